@@ -1,0 +1,68 @@
+# Helpers shared by every area's CMakeLists.txt.
+
+# Adds every direct sub-folder of the current folder that has a CMakeLists.txt, in name order,
+# so that a new area only needs its own folder.
+function(korrin_add_subfolders)
+  file(GLOB_RECURSE lists RELATIVE ${CMAKE_CURRENT_SOURCE_DIR} CONFIGURE_DEPENDS
+       ${CMAKE_CURRENT_SOURCE_DIR}/*/CMakeLists.txt)
+  list(SORT lists)
+  foreach(l ${lists})
+    get_filename_component(dir ${l} DIRECTORY)
+    # Only the outermost folder with a CMakeLists.txt is added; it adds its own children.
+    set(nested FALSE)
+    foreach(other ${lists})
+      get_filename_component(odir ${other} DIRECTORY)
+      if(NOT odir STREQUAL dir)
+        string(FIND "${dir}/" "${odir}/" pos)
+        if(pos EQUAL 0)
+          set(nested TRUE)
+        endif()
+      endif()
+    endforeach()
+    if(NOT nested)
+      add_subdirectory(${dir})
+    endif()
+  endforeach()
+endfunction()
+
+# korrin_library(<target> SOURCES ... [DEPS ...] [SYSTEM_DEPS ...])
+function(korrin_library name)
+  cmake_parse_arguments(A "" "" "SOURCES;DEPS;SYSTEM_DEPS" ${ARGN})
+  add_library(${name} STATIC ${A_SOURCES})
+  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
+  if(A_DEPS OR A_SYSTEM_DEPS)
+    target_link_libraries(${name} PUBLIC ${A_DEPS} ${A_SYSTEM_DEPS})
+  endif()
+endfunction()
+
+# korrin_test(<target> SOURCES ... [DEPS ...])
+# A GoogleTest executable whose cases are registered with CTest one by one.
+function(korrin_test name)
+  cmake_parse_arguments(A "" "" "SOURCES;DEPS" ${ARGN})
+  add_executable(${name} ${A_SOURCES})
+  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/src ${PROJECT_SOURCE_DIR}/tests)
+  target_link_libraries(${name} PRIVATE ${A_DEPS} GTest::gtest GTest::gtest_main GTest::gmock)
+  target_compile_definitions(${name} PRIVATE
+    KORRIN_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
+    KORRIN_BINARY_DIR="${PROJECT_BINARY_DIR}")
+  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
+    WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR} PROPERTIES TIMEOUT 300)
+endfunction()
+
+# korrin_bench(<target> SOURCES ... [DEPS ...])
+function(korrin_bench name)
+  cmake_parse_arguments(A "" "" "SOURCES;DEPS" ${ARGN})
+  add_executable(${name} ${A_SOURCES})
+  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/src)
+  target_link_libraries(${name} PRIVATE ${A_DEPS} benchmark::benchmark)
+endfunction()
+
+# korrin_fuzz(<target> SOURCES ... [DEPS ...]): a libFuzzer target, built only with KORRIN_FUZZ.
+function(korrin_fuzz name)
+  cmake_parse_arguments(A "" "" "SOURCES;DEPS" ${ARGN})
+  add_executable(${name} ${A_SOURCES})
+  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/src)
+  target_link_libraries(${name} PRIVATE ${A_DEPS})
+  target_link_options(${name} PRIVATE -fsanitize=fuzzer)
+  set_property(GLOBAL APPEND PROPERTY KORRIN_FUZZ_TARGETS ${name})
+endfunction()

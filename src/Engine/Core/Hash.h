@@ -1,0 +1,102 @@
+#pragma once
+// The engine's chained hash table and its string hash functor.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace vosk::zarn {
+
+// Hash of a string with the letters a to z folded to upper case, so it ignores case.
+uint32_t calcStringHashValueNoCase(const std::string& s);
+
+// Hashes ignoring case but compares exactly (case-sensitive).
+struct StringHashFunc {
+    uint32_t hashFunction(const std::string& s) const { return calcStringHashValueNoCase(s); }
+    bool equalFunction(const std::string& a, const std::string& b) const { return a == b; }
+};
+
+template <class K, class V, class F>
+class Hash {
+public:
+    explicit Hash(F func = F(), size_t bucketCount = 1) : mFunc(func), mBuckets(bucketCount ? bucketCount : 1, nullptr) {}
+    ~Hash() { clear(); }
+    Hash(const Hash&) = delete;
+    Hash& operator=(const Hash&) = delete;
+
+    // Adds key and value at the head of the key's chain; false and no change when the key is present.
+    bool add(const K& key, const V& value) {
+        Node*& head = bucket(key);
+        for (Node* n = head; n; n = n->next)
+            if (mFunc.equalFunction(n->key, key)) return false;
+        head = new Node{key, value, head};
+        ++mSize;
+        return true;
+    }
+
+    bool exists(const K& key) const { return find(key) != nullptr; }
+
+    // Points at the stored value, or null when the key is absent.
+    V* get(const K& key) {
+        Node* n = find(key);
+        return n ? &n->value : nullptr;
+    }
+    const V* get(const K& key) const {
+        const Node* n = find(key);
+        return n ? &n->value : nullptr;
+    }
+
+    bool remove(const K& key) {
+        Node** link = &bucket(key);
+        for (Node* n = *link; n; link = &n->next, n = n->next) {
+            if (mFunc.equalFunction(n->key, key)) {
+                *link = n->next;
+                delete n;
+                --mSize;
+                return true;
+            }
+        }
+        return false;
+    }
+
+    void clear() {
+        for (Node*& head : mBuckets) {
+            while (head) {
+                Node* next = head->next;
+                delete head;
+                head = next;
+            }
+        }
+        mSize = 0;
+    }
+
+    size_t size() const { return mSize; }
+
+    // Visits every entry; the order is unspecified.
+    template <class Fn>
+    void forEach(Fn&& fn) const {
+        for (const Node* head : mBuckets)
+            for (const Node* n = head; n; n = n->next) fn(n->key, n->value);
+    }
+
+private:
+    struct Node {
+        K key;
+        V value;
+        Node* next;
+    };
+
+    Node*& bucket(const K& key) { return mBuckets[mFunc.hashFunction(key) % mBuckets.size()]; }
+    Node* find(const K& key) const {
+        Node* n = mBuckets[mFunc.hashFunction(key) % mBuckets.size()];
+        for (; n; n = n->next)
+            if (mFunc.equalFunction(n->key, key)) return n;
+        return nullptr;
+    }
+
+    F mFunc;
+    std::vector<Node*> mBuckets;
+    size_t mSize = 0;
+};
+
+}  // namespace vosk::zarn

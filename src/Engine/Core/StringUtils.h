@@ -1,0 +1,35 @@
+#pragma once
+// Text formatting, case-insensitive comparison and path helpers used throughout the engine.
+#include <string>
+
+namespace vosk::zarn {
+
+// printf-style formatting; the result holds at most 255 characters.
+std::string formatString(const char* format, ...) __attribute__((format(printf, 1, 2)));
+
+int compareIgnoreCase(const std::string& a, const std::string& b);
+int compareIgnoreCase(const std::string& a, const std::string& b, int n);
+bool equalsIgnoreCase(const std::string& a, const std::string& b);
+bool equalsIgnoreCase(const std::string& a, const std::string& b, int n);
+
+void setUpperCase(std::string& s);
+void setLowerCase(std::string& s);
+std::string getUpperCase(const std::string& s);
+std::string getLowerCase(const std::string& s);
+
+std::string extractFileExt(const std::string& path);
+std::string extractFileName(const std::string& path);
+std::string extractFilePath(const std::string& path, char delimiter = '/');
+std::string extractFileNameWithoutExt(const std::string& path);
+std::string extractEverythingExceptExt(const std::string& path);
+void fixPathDelimiters(std::string& path, char delimiter = '/');
+void fixPath(std::string& path, char delimiter = '/');
+std::string getFixPathDelimiters(const std::string& path, char delimiter = '/');
+std::string getFixPath(const std::string& path, char delimiter = '/');
+
+// Ordering of names ignoring case, for ordered containers keyed by names.
+struct LessIgnoreCase {
+    bool operator()(const std::string& a, const std::string& b) const { return compareIgnoreCase(a, b) < 0; }
+};
+
+}  // namespace vosk::zarn

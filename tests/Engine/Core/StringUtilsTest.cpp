@@ -1,0 +1,81 @@
+#include <gtest/gtest.h>
+
+#include "Engine/Core/Hash.h"
+#include "Engine/Core/StringUtils.h"
+
+using namespace vosk::zarn;
+
+TEST(StringUtils, PathParts) {
+    struct Case {
+        const char* path;
+        const char* name;
+        const char* folder;
+        const char* ext;
+        const char* nameNoExt;
+    } cases[] = {
+        {"Engine/Core/MemoryPool", "MemoryPool", "Engine/Core/", "", "MemoryPool"},
+        {"a/b\\c.txt", "c.txt", "a/b/", "txt", "c"},
+        {"Logs/", "", "Logs/", "", ""},
+        {"plain", "plain", "", "", "plain"},
+        {"a.b", "a.b", "", "b", "a"},
+        {"dir.d/file", "file", "dir.d/", "d/file", "file"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        EXPECT_EQ(extractFileName(c.path), c.name);
+        EXPECT_EQ(extractFilePath(c.path, '/'), c.folder);
+        EXPECT_EQ(extractFileExt(c.path), c.ext);
+        EXPECT_EQ(extractFileNameWithoutExt(c.path), c.nameNoExt);
+    }
+    EXPECT_EQ(extractEverythingExceptExt("Mods\\Korrin\\init.con"), "Mods/Korrin/init");
+}
+
+TEST(StringUtils, FixPath) {
+    EXPECT_EQ(getFixPath("", '/'), "");
+    EXPECT_EQ(getFixPath("Logs", '/'), "Logs/");
+    EXPECT_EQ(getFixPath("Logs/", '/'), "Logs/");
+    EXPECT_EQ(getFixPath("a\\b\\c", '/'), "a/b/c/");
+    EXPECT_EQ(getFixPathDelimiters("a\\b/c", '\\'), "a\\b\\c");
+}
+
+TEST(StringUtils, CaseInsensitiveComparison) {
+    EXPECT_EQ(compareIgnoreCase("Hello", "hELLO"), 0);
+    EXPECT_LT(compareIgnoreCase("abc", "ABD"), 0);
+    EXPECT_GT(compareIgnoreCase("b", "A"), 0);
+    EXPECT_EQ(compareIgnoreCase("x", "y", 0), 1);
+    EXPECT_TRUE(equalsIgnoreCase("x", "y", 0));
+    EXPECT_TRUE(equalsIgnoreCase("Memory.list", "MEMORY.other", 7));
+    EXPECT_FALSE(equalsIgnoreCase("Memory", "Memor"));
+    // Only a-z fold; other bytes compare exactly.
+    EXPECT_FALSE(equalsIgnoreCase("\xc4", "\xe4"));
+
+    std::string s("abc");
+    s.push_back('\0');
+    s += "def";
+    setUpperCase(s);
+    EXPECT_EQ(s.substr(0, 3), "ABC");
+    EXPECT_EQ(s.substr(4), "def");
+    EXPECT_EQ(getLowerCase("MiXeD-1"), "mixed-1");
+}
+
+TEST(StringUtils, FormatStringIsLimitedTo255Characters) {
+    EXPECT_EQ(formatString("Unknown ID %d", 7), "Unknown ID 7");
+    std::string longText(400, 'x');
+    EXPECT_EQ(formatString("%s", longText.c_str()).size(), 255u);
+}
+
+TEST(Hash, AddLookupRemove) {
+    Hash<std::string, int, StringHashFunc> h(StringHashFunc(), 7);
+    EXPECT_TRUE(h.add("Engine/Core", 1));
+    EXPECT_FALSE(h.add("Engine/Core", 2));
+    EXPECT_TRUE(h.add("engine/core", 3));  // hashed alike, compared exactly
+    EXPECT_EQ(*h.get("Engine/Core"), 1);
+    EXPECT_EQ(*h.get("engine/core"), 3);
+    EXPECT_EQ(calcStringHashValueNoCase("abc"), calcStringHashValueNoCase("ABC"));
+    EXPECT_TRUE(h.remove("Engine/Core"));
+    EXPECT_FALSE(h.remove("Engine/Core"));
+    EXPECT_FALSE(h.exists("Engine/Core"));
+    EXPECT_TRUE(h.exists("engine/core"));
+    h.clear();
+    EXPECT_EQ(h.size(), 0u);
+}
