@@ -25,9 +25,20 @@ function(korrin_add_subfolders)
   endforeach()
 endfunction()
 
-# korrin_library(<target> SOURCES ... [DEPS ...] [SYSTEM_DEPS ...])
+# Every .cpp file directly in the current folder, so that adding a file needs no edit here.
+function(korrin_glob_sources out)
+  file(GLOB files CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  list(SORT files)
+  set(${out} ${files} PARENT_SCOPE)
+endfunction()
+
+# korrin_library(<target> [SOURCES ...] [DEPS ...] [SYSTEM_DEPS ...])
+# Without SOURCES the library is made of every .cpp file of the folder.
 function(korrin_library name)
   cmake_parse_arguments(A "" "" "SOURCES;DEPS;SYSTEM_DEPS" ${ARGN})
+  if(NOT A_SOURCES)
+    korrin_glob_sources(A_SOURCES)
+  endif()
   add_library(${name} STATIC ${A_SOURCES})
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
   if(A_DEPS OR A_SYSTEM_DEPS)
@@ -35,10 +46,14 @@ function(korrin_library name)
   endif()
 endfunction()
 
-# korrin_test(<target> SOURCES ... [DEPS ...])
-# A GoogleTest executable whose cases are registered with CTest one by one.
+# korrin_test(<target> [SOURCES ...] [DEPS ...])
+# A GoogleTest executable whose cases are registered with CTest one by one. Without SOURCES it is
+# made of every .cpp file of the folder.
 function(korrin_test name)
   cmake_parse_arguments(A "" "" "SOURCES;DEPS" ${ARGN})
+  if(NOT A_SOURCES)
+    korrin_glob_sources(A_SOURCES)
+  endif()
   add_executable(${name} ${A_SOURCES})
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/src ${PROJECT_SOURCE_DIR}/tests)
   target_link_libraries(${name} PRIVATE ${A_DEPS} GTest::gtest GTest::gtest_main GTest::gmock)
