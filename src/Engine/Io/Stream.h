@@ -1,0 +1,93 @@
+#pragma once
+// The stream interfaces through which every loader and saver moves bytes.
+#include <cstdint>
+
+#include "Engine/Core/IBase.h"
+
+namespace vosk::zarn::io {
+
+enum SeekOrigin : int { Begin = 0, Current = 1, End = 2 };
+enum FileMode : int { Create = 0, CreateNew = 1, Open = 2, OpenOrCreate = 3 };
+enum FileAccess : int { Read = 0, ReadWrite = 1, Write = 2 };
+
+inline constexpr uint32_t IID_IStream = 0x6317C8FE;
+inline constexpr uint32_t IID_INonlinearStream = 0x7EA9FDFD;
+inline constexpr uint32_t IID_IAsyncStream = 0xB4FA63FC;
+inline constexpr uint32_t IID_IAsyncResult = 0xEAA396FB;
+inline constexpr uint32_t IID_IMemMapStream = 0xD9EBE2FB;
+inline constexpr uint32_t IID_IMemStream = 0x9F3E9FFC;
+inline constexpr uint32_t IID_IBufferedStream = 0xB78360FC;
+
+class IStream : public IBase {
+public:
+    virtual uint32_t read(void* buffer, uint32_t size) = 0;
+    virtual uint32_t write(const void* buffer, uint32_t size) = 0;
+    virtual bool skip(uint32_t size) = 0;
+    virtual uint32_t getAvailableBytes() = 0;
+    virtual IStream* clone() = 0;
+    virtual bool canRead() = 0;
+    virtual bool canWrite() = 0;
+
+protected:
+    ~IStream() = default;
+};
+
+class INonlinearStream : public IStream {
+public:
+    virtual bool seek(SeekOrigin origin, int offset) = 0;
+    virtual uint32_t getPosition() = 0;
+    virtual uint32_t getSize() = 0;
+
+protected:
+    ~INonlinearStream() = default;
+};
+
+class IAsyncResult : public IBase {
+public:
+    virtual bool isCompleted() = 0;
+    virtual bool wait(int milliseconds) = 0;
+
+protected:
+    ~IAsyncResult() = default;
+};
+
+class IAsyncStream : public IStream {
+public:
+    virtual IAsyncResult* beginRead(void* buffer, uint32_t position, uint32_t size) = 0;
+    virtual uint32_t endRead(IAsyncResult* result) = 0;
+    virtual IAsyncResult* beginWrite(const void* buffer, uint32_t position, uint32_t size) = 0;
+    virtual uint32_t endWrite(IAsyncResult* result) = 0;
+
+protected:
+    ~IAsyncStream() = default;
+};
+
+class IMemMapStream : public INonlinearStream {
+protected:
+    ~IMemMapStream() = default;
+};
+
+class IMemStream : public IMemMapStream {
+public:
+    virtual uint8_t* getPtr() = 0;
+    virtual void setSize(uint32_t size) = 0;
+    virtual void clear() = 0;
+    virtual void setSizeLimit(uint32_t limit) = 0;
+    virtual uint32_t getSizeLimit() = 0;
+
+protected:
+    ~IMemStream() = default;
+};
+
+class IBufferedStream : public IStream {
+public:
+    virtual void setStream(IStream* stream) = 0;
+    virtual IStream* getStream() = 0;
+    virtual void setBufferSize(uint32_t size) = 0;
+    virtual uint32_t getBufferSize() = 0;
+
+protected:
+    ~IBufferedStream() = default;
+};
+
+}  // namespace vosk::zarn::io
