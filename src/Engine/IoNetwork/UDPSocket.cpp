@@ -1,0 +1,383 @@
+#include "Engine/IoNetwork/UDPSocket.h"
+
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <netdb.h>
+#include <netinet/in.h>
+#include <netinet/ip.h>
+#include <sys/select.h>
+#include <sys/socket.h>
+#include <sys/time.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "Engine/Core/Debug.h"
+
+namespace vosk::network {
+
+namespace {
+
+bool gUseTosLowDelay = false;
+
+void toSockaddr(const ISocket::Address& a, sockaddr_in* out) {
+    std::memset(out, 0, sizeof(*out));
+    out->sin_family = AF_INET;
+    std::memcpy(&out->sin_port, a.sockAddr + 2, 2);
+    std::memcpy(&out->sin_addr.s_addr, a.sockAddr + 4, 4);
+}
+
+void fromSockaddr(const sockaddr_in& in, ISocket::Address* out) {
+    *out = ISocket::Address();
+    out->setFamily(AF_INET);
+    std::memcpy(out->sockAddr + 2, &in.sin_port, 2);
+    std::memcpy(out->sockAddr + 4, &in.sin_addr.s_addr, 4);
+}
+
+// "host:port" without any name lookup: an empty host is any address.
+bool stringToAddress(const std::string& text, ISocket::Address* out) {
+    std::string host;
+    unsigned short port = 0;
+    size_t colon = text.rfind(':');
+    if (colon != std::string::npos) {
+        host = text.substr(0, colon);
+        port = static_cast<unsigned short>(std::strtol(text.c_str() + colon + 1, nullptr, 10));
+    } else {
+        host = text;
+    }
+    *out = ISocket::Address::ipv4Address(INADDR_ANY, port);
+    if (host.empty()) return true;
+    in_addr a{};
+    if (inet_aton(host.c_str(), &a) == 0) return false;
+    std::memcpy(out->sockAddr + 4, &a.s_addr, 4);
+    return true;
+}
+
+}  // namespace
+
+ISocket::Address ISocket::Address::ipv4Address(uint32_t ip, uint16_t port) {
+    Address a;
+    a.setFamily(AF_INET);
+    a.setPort(port);
+    a.setIpv4(ip);
+    return a;
+}
+
+UDPSocket::UDPSocket() = default;
+
+UDPSocket::~UDPSocket() { close(); }
+
+void UDPSocket::close() {
+    if (mDescriptor != -1) {
+        ::close(mDescriptor);
+        mDescriptor = -1;
+    }
+}
+
+bool UDPSocket::send(const unsigned char* data, int length) {
+    if (mPassPercentage < 99.9f) {
+        int r = std::rand() % 100;
+        if (static_cast<float>(r) > mPassPercentage) {
+            vosk::zarn::streamDebug() << "dropping packet";
+            return true;
+        }
+    }
+    if (mDescriptor != -1 && data != nullptr && length >= 0) {
+        sockaddr_in to{};
+        toSockaddr(mBroadcast ? mBroadcastAddress : mPeerAddress, &to);
+        // MSG_NOSIGNAL: a vanished peer never raises SIGPIPE.
+        (void)::sendto(mDescriptor, data, static_cast<size_t>(length), MSG_NOSIGNAL,
+                       reinterpret_cast<const sockaddr*>(&to), sizeof(to));
+    }
+    ++mNumSent;
+    return true;
+}
+
+int UDPSocket::receiveFrom(unsigned char* buffer, int size) {
+    if (mDescriptor == -1 || buffer == nullptr || size <= 0) return 0;
+    sockaddr_in from{};
+    socklen_t fromLength = sizeof(from);
+    ssize_t n = ::recvfrom(mDescriptor, buffer, static_cast<size_t>(size), 0, reinterpret_cast<sockaddr*>(&from),
+                           &fromLength);
+    if (n <= 0) return 0;
+    if (from.sin_family == AF_INET) fromSockaddr(from, &mPeerAddress);
+    return static_cast<int>(n);
+}
+
+int UDPSocket::receive(unsigned char* buffer, int size) {
+    if (mDescriptor == -1 || buffer == nullptr || size <= 0) return 0;
+    ssize_t n = ::recv(mDescriptor, buffer, static_cast<size_t>(size), 0);
+    return n > 0 ? static_cast<int>(n) : 0;
+}
+
+bool UDPSocket::setBroadcast(unsigned short port) {
+    mBroadcast = port != 0;
+    int value = mBroadcast ? 1 : 0;
+    if (mDescriptor == -1 || ::setsockopt(mDescriptor, SOL_SOCKET, SO_BROADCAST, &value, sizeof(value)) != 0) {
+        mBroadcast = false;
+        return false;
+    }
+    if (mBroadcast) mBroadcastAddress = Address::ipv4Address(INADDR_BROADCAST, port);
+    return true;
+}
+
+void UDPSocket::setPeerAddress(const Address& address) {
+    mPeerAddress = address;
+    mBroadcast = false;
+}
+
+const ISocket::Address& UDPSocket::getPeerAddress() const { return mPeerAddress; }
+
+unsigned int UDPSocket::getChallengeIp(const Address& address) const {
+    unsigned int ip;
+    std::memcpy(&ip, address.sockAddr + 4, 4);
+    return ip;
+}
+
+bool UDPSocket::stringToNameAndPort(const std::string& text, std::string* name, unsigned short* port) {
+    if (port) *port = 0;
+    size_t colon = text.rfind(':');
+    if (colon != std::string::npos) {
+        if (port) *port = static_cast<unsigned short>(std::strtol(text.c_str() + colon + 1, nullptr, 10));
+        if (name) *name = text.substr(0, colon);
+    } else if (name) {
+        *name = text;
+    }
+    return true;
+}
+
+int UDPSocket::nameToAddress(const std::string& text, Address* out, std::list<Address>* others) {
+    std::string host;
+    unsigned short port = 0;
+    stringToNameAndPort(text, &host, &port);
+    Address result = Address::ipv4Address(0, port);
+    if (!host.empty()) {
+        in_addr a{};
+        if (inet_aton(host.c_str(), &a) != 0) {
+            if (host.size() > 15) return 2;
+            std::memcpy(result.sockAddr + 4, &a.s_addr, 4);
+            if (out) *out = result;
+            return 0;
+        }
+    }
+    addrinfo hints{};
+    hints.ai_family = AF_INET;
+    hints.ai_socktype = SOCK_DGRAM;
+    addrinfo* answer = nullptr;
+    if (::getaddrinfo(host.c_str(), nullptr, &hints, &answer) != 0 || answer == nullptr) {
+        if (out) *out = Address();
+        if (out) std::memset(out->sockAddr, 0, Address::kSize);
+        return 1;
+    }
+    bool first = true;
+    for (addrinfo* p = answer; p != nullptr; p = p->ai_next) {
+        if (p->ai_family != AF_INET || p->ai_addrlen < sizeof(sockaddr_in)) continue;
+        Address a = result;
+        std::memcpy(a.sockAddr + 4, &reinterpret_cast<const sockaddr_in*>(p->ai_addr)->sin_addr.s_addr, 4);
+        if (first) {
+            if (out) *out = a;
+            first = false;
+        } else if (others) {
+            others->push_back(a);
+        }
+    }
+    ::freeaddrinfo(answer);
+    if (first) {
+        if (out) std::memset(out->sockAddr, 0, Address::kSize);
+        return 1;
+    }
+    return 0;
+}
+
+bool UDPSocket::addressToString(const Address& address, std::string* out) {
+    char text[32];
+    std::snprintf(text, sizeof(text), "%d.%d.%d.%d:%d", address.sockAddr[4], address.sockAddr[5], address.sockAddr[6],
+                  address.sockAddr[7], address.port());
+    if (out) *out = text;
+    return true;
+}
+
+bool UDPSocket::equalAddress(const Address* a, const Address* b) const {
+    return a && b && std::memcmp(a->sockAddr + 4, b->sockAddr + 4, 4) == 0;
+}
+
+bool UDPSocket::equalAddressAndPort(const Address* a, const Address* b) const {
+    return equalAddress(a, b) && std::memcmp(a->sockAddr + 2, b->sockAddr + 2, 2) == 0;
+}
+
+bool UDPSocket::getPacketInfo(PacketInfo* info) {
+    if (info) {
+        const int32_t values[5] = {1, 1448, 1064, 28, 1};
+        for (int i = 0; i < 5; ++i) info->values[i] = values[i];
+    }
+    return true;
+}
+
+bool UDPSocket::getBlockingMode() const { return mBlocking; }
+
+bool UDPSocket::setBlockingMode(bool blocking) {
+    if (mDescriptor == -1) return false;
+    int flags = ::fcntl(mDescriptor, F_GETFL, 0);
+    if (flags == -1) return false;
+    flags = blocking ? (flags & ~O_NONBLOCK) : (flags | O_NONBLOCK);
+    if (::fcntl(mDescriptor, F_SETFL, flags) == -1) return false;
+    mBlocking = blocking;
+    return true;
+}
+
+bool UDPSocket::create(bool blocking) {
+    mPeerAddress = Address::ipv4Address(0, 0);
+    close();
+    mDescriptor = ::socket(AF_INET, SOCK_DGRAM, 0);
+    if (mDescriptor == -1) return false;
+    sockaddr_in any{};
+    any.sin_family = AF_INET;
+    any.sin_addr.s_addr = htonl(INADDR_ANY);
+    any.sin_port = 0;
+    if (::bind(mDescriptor, reinterpret_cast<sockaddr*>(&any), sizeof(any)) != 0 || !setBlockingMode(blocking)) {
+        close();
+        return false;
+    }
+    return true;
+}
+
+bool UDPSocket::listen(const std::string& address, bool blocking) {
+    Address local;
+    if (!stringToAddress(address, &local)) return false;
+    close();
+    mDescriptor = ::socket(AF_INET, SOCK_DGRAM, 0);
+    if (mDescriptor == -1) return false;
+    if (local.port() != 0) {
+        int one = 1;
+        if (::setsockopt(mDescriptor, SOL_SOCKET, SO_REUSEADDR, &one, sizeof(one)) != 0) {
+            close();
+            return false;
+        }
+    }
+    sockaddr_in bindTo{};
+    toSockaddr(local, &bindTo);
+    if (::bind(mDescriptor, reinterpret_cast<sockaddr*>(&bindTo), sizeof(bindTo)) != 0 || !setBlockingMode(blocking)) {
+        close();
+        return false;
+    }
+    if (gUseTosLowDelay) {
+        int tos = IPTOS_LOWDELAY;
+        if (::setsockopt(mDescriptor, IPPROTO_IP, IP_TOS, &tos, sizeof(tos)) != 0) {
+            vosk::zarn::streamWarning() << "Failed to set IPTOS_LOWDELAY: " << std::strerror(errno);
+            vosk::zarn::streamWarning() << "IPTOS_LOWDELAY is nice, but not required. Don't panic.";
+        }
+    }
+    return true;
+}
+
+bool UDPSocket::connect(const Address& peer, bool /*blocking*/) {
+    if (!create(false)) return false;
+    setPeerAddress(peer);
+    return true;
+}
+
+float UDPSocket::getPacketDropRatio() const { return 1.0f - mPassPercentage / 100.0f; }
+
+void UDPSocket::setPacketDropRatio(float ratio) {
+    if (!(ratio >= 0.0f)) ratio = 0.0f;
+    if (ratio > 1.0f) ratio = 1.0f;
+    mPassPercentage = (1.0f - ratio) * 100.0f;
+}
+
+bool UDPSocket::getNonLocalInterfaceList(std::vector<Address>& out) {
+    vosk::zarn::printStub("getNonLocalInterfaceList", "Engine/IoSecureNetworkLayer/Socket/UDPSocket", 817);
+    if (!out.empty()) return true;
+    vosk::zarn::streamWarning() << " no nonlocal interfaces found";
+    return false;
+}
+
+bool UDPSocket::getLocalAddress(Address* out) const {
+    if (mDescriptor == -1 || out == nullptr) return false;
+    sockaddr_in local{};
+    socklen_t length = sizeof(local);
+    if (::getsockname(mDescriptor, reinterpret_cast<sockaddr*>(&local), &length) != 0) return false;
+    fromSockaddr(local, out);
+    return true;
+}
+
+uint16_t UDPSocket::getLocalPort() const {
+    Address a;
+    return getLocalAddress(&a) ? a.port() : 0;
+}
+
+void UDPSocket::setUseTosLowDelay(bool on) { gUseTosLowDelay = on; }
+bool UDPSocket::getUseTosLowDelay() { return gUseTosLowDelay; }
+
+// ---- SocketManager -------------------------------------------------------------------------
+
+std::string SocketManager::getHostName() {
+    char name[256] = {};
+    if (::gethostname(name, sizeof(name) - 1) != 0) return std::string();
+    return name;
+}
+
+ISocket* SocketManager::connect(const std::string& address, bool blocking) {
+    if (address.empty()) return nullptr;
+    auto* socket = new UDPSocket();
+    ISocket::Address peer;
+    if (socket->nameToAddress(address, &peer, nullptr) != 0 || !socket->connect(peer, blocking)) {
+        delete socket;
+        return nullptr;
+    }
+    return socket;
+}
+
+ISocket* SocketManager::listen(const std::string& address, bool blocking) {
+    auto* socket = new UDPSocket();
+    if (!socket->listen(address, blocking)) {
+        delete socket;
+        return nullptr;
+    }
+    return socket;
+}
+
+ISocket* SocketManager::createSocket() {
+    auto* socket = new UDPSocket();
+    if (!socket->create(false)) {
+        delete socket;
+        return nullptr;
+    }
+    return socket;
+}
+
+int SocketManager::sleep(std::vector<ISocket*>& sockets, float seconds) {
+    if (!(seconds >= 0.0f)) seconds = 0.0f;
+    timeval timeout{};
+    timeout.tv_sec = static_cast<time_t>(seconds);
+    timeout.tv_usec = static_cast<suseconds_t>((seconds - static_cast<float>(timeout.tv_sec)) * 1000.0f * 1000.0f);
+    fd_set readSet;
+    FD_ZERO(&readSet);
+    int highest = 0;
+    for (ISocket* s : sockets) {
+        auto* udp = dynamic_cast<UDPSocket*>(s);
+        if (udp == nullptr) continue;
+        int fd = udp->getDescriptor();
+        // select cannot watch descriptors at or above FD_SETSIZE.
+        if (fd < 0 || fd >= FD_SETSIZE) continue;
+        FD_SET(fd, &readSet);
+        if (fd + 1 > highest) highest = fd + 1;
+    }
+    if (highest == 0) highest = 1;
+    return ::select(highest, &readSet, nullptr, nullptr, &timeout);
+}
+
+}  // namespace vosk::network
+
+namespace vosk::zarn::io {
+
+vosk::network::ISocketManager* socketManager = nullptr;
+
+void setSocketManager() {
+    delete socketManager;
+    socketManager = new vosk::network::SocketManager();
+}
+
+}  // namespace vosk::zarn::io
