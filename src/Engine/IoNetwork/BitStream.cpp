@@ -1,0 +1,437 @@
+#include "Engine/IoNetwork/BitStream.h"
+
+#include <cmath>
+#include <cstring>
+
+#include "Engine/Core/Debug.h"
+
+namespace vosk::zarn::io {
+
+bool BitStream::m_relativeCompressionEnabled = true;
+const uint32_t BitStream::m_compressionVectorBitTable[4] = {32, 20, 16, 12};
+const uint32_t BitStream::m_highCompressionVectorBitTable[4] = {32, 12, 10, 8};
+
+namespace {
+
+// Copies n bits from src at srcBit to dst at dstBit; the destination bits outside the range
+// keep their values.
+void copyBits(unsigned char* dst, uint32_t dstBit, const unsigned char* src, uint32_t srcBit, uint32_t n) {
+    while (n > 0) {
+        uint32_t sb = srcBit & 7, db = dstBit & 7;
+        uint32_t chunk = 8 - (sb > db ? sb : db);
+        if (chunk > n) chunk = n;
+        unsigned mask = (1u << chunk) - 1u;
+        unsigned bits = (static_cast<unsigned>(src[srcBit >> 3]) >> sb) & mask;
+        unsigned char& d = dst[dstBit >> 3];
+        d = static_cast<unsigned char>((d & ~(mask << db)) | (bits << db));
+        srcBit += chunk;
+        dstBit += chunk;
+        n -= chunk;
+    }
+}
+
+void toLittleEndian(uint32_t v, unsigned char out[4]) {
+    out[0] = static_cast<unsigned char>(v);
+    out[1] = static_cast<unsigned char>(v >> 8);
+    out[2] = static_cast<unsigned char>(v >> 16);
+    out[3] = static_cast<unsigned char>(v >> 24);
+}
+
+uint32_t floatBits(float f) {
+    uint32_t u;
+    std::memcpy(&u, &f, 4);
+    return u;
+}
+
+float bitsFloat(uint32_t u) {
+    float f;
+    std::memcpy(&f, &u, 4);
+    return f;
+}
+
+double unitMax(uint32_t numBits) {
+    return numBits >= 32 ? 4294967295.0 : static_cast<double>((1ull << numBits) - 1ull);
+}
+
+}  // namespace
+
+BitStream::BitStream(uint32_t byteSize) {
+    unsigned char* data = byteSize ? new unsigned char[byteSize] : nullptr;
+    mOwnsData = true;
+    init(data, byteSize);
+}
+
+BitStream::BitStream(unsigned char* data, uint32_t byteSize) {
+    mOwnsData = false;
+    init(data, byteSize);
+}
+
+BitStream::~BitStream() {
+    if (mOwnsData) delete[] mData;
+}
+
+void BitStream::clearState() {
+    mReadPos = mWritePos = mBitSize = 0;
+    mError = false;
+    mErrorCode = ErrNone;
+    mRedirectSaved = BSPosition();
+    mMode = WriteMode;
+    mMarkActive = false;
+    mMarkPos = BSPosition();
+    mMarkBitSize = 0;
+    mRedirectActive = false;
+    clearReference();
+    if (mData && mByteSize) std::memset(mData, 0, mByteSize);
+}
+
+void BitStream::init(unsigned char* data, uint32_t byteSize) {
+    mData = data;
+    mByteSize = data ? byteSize : 0;
+    mByteLimit = mBitLimit = 0;
+    clearState();
+}
+
+void BitStream::reset() { clearState(); }
+
+void BitStream::setByteSize(uint32_t bytes) {
+    if (bytes > mByteSize) {
+        streamError() << "Invalid size set";
+        return;
+    }
+    mBitSize = bytes * 8;
+}
+
+void BitStream::setByteLimit(uint32_t bytes) {
+    mByteLimit = bytes;
+    mBitLimit = bytes * 8;
+}
+
+bool BitStream::loadReceived(const unsigned char* bytes, uint32_t count) {
+    reset();
+    if (count > mByteSize || (count > 0 && bytes == nullptr)) return false;
+    if (count) std::memcpy(mData, bytes, count);
+    setByteSize(count);
+    mReadPos = mWritePos = 0;
+    mMode = ReadMode;
+    return true;
+}
+
+bool BitStream::getPosition(BSPosition& place) const {
+    place.pos = mMode == ReadMode ? mReadPos : mWritePos;
+    place.mode = mMode;
+    return true;
+}
+
+bool BitStream::setPosition(const BSPosition& place) {
+    if (place.pos > mBitSize) return false;
+    if (mMode == ReadMode)
+        mReadPos = place.pos;
+    else
+        mWritePos = place.pos;
+    mMode = place.mode == ReadMode ? ReadMode : WriteMode;
+    return true;
+}
+
+void BitStream::skipBits(uint32_t n) {
+    if (mMode == ReadMode) {
+        if (uint64_t(mReadPos) + n > mBitSize) {
+            setError(ErrReadUnderrun);
+            return;
+        }
+        mReadPos += n;
+    } else {
+        uint64_t end = uint64_t(mWritePos) + n;
+        if (end > uint64_t(mByteSize) * 8 || (mBitLimit != 0 && end > mBitLimit)) {
+            setError(ErrWriteOverrun);
+            return;
+        }
+        mWritePos = static_cast<uint32_t>(end);
+        if (mBitSize < mWritePos) mBitSize = mWritePos;
+    }
+}
+
+void BitStream::setWritePosition(BSPosition& place) {
+    if (mMode == ReadMode) {
+        formatDebug("mode == read");
+        return;
+    }
+    if (mRedirectActive) {
+        formatError("SetWritePosition without matching call to resetWritePosition");
+        return;
+    }
+    getPosition(mRedirectSaved);
+    mRedirectActive = true;
+    setPosition(place);
+}
+
+void BitStream::resetWritePosition() {
+    if (!mRedirectActive) {
+        formatError("Call to resetWritePosition without prior call to setPosition");
+        return;
+    }
+    mRedirectActive = false;
+    setPosition(mRedirectSaved);
+}
+
+void BitStream::beginMarkedWrite() {
+    if (mMarkActive) {
+        formatError("Cannot begin a new marked write whilst another is in progress");
+        return;
+    }
+    mMarkActive = true;
+    getPosition(mMarkPos);
+    mMarkBitSize = mBitSize;
+}
+
+void BitStream::endMarkedWrite() {
+    if (!mMarkActive) {
+        formatError("Cannot end a non existant marked write");
+        return;
+    }
+    mMarkActive = false;
+}
+
+void BitStream::cancelMarkedWrite() {
+    if (!mMarkActive) {
+        formatError("Cannot cancel a non existant marked write");
+        return;
+    }
+    // Bits past the restored size were zero before the marked write began; clearing them
+    // again leaves the buffer exactly as it was.
+    if (mBitSize > mMarkBitSize && mData) {
+        static const unsigned char zeros[32] = {};
+        uint32_t from = mMarkBitSize, n = mBitSize - mMarkBitSize;
+        while (n > 0) {
+            uint32_t chunk = n > 256 ? 256 : n;
+            copyBits(mData, from, zeros, 0, chunk);
+            from += chunk;
+            n -= chunk;
+        }
+    }
+    mBitSize = mMarkBitSize;
+    setPosition(mMarkPos);
+    clearError();
+    mMarkActive = false;
+}
+
+bool BitStream::readBits(void* out, uint32_t n) {
+    if (mMode == WriteMode) formatError("cant readBits when stream in writeMode");
+    if (n == 0 || out == nullptr) return false;
+    if (uint64_t(mReadPos) + n > mBitSize) {
+        setError(ErrReadUnderrun);
+        return false;
+    }
+    auto* o = static_cast<unsigned char*>(out);
+    std::memset(o, 0, (n + 7) / 8);
+    copyBits(o, 0, mData, mReadPos, n);
+    mReadPos += n;
+    return true;
+}
+
+bool BitStream::writeBits(const void* in, uint32_t n) {
+    if (mMode == ReadMode) formatError("cant writeBits when stream in readMode");
+    if (n == 0 || mError || in == nullptr) return false;
+    uint64_t end = uint64_t(mWritePos) + n;
+    if (end > uint64_t(mByteSize) * 8 || (mBitLimit != 0 && end > mBitLimit)) {
+        setError(ErrWriteOverrun);
+        return false;
+    }
+    copyBits(mData, mWritePos, static_cast<const unsigned char*>(in), 0, n);
+    mWritePos = static_cast<uint32_t>(end);
+    if (mBitSize < mWritePos) mBitSize = mWritePos;
+    return true;
+}
+
+// ---- Typed values ----------------------------------------------------------------------------
+
+uint32_t BitStream::readValue(uint32_t numBits) {
+    if (numBits > 32) numBits = 32;
+    unsigned char bytes[4] = {0, 0, 0, 0};
+    if (!readBits(bytes, numBits)) {
+        formatError("Buffer underrun numBits %d", static_cast<int>(numBits));
+        return 0;
+    }
+    return uint32_t(bytes[0]) | (uint32_t(bytes[1]) << 8) | (uint32_t(bytes[2]) << 16) | (uint32_t(bytes[3]) << 24);
+}
+
+void BitStream::writeBool(bool v) { writeUInt(v ? 1 : 0, 1); }
+
+bool BitStream::readBool() { return readValue(1) != 0; }
+
+void BitStream::writeUInt(uint32_t v, uint32_t numBits) {
+    if (numBits > 32) numBits = 32;
+    unsigned char bytes[4];
+    toLittleEndian(v, bytes);
+    writeBits(bytes, numBits);
+}
+
+uint32_t BitStream::readUInt(uint32_t numBits) { return readValue(numBits); }
+
+uint32_t BitStream::rangedBits(uint32_t lower, uint32_t upper) {
+    uint64_t count = upper >= lower ? uint64_t(upper) - lower + 1 : 1;
+    uint32_t w = 0;
+    while (w < 33 && (uint64_t(1) << w) <= count) ++w;
+    return w > 32 ? 32 : w;
+}
+
+void BitStream::writeRanged(uint32_t v, uint32_t lower, uint32_t upper) {
+    if (v < lower || v > upper) {
+        streamWarning() << "Value out of bounds val: " << v << " lower " << lower << " upper: " << upper;
+        setError(ErrOutOfRange);
+        return;
+    }
+    writeUInt(v - lower, rangedBits(lower, upper));
+}
+
+uint32_t BitStream::readRanged(uint32_t lower, uint32_t upper) {
+    return readValue(rangedBits(lower, upper)) + lower;
+}
+
+void BitStream::writeSInt(int32_t v, uint32_t numBits) {
+    if (numBits == 0) return;
+    if (numBits > 32) numBits = 32;
+    uint32_t magnitude = v < 0 ? 0u - static_cast<uint32_t>(v) : static_cast<uint32_t>(v);
+    uint32_t magBits = numBits - 1;
+    if (magBits < 32) magnitude &= (magBits == 0 ? 0u : (0xFFFFFFFFu >> (32 - magBits)));
+    writeUInt((magnitude << 1) | (v < 0 ? 1u : 0u), numBits);
+}
+
+int32_t BitStream::readSInt(uint32_t numBits) {
+    uint32_t raw = readValue(numBits);
+    uint32_t magnitude = raw >> 1;
+    return (raw & 1u) ? -static_cast<int32_t>(magnitude) : static_cast<int32_t>(magnitude);
+}
+
+void BitStream::writeFloat(float v) { writeUInt(floatBits(v), 32); }
+
+float BitStream::readFloat() { return bitsFloat(readValue(32)); }
+
+void BitStream::writeUnsignedFloat(float v, uint32_t numBits) {
+    if (numBits == 0) return;
+    if (numBits > 32) numBits = 32;
+    if (v > 1.0f) {
+        streamDebug() << "float value out of range > 1: " << v;
+        setError(ErrOutOfRange);
+        return;
+    }
+    if (!(v >= 0.0f)) v = 0.0f;  // negative or NaN: the lowest value
+    double scaled = std::trunc(static_cast<double>(v) * unitMax(numBits));
+    writeUInt(static_cast<uint32_t>(scaled), numBits);
+}
+
+float BitStream::readUnsignedFloat(uint32_t numBits) {
+    if (numBits == 0) return 0.0f;
+    if (numBits > 32) numBits = 32;
+    return static_cast<float>(static_cast<double>(readValue(numBits)) / unitMax(numBits));
+}
+
+void BitStream::writeSignedFloat(float v, uint32_t numBits) {
+    if (v < -1.0f || v > 1.0f) {
+        streamDebug() << "float value out of range (-1, 1): " << v;
+        setError(ErrOutOfRange);
+        return;
+    }
+    float shifted = v + 1.0f;
+    writeUnsignedFloat(shifted * 0.5f, numBits);
+}
+
+float BitStream::readSignedFloat(uint32_t numBits) { return 2.0f * readUnsignedFloat(numBits) - 1.0f; }
+
+void BitStream::writeScaledFloat(float v, float scale, uint32_t numBits) {
+    if (v < -scale || v > scale) {
+        streamDebug() << "float value out of range (-scale, scale): scale = " << scale << " value = " << v;
+        setError(ErrOutOfRange);
+        return;
+    }
+    writeSignedFloat(scale != 0.0f ? v / scale : 0.0f, numBits);
+}
+
+float BitStream::readScaledFloat(float scale, uint32_t numBits) { return readSignedFloat(numBits) * scale; }
+
+void BitStream::writeFullVector(float x, float y, float z) {
+    writeFloat(x);
+    writeFloat(y);
+    writeFloat(z);
+}
+
+void BitStream::readFullVector(float* x, float* y, float* z) {
+    float a = readFloat(), b = readFloat(), c = readFloat();
+    if (x) *x = a;
+    if (y) *y = b;
+    if (z) *z = c;
+}
+
+int BitStream::writeVectorClass(const float p[3], const float base[3], float precision, const uint32_t* table) {
+    float d[3] = {p[0] - base[0], p[1] - base[1], p[2] - base[2]};
+    float length = std::sqrt(d[0] * d[0] + d[1] * d[1] + d[2] * d[2]) / precision;
+    int k = 0;
+    if (m_relativeCompressionEnabled) {
+        if (length < std::ldexp(1.0f, static_cast<int>(table[3]) - 1))
+            k = 3;
+        else if (length < std::ldexp(1.0f, static_cast<int>(table[2]) - 1))
+            k = 2;
+        else if (length < std::ldexp(1.0f, static_cast<int>(table[1]) - 1))
+            k = 1;
+    }
+    writeUInt(static_cast<uint32_t>(k), 2);
+    if (k == 0) {
+        writeFullVector(p[0], p[1], p[2]);
+        return 0;
+    }
+    for (int i = 0; i < 3; ++i) writeSInt(static_cast<int32_t>(std::trunc(d[i] / precision)), table[k]);
+    return k;
+}
+
+void BitStream::readVectorClass(float out[3], const float base[3], float precision, const uint32_t* table) {
+    uint32_t k = readValue(2);
+    if (k == 0) {
+        readFullVector(&out[0], &out[1], &out[2]);
+        return;
+    }
+    for (int i = 0; i < 3; ++i) out[i] = base[i] + precision * static_cast<float>(readSInt(table[k]));
+}
+
+int BitStream::writeCompressedVector(const float p[3], const float base[3], float precision) {
+    return writeVectorClass(p, base, precision, m_compressionVectorBitTable);
+}
+
+void BitStream::readCompressedVector(float out[3], const float base[3], float precision) {
+    readVectorClass(out, base, precision, m_compressionVectorBitTable);
+}
+
+int BitStream::writeHighCompressedVector(const float p[3], const float base[3], float precision) {
+    return writeVectorClass(p, base, precision, m_highCompressionVectorBitTable);
+}
+
+void BitStream::readHighCompressedVector(float out[3], const float base[3], float precision) {
+    readVectorClass(out, base, precision, m_highCompressionVectorBitTable);
+}
+
+void BitStream::writeQuaternion(float x, float y, float z, float w, uint32_t numBits) {
+    if (std::fabs(x) > 1.0f || std::fabs(y) > 1.0f || std::fabs(z) > 1.0f) {
+        streamDebug() << "quat values out of range (not normalized? " << w << "/" << x << "/" << y << "/" << z;
+        // Fallback: scale to unit length.
+        float norm = std::sqrt(x * x + y * y + z * z + w * w);
+        if (norm > 0.0f && std::isfinite(norm)) {
+            x /= norm, y /= norm, z /= norm, w /= norm;
+        }
+    }
+    auto clampUnit = [](float v) { return v > 1.0f ? 1.0f : (v < -1.0f ? -1.0f : (v == v ? v : 0.0f)); };
+    writeBool(w < 0.0f);
+    writeSignedFloat(clampUnit(x), numBits);
+    writeSignedFloat(clampUnit(y), numBits);
+    writeSignedFloat(clampUnit(z), numBits);
+}
+
+void BitStream::readQuaternion(float* x, float* y, float* z, float* w, uint32_t numBits) {
+    bool negative = readBool();
+    float a = readSignedFloat(numBits), b = readSignedFloat(numBits), c = readSignedFloat(numBits);
+    float sum = a * a + b * b + c * c;
+    float r = std::sqrt(1.0f - (sum < 1.0f ? sum : 1.0f));
+    if (x) *x = a;
+    if (y) *y = b;
+    if (z) *z = c;
+    if (w) *w = negative ? -r : r;
+}
+
+}  // namespace vosk::zarn::io

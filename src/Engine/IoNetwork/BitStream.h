@@ -1,0 +1,157 @@
+#pragma once
+// The bit-level stream in which network messages are packed: bits least significant first,
+// separate read and write positions, an optional byte limit and an error state on overrun.
+#include <cstdint>
+
+namespace vosk::zarn::io {
+
+// A saved place in a stream: a bit position and a mode.
+struct BSPosition {
+    uint32_t pos = 0;
+    int mode = 0;
+};
+
+class BitStream {
+public:
+    enum Mode { WriteMode = 0, ReadMode = 1 };
+    enum ErrorCode { ErrNone = 0, ErrWriteOverrun = 1, ErrReadUnderrun = 2, ErrOutOfRange = 4 };
+
+    explicit BitStream(uint32_t byteSize);
+    BitStream(unsigned char* data, uint32_t byteSize);
+    ~BitStream();
+    BitStream(const BitStream&) = delete;
+    BitStream& operator=(const BitStream&) = delete;
+
+    void init(unsigned char* data, uint32_t byteSize);
+    void reset();
+    void setByteSize(uint32_t bytes);
+    void setByteLimit(uint32_t bytes);
+    uint32_t getByteSize() const { return (mBitSize + 7) / 8; }
+
+    // Prepares the stream for reading a received datagram: reset, copy (only when the bytes
+    // fit), setByteSize, both positions 0, read mode. False when the bytes do not fit.
+    bool loadReceived(const unsigned char* bytes, uint32_t count);
+
+    unsigned char* getData() { return mData; }
+    const unsigned char* getData() const { return mData; }
+    uint32_t getBufferSize() const { return mByteSize; }
+    uint32_t getBitSize() const { return mBitSize; }
+    uint32_t getReadPos() const { return mReadPos; }
+    uint32_t getWritePos() const { return mWritePos; }
+    uint32_t getByteLimit() const { return mByteLimit; }
+    int getMode() const { return mMode; }
+    void setMode(int mode) { mMode = mode == ReadMode ? ReadMode : WriteMode; }
+
+    bool getPosition(BSPosition& place) const;
+    bool setPosition(const BSPosition& place);
+    void skipBits(uint32_t n);
+    void setWritePosition(BSPosition& place);
+    void resetWritePosition();
+    void beginMarkedWrite();
+    void endMarkedWrite();
+    void cancelMarkedWrite();
+    bool isMarkedWriteActive() const { return mMarkActive; }
+
+    bool hasError() const { return mError; }
+    int getErrorCode() const { return mErrorCode; }
+    void clearError() {
+        mError = false;
+        mErrorCode = ErrNone;
+    }
+
+    bool readBits(void* out, uint32_t n);
+    bool writeBits(const void* in, uint32_t n);
+
+    // ---- Typed values ----
+    void writeBool(bool v);
+    bool readBool();
+    void writeUInt(uint32_t v, uint32_t numBits);  // the low numBits bits, numBits <= 32
+    uint32_t readUInt(uint32_t numBits);
+    // The smallest w for which 2^w > upper - lower + 1.
+    static uint32_t rangedBits(uint32_t lower, uint32_t upper);
+    void writeRanged(uint32_t v, uint32_t lower, uint32_t upper);
+    uint32_t readRanged(uint32_t lower, uint32_t upper);
+    void writeSInt(int32_t v, uint32_t numBits);  // sign bit then magnitude in numBits - 1 bits
+    int32_t readSInt(uint32_t numBits);
+    void writeFloat(float v);
+    float readFloat();
+    void writeUnsignedFloat(float v, uint32_t numBits);
+    float readUnsignedFloat(uint32_t numBits);
+    void writeSignedFloat(float v, uint32_t numBits);
+    float readSignedFloat(uint32_t numBits);
+    void writeScaledFloat(float v, float scale, uint32_t numBits);
+    float readScaledFloat(float scale, uint32_t numBits);
+
+    void writeFullVector(float x, float y, float z);
+    void readFullVector(float* x, float* y, float* z);
+    // Class chosen by the distance from the base in steps of `precision`; returns the class.
+    int writeCompressedVector(const float p[3], const float base[3], float precision);
+    void readCompressedVector(float out[3], const float base[3], float precision);
+    int writeHighCompressedVector(const float p[3], const float base[3], float precision);
+    void readHighCompressedVector(float out[3], const float base[3], float precision);
+    void writeQuaternion(float x, float y, float z, float w, uint32_t numBits);
+    void readQuaternion(float* x, float* y, float* z, float* w, uint32_t numBits);
+
+    // Adapters for the engine's vector and quaternion types (anything with x, y, z [, w]).
+    template <class V> void writeFullVector(const V& v) { writeFullVector(v.x, v.y, v.z); }
+    template <class V> void readFullVector(V& v) { readFullVector(&v.x, &v.y, &v.z); }
+    template <class V> int writeCompressedVector(const V& p, const V& base, float precision) {
+        const float a[3] = {p.x, p.y, p.z}, b[3] = {base.x, base.y, base.z};
+        return writeCompressedVector(a, b, precision);
+    }
+    template <class V> void readCompressedVector(V& out, const V& base, float precision) {
+        float o[3];
+        const float b[3] = {base.x, base.y, base.z};
+        readCompressedVector(o, b, precision);
+        out.x = o[0], out.y = o[1], out.z = o[2];
+    }
+    template <class Q> void writeQuaternion(const Q& q, uint32_t numBits) { writeQuaternion(q.x, q.y, q.z, q.w, numBits); }
+    template <class Q> void readQuaternion(Q& q, uint32_t numBits) { readQuaternion(&q.x, &q.y, &q.z, &q.w, numBits); }
+
+    // Reference position for relative position writes.
+    void setReference(float x, float y, float z) {
+        mReference[0] = x, mReference[1] = y, mReference[2] = z;
+        mHasReference = true;
+    }
+    void clearReference() {
+        mReference[0] = mReference[1] = mReference[2] = 0.0f;
+        mHasReference = false;
+    }
+    bool hasReference() const { return mHasReference; }
+    const float* getReference() const { return mReference; }
+
+    static bool m_relativeCompressionEnabled;
+    static const uint32_t m_compressionVectorBitTable[4];
+    static const uint32_t m_highCompressionVectorBitTable[4];
+
+private:
+    void setError(int code) {
+        mError = true;
+        mErrorCode = code;
+    }
+    void clearState();
+    uint32_t readValue(uint32_t numBits);  // 0 and the underrun message on failure
+    int writeVectorClass(const float p[3], const float base[3], float precision, const uint32_t* table);
+    void readVectorClass(float out[3], const float base[3], float precision, const uint32_t* table);
+
+    unsigned char* mData = nullptr;
+    uint32_t mByteSize = 0;
+    uint32_t mByteLimit = 0;
+    uint32_t mBitLimit = 0;
+    bool mOwnsData = false;
+    uint32_t mReadPos = 0;
+    uint32_t mWritePos = 0;
+    uint32_t mBitSize = 0;
+    bool mError = false;
+    int mErrorCode = ErrNone;
+    BSPosition mRedirectSaved;
+    int mMode = WriteMode;
+    bool mMarkActive = false;
+    BSPosition mMarkPos;
+    uint32_t mMarkBitSize = 0;
+    bool mRedirectActive = false;
+    float mReference[3] = {0.0f, 0.0f, 0.0f};
+    bool mHasReference = false;
+};
+
+}  // namespace vosk::zarn::io

@@ -1,0 +1,353 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "Engine/Core/Debug.h"
+#include "Engine/IoNetwork/BitStream.h"
+
+using vosk::zarn::io::BitStream;
+using vosk::zarn::io::BSPosition;
+
+namespace {
+
+// Captures channel output for one test.
+struct ChannelCapture {
+    std::ostringstream out;
+    ChannelCapture() { vosk::zarn::setChannelStream(&out); }
+    ~ChannelCapture() { vosk::zarn::setChannelStream(nullptr); }
+    std::string text() const { return out.str(); }
+};
+
+// The written bits as a '0'/'1' string in stream order (bit 0 first).
+std::string bitsOf(const BitStream& s) {
+    std::string r;
+    for (uint32_t i = 0; i < s.getBitSize(); ++i) r += ((s.getData()[i / 8] >> (i % 8)) & 1) ? '1' : '0';
+    return r;
+}
+
+// A value's n low bits in stream order (least significant first).
+std::string lsbFirst(uint64_t v, unsigned n) {
+    std::string r;
+    for (unsigned i = 0; i < n; ++i) r += ((v >> i) & 1) ? '1' : '0';
+    return r;
+}
+
+constexpr float kStep = 1.0f / 1024.0f;
+
+void toRead(BitStream& s) {
+    BSPosition p{0, BitStream::ReadMode};
+    s.setMode(BitStream::ReadMode);
+    ASSERT_TRUE(s.setPosition(p));
+}
+
+}  // namespace
+
+TEST(BitStream, PacksLeastSignificantFirstAndKeepsNeighbouringBits) {
+    BitStream s(4);
+    s.writeUInt(5, 3);
+    s.writeUInt(3, 5);
+    EXPECT_EQ(s.getData()[0], 0x1D);
+    EXPECT_EQ(s.getBitSize(), 8u);
+    EXPECT_EQ(s.getByteSize(), 1u);
+
+    // A single bit written at position 7 of a byte leaves bits 0..6 and later bytes alone.
+    unsigned char buffer[3] = {0x55, 0xAA, 0x33};
+    BitStream t(buffer, 3);
+    buffer[0] = 0x55, buffer[1] = 0xAA, buffer[2] = 0x33;  // init zeroes the buffer
+    t.skipBits(7);
+    unsigned char one = 1;
+    ASSERT_TRUE(t.writeBits(&one, 1));
+    EXPECT_EQ(buffer[0], 0xD5);
+    EXPECT_EQ(buffer[1], 0xAA);
+    EXPECT_EQ(buffer[2], 0x33);
+
+    // Unaligned multi-byte values round-trip and readBits zero-fills only ceil(n/8) bytes.
+    BitStream u(16);
+    u.writeUInt(1, 1);
+    u.writeUInt(0xABCDE, 20);
+    u.writeUInt(0xFFFFFFFF, 32);
+    toRead(u);
+    EXPECT_EQ(u.readUInt(1), 1u);
+    unsigned char out[4] = {0xEE, 0xEE, 0xEE, 0xEE};
+    ASSERT_TRUE(u.readBits(out, 20));
+    EXPECT_EQ(out[0], 0xDE);
+    EXPECT_EQ(out[1], 0xBC);
+    EXPECT_EQ(out[2], 0x0A);
+    EXPECT_EQ(out[3], 0xEE);
+    EXPECT_EQ(u.readUInt(32), 0xFFFFFFFFu);
+    EXPECT_FALSE(u.hasError());
+}
+
+TEST(BitStream, OverrunsSetErrorsAndMoveNothing) {
+    ChannelCapture capture;
+    {
+        BitStream s(4);
+        s.writeUInt(0xFFFFFFFF, 32);
+        EXPECT_FALSE(s.hasError());
+        unsigned char one = 1;
+        EXPECT_FALSE(s.writeBits(&one, 1));
+        EXPECT_EQ(s.getErrorCode(), 1);
+        EXPECT_EQ(s.getWritePos(), 32u);
+        // Every later write fails until the error is cleared.
+        BSPosition start{0, BitStream::WriteMode};
+        s.setPosition(start);
+        EXPECT_FALSE(s.writeBits(&one, 1));
+        s.clearError();
+        EXPECT_TRUE(s.writeBits(&one, 1));
+    }
+    {
+        BitStream s(4);
+        s.setByteLimit(2);
+        s.writeUInt(0xFFFF, 16);
+        EXPECT_FALSE(s.hasError());
+        s.writeBool(true);
+        EXPECT_EQ(s.getErrorCode(), 1);
+        s.clearError();
+        s.setByteLimit(0);
+        s.writeBool(true);
+        EXPECT_FALSE(s.hasError());
+    }
+    {
+        BitStream s(4);
+        s.writeUInt(0xAB, 8);
+        toRead(s);
+        unsigned char out[2] = {0x77, 0x77};
+        EXPECT_FALSE(s.readBits(out, 12));
+        EXPECT_EQ(s.getErrorCode(), 2);
+        EXPECT_EQ(s.getReadPos(), 0u);
+        EXPECT_EQ(out[0], 0x77);
+        // Typed reads report the underrun and yield 0; reads go on after an error.
+        s.clearError();
+        s.skipBits(4);
+        EXPECT_EQ(s.readUInt(8), 0u);
+        EXPECT_NE(capture.text().find("\nFORMAT_ERROR: Buffer underrun numBits 8"), std::string::npos);
+        EXPECT_EQ(s.readUInt(4), 0xAu);
+        s.skipBits(1);
+        EXPECT_EQ(s.getErrorCode(), 2);
+    }
+    {
+        BitStream s(2);
+        s.setByteSize(3);
+        EXPECT_EQ(s.getBitSize(), 0u);
+        EXPECT_NE(capture.text().find("\nSTREAM_ERROR: Invalid size set"), std::string::npos);
+        s.skipBits(17);
+        EXPECT_EQ(s.getErrorCode(), 1);
+    }
+}
+
+TEST(BitStream, EncodingsGiveExactBits) {
+    ChannelCapture capture;
+    struct Case {
+        const char* name;
+        void (*write)(BitStream&);
+        std::string bits;
+    };
+    const std::vector<Case> cases = {
+        {"bool true", [](BitStream& s) { s.writeBool(true); }, "1"},
+        {"ranged 5 in [0,8] uses 4 bits", [](BitStream& s) { s.writeRanged(5, 0, 8); }, lsbFirst(5, 4)},
+        {"ranged 65 in [0,64] uses 7 bits", [](BitStream& s) { s.writeRanged(65 - 1, 0, 64); },
+         lsbFirst(64, 7)},
+        {"signed int -5 in 6 bits", [](BitStream& s) { s.writeSInt(-5, 6); }, "1" + lsbFirst(5, 5)},
+        {"signed int 7 in 4 bits", [](BitStream& s) { s.writeSInt(7, 4); }, "0" + lsbFirst(7, 3)},
+        {"raw float 1.0", [](BitStream& s) { s.writeFloat(1.0f); }, lsbFirst(0x3F800000u, 32)},
+        {"unsigned float 1.0 in 8", [](BitStream& s) { s.writeUnsignedFloat(1.0f, 8); }, lsbFirst(255, 8)},
+        {"unsigned float 0.5 in 8", [](BitStream& s) { s.writeUnsignedFloat(0.5f, 8); }, lsbFirst(127, 8)},
+        {"unsigned float 1.0 in 32", [](BitStream& s) { s.writeUnsignedFloat(1.0f, 32); },
+         lsbFirst(0xFFFFFFFFu, 32)},
+        {"signed float 0 in 16", [](BitStream& s) { s.writeSignedFloat(0.0f, 16); }, lsbFirst(32767, 16)},
+        {"signed float -1 in 8", [](BitStream& s) { s.writeSignedFloat(-1.0f, 8); }, lsbFirst(0, 8)},
+        {"signed float 1 in 8", [](BitStream& s) { s.writeSignedFloat(1.0f, 8); }, lsbFirst(255, 8)},
+        {"scaled float 5 of 10 in 8", [](BitStream& s) { s.writeScaledFloat(5.0f, 10.0f, 8); },
+         lsbFirst(191, 8)},  // (0.5 + 1) * 0.5 * 255 = 191.25
+        {"quaternion identity in 8",
+         [](BitStream& s) { s.writeQuaternion(0.0f, 0.0f, 0.0f, 1.0f, 8); },
+         "0" + lsbFirst(127, 8) + lsbFirst(127, 8) + lsbFirst(127, 8)},
+        {"quaternion negative w in 4",
+         [](BitStream& s) { s.writeQuaternion(1.0f, 0.0f, -1.0f, -0.0001f, 4); },
+         "1" + lsbFirst(15, 4) + lsbFirst(7, 4) + lsbFirst(0, 4)},
+        // Precision 1/1024 m keeps the step counts exact in single precision.
+        {"compressed vector class 3 (1 m)",
+         [](BitStream& s) {
+             const float p[3] = {11.0f, 20.0f, 30.0f}, b[3] = {10.0f, 20.0f, 30.0f};
+             s.writeCompressedVector(p, b, kStep);
+         },
+         lsbFirst(3, 2) + "0" + lsbFirst(1024, 11) + "0" + lsbFirst(0, 11) + "0" + lsbFirst(0, 11)},
+        {"compressed vector class 2 (-20 m)",
+         [](BitStream& s) {
+             const float p[3] = {0.0f, -20.0f, 0.0f}, b[3] = {0.0f, 0.0f, 0.0f};
+             s.writeCompressedVector(p, b, kStep);
+         },
+         lsbFirst(2, 2) + "0" + lsbFirst(0, 15) + "1" + lsbFirst(20480, 15) + "0" + lsbFirst(0, 15)},
+        {"compressed vector class 1 (100 m)",
+         [](BitStream& s) {
+             const float p[3] = {0.0f, 0.0f, 100.0f}, b[3] = {0.0f, 0.0f, 0.0f};
+             s.writeCompressedVector(p, b, kStep);
+         },
+         lsbFirst(1, 2) + "0" + lsbFirst(0, 19) + "0" + lsbFirst(0, 19) + "0" + lsbFirst(102400, 19)},
+        {"compressed vector class 0 (1 km) writes the position itself",
+         [](BitStream& s) {
+             const float p[3] = {1001.0f, 0.0f, 0.0f}, b[3] = {1.0f, 0.0f, 0.0f};
+             s.writeCompressedVector(p, b, kStep);
+         },
+         lsbFirst(0, 2) + lsbFirst(0x447A4000u, 32) + lsbFirst(0, 32) + lsbFirst(0, 32)},
+        {"high-compressed class 3 (64 steps)",
+         [](BitStream& s) {
+             const float p[3] = {-1.0f, 0.0f, 0.0f}, b[3] = {0.0f, 0.0f, 0.0f};
+             s.writeHighCompressedVector(p, b, 1.0f / 64.0f);
+         },
+         lsbFirst(3, 2) + "1" + lsbFirst(64, 7) + "0" + lsbFirst(0, 7) + "0" + lsbFirst(0, 7)},
+        {"high-compressed class 2 (256 steps)",
+         [](BitStream& s) {
+             const float p[3] = {4.0f, 0.0f, 0.0f}, b[3] = {0.0f, 0.0f, 0.0f};
+             s.writeHighCompressedVector(p, b, 1.0f / 64.0f);
+         },
+         lsbFirst(2, 2) + "0" + lsbFirst(256, 9) + "0" + lsbFirst(0, 9) + "0" + lsbFirst(0, 9)},
+        {"high-compressed class 1 (1024 steps)",
+         [](BitStream& s) {
+             const float p[3] = {16.0f, 0.0f, 0.0f}, b[3] = {0.0f, 0.0f, 0.0f};
+             s.writeHighCompressedVector(p, b, 1.0f / 64.0f);
+         },
+         lsbFirst(1, 2) + "0" + lsbFirst(1024, 11) + "0" + lsbFirst(0, 11) + "0" + lsbFirst(0, 11)},
+    };
+    for (const Case& c : cases) {
+        BitStream s(32);
+        c.write(s);
+        EXPECT_FALSE(s.hasError()) << c.name;
+        EXPECT_EQ(bitsOf(s), c.bits) << c.name;
+    }
+}
+
+TEST(BitStream, ValuesOutOfRangeAreRefusedWithErrorFour) {
+    ChannelCapture capture;
+    struct Case {
+        const char* name;
+        void (*write)(BitStream&);
+        const char* message;
+    };
+    const std::vector<Case> cases = {
+        {"ranged", [](BitStream& s) { s.writeRanged(65, 0, 63); },
+         "\nSTREAM_WARNING: Value out of bounds val: 65 lower 0 upper: 63"},
+        {"unsigned float", [](BitStream& s) { s.writeUnsignedFloat(1.5f, 8); },
+         "\nSTREAM_DEBUG: float value out of range > 1: 1.5"},
+        {"signed float", [](BitStream& s) { s.writeSignedFloat(-1.25f, 8); },
+         "\nSTREAM_DEBUG: float value out of range (-1, 1): -1.25"},
+        {"scaled float", [](BitStream& s) { s.writeScaledFloat(3.0f, 2.0f, 8); },
+         "\nSTREAM_DEBUG: float value out of range (-scale, scale): scale = 2 value = 3"},
+    };
+    for (const Case& c : cases) {
+        BitStream s(8);
+        capture.out.str("");
+        c.write(s);
+        EXPECT_EQ(s.getErrorCode(), 4) << c.name;
+        EXPECT_EQ(s.getBitSize(), 0u) << c.name;
+        EXPECT_EQ(capture.text(), c.message) << c.name;
+    }
+}
+
+TEST(BitStream, ValuesRoundTrip) {
+    BitStream s(128);
+    s.writeRanged(64, 0, 64);
+    s.writeSInt(-123, 9);
+    s.writeUnsignedFloat(1.0f, 8);
+    s.writeSignedFloat(0.0f, 16);
+    s.writeScaledFloat(-7.5f, 10.0f, 16);
+    const float base[3] = {100.0f, 50.0f, -20.0f};
+    const float near[3] = {100.5f, 49.25f, -20.125f};
+    const float far[3] = {5000.0f, 0.0f, -3000.0f};
+    s.writeCompressedVector(near, base, 0.01f);
+    s.writeCompressedVector(far, base, 0.01f);
+    s.writeQuaternion(0.0f, 0.6f, 0.0f, -0.8f, 16);
+    s.writeFullVector(1.5f, -2.5f, 3.25f);
+    ASSERT_FALSE(s.hasError());
+
+    toRead(s);
+    EXPECT_EQ(s.readRanged(0, 64), 64u);
+    EXPECT_EQ(s.readSInt(9), -123);
+    EXPECT_EQ(s.readUnsignedFloat(8), 1.0f);
+    float zero = s.readSignedFloat(16);
+    EXPECT_LT(zero, 0.0f);
+    EXPECT_NEAR(zero, -1.0f / 65535.0f, 1e-9f);
+    EXPECT_NEAR(s.readScaledFloat(10.0f, 16), -7.5f, 0.001f);
+    float v[3];
+    s.readCompressedVector(v, base, 0.01f);
+    for (int i = 0; i < 3; ++i) EXPECT_NEAR(v[i], near[i], 0.0101f);
+    s.readCompressedVector(v, base, 0.01f);
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(v[i], far[i]);
+    float x, y, z, w;
+    s.readQuaternion(&x, &y, &z, &w, 16);
+    EXPECT_NEAR(y, 0.6f, 0.0001f);
+    EXPECT_NEAR(w, -0.8f, 0.0001f);
+    s.readFullVector(&x, &y, &z);
+    EXPECT_EQ(x, 1.5f);
+    EXPECT_EQ(y, -2.5f);
+    EXPECT_EQ(z, 3.25f);
+    EXPECT_FALSE(s.hasError());
+    EXPECT_EQ(s.getReadPos(), s.getBitSize());
+}
+
+TEST(BitStream, MarkedWritesRedirectsAndPositions) {
+    ChannelCapture capture;
+    BitStream s(8);
+    s.writeUInt(0x5, 3);
+    std::vector<unsigned char> before(s.getData(), s.getData() + 8);
+    uint32_t sizeBefore = s.getBitSize();
+
+    s.beginMarkedWrite();
+    s.writeUInt(0xFFFFFFFF, 32);
+    s.writeUInt(0xFFFFFFFF, 32);  // overruns: error 1
+    EXPECT_TRUE(s.hasError());
+    s.cancelMarkedWrite();
+    EXPECT_FALSE(s.hasError());
+    EXPECT_EQ(s.getBitSize(), sizeBefore);
+    EXPECT_EQ(s.getWritePos(), sizeBefore);
+    EXPECT_EQ(std::vector<unsigned char>(s.getData(), s.getData() + 8), before);
+
+    s.beginMarkedWrite();
+    s.writeUInt(0x3, 2);
+    s.endMarkedWrite();
+    EXPECT_EQ(s.getBitSize(), 5u);
+
+    // Fill in a header after its body.
+    BSPosition header;
+    s.getPosition(header);
+    s.writeUInt(0, 8);
+    s.writeUInt(0xAA, 8);
+    s.setWritePosition(header);
+    s.writeUInt(0x77, 8);
+    s.resetWritePosition();
+    EXPECT_EQ(s.getWritePos(), 21u);
+    toRead(s);
+    EXPECT_EQ(s.readUInt(5), 0x1Du);
+    EXPECT_EQ(s.readUInt(8), 0x77u);
+    EXPECT_EQ(s.readUInt(8), 0xAAu);
+
+    // Misuse is reported and otherwise ignored.
+    capture.out.str("");
+    s.endMarkedWrite();
+    s.cancelMarkedWrite();
+    s.resetWritePosition();
+    s.setWritePosition(header);
+    EXPECT_EQ(capture.text(),
+              "\nFORMAT_ERROR: Cannot end a non existant marked write"
+              "\nFORMAT_ERROR: Cannot cancel a non existant marked write"
+              "\nFORMAT_ERROR: Call to resetWritePosition without prior call to setPosition"
+              "\nFORMAT_DEBUG: mode == read");
+    BSPosition beyond{s.getBitSize() + 1, BitStream::ReadMode};
+    EXPECT_FALSE(s.setPosition(beyond));
+}
+
+TEST(BitStream, LoadReceivedRefusesOversizeAndReadsWhatFits) {
+    BitStream s(4);
+    const unsigned char five[5] = {1, 2, 3, 4, 5};
+    EXPECT_FALSE(s.loadReceived(five, 5));
+    EXPECT_EQ(s.getBitSize(), 0u);
+    EXPECT_TRUE(s.loadReceived(five, 4));
+    EXPECT_EQ(s.getMode(), BitStream::ReadMode);
+    EXPECT_EQ(s.readUInt(32), 0x04030201u);
+    EXPECT_FALSE(s.readBool());
+    EXPECT_EQ(s.getErrorCode(), 2);
+}
