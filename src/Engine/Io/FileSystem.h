@@ -42,6 +42,29 @@ protected:
     ~IFileSystem() = default;
 };
 
+inline constexpr uint32_t IID_IDirectoryChangeListener = 0xB4C1C2FC;
+inline constexpr uint32_t IID_IDirectoryChangeNotifier = 0x472579FE;
+
+// Told by a file system that something in a watched folder changed.
+class IDirectoryChangeListener : public IBase {
+public:
+    virtual void onDirectoryChange(const std::string& folder, bool recursive, uint32_t flags) = 0;
+
+protected:
+    ~IDirectoryChangeListener() = default;
+};
+
+// Implemented by base file systems that can watch folders.
+class IDirectoryChangeNotifier : public IBase {
+public:
+    virtual bool addListener(IDirectoryChangeListener* listener, const std::string& folder, bool recursive,
+                             uint32_t flags) = 0;
+    virtual void removeListener(IDirectoryChangeListener* listener) = 0;
+
+protected:
+    ~IDirectoryChangeNotifier() = default;
+};
+
 class IArchiveHandler;
 
 class IArchive : public IFileSystem {

@@ -1,0 +1,83 @@
+#pragma once
+// Typed values in the engine's stream encodings: little-endian scalars, length-prefixed strings
+// and element vectors. read/write report a short transfer as an assertion and go on;
+// safeRead/safeWrite only say through their result whether the whole value moved.
+#include <cstdint>
+#include <sstream>
+#include <string>
+#include <type_traits>
+#include <vector>
+
+#include "Engine/Io/Stream.h"
+
+namespace vosk::zarn::io {
+
+#define KORRIN_STREAM_SCALAR(T)                 \
+    void write(IStream* stream, T value);       \
+    void read(IStream* stream, T& value);       \
+    bool safeWrite(IStream* stream, T value);   \
+    bool safeRead(IStream* stream, T& value);
+KORRIN_STREAM_SCALAR(bool)
+KORRIN_STREAM_SCALAR(char)
+KORRIN_STREAM_SCALAR(short)
+KORRIN_STREAM_SCALAR(int)
+KORRIN_STREAM_SCALAR(float)
+KORRIN_STREAM_SCALAR(double)
+KORRIN_STREAM_SCALAR(unsigned char)
+KORRIN_STREAM_SCALAR(unsigned short)
+KORRIN_STREAM_SCALAR(unsigned int)
+KORRIN_STREAM_SCALAR(long long)
+KORRIN_STREAM_SCALAR(unsigned long long)
+#undef KORRIN_STREAM_SCALAR
+
+void write(IStream* stream, const std::string& value);
+void read(IStream* stream, std::string& value);
+void write(IStream* stream, const std::u16string& value);
+void read(IStream* stream, std::u16string& value);
+void write(IStream* stream, std::ostringstream& value);
+void write(IStream* stream, const void* data, uint32_t size);
+void read(IStream* stream, void* data, uint32_t size);
+
+bool safeWrite(IStream* stream, const std::string& value);
+bool safeRead(IStream* stream, std::string& value);
+bool safeWrite(IStream* stream, const std::u16string& value);
+bool safeRead(IStream* stream, std::u16string& value);
+bool safeWrite(IStream* stream, std::ostringstream& value);
+bool safeWrite(IStream* stream, const void* data, uint32_t size);
+bool safeRead(IStream* stream, void* data, uint32_t size);
+
+// The shared seek rule of the in-memory streams; position changes only on success.
+bool calcSeek(SeekOrigin origin, int offset, uint32_t size, uint32_t& position);
+
+// Reports a short vector transfer (used by the templates below).
+void reportShortTransfer(int line, const char* expression);
+
+template <class T>
+void writeBytes(IStream* stream, const std::vector<T>& values) {
+    static_assert(std::is_trivially_copyable_v<T>);
+    uint32_t size = static_cast<uint32_t>(values.size());
+    write(stream, size);
+    uint32_t bytes = static_cast<uint32_t>(size * sizeof(T));
+    uint32_t bytesWritten = bytes == 0 ? 0 : stream->write(values.data(), bytes);
+    if (bytesWritten != bytes) reportShortTransfer(__LINE__, "bytesWritten == size*sizeof(T)");
+}
+
+template <class T>
+void readBytes(IStream* stream, std::vector<T>& values) {
+    static_assert(std::is_trivially_copyable_v<T>);
+    uint32_t size = 0;
+    read(stream, size);
+    // A count larger than the bytes the stream still holds cannot be satisfied: refuse it
+    // before allocating rather than trusting the stored count.
+    uint64_t bytes = static_cast<uint64_t>(size) * sizeof(T);
+    if (bytes > stream->getAvailableBytes()) {
+        reportShortTransfer(__LINE__, "bytesRead == size*sizeof(T)");
+        values.clear();
+        return;
+    }
+    values.assign(size, T{});
+    uint32_t bytesRead = bytes == 0 ? 0 : stream->read(values.data(), static_cast<uint32_t>(bytes));
+    if (bytesRead != bytes) reportShortTransfer(__LINE__, "bytesRead == size*sizeof(T)");
+}
+
+}  // namespace vosk::zarn::io

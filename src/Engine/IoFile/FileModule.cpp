@@ -1,0 +1,25 @@
+#include "Engine/IoFile/FileModule.h"
+
+#include "Engine/Io/FileManager.h"
+#include "Engine/Io/MemStream.h"
+#include "Engine/IoFile/UnixFileSystem.h"
+
+namespace vosk::zarn::io {
+
+IBase* FileModule::create(uint32_t iid, IBase* outer) { return createInstanceOf<FileModule>(iid, outer); }
+
+IBase* FileModule::queryInterface(uint32_t iid) const {
+    if (iid == IID_IBase || iid == IID_IModule || iid == IID_IClassServer)
+        return const_cast<IModule*>(static_cast<const IModule*>(this));
+    return nullptr;
+}
+
+void FileModule::getClassList(std::vector<ClassRegInfo>& classes) {
+    classes.push_back({CID_FileManager, "vosk.zarn.io.FileManager.Standard", &FileManager::create});
+    classes.push_back({CID_UnixFileSystem, "vosk.zarn.io.FileSystem.Unix", &UnixFileSystem::create});
+    classes.push_back({CID_MemStream, "vosk.zarn.io.Stream.Memory", &MemStream::create});
+    classes.push_back({CID_BufferedStream, "vosk.zarn.io.Stream.Buffered", &BufferedStream::create});
+    classes.push_back({CID_AsyncMultiStreamer, "vosk.zarn.io.AsyncMultiStreamer.Standard", &AsyncMultiStreamer::create});
+}
+
+}  // namespace vosk::zarn::io

@@ -1,0 +1,409 @@
+#include "Engine/IoFile/UnixFileSystem.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <strings.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+#include <map>
+
+#include "Engine/Core/ClassManager.h"
+#include "Engine/Core/Debug.h"
+#include "Engine/Core/StringUtils.h"
+#include "Engine/Io/MemStream.h"
+
+namespace vosk::zarn::io {
+
+namespace {
+constexpr const char* kSource = "Engine/IoFile/UnixFileSystem";
+
+class UnixFileAsyncResult : public IAsyncResult, public RefCounted {
+public:
+    VOSK_IMPLEMENT_REFCOUNT
+    IBase* queryInterface(uint32_t iid) const override {
+        if (iid == IID_IBase || iid == IID_IAsyncResult)
+            return const_cast<IAsyncResult*>(static_cast<const IAsyncResult*>(this));
+        return nullptr;
+    }
+    bool isCompleted() override { return true; }
+    bool wait(int) override { return false; }
+};
+
+bool exists(const std::string& path) { return access(path.c_str(), F_OK) == 0; }
+
+std::string parentOf(const std::string& name) {
+    size_t slash = name.rfind('/');
+    return slash == std::string::npos ? std::string() : name.substr(0, slash);
+}
+}  // namespace
+
+IBase* UnixFileSystem::create(uint32_t iid, IBase* outer) { return createInstanceOf<UnixFileSystem>(iid, outer); }
+
+IBase* UnixFileSystem::queryInterface(uint32_t iid) const {
+    if (iid == IID_IBase || iid == IID_IFileSystem)
+        return const_cast<IFileSystem*>(static_cast<const IFileSystem*>(this));
+    if (iid == IID_IDirectoryChangeNotifier)
+        return const_cast<IDirectoryChangeNotifier*>(static_cast<const IDirectoryChangeNotifier*>(this));
+    return nullptr;
+}
+
+// Each component that is missing as written is looked up in its folder ignoring ASCII case.
+// Resolution stops at the first component that exists in no spelling; that component and the
+// ones after it keep the caller's spelling, so a file about to be created lands in the real
+// folders that do exist.
+std::string UnixFileSystem::fixFileName(const std::string& nameIn) {
+    std::string name = getFixPathDelimiters(nameIn, '/');
+    if (exists(name)) return name;
+    bool addedDot = name.empty() || name[0] != '/';
+    std::string work = addedDot ? "./" + name : name;
+    size_t start = addedDot ? 2 : 1;
+    bool complete = true;
+    while (start <= work.size()) {
+        size_t end = work.find('/', start);
+        if (end == std::string::npos) end = work.size();
+        if (end > start && !exists(work.substr(0, end))) {
+            std::string folder = work.substr(0, start);
+            std::string component = work.substr(start, end - start);
+            bool found = false;
+            if (DIR* dir = opendir(folder.c_str())) {
+                while (struct dirent* entry = readdir(dir)) {
+                    if (strcasecmp(entry->d_name, component.c_str()) == 0 &&
+                        std::strlen(entry->d_name) == component.size()) {
+                        work.replace(start, component.size(), entry->d_name);
+                        found = true;
+                        break;
+                    }
+                }
+                closedir(dir);
+            }
+            if (!found) {
+                complete = false;
+                break;
+            }
+        }
+        start = end + 1;
+    }
+    if (!complete) {
+        if (addedDot) work.erase(0, 2);
+        return work;
+    }
+    char resolved[PATH_MAX];
+    if (realpath(work.c_str(), resolved) != nullptr) return resolved;
+    return work;
+}
+
+std::string UnixFileSystem::fixPath(const std::string& folder) {
+    std::string p = fixFileName(folder);
+    if (p.empty() || p.back() != '/') p += '/';
+    return p;
+}
+
+void UnixFileSystem::createDirectory(const std::string& folder) {
+    std::string p = fixPath(folder);
+    for (size_t i = 1; i < p.size(); ++i)
+        if (p[i] == '/') mkdir(p.substr(0, i).c_str(), 0700);
+}
+
+FileInfo UnixFileSystem::convertInfo(const std::string& name, const struct stat& st) {
+    FileInfo info;
+    info.name = getFixPathDelimiters(name, '/');
+    info.isDirectory = S_ISDIR(st.st_mode);
+    info.size = static_cast<uint32_t>(st.st_size);
+    info.creationTime = static_cast<uint64_t>(static_cast<int64_t>(static_cast<int32_t>(st.st_ctime)));
+    info.lastAccessTime = static_cast<uint64_t>(static_cast<int64_t>(static_cast<int32_t>(st.st_atime)));
+    info.lastWriteTime = static_cast<uint64_t>(static_cast<int64_t>(static_cast<int32_t>(st.st_mtime)));
+    return info;
+}
+
+IStream* UnixFileSystem::open(const std::string& name, FileMode mode, FileAccess access, uint32_t flags) {
+    auto* stream = new UnixFileStream(this);
+    if (!stream->open(name, mode, access, flags)) {
+        stream->release();
+        return nullptr;
+    }
+    if (mode == Open && access == Read && (flags & 3) == 0) {
+        auto* buffered = classManager
+                             ? static_cast<IBufferedStream*>(
+                                   classManager->createInstance(CID_BufferedStream, IID_IBufferedStream, nullptr))
+                             : nullptr;
+        if (buffered == nullptr) {
+            Debug::constdebug(DTAssert, kSource, __LINE__, "bufferedStream != __null");
+            return static_cast<INonlinearStream*>(stream);
+        }
+        buffered->setStream(static_cast<INonlinearStream*>(stream));
+        stream->release();
+        auto* nonlinear = static_cast<INonlinearStream*>(buffered->queryInterface(IID_INonlinearStream));
+        return nonlinear;  // the buffered stream's single reference goes to the caller
+    }
+    return static_cast<INonlinearStream*>(stream);
+}
+
+bool UnixFileSystem::fileExists(const std::string& name) { return exists(fixFileName(name)); }
+
+bool UnixFileSystem::deleteFile(const std::string& name) { return unlink(fixFileName(name).c_str()) == 0; }
+
+bool UnixFileSystem::moveFile(const std::string& from, const std::string& to) {
+    return rename(fixFileName(from).c_str(), fixFileName(to).c_str()) == 0;
+}
+
+bool UnixFileSystem::copyFile(const std::string& from, const std::string& to, bool failIfExists) {
+    int in = ::open(from.c_str(), O_RDONLY);
+    if (in < 0) return false;
+    struct stat st;
+    if (fstat(in, &st) != 0) {
+        ::close(in);
+        return false;
+    }
+    int out = ::open(to.c_str(), O_WRONLY | O_CREAT | (failIfExists ? O_EXCL : O_TRUNC), 0600);
+    if (out < 0) {
+        ::close(in);
+        return false;
+    }
+    uint64_t size = static_cast<uint64_t>(st.st_size);
+    uint64_t copied = 0;
+    uint64_t written = 0;
+    int emptyReads = 0;
+    char chunk[4096];
+    while (copied < size) {
+        ssize_t n = ::read(in, chunk, sizeof(chunk));
+        if (n < 0) break;
+        if (n == 0) {
+            if (++emptyReads >= 5) break;
+            continue;
+        }
+        emptyReads = 0;
+        copied += static_cast<uint64_t>(n);
+        ssize_t done = 0;
+        while (done < n) {
+            ssize_t w = ::write(out, chunk + done, static_cast<size_t>(n - done));
+            if (w < 0) break;
+            done += w;
+        }
+        written += static_cast<uint64_t>(done);
+    }
+    ::close(in);
+    bool closed = ::close(out) == 0;
+    if (closed && written == size) return true;
+    unlink(to.c_str());
+    return false;
+}
+
+bool UnixFileSystem::readFile(const std::string& name, void* buffer, uint32_t bufferSize, uint32_t& bytesRead) {
+    bytesRead = 0;
+    auto* stream = new UnixFileStream(this);
+    bool ok = stream->open(name, Open, Read, 0);
+    if (ok) {
+        uint32_t n = std::min(bufferSize, stream->getSize());
+        bytesRead = n == 0 ? 0 : stream->read(buffer, n);
+    }
+    stream->release();
+    return ok;
+}
+
+bool UnixFileSystem::writeFile(const std::string& nameIn, const void* data, uint32_t size, bool truncate) {
+    std::string name = fixFileName(nameIn);
+    std::string parent = parentOf(name);
+    if (!parent.empty()) createDirectory(parent);
+    int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | (truncate ? O_TRUNC : O_APPEND), 0600);
+    if (fd < 0) return false;
+    ssize_t n = size == 0 ? 0 : ::write(fd, data, size);
+    bool closed = ::close(fd) == 0;
+    return closed && n > 0;
+}
+
+namespace {
+using InfoMap = std::map<std::string, FileInfo, LessIgnoreCase>;
+
+void collect(const std::string& folder, bool recursive, const std::string& prefix, InfoMap& map) {
+    DIR* dir = opendir(folder.c_str());
+    if (dir == nullptr) return;
+    while (struct dirent* entry = readdir(dir)) {
+        std::string entryName = entry->d_name;
+        if (entryName == "." || entryName == "..") continue;
+        std::string path = folder + "/" + entryName;
+        struct stat st;
+        if (stat(path.c_str(), &st) != 0) continue;
+        FileInfo info = UnixFileSystem::convertInfo(prefix + entryName, st);
+        map.emplace(info.name, info);
+        // Symbolic links to folders are followed once; a folder reached again through a
+        // link cycle is cut off by the path length limit of the operating system.
+        if (recursive && info.isDirectory) collect(path, true, prefix + entryName + "/", map);
+    }
+    closedir(dir);
+}
+}  // namespace
+
+int UnixFileSystem::findFiles(const std::string& folderIn, bool recursive, std::list<FileInfo>& out) {
+    std::string folder = fixPath(folderIn);
+    if (folder.empty() || folder[0] != '/') {
+        char cwd[4096];
+        if (getcwd(cwd, sizeof(cwd) - 1) == nullptr) return 0;
+        folder = std::string(cwd) + "/" + (folder == "/" ? std::string() : folder);
+    }
+    while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
+    DIR* dir = opendir(folder.c_str());
+    if (dir == nullptr) return 0;
+    closedir(dir);
+    InfoMap map;
+    collect(folder, recursive, "", map);
+    for (auto& [key, info] : map) out.push_back(info);
+    return static_cast<int>(out.size());
+}
+
+bool UnixFileSystem::getFileInfo(const std::string& name, FileInfo& info) {
+    std::string fixed = fixFileName(name);
+    struct stat st;
+    if (stat(fixed.c_str(), &st) != 0) {
+        info = FileInfo();
+        return false;
+    }
+    info = convertInfo(fixed, st);
+    return true;
+}
+
+bool UnixFileSystem::getFullFileName(std::string& name) {
+    char resolved[PATH_MAX];
+    if (realpath(fixFileName(name).c_str(), resolved) == nullptr) return false;
+    name = resolved;
+    return true;
+}
+
+// ---- UnixFileStream -------------------------------------------------------------------------
+
+UnixFileStream::UnixFileStream(UnixFileSystem* owner) : mOwner(owner) {
+    if (mOwner) mOwner->addRef();
+}
+
+UnixFileStream::~UnixFileStream() {
+    close();
+    if (mOwner) mOwner->release();
+}
+
+IBase* UnixFileStream::queryInterface(uint32_t iid) const {
+    if (iid == IID_IBase || iid == IID_IStream || iid == IID_INonlinearStream)
+        return const_cast<INonlinearStream*>(static_cast<const INonlinearStream*>(this));
+    if (iid == IID_IAsyncStream) return const_cast<IAsyncStream*>(static_cast<const IAsyncStream*>(this));
+    return nullptr;
+}
+
+bool UnixFileStream::open(const std::string& name, FileMode mode, FileAccess access, uint32_t flags) {
+    close();
+    mFileName = UnixFileSystem::fixFileName(name);
+    mAccess = access;
+    mFlags = flags;
+    int oflags;
+    switch (mode) {
+        case Create: oflags = O_CREAT | O_TRUNC; break;
+        case CreateNew: oflags = O_CREAT | O_EXCL; break;
+        case Open: oflags = 0; break;
+        case OpenOrCreate: oflags = O_CREAT; break;
+        default: return false;
+    }
+    switch (access) {
+        case Read: oflags |= O_RDONLY; break;
+        case ReadWrite: oflags |= O_RDWR; break;
+        case Write: oflags |= O_WRONLY; break;
+        default: return false;
+    }
+    if (mode == Create || mode == CreateNew) {
+        std::string parent = parentOf(mFileName);
+        if (!parent.empty()) UnixFileSystem::createDirectory(parent);
+    }
+    mDescriptor = ::open(mFileName.c_str(), oflags | O_CLOEXEC, 0600);
+    return mDescriptor != -1;
+}
+
+void UnixFileStream::close() {
+    if (mDescriptor != -1) {
+        ::close(mDescriptor);
+        mDescriptor = -1;
+    }
+}
+
+uint32_t UnixFileStream::read(void* buffer, uint32_t size) {
+    if (size == 0) return 0;
+    if (buffer == nullptr) {
+        Debug::constdebug(DTAssert, kSource, __LINE__, "buffer != __null");
+        return 0;
+    }
+    if (mAccess == Write) return 0;
+    ssize_t n = ::read(mDescriptor, buffer, size);
+    return n > 0 ? static_cast<uint32_t>(n) : 0;
+}
+
+uint32_t UnixFileStream::write(const void* buffer, uint32_t size) {
+    if (size == 0) return 0;
+    if (buffer == nullptr) {
+        Debug::constdebug(DTAssert, kSource, __LINE__, "buffer != __null");
+        return 0;
+    }
+    if (mAccess == Read) return 0;
+    ssize_t n = ::write(mDescriptor, buffer, size);
+    return n > 0 ? static_cast<uint32_t>(n) : 0;
+}
+
+bool UnixFileStream::seek(SeekOrigin origin, int offset) {
+    int whence = origin == Begin ? SEEK_SET : origin == End ? SEEK_END : SEEK_CUR;
+    return lseek(mDescriptor, offset, whence) != static_cast<off_t>(-1);
+}
+
+uint32_t UnixFileStream::getPosition() {
+    off_t p = lseek(mDescriptor, 0, SEEK_CUR);
+    return p < 0 ? 0 : static_cast<uint32_t>(p);
+}
+
+uint32_t UnixFileStream::getSize() {
+    struct stat st;
+    if (fstat(mDescriptor, &st) != 0) return 0;
+    return static_cast<uint32_t>(st.st_size);
+}
+
+uint32_t UnixFileStream::getAvailableBytes() {
+    uint32_t size = getSize();
+    uint32_t pos = getPosition();
+    return size > pos ? size - pos : 0;
+}
+
+IStream* UnixFileStream::clone() {
+    auto* copy = new UnixFileStream(mOwner);
+    copy->open(mFileName, Open, mAccess, mFlags);
+    return static_cast<INonlinearStream*>(copy);
+}
+
+IAsyncResult* UnixFileStream::beginRead(void* buffer, uint32_t position, uint32_t size) {
+    if (size == 0) return nullptr;
+    if (buffer == nullptr) {
+        Debug::constdebug(DTAssert, kSource, __LINE__, "buffer != __null");
+        return nullptr;
+    }
+    if (mAccess == Write) return nullptr;
+    ssize_t n = pread(mDescriptor, buffer, size, position);
+    return n > 0 ? new UnixFileAsyncResult() : nullptr;
+}
+
+IAsyncResult* UnixFileStream::beginWrite(const void* buffer, uint32_t position, uint32_t size) {
+    if (size == 0) return nullptr;
+    if (buffer == nullptr) {
+        Debug::constdebug(DTAssert, kSource, __LINE__, "buffer != __null");
+        return nullptr;
+    }
+    if (mAccess == Read) return nullptr;
+    ssize_t n = pwrite(mDescriptor, buffer, size, position);
+    return n > 0 ? new UnixFileAsyncResult() : nullptr;
+}
+
+uint32_t UnixFileStream::endRead(IAsyncResult* result) {
+    if (result == nullptr) Debug::constdebug(DTAssert, kSource, __LINE__, "result != __null");
+    return 0;
+}
+
+uint32_t UnixFileStream::endWrite(IAsyncResult* result) {
+    if (result == nullptr) Debug::constdebug(DTAssert, kSource, __LINE__, "result != __null");
+    return 0;
+}
+
+}  // namespace vosk::zarn::io

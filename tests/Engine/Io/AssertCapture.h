@@ -1,0 +1,54 @@
+#pragma once
+// Collects the assertion reports and channel output raised while it lives.
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "Engine/Core/Debug.h"
+
+namespace korrin_test {
+
+struct Report {
+    std::string expression;
+    std::string message;
+    std::string path;
+};
+
+class AssertCapture {
+public:
+    AssertCapture() {
+        vosk::zarn::Debug::flushPending();
+        reports().clear();
+        vosk::zarn::setDebugCallback(vosk::zarn::DTAssert, &AssertCapture::onReport);
+        vosk::zarn::setChannelStream(&mOut);
+    }
+    ~AssertCapture() {
+        vosk::zarn::Debug::flushPending();
+        vosk::zarn::setDebugCallback(vosk::zarn::DTAssert, nullptr);
+        vosk::zarn::setChannelStream(nullptr);
+    }
+    // The reports delivered so far (the last one is delivered by this call).
+    const std::vector<Report>& get() {
+        vosk::zarn::Debug::flushPending();
+        return reports();
+    }
+    std::string expressions() {
+        std::string all;
+        for (const Report& r : get()) all += r.expression + "|" + r.message + ";";
+        return all;
+    }
+    std::string output() const { return mOut.str(); }
+
+private:
+    static std::vector<Report>& reports() {
+        static std::vector<Report> r;
+        return r;
+    }
+    static void onReport(vosk::zarn::DebugType, const std::string&, const std::string&, int, const std::string& expression,
+                         const std::string& message, const std::string& sourcePath) {
+        reports().push_back({expression, message, sourcePath});
+    }
+    std::ostringstream mOut;
+};
+
+}  // namespace korrin_test
