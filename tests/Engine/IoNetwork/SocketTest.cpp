@@ -1,0 +1,208 @@
+#include <gtest/gtest.h>
+
+#include <arpa/inet.h>
+#include <sys/time.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Engine/IoNetwork/SocketDebug.h"
+#include "Engine/IoNetwork/UDPSocket.h"
+
+using vosk::network::ISocket;
+using vosk::network::SocketDebug;
+using vosk::network::SocketManager;
+using vosk::network::UDPSocket;
+using Address = ISocket::Address;
+
+namespace {
+
+const uint32_t kLoopback = 0x7F000001;
+
+// Reads from a socket until a datagram arrives or a generous time-out passes.
+int receiveWithin(ISocket* socket, unsigned char* buffer, int size, double seconds = 5.0) {
+    SocketManager manager;
+    auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    while (std::chrono::steady_clock::now() < end) {
+        int n = socket->receiveFrom(buffer, size);
+        if (n > 0) return n;
+        std::vector<ISocket*> sockets{socket};
+        manager.sleep(sockets, 0.05f);
+    }
+    return 0;
+}
+
+// Counts datagrams that arrive until the socket stays quiet for a while.
+int drain(ISocket* socket) {
+    unsigned char buffer[2048];
+    int count = 0;
+    while (receiveWithin(socket, buffer, sizeof(buffer), 0.5) > 0) ++count;
+    return count;
+}
+
+struct LoopbackPair {
+    SocketManager manager;
+    std::unique_ptr<ISocket> server{manager.listen("127.0.0.1:0", false)};
+    std::unique_ptr<ISocket> client;
+    Address serverAddress;
+    LoopbackPair() {
+        auto* udp = dynamic_cast<UDPSocket*>(server.get());
+        serverAddress = Address::ipv4Address(kLoopback, udp ? udp->getLocalPort() : 0);
+        std::string text = "127.0.0.1:" + std::to_string(serverAddress.port());
+        client.reset(manager.connect(text, false));
+    }
+};
+
+}  // namespace
+
+TEST(UDPSocket, SplitsAndResolvesAddressTexts) {
+    UDPSocket socket;
+    struct Split {
+        const char* text;
+        const char* host;
+        unsigned short port;
+    };
+    for (const Split& c : std::vector<Split>{{"10.0.0.1:14567", "10.0.0.1", 14567},
+                                             {"10.0.0.1", "10.0.0.1", 0},
+                                             {":7", "", 7},
+                                             {"a:b:99", "a:b", 99},
+                                             {"host:x1", "host", 0}}) {
+        std::string host = "unset";
+        unsigned short port = 1234;
+        EXPECT_TRUE(socket.stringToNameAndPort(c.text, &host, &port));
+        EXPECT_EQ(host, c.host) << c.text;
+        EXPECT_EQ(port, c.port) << c.text;
+    }
+
+    Address out;
+    EXPECT_EQ(socket.nameToAddress("1.2.3.4:0", &out, nullptr), 0);
+    EXPECT_EQ(out.ipv4(), 0x01020304u);
+    EXPECT_EQ(out.port(), 0);
+    EXPECT_EQ(out.family(), AF_INET);
+    EXPECT_EQ(socket.nameToAddress("127.0.0.1:80", &out, nullptr), 0);
+    EXPECT_EQ(out.port(), 80);
+    EXPECT_EQ(out.sockAddr[2], 0);   // port big-endian
+    EXPECT_EQ(out.sockAddr[3], 80);
+    Address untouched = out;
+    EXPECT_EQ(socket.nameToAddress("0001.0002.0003.0004:80", &out, nullptr), 2);
+    EXPECT_TRUE(out == untouched);
+
+    std::string text;
+    EXPECT_TRUE(socket.addressToString(Address::ipv4Address(0xC0A80114, 14567), &text));
+    EXPECT_EQ(text, "192.168.1.20:14567");
+
+    Address a = Address::ipv4Address(0x0A000001, 5), b = Address::ipv4Address(0x0A000001, 6);
+    EXPECT_TRUE(socket.equalAddress(&a, &b));
+    EXPECT_FALSE(socket.equalAddressAndPort(&a, &b));
+    EXPECT_FALSE(a == b);
+    unsigned int ip = socket.getChallengeIp(a);
+    EXPECT_EQ(std::memcmp(&ip, a.sockAddr + 4, 4), 0);
+
+    // Copying keeps at most 16 bytes and the source's length.
+    Address shortAddress = a;
+    shortAddress.length = 8;
+    Address copy;
+    copy = shortAddress;
+    EXPECT_EQ(copy.length, 8);
+    EXPECT_EQ(std::memcmp(copy.sockAddr, a.sockAddr, 8), 0);
+}
+
+TEST(UDPSocket, DropRatioClampsAndDropsTheDrawsAboveThePassPercentage) {
+    UDPSocket socket;
+    socket.setPacketDropRatio(1.5f);
+    EXPECT_EQ(socket.getPacketDropRatio(), 1.0f);
+    socket.setPacketDropRatio(-1.0f);
+    EXPECT_EQ(socket.getPacketDropRatio(), 0.0f);
+
+    LoopbackPair pair;
+    ASSERT_TRUE(pair.server && pair.client);
+    auto* client = dynamic_cast<UDPSocket*>(pair.client.get());
+    client->setPacketDropRatio(0.25f);  // pass percentage 75: draws 76..99 drop
+    const int kCount = 200;
+    std::srand(4242);
+    int expected = 0;
+    for (int i = 0; i < kCount; ++i) expected += (std::rand() % 100) <= 75 ? 1 : 0;
+    std::srand(4242);
+    const unsigned char byte = 7;
+    for (int i = 0; i < kCount; ++i) EXPECT_TRUE(client->send(&byte, 1));
+    EXPECT_EQ(static_cast<int>(client->getNumSent()), expected);
+    EXPECT_EQ(drain(pair.server.get()), expected);
+}
+
+TEST(UDPSocket, SendsReceivesAndWaitsOnLoopback) {
+    LoopbackPair pair;
+    ASSERT_TRUE(pair.server && pair.client);
+    unsigned char buffer[64];
+
+    // An idle non-blocking socket returns 0 and keeps its peer address.
+    Address before = pair.server->getPeerAddress();
+    EXPECT_EQ(pair.server->receiveFrom(buffer, sizeof(buffer)), 0);
+    EXPECT_TRUE(pair.server->getPeerAddress() == before);
+    EXPECT_FALSE(pair.client->getBlockingMode());
+
+    const unsigned char hello[5] = {'h', 'e', 'l', 'l', 'o'};
+    EXPECT_TRUE(pair.client->send(hello, 5));
+    ASSERT_EQ(receiveWithin(pair.server.get(), buffer, sizeof(buffer)), 5);
+    EXPECT_EQ(std::memcmp(buffer, hello, 5), 0);
+
+    // The server answers whoever sent last.
+    Address clientAddress = pair.server->getPeerAddress();
+    EXPECT_EQ(clientAddress.ipv4(), kLoopback);
+    EXPECT_EQ(clientAddress.port(), dynamic_cast<UDPSocket*>(pair.client.get())->getLocalPort());
+    EXPECT_TRUE(pair.server->send(hello + 1, 4));
+    ASSERT_EQ(receiveWithin(pair.client.get(), buffer, sizeof(buffer)), 4);
+
+    // sleep reports a readable socket, and times out when there is none.
+    std::vector<ISocket*> sockets{pair.server.get()};
+    pair.client->send(hello, 1);
+    EXPECT_EQ(pair.manager.sleep(sockets, 5.0f), 1);
+    EXPECT_EQ(pair.server->receive(buffer, sizeof(buffer)), 1);
+    std::vector<ISocket*> none;
+    auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(pair.manager.sleep(none, 0.05f), 0);
+    EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(40));
+
+    // Bad listen texts and empty connect texts give no socket.
+    EXPECT_EQ(pair.manager.listen("not-an-address:5", false), nullptr);
+    EXPECT_EQ(pair.manager.connect("", false), nullptr);
+    std::unique_ptr<ISocket> any(pair.manager.createSocket());
+    EXPECT_NE(any, nullptr);
+}
+
+TEST(SocketDebug, QueuesDelaysAndDropsAsConfigured) {
+    LoopbackPair pair;
+    ASSERT_TRUE(pair.server && pair.client);
+    SocketDebug debug(pair.client.get());
+    const unsigned char byte = 1;
+
+    // Lag of exactly 1 s: nothing leaves before the clock reaches the due time, and a
+    // packet due exactly at the clock value goes with that pulse.
+    debug.setLagRange(1.0f, 1.0f);
+    debug.setReorderRatio(1.0f);
+    for (int i = 0; i < 12; ++i) debug.send(&byte, 1);
+    EXPECT_EQ(debug.getQueuedCount(), 10);  // the 11th and 12th are discarded
+    debug.pulse(0.5f);
+    EXPECT_EQ(drain(pair.server.get()), 0);
+    debug.pulse(0.5f);
+    EXPECT_EQ(debug.getQueuedCount(), 0);
+    EXPECT_EQ(drain(pair.server.get()), 10);
+
+    // Total loss, then truncation.
+    debug.setLagRange(0.0f, 0.0f);
+    debug.setDropRatio(1.0f);
+    debug.send(&byte, 1);
+    EXPECT_EQ(debug.getQueuedCount(), 0);
+    debug.setDropRatio(0.0f);
+    debug.setSizeRatio(1.0f);
+    const unsigned char ten[10] = {};
+    debug.send(ten, 10);
+    debug.pulse(0.0f);
+    unsigned char buffer[32];
+    int n = receiveWithin(pair.server.get(), buffer, sizeof(buffer));
+    EXPECT_GE(n, 1);
+    EXPECT_LE(n, 9);
+}
