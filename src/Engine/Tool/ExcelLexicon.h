@@ -1,0 +1,62 @@
+#pragma once
+// The lexicon file reader.
+//
+// File layout (integers 32-bit little-endian, cells UTF-16LE ended by a 0 unit):
+//   R rows (header row included), K columns (key column included),
+//   R x K cells row by row, then at file size - 4K the K column sizes: the bytes each column
+//   takes in memory (keys at one byte per unit, texts at two, each with its end unit).
+// Row 0 names the columns; in the other rows column 0 is the key and the rest its texts.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "Engine/Tool/ILexicon.h"
+
+namespace vosk::zarn::tool {
+
+// The bucket of a key: the sum of its bytes (ASCII letters folded to lower case, bytes from 0x80
+// counted as negative) modulo 1024.
+uint32_t calculateHash(const char* key);
+
+class ExcelLexicon : public ILexicon, public RefCounted {
+public:
+    static constexpr uint32_t kBucketCount = 1024;
+    static constexpr size_t kCellBufferBytes = 16384;
+
+    ExcelLexicon();
+
+    static IBase* create(uint32_t iid, IBase* outer);
+
+    VOSK_IMPLEMENT_REFCOUNT
+    IBase* queryInterface(uint32_t iid) const override;
+
+    bool load(const std::string& fileName, const std::string& language) override;
+    bool getString(const std::string& key, std::u16string& text) override;
+    bool getString(const std::string& key, std::string& text) override;
+    void getUnicodes(std::u16string& units) override;
+
+    void releaseData();
+
+    const std::string& getLanguage() const { return mLanguage; }
+
+private:
+    ~ExcelLexicon() override = default;
+
+    // Keys and texts are offsets into mLexiconMemory: a key is 8-bit and zero-terminated, a text
+    // is 16-bit little-endian and ended by a 0 unit.
+    struct Entry {
+        size_t key;
+        size_t text;
+    };
+
+    bool hasMemory(int line) const;
+    const Entry* find(const std::string& key) const;
+    std::u16string textAt(size_t offset) const;
+
+    std::vector<Entry> mBuckets[kBucketCount];
+    std::vector<uint8_t> mLexiconMemory;
+    bool mHasMemory = false;  // false while nothing is loaded
+    std::string mLanguage;
+};
+
+}  // namespace vosk::zarn::tool
