@@ -1,0 +1,120 @@
+#include "Engine/Core/GlobalAllocator.h"
+
+#include <cstdlib>
+#include <cstring>
+
+#include "Engine/Core/MemoryPool.h"
+
+pthread_t g_mainThreadId = 0;
+
+namespace vosk::zarn {
+
+MemoryChunk** memoryChunks = nullptr;
+std::atomic<int> memoryChunksSz{0};
+
+namespace {
+
+struct SizeClass {
+    uint32_t maxSize;
+    int count;
+};
+
+constexpr SizeClass kSizeClasses[kMemoryChunkCount] = {
+    {6, 90000}, {12, 400000}, {20, 50000}, {32, 130000}, {64, 80000}, {96, 30000}, {128, 6000}, {256, 15000},
+};
+
+// Head of the blocks handed back by other threads, linked through their first bytes.
+std::atomic<void*> gReturnedBlocks{nullptr};
+
+void* readLink(const void* block) {
+    void* next;
+    std::memcpy(&next, block, sizeof next);
+    return next;
+}
+
+void writeLink(void* block, void* next) { std::memcpy(block, &next, sizeof next); }
+
+bool chunksReady() { return memoryChunksSz.load(std::memory_order_acquire) != 0; }
+
+bool onMainThread() { return pthread_equal(pthread_self(), g_mainThreadId) != 0; }
+
+bool returnToPools(void* p) {
+    for (int i = 0; i < kMemoryChunkCount; ++i) {
+        if (memoryChunks[i]->pool->tryFree(p)) return true;
+    }
+    return false;
+}
+
+void drainIfNeeded() {
+    if (gReturnedBlocks.load(std::memory_order_relaxed) != nullptr) drainReturnedBlocks();
+}
+
+}  // namespace
+
+void* Malloc::malloc(size_t size) { return std::malloc(size); }
+void Malloc::free(void* p) { std::free(p); }
+
+void initMemoryChunks() {
+    if (chunksReady()) return;
+    g_mainThreadId = pthread_self();
+    // memoryChunksSz is still 0, so these come from the system heap.
+    auto** chunks = new MemoryChunk*[kMemoryChunkCount];
+    for (int i = 0; i < kMemoryChunkCount; ++i) {
+        auto* chunk = new MemoryChunk;
+        chunk->maxSize = kSizeClasses[i].maxSize;
+        chunk->pool = new MemoryPool();
+        int maxSize = static_cast<int>(kSizeClasses[i].maxSize);
+        chunk->pool->init(maxSize, maxSize * kSizeClasses[i].count, false);
+        chunks[i] = chunk;
+    }
+    memoryChunks = chunks;
+    memoryChunksSz.store(kMemoryChunkCount, std::memory_order_release);
+}
+
+bool isAllocatorMainThread() { return chunksReady() && onMainThread(); }
+
+void* globalNew(size_t size) {
+    if (size <= kSizeClasses[kMemoryChunkCount - 1].maxSize && isAllocatorMainThread()) {
+        drainIfNeeded();
+        for (int i = 0; i < kMemoryChunkCount; ++i) {
+            if (memoryChunks[i]->maxSize >= size) return memoryChunks[i]->pool->alloc(size);
+        }
+    }
+    return Malloc::malloc(size != 0 ? size : 1);
+}
+
+void globalDelete(void* p) {
+    if (p == nullptr) return;
+    if (!chunksReady()) {
+        Malloc::free(p);
+        return;
+    }
+    if (onMainThread()) {
+        drainIfNeeded();
+        if (!returnToPools(p)) Malloc::free(p);
+        return;
+    }
+    for (int i = 0; i < kMemoryChunkCount; ++i) {
+        if (memoryChunks[i]->pool->owns(p)) {
+            void* head = gReturnedBlocks.load(std::memory_order_relaxed);
+            do {
+                writeLink(p, head);
+            } while (!gReturnedBlocks.compare_exchange_weak(head, p, std::memory_order_release,
+                                                            std::memory_order_relaxed));
+            return;
+        }
+    }
+    Malloc::free(p);
+}
+
+void drainReturnedBlocks() {
+    if (!isAllocatorMainThread()) return;
+    void* block = gReturnedBlocks.exchange(nullptr, std::memory_order_acquire);
+    while (block != nullptr) {
+        void* next = readLink(block);
+        returnToPools(block);
+        block = next;
+    }
+}
+
+}  // namespace vosk::zarn

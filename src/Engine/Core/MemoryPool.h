@@ -1,0 +1,155 @@
+#pragma once
+// Pools of fixed-size blocks: the standard pool (free list, chains a further pool when full),
+// the indexable pool (busy bits, blocks addressed by index) and the null pool (plain heap).
+#include <atomic>
+#include <cstddef>
+#include <cstdint>
+
+#include "Engine/Core/IBase.h"
+
+namespace vosk::zarn {
+
+class IAllocator : public IBase {
+public:
+    virtual void* alloc(size_t size) = 0;
+    virtual void free(void* p) = 0;
+    virtual void* alloc(size_t size, const char* file, unsigned line) = 0;
+    virtual void free(void* p, const char* file, unsigned line) = 0;
+
+protected:
+    ~IAllocator() = default;
+};
+
+class IMemoryPool : public IAllocator {
+public:
+    virtual void init(int allocMaxSize, int allocChunkSize, bool releaseEmpty) = 0;
+
+protected:
+    ~IMemoryPool() = default;
+};
+
+// Block size for requests of up to `size` bytes: every block starts at an address aligned as
+// operator new must align a request of that size (the largest power of two not above it, at
+// most __STDCPP_DEFAULT_NEW_ALIGNMENT__), and is at least `minimum` bytes.
+size_t alignedBlockSize(size_t size, size_t minimum);
+
+// The standard pool. Free blocks hold the pointer-sized link to the next free block.
+class MemoryPool final : public IMemoryPool {
+public:
+    static IBase* create(uint32_t iid, IBase* outer);
+
+    MemoryPool() = default;
+    ~MemoryPool();
+    MemoryPool(const MemoryPool&) = delete;
+    MemoryPool& operator=(const MemoryPool&) = delete;
+
+    int32_t addRef() override;
+    int32_t release() override;
+    IBase* queryInterface(uint32_t iid) const override;
+
+    void* alloc(size_t size) override;
+    void free(void* p) override;
+    void* alloc(size_t size, const char* file, unsigned line) override;
+    void free(void* p, const char* file, unsigned line) override;
+    void init(int allocMaxSize, int allocChunkSize, bool releaseEmpty) override;
+
+    // Takes p back when a pool of the chain starting here owns it.
+    bool tryFree(void* p);
+    // True when a pool of the chain starting here owns p. Safe to call from another thread while
+    // the owning thread allocates, as long as pools are only added to the chain (never removed).
+    bool owns(const void* p) const;
+
+    size_t blockSize() const { return mMaxAllocSize; }
+    int maxNumAllocs() const { return mMaxNumAllocs; }
+    int allocationCount() const { return mNumAllocs; }
+    MemoryPool* nextPool() const { return mNextPool.load(std::memory_order_acquire); }
+    MemoryPool* previousPool() const { return mPreviousPool; }
+
+private:
+    bool ownsHere(const void* p) const {
+        auto a = reinterpret_cast<uintptr_t>(p);
+        auto start = reinterpret_cast<uintptr_t>(mMemory);
+        return a >= start && a < start + static_cast<uintptr_t>(mMaxNumAllocs) * mMaxAllocSize;
+    }
+    void destroy();
+
+    int32_t mRefCount = 1;
+    size_t mMaxAllocSize = 0;
+    int32_t mMaxAllocChunkSize = 0;
+    bool mReleaseEmpty = false;
+    bool mFromSystemHeap = false;  // chained pools are made on the system heap
+    std::atomic<MemoryPool*> mNextPool{nullptr};
+    MemoryPool* mPreviousPool = nullptr;
+    uint8_t* mMemory = nullptr;
+    void* mCurrentMemoryPtr = nullptr;
+    int32_t mNumAllocs = 0;
+    int32_t mMaxNumAllocs = 0;
+};
+
+// Blocks addressed by index; the indexes run on across the chained pools.
+class MemoryPoolIndexable : public IMemoryPool, public RefCounted {
+public:
+    static IBase* create(uint32_t iid, IBase* outer);
+
+    MemoryPoolIndexable() = default;
+    ~MemoryPoolIndexable() override;
+
+    VOSK_IMPLEMENT_REFCOUNT
+    IBase* queryInterface(uint32_t iid) const override;
+
+    void* alloc(size_t size) override;
+    void free(void* p) override;
+    void* alloc(size_t size, const char* file, unsigned line) override;
+    void free(void* p, const char* file, unsigned line) override;
+    // For this pool the second argument is the number of blocks.
+    void init(int objectSize, int count, bool releaseEmpty) override;
+
+    void* getPtrFromIndex(int index);
+    int getIndexFromPtr(void* p);
+    int getNextValidIndex(int fromIndex);
+    void setMemoryBusy(int index) { mBusy[index >> 5] |= 1u << (index & 31); }
+    void setMemoryFree(int index) { mBusy[index >> 5] &= ~(1u << (index & 31)); }
+    bool isMemoryBusy(int index) const { return (mBusy[index >> 5] >> (index & 31)) & 1u; }
+
+    size_t objectSize() const { return mObjectSize; }
+    int count() const { return mCount; }
+    MemoryPoolIndexable* nextPool() const { return mNextPool; }
+
+private:
+    bool ownsHere(const void* p) const {
+        auto a = reinterpret_cast<uintptr_t>(p);
+        auto start = reinterpret_cast<uintptr_t>(mMemory);
+        return mMemory != nullptr && a >= start && a < start + static_cast<uintptr_t>(mCount) * mObjectSize;
+    }
+
+    MemoryPoolIndexable* mNextPool = nullptr;
+    MemoryPoolIndexable* mPreviousPool = nullptr;
+    int32_t mFirstFree = 0;
+    int32_t mLastFree = -1;
+    size_t mObjectSize = 0;
+    int32_t mCount = 0;
+    uint8_t* mMemory = nullptr;
+    uint32_t* mBusy = nullptr;
+    bool mReleaseEmpty = false;
+};
+
+// Keeps no blocks: every request goes to the global allocator.
+class MemoryPoolNull : public IMemoryPool, public RefCounted {
+public:
+    static IBase* create(uint32_t iid, IBase* outer);
+
+    VOSK_IMPLEMENT_REFCOUNT
+    IBase* queryInterface(uint32_t iid) const override;
+
+    void* alloc(size_t size) override;
+    void free(void* p) override;
+    void* alloc(size_t size, const char* file, unsigned line) override;
+    void free(void* p, const char* file, unsigned line) override;
+    void init(int allocMaxSize, int allocChunkSize, bool releaseEmpty) override {}
+};
+
+// A pool of the class `classId` (0: the default class of IID_IMemoryPool), initialised with the
+// three arguments; the caller holds the one reference. Null when the class manager makes nothing.
+IMemoryPool* createMemoryPool(int allocMaxSize, int allocChunkSize, bool releaseEmpty, unsigned classId);
+
+}  // namespace vosk::zarn
