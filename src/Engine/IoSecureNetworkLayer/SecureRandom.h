@@ -1,0 +1,17 @@
+#pragma once
+// Random bytes for keys, challenges, nonces and padding, straight from the kernel (getrandom). The game's
+// rand() sequence is never touched.
+#include <cstddef>
+#include <cstdint>
+
+namespace vosk::network {
+
+class SecureRandom {
+public:
+    // Fills the whole buffer; false only when the kernel cannot give random bytes.
+    static bool fill(void* buffer, std::size_t length);
+    // Four random bytes as one number; 0 when the kernel fails.
+    static std::uint32_t next32();
+};
+
+}  // namespace vosk::network
