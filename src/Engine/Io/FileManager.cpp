@@ -249,7 +249,7 @@ bool FileManager::removeMergeDirectory(const std::string&) { return false; }
 
 IArchive* FileManager::openArchive(const std::string& fileName, bool create) {
     std::string ext = getUpperCase(extractFileExt(fileName));
-    if (ext.empty()) return nullptr;
+    if (ext.empty() || m_baseSystem == nullptr) return nullptr;
     for (IArchiveHandler* handler : m_handlers) {
         std::string exts = getUpperCase(handler->getExtensions());
         // Whole words of the blank-separated list.
