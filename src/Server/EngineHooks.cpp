@@ -1,0 +1,37 @@
+#include "Server/EngineHooks.h"
+
+#include "Engine/Core/Debug.h"
+#include "Engine/GeomCollision/TerrainBase.h"
+#include "Engine/IoNetwork/ISocket.h"
+#include "Engine/Rend/NullRenderer.h"
+#include "Engine/WorldObjTemplBase/SimpleObject.h"
+
+namespace vosk::qv {
+
+void setDisableSoundScript(bool disable) { zarn::world::SimpleObject::setDisableSoundScript(disable); }
+
+void useNullRenderer(bool on) { zarn::rend::useNullDeviceRenderer = on; }
+
+void clearTerrainBase() { zarn::geom::setTerrainBase(nullptr); }
+
+void createMenuObjects(float, float) {}
+
+void destroyMenuObjects() {}
+
+void releaseWorldTemplates() {
+    zarn::streamWarning() << "geom::geometryTemplateManager->deleteAll() temporarly removed, must be put back in order "
+                             "to restart levels";
+}
+
+void setWorldManagerClasses(unsigned, unsigned, unsigned) {}
+
+bool createNetworkManager() {
+    zarn::io::setSocketManager();
+    return zarn::io::socketManager != nullptr;
+}
+
+void setGlobalLocale(int) {}
+
+void loadModLexicon(const std::string&) {}
+
+}  // namespace vosk::qv

@@ -1,0 +1,131 @@
+// Starts the real server program on a copy of the sample game and checks what it prints and
+// writes.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "ServerProcess.h"
+
+namespace fs = std::filesystem;
+using korrin::test::RunResult;
+using korrin::test::ServerProcess;
+
+namespace {
+
+bool contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+
+}  // namespace
+
+TEST(ServerProgram, AbortWordsEndTheProcessWithStatusZero) {
+    struct Case {
+        const char* input;
+        const char* banner;
+    };
+    const Case cases[] = {{"debugabort\n", "\n\n\nDEBUG ABORT.\n\n\n"}, {"debugabortnow\n", "\n\n\nDEBUG ABORT NOW.\n\n\n"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.input);
+        ServerProcess server;
+        RunResult r = server.run("", c.input);
+        EXPECT_EQ(r.status, 0) << r.out << r.err;
+        EXPECT_TRUE(contains(r.out, c.banner)) << r.out;
+        // The engine came up before the abort: the start-up banner and the system information.
+        EXPECT_TRUE(contains(r.out, "\nSTREAM_DEBUG: KORRIN (Ver:1/1)")) << r.out;
+        EXPECT_TRUE(contains(r.out, "\nSTREAM_LOG: SystemInfo:")) << r.out;
+    }
+}
+
+TEST(ServerProgram, LogFilesAreNamedAfterTheHostUnderTheModFolder) {
+    std::string host = korrin::test::lookUpHostName();
+    ASSERT_FALSE(host.empty());
+    struct Case {
+        const char* args;
+        const char* logFolder;
+    };
+    const Case cases[] = {{"", "mods/KORRIN/Logs"}, {"+game Other", "mods/Other/Logs"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args);
+        ServerProcess server;
+        fs::copy(server.dir() / "mods" / "KORRIN", server.dir() / "mods" / "Other", fs::copy_options::recursive);
+        RunResult r = server.run(c.args, "debugabort\n");
+        EXPECT_EQ(r.status, 0) << r.out << r.err;
+        EXPECT_TRUE(contains(r.out, "\nSTREAM_DEBUG: Running on computer " + host + "\n")) << r.out;
+        fs::path logs = server.dir() / c.logFolder;
+        EXPECT_TRUE(fs::is_regular_file(logs / ("Debug_" + host + ".log")));
+        EXPECT_TRUE(fs::is_regular_file(logs / ("QvLog_" + host + ".log")));
+        EXPECT_EQ(std::distance(fs::directory_iterator(logs), fs::directory_iterator()), 2);
+    }
+}
+
+TEST(ServerProgram, MissingModInitScriptEndsStartUp) {
+    struct Case {
+        const char* args;
+        bool removeInit;
+        const char* script;  // null: the script is found and the server starts
+    };
+    const Case cases[] = {
+        {"", true, "mods/KORRIN/init.con"},
+        {"+game Nope", false, "mods/Nope/init.con"},
+        {"+game '\"\"'", false, "mods/init.con"},
+        {"+game /KORRIN/", false, nullptr},  // mods//KORRIN// collapses to mods/KORRIN/
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args);
+        ServerProcess server;
+        if (c.removeInit) fs::remove(server.dir() / "mods" / "KORRIN" / "init.con");
+        RunResult r = server.run(c.args, "debugabort\n");
+        EXPECT_EQ(r.status, 0) << r.out << r.err;
+        std::string message = "\nSTREAM_ERROR: Couldn't find: ";
+        if (c.script) {
+            EXPECT_TRUE(contains(r.out, message + c.script + " - Please check your working directory!")) << r.out;
+            EXPECT_FALSE(contains(r.out, "DEBUG ABORT")) << r.out;
+        } else {
+            EXPECT_FALSE(contains(r.out, message)) << r.out;
+            EXPECT_TRUE(contains(r.out, "DEBUG ABORT")) << r.out;
+        }
+    }
+}
+
+TEST(ServerProgram, CommandLineOptionsAreEchoedAndParsed) {
+    struct Case {
+        const char* args;
+        std::vector<std::string> present;
+        std::vector<std::string> absent;
+    };
+    const Case cases[] = {
+        // Unknown keys, wrong case and a key without value are skipped without a message.
+        {"+Restart 1 +bogus 2 +game",
+         {"CommandLine: +Restart 1 +bogus 2 +game\n", "CommandString numargs0\n", "Running on computer"},
+         {"Key: "}},
+        // A quoted value keeps its blank; a '+' inside a value starts a new option.
+        {"+playerName '\"John Smith\"' +config a+game b",
+         {"Key: 7 +John Smith\n", "Key: 18 +a+game\n", "Key: 19 +b\n", "CommandString numargs3\n"},
+         {}},
+        // A quote without its closing quote makes the option unrecognised.
+        {"+playerName '\"John'", {"CommandString numargs0\n"}, {"Key: 7"}},
+        // Passwords never reach standard output.
+        {"+password hunter2 +reconnectPassword swordfish",
+         {"Key: 8 +\n", "Key: 20 +\n", "\nSTREAM_WARNING: ** got reconnectpasswd \n"},
+         {"hunter2", "swordfish"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args);
+        ServerProcess server;
+        fs::copy(server.dir() / "mods" / "KORRIN", server.dir() / "mods" / "b", fs::copy_options::recursive);
+        RunResult r = server.run(c.args, "debugabort\n");
+        EXPECT_EQ(r.status, 0) << r.out << r.err;
+        for (const std::string& p : c.present) EXPECT_TRUE(contains(r.out, p)) << p << "\n" << r.out;
+        for (const std::string& a : c.absent) EXPECT_FALSE(contains(r.out + r.err, a)) << a << "\n" << r.out;
+    }
+}
+
+TEST(ServerProgram, EarlyExitOptionsLeaveTheEngineUntouched) {
+    const char* const options[] = {"+exeInfo 1", "+makeArchive x", "+restoreFolder y", "+checkForPatch 1"};
+    for (const char* args : options) {
+        SCOPED_TRACE(args);
+        ServerProcess server;
+        RunResult r = server.run(args, "");
+        EXPECT_EQ(r.status, std::string(args) == "+checkForPatch 1" ? 0 : 1) << r.out << r.err;
+        EXPECT_FALSE(contains(r.out, "Running on computer")) << r.out;
+        EXPECT_FALSE(fs::exists(server.dir() / "mods" / "KORRIN" / "Logs"));
+    }
+}

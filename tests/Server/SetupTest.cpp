@@ -1,0 +1,195 @@
+// The option phase, the setup object's defaults, the step counter and the processor helpers.
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "Engine/Core/Debug.h"
+#include "Engine/Io/System.h"
+#include "Server/Setup.h"
+#include "Server/SimpleParser.h"
+#include "Server/System.h"
+
+using SetupObject = vosk::qv::Setup;
+using vosk::qv::SimpleParser;
+
+namespace {
+
+// Captures the channel output of one scope.
+struct CaptureChannels {
+    std::ostringstream text;
+    CaptureChannels() { vosk::zarn::setChannelStream(&text); }
+    ~CaptureChannels() { vosk::zarn::setChannelStream(nullptr); }
+};
+
+}  // namespace
+
+TEST(SimpleParser, GetKeyRecognisesKeyBlankAndValue) {
+    SimpleParser p('+');
+    p.add(0, "restart");
+    p.add(1, "game");
+    p.add(1, "ignored");  // a taken id keeps its first key
+    struct Case {
+        const char* text;
+        bool ok;
+        int id;
+        const char* value;
+    };
+    const Case cases[] = {
+        {"restart 1", true, 0, "1"},
+        {"restart  1", true, 0, ""},           // a second blank gives an empty value
+        {"restart", false, -1, ""},            // no blank behind the key
+        {"Restart 1", false, -1, ""},          // keys are case-sensitive
+        {"game \"My Mod\" x", true, 1, "My Mod"},
+        {"game \"My Mod", false, 1, ""},       // no closing quote
+        {"game a\tb", true, 1, "a"},
+        {"ignored x", false, -1, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        int id = 99;
+        std::string value;
+        EXPECT_EQ(p.getKey(c.text, &id, &value), c.ok);
+        EXPECT_EQ(id, c.id);
+        if (c.ok) EXPECT_EQ(value, c.value);
+    }
+    std::string value;
+    int id;
+    ASSERT_TRUE(p.getKey("game " + std::string(300, 'x'), &id, &value));
+    EXPECT_EQ(value.size(), SimpleParser::MaxValueLength);
+}
+
+TEST(SimpleParser, ParseStringFindsEveryPrefix) {
+    SimpleParser p('+');
+    p.add(7, "playerName");
+    p.add(19, "game");
+    CaptureChannels capture;
+    std::list<std::pair<int, std::string>> out;
+    ASSERT_TRUE(p.parseString("+playerName a+game b", out));
+    std::list<std::pair<int, std::string>> expected = {{7, "a+game"}, {19, "b"}};
+    EXPECT_EQ(out, expected);
+    EXPECT_TRUE(p.parseString("+nothing known", out));
+    EXPECT_TRUE(out.empty());
+    EXPECT_FALSE(p.parseString("no prefix", out));
+}
+
+TEST(SimpleParser, JoinCommandLineTrimsAllButTheFirstArgument) {
+    struct Case {
+        std::vector<const char*> args;
+        const char* line;
+    };
+    const Case cases[] = {
+        {{}, ""},
+        {{" +game"}, " +game"},
+        {{"+game", "  MyMod\t"}, "+game MyMod"},
+        {{"+game", "   "}, "+game    "},
+        {{"+game", ""}, "+game "},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(vosk::qv::joinCommandLine(static_cast<int>(c.args.size()), c.args.data()), c.line);
+    }
+}
+
+TEST(SetupObject, ConstructionDefaultsAndPublication) {
+    SetupObject s;
+    EXPECT_EQ(vosk::qv::setup, &s);
+    EXPECT_TRUE(s.mDedicated);
+    EXPECT_FALSE(s.mInteractive);
+    EXPECT_FLOAT_EQ(s.mFrameRateCap, 100.0f);
+    EXPECT_EQ(s.mGoToInterface, -1);
+    EXPECT_EQ(s.mConfigName, "ServerSettings.con");
+    EXPECT_EQ(s.mCurrentModPath, "mods/KORRIN/");
+    EXPECT_EQ(s.mCustomGame.id, "KORRIN");
+    EXPECT_EQ(s.mFpsHistory.size(), 200u);
+    EXPECT_FLOAT_EQ(s.mBeforeSpawnCameraPositions[1].x, 150.0f);
+}
+
+TEST(SetupObject, OptionPhaseWritesTheMembers) {
+    CaptureChannels capture;
+    {
+        SetupObject s;
+        EXPECT_FALSE(s.handleCommandLine(
+            "+game MyMod +config Server2.con +restart 1 +goToInterface 3x +campaignId abc +continueCampaign 1 "
+            "+campaignProfile Pro +reconnectSlots 4 +joinServer 1.2.3.4 +isInternet 1 +hostServer 1 +NoDll 1"));
+        EXPECT_EQ(s.mCustomGame.id, "MyMod");
+        EXPECT_EQ(s.mCurrentModPath, "mods/MyMod/");
+        EXPECT_EQ(s.mConfigName, "Server2.con");
+        EXPECT_TRUE(s.mRestart);
+        EXPECT_EQ(s.mGoToInterface, 3);
+        EXPECT_TRUE(s.mContinueCampaign);
+        EXPECT_EQ(s.mCampaignId, 0);
+        EXPECT_EQ(s.mCampaignProfile, "Pro");
+        EXPECT_EQ(s.mReconnectSlots, 4);
+        EXPECT_TRUE(s.mJoinServer);
+        EXPECT_EQ(s.mJoinAddress, "1.2.3.4");
+        EXPECT_TRUE(s.mJoinIsInternet);
+        EXPECT_TRUE(s.mHostServer);
+        EXPECT_TRUE(s.mNoDll);
+        // Without "+restart 1" start clears the restart state.
+        s.resetRestartState();
+        EXPECT_FALSE(s.mHostServer);
+        EXPECT_FALSE(s.mJoinServer);
+        EXPECT_FALSE(s.mContinueCampaign);
+        EXPECT_EQ(s.mGoToInterface, -1);
+    }
+    {
+        SetupObject s;
+        // Flags take only the exact value 1; a later non-1 value never clears one; texts: the last wins.
+        s.handleCommandLine("+restart 01 +dedicated true +NoDll 1 +NoDll 0 +playerName A +playerName B");
+        EXPECT_FALSE(s.mRestart);
+        EXPECT_TRUE(s.mDedicated);
+        EXPECT_TRUE(s.mNoDll);
+        EXPECT_EQ(s.mPlayerName, "B");
+    }
+    EXPECT_NE(capture.text.str().find("\nSTREAM_DEBUG: CommandString numargs12"), std::string::npos);
+    EXPECT_NE(capture.text.str().find("\nSTREAM_DEBUG: Key: 13 +3x"), std::string::npos);
+}
+
+TEST(SetupObject, StepCounterRunsWholeStepsAndCarriesTheRest) {
+    SetupObject s;
+    s.mSimulationStep = 1.0f / 30.0f;
+    double now = vosk::zarn::io::System::getExactTime();
+    s.mStepClock = now - 0.110;
+    s.updateInputs();
+    EXPECT_EQ(s.mSimulationSteps, 3);
+    double left = vosk::zarn::io::System::getExactTime() - s.mStepClock;
+    EXPECT_GE(left, 0.009);
+    EXPECT_LT(left, 1.0 / 30.0 + 0.5);  // generous: the machine may be slow
+
+    s.mStepClock = vosk::zarn::io::System::getExactTime() - 0.5 - 0.001;
+    s.updateInputs();
+    EXPECT_EQ(s.mSimulationSteps, 15);
+}
+
+TEST(SystemInfo, RoundMhzSnapsToCommonFractions) {
+    const std::pair<unsigned, unsigned> cases[] = {{1466, 1466}, {1003, 1000}, {1410, 1420}, {1492, 1490},
+                                                   {1495, 1500}, {733, 733},   {2000, 2000}, {1992, 1990},
+                                                   {1995, 2000}};
+    for (auto [in, out] : cases) EXPECT_EQ(vosk::qv::roundMHZ(in), out) << in;
+}
+
+TEST(SystemInfo, IntelNamesByFamilyAndModel) {
+    using vosk::qv::System;
+    struct Case {
+        int family, model, type, familyEx;
+        const char* name;
+    };
+    const Case cases[] = {
+        {6, 6, 0, 0, "Celeron(TM)"},         {5, 2, 1, 0, "Pentium(R) OverDrive(R)"},
+        {5, 3, 0, 0, "Pentium(R)"},          {15, 2, 0, 0, "Pentium(R) 4"},
+        {15, 2, 0, 1, "Unknown processor"}, {6, 9, 0, 0, "Unknown processor"},
+    };
+    for (const Case& c : cases) {
+        System::m_ProcFamily = c.family;
+        System::m_ProcModel = c.model;
+        System::m_ProcType = c.type;
+        System::m_ProcFamilyEx = c.familyEx;
+        EXPECT_STREQ(System::getIntelProcName(), c.name);
+    }
+}
+
+TEST(SystemInfo, AverageFpsOverTheHistory) {
+    SetupObject s;
+    s.mFrameTime = 0.05f;
+    EXPECT_NEAR(vosk::qv::RenderSetup::getAverageFps(), 4000.0f, 0.5f);
+    EXPECT_EQ(s.mFpsHistoryIndex, 1);
+}
