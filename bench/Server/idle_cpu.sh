@@ -1,0 +1,46 @@
+#!/usr/bin/env bash
+# Idle CPU of the server: runs it on a copy of the sample game for some seconds with nothing to
+# do, then reads the processor time it used from /proc and prints it with the frame-rate cap.
+# Baseline in the same run: a process that sleeps for the same time (what "idle" costs at best).
+# Usage: bench/Server/idle_cpu.sh [build folder] [seconds]
+set -euo pipefail
+root=$(cd "$(dirname "$0")/../.." && pwd)
+build=${1:-$root/build}
+seconds=${2:-10}
+server="$build/src/Server/korrinsrv"
+[ -x "$server" ] || { echo "build the server first: $server is missing" >&2; exit 2; }
+ticks=$(getconf CLK_TCK)
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+cp -r "$root/sample/." "$work/"
+
+cpu_seconds() {  # user + system time of a live process, in seconds
+    awk -v t="$ticks" '{ split($0, a, ") "); split(a[2], f, " "); printf "%.3f", (f[12] + f[13]) / t }' "/proc/$1/stat"
+}
+
+measure() {  # measure <label> <command...>: starts the command with an open, silent standard input
+    local label=$1; shift
+    local fifo="$work/stdin-$label"
+    mkfifo "$fifo"
+    (cd "$work" && exec "$@" <"$fifo" >"$work/$label.out" 2>&1) &
+    local pid=$!
+    exec 9>"$fifo"
+    sleep 2  # start-up (the clock-rate measurement spins for half a second) is not idle time
+    local before after
+    before=$(cpu_seconds "$pid")
+    sleep "$seconds"
+    after=$(cpu_seconds "$pid")
+    echo "debugabort" >&9 || true
+    exec 9>&-
+    kill "$pid" 2>/dev/null || true
+    wait "$pid" 2>/dev/null || true
+    awk -v b="$before" -v a="$after" -v s="$seconds" 'BEGIN { printf "%.3f", (a - b) / s * 100 }'
+}
+
+baseline=$(measure baseline sleep $((seconds + 5)))
+server_load=$(measure server "$server")
+echo "seconds measured:        $seconds"
+echo "frame cap:               60 frames/s (pause 25 ms per frame)"
+echo "baseline (sleep) CPU:    ${baseline} %"
+echo "idle server CPU:         ${server_load} %"
+awk -v s="$server_load" -v b="$baseline" 'BEGIN { printf "server - baseline:       %.3f percentage points\n", s - b }'
