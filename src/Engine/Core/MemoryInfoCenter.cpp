@@ -3,6 +3,7 @@
 #include <cstring>
 #include <map>
 
+#include "Engine/Core/MemoryAllocator.h"
 #include "Engine/Core/StringUtils.h"
 
 namespace vosk::zarn {
@@ -44,7 +45,88 @@ float percent(double part, uint32_t total) { return total != 0 ? static_cast<flo
 
 bool selectsOneSubType(int id) { return id >= 1 && id <= 10000; }
 
+float megabytes(uint32_t v) { return static_cast<float>(v / 1048576.0); }
+int wholeMegabytes(uint32_t v) { return static_cast<int>(v >> 20); }
+int kilobytePart(uint32_t v) { return static_cast<int>((v >> 10) & 1023); }
+int bytePart(uint32_t v) { return static_cast<int>(v & 1023); }
+
+std::string sizeLine(const char* format, uint32_t v) {
+    return formatString(format, megabytes(v), wholeMegabytes(v), kilobytePart(v));
+}
+std::string bytesLine(const char* format, uint32_t v) {
+    return formatString(format, megabytes(v), wholeMegabytes(v), kilobytePart(v), bytePart(v));
+}
+
+std::string allocationLine(const MemoryAllocator::AllocationInfo& info, uint32_t bytes, int64_t count) {
+    return formatString("%s(%u): %u bytes, %lld allocations\n", info.file.c_str(), info.line, bytes,
+                        static_cast<long long>(count));
+}
+
+// The reference state of the difference listing: bytes and count per source place.
+std::map<std::pair<std::string, unsigned>, std::pair<uint32_t, uint32_t>>& diffReference() {
+    static auto* reference = new std::map<std::pair<std::string, unsigned>, std::pair<uint32_t, uint32_t>>();
+    return *reference;
+}
+
 }  // namespace
+
+std::string MemoryInfoCenter::getSystemMemoryReport(int id) {
+    return getSystemMemoryReport(id, MemoryAllocator::getMemoryInfo()->usedMemory);
+}
+
+std::string getMemoryInfoText() {
+    const MemoryAllocator::MemoryInfo& m = *MemoryAllocator::getMemoryInfo();
+    std::string text;
+    text += sizeLine("Used:      %3.2fM (%dM %dk)\n", m.usedMemory);
+    text += sizeLine("Available: %3.2fM (%dM %dk)\n", m.availableMemory);
+    text += sizeLine("Total:     %3.2fM (%dM %dk)\n", m.totalMemory);
+    text += "----------------------\n";
+    text += sizeLine("Static:                  %3.2fM (%dM %dk)\n", m.staticMemory);
+    text += bytesLine("new allocated:           %3.2fM (%dM %dk %db)\n", m.allocatedBytes[0]);
+    text += bytesLine("vosk_new allocated:       %3.2fM (%dM %dk %db)\n", m.allocatedBytes[1]);
+    text += bytesLine("small new allocated:      %3.2fM (%dM %dk %db)\n", m.allocatedBytes[2]);
+    text += bytesLine("small vosk_new allocated: %3.2fM (%dM %dk %db)\n", m.allocatedBytes[3]);
+    text += sizeLine("Other allocated:          %3.2fM (%dM %dk)\n", m.otherMemory);
+    text += "--------------------------------\n";
+    text += formatString("Num new allocations:           %u\n", m.numAllocations[0]);
+    text += formatString("Num new allocation calls:      %u\n", m.numAllocationCalls[0]);
+    text += formatString("Num vosk_new allocations:      %u\n", m.numAllocations[1]);
+    text += formatString("Num vosk_new allocation calls: %u\n", m.numAllocationCalls[1]);
+    text += "--------------------------------\n";
+    text += formatString("Num new small allocations:           %u\n", m.numAllocations[2]);
+    text += formatString("Num new small allocation calls:      %u\n", m.numAllocationCalls[2]);
+    text += formatString("Num vosk_new small allocations:      %u\n", m.numAllocations[3]);
+    text += formatString("Num vosk_new small allocation calls: %u\n", m.numAllocationCalls[3]);
+    return text;
+}
+
+std::string listAllocationsText(int limit) {
+    const MemoryAllocator::AllocationInfos* infos = MemoryAllocator::getAllocationInfos();
+    if (infos == nullptr) return "No allocations.";
+    std::string text;
+    int listed = 0;
+    for (const auto& info : *infos) {
+        if (listed++ >= limit) break;
+        text += allocationLine(info, info.bytes, info.count);
+    }
+    return text;
+}
+
+std::string listDiffAllocationsText(int limit, bool reset) {
+    const MemoryAllocator::AllocationInfos* infos = MemoryAllocator::getAllocationInfos();
+    if (infos == nullptr) return "No allocations.";
+    auto& reference = diffReference();
+    std::string text;
+    int listed = 0;
+    for (const auto& info : *infos) {
+        auto [bytes, count] = reference[{info.file, info.line}];
+        if ((info.bytes != bytes || info.count != count) && listed++ < limit)
+            text += allocationLine(info, info.bytes - bytes, int64_t(info.count) - int64_t(count));
+    }
+    if (reset)
+        for (const auto& info : *infos) reference[{info.file, info.line}] = {info.bytes, info.count};
+    return text;
+}
 
 SystemMemory& getSystemMemory(const char* type, const char* subType, const std::string& name) {
     return registry()[groupKey(type)][subType != nullptr ? subType : ""][name];

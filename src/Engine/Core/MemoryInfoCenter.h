@@ -29,4 +29,12 @@ public:
     static std::string getSystemMemoryReport(int id, uint32_t usedMemory);
 };
 
+// The allocator's statistics as the lines of the "Memory.info" command.
+std::string getMemoryInfoText();
+// The allocation-information table, at most `limit` records; "No allocations." without a table.
+std::string listAllocationsText(int limit);
+// The records that changed since the last reset, at most `limit`; `reset` makes the current
+// state the new reference.
+std::string listDiffAllocationsText(int limit, bool reset);
+
 }  // namespace vosk::zarn

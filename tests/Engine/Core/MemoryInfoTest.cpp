@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "Engine/Core/MemoryAllocator.h"
+
 using namespace vosk::zarn;
 
 namespace {
@@ -75,6 +77,68 @@ TEST(MemoryInfoCenter, ReportsTheRegistryGroupedAndSelectedById) {
     EXPECT_EQ(MemoryInfoCenter::getSystemMemoryReport(1, 0),
               "1     Smoke                           num: 0     avgSize 0.0       totSize: 0.0  k\n"
               "            puff                            num: 0     avgSize 0.0       totSize: 0.0  k\n");
+}
+
+}  // namespace
+
+namespace {
+
+TEST(MemoryReports, InfoTextShowsEveryFigureOfTheAllocator) {
+    const std::string zero = "0.00M (0M 0k)\n";
+    const std::string zeroBytes = "0.00M (0M 0k 0b)\n";
+    EXPECT_EQ(getMemoryInfoText(),
+              "Used:      " + zero + "Available: " + zero + "Total:     " + zero + "----------------------\n" +
+                  "Static:                  " + zero + "new allocated:           " + zeroBytes +
+                  "vosk_new allocated:       " + zeroBytes + "small new allocated:      " + zeroBytes +
+                  "small vosk_new allocated: " + zeroBytes + "Other allocated:          " + zero +
+                  "--------------------------------\n"
+                  "Num new allocations:           0\n"
+                  "Num new allocation calls:      0\n"
+                  "Num vosk_new allocations:      0\n"
+                  "Num vosk_new allocation calls: 0\n"
+                  "--------------------------------\n"
+                  "Num new small allocations:           0\n"
+                  "Num new small allocation calls:      0\n"
+                  "Num vosk_new small allocations:      0\n"
+                  "Num vosk_new small allocation calls: 0\n");
+
+    // Each line shows its own value in all its parts: 3 MiB + 5 KiB + 7 bytes.
+    MemoryAllocator::MemoryInfo saved = MemoryAllocator::m_memoryInfo;
+    MemoryAllocator::m_memoryInfo.allocatedBytes[1] = 3 * 1048576 + 5 * 1024 + 7;
+    MemoryAllocator::m_memoryInfo.numAllocationCalls[3] = 42;
+    std::string text = getMemoryInfoText();
+    MemoryAllocator::m_memoryInfo = saved;
+    EXPECT_NE(text.find("vosk_new allocated:       3.00M (3M 5k 7b)\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("Num vosk_new small allocation calls: 42\n"), std::string::npos) << text;
+}
+
+TEST(MemoryReports, AllocationListings) {
+    EXPECT_EQ(listAllocationsText(1000000), "No allocations.");
+    EXPECT_EQ(listDiffAllocationsText(1000000, false), "No allocations.");
+    EXPECT_EQ(listDiffAllocationsText(0, true), "No allocations.");
+
+    MemoryAllocator::AllocationInfos table(2);
+    table[0].file = "a.cpp";
+    table[0].line = 10;
+    table[0].bytes = 64;
+    table[0].count = 2;
+    table[1].file = "b.cpp";
+    table[1].line = 20;
+    table[1].bytes = 32;
+    table[1].count = 1;
+    MemoryAllocator::m_allocationInfos = &table;
+    std::string all = listAllocationsText(1000000);
+    std::string first = listAllocationsText(1);
+    std::string diffBefore = listDiffAllocationsText(1000000, true);
+    table[1].bytes = 96;
+    table[1].count = 3;
+    std::string diffAfter = listDiffAllocationsText(1000000, false);
+    MemoryAllocator::m_allocationInfos = nullptr;
+
+    EXPECT_EQ(all, "a.cpp(10): 64 bytes, 2 allocations\nb.cpp(20): 32 bytes, 1 allocations\n");
+    EXPECT_EQ(first, "a.cpp(10): 64 bytes, 2 allocations\n");
+    EXPECT_EQ(diffBefore, all);
+    EXPECT_EQ(diffAfter, "b.cpp(20): 64 bytes, 2 allocations\n");
 }
 
 }  // namespace
