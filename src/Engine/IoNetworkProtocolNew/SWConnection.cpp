@@ -1,0 +1,324 @@
+#include "Engine/IoNetworkProtocolNew/SWConnection.h"
+
+#include <cstring>
+#include <new>
+
+#include "Engine/Core/Debug.h"
+
+namespace vosk::zarn::io {
+
+using vosk::network::ISocket;
+
+SWConnection::SWConnection() {
+    if (mRecvQueue.capacity() == 0) streamError() << "Failed to create recv queue";
+    if (mSendBuffer.capacity() == 0) streamError() << "Failed to create send buffer";
+    mAssemblyData.reset(new (std::nothrow) unsigned char[kMaxPacketSize + 1]());
+    if (!mAssemblyData) streamError() << "Failed to allocate memory";
+    mAssembly.data = mAssemblyData.get();
+    reset();
+}
+
+SWConnection::~SWConnection() {
+    formatDebug("~Connection %d", mConnectionId);
+    formatDebug("%s", "");
+    formatDebug("Connection Stats %d", mConnectionId);
+    formatDebug("Num Packets Sent %d", static_cast<int>(mNumSent));
+    formatDebug("Num Bytes Sent %d", static_cast<int>(mBytesSent));
+    formatDebug("Total Num Packets Received %d", static_cast<int>(mNumReceived));
+    formatDebug("Num Packets Accepted %d", static_cast<int>(mNumAccepted));
+    formatDebug("Num Bytes Received %d", static_cast<int>(mBytesReceived));
+    formatDebug("%s", "");
+    formatDebug("Num Packets Lost %d", static_cast<int>(mNumLost));
+    formatDebug("Num Packets Notified Lost %d", static_cast<int>(mNumNotifiedLost));
+    if (mRoundTripCount > 0)
+        formatDebug("max-med-min latency [mS] (%d - %d - %d)", static_cast<int>(mMaxRoundTrip),
+                    static_cast<int>(mRoundTripSum / mRoundTripCount), static_cast<int>(mMinRoundTrip));
+    uint32_t ms = mConnectedClock.getTime();
+    formatDebug("Time connected %f", ms / 1000.0);
+    double perMs = ms ? 1000.0 / ms : 0.0;
+    formatDebug("Sent Bytes/s %f", mBytesSent * perMs);
+    formatDebug("Rcvd Bytes/s %f", mBytesReceived * perMs);
+    formatDebug("Sent Packets/s %f", mNumSent * perMs);
+    formatDebug("Rcvd Packets/s %f", mNumReceived * perMs);
+    formatDebug("Acce Packets/s %f", mNumAccepted * perMs);
+    formatDebug("Num Times sendwindow full\t%d", static_cast<int>(mSendWindowFull));
+    formatDebug("%s", "");
+}
+
+void SWConnection::reset() {
+    for (float& t : mPrevTotals) t = 0;
+    mLastStatsTime = 0;
+    mNumSent = mNumConfirmed = mNumReceived = mNumAccepted = mBytesSent = mBytesReceived = mNumLost =
+        mNumNotifiedLost = 0;
+    mSendWindowFull = 0;
+    mLastRoundTrip = mRoundTripSum = mRoundTripCount = mMaxRoundTrip = 0;
+    mMinRoundTrip = 0xFFFFFFFFu;
+    mRecvQueue.clear();
+    mSendBuffer.clear();
+    mAssembly.length = mAssembly.readPos = mAssembly.sequence = mAssembly.receiveTime = 0;
+    mAssembly.event = PROk;
+    mDeliveryStatus.clear();
+    mNextSequence = 1;
+    mLastReceivedSequence = 0;
+    mLastConfirmedSequence = 0;
+    mLastSentSequence = -1;
+    mAckMask = 0;
+    mConnectedClock.reset();
+}
+
+PResult SWConnection::addPacketToSendBuffer(const unsigned char* bytes, uint32_t length, uint32_t) {
+    if (mConnectionId == -1) {
+        formatDebug("connection ID must be set");
+        return PRFailed;
+    }
+    if (uint64_t(length) + kDataHeaderSize > kMaxPacketSize) {
+        formatDebug("Packet to big %d, packet splitting is not supported.", static_cast<int>(length));
+        return PRPacketTooBig;
+    }
+    if (!mAssembly.data || (length > 0 && bytes == nullptr)) return PRFailed;
+    PacketHeader h;
+    h.sourceId = static_cast<uint8_t>(mConnectionId);
+    h.sequence = static_cast<uint8_t>(mNextSequence & 63u);
+    h.kind = KindData;
+    h.write(mAssembly.data);
+    putU16(mAssembly.data + 7, length);
+    if (length) std::memcpy(mAssembly.data + kDataHeaderSize, bytes, length);
+    mAssembly.sequence = mNextSequence & 63u;
+    mAssembly.readPos = kHeaderSize;
+    mAssembly.length = length + kDataHeaderSize;
+    if (!mSendBuffer.pushBack(mAssembly)) return PRSendBufferOverflow;
+    ++mNextSequence;
+    return PROk;
+}
+
+PResult SWConnection::send(ISocket* socket) {
+    if (socket == nullptr) return PRInvalidParam;
+    socket->setPeerAddress(mPeerAddress);
+    while (Packet* p = mSendBuffer.getFront()) {
+        if (((p->sequence - mLastConfirmedSequence) & 63u) > kSendWindow) {
+            ++mSendWindowFull;
+            return PRSendBufferOverflow;
+        }
+        stampAck(p->data, mLastReceivedSequence & 63u, mAckMask);
+        if (!socket->send(p->data, static_cast<int>(p->length))) {
+            formatDebug("SEND FAILED???");
+            return PRSocketFailed;
+        }
+        mLastSentSequence = static_cast<int32_t>(p->sequence);
+        ++mNumSent;
+        mBytesSent += p->length;
+        mSendBuffer.popFront();
+    }
+    updateStats();
+    return PROk;
+}
+
+bool SWConnection::confirmPacket(uint32_t ack, uint32_t mask) {
+    uint32_t n = (ack - mLastConfirmedSequence) & 63u;
+    if (n > 31) return true;
+    mLastConfirmedSequence = ack & 63u;
+    if (n == 0) return true;
+    for (uint32_t i = n; i-- > 0;) {
+        if (mask & (1u << i)) {
+            mDeliveryStatus.push_back(true);
+        } else {
+            mDeliveryStatus.push_back(false);
+            ++mNumNotifiedLost;
+        }
+        ++mNumConfirmed;
+    }
+    if (mNumConfirmed > mNumSent) {
+        streamWarning() << "numconfirmed > numSent nc: " << mNumConfirmed << " ns: " << mNumSent;
+        streamError() << "numconfirmed > numSent nc: " << mNumConfirmed << " ns: " << mNumSent;
+        return false;
+    }
+    return true;
+}
+
+bool SWConnection::getPacketDeliveryStatus(bool& delivered) {
+    if (mDeliveryStatus.empty()) return false;
+    delivered = mDeliveryStatus.front();
+    mDeliveryStatus.pop_front();
+    return true;
+}
+
+PResult SWConnection::getPacketFromRecvQueue(unsigned char* out, uint32_t* outLength) {
+    Packet* p = mRecvQueue.getFront();
+    if (p == nullptr) return PRNoPacket;
+    if (p->event != PROk) {
+        PResult event = p->event;
+        mRecvQueue.popFront();
+        return event;
+    }
+    // The block length must lie inside the datagram and the block must not be empty.
+    if (uint64_t(p->readPos) + 2 > p->length) {
+        mRecvQueue.popFront();
+        return PRFailed;
+    }
+    uint32_t n = getU16(p->data + p->readPos);
+    if (n == 0 || uint64_t(p->readPos) + 2 + n > p->length) {
+        mRecvQueue.popFront();
+        return PRFailed;
+    }
+    if (out) std::memcpy(out, p->data + p->readPos + 2, n);
+    if (outLength) *outLength = n;
+    mRecvQueue.popFront();
+    return PROk;
+}
+
+PResult SWConnection::sendPingRequest(const PingRequestPacket& ping, ISocket* socket) {
+    if (socket == nullptr) return PRInvalidParam;
+    unsigned char p[kPingRequestSize] = {};
+    PacketHeader h;
+    h.sourceId = ping.sourceId;
+    h.sequence = static_cast<uint8_t>(mLastSentSequence & 63);
+    h.ackSequence = static_cast<uint8_t>(mLastReceivedSequence & 63u);
+    h.kind = KindPingRequest;
+    h.ackMask = mAckMask;
+    h.write(p);
+    putU32(p + 8, ping.time);
+    p[12] = mLastSentSequence != -1 ? 1 : 0;
+    socket->setPeerAddress(mPeerAddress);
+    if (!socket->send(p, kPingRequestSize)) {
+        formatDebug("send failed");
+        return PRSocketFailed;
+    }
+    return PROk;
+}
+
+PResult SWConnection::sendPingResponse(const PingResponsePacket& pong, ISocket* socket) {
+    if (socket == nullptr) return PRInvalidParam;
+    unsigned char p[kPingResponseSize] = {};
+    PacketHeader h;
+    h.sourceId = pong.sourceId;
+    h.sequence = static_cast<uint8_t>(mLastSentSequence & 63);
+    h.ackSequence = static_cast<uint8_t>(mLastReceivedSequence & 63u);
+    h.kind = KindPingResponse;
+    h.ackMask = mAckMask;
+    h.write(p);
+    putU32(p + 8, pong.echoedTime);
+    putU32(p + 12, pong.responderTime);
+    p[16] = mLastSentSequence != -1 ? 1 : 0;
+    socket->setPeerAddress(mPeerAddress);
+    if (!socket->send(p, kPingResponseSize)) {
+        formatDebug("send failed");
+        return PRSocketFailed;
+    }
+    return PROk;
+}
+
+PResult SWConnection::receiveData(const unsigned char* datagram, uint32_t length, uint32_t receiveTime,
+                                  bool* ackRefused) {
+    if (ackRefused) *ackRefused = false;
+    ++mNumReceived;
+    if (datagram == nullptr || length < kHeaderSize || length > kMaxPacketSize) return PRIgnored;
+    PacketHeader h = PacketHeader::read(datagram);
+    uint32_t s = h.sequence;
+    uint32_t gap = (s - mLastReceivedSequence) & 63u;
+    if (s == mLastReceivedSequence || gap >= 32) return PRIgnored;
+    bool ok = confirmPacket(h.ackSequence, h.ackMask);
+    if (ackRefused) *ackRefused = !ok;
+    if (gap > 1) {
+        mNumLost += gap - 1;
+        mAckMask <<= (gap - 1);
+    }
+    if (mRecvQueue.full()) {
+        mAckMask <<= 1;
+        mLastReceivedSequence = s;
+        ++mNumLost;
+        return PRRecvBufferOverflow;
+    }
+    mAckMask = (mAckMask << 1) | 1u;
+    mLastReceivedSequence = s;
+    ++mNumAccepted;
+    mBytesReceived += length;
+    Packet p;
+    p.length = length;
+    p.readPos = kHeaderSize;
+    p.sequence = s;
+    p.event = PROk;
+    p.receiveTime = receiveTime;
+    p.data = const_cast<unsigned char*>(datagram);
+    mRecvQueue.insert(p);
+    return PROk;
+}
+
+PResult SWConnection::catchUpSequence(uint32_t sequence) {
+    uint32_t s = sequence & 63u;
+    uint32_t gap = (s - mLastReceivedSequence) & 63u;
+    if (s == mLastReceivedSequence || gap >= 32) return PRIgnored;
+    if (gap > 1) {
+        mNumLost += gap - 1;
+        mAckMask <<= (gap - 1);
+    }
+    mAckMask <<= 1;
+    ++mNumLost;
+    mLastReceivedSequence = s;
+    return PROk;
+}
+
+bool SWConnection::storeEvent(PResult event) {
+    Packet p;
+    p.event = event;
+    return mRecvQueue.insert(p);
+}
+
+void SWConnection::addRoundTrip(uint32_t sample) {
+    mLastRoundTrip = sample;
+    ++mRoundTripCount;
+    if (sample > mMaxRoundTrip)
+        mMaxRoundTrip = sample;
+    else if (sample < mMinRoundTrip)
+        mMinRoundTrip = sample;
+    mRoundTripSum += sample;
+}
+
+void SWConnection::updateStats() {
+    if (!mStatsEnabled) return;
+    if (!mStatsRing) mStatsRing.reset(new (std::nothrow) CONNSTATSENTRY[kStatsRingSize]);
+    if (!mStatsRing) return;
+    uint32_t now = mConnectedClock.getTime();
+    uint32_t elapsed = now - mLastStatsTime;
+    if (elapsed < 500) return;
+    const float totals[6] = {float(mBytesSent), float(mBytesReceived), float(mNumSent),
+                             float(mNumReceived),  float(mNumLost),       float(mNumNotifiedLost)};
+    float rates[6];
+    for (int i = 0; i < 6; ++i) rates[i] = (totals[i] - mPrevTotals[i]) * 1000.0f / float(elapsed);
+    CONNSTATSENTRY& e = mStatsRing[mRingIndex];
+    e.bytesSentPerSec = rates[0];
+    e.bytesReceivedPerSec = rates[1];
+    e.packetsSentPerSec = rates[2];
+    e.packetsReceivedPerSec = rates[3];
+    e.packetsLostPerSec = rates[4];
+    e.packetsNotifiedLostPerSec = rates[5];
+    e.lastRoundTrip = mLastRoundTrip;
+    mRingIndex = (mRingIndex + 1) % kStatsRingSize;
+    mLastStatsTime = now;
+    for (int i = 0; i < 6; ++i) mPrevTotals[i] = totals[i];
+}
+
+bool SWConnection::getConnectionStats(CONNSTATSENTRY* out) const {
+    if (!mStatsEnabled || !mStatsRing || out == nullptr) return false;
+    CONNSTATSENTRY sum;
+    uint64_t roundTrips = 0;
+    for (int i = 0; i < kStatsRingSize; ++i) {
+        const CONNSTATSENTRY& e = mStatsRing[i];
+        sum.bytesSentPerSec += e.bytesSentPerSec;
+        sum.bytesReceivedPerSec += e.bytesReceivedPerSec;
+        sum.packetsSentPerSec += e.packetsSentPerSec;
+        sum.packetsReceivedPerSec += e.packetsReceivedPerSec;
+        sum.packetsLostPerSec += e.packetsLostPerSec;
+        sum.packetsNotifiedLostPerSec += e.packetsNotifiedLostPerSec;
+        roundTrips += e.lastRoundTrip;
+    }
+    out->bytesSentPerSec = sum.bytesSentPerSec / kStatsRingSize;
+    out->bytesReceivedPerSec = sum.bytesReceivedPerSec / kStatsRingSize;
+    out->packetsSentPerSec = sum.packetsSentPerSec / kStatsRingSize;
+    out->packetsReceivedPerSec = sum.packetsReceivedPerSec / kStatsRingSize;
+    out->packetsLostPerSec = sum.packetsLostPerSec / kStatsRingSize;
+    out->packetsNotifiedLostPerSec = sum.packetsNotifiedLostPerSec / kStatsRingSize;
+    out->lastRoundTrip = static_cast<uint32_t>(roundTrips / kStatsRingSize);
+    return true;
+}
+
+}  // namespace vosk::zarn::io

@@ -1,0 +1,116 @@
+#pragma once
+// One transport peer: sequence numbers, the send window, acknowledgement of the peer's datagrams,
+// the delivered/lost verdict of every data datagram sent, round trips and statistics.
+#include <cstdint>
+#include <deque>
+#include <memory>
+
+#include "Engine/IoNetwork/ISocket.h"
+#include "Engine/IoNetworkProtocolNew/PResult.h"
+#include "Engine/IoNetworkProtocolNew/PacketBuffers.h"
+#include "Engine/IoNetworkProtocolNew/TransportPackets.h"
+#include "Engine/IoNetworkProtocolNew/U32Timer.h"
+
+namespace vosk::zarn::io {
+
+struct CONNSTATSENTRY {
+    float bytesSentPerSec = 0, bytesReceivedPerSec = 0, packetsSentPerSec = 0, packetsReceivedPerSec = 0,
+          packetsLostPerSec = 0, packetsNotifiedLostPerSec = 0;
+    uint32_t lastRoundTrip = 0;
+    void reset() { *this = CONNSTATSENTRY(); }
+};
+
+struct ConnectionStatus {
+    float bytesSentPerSec = 0, bytesReceivedPerSec = 0, packetsSentPerSec = 0, packetsReceivedPerSec = 0,
+          packetsNotifiedLostPerSec = 0, packetsLostPerSec = 0;
+    uint32_t ping = 0;
+    void fill(const CONNSTATSENTRY& e) {
+        bytesSentPerSec = e.bytesSentPerSec;
+        bytesReceivedPerSec = e.bytesReceivedPerSec;
+        packetsSentPerSec = e.packetsSentPerSec;
+        packetsReceivedPerSec = e.packetsReceivedPerSec;
+        packetsNotifiedLostPerSec = e.packetsNotifiedLostPerSec;
+        packetsLostPerSec = e.packetsLostPerSec;
+        ping = e.lastRoundTrip;
+    }
+};
+
+enum ConnectionState : int32_t { ConnIdle = 0, ConnPending = 1, ConnConnected = 2 };
+
+class SWConnection {
+public:
+    static constexpr int kStatsRingSize = 10;
+    static constexpr uint32_t kRecvQueueSize = 256;
+    static constexpr uint32_t kSendBufferSize = 32;
+    static constexpr uint32_t kSendWindow = 30;
+
+    SWConnection();
+    ~SWConnection();
+    SWConnection(const SWConnection&) = delete;
+    SWConnection& operator=(const SWConnection&) = delete;
+
+    void reset();
+    void setConnectionId(int id) { mConnectionId = id; }
+    int getConnectionId() const { return mConnectionId; }
+    void setPeerAddress(const vosk::network::ISocket::Address& address) { mPeerAddress = address; }
+    const vosk::network::ISocket::Address& getPeerAddress() const { return mPeerAddress; }
+
+    PResult addPacketToSendBuffer(const unsigned char* bytes, uint32_t length, uint32_t flags);
+    PResult send(vosk::network::ISocket* socket);
+    bool confirmPacket(uint32_t ackSequence, uint32_t mask);
+    bool getPacketDeliveryStatus(bool& delivered);
+    bool addPacketToRecvQueue(const Packet& packet) { return mRecvQueue.insert(packet); }
+    PResult getPacketFromRecvQueue(unsigned char* out, uint32_t* outLength);
+    PResult sendPingRequest(const PingRequestPacket& ping, vosk::network::ISocket* socket);
+    PResult sendPingResponse(const PingResponsePacket& pong, vosk::network::ISocket* socket);
+    void updateStats();
+    bool getConnectionStats(CONNSTATSENTRY* out) const;
+
+    // The receive procedure for a data datagram (header already checked to be present).
+    // Returns PROk (queued), PRIgnored (duplicate or old) or PRRecvBufferOverflow; `ackRefused`
+    // tells whether the acknowledgement it carried was refused by confirmPacket.
+    PResult receiveData(const unsigned char* datagram, uint32_t length, uint32_t receiveTime, bool* ackRefused);
+    // Sequence catch-up from a ping whose sequence-valid byte is 1: PROk or PRIgnored.
+    PResult catchUpSequence(uint32_t sequence);
+    // Stores a connection event in the receive queue (lost when the queue is full).
+    bool storeEvent(PResult event);
+    // A round-trip sample in milliseconds.
+    void addRoundTrip(uint32_t sample);
+
+    // ---- Fields the owner reads and writes ----
+    int32_t mConnectionState = ConnIdle;
+    uint32_t mLastHeard = 0;
+    uint32_t mLastPingSent = 0;
+    uint32_t mLastRoundTrip = 0, mMinRoundTrip = 0xFFFFFFFFu, mRoundTripSum = 0, mRoundTripCount = 0,
+             mMaxRoundTrip = 0;
+    bool mStatsEnabled = true;
+    uint32_t mNumSent = 0, mNumConfirmed = 0, mNumReceived = 0, mNumAccepted = 0, mBytesSent = 0,
+             mBytesReceived = 0, mNumLost = 0, mNumNotifiedLost = 0;
+    uint32_t mSendWindowFull = 0;
+    uint32_t mNextSequence = 1;
+    uint32_t mLastReceivedSequence = 0;
+    uint32_t mLastConfirmedSequence = 0;
+    int32_t mLastSentSequence = -1;
+    uint32_t mAckMask = 0;
+
+    uint32_t getConnectedTime() const { return mConnectedClock.getTime(); }
+    uint32_t sendBufferSize() const { return mSendBuffer.size(); }
+    uint32_t recvQueueSize() const { return mRecvQueue.size(); }
+    size_t pendingStatuses() const { return mDeliveryStatus.size(); }
+
+private:
+    std::unique_ptr<CONNSTATSENTRY[]> mStatsRing;
+    float mPrevTotals[6] = {};
+    uint32_t mLastStatsTime = 0;
+    int mRingIndex = 0;
+    PacketQueue mRecvQueue{kRecvQueueSize};
+    PacketBuffer mSendBuffer{kSendBufferSize};
+    Packet mAssembly;
+    std::unique_ptr<unsigned char[]> mAssemblyData;
+    int32_t mConnectionId = -1;
+    vosk::network::ISocket::Address mPeerAddress;
+    U32Timer mConnectedClock;
+    std::deque<bool> mDeliveryStatus;
+};
+
+}  // namespace vosk::zarn::io
