@@ -1,6 +1,7 @@
 #include "Server/EngineHooks.h"
 
 #include "Engine/Core/Debug.h"
+#include "Engine/Core/Locale.h"
 #include "Engine/GeomCollision/TerrainBase.h"
 #include "Engine/IoNetwork/ISocket.h"
 #include "Engine/Rend/NullRenderer.h"
@@ -30,8 +31,8 @@ bool createNetworkManager() {
     return zarn::io::socketManager != nullptr;
 }
 
-void setGlobalLocale(int) {}
+void setGlobalLocale(int languageId) { zarn::locale.setLocale(static_cast<zarn::LocaleId>(languageId)); }
 
-void loadModLexicon(const std::string&) {}
+void loadModLexicon(const std::string& path) { zarn::locale.loadLexicon(path, true); }
 
 }  // namespace vosk::qv
