@@ -5,6 +5,7 @@
 
 #include "Engine/Core/Debug.h"
 #include "Engine/Io/System.h"
+#include "Server/LogService.h"
 #include "Server/Setup.h"
 #include "Server/SimpleParser.h"
 #include "Server/System.h"
@@ -192,4 +193,20 @@ TEST(SystemInfo, AverageFpsOverTheHistory) {
     s.mFrameTime = 0.05f;
     EXPECT_NEAR(vosk::qv::RenderSetup::getAverageFps(), 4000.0f, 0.5f);
     EXPECT_EQ(s.mFpsHistoryIndex, 1);
+}
+
+TEST(LogServiceQueue, FetchTakesEveryQueuedLineOnce) {
+    vosk::qv::LogService service("LogService");
+    EXPECT_EQ(service.getName(), "LogService");
+    std::list<std::string> request = {"ignored"}, reply;
+    EXPECT_TRUE(service.handleMessage(request, reply));
+    EXPECT_TRUE(reply.empty());
+
+    for (const char* line : {"a", "b", "c"}) service.addLogEntry(line);
+    EXPECT_TRUE(service.handleMessage(request));  // one-way: leaves the queue alone
+    EXPECT_TRUE(service.handleMessage(request, reply));
+    EXPECT_EQ(reply, (std::list<std::string>{"a", "b", "c"}));
+    reply.clear();
+    EXPECT_TRUE(service.handleMessage(request, reply));
+    EXPECT_TRUE(reply.empty());
 }
