@@ -1,0 +1,2 @@
+/* Loaded by the tests of the dynamic-library shims. */
+int korrinTestPluginAnswer(void) { return 4711; }
