@@ -23,6 +23,21 @@ constexpr SizeClass kSizeClasses[kMemoryChunkCount] = {
     {6, 90000}, {12, 400000}, {20, 50000}, {32, 130000}, {64, 80000}, {96, 30000}, {128, 6000}, {256, 15000},
 };
 
+constexpr uint32_t kLargestSmall = kSizeClasses[kMemoryChunkCount - 1].maxSize;
+
+// The first class, in search order, whose largest request is at least the index.
+struct ClassOfSize {
+    uint8_t chunk[kLargestSmall + 1] = {};
+    constexpr ClassOfSize() {
+        for (uint32_t size = 0; size <= kLargestSmall; ++size) {
+            int i = 0;
+            while (kSizeClasses[i].maxSize < size) ++i;
+            chunk[size] = static_cast<uint8_t>(i);
+        }
+    }
+};
+constexpr ClassOfSize kClassOfSize;
+
 // Head of the blocks handed back by other threads, linked through their first bytes.
 std::atomic<void*> gReturnedBlocks{nullptr};
 
@@ -36,7 +51,11 @@ void writeLink(void* block, void* next) { std::memcpy(block, &next, sizeof next)
 
 bool chunksReady() { return memoryChunksSz.load(std::memory_order_acquire) != 0; }
 
-bool onMainThread() { return pthread_equal(pthread_self(), g_mainThreadId) != 0; }
+// Set on the thread that records itself as g_mainThreadId: the same answer as comparing
+// pthread_self() with it, without a call on every request.
+thread_local bool tMainThread __attribute__((tls_model("initial-exec"))) = false;
+
+bool onMainThread() { return tMainThread; }
 
 bool returnToPools(void* p) {
     for (int i = 0; i < kMemoryChunkCount; ++i) {
@@ -57,6 +76,7 @@ void Malloc::free(void* p) { std::free(p); }
 void initMemoryChunks() {
     if (chunksReady()) return;
     g_mainThreadId = pthread_self();
+    tMainThread = true;
     // memoryChunksSz is still 0, so these come from the system heap.
     auto** chunks = new MemoryChunk*[kMemoryChunkCount];
     for (int i = 0; i < kMemoryChunkCount; ++i) {
@@ -74,11 +94,9 @@ void initMemoryChunks() {
 bool isAllocatorMainThread() { return chunksReady() && onMainThread(); }
 
 void* globalNew(size_t size) {
-    if (size <= kSizeClasses[kMemoryChunkCount - 1].maxSize && isAllocatorMainThread()) {
+    if (size <= kLargestSmall && isAllocatorMainThread()) {
         drainIfNeeded();
-        for (int i = 0; i < kMemoryChunkCount; ++i) {
-            if (memoryChunks[i]->maxSize >= size) return memoryChunks[i]->pool->alloc(size);
-        }
+        return memoryChunks[kClassOfSize.chunk[size]]->pool->alloc(size);
     }
     return Malloc::malloc(size != 0 ? size : 1);
 }

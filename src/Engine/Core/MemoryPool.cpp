@@ -1,7 +1,6 @@
 #include "Engine/Core/MemoryPool.h"
 
 #include <bit>
-#include <cstring>
 #include <new>
 
 #include "Engine/Core/ClassManager.h"
@@ -18,13 +17,9 @@ void reportAssert(int line, const char* expression, const char* message) {
     Debug::constdebug(DTAssert, kPoolPath, line, expression) << message;
 }
 
-void* readLink(const void* block) {
-    void* next;
-    std::memcpy(&next, block, sizeof next);
-    return next;
-}
-
-void writeLink(void* block, void* next) { std::memcpy(block, &next, sizeof next); }
+// Free blocks are at least pointer-sized and pointer-aligned and hold the link to the next.
+void* readLink(const void* block) { return *static_cast<void* const*>(block); }
+void writeLink(void* block, void* next) { *static_cast<void**>(block) = next; }
 
 }  // namespace
 
@@ -95,7 +90,7 @@ void MemoryPool::init(int allocMaxSize, int allocChunkSize, bool releaseEmpty) {
     mCurrentMemoryPtr = mMemory;
 }
 
-void* MemoryPool::alloc(size_t size) {
+void* MemoryPool::allocSlow(size_t size) {
     if (size > mMaxAllocSize) reportAssert(__LINE__, "size <= (size_t) mMaxAllocSize", "");
     if (mNumAllocs < mMaxNumAllocs && mCurrentMemoryPtr != nullptr) {
         if (!ownsHere(mCurrentMemoryPtr)) {
@@ -133,7 +128,7 @@ bool MemoryPool::owns(const void* p) const {
     return false;
 }
 
-bool MemoryPool::tryFree(void* p) {
+bool MemoryPool::tryFreeSlow(void* p) {
     for (MemoryPool* pool = this; pool != nullptr; pool = pool->mNextPool.load(std::memory_order_relaxed)) {
         if (!pool->ownsHere(p)) continue;
         writeLink(p, pool->mCurrentMemoryPtr);

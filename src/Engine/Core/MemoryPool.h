@@ -47,14 +47,32 @@ public:
     int32_t release() override;
     IBase* queryInterface(uint32_t iid) const override;
 
-    void* alloc(size_t size) override;
+    // Last freed first; a full pool serves the request from the pool chained behind it.
+    void* alloc(size_t size) override {
+        if (size <= mMaxAllocSize && mNumAllocs < mMaxNumAllocs && mCurrentMemoryPtr != nullptr &&
+            ownsHere(mCurrentMemoryPtr)) {
+            void* block = mCurrentMemoryPtr;
+            mCurrentMemoryPtr = *static_cast<void**>(block);
+            ++mNumAllocs;
+            return block;
+        }
+        return allocSlow(size);
+    }
     void free(void* p) override;
     void* alloc(size_t size, const char* file, unsigned line) override;
     void free(void* p, const char* file, unsigned line) override;
     void init(int allocMaxSize, int allocChunkSize, bool releaseEmpty) override;
 
     // Takes p back when a pool of the chain starting here owns it.
-    bool tryFree(void* p);
+    bool tryFree(void* p) {
+        if (mPreviousPool == nullptr && ownsHere(p)) {  // the first pool of a chain is never removed
+            *static_cast<void**>(p) = mCurrentMemoryPtr;
+            mCurrentMemoryPtr = p;
+            --mNumAllocs;
+            return true;
+        }
+        return tryFreeSlow(p);
+    }
     // True when a pool of the chain starting here owns p. Safe to call from another thread while
     // the owning thread allocates, as long as pools are only added to the chain (never removed).
     bool owns(const void* p) const;
@@ -72,6 +90,8 @@ private:
         return a >= start && a < start + static_cast<uintptr_t>(mMaxNumAllocs) * mMaxAllocSize;
     }
     void destroy();
+    void* allocSlow(size_t size);
+    bool tryFreeSlow(void* p);
 
     int32_t mRefCount = 1;
     size_t mMaxAllocSize = 0;

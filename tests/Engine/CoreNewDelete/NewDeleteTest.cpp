@@ -54,17 +54,25 @@ TEST_F(NewDeleteTest, OperatorsUseTheSizeClassesOnTheMainThread) {
     struct Case {
         int chunk;
         void* p;
+        bool array;
     };
     std::vector<Case> cases;
-    cases.push_back({0, new char});
-    cases.push_back({0, new char[6]});
-    cases.push_back({1, new (std::nothrow) char[8]});
-    cases.push_back({1, new (std::nothrow) double});
-    cases.push_back({7, new char[256]});
-    cases.push_back({-1, new char[257]});
-    cases.push_back({-1, ::operator new(100000)});
+    cases.push_back({0, ::operator new(0), false});
+    cases.push_back({0, new char, false});
+    cases.push_back({0, new char[6], true});
+    cases.push_back({1, new (std::nothrow) char[8], true});
+    cases.push_back({1, new (std::nothrow) double, false});
+    cases.push_back({7, new char[256], true});
+    cases.push_back({-1, new char[257], true});
+    cases.push_back({-1, ::operator new(100000), false});
     for (const Case& c : cases) EXPECT_EQ(ownerOf(c.p), kPools ? c.chunk : -1);
-    for (const Case& c : cases) ::operator delete(c.p);
+    for (const Case& c : cases) {
+        if (c.array) {
+            delete[] static_cast<char*>(c.p);
+        } else {
+            ::operator delete(c.p);
+        }
+    }
 
     void* offThread = nullptr;
     std::thread([&] { offThread = ::operator new(4); }).join();
