@@ -165,7 +165,7 @@ public:
     void free(void* p) override;
     void* alloc(size_t size, const char* file, unsigned line) override;
     void free(void* p, const char* file, unsigned line) override;
-    void init(int allocMaxSize, int allocChunkSize, bool releaseEmpty) override {}
+    void init(int, int, bool) override {}
 };
 
 // A pool of the class `classId` (0: the default class of IID_IMemoryPool), initialised with the

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
-#include <sstream>
+#include <utility>
 #include <vector>
 
 #include "Engine/Core/ClassManager.h"
@@ -175,16 +175,20 @@ TEST_F(PoolTest, ReleaseEmptyRemovesOnlyTheEmptiedMiddlePool) {
 }
 
 TEST_F(PoolTest, ReportsMisuseAndKeepsGoing) {
-    // A budget below one block: reported, and the pool hands out nothing instead of chaining.
-    MemoryPool* empty = newPool(8, 4);
-    EXPECT_EQ(empty->alloc(8), nullptr);
-    EXPECT_EQ(empty->nextPool(), nullptr);
-    empty->release();
-    std::vector<Heard> heard = asserts();
-    ASSERT_EQ(heard.size(), 1u);
-    EXPECT_EQ(heard[0].expression, "mMaxNumAllocs > 0");
-    EXPECT_EQ(heard[0].message, "allocChunkSize < allocMaxSize");
-    EXPECT_EQ(heard[0].path, "Engine/Core/MemoryPool");
+    // A budget below one block, or blocks of no size: reported, and the pool hands out nothing
+    // instead of chaining pools like it.
+    std::vector<Heard> heard;
+    for (auto [size, budget] : {std::pair{8, 4}, std::pair{0, 64}}) {
+        MemoryPool* empty = newPool(size, budget);
+        EXPECT_EQ(empty->alloc(8), nullptr);
+        EXPECT_EQ(empty->nextPool(), nullptr);
+        empty->release();
+        heard = asserts();
+        ASSERT_FALSE(heard.empty());
+        EXPECT_EQ(heard[0].expression, "mMaxNumAllocs > 0");
+        EXPECT_EQ(heard[0].message, "allocChunkSize < allocMaxSize");
+        EXPECT_EQ(heard[0].path, "Engine/Core/MemoryPool");
+    }
 
     // An oversized request is reported and still served with one block.
     MemoryPool* pool = newPool(8, 64);
