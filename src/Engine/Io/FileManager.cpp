@@ -36,7 +36,7 @@ IBase* FileManager::queryInterface(uint32_t iid) const {
     return nullptr;
 }
 
-std::string FileManager::normaliseFolder(const std::string& folder) {
+std::string FileManager::normalisePath(const std::string& folder) {
     std::string s = folder;
     for (;;) {
         size_t p;
@@ -54,7 +54,7 @@ std::string FileManager::normaliseFolder(const std::string& folder) {
 const FileManager::ArchiveList* FileManager::findArchives(const std::string& name) {
     std::string folder = folderOf(name);
     if (folder.empty()) return nullptr;
-    std::string key = normaliseFolder(folder);
+    std::string key = normalisePath(folder);
     if (key.empty()) return nullptr;
     key.pop_back();
     for (;;) {
@@ -126,7 +126,7 @@ int FileManager::findFiles(const std::string& folderIn, bool recursive, std::lis
     std::string folder = getFixPath(folderIn, '/');
     m_baseSystem->findFiles(folder, recursive, out);
 
-    std::string normal = normaliseFolder(folder);
+    std::string normal = normalisePath(folder);
     std::vector<const ArchiveList*> taken;
     for (const auto& [key, list] : m_archives)
         if (equalsIgnoreCase(key, normal, static_cast<int>(key.size())) && key.size() <= normal.size())

@@ -49,8 +49,9 @@ public:
     // True when the file most recently opened came from a mounted archive.
     static bool mOpenArchive;
 
-    // Folder normalisation of the archive table ("//" folded, "/../" resolved, no leading "/").
-    static std::string normaliseFolder(const std::string& folder);
+    // Name normalisation of the archive table and the archives: "//" folded, "/../" resolved
+    // together with the folder before it, no leading "/".
+    static std::string normalisePath(const std::string& path);
     const std::string& getArchiveExtensions() const { return m_archiveExts; }
     const std::list<std::string>& getModPaths() const { return m_modPaths; }
 

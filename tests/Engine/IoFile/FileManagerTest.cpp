@@ -26,7 +26,7 @@ public:
         if (iid == IID_IBase || iid == IID_IFileSystem || iid == IID_IArchive) return const_cast<TableArchive*>(this);
         return nullptr;
     }
-    static std::string key(const std::string& name) { return FileManager::normaliseFolder(getFixPathDelimiters(name, '/')); }
+    static std::string key(const std::string& name) { return FileManager::normalisePath(getFixPathDelimiters(name, '/')); }
     IStream* open(const std::string& name, FileMode, FileAccess, uint32_t) override {
         auto it = entries.find(key(name));
         if (it == entries.end()) return nullptr;
