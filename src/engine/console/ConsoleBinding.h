@@ -1,0 +1,252 @@
+#pragma once
+// The typed binding family: one declaration makes one script command.
+//
+//   static std::list<ConsoleObject*> gMyCommands;                  // the module's list; its init
+//                                                                  // hands it to mainConsoleObjects
+//   static SetConsoleClassDefaults sMyDefaults("MyObject", c_fullAccess);   // object name, access
+//   static ConsoleMethod<int(int, int)> sAdd(gMyCommands, "add", [](int a, int b) { return a + b; });
+//   static ConsoleMethod<void(const std::string&, int)> sLog(gMyCommands, "log", &logIt,
+//                                                            {.minArgs = 1});  // 2nd arg optional
+//   static ConsoleProperty<bool> sFlag(gMyCommands, "flag", &getFlag, &setFlag);  // flag, getFlag, setFlag
+//   static ConsoleReadOnlyProperty<int> sCount(gMyCommands, "count", &getCount);
+//   static ConsoleMethod<void()> sPing(gMyCommands, "ping", &ping, {.active = &hasTarget});
+//
+// The bound operation is a plain function pointer (a lambda without captures converts to one);
+// the class is a template over its signature only, so the many commands of one signature share
+// one instantiation. Argument and result type names come from ConsoleType<T>; specialise it for
+// a new type (a name, parse and format). Trailing arguments not given (when minArgs is below the
+// parameter count) reach the operation as T{}. With an `active` test the command belongs to a
+// run-time instance: it is dynamic, answers inactive while the test is false, and its object name
+// is the lower-case form of the default name. Access and object name come from the latest
+// SetConsoleClassDefaults unless the options give them.
+#include <list>
+#include <string>
+#include <string_view>
+#include <tuple>
+#include <type_traits>
+#include <utility>
+
+#include "engine/console/ConsoleObject.h"
+
+namespace vosk::zarn {
+
+// Parsing and formatting by type name. Bad text never fails: it gives the type's default.
+template <class T>
+struct ConsoleType;
+
+template <>
+struct ConsoleType<int> {
+    static constexpr const char* name = "int";
+    static void parse(const std::string& text, int& value);
+    static std::string format(int value);
+};
+template <>
+struct ConsoleType<bool> {
+    static constexpr const char* name = "bool";
+    static void parse(const std::string& text, bool& value);  // read as an integer: only 1 is true
+    static std::string format(bool value);
+};
+template <>
+struct ConsoleType<float> {
+    static constexpr const char* name = "float";
+    static void parse(const std::string& text, float& value);
+    static std::string format(float value);  // six significant digits, as %g
+};
+template <>
+struct ConsoleType<std::string> {
+    static constexpr const char* name = "_STL::string";
+    static void parse(const std::string& text, std::string& value);  // the first word only
+    static std::string format(const std::string& value) { return value; }
+};
+
+using ConsoleActiveFn = bool (*)();
+
+struct ConsoleBindingOptions {
+    int minArgs = -1;                  // -1: every parameter is required
+    ConsoleActiveFn active = nullptr;  // null: always active
+    const char* objectName = nullptr;  // null: from SetConsoleClassDefaults
+    int access = -1;                   // -1: from SetConsoleClassDefaults
+};
+
+// The non-template part of every typed binding.
+class ConsoleBindingBase : public ConsoleObjectBaseImpl {
+public:
+    bool isObjectActive() const override { return mActive == nullptr || mActive(); }
+
+protected:
+    ConsoleBindingBase(std::list<ConsoleObject*>& list, const char* functionName, int type, const char* returnType,
+                       int argCount, const char* const* argTypes, int minArgs, int maxArgs,
+                       const ConsoleBindingOptions& options);
+
+    ConsoleActiveFn mActive = nullptr;
+};
+
+namespace detail {
+constexpr int argParseFlag(const char* typeName) { return std::string_view(typeName) == "std::string" ? 0 : -1; }
+template <class T>
+using ConsoleValue = std::remove_cv_t<std::remove_reference_t<T>>;
+template <class R>
+constexpr const char* returnTypeName() {
+    if constexpr (std::is_void_v<R>)
+        return "void";
+    else
+        return ConsoleType<ConsoleValue<R>>::name;
+}
+}  // namespace detail
+
+template <class Signature>
+class ConsoleMethod;
+
+template <class R, class... Args>
+class ConsoleMethod<R(Args...)> final : public ConsoleBindingBase {
+    static_assert(sizeof...(Args) <= ConsoleMaxArgs, "a command takes at most ten arguments");
+    using Values = std::tuple<detail::ConsoleValue<Args>...>;
+    using Result = std::conditional_t<std::is_void_v<R>, char, detail::ConsoleValue<R>>;
+    template <size_t I>
+    using Arg = std::tuple_element_t<I, Values>;
+    static constexpr const char* sArgTypes[sizeof...(Args) + 1] = {ConsoleType<detail::ConsoleValue<Args>>::name...,
+                                                                   nullptr};
+
+public:
+    using Function = R (*)(Args...);
+
+    ConsoleMethod(std::list<ConsoleObject*>& list, const char* functionName, Function function,
+                  const ConsoleBindingOptions& options = {})
+        : ConsoleBindingBase(list, functionName, CTMethod, detail::returnTypeName<R>(), int(sizeof...(Args)), sArgTypes,
+                             options.minArgs < 0 ? int(sizeof...(Args)) : options.minArgs, int(sizeof...(Args)),
+                             options),
+          mFunction(function) {
+        checkRawTextArgs(std::index_sequence_for<Args...>{});
+    }
+
+    void setArgFromString(int index, const std::string& text) override {
+        setArg(index, text, std::index_sequence_for<Args...>{});
+    }
+
+    int executeObjectMethod() override {
+        if (mNoArgs < mMinNoArgs || mNoArgs > mMaxNoArgs || mFunction == nullptr) return 0;
+        call(std::index_sequence_for<Args...>{});
+        return 0;
+    }
+
+    std::string getReturnValueAsString() const override {
+        if constexpr (std::is_void_v<R>) {
+            return std::string();
+        } else {
+            return mHasReturnValue ? ConsoleType<Result>::format(mReturnValue) : std::string();
+        }
+    }
+
+private:
+    template <size_t... I>
+    static constexpr void checkRawTextArgs(std::index_sequence<I...>) {
+        static_assert(((detail::argParseFlag(ConsoleType<Arg<I>>::name) != 0 || std::is_same_v<Arg<I>, std::string>) &&
+                       ...),
+                      "only a std::string argument can be handed over unparsed");
+    }
+
+    template <size_t... I>
+    void setArg(int index, const std::string& text, std::index_sequence<I...>) {
+        (void)((index == int(I) + 1 ? (ConsoleType<Arg<I>>::parse(text, std::get<I>(mValues)),
+                                       mArgs[I] = &std::get<I>(mValues), true)
+                                    : false) ||
+               ...);
+    }
+
+    // The value of argument I for this call: a copy, so that a command that runs script lines
+    // keeps its arguments when the same binding runs again inside them.
+    template <size_t I>
+    Arg<I> argValue() const {
+        if (int(I) >= mNoArgs || mArgs[I] == nullptr) return Arg<I>{};
+        return *static_cast<const Arg<I>*>(mArgs[I]);
+    }
+
+    template <size_t... I>
+    void call(std::index_sequence<I...>) {
+        if constexpr (std::is_void_v<R>) {
+            mHasReturnValue = false;
+            mFunction(argValue<I>()...);
+        } else {
+            Result value = mFunction(argValue<I>()...);
+            mReturnValue = std::move(value);
+            mHasReturnValue = true;
+        }
+    }
+
+    Function mFunction;
+    Values mValues{};
+    Result mReturnValue{};
+};
+
+// Read with no argument, set with one; any other count does nothing.
+template <class T>
+class ConsoleProperty final : public ConsoleBindingBase {
+public:
+    using Getter = T (*)();
+    using Setter = void (*)(T);
+
+    ConsoleProperty(std::list<ConsoleObject*>& list, const char* functionName, Getter getter, Setter setter,
+                    const ConsoleBindingOptions& options = {})
+        : ConsoleBindingBase(list, functionName, CTProperty, ConsoleType<T>::name, 1, sArgTypes, 0, 1, options),
+          mGetter(getter), mSetter(setter) {
+        mArgNeedsParsing[0] = -1;
+    }
+
+    void setArgFromString(int index, const std::string& text) override {
+        if (index != 1) return;
+        ConsoleType<T>::parse(text, mValue);
+        mArgs[0] = &mValue;
+    }
+
+    int executeObjectMethod() override {
+        if (mNoArgs == 0) {
+            mHasReturnValue = true;
+            mReturnValue = mGetter();
+        } else if (mNoArgs == 1) {
+            mHasReturnValue = false;
+            T value = mArgs[0] ? *static_cast<const T*>(mArgs[0]) : T{};
+            mSetter(value);
+        }
+        return 0;
+    }
+
+    std::string getReturnValueAsString() const override {
+        return mHasReturnValue ? ConsoleType<T>::format(mReturnValue) : std::string();
+    }
+
+private:
+    static constexpr const char* sArgTypes[2] = {ConsoleType<T>::name, nullptr};
+    Getter mGetter;
+    Setter mSetter;
+    T mValue{};
+    T mReturnValue{};
+};
+
+// Read only: takes no argument.
+template <class T>
+class ConsoleReadOnlyProperty final : public ConsoleBindingBase {
+public:
+    using Getter = T (*)();
+
+    ConsoleReadOnlyProperty(std::list<ConsoleObject*>& list, const char* functionName, Getter getter,
+                            const ConsoleBindingOptions& options = {})
+        : ConsoleBindingBase(list, functionName, CTReadOnlyProperty, ConsoleType<T>::name, 0, nullptr, 0, 0, options),
+          mGetter(getter) {}
+
+    int executeObjectMethod() override {
+        if (mNoArgs != 0) return 0;
+        mHasReturnValue = true;
+        mReturnValue = mGetter();
+        return 0;
+    }
+
+    std::string getReturnValueAsString() const override {
+        return mHasReturnValue ? ConsoleType<T>::format(mReturnValue) : std::string();
+    }
+
+private:
+    Getter mGetter;
+    T mReturnValue{};
+};
+
+}  // namespace vosk::zarn
