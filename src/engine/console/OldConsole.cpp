@@ -1,0 +1,319 @@
+#include "engine/console/OldConsole.h"
+
+#include <strings.h>
+
+#include <cctype>
+#include <iostream>
+
+#include "Engine/Core/Debug.h"
+#include "Engine/Core/StringUtils.h"
+
+namespace vosk::zarn::io {
+
+Console* mainConsole = new OldConsole();
+Console* remoteConsole = new OldConsole();
+Console* activeMethodConsole = mainConsole;
+
+bool addConstantToAllConsoles(const std::string& name, const std::string& value) {
+    if (strncasecmp(name.c_str(), "c_", 2) != 0) return false;
+    if (!mainConsole->addConstant(name, value)) return false;
+    return remoteConsole->addConstant(name, value);
+}
+
+OldConsole::OldConsole() = default;
+OldConsole::~OldConsole() = default;
+
+// ---- Levels -------------------------------------------------------------------------------
+
+bool OldConsole::incDepth() {
+    if (mDepth >= LevelCount - 1) return false;
+    ++mDepth;
+    mLevels[mDepth].reset();
+    mCurrentLevel = &mLevels[mDepth];
+    return true;
+}
+
+bool OldConsole::decDepth() {
+    if (mDepth <= 0) return false;
+    mCurrentLevel->reset();
+    --mDepth;
+    mCurrentLevel = &mLevels[mDepth];
+    return true;
+}
+
+// ---- Variables and constants --------------------------------------------------------------
+
+bool OldConsole::addVariable(const std::string& name, const std::string& value) {
+    auto [it, inserted] = mCurrentLevel->mVariables.insert({name, value});
+    if (!inserted) it->second = value;
+    return inserted;
+}
+
+bool OldConsole::addConstant(const std::string& name, const std::string& value) {
+    return mCurrentLevel->mConstants.insert({name, value}).second;
+}
+
+bool OldConsole::setVariable(const std::string& name, const std::string& value) {
+    for (int d = mDepth; d >= 0; --d) {
+        auto it = mLevels[d].mVariables.find(name);
+        if (it != mLevels[d].mVariables.end()) {
+            it->second = value;
+            return true;
+        }
+    }
+    return false;
+}
+
+bool OldConsole::exchangeVariable(const std::string& name, std::string& out) const {
+    for (int d = mDepth; d >= 0; --d) {
+        auto it = mLevels[d].mVariables.find(name);
+        if (it != mLevels[d].mVariables.end()) {
+            out = it->second;
+            return true;
+        }
+    }
+    return false;
+}
+
+bool OldConsole::exchangeConstant(const std::string& name, std::string& out) const {
+    for (int d = mDepth; d >= 0; --d) {
+        auto it = mLevels[d].mConstants.find(name);
+        if (it != mLevels[d].mConstants.end()) {
+            out = it->second;
+            return true;
+        }
+    }
+    return false;
+}
+
+bool OldConsole::exchangeVarsAndConsts(const std::string& word, std::string& out, std::string& error) const {
+    if (strncasecmp(word.c_str(), "v_", 2) == 0) {
+        if (exchangeVariable(word, out)) return true;
+        error = "Unknown variable " + word + "!";
+        return false;
+    }
+    if (strncasecmp(word.c_str(), "c_", 2) == 0) {
+        if (exchangeConstant(word, out)) return true;
+        error = "Unknown constant " + word + "!";
+        return false;
+    }
+    out = word;
+    exchangeConstant(word, out);
+    return true;
+}
+
+std::string OldConsole::listTable(bool variables, const std::string& prefix) const {
+    std::string text;
+    for (int d = 0; d <= mDepth; ++d) {
+        const Level::Table& table = variables ? mLevels[d].mVariables : mLevels[d].mConstants;
+        for (const auto& [name, value] : table) {
+            if (strncasecmp(name.c_str(), prefix.c_str(), prefix.size()) != 0) continue;
+            text += name;
+            text += ' ';
+            text += value;
+            if (d > 0) text += " (" + std::to_string(d) + ")";
+            text += '\n';
+        }
+    }
+    return text;
+}
+
+std::string OldConsole::listVariables(const std::string& prefix) { return listTable(true, prefix); }
+std::string OldConsole::listConstants(const std::string& prefix) { return listTable(false, prefix); }
+
+int OldConsole::getArgs(std::istringstream& in, std::string* args, std::string* rawArgs, int maxArgs,
+                        std::string& error, int firstSubstituted) const {
+    int i = 0;
+    if (maxArgs < 1) return 0;
+    for (;;) {
+        int c = in.peek();
+        while (c != EOF && std::isspace(static_cast<unsigned char>(c))) {
+            in.get();
+            c = in.peek();
+        }
+        if (c == EOF) return i;
+        if (c == '"') {
+            in.get();
+            bool closed = false;
+            for (c = in.get(); c != EOF; c = in.get()) {
+                if (c == '"') {
+                    closed = true;
+                    break;
+                }
+                rawArgs[i] += static_cast<char>(c);
+            }
+            if (!closed) {
+                error = "no closing '\"'!";
+                return -1;
+            }
+            args[i] = rawArgs[i];
+            if (i < firstSubstituted) {
+                error = "'\"' not allowed in arg " + std::to_string(i) + "!";
+                return -1;
+            }
+        } else {
+            while (c != EOF && !std::isspace(static_cast<unsigned char>(c))) {
+                rawArgs[i] += static_cast<char>(in.get());
+                c = in.peek();
+            }
+            args[i] = rawArgs[i];
+            if (i >= firstSubstituted && !exchangeVarsAndConsts(rawArgs[i], args[i], error)) return -1;
+        }
+        ++i;
+        if (i >= maxArgs) return i;
+    }
+}
+
+// ---- Settings -----------------------------------------------------------------------------
+
+void OldConsole::setMaxHistorySize(int size) {
+    mMaxHistorySize = size;
+    while (!mHistory.empty() && static_cast<long>(mHistory.size()) > (size < 0 ? 0 : size)) mHistory.pop_front();
+}
+
+void OldConsole::setMaxCommandHistorySize(int size) {
+    mMaxCommandHistorySize = size;
+    while (!mCommandHistory.empty() && static_cast<long>(mCommandHistory.size()) > (size < 0 ? 0 : size))
+        mCommandHistory.pop_front();
+}
+
+void OldConsole::setCurrentLine(std::string& line) {
+    mInputLine = line.substr(0, MaxInputLine);
+    mInputLength = static_cast<int>(mInputLine.size());
+}
+
+bool OldConsole::bindKeyToConsoleScript(int key, const std::string& fileName) {
+    if (key < 1 || key > 5) return false;
+    mKeyMacroScripts[key - 1] = fileName;
+    return true;
+}
+
+// The line editor and its key handling are built on this class separately.
+void OldConsole::updateAsciiKey(char) { printStub("OldConsole::updateAsciiKey", __FILE__, __LINE__); }
+void OldConsole::updateGameInput(const GameInput&) { printStub("OldConsole::updateGameInput", __FILE__, __LINE__); }
+void OldConsole::updateKeyMacros(const GameInput&) { printStub("OldConsole::updateKeyMacros", __FILE__, __LINE__); }
+void OldConsole::update(char, std::string&, std::vector<std::string>&) {
+    printStub("OldConsole::update", __FILE__, __LINE__);
+}
+void OldConsole::getLines(int, std::vector<std::string>&) const {
+    printStub("OldConsole::getLines", __FILE__, __LINE__);
+}
+
+// ---- Output -------------------------------------------------------------------------------
+
+void OldConsole::storeHistoryLine(const std::string& line) {
+    // A limit of 0 or below keeps nothing.
+    if (mMaxHistorySize <= 0) return;
+    while (static_cast<long>(mHistory.size()) >= mMaxHistorySize) mHistory.pop_front();
+    mHistory.push_back(line);
+    ++mNewLineCount;
+}
+
+void OldConsole::output(const std::string& text) {
+    // A width below 1 is taken as 1 so that wrapping always makes progress.
+    const size_t wrapAt = static_cast<size_t>(mMaxLineSize < 1 ? 1 : mMaxLineSize) + 1;
+    size_t start = 0;
+    while (start <= text.size()) {
+        size_t end = text.find('\n', start);
+        if (end == std::string::npos) end = text.size();
+        std::string current;
+        for (size_t i = start; i < end; ++i) {
+            current += text[i];
+            if (current.size() >= wrapAt) {
+                storeHistoryLine(current);
+                current = " ";
+            }
+        }
+        if (!current.empty()) storeHistoryLine(current);
+        start = end + 1;
+    }
+}
+
+// ---- Line execution -----------------------------------------------------------------------
+
+void OldConsole::executeLine(const std::string& text, std::string& result, bool echoInput, bool showResult,
+                             bool addToHistory, bool ignoreEchoFlags, bool fromScript) {
+    size_t start = 0;
+    for (;;) {
+        size_t end = text.find('\n', start);
+        if (end == std::string::npos) break;  // a last line without a line feed is not executed
+        std::string line = text.substr(start, end - start);
+        start = end + 1;
+
+        if (echoInput) output(mPrompt + line);
+        if (line.empty()) continue;
+        if (addToHistory && mMaxCommandHistorySize > 0 &&
+            (mCommandHistory.empty() || mCommandHistory.back() != line)) {
+            while (static_cast<long>(mCommandHistory.size()) >= mMaxCommandHistorySize) mCommandHistory.pop_front();
+            mCommandHistory.push_back(line);
+        }
+        AccessType access = (fromScript || (mAccess & 2) != 0) ? c_totalAccess : c_endUserAccess;
+        std::string r;
+        int status;
+        if (line.size() > static_cast<size_t>(MaxLineLength)) {
+            r = "Line is too long, the max no of characters is " + std::to_string(MaxLineLength) + "!";
+            status = LSError;
+        } else {
+            status = handleCommand(line, r, access);
+        }
+        switch (status) {
+        case LSExecuted:
+            if (showResult) output(r);
+            break;
+        case LSError:
+            if (!ignoreEchoFlags && mEchoErrors) {
+                std::string t1 = "Error " + mCurrentFile + " (" + std::to_string(mLineNumber) + "): " + r;
+                std::string t2 = "Error " + mCurrentFile + ": " + r;
+                output(t1);
+                output(t2);
+                streamWarning() << t1;
+                streamWarning() << t2;
+            } else if (showResult) {
+                output("Error: " + r);
+            }
+            break;
+        case LSEcho:
+            if ((!ignoreEchoFlags && mEcho) || showResult) output("Echo: " + r);
+            break;
+        default:
+            break;
+        }
+        if (fromScript) ++mLineNumber;
+        result += r;
+    }
+}
+
+void OldConsole::executeLines(const std::list<std::string>& lines, std::list<std::string>& results, bool echoInput,
+                              bool showResult, bool addToHistory) {
+    for (const std::string& line : lines) {
+        std::string r;
+        executeLine(line + "\n", r, echoInput, showResult, addToHistory, false, false);
+        results.push_back(r);
+    }
+}
+
+void OldConsole::executeLine(const std::string& text) {
+    std::string result;
+    executeLine(text, result, false, false, false, false, false);
+}
+
+void OldConsole::executeLines(const std::list<std::string>& lines) {
+    std::list<std::string> results;
+    executeLines(lines, results, false, false, false);
+}
+
+bool OldConsole::run(const std::string& fileName, const std::string& a1, const std::string& a2,
+                     const std::string& a3, const std::string& a4, const std::string& a5, const std::string& a6,
+                     const std::string& a7, const std::string& a8) {
+    std::string result;
+    return run(fileName, a1, a2, a3, a4, a5, a6, a7, a8, result);
+}
+
+bool OldConsole::include(const std::string& fileName, const std::string& a1, const std::string& a2,
+                         const std::string& a3, const std::string& a4, const std::string& a5, const std::string& a6,
+                         const std::string& a7, const std::string& a8) {
+    std::string result;
+    return include(fileName, a1, a2, a3, a4, a5, a6, a7, a8, result);
+}
+
+}  // namespace vosk::zarn::io

@@ -1,0 +1,140 @@
+// Running and including script files.
+#include "Engine/Core/Debug.h"
+#include "Engine/Core/Profiler.h"
+#include "Engine/Core/StringUtils.h"
+#include "Engine/Io/File.h"
+#include "Engine/Io/FileManager.h"
+#include "engine/console/Expression.h"
+#include "engine/console/OldConsole.h"
+
+namespace vosk::zarn::io {
+
+bool OldConsole::calcBooleanExpr(const std::string& first, const std::string& op, const std::string& second,
+                                 bool& value, std::string& error) const {
+    error.clear();
+    value = console_expr(first, op, second, error);
+    return error.empty();
+}
+
+bool OldConsole::run(const std::string& fileName, const std::string& a1, const std::string& a2,
+                     const std::string& a3, const std::string& a4, const std::string& a5, const std::string& a6,
+                     const std::string& a7, const std::string& a8, std::string& result) {
+    const std::string args[8] = {a1, a2, a3, a4, a5, a6, a7, a8};
+    return runScript(true, fileName, args, result);
+}
+
+bool OldConsole::include(const std::string& fileName, const std::string& a1, const std::string& a2,
+                         const std::string& a3, const std::string& a4, const std::string& a5, const std::string& a6,
+                         const std::string& a7, const std::string& a8, std::string& result) {
+    const std::string args[8] = {a1, a2, a3, a4, a5, a6, a7, a8};
+    return runScript(false, fileName, args, result);
+}
+
+namespace {
+
+// Starts the profiler's timer for the label when profiling is on and stops it on every way out.
+class ScopedTimer {
+public:
+    ScopedTimer(unsigned int& id, const char* label) : mId(id) {
+        mTimed = profiler != nullptr && profiler->isEnabled();
+        if (mTimed) profiler->startTimer(mId, label);
+    }
+    ~ScopedTimer() {
+        if (mTimed && profiler != nullptr) profiler->stopTimer(mId);
+    }
+
+private:
+    unsigned int& mId;
+    bool mTimed;
+};
+
+}  // namespace
+
+bool OldConsole::runScript(bool isRun, const std::string& fileName, const std::string* scriptArgs,
+                           std::string& result) {
+    static unsigned int runTimer = Profiler::NoTimer;
+    static unsigned int includeTimer = Profiler::NoTimer;
+    ScopedTimer timer(isRun ? runTimer : includeTimer, isRun ? "OldConsole_run" : "OldConsole_include");
+
+    // Resolve the name.
+    std::string name = fileName;
+    if (name.find('.') == std::string::npos) name += isRun ? ".con" : ".inc";
+    if (mUseRelativePaths) {
+        if (!name.empty() && (name[0] == '/' || name[0] == '\\'))
+            name.erase(0, 1);
+        else
+            name = mWorkingPath + name;
+    }
+    fixPathDelimiters(name, '/');
+
+    // A script that runs itself, directly or through others, would never end.
+    if (mScriptNesting >= MaxScriptNesting) {
+        result = "Could not open file: " + name + "! Max script nesting depth has been reached!";
+        streamWarning() << "Couldn't open console script \"" << name << "\"";
+        return false;
+    }
+
+    File file;
+    if (fileManager == nullptr || !file.open(name, Open, Read, 0)) {
+        result = "Could not open file: " + name + "!";
+        streamWarning() << "Couldn't open console script \"" << name << "\"";
+        return false;
+    }
+    if (isRun) mScriptFromArchive = FileManager::mOpenArchive;
+
+    int32_t size = file.getSize();
+    if (size <= 0) return true;
+    std::string text(static_cast<size_t>(size), '\0');
+    if (file.read(text.data(), static_cast<uint32_t>(size)) < static_cast<uint32_t>(size)) {
+        result = "Could not read file: " + name + "!";
+        streamWarning() << "Couldn't read console script \"" << name << "\"";
+        return false;
+    }
+    file.close();
+    // The text ends at a zero byte; a last line without a line feed is executed too.
+    size_t zero = text.find('\0');
+    if (zero != std::string::npos)
+        text.resize(zero);
+    else
+        text += '\n';
+
+    const int startDepth = mDepth;
+    if (isRun) incDepth();  // at the deepest level the script shares the current one
+
+    const std::string savedFile = mCurrentFile;
+    const std::string savedWorkingPath = mWorkingPath;
+    const std::string savedWorkingFile = mWorkingFile;
+    const int savedLineNumber = mLineNumber;
+    mCurrentFile = name;
+    mLineNumber = 0;
+    if (mUseRelativePaths) {
+        size_t slash = name.rfind('/');
+        if (slash == std::string::npos) slash = name.rfind('\\');
+        mWorkingPath = slash == std::string::npos ? std::string() : name.substr(0, slash + 1);
+    }
+    mWorkingFile = name;
+
+    int lastGiven = 0;
+    for (int i = 0; i < 8; ++i)
+        if (!scriptArgs[i].empty()) lastGiven = i + 1;
+    addVariable("v_noArg", std::to_string(lastGiven));
+    for (int i = 0; i < 8; ++i) addVariable("v_arg" + std::to_string(i + 1), scriptArgs[i]);
+    addVariable("v_result", std::string());
+
+    ++mScriptNesting;
+    std::string lineResults;
+    executeLine(text, lineResults, false, false, false, false, true);
+    --mScriptNesting;
+
+    exchangeVariable("v_result", result);
+
+    mWorkingPath = savedWorkingPath;
+    mWorkingFile = savedWorkingFile;
+    mCurrentFile = savedFile;
+    mLineNumber = savedLineNumber;
+    if (isRun)
+        while (mDepth > startDepth) decDepth();
+    return true;
+}
+
+}  // namespace vosk::zarn::io

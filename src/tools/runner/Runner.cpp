@@ -1,0 +1,48 @@
+// korrin_runner: sets up what start-up sets up for the console (as far as it exists), then
+// executes every line of standard input on the main console and prints what the server prints
+// for such a line: a line feed, the line's result text and a line feed. Script files are found
+// through the file manager, relative to the current folder.
+#include <iostream>
+#include <string>
+
+#include "Engine/Core/ClassManager.h"
+#include "Engine/Core/Profiler.h"
+#include "Engine/Io/FileManager.h"
+#include "Engine/Io/IoModule.h"
+#include "Engine/IoFile/FileModule.h"
+#include "Engine/IoFile/UnixFileSystem.h"
+#include "engine/console/OldConsole.h"
+
+int main() {
+    using namespace vosk::zarn;
+    // The modules that exist, registered and initialised in start-up's order.
+    auto* ioModule = new io::Module();
+    auto* fileModule = static_cast<IModule*>(io::FileModule::create(IID_IModule, nullptr));
+    classManager->registerServer(ioModule);
+    classManager->registerServer(fileModule);
+    classManager->initSingletons();
+    // The core module's init creates the profiler switched off.
+    profiler = new Profiler(false);
+    ioModule->init();
+    fileModule->init();
+    if (io::fileManager != nullptr) {
+        auto* base = static_cast<io::IFileSystem*>(
+            classManager->createInstance(io::CID_UnixFileSystem, io::IID_IFileSystem, nullptr));
+        io::fileManager->setBaseSystem(base);
+        if (base != nullptr) base->release();
+    }
+
+    std::string line;
+    while (std::getline(std::cin, line)) {
+        std::string result;
+        io::mainConsole->executeLine(line + "\n", result, true, true, false, true, false);
+        std::cout << "\n" << result << "\n";
+        std::cout.flush();
+    }
+
+    fileModule->close();
+    ioModule->close();
+    delete profiler;
+    profiler = nullptr;
+    return 0;
+}

@@ -1,0 +1,134 @@
+// The command path of the line interpreter: lookup, checks in their order, invocation, capture.
+#include <gtest/gtest.h>
+
+#include "TestCommands.h"
+#include "engine/console/OldConsole.h"
+
+using namespace vosk::zarn;
+using vosk::zarn::io::OldConsole;
+
+namespace {
+
+struct LineCase {
+    const char* line;
+    unsigned access;
+    int status;
+    const char* result;
+};
+
+class CommandPath : public ::testing::Test {
+protected:
+    void SetUp() override {
+        testcmd::registerOnce();
+        testcmd::calls() = testcmd::Calls();
+        console.addVariable("v_x", "old");
+        console.addVariable("v_y", "y");
+    }
+    void check(const LineCase& c) {
+        SCOPED_TRACE(c.line);
+        std::string result;
+        EXPECT_EQ(console.handleCommand(c.line, result, c.access), c.status);
+        EXPECT_EQ(result, c.result);
+    }
+    OldConsole console;
+};
+
+TEST_F(CommandPath, ChecksGiveTheirMessagesInOrder) {
+    const LineCase cases[] = {
+        {"", 7, 1, ""},
+        {"   ", 7, 1, ""},
+        {"Test", 7, 2, "Wrong syntax!"},
+        {"Test.nothing", 7, 2, "Unknown object or method!"},
+        {"Test.", 7, 2, "Unknown object or method!"},
+        {".add", 7, 2, "Unknown object or method!"},
+        {"Test.add.x", 7, 2, "Unknown object or method!"},
+        {"Test.add 1 v_unknown", 7, 2, "Unknown variable v_unknown!"},
+        {"Test.add 1 \"2", 7, 2, "no closing '\"'!"},
+        {"Dyn.m", 7, 2, "Unknown object or method!"},  // inactive bindings are skipped by the lookup
+        {"Acc0.m", 7, 2, "Unauthorised method!"},
+        {"Acc2.m", 1, 2, "Unauthorised method!"},
+        {"Acc1.m", 1, 0, "ran"},
+        {"Acc3.m", 1, 0, "ran"},
+        {"Acc4.m", 1, 0, "ran"},
+        {"Test.ro 1", 7, 2, "Property is only readable!"},
+        {"Test.setOnly", 7, 2, "Property is only setable!"},
+        {"Test.prop 1 2", 7, 2, "Properties only takes one argument!"},
+        {"Test.setOnly a b", 7, 2, "Properties only takes one argument!"},
+        {"Test.add 1", 7, 2, "Too few arguments, the min no of arguments is 2!"},
+        {"Test.add 1 2 3", 7, 2, "Too many arguments, the max no of arguments is 2!"},
+        {"Acc2.m 1", 1, 2, "Unauthorised method!"},  // access before the count
+        {"Test.ADD 1 2", 7, 0, "3"},
+        {"test.add v_y 4", 7, 0, "4"},
+        {"Test.ro", 7, 0, "42"},
+        {"Test.getRo", 7, 0, "42"},
+        {"Test.setRo 1", 7, 2, "Unknown object or method!"},
+        {"Test.getPlain", 7, 2, "Unknown object or method!"},
+        {"Test.getThing", 7, 0, "method getThing"},
+        {"Test.word \"Hello world\"", 7, 0, "Hello"},
+    };
+    for (const LineCase& c : cases) check(c);
+}
+
+TEST_F(CommandPath, PropertyFormsReadAndSet) {
+    check({"Test.prop 5", 7, 0, ""});
+    EXPECT_EQ(testcmd::calls().property, 5);
+    check({"Test.setProp 6", 7, 0, ""});
+    check({"Test.getProp", 7, 0, "6"});
+    check({"Test.prop", 7, 0, "6"});
+    check({"Test.setOnly \"a b\"", 7, 0, ""});
+    EXPECT_EQ(testcmd::calls().log.back(), "setOnly|a b");  // a raw-text argument keeps its blanks
+}
+
+TEST_F(CommandPath, ResultCapture) {
+    const LineCase cases[] = {
+        {"Test.add 1 2 -> v_x", 7, 0, "3"},
+        {"Test.add 1 2 ->", 7, 2, "A variable is required after \"->\"!"},
+        {"Test.add 1 2 -> v_x v_y", 7, 2, "There can only be one variable after \"->\"!"},
+        {"Test.add 1 2 -> v_x -> v_y", 7, 2, "There can only be one variable after \"->\"!"},
+        {"Test.add 1 2 -> x", 7, 2, "The variable after \"->\" must have a name that begins with \"v_\"!"},
+        {"Test.add 1 2 -> v_new", 7, 2, "Unknown variable v_new!"},
+        {"Test.add 1 2 -> \"v_new\"", 7, 0, "3"},
+    };
+    for (const LineCase& c : cases) check(c);
+    std::string v;
+    EXPECT_TRUE(console.exchangeVariable("v_x", v));
+    EXPECT_EQ(v, "3");
+    EXPECT_TRUE(console.exchangeVariable("v_new", v));
+    EXPECT_EQ(v, "3");
+
+    // Capture sets the nearest visible variable; a new one goes on the current level.
+    console.incDepth();
+    check({"Test.add 2 2 -> v_x", 7, 0, "4"});
+    check({"Test.add 2 3 -> \"v_inner\"", 7, 0, "5"});
+    console.decDepth();
+    EXPECT_TRUE(console.exchangeVariable("v_x", v));
+    EXPECT_EQ(v, "4");
+    EXPECT_FALSE(console.exchangeVariable("v_inner", v));
+}
+
+TEST_F(CommandPath, NoExecutionBlocksCheckButDoNotInvoke) {
+    console.incDepth();
+    check({"beginNoExecution", 7, 1, ""});
+    check({"Test.noop", 7, 1, ""});
+    check({"Test.nope", 7, 2, "Unknown object or method!"});
+    check({"echo hi", 7, 1, ""});
+    check({"endNoExecution", 7, 1, ""});
+    EXPECT_TRUE(testcmd::calls().log.empty());
+    check({"Test.noop", 7, 0, ""});
+    EXPECT_EQ(testcmd::calls().log.size(), 1u);
+}
+
+TEST_F(CommandPath, InvocationSetsTheActiveConsole) {
+    io::activeMethodConsole = nullptr;
+    check({"Test.noop", 7, 0, ""});
+    EXPECT_EQ(io::activeMethodConsole, &console);
+    io::activeMethodConsole = io::mainConsole;
+}
+
+TEST_F(CommandPath, ArchiveRestrictedCommandsAfterAnArchiveScript) {
+    // The archive mark itself is set by run (see the script tests); here the plain-file case.
+    EXPECT_FALSE(console.getScriptFromArchive());
+    check({"Acc4.m", 1, 0, "ran"});
+}
+
+}  // namespace
