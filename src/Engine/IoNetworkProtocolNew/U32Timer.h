@@ -2,6 +2,7 @@
 // The transport's millisecond clock: elapsed time since reset() plus an offset. It runs on the
 // monotonic clock so that wall-clock steps never fire or stall time-outs.
 #include <cstdint>
+#include <atomic>
 #include <ctime>
 
 namespace vosk::zarn::io {
@@ -35,7 +36,7 @@ private:
     }
     int64_t mStartSec = 0;
     int64_t mStartUsec = 0;
-    uint32_t mOffset = 0;  // a signed offset kept modulo 2^32
+    std::atomic<uint32_t> mOffset{0};  // a signed offset kept modulo 2^32; the client thread moves it
 };
 
 }  // namespace vosk::zarn::io

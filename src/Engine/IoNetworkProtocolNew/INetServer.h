@@ -1,0 +1,62 @@
+#pragma once
+// The transport server as the game server sees it.
+#include <cstdint>
+#include <list>
+#include <string>
+
+#include "Engine/Core/IBase.h"
+#include "Engine/IoNetworkProtocolNew/PResult.h"
+#include "Engine/IoNetworkProtocolNew/ProtocolIds.h"
+
+namespace vosk::zarn::io {
+
+class BitStream;
+struct ConnectionStatus;
+
+class INetServer : public vosk::zarn::IBase {
+public:
+    virtual PResult init(const std::string& address, uint32_t port, bool flag) = 0;
+    virtual void shutDown() = 0;
+    virtual PResult bufferPacket(int id, const unsigned char* bytes, uint32_t length, uint32_t flags) = 0;
+    virtual PResult bufferPacket(int id, BitStream* stream, uint32_t flags) = 0;
+    virtual PResult send() = 0;
+    virtual PResult send(int id) = 0;
+    // `buffer` must hold 1472 bytes.
+    virtual PResult receive(int& id, unsigned char* buffer, uint32_t& length) = 0;
+    virtual PResult update(int& id) = 0;
+    virtual void setConnectionTimeOut(uint32_t ms) = 0;
+    virtual uint32_t getConnectionTimeOut() const = 0;
+    virtual void setVersion(uint32_t version) = 0;
+    virtual uint32_t getVersion() const = 0;
+    virtual bool setPassword(const std::string& text) = 0;
+    virtual bool setReconnectPassword(const std::string& text, uint32_t slots) = 0;
+    virtual bool setReservedPassword(const std::string& text, uint32_t slots) = 0;
+    virtual const std::string& getPassword() const = 0;
+    virtual void setMaxNumberOfConnections(uint32_t count) = 0;
+    virtual uint32_t getMaxNumberOfConnections() const = 0;
+    virtual bool addAddressToBanList(const std::string& text) = 0;
+    virtual bool removeAddressFromBanList(const std::string& text) = 0;
+    virtual void clearBanList() = 0;
+    virtual bool getBanList(std::list<std::string>& out) = 0;
+    virtual void setBanTime(float seconds) = 0;
+    virtual float getBanTime() const = 0;
+    virtual bool getPacketDeliveryStatus(int id, bool& delivered) = 0;
+    virtual PResult closeConnection(int id, uint32_t reason) = 0;
+    virtual uint32_t getNumberOfConnections() const = 0;
+    virtual uint32_t getTime() const = 0;
+    virtual uint32_t getMaxPacketSize() const = 0;
+    virtual float getPacketDropRatio() const = 0;
+    virtual void setPacketDropRatio(float ratio) = 0;
+    virtual void setStatsGatheringEnabled(int id, bool on) = 0;
+    virtual bool getStatsGatheringEnabled(int id) const = 0;
+    virtual bool getConnectionStatus(int id, ConnectionStatus& status) = 0;
+    virtual bool getPing(int id, int& ms) = 0;
+    virtual bool getConnectionIp(int id, std::string& out) = 0;
+    virtual uint32_t getChallengeIp(int id) = 0;
+    virtual std::string getServerAddress() = 0;
+
+protected:
+    ~INetServer() = default;
+};
+
+}  // namespace vosk::zarn::io

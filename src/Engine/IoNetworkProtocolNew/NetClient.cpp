@@ -1,0 +1,463 @@
+#include "Engine/IoNetworkProtocolNew/NetClient.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstring>
+#include <new>
+#include <thread>
+#include <vector>
+
+#include "Engine/Core/Debug.h"
+#include "Engine/Core/StringUtils.h"
+#include "Engine/IoNetwork/BitStream.h"
+#include "Engine/IoNetwork/UDPSocket.h"
+#include "Engine/IoNetworkProtocolNew/ThreadShims.h"
+
+namespace vosk::zarn::io {
+
+using vosk::network::ISocket;
+using vosk::network::UDPSocket;
+
+namespace {
+const char* const kSourcePath = "Engine/IoNetworkProtocolNew/NetClient";
+}
+
+vosk::zarn::IBase* NetClient::queryInterface(uint32_t iid) const {
+    if (iid == vosk::zarn::IID_IBase || iid == IID_INetClient)
+        return const_cast<INetClient*>(static_cast<const INetClient*>(this));
+    return nullptr;
+}
+
+vosk::zarn::IBase* NetClient::create(uint32_t iid, vosk::zarn::IBase* outer) {
+    return vosk::zarn::createInstanceOf<NetClient>(iid, outer);
+}
+
+NetClient::NetClient() = default;
+
+NetClient::~NetClient() { shutDown(); }
+
+void NetClient::lock() const {
+    if (mMutex) WaitForSingleObject(mMutex, 0xFFFFFFFFu);
+}
+
+void NetClient::unlock() const {
+    if (mMutex) ReleaseMutex(mMutex);
+}
+
+PResult NetClient::init(bool useReceiveThread) {
+    if (vosk::zarn::io::socketManager == nullptr || !vosk::zarn::io::socketManager->init()) {
+        streamWarning() << "Failed to initialize socketlayer";
+        return PRSocketFailed;
+    }
+    mConnection.reset(new (std::nothrow) SWConnection());
+    if (!mConnection) {
+        streamWarning() << "Failed to create connection";
+        return PRAllocFailed;
+    }
+    mReceiveBuffer.reset(new (std::nothrow) unsigned char[kMaxPacketSize + 1]());
+    mBlockBuffer.reset(new (std::nothrow) unsigned char[kMaxPacketSize + 1]());
+    if (!mReceiveBuffer || !mBlockBuffer) {
+        streamWarning() << "Failed to allocate memory";
+        return PRAllocFailed;
+    }
+    mInitialised = true;
+    mUseReceiveThread = useReceiveThread;
+    return PROk;
+}
+
+void NetClient::dropSocket() {
+    if (mUdpSocket) mUdpSocket->close();
+    delete mUdpSocket;
+    mUdpSocket = nullptr;
+    mActiveSocket = nullptr;
+}
+
+PResult NetClient::connect(const std::string& address, uint32_t port, bool blocking, const std::string& password,
+                           uint32_t timeOut, const std::string& reconnectPassword) {
+    if (!mInitialised || !mConnection) return PRFailed;
+    PResult r;
+    do {
+        r = connectStep(address, port, blocking, password, timeOut, reconnectPassword);
+    } while (blocking && r == PRConnecting);
+    if (r == PROk && mUseReceiveThread) {
+        if (!startReceiveThread()) {
+            shutDown();
+            return PRFailed;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return r;
+}
+
+PResult NetClient::sendAcceptAck() {
+    unsigned char p[kConnectAcceptAckSize];
+    buildConnectAcceptAck(p, static_cast<uint8_t>(mConnectionId));
+    if (mActiveSocket == nullptr) return PRSocketFailed;
+    mActiveSocket->setPeerAddress(mConnection->getPeerAddress());
+    if (!mActiveSocket->send(p, kConnectAcceptAckSize)) {
+        formatDebug("sendConnectAcceptAck failed");
+        return PRSocketFailed;
+    }
+    return PROk;
+}
+
+PResult NetClient::connectStep(const std::string& address, uint32_t port, bool blocking, const std::string& password,
+                               uint32_t timeOut, const std::string& reconnectPassword) {
+    SWConnection& c = *mConnection;
+    if (c.mConnectionState != ConnPending) {
+        c.reset();
+        c.mConnectionState = ConnPending;
+        mStop = false;
+        if (vosk::zarn::io::socketManager == nullptr) return PRSocketFailed;
+        if (password.size() > 31) return PRInvalidPassword;
+        if (mUdpSocket == nullptr) {
+            std::string text = vosk::zarn::formatString("%s:%d", address.c_str(), static_cast<int>(port));
+            mUdpSocket = vosk::zarn::io::socketManager->connect(text, blocking);
+            if (mUdpSocket == nullptr) {
+                streamWarning() << "Failed to create socket";
+                c.mConnectionState = ConnIdle;
+                return PRConnectFailed;
+            }
+            mActiveSocket = mUdpSocket;
+        }
+        mClock.reset();
+        mClock.setOffset(0);
+        mAttemptsLeft = 3;
+        mRequestPending = true;
+    }
+    if (mAttemptsLeft <= 0) {
+        c.mConnectionState = ConnIdle;
+        dropSocket();
+        streamWarning() << "Connection Denied, Timed oout";
+        return PRConnectFailed;
+    }
+    if (mRequestPending) {
+        mRequestSentTime = getLocalTime();
+        unsigned char request[kConnectRequestSize];
+        buildConnectRequest(request, mVersion, password, reconnectPassword);
+        streamWarning() << "Sending connect request";
+        if (!mActiveSocket->send(request, kConnectRequestSize)) {
+            formatDebug("send failed");
+            formatDebug("sendConnectReq failed");
+            c.mConnectionState = ConnIdle;
+            dropSocket();
+            return PRSocketFailed;
+        }
+        mRequestPending = false;
+    }
+    uint32_t wait = timeOut / 3;
+    for (;;) {
+        int n = mActiveSocket->receiveFrom(mReceiveBuffer.get(), static_cast<int>(kMaxPacketSize));
+        if (n >= static_cast<int>(kHeaderSize)) {
+            const unsigned char* p = mReceiveBuffer.get();
+            uint8_t kind = packetKind(p);
+            if (kind == KindConnectAccept) {
+                streamDebug() << "Recvd connect accept packet at " << getLocalTime();
+                if (n != static_cast<int>(kConnectAcceptSize)) return static_cast<PResult>(kReasonNewerVersion);
+                mConnectionId = p[8];
+                mClock.setOffset(getU32(p + 9) - getLocalTime());
+                c.setPeerAddress(mActiveSocket->getPeerAddress());
+                if (sendAcceptAck() != PROk) return PRSocketFailed;
+                c.mConnectionState = ConnConnected;
+                c.setConnectionId(mConnectionId);
+                c.mLastHeard = getLocalTime();
+                enableTimeSync(5, 200);
+                return PROk;
+            }
+            if (kind == KindConnectDenied) {
+                streamDebug() << "Recvd connectDenied";
+                if (n != static_cast<int>(kConnectDeniedSize)) return static_cast<PResult>(kReasonNewerVersion);
+                uint32_t reason = getU32(p + 8);
+                c.mConnectionState = ConnIdle;
+                dropSocket();
+                switch (reason) {
+                    case PRServerIsFull: streamWarning() << "Connection Denied, Server is full"; break;
+                    case PRInvalidPassword: streamWarning() << "Connection Denied, invalid Password"; break;
+                    case kReasonKicked: streamWarning() << "Connection Denied, Kicked from Server"; break;
+                    case kReasonBanned: streamWarning() << "Connection Denied, Banned from Server"; break;
+                    case kReasonOlderVersion: streamWarning() << "Connection Denied, Old Version"; break;
+                    case kReasonNewerVersion: streamWarning() << "Connection Denied, New Version"; break;
+                    default: streamWarning() << "Connection Denied. Unknown Reason"; break;
+                }
+                return static_cast<PResult>(reason);
+            }
+        }
+        if (!blocking || getLocalTime() - mRequestSentTime >= wait) break;
+        if (n <= 0) {
+            std::vector<ISocket*> sockets{mUdpSocket};
+            vosk::zarn::io::socketManager->sleep(sockets, 0.01f);
+        }
+    }
+    if (getLocalTime() - mRequestSentTime > wait) {
+        mRequestPending = true;
+        --mAttemptsLeft;
+    }
+    return PRConnecting;
+}
+
+void NetClient::shutDown() {
+    endReceiveThread();
+    if (mUdpSocket) closeConnection(PRDisconnect);
+    mReceiveBuffer.reset();
+    mBlockBuffer.reset();
+    dropSocket();
+    mConnection.reset();
+    mInitialised = false;
+}
+
+PResult NetClient::closeConnection(uint32_t reason) {
+    if (mActiveSocket == nullptr || !mConnection) return PROk;
+    unsigned char p[kDisconnectSize];
+    buildDisconnect(p, static_cast<uint8_t>(mConnectionId), reason);
+    mActiveSocket->setPeerAddress(mConnection->getPeerAddress());
+    for (int i = 0; i < 3; ++i) mActiveSocket->send(p, kDisconnectSize);
+    return PROk;
+}
+
+PResult NetClient::bufferPacket(const unsigned char* bytes, uint32_t length, uint32_t flags) {
+    if (!mConnection) return PRFailed;
+    lock();
+    PResult r = mConnection->addPacketToSendBuffer(bytes, length, flags);
+    unlock();
+    return r;
+}
+
+PResult NetClient::bufferPacket(BitStream* stream, uint32_t flags) {
+    if (stream == nullptr) return PRInvalidParam;
+    return bufferPacket(stream->getData(), stream->getByteSize(), flags);
+}
+
+PResult NetClient::send() {
+    if (!mInitialised || mActiveSocket == nullptr || !mConnection) return PRFailed;
+    lock();
+    PResult r = mConnection->send(mActiveSocket);
+    unlock();
+    return r;
+}
+
+bool NetClient::getPacketDeliveryStatus(bool& delivered) {
+    if (!mConnection) return false;
+    lock();
+    bool r = mConnection->getPacketDeliveryStatus(delivered);
+    unlock();
+    return r;
+}
+
+PResult NetClient::receive(unsigned char* buffer, uint32_t& length) {
+    if (!mConnection) return PRNoPacket;
+    lock();
+    PResult r = mConnection->getPacketFromRecvQueue(buffer, &length);
+    unlock();
+    return r;
+}
+
+PResult NetClient::receive(BitStream* stream) {
+    if (stream == nullptr || !mBlockBuffer) return PRInvalidParam;
+    uint32_t length = 0;
+    PResult r = receive(mBlockBuffer.get(), length);
+    if (r == PROk) {
+        stream->loadReceived(mBlockBuffer.get(), length);
+    }
+    return r;
+}
+
+void NetClient::enableTimeSync(uint32_t threshold, uint32_t interval) {
+    mSyncThreshold = threshold;
+    mSyncPingInterval = interval;
+    mTimeSyncEnabled = true;
+    mTimeSyncCalibrated = false;
+    mSampleIndex = 0;
+}
+
+void NetClient::disableTimeSync() {
+    mTimeSyncEnabled = false;
+    mTimeSyncCalibrated = false;
+}
+
+void NetClient::updateTimeSync(uint32_t roundTrip, uint32_t serverTime, uint32_t clientTime) {
+    if (roundTrip >= 1 && roundTrip <= 999) {
+        mRoundTripSamples[mSampleIndex++] = roundTrip;
+        if (mSampleIndex >= 32) {
+            mSampleIndex = 0;
+            mTimeSyncCalibrated = true;
+        }
+    }
+    if (!mTimeSyncCalibrated) return;
+    uint32_t sorted[32];
+    std::copy(mRoundTripSamples, mRoundTripSamples + 32, sorted);
+    std::sort(sorted, sorted + 32);
+    if (roundTrip <= sorted[10]) {
+        uint32_t d = serverTime + roundTrip / 2 - clientTime;
+        if (d > mSyncThreshold) mClock.addOffset(d);
+    }
+}
+
+PResult NetClient::update() {
+    if (!mInitialised || mActiveSocket == nullptr || !mConnection) return PRNoPacket;
+    SWConnection& c = *mConnection;
+    uint32_t now = getLocalTime();
+    if ((c.mConnectionState == ConnPending || c.mConnectionState == ConnConnected) &&
+        c.mLastHeard + mConnectionTimeOut < now) {
+        formatDebug("Connection Timed out time %d last %d timeout %d", static_cast<int>(now),
+                    static_cast<int>(c.mLastHeard), static_cast<int>(mConnectionTimeOut));
+        c.storeEvent(PRTimeOut);
+    }
+    if (c.mConnectionState == ConnConnected) {
+        uint32_t interval = 3000;
+        if (mTimeSyncEnabled && !mTimeSyncCalibrated) interval = std::min<uint32_t>(mSyncPingInterval, 3000);
+        if (now > c.mLastPingSent + interval) {
+            PingRequestPacket ping;
+            ping.sourceId = static_cast<uint8_t>(mConnectionId);
+            ping.time = now;
+            c.sendPingRequest(ping, mActiveSocket);
+            c.mLastPingSent = now;
+        }
+    }
+    unsigned char* p = mReceiveBuffer.get();
+    for (;;) {
+        int n = mActiveSocket->receive(p, static_cast<int>(kMaxPacketSize));
+        if (n <= 0) return PRNoPacket;
+        if (n < static_cast<int>(kHeaderSize)) {
+            formatDebug("Invalid packet received");
+            return PRIgnored;
+        }
+        uint32_t length = static_cast<uint32_t>(n);
+        now = getLocalTime();
+        c.mLastHeard = now;
+        PacketHeader h = PacketHeader::read(p);
+        switch (h.kind) {
+            case KindConnectAccept:
+                streamDebug() << "Got Connect Accept at " << now;
+                if (length == kConnectAcceptSize && sendAcceptAck() != PROk) return PRSocketFailed;
+                continue;
+            case KindDisconnect: {
+                VOSK_ASSERT_MSG(length == kDisconnectSize, kSourcePath, "");
+                uint32_t reason = length >= kDisconnectSize ? getU32(p + 8) : 0;
+                c.storeEvent(static_cast<PResult>(reason));
+                c.storeEvent(PRDisconnect);
+                return PRDisconnect;
+            }
+            case KindPingRequest: {
+                VOSK_ASSERT_MSG(length == kPingRequestSize, kSourcePath, "");
+                if (length < kPingRequestSize) continue;  // too short to hold its fields
+                if (p[12] == 1) c.catchUpSequence(h.sequence);
+                bool ok = c.confirmPacket(h.ackSequence, h.ackMask);
+                PingResponsePacket pong;
+                pong.sourceId = static_cast<uint8_t>(mConnectionId);
+                pong.echoedTime = getU32(p + 8);
+                pong.responderTime = getTime();
+                if (c.sendPingResponse(pong, mActiveSocket) != PROk) {
+                    formatDebug("Failed to send ping response, closing connection");
+                    c.storeEvent(PRSocketFailed);
+                    return PRSocketFailed;
+                }
+                if (!ok) closeConnection(PRDisconnect);
+                continue;
+            }
+            case KindPingResponse: {
+                VOSK_ASSERT_MSG(length == kPingResponseSize, kSourcePath, "");
+                if (length < kPingResponseSize) continue;
+                if (p[16] == 1) c.catchUpSequence(h.sequence);
+                bool ok = c.confirmPacket(h.ackSequence, h.ackMask);
+                uint32_t roundTrip = now - getU32(p + 8);
+                c.addRoundTrip(roundTrip);
+                if (mTimeSyncEnabled) updateTimeSync(roundTrip, getU32(p + 12), getTime());
+                if (!ok) closeConnection(PRDisconnect);
+                continue;
+            }
+            case KindData: {
+                bool refused = false;
+                PResult r = c.receiveData(p, length, now, &refused);
+                if (refused) closeConnection(PRDisconnect);
+                if (r == PRRecvBufferOverflow) {
+                    c.storeEvent(PRRecvBufferOverflow);
+                    return PRRecvBufferOverflow;
+                }
+                return r;
+            }
+            default:
+                formatDebug("Invalid packet type %d", static_cast<int>(h.kind));
+                return PRIgnored;
+        }
+    }
+}
+
+float NetClient::getPacketDropRatio() const {
+    auto* udp = dynamic_cast<UDPSocket*>(mActiveSocket);
+    return udp ? udp->getPacketDropRatio() : 0.0f;
+}
+
+void NetClient::setPacketDropRatio(float ratio) {
+    if (auto* udp = dynamic_cast<UDPSocket*>(mActiveSocket)) udp->setPacketDropRatio(ratio);
+}
+
+void NetClient::setStatsGatheringEnabled(bool on) {
+    if (mConnection) mConnection->mStatsEnabled = on;
+}
+
+bool NetClient::getStatsGatheringEnabled() const { return mConnection && mConnection->mStatsEnabled; }
+
+bool NetClient::getIsConnected() const { return mConnection && mConnection->mConnectionState == ConnConnected; }
+
+bool NetClient::getPing(int& ms) {
+    if (!mConnection) return false;
+    ms = static_cast<int>(mConnection->mLastRoundTrip);
+    return true;
+}
+
+bool NetClient::getConnectionStatus(ConnectionStatus& status) {
+    CONNSTATSENTRY e;
+    if (!mConnection || !mConnection->getConnectionStats(&e)) return false;
+    status.fill(e);
+    return true;
+}
+
+// ---- Receive thread ----------------------------------------------------------------------------
+
+unsigned long _clientReceiveThread(void* arg) {
+    auto* client = static_cast<NetClient*>(arg);
+    for (;;) {
+        if (client->mStop) {
+            formatDebug("Exiting clientReceiveThread");
+            return 0;
+        }
+        if (client->mUdpSocket && vosk::zarn::io::socketManager) {
+            std::vector<ISocket*> sockets{client->mUdpSocket};
+            vosk::zarn::io::socketManager->sleep(sockets, 3.0f);
+        }
+        if (client->mStop) continue;
+        WaitForSingleObject(client->mMutex, 0xFFFFFFFFu);
+        PResult r;
+        do {
+            r = client->update();
+        } while (r != PRNoPacket && r != PRRecvBufferOverflow);
+        ReleaseMutex(client->mMutex);
+    }
+}
+
+bool NetClient::startReceiveThread() {
+    mMutex = CreateMutex(nullptr, false, nullptr);
+    unsigned long threadId = 0;
+    mReceiveThread = mMutex ? CreateThread(nullptr, 0, _clientReceiveThread, this, 0, &threadId) : nullptr;
+    if (mReceiveThread == nullptr) {
+        streamError() << "clientReceiveThread was not created successfully";
+        DestroyMutex(mMutex);
+        mMutex = nullptr;
+        return false;
+    }
+    return true;
+}
+
+void NetClient::endReceiveThread() {
+    mStop = true;
+    if (mReceiveThread) {
+        JoinThread(mReceiveThread);
+        mReceiveThread = nullptr;
+    }
+    if (mMutex) {
+        DestroyMutex(mMutex);
+        mMutex = nullptr;
+    }
+}
+
+}  // namespace vosk::zarn::io

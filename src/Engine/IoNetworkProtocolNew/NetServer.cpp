@@ -1,0 +1,574 @@
+#include "Engine/IoNetworkProtocolNew/NetServer.h"
+
+#include <algorithm>
+#include <cstring>
+#include <new>
+
+#include "Engine/Core/Debug.h"
+#include "Engine/Core/StringUtils.h"
+#include "Engine/IoNetwork/BitStream.h"
+#include "Engine/IoNetwork/UDPSocket.h"
+
+namespace vosk::zarn::io {
+
+using vosk::network::ISocket;
+using vosk::network::UDPSocket;
+
+namespace {
+bool gOutputDebugInfo = false;
+}
+
+void NetServer::setOutputDebugInfo(bool on) { gOutputDebugInfo = on; }
+bool NetServer::getOutputDebugInfo() { return gOutputDebugInfo; }
+
+vosk::zarn::IBase* NetServer::queryInterface(uint32_t iid) const {
+    if (iid == vosk::zarn::IID_IBase) return const_cast<INetServer*>(static_cast<const INetServer*>(this));
+    if (iid == IID_INetServer) return const_cast<INetServer*>(static_cast<const INetServer*>(this));
+    return nullptr;
+}
+
+vosk::zarn::IBase* NetServer::create(uint32_t iid, vosk::zarn::IBase* outer) {
+    return vosk::zarn::createInstanceOf<NetServer>(iid, outer);
+}
+
+NetServer::NetServer() = default;
+
+NetServer::~NetServer() {
+    if (mInitialised || mUdpSocket) shutDown();
+    for (auto& [id, c] : mConnections) delete c;
+    mConnections.clear();
+}
+
+PResult NetServer::init(const std::string& address, uint32_t port, bool) {
+    if (vosk::zarn::io::socketManager == nullptr) return PRSocketFailed;
+    if (!vosk::zarn::io::socketManager->init()) {
+        streamWarning() << "Failed to initialize socketlayer";
+        return PRSocketFailed;
+    }
+    mClock.reset();
+    std::string text = vosk::zarn::formatString("%s:%d", address.c_str(), static_cast<int>(port));
+    mUdpSocket = vosk::zarn::io::socketManager->listen(text, false);
+    if (mUdpSocket == nullptr) {
+        streamWarning() << "Failed to bind socket";
+        shutDown();
+        return PRSocketFailed;
+    }
+    mActiveSocket = mUdpSocket;
+    mServerAddress = text;
+    mPort = port;
+    mReceiveBuffer.reset(new (std::nothrow) unsigned char[kMaxPacketSize + 1]());
+    if (!mReceiveBuffer) {
+        streamWarning() << "Failed to allocate memory";
+        return PRAllocFailed;
+    }
+    mReceiveCursor = 0;
+    mFreeIds.clear();
+    for (int i = static_cast<int>(mMaxConnections) - 1; i >= 0; --i) mFreeIds.push_back(i);
+    mInitialised = true;
+    return PROk;
+}
+
+void NetServer::shutDown() {
+    formatDebug("Netserver shutdown");
+    auto* udp = dynamic_cast<UDPSocket*>(mUdpSocket);
+    streamDebug() << " Server:Total Packets received " << mDatagramsReceived;
+    streamDebug() << " Server:Total Packets sent " << (udp ? udp->getNumSent() : 0u);
+    for (auto& [id, c] : mConnections)
+        if (c->mConnectionState == ConnPending || c->mConnectionState == ConnConnected)
+            closeConnection(id, PRDisconnect);
+    mReceiveBuffer.reset();
+    delete mUdpSocket;
+    mUdpSocket = nullptr;
+    mActiveSocket = nullptr;
+    mInitialised = false;
+}
+
+SWConnection* NetServer::getConnection(int id) const {
+    auto it = mConnections.find(id);
+    return it == mConnections.end() ? nullptr : it->second;
+}
+
+int NetServer::getNextFreeId() {
+    if (mFreeIds.empty()) return -1;
+    int id = mFreeIds.back();
+    mFreeIds.pop_back();
+    return id;
+}
+
+void NetServer::returnId(int id) { mFreeIds.push_back(id); }
+
+uint16_t NetServer::getLocalPort() const {
+    auto* udp = dynamic_cast<UDPSocket*>(mUdpSocket);
+    return udp ? udp->getLocalPort() : 0;
+}
+
+PResult NetServer::bufferPacket(int id, const unsigned char* bytes, uint32_t length, uint32_t flags) {
+    SWConnection* c = getConnection(id);
+    if (c == nullptr) return PRInvalidParam;
+    return c->addPacketToSendBuffer(bytes, length, flags);
+}
+
+PResult NetServer::bufferPacket(int id, BitStream* stream, uint32_t flags) {
+    if (stream == nullptr) return PRInvalidParam;
+    return bufferPacket(id, stream->getData(), stream->getByteSize(), flags);
+}
+
+PResult NetServer::send() {
+    if (!mInitialised) return PRFailed;
+    for (auto& [id, c] : mConnections) c->send(mActiveSocket);
+    return PROk;
+}
+
+PResult NetServer::send(int id) {
+    SWConnection* c = getConnection(id);
+    if (c == nullptr) return PRFailed;
+    c->send(mActiveSocket);
+    return PROk;
+}
+
+PResult NetServer::receive(int& id, unsigned char* buffer, uint32_t& length) {
+    for (auto it = mConnections.lower_bound(mReceiveCursor); it != mConnections.end(); ++it) {
+        mReceiveCursor = it->first;
+        PResult r = it->second->getPacketFromRecvQueue(buffer, &length);
+        if (r != PRNoPacket) {
+            id = it->first;
+            return r;
+        }
+    }
+    mReceiveCursor = 0;
+    return PRNoPacket;
+}
+
+PResult NetServer::update(int& id) {
+    if (!mInitialised) return PRNoPacket;
+    updateConnections(id);
+    receiveLoop(id);
+    return PRNoPacket;
+}
+
+bool NetServer::setPassword(const std::string& text) {
+    if (text.size() > 32) return false;
+    mPassword = text;
+    return true;
+}
+
+bool NetServer::setReconnectPassword(const std::string& text, uint32_t slots) {
+    if (text.size() > 4) return false;
+    mReconnectPassword = text;
+    mReconnectSlots = slots;
+    mReconnectWindow = 180000;
+    return true;
+}
+
+bool NetServer::setReservedPassword(const std::string& text, uint32_t slots) {
+    if (text.size() > 32) return false;
+    mReservedPassword = text;
+    mReservedSlots = slots;
+    return true;
+}
+
+void NetServer::setMaxNumberOfConnections(uint32_t count) {
+    if (count <= 256) mMaxConnections = count;
+}
+
+bool NetServer::addAddressToBanList(const std::string& text) {
+    UDPSocket parser;
+    ISocket* s = mUdpSocket ? mUdpSocket : &parser;
+    BanEntry e;
+    if (s->nameToAddress(text, &e.address, nullptr) != 0) return false;
+    e.remaining = mBanTime;
+    mBanList.push_back(e);
+    return true;
+}
+
+bool NetServer::removeAddressFromBanList(const std::string& text) {
+    UDPSocket parser;
+    ISocket* s = mUdpSocket ? mUdpSocket : &parser;
+    ISocket::Address a;
+    if (s->nameToAddress(text, &a, nullptr) != 0) return false;
+    for (auto it = mBanList.begin(); it != mBanList.end(); ++it)
+        if (s->equalAddress(&it->address, &a)) {
+            mBanList.erase(it);
+            return true;
+        }
+    return false;
+}
+
+bool NetServer::getBanList(std::list<std::string>& out) {
+    out.clear();
+    UDPSocket parser;
+    ISocket* s = mUdpSocket ? mUdpSocket : &parser;
+    for (const BanEntry& e : mBanList) {
+        std::string text;
+        if (!s->addressToString(e.address, &text)) return false;
+        out.push_back(text);
+    }
+    return true;
+}
+
+void NetServer::updateBanList(float seconds) {
+    for (auto it = mBanList.begin(); it != mBanList.end();) {
+        if (it->remaining != 0.0f) {
+            it->remaining -= seconds;
+            if (it->remaining < 0.0f) {
+                it = mBanList.erase(it);
+                continue;
+            }
+        }
+        ++it;
+    }
+}
+
+bool NetServer::getPacketDeliveryStatus(int id, bool& delivered) {
+    SWConnection* c = getConnection(id);
+    return c != nullptr && c->getPacketDeliveryStatus(delivered);
+}
+
+bool NetServer::onRemovalList(int id) const {
+    return std::find(mRemovalList.begin(), mRemovalList.end(), id) != mRemovalList.end();
+}
+
+PResult NetServer::closeConnection(int id, uint32_t reason) {
+    SWConnection* c = getConnection(id);
+    if (c == nullptr || onRemovalList(id)) return PRFailed;
+    mRemovalList.push_back(id);
+    if (mActiveSocket == nullptr) return PRSocketFailed;
+    mActiveSocket->setPeerAddress(c->getPeerAddress());
+    unsigned char p[kDisconnectSize];
+    buildDisconnect(p, 0, reason);
+    for (int i = 0; i < 3; ++i)
+        if (!mActiveSocket->send(p, kDisconnectSize)) {
+            formatDebug("send failed");
+            return PRSocketFailed;
+        }
+    return PROk;
+}
+
+float NetServer::getPacketDropRatio() const {
+    auto* udp = dynamic_cast<UDPSocket*>(mUdpSocket);
+    return udp ? udp->getPacketDropRatio() : 0.0f;
+}
+
+void NetServer::setPacketDropRatio(float ratio) {
+    if (auto* udp = dynamic_cast<UDPSocket*>(mUdpSocket)) udp->setPacketDropRatio(ratio);
+}
+
+void NetServer::setStatsGatheringEnabled(int id, bool on) {
+    if (SWConnection* c = getConnection(id)) c->mStatsEnabled = on;
+}
+
+bool NetServer::getStatsGatheringEnabled(int id) const {
+    SWConnection* c = getConnection(id);
+    return c != nullptr && c->mStatsEnabled;
+}
+
+bool NetServer::getConnectionStatus(int id, ConnectionStatus& status) {
+    SWConnection* c = getConnection(id);
+    CONNSTATSENTRY e;
+    if (c == nullptr || !c->getConnectionStats(&e)) return false;
+    status.fill(e);
+    return true;
+}
+
+bool NetServer::getPing(int id, int& ms) {
+    SWConnection* c = getConnection(id);
+    if (c == nullptr) return false;
+    ms = static_cast<int>(c->mLastRoundTrip);
+    return true;
+}
+
+bool NetServer::getConnectionIp(int id, std::string& out) {
+    SWConnection* c = getConnection(id);
+    if (c == nullptr) return false;
+    UDPSocket parser;
+    ISocket* s = mUdpSocket ? mUdpSocket : &parser;
+    return s->addressToString(c->getPeerAddress(), &out);
+}
+
+uint32_t NetServer::getChallengeIp(int id) {
+    UDPSocket parser;
+    ISocket* s = mUdpSocket ? mUdpSocket : &parser;
+    if (id == -1) {
+        ISocket::Address a;
+        if (s->nameToAddress(mServerAddress, &a, nullptr) != 0) return 0;
+        return s->getChallengeIp(a);
+    }
+    SWConnection* c = getConnection(id);
+    return c ? s->getChallengeIp(c->getPeerAddress()) : 0;
+}
+
+std::string NetServer::getServerAddress() {
+    if (!mInitialised || mUdpSocket == nullptr) return std::string();
+    ISocket::Address a;
+    std::string text, host;
+    unsigned short port = 0;
+    if (mUdpSocket->nameToAddress(mServerAddress, &a, nullptr) != 0) return std::string();
+    if (!mUdpSocket->addressToString(a, &text)) return std::string();
+    if (!mUdpSocket->stringToNameAndPort(text, &host, &port)) return std::string();
+    return host;
+}
+
+// ---- Datagrams ---------------------------------------------------------------------------------
+
+PResult NetServer::sendAccept(SWConnection& c, int id) {
+    unsigned char p[kConnectAcceptSize];
+    buildConnectAccept(p, static_cast<uint8_t>(id), getTime());
+    mActiveSocket->setPeerAddress(c.getPeerAddress());
+    if (!mActiveSocket->send(p, kConnectAcceptSize)) {
+        formatDebug("send failed");
+        return PRSocketFailed;
+    }
+    return PROk;
+}
+
+PResult NetServer::sendDenied(uint32_t reason) {
+    unsigned char p[kConnectDeniedSize];
+    buildConnectDenied(p, reason);
+    if (!mActiveSocket->send(p, kConnectDeniedSize)) {
+        formatDebug("send failed");
+        return PRSocketFailed;
+    }
+    return PROk;
+}
+
+bool NetServer::allowInfoReply(const ISocket::Address& from) {
+    uint32_t now = getTime();
+    if (now - mInfoWindowStart >= 1000) {
+        mInfoWindowStart = now;
+        mInfoRepliesInWindow = 0;
+        mInfoRepliesPerSource.clear();
+    }
+    if (mInfoRepliesInWindow >= kInfoRepliesPerSecond) return false;
+    uint32_t& perSource = mInfoRepliesPerSource[from.ipv4()];
+    if (perSource >= kInfoRepliesPerSourcePerSecond) return false;
+    ++perSource;
+    ++mInfoRepliesInWindow;
+    return true;
+}
+
+void NetServer::handleConnectRequest(const unsigned char* p, const ISocket::Address& from) {
+    // 1. Banned addresses (port ignored).
+    for (const BanEntry& e : mBanList)
+        if (mActiveSocket->equalAddress(&e.address, &from)) {
+            sendDenied(kReasonBanned);
+            return;
+        }
+    // 2. A connection from the same address and port.
+    int existingId = -1;
+    for (auto& [id, c] : mConnections)
+        if (mActiveSocket->equalAddressAndPort(&c->getPeerAddress(), &from)) {
+            existingId = id;
+            break;
+        }
+    // 3. Password.
+    std::string password = getText(p + 16, 32);
+    if (!mPassword.empty() && password != mPassword) {
+        sendDenied(PRInvalidPassword);
+        return;
+    }
+    // 4. Versions.
+    uint32_t protocol = getU32(p + 8), version = getU32(p + 12);
+    if (protocol > kProtocolVersion || (protocol == kProtocolVersion && version > mVersion)) {
+        sendDenied(kReasonNewerVersion);
+        return;
+    }
+    if (protocol < kProtocolVersion || version < mVersion) {
+        sendDenied(kReasonOlderVersion);
+        return;
+    }
+    uint32_t now = getTime();
+    // 5. The same client again: re-send the accept with its id.
+    if (existingId != -1) {
+        SWConnection* c = mConnections[existingId];
+        c->mConnectionState = ConnPending;
+        mActiveSocket->setPeerAddress(from);
+        c->mLastHeard = now;
+        sendAccept(*c, existingId);
+        return;
+    }
+    // 6. Reconnect slots.
+    if (mReconnectSlots > 0) {
+        unsigned char theirs[4], ours[4] = {0, 0, 0, 0};
+        std::memcpy(theirs, p + 80, 4);
+        std::memcpy(ours, mReconnectPassword.data(), std::min<size_t>(4, mReconnectPassword.size()));
+        if (mReconnectPassword.empty() || std::memcmp(theirs, ours, 4) == 0) {
+            --mReconnectSlots;
+        } else if (mMaxConnections <= mReconnectSlots + mConnections.size()) {
+            sendDenied(PRServerIsFull);
+            return;
+        }
+    }
+    // 7. Capacity.
+    if (mConnections.size() < mMaxConnections) {
+        int id = getNextFreeId();
+        if (id < 0) return;
+        auto* c = new (std::nothrow) SWConnection();
+        if (c == nullptr) {
+            returnId(id);
+            return;
+        }
+        c->mConnectionState = ConnPending;
+        c->setPeerAddress(from);
+        mConnections[id] = c;
+        mActiveSocket->setPeerAddress(from);
+        c->mLastHeard = now;
+        sendAccept(*c, id);
+        return;
+    }
+    // 8. Full.
+    sendDenied(PRServerIsFull);
+}
+
+void NetServer::processDatagram(const unsigned char* p, uint32_t length, const ISocket::Address& from, int& id) {
+    if (!mInitialised || mActiveSocket == nullptr || p == nullptr) return;
+    ++mDatagramsReceived;
+    if (gOutputDebugInfo) {
+        streamDebug() << " received packet  at time " << getTime() << " size " << length;
+        std::string text;
+        mActiveSocket->addressToString(from, &text);
+        streamDebug() << "socket->peerAddress " << text;
+    }
+    if (length <= 6 || length > kMaxPacketSize) return;
+    mActiveSocket->setPeerAddress(from);
+    uint32_t receiveTime = getTime();
+    uint8_t kind = packetKind(p);
+    if (kind == KindServerInfoRequest) {
+        if (!allowInfoReply(from)) return;
+        unsigned char reply[kServerInfoSize];
+        buildServerInfo(reply, mName);
+        if (!mActiveSocket->send(reply, kServerInfoSize)) formatDebug("send failed");
+        return;
+    }
+    if (kind == KindConnectRequest) {
+        if (length == kConnectRequestSize) handleConnectRequest(p, from);
+        return;
+    }
+    SWConnection* c = getConnection(p[0]);
+    if (c == nullptr || !mActiveSocket->equalAddressAndPort(&from, &c->getPeerAddress())) return;
+    int connectionId = p[0];
+    c->mLastHeard = receiveTime;
+    id = connectionId;
+    if (kind == KindConnectAcceptAck) {
+        if (length == kConnectAcceptAckSize && c->mConnectionState == ConnPending) {
+            c->mConnectionState = ConnConnected;
+            c->setConnectionId(connectionId);
+            c->mLastHeard = getTime();
+            c->storeEvent(PRNewConnection);
+        }
+        return;
+    }
+    if (c->mConnectionState == ConnPending) {
+        c->mLastHeard = getTime();
+        sendAccept(*c, connectionId);
+        return;
+    }
+    if (c->mConnectionState != ConnConnected) return;
+    PacketHeader h = PacketHeader::read(p);
+    switch (kind) {
+        case KindDisconnect:
+            if (length != kDisconnectSize) return;
+            if (gOutputDebugInfo) formatDebug("Connection %d rcvd disconnect %d", connectionId, getTime());
+            c->storeEvent(static_cast<PResult>(getU32(p + 8)));
+            c->storeEvent(PRDisconnect);
+            return;
+        case KindPingRequest: {
+            if (length != kPingRequestSize) return;
+            if (p[12] == 1) c->catchUpSequence(h.sequence);
+            bool ok = c->confirmPacket(h.ackSequence, h.ackMask);
+            PingResponsePacket pong;
+            pong.sourceId = 0;
+            pong.echoedTime = getU32(p + 8);
+            pong.responderTime = getTime();
+            if (c->sendPingResponse(pong, mActiveSocket) != PROk) {
+                formatDebug("Failed to send ping response, closing connection");
+                c->storeEvent(PRSocketFailed);
+            } else if (!ok) {
+                c->storeEvent(PRDisconnect);
+            }
+            return;
+        }
+        case KindPingResponse: {
+            if (length != kPingResponseSize) return;
+            if (p[16] == 1) c->catchUpSequence(h.sequence);
+            bool ok = c->confirmPacket(h.ackSequence, h.ackMask);
+            c->addRoundTrip(getTime() - getU32(p + 8));
+            if (!ok) c->storeEvent(PRDisconnect);
+            return;
+        }
+        case KindData: {
+            bool refused = false;
+            PResult r = c->receiveData(p, length, receiveTime, &refused);
+            if (refused) c->storeEvent(PRDisconnect);
+            if (r == PRRecvBufferOverflow) c->storeEvent(PRRecvBufferOverflow);
+            return;
+        }
+        default:
+            formatDebug("Invalid packet type %d", static_cast<int>(kind));
+            return;
+    }
+}
+
+PResult NetServer::receiveLoop(int& id) {
+    if (!mInitialised || mActiveSocket == nullptr || !mReceiveBuffer) return PRNoPacket;
+    for (;;) {
+        int n = mActiveSocket->receiveFrom(mReceiveBuffer.get(), static_cast<int>(kMaxPacketSize));
+        if (n <= 0) return PRNoPacket;
+        ISocket::Address from = mActiveSocket->getPeerAddress();
+        processDatagram(mReceiveBuffer.get(), static_cast<uint32_t>(n), from, id);
+    }
+}
+
+PResult NetServer::updateConnections(int& id) {
+    if (!mInitialised) return PRNoPacket;
+    uint32_t now = getTime();
+    if (!mConnectionUpdateStarted) {
+        mConnectionUpdateStarted = true;
+        mLastConnectionUpdate = now;
+    }
+    if (gOutputDebugInfo) streamDebug() << " update at time " << now;
+    for (auto& [cid, c] : mConnections) {
+        if (c->mLastPingSent + 3000 < now) {
+            PingRequestPacket ping;
+            ping.sourceId = 0;
+            ping.time = now;
+            c->sendPingRequest(ping, mActiveSocket);
+            c->mLastPingSent = now;
+        }
+        if ((c->mConnectionState == ConnPending || c->mConnectionState == ConnConnected) &&
+            c->mLastHeard + mConnectionTimeOut < now) {
+            id = cid;
+            if (c->mConnectionState == ConnPending)
+                closeConnection(cid, PRTimeOut);
+            else
+                c->storeEvent(PRTimeOut);
+        }
+    }
+    mReconnectWindow -= static_cast<int64_t>(now - mLastConnectionUpdate);
+    if (mReconnectWindow < 0 && mReconnectSlots > 0) mReconnectSlots = 0;
+    if (!mRemovalList.empty()) {
+        for (int rid : mRemovalList) {
+            auto it = mConnections.find(rid);
+            if (it == mConnections.end()) continue;
+            delete it->second;
+            mConnections.erase(it);
+            returnId(rid);
+        }
+        mRemovalList.clear();
+        mReceiveCursor = 0;
+    }
+    mLastConnectionUpdate = now;
+    return PROk;
+}
+
+void _serverSingleThreadedTick(NetServer* server, float seconds) {
+    if (server == nullptr) return;
+    if (seconds > 0.00000001f && server->getSocket() != nullptr && vosk::zarn::io::socketManager != nullptr) {
+        std::vector<vosk::network::ISocket*> sockets{server->getSocket()};
+        vosk::zarn::io::socketManager->sleep(sockets, seconds);
+    }
+    int id = -1;
+    server->updateConnections(id);
+    server->receiveLoop(id);
+}
+
+}  // namespace vosk::zarn::io

@@ -1,0 +1,139 @@
+#pragma once
+// The transport's server side: admits clients through the connect handshake, keeps one
+// connection per client under an 8-bit id, pings and times them out, and exchanges data.
+#include <map>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+#include "Engine/IoNetwork/ISocket.h"
+#include "Engine/IoNetworkProtocolNew/INetServer.h"
+#include "Engine/IoNetworkProtocolNew/SWConnection.h"
+#include "Engine/IoNetworkProtocolNew/U32Timer.h"
+
+namespace vosk::network {
+class UDPSocket;
+}
+
+namespace vosk::zarn::io {
+
+class NetServer : public INetServer, public vosk::zarn::RefCounted {
+public:
+    VOSK_IMPLEMENT_REFCOUNT
+    vosk::zarn::IBase* queryInterface(uint32_t iid) const override;
+    static vosk::zarn::IBase* create(uint32_t iid, vosk::zarn::IBase* outer);
+
+    NetServer();
+    ~NetServer() override;
+
+    PResult init(const std::string& address, uint32_t port, bool flag) override;
+    void shutDown() override;
+    PResult bufferPacket(int id, const unsigned char* bytes, uint32_t length, uint32_t flags) override;
+    PResult bufferPacket(int id, BitStream* stream, uint32_t flags) override;
+    PResult send() override;
+    PResult send(int id) override;
+    PResult receive(int& id, unsigned char* buffer, uint32_t& length) override;
+    PResult update(int& id) override;
+    void setConnectionTimeOut(uint32_t ms) override { mConnectionTimeOut = ms; }
+    uint32_t getConnectionTimeOut() const override { return mConnectionTimeOut; }
+    void setVersion(uint32_t version) override { mVersion = version; }
+    uint32_t getVersion() const override { return mVersion; }
+    bool setPassword(const std::string& text) override;
+    bool setReconnectPassword(const std::string& text, uint32_t slots) override;
+    bool setReservedPassword(const std::string& text, uint32_t slots) override;
+    const std::string& getPassword() const override { return mPassword; }
+    void setMaxNumberOfConnections(uint32_t count) override;
+    uint32_t getMaxNumberOfConnections() const override { return mMaxConnections; }
+    bool addAddressToBanList(const std::string& text) override;
+    bool removeAddressFromBanList(const std::string& text) override;
+    void clearBanList() override { mBanList.clear(); }
+    bool getBanList(std::list<std::string>& out) override;
+    void setBanTime(float seconds) override { mBanTime = seconds; }
+    float getBanTime() const override { return mBanTime; }
+    bool getPacketDeliveryStatus(int id, bool& delivered) override;
+    PResult closeConnection(int id, uint32_t reason) override;
+    uint32_t getNumberOfConnections() const override { return static_cast<uint32_t>(mConnections.size()); }
+    uint32_t getTime() const override { return mClock.getTime(); }
+    uint32_t getMaxPacketSize() const override { return kMaxPacketSize; }
+    float getPacketDropRatio() const override;
+    void setPacketDropRatio(float ratio) override;
+    void setStatsGatheringEnabled(int id, bool on) override;
+    bool getStatsGatheringEnabled(int id) const override;
+    bool getConnectionStatus(int id, ConnectionStatus& status) override;
+    bool getPing(int id, int& ms) override;
+    bool getConnectionIp(int id, std::string& out) override;
+    uint32_t getChallengeIp(int id) override;
+    std::string getServerAddress() override;
+
+    void setName(const std::string& name) { mName = name; }
+    const std::string& getName() const { return mName; }
+    void updateBanList(float seconds);
+    SWConnection* getConnection(int id) const;
+    int getNextFreeId();
+    void returnId(int id);
+
+    // The tick's steps, also used by tests and the fuzz target.
+    PResult updateConnections(int& id);
+    PResult receiveLoop(int& id);
+    // Handles one datagram from `from` as the receive loop does after reading it.
+    void processDatagram(const unsigned char* bytes, uint32_t length, const vosk::network::ISocket::Address& from,
+                         int& id);
+    vosk::network::ISocket* getSocket() const { return mUdpSocket; }
+    uint16_t getLocalPort() const;
+    uint32_t getDatagramsReceived() const { return mDatagramsReceived; }
+    uint32_t getReconnectSlots() const { return mReconnectSlots; }
+
+    // Limits of server-info replies (a reply is many times the size of its request).
+    static constexpr uint32_t kInfoRepliesPerSourcePerSecond = 2;
+    static constexpr uint32_t kInfoRepliesPerSecond = 64;
+
+    static void setOutputDebugInfo(bool on);
+    static bool getOutputDebugInfo();
+
+private:
+    struct BanEntry {
+        vosk::network::ISocket::Address address;
+        float remaining = 0.0f;
+    };
+
+    void handleConnectRequest(const unsigned char* p, const vosk::network::ISocket::Address& from);
+    PResult sendAccept(SWConnection& c, int id);
+    PResult sendDenied(uint32_t reason);
+    bool allowInfoReply(const vosk::network::ISocket::Address& from);
+    bool onRemovalList(int id) const;
+
+    std::map<int, SWConnection*> mConnections;
+    int mReceiveCursor = 0;
+    std::vector<int> mRemovalList;
+    std::vector<int> mFreeIds;
+    uint32_t mMaxConnections = 64;
+    std::unique_ptr<unsigned char[]> mReceiveBuffer;
+    uint32_t mPort = 14567;
+    vosk::network::ISocket* mActiveSocket = nullptr;
+    vosk::network::ISocket* mUdpSocket = nullptr;
+    bool mInitialised = false;
+    std::string mName;
+    uint32_t mVersion = 0;
+    uint32_t mConnectionTimeOut = 30000;
+    std::string mPassword, mReconnectPassword, mReservedPassword;
+    U32Timer mClock;
+    std::vector<BanEntry> mBanList;
+    float mBanTime = 0.0f;
+    uint32_t mDatagramsReceived = 0;
+    uint32_t mReconnectSlots = 0;
+    uint32_t mReservedSlots = 0;
+    uint32_t mLastConnectionUpdate = 0;
+    bool mConnectionUpdateStarted = false;
+    std::string mServerAddress;
+    int64_t mReconnectWindow = 0;
+    // Server-info reply budget of the current one-second window.
+    uint32_t mInfoWindowStart = 0;
+    uint32_t mInfoRepliesInWindow = 0;
+    std::unordered_map<uint32_t, uint32_t> mInfoRepliesPerSource;
+};
+
+// The game server's once-per-frame entry: wait up to `seconds` for a datagram, update the
+// connections, then drain the socket.
+void _serverSingleThreadedTick(NetServer* server, float seconds);
+
+}  // namespace vosk::zarn::io

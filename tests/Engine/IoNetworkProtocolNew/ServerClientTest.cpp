@@ -1,0 +1,353 @@
+#include <gtest/gtest.h>
+
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <chrono>
+#include <cstring>
+#include <map>
+#include <memory>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "Engine/Core/ClassManager.h"
+#include "Engine/Core/Debug.h"
+#include "Engine/IoNetwork/BitStream.h"
+#include "Engine/IoNetwork/UDPSocket.h"
+#include "Engine/IoNetworkProtocolNew/NetClient.h"
+#include "Engine/IoNetworkProtocolNew/NetServer.h"
+#include "Engine/IoNetworkProtocolNew/ProtocolModule.h"
+#include "Engine/IoNetworkProtocolNew/TransportPackets.h"
+
+extern char** environ;
+
+using namespace vosk::zarn::io;
+using vosk::network::ISocket;
+using vosk::network::UDPSocket;
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+struct Fixture {
+    std::ostringstream channels;
+    Fixture() {
+        vosk::zarn::setChannelStream(&channels);
+        if (vosk::zarn::io::socketManager == nullptr) vosk::zarn::io::setSocketManager();
+    }
+    ~Fixture() { vosk::zarn::setChannelStream(nullptr); }
+};
+
+struct ServerRef {
+    NetServer* server = new NetServer();
+    ~ServerRef() { server->release(); }
+    NetServer* operator->() { return server; }
+};
+
+// A raw peer that speaks the datagram format directly.
+struct RawPeer {
+    UDPSocket socket;
+    explicit RawPeer(uint16_t serverPort) {
+        socket.create(false);
+        socket.setPeerAddress(ISocket::Address::ipv4Address(0x7F000001, serverPort));
+    }
+    void send(const unsigned char* p, uint32_t n) { socket.send(p, static_cast<int>(n)); }
+    // Ticks the server until a datagram of the kind arrives here.
+    std::vector<unsigned char> expect(NetServer* server, uint8_t kind, double seconds = 5.0) {
+        unsigned char buffer[2048];
+        auto end = Clock::now() + std::chrono::duration<double>(seconds);
+        while (Clock::now() < end) {
+            _serverSingleThreadedTick(server, 0.005f);
+            int n;
+            while ((n = socket.receive(buffer, sizeof(buffer))) > 0)
+                if (n >= 7 && packetKind(buffer) == kind) return std::vector<unsigned char>(buffer, buffer + n);
+        }
+        return {};
+    }
+};
+
+}  // namespace
+
+TEST(NetServer, WireProbeFromTheFormatAlone) {
+    Fixture fixture;
+    ServerRef server;
+    server->setVersion(7);
+    ASSERT_TRUE(server->setPassword("secret"));
+    EXPECT_FALSE(server->setPassword(std::string(33, 'x')));
+    server->setMaxNumberOfConnections(2);
+    server->setName("Probe Server");
+    ASSERT_EQ(server->init("127.0.0.1", 0, false), PROk);
+    std::string port = std::to_string(server->getLocalPort());
+
+    std::string script = std::string(KORRIN_SOURCE_DIR) + "/tools/testtools/transport_probe.py";
+    std::vector<std::string> args = {"/usr/bin/python3", script, "--port", port, "--version", "7",
+                                     "--password", "secret", "--name", "Probe Server"};
+    std::vector<char*> argv;
+    for (auto& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    pid_t pid = 0;
+    ASSERT_EQ(posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), environ), 0);
+    int status = 0;
+    auto end = Clock::now() + std::chrono::seconds(120);
+    while (waitpid(pid, &status, WNOHANG) == 0) {
+        if (Clock::now() > end) {
+            kill(pid, SIGKILL);
+            waitpid(pid, &status, 0);
+            FAIL() << "probe did not finish";
+        }
+        _serverSingleThreadedTick(server.server, 0.01f);
+    }
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "the probe's report is on standard output";
+
+    // The two admitted clients were announced as new connections, then disconnected.
+    std::map<int, std::vector<PResult>> events;
+    int id = -1;
+    unsigned char block[kMaxPacketSize];
+    uint32_t length = 0;
+    PResult r;
+    while ((r = server->receive(id, block, length)) != PRNoPacket) events[id].push_back(r);
+    ASSERT_EQ(events.size(), 2u);
+    for (auto& [cid, list] : events) {
+        ASSERT_GE(list.size(), 3u) << cid;
+        EXPECT_EQ(list[0], PRNewConnection);
+        EXPECT_EQ(list[1], PRDisconnect);  // the reason the probe sent (13)
+        EXPECT_EQ(list[2], PRDisconnect);
+    }
+}
+
+TEST(NetServer, PendingConnectionTimesOutAndFreesItsSlot) {
+    Fixture fixture;
+    ServerRef server;
+    server->setMaxNumberOfConnections(1);
+    server->setConnectionTimeOut(200);
+    ASSERT_EQ(server->init("127.0.0.1", 0, false), PROk);
+
+    RawPeer silent(server->getLocalPort());
+    unsigned char request[kConnectRequestSize];
+    buildConnectRequest(request, 0, "", "");
+    silent.send(request, kConnectRequestSize);
+    auto accept = silent.expect(server.server, KindConnectAccept);
+    ASSERT_EQ(accept.size(), kConnectAcceptSize);
+    EXPECT_EQ(accept[8], 0);
+    EXPECT_EQ(server->getNumberOfConnections(), 1u);
+
+    // Meanwhile the server is full.
+    RawPeer other(server->getLocalPort());
+    other.send(request, kConnectRequestSize);
+    auto denied = other.expect(server.server, KindConnectDenied);
+    ASSERT_EQ(denied.size(), kConnectDeniedSize);
+    EXPECT_EQ(getU32(&denied[8]), static_cast<uint32_t>(PRServerIsFull));
+
+    // The silent client never acknowledges: three disconnects with reason 10, slot freed.
+    int disconnects = 0;
+    for (int i = 0; i < 3; ++i) {
+        auto d = silent.expect(server.server, KindDisconnect);
+        ASSERT_EQ(d.size(), kDisconnectSize);
+        EXPECT_EQ(getU32(&d[8]), static_cast<uint32_t>(PRTimeOut));
+        ++disconnects;
+    }
+    EXPECT_EQ(disconnects, 3);
+    auto end = Clock::now() + std::chrono::seconds(5);
+    while (server->getNumberOfConnections() != 0 && Clock::now() < end) _serverSingleThreadedTick(server.server, 0.01f);
+    EXPECT_EQ(server->getNumberOfConnections(), 0u);
+    other.send(request, kConnectRequestSize);
+    accept = other.expect(server.server, KindConnectAccept);
+    ASSERT_EQ(accept.size(), kConnectAcceptSize);
+    EXPECT_EQ(accept[8], 0);  // the freed id is handed out again
+}
+
+TEST(NetServer, BanListAndConfiguration) {
+    Fixture fixture;
+    ServerRef server;
+    ASSERT_EQ(server->init("127.0.0.1", 0, false), PROk);
+    EXPECT_EQ(server->getServerAddress(), "127.0.0.1");
+    EXPECT_TRUE(server->addAddressToBanList("127.0.0.1:0"));
+    std::list<std::string> bans;
+    EXPECT_TRUE(server->getBanList(bans));
+    EXPECT_EQ(bans, std::list<std::string>{"127.0.0.1:0"});
+
+    RawPeer banned(server->getLocalPort());
+    unsigned char request[kConnectRequestSize];
+    buildConnectRequest(request, 0, "", "");
+    banned.send(request, kConnectRequestSize);
+    auto denied = banned.expect(server.server, KindConnectDenied);
+    ASSERT_EQ(denied.size(), kConnectDeniedSize);
+    EXPECT_EQ(getU32(&denied[8]), 22u);
+
+    EXPECT_TRUE(server->removeAddressFromBanList("127.0.0.1:5"));  // port ignored
+    EXPECT_FALSE(server->removeAddressFromBanList("127.0.0.1:5"));
+    EXPECT_FALSE(server->setReconnectPassword("12345", 1));
+    EXPECT_TRUE(server->setReconnectPassword("1234", 1));
+    EXPECT_EQ(server->closeConnection(3, PRDisconnect), PRFailed);
+    EXPECT_EQ(server->send(3), PRFailed);
+    int id = -1;
+    EXPECT_EQ(server->bufferPacket(id, request, 4, 0), PRInvalidParam);
+}
+
+TEST(ProtocolModule, RegistersServerAndClientFactories) {
+    Fixture fixture;
+    auto* module = new ProtocolModule();
+    std::vector<vosk::zarn::ClassRegInfo> classes;
+    module->getClassList(classes);
+    ASSERT_EQ(classes.size(), 2u);
+    EXPECT_EQ(classes[0].classId, CID_NetClient);
+    EXPECT_EQ(classes[0].className, "vosk.zarn.io.NetClient.Standard");
+    EXPECT_EQ(classes[1].classId, CID_NetServer);
+    EXPECT_EQ(classes[1].className, "vosk.zarn.io.NetServer.Standard");
+    EXPECT_NE(module->queryInterface(vosk::zarn::IID_IModule), nullptr);
+
+    vosk::zarn::IBase* server = classes[1].create(IID_INetServer, nullptr);
+    ASSERT_NE(server, nullptr);
+    EXPECT_EQ(static_cast<NetServer*>(static_cast<INetServer*>(server))->refCount(), 1);
+    EXPECT_EQ(server->release(), 0);
+    EXPECT_EQ(classes[1].create(IID_INetClient, nullptr), nullptr);
+    EXPECT_EQ(classes[0].create(IID_INetClient, server), nullptr);  // an outer object is refused
+    vosk::zarn::IBase* client = classes[0].create(IID_INetClient, nullptr);
+    ASSERT_NE(client, nullptr);
+    client->release();
+    module->release();
+}
+
+TEST(NetClient, DenialsAndTimeOutOfConnect) {
+    Fixture fixture;
+    ServerRef server;
+    server->setVersion(5);
+    server->setPassword("pw");
+    ASSERT_EQ(server->init("127.0.0.1", 0, false), PROk);
+    uint32_t port = server->getLocalPort();
+
+    struct Case {
+        uint32_t version;
+        const char* password;
+        int expected;
+        const char* warning;
+    };
+    for (const Case& c : std::vector<Case>{{5, "nope", 17, "Connection Denied, invalid Password"},
+                                           {4, "pw", 23, "Connection Denied, Old Version"},
+                                           {6, "pw", 24, "Connection Denied, New Version"}}) {
+        NetClient* client = new NetClient();
+        client->setVersion(c.version);
+        ASSERT_EQ(client->init(false), PROk);
+        PResult r = PRConnecting;
+        auto end = Clock::now() + std::chrono::seconds(10);
+        while (r == PRConnecting && Clock::now() < end) {
+            r = client->connect("127.0.0.1", port, false, c.password, 3000, "");
+            _serverSingleThreadedTick(server.server, 0.005f);
+        }
+        EXPECT_EQ(r, c.expected) << c.warning;
+        EXPECT_NE(fixture.channels.str().find(c.warning), std::string::npos) << c.warning;
+        client->release();
+    }
+
+    NetClient* client = new NetClient();
+    ASSERT_EQ(client->init(false), PROk);
+    EXPECT_EQ(client->connect("127.0.0.1", port, false, std::string(32, 'p'), 3000, ""), PRInvalidPassword);
+    client->release();
+
+    // Nobody answers: three requests timeOut/3 apart, then failure.
+    UDPSocket quiet;
+    ASSERT_TRUE(quiet.listen("127.0.0.1:0", false));
+    client = new NetClient();
+    ASSERT_EQ(client->init(false), PROk);
+    fixture.channels.str("");
+    EXPECT_EQ(client->connect("127.0.0.1", quiet.getLocalPort(), true, "", 300, ""), PRConnectFailed);
+    std::string text = fixture.channels.str();
+    size_t requests = 0;
+    for (size_t pos = 0; (pos = text.find("Sending connect request", pos)) != std::string::npos; ++pos) ++requests;
+    EXPECT_EQ(requests, 3u);
+    EXPECT_NE(text.find("Connection Denied, Timed oout"), std::string::npos);
+    unsigned char buffer[128];
+    int received = 0;
+    while (quiet.receive(buffer, sizeof(buffer)) == static_cast<int>(kConnectRequestSize)) ++received;
+    EXPECT_EQ(received, 3);
+    client->release();
+}
+
+// The project's client and server exchange 1000 blocks over loopback while the client's socket
+// drops 10%: every block is reported delivered or lost, and the server got exactly the
+// delivered ones. Run with and without the client's receive thread.
+class ClientServerExchange : public ::testing::TestWithParam<bool> {};
+
+TEST_P(ClientServerExchange, ThousandBlocksWithTenPercentLoss) {
+    const bool receiveThread = GetParam();
+    Fixture fixture;
+    ServerRef server;
+    ASSERT_EQ(server->init("127.0.0.1", 0, false), PROk);
+    NetClient* client = new NetClient();
+    ASSERT_EQ(client->init(receiveThread), PROk);
+    PResult r = PRConnecting;
+    auto end = Clock::now() + std::chrono::seconds(10);
+    while (r == PRConnecting && Clock::now() < end) {
+        r = client->connect("127.0.0.1", server->getLocalPort(), false, "", 3000, "");
+        _serverSingleThreadedTick(server.server, 0.005f);
+    }
+    ASSERT_EQ(r, PROk);
+    EXPECT_TRUE(client->getIsConnected());
+    client->setPacketDropRatio(0.1f);
+    std::srand(2024);
+
+    const uint32_t kBlocks = 1000;
+    uint32_t next = 0;
+    std::vector<uint32_t> sentOrder;
+    std::vector<bool> statuses;
+    std::set<uint32_t> receivedByServer;
+    int serverId = -1;
+    end = Clock::now() + std::chrono::seconds(120);
+    while (statuses.size() < kBlocks && Clock::now() < end) {
+        for (int k = 0; k < 4 && next < kBlocks; ++k) {
+            BitStream block(16);
+            block.writeUInt(next, 32);
+            block.writeUInt(0xB10C, 16);
+            if (client->bufferPacket(&block, 0) != PROk) break;
+            sentOrder.push_back(next++);
+        }
+        client->send();
+        _serverSingleThreadedTick(server.server, 0.002f);
+        unsigned char buffer[kMaxPacketSize];
+        uint32_t length = 0;
+        int id = -1;
+        while ((r = server->receive(id, buffer, length)) != PRNoPacket) {
+            if (r == PRNewConnection) serverId = id;
+            if (r != PROk) continue;
+            BitStream in(kMaxPacketSize);
+            ASSERT_TRUE(in.loadReceived(buffer, length));
+            uint32_t number = in.readUInt(32);
+            EXPECT_EQ(in.readUInt(16), 0xB10Cu);
+            EXPECT_TRUE(receivedByServer.insert(number).second) << "block " << number << " twice";
+        }
+        // The server answers every frame, which carries its acknowledgement back.
+        if (serverId >= 0) {
+            unsigned char ack[2] = {1, 2};
+            server->bufferPacket(serverId, ack, 2, 0);
+            server->send(serverId);
+        }
+        if (!receiveThread) {
+            while (client->update() != PRNoPacket) {
+            }
+        }
+        unsigned char reply[kMaxPacketSize];
+        while (client->receive(reply, length) != PRNoPacket) {
+        }
+        bool delivered;
+        while (client->getPacketDeliveryStatus(delivered)) statuses.push_back(delivered);
+    }
+    ASSERT_EQ(statuses.size(), kBlocks);
+    std::set<uint32_t> delivered;
+    uint32_t lost = 0;
+    for (size_t i = 0; i < statuses.size(); ++i) {
+        if (statuses[i])
+            delivered.insert(sentOrder[i]);
+        else
+            ++lost;
+    }
+    EXPECT_EQ(delivered.size() + lost, kBlocks);
+    EXPECT_EQ(delivered, receivedByServer);
+    EXPECT_GT(lost, 40u);  // about 10% of 1000
+    EXPECT_LT(lost, 200u);
+    client->release();
+}
+
+INSTANTIATE_TEST_SUITE_P(Threads, ClientServerExchange, ::testing::Values(false, true));
