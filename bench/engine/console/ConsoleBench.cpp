@@ -7,6 +7,16 @@
 #include <sstream>
 #include <string>
 
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+
+#include "Engine/Core/ClassManager.h"
+#include "Engine/Io/FileManager.h"
+#include "Engine/IoFile/FileModule.h"
+#include "Engine/IoFile/UnixFileSystem.h"
 #include "engine/console/ConsoleBinding.h"
 #include "engine/console/OldConsole.h"
 
@@ -17,6 +27,12 @@ namespace {
 std::list<ConsoleObject*> gList;
 SetConsoleClassDefaults sDefaults("Bench", c_fullAccess);
 ConsoleMethod<void(int, float, const std::string&)> sNoop(gList, "noop", [](int, float, const std::string&) {});
+// Stand-ins for the content scripts' template commands: a create and a few property setters.
+ConsoleMethod<void(const std::string&, const std::string&)> sCreate(gList, "create",
+                                                                   [](const std::string&, const std::string&) {});
+ConsoleMethod<void(float)> sSetMass(gList, "setMass", [](float) {});
+ConsoleMethod<void(const std::string&)> sSetGeometry(gList, "geometry", [](const std::string&) {});
+ConsoleMethod<void(int, int)> sAddChild(gList, "addChild", [](int, int) {});
 
 constexpr int kLines = 100000;
 
@@ -74,8 +90,108 @@ void runConsole(benchmark::State& state, const std::string& text) {
 void BM_ExecuteLine_ThreeArgumentCommand(benchmark::State& state) { runConsole(state, commandText()); }
 void BM_ExecuteLine_SubstitutedArguments(benchmark::State& state) { runConsole(state, substitutionText()); }
 
+// ---- Script files ---------------------------------------------------------------------------
+
+// A folder with the generated scripts, served by the file manager on the local disk.
+class ScriptFolder {
+public:
+    ScriptFolder() {
+        classManager->registerServer(static_cast<IModule*>(io::FileModule::create(IID_IModule, nullptr)));
+        char pattern[] = "/tmp/console-bench-XXXXXX";
+        mRoot = mkdtemp(pattern) ? pattern : "/tmp";
+        mBase = static_cast<io::IFileSystem*>(
+            classManager->createInstance(io::CID_UnixFileSystem, io::IID_IFileSystem, nullptr));
+        mManager = new io::FileManager();
+        mManager->setBaseSystem(mBase);
+        io::fileManager = mManager;
+
+        std::ofstream templates(mRoot + "/templates.con");
+        const char* lines[] = {"Bench.create SimpleObject v_arg1", "Bench.setMass 12.5", "Bench.geometry some_mesh",
+                               "Bench.addChild 3 4", "rem a comment line"};
+        for (int i = 0; i < kLines; ++i) templates << lines[i % 5] << "\n";
+        // 100 runs of a 1000-line body: 100,000 body lines.
+        std::ofstream loop(mRoot + "/loop.con");
+        loop << "var v_i = 0\nwhile v_i < 100\n";
+        for (int i = 0; i < 999; ++i) loop << "Bench.setMass v_i\n";
+        loop << "Bench.next v_i -> v_i\nendWhile\n";
+    }
+    ~ScriptFolder() {
+        io::fileManager = nullptr;
+        mManager->release();
+        mBase->release();
+        std::filesystem::remove_all(mRoot);
+    }
+    std::string path(const char* name) const { return mRoot + "/" + name; }
+
+private:
+    std::string mRoot;
+    io::IFileSystem* mBase = nullptr;
+    io::FileManager* mManager = nullptr;
+};
+
+ScriptFolder& scripts() {
+    static ScriptFolder folder;
+    return folder;
+}
+
+std::string readAll(const std::string& path) {
+    std::ifstream in(path);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+void BM_Baseline_ReadAndSplitScript(benchmark::State& state) {
+    const std::string name = scripts().path("templates.con");
+    for (auto _ : state) {
+        std::string text = readAll(name);
+        std::istringstream lines(text);
+        std::string line, word;
+        size_t words = 0;
+        while (std::getline(lines, line)) {
+            std::istringstream in(line);
+            while (in >> word) ++words;
+        }
+        benchmark::DoNotOptimize(words);
+    }
+    state.counters["lines/s"] = benchmark::Counter(double(kLines) * state.iterations(), benchmark::Counter::kIsRate);
+}
+
+void BM_Run_TemplateScript(benchmark::State& state) {
+    static bool registered = mainConsoleObjects.registerConsoleObjects(gList);
+    (void)registered;
+    const std::string name = scripts().path("templates.con");
+    io::OldConsole console;
+    for (auto _ : state) {
+        std::string result;
+        console.run(name, "Bench_Object", "", "", "", "", "", "", "", result);
+    }
+    state.counters["lines/s"] = benchmark::Counter(double(kLines) * state.iterations(), benchmark::Counter::kIsRate);
+}
+
+void BM_Run_LoopScript(benchmark::State& state) {
+    static bool registered = mainConsoleObjects.registerConsoleObjects(gList);
+    (void)registered;
+    const std::string name = scripts().path("loop.con");
+    io::OldConsole console;
+    // The loop counts with a command.
+    static std::list<ConsoleObject*> counter;
+    static ConsoleMethod<int(int)> sNext(counter, "next", [](int i) { return i + 1; },
+                                         {.objectName = "Bench", .access = c_fullAccess});
+    static bool counterRegistered = mainConsoleObjects.registerConsoleObjects(counter);
+    (void)counterRegistered;
+    for (auto _ : state) {
+        std::string result;
+        console.run(name, "", "", "", "", "", "", "", "", result);
+    }
+    state.counters["lines/s"] = benchmark::Counter(double(kLines) * state.iterations(), benchmark::Counter::kIsRate);
+}
+
 }  // namespace
 
+BENCHMARK(BM_Baseline_ReadAndSplitScript)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Run_TemplateScript)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Run_LoopScript)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Baseline_SplitWords)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ExecuteLine_ThreeArgumentCommand)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ExecuteLine_SubstitutedArguments)->Unit(benchmark::kMillisecond);
