@@ -1,0 +1,128 @@
+// Datagrams per second through the transport server and client on loopback, beside a plain UDP
+// echo loop in the same run; prints the ratio.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdio>
+#include <sstream>
+#include <vector>
+
+#include "Engine/Core/Debug.h"
+#include "Engine/IoNetwork/UDPSocket.h"
+#include "Engine/IoNetworkProtocolNew/NetClient.h"
+#include "Engine/IoNetworkProtocolNew/NetServer.h"
+
+using namespace vosk::zarn::io;
+using vosk::network::ISocket;
+using vosk::network::UDPSocket;
+
+namespace {
+
+double gEchoRate = 0.0;
+double gTransportRate = 0.0;
+const int kPayload = 64;
+
+// Receives one datagram, waiting on the socket when nothing is there yet.
+int receiveOne(UDPSocket& s, unsigned char* buffer, int size) {
+    for (;;) {
+        int n = s.receiveFrom(buffer, size);
+        if (n > 0) return n;
+        std::vector<ISocket*> sockets{&s};
+        socketManager->sleep(sockets, 1.0f);
+    }
+}
+
+void BM_PlainUdpEcho(benchmark::State& state) {
+    UDPSocket echo, client;
+    echo.listen("127.0.0.1:0", false);
+    client.create(false);
+    client.setPeerAddress(ISocket::Address::ipv4Address(0x7F000001, echo.getLocalPort()));
+    unsigned char out[kPayload] = {1}, in[2048];
+    uint64_t datagrams = 0;
+    auto start = std::chrono::steady_clock::now();
+    for (auto _ : state) {
+        client.send(out, kPayload);
+        int n = receiveOne(echo, in, sizeof(in));
+        echo.send(in, n);  // back to the sender
+        receiveOne(client, in, sizeof(in));
+        datagrams += 2;
+    }
+    double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    gEchoRate = datagrams / seconds;
+    state.counters["datagrams/s"] = benchmark::Counter(double(datagrams), benchmark::Counter::kIsRate);
+}
+
+void BM_TransportServerEcho(benchmark::State& state) {
+    std::ostringstream quiet;
+    vosk::zarn::setChannelStream(&quiet);
+    NetServer* server = new NetServer();
+    server->init("127.0.0.1", 0, false);
+    NetClient* client = new NetClient();
+    client->init(false);
+    PResult r = PRConnecting;
+    while (r == PRConnecting) {
+        r = client->connect("127.0.0.1", server->getLocalPort(), false, "", 3000, "");
+        _serverSingleThreadedTick(server, 0.001f);
+    }
+    int serverId = -1;
+    unsigned char block[kPayload] = {1}, in[kMaxPacketSize];
+    uint32_t length = 0;
+    uint64_t datagrams = 0;
+    bool delivered;
+    auto start = std::chrono::steady_clock::now();
+    for (auto _ : state) {
+        client->bufferPacket(block, kPayload, 0);
+        client->send();
+        // Server: wait for the datagram, take its block and answer with one of its own.
+        bool got = false;
+        while (!got) {
+            _serverSingleThreadedTick(server, 1.0f);
+            int id = -1;
+            while ((r = server->receive(id, in, length)) != PRNoPacket) {
+                if (r == PRNewConnection) serverId = id;
+                if (r == PROk) got = true;
+            }
+        }
+        server->bufferPacket(serverId, block, kPayload, 0);
+        server->send(serverId);
+        // Client: wait for the answer.
+        got = false;
+        while (!got) {
+            while (client->update() != PRNoPacket) {
+            }
+            while ((r = client->receive(in, length)) != PRNoPacket)
+                if (r == PROk) got = true;
+            if (!got) {
+                std::vector<ISocket*> none;
+                socketManager->sleep(none, 0.0f);
+            }
+        }
+        while (client->getPacketDeliveryStatus(delivered)) {
+        }
+        while (server->getPacketDeliveryStatus(serverId, delivered)) {
+        }
+        datagrams += 2;
+    }
+    double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    gTransportRate = datagrams / seconds;
+    state.counters["datagrams/s"] = benchmark::Counter(double(datagrams), benchmark::Counter::kIsRate);
+    client->release();
+    server->release();
+    vosk::zarn::setChannelStream(nullptr);
+}
+
+BENCHMARK(BM_PlainUdpEcho)->MinTime(1.0)->UseRealTime();
+BENCHMARK(BM_TransportServerEcho)->MinTime(1.0)->UseRealTime();
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    setSocketManager();
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    if (gEchoRate > 0.0 && gTransportRate > 0.0)
+        std::printf("transport/plain UDP echo datagram rate ratio: %.3f (%.0f vs %.0f datagrams/s)\n",
+                    gTransportRate / gEchoRate, gTransportRate, gEchoRate);
+    return 0;
+}
