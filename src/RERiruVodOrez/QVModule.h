@@ -1,6 +1,6 @@
 #pragma once
-// The game layer's module. Its classes and singletons are not registered yet: it takes its place in the
-// start-up module table and registers nothing so far.
+// The game layer's module. So far it hands the game layer's start-up commands to the command
+// registry; its classes and singletons are not registered yet.
 #include "Engine/Core/IBase.h"
 
 namespace vosk::qv {
@@ -15,7 +15,7 @@ public:
     }
     void getClassList(std::vector<zarn::ClassRegInfo>&) override {}
     void getSingletonList(std::vector<zarn::SingletonRegInfo>&) override {}
-    bool init() override { return true; }
+    bool init() override;
     bool close() override { return true; }
 };
 

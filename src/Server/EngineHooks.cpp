@@ -31,6 +31,12 @@ bool createNetworkManager() {
     return zarn::io::socketManager != nullptr;
 }
 
+int languageIdOfName(const std::string& name) {
+    for (int id = 0; id < zarn::LocaleLanguageCount; ++id)
+        if (zarn::Locale::getLanguage(static_cast<zarn::LocaleId>(id)) == name) return id;
+    return 0;
+}
+
 void setGlobalLocale(int languageId) { zarn::locale.setLocale(static_cast<zarn::LocaleId>(languageId)); }
 
 void loadModLexicon(const std::string& path) { zarn::locale.loadLexicon(path, true); }

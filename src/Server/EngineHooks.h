@@ -19,6 +19,8 @@ void setWorldManagerClasses(unsigned spawnPointManager, unsigned materialManager
 // The network manager and the socket manager; false when either cannot be made.
 bool createNetworkManager();
 void setGlobalLocale(int languageId);
+// The locale id of a language name; 0 for a name that is not in the table.
+int languageIdOfName(const std::string& name);
 // Loads a lexicon file and remembers it among the locale's lexicon files.
 void loadModLexicon(const std::string& path);
 

@@ -12,6 +12,7 @@
 #include "Engine/Io/File.h"
 #include "Engine/Io/FileManager.h"
 #include "Server/ConsoleAccess.h"
+#include "Engine/IoFile/FlatArchive.h"
 #include "Engine/IoFile/UnixFileSystem.h"
 #include "Server/EngineHooks.h"
 #include "Server/Setup.h"
@@ -27,9 +28,6 @@ const char* const kBaseArchives[] = {
     "standardMesh.zpk", "ai.zpk",           "aiMeshes.zpk",    "menu_001.zpk", "Korrin/game.zpk"};
 
 const char* const kVersionNumber = "v1.0";
-
-// The class id of the ZPK archive handler.
-constexpr uint32_t CID_FlatArchiveHandler = 0x4FFFCDFE;
 
 using FileSystemPtr = zarn::SmartItf<zarn::io::IFileSystem, &zarn::io::IID_IFileSystem>;
 using ArchiveHandlerPtr = zarn::SmartItf<zarn::io::IArchiveHandler, &zarn::io::IID_IArchiveHandler>;
@@ -67,7 +65,7 @@ bool Setup::initFileSystem() {
         FileSystemPtr fs;
         if (fs.create(zarn::io::CID_UnixFileSystem)) fm->setBaseSystem(fs.get());
         ArchiveHandlerPtr handler;
-        if (handler.create(CID_FlatArchiveHandler)) fm->addArchiveHandler(handler.get());
+        if (handler.create(zarn::io::CID_FlatArchiveHandler)) fm->addArchiveHandler(handler.get());
     }
 
     bool ok = false;

@@ -36,6 +36,9 @@
 #include "QVSpawnSystem/QVSpawnSystemModule.h"
 #include "Engine/GameMenu/MenuModule.h"
 #include "Engine/IoFile/FileModule.h"
+#include "Engine/IoNetworkProtocolNew/ProtocolModule.h"
+#include "Engine/Math/MathModule.h"
+#include "Engine/Tool/ToolModule.h"
 #include "Server/PendingModules.h"
 
 namespace vosk::qv {

@@ -18,39 +18,6 @@ public:
 };
 }  // namespace vosk::zarn
 
-namespace vosk::zarn {
-class MathModule : public IModule, public RefCounted {
-public:
-    VOSK_IMPLEMENT_REFCOUNT
-    IBase* queryInterface(uint32_t iid) const override {
-        if (iid == IID_IBase || iid == IID_IModule || iid == IID_IClassServer) return const_cast<MathModule*>(this);
-        return nullptr;
-    }
-    void getClassList(std::vector<ClassRegInfo>&) override {}
-    void getSingletonList(std::vector<SingletonRegInfo>&) override {}
-    bool init() override { return true; }
-    bool close() override { return true; }
-};
-}  // namespace vosk::zarn
-
-namespace vosk::zarn::io {
-// Names the file manager singleton; its other singletons, classes and commands are not here yet.
-class Module : public IModule, public RefCounted {
-public:
-    VOSK_IMPLEMENT_REFCOUNT
-    IBase* queryInterface(uint32_t iid) const override {
-        if (iid == IID_IBase || iid == IID_IModule || iid == IID_IClassServer) return const_cast<Module*>(this);
-        return nullptr;
-    }
-    void getClassList(std::vector<ClassRegInfo>&) override {}
-    void getSingletonList(std::vector<SingletonRegInfo>& singletons) override {
-        singletons.push_back({"FileManager", reinterpret_cast<IBase**>(&fileManager), IID_IFileManager, CID_FileManager});
-    }
-    bool init() override { return true; }
-    bool close() override { return true; }
-};
-}  // namespace vosk::zarn::io
-
 namespace vosk::zarn::io {
 class NetworkModule : public IModule, public RefCounted {
 public:
@@ -66,32 +33,21 @@ public:
 };
 }  // namespace vosk::zarn::io
 
+
 namespace vosk::zarn::io {
-class ProtocolModule : public IModule, public RefCounted {
+// Names the file manager singleton so that start-up can build the file system.
+class Module : public IModule, public RefCounted {
 public:
     VOSK_IMPLEMENT_REFCOUNT
     IBase* queryInterface(uint32_t iid) const override {
-        if (iid == IID_IBase || iid == IID_IModule || iid == IID_IClassServer) return const_cast<ProtocolModule*>(this);
+        if (iid == IID_IBase || iid == IID_IModule || iid == IID_IClassServer) return const_cast<Module*>(this);
         return nullptr;
     }
     void getClassList(std::vector<ClassRegInfo>&) override {}
-    void getSingletonList(std::vector<SingletonRegInfo>&) override {}
+    void getSingletonList(std::vector<SingletonRegInfo>& singletons) override {
+        singletons.push_back({"FileManager", reinterpret_cast<IBase**>(&fileManager), IID_IFileManager, CID_FileManager});
+    }
     bool init() override { return true; }
     bool close() override { return true; }
 };
 }  // namespace vosk::zarn::io
-
-namespace vosk::zarn::tool {
-class ToolModule : public IModule, public RefCounted {
-public:
-    VOSK_IMPLEMENT_REFCOUNT
-    IBase* queryInterface(uint32_t iid) const override {
-        if (iid == IID_IBase || iid == IID_IModule || iid == IID_IClassServer) return const_cast<ToolModule*>(this);
-        return nullptr;
-    }
-    void getClassList(std::vector<ClassRegInfo>&) override {}
-    void getSingletonList(std::vector<SingletonRegInfo>&) override {}
-    bool init() override { return true; }
-    bool close() override { return true; }
-};
-}  // namespace vosk::zarn::tool

@@ -154,7 +154,8 @@ public:
     void renameAndReOpenPureLog(const std::string& name);
 
     // ---- Run-time settings read by the main loop ----
-    int getLanguageId() const { return mLanguageId; }
+    // An unresolved id (9) is resolved from the platform's language name, "English".
+    int getLanguageId();
     void toggleGamePause(bool pause);
 
     // ---- Members ----

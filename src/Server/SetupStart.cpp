@@ -96,6 +96,11 @@ bool Setup::initDebugCallBack() {
 
 bool Setup::initMultiPlayer() { return createNetworkManager(); }
 
+int Setup::getLanguageId() {
+    if (mLanguageId == 9) mLanguageId = languageIdOfName("English");
+    return mLanguageId;
+}
+
 bool Setup::initLocal() {
     setGlobalLocale(getLanguageId());
     return true;

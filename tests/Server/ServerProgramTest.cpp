@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <vector>
 
 #include "ServerProcess.h"
 
@@ -16,17 +18,23 @@ bool contains(const std::string& text, const std::string& part) { return text.fi
 
 }  // namespace
 
-TEST(ServerProgram, AbortWordsEndTheProcessWithStatusZero) {
+TEST(ServerProgram, StandardInputEndsTheRun) {
     struct Case {
         const char* input;
+        int status;
         const char* banner;
     };
-    const Case cases[] = {{"debugabort\n", "\n\n\nDEBUG ABORT.\n\n\n"}, {"debugabortnow\n", "\n\n\nDEBUG ABORT NOW.\n\n\n"}};
+    const Case cases[] = {
+        {"debugabort\n", 0, "\n\n\nDEBUG ABORT.\n\n\n"},
+        {"debugabortnow\n", 0, "\n\n\nDEBUG ABORT NOW.\n\n\n"},
+        // The console's exit ends the main loop; the normal end of the run has status 1.
+        {"quit\n", 1, "*** Game will exit! ***"},
+    };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.input);
         ServerProcess server;
         RunResult r = server.run("", c.input);
-        EXPECT_EQ(r.status, 0) << r.out << r.err;
+        EXPECT_EQ(r.status, c.status) << r.out << r.err;
         EXPECT_TRUE(contains(r.out, c.banner)) << r.out;
         // The engine came up before the abort: the start-up banner and the system information.
         EXPECT_TRUE(contains(r.out, "\nSTREAM_DEBUG: KORRIN (Ver:1/1)")) << r.out;
@@ -127,5 +135,37 @@ TEST(ServerProgram, EarlyExitOptionsLeaveTheEngineUntouched) {
         EXPECT_EQ(r.status, std::string(args) == "+checkForPatch 1" ? 0 : 1) << r.out << r.err;
         EXPECT_FALSE(contains(r.out, "Running on computer")) << r.out;
         EXPECT_FALSE(fs::exists(server.dir() / "mods" / "KORRIN" / "Logs"));
+    }
+}
+
+TEST(ServerProgram, ArchivePathLinesFollowTheModPathsOfTheCurrentCustomGame) {
+    struct Case {
+        const char* args;
+        std::vector<std::string> folders;  // in mount order
+    };
+    const Case cases[] = {
+        {"", {"mods/KORRIN/Archives/"}},
+        // Found by the scan of Mods: its own path first, then the one it builds on; a path
+        // declared twice is mounted twice.
+        {"+game Other", {"mods/Other/Archives/", "mods/KORRIN/Archives/", "mods/KORRIN/Archives/"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args);
+        ServerProcess server;
+        fs::path mods = server.dir() / "mods";
+        fs::create_directories(mods / "Other");
+        std::ofstream(mods / "Other" / "init.con")
+            << "game.addModPath mods/Other/\ngame.addModPath mods/KORRIN/\ngame.addModPath mods/KORRIN/\n";
+        RunResult r = server.run(c.args, "quit\n");
+        EXPECT_EQ(r.status, 1) << r.out << r.err;
+        std::string expected;
+        for (const std::string& f : c.folders) expected += "\nSTREAM_WARNING: path to load archives from: " + f;
+        std::string lines;
+        for (size_t p = r.out.find("\nSTREAM_WARNING: path to load archives from: "); p != std::string::npos;
+             p = r.out.find("\nSTREAM_WARNING: path to load archives from: ", p + 1)) {
+            size_t end = r.out.find('\n', p + 1);
+            lines += r.out.substr(p, end - p);
+        }
+        EXPECT_EQ(lines, expected) << r.out;
     }
 }

@@ -1,0 +1,22 @@
+#pragma once
+// The tool module. Its classes and singletons are not registered yet: it takes its place in the
+// start-up module table and registers nothing so far.
+#include "Engine/Core/IBase.h"
+
+namespace vosk::zarn::tool {
+
+class ToolModule : public IModule, public RefCounted {
+public:
+    VOSK_IMPLEMENT_REFCOUNT
+    IBase* queryInterface(uint32_t iid) const override {
+        if (iid == IID_IBase || iid == IID_IModule || iid == IID_IClassServer)
+            return const_cast<ToolModule*>(this);
+        return nullptr;
+    }
+    void getClassList(std::vector<ClassRegInfo>&) override {}
+    void getSingletonList(std::vector<SingletonRegInfo>&) override {}
+    bool init() override { return true; }
+    bool close() override { return true; }
+};
+
+}  // namespace vosk::zarn::tool
