@@ -15,6 +15,10 @@ public:
 
     const std::string& getName() const { return mName; }
 
+    // The number of connections the owning server holds; the server keeps it current.
+    int getConnectionCount() const { return mConnectionCount; }
+    void setConnectionCount(int count) { mConnectionCount = count; }
+
     // A request that expects an answer: the reply is sent to the client.
     virtual bool handleMessage(std::list<std::string>& request, std::list<std::string>& reply) = 0;
     // A one-way request.
@@ -25,6 +29,7 @@ public:
     virtual bool handleUpdate() = 0;
 
 private:
+    int mConnectionCount = 0;
     std::string mName;
 };
 

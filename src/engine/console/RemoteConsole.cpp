@@ -1,0 +1,568 @@
+#include "engine/console/RemoteConsole.h"
+
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <sys/random.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <cstdio>
+#include <sstream>
+
+#include "Engine/Core/Debug.h"
+#include "engine/console/ServerService.h"
+
+namespace vosk::zarn::io {
+
+namespace {
+
+double monotonicSeconds() {
+    using namespace std::chrono;
+    return duration<double>(steady_clock::now().time_since_epoch()).count();
+}
+
+bool setNonBlocking(int socket) {
+    int flags = fcntl(socket, F_GETFL, 0);
+    if (flags < 0) return false;
+    return fcntl(socket, F_SETFL, flags | O_NONBLOCK) == 0;
+}
+
+// The server executes itself again to restart; its sockets must not outlive that.
+void setCloseOnExec(int socket) {
+    int flags = fcntl(socket, F_GETFD, 0);
+    if (flags >= 0) fcntl(socket, F_SETFD, flags | FD_CLOEXEC);
+}
+
+std::string dottedAddress(uint32_t networkOrder) {
+    in_addr a{};
+    a.s_addr = networkOrder;
+    char text[INET_ADDRSTRLEN] = {};
+    inet_ntop(AF_INET, &a, text, sizeof(text));
+    return text;
+}
+
+uint32_t readUint32(const std::string& bytes) {
+    const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
+    return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
+}
+
+std::string cutAtZero(const std::string& bytes) {
+    size_t zero = bytes.find('\0');
+    return zero == std::string::npos ? bytes : bytes.substr(0, zero);
+}
+
+// Compares in time that depends only on the lengths, not on where the texts differ.
+bool sameBytes(const std::string& a, const std::string& b) {
+    size_t n = std::max(a.size(), b.size());
+    unsigned diff = a.size() != b.size() ? 1u : 0u;
+    for (size_t i = 0; i < n; ++i) {
+        unsigned char x = i < a.size() ? static_cast<unsigned char>(a[i]) : 0;
+        unsigned char y = i < b.size() ? static_cast<unsigned char>(b[i]) : 0;
+        diff |= unsigned(x ^ y);
+    }
+    return diff == 0;
+}
+
+bool fillRandom(unsigned char* out, size_t size) {
+    size_t have = 0;
+    while (have < size) {
+        ssize_t n = getrandom(out + have, size - have, 0);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        have += size_t(n);
+    }
+    return true;
+}
+
+}  // namespace
+
+std::string escapeForLog(const std::string& text) {
+    std::string out;
+    for (unsigned char c : text) {
+        if (c == '\\') {
+            out += "\\\\";
+        } else if (c == '"') {
+            out += "\\\"";
+        } else if (c < 0x20 || c >= 0x7f) {
+            char hex[8];
+            std::snprintf(hex, sizeof(hex), "\\x%02x", unsigned(c));
+            out += hex;
+        } else {
+            out += char(c);
+        }
+    }
+    return out;
+}
+
+// ---- ServerConnection ----------------------------------------------------------------------
+
+ServerConnection::ServerConnection(Server* owner, int socket, const std::string& userName,
+                                   const std::string& password)
+    : mOwner(owner), mSocket(socket), mUserName(userName), mPassword(password) {}
+
+ServerConnection::~ServerConnection() {
+    // close() has normally run already; a connection deleted without it still frees its socket.
+    if (!mClosed && mSocket >= 0) ::close(mSocket);
+}
+
+void ServerConnection::close() {
+    if (mClosed) return;
+    if (mSocket >= 0) ::close(mSocket);
+    mSocket = -1;
+    mClosed = true;
+    mReceivedPassword.clear();
+    streamWarning() << "ServerConnection";
+}
+
+bool ServerConnection::authenticateUser() const {
+    bool nameOk = sameBytes(mReceivedUserName, mUserName);
+    bool passwordOk = sameBytes(mReceivedPassword, mPassword);
+    return nameOk & passwordOk;
+}
+
+std::string ServerConnection::unscramble(const std::string& bytes) const {
+    std::string text(bytes);
+    for (size_t i = 0; i < text.size(); ++i) text[i] = char(text[i] ^ char(mChallenge[i % ChallengeSize]));
+    return cutAtZero(text);
+}
+
+ServerConnection::Io ServerConnection::readPending(size_t size, const char* failure, bool withErrno) {
+    unsigned char buffer[ReceiveBufferSize];
+    while (mPending.size() < size) {
+        size_t chunk = std::min(size - mPending.size(), sizeof(buffer));
+        ssize_t n = ::recv(mSocket, buffer, chunk, MSG_DONTWAIT);
+        if (n > 0) {
+            mPending.append(reinterpret_cast<const char*>(buffer), size_t(n));
+            continue;
+        }
+        if (n == 0) {  // the peer closed its side
+            close();
+            return Io::Closed;
+        }
+        if (errno == EINTR) continue;
+        if (errno == EAGAIN || errno == EWOULDBLOCK) return Io::WouldBlock;
+        if (withErrno)
+            formatWarning(failure, errno);
+        else
+            formatWarning("%s", failure);
+        close();
+        return Io::Closed;
+    }
+    return Io::Done;
+}
+
+ServerConnection::Io ServerConnection::flush() {
+    while (mWritten < mSendBuffer.size()) {
+        ssize_t n = ::send(mSocket, mSendBuffer.data() + mWritten, mSendBuffer.size() - mWritten,
+                           MSG_NOSIGNAL | MSG_DONTWAIT);
+        if (n > 0) {
+            mWritten += size_t(n);
+            continue;
+        }
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) return Io::WouldBlock;
+        return Io::Closed;
+    }
+    mSendBuffer.clear();  // keeps its storage for the next batch
+    mWritten = 0;
+    return Io::Done;
+}
+
+void ServerConnection::queueUint32(uint32_t value) {
+    for (int i = 0; i < 4; ++i) mSendBuffer.push_back(static_cast<unsigned char>(value >> (8 * i)));
+}
+
+void ServerConnection::queueString(const std::string& s) {
+    queueUint32(uint32_t(s.size() + 1));
+    mSendBuffer.insert(mSendBuffer.end(), s.begin(), s.end());
+    mSendBuffer.push_back(0);
+}
+
+bool ServerConnection::stepSendChallenge() {
+    // Values 0 to 254 only: bytes of 255 are drawn again.
+    int have = 0;
+    while (have < ChallengeSize) {
+        unsigned char pool[32];
+        if (!fillRandom(pool, sizeof(pool))) {
+            formatError("No random bytes for the remote console challenge %d", errno);
+            close();
+            return false;
+        }
+        for (unsigned char b : pool)
+            if (b != 255 && have < ChallengeSize) mChallenge[have++] = b;
+    }
+    mSendBuffer.clear();
+    mSendBuffer.insert(mSendBuffer.end(), mChallenge, mChallenge + ChallengeSize);
+    mWritten = 0;
+    mAfterSend = StepReadNameLength;
+    mStep = StepSend;
+    return true;
+}
+
+bool ServerConnection::stepReadLength(uint32_t& length, const char* what) {
+    Io r = readPending(4, "Failed to receive from socket", false);
+    if (r != Io::Done) return false;
+    length = readUint32(mPending);
+    mPending.clear();
+    if (length > MaxLoginFieldLength) {
+        formatWarning("Remote console login refused: a %s of %u bytes was announced, at most %u are allowed", what,
+                      length, MaxLoginFieldLength);
+        close();
+        return false;
+    }
+    mStep = mStep == StepReadNameLength ? StepReadName : StepReadPassword;
+    return true;
+}
+
+bool ServerConnection::stepReadField(uint32_t length, std::string& text) {
+    if (readPending(length, "Failed to receive from socket %d", true) != Io::Done) return false;
+    text = unscramble(mPending);
+    mPending.clear();
+    return true;
+}
+
+bool ServerConnection::stepReadPassword() {
+    if (!stepReadField(mPasswordLength, mReceivedPassword)) return false;
+    bool accepted = authenticateUser();
+    mReceivedPassword.clear();
+    if (!accepted) {
+        unsigned char refused = 0;
+        ssize_t n = ::send(mSocket, &refused, 1, MSG_NOSIGNAL | MSG_DONTWAIT);
+        if (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK) formatWarning("Failed writing on stream socket %d", errno);
+        streamWarning() << "Remoteconn auth failed";
+        mOwner->noteLoginFailure(mPeerAddress);
+        close();
+        return false;
+    }
+    mSendBuffer.clear();
+    mSendBuffer.push_back(1);
+    mWritten = 0;
+    mAfterSend = StepReadCount;
+    mStep = StepSend;
+    return true;
+}
+
+bool ServerConnection::stepReadCount() {
+    if (mPending.empty()) mIncoming.clear();
+    Io r = readPending(4, "Failed to receive from socket", false);
+    if (r == Io::WouldBlock) {
+        mStep = StepCollect;
+        return false;
+    }
+    if (r == Io::Closed) return false;
+    uint32_t count = readUint32(mPending);
+    mPending.clear();
+    if (count > MaxRequestStrings) {
+        formatWarning("Remote console request of %u strings refused, at most %u are allowed; closing the connection",
+                      count, MaxRequestStrings);
+        close();
+        return false;
+    }
+    mIncoming.clear();
+    mStringCount = count;
+    mRequestBytes = 0;
+    mStep = StepReadStringLength;
+    return true;
+}
+
+bool ServerConnection::stepReadStringLength() {
+    if (mStringCount == 0) {
+        mStep = StepDispatch;
+        return true;
+    }
+    if (readPending(4, "Failed to receive from socket", false) != Io::Done) return false;
+    uint32_t length = readUint32(mPending);
+    mPending.clear();
+    if (length > MaxRequestStringLength || mRequestBytes + length > MaxRequestBytes) {
+        formatWarning("Remote console request string of %u bytes refused (at most %u per string, %zu per request); "
+                      "closing the connection",
+                      length, MaxRequestStringLength, MaxRequestBytes);
+        close();
+        return false;
+    }
+    mStringLength = length;
+    mPending.reserve(length);
+    mStep = StepReadString;
+    return true;
+}
+
+bool ServerConnection::stepReadString() {
+    if (readPending(mStringLength, "Failed to receive from socket %d", true) != Io::Done) return false;
+    mIncoming.push_back(cutAtZero(mPending));
+    mRequestBytes += mStringLength;
+    mPending.clear();
+    mPending.shrink_to_fit();
+    --mStringCount;
+    mStep = StepReadStringLength;
+    return true;
+}
+
+void ServerConnection::stepDispatch() {
+    std::string header;
+    if (!mIncoming.empty()) {
+        header = mIncoming.front();
+        mIncoming.pop_front();
+    }
+    std::istringstream in(header);
+    std::string name;
+    int oneWayWord = 0;
+    in >> name;
+    bool oneWay = static_cast<bool>(in >> oneWayWord) && oneWayWord == 1;
+
+    ServerService* service = mOwner->getService(name);
+    mOutgoing.clear();
+    if (service) {
+        if (oneWay)
+            service->handleMessage(mIncoming);
+        else
+            service->handleMessage(mIncoming, mOutgoing);
+    }
+    mIncoming.clear();
+    if (oneWay) {
+        mStep = StepReadCount;
+        return;
+    }
+    stepCollect(true);
+}
+
+void ServerConnection::stepCollect(bool fromDispatch) {
+    mStep = StepCollect;
+    if (!fromDispatch) mOutgoing.clear();
+    for (auto& [name, service] : mOwner->getServices()) service->getMessageToSend(mOutgoing);
+    if (mOutgoing.empty()) {
+        mStep = StepReadCount;
+        return;
+    }
+    mSendBuffer.clear();
+    mWritten = 0;
+    queueUint32(uint32_t(mOutgoing.size()));
+    for (const std::string& s : mOutgoing) queueString(s);
+    mOutgoing.clear();
+    mAfterSend = StepReadCount;
+    mStep = StepSend;
+}
+
+bool ServerConnection::run() {
+    while (!mClosed) {
+        switch (mStep) {
+        case StepSendChallenge:
+            if (!stepSendChallenge()) return false;
+            break;
+        case StepReadNameLength:
+            if (!stepReadLength(mUserNameLength, "user name")) return true;
+            break;
+        case StepReadName:
+            if (!stepReadField(mUserNameLength, mReceivedUserName)) return true;
+            streamWarning() << "remote conn user " << escapeForLog(mReceivedUserName);
+            mStep = StepReadPasswordLength;
+            return true;  // the password is read on the next call
+        case StepReadPasswordLength:
+            if (!stepReadLength(mPasswordLength, "password")) return true;
+            break;
+        case StepReadPassword:
+            if (!stepReadPassword()) return true;
+            break;
+        case StepReadCount:
+            if (!stepReadCount()) return true;
+            break;
+        case StepReadStringLength:
+            if (!stepReadStringLength()) return true;
+            break;
+        case StepReadString:
+            if (!stepReadString()) return true;
+            break;
+        case StepDispatch:
+            stepDispatch();
+            break;
+        case StepCollect:
+            stepCollect(false);
+            break;
+        case StepSend: {
+            Io r = flush();
+            if (r == Io::WouldBlock) return true;
+            if (r == Io::Closed) {
+                // A failed challenge is reported; a failed batch just ends the connection.
+                if (mAfterSend == StepReadNameLength) formatWarning("Failed writing on stream socket %d", errno);
+                close();
+                return false;
+            }
+            mStep = mAfterSend;
+            break;
+        }
+        }
+    }
+    return false;
+}
+
+// ---- Server --------------------------------------------------------------------------------
+
+Server::Server(int port, const std::string& userName, const std::string& password)
+    : mPort(port), mUserName(userName), mPassword(password) {}
+
+Server::~Server() {
+    for (ServerConnection* c : mConnections) {
+        c->close();
+        delete c;
+    }
+    mConnections.clear();
+    if (mSocket >= 0) {
+        ::shutdown(mSocket, SHUT_RDWR);
+        if (::close(mSocket) != 0) streamWarning() << "error closing socket " << errno;
+        streamWarning() << "Closing socket";
+        mSocket = -1;
+    }
+    streamWarning() << "endServer";
+}
+
+void Server::addService(ServerService* service) {
+    if (!service) return;
+    mServices[service->getName()] = service;
+    service->setConnectionCount(int(mConnections.size()));
+}
+
+ServerService* Server::getService(const std::string& name) const {
+    auto it = mServices.find(name);
+    return it == mServices.end() ? nullptr : it->second;
+}
+
+int Server::getListeningPort() const {
+    if (mSocket < 0) return -1;
+    sockaddr_in a{};
+    socklen_t len = sizeof(a);
+    if (getsockname(mSocket, reinterpret_cast<sockaddr*>(&a), &len) != 0) return -1;
+    return ntohs(a.sin_port);
+}
+
+void Server::setConnectionCounts() {
+    for (auto& [name, service] : mServices) service->setConnectionCount(int(mConnections.size()));
+}
+
+void Server::setLoginLimit(int failures, double windowSeconds) {
+    mMaxLoginFailures = failures;
+    mLoginWindow = windowSeconds;
+}
+
+void Server::expireFailures(double now) {
+    for (auto it = mLoginFailures.begin(); it != mLoginFailures.end();) {
+        auto& times = it->second;
+        while (!times.empty() && now - times.front() >= mLoginWindow) times.pop_front();
+        it = times.empty() ? mLoginFailures.erase(it) : std::next(it);
+    }
+}
+
+void Server::noteLoginFailure(uint32_t address) {
+    double now = monotonicSeconds();
+    expireFailures(now);
+    auto& times = mLoginFailures[address];
+    times.push_back(now);
+    if (int(times.size()) == mMaxLoginFailures)
+        streamWarning() << "Remote console: " << times.size() << " failed logins from " << dottedAddress(address)
+                        << "; its connections are refused for " << mLoginWindow << " seconds";
+    while (times.size() > size_t(std::max(mMaxLoginFailures, 1))) times.pop_front();
+}
+
+bool Server::isAddressLocked(uint32_t address) {
+    expireFailures(monotonicSeconds());
+    auto it = mLoginFailures.find(address);
+    return it != mLoginFailures.end() && int(it->second.size()) >= mMaxLoginFailures;
+}
+
+ServerConnection* Server::adoptSocket(int socket, uint32_t peerAddress) {
+    auto* c = new ServerConnection(this, socket, mUserName, mPassword);
+    c->setPeerAddress(peerAddress);
+    mConnections.push_back(c);
+    setConnectionCounts();
+    return c;
+}
+
+bool Server::run() {
+    if (mPassword.empty()) {
+        if (!mWarnedEmptyPassword)
+            streamWarning() << "Remote console not started: its password is empty, and without a password anyone "
+                               "who reaches the port could run commands. Set a password to use it.";
+        mWarnedEmptyPassword = true;
+        return false;
+    }
+
+    if (!mListening) {
+        formatDebug("Check for WinSock DLL");
+        formatWarning("Creating a socket");
+        mSocket = ::socket(AF_INET, SOCK_STREAM, 0);
+        if (mSocket < 0) formatError("Failed to create socket");
+        int one = 1;
+        if (::setsockopt(mSocket, SOL_SOCKET, SO_REUSEADDR, &one, sizeof(one)) != 0) {
+            if (mSocket >= 0) ::close(mSocket);
+            mSocket = -1;
+            return false;
+        }
+        setCloseOnExec(mSocket);
+        formatDebug("Making socket unblockable");
+        if (!setNonBlocking(mSocket)) formatError("Failed to make socket unblockable %d", errno);
+        formatWarning("Binding socket and listening to it");
+        if (::setsockopt(mSocket, SOL_SOCKET, SO_REUSEADDR, &one, sizeof(one)) != 0)
+            streamWarning() << "Failed setting SO_REUSEADDR option";
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        a.sin_port = htons(uint16_t(mPort & 0xffff));
+        a.sin_addr.s_addr = htonl(INADDR_ANY);
+        if (!mListenAddress.empty() && inet_pton(AF_INET, mListenAddress.c_str(), &a.sin_addr) != 1)
+            streamError() << "Bad remote console listen address \"" << escapeForLog(mListenAddress) << "\"";
+        if (::bind(mSocket, reinterpret_cast<sockaddr*>(&a), sizeof(a)) != 0 || ::listen(mSocket, 1) != 0) {
+            formatError("Failed to bind socket");
+            // Nothing can connect to an unbound socket: drop it rather than fail every accept.
+            ::close(mSocket);
+            mSocket = -1;
+        }
+        mListening = true;
+    }
+
+    if (mSocket >= 0) {
+        sockaddr_in peer{};
+        socklen_t len = sizeof(peer);
+        int s = ::accept(mSocket, reinterpret_cast<sockaddr*>(&peer), &len);
+        if (s < 0) {
+            if (errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR) formatError("Accept on socket failed");
+        } else {
+            if (len != sizeof(sockaddr_in)) formatError("Accept overwrote sockaddr structure");
+            setCloseOnExec(s);
+            if (!setNonBlocking(s)) {
+                formatError("Failed to make accepted socket unblockable %d", errno);
+                ::close(s);
+            } else {
+                streamInfo() << "RemoteConsole connected from " << dottedAddress(peer.sin_addr.s_addr) << ":"
+                             << ntohs(peer.sin_port);
+                if (isAddressLocked(peer.sin_addr.s_addr)) {
+                    streamWarning() << "Remote console connection from " << dottedAddress(peer.sin_addr.s_addr)
+                                    << " refused after too many failed logins";
+                    ::close(s);
+                } else {
+                    adoptSocket(s, peer.sin_addr.s_addr);
+                }
+            }
+        }
+    }
+
+    for (ServerConnection* c : mConnections) c->run();
+    for (auto& [name, service] : mServices) service->handleUpdate();
+
+    bool removed = false;
+    for (auto it = mConnections.begin(); it != mConnections.end();) {
+        if ((*it)->isClosed()) {
+            delete *it;
+            it = mConnections.erase(it);
+            removed = true;
+        } else {
+            ++it;
+        }
+    }
+    if (removed) setConnectionCounts();
+    return true;
+}
+
+}  // namespace vosk::zarn::io

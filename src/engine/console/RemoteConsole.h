@@ -1,0 +1,164 @@
+#pragma once
+// The remote console server: a TCP listener that logs clients in after a random challenge and
+// exchanges length-prefixed batches of strings with named services. Everything runs inside
+// Server::run on the main thread over non-blocking sockets.
+#include <cstddef>
+#include <cstdint>
+#include <deque>
+#include <list>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace vosk::zarn::io {
+
+class ServerService;
+class Server;
+
+class ServerConnection {
+public:
+    static constexpr int ChallengeSize = 10;
+    static constexpr uint32_t MaxLoginFieldLength = 32;
+    static constexpr uint32_t MaxRequestStrings = 1024;
+    static constexpr uint32_t MaxRequestStringLength = 64 * 1024;
+    static constexpr size_t MaxRequestBytes = 1024 * 1024;
+    static constexpr size_t ReceiveBufferSize = 4096;
+
+    enum Step {
+        StepSendChallenge,
+        StepReadNameLength,
+        StepReadName,
+        StepReadPasswordLength,
+        StepReadPassword,
+        StepReadCount,
+        StepReadStringLength,
+        StepReadString,
+        StepDispatch,
+        StepCollect,
+        StepSend,
+    };
+
+    ServerConnection(Server* owner, int socket, const std::string& userName, const std::string& password);
+    ~ServerConnection();
+    ServerConnection(const ServerConnection&) = delete;
+    ServerConnection& operator=(const ServerConnection&) = delete;
+
+    // Advances through as many steps as the socket allows.
+    bool run();
+    // Closes the socket; the server deletes the connection at the end of its poll.
+    void close();
+    bool authenticateUser() const;
+
+    bool isClosed() const { return mClosed; }
+    Step getStep() const { return mStep; }
+    int getSocket() const { return mSocket; }
+    const std::string& getReceivedUserName() const { return mReceivedUserName; }
+    const unsigned char* getChallenge() const { return mChallenge; }
+    // The peer's IPv4 address in network byte order (0 when unknown).
+    void setPeerAddress(uint32_t address) { mPeerAddress = address; }
+
+private:
+    enum class Io { Done, WouldBlock, Closed };
+
+    // Reads until mPending holds `size` bytes. Closed means the connection was closed (end of
+    // stream or a failure, reported with `failure`, a format with one %d for the error number
+    // when `withErrno` is set).
+    Io readPending(size_t size, const char* failure, bool withErrno);
+    // Writes the rest of the send buffer.
+    Io flush();
+    bool stepSendChallenge();
+    bool stepReadLength(uint32_t& length, const char* what);
+    bool stepReadField(uint32_t length, std::string& text);
+    bool stepReadPassword();
+    bool stepReadCount();
+    bool stepReadStringLength();
+    bool stepReadString();
+    void stepDispatch();
+    void stepCollect(bool fromDispatch);
+    void queueString(const std::string& s);
+    void queueUint32(uint32_t value);
+    std::string unscramble(const std::string& bytes) const;
+
+    Server* mOwner;
+    bool mClosed = false;
+    Step mStep = StepSendChallenge;
+    Step mAfterSend = StepReadCount;
+    int mSocket;
+    uint32_t mPeerAddress = 0;
+
+    std::string mPending;  // bytes of the field being read
+    uint32_t mStringCount = 0;
+    uint32_t mStringLength = 0;
+    uint32_t mUserNameLength = 0;
+    uint32_t mPasswordLength = 0;
+    size_t mRequestBytes = 0;
+    std::list<std::string> mIncoming;
+    std::list<std::string> mOutgoing;
+    std::vector<unsigned char> mSendBuffer;
+    size_t mWritten = 0;
+
+    std::string mUserName;
+    std::string mPassword;
+    std::string mReceivedUserName;
+    std::string mReceivedPassword;
+    unsigned char mChallenge[ChallengeSize] = {};
+};
+
+class Server {
+public:
+    Server(int port, const std::string& userName, const std::string& password);
+    ~Server();
+    Server(const Server&) = delete;
+    Server& operator=(const Server&) = delete;
+
+    // Enters the service under its name, replacing (not deleting) one of the same name.
+    void addService(ServerService* service);
+    ServerService* getService(const std::string& name) const;
+    const std::map<std::string, ServerService*>& getServices() const { return mServices; }
+
+    // One poll: set up the listener if needed, accept at most one client, run every
+    // connection, update every service, drop closed connections. False while the listener
+    // cannot be set up.
+    bool run();
+
+    // The address the listener binds to, IPv4 dotted form; empty (the default) is any address.
+    void setListenAddress(const std::string& address) { mListenAddress = address; }
+    // The bound TCP port (useful when port 0 asked the system for a free one), or -1.
+    int getListeningPort() const;
+    bool isListening() const { return mListening; }
+    size_t getConnectionCount() const { return mConnections.size(); }
+    const std::list<ServerConnection*>& getConnections() const { return mConnections; }
+
+    // Failed logins allowed from one address within the window before further connections from
+    // it are turned away until the window has passed.
+    void setLoginLimit(int failures, double windowSeconds);
+    void noteLoginFailure(uint32_t address);
+    bool isAddressLocked(uint32_t address);
+
+    // Takes an already connected socket as a new client (used by the accept step and by tools
+    // that feed a connection without a listener).
+    ServerConnection* adoptSocket(int socket, uint32_t peerAddress);
+
+private:
+    void setConnectionCounts();
+    void expireFailures(double now);
+
+    int mPort;
+    bool mListening = false;
+    bool mWarnedEmptyPassword = false;
+    int mSocket = -1;
+    std::string mListenAddress;
+    std::map<std::string, ServerService*> mServices;
+    std::list<ServerConnection*> mConnections;
+    std::string mUserName;
+    std::string mPassword;
+    int mMaxLoginFailures = 5;
+    double mLoginWindow = 60.0;
+    std::map<uint32_t, std::deque<double>> mLoginFailures;
+};
+
+// A name as it may appear in a log line: bytes outside printable ASCII, the backslash and the
+// double quote are written as escapes.
+std::string escapeForLog(const std::string& text);
+
+}  // namespace vosk::zarn::io
