@@ -5,6 +5,8 @@
 
 namespace vosk::zarn {
 
+int ConsoleBindingBase::sCallArgCount = 0;
+
 ConsoleBindingBase::ConsoleBindingBase(std::list<ConsoleObject*>& list, const char* functionName, int type,
                                        const char* returnType, int argCount, const char* const* argTypes,
                                        int minArgs, int maxArgs, const ConsoleBindingOptions& options)

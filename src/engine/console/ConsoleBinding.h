@@ -72,6 +72,9 @@ struct ConsoleBindingOptions {
 class ConsoleBindingBase : public ConsoleObjectBaseImpl {
 public:
     bool isObjectActive() const override { return mActive == nullptr || mActive(); }
+    // The argument count of the call being made, for an operation that must tell an omitted
+    // argument from an empty one. Read it first thing: the operation may run script lines.
+    static int callArgCount() { return sCallArgCount; }
 
 protected:
     ConsoleBindingBase(std::list<ConsoleObject*>& list, const char* functionName, int type, const char* returnType,
@@ -79,6 +82,7 @@ protected:
                        const ConsoleBindingOptions& options);
 
     ConsoleActiveFn mActive = nullptr;
+    static int sCallArgCount;
 };
 
 namespace detail {
@@ -163,6 +167,7 @@ private:
 
     template <size_t... I>
     void call(std::index_sequence<I...>) {
+        sCallArgCount = mNoArgs;
         if constexpr (std::is_void_v<R>) {
             mHasReturnValue = false;
             mFunction(argValue<I>()...);

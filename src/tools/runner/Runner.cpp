@@ -8,23 +8,23 @@
 #include "Engine/Core/ClassManager.h"
 #include "Engine/Core/Profiler.h"
 #include "Engine/Io/FileManager.h"
-#include "Engine/Io/IoModule.h"
 #include "Engine/IoFile/FileModule.h"
 #include "Engine/IoFile/UnixFileSystem.h"
+#include "engine/console/ConsoleCommands.h"
 #include "engine/console/OldConsole.h"
 
 int main() {
     using namespace vosk::zarn;
-    // The modules that exist, registered and initialised in start-up's order.
-    auto* ioModule = new io::Module();
+    // The file classes, the file manager on the local disk, the profiler (switched off, as the
+    // core module creates it) and the "Console" and "Utils" commands (as the IO module registers
+    // them in its init).
     auto* fileModule = static_cast<IModule*>(io::FileModule::create(IID_IModule, nullptr));
-    classManager->registerServer(ioModule);
     classManager->registerServer(fileModule);
-    classManager->initSingletons();
-    // The core module's init creates the profiler switched off.
     profiler = new Profiler(false);
-    ioModule->init();
+    io::registerConsoleAndUtilsCommands();
     fileModule->init();
+    io::fileManager =
+        static_cast<io::IFileManager*>(classManager->createInstance(io::CID_FileManager, io::IID_IFileManager, nullptr));
     if (io::fileManager != nullptr) {
         auto* base = static_cast<io::IFileSystem*>(
             classManager->createInstance(io::CID_UnixFileSystem, io::IID_IFileSystem, nullptr));
@@ -40,8 +40,9 @@ int main() {
         std::cout.flush();
     }
 
+    if (io::fileManager != nullptr) io::fileManager->release();
+    io::fileManager = nullptr;
     fileModule->close();
-    ioModule->close();
     delete profiler;
     profiler = nullptr;
     return 0;

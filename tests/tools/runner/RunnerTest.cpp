@@ -57,3 +57,19 @@ TEST(Runner, RunsScriptFilesOfTheCurrentFolder) {
 }
 
 }  // namespace
+
+namespace {
+
+std::string readFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    return text;
+}
+
+// The exact texts of the "Console" and "Utils" commands.
+TEST(Runner, ConsoleAndUtilsCommandsMatchTheGoldenFile) {
+    const std::string folder = KORRIN_SOURCE_DIR "/tests/tools/runner/golden/";
+    EXPECT_EQ(runRunner(readFile(folder + "console_utils.in")), readFile(folder + "console_utils.out"));
+}
+
+}  // namespace
