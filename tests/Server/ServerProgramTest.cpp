@@ -20,23 +20,31 @@ bool contains(const std::string& text, const std::string& part) { return text.fi
 
 TEST(ServerProgram, StandardInputEndsTheRun) {
     struct Case {
-        const char* input;
+        std::string input;
         int status;
-        const char* banner;
+        const char* shown;
+        const char* notShown;
     };
     const Case cases[] = {
-        {"debugabort\n", 0, "\n\n\nDEBUG ABORT.\n\n\n"},
-        {"debugabortnow\n", 0, "\n\n\nDEBUG ABORT NOW.\n\n\n"},
+        {"debugabort\n", 0, "\n\n\nDEBUG ABORT.\n\n\n", "Game will exit"},
+        {"debugabortnow\n", 0, "\n\n\nDEBUG ABORT NOW.\n\n\n", "Game will exit"},
         // The console's exit ends the main loop; the normal end of the run has status 1.
-        {"quit\n", 1, "*** Game will exit! ***"},
+        {"quit\n", 1, "*** Game will exit! ***", "DEBUG ABORT"},
+        // The abort words count only as the whole buffer.
+        {" debugabort\nquit\n", 1, "*** Game will exit! ***", "DEBUG ABORT"},
+        {"\ndebugabort\nquit\n", 1, "*** Game will exit! ***", "DEBUG ABORT"},
+        // 511 characters without a line end are thrown away; the rest forms a line of its own.
+        {std::string(600, 'x') + "\nquit\n", 1, "\nSTREAM_WARNING: stdin has too much data. Tossing it...\n",
+         "DEBUG ABORT"},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.input);
+        SCOPED_TRACE(c.input.substr(0, 40));
         ServerProcess server;
         RunResult r = server.run("", c.input);
         EXPECT_EQ(r.status, c.status) << r.out << r.err;
-        EXPECT_TRUE(contains(r.out, c.banner)) << r.out;
-        // The engine came up before the abort: the start-up banner and the system information.
+        EXPECT_TRUE(contains(r.out, c.shown)) << r.out;
+        EXPECT_FALSE(contains(r.out, c.notShown)) << r.out;
+        // The engine came up before the end: the start-up banner and the system information.
         EXPECT_TRUE(contains(r.out, "\nSTREAM_DEBUG: KORRIN (Ver:1/1)")) << r.out;
         EXPECT_TRUE(contains(r.out, "\nSTREAM_LOG: SystemInfo:")) << r.out;
     }

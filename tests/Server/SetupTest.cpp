@@ -1,6 +1,9 @@
 // The option phase, the setup object's defaults, the step counter and the processor helpers.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <sstream>
 
 #include "Engine/Core/Debug.h"
@@ -209,4 +212,33 @@ TEST(LogServiceQueue, FetchTakesEveryQueuedLineOnce) {
     reply.clear();
     EXPECT_TRUE(service.handleMessage(request, reply));
     EXPECT_TRUE(reply.empty());
+}
+
+TEST(SetupObject, DedicatedFramesArePacedAndPause) {
+    // Standard input of the frames: an empty, closed one.
+    int savedStdin = dup(0);
+    int devNull = open("/dev/null", O_RDONLY);
+    ASSERT_GE(devNull, 0);
+    dup2(devNull, 0);
+    close(devNull);
+
+    SetupObject s;
+    s.mFrameRateCap = 60.0f;
+    s.mSimulationStep = 1.0f / 30.0f;
+    s.initTime();
+    const int frames = 6;
+    double start = vosk::zarn::io::System::getExactTime();
+    for (int i = 0; i < frames; ++i) {
+        ASSERT_TRUE(s.mainLoop());
+        EXPECT_EQ(s.mPauseMs, 25);  // trunc(900 / 60) + 10
+        if (i > 0) EXPECT_GE(s.mFrameTime, 1.0f / 60.0f - 1e-4f);
+    }
+    // Lower bounds only: every frame pauses 25 ms, whatever else the machine does.
+    EXPECT_GE(vosk::zarn::io::System::getExactTime() - start, frames * 0.025 - 1e-3);
+
+    s.mExitRequested = true;
+    EXPECT_FALSE(s.mainLoop());
+
+    dup2(savedStdin, 0);
+    close(savedStdin);
 }
