@@ -1,6 +1,7 @@
 #pragma once
 // Modules whose folders are being built right now; each moves to its own folder.
 #include "Engine/Core/IBase.h"
+#include "Engine/IoResource/IoModule.h"
 #include "Engine/Io/FileManager.h"
 
 namespace vosk::zarn {
@@ -34,20 +35,3 @@ public:
 }  // namespace vosk::zarn::io
 
 
-namespace vosk::zarn::io {
-// Names the file manager singleton so that start-up can build the file system.
-class Module : public IModule, public RefCounted {
-public:
-    VOSK_IMPLEMENT_REFCOUNT
-    IBase* queryInterface(uint32_t iid) const override {
-        if (iid == IID_IBase || iid == IID_IModule || iid == IID_IClassServer) return const_cast<Module*>(this);
-        return nullptr;
-    }
-    void getClassList(std::vector<ClassRegInfo>&) override {}
-    void getSingletonList(std::vector<SingletonRegInfo>& singletons) override {
-        singletons.push_back({"FileManager", reinterpret_cast<IBase**>(&fileManager), IID_IFileManager, CID_FileManager});
-    }
-    bool init() override { return true; }
-    bool close() override { return true; }
-};
-}  // namespace vosk::zarn::io

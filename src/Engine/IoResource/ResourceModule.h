@@ -1,22 +1,18 @@
 #pragma once
-// The cache and resource module. Its classes and singletons are not registered yet: it takes its place in the
-// start-up module table and registers nothing so far.
+// The module of the cache and resource managers: registers their working classes.
 #include "Engine/Core/IBase.h"
 
 namespace vosk::zarn::io {
 
 class ResourceModule : public IModule, public RefCounted {
 public:
+    static IBase* create(uint32_t iid, IBase* outer);
     VOSK_IMPLEMENT_REFCOUNT
-    IBase* queryInterface(uint32_t iid) const override {
-        if (iid == IID_IBase || iid == IID_IModule || iid == IID_IClassServer)
-            return const_cast<ResourceModule*>(this);
-        return nullptr;
-    }
-    void getClassList(std::vector<ClassRegInfo>&) override {}
+    IBase* queryInterface(uint32_t iid) const override;
+    void getClassList(std::vector<ClassRegInfo>& classes) override;
     void getSingletonList(std::vector<SingletonRegInfo>&) override {}
-    bool init() override { return true; }
-    bool close() override { return true; }
+    bool init() override;
+    bool close() override;
 };
 
 }  // namespace vosk::zarn::io

@@ -1,0 +1,173 @@
+#include "Engine/IoResource/IoModule.h"
+
+#include <string>
+
+#include "Engine/Io/FileChange.h"
+#include "Engine/Io/FileManager.h"
+#include "Engine/Io/MemStream.h"
+#include "Engine/Io/System.h"
+#include "Engine/IoResource/CacheManager.h"
+#include "Engine/IoResource/ResourceManager.h"
+#include "engine/console/Console.h"
+#include "engine/console/ConsoleBinding.h"
+#include "engine/console/ConsoleObjects.h"
+#include "engine/world-networkable/NetworkableInfoManager.h"
+
+namespace vosk::zarn::io {
+
+IFileChangeManager* fileChangeManager = nullptr;
+IResourceManager* resourceManager = nullptr;
+ICacheManager* cacheManager = nullptr;
+IAsyncMultiStreamer* asyncMultiStreamer = nullptr;
+IInputDeviceManager* inputDeviceManager = nullptr;
+IControlMapManager* controlMapManager = nullptr;
+INetworkableInfoManager* networkableInfoManager = nullptr;
+
+IBase* Module::create(uint32_t iid, IBase* outer) { return createInstanceOf<Module>(iid, outer); }
+
+IBase* Module::queryInterface(uint32_t iid) const {
+    if (iid == IID_IBase || iid == IID_IModule || iid == IID_IClassServer) return const_cast<Module*>(this);
+    return nullptr;
+}
+
+void Module::getClassList(std::vector<ClassRegInfo>& classes) {
+    classes.push_back({CID_ControlMap, "vosk.zarn.io.ControlMap.Standard", &ControlMap::create});
+    classes.push_back(
+        {CID_NullInputDeviceManager, "vosk.zarn.io.InputDeviceManager.Null", &NullInputDeviceManager::create});
+    classes.push_back({CID_NullResourceManager, "vosk.zarn.io.ResourceManager.Null", &NullResourceManager::create});
+    classes.push_back({CID_NullCacheManager, "vosk.zarn.io.CacheManager.Null", &NullCacheManager::create});
+    classes.push_back({CID_ControlMapManager, "vosk.zarn.io.ControlMapManager.Standard", &ControlMapManager::create});
+}
+
+namespace {
+template <class T>
+IBase** slot(T*& global) {
+    // The class manager stores the interface it was asked for, which is a T.
+    return reinterpret_cast<IBase**>(&global);
+}
+}  // namespace
+
+void Module::getSingletonList(std::vector<SingletonRegInfo>& singletons) {
+    singletons.push_back({"FileManager", slot(fileManager), IID_IFileManager, CID_FileManager});
+    singletons.push_back({"FileChangeManager", slot(fileChangeManager), IID_IFileChangeManager, CID_FileChangeManager});
+    singletons.push_back({"ResourceManager", slot(resourceManager), IID_IResourceManager, CID_NullResourceManager});
+    singletons.push_back({"CacheManager", slot(cacheManager), IID_ICacheManager, CID_NullCacheManager});
+    singletons.push_back(
+        {"AsyncMultiStreamer", slot(asyncMultiStreamer), IID_IAsyncMultiStreamer, CID_AsyncMultiStreamer});
+    singletons.push_back(
+        {"InputDeviceManager", slot(inputDeviceManager), IID_IInputDeviceManager, CID_NullInputDeviceManager});
+    singletons.push_back(
+        {"ControlMapManager", slot(controlMapManager), IID_IControlMapManager, CID_ControlMapManager});
+    singletons.push_back({"NetworkableInfoManager", slot(networkableInfoManager), IID_INetworkableInfoManager,
+                          CID_NetworkableInfoManager});
+}
+
+namespace {
+
+void addTextConstant(const char* name, const char* value) { addConstantToAllConsoles(name, value); }
+void addUIntConstant(const char* name, unsigned int value) { addConstantToAllConsoles(name, std::to_string(value)); }
+void addFloatConstant(const char* name, float value) {
+    addConstantToAllConsoles(name, ConsoleType<float>::format(value));
+}
+
+// Game-input actions by number; 23 has no name.
+const char* const gameInputNames[] = {
+    "c_GIMenu", "c_GIToggleConsole", "c_GIEscape", "c_GIUp", "c_GIDown", "c_GILeft", "c_GIRight",
+    "c_GIScript1", "c_GIScript2", "c_GIScript3", "c_GIScript4", "c_GIScript5", "c_GIPageUp", "c_GIPageDown",
+    "c_GIRightShift", "c_GILeftShift", "c_GILeftCtrl", "c_GIRightCtrl", "c_GILeftAlt", "c_GIRightAlt", "c_GIOk",
+    "c_GICancel", "c_GIScreenShot", nullptr, "c_GIToolTip", "c_GITogglePause", "c_GIMouseLookX",
+    "c_GIMouseLookY", "c_GIInGameMenu", "c_GISayAll", "c_GISayTeam", "c_GIMouseWheelUp", "c_GIMouseWheelDown",
+    "c_GIQuit", "c_GITab", "c_GIShowScoreBoard", "c_GIEnter", "c_GIDelete", "c_GIBack", "c_GINone",
+};
+
+// Player-input actions by number; the last two names share 52.
+const char* const playerInputNames[] = {
+    "c_PIYaw", "c_PIPitch", "c_PIRoll", "c_PIThrottle", "c_PIMouseLookX", "c_PIMouseLookY", "c_PICameraX",
+    "c_PICameraY", "c_PIFire", "c_PIAction", "c_PIUse", "c_PIMouseLook", "c_PIWalk", "c_PIRun",
+    "c_PIMenuSelect1", "c_PIMenuSelect2", "c_PIMenuSelect3", "c_PIMenuSelect4", "c_PIMenuSelect5",
+    "c_PIMenuSelect6", "c_PIMenuSelect7", "c_PIMenuSelect8", "c_PIMenuSelect9", "c_PIAltFire", "c_PIReload",
+    "c_PIDrop", "c_PIToggleCameraMode", "c_PIToggleCamera", "c_PILie", "c_PICrouch", "c_PICameraMode1",
+    "c_PICameraMode2", "c_PICameraMode3", "c_PICameraMode4", "c_PIRadio1", "c_PIRadio2", "c_PIRadio3",
+    "c_PIRadio4", "c_PIRadio5", "c_PIRadio6", "c_PIRadio7", "c_PIRadio8", "c_PIScreenShot", "c_PIToolTip",
+    "c_PISayAll", "c_PISayTeam", "c_PINextItem", "c_PIPrevItem", "c_PICommunication", "c_PIShowScoreBoard",
+    "c_PIMap", "c_PIZoomMap", "c_PINone",
+};
+static_assert(sizeof gameInputNames / sizeof *gameInputNames == 40);
+static_assert(sizeof playerInputNames / sizeof *playerInputNames == 53);
+
+void addConstants() {
+    addTextConstant("c_Debug", "0");
+    addTextConstant("c_Release", "1");
+    addTextConstant("c_Xbox", "0");
+    addTextConstant("c_Win32", "1");
+
+    addTextConstant("c_DTDebug", "0");
+    addTextConstant("c_DTInfo", "1");
+    addTextConstant("c_DTWarning", "2");
+    addTextConstant("c_DTAssert", "3");
+    addTextConstant("c_DTError", "4");
+
+    addFloatConstant("c_CMMinFallTime", 0.001f);
+    addFloatConstant("c_CMNonRepetive", 10000.0f);
+    addFloatConstant("c_CMPushAndHold", 0.0f);
+
+    addUIntConstant("c_noAccess", 0);
+    addUIntConstant("c_endUserAccess", 1);
+    addUIntConstant("c_fullAccess", 2);
+    addUIntConstant("c_totalAccess", 7);
+
+    for (unsigned value = 0; value < sizeof gameInputNames / sizeof *gameInputNames; ++value)
+        if (gameInputNames[value] != nullptr) addUIntConstant(gameInputNames[value], value);
+
+    addFloatConstant("c_NIGhostAlways", -1.0f);
+
+    for (unsigned value = 0; value < sizeof playerInputNames / sizeof *playerInputNames; ++value)
+        addUIntConstant(playerInputNames[value], value);
+    addUIntConstant("c_PINumInput", 52);
+}
+
+}  // namespace
+
+bool Module::init() {
+    mainConsoleObjects.registerConsoleObjects(ioCommandList());
+    mainConsoleObjects.registerTypeConversion("std::string", "string");
+    System::resetExactTime();
+    addConstants();
+    return true;
+}
+
+bool Module::close() {
+    mainConsoleObjects.unregisterConsoleObjects(ioCommandList());
+    return true;
+}
+
+IBase* NullInputDeviceManager::create(uint32_t iid, IBase* outer) {
+    return createInstanceOf<NullInputDeviceManager>(iid, outer);
+}
+
+IBase* NullInputDeviceManager::queryInterface(uint32_t iid) const {
+    if (iid == IID_IBase || iid == IID_IInputDeviceManager) return const_cast<NullInputDeviceManager*>(this);
+    return nullptr;
+}
+
+IControlMap* getActiveControlMap() { return controlMapManager->getActive(); }
+
+IInputDevice* getInputDevice(InputDeviceFlags flags) {
+    return inputDeviceManager ? inputDeviceManager->getInputDevice(flags) : nullptr;
+}
+
+bool inputDevice_setInvertAxis(InputDeviceFlags flags, InputDeviceAxes axis, bool invert) {
+    IInputDevice* device = getInputDevice(flags);
+    if (device == nullptr) return false;
+    device->setInvertAxis(axis, invert);
+    return true;
+}
+
+bool inputDevice_setAxisScale(InputDeviceFlags flags, InputDeviceAxes axis, float scale) {
+    IInputDevice* device = getInputDevice(flags);
+    if (device == nullptr) return false;
+    device->setAxisScale(axis, scale);
+    return true;
+}
+
+}  // namespace vosk::zarn::io

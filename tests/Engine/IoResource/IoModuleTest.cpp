@@ -1,0 +1,386 @@
+// The IO module: its classes, singletons, constants and the commands of its console objects,
+// executed as script lines on the main console.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "Engine/Core/ClassManager.h"
+#include "Engine/Io/ControlMap.h"
+#include "Engine/Io/FileChange.h"
+#include "Engine/Io/FileManager.h"
+#include "Engine/IoFile/FileModule.h"
+#include "Engine/IoFile/UnixFileSystem.h"
+#include "Engine/IoNetwork/BitStream.h"
+#include "Engine/IoResource/IoModule.h"
+#include "Engine/IoResource/ResourceInterfaces.h"
+#include "Engine/IoResource/ResourceModule.h"
+#include "engine/console/Console.h"
+#include "engine/console/ConsoleObject.h"
+#include "engine/console/ConsoleObjects.h"
+
+using namespace vosk::zarn;
+using namespace vosk::zarn::io;
+
+namespace {
+
+// Registers and initialises the IO, file and resource modules once, as start-up does.
+Module* ioModule() {
+    static Module* module = [] {
+        auto* io = new Module();
+        auto* file = static_cast<IModule*>(FileModule::create(IID_IModule, nullptr));
+        auto* resource = static_cast<IModule*>(ResourceModule::create(IID_IModule, nullptr));
+        for (IModule* m : std::initializer_list<IModule*>{io, file, resource}) classManager->registerServer(m);
+        classManager->initSingletons();
+        for (IModule* m : std::initializer_list<IModule*>{io, file, resource}) m->init();
+        return io;
+    }();
+    return module;
+}
+
+std::string run(const std::string& line) {
+    ioModule();
+    std::string result;
+    mainConsole->executeLine(line + "\n", result, false, false, false, true, false);
+    return result;
+}
+
+// The console refuses a command whose object does not exist (the binding is inactive).
+bool refused(const std::string& line) {
+    std::string result = run(line);
+    return result == "Method is not active!" || result == "Unknown object or method!";
+}
+
+std::string constant(const std::string& name) {
+    ioModule();
+    std::string listing = mainConsole->listConstants(name);
+    // "name value\n" for an exact name that no other name extends
+    size_t blank = listing.find(' ');
+    if (blank == std::string::npos || listing.substr(0, blank) != name) return "<missing>";
+    return listing.substr(blank + 1, listing.find('\n') - blank - 1);
+}
+
+class TempFolder {
+public:
+    TempFolder() {
+        char tmpl[] = "/tmp/korrin-iocmd-XXXXXX";
+        mPath = mkdtemp(tmpl);
+        mOld = std::filesystem::current_path();
+        std::filesystem::current_path(mPath);
+    }
+    ~TempFolder() {
+        std::filesystem::current_path(mOld);
+        std::filesystem::remove_all(mPath);
+    }
+
+private:
+    std::string mPath;
+    std::filesystem::path mOld;
+};
+
+std::string readAll(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// A file change manager that only keeps its two settings.
+class SettingsOnlyFileChangeManager : public IFileChangeManager, public RefCounted {
+public:
+    VOSK_IMPLEMENT_REFCOUNT
+    IBase* queryInterface(uint32_t iid) const override {
+        return iid == IID_IBase || iid == IID_IFileChangeManager ? const_cast<SettingsOnlyFileChangeManager*>(this)
+                                                                  : nullptr;
+    }
+    bool addListener(IFileChangeListener*, const std::string&, uint32_t) override { return false; }
+    bool removeListener(IFileChangeListener*, const std::string&) override { return false; }
+    bool removeListener(IFileChangeListener*) override { return false; }
+    void setEnable(bool on) override { enable = on; }
+    bool getEnable() override { return enable; }
+    void setDelayTime(float seconds) override { delay = seconds; }
+    float getDelayTime() override { return delay; }
+    void update() override {}
+    bool enable = false;
+    float delay = 0.1f;
+};
+
+}  // namespace
+
+TEST(IoModule, AnswersOnlyTheModuleInterfaces) {
+    Module* module = ioModule();
+    for (uint32_t iid : {IID_IBase, IID_IModule, IID_IClassServer}) EXPECT_EQ(module->queryInterface(iid), module);
+    for (uint32_t iid : {IID_IFileManager, IID_IResourceManager, 2u}) EXPECT_EQ(module->queryInterface(iid), nullptr);
+}
+
+TEST(IoModule, ListsItsClassesAndSingletonsInOrder) {
+    std::vector<ClassRegInfo> classes;
+    ioModule()->getClassList(classes);
+    std::vector<std::string> names;
+    for (const auto& c : classes) names.push_back(c.className);
+    EXPECT_EQ(names, (std::vector<std::string>{"vosk.zarn.io.ControlMap.Standard",
+                                               "vosk.zarn.io.InputDeviceManager.Null",
+                                               "vosk.zarn.io.ResourceManager.Null", "vosk.zarn.io.CacheManager.Null",
+                                               "vosk.zarn.io.ControlMapManager.Standard"}));
+    EXPECT_EQ(classes[0].classId, 0xC4CD20FBu);
+    EXPECT_EQ(classes[4].classId, 0xC90479FBu);
+
+    std::vector<SingletonRegInfo> singletons;
+    ioModule()->getSingletonList(singletons);
+    names.clear();
+    for (const auto& s : singletons) names.push_back(s.name);
+    EXPECT_EQ(names, (std::vector<std::string>{"FileManager", "FileChangeManager", "ResourceManager", "CacheManager",
+                                               "AsyncMultiStreamer", "InputDeviceManager", "ControlMapManager",
+                                               "NetworkableInfoManager"}));
+    EXPECT_EQ(singletons[2].target, reinterpret_cast<IBase**>(&resourceManager));
+    EXPECT_EQ(singletons[2].defaultClassId, CID_NullResourceManager);
+    EXPECT_EQ(singletons[3].defaultClassId, CID_NullCacheManager);
+    EXPECT_EQ(singletons[7].interfaceId, 0x8E29A2FDu);
+}
+
+TEST(IoModule, CreatesTheNullManagersAsSingletons) {
+    ioModule();
+    ASSERT_NE(resourceManager, nullptr);
+    EXPECT_EQ(resourceManager->queryInterface(IID_IResourceStats), nullptr);  // the null variant
+    ASSERT_NE(cacheManager, nullptr);
+    EXPECT_FALSE(cacheManager->isCached("anything"));
+    ASSERT_NE(inputDeviceManager, nullptr);
+    EXPECT_EQ(inputDeviceManager->getInputDevice(InputDeviceFlags(1)), nullptr);
+    EXPECT_NE(controlMapManager, nullptr);
+    EXPECT_NE(fileManager, nullptr);
+    // The working managers are registered by the resource module all the same.
+    IBase* working = classManager->createInstance("vosk.zarn.io.ResourceManager.Standard", IID_IResourceStats, nullptr);
+    ASSERT_NE(working, nullptr);
+    working->release();
+}
+
+TEST(IoModule, DefinesTheConstants) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"c_Debug", "0"},         {"c_Win32", "1"},       {"c_DTError", "4"},           {"c_CMMinFallTime", "0.001"},
+        {"c_CMNonRepetive", "10000"}, {"c_CMPushAndHold", "0"}, {"c_totalAccess", "7"},   {"c_GIMenu", "0"},
+        {"c_GIScreenShot", "22"}, {"c_GIToolTip", "24"},  {"c_GINone", "39"},           {"c_NIGhostAlways", "-1"},
+        {"c_PIYaw", "0"},         {"c_PIZoomMap", "51"},  {"c_PINumInput", "52"},
+    };
+    for (const auto& [name, value] : cases) EXPECT_EQ(constant(name), value) << name;
+    EXPECT_EQ(mainConsole->listConstants("c_PIN"), "c_PINextItem 46\nc_PINone 52\nc_PINumInput 52\n");
+    EXPECT_EQ(remoteConsole->listConstants("c_GIScreen"), "c_GIScreenShot 22\n");
+
+    std::string all = mainConsole->listConstants("c_");
+    size_t lines = 0;
+    for (char c : all) lines += c == '\n';
+    // The IO constants and whatever other modules of this test define (none).
+    EXPECT_EQ(lines, 110u);
+}
+
+// Every IO command's registration: object, method, kind, counts, types, access and dynamic flag.
+TEST(IoModule, RegistersEachCommandWithItsSignature) {
+    ioModule();
+    struct Row {
+        const char* object;
+        const char* method;
+        int type, minArgs, maxArgs;
+        const char* returnType;
+        std::vector<std::string> args;
+        bool dynamic;
+    };
+    const std::string S = "_STL::string";
+    const Row rows[] = {
+        {"InputDevices", "setInvertAxis", 0, 3, 3, "bool", {"InputDeviceFlags", "InputDeviceAxes", "bool"}, false},
+        {"InputDevices", "setAxisScale", 0, 3, 3, "bool", {"InputDeviceFlags", "InputDeviceAxes", "float"}, false},
+        {"controlMap", "create", 0, 1, 1, "void", {S}, true},
+        {"controlMap", "deleteControlMap", 0, 1, 1, "void", {S}, true},
+        {"controlMap", "setButtonRiseTime", 0, 1, 1, "void", {"float"}, true},
+        {"controlMap", "setButtonFallTime", 0, 1, 1, "void", {"float"}, true},
+        {"controlMap", "addAxisToAxisMapping", 0, 4, 5, "void",
+         {"int", "InputDeviceFlags", "InputDeviceAxes", "bool", "bool"}, true},
+        {"controlMap", "addButtonsToAxisMapping", 0, 4, 5, "void",
+         {"int", "InputDeviceFlags", "InputDeviceButtons", "InputDeviceButtons", "bool"}, true},
+        {"controlMap", "addKeyAndButtonToAxisMapping", 0, 5, 6, "void",
+         {"int", "InputDeviceFlags", "InputDeviceKeys", "InputDeviceFlags", "InputDeviceButtons", "bool"}, true},
+        {"controlMap", "addButtonAndKeyToAxisMapping", 0, 5, 6, "void",
+         {"int", "InputDeviceFlags", "InputDeviceButtons", "InputDeviceFlags", "InputDeviceKeys", "bool"}, true},
+        {"controlMap", "addKeysToAxisMapping", 0, 4, 5, "void",
+         {"int", "InputDeviceFlags", "InputDeviceKeys", "InputDeviceKeys", "bool"}, true},
+        {"controlMap", "addButtonToTriggerMapping", 0, 4, 5, "void",
+         {"int", "InputDeviceFlags", "InputDeviceButtons", "float", "bool"}, true},
+        {"controlMap", "AddKeyToTriggerMapping", 0, 4, 5, "void",
+         {"int", "InputDeviceFlags", "InputDeviceKeys", "float", "bool"}, true},
+        {"controlMap", "addAxisToTriggerMapping", 0, 4, 5, "void",
+         {"int", "int", "InputDeviceFlags", "InputDeviceAxes", "bool"}, true},
+        {"fileManager", "fileExists", 0, 1, 1, "bool", {S}, true},
+        {"fileManager", "deleteFile", 0, 1, 1, "bool", {S}, true},
+        {"fileManager", "moveFile", 0, 2, 2, "bool", {S, S}, true},
+        {"fileManager", "copyFile", 0, 2, 2, "bool", {S, S}, true},
+        {"fileManager", "addMergeDirectory", 0, 2, 2, "bool", {S, S}, true},
+        {"fileManager", "removeMergeDirectory", 0, 1, 1, "bool", {S}, true},
+        {"fileManager", "addPathOverload", 0, 2, 2, "bool", {S, S}, true},
+        {"fileManager", "removePathOverload", 0, 2, 2, "bool", {S, S}, true},
+        {"fileChangeManager", "delayTime", 1, 0, 1, "float", {"float"}, true},
+        {"fileChangeManager", "enable", 1, 0, 1, "bool", {"bool"}, true},
+        {"resourceManager", "memoryLimit", 1, 0, 1, "uint", {"uint"}, true},
+        {"resourceManager", "tempPrintPriorityList", 0, 0, 0, "void", {}, true},
+        {"BitStream", "relativeCompressionEnabled", 1, 0, 1, "bool", {"bool"}, false},
+    };
+    const auto& registered = ioCommandList();
+    ASSERT_EQ(registered.size(), std::size(rows));
+    auto it = registered.begin();
+    for (const Row& row : rows) {
+        ConsoleObject* b = *it++;
+        SCOPED_TRACE(std::string(row.object) + "." + row.method);
+        EXPECT_STREQ(b->getObjectName(), row.object);
+        EXPECT_STREQ(b->getFunctionName(), row.method);
+        EXPECT_EQ(b->getType(), row.type);
+        EXPECT_EQ(b->getMinNoArgs(), row.minArgs);
+        EXPECT_EQ(b->getMaxNoArgs(), row.maxArgs);
+        EXPECT_STREQ(b->getReturnType(), row.returnType);
+        for (int i = 0; i < 10; ++i) {
+            const char* type = b->getArgType(i);
+            if (i < int(row.args.size())) {
+                ASSERT_NE(type, nullptr);
+                EXPECT_EQ(type, row.args[i]);
+            } else {
+                EXPECT_EQ(type, nullptr) << i;
+            }
+        }
+        EXPECT_EQ(b->getAccess(), c_fullAccess);
+        EXPECT_EQ(b->isDynamic(), row.dynamic);
+        EXPECT_FALSE(b->hasRange());
+        EXPECT_FALSE(b->hasReturnValue());
+    }
+    // All of them reached the registry, after the groups before them.
+    const auto& all = mainConsoleObjects.getConsoleObjects();
+    EXPECT_NE(std::find(all.begin(), all.end(), registered.front()), all.end());
+    EXPECT_NE(std::find(all.begin(), all.end(), registered.back()), all.end());
+}
+
+TEST(IoModule, FileManagerCommands) {
+    ioModule();
+    TempFolder folder;
+    auto* unix = static_cast<IFileSystem*>(UnixFileSystem::create(IID_IFileSystem, nullptr));
+    fileManager->setBaseSystem(unix);
+    unix->release();
+    std::ofstream("a.con") << "first";
+    std::ofstream("b.con") << "second";
+
+    const std::pair<const char*, const char*> lines[] = {
+        {"FileManager.fileExists a.con", "1"},
+        {"fileManager.fileExists A.CON", "1"},          // names ignore case
+        {"FileManager.fileExists \"a.con x\"", "1"},    // a text argument keeps its first word only
+        {"FileManager.fileExists none.con", "0"},
+        {"FileManager.copyFile a.con b.con", "0"},      // never overwrites
+        {"FileManager.copyFile a.con c.con", "1"},
+        {"FileManager.moveFile c.con d.con", "1"},
+        {"FileManager.fileExists c.con", "0"},
+        {"FileManager.deleteFile d.con", "1"},
+        {"FileManager.deleteFile d.con", "0"},
+        {"FileManager.removeMergeDirectory anything", "0"},
+        {"FileManager.addPathOverload from/ to/", "1"},
+        {"FileManager.removePathOverload from/ to/", "1"},
+        {"FileManager.fileExists", "Too few arguments, the min no of arguments is 1!"},
+        {"FileManager.moveFile a.con", "Too few arguments, the min no of arguments is 2!"},
+    };
+    for (const auto& [line, expected] : lines) EXPECT_EQ(run(line), expected) << line;
+    EXPECT_EQ(readAll("b.con"), "second");
+
+    IFileManager* saved = fileManager;
+    fileManager = nullptr;
+    EXPECT_TRUE(refused("FileManager.fileExists a.con"));
+    fileManager = saved;
+    fileManager->setBaseSystem(nullptr);
+}
+
+TEST(IoModule, SettingsCommandsReadAndSetThroughTheSingletons) {
+    ioModule();
+    IFileChangeManager* savedChanges = fileChangeManager;
+    SettingsOnlyFileChangeManager changes;
+    fileChangeManager = &changes;
+    const std::pair<const char*, const char*> lines[] = {
+        {"FileChangeManager.delayTime", "0.1"},
+        {"FileChangeManager.delayTime 2.5", ""},
+        {"fileChangeManager.delayTime", "2.5"},
+        {"FileChangeManager.getDelayTime", "2.5"},
+        {"FileChangeManager.delayTime abc", ""},
+        {"FileChangeManager.delayTime", "0"},
+        {"FileChangeManager.delayTime 1 2", "Properties only takes one argument!"},
+        {"FileChangeManager.enable", "0"},
+        {"FileChangeManager.enable 1", ""},
+        {"FileChangeManager.enable", "1"},
+        {"ResourceManager.memoryLimit", "50000"},
+        {"ResourceManager.memoryLimit 2048", ""},
+        {"ResourceManager.memoryLimit", "2048"},
+        {"ResourceManager.memoryLimit   77kb", ""},
+        {"ResourceManager.memoryLimit", "77"},
+        {"ResourceManager.memoryLimit -5", ""},
+        {"ResourceManager.memoryLimit", "0"},
+        {"ResourceManager.memoryLimit 50000", ""},
+        {"ResourceManager.tempPrintPriorityList", ""},
+        {"BitStream.relativeCompressionEnabled", "1"},
+        {"BitStream.relativeCompressionEnabled 0", ""},
+        {"BitStream.relativeCompressionEnabled", "0"},
+        {"BitStream.relativeCompressionEnabled 1", ""},
+    };
+    for (const auto& [line, expected] : lines) EXPECT_EQ(run(line), expected) << line;
+    EXPECT_TRUE(changes.enable);
+    EXPECT_TRUE(BitStream::m_relativeCompressionEnabled);
+
+    fileChangeManager = nullptr;
+    EXPECT_TRUE(refused("FileChangeManager.delayTime"));
+    IResourceManager* savedResources = resourceManager;
+    resourceManager = nullptr;
+    EXPECT_TRUE(refused("ResourceManager.memoryLimit"));
+    resourceManager = savedResources;
+    fileChangeManager = savedChanges;
+}
+
+TEST(IoModule, InputDeviceAndControlMapCommands) {
+    ioModule();
+    // No device for any flags: the device commands answer 0, with or without a manager.
+    EXPECT_EQ(run("InputDevices.setAxisScale 1 2 0.5"), "0");
+    IInputDeviceManager* savedDevices = inputDeviceManager;
+    inputDeviceManager = nullptr;
+    EXPECT_EQ(run("InputDevices.setInvertAxis 1 2 1"), "0");
+    inputDeviceManager = savedDevices;
+
+    EXPECT_TRUE(refused("ControlMap.setButtonRiseTime 0.2"));
+    EXPECT_EQ(run("ControlMap.create defaultGameControlMap"), "");
+    ASSERT_NE(controlMapManager->getActive(), nullptr);
+    auto* map = static_cast<ControlMap*>(controlMapManager->getActive());
+    const char* lines[] = {
+        "ControlMap.setButtonRiseTime 0.2",
+        "ControlMap.setButtonFallTime 0.3",
+        "ControlMap.addAxisToAxisMapping 4 2 1 1",
+        "ControlMap.addButtonsToAxisMapping 3 1 17 31 1",
+        "ControlMap.addKeyAndButtonToAxisMapping 5 1 30 2 4",
+        "ControlMap.addButtonAndKeyToAxisMapping 5 2 4 1 30 1",
+        "ControlMap.addKeysToAxisMapping 3 1 17 31",
+        "ControlMap.addButtonToTriggerMapping 8 2 0 0.5",
+        "controlMap.addKeyToTriggerMapping 9 1 57 10000 1",
+        "ControlMap.addAxisToTriggerMapping 10 -1 2 3",
+    };
+    for (const char* line : lines) EXPECT_EQ(run(line), "") << line;
+    EXPECT_FLOAT_EQ(map->getButtonRiseTime(), 0.2f);
+    EXPECT_FLOAT_EQ(map->getButtonFallTime(), 0.3f);
+    const auto& mappings = map->getMappings();
+    ASSERT_EQ(mappings.size(), 8u);
+    EXPECT_EQ(mappings[0].form, ControlMapping::AxisFromAxis);
+    EXPECT_EQ(mappings[0].values, (std::vector<int>{2, 1, 1, 0}));  // the optional last argument is false
+    EXPECT_EQ(mappings[2].form, ControlMapping::AxisFromKeyAndButton);
+    EXPECT_EQ(mappings[2].values, (std::vector<int>{1, 30, 2, 4, 0}));
+    EXPECT_EQ(mappings[3].form, ControlMapping::AxisFromButtonAndKey);
+    EXPECT_EQ(mappings[6].form, ControlMapping::TriggerFromKey);
+    EXPECT_EQ(mappings[6].gameInput, 9);
+    EXPECT_FLOAT_EQ(mappings[6].time, 10000.0f);
+    EXPECT_EQ(mappings[7].form, ControlMapping::TriggerFromAxis);
+    EXPECT_EQ(mappings[7].values, (std::vector<int>{-1, 2, 3, 0}));
+
+    EXPECT_EQ(run("ControlMap.deleteControlMap defaultGameControlMap"), "");
+    EXPECT_EQ(controlMapManager->getActive(), nullptr);
+    EXPECT_TRUE(refused("ControlMap.addKeysToAxisMapping 3 1 17 31"));
+
+    IControlMapManager* savedMaps = controlMapManager;
+    controlMapManager = nullptr;
+    EXPECT_TRUE(refused("ControlMap.create x"));
+    controlMapManager = savedMaps;
+}
