@@ -188,16 +188,7 @@ bool OldConsole::bindKeyToConsoleScript(int key, const std::string& fileName) {
     return true;
 }
 
-// The line editor and its key handling are built on this class separately.
-void OldConsole::updateAsciiKey(char) { printStub("OldConsole::updateAsciiKey", __FILE__, __LINE__); }
-void OldConsole::updateGameInput(const GameInput&) { printStub("OldConsole::updateGameInput", __FILE__, __LINE__); }
-void OldConsole::updateKeyMacros(const GameInput&) { printStub("OldConsole::updateKeyMacros", __FILE__, __LINE__); }
-void OldConsole::update(char, std::string&, std::vector<std::string>&) {
-    printStub("OldConsole::update", __FILE__, __LINE__);
-}
-void OldConsole::getLines(int, std::vector<std::string>&) const {
-    printStub("OldConsole::getLines", __FILE__, __LINE__);
-}
+// The line editor and its key handling are in OldConsoleEditing.cpp.
 
 // ---- Output -------------------------------------------------------------------------------
 

@@ -90,6 +90,12 @@ public:
     int getAccess() const override { return mAccess; }
     void setCurrentLine(std::string& line) override;
 
+    // ---- Line editor ----
+    // The prompt becomes the text followed by one blank.
+    void setPrompt(const std::string& prompt);
+    // Tab: completes the first word of the input line as an object or method name.
+    void autoCompletion();
+
     // ---- Conveniences: results thrown away, all switches off ----
     void executeLine(const std::string& text);
     void executeLines(const std::list<std::string>& lines);
