@@ -29,9 +29,4 @@ void setConsoleExitCallback(void (*callback)()) {
     if (zarn::io::remoteConsole) zarn::io::remoteConsole->setExitCallBack(callback);
 }
 
-// The remote console server is not part of the program yet: it cannot be started.
-bool startRemoteConsoleServer(int, const std::string&, const std::string&) { return false; }
-void stopRemoteConsoleServer() {}
-void runRemoteConsoleServer() {}
-
 }  // namespace vosk::qv

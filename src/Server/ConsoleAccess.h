@@ -12,8 +12,5 @@ void executeConsoleLine(const std::string& line, std::string& output);
 void consoleOutput(const std::string& text);
 void setConsoleUseRelativePaths(bool on);
 void setConsoleExitCallback(void (*callback)());
-bool startRemoteConsoleServer(int port, const std::string& userName, const std::string& password);
-void stopRemoteConsoleServer();
-void runRemoteConsoleServer();
 
 }  // namespace vosk::qv

@@ -13,6 +13,7 @@
 #include "Engine/Io/System.h"
 #include "Server/ConsoleAccess.h"
 #include "Server/Setup.h"
+#include "engine/console/RemoteConsole.h"
 
 namespace vosk::qv {
 
@@ -73,7 +74,7 @@ bool Setup::mainLoop() {
     }
 
     if (mPauseRequested) toggleGamePause(mPauseValue);
-    if (mRemoteConsoleRunning) runRemoteConsoleServer();
+    if (mRemoteConsoleRunning && mRemoteConsoleServer) mRemoteConsoleServer->run();
     return !mExitRequested;
 }
 

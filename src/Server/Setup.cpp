@@ -7,6 +7,9 @@
 
 #include "Engine/Core/StringUtils.h"
 #include "Engine/Io/File.h"
+#include "engine/console/Console.h"
+#include "engine/console/RemoteConsole.h"
+#include "engine/console/RemoteConsoleServices.h"
 #include "Server/SimpleParser.h"
 
 namespace vosk::qv {
@@ -28,6 +31,10 @@ void stubLine(const char* what, const char* file, int line) {
 
 Setup::Setup()
     : mFpsHistory(200, 0.0f),
+      mConsoleRunService(std::make_unique<zarn::io::ConsoleRunServer>(zarn::io::remoteConsole, "ConsoleRun")),
+      mConsoleMessageService(
+          std::make_unique<zarn::io::ConsoleMessageServer>(zarn::io::remoteConsole, "ConsoleMessage")),
+      mConsoleInfoService(std::make_unique<zarn::io::ConsoleInfoServer>(zarn::io::remoteConsole, "ConsoleInfo")),
       mDebugLog(std::make_unique<zarn::io::File>()),
       mQvLog(std::make_unique<zarn::io::File>()) {
     mCustomGame.id = "KORRIN";

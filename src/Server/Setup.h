@@ -11,6 +11,10 @@
 
 namespace vosk::zarn::io {
 class File;
+class Server;
+class ConsoleRunServer;
+class ConsoleMessageServer;
+class ConsoleInfoServer;
 }
 
 namespace vosk::qv {
@@ -207,6 +211,11 @@ public:
     float mNameTagDistance = 75.0f;
     float mNameTagDistanceScope = 300.0f;
     bool mRemoteConsoleRunning = false;
+    std::unique_ptr<zarn::io::ConsoleRunServer> mConsoleRunService;
+    std::unique_ptr<zarn::io::ConsoleMessageServer> mConsoleMessageService;
+    std::unique_ptr<zarn::io::ConsoleInfoServer> mConsoleInfoService;
+    // Declared after its services, so that it goes first.
+    std::unique_ptr<zarn::io::Server> mRemoteConsoleServer;
 
     // World, levels and game
     bool mWorldLoaded = false;

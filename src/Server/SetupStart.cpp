@@ -7,6 +7,9 @@
 #include "Engine/Io/System.h"
 #include "Server/ConsoleAccess.h"
 #include "Server/EngineHooks.h"
+#include "Server/LogService.h"
+#include "engine/console/RemoteConsole.h"
+#include "engine/console/RemoteConsoleServices.h"
 #include "Server/ModuleTable.h"
 #include "Server/Setup.h"
 #include "Server/System.h"
@@ -125,7 +128,16 @@ bool Setup::initTime() {
 
 bool Setup::initServices(const std::string& userName, const std::string& password, int port) {
     if (mRemoteConsoleRunning) return true;
-    if (!startRemoteConsoleServer(port, userName, password)) return false;
+    mRemoteConsoleServer = std::make_unique<zarn::io::Server>(port, userName, password);
+    mRemoteConsoleServer->addService(mConsoleRunService.get());
+    mRemoteConsoleServer->addService(mConsoleMessageService.get());
+    mRemoteConsoleServer->addService(mConsoleInfoService.get());
+    mRemoteConsoleServer->addService(&logService);
+    // A port that cannot be listened on means there is no server.
+    if (!mRemoteConsoleServer->run()) {
+        mRemoteConsoleServer.reset();
+        return false;
+    }
     mRemoteConsoleRunning = true;
     zarn::streamWarning() << "initServices";
     return true;
@@ -133,7 +145,7 @@ bool Setup::initServices(const std::string& userName, const std::string& passwor
 
 bool Setup::endServices() {
     mRemoteConsoleRunning = false;
-    stopRemoteConsoleServer();
+    mRemoteConsoleServer.reset();
     return true;
 }
 

@@ -9,6 +9,7 @@
 #include "Engine/Core/Debug.h"
 #include "Engine/Io/System.h"
 #include "Server/LogService.h"
+#include "engine/console/RemoteConsole.h"
 #include "Server/Setup.h"
 #include "Server/SimpleParser.h"
 #include "Server/System.h"
@@ -241,4 +242,25 @@ TEST(SetupObject, DedicatedFramesArePacedAndPause) {
 
     dup2(savedStdin, 0);
     close(savedStdin);
+}
+
+TEST(SetupObject, RemoteConsoleServerStartsOnceWithItsFourServices) {
+    CaptureChannels capture;
+    SetupObject s;
+    ASSERT_TRUE(s.initServices("admin", "secret", 0));  // port 0: any free port
+    ASSERT_TRUE(s.mRemoteConsoleServer);
+    int port = s.mRemoteConsoleServer->getListeningPort();
+    EXPECT_GT(port, 0);
+    for (const char* name : {"ConsoleRun", "ConsoleMessage", "ConsoleInfo", "LogService"})
+        EXPECT_NE(s.mRemoteConsoleServer->getService(name), nullptr) << name;
+    EXPECT_EQ(s.mRemoteConsoleServer->getService("LogService"), &vosk::qv::logService);
+
+    // A second start keeps the first server and its port.
+    EXPECT_TRUE(s.initServices("other", "login", 0));
+    EXPECT_EQ(s.mRemoteConsoleServer->getListeningPort(), port);
+    EXPECT_NE(capture.text.str().find("\nSTREAM_WARNING: initServices"), std::string::npos);
+
+    EXPECT_TRUE(s.endServices());
+    EXPECT_FALSE(s.mRemoteConsoleRunning);
+    EXPECT_FALSE(s.mRemoteConsoleServer);
 }
