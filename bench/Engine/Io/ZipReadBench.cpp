@@ -1,0 +1,141 @@
+// Reading every entry of a large deflated ZIP (made by Debian's zip) through the archive,
+// against zlib's raw inflate called directly on the same compressed bytes held in memory.
+// Both run in the same process; the ratio is printed.
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+#include <zlib.h>
+
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "Engine/Core/ClassManager.h"
+#include "Engine/IoFile/FileModule.h"
+#include "Engine/IoFile/UnixFileSystem.h"
+#include "Engine/IoFile/ZipArchive.h"
+
+using namespace vosk::zarn;
+using namespace vosk::zarn::io;
+
+namespace {
+
+constexpr int kEntries = 48;
+constexpr uint32_t kEntrySize = 256 * 1024;
+
+struct Fixture {
+    std::string path;
+    UnixFileSystem* fs = new UnixFileSystem();
+    ZipArchiveHandler* handler = new ZipArchiveHandler();
+    std::vector<std::string> names;
+    std::vector<std::vector<uint8_t>> packed;  // each entry's deflate data
+    uint64_t totalBytes = 0;
+
+    Fixture() {
+        auto* module = new FileModule();
+        classManager->registerServer(module);
+        module->release();
+        char tmpl[] = "/tmp/korrin-zip-bench-XXXXXX";
+        std::string dir = mkdtemp(tmpl);
+        std::vector<char> data(kEntrySize);
+        uint32_t x = 1;
+        for (int e = 0; e < kEntries; ++e) {
+            for (uint32_t i = 0; i < kEntrySize; ++i) {
+                x = x * 1103515245u + 12345u;
+                data[i] = (i / 16) % 4 == 0 ? static_cast<char>(x >> 24) : static_cast<char>(i / 64 + e);
+            }
+            names.push_back("content/entry" + std::to_string(e) + ".bin");
+            std::string file = dir + "/src/" + names.back();
+            std::system(("mkdir -p " + dir + "/src/content").c_str());
+            std::ofstream(file, std::ios::binary).write(data.data(), kEntrySize);
+            totalBytes += kEntrySize;
+        }
+        path = dir + "/big.zip";
+        if (std::system(("cd " + dir + "/src && zip -q -r -6 " + path + " content").c_str()) != 0) std::abort();
+        auto* z = static_cast<ZipArchive*>(handler->open(path, fs, false));
+        for (const std::string& name : names) {
+            const ZipArchive::Entry* entry = z->findEntry(name);
+            uint32_t start = 0;
+            z->locateData(z->getArchiveStream(), *entry, start);
+            std::vector<uint8_t> bytes(entry->compressedSize());
+            z->getArchiveStream()->read(bytes.data(), static_cast<uint32_t>(bytes.size()));
+            packed.push_back(std::move(bytes));
+        }
+        z->release();
+    }
+};
+
+Fixture& fixture() {
+    static Fixture* f = new Fixture();
+    return *f;
+}
+
+uint64_t readArchive() {
+    Fixture& f = fixture();
+    auto* z = static_cast<ZipArchive*>(f.handler->open(f.path, f.fs, false));
+    uint64_t total = 0;
+    for (const std::string& name : f.names) {
+        IStream* s = z->open(name, Open, Read, 0);
+        total += s->getAvailableBytes();
+        s->release();
+    }
+    z->release();
+    return total;
+}
+
+uint64_t inflateDirect() {
+    static std::vector<uint8_t> out(kEntrySize);
+    uint64_t total = 0;
+    for (const auto& bytes : fixture().packed) {
+        z_stream z{};
+        inflateInit2(&z, -MAX_WBITS);
+        z.next_in = const_cast<Bytef*>(bytes.data());
+        z.avail_in = static_cast<uInt>(bytes.size());
+        z.next_out = out.data();
+        z.avail_out = kEntrySize;
+        inflate(&z, Z_FINISH);
+        total += z.total_out;
+        inflateEnd(&z);
+    }
+    return total;
+}
+
+void BM_ZipReadAll(benchmark::State& state) {
+    for (auto _ : state) benchmark::DoNotOptimize(readArchive());
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * fixture().totalBytes));
+}
+void BM_ZlibInflateDirect(benchmark::State& state) {
+    for (auto _ : state) benchmark::DoNotOptimize(inflateDirect());
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * fixture().totalBytes));
+}
+void BM_ZipRatio(benchmark::State& state) {
+    double archive = 0, direct = 0;
+    using clock = std::chrono::steady_clock;
+    for (auto _ : state) {
+        auto t0 = clock::now();
+        benchmark::DoNotOptimize(readArchive());
+        auto t1 = clock::now();
+        benchmark::DoNotOptimize(inflateDirect());
+        auto t2 = clock::now();
+        archive += std::chrono::duration<double>(t1 - t0).count();
+        direct += std::chrono::duration<double>(t2 - t1).count();
+    }
+    state.counters["archive/zlib"] = archive / direct;
+    std::printf("all entries (%d x %u bytes): archive %.4f s, zlib inflate %.4f s, ratio archive/zlib %.2f\n", kEntries,
+                kEntrySize, archive, direct, archive / direct);
+}
+
+BENCHMARK(BM_ZipReadAll)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ZlibInflateDirect)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ZipRatio)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    fixture();
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
