@@ -405,6 +405,28 @@ TEST_F(RemoteConsoleTest, FloodOfBadLoginsLocksOutTheAddressOnly) {
     EXPECT_EQ(ask(*good, {"Echo"}), std::vector<std::string>{"pong"});
 }
 
+TEST_F(RemoteConsoleTest, QueuedInfoLinesReachEveryIdleClientOnce) {
+    ConsoleInfoServer info(nullptr, "ConsoleInfo");
+    server->addService(&info);
+    info.setActive(true);
+    EXPECT_FALSE(info.isActive());
+    auto a = login(kUser, kPassword);
+    auto b = login(kUser, kPassword);
+    EXPECT_TRUE(info.isActive());
+    EXPECT_EQ(info.getConnectionCount(), 2);
+    pollFor(5, {a.get(), b.get()});
+    info.addMessageToSend("chat line");
+    server->run();  // one poll: both idle clients collect it
+    EXPECT_TRUE(info.getPending().empty());
+    std::vector<std::string> ba, bb;
+    ASSERT_TRUE(pump([&] { return a->parseBatch(ba) && b->parseBatch(bb); }, {a.get(), b.get()}));
+    EXPECT_EQ(ba, std::vector<std::string>{"chat line"});
+    EXPECT_EQ(bb, ba);
+    pollFor(10, {a.get(), b.get()});  // not sent again
+    EXPECT_TRUE(a->in.empty());
+    EXPECT_TRUE(b->in.empty());
+}
+
 TEST(RemoteConsoleSetup, EmptyPasswordKeepsTheServerDown) {
     std::ostringstream log;
     setChannelStream(&log);
