@@ -11,6 +11,7 @@
 #include "Engine/Core/Debug.h"
 #include "Engine/Io/FileManager.h"
 #include "Engine/IoFile/FileModule.h"
+#include "Engine/IoFile/FlatArchive.h"
 #include "Engine/IoFile/UnixFileSystem.h"
 #include "TestCommands.h"
 #include "engine/console/OldConsole.h"
@@ -184,6 +185,38 @@ TEST_F(Scripts, ScriptsThatRunThemselvesStop) {
     c.setVariable("v_count", "0");
     EXPECT_TRUE(c.include("selfinc", "", "", "", "", "", "", "", "", result));
     EXPECT_EQ(var("v_count"), std::to_string(OldConsole::MaxScriptNesting));
+}
+
+TEST_F(Scripts, ArchiveRestrictedCommandsAfterAScriptFromAnArchive) {
+    // An archive written by the project's independent test writer, mounted under "packed/".
+    write("pack/packed/arch.con", "v_result = packed\n");
+    write("plain.con", "v_result = plain\n");
+    const std::string tool = "/usr/bin/python3 " KORRIN_SOURCE_DIR "/tools/testtools/zpk.py pack ";
+    fs::create_directories(mRoot / "Archives");
+    ASSERT_EQ(std::system((tool + (mRoot / "Archives/packed.zpk").string() + " " + (mRoot / "pack").string()).c_str()), 0);
+    auto* handler = static_cast<io::IArchiveHandler*>(
+        classManager->createInstance(io::CID_FlatArchiveHandler, io::IID_IArchiveHandler, nullptr));
+    ASSERT_NE(handler, nullptr);
+    mManager->addArchiveHandler(handler);
+    ASSERT_TRUE(mManager->addArchive("Archives/", "packed.zpk"));
+    fs::remove_all(mRoot / "pack");
+
+    std::string result, r;
+    ASSERT_TRUE(c.run("packed/arch", "", "", "", "", "", "", "", "", result));
+    EXPECT_EQ(result, "packed");
+    EXPECT_TRUE(c.getScriptFromArchive());
+    EXPECT_EQ(c.handleCommand("Acc4.m", r, c_endUserAccess), 2);
+    EXPECT_EQ(r, "Unauthorised method!");
+    EXPECT_EQ(c.handleCommand("Acc4.m", r = "", c_fullAccess), 0);
+    // include does not change the mark; the next run of a plain file clears it.
+    EXPECT_TRUE(c.include("plain.con", "", "", "", "", "", "", "", "", result));
+    EXPECT_TRUE(c.getScriptFromArchive());
+    EXPECT_TRUE(c.run("plain", "", "", "", "", "", "", "", "", result));
+    EXPECT_FALSE(c.getScriptFromArchive());
+    EXPECT_EQ(c.handleCommand("Acc4.m", r = "", c_endUserAccess), 0);
+    mManager->clearArchives();
+    mManager->removeArchiveHandler(handler);
+    handler->release();
 }
 
 TEST_F(Scripts, LoopScriptOfTemplateStyleLines) {
