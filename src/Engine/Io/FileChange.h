@@ -1,5 +1,5 @@
 #pragma once
-// File-change notification: listeners for single files and the manager that watches their folders.
+// Being told when a loaded file was rewritten.
 #include <cstdint>
 #include <string>
 
@@ -13,7 +13,7 @@ inline constexpr uint32_t CID_FileChangeManager = 0x336976FF;
 
 class IFileChangeListener : public IBase {
 public:
-    // fileName is the watched file's folder, "/" and its name; flags as given to addListener.
+    // fileName: the watched file's folder, "/" and its name; flags: the word given to addListener.
     virtual void onFileChange(const std::string& fileName, uint32_t flags) = 0;
 
 protected:
@@ -35,7 +35,7 @@ protected:
     ~IFileChangeManager() = default;
 };
 
-// The IO singleton (defined with the IO module's other singletons).
+// The process-wide file change manager (set up by start-up, or by tests).
 extern IFileChangeManager* fileChangeManager;
 
 }  // namespace vosk::zarn::io

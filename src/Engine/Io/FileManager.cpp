@@ -3,10 +3,12 @@
 #include <algorithm>
 
 #include "Engine/Core/Debug.h"
+#include "Engine/Io/FileChange.h"
 
 namespace vosk::zarn::io {
 
 IFileManager* fileManager = nullptr;
+IFileChangeManager* fileChangeManager = nullptr;
 bool FileManager::mOpenArchive = false;
 
 namespace {

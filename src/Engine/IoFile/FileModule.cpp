@@ -2,6 +2,7 @@
 
 #include "Engine/Io/FileManager.h"
 #include "Engine/Io/MemStream.h"
+#include "Engine/IoFile/FileChangeManager.h"
 #include "Engine/IoFile/FlatArchive.h"
 #include "Engine/IoFile/UnixFileSystem.h"
 #include "Engine/IoFile/ZipArchive.h"
@@ -18,6 +19,7 @@ IBase* FileModule::queryInterface(uint32_t iid) const {
 
 void FileModule::getClassList(std::vector<ClassRegInfo>& classes) {
     classes.push_back({CID_FileManager, "vosk.zarn.io.FileManager.Standard", &FileManager::create});
+    classes.push_back({CID_FileChangeManager, "vosk.zarn.io.FileChangeManager.Standard", &FileChangeManager::create});
     classes.push_back({CID_UnixFileSystem, "vosk.zarn.io.FileSystem.Unix", &UnixFileSystem::create});
     classes.push_back({CID_ZipArchiveHandler, "vosk.zarn.io.ArchiveHandler.ZIP", &ZipArchiveHandler::create});
     classes.push_back({CID_FlatArchiveHandler, "vosk.zarn.io.ArchiveHandler.Flat", &FlatArchiveHandler::create});
