@@ -10,6 +10,7 @@
 #include "engine/console/Console.h"
 #include "engine/console/RemoteConsole.h"
 #include "engine/console/RemoteConsoleServices.h"
+#include "Server/ConsoleAccess.h"
 #include "Server/SimpleParser.h"
 
 namespace vosk::qv {
@@ -181,6 +182,11 @@ bool Setup::handleCommandLine(const std::string& commandLine) {
         mNewCampaign = newCampaign;
     }
     return false;
+}
+
+bool Setup::loadCommandLine() {
+    if (!mCommandLine.empty()) runScript(mCommandLine);
+    return true;
 }
 
 void Setup::resetRestartState() {
