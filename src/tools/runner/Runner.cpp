@@ -6,6 +6,7 @@
 #include <string>
 
 #include "Engine/Core/ClassManager.h"
+#include "Engine/Core/CoreModule.h"
 #include "Engine/Core/Profiler.h"
 #include "Engine/Io/FileManager.h"
 #include "Engine/IoFile/FileModule.h"
@@ -15,12 +16,14 @@
 
 int main() {
     using namespace vosk::zarn;
-    // The file classes, the file manager on the local disk, the profiler (switched off, as the
-    // core module creates it) and the "Console" and "Utils" commands (as the IO module registers
-    // them in its init).
+    // The core module (its commands, the allocator's size classes and the profiler), the file
+    // classes, the file manager on the local disk and the "Console" and "Utils" commands (as the
+    // IO module registers them in its init).
+    auto* coreModule = new Module();
     auto* fileModule = static_cast<IModule*>(io::FileModule::create(IID_IModule, nullptr));
+    classManager->registerServer(coreModule);
     classManager->registerServer(fileModule);
-    profiler = new Profiler(false);
+    coreModule->init();
     io::registerConsoleAndUtilsCommands();
     fileModule->init();
     io::fileManager =
@@ -43,7 +46,6 @@ int main() {
     if (io::fileManager != nullptr) io::fileManager->release();
     io::fileManager = nullptr;
     fileModule->close();
-    delete profiler;
-    profiler = nullptr;
+    coreModule->close();
     return 0;
 }

@@ -1,0 +1,58 @@
+// The core commands through the runner process, as lines of the server's standard input.
+#include <gtest/gtest.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#ifdef KORRIN_RUNNER
+
+namespace {
+
+// The output of the runner for `input`, started in `folder`, from the first line's report on.
+std::string runRunner(const std::string& input, const std::string& folder) {
+    std::string inputPath = folder + "/input.txt";
+    std::ofstream(inputPath) << input;
+    std::string command = "cd '" + folder + "' && '" KORRIN_RUNNER "' < input.txt";
+    FILE* pipe = popen(command.c_str(), "r");
+    std::string out;
+    if (pipe != nullptr) {
+        char buffer[4096];
+        size_t n;
+        while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) out.append(buffer, n);
+        pclose(pipe);
+    }
+    std::filesystem::remove(inputPath);
+    return out;
+}
+
+std::string readFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+TEST(CoreCommandsInRunner, ReportAllocationsTimersAndNumberedProfileFiles) {
+    char pattern[] = "/tmp/korrin-core-runner-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    const std::string folder = pattern;
+    std::ofstream(folder + "/Profile01.txt") << "taken";
+
+    std::string out = runRunner(
+        "Memory.listAllocations\nConsoleProfiler.startTimer x\nprofiler.reportFile\nprofiler.reportFile\n", folder);
+    EXPECT_NE(out.find("\nNo allocations.\n\n512\n\n1\n\n1\n"), std::string::npos) << out;
+    EXPECT_EQ(readFile(folder + "/Profile01.txt"), "taken");
+    EXPECT_EQ(readFile(folder + "/Profile02.txt"), "No profiling data available\n\n\n");
+    EXPECT_EQ(readFile(folder + "/Profile03.txt"), "No profiling data available\n\n\n");
+    EXPECT_FALSE(std::filesystem::exists(folder + "/Profile04.txt"));
+    std::filesystem::remove_all(folder);
+}
+
+}  // namespace
+
+#endif
