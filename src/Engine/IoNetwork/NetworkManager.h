@@ -1,0 +1,163 @@
+#pragma once
+// The registry of everything replicated between server and clients: 16-bit network ids,
+// descriptors of networkable parts, state masks and baselines.
+#include <cstddef>
+#include <cstdint>
+#include <map>
+#include <vector>
+
+namespace vosk::zarn {
+class IMemoryPool;
+}
+namespace vosk::zarn::world {
+class IObject;
+}
+namespace vosk::qv {
+class QVPlayer;
+}
+
+namespace vosk::zarn::io {
+
+class BitStream;
+class INetworkable;
+
+inline constexpr uint32_t CID_NetworkManager = 0x4ADDB7FE;
+inline constexpr uint32_t IID_INetworkManager = 0x426FD3FE;
+
+enum PredictionMode { PMNone = 0, PMLinear = 1, PMCubic = 2, PMUsePhysics = 3 };
+
+// Networkable components that share one piece of replicated state; the first one writes it and
+// every one reads the same bits.
+struct UniqueNetProperty {
+    std::vector<INetworkable*> components;
+};
+
+class NetworkableDescriptor {
+public:
+    int mPcoId = -1;
+    uint16_t mId = 0;
+    std::vector<UniqueNetProperty> mProperties;
+    bool mIsRoot = false;
+    uint32_t mMinimumBitSize = 0;
+};
+
+// One change mask per property of a descriptor (at most 12) and the number in use. Taken from a
+// pool of 52-byte blocks prepared by the network module.
+struct NetworkableStateMask {
+    static constexpr int kMaxMasks = 12;
+    uint32_t masks[kMaxMasks] = {};
+    int32_t count = 0;
+
+    static void initMemory();
+    static void* operator new(size_t size);
+    static void operator delete(void* p);
+};
+static_assert(sizeof(NetworkableStateMask) == 52, "state masks are 52-byte blocks");
+
+// A component's baseline state and its fill counter in 2-byte units.
+struct BaseLineData {
+    unsigned char data[1024] = {};
+    uint16_t fill = 0;
+};
+
+class NetworkManager {
+public:
+    struct OBJECTINFO {
+        uint32_t templateClassId = 0;
+        vosk::zarn::world::IObject* object = nullptr;
+    };
+    struct DescDescriptor {
+        std::vector<std::vector<size_t>> groups;  // indices into the hierarchy's parts
+    };
+    struct ObjectDescriptor {
+        std::vector<DescDescriptor> descriptors;
+    };
+    using IdMap = std::map<uint16_t, NetworkableDescriptor*>;
+
+    NetworkManager() = default;
+    // Deletes the descriptors still registered (the process-wide manager is never destroyed).
+    virtual ~NetworkManager();
+
+    virtual void clear();
+    virtual void regressNetworkableIds();
+    virtual uint16_t addPlayerNetworkable(vosk::qv::QVPlayer* player);
+    virtual uint16_t addObject(vosk::zarn::world::IObject* object);
+    virtual uint16_t addObject(vosk::zarn::world::IObject* object, uint16_t id);
+    virtual uint16_t addNetworkable(INetworkable* networkable);
+    virtual uint16_t addNetworkable(INetworkable* networkable, uint16_t id);
+    virtual void removeObject(uint16_t id);
+    virtual vosk::zarn::world::IObject* getObject(uint16_t id);
+    virtual NetworkableDescriptor* getDescriptor(uint16_t id);
+    virtual bool getNetUpdate(BitStream& stream, uint16_t id, const uint32_t* masks, int mode, bool ghosted);
+    virtual bool getNetUpdate(BitStream& stream, NetworkableDescriptor* descriptor, const uint32_t* masks, int mode,
+                              bool ghosted);
+    virtual bool setNetUpdate(BitStream& stream, NetworkableDescriptor* descriptor, float time, bool flag);
+    virtual bool setNetUpdate(BitStream& stream, uint16_t id, float time, bool flag);
+    virtual bool getBaseLine(BaseLineData& baseline, uint16_t id);
+    virtual bool getBaseLine(BaseLineData& baseline, NetworkableDescriptor* descriptor);
+    virtual bool getNetUpdateDelta(BitStream& stream, NetworkableDescriptor* descriptor, BaseLineData& baseline,
+                                   const uint32_t* masks, int mode, bool ghosted);
+    virtual bool getNetUpdateDelta(BitStream& stream, uint16_t id, BaseLineData& baseline, const uint32_t* masks,
+                                   int mode, bool ghosted);
+    virtual bool setNetUpdateDelta(BitStream& stream, NetworkableDescriptor* descriptor, BaseLineData& baseline,
+                                   float time, bool flag);
+    virtual bool setNetUpdateDelta(BitStream& stream, uint16_t id, BaseLineData& baseline, float time, bool flag);
+    virtual bool updateStateMask(const NetworkableDescriptor* descriptor, NetworkableStateMask* mask);
+    virtual std::map<uint16_t, vosk::zarn::world::IObject*>& getObjectMap() { return mObjectMap; }
+    virtual IdMap& getDescriptorMap() { return mDescriptorMap; }
+    virtual IdMap& getScopableDescriptors() { return mScopableDescriptors; }
+    virtual IdMap& getStaticDescriptors() { return mStaticDescriptors; }
+    virtual std::map<int, bool>& getPreCacheMap() { return mPreCacheMap; }
+    virtual uint16_t analyseObject(vosk::zarn::world::IObject* object, uint16_t id);
+    virtual void addDescriptor(NetworkableDescriptor* descriptor, uint16_t id);
+
+    uint16_t assignId(uint16_t wanted);
+    void releaseId() {}
+    void removeDescriptors(vosk::zarn::world::IObject* object);
+    static void getAllPlayerControlObjects(vosk::zarn::world::IObject* object,
+                                           std::vector<vosk::zarn::world::IObject*>& out);
+    static void _analyseObject(vosk::zarn::world::IObject* object, std::vector<OBJECTINFO>& parts);
+    static bool compareProperties(const OBJECTINFO& a, const OBJECTINFO& b);
+
+    uint32_t getInterpolationTime() const { return mInterpolationTime; }
+    void setInterpolationTime(uint32_t ms) { mInterpolationTime = ms; }
+    uint32_t getExtrapolationTime() const { return mExtrapolationTime; }
+    void setExtrapolationTime(uint32_t ms) { mExtrapolationTime = ms; }
+    PredictionMode getGlobalPredictionMode() const { return mGlobalPredictionMode; }
+    void setGlobalPredictionMode(PredictionMode mode) { mGlobalPredictionMode = mode; }
+    bool getUseSpecialSoldierPredict() const { return mUseSpecialSoldierPredict; }
+    void setUseSpecialSoldierPredict(bool on) { mUseSpecialSoldierPredict = on; }
+    bool getDumpNetworkDebugStats() const { return mDumpNetworkDebugStats; }
+    void setDumpNetworkDebugStats(bool on) { mDumpNetworkDebugStats = on; }
+    uint16_t getNextId() const { return mNextId; }
+    const std::map<int, ObjectDescriptor>& getObjectDescriptors() const { return mObjectDescriptors; }
+
+    static void addScopableGhost(NetworkableDescriptor* descriptor);
+    static void addStaticGhost(NetworkableDescriptor* descriptor);
+    static void removeGhost(NetworkableDescriptor* descriptor);
+
+    bool mUseSpecialSoldierPredict = false;
+    bool mDumpNetworkDebugStats = false;
+
+private:
+    bool writeState(BitStream& stream, NetworkableDescriptor* descriptor, BaseLineData* baseline,
+                    const uint32_t* masks, int mode, bool ghosted);
+    bool readState(BitStream& stream, NetworkableDescriptor* descriptor, BaseLineData* baseline, float time,
+                   bool flag);
+
+    std::map<uint16_t, vosk::zarn::world::IObject*> mObjectMap;
+    uint16_t mNextId = 513;
+    IdMap mDescriptorMap;
+    IdMap mStaticDescriptors;
+    IdMap mScopableDescriptors;
+    std::map<int, bool> mPreCacheMap;
+    uint32_t mInterpolationTime = 100;
+    uint32_t mExtrapolationTime = 1200;
+    PredictionMode mGlobalPredictionMode = PMLinear;
+    std::map<int, ObjectDescriptor> mObjectDescriptors;
+};
+
+// The one network manager, created by start-up's multiplayer initialisation.
+extern NetworkManager* networkManager;
+
+}  // namespace vosk::zarn::io

@@ -1,0 +1,42 @@
+#pragma once
+// World objects: what the network manager needs of them so far. The composite links (first
+// child, next sibling, parent) are part of the object interface here.
+#include <cstdint>
+
+#include "Engine/Core/IBase.h"
+
+namespace vosk::zarn::io {
+class INetworkable;
+}
+
+namespace vosk::zarn::world {
+
+class IObjectTemplate;
+
+inline constexpr uint32_t IID_IObject = 50040;
+inline constexpr uint32_t IID_IPlayerObject = 50040;
+inline constexpr uint32_t IID_IPlayerControlObject = 50373;
+
+class IObject : public vosk::zarn::IBase {
+public:
+    virtual IObjectTemplate* getTemplate() const = 0;
+    // The networkable component the template attached, or null.
+    virtual vosk::zarn::io::INetworkable* getNetworkable() const = 0;
+    virtual IObject* getChild() const = 0;
+    virtual IObject* getNextSibling() const = 0;
+    virtual IObject* getParent() const = 0;
+
+protected:
+    ~IObject() = default;
+};
+
+// Player objects answer the same interface id as objects.
+using IPlayerObject = IObject;
+
+// The topmost parent; the object itself when it has none.
+inline const IObject* getRootParent(const IObject* object) {
+    while (object != nullptr && object->getParent() != nullptr) object = object->getParent();
+    return object;
+}
+
+}  // namespace vosk::zarn::world

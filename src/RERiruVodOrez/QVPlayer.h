@@ -1,0 +1,29 @@
+#pragma once
+// The player record and the global game object: what the network manager needs so far.
+#include <cstdint>
+
+#include "Engine/Core/IBase.h"
+
+namespace vosk::qv {
+
+inline constexpr uint32_t IID_IGame = 120000;
+
+// A player slot; answers IID_INetworkable with its networkable component.
+class QVPlayer : public vosk::zarn::IBase {
+public:
+    virtual int getId() const = 0;
+
+protected:
+    ~QVPlayer() = default;
+};
+
+// The game (base game or game server); answers IID_IGameServer on a server.
+class IGame : public vosk::zarn::IBase {
+protected:
+    ~IGame() = default;
+};
+
+// The global game object; null until the game layer creates it.
+inline IGame* game = nullptr;
+
+}  // namespace vosk::qv
