@@ -1,4 +1,5 @@
-// Arbitrary text executed line by line on a console with a few commands registered.
+// Arbitrary text executed line by line on a console with a few commands and the "Console" and
+// "Utils" commands registered.
 #include <strings.h>
 
 #include <cstddef>
@@ -8,6 +9,7 @@
 
 #include "Engine/Core/Debug.h"
 #include "engine/console/ConsoleBinding.h"
+#include "engine/console/ConsoleCommands.h"
 #include "engine/console/OldConsole.h"
 
 using namespace vosk::zarn;
@@ -38,6 +40,7 @@ bool containsNoCase(const std::string& text, const char* word) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static bool setUp = [] {
         mainConsoleObjects.registerConsoleObjects(gList);
+        io::registerConsoleAndUtilsCommands();
         static std::ostringstream sink;
         setChannelStream(&sink);
         return true;
