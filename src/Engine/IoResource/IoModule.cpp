@@ -15,7 +15,6 @@
 
 namespace vosk::zarn::io {
 
-IFileChangeManager* fileChangeManager = nullptr;
 IResourceManager* resourceManager = nullptr;
 ICacheManager* cacheManager = nullptr;
 IAsyncMultiStreamer* asyncMultiStreamer = nullptr;
