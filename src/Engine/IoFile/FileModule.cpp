@@ -4,6 +4,7 @@
 #include "Engine/Io/MemStream.h"
 #include "Engine/IoFile/FileChangeManager.h"
 #include "Engine/IoFile/FlatArchive.h"
+#include "Engine/IoFile/RemoteFileSystem.h"
 #include "Engine/IoFile/UnixFileSystem.h"
 #include "Engine/IoFile/ZipArchive.h"
 
@@ -26,6 +27,7 @@ void FileModule::getClassList(std::vector<ClassRegInfo>& classes) {
     classes.push_back({CID_MemStream, "vosk.zarn.io.Stream.Memory", &MemStream::create});
     classes.push_back({CID_BufferedStream, "vosk.zarn.io.Stream.Buffered", &BufferedStream::create});
     classes.push_back({CID_AsyncMultiStreamer, "vosk.zarn.io.AsyncMultiStreamer.Standard", &AsyncMultiStreamer::create});
+    classes.push_back({CID_RemoteFileSystem, "vosk.zarn.io.FileSystem.Remote", &RemoteFileSystem::create});
 }
 
 }  // namespace vosk::zarn::io
