@@ -9,7 +9,7 @@
 #include "Engine/IoResource/CacheManager.h"
 #include "Engine/IoResource/ResourceManager.h"
 #include "engine/console/Console.h"
-#include "engine/console/ConsoleBinding.h"
+#include "engine/console/ConsoleCommands.h"
 #include "engine/console/ConsoleObjects.h"
 #include "engine/world-networkable/NetworkableInfoManager.h"
 
@@ -64,10 +64,8 @@ void Module::getSingletonList(std::vector<SingletonRegInfo>& singletons) {
 namespace {
 
 void addTextConstant(const char* name, const char* value) { addConstantToAllConsoles(name, value); }
-void addUIntConstant(const char* name, unsigned int value) { addConstantToAllConsoles(name, std::to_string(value)); }
-void addFloatConstant(const char* name, float value) {
-    addConstantToAllConsoles(name, ConsoleType<float>::format(value));
-}
+void addUIntConstant(const char* name, unsigned int value) { addConstantHelper(name, value); }
+void addFloatConstant(const char* name, float value) { addConstantFloatHelper(name, value); }
 
 // Game-input actions by number; 23 has no name.
 const char* const gameInputNames[] = {
@@ -128,6 +126,8 @@ void addConstants() {
 }  // namespace
 
 bool Module::init() {
+    // "Console" and "Utils" first, then the unit's other objects.
+    registerConsoleAndUtilsCommands();
     mainConsoleObjects.registerConsoleObjects(ioCommandList());
     mainConsoleObjects.registerTypeConversion("std::string", "string");
     System::resetExactTime();
@@ -136,6 +136,8 @@ bool Module::init() {
 }
 
 bool Module::close() {
+    mainConsoleObjects.unregisterConsoleObjects(getConsoleCommandList());
+    mainConsoleObjects.unregisterConsoleObjects(getUtilsCommandList());
     mainConsoleObjects.unregisterConsoleObjects(ioCommandList());
     return true;
 }

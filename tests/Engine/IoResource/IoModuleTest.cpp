@@ -249,10 +249,12 @@ TEST(IoModule, RegistersEachCommandWithItsSignature) {
         EXPECT_FALSE(b->hasRange());
         EXPECT_FALSE(b->hasReturnValue());
     }
-    // All of them reached the registry, after the groups before them.
-    const auto& all = mainConsoleObjects.getConsoleObjects();
-    EXPECT_NE(std::find(all.begin(), all.end(), registered.front()), all.end());
-    EXPECT_NE(std::find(all.begin(), all.end(), registered.back()), all.end());
+    // The registry has "Console", then "Utils", then these, each object's commands together.
+    std::vector<std::string> objects;
+    for (ConsoleObject* b : mainConsoleObjects.getConsoleObjects())
+        if (objects.empty() || objects.back() != b->getObjectName()) objects.push_back(b->getObjectName());
+    EXPECT_EQ(objects, (std::vector<std::string>{"Console", "Utils", "InputDevices", "controlMap", "fileManager",
+                                                 "fileChangeManager", "resourceManager", "BitStream"}));
 }
 
 TEST(IoModule, FileManagerCommands) {
@@ -293,6 +295,9 @@ TEST(IoModule, FileManagerCommands) {
 
 TEST(IoModule, SettingsCommandsReadAndSetThroughTheSingletons) {
     ioModule();
+    // The real manager's settings at start.
+    EXPECT_EQ(run("FileChangeManager.delayTime"), "0.1");
+    EXPECT_EQ(run("FileChangeManager.enable"), "0");
     IFileChangeManager* savedChanges = fileChangeManager;
     SettingsOnlyFileChangeManager changes;
     fileChangeManager = &changes;
