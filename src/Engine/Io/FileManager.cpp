@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "Engine/Core/Debug.h"
+#include "Engine/Core/LoadStat.h"
 #include "Engine/Io/FileChange.h"
 
 namespace vosk::zarn::io {
@@ -79,6 +80,7 @@ IStream* FileManager::open(const std::string& name, FileMode mode, FileAccess ac
         Debug::constdebug(DTAssert, kSource, 35, "m_baseSystem != __null");
         return nullptr;
     }
+    if (loadStat) loadStat->setCurrentFile(name);
     IStream* stream = m_baseSystem->open(name, mode, access, flags);
     if (mode != Open || stream != nullptr) return stream;
     if (const ArchiveList* archives = findArchives(name)) {
@@ -99,6 +101,10 @@ bool FileManager::fileExists(const std::string& name) {
         Debug::constdebug(DTAssert, kSource, 94, "m_baseSystem != __null");
         return false;
     }
+    if (loadStat) {
+        loadStat->setCurrentFile(name);
+        ++loadStat->mFileQueries;
+    }
     if (m_baseSystem->fileExists(name)) return true;
     if (const ArchiveList* archives = findArchives(name)) {
         for (IArchive* archive : *archives)
@@ -108,6 +114,7 @@ bool FileManager::fileExists(const std::string& name) {
 }
 
 bool FileManager::getFileInfo(const std::string& name, FileInfo& info) {
+    if (loadStat) loadStat->setCurrentFile(name);
     if (m_baseSystem == nullptr) return false;
     if (m_baseSystem->getFileInfo(name, info)) return true;
     if (const ArchiveList* archives = findArchives(name)) {
@@ -124,8 +131,9 @@ bool FileManager::getFileInfo(const std::string& name, FileInfo& info) {
 int FileManager::findFiles(const std::string& folderIn, bool recursive, std::list<FileInfo>& out) {
     if (folderIn.empty()) return 0;
     out.clear();
-    if (m_baseSystem == nullptr) return 0;
     std::string folder = getFixPath(folderIn, '/');
+    if (loadStat) ++loadStat->mFileQueries;
+    if (m_baseSystem == nullptr) return 0;
     m_baseSystem->findFiles(folder, recursive, out);
 
     std::string normal = normalisePath(folder);

@@ -13,6 +13,8 @@
 
 #include "Engine/Core/ClassManager.h"
 #include "Engine/Core/Debug.h"
+#include "Engine/Core/LoadStat.h"
+#include "Engine/Core/Profiler.h"
 #include "Engine/Core/StringUtils.h"
 #include "Engine/Io/MemStream.h"
 
@@ -142,7 +144,10 @@ IStream* UnixFileSystem::open(const std::string& name, FileMode mode, FileAccess
     return static_cast<INonlinearStream*>(stream);
 }
 
-bool UnixFileSystem::fileExists(const std::string& name) { return exists(fixFileName(name)); }
+bool UnixFileSystem::fileExists(const std::string& name) {
+    if (loadStat) loadStat->setCurrentFile(name);
+    return exists(fixFileName(name));
+}
 
 bool UnixFileSystem::deleteFile(const std::string& name) { return unlink(fixFileName(name).c_str()) == 0; }
 
@@ -290,9 +295,32 @@ IBase* UnixFileStream::queryInterface(uint32_t iid) const {
     return nullptr;
 }
 
+namespace {
+// Times a file open while profiling is on.
+class OpenTimer {
+public:
+    OpenTimer() : mTimed(profiler != nullptr && profiler->isEnabled()) {
+        if (mTimed) profiler->startTimer(sTimer, "UnixFileSystem_open");
+    }
+    ~OpenTimer() {
+        if (mTimed && profiler != nullptr) profiler->stopTimer(sTimer);
+    }
+
+private:
+    static unsigned int sTimer;
+    bool mTimed;
+};
+unsigned int OpenTimer::sTimer = Profiler::NoTimer;
+}  // namespace
+
 bool UnixFileStream::open(const std::string& name, FileMode mode, FileAccess access, uint32_t flags) {
+    OpenTimer timer;
     close();
     mFileName = UnixFileSystem::fixFileName(name);
+    if (loadStat) {
+        ++loadStat->mFilesOpened;
+        loadStat->setCurrentFile(mFileName);
+    }
     mAccess = access;
     mFlags = flags;
     int oflags;
@@ -332,7 +360,12 @@ uint32_t UnixFileStream::read(void* buffer, uint32_t size) {
     }
     if (mAccess == Write) return 0;
     ssize_t n = ::read(mDescriptor, buffer, size);
-    return n > 0 ? static_cast<uint32_t>(n) : 0;
+    if (n <= 0) return 0;
+    if (loadStat) {
+        loadStat->mBytesRead += static_cast<uint32_t>(n);
+        if (loadStat->mLoadCallback) loadStat->mLoadCallback();
+    }
+    return static_cast<uint32_t>(n);
 }
 
 uint32_t UnixFileStream::write(const void* buffer, uint32_t size) {
