@@ -4,6 +4,7 @@
 #include "Engine/Core/Locale.h"
 #include "Engine/GeomCollision/TerrainBase.h"
 #include "Engine/IoNetwork/ISocket.h"
+#include "Engine/IoNetwork/NetworkManager.h"
 #include "Engine/Rend/NullRenderer.h"
 #include "Engine/WorldObjTemplBase/SimpleObject.h"
 
@@ -27,8 +28,10 @@ void releaseWorldTemplates() {
 void setWorldManagerClasses(unsigned, unsigned, unsigned) {}
 
 bool createNetworkManager() {
+    delete zarn::io::networkManager;
+    zarn::io::networkManager = new zarn::io::NetworkManager();
     zarn::io::setSocketManager();
-    return zarn::io::socketManager != nullptr;
+    return zarn::io::networkManager != nullptr && zarn::io::socketManager != nullptr;
 }
 
 int languageIdOfName(const std::string& name) {

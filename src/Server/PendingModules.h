@@ -1,8 +1,6 @@
 #pragma once
 // Modules whose folders are being built right now; each moves to its own folder.
 #include "Engine/Core/IBase.h"
-#include "Engine/IoResource/IoModule.h"
-#include "Engine/Io/FileManager.h"
 
 namespace vosk::zarn {
 class Module : public IModule, public RefCounted {
@@ -18,20 +16,3 @@ public:
     bool close() override { return true; }
 };
 }  // namespace vosk::zarn
-
-namespace vosk::zarn::io {
-class NetworkModule : public IModule, public RefCounted {
-public:
-    VOSK_IMPLEMENT_REFCOUNT
-    IBase* queryInterface(uint32_t iid) const override {
-        if (iid == IID_IBase || iid == IID_IModule || iid == IID_IClassServer) return const_cast<NetworkModule*>(this);
-        return nullptr;
-    }
-    void getClassList(std::vector<ClassRegInfo>&) override {}
-    void getSingletonList(std::vector<SingletonRegInfo>&) override {}
-    bool init() override { return true; }
-    bool close() override { return true; }
-};
-}  // namespace vosk::zarn::io
-
-
