@@ -27,9 +27,7 @@ constexpr std::array<char16_t, 256> identityTable() {
 
 constinit std::array<char16_t, 256> Locale::sAsciiToUnicodeLookupTable = identityTable();
 
-Locale locale;
-
-Locale::Locale() : mLocaleId(LOCALE_NONE) {}
+constinit Locale locale;
 
 Locale::~Locale() {
     removeAllLexicon();

@@ -26,7 +26,9 @@ inline constexpr int LocaleLanguageCount = 9;
 
 class Locale {
 public:
-    Locale();
+    // Constant-initialised, so the global locale is usable during the static initialisation of
+    // other files.
+    constexpr Locale() : mLocaleId(LOCALE_NONE) {}
     ~Locale();
     Locale(const Locale&) = delete;
     Locale& operator=(const Locale&) = delete;
