@@ -20,26 +20,8 @@ bool addConstantToAllConsoles(const std::string& name, const std::string& value)
     return remoteConsole->addConstant(name, value);
 }
 
-OldConsole::OldConsole() = default;
+OldConsole::OldConsole() : ScriptInterpreter(true) {}
 OldConsole::~OldConsole() = default;
-
-// ---- Levels -------------------------------------------------------------------------------
-
-bool OldConsole::incDepth() {
-    if (mDepth >= LevelCount - 1) return false;
-    ++mDepth;
-    mLevels[mDepth].reset();
-    mCurrentLevel = &mLevels[mDepth];
-    return true;
-}
-
-bool OldConsole::decDepth() {
-    if (mDepth <= 0) return false;
-    mCurrentLevel->reset();
-    --mDepth;
-    mCurrentLevel = &mLevels[mDepth];
-    return true;
-}
 
 // ---- Variables and constants --------------------------------------------------------------
 
@@ -50,119 +32,11 @@ bool OldConsole::addVariable(const std::string& name, const std::string& value) 
 }
 
 bool OldConsole::addConstant(const std::string& name, const std::string& value) {
-    return mCurrentLevel->mConstants.insert({name, value}).second;
-}
-
-bool OldConsole::setVariable(const std::string& name, const std::string& value) {
-    for (int d = mDepth; d >= 0; --d) {
-        auto it = mLevels[d].mVariables.find(name);
-        if (it != mLevels[d].mVariables.end()) {
-            it->second = value;
-            return true;
-        }
-    }
-    return false;
-}
-
-bool OldConsole::exchangeVariable(const std::string& name, std::string& out) const {
-    for (int d = mDepth; d >= 0; --d) {
-        auto it = mLevels[d].mVariables.find(name);
-        if (it != mLevels[d].mVariables.end()) {
-            out = it->second;
-            return true;
-        }
-    }
-    return false;
-}
-
-bool OldConsole::exchangeConstant(const std::string& name, std::string& out) const {
-    for (int d = mDepth; d >= 0; --d) {
-        auto it = mLevels[d].mConstants.find(name);
-        if (it != mLevels[d].mConstants.end()) {
-            out = it->second;
-            return true;
-        }
-    }
-    return false;
-}
-
-bool OldConsole::exchangeVarsAndConsts(const std::string& word, std::string& out, std::string& error) const {
-    if (strncasecmp(word.c_str(), "v_", 2) == 0) {
-        if (exchangeVariable(word, out)) return true;
-        error = "Unknown variable " + word + "!";
-        return false;
-    }
-    if (strncasecmp(word.c_str(), "c_", 2) == 0) {
-        if (exchangeConstant(word, out)) return true;
-        error = "Unknown constant " + word + "!";
-        return false;
-    }
-    out = word;
-    exchangeConstant(word, out);
-    return true;
-}
-
-std::string OldConsole::listTable(bool variables, const std::string& prefix) const {
-    std::string text;
-    for (int d = 0; d <= mDepth; ++d) {
-        const Level::Table& table = variables ? mLevels[d].mVariables : mLevels[d].mConstants;
-        for (const auto& [name, value] : table) {
-            if (strncasecmp(name.c_str(), prefix.c_str(), prefix.size()) != 0) continue;
-            text += name;
-            text += ' ';
-            text += value;
-            if (d > 0) text += " (" + std::to_string(d) + ")";
-            text += '\n';
-        }
-    }
-    return text;
+    return ScriptInterpreter::addConstant(name, value);
 }
 
 std::string OldConsole::listVariables(const std::string& prefix) { return listTable(true, prefix); }
 std::string OldConsole::listConstants(const std::string& prefix) { return listTable(false, prefix); }
-
-int OldConsole::getArgs(std::istringstream& in, std::string* args, std::string* rawArgs, int maxArgs,
-                        std::string& error, int firstSubstituted) const {
-    int i = 0;
-    if (maxArgs < 1) return 0;
-    for (;;) {
-        int c = in.peek();
-        while (c != EOF && std::isspace(static_cast<unsigned char>(c))) {
-            in.get();
-            c = in.peek();
-        }
-        if (c == EOF) return i;
-        if (c == '"') {
-            in.get();
-            bool closed = false;
-            for (c = in.get(); c != EOF; c = in.get()) {
-                if (c == '"') {
-                    closed = true;
-                    break;
-                }
-                rawArgs[i] += static_cast<char>(c);
-            }
-            if (!closed) {
-                error = "no closing '\"'!";
-                return -1;
-            }
-            args[i] = rawArgs[i];
-            if (i < firstSubstituted) {
-                error = "'\"' not allowed in arg " + std::to_string(i) + "!";
-                return -1;
-            }
-        } else {
-            while (c != EOF && !std::isspace(static_cast<unsigned char>(c))) {
-                rawArgs[i] += static_cast<char>(in.get());
-                c = in.peek();
-            }
-            args[i] = rawArgs[i];
-            if (i >= firstSubstituted && !exchangeVarsAndConsts(rawArgs[i], args[i], error)) return -1;
-        }
-        ++i;
-        if (i >= maxArgs) return i;
-    }
-}
 
 // ---- Settings -----------------------------------------------------------------------------
 

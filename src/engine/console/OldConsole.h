@@ -11,39 +11,15 @@
 #include "engine/console/Console.h"
 #include "engine/console/ConsoleObject.h"
 #include "engine/console/ConsoleObjects.h"
+#include "engine/console/ScriptInterpreter.h"
 
 namespace vosk::zarn::io {
 
-class OldConsole : public Console {
+class OldConsole : public Console, public ScriptInterpreter {
 public:
-    static constexpr int LevelCount = 10;
     static constexpr int MaxLineLength = 1022;   // longest script line executed
     static constexpr int MaxInputLine = 255;     // longest line being typed
-    static constexpr int MaxArgs = 13;           // words read after the first word of a line
     static constexpr int MaxScriptNesting = 32;  // run/include calls active at once
-
-    struct Level {
-        using Table = std::map<std::string, std::string, NoCaseStringCompare>;
-        Table mVariables;
-        Table mConstants;
-        bool mRecordingWhile = false;
-        std::list<std::string> mWhileLines;
-        int mWhileNesting = 0;
-        std::string mWhileFirst;
-        std::string mWhileOperator;
-        std::string mWhileSecond;
-        int mRemDepth = 0;
-        int mNoExecutionDepth = 0;
-        int mSkippedIfNesting = 0;
-        bool mBranchActive = false;
-        bool mBranchTaken = false;
-        bool mInIf = false;
-        bool mElseSeen = false;
-        bool mReturned = false;
-
-        ~Level() = default;
-        void reset() { *this = Level(); }
-    };
 
     OldConsole();
     ~OldConsole() override;
@@ -110,24 +86,6 @@ public:
     // One line: returns the status (LineStatus) and sets the value, echo text or message.
     int handleCommand(const std::string& line, std::string& result, AccessType access);
 
-    // ---- Levels ----
-    bool incDepth();
-    bool decDepth();
-    int getDepth() const { return mDepth; }
-    const Level& getLevel(int depth) const { return mLevels[depth]; }
-
-    // ---- Variables and constants ----
-    bool setVariable(const std::string& name, const std::string& value);
-    bool exchangeVariable(const std::string& name, std::string& out) const;
-    bool exchangeConstant(const std::string& name, std::string& out) const;
-    bool exchangeVarsAndConsts(const std::string& word, std::string& out, std::string& error) const;
-    // Splits the words after the first into args (substituted) and rawArgs (as written); returns
-    // the count or -1 with a message.
-    int getArgs(std::istringstream& in, std::string* args, std::string* rawArgs, int maxArgs, std::string& error,
-                int firstSubstituted) const;
-    bool calcBooleanExpr(const std::string& first, const std::string& op, const std::string& second, bool& value,
-                         std::string& error) const;
-
     // ---- Aliases ----
     int addAlias(std::string& name, std::string& expansion, std::string& result);
 
@@ -144,11 +102,12 @@ public:
     void clearHistory() { mHistory.clear(); mNewLineCount = 0; }
 
 private:
+    int handleOtherWord(const std::string& word, std::string* args, std::string* rawArgs, int count,
+                        std::string& result, AccessType access) override;
+    void runLoopLine(const std::string& line) override;
     int commandPath(const std::string& firstWord, std::string* args, std::string* rawArgs, int count,
                     std::string& result, AccessType access);
-    int runWhileLoop(std::string& result);
     bool runScript(bool isRun, const std::string& fileName, const std::string* scriptArgs, std::string& result);
-    std::string listTable(bool variables, const std::string& prefix) const;
     void storeHistoryLine(const std::string& line);
 
     std::deque<std::string> mHistory;
@@ -168,7 +127,6 @@ private:
     std::string mWorkingFile;
     int mAccess = 2;
     std::string mKeyMacroScripts[5];
-    void (*mExitCallBack)() = nullptr;
     int mLastTabLength = 10000;
     bool mCompletingObjectNames = false;
     int mTabCount = 0;
@@ -177,9 +135,6 @@ private:
     bool mEcho = true;
     std::string mCurrentFile;
     int mLineNumber = 0;
-    Level mLevels[LevelCount];
-    Level* mCurrentLevel = &mLevels[0];
-    int mDepth = 0;
     bool mScriptFromArchive = false;
     std::map<std::string, std::string, NoCaseStringCompare> mAliases;
     int mAliasDepth = 0;

@@ -10,7 +10,6 @@ namespace vosk::zarn::io {
 namespace {
 
 bool is(const std::string& word, const char* keyword) { return strcasecmp(word.c_str(), keyword) == 0; }
-bool hasPrefix(const std::string& word, const char* prefix) { return strncasecmp(word.c_str(), prefix, 2) == 0; }
 
 int fail(std::string& result, const std::string& message) {
     result = message;
@@ -41,178 +40,12 @@ int OldConsole::handleCommand(const std::string& line, std::string& result, Acce
         return status;
     }
 
-    Level& level = *mCurrentLevel;
-    const bool highest = mDepth == 0;
+    // 3-24. The statements.
+    return handleStatements(line, in, word, result, access);
+}
 
-    // 3. A returned level ignores the rest of its lines.
-    if (level.mReturned) return LSNothing;
-    // 4-7. Comments and comment blocks.
-    if (is(word, "rem")) return LSNothing;
-    if (is(word, "beginRem")) {
-        if (highest) return fail(result, "\"beginRem\" not allowed on the highest level!");
-        if (level.mRemDepth >= 10) return fail(result, "\"beginRem\" max depth has been reached!");
-        ++level.mRemDepth;
-        return LSNothing;
-    }
-    if (is(word, "endRem")) {
-        if (level.mRemDepth <= 0) return fail(result, "Can not have a \"endRem\" without a \"beginRem\"!");
-        --level.mRemDepth;
-        return LSNothing;
-    }
-    if (level.mRemDepth > 0) return LSNothing;
-    // 8-9. Blocks that are checked but not carried out.
-    if (is(word, "beginNoExecution")) {
-        if (highest) return fail(result, "\"beginNoExecution\" not allowed on the highest level!");
-        if (level.mNoExecutionDepth >= 10) return fail(result, "\"beginNoExecution\" max depth has been reached!");
-        ++level.mNoExecutionDepth;
-        return LSNothing;
-    }
-    if (is(word, "endNoExecution")) {
-        if (level.mNoExecutionDepth <= 0)
-            return fail(result, "Can not have a \"endNoExecution\" without a \"beginNoExecution\"!");
-        --level.mNoExecutionDepth;
-        return LSNothing;
-    }
-    const bool closesBlock = is(word, "elseIf") || is(word, "else") || is(word, "endIf");
-    // 10. Skipping a branch that is not carried out.
-    if (level.mInIf && !level.mBranchActive) {
-        if (is(word, "if")) {
-            ++level.mSkippedIfNesting;
-            return LSNothing;
-        }
-        if (!closesBlock) return LSNothing;
-        if (level.mSkippedIfNesting > 0) {
-            --level.mSkippedIfNesting;
-            return LSNothing;
-        }
-    }
-    // 11. Recording a loop body.
-    if (level.mRecordingWhile) {
-        level.mWhileLines.push_back(line);
-        if (is(word, "while")) {
-            ++level.mWhileNesting;
-            return LSNothing;
-        }
-        if (!is(word, "endWhile")) return LSNothing;
-        if (level.mWhileNesting > 0) {
-            --level.mWhileNesting;
-            return LSNothing;
-        }
-    }
-    // 12-13. return, quit and exit.
-    if (is(word, "return")) {
-        if (highest) return fail(result, "\"return\" not allowed on the highest level!");
-        level.mReturned = true;
-        return LSNothing;
-    }
-    if (is(word, "quit") || is(word, "exit")) {
-        if (mExitCallBack != nullptr) mExitCallBack();
-        result = "*** Game will exit! ***";
-        return LSExecuted;
-    }
-
-    // 14. The arguments, as written and substituted.
-    std::string args[MaxArgs];
-    std::string rawArgs[MaxArgs];
-    std::string error;
-    const bool isDefinition = is(word, "var") || is(word, "const");
-    int firstSubstituted = (isDefinition ? 1 : 0) + (level.mRecordingWhile ? 10 : 0);
-    int count = getArgs(in, args, rawArgs, MaxArgs, error, firstSubstituted);
-    if (count < 0) return fail(result, error);
-
-    // 15-16. Loops.
-    if (is(word, "while")) {
-        if (highest) return fail(result, "\"while\" not allowed on the highest level!");
-        if (count == 0) return fail(result, "\"while\" requires a expression!");
-        if (count > 3) return fail(result, "Syntax error in boolean expression!");
-        bool value = false;
-        if (!calcBooleanExpr(rawArgs[0], rawArgs[1], rawArgs[2], value, error)) return fail(result, error);
-        level.mWhileFirst = rawArgs[0];
-        level.mWhileOperator = rawArgs[1];
-        level.mWhileSecond = rawArgs[2];
-        level.mWhileLines.clear();
-        level.mWhileNesting = 0;
-        level.mRecordingWhile = true;
-        return LSNothing;
-    }
-    if (is(word, "endWhile")) {
-        if (count > 0) return fail(result, "\"endWhile\" takes no arguments!");
-        if (!level.mRecordingWhile) return fail(result, "Can not have a \"endWhile\" without a \"while\"!");
-        return runWhileLoop(result);
-    }
-    // 17-18. Definitions.
-    if (is(word, "var")) {
-        if (!(count == 1 || (count == 3 && rawArgs[1] == "=")))
-            return fail(result, "\"var\" syntax: (variableName [= initValue])!");
-        if (!hasPrefix(rawArgs[0], "v_")) return fail(result, "The variable name must begin with \"v_\"!");
-        if (!addVariable(rawArgs[0], count == 3 ? args[2] : std::string()))
-            return fail(result, "Variable redefinition \"" + rawArgs[0] + "\"!");
-        return LSNothing;
-    }
-    if (is(word, "const")) {
-        if (!(count == 3 && rawArgs[1] == "=")) return fail(result, "\"const\" syntax: (constName = value)!");
-        if (!hasPrefix(rawArgs[0], "c_")) return fail(result, "The constant name must begin with \"c_\"!");
-        if (!addConstant(rawArgs[0], args[2])) return fail(result, "Constant redefinition \"" + rawArgs[0] + "\"!");
-        return LSNothing;
-    }
-    // 19-22. Conditional blocks.
-    if (is(word, "if")) {
-        if (highest) return fail(result, "\"if\" not allowed on the highest level!");
-        if (count == 0) return fail(result, "\"if\" requires a expression!");
-        if (count > 3) return fail(result, "Syntax error in boolean expression!");
-        bool value = false;
-        if (!calcBooleanExpr(args[0], args[1], args[2], value, error)) return fail(result, error);
-        // All ten levels in use: the block cannot get a level of its own.
-        if (!incDepth()) return fail(result, "\"if\" max depth has been reached!");
-        mCurrentLevel->mBranchActive = value;
-        mCurrentLevel->mBranchTaken = value;
-        mCurrentLevel->mInIf = true;
-        return LSNothing;
-    }
-    if (is(word, "endIf")) {
-        if (count > 0) return fail(result, "\"endIf\" takes no arguments!");
-        if (!level.mInIf) return fail(result, "Can not have an \"endIf\" without an \"if\"!");
-        decDepth();
-        return LSNothing;
-    }
-    if (is(word, "else")) {
-        if (count > 0) return fail(result, "\"else\" takes no arguments!");
-        if (!level.mInIf) return fail(result, "Can not have an \"else\" without an \"if\"!");
-        if (level.mElseSeen) return fail(result, "Can not have an \"else\" after an \"else\"!");
-        level.mBranchActive = !level.mBranchTaken;
-        level.mElseSeen = true;
-        return LSNothing;
-    }
-    if (is(word, "elseIf")) {
-        if (!level.mInIf) return fail(result, "Can not have an \"elseIf\" without an \"if\"!");
-        if (level.mElseSeen) return fail(result, "Can not have an \"elseIf\" after an \"else\"!");
-        if (count == 0) return fail(result, "\"elseIf\" requires a expression!");
-        if (count > 3) return fail(result, "Syntax error in boolean expression!");
-        if (level.mBranchTaken) {
-            level.mBranchActive = false;
-            return LSNothing;
-        }
-        bool value = false;
-        if (!calcBooleanExpr(args[0], args[1], args[2], value, error)) return fail(result, error);
-        level.mBranchActive = value;
-        level.mBranchTaken = value;
-        return LSNothing;
-    }
-    // 23-24. Showing and assigning variables, showing constants.
-    if (hasPrefix(word, "v_")) {
-        if (!exchangeVarsAndConsts(word, result, error)) return fail(result, error);
-        if (count == 0) return LSExecuted;
-        if (count == 2 && rawArgs[0] == "=") {
-            setVariable(word, args[1]);
-            return LSNothing;
-        }
-        return fail(result, "Wrong syntax!");
-    }
-    if (hasPrefix(word, "c_")) {
-        if (count > 0) return fail(result, "Wrong syntax!");
-        if (!exchangeVarsAndConsts(word, result, error)) return fail(result, error);
-        return LSExecuted;
-    }
+int OldConsole::handleOtherWord(const std::string& word, std::string* args, std::string* rawArgs, int count,
+                                std::string& result, AccessType access) {
     // 25. Alias statements.
     if (is(word, "alias")) {
         if (count == 2) return addAlias(args[0], args[1], result);
@@ -251,33 +84,19 @@ int OldConsole::commandPath(const std::string& firstWord, std::string* args, std
 
     // 2. Result capture.
     std::string captureName;
-    for (int i = 0; i < count; ++i) {
-        if (!is(rawArgs[i], "->")) continue;
-        if (i + 1 == count) return fail(result, "A variable is required after \"->\"!");
-        if (i + 2 < count) return fail(result, "There can only be one variable after \"->\"!");
-        if (!hasPrefix(rawArgs[i + 1], "v_"))
-            return fail(result, "The variable after \"->\" must have a name that begins with \"v_\"!");
-        captureName = rawArgs[i + 1];
-        count = i;
-        break;
-    }
+    if (int status = findCapture(rawArgs, count, captureName, result); status >= 0) return status;
 
     if (isStatement) {
         if (mCurrentLevel->mNoExecutionDepth > 0) return LSNothing;
-        if (isEcho) {
-            result.clear();
-            for (int i = 0; i < count; ++i) result += args[i];
-            if (captureName.empty()) return LSEcho;
-        } else {
-            if (count == 0)
-                return fail(result,
-                            "\"run/include\" requires atleast 1 argument (filename [arg1 arg2 arg3 arg4])!");
-            if (count > 9) return LSError;
-            std::string scriptArgs[8];
-            for (int i = 1; i < count; ++i) scriptArgs[i - 1] = args[i];
-            bool ok = runScript(isRun, args[0], scriptArgs, result);
-            if (!ok) return LSError;
-        }
+        if (isEcho) return echoStatement(args, count, captureName, result);
+        if (count == 0)
+            return fail(result,
+                        "\"run/include\" requires atleast 1 argument (filename [arg1 arg2 arg3 arg4])!");
+        if (count > 9) return LSError;
+        std::string scriptArgs[8];
+        for (int i = 1; i < count; ++i) scriptArgs[i - 1] = args[i];
+        bool ok = runScript(isRun, args[0], scriptArgs, result);
+        if (!ok) return LSError;
     } else {
         std::string objectName = firstWord.substr(0, dot);
         std::string methodName = firstWord.substr(dot + 1);
@@ -312,38 +131,13 @@ int OldConsole::commandPath(const std::string& firstWord, std::string* args, std
     }
 
     // 10. Store the result in the capture variable.
-    if (!captureName.empty() && !setVariable(captureName, result)) addVariable(captureName, result);
+    if (!captureName.empty()) storeCapture(captureName, result);
     return LSExecuted;
 }
 
-int OldConsole::runWhileLoop(std::string& result) {
-    Level& level = *mCurrentLevel;
-    level.mWhileLines.pop_back();
-    level.mRecordingWhile = false;
-    // The body and condition are copied: the body's own lines may record or run other loops.
-    const std::list<std::string> body = level.mWhileLines;
-    const std::string first = level.mWhileFirst;
-    const std::string op = level.mWhileOperator;
-    const std::string second = level.mWhileSecond;
-    static constexpr int MaxRuns = 1000;
-    for (int runs = 0; runs < MaxRuns;) {
-        std::string a, b, c, error;
-        if (!exchangeVarsAndConsts(first, a, error) || !exchangeVarsAndConsts(op, b, error) ||
-            !exchangeVarsAndConsts(second, c, error))
-            return fail(result, error);
-        bool value = false;
-        if (!calcBooleanExpr(a, b, c, value, error)) return fail(result, error);
-        if (!value) return LSNothing;
-        // All ten levels in use: the body cannot get a level of its own.
-        if (!incDepth()) return fail(result, "\"while\" max depth has been reached!");
-        ++runs;
-        for (const std::string& bodyLine : body) {
-            std::string scratch;
-            executeLine(bodyLine + "\n", scratch, false, false, false, false, false);
-        }
-        decDepth();
-    }
-    return fail(result, "Number of loops in while loop exceeded 1000, breaking!!");
+void OldConsole::runLoopLine(const std::string& line) {
+    std::string scratch;
+    executeLine(line, scratch, false, false, false, false, false);
 }
 
 int OldConsole::addAlias(std::string& name, std::string& expansion, std::string& result) {

@@ -2,19 +2,10 @@
 #include "Engine/Core/Debug.h"
 #include "Engine/Core/Profiler.h"
 #include "Engine/Core/StringUtils.h"
-#include "Engine/Io/File.h"
 #include "Engine/Io/FileManager.h"
-#include "engine/console/Expression.h"
 #include "engine/console/OldConsole.h"
 
 namespace vosk::zarn::io {
-
-bool OldConsole::calcBooleanExpr(const std::string& first, const std::string& op, const std::string& second,
-                                 bool& value, std::string& error) const {
-    error.clear();
-    value = console_expr(first, op, second, error);
-    return error.empty();
-}
 
 bool OldConsole::run(const std::string& fileName, const std::string& a1, const std::string& a2,
                      const std::string& a3, const std::string& a4, const std::string& a5, const std::string& a6,
@@ -74,29 +65,12 @@ bool OldConsole::runScript(bool isRun, const std::string& fileName, const std::s
         return false;
     }
 
-    File file;
-    if (fileManager == nullptr || !file.open(name, Open, Read, 0)) {
-        result = "Could not open file: " + name + "!";
-        streamWarning() << "Couldn't open console script \"" << name << "\"";
-        return false;
-    }
+    std::string text;
+    const ScriptRead read = readScriptText(name, text, result);
+    if (read == SRNotOpened) return false;
     if (isRun) mScriptFromArchive = FileManager::mOpenArchive;
-
-    int32_t size = file.getSize();
-    if (size <= 0) return true;
-    std::string text(static_cast<size_t>(size), '\0');
-    if (file.read(text.data(), static_cast<uint32_t>(size)) < static_cast<uint32_t>(size)) {
-        result = "Could not read file: " + name + "!";
-        streamWarning() << "Couldn't read console script \"" << name << "\"";
-        return false;
-    }
-    file.close();
-    // The text ends at a zero byte; a last line without a line feed is executed too.
-    size_t zero = text.find('\0');
-    if (zero != std::string::npos)
-        text.resize(zero);
-    else
-        text += '\n';
+    if (read == SRNotRead) return false;
+    if (read == SREmpty) return true;
 
     const int startDepth = mDepth;
     if (isRun) incDepth();  // at the deepest level the script shares the current one
@@ -114,12 +88,7 @@ bool OldConsole::runScript(bool isRun, const std::string& fileName, const std::s
     }
     mWorkingFile = name;
 
-    int lastGiven = 0;
-    for (int i = 0; i < 8; ++i)
-        if (!scriptArgs[i].empty()) lastGiven = i + 1;
-    addVariable("v_noArg", std::to_string(lastGiven));
-    for (int i = 0; i < 8; ++i) addVariable("v_arg" + std::to_string(i + 1), scriptArgs[i]);
-    addVariable("v_result", std::string());
+    addScriptArguments(scriptArgs);
 
     ++mScriptNesting;
     std::string lineResults;

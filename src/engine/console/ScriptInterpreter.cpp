@@ -1,0 +1,439 @@
+#include "engine/console/ScriptInterpreter.h"
+
+#include <strings.h>
+
+#include <cctype>
+
+#include "Engine/Core/Debug.h"
+#include "Engine/Io/File.h"
+#include "Engine/Io/FileManager.h"
+#include "engine/console/Console.h"
+#include "engine/console/Expression.h"
+
+namespace vosk::zarn::io {
+
+namespace {
+
+bool is(const std::string& word, const char* keyword) { return strcasecmp(word.c_str(), keyword) == 0; }
+bool hasPrefix(const std::string& word, const char* prefix) { return strncasecmp(word.c_str(), prefix, 2) == 0; }
+
+int fail(std::string& result, const std::string& message) {
+    result = message;
+    return LSError;
+}
+
+}  // namespace
+
+ScriptInterpreter::~ScriptInterpreter() = default;
+
+// ---- Levels -------------------------------------------------------------------------------
+
+bool ScriptInterpreter::incDepth() {
+    if (mDepth >= LevelCount - 1) return false;
+    ++mDepth;
+    mLevels[mDepth].reset();
+    mCurrentLevel = &mLevels[mDepth];
+    return true;
+}
+
+bool ScriptInterpreter::decDepth() {
+    if (mDepth <= 0) return false;
+    mCurrentLevel->reset();
+    --mDepth;
+    mCurrentLevel = &mLevels[mDepth];
+    return true;
+}
+
+// ---- Variables and constants --------------------------------------------------------------
+
+bool ScriptInterpreter::addConstant(const std::string& name, const std::string& value) {
+    return mCurrentLevel->mConstants.insert({name, value}).second;
+}
+
+bool ScriptInterpreter::setVariable(const std::string& name, const std::string& value) {
+    for (int d = mDepth; d >= 0; --d) {
+        auto it = mLevels[d].mVariables.find(name);
+        if (it != mLevels[d].mVariables.end()) {
+            it->second = value;
+            return true;
+        }
+    }
+    return false;
+}
+
+bool ScriptInterpreter::exchangeVariable(const std::string& name, std::string& out) const {
+    for (int d = mDepth; d >= 0; --d) {
+        auto it = mLevels[d].mVariables.find(name);
+        if (it != mLevels[d].mVariables.end()) {
+            out = it->second;
+            return true;
+        }
+    }
+    return false;
+}
+
+bool ScriptInterpreter::exchangeConstant(const std::string& name, std::string& out) const {
+    for (int d = mDepth; d >= 0; --d) {
+        auto it = mLevels[d].mConstants.find(name);
+        if (it != mLevels[d].mConstants.end()) {
+            out = it->second;
+            return true;
+        }
+    }
+    return false;
+}
+
+bool ScriptInterpreter::exchangeVarsAndConsts(const std::string& word, std::string& out, std::string& error) const {
+    if (strncasecmp(word.c_str(), "v_", 2) == 0) {
+        if (exchangeVariable(word, out)) return true;
+        error = "Unknown variable " + word + "!";
+        return false;
+    }
+    if (strncasecmp(word.c_str(), "c_", 2) == 0) {
+        if (exchangeConstant(word, out)) return true;
+        error = "Unknown constant " + word + "!";
+        return false;
+    }
+    out = word;
+    exchangeConstant(word, out);
+    return true;
+}
+
+std::string ScriptInterpreter::listTable(bool variables, const std::string& prefix) const {
+    std::string text;
+    for (int d = 0; d <= mDepth; ++d) {
+        const Level::Table& table = variables ? mLevels[d].mVariables : mLevels[d].mConstants;
+        for (const auto& [name, value] : table) {
+            if (strncasecmp(name.c_str(), prefix.c_str(), prefix.size()) != 0) continue;
+            text += name;
+            text += ' ';
+            text += value;
+            if (d > 0) text += " (" + std::to_string(d) + ")";
+            text += '\n';
+        }
+    }
+    return text;
+}
+
+int ScriptInterpreter::getArgs(std::istringstream& in, std::string* args, std::string* rawArgs, int maxArgs,
+                               std::string& error, int firstSubstituted) const {
+    int i = 0;
+    if (maxArgs < 1) return 0;
+    for (;;) {
+        int c = in.peek();
+        while (c != EOF && std::isspace(static_cast<unsigned char>(c))) {
+            in.get();
+            c = in.peek();
+        }
+        if (c == EOF) return i;
+        if (c == '"') {
+            in.get();
+            bool closed = false;
+            for (c = in.get(); c != EOF; c = in.get()) {
+                if (c == '"') {
+                    closed = true;
+                    break;
+                }
+                rawArgs[i] += static_cast<char>(c);
+            }
+            if (!closed) {
+                error = "no closing '\"'!";
+                return -1;
+            }
+            args[i] = rawArgs[i];
+            if (i < firstSubstituted) {
+                error = "'\"' not allowed in arg " + std::to_string(i) + "!";
+                return -1;
+            }
+        } else {
+            while (c != EOF && !std::isspace(static_cast<unsigned char>(c))) {
+                rawArgs[i] += static_cast<char>(in.get());
+                c = in.peek();
+            }
+            args[i] = rawArgs[i];
+            if (i >= firstSubstituted && !exchangeVarsAndConsts(rawArgs[i], args[i], error)) return -1;
+        }
+        ++i;
+        if (i >= maxArgs) return i;
+    }
+}
+
+bool ScriptInterpreter::calcBooleanExpr(const std::string& first, const std::string& op, const std::string& second,
+                                        bool& value, std::string& error) const {
+    error.clear();
+    value = console_expr(first, op, second, error);
+    return error.empty();
+}
+
+// ---- Statements ---------------------------------------------------------------------------
+
+int ScriptInterpreter::handleStatements(const std::string& line, std::istringstream& in, const std::string& word,
+                                        std::string& result, AccessType access) {
+    Level& level = *mCurrentLevel;
+    const bool highest = mDepth == 0;
+
+    // A returned level ignores the rest of its lines.
+    if (level.mReturned) return LSNothing;
+    // Comments and comment blocks.
+    if (is(word, "rem")) return LSNothing;
+    if (is(word, "beginRem")) {
+        if (highest) return fail(result, "\"beginRem\" not allowed on the highest level!");
+        if (level.mRemDepth >= 10) return fail(result, "\"beginRem\" max depth has been reached!");
+        ++level.mRemDepth;
+        return LSNothing;
+    }
+    if (is(word, "endRem")) {
+        if (level.mRemDepth <= 0) return fail(result, "Can not have a \"endRem\" without a \"beginRem\"!");
+        --level.mRemDepth;
+        return LSNothing;
+    }
+    if (level.mRemDepth > 0) return LSNothing;
+    // Blocks that are checked but not carried out.
+    if (mNoExecutionBlocks && is(word, "beginNoExecution")) {
+        if (highest) return fail(result, "\"beginNoExecution\" not allowed on the highest level!");
+        if (level.mNoExecutionDepth >= 10) return fail(result, "\"beginNoExecution\" max depth has been reached!");
+        ++level.mNoExecutionDepth;
+        return LSNothing;
+    }
+    if (mNoExecutionBlocks && is(word, "endNoExecution")) {
+        if (level.mNoExecutionDepth <= 0)
+            return fail(result, "Can not have a \"endNoExecution\" without a \"beginNoExecution\"!");
+        --level.mNoExecutionDepth;
+        return LSNothing;
+    }
+    const bool closesBlock = is(word, "elseIf") || is(word, "else") || is(word, "endIf");
+    // Skipping a branch that is not carried out.
+    if (level.mInIf && !level.mBranchActive) {
+        if (is(word, "if")) {
+            ++level.mSkippedIfNesting;
+            return LSNothing;
+        }
+        if (!closesBlock) return LSNothing;
+        if (level.mSkippedIfNesting > 0) {
+            --level.mSkippedIfNesting;
+            return LSNothing;
+        }
+    }
+    // Recording a loop body.
+    if (level.mRecordingWhile) {
+        level.mWhileLines.push_back(line);
+        if (is(word, "while")) {
+            ++level.mWhileNesting;
+            return LSNothing;
+        }
+        if (!is(word, "endWhile")) return LSNothing;
+        if (level.mWhileNesting > 0) {
+            --level.mWhileNesting;
+            return LSNothing;
+        }
+    }
+    // return, quit and exit.
+    if (is(word, "return")) {
+        if (highest) return fail(result, "\"return\" not allowed on the highest level!");
+        level.mReturned = true;
+        return LSNothing;
+    }
+    if (is(word, "quit") || is(word, "exit")) {
+        if (mExitCallBack != nullptr) mExitCallBack();
+        result = "*** Game will exit! ***";
+        return LSExecuted;
+    }
+
+    // The arguments, as written and substituted.
+    std::string args[MaxArgs];
+    std::string rawArgs[MaxArgs];
+    std::string error;
+    const bool isDefinition = is(word, "var") || is(word, "const");
+    int firstSubstituted = (isDefinition ? 1 : 0) + (level.mRecordingWhile ? 10 : 0);
+    int count = getArgs(in, args, rawArgs, MaxArgs, error, firstSubstituted);
+    if (count < 0) return fail(result, error);
+
+    // Loops.
+    if (is(word, "while")) {
+        if (highest) return fail(result, "\"while\" not allowed on the highest level!");
+        if (count == 0) return fail(result, "\"while\" requires a expression!");
+        if (count > 3) return fail(result, "Syntax error in boolean expression!");
+        bool value = false;
+        if (!calcBooleanExpr(rawArgs[0], rawArgs[1], rawArgs[2], value, error)) return fail(result, error);
+        level.mWhileFirst = rawArgs[0];
+        level.mWhileOperator = rawArgs[1];
+        level.mWhileSecond = rawArgs[2];
+        level.mWhileLines.clear();
+        level.mWhileNesting = 0;
+        level.mRecordingWhile = true;
+        return LSNothing;
+    }
+    if (is(word, "endWhile")) {
+        if (count > 0) return fail(result, "\"endWhile\" takes no arguments!");
+        if (!level.mRecordingWhile) return fail(result, "Can not have a \"endWhile\" without a \"while\"!");
+        return runWhileLoop(result);
+    }
+    // Definitions.
+    if (is(word, "var")) {
+        if (!(count == 1 || (count == 3 && rawArgs[1] == "=")))
+            return fail(result, "\"var\" syntax: (variableName [= initValue])!");
+        if (!hasPrefix(rawArgs[0], "v_")) return fail(result, "The variable name must begin with \"v_\"!");
+        if (!addVariable(rawArgs[0], count == 3 ? args[2] : std::string()))
+            return fail(result, "Variable redefinition \"" + rawArgs[0] + "\"!");
+        return LSNothing;
+    }
+    if (is(word, "const")) {
+        if (!(count == 3 && rawArgs[1] == "=")) return fail(result, "\"const\" syntax: (constName = value)!");
+        if (!hasPrefix(rawArgs[0], "c_")) return fail(result, "The constant name must begin with \"c_\"!");
+        if (!addConstant(rawArgs[0], args[2])) return fail(result, "Constant redefinition \"" + rawArgs[0] + "\"!");
+        return LSNothing;
+    }
+    // Conditional blocks.
+    if (is(word, "if")) {
+        if (highest) return fail(result, "\"if\" not allowed on the highest level!");
+        if (count == 0) return fail(result, "\"if\" requires a expression!");
+        if (count > 3) return fail(result, "Syntax error in boolean expression!");
+        bool value = false;
+        if (!calcBooleanExpr(args[0], args[1], args[2], value, error)) return fail(result, error);
+        // All ten levels in use: the block cannot get a level of its own.
+        if (!incDepth()) return fail(result, "\"if\" max depth has been reached!");
+        mCurrentLevel->mBranchActive = value;
+        mCurrentLevel->mBranchTaken = value;
+        mCurrentLevel->mInIf = true;
+        return LSNothing;
+    }
+    if (is(word, "endIf")) {
+        if (count > 0) return fail(result, "\"endIf\" takes no arguments!");
+        if (!level.mInIf) return fail(result, "Can not have an \"endIf\" without an \"if\"!");
+        decDepth();
+        return LSNothing;
+    }
+    if (is(word, "else")) {
+        if (count > 0) return fail(result, "\"else\" takes no arguments!");
+        if (!level.mInIf) return fail(result, "Can not have an \"else\" without an \"if\"!");
+        if (level.mElseSeen) return fail(result, "Can not have an \"else\" after an \"else\"!");
+        level.mBranchActive = !level.mBranchTaken;
+        level.mElseSeen = true;
+        return LSNothing;
+    }
+    if (is(word, "elseIf")) {
+        if (!level.mInIf) return fail(result, "Can not have an \"elseIf\" without an \"if\"!");
+        if (level.mElseSeen) return fail(result, "Can not have an \"elseIf\" after an \"else\"!");
+        if (count == 0) return fail(result, "\"elseIf\" requires a expression!");
+        if (count > 3) return fail(result, "Syntax error in boolean expression!");
+        if (level.mBranchTaken) {
+            level.mBranchActive = false;
+            return LSNothing;
+        }
+        bool value = false;
+        if (!calcBooleanExpr(args[0], args[1], args[2], value, error)) return fail(result, error);
+        level.mBranchActive = value;
+        level.mBranchTaken = value;
+        return LSNothing;
+    }
+    // Showing and assigning variables, showing constants.
+    if (hasPrefix(word, "v_")) {
+        if (!exchangeVarsAndConsts(word, result, error)) return fail(result, error);
+        if (count == 0) return LSExecuted;
+        if (count == 2 && rawArgs[0] == "=") {
+            setVariable(word, args[1]);
+            return LSNothing;
+        }
+        return fail(result, "Wrong syntax!");
+    }
+    if (hasPrefix(word, "c_")) {
+        if (count > 0) return fail(result, "Wrong syntax!");
+        if (!exchangeVarsAndConsts(word, result, error)) return fail(result, error);
+        return LSExecuted;
+    }
+    return handleOtherWord(word, args, rawArgs, count, result, access);
+}
+
+int ScriptInterpreter::runWhileLoop(std::string& result) {
+    Level& level = *mCurrentLevel;
+    level.mWhileLines.pop_back();
+    level.mRecordingWhile = false;
+    // The body and condition are copied: the body's own lines may record or run other loops.
+    const std::list<std::string> body = level.mWhileLines;
+    const std::string first = level.mWhileFirst;
+    const std::string op = level.mWhileOperator;
+    const std::string second = level.mWhileSecond;
+    static constexpr int MaxRuns = 1000;
+    for (int runs = 0; runs < MaxRuns;) {
+        std::string a, b, c, error;
+        if (!exchangeVarsAndConsts(first, a, error) || !exchangeVarsAndConsts(op, b, error) ||
+            !exchangeVarsAndConsts(second, c, error))
+            return fail(result, error);
+        bool value = false;
+        if (!calcBooleanExpr(a, b, c, value, error)) return fail(result, error);
+        if (!value) return LSNothing;
+        // All ten levels in use: the body cannot get a level of its own.
+        if (!incDepth()) return fail(result, "\"while\" max depth has been reached!");
+        ++runs;
+        for (const std::string& bodyLine : body) runLoopLine(bodyLine + "\n");
+        decDepth();
+    }
+    return fail(result, "Number of loops in while loop exceeded 1000, breaking!!");
+}
+
+int ScriptInterpreter::findCapture(const std::string* rawArgs, int& count, std::string& captureName,
+                                   std::string& result) {
+    for (int i = 0; i < count; ++i) {
+        if (!is(rawArgs[i], "->")) continue;
+        if (i + 1 == count) return fail(result, "A variable is required after \"->\"!");
+        if (i + 2 < count) return fail(result, "There can only be one variable after \"->\"!");
+        if (!hasPrefix(rawArgs[i + 1], "v_"))
+            return fail(result, "The variable after \"->\" must have a name that begins with \"v_\"!");
+        captureName = rawArgs[i + 1];
+        count = i;
+        break;
+    }
+    return -1;
+}
+
+void ScriptInterpreter::storeCapture(const std::string& name, const std::string& value) {
+    if (!setVariable(name, value)) addVariable(name, value);
+}
+
+int ScriptInterpreter::echoStatement(const std::string* args, int count, const std::string& captureName,
+                                     std::string& result) {
+    result.clear();
+    for (int i = 0; i < count; ++i) result += args[i];
+    if (captureName.empty()) return LSEcho;
+    storeCapture(captureName, result);
+    return LSExecuted;
+}
+
+// ---- Script files -------------------------------------------------------------------------
+
+ScriptInterpreter::ScriptRead ScriptInterpreter::readScriptText(const std::string& name, std::string& text,
+                                                                std::string& result) {
+    File file;
+    if (fileManager == nullptr || !file.open(name, Open, Read, 0)) {
+        result = "Could not open file: " + name + "!";
+        streamWarning() << "Couldn't open console script \"" << name << "\"";
+        return SRNotOpened;
+    }
+    int32_t size = file.getSize();
+    if (size <= 0) return SREmpty;
+    text.assign(static_cast<size_t>(size), '\0');
+    if (file.read(text.data(), static_cast<uint32_t>(size)) < static_cast<uint32_t>(size)) {
+        result = "Could not read file: " + name + "!";
+        streamWarning() << "Couldn't read console script \"" << name << "\"";
+        return SRNotRead;
+    }
+    file.close();
+    // The text ends at a zero byte; without one, a last line without a line feed is executed too.
+    size_t zero = text.find('\0');
+    if (zero != std::string::npos)
+        text.resize(zero);
+    else
+        text += '\n';
+    return SRRead;
+}
+
+void ScriptInterpreter::addScriptArguments(const std::string* scriptArgs) {
+    int lastGiven = 0;
+    for (int i = 0; i < 8; ++i)
+        if (!scriptArgs[i].empty()) lastGiven = i + 1;
+    addVariable("v_noArg", std::to_string(lastGiven));
+    for (int i = 0; i < 8; ++i) addVariable("v_arg" + std::to_string(i + 1), scriptArgs[i]);
+    addVariable("v_result", std::string());
+}
+
+}  // namespace vosk::zarn::io
