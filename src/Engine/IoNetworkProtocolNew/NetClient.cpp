@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "Engine/Core/Debug.h"
+#include "Engine/Core/Profiler.h"
 #include "Engine/Core/StringUtils.h"
 #include "Engine/IoNetwork/BitStream.h"
 #include "Engine/IoNetwork/UDPSocket.h"
@@ -445,6 +446,8 @@ bool NetClient::startReceiveThread() {
         mMutex = nullptr;
         return false;
     }
+    if (vosk::zarn::profiler != nullptr)
+        vosk::zarn::profiler->registerThread(0, static_cast<unsigned int>(threadId), "NetClientThread");
     return true;
 }
 

@@ -8,6 +8,7 @@
 #include "Engine/Core/StringUtils.h"
 #include "Engine/IoNetwork/BitStream.h"
 #include "Engine/IoNetwork/UDPSocket.h"
+#include "Engine/IoSecureNetworkLayer/SecureBlowfish.h"
 
 namespace vosk::zarn::io {
 
@@ -56,6 +57,12 @@ PResult NetServer::init(const std::string& address, uint32_t port, bool) {
     mActiveSocket = mUdpSocket;
     mServerAddress = text;
     mPort = port;
+    mSecureLayer.reset(new (std::nothrow) vosk::network::SecureBlowfish());
+    if (!mSecureLayer || !mSecureLayer->init(mUdpSocket) || !mSecureLayer->listen()) {
+        streamWarning() << "Failed to init secure socket";
+        shutDown();
+        return PRSocketFailed;
+    }
     mReceiveBuffer.reset(new (std::nothrow) unsigned char[kMaxPacketSize + 1]());
     if (!mReceiveBuffer) {
         streamWarning() << "Failed to allocate memory";
@@ -77,6 +84,7 @@ void NetServer::shutDown() {
         if (c->mConnectionState == ConnPending || c->mConnectionState == ConnConnected)
             closeConnection(id, PRDisconnect);
     mReceiveBuffer.reset();
+    mSecureLayer.reset();
     delete mUdpSocket;
     mUdpSocket = nullptr;
     mActiveSocket = nullptr;

@@ -13,6 +13,7 @@
 
 namespace vosk::network {
 class UDPSocket;
+class SecureBlowfish;
 }
 
 namespace vosk::zarn::io {
@@ -111,6 +112,8 @@ private:
     uint32_t mPort = 14567;
     vosk::network::ISocket* mActiveSocket = nullptr;
     vosk::network::ISocket* mUdpSocket = nullptr;
+    // Created and set listening over the UDP socket; no datagram passes through it.
+    std::unique_ptr<vosk::network::SecureBlowfish> mSecureLayer;
     bool mInitialised = false;
     std::string mName;
     uint32_t mVersion = 0;
