@@ -19,6 +19,16 @@ protected:
 
 // The game (base game or game server); answers IID_IGameServer on a server.
 class IGame : public vosk::zarn::IBase {
+public:
+    // The frame's work of a game. A game without a transport server waits for nothing and
+    // runs no steps.
+    // Serves the game's sockets, waiting at most the given number of seconds.
+    virtual void serverSingleThreadedTick(float /*seconds*/) {}
+    // Runs the simulation step `steps` times (a count above 10 runs it once), then sends.
+    virtual void update(int /*steps*/, float /*stepLength*/) {}
+    // The game status: 2 end of game, 4 paused.
+    virtual int getGameStatus() { return 0; }
+
 protected:
     ~IGame() = default;
 };

@@ -9,7 +9,10 @@
 #include <cstring>
 #include <ctime>
 
+#include "Engine/Io/FileChange.h"
 #include "Engine/Io/FileManager.h"
+#include "REZudizUruruz/IGameServer.h"
+#include "RERiruVodOrez/QVPlayer.h"
 #include "Engine/Io/System.h"
 #include "Server/ConsoleAccess.h"
 #include "Server/Setup.h"
@@ -26,6 +29,10 @@ double now() { return zarn::io::System::getExactTime(); }
 // The game server's socket wait is where the loop spends its waiting time. Without a game there
 // is no socket to wait on, so the thread sleeps instead of spinning.
 void Setup::waitForSockets(double seconds) {
+    if (game) {
+        game->serverSingleThreadedTick(static_cast<float>(seconds));
+        return;
+    }
     if (!(seconds > 1e-8)) return;
     // A clock step never makes one wait longer than a frame budget.
     double limit = mFrameRateCap > 0 ? 1.0 / mFrameRateCap : 0.1;
@@ -50,11 +57,17 @@ bool Setup::mainLoop() {
     }
     mFrameTime = static_cast<float>(t - mFrameStartTime);
 
-    // The game's steps: the counter always runs so that its clock follows the time.
-    updateInputs();
+    if (game) game->serverSingleThreadedTick(0.0f);
+
+    if (game) {
+        updateInputs();
+        if (mSimulationSteps >= 1 || game->queryInterface(IID_IGameServer) != nullptr)
+            game->update(mSimulationSteps, mSimulationStep);
+    }
     mFrameStartTime = t;
 
     if (zarn::io::fileManager) zarn::io::fileManager->update();
+    if (zarn::io::fileChangeManager) zarn::io::fileChangeManager->update();
     updateConsole();
 
     if (!mMainMenuActive) {

@@ -8,6 +8,7 @@
 
 #include "Engine/Core/Debug.h"
 #include "Engine/Io/System.h"
+#include "RERiruVodOrez/QVPlayer.h"
 #include "Server/LogService.h"
 #include "engine/console/RemoteConsole.h"
 #include "Server/Setup.h"
@@ -263,4 +264,61 @@ TEST(SetupObject, RemoteConsoleServerStartsOnceWithItsFourServices) {
     EXPECT_TRUE(s.endServices());
     EXPECT_FALSE(s.mRemoteConsoleRunning);
     EXPECT_FALSE(s.mRemoteConsoleServer);
+}
+
+namespace {
+
+// A game without a transport: records what the frames ask of it and waits as a socket wait would.
+class FakeGame : public vosk::qv::IGame, public vosk::zarn::RefCounted {
+public:
+    VOSK_IMPLEMENT_REFCOUNT
+    vosk::zarn::IBase* queryInterface(uint32_t iid) const override {
+        return iid == vosk::zarn::IID_IBase ? const_cast<FakeGame*>(this) : nullptr;
+    }
+    void serverSingleThreadedTick(float seconds) override {
+        ++ticks;
+        if (seconds == 0.0f) ++zeroTicks;
+        if (seconds > 0) usleep(static_cast<useconds_t>(seconds * 1e6f));
+    }
+    void update(int steps, float stepLength) override {
+        ++updates;
+        totalSteps += steps;
+        lastStepLength = stepLength;
+    }
+    int getGameStatus() override { return 0; }
+
+    int ticks = 0, zeroTicks = 0, updates = 0, totalSteps = 0;
+    float lastStepLength = 0;
+};
+
+}  // namespace
+
+TEST(SetupObject, FramesHandTheGameWholeStepsAndWaitInItsSocketWait) {
+    int savedStdin = dup(0);
+    int devNull = open("/dev/null", O_RDONLY);
+    ASSERT_GE(devNull, 0);
+    dup2(devNull, 0);
+    close(devNull);
+
+    FakeGame fake;
+    SetupObject s;
+    s.mFrameRateCap = 60.0f;
+    s.mSimulationStep = 1.0f / 30.0f;
+    s.initTime();
+    vosk::qv::game = &fake;
+    double start = vosk::zarn::io::System::getExactTime();
+    const int frames = 8;
+    for (int i = 0; i < frames; ++i) ASSERT_TRUE(s.mainLoop());
+    double elapsed = vosk::zarn::io::System::getExactTime() - start;
+    vosk::qv::game = nullptr;
+
+    EXPECT_EQ(fake.zeroTicks, frames);      // one tick without waiting per frame
+    EXPECT_GT(fake.ticks, frames);           // the pacing and the pause wait in the game's tick
+    EXPECT_FLOAT_EQ(fake.lastStepLength, 1.0f / 30.0f);
+    // Whole steps of 1/30 s: never more than the time allows (the first count starts at initTime).
+    EXPECT_LE(fake.totalSteps, static_cast<int>((elapsed + 0.01) * 30.0) + 1);
+    EXPECT_GE(fake.totalSteps, static_cast<int>(frames * 0.025 * 30.0) - 1);
+
+    dup2(savedStdin, 0);
+    close(savedStdin);
 }
