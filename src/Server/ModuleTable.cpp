@@ -41,7 +41,7 @@
 #include "Engine/IoResource/IoModule.h"
 #include "Engine/Math/MathModule.h"
 #include "Engine/Tool/ToolModule.h"
-#include "Server/PendingModules.h"
+#include "Engine/Core/CoreModule.h"
 
 namespace vosk::qv {
 
