@@ -184,6 +184,7 @@ uint32_t BufferedStream::read(void* destination, uint32_t n) {
         Debug::constdebug(DTAssert, kBufSource, __LINE__, "m_stream != __null");
         return 0;
     }
+    if (n == 0) return 0;
     auto* out = static_cast<uint8_t*>(destination);
     uint32_t copied = 0;
     uint32_t unread = mRead.fill - mRead.position;

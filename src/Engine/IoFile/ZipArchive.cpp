@@ -356,7 +356,7 @@ uint32_t ZipReadStream::read(void* buffer, uint32_t n) {
 
 uint32_t ZipReadStream::inflateInto(uint8_t* out, uint32_t wanted) {
     uint32_t delivered = std::min<uint32_t>(wanted, static_cast<uint32_t>(m_pending.size()));
-    std::memcpy(out, m_pending.data(), delivered);
+    if (delivered != 0) std::memcpy(out, m_pending.data(), delivered);
     m_pending.erase(m_pending.begin(), m_pending.begin() + delivered);
     if (m_inflater == nullptr && delivered < wanted) {
         m_inflater = new z_stream{};
