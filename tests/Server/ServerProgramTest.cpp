@@ -47,6 +47,8 @@ TEST(ServerProgram, StandardInputEndsTheRun) {
         // The engine came up before the end: the start-up banner and the system information.
         EXPECT_TRUE(contains(r.out, "\nSTREAM_DEBUG: KORRIN (Ver:1/1)")) << r.out;
         EXPECT_TRUE(contains(r.out, "\nSTREAM_LOG: SystemInfo:")) << r.out;
+        // The mod's init script ran: its mod path loaded the mod's lexicon.
+        EXPECT_TRUE(contains(r.out, "\nSTREAM_DEBUG: Loaded lexicon \"mods/KORRIN/lexiconAll.dat")) << r.out;
     }
 }
 
