@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include "AssertCapture.h"
 #include "Engine/Io/MemStream.h"
+#include "Engine/Math/BoundingBox.h"
 #include "Engine/Io/StreamUtil.h"
 
 using namespace vosk::zarn::io;
@@ -142,6 +145,25 @@ TEST(StreamEncoding, VectorsRoundTripAndHostileCountIsRefused) {
     readBytes(m.s, out);
     EXPECT_TRUE(out.empty());
     EXPECT_FALSE(capture.get().empty());
+}
+
+TEST(StreamEncoding, BoundingBoxIsSixFloatsAndGetsItsRadiiBack) {
+    Mem m;
+    vosk::zarn::LocalBoundingBox box(vosk::zarn::Vec3(-1, -2, -2), vosk::zarn::Vec3(1, 2, 2));
+    write(m.s, box);
+    EXPECT_EQ(m.s->getSize(), 24u);
+    float first;
+    std::memcpy(&first, m.s->getPtr(), 4);
+    EXPECT_EQ(first, -1.0f);
+    m.s->seek(Begin, 0);
+    vosk::zarn::LocalBoundingBox back;
+    back.radius = 99;
+    back.centredRadius = 99;
+    read(m.s, back);
+    EXPECT_EQ(back.max.z, 2.0f);
+    EXPECT_FLOAT_EQ(back.radius, 3.0f);
+    EXPECT_FLOAT_EQ(back.centredRadius, 3.0f);
+    EXPECT_FALSE(back.radiusOutOfDate);
 }
 
 TEST(StreamEncoding, CalcSeekBounds) {
