@@ -1,7 +1,8 @@
 #pragma once
 // The math module. Its classes and singletons are not registered yet: it takes its place in the
-// start-up module table and registers nothing so far.
+// start-up module table; its init gives the console the display names of the vector types.
 #include "Engine/Core/IBase.h"
+#include "engine/console/Console2Manager.h"
 
 namespace vosk::zarn {
 
@@ -15,7 +16,7 @@ public:
     }
     void getClassList(std::vector<ClassRegInfo>&) override {}
     void getSingletonList(std::vector<SingletonRegInfo>&) override {}
-    bool init() override { return true; }
+    bool init() override { return console::registerVectorTypeNames(*console::manager); }
     bool close() override { return true; }
 };
 
