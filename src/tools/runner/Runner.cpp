@@ -11,23 +11,24 @@
 #include "Engine/Io/FileManager.h"
 #include "Engine/IoFile/FileModule.h"
 #include "Engine/IoFile/UnixFileSystem.h"
-#include "engine/console/ConsoleCommands.h"
+#include "Engine/IoResource/IoModule.h"
+#include "Engine/IoResource/ResourceModule.h"
 #include "engine/console/OldConsole.h"
 
 int main() {
     using namespace vosk::zarn;
-    // The core module (its commands, the allocator's size classes and the profiler), the file
-    // classes, the file manager on the local disk and the "Console" and "Utils" commands (as the
-    // IO module registers them in its init).
+    // The modules that exist, registered, given their singletons and initialised in start-up's
+    // order: the core module (its commands, the allocator's size classes and the profiler), the
+    // IO module (its singletons, constants and commands, "Console" and "Utils" among them), the
+    // file classes and the resource classes; then the file manager on the local disk.
     auto* coreModule = new Module();
+    auto* ioModule = new io::Module();
     auto* fileModule = static_cast<IModule*>(io::FileModule::create(IID_IModule, nullptr));
-    classManager->registerServer(coreModule);
-    classManager->registerServer(fileModule);
-    coreModule->init();
-    io::registerConsoleAndUtilsCommands();
-    fileModule->init();
-    io::fileManager =
-        static_cast<io::IFileManager*>(classManager->createInstance(io::CID_FileManager, io::IID_IFileManager, nullptr));
+    auto* resourceModule = static_cast<IModule*>(io::ResourceModule::create(IID_IModule, nullptr));
+    IModule* const modules[] = {coreModule, ioModule, fileModule, resourceModule};
+    for (IModule* module : modules) classManager->registerServer(module);
+    classManager->initSingletons();
+    for (IModule* module : modules) module->init();
     if (io::fileManager != nullptr) {
         auto* base = static_cast<io::IFileSystem*>(
             classManager->createInstance(io::CID_UnixFileSystem, io::IID_IFileSystem, nullptr));
@@ -43,9 +44,6 @@ int main() {
         std::cout.flush();
     }
 
-    if (io::fileManager != nullptr) io::fileManager->release();
-    io::fileManager = nullptr;
-    fileModule->close();
-    coreModule->close();
+    for (int i = 3; i >= 0; --i) modules[i]->close();
     return 0;
 }
