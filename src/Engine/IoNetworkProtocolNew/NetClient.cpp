@@ -120,6 +120,7 @@ PResult NetClient::connectStep(const std::string& address, uint32_t port, bool b
                 return PRConnectFailed;
             }
             mActiveSocket = mUdpSocket;
+            mServerPeer = mUdpSocket->getPeerAddress();
         }
         mClock.reset();
         mClock.setOffset(0);
@@ -137,6 +138,7 @@ PResult NetClient::connectStep(const std::string& address, uint32_t port, bool b
         unsigned char request[kConnectRequestSize];
         buildConnectRequest(request, mVersion, password, reconnectPassword);
         streamWarning() << "Sending connect request";
+        mActiveSocket->setPeerAddress(mServerPeer);
         if (!mActiveSocket->send(request, kConnectRequestSize)) {
             formatDebug("send failed");
             formatDebug("sendConnectReq failed");
@@ -149,7 +151,10 @@ PResult NetClient::connectStep(const std::string& address, uint32_t port, bool b
     uint32_t wait = timeOut / 3;
     for (;;) {
         int n = mActiveSocket->receiveFrom(mReceiveBuffer.get(), static_cast<int>(kMaxPacketSize));
-        if (n >= static_cast<int>(kHeaderSize)) {
+        ISocket::Address sender = mActiveSocket->getPeerAddress();
+        mActiveSocket->setPeerAddress(mServerPeer);
+        bool fromServer = mActiveSocket->equalAddressAndPort(&sender, &mServerPeer);
+        if (n >= static_cast<int>(kHeaderSize) && fromServer) {
             const unsigned char* p = mReceiveBuffer.get();
             uint8_t kind = packetKind(p);
             if (kind == KindConnectAccept) {
@@ -157,7 +162,7 @@ PResult NetClient::connectStep(const std::string& address, uint32_t port, bool b
                 if (n != static_cast<int>(kConnectAcceptSize)) return static_cast<PResult>(kReasonNewerVersion);
                 mConnectionId = p[8];
                 mClock.setOffset(getU32(p + 9) - getLocalTime());
-                c.setPeerAddress(mActiveSocket->getPeerAddress());
+                c.setPeerAddress(mServerPeer);
                 if (sendAcceptAck() != PROk) return PRSocketFailed;
                 c.mConnectionState = ConnConnected;
                 c.setConnectionId(mConnectionId);
@@ -316,8 +321,11 @@ PResult NetClient::update() {
     }
     unsigned char* p = mReceiveBuffer.get();
     for (;;) {
-        int n = mActiveSocket->receive(p, static_cast<int>(kMaxPacketSize));
+        int n = mActiveSocket->receiveFrom(p, static_cast<int>(kMaxPacketSize));
         if (n <= 0) return PRNoPacket;
+        // The socket is not bound to the server at the system level: drop anyone else's datagrams.
+        ISocket::Address sender = mActiveSocket->getPeerAddress();
+        if (!mActiveSocket->equalAddressAndPort(&sender, &mServerPeer)) continue;
         if (n < static_cast<int>(kHeaderSize)) {
             formatDebug("Invalid packet received");
             return PRIgnored;

@@ -87,6 +87,8 @@ private:
     std::unique_ptr<unsigned char[]> mReceiveBuffer;
     vosk::network::ISocket* mActiveSocket = nullptr;
     vosk::network::ISocket* mUdpSocket = nullptr;
+    // The server's address: datagrams from any other sender are dropped.
+    vosk::network::ISocket::Address mServerPeer;
     U32Timer mClock;
     std::unique_ptr<unsigned char[]> mBlockBuffer;
     bool mInitialised = false;

@@ -286,6 +286,27 @@ TEST_P(ClientServerExchange, ThousandBlocksWithTenPercentLoss) {
     }
     ASSERT_EQ(r, PROk);
     EXPECT_TRUE(client->getIsConnected());
+    if (!receiveThread) {
+        // A stranger who learns the client's port cannot end its connection.
+        UDPSocket stranger;
+        ASSERT_TRUE(stranger.create(false));
+        SWConnection* onServer = server->getConnection(0);
+        ASSERT_NE(onServer, nullptr);
+        ISocket::Address clientAddress = onServer->getPeerAddress();
+        unsigned char fake[kDisconnectSize];
+        buildDisconnect(fake, 0, 13);
+        stranger.setPeerAddress(clientAddress);
+        stranger.send(fake, kDisconnectSize);
+        std::vector<ISocket*> none;
+        vosk::zarn::io::socketManager->sleep(none, 0.05f);
+        while (client->update() != PRNoPacket) {
+        }
+        unsigned char scratch[kMaxPacketSize];
+        uint32_t n = 0;
+        PResult got;
+        while ((got = client->receive(scratch, n)) != PRNoPacket) EXPECT_NE(got, PRDisconnect);
+        EXPECT_TRUE(client->getIsConnected());
+    }
     client->setPacketDropRatio(0.1f);
     std::srand(2024);
 
