@@ -12,41 +12,13 @@
 #include "engine/console/ConsoleBinding.h"
 #include "engine/console/ConsoleObjects.h"
 #include "engine/console/OldConsole.h"
+#include "Console2Probe.h"
 
 using namespace vosk::zarn;
 using console::Object;
+using console2test::Probe;
 
 namespace {
-
-// An Object with given flags and argument range; records how it was run.
-class Probe : public Object {
-public:
-    Probe(const char* name, const char* objectName, unsigned flags = 0, int minArgs = 0, int maxArgs = 3)
-        : Object(name, objectName), flags(flags), minArgs(minArgs), maxArgs(maxArgs) {}
-    int getMaxNumArgs() const override { return maxArgs; }
-    int getMinNumArgs() const override { return minArgs; }
-    unsigned int getFlags() const override { return flags; }
-    const char* getArgTypeName(int index) const override { return index <= 1 ? typeName : nullptr; }
-    const char* getReturnObjectName() const override { return returnName; }
-    void* getReturnObjectPtr(void*) const override { return returned; }
-    int compile(const std::string* args, int count, unsigned char* buffer, size_t capacity) const override {
-        ++compiles;
-        return Object::compile(args, count, buffer, capacity);
-    }
-    int executeBinary(const unsigned char*, size_t, int count, std::string* result, void* object) const override {
-        *result = "ran " + std::to_string(count);
-        lastObject = object;
-        return 0;
-    }
-
-    unsigned flags;
-    int minArgs, maxArgs;
-    const char* typeName = "int";
-    const char* returnName = nullptr;
-    void* returned = nullptr;
-    mutable int compiles = 0;
-    mutable void* lastObject = nullptr;
-};
 
 // A manager with a registry of its own, so nothing reaches the main registry.
 struct Fixture {
