@@ -4,7 +4,6 @@
 #include <cstring>
 
 #include "Engine/Core/Debug.h"
-#include "Engine/Math/BoundingBox.h"
 
 namespace vosk::zarn::io {
 
@@ -159,26 +158,6 @@ void write(IStream* stream, const void* data, uint32_t size) {
 void read(IStream* stream, void* data, uint32_t size) {
     uint32_t bytesRead = size == 0 ? 0 : stream->read(data, size);
     if (bytesRead != size) report(__LINE__, "bytesRead == size");
-}
-
-void write(IStream* stream, const LocalBoundingBox& box) {
-    uint8_t bytes[24];
-    const float corners[6] = {box.min.x, box.min.y, box.min.z, box.max.x, box.max.y, box.max.z};
-    std::memcpy(bytes, corners, sizeof bytes);
-    uint32_t bytesWritten = stream->write(bytes, sizeof bytes);
-    if (bytesWritten != sizeof bytes) report(__LINE__, "bytesWritten == 2*sizeof(Vec3)");
-}
-
-void read(IStream* stream, LocalBoundingBox& box) {
-    float corners[6] = {box.min.x, box.min.y, box.min.z, box.max.x, box.max.y, box.max.z};
-    uint8_t bytes[24];
-    std::memcpy(bytes, corners, sizeof bytes);
-    uint32_t bytesRead = stream->read(bytes, sizeof bytes);
-    std::memcpy(corners, bytes, sizeof bytes);
-    box.min = Vec3(corners[0], corners[1], corners[2]);
-    box.max = Vec3(corners[3], corners[4], corners[5]);
-    if (bytesRead != sizeof bytes) report(__LINE__, "bytesRead == 2*sizeof(Vec3)");
-    box.calcRadius();
 }
 
 bool safeWrite(IStream* stream, const std::string& value) {

@@ -10,10 +10,6 @@
 
 #include "Engine/Io/Stream.h"
 
-namespace vosk::zarn {
-class LocalBoundingBox;
-}
-
 namespace vosk::zarn::io {
 
 #define KORRIN_STREAM_SCALAR(T)                 \
@@ -41,9 +37,6 @@ void read(IStream* stream, std::u16string& value);
 void write(IStream* stream, std::ostringstream& value);
 void write(IStream* stream, const void* data, uint32_t size);
 void read(IStream* stream, void* data, uint32_t size);
-// The two corners as six floats; reading recomputes the box's radii.
-void write(IStream* stream, const LocalBoundingBox& box);
-void read(IStream* stream, LocalBoundingBox& box);
 
 bool safeWrite(IStream* stream, const std::string& value);
 bool safeRead(IStream* stream, std::string& value);

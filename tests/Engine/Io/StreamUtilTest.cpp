@@ -4,7 +4,7 @@
 
 #include "AssertCapture.h"
 #include "Engine/Io/MemStream.h"
-#include "Engine/Math/BoundingBox.h"
+#include "Engine/Io/StreamUtilBox.h"
 #include "Engine/Io/StreamUtil.h"
 
 using namespace vosk::zarn::io;
