@@ -4,6 +4,7 @@
 
 #include "Engine/Io/FileChange.h"
 #include "Engine/Io/FileManager.h"
+#include "Engine/Io/GameInput.h"
 #include "Engine/Io/MemStream.h"
 #include "Engine/Io/System.h"
 #include "Engine/IoResource/CacheManager.h"
@@ -67,14 +68,50 @@ void addTextConstant(const char* name, const char* value) { addConstantToAllCons
 void addUIntConstant(const char* name, unsigned int value) { addConstantHelper(name, value); }
 void addFloatConstant(const char* name, float value) { addConstantFloatHelper(name, value); }
 
-// Game-input actions by number; 23 has no name.
-const char* const gameInputNames[] = {
-    "c_GIMenu", "c_GIToggleConsole", "c_GIEscape", "c_GIUp", "c_GIDown", "c_GILeft", "c_GIRight",
-    "c_GIScript1", "c_GIScript2", "c_GIScript3", "c_GIScript4", "c_GIScript5", "c_GIPageUp", "c_GIPageDown",
-    "c_GIRightShift", "c_GILeftShift", "c_GILeftCtrl", "c_GIRightCtrl", "c_GILeftAlt", "c_GIRightAlt", "c_GIOk",
-    "c_GICancel", "c_GIScreenShot", nullptr, "c_GIToolTip", "c_GITogglePause", "c_GIMouseLookX",
-    "c_GIMouseLookY", "c_GIInGameMenu", "c_GISayAll", "c_GISayTeam", "c_GIMouseWheelUp", "c_GIMouseWheelDown",
-    "c_GIQuit", "c_GITab", "c_GIShowScoreBoard", "c_GIEnter", "c_GIDelete", "c_GIBack", "c_GINone",
+// Game-input actions (23 has no name).
+const struct {
+    const char* name;
+    GameInputMap value;
+} gameInputs[] = {
+    {"c_GIMenu", GIMenu},
+    {"c_GIToggleConsole", GIToggleConsole},
+    {"c_GIEscape", GIEscape},
+    {"c_GIUp", GIUp},
+    {"c_GIDown", GIDown},
+    {"c_GILeft", GILeft},
+    {"c_GIRight", GIRight},
+    {"c_GIScript1", GIScript1},
+    {"c_GIScript2", GIScript2},
+    {"c_GIScript3", GIScript3},
+    {"c_GIScript4", GIScript4},
+    {"c_GIScript5", GIScript5},
+    {"c_GIPageUp", GIPageUp},
+    {"c_GIPageDown", GIPageDown},
+    {"c_GIRightShift", GIRightShift},
+    {"c_GILeftShift", GILeftShift},
+    {"c_GILeftCtrl", GILeftCtrl},
+    {"c_GIRightCtrl", GIRightCtrl},
+    {"c_GILeftAlt", GILeftAlt},
+    {"c_GIRightAlt", GIRightAlt},
+    {"c_GIOk", GIOk},
+    {"c_GICancel", GICancel},
+    {"c_GIScreenShot", GIScreenShot},
+    {"c_GIToolTip", GIToolTip},
+    {"c_GITogglePause", GITogglePause},
+    {"c_GIMouseLookX", GIMouseLookX},
+    {"c_GIMouseLookY", GIMouseLookY},
+    {"c_GIInGameMenu", GIInGameMenu},
+    {"c_GISayAll", GISayAll},
+    {"c_GISayTeam", GISayTeam},
+    {"c_GIMouseWheelUp", GIMouseWheelUp},
+    {"c_GIMouseWheelDown", GIMouseWheelDown},
+    {"c_GIQuit", GIQuit},
+    {"c_GITab", GITab},
+    {"c_GIShowScoreBoard", GIShowScoreBoard},
+    {"c_GIEnter", GIEnter},
+    {"c_GIDelete", GIDelete},
+    {"c_GIBack", GIBack},
+    {"c_GINone", GINone},
 };
 
 // Player-input actions by number; the last two names share 52.
@@ -89,7 +126,7 @@ const char* const playerInputNames[] = {
     "c_PISayAll", "c_PISayTeam", "c_PINextItem", "c_PIPrevItem", "c_PICommunication", "c_PIShowScoreBoard",
     "c_PIMap", "c_PIZoomMap", "c_PINone",
 };
-static_assert(sizeof gameInputNames / sizeof *gameInputNames == 40);
+static_assert(sizeof gameInputs / sizeof *gameInputs == 39);
 static_assert(sizeof playerInputNames / sizeof *playerInputNames == 53);
 
 void addConstants() {
@@ -113,8 +150,7 @@ void addConstants() {
     addUIntConstant("c_fullAccess", 2);
     addUIntConstant("c_totalAccess", 7);
 
-    for (unsigned value = 0; value < sizeof gameInputNames / sizeof *gameInputNames; ++value)
-        if (gameInputNames[value] != nullptr) addUIntConstant(gameInputNames[value], value);
+    for (const auto& input : gameInputs) addUIntConstant(input.name, unsigned(input.value));
 
     addFloatConstant("c_NIGhostAlways", -1.0f);
 
