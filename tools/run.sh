@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Sets up the machine, builds the server and starts it on the sample game.
-# Extra arguments are passed to the server.
+# Sets up the machine, builds the server and starts it on the sample game (the folder sample/).
+# Extra arguments are passed to the server, e.g. tools/run.sh +game MyMod +config Server2.con.
+# The server reads console commands from standard input: quit ends it.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
@@ -8,11 +9,6 @@ bash tools/install-deps.sh
 export CCACHE_BASEDIR="$root" CCACHE_NOHASHDIR=1
 build=${BUILD_DIR:-build}
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build "$build" -j "$(nproc)"
-server="$root/$build/src/Server/korrinsrv"
-if [ -x "$server" ]; then
-  cd "$root/sample"
-  exec "$server" "$@"
-fi
-echo "The server program is not built yet; running the test suites that exist instead."
-cd "$build" && ctest -j "$(nproc)"
+cmake --build "$build" -j "$(nproc)" --target korrinsrv
+cd "$root/sample"
+exec "$root/$build/src/Server/korrinsrv" "$@"
