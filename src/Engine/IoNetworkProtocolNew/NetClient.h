@@ -54,6 +54,7 @@ public:
     // Clock alignment from one ping response.
     void updateTimeSync(uint32_t roundTrip, uint32_t serverTime, uint32_t clientTime);
     uint32_t getLocalTime() const { return mClock.getLocalTime(); }
+    int32_t getClockOffset() const { return mClock.getOffset(); }
     int getConnectionId() const { return mConnectionId; }
     SWConnection* getConnection() const { return mConnection.get(); }
     uint32_t getSyncPingInterval() const { return mSyncPingInterval; }

@@ -372,3 +372,79 @@ TEST_P(ClientServerExchange, ThousandBlocksWithTenPercentLoss) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Threads, ClientServerExchange, ::testing::Values(false, true));
+
+TEST(NetServer, SameClientAgainAndReconnectSlots) {
+    Fixture fixture;
+    ServerRef server;
+    server->setMaxNumberOfConnections(2);
+    ASSERT_EQ(server->init("127.0.0.1", 0, false), PROk);
+    ASSERT_TRUE(server->setReconnectPassword("ab", 1));
+    uint16_t port = server->getLocalPort();
+    unsigned char plain[kConnectRequestSize], withPassword[kConnectRequestSize];
+    buildConnectRequest(plain, 0, "", "");
+    buildConnectRequest(withPassword, 0, "", "ab");
+
+    // One slot is held: a client without the reconnect password gets in while table + held < max.
+    RawPeer first(port);
+    first.send(plain, kConnectRequestSize);
+    auto accept = first.expect(server.server, KindConnectAccept);
+    ASSERT_EQ(accept.size(), kConnectAcceptSize);
+    RawPeer second(port);
+    second.send(plain, kConnectRequestSize);
+    auto denied = second.expect(server.server, KindConnectDenied);
+    ASSERT_EQ(denied.size(), kConnectDeniedSize);
+    EXPECT_EQ(getU32(&denied[8]), static_cast<uint32_t>(PRServerIsFull));
+    // The reconnect password uses the held slot.
+    second.send(withPassword, kConnectRequestSize);
+    accept = second.expect(server.server, KindConnectAccept);
+    ASSERT_EQ(accept.size(), kConnectAcceptSize);
+    EXPECT_EQ(accept[8], 1);
+    EXPECT_EQ(server->getReconnectSlots(), 0u);
+
+    // The same address and port asks again while the table is full: the same id again, and a
+    // second new-connection event once acknowledged.
+    unsigned char ack[kConnectAcceptAckSize];
+    buildConnectAcceptAck(ack, 0);
+    first.send(ack, kConnectAcceptAckSize);
+    first.send(plain, kConnectRequestSize);
+    accept = first.expect(server.server, KindConnectAccept);
+    ASSERT_EQ(accept.size(), kConnectAcceptSize);
+    EXPECT_EQ(accept[8], 0);
+    first.send(ack, kConnectAcceptAckSize);
+    auto end = Clock::now() + std::chrono::seconds(5);
+    int newConnections = 0;
+    while (newConnections < 2 && Clock::now() < end) {
+        _serverSingleThreadedTick(server.server, 0.01f);
+        int id = -1;
+        unsigned char block[kMaxPacketSize];
+        uint32_t length = 0;
+        PResult r;
+        while ((r = server->receive(id, block, length)) != PRNoPacket)
+            if (r == PRNewConnection && id == 0) ++newConnections;
+    }
+    EXPECT_EQ(newConnections, 2);
+}
+
+TEST(NetClient, ClockAlignmentFollowsTheFastestRoundTrips) {
+    Fixture fixture;
+    NetClient* client = new NetClient();
+    client->enableTimeSync(5, 200);
+    // 32 samples calibrate; until then nothing moves.
+    for (uint32_t i = 0; i < 31; ++i) client->updateTimeSync(20 + i, 100000, 0);
+    EXPECT_FALSE(client->isTimeSyncCalibrated());
+    EXPECT_EQ(client->getClockOffset(), 0);
+    // A slow round trip (above the 11th smallest) changes nothing even once calibrated.
+    client->updateTimeSync(900, 100000, 0);
+    EXPECT_TRUE(client->isTimeSyncCalibrated());
+    EXPECT_EQ(client->getClockOffset(), 0);
+    // A fast one moves a lagging clock forward by server time + rtt/2 - client time.
+    client->updateTimeSync(20, 1000, 400);
+    EXPECT_EQ(client->getClockOffset(), 610);
+    // A clock that runs ahead is moved back (the difference wraps to a large number).
+    client->updateTimeSync(20, 1000, 1300);
+    EXPECT_EQ(client->getClockOffset(), 610 - 290);
+    // Within the threshold: no change.
+    client->updateTimeSync(20, 1000, 1008);
+    EXPECT_EQ(client->getClockOffset(), 320);
+    client->release();
+}
