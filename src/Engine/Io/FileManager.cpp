@@ -1,6 +1,7 @@
 #include "Engine/Io/FileManager.h"
 
 #include <algorithm>
+#include <unordered_set>
 
 #include "Engine/Core/Debug.h"
 #include "Engine/Core/LoadStat.h"
@@ -145,14 +146,14 @@ int FileManager::findFiles(const std::string& folderIn, bool recursive, std::lis
         if (key.size() >= normal.size() && equalsIgnoreCase(key, normal, static_cast<int>(normal.size())))
             taken.push_back(&list);
 
+    std::unordered_set<std::string> known;
+    for (const FileInfo& info : out) known.insert(info.name);
     for (const ArchiveList* list : taken) {
         for (IArchive* archive : *list) {
             std::list<FileInfo> scratch;
             archive->findFiles(folder, recursive, scratch);
-            for (FileInfo& info : scratch) {
-                bool known = std::any_of(out.begin(), out.end(), [&](const FileInfo& o) { return o.name == info.name; });
-                if (!known) out.push_back(std::move(info));
-            }
+            for (FileInfo& info : scratch)
+                if (known.insert(info.name).second) out.push_back(std::move(info));
         }
     }
     return static_cast<int>(out.size());

@@ -9,7 +9,9 @@
 #include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <algorithm>
 #include <map>
+#include <vector>
 
 #include "Engine/Core/ClassManager.h"
 #include "Engine/Core/Debug.h"
@@ -223,9 +225,16 @@ bool UnixFileSystem::writeFile(const std::string& nameIn, const void* data, uint
 namespace {
 using InfoMap = std::map<std::string, FileInfo, LessIgnoreCase>;
 
-void collect(const std::string& folder, bool recursive, const std::string& prefix, InfoMap& map) {
+// The folders being walked, by device and inode: a symbolic link back to one of them is listed
+// but not entered again.
+using Trail = std::vector<std::pair<dev_t, ino_t>>;
+
+void collect(const std::string& folder, bool recursive, const std::string& prefix, InfoMap& map, Trail& trail) {
     DIR* dir = opendir(folder.c_str());
     if (dir == nullptr) return;
+    struct stat self;
+    bool onTrail = stat(folder.c_str(), &self) == 0;
+    if (onTrail) trail.emplace_back(self.st_dev, self.st_ino);
     while (struct dirent* entry = readdir(dir)) {
         std::string entryName = entry->d_name;
         if (entryName == "." || entryName == "..") continue;
@@ -234,11 +243,11 @@ void collect(const std::string& folder, bool recursive, const std::string& prefi
         if (stat(path.c_str(), &st) != 0) continue;
         FileInfo info = UnixFileSystem::convertInfo(prefix + entryName, st);
         map.emplace(info.name, info);
-        // Symbolic links to folders are followed once; a folder reached again through a
-        // link cycle is cut off by the path length limit of the operating system.
-        if (recursive && info.isDirectory) collect(path, true, prefix + entryName + "/", map);
+        bool walked = std::find(trail.begin(), trail.end(), std::make_pair(st.st_dev, st.st_ino)) != trail.end();
+        if (recursive && info.isDirectory && !walked) collect(path, true, prefix + entryName + "/", map, trail);
     }
     closedir(dir);
+    if (onTrail) trail.pop_back();
 }
 }  // namespace
 
@@ -254,7 +263,8 @@ int UnixFileSystem::findFiles(const std::string& folderIn, bool recursive, std::
     if (dir == nullptr) return 0;
     closedir(dir);
     InfoMap map;
-    collect(folder, recursive, "", map);
+    Trail trail;
+    collect(folder, recursive, "", map, trail);
     for (auto& [key, info] : map) out.push_back(info);
     return static_cast<int>(out.size());
 }

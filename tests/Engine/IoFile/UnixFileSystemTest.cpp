@@ -142,6 +142,12 @@ TEST(UnixFileSystem, FindFilesIsSortedUniqueAndRelative) {
     EXPECT_EQ(it->name, "Sub/x.con");
     EXPECT_EQ(it->size, 1u);
 
+    // A link back to a folder being walked is listed but not entered again.
+    std::filesystem::create_directory_symlink("..", dir / "Mods/Sub/Up");
+    std::list<FileInfo> linked;
+    EXPECT_EQ(f.fs->findFiles("Mods", true, linked), 4);
+    EXPECT_EQ(linked.back().name, "Sub/x.con");
+
     std::list<FileInfo> flat;
     EXPECT_EQ(f.fs->findFiles(dir / "mods/", false, flat), 2);
     std::list<FileInfo> none;
