@@ -165,6 +165,32 @@ TEST(FlatArchive, ListingMatchesGoldenFile) {
     e->release();
 }
 
+TEST(FlatArchive, SavedHeaderKindFollowsTheRunningMod) {
+    TempDir dir;
+    Env env;
+    struct Case {
+        std::string (*mod)();
+        uint32_t kind;
+    };
+    const Case cases[] = {
+        {nullptr, zpk::kArchiveKindStandard},
+        {[] { return std::string("eLMOR1"); }, zpk::kArchiveKindExpansion},
+        {[] { return std::string("KORRIN"); }, zpk::kArchiveKindStandard},
+    };
+    for (const Case& c : cases) {
+        FlatArchive::setModIdSource(c.mod);
+        FlatArchive* a = env.open(dir / "kind.zpk", true);
+        a->writeFile("x", "1", 1, true);
+        a->release();
+        FlatArchive::setModIdSource(nullptr);
+        FlatArchive* b = env.open(dir / "kind.zpk");
+        ASSERT_NE(b, nullptr);
+        EXPECT_EQ(b->getHeader(), c.kind);
+        b->release();
+        EXPECT_EQ(run(kTool + " list " + (dir / "kind.zpk")), 0);  // the independent reader accepts it too
+    }
+}
+
 TEST(FlatArchive, RewriteDeleteAlignmentAndListing) {
     TempDir dir;
     Env env;
