@@ -13,6 +13,7 @@
 #include "Engine/Core/Debug.h"
 #include "Engine/Io/FileManager.h"
 #include "Engine/Io/MemStream.h"
+#include "Engine/IoFile/FileChangeManager.h"
 #include "Engine/IoFile/UnixFileSystem.h"
 #include "Engine/IoResource/CacheManager.h"
 
@@ -261,4 +262,73 @@ TEST(CacheManager, FallsBackToTheFileManagerSingleton) {
     manager->release();
     ASSERT_GE(fs.calls.size(), 2u);
     EXPECT_EQ(fs.calls.back(), "exists Cache/b.cache");
+}
+
+// The file change manager tells a listener that a source was rewritten; the listener drops the
+// source's cache file, and only that one.
+namespace {
+double gClock = 50.0;
+double testClock() { return gClock; }
+
+class CacheInvalidator : public IFileChangeListener, public RefCounted {
+public:
+    explicit CacheInvalidator(ICacheManager* cache) : cache(cache) {}
+    VOSK_IMPLEMENT_REFCOUNT
+    IBase* queryInterface(uint32_t iid) const override {
+        return iid == IID_IBase || iid == IID_IFileChangeListener ? const_cast<CacheInvalidator*>(this) : nullptr;
+    }
+    void onFileChange(const std::string& fileName, uint32_t) override {
+        changed.push_back(fileName);
+        cache->invalidate(fileName);
+    }
+    ICacheManager* cache;
+    std::vector<std::string> changed;
+};
+}  // namespace
+
+TEST(CacheManager, ReportedSourceChangesInvalidateTheirCacheFiles) {
+    TempFolder folder;
+    auto* unix = new UnixFileSystem();
+    auto* files = new FileManager();
+    files->setBaseSystem(unix);
+    IFileManager* savedFiles = fileManager;
+    fileManager = files;
+    auto* changes = new FileChangeManager();
+    FileChangeManager::setClock(&testClock);
+    changes->setEnable(true);
+    changes->setDelayTime(0.5f);
+    ICacheManager* cache = newCacheManager();  // on the file manager singleton
+
+    std::filesystem::create_directories("maps");
+    for (const char* source : {"maps/a.con", "maps/b.con"}) {
+        std::ofstream(source) << "source";
+        setWriteTime(source, 1000000);
+        IStream* out = cache->create(source);
+        ASSERT_NE(out, nullptr);
+        writeAll(out, "derived");
+        out->release();
+    }
+    CacheInvalidator invalidator(cache);
+    ASSERT_TRUE(changes->addListener(&invalidator, "maps/a.con", 0));
+    ASSERT_TRUE(changes->addListener(&invalidator, "maps/b.con", 0));
+
+    std::ofstream("maps/a.con") << "rewritten";
+    setWriteTime("maps/a.con", 2000000);
+    changes->onDirectoryChange("maps", false, 0);
+    changes->update();  // the folder has not been quiet long enough yet
+    EXPECT_TRUE(cache->isCached("maps/a.con"));
+    gClock += 1.0;
+    changes->update();
+    EXPECT_EQ(invalidator.changed, (std::vector<std::string>{"maps/a.con"}));
+    EXPECT_FALSE(cache->isCached("maps/a.con"));
+    EXPECT_TRUE(cache->isCached("maps/b.con"));
+
+    changes->removeListener(&invalidator);
+    changes->removeListener(&invalidator, "maps");
+    changes->release();
+    FileChangeManager::setClock(nullptr);
+    cache->release();
+    fileManager = savedFiles;
+    files->release();
+    unix->release();
 }

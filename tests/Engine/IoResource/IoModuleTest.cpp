@@ -151,6 +151,14 @@ TEST(IoModule, CreatesTheNullManagersAsSingletons) {
     EXPECT_NE(controlMapManager, nullptr);
     EXPECT_NE(fileManager, nullptr);
     // The working managers are registered by the resource module all the same.
+    std::vector<ClassRegInfo> resourceClasses;
+    ResourceModule resourceModule;
+    resourceModule.getClassList(resourceClasses);
+    ASSERT_EQ(resourceClasses.size(), 2u);
+    EXPECT_EQ(resourceClasses[0].classId, 0x209AECFFu);
+    EXPECT_EQ(resourceClasses[0].className, "vosk.zarn.io.ResourceManager.Standard");
+    EXPECT_EQ(resourceClasses[1].classId, 0x453855FEu);
+    EXPECT_EQ(resourceClasses[1].className, "vosk.zarn.io.CacheManager.Standard");
     IBase* working = classManager->createInstance("vosk.zarn.io.ResourceManager.Standard", IID_IResourceStats, nullptr);
     ASSERT_NE(working, nullptr);
     working->release();

@@ -317,6 +317,25 @@ TEST_F(ManagerFixture, RegistrationLookupAndPriorities) {
     EXPECT_EQ(manager->getNumResources(), 1u);
 }
 
+TEST_F(ManagerFixture, ImmediateLoadsGoOnWhileTheBudgetLasts) {
+    FakeResource a("a", 10), b("b", 10);
+    manager->registerResource(&a, RTImportant);
+    manager->registerResource(&b, RTNormal);
+    manager->update(0.0f);  // no time at all: the first load ends the walk
+    EXPECT_TRUE(a.loaded);
+    EXPECT_FALSE(b.loaded);
+    manager->update(0.0f);
+    EXPECT_TRUE(b.loaded);
+
+    FakeResource c("c", 10), d("d", 10);
+    manager->registerResource(&c, RTNormal);
+    manager->registerResource(&d, RTNormal);
+    manager->update(60.0f);  // both in one update
+    EXPECT_TRUE(c.loaded);
+    EXPECT_TRUE(d.loaded);
+    EXPECT_EQ(manager->getNumLoadedResources(), 4u);
+}
+
 TEST_F(ManagerFixture, InstantLoadingLoadsOnRegistration) {
     manager->setInstantLoading(true);
     EXPECT_TRUE(manager->getInstantLoading());
