@@ -14,19 +14,6 @@ namespace vosk::zarn::io {
 
 namespace {
 
-enum Key : unsigned char {
-    KeyNone = 0,
-    KeyPageBack = 2,
-    KeyPageForward = 6,
-    KeyBackspace = 8,
-    KeyTab = 9,
-    KeyEnter = 13,
-    KeyHistoryForward = 14,
-    KeyHistoryBack = 16,
-    KeyClear = 127,
-    KeyExtended = 224,
-};
-
 // Has a value this tick and that value is above one half.
 bool pressed(const GameInput& input, int action) {
     return action >= 0 && action < GINumInput && ((input.mMappedSet >> action) & 1u) != 0 &&
@@ -42,84 +29,6 @@ bool samePrefix(const std::string& a, const std::string& b, size_t n) {
 std::string text(const char* s) { return s ? s : ""; }
 
 }  // namespace
-
-void OldConsole::setPrompt(const std::string& prompt) { mPrompt = prompt + " "; }
-
-void OldConsole::updateAsciiKey(char key) {
-    const auto k = static_cast<unsigned char>(key);
-    switch (k) {
-    case KeyEnter: {
-        std::string result;
-        executeLine(mInputLine + "\n", result, true, true, true, false, false);
-        mInputLine.clear();
-        mInputLength = 0;
-        break;
-    }
-    case KeyBackspace:
-        if (mInputLength > 0) {
-            mInputLine.pop_back();
-            mInputLength = static_cast<int>(mInputLine.size());
-        }
-        break;
-    case KeyClear:
-        mInputLine.clear();
-        mInputLength = 0;
-        break;
-    case KeyTab:
-        autoCompletion();
-        break;
-    case KeyHistoryBack:
-    case KeyHistoryForward: {
-        const int n = static_cast<int>(mCommandHistory.size());
-        if (n == 0) break;
-        mHistoryIndex += k == KeyHistoryBack ? -1 : 1;
-        if (mHistoryIndex < 0) mHistoryIndex = n - 1;
-        if (mHistoryIndex >= n) mHistoryIndex = 0;
-        mInputLine = mCommandHistory[static_cast<size_t>(mHistoryIndex)].substr(0, MaxInputLine);
-        mInputLength = static_cast<int>(mInputLine.size());
-        break;
-    }
-    case KeyPageBack:
-    case KeyPageForward: {
-        const int pages = mLinesPerPage > 0 ? static_cast<int>(mHistory.size() / size_t(mLinesPerPage)) : 0;
-        if (pages == 0) break;
-        mScrollPage += k == KeyPageBack ? 1 : -1;
-        if (mScrollPage < 0) mScrollPage = 0;
-        if (mScrollPage >= pages) mScrollPage = pages - 1;
-        break;
-    }
-    case KeyNone:
-        break;
-    default:
-        // The buffer holds MaxInputLine characters whatever the configured line size.
-        if (mInputLength < mMaxLineSize && mInputLength < MaxInputLine) {
-            mInputLine += key;
-            mInputLength = static_cast<int>(mInputLine.size());
-        }
-        break;
-    }
-    if (k != KeyHistoryBack && k != KeyHistoryForward) mHistoryIndex = 0;
-    if (k != KeyPageBack && k != KeyPageForward) mScrollPage = 0;
-}
-
-void OldConsole::update(char key, std::string& line, std::vector<std::string>& newLines) {
-    auto k = static_cast<unsigned char>(key);
-    if (mExtendedKeyPending) {
-        if (k == 'H') k = KeyHistoryBack;
-        else if (k == 'P') k = KeyHistoryForward;
-        mExtendedKeyPending = false;
-    }
-    if (k == KeyExtended) {
-        mExtendedKeyPending = true;
-        return;
-    }
-    Console& self = *this;
-    self.updateAsciiKey(static_cast<char>(k));
-    line = mInputLine;
-    const size_t count = std::min(mHistory.size(), static_cast<size_t>(std::max(mNewLineCount, 0)));
-    newLines.insert(newLines.end(), mHistory.end() - static_cast<std::ptrdiff_t>(count), mHistory.end());
-    mNewLineCount = 0;
-}
 
 void OldConsole::updateGameInput(const GameInput& input) {
     static const struct {
@@ -144,21 +53,6 @@ void OldConsole::updateKeyMacros(const GameInput& input) {
         self.run(mKeyMacroScripts[i], "", "", "", "", "", "", "", "", result);
         return;
     }
-}
-
-void OldConsole::getLines(int count, std::vector<std::string>& lines) const {
-    const long long total = static_cast<long long>(mHistory.size());
-    long long shown = total;
-    long long start = 0;
-    if (static_cast<long long>(count) - 1 < total) {
-        shown = static_cast<long long>(count) - 1;
-        start = total - shown - static_cast<long long>(mScrollPage) * mLinesPerPage;
-        if (start < 0) start = 0;
-    }
-    if (mScrollPage != 0) --shown;
-    for (long long i = 0; i < shown && start + i < total; ++i) lines.push_back(mHistory[size_t(start + i)]);
-    if (mScrollPage != 0) lines.push_back(std::string(60, '+'));
-    lines.push_back(mPrompt + mInputLine);
 }
 
 void OldConsole::autoCompletion() {
