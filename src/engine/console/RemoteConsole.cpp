@@ -104,7 +104,7 @@ std::string escapeForLog(const std::string& text) {
 
 ServerConnection::ServerConnection(Server* owner, int socket, const std::string& userName,
                                    const std::string& password)
-    : mOwner(owner), mSocket(socket), mUserName(userName), mPassword(password) {}
+    : mOwner(owner), mCreated(monotonicSeconds()), mSocket(socket), mUserName(userName), mPassword(password) {}
 
 ServerConnection::~ServerConnection() {
     // close() has normally run already; a connection deleted without it still frees its socket.
@@ -240,6 +240,7 @@ bool ServerConnection::stepReadPassword() {
         close();
         return false;
     }
+    mLoggedIn = true;
     mSendBuffer.clear();
     mSendBuffer.push_back(1);
     mWritten = 0;
@@ -443,6 +444,11 @@ void Server::setConnectionCounts() {
     for (auto& [name, service] : mServices) service->setConnectionCount(int(mConnections.size()));
 }
 
+void Server::setConnectionLimits(int maxConnections, double loginSeconds) {
+    mMaxConnections = maxConnections;
+    mLoginSeconds = loginSeconds;
+}
+
 void Server::setLoginLimit(int failures, double windowSeconds) {
     mMaxLoginFailures = failures;
     mLoginWindow = windowSeconds;
@@ -522,7 +528,8 @@ bool Server::run() {
         mListening = true;
     }
 
-    if (mSocket >= 0) {
+    // When full, further clients wait in the listen queue until a connection ends.
+    if (mSocket >= 0 && mConnections.size() < size_t(std::max(mMaxConnections, 0))) {
         sockaddr_in peer{};
         socklen_t len = sizeof(peer);
         int s = ::accept(mSocket, reinterpret_cast<sockaddr*>(&peer), &len);
@@ -550,6 +557,15 @@ bool Server::run() {
 
     for (ServerConnection* c : mConnections) c->run();
     for (auto& [name, service] : mServices) service->handleUpdate();
+
+    const double now = monotonicSeconds();
+    for (ServerConnection* c : mConnections) {
+        if (!c->isClosed() && !c->isLoggedIn() && now - c->getCreationTime() > mLoginSeconds) {
+            streamWarning() << "Remote console client did not log in within " << mLoginSeconds
+                            << " seconds; closing it";
+            c->close();
+        }
+    }
 
     bool removed = false;
     for (auto it = mConnections.begin(); it != mConnections.end();) {

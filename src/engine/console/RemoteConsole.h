@@ -50,6 +50,9 @@ public:
     bool authenticateUser() const;
 
     bool isClosed() const { return mClosed; }
+    bool isLoggedIn() const { return mLoggedIn; }
+    // Monotonic seconds at creation.
+    double getCreationTime() const { return mCreated; }
     Step getStep() const { return mStep; }
     int getSocket() const { return mSocket; }
     const std::string& getReceivedUserName() const { return mReceivedUserName; }
@@ -81,6 +84,8 @@ private:
 
     Server* mOwner;
     bool mClosed = false;
+    bool mLoggedIn = false;
+    double mCreated = 0;
     Step mStep = StepSendChallenge;
     Step mAfterSend = StepReadCount;
     int mSocket;
@@ -135,6 +140,10 @@ public:
     void noteLoginFailure(uint32_t address);
     bool isAddressLocked(uint32_t address);
 
+    // At most maxConnections clients at once (further ones wait to be accepted), and a client
+    // that has not logged in within loginSeconds is closed.
+    void setConnectionLimits(int maxConnections, double loginSeconds);
+
     // Takes an already connected socket as a new client (used by the accept step and by tools
     // that feed a connection without a listener).
     ServerConnection* adoptSocket(int socket, uint32_t peerAddress);
@@ -152,6 +161,8 @@ private:
     std::list<ServerConnection*> mConnections;
     std::string mUserName;
     std::string mPassword;
+    int mMaxConnections = 32;
+    double mLoginSeconds = 30.0;
     int mMaxLoginFailures = 5;
     double mLoginWindow = 60.0;
     std::map<uint32_t, std::deque<double>> mLoginFailures;

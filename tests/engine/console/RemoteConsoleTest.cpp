@@ -419,12 +419,31 @@ TEST_F(RemoteConsoleTest, QueuedInfoLinesReachEveryIdleClientOnce) {
     server->run();  // one poll: both idle clients collect it
     EXPECT_TRUE(info.getPending().empty());
     std::vector<std::string> ba, bb;
-    ASSERT_TRUE(pump([&] { return a->parseBatch(ba) && b->parseBatch(bb); }, {a.get(), b.get()}));
+    ASSERT_TRUE(pump(
+        [&] {
+            if (ba.empty()) a->parseBatch(ba);
+            if (bb.empty()) b->parseBatch(bb);
+            return !ba.empty() && !bb.empty();
+        },
+        {a.get(), b.get()}));
     EXPECT_EQ(ba, std::vector<std::string>{"chat line"});
     EXPECT_EQ(bb, ba);
     pollFor(10, {a.get(), b.get()});  // not sent again
     EXPECT_TRUE(a->in.empty());
     EXPECT_TRUE(b->in.empty());
+}
+
+TEST_F(RemoteConsoleTest, IdleLoginsAreClosedAndTheConnectionCountIsCapped) {
+    server->setConnectionLimits(2, 3);
+    auto in = login(kUser, kPassword);
+    auto idle = connectClient();
+    Client waiting(port);
+    pollFor(20, {&waiting});
+    EXPECT_TRUE(waiting.in.empty());  // full: not accepted yet
+    EXPECT_TRUE(waitClosed(*idle));   // no login in time
+    EXPECT_NE(log.str().find("did not log in within 3 seconds"), std::string::npos);
+    ASSERT_TRUE(pump([&] { return waiting.in.size() >= 10; }, {&waiting}));
+    EXPECT_EQ(ask(*in, {"Echo"}), std::vector<std::string>{"pong"});  // logged in: no time limit
 }
 
 TEST(RemoteConsoleSetup, EmptyPasswordKeepsTheServerDown) {
