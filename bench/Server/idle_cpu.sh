@@ -14,6 +14,10 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cp -r "$root/sample/." "$work/"
 
+switches() {  # voluntary context switches of a live process: one per sleep of an idle frame
+    awk '/^voluntary_ctxt_switches/ { print $2 }' "/proc/$1/status"
+}
+
 cpu_seconds() {  # user + system time of a live process, in seconds
     awk -v t="$ticks" '{ split($0, a, ") "); split(a[2], f, " "); printf "%.3f", (f[12] + f[13]) / t }' "/proc/$1/stat"
 }
@@ -26,10 +30,11 @@ measure() {  # measure <label> <command...>: starts the command with an open, si
     local pid=$!
     exec 9>"$fifo"
     sleep 2  # start-up (the clock-rate measurement spins for half a second) is not idle time
-    local before after
-    before=$(cpu_seconds "$pid")
+    local before after s0 s1
+    before=$(cpu_seconds "$pid"); s0=$(switches "$pid")
     sleep "$seconds"
-    after=$(cpu_seconds "$pid")
+    after=$(cpu_seconds "$pid"); s1=$(switches "$pid")
+    echo $(( (s1 - s0) / seconds )) >"$work/$label.rate"
     echo "debugabort" >&9 || true
     exec 9>&-
     kill "$pid" 2>/dev/null || true
@@ -43,4 +48,5 @@ echo "seconds measured:        $seconds"
 echo "frame cap:               60 frames/s (pause 25 ms per frame)"
 echo "baseline (sleep) CPU:    ${baseline} %"
 echo "idle server CPU:         ${server_load} %"
+echo "idle server sleeps/s:    $(cat "$work/server.rate") (one per frame: about 40 frames/s at the cap of 60)"
 awk -v s="$server_load" -v b="$baseline" 'BEGIN { printf "server - baseline:       %.3f percentage points\n", s - b }'

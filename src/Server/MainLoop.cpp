@@ -34,12 +34,14 @@ void Setup::waitForSockets(double seconds) {
         return;
     }
     if (!(seconds > 1e-8)) return;
-    // A clock step never makes one wait longer than a frame budget.
-    double limit = mFrameRateCap > 0 ? 1.0 / mFrameRateCap : 0.1;
+    // A clock step never makes one wait longer than a frame budget and the pause's extra 10 ms.
+    double limit = (mFrameRateCap > 0 ? 1.0 / mFrameRateCap : 0.1) + 0.010;
     if (seconds > limit) seconds = limit;
+    // Whole microseconds, rounded up, so that the clock has passed the end when the sleep ends.
+    long long micro = static_cast<long long>(std::ceil(seconds * 1e6)) + 1;
     struct timespec ts;
-    ts.tv_sec = static_cast<time_t>(seconds);
-    ts.tv_nsec = static_cast<long>((seconds - static_cast<double>(ts.tv_sec)) * 1e9);
+    ts.tv_sec = static_cast<time_t>(micro / 1000000);
+    ts.tv_nsec = static_cast<long>(micro % 1000000) * 1000;
     while (nanosleep(&ts, &ts) != 0 && errno == EINTR) {
     }
 }
