@@ -39,12 +39,13 @@ public:
     const std::string& getCurrentFile() const { return mCurrentFile; }
     int getLineNumber() const { return mLineNumber; }
     void advanceLineNumber() { ++mLineNumber; }
+    // The manager commands are looked up in.
+    const Manager& objects() const;
 
 private:
     int handleOtherWord(const std::string& word, std::string* args, std::string* rawArgs, int count,
                         std::string& result, AccessType access) override;
     void runLoopLine(const std::string& line) override;
-    const Manager& objects() const;
 
     std::string mCurrentFile;
     int mLineNumber = 0;
