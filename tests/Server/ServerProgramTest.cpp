@@ -179,3 +179,36 @@ TEST(ServerProgram, ArchivePathLinesFollowTheModPathsOfTheCurrentCustomGame) {
         EXPECT_EQ(lines, expected) << r.out;
     }
 }
+
+TEST(ServerProgram, ModArchivesAreMountedInTheirOrder) {
+    ServerProcess server;
+    fs::path archives = server.dir() / "mods" / "KORRIN" / "Archives";
+    fs::path pack = server.dir() / "pack";
+    // Each archive is packed by the independent writer from a folder of its own.
+    auto packArchive = [&](const std::string& archive, const std::string& entry, const std::string& text) {
+        fs::remove_all(pack);
+        fs::create_directories((pack / entry).parent_path());
+        std::ofstream(pack / entry) << text;
+        fs::create_directories((archives / archive).parent_path());
+        std::string command = "/usr/bin/python3 " KORRIN_SOURCE_DIR "/tools/testtools/zpk.py pack '" +
+                              (archives / archive).string() + "' '" + pack.string() + "' --lzo";
+        ASSERT_EQ(std::system(command.c_str()), 0);
+    };
+    // Each script stores a word in a property of the current custom game; reading the properties
+    // back on standard input shows which scripts were found.
+    packArchive("texture_001.zpk", "texture/pick.con", "game.customGameName from_patch\n");
+    packArchive("texture.zpk", "texture/pick.con", "game.customGameName from_base\n");
+    packArchive("Korrin/game.zpk", "Korrin/game/only.con", "game.customGameVersion from_game\n");
+    packArchive("Korrin/Levels/Cove.zpk", "Korrin/Levels/Cove/init.con", "game.customGameInfo from_level\n");
+    fs::remove_all(pack);
+
+    RunResult r = server.run("", "run texture/pick\nrun Korrin/game/only\nrun Korrin/Levels/Cove/init\n"
+                                 "game.customGameName\ngame.customGameVersion\ngame.customGameInfo\nquit\n");
+    EXPECT_EQ(r.status, 1) << r.out << r.err;
+    // An archive ending in _001 is mounted before (and so overrides) the one without it.
+    EXPECT_TRUE(contains(r.out, "from_patch")) << r.out;
+    EXPECT_FALSE(contains(r.out, "from_base")) << r.out;
+    EXPECT_TRUE(contains(r.out, "from_game")) << r.out;
+    // The levels folder of the archives is a merge directory: every archive in it is mounted.
+    EXPECT_TRUE(contains(r.out, "from_level")) << r.out;
+}
