@@ -4,6 +4,7 @@
 #include <string>
 
 #include "Engine/Core/Debug.h"
+#include "RERiruVodOrez/HostingCommands.h"
 #include "RERiruVodOrez/QVModule.h"
 #include "Server/Setup.h"
 #include "engine/console/ConsoleBinding.h"
@@ -85,6 +86,7 @@ ConsoleProperty<bool> sDebugOutputOnlyToFile(
 
 bool Module::init() {
     zarn::mainConsoleObjects.registerConsoleObjects(gGameCommands);
+    registerHostingCommands();
     return true;
 }
 

@@ -1,6 +1,6 @@
 #pragma once
-// The game layer's module. So far it hands the game layer's start-up commands to the command
-// registry; its classes and singletons are not registered yet.
+// The game layer's module: it hands the game layer's commands to the command registry and
+// registers the game server class; its singletons are not registered yet.
 #include "Engine/Core/IBase.h"
 
 namespace vosk::qv {
@@ -13,7 +13,7 @@ public:
             return const_cast<Module*>(this);
         return nullptr;
     }
-    void getClassList(std::vector<zarn::ClassRegInfo>&) override {}
+    void getClassList(std::vector<zarn::ClassRegInfo>& classes) override;
     void getSingletonList(std::vector<zarn::SingletonRegInfo>&) override {}
     bool init() override;
     bool close() override { return true; }

@@ -1,6 +1,7 @@
 #pragma once
 // The player record and the global game object: what the network manager needs so far.
 #include <cstdint>
+#include <string>
 
 #include "Engine/Core/IBase.h"
 
@@ -28,12 +29,26 @@ public:
     virtual void update(int /*steps*/, float /*stepLength*/) {}
     // The game status: 2 end of game, 4 paused.
     virtual int getGameStatus() { return 0; }
+    // The life cycle: init after creation, unload before the world's objects go, close last.
+    virtual bool init() { return true; }
+    virtual void unload() {}
+    virtual void close() {}
+    // 1 GPM_CTF, 2 GPM_CQ, 3 GPM_TDM, 4 GPM_COOP.
+    virtual void setGamePlayMode(int mode) { mGamePlayMode = mode; }
+    virtual int getGamePlayMode() const { return mGamePlayMode; }
+    virtual void setReconnectPassword(const std::string& text) { mReconnectPassword = text; }
 
 protected:
     ~IGame() = default;
+    int mGamePlayMode = 2;
+    std::string mReconnectPassword;
 };
 
 // The global game object; null until the game layer creates it.
 inline IGame* game = nullptr;
+
+// Releases the current game, then creates one of the class (interface IID_IGame) into `game`;
+// `game` stays null when that fails.
+void setGame(uint32_t classId);
 
 }  // namespace vosk::qv

@@ -1,6 +1,10 @@
 #pragma once
-// The game server: what the network manager needs of it so far.
+// The game server as the network manager and the hosted start see it. The game rules and the
+// serving operations have bodies that ignore the call, so that a game that only stands in for a
+// server (in tests) implements just what it uses.
 #include <cstdint>
+#include <list>
+#include <string>
 
 #include "Engine/Core/IBase.h"
 
@@ -11,6 +15,8 @@ class NetworkableDescriptor;
 namespace vosk::qv {
 
 inline constexpr uint32_t IID_IGameServer = 120001;
+inline constexpr uint32_t CID_GameServer = 121002;
+inline constexpr uint32_t CID_GameClient = 121003;
 
 class IGameServer : public vosk::zarn::IBase {
 public:
@@ -20,6 +26,53 @@ public:
     virtual void removeGhost(vosk::zarn::io::NetworkableDescriptor* descriptor) = 0;
     // A descriptor was registered as static.
     virtual void addStaticGhost(vosk::zarn::io::NetworkableDescriptor* descriptor) = 0;
+
+    // ---- Game rules, handed over by the hosted start ----
+    virtual void setGameInfo(int /*timeLimitSeconds*/, int /*scoreLimit*/, int /*value*/, int /*maxPlayers*/) {}
+    virtual void setGameLevelPath(const std::string& /*path*/) {}
+    virtual std::string getGameLevelPath() const { return std::string(); }
+    virtual void setGameStartup(const std::string& /*fileName*/) {}
+    virtual std::string getGameStartup() const { return std::string(); }
+    virtual void setMaxNameTagDistance(float /*near*/, float /*far*/) {}
+    virtual void setNrOfRounds(int) {}
+    virtual void setTimeToNextWave(float) {}
+    virtual void setSpawnDelay(float) {}
+    virtual void setSoldierFFRatio(float) {}
+    virtual void setVehicleFFRatio(float) {}
+    virtual void setDelayBeforeStartingGame(float) {}
+    virtual void setTicketRatio(float) {}
+    virtual void setNumReconnectSlots(int) {}
+    virtual void setTeamRatio(float /*team1*/, float /*team2*/) {}
+    virtual void setPassword(const std::string&) {}
+    virtual void setBandwidthChokeLimit(int) {}
+    virtual void setMaxAllowedConnectionType(int /*ConnectionType*/) {}
+    virtual void setAllowNoseCam(bool) {}
+    virtual void setExternalViews(bool) {}
+    virtual void setAutoBalanceTeam(bool) {}
+    virtual void setKickBack(float) {}
+    virtual void setKickBackOnSplash(float) {}
+    virtual void setSoldierFFRatioOnSplash(float) {}
+    virtual void setVehicleFFRatioOnSplash(float) {}
+    virtual void setTKPunishMode(bool) {}
+    virtual void setUniqueSessionString(const std::string&) {}
+    virtual std::string getUniqueSessionString() const { return std::string(); }
+
+    // ---- Serving ----
+    // Creates the transport server on the address and port and starts serving; false when it
+    // cannot be created.
+    virtual bool startServer(const std::string& /*address*/, int /*port*/, const std::string& /*text*/, int) {
+        return false;
+    }
+    virtual std::string getServerAddress() { return std::string(); }
+    // Ends the running game so that the program restarts for the level the map list names.
+    virtual void restartServer() {}
+
+    // ---- Ban list (the transport server's) ----
+    // False, with the list untouched, when there is no transport server.
+    virtual bool getBanList(std::list<std::string>& /*out*/) { return false; }
+    virtual void addAddressToBanList(const std::string&) {}
+    virtual void removeAddressFromBanList(const std::string&) {}
+    virtual void clearBanList() {}
 
 protected:
     ~IGameServer() = default;

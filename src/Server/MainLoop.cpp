@@ -11,6 +11,7 @@
 
 #include "Engine/Io/FileChange.h"
 #include "Engine/Io/FileManager.h"
+#include "Engine/WorldObject/IObjectManager.h"
 #include "REZudizUruruz/IGameServer.h"
 #include "RERiruVodOrez/QVPlayer.h"
 #include "Engine/Io/System.h"
@@ -68,6 +69,9 @@ bool Setup::mainLoop() {
     }
     mFrameStartTime = t;
 
+    // The objects' frame pass, skipped while the game is paused.
+    if (zarn::world::objectManager && !(game && game->getGameStatus() == 4))
+        zarn::world::objectManager->handleFrameUpdates(mFrameTime);
     if (zarn::io::fileManager) zarn::io::fileManager->update();
     if (zarn::io::fileChangeManager) zarn::io::fileChangeManager->update();
     updateConsole();

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "Engine/Core/Debug.h"
+#include "Server/ServerSettings.h"
 
 namespace vosk::zarn::io {
 class File;
@@ -94,10 +95,52 @@ public:
     bool initInputDevices() { return true; }
     bool shutdownInputDevices() { return true; }
 
-    // The world around the main loop: the server hosts no game yet.
+    // ---- World, hosting and levels (SetupWorld.cpp) ----
     bool initWorld();
+    bool loadPreStartUp();
+    bool loadWorld(const std::string& levelName);
     bool unloadWorld();
+    bool loadStartup(const std::string& fileName);
+    bool initGame();
     bool closeWorld() { return true; }
+    bool initMenu() { return true; }
+    void startHostGame(int maxPlayers, int scoreLimit, int gameTimeMinutes, float gameStartDelay,
+                       float soldierFriendlyFire, float vehicleFriendlyFire, float ticketRatio, int numberOfRounds,
+                       int spawnTime, std::string password, bool freeCamera);
+    bool startJoinGame(const std::string&, const std::string&, int, const std::string&) { return false; }
+    bool reconnect(const std::string&) { return false; }
+    bool connectToServer(const std::string&, const std::string&, int, const std::string&) { return false; }
+    bool createLocalPlayer(const std::string& name, int team, const std::string& kit);
+    const Vec3f& getBeforeSpawnCameraPosition(int team) const;
+    void setBeforeSpawnCameraPosition(int team, const Vec3f& position);
+
+    // ---- Level cycle and map list (SetupLevels.cpp) ----
+    void addLevel(const std::string& name);
+    void setCurrentLevel(const std::string& name);
+    std::string getCurrentLevel() const { return mCurrentLevel; }
+    static std::string levelToPath(const std::string& name);
+    std::string nextLevelInMaplist(bool wrap) const;
+    std::string getLevelNameFromId(int index) const;
+    bool setNextLevel(const std::string& name);
+    bool runLevel(const std::string& name);
+    bool runLevel(int index);
+    void runNextLevel();
+    void restartServer();
+    void storeMaplist(const std::string& currentLevel);
+    void storeBanList();
+
+    // ---- Server settings and settings folders (SetupSettings.cpp) ----
+    static ServerSettings initServerSettings(ServerSettings settings);
+    ServerSettings loadServerSettings();
+    void saveServerSettings(ServerSettings settings);
+    void setServerWelcomeMessage(int index, const std::string& text);
+    std::string getServerWelcomeMessage(int index) const;
+    void setServerMaxAllowedConnectionType(ConnectionType type);
+    ConnectionType getServerMaxAllowedConnectionType() const;
+    std::string getValidLoadSettingsDir(const std::string& relativeName) const;
+    std::string getValidSaveSettingsDir(const std::string& relativeName) const;
+    void checkSettingsFiles(const std::string&) {}
+    void checkDefaultProfile() {}
 
     // ---- Main loop ----
     bool mainLoop();
@@ -232,6 +275,9 @@ public:
 
     // Settings records
     std::string mConfigName = "ServerSettings.con";
+    ServerSettings mServerSettings;
+    float mIntensityScale = 1.0f;
+    bool mMouseLook = true;
 
     // Mods, paths and logs
     std::vector<std::string> mModPaths;

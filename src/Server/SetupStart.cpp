@@ -149,16 +149,6 @@ bool Setup::endServices() {
     return true;
 }
 
-// The world start-up of the hosted game is not built yet: the server starts its clock and runs
-// its frames without a game.
-bool Setup::initWorld() { return initTime(); }
-
-bool Setup::unloadWorld() {
-    if (!mWorldLoaded) return false;
-    mWorldLoaded = false;
-    return true;
-}
-
 void Setup::toggleGamePause(bool) { mPauseRequested = false; }
 
 bool Setup::closeEngine(bool) {

@@ -1,6 +1,5 @@
 #pragma once
-// The world module. Its classes and singletons are not registered yet: it takes its place in the
-// start-up module table and registers nothing so far.
+// The world module: so far it registers the object manager class and its singleton.
 #include "Engine/Core/IBase.h"
 
 namespace vosk::zarn::world {
@@ -13,8 +12,8 @@ public:
             return const_cast<WorldModule*>(this);
         return nullptr;
     }
-    void getClassList(std::vector<ClassRegInfo>&) override {}
-    void getSingletonList(std::vector<SingletonRegInfo>&) override {}
+    void getClassList(std::vector<ClassRegInfo>& classes) override;
+    void getSingletonList(std::vector<SingletonRegInfo>& singletons) override;
     bool init() override { return true; }
     bool close() override { return true; }
 };

@@ -1,0 +1,182 @@
+#include "Engine/WorldObject/ObjectManager.h"
+
+#include <algorithm>
+
+#include "Engine/Core/ClassManager.h"
+#include "Engine/Core/Debug.h"
+#include "Engine/Core/StringUtils.h"
+#include "Engine/WorldObject/IObject.h"
+
+namespace vosk::zarn::world {
+
+IObjectManager* objectManager = nullptr;
+
+bool ObjectManager::NoCaseName::equalFunction(const std::string& a, const std::string& b) const {
+    return equalsIgnoreCase(a, b);
+}
+
+namespace {
+IBase* createCuller(uint32_t classId, const char* failure) {
+    IBase* culler = classManager ? classManager->createInstance(classId, IID_ICuller, nullptr) : nullptr;
+    if (culler == nullptr) streamError() << failure;
+    return culler;
+}
+}  // namespace
+
+ObjectManager::ObjectManager() {
+    mPendingUpdateRemovals.reserve(64);
+    mGridRefreshQueue.reserve(512);
+    mStaticCuller = createCuller(CID_BinTreeCuller, "can't create static culler");
+    mDynamicCuller = createCuller(CID_QuadTreeCuller, "can't create dynamic culler");
+    mNoCollisionCuller = createCuller(CID_BinTreeCuller, "can't create noCollisionCuller culler");
+    mNoCollisionDynamicCuller = createCuller(CID_QuadTreeCuller, "can't create dynamic culler");
+}
+
+ObjectManager::~ObjectManager() {
+    deleteAllRegisteredObjects();
+    for (IBase* culler : {mStaticCuller, mDynamicCuller, mNoCollisionCuller, mNoCollisionDynamicCuller})
+        if (culler) culler->release();
+}
+
+IBase* ObjectManager::create(uint32_t iid, IBase* outer) { return createInstanceOf<ObjectManager>(iid, outer); }
+
+int32_t ObjectManager::release() {
+    int32_t count = --mRefCount;
+    if (count == 0) delete this;
+    return count;
+}
+
+IBase* ObjectManager::queryInterface(uint32_t iid) const {
+    if (iid == IID_IBase || iid == IID_IObjectManager || iid == IID_IObjectManagerForImpl)
+        return const_cast<ObjectManager*>(this);
+    return nullptr;
+}
+
+void ObjectManager::registerObject(IObject* object) {
+    if (object) mRegisteredObjects[object->getId()] = object;
+}
+
+void ObjectManager::unregisterObject(IObject* object) {
+    if (object == nullptr) return;
+    std::replace(mGridRefreshQueue.begin(), mGridRefreshQueue.end(), object, static_cast<IObject*>(nullptr));
+    mRegisteredObjects.erase(object->getId());
+}
+
+void ObjectManager::addObjectToNameHash(IObject* object) {
+    if (object) mNameHash.add(object->getName(), object);  // the first object under a name keeps it
+}
+
+void ObjectManager::removeObjectFromNameHash(IObject* object) {
+    if (object) mNameHash.remove(object->getName());
+}
+
+IObject* ObjectManager::getObjectFromNameHash(const std::string& name) {
+    IObject** found = mNameHash.get(name);
+    return found ? *found : nullptr;
+}
+
+void ObjectManager::addObjectToUpdate(IObject* object) {
+    if (object) mUpdateObjects[object->getId()] = object;
+}
+
+void ObjectManager::removeObjectFromUpdate(IObject* object) {
+    if (object == nullptr) return;
+    if (mUpdating)
+        mPendingUpdateRemovals.push_back(object);
+    else
+        mUpdateObjects.erase(object->getId());
+}
+
+template <class Visit>
+void ObjectManager::runPass(Visit visit) {
+    mUpdating = true;
+    // The next position is taken before the object runs: it may add objects, and removals wait.
+    for (auto it = mUpdateObjects.begin(); it != mUpdateObjects.end();) {
+        IObject* object = it->second;
+        ++it;
+        if ((object->getFlags() & OFDestroyPending) == 0) visit(object);
+    }
+    mUpdating = false;
+    for (IObject* object : mPendingUpdateRemovals) removeObjectFromUpdate(object);
+    mPendingUpdateRemovals.clear();
+}
+
+void ObjectManager::updateObjects(float time, UpdateFreqencyType type, unsigned int value) {
+    runPass([&](IObject* object) {
+        if (object->getUpdateFrequencyType() == type) object->handleUpdate(time, value);
+    });
+    destroyObjects();
+}
+
+void ObjectManager::handleFrameUpdates(float time) {
+    runPass([&](IObject* object) {
+        if (object->getFlags() & OFWantsFrameUpdate) object->handleFrameUpdate(time);
+    });
+}
+
+bool ObjectManager::isRegistered(const Entry& entry) const {
+    auto it = mRegisteredObjects.find(entry.first);
+    return it != mRegisteredObjects.end() && it->second == entry.second;
+}
+
+void ObjectManager::destroyObject(IObject* object) {
+    if (object) mDestroyLists[mCurrentDestroyIndex].push_back({object->getId(), object});
+}
+
+void ObjectManager::destroyObjects() {
+    while (!mDestroyLists[mCurrentDestroyIndex].empty()) {
+        std::vector<Entry>& previous = mDestroyLists[mCurrentDestroyIndex];
+        mCurrentDestroyIndex ^= 1;
+        // Objects destroyed meanwhile go to the other list; the loop takes them next. An object
+        // that an earlier one took with it when it went is no longer registered and is passed over.
+        for (size_t i = 0; i < previous.size(); ++i) {
+            if (!isRegistered(previous[i])) continue;
+            IObject* object = previous[i].second;
+            if ((object->getFlags() & OFIsActive) == 0) continue;
+            if (object == mActiveObject) mActiveObject = nullptr;
+            object->immediateDestroy();
+        }
+        previous.clear();
+    }
+}
+
+void ObjectManager::deleteAllRegisteredObjects() {
+    destroyObjects();
+
+    for (auto& [id, object] : mRegisteredObjects) {
+        IObject* parent = object->getParent();
+        if (parent) parent->removeChild(object);
+    }
+    std::vector<Entry> all;
+    all.reserve(mRegisteredObjects.size());
+    for (auto& [id, object] : mRegisteredObjects) {
+        if (object->getParent() != nullptr) streamError() << "should not hold any non root parents here";
+        all.push_back({id, object});
+    }
+    // Objects that are no longer active are held elsewhere; they leave when their last reference
+    // goes. One that went with an earlier object is no longer registered and is passed over.
+    for (const Entry& entry : all) {
+        if (!isRegistered(entry)) continue;
+        IObject* object = entry.second;
+        if (object == mActiveObject) mActiveObject = nullptr;
+        if (object->getFlags() & OFIsActive) object->immediateDestroy();
+    }
+
+    mNameHash.clear();
+    mUpdateObjects.clear();
+    mGridRefreshQueue.clear();
+    mLastId = 0;
+    mCamera = nullptr;
+    mActiveObject = nullptr;
+}
+
+// The camera's template comes from the object template manager, which this manager cannot
+// reach yet: the failure is reported and asked again next time.
+IObject* ObjectManager::getCamera() {
+    if (mCamera == nullptr) streamError() << "can't create camera object template!";
+    return mCamera;
+}
+
+void ObjectManager::addDynamicObject(IObject*) { streamError() << "Do not use addDynamicObject()"; }
+
+}  // namespace vosk::zarn::world

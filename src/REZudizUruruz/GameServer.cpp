@@ -1,0 +1,134 @@
+#include "REZudizUruruz/GameServer.h"
+
+#include <vector>
+
+#include "Engine/Core/ClassManager.h"
+#include "Engine/Core/Debug.h"
+#include "Engine/IoNetwork/ISocket.h"
+#include "Engine/IoNetworkProtocolNew/NetServer.h"
+#include "Engine/IoNetworkProtocolNew/ProtocolIds.h"
+#include "Engine/WorldObject/IObjectManager.h"
+#include "Server/ConsoleAccess.h"
+#include "Server/Setup.h"
+
+namespace vosk::qv {
+
+zarn::IBase* GameServer::create(uint32_t iid, zarn::IBase* outer) { return zarn::createInstanceOf<GameServer>(iid, outer); }
+
+GameServer::~GameServer() { close(); }
+
+zarn::IBase* GameServer::queryInterface(uint32_t iid) const {
+    auto* self = const_cast<GameServer*>(this);
+    if (iid == zarn::IID_IBase || iid == IID_IGame) return static_cast<IGame*>(self);
+    if (iid == IID_IGameServer) return static_cast<IGameServer*>(self);
+    return nullptr;
+}
+
+void GameServer::close() {
+    if (mNetServer == nullptr) return;
+    mNetServer->shutDown();
+    mNetServer->release();
+    mNetServer = nullptr;
+}
+
+void GameServer::setGameInfo(int timeLimitSeconds, int scoreLimit, int value, int maxPlayers) {
+    mTimeLimit = timeLimitSeconds;
+    mScoreLimit = scoreLimit;
+    mGameInfoValue = value;
+    mMaxPlayers = maxPlayers;
+}
+
+void GameServer::setPassword(const std::string& password) {
+    if (mNetServer) mNetServer->setPassword(password);
+}
+
+bool GameServer::startServer(const std::string& address, int port, const std::string&, int) {
+    close();
+    if (zarn::classManager == nullptr || port < 0 || port > 65535) return false;
+    auto* server = static_cast<zarn::io::INetServer*>(
+        zarn::classManager->createInstance(zarn::io::CID_NetServer, zarn::io::IID_INetServer, nullptr));
+    if (server == nullptr) return false;
+    if (auto* concrete = dynamic_cast<zarn::io::NetServer*>(server); concrete && setup)
+        concrete->setName(setup->mServerSettings.serverName);
+    if (mMaxPlayers > 0) server->setMaxNumberOfConnections(static_cast<uint32_t>(mMaxPlayers));
+    if (server->init(address, static_cast<uint32_t>(port), false) != zarn::io::PROk) {
+        server->release();
+        return false;
+    }
+    mNetServer = server;
+    mGameStatus = 3;
+    runScript(setup ? setup->getValidLoadSettingsDir("Settings/ServerAutoexec.con") : "Settings/ServerAutoexec.con");
+    // The level: its init script, then its game-mode script.
+    runScript(mLevelPath + "Init.con");
+    if (!mGameStartup.empty()) runScript(mLevelPath + mGameStartup);
+    return true;
+}
+
+std::string GameServer::getServerAddress() { return mNetServer ? mNetServer->getServerAddress() : std::string(); }
+
+void GameServer::serverSingleThreadedTick(float seconds) {
+    if (mNetServer == nullptr) return;
+    auto* concrete = dynamic_cast<zarn::io::NetServer*>(mNetServer);
+    if (seconds > 1e-8f && concrete && concrete->getSocket() && zarn::io::socketManager) {
+        std::vector<network::ISocket*> sockets{concrete->getSocket()};
+        zarn::io::socketManager->sleep(sockets, seconds);
+    }
+    int id = -1;
+    mNetServer->update(id);
+    // No game protocol is spoken yet: packets of connected clients are read and dropped.
+    unsigned char buffer[1472];
+    uint32_t length = sizeof buffer;
+    for (int n = 0; n < 256 && mNetServer->receive(id, buffer, length) != zarn::io::PRNoPacket; ++n)
+        length = sizeof buffer;
+}
+
+void GameServer::update(int steps, float stepLength) {
+    if (steps > 10) steps = 1;
+    auto* objects = zarn::world::objectManager;
+    for (int i = 0; i < steps && objects; ++i) {
+        objects->updateTweakingObjects();
+        objects->updateObjects(stepLength, 0, 3);
+    }
+    if (mRestartRequested && mGameStatus == 2) endGame();
+    if (mNetServer) mNetServer->send();
+}
+
+void GameServer::restartServer() {
+    mRestartRequested = true;
+    mGameStatus = 2;
+}
+
+// The end of the last round: the settings are saved and the program ends, so that its next start
+// hosts the level that the stored map list names.
+void GameServer::endGame() {
+    mRestartRequested = false;
+    if (setup == nullptr) return;
+    setup->saveServerSettings(setup->mServerSettings);
+    setup->mExitRequested = true;
+}
+
+bool GameServer::getBanList(std::list<std::string>& out) {
+    if (mNetServer == nullptr) return false;
+    return mNetServer->getBanList(out);
+}
+
+void GameServer::addAddressToBanList(const std::string& address) {
+    if (mNetServer == nullptr) return;
+    if (!mNetServer->addAddressToBanList(address)) return;
+    zarn::streamWarning() << "Address " << address << " added to banList";
+    if (setup) setup->storeBanList();
+}
+
+void GameServer::removeAddressFromBanList(const std::string& address) {
+    if (mNetServer == nullptr) return;
+    mNetServer->removeAddressFromBanList(address);
+    if (setup) setup->storeBanList();
+}
+
+void GameServer::clearBanList() {
+    if (mNetServer == nullptr) return;
+    mNetServer->clearBanList();
+    if (setup) setup->storeBanList();
+}
+
+}  // namespace vosk::qv

@@ -1,0 +1,119 @@
+#pragma once
+// The game server: so far it keeps the game rules that the hosted start hands it, serves the
+// transport on the game port, loads the level's scripts, runs the object manager's steps and ends
+// the game for a restart.
+#include <list>
+#include <string>
+
+#include "Engine/Core/IBase.h"
+#include "REZudizUruruz/IGameServer.h"
+#include "RERiruVodOrez/QVPlayer.h"
+
+namespace vosk::zarn::io {
+class INetServer;
+class NetServer;
+}
+
+namespace vosk::qv {
+
+class GameServer final : public IGame, public IGameServer, public zarn::RefCounted {
+public:
+    VOSK_IMPLEMENT_REFCOUNT
+    static zarn::IBase* create(uint32_t iid, zarn::IBase* outer);
+
+    GameServer() = default;
+    ~GameServer();
+    GameServer(const GameServer&) = delete;
+    GameServer& operator=(const GameServer&) = delete;
+
+    zarn::IBase* queryInterface(uint32_t iid) const override;
+
+    // IGame
+    void serverSingleThreadedTick(float seconds) override;
+    void update(int steps, float stepLength) override;
+    int getGameStatus() override { return mGameStatus; }
+    void close() override;
+
+    // IGameServer: ghosting comes with the replication of world objects.
+    void addScopableGhost(zarn::io::NetworkableDescriptor*) override {}
+    void removeGhost(zarn::io::NetworkableDescriptor*) override {}
+    void addStaticGhost(zarn::io::NetworkableDescriptor*) override {}
+
+    void setGameInfo(int timeLimitSeconds, int scoreLimit, int value, int maxPlayers) override;
+    void setGameLevelPath(const std::string& path) override { mLevelPath = path; }
+    std::string getGameLevelPath() const override { return mLevelPath; }
+    void setGameStartup(const std::string& fileName) override { mGameStartup = fileName; }
+    std::string getGameStartup() const override { return mGameStartup; }
+    void setMaxNameTagDistance(float near, float far) override {
+        mMaxNameTagDistance = near;
+        mMaxNameTagDistanceScope = far;
+    }
+    void setNrOfRounds(int rounds) override { mRounds = rounds; }
+    void setTimeToNextWave(float seconds) override { mTimeToNextWave = seconds; }
+    void setSpawnDelay(float seconds) override { mSpawnDelay = seconds; }
+    void setSoldierFFRatio(float ratio) override { mSoldierFF = ratio; }
+    void setVehicleFFRatio(float ratio) override { mVehicleFF = ratio; }
+    void setDelayBeforeStartingGame(float seconds) override { mStartDelay = seconds; }
+    void setTicketRatio(float ratio) override { mTicketRatio = ratio; }
+    void setNumReconnectSlots(int slots) override { mReconnectSlots = slots; }
+    void setTeamRatio(float team1, float team2) override {
+        mTeamRatio[0] = team1;
+        mTeamRatio[1] = team2;
+    }
+    void setPassword(const std::string& password) override;
+    void setBandwidthChokeLimit(int limit) override { mBandwidthChokeLimit = limit; }
+    void setMaxAllowedConnectionType(int type) override { mMaxAllowedConnectionType = type; }
+    void setAllowNoseCam(bool on) override { mAllowNoseCam = on; }
+    void setExternalViews(bool on) override { mExternalViews = on; }
+    void setAutoBalanceTeam(bool on) override { mAutoBalanceTeam = on; }
+    void setKickBack(float v) override { mKickBack = v; }
+    void setKickBackOnSplash(float v) override { mKickBackOnSplash = v; }
+    void setSoldierFFRatioOnSplash(float v) override { mSoldierFFOnSplash = v; }
+    void setVehicleFFRatioOnSplash(float v) override { mVehicleFFOnSplash = v; }
+    void setTKPunishMode(bool on) override { mTKPunishMode = on; }
+    void setUniqueSessionString(const std::string& text) override { mSession = text; }
+    std::string getUniqueSessionString() const override { return mSession; }
+
+    bool startServer(const std::string& address, int port, const std::string& text, int) override;
+    std::string getServerAddress() override;
+    void restartServer() override;
+
+    bool getBanList(std::list<std::string>& out) override;
+    void addAddressToBanList(const std::string& address) override;
+    void removeAddressFromBanList(const std::string& address) override;
+    void clearBanList() override;
+
+    // Read back by tests and by the game's own rules.
+    int getMaxPlayers() const { return mMaxPlayers; }
+    int getTimeLimit() const { return mTimeLimit; }
+    int getScoreLimit() const { return mScoreLimit; }
+    int getNrOfRounds() const { return mRounds; }
+    float getTimeToNextWave() const { return mTimeToNextWave; }
+    float getSpawnDelay() const { return mSpawnDelay; }
+    float getDelayBeforeStartingGame() const { return mStartDelay; }
+    float getSoldierFFRatio() const { return mSoldierFF; }
+    float getTicketRatio() const { return mTicketRatio; }
+    bool isServing() const { return mNetServer != nullptr; }
+
+private:
+    void endGame();
+
+    zarn::io::INetServer* mNetServer = nullptr;
+    int mGameStatus = 3;
+    bool mRestartRequested = false;
+    std::string mLevelPath;
+    std::string mGameStartup;
+    std::string mSession;
+    int mTimeLimit = 0, mScoreLimit = 0, mGameInfoValue = 0, mMaxPlayers = 0;
+    float mMaxNameTagDistance = 0, mMaxNameTagDistanceScope = 0;
+    int mRounds = 0;
+    float mTimeToNextWave = 0, mSpawnDelay = 0, mSoldierFF = 1, mVehicleFF = 1, mStartDelay = 0, mTicketRatio = 1;
+    int mReconnectSlots = 0;
+    float mTeamRatio[2] = {1, 1};
+    int mBandwidthChokeLimit = 0;
+    int mMaxAllowedConnectionType = 5;
+    bool mAllowNoseCam = true, mExternalViews = true, mAutoBalanceTeam = false, mTKPunishMode = false;
+    float mKickBack = 0, mKickBackOnSplash = 0, mSoldierFFOnSplash = 1, mVehicleFFOnSplash = 1;
+};
+
+}  // namespace vosk::qv

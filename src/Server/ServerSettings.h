@@ -1,0 +1,66 @@
+#pragma once
+// The record of everything a hosted server keeps between runs. Value semantics: it owns its
+// strings and points at nothing else.
+#include <string>
+
+#include "RERiruVodOrez/GameEnums.h"
+
+namespace vosk::qv {
+
+struct ServerSettings {
+    static constexpr int MaxWelcomeLines = 10;
+
+    std::string serverName;
+    bool serverDedicated = false;
+    GamePlayMode serverGamePlayMode = GPM_CQ;
+    int serverGameTime = 0;
+    int serverMaxPlayers = 32;
+    int serverScoreLimit = 0;
+    int serverNumberOfRounds = 5;
+    int serverSpawnTime = 20;
+    int serverSpawnDelay = 3;
+    int serverGameStartDelay = 20;
+    int serverGameRoundStartDelay = 10;
+    int serverSoldierFriendlyFire = 100;
+    int serverVehicleFriendlyFire = 100;
+    int serverTicketRatio = 100;
+    bool serverInternet = true;
+    int serverAlliedTeamRatio = 1;
+    int serverAxisTeamRatio = 1;
+    int serverCoopAiSkill = 75;
+    int serverCoopCpu = 20;
+    std::string serverPassword;
+    bool serverAutoBalanceTeams = false;
+    int serverNameTagDistance = 50;
+    int serverNameTagDistanceScope = 300;
+    int serverBandwidthChokeLimit = 0;
+    ConnectionType serverMaxAllowedConnectionType = CTLanT1;
+    bool serverAllowNoseCam = true;
+    bool serverFreeCamera = false;
+    bool serverExternalViews = true;
+    float serverKickBack = 0.0f;
+    float serverKickBackOnSplash = 0.0f;
+    int serverSoldierFriendlyFireOnSplash = 100;
+    int serverVehicleFriendlyFireOnSplash = 100;
+    std::string welcomeLines[MaxWelcomeLines];
+    int welcomeLineCount = 0;
+    std::string serverIP;
+    int serverPort = 14567;
+    int gamespyPort = 0;
+    int gamespyLanPort = 0;
+    int asePort = 0;
+    int useTosLowDelay = 0;
+    bool serverHitIndication = true;
+    bool serverTKPunishMode = false;
+};
+
+bool operator==(const ServerSettings& a, const ServerSettings& b);
+
+// Whether a value can be written into a settings script so that running the script again gives
+// it back unchanged: no control character (line feed included) and no double quote; a value
+// written without quotes also holds no blank. A refused value is reported on the warning channel
+// with `what` naming the setting.
+bool isScriptSafeValue(const std::string& value, bool quoted);
+bool acceptScriptValue(const char* what, const std::string& value, bool quoted);
+
+}  // namespace vosk::qv

@@ -1,0 +1,210 @@
+// The object manager's registry, name hash, update passes and deferred destruction, driven by
+// small objects that behave as the object base classes do towards the manager.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "Engine/Core/Debug.h"
+#include "Engine/WorldObject/IObject.h"
+#include "Engine/WorldObject/ObjectManager.h"
+
+using namespace vosk::zarn;
+using namespace vosk::zarn::world;
+
+namespace {
+
+// Registers in its constructor and leaves in its destructor; flag changes reach the manager.
+class TestObject : public IObject, public RefCounted {
+public:
+    VOSK_IMPLEMENT_REFCOUNT
+    TestObject(ObjectManager& manager, std::string name) : mManager(manager), mName(std::move(name)) {
+        mId = mManager.getNewID();
+        mManager.registerObject(this);
+    }
+    ~TestObject() override {
+        mFlags &= ~0x29838u;
+        mManager.unregisterObject(this);
+    }
+    IBase* queryInterface(uint32_t iid) const override {
+        return iid == IID_IBase || iid == IID_IObject ? const_cast<TestObject*>(this) : nullptr;
+    }
+    IObjectTemplate* getTemplate() const override { return nullptr; }
+    io::INetworkable* getNetworkable() const override { return nullptr; }
+    IObject* getChild() const override { return nullptr; }
+    IObject* getNextSibling() const override { return nullptr; }
+    IObject* getParent() const override { return mParent; }
+    uint32_t getId() const override { return mId; }
+    uint32_t getFlags() const override { return mFlags; }
+    const std::string& getName() const override { return mName; }
+    int getUpdateFrequencyType() const override { return mFrequency; }
+    void updateFlags(uint32_t set, uint32_t clear) override {
+        uint32_t added = set & ~mFlags, removed = clear & mFlags;
+        mFlags = (mFlags | added) & ~removed;
+        if (added & OFInUpdateList) mManager.addObjectToUpdate(this);
+        if (removed & OFInUpdateList) mManager.removeObjectFromUpdate(this);
+        if (added & OFInNameHash) mManager.addObjectToNameHash(this);
+        if (removed & OFInNameHash) mManager.removeObjectFromNameHash(this);
+    }
+    void handleUpdate(float time, unsigned value) override {
+        log.push_back(mName + ":step");
+        lastTime = time;
+        lastValue = value;
+        if (onUpdate) onUpdate();
+    }
+    void handleFrameUpdate(float) override { log.push_back(mName + ":frame"); }
+    void immediateDestroy() override {
+        updateFlags(0, 0x29C39u);
+        log.push_back(mName + ":gone");
+        if (onDestroy) onDestroy();
+        release();
+    }
+    void removeChild(IObject* child) override { static_cast<TestObject*>(child)->mParent = nullptr; }
+    void destroy() {
+        if (mFlags & OFDestroyPending) return;
+        mFlags |= OFDestroyPending;
+        mManager.destroyObject(this);
+    }
+
+    ObjectManager& mManager;
+    std::string mName;
+    uint32_t mId = 0;
+    uint32_t mFlags = 0x2090400;
+    int mFrequency = 0;
+    IObject* mParent = nullptr;
+    std::function<void()> onUpdate, onDestroy;
+    float lastTime = 0;
+    unsigned lastValue = 0;
+    static std::vector<std::string> log;
+};
+std::vector<std::string> TestObject::log;
+
+class ObjectManagerTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        setChannelStream(&mChannels);  // the culler classes are not registered here
+        mManager = new ObjectManager();
+        TestObject::log.clear();
+    }
+    void TearDown() override {
+        mManager->release();
+        setChannelStream(nullptr);
+    }
+    // A live object in the update list (and the name hash when asked).
+    TestObject* make(const std::string& name, bool hashed = false) {
+        auto* o = new TestObject(*mManager, name);
+        o->updateFlags(OFInUpdateList | (hashed ? OFInNameHash : 0u), 0);
+        return o;
+    }
+    std::ostringstream mChannels;
+    ObjectManager* mManager = nullptr;
+};
+
+}  // namespace
+
+TEST_F(ObjectManagerTest, IdsStartAtOneAndAgainAfterDeletingEverything) {
+    EXPECT_NE(mChannels.str().find("can't create static culler"), std::string::npos);
+    TestObject* a = make("a");
+    TestObject* b = make("b");
+    EXPECT_EQ(a->getId(), 1u);
+    EXPECT_EQ(b->getId(), 2u);
+    EXPECT_EQ(mManager->getAllRegisteredObjects().size(), 2u);
+    mManager->deleteAllRegisteredObjects();
+    EXPECT_TRUE(mManager->getAllRegisteredObjects().empty());
+    EXPECT_EQ(mManager->getNewID(), 1u);
+}
+
+TEST_F(ObjectManagerTest, NameHashKeepsTheFirstObjectUnderANameIgnoringCase) {
+    TestObject* first = make("Tank", true);
+    TestObject* second = make("TANK", true);
+    EXPECT_EQ(mManager->getObjectFromNameHash("tank"), first);
+    // Leaving the hash removes the entry of the name, which is the first object's.
+    second->updateFlags(0, OFInNameHash);
+    EXPECT_EQ(mManager->getObjectFromNameHash("Tank"), nullptr);
+    EXPECT_EQ(mManager->getObjectFromNameHash("nobody"), nullptr);
+}
+
+TEST_F(ObjectManagerTest, UpdatePassDefersRemovalsAndVisitsObjectsAddedDuringIt) {
+    TestObject* a = make("a");
+    TestObject* b = make("b");
+    TestObject* other = make("other");
+    other->mFrequency = 1;  // not asked for by the step pass
+    TestObject* added = nullptr;
+    a->onUpdate = [&] {
+        a->updateFlags(0, OFInUpdateList);  // removes itself: applied after the pass
+        added = make("new");                // created during the pass: visited in it
+    };
+    mManager->updateObjects(0.5f, 0, 3);
+    EXPECT_EQ(TestObject::log, (std::vector<std::string>{"a:step", "b:step", "new:step"}));
+    EXPECT_EQ(b->lastTime, 0.5f);
+    EXPECT_EQ(b->lastValue, 3u);
+
+    // The last entry creates one: that one waits for the next pass.
+    TestObject::log.clear();
+    bool made = false;
+    added->onUpdate = [&] {
+        if (!made) make("late");
+        made = true;
+    };
+    mManager->updateObjects(0.5f, 0, 3);
+    EXPECT_EQ(TestObject::log, (std::vector<std::string>{"b:step", "new:step"}));
+    TestObject::log.clear();
+    mManager->updateObjects(0.5f, 0, 3);
+    EXPECT_EQ(TestObject::log, (std::vector<std::string>{"b:step", "new:step", "late:step"}));
+
+    // Frame calls go to objects in the list that want them, whatever their frequency type.
+    TestObject::log.clear();
+    other->mFlags |= OFWantsFrameUpdate;
+    a->mFlags |= OFWantsFrameUpdate;  // not in the update list any more
+    b->mFlags |= OFWantsFrameUpdate | OFDestroyPending;
+    mManager->handleFrameUpdates(0.1f);
+    EXPECT_EQ(TestObject::log, (std::vector<std::string>{"other:frame"}));
+}
+
+TEST_F(ObjectManagerTest, DestructionPassTakesObjectsDestroyedDuringItAndClearsTheActiveObject) {
+    TestObject* a = make("a", true);
+    TestObject* b = make("b");
+    TestObject* c = make("c");
+    a->onDestroy = [&] { b->destroy(); };
+    mManager->setActiveObject(b);
+    a->destroy();
+    mManager->updateObjects(0.1f, 0, 3);  // a is pending: skipped, then destroyed at the end
+    EXPECT_EQ(TestObject::log, (std::vector<std::string>{"b:step", "c:step", "a:gone", "b:gone"}));
+    EXPECT_EQ(mManager->getActiveObject(), nullptr);
+    EXPECT_EQ(mManager->getObjectFromNameHash("a"), nullptr);
+    EXPECT_EQ(mManager->getAllRegisteredObjects().size(), 1u);
+
+    // An object that is no longer active is passed over.
+    c->mFlags &= ~OFIsActive;
+    c->addRef();
+    c->destroy();
+    TestObject::log.clear();
+    mManager->destroyObjects();
+    EXPECT_TRUE(TestObject::log.empty());
+    c->release();
+}
+
+TEST_F(ObjectManagerTest, DeletingEverythingDetachesChildrenAndSparesObjectsHeldElsewhere) {
+    TestObject* parent = make("parent", true);
+    TestObject* child = make("child");
+    child->mParent = parent;
+    TestObject* held = make("held");
+    held->addRef();  // destroyed earlier, still held by someone
+    held->destroy();
+    mManager->destroyObjects();
+    // One object takes another with it when it goes: the other is not touched again.
+    TestObject* owned = make("owned");
+    owned->addRef();
+    parent->onDestroy = [&] { owned->immediateDestroy(), owned->release(); };
+
+    TestObject::log.clear();
+    mManager->deleteAllRegisteredObjects();
+    EXPECT_EQ(TestObject::log, (std::vector<std::string>{"parent:gone", "owned:gone", "child:gone"}));
+    EXPECT_EQ(mChannels.str().find("should not hold any non root parents"), std::string::npos);
+    ASSERT_EQ(mManager->getAllRegisteredObjects().size(), 1u);  // the held one
+    EXPECT_EQ(mManager->getObjectFromNameHash("parent"), nullptr);
+    held->release();
+    EXPECT_TRUE(mManager->getAllRegisteredObjects().empty());
+}

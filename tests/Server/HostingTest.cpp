@@ -1,0 +1,208 @@
+// The hosted start of the real program: two starts on a copy of the sample game with a map list
+// of two levels, the transport answering on the game port, and settings written back.
+#include <gtest/gtest.h>
+
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <thread>
+
+#include "ServerProcess.h"
+
+namespace fs = std::filesystem;
+using korrin::test::readFile;
+using korrin::test::ServerProcess;
+
+namespace {
+
+bool contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+
+void writeFile(const fs::path& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
+
+// A UDP port that nothing on loopback uses at the moment.
+int freeUdpPort() {
+    int fd = socket(AF_INET, SOCK_DGRAM, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a);
+    socklen_t len = sizeof a;
+    getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len);
+    close(fd);
+    return ntohs(a.sin_port);
+}
+
+// The program running in the background with standard input on a pipe.
+class RunningServer {
+public:
+    explicit RunningServer(const fs::path& dir) : mOut(dir / ".stdout") {
+        signal(SIGPIPE, SIG_IGN);
+        int fds[2];
+        if (pipe(fds) != 0) return;
+        std::string program = std::string(KORRIN_BINARY_DIR) + "/src/Server/korrinsrv";
+        mPid = fork();
+        if (mPid == 0) {
+            if (chdir(dir.c_str()) != 0) _exit(127);
+            dup2(fds[0], 0);
+            int out = open(mOut.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            int err = open((dir / ".stderr").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            dup2(out, 1);
+            dup2(err, 2);
+            close(fds[0]);
+            close(fds[1]);
+            execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        close(fds[0]);
+        mInput = fds[1];
+    }
+    ~RunningServer() {
+        if (mPid > 0 && !mDone) {
+            kill(mPid, SIGKILL);
+            waitpid(mPid, nullptr, 0);
+        }
+        if (mInput >= 0) close(mInput);
+    }
+    void send(const std::string& line) { (void)!write(mInput, line.data(), line.size()); }
+    std::string out() const { return readFile(mOut); }
+    // Waits until standard output holds the text; false after the time-out.
+    bool waitForOutput(const std::string& text, int seconds = 60) {
+        for (auto end = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+             std::chrono::steady_clock::now() < end;) {
+            if (contains(out(), text)) return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        return false;
+    }
+    // The exit status, or -1 when the program did not end in time (it is then killed).
+    int waitForExit(int seconds = 60) {
+        for (auto end = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+             std::chrono::steady_clock::now() < end;) {
+            int status = 0;
+            if (waitpid(mPid, &status, WNOHANG) == mPid) {
+                mDone = true;
+                return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        return -1;
+    }
+
+private:
+    fs::path mOut;
+    pid_t mPid = -1;
+    int mInput = -1;
+    bool mDone = false;
+};
+
+// Sends a server-info request (a bare 7-byte header of kind 9) to the port until a reply comes;
+// returns the reply, or empty after the time-out.
+std::string probeServerInfo(int port) {
+    int fd = socket(AF_INET, SOCK_DGRAM, 0);
+    sockaddr_in to{};
+    to.sin_family = AF_INET;
+    to.sin_port = htons(static_cast<uint16_t>(port));
+    to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    const unsigned char request[7] = {0, 0x00, 0x90, 0, 0, 0, 0};
+    std::string reply;
+    for (int attempt = 0; attempt < 60 && reply.empty(); ++attempt) {
+        sendto(fd, request, sizeof request, 0, reinterpret_cast<sockaddr*>(&to), sizeof to);
+        pollfd p{fd, POLLIN, 0};
+        if (poll(&p, 1, 1000) == 1) {
+            char buffer[2048];
+            ssize_t n = recv(fd, buffer, sizeof buffer, 0);
+            if (n > 0) reply.assign(buffer, static_cast<size_t>(n));
+        }
+    }
+    close(fd);
+    return reply;
+}
+
+const char* const kMapList = "game.addLevel Tiny\ngame.addLevel Outpost\ngame.setCurrentLevel Tiny\n";
+
+}  // namespace
+
+TEST(HostedGame, EachStartHostsTheNextLevelAndWritesTheSettingsBack) {
+    ServerProcess game;
+    const fs::path settings = game.dir() / "mods/KORRIN/Settings";
+    const int port = freeUdpPort();
+    writeFile(settings / "maplist.con", kMapList);
+    // Values away from the defaults, in the forms the console accepts: a lower-case and a "set"
+    // spelling, a blank as "_", welcome lines in order.
+    writeFile(settings / "ServerSettings.con",
+              "game.serverName \"Hill_Top_Server\"\n"
+              "game.serverPassword \"secret\"\n"
+              "game.serverMaxPlayers 100\n"
+              "game.serverGamePlayMode GPM_CQ\n"
+              "game.setServerWelcomeMessage 0 \"Welcome_all\"\n"
+              "game.setServerWelcomeMessage 1 \"Play_fair\"\n"
+              "game.ServerKickBack 0.25\n"
+              "game.serverMaxAllowedConnectionType CTCable256Kbps\n"
+              "game.setServerIP 127.0.0.1\n"
+              "game.setServerPort " + std::to_string(port) + "\n");
+
+    std::string firstSave;
+    const char* const hosted[] = {"Tiny", "Outpost"};
+    const char* const storedNext[] = {"Outpost", "Tiny"};
+    for (int run = 0; run < 2; ++run) {
+        SCOPED_TRACE(run);
+        RunningServer server(game.dir());
+        const std::string level = std::string("\nSTREAM_LOG: Level:korrin/levels/") + hosted[run] + "/conquest.con";
+        ASSERT_TRUE(server.waitForOutput(level)) << server.out();
+        EXPECT_TRUE(contains(server.out(), "\nSTREAM_LOG: StartHost:Hill Top Server")) << server.out();
+        // The map list on disk already names the following level.
+        EXPECT_EQ(readFile(settings / "maplist.con"),
+                  std::string("game.addLevel Tiny\ngame.addLevel Outpost\ngame.setCurrentLevel ") + storedNext[run] +
+                      "\n");
+
+        // The game port answers a transport probe with the server-info reply.
+        std::string reply = probeServerInfo(port);
+        ASSERT_EQ(reply.size(), 136u);
+        EXPECT_EQ(static_cast<unsigned char>(reply[0]), 1);
+        EXPECT_EQ(static_cast<unsigned char>(reply[2]) >> 4, 10);
+        EXPECT_EQ(std::string(reply.c_str() + 8), "Hill Top Server");
+
+        if (run == 0) {
+            // Values that would change the script when it runs again are refused.
+            server.send("game.serverName Bad\"Name\n");
+            server.send("game.serverPassword pass\"word\n");
+            server.send("game.addLevel Lev\"el\n");
+            ASSERT_TRUE(server.waitForOutput("Refused level name")) << server.out();
+            EXPECT_TRUE(contains(server.out(), "\nSTREAM_WARNING: Refused serverName")) << server.out();
+            EXPECT_TRUE(contains(server.out(), "\nSTREAM_WARNING: Refused serverPassword")) << server.out();
+        }
+        // The end of the level saves the settings; the program then ends.
+        server.send("game.runNextLevel\n");
+        EXPECT_EQ(server.waitForExit(), 1) << server.out();
+
+        std::string saved = readFile(settings / "ServerSettings.con");
+        struct stat st {};
+        ASSERT_EQ(stat((settings / "ServerSettings.con").c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 0777, 0600u);
+        if (run == 0) {
+            firstSave = saved;
+            for (const char* line :
+                 {"game.serverName \"Hill_Top_Server\"\n", "game.serverPassword \"secret\"\n",
+                  "game.serverMaxPlayers 64\n", "game.setServerWelcomeMessage 0 \"Welcome_all\"\n",
+                  "game.setServerWelcomeMessage 1 \"Play_fair\"\n",
+                  "game.ServerMaxAllowedConnectionType CTCable256Kbps\n", "game.ServerKickBack 0.250000\n",
+                  "game.setServerIP 127.0.0.1\n"})
+                EXPECT_TRUE(contains(saved, line)) << line << saved;
+            EXPECT_EQ(readFile(settings / "maplist.con").find('"'), std::string::npos);
+        } else {
+            // The second run read the first run's file and wrote the same record back.
+            EXPECT_EQ(saved, firstSave);
+        }
+    }
+}
