@@ -59,7 +59,8 @@ void CacheManager::invalidateAll() {
 
 void CacheManager::setFileSystem(IFileSystem* fileSystem) {
     // Reported under the line number the report has always carried.
-    if (fileSystem == nullptr) Debug::constdebug(DTAssert, "Engine/IoResource/CacheManager", 113, "fileSystem != __null");
+    if (fileSystem == nullptr)
+        Debug::constdebug(DTAssert, "Engine/IoResource/CacheManager", 113, "fileSystem != __null");
     if (fileSystem) fileSystem->addRef();
     if (mFileSystem) mFileSystem->release();
     mFileSystem = fileSystem;

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "Engine/Core/Debug.h"
+#include "Engine/Io/AssertCapture.h"
 #include "Engine/Io/FileManager.h"
 #include "Engine/Io/MemStream.h"
 #include "Engine/IoFile/FileChangeManager.h"
@@ -145,8 +146,11 @@ TEST(CacheManager, WithoutAnyFileSystemNothingHappens) {
     EXPECT_FALSE(cache->isCached("a"));
     cache->invalidate("a");
     cache->invalidateAll();
+    korrin_test::AssertCapture asserts;
     cache->setFileSystem(nullptr);  // reported, not fatal
-    Debug::flushPending();
+    ASSERT_EQ(asserts.get().size(), 1u);
+    EXPECT_EQ(asserts.get()[0].expression, "fileSystem != __null");
+    EXPECT_EQ(asserts.get()[0].path, "Engine/IoResource/CacheManager");
     cache->release();
     fileManager = saved;
 }

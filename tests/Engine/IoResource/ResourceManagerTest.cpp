@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "Engine/Core/Debug.h"
+#include "Engine/Io/AssertCapture.h"
 #include "Engine/Io/Stream.h"
 #include "Engine/IoResource/ResourceManager.h"
 
@@ -149,9 +150,8 @@ TEST_F(ManagerFixture, UnloadsTheLowestPriorityToMakeRoom) {
     EXPECT_EQ(manager->getLoadedResourcesSize(), 3048u);
     EXPECT_EQ(manager->getResourcesSize(), 4072u);
     EXPECT_EQ(manager->getNumResources(), 4u);
-    EXPECT_NE(capture.text().find("\nSTREAM_DEBUG: Unloading resource: \"low\" (priority: 1, size: 1024), tmpResult: 1"),
-              std::string::npos)
-        << capture.text();
+    const std::string unloading = "\nSTREAM_DEBUG: Unloading resource: \"low\" (priority: 1, size: 1024), tmpResult: 1";
+    EXPECT_NE(capture.text().find(unloading), std::string::npos) << capture.text();
     // Priorities last one frame.
     for (const ResourceInfo& info : manager->getEntries()) EXPECT_EQ(info.priority, 0.0f);
     EXPECT_EQ(manager->getFrame(), 1u);
@@ -312,8 +312,11 @@ TEST_F(ManagerFixture, RegistrationLookupAndPriorities) {
     EXPECT_EQ(manager->getResourceInfo(&a), nullptr);
     EXPECT_EQ(manager->getNumResources(), 1u);
 
+    korrin_test::AssertCapture asserts;
     manager->registerResource(nullptr, RTNormal);
-    Debug::flushPending();
+    ASSERT_EQ(asserts.get().size(), 1u);
+    EXPECT_EQ(asserts.get()[0].expression, "resource != __null");
+    EXPECT_EQ(asserts.get()[0].path, "Engine/IoResource/ResourceManager");
     EXPECT_EQ(manager->getNumResources(), 1u);
 }
 
