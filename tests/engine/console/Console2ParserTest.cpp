@@ -8,10 +8,8 @@
 #include <sstream>
 
 #include "Console2Probe.h"
-#include "Engine/Core/ClassManager.h"
 #include "Engine/Core/Debug.h"
 #include "Engine/Io/FileManager.h"
-#include "Engine/IoFile/FileModule.h"
 #include "Engine/IoFile/UnixFileSystem.h"
 #include "engine/console/Console.h"
 #include "engine/console/Console2Parser.h"
@@ -29,16 +27,10 @@ namespace {
 class Console2Parser : public ::testing::Test {
 protected:
     void SetUp() override {
-        static bool registered = [] {
-            classManager->registerServer(static_cast<IModule*>(io::FileModule::create(IID_IModule, nullptr)));
-            return true;
-        }();
-        (void)registered;
         char pattern[] = "/tmp/console2-parser-XXXXXX";
         ASSERT_NE(mkdtemp(pattern), nullptr);
         mRoot = pattern;
-        mBase = static_cast<io::IFileSystem*>(
-            classManager->createInstance(io::CID_UnixFileSystem, io::IID_IFileSystem, nullptr));
+        mBase = static_cast<io::IFileSystem*>(io::UnixFileSystem::create(io::IID_IFileSystem, nullptr));
         ASSERT_NE(mBase, nullptr);
         mFiles = new io::FileManager();
         mFiles->setBaseSystem(mBase);
