@@ -2,6 +2,7 @@
 // writes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <vector>
@@ -67,10 +68,19 @@ TEST(ServerProgram, LogFilesAreNamedAfterTheHostUnderTheModFolder) {
         RunResult r = server.run(c.args, "debugabort\n");
         EXPECT_EQ(r.status, 0) << r.out << r.err;
         EXPECT_TRUE(contains(r.out, "\nSTREAM_DEBUG: Running on computer " + host + "\n")) << r.out;
+        // Created as Debug_<host>.log and QvLog_<host>.log; the hosted start renames both after
+        // its session, <host>_<date>_<time>_Server.
         fs::path logs = server.dir() / c.logFolder;
-        EXPECT_TRUE(fs::is_regular_file(logs / ("Debug_" + host + ".log")));
-        EXPECT_TRUE(fs::is_regular_file(logs / ("QvLog_" + host + ".log")));
-        EXPECT_EQ(std::distance(fs::directory_iterator(logs), fs::directory_iterator()), 2);
+        std::vector<std::string> names;
+        for (const auto& entry : fs::directory_iterator(logs)) names.push_back(entry.path().filename().string());
+        std::sort(names.begin(), names.end());
+        ASSERT_EQ(names.size(), 2u);
+        const std::string prefixes[] = {"Debug_" + host + "_", "Log_" + host + "_"};
+        for (size_t i = 0; i < 2; ++i) {
+            EXPECT_EQ(names[i].rfind(prefixes[i], 0), 0u) << names[i];
+            EXPECT_TRUE(names[i].size() > 11 && names[i].compare(names[i].size() - 11, 11, "_Server.log") == 0)
+                << names[i];
+        }
     }
 }
 

@@ -322,3 +322,44 @@ TEST(SetupObject, FramesHandTheGameWholeStepsAndWaitInItsSocketWait) {
     dup2(savedStdin, 0);
     close(savedStdin);
 }
+
+TEST(SetupObject, CustomGameLookUpsIgnoreCaseWhereTheyShould) {
+    SetupObject s;
+    vosk::qv::CustomGame alpha, beta;
+    alpha.id = "Alpha";
+    alpha.modPaths = {"mods/ELMOR1/"};
+    beta.id = "beta";
+    s.mCustomGames = {alpha, beta};
+
+    EXPECT_EQ(s.getCustomGame("ALPHA").id, "Alpha");
+    EXPECT_EQ(&s.getCustomGame("none"), &s.mCustomGame);
+    EXPECT_EQ(s.getGameIdFromModId("alpha"), "Elmor1");
+    EXPECT_EQ(s.getGameIdFromModId("beta"), "KORRIN");
+
+    struct Compat {
+        const char* gameId;
+        const char* mapId;
+        bool compatible;
+    };
+    const Compat compat[] = {
+        {"KORRIN", "x", true},   {"x", "KORRIN", true}, {"korrin", "x", false},  // exact id only
+        {"(NONE)", "x", true},   {"", "x", true},       {"x", "", true},
+        {"ALPHA", "y", true},    {"zeta", "y", false},                            // installed or not
+    };
+    for (const Compat& c : compat)
+        EXPECT_EQ(s.isCompatibleServer(c.gameId, c.mapId), c.compatible) << c.gameId << " " << c.mapId;
+
+    s.addModServerInfoIcon("beta", "icons/small.tga");
+    s.addModServerInfoIcon("Beta", "icons/capital.tga");
+    s.addModServerInfoIcon("Beta", "icons/ignored.tga");  // the first entry for a key stays
+    EXPECT_EQ(s.getServerInfoIcon("BETA"), "icons/capital.tga");  // "Beta" sorts before "beta"
+    EXPECT_EQ(s.getServerInfoIcon("zeta"), "Menu/serverInfo/unknown_game.tga");
+    EXPECT_EQ(s.getServerInfoIcon("alpha"), "");
+    EXPECT_EQ(s.getServerInfoIcon("(none)"), "");
+    EXPECT_EQ(s.getServerInfoIcon("Korrin"), "");
+
+    EXPECT_EQ(s.getArchiveId(0), -1);
+    EXPECT_EQ(s.getArchiveId(-1), -1);
+    s.mCurrentModPath = "mods//KORRIN//";
+    EXPECT_EQ(s.getModInitScriptPath(), "mods/KORRIN/init.con");
+}
