@@ -11,6 +11,8 @@
 #include <vector>
 
 #include "Engine/Core/Debug.h"
+// The interactive console the console tests make.
+#include "../../../tests/engine/console/Console2Interactive.h"
 #include "engine/console/Console2Consoles.h"
 #include "engine/console/Console2Manager.h"
 #include "engine/console/ConsoleBinding.h"
@@ -49,27 +51,6 @@ bool containsNoCase(const std::string& text, const char* word) {
     return false;
 }
 
-class Interactive : public console::InteractiveConsole {
-public:
-    using InteractiveConsole::InteractiveConsole;
-    bool include(const std::string&, const std::string&, const std::string&, const std::string&, const std::string&,
-                 const std::string&, const std::string&, const std::string&, const std::string&,
-                 std::string&) override {
-        return false;
-    }
-    void setUseRelativePaths(bool) override {}
-    bool getUseRelativePaths() const override { return false; }
-    const std::string& getWorkingPath() const override { return mNone; }
-    void setWorkingPath(const std::string&) override {}
-    const std::string& getWorkingFile() const override { return mNone; }
-    void setAccess(int) override {}
-    int getAccess() const override { return 2; }
-    void setCurrentLine(std::string& line) override { setInputLine(line); }
-
-private:
-    std::string mNone;
-};
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -99,7 +80,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         while (std::getline(lines, line)) parser.handleCommand(line, result, c_fullAccess);
     }
 
-    Interactive console(new console::LocalConsole(&manager));
+    console2test::Interactive console(new console::LocalConsole(&manager));
     std::string result;
     console.executeLine(text, result, true, true, true, false, true);
     for (char key : text.substr(0, 512)) console.updateAsciiKey(key);

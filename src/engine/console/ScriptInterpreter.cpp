@@ -50,37 +50,32 @@ bool ScriptInterpreter::addConstant(const std::string& name, const std::string& 
     return mCurrentLevel->mConstants.insert({name, value}).second;
 }
 
-bool ScriptInterpreter::setVariable(const std::string& name, const std::string& value) {
+const std::string* ScriptInterpreter::findDefinition(bool variable, const std::string& name) const {
     for (int d = mDepth; d >= 0; --d) {
-        auto it = mLevels[d].mVariables.find(name);
-        if (it != mLevels[d].mVariables.end()) {
-            it->second = value;
-            return true;
-        }
+        const Level::Table& table = variable ? mLevels[d].mVariables : mLevels[d].mConstants;
+        auto it = table.find(name);
+        if (it != table.end()) return &it->second;
     }
-    return false;
+    return nullptr;
+}
+
+bool ScriptInterpreter::setVariable(const std::string& name, const std::string& value) {
+    const std::string* stored = findDefinition(true, name);
+    if (stored == nullptr) return false;
+    *const_cast<std::string*>(stored) = value;  // this interpreter is not const here
+    return true;
 }
 
 bool ScriptInterpreter::exchangeVariable(const std::string& name, std::string& out) const {
-    for (int d = mDepth; d >= 0; --d) {
-        auto it = mLevels[d].mVariables.find(name);
-        if (it != mLevels[d].mVariables.end()) {
-            out = it->second;
-            return true;
-        }
-    }
-    return false;
+    const std::string* stored = findDefinition(true, name);
+    if (stored != nullptr) out = *stored;
+    return stored != nullptr;
 }
 
 bool ScriptInterpreter::exchangeConstant(const std::string& name, std::string& out) const {
-    for (int d = mDepth; d >= 0; --d) {
-        auto it = mLevels[d].mConstants.find(name);
-        if (it != mLevels[d].mConstants.end()) {
-            out = it->second;
-            return true;
-        }
-    }
-    return false;
+    const std::string* stored = findDefinition(false, name);
+    if (stored != nullptr) out = *stored;
+    return stored != nullptr;
 }
 
 bool ScriptInterpreter::exchangeVarsAndConsts(const std::string& word, std::string& out, std::string& error) const {

@@ -104,6 +104,9 @@ protected:
 
 private:
     int runWhileLoop(std::string& result);
+    // The value of the variable (or constant) in the nearest level, from the current one down,
+    // that defines it; null when none does.
+    const std::string* findDefinition(bool variable, const std::string& name) const;
 
     const bool mNoExecutionBlocks;
 };

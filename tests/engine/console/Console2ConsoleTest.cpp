@@ -8,6 +8,7 @@
 
 #include "Console2Probe.h"
 #include "Engine/Core/Debug.h"
+#include "Console2Interactive.h"
 #include "Engine/Io/GameInput.h"
 #include "engine/console/Console2Consoles.h"
 
@@ -15,31 +16,10 @@ using namespace vosk::zarn;
 using console::InteractiveConsole;
 using console::LocalConsole;
 using console::Object;
+using console2test::Interactive;
 using console2test::Probe;
 
 namespace {
-
-// Supplies what the interactive console leaves open.
-class Interactive : public InteractiveConsole {
-public:
-    using InteractiveConsole::InteractiveConsole;
-    bool include(const std::string&, const std::string&, const std::string&, const std::string&, const std::string&,
-                 const std::string&, const std::string&, const std::string&, const std::string&,
-                 std::string&) override {
-        return false;
-    }
-    void setUseRelativePaths(bool) override {}
-    bool getUseRelativePaths() const override { return false; }
-    const std::string& getWorkingPath() const override { return mNone; }
-    void setWorkingPath(const std::string&) override {}
-    const std::string& getWorkingFile() const override { return mNone; }
-    void setAccess(int) override {}
-    int getAccess() const override { return 2; }
-    void setCurrentLine(std::string& line) override { setInputLine(line); }
-
-private:
-    std::string mNone;
-};
 
 class Console2Consoles : public ::testing::Test {
 protected:
