@@ -4,6 +4,7 @@
 #include <string>
 
 #include "Engine/Core/Debug.h"
+#include "RERiruVodOrez/AdminCommands.h"
 #include "RERiruVodOrez/HostingCommands.h"
 #include "RERiruVodOrez/QVModule.h"
 #include "Server/Setup.h"
@@ -87,6 +88,7 @@ ConsoleProperty<bool> sDebugOutputOnlyToFile(
 bool Module::init() {
     zarn::mainConsoleObjects.registerConsoleObjects(gGameCommands);
     registerHostingCommands();
+    registerAdminCommands();
     return true;
 }
 

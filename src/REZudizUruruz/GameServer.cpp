@@ -17,6 +17,11 @@ zarn::IBase* GameServer::create(uint32_t iid, zarn::IBase* outer) { return zarn:
 
 GameServer::~GameServer() { close(); }
 
+bool GameServer::init() {
+    if (setup) setup->loadAdminSettings();
+    return true;
+}
+
 zarn::IBase* GameServer::queryInterface(uint32_t iid) const {
     auto* self = const_cast<GameServer*>(this);
     if (iid == zarn::IID_IBase || iid == IID_IGame) return static_cast<IGame*>(self);

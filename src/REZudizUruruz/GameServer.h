@@ -8,6 +8,7 @@
 #include "Engine/Core/IBase.h"
 #include "REZudizUruruz/IGameServer.h"
 #include "RERiruVodOrez/QVPlayer.h"
+#include "REZudizUruruz/TeamKillRules.h"
 
 namespace vosk::zarn::io {
 class INetServer;
@@ -28,7 +29,8 @@ public:
 
     zarn::IBase* queryInterface(uint32_t iid) const override;
 
-    // IGame
+    // IGame: init reads the admin settings script.
+    bool init() override;
     void serverSingleThreadedTick(float seconds) override;
     void update(int steps, float stepLength) override;
     int getGameStatus() override { return mGameStatus; }
@@ -63,6 +65,8 @@ public:
     void setPassword(const std::string& password) override;
     void setBandwidthChokeLimit(int limit) override { mBandwidthChokeLimit = limit; }
     void setMaxAllowedConnectionType(int type) override { mMaxAllowedConnectionType = type; }
+    int getMaxAllowedConnectionType() const override { return mMaxAllowedConnectionType; }
+    TeamKillRules* getTeamKillRules() override { return &mTeamKillRules; }
     void setAllowNoseCam(bool on) override { mAllowNoseCam = on; }
     void setExternalViews(bool on) override { mExternalViews = on; }
     void setAutoBalanceTeam(bool on) override { mAutoBalanceTeam = on; }
@@ -70,7 +74,7 @@ public:
     void setKickBackOnSplash(float v) override { mKickBackOnSplash = v; }
     void setSoldierFFRatioOnSplash(float v) override { mSoldierFFOnSplash = v; }
     void setVehicleFFRatioOnSplash(float v) override { mVehicleFFOnSplash = v; }
-    void setTKPunishMode(bool on) override { mTKPunishMode = on; }
+    void setTKPunishMode(bool on) override { mTeamKillRules.setTKPunishMode(on); }
     void setUniqueSessionString(const std::string& text) override { mSession = text; }
     std::string getUniqueSessionString() const override { return mSession; }
 
@@ -112,7 +116,8 @@ private:
     float mTeamRatio[2] = {1, 1};
     int mBandwidthChokeLimit = 0;
     int mMaxAllowedConnectionType = 5;
-    bool mAllowNoseCam = true, mExternalViews = true, mAutoBalanceTeam = false, mTKPunishMode = false;
+    bool mAllowNoseCam = true, mExternalViews = true, mAutoBalanceTeam = false;
+    TeamKillRules mTeamKillRules;
     float mKickBack = 0, mKickBackOnSplash = 0, mSoldierFFOnSplash = 1, mVehicleFFOnSplash = 1;
 };
 

@@ -14,6 +14,8 @@ class NetworkableDescriptor;
 
 namespace vosk::qv {
 
+class TeamKillRules;
+
 inline constexpr uint32_t IID_IGameServer = 120001;
 inline constexpr uint32_t CID_GameServer = 121002;
 inline constexpr uint32_t CID_GameClient = 121003;
@@ -66,6 +68,10 @@ public:
     virtual std::string getServerAddress() { return std::string(); }
     // Ends the running game so that the program restarts for the level the map list names.
     virtual void restartServer() {}
+
+    // ---- Team-kill rules and the fastest allowed connection type (running values) ----
+    virtual TeamKillRules* getTeamKillRules() { return nullptr; }
+    virtual int getMaxAllowedConnectionType() const { return 5; }
 
     // ---- Ban list (the transport server's) ----
     // False, with the list untouched, when there is no transport server.

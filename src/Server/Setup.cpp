@@ -212,11 +212,6 @@ bool Setup::restoreFolder(const std::string&) {
     return true;
 }
 
-// The patch service is not part of this program: the check can never be made.
-void Setup::checkForPatch() { zarn::streamWarning() << "Error while checking for new patch!"; }
-
-void Setup::checkForAvailablePatch() { zarn::streamWarning() << "Error while checking for new patch!"; }
-
 void exitCallback() {
     if (setup) setup->mExitRequested = true;
 }

@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "Engine/Core/Debug.h"
+#include "Server/AdminSettings.h"
+#include "Server/RuntimeSettings.h"
 #include "Server/ServerSettings.h"
 
 namespace vosk::zarn::io {
@@ -65,7 +67,7 @@ enum CommandLineOption {
 
 extern const char* const commandLineKeys[OptCount];
 
-class Setup {
+class Setup : public RuntimeSettings {
 public:
     Setup();
     ~Setup();
@@ -200,6 +202,29 @@ public:
     void addPureLogEntry(const std::string& text);
     void renameAndReOpenPureLog(const std::string& name);
 
+    // ---- Admin settings and the remote-console switch (AdminSettings.cpp) ----
+    void initAdminSettings();
+    void loadAdminSettings();
+    void saveAdminSettings();
+    // Records the login and starts the remote console server; refuses values that could not be
+    // read back from the admin settings script.
+    bool enableRemoteConsole(const std::string& userName, const std::string& password, int port);
+    bool disableRemoteConsole();
+    // The remote admin switch of the record; refuses a password the script could not keep.
+    bool setRemoteAdmin(bool enabled, const std::string& password);
+
+    // ---- Self-restart (SelfRestart.cpp) ----
+    [[noreturn]] void restartZoviduzod(const std::string& extraOptions, const std::string& modId);
+
+    // ---- Run-time settings (RuntimeSettings.cpp) ----
+    void setNameTagDistance(float nearDistance, float farDistance);
+    void setNameTagDistance();
+    void getNameTagDistance();
+    void setLanguageId(int id);
+    std::string getLanguageStr();
+    float getEngineSpeed() const { return mEngineSpeed; }
+    void setEngineSpeed(float speed) { mEngineSpeed = speed; }
+
     // ---- Run-time settings read by the main loop ----
     // An unresolved id (9) is resolved from the platform's language name, "English".
     int getLanguageId();
@@ -274,6 +299,7 @@ public:
     int mMissionNumber = 0;
 
     // Settings records
+    AdminSettings mAdminSettings;
     std::string mConfigName = "ServerSettings.con";
     ServerSettings mServerSettings;
     float mIntensityScale = 1.0f;

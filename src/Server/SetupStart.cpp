@@ -153,6 +153,7 @@ void Setup::toggleGamePause(bool) { mPauseRequested = false; }
 
 bool Setup::closeEngine(bool) {
     mRendererActive = false;
+    saveAdminSettings();
     destroyMenuObjects();
     releaseWorldTemplates();
     size_t count = 0;

@@ -1,0 +1,47 @@
+#include "RERiruVodOrez/RemoteAdmin.h"
+
+#include <algorithm>
+
+#include "Engine/Core/Debug.h"
+#include "Server/AdminSettings.h"
+#include "Server/ConsoleAccess.h"
+#include "Server/Setup.h"
+
+namespace vosk::qv {
+
+RemoteAdmin& gameRemoteAdmin() {
+    static RemoteAdmin admin;
+    return admin;
+}
+
+bool RemoteAdmin::enable(const std::string& password) {
+    if (password.size() > kMaxPassword) return false;
+    if (setup && !setup->setRemoteAdmin(true, password)) return false;
+    mPassword = password;
+    mActive = true;
+    return true;
+}
+
+void RemoteAdmin::disable() {
+    if (setup) setup->setRemoteAdmin(false, std::string());
+    mActive = false;
+}
+
+bool RemoteAdmin::execute(const std::string& password, const std::string& commandLine) {
+    if (!mActive) {
+        zarn::streamWarning() << "remoteconsole is not active";
+        return false;
+    }
+    if (password.size() > kMaxPassword || commandLine.size() > kMaxCommandLine || password != mPassword) {
+        zarn::streamWarning() << "remote command refused: the password did not match";
+        return false;
+    }
+    std::string line = commandLine;
+    std::replace(line.begin(), line.end(), '_', ' ');
+    zarn::streamWarning() << "Executing remote command: " << consoleLineWithoutSecrets(line);
+    std::string output;
+    executeConsoleLine(line, output);
+    return true;
+}
+
+}  // namespace vosk::qv

@@ -1,0 +1,126 @@
+#include "Server/PatchCheck.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "Engine/Core/Debug.h"
+#include "Server/HttpClient.h"
+#include "Server/Setup.h"
+
+namespace vosk::qv {
+
+namespace {
+
+struct PatchService {
+    PatchService() {
+        if (const char* url = std::getenv("KORRIN_PATCH_URL")) this->url = url;
+        if (const char* t = std::getenv("KORRIN_PATCH_TIMEOUT")) {
+            char* end = nullptr;
+            double value = std::strtod(t, &end);
+            if (end != t && value > 0 && value < 3600) timeout = value;
+        }
+    }
+    std::string url;
+    double timeout = 10.0;
+};
+
+PatchService& service() {
+    static PatchService s;
+    return s;
+}
+
+bool toInt(const std::string& text, int& out) {
+    if (text.empty() || text.size() > 9) return false;
+    size_t i = text[0] == '-' ? 1 : 0;
+    if (i == text.size()) return false;
+    for (; i < text.size(); ++i)
+        if (text[i] < '0' || text[i] > '9') return false;
+    out = std::atoi(text.c_str());
+    return true;
+}
+
+}  // namespace
+
+void setPatchServiceUrl(const std::string& url) { service().url = url; }
+const std::string& getPatchServiceUrl() { return service().url; }
+void setPatchServiceTimeout(double seconds) {
+    if (seconds > 0) service().timeout = seconds;
+}
+double getPatchServiceTimeout() { return service().timeout; }
+
+bool parsePatchAnswer(const std::string& body, PatchAnswer& out) {
+    PatchAnswer answer;
+    bool haveAvailable = false;
+    size_t pos = 0;
+    while (pos < body.size()) {
+        size_t eol = body.find('\n', pos);
+        std::string line = body.substr(pos, eol == std::string::npos ? std::string::npos : eol - pos);
+        pos = eol == std::string::npos ? body.size() : eol + 1;
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (line.empty()) continue;
+        size_t eq = line.find('=');
+        if (eq == std::string::npos) return false;
+        std::string name = line.substr(0, eq), value = line.substr(eq + 1);
+        for (unsigned char c : value)
+            if (c < 0x20 || c == 0x7f) return false;
+        if (name == "available") {
+            if (!toInt(value, answer.available) || (answer.available != 0 && answer.available != 1)) return false;
+            haveAvailable = true;
+        } else if (name == "mandatory") {
+            if (!toInt(value, answer.mandatory) || (answer.mandatory != 0 && answer.mandatory != 1)) return false;
+        } else if (name == "file") {
+            if (!toInt(value, answer.fileId)) return false;
+        } else if (name == "version") {
+            answer.versionName = value;
+        } else if (name == "url") {
+            answer.downloadUrl = value;
+        }
+    }
+    if (!haveAvailable) return false;
+    out = std::move(answer);
+    return true;
+}
+
+int checkForPatch(int productId, const std::string& versionText, int distributionId, PatchCallback callback,
+                  int /*blocking*/, void* context) {
+    const std::string& base = getPatchServiceUrl();
+    if (base.empty() || callback == nullptr) return 0;
+    std::string url = base + (base.find('?') == std::string::npos ? "?" : "&") + "product=" +
+                      std::to_string(productId) + "&version=" + urlEncode(versionText) +
+                      "&distribution=" + std::to_string(distributionId);
+    HttpReply reply;
+    HttpResult result = httpGet(url, getPatchServiceTimeout(), reply);
+    if (result != HttpResult::Ok) {
+        zarn::streamWarning() << "Patch service: " << httpResultText(result);
+        return 0;
+    }
+    PatchAnswer answer;
+    if (reply.status != 200 || !parsePatchAnswer(reply.body, answer)) {
+        zarn::streamWarning() << "Patch service: unexpected answer (status " << reply.status << ")";
+        return 0;
+    }
+    callback(answer.available, answer.mandatory, answer.versionName.c_str(), answer.fileId,
+             answer.downloadUrl.c_str(), context);
+    return 1;
+}
+
+void patchCallback(int, int, const char*, int, const char*, void*) {
+    zarn::channelStream().flush();
+    std::fflush(stdout);
+    std::exit(0);
+}
+
+void patchCallbackAvailable(int, int, const char*, int, const char*, void*) {}
+
+void Setup::checkForPatch() {
+    if (qv::checkForPatch(QVGameProductID, qvVersion, QVGameDistributionID, &patchCallback, 1, nullptr) == 0)
+        zarn::streamWarning() << "Error while checking for new patch!";
+}
+
+void Setup::checkForAvailablePatch() {
+    if (qv::checkForPatch(QVGameProductID, qvVersion, QVGameDistributionID, &patchCallbackAvailable, 1, nullptr) ==
+        0)
+        zarn::streamWarning() << "Error while checking for new patch!";
+}
+
+}  // namespace vosk::qv
