@@ -16,8 +16,6 @@ enum ConnectionType : int {
     CTNumTypes = 6
 };
 
-enum QVGameMode : int { GMSingle = 0, GMClient = 1, GMServer = 2, GMClientServer = 3 };
-
 // "GPM_CQ" for 2 and for any value outside 1 to 4.
 inline const char* gamePlayModeText(int mode) {
     switch (mode) {

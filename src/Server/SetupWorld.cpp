@@ -12,6 +12,11 @@
 
 namespace vosk::qv {
 
+namespace {
+// The kinds of game instance (the game modes of the setup object).
+constexpr int kModeSingle = 0, kModeClient = 1, kModeServer = 2;
+}  // namespace
+
 bool Setup::initWorld() {
     if (!loadPreStartUp()) return false;
     if (!initTime()) return false;
@@ -80,9 +85,9 @@ bool Setup::loadStartup(const std::string& fileName) {
 
 bool Setup::initGame() {
     switch (mGameMode) {
-        case GMSingle:
-        case GMServer: setGame(CID_GameServer); break;
-        case GMClient: setGame(CID_GameClient); break;
+        case kModeSingle:
+        case kModeServer: setGame(CID_GameServer); break;
+        case kModeClient: setGame(CID_GameClient); break;
         default: zarn::streamError() << "Unimplemented game mode"; break;
     }
     if (game == nullptr) zarn::formatError("Failed to create game instance");
@@ -96,7 +101,7 @@ void Setup::startHostGame(int maxPlayers, int scoreLimit, int gameTimeMinutes, f
     if (mWorldLoaded) return;
 
     loadWorld(std::string());
-    mGameMode = GMServer;
+    mGameMode = kModeServer;
     setGame(CID_GameServer);
     if (game == nullptr || !game->init()) return;
 
