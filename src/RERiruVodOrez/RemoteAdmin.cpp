@@ -40,7 +40,7 @@ bool RemoteAdmin::execute(const std::string& password, const std::string& comman
     std::replace(line.begin(), line.end(), '_', ' ');
     zarn::streamWarning() << "Executing remote command: " << consoleLineWithoutSecrets(line);
     std::string output;
-    executeConsoleLine(line, output);
+    executeConsoleLine(line + "\n", output);
     return true;
 }
 
