@@ -176,14 +176,15 @@ TEST_F(ObjectManagerTest, DestructionPassTakesObjectsDestroyedDuringItAndClearsT
     EXPECT_EQ(mManager->getObjectFromNameHash("a"), nullptr);
     EXPECT_EQ(mManager->getAllRegisteredObjects().size(), 1u);
 
-    // An object that is no longer active is passed over.
+    // An object that is no longer active is passed over: its owner's reference stays.
     c->mFlags &= ~OFIsActive;
-    c->addRef();
     c->destroy();
     TestObject::log.clear();
     mManager->destroyObjects();
     EXPECT_TRUE(TestObject::log.empty());
+    EXPECT_EQ(mManager->getAllRegisteredObjects().size(), 1u);
     c->release();
+    EXPECT_TRUE(mManager->getAllRegisteredObjects().empty());
 }
 
 TEST_F(ObjectManagerTest, DeletingEverythingDetachesChildrenAndSparesObjectsHeldElsewhere) {
