@@ -1,12 +1,16 @@
 #include "ServerProcess.h"
 
+#include <arpa/inet.h>
 #include <netdb.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <regex>
 #include <sstream>
 
 namespace fs = std::filesystem;
@@ -19,6 +23,14 @@ ServerProcess::ServerProcess() {
     mDir = made ? fs::path(made) : fs::temp_directory_path() / "korrinsrv-test";
     fs::copy(fs::path(KORRIN_SOURCE_DIR) / "sample", mDir, fs::copy_options::recursive);
     fs::remove_all(mDir / "mods" / "KORRIN" / "Logs");
+    // Servers of tests that run at the same time must not share the game port.
+    fs::path settings = mDir / "mods" / "KORRIN" / "Settings" / "ServerSettings.con";
+    std::string text = readFile(settings);
+    std::regex portLine(R"(game\.setServerPort [0-9]*)");
+    if (std::regex_search(text, portLine)) {
+        text = std::regex_replace(text, portLine, "game.setServerPort " + std::to_string(freeUdpPort()));
+        std::ofstream(settings, std::ios::binary | std::ios::trunc) << text;
+    }
 }
 
 ServerProcess::~ServerProcess() {
@@ -38,6 +50,21 @@ RunResult ServerProcess::run(const std::string& args, const std::string& input) 
     r.out = readFile(out);
     r.err = readFile(err);
     return r;
+}
+
+int freeUdpPort() {
+    int fd = socket(AF_INET, SOCK_DGRAM, 0);
+    if (fd < 0) return 0;
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    int port = 0;
+    if (bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
+        getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length) == 0)
+        port = ntohs(address.sin_port);
+    close(fd);
+    return port;
 }
 
 std::string readFile(const fs::path& path) {

@@ -13,7 +13,8 @@ struct RunResult {
 
 class ServerProcess {
 public:
-    ServerProcess();  // copies the sample game into a fresh temporary folder
+    // Copies the sample game into a fresh temporary folder, with a game port of its own.
+    ServerProcess();
     ~ServerProcess();
     const std::filesystem::path& dir() const { return mDir; }
 
@@ -26,6 +27,8 @@ private:
 };
 
 std::string readFile(const std::filesystem::path& path);
+// A UDP port on the loopback address that is free right now.
+int freeUdpPort();
 // The host name as the server finds it, or empty when the lookup fails.
 std::string lookUpHostName();
 
