@@ -348,3 +348,26 @@ TEST_F(SettingsFiles, BeforeSpawnCameraTeamsMapToTwoSlots) {
         EXPECT_EQ(mSetup->getBeforeSpawnCameraPosition(teams[i]).z, 3) << teams[i];
     }
 }
+
+TEST_F(SettingsFiles, WhateverAScriptSetsIsSavedSoThatItReadsBackTheSame) {
+    const char* const scripts[] = {
+        "game.serverName \"a\n",
+        "game.serverName a\"b\ngame.serverPassword \"x\"y\"\n",
+        "game.serverIP \"1 2\"\ngame.serverPassword \"with blank\"\n",
+        "game.setServerWelcomeMessage 0 \"x\ty\"\ngame.setServerWelcomeMessage 0 ok\n",
+        "game.serverName \"_lead_and_trail_\"\ngame.setServerWelcomeMessage 0 __\n",
+        "game.serverGamePlayMode gpm_ctf\ngame.serverMaxAllowedConnectionType 3\ngame.ServerKickBack 1e9\n",
+        "game.serverMaxPlayers 99999999999\ngame.serverPort -1\ngame.serverKickBackOnSplash nan\n",
+    };
+    for (const char* script : scripts) {
+        SCOPED_TRACE(script);
+        writeFile(settings("ServerSettings.con"), script);
+        mSetup->mServerSettings = ServerSettings();
+        mSetup->saveServerSettings(mSetup->loadServerSettings());
+        const std::string first = readFile(settings("ServerSettings.con"));
+        const ServerSettings record = mSetup->mServerSettings;
+        mSetup->saveServerSettings(mSetup->loadServerSettings());
+        EXPECT_EQ(readFile(settings("ServerSettings.con")), first);
+        EXPECT_TRUE(mSetup->mServerSettings == record);
+    }
+}
