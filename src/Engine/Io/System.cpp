@@ -1,6 +1,6 @@
 #include "Engine/Io/System.h"
 
-#include <sys/time.h>
+#include <time.h>
 
 #include <chrono>
 #include <thread>
@@ -8,16 +8,29 @@
 namespace vosk::zarn::io {
 
 namespace {
-struct timeval gTimeBase = {0, 0};
+
+// The time base drives pacing and time-outs, so it follows the monotonic clock: a step of the
+// wall clock must not stall or rush the frames. Whole seconds plus whole microseconds.
+struct Stamp {
+    long long sec = 0;
+    long long usec = 0;
+};
+Stamp gTimeBase;
+
+Stamp monotonicNow() {
+    timespec ts;
+    clock_gettime(CLOCK_MONOTONIC, &ts);
+    return Stamp{static_cast<long long>(ts.tv_sec), static_cast<long long>(ts.tv_nsec / 1000)};
 }
 
-void System::resetExactTime() { gettimeofday(&gTimeBase, nullptr); }
+}  // namespace
+
+void System::resetExactTime() { gTimeBase = monotonicNow(); }
 
 double System::getExactTime() {
-    struct timeval now;
-    gettimeofday(&now, nullptr);
-    double seconds = static_cast<double>(now.tv_sec - gTimeBase.tv_sec);
-    double micro = static_cast<double>(now.tv_usec - gTimeBase.tv_usec);
+    Stamp now = monotonicNow();
+    double seconds = static_cast<double>(now.sec - gTimeBase.sec);
+    double micro = static_cast<double>(now.usec - gTimeBase.usec);
     return seconds + micro / 1000000.0;
 }
 

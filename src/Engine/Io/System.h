@@ -6,7 +6,8 @@ namespace vosk::zarn::io {
 class System {
 public:
     static void resetExactTime();
-    // Seconds since the last resetExactTime (since the epoch before the first reset).
+    // Seconds since the last resetExactTime, on the monotonic clock (since an arbitrary fixed
+    // point before the first reset).
     static double getExactTime();
     static void sleep(int milliseconds);
 };
