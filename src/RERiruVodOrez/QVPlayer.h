@@ -29,6 +29,7 @@ public:
     virtual void update(int /*steps*/, float /*stepLength*/) {}
     // The game status: 2 end of game, 4 paused.
     virtual int getGameStatus() { return 0; }
+    virtual void setGameStatus(int /*status*/) {}
     // The life cycle: init after creation, unload before the world's objects go, close last.
     virtual bool init() { return true; }
     virtual void unload() {}

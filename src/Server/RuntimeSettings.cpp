@@ -5,6 +5,7 @@
 #include <limits>
 #include <ostream>
 
+#include "REZudizUruruz/IGameServer.h"
 #include "RERiruVodOrez/QVPlayer.h"
 #include "Server/EngineHooks.h"
 #include "Server/Setup.h"
@@ -85,6 +86,32 @@ void Setup::setNameTagDistance() { setNameTagDistance(mNameTagDistance, mNameTag
 
 void Setup::getNameTagDistance() {
     zarn::streamWarning() << "getNameTagDistance : " << mNameTagDistance << " : " << mNameTagDistanceScope;
+}
+
+namespace {
+// The game status when the pause began, given back when it ends.
+int sStatusBeforePause = 1;
+}  // namespace
+
+// Recorded now, carried out at the end of a frame: the main loop calls again while a request is
+// pending. There is no menu controller on the server to show the pause message.
+void Setup::toggleGamePause(bool showMessage) {
+    if (game == nullptr || game->queryInterface(IID_IGameServer) == nullptr) return;
+    int status = game->getGameStatus();
+    if (status == 2) return;
+    if (!mPauseRequested) {
+        mPauseRequested = true;
+        mPauseValue = showMessage;
+        return;
+    }
+    if (status == 3) return;
+    mPauseRequested = false;
+    if (status == 4) {
+        game->setGameStatus(sStatusBeforePause);
+    } else {
+        sStatusBeforePause = status;
+        game->setGameStatus(4);
+    }
 }
 
 void Setup::setLanguageId(int id) {

@@ -149,8 +149,6 @@ bool Setup::endServices() {
     return true;
 }
 
-void Setup::toggleGamePause(bool) { mPauseRequested = false; }
-
 bool Setup::closeEngine(bool) {
     mRendererActive = false;
     saveAdminSettings();

@@ -11,8 +11,10 @@
 #include "Engine/Core/Debug.h"
 #include "Engine/Io/FileManager.h"
 #include "Engine/IoFile/UnixFileSystem.h"
+#include "REZudizUruruz/IGameServer.h"
 #include "REZudizUruruz/TeamKillRules.h"
 #include "RERiruVodOrez/AdminCommands.h"
+#include "RERiruVodOrez/QVPlayer.h"
 #include "engine/console/OldConsole.h"
 #include "RERiruVodOrez/RemoteAdmin.h"
 #include "Server/AdminSettings.h"
@@ -359,4 +361,89 @@ TEST(TeamKillRules, CountingForgivingAndPunishing) {
     k2.pending = 2;
     EXPECT_FLOAT_EQ(punish.spawnPenalty(k2, 10, 5), 15.0f);  // ceil(0.8) = 1 wave of 15 s
     EXPECT_EQ(k2.pending, 0);
+}
+
+namespace {
+
+// A game server that only keeps its status.
+class StatusGame final : public vosk::qv::IGame, public vosk::qv::IGameServer {
+public:
+    int addRef() override { return 1; }
+    int release() override { return 1; }
+    vosk::zarn::IBase* queryInterface(uint32_t iid) const override {
+        auto* self = const_cast<StatusGame*>(this);
+        if (iid == vosk::qv::IID_IGameServer) return static_cast<vosk::qv::IGameServer*>(self);
+        if (iid == vosk::qv::IID_IGame || iid == vosk::zarn::IID_IBase) return static_cast<vosk::qv::IGame*>(self);
+        return nullptr;
+    }
+    void addScopableGhost(vosk::zarn::io::NetworkableDescriptor*) override {}
+    void removeGhost(vosk::zarn::io::NetworkableDescriptor*) override {}
+    void addStaticGhost(vosk::zarn::io::NetworkableDescriptor*) override {}
+    int getGameStatus() override { return status; }
+    void setGameStatus(int s) override { status = s; }
+    int status = 1;
+};
+
+}  // namespace
+
+TEST_F(AdminFiles, PauseIsCarriedOutAtTheEndOfAFrame) {
+    StatusGame fake;
+    vosk::qv::IGame* saved = vosk::qv::game;
+    vosk::qv::game = &fake;
+    // The request waits for the main loop's call at the end of the frame.
+    run("game.toggleGamePause");
+    EXPECT_TRUE(mSetup->mPauseRequested);
+    EXPECT_EQ(fake.status, 1);
+    mSetup->toggleGamePause(mSetup->mPauseValue);
+    EXPECT_FALSE(mSetup->mPauseRequested);
+    EXPECT_EQ(fake.status, 4);
+    // A second request while one is pending is carried out at once: back to the saved status.
+    run("admin.toggleGamePause");
+    run("admin.toggleGamePause");
+    EXPECT_FALSE(mSetup->mPauseRequested);
+    EXPECT_EQ(fake.status, 1);
+    // Before the game a request stays pending; at the end of the game none is taken.
+    fake.status = 3;
+    run("game.toggleGamePause");
+    mSetup->toggleGamePause(true);
+    EXPECT_TRUE(mSetup->mPauseRequested);
+    EXPECT_EQ(fake.status, 3);
+    mSetup->mPauseRequested = false;
+    fake.status = 2;
+    run("game.toggleGamePause");
+    EXPECT_FALSE(mSetup->mPauseRequested);
+    vosk::qv::game = saved;
+}
+
+TEST_F(AdminFiles, WelcomeLinesAppendInOrderAndTheConnectionTypeKeepsKnownValues) {
+    vosk::qv::ServerSettings& s = mSetup->mServerSettings;
+    struct Case {
+        int index;
+        const char* text;
+        int count;  // afterwards
+    };
+    const Case cases[] = {
+        {2, "early", 0},        {-1, "negative", 0},  {0, "Hello_all", 1}, {1, "line_two", 2},
+        {0, "replace", 2},      {2, "three", 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.index);
+        mSetup->setServerWelcomeMessage(c.index, c.text);
+        EXPECT_EQ(s.welcomeLineCount, c.count);
+    }
+    EXPECT_EQ(mSetup->getServerWelcomeMessage(0), "Hello all");
+    EXPECT_EQ(mSetup->getServerWelcomeMessage(1), "line two");
+    for (int i = 3; i < 10; ++i) mSetup->setServerWelcomeMessage(i, "more");
+    mSetup->setServerWelcomeMessage(10, "eleventh");
+    EXPECT_EQ(s.welcomeLineCount, 10);
+    // Indexes outside the ten slots never reach outside them.
+    EXPECT_EQ(mSetup->getServerWelcomeMessage(10), "");
+    EXPECT_EQ(mSetup->getServerWelcomeMessage(-5), "");
+
+    mSetup->setServerMaxAllowedConnectionType(vosk::qv::CTModem56Kbps);
+    EXPECT_EQ(s.serverMaxAllowedConnectionType, vosk::qv::CTModem56Kbps);
+    EXPECT_NE(channels().find("\nSTREAM_DEBUG: setup.setMaxAllowedCT CTModem56Kbps"), std::string::npos);
+    mSetup->setServerMaxAllowedConnectionType(vosk::qv::CTNumTypes);
+    EXPECT_EQ(s.serverMaxAllowedConnectionType, vosk::qv::CTModem56Kbps);
+    EXPECT_NE(channels().find("\nSTREAM_DEBUG: setup.setMaxAllowedCT CTNumTypes"), std::string::npos);
 }

@@ -95,6 +95,22 @@ protected:
     int32_t addRef() override { return this->doAddRef(); }       \
     int32_t release() override { return this->doRelease(); }
 
+// A module that lists no classes or singletons and whose init and close do nothing; a module
+// overrides what it has.
+class ModuleBase : public IModule, public RefCounted {
+public:
+    VOSK_IMPLEMENT_REFCOUNT
+    IBase* queryInterface(uint32_t iid) const override {
+        if (iid == IID_IBase || iid == IID_IModule || iid == IID_IClassServer)
+            return static_cast<IBase*>(static_cast<IModule*>(const_cast<ModuleBase*>(this)));
+        return nullptr;
+    }
+    void getClassList(std::vector<ClassRegInfo>&) override {}
+    void getSingletonList(std::vector<SingletonRegInfo>&) override {}
+    bool init() override { return true; }
+    bool close() override { return true; }
+};
+
 // The factory convention: refuse an outer object, make the object, ask it for the
 // interface, and release it again when it has none.
 template <class T>

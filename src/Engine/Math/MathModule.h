@@ -6,18 +6,9 @@
 
 namespace vosk::zarn {
 
-class MathModule : public IModule, public RefCounted {
+class MathModule : public ModuleBase {
 public:
-    VOSK_IMPLEMENT_REFCOUNT
-    IBase* queryInterface(uint32_t iid) const override {
-        if (iid == IID_IBase || iid == IID_IModule || iid == IID_IClassServer)
-            return const_cast<MathModule*>(this);
-        return nullptr;
-    }
-    void getClassList(std::vector<ClassRegInfo>&) override {}
-    void getSingletonList(std::vector<SingletonRegInfo>&) override {}
     bool init() override { return console::registerVectorTypeNames(*console::manager); }
-    bool close() override { return true; }
 };
 
 }  // namespace vosk::zarn

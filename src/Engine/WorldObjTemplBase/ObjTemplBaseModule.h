@@ -5,18 +5,6 @@
 
 namespace vosk::zarn::world {
 
-class ObjTemplBaseModule : public IModule, public RefCounted {
-public:
-    VOSK_IMPLEMENT_REFCOUNT
-    IBase* queryInterface(uint32_t iid) const override {
-        if (iid == IID_IBase || iid == IID_IModule || iid == IID_IClassServer)
-            return const_cast<ObjTemplBaseModule*>(this);
-        return nullptr;
-    }
-    void getClassList(std::vector<ClassRegInfo>&) override {}
-    void getSingletonList(std::vector<SingletonRegInfo>&) override {}
-    bool init() override { return true; }
-    bool close() override { return true; }
-};
+class ObjTemplBaseModule : public ModuleBase {};
 
 }  // namespace vosk::zarn::world
