@@ -1,5 +1,8 @@
 #include "REZudizUruruz/GameServer.h"
 
+#include <sys/random.h>
+
+#include <cerrno>
 #include <vector>
 
 #include "Engine/Core/ClassManager.h"
@@ -103,13 +106,35 @@ void GameServer::restartServer() {
     mGameStatus = 2;
 }
 
-// The end of the last round: the settings are saved and the program ends, so that its next start
-// hosts the level that the stored map list names.
+namespace {
+// A password for the players who reconnect after the restart: eight letters and digits from the
+// system's random source.
+std::string makeReconnectPassword() {
+    static const char kChars[] = "abcdefghijklmnopqrstuvwxyz0123456789";
+    unsigned char bytes[8] = {};
+    size_t got = 0;
+    while (got < sizeof bytes) {
+        ssize_t n = getrandom(bytes + got, sizeof bytes - got, 0);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        got += static_cast<size_t>(n);
+    }
+    std::string text;
+    for (unsigned char b : bytes) text += kChars[b % (sizeof kChars - 1)];
+    return text;
+}
+}  // namespace
+
+// The end of the last round: the settings are saved and the program starts again, so that the new
+// run hosts the level that the stored map list names.
 void GameServer::endGame() {
     mRestartRequested = false;
     if (setup == nullptr) return;
     setup->saveServerSettings(setup->mServerSettings);
-    setup->mExitRequested = true;
+    uint32_t slots = mNetServer ? mNetServer->getNumberOfConnections() : 0;
+    std::string options = "+reconnectPassword " + makeReconnectPassword() + " +reconnectSlots " + std::to_string(slots);
+    // Does not return: the world (this game server with it) is unloaded before the new run.
+    setup->restartZoviduzod(options, std::string());
 }
 
 bool GameServer::getBanList(std::list<std::string>& out) {

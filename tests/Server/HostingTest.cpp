@@ -30,19 +30,6 @@ bool contains(const std::string& text, const std::string& part) { return text.fi
 
 void writeFile(const fs::path& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
 
-// A UDP port that nothing on loopback uses at the moment.
-int freeUdpPort() {
-    int fd = socket(AF_INET, SOCK_DGRAM, 0);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a);
-    socklen_t len = sizeof a;
-    getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len);
-    close(fd);
-    return ntohs(a.sin_port);
-}
-
 // The program running in the background with standard input on a pipe.
 class RunningServer {
 public:
@@ -136,7 +123,8 @@ const char* const kMapList = "game.addLevel Tiny\ngame.addLevel Outpost\ngame.se
 TEST(HostedGame, EachStartHostsTheNextLevelAndWritesTheSettingsBack) {
     ServerProcess game;
     const fs::path settings = game.dir() / "mods/KORRIN/Settings";
-    const int port = freeUdpPort();
+    const int port = korrin::test::freeUdpPort();
+    ASSERT_NE(port, 0);
     writeFile(settings / "maplist.con", kMapList);
     // Values away from the defaults, in the forms the console accepts: a lower-case and a "set"
     // spelling, a blank as "_", welcome lines in order.
@@ -152,12 +140,13 @@ TEST(HostedGame, EachStartHostsTheNextLevelAndWritesTheSettingsBack) {
               "game.setServerIP 127.0.0.1\n"
               "game.setServerPort " + std::to_string(port) + "\n");
 
+    // One process: the end of the first level restarts the program, which hosts the second.
+    RunningServer server(game.dir());
     std::string firstSave;
     const char* const hosted[] = {"Tiny", "Outpost"};
     const char* const storedNext[] = {"Outpost", "Tiny"};
     for (int run = 0; run < 2; ++run) {
         SCOPED_TRACE(run);
-        RunningServer server(game.dir());
         const std::string level = std::string("\nSTREAM_LOG: Level:korrin/levels/") + hosted[run] + "/conquest.con";
         ASSERT_TRUE(server.waitForOutput(level)) << server.out();
         EXPECT_TRUE(contains(server.out(), "\nSTREAM_LOG: StartHost:Hill Top Server")) << server.out();
@@ -181,10 +170,15 @@ TEST(HostedGame, EachStartHostsTheNextLevelAndWritesTheSettingsBack) {
             ASSERT_TRUE(server.waitForOutput("Refused level name")) << server.out();
             EXPECT_TRUE(contains(server.out(), "\nSTREAM_WARNING: Refused serverName")) << server.out();
             EXPECT_TRUE(contains(server.out(), "\nSTREAM_WARNING: Refused serverPassword")) << server.out();
+            // The end of the level saves the settings and starts the program again.
+            server.send("game.runNextLevel\n");
+            ASSERT_TRUE(server.waitForOutput("\nSTREAM_DEBUG: *** restartKorrin")) << server.out();
+            EXPECT_FALSE(contains(server.out(), "secret")) << server.out();
+        } else {
+            // This time the program ends at the restart.
+            server.send("game.exitAtRestart 1\ngame.runNextLevel\n");
+            EXPECT_EQ(server.waitForExit(), 0) << server.out();
         }
-        // The end of the level saves the settings; the program then ends.
-        server.send("game.runNextLevel\n");
-        EXPECT_EQ(server.waitForExit(), 1) << server.out();
 
         std::string saved = readFile(settings / "ServerSettings.con");
         struct stat st {};
