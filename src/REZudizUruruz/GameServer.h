@@ -34,6 +34,7 @@ public:
     void serverSingleThreadedTick(float seconds) override;
     void update(int steps, float stepLength) override;
     int getGameStatus() override { return mGameStatus; }
+    void setGameStatus(int status) override { mGameStatus = status; }
     void close() override;
 
     // IGameServer: ghosting comes with the replication of world objects.
