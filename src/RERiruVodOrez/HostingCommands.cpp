@@ -190,8 +190,12 @@ ConsoleProperty<float> sIntensityScale(
 ConsoleProperty<bool> sMouseLook(
     gHostingCommands, "mouseLook", [] { return setup->mMouseLook; }, [](bool v) { setup->mMouseLook = v; }, kSetup);
 
-// ---- The ban list ----
+// ---- Level choice and the ban list ----
 zarn::SetConsoleClassDefaults sAdminDefaults("Admin", zarn::c_endUserAccess);
+
+ConsoleMethod<void(const std::string&)> sAdminSetNextLevel(
+    gHostingCommands, "setNextLevel", [](const std::string& name) { setup->setNextLevel(name); }, kSetup);
+ConsoleMethod<void()> sAdminRunNextLevel(gHostingCommands, "runNextLevel", [] { setup->runNextLevel(); }, kSetup);
 
 ConsoleMethod<void(const std::string&)> sAddAddressToBanList(
     gHostingCommands, "addAddressToBanList",
