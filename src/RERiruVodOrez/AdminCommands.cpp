@@ -76,7 +76,7 @@ ConsoleProperty<bool> sBanPlayerOnTKKick(
     [](bool v) { tk().setBanPlayerOnTKKick(v); }, kGameServer);
 ConsoleProperty<bool> sTKPunishMode(
     gAdminCommands, "TKPunishMode", [] { return tk().getTKPunishMode(); },
-    [](bool v) { gameServer()->setTKPunishMode(v); }, kGameServer);
+    [](bool v) { tk().setTKPunishMode(v); }, kGameServer);
 ConsoleMethod<bool()> sGetRemoteConsoleEnabled(
     gAdminCommands, "getRemoteConsoleEnabled", [] { return setup->mRemoteConsoleRunning; }, kSetup);
 ConsoleMethod<void(const std::string&, const std::string&, int)> sEnableRemoteConsole(

@@ -51,6 +51,8 @@ public:
         mMaxNameTagDistance = near;
         mMaxNameTagDistanceScope = far;
     }
+    float getMaxNameTagDistance() const override { return mMaxNameTagDistance; }
+    float getMaxNameTagDistanceScope() const override { return mMaxNameTagDistanceScope; }
     void setNrOfRounds(int rounds) override { mRounds = rounds; }
     void setTimeToNextWave(float seconds) override { mTimeToNextWave = seconds; }
     void setSpawnDelay(float seconds) override { mSpawnDelay = seconds; }

@@ -36,6 +36,9 @@ public:
     virtual void setGameStartup(const std::string& /*fileName*/) {}
     virtual std::string getGameStartup() const { return std::string(); }
     virtual void setMaxNameTagDistance(float /*near*/, float /*far*/) {}
+    // The largest name-tag distances the game allows (near, far); negative: no limit.
+    virtual float getMaxNameTagDistance() const { return -1.0f; }
+    virtual float getMaxNameTagDistanceScope() const { return -1.0f; }
     virtual void setNrOfRounds(int) {}
     virtual void setTimeToNextWave(float) {}
     virtual void setSpawnDelay(float) {}

@@ -75,9 +75,14 @@ void RuntimeSettings::createBillboards() { stubLine("Setup::createBillboards", "
 
 // ---- Setup's run-time settings that reach its other state ----
 
-// The game's own maxima are not readable yet: the distances are kept as given.
+// Limited by the game's maxima. There is no name-tag object on the server: Setup keeps the values.
 void Setup::setNameTagDistance(float nearDistance, float farDistance) {
     if (game == nullptr) return;
+    if (auto* server = static_cast<IGameServer*>(game->queryInterface(IID_IGameServer))) {
+        float maxNear = server->getMaxNameTagDistance(), maxFar = server->getMaxNameTagDistanceScope();
+        if (maxNear >= 0 && maxNear < nearDistance) nearDistance = maxNear;
+        if (maxFar >= 0 && maxFar < farDistance) farDistance = maxFar;
+    }
     mNameTagDistance = nearDistance;
     mNameTagDistanceScope = farDistance;
 }

@@ -381,7 +381,14 @@ public:
     void addStaticGhost(vosk::zarn::io::NetworkableDescriptor*) override {}
     int getGameStatus() override { return status; }
     void setGameStatus(int s) override { status = s; }
+    vosk::qv::TeamKillRules* getTeamKillRules() override { return &rules; }
+    void setMaxAllowedConnectionType(int type) override { maxType = type; }
+    int getMaxAllowedConnectionType() const override { return maxType; }
+    float getMaxNameTagDistance() const override { return 300; }
+    float getMaxNameTagDistanceScope() const override { return 300; }
     int status = 1;
+    int maxType = 5;
+    vosk::qv::TeamKillRules rules;
 };
 
 }  // namespace
@@ -446,4 +453,41 @@ TEST_F(AdminFiles, WelcomeLinesAppendInOrderAndTheConnectionTypeKeepsKnownValues
     mSetup->setServerMaxAllowedConnectionType(vosk::qv::CTNumTypes);
     EXPECT_EQ(s.serverMaxAllowedConnectionType, vosk::qv::CTModem56Kbps);
     EXPECT_NE(channels().find("\nSTREAM_DEBUG: setup.setMaxAllowedCT CTNumTypes"), std::string::npos);
+}
+
+TEST_F(AdminFiles, RunningGameServerValuesThroughAdminCommands) {
+    StatusGame fake;
+    vosk::qv::IGame* saved = vosk::qv::game;
+    vosk::qv::game = &fake;
+    struct Case {
+        const char* set;
+        const char* get;
+        const char* value;
+    };
+    const Case cases[] = {
+        {"", "admin.nrOfTKToKick", "5"},
+        {"admin.nrOfTKToKick 4", "admin.nrOfTKToKick", "4"},
+        {"admin.nrOfTKToKick -2", "admin.nrOfTKToKick", "0"},
+        {"", "admin.spawnDelayPenaltyForTK", "1"},
+        {"admin.spawnDelayPenaltyForTK 2.5", "admin.spawnDelayPenaltyForTK", "2.5"},
+        {"admin.banPlayerOnTKKick 1", "admin.banPlayerOnTKKick", "1"},
+        {"admin.TKPunishMode 1", "admin.TKPunishMode", "1"},
+        {"", "admin.maxAllowedConnectionType", "CTLanT1"},
+        {"admin.maxAllowedConnectionType CTModem56Kbps", "admin.maxAllowedConnectionType", "CTModem56Kbps"},
+        {"admin.maxAllowedConnectionType Fast", "admin.maxAllowedConnectionType", "CTModem56Kbps"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.get);
+        if (*c.set) EXPECT_EQ(run(c.set), "");
+        EXPECT_EQ(run(c.get), c.value);
+    }
+    // The client's command is never active on the server.
+    EXPECT_EQ(run("admin.execRemoteCommand x"), run("console.drawFpsGraph"));
+    // Name-tag distances stay within the game's maxima.
+    run("game.setNameTagDistance 1000 10");
+    EXPECT_EQ(mSetup->mNameTagDistance, 300.0f);
+    EXPECT_EQ(mSetup->mNameTagDistanceScope, 10.0f);
+    run("game.getNameTagDistance");
+    EXPECT_NE(channels().find("\nSTREAM_WARNING: getNameTagDistance : 300 : 10"), std::string::npos);
+    vosk::qv::game = saved;
 }
