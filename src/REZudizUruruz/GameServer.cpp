@@ -144,8 +144,7 @@ bool GameServer::getBanList(std::list<std::string>& out) {
 
 void GameServer::addAddressToBanList(const std::string& address) {
     if (mNetServer == nullptr) return;
-    if (!mNetServer->addAddressToBanList(address)) return;
-    zarn::streamWarning() << "Address " << address << " added to banList";
+    if (mNetServer->addAddressToBanList(address)) zarn::streamWarning() << "Address " << address << " added to banList";
     if (setup) setup->storeBanList();
 }
 

@@ -1,4 +1,5 @@
 // World initialisation, loading and unloading, and the start of the hosted game.
+#include <cstdio>
 #include <cstdlib>
 #include <ctime>
 
@@ -37,6 +38,9 @@ bool Setup::initWorld() {
                   static_cast<float>(s.serverSoldierFriendlyFire / 100.0),
                   static_cast<float>(s.serverVehicleFriendlyFire / 100.0), static_cast<float>(s.serverTicketRatio / 100.0),
                   s.serverNumberOfRounds, s.serverSpawnTime, std::string(s.serverPassword), s.serverFreeCamera);
+    // The hosting lines are shown at once, not when the next line of output comes.
+    zarn::channelStream().flush();
+    std::fflush(stdout);
     return true;
 }
 
