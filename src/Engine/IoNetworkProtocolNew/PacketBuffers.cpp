@@ -28,7 +28,53 @@ void copyPacket(Packet& slot, const Packet& packet) {
     if (packet.length && packet.data) std::memcpy(slot.data, packet.data, packet.length);
 }
 
+// Allocates `capacity` slots sharing one block of capacity x kMaxPacketSize bytes; on failure
+// reports it for `owner` and leaves both null.
+bool allocateSharedSlots(uint32_t capacity, Packet*& slots, unsigned char*& block, const char* owner) {
+    slots = capacity ? new (std::nothrow) Packet[capacity] : nullptr;
+    block = capacity ? new (std::nothrow) unsigned char[size_t(capacity) * kMaxPacketSize]() : nullptr;
+    if (slots == nullptr || block == nullptr) {
+        streamError() << "Failed to allocate memory for " << owner;
+        delete[] slots;
+        delete[] block;
+        slots = nullptr;
+        block = nullptr;
+        return false;
+    }
+    for (uint32_t i = 0; i < capacity; ++i) slots[i].data = block + size_t(i) * kMaxPacketSize;
+    return true;
+}
+
 }  // namespace
+
+// ---- PacketRing ----
+
+void PacketRing::adopt(Packet* slots, uint32_t capacity) {
+    mSlots = slots;
+    mCapacity = capacity;
+    mMask = capacity - 1;
+}
+
+void PacketRing::pushBackSlot() {
+    mTail = (mTail + 1) & mMask;
+    ++mCount;
+}
+
+Packet* PacketRing::getFront() { return mCount ? &mSlots[mHead] : nullptr; }
+
+void PacketRing::popFront() {
+    if (!mCount) return;
+    mSlots[mHead].length = 0;
+    mSlots[mHead].sequence = 0;
+    mSlots[mHead].event = PROk;
+    mHead = (mHead + 1) & mMask;
+    --mCount;
+}
+
+void PacketRing::clear() {
+    while (mCount) popFront();
+    mHead = mTail = 0;
+}
 
 // ---- PacketBuffer ----
 
@@ -37,51 +83,32 @@ PacketBuffer::PacketBuffer(uint32_t capacity) {
         streamError() << "Failed to allocate memory for PacketBuffer";
         return;
     }
-    mSlots = new (std::nothrow) Packet[capacity];
-    bool ok = mSlots != nullptr;
+    Packet* slots = new (std::nothrow) Packet[capacity];
+    bool ok = slots != nullptr;
     for (uint32_t i = 0; ok && i < capacity; ++i) {
-        mSlots[i].data = new (std::nothrow) unsigned char[kMaxPacketSize]();
-        ok = mSlots[i].data != nullptr;
+        slots[i].data = new (std::nothrow) unsigned char[kMaxPacketSize]();
+        ok = slots[i].data != nullptr;
     }
     if (!ok) {
         streamError() << "Failed to allocate memory for PacketBuffer";
-        if (mSlots)
-            for (uint32_t i = 0; i < capacity; ++i) delete[] mSlots[i].data;
-        delete[] mSlots;
-        mSlots = nullptr;
+        if (slots)
+            for (uint32_t i = 0; i < capacity; ++i) delete[] slots[i].data;
+        delete[] slots;
         return;
     }
-    mCapacity = capacity;
-    mMask = capacity - 1;
+    adopt(slots, capacity);
 }
 
 PacketBuffer::~PacketBuffer() {
-    for (uint32_t i = 0; i < mCapacity; ++i) delete[] mSlots[i].data;
-    delete[] mSlots;
+    for (uint32_t i = 0; i < capacity(); ++i) delete[] mSlots[i].data;
 }
 
 bool PacketBuffer::pushBack(const Packet& packet) {
     if (!fitsOneDatagram(packet)) return false;
     if (full()) return false;
-    Packet& slot = mSlots[mTail];
-    copyPacket(slot, packet);
-    mTail = (mTail + 1) & mMask;
-    ++mCount;
+    copyPacket(backSlot(), packet);
+    pushBackSlot();
     return true;
-}
-
-Packet* PacketBuffer::getFront() { return mCount ? &mSlots[mHead] : nullptr; }
-
-void PacketBuffer::popFront() {
-    if (!mCount) return;
-    mSlots[mHead].length = 0;
-    mHead = (mHead + 1) & mMask;
-    --mCount;
-}
-
-void PacketBuffer::clear() {
-    while (mCount) popFront();
-    mHead = mTail = 0;
 }
 
 // ---- PacketQueue ----
@@ -91,29 +118,15 @@ PacketQueue::PacketQueue(uint32_t capacity) {
         streamError() << "Failed to allocate memory for PacketQueue";
         return;
     }
-    mSlots = new (std::nothrow) Packet[capacity];
-    mBlock = new (std::nothrow) unsigned char[size_t(capacity) * kMaxPacketSize]();
-    if (mSlots == nullptr || mBlock == nullptr) {
-        streamError() << "Failed to allocate memory for PacketQueue";
-        delete[] mSlots;
-        delete[] mBlock;
-        mSlots = nullptr;
-        mBlock = nullptr;
-        return;
-    }
-    for (uint32_t i = 0; i < capacity; ++i) mSlots[i].data = mBlock + size_t(i) * kMaxPacketSize;
-    mCapacity = capacity;
-    mMask = capacity - 1;
+    Packet* slots = nullptr;
+    if (allocateSharedSlots(capacity, slots, mBlock, "PacketQueue")) adopt(slots, capacity);
 }
 
-PacketQueue::~PacketQueue() {
-    delete[] mSlots;
-    delete[] mBlock;
-}
+PacketQueue::~PacketQueue() { delete[] mBlock; }
 
 bool PacketQueue::insert(const Packet& packet) {
     if (full()) return false;
-    Packet& slot = mSlots[mTail];
+    Packet& slot = backSlot();
     slot.event = packet.event;
     if (packet.event == PROk) {
         slot.sequence = packet.sequence;
@@ -122,42 +135,14 @@ bool PacketQueue::insert(const Packet& packet) {
         slot.receiveTime = packet.receiveTime;
         if (slot.length && packet.data) std::memcpy(slot.data, packet.data, slot.length);
     }
-    mTail = (mTail + 1) & mMask;
-    ++mCount;
+    pushBackSlot();
     return true;
-}
-
-Packet* PacketQueue::getFront() { return mCount ? &mSlots[mHead] : nullptr; }
-
-void PacketQueue::popFront() {
-    if (!mCount) return;
-    mSlots[mHead].length = 0;
-    mSlots[mHead].sequence = 0;
-    mSlots[mHead].event = PROk;
-    mHead = (mHead + 1) & mMask;
-    --mCount;
-}
-
-void PacketQueue::clear() {
-    while (mCount) popFront();
-    mHead = mTail = 0;
 }
 
 // ---- PacketSaveBuffer ----
 
 PacketSaveBuffer::PacketSaveBuffer(uint32_t capacity) {
-    mSlots = new (std::nothrow) Packet[capacity ? capacity : 1];
-    mBlock = new (std::nothrow) unsigned char[size_t(capacity ? capacity : 1) * kMaxPacketSize]();
-    if (capacity == 0 || mSlots == nullptr || mBlock == nullptr) {
-        streamError() << "Failed to allocate memory for PacketSaveBuffer";
-        delete[] mSlots;
-        delete[] mBlock;
-        mSlots = nullptr;
-        mBlock = nullptr;
-        return;
-    }
-    for (uint32_t i = 0; i < capacity; ++i) mSlots[i].data = mBlock + size_t(i) * kMaxPacketSize;
-    mCapacity = capacity;
+    if (allocateSharedSlots(capacity, mSlots, mBlock, "PacketSaveBuffer")) mCapacity = capacity;
 }
 
 PacketSaveBuffer::~PacketSaveBuffer() {

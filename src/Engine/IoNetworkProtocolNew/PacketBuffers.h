@@ -16,15 +16,13 @@ struct Packet {
     unsigned char* data = nullptr;
 };
 
-// The send side: a ring of `capacity` (a power of two) slots with their own buffers.
-class PacketBuffer {
+// A ring of `capacity` (a power of two) slots, filled at the back and emptied at the front. The
+// containers below give the slots their buffers.
+class PacketRing {
 public:
-    explicit PacketBuffer(uint32_t capacity);
-    ~PacketBuffer();
-    PacketBuffer(const PacketBuffer&) = delete;
-    PacketBuffer& operator=(const PacketBuffer&) = delete;
+    PacketRing(const PacketRing&) = delete;
+    PacketRing& operator=(const PacketRing&) = delete;
 
-    bool pushBack(const Packet& packet);
     Packet* getFront();
     void popFront();
     void clear();
@@ -33,33 +31,41 @@ public:
     bool empty() const { return mCount == 0; }
     bool full() const { return mCount >= mCapacity; }
 
+protected:
+    PacketRing() = default;
+    ~PacketRing() { delete[] mSlots; }
+    // Takes `slots` (already given their buffers) as the ring's `capacity` slots.
+    void adopt(Packet* slots, uint32_t capacity);
+    // The slot the next push fills (the caller has checked full()), and making it part of the ring.
+    Packet& backSlot() { return mSlots[mTail]; }
+    void pushBackSlot();
+
+    Packet* mSlots = nullptr;
+
 private:
     uint32_t mCount = 0, mHead = 0, mTail = 0;
-    Packet* mSlots = nullptr;
     uint32_t mCapacity = 0, mMask = 0;
 };
 
-// The receive side: a ring of slots sharing one block of capacity x 1472 bytes.
-class PacketQueue {
+// The send side: every slot has its own buffer.
+class PacketBuffer : public PacketRing {
+public:
+    explicit PacketBuffer(uint32_t capacity);
+    ~PacketBuffer();
+
+    bool pushBack(const Packet& packet);
+};
+
+// The receive side: the slots share one block of capacity x 1472 bytes.
+class PacketQueue : public PacketRing {
 public:
     explicit PacketQueue(uint32_t capacity);
     ~PacketQueue();
-    PacketQueue(const PacketQueue&) = delete;
-    PacketQueue& operator=(const PacketQueue&) = delete;
 
     bool insert(const Packet& packet);
-    Packet* getFront();
-    void popFront();
-    void clear();
-    uint32_t size() const { return mCount; }
-    uint32_t capacity() const { return mCapacity; }
-    bool full() const { return mCount >= mCapacity; }
 
 private:
-    uint32_t mCount = 0, mHead = 0, mTail = 0;
-    Packet* mSlots = nullptr;
     unsigned char* mBlock = nullptr;
-    uint32_t mCapacity = 0, mMask = 0;
 };
 
 // Slots addressed by index and freed by sequence number.

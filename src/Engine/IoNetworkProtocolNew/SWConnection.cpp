@@ -166,45 +166,38 @@ PResult SWConnection::getPacketFromRecvQueue(unsigned char* out, uint32_t* outLe
     return PROk;
 }
 
-PResult SWConnection::sendPingRequest(const PingRequestPacket& ping, ISocket* socket) {
-    if (socket == nullptr) return PRInvalidParam;
-    unsigned char p[kPingRequestSize] = {};
+// A ping carries the connection's current sequence and acknowledgements in its header and, in
+// its last byte, whether any data datagram has gone out yet.
+PResult SWConnection::sendPing(unsigned char* p, uint32_t size, uint8_t sourceId, PacketKind kind, ISocket* socket) {
     PacketHeader h;
-    h.sourceId = ping.sourceId;
+    h.sourceId = sourceId;
     h.sequence = static_cast<uint8_t>(mLastSentSequence & 63);
     h.ackSequence = static_cast<uint8_t>(mLastReceivedSequence & 63u);
-    h.kind = KindPingRequest;
+    h.kind = kind;
     h.ackMask = mAckMask;
     h.write(p);
-    putU32(p + 8, ping.time);
-    p[12] = mLastSentSequence != -1 ? 1 : 0;
+    p[size - 1] = mLastSentSequence != -1 ? 1 : 0;
     socket->setPeerAddress(mPeerAddress);
-    if (!socket->send(p, kPingRequestSize)) {
+    if (!socket->send(p, static_cast<int>(size))) {
         formatDebug("send failed");
         return PRSocketFailed;
     }
     return PROk;
 }
 
+PResult SWConnection::sendPingRequest(const PingRequestPacket& ping, ISocket* socket) {
+    if (socket == nullptr) return PRInvalidParam;
+    unsigned char p[kPingRequestSize] = {};
+    putU32(p + 8, ping.time);
+    return sendPing(p, kPingRequestSize, ping.sourceId, KindPingRequest, socket);
+}
+
 PResult SWConnection::sendPingResponse(const PingResponsePacket& pong, ISocket* socket) {
     if (socket == nullptr) return PRInvalidParam;
     unsigned char p[kPingResponseSize] = {};
-    PacketHeader h;
-    h.sourceId = pong.sourceId;
-    h.sequence = static_cast<uint8_t>(mLastSentSequence & 63);
-    h.ackSequence = static_cast<uint8_t>(mLastReceivedSequence & 63u);
-    h.kind = KindPingResponse;
-    h.ackMask = mAckMask;
-    h.write(p);
     putU32(p + 8, pong.echoedTime);
     putU32(p + 12, pong.responderTime);
-    p[16] = mLastSentSequence != -1 ? 1 : 0;
-    socket->setPeerAddress(mPeerAddress);
-    if (!socket->send(p, kPingResponseSize)) {
-        formatDebug("send failed");
-        return PRSocketFailed;
-    }
-    return PROk;
+    return sendPing(p, kPingResponseSize, pong.sourceId, KindPingResponse, socket);
 }
 
 PResult SWConnection::receiveData(const unsigned char* datagram, uint32_t length, uint32_t receiveTime,

@@ -99,6 +99,10 @@ public:
     size_t pendingStatuses() const { return mDeliveryStatus.size(); }
 
 private:
+    // Fills in the header and the last byte of the ping datagram `p` and sends it.
+    PResult sendPing(unsigned char* p, uint32_t size, uint8_t sourceId, PacketKind kind,
+                     vosk::network::ISocket* socket);
+
     std::unique_ptr<CONNSTATSENTRY[]> mStatsRing;
     float mPrevTotals[6] = {};
     uint32_t mLastStatsTime = 0;
