@@ -70,16 +70,7 @@ void reportShortTransfer(int line, const char* expression) { report(line, expres
     void read(IStream* stream, T& value) { readScalar(stream, value, __LINE__); }             \
     bool safeWrite(IStream* stream, T value) { return safeWriteScalar(stream, value); }       \
     bool safeRead(IStream* stream, T& value) { return safeReadScalar(stream, value); }
-KORRIN_STREAM_SCALAR(char)
-KORRIN_STREAM_SCALAR(short)
-KORRIN_STREAM_SCALAR(int)
-KORRIN_STREAM_SCALAR(float)
-KORRIN_STREAM_SCALAR(double)
-KORRIN_STREAM_SCALAR(unsigned char)
-KORRIN_STREAM_SCALAR(unsigned short)
-KORRIN_STREAM_SCALAR(unsigned int)
-KORRIN_STREAM_SCALAR(long long)
-KORRIN_STREAM_SCALAR(unsigned long long)
+KORRIN_STREAM_SCALAR_TYPES(KORRIN_STREAM_SCALAR)
 #undef KORRIN_STREAM_SCALAR
 
 // bool travels as one byte 0 or 1.

@@ -12,22 +12,26 @@
 
 namespace vosk::zarn::io {
 
+// The scalar types besides bool (which travels as one byte 0 or 1); X is applied to each.
+#define KORRIN_STREAM_SCALAR_TYPES(X) \
+    X(char)                           \
+    X(short)                          \
+    X(int)                            \
+    X(float)                          \
+    X(double)                         \
+    X(unsigned char)                  \
+    X(unsigned short)                 \
+    X(unsigned int)                   \
+    X(long long)                      \
+    X(unsigned long long)
+
 #define KORRIN_STREAM_SCALAR(T)                 \
     void write(IStream* stream, T value);       \
     void read(IStream* stream, T& value);       \
     bool safeWrite(IStream* stream, T value);   \
     bool safeRead(IStream* stream, T& value);
 KORRIN_STREAM_SCALAR(bool)
-KORRIN_STREAM_SCALAR(char)
-KORRIN_STREAM_SCALAR(short)
-KORRIN_STREAM_SCALAR(int)
-KORRIN_STREAM_SCALAR(float)
-KORRIN_STREAM_SCALAR(double)
-KORRIN_STREAM_SCALAR(unsigned char)
-KORRIN_STREAM_SCALAR(unsigned short)
-KORRIN_STREAM_SCALAR(unsigned int)
-KORRIN_STREAM_SCALAR(long long)
-KORRIN_STREAM_SCALAR(unsigned long long)
+KORRIN_STREAM_SCALAR_TYPES(KORRIN_STREAM_SCALAR)
 #undef KORRIN_STREAM_SCALAR
 
 void write(IStream* stream, const std::string& value);
