@@ -3,121 +3,21 @@
 // restarting itself into the next level under the same process id.
 #include <gtest/gtest.h>
 
-#include <arpa/inet.h>
-#include <fcntl.h>
-#include <netinet/in.h>
-#include <signal.h>
-#include <sys/socket.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <chrono>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
-#include <thread>
 
 #include "ServerProcess.h"
 
 namespace fs = std::filesystem;
+using korrin::test::contains;
+using korrin::test::freeTcpPort;
 using korrin::test::readFile;
 using korrin::test::ServerProcess;
+using korrin::test::BackgroundServer;
 
 namespace {
-
-bool contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
-
-int freeTcpPort() {
-    int fd = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a);
-    socklen_t len = sizeof a;
-    getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len);
-    close(fd);
-    return ntohs(a.sin_port);
-}
-
-// The program in the game folder, standard input on a pipe, output in files.
-class Server {
-public:
-    explicit Server(const fs::path& dir) : mDir(dir) {
-        signal(SIGPIPE, SIG_IGN);
-        // No output of an earlier run may be read as this one's.
-        std::error_code ec;
-        fs::remove(dir / ".stdout", ec);
-        fs::remove(dir / ".stderr", ec);
-        int fds[2];
-        if (pipe(fds) != 0) return;
-        std::string program = std::string(KORRIN_BINARY_DIR) + "/src/Server/korrinsrv";
-        mPid = fork();
-        if (mPid == 0) {
-            if (chdir(dir.c_str()) != 0) _exit(127);
-            dup2(fds[0], 0);
-            int out = open((dir / ".stdout").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-            int err = open((dir / ".stderr").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-            dup2(out, 1);
-            dup2(err, 2);
-            close(fds[0]);
-            close(fds[1]);
-            execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
-            _exit(127);
-        }
-        close(fds[0]);
-        mInput = fds[1];
-    }
-    ~Server() {
-        if (mPid > 0 && !mDone) {
-            kill(mPid, SIGKILL);
-            waitpid(mPid, nullptr, 0);
-        }
-        if (mInput >= 0) close(mInput);
-    }
-    pid_t pid() const { return mPid; }
-    void send(const std::string& line) { (void)!write(mInput, line.data(), line.size()); }
-    std::string out() const { return readFile(mDir / ".stdout"); }
-    std::string err() const { return readFile(mDir / ".stderr"); }
-    // Waits until standard output holds the text `count` times; false after the time-out.
-    bool waitForOutput(const std::string& text, int count = 1, int seconds = 60) {
-        for (auto end = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
-             std::chrono::steady_clock::now() < end;) {
-            std::string o = out();
-            int found = 0;
-            for (size_t at = o.find(text); at != std::string::npos; at = o.find(text, at + 1)) ++found;
-            if (found >= count) return true;
-            if (exited()) return false;
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        }
-        return false;
-    }
-    bool exited() {
-        if (mDone) return true;
-        int status = 0;
-        if (waitpid(mPid, &status, WNOHANG) == mPid) {
-            mDone = true;
-            mStatus = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        }
-        return mDone;
-    }
-    // The exit status, or -1 when it did not end in time or did not exit normally.
-    int waitForExit(int seconds = 60) {
-        for (auto end = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
-             std::chrono::steady_clock::now() < end;) {
-            if (exited()) return mStatus;
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        }
-        return -1;
-    }
-
-private:
-    fs::path mDir;
-    pid_t mPid = -1;
-    int mInput = -1;
-    bool mDone = false;
-    int mStatus = -1;
-};
 
 // Runs the wire-format client (login, then the request when one is given) and returns its JSON line.
 std::string rconClient(int port, const std::string& user, const std::string& password, const std::string& request) {
@@ -149,7 +49,7 @@ TEST(AdminProgram, RemoteConsoleFromStandardInputAndItsPrivateSettings) {
     const int port = freeTcpPort();
     const std::string password = "Pw7xQz";
     {
-        Server server(game.dir());
+        BackgroundServer server(game.dir());
         ASSERT_TRUE(server.waitForOutput("\nSTREAM_LOG: Level:")) << server.out() << server.err();
         server.send("admin.enableRemoteConsole boss " + password + " " + std::to_string(port) + "\n");
         ASSERT_TRUE(server.waitForOutput("\nSTREAM_WARNING: initServices")) << server.out();
@@ -172,7 +72,7 @@ TEST(AdminProgram, RemoteConsoleFromStandardInputAndItsPrivateSettings) {
     {
         // The next start reads the script when it hosts: the console is on again; switched off,
         // the next save leaves the file empty.
-        Server server(game.dir());
+        BackgroundServer server(game.dir());
         ASSERT_TRUE(server.waitForOutput("\nSTREAM_WARNING: initServices")) << server.out();
         EXPECT_TRUE(contains(rconClient(port, "boss", password, ""), "\"login\": 1")) << server.out();
         server.send("admin.disableRemoteConsole\n");
@@ -185,7 +85,7 @@ TEST(AdminProgram, RemoteConsoleFromStandardInputAndItsPrivateSettings) {
 
 TEST(AdminProgram, RestartExecutesTheProgramAgainIntoTheNextLevel) {
     ServerProcess game;
-    Server server(game.dir());
+    BackgroundServer server(game.dir());
     ASSERT_TRUE(server.waitForOutput("\nSTREAM_LOG: Level:korrin/levels/Tiny/")) << server.out() << server.err();
     server.send("game.restartZoviduzod\n");
     ASSERT_TRUE(server.waitForOutput("\nSTREAM_LOG: Level:korrin/levels/Outpost/")) << server.out() << server.err();

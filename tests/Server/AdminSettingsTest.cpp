@@ -9,8 +9,6 @@
 #include <sstream>
 
 #include "Engine/Core/Debug.h"
-#include "Engine/Io/FileManager.h"
-#include "Engine/IoFile/UnixFileSystem.h"
 #include "REZudizUruruz/IGameServer.h"
 #include "REZudizUruruz/TeamKillRules.h"
 #include "RERiruVodOrez/AdminCommands.h"
@@ -41,16 +39,8 @@ class AdminFiles : public ::testing::Test {
 protected:
     static void SetUpTestSuite() { vosk::qv::registerAdminCommands(); }
     void SetUp() override {
-        char pattern[] = "/tmp/korrin-admin-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        mDir = pattern;
-        mOldDir = fs::current_path();
-        fs::current_path(mDir);
-        mSaved = io::fileManager;
-        io::fileManager = static_cast<io::IFileManager*>(io::FileManager::create(io::IID_IFileManager, nullptr));
-        auto* unix = static_cast<io::IFileSystem*>(io::UnixFileSystem::create(io::IID_IFileSystem, nullptr));
-        io::fileManager->setBaseSystem(unix);
-        unix->release();
+        ASSERT_TRUE(mFolder.enter("/tmp/korrin-admin-XXXXXX"));
+        mDir = mFolder.dir();
         fs::create_directories(mDir / "mods/KORRIN/Settings");
         mSavedConsole = io::mainConsole;
         io::mainConsole = &mConsole;
@@ -63,10 +53,7 @@ protected:
         vosk::qv::gameRemoteAdmin().reset();
         mSetup.reset();
         io::mainConsole = mSavedConsole;
-        if (io::fileManager) io::fileManager->release();
-        io::fileManager = mSaved;
-        fs::current_path(mOldDir);
-        fs::remove_all(mDir);
+        mFolder.leave();
     }
     std::string channels() {
         vosk::zarn::channelStream().flush();
@@ -80,8 +67,8 @@ protected:
     }
     fs::path script() const { return mDir / "mods/KORRIN/Settings/AdminSettings.con"; }
 
-    fs::path mDir, mOldDir;
-    io::IFileManager* mSaved = nullptr;
+    korrin::test::WorkingFolder mFolder;
+    fs::path mDir;
     io::OldConsole mConsole;
     io::Console* mSavedConsole = nullptr;
     std::unique_ptr<vosk::qv::Setup> mSetup;

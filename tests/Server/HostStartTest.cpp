@@ -14,8 +14,6 @@
 #include "Engine/Core/ClassManager.h"
 #include "Engine/Core/Debug.h"
 #include "Engine/Core/StringUtils.h"
-#include "Engine/Io/FileManager.h"
-#include "Engine/IoFile/UnixFileSystem.h"
 #include "REZudizUruruz/IGameServer.h"
 #include "RERiruVodOrez/HostingCommands.h"
 #include "RERiruVodOrez/QVPlayer.h"
@@ -117,16 +115,8 @@ protected:
         vosk::qv::registerHostingCommands();
     }
     void SetUp() override {
-        char pattern[] = "/tmp/korrin-host-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        mDir = pattern;
-        mOldDir = fs::current_path();
-        fs::current_path(mDir);
-        mSaved = io::fileManager;
-        io::fileManager = static_cast<io::IFileManager*>(io::FileManager::create(io::IID_IFileManager, nullptr));
-        auto* unix = static_cast<io::IFileSystem*>(io::UnixFileSystem::create(io::IID_IFileSystem, nullptr));
-        io::fileManager->setBaseSystem(unix);
-        unix->release();
+        ASSERT_TRUE(mFolder.enter("/tmp/korrin-host-XXXXXX"));
+        mDir = mFolder.dir();
         fs::create_directories(mDir / "mods/KORRIN/Settings");
         mSetup = std::make_unique<vosk::qv::Setup>();
         mSetup->mHostName = "alpha";
@@ -137,10 +127,7 @@ protected:
         mSetup->unloadWorld();
         vosk::zarn::setChannelStream(nullptr);
         mSetup.reset();
-        if (io::fileManager) io::fileManager->release();
-        io::fileManager = mSaved;
-        fs::current_path(mOldDir);
-        fs::remove_all(mDir);
+        mFolder.leave();
     }
     void write(const char* name, const std::string& text) {
         std::ofstream(mDir / "mods/KORRIN/Settings" / name, std::ios::binary) << text;
@@ -150,8 +137,8 @@ protected:
         return mChannels.str();
     }
 
-    fs::path mDir, mOldDir;
-    io::IFileManager* mSaved = nullptr;
+    korrin::test::WorkingFolder mFolder;
+    fs::path mDir;
     std::unique_ptr<vosk::qv::Setup> mSetup;
     std::ostringstream mChannels;
 };

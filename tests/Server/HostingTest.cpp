@@ -3,95 +3,26 @@
 #include <gtest/gtest.h>
 
 #include <arpa/inet.h>
-#include <fcntl.h>
 #include <netinet/in.h>
 #include <poll.h>
-#include <signal.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <chrono>
-#include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <thread>
 
 #include "ServerProcess.h"
 
 namespace fs = std::filesystem;
+using korrin::test::contains;
 using korrin::test::readFile;
 using korrin::test::ServerProcess;
+using korrin::test::BackgroundServer;
 
 namespace {
 
-bool contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
-
 void writeFile(const fs::path& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
-
-// The program running in the background with standard input on a pipe.
-class RunningServer {
-public:
-    explicit RunningServer(const fs::path& dir) : mOut(dir / ".stdout") {
-        signal(SIGPIPE, SIG_IGN);
-        int fds[2];
-        if (pipe(fds) != 0) return;
-        std::string program = std::string(KORRIN_BINARY_DIR) + "/src/Server/korrinsrv";
-        mPid = fork();
-        if (mPid == 0) {
-            if (chdir(dir.c_str()) != 0) _exit(127);
-            dup2(fds[0], 0);
-            int out = open(mOut.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-            int err = open((dir / ".stderr").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-            dup2(out, 1);
-            dup2(err, 2);
-            close(fds[0]);
-            close(fds[1]);
-            execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
-            _exit(127);
-        }
-        close(fds[0]);
-        mInput = fds[1];
-    }
-    ~RunningServer() {
-        if (mPid > 0 && !mDone) {
-            kill(mPid, SIGKILL);
-            waitpid(mPid, nullptr, 0);
-        }
-        if (mInput >= 0) close(mInput);
-    }
-    void send(const std::string& line) { (void)!write(mInput, line.data(), line.size()); }
-    std::string out() const { return readFile(mOut); }
-    // Waits until standard output holds the text; false after the time-out.
-    bool waitForOutput(const std::string& text, int seconds = 60) {
-        for (auto end = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
-             std::chrono::steady_clock::now() < end;) {
-            if (contains(out(), text)) return true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        }
-        return false;
-    }
-    // The exit status, or -1 when the program did not end in time (it is then killed).
-    int waitForExit(int seconds = 60) {
-        for (auto end = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
-             std::chrono::steady_clock::now() < end;) {
-            int status = 0;
-            if (waitpid(mPid, &status, WNOHANG) == mPid) {
-                mDone = true;
-                return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        }
-        return -1;
-    }
-
-private:
-    fs::path mOut;
-    pid_t mPid = -1;
-    int mInput = -1;
-    bool mDone = false;
-};
 
 // Sends a server-info request (a bare 7-byte header of kind 9) to the port until a reply comes;
 // returns the reply, or empty after the time-out.
@@ -141,7 +72,7 @@ TEST(HostedGame, EachStartHostsTheNextLevelAndWritesTheSettingsBack) {
               "game.setServerPort " + std::to_string(port) + "\n");
 
     // One process: the end of the first level restarts the program, which hosts the second.
-    RunningServer server(game.dir());
+    BackgroundServer server(game.dir());
     std::string firstSave;
     const char* const hosted[] = {"Tiny", "Outpost"};
     const char* const storedNext[] = {"Outpost", "Tiny"};

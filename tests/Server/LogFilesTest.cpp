@@ -6,8 +6,6 @@
 #include <fstream>
 
 #include "Engine/Io/File.h"
-#include "Engine/Io/FileManager.h"
-#include "Engine/IoFile/UnixFileSystem.h"
 #include "Server/Setup.h"
 #include "ServerProcess.h"
 
@@ -21,16 +19,8 @@ namespace {
 class LogFiles : public ::testing::Test {
 protected:
     void SetUp() override {
-        char pattern[] = "/tmp/korrin-logs-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        mDir = pattern;
-        mOldDir = fs::current_path();
-        fs::current_path(mDir);
-        mSaved = io::fileManager;
-        io::fileManager = static_cast<io::IFileManager*>(io::FileManager::create(io::IID_IFileManager, nullptr));
-        auto* unix = static_cast<io::IFileSystem*>(io::UnixFileSystem::create(io::IID_IFileSystem, nullptr));
-        io::fileManager->setBaseSystem(unix);
-        unix->release();
+        ASSERT_TRUE(mFolder.enter("/tmp/korrin-logs-XXXXXX"));
+        mDir = mFolder.dir();
         mSetup = std::make_unique<vosk::qv::Setup>();
         mSetup->mDebugLogName = "Debug_host.log";
         mSetup->mQvLogName = "QvLog_host.log";
@@ -40,18 +30,15 @@ protected:
     }
     void TearDown() override {
         mSetup.reset();
-        if (io::fileManager) io::fileManager->release();
-        io::fileManager = mSaved;
-        fs::current_path(mOldDir);
-        fs::remove_all(mDir);
+        mFolder.leave();
     }
     std::string log(const std::string& name) { return readFile(mDir / "mods/KORRIN/Logs" / name); }
     void send(vosk::zarn::DebugType type, const std::string& expression, const std::string& message) {
         vosk::qv::debugCallback(type, "M", "f.cpp", 210, expression, message, "P");
     }
 
-    fs::path mDir, mOldDir;
-    io::IFileManager* mSaved = nullptr;
+    korrin::test::WorkingFolder mFolder;
+    fs::path mDir;
     std::unique_ptr<vosk::qv::Setup> mSetup;
 };
 

@@ -2,8 +2,6 @@
 // malformed and missing answers, a server that never answers; reply and URL parsing.
 #include <gtest/gtest.h>
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -26,15 +24,8 @@ namespace {
 class LocalHttpServer {
 public:
     explicit LocalHttpServer(std::string reply, bool silent = false) : mReply(std::move(reply)), mSilent(silent) {
-        mListen = socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in a{};
-        a.sin_family = AF_INET;
-        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        bind(mListen, reinterpret_cast<sockaddr*>(&a), sizeof a);
+        mListen = korrin::test::bindLoopback(SOCK_STREAM, mPort);
         listen(mListen, 8);
-        socklen_t len = sizeof a;
-        getsockname(mListen, reinterpret_cast<sockaddr*>(&a), &len);
-        mPort = ntohs(a.sin_port);
         mThread = std::thread([this] { serve(); });
     }
     ~LocalHttpServer() {
@@ -182,14 +173,10 @@ TEST(PatchCheck, NoServiceMeansNoCheck) {
     Answer answer;
     EXPECT_EQ(vosk::qv::checkForPatch(10075, "v", 690, &record, 1, &answer), 0);
     // A port nobody listens on: the connection is refused at once.
-    int fd = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a);
-    socklen_t len = sizeof a;
-    getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len);
-    vosk::qv::setPatchServiceUrl("http://127.0.0.1:" + std::to_string(ntohs(a.sin_port)) + "/");
+    int port = 0;
+    int fd = korrin::test::bindLoopback(SOCK_STREAM, port);
+    ASSERT_GE(fd, 0);
+    vosk::qv::setPatchServiceUrl("http://127.0.0.1:" + std::to_string(port) + "/");
     EXPECT_EQ(vosk::qv::checkForPatch(10075, "v", 690, &record, 1, &answer), 0);
     close(fd);
     EXPECT_EQ(answer.calls, 0);

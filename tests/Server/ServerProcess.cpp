@@ -1,17 +1,24 @@
 #include "ServerProcess.h"
 
 #include <arpa/inet.h>
+#include <fcntl.h>
 #include <netdb.h>
 #include <netinet/in.h>
+#include <signal.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <regex>
 #include <sstream>
+#include <thread>
+
+#include "Engine/Io/FileManager.h"
+#include "Engine/IoFile/UnixFileSystem.h"
 
 namespace fs = std::filesystem;
 
@@ -52,20 +59,135 @@ RunResult ServerProcess::run(const std::string& args, const std::string& input) 
     return r;
 }
 
-int freeUdpPort() {
-    int fd = socket(AF_INET, SOCK_DGRAM, 0);
-    if (fd < 0) return 0;
+BackgroundServer::BackgroundServer(const fs::path& dir) : mDir(dir) {
+    signal(SIGPIPE, SIG_IGN);
+    // No output of an earlier run may be read as this one's.
+    std::error_code ec;
+    fs::remove(dir / ".stdout", ec);
+    fs::remove(dir / ".stderr", ec);
+    int fds[2];
+    if (pipe(fds) != 0) return;
+    std::string program = std::string(KORRIN_BINARY_DIR) + "/src/Server/korrinsrv";
+    mPid = fork();
+    if (mPid == 0) {
+        if (chdir(dir.c_str()) != 0) _exit(127);
+        dup2(fds[0], 0);
+        int out = open((dir / ".stdout").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        int err = open((dir / ".stderr").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        dup2(out, 1);
+        dup2(err, 2);
+        close(fds[0]);
+        close(fds[1]);
+        execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    close(fds[0]);
+    mInput = fds[1];
+}
+
+BackgroundServer::~BackgroundServer() {
+    if (mPid > 0 && !mDone) {
+        kill(mPid, SIGKILL);
+        waitpid(mPid, nullptr, 0);
+    }
+    if (mInput >= 0) close(mInput);
+}
+
+void BackgroundServer::send(const std::string& line) { (void)!write(mInput, line.data(), line.size()); }
+
+std::string BackgroundServer::out() const { return readFile(mDir / ".stdout"); }
+
+std::string BackgroundServer::err() const { return readFile(mDir / ".stderr"); }
+
+bool BackgroundServer::waitForOutput(const std::string& text, int count, int seconds) {
+    for (auto end = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);;) {
+        // Whether it had ended is asked before the output is read, so nothing it wrote last is missed.
+        bool ended = exited();
+        std::string o = out();
+        int found = 0;
+        for (size_t at = o.find(text); at != std::string::npos; at = o.find(text, at + 1)) ++found;
+        if (found >= count) return true;
+        if (ended || std::chrono::steady_clock::now() >= end) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+}
+
+bool BackgroundServer::exited() {
+    if (mDone) return true;
+    int status = 0;
+    if (mPid > 0 && waitpid(mPid, &status, WNOHANG) == mPid) {
+        mDone = true;
+        mStatus = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+    return mDone;
+}
+
+int BackgroundServer::waitForExit(int seconds) {
+    for (auto end = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+         std::chrono::steady_clock::now() < end;) {
+        if (exited()) return mStatus;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return -1;
+}
+
+bool WorkingFolder::enter(const char* pattern) {
+    std::string name = pattern;
+    if (!mkdtemp(name.data())) return false;
+    mDir = name;
+    mOldDir = fs::current_path();
+    fs::current_path(mDir);
+    mSaved = vosk::zarn::io::fileManager;
+    namespace io = vosk::zarn::io;
+    io::fileManager = static_cast<io::IFileManager*>(io::FileManager::create(io::IID_IFileManager, nullptr));
+    auto* unix = static_cast<io::IFileSystem*>(io::UnixFileSystem::create(io::IID_IFileSystem, nullptr));
+    io::fileManager->setBaseSystem(unix);
+    unix->release();
+    mEntered = true;
+    return true;
+}
+
+void WorkingFolder::leave() {
+    if (!mEntered) return;
+    mEntered = false;
+    namespace io = vosk::zarn::io;
+    if (io::fileManager) io::fileManager->release();
+    io::fileManager = mSaved;
+    fs::current_path(mOldDir);
+    fs::remove_all(mDir);
+}
+
+int bindLoopback(int type, int& port) {
+    port = 0;
+    int fd = socket(AF_INET, type, 0);
+    if (fd < 0) return -1;
     sockaddr_in address{};
     address.sin_family = AF_INET;
     address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     socklen_t length = sizeof address;
+    if (bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
+        getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
+        close(fd);
+        return -1;
+    }
+    port = ntohs(address.sin_port);
+    return fd;
+}
+
+namespace {
+int freePort(int type) {
     int port = 0;
-    if (bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
-        getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length) == 0)
-        port = ntohs(address.sin_port);
-    close(fd);
+    int fd = bindLoopback(type, port);
+    if (fd >= 0) close(fd);
     return port;
 }
+}  // namespace
+
+int freeUdpPort() { return freePort(SOCK_DGRAM); }
+
+int freeTcpPort() { return freePort(SOCK_STREAM); }
+
+bool contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
 
 std::string readFile(const fs::path& path) {
     std::ifstream f(path, std::ios::binary);

@@ -1,7 +1,14 @@
 #pragma once
-// Runs the real server program in a temporary copy of the sample game.
+// Runs the real server program in a temporary copy of the sample game, in the foreground or in the
+// background, and offers what the server tests share: temporary working folders, free ports, files.
+#include <sys/types.h>
+
 #include <filesystem>
 #include <string>
+
+namespace vosk::zarn::io {
+class IFileManager;
+}
 
 namespace korrin::test {
 
@@ -26,9 +33,57 @@ private:
     std::filesystem::path mDir;
 };
 
+// The program running in the background in the game folder, standard input on a pipe, output in the
+// files .stdout and .stderr there. Killed on destruction when it has not ended.
+class BackgroundServer {
+public:
+    explicit BackgroundServer(const std::filesystem::path& dir);
+    ~BackgroundServer();
+    BackgroundServer(const BackgroundServer&) = delete;
+    BackgroundServer& operator=(const BackgroundServer&) = delete;
+
+    pid_t pid() const { return mPid; }
+    void send(const std::string& line);
+    std::string out() const;
+    std::string err() const;
+    // Waits until standard output holds the text `count` times; false when the program ends
+    // without it or after the time-out.
+    bool waitForOutput(const std::string& text, int count = 1, int seconds = 60);
+    bool exited();
+    // The exit status, or -1 when it did not end in time or did not exit normally.
+    int waitForExit(int seconds = 60);
+
+private:
+    std::filesystem::path mDir;
+    pid_t mPid = -1;
+    int mInput = -1;
+    bool mDone = false;
+    int mStatus = -1;
+};
+
+// A fresh temporary folder made the working directory, with a file manager over the real files in
+// place of the current one; leave() puts everything back and removes the folder.
+class WorkingFolder {
+public:
+    // The pattern ends in XXXXXX. False when no folder could be made.
+    bool enter(const char* pattern);
+    void leave();
+    const std::filesystem::path& dir() const { return mDir; }
+
+private:
+    std::filesystem::path mDir, mOldDir;
+    vosk::zarn::io::IFileManager* mSaved = nullptr;
+    bool mEntered = false;
+};
+
 std::string readFile(const std::filesystem::path& path);
+bool contains(const std::string& text, const std::string& part);
 // A UDP port on the loopback address that is free right now.
 int freeUdpPort();
+// A TCP port on the loopback address that is free right now.
+int freeTcpPort();
+// A socket of the type bound to a free port on the loopback address (stored in `port`); -1 on failure.
+int bindLoopback(int type, int& port);
 // The host name as the server finds it, or empty when the lookup fails.
 std::string lookUpHostName();
 

@@ -10,14 +10,10 @@
 #include "ServerProcess.h"
 
 namespace fs = std::filesystem;
+using korrin::test::contains;
 using korrin::test::RunResult;
 using korrin::test::ServerProcess;
 
-namespace {
-
-bool contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
-
-}  // namespace
 
 TEST(ServerProgram, StandardInputEndsTheRun) {
     struct Case {

@@ -8,8 +8,6 @@
 #include <sstream>
 
 #include "Engine/Core/Debug.h"
-#include "Engine/Io/FileManager.h"
-#include "Engine/IoFile/UnixFileSystem.h"
 #include "REZudizUruruz/IGameServer.h"
 #include "RERiruVodOrez/HostingCommands.h"
 #include "RERiruVodOrez/QVPlayer.h"
@@ -35,16 +33,8 @@ class SettingsFiles : public ::testing::Test {
 protected:
     static void SetUpTestSuite() { vosk::qv::registerHostingCommands(); }
     void SetUp() override {
-        char pattern[] = "/tmp/korrin-settings-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        mDir = pattern;
-        mOldDir = fs::current_path();
-        fs::current_path(mDir);
-        mSaved = io::fileManager;
-        io::fileManager = static_cast<io::IFileManager*>(io::FileManager::create(io::IID_IFileManager, nullptr));
-        auto* unix = static_cast<io::IFileSystem*>(io::UnixFileSystem::create(io::IID_IFileSystem, nullptr));
-        io::fileManager->setBaseSystem(unix);
-        unix->release();
+        ASSERT_TRUE(mFolder.enter("/tmp/korrin-settings-XXXXXX"));
+        mDir = mFolder.dir();
         fs::create_directories(mDir / "mods/KORRIN/Settings");
         mSetup = std::make_unique<vosk::qv::Setup>();
         vosk::zarn::setChannelStream(&mChannels);
@@ -52,10 +42,7 @@ protected:
     void TearDown() override {
         vosk::zarn::setChannelStream(nullptr);
         mSetup.reset();
-        if (io::fileManager) io::fileManager->release();
-        io::fileManager = mSaved;
-        fs::current_path(mOldDir);
-        fs::remove_all(mDir);
+        mFolder.leave();
     }
     std::string channels() {
         vosk::zarn::channelStream().flush();
@@ -63,8 +50,8 @@ protected:
     }
     fs::path settings(const char* name) const { return mDir / "mods/KORRIN/Settings" / name; }
 
-    fs::path mDir, mOldDir;
-    io::IFileManager* mSaved = nullptr;
+    korrin::test::WorkingFolder mFolder;
+    fs::path mDir;
     std::unique_ptr<vosk::qv::Setup> mSetup;
     std::ostringstream mChannels;
 };
