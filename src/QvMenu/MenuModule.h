@@ -5,18 +5,6 @@
 
 namespace vosk::qv::menu {
 
-class MenuModule : public zarn::IModule, public zarn::RefCounted {
-public:
-    VOSK_IMPLEMENT_REFCOUNT
-    zarn::IBase* queryInterface(uint32_t iid) const override {
-        if (iid == zarn::IID_IBase || iid == zarn::IID_IModule || iid == zarn::IID_IClassServer)
-            return const_cast<MenuModule*>(this);
-        return nullptr;
-    }
-    void getClassList(std::vector<zarn::ClassRegInfo>&) override {}
-    void getSingletonList(std::vector<zarn::SingletonRegInfo>&) override {}
-    bool init() override { return true; }
-    bool close() override { return true; }
-};
+class MenuModule : public zarn::ModuleBase {};
 
 }  // namespace vosk::qv::menu

@@ -8,11 +8,6 @@
 
 namespace vosk::zarn {
 
-IBase* Module::queryInterface(uint32_t iid) const {
-    if (iid == IID_IBase || iid == IID_IModule || iid == IID_IClassServer) return const_cast<Module*>(this);
-    return nullptr;
-}
-
 void Module::getClassList(std::vector<ClassRegInfo>& classes) {
     classes.push_back({CID_MemoryPool, "vosk.zarn.MemoryPool.Standard", &MemoryPool::create});
     classes.push_back({CID_MemoryPoolIndexable, "vosk.zarn.MemoryPool.Indexable", &MemoryPoolIndexable::create});

@@ -5,10 +5,8 @@
 
 namespace vosk::zarn {
 
-class Module : public IModule, public RefCounted {
+class Module : public ModuleBase {
 public:
-    VOSK_IMPLEMENT_REFCOUNT
-    IBase* queryInterface(uint32_t iid) const override;
     void getClassList(std::vector<ClassRegInfo>& classes) override;
     void getSingletonList(std::vector<SingletonRegInfo>& singletons) override;
     bool init() override;

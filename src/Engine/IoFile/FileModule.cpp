@@ -12,12 +12,6 @@ namespace vosk::zarn::io {
 
 IBase* FileModule::create(uint32_t iid, IBase* outer) { return createInstanceOf<FileModule>(iid, outer); }
 
-IBase* FileModule::queryInterface(uint32_t iid) const {
-    if (iid == IID_IBase || iid == IID_IModule || iid == IID_IClassServer)
-        return const_cast<IModule*>(static_cast<const IModule*>(this));
-    return nullptr;
-}
-
 void FileModule::getClassList(std::vector<ClassRegInfo>& classes) {
     classes.push_back({CID_FileManager, "vosk.zarn.io.FileManager.Standard", &FileManager::create});
     classes.push_back({CID_FileChangeManager, "vosk.zarn.io.FileChangeManager.Standard", &FileChangeManager::create});

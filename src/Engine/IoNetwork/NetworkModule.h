@@ -4,10 +4,8 @@
 
 namespace vosk::zarn::io {
 
-class NetworkModule : public vosk::zarn::IModule, public vosk::zarn::RefCounted {
+class NetworkModule : public vosk::zarn::ModuleBase {
 public:
-    VOSK_IMPLEMENT_REFCOUNT
-    vosk::zarn::IBase* queryInterface(uint32_t iid) const override;
     void getClassList(std::vector<vosk::zarn::ClassRegInfo>& classes) override;
     void getSingletonList(std::vector<vosk::zarn::SingletonRegInfo>& singletons) override;
     bool init() override;

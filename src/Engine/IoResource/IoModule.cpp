@@ -25,11 +25,6 @@ INetworkableInfoManager* networkableInfoManager = nullptr;
 
 IBase* Module::create(uint32_t iid, IBase* outer) { return createInstanceOf<Module>(iid, outer); }
 
-IBase* Module::queryInterface(uint32_t iid) const {
-    if (iid == IID_IBase || iid == IID_IModule || iid == IID_IClassServer) return const_cast<Module*>(this);
-    return nullptr;
-}
-
 void Module::getClassList(std::vector<ClassRegInfo>& classes) {
     classes.push_back({CID_ControlMap, "vosk.zarn.io.ControlMap.Standard", &ControlMap::create});
     classes.push_back(

@@ -17,11 +17,9 @@ class INetworkableInfoManager;
 
 inline constexpr uint32_t CID_NullInputDeviceManager = 0xB89556FC;
 
-class Module : public IModule, public RefCounted {
+class Module : public ModuleBase {
 public:
     static IBase* create(uint32_t iid, IBase* outer);
-    VOSK_IMPLEMENT_REFCOUNT
-    IBase* queryInterface(uint32_t iid) const override;
     void getClassList(std::vector<ClassRegInfo>& classes) override;
     void getSingletonList(std::vector<SingletonRegInfo>& singletons) override;
     bool init() override;

@@ -18,11 +18,6 @@ std::list<ConsoleObject*>& resourceBindings() {
 
 IBase* ResourceModule::create(uint32_t iid, IBase* outer) { return createInstanceOf<ResourceModule>(iid, outer); }
 
-IBase* ResourceModule::queryInterface(uint32_t iid) const {
-    if (iid == IID_IBase || iid == IID_IModule || iid == IID_IClassServer) return const_cast<ResourceModule*>(this);
-    return nullptr;
-}
-
 void ResourceModule::getClassList(std::vector<ClassRegInfo>& classes) {
     classes.push_back({CID_ResourceManager, "vosk.zarn.io.ResourceManager.Standard", &ResourceManager::create});
     classes.push_back({CID_CacheManager, "vosk.zarn.io.CacheManager.Standard", &CacheManager::create});

@@ -4,13 +4,10 @@
 
 namespace vosk::zarn::io {
 
-class ResourceModule : public IModule, public RefCounted {
+class ResourceModule : public ModuleBase {
 public:
     static IBase* create(uint32_t iid, IBase* outer);
-    VOSK_IMPLEMENT_REFCOUNT
-    IBase* queryInterface(uint32_t iid) const override;
     void getClassList(std::vector<ClassRegInfo>& classes) override;
-    void getSingletonList(std::vector<SingletonRegInfo>&) override {}
     bool init() override;
     bool close() override;
 };

@@ -214,11 +214,6 @@ bool registerVectorTypeNames(Manager& target) {
 
 // ---- Module -------------------------------------------------------------------------------
 
-IBase* Module::queryInterface(uint32_t iid) const {
-    if (iid == IID_IBase || iid == IID_IModule || iid == IID_IClassServer) return const_cast<Module*>(this);
-    return nullptr;
-}
-
 bool Module::init() {
     manager->registerNameForType(typeid(std::string).name(), "string");
     return true;

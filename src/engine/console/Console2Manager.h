@@ -177,14 +177,9 @@ extern Manager* manager;
 bool registerVectorTypeNames(Manager& target);
 
 // The module of this console model: no classes, no singletons; init names the string type.
-class Module : public IModule, public RefCounted {
+class Module : public ModuleBase {
 public:
-    VOSK_IMPLEMENT_REFCOUNT
-    IBase* queryInterface(uint32_t iid) const override;
-    void getClassList(std::vector<ClassRegInfo>&) override {}
-    void getSingletonList(std::vector<SingletonRegInfo>&) override {}
     bool init() override;
-    bool close() override { return true; }
 };
 
 }  // namespace vosk::zarn::console
