@@ -31,6 +31,18 @@ float Regulator::updatePIDRegulator(float input, float dt)
     return result;
 }
 
+// Takes the averages of the last `count` periods as the new best deviation and output base,
+// restarts the PID window and the count.
+void Regulator::moveOutputBase(std::int32_t& count, const char* how) {
+    m_bestInputDelta = static_cast<float>(mDeviationSum / count);
+    m_outputBase = static_cast<float>(mOutputSum / count);
+    mIntegralSum = 0.0f;
+    mWindowWrite = 0;
+    mWindowRead = 0;
+    count = 0;
+    streamDebug() << how << " m_bestInputDelta: " << m_bestInputDelta << " and m_outputBase: " << m_outputBase;
+}
+
 float Regulator::update(float input, float dt)
 {
     if (!(mRefInput > 0.0f)) return 0.0f;
@@ -66,26 +78,8 @@ float Regulator::update(float input, float dt)
         mDeviationSum += deviation;
         mOutputSum += mOutput;
 
-        if (mImprovementCount > 2) {
-            m_bestInputDelta = static_cast<float>(mDeviationSum / mImprovementCount);
-            m_outputBase = static_cast<float>(mOutputSum / mImprovementCount);
-            mIntegralSum = 0.0f;
-            mWindowWrite = 0;
-            mWindowRead = 0;
-            mImprovementCount = 0;
-            streamDebug() << "Improved m_bestInputDelta: " << m_bestInputDelta
-                          << " and m_outputBase: " << m_outputBase;
-        }
-        if (mWorseningCount > 2) {
-            m_bestInputDelta = static_cast<float>(mDeviationSum / mWorseningCount);
-            m_outputBase = static_cast<float>(mOutputSum / mWorseningCount);
-            mIntegralSum = 0.0f;
-            mWindowWrite = 0;
-            mWindowRead = 0;
-            mWorseningCount = 0;
-            streamDebug() << "Disimproved m_bestInputDelta: " << m_bestInputDelta
-                          << " and m_outputBase: " << m_outputBase;
-        }
+        if (mImprovementCount > 2) moveOutputBase(mImprovementCount, "Improved");
+        if (mWorseningCount > 2) moveOutputBase(mWorseningCount, "Disimproved");
 
         const float correction = updatePIDRegulator(average, mAccumulatedTime);
         mOutput = m_outputBase - correction;

@@ -49,6 +49,10 @@ public:
     double mOutputSum = 0.0;
     float mPrevOutput = 0.0f;
     bool mHasStepped = false;  // set by the first regulation step
+
+private:
+    // Moves the output base to the averages of the last `count` periods.
+    void moveOutputBase(std::int32_t& count, const char* how);
 };
 
 }  // namespace vosk::zarn
