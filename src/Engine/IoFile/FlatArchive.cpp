@@ -592,24 +592,45 @@ bool FlatWriteStream::seek(SeekOrigin origin, int offset) { return m_memStream->
 uint32_t FlatWriteStream::getPosition() { return m_memStream->getPosition(); }
 uint32_t FlatWriteStream::getSize() { return m_memStream->getSize(); }
 
-// ---- FlatReadStream -------------------------------------------------------------------------
+// ---- Entry readers --------------------------------------------------------------------------
 
-FlatReadStream::FlatReadStream(FlatArchive* archive, const FlatArchive::File& file, const std::string& name)
-    : m_archive(archive), m_file(file), m_name(name) {
+FlatEntryReadStream::FlatEntryReadStream(FlatArchive* archive, const FlatArchive::File& file,
+                                         const std::string& name, uint32_t length)
+    : m_archive(archive), m_file(file), m_name(name), m_length(length) {
     m_archive->addRef();
     m_archive->incStreamCount();
 }
 
-FlatReadStream::~FlatReadStream() {
+FlatEntryReadStream::~FlatEntryReadStream() {
     m_archive->decStreamCount();
     m_archive->release();
 }
 
-IBase* FlatReadStream::queryInterface(uint32_t iid) const {
+IBase* FlatEntryReadStream::queryInterface(uint32_t iid) const {
     if (iid == IID_IBase || iid == IID_IStream || iid == IID_INonlinearStream)
         return const_cast<INonlinearStream*>(static_cast<const INonlinearStream*>(this));
     return nullptr;
 }
+
+bool FlatEntryReadStream::skip(uint32_t n) {
+    if (static_cast<uint64_t>(m_position) + n > m_length) {
+        m_position = m_length;
+        return false;
+    }
+    m_position += n;
+    return true;
+}
+
+bool FlatEntryReadStream::seek(SeekOrigin origin, int offset) {
+    if (calcSeek(origin, offset, m_length, m_position)) return true;
+    streamError() << "Seek failed, origin: " << static_cast<int>(origin) << ", offset: " << offset;
+    return false;
+}
+
+// ---- FlatReadStream -------------------------------------------------------------------------
+
+FlatReadStream::FlatReadStream(FlatArchive* archive, const FlatArchive::File& file, const std::string& name)
+    : FlatEntryReadStream(archive, file, name, file.csize) {}
 
 uint32_t FlatReadStream::read(void* buffer, uint32_t n) {
     if (n == 0) return 0;
@@ -644,29 +665,12 @@ uint32_t FlatReadStream::write(const void* buffer, uint32_t n) {
     return put;
 }
 
-bool FlatReadStream::skip(uint32_t n) {
-    if (static_cast<uint64_t>(m_position) + n > m_file.csize) {
-        m_position = m_file.csize;
-        return false;
-    }
-    m_position += n;
-    return true;
-}
-
 IStream* FlatReadStream::clone() { return new FlatReadStream(m_archive, m_file, m_name); }
-
-bool FlatReadStream::seek(SeekOrigin origin, int offset) {
-    if (calcSeek(origin, offset, m_file.csize, m_position)) return true;
-    streamError() << "Seek failed, origin: " << static_cast<int>(origin) << ", offset: " << offset;
-    return false;
-}
 
 // ---- FlatLZOReadStream ----------------------------------------------------------------------
 
 FlatLZOReadStream::FlatLZOReadStream(FlatArchive* archive, const FlatArchive::File& file, const std::string& name)
-    : m_outBuffer(kBlockBufferSize), m_archive(archive), m_file(file), m_name(name) {
-    m_archive->addRef();
-    m_archive->incStreamCount();
+    : FlatEntryReadStream(archive, file, name, file.size), m_outBuffer(kBlockBufferSize) {
     INonlinearStream* s = m_archive->getArchiveStream();
     auto bad = [&](const std::string& why) {
         streamError() << "Damaged entry \"" << m_name << "\" in flat archive \"" << m_archive->getFileName()
@@ -720,17 +724,6 @@ FlatLZOReadStream::FlatLZOReadStream(FlatArchive* archive, const FlatArchive::Fi
     }
     m_dataStart = static_cast<uint32_t>(m_file.offset + 4 + tableBytes);
     m_valid = true;
-}
-
-FlatLZOReadStream::~FlatLZOReadStream() {
-    m_archive->decStreamCount();
-    m_archive->release();
-}
-
-IBase* FlatLZOReadStream::queryInterface(uint32_t iid) const {
-    if (iid == IID_IBase || iid == IID_IStream || iid == IID_INonlinearStream)
-        return const_cast<INonlinearStream*>(static_cast<const INonlinearStream*>(this));
-    return nullptr;
 }
 
 bool FlatLZOReadStream::loadBlock(int index) {
@@ -793,22 +786,7 @@ uint32_t FlatLZOReadStream::read(void* buffer, uint32_t n) {
     return delivered;
 }
 
-bool FlatLZOReadStream::skip(uint32_t n) {
-    if (static_cast<uint64_t>(m_position) + n > m_file.size) {
-        m_position = m_file.size;
-        return false;
-    }
-    m_position += n;
-    return true;
-}
-
 IStream* FlatLZOReadStream::clone() { return new FlatLZOReadStream(m_archive, m_file, m_name); }
-
-bool FlatLZOReadStream::seek(SeekOrigin origin, int offset) {
-    if (calcSeek(origin, offset, m_file.size, m_position)) return true;
-    streamError() << "Seek failed, origin: " << static_cast<int>(origin) << ", offset: " << offset;
-    return false;
-}
 
 // ---- Scrambled entries ----------------------------------------------------------------------
 

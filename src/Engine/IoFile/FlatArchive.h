@@ -174,51 +174,51 @@ private:
     IMemStream* m_memStream;
 };
 
-// Reads a plain entry straight from the archive file. It keeps a copy of the entry's record,
-// so deleting or rewriting the entry meanwhile cannot leave it pointing at a freed record.
-class FlatReadStream : public INonlinearStream, public RefCounted {
+// What the entry readers share: the archive kept alive and counted while they exist, a copy of the
+// entry's record (so deleting or rewriting the entry meanwhile cannot leave them pointing at a
+// freed record) and a position within the `length` bytes they deliver.
+class FlatEntryReadStream : public INonlinearStream, public RefCounted {
 public:
-    FlatReadStream(FlatArchive* archive, const FlatArchive::File& file, const std::string& name);
-    ~FlatReadStream() override;
     VOSK_IMPLEMENT_REFCOUNT
     IBase* queryInterface(uint32_t iid) const override;
-    uint32_t read(void* buffer, uint32_t size) override;
-    uint32_t write(const void* buffer, uint32_t size) override;
     bool skip(uint32_t size) override;
-    uint32_t getAvailableBytes() override { return m_file.csize - m_position; }
-    IStream* clone() override;
+    uint32_t getAvailableBytes() override { return m_length - m_position; }
     bool canRead() override { return true; }
     bool canWrite() override { return false; }
     bool seek(SeekOrigin origin, int offset) override;
     uint32_t getPosition() override { return m_position; }
-    uint32_t getSize() override { return m_file.csize; }
+    uint32_t getSize() override { return m_length; }
 
 protected:
+    FlatEntryReadStream(FlatArchive* archive, const FlatArchive::File& file, const std::string& name,
+                        uint32_t length);
+    ~FlatEntryReadStream() override;
+
     FlatArchive* m_archive;
     FlatArchive::File m_file;
     std::string m_name;
+    uint32_t m_length;
     uint32_t m_position = 0;
 };
 
+// Reads a plain entry straight from the archive file.
+class FlatReadStream : public FlatEntryReadStream {
+public:
+    FlatReadStream(FlatArchive* archive, const FlatArchive::File& file, const std::string& name);
+    uint32_t read(void* buffer, uint32_t size) override;
+    uint32_t write(const void* buffer, uint32_t size) override;
+    IStream* clone() override;
+};
+
 // Reads an LZO entry one decompressed 32 KB block at a time.
-class FlatLZOReadStream : public INonlinearStream, public RefCounted {
+class FlatLZOReadStream : public FlatEntryReadStream {
 public:
     FlatLZOReadStream(FlatArchive* archive, const FlatArchive::File& file, const std::string& name);
-    ~FlatLZOReadStream() override;
-    VOSK_IMPLEMENT_REFCOUNT
-    IBase* queryInterface(uint32_t iid) const override;
     // False when the entry's block table was unreadable or inconsistent (already reported).
     bool isValid() const { return m_valid; }
     uint32_t read(void* buffer, uint32_t size) override;
     uint32_t write(const void*, uint32_t) override { return 0; }
-    bool skip(uint32_t size) override;
-    uint32_t getAvailableBytes() override { return m_file.size - m_position; }
     IStream* clone() override;
-    bool canRead() override { return true; }
-    bool canWrite() override { return false; }
-    bool seek(SeekOrigin origin, int offset) override;
-    uint32_t getPosition() override { return m_position; }
-    uint32_t getSize() override { return m_file.size; }
 
 private:
     bool loadBlock(int index);
@@ -227,10 +227,6 @@ private:
     int m_currentBlock = -1;
     std::vector<uint8_t> m_outBuffer;
     std::vector<uint8_t> m_inBuffer;
-    FlatArchive* m_archive;
-    FlatArchive::File m_file;
-    std::string m_name;
-    uint32_t m_position = 0;
     uint32_t m_dataStart = 0;  // archive position of the compressed blocks
     bool m_valid = false;
 };
