@@ -17,35 +17,12 @@
 #include "Engine/IoFile/FileChangeManager.h"
 #include "Engine/IoFile/UnixFileSystem.h"
 #include "Engine/IoResource/CacheManager.h"
+#include "Engine/IoFile/IoTestSupport.h"
 
 using namespace vosk::zarn;
 using namespace vosk::zarn::io;
 
 namespace {
-
-// A fresh folder that is the working folder while it lives.
-class TempFolder {
-public:
-    TempFolder() {
-        char tmpl[] = "/tmp/korrin-cache-XXXXXX";
-        mPath = mkdtemp(tmpl);
-        mOld = std::filesystem::current_path();
-        std::filesystem::current_path(mPath);
-    }
-    ~TempFolder() {
-        std::filesystem::current_path(mOld);
-        std::filesystem::remove_all(mPath);
-    }
-
-private:
-    std::string mPath;
-    std::filesystem::path mOld;
-};
-
-std::string readAll(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
 
 uint32_t writeAll(IStream* stream, const std::string& text) {
     return stream->write(text.data(), uint32_t(text.size()));
@@ -213,7 +190,7 @@ void setWriteTime(const std::string& path, long seconds) {
 }  // namespace
 
 TEST(CacheManager, CacheFilesOnDiskAreRebuiltWhenTheirSourceChanges) {
-    TempFolder folder;
+    korrin_test::TempDir folder;
     auto* unix = static_cast<IFileSystem*>(UnixFileSystem::create(IID_IFileSystem, nullptr));
     ASSERT_NE(unix, nullptr);
     ICacheManager* cache = newCacheManager();
@@ -235,7 +212,7 @@ TEST(CacheManager, CacheFilesOnDiskAreRebuiltWhenTheirSourceChanges) {
     setWriteTime("maps/level.txt", 2000000);
     EXPECT_EQ(data.get("maps/level.txt"), "CHANGED");
     EXPECT_EQ(data.rebuilds, 2);
-    EXPECT_NE(readAll("Cache/maps/level.txt.cache").find("CHANGED"), std::string::npos);
+    EXPECT_NE(korrin_test::readText("Cache/maps/level.txt.cache").find("CHANGED"), std::string::npos);
 
     // Invalidation removes the file; creating again truncates.
     cache->invalidate("maps/level.txt");
@@ -247,7 +224,7 @@ TEST(CacheManager, CacheFilesOnDiskAreRebuiltWhenTheirSourceChanges) {
     out = cache->create("x");
     writeAll(out, "ab");
     out->release();
-    EXPECT_EQ(readAll("Cache/x.cache"), "ab");
+    EXPECT_EQ(korrin_test::readText("Cache/x.cache"), "ab");
     EXPECT_EQ(cache->open("missing"), nullptr);
     cache->release();
 }
@@ -291,7 +268,7 @@ public:
 }  // namespace
 
 TEST(CacheManager, ReportedSourceChangesInvalidateTheirCacheFiles) {
-    TempFolder folder;
+    korrin_test::TempDir folder;
     auto* unix = new UnixFileSystem();
     auto* files = new FileManager();
     files->setBaseSystem(unix);

@@ -22,6 +22,7 @@
 #include "engine/console/Console.h"
 #include "engine/console/ConsoleObject.h"
 #include "engine/console/ConsoleObjects.h"
+#include "Engine/IoFile/IoTestSupport.h"
 
 using namespace vosk::zarn;
 using namespace vosk::zarn::io;
@@ -62,29 +63,6 @@ std::string constant(const std::string& name) {
     size_t blank = listing.find(' ');
     if (blank == std::string::npos || listing.substr(0, blank) != name) return "<missing>";
     return listing.substr(blank + 1, listing.find('\n') - blank - 1);
-}
-
-class TempFolder {
-public:
-    TempFolder() {
-        char tmpl[] = "/tmp/korrin-iocmd-XXXXXX";
-        mPath = mkdtemp(tmpl);
-        mOld = std::filesystem::current_path();
-        std::filesystem::current_path(mPath);
-    }
-    ~TempFolder() {
-        std::filesystem::current_path(mOld);
-        std::filesystem::remove_all(mPath);
-    }
-
-private:
-    std::string mPath;
-    std::filesystem::path mOld;
-};
-
-std::string readAll(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
 // A file change manager that only keeps its two settings.
@@ -267,7 +245,7 @@ TEST(IoModule, RegistersEachCommandWithItsSignature) {
 
 TEST(IoModule, FileManagerCommands) {
     ioModule();
-    TempFolder folder;
+    korrin_test::TempDir folder;
     auto* unix = static_cast<IFileSystem*>(UnixFileSystem::create(IID_IFileSystem, nullptr));
     fileManager->setBaseSystem(unix);
     unix->release();
@@ -292,7 +270,7 @@ TEST(IoModule, FileManagerCommands) {
         {"FileManager.moveFile a.con", "Too few arguments, the min no of arguments is 2!"},
     };
     for (const auto& [line, expected] : lines) EXPECT_EQ(run(line), expected) << line;
-    EXPECT_EQ(readAll("b.con"), "second");
+    EXPECT_EQ(korrin_test::readText("b.con"), "second");
 
     IFileManager* saved = fileManager;
     fileManager = nullptr;
