@@ -3,28 +3,15 @@
 #include <sstream>
 #include <vector>
 
-#include "Engine/Core/ClassManager.h"
-#include "Engine/Core/Debug.h"
-#include "Engine/IoFile/FileModule.h"
 #include "Engine/IoFile/ZipArchive.h"
-#include "MemoryFileSystem.h"
+#include "FileFuzzSupport.h"
 
 using namespace korrin_fuzz;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static bool once = [] {
-        auto* module = new FileModule();
-        classManager->registerServer(module);
-        module->release();
-        static std::ostringstream sink;
-        setChannelStream(&sink);
-        return true;
-    }();
-    (void)once;
+    setUpFileModule();
     static_cast<std::ostringstream&>(channelStream()).str(std::string());
-    auto* fs = new MemoryFileSystem();
-    fs->data = data;
-    fs->size = size;
+    auto* fs = new MemoryFileSystem(data, size);
     auto* handler = new ZipArchiveHandler();
     auto* archive = static_cast<ZipArchive*>(handler->open("fuzz.zip", fs, false));
     if (archive != nullptr) {

@@ -3,27 +3,14 @@
 #include <sstream>
 #include <vector>
 
-#include "Engine/Core/ClassManager.h"
-#include "Engine/Core/Debug.h"
-#include "Engine/IoFile/FileModule.h"
 #include "Engine/IoFile/FlatArchive.h"
-#include "MemoryFileSystem.h"
+#include "FileFuzzSupport.h"
 
 using namespace korrin_fuzz;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static bool once = [] {
-        auto* module = new FileModule();
-        classManager->registerServer(module);
-        module->release();
-        static std::ostringstream sink;
-        setChannelStream(&sink);
-        return true;
-    }();
-    (void)once;
-    auto* fs = new MemoryFileSystem();
-    fs->data = data;
-    fs->size = size;
+    setUpFileModule();
+    auto* fs = new MemoryFileSystem(data, size);
     auto* handler = new FlatArchiveHandler();
     IArchive* archive = handler->open("fuzz.zpk", fs, false);
     if (archive != nullptr) {

@@ -15,32 +15,10 @@
 #include "Engine/IoResource/ResourceInterfaces.h"
 #include "Engine/IoResource/ResourceModule.h"
 #include "engine/console/OldConsole.h"
+#include "../IoFile/FileFuzzSupport.h"
 
 using namespace vosk::zarn;
 using namespace vosk::zarn::io;
-
-namespace {
-
-class EmptyFileSystem : public IFileSystem, public RefCounted {
-public:
-    VOSK_IMPLEMENT_REFCOUNT
-    IBase* queryInterface(uint32_t iid) const override {
-        return iid == IID_IBase || iid == IID_IFileSystem ? const_cast<EmptyFileSystem*>(this) : nullptr;
-    }
-    IStream* open(const std::string&, FileMode, FileAccess, uint32_t) override { return nullptr; }
-    bool fileExists(const std::string&) override { return false; }
-    bool deleteFile(const std::string&) override { return false; }
-    bool moveFile(const std::string&, const std::string&) override { return false; }
-    bool copyFile(const std::string&, const std::string&, bool) override { return false; }
-    bool readFile(const std::string&, void*, uint32_t, uint32_t&) override { return false; }
-    bool writeFile(const std::string&, const void*, uint32_t, bool) override { return false; }
-    int findFiles(const std::string&, bool, std::list<FileInfo>&) override { return 0; }
-    bool getFileInfo(const std::string&, FileInfo&) override { return false; }
-    bool getFullFileName(std::string&) override { return false; }
-    void update() override {}
-};
-
-}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static bool setUp = [] {
@@ -52,7 +30,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         classManager->setSingletonClass("ResourceManager", CID_ResourceManager);
         classManager->initSingletons();
         for (IModule* m : modules) m->init();
-        auto* empty = new EmptyFileSystem();
+        auto* empty = new korrin_fuzz::NullFileSystem();
         if (fileManager) fileManager->setBaseSystem(empty);
         empty->release();
         return true;

@@ -1,8 +1,6 @@
 // Arbitrary text run through the second console model: as script lines of the parser (one
 // level down, where blocks are allowed), as text executed and typed on an interactive console
 // around a local console, and as words completed against a few registered commands.
-#include <strings.h>
-
 #include <cstddef>
 #include <cstdint>
 #include <list>
@@ -16,8 +14,10 @@
 #include "engine/console/Console2Consoles.h"
 #include "engine/console/Console2Manager.h"
 #include "engine/console/ConsoleBinding.h"
+#include "FuzzText.h"
 
 using namespace vosk::zarn;
+using korrin_fuzz::containsNoCase;
 
 namespace {
 
@@ -43,13 +43,6 @@ public:
     const char* getReturnObjectName() const override { return "Tank"; }
     void* getReturnObjectPtr(void*) const override { return const_cast<World*>(this); }
 };
-
-bool containsNoCase(const std::string& text, const char* word) {
-    size_t n = std::char_traits<char>::length(word);
-    for (size_t i = 0; i + n <= text.size(); ++i)
-        if (strncasecmp(text.c_str() + i, word, n) == 0) return true;
-    return false;
-}
 
 }  // namespace
 

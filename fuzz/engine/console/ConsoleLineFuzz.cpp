@@ -1,7 +1,5 @@
 // Arbitrary text executed line by line on a console with a few commands and the "Console" and
 // "Utils" commands registered.
-#include <strings.h>
-
 #include <cstddef>
 #include <cstdint>
 #include <list>
@@ -11,8 +9,10 @@
 #include "engine/console/ConsoleBinding.h"
 #include "engine/console/ConsoleCommands.h"
 #include "engine/console/OldConsole.h"
+#include "FuzzText.h"
 
 using namespace vosk::zarn;
+using korrin_fuzz::containsNoCase;
 
 namespace {
 
@@ -27,13 +27,6 @@ ConsoleProperty<int> sValue(gList, "value", [] { return gValue; }, [](int v) { g
 ConsoleReadOnlyProperty<int> sRo(gList, "ro", [] { return 1; });
 SetConsoleClassDefaults sRestricted("FuzzArchive", 4);
 ConsoleMethod<void()> sRestrictedNoop(gList, "noop", [] {});
-
-bool containsNoCase(const std::string& text, const char* word) {
-    size_t n = std::char_traits<char>::length(word);
-    for (size_t i = 0; i + n <= text.size(); ++i)
-        if (strncasecmp(text.c_str() + i, word, n) == 0) return true;
-    return false;
-}
 
 }  // namespace
 
