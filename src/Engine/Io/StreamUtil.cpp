@@ -151,6 +151,18 @@ void read(IStream* stream, void* data, uint32_t size) {
     if (bytesRead != size) report(__LINE__, "bytesRead == size");
 }
 
+namespace {
+// A string's length prefix, refused (and reported) when it is not below `limit`.
+bool safeReadLength(IStream* stream, uint32_t limit, int& length) {
+    if (!safeRead(stream, length)) return false;
+    if (static_cast<uint32_t>(length) >= limit) {
+        streamDebug() << "Invalid string length in stream";
+        return false;
+    }
+    return true;
+}
+}  // namespace
+
 bool safeWrite(IStream* stream, const std::string& value) {
     if (!safeWrite(stream, static_cast<int>(value.size()))) return false;
     if (value.empty()) return true;
@@ -159,11 +171,7 @@ bool safeWrite(IStream* stream, const std::string& value) {
 
 bool safeRead(IStream* stream, std::string& value) {
     int length = 0;
-    if (!safeRead(stream, length)) return false;
-    if (static_cast<uint32_t>(length) >= kMaxString) {
-        streamDebug() << "Invalid string length in stream";
-        return false;
-    }
+    if (!safeReadLength(stream, kMaxString, length)) return false;
     if (length == 0) {
         value.clear();
         return true;
@@ -181,11 +189,7 @@ bool safeWrite(IStream* stream, const std::u16string& value) {
 
 bool safeRead(IStream* stream, std::u16string& value) {
     int length = 0;
-    if (!safeRead(stream, length)) return false;
-    if (static_cast<uint32_t>(length) >= kMaxWideString) {
-        streamDebug() << "Invalid string length in stream";
-        return false;
-    }
+    if (!safeReadLength(stream, kMaxWideString, length)) return false;
     if (length == 0) {
         value.clear();
         return true;
