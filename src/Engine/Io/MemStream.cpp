@@ -345,8 +345,8 @@ bool AsyncMultiStream::start() {
     return true;
 }
 
-void AsyncMultiStream::start(int index) {
-    Entry& e = mOps[static_cast<size_t>(index)];
+// Begins the operation of `e` on the stream and keeps its result; false when none was begun.
+bool AsyncMultiStream::begin(Entry& e) {
     IAsyncResult* result = nullptr;
     if (mStream != nullptr) {
         if (e.isRead) {
@@ -358,7 +358,11 @@ void AsyncMultiStream::start(int index) {
     }
     if (e.result) e.result->release();
     e.result = result;
-    if (result == nullptr) {
+    return result != nullptr;
+}
+
+void AsyncMultiStream::start(int index) {
+    if (!begin(mOps[static_cast<size_t>(index)])) {
         mCurrent = -1;
         return;
     }
@@ -378,17 +382,7 @@ void AsyncMultiStream::update() {
             mCurrent = -1;
             return;
         }
-        Entry& n = mOps[static_cast<size_t>(next)];
-        IAsyncResult* result;
-        if (n.isRead) {
-            result = mStream->beginRead(n.buffer, n.offset, n.size);
-        } else {
-            streamDebug() << "Starting async write (offset " << n.offset << ", size " << n.size << ")";
-            result = mStream->beginWrite(n.buffer, n.offset, n.size);
-        }
-        if (n.result) n.result->release();
-        n.result = result;
-        mCurrent = result ? next : -1;
+        mCurrent = begin(mOps[static_cast<size_t>(next)]) ? next : -1;
     }
 }
 

@@ -14,11 +14,9 @@ inline constexpr uint32_t CID_AsyncMultiStreamer = 0xAB8D45FC;
 inline constexpr uint32_t IID_IAsyncMultiStream = 0x4C7E12FB;
 inline constexpr uint32_t IID_IAsyncMultiStreamer = 0x050F1A00;
 
-// An already-completed asynchronous result carrying a byte count.
-template <class T>
-class DummySyncResult : public IAsyncResult, public RefCounted {
+// An asynchronous result that is complete from the start.
+class CompletedAsyncResult : public IAsyncResult, public RefCounted {
 public:
-    explicit DummySyncResult(T value) : mValue(value) {}
     VOSK_IMPLEMENT_REFCOUNT
     IBase* queryInterface(uint32_t iid) const override {
         if (iid == IID_IBase || iid == IID_IAsyncResult)
@@ -26,6 +24,13 @@ public:
         return nullptr;
     }
     bool isCompleted() override { return true; }
+};
+
+// An already-completed asynchronous result carrying a byte count.
+template <class T>
+class DummySyncResult : public CompletedAsyncResult {
+public:
+    explicit DummySyncResult(T value) : mValue(value) {}
     bool wait(int) override { return true; }
     T getValue() const { return mValue; }
 
@@ -178,6 +183,7 @@ public:
     void update();
 
 private:
+    bool begin(Entry& e);
     void start(int index);
     std::vector<Entry> mOps;
     IAsyncStream* mStream;

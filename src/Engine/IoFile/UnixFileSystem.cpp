@@ -25,15 +25,8 @@ namespace vosk::zarn::io {
 namespace {
 constexpr const char* kSource = "Engine/IoFile/UnixFileSystem";
 
-class UnixFileAsyncResult : public IAsyncResult, public RefCounted {
+class UnixFileAsyncResult : public CompletedAsyncResult {
 public:
-    VOSK_IMPLEMENT_REFCOUNT
-    IBase* queryInterface(uint32_t iid) const override {
-        if (iid == IID_IBase || iid == IID_IAsyncResult)
-            return const_cast<IAsyncResult*>(static_cast<const IAsyncResult*>(this));
-        return nullptr;
-    }
-    bool isCompleted() override { return true; }
     bool wait(int) override { return false; }
 };
 
