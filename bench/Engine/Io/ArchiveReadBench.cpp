@@ -1,28 +1,23 @@
 // Reading every entry of a large LZO archive through the archive's streams, against calling
 // lzo1x_decompress_safe directly on the same compressed blocks held in memory, and against
 // memcpy of the same number of bytes. All three run in the same process; ratios are printed.
-#include <benchmark/benchmark.h>
 #include <lzo/lzo1x.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
 
-#include "Engine/Core/ClassManager.h"
-#include "Engine/IoFile/FileModule.h"
+#include "ArchiveBench.h"
 #include "Engine/IoFile/FlatArchive.h"
 #include "Engine/IoFile/UnixFileSystem.h"
 
 using namespace vosk::zarn;
 using namespace vosk::zarn::io;
+using namespace korrin_bench;
 
 namespace {
-
-constexpr int kEntries = 48;
-constexpr uint32_t kEntrySize = 256 * 1024;
 
 struct Fixture {
     std::string path;
@@ -37,9 +32,7 @@ struct Fixture {
     uint64_t totalBytes = 0;
 
     Fixture() {
-        auto* module = new FileModule();
-        classManager->registerServer(module);
-        module->release();
+        registerFileModule();
         char tmpl[] = "/tmp/korrin-zpk-bench-XXXXXX";
         path = std::string(mkdtemp(tmpl)) + "/big.zpk";
         auto* a = static_cast<FlatArchive*>(handler->open(path, fs, true));
@@ -47,11 +40,8 @@ struct Fixture {
         std::vector<uint8_t> data(kEntrySize);
         uint32_t x = 1;
         for (int e = 0; e < kEntries; ++e) {
-            for (uint32_t i = 0; i < kEntrySize; ++i) {
-                x = x * 1103515245u + 12345u;
-                data[i] = (i / 16) % 4 == 0 ? static_cast<uint8_t>(x >> 24) : static_cast<uint8_t>(i / 64 + e);
-            }
-            names.push_back("content/entry" + std::to_string(e) + ".bin");
+            fillEntry(data.data(), e, x);
+            names.push_back(entryName(e));
             a->writeFile(names.back(), data.data(), kEntrySize, true);
             totalBytes += kEntrySize;
             // The same blocks, compressed the same way, kept for the direct baseline.
@@ -110,34 +100,12 @@ uint64_t copyPlain() {
     return total;
 }
 
-void BM_ArchiveReadAll(benchmark::State& state) {
-    for (auto _ : state) benchmark::DoNotOptimize(readArchive());
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * fixture().totalBytes));
-}
-void BM_LzoDecompressDirect(benchmark::State& state) {
-    for (auto _ : state) benchmark::DoNotOptimize(decompressDirect());
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * fixture().totalBytes));
-}
-void BM_Memcpy(benchmark::State& state) {
-    for (auto _ : state) benchmark::DoNotOptimize(copyPlain());
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * fixture().totalBytes));
-}
+void BM_ArchiveReadAll(benchmark::State& state) { benchRead(state, readArchive, fixture().totalBytes); }
+void BM_LzoDecompressDirect(benchmark::State& state) { benchRead(state, decompressDirect, fixture().totalBytes); }
+void BM_Memcpy(benchmark::State& state) { benchRead(state, copyPlain, fixture().totalBytes); }
 
 void BM_ArchiveRatio(benchmark::State& state) {
-    double archive = 0, direct = 0, copy = 0;
-    using clock = std::chrono::steady_clock;
-    for (auto _ : state) {
-        auto t0 = clock::now();
-        benchmark::DoNotOptimize(readArchive());
-        auto t1 = clock::now();
-        benchmark::DoNotOptimize(decompressDirect());
-        auto t2 = clock::now();
-        benchmark::DoNotOptimize(copyPlain());
-        auto t3 = clock::now();
-        archive += std::chrono::duration<double>(t1 - t0).count();
-        direct += std::chrono::duration<double>(t2 - t1).count();
-        copy += std::chrono::duration<double>(t3 - t2).count();
-    }
+    const auto [archive, direct, copy] = timeInTurn<3>(state, {readArchive, decompressDirect, copyPlain});
     state.counters["archive/lzo"] = archive / direct;
     state.counters["archive/memcpy"] = archive / copy;
     std::printf("all entries (%d x %u bytes): archive %.4f s, lzo1x_decompress_safe %.4f s, memcpy %.4f s; "
@@ -153,9 +121,5 @@ BENCHMARK(BM_ArchiveRatio)->Unit(benchmark::kMillisecond)->Iterations(5);
 }  // namespace
 
 int main(int argc, char** argv) {
-    fixture();  // the archive is written before anything is timed
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runBenchmarks(argc, argv, [] { fixture(); });
 }

@@ -1,28 +1,23 @@
 // Reading every entry of a large deflated ZIP (made by Debian's zip) through the archive,
 // against zlib's raw inflate called directly on the same compressed bytes held in memory.
 // Both run in the same process; the ratio is printed.
-#include <benchmark/benchmark.h>
 #include <unistd.h>
 #include <zlib.h>
 
-#include <chrono>
 #include <cstdio>
 #include <fstream>
 #include <string>
 #include <vector>
 
-#include "Engine/Core/ClassManager.h"
-#include "Engine/IoFile/FileModule.h"
+#include "ArchiveBench.h"
 #include "Engine/IoFile/UnixFileSystem.h"
 #include "Engine/IoFile/ZipArchive.h"
 
 using namespace vosk::zarn;
 using namespace vosk::zarn::io;
+using namespace korrin_bench;
 
 namespace {
-
-constexpr int kEntries = 48;
-constexpr uint32_t kEntrySize = 256 * 1024;
 
 struct Fixture {
     std::string path;
@@ -33,19 +28,14 @@ struct Fixture {
     uint64_t totalBytes = 0;
 
     Fixture() {
-        auto* module = new FileModule();
-        classManager->registerServer(module);
-        module->release();
+        registerFileModule();
         char tmpl[] = "/tmp/korrin-zip-bench-XXXXXX";
         std::string dir = mkdtemp(tmpl);
         std::vector<char> data(kEntrySize);
         uint32_t x = 1;
         for (int e = 0; e < kEntries; ++e) {
-            for (uint32_t i = 0; i < kEntrySize; ++i) {
-                x = x * 1103515245u + 12345u;
-                data[i] = (i / 16) % 4 == 0 ? static_cast<char>(x >> 24) : static_cast<char>(i / 64 + e);
-            }
-            names.push_back("content/entry" + std::to_string(e) + ".bin");
+            fillEntry(data.data(), e, x);
+            names.push_back(entryName(e));
             std::string file = dir + "/src/" + names.back();
             std::system(("mkdir -p " + dir + "/src/content").c_str());
             std::ofstream(file, std::ios::binary).write(data.data(), kEntrySize);
@@ -101,26 +91,10 @@ uint64_t inflateDirect() {
     return total;
 }
 
-void BM_ZipReadAll(benchmark::State& state) {
-    for (auto _ : state) benchmark::DoNotOptimize(readArchive());
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * fixture().totalBytes));
-}
-void BM_ZlibInflateDirect(benchmark::State& state) {
-    for (auto _ : state) benchmark::DoNotOptimize(inflateDirect());
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * fixture().totalBytes));
-}
+void BM_ZipReadAll(benchmark::State& state) { benchRead(state, readArchive, fixture().totalBytes); }
+void BM_ZlibInflateDirect(benchmark::State& state) { benchRead(state, inflateDirect, fixture().totalBytes); }
 void BM_ZipRatio(benchmark::State& state) {
-    double archive = 0, direct = 0;
-    using clock = std::chrono::steady_clock;
-    for (auto _ : state) {
-        auto t0 = clock::now();
-        benchmark::DoNotOptimize(readArchive());
-        auto t1 = clock::now();
-        benchmark::DoNotOptimize(inflateDirect());
-        auto t2 = clock::now();
-        archive += std::chrono::duration<double>(t1 - t0).count();
-        direct += std::chrono::duration<double>(t2 - t1).count();
-    }
+    const auto [archive, direct] = timeInTurn<2>(state, {readArchive, inflateDirect});
     state.counters["archive/zlib"] = archive / direct;
     std::printf("all entries (%d x %u bytes): archive %.4f s, zlib inflate %.4f s, ratio archive/zlib %.2f\n", kEntries,
                 kEntrySize, archive, direct, archive / direct);
@@ -133,9 +107,5 @@ BENCHMARK(BM_ZipRatio)->Unit(benchmark::kMillisecond)->Iterations(5);
 }  // namespace
 
 int main(int argc, char** argv) {
-    fixture();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runBenchmarks(argc, argv, [] { fixture(); });
 }

@@ -52,20 +52,31 @@ const std::string& substitutionText() {
     return text;
 }
 
-double gBaselineSecondsPerLine = 0;
+// The baselines' work: the text split into lines and the lines into words.
+size_t countWords(const std::string& text) {
+    std::istringstream lines(text);
+    std::string line, word;
+    size_t words = 0;
+    while (std::getline(lines, line)) {
+        std::istringstream in(line);
+        while (in >> word) ++words;
+    }
+    return words;
+}
+
+// Every benchmark goes through kLines lines an iteration.
+void reportLines(benchmark::State& state) {
+    state.counters["lines/s"] = benchmark::Counter(double(kLines) * state.iterations(), benchmark::Counter::kIsRate);
+}
+
+void registerBenchCommands() {
+    static bool registered = mainConsoleObjects.registerConsoleObjects(gList);
+    (void)registered;
+}
 
 void splitOnly(benchmark::State& state, const std::string& text) {
-    for (auto _ : state) {
-        std::istringstream lines(text);
-        std::string line, word;
-        size_t words = 0;
-        while (std::getline(lines, line)) {
-            std::istringstream in(line);
-            while (in >> word) ++words;
-        }
-        benchmark::DoNotOptimize(words);
-    }
-    state.counters["lines/s"] = benchmark::Counter(double(kLines) * state.iterations(), benchmark::Counter::kIsRate);
+    for (auto _ : state) benchmark::DoNotOptimize(countWords(text));
+    reportLines(state);
 }
 
 void BM_Baseline_SplitWords(benchmark::State& state) {
@@ -73,8 +84,7 @@ void BM_Baseline_SplitWords(benchmark::State& state) {
 }
 
 void runConsole(benchmark::State& state, const std::string& text) {
-    static bool registered = mainConsoleObjects.registerConsoleObjects(gList);
-    (void)registered;
+    registerBenchCommands();
     io::OldConsole console;
     console.addVariable("v_first", "12");
     console.addVariable("v_second", "3.5");
@@ -84,7 +94,7 @@ void runConsole(benchmark::State& state, const std::string& text) {
         std::string result;
         console.executeLine(text, result, false, false, false, false, false);
     }
-    state.counters["lines/s"] = benchmark::Counter(double(kLines) * state.iterations(), benchmark::Counter::kIsRate);
+    reportLines(state);
 }
 
 void BM_ExecuteLine_ThreeArgumentCommand(benchmark::State& state) { runConsole(state, commandText()); }
@@ -143,35 +153,23 @@ std::string readAll(const std::string& path) {
 
 void BM_Baseline_ReadAndSplitScript(benchmark::State& state) {
     const std::string name = scripts().path("templates.con");
-    for (auto _ : state) {
-        std::string text = readAll(name);
-        std::istringstream lines(text);
-        std::string line, word;
-        size_t words = 0;
-        while (std::getline(lines, line)) {
-            std::istringstream in(line);
-            while (in >> word) ++words;
-        }
-        benchmark::DoNotOptimize(words);
-    }
-    state.counters["lines/s"] = benchmark::Counter(double(kLines) * state.iterations(), benchmark::Counter::kIsRate);
+    for (auto _ : state) benchmark::DoNotOptimize(countWords(readAll(name)));
+    reportLines(state);
 }
 
 void BM_Run_TemplateScript(benchmark::State& state) {
-    static bool registered = mainConsoleObjects.registerConsoleObjects(gList);
-    (void)registered;
+    registerBenchCommands();
     const std::string name = scripts().path("templates.con");
     io::OldConsole console;
     for (auto _ : state) {
         std::string result;
         console.run(name, "Bench_Object", "", "", "", "", "", "", "", result);
     }
-    state.counters["lines/s"] = benchmark::Counter(double(kLines) * state.iterations(), benchmark::Counter::kIsRate);
+    reportLines(state);
 }
 
 void BM_Run_LoopScript(benchmark::State& state) {
-    static bool registered = mainConsoleObjects.registerConsoleObjects(gList);
-    (void)registered;
+    registerBenchCommands();
     const std::string name = scripts().path("loop.con");
     io::OldConsole console;
     // The loop counts with a command.
@@ -184,7 +182,7 @@ void BM_Run_LoopScript(benchmark::State& state) {
         std::string result;
         console.run(name, "", "", "", "", "", "", "", "", result);
     }
-    state.counters["lines/s"] = benchmark::Counter(double(kLines) * state.iterations(), benchmark::Counter::kIsRate);
+    reportLines(state);
 }
 
 }  // namespace

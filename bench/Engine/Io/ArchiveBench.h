@@ -1,0 +1,68 @@
+#pragma once
+// What the archive read benchmarks share: the entries they pack, the file module, the timing of
+// whole-archive reads against a baseline in the same run, and the program's main.
+#include <benchmark/benchmark.h>
+
+#include <array>
+#include <chrono>
+#include <cstdint>
+#include <string>
+
+#include "Engine/Core/ClassManager.h"
+#include "Engine/IoFile/FileModule.h"
+
+namespace korrin_bench {
+
+constexpr int kEntries = 48;
+constexpr uint32_t kEntrySize = 256 * 1024;
+
+// The name of entry e inside the archive.
+inline std::string entryName(int e) { return "content/entry" + std::to_string(e) + ".bin"; }
+
+// Fills kEntrySize bytes with entry e's content: one run of noise in every four runs of 16
+// bytes, the rest slowly changing values. `x` carries the noise from one entry to the next.
+template <class Byte>
+void fillEntry(Byte* data, int e, uint32_t& x) {
+    for (uint32_t i = 0; i < kEntrySize; ++i) {
+        x = x * 1103515245u + 12345u;
+        data[i] = (i / 16) % 4 == 0 ? static_cast<Byte>(x >> 24) : static_cast<Byte>(i / 64 + e);
+    }
+}
+
+inline void registerFileModule() {
+    auto* module = new vosk::zarn::io::FileModule();
+    vosk::zarn::classManager->registerServer(module);
+    module->release();
+}
+
+// Runs `read` in every iteration and reports `bytes` processed per iteration.
+inline void benchRead(benchmark::State& state, uint64_t (*read)(), uint64_t bytes) {
+    for (auto _ : state) benchmark::DoNotOptimize(read());
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes));
+}
+
+// Runs the steps one after another in every iteration; the seconds each took, added up.
+template <size_t N>
+std::array<double, N> timeInTurn(benchmark::State& state, const std::array<uint64_t (*)(), N>& steps) {
+    std::array<double, N> seconds{};
+    using clock = std::chrono::steady_clock;
+    for (auto _ : state) {
+        for (size_t i = 0; i < N; ++i) {
+            auto start = clock::now();
+            benchmark::DoNotOptimize(steps[i]());
+            seconds[i] += std::chrono::duration<double>(clock::now() - start).count();
+        }
+    }
+    return seconds;
+}
+
+// Builds the fixture before anything is timed, then runs the benchmarks.
+inline int runBenchmarks(int argc, char** argv, void (*prepare)()) {
+    prepare();
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
+
+}  // namespace korrin_bench
