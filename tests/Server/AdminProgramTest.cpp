@@ -5,9 +5,9 @@
 
 #include <sys/stat.h>
 
-#include <cstdio>
 #include <filesystem>
 
+#include "CommandOutput.h"
 #include "ServerProcess.h"
 
 namespace fs = std::filesystem;
@@ -24,14 +24,7 @@ std::string rconClient(int port, const std::string& user, const std::string& pas
     std::string command = "/usr/bin/python3 '" + std::string(KORRIN_SOURCE_DIR) + "/tools/testtools/rcon_client.py' " +
                           std::to_string(port) + " " + user + " " + password +
                           (request.empty() ? std::string() : " --request '" + request + "'");
-    std::string out;
-    if (FILE* p = popen(command.c_str(), "r")) {
-        char buffer[4096];
-        size_t n;
-        while ((n = fread(buffer, 1, sizeof buffer, p)) > 0) out.append(buffer, n);
-        pclose(p);
-    }
-    return out;
+    return korrin_test::commandOutput(command);
 }
 
 std::string logs(const fs::path& dir) {

@@ -9,6 +9,8 @@
 #include <sstream>
 #include <string>
 
+#include "CommandOutput.h"
+
 #ifdef KORRIN_RUNNER
 
 namespace {
@@ -18,14 +20,7 @@ std::string runRunner(const std::string& input, const std::string& folder) {
     std::string inputPath = folder + "/input.txt";
     std::ofstream(inputPath) << input;
     std::string command = "cd '" + folder + "' && '" KORRIN_RUNNER "' < input.txt";
-    FILE* pipe = popen(command.c_str(), "r");
-    std::string out;
-    if (pipe != nullptr) {
-        char buffer[4096];
-        size_t n;
-        while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) out.append(buffer, n);
-        pclose(pipe);
-    }
+    std::string out = korrin_test::commandOutput(command);
     std::filesystem::remove(inputPath);
     return out;
 }

@@ -8,6 +8,8 @@
 #include <fstream>
 #include <string>
 
+#include "CommandOutput.h"
+
 namespace {
 
 std::string readFile(const std::string& path) {
@@ -19,13 +21,7 @@ std::string runRunner(const std::string& inputFile) {
     char folder[] = "/tmp/korrin-iogolden-XXXXXX";
     if (mkdtemp(folder) == nullptr) return "<no temp folder>";
     std::string command = std::string("cd '") + folder + "' && '" KORRIN_RUNNER "' < '" + inputFile + "'";
-    std::string out;
-    if (FILE* pipe = popen(command.c_str(), "r")) {
-        char buffer[4096];
-        size_t n;
-        while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) out.append(buffer, n);
-        pclose(pipe);
-    }
+    std::string out = korrin_test::commandOutput(command);
     std::filesystem::remove_all(folder);
     // Start-up's own messages come before the marker line's result.
     const std::string marker = "\n---\n";

@@ -9,6 +9,8 @@
 #include <iterator>
 #include <sstream>
 
+#include "CommandOutput.h"
+
 namespace korrin_test {
 
 ScratchDir::ScratchDir() {
@@ -26,13 +28,8 @@ ScratchDir::~ScratchDir() {
 bool haveOpenssl() { return run("openssl version >/dev/null 2>&1"); }
 
 bool run(const std::string& command, std::string* out) {
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) return false;
-    std::string text;
-    char buffer[4096];
-    size_t n;
-    while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) text.append(buffer, n);
-    const int status = pclose(pipe);
+    int status = -1;
+    std::string text = commandOutput(command, &status);
     if (out) *out = text;
     return status == 0;
 }

@@ -6,6 +6,8 @@
 #include <fstream>
 #include <string>
 
+#include "CommandOutput.h"
+
 namespace {
 
 // Feeds `input` to the runner (started in `folder`) and returns its standard output from the
@@ -17,14 +19,7 @@ std::string runRunner(const std::string& input, const std::string& folder = ".")
     if (write(fd, input.data(), input.size()) != static_cast<ssize_t>(input.size())) return "<write failed>";
     close(fd);
     std::string command = "cd '" + folder + "' && '" KORRIN_RUNNER "' < '" + path + "'";
-    FILE* pipe = popen(command.c_str(), "r");
-    std::string out;
-    if (pipe != nullptr) {
-        char buffer[4096];
-        size_t n;
-        while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) out.append(buffer, n);
-        pclose(pipe);
-    }
+    std::string out = korrin_test::commandOutput(command);
     unlink(path);
     size_t startUp = out.rfind("STREAM_DEBUG: ");
     if (startUp != std::string::npos) out.erase(0, out.find('\n', startUp));
