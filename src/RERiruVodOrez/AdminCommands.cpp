@@ -8,6 +8,7 @@
 #include "Engine/Core/Debug.h"
 #include "REZudizUruruz/IGameServer.h"
 #include "REZudizUruruz/TeamKillRules.h"
+#include "RERiruVodOrez/GameConsoleTypes.h"
 #include "RERiruVodOrez/GameEnums.h"
 #include "RERiruVodOrez/QVPlayer.h"
 #include "RERiruVodOrez/RemoteAdmin.h"
@@ -25,16 +26,16 @@ struct ConnectionTypeArg {
 }  // namespace vosk::qv
 
 namespace vosk::zarn {
-// One word compared exactly; an unknown word is CTNumTypes.
+// Read and printed as a ConnectionType; a call without an argument holds CTNumTypes.
 template <>
 struct ConsoleType<qv::ConnectionTypeArg> {
-    static constexpr const char* name = "ConnectionType";
+    static constexpr const char* name = ConsoleType<qv::ConnectionType>::name;
     static void parse(const std::string& text, qv::ConnectionTypeArg& value) {
-        std::string word;
-        ConsoleType<std::string>::parse(text, word);
-        value.value = qv::connectionTypeFromText(word);
+        ConsoleType<qv::ConnectionType>::parse(text, value.value);
     }
-    static std::string format(qv::ConnectionTypeArg value) { return qv::connectionTypeText(value.value); }
+    static std::string format(qv::ConnectionTypeArg value) {
+        return ConsoleType<qv::ConnectionType>::format(value.value);
+    }
 };
 }  // namespace vosk::zarn
 
