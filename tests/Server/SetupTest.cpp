@@ -27,6 +27,30 @@ struct CaptureChannels {
     ~CaptureChannels() { vosk::zarn::setChannelStream(nullptr); }
 };
 
+// Standard input of the frames for one scope: an empty, closed one.
+struct EmptyStandardInput {
+    int saved = dup(0);
+    bool ok = false;
+    EmptyStandardInput() {
+        int devNull = open("/dev/null", O_RDONLY);
+        if (devNull < 0) return;
+        dup2(devNull, 0);
+        close(devNull);
+        ok = true;
+    }
+    ~EmptyStandardInput() {
+        dup2(saved, 0);
+        close(saved);
+    }
+};
+
+// Frames capped at 60 a second with simulation steps of 1/30 s, the clock started.
+void startPacedFrames(SetupObject& s) {
+    s.mFrameRateCap = 60.0f;
+    s.mSimulationStep = 1.0f / 30.0f;
+    s.initTime();
+}
+
 }  // namespace
 
 TEST(SimpleParser, GetKeyRecognisesKeyBlankAndValue) {
@@ -217,17 +241,11 @@ TEST(LogServiceQueue, FetchTakesEveryQueuedLineOnce) {
 }
 
 TEST(SetupObject, DedicatedFramesArePacedAndPause) {
-    // Standard input of the frames: an empty, closed one.
-    int savedStdin = dup(0);
-    int devNull = open("/dev/null", O_RDONLY);
-    ASSERT_GE(devNull, 0);
-    dup2(devNull, 0);
-    close(devNull);
+    EmptyStandardInput input;
+    ASSERT_TRUE(input.ok);
 
     SetupObject s;
-    s.mFrameRateCap = 60.0f;
-    s.mSimulationStep = 1.0f / 30.0f;
-    s.initTime();
+    startPacedFrames(s);
     const int frames = 6;
     double start = vosk::zarn::io::System::getExactTime();
     for (int i = 0; i < frames; ++i) {
@@ -240,9 +258,6 @@ TEST(SetupObject, DedicatedFramesArePacedAndPause) {
 
     s.mExitRequested = true;
     EXPECT_FALSE(s.mainLoop());
-
-    dup2(savedStdin, 0);
-    close(savedStdin);
 }
 
 TEST(SetupObject, RemoteConsoleServerStartsOnceWithItsFourServices) {
@@ -294,17 +309,12 @@ public:
 }  // namespace
 
 TEST(SetupObject, FramesHandTheGameWholeStepsAndWaitInItsSocketWait) {
-    int savedStdin = dup(0);
-    int devNull = open("/dev/null", O_RDONLY);
-    ASSERT_GE(devNull, 0);
-    dup2(devNull, 0);
-    close(devNull);
+    EmptyStandardInput input;
+    ASSERT_TRUE(input.ok);
 
     FakeGame fake;
     SetupObject s;
-    s.mFrameRateCap = 60.0f;
-    s.mSimulationStep = 1.0f / 30.0f;
-    s.initTime();
+    startPacedFrames(s);
     vosk::qv::game = &fake;
     double start = vosk::zarn::io::System::getExactTime();
     const int frames = 8;
@@ -318,9 +328,6 @@ TEST(SetupObject, FramesHandTheGameWholeStepsAndWaitInItsSocketWait) {
     // Whole steps of 1/30 s: never more than the time allows (the first count starts at initTime).
     EXPECT_LE(fake.totalSteps, static_cast<int>((elapsed + 0.01) * 30.0) + 1);
     EXPECT_GE(fake.totalSteps, static_cast<int>(frames * 0.025 * 30.0) - 1);
-
-    dup2(savedStdin, 0);
-    close(savedStdin);
 }
 
 TEST(SetupObject, CustomGameLookUpsIgnoreCaseWhereTheyShould) {
