@@ -349,28 +349,17 @@ PResult NetClient::update() {
             case KindPingRequest: {
                 VOSK_ASSERT_MSG(length == kPingRequestSize, kSourcePath, "");
                 if (length < kPingRequestSize) continue;  // too short to hold its fields
-                if (p[12] == 1) c.catchUpSequence(h.sequence);
-                bool ok = c.confirmPacket(h.ackSequence, h.ackMask);
-                PingResponsePacket pong;
-                pong.sourceId = static_cast<uint8_t>(mConnectionId);
-                pong.echoedTime = getU32(p + 8);
-                pong.responderTime = getTime();
-                if (c.sendPingResponse(pong, mActiveSocket) != PROk) {
-                    formatDebug("Failed to send ping response, closing connection");
-                    c.storeEvent(PRSocketFailed);
+                bool ok = false;
+                if (c.answerPingRequest(p, static_cast<uint8_t>(mConnectionId), getTime(), mActiveSocket, &ok) != PROk)
                     return PRSocketFailed;
-                }
                 if (!ok) closeConnection(PRDisconnect);
                 continue;
             }
             case KindPingResponse: {
                 VOSK_ASSERT_MSG(length == kPingResponseSize, kSourcePath, "");
                 if (length < kPingResponseSize) continue;
-                if (p[16] == 1) c.catchUpSequence(h.sequence);
-                bool ok = c.confirmPacket(h.ackSequence, h.ackMask);
-                uint32_t roundTrip = now - getU32(p + 8);
-                c.addRoundTrip(roundTrip);
-                if (mTimeSyncEnabled) updateTimeSync(roundTrip, getU32(p + 12), getTime());
+                bool ok = c.takePingResponse(p, now);
+                if (mTimeSyncEnabled) updateTimeSync(now - getU32(p + 8), getU32(p + 12), getTime());
                 if (!ok) closeConnection(PRDisconnect);
                 continue;
             }

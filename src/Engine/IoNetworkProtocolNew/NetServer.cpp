@@ -471,7 +471,6 @@ void NetServer::processDatagram(const unsigned char* p, uint32_t length, const I
         return;
     }
     if (c->mConnectionState != ConnConnected) return;
-    PacketHeader h = PacketHeader::read(p);
     switch (kind) {
         case KindDisconnect:
             if (length != kDisconnectSize) return;
@@ -481,26 +480,13 @@ void NetServer::processDatagram(const unsigned char* p, uint32_t length, const I
             return;
         case KindPingRequest: {
             if (length != kPingRequestSize) return;
-            if (p[12] == 1) c->catchUpSequence(h.sequence);
-            bool ok = c->confirmPacket(h.ackSequence, h.ackMask);
-            PingResponsePacket pong;
-            pong.sourceId = 0;
-            pong.echoedTime = getU32(p + 8);
-            pong.responderTime = getTime();
-            if (c->sendPingResponse(pong, mActiveSocket) != PROk) {
-                formatDebug("Failed to send ping response, closing connection");
-                c->storeEvent(PRSocketFailed);
-            } else if (!ok) {
-                c->storeEvent(PRDisconnect);
-            }
+            bool ok = false;
+            if (c->answerPingRequest(p, 0, getTime(), mActiveSocket, &ok) == PROk && !ok) c->storeEvent(PRDisconnect);
             return;
         }
         case KindPingResponse: {
             if (length != kPingResponseSize) return;
-            if (p[16] == 1) c->catchUpSequence(h.sequence);
-            bool ok = c->confirmPacket(h.ackSequence, h.ackMask);
-            c->addRoundTrip(getTime() - getU32(p + 8));
-            if (!ok) c->storeEvent(PRDisconnect);
+            if (!c->takePingResponse(p, getTime())) c->storeEvent(PRDisconnect);
             return;
         }
         case KindData: {

@@ -200,6 +200,31 @@ PResult SWConnection::sendPingResponse(const PingResponsePacket& pong, ISocket* 
     return sendPing(p, kPingResponseSize, pong.sourceId, KindPingResponse, socket);
 }
 
+PResult SWConnection::answerPingRequest(const unsigned char* p, uint8_t sourceId, uint32_t responderTime,
+                                        ISocket* socket, bool* ackOk) {
+    PacketHeader h = PacketHeader::read(p);
+    if (p[12] == 1) catchUpSequence(h.sequence);
+    *ackOk = confirmPacket(h.ackSequence, h.ackMask);
+    PingResponsePacket pong;
+    pong.sourceId = sourceId;
+    pong.echoedTime = getU32(p + 8);
+    pong.responderTime = responderTime;
+    if (sendPingResponse(pong, socket) != PROk) {
+        formatDebug("Failed to send ping response, closing connection");
+        storeEvent(PRSocketFailed);
+        return PRSocketFailed;
+    }
+    return PROk;
+}
+
+bool SWConnection::takePingResponse(const unsigned char* p, uint32_t now) {
+    PacketHeader h = PacketHeader::read(p);
+    if (p[16] == 1) catchUpSequence(h.sequence);
+    bool ok = confirmPacket(h.ackSequence, h.ackMask);
+    addRoundTrip(now - getU32(p + 8));
+    return ok;
+}
+
 PResult SWConnection::receiveData(const unsigned char* datagram, uint32_t length, uint32_t receiveTime,
                                   bool* ackRefused) {
     if (ackRefused) *ackRefused = false;

@@ -63,6 +63,15 @@ public:
     PResult getPacketFromRecvQueue(unsigned char* out, uint32_t* outLength);
     PResult sendPingRequest(const PingRequestPacket& ping, vosk::network::ISocket* socket);
     PResult sendPingResponse(const PingResponsePacket& pong, vosk::network::ISocket* socket);
+    // Answers the ping request datagram `p` (its length checked by the caller): catches up the
+    // sequence when the peer asks for it, takes the acknowledgements it carries (`ackOk`: whether
+    // they were accepted) and sends the response from `sourceId` stamped `responderTime`. A send
+    // that fails is reported and stored as the event PRSocketFailed.
+    PResult answerPingRequest(const unsigned char* p, uint8_t sourceId, uint32_t responderTime,
+                              vosk::network::ISocket* socket, bool* ackOk);
+    // Takes the ping response datagram `p` (its length checked): sequence catch-up, the
+    // acknowledgements and the round trip up to `now`. Returns whether the acknowledgements were accepted.
+    bool takePingResponse(const unsigned char* p, uint32_t now);
     void updateStats();
     bool getConnectionStats(CONNSTATSENTRY* out) const;
 
