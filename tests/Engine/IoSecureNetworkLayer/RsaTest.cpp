@@ -9,10 +9,12 @@
 #include "Engine/IoSecureNetworkLayer/Rsa.h"
 #include "Engine/IoSecureNetworkLayer/SecureRandom.h"
 #include "OpensslTool.h"
+#include "RandomBytes.h"
 
 using namespace vosk::network::crypto;
 using vosk::network::SecureRandom;
 using Bytes = std::vector<unsigned char>;
+using korrin_test::randomBytes;
 namespace kt = korrin_test;
 
 namespace {
@@ -101,12 +103,6 @@ protected:
     Rsa rsa;
     RsaRandom random;
 };
-
-Bytes randomBytes(size_t n) {
-    Bytes b(n);
-    SecureRandom::fill(b.data(), n);
-    return b;
-}
 
 }  // namespace
 

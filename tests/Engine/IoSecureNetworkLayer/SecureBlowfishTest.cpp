@@ -14,11 +14,13 @@
 #include "Engine/IoSecureNetworkLayer/ChecksumFletchers.h"
 #include "Engine/IoSecureNetworkLayer/SecureBlowfish.h"
 #include "Engine/IoSecureNetworkLayer/SecureRandom.h"
+#include "RandomBytes.h"
 
 using namespace vosk::network;
 using crypto::Rsa;
 using Address = ISocket::Address;
 using Bytes = std::vector<unsigned char>;
+using korrin_test::randomBytes;
 using Conn = SecureBlowfish::Connection;
 
 namespace {
@@ -38,12 +40,6 @@ const Rsa::PrivateKey& testKey() {
         return priv;
     }();
     return key;
-}
-
-Bytes randomBytes(size_t n) {
-    Bytes b(n);
-    SecureRandom::fill(b.data(), n);
-    return b;
 }
 
 Address addressOf(const UDPSocket& s) { return Address::ipv4Address(kLoopback, s.getLocalPort()); }
