@@ -284,32 +284,31 @@ void Blowfish::decryptBlock(std::uint32_t* words, int blocks) const {
     for (int i = 0; i < blocks; ++i) decrypt(&words[2 * i], &words[2 * i + 1]);
 }
 
-bool Blowfish::encrypt(unsigned char* data, int length) const {
-    if (!mKeyed || length < 0 || length % BlockSize) {
+namespace {
+// Applies `cipher` to every block of `data` in place; a key that is not set or a length that is
+// not whole blocks clears the data and fails.
+template <class Cipher>
+bool cipherBytes(bool keyed, unsigned char* data, int length, Cipher cipher) {
+    if (!keyed || length < 0 || length % Blowfish::BlockSize) {
         if (data && length > 0) std::memset(data, 0, static_cast<size_t>(length));
         return false;
     }
-    for (int i = 0; i < length; i += BlockSize) {
+    for (int i = 0; i < length; i += Blowfish::BlockSize) {
         std::uint32_t l = readLE(data + i), r = readLE(data + i + 4);
-        encrypt(&l, &r);
+        cipher(&l, &r);
         writeLE(data + i, l);
         writeLE(data + i + 4, r);
     }
     return true;
 }
+}  // namespace
+
+bool Blowfish::encrypt(unsigned char* data, int length) const {
+    return cipherBytes(mKeyed, data, length, [this](std::uint32_t* l, std::uint32_t* r) { encrypt(l, r); });
+}
 
 bool Blowfish::decrypt(unsigned char* data, int length) const {
-    if (!mKeyed || length < 0 || length % BlockSize) {
-        if (data && length > 0) std::memset(data, 0, static_cast<size_t>(length));
-        return false;
-    }
-    for (int i = 0; i < length; i += BlockSize) {
-        std::uint32_t l = readLE(data + i), r = readLE(data + i + 4);
-        decrypt(&l, &r);
-        writeLE(data + i, l);
-        writeLE(data + i + 4, r);
-    }
-    return true;
+    return cipherBytes(mKeyed, data, length, [this](std::uint32_t* l, std::uint32_t* r) { decrypt(l, r); });
 }
 
 bool Blowfish::test() {
