@@ -69,26 +69,13 @@ void SocketDebug::setPeerAddress(const Address& address) {
     if (mWrapped) mWrapped->setPeerAddress(address);
 }
 const ISocket::Address& SocketDebug::getPeerAddress() const { return mWrapped ? mWrapped->getPeerAddress() : mNoPeer; }
-unsigned int SocketDebug::getChallengeIp(const Address& address) const {
-    return mWrapped ? mWrapped->getChallengeIp(address) : 0;
-}
 bool SocketDebug::stringToNameAndPort(const std::string& text, std::string* name, unsigned short* port) {
     return mWrapped && mWrapped->stringToNameAndPort(text, name, port);
 }
 int SocketDebug::nameToAddress(const std::string& text, Address* out, std::list<Address>* others) {
     if (TrueRandom::doIt(mCatalogRatio)) return TrueRandom::between(0, 2) == 0 ? 1 : 2;
-    return mWrapped ? mWrapped->nameToAddress(text, out, others) : 1;
+    return SocketForwarder::nameToAddress(text, out, others);
 }
-bool SocketDebug::addressToString(const Address& address, std::string* out) {
-    return mWrapped && mWrapped->addressToString(address, out);
-}
-bool SocketDebug::equalAddress(const Address* a, const Address* b) const {
-    return mWrapped && mWrapped->equalAddress(a, b);
-}
-bool SocketDebug::equalAddressAndPort(const Address* a, const Address* b) const {
-    return mWrapped && mWrapped->equalAddressAndPort(a, b);
-}
-bool SocketDebug::getPacketInfo(PacketInfo* info) { return mWrapped && mWrapped->getPacketInfo(info); }
 bool SocketDebug::getBlockingMode() const { return mWrapped && mWrapped->getBlockingMode(); }
 bool SocketDebug::setBlockingMode(bool blocking) { return mWrapped && mWrapped->setBlockingMode(blocking); }
 

@@ -4,11 +4,11 @@
 #include <memory>
 #include <vector>
 
-#include "Engine/IoNetwork/ISocket.h"
+#include "Engine/IoNetwork/SocketForwarder.h"
 
 namespace vosk::network {
 
-class SocketDebug : public ISocket {
+class SocketDebug : public SocketForwarder<ISocket> {
 public:
     struct Packet {
         Address address;
@@ -49,13 +49,8 @@ public:
     bool setBroadcast(unsigned short port) override;
     void setPeerAddress(const Address& address) override;
     const Address& getPeerAddress() const override;
-    unsigned int getChallengeIp(const Address& address) const override;
     bool stringToNameAndPort(const std::string& text, std::string* name, unsigned short* port) override;
     int nameToAddress(const std::string& text, Address* out, std::list<Address>* others) override;
-    bool addressToString(const Address& address, std::string* out) override;
-    bool equalAddress(const Address* a, const Address* b) const override;
-    bool equalAddressAndPort(const Address* a, const Address* b) const override;
-    bool getPacketInfo(PacketInfo* info) override;
     bool getBlockingMode() const override;
     bool setBlockingMode(bool blocking) override;
 
@@ -64,7 +59,6 @@ private:
     void queue(const Address& to, const unsigned char* data, int length);
     bool enqueue(const Address& to, const unsigned char* data, int length, float due);
 
-    ISocket* mWrapped = nullptr;
     float mLagMin = 0.0f, mLagMax = 0.0f;
     float mCorruptRatio = 0.0f, mSpoofingRatio = 0.0f, mDuplicateRatio = 0.0f, mDropRatio = 0.0f,
           mCatalogRatio = 0.0f, mSizeRatio = 0.0f, mReorderRatio = 0.0f;

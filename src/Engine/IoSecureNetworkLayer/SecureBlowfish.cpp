@@ -508,26 +508,4 @@ const ISocket::Address& SecureBlowfish::getPeerAddress() const {
     return mPeerCopy;
 }
 
-unsigned int SecureBlowfish::getChallengeIp(const Address& address) const {
-    return mWrapped ? mWrapped->getChallengeIp(address) : 0;
-}
-
-int SecureBlowfish::nameToAddress(const std::string& text, Address* out, std::list<Address>* others) {
-    return mWrapped ? mWrapped->nameToAddress(text, out, others) : 1;
-}
-
-bool SecureBlowfish::addressToString(const Address& address, std::string* out) {
-    return mWrapped && mWrapped->addressToString(address, out);
-}
-
-bool SecureBlowfish::equalAddress(const Address* a, const Address* b) const {
-    return mWrapped && mWrapped->equalAddress(a, b);
-}
-
-bool SecureBlowfish::equalAddressAndPort(const Address* a, const Address* b) const {
-    return mWrapped && mWrapped->equalAddressAndPort(a, b);
-}
-
-bool SecureBlowfish::getPacketInfo(PacketInfo* info) { return mWrapped && mWrapped->getPacketInfo(info); }
-
 }  // namespace vosk::network

@@ -7,13 +7,14 @@
 #include <map>
 #include <memory>
 
+#include "Engine/IoNetwork/SocketForwarder.h"
 #include "Engine/IoSecureNetworkLayer/Blowfish.h"
 #include "Engine/IoSecureNetworkLayer/ISecure.h"
 #include "Engine/IoSecureNetworkLayer/Rsa.h"
 
 namespace vosk::network {
 
-class SecureBlowfish : public ISecure {
+class SecureBlowfish : public SocketForwarder<ISecure> {
 public:
     static constexpr int WorkBufferSize = 1536;
     static constexpr int MaxPayload = WorkBufferSize - 4;  // 1532: payload, one padding byte, count, check value
@@ -89,12 +90,6 @@ public:
     bool setBroadcast(unsigned short port) override { return false; }
     void setPeerAddress(const Address& address) override;
     const Address& getPeerAddress() const override;
-    unsigned int getChallengeIp(const Address& address) const override;
-    int nameToAddress(const std::string& text, Address* out, std::list<Address>* others) override;
-    bool addressToString(const Address& address, std::string* out) override;
-    bool equalAddress(const Address* a, const Address* b) const override;
-    bool equalAddressAndPort(const Address* a, const Address* b) const override;
-    bool getPacketInfo(PacketInfo* info) override;
     bool getBlockingMode() const override { return false; }
     bool setBlockingMode(bool blocking) override { return false; }
 
@@ -157,7 +152,6 @@ private:
     std::deque<Event> mEvents;
     std::uint32_t mChallengeNumber = 0;
     Connection* mCurrent = nullptr;
-    ISocket* mWrapped = nullptr;
     std::uint16_t mTitleVersion = 0;
     float mPulseAccumulator = 0;
     bool mListening = false;
