@@ -47,6 +47,22 @@ std::uint32_t decodeBits(const std::string& field) {
            static_cast<std::uint32_t>(be[2]) << 8 | be[3];
 }
 
+// Takes the message out of a decrypted block of `k` bytes (`length` as decrypted) padded as
+// block type `type`: 1 pads with 0xFF bytes, 2 with random non-zero bytes, and a zero byte ends
+// the padding. False when the block is not such a block.
+bool takeMessage(const unsigned char* block, unsigned length, unsigned k, unsigned char type, unsigned char* out,
+                 unsigned int* outLength) {
+    if (length != k || block[0] != 0 || block[1] != type) return false;
+    unsigned i = 2;
+    while (i < k - 1 && (type == 1 ? block[i] == 0xFF : block[i] != 0)) ++i;
+    if (block[i] != 0) return false;
+    ++i;  // past the separator
+    if (!(i < k && (k - i) + 11 <= k)) return false;
+    *outLength = k - i;
+    std::memcpy(out, block + i, k - i);
+    return true;
+}
+
 }  // namespace
 
 // ---- Key text ---------------------------------------------------------------------------------
@@ -433,18 +449,8 @@ bool Rsa::privateDecrypt(unsigned char* out, unsigned int* outLength, const unsi
     if (k > NumberBytes || inLength > k) return false;
     unsigned char block[NumberBytes];
     unsigned int blockLength = 0;
-    bool ok = privateBlock(block, &blockLength, in, inLength, key) && blockLength == k && block[0] == 0 &&
-              block[1] == 2;
-    if (ok) {
-        unsigned i = 2;
-        while (i < k - 1 && block[i] != 0) ++i;
-        ++i;  // past the separator
-        ok = i < k && (k - i) + 11 <= k;
-        if (ok) {
-            *outLength = k - i;
-            std::memcpy(out, block + i, k - i);
-        }
-    }
+    const bool ok = privateBlock(block, &blockLength, in, inLength, key) &&
+                     takeMessage(block, blockLength, k, 2, out, outLength);
     wipeBytes(block, sizeof block);
     return ok;
 }
@@ -456,19 +462,8 @@ bool Rsa::publicDecrypt(unsigned char* out, unsigned int* outLength, const unsig
     if (k > NumberBytes || inLength > k) return false;
     unsigned char block[NumberBytes];
     unsigned int blockLength = 0;
-    bool ok = publicBlock(block, &blockLength, in, inLength, key) && blockLength == k && block[0] == 0 &&
-              block[1] == 1;
-    if (ok) {
-        unsigned i = 2;
-        while (i < k - 1 && block[i] == 0xFF) ++i;
-        ok = block[i] == 0;
-        ++i;
-        ok = ok && i < k && (k - i) + 11 <= k;
-        if (ok) {
-            *outLength = k - i;
-            std::memcpy(out, block + i, k - i);
-        }
-    }
+    const bool ok = publicBlock(block, &blockLength, in, inLength, key) &&
+                    takeMessage(block, blockLength, k, 1, out, outLength);
     wipeBytes(block, sizeof block);
     return ok;
 }
