@@ -513,7 +513,8 @@ void FlatArchive::closeFile() {
     mCloseRequested = false;
 }
 
-void FlatArchive::incStreamCount() {
+void FlatArchive::attachStream() {
+    addRef();
     if (mStream == nullptr) {
         streamDebug() << "Archive \"" << mFileName << "\" was closed, reopening";
         openStream(true);
@@ -521,13 +522,14 @@ void FlatArchive::incStreamCount() {
     ++mStreamCount;
 }
 
-void FlatArchive::decStreamCount() {
+void FlatArchive::detachStream() {
     --mStreamCount;
     if (mCloseRequested) {
         if (mStream) mStream->release();
         mStream = nullptr;
         mCloseRequested = false;
     }
+    release();  // may be the last reference: nothing may follow
 }
 
 IStream* FlatArchive::open(const std::string& nameIn, FileMode mode, FileAccess, uint32_t flags) {
@@ -569,14 +571,12 @@ IStream* FlatArchive::open(const std::string& nameIn, FileMode mode, FileAccess,
 
 FlatWriteStream::FlatWriteStream(FlatArchive* archive, const std::string& name)
     : m_archive(archive), m_name(name), m_memStream(new MemStream()) {
-    m_archive->addRef();
-    m_archive->incStreamCount();
+    m_archive->attachStream();
 }
 
 FlatWriteStream::~FlatWriteStream() {
     m_archive->writeFile(m_name, m_memStream->getPtr(), m_memStream->getSize(), true);
-    m_archive->decStreamCount();
-    m_archive->release();
+    m_archive->detachStream();
     m_memStream->release();
 }
 
@@ -597,13 +597,11 @@ uint32_t FlatWriteStream::getSize() { return m_memStream->getSize(); }
 FlatEntryReadStream::FlatEntryReadStream(FlatArchive* archive, const FlatArchive::File& file,
                                          const std::string& name, uint32_t length)
     : m_archive(archive), m_file(file), m_name(name), m_length(length) {
-    m_archive->addRef();
-    m_archive->incStreamCount();
+    m_archive->attachStream();
 }
 
 FlatEntryReadStream::~FlatEntryReadStream() {
-    m_archive->decStreamCount();
-    m_archive->release();
+    m_archive->detachStream();
 }
 
 IBase* FlatEntryReadStream::queryInterface(uint32_t iid) const {
@@ -792,14 +790,12 @@ IStream* FlatLZOReadStream::clone() { return new FlatLZOReadStream(m_archive, m_
 
 FlatXORWriteStream::FlatXORWriteStream(FlatArchive* archive, const std::string& name)
     : m_archive(archive), m_name(name) {
-    m_archive->addRef();
-    m_archive->incStreamCount();
+    m_archive->attachStream();
 }
 
 FlatXORWriteStream::~FlatXORWriteStream() {
     m_archive->writeFile(m_name, getPtr(), getSize(), true);
-    m_archive->decStreamCount();
-    m_archive->release();
+    m_archive->detachStream();
 }
 
 IBase* FlatXORWriteStream::queryInterface(uint32_t iid) const {

@@ -98,8 +98,10 @@ public:
     size_t getEntryCount() const { return mFiles.size(); }
     size_t getDeletedCount() const { return mDeletedFiles.size(); }
 
-    void incStreamCount();
-    void decStreamCount();
+    // An entry stream holds a reference to the archive and keeps its file open (reopening it if
+    // it was closed) from attachStream until detachStream, which may release the archive.
+    void attachStream();
+    void detachStream();
     INonlinearStream* getArchiveStream() const { return mStream; }
     int getLzoAlgorithm() const { return mLzoAlgorithm; }
     const File* getFile(const std::string& normalisedName) const;
