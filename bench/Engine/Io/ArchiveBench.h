@@ -7,9 +7,11 @@
 #include <chrono>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "Engine/Core/ClassManager.h"
 #include "Engine/IoFile/FileModule.h"
+#include "Engine/IoFile/UnixFileSystem.h"
 
 namespace korrin_bench {
 
@@ -27,6 +29,30 @@ void fillEntry(Byte* data, int e, uint32_t& x) {
         x = x * 1103515245u + 12345u;
         data[i] = (i / 16) % 4 == 0 ? static_cast<Byte>(x >> 24) : static_cast<Byte>(i / 64 + e);
     }
+}
+
+// What every archive fixture holds: the archive's path, the file system and handler that open it,
+// the names of its entries and their total size.
+template <class Handler>
+struct ArchiveFixture {
+    std::string path;
+    vosk::zarn::io::UnixFileSystem* fs = new vosk::zarn::io::UnixFileSystem();
+    Handler* handler = new Handler();
+    std::vector<std::string> names;
+    uint64_t totalBytes = 0;
+
+    // The archive opened for reading; the caller releases it.
+    template <class Archive>
+    Archive* openArchive() {
+        return static_cast<Archive*>(handler->open(path, fs, false));
+    }
+};
+
+// The benchmark's one fixture, made on first use and kept to the end of the program.
+template <class Fixture>
+Fixture& theFixture() {
+    static Fixture* f = new Fixture();
+    return *f;
 }
 
 inline void registerFileModule() {

@@ -11,7 +11,6 @@
 
 #include "ArchiveBench.h"
 #include "Engine/IoFile/FlatArchive.h"
-#include "Engine/IoFile/UnixFileSystem.h"
 
 using namespace vosk::zarn;
 using namespace vosk::zarn::io;
@@ -19,17 +18,12 @@ using namespace korrin_bench;
 
 namespace {
 
-struct Fixture {
-    std::string path;
-    UnixFileSystem* fs = new UnixFileSystem();
-    FlatArchiveHandler* handler = new FlatArchiveHandler();
-    std::vector<std::string> names;
+struct Fixture : ArchiveFixture<FlatArchiveHandler> {
     struct Block {
         std::vector<uint8_t> packed;
         uint32_t size;
     };
     std::vector<Block> blocks;  // every compressed block of every entry, in memory
-    uint64_t totalBytes = 0;
 
     Fixture() {
         registerFileModule();
@@ -59,14 +53,11 @@ struct Fixture {
     }
 };
 
-Fixture& fixture() {
-    static Fixture* f = new Fixture();
-    return *f;
-}
+Fixture& fixture() { return theFixture<Fixture>(); }
 
 uint64_t readArchive() {
     Fixture& f = fixture();
-    auto* a = static_cast<FlatArchive*>(f.handler->open(f.path, f.fs, false));
+    auto* a = f.openArchive<FlatArchive>();
     std::vector<uint8_t> buffer(kEntrySize);
     uint64_t total = 0;
     for (const std::string& name : f.names) {

@@ -10,7 +10,6 @@
 #include <vector>
 
 #include "ArchiveBench.h"
-#include "Engine/IoFile/UnixFileSystem.h"
 #include "Engine/IoFile/ZipArchive.h"
 
 using namespace vosk::zarn;
@@ -19,13 +18,8 @@ using namespace korrin_bench;
 
 namespace {
 
-struct Fixture {
-    std::string path;
-    UnixFileSystem* fs = new UnixFileSystem();
-    ZipArchiveHandler* handler = new ZipArchiveHandler();
-    std::vector<std::string> names;
+struct Fixture : ArchiveFixture<ZipArchiveHandler> {
     std::vector<std::vector<uint8_t>> packed;  // each entry's deflate data
-    uint64_t totalBytes = 0;
 
     Fixture() {
         registerFileModule();
@@ -43,7 +37,7 @@ struct Fixture {
         }
         path = dir + "/big.zip";
         if (std::system(("cd " + dir + "/src && zip -q -r -6 " + path + " content").c_str()) != 0) std::abort();
-        auto* z = static_cast<ZipArchive*>(handler->open(path, fs, false));
+        auto* z = openArchive<ZipArchive>();
         for (const std::string& name : names) {
             const ZipArchive::Entry* entry = z->findEntry(name);
             uint32_t start = 0;
@@ -56,14 +50,11 @@ struct Fixture {
     }
 };
 
-Fixture& fixture() {
-    static Fixture* f = new Fixture();
-    return *f;
-}
+Fixture& fixture() { return theFixture<Fixture>(); }
 
 uint64_t readArchive() {
     Fixture& f = fixture();
-    auto* z = static_cast<ZipArchive*>(f.handler->open(f.path, f.fs, false));
+    auto* z = f.openArchive<ZipArchive>();
     uint64_t total = 0;
     for (const std::string& name : f.names) {
         IStream* s = z->open(name, Open, Read, 0);
