@@ -1,5 +1,5 @@
 #pragma once
-// Object templates: what the network manager needs of them so far.
+// Object templates: what the network manager and the object manager need of them so far.
 #include <cstdint>
 #include <string>
 
@@ -17,6 +17,8 @@ public:
     virtual const std::string& getName() const = 0;
     // The implementation object of the given template class, or null.
     virtual void* queryImplementation(uint32_t classId) = 0;
+    // The factor on an object's bounding radius in the size culling of frustum queries.
+    virtual float getCullRadiusScale() const { return 1.0f; }
 
 protected:
     ~IObjectTemplate() = default;

@@ -1,23 +1,24 @@
 #pragma once
 // The object manager: the registry of every world object by id, the name hash, the update list
-// with its per-step and per-frame passes, and the deferred destruction.
+// with its per-step and per-frame passes, the deferred destruction, and the spatial grid with its
+// queries and line tests.
 #include <cstdint>
 #include <map>
 #include <string>
 #include <vector>
 
 #include "Engine/Core/IBase.h"
+#include "Engine/Math/Frustum.h"
+#include "Engine/Math/Vector.h"
 
 namespace vosk::zarn::world {
 
 class IObject;
+class ObjectPredicator;
 
 inline constexpr uint32_t IID_IObjectManager = 50010;
 inline constexpr uint32_t IID_IObjectManagerForImpl = 50011;
 inline constexpr uint32_t CID_ObjectManager = 50012;
-inline constexpr uint32_t IID_ICuller = 50005;
-inline constexpr uint32_t CID_QuadTreeCuller = 50006;
-inline constexpr uint32_t CID_BinTreeCuller = 50007;
 
 // The object flag word.
 enum ObjectFlags : uint32_t {
@@ -40,16 +41,48 @@ enum ObjectFlags : uint32_t {
 
 using UpdateFreqencyType = int;
 
+using ObjectMap = std::map<unsigned, IObject*>;
+
 class IObjectManager : public IBase {
 public:
+    // Sets up the grid's quad trees for the square world between the two (x, z) corners.
+    virtual void initGrid(const Vec2& min, const Vec2& max, int count, const Vec3& vector) = 0;
     virtual IObject* getObjectFromNameHash(const std::string& name) = 0;
     virtual void updateObjects(float time, UpdateFreqencyType type, unsigned int value) = 0;
     virtual void handleFrameUpdates(float time) = 0;
     virtual void updateTweakingObjects() = 0;
+    virtual IObject* getObjectFromGrid(unsigned id) = 0;
+    virtual IObject* getObjectFromNoCollisionGrid(unsigned id) = 0;
+    virtual ObjectMap& getAllObjectsFromGrid() = 0;
+    virtual ObjectMap& getAllNoCollisionObjectsFromGrid() = 0;
+    // Sphere query: the root objects with collision touching the sphere, with their children.
+    virtual void getObjectsFromGrid(const Pos3& centre, float radius, std::vector<IObject*>& out,
+                                    ObjectPredicator* predicate) = 0;
+    virtual void appendGetObjectsFromGrid(const Pos3& centre, float radius, std::vector<IObject*>& out,
+                                          ObjectPredicator* predicate) = 0;
+    virtual void clearGetObjectsFromGrid() = 0;
+    // Frustum queries on the objects with, respectively without, collision.
+    virtual void getObjectsFromGrid(const Frustum& frustum, std::vector<IObject*>& out, ObjectPredicator* predicate,
+                                    bool testPartial, float value) = 0;
+    virtual void getNoCollisionObjectsFromGrid(const Frustum& frustum, std::vector<IObject*>& out,
+                                               ObjectPredicator* predicate, bool testPartial, float value) = 0;
+    // Direction query: the objects along the segment from start to start + ray, nearest first.
+    virtual void getObjectsFromGrid(const Pos3& start, const Vec3& ray, std::vector<IObject*>& out,
+                                    ObjectPredicator* predicate, bool exact) = 0;
+    virtual bool intersectLine(IObject*& hitObject, Vec3& hitPosition, Vec3& hitNormal, int& value,
+                               const Pos3& start, const Vec3& ray, ObjectPredicator* predicate) = 0;
+    virtual bool intersectLineWithSpheres(IObject*& hitObject, Vec3& hitPosition, Vec3& hitNormal, int& value,
+                                          const Pos3& start, const Vec3& ray, ObjectPredicator* accept,
+                                          ObjectPredicator* stop, float chance) = 0;
+    virtual bool raycast(const Pos3& start, const Vec3& ray, ObjectPredicator* accept, ObjectPredicator* stop,
+                         unsigned int* collisionLod) = 0;
+    virtual void getAlwaysVisibleObjects(std::vector<IObject*>& out) = 0;
     virtual IObject* getActiveObject() const = 0;
     virtual void setActiveObject(IObject* object) = 0;
     virtual void destroyObjects() = 0;
     virtual void refreshTerrainSampling() = 0;
+    virtual void refreshGridObject(IObject* object) = 0;
+    virtual void updateObjectsInGrid() = 0;
     virtual IObject* getCamera() = 0;
     virtual std::vector<IObject*>& getObjectTempVector() = 0;
     virtual const std::map<unsigned, IObject*>& getAllRegisteredObjects() const = 0;
@@ -69,6 +102,11 @@ public:
     virtual void removeObjectFromNameHash(IObject* object) = 0;
     virtual void addObjectToUpdate(IObject* object) = 0;
     virtual void removeObjectFromUpdate(IObject* object) = 0;
+    virtual void addObjectToGrid(IObject* object) = 0;
+    virtual void addAlwaysVisibleObject(IObject* object) = 0;
+    virtual void removeAlwaysVisibleObject(IObject* object) = 0;
+    virtual void updateObjectInGrid(IObject* object) = 0;
+    virtual void removeObjectFromGrid(IObject* object) = 0;
     virtual void addObjectToTweaking(IObject* object) = 0;
     virtual void removeObjectFromTweaking(IObject* object) = 0;
     virtual void destroyObject(IObject* object) = 0;

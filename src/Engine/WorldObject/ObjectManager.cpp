@@ -16,16 +16,17 @@ bool ObjectManager::NoCaseName::equalFunction(const std::string& a, const std::s
 }
 
 namespace {
-IBase* createCuller(uint32_t classId, const char* failure) {
+ICuller* createCuller(uint32_t classId, const char* failure) {
     IBase* culler = classManager ? classManager->createInstance(classId, IID_ICuller, nullptr) : nullptr;
     if (culler == nullptr) streamError() << failure;
-    return culler;
+    return static_cast<ICuller*>(culler);
 }
 }  // namespace
 
 ObjectManager::ObjectManager() {
     mPendingUpdateRemovals.reserve(64);
     mGridRefreshQueue.reserve(512);
+    mRayCandidates.reserve(128);
     mStaticCuller = createCuller(CID_BinTreeCuller, "can't create static culler");
     mDynamicCuller = createCuller(CID_QuadTreeCuller, "can't create dynamic culler");
     mNoCollisionCuller = createCuller(CID_BinTreeCuller, "can't create noCollisionCuller culler");
@@ -34,7 +35,7 @@ ObjectManager::ObjectManager() {
 
 ObjectManager::~ObjectManager() {
     deleteAllRegisteredObjects();
-    for (IBase* culler : {mStaticCuller, mDynamicCuller, mNoCollisionCuller, mNoCollisionDynamicCuller})
+    for (ICuller* culler : {mStaticCuller, mDynamicCuller, mNoCollisionCuller, mNoCollisionDynamicCuller})
         if (culler) culler->release();
 }
 
@@ -163,6 +164,17 @@ void ObjectManager::deleteAllRegisteredObjects() {
     }
 
     mNameHash.clear();
+    // Bin-tree entries still held by grid objects go with the bin trees' contents (the quad trees
+    // keep theirs until the objects leave).
+    for (ObjectMap* grid : {&mGridObjects, &mNoCollisionGridObjects})
+        for (auto& [id, object] : *grid)
+            if ((object->getFlags() & OFInDynamicCuller) == 0) object->setCullerHandle(0);
+    for (ICuller* culler : {mStaticCuller, mDynamicCuller, mNoCollisionCuller, mNoCollisionDynamicCuller})
+        if (culler) culler->clear();
+    mGridObjects.clear();
+    mGridDynamicObjects.clear();
+    mNoCollisionGridObjects.clear();
+    mNoCollisionGridDynamicObjects.clear();
     mUpdateObjects.clear();
     mGridRefreshQueue.clear();
     mLastId = 0;

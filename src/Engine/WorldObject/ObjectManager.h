@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "Engine/Core/Hash.h"
+#include "Engine/WorldObject/ICuller.h"
 #include "Engine/WorldObject/IObjectManager.h"
 
 namespace vosk::zarn::world {
@@ -24,14 +25,40 @@ public:
     int32_t release() override;
     IBase* queryInterface(uint32_t iid) const override;
 
+    void initGrid(const Vec2& min, const Vec2& max, int count, const Vec3& vector) override;
     IObject* getObjectFromNameHash(const std::string& name) override;
     void updateObjects(float time, UpdateFreqencyType type, unsigned int value) override;
     void handleFrameUpdates(float time) override;
     void updateTweakingObjects() override {}
+    IObject* getObjectFromGrid(unsigned id) override;
+    IObject* getObjectFromNoCollisionGrid(unsigned id) override;
+    ObjectMap& getAllObjectsFromGrid() override { return mGridObjects; }
+    ObjectMap& getAllNoCollisionObjectsFromGrid() override { return mNoCollisionGridObjects; }
+    void getObjectsFromGrid(const Pos3& centre, float radius, std::vector<IObject*>& out,
+                            ObjectPredicator* predicate) override;
+    void appendGetObjectsFromGrid(const Pos3& centre, float radius, std::vector<IObject*>& out,
+                                  ObjectPredicator* predicate) override;
+    void clearGetObjectsFromGrid() override;
+    void getObjectsFromGrid(const Frustum& frustum, std::vector<IObject*>& out, ObjectPredicator* predicate,
+                            bool testPartial, float value) override;
+    void getNoCollisionObjectsFromGrid(const Frustum& frustum, std::vector<IObject*>& out, ObjectPredicator* predicate,
+                                       bool testPartial, float value) override;
+    void getObjectsFromGrid(const Pos3& start, const Vec3& ray, std::vector<IObject*>& out,
+                            ObjectPredicator* predicate, bool exact) override;
+    bool intersectLine(IObject*& hitObject, Vec3& hitPosition, Vec3& hitNormal, int& value, const Pos3& start,
+                       const Vec3& ray, ObjectPredicator* predicate) override;
+    bool intersectLineWithSpheres(IObject*& hitObject, Vec3& hitPosition, Vec3& hitNormal, int& value,
+                                  const Pos3& start, const Vec3& ray, ObjectPredicator* accept, ObjectPredicator* stop,
+                                  float chance) override;
+    bool raycast(const Pos3& start, const Vec3& ray, ObjectPredicator* accept, ObjectPredicator* stop,
+                 unsigned int* collisionLod) override;
+    void getAlwaysVisibleObjects(std::vector<IObject*>&) override {}
     IObject* getActiveObject() const override { return mActiveObject; }
     void setActiveObject(IObject* object) override { mActiveObject = object; }
     void destroyObjects() override;
-    void refreshTerrainSampling() override {}
+    void refreshTerrainSampling() override;
+    void refreshGridObject(IObject* object) override { mGridRefreshQueue.push_back(object); }
+    void updateObjectsInGrid() override;
     IObject* getCamera() override;
     std::vector<IObject*>& getObjectTempVector() override {
         mObjectTempVector.clear();
@@ -47,6 +74,11 @@ public:
     void removeObjectFromNameHash(IObject* object) override;
     void addObjectToUpdate(IObject* object) override;
     void removeObjectFromUpdate(IObject* object) override;
+    void addObjectToGrid(IObject* object) override;
+    void addAlwaysVisibleObject(IObject*) override {}
+    void removeAlwaysVisibleObject(IObject*) override {}
+    void updateObjectInGrid(IObject*) override {}
+    void removeObjectFromGrid(IObject* object) override;
     void addObjectToTweaking(IObject*) override {}
     void removeObjectFromTweaking(IObject*) override {}
     void destroyObject(IObject* object) override;
@@ -54,6 +86,20 @@ public:
     void removeDynamicObject(IObject*) override {}
 
     void* getObjectGrid() { return nullptr; }
+
+    // Terrain lighting of static objects.
+    float getObjectIntensity(IObject* object);
+    void calcObjectIntensityRecursive(IObject* object);
+    void setIntensityObjectGeometry(IObject* object, float value);
+    // Five points around direction x distance x 1.1 from the origin, -22.5 to +13.5 degrees.
+    void getSamplePoints(const Vec3& direction, const Vec3& origin, float distance, std::vector<Vec3>& out);
+
+    // The cullers, for tests and tools.
+    ICuller* getStaticCuller() const { return mStaticCuller; }
+    ICuller* getDynamicCuller() const { return mDynamicCuller; }
+    ICuller* getNoCollisionCuller() const { return mNoCollisionCuller; }
+    ICuller* getNoCollisionDynamicCuller() const { return mNoCollisionDynamicCuller; }
+    bool isStaticCullerOptimized() const { return mStaticCullerOptimized; }
 
 private:
     struct NoCaseName {
@@ -66,17 +112,31 @@ private:
     template <class Visit>
     void runPass(Visit visit);
 
+    // Culler entries.
+    ICuller* cullerFor(uint32_t flags) const;
+    void addCullerEntry(IObject* object);
+    void updateCullerEntry(IObject* object);
+    void removeCullerEntry(IObject* object);
+    void refreshDynamicEntries(ObjectMap& objects);
+    void frustumQuery(ICuller* staticCuller, ICuller* dynamicCuller, const Frustum& frustum,
+                      std::vector<IObject*>& out, ObjectPredicator* predicate, bool testPartial);
+    void gatherRayCandidates(const Pos3& start, const Vec3& ray);
+    void collectLineObjects(IObject* candidate, std::vector<IObject*>& out, ObjectPredicator* accept,
+                            ObjectPredicator* stop);
+
     int32_t mRefCount = 1;
-    IBase* mDynamicCuller = nullptr;
+    ICuller* mDynamicCuller = nullptr;
     bool mStaticCullerOptimized = false;
-    IBase* mStaticCuller = nullptr;
-    IBase* mNoCollisionCuller = nullptr;
-    IBase* mNoCollisionDynamicCuller = nullptr;
+    ICuller* mStaticCuller = nullptr;
+    ICuller* mNoCollisionCuller = nullptr;
+    ICuller* mNoCollisionDynamicCuller = nullptr;
     IObject* mActiveObject = nullptr;
     Hash<std::string, IObject*, NoCaseName> mNameHash{NoCaseName(), NameHashBuckets};
     bool mUpdating = false;
     std::vector<IObject*> mPendingUpdateRemovals;
     std::map<unsigned, IObject*> mUpdateObjects;
+    ObjectMap mGridObjects, mGridDynamicObjects, mNoCollisionGridObjects, mNoCollisionGridDynamicObjects;
+    RayCandidates mRayCandidates;
     std::vector<IObject*> mGridRefreshQueue;
     std::map<unsigned, IObject*> mRegisteredObjects;
     std::vector<Entry> mDestroyLists[2];
@@ -84,6 +144,8 @@ private:
     std::vector<IObject*> mObjectTempVector;
     uint32_t mLastId = 0;
     IObject* mCamera = nullptr;
+    // The frustum query's work lists and the line tests' lists, kept between calls.
+    std::vector<IObject*> mInsideList, mPartialList, mLineTestList, mLineCollectList;
 };
 
 }  // namespace vosk::zarn::world

@@ -1,10 +1,12 @@
 #pragma once
-// The object module. Its classes and singletons are not registered yet: it takes its place in the
-// start-up module table and registers nothing so far.
+// The object module. So far it registers the two culler classes of the object manager's grid.
 #include "Engine/Core/IBase.h"
 
 namespace vosk::zarn::world {
 
-class ObjectModule : public ModuleBase {};
+class ObjectModule : public ModuleBase {
+public:
+    void getClassList(std::vector<ClassRegInfo>& classes) override;
+};
 
 }  // namespace vosk::zarn::world

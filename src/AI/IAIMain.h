@@ -1,0 +1,19 @@
+#pragma once
+// The AI main object: what the world tells it.
+namespace vosk::qv::ai {
+
+class IAIObject;
+
+class IAIMain {
+public:
+    // Tells the AI that the AI object of a world object has moved.
+    virtual void updateAIObject(IAIObject* object) = 0;
+
+    // The one AI main object; null when the AI does not exist.
+    inline static IAIMain* instance = nullptr;
+
+protected:
+    ~IAIMain() = default;
+};
+
+}  // namespace vosk::qv::ai

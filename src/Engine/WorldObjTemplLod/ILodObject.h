@@ -1,0 +1,33 @@
+#pragma once
+// Level-of-detail objects: a bundle whose children are the levels, chosen by a selector.
+#include <cstdint>
+#include <vector>
+
+#include "Engine/Core/IBase.h"
+
+namespace vosk::zarn::world {
+
+class IObject;
+
+inline constexpr uint32_t IID_ILodObject = 50400;
+inline constexpr uint32_t CID_LodObjectTemplate = 38055;
+inline constexpr uint32_t CID_DistCompareLodSelector = 38065;
+
+class ILodObject : public IBase {
+public:
+    // The selector choosing the level; its class id tells the kind.
+    virtual IPersist* getLodSelector() = 0;
+    // The level children, in level order.
+    virtual const std::vector<IObject*>& getLodChilds() = 0;
+
+protected:
+    ~ILodObject() = default;
+};
+
+class LodObject {
+public:
+    // While set, a level-of-detail object's getChild answers its highest level.
+    inline static bool m_forceHighestLod = false;
+};
+
+}  // namespace vosk::zarn::world

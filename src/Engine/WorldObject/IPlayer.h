@@ -1,0 +1,51 @@
+#pragma once
+// A player slot, human or bot: name, id, flags, the vehicle it controls through an entry point
+// and the routing of its input.
+#include <cstdint>
+#include <string>
+
+#include "Engine/Core/IBase.h"
+#include "Engine/WorldObject/IObjectManager.h"
+
+namespace vosk::zarn::io {
+struct PlayerInput;
+}
+
+namespace vosk::zarn::world {
+
+class IObject;
+class ICameraObject;
+
+inline constexpr uint32_t IID_IPlayer = 50150;
+inline constexpr uint32_t CID_Player = 50151;
+
+// Bits to set and bits to clear.
+struct Flag32Bits {
+    uint32_t set = 0;
+    uint32_t clear = 0;
+};
+
+class IPlayer : public IPersist {
+public:
+    virtual ~IPlayer() = default;
+    virtual void setName(const std::string& name) = 0;
+    virtual const std::string& getName() const = 0;
+    virtual void setFlags(const Flag32Bits& flags) = 0;
+    virtual bool testFlags(const Flag32Bits& flags) const = 0;
+    virtual void handleUpdate(float time, unsigned int value) = 0;
+    virtual UpdateFreqencyType getUpdateFrequencyType() = 0;
+    virtual void setUpdateFrequencyType(UpdateFreqencyType type) = 0;
+    virtual void handleInput(const io::PlayerInput& input, float time) = 0;
+    virtual ICameraObject* getCamera() = 0;
+    virtual IObject* getVehicle() = 0;
+    virtual bool setVehicle(IObject* object, int inputId) = 0;
+    virtual int getInputId() = 0;
+    virtual int getId() = 0;
+    virtual void setId(int id) = 0;
+    virtual void setIsRemote(bool) {}
+    virtual bool getIsRemote() { return false; }
+    virtual void setIsAIPlayer(bool) {}
+    virtual bool getIsAIPlayer() { return false; }
+};
+
+}  // namespace vosk::zarn::world

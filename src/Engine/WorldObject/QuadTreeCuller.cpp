@@ -1,0 +1,385 @@
+#include "Engine/WorldObject/QuadTreeCuller.h"
+
+#include <cmath>
+#include <new>
+
+#include "Engine/WorldObject/IObject.h"
+#include "Engine/WorldObject/IObjectManager.h"
+
+namespace vosk::zarn::world {
+
+namespace {
+using Node = QuadTreeCuller::Node;
+using Entry = QuadTreeCuller::Entry;
+
+constexpr float kEpsilon = 1.1920929e-07f;
+
+IObject* objectOf(const Entry* entry) { return reinterpret_cast<IObject*>(entry->object); }
+
+float groundDistanceSqr(const Vec3& a, float x, float z) {
+    float dx = a.x - x, dz = a.z - z;
+    return dx * dx + dz * dz;
+}
+}  // namespace
+
+QuadTreeCuller::QuadTreeCuller() { ++sCullerCount; }
+
+QuadTreeCuller::~QuadTreeCuller() {
+    if (mRoot != nullptr) freeTree(mRoot, nullptr);
+    mRoot = nullptr;
+    if (--sCullerCount == 0) {
+        delete sNodePool;
+        delete sEntryPool;
+        sNodePool = sEntryPool = nullptr;
+    }
+}
+
+IBase* QuadTreeCuller::create(uint32_t iid, IBase* outer) { return createInstanceOf<QuadTreeCuller>(iid, outer); }
+
+int32_t QuadTreeCuller::release() {
+    int32_t count = --mRefCount;
+    if (count == 0) delete this;
+    return count;
+}
+
+IBase* QuadTreeCuller::queryInterface(uint32_t iid) const {
+    if (iid == IID_IBase || iid == IID_ICuller) return const_cast<QuadTreeCuller*>(this);
+    return nullptr;
+}
+
+Node* QuadTreeCuller::allocNode(Node* parent) {
+    Node* node = new (sNodePool->alloc()) Node();
+    node->parent = parent;
+    return node;
+}
+
+void QuadTreeCuller::freeNode(Node* node) {
+    if (node == nullptr) return;
+    node->~Node();
+    sNodePool->free(node);
+}
+
+Entry* QuadTreeCuller::allocObject(CullerObject object) {
+    Entry* entry = new (sEntryPool->alloc()) Entry();
+    entry->object = object;
+    return entry;
+}
+
+void QuadTreeCuller::freeObject(Entry* entry) {
+    entry->~Entry();
+    sEntryPool->free(entry);
+}
+
+// ---- The tree -------------------------------------------------------------------------------
+
+void QuadTreeCuller::initQuadTree(const Vec3& centre, float /*side*/, float minSize, float radius) {
+    if (sNodePool == nullptr) sNodePool = new CullerBlockPool(sizeof(Node));
+    if (sEntryPool == nullptr) sEntryPool = new CullerBlockPool(sizeof(Entry));
+    // A tree built before is freed; its entries stay valid handles and are entered anew.
+    std::vector<Entry*> survivors;
+    if (mRoot != nullptr) freeTree(mRoot, &survivors);
+    float c0 = radius + 2.0f;
+    float a0 = std::sqrt(c0 * c0 / 2.0f) / 2.0f;
+    mRoot = allocNode(nullptr);
+    mRoot->centre.set(centre.x, 0.0f, centre.z);
+    initNode(mRoot, a0, c0, minSize);
+    for (Entry* entry : survivors) insertObject(mRoot, entry, objectOf(entry)->getBoundingRadius());
+}
+
+void QuadTreeCuller::initNode(Node* node, float offset, float radius, float minSize) {
+    node->radius = radius;
+    if (radius <= minSize) return;
+    const float x = node->centre.x, z = node->centre.z, a = offset;
+    const float xs[4] = {x - a, x + a, x + a, x - a};
+    const float zs[4] = {z - a, z - a, z + a, z + a};
+    for (int i = 0; i < 4; ++i) {
+        Node* child = allocNode(node);
+        child->centre.set(xs[i], 0.0f, zs[i]);
+        node->children[i] = child;
+        initNode(child, offset / 2.0f, radius / 2.0f, minSize);
+    }
+}
+
+// Frees every node of the tree; each entry loses its memberships and is either kept in
+// `survivors` or, without that list, freed.
+void QuadTreeCuller::freeTree(Node* root, std::vector<Entry*>* survivors) {
+    std::vector<Node*> nodes{root};
+    for (size_t i = 0; i < nodes.size(); ++i)
+        if (!nodes[i]->isLeaf())
+            for (Node* child : nodes[i]->children) nodes.push_back(child);
+    std::vector<Entry*> entries;
+    for (Node* node : nodes)
+        for (Entry* entry : node->entries)
+            if (!entry->memberships.empty()) {
+                entry->memberships.clear();
+                entries.push_back(entry);
+            }
+    for (Node* node : nodes) freeNode(node);
+    if (survivors != nullptr)
+        *survivors = std::move(entries);
+    else
+        for (Entry* entry : entries) freeObject(entry);
+}
+
+int QuadTreeCuller::insertObject(Node* node, Entry* entry, float radius) {
+    const float reach = radius + node->radius;
+    if (reach * reach < groundDistanceSqr(node->centre, entry->position.x, entry->position.z)) return 0;
+    int taken = 0;
+    if (node->isLeaf() || node->radius <= radius) {
+        node->entries.push_front(entry);
+        entry->memberships.emplace_back(node, node->entries.begin());
+        taken = 1;
+    } else {
+        for (Node* child : node->children) taken += insertObject(child, entry, radius);
+    }
+    node->count += taken;
+    return taken;
+}
+
+void QuadTreeCuller::unlink(Entry* entry) {
+    for (auto& [node, position] : entry->memberships) {
+        node->entries.erase(position);
+        for (Node* n = node; n != nullptr; n = n->parent) --n->count;
+    }
+    entry->memberships.clear();
+}
+
+CullerHandle QuadTreeCuller::createObject(const Vec3& position, float radius, CullerObject object) {
+    if (position.y == 0.0f || mRoot == nullptr) return 0;
+    Entry* entry = allocObject(object);
+    entry->position = position;
+    if (insertObject(mRoot, entry, radius) == 0) {
+        freeObject(entry);
+        return 0;
+    }
+    return reinterpret_cast<CullerHandle>(entry);
+}
+
+void QuadTreeCuller::destroyObject(CullerHandle handle) {
+    if (handle == 0) return;
+    Entry* entry = reinterpret_cast<Entry*>(handle);
+    unlink(entry);
+    freeObject(entry);
+}
+
+CullerHandle QuadTreeCuller::updateObject(CullerHandle handle, const Vec3& position, float radius) {
+    if (handle == 0) return 0;  // nothing to move; the caller keeps its zero handle
+    Entry* entry = reinterpret_cast<Entry*>(handle);
+    IObject* object = objectOf(entry);
+    const Pos3 now = object->getAbsolutePosition();
+    const Vec3 moved(now.x - entry->position.x, now.y - entry->position.y, now.z - entry->position.z);
+    if (moved.getMagnitudeSqr() < 1.0f) return CullerUnchanged;
+    if (radius < 0) radius = object->getBoundingRadius();
+    const CullerObject value = entry->object;
+    destroyObject(handle);
+    return createObject(position, radius, value);
+}
+
+// ---- Sphere query ---------------------------------------------------------------------------
+
+void QuadTreeCuller::sphereWalk(std::vector<IObject*>& out) {
+    const Vec3 q = mQueryCentre;
+    const float r = mQueryRadius;
+    if (++mWalk == 0) ++mWalk;  // 0 is the mark of a new entry
+    mStack.assign(1, mRoot);
+    while (!mStack.empty()) {
+        Node* node = mStack.back();
+        mStack.pop_back();
+        const float reach = r + node->radius;
+        if (reach * reach < groundDistanceSqr(node->centre, q.x, q.z)) continue;
+        for (Entry* entry : node->entries) {
+            // Tested once per walk; reported once per series.
+            if (entry->walk == mWalk || entry->stamp == mStamp) continue;
+            entry->walk = mWalk;
+            IObject* object = objectOf(entry);
+            if (mPredicate != nullptr && !mPredicate->predicate(object)) continue;
+            const Pos3 p = object->getAbsolutePosition();
+            const float b = object->getBoundingRadius() + r;
+            const float dx = p.x - q.x, dy = p.y - q.y, dz = p.z - q.z;
+            if (dx * dx + dy * dy + dz * dz < b * b) {
+                entry->stamp = mStamp;
+                out.push_back(object);
+            }
+        }
+        if (!node->isLeaf())
+            for (int i = 3; i >= 0; --i)
+                if (node->children[i]->count != 0) mStack.push_back(node->children[i]);
+    }
+}
+
+void QuadTreeCuller::getObjects(const Vec3& centre, float radius, std::vector<IObject*>& out,
+                                ObjectPredicator* predicate) {
+    if (mRoot == nullptr) return;
+    ++mStamp;
+    appendGetObjects(centre, radius, out, predicate);
+}
+
+void QuadTreeCuller::appendGetObjects(const Vec3& centre, float radius, std::vector<IObject*>& out,
+                                      ObjectPredicator* predicate) {
+    if (mRoot == nullptr) return;
+    mQueryCentre = centre;
+    mQueryRadius = radius;
+    mPredicate = predicate;
+    sphereWalk(out);
+}
+
+// ---- Frustum query --------------------------------------------------------------------------
+
+void QuadTreeCuller::getObjects(const Frustum& frustum, std::vector<IObject*>& inside, std::vector<IObject*>& partial,
+                                ObjectPredicator* predicate) {
+    if (mRoot == nullptr) return;
+    ++mStamp;
+    // The camera matrix levelled onto the ground plane: up is straight up, forward and right lie
+    // flat.
+    Mat4 m = frustum.mMatrix;
+    float fx = m[8], fy = m[9], fz = m[10];
+    const float lengthSqr = fx * fx + fy * fy + fz * fz;
+    if (lengthSqr < kEpsilon) {
+        fx = fy = fz = 0.0f;
+    } else if (std::fabs(lengthSqr - 1.0f) >= kEpsilon) {
+        const float inverse = 1.0f / std::sqrt(lengthSqr);
+        fx *= inverse, fy *= inverse, fz *= inverse;
+    }
+    m[4] = 0.0f, m[5] = 1.0f, m[6] = 0.0f;
+    m[0] = fz, m[1] = 0.0f, m[2] = -fx;
+    m[8] = fx, m[9] = 0.0f, m[10] = fz;
+    mFrustum = frustum;
+    mFrustum.transform(m);
+    mPredicate = predicate;
+    mInside = &inside;
+    mPartial = &partial;
+    const bool visibility = predicate == nullptr || (predicate->getFlags() & 0x2u) != 0;
+    frustumWalk(mRoot, visibility);
+}
+
+void QuadTreeCuller::frustumWalk(Node* start, bool visibility) {
+    static constexpr int planeOrder[4] = {4, 5, 0, 1};
+    const float height = mFrustum.mMatrix[13];
+    std::vector<Node*> pending{start};
+    while (!pending.empty()) {
+        Node* node = pending.back();
+        pending.pop_back();
+        const Vec3 c(node->centre.x, height, node->centre.z);
+        bool outside = false, whollyInside = true;
+        for (int p : planeOrder) {
+            const float d = mFrustum.mWorldPlanes[p].distance(c);
+            if (d > node->radius) {
+                outside = true;
+                break;
+            }
+            if (!(d + node->radius < 0)) whollyInside = false;
+        }
+        if (outside) continue;
+        if (whollyInside) {
+            takeAll(node, visibility);
+            continue;
+        }
+        for (Entry* entry : node->entries) {
+            IObject* object = objectOf(entry);
+            if (visibility && (object->getFlags() & OFIsVisible) == 0) continue;
+            if (entry->stamp == mStamp) continue;
+            entry->stamp = mStamp;
+            if (!visibility && !mPredicate->predicate(object)) continue;
+            mPartial->push_back(object);
+        }
+        if (!node->isLeaf())
+            for (int i = 3; i >= 0; --i)
+                if (node->children[i]->count != 0) pending.push_back(node->children[i]);
+    }
+}
+
+// Every entry of a wholly visible node and its subtree: inside, unless it is stored in several
+// nodes and its circle reaches beyond the node's.
+void QuadTreeCuller::takeAll(Node* top, bool visibility) {
+    mInsideCentre = top->centre;
+    mInsideRadius = top->radius;
+    std::vector<Node*> pending{top};
+    while (!pending.empty()) {
+        Node* node = pending.back();
+        pending.pop_back();
+        for (Entry* entry : node->entries) {
+            IObject* object = objectOf(entry);
+            if (visibility) {
+                if ((object->getFlags() & OFIsVisible) == 0 || entry->stamp == mStamp) continue;
+                entry->stamp = mStamp;
+            } else {
+                if (entry->stamp == mStamp) continue;
+                entry->stamp = mStamp;
+                if (!mPredicate->predicate(object)) continue;
+            }
+            if (entry->memberships.size() == 1) {
+                mInside->push_back(object);
+                continue;
+            }
+            const Pos3 p = object->getAbsolutePosition();
+            const float reach = object->getBoundingRadius() + mInsideRadius;
+            if (groundDistanceSqr(mInsideCentre, p.x, p.z) < reach * reach)
+                mInside->push_back(object);
+            else
+                mPartial->push_back(object);
+        }
+        if (!node->isLeaf())
+            for (int i = 3; i >= 0; --i)
+                if (node->children[i]->count != 0) pending.push_back(node->children[i]);
+    }
+}
+
+// ---- Direction query ------------------------------------------------------------------------
+
+void QuadTreeCuller::getObjects(const Pos3& start, const Vec3& direction, RayCandidates& out) {
+    if (mRoot == nullptr) return;
+    const float length = direction.getMagnitude();
+    if (length < 0.001f) return;
+    ++mStamp;
+    const Vec3 s(start.x, start.y, start.z);
+    const Vec3 e = s + direction;
+    Vec3 dn = direction;
+    dn *= 1.0f / length;
+    // The ground-plane direction; a vertical segment has none and searches the nodes around its
+    // ground point.
+    const float groundLength = std::sqrt(direction.x * direction.x + direction.z * direction.z);
+    float dx = 0.0f, dz = 0.0f;
+    if (groundLength > 0.0f) dx = direction.x / groundLength, dz = direction.z / groundLength;
+    const float h = groundLength * 0.5f;
+    const float mx = s.x + dx * h, mz = s.z + dz * h;
+    mStack.assign(1, mRoot);
+    while (!mStack.empty()) {
+        Node* node = mStack.back();
+        mStack.pop_back();
+        const float c = node->radius;
+        const Vec3& n = node->centre;
+        const float reach = c + h;
+        if (reach * reach < groundDistanceSqr(n, mx, mz)) continue;
+        const float vx = n.x - s.x, vz = n.z - s.z;
+        const float t = vx * dx + vz * dz;
+        if (c * c < groundDistanceSqr(n, s.x + dx * t, s.z + dz * t)) continue;
+        if (t < 0) {
+            if (c * c < vx * vx + vz * vz) continue;
+        } else if (t > 2.0f * h) {
+            if (c * c < groundDistanceSqr(n, e.x, e.z)) continue;
+        }
+        for (Entry* entry : node->entries) {
+            if (entry->stamp == mStamp) continue;
+            entry->stamp = mStamp;
+            IObject* object = objectOf(entry);
+            const float b = object->getBoundingRadius();
+            const Pos3 pp = object->getAbsolutePosition();
+            const Vec3 p(pp.x, pp.y, pp.z);
+            const Vec3 toObject = p - s;
+            const float key = dn.dot(toObject);
+            if (toObject.getMagnitudeSqr() < b * b || (p - e).getMagnitudeSqr() < b * b) {
+                out.emplace_back(key, object);
+            } else if (key >= 0) {
+                Vec3 nearest = dn;
+                nearest *= key;
+                nearest += s;
+                if ((nearest - p).getMagnitudeSqr() < b * b) out.emplace_back(key, object);
+            }
+        }
+        if (!node->isLeaf())
+            for (int i = 3; i >= 0; --i)
+                if (node->children[i]->count != 0) mStack.push_back(node->children[i]);
+    }
+}
+
+}  // namespace vosk::zarn::world

@@ -1,0 +1,260 @@
+#pragma once
+// Small stand-ins for world objects, templates and geometries that behave towards the object
+// manager, the cullers and the object utilities as the real classes do.
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "Engine/Geom/IGeometry.h"
+#include "Engine/GeomCollision/IVectorCollider.h"
+#include "Engine/WorldObjTemplBase/IObjectTemplate.h"
+#include "Engine/WorldObjTemplLod/ILodObject.h"
+#include "Engine/WorldObject/IObject.h"
+#include "Engine/WorldObject/IObjectManager.h"
+
+namespace standin {
+
+using namespace vosk::zarn;
+using namespace vosk::zarn::world;
+
+class Template : public IObjectTemplate, public RefCounted {
+public:
+    VOSK_IMPLEMENT_REFCOUNT
+    Template(std::string name, uint32_t classId = 38014) : mName(std::move(name)), mClassId(classId) {}
+    IBase* queryInterface(uint32_t iid) const override {
+        return iid == IID_IBase ? const_cast<Template*>(this) : nullptr;
+    }
+    int getId() const override { return 1; }
+    uint32_t getClassID() const override { return mClassId; }
+    const std::string& getName() const override { return mName; }
+    void* queryImplementation(uint32_t classId) override { return classId == mClassId ? mImplementation : nullptr; }
+    float getCullRadiusScale() const override { return mCullRadiusScale; }
+
+    std::string mName;
+    uint32_t mClassId;
+    void* mImplementation = nullptr;
+    float mCullRadiusScale = 1.0f;
+};
+
+// A geometry whose collision shape is a sphere around the placed origin.
+class Geometry : public geom::IGeometry,
+                 public geom::IVectorCollider,
+                 public geom::IScaleable,
+                 public geom::ICollisionMesh,
+                 public RefCounted {
+public:
+    VOSK_IMPLEMENT_REFCOUNT
+    explicit Geometry(float hitRadius = 1.0f) : mHitRadius(hitRadius), mRadius(hitRadius) {
+        mBox = LocalBoundingBox(Vec3(-1, -1, -1), Vec3(1, 1, 1));
+    }
+    IBase* queryInterface(uint32_t iid) const override {
+        auto* self = const_cast<Geometry*>(this);
+        if (iid == IID_IBase || iid == geom::IID_IGeometry) return static_cast<geom::IGeometry*>(self);
+        if (iid == geom::IID_IVectorCollider && mCollider) return static_cast<geom::IVectorCollider*>(self);
+        if (iid == geom::IID_IScaleable && mScaleable) return static_cast<geom::IScaleable*>(self);
+        if (iid == geom::IID_ICollisionMesh && mCollisionMesh) return static_cast<geom::ICollisionMesh*>(self);
+        return nullptr;
+    }
+    void draw(rend::IRenderView*, geom::IRenderContext*) override {}
+    int getSortMode() override { return 8; }
+    bool isSupported(geom::IRenderContext*) override { return true; }
+    geom::IGeometryTemplate* getTemplate() override { return nullptr; }
+    const LocalBoundingBox& getBoundingBox() override { return mBox; }
+    float getRadius() override { return mRadius; }
+    void setTransformation(const Mat4&) override {}
+    void overideTransformation(bool) override {}
+    void setIntensity(float intensity, float t) override {
+        mIntensity = intensity;
+        mIntensityT = t;
+    }
+    void setScale(const Vec3& scale) override { mScale = scale; }
+    const Vec3& getScale() override { return mScale; }
+    unsigned getNumCollisionLods() override { return mLodCount; }
+    unsigned getCollisionLod() override { return mLod; }
+    void setCollisionLod(unsigned level) override {
+        mLod = level;
+        mLodHistory.push_back(level);
+    }
+
+    bool getDistanceToGeometry(bool, const Mat4& m, const Vec3& start, const Vec3& motion, Vec3& axisOut,
+                               Vec3& pointOut, float&, float&, float&, int*) const override {
+        mCalls.push_back({start, motion});
+        mLodsAsked.push_back(mLod);
+        const Vec3 centre(m[12], m[13], m[14]);
+        const Vec3 c = start - centre;
+        const float a = motion.dot(motion);
+        const float b = 2 * c.dot(motion);
+        const float k = c.dot(c) - mHitRadius * mHitRadius;
+        const float disc = b * b - 4 * a * k;
+        if (a == 0 || disc < 0) return false;
+        float t = (-b - std::sqrt(disc)) / (2 * a);
+        if (t < 0) t = k <= 0 ? 0.0f : (-b + std::sqrt(disc)) / (2 * a);
+        if (t < 0 || t > 1) return false;
+        Vec3 step = motion;
+        step *= t;
+        pointOut = start + step;
+        axisOut = pointOut - centre;
+        return true;
+    }
+
+    struct Call {
+        Vec3 from, segment;
+    };
+    float mHitRadius;
+    float mRadius;
+    LocalBoundingBox mBox;
+    Vec3 mScale{1, 1, 1};
+    bool mCollider = true, mScaleable = false, mCollisionMesh = true;
+    unsigned mLodCount = 0, mLod = 0;
+    std::vector<unsigned> mLodHistory;
+    mutable std::vector<unsigned> mLodsAsked;
+    float mIntensity = -5, mIntensityT = 0;
+    mutable std::vector<Call> mCalls;
+};
+
+class Object : public IObject, public RefCounted {
+public:
+    VOSK_IMPLEMENT_REFCOUNT
+    explicit Object(IObjectManagerForImpl* manager = nullptr, Template* objectTemplate = nullptr,
+                    uint32_t flags = 0x2090400)
+        : mManager(manager), mTemplate(objectTemplate), mFlags(flags) {
+        for (int i = 0; i < 16; ++i) mTransform[i] = (i % 5 == 0) ? 1.0f : 0.0f;
+        mId = manager ? manager->getNewID() : ++sNextId;
+        if (manager) manager->registerObject(this);
+    }
+    ~Object() override {
+        if (mManager) {
+            updateFlags(0, 0x29838u);
+            mManager->unregisterObject(this);
+        }
+    }
+    IBase* queryInterface(uint32_t iid) const override {
+        return iid == IID_IBase || iid == IID_IObject ? static_cast<IObject*>(const_cast<Object*>(this)) : nullptr;
+    }
+    IObjectTemplate* getTemplate() const override { return mTemplate; }
+    io::INetworkable* getNetworkable() const override { return nullptr; }
+    IObject* getChild() const override { return mChild; }
+    IObject* getNextSibling() const override { return mSibling; }
+    IObject* getParent() const override { return mParent; }
+    uint32_t getId() const override { return mId; }
+    uint32_t getFlags() const override { return mFlags; }
+    const std::string& getName() const override { return mName; }
+    void updateFlags(uint32_t set, uint32_t clear) override {
+        mFlagCalls.push_back(this);
+        const uint32_t added = set & ~mFlags, removed = clear & mFlags;
+        mFlags = (mFlags | added) & ~removed;
+        if (mManager == nullptr) return;
+        if (added & OFInGrid) mManager->addObjectToGrid(this);
+        if (removed & OFInGrid) mManager->removeObjectFromGrid(this);
+    }
+    void immediateDestroy() override { updateFlags(0, 0x29C39u); }
+    bool setComponent(uint32_t iid, IBase* component) override {
+        if (iid != geom::IID_IGeometry) return false;
+        if (component) component->addRef();
+        if (mOwnedGeometry) mOwnedGeometry->release();
+        mOwnedGeometry = component;
+        mGeometry = component ? static_cast<geom::IGeometry*>(component->queryInterface(geom::IID_IGeometry)) : nullptr;
+        return true;
+    }
+    IBase* queryComponent(uint32_t componentIid, uint32_t wantedIid) const override {
+        if (componentIid != geom::IID_IGeometry || mGeometry == nullptr) return nullptr;
+        return mGeometry->queryInterface(wantedIid);
+    }
+    geom::IGeometry* getGeometry() const override { return mGeometry; }
+    vosk::qv::ai::IAIObject* getAIObject() const override { return mAIObject; }
+    const Mat4& getAbsoluteTransformation() const override { return mTransform; }
+    void setAbsoluteTransformation(const Mat4& m) override { mTransform = m; }
+    float getBoundingRadius() override { return mRadius; }
+    uintptr_t getCullerHandle() const override { return mHandle; }
+    void setCullerHandle(uintptr_t handle) override { mHandle = handle; }
+    IObject* getCachedRootParent() const override { return mCachedRoot; }
+    void setCachedRootParent(IObject* root) const override {
+        ++mRootWalks;
+        mCachedRoot = root;
+    }
+    void resetCachedRootParents() override {
+        mCachedRoot = nullptr;
+        for (IObject* c = mChild; c; c = c->getNextSibling()) c->resetCachedRootParents();
+    }
+    char getInputId() const override { return mInputId; }
+
+    void setPosition(float x, float y, float z) {
+        mTransform[12] = x, mTransform[13] = y, mTransform[14] = z;
+    }
+    // Appends a child at the end of the sibling chain.
+    Object* addChild(Object* child) {
+        child->setParent(this);
+        if (mChild == nullptr) {
+            mChild = child;
+        } else {
+            IObject* last = mChild;
+            while (last->getNextSibling()) last = last->getNextSibling();
+            static_cast<Object*>(last)->mSibling = child;
+        }
+        mFlags |= OFHasChildren;
+        return child;
+    }
+    void setParent(Object* parent) {
+        mParent = parent;
+        if (parent)
+            mFlags &= ~OFIsRootParent;
+        else
+            mFlags |= OFIsRootParent;
+        resetCachedRootParents();
+    }
+
+    IObjectManagerForImpl* mManager;
+    Template* mTemplate;
+    uint32_t mFlags;
+    uint32_t mId = 0;
+    std::string mName;
+    Mat4 mTransform;
+    float mRadius = 1.0f;
+    uintptr_t mHandle = 0;
+    IObject* mParent = nullptr;
+    IObject* mChild = nullptr;
+    IObject* mSibling = nullptr;
+    geom::IGeometry* mGeometry = nullptr;
+    IBase* mOwnedGeometry = nullptr;
+    vosk::qv::ai::IAIObject* mAIObject = nullptr;
+    mutable IObject* mCachedRoot = nullptr;
+    mutable int mRootWalks = 0;
+    char mInputId = 0;
+    std::vector<IObject*>& mFlagCalls = sFlagCalls;
+
+    static inline std::vector<IObject*> sFlagCalls;
+    static inline uint32_t sNextId = 1000;
+};
+
+class Selector : public IPersist {
+public:
+    explicit Selector(uint32_t classId) : mClassId(classId) {}
+    int32_t addRef() override { return 1; }
+    int32_t release() override { return 1; }
+    IBase* queryInterface(uint32_t) const override { return nullptr; }
+    uint32_t getClassID() const override { return mClassId; }
+    uint32_t mClassId;
+};
+
+// A level-of-detail object: getChild answers the highest level while the switch is set.
+class LodObject : public Object, public ILodObject {
+public:
+    using Object::Object;
+    int32_t addRef() override { return Object::addRef(); }
+    int32_t release() override { return Object::release(); }
+    IBase* queryInterface(uint32_t iid) const override {
+        if (iid == IID_ILodObject) return static_cast<ILodObject*>(const_cast<LodObject*>(this));
+        return Object::queryInterface(iid);
+    }
+    IObject* getChild() const override {
+        return world::LodObject::m_forceHighestLod ? mHighest : Object::getChild();
+    }
+    IPersist* getLodSelector() override { return mSelector; }
+    const std::vector<IObject*>& getLodChilds() override { return mLevels; }
+
+    IObject* mHighest = nullptr;
+    IPersist* mSelector = nullptr;
+    std::vector<IObject*> mLevels;
+};
+
+}  // namespace standin
