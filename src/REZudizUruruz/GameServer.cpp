@@ -96,6 +96,8 @@ void GameServer::update(int steps, float stepLength) {
     for (int i = 0; i < steps && objects; ++i) {
         objects->updateTweakingObjects();
         objects->updateObjects(stepLength, 0, 3);
+        // The step's collision update, so far only the grid's culler refresh.
+        objects->updateObjectsInGrid();
     }
     if (mRestartRequested && mGameStatus == 2) endGame();
     if (mNetServer) mNetServer->send();

@@ -5,17 +5,40 @@
 #include <string>
 #include <vector>
 
+#include "Engine/Core/ClassManager.h"
 #include "Engine/Geom/IGeometry.h"
 #include "Engine/GeomCollision/IVectorCollider.h"
 #include "Engine/WorldObjTemplBase/IObjectTemplate.h"
 #include "Engine/WorldObjTemplLod/ILodObject.h"
 #include "Engine/WorldObject/IObject.h"
 #include "Engine/WorldObject/IObjectManager.h"
+#include "Engine/WorldObject/ObjectModule.h"
 
 namespace standin {
 
 using namespace vosk::zarn;
 using namespace vosk::zarn::world;
+
+// While it lives, the global class manager is one of its own that knows the object module's
+// cullers, so that an object manager made meanwhile gets its four cullers.
+class CullerClasses {
+public:
+    CullerClasses() : mSaved(classManager) {
+        classManager = new ClassManager();
+        auto* module = new ObjectModule();
+        classManager->registerServer(module);
+        module->release();
+    }
+    ~CullerClasses() {
+        classManager->release();
+        classManager = mSaved;
+    }
+    CullerClasses(const CullerClasses&) = delete;
+    CullerClasses& operator=(const CullerClasses&) = delete;
+
+private:
+    ClassManager* mSaved;
+};
 
 class Template : public IObjectTemplate, public RefCounted {
 public:
@@ -80,6 +103,7 @@ public:
                                Vec3& pointOut, float&, float&, float&, int*) const override {
         mCalls.push_back({start, motion});
         mLodsAsked.push_back(mLod);
+        if (mHitRadius < 0) return false;
         const Vec3 centre(m[12], m[13], m[14]);
         const Vec3 c = start - centre;
         const float a = motion.dot(motion);
