@@ -222,30 +222,39 @@ void directionScan(benchmark::State& state) {
     }
 }
 
-// One simulation step: the moving objects move, the grid refreshes, and one sphere query is
-// answered; the scan only has to answer the query.
+// One simulation step: the moving objects move, the grid refreshes, and the step's sphere
+// queries (one per 100 objects) are answered; the scan has no structure to refresh.
+constexpr int kStepQueries = (kStatic + kMoving) / 100;
+
 void stepGrid(benchmark::State& state) {
     World& w = world();
+    std::uniform_real_distribution<float> xz(-kHalfWorld, kHalfWorld);
     std::vector<IObject*> out;
     for (auto _ : state) {
         w.step();
         w.manager->updateObjectsInGrid();
-        w.manager->getObjectsFromGrid(Pos3(0, 10, 0), 50, out, nullptr);
-        benchmark::DoNotOptimize(out.data());
+        for (int i = 0; i < kStepQueries; ++i) {
+            w.manager->getObjectsFromGrid(Pos3(xz(w.rng), 10, xz(w.rng)), 50, out, nullptr);
+            benchmark::DoNotOptimize(out.data());
+        }
     }
 }
 
 void stepScan(benchmark::State& state) {
     World& w = world();
+    std::uniform_real_distribution<float> xz(-kHalfWorld, kHalfWorld);
     std::vector<IObject*> out;
     for (auto _ : state) {
         w.step();
-        out.clear();
-        for (BenchObject* o : w.all) {
-            const float reach = o->mRadius + 50;
-            if ((o->at() - Vec3(0, 10, 0)).getMagnitudeSqr() <= reach * reach) out.push_back(o);
+        for (int i = 0; i < kStepQueries; ++i) {
+            out.clear();
+            const Vec3 q(xz(w.rng), 10, xz(w.rng));
+            for (BenchObject* o : w.all) {
+                const float reach = o->mRadius + 50;
+                if ((o->at() - q).getMagnitudeSqr() <= reach * reach) out.push_back(o);
+            }
+            benchmark::DoNotOptimize(out.data());
         }
-        benchmark::DoNotOptimize(out.data());
     }
 }
 
