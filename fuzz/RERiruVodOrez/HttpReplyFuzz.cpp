@@ -4,8 +4,8 @@
 #include <string>
 #include <string_view>
 
-#include "Server/HttpClient.h"
-#include "Server/PatchCheck.h"
+#include "RERiruVodOrez/HttpClient.h"
+#include "RERiruVodOrez/PatchCheck.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::string_view bytes(reinterpret_cast<const char*>(data), size);

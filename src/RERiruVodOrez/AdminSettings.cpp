@@ -1,5 +1,5 @@
 // The admin settings script and the remote-console switch.
-#include "Server/AdminSettings.h"
+#include "RERiruVodOrez/AdminSettings.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -8,9 +8,9 @@
 #include <cerrno>
 
 #include "Engine/Core/Debug.h"
-#include "Server/ConsoleAccess.h"
-#include "Server/ServerSettings.h"
-#include "Server/Setup.h"
+#include "RERiruVodOrez/ConsoleAccess.h"
+#include "RERiruVodOrez/ServerSettings.h"
+#include "RERiruVodOrez/Setup.h"
 
 namespace vosk::qv {
 

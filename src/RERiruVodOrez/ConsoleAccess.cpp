@@ -1,4 +1,4 @@
-#include "Server/ConsoleAccess.h"
+#include "RERiruVodOrez/ConsoleAccess.h"
 
 #include "engine/console/Console.h"
 

@@ -3,8 +3,8 @@
 
 #include "Engine/Core/StringUtils.h"
 #include "Engine/Io/FileManager.h"
-#include "Server/ConsoleAccess.h"
-#include "Server/Setup.h"
+#include "RERiruVodOrez/ConsoleAccess.h"
+#include "RERiruVodOrez/Setup.h"
 
 namespace vosk::qv {
 

@@ -1,4 +1,4 @@
-#include "Server/EngineHooks.h"
+#include "RERiruVodOrez/EngineHooks.h"
 
 #include "Engine/Core/Debug.h"
 #include "Engine/Core/Locale.h"

@@ -11,11 +11,11 @@
 #include "Engine/Core/StringUtils.h"
 #include "Engine/Io/File.h"
 #include "Engine/Io/FileManager.h"
-#include "Server/ConsoleAccess.h"
+#include "RERiruVodOrez/ConsoleAccess.h"
 #include "Engine/IoFile/FlatArchive.h"
 #include "Engine/IoFile/UnixFileSystem.h"
-#include "Server/EngineHooks.h"
-#include "Server/Setup.h"
+#include "RERiruVodOrez/EngineHooks.h"
+#include "RERiruVodOrez/Setup.h"
 
 namespace vosk::qv {
 
@@ -195,7 +195,7 @@ void debugCallback(zarn::DebugType type, const std::string& module, const std::s
         break;
     case zarn::DTAssert:
     case zarn::DTError:
-        stubLine("debug assertion failure handler", "Server/FileSystemStartup.cpp", __LINE__);
+        stubLine("debug assertion failure handler", "RERiruVodOrez/FileSystemStartup.cpp", __LINE__);
         break;
     default:
         break;

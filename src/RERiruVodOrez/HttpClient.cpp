@@ -1,4 +1,4 @@
-#include "Server/HttpClient.h"
+#include "RERiruVodOrez/HttpClient.h"
 
 #include <arpa/inet.h>
 #include <fcntl.h>

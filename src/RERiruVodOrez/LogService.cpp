@@ -1,4 +1,4 @@
-#include "Server/LogService.h"
+#include "RERiruVodOrez/LogService.h"
 
 namespace vosk::qv {
 

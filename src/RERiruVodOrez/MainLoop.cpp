@@ -15,8 +15,8 @@
 #include "REZudizUruruz/IGameServer.h"
 #include "RERiruVodOrez/QVPlayer.h"
 #include "Engine/Io/System.h"
-#include "Server/ConsoleAccess.h"
-#include "Server/Setup.h"
+#include "RERiruVodOrez/ConsoleAccess.h"
+#include "RERiruVodOrez/Setup.h"
 #include "engine/console/RemoteConsole.h"
 
 namespace vosk::qv {

@@ -1,7 +1,7 @@
 // The patch service's answer: "name=value" lines.
 #include <cstdlib>
 
-#include "Server/PatchCheck.h"
+#include "RERiruVodOrez/PatchCheck.h"
 
 namespace vosk::qv {
 

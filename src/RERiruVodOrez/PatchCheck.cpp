@@ -1,11 +1,11 @@
-#include "Server/PatchCheck.h"
+#include "RERiruVodOrez/PatchCheck.h"
 
 #include <cstdio>
 #include <cstdlib>
 
 #include "Engine/Core/Debug.h"
-#include "Server/HttpClient.h"
-#include "Server/Setup.h"
+#include "RERiruVodOrez/HttpClient.h"
+#include "RERiruVodOrez/Setup.h"
 
 namespace vosk::qv {
 

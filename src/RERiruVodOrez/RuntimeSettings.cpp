@@ -1,4 +1,4 @@
-#include "Server/RuntimeSettings.h"
+#include "RERiruVodOrez/RuntimeSettings.h"
 
 #include <algorithm>
 #include <istream>
@@ -7,8 +7,8 @@
 
 #include "REZudizUruruz/IGameServer.h"
 #include "RERiruVodOrez/QVPlayer.h"
-#include "Server/EngineHooks.h"
-#include "Server/Setup.h"
+#include "RERiruVodOrez/EngineHooks.h"
+#include "RERiruVodOrez/Setup.h"
 
 namespace vosk::qv {
 

@@ -1,6 +1,6 @@
 // Restarting the program: the engine shuts down in order and the process image is replaced by a
 // new run of the same program, which keeps the process id.
-#include "Server/SelfRestart.h"
+#include "RERiruVodOrez/SelfRestart.h"
 
 #include <unistd.h>
 
@@ -10,7 +10,7 @@
 #include <cstring>
 
 #include "Engine/Core/Debug.h"
-#include "Server/Setup.h"
+#include "RERiruVodOrez/Setup.h"
 
 namespace vosk::qv {
 

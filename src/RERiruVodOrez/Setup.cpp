@@ -1,5 +1,5 @@
 // The Setup object's construction and the option phase of start.
-#include "Server/Setup.h"
+#include "RERiruVodOrez/Setup.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -10,8 +10,9 @@
 #include "engine/console/Console.h"
 #include "engine/console/RemoteConsole.h"
 #include "engine/console/RemoteConsoleServices.h"
-#include "Server/ConsoleAccess.h"
-#include "Server/SimpleParser.h"
+#include "RERiruVodOrez/ConsoleAccess.h"
+#include "RERiruVodOrez/SimpleParser.h"
+#include "REZudizUruruz/IGameServerHost.h"
 
 namespace vosk::qv {
 
@@ -30,8 +31,13 @@ void stubLine(const char* what, const char* file, int line) {
     std::fflush(stderr);
 }
 
-Setup::Setup()
+namespace {
+zarn::IModule* const noModules[] = {nullptr};
+}
+
+Setup::Setup(zarn::IModule* const* moduleTable)
     : mFpsHistory(200, 0.0f),
+      mModuleTable(moduleTable ? moduleTable : noModules),
       mConsoleRunService(std::make_unique<zarn::io::ConsoleRunServer>(zarn::io::remoteConsole, "ConsoleRun")),
       mConsoleMessageService(
           std::make_unique<zarn::io::ConsoleMessageServer>(zarn::io::remoteConsole, "ConsoleMessage")),
@@ -40,11 +46,15 @@ Setup::Setup()
       mQvLog(std::make_unique<zarn::io::File>()) {
     mCustomGame.id = "KORRIN";
     setup = this;
+    mGameServerHost = makeGameServerHost(*this);
+    gameServerHost = mGameServerHost.get();
     std::srand(static_cast<unsigned>(std::time(nullptr)));
     for (Vec3f& p : mBeforeSpawnCameraPositions) p = Vec3f{150.0f, 10.0f, 150.0f};
 }
 
-Setup::~Setup() = default;
+Setup::~Setup() {
+    if (gameServerHost == mGameServerHost.get()) gameServerHost = nullptr;
+}
 
 namespace {
 

@@ -8,9 +8,13 @@
 #include <vector>
 
 #include "Engine/Core/Debug.h"
-#include "Server/AdminSettings.h"
-#include "Server/RuntimeSettings.h"
-#include "Server/ServerSettings.h"
+#include "RERiruVodOrez/AdminSettings.h"
+#include "RERiruVodOrez/RuntimeSettings.h"
+#include "RERiruVodOrez/ServerSettings.h"
+
+namespace vosk::zarn {
+class IModule;
+}
 
 namespace vosk::zarn::io {
 class File;
@@ -21,6 +25,8 @@ class ConsoleInfoServer;
 }
 
 namespace vosk::qv {
+
+class IGameServerHost;
 
 // The description of one mod.
 struct CustomGame {
@@ -69,7 +75,9 @@ extern const char* const commandLineKeys[OptCount];
 
 class Setup : public RuntimeSettings {
 public:
-    Setup();
+    // The program's module table (ended by a null entry), registered and initialised in its order
+    // at start-up and closed in reverse order; without one, no module is registered.
+    explicit Setup(zarn::IModule* const* moduleTable = nullptr);
     ~Setup();
     Setup(const Setup&) = delete;
     Setup& operator=(const Setup&) = delete;
@@ -276,6 +284,9 @@ public:
     int mStdinFill = 0;
 
     // Engine objects
+    zarn::IModule* const* mModuleTable;
+    // This object as the game server's host, published in gameServerHost while it lives.
+    std::unique_ptr<IGameServerHost> mGameServerHost;
     float mNameTagDistance = 75.0f;
     float mNameTagDistanceScope = 300.0f;
     bool mRemoteConsoleRunning = false;
@@ -331,6 +342,9 @@ public:
 
 // The one Setup object, published by its constructor.
 extern Setup* setup;
+
+// The game server's host that forwards to the Setup object.
+std::unique_ptr<IGameServerHost> makeGameServerHost(Setup& setup);
 
 // The program's version text.
 extern const char* const qvVersion;

@@ -5,7 +5,7 @@
 #include "Engine/Io/File.h"
 #include "REZudizUruruz/IGameServer.h"
 #include "RERiruVodOrez/QVPlayer.h"
-#include "Server/Setup.h"
+#include "RERiruVodOrez/Setup.h"
 
 namespace vosk::qv {
 

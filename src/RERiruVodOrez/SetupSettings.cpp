@@ -10,8 +10,8 @@
 #include "Engine/Core/Debug.h"
 #include "Engine/Io/File.h"
 #include "Engine/Io/FileManager.h"
-#include "Server/ConsoleAccess.h"
-#include "Server/Setup.h"
+#include "RERiruVodOrez/ConsoleAccess.h"
+#include "RERiruVodOrez/Setup.h"
 
 namespace vosk::qv {
 

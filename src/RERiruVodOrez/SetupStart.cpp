@@ -5,14 +5,13 @@
 #include "Engine/Core/ClassManager.h"
 #include "Engine/Core/IBase.h"
 #include "Engine/Io/System.h"
-#include "Server/ConsoleAccess.h"
-#include "Server/EngineHooks.h"
-#include "Server/LogService.h"
+#include "RERiruVodOrez/ConsoleAccess.h"
+#include "RERiruVodOrez/EngineHooks.h"
+#include "RERiruVodOrez/LogService.h"
 #include "engine/console/RemoteConsole.h"
 #include "engine/console/RemoteConsoleServices.h"
-#include "Server/ModuleTable.h"
-#include "Server/Setup.h"
-#include "Server/System.h"
+#include "RERiruVodOrez/Setup.h"
+#include "RERiruVodOrez/System.h"
 
 namespace vosk::qv {
 
@@ -74,7 +73,7 @@ bool Setup::initEngine() {
 
 bool Setup::initModules() {
     zarn::ClassManager* cm = zarn::classManager;
-    for (size_t i = 0; moduleTable[i] != nullptr; ++i) cm->registerServer(moduleTable[i]);
+    for (size_t i = 0; mModuleTable[i] != nullptr; ++i) cm->registerServer(mModuleTable[i]);
 
     cm->setDefaultClass(50040, 50041);  // the object interface: the plain object class ...
     cm->setDefaultClass(50040, 50061);  // ... replaced by the player object class
@@ -84,7 +83,7 @@ bool Setup::initModules() {
     cm->setSingletonClass("InputDeviceManager", 120508928u);
     cm->initSingletons();
 
-    for (size_t i = 0; moduleTable[i] != nullptr; ++i) moduleTable[i]->init();
+    for (size_t i = 0; mModuleTable[i] != nullptr; ++i) mModuleTable[i]->init();
 
     setWorldManagerClasses(50312, 50351, 50361);
     return true;
@@ -155,8 +154,8 @@ bool Setup::closeEngine(bool) {
     destroyMenuObjects();
     releaseWorldTemplates();
     size_t count = 0;
-    while (moduleTable[count] != nullptr) ++count;
-    for (size_t i = count; i-- > 0;) moduleTable[i]->close();
+    while (mModuleTable[count] != nullptr) ++count;
+    for (size_t i = count; i-- > 0;) mModuleTable[i]->close();
     return true;
 }
 

@@ -1,4 +1,4 @@
-#include "Server/SimpleParser.h"
+#include "RERiruVodOrez/SimpleParser.h"
 
 #include <algorithm>
 #include <cctype>

@@ -1,4 +1,4 @@
-#include "Server/System.h"
+#include "RERiruVodOrez/System.h"
 
 #include <sys/time.h>
 #include <unistd.h>
@@ -13,7 +13,7 @@
 #endif
 
 #include "Engine/Core/Debug.h"
-#include "Server/Setup.h"
+#include "RERiruVodOrez/Setup.h"
 
 namespace vosk::qv {
 
@@ -66,12 +66,12 @@ void System::sleep(int milliseconds) {
 }
 
 void System::getMemUsage(unsigned int& a, unsigned int& b) {
-    stubLine("System::getMemUsage()", "Server/System.cpp", __LINE__);
+    stubLine("System::getMemUsage()", "RERiruVodOrez/System.cpp", __LINE__);
     a = b = 0;
 }
 
 void System::getMemUsageEx(unsigned int& a, unsigned int& b, unsigned int& c, unsigned int& d, unsigned int& e) {
-    stubLine("System::getMemUsageEx()", "Server/System.cpp", __LINE__);
+    stubLine("System::getMemUsageEx()", "RERiruVodOrez/System.cpp", __LINE__);
     a = b = c = d = e = 0;
 }
 

@@ -15,11 +15,11 @@
 #include "RERiruVodOrez/QVPlayer.h"
 #include "engine/console/OldConsole.h"
 #include "RERiruVodOrez/RemoteAdmin.h"
-#include "Server/AdminSettings.h"
-#include "Server/ConsoleAccess.h"
-#include "Server/RuntimeSettings.h"
-#include "Server/SelfRestart.h"
-#include "Server/Setup.h"
+#include "RERiruVodOrez/AdminSettings.h"
+#include "RERiruVodOrez/ConsoleAccess.h"
+#include "RERiruVodOrez/RuntimeSettings.h"
+#include "RERiruVodOrez/SelfRestart.h"
+#include "RERiruVodOrez/Setup.h"
 #include "ServerProcess.h"
 
 namespace fs = std::filesystem;

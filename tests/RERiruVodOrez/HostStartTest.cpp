@@ -17,7 +17,7 @@
 #include "REZudizUruruz/IGameServer.h"
 #include "RERiruVodOrez/HostingCommands.h"
 #include "RERiruVodOrez/QVPlayer.h"
-#include "Server/Setup.h"
+#include "RERiruVodOrez/Setup.h"
 #include "ServerProcess.h"
 
 namespace fs = std::filesystem;

@@ -6,7 +6,7 @@
 #include <fstream>
 
 #include "Engine/Io/File.h"
-#include "Server/Setup.h"
+#include "RERiruVodOrez/Setup.h"
 #include "ServerProcess.h"
 
 namespace fs = std::filesystem;

@@ -14,8 +14,8 @@
 #include <thread>
 
 #include "Engine/Core/Debug.h"
-#include "Server/HttpClient.h"
-#include "Server/PatchCheck.h"
+#include "RERiruVodOrez/HttpClient.h"
+#include "RERiruVodOrez/PatchCheck.h"
 #include "ServerProcess.h"
 
 namespace {

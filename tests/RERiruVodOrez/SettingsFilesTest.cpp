@@ -11,8 +11,8 @@
 #include "REZudizUruruz/IGameServer.h"
 #include "RERiruVodOrez/HostingCommands.h"
 #include "RERiruVodOrez/QVPlayer.h"
-#include "Server/ConsoleAccess.h"
-#include "Server/Setup.h"
+#include "RERiruVodOrez/ConsoleAccess.h"
+#include "RERiruVodOrez/Setup.h"
 #include "ServerProcess.h"
 
 namespace fs = std::filesystem;

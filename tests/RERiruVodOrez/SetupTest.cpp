@@ -9,11 +9,11 @@
 #include "Engine/Core/Debug.h"
 #include "Engine/Io/System.h"
 #include "RERiruVodOrez/QVPlayer.h"
-#include "Server/LogService.h"
+#include "RERiruVodOrez/LogService.h"
 #include "engine/console/RemoteConsole.h"
-#include "Server/Setup.h"
-#include "Server/SimpleParser.h"
-#include "Server/System.h"
+#include "RERiruVodOrez/Setup.h"
+#include "RERiruVodOrez/SimpleParser.h"
+#include "RERiruVodOrez/System.h"
 
 using SetupObject = vosk::qv::Setup;
 using vosk::qv::SimpleParser;
