@@ -5,6 +5,7 @@
 #include <limits>
 #include <ostream>
 
+#include "Engine/WorldObject/IObjectManager.h"
 #include "REZudizUruruz/IGameServer.h"
 #include "RERiruVodOrez/QVPlayer.h"
 #include "RERiruVodOrez/EngineHooks.h"
@@ -68,7 +69,9 @@ void RuntimeSettings::setWorldBorderFog(bool on) {
 void RuntimeSettings::setWorldSize(int size) {
     mWorldMapSizeX = mWorldMapSizeZ = static_cast<float>(size);
     mWorldMapIntSizeX = mWorldMapIntSizeZ = size;
-    // The object manager's spatial grid follows the size once the object manager has one.
+    if (zarn::world::objectManager != nullptr)
+        zarn::world::objectManager->initGrid(zarn::Vec2(0, 0), zarn::Vec2(float(size), float(size)), 7,
+                                             zarn::Vec3(0, 200.0f, 2000.0f));
 }
 
 void RuntimeSettings::createBillboards() { stubLine("Setup::createBillboards", "RERiruVodOrez/Setup", 6280); }

@@ -218,3 +218,15 @@ TEST(ServerProgram, ModArchivesAreMountedInTheirOrder) {
     // The levels folder of the archives is a merge directory: every archive in it is mounted.
     EXPECT_TRUE(contains(r.out, "from_level")) << r.out;
 }
+
+TEST(ServerProgram, WorldSizeSetsUpTheObjectGrid) {
+    ServerProcess server;
+    RunResult r = server.run("", "console.worldsize 2048\nquit\n");
+    EXPECT_EQ(r.status, 1) << r.out << r.err;
+    // The hosted level's init script sets its own size first; the typed command builds anew.
+    const size_t level = r.out.find("\nSTREAM_DEBUG: initQuadTreeCuller(). mid:256/0/256 radius:618.039");
+    const size_t typed = r.out.find("\nSTREAM_DEBUG: initQuadTreeCuller(). mid:1024/0/1024 radius:2448.15");
+    EXPECT_NE(level, std::string::npos) << r.out;
+    EXPECT_NE(typed, std::string::npos) << r.out;
+    EXPECT_LT(level, typed);
+}
