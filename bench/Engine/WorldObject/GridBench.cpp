@@ -139,19 +139,21 @@ void sphereGrid(benchmark::State& state) {
     }
 }
 
+// The objects touching a sphere of radius 50, by testing every one.
+void scanSphere(World& w, const Vec3& q, std::vector<IObject*>& out) {
+    out.clear();
+    for (BenchObject* o : w.all) {
+        const float reach = o->mRadius + 50;
+        if ((o->at() - q).getMagnitudeSqr() <= reach * reach) out.push_back(o);
+    }
+    benchmark::DoNotOptimize(out.data());
+}
+
 void sphereScan(benchmark::State& state) {
     World& w = world();
     std::uniform_real_distribution<float> xz(-kHalfWorld, kHalfWorld);
     std::vector<IObject*> out;
-    for (auto _ : state) {
-        out.clear();
-        const Vec3 q(xz(w.rng), 10, xz(w.rng));
-        for (BenchObject* o : w.all) {
-            const float reach = o->mRadius + 50;
-            if ((o->at() - q).getMagnitudeSqr() <= reach * reach) out.push_back(o);
-        }
-        benchmark::DoNotOptimize(out.data());
-    }
+    for (auto _ : state) scanSphere(w, Vec3(xz(w.rng), 10, xz(w.rng)), out);
 }
 
 void frustumGrid(benchmark::State& state) {
@@ -246,15 +248,7 @@ void stepScan(benchmark::State& state) {
     std::vector<IObject*> out;
     for (auto _ : state) {
         w.step();
-        for (int i = 0; i < kStepQueries; ++i) {
-            out.clear();
-            const Vec3 q(xz(w.rng), 10, xz(w.rng));
-            for (BenchObject* o : w.all) {
-                const float reach = o->mRadius + 50;
-                if ((o->at() - q).getMagnitudeSqr() <= reach * reach) out.push_back(o);
-            }
-            benchmark::DoNotOptimize(out.data());
-        }
+        for (int i = 0; i < kStepQueries; ++i) scanSphere(w, Vec3(xz(w.rng), 10, xz(w.rng)), out);
     }
 }
 

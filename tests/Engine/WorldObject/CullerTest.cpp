@@ -48,19 +48,7 @@ struct CaptureChannel {
     ~CaptureChannel() { setChannelStream(nullptr); }
 };
 
-// Frustum of a camera looking along its matrix's third row with a 90-degree opening both ways.
-Frustum cameraFrustum(const Mat4& camera, float nearDistance, float farDistance) {
-    Frustum f;
-    const float s = std::sqrt(0.5f);
-    f.mLocalPlanes[0] = Plane(-s, 0, -s, 0);
-    f.mLocalPlanes[1] = Plane(s, 0, -s, 0);
-    f.mLocalPlanes[2] = Plane(0, -s, -s, 0);
-    f.mLocalPlanes[3] = Plane(0, s, -s, 0);
-    f.mLocalPlanes[4] = Plane(0, 0, -1, nearDistance);
-    f.mLocalPlanes[5] = Plane(0, 0, 1, -farDistance);
-    f.transform(camera);
-    return f;
-}
+using standin::cameraFrustum;
 
 Mat4 cameraAt(float x, float y, float z, float yaw) {
     Mat4 m = Mat4::getIdentity();
@@ -451,6 +439,24 @@ struct RandomScene {
     }
 };
 
+// A random scene entered into a bin tree and a quad tree over a 1,024-unit square.
+struct BothCullers {
+    RandomScene scene;
+    BinTreeCuller bin;
+    QuadTreeCuller quad;
+    std::vector<CullerHandle> quadHandles;
+    explicit BothCullers(unsigned seed) : scene(seed) {
+        quad.initQuadTree(Vec3(0, 0, 0), 256, 32, 1236.08f);
+        for (Object* o : scene.objects) {
+            bin.createObject(Scene::at(o), o->mRadius, valueOf(o));
+            quadHandles.push_back(quad.createObject(Scene::at(o), o->mRadius, valueOf(o)));
+        }
+    }
+    ~BothCullers() {
+        for (CullerHandle h : quadHandles) quad.destroyObject(h);
+    }
+};
+
 // How far a sphere lies from touching the query sphere; near zero the float rounding of the tree
 // may go either way.
 float sphereMargin(const Object* o, const Vec3& q, float r) {
@@ -478,15 +484,10 @@ ObjectSet without(const std::vector<IObject*>& list, const std::set<IObject*>& i
 
 TEST(CullerQueries, SphereQueriesMatchBruteForceBeforeAndAfterOptimize) {
     for (unsigned seed : {1u, 2u, 3u}) {
-        RandomScene scene(seed);
-        BinTreeCuller bin;
-        QuadTreeCuller quad;
-        quad.initQuadTree(Vec3(0, 0, 0), 256, 32, 1236.08f);
-        std::vector<CullerHandle> quadHandles;
-        for (Object* o : scene.objects) {
-            bin.createObject(Scene::at(o), o->mRadius, valueOf(o));
-            quadHandles.push_back(quad.createObject(Scene::at(o), o->mRadius, valueOf(o)));
-        }
+        BothCullers both(seed);
+        RandomScene& scene = both.scene;
+        BinTreeCuller& bin = both.bin;
+        QuadTreeCuller& quad = both.quad;
         std::mt19937 rng(seed + 100);
         std::uniform_real_distribution<float> xz(-500, 500), y(0, 40), r(0, 80);
         for (int pass = 0; pass < 2; ++pass) {
@@ -520,21 +521,15 @@ TEST(CullerQueries, SphereQueriesMatchBruteForceBeforeAndAfterOptimize) {
         for (IObject* o : bruteSphere(scene.objects, Vec3(50, 10, 0), 100, true, all))
             if (!expected.count(o)) expected.insert(o);
         EXPECT_EQ(ObjectSet(out.begin(), out.end()), expected);
-        for (CullerHandle h : quadHandles) quad.destroyObject(h);
     }
 }
 
 TEST(CullerQueries, FrustumQueriesMatchBruteForce) {
     for (unsigned seed : {4u, 5u}) {
-        RandomScene scene(seed);
-        BinTreeCuller bin;
-        QuadTreeCuller quad;
-        quad.initQuadTree(Vec3(0, 0, 0), 256, 32, 1236.08f);
-        std::vector<CullerHandle> quadHandles;
-        for (Object* o : scene.objects) {
-            bin.createObject(Scene::at(o), o->mRadius, valueOf(o));
-            quadHandles.push_back(quad.createObject(Scene::at(o), o->mRadius, valueOf(o)));
-        }
+        BothCullers both(seed);
+        RandomScene& scene = both.scene;
+        BinTreeCuller& bin = both.bin;
+        QuadTreeCuller& quad = both.quad;
         std::mt19937 rng(seed + 7);
         std::uniform_real_distribution<float> xz(-400, 400), yaw(-3.1f, 3.1f);
         for (int pass = 0; pass < 2; ++pass) {
@@ -585,7 +580,6 @@ TEST(CullerQueries, FrustumQueriesMatchBruteForce) {
             CaptureChannel quiet;
             bin.optimize();
         }
-        for (CullerHandle h : quadHandles) quad.destroyObject(h);
     }
 }
 
@@ -614,15 +608,10 @@ float segmentDistance(const Vec3& c, const Vec3& s, const Vec3& d) {
 }
 
 TEST(CullerQueries, DirectionQueriesMatchBruteForce) {
-    RandomScene scene(9);
-    BinTreeCuller bin;
-    QuadTreeCuller quad;
-    quad.initQuadTree(Vec3(0, 0, 0), 256, 32, 1236.08f);
-    std::vector<CullerHandle> quadHandles;
-    for (Object* o : scene.objects) {
-        bin.createObject(Scene::at(o), o->mRadius, valueOf(o));
-        quadHandles.push_back(quad.createObject(Scene::at(o), o->mRadius, valueOf(o)));
-    }
+    BothCullers both(9);
+    RandomScene& scene = both.scene;
+    BinTreeCuller& bin = both.bin;
+    QuadTreeCuller& quad = both.quad;
     std::mt19937 rng(11);
     std::uniform_real_distribution<float> xz(-500, 500), y(0, 40), step(-300, 300);
     for (int pass = 0; pass < 2; ++pass) {
@@ -665,7 +654,6 @@ TEST(CullerQueries, DirectionQueriesMatchBruteForce) {
         CaptureChannel quiet;
         bin.optimize();
     }
-    for (CullerHandle h : quadHandles) quad.destroyObject(h);
 }
 
 }  // namespace

@@ -95,19 +95,11 @@ public:
     std::vector<IObject*> asked;
 };
 
+// A camera at height 1 looking along +z.
 Frustum lookingAlongZ(float nearDistance, float farDistance) {
-    Frustum f;
-    const float s = std::sqrt(0.5f);
-    f.mLocalPlanes[0] = Plane(-s, 0, -s, 0);
-    f.mLocalPlanes[1] = Plane(s, 0, -s, 0);
-    f.mLocalPlanes[2] = Plane(0, -s, -s, 0);
-    f.mLocalPlanes[3] = Plane(0, s, -s, 0);
-    f.mLocalPlanes[4] = Plane(0, 0, -1, nearDistance);
-    f.mLocalPlanes[5] = Plane(0, 0, 1, -farDistance);
     Mat4 m = Mat4::getIdentity();
     m[13] = 1;
-    f.transform(m);
-    return f;
+    return standin::cameraFrustum(m, nearDistance, farDistance);
 }
 
 class Grid : public ::testing::Test {

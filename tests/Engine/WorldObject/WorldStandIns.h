@@ -40,6 +40,20 @@ private:
     ClassManager* mSaved;
 };
 
+// Frustum of a camera looking along its matrix's third row with a 90-degree opening both ways.
+inline Frustum cameraFrustum(const Mat4& camera, float nearDistance, float farDistance) {
+    Frustum f;
+    const float s = std::sqrt(0.5f);
+    f.mLocalPlanes[0] = Plane(-s, 0, -s, 0);
+    f.mLocalPlanes[1] = Plane(s, 0, -s, 0);
+    f.mLocalPlanes[2] = Plane(0, -s, -s, 0);
+    f.mLocalPlanes[3] = Plane(0, s, -s, 0);
+    f.mLocalPlanes[4] = Plane(0, 0, -1, nearDistance);
+    f.mLocalPlanes[5] = Plane(0, 0, 1, -farDistance);
+    f.transform(camera);
+    return f;
+}
+
 class Template : public IObjectTemplate, public RefCounted {
 public:
     VOSK_IMPLEMENT_REFCOUNT
