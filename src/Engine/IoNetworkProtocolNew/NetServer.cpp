@@ -237,6 +237,13 @@ bool NetServer::onRemovalList(int id) const {
     return std::find(mRemovalList.begin(), mRemovalList.end(), id) != mRemovalList.end();
 }
 
+uint32_t NetServer::getNumberOfLiveConnections() const {
+    uint32_t n = 0;
+    for (const auto& [id, c] : mConnections)
+        if (c->mConnectionState == ConnConnected && !onRemovalList(id)) ++n;
+    return n;
+}
+
 PResult NetServer::closeConnection(int id, uint32_t reason) {
     SWConnection* c = getConnection(id);
     if (c == nullptr || onRemovalList(id)) return PRFailed;

@@ -54,6 +54,9 @@ public:
     bool getPacketDeliveryStatus(int id, bool& delivered) override;
     PResult closeConnection(int id, uint32_t reason) override;
     uint32_t getNumberOfConnections() const override { return static_cast<uint32_t>(mConnections.size()); }
+    // Connected clients that are not being closed (pending ones and those on the removal list
+    // are left out).
+    uint32_t getNumberOfLiveConnections() const;
     uint32_t getTime() const override { return mClock.getTime(); }
     uint32_t getMaxPacketSize() const override { return kMaxPacketSize; }
     float getPacketDropRatio() const override;
