@@ -229,3 +229,20 @@ TEST(GamePort, FalseAcknowledgementFloodEndsTheConnectionAndLeavesNoTrace) {
     EXPECT_TRUE(next.join());
     EXPECT_FALSE(host.server().exited());
 }
+
+// A second program configured for a game port in use does not share it: it names the address,
+// the port and the reason, and fails, while the first goes on serving.
+TEST(GamePort, SecondProgramOnTheSamePortFails) {
+    HostedServer first;
+    ASSERT_TRUE(first.waitUntilServing()) << first.server().out();
+    ServerProcess second;
+    std::ofstream(second.dir() / "mods/KORRIN/Settings/ServerSettings.con", std::ios::app)
+        << "\ngame.setServerIP 127.0.0.1\ngame.setServerPort " << first.port() << "\n";
+    korrin::test::RunResult r = second.run("", "quit\n");
+    EXPECT_EQ(r.status, 1) << r.out;
+    const std::string where = "127.0.0.1:" + std::to_string(first.port());
+    EXPECT_TRUE(contains(r.out, "\nSTREAM_ERROR: Cannot bind the UDP socket to " + where + ": Address already in use"))
+        << r.out;
+    EXPECT_TRUE(contains(r.out, "Cannot serve the game on port " + std::to_string(first.port()))) << r.out;
+    EXPECT_TRUE(first.waitUntilServing());
+}
