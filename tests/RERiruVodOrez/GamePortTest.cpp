@@ -102,16 +102,17 @@ private:
     uint8_t mId = 0;
 };
 
-// The sample game hosting on the loopback address with 16 slots, in the background.
+// The sample game hosting on the loopback address with 16 slots (or the given number), in the
+// background.
 class HostedServer {
 public:
-    HostedServer() {
+    explicit HostedServer(int slots = 16) {
         fs::path settings = mGame.dir() / "mods/KORRIN/Settings/ServerSettings.con";
         std::string text = readFile(settings);
         const std::string key = "game.setServerPort ";
         size_t at = text.find(key);
         if (at != std::string::npos) mPort = std::atoi(text.c_str() + at + key.size());
-        std::ofstream(settings, std::ios::app) << "\ngame.setServerIP 127.0.0.1\ngame.serverMaxPlayers 16\n";
+        std::ofstream(settings, std::ios::app) << "\ngame.setServerIP 127.0.0.1\ngame.serverMaxPlayers " << slots << "\n";
         mServer = std::make_unique<BackgroundServer>(mGame.dir());
     }
     int port() const { return mPort; }
@@ -245,4 +246,30 @@ TEST(GamePort, SecondProgramOnTheSamePortFails) {
         << r.out;
     EXPECT_TRUE(contains(r.out, "Cannot serve the game on port " + std::to_string(first.port()))) << r.out;
     EXPECT_TRUE(first.waitUntilServing());
+}
+
+// The restart holds a slot for each client still connected, behind a password of four digits
+// that the transport accepts: with two slots and one held, one newcomer gets in and the next
+// finds the server full.
+TEST(GamePort, RestartHoldsSlotsForLiveClientsOnly) {
+    HostedServer host(2);
+    ASSERT_TRUE(host.waitUntilServing()) << host.server().out();
+    Client stays(host.port());
+    ASSERT_TRUE(stays.join());
+    Client leaves(host.port());
+    ASSERT_TRUE(leaves.join());
+    leaves.leave();
+    ASSERT_FALSE(leaves.expect(KindDisconnect, 10.0).empty());
+
+    host.server().send("game.runNextLevel\n");
+    ASSERT_TRUE(host.server().waitForOutput("\nSTREAM_DEBUG: *** restartKorrin +reconnectPassword *** +reconnectSlots 1"))
+        << host.server().out();
+    ASSERT_TRUE(host.server().waitForOutput("StartHost:", 2)) << host.server().out();
+    ASSERT_TRUE(host.waitUntilServing()) << host.server().out();
+    EXPECT_FALSE(contains(host.server().out(), "Reconnect password refused")) << host.server().out();
+    Client first(host.port()), second(host.port());
+    EXPECT_TRUE(first.join());
+    uint32_t reason = 0;
+    EXPECT_FALSE(second.join(&reason));
+    EXPECT_EQ(reason, static_cast<uint32_t>(PRServerIsFull));
 }
