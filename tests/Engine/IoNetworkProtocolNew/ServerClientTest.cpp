@@ -69,6 +69,17 @@ struct RawPeer {
     }
 };
 
+// Everything the server reports until it has nothing more, by connection.
+std::map<int, std::vector<PResult>> drainEvents(NetServer* server) {
+    std::map<int, std::vector<PResult>> events;
+    int id = -1;
+    unsigned char block[kMaxPacketSize];
+    uint32_t length = 0;
+    PResult r;
+    while ((r = server->receive(id, block, length)) != PRNoPacket) events[id].push_back(r);
+    return events;
+}
+
 }  // namespace
 
 TEST(NetServer, WireProbeFromTheFormatAlone) {
@@ -104,12 +115,7 @@ TEST(NetServer, WireProbeFromTheFormatAlone) {
     EXPECT_EQ(WEXITSTATUS(status), 0) << "the probe's report is on standard output";
 
     // The two admitted clients were announced as new connections, then disconnected.
-    std::map<int, std::vector<PResult>> events;
-    int id = -1;
-    unsigned char block[kMaxPacketSize];
-    uint32_t length = 0;
-    PResult r;
-    while ((r = server->receive(id, block, length)) != PRNoPacket) events[id].push_back(r);
+    std::map<int, std::vector<PResult>> events = drainEvents(server.server);
     ASSERT_EQ(events.size(), 2u);
     for (auto& [cid, list] : events) {
         ASSERT_GE(list.size(), 3u) << cid;
@@ -468,17 +474,6 @@ PResult connectTo(NetClient* client, NetServer* server, const std::string& passw
         _serverSingleThreadedTick(server, 0.005f);
     }
     return r;
-}
-
-// Everything the server reports until it has nothing more, by connection.
-std::map<int, std::vector<PResult>> drainEvents(NetServer* server) {
-    std::map<int, std::vector<PResult>> events;
-    int id = -1;
-    unsigned char block[kMaxPacketSize];
-    uint32_t length = 0;
-    PResult r;
-    while ((r = server->receive(id, block, length)) != PRNoPacket) events[id].push_back(r);
-    return events;
 }
 
 // A raw client that has gone through the handshake with the server; its id is `id`.
