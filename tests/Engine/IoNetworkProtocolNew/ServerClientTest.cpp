@@ -500,13 +500,16 @@ TEST(NetClient, ReconnectKeepsOneReceiveThread) {
     Fixture fixture;
     ServerRef server;
     ASSERT_EQ(server->init("127.0.0.1", 0, false), PROk);
-    const size_t before = threadCount();
     NetClient* client = new NetClient();
     ASSERT_EQ(client->init(true), PROk);
+    // Counted once the first receive thread runs: a sanitizer may add a helper thread of its own
+    // at the first thread start.
+    size_t withThread = 0;
     for (int round = 0; round < 3; ++round) {
         SCOPED_TRACE(round);
         ASSERT_EQ(connectTo(client, server.server), PROk);
-        EXPECT_EQ(threadCount(), before + 1);
+        if (round == 0) withThread = threadCount();
+        EXPECT_EQ(threadCount(), withThread);
         // The server drops the client; the thread reads the disconnect while this thread polls.
         auto end = Clock::now() + std::chrono::seconds(5);
         int serverId = -1;
@@ -535,7 +538,7 @@ TEST(NetClient, ReconnectKeepsOneReceiveThread) {
         EXPECT_TRUE(disconnected);
     }
     client->shutDown();
-    EXPECT_EQ(threadCount(), before);
+    EXPECT_EQ(threadCount(), withThread - 1);
     client->release();
 }
 
