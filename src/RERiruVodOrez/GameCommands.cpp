@@ -4,6 +4,7 @@
 #include <string>
 
 #include "Engine/Core/Debug.h"
+#include "Engine/Io/PathCheck.h"
 #include "RERiruVodOrez/AdminCommands.h"
 #include "RERiruVodOrez/HostingCommands.h"
 #include "RERiruVodOrez/QVModule.h"
@@ -29,7 +30,7 @@ T fromSetup(T (*read)(Setup&)) {
 zarn::SetConsoleClassDefaults sGameDefaults("Game", zarn::c_fullAccess);
 
 ConsoleMethod<void(const std::string&)> sAddModPath(gGameCommands, "addModPath", [](const std::string& path) {
-    if (setup) setup->addModPath(path);
+    if (setup && zarn::io::checkRemotePath("game.addModPath", path)) setup->addModPath(path);
 });
 ConsoleMethod<void(const std::string&)> sAddLanguageRunTimeDirectory(
     gGameCommands, "addLanguageRunTimeDirectory", [](const std::string& path) {
@@ -64,7 +65,8 @@ ConsoleProperty<std::string> sCustomGameInfo(
 ConsoleProperty<std::string> sSettingsPath(
     gGameCommands, "settingsPath", [] { return fromSetup<std::string>([](Setup& s) { return s.getSettingsPath(); }); },
     [](std::string v) {
-        if (setup) setup->setSettingsPath(v);
+        // Every later save of the settings, passwords included, goes below this folder.
+        if (setup && zarn::io::checkRemotePath("game.settingsPath", v)) setup->setSettingsPath(v);
     });
 ConsoleProperty<bool> sDebugCallbackDisabled(
     gGameCommands, "debugCallbackDisabled", [] { return fromSetup<bool>([](Setup& s) { return s.mDebugCallbackDisabled; }); },
