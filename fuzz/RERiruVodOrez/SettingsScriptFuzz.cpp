@@ -15,7 +15,7 @@
 #include "Engine/Io/FileManager.h"
 #include "Engine/IoFile/UnixFileSystem.h"
 #include "RERiruVodOrez/HostingCommands.h"
-#include "Server/Setup.h"
+#include "RERiruVodOrez/Setup.h"
 
 namespace fs = std::filesystem;
 namespace io = vosk::zarn::io;

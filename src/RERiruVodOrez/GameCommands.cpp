@@ -8,7 +8,7 @@
 #include "RERiruVodOrez/AdminCommands.h"
 #include "RERiruVodOrez/HostingCommands.h"
 #include "RERiruVodOrez/QVModule.h"
-#include "Server/Setup.h"
+#include "RERiruVodOrez/Setup.h"
 #include "engine/console/ConsoleBinding.h"
 #include "engine/console/ConsoleObjects.h"
 

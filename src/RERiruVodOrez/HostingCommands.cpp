@@ -12,7 +12,7 @@
 #include "RERiruVodOrez/GameConsoleTypes.h"
 #include "RERiruVodOrez/GameEnums.h"
 #include "RERiruVodOrez/QVPlayer.h"
-#include "Server/Setup.h"
+#include "RERiruVodOrez/Setup.h"
 #include "engine/console/ConsoleBinding.h"
 #include "engine/console/ConsoleObjects.h"
 
