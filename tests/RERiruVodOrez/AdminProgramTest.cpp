@@ -79,6 +79,7 @@ TEST(AdminProgram, RestartExecutesTheProgramAgainIntoTheNextLevel) {
     using namespace std::string_literals;
     const std::string expected = "./korrinsrv\0+game\0KORRIN\0+restart 1\0+dedicated 1\0+config\0ServerSettings.con\0"s;
     EXPECT_EQ(readFile("/proc/" + std::to_string(server.pid()) + "/cmdline"), expected);
+    EXPECT_EQ(readFile("/proc/" + std::to_string(server.pid()) + "/comm"), "korrinsrv\n");  // found by its name
     EXPECT_TRUE(contains(server.out(), "\nSTREAM_DEBUG: *** restartKorrin "));
     EXPECT_TRUE(contains(server.out(), "\nSTREAM_WARNING: modId.empty()"));
     // Only standard input, output and error were handed on.

@@ -1,9 +1,11 @@
 // The real program seen from the operator's side and an attacker's: a remote admin stays inside
-// the game folder, clients that never log in cannot lock the admin out.
+// the game folder, clients that never log in cannot lock the admin out, settings files survive a
+// full disk, signals end the run as quit does, and the output reaches files and pipes line by line.
 #include <gtest/gtest.h>
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
+#include <signal.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -14,6 +16,7 @@
 #include <vector>
 
 #include "CommandOutput.h"
+#include "Engine/Io/SmallDisk.h"
 #include "ServerProcess.h"
 
 namespace fs = std::filesystem;
@@ -144,6 +147,110 @@ TEST(OperatorProgram, IdleClientsDoNotLockTheAdminOutAndLoginsAtOnceAllSucceed) 
     EXPECT_LT(lines, 52);
     s.server->send("quit\n");
     EXPECT_NE(s.server->waitForExit(), -1);
+}
+
+}  // namespace
+
+namespace {
+
+std::string banLines(int from, int count) {
+    std::string text;
+    for (int i = from; i < from + count; ++i)
+        text += "admin.addAddressToBanList 10.0." + std::to_string(i) + ".1\n";
+    return text;
+}
+
+TEST(OperatorProgram, ABanListSavedOnAFullDiskKeepsThePreviousFileWhole) {
+    ServerProcess game;
+    const fs::path settings = game.dir() / "mods/KORRIN/Settings";
+    korrin_test::SmallDisk disk(settings, "size=256k");
+    if (!disk.mounted()) GTEST_SKIP() << disk.reason();
+    BackgroundServer server(game.dir());
+    ASSERT_TRUE(server.waitForOutput("\nSTREAM_LOG: Level:")) << server.out() << server.err();
+    // Standard input takes 511 bytes at a time: the bans come from scripts.
+    std::ofstream(game.dir() / "bans1.con") << banLines(0, 114);
+    std::ofstream(game.dir() / "bans2.con") << banLines(114, 3);
+    server.send("run /bans1.con\n");
+    ASSERT_TRUE(server.waitForOutput("Address 10.0.113.1 added to banList")) << server.out();
+    // Each ban rewrites the file; written back, the lines stay as they were typed.
+    const std::string whole = banLines(0, 114);
+    ASSERT_EQ(readFile(settings / "banlist.con"), whole);
+
+    disk.fill();
+    server.send("run /bans2.con\n");
+    EXPECT_TRUE(server.waitForOutput("banlist.con\": cannot write the text (No space left on device); the previous "
+                                     "file is kept"))
+        << server.out();
+    EXPECT_EQ(readFile(settings / "banlist.con"), whole);
+    server.send("quit\n");
+    EXPECT_EQ(server.waitForExit(), 1);
+    fs::remove(settings / ".filler");
+}
+
+TEST(OperatorProgram, TermAndIntEndTheRunAsQuitDoes) {
+    for (int signal : {SIGTERM, SIGINT}) {
+        SCOPED_TRACE(signal);
+        RemoteConsoleServer s;
+        ASSERT_TRUE(s.start()) << s.server->out() << s.server->err();
+        ::kill(s.server->pid(), signal);
+        EXPECT_EQ(s.server->waitForExit(), 1);  // the normal end
+        EXPECT_EQ(readFile(s.game.dir() / "mods/KORRIN/Settings/AdminSettings.con"),
+                  "admin.enableRemoteConsole boss " + std::string(kPassword) + " " + std::to_string(s.port) + "\n");
+        // Nothing printed before the end is lost from the redirected output.
+        const std::string out = s.server->out();
+        EXPECT_TRUE(contains(out, ") received: shutting down as quit does")) << out;
+        EXPECT_TRUE(contains(out, "\nSTREAM_DEBUG: Setup::saveAdminSettings")) << out;
+    }
+}
+
+TEST(OperatorProgram, RedirectedOutputHoldsEachLineAsItIsPrinted) {
+    ServerProcess game;
+    BackgroundServer server(game.dir());
+    ASSERT_TRUE(server.waitForOutput("\nSTREAM_LOG: Level:")) << server.out() << server.err();
+    server.send("echo marker_before_the_kill\n");
+    // No flush at exit can help here: a killed process writes nothing more.
+    EXPECT_TRUE(server.waitForOutput("marker_before_the_kill", 1, 20)) << server.out();
+    ::kill(server.pid(), SIGKILL);
+    server.waitForExit();
+    EXPECT_TRUE(contains(server.out(), "marker_before_the_kill"));
+}
+
+TEST(OperatorProgram, AReaderThatGoesAwayDoesNotEndTheServer) {
+    ServerProcess game;
+    const std::string program = std::string(KORRIN_BINARY_DIR) + "/src/Server/korrinsrv";
+    // The reader takes 2000 bytes and leaves; later output meets a closed pipe.
+    std::string command = "cd '" + game.dir().string() + "' && (sleep 4; echo 'echo still_running'; sleep 1; "
+                          "echo quit) | timeout -s KILL 120 '" + program +
+                          "' 2>stderr.txt | head -c 2000 >/dev/null; echo \"status ${PIPESTATUS[1]}\"";
+    std::string out = korrin_test::commandOutput("bash -c \"" + [&] {
+        std::string escaped;
+        for (char c : command) {
+            if (c == '"' || c == '$' || c == '\\') escaped += '\\';
+            escaped += c;
+        }
+        return escaped;
+    }() + "\"");
+    EXPECT_TRUE(contains(out, "status 1")) << out << readFile(game.dir() / "stderr.txt");
+}
+
+TEST(OperatorProgram, ARemoteConsolePortThatCannotBeBoundIsSaidPlainly) {
+    ServerProcess game;
+    int port = 0;
+    int taken = korrin::test::bindLoopback(SOCK_STREAM, port);
+    ASSERT_GE(taken, 0);
+    ASSERT_EQ(::listen(taken, 1), 0);
+    BackgroundServer server(game.dir());
+    ASSERT_TRUE(server.waitForOutput("\nSTREAM_LOG: Level:")) << server.out() << server.err();
+    server.send("admin.enableRemoteConsole boss " + std::string(kPassword) + " " + std::to_string(port) + "\n");
+    server.send("admin.getRemoteConsoleEnabled\n");
+    EXPECT_TRUE(server.waitForOutput("Remote console cannot listen on TCP port " + std::to_string(port) +
+                                     ": Address already in use"))
+        << server.out();
+    server.send("quit\n");
+    EXPECT_EQ(server.waitForExit(), 1);
+    EXPECT_TRUE(contains(server.out(), "\n0\n")) << server.out();  // admin.getRemoteConsoleEnabled
+    EXPECT_FALSE(contains(server.out(), "\nSTREAM_WARNING: initServices"));
+    ::close(taken);
 }
 
 }  // namespace

@@ -14,6 +14,7 @@ namespace korrin_test {
 
 class SmallDisk {
 public:
+    // On a fresh temporary folder, removed again afterwards.
     explicit SmallDisk(const char* size = "size=64k") {
         char pattern[] = "/tmp/korrin-small-disk-XXXXXX";
         if (mkdtemp(pattern) == nullptr) {
@@ -21,16 +22,24 @@ public:
             return;
         }
         mPath = pattern;
-        if (::mount("tmpfs", pattern, "tmpfs", 0, size) != 0)
-            mReason = std::string("cannot mount a small tmpfs (") + std::strerror(errno) +
-                      "): the full-disk case needs mount privileges";
-        else
-            mMounted = true;
+        mOwnsFolder = true;
+        mount(size);
+    }
+    // Over an existing folder, whose files are copied onto the small disk.
+    SmallDisk(const std::filesystem::path& folder, const char* size) : mPath(folder) {
+        char pattern[] = "/tmp/korrin-small-disk-save-XXXXXX";
+        if (mkdtemp(pattern) == nullptr) return;
+        const std::filesystem::path saved = pattern;
+        std::error_code ec;
+        std::filesystem::copy(folder, saved, std::filesystem::copy_options::recursive, ec);
+        mount(size);
+        if (mMounted) std::filesystem::copy(saved, folder, std::filesystem::copy_options::recursive, ec);
+        std::filesystem::remove_all(saved, ec);
     }
     ~SmallDisk() {
         if (mMounted) ::umount2(mPath.c_str(), MNT_DETACH);
         std::error_code ec;
-        if (!mPath.empty()) std::filesystem::remove_all(mPath, ec);
+        if (mOwnsFolder) std::filesystem::remove_all(mPath, ec);
     }
     SmallDisk(const SmallDisk&) = delete;
     SmallDisk& operator=(const SmallDisk&) = delete;
@@ -48,7 +57,16 @@ public:
     }
 
 private:
+    void mount(const char* size) {
+        if (::mount("tmpfs", mPath.c_str(), "tmpfs", 0, size) != 0)
+            mReason = std::string("cannot mount a small tmpfs (") + std::strerror(errno) +
+                      "): the full-disk case needs mount privileges";
+        else
+            mMounted = true;
+    }
+
     std::filesystem::path mPath;
+    bool mOwnsFolder = false;
     std::string mReason;
     bool mMounted = false;
 };
