@@ -11,7 +11,7 @@
 #include "Engine/Core/Debug.h"
 #include "REZudizUruruz/IGameServer.h"
 #include "REZudizUruruz/TeamKillRules.h"
-#include "RERiruVodOrez/AdminCommands.h"
+#include "RERiruVodOrez/GameBindings.h"
 #include "RERiruVodOrez/QVPlayer.h"
 #include "engine/console/OldConsole.h"
 #include "engine/console/SecretLines.h"
@@ -38,7 +38,7 @@ unsigned fileMode(const fs::path& path) {
 // A file manager over a fresh temporary working folder, the commands registered, one Setup.
 class AdminFiles : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() { vosk::qv::registerAdminCommands(); }
+    static void SetUpTestSuite() { vosk::qv::registerGameLayerCommands(); }
     void SetUp() override {
         ASSERT_TRUE(mFolder.enter("/tmp/korrin-admin-XXXXXX"));
         mDir = mFolder.dir();

@@ -15,7 +15,7 @@
 #include "Engine/Core/Debug.h"
 #include "Engine/Core/StringUtils.h"
 #include "REZudizUruruz/IGameServer.h"
-#include "RERiruVodOrez/HostingCommands.h"
+#include "RERiruVodOrez/GameBindings.h"
 #include "RERiruVodOrez/QVPlayer.h"
 #include "RERiruVodOrez/Setup.h"
 #include "ServerProcess.h"
@@ -112,7 +112,7 @@ protected:
     static void SetUpTestSuite() {
         static RecordingModule module;
         vosk::zarn::classManager->registerServer(&module);
-        vosk::qv::registerHostingCommands();
+        vosk::qv::registerGameLayerCommands();
     }
     void SetUp() override {
         ASSERT_TRUE(mFolder.enter("/tmp/korrin-host-XXXXXX"));

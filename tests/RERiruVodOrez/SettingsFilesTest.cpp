@@ -9,7 +9,7 @@
 
 #include "Engine/Core/Debug.h"
 #include "REZudizUruruz/IGameServer.h"
-#include "RERiruVodOrez/HostingCommands.h"
+#include "RERiruVodOrez/GameBindings.h"
 #include "RERiruVodOrez/QVPlayer.h"
 #include "RERiruVodOrez/ConsoleAccess.h"
 #include "RERiruVodOrez/Setup.h"
@@ -31,7 +31,7 @@ void writeFile(const fs::path& path, const std::string& text) {
 // registered, and one Setup object.
 class SettingsFiles : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() { vosk::qv::registerHostingCommands(); }
+    static void SetUpTestSuite() { vosk::qv::registerGameLayerCommands(); }
     void SetUp() override {
         ASSERT_TRUE(mFolder.enter("/tmp/korrin-settings-XXXXXX"));
         mDir = mFolder.dir();
