@@ -23,7 +23,7 @@ inline constexpr const char* kRestartExecutable = "/proc/self/exe";
 // The path /proc/self/exe leads to, or that link itself when the file is gone or was replaced.
 std::string resolvedProgramPath();
 
-// Closes the descriptors 3 to 99, so that the new run inherits only standard input, output and
+// Closes every descriptor above 2, so that the new run inherits only standard input, output and
 // error.
 void closeInheritedDescriptors();
 
