@@ -10,6 +10,7 @@
 #include <cstring>
 #include <vector>
 
+#include "../../../tests/Engine/GeomBase/TestBrush.h"
 #include "../IoFile/FileFuzzSupport.h"
 #include "Engine/GeomBase/HeightMap.h"
 #include "Engine/Io/FileManager.h"
@@ -17,7 +18,6 @@
 using namespace korrin_fuzz;
 using vosk::zarn::Vec3;
 using vosk::zarn::geom::HeightMap;
-using vosk::zarn::geom::IHeightMap;
 
 namespace {
 
@@ -67,27 +67,6 @@ private:
     size_t mPos = 0;
 };
 
-// A brush of any shape over weights taken from the input.
-class FuzzBrush : public IHeightMap {
-public:
-    FuzzBrush(int width, int depth, std::vector<uint16_t> weights)
-        : mWidth(width), mDepth(depth), mWeights(std::move(weights)) {}
-    int32_t addRef() override { return 1; }
-    int32_t release() override { return 1; }
-    IBase* queryInterface(uint32_t) const override { return nullptr; }
-    void clear() override {}
-    bool intersectRay(const Vec3&, const Vec3&, const Vec3&, Vec3&) const override { return false; }
-    int32_t getSizeX() const override { return mWidth; }
-    int32_t getSizeZ() const override { return mDepth; }
-    int getHeight(int x, int z) const override { return mWeights[z * mWidth + x]; }
-    const uint16_t* getDataPtr() const override { return mWeights.data(); }
-
-private:
-    int mWidth;
-    int mDepth;
-    std::vector<uint16_t> mWeights;
-};
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -127,7 +106,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         const int depth = in.take<uint8_t>() % 9;
         std::vector<uint16_t> weights(static_cast<size_t>(width * depth));
         for (uint16_t& w : weights) w = in.take<uint16_t>();
-        FuzzBrush brush(width, depth, std::move(weights));
+        korrin_test::TestBrush brush(width, depth, std::move(weights));
         const float x = in.take<float>(), z = in.take<float>(), value = in.take<float>();
         map->addArea(x, z, brush);
         map->addArea(x, z, brush, value);

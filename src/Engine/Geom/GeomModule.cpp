@@ -45,12 +45,6 @@ SetConsoleClassDefaults sGeometryTemplateDefaults("GeometryTemplate", c_fullAcce
 ConsoleMethod<IGeometryTemplate*(Text, Text)> sGeometryTemplateCreate(geomCommandList(), "create",
                                                                       &geometryTemplate_create);
 
-template <class T>
-IBase** singletonSlot(T*& global) {
-    // The class manager stores the interface it was asked for, which is a T.
-    return reinterpret_cast<IBase**>(&global);
-}
-
 }  // namespace
 
 void Module::getSingletonList(std::vector<SingletonRegInfo>& singletons) {

@@ -123,7 +123,8 @@ TEST_F(HeightMapRayTest, RandomRaysMatchTheBruteForceReference) {
     std::uniform_real_distribution<float> fall(-6000.0f, 300.0f);
     int hits = 0;
     for (int i = 0; i < 3000; ++i) {
-        Ray ray{{position(random), height(random), position(random)}, {reach(random), fall(random), reach(random)}};
+        Ray ray{{position(random), height(random), position(random)},
+                 {reach(random), fall(random), reach(random)}};
         if (i % 10 == 0) ray.dir.z = ray.dir.x;  // exact diagonals, through cell corners
         Vec3 walked(0, 0, 0), reference(0, 0, 0);
         const bool walkHit = cast(*map, ray, walked);

@@ -1,6 +1,6 @@
 #pragma once
 // What the height map tests share: a temporary folder served by the file manager, the channel
-// output, maps made from sample lists and brushes of any shape.
+// output and maps made from sample lists.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -13,6 +13,7 @@
 #include "Engine/Io/FileManager.h"
 #include "Engine/IoFile/IoTestSupport.h"
 #include "Engine/IoFile/UnixFileSystem.h"
+#include "TestBrush.h"
 
 namespace korrin_test {
 
@@ -85,30 +86,6 @@ protected:
     vosk::zarn::io::UnixFileSystem* mUnix = new vosk::zarn::io::UnixFileSystem();
     vosk::zarn::io::IFileManager* mPrevious = vosk::zarn::io::fileManager;
     std::vector<HeightMap*> mMaps;
-};
-
-// A brush of any width and depth: weights row by row.
-class TestBrush : public IHeightMap {
-public:
-    TestBrush(int width, int depth, std::vector<uint16_t> weights)
-        : mWidth(width), mDepth(depth), mWeights(std::move(weights)) {}
-    int32_t addRef() override { return 1; }
-    int32_t release() override { return 1; }
-    vosk::zarn::IBase* queryInterface(uint32_t) const override { return nullptr; }
-    void clear() override {}
-    bool intersectRay(const vosk::zarn::Vec3&, const vosk::zarn::Vec3&, const vosk::zarn::Vec3&,
-                      vosk::zarn::Vec3&) const override {
-        return false;
-    }
-    int32_t getSizeX() const override { return mWidth; }
-    int32_t getSizeZ() const override { return mDepth; }
-    int getHeight(int x, int z) const override { return mWeights[z * mWidth + x]; }
-    const uint16_t* getDataPtr() const override { return mWeights.data(); }
-
-private:
-    int mWidth;
-    int mDepth;
-    std::vector<uint16_t> mWeights;
 };
 
 }  // namespace korrin_test
