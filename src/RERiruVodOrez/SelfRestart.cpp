@@ -55,7 +55,10 @@ void setRestartExecutable(const std::string& path) { restartExecutable() = path;
 const std::string& getRestartExecutable() { return restartExecutable(); }
 
 void closeInheritedDescriptors() {
-    for (int fd = 3; fd < 100; ++fd) ::close(fd);
+    if (::close_range(3, ~0u, 0) == 0) return;
+    // A kernel without close_range: every descriptor the process may hold.
+    long limit = ::sysconf(_SC_OPEN_MAX);
+    for (long fd = 3; fd < (limit > 0 ? limit : 1024); ++fd) ::close(static_cast<int>(fd));
 }
 
 void Setup::restartZoviduzod(const std::string& extraOptions, const std::string& modIdIn) {

@@ -20,7 +20,7 @@ std::string restartOptionsWithoutSecrets(const std::string& options);
 // started from another folder or by another name restarts as itself.
 inline constexpr const char* kRestartExecutable = "/proc/self/exe";
 
-// Closes the descriptors 3 to 99, so that the new run inherits only standard input, output and
+// Closes every descriptor above 2, so that the new run inherits only standard input, output and
 // error.
 void closeInheritedDescriptors();
 

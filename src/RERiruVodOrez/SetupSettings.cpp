@@ -202,8 +202,9 @@ void Setup::setServerWelcomeMessage(int index, const std::string& text) {
     ++s.welcomeLineCount;
 }
 
+// Any of the ten slots, whatever the count says; no slot at all outside them.
 std::string Setup::getServerWelcomeMessage(int index) const {
-    if (index < 0 || index >= mServerSettings.welcomeLineCount) return std::string();
+    if (index < 0 || index >= ServerSettings::MaxWelcomeLines) return std::string();
     return mServerSettings.welcomeLines[index];
 }
 

@@ -433,6 +433,10 @@ TEST_F(AdminFiles, WelcomeLinesAppendInOrderAndTheConnectionTypeKeepsKnownValues
     // Indexes outside the ten slots never reach outside them.
     EXPECT_EQ(mSetup->getServerWelcomeMessage(10), "");
     EXPECT_EQ(mSetup->getServerWelcomeMessage(-5), "");
+    // A slot is read as it is, without looking at the count (a new settings load starts at 0).
+    s.welcomeLineCount = 1;
+    EXPECT_EQ(mSetup->getServerWelcomeMessage(2), "three");
+    EXPECT_EQ(mSetup->getServerWelcomeMessage(9), "more");
 
     mSetup->setServerMaxAllowedConnectionType(vosk::qv::CTModem56Kbps);
     EXPECT_EQ(s.serverMaxAllowedConnectionType, vosk::qv::CTModem56Kbps);

@@ -140,11 +140,12 @@ TEST(HostedGame, EachStartHostsTheNextLevelAndWritesTheSettingsBack) {
     }
 }
 
-TEST(HostedGame, AGamePortThatCannotBeOpenedEndsTheProgramQuietly) {
+TEST(HostedGame, AGamePortThatCannotBeOpenedEndsTheProgramWithAFailure) {
     ServerProcess game;
     writeFile(game.dir() / "mods/KORRIN/Settings/ServerSettings.con", "game.setServerPort 70000\n");
     korrin::test::RunResult r = game.run("", "quit\n");
-    EXPECT_EQ(r.status, 0) << r.out;
+    EXPECT_EQ(r.status, 1) << r.out;
+    EXPECT_TRUE(contains(r.out, "\nSTREAM_ERROR: Cannot serve the game on port 70000")) << r.out;
     EXPECT_TRUE(contains(r.out, "\nSTREAM_DEBUG: startHostGame: ")) << r.out;
     EXPECT_FALSE(contains(r.out, "GameStart:")) << r.out;
     EXPECT_FALSE(contains(r.out, "Game will exit")) << r.out;

@@ -1,13 +1,15 @@
-#include "Engine/Core/CoreCommands.h"
+#include "engine/console/CoreCommands.h"
 
 #include <sstream>
 
 #include "Engine/Core/Debug.h"
+#include "Engine/Core/ICoreCommands.h"
 #include "Engine/Core/LoadStat.h"
 #include "Engine/Core/MemoryAllocator.h"
 #include "Engine/Core/MemoryInfoCenter.h"
 #include "Engine/Core/Profiler.h"
 #include "engine/console/ConsoleBinding.h"
+#include "engine/console/ConsoleObjects.h"
 
 namespace vosk::zarn {
 
@@ -253,5 +255,20 @@ ConsoleMethod<void(Uint)> sStopTimer(coreConsoleObjects, "stopTimer",
                                      [](Uint id) { consoleProfiler.stopTimer(id.value); });
 
 }  // namespace
+
+namespace {
+
+class CoreCommandsRegistrar final : public ICoreCommands {
+public:
+    void registerCommands() override { mainConsoleObjects.registerConsoleObjects(coreConsoleObjects); }
+    void unregisterCommands() override { mainConsoleObjects.unregisterConsoleObjects(coreConsoleObjects); }
+};
+
+}  // namespace
+
+ICoreCommands& coreCommandsRegistrar() {
+    static CoreCommandsRegistrar registrar;
+    return registrar;
+}
 
 }  // namespace vosk::zarn
