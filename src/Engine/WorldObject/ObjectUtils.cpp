@@ -4,7 +4,6 @@
 #include <cstdlib>
 
 #include "Engine/Geom/IGeometry.h"
-#include "Engine/Geom/IGeometryTemplate.h"
 #include "Engine/Geom/IGeometryTemplateManager.h"
 #include "Engine/GeomCollision/IVectorCollider.h"
 #include "Engine/WorldObjTemplBase/IEntryPointObject.h"

@@ -7,7 +7,6 @@
 
 #include "Engine/Core/ClassManager.h"
 #include "Engine/Core/Debug.h"
-#include "Engine/Geom/IGeometryTemplate.h"
 #include "Engine/Geom/IGeometryTemplateManager.h"
 #include "Engine/WorldObjTemplBase/IEntryPointObject.h"
 #include "Engine/WorldObjTemplBase/IObjectTemplateManager.h"
@@ -147,8 +146,18 @@ public:
     int32_t addRef() override { return 1; }
     int32_t release() override { return 1; }
     IBase* queryInterface(uint32_t) const override { return nullptr; }
+    void addTemplate(geom::IGeometryTemplate*, const std::string&) override {}
+    geom::IGeometryTemplate* createTemplate(uint32_t, const std::string&) override { return nullptr; }
     geom::IGeometryTemplate* getTemplate(const std::string& n) override { return n == "crate_m1" ? &crate : nullptr; }
+    void setActive(geom::IGeometryTemplate*) override {}
+    geom::IGeometryTemplate* getActive() override { return nullptr; }
+    void deleteAll() override {}
+    const std::vector<geom::IGeometryTemplate*>& getAllUsedTemplates() const override { return used; }
+    const std::string& getWorkingFolderAndFile(geom::IGeometryTemplate*) const override { return crate.name; }
+    void preCreateInstances() override {}
+    void releasePreCreateInstances() override {}
     GeometryTemplate crate;
+    std::vector<geom::IGeometryTemplate*> used;
 };
 
 // An entry point that is a world object.

@@ -93,10 +93,10 @@ public:
         return nullptr;
     }
     void draw(rend::IRenderView*, geom::IRenderContext*) override {}
-    int getSortMode() override { return 8; }
+    int32_t getSortMode() override { return 8; }
     bool isSupported(geom::IRenderContext*) override { return true; }
     geom::IGeometryTemplate* getTemplate() override { return nullptr; }
-    const LocalBoundingBox& getBoundingBox() override { return mBox; }
+    LocalBoundingBox& getBoundingBox() override { return mBox; }
     float getRadius() override { return mRadius; }
     void setTransformation(const Mat4&) override {}
     void overideTransformation(bool) override {}
