@@ -1,6 +1,7 @@
 #include "Engine/GeomBase/BSpline.h"
 
 #include <cmath>
+#include <vector>
 
 #include "Engine/Core/Debug.h"
 
@@ -9,7 +10,7 @@ namespace vosk::zarn::geom {
 namespace {
 
 constexpr char kBSplineSource[] = "Engine/GeomBase/BSpline";
-constexpr float kBSplineMinSpan = 0.00001f;
+constexpr double kBSplineMinSpan = 0.00001;
 
 Polynom bsplineDerivative(const Polynom& p) {
     if (p.size() < 2) return Polynom{0.0f};
@@ -18,18 +19,75 @@ Polynom bsplineDerivative(const Polynom& p) {
     return d;
 }
 
-// p(q(t)): the sum over p's coefficients c_j of c_j * q^j, by Horner's rule on polynomials.
-Polynom bsplineCompose(const Polynom& p, const Polynom& q) {
-    if (p.size() == 0) return Polynom{};
-    Polynom r{p[p.size() - 1]};
+// The basis functions are built in double precision and rounded to float coefficients once: the
+// polynomials of the outer segments of higher degrees lose several digits otherwise.
+using BsplineCoeffs = std::vector<double>;
+
+// The clamped uniform knot vector of a curve of the given degree and segment count.
+struct BsplineKnots {
+    int degree;
+    int segments;
+    double operator()(int i) const {
+        if (i <= degree) return 0.0;
+        if (i < segments + degree) return double(i - degree);
+        return double(segments);
+    }
+};
+
+BsplineCoeffs bsplineProduct(const BsplineCoeffs& a, const BsplineCoeffs& b) {
+    if (a.empty() || b.empty()) return {};
+    BsplineCoeffs r(a.size() + b.size() - 1, 0.0);
+    for (std::size_t i = 0; i < a.size(); ++i)
+        for (std::size_t j = 0; j < b.size(); ++j) r[i + j] += a[i] * b[j];
+    return r;
+}
+
+void bsplineAdd(BsplineCoeffs& to, const BsplineCoeffs& b) {
+    if (to.size() < b.size()) to.resize(b.size(), 0.0);
+    for (std::size_t i = 0; i < b.size(); ++i) to[i] += b[i];
+}
+
+BsplineCoeffs bsplineBlend(const BsplineKnots& knot, int segment, int k, int order) {
+    if (order <= 1) return {k == segment + knot.degree ? 1.0 : 0.0};
+    BsplineCoeffs result;
+    const double span1 = knot(k + order - 1) - knot(k);
+    if (span1 >= kBSplineMinSpan)
+        bsplineAdd(result, bsplineProduct({-knot(k) / span1, 1.0 / span1}, bsplineBlend(knot, segment, k, order - 1)));
+    const double span2 = knot(k + order) - knot(k + 1);
+    if (span2 >= kBSplineMinSpan)
+        bsplineAdd(result, bsplineProduct({knot(k + order) / span2, -1.0 / span2},
+                                          bsplineBlend(knot, segment, k + 1, order - 1)));
+    return result;
+}
+
+// p(q): the sum over p's coefficients c_j of c_j * q^j, by Horner's rule on polynomials.
+BsplineCoeffs bsplineCompose(const BsplineCoeffs& p, const BsplineCoeffs& q) {
+    if (p.empty()) return {};
+    BsplineCoeffs r{p.back()};
     for (std::size_t j = p.size() - 1; j-- > 0;) {
-        r *= q;
-        r += Polynom{p[j]};
+        r = bsplineProduct(r, q);
+        bsplineAdd(r, {p[j]});
     }
     return r;
 }
 
-Polynom bsplineScaled(const Polynom& p, float factor) { return p * Polynom{factor}; }
+BsplineCoeffs bsplineLocalBlend(const BsplineKnots& knot, int segment, int k, int order) {
+    const int d = knot.degree;
+    const int n = knot.segments;
+    if (segment < d - 1) return bsplineCompose(bsplineBlend(knot, segment, k, order), {double(segment), 1.0});
+    if (segment < n - d + 1) {
+        const int m = d - 1;
+        return bsplineCompose(bsplineBlend(knot, m, m + k - segment, order), {double(m), 1.0});
+    }
+    const int r = n - (segment + 1);
+    return bsplineCompose(bsplineBlend(knot, r, n + d - k - 1, order), {double(r + 1), -1.0});
+}
+
+Polynom bsplineToPolynom(const BsplineCoeffs& c) {
+    Polynom p(c.size());
+    for (std::size_t i = 0; i < c.size(); ++i) p[i] = float(c[i]);
+    return p;
+}
 
 // Wraps v into [0, max] without repeated subtraction; a value that cannot be wrapped gives 0.
 float bsplineWrap(float v, float max) {
@@ -228,43 +286,26 @@ float BSpline::getUniformFullBinarySearch(float s) {
     return lo < 0 ? 0.0f : float(getSegmentCount());
 }
 
-float BSpline::getKnot(int i) const {
-    const int n = int(mPolynoms.size() / 3);
-    if (i <= mDegree) return 0.0f;
-    if (i < n + mDegree) return float(i - mDegree);
-    return float(n);
-}
+float BSpline::getKnot(int i) const { return float(BsplineKnots{mDegree, getSegmentCountConst()}(i)); }
 
 Polynom BSpline::computeBlendFunction(int segment, int k, int order) const {
-    if (order <= 1) return Polynom{k == segment + mDegree ? 1.0f : 0.0f};
-    Polynom result;
-    const float span1 = getKnot(k + order - 1) - getKnot(k);
-    if (span1 >= kBSplineMinSpan)
-        result += Polynom{-getKnot(k) / span1, 1.0f / span1} * computeBlendFunction(segment, k, order - 1);
-    const float span2 = getKnot(k + order) - getKnot(k + 1);
-    if (span2 >= kBSplineMinSpan)
-        result += Polynom{getKnot(k + order) / span2, -1.0f / span2} * computeBlendFunction(segment, k + 1, order - 1);
-    return result;
+    return bsplineToPolynom(bsplineBlend(BsplineKnots{mDegree, getSegmentCountConst()}, segment, k, order));
 }
 
 Polynom BSpline::computeLocalBlendFunction(int segment, int k, int order) const {
-    const int n = int(mPolynoms.size() / 3);
-    if (segment < mDegree - 1) return bsplineCompose(computeBlendFunction(segment, k, order), Polynom{float(segment), 1.0f});
-    if (segment < n - mDegree + 1) {
-        const int m = mDegree - 1;
-        return bsplineCompose(computeBlendFunction(m, m + k - segment, order), Polynom{float(m), 1.0f});
-    }
-    const int r = n - (segment + 1);
-    return bsplineCompose(computeBlendFunction(r, n + mDegree - k - 1, order), Polynom{float(r + 1), -1.0f});
+    return bsplineToPolynom(bsplineLocalBlend(BsplineKnots{mDegree, getSegmentCountConst()}, segment, k, order));
 }
 
 void BSpline::computeSegmentVectorPolynom(int segment, const std::vector<Vec3>& cvs, Polynom out[3]) const {
+    const BsplineKnots knots{mDegree, getSegmentCountConst()};
+    BsplineCoeffs sums[3];
     for (int k = segment; k <= segment + mDegree && k < int(cvs.size()); ++k) {
-        const Polynom basis = computeLocalBlendFunction(segment, k, mDegree + 1);
-        out[0] += bsplineScaled(basis, cvs[std::size_t(k)].x);
-        out[1] += bsplineScaled(basis, cvs[std::size_t(k)].y);
-        out[2] += bsplineScaled(basis, cvs[std::size_t(k)].z);
+        const BsplineCoeffs basis = bsplineLocalBlend(knots, segment, k, mDegree + 1);
+        const Vec3& cv = cvs[std::size_t(k)];
+        const double weights[3] = {cv.x, cv.y, cv.z};
+        for (int axis = 0; axis < 3; ++axis) bsplineAdd(sums[axis], bsplineProduct(basis, {weights[axis]}));
     }
+    for (int axis = 0; axis < 3; ++axis) out[axis] += bsplineToPolynom(sums[axis]);
 }
 
 float BSpline::computeLength(int segment, float a, float b, int steps) const {

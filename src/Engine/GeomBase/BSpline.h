@@ -106,6 +106,7 @@ public:
     unsigned getFullSearchCount() const { return mFullSearches; }
 
 private:
+    int getSegmentCountConst() const { return int(mPolynoms.size() / 3); }
     void reset(int degree, bool closed);
     void buildLengthTable(int samplesPerSegment);
     float interpolateSample(int k, float s) const;
