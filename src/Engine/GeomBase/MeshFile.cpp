@@ -120,6 +120,29 @@ bool imeshReadInts(meshio::Reader& r, int32_t* values, uint32_t n) {
     return true;
 }
 
+// A stable bucket sort of two parallel arrays of n entries by the material of the second. Answers
+// false, changing nothing, when a material is not below materialCount.
+template <class Item, class Keyed, class Material>
+bool imeshSortByMaterial(uint32_t n, int materialCount, Item*& items, Keyed*& keyed, Material material) {
+    for (uint32_t i = 0; i < n; ++i)
+        if (material(keyed[i]) < 0 || material(keyed[i]) >= materialCount) return false;
+    auto* sortedItems = new Item[n];
+    auto* sortedKeyed = new Keyed[n];
+    uint32_t next = 0;
+    for (int m = 0; m < materialCount; ++m)
+        for (uint32_t i = 0; i < n; ++i)
+            if (material(keyed[i]) == m) {
+                sortedItems[next] = items[i];
+                sortedKeyed[next] = keyed[i];
+                ++next;
+            }
+    delete[] items;
+    delete[] keyed;
+    items = sortedItems;
+    keyed = sortedKeyed;
+    return true;
+}
+
 void imeshWriteExtraData(meshio::Writer& w, const IMESH_EXTRA_TAG* extra) {
     w.bytes(extra->data, uint64_t(imeshExtraBytes(extra->count, extra->size)));
 }
@@ -461,57 +484,25 @@ IMESH_TAG* copyIMESH(IMESH_TAG* mesh) {
 
 int sortIMESHFaces(IMESH_TAG* mesh, int materialCount) {
     if (mesh == nullptr || materialCount < 1) return 0;
-    const uint32_t n = mesh->numFaces;
-    if (n == 0) return 1;
+    if (mesh->numFaces == 0) return 1;
     if (mesh->faces == nullptr || mesh->faceAttributes == nullptr)
         return imeshRefuse("sortIMESHFaces", "the faces or their attributes are missing");
-    for (uint32_t i = 0; i < n; ++i) {
-        const int32_t m = mesh->faceAttributes[i].material;
-        if (m < 0 || m >= materialCount) return imeshRefuse("sortIMESHFaces", "a face's material index is not below the material count");
-    }
-    auto* faces = new IMESH_FACE[n];
-    auto* attributes = new IMESH_FACE_ATTRIBUTE[n];
-    uint32_t next = 0;
-    for (int m = 0; m < materialCount; ++m)
-        for (uint32_t i = 0; i < n; ++i)
-            if (mesh->faceAttributes[i].material == m) {
-                faces[next] = mesh->faces[i];
-                attributes[next] = mesh->faceAttributes[i];
-                ++next;
-            }
-    delete[] mesh->faces;
-    delete[] mesh->faceAttributes;
-    mesh->faces = faces;
-    mesh->faceAttributes = attributes;
-    mesh->faceCapacity = n;
+    auto material = [](const IMESH_FACE_ATTRIBUTE& a) { return a.material; };
+    if (!imeshSortByMaterial(mesh->numFaces, materialCount, mesh->faces, mesh->faceAttributes, material))
+        return imeshRefuse("sortIMESHFaces", "a face's material index is not below the material count");
+    mesh->faceCapacity = mesh->numFaces;
     return 1;
 }
 
 int sortIMESHTriStrips(IMESH_TAG* mesh, int materialCount) {
     if (mesh == nullptr || materialCount < 1) return 0;
-    const uint32_t n = mesh->numStrips;
-    if (n == 0) return 1;
+    if (mesh->numStrips == 0) return 1;
     if (mesh->strips == nullptr || mesh->stripLayers == nullptr)
         return imeshRefuse("sortIMESHTriStrips", "the strips or their layers are missing");
-    for (uint32_t i = 0; i < n; ++i) {
-        const int32_t m = mesh->stripLayers[i].material;
-        if (m < 0 || m >= materialCount) return imeshRefuse("sortIMESHTriStrips", "a strip's material index is not below the material count");
-    }
     // The arrays of each strip move with it unchanged.
-    auto* strips = new IMESH_STRIP[n];
-    auto* layers = new IMESH_STRIP_LAYER[n];
-    uint32_t next = 0;
-    for (int m = 0; m < materialCount; ++m)
-        for (uint32_t i = 0; i < n; ++i)
-            if (mesh->stripLayers[i].material == m) {
-                strips[next] = mesh->strips[i];
-                layers[next] = mesh->stripLayers[i];
-                ++next;
-            }
-    delete[] mesh->strips;
-    delete[] mesh->stripLayers;
-    mesh->strips = strips;
-    mesh->stripLayers = layers;
+    auto material = [](const IMESH_STRIP_LAYER& l) { return l.material; };
+    if (!imeshSortByMaterial(mesh->numStrips, materialCount, mesh->strips, mesh->stripLayers, material))
+        return imeshRefuse("sortIMESHTriStrips", "a strip's material index is not below the material count");
     return 1;
 }
 

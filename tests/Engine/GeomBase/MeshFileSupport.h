@@ -11,6 +11,7 @@
 #include <sstream>
 #include <string>
 
+#include "Engine/Core/Debug.h"
 #include "Engine/GeomBase/MeshFile.h"
 
 namespace meshtest {
@@ -72,6 +73,17 @@ inline IMESH_TAG* makeMesh() {
         for (int b = 0; b < extraCounts[e] * (e + 1); ++b) extras[e]->data[b] = uint8_t(0x10 * (e + 1) + b);
     return m;
 }
+
+// Collects the channel output written while it lives.
+class ChannelCapture {
+public:
+    ChannelCapture() { vosk::zarn::setChannelStream(&mOut); }
+    ~ChannelCapture() { vosk::zarn::setChannelStream(nullptr); }
+    std::string text() const { return mOut.str(); }
+
+private:
+    std::ostringstream mOut;
+};
 
 inline std::string writeMesh(IMESH_TAG* m) {
     std::ostringstream out(std::ios::binary);

@@ -11,16 +11,6 @@ using namespace meshtest;
 
 namespace {
 
-class ChannelCapture {
-public:
-    ChannelCapture() { vosk::zarn::setChannelStream(&mOut); }
-    ~ChannelCapture() { vosk::zarn::setChannelStream(nullptr); }
-    std::string text() const { return mOut.str(); }
-
-private:
-    std::ostringstream mOut;
-};
-
 // Offsets in the record that makeMesh writes.
 constexpr std::size_t kExtraHeaders = 284;
 constexpr std::size_t kVertices = 334;

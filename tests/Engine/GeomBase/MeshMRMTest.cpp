@@ -17,16 +17,6 @@ namespace io = vosk::zarn::io;
 
 namespace {
 
-class MrmChannel {
-public:
-    MrmChannel() { vosk::zarn::setChannelStream(&mOut); }
-    ~MrmChannel() { vosk::zarn::setChannelStream(nullptr); }
-    std::string text() const { return mOut.str(); }
-
-private:
-    std::ostringstream mOut;
-};
-
 // A quad of 4 vertices and 2 faces. Removing vertex 3 folds corner 2 of face 1 onto vertex 2 and
 // drops that face; removing vertex 2 folds corner 2 of face 0 onto vertex 1 and drops face 0.
 // Normals follow the vertices (flag 0x100); texture coordinates come from the face attributes.
@@ -158,7 +148,7 @@ TEST(MrmFile, VersionsAndHostileTablesAreRefused) {
     patched("IMESH vertex count past the data", updatesEnd + 4 + 64 + 32 + 256, 0x7FFFFFFF);
     for (std::size_t cut = 0; cut < good.size(); cut += 11) cases.emplace_back("cut " + std::to_string(cut), good.substr(0, cut));
     for (const auto& [what, bytes] : cases) {
-        MrmChannel channel;
+        ChannelCapture channel;
         IMESH_TAG* mesh = reinterpret_cast<IMESH_TAG*>(1);
         MRMUpdatesTag* updates = reinterpret_cast<MRMUpdatesTag*>(1);
         EXPECT_EQ(MRMRead(&mesh, &updates, bytes.data(), int(bytes.size())), 0) << what;
@@ -253,7 +243,7 @@ TEST(MrmBuild, FullOutputIsNeverWrittenPast) {
     VertexUpdateTag records[12] = {};
     std::vector<Vertex1SetTex2D> out(9);  // base 1: room for 9 vertices exactly
     int count = 0;
-    MrmChannel channel;
+    ChannelCapture channel;
     EXPECT_EQ(MRMBuildTable("row", records, count, out.data(), 1, &m, 12), 0);
     EXPECT_NE(channel.text().find("findUniquevertex(9) overflow"), std::string::npos);
     EXPECT_NE(channel.text().find("findUniquevertex(10) overflow"), std::string::npos);
@@ -285,7 +275,7 @@ TEST(MrmBuild, HostileTablesAreRefusedAndLeaveEverythingAsItWas) {
         Quad q(bytes);
         c.spoil(q);
         const std::string before = q.state();
-        MrmChannel channel;
+        ChannelCapture channel;
         EXPECT_EQ(MRMBuildTable("quad", q.updates->updates, q.count, q.out.data(), 4, q.mesh, c.updateCount), 0)
             << c.what;
         EXPECT_NE(channel.text().find("WARNING: "), std::string::npos) << c.what;
@@ -300,7 +290,7 @@ TEST(MrmBuild, LevelChangeChecksFacesAndDeltas) {
         Quad q(bytes);
         ASSERT_EQ(q.build(), 1);
         q.updates->updates[3].faceUpdates[0].face = 9;
-        MrmChannel channel;
+        ChannelCapture channel;
         EXPECT_EQ(MRMfastSetNumVertices(q.updates, q.mesh, 2), 0);
         EXPECT_EQ(q.mesh->numVertices, 4u);  // refused before anything moved
         EXPECT_NE(channel.text().find("MRMfastSetNumVertices: "), std::string::npos);
@@ -317,7 +307,7 @@ TEST(MrmBuild, LevelChangeChecksFacesAndDeltas) {
         Quad q(bytes);
         ASSERT_EQ(q.build(), 1);
         q.updates->updates[3].faceUpdates[1].kind = 12;
-        MrmChannel channel;
+        ChannelCapture channel;
         EXPECT_EQ(MRMfastSetNumVertices(q.updates, q.mesh, 3), 1);
         EXPECT_NE(channel.text().find("MRMFastUpdateFaces() error"), std::string::npos);
         EXPECT_EQ(q.mesh->numFaces, 1u);
@@ -350,13 +340,13 @@ TEST(MrmBuild, CompanionFile) {
     for (const auto& c : cases) {
         writeFile((root / "mesh" / "quad.uvc").string(), c.contents);
         Quad q(bytes);
-        MrmChannel channel;
+        ChannelCapture channel;
         EXPECT_EQ(q.build(), c.result) << c.what;
         EXPECT_NE(channel.text().find(c.message), std::string::npos) << c.what << ": " << channel.text();
     }
     {
         Quad q(bytes);  // no file: nothing said
-        MrmChannel channel;
+        ChannelCapture channel;
         EXPECT_EQ(q.build("other"), 1);
         EXPECT_EQ(channel.text(), "");
     }
