@@ -53,7 +53,7 @@ std::vector<std::vector<double>> splineReference(const std::string& args, const 
     return rows;
 }
 
-void expectNear(const Vec3& v, double x, double y, double z, double tolerance, const std::string& what) {
+void expectSplineNear(const Vec3& v, double x, double y, double z, double tolerance, const std::string& what) {
     EXPECT_NEAR(v.x, x, tolerance) << what;
     EXPECT_NEAR(v.y, y, tolerance) << what;
     EXPECT_NEAR(v.z, z, tolerance) << what;
@@ -76,8 +76,8 @@ TEST(BSplineCurve, AgreesWithSciPyOnClampedUniformKnots) {
         ASSERT_EQ(expected.size(), us.size());
         for (std::size_t i = 0; i < us.size(); ++i) {
             const std::string what = "degree " + std::to_string(degree) + " u " + std::to_string(us[i]);
-            expectNear(curve.evaluateUniform(us[i]), expected[i][0], expected[i][1], expected[i][2], 1e-5, what);
-            expectNear(curve.tangentUniform(us[i]), expected[i][3], expected[i][4], expected[i][5], 1e-4, what);
+            expectSplineNear(curve.evaluateUniform(us[i]), expected[i][0], expected[i][1], expected[i][2], 1e-5, what);
+            expectSplineNear(curve.tangentUniform(us[i]), expected[i][3], expected[i][4], expected[i][5], 1e-4, what);
         }
     }
 }
@@ -93,8 +93,8 @@ TEST(BSplineCurve, CubicThroughPointsAgreesWithSciPyHermite) {
     ASSERT_EQ(expected.size(), us.size());
     for (std::size_t i = 0; i < us.size(); ++i) {
         const std::string what = "u " + std::to_string(us[i]);
-        expectNear(curve.evaluateUniform(us[i]), expected[i][0], expected[i][1], expected[i][2], 1e-5, what);
-        expectNear(curve.tangentUniform(us[i]), expected[i][3], expected[i][4], expected[i][5], 1e-4, what);
+        expectSplineNear(curve.evaluateUniform(us[i]), expected[i][0], expected[i][1], expected[i][2], 1e-5, what);
+        expectSplineNear(curve.tangentUniform(us[i]), expected[i][3], expected[i][4], expected[i][5], 1e-4, what);
     }
 }
 
@@ -104,8 +104,8 @@ TEST(BSplineCurve, ConstructionCasesOfTheCurveKinds) {
     ASSERT_TRUE(cubic.constructFromCV(3, four, 10, false));
     EXPECT_EQ(cubic.getSegmentCount(), 1);
     EXPECT_EQ(cubic.getDegree(), 3);
-    expectNear(cubic.evaluateUniform(0), 1, 2, 3, 1e-6, "start");
-    expectNear(cubic.evaluateUniform(1), -1, -2, -3, 1e-5, "end");
+    expectSplineNear(cubic.evaluateUniform(0), 1, 2, 3, 1e-6, "start");
+    expectSplineNear(cubic.evaluateUniform(1), -1, -2, -3, 1e-5, "end");
     EXPECT_EQ(cubic.getSegment(1.0f), 0);
     EXPECT_EQ(cubic.getSegmentPolynom(0, 2).size(), 4u);
     EXPECT_EQ(cubic.getSegmentPolynom(1, 0).size(), 0u);
@@ -138,7 +138,7 @@ TEST(BSplineCurve, ConstructionCasesOfTheCurveKinds) {
     BSpline copy;
     copy = cubic;
     copy = copy;
-    expectNear(copy.evaluateUniform(0.3f), cubic.evaluateUniform(0.3f).x, cubic.evaluateUniform(0.3f).y,
+    expectSplineNear(copy.evaluateUniform(0.3f), cubic.evaluateUniform(0.3f).x, cubic.evaluateUniform(0.3f).y,
                cubic.evaluateUniform(0.3f).z, 0, "copy");
     EXPECT_EQ(copy.getMaxParameter(), cubic.getMaxParameter());
 }
@@ -148,10 +148,10 @@ TEST(BSplineCurve, ArcLengthOfTheLinearCurve) {
     ASSERT_TRUE(line.constructFromEP(1, {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}}, 4, false));
     EXPECT_FLOAT_EQ(line.getMaxParameter(), 2.0f);
     EXPECT_EQ(line.getSampleCount(), 8);
-    expectNear(line.evaluate(1.5f, nullptr), 1, 0.5, 0, 1e-6, "evaluate(1.5)");
-    expectNear(line.tangent(0.5f, nullptr), 1, 0, 0, 1e-6, "tangent(0.5)");
+    expectSplineNear(line.evaluate(1.5f, nullptr), 1, 0.5, 0, 1e-6, "evaluate(1.5)");
+    expectSplineNear(line.tangent(0.5f, nullptr), 1, 0, 0, 1e-6, "tangent(0.5)");
     EXPECT_EQ(line.getSegment(2.0f), 1);
-    expectNear(line.evaluateUniform(2.0f), 1, 1, 0, 0, "end");
+    expectSplineNear(line.evaluateUniform(2.0f), 1, 1, 0, 0, "end");
     EXPECT_FLOAT_EQ(line.getNonUniform(2.0f), 2.0f);
     EXPECT_FLOAT_EQ(line.getNonUniform(0.75f), 0.75f);
     EXPECT_FLOAT_EQ(line.getUniform(2.0f, nullptr), 2.0f);
@@ -198,8 +198,8 @@ TEST(BSplineCurve, ParametersOutsideTheCurve) {
     const Vec3 end = open.evaluateUniform(float(open.getSegmentCount()));
     {
         korrin_test::AssertCapture capture;
-        expectNear(open.evaluateUniform(-3), start.x, start.y, start.z, 0, "below");
-        expectNear(open.evaluate(total + 100, nullptr), end.x, end.y, end.z, 1e-5, "past");
+        expectSplineNear(open.evaluateUniform(-3), start.x, start.y, start.z, 0, "below");
+        expectSplineNear(open.evaluate(total + 100, nullptr), end.x, end.y, end.z, 1e-5, "past");
         EXPECT_FLOAT_EQ(open.getUniform(1e30f, nullptr), float(open.getSegmentCount()));
         EXPECT_FLOAT_EQ(open.getNonUniform(std::nanf("")), 0.0f);
         const auto& reports = capture.get();
@@ -216,10 +216,10 @@ TEST(BSplineCurve, ParametersOutsideTheCurve) {
     korrin_test::AssertCapture capture;
     const Vec3 wrapped = closed.evaluateUniform(-0.5f);
     const Vec3 inside = closed.evaluateUniform(n - 0.5f);
-    expectNear(wrapped, inside.x, inside.y, inside.z, 1e-5, "closed -0.5");
+    expectSplineNear(wrapped, inside.x, inside.y, inside.z, 1e-5, "closed -0.5");
     const Vec3 far = closed.evaluateUniform(2 * n + 1.25f);
     const Vec3 near = closed.evaluateUniform(1.25f);
-    expectNear(far, near.x, near.y, near.z, 1e-4, "closed 2n + 1.25");
+    expectSplineNear(far, near.x, near.y, near.z, 1e-4, "closed 2n + 1.25");
     closed.evaluate(1e30f, nullptr);  // ends at once
     closed.evaluate(-std::numeric_limits<float>::infinity(), nullptr);
     EXPECT_TRUE(capture.get().empty());
@@ -228,14 +228,14 @@ TEST(BSplineCurve, ParametersOutsideTheCurve) {
     BSpline point;
     ASSERT_TRUE(point.constructFromEP(1, {{2, 2, 2}, {2, 2, 2}, {2, 2, 2}}, 4, true));
     EXPECT_EQ(point.getMaxParameter(), 0.0f);
-    expectNear(point.evaluate(5.0f, nullptr), 2, 2, 2, 0, "no length");
+    expectSplineNear(point.evaluate(5.0f, nullptr), 2, 2, 2, 0, "no length");
     const float anywhere = point.getUniform(0.0f, nullptr);
     EXPECT_TRUE(anywhere >= 0.0f && anywhere <= 2.0f) << anywhere;
     BSpline pause;  // its first segment has no length
     ASSERT_TRUE(pause.constructFromEP(1, {{0, 0, 0}, {0, 0, 0}, {1, 0, 0}}, 2, false));
     SplineCoherence* c = pause.createCoherence();
     EXPECT_EQ(pause.getUniform(0.0f, c), 0.0f);  // sample 0 is matched and answers its start
-    expectNear(pause.evaluate(0.0f, nullptr), 0, 0, 0, 0, "pause");
+    expectSplineNear(pause.evaluate(0.0f, nullptr), 0, 0, 0, 0, "pause");
     EXPECT_FLOAT_EQ(pause.getUniform(0.25f, nullptr), 1.25f);
     EXPECT_FLOAT_EQ(pause.getUniform(0.75f, c), 1.75f);
     delete c;
