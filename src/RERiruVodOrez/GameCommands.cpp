@@ -26,7 +26,7 @@ T fromSetup(T (*read)(Setup&)) {
     return setup ? read(*setup) : T{};
 }
 
-zarn::SetConsoleClassDefaults sGameDefaults("Game", zarn::c_fullAccess);
+zarn::SetConsoleClassDefaults sGameClassDefaults("Game", zarn::c_fullAccess);
 
 ConsoleMethod<void(const std::string&)> sAddModPath(gGameCommands, "addModPath", [](const std::string& path) {
     if (setup) setup->addModPath(path);
@@ -74,7 +74,7 @@ ConsoleProperty<bool> sDebugCallbackDisabled(
         setup->mDebugCallbackDisabled = v;
     });
 
-zarn::SetConsoleClassDefaults sConsoleDefaults("Console", zarn::c_fullAccess);
+zarn::SetConsoleClassDefaults sConsoleClassDefaults("Console", zarn::c_fullAccess);
 
 ConsoleProperty<bool> sDebugOutputOnlyToFile(
     gGameCommands, "debugOutputOnlyToFile",

@@ -25,17 +25,17 @@ using zarn::ConsoleProperty;
 
 std::list<zarn::ConsoleObject*> gHostingCommands;
 
-bool hasSetup() { return setup != nullptr; }
-bool hasGameServer() { return game != nullptr && game->queryInterface(IID_IGameServer) != nullptr; }
+bool hostingHasSetup() { return setup != nullptr; }
+bool hostingHasGameServer() { return game != nullptr && game->queryInterface(IID_IGameServer) != nullptr; }
 
-constexpr zarn::ConsoleBindingOptions kSetup{.active = &hasSetup};
+constexpr zarn::ConsoleBindingOptions kHostingSetup{.active = &hostingHasSetup};
 
 ServerSettings& live() { return setup->mServerSettings; }
 
 // A plain field of the live record: read with no argument, stored unchecked with one.
 #define KORRIN_SETTING(Type, field)                                                                     \
     ConsoleProperty<Type> s_##field(                                                                    \
-        gHostingCommands, #field, [] { return live().field; }, [](Type v) { live().field = v; }, kSetup)
+        gHostingCommands, #field, [] { return live().field; }, [](Type v) { live().field = v; }, kHostingSetup)
 
 // A text field that is written back into the settings script: refused with a warning when the
 // script would read it back differently.
@@ -45,9 +45,9 @@ ServerSettings& live() { return setup->mServerSettings; }
         [](std::string v) {                                                                            \
             if (acceptScriptValue(#field, v, quoted)) live().field = v;                                \
         },                                                                                             \
-        kSetup)
+        kHostingSetup)
 
-zarn::SetConsoleClassDefaults sGameDefaults("Game", zarn::c_fullAccess);
+zarn::SetConsoleClassDefaults sHostingGameDefaults("Game", zarn::c_fullAccess);
 
 // ---- Joining, hosting and levels ----
 ConsoleMethod<void(const std::string&, bool)> sJoinServer(
@@ -57,8 +57,8 @@ ConsoleMethod<void(const std::string&, bool)> sJoinServer(
         setup->mJoinAddress = address;
         setup->mJoinIsInternet = internet;
     },
-    kSetup);
-ConsoleMethod<void(bool)> sHostServer(gHostingCommands, "hostServer", [](bool on) { setup->hostServer(on); }, kSetup);
+    kHostingSetup);
+ConsoleMethod<void(bool)> sHostServer(gHostingCommands, "hostServer", [](bool on) { setup->hostServer(on); }, kHostingSetup);
 ConsoleMethod<void(bool, const std::string&, int, bool)> sContinueCampaign(
     gHostingCommands, "continueCampaign",
     [](bool on, const std::string& profile, int id, bool isNew) {
@@ -67,24 +67,24 @@ ConsoleMethod<void(bool, const std::string&, int, bool)> sContinueCampaign(
         setup->mCampaignId = id;
         setup->mNewCampaign = isNew;
     },
-    kSetup);
+    kHostingSetup);
 ConsoleMethod<void(bool)> sContinueSkirmish(
-    gHostingCommands, "continueSkirmish", [](bool on) { setup->mContinueSkirmish = on; }, kSetup);
+    gHostingCommands, "continueSkirmish", [](bool on) { setup->mContinueSkirmish = on; }, kHostingSetup);
 ConsoleMethod<void(int)> sGoToInterface(
-    gHostingCommands, "goToInterface", [](int id) { setup->mGoToInterface = id; }, kSetup);
+    gHostingCommands, "goToInterface", [](int id) { setup->mGoToInterface = id; }, kHostingSetup);
 ConsoleMethod<void(const std::string&)> sAddLevel(
-    gHostingCommands, "addLevel", [](const std::string& name) { setup->addLevel(name); }, kSetup);
+    gHostingCommands, "addLevel", [](const std::string& name) { setup->addLevel(name); }, kHostingSetup);
 ConsoleMethod<void(const std::string&)> sSetCurrentLevel(
-    gHostingCommands, "setCurrentLevel", [](const std::string& name) { setup->setCurrentLevel(name); }, kSetup);
+    gHostingCommands, "setCurrentLevel", [](const std::string& name) { setup->setCurrentLevel(name); }, kHostingSetup);
 ConsoleMethod<void(const std::string&)> sSetNextLevel(
-    gHostingCommands, "setNextLevel", [](const std::string& name) { setup->setNextLevel(name); }, kSetup);
+    gHostingCommands, "setNextLevel", [](const std::string& name) { setup->setNextLevel(name); }, kHostingSetup);
 ConsoleMethod<void(const std::string&)> sRunLevel(
-    gHostingCommands, "runLevel", [](const std::string& name) { setup->runLevel(name); }, kSetup);
-ConsoleMethod<void()> sRunNextLevel(gHostingCommands, "runNextLevel", [] { setup->runNextLevel(); }, kSetup);
-ConsoleMethod<void()> sRestartServer(gHostingCommands, "restartServer", [] { setup->restartServer(); }, kSetup);
+    gHostingCommands, "runLevel", [](const std::string& name) { setup->runLevel(name); }, kHostingSetup);
+ConsoleMethod<void()> sRunNextLevel(gHostingCommands, "runNextLevel", [] { setup->runNextLevel(); }, kHostingSetup);
+ConsoleMethod<void()> sRestartServer(gHostingCommands, "restartServer", [] { setup->restartServer(); }, kHostingSetup);
 ConsoleProperty<GamePlayMode> sGamePlayMode(
     gHostingCommands, "gamePlayMode", [] { return static_cast<GamePlayMode>(setup->mGamePlayMode); },
-    [](GamePlayMode mode) { setup->mGamePlayMode = mode; }, kSetup);
+    [](GamePlayMode mode) { setup->mGamePlayMode = mode; }, kHostingSetup);
 
 // ---- The server settings record ----
 KORRIN_TEXT_SETTING(serverName, true);
@@ -94,18 +94,18 @@ ConsoleProperty<bool> s_serverDedicated(
         live().serverDedicated = v;
         setup->mDedicated = v;
     },
-    kSetup);
+    kHostingSetup);
 ConsoleProperty<GamePlayMode> s_serverGamePlayMode(
     gHostingCommands, "serverGamePlayMode", [] { return live().serverGamePlayMode; },
     [](GamePlayMode v) {
         live().serverGamePlayMode = v;
         setup->mGamePlayMode = v;
     },
-    kSetup);
+    kHostingSetup);
 KORRIN_SETTING(int, serverGameTime);
 ConsoleProperty<int> s_serverMaxPlayers(
     gHostingCommands, "serverMaxPlayers", [] { return live().serverMaxPlayers; },
-    [](int v) { live().serverMaxPlayers = v > 64 ? 64 : v; }, kSetup);
+    [](int v) { live().serverMaxPlayers = v > 64 ? 64 : v; }, kHostingSetup);
 KORRIN_SETTING(int, serverScoreLimit);
 KORRIN_SETTING(int, serverNumberOfRounds);
 KORRIN_SETTING(int, serverSpawnTime);
@@ -124,16 +124,16 @@ KORRIN_TEXT_SETTING(serverPassword, true);
 KORRIN_SETTING(bool, serverAutoBalanceTeams);
 ConsoleMethod<void(int, const std::string&)> sSetServerWelcomeMessage(
     gHostingCommands, "setServerWelcomeMessage",
-    [](int index, const std::string& text) { setup->setServerWelcomeMessage(index, text); }, kSetup);
+    [](int index, const std::string& text) { setup->setServerWelcomeMessage(index, text); }, kHostingSetup);
 ConsoleMethod<void(int)> sGetServerWelcomeMessage(
     gHostingCommands, "getServerWelcomeMessage", [](int index) { (void)setup->getServerWelcomeMessage(index); },
-    kSetup);
+    kHostingSetup);
 KORRIN_SETTING(int, serverNameTagDistance);
 KORRIN_SETTING(int, serverNameTagDistanceScope);
 KORRIN_SETTING(int, serverBandwidthChokeLimit);
 ConsoleProperty<ConnectionType> s_serverMaxAllowedConnectionType(
     gHostingCommands, "serverMaxAllowedConnectionType", [] { return setup->getServerMaxAllowedConnectionType(); },
-    [](ConnectionType v) { setup->setServerMaxAllowedConnectionType(v); }, kSetup);
+    [](ConnectionType v) { setup->setServerMaxAllowedConnectionType(v); }, kHostingSetup);
 KORRIN_SETTING(bool, serverAllowNoseCam);
 KORRIN_SETTING(bool, serverFreeCamera);
 KORRIN_SETTING(bool, serverExternalViews);
@@ -152,28 +152,28 @@ ConsoleProperty<int> s_useTosLowDelay(
         live().useTosLowDelay = v;
         network::UDPSocket::setUseTosLowDelay(v != 0);
     },
-    kSetup);
+    kHostingSetup);
 KORRIN_SETTING(bool, serverHitIndication);
 KORRIN_SETTING(bool, serverTKPunishMode);
 ConsoleProperty<float> sIntensityScale(
     gHostingCommands, "intensityScale", [] { return setup->mIntensityScale; },
-    [](float v) { setup->mIntensityScale = v; }, kSetup);
+    [](float v) { setup->mIntensityScale = v; }, kHostingSetup);
 ConsoleProperty<bool> sMouseLook(
-    gHostingCommands, "mouseLook", [] { return setup->mMouseLook; }, [](bool v) { setup->mMouseLook = v; }, kSetup);
+    gHostingCommands, "mouseLook", [] { return setup->mMouseLook; }, [](bool v) { setup->mMouseLook = v; }, kHostingSetup);
 
 // ---- Level choice and the ban list ----
-zarn::SetConsoleClassDefaults sAdminDefaults("Admin", zarn::c_endUserAccess);
+zarn::SetConsoleClassDefaults sHostingAdminDefaults("Admin", zarn::c_endUserAccess);
 
 ConsoleMethod<void(const std::string&)> sAdminSetNextLevel(
-    gHostingCommands, "setNextLevel", [](const std::string& name) { setup->setNextLevel(name); }, kSetup);
-ConsoleMethod<void()> sAdminRunNextLevel(gHostingCommands, "runNextLevel", [] { setup->runNextLevel(); }, kSetup);
+    gHostingCommands, "setNextLevel", [](const std::string& name) { setup->setNextLevel(name); }, kHostingSetup);
+ConsoleMethod<void()> sAdminRunNextLevel(gHostingCommands, "runNextLevel", [] { setup->runNextLevel(); }, kHostingSetup);
 
 ConsoleMethod<void(const std::string&)> sAddAddressToBanList(
     gHostingCommands, "addAddressToBanList",
     [](const std::string& address) {
         static_cast<IGameServer*>(game->queryInterface(IID_IGameServer))->addAddressToBanList(address);
     },
-    {.active = &hasGameServer});
+    {.active = &hostingHasGameServer});
 
 #undef KORRIN_SETTING
 #undef KORRIN_TEXT_SETTING

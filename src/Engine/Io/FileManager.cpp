@@ -14,7 +14,7 @@ IFileChangeManager* fileChangeManager = nullptr;
 bool FileManager::mOpenArchive = false;
 
 namespace {
-constexpr const char* kSource = "Engine/IoFile/FileManager";
+constexpr const char* kFileManagerSource = "Engine/IoFile/FileManager";
 
 // The folder of a name as a fixed path: "a/b/c.con" gives "a/b/"; no folder gives "".
 std::string folderOf(const std::string& name) {
@@ -78,7 +78,7 @@ IStream* FileManager::open(const std::string& name, FileMode mode, FileAccess ac
     mOpenArchive = false;
     if (name.empty()) return nullptr;
     if (m_baseSystem == nullptr) {
-        Debug::constdebug(DTAssert, kSource, 35, "m_baseSystem != __null");
+        Debug::constdebug(DTAssert, kFileManagerSource, 35, "m_baseSystem != __null");
         return nullptr;
     }
     if (loadStat) loadStat->setCurrentFile(name);
@@ -99,7 +99,7 @@ IStream* FileManager::open(const std::string& name, FileMode mode, FileAccess ac
 bool FileManager::fileExists(const std::string& name) {
     if (name.empty()) return false;
     if (m_baseSystem == nullptr) {
-        Debug::constdebug(DTAssert, kSource, 94, "m_baseSystem != __null");
+        Debug::constdebug(DTAssert, kFileManagerSource, 94, "m_baseSystem != __null");
         return false;
     }
     if (loadStat) {
@@ -199,7 +199,7 @@ void FileManager::rebuildExtensions() {
 
 void FileManager::addArchiveHandler(IArchiveHandler* handler) {
     if (handler == nullptr) {
-        Debug::constdebug(DTAssert, kSource, 292, "handler != __null");
+        Debug::constdebug(DTAssert, kFileManagerSource, 292, "handler != __null");
         return;
     }
     handler->addRef();
@@ -209,7 +209,7 @@ void FileManager::addArchiveHandler(IArchiveHandler* handler) {
 
 void FileManager::removeArchiveHandler(IArchiveHandler* handler) {
     if (handler == nullptr) {
-        Debug::constdebug(DTAssert, kSource, 301, "handler != __null");
+        Debug::constdebug(DTAssert, kFileManagerSource, 301, "handler != __null");
         return;
     }
     auto it = std::find(m_handlers.begin(), m_handlers.end(), handler);
