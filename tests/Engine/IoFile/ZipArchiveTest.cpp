@@ -186,7 +186,7 @@ TEST(ZipArchive, DamagedArchivesAreRefused) {
         if (z) z->release();
         std::string out = getLowerCase(capture.output());
         EXPECT_NE(out.find(getLowerCase(c.message)), std::string::npos) << c.what << ": " << capture.output();
-        if (!c.opens) EXPECT_NE(out.find("bad.zip"), std::string::npos) << c.what;
+        if (!c.opens) { EXPECT_NE(out.find("bad.zip"), std::string::npos) << c.what; }
     }
 
     // An unknown method with a huge size opens, but the entry is refused without allocating it.
