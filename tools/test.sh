@@ -28,11 +28,14 @@ stage_start=0
 begin() { stage_start=$(date +%s); echo "== $1"; }
 finish() { local t=$(( $(date +%s) - stage_start )); stages+=("$(printf '%-10s %5d s' "$1" "$t")"); }
 
-# The ten slowest compile steps of a build folder, from ninja's log (the latest run of each step).
+# The ten slowest compile steps of a build folder, from ninja's log (the latest run of each step
+# whose output still exists).
 slowest() {
   [ -f "$1/.ninja_log" ] || return 0
-  awk -F'\t' 'NR > 1 && ($4 ~ /\.(o|pch|gch)$/) { d[$4] = $2 - $1 } END { for (o in d) printf "%8.1f s  %s\n", d[o] / 1000, o }' \
-    "$1/.ninja_log" | sort -rn | head -n 10
+  awk -F'\t' 'NR > 1 && ($4 ~ /\.(o|pch|gch)$/) { d[$4] = $2 - $1 } END { for (o in d) printf "%.1f\t%s\n", d[o] / 1000, o }' \
+    "$1/.ninja_log" | sort -rn | while IFS=$'\t' read -r t o; do
+      [ -e "$1/$o" ] && printf '%8s s  %s\n' "$t" "$o"
+    done | head -n 10
 }
 
 status=0
