@@ -14,14 +14,14 @@
 namespace vosk::zarn::world {
 
 namespace {
-using Node = BinTreeCuller::Node;
+using BinNode = BinTreeCuller::Node;
 
-float distanceSqr(const Node* a, float x, float y, float z) {
+float binDistanceSqr(const BinNode* a, float x, float y, float z) {
     float dx = a->x - x, dy = a->y - y, dz = a->z - z;
     return dx * dx + dy * dy + dz * dz;
 }
 
-IObject* objectOf(const Node* leaf) { return reinterpret_cast<IObject*>(leaf->payload); }
+IObject* binObjectOf(const BinNode* leaf) { return reinterpret_cast<IObject*>(leaf->payload); }
 }  // namespace
 
 void BinTreeCuller::Node::propagateWeightAndMaxDepth() {
@@ -61,8 +61,8 @@ BinTreeCuller::Node* BinTreeCuller::allocNode() {
 void BinTreeCuller::freeNode(Node* node) { mNodePool.free(node); }
 
 BinTreeCuller::Node** BinTreeCuller::getClosestChildNode(Node* node, const Node* newNode) {
-    float toLeft = distanceSqr(node->left, newNode->x, newNode->y, newNode->z);
-    float toRight = distanceSqr(node->right, newNode->x, newNode->y, newNode->z);
+    float toLeft = binDistanceSqr(node->left, newNode->x, newNode->y, newNode->z);
+    float toRight = binDistanceSqr(node->right, newNode->x, newNode->y, newNode->z);
     return toLeft < toRight ? &node->left : &node->right;
 }
 
@@ -295,9 +295,9 @@ void BinTreeCuller::sphereQuery(std::vector<IObject*>& out) {
         Node* n = mStack.back();
         mStack.pop_back();
         float reach = r + n->radius;
-        if (distanceSqr(n, q.x, q.y, q.z) > reach * reach) continue;
+        if (binDistanceSqr(n, q.x, q.y, q.z) > reach * reach) continue;
         if (n->isLeaf()) {
-            IObject* object = objectOf(n);
+            IObject* object = binObjectOf(n);
             if (mPredicate == nullptr || mPredicate->predicate(object)) out.push_back(object);
         } else {
             mStack.push_back(n->right);
@@ -326,7 +326,7 @@ void BinTreeCuller::appendLeaves(Node* start, std::vector<IObject*>* out, bool u
         Node* n = pending.back();
         pending.pop_back();
         if (n->isLeaf()) {
-            IObject* object = objectOf(n);
+            IObject* object = binObjectOf(n);
             if (!usePredicate || mPredicate->predicate(object)) out->push_back(object);
         } else {
             pending.push_back(n->right);
@@ -358,7 +358,7 @@ void BinTreeCuller::getObjects(const Frustum& frustum, std::vector<IObject*>& in
         }
         if (outside) continue;
         if (n->isLeaf()) {
-            IObject* object = objectOf(n);
+            IObject* object = binObjectOf(n);
             if (usePredicate && !predicate->predicate(object)) continue;
             (whollyInside ? inside : partial).push_back(object);
         } else if (whollyInside) {
@@ -402,7 +402,7 @@ void BinTreeCuller::getObjects(const Pos3& start, const Vec3& direction, RayCand
             if (r2 < (p - c).getMagnitudeSqr()) continue;
         }
         if (n->isLeaf()) {
-            out.emplace_back(v.dot(d), objectOf(n));
+            out.emplace_back(v.dot(d), binObjectOf(n));
         } else {
             mStack.push_back(n->right);
             mStack.push_back(n->left);

@@ -9,12 +9,10 @@
 namespace vosk::zarn::world {
 
 namespace {
-using Node = QuadTreeCuller::Node;
-using Entry = QuadTreeCuller::Entry;
 
-constexpr float kEpsilon = 1.1920929e-07f;
+constexpr float kQuadEpsilon = 1.1920929e-07f;
 
-IObject* objectOf(const Entry* entry) { return reinterpret_cast<IObject*>(entry->object); }
+IObject* quadObjectOf(const QuadTreeCuller::Entry* entry) { return reinterpret_cast<IObject*>(entry->object); }
 
 float groundDistanceSqr(const Vec3& a, float x, float z) {
     float dx = a.x - x, dz = a.z - z;
@@ -47,7 +45,7 @@ IBase* QuadTreeCuller::queryInterface(uint32_t iid) const {
     return nullptr;
 }
 
-Node* QuadTreeCuller::allocNode(Node* parent) {
+QuadTreeCuller::Node* QuadTreeCuller::allocNode(Node* parent) {
     Node* node = new (sNodePool->alloc()) Node();
     node->parent = parent;
     return node;
@@ -59,7 +57,7 @@ void QuadTreeCuller::freeNode(Node* node) {
     sNodePool->free(node);
 }
 
-Entry* QuadTreeCuller::allocObject(CullerObject object) {
+QuadTreeCuller::Entry* QuadTreeCuller::allocObject(CullerObject object) {
     Entry* entry = new (sEntryPool->alloc()) Entry();
     entry->object = object;
     return entry;
@@ -83,7 +81,7 @@ void QuadTreeCuller::initQuadTree(const Vec3& centre, float /*side*/, float minS
     mRoot = allocNode(nullptr);
     mRoot->centre.set(centre.x, 0.0f, centre.z);
     initNode(mRoot, a0, c0, minSize);
-    for (Entry* entry : survivors) insertObject(mRoot, entry, objectOf(entry)->getBoundingRadius());
+    for (Entry* entry : survivors) insertObject(mRoot, entry, quadObjectOf(entry)->getBoundingRadius());
 }
 
 void QuadTreeCuller::initNode(Node* node, float offset, float radius, float minSize) {
@@ -165,7 +163,7 @@ void QuadTreeCuller::destroyObject(CullerHandle handle) {
 CullerHandle QuadTreeCuller::updateObject(CullerHandle handle, const Vec3& position, float radius) {
     if (handle == 0) return 0;  // nothing to move; the caller keeps its zero handle
     Entry* entry = reinterpret_cast<Entry*>(handle);
-    IObject* object = objectOf(entry);
+    IObject* object = quadObjectOf(entry);
     const Pos3 now = object->getAbsolutePosition();
     const Vec3 moved(now.x - entry->position.x, now.y - entry->position.y, now.z - entry->position.z);
     if (moved.getMagnitudeSqr() < 1.0f) return CullerUnchanged;
@@ -191,7 +189,7 @@ void QuadTreeCuller::sphereWalk(std::vector<IObject*>& out) {
             // Tested once per walk; reported once per series.
             if (entry->walk == mWalk || entry->stamp == mStamp) continue;
             entry->walk = mWalk;
-            IObject* object = objectOf(entry);
+            IObject* object = quadObjectOf(entry);
             if (mPredicate != nullptr && !mPredicate->predicate(object)) continue;
             const Pos3 p = object->getAbsolutePosition();
             const float b = object->getBoundingRadius() + r;
@@ -234,9 +232,9 @@ void QuadTreeCuller::getObjects(const Frustum& frustum, std::vector<IObject*>& i
     Mat4 m = frustum.mMatrix;
     float fx = m[8], fy = m[9], fz = m[10];
     const float lengthSqr = fx * fx + fy * fy + fz * fz;
-    if (lengthSqr < kEpsilon) {
+    if (lengthSqr < kQuadEpsilon) {
         fx = fy = fz = 0.0f;
-    } else if (std::fabs(lengthSqr - 1.0f) >= kEpsilon) {
+    } else if (std::fabs(lengthSqr - 1.0f) >= kQuadEpsilon) {
         const float inverse = 1.0f / std::sqrt(lengthSqr);
         fx *= inverse, fy *= inverse, fz *= inverse;
     }
@@ -275,7 +273,7 @@ void QuadTreeCuller::frustumWalk(Node* start, bool visibility) {
             continue;
         }
         for (Entry* entry : node->entries) {
-            IObject* object = objectOf(entry);
+            IObject* object = quadObjectOf(entry);
             if (visibility && (object->getFlags() & OFIsVisible) == 0) continue;
             if (entry->stamp == mStamp) continue;
             entry->stamp = mStamp;
@@ -298,7 +296,7 @@ void QuadTreeCuller::takeAll(Node* top, bool visibility) {
         Node* node = pending.back();
         pending.pop_back();
         for (Entry* entry : node->entries) {
-            IObject* object = objectOf(entry);
+            IObject* object = quadObjectOf(entry);
             if (visibility) {
                 if ((object->getFlags() & OFIsVisible) == 0 || entry->stamp == mStamp) continue;
                 entry->stamp = mStamp;
@@ -361,7 +359,7 @@ void QuadTreeCuller::getObjects(const Pos3& start, const Vec3& direction, RayCan
         for (Entry* entry : node->entries) {
             if (entry->stamp == mStamp) continue;
             entry->stamp = mStamp;
-            IObject* object = objectOf(entry);
+            IObject* object = quadObjectOf(entry);
             const float b = object->getBoundingRadius();
             const Pos3 pp = object->getAbsolutePosition();
             const Vec3 p(pp.x, pp.y, pp.z);

@@ -58,9 +58,9 @@ Mat4 cameraAt(float x, float y, float z, float yaw) {
     return m;
 }
 
-class Predicate : public ObjectPredicator {
+class KeepPredicate : public ObjectPredicator {
 public:
-    explicit Predicate(uint32_t flags, std::set<IObject*> keep = {}) : mFlags(flags), mKeep(std::move(keep)) {}
+    explicit KeepPredicate(uint32_t flags, std::set<IObject*> keep = {}) : mFlags(flags), mKeep(std::move(keep)) {}
     bool predicate(IObject* o) override {
         ++calls;
         return mKeep.count(o) != 0;
@@ -258,7 +258,7 @@ TEST(BinTreeCuller, SphereQueryReturnsTouchingSpheresAndAppendsEveryTime) {
     culler.clearGetObjects();
     culler.appendGetObjects(Vec3(4, 1, 0), 3, out, nullptr);
     EXPECT_EQ(out, (std::vector<IObject*>{a, a}));
-    Predicate none(0);
+    KeepPredicate none(0);
     culler.getObjects(Vec3(4, 1, 0), 100, out, &none);
     EXPECT_EQ(out.size(), 2u);
     EXPECT_EQ(none.calls, 2);
@@ -273,12 +273,12 @@ TEST(BinTreeCuller, FrustumPredicateWithTheVisibleBitIsNotAsked) {
     culler.createObject(Scene::at(edge), 1, valueOf(edge));
     const Frustum f = cameraFrustum(Mat4::getIdentity(), 1, 100);
     std::vector<IObject*> inside, partial;
-    Predicate visible(0x2);
+    KeepPredicate visible(0x2);
     culler.getObjects(f, inside, partial, &visible);
     EXPECT_EQ(visible.calls, 0);
     EXPECT_EQ(inside, std::vector<IObject*>{near});
     EXPECT_EQ(partial, std::vector<IObject*>{edge});
-    Predicate keepEdge(0, {edge});
+    KeepPredicate keepEdge(0, {edge});
     inside.clear(), partial.clear();
     culler.getObjects(f, inside, partial, &keepEdge);
     EXPECT_EQ(keepEdge.calls, 2);
@@ -377,7 +377,7 @@ TEST_F(QuadTree, FrustumTakesVisibleObjectsOrThoseThePredicateKeeps) {
     ObjectSet all(inside.begin(), inside.end());
     all.insert(partial.begin(), partial.end());
     EXPECT_EQ(all, ObjectSet{shown});
-    Predicate keepHidden(0, {hidden});
+    KeepPredicate keepHidden(0, {hidden});
     inside.clear(), partial.clear();
     culler.getObjects(f, inside, partial, &keepHidden);
     all = ObjectSet(inside.begin(), inside.end());

@@ -81,9 +81,9 @@ public:
     Vec3 getShadowStaticObjectsCullBox() override { return Vec3(5, 5, 5); }
 };
 
-class Predicate : public ObjectPredicator {
+class RecordingPredicate : public ObjectPredicator {
 public:
-    explicit Predicate(uint32_t flags) : mFlags(flags) {}
+    explicit RecordingPredicate(uint32_t flags) : mFlags(flags) {}
     bool predicate(IObject* o) override {
         asked.push_back(o);
         return !reject.count(o);
@@ -351,7 +351,7 @@ TEST_F(Grid, IntersectLineSkipsSpheresWhoseTangentIsLongerThanTheBestHit) {
     Object* wide = place(10, 1, 0, 5);  // |c|² - r² = 75 > 50
     Geometry* wideGeometry = giveGeometry(wide, 5);
     manager->updateObjectsInGrid();
-    Predicate all(0);
+    RecordingPredicate all(0);
     IObject* hit = nullptr;
     Vec3 position, normal;
     int unused = 0;
