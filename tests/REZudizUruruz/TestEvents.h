@@ -61,11 +61,12 @@ inline void setUpTestEvents() {
     if (done) return;
     done = true;
     std::ostringstream quiet;
+    std::ostream* previous = &vosk::zarn::channelStream();  // a test's capture stays in place
     vosk::zarn::setChannelStream(&quiet);
     vosk::qv::GameEvent::initEvents();
     vosk::qv::GameEvent::registerEventMaker(kNumberType, &vosk::qv::GameEventMakerMaker<NumberEvent>::m_registerThis);
     vosk::qv::GameEvent::registerEventMaker(kRangedType, &vosk::qv::GameEventMakerMaker<RangedEvent>::m_registerThis);
-    vosk::zarn::setChannelStream(nullptr);
+    vosk::zarn::setChannelStream(previous);
 }
 
 inline NumberEvent* makeNumber(uint32_t value) {
