@@ -1,11 +1,11 @@
 // Blocks of 255 small game events written and read back through the game-event manager, beside
-// the same bits written and read with plain writeBits/readBits in the same run; prints the ratio.
+// the same bits written and read with plain writeBits/readBits in the same run (the baseline);
+// prints the ratio of their times.
 #include <benchmark/benchmark.h>
 
-#include <chrono>
-#include <cstdio>
 #include <ostream>
 
+#include "../BaselineRatioReporter.h"
 #include "Engine/Core/Debug.h"
 #include "Engine/IoNetwork/BitStream.h"
 #include "REZudizUruruz/GameEvent.h"
@@ -37,15 +37,12 @@ public:
     }
 };
 
-double gManagerEvents = 0.0, gPlainEvents = 0.0;
-
 void BM_ManagerBlocks(benchmark::State& state) {
     GameEventManager* sender = new GameEventManager();
     GameEventManager* receiver = new GameEventManager();
     GameEventMaker* maker = &GameEventMakerMaker<SmallEvent>::m_registerThis;
     BitStream out(1400), in(1400);
     uint64_t events = 0, checksum = 0;
-    auto start = std::chrono::steady_clock::now();
     for (auto _ : state) {
         for (int i = 0; i < kEvents; ++i) {
             auto* e = static_cast<SmallEvent*>(maker->createEvent());
@@ -65,17 +62,15 @@ void BM_ManagerBlocks(benchmark::State& state) {
         }
         events += kEvents;
     }
-    gManagerEvents = events / std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     benchmark::DoNotOptimize(checksum);
     state.counters["events/s"] = benchmark::Counter(double(events), benchmark::Counter::kIsRate);
     sender->release();
     receiver->release();
 }
 
-void BM_PlainBits(benchmark::State& state) {
+void BM_PlainBitsBaseline(benchmark::State& state) {
     BitStream out(1400), in(1400);
     uint64_t events = 0, checksum = 0;
-    auto start = std::chrono::steady_clock::now();
     for (auto _ : state) {
         out.reset();
         uint32_t header = kEvents;
@@ -95,13 +90,12 @@ void BM_PlainBits(benchmark::State& state) {
         }
         events += kEvents;
     }
-    gPlainEvents = events / std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     benchmark::DoNotOptimize(checksum);
     state.counters["events/s"] = benchmark::Counter(double(events), benchmark::Counter::kIsRate);
 }
 
+BENCHMARK(BM_PlainBitsBaseline)->MinTime(1.0)->UseRealTime();
 BENCHMARK(BM_ManagerBlocks)->MinTime(1.0)->UseRealTime();
-BENCHMARK(BM_PlainBits)->MinTime(1.0)->UseRealTime();
 
 }  // namespace
 
@@ -111,11 +105,9 @@ int main(int argc, char** argv) {
     GameEvent::initEvents();
     GameEvent::registerEventMaker(kSmallType, &GameEventMakerMaker<SmallEvent>::m_registerThis);
     benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
+    BaselineRatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     vosk::zarn::setChannelStream(nullptr);
-    if (gManagerEvents > 0.0 && gPlainEvents > 0.0)
-        std::printf("game-event manager/plain bits event rate ratio: %.3f (%.0f vs %.0f events/s)\n",
-                    gManagerEvents / gPlainEvents, gManagerEvents, gPlainEvents);
     return 0;
 }
