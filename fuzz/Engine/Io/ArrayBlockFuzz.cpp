@@ -23,10 +23,11 @@ bool readAndCheck(IMemStream* in) {
     // Never more elements than the bytes that arrived can hold.
     if (values.size() * BlockElement<T>::size > read) __builtin_trap();
     if (whole) {
-        MemStream out;
-        if (!writeBytes(&out, values) || out.getSize() != read ||
-            std::memcmp(out.getPtr(), in->getPtr() + before, read) != 0)
+        IMemStream* out = new MemStream();
+        if (!writeBytes(out, values) || out->getSize() != read ||
+            std::memcmp(out->getPtr(), in->getPtr() + before, read) != 0)
             __builtin_trap();
+        out->release();
     }
     return whole;
 }
@@ -41,7 +42,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }();
     (void)quiet;
     if (size == 0) return 0;
-    MemStream* stream = new MemStream();
+    IMemStream* stream = new MemStream();
     stream->write(data + 1, static_cast<uint32_t>(size - 1));
     stream->seek(Begin, 0);
     // The first byte picks the element types of the blocks in turn.
