@@ -28,8 +28,8 @@ ConsoleMethod<void()> sEndGlobalCluster(
 }  // namespace
 
 void Module::getSingletonList(std::vector<SingletonRegInfo>& singletons) {
-    singletons.push_back({"Renderer", reinterpret_cast<IBase**>(&renderer), IID_IRenderer, CID_RendererNullD});
-    singletons.push_back({"RenderView", reinterpret_cast<IBase**>(&renderView), IID_IRenderView, CID_RenderView});
+    singletons.push_back({"Renderer", singletonSlot(renderer), IID_IRenderer, CID_RendererNullD});
+    singletons.push_back({"RenderView", singletonSlot(renderView), IID_IRenderView, CID_RenderView});
 }
 
 bool Module::init() {
