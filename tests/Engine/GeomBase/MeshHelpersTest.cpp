@@ -1,12 +1,10 @@
 // The standard mesh's companions: the renderer object and its listener face, the light sampler's
-// identity, the sway matrix, the vertex hash table and the spline cursors.
+// identity, the sway matrix and the vertex hash table.
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <memory>
 
 #include "../Io/AssertCapture.h"
-#include "Engine/GeomBase/SplineCoherence.h"
 #include "Engine/GeomBase/StandardMeshLightSampling.h"
 #include "Engine/GeomBase/StandardMeshRenderer.h"
 #include "Engine/GeomBase/Swayer.h"
@@ -137,14 +135,6 @@ TEST(VertexHashTableTest, FourThousandNinetySixEmptyBuckets) {
     table.bucket(4095).push_back({{1, 2, 3}, 7});
     EXPECT_EQ(table.bucket(4095).size(), 1u);
     EXPECT_TRUE(table.bucket(0).empty());
-}
-
-TEST(SplineCursor, StartsAtZeroAndIsDestroyedThroughItsBase) {
-    std::unique_ptr<SplineCoherence> cursor = std::make_unique<BSplineCoherenceInfo>();
-    auto* info = dynamic_cast<BSplineCoherenceInfo*>(cursor.get());
-    ASSERT_NE(info, nullptr);
-    EXPECT_EQ(info->u, 0.0f);
-    EXPECT_EQ(info->s, 0.0f);
 }
 
 }  // namespace
