@@ -47,5 +47,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (controlMapManager) controlMapManager->release();
     controlMapManager = static_cast<IControlMapManager*>(ControlMapManager::create(IID_IControlMapManager, nullptr));
     static_cast<std::ostringstream&>(channelStream()).str(std::string());
+    // The pending message would outlive the input and cost a leak check.
+    Debug::flushPending();
     return 0;
 }
