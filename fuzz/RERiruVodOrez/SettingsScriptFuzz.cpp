@@ -9,8 +9,8 @@
 #include "Engine/Core/Debug.h"
 #include "Engine/Io/FileManager.h"
 #include "engine/console/EditingConsole.h"
-#include "RERiruVodOrez/HostingCommands.h"
-#include "Server/Setup.h"
+#include "RERiruVodOrez/GameBindings.h"
+#include "RERiruVodOrez/Setup.h"
 #include "../Engine/IoFile/FileFuzzSupport.h"
 
 namespace io = vosk::zarn::io;
@@ -28,7 +28,7 @@ vosk::qv::Setup* prepare() {
     io::fileManager = static_cast<io::IFileManager*>(io::FileManager::create(io::IID_IFileManager, nullptr));
     gFolder = new korrin_fuzz::MemoryFolder();
     io::fileManager->setBaseSystem(gFolder);
-    vosk::qv::registerHostingCommands();
+    vosk::qv::registerGameLayerCommands();
     static vosk::qv::Setup setup;
     setup.mSettingsPath = kFolder;  // the settings folder, named absolutely
     return &setup;

@@ -11,17 +11,20 @@
 #include "Engine/IoNetworkProtocolNew/NetServer.h"
 #include "Engine/IoNetworkProtocolNew/ProtocolIds.h"
 #include "Engine/WorldObject/IObjectManager.h"
-#include "Server/ConsoleAccess.h"
-#include "Server/Setup.h"
+#include "REZudizUruruz/IGameServerHost.h"
 
 namespace vosk::qv {
+
+namespace {
+bool runScript(const std::string& path) { return gameServerHost && gameServerHost->runScript(path); }
+}  // namespace
 
 zarn::IBase* GameServer::create(uint32_t iid, zarn::IBase* outer) { return zarn::createInstanceOf<GameServer>(iid, outer); }
 
 GameServer::~GameServer() { close(); }
 
 bool GameServer::init() {
-    if (setup) setup->loadAdminSettings();
+    if (gameServerHost) gameServerHost->loadAdminSettings();
     return true;
 }
 
@@ -56,8 +59,8 @@ bool GameServer::startServer(const std::string& address, int port, const std::st
     auto* server = static_cast<zarn::io::INetServer*>(
         zarn::classManager->createInstance(zarn::io::CID_NetServer, zarn::io::IID_INetServer, nullptr));
     if (server == nullptr) return false;
-    if (auto* concrete = dynamic_cast<zarn::io::NetServer*>(server); concrete && setup)
-        concrete->setName(setup->mServerSettings.serverName);
+    if (auto* concrete = dynamic_cast<zarn::io::NetServer*>(server); concrete && gameServerHost)
+        concrete->setName(gameServerHost->getServerName());
     if (mMaxPlayers > 0) server->setMaxNumberOfConnections(static_cast<uint32_t>(mMaxPlayers));
     if (server->init(address, static_cast<uint32_t>(port), false) != zarn::io::PROk) {
         server->release();
@@ -65,7 +68,8 @@ bool GameServer::startServer(const std::string& address, int port, const std::st
     }
     mNetServer = server;
     mGameStatus = 3;
-    runScript(setup ? setup->getValidLoadSettingsDir("Settings/ServerAutoexec.con") : "Settings/ServerAutoexec.con");
+    runScript(gameServerHost ? gameServerHost->getValidLoadSettingsDir("Settings/ServerAutoexec.con")
+                             : "Settings/ServerAutoexec.con");
     // The level: its init script, then its game-mode script.
     runScript(mLevelPath + "Init.con");
     if (!mGameStartup.empty()) runScript(mLevelPath + mGameStartup);
@@ -129,12 +133,11 @@ std::string makeReconnectPassword() {
 // run hosts the level that the stored map list names.
 void GameServer::endGame() {
     mRestartRequested = false;
-    if (setup == nullptr) return;
-    setup->saveServerSettings(setup->mServerSettings);
+    if (gameServerHost == nullptr) return;
     uint32_t slots = mNetServer ? mNetServer->getNumberOfConnections() : 0;
     std::string options = "+reconnectPassword " + makeReconnectPassword() + " +reconnectSlots " + std::to_string(slots);
     // Does not return: the world (this game server with it) is unloaded before the new run.
-    setup->restartZoviduzod(options, std::string());
+    gameServerHost->saveSettingsAndRestart(options);
 }
 
 bool GameServer::getBanList(std::list<std::string>& out) {
@@ -145,19 +148,19 @@ bool GameServer::getBanList(std::list<std::string>& out) {
 void GameServer::addAddressToBanList(const std::string& address) {
     if (mNetServer == nullptr) return;
     if (mNetServer->addAddressToBanList(address)) zarn::streamWarning() << "Address " << address << " added to banList";
-    if (setup) setup->storeBanList();
+    if (gameServerHost) gameServerHost->storeBanList();
 }
 
 void GameServer::removeAddressFromBanList(const std::string& address) {
     if (mNetServer == nullptr) return;
     mNetServer->removeAddressFromBanList(address);
-    if (setup) setup->storeBanList();
+    if (gameServerHost) gameServerHost->storeBanList();
 }
 
 void GameServer::clearBanList() {
     if (mNetServer == nullptr) return;
     mNetServer->clearBanList();
-    if (setup) setup->storeBanList();
+    if (gameServerHost) gameServerHost->storeBanList();
 }
 
 }  // namespace vosk::qv
