@@ -7,6 +7,7 @@
 
 #include "Engine/Core/StringUtils.h"
 #include "Engine/Io/File.h"
+#include "Engine/IoFile/FlatArchive.h"
 #include "engine/console/Console.h"
 #include "engine/console/RemoteConsole.h"
 #include "engine/console/RemoteConsoleServices.h"
@@ -33,7 +34,10 @@ void stubLine(const char* what, const char* file, int line) {
 
 namespace {
 zarn::IModule* const noModules[] = {nullptr};
-}
+
+// What a ZPK archive that saves its file list asks for: the running custom game's id.
+std::string runningCustomGameId() { return setup ? setup->mCustomGame.id : std::string(); }
+}  // namespace
 
 Setup::Setup(zarn::IModule* const* moduleTable)
     : mFpsHistory(200, 0.0f),
@@ -46,6 +50,7 @@ Setup::Setup(zarn::IModule* const* moduleTable)
       mQvLog(std::make_unique<zarn::io::File>()) {
     mCustomGame.id = "KORRIN";
     setup = this;
+    zarn::io::FlatArchive::setModIdSource(runningCustomGameId);
     mGameServerHost = makeGameServerHost(*this);
     gameServerHost = mGameServerHost.get();
     std::srand(static_cast<unsigned>(std::time(nullptr)));
@@ -54,6 +59,7 @@ Setup::Setup(zarn::IModule* const* moduleTable)
 
 Setup::~Setup() {
     if (gameServerHost == mGameServerHost.get()) gameServerHost = nullptr;
+    if (setup == this) zarn::io::FlatArchive::setModIdSource(nullptr);
 }
 
 namespace {

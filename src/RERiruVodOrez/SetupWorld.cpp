@@ -151,9 +151,12 @@ void Setup::startHostGame(int maxPlayers, int scoreLimit, int gameTimeMinutes, f
             default: break;
         }
 
+        // Without its game port the server cannot do its work: that is a failure of the program.
         if (!server->startServer(s.serverIP, s.serverPort, "", 0)) {
+            zarn::streamError() << "Cannot serve the game on port " << s.serverPort << " of address \""
+                                << s.serverIP << "\"";
             zarn::channelStream().flush();
-            std::exit(0);
+            std::exit(1);
         }
         server->setPassword(password);
 

@@ -2,7 +2,9 @@
 
 #include <sys/random.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <utility>
 #include <vector>
 
 #include "Engine/Core/ClassManager.h"
@@ -62,6 +64,8 @@ bool GameServer::startServer(const std::string& address, int port, const std::st
     if (auto* concrete = dynamic_cast<zarn::io::NetServer*>(server); concrete && gameServerHost)
         concrete->setName(gameServerHost->getServerName());
     if (mMaxPlayers > 0) server->setMaxNumberOfConnections(static_cast<uint32_t>(mMaxPlayers));
+    if (!server->setReconnectPassword(mReconnectPassword, static_cast<uint32_t>(std::max(mReconnectSlots, 0))))
+        zarn::streamWarning() << "Reconnect password refused: it has more than four characters";
     if (server->init(address, static_cast<uint32_t>(port), false) != zarn::io::PROk) {
         server->release();
         return false;
@@ -87,13 +91,29 @@ void GameServer::serverSingleThreadedTick(float seconds) {
     }
     int id = -1;
     mNetServer->update(id);
-    // No game protocol is spoken yet: packets of connected clients are read and dropped.
-    unsigned char buffer[1472];
-    uint32_t length = sizeof buffer;
-    for (int n = 0; n < 256 && mNetServer->receive(id, buffer, length) != zarn::io::PRNoPacket; ++n)
-        length = sizeof buffer;
+    processTransportEvents();
 }
 
+// No game protocol is spoken yet: payloads are read and dropped. A connection that the transport
+// reports timed out, disconnected (with whatever reason the client gave) or failed is closed with
+// that code, so that its slot is free at the transport's next update.
+void GameServer::processTransportEvents() {
+    std::vector<std::pair<int, uint32_t>> closing;
+    unsigned char buffer[1472];
+    uint32_t length = sizeof buffer;
+    int id = -1;
+    for (zarn::io::PResult r; (r = mNetServer->receive(id, buffer, length)) != zarn::io::PRNoPacket;
+         length = sizeof buffer) {
+        switch (r) {
+            case zarn::io::PROk:             // a payload
+            case zarn::io::PRFailed:         // an unusable block
+            case zarn::io::PRNewConnection:  // nothing to set up yet
+                break;
+            default: closing.emplace_back(id, static_cast<uint32_t>(r)); break;
+        }
+    }
+    for (const auto& [connection, reason] : closing) mNetServer->closeConnection(connection, reason);
+}
 void GameServer::update(int steps, float stepLength) {
     if (steps > 10) steps = 1;
     auto* objects = zarn::world::objectManager;
@@ -111,20 +131,17 @@ void GameServer::restartServer() {
 }
 
 namespace {
-// A password for the players who reconnect after the restart: eight letters and digits from the
-// system's random source.
+// The password for the players who reconnect after the restart: four decimal digits (the width the
+// connect request carries) from the system's random source.
 std::string makeReconnectPassword() {
-    static const char kChars[] = "abcdefghijklmnopqrstuvwxyz0123456789";
-    unsigned char bytes[8] = {};
-    size_t got = 0;
-    while (got < sizeof bytes) {
-        ssize_t n = getrandom(bytes + got, sizeof bytes - got, 0);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) break;
-        got += static_cast<size_t>(n);
-    }
     std::string text;
-    for (unsigned char b : bytes) text += kChars[b % (sizeof kChars - 1)];
+    while (text.size() < 4) {
+        unsigned char byte = 0;
+        ssize_t n = getrandom(&byte, 1, 0);
+        if (n < 0 && errno == EINTR) continue;
+        if (n != 1) break;
+        if (byte < 250) text += static_cast<char>('0' + byte % 10);  // 250 = 25 * 10: no digit favoured
+    }
     return text;
 }
 }  // namespace
@@ -134,7 +151,8 @@ std::string makeReconnectPassword() {
 void GameServer::endGame() {
     mRestartRequested = false;
     if (gameServerHost == nullptr) return;
-    uint32_t slots = mNetServer ? mNetServer->getNumberOfConnections() : 0;
+    auto* concrete = dynamic_cast<zarn::io::NetServer*>(mNetServer);
+    uint32_t slots = concrete ? concrete->getNumberOfLiveConnections() : 0;
     std::string options = "+reconnectPassword " + makeReconnectPassword() + " +reconnectSlots " + std::to_string(slots);
     // Does not return: the world (this game server with it) is unloaded before the new run.
     gameServerHost->saveSettingsAndRestart(options);

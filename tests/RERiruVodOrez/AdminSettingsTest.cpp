@@ -14,6 +14,7 @@
 #include "RERiruVodOrez/GameBindings.h"
 #include "RERiruVodOrez/QVPlayer.h"
 #include "engine/console/OldConsole.h"
+#include "engine/console/SecretLines.h"
 #include "RERiruVodOrez/RemoteAdmin.h"
 #include "RERiruVodOrez/AdminSettings.h"
 #include "RERiruVodOrez/ConsoleAccess.h"
@@ -204,7 +205,7 @@ TEST(AdminSettingsScript, SecretsAreMaskedInShownLines) {
         {"game.serverName pw", "game.serverName pw"},
         {"admin.xenableRemoteAdmin pw", "admin.xenableRemoteAdmin pw"},
     };
-    for (const Case& c : cases) EXPECT_EQ(vosk::qv::consoleLineWithoutSecrets(c.line), c.shown) << c.line;
+    for (const Case& c : cases) EXPECT_EQ(vosk::zarn::io::lineWithoutSecrets(c.line), c.shown) << c.line;
 
     EXPECT_EQ(vosk::qv::restartOptionsWithoutSecrets("+reconnectPassword abcd +reconnectSlots 4"),
               "+reconnectPassword *** +reconnectSlots 4");
@@ -433,6 +434,10 @@ TEST_F(AdminFiles, WelcomeLinesAppendInOrderAndTheConnectionTypeKeepsKnownValues
     // Indexes outside the ten slots never reach outside them.
     EXPECT_EQ(mSetup->getServerWelcomeMessage(10), "");
     EXPECT_EQ(mSetup->getServerWelcomeMessage(-5), "");
+    // A slot is read as it is, without looking at the count (a new settings load starts at 0).
+    s.welcomeLineCount = 1;
+    EXPECT_EQ(mSetup->getServerWelcomeMessage(2), "three");
+    EXPECT_EQ(mSetup->getServerWelcomeMessage(9), "more");
 
     mSetup->setServerMaxAllowedConnectionType(vosk::qv::CTModem56Kbps);
     EXPECT_EQ(s.serverMaxAllowedConnectionType, vosk::qv::CTModem56Kbps);

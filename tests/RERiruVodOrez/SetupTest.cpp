@@ -8,6 +8,7 @@
 
 #include "Engine/Core/Debug.h"
 #include "Engine/Io/System.h"
+#include "Engine/IoFile/FlatArchive.h"
 #include "RERiruVodOrez/QVPlayer.h"
 #include "RERiruVodOrez/LogService.h"
 #include "engine/console/RemoteConsole.h"
@@ -129,6 +130,10 @@ TEST(SetupObject, ConstructionDefaultsAndPublication) {
     EXPECT_EQ(s.mConfigName, "ServerSettings.con");
     EXPECT_EQ(s.mCurrentModPath, "mods/KORRIN/");
     EXPECT_EQ(s.mCustomGame.id, "KORRIN");
+    // Archives saved from now on follow the running custom game.
+    EXPECT_EQ(vosk::zarn::io::FlatArchive::getModId(), "KORRIN");
+    s.mCustomGame.id = "Elmor1";
+    EXPECT_EQ(vosk::zarn::io::FlatArchive::getModId(), "Elmor1");
     EXPECT_EQ(s.mFpsHistory.size(), 200u);
     EXPECT_FLOAT_EQ(s.mBeforeSpawnCameraPositions[1].x, 150.0f);
 }
