@@ -18,8 +18,8 @@ void reportAssert(int line, const char* expression, const char* message) {
 }
 
 // Free blocks are at least pointer-sized and pointer-aligned and hold the link to the next.
-void* readLink(const void* block) { return *static_cast<void* const*>(block); }
-void writeLink(void* block, void* next) { *static_cast<void**>(block) = next; }
+void* readFreeLink(const void* block) { return *static_cast<void* const*>(block); }
+void writeFreeLink(void* block, void* next) { *static_cast<void**>(block) = next; }
 
 }  // namespace
 
@@ -85,7 +85,7 @@ void MemoryPool::init(int allocMaxSize, int allocChunkSize, bool releaseEmpty) {
     }
     for (int32_t i = 0; i < mMaxNumAllocs; ++i) {
         uint8_t* block = mMemory + static_cast<size_t>(i) * mMaxAllocSize;
-        writeLink(block, i + 1 < mMaxNumAllocs ? block + mMaxAllocSize : nullptr);
+        writeFreeLink(block, i + 1 < mMaxNumAllocs ? block + mMaxAllocSize : nullptr);
     }
     mCurrentMemoryPtr = mMemory;
 }
@@ -101,7 +101,7 @@ void* MemoryPool::allocSlow(size_t size) {
                          "Overwritten memory in pool??");
         } else {
             void* block = mCurrentMemoryPtr;
-            mCurrentMemoryPtr = readLink(block);
+            mCurrentMemoryPtr = readFreeLink(block);
             ++mNumAllocs;
             return block;
         }
@@ -131,7 +131,7 @@ bool MemoryPool::owns(const void* p) const {
 bool MemoryPool::tryFreeSlow(void* p) {
     for (MemoryPool* pool = this; pool != nullptr; pool = pool->mNextPool.load(std::memory_order_relaxed)) {
         if (!pool->ownsHere(p)) continue;
-        writeLink(p, pool->mCurrentMemoryPtr);
+        writeFreeLink(p, pool->mCurrentMemoryPtr);
         pool->mCurrentMemoryPtr = p;
         --pool->mNumAllocs;
         if (pool->mNumAllocs == 0 && pool->mReleaseEmpty && pool->mPreviousPool != nullptr) {

@@ -4,17 +4,14 @@
 #include "Engine/Core/Profiler.h"
 #include "Engine/Core/StringUtils.h"
 #include "engine/console/OldConsole.h"
+#include "engine/console/ScriptWords.h"
 
 namespace vosk::zarn::io {
 
 namespace {
 
-bool is(const std::string& word, const char* keyword) { return strcasecmp(word.c_str(), keyword) == 0; }
-
-int fail(std::string& result, const std::string& message) {
-    result = message;
-    return LSError;
-}
+using words::fail;
+using words::is;
 
 }  // namespace
 

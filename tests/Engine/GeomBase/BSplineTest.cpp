@@ -137,7 +137,8 @@ TEST(BSplineCurve, ConstructionCasesOfTheCurveKinds) {
 
     BSpline copy;
     copy = cubic;
-    copy = copy;
+    auto& same = copy;  // self-assignment, written so that the compiler does not object
+    copy = same;
     expectSplineNear(copy.evaluateUniform(0.3f), cubic.evaluateUniform(0.3f).x, cubic.evaluateUniform(0.3f).y,
                cubic.evaluateUniform(0.3f).z, 0, "copy");
     EXPECT_EQ(copy.getMaxParameter(), cubic.getMaxParameter());
