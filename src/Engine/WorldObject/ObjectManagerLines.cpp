@@ -5,7 +5,7 @@
 
 #include "Engine/Core/Debug.h"
 #include "Engine/Geom/IGeometry.h"
-#include "Engine/GeomCollision/IVectorCollider.h"
+#include "Engine/Geom/IVectorCollider.h"
 #include "Engine/Math/Random.h"
 #include "Engine/WorldObject/IObject.h"
 #include "Engine/WorldObject/ObjectManager.h"

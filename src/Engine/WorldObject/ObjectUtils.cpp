@@ -5,7 +5,7 @@
 
 #include "Engine/Geom/IGeometry.h"
 #include "Engine/Geom/IGeometryTemplateManager.h"
-#include "Engine/GeomCollision/IVectorCollider.h"
+#include "Engine/Geom/IVectorCollider.h"
 #include "Engine/WorldObjTemplBase/IEntryPointObject.h"
 #include "Engine/WorldObjTemplBase/IObjectTemplate.h"
 #include "Engine/WorldObjTemplBase/IObjectTemplateManager.h"

@@ -10,7 +10,7 @@
 #include "AI/IAIMain.h"
 #include "Engine/Core/ClassManager.h"
 #include "Engine/Core/Debug.h"
-#include "Engine/GeomCollision/TerrainBase.h"
+#include "Engine/Geom/TerrainBase.h"
 #include "Engine/Math/Random.h"
 #include "Engine/RendMisc/IRenderView.h"
 #include "Engine/WorldObjTemplFx/EffectBundleTemplate.h"
@@ -72,13 +72,43 @@ public:
     std::vector<vosk::qv::ai::IAIObject*> told;
 };
 
+// A terrain whose light grows along x; static objects up to 5 units each way sample it.
 class Terrain : public geom::ITerrain {
 public:
     int32_t addRef() override { return 1; }
     int32_t release() override { return 1; }
     IBase* queryInterface(uint32_t) const override { return nullptr; }
+    float getSizeX() const override { return 0; }
+    float getSizeZ() const override { return 0; }
+    void setDebugRLEenabled(bool) override {}
+    bool getDebugRLEenabled() override { return false; }
+    void setShadowAmbient(Vec3&) override {}
+    Vec3& getShadowAmbient() override { return mCullBox; }
+    void setShadowBorderFadeTime(float) override {}
+    float getShadowBorderFadeTime() override { return 0; }
+    void setShadowSamplingCullY(float) override {}
+    float getShadowSamplingCullY() override { return 0; }
+    void* getWaterPatches() override { return nullptr; }
+    void setShadowStaticObjectsCullBox(Vec3& box) override { mCullBox = box; }
+    Vec3& getShadowStaticObjectsCullBox() override { return mCullBox; }
     float getIntensity(Vec3& position) override { return position.x + 100; }
-    Vec3 getShadowStaticObjectsCullBox() override { return Vec3(5, 5, 5); }
+    float getHeight(float, float) const override { return 0; }
+    float getAltitude(const Pos3&) const override { return 0; }
+    int getMaterial(float, float) const override { return 0; }
+    void getNormal(float, float, Vec3&) const override {}
+    float getHeightAndNormal(float, float, Vec3&) const override { return 0; }
+    float getSlope(float, float) const override { return 0; }
+    float getWaterLevel(float, float) const override { return 0; }
+    void setWaterLevel(float) override {}
+    bool getWaterVisible() override { return false; }
+    float getXZScale() const override { return 1; }
+    void setLightVector(const Vec3&) override {}
+    void getShadowCells(rend::IRenderView*, rend::IRenderView*, std::vector<unsigned>&) override {}
+    void drawShadowCells(const std::vector<unsigned>&, rend::IRenderView*, geom::IRenderContext*) override {}
+    void drawLowestLod(rend::IRenderView*, geom::IRenderContext*, unsigned) override {}
+    void drawWater(rend::IRenderView*, geom::IRenderContext*) override {}
+
+    Vec3 mCullBox{5, 5, 5};
 };
 
 class RecordingPredicate : public ObjectPredicator {
@@ -464,7 +494,7 @@ TEST_F(Grid, TerrainSamplingLightsSmallStaticObjectsFromTheTerrain) {
 
     manager->refreshTerrainSampling();  // no terrain: nothing to sample
     EXPECT_EQ(smallGeometry->mIntensity, -5);
-    geom::setTerrainBase(&terrain);
+    geom::terrainBase = &terrain;
     manager->refreshTerrainSampling();
     EXPECT_EQ(smallGeometry->mIntensity, 110);
     EXPECT_EQ(smallGeometry->mIntensityT, -1);
@@ -479,7 +509,7 @@ TEST_F(Grid, TerrainSamplingLightsSmallStaticObjectsFromTheTerrain) {
 
 TEST_F(Grid, TerrainSamplingOfALevelOfDetailObjectLightsItsLevels) {
     Terrain terrain;
-    geom::setTerrainBase(&terrain);
+    geom::terrainBase = &terrain;
     standin::Template lodTemplate("lod", CID_LodObjectTemplate);
     Object* root = make(0, 1, 0, 1);
     Geometry* rootGeometry = giveGeometry(root, 1);

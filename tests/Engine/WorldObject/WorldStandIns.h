@@ -7,7 +7,7 @@
 
 #include "Engine/Core/ClassManager.h"
 #include "Engine/Geom/IGeometry.h"
-#include "Engine/GeomCollision/IVectorCollider.h"
+#include "Engine/Geom/IVectorCollider.h"
 #include "Engine/WorldObjTemplBase/IObjectTemplate.h"
 #include "Engine/WorldObjTemplLod/ILodObject.h"
 #include "Engine/WorldObject/IObject.h"
@@ -112,6 +112,10 @@ public:
         mLod = level;
         mLodHistory.push_back(level);
     }
+    uint32_t getVertexCount() const override { return 0; }
+    const geom::CollisionVertex* getVertices() const override { return nullptr; }
+    uint32_t getFaceCount() const override { return 0; }
+    const geom::CollisionFace* getFaces() const override { return nullptr; }
 
     bool getDistanceToGeometry(bool, const Mat4& m, const Vec3& start, const Vec3& motion, Vec3& axisOut,
                                Vec3& pointOut, float&, float&, float&, int*) const override {
