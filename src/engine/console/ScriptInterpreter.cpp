@@ -14,7 +14,7 @@ namespace vosk::zarn::io {
 
 namespace {
 
-bool is(const std::string& word, const char* keyword) { return strcasecmp(word.c_str(), keyword) == 0; }
+bool is(const std::string& word, const char* keyword) { return ScriptInterpreter::isKeyword(word, keyword); }
 bool hasPrefix(const std::string& word, const char* prefix) { return strncasecmp(word.c_str(), prefix, 2) == 0; }
 
 int fail(std::string& result, const std::string& message) {
