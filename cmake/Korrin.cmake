@@ -46,11 +46,12 @@ function(korrin_library name)
   endif()
 endfunction()
 
-# korrin_test(<target> [SOURCES ...] [DEPS ...])
+# korrin_test(<target> [SOURCES ...] [DEPS ...] [LABELS ...])
 # A GoogleTest executable whose cases are registered with CTest one by one. Without SOURCES it is
-# made of every .cpp file of the folder.
+# made of every .cpp file of the folder. LABELS become CTest labels of every case; a program whose
+# tests run threads carries the label "threads".
 function(korrin_test name)
-  cmake_parse_arguments(A "" "" "SOURCES;DEPS" ${ARGN})
+  cmake_parse_arguments(A "" "" "SOURCES;DEPS;LABELS" ${ARGN})
   if(NOT A_SOURCES)
     korrin_glob_sources(A_SOURCES)
   endif()
@@ -61,7 +62,7 @@ function(korrin_test name)
     KORRIN_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
     KORRIN_BINARY_DIR="${PROJECT_BINARY_DIR}")
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
-    WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR} PROPERTIES TIMEOUT 300)
+    WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR} PROPERTIES TIMEOUT 300 LABELS "${A_LABELS}")
 endfunction()
 
 # korrin_bench(<target> SOURCES ... [DEPS ...])

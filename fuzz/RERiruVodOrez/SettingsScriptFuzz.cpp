@@ -14,8 +14,8 @@
 #include "Engine/Core/Debug.h"
 #include "Engine/Io/FileManager.h"
 #include "Engine/IoFile/UnixFileSystem.h"
-#include "RERiruVodOrez/HostingCommands.h"
-#include "Server/Setup.h"
+#include "RERiruVodOrez/GameBindings.h"
+#include "RERiruVodOrez/Setup.h"
 
 namespace fs = std::filesystem;
 namespace io = vosk::zarn::io;
@@ -50,7 +50,7 @@ vosk::qv::Setup* prepare() {
     auto* unix = static_cast<io::IFileSystem*>(io::UnixFileSystem::create(io::IID_IFileSystem, nullptr));
     io::fileManager->setBaseSystem(unix);
     unix->release();
-    vosk::qv::registerHostingCommands();
+    vosk::qv::registerGameLayerCommands();
     static vosk::qv::Setup setup;
     setup.mSettingsPath = gFolder + "/";  // the settings folder, named absolutely
     return &setup;

@@ -1,185 +1,68 @@
-// The `game` commands of the server settings record, the map list, hosting and the restart
-// state, and the `admin` command that fills the ban list. Each acts on the one Setup object and is
-// found only while it exists.
-#include "RERiruVodOrez/HostingCommands.h"
-
-#include <list>
+// The Game commands of joining, hosting, campaign, levels, mods and custom games. Each acts on the
+// one Setup object and is found only while it exists.
 #include <string>
 
-#include "Engine/Core/Debug.h"
-#include "Engine/IoNetwork/UDPSocket.h"
-#include "REZudizUruruz/IGameServer.h"
-#include "RERiruVodOrez/GameConsoleTypes.h"
-#include "RERiruVodOrez/GameEnums.h"
-#include "RERiruVodOrez/QVPlayer.h"
-#include "Server/Setup.h"
-#include "engine/console/ConsoleBinding.h"
-#include "engine/console/ConsoleObjects.h"
+#include "RERiruVodOrez/GameBindings.h"
+#include "RERiruVodOrez/Setup.h"
 
 namespace vosk::qv {
+
+BindingList hostingCommands;
 
 namespace {
 
 using zarn::ConsoleMethod;
 using zarn::ConsoleProperty;
 
-std::list<zarn::ConsoleObject*> gHostingCommands;
+zarn::SetConsoleClassDefaults sHostingDefaults("Game", zarn::c_fullAccess);
 
-bool hasSetup() { return setup != nullptr; }
-bool hasGameServer() { return game != nullptr && game->queryInterface(IID_IGameServer) != nullptr; }
-
-constexpr zarn::ConsoleBindingOptions kSetup{.active = &hasSetup};
-
-ServerSettings& live() { return setup->mServerSettings; }
-
-// A plain field of the live record: read with no argument, stored unchecked with one.
-#define KORRIN_SETTING(Type, field)                                                                     \
-    ConsoleProperty<Type> s_##field(                                                                    \
-        gHostingCommands, #field, [] { return live().field; }, [](Type v) { live().field = v; }, kSetup)
-
-// A text field that is written back into the settings script: refused with a warning when the
-// script would read it back differently.
-#define KORRIN_TEXT_SETTING(field, quoted)                                                             \
-    ConsoleProperty<std::string> s_##field(                                                            \
-        gHostingCommands, #field, [] { return live().field; },                                         \
-        [](std::string v) {                                                                            \
-            if (acceptScriptValue(#field, v, quoted)) live().field = v;                                \
-        },                                                                                             \
-        kSetup)
-
-zarn::SetConsoleClassDefaults sGameDefaults("Game", zarn::c_fullAccess);
-
-// ---- Joining, hosting and levels ----
 ConsoleMethod<void(const std::string&, bool)> sJoinServer(
-    gHostingCommands, "joinServer",
+    hostingCommands, "joinServer",
     [](const std::string& address, bool internet) {
         setup->mJoinServer = true;
         setup->mJoinAddress = address;
         setup->mJoinIsInternet = internet;
     },
-    kSetup);
-ConsoleMethod<void(bool)> sHostServer(gHostingCommands, "hostServer", [](bool on) { setup->hostServer(on); }, kSetup);
+    kSetupTest);
+ConsoleMethod<void(bool)> sHostServer(hostingCommands, "hostServer", [](bool on) { setup->hostServer(on); }, kSetupTest);
 ConsoleMethod<void(bool, const std::string&, int, bool)> sContinueCampaign(
-    gHostingCommands, "continueCampaign",
+    hostingCommands, "continueCampaign",
     [](bool on, const std::string& profile, int id, bool isNew) {
         setup->mContinueCampaign = on;
         setup->mCampaignProfile = profile;
         setup->mCampaignId = id;
         setup->mNewCampaign = isNew;
     },
-    kSetup);
+    kSetupTest);
 ConsoleMethod<void(bool)> sContinueSkirmish(
-    gHostingCommands, "continueSkirmish", [](bool on) { setup->mContinueSkirmish = on; }, kSetup);
+    hostingCommands, "continueSkirmish", [](bool on) { setup->mContinueSkirmish = on; }, kSetupTest);
 ConsoleMethod<void(int)> sGoToInterface(
-    gHostingCommands, "goToInterface", [](int id) { setup->mGoToInterface = id; }, kSetup);
+    hostingCommands, "goToInterface", [](int id) { setup->mGoToInterface = id; }, kSetupTest);
 ConsoleMethod<void(const std::string&)> sAddLevel(
-    gHostingCommands, "addLevel", [](const std::string& name) { setup->addLevel(name); }, kSetup);
-ConsoleMethod<void(const std::string&)> sSetCurrentLevel(
-    gHostingCommands, "setCurrentLevel", [](const std::string& name) { setup->setCurrentLevel(name); }, kSetup);
-ConsoleMethod<void(const std::string&)> sSetNextLevel(
-    gHostingCommands, "setNextLevel", [](const std::string& name) { setup->setNextLevel(name); }, kSetup);
-ConsoleMethod<void(const std::string&)> sRunLevel(
-    gHostingCommands, "runLevel", [](const std::string& name) { setup->runLevel(name); }, kSetup);
-ConsoleMethod<void()> sRunNextLevel(gHostingCommands, "runNextLevel", [] { setup->runNextLevel(); }, kSetup);
-ConsoleMethod<void()> sRestartServer(gHostingCommands, "restartServer", [] { setup->restartServer(); }, kSetup);
-ConsoleProperty<GamePlayMode> sGamePlayMode(
-    gHostingCommands, "gamePlayMode", [] { return static_cast<GamePlayMode>(setup->mGamePlayMode); },
-    [](GamePlayMode mode) { setup->mGamePlayMode = mode; }, kSetup);
+    hostingCommands, "addLevel", [](const std::string& name) { setup->addLevel(name); }, kSetupTest);
 
-// ---- The server settings record ----
-KORRIN_TEXT_SETTING(serverName, true);
-ConsoleProperty<bool> s_serverDedicated(
-    gHostingCommands, "serverDedicated", [] { return live().serverDedicated; },
-    [](bool v) {
-        live().serverDedicated = v;
-        setup->mDedicated = v;
-    },
-    kSetup);
-ConsoleProperty<GamePlayMode> s_serverGamePlayMode(
-    gHostingCommands, "serverGamePlayMode", [] { return live().serverGamePlayMode; },
-    [](GamePlayMode v) {
-        live().serverGamePlayMode = v;
-        setup->mGamePlayMode = v;
-    },
-    kSetup);
-KORRIN_SETTING(int, serverGameTime);
-ConsoleProperty<int> s_serverMaxPlayers(
-    gHostingCommands, "serverMaxPlayers", [] { return live().serverMaxPlayers; },
-    [](int v) { live().serverMaxPlayers = v > 64 ? 64 : v; }, kSetup);
-KORRIN_SETTING(int, serverScoreLimit);
-KORRIN_SETTING(int, serverNumberOfRounds);
-KORRIN_SETTING(int, serverSpawnTime);
-KORRIN_SETTING(int, serverSpawnDelay);
-KORRIN_SETTING(int, serverGameStartDelay);
-KORRIN_SETTING(int, serverGameRoundStartDelay);
-KORRIN_SETTING(int, serverSoldierFriendlyFire);
-KORRIN_SETTING(int, serverVehicleFriendlyFire);
-KORRIN_SETTING(int, serverTicketRatio);
-KORRIN_SETTING(bool, serverInternet);
-KORRIN_SETTING(int, serverAlliedTeamRatio);
-KORRIN_SETTING(int, serverAxisTeamRatio);
-KORRIN_SETTING(int, serverCoopAiSkill);
-KORRIN_SETTING(int, serverCoopCpu);
-KORRIN_TEXT_SETTING(serverPassword, true);
-KORRIN_SETTING(bool, serverAutoBalanceTeams);
-ConsoleMethod<void(int, const std::string&)> sSetServerWelcomeMessage(
-    gHostingCommands, "setServerWelcomeMessage",
-    [](int index, const std::string& text) { setup->setServerWelcomeMessage(index, text); }, kSetup);
-ConsoleMethod<void(int)> sGetServerWelcomeMessage(
-    gHostingCommands, "getServerWelcomeMessage", [](int index) { (void)setup->getServerWelcomeMessage(index); },
-    kSetup);
-KORRIN_SETTING(int, serverNameTagDistance);
-KORRIN_SETTING(int, serverNameTagDistanceScope);
-KORRIN_SETTING(int, serverBandwidthChokeLimit);
-ConsoleProperty<ConnectionType> s_serverMaxAllowedConnectionType(
-    gHostingCommands, "serverMaxAllowedConnectionType", [] { return setup->getServerMaxAllowedConnectionType(); },
-    [](ConnectionType v) { setup->setServerMaxAllowedConnectionType(v); }, kSetup);
-KORRIN_SETTING(bool, serverAllowNoseCam);
-KORRIN_SETTING(bool, serverFreeCamera);
-KORRIN_SETTING(bool, serverExternalViews);
-KORRIN_SETTING(float, serverKickBack);
-KORRIN_SETTING(float, serverKickBackOnSplash);
-KORRIN_SETTING(int, serverSoldierFriendlyFireOnSplash);
-KORRIN_SETTING(int, serverVehicleFriendlyFireOnSplash);
-KORRIN_TEXT_SETTING(serverIP, false);
-KORRIN_SETTING(int, serverPort);
-KORRIN_SETTING(int, gamespyPort);
-KORRIN_SETTING(int, gamespyLanPort);
-KORRIN_SETTING(int, asePort);
-ConsoleProperty<int> s_useTosLowDelay(
-    gHostingCommands, "useTosLowDelay", [] { return live().useTosLowDelay; },
-    [](int v) {
-        live().useTosLowDelay = v;
-        network::UDPSocket::setUseTosLowDelay(v != 0);
-    },
-    kSetup);
-KORRIN_SETTING(bool, serverHitIndication);
-KORRIN_SETTING(bool, serverTKPunishMode);
-ConsoleProperty<float> sIntensityScale(
-    gHostingCommands, "intensityScale", [] { return setup->mIntensityScale; },
-    [](float v) { setup->mIntensityScale = v; }, kSetup);
-ConsoleProperty<bool> sMouseLook(
-    gHostingCommands, "mouseLook", [] { return setup->mMouseLook; }, [](bool v) { setup->mMouseLook = v; }, kSetup);
-
-// ---- Level choice and the ban list ----
-zarn::SetConsoleClassDefaults sAdminDefaults("Admin", zarn::c_endUserAccess);
-
-ConsoleMethod<void(const std::string&)> sAdminSetNextLevel(
-    gHostingCommands, "setNextLevel", [](const std::string& name) { setup->setNextLevel(name); }, kSetup);
-ConsoleMethod<void()> sAdminRunNextLevel(gHostingCommands, "runNextLevel", [] { setup->runNextLevel(); }, kSetup);
-
-ConsoleMethod<void(const std::string&)> sAddAddressToBanList(
-    gHostingCommands, "addAddressToBanList",
-    [](const std::string& address) {
-        static_cast<IGameServer*>(game->queryInterface(IID_IGameServer))->addAddressToBanList(address);
-    },
-    {.active = &hasGameServer});
-
-#undef KORRIN_SETTING
-#undef KORRIN_TEXT_SETTING
+// ---- Mod paths, the settings folder and custom games ----
+ConsoleMethod<void(const std::string&)> sAddModPath(
+    hostingCommands, "addModPath", [](const std::string& path) { setup->addModPath(path); }, kSetupTest);
+ConsoleProperty<std::string> sSettingsPath(
+    hostingCommands, "settingsPath", [] { return setup->getSettingsPath(); },
+    [](std::string v) { setup->setSettingsPath(v); }, kSetupTest);
+ConsoleProperty<std::string> sCustomGameName(
+    hostingCommands, "customGameName", [] { return setup->getCustomGameName(); },
+    [](std::string v) { setup->setCustomGameName(v); }, kSetupTest);
+ConsoleProperty<std::string> sCustomGameVersion(
+    hostingCommands, "customGameVersion", [] { return setup->getCustomGameVersion(); },
+    [](std::string v) { setup->setCustomGameVersion(v); }, kSetupTest);
+ConsoleProperty<std::string> sCustomGameUrl(
+    hostingCommands, "customGameUrl", [] { return setup->getCustomGameUrl(); },
+    [](std::string v) { setup->setCustomGameUrl(v); }, kSetupTest);
+ConsoleProperty<std::string> sCustomGameInfo(
+    hostingCommands, "customGameInfo", [] { return setup->getCustomGameInfo(); },
+    [](std::string v) { setup->setCustomGameInfo(v); }, kSetupTest);
+ConsoleMethod<void(const std::string&, const std::string&)> sAddModServerInfoIcon(
+    hostingCommands, "addModServerInfoIcon",
+    [](const std::string& id, const std::string& icon) { setup->addModServerInfoIcon(id, icon); }, kSetupTest);
 
 }  // namespace
-
-void registerHostingCommands() { zarn::mainConsoleObjects.registerConsoleObjects(gHostingCommands); }
 
 }  // namespace vosk::qv

@@ -3,9 +3,9 @@
 #include <algorithm>
 
 #include "Engine/Core/Debug.h"
-#include "Server/AdminSettings.h"
-#include "Server/ConsoleAccess.h"
-#include "Server/Setup.h"
+#include "RERiruVodOrez/AdminSettings.h"
+#include "RERiruVodOrez/ConsoleAccess.h"
+#include "RERiruVodOrez/Setup.h"
 
 namespace vosk::qv {
 

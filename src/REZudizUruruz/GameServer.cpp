@@ -2,7 +2,9 @@
 
 #include <sys/random.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <utility>
 #include <vector>
 
 #include "Engine/Core/ClassManager.h"
@@ -11,17 +13,20 @@
 #include "Engine/IoNetworkProtocolNew/NetServer.h"
 #include "Engine/IoNetworkProtocolNew/ProtocolIds.h"
 #include "Engine/WorldObject/IObjectManager.h"
-#include "Server/ConsoleAccess.h"
-#include "Server/Setup.h"
+#include "REZudizUruruz/IGameServerHost.h"
 
 namespace vosk::qv {
+
+namespace {
+bool runScript(const std::string& path) { return gameServerHost && gameServerHost->runScript(path); }
+}  // namespace
 
 zarn::IBase* GameServer::create(uint32_t iid, zarn::IBase* outer) { return zarn::createInstanceOf<GameServer>(iid, outer); }
 
 GameServer::~GameServer() { close(); }
 
 bool GameServer::init() {
-    if (setup) setup->loadAdminSettings();
+    if (gameServerHost) gameServerHost->loadAdminSettings();
     return true;
 }
 
@@ -56,16 +61,19 @@ bool GameServer::startServer(const std::string& address, int port, const std::st
     auto* server = static_cast<zarn::io::INetServer*>(
         zarn::classManager->createInstance(zarn::io::CID_NetServer, zarn::io::IID_INetServer, nullptr));
     if (server == nullptr) return false;
-    if (auto* concrete = dynamic_cast<zarn::io::NetServer*>(server); concrete && setup)
-        concrete->setName(setup->mServerSettings.serverName);
+    if (auto* concrete = dynamic_cast<zarn::io::NetServer*>(server); concrete && gameServerHost)
+        concrete->setName(gameServerHost->getServerName());
     if (mMaxPlayers > 0) server->setMaxNumberOfConnections(static_cast<uint32_t>(mMaxPlayers));
+    if (!server->setReconnectPassword(mReconnectPassword, static_cast<uint32_t>(std::max(mReconnectSlots, 0))))
+        zarn::streamWarning() << "Reconnect password refused: it has more than four characters";
     if (server->init(address, static_cast<uint32_t>(port), false) != zarn::io::PROk) {
         server->release();
         return false;
     }
     mNetServer = server;
     mGameStatus = 3;
-    runScript(setup ? setup->getValidLoadSettingsDir("Settings/ServerAutoexec.con") : "Settings/ServerAutoexec.con");
+    runScript(gameServerHost ? gameServerHost->getValidLoadSettingsDir("Settings/ServerAutoexec.con")
+                             : "Settings/ServerAutoexec.con");
     // The level: its init script, then its game-mode script.
     runScript(mLevelPath + "Init.con");
     if (!mGameStartup.empty()) runScript(mLevelPath + mGameStartup);
@@ -83,13 +91,29 @@ void GameServer::serverSingleThreadedTick(float seconds) {
     }
     int id = -1;
     mNetServer->update(id);
-    // No game protocol is spoken yet: packets of connected clients are read and dropped.
-    unsigned char buffer[1472];
-    uint32_t length = sizeof buffer;
-    for (int n = 0; n < 256 && mNetServer->receive(id, buffer, length) != zarn::io::PRNoPacket; ++n)
-        length = sizeof buffer;
+    processTransportEvents();
 }
 
+// No game protocol is spoken yet: payloads are read and dropped. A connection that the transport
+// reports timed out, disconnected (with whatever reason the client gave) or failed is closed with
+// that code, so that its slot is free at the transport's next update.
+void GameServer::processTransportEvents() {
+    std::vector<std::pair<int, uint32_t>> closing;
+    unsigned char buffer[1472];
+    uint32_t length = sizeof buffer;
+    int id = -1;
+    for (zarn::io::PResult r; (r = mNetServer->receive(id, buffer, length)) != zarn::io::PRNoPacket;
+         length = sizeof buffer) {
+        switch (r) {
+            case zarn::io::PROk:             // a payload
+            case zarn::io::PRFailed:         // an unusable block
+            case zarn::io::PRNewConnection:  // nothing to set up yet
+                break;
+            default: closing.emplace_back(id, static_cast<uint32_t>(r)); break;
+        }
+    }
+    for (const auto& [connection, reason] : closing) mNetServer->closeConnection(connection, reason);
+}
 void GameServer::update(int steps, float stepLength) {
     if (steps > 10) steps = 1;
     auto* objects = zarn::world::objectManager;
@@ -107,20 +131,17 @@ void GameServer::restartServer() {
 }
 
 namespace {
-// A password for the players who reconnect after the restart: eight letters and digits from the
-// system's random source.
+// The password for the players who reconnect after the restart: four decimal digits (the width the
+// connect request carries) from the system's random source.
 std::string makeReconnectPassword() {
-    static const char kChars[] = "abcdefghijklmnopqrstuvwxyz0123456789";
-    unsigned char bytes[8] = {};
-    size_t got = 0;
-    while (got < sizeof bytes) {
-        ssize_t n = getrandom(bytes + got, sizeof bytes - got, 0);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) break;
-        got += static_cast<size_t>(n);
-    }
     std::string text;
-    for (unsigned char b : bytes) text += kChars[b % (sizeof kChars - 1)];
+    while (text.size() < 4) {
+        unsigned char byte = 0;
+        ssize_t n = getrandom(&byte, 1, 0);
+        if (n < 0 && errno == EINTR) continue;
+        if (n != 1) break;
+        if (byte < 250) text += static_cast<char>('0' + byte % 10);  // 250 = 25 * 10: no digit favoured
+    }
     return text;
 }
 }  // namespace
@@ -129,12 +150,12 @@ std::string makeReconnectPassword() {
 // run hosts the level that the stored map list names.
 void GameServer::endGame() {
     mRestartRequested = false;
-    if (setup == nullptr) return;
-    setup->saveServerSettings(setup->mServerSettings);
-    uint32_t slots = mNetServer ? mNetServer->getNumberOfConnections() : 0;
+    if (gameServerHost == nullptr) return;
+    auto* concrete = dynamic_cast<zarn::io::NetServer*>(mNetServer);
+    uint32_t slots = concrete ? concrete->getNumberOfLiveConnections() : 0;
     std::string options = "+reconnectPassword " + makeReconnectPassword() + " +reconnectSlots " + std::to_string(slots);
     // Does not return: the world (this game server with it) is unloaded before the new run.
-    setup->restartZoviduzod(options, std::string());
+    gameServerHost->saveSettingsAndRestart(options);
 }
 
 bool GameServer::getBanList(std::list<std::string>& out) {
@@ -145,19 +166,19 @@ bool GameServer::getBanList(std::list<std::string>& out) {
 void GameServer::addAddressToBanList(const std::string& address) {
     if (mNetServer == nullptr) return;
     if (mNetServer->addAddressToBanList(address)) zarn::streamWarning() << "Address " << address << " added to banList";
-    if (setup) setup->storeBanList();
+    if (gameServerHost) gameServerHost->storeBanList();
 }
 
 void GameServer::removeAddressFromBanList(const std::string& address) {
     if (mNetServer == nullptr) return;
     mNetServer->removeAddressFromBanList(address);
-    if (setup) setup->storeBanList();
+    if (gameServerHost) gameServerHost->storeBanList();
 }
 
 void GameServer::clearBanList() {
     if (mNetServer == nullptr) return;
     mNetServer->clearBanList();
-    if (setup) setup->storeBanList();
+    if (gameServerHost) gameServerHost->storeBanList();
 }
 
 }  // namespace vosk::qv

@@ -104,6 +104,7 @@ public:
 
 private:
     void endGame();
+    void processTransportEvents();
 
     zarn::io::INetServer* mNetServer = nullptr;
     int mGameStatus = 3;

@@ -1,12 +1,13 @@
 #include "Engine/Core/CoreModule.h"
 
-#include "Engine/Core/CoreCommands.h"
 #include "Engine/Core/GlobalAllocator.h"
+#include "Engine/Core/ICoreCommands.h"
 #include "Engine/Core/MemoryPool.h"
 #include "Engine/Core/Profiler.h"
-#include "engine/console/ConsoleObjects.h"
 
 namespace vosk::zarn {
+
+ICoreCommands* coreCommands = nullptr;
 
 void Module::getClassList(std::vector<ClassRegInfo>& classes) {
     classes.push_back({CID_MemoryPool, "vosk.zarn.MemoryPool.Standard", &MemoryPool::create});
@@ -17,7 +18,7 @@ void Module::getClassList(std::vector<ClassRegInfo>& classes) {
 void Module::getSingletonList(std::vector<SingletonRegInfo>&) {}
 
 bool Module::init() {
-    mainConsoleObjects.registerConsoleObjects(coreConsoleObjects);
+    if (coreCommands != nullptr) coreCommands->registerCommands();
     // Records this thread as the main thread and builds the eight size classes.
     initMemoryChunks();
     if (profiler == nullptr) profiler = new Profiler(false);
@@ -29,7 +30,7 @@ bool Module::close() {
         delete profiler;
         profiler = nullptr;
     }
-    mainConsoleObjects.unregisterConsoleObjects(coreConsoleObjects);
+    if (coreCommands != nullptr) coreCommands->unregisterCommands();
     return true;
 }
 

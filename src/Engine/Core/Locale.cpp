@@ -2,10 +2,9 @@
 
 #include <strings.h>
 
-#include <new>
-
+#include "Engine/Core/ClassManager.h"
 #include "Engine/Core/Debug.h"
-#include "Engine/Tool/ExcelLexicon.h"
+#include "Engine/Tool/ILexicon.h"
 
 namespace vosk::zarn {
 
@@ -85,7 +84,11 @@ void Locale::loadLexicon(std::string fileName, bool remember) {
         streamWarning() << "Couldn't load lexicon \"" << fileName << "\": no language is set";
         return;
     }
-    tool::ILexicon* lexicon = new (std::nothrow) tool::ExcelLexicon();
+    // The reader is the tool module's class, made through the class manager.
+    tool::ILexicon* lexicon =
+        classManager ? static_cast<tool::ILexicon*>(
+                           classManager->createInstance(tool::CID_ExcelLexicon, tool::IID_ILexicon, nullptr))
+                     : nullptr;
     if (lexicon == nullptr) {
         streamError() << "No memory for lexicon \"" << fileName << "\"";
         return;

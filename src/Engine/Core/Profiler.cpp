@@ -1,10 +1,10 @@
 #include "Engine/Core/Profiler.h"
 
 #include "Engine/Core/StringUtils.h"
-#include "Engine/Io/FileManager.h"
 
 namespace vosk::zarn {
 
+IReportFiles* reportFiles = nullptr;
 Profiler* profiler = nullptr;
 Profiler consoleProfiler(false);
 int64_t perfCounter = 0;
@@ -43,20 +43,19 @@ Profiler::~Profiler() = default;
 std::string Profiler::report(float, unsigned int, bool) const { return "No profiling data available\n"; }
 
 bool Profiler::reportFile(float threshold, unsigned int maxDepth, bool sorted) {
-    if (io::fileManager == nullptr) return false;
+    if (reportFiles == nullptr) return false;
     std::string name;
     // Bounded so that a file system answering "exists" for everything cannot loop forever.
     for (int n = 1; n < 1000000; ++n) {
         name = formatString("Profile%02d.txt", n);
-        if (!io::fileManager->fileExists(name)) return reportFile(name, threshold, maxDepth, sorted);
+        if (!reportFiles->fileExists(name)) return reportFile(name, threshold, maxDepth, sorted);
     }
     return false;
 }
 
 bool Profiler::reportFile(const std::string& name, float threshold, unsigned int maxDepth, bool sorted) {
-    if (io::fileManager == nullptr) return false;
-    std::string text = report(threshold, maxDepth, sorted) + "\n\n" + reportPerTimer();
-    return io::fileManager->writeFile(name, text.data(), static_cast<uint32_t>(text.size()), true);
+    if (reportFiles == nullptr) return false;
+    return reportFiles->writeFile(name, report(threshold, maxDepth, sorted) + "\n\n" + reportPerTimer());
 }
 
 }  // namespace vosk::zarn

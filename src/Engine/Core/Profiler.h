@@ -11,6 +11,16 @@
 
 namespace vosk::zarn {
 
+// The files the profiler writes its reports to. The file layer, above the core, installs its file
+// manager here when it is linked in; without it no report file is written.
+class IReportFiles {
+public:
+    virtual ~IReportFiles() = default;
+    virtual bool fileExists(const std::string& name) = 0;
+    virtual bool writeFile(const std::string& name, const std::string& text) = 0;
+};
+extern IReportFiles* reportFiles;
+
 class Profiler {
 public:
     static constexpr unsigned int NoTimer = 512;

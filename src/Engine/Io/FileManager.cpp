@@ -5,6 +5,7 @@
 
 #include "Engine/Core/Debug.h"
 #include "Engine/Core/LoadStat.h"
+#include "Engine/Core/Profiler.h"
 #include "Engine/Io/FileChange.h"
 
 namespace vosk::zarn::io {
@@ -12,6 +13,20 @@ namespace vosk::zarn::io {
 IFileManager* fileManager = nullptr;
 IFileChangeManager* fileChangeManager = nullptr;
 bool FileManager::mOpenArchive = false;
+
+namespace {
+// The profiler's report files, through the current file manager.
+class FileManagerReportFiles final : public IReportFiles {
+public:
+    bool fileExists(const std::string& name) override { return fileManager != nullptr && fileManager->fileExists(name); }
+    bool writeFile(const std::string& name, const std::string& text) override {
+        return fileManager != nullptr &&
+               fileManager->writeFile(name, text.data(), static_cast<uint32_t>(text.size()), true);
+    }
+};
+FileManagerReportFiles sReportFiles;
+[[maybe_unused]] const bool sReportFilesInstalled = (reportFiles = &sReportFiles, true);
+}  // namespace
 
 namespace {
 constexpr const char* kSource = "Engine/IoFile/FileManager";

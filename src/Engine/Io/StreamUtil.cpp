@@ -58,8 +58,22 @@ std::string wideToBytes(const std::u16string& s) {
     return bytes;
 }
 
-void bytesToWide(const uint8_t* bytes, size_t count, std::u16string& s) {
-    for (size_t i = 0; i < count; ++i) s[i] = static_cast<char16_t>(bytes[2 * i] | (bytes[2 * i + 1] << 8));
+// Resizes the string to `length` characters (new ones zero, a longer string cut) and reads that
+// many bytes over it: characters that do not arrive keep what the resize left.
+uint32_t readResized(IStream* stream, std::string& s, size_t length) {
+    s.resize(length);
+    return stream->read(s.data(), static_cast<uint32_t>(length));
+}
+
+// The same for 16-bit characters, stored little-endian: a character of which only the low byte
+// arrives gets that byte and keeps its high byte.
+uint32_t readResized(IStream* stream, std::u16string& s, size_t length) {
+    s.resize(length);
+    std::vector<uint8_t> bytes(length * 2, 0);
+    uint32_t got = stream->read(bytes.data(), static_cast<uint32_t>(bytes.size()));
+    for (size_t i = 0; i < got / 2u; ++i) s[i] = static_cast<char16_t>(bytes[2 * i] | (bytes[2 * i + 1] << 8));
+    if (got & 1u) s[got / 2u] = static_cast<char16_t>((s[got / 2u] & 0xFF00u) | bytes[got - 1u]);
+    return got;
 }
 }  // namespace
 
@@ -108,8 +122,7 @@ void read(IStream* stream, std::string& value) {
         value.clear();
         return;
     }
-    value.assign(static_cast<size_t>(length), '\0');
-    uint32_t bytesRead = stream->read(value.data(), static_cast<uint32_t>(length));
+    uint32_t bytesRead = readResized(stream, value, static_cast<size_t>(length));
     if (bytesRead != static_cast<uint32_t>(length)) report(__LINE__, "bytesRead == length");
 }
 
@@ -132,11 +145,8 @@ void read(IStream* stream, std::u16string& value) {
         value.clear();
         return;
     }
-    value.assign(static_cast<size_t>(length), u'\0');
-    std::vector<uint8_t> bytes(static_cast<size_t>(length) * 2, 0);
-    uint32_t bytesRead = stream->read(bytes.data(), static_cast<uint32_t>(bytes.size()));
-    bytesToWide(bytes.data(), static_cast<size_t>(length), value);
-    if (bytesRead != bytes.size()) report(__LINE__, "bytesRead == length*sizeof(_STL::wstring::value_type)");
+    uint32_t bytesRead = readResized(stream, value, static_cast<size_t>(length));
+    if (bytesRead != static_cast<uint64_t>(length) * 2u) report(__LINE__, "bytesRead == length*sizeof(_STL::wstring::value_type)");
 }
 
 void write(IStream* stream, std::ostringstream& value) { write(stream, value.str()); }
@@ -176,8 +186,7 @@ bool safeRead(IStream* stream, std::string& value) {
         value.clear();
         return true;
     }
-    value.assign(static_cast<size_t>(length), '\0');
-    return stream->read(value.data(), static_cast<uint32_t>(length)) == static_cast<uint32_t>(length);
+    return readResized(stream, value, static_cast<size_t>(length)) == static_cast<uint32_t>(length);
 }
 
 bool safeWrite(IStream* stream, const std::u16string& value) {
@@ -194,11 +203,7 @@ bool safeRead(IStream* stream, std::u16string& value) {
         value.clear();
         return true;
     }
-    std::vector<uint8_t> bytes(static_cast<size_t>(length) * 2, 0);
-    value.assign(static_cast<size_t>(length), u'\0');
-    bool whole = stream->read(bytes.data(), static_cast<uint32_t>(bytes.size())) == bytes.size();
-    bytesToWide(bytes.data(), static_cast<size_t>(length), value);
-    return whole;
+    return readResized(stream, value, static_cast<size_t>(length)) == static_cast<uint64_t>(length) * 2u;
 }
 
 bool safeWrite(IStream* stream, std::ostringstream& value) { return safeWrite(stream, value.str()); }

@@ -294,7 +294,7 @@ bool FlatArchive::saveFileList() {
         header[kRandomOffset + i] = static_cast<uint8_t>(std::rand() & 0xFF);
         sum += header[kRandomOffset + i];
     }
-    putU32(header + kCheckOffset, getKindConstant(sModIdSource ? sModIdSource() : std::string()) + sum);
+    putU32(header + kCheckOffset, getKindConstant(getModId()) + sum);
 
     std::string list;
     appendU32(list, static_cast<uint32_t>(mFiles.size()));

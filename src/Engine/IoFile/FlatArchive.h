@@ -113,6 +113,8 @@ public:
     // The running mod's id decides which kind constant a saved header gets; start-up sets the
     // source, without one the standard constant is used.
     static void setModIdSource(std::string (*source)()) { sModIdSource = source; }
+    // The running mod's id as the source gives it; empty without a source.
+    static std::string getModId() { return sModIdSource ? sModIdSource() : std::string(); }
 
 private:
     bool openStream(bool reopen);

@@ -231,7 +231,7 @@ bool UDPSocket::setBlockingMode(bool blocking) {
 bool UDPSocket::create(bool blocking) {
     mPeerAddress = Address::ipv4Address(0, 0);
     close();
-    mDescriptor = ::socket(AF_INET, SOCK_DGRAM, 0);
+    mDescriptor = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
     if (mDescriptor == -1) return false;
     sockaddr_in any{};
     any.sin_family = AF_INET;
@@ -248,18 +248,21 @@ bool UDPSocket::listen(const std::string& address, bool blocking) {
     Address local;
     if (!stringToAddress(address, &local)) return false;
     close();
-    mDescriptor = ::socket(AF_INET, SOCK_DGRAM, 0);
+    mDescriptor = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
     if (mDescriptor == -1) return false;
-    if (local.port() != 0) {
-        int one = 1;
-        if (::setsockopt(mDescriptor, SOL_SOCKET, SO_REUSEADDR, &one, sizeof(one)) != 0) {
-            close();
-            return false;
-        }
-    }
+    // No SO_REUSEADDR: on a UDP socket it would let a second program bind the same port and take
+    // part of this one's datagrams.
     sockaddr_in bindTo{};
     toSockaddr(local, &bindTo);
-    if (::bind(mDescriptor, reinterpret_cast<sockaddr*>(&bindTo), sizeof(bindTo)) != 0 || !setBlockingMode(blocking)) {
+    if (::bind(mDescriptor, reinterpret_cast<sockaddr*>(&bindTo), sizeof(bindTo)) != 0) {
+        int error = errno;
+        std::string text;
+        addressToString(local, &text);
+        vosk::zarn::streamError() << "Cannot bind the UDP socket to " << text << ": " << std::strerror(error);
+        close();
+        return false;
+    }
+    if (!setBlockingMode(blocking)) {
         close();
         return false;
     }

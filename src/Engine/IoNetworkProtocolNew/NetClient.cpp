@@ -21,7 +21,29 @@ using vosk::network::UDPSocket;
 
 namespace {
 const char* const kSourcePath = "Engine/IoNetworkProtocolNew/NetClient";
+
+// A control datagram of the wrong size is reported as an assertion naming the expected record;
+// the caller then goes on.
+void checkSize(bool ok, int line, const char* expression) {
+    if (!ok) vosk::zarn::Debug::constdebug(vosk::zarn::DTAssert, kSourcePath, line, expression);
 }
+
+// Holds the client's mutex for a scope (nothing when there is no receive thread).
+class Locked {
+public:
+    explicit Locked(void* mutex) : mMutex(mutex) {
+        if (mMutex) WaitForSingleObject(mMutex, 0xFFFFFFFFu);
+    }
+    ~Locked() {
+        if (mMutex) ReleaseMutex(mMutex);
+    }
+    Locked(const Locked&) = delete;
+    Locked& operator=(const Locked&) = delete;
+
+private:
+    void* mMutex;
+};
+}  // namespace
 
 vosk::zarn::IBase* NetClient::queryInterface(uint32_t iid) const {
     if (iid == vosk::zarn::IID_IBase || iid == IID_INetClient)
@@ -36,14 +58,6 @@ vosk::zarn::IBase* NetClient::create(uint32_t iid, vosk::zarn::IBase* outer) {
 NetClient::NetClient() = default;
 
 NetClient::~NetClient() { shutDown(); }
-
-void NetClient::lock() const {
-    if (mMutex) WaitForSingleObject(mMutex, 0xFFFFFFFFu);
-}
-
-void NetClient::unlock() const {
-    if (mMutex) ReleaseMutex(mMutex);
-}
 
 PResult NetClient::init(bool useReceiveThread) {
     if (vosk::zarn::io::socketManager == nullptr || !vosk::zarn::io::socketManager->init()) {
@@ -76,6 +90,9 @@ void NetClient::dropSocket() {
 PResult NetClient::connect(const std::string& address, uint32_t port, bool blocking, const std::string& password,
                            uint32_t timeOut, const std::string& reconnectPassword) {
     if (!mInitialised || !mConnection) return PRFailed;
+    // A new attempt resets the connection the receive thread works on: that thread ends first,
+    // and a successful attempt starts the one thread again.
+    endReceiveThread();
     PResult r;
     do {
         r = connectStep(address, port, blocking, password, timeOut, reconnectPassword);
@@ -212,6 +229,11 @@ void NetClient::shutDown() {
 }
 
 PResult NetClient::closeConnection(uint32_t reason) {
+    Locked hold(mMutex);
+    return sendDisconnect(reason);
+}
+
+PResult NetClient::sendDisconnect(uint32_t reason) {
     if (mActiveSocket == nullptr || !mConnection) return PROk;
     unsigned char p[kDisconnectSize];
     buildDisconnect(p, static_cast<uint8_t>(mConnectionId), reason);
@@ -222,10 +244,8 @@ PResult NetClient::closeConnection(uint32_t reason) {
 
 PResult NetClient::bufferPacket(const unsigned char* bytes, uint32_t length, uint32_t flags) {
     if (!mConnection) return PRFailed;
-    lock();
-    PResult r = mConnection->addPacketToSendBuffer(bytes, length, flags);
-    unlock();
-    return r;
+    Locked hold(mMutex);
+    return mConnection->addPacketToSendBuffer(bytes, length, flags);
 }
 
 PResult NetClient::bufferPacket(BitStream* stream, uint32_t flags) {
@@ -235,26 +255,20 @@ PResult NetClient::bufferPacket(BitStream* stream, uint32_t flags) {
 
 PResult NetClient::send() {
     if (!mInitialised || mActiveSocket == nullptr || !mConnection) return PRFailed;
-    lock();
-    PResult r = mConnection->send(mActiveSocket);
-    unlock();
-    return r;
+    Locked hold(mMutex);
+    return mConnection->send(mActiveSocket);
 }
 
 bool NetClient::getPacketDeliveryStatus(bool& delivered) {
     if (!mConnection) return false;
-    lock();
-    bool r = mConnection->getPacketDeliveryStatus(delivered);
-    unlock();
-    return r;
+    Locked hold(mMutex);
+    return mConnection->getPacketDeliveryStatus(delivered);
 }
 
 PResult NetClient::receive(unsigned char* buffer, uint32_t& length) {
     if (!mConnection) return PRNoPacket;
-    lock();
-    PResult r = mConnection->getPacketFromRecvQueue(buffer, &length);
-    unlock();
-    return r;
+    Locked hold(mMutex);
+    return mConnection->getPacketFromRecvQueue(buffer, &length);
 }
 
 PResult NetClient::receive(BitStream* stream) {
@@ -268,6 +282,7 @@ PResult NetClient::receive(BitStream* stream) {
 }
 
 void NetClient::enableTimeSync(uint32_t threshold, uint32_t interval) {
+    Locked hold(mMutex);
     mSyncThreshold = threshold;
     mSyncPingInterval = interval;
     mTimeSyncEnabled = true;
@@ -275,7 +290,13 @@ void NetClient::enableTimeSync(uint32_t threshold, uint32_t interval) {
     mSampleIndex = 0;
 }
 
+bool NetClient::isTimeSyncCalibrated() const {
+    Locked hold(mMutex);
+    return mTimeSyncCalibrated;
+}
+
 void NetClient::disableTimeSync() {
+    Locked hold(mMutex);
     mTimeSyncEnabled = false;
     mTimeSyncCalibrated = false;
 }
@@ -326,6 +347,7 @@ PResult NetClient::update() {
         // The socket is not bound to the server at the system level: drop anyone else's datagrams.
         ISocket::Address sender = mActiveSocket->getPeerAddress();
         if (!mActiveSocket->equalAddressAndPort(&sender, &mServerPeer)) continue;
+        if (c.ackRefused()) continue;  // a server that claimed datagrams never sent is heard no more
         if (n < static_cast<int>(kHeaderSize)) {
             formatDebug("Invalid packet received");
             return PRIgnored;
@@ -340,33 +362,33 @@ PResult NetClient::update() {
                 if (length == kConnectAcceptSize && sendAcceptAck() != PROk) return PRSocketFailed;
                 continue;
             case KindDisconnect: {
-                VOSK_ASSERT_MSG(length == kDisconnectSize, kSourcePath, "");
+                checkSize(length == kDisconnectSize, __LINE__, "size == sizeof(DisconnectPacket)");
                 uint32_t reason = length >= kDisconnectSize ? getU32(p + 8) : 0;
                 c.storeEvent(static_cast<PResult>(reason));
                 c.storeEvent(PRDisconnect);
                 return PRDisconnect;
             }
             case KindPingRequest: {
-                VOSK_ASSERT_MSG(length == kPingRequestSize, kSourcePath, "");
+                checkSize(length == kPingRequestSize, __LINE__, "size == sizeof(PingRequestPacket)");
                 if (length < kPingRequestSize) continue;  // too short to hold its fields
                 bool ok = false;
                 if (c.answerPingRequest(p, static_cast<uint8_t>(mConnectionId), getTime(), mActiveSocket, &ok) != PROk)
                     return PRSocketFailed;
-                if (!ok) closeConnection(PRDisconnect);
+                if (!ok) dropBrokenServer();
                 continue;
             }
             case KindPingResponse: {
-                VOSK_ASSERT_MSG(length == kPingResponseSize, kSourcePath, "");
+                checkSize(length == kPingResponseSize, __LINE__, "size == sizeof(PingResponsePacket)");
                 if (length < kPingResponseSize) continue;
                 bool ok = c.takePingResponse(p, now);
                 if (mTimeSyncEnabled) updateTimeSync(now - getU32(p + 8), getU32(p + 12), getTime());
-                if (!ok) closeConnection(PRDisconnect);
+                if (!ok) dropBrokenServer();
                 continue;
             }
             case KindData: {
                 bool refused = false;
                 PResult r = c.receiveData(p, length, now, &refused);
-                if (refused) closeConnection(PRDisconnect);
+                if (refused) dropBrokenServer();
                 if (r == PRRecvBufferOverflow) {
                     c.storeEvent(PRRecvBufferOverflow);
                     return PRRecvBufferOverflow;
@@ -380,24 +402,39 @@ PResult NetClient::update() {
     }
 }
 
+void NetClient::dropBrokenServer() {
+    sendDisconnect(PRDisconnect);
+    mConnection->storeEvent(PRDisconnect);
+}
+
 float NetClient::getPacketDropRatio() const {
+    Locked hold(mMutex);
     auto* udp = dynamic_cast<UDPSocket*>(mActiveSocket);
     return udp ? udp->getPacketDropRatio() : 0.0f;
 }
 
 void NetClient::setPacketDropRatio(float ratio) {
+    Locked hold(mMutex);
     if (auto* udp = dynamic_cast<UDPSocket*>(mActiveSocket)) udp->setPacketDropRatio(ratio);
 }
 
 void NetClient::setStatsGatheringEnabled(bool on) {
+    Locked hold(mMutex);
     if (mConnection) mConnection->mStatsEnabled = on;
 }
 
-bool NetClient::getStatsGatheringEnabled() const { return mConnection && mConnection->mStatsEnabled; }
+bool NetClient::getStatsGatheringEnabled() const {
+    Locked hold(mMutex);
+    return mConnection && mConnection->mStatsEnabled;
+}
 
-bool NetClient::getIsConnected() const { return mConnection && mConnection->mConnectionState == ConnConnected; }
+bool NetClient::getIsConnected() const {
+    Locked hold(mMutex);
+    return mConnection && mConnection->mConnectionState == ConnConnected;
+}
 
 bool NetClient::getPing(int& ms) {
+    Locked hold(mMutex);
     if (!mConnection) return false;
     ms = static_cast<int>(mConnection->mLastRoundTrip);
     return true;
@@ -405,6 +442,7 @@ bool NetClient::getPing(int& ms) {
 
 bool NetClient::getConnectionStatus(ConnectionStatus& status) {
     CONNSTATSENTRY e;
+    Locked hold(mMutex);
     if (!mConnection || !mConnection->getConnectionStats(&e)) return false;
     status.fill(e);
     return true;
@@ -424,17 +462,17 @@ unsigned long _clientReceiveThread(void* arg) {
             vosk::zarn::io::socketManager->sleep(sockets, 3.0f);
         }
         if (client->mStop) continue;
-        WaitForSingleObject(client->mMutex, 0xFFFFFFFFu);
+        Locked hold(client->mMutex);
         PResult r;
         do {
             r = client->update();
         } while (r != PRNoPacket && r != PRRecvBufferOverflow);
-        ReleaseMutex(client->mMutex);
     }
 }
 
 bool NetClient::startReceiveThread() {
-    mMutex = CreateMutex(nullptr, false, nullptr);
+    if (mReceiveThread) return true;  // one thread per client
+    if (mMutex == nullptr) mMutex = CreateMutex(nullptr, false, nullptr);
     unsigned long threadId = 0;
     mReceiveThread = mMutex ? CreateThread(nullptr, 0, _clientReceiveThread, this, 0, &threadId) : nullptr;
     if (mReceiveThread == nullptr) {
@@ -449,8 +487,18 @@ bool NetClient::startReceiveThread() {
 }
 
 void NetClient::endReceiveThread() {
+    if (mReceiveThread == nullptr && mMutex == nullptr) return;
     mStop = true;
     if (mReceiveThread) {
+        // Wake the thread from its wait on the socket with a datagram of our own (dropped as it
+        // does not come from the server), so that it ends now rather than within three seconds.
+        auto* udp = dynamic_cast<UDPSocket*>(mUdpSocket);
+        UDPSocket waker;
+        if (udp && udp->getLocalPort() != 0 && waker.create(false)) {
+            const unsigned char nudge = 0;
+            waker.setPeerAddress(ISocket::Address::ipv4Address(0x7F000001u, udp->getLocalPort()));
+            waker.send(&nudge, 1);
+        }
         JoinThread(mReceiveThread);
         mReceiveThread = nullptr;
     }

@@ -48,7 +48,7 @@ public:
 
     void enableTimeSync(uint32_t threshold, uint32_t interval);
     void disableTimeSync();
-    bool isTimeSyncCalibrated() const { return mTimeSyncCalibrated; }
+    bool isTimeSyncCalibrated() const;
     bool getServerAddress(std::string& text, uint32_t& port) { return false; }
     bool getLocalAddress(std::string& text, uint32_t& port) { return false; }
     // Clock alignment from one ping response.
@@ -69,8 +69,10 @@ private:
     void dropSocket();
     bool startReceiveThread();
     void endReceiveThread();
-    void lock() const;
-    void unlock() const;
+    // The disconnect datagrams of closeConnection, for callers that hold the lock already.
+    PResult sendDisconnect(uint32_t reason);
+    // The server acknowledged datagrams never sent: tell it we leave and report the disconnect.
+    void dropBrokenServer();
 
     uint32_t mSyncThreshold = 0;
     uint32_t mSyncPingInterval = 0;
@@ -80,7 +82,7 @@ private:
     uint32_t mSampleIndex = 0;
     int mConnectionId = 0;
     uint32_t mVersion = 0;
-    uint32_t mConnectionTimeOut = 30000;
+    std::atomic<uint32_t> mConnectionTimeOut{30000};
     uint32_t mRequestSentTime = 0;
     bool mRequestPending = false;
     int mAttemptsLeft = 0;

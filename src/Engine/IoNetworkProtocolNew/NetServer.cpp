@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <iterator>
 #include <new>
 
 #include "Engine/Core/Debug.h"
@@ -236,6 +237,13 @@ bool NetServer::onRemovalList(int id) const {
     return std::find(mRemovalList.begin(), mRemovalList.end(), id) != mRemovalList.end();
 }
 
+uint32_t NetServer::getNumberOfLiveConnections() const {
+    uint32_t n = 0;
+    for (const auto& [id, c] : mConnections)
+        if (c->mConnectionState == ConnConnected && !onRemovalList(id)) ++n;
+    return n;
+}
+
 PResult NetServer::closeConnection(int id, uint32_t reason) {
     SWConnection* c = getConnection(id);
     if (c == nullptr || onRemovalList(id)) return PRFailed;
@@ -354,7 +362,40 @@ bool NetServer::allowInfoReply(const ISocket::Address& from) {
     return true;
 }
 
+bool NetServer::allowConnectRequest(const ISocket::Address& from) {
+    auto it = mWrongPasswords.find(from.ipv4());
+    if (it == mWrongPasswords.end()) return true;
+    WrongPasswords& entry = it->second;
+    if (getTime() - entry.windowStart >= kWrongPasswordWindowMs) {
+        mWrongPasswords.erase(it);
+        return true;
+    }
+    if (entry.count < kWrongPasswordsPerMinute) return true;
+    if (!entry.warned) {
+        entry.warned = true;
+        uint32_t ip = from.ipv4();
+        streamWarning() << "Too many wrong passwords from " << (ip >> 24) << '.' << ((ip >> 16) & 255u) << '.'
+                        << ((ip >> 8) & 255u) << '.' << (ip & 255u)
+                        << ", its connect requests are dropped for the rest of the minute";
+    }
+    return false;
+}
+
+void NetServer::countWrongPassword(const ISocket::Address& from) {
+    uint32_t now = getTime();
+    // Many senders: forget the ones whose minute is over, so the table stays small.
+    if (mWrongPasswords.size() >= 1024) {
+        for (auto it = mWrongPasswords.begin(); it != mWrongPasswords.end();)
+            it = now - it->second.windowStart >= kWrongPasswordWindowMs ? mWrongPasswords.erase(it) : std::next(it);
+    }
+    auto [it, added] = mWrongPasswords.try_emplace(from.ipv4());
+    if (added) it->second.windowStart = now;
+    ++it->second.count;
+}
+
 void NetServer::handleConnectRequest(const unsigned char* p, const ISocket::Address& from) {
+    // 0. An address that keeps guessing the password is not answered for a while.
+    if (!allowConnectRequest(from)) return;
     // 1. Banned addresses (port ignored).
     for (const BanEntry& e : mBanList)
         if (mActiveSocket->equalAddress(&e.address, &from)) {
@@ -371,6 +412,7 @@ void NetServer::handleConnectRequest(const unsigned char* p, const ISocket::Addr
     // 3. Password.
     std::string password = getText(p + 16, 32);
     if (!mPassword.empty() && password != mPassword) {
+        countWrongPassword(from);
         sendDenied(PRInvalidPassword);
         return;
     }
@@ -453,6 +495,9 @@ void NetServer::processDatagram(const unsigned char* p, uint32_t length, const I
     }
     SWConnection* c = getConnection(p[0]);
     if (c == nullptr || !mActiveSocket->equalAddressAndPort(&from, &c->getPeerAddress())) return;
+    // A peer whose acknowledgement was refused is heard no more: its connection is closed by the
+    // game on the event stored then, or times out.
+    if (c->ackRefused()) return;
     int connectionId = p[0];
     c->mLastHeard = receiveTime;
     id = connectionId;

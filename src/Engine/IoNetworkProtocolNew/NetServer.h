@@ -54,6 +54,9 @@ public:
     bool getPacketDeliveryStatus(int id, bool& delivered) override;
     PResult closeConnection(int id, uint32_t reason) override;
     uint32_t getNumberOfConnections() const override { return static_cast<uint32_t>(mConnections.size()); }
+    // Connected clients that are not being closed (pending ones and those on the removal list
+    // are left out).
+    uint32_t getNumberOfLiveConnections() const;
     uint32_t getTime() const override { return mClock.getTime(); }
     uint32_t getMaxPacketSize() const override { return kMaxPacketSize; }
     float getPacketDropRatio() const override;
@@ -87,6 +90,10 @@ public:
     // Limits of server-info replies (a reply is many times the size of its request).
     static constexpr uint32_t kInfoRepliesPerSourcePerSecond = 2;
     static constexpr uint32_t kInfoRepliesPerSecond = 64;
+    // Wrong join passwords answered per address and minute; further connect requests from that
+    // address are dropped unanswered until its minute ends.
+    static constexpr uint32_t kWrongPasswordsPerMinute = 5;
+    static constexpr uint32_t kWrongPasswordWindowMs = 60000;
 
     static void setOutputDebugInfo(bool on);
     static bool getOutputDebugInfo();
@@ -101,6 +108,9 @@ private:
     PResult sendAccept(SWConnection& c, int id);
     PResult sendDenied(uint32_t reason);
     bool allowInfoReply(const vosk::network::ISocket::Address& from);
+    // False (after one warning per address and window) when the address used up its wrong passwords.
+    bool allowConnectRequest(const vosk::network::ISocket::Address& from);
+    void countWrongPassword(const vosk::network::ISocket::Address& from);
     bool onRemovalList(int id) const;
 
     std::map<int, SWConnection*> mConnections;
@@ -133,6 +143,12 @@ private:
     uint32_t mInfoWindowStart = 0;
     uint32_t mInfoRepliesInWindow = 0;
     std::unordered_map<uint32_t, uint32_t> mInfoRepliesPerSource;
+    struct WrongPasswords {
+        uint32_t windowStart = 0;
+        uint32_t count = 0;
+        bool warned = false;
+    };
+    std::unordered_map<uint32_t, WrongPasswords> mWrongPasswords;
 };
 
 // The game server's once-per-frame entry: wait up to `seconds` for a datagram, update the

@@ -58,6 +58,7 @@ void SWConnection::reset() {
     mAssembly.length = mAssembly.readPos = mAssembly.sequence = mAssembly.receiveTime = 0;
     mAssembly.event = PROk;
     mDeliveryStatus.clear();
+    mAckRefused = false;
     mNextSequence = 1;
     mLastReceivedSequence = 0;
     mLastConfirmedSequence = 0;
@@ -114,11 +115,25 @@ PResult SWConnection::send(ISocket* socket) {
 }
 
 bool SWConnection::confirmPacket(uint32_t ack, uint32_t mask) {
+    if (mAckRefused) return false;
     uint32_t n = (ack - mLastConfirmedSequence) & 63u;
     if (n > 31) return true;
+    if (n == 0) {
+        mLastConfirmedSequence = ack & 63u;
+        return true;
+    }
+    // A peer that acknowledges datagrams never sent is broken or hostile: nothing of the claim is
+    // taken, the refusal is reported once and sticks, and the owner closes the connection.
+    if (uint64_t(mNumConfirmed) + n > mNumSent) {
+        mAckRefused = true;
+        streamWarning() << "numconfirmed > numSent nc: " << (uint64_t(mNumConfirmed) + n) << " ns: " << mNumSent;
+        streamError() << "numconfirmed > numSent nc: " << (uint64_t(mNumConfirmed) + n) << " ns: " << mNumSent;
+        return false;
+    }
     mLastConfirmedSequence = ack & 63u;
-    if (n == 0) return true;
     for (uint32_t i = n; i-- > 0;) {
+        // An owner that never asks for the statuses loses the oldest ones, not its memory.
+        if (mDeliveryStatus.size() >= kMaxDeliveryStatuses) mDeliveryStatus.pop_front();
         if (mask & (1u << i)) {
             mDeliveryStatus.push_back(true);
         } else {
@@ -126,11 +141,6 @@ bool SWConnection::confirmPacket(uint32_t ack, uint32_t mask) {
             ++mNumNotifiedLost;
         }
         ++mNumConfirmed;
-    }
-    if (mNumConfirmed > mNumSent) {
-        streamWarning() << "numconfirmed > numSent nc: " << mNumConfirmed << " ns: " << mNumSent;
-        streamError() << "numconfirmed > numSent nc: " << mNumConfirmed << " ns: " << mNumSent;
-        return false;
     }
     return true;
 }

@@ -43,6 +43,8 @@ public:
     static constexpr uint32_t kRecvQueueSize = 256;
     static constexpr uint32_t kSendBufferSize = 32;
     static constexpr uint32_t kSendWindow = 30;
+    // Delivery statuses kept for the owner; beyond this the oldest give way.
+    static constexpr size_t kMaxDeliveryStatuses = 4096;
 
     SWConnection();
     ~SWConnection();
@@ -57,7 +59,10 @@ public:
 
     PResult addPacketToSendBuffer(const unsigned char* bytes, uint32_t length, uint32_t flags);
     PResult send(vosk::network::ISocket* socket);
+    // False when the acknowledgement claims datagrams that were never sent; from then on every
+    // acknowledgement is refused until reset (see ackRefused).
     bool confirmPacket(uint32_t ackSequence, uint32_t mask);
+    bool ackRefused() const { return mAckRefused; }
     bool getPacketDeliveryStatus(bool& delivered);
     bool addPacketToRecvQueue(const Packet& packet) { return mRecvQueue.insert(packet); }
     PResult getPacketFromRecvQueue(unsigned char* out, uint32_t* outLength);
@@ -124,6 +129,7 @@ private:
     vosk::network::ISocket::Address mPeerAddress;
     U32Timer mConnectedClock;
     std::deque<bool> mDeliveryStatus;
+    bool mAckRefused = false;
 };
 
 }  // namespace vosk::zarn::io

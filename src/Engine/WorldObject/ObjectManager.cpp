@@ -59,7 +59,10 @@ void ObjectManager::registerObject(IObject* object) {
 void ObjectManager::unregisterObject(IObject* object) {
     if (object == nullptr) return;
     std::replace(mGridRefreshQueue.begin(), mGridRefreshQueue.end(), object, static_cast<IObject*>(nullptr));
-    mRegisteredObjects.erase(object->getId());
+    // Ids start again after deleteAllRegisteredObjects while objects held elsewhere live on: the
+    // id's entry may belong to a newer object by now, which must stay registered.
+    auto entry = mRegisteredObjects.find(object->getId());
+    if (entry != mRegisteredObjects.end() && entry->second == object) mRegisteredObjects.erase(entry);
 }
 
 void ObjectManager::addObjectToNameHash(IObject* object) {

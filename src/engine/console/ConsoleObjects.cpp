@@ -6,7 +6,9 @@
 #include <memory>
 #include <vector>
 
+#include "Engine/Core/ICoreCommands.h"
 #include "engine/console/ConsoleObject.h"
+#include "engine/console/CoreCommands.h"
 
 namespace vosk::zarn {
 
@@ -61,6 +63,11 @@ bool NoCaseStringCompare::operator()(const std::string& a, const std::string& b)
 }
 
 ConsoleObjects mainConsoleObjects;
+
+namespace {
+// The engine core's module hands its own commands to this registry through their registrar.
+[[maybe_unused]] const bool coreCommandsInstalled = (coreCommands = &coreCommandsRegistrar(), true);
+}  // namespace
 
 ConsoleObjects::ConsoleObjects() : mTypeConversions(StringHashFunc(), 3011) {}
 

@@ -4,7 +4,9 @@
 
 #include <sstream>
 
+#include "Engine/Core/ClassManager.h"
 #include "Engine/Core/Debug.h"
+#include "Engine/Tool/ToolModule.h"
 #include "Engine/Tool/LexiconFiles.h"
 
 using namespace vosk::zarn;
@@ -15,6 +17,13 @@ namespace {
 
 class LocaleTest : public ::testing::Test {
 protected:
+    // The lexicon reader is the tool module's class, which the locale makes through the class
+    // manager: the manager and the module stay for the rest of the run.
+    static void SetUpTestSuite() {
+        if (classManager == nullptr) classManager = new ClassManager();
+        classManager->registerServer(new tool::ToolModule());
+    }
+
     void SetUp() override {
         setChannelStream(&out);
         menu = writeLexicon(folder, "Menu.lex", R"({"rows": [

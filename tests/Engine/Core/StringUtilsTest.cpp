@@ -79,3 +79,29 @@ TEST(Hash, AddLookupRemove) {
     h.clear();
     EXPECT_EQ(h.size(), 0u);
 }
+
+// Published values of the name-table hash; the byte 0xE9 checks that characters are taken as
+// signed bytes and that only ASCII letters are folded.
+TEST(Hash, StringHashNoCaseKnownValues) {
+    struct Case {
+        std::string key;
+        uint32_t hash;
+        uint32_t bucket;
+    };
+    const Case cases[] = {
+        {"", 0u, 0u},
+        {"a", 260u, 260u},
+        {"abc", 5188u, 2177u},
+        {"ABC", 5188u, 2177u},
+        {"Tank", 0x2F06u, 3005u},
+        {"tank", 0x2F06u, 3005u},
+        {"ObjectManager", 0x87D92u, 556434u % 3011u},
+        {"\xE9t\xE9", 0x60CFEu, 0x60CFEu % 3011u},
+        {"mods/KORRIN/Levels", 0x1A1805u, 0x1A1805u % 3011u},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.key);
+        EXPECT_EQ(calcStringHashValueNoCase(c.key), c.hash);
+        EXPECT_EQ(calcStringHashValueNoCase(c.key) % 3011u, c.bucket);
+    }
+}

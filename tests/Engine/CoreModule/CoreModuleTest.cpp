@@ -4,7 +4,7 @@
 
 #include <sstream>
 
-#include "Engine/Core/CoreCommands.h"
+#include "engine/console/CoreCommands.h"
 #include "Engine/Core/Debug.h"
 #include "Engine/Core/GlobalAllocator.h"
 #include "Engine/Core/LoadStat.h"

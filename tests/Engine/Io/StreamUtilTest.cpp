@@ -117,6 +117,44 @@ TEST(StreamEncoding, ShortStringKeepsDeclaredLengthAndReports) {
     EXPECT_FALSE(safeRead(m.s, s));
 }
 
+// The string is resized to the declared length and read over: characters that do not arrive keep
+// what the string held before, and the resize cuts or zero-extends it.
+TEST(StreamEncoding, ShortStringIsReadOverTheResizedString) {
+    struct Case {
+        std::string before;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"HELLOWORLD", std::string("abLLO", 5)},  // cut to five, two arrive
+        {"XYZ", std::string("abZ\0\0", 5)},      // extended with zeros
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.before);
+        AssertCapture capture;
+        Mem m;
+        m.load(std::string("\x05\x00\x00\x00" "ab", 6));
+        std::string s = c.before;
+        read(m.s, s);
+        EXPECT_EQ(s, c.expected);
+        m.s->seek(Begin, 0);
+        std::string t = c.before;
+        EXPECT_FALSE(safeRead(m.s, t));
+        EXPECT_EQ(t, c.expected);
+    }
+    // Wide strings: three characters declared, one and a half arrive.
+    AssertCapture capture;
+    Mem m;
+    m.load(std::string("\x03\x00\x00\x00" "A\x00" "B", 7));
+    std::u16string w = u"\x1234\x5678\x9ABC\xDEF0";
+    read(m.s, w);
+    EXPECT_EQ(w, std::u16string(u"A\x5642\x9ABC"));
+    EXPECT_NE(capture.expressions().find("bytesRead == length*sizeof(_STL::wstring::value_type)"), std::string::npos);
+    m.s->seek(Begin, 0);
+    std::u16string v = u"\x1234\x5678";
+    EXPECT_FALSE(safeRead(m.s, v));
+    EXPECT_EQ(v, std::u16string(u"A\x5642\0", 3));
+}
+
 TEST(StreamEncoding, ShortScalarKeepsUnreadBytes) {
     AssertCapture capture;
     Mem m;

@@ -1,15 +1,18 @@
 #include <gtest/gtest.h>
 
 #include <arpa/inet.h>
+#include <fcntl.h>
 #include <sys/time.h>
 
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
+#include "Engine/Core/Debug.h"
 #include "Engine/IoNetwork/SocketDebug.h"
 #include "Engine/IoNetwork/UDPSocket.h"
 
@@ -171,6 +174,25 @@ TEST(UDPSocket, SendsReceivesAndWaitsOnLoopback) {
     EXPECT_EQ(pair.manager.connect("", false), nullptr);
     std::unique_ptr<ISocket> any(pair.manager.createSocket());
     EXPECT_NE(any, nullptr);
+}
+
+// A game port is held by one program only: a second bind of the same port fails and says where
+// and why; every socket is closed on exec, so a restarted program inherits none.
+TEST(UDPSocket, SecondBindOfAPortFailsWithItsReasonAndSocketsCloseOnExec) {
+    std::ostringstream channels;
+    vosk::zarn::setChannelStream(&channels);
+    LoopbackPair pair;
+    ASSERT_TRUE(pair.server && pair.client);
+    const std::string text = "127.0.0.1:" + std::to_string(pair.serverAddress.port());
+    EXPECT_EQ(pair.manager.listen(text, false), nullptr);
+    EXPECT_NE(channels.str().find("\nSTREAM_ERROR: Cannot bind the UDP socket to " + text + ": Address already in use"),
+              std::string::npos)
+        << channels.str();
+    for (ISocket* socket : {pair.server.get(), pair.client.get()}) {
+        int fd = dynamic_cast<UDPSocket*>(socket)->getDescriptor();
+        EXPECT_NE(fcntl(fd, F_GETFD) & FD_CLOEXEC, 0);
+    }
+    vosk::zarn::setChannelStream(nullptr);
 }
 
 TEST(SocketDebug, QueuesDelaysAndDropsAsConfigured) {

@@ -213,6 +213,19 @@ TEST(SWConnection, BuildsDataDatagramsAndKeepsTheWindow) {
     EXPECT_FALSE(c.confirmPacket(33, 0xFFFFFFFF));
     EXPECT_NE(quiet.out.str().find("\nSTREAM_WARNING: numconfirmed > numSent nc: 33 ns: 32"), std::string::npos);
     EXPECT_NE(quiet.out.str().find("\nSTREAM_ERROR: numconfirmed > numSent nc: 33 ns: 32"), std::string::npos);
+    // The refusal takes nothing in and sticks: a false claim repeated, even one that would fit,
+    // adds no status and no second report.
+    EXPECT_TRUE(drainStatuses(c).empty());
+    for (uint32_t ack : {33u, 40u, 32u}) EXPECT_FALSE(c.confirmPacket(ack, 0xFFFFFFFF)) << ack;
+    EXPECT_TRUE(drainStatuses(c).empty());
+    EXPECT_EQ(c.mNumConfirmed, 32u);
+    const std::string reports = quiet.out.str();
+    size_t lines = 0;
+    for (size_t at = reports.find("numconfirmed"); at != std::string::npos; at = reports.find("numconfirmed", at + 1))
+        ++lines;
+    EXPECT_EQ(lines, 2u);  // the warning and the error of the first refusal
+    c.reset();
+    EXPECT_FALSE(c.ackRefused());
 
     // A failed send keeps the datagram queued.
     SWConnection d;
@@ -222,6 +235,27 @@ TEST(SWConnection, BuildsDataDatagramsAndKeepsTheWindow) {
     EXPECT_EQ(d.send(&socket), PRSocketFailed);
     EXPECT_EQ(d.sendBufferSize(), 1u);
     EXPECT_EQ(d.send(nullptr), PRInvalidParam);
+}
+
+// An owner that never collects delivery statuses keeps only the newest ones.
+TEST(SWConnection, DeliveryStatusesAreBounded) {
+    QuietChannels quiet;
+    SWConnection c;
+    c.setConnectionId(0);
+    RecordingSocket socket;
+    unsigned char block[1] = {7};
+    const uint32_t total = SWConnection::kMaxDeliveryStatuses + 100;
+    for (uint32_t n = 1; n <= total; ++n) {
+        ASSERT_EQ(c.addPacketToSendBuffer(block, 1, 0), PROk);
+        ASSERT_EQ(c.send(&socket), PROk);
+        // Every odd datagram delivered, every even one lost.
+        ASSERT_TRUE(c.confirmPacket(n & 63u, n & 1u)) << n;
+        socket.sent.clear();
+    }
+    EXPECT_EQ(c.pendingStatuses(), SWConnection::kMaxDeliveryStatuses);
+    bool delivered = false;
+    ASSERT_TRUE(c.getPacketDeliveryStatus(delivered));
+    EXPECT_EQ(delivered, ((total - SWConnection::kMaxDeliveryStatuses + 1) & 1u) != 0);  // the oldest kept
 }
 
 TEST(SWConnection, SequencesWrapAndDuplicatesAreDropped) {

@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <cstring>
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <set>
@@ -68,6 +69,17 @@ struct RawPeer {
     }
 };
 
+// Everything the server reports until it has nothing more, by connection.
+std::map<int, std::vector<PResult>> drainEvents(NetServer* server) {
+    std::map<int, std::vector<PResult>> events;
+    int id = -1;
+    unsigned char block[kMaxPacketSize];
+    uint32_t length = 0;
+    PResult r;
+    while ((r = server->receive(id, block, length)) != PRNoPacket) events[id].push_back(r);
+    return events;
+}
+
 }  // namespace
 
 TEST(NetServer, WireProbeFromTheFormatAlone) {
@@ -103,12 +115,7 @@ TEST(NetServer, WireProbeFromTheFormatAlone) {
     EXPECT_EQ(WEXITSTATUS(status), 0) << "the probe's report is on standard output";
 
     // The two admitted clients were announced as new connections, then disconnected.
-    std::map<int, std::vector<PResult>> events;
-    int id = -1;
-    unsigned char block[kMaxPacketSize];
-    uint32_t length = 0;
-    PResult r;
-    while ((r = server->receive(id, block, length)) != PRNoPacket) events[id].push_back(r);
+    std::map<int, std::vector<PResult>> events = drainEvents(server.server);
     ASSERT_EQ(events.size(), 2u);
     for (auto& [cid, list] : events) {
         ASSERT_GE(list.size(), 3u) << cid;
@@ -447,4 +454,162 @@ TEST(NetClient, ClockAlignmentFollowsTheFastestRoundTrips) {
     client->updateTimeSync(20, 1000, 1008);
     EXPECT_EQ(client->getClockOffset(), 320);
     client->release();
+}
+
+namespace {
+
+// Threads of this process right now.
+size_t threadCount() {
+    size_t n = 0;
+    for ([[maybe_unused]] auto& entry : std::filesystem::directory_iterator("/proc/self/task")) ++n;
+    return n;
+}
+
+// Connects the client, ticking the server meanwhile.
+PResult connectTo(NetClient* client, NetServer* server, const std::string& password = "") {
+    PResult r = PRConnecting;
+    auto end = Clock::now() + std::chrono::seconds(10);
+    while (r == PRConnecting && Clock::now() < end) {
+        r = client->connect("127.0.0.1", server->getLocalPort(), false, password, 3000, "");
+        _serverSingleThreadedTick(server, 0.005f);
+    }
+    return r;
+}
+
+// A raw client that has gone through the handshake with the server; its id is `id`.
+struct ConnectedPeer : RawPeer {
+    int id = -1;
+    ConnectedPeer(NetServer* server, const std::string& password = "") : RawPeer(server->getLocalPort()) {
+        unsigned char request[kConnectRequestSize];
+        buildConnectRequest(request, 0, password, "");
+        send(request, kConnectRequestSize);
+        auto accept = expect(server, KindConnectAccept);
+        if (accept.size() != kConnectAcceptSize) return;
+        id = accept[8];
+        unsigned char ack[kConnectAcceptAckSize];
+        buildConnectAcceptAck(ack, static_cast<uint8_t>(id));
+        send(ack, kConnectAcceptAckSize);
+    }
+};
+
+}  // namespace
+
+// Connecting again after the connection is lost restarts the receive thread: never two of them,
+// none after shutDown. The game thread polls the values the thread writes meanwhile.
+TEST(NetClient, ReconnectKeepsOneReceiveThread) {
+    Fixture fixture;
+    ServerRef server;
+    ASSERT_EQ(server->init("127.0.0.1", 0, false), PROk);
+    NetClient* client = new NetClient();
+    ASSERT_EQ(client->init(true), PROk);
+    // Counted once the first receive thread runs: a sanitizer may add a helper thread of its own
+    // at the first thread start.
+    size_t withThread = 0;
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE(round);
+        ASSERT_EQ(connectTo(client, server.server), PROk);
+        if (round == 0) withThread = threadCount();
+        EXPECT_EQ(threadCount(), withThread);
+        // The server drops the client; the thread reads the disconnect while this thread polls.
+        auto end = Clock::now() + std::chrono::seconds(5);
+        int serverId = -1;
+        while (serverId < 0 && Clock::now() < end) {
+            _serverSingleThreadedTick(server.server, 0.005f);
+            for (auto& [id, list] : drainEvents(server.server))
+                if (!list.empty() && list[0] == PRNewConnection) serverId = id;
+        }
+        ASSERT_GE(serverId, 0);
+        ASSERT_EQ(server->closeConnection(serverId, kReasonKicked), PROk);
+        bool disconnected = false;
+        end = Clock::now() + std::chrono::seconds(10);
+        while (!disconnected && Clock::now() < end) {
+            _serverSingleThreadedTick(server.server, 0.005f);
+            int ping = 0;
+            client->getPing(ping);
+            client->getIsConnected();
+            ConnectionStatus status;
+            client->getConnectionStatus(status);
+            unsigned char block[kMaxPacketSize];
+            uint32_t length = 0;
+            PResult r;
+            while ((r = client->receive(block, length)) != PRNoPacket)
+                if (r == PRDisconnect) disconnected = true;
+        }
+        EXPECT_TRUE(disconnected);
+    }
+    client->shutDown();
+    EXPECT_EQ(threadCount(), withThread - 1);
+    client->release();
+}
+
+// A connected peer whose ping acknowledges datagrams the server never sent is refused once: one
+// disconnect event, one report, nothing queued, and what it sends afterwards is not heard.
+TEST(NetServer, FalseAcknowledgementEndsTheConnection) {
+    Fixture fixture;
+    ServerRef server;
+    ASSERT_EQ(server->init("127.0.0.1", 0, false), PROk);
+    ConnectedPeer peer(server.server);
+    ASSERT_EQ(peer.id, 0);
+    auto end = Clock::now() + std::chrono::seconds(5);
+    while (server->getConnection(0)->mConnectionState != ConnConnected && Clock::now() < end)
+        _serverSingleThreadedTick(server.server, 0.005f);
+    EXPECT_EQ(drainEvents(server.server)[0], std::vector<PResult>{PRNewConnection});
+
+    // Pings acknowledging 20 datagrams each, from a server that sent none.
+    unsigned char ping[kPingRequestSize] = {};
+    PacketHeader h;
+    h.sourceId = 0;
+    h.kind = KindPingRequest;
+    h.ackSequence = 20;
+    h.ackMask = 0xFFFFFFFFu;
+    h.write(ping);
+    for (int i = 0; i < 2000; ++i) {
+        peer.send(ping, kPingRequestSize);
+        if (i % 200 == 0) _serverSingleThreadedTick(server.server, 0.0f);
+    }
+    SWConnection* c = server->getConnection(0);
+    const uint32_t heard = server->getDatagramsReceived();
+    end = Clock::now() + std::chrono::seconds(2);
+    while (Clock::now() < end) _serverSingleThreadedTick(server.server, 0.01f);
+    EXPECT_GT(server->getDatagramsReceived(), heard - 1);
+    EXPECT_EQ(c->pendingStatuses(), 0u);
+    EXPECT_EQ(drainEvents(server.server)[0], std::vector<PResult>{PRDisconnect});
+    const std::string text = fixture.channels.str();
+    size_t reports = 0;
+    for (size_t at = text.find("numconfirmed"); at != std::string::npos; at = text.find("numconfirmed", at + 1))
+        ++reports;
+    EXPECT_EQ(reports, 2u);
+    // The game closes it and the slot is free.
+    EXPECT_EQ(server->closeConnection(0, PRDisconnect), PROk);
+    _serverSingleThreadedTick(server.server, 0.0f);
+    EXPECT_EQ(server->getNumberOfConnections(), 0u);
+}
+
+// Wrong join passwords from one address are answered a few times a minute; after that the
+// address gets no answer at all, even with the right password, and one warning is written.
+TEST(NetServer, PasswordGuessingIsCutOffPerAddress) {
+    Fixture fixture;
+    ServerRef server;
+    ASSERT_TRUE(server->setPassword("right"));
+    ASSERT_EQ(server->init("127.0.0.1", 0, false), PROk);
+    RawPeer guesser(server->getLocalPort());
+    unsigned char wrong[kConnectRequestSize], right[kConnectRequestSize];
+    buildConnectRequest(wrong, 0, "guess", "");
+    buildConnectRequest(right, 0, "right", "");
+    for (uint32_t i = 0; i < NetServer::kWrongPasswordsPerMinute; ++i) {
+        guesser.send(wrong, kConnectRequestSize);
+        auto denied = guesser.expect(server.server, KindConnectDenied);
+        ASSERT_EQ(denied.size(), kConnectDeniedSize) << i;
+        EXPECT_EQ(getU32(&denied[8]), static_cast<uint32_t>(PRInvalidPassword));
+    }
+    for (const unsigned char* request : {wrong, wrong, right}) {
+        guesser.send(request, kConnectRequestSize);
+        EXPECT_TRUE(guesser.expect(server.server, KindConnectDenied, 0.3).empty());
+    }
+    EXPECT_EQ(server->getNumberOfConnections(), 0u);
+    const std::string text = fixture.channels.str();
+    const std::string warning = "\nSTREAM_WARNING: Too many wrong passwords from 127.0.0.1";
+    ASSERT_NE(text.find(warning), std::string::npos) << text;
+    EXPECT_EQ(text.find(warning, text.find(warning) + 1), std::string::npos);
+    EXPECT_EQ(text.find("guess"), std::string::npos);
 }

@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <sstream>
+#include <vector>
 
 #include "Engine/Core/Debug.h"
 #include "Engine/Tool/LexiconFiles.h"
+#include "Engine/Tool/ToolModule.h"
 
 using namespace vosk::zarn;
 using namespace vosk::zarn::tool;
@@ -203,3 +205,23 @@ TEST(LexiconHash, FoldsAsciiLettersAndCountsHighBytesNegative) {
 }
 
 }  // namespace
+
+// The tool module registers the reader under its class id and name; its factory refuses an outer
+// object and makes a reader that answers the lexicon interface.
+TEST(ToolModule, RegistersTheLexiconReader) {
+    ToolModule module;
+    std::vector<ClassRegInfo> classes;
+    module.getClassList(classes);
+    ASSERT_EQ(classes.size(), 1u);
+    EXPECT_EQ(classes[0].classId, CID_ExcelLexicon);
+    EXPECT_EQ(classes[0].className, "vosk.zarn.tool.Lexicon.Excel");
+    ASSERT_NE(classes[0].create, nullptr);
+    IBase* outer = classes[0].create(IID_IBase, nullptr);
+    ASSERT_NE(outer, nullptr);
+    EXPECT_EQ(classes[0].create(IID_ILexicon, outer), nullptr);
+    IBase* made = classes[0].create(IID_ILexicon, nullptr);
+    ASSERT_NE(made, nullptr);
+    EXPECT_NE(made->queryInterface(IID_ILexicon), nullptr);
+    made->release();
+    outer->release();
+}

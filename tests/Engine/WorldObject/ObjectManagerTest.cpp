@@ -209,3 +209,20 @@ TEST_F(ObjectManagerTest, DeletingEverythingDetachesChildrenAndSparesObjectsHeld
     held->release();
     EXPECT_TRUE(mManager->getAllRegisteredObjects().empty());
 }
+
+TEST_F(ObjectManagerTest, HeldObjectEndingAfterIdsRestartLeavesTheNewOwnerOfItsIdRegistered) {
+    TestObject* held = make("held");
+    held->addRef();  // survives deleteAllRegisteredObjects
+    mManager->deleteAllRegisteredObjects();
+    ASSERT_EQ(held->getId(), 1u);
+    TestObject* fresh = make("fresh");
+    ASSERT_EQ(fresh->getId(), 1u);  // ids start again
+    held->release();
+    ASSERT_EQ(mManager->getAllRegisteredObjects().size(), 1u);
+    EXPECT_EQ(mManager->getAllRegisteredObjects().at(1u), fresh);
+
+    TestObject::log.clear();
+    mManager->deleteAllRegisteredObjects();
+    EXPECT_EQ(TestObject::log, (std::vector<std::string>{"fresh:gone"}));
+    EXPECT_TRUE(mManager->getAllRegisteredObjects().empty());
+}

@@ -1,0 +1,47 @@
+#include "RERiruVodOrez/EngineHooks.h"
+
+#include "Engine/Core/Debug.h"
+#include "Engine/Core/Locale.h"
+#include "Engine/GeomCollision/TerrainBase.h"
+#include "Engine/IoNetwork/ISocket.h"
+#include "Engine/IoNetwork/NetworkManager.h"
+#include "Engine/Rend/NullRenderer.h"
+#include "Engine/WorldObjTemplBase/SimpleObject.h"
+
+namespace vosk::qv {
+
+void setDisableSoundScript(bool disable) { zarn::world::SimpleObject::setDisableSoundScript(disable); }
+
+void useNullRenderer(bool on) { zarn::rend::useNullDeviceRenderer = on; }
+
+void clearTerrainBase() { zarn::geom::setTerrainBase(nullptr); }
+
+void createMenuObjects(float, float) {}
+
+void destroyMenuObjects() {}
+
+void releaseWorldTemplates() {
+    zarn::streamWarning() << "geom::geometryTemplateManager->deleteAll() temporarly removed, must be put back in order "
+                             "to restart levels";
+}
+
+void setWorldManagerClasses(unsigned, unsigned, unsigned) {}
+
+bool createNetworkManager() {
+    delete zarn::io::networkManager;
+    zarn::io::networkManager = new zarn::io::NetworkManager();
+    zarn::io::setSocketManager();
+    return zarn::io::networkManager != nullptr && zarn::io::socketManager != nullptr;
+}
+
+int languageIdOfName(const std::string& name) {
+    for (int id = 0; id < zarn::LocaleLanguageCount; ++id)
+        if (zarn::Locale::getLanguage(static_cast<zarn::LocaleId>(id)) == name) return id;
+    return 0;
+}
+
+void setGlobalLocale(int languageId) { zarn::locale.setLocale(static_cast<zarn::LocaleId>(languageId)); }
+
+void loadModLexicon(const std::string& path) { zarn::locale.loadLexicon(path, true); }
+
+}  // namespace vosk::qv

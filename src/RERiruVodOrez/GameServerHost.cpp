@@ -1,0 +1,35 @@
+// The start-up object as the game server's host.
+#include <memory>
+
+#include "REZudizUruruz/IGameServerHost.h"
+#include "RERiruVodOrez/ConsoleAccess.h"
+#include "RERiruVodOrez/Setup.h"
+
+namespace vosk::qv {
+
+namespace {
+
+class SetupHost final : public IGameServerHost {
+public:
+    explicit SetupHost(Setup& setup) : mSetup(setup) {}
+    void loadAdminSettings() override { mSetup.loadAdminSettings(); }
+    std::string getServerName() const override { return mSetup.mServerSettings.serverName; }
+    std::string getValidLoadSettingsDir(const std::string& relativeName) const override {
+        return mSetup.getValidLoadSettingsDir(relativeName);
+    }
+    bool runScript(const std::string& path) override { return qv::runScript(path); }
+    void storeBanList() override { mSetup.storeBanList(); }
+    void saveSettingsAndRestart(const std::string& extraOptions) override {
+        mSetup.saveServerSettings(mSetup.mServerSettings);
+        mSetup.restartZoviduzod(extraOptions, std::string());
+    }
+
+private:
+    Setup& mSetup;
+};
+
+}  // namespace
+
+std::unique_ptr<IGameServerHost> makeGameServerHost(Setup& setup) { return std::make_unique<SetupHost>(setup); }
+
+}  // namespace vosk::qv

@@ -1,0 +1,155 @@
+// One frame of the server: standard input, frame pacing, the game's steps and the pause.
+#include <sys/select.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+
+#include "Engine/Io/FileChange.h"
+#include "Engine/Io/FileManager.h"
+#include "Engine/WorldObject/IObjectManager.h"
+#include "REZudizUruruz/IGameServer.h"
+#include "RERiruVodOrez/QVPlayer.h"
+#include "Engine/Io/System.h"
+#include "RERiruVodOrez/ConsoleAccess.h"
+#include "RERiruVodOrez/Setup.h"
+#include "engine/console/RemoteConsole.h"
+
+namespace vosk::qv {
+
+namespace {
+
+double now() { return zarn::io::System::getExactTime(); }
+
+}  // namespace
+
+// The game server's socket wait is where the loop spends its waiting time. Without a game there
+// is no socket to wait on, so the thread sleeps instead of spinning.
+void Setup::waitForSockets(double seconds) {
+    if (game) {
+        game->serverSingleThreadedTick(static_cast<float>(seconds));
+        return;
+    }
+    if (!(seconds > 1e-8)) return;
+    // A clock step never makes one wait longer than a frame budget and the pause's extra 10 ms.
+    double limit = (mFrameRateCap > 0 ? 1.0 / mFrameRateCap : 0.1) + 0.010;
+    if (seconds > limit) seconds = limit;
+    // Whole microseconds, rounded up, so that the clock has passed the end when the sleep ends.
+    long long micro = static_cast<long long>(std::ceil(seconds * 1e6)) + 1;
+    struct timespec ts;
+    ts.tv_sec = static_cast<time_t>(micro / 1000000);
+    ts.tv_nsec = static_cast<long>(micro % 1000000) * 1000;
+    while (nanosleep(&ts, &ts) != 0 && errno == EINTR) {
+    }
+}
+
+bool Setup::mainLoop() {
+    handleInGameWinMessages();
+    if (mExitRequested) return false;
+
+    // Frame pacing.
+    double target = mFrameStartTime + 1.0 / mFrameRateCap;
+    double t = now();
+    while (t < target) {
+        waitForSockets(target - t);
+        t = now();
+    }
+    mFrameTime = static_cast<float>(t - mFrameStartTime);
+
+    if (game) game->serverSingleThreadedTick(0.0f);
+
+    if (game) {
+        updateInputs();
+        if (mSimulationSteps >= 1 || game->queryInterface(IID_IGameServer) != nullptr)
+            game->update(mSimulationSteps, mSimulationStep);
+    }
+    mFrameStartTime = t;
+
+    // The objects' frame pass, skipped while the game is paused.
+    if (zarn::world::objectManager && !(game && game->getGameStatus() == 4))
+        zarn::world::objectManager->handleFrameUpdates(mFrameTime);
+    if (zarn::io::fileManager) zarn::io::fileManager->update();
+    if (zarn::io::fileChangeManager) zarn::io::fileChangeManager->update();
+    updateConsole();
+
+    if (!mMainMenuActive) {
+        updateStandard();
+    } else if (mExitRequested) {
+        return false;
+    }
+
+    if (mDedicated) {
+        mPauseMs = static_cast<int>(900.0f / mFrameRateCap);
+        if (mPauseMs > 0) {
+            mPauseMs += 10;
+            double start = now();
+            double end = start + mPauseMs / 1000.0;
+            for (double c = start; c < end; c = now()) waitForSockets(end - c);
+        }
+    }
+
+    if (mPauseRequested) toggleGamePause(mPauseValue);
+    if (mRemoteConsoleRunning && mRemoteConsoleServer) mRemoteConsoleServer->run();
+    return !mExitRequested;
+}
+
+bool Setup::updateInputs() {
+    double elapsed = now() - mStepClock;
+    mSimulationSteps = 0;
+    int count = 0;
+    if (mSimulationStep > 0.0f) {
+        while (elapsed - mSimulationStep >= 0.0) {
+            elapsed -= mSimulationStep;
+            ++count;
+            mStepClock += mSimulationStep;
+        }
+    }
+    if (count != 0) mSimulationSteps = count;
+    return true;
+}
+
+void Setup::updateStandard() {}
+
+void Setup::handleInGameWinMessages() {
+    fd_set readable;
+    FD_ZERO(&readable);
+    FD_SET(0, &readable);
+    struct timeval zero = {0, 0};
+    if (select(1, &readable, nullptr, nullptr, &zero) <= 0 || !FD_ISSET(0, &readable)) return;
+
+    ssize_t got = read(0, mStdinBuffer + mStdinFill, static_cast<size_t>(511 - mStdinFill));
+    if (got > 0) {
+        mStdinFill += static_cast<int>(got);
+        mStdinBuffer[mStdinFill] = '\0';
+        if (mStdinBuffer[mStdinFill - 1] == '\n' && mStdinFill != 1) {
+            if (std::strcmp(mStdinBuffer, "debugabort\n") == 0) {
+                std::printf("\n\n\nDEBUG ABORT.\n\n\n");
+                std::fflush(stdout);
+                std::exit(0);
+            }
+            if (std::strcmp(mStdinBuffer, "debugabortnow\n") == 0) {
+                std::printf("\n\n\nDEBUG ABORT NOW.\n\n\n");
+                std::fflush(stdout);
+                _exit(0);
+            }
+            std::string line(mStdinBuffer, static_cast<size_t>(mStdinFill));
+            mStdinFill = 0;
+            std::string output;
+            executeConsoleLine(line, output);
+            zarn::channelStream().flush();
+            std::printf("\n%s\n", output.c_str());
+            std::fflush(stdout);
+        }
+    }
+    if (mStdinFill >= 511) {
+        zarn::streamWarning() << "stdin has too much data. Tossing it...\n";
+        zarn::channelStream().flush();
+        mStdinFill = 0;
+    }
+}
+
+}  // namespace vosk::qv

@@ -1,0 +1,129 @@
+#include "RERiruVodOrez/RuntimeSettings.h"
+
+#include <algorithm>
+#include <istream>
+#include <limits>
+#include <ostream>
+
+#include "REZudizUruruz/IGameServer.h"
+#include "RERiruVodOrez/QVPlayer.h"
+#include "RERiruVodOrez/EngineHooks.h"
+#include "RERiruVodOrez/Setup.h"
+
+namespace vosk::qv {
+
+namespace {
+const char* const kGameModeNames[] = {"GMSingle", "GMClient", "GMServer", "GMClientServer"};
+}
+
+const char* gameModeText(int mode) { return mode >= 0 && mode < 4 ? kGameModeNames[mode] : "GMInvalid"; }
+
+QVGameMode gameModeFromText(const std::string& word) {
+    for (int i = 0; i < 4; ++i)
+        if (word == kGameModeNames[i]) return static_cast<QVGameMode>(i);
+    return GMInvalid;
+}
+
+std::ostream& operator<<(std::ostream& out, QVGameMode mode) { return out << gameModeText(mode); }
+
+std::istream& operator>>(std::istream& in, QVGameMode& mode) {
+    std::string word;
+    in >> word;
+    mode = gameModeFromText(word);
+    return in;
+}
+
+std::string languageName(int id) {
+    for (const LanguageName& l : kLanguageNames)
+        if (l.id == id) return l.name;
+    return std::string();
+}
+
+float aiViewDistance(float d, float fogStart, float fogEnd) {
+    float e = std::max(d, fogEnd);
+    float c = fogStart > d ? d - 0.33f * (e - d) : d - 0.33f * (e - fogStart);
+    return std::max(0.5f * d, c);
+}
+
+void SoundSetup::setSoundUpdateFrequency(float frequency) {
+    mSoundUpdatePeriod = frequency == 0.0f ? std::numeric_limits<float>::max() : 1.0f / frequency;
+}
+
+float SoundSetup::getSoundUpdateFrequency() const {
+    return mSoundUpdatePeriod == 0.0f ? 0.0f : 1.0f / mSoundUpdatePeriod;
+}
+
+void RuntimeSettings::setViewDistance(float distance) {
+    mViewDistance = distance;
+    // The AI takes its share of the view on AI levels; no AI runs in this program yet, so the
+    // value is only worked out and kept for it.
+    mAiViewDistance = aiViewDistance(distance, mFogStart, mFogEnd);
+}
+
+void RuntimeSettings::setWorldBorderFog(bool on) {
+    mWorldBorderFog = on;
+    if (!on) setViewDistance(getViewDistance());
+}
+
+void RuntimeSettings::setWorldSize(int size) {
+    mWorldMapSizeX = mWorldMapSizeZ = static_cast<float>(size);
+    mWorldMapIntSizeX = mWorldMapIntSizeZ = size;
+    // The object manager's spatial grid follows the size once the object manager has one.
+}
+
+void RuntimeSettings::createBillboards() { stubLine("Setup::createBillboards", "RERiruVodOrez/Setup", 6280); }
+
+// ---- Setup's run-time settings that reach its other state ----
+
+// Limited by the game's maxima. There is no name-tag object on the server: Setup keeps the values.
+void Setup::setNameTagDistance(float nearDistance, float farDistance) {
+    if (game == nullptr) return;
+    if (auto* server = static_cast<IGameServer*>(game->queryInterface(IID_IGameServer))) {
+        float maxNear = server->getMaxNameTagDistance(), maxFar = server->getMaxNameTagDistanceScope();
+        if (maxNear >= 0 && maxNear < nearDistance) nearDistance = maxNear;
+        if (maxFar >= 0 && maxFar < farDistance) farDistance = maxFar;
+    }
+    mNameTagDistance = nearDistance;
+    mNameTagDistanceScope = farDistance;
+}
+
+void Setup::setNameTagDistance() { setNameTagDistance(mNameTagDistance, mNameTagDistanceScope); }
+
+void Setup::getNameTagDistance() {
+    zarn::streamWarning() << "getNameTagDistance : " << mNameTagDistance << " : " << mNameTagDistanceScope;
+}
+
+namespace {
+// The game status when the pause began, given back when it ends.
+int sStatusBeforePause = 1;
+}  // namespace
+
+// Recorded now, carried out at the end of a frame: the main loop calls again while a request is
+// pending. There is no menu controller on the server to show the pause message.
+void Setup::toggleGamePause(bool showMessage) {
+    if (game == nullptr || game->queryInterface(IID_IGameServer) == nullptr) return;
+    int status = game->getGameStatus();
+    if (status == 2) return;
+    if (!mPauseRequested) {
+        mPauseRequested = true;
+        mPauseValue = showMessage;
+        return;
+    }
+    if (status == 3) return;
+    mPauseRequested = false;
+    if (status == 4) {
+        game->setGameStatus(sStatusBeforePause);
+    } else {
+        sStatusBeforePause = status;
+        game->setGameStatus(4);
+    }
+}
+
+void Setup::setLanguageId(int id) {
+    mLanguageId = id;
+    setGlobalLocale(id);
+}
+
+std::string Setup::getLanguageStr() { return languageName(getLanguageId()); }
+
+}  // namespace vosk::qv

@@ -1,0 +1,97 @@
+// Restarting the program: the engine shuts down in order and the process image is replaced by a
+// new run of the same program, which keeps the process id.
+#include "RERiruVodOrez/SelfRestart.h"
+
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "Engine/Core/Debug.h"
+#include "RERiruVodOrez/Setup.h"
+
+namespace vosk::qv {
+
+std::vector<std::string> restartArguments(const std::string& modId, const std::string& extraOptions,
+                                          const std::string& configName) {
+    std::vector<std::string> args{"+game", modId, "+restart 1", "+dedicated 1"};
+    if (!extraOptions.empty()) args.push_back(extraOptions);
+    args.push_back("+config");
+    args.push_back(configName);
+    return args;
+}
+
+std::string restartOptionsWithoutSecrets(const std::string& options) {
+    std::string out;
+    size_t pos = 0;
+    bool hideNext = false;
+    while (pos < options.size()) {
+        size_t wordEnd = options.find(' ', pos);
+        if (wordEnd == std::string::npos) wordEnd = options.size();
+        std::string word = options.substr(pos, wordEnd - pos);
+        if (hideNext && !word.empty()) {
+            out += "***";
+            hideNext = false;
+        } else {
+            out += word;
+            if (word == "+reconnectPassword" || word == "+password") hideNext = true;
+        }
+        if (wordEnd < options.size()) out += ' ';
+        pos = wordEnd + 1;
+    }
+    return out;
+}
+
+namespace {
+std::string& restartExecutable() {
+    static std::string path = kRestartExecutable;
+    return path;
+}
+}  // namespace
+
+void setRestartExecutable(const std::string& path) { restartExecutable() = path; }
+const std::string& getRestartExecutable() { return restartExecutable(); }
+
+void closeInheritedDescriptors() {
+    if (::close_range(3, ~0u, 0) == 0) return;
+    // A kernel without close_range: every descriptor the process may hold.
+    long limit = ::sysconf(_SC_OPEN_MAX);
+    for (long fd = 3; fd < (limit > 0 ? limit : 1024); ++fd) ::close(static_cast<int>(fd));
+}
+
+void Setup::restartZoviduzod(const std::string& extraOptions, const std::string& modIdIn) {
+    zarn::streamDebug() << "*** restartKorrin " << restartOptionsWithoutSecrets(extraOptions);
+    std::string modId = modIdIn;
+    if (modId.empty()) {
+        zarn::streamWarning() << "modId.empty()";
+        modId = mCustomGame.id;
+    }
+    storePidToFile(true);
+
+    unloadWorld();
+    closeWorld();
+    endServices();
+    closeEngine(false);
+    zarn::channelStream().flush();
+    std::fflush(stdout);
+    std::fflush(stderr);
+
+    if (mExitAtRestart) std::exit(0);
+
+    closeInheritedDescriptors();
+    std::vector<std::string> args = restartArguments(modId, extraOptions, mConfigName);
+    std::vector<char*> argv;
+    argv.push_back(const_cast<char*>(kRestartProgramName));
+    for (std::string& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    ::execv(getRestartExecutable().c_str(), argv.data());
+
+    int error = errno;
+    std::fprintf(stderr, "\n\n\nFAILED TO RESTART SERVER! Reason: %s\n\n\n", std::strerror(error));
+    std::fflush(stderr);
+    std::exit(42);
+}
+
+}  // namespace vosk::qv

@@ -1,0 +1,36 @@
+#pragma once
+// The command line of the server's next run when it restarts itself.
+#include <string>
+#include <vector>
+
+namespace vosk::qv {
+
+// The program name the new run sees as its first argument.
+inline constexpr const char* kRestartProgramName = "./korrinsrv";
+
+// The arguments after the program name: "+game", the mod id, "+restart 1", "+dedicated 1", the
+// extra options as one argument when not empty, "+config", the settings script name.
+std::vector<std::string> restartArguments(const std::string& modId, const std::string& extraOptions,
+                                          const std::string& configName);
+
+// The extra options as they may be shown: the values of password options become "***".
+std::string restartOptionsWithoutSecrets(const std::string& options);
+
+// The file executed for the restart: this program's own file (/proc/self/exe), so a server
+// started from another folder or by another name restarts as itself.
+inline constexpr const char* kRestartExecutable = "/proc/self/exe";
+
+// Closes every descriptor above 2, so that the new run inherits only standard input, output and
+// error.
+void closeInheritedDescriptors();
+
+}  // namespace vosk::qv
+
+namespace vosk::qv {
+
+// The file executed for the restart (kRestartExecutable unless changed, for tests of a failing
+// restart).
+void setRestartExecutable(const std::string& path);
+const std::string& getRestartExecutable();
+
+}  // namespace vosk::qv

@@ -1,0 +1,235 @@
+// The Setup object's construction and the option phase of start.
+#include "RERiruVodOrez/Setup.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+
+#include "Engine/Core/StringUtils.h"
+#include "Engine/Io/File.h"
+#include "Engine/IoFile/FlatArchive.h"
+#include "engine/console/Console.h"
+#include "engine/console/RemoteConsole.h"
+#include "engine/console/RemoteConsoleServices.h"
+#include "RERiruVodOrez/ConsoleAccess.h"
+#include "RERiruVodOrez/SimpleParser.h"
+#include "REZudizUruruz/IGameServerHost.h"
+
+namespace vosk::qv {
+
+Setup* setup = nullptr;
+const char* const qvVersion = "KORRIN (Ver:1/1)";
+
+const char* const commandLineKeys[OptCount] = {
+    "restart",         "dedicated",       "makeArchive",    "restoreFolder",     "exeInfo",
+    "joinServer",      "isInternet",      "playerName",     "password",          "checkForAvailablePatch",
+    "checkForPatch",   "hostServer",      "continueSkirmish", "goToInterface",   "continueCampaign",
+    "campaignProfile", "campaignId",      "newCampaign",    "config",            "game",
+    "reconnectPassword", "reconnectSlots", "NoDll"};
+
+void stubLine(const char* what, const char* file, int line) {
+    std::fprintf(stderr, "STUB: %s {%s:%d}.\n", what, file, line);
+    std::fflush(stderr);
+}
+
+namespace {
+zarn::IModule* const noModules[] = {nullptr};
+
+// What a ZPK archive that saves its file list asks for: the running custom game's id.
+std::string runningCustomGameId() { return setup ? setup->mCustomGame.id : std::string(); }
+}  // namespace
+
+Setup::Setup(zarn::IModule* const* moduleTable)
+    : mFpsHistory(200, 0.0f),
+      mModuleTable(moduleTable ? moduleTable : noModules),
+      mConsoleRunService(std::make_unique<zarn::io::ConsoleRunServer>(zarn::io::remoteConsole, "ConsoleRun")),
+      mConsoleMessageService(
+          std::make_unique<zarn::io::ConsoleMessageServer>(zarn::io::remoteConsole, "ConsoleMessage")),
+      mConsoleInfoService(std::make_unique<zarn::io::ConsoleInfoServer>(zarn::io::remoteConsole, "ConsoleInfo")),
+      mDebugLog(std::make_unique<zarn::io::File>()),
+      mQvLog(std::make_unique<zarn::io::File>()) {
+    mCustomGame.id = "KORRIN";
+    setup = this;
+    zarn::io::FlatArchive::setModIdSource(runningCustomGameId);
+    mGameServerHost = makeGameServerHost(*this);
+    gameServerHost = mGameServerHost.get();
+    std::srand(static_cast<unsigned>(std::time(nullptr)));
+    for (Vec3f& p : mBeforeSpawnCameraPositions) p = Vec3f{150.0f, 10.0f, 150.0f};
+}
+
+Setup::~Setup() {
+    if (gameServerHost == mGameServerHost.get()) gameServerHost = nullptr;
+    if (setup == this) zarn::io::FlatArchive::setModIdSource(nullptr);
+}
+
+namespace {
+
+// Integers are read as strtol reads them: leading blanks skipped, no digits gives 0.
+int toInt(const std::string& value) { return static_cast<int>(std::strtol(value.c_str(), nullptr, 10)); }
+
+bool isOne(const std::string& value) { return value == "1"; }
+
+}  // namespace
+
+bool Setup::handleCommandLine(const std::string& commandLine) {
+    storePidToFile(false);
+    mCommandLine = commandLine;
+    mDedicated = true;
+
+    SimpleParser parser('+');
+    for (int id = 0; id < OptCount; ++id) parser.add(id, commandLineKeys[id]);
+    // Passwords never reach standard output.
+    parser.setHiddenIds({OptPassword, OptReconnectPassword});
+
+    zarn::streamDebug() << "CommandLine: " << parser.maskValues(commandLine, {OptPassword, OptReconnectPassword});
+    if (commandLine.empty()) return false;
+
+    std::list<std::pair<int, std::string>> options;
+    if (!parser.parseString(commandLine, options)) return false;
+
+    std::string joinAddress;
+    bool isInternet = false, host = false, continueSkirmish = false, continueCampaign = false, newCampaign = false;
+    int goToInterface = -1, campaignId = -1;
+    std::string campaignProfile;
+    mReconnectSlots = 0;
+    zarn::streamDebug() << "CommandString numargs" << options.size();
+
+    for (const auto& [id, value] : options) {
+        switch (id) {
+        case OptRestart:
+            if (isOne(value)) mRestart = true;
+            break;
+        case OptDedicated:
+            if (isOne(value)) mDedicated = true;
+            break;
+        case OptMakeArchive:
+            makeArchive(value);
+            return true;
+        case OptRestoreFolder:
+            restoreFolder(value);
+            return true;
+        case OptExeInfo:
+            getExeInfo();
+            return true;
+        case OptJoinServer:
+            joinAddress = value;
+            break;
+        case OptIsInternet:
+            if (isOne(value)) isInternet = true;
+            break;
+        case OptPlayerName:
+            mPlayerName = value;
+            break;
+        case OptPassword:
+            mJoinPassword = value;
+            break;
+        case OptCheckForAvailablePatch:
+            if (isOne(value)) {
+                checkForAvailablePatch();
+                std::fflush(stdout);
+                std::exit(0);
+            }
+            break;
+        case OptCheckForPatch:
+            if (isOne(value)) {
+                checkForPatch();
+                std::fflush(stdout);
+                std::exit(0);
+            }
+            break;
+        case OptHostServer:
+            if (isOne(value)) host = true;
+            break;
+        case OptContinueSkirmish:
+            if (isOne(value)) continueSkirmish = true;
+            break;
+        case OptGoToInterface:
+            goToInterface = toInt(value);
+            break;
+        case OptContinueCampaign:
+            if (isOne(value)) continueCampaign = true;
+            break;
+        case OptCampaignProfile:
+            campaignProfile = value;
+            break;
+        case OptCampaignId:
+            campaignId = toInt(value);
+            break;
+        case OptNewCampaign:
+            if (isOne(value)) newCampaign = true;
+            break;
+        case OptConfig:
+            mConfigName = value;
+            break;
+        case OptGame:
+            mCustomGame.id = value;
+            mCurrentModPath = zarn::formatString("mods/%s/", value.c_str());
+            break;
+        case OptReconnectPassword:
+            mReconnectPassword = value;
+            zarn::streamWarning() << "** got reconnectpasswd ";
+            break;
+        case OptReconnectSlots:
+            mReconnectSlots = toInt(value);
+            break;
+        case OptNoDll:
+            if (isOne(value)) mNoDll = true;
+            break;
+        default:
+            break;
+        }
+        bool secret = id == OptPassword || id == OptReconnectPassword;
+        zarn::streamDebug() << "Key: " << id << " +" << (secret ? std::string() : value);
+    }
+    mDedicated = true;
+
+    if (!joinAddress.empty()) {
+        mJoinAddress = joinAddress;
+        mJoinServer = true;
+        mJoinIsInternet = isInternet;
+    }
+    if (host) hostServer(true);
+    if (continueSkirmish) mContinueSkirmish = true;
+    if (goToInterface != -1) mGoToInterface = goToInterface;
+    if (continueCampaign) {
+        mCampaignProfile = campaignProfile;
+        mContinueCampaign = true;
+        mCampaignId = campaignId;
+        mNewCampaign = newCampaign;
+    }
+    return false;
+}
+
+bool Setup::loadCommandLine() {
+    if (!mCommandLine.empty()) runScript(mCommandLine);
+    return true;
+}
+
+void Setup::resetRestartState() {
+    mJoinServer = false;
+    mContinueSkirmish = false;
+    mContinueCampaign = false;
+    mHostServer = false;
+    mGoToInterface = -1;
+}
+
+bool Setup::getExeInfo() {
+    stubLine("is this needed?", "RERiruVodOrez/Setup", 8082);
+    return true;
+}
+
+bool Setup::makeArchive(const std::string&) {
+    stubLine("is this needed?", "RERiruVodOrez/Setup", __LINE__);
+    return true;
+}
+
+bool Setup::restoreFolder(const std::string&) {
+    stubLine("is this needed?", "RERiruVodOrez/Setup", __LINE__);
+    return true;
+}
+
+void exitCallback() {
+    if (setup) setup->mExitRequested = true;
+}
+
+}  // namespace vosk::qv

@@ -1,0 +1,362 @@
+#pragma once
+// The program's one start-up object: command-line options, engine start-up and shutdown, the
+// main loop, the file system over the mod folders, custom games and the server's log files.
+#include <list>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Engine/Core/Debug.h"
+#include "RERiruVodOrez/AdminSettings.h"
+#include "RERiruVodOrez/RuntimeSettings.h"
+#include "RERiruVodOrez/ServerSettings.h"
+
+namespace vosk::zarn {
+class IModule;
+}
+
+namespace vosk::zarn::io {
+class File;
+class Server;
+class ConsoleRunServer;
+class ConsoleMessageServer;
+class ConsoleInfoServer;
+}
+
+namespace vosk::qv {
+
+class IGameServerHost;
+
+// The description of one mod.
+struct CustomGame {
+    std::string id;
+    std::string name;
+    std::string serverInfoIcon;
+    std::string version;
+    std::string url;
+    std::string info;
+    std::list<std::string> modPaths;
+};
+
+struct Vec3f {
+    float x = 0, y = 0, z = 0;
+};
+
+// The option ids of the command line, in the order the parser registers them.
+enum CommandLineOption {
+    OptRestart = 0,
+    OptDedicated,
+    OptMakeArchive,
+    OptRestoreFolder,
+    OptExeInfo,
+    OptJoinServer,
+    OptIsInternet,
+    OptPlayerName,
+    OptPassword,
+    OptCheckForAvailablePatch,
+    OptCheckForPatch,
+    OptHostServer,
+    OptContinueSkirmish,
+    OptGoToInterface,
+    OptContinueCampaign,
+    OptCampaignProfile,
+    OptCampaignId,
+    OptNewCampaign,
+    OptConfig,
+    OptGame,
+    OptReconnectPassword,
+    OptReconnectSlots,
+    OptNoDll,
+    OptCount
+};
+
+extern const char* const commandLineKeys[OptCount];
+
+class Setup : public RuntimeSettings {
+public:
+    // The program's module table (ended by a null entry), registered and initialised in its order
+    // at start-up and closed in reverse order; without one, no module is registered.
+    explicit Setup(zarn::IModule* const* moduleTable = nullptr);
+    ~Setup();
+    Setup(const Setup&) = delete;
+    Setup& operator=(const Setup&) = delete;
+
+    // ---- Program entry and command line ----
+    bool start(const std::string& commandLine);
+    // The option phase of start: true when start must return at once.
+    bool handleCommandLine(const std::string& commandLine);
+    bool loadCommandLine();
+
+    // ---- Engine start-up and shutdown ----
+    bool initEngine();
+    bool initDebugCallBack();
+    bool initModules();
+    bool initMultiPlayer();
+    bool initLocal();
+    bool initModDll();
+    bool initConsole();
+    bool initTools();
+    bool initTime();
+    bool initServices(const std::string& userName, const std::string& password, int port);
+    bool endServices();
+    bool closeEngine(bool);
+    [[noreturn]] void displayErrorWindow(const std::string& text);
+    bool initInputDevices() { return true; }
+    bool shutdownInputDevices() { return true; }
+
+    // ---- World, hosting and levels (SetupWorld.cpp) ----
+    bool initWorld();
+    bool loadPreStartUp();
+    bool loadWorld(const std::string& levelName);
+    bool unloadWorld();
+    bool loadStartup(const std::string& fileName);
+    bool initGame();
+    bool closeWorld() { return true; }
+    bool initMenu() { return true; }
+    void startHostGame(int maxPlayers, int scoreLimit, int gameTimeMinutes, float gameStartDelay,
+                       float soldierFriendlyFire, float vehicleFriendlyFire, float ticketRatio, int numberOfRounds,
+                       int spawnTime, std::string password, bool freeCamera);
+    bool startJoinGame(const std::string&, const std::string&, int, const std::string&) { return false; }
+    bool reconnect(const std::string&) { return false; }
+    bool connectToServer(const std::string&, const std::string&, int, const std::string&) { return false; }
+    bool createLocalPlayer(const std::string& name, int team, const std::string& kit);
+    const Vec3f& getBeforeSpawnCameraPosition(int team) const;
+    void setBeforeSpawnCameraPosition(int team, const Vec3f& position);
+
+    // ---- Level cycle and map list (SetupLevels.cpp) ----
+    void addLevel(const std::string& name);
+    void setCurrentLevel(const std::string& name);
+    std::string getCurrentLevel() const { return mCurrentLevel; }
+    static std::string levelToPath(const std::string& name);
+    std::string nextLevelInMaplist(bool wrap) const;
+    std::string getLevelNameFromId(int index) const;
+    bool setNextLevel(const std::string& name);
+    bool runLevel(const std::string& name);
+    bool runLevel(int index);
+    void runNextLevel();
+    void restartServer();
+    void storeMaplist(const std::string& currentLevel);
+    void storeBanList();
+
+    // ---- Server settings and settings folders (SetupSettings.cpp) ----
+    static ServerSettings initServerSettings(ServerSettings settings);
+    ServerSettings loadServerSettings();
+    void saveServerSettings(ServerSettings settings);
+    void setServerWelcomeMessage(int index, const std::string& text);
+    std::string getServerWelcomeMessage(int index) const;
+    void setServerMaxAllowedConnectionType(ConnectionType type);
+    ConnectionType getServerMaxAllowedConnectionType() const;
+    std::string getValidLoadSettingsDir(const std::string& relativeName) const;
+    std::string getValidSaveSettingsDir(const std::string& relativeName) const;
+    void checkSettingsFiles(const std::string&) {}
+    void checkDefaultProfile() {}
+
+    // ---- Main loop ----
+    bool mainLoop();
+    void handleInGameWinMessages();
+    bool updateInputs();
+    void updateStandard();
+    void updateConsole() {}
+    void handleWinMessages() {}
+    void updateTerrainEditor() {}
+    // Waits at most the given time for the game's sockets; without a game, sleeps.
+    void waitForSockets(double seconds);
+
+    // ---- Restart state ----
+    void resetRestartState();
+    void hostServer(bool enable) { mHostServer = enable; }
+    bool getExeInfo();
+    void checkForPatch();
+    void checkForAvailablePatch();
+    bool storePidToFile(bool) { return false; }
+
+    // ---- File system and mod paths ----
+    bool initFileSystem();
+    std::string& getCurrentModPath() { return mCurrentModPath; }
+    std::vector<std::string>& getModPaths() { return mModPaths; }
+    void addModPath(const std::string& path);
+    void loadArchives(const std::string& customGameId);
+    void addLanguageRunTimeDirectory(const std::string&) {}
+    bool makeArchive(const std::string&);
+    bool restoreFolder(const std::string&);
+    // The init script of the current mod, with every "//" collapsed.
+    std::string getModInitScriptPath() const;
+
+    // ---- Custom games ----
+    bool initCustomGames();
+    CustomGame& getCustomGame(const std::string& id);
+    bool isInstalledMod(const std::string& id);
+    void setCustomGameName(const std::string& v) { mCustomGame.name = v; }
+    std::string& getCustomGameName() { return mCustomGame.name; }
+    void setCustomGameVersion(const std::string& v) { mCustomGame.version = v; }
+    std::string& getCustomGameVersion() { return mCustomGame.version; }
+    void setCustomGameUrl(const std::string& v) { mCustomGame.url = v; }
+    std::string& getCustomGameUrl() { return mCustomGame.url; }
+    void setCustomGameInfo(const std::string& v) { mCustomGame.info = v; }
+    std::string& getCustomGameInfo() { return mCustomGame.info; }
+    void addModServerInfoIcon(const std::string& id, const std::string& iconPath);
+    std::string getServerInfoIcon(const std::string& id);
+    bool isCompatibleServer(const std::string& gameId, const std::string& mapId);
+    std::string getMapId();
+    std::string getGameIdFromModId(const std::string& id);
+    int getArchiveId(int index) const;
+    void setArchiveIdInReg(const std::string&);
+    void setSettingsPath(const std::string& path);
+    const std::string& getSettingsPath() const { return mSettingsPath; }
+
+    // ---- Log files ----
+    void addLogEntry(const std::string& text);
+    void addPureLogEntry(const std::string& text);
+    void renameAndReOpenPureLog(const std::string& name);
+
+    // ---- Admin settings and the remote-console switch (AdminSettings.cpp) ----
+    void initAdminSettings();
+    void loadAdminSettings();
+    void saveAdminSettings();
+    // Records the login and starts the remote console server; refuses values that could not be
+    // read back from the admin settings script.
+    bool enableRemoteConsole(const std::string& userName, const std::string& password, int port);
+    bool disableRemoteConsole();
+    // The remote admin switch of the record; refuses a password the script could not keep.
+    bool setRemoteAdmin(bool enabled, const std::string& password);
+
+    // ---- Self-restart (SelfRestart.cpp) ----
+    [[noreturn]] void restartZoviduzod(const std::string& extraOptions, const std::string& modId);
+
+    // ---- Run-time settings (RuntimeSettings.cpp) ----
+    void setNameTagDistance(float nearDistance, float farDistance);
+    void setNameTagDistance();
+    void getNameTagDistance();
+    void setLanguageId(int id);
+    std::string getLanguageStr();
+    float getEngineSpeed() const { return mEngineSpeed; }
+    void setEngineSpeed(float speed) { mEngineSpeed = speed; }
+
+    // ---- Run-time settings read by the main loop ----
+    // An unresolved id (9) is resolved from the platform's language name, "English".
+    int getLanguageId();
+    void toggleGamePause(bool pause);
+
+    // ---- Members ----
+    // Command line and restart state
+    std::string mCommandLine;
+    bool mRestart = false;
+    bool mContinueSkirmish = false;
+    bool mContinueCampaign = false;
+    int mCampaignId = -1;
+    bool mNewCampaign = false;
+    std::string mCampaignProfile;
+    bool mJoinServer = false;
+    bool mJoinIsInternet = false;
+    std::string mJoinAddress;
+    int mGoToInterface = -1;
+    bool mHostServer = false;
+    std::string mPlayerName;
+    std::string mJoinPassword;
+    std::string mReconnectPassword;
+    int mReconnectSlots = 0;
+    bool mNoDll = false;
+
+    // Modes and main loop
+    bool mDedicated = true;
+    bool mInteractive = false;
+    bool mRendererActive = false;
+    float mFrameRateCap = 100.0f;
+    float mFrameTime = 0.0f;
+    float mSimulationStep = 0.0f;
+    int mSimulationSteps = 0;
+    int mPauseMs = 0;
+    bool mExitRequested = false;
+    bool mMainMenuActive = false;
+    bool mPauseRequested = false;
+    bool mPauseValue = true;
+    float mEngineSpeed = 1.0f;
+    std::vector<float> mFpsHistory;
+    int mFpsHistoryIndex = 0;
+    int mFpsHistorySize = 200;
+    std::vector<int> mLocalPlayerIds;
+
+    // Main loop state kept between frames
+    double mFrameStartTime = 0.0;
+    double mStepClock = 0.0;
+    char mStdinBuffer[512] = {};
+    int mStdinFill = 0;
+
+    // Engine objects
+    zarn::IModule* const* mModuleTable;
+    // This object as the game server's host, published in gameServerHost while it lives.
+    std::unique_ptr<IGameServerHost> mGameServerHost;
+    float mNameTagDistance = 75.0f;
+    float mNameTagDistanceScope = 300.0f;
+    bool mRemoteConsoleRunning = false;
+    std::unique_ptr<zarn::io::ConsoleRunServer> mConsoleRunService;
+    std::unique_ptr<zarn::io::ConsoleMessageServer> mConsoleMessageService;
+    std::unique_ptr<zarn::io::ConsoleInfoServer> mConsoleInfoService;
+    // Declared after its services, so that it goes first.
+    std::unique_ptr<zarn::io::Server> mRemoteConsoleServer;
+
+    // World, levels and game
+    bool mWorldLoaded = false;
+    std::list<std::string> mMapList;
+    std::string mCurrentLevel;
+    std::string mLevelPath = "korrin/levels/ruriraRadar/";
+    int mGameMode = 0;
+    int mGamePlayMode = 1;
+    bool mShowDebriefing = false;
+    bool mHosting = false;
+    bool mExitAtRestart = false;
+    Vec3f mBeforeSpawnCameraPositions[2];
+    int mMissionNumber = 0;
+
+    // Settings records
+    AdminSettings mAdminSettings;
+    std::string mConfigName = "ServerSettings.con";
+    ServerSettings mServerSettings;
+    float mIntensityScale = 1.0f;
+    bool mMouseLook = true;
+
+    // Mods, paths and logs
+    std::vector<std::string> mModPaths;
+    std::string mCurrentModPath = "mods/KORRIN/";
+    std::list<CustomGame> mCustomGames;
+    CustomGame mCustomGame;
+    std::map<std::string, std::string> mServerInfoIcons;
+    bool mCollectingCustomGames = false;
+    std::string mSettingsPath = "mods/KORRIN/";
+    std::string mBaseGameId = "KORRIN";
+    std::string mHostName;
+    std::unique_ptr<zarn::io::File> mDebugLog;
+    std::unique_ptr<zarn::io::File> mQvLog;
+    std::string mDebugLogName;
+    std::string mQvLogName;
+    std::vector<int> mArchiveIds;
+    int mLanguageId = 9;
+
+    // Console and debug switches
+    bool mDebugCallbackDisabled = false;
+    bool mDebugOutputOnlyToFile = false;
+    bool mShowAIStats = false;
+    std::string mRemoteConsoleCurrentLine;
+};
+
+// The one Setup object, published by its constructor.
+extern Setup* setup;
+
+// The game server's host that forwards to the Setup object.
+std::unique_ptr<IGameServerHost> makeGameServerHost(Setup& setup);
+
+// The program's version text.
+extern const char* const qvVersion;
+
+// The exit callback of the consoles: asks the main loop to end.
+void exitCallback();
+
+// Receives every debug message of the engine (all six types).
+void debugCallback(zarn::DebugType type, const std::string& module, const std::string& file, int line,
+                   const std::string& expression, const std::string& message, const std::string& path);
+
+// Writes "STUB: <what> {<file>:<line>}.\n" on standard error.
+void stubLine(const char* what, const char* file, int line);
+
+}  // namespace vosk::qv

@@ -1,0 +1,113 @@
+// The level cycle: the map list, the current level and the map list and ban list files.
+#include <iterator>
+
+#include "Engine/Core/Debug.h"
+#include "Engine/Io/File.h"
+#include "REZudizUruruz/IGameServer.h"
+#include "RERiruVodOrez/QVPlayer.h"
+#include "RERiruVodOrez/Setup.h"
+
+namespace vosk::qv {
+
+namespace {
+
+IGameServer* gameServer() {
+    return game ? static_cast<IGameServer*>(game->queryInterface(IID_IGameServer)) : nullptr;
+}
+
+}  // namespace
+
+void Setup::addLevel(const std::string& name) {
+    if (!acceptScriptValue("level name", name, false)) return;
+    mMapList.push_back(name);
+}
+
+void Setup::setCurrentLevel(const std::string& name) {
+    if (!acceptScriptValue("level name", name, false)) return;
+    mCurrentLevel = name;
+    mLevelPath = levelToPath(name);
+}
+
+std::string Setup::levelToPath(const std::string& name) { return "korrin/levels/" + name + "/"; }
+
+std::string Setup::nextLevelInMaplist(bool wrap) const {
+    for (auto it = mMapList.begin(); it != mMapList.end(); ++it) {
+        if (*it != mCurrentLevel) continue;
+        auto next = std::next(it);
+        if (next != mMapList.end()) return *next;
+        break;
+    }
+    if (wrap && !mMapList.empty()) return mMapList.front();
+    return std::string();
+}
+
+std::string Setup::getLevelNameFromId(int index) const {
+    if (index < 0 || static_cast<size_t>(index) >= mMapList.size()) return std::string();
+    return *std::next(mMapList.begin(), index);
+}
+
+bool Setup::setNextLevel(const std::string& name) {
+    bool valid = false;
+    // Every mod path is tried, also after one has the level.
+    for (const std::string& path : mModPaths) {
+        zarn::io::File probe;
+        if (probe.open(path + "/Archives/Korrin/Levels/" + name + ".zpk", zarn::io::Open, zarn::io::Read, 0))
+            valid = true;
+    }
+    if (!valid || !isScriptSafeValue(name, false)) {
+        zarn::streamWarning() << "Invalid Mapname";
+        return false;
+    }
+    storeMaplist(name);
+    return true;
+}
+
+bool Setup::runLevel(const std::string& name) {
+    if (game == nullptr) return false;
+    // The level catalogue has no entries of its own yet: a level is taken to support every
+    // game-play mode, and one without an archive is refused by setNextLevel.
+    if (name.empty()) return false;
+    if (!setNextLevel(name)) return false;
+    if (IGameServer* server = gameServer()) server->restartServer();
+    return true;
+}
+
+bool Setup::runLevel(int index) { return runLevel(getLevelNameFromId(index)); }
+
+void Setup::runNextLevel() {
+    if (IGameServer* server = gameServer()) server->restartServer();
+}
+
+void Setup::restartServer() {
+    setNextLevel(mCurrentLevel);
+    runNextLevel();
+}
+
+void Setup::storeMaplist(const std::string& currentLevel) {
+    zarn::io::File file;
+    if (!file.open(getValidSaveSettingsDir("Settings/maplist.con"), zarn::io::Create, zarn::io::Write, 0)) return;
+    std::string text;
+    for (const std::string& name : mMapList) text += "game.addLevel " + name + "\n";
+    text += "game.setCurrentLevel " + (currentLevel.empty() ? nextLevelInMaplist(true) : currentLevel) + "\n";
+    file.write(text);
+    file.close();
+}
+
+void Setup::storeBanList() {
+    IGameServer* server = gameServer();
+    if (server == nullptr) return;
+    std::list<std::string> addresses;
+    if (!server->getBanList(addresses)) return;
+    std::string text;
+    for (const std::string& address : addresses) {
+        // An address that would not read back as one argument is left out of the file.
+        if (!acceptScriptValue("banned address", address, false)) continue;
+        text += "admin.addAddressToBanList " + address + "\n";
+    }
+    zarn::io::File file;
+    if (!file.open(getValidSaveSettingsDir("Settings/banlist.con"), zarn::io::Create, zarn::io::Write, 0)) return;
+    file.write(text);
+    file.close();
+}
+
+}  // namespace vosk::qv

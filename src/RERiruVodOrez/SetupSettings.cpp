@@ -1,0 +1,234 @@
+// The server settings record, its script (read by running it, written line by line) and the
+// settings folders.
+#include <netdb.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+
+#include "Engine/Core/Debug.h"
+#include "Engine/Io/File.h"
+#include "Engine/Io/FileManager.h"
+#include "RERiruVodOrez/ConsoleAccess.h"
+#include "RERiruVodOrez/Setup.h"
+
+namespace vosk::qv {
+
+namespace {
+
+std::string blanksTo(std::string text, char from, char to) {
+    std::replace(text.begin(), text.end(), from, to);
+    return text;
+}
+
+std::string number(int value) { return std::to_string(value); }
+
+std::string fraction(float value) {
+    char buffer[64];
+    std::snprintf(buffer, sizeof buffer, "%f", static_cast<double>(value));
+    return buffer;
+}
+
+std::string hostOfficialName(bool& ok) {
+    ok = false;
+    char name[4096] = {};
+    if (gethostname(name, 4095) != 0) return std::string();
+    name[4095] = '\0';
+    struct hostent* entry = gethostbyname(name);
+    if (entry == nullptr || entry->h_name == nullptr) return std::string();
+    ok = true;
+    return std::string(entry->h_name).substr(0, 4095);
+}
+
+}  // namespace
+
+bool operator==(const ServerSettings& a, const ServerSettings& b) {
+    for (int i = 0; i < ServerSettings::MaxWelcomeLines; ++i)
+        if (a.welcomeLines[i] != b.welcomeLines[i]) return false;
+    return a.serverName == b.serverName && a.serverDedicated == b.serverDedicated &&
+           a.serverGamePlayMode == b.serverGamePlayMode && a.serverGameTime == b.serverGameTime &&
+           a.serverMaxPlayers == b.serverMaxPlayers && a.serverScoreLimit == b.serverScoreLimit &&
+           a.serverNumberOfRounds == b.serverNumberOfRounds && a.serverSpawnTime == b.serverSpawnTime &&
+           a.serverSpawnDelay == b.serverSpawnDelay && a.serverGameStartDelay == b.serverGameStartDelay &&
+           a.serverGameRoundStartDelay == b.serverGameRoundStartDelay &&
+           a.serverSoldierFriendlyFire == b.serverSoldierFriendlyFire &&
+           a.serverVehicleFriendlyFire == b.serverVehicleFriendlyFire && a.serverTicketRatio == b.serverTicketRatio &&
+           a.serverInternet == b.serverInternet && a.serverAlliedTeamRatio == b.serverAlliedTeamRatio &&
+           a.serverAxisTeamRatio == b.serverAxisTeamRatio && a.serverCoopAiSkill == b.serverCoopAiSkill &&
+           a.serverCoopCpu == b.serverCoopCpu && a.serverPassword == b.serverPassword &&
+           a.serverAutoBalanceTeams == b.serverAutoBalanceTeams && a.serverNameTagDistance == b.serverNameTagDistance &&
+           a.serverNameTagDistanceScope == b.serverNameTagDistanceScope &&
+           a.serverBandwidthChokeLimit == b.serverBandwidthChokeLimit &&
+           a.serverMaxAllowedConnectionType == b.serverMaxAllowedConnectionType &&
+           a.serverAllowNoseCam == b.serverAllowNoseCam && a.serverFreeCamera == b.serverFreeCamera &&
+           a.serverExternalViews == b.serverExternalViews && a.serverKickBack == b.serverKickBack &&
+           a.serverKickBackOnSplash == b.serverKickBackOnSplash &&
+           a.serverSoldierFriendlyFireOnSplash == b.serverSoldierFriendlyFireOnSplash &&
+           a.serverVehicleFriendlyFireOnSplash == b.serverVehicleFriendlyFireOnSplash &&
+           a.welcomeLineCount == b.welcomeLineCount && a.serverIP == b.serverIP && a.serverPort == b.serverPort &&
+           a.gamespyPort == b.gamespyPort && a.gamespyLanPort == b.gamespyLanPort && a.asePort == b.asePort &&
+           a.useTosLowDelay == b.useTosLowDelay && a.serverHitIndication == b.serverHitIndication &&
+           a.serverTKPunishMode == b.serverTKPunishMode;
+}
+
+bool isScriptSafeValue(const std::string& value, bool quoted) {
+    for (unsigned char c : value) {
+        if (c < 0x20 || c == 0x7f || c == '"') return false;
+        if (!quoted && c == ' ') return false;
+    }
+    return true;
+}
+
+bool acceptScriptValue(const char* what, const std::string& value, bool quoted) {
+    if (isScriptSafeValue(value, quoted)) return true;
+    zarn::streamWarning() << "Refused " << what
+                          << ": a value with a line feed, a control character or a double quote"
+                          << (quoted ? "" : " or a blank") << " cannot be kept in a settings script";
+    return false;
+}
+
+ServerSettings Setup::initServerSettings(ServerSettings settings) {
+    ServerSettings defaults;
+    defaults.serverName = std::move(settings.serverName);
+    defaults.serverPassword = std::move(settings.serverPassword);
+    for (int i = 0; i < ServerSettings::MaxWelcomeLines; ++i) defaults.welcomeLines[i] = std::move(settings.welcomeLines[i]);
+    return defaults;
+}
+
+ServerSettings Setup::loadServerSettings() {
+    zarn::streamDebug() << "Setup::loadServerSettings";
+    mServerSettings = initServerSettings(mServerSettings);
+    mServerSettings.welcomeLineCount = 0;
+    runScript(getValidLoadSettingsDir("Settings/" + mConfigName));
+
+    ServerSettings& s = mServerSettings;
+    s.serverName = blanksTo(s.serverName, '_', ' ');
+    if (s.serverName.empty()) {
+        bool ok = false;
+        std::string host = hostOfficialName(ok);
+        if (ok)
+            s.serverName = host;
+        else
+            zarn::streamError() << "Unable to retrive computername";
+    } else if (s.serverName.size() > 31) {
+        s.serverName.resize(31);
+    }
+    if (s.serverPassword.size() > 30) s.serverPassword.resize(30);
+    return s;
+}
+
+void Setup::saveServerSettings(ServerSettings settings) {
+    zarn::streamDebug() << "Setup::saveServerSettings";
+    zarn::streamDebug() << "settings.servername: " << settings.serverName;
+
+    // A value that would read back differently is never written: the file keeps what it held.
+    bool safe = acceptScriptValue("serverName", settings.serverName, true) &&
+                acceptScriptValue("serverPassword", settings.serverPassword, true) &&
+                acceptScriptValue("serverIP", settings.serverIP, false);
+    for (int i = 0; safe && i < settings.welcomeLineCount && i < ServerSettings::MaxWelcomeLines; ++i)
+        safe = acceptScriptValue("welcome message", settings.welcomeLines[i], true);
+    if (!safe) return;
+
+    std::string path = getValidSaveSettingsDir("Settings/" + mConfigName);
+    zarn::io::File file;
+    if (!file.open(path, zarn::io::Create, zarn::io::Write, 0)) return;
+    // The file holds the join password: only the owner reads it, also when it existed before.
+    ::chmod(path.c_str(), 0600);
+
+    const ServerSettings& s = settings;
+    std::string text;
+    auto line = [&text](const char* key, const std::string& value) {
+        text += key;
+        text += value;
+        text += '\n';
+    };
+    line("game.serverName ", "\"" + blanksTo(s.serverName, ' ', '_') + "\"");
+    line("game.serverDedicated ", number(s.serverDedicated));
+    line("game.serverGamePlayMode ", gamePlayModeText(s.serverGamePlayMode));
+    line("game.serverGameTime ", number(s.serverGameTime));
+    line("game.serverMaxPlayers ", number(s.serverMaxPlayers));
+    line("game.serverScoreLimit ", number(s.serverScoreLimit));
+    line("game.serverInternet ", number(s.serverInternet));
+    line("game.serverNumberOfRounds ", number(s.serverNumberOfRounds));
+    line("game.serverSpawnTime ", number(s.serverSpawnTime));
+    line("game.serverSpawnDelay ", number(s.serverSpawnDelay));
+    line("game.serverGameStartDelay ", number(s.serverGameStartDelay));
+    line("game.serverGameRoundStartDelay ", number(s.serverGameRoundStartDelay));
+    line("game.serverSoldierFriendlyFire ", number(s.serverSoldierFriendlyFire));
+    line("game.serverVehicleFriendlyFire ", number(s.serverVehicleFriendlyFire));
+    line("game.serverTicketRatio ", number(s.serverTicketRatio));
+    line("game.serverAlliedTeamRatio ", number(s.serverAlliedTeamRatio));
+    line("game.serverAxisTeamRatio ", number(s.serverAxisTeamRatio));
+    line("game.serverCoopAiSkill ", number(s.serverCoopAiSkill));
+    line("game.serverCoopCpu ", number(s.serverCoopCpu));
+    line("game.serverPassword ", "\"" + s.serverPassword + "\"");
+    for (int i = 0; i < s.welcomeLineCount && i < ServerSettings::MaxWelcomeLines; ++i) {
+        zarn::streamDebug() << "Saving welcome message: " << s.welcomeLineCount;
+        line("game.setServerWelcomeMessage ", number(i) + " \"" + blanksTo(s.welcomeLines[i], ' ', '_') + "\"");
+    }
+    line("game.ServerBandwidthChokeLimit ", number(s.serverBandwidthChokeLimit));
+    std::string connectionLine =
+        std::string("game.ServerMaxAllowedConnectionType ") + connectionTypeText(s.serverMaxAllowedConnectionType) + "\n";
+    text += connectionLine;
+    zarn::streamDebug() << connectionLine;
+    line("game.ServerAllowNoseCam ", number(s.serverAllowNoseCam));
+    line("game.ServerFreeCamera ", number(s.serverFreeCamera));
+    line("game.ServerExternalViews ", number(s.serverExternalViews));
+    line("game.ServerAutoBalanceTeams ", number(s.serverAutoBalanceTeams));
+    line("game.ServerNameTagDistance ", number(s.serverNameTagDistance));
+    line("game.ServerNameTagDistanceScope ", number(s.serverNameTagDistanceScope));
+    line("game.ServerKickBack ", fraction(s.serverKickBack));
+    line("game.ServerKickBackOnSplash ", fraction(s.serverKickBackOnSplash));
+    line("game.setServerSoldierFriendlyFireOnSplash ", number(s.serverSoldierFriendlyFireOnSplash));
+    line("game.setServerVehicleFriendlyFireOnSplash ", number(s.serverVehicleFriendlyFireOnSplash));
+    line("game.setServerIP ", s.serverIP);
+    line("game.setServerPort ", number(s.serverPort));
+    line("game.setGamespyPort ", number(s.gamespyPort));
+    line("game.setASEPort ", number(s.asePort));
+    line("game.useTosLowDelay ", number(s.useTosLowDelay));
+    line("game.setServerHitIndication ", number(s.serverHitIndication));
+    line("game.setServerTKPunishMode ", number(s.serverTKPunishMode));
+    file.write(text);
+    file.close();
+    loadServerSettings();
+}
+
+void Setup::setServerWelcomeMessage(int index, const std::string& text) {
+    ServerSettings& s = mServerSettings;
+    if (index != s.welcomeLineCount || index < 0 || index >= ServerSettings::MaxWelcomeLines) return;
+    if (!acceptScriptValue("welcome message", text, true)) return;
+    s.welcomeLines[index] = blanksTo(text, '_', ' ');
+    ++s.welcomeLineCount;
+}
+
+// Any of the ten slots, whatever the count says; no slot at all outside them.
+std::string Setup::getServerWelcomeMessage(int index) const {
+    if (index < 0 || index >= ServerSettings::MaxWelcomeLines) return std::string();
+    return mServerSettings.welcomeLines[index];
+}
+
+void Setup::setServerMaxAllowedConnectionType(ConnectionType type) {
+    zarn::streamDebug() << "setup.setMaxAllowedCT " << connectionTypeText(type);
+    if (type != CTNumTypes) mServerSettings.serverMaxAllowedConnectionType = type;
+}
+
+ConnectionType Setup::getServerMaxAllowedConnectionType() const {
+    zarn::streamDebug() << "setup.getMaxAllowedCT " << connectionTypeText(mServerSettings.serverMaxAllowedConnectionType);
+    return mServerSettings.serverMaxAllowedConnectionType;
+}
+
+// There is no user documents folder on this platform: settings live in the settings folder.
+std::string Setup::getValidLoadSettingsDir(const std::string& relativeName) const {
+    return mSettingsPath + relativeName;
+}
+
+std::string Setup::getValidSaveSettingsDir(const std::string& relativeName) const {
+    std::string path = mSettingsPath + relativeName;
+    // Creating a missing file empty, as the check of a writable place does.
+    zarn::io::File probe;
+    probe.open(path, zarn::io::OpenOrCreate, zarn::io::Write, 0);
+    return path;
+}
+
+}  // namespace vosk::qv

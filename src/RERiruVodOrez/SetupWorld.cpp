@@ -1,0 +1,216 @@
+// World initialisation, loading and unloading, and the start of the hosted game.
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+
+#include "Engine/Core/Debug.h"
+#include "Engine/Core/StringUtils.h"
+#include "Engine/WorldObject/IObjectManager.h"
+#include "REZudizUruruz/IGameServer.h"
+#include "RERiruVodOrez/QVPlayer.h"
+#include "RERiruVodOrez/ConsoleAccess.h"
+#include "RERiruVodOrez/Setup.h"
+
+namespace vosk::qv {
+
+namespace {
+// The kinds of game instance (the game modes of the setup object).
+constexpr int kModeSingle = 0, kModeClient = 1, kModeServer = 2;
+}  // namespace
+
+bool Setup::initWorld() {
+    if (!loadPreStartUp()) return false;
+    if (!initTime()) return false;
+    if (!initMenu()) return false;
+    if (game != nullptr) return true;
+    if (!mDedicated && mInteractive) return true;
+
+    zarn::streamDebug() << "Dedicated Server, textbased running..";
+    loadServerSettings();
+    mDedicated = true;
+    runScript(getValidLoadSettingsDir("Settings/maplist.con"));
+    storeMaplist(nextLevelInMaplist(true));
+
+    const ServerSettings& s = mServerSettings;
+    zarn::streamDebug() << "startHostGame: " << s.serverName << " maxplayers: " << s.serverMaxPlayers
+                        << " scoreLimit: " << s.serverScoreLimit;
+    startHostGame(s.serverMaxPlayers, s.serverScoreLimit, s.serverGameTime, static_cast<float>(s.serverGameStartDelay),
+                  static_cast<float>(s.serverSoldierFriendlyFire / 100.0),
+                  static_cast<float>(s.serverVehicleFriendlyFire / 100.0), static_cast<float>(s.serverTicketRatio / 100.0),
+                  s.serverNumberOfRounds, s.serverSpawnTime, std::string(s.serverPassword), s.serverFreeCamera);
+    // The hosting lines are shown at once, not when the next line of output comes.
+    zarn::channelStream().flush();
+    std::fflush(stdout);
+    return true;
+}
+
+bool Setup::loadPreStartUp() {
+    checkDefaultProfile();
+    checkSettingsFiles(getValidLoadSettingsDir("Settings/"));
+    checkSettingsFiles(getValidLoadSettingsDir("Settings/Restart/"));
+    runScript(getValidLoadSettingsDir("Settings/Default.con"));
+    runScript(getValidLoadSettingsDir("Settings/Profile.con"));
+    return true;
+}
+
+bool Setup::loadWorld(const std::string&) {
+    if (mWorldLoaded) unloadWorld();
+    mWorldLoaded = true;
+    runScript("Korrin/Game/Init.con");
+    return true;
+}
+
+bool Setup::unloadWorld() {
+    if (!mWorldLoaded) return false;
+    mWorldLoaded = false;
+    if (game) game->unload();
+    if (zarn::world::objectManager) {
+        auto* impl = static_cast<zarn::world::IObjectManagerForImpl*>(
+            zarn::world::objectManager->queryInterface(zarn::world::IID_IObjectManagerForImpl));
+        if (impl) {
+            zarn::streamDebug() << "deleteAllRegisteredObjects start";
+            impl->deleteAllRegisteredObjects();
+            zarn::streamDebug() << "deleteAllRegisteredObjects end";
+        }
+    }
+    if (game) {
+        IGame* old = game;
+        game = nullptr;
+        old->close();
+        old->release();
+    }
+    return true;
+}
+
+bool Setup::loadStartup(const std::string& fileName) {
+    runScript(mLevelPath + fileName);
+    return true;
+}
+
+bool Setup::initGame() {
+    switch (mGameMode) {
+        case kModeSingle:
+        case kModeServer: setGame(CID_GameServer); break;
+        case kModeClient: setGame(CID_GameClient); break;
+        default: zarn::streamError() << "Unimplemented game mode"; break;
+    }
+    if (game == nullptr) zarn::formatError("Failed to create game instance");
+    return true;
+}
+
+void Setup::startHostGame(int maxPlayers, int scoreLimit, int gameTimeMinutes, float gameStartDelay,
+                          float soldierFriendlyFire, float vehicleFriendlyFire, float ticketRatio, int numberOfRounds,
+                          int spawnTime, std::string password, bool freeCamera) {
+    (void)freeCamera;  // the free camera's enable flag belongs to the object templates
+    if (mWorldLoaded) return;
+
+    loadWorld(std::string());
+    mGameMode = kModeServer;
+    setGame(CID_GameServer);
+    if (game == nullptr || !game->init()) return;
+
+    auto* server = static_cast<IGameServer*>(game->queryInterface(IID_IGameServer));
+    if (server == nullptr) {
+        zarn::streamError() << "server not started";
+    } else {
+        const ServerSettings& s = mServerSettings;
+        server->setGameInfo(gameTimeMinutes * 60, scoreLimit, 2, maxPlayers);
+        server->setGameLevelPath(mLevelPath);
+        server->setMaxNameTagDistance(mNameTagDistance, mNameTagDistanceScope);
+        server->setNrOfRounds(numberOfRounds);
+        server->setTimeToNextWave(static_cast<float>(spawnTime));
+        server->setSpawnDelay(static_cast<float>(s.serverSpawnDelay));
+        server->setSoldierFFRatio(soldierFriendlyFire);
+        server->setVehicleFFRatio(vehicleFriendlyFire);
+        server->setDelayBeforeStartingGame(gameStartDelay);
+        server->setTicketRatio(ticketRatio);
+        game->setReconnectPassword(mReconnectPassword);
+        server->setNumReconnectSlots(mReconnectSlots);
+        // No menu controller holds a copy of the settings here: the record's ratios are used.
+        server->setTeamRatio(static_cast<float>(s.serverAxisTeamRatio), static_cast<float>(s.serverAlliedTeamRatio));
+
+        switch (mGamePlayMode) {
+            case GPM_CTF:
+                server->setGameStartup("ctf.con");
+                game->setGamePlayMode(GPM_CTF);
+                break;
+            case GPM_CQ:
+                server->setGameStartup("conquest.con");
+                game->setGamePlayMode(GPM_CQ);
+                break;
+            case GPM_TDM:
+                server->setGameStartup("tdm.con");
+                game->setGamePlayMode(GPM_TDM);
+                break;
+            case GPM_COOP:
+                runScript("Korrin/Game/AIDefault.con");
+                runScript("Korrin/Game/AIBehaviours.con");
+                server->setGameStartup("coop.con");
+                game->setGamePlayMode(GPM_COOP);
+                break;
+            default: break;
+        }
+
+        // Without its game port the server cannot do its work: that is a failure of the program.
+        if (!server->startServer(s.serverIP, s.serverPort, "", 0)) {
+            zarn::streamError() << "Cannot serve the game on port " << s.serverPort << " of address \""
+                                << s.serverIP << "\"";
+            zarn::channelStream().flush();
+            std::exit(1);
+        }
+        server->setPassword(password);
+
+        server->setBandwidthChokeLimit(s.serverBandwidthChokeLimit);
+        server->setMaxAllowedConnectionType(getServerMaxAllowedConnectionType());
+        server->setAllowNoseCam(s.serverAllowNoseCam);
+        server->setExternalViews(s.serverExternalViews);
+        server->setMaxNameTagDistance(static_cast<float>(s.serverNameTagDistance),
+                                      static_cast<float>(s.serverNameTagDistanceScope));
+        server->setAutoBalanceTeam(s.serverAutoBalanceTeams);
+        server->setKickBack(s.serverKickBack);
+        server->setKickBackOnSplash(s.serverKickBackOnSplash);
+        server->setSoldierFFRatioOnSplash(static_cast<float>(s.serverSoldierFriendlyFireOnSplash / 100.0));
+        server->setVehicleFFRatioOnSplash(static_cast<float>(s.serverVehicleFriendlyFireOnSplash / 100.0));
+        server->setTKPunishMode(s.serverTKPunishMode);
+
+        zarn::streamLog() << "\nGameStart:";
+        zarn::streamLog() << "-----------\n";
+        zarn::streamLog() << "StartHost:" << s.serverName;
+        zarn::streamLog() << "Level:" << server->getGameLevelPath() << server->getGameStartup();
+
+        std::time_t now = std::time(nullptr);
+        std::tm local{};
+        localtime_r(&now, &local);
+        int year = local.tm_year + 1900, month = local.tm_mon + 1;
+        zarn::formatLog("Time:%04d/%02d/%02d:%02d.%02d", year, month, local.tm_mday, local.tm_hour, local.tm_min);
+        server->setUniqueSessionString(mHostName + zarn::formatString("_%04d%02d%02d_%02d%02d", year, month,
+                                                                      local.tm_mday, local.tm_hour, local.tm_min));
+        renameAndReOpenPureLog(server->getUniqueSessionString() + "_Server");
+
+        runScript(getValidLoadSettingsDir("Settings/banlist.con"));
+        mHosting = true;
+        mShowDebriefing = false;
+    }
+    if (zarn::world::objectManager) zarn::world::objectManager->refreshTerrainSampling();
+}
+
+bool Setup::createLocalPlayer(const std::string&, int, const std::string&) {
+    stubLine("createLocalPlayer", "RERiruVodOrez/Setup", 5857);
+    return true;
+}
+
+namespace {
+int cameraIndex(int team) {
+    if (team <= 0) team = 1;
+    int index = team - 1;
+    return index > 1 ? 1 : index;
+}
+}  // namespace
+
+const Vec3f& Setup::getBeforeSpawnCameraPosition(int team) const { return mBeforeSpawnCameraPositions[cameraIndex(team)]; }
+
+void Setup::setBeforeSpawnCameraPosition(int team, const Vec3f& position) {
+    mBeforeSpawnCameraPositions[cameraIndex(team)] = position;
+}
+
+}  // namespace vosk::qv

@@ -1,0 +1,30 @@
+#pragma once
+// What the game server needs of the program that hosts it: its settings files, its scripts, its
+// ban-list file and its restart. The start-up object of the program implements it and publishes
+// it in gameServerHost; the game server works without one (nothing is loaded, run or saved).
+#include <string>
+
+namespace vosk::qv {
+
+class IGameServerHost {
+public:
+    virtual ~IGameServerHost() = default;
+    // The game server was initialised: the admin settings are loaded.
+    virtual void loadAdminSettings() = 0;
+    // The server name of the settings, given to the transport server.
+    virtual std::string getServerName() const = 0;
+    // The settings file of the name, from the folder it can be read from.
+    virtual std::string getValidLoadSettingsDir(const std::string& relativeName) const = 0;
+    // Runs a script file through the main console.
+    virtual bool runScript(const std::string& path) = 0;
+    // The game's ban list changed: the ban-list file is written again.
+    virtual void storeBanList() = 0;
+    // The last round ended: the server settings are saved and the program starts again with the
+    // extra command-line options. Does not return.
+    [[noreturn]] virtual void saveSettingsAndRestart(const std::string& extraOptions) = 0;
+};
+
+// The host of the game server; null when no program hosts it.
+inline IGameServerHost* gameServerHost = nullptr;
+
+}  // namespace vosk::qv

@@ -1,0 +1,275 @@
+// The game port of the real program, as clients and attackers meet it: slots are freed when
+// clients leave or go silent, acknowledgements of datagrams never sent end the connection without
+// filling memory or the log, and a second program cannot take the port.
+#include <gtest/gtest.h>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Engine/IoNetworkProtocolNew/PResult.h"
+#include "Engine/IoNetworkProtocolNew/TransportPackets.h"
+#include "ServerProcess.h"
+
+namespace fs = std::filesystem;
+using namespace vosk::zarn::io;
+using korrin::test::BackgroundServer;
+using korrin::test::contains;
+using korrin::test::readFile;
+using korrin::test::ServerProcess;
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// A UDP client of the game port on the loopback address that speaks the transport's datagrams.
+class Client {
+public:
+    explicit Client(int port) : mFd(socket(AF_INET, SOCK_DGRAM, 0)) {
+        mServer.sin_family = AF_INET;
+        mServer.sin_port = htons(static_cast<uint16_t>(port));
+        mServer.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    }
+    ~Client() { close(mFd); }
+    Client(const Client&) = delete;
+    Client& operator=(const Client&) = delete;
+
+    void send(const unsigned char* p, size_t n) {
+        sendto(mFd, p, n, 0, reinterpret_cast<const sockaddr*>(&mServer), sizeof mServer);
+    }
+    // The next datagram of the kind within the time, or empty.
+    std::vector<unsigned char> expect(uint8_t kind, double seconds) {
+        auto end = Clock::now() + std::chrono::duration<double>(seconds);
+        unsigned char buffer[2048];
+        for (;;) {
+            auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - Clock::now()).count();
+            if (left <= 0) return {};
+            pollfd p{mFd, POLLIN, 0};
+            if (poll(&p, 1, static_cast<int>(left)) != 1) continue;
+            ssize_t n = recv(mFd, buffer, sizeof buffer, 0);
+            if (n >= 7 && packetKind(buffer) == kind) return std::vector<unsigned char>(buffer, buffer + n);
+        }
+    }
+    // Sends connect requests until the server answers with an accept (acknowledged; true) or a
+    // denial (its reason in `denied`; false).
+    bool join(uint32_t* denied = nullptr) {
+        unsigned char request[kConnectRequestSize];
+        buildConnectRequest(request, 0, "", "");
+        for (int attempt = 0; attempt < 20; ++attempt) {
+            send(request, sizeof request);
+            auto end = Clock::now() + std::chrono::seconds(2);
+            unsigned char buffer[2048];
+            while (Clock::now() < end) {
+                pollfd p{mFd, POLLIN, 0};
+                if (poll(&p, 1, 100) != 1) continue;
+                ssize_t n = recv(mFd, buffer, sizeof buffer, 0);
+                if (n == static_cast<ssize_t>(kConnectAcceptSize) && packetKind(buffer) == KindConnectAccept) {
+                    mId = buffer[8];
+                    unsigned char ack[kConnectAcceptAckSize];
+                    buildConnectAcceptAck(ack, mId);
+                    send(ack, sizeof ack);
+                    return true;
+                }
+                if (n == static_cast<ssize_t>(kConnectDeniedSize) && packetKind(buffer) == KindConnectDenied) {
+                    if (denied) *denied = getU32(buffer + 8);
+                    return false;
+                }
+            }
+        }
+        if (denied) *denied = 0;
+        return false;
+    }
+    void leave() {
+        unsigned char p[kDisconnectSize];
+        buildDisconnect(p, mId, PRDisconnect);
+        send(p, sizeof p);
+    }
+    uint8_t id() const { return mId; }
+
+private:
+    int mFd;
+    sockaddr_in mServer{};
+    uint8_t mId = 0;
+};
+
+// The sample game hosting on the loopback address with 16 slots (or the given number), in the
+// background.
+class HostedServer {
+public:
+    explicit HostedServer(int slots = 16) {
+        fs::path settings = mGame.dir() / "mods/KORRIN/Settings/ServerSettings.con";
+        std::string text = readFile(settings);
+        const std::string key = "game.setServerPort ";
+        size_t at = text.find(key);
+        if (at != std::string::npos) mPort = std::atoi(text.c_str() + at + key.size());
+        std::ofstream(settings, std::ios::app) << "\ngame.setServerIP 127.0.0.1\ngame.serverMaxPlayers " << slots << "\n";
+        mServer = std::make_unique<BackgroundServer>(mGame.dir());
+    }
+    int port() const { return mPort; }
+    BackgroundServer& server() { return *mServer; }
+    const fs::path& dir() const { return mGame.dir(); }
+    // Waits until the game port answers a server-info probe.
+    bool waitUntilServing() {
+        Client probe(mPort);
+        const unsigned char request[7] = {0, 0x00, 0x90, 0, 0, 0, 0};
+        for (int attempt = 0; attempt < 90; ++attempt) {
+            probe.send(request, sizeof request);
+            if (!probe.expect(KindServerInfo, 1.0).empty()) return true;
+            if (mServer->exited()) return false;
+        }
+        return false;
+    }
+    // The resident set size of the program in kB.
+    long residentKb() const {
+        std::ifstream status("/proc/" + std::to_string(mServer->pid()) + "/status");
+        std::string line;
+        while (std::getline(status, line))
+            if (line.rfind("VmRSS:", 0) == 0) return std::stol(line.substr(6));
+        return -1;
+    }
+
+private:
+    ServerProcess mGame;
+    int mPort = 0;
+    std::unique_ptr<BackgroundServer> mServer;
+};
+
+// Fills every slot with clients that join and stay (silent), returning them.
+std::vector<std::unique_ptr<Client>> fillSlots(int port) {
+    std::vector<std::unique_ptr<Client>> clients;
+    for (int i = 0; i < 16; ++i) {
+        clients.push_back(std::make_unique<Client>(port));
+        uint32_t reason = 0;
+        EXPECT_TRUE(clients.back()->join(&reason)) << "client " << i << " denied with " << reason;
+    }
+    return clients;
+}
+
+}  // namespace
+
+// Clients that join and leave, one after another, never fill the server; silent clients hold
+// their slots only until they time out.
+TEST(GamePort, SlotsAreFreedByLeavingAndBySilentClients) {
+    HostedServer host;
+    ASSERT_TRUE(host.waitUntilServing()) << host.server().out();
+
+    for (int i = 0; i < 17; ++i) {
+        Client c(host.port());
+        uint32_t reason = 0;
+        ASSERT_TRUE(c.join(&reason)) << "client " << i << " denied with " << reason;
+        c.leave();
+        // The server says goodbye once it has closed the connection.
+        EXPECT_FALSE(c.expect(KindDisconnect, 10.0).empty()) << i;
+    }
+    Client another(host.port());
+    ASSERT_TRUE(another.join());
+    another.leave();
+    ASSERT_FALSE(another.expect(KindDisconnect, 10.0).empty());
+
+    // Sixteen silent clients fill the server ...
+    std::vector<std::unique_ptr<Client>> silent = fillSlots(host.port());
+    Client late(host.port());
+    uint32_t reason = 0;
+    ASSERT_FALSE(late.join(&reason));
+    EXPECT_EQ(reason, static_cast<uint32_t>(PRServerIsFull));
+    // ... until their time-out (30 s without a word) closes them with reason 10.
+    for (auto& c : silent) {
+        auto goodbye = c->expect(KindDisconnect, 60.0);
+        ASSERT_EQ(goodbye.size(), kDisconnectSize);
+        EXPECT_EQ(getU32(goodbye.data() + 8), static_cast<uint32_t>(PRTimeOut));
+    }
+    EXPECT_TRUE(late.join(&reason)) << reason;
+    EXPECT_FALSE(host.server().exited());
+}
+
+// 300,000 pings that acknowledge datagrams the server never sent: the connection is closed at
+// the first, and neither the program's memory nor its output grows with the rest.
+TEST(GamePort, FalseAcknowledgementFloodEndsTheConnectionAndLeavesNoTrace) {
+    HostedServer host;
+    ASSERT_TRUE(host.waitUntilServing()) << host.server().out();
+    Client attacker(host.port());
+    ASSERT_TRUE(attacker.join());
+    // Let the server settle (its first pings) before measuring.
+    attacker.expect(KindPingRequest, 5.0);
+    const long rssBefore = host.residentKb();
+    const size_t outputBefore = host.server().out().size() + host.server().err().size();
+
+    unsigned char ping[kPingRequestSize] = {};
+    for (uint32_t i = 1; i <= 300000; ++i) {
+        PacketHeader h;
+        h.sourceId = attacker.id();
+        h.kind = KindPingRequest;
+        h.ackSequence = static_cast<uint8_t>((i * 31u) & 63u);  // 31 more datagrams each time
+        h.ackMask = 0xFFFFFFFFu;
+        h.write(ping);
+        attacker.send(ping, sizeof ping);
+        if (i % 1000 == 0) usleep(1000);  // give the server a chance to read most of them
+    }
+    auto goodbye = attacker.expect(KindDisconnect, 10.0);
+    ASSERT_EQ(goodbye.size(), kDisconnectSize);
+    EXPECT_EQ(getU32(goodbye.data() + 8), static_cast<uint32_t>(PRDisconnect));
+    // Whatever was still queued has been read by now.
+    sleep(1);
+    const long rssAfter = host.residentKb();
+    const std::string output = host.server().out() + host.server().err();
+    EXPECT_LT(rssAfter - rssBefore, 4096) << rssBefore << " kB before, " << rssAfter << " kB after";
+    EXPECT_LT(output.size() - outputBefore, 16384u) << output.substr(outputBefore, 2000);
+    EXPECT_TRUE(contains(output, "numconfirmed > numSent")) << output;
+    // The slot is free again.
+    Client next(host.port());
+    EXPECT_TRUE(next.join());
+    EXPECT_FALSE(host.server().exited());
+}
+
+// A second program configured for a game port in use does not share it: it names the address,
+// the port and the reason, and fails, while the first goes on serving.
+TEST(GamePort, SecondProgramOnTheSamePortFails) {
+    HostedServer first;
+    ASSERT_TRUE(first.waitUntilServing()) << first.server().out();
+    ServerProcess second;
+    std::ofstream(second.dir() / "mods/KORRIN/Settings/ServerSettings.con", std::ios::app)
+        << "\ngame.setServerIP 127.0.0.1\ngame.setServerPort " << first.port() << "\n";
+    korrin::test::RunResult r = second.run("", "quit\n");
+    EXPECT_EQ(r.status, 1) << r.out;
+    const std::string where = "127.0.0.1:" + std::to_string(first.port());
+    EXPECT_TRUE(contains(r.out, "\nSTREAM_ERROR: Cannot bind the UDP socket to " + where + ": Address already in use"))
+        << r.out;
+    EXPECT_TRUE(contains(r.out, "Cannot serve the game on port " + std::to_string(first.port()))) << r.out;
+    EXPECT_TRUE(first.waitUntilServing());
+}
+
+// The restart holds a slot for each client still connected, behind a password of four digits
+// that the transport accepts: with two slots and one held, one newcomer gets in and the next
+// finds the server full.
+TEST(GamePort, RestartHoldsSlotsForLiveClientsOnly) {
+    HostedServer host(2);
+    ASSERT_TRUE(host.waitUntilServing()) << host.server().out();
+    Client stays(host.port());
+    ASSERT_TRUE(stays.join());
+    Client leaves(host.port());
+    ASSERT_TRUE(leaves.join());
+    leaves.leave();
+    ASSERT_FALSE(leaves.expect(KindDisconnect, 10.0).empty());
+
+    host.server().send("game.runNextLevel\n");
+    ASSERT_TRUE(host.server().waitForOutput("\nSTREAM_DEBUG: *** restartKorrin +reconnectPassword *** +reconnectSlots 1"))
+        << host.server().out();
+    ASSERT_TRUE(host.server().waitForOutput("StartHost:", 2)) << host.server().out();
+    ASSERT_TRUE(host.waitUntilServing()) << host.server().out();
+    EXPECT_FALSE(contains(host.server().out(), "Reconnect password refused")) << host.server().out();
+    Client first(host.port()), second(host.port());
+    EXPECT_TRUE(first.join());
+    uint32_t reason = 0;
+    EXPECT_FALSE(second.join(&reason));
+    EXPECT_EQ(reason, static_cast<uint32_t>(PRServerIsFull));
+}

@@ -1,0 +1,60 @@
+// The start-up of the sample game prints the lines it printed when they were recorded, apart from
+// what differs from run to run and from machine to machine: dates, the host name and the processor.
+// A change meant to alter the start-up output records it again: run the test with
+// KORRIN_RECORD_STARTUP=1 and review the file's difference.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <sstream>
+#include <string>
+
+#include "ServerProcess.h"
+
+namespace fs = std::filesystem;
+using korrin::test::RunResult;
+using korrin::test::ServerProcess;
+
+namespace {
+
+std::string normalise(const std::string& out) {
+    static const std::regex date(R"([0-9]{4}/[0-9]{2}/[0-9]{2}:[0-9]{2}\.[0-9]{2})");
+    static const std::regex host(R"(\nSTREAM_DEBUG: Running on computer [^\n]*)");
+    static const std::regex processor(R"(\nSTREAM_LOG: Running on [^\n]* at [0-9]+ MHz)");
+    static const std::regex features(R"(\nSTREAM_LOG: Supports [^\n]*)");
+    std::string text = std::regex_replace(out, date, "<date>");
+    text = std::regex_replace(text, host, "\nSTREAM_DEBUG: Running on computer <host>");
+    text = std::regex_replace(text, processor, "\nSTREAM_LOG: Running on <processor>");
+    return std::regex_replace(text, features, "");
+}
+
+// The first line where the two texts differ, for the failure message.
+std::string firstDifference(const std::string& expected, const std::string& actual) {
+    std::istringstream e(expected), a(actual);
+    std::string le, la;
+    for (int line = 1;; ++line) {
+        bool moreE = static_cast<bool>(std::getline(e, le)), moreA = static_cast<bool>(std::getline(a, la));
+        if (!moreE && !moreA) return "no difference";
+        if (!moreE || !moreA || le != la)
+            return "line " + std::to_string(line) + ":\n  recorded: " + (moreE ? le : "<end>") +
+                   "\n  printed:  " + (moreA ? la : "<end>");
+    }
+}
+
+}  // namespace
+
+TEST(ServerProgram, SampleGameStartUpPrintsTheRecordedLines) {
+    const fs::path file = fs::path(KORRIN_SOURCE_DIR) / "tests" / "RERiruVodOrez" / "data" / "SampleStartup.txt";
+    ServerProcess server;
+    RunResult r = server.run("", "quit\n");
+    EXPECT_EQ(r.status, 1) << r.err;
+    std::string printed = normalise(r.out);
+    if (const char* record = std::getenv("KORRIN_RECORD_STARTUP"); record && std::string(record) == "1")
+        std::ofstream(file, std::ios::binary | std::ios::trunc) << printed;
+    const std::string recorded = korrin::test::readFile(file);
+    ASSERT_FALSE(recorded.empty());
+    EXPECT_EQ(printed, recorded) << firstDifference(recorded, printed);
+    EXPECT_EQ(r.err, "STUB: mod dll? {RERiruVodOrez/Setup:3895}.\n");
+}
