@@ -183,10 +183,9 @@ void globalDelete(void* p) {
     const int c = firstPoolClass(p);
     if (!tMainThread) return deleteOnOtherThread(p, c);
     drainIfNeeded();
-    if (c >= 0) return gClassPool[c]->pushFree(p);
     // A heap block (or null) unless some class has chained a pool.
-    if (!gFast.chained.load(std::memory_order_relaxed)) return Malloc::free(p);
-    deleteOutsideArena(p);
+    if (c < 0) return gFast.chained.load(std::memory_order_relaxed) ? deleteOutsideArena(p) : Malloc::free(p);
+    gClassPool[c]->pushFree(p);
 }
 
 void drainReturnedBlocks() {
