@@ -23,16 +23,5 @@ inline constexpr const char* kAdminSettingsScript = "Settings/AdminSettings.con"
 // console line when that is on; empty when both are off.
 std::string adminSettingsScript(const AdminSettings& settings);
 
-// Writes the text to the path, creating the file with mode 0600 or emptying it (and setting
-// 0600 on an existing one) before anything is written. False when it cannot be written.
-bool writePrivateFile(const std::string& path, const std::string& text);
-
 }  // namespace vosk::qv
 
-namespace vosk::qv {
-
-// A console line as it may be shown or logged: the arguments of commands that carry a password
-// (the remote console and remote admin logins, the server password) become "***".
-std::string consoleLineWithoutSecrets(const std::string& line);
-
-}  // namespace vosk::qv

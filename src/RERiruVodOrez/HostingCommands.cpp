@@ -2,6 +2,7 @@
 // one Setup object and is found only while it exists.
 #include <string>
 
+#include "Engine/Io/PathCheck.h"
 #include "RERiruVodOrez/GameBindings.h"
 #include "RERiruVodOrez/Setup.h"
 
@@ -42,11 +43,20 @@ ConsoleMethod<void(const std::string&)> sAddLevel(
     hostingCommands, "addLevel", [](const std::string& name) { setup->addLevel(name); }, kSetupTest);
 
 // ---- Mod paths, the settings folder and custom games ----
+// A remote user names only folders inside the game folder: every later save of the settings,
+// passwords included, goes below the settings folder.
 ConsoleMethod<void(const std::string&)> sAddModPath(
-    hostingCommands, "addModPath", [](const std::string& path) { setup->addModPath(path); }, kSetupTest);
+    hostingCommands, "addModPath",
+    [](const std::string& path) {
+        if (zarn::io::checkRemotePath("game.addModPath", path)) setup->addModPath(path);
+    },
+    kSetupTest);
 ConsoleProperty<std::string> sSettingsPath(
     hostingCommands, "settingsPath", [] { return setup->getSettingsPath(); },
-    [](std::string v) { setup->setSettingsPath(v); }, kSetupTest);
+    [](std::string v) {
+        if (zarn::io::checkRemotePath("game.settingsPath", v)) setup->setSettingsPath(v);
+    },
+    kSetupTest);
 ConsoleProperty<std::string> sCustomGameName(
     hostingCommands, "customGameName", [] { return setup->getCustomGameName(); },
     [](std::string v) { setup->setCustomGameName(v); }, kSetupTest);

@@ -1,4 +1,5 @@
 // One frame of the server: standard input, frame pacing, the game's steps and the pause.
+#include <signal.h>
 #include <sys/select.h>
 #include <unistd.h>
 
@@ -9,6 +10,7 @@
 #include <cstring>
 #include <ctime>
 
+#include "Engine/Core/Debug.h"
 #include "Engine/Io/FileChange.h"
 #include "Engine/Io/FileManager.h"
 #include "Engine/WorldObject/IObjectManager.h"
@@ -25,7 +27,28 @@ namespace {
 
 double now() { return zarn::io::System::getExactTime(); }
 
+volatile sig_atomic_t gStopSignal = 0;
+
+void onStopSignal(int number) {
+    if (gStopSignal != 0) {  // asked twice: the operator wants it gone now
+        ::signal(number, SIG_DFL);
+        ::raise(number);
+        return;
+    }
+    gStopSignal = number;
+}
+
 }  // namespace
+
+void Setup::installSignalHandlers() {
+    ::signal(SIGPIPE, SIG_IGN);
+    struct sigaction action {};
+    action.sa_handler = &onStopSignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = 0;  // no restart: a socket wait ends at once
+    ::sigaction(SIGTERM, &action, nullptr);
+    ::sigaction(SIGINT, &action, nullptr);
+}
 
 // The game server's socket wait is where the loop spends its waiting time. Without a game there
 // is no socket to wait on, so the thread sleeps instead of spinning.
@@ -49,6 +72,11 @@ void Setup::waitForSockets(double seconds) {
 
 bool Setup::mainLoop() {
     handleInGameWinMessages();
+    if (gStopSignal != 0 && !mExitRequested) {
+        zarn::streamWarning() << "Signal " << int(gStopSignal) << " (" << strsignal(gStopSignal)
+                              << ") received: shutting down as quit does";
+        mExitRequested = true;
+    }
     if (mExitRequested) return false;
 
     // Frame pacing.

@@ -3,9 +3,11 @@
 #include <algorithm>
 
 #include "Engine/Core/Debug.h"
+#include "Engine/Io/PathCheck.h"
 #include "RERiruVodOrez/AdminSettings.h"
 #include "RERiruVodOrez/ConsoleAccess.h"
 #include "RERiruVodOrez/Setup.h"
+#include "engine/console/SecretLines.h"
 
 namespace vosk::qv {
 
@@ -38,8 +40,9 @@ bool RemoteAdmin::execute(const std::string& password, const std::string& comman
     }
     std::string line = commandLine;
     std::replace(line.begin(), line.end(), '_', ' ');
-    zarn::streamWarning() << "Executing remote command: " << consoleLineWithoutSecrets(line);
+    zarn::streamWarning() << "Executing remote command: " << zarn::io::lineWithoutSecrets(line);
     std::string output;
+    zarn::io::RemoteRequestScope remote;  // the line comes from a game client
     executeConsoleLine(line + "\n", output);
     return true;
 }

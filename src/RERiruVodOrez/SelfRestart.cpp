@@ -2,6 +2,7 @@
 // new run of the same program, which keeps the process id.
 #include "RERiruVodOrez/SelfRestart.h"
 
+#include <limits.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -54,6 +55,16 @@ std::string& restartExecutable() {
 void setRestartExecutable(const std::string& path) { restartExecutable() = path; }
 const std::string& getRestartExecutable() { return restartExecutable(); }
 
+std::string resolvedProgramPath() {
+    char path[PATH_MAX + 1];
+    ssize_t n = ::readlink(kRestartExecutable, path, PATH_MAX);
+    if (n <= 0) return kRestartExecutable;
+    std::string resolved(path, size_t(n));
+    // A program file replaced or removed since the start: only the link still reaches it.
+    if (::access(resolved.c_str(), X_OK) != 0) return kRestartExecutable;
+    return resolved;
+}
+
 void closeInheritedDescriptors() {
     if (::close_range(3, ~0u, 0) == 0) return;
     // A kernel without close_range: every descriptor the process may hold.
@@ -80,13 +91,17 @@ void Setup::restartZoviduzod(const std::string& extraOptions, const std::string&
 
     if (mExitAtRestart) std::exit(0);
 
+    // The program file itself, not the /proc link to it: the new run keeps the program's name, so
+    // tools that look the server up by name still find it.
+    std::string program = getRestartExecutable();
+    if (program == kRestartExecutable) program = resolvedProgramPath();
     closeInheritedDescriptors();
     std::vector<std::string> args = restartArguments(modId, extraOptions, mConfigName);
     std::vector<char*> argv;
     argv.push_back(const_cast<char*>(kRestartProgramName));
     for (std::string& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
-    ::execv(getRestartExecutable().c_str(), argv.data());
+    ::execv(program.c_str(), argv.data());
 
     int error = errno;
     std::fprintf(stderr, "\n\n\nFAILED TO RESTART SERVER! Reason: %s\n\n\n", std::strerror(error));

@@ -16,9 +16,12 @@ std::vector<std::string> restartArguments(const std::string& modId, const std::s
 // The extra options as they may be shown: the values of password options become "***".
 std::string restartOptionsWithoutSecrets(const std::string& options);
 
-// The file executed for the restart: this program's own file (/proc/self/exe), so a server
-// started from another folder or by another name restarts as itself.
+// The file executed for the restart: this program's own file (/proc/self/exe, resolved to the
+// file's path), so a server started from another folder or by another name restarts as itself.
 inline constexpr const char* kRestartExecutable = "/proc/self/exe";
+
+// The path /proc/self/exe leads to, or that link itself when the file is gone or was replaced.
+std::string resolvedProgramPath();
 
 // Closes every descriptor above 2, so that the new run inherits only standard input, output and
 // error.

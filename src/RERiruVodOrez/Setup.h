@@ -154,6 +154,9 @@ public:
 
     // ---- Main loop ----
     bool mainLoop();
+    // SIGTERM and SIGINT end the run as quit does (a second one ends the process at once);
+    // SIGPIPE is ignored, so writing to a reader that has gone never ends the server.
+    static void installSignalHandlers();
     void handleInGameWinMessages();
     bool updateInputs();
     void updateStandard();

@@ -3,6 +3,7 @@
 
 #include "Engine/Core/Debug.h"
 #include "Engine/Io/File.h"
+#include "Engine/Io/FileReplace.h"
 #include "REZudizUruruz/IGameServer.h"
 #include "RERiruVodOrez/QVPlayer.h"
 #include "RERiruVodOrez/Setup.h"
@@ -84,13 +85,10 @@ void Setup::restartServer() {
 }
 
 void Setup::storeMaplist(const std::string& currentLevel) {
-    zarn::io::File file;
-    if (!file.open(getValidSaveSettingsDir("Settings/maplist.con"), zarn::io::Create, zarn::io::Write, 0)) return;
     std::string text;
     for (const std::string& name : mMapList) text += "game.addLevel " + name + "\n";
     text += "game.setCurrentLevel " + (currentLevel.empty() ? nextLevelInMaplist(true) : currentLevel) + "\n";
-    file.write(text);
-    file.close();
+    zarn::io::replaceFileContents(getValidSaveSettingsDir("Settings/maplist.con"), text);
 }
 
 void Setup::storeBanList() {
@@ -99,15 +97,18 @@ void Setup::storeBanList() {
     std::list<std::string> addresses;
     if (!server->getBanList(addresses)) return;
     std::string text;
-    for (const std::string& address : addresses) {
+    for (std::string address : addresses) {
+        // A ban holds for the whole address: the port the list shows is left out, so the file
+        // reads back as it was written.
+        size_t colon = address.rfind(':');
+        if (colon != std::string::npos && colon + 1 < address.size() &&
+            address.find_first_not_of("0123456789", colon + 1) == std::string::npos)
+            address.resize(colon);
         // An address that would not read back as one argument is left out of the file.
         if (!acceptScriptValue("banned address", address, false)) continue;
         text += "admin.addAddressToBanList " + address + "\n";
     }
-    zarn::io::File file;
-    if (!file.open(getValidSaveSettingsDir("Settings/banlist.con"), zarn::io::Create, zarn::io::Write, 0)) return;
-    file.write(text);
-    file.close();
+    zarn::io::replaceFileContents(getValidSaveSettingsDir("Settings/banlist.con"), text);
 }
 
 }  // namespace vosk::qv

@@ -10,6 +10,7 @@
 #include "Engine/Core/Debug.h"
 #include "Engine/Io/File.h"
 #include "Engine/Io/FileManager.h"
+#include "Engine/Io/FileReplace.h"
 #include "RERiruVodOrez/ConsoleAccess.h"
 #include "RERiruVodOrez/Setup.h"
 
@@ -77,6 +78,11 @@ bool isScriptSafeValue(const std::string& value, bool quoted) {
         if (c < 0x20 || c == 0x7f || c == '"') return false;
         if (!quoted && c == ' ') return false;
     }
+    // An unquoted word that begins like a variable or a constant is replaced by its value when the
+    // script is read back.
+    if (!quoted && value.size() >= 2 && value[1] == '_' && (value[0] == 'v' || value[0] == 'V' || value[0] == 'c' ||
+                                                             value[0] == 'C'))
+        return false;
     return true;
 }
 
@@ -84,7 +90,8 @@ bool acceptScriptValue(const char* what, const std::string& value, bool quoted) 
     if (isScriptSafeValue(value, quoted)) return true;
     zarn::streamWarning() << "Refused " << what
                           << ": a value with a line feed, a control character or a double quote"
-                          << (quoted ? "" : " or a blank") << " cannot be kept in a settings script";
+                          << (quoted ? "" : ", a blank, or a beginning of \"v_\" or \"c_\"")
+                          << " cannot be kept in a settings script";
     return false;
 }
 
@@ -129,12 +136,6 @@ void Setup::saveServerSettings(ServerSettings settings) {
     for (int i = 0; safe && i < settings.welcomeLineCount && i < ServerSettings::MaxWelcomeLines; ++i)
         safe = acceptScriptValue("welcome message", settings.welcomeLines[i], true);
     if (!safe) return;
-
-    std::string path = getValidSaveSettingsDir("Settings/" + mConfigName);
-    zarn::io::File file;
-    if (!file.open(path, zarn::io::Create, zarn::io::Write, 0)) return;
-    // The file holds the join password: only the owner reads it, also when it existed before.
-    ::chmod(path.c_str(), 0600);
 
     const ServerSettings& s = settings;
     std::string text;
@@ -189,8 +190,11 @@ void Setup::saveServerSettings(ServerSettings settings) {
     line("game.useTosLowDelay ", number(s.useTosLowDelay));
     line("game.setServerHitIndication ", number(s.serverHitIndication));
     line("game.setServerTKPunishMode ", number(s.serverTKPunishMode));
-    file.write(text);
-    file.close();
+    // The file holds the join password: only the owner reads it. A failed write keeps the old file
+    // and the live record.
+    if (!zarn::io::replaceFileContents(getValidSaveSettingsDir("Settings/" + mConfigName), text,
+                                       zarn::io::FileAccessMode::Private))
+        return;
     loadServerSettings();
 }
 

@@ -16,6 +16,7 @@
 namespace vosk::qv {
 
 bool Setup::start(const std::string& commandLine) {
+    installSignalHandlers();
     if (handleCommandLine(commandLine)) return true;
 
     if (!mRestart) resetRestartState();
@@ -132,8 +133,9 @@ bool Setup::initServices(const std::string& userName, const std::string& passwor
     mRemoteConsoleServer->addService(mConsoleMessageService.get());
     mRemoteConsoleServer->addService(mConsoleInfoService.get());
     mRemoteConsoleServer->addService(&logService);
-    // A port that cannot be listened on means there is no server.
-    if (!mRemoteConsoleServer->run()) {
+    // A port that cannot be listened on means there is no server (the server has said why); the
+    // admin settings keep the switch, so the next start tries again.
+    if (!mRemoteConsoleServer->run() || !mRemoteConsoleServer->isAccepting()) {
         mRemoteConsoleServer.reset();
         return false;
     }

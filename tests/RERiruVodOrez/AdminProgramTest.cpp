@@ -7,25 +7,17 @@
 
 #include <filesystem>
 
-#include "CommandOutput.h"
 #include "ServerProcess.h"
 
 namespace fs = std::filesystem;
 using korrin::test::contains;
 using korrin::test::freeTcpPort;
+using korrin::test::rconClient;
 using korrin::test::readFile;
 using korrin::test::ServerProcess;
 using korrin::test::BackgroundServer;
 
 namespace {
-
-// Runs the wire-format client (login, then the request when one is given) and returns its JSON line.
-std::string rconClient(int port, const std::string& user, const std::string& password, const std::string& request) {
-    std::string command = "/usr/bin/python3 '" + std::string(KORRIN_SOURCE_DIR) + "/tools/testtools/rcon_client.py' " +
-                          std::to_string(port) + " " + user + " " + password +
-                          (request.empty() ? std::string() : " --request '" + request + "'");
-    return korrin_test::commandOutput(command);
-}
 
 std::string logs(const fs::path& dir) {
     std::string all;
@@ -87,6 +79,7 @@ TEST(AdminProgram, RestartExecutesTheProgramAgainIntoTheNextLevel) {
     using namespace std::string_literals;
     const std::string expected = "./korrinsrv\0+game\0KORRIN\0+restart 1\0+dedicated 1\0+config\0ServerSettings.con\0"s;
     EXPECT_EQ(readFile("/proc/" + std::to_string(server.pid()) + "/cmdline"), expected);
+    EXPECT_EQ(readFile("/proc/" + std::to_string(server.pid()) + "/comm"), "korrinsrv\n");  // found by its name
     EXPECT_TRUE(contains(server.out(), "\nSTREAM_DEBUG: *** restartKorrin "));
     EXPECT_TRUE(contains(server.out(), "\nSTREAM_WARNING: modId.empty()"));
     // Only standard input, output and error were handed on.

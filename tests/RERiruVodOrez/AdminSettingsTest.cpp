@@ -14,6 +14,7 @@
 #include "RERiruVodOrez/GameBindings.h"
 #include "RERiruVodOrez/QVPlayer.h"
 #include "engine/console/OldConsole.h"
+#include "engine/console/SecretLines.h"
 #include "RERiruVodOrez/RemoteAdmin.h"
 #include "RERiruVodOrez/AdminSettings.h"
 #include "RERiruVodOrez/ConsoleAccess.h"
@@ -204,7 +205,7 @@ TEST(AdminSettingsScript, SecretsAreMaskedInShownLines) {
         {"game.serverName pw", "game.serverName pw"},
         {"admin.xenableRemoteAdmin pw", "admin.xenableRemoteAdmin pw"},
     };
-    for (const Case& c : cases) EXPECT_EQ(vosk::qv::consoleLineWithoutSecrets(c.line), c.shown) << c.line;
+    for (const Case& c : cases) EXPECT_EQ(vosk::zarn::io::lineWithoutSecrets(c.line), c.shown) << c.line;
 
     EXPECT_EQ(vosk::qv::restartOptionsWithoutSecrets("+reconnectPassword abcd +reconnectSlots 4"),
               "+reconnectPassword *** +reconnectSlots 4");

@@ -104,16 +104,16 @@ TEST(HostedGame, EachStartHostsTheNextLevelAndWritesTheSettingsBack) {
             // A banned address is written to the ban list file at once.
             server.send("admin.addAddressToBanList 10.1.2.3\n");
             ASSERT_TRUE(server.waitForOutput("Address 10.1.2.3 added to banList")) << server.out();
-            // Entries are kept as address and port.
-            EXPECT_EQ(readFile(settings / "banlist.con"), "admin.addAddressToBanList 10.1.2.3:0\n");
+            // A ban holds for the whole address: no port is written.
+            EXPECT_EQ(readFile(settings / "banlist.con"), "admin.addAddressToBanList 10.1.2.3\n");
             // The end of the level saves the settings and starts the program again.
             server.send("game.runNextLevel\n");
             ASSERT_TRUE(server.waitForOutput("\nSTREAM_DEBUG: *** restartKorrin")) << server.out();
             EXPECT_FALSE(contains(server.out(), "secret")) << server.out();
         } else {
-            // The new run read the ban list back.
-            EXPECT_TRUE(server.waitForOutput("Address 10.1.2.3:0 added to banList")) << server.out();
-            EXPECT_EQ(readFile(settings / "banlist.con"), "admin.addAddressToBanList 10.1.2.3:0\n");
+            // The new run read the ban list back and wrote it again unchanged.
+            EXPECT_TRUE(server.waitForOutput("Address 10.1.2.3 added to banList")) << server.out();
+            EXPECT_EQ(readFile(settings / "banlist.con"), "admin.addAddressToBanList 10.1.2.3\n");
             // This time the program ends at the restart.
             server.send("game.exitAtRestart 1\ngame.runNextLevel\n");
             EXPECT_EQ(server.waitForExit(), 0) << server.out();

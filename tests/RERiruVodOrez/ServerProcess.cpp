@@ -17,6 +17,7 @@
 #include <sstream>
 #include <thread>
 
+#include "CommandOutput.h"
 #include "Engine/Io/FileManager.h"
 #include "Engine/IoFile/UnixFileSystem.h"
 
@@ -186,6 +187,14 @@ int freePort(int type) {
 int freeUdpPort() { return freePort(SOCK_DGRAM); }
 
 int freeTcpPort() { return freePort(SOCK_STREAM); }
+
+std::string rconClient(int port, const std::string& user, const std::string& password, const std::string& request,
+                       const std::string& options) {
+    std::string command = "/usr/bin/python3 '" + std::string(KORRIN_SOURCE_DIR) + "/tools/testtools/rcon_client.py' " +
+                          std::to_string(port) + " " + user + " " + password + " " + options +
+                          (request.empty() ? std::string() : " --request '" + request + "'");
+    return korrin_test::commandOutput(command);
+}
 
 bool contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
 

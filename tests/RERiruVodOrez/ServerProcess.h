@@ -76,6 +76,12 @@ private:
     bool mEntered = false;
 };
 
+// The wire-format remote console client (tools/testtools/rcon_client.py) on the loopback port:
+// logs in, sends each request (a JSON list of strings; none when empty) and returns its JSON line.
+// `options` are further words for it, such as "--source 127.0.0.2".
+std::string rconClient(int port, const std::string& user, const std::string& password, const std::string& request,
+                       const std::string& options = "");
+
 std::string readFile(const std::filesystem::path& path);
 bool contains(const std::string& text, const std::string& part);
 // A UDP port on the loopback address that is free right now.

@@ -176,6 +176,9 @@ TEST_F(SettingsFiles, ValuesThatAScriptCouldNotGiveBackAreRefused) {
         {"plain", true, true},      {"two words", true, false}, {"line\nfeed", false, false},
         {"quo\"te", false, false},  {"tab\there", false, false}, {"del\x7f", false, false},
         {"", true, true},
+        // Unquoted, these would be read back as a variable or a constant.
+        {"v_arg1", true, false},    {"C_PINone", true, false},  {"V_", true, false},
+        {"cv_x", true, true},       {"v", true, true},          {"value_x", true, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.value);
@@ -185,12 +188,15 @@ TEST_F(SettingsFiles, ValuesThatAScriptCouldNotGiveBackAreRefused) {
 
     // Set through the commands and the setup's setters: refused with a warning, nothing stored.
     mSetup->mServerSettings.serverName = "Good";
-    writeFile(settings("bad.con"), "game.serverName Bad\"Name\ngame.serverIP 1.2.3.4\"\n");
+    writeFile(settings("bad.con"), "game.serverName Bad\"Name\ngame.serverIP 1.2.3.4\"\ngame.serverIP \"v_arg1\"\n");
     vosk::qv::runScript("mods/KORRIN/Settings/bad.con");
     EXPECT_EQ(mSetup->mServerSettings.serverName, "Good");
     EXPECT_EQ(mSetup->mServerSettings.serverIP, "");
     EXPECT_NE(channels().find("\nSTREAM_WARNING: Refused serverName"), std::string::npos) << channels();
     EXPECT_NE(channels().find("\nSTREAM_WARNING: Refused serverIP"), std::string::npos) << channels();
+    const std::string warned = channels();
+    const size_t firstIP = warned.find("Refused serverIP");
+    EXPECT_NE(warned.find("Refused serverIP", firstIP + 1), std::string::npos);  // the quoted v_arg1 too
     mSetup->setServerWelcomeMessage(0, "two\nlines");
     EXPECT_EQ(mSetup->mServerSettings.welcomeLineCount, 0);
     mSetup->addLevel("a\nb");

@@ -10,11 +10,12 @@ string is the header ("<service> [1]", 1 meaning one-way). A batch from the serv
 count, then per string a 32-bit length (bytes plus one) and the bytes followed by a zero byte.
 
 Usage:
-  rcon_client.py PORT USER PASSWORD [--split] [--request JSON-LIST]... [--expect-batches N]
+  rcon_client.py PORT USER PASSWORD [--split] [--source ADDRESS] [--request JSON-LIST]... [--expect-batches N]
 
 Prints one JSON object: {"challenge": [...], "login": 0|1, "batches": [[...], ...], "closed": bool}.
 --split sends every byte in its own TCP segment. Each --request is sent, then (unless it is
 one-way) the next batch is read; --expect-batches reads that many more batches at the end.
+--source connects from that local (loopback) address, such as 127.0.0.2.
 """
 
 import json
@@ -82,6 +83,7 @@ def main(argv):
     split = False
     requests = []
     expect = 0
+    source = None
     i = 4
     while i < len(argv):
         if argv[i] == "--split":
@@ -89,13 +91,16 @@ def main(argv):
         elif argv[i] == "--request":
             i += 1
             requests.append(json.loads(argv[i]))
+        elif argv[i] == "--source":
+            i += 1
+            source = (argv[i], 0)
         elif argv[i] == "--expect-batches":
             i += 1
             expect = int(argv[i])
         i += 1
 
     result = {"challenge": [], "login": None, "batches": [], "closed": False}
-    sock = socket.create_connection((HOST, port), timeout=30)
+    sock = socket.create_connection((HOST, port), timeout=30, source_address=source)
     sock.setsockopt(socket.IPPROTO_TCP, socket.TCP_NODELAY, 1)
     try:
         challenge = recv_exact(sock, 10)

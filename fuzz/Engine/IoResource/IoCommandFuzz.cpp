@@ -1,6 +1,7 @@
 // Arbitrary text executed as script lines with the IO module's commands registered: numbers,
 // truth values, device and control numbers and names reach the commands' parsers. The file
-// manager works on a file system that has no files and changes nothing.
+// manager works on a file system that has no files and changes nothing. Inputs whose first byte
+// is odd run as lines of a remote user, so the paths also reach the game-folder check.
 #include <cstddef>
 #include <cstdint>
 #include <sstream>
@@ -10,6 +11,7 @@
 #include "Engine/Core/Debug.h"
 #include "Engine/Io/ControlMap.h"
 #include "Engine/Io/FileManager.h"
+#include "Engine/Io/PathCheck.h"
 #include "Engine/IoFile/FileModule.h"
 #include "Engine/IoResource/IoModule.h"
 #include "Engine/IoResource/ResourceInterfaces.h"
@@ -41,7 +43,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     OldConsole console;
     std::string result;
-    console.executeLine(text, result, true, true, true, false, false);
+    if (size > 0 && (data[0] & 1) != 0) {
+        RemoteRequestScope remote;
+        console.executeLine(text, result, true, true, true, false, false);
+    } else {
+        console.executeLine(text, result, true, true, true, false, false);
+    }
 
     // Control maps made by this input do not pile up over the run.
     if (controlMapManager) controlMapManager->release();

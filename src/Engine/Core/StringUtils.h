@@ -27,6 +27,10 @@ void fixPath(std::string& path, char delimiter = '/');
 std::string getFixPathDelimiters(const std::string& path, char delimiter = '/');
 std::string getFixPath(const std::string& path, char delimiter = '/');
 
+// A text as it may appear in a log line: bytes outside printable ASCII, the backslash and the
+// double quote are written as escapes.
+std::string escapeForLog(const std::string& text);
+
 // Ordering of names ignoring case, for ordered containers keyed by names.
 struct LessIgnoreCase {
     bool operator()(const std::string& a, const std::string& b) const { return compareIgnoreCase(a, b) < 0; }

@@ -19,6 +19,7 @@
 #include "Engine/Core/Profiler.h"
 #include "Engine/Core/StringUtils.h"
 #include "Engine/Io/MemStream.h"
+#include "Engine/Io/PathCheck.h"
 
 namespace vosk::zarn::io {
 
@@ -48,50 +49,9 @@ IBase* UnixFileSystem::queryInterface(uint32_t iid) const {
     return nullptr;
 }
 
-// Each component that is missing as written is looked up in its folder ignoring ASCII case.
-// Resolution stops at the first component that exists in no spelling; that component and the
-// ones after it keep the caller's spelling, so a file about to be created lands in the real
-// folders that do exist.
-std::string UnixFileSystem::fixFileName(const std::string& nameIn) {
-    std::string name = getFixPathDelimiters(nameIn, '/');
-    if (exists(name)) return name;
-    bool addedDot = name.empty() || name[0] != '/';
-    std::string work = addedDot ? "./" + name : name;
-    size_t start = addedDot ? 2 : 1;
-    bool complete = true;
-    while (start <= work.size()) {
-        size_t end = work.find('/', start);
-        if (end == std::string::npos) end = work.size();
-        if (end > start && !exists(work.substr(0, end))) {
-            std::string folder = work.substr(0, start);
-            std::string component = work.substr(start, end - start);
-            bool found = false;
-            if (DIR* dir = opendir(folder.c_str())) {
-                while (struct dirent* entry = readdir(dir)) {
-                    if (strcasecmp(entry->d_name, component.c_str()) == 0 &&
-                        std::strlen(entry->d_name) == component.size()) {
-                        work.replace(start, component.size(), entry->d_name);
-                        found = true;
-                        break;
-                    }
-                }
-                closedir(dir);
-            }
-            if (!found) {
-                complete = false;
-                break;
-            }
-        }
-        start = end + 1;
-    }
-    if (!complete) {
-        if (addedDot) work.erase(0, 2);
-        return work;
-    }
-    char resolved[PATH_MAX];
-    if (realpath(work.c_str(), resolved) != nullptr) return resolved;
-    return work;
-}
+// Each component that is missing as written is looked up in its folder ignoring ASCII case, so a
+// file about to be created lands in the real folders that do exist.
+std::string UnixFileSystem::fixFileName(const std::string& name) { return resolveNameIgnoringCase(name); }
 
 std::string UnixFileSystem::fixPath(const std::string& folder) {
     std::string p = fixFileName(folder);

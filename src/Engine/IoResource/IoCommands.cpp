@@ -3,9 +3,11 @@
 #include <sstream>
 #include <string>
 
+#include "Engine/Core/StringUtils.h"
 #include "Engine/Io/ControlMap.h"
 #include "Engine/Io/FileChange.h"
 #include "Engine/Io/FileManager.h"
+#include "Engine/Io/PathCheck.h"
 #include "Engine/IoNetwork/BitStream.h"
 #include "Engine/IoResource/IoModule.h"
 #include "Engine/IoResource/ResourceInterfaces.h"
@@ -154,23 +156,46 @@ bool hasFileManager() { return fileManager != nullptr; }
 constexpr ConsoleBindingOptions onFileManager{.active = &hasFileManager};
 
 SetConsoleClassDefaults sFileManager("FileManager", c_fullAccess);
+// A remote user names only paths inside the game folder.
+bool remoteMayUse(const char* command, Text path) { return checkRemotePath(command, path); }
+bool remoteMayUse(const char* command, Text first, Text second) {
+    return checkRemotePath(command, first) && checkRemotePath(command, second);
+}
+
 ConsoleMethod<bool(Text)> sFileExists(
-    commands(), "fileExists", [](Text name) { return fileManager->fileExists(name); }, onFileManager);
+    commands(), "fileExists",
+    [](Text name) { return remoteMayUse("FileManager.fileExists", name) && fileManager->fileExists(name); },
+    onFileManager);
 ConsoleMethod<bool(Text)> sDeleteFile(
-    commands(), "deleteFile", [](Text name) { return fileManager->deleteFile(name); }, onFileManager);
+    commands(), "deleteFile",
+    [](Text name) { return remoteMayUse("FileManager.deleteFile", name) && fileManager->deleteFile(name); },
+    onFileManager);
 ConsoleMethod<bool(Text, Text)> sMoveFile(
-    commands(), "moveFile", [](Text from, Text to) { return fileManager->moveFile(from, to); }, onFileManager);
+    commands(), "moveFile",
+    [](Text from, Text to) { return remoteMayUse("FileManager.moveFile", from, to) && fileManager->moveFile(from, to); },
+    onFileManager);
 ConsoleMethod<bool(Text, Text)> sCopyFile(
-    commands(), "copyFile", [](Text from, Text to) { return fileManager->copyFile(from, to, true); },
+    commands(), "copyFile",
+    [](Text from, Text to) {
+        return remoteMayUse("FileManager.copyFile", from, to) && fileManager->copyFile(from, to, true);
+    },
     onFileManager);
 ConsoleMethod<bool(Text, Text)> sAddMergeDirectory(
     commands(), "addMergeDirectory",
-    [](Text folder, Text subFolder) { return fileManager->addMergeDirectory(folder, subFolder); }, onFileManager);
+    [](Text folder, Text subFolder) {
+        // The archives are looked for in the folder joined with the sub-folder.
+        return remoteMayUse("FileManager.addMergeDirectory", folder, getFixPath(folder, '/') + subFolder) &&
+               fileManager->addMergeDirectory(folder, subFolder);
+    },
+    onFileManager);
 ConsoleMethod<bool(Text)> sRemoveMergeDirectory(
     commands(), "removeMergeDirectory", [](Text folder) { return fileManager->removeMergeDirectory(folder); },
     onFileManager);
 ConsoleMethod<bool(Text, Text)> sAddPathOverload(
-    commands(), "addPathOverload", [](Text from, Text to) { return fileManager->addPathOverload(from, to); },
+    commands(), "addPathOverload",
+    [](Text from, Text to) {
+        return remoteMayUse("FileManager.addPathOverload", from, to) && fileManager->addPathOverload(from, to);
+    },
     onFileManager);
 ConsoleMethod<bool(Text, Text)> sRemovePathOverload(
     commands(), "removePathOverload", [](Text from, Text to) { return fileManager->removePathOverload(from, to); },

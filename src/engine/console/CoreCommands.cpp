@@ -1,5 +1,6 @@
 #include "engine/console/CoreCommands.h"
 
+#include <cstdlib>
 #include <sstream>
 
 #include "Engine/Core/Debug.h"
@@ -8,6 +9,7 @@
 #include "Engine/Core/MemoryAllocator.h"
 #include "Engine/Core/MemoryInfoCenter.h"
 #include "Engine/Core/Profiler.h"
+#include "Engine/Io/PathCheck.h"
 #include "engine/console/ConsoleBinding.h"
 #include "engine/console/ConsoleObjects.h"
 
@@ -23,6 +25,21 @@ struct Defaulted {
 using Limit = Defaulted<int, 1000000>;
 using Depth = Defaulted<int, 16>;
 using Sorted = Defaulted<bool, true>;
+
+// An argument kept as written and read when the call knows which form it has; shown under the
+// type name of T.
+template <class T>
+struct Written {
+    bool given = false;
+    std::string text;
+    template <class U>
+    U as(U fallback) const {
+        if (!given) return fallback;
+        U value{};
+        ConsoleType<U>::parse(text, value);
+        return value;
+    }
+};
 
 // An unsigned 32-bit argument or result.
 struct Uint {
@@ -47,6 +64,16 @@ struct ConsoleType<Uint> {
         if (!(in >> v.value)) v.value = 0;
     }
     static std::string format(const Uint& v) { return std::to_string(v.value); }
+};
+
+template <class T>
+struct ConsoleType<Written<T>> {
+    static constexpr const char* name = ConsoleType<T>::name;
+    static void parse(const std::string& text, Written<T>& v) {
+        v.given = true;
+        v.text = text;
+    }
+    static std::string format(const Written<T>& v) { return v.text; }
 };
 
 std::list<ConsoleObject*> coreConsoleObjects;
@@ -152,20 +179,33 @@ ConsoleMethod<std::string(float, Depth, Sorted)> sProfilerReport(
                                    : std::string();
     },
     kOnProfilerOptional);
-ConsoleMethod<bool(float, Depth, Sorted)> sProfilerReportFile(
+bool writeNamedReport(const std::string& name, float threshold, Depth depth, Sorted sorted) {
+    return profiler != nullptr && io::checkRemotePath("profiler.reportFile", name) &&
+           profiler->reportFile(name, threshold, static_cast<unsigned int>(depth.value), sorted.value);
+}
+// Registered first, this form is found for every call of up to three arguments, so it also takes
+// the calls that name a file: a first argument that is no number is the file name, and the
+// arguments after it are those of the named form.
+ConsoleMethod<bool(Written<float>, Written<int>, Written<bool>)> sProfilerReportFile(
     coreConsoleObjects, "reportFile",
-    [](float threshold, Depth depth, Sorted sorted) {
-        return profiler != nullptr &&
-               profiler->reportFile(threshold, static_cast<unsigned int>(depth.value), sorted.value);
+    [](Written<float> first, Written<int> second, Written<bool> third) {
+        const char* start = first.text.c_str();
+        char* end = nullptr;
+        std::strtof(start, &end);
+        std::string name;
+        if (first.given && end == start) ConsoleType<std::string>::parse(first.text, name);
+        if (!name.empty()) {
+            Depth depth;
+            depth.value = third.as<int>(depth.value);
+            return writeNamedReport(name, Written<float>{second.given, second.text}.as<float>(0.0f), depth, Sorted{});
+        }
+        return profiler != nullptr && profiler->reportFile(first.as<float>(0.0f),
+                                                           static_cast<unsigned int>(second.as<int>(Depth{}.value)),
+                                                           third.as<bool>(Sorted{}.value));
     },
     kOnProfilerOptional);
 ConsoleMethod<bool(const std::string&, float, Depth, Sorted)> sProfilerReportNamedFile(
-    coreConsoleObjects, "reportFile",
-    [](const std::string& name, float threshold, Depth depth, Sorted sorted) {
-        return profiler != nullptr &&
-               profiler->reportFile(name, threshold, static_cast<unsigned int>(depth.value), sorted.value);
-    },
-    {.minArgs = 1, .active = &hasProfiler});
+    coreConsoleObjects, "reportFile", &writeNamedReport, {.minArgs = 1, .active = &hasProfiler});
 ConsoleMethod<void()> sProfilerReset(
     coreConsoleObjects, "reset",
     [] {

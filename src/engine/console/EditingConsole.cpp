@@ -1,8 +1,10 @@
 #include "engine/console/EditingConsole.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "Engine/Core/Debug.h"
+#include "engine/console/SecretLines.h"
 
 namespace vosk::zarn::io {
 
@@ -72,12 +74,17 @@ void EditingConsole::executeLine(const std::string& text, std::string& result, b
         std::string line = text.substr(start, end - start);
         start = end + 1;
 
-        if (echoInput) output(mPrompt + line);
+        // Every client of a shared console sees its echo and can recall its history: passwords
+        // are masked in both.
+        if (echoInput) output(mPrompt + lineWithoutSecrets(line));
         if (line.empty()) continue;
-        if (addToHistory && mMaxCommandHistorySize > 0 &&
-            (mCommandHistory.empty() || mCommandHistory.back() != line)) {
-            while (static_cast<long>(mCommandHistory.size()) >= mMaxCommandHistorySize) mCommandHistory.pop_front();
-            mCommandHistory.push_back(line);
+        if (addToHistory && mMaxCommandHistorySize > 0) {
+            std::string stored = lineWithoutSecrets(line);
+            if (mCommandHistory.empty() || mCommandHistory.back() != stored) {
+                while (static_cast<long>(mCommandHistory.size()) >= mMaxCommandHistorySize)
+                    mCommandHistory.pop_front();
+                mCommandHistory.push_back(std::move(stored));
+            }
         }
         std::string r;
         int status;

@@ -3,6 +3,7 @@
 #include "Engine/Core/Profiler.h"
 #include "Engine/Core/StringUtils.h"
 #include "Engine/Io/FileManager.h"
+#include "Engine/Io/PathCheck.h"
 #include "engine/console/OldConsole.h"
 
 namespace vosk::zarn::io {
@@ -57,6 +58,11 @@ bool OldConsole::runScript(bool isRun, const std::string& fileName, const std::s
             name = mWorkingPath + name;
     }
     fixPathDelimiters(name, '/');
+
+    if (!checkRemotePath(isRun ? "run" : "include", name)) {
+        result = "Could not open file: " + name + "! The path leaves the game folder.";
+        return false;
+    }
 
     // A script that runs itself, directly or through others, would never end.
     if (mScriptNesting >= MaxScriptNesting) {

@@ -11,6 +11,7 @@
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <sstream>
 
 #include "Engine/Core/Debug.h"
@@ -82,24 +83,6 @@ bool fillRandom(unsigned char* out, size_t size) {
 
 }  // namespace
 
-std::string escapeForLog(const std::string& text) {
-    std::string out;
-    for (unsigned char c : text) {
-        if (c == '\\') {
-            out += "\\\\";
-        } else if (c == '"') {
-            out += "\\\"";
-        } else if (c < 0x20 || c >= 0x7f) {
-            char hex[8];
-            std::snprintf(hex, sizeof(hex), "\\x%02x", unsigned(c));
-            out += hex;
-        } else {
-            out += char(c);
-        }
-    }
-    return out;
-}
-
 // ---- ServerConnection ----------------------------------------------------------------------
 
 ServerConnection::ServerConnection(Server* owner, int socket, const std::string& userName,
@@ -117,7 +100,9 @@ void ServerConnection::close() {
     mSocket = -1;
     mClosed = true;
     mReceivedPassword.clear();
-    streamWarning() << "ServerConnection";
+    // A client that never logged in is anyone who reached the port: its lines are rate-limited.
+    std::string leftOut;
+    if (mLoggedIn || mOwner->mayLogAbout(mPeerAddress, leftOut)) streamWarning() << "ServerConnection" << leftOut;
 }
 
 bool ServerConnection::authenticateUser() const {
@@ -280,10 +265,17 @@ bool ServerConnection::stepReadStringLength() {
     if (readPending(4, "Failed to receive from socket", false) != Io::Done) return false;
     uint32_t length = readUint32(mPending);
     mPending.clear();
-    if (length > MaxRequestStringLength || mRequestBytes + length > MaxRequestBytes) {
-        formatWarning("Remote console request string of %u bytes refused (at most %u per string, %zu per request); "
+    if (length > MaxRequestStringLength) {
+        formatWarning("Remote console request string of %u bytes refused: at most %u bytes per string are allowed; "
                       "closing the connection",
-                      length, MaxRequestStringLength, MaxRequestBytes);
+                      length, MaxRequestStringLength);
+        close();
+        return false;
+    }
+    if (mRequestBytes + length > MaxRequestBytes) {
+        formatWarning("Remote console request of more than %zu bytes refused: a string of %u bytes after %zu bytes "
+                      "would pass the limit of %zu bytes per request; closing the connection",
+                      MaxRequestBytes, length, mRequestBytes, MaxRequestBytes);
         close();
         return false;
     }
@@ -479,6 +471,131 @@ bool Server::isAddressLocked(uint32_t address) {
     return it != mLoginFailures.end() && int(it->second.size()) >= mMaxLoginFailures;
 }
 
+bool PeerLogLimit::allow(uint32_t address, double now, int& suppressed) {
+    suppressed = 0;
+    if (mEntries.size() > 4096) {  // forget addresses that have been quiet for a whole window
+        for (auto it = mEntries.begin(); it != mEntries.end();)
+            it = now - it->second.start >= mWindow && it->second.suppressed == 0 ? mEntries.erase(it) : std::next(it);
+    }
+    Entry& e = mEntries[address];
+    if (e.count == 0 || now - e.start >= mWindow) {
+        e.start = now;
+        e.count = 0;
+    }
+    if (e.count >= mBurst) {
+        ++e.suppressed;
+        return false;
+    }
+    ++e.count;
+    suppressed = e.suppressed;
+    e.suppressed = 0;
+    return true;
+}
+
+bool Server::mayLogAbout(uint32_t address, std::string& leftOut) {
+    int suppressed = 0;
+    bool allowed = mPeerLog.allow(address, monotonicSeconds(), suppressed);
+    leftOut.clear();
+    if (allowed && suppressed > 0)
+        leftOut = " (" + std::to_string(suppressed) + " more lines about " + dottedAddress(address) + " left out)";
+    return allowed;
+}
+
+int Server::pendingFrom(uint32_t address) const {
+    int n = 0;
+    for (const ServerConnection* c : mConnections)
+        if (!c->isClosed() && !c->isLoggedIn() && c->getPeerAddress() == address) ++n;
+    return n;
+}
+
+bool Server::makeRoomFor(uint32_t address, double now) {
+    // One address holds only a few clients that have not logged in: its oldest one that has
+    // had its chance gives way.
+    if (pendingFrom(address) >= MaxPendingPerAddress) {
+        for (ServerConnection* c : mConnections) {
+            if (!c->isClosed() && !c->isLoggedIn() && c->getPeerAddress() == address &&
+                now - c->getCreationTime() >= PendingGraceSeconds) {
+                c->close();
+                break;
+            }
+        }
+    }
+    size_t open = 0;
+    std::map<uint32_t, int> pending;
+    for (const ServerConnection* c : mConnections) {
+        if (c->isClosed()) continue;
+        ++open;
+        if (!c->isLoggedIn()) ++pending[c->getPeerAddress()];
+    }
+    if (open < size_t(std::max(mMaxConnections, 0))) return true;
+    // Full: the address with the most clients not logged in gives up its oldest one.
+    uint32_t busiest = 0;
+    int most = 0;
+    for (auto& [peer, count] : pending)
+        if (count > most) {
+            most = count;
+            busiest = peer;
+        }
+    if (most == 0) return false;
+    for (ServerConnection* c : mConnections) {
+        if (!c->isClosed() && !c->isLoggedIn() && c->getPeerAddress() == busiest) {
+            std::string leftOut;
+            if (mayLogAbout(busiest, leftOut))
+                streamWarning() << "Remote console full: closing a client from " << dottedAddress(busiest)
+                                << " that has not logged in" << leftOut;
+            c->close();
+            return true;
+        }
+    }
+    return false;
+}
+
+bool Server::acceptOne() {
+    // Closed connections still hold their places until the end of the poll.
+    size_t open = 0;
+    bool anyPending = false;
+    for (const ServerConnection* c : mConnections) {
+        if (c->isClosed()) continue;
+        ++open;
+        anyPending = anyPending || !c->isLoggedIn();
+    }
+    if (open >= size_t(std::max(mMaxConnections, 0)) && !anyPending) return false;  // wait in the queue
+
+    sockaddr_in peer{};
+    socklen_t len = sizeof(peer);
+    int s = ::accept(mSocket, reinterpret_cast<sockaddr*>(&peer), &len);
+    if (s < 0) {
+        if (errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR) formatError("Accept on socket failed");
+        return false;
+    }
+    if (len != sizeof(sockaddr_in)) formatError("Accept overwrote sockaddr structure");
+    setCloseOnExec(s);
+    if (!setNonBlocking(s)) {
+        formatError("Failed to make accepted socket unblockable %d", errno);
+        ::close(s);
+        return true;
+    }
+    const uint32_t address = peer.sin_addr.s_addr;
+    std::string leftOut;
+    const bool logIt = mayLogAbout(address, leftOut);
+    if (logIt)
+        streamInfo() << "RemoteConsole connected from " << dottedAddress(address) << ":" << ntohs(peer.sin_port)
+                     << leftOut;
+    if (isAddressLocked(address)) {
+        if (logIt)
+            streamWarning() << "Remote console connection from " << dottedAddress(address)
+                            << " refused after too many failed logins";
+        ::close(s);
+        return true;
+    }
+    if (!makeRoomFor(address, monotonicSeconds())) {
+        ::close(s);
+        return false;
+    }
+    adoptSocket(s, address);
+    return true;
+}
+
 ServerConnection* Server::adoptSocket(int socket, uint32_t peerAddress) {
     auto* c = new ServerConnection(this, socket, mUserName, mPassword);
     c->setPeerAddress(peerAddress);
@@ -519,8 +636,12 @@ bool Server::run() {
         a.sin_addr.s_addr = htonl(INADDR_ANY);
         if (!mListenAddress.empty() && inet_pton(AF_INET, mListenAddress.c_str(), &a.sin_addr) != 1)
             streamError() << "Bad remote console listen address \"" << escapeForLog(mListenAddress) << "\"";
-        if (::bind(mSocket, reinterpret_cast<sockaddr*>(&a), sizeof(a)) != 0 || ::listen(mSocket, 1) != 0) {
+        if (::bind(mSocket, reinterpret_cast<sockaddr*>(&a), sizeof(a)) != 0 ||
+            ::listen(mSocket, ListenBacklog) != 0) {
+            const int error = errno;
             formatError("Failed to bind socket");
+            streamError() << "Remote console cannot listen on TCP port " << (mPort & 0xffff) << ": "
+                          << std::strerror(error);
             // Nothing can connect to an unbound socket: drop it rather than fail every accept.
             ::close(mSocket);
             mSocket = -1;
@@ -528,31 +649,9 @@ bool Server::run() {
         mListening = true;
     }
 
-    // When full, further clients wait in the listen queue until a connection ends.
-    if (mSocket >= 0 && mConnections.size() < size_t(std::max(mMaxConnections, 0))) {
-        sockaddr_in peer{};
-        socklen_t len = sizeof(peer);
-        int s = ::accept(mSocket, reinterpret_cast<sockaddr*>(&peer), &len);
-        if (s < 0) {
-            if (errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR) formatError("Accept on socket failed");
-        } else {
-            if (len != sizeof(sockaddr_in)) formatError("Accept overwrote sockaddr structure");
-            setCloseOnExec(s);
-            if (!setNonBlocking(s)) {
-                formatError("Failed to make accepted socket unblockable %d", errno);
-                ::close(s);
-            } else {
-                streamInfo() << "RemoteConsole connected from " << dottedAddress(peer.sin_addr.s_addr) << ":"
-                             << ntohs(peer.sin_port);
-                if (isAddressLocked(peer.sin_addr.s_addr)) {
-                    streamWarning() << "Remote console connection from " << dottedAddress(peer.sin_addr.s_addr)
-                                    << " refused after too many failed logins";
-                    ::close(s);
-                } else {
-                    adoptSocket(s, peer.sin_addr.s_addr);
-                }
-            }
-        }
+    // Everything waiting is taken, a bounded number per poll, so that logins arriving together
+    // do not wait in the queue for later frames.
+    for (int i = 0; i < MaxAcceptsPerPoll && mSocket >= 0 && acceptOne(); ++i) {
     }
 
     for (ServerConnection* c : mConnections) c->run();
@@ -561,8 +660,10 @@ bool Server::run() {
     const double now = monotonicSeconds();
     for (ServerConnection* c : mConnections) {
         if (!c->isClosed() && !c->isLoggedIn() && now - c->getCreationTime() > mLoginSeconds) {
-            streamWarning() << "Remote console client did not log in within " << mLoginSeconds
-                            << " seconds; closing it";
+            std::string leftOut;
+            if (mayLogAbout(c->getPeerAddress(), leftOut))
+                streamWarning() << "Remote console client did not log in within " << mLoginSeconds
+                                << " seconds; closing it" << leftOut;
             c->close();
         }
     }

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "Engine/Core/StringUtils.h"
+
 namespace vosk::zarn::io {
 
 class ServerService;
@@ -59,6 +61,7 @@ public:
     const unsigned char* getChallenge() const { return mChallenge; }
     // The peer's IPv4 address in network byte order (0 when unknown).
     void setPeerAddress(uint32_t address) { mPeerAddress = address; }
+    uint32_t getPeerAddress() const { return mPeerAddress; }
 
 private:
     enum class Io { Done, WouldBlock, Closed };
@@ -109,8 +112,35 @@ private:
     unsigned char mChallenge[ChallengeSize] = {};
 };
 
+// Lines about one peer address: at most `burst` within `window` seconds; the first line allowed
+// after some were left out tells how many.
+class PeerLogLimit {
+public:
+    PeerLogLimit(int burst, double windowSeconds) : mBurst(burst), mWindow(windowSeconds) {}
+    // True when a line about the address may be written now; `suppressed` receives the number
+    // of lines left out since the last one written.
+    bool allow(uint32_t address, double now, int& suppressed);
+
+private:
+    struct Entry {
+        double start = 0;
+        int count = 0;
+        int suppressed = 0;
+    };
+    int mBurst;
+    double mWindow;
+    std::map<uint32_t, Entry> mEntries;
+};
+
 class Server {
 public:
+    static constexpr int ListenBacklog = 128;
+    static constexpr int MaxAcceptsPerPoll = 32;
+    // Connections not yet logged in that one address may hold; past that, a new one from it
+    // closes that address's oldest one once it has waited PendingGraceSeconds.
+    static constexpr int MaxPendingPerAddress = 4;
+    static constexpr double PendingGraceSeconds = 1.0;
+
     Server(int port, const std::string& userName, const std::string& password);
     ~Server();
     Server(const Server&) = delete;
@@ -131,6 +161,8 @@ public:
     // The bound TCP port (useful when port 0 asked the system for a free one), or -1.
     int getListeningPort() const;
     bool isListening() const { return mListening; }
+    // Listening and able to accept: false before the set-up and when binding the port failed.
+    bool isAccepting() const { return mSocket >= 0; }
     size_t getConnectionCount() const { return mConnections.size(); }
     const std::list<ServerConnection*>& getConnections() const { return mConnections; }
 
@@ -140,9 +172,15 @@ public:
     void noteLoginFailure(uint32_t address);
     bool isAddressLocked(uint32_t address);
 
-    // At most maxConnections clients at once (further ones wait to be accepted), and a client
-    // that has not logged in within loginSeconds is closed.
+    // At most maxConnections clients at once, and a client that has not logged in within
+    // loginSeconds is closed. When all places are taken, a new client takes the place of the
+    // oldest client not logged in of the address that holds the most such clients; when every
+    // client has logged in, new ones wait to be accepted.
     void setConnectionLimits(int maxConnections, double loginSeconds);
+
+    // Whether a line about a client of this address may be written now (connections, refusals,
+    // clients that never logged in); the written line then tells how many were left out.
+    bool mayLogAbout(uint32_t address, std::string& leftOut);
 
     // Takes an already connected socket as a new client (used by the accept step and by tools
     // that feed a connection without a listener).
@@ -151,6 +189,11 @@ public:
 private:
     void setConnectionCounts();
     void expireFailures(double now);
+    // Accepts one waiting client; false when none is waiting or no place can be made for it.
+    bool acceptOne();
+    // Makes room for a new client of the address; false when every client has logged in.
+    bool makeRoomFor(uint32_t address, double now);
+    int pendingFrom(uint32_t address) const;
 
     int mPort;
     bool mListening = false;
@@ -162,14 +205,13 @@ private:
     std::string mUserName;
     std::string mPassword;
     int mMaxConnections = 32;
-    double mLoginSeconds = 30.0;
+    double mLoginSeconds = 10.0;
+    PeerLogLimit mPeerLog{10, 10.0};
     int mMaxLoginFailures = 5;
     double mLoginWindow = 60.0;
     std::map<uint32_t, std::deque<double>> mLoginFailures;
 };
 
-// A name as it may appear in a log line: bytes outside printable ASCII, the backslash and the
-// double quote are written as escapes.
-std::string escapeForLog(const std::string& text);
+using vosk::zarn::escapeForLog;
 
 }  // namespace vosk::zarn::io

@@ -2,9 +2,11 @@
 
 #include <strings.h>
 
+#include <algorithm>
 #include <cctype>
 
 #include "Engine/Core/Debug.h"
+#include "Engine/Core/StringUtils.h"
 #include "Engine/Io/File.h"
 #include "Engine/Io/FileManager.h"
 #include "engine/console/Console.h"
@@ -413,12 +415,17 @@ ScriptInterpreter::ScriptRead ScriptInterpreter::readScriptText(const std::strin
         return SRNotRead;
     }
     file.close();
-    // The text ends at a zero byte; without one, a last line without a line feed is executed too.
+    // The text ends at a zero byte, which is reported with the line that holds it; without one, a
+    // last line without a line feed is executed too.
     size_t zero = text.find('\0');
-    if (zero != std::string::npos)
+    if (zero != std::string::npos) {
+        const auto line = 1 + std::count(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(zero), '\n');
+        streamWarning() << "Console script \"" << escapeForLog(name) << "\" holds a zero byte in line " << line
+                        << "; the script ends there and the rest of the file is not executed";
         text.resize(zero);
-    else
+    } else {
         text += '\n';
+    }
     return SRRead;
 }
 

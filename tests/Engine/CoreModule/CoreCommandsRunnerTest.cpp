@@ -48,6 +48,21 @@ TEST(CoreCommandsInRunner, ReportAllocationsTimersAndNumberedProfileFiles) {
     std::filesystem::remove_all(folder);
 }
 
+TEST(CoreCommandsInRunner, ReportFileWithANameWritesThatFile) {
+    char pattern[] = "/tmp/korrin-core-runner-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    const std::string folder = pattern;
+    // Both forms share the command name: a first argument that is no number names the file.
+    std::string out = runRunner("profiler.reportFile named.txt\nprofiler.reportFile other.txt 0.5 4\n"
+                                "profiler.reportFile 0.5\n",
+                                folder);
+    EXPECT_EQ(readFile(folder + "/named.txt"), "No profiling data available\n\n\n") << out;
+    EXPECT_EQ(readFile(folder + "/other.txt"), "No profiling data available\n\n\n") << out;
+    EXPECT_EQ(readFile(folder + "/Profile01.txt"), "No profiling data available\n\n\n");
+    EXPECT_FALSE(std::filesystem::exists(folder + "/Profile02.txt"));
+    std::filesystem::remove_all(folder);
+}
+
 }  // namespace
 
 #endif

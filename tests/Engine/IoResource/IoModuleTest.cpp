@@ -13,6 +13,7 @@
 #include "Engine/Io/ControlMap.h"
 #include "Engine/Io/FileChange.h"
 #include "Engine/Io/FileManager.h"
+#include "Engine/Io/PathCheck.h"
 #include "Engine/IoFile/FileModule.h"
 #include "Engine/IoFile/UnixFileSystem.h"
 #include "Engine/IoNetwork/BitStream.h"
@@ -276,6 +277,44 @@ TEST(IoModule, FileManagerCommands) {
     fileManager = nullptr;
     EXPECT_TRUE(refused("FileManager.fileExists a.con"));
     fileManager = saved;
+    fileManager->setBaseSystem(nullptr);
+}
+
+TEST(IoModule, FileManagerCommandsKeepRemoteUsersInsideTheGameFolder) {
+    ioModule();
+    korrin_test::TempDir outside;
+    korrin_test::TempDir folder;
+    auto* unix = static_cast<IFileSystem*>(UnixFileSystem::create(IID_IFileSystem, nullptr));
+    fileManager->setBaseSystem(unix);
+    unix->release();
+    const std::string secret = outside / "secret.txt";
+    korrin_test::writeText(secret, "outside");
+    std::ofstream("a.con") << "inside";
+    std::filesystem::create_symlink(outside.path(), "away");
+
+    const std::string lines[] = {
+        "FileManager.fileExists " + secret,
+        "FileManager.copyFile " + secret + " stolen.txt",
+        "FileManager.copyFile a.con " + outside / "planted.txt",
+        "FileManager.copyFile a.con away/planted.txt",
+        "FileManager.moveFile a.con ../moved.con",
+        "FileManager.deleteFile away/secret.txt",
+        "FileManager.deleteFile ..\\" + std::filesystem::path(outside.path()).filename().string() + "\\secret.txt",
+        "FileManager.addMergeDirectory / tmp",
+        "FileManager.addMergeDirectory mods ../..",
+        "FileManager.addPathOverload mods/ /etc/",
+    };
+    {
+        RemoteRequestScope remote;
+        for (const std::string& line : lines) EXPECT_EQ(run(line), "0") << line;
+        EXPECT_EQ(run("FileManager.copyFile a.con b.con"), "1");  // inside: as before
+    }
+    EXPECT_EQ(korrin_test::readText(secret), "outside");
+    EXPECT_EQ(korrin_test::readText("a.con"), "inside");
+    EXPECT_FALSE(std::filesystem::exists("stolen.txt"));
+    EXPECT_FALSE(std::filesystem::exists(outside / "planted.txt"));
+    // Standard input and the server's own scripts are not limited.
+    EXPECT_EQ(run("FileManager.fileExists " + secret), "1");
     fileManager->setBaseSystem(nullptr);
 }
 

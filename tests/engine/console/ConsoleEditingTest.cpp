@@ -90,6 +90,34 @@ TEST(ConsoleEditing, EnterExecutesEchoesAndRecordsTheLine) {
     EXPECT_EQ(since(c, before), std::vector<std::string>{"> "});
 }
 
+TEST(ConsoleEditing, PasswordsAreMaskedInTheEchoAndTheCommandHistory) {
+    OldConsole c;
+    struct Case {
+        const char* typed;
+        const char* shown;
+    } cases[] = {
+        {"admin.enableRemoteAdmin hunter2", "admin.enableRemoteAdmin ***"},
+        {"Admin.EnableRemoteConsole boss Pw7xQz 4712", "Admin.EnableRemoteConsole ***"},
+        {"game.serverPassword \"join me\"", "game.serverPassword ***"},
+        {"game.setServerPassword abc", "game.setServerPassword ***"},
+        {"game.serverPassword", "game.serverPassword"},  // a read carries nothing
+        {"game.serverPasswordHint abc", "game.serverPasswordHint abc"},
+        {"var v_note = serverPassword", "var v_note = serverPassword"},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.typed);
+        size_t before = c.getHistory().size();
+        type(c, std::string(k.typed) + "\r");
+        ASSERT_GT(c.getHistory().size(), before);
+        EXPECT_EQ(c.getHistory()[before], std::string("> ") + k.shown);
+        EXPECT_EQ(c.getCommandHistory().back(), k.shown);
+    }
+    for (const std::string& line : c.getHistory()) {
+        EXPECT_EQ(line.find("hunter2"), std::string::npos) << line;
+        EXPECT_EQ(line.find("Pw7xQz"), std::string::npos) << line;
+    }
+}
+
 TEST(ConsoleEditing, RecallWalksTheCommandHistoryAndWraps) {
     OldConsole c;
     type(c, "var v_1\rvar v_2\rvar v_3\r");

@@ -82,8 +82,15 @@ private:
 // A non-blocking loopback client; the server runs on the same thread, so every wait polls it.
 class Client {
 public:
-    explicit Client(int port) {
+    // `from` is the loopback address the client connects from.
+    explicit Client(int port, const char* from = nullptr) {
         mFd = ::socket(AF_INET, SOCK_STREAM, 0);
+        if (from) {
+            sockaddr_in local{};
+            local.sin_family = AF_INET;
+            inet_pton(AF_INET, from, &local.sin_addr);
+            EXPECT_EQ(::bind(mFd, reinterpret_cast<sockaddr*>(&local), sizeof(local)), 0);
+        }
         sockaddr_in a{};
         a.sin_family = AF_INET;
         a.sin_port = htons(uint16_t(port));
@@ -199,8 +206,8 @@ protected:
             for (Client* c : clients) c->drain();
         }
     }
-    std::unique_ptr<Client> connectClient() {
-        auto c = std::make_unique<Client>(port);
+    std::unique_ptr<Client> connectClient(const char* from = nullptr) {
+        auto c = std::make_unique<Client>(port, from);
         Client* p = c.get();
         p->onBlock = [this] {
             server->run();
@@ -211,8 +218,9 @@ protected:
         return c;
     }
     // Connects and logs in; expects the result byte `expected`.
-    std::unique_ptr<Client> login(const std::string& user, const std::string& password, char expected = 1) {
-        auto c = connectClient();
+    std::unique_ptr<Client> login(const std::string& user, const std::string& password, char expected = 1,
+                                  const char* from = nullptr) {
+        auto c = connectClient(from);
         Client* p = c.get();
         p->send(p->loginBytes(user, password));
         EXPECT_TRUE(pump([&] { return !p->in.empty() || p->eof; }, {p}));
@@ -334,7 +342,7 @@ TEST_F(RemoteConsoleTest, HostileAnnouncementsCloseOnlyThatConnection) {
          [](Client& c) { return c.loginBytes(kUser, kPassword) + u32(0xffffffffu); }, "request of 4294967295 strings"},
         {"string of 2 GiB",
          [](Client& c) { return c.loginBytes(kUser, kPassword) + u32(2) + u32(0x7fffffffu); },
-         "request string of 2147483647 bytes"},
+         "request string of 2147483647 bytes refused: at most 65536 bytes per string"},
         {"request of 2 MiB in total",
          [](Client& c) {
              return c.loginBytes(kUser, kPassword) + u32(40) + u32(4) + "Echo" +
@@ -344,7 +352,7 @@ TEST_F(RemoteConsoleTest, HostileAnnouncementsCloseOnlyThatConnection) {
                         return s;
                     }();
          },
-         "request string of 60000 bytes"},
+         "the limit of 1048576 bytes per request"},
     };
     for (const auto& k : cases) {
         SCOPED_TRACE(k.what);
@@ -433,17 +441,81 @@ TEST_F(RemoteConsoleTest, QueuedInfoLinesReachEveryIdleClientOnce) {
     EXPECT_TRUE(b->in.empty());
 }
 
-TEST_F(RemoteConsoleTest, IdleLoginsAreClosedAndTheConnectionCountIsCapped) {
+TEST_F(RemoteConsoleTest, WhenFullTheOldestClientNotLoggedInGivesWayAndLoggedInOnesStay) {
     server->setConnectionLimits(2, 3);
     auto in = login(kUser, kPassword);
     auto idle = connectClient();
+    auto newcomer = connectClient();  // takes the idle client's place
+    EXPECT_TRUE(waitClosed(*idle));
+    EXPECT_NE(log.str().find("Remote console full: closing a client from 127.0.0.1"), std::string::npos);
+    newcomer->send(newcomer->loginBytes(kUser, kPassword));
+    ASSERT_TRUE(pump([&] { return !newcomer->in.empty(); }, {newcomer.get()}));
+    EXPECT_EQ(newcomer->take(1), std::string(1, '\1'));
+
+    // Every place logged in: a new client waits in the queue, and gets its place when one ends.
     Client waiting(port);
     pollFor(20, {&waiting});
-    EXPECT_TRUE(waiting.in.empty());  // full: not accepted yet
-    EXPECT_TRUE(waitClosed(*idle));   // no login in time
-    EXPECT_NE(log.str().find("did not log in within 3 seconds"), std::string::npos);
+    EXPECT_TRUE(waiting.in.empty());
+    in->closeNow();
     ASSERT_TRUE(pump([&] { return waiting.in.size() >= 10; }, {&waiting}));
-    EXPECT_EQ(ask(*in, {"Echo"}), std::vector<std::string>{"pong"});  // logged in: no time limit
+    // A client that does not log in is closed after its deadline; logged-in ones have none.
+    ASSERT_TRUE(pump([&] { return waiting.eof; }, {&waiting}));
+    EXPECT_NE(log.str().find("did not log in within 3 seconds"), std::string::npos);
+    EXPECT_EQ(ask(*newcomer, {"Echo"}), std::vector<std::string>{"pong"});
+}
+
+TEST_F(RemoteConsoleTest, IdleClientsOfOneAddressDoNotLockOutALoginFromAnother) {
+    std::vector<std::unique_ptr<Client>> idle;
+    for (int i = 0; i < 40; ++i) idle.push_back(std::make_unique<Client>(port));
+    ASSERT_TRUE(pump([&] { return server->getConnectionCount() == 32; }));
+    // One burst was accepted in one poll; later ones take the places of the oldest.
+    auto admin = login(kUser, kPassword, 1, "127.0.0.2");
+    EXPECT_EQ(ask(*admin, {"Echo"}), std::vector<std::string>{"pong"});
+    // The log says little about a flood: a few lines per address, then how many were left out.
+    size_t connectedLines = 0;
+    for (size_t at = log.str().find("connected from 127.0.0.1:"); at != std::string::npos;
+         at = log.str().find("connected from 127.0.0.1:", at + 1))
+        ++connectedLines;
+    EXPECT_LE(connectedLines, 10u);
+}
+
+TEST_F(RemoteConsoleTest, OneAddressKeepsOnlyAFewClientsThatHaveNotLoggedIn) {
+    std::vector<std::unique_ptr<Client>> idle;
+    for (int i = 0; i < Server::MaxPendingPerAddress; ++i) idle.push_back(connectClient());
+    usleep(useconds_t(Server::PendingGraceSeconds * 1e6) + 100000);
+    auto late = connectClient();  // the address is at its cap: its oldest client gives way
+    EXPECT_TRUE(waitClosed(*idle.front()));
+    for (size_t i = 1; i < idle.size(); ++i) EXPECT_FALSE(idle[i]->eof);
+    EXPECT_EQ(server->getConnectionCount(), size_t(Server::MaxPendingPerAddress));
+}
+
+TEST_F(RemoteConsoleTest, LoginsArrivingTogetherAreAcceptedInOnePollAndAllSucceed) {
+    std::vector<std::unique_ptr<Client>> clients;
+    for (int i = 0; i < 20; ++i) clients.push_back(std::make_unique<Client>(port));
+    usleep(50000);  // let the handshakes complete
+    server->run();
+    EXPECT_EQ(server->getConnectionCount(), 20u);
+    std::vector<Client*> all;
+    for (auto& c : clients) all.push_back(c.get());
+    ASSERT_TRUE(pump(
+        [&] {
+            for (Client* c : all)
+                if (c->in.size() < 10) return false;
+            return true;
+        },
+        all));
+    for (Client* c : all) {
+        c->challenge = c->take(10);
+        c->send(c->loginBytes(kUser, kPassword));
+    }
+    ASSERT_TRUE(pump(
+        [&] {
+            for (Client* c : all)
+                if (c->in.empty()) return false;
+            return true;
+        },
+        all));
+    for (Client* c : all) EXPECT_EQ(c->take(1), std::string(1, '\1'));
 }
 
 TEST(RemoteConsoleSetup, EmptyPasswordKeepsTheServerDown) {

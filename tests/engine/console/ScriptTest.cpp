@@ -10,6 +10,7 @@
 #include "Engine/Core/ClassManager.h"
 #include "Engine/Core/Debug.h"
 #include "Engine/Io/FileManager.h"
+#include "Engine/Io/PathCheck.h"
 #include "Engine/IoFile/FileModule.h"
 #include "Engine/IoFile/FlatArchive.h"
 #include "Engine/IoFile/UnixFileSystem.h"
@@ -160,6 +161,38 @@ TEST_F(Scripts, LastLineWithoutLineFeedRunsAndAZeroByteEndsTheText) {
     write("zero.con", std::string("v_result = 2\nv_result = 3", 25) + std::string(1, '\0') + "\nv_result = 4\n");
     EXPECT_TRUE(c.run("zero", "", "", "", "", "", "", "", "", result));
     EXPECT_EQ(result, "2");
+    // Cut there, but not silently: the name and the line are reported.
+    EXPECT_NE(mChannel.str().find("Console script \"zero.con\" holds a zero byte in line 2"), std::string::npos)
+        << mChannel.str();
+}
+
+TEST_F(Scripts, RemoteUsersRunOnlyScriptsInsideTheGameFolder) {
+    char pattern[] = "/tmp/console-outside-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    const fs::path outside = pattern;
+    std::ofstream(outside / "evil.con") << "v_result = ran\n";
+    fs::create_symlink(outside, mRoot / "away");
+    write("mods/ok.con", "v_result = ok\n");
+    const std::string absolute = (outside / "evil.con").string();
+    std::string result;
+    {
+        io::RemoteRequestScope remote;
+        for (const std::string& name : {absolute, std::string("../") + outside.filename().string() + "/evil.con",
+                                        std::string("away/evil.con")}) {
+            SCOPED_TRACE(name);
+            result.clear();
+            EXPECT_FALSE(c.run(name, "", "", "", "", "", "", "", "", result));
+            EXPECT_FALSE(c.include(name, "", "", "", "", "", "", "", "", result));
+            EXPECT_NE(result.find("Could not open file"), std::string::npos);
+        }
+        EXPECT_EQ(typed("run away/evil.con \"v_x\""), "Could not open file: away/evil.con! The path leaves the game folder.");
+        EXPECT_TRUE(c.run("mods/ok", "", "", "", "", "", "", "", "", result));
+        EXPECT_EQ(result, "ok");
+    }
+    EXPECT_NE(mChannel.str().find("run: path \"" + absolute + "\" refused for a remote user"), std::string::npos);
+    EXPECT_TRUE(c.run(absolute, "", "", "", "", "", "", "", "", result));  // the server's own scripts
+    EXPECT_EQ(result, "ran");
+    fs::remove_all(outside);
 }
 
 TEST_F(Scripts, RunLeavesLevelsAScriptLeftOpen) {

@@ -1,0 +1,256 @@
+// The real program seen from the operator's side and an attacker's: a remote admin stays inside
+// the game folder, clients that never log in cannot lock the admin out, settings files survive a
+// full disk, signals end the run as quit does, and the output reaches files and pipes line by line.
+#include <gtest/gtest.h>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <signal.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "CommandOutput.h"
+#include "Engine/Io/SmallDisk.h"
+#include "ServerProcess.h"
+
+namespace fs = std::filesystem;
+using korrin::test::BackgroundServer;
+using korrin::test::contains;
+using korrin::test::freeTcpPort;
+using korrin::test::rconClient;
+using korrin::test::readFile;
+using korrin::test::ServerProcess;
+
+namespace {
+
+const char* const kUser = "boss";
+const char* const kPassword = "Pw7xQz";
+
+// The program with its remote console switched on from standard input.
+struct RemoteConsoleServer {
+    ServerProcess game;
+    int port = freeTcpPort();
+    std::unique_ptr<BackgroundServer> server;
+
+    bool start() {
+        server = std::make_unique<BackgroundServer>(game.dir());
+        if (!server->waitForOutput("\nSTREAM_LOG: Level:")) return false;
+        server->send("admin.enableRemoteConsole " + std::string(kUser) + " " + kPassword + " " + std::to_string(port) +
+                     "\n");
+        return server->waitForOutput("\nSTREAM_WARNING: initServices");
+    }
+    // The reply to one ConsoleMessage request of one line.
+    std::string remote(const std::string& line, const std::string& options = "") const {
+        return rconClient(port, kUser, kPassword, "[\"ConsoleMessage\", \"" + line + "\"]", options);
+    }
+};
+
+TEST(OperatorProgram, RemoteCommandsStayInsideTheGameFolderStandardInputDoesNot) {
+    RemoteConsoleServer s;
+    ASSERT_TRUE(s.start()) << s.server->out() << s.server->err();
+    const fs::path outside = s.game.dir().parent_path() / (s.game.dir().filename().string() + "-outside");
+    fs::create_directories(outside);
+    std::ofstream(outside / "victim") << "keep me";
+    const std::string out = outside.string();
+    const std::string up = "../" + outside.filename().string();
+
+    struct Case {
+        std::string line;
+        std::string reply;
+    } cases[] = {
+        {"FileManager.copyFile /etc/hostname " + out + "/copied", "0"},
+        {"FileManager.copyFile /etc/hostname copied", "0"},
+        {"FileManager.fileExists /etc/shadow", "0"},
+        {"FileManager.deleteFile ../../x", "0"},
+        {"FileManager.deleteFile " + up + "/victim", "0"},
+        {"FileManager.moveFile " + up + "/victim mods/stolen", "0"},
+        {"FileManager.addPathOverload mods/ /etc/", "0"},
+        {"profiler.reportFile " + out + "/report", "0"},
+        {"run " + out + "/victim", "Could not open file: " + out + "/victim.con! The path leaves the game folder."},
+        {"game.settingsPath " + out + "/", ""},
+        {"game.settingsPath", "mods/KORRIN/"},
+        {"FileManager.fileExists mods/KORRIN/Settings/ServerSettings.con", "1"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        std::string reply = s.remote(c.line);
+        EXPECT_TRUE(contains(reply, "\"batches\": [[\"" + c.reply + "\"]]")) << reply;
+    }
+    EXPECT_EQ(readFile(outside / "victim"), "keep me");
+    EXPECT_EQ(std::distance(fs::directory_iterator(outside), fs::directory_iterator()), 1);
+    EXPECT_FALSE(fs::exists(s.game.dir() / "copied"));
+    EXPECT_FALSE(fs::exists(s.game.dir() / "Profile01.txt"));
+
+    // Standard input behaves as before.
+    s.server->send("FileManager.copyFile /etc/hostname " + out + "/copied\n");
+    s.server->send("quit\n");
+    EXPECT_NE(s.server->waitForExit(), -1);
+    const std::string stdOut = s.server->out();
+    EXPECT_TRUE(contains(stdOut, "STREAM_WARNING: FileManager.copyFile: path \"/etc/hostname\" refused")) << stdOut;
+    EXPECT_TRUE(contains(stdOut, "STREAM_WARNING: game.settingsPath: path \"" + out + "/\" refused"));
+    EXPECT_TRUE(fs::exists(outside / "copied"));
+    // The saves at shutdown went to the game folder.
+    EXPECT_TRUE(fs::exists(s.game.dir() / "mods/KORRIN/Settings/AdminSettings.con"));
+    EXPECT_FALSE(fs::exists(outside / "Settings"));
+    fs::remove_all(outside);
+}
+
+// A TCP connection from 127.0.0.1 that never logs in.
+int idleConnection(int port) {
+    int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_port = htons(uint16_t(port));
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    if (::connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof(a)) != 0) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+TEST(OperatorProgram, IdleClientsDoNotLockTheAdminOutAndLoginsAtOnceAllSucceed) {
+    RemoteConsoleServer s;
+    ASSERT_TRUE(s.start()) << s.server->out() << s.server->err();
+    std::vector<int> idle;
+    for (int i = 0; i < 32; ++i) idle.push_back(idleConnection(s.port));
+    usleep(1500000);  // every place is taken by now
+
+    std::string reply = s.remote("admin.getRemoteConsoleEnabled", "--source 127.0.0.2");
+    EXPECT_TRUE(contains(reply, "\"login\": 1")) << reply;
+    EXPECT_TRUE(contains(reply, "\"batches\": [[\"1\"]]")) << reply;
+
+    // Twenty clients of the crowded address at once, while the idle ones are still open.
+    std::string clients = "for i in $(seq 20); do /usr/bin/python3 '" + std::string(KORRIN_SOURCE_DIR) +
+                          "/tools/testtools/rcon_client.py' " + std::to_string(s.port) + " " + kUser + " " +
+                          kPassword + " & done; wait";
+    std::string all = korrin_test::commandOutput(clients);
+    int accepted = 0;
+    for (size_t at = all.find("\"login\": 1"); at != std::string::npos; at = all.find("\"login\": 1", at + 1))
+        ++accepted;
+    EXPECT_EQ(accepted, 20) << all;
+    for (int fd : idle)
+        if (fd >= 0) ::close(fd);
+
+    // Each connection is not a log line of its own.
+    std::string out = s.server->out();
+    int lines = 0;
+    for (size_t at = out.find("connected from 127.0.0.1:"); at != std::string::npos;
+         at = out.find("connected from 127.0.0.1:", at + 1))
+        ++lines;
+    EXPECT_LT(lines, 52);
+    s.server->send("quit\n");
+    EXPECT_NE(s.server->waitForExit(), -1);
+}
+
+}  // namespace
+
+namespace {
+
+std::string banLines(int from, int count) {
+    std::string text;
+    for (int i = from; i < from + count; ++i)
+        text += "admin.addAddressToBanList 10.0." + std::to_string(i) + ".1\n";
+    return text;
+}
+
+TEST(OperatorProgram, ABanListSavedOnAFullDiskKeepsThePreviousFileWhole) {
+    ServerProcess game;
+    const fs::path settings = game.dir() / "mods/KORRIN/Settings";
+    korrin_test::SmallDisk disk(settings, "size=256k");
+    if (!disk.mounted()) GTEST_SKIP() << disk.reason();
+    BackgroundServer server(game.dir());
+    ASSERT_TRUE(server.waitForOutput("\nSTREAM_LOG: Level:")) << server.out() << server.err();
+    // Standard input takes 511 bytes at a time: the bans come from scripts.
+    std::ofstream(game.dir() / "bans1.con") << banLines(0, 114);
+    std::ofstream(game.dir() / "bans2.con") << banLines(114, 3);
+    server.send("run /bans1.con\n");
+    ASSERT_TRUE(server.waitForOutput("Address 10.0.113.1 added to banList")) << server.out();
+    // Each ban rewrites the file; written back, the lines stay as they were typed.
+    const std::string whole = banLines(0, 114);
+    ASSERT_EQ(readFile(settings / "banlist.con"), whole);
+
+    disk.fill();
+    server.send("run /bans2.con\n");
+    EXPECT_TRUE(server.waitForOutput("banlist.con\": cannot write the text (No space left on device); the previous "
+                                     "file is kept"))
+        << server.out();
+    EXPECT_EQ(readFile(settings / "banlist.con"), whole);
+    server.send("quit\n");
+    EXPECT_EQ(server.waitForExit(), 1);
+    fs::remove(settings / ".filler");
+}
+
+TEST(OperatorProgram, TermAndIntEndTheRunAsQuitDoes) {
+    for (int signal : {SIGTERM, SIGINT}) {
+        SCOPED_TRACE(signal);
+        RemoteConsoleServer s;
+        ASSERT_TRUE(s.start()) << s.server->out() << s.server->err();
+        ::kill(s.server->pid(), signal);
+        EXPECT_EQ(s.server->waitForExit(), 1);  // the normal end
+        EXPECT_EQ(readFile(s.game.dir() / "mods/KORRIN/Settings/AdminSettings.con"),
+                  "admin.enableRemoteConsole boss " + std::string(kPassword) + " " + std::to_string(s.port) + "\n");
+        // Nothing printed before the end is lost from the redirected output.
+        const std::string out = s.server->out();
+        EXPECT_TRUE(contains(out, ") received: shutting down as quit does")) << out;
+        EXPECT_TRUE(contains(out, "\nSTREAM_DEBUG: Setup::saveAdminSettings")) << out;
+    }
+}
+
+TEST(OperatorProgram, RedirectedOutputHoldsEachLineAsItIsPrinted) {
+    ServerProcess game;
+    BackgroundServer server(game.dir());
+    ASSERT_TRUE(server.waitForOutput("\nSTREAM_LOG: Level:")) << server.out() << server.err();
+    server.send("echo marker_before_the_kill\n");
+    // No flush at exit can help here: a killed process writes nothing more.
+    EXPECT_TRUE(server.waitForOutput("marker_before_the_kill", 1, 20)) << server.out();
+    ::kill(server.pid(), SIGKILL);
+    server.waitForExit();
+    EXPECT_TRUE(contains(server.out(), "marker_before_the_kill"));
+}
+
+TEST(OperatorProgram, AReaderThatGoesAwayDoesNotEndTheServer) {
+    ServerProcess game;
+    const std::string program = std::string(KORRIN_BINARY_DIR) + "/src/Server/korrinsrv";
+    // The reader takes 2000 bytes and leaves; later output meets a closed pipe.
+    std::string command = "cd '" + game.dir().string() + "' && (sleep 4; echo 'echo still_running'; sleep 1; "
+                          "echo quit) | timeout -s KILL 120 '" + program +
+                          "' 2>stderr.txt | head -c 2000 >/dev/null; echo \"status ${PIPESTATUS[1]}\"";
+    std::string out = korrin_test::commandOutput("bash -c \"" + [&] {
+        std::string escaped;
+        for (char c : command) {
+            if (c == '"' || c == '$' || c == '\\') escaped += '\\';
+            escaped += c;
+        }
+        return escaped;
+    }() + "\"");
+    EXPECT_TRUE(contains(out, "status 1")) << out << readFile(game.dir() / "stderr.txt");
+}
+
+TEST(OperatorProgram, ARemoteConsolePortThatCannotBeBoundIsSaidPlainly) {
+    ServerProcess game;
+    int port = 0;
+    int taken = korrin::test::bindLoopback(SOCK_STREAM, port);
+    ASSERT_GE(taken, 0);
+    ASSERT_EQ(::listen(taken, 1), 0);
+    BackgroundServer server(game.dir());
+    ASSERT_TRUE(server.waitForOutput("\nSTREAM_LOG: Level:")) << server.out() << server.err();
+    server.send("admin.enableRemoteConsole boss " + std::string(kPassword) + " " + std::to_string(port) + "\n");
+    server.send("admin.getRemoteConsoleEnabled\n");
+    EXPECT_TRUE(server.waitForOutput("Remote console cannot listen on TCP port " + std::to_string(port) +
+                                     ": Address already in use"))
+        << server.out();
+    server.send("quit\n");
+    EXPECT_EQ(server.waitForExit(), 1);
+    EXPECT_TRUE(contains(server.out(), "\n0\n")) << server.out();  // admin.getRemoteConsoleEnabled
+    EXPECT_FALSE(contains(server.out(), "\nSTREAM_WARNING: initServices"));
+    ::close(taken);
+}
+
+}  // namespace
