@@ -19,6 +19,7 @@
 #include "Engine/IoFile/UnixFileSystem.h"
 #include "engine/console/ConsoleBinding.h"
 #include "engine/console/OldConsole.h"
+#include "../../BaselineRatioReporter.h"
 
 using namespace vosk::zarn;
 
@@ -194,27 +195,9 @@ BENCHMARK(BM_Baseline_SplitWords)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ExecuteLine_ThreeArgumentCommand)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ExecuteLine_SubstitutedArguments)->Unit(benchmark::kMillisecond);
 
-// Prints each console benchmark's time relative to the baseline after the run.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs) {
-            double perIteration = run.GetAdjustedRealTime();
-            if (run.benchmark_name().find("Baseline") != std::string::npos)
-                mBaseline = perIteration;
-            else if (mBaseline > 0)
-                GetOutputStream() << "  ratio to baseline: " << perIteration / mBaseline << "\n";
-        }
-    }
-
-private:
-    double mBaseline = 0;
-};
-
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
+    BaselineRatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     return 0;

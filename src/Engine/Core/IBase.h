@@ -52,6 +52,13 @@ struct SingletonRegInfo {
     uint32_t defaultClassId = 0;
 };
 
+// The target of a registration for a global pointer of interface T: the class manager stores there
+// the interface it was asked for, which is a T.
+template <class T>
+IBase** singletonSlot(T*& global) {
+    return reinterpret_cast<IBase**>(&global);
+}
+
 class IClassServer : public IBase {
 public:
     virtual void getClassList(std::vector<ClassRegInfo>& classes) = 0;

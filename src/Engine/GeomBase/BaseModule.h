@@ -1,10 +1,12 @@
 #pragma once
-// The geometry base module. Its classes and singletons are not registered yet: it takes its place in the
-// start-up module table and registers nothing so far.
+// The geometry base module: registers the geometry template manager and the generic height map.
 #include "Engine/Core/IBase.h"
 
 namespace vosk::zarn::geom {
 
-class BaseModule : public ModuleBase {};
+class BaseModule : public ModuleBase {
+public:
+    void getClassList(std::vector<ClassRegInfo>& classes) override;
+};
 
 }  // namespace vosk::zarn::geom

@@ -34,26 +34,20 @@ void Module::getClassList(std::vector<ClassRegInfo>& classes) {
     classes.push_back({CID_ControlMapManager, "vosk.zarn.io.ControlMapManager.Standard", &ControlMapManager::create});
 }
 
-namespace {
-template <class T>
-IBase** slot(T*& global) {
-    // The class manager stores the interface it was asked for, which is a T.
-    return reinterpret_cast<IBase**>(&global);
-}
-}  // namespace
-
 void Module::getSingletonList(std::vector<SingletonRegInfo>& singletons) {
-    singletons.push_back({"FileManager", slot(fileManager), IID_IFileManager, CID_FileManager});
-    singletons.push_back({"FileChangeManager", slot(fileChangeManager), IID_IFileChangeManager, CID_FileChangeManager});
-    singletons.push_back({"ResourceManager", slot(resourceManager), IID_IResourceManager, CID_NullResourceManager});
-    singletons.push_back({"CacheManager", slot(cacheManager), IID_ICacheManager, CID_NullCacheManager});
+    singletons.push_back({"FileManager", singletonSlot(fileManager), IID_IFileManager, CID_FileManager});
     singletons.push_back(
-        {"AsyncMultiStreamer", slot(asyncMultiStreamer), IID_IAsyncMultiStreamer, CID_AsyncMultiStreamer});
+        {"FileChangeManager", singletonSlot(fileChangeManager), IID_IFileChangeManager, CID_FileChangeManager});
     singletons.push_back(
-        {"InputDeviceManager", slot(inputDeviceManager), IID_IInputDeviceManager, CID_NullInputDeviceManager});
+        {"ResourceManager", singletonSlot(resourceManager), IID_IResourceManager, CID_NullResourceManager});
+    singletons.push_back({"CacheManager", singletonSlot(cacheManager), IID_ICacheManager, CID_NullCacheManager});
     singletons.push_back(
-        {"ControlMapManager", slot(controlMapManager), IID_IControlMapManager, CID_ControlMapManager});
-    singletons.push_back({"NetworkableInfoManager", slot(networkableInfoManager), IID_INetworkableInfoManager,
+        {"AsyncMultiStreamer", singletonSlot(asyncMultiStreamer), IID_IAsyncMultiStreamer, CID_AsyncMultiStreamer});
+    singletons.push_back(
+        {"InputDeviceManager", singletonSlot(inputDeviceManager), IID_IInputDeviceManager, CID_NullInputDeviceManager});
+    singletons.push_back(
+        {"ControlMapManager", singletonSlot(controlMapManager), IID_IControlMapManager, CID_ControlMapManager});
+    singletons.push_back({"NetworkableInfoManager", singletonSlot(networkableInfoManager), IID_INetworkableInfoManager,
                           CID_NetworkableInfoManager});
 }
 

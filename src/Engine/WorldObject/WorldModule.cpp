@@ -9,9 +9,7 @@ void WorldModule::getClassList(std::vector<ClassRegInfo>& classes) {
 }
 
 void WorldModule::getSingletonList(std::vector<SingletonRegInfo>& singletons) {
-    // The manager answers IID_IObjectManager with itself, so the slot holds an IObjectManager.
-    singletons.push_back(
-        {"ObjectManager", reinterpret_cast<IBase**>(&objectManager), IID_IObjectManager, CID_ObjectManager});
+    singletons.push_back({"ObjectManager", singletonSlot(objectManager), IID_IObjectManager, CID_ObjectManager});
 }
 
 }  // namespace vosk::zarn::world

@@ -1,0 +1,25 @@
+#pragma once
+// Console output of a benchmark run with, after each benchmark, its time divided by the time of
+// the latest benchmark whose name holds "Baseline" (registered just before it).
+#include <benchmark/benchmark.h>
+
+#include <string>
+#include <vector>
+
+class BaselineRatioReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run& run : runs) {
+            // In seconds, so that benchmarks reported in different units compare.
+            double perIteration = run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
+            if (run.benchmark_name().find("Baseline") != std::string::npos)
+                mBaseline = perIteration;
+            else if (mBaseline > 0)
+                GetOutputStream() << "  ratio to baseline: " << perIteration / mBaseline << "\n";
+        }
+    }
+
+private:
+    double mBaseline = 0;
+};

@@ -1,0 +1,62 @@
+#pragma once
+// Geometry templates and the geometry instances made from them, as every geometry class of the
+// engine implements them.
+#include <cstdint>
+#include <string>
+
+#include "Engine/Core/IBase.h"
+#include "Engine/Math/BoundingBox.h"
+#include "Engine/Math/Matrix.h"
+
+namespace vosk::zarn::rend {
+class IRenderView;
+}
+
+namespace vosk::zarn::geom {
+
+class IRenderContext;
+class IGeometryTemplate;
+
+inline constexpr uint32_t IID_IGeometry = 0x492FE0FE;
+inline constexpr uint32_t IID_IGeometryTemplate = 0x17701FFF;
+
+class IRenderable : public IBase {
+public:
+    virtual void draw(rend::IRenderView* view, IRenderContext* context) = 0;
+    // 8 draws at once, 2 after the others from back to front; other values sort front to back.
+    virtual int32_t getSortMode() = 0;
+    virtual bool isSupported(IRenderContext* context) = 0;
+
+protected:
+    ~IRenderable() = default;
+};
+
+// One geometry placed in the world, attached to an object.
+class IGeometry : public IRenderable {
+public:
+    virtual IGeometryTemplate* getTemplate() = 0;
+    virtual LocalBoundingBox& getBoundingBox() = 0;
+    virtual float getRadius() = 0;
+    virtual void setTransformation(const Mat4& transformation) = 0;
+    virtual void overideTransformation(bool) {}
+    virtual void setIntensity(float intensity, float value) = 0;
+
+protected:
+    ~IGeometry() = default;
+};
+
+class IGeometryTemplate : public IPersist {
+public:
+    virtual void setName(const std::string& name) = 0;
+    virtual const std::string& getName() const = 0;
+    // A new instance with one reference, or null when the template cannot make one.
+    virtual IGeometry* createGeometry() = 0;
+
+    // Set when the template is looked up by name; the template manager reads and writes it.
+    bool m_used = false;
+
+protected:
+    ~IGeometryTemplate() = default;
+};
+
+}  // namespace vosk::zarn::geom
