@@ -41,6 +41,8 @@ function(korrin_library name)
   endif()
   add_library(${name} STATIC ${A_SOURCES})
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
+  target_compile_options(${name} PRIVATE ${KORRIN_LIBRARY_OPTIONS})
+  korrin_reuse_pch(${name} korrin_pch)
   if(A_DEPS OR A_SYSTEM_DEPS)
     target_link_libraries(${name} PUBLIC ${A_DEPS} ${A_SYSTEM_DEPS})
   endif()
@@ -49,20 +51,30 @@ endfunction()
 # korrin_test(<target> [SOURCES ...] [DEPS ...] [LABELS ...])
 # A GoogleTest executable whose cases are registered with CTest one by one. Without SOURCES it is
 # made of every .cpp file of the folder. LABELS become CTest labels of every case; a program whose
-# tests run threads carries the label "threads".
+# tests run threads carries the label "threads", and only such programs are built and run by the
+# ThreadSanitizer build (KORRIN_TSAN).
 function(korrin_test name)
   cmake_parse_arguments(A "" "" "SOURCES;DEPS;LABELS" ${ARGN})
   if(NOT A_SOURCES)
     korrin_glob_sources(A_SOURCES)
   endif()
-  add_executable(${name} ${A_SOURCES})
+  set(register TRUE)
+  if(KORRIN_TSAN AND NOT "threads" IN_LIST A_LABELS)
+    # Declared so that the folder's own settings still apply, but neither built nor run.
+    add_executable(${name} EXCLUDE_FROM_ALL ${A_SOURCES})
+    set(register FALSE)
+  else()
+    add_executable(${name} ${A_SOURCES})
+  endif()
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/src ${PROJECT_SOURCE_DIR}/tests)
   target_link_libraries(${name} PRIVATE ${A_DEPS} GTest::gtest GTest::gtest_main GTest::gmock)
-  target_compile_definitions(${name} PRIVATE
-    KORRIN_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
-    KORRIN_BINARY_DIR="${PROJECT_BINARY_DIR}")
-  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
-    WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR} PROPERTIES TIMEOUT 300 LABELS "${A_LABELS}")
+  target_compile_definitions(${name} PRIVATE ${KORRIN_TEST_DEFINITIONS})
+  target_compile_options(${name} PRIVATE ${KORRIN_TEST_OPTIONS})
+  korrin_reuse_pch(${name} korrin_test_pch)
+  if(register)
+    gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
+      WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR} PROPERTIES TIMEOUT 300 LABELS "${A_LABELS}")
+  endif()
 endfunction()
 
 # korrin_bench(<target> SOURCES ... [DEPS ...])
@@ -79,6 +91,52 @@ function(korrin_fuzz name)
   add_executable(${name} ${A_SOURCES})
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/src)
   target_link_libraries(${name} PRIVATE ${A_DEPS})
+  target_compile_options(${name} PRIVATE ${KORRIN_LIBRARY_OPTIONS})
   target_link_options(${name} PRIVATE -fsanitize=fuzzer)
   set_property(GLOBAL APPEND PROPERTY KORRIN_FUZZ_TARGETS ${name})
+endfunction()
+
+# Standard headers nearly every source includes, compiled once for all libraries, and GoogleTest
+# and GoogleMock on top of them for all test programs (KORRIN_PCH). The targets that use them
+# share one compiled header each, so every target must be compiled with the same flags.
+set(KORRIN_PCH_HEADERS
+  <algorithm> <atomic> <chrono> <cstddef> <cstdint> <cstdio> <cstdlib> <cstring> <deque> <functional>
+  <list> <map> <memory> <new> <set> <sstream> <string> <string_view> <type_traits> <unordered_map>
+  <utility> <vector>)
+set(KORRIN_TEST_DEFINITIONS
+  KORRIN_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
+  KORRIN_BINARY_DIR="${PROJECT_BINARY_DIR}")
+
+function(korrin_precompiled_headers)
+  if(NOT KORRIN_PCH)
+    return()
+  endif()
+  file(CONFIGURE OUTPUT ${PROJECT_BINARY_DIR}/korrin_pch.cpp CONTENT "// Carries the libraries' precompiled header.\n")
+  add_library(korrin_pch OBJECT EXCLUDE_FROM_ALL ${PROJECT_BINARY_DIR}/korrin_pch.cpp)
+  target_include_directories(korrin_pch PRIVATE ${PROJECT_SOURCE_DIR}/src)
+  target_compile_options(korrin_pch PRIVATE ${KORRIN_LIBRARY_OPTIONS})
+  target_precompile_headers(korrin_pch PRIVATE ${KORRIN_PCH_HEADERS})
+endfunction()
+
+function(korrin_test_precompiled_headers)
+  if(NOT KORRIN_PCH)
+    return()
+  endif()
+  # A program, so that its header is compiled as position-independent executable code like theirs.
+  file(CONFIGURE OUTPUT ${PROJECT_BINARY_DIR}/korrin_test_pch.cpp
+       CONTENT "// Carries the tests' precompiled header.\nint main() { return 0; }\n")
+  add_executable(korrin_test_pch EXCLUDE_FROM_ALL ${PROJECT_BINARY_DIR}/korrin_test_pch.cpp)
+  target_include_directories(korrin_test_pch PRIVATE ${PROJECT_SOURCE_DIR}/src ${PROJECT_SOURCE_DIR}/tests)
+  target_link_libraries(korrin_test_pch PRIVATE GTest::gtest GTest::gmock)
+  target_compile_definitions(korrin_test_pch PRIVATE ${KORRIN_TEST_DEFINITIONS})
+  target_compile_options(korrin_test_pch PRIVATE ${KORRIN_TEST_OPTIONS})
+  target_precompile_headers(korrin_test_pch PRIVATE ${KORRIN_PCH_HEADERS}
+    <gtest/gtest.h> <gmock/gmock.h> <filesystem> <fstream> <thread>)
+endfunction()
+
+# Makes <target> use the precompiled header of <carrier>.
+function(korrin_reuse_pch target carrier)
+  if(KORRIN_PCH AND TARGET ${carrier})
+    target_precompile_headers(${target} REUSE_FROM ${carrier})
+  endif()
 endfunction()

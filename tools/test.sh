@@ -1,54 +1,104 @@
 #!/usr/bin/env bash
-# Sets up the machine, builds everything with AddressSanitizer and UBSan, runs every test with
-# CTest, then builds the fuzz targets with clang and runs each for a few seconds on its seeds.
+# Sets up the machine, then checks everything in stages:
+#   configure, build  one clang build with AddressSanitizer and UBSan whose libraries are also
+#                     compiled for libFuzzer: the tests, the benchmarks and the fuzz targets;
+#   tests             every test with CTest;
+#   fuzz              every fuzz target for FUZZ_SECONDS (default 4) on its seeds, several at once;
+#   tsan              a ThreadSanitizer build of the test programs labelled "threads" (and of the
+#                     libraries they link, nothing else), and those tests.
+# Warnings are errors. At the end it prints each stage's time and the ten slowest compile steps.
+# SKIP_FUZZ=1 and SKIP_TSAN=1 leave out those stages; JOBS sets the parallelism (default: the
+# number of processors).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
 bash tools/install-deps.sh
 
 export CCACHE_BASEDIR="$root" CCACHE_NOHASHDIR=1
-jobs=$(nproc)
+export CC=clang CXX=clang++
+jobs=${JOBS:-$(nproc)}
 fuzz_seconds=${FUZZ_SECONDS:-4}
 build=${BUILD_DIR:-build-asan}
-fuzzbuild=${FUZZ_BUILD_DIR:-build-fuzz}
-now() { date +%s; }
+tsanbuild=${TSAN_BUILD_DIR:-build-tsan}
+flags=(-G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g1" -DCMAKE_C_FLAGS_DEBUG="-O1 -g1"
+       -DKORRIN_WERROR=ON)
 
-t0=$(now)
-cmake -S . -B "$build" -G Ninja -DKORRIN_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug \
-      -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g1" -DCMAKE_C_FLAGS_DEBUG="-O1 -g1" >/dev/null
+stages=()
+stage_start=0
+begin() { stage_start=$(date +%s); echo "== $1"; }
+finish() { local t=$(( $(date +%s) - stage_start )); stages+=("$(printf '%-10s %5d s' "$1" "$t")"); }
+
+# The ten slowest compile steps of a build folder, from ninja's log (the latest run of each step
+# whose output still exists).
+slowest() {
+  [ -f "$1/.ninja_log" ] || return 0
+  awk -F'\t' 'NR > 1 && ($4 ~ /\.(o|pch|gch)$/) { d[$4] = $2 - $1 } END { for (o in d) printf "%.1f\t%s\n", d[o] / 1000, o }' \
+    "$1/.ninja_log" | sort -rn | while IFS=$'\t' read -r t o; do
+      [ -e "$1/$o" ] && printf '%8s s  %s\n' "$t" "$o"
+    done | head -n 10
+}
+
+status=0
+summary() {
+  echo
+  echo "stage times:"
+  [ ${#stages[@]} -eq 0 ] || printf '  %s\n' "${stages[@]}"
+  echo "slowest compile steps ($build):"
+  slowest "$build"
+}
+trap summary EXIT
+
+begin configure
+cmake -S . -B "$build" "${flags[@]}" -DKORRIN_SANITIZE=ON -DKORRIN_FUZZ=ON >/dev/null
+finish configure
+
+begin build
 cmake --build "$build" -j "$jobs"
-t1=$(now)
-echo "build time: $((t1 - t0)) s"
+finish build
 
+begin tests
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:strict_init_order=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
-status=0
-(cd "$build" && ctest -j "$jobs" --output-on-failure --timeout 600) || status=$?
-t2=$(now)
-echo "test time: $((t2 - t1)) s"
+(cd "$build" && ctest -j "$jobs" --output-on-failure --timeout 600) || status=1
+finish tests
 
 if [ "${SKIP_FUZZ:-0}" != "1" ]; then
-  CC=clang CXX=clang++ cmake -S . -B "$fuzzbuild" -G Ninja -DKORRIN_FUZZ=ON -DCMAKE_BUILD_TYPE=Debug \
-        -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g1" -DCMAKE_C_FLAGS_DEBUG="-O1 -g1" >/dev/null
-  cmake --build "$fuzzbuild" -j "$jobs" --target fuzz_all
-  fuzz_failed=0
-  while read -r target; do
-    [ -n "$target" ] || continue
-    bin=$(find "$fuzzbuild/fuzz" -type f -name "$target" -perm -u+x | head -n 1)
+  begin fuzz
+  # One target: runs it on a fresh work folder and its seeds; prints its verdict.
+  fuzz_one() {
+    local target=$1 bin seeds work
+    bin=$(find "$FUZZ_BUILD/fuzz" -type f -name "$target" -perm -u+x | head -n 1)
     seeds="fuzz/corpus/$target"
     work=$(mktemp -d)
-    args=("$work")
+    local args=("$work")
     [ -d "$seeds" ] && args+=("$seeds")
-    if "$bin" -max_total_time="$fuzz_seconds" -timeout=10 -rss_limit_mb=2048 -print_final_stats=0 \
-         -artifact_prefix="$work/" "${args[@]}" >"$work/log" 2>&1; then
+    if [ -n "$bin" ] && "$bin" -max_total_time="$FUZZ_SECONDS" -timeout=10 -rss_limit_mb=2048 \
+         -print_final_stats=0 -artifact_prefix="$work/" "${args[@]}" >"$work/log" 2>&1; then
       echo "fuzz $target: ok"
     else
-      echo "fuzz $target: FAILED"; tail -n 40 "$work/log"; fuzz_failed=1
+      # One write, so that the report is not mixed with the other targets' lines.
+      printf 'fuzz %s: FAILED\n%s\n' "$target" "$(tail -n 40 "$work/log" 2>/dev/null)"
+      rm -rf "$work"
+      return 1
     fi
     rm -rf "$work"
-  done < "$fuzzbuild/fuzz-targets.txt"
-  [ $fuzz_failed -eq 0 ] || status=1
-  t3=$(now)
-  echo "fuzz time: $((t3 - t2)) s"
+  }
+  export -f fuzz_one
+  export FUZZ_BUILD="$build" FUZZ_SECONDS="$fuzz_seconds"
+  grep -v '^$' "$build/fuzz-targets.txt" | xargs -P "$jobs" -I{} bash -c 'fuzz_one "$@"' _ {} || status=1
+  finish fuzz
+fi
+
+if [ "${SKIP_TSAN:-0}" != "1" ]; then
+  begin tsan
+  cmake -S . -B "$tsanbuild" "${flags[@]}" -DKORRIN_TSAN=ON >/dev/null
+  cmake --build "$tsanbuild" -j "$jobs"
+  # Address-space randomisation of recent kernels collides with the ThreadSanitizer's fixed
+  # memory layout: its programs run without it.
+  norandom=()
+  if setarch -R true 2>/dev/null; then norandom=(setarch -R); fi
+  (cd "$tsanbuild" && TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 \
+     "${norandom[@]}" ctest -j "$jobs" -L threads --output-on-failure --timeout 600) || status=1
+  finish tsan
 fi
 exit $status

@@ -11,7 +11,7 @@ void SimpleParser::add(int id, const std::string& key) { mKeys.emplace(id, key);
 
 void SimpleParser::remove(int id) { mKeys.erase(id); }
 
-bool SimpleParser::getKey(const std::string& text, int* id, std::string* value, size_t* valueStart,
+bool SimpleParser::getKey(std::string_view text, int* id, std::string* value, size_t* valueStart,
                           size_t* valueEnd) const {
     *id = -1;
     size_t start = 0;
@@ -29,7 +29,7 @@ bool SimpleParser::getKey(const std::string& text, int* id, std::string* value, 
     size_t begin = start, end = start, after = start;
     if (start < text.size() && text[start] == '"') {
         size_t close = text.find('"', start + 1);
-        if (close == std::string::npos) return false;
+        if (close == std::string_view::npos) return false;
         begin = start + 1;
         end = close;
         after = close + 1;
@@ -39,7 +39,7 @@ bool SimpleParser::getKey(const std::string& text, int* id, std::string* value, 
     }
     // The value buffer holds 255 characters: a longer value is cut.
     size_t length = std::min(end - begin, MaxValueLength);
-    if (value) value->assign(text, begin, length);
+    if (value) value->assign(text.substr(begin, length));
     if (valueStart) *valueStart = start;
     if (valueEnd) *valueEnd = after;
     return true;
@@ -53,8 +53,7 @@ std::string SimpleParser::maskValues(const std::string& text, const std::list<in
         if (pos < copied) continue;
         int id = -1;
         size_t vStart = 0, vEnd = 0;
-        std::string rest = text.substr(pos + 1);
-        if (!getKey(rest, &id, nullptr, &vStart, &vEnd)) continue;
+        if (!getKey(std::string_view(text).substr(pos + 1), &id, nullptr, &vStart, &vEnd)) continue;
         if (std::find(hiddenIds.begin(), hiddenIds.end(), id) == hiddenIds.end()) continue;
         size_t cutFrom = pos + 1 + vStart, cutTo = pos + 1 + vEnd;
         out.append(text, copied, cutFrom - copied);
@@ -73,7 +72,7 @@ bool SimpleParser::parseString(const std::string& text, std::list<std::pair<int,
         ++found;
         int id = -1;
         std::string value;
-        if (getKey(text.substr(pos + 1), &id, &value)) out.emplace_back(id, value);
+        if (getKey(std::string_view(text).substr(pos + 1), &id, &value)) out.emplace_back(id, value);
     }
     return found > 0;
 }

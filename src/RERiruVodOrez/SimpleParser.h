@@ -4,6 +4,7 @@
 #include <list>
 #include <map>
 #include <string>
+#include <string_view>
 #include <utility>
 
 namespace vosk::qv {
@@ -21,7 +22,7 @@ public:
 
     // Recognises one option at the start of text (the text right behind a prefix character).
     // valueEnd, when given, receives the offset in text just past the value (and its quote).
-    bool getKey(const std::string& text, int* id, std::string* value, size_t* valueStart = nullptr,
+    bool getKey(std::string_view text, int* id, std::string* value, size_t* valueStart = nullptr,
                 size_t* valueEnd = nullptr) const;
 
     // Splits a whole command line; true when at least one prefix character was found.

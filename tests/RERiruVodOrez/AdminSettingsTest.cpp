@@ -261,7 +261,7 @@ TEST_F(AdminFiles, ConsoleAndSoundSettingsReadBackThroughTheirCommands) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.get);
-        if (*c.set) EXPECT_EQ(run(c.set), "");
+        if (*c.set) { EXPECT_EQ(run(c.set), ""); }
         EXPECT_EQ(run(c.get), c.value);
     }
     EXPECT_EQ(mSetup->getWorldMapSizeZ(), 2048.0f);
@@ -470,7 +470,7 @@ TEST_F(AdminFiles, RunningGameServerValuesThroughAdminCommands) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.get);
-        if (*c.set) EXPECT_EQ(run(c.set), "");
+        if (*c.set) { EXPECT_EQ(run(c.set), ""); }
         EXPECT_EQ(run(c.get), c.value);
     }
     // The client's command is never active on the server.

@@ -22,7 +22,7 @@ using korrin::test::BackgroundServer;
 
 namespace {
 
-void writeFile(const fs::path& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
+void writeTestFile(const fs::path& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
 
 // Sends a server-info request (a bare 7-byte header of kind 9) to the port until a reply comes;
 // returns the reply, or empty after the time-out.
@@ -56,10 +56,10 @@ TEST(HostedGame, EachStartHostsTheNextLevelAndWritesTheSettingsBack) {
     const fs::path settings = game.dir() / "mods/KORRIN/Settings";
     const int port = korrin::test::freeUdpPort();
     ASSERT_NE(port, 0);
-    writeFile(settings / "maplist.con", kMapList);
+    writeTestFile(settings / "maplist.con", kMapList);
     // Values away from the defaults, in the forms the console accepts: a lower-case and a "set"
     // spelling, a blank as "_", welcome lines in order.
-    writeFile(settings / "ServerSettings.con",
+    writeTestFile(settings / "ServerSettings.con",
               "game.serverName \"Hill_Top_Server\"\n"
               "game.serverPassword \"secret\"\n"
               "game.serverMaxPlayers 100\n"
@@ -142,7 +142,7 @@ TEST(HostedGame, EachStartHostsTheNextLevelAndWritesTheSettingsBack) {
 
 TEST(HostedGame, AGamePortThatCannotBeOpenedEndsTheProgramWithAFailure) {
     ServerProcess game;
-    writeFile(game.dir() / "mods/KORRIN/Settings/ServerSettings.con", "game.setServerPort 70000\n");
+    writeTestFile(game.dir() / "mods/KORRIN/Settings/ServerSettings.con", "game.setServerPort 70000\n");
     korrin::test::RunResult r = game.run("", "quit\n");
     EXPECT_EQ(r.status, 1) << r.out;
     EXPECT_TRUE(contains(r.out, "\nSTREAM_ERROR: Cannot serve the game on port 70000")) << r.out;

@@ -212,7 +212,7 @@ TEST(HttpClient, ReplyParsing) {
         SCOPED_TRACE(c.name);
         vosk::qv::HttpReply reply;
         EXPECT_EQ(vosk::qv::parseHttpReply(c.bytes, c.complete, reply), c.result);
-        if (c.result == HttpResult::Ok) EXPECT_EQ(reply.body, c.body);
+        if (c.result == HttpResult::Ok) { EXPECT_EQ(reply.body, c.body); }
     }
     vosk::qv::HttpReply reply;
     ASSERT_EQ(vosk::qv::parseHttpReply("HTTP/1.0 301 Moved\r\nlocation:  /x \r\n\r\n", true, reply), HttpResult::Ok);

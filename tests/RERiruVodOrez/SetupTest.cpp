@@ -81,7 +81,7 @@ TEST(SimpleParser, GetKeyRecognisesKeyBlankAndValue) {
         std::string value;
         EXPECT_EQ(p.getKey(c.text, &id, &value), c.ok);
         EXPECT_EQ(id, c.id);
-        if (c.ok) EXPECT_EQ(value, c.value);
+        if (c.ok) { EXPECT_EQ(value, c.value); }
     }
     std::string value;
     int id;
@@ -256,7 +256,7 @@ TEST(SetupObject, DedicatedFramesArePacedAndPause) {
     for (int i = 0; i < frames; ++i) {
         ASSERT_TRUE(s.mainLoop());
         EXPECT_EQ(s.mPauseMs, 25);  // trunc(900 / 60) + 10
-        if (i > 0) EXPECT_GE(s.mFrameTime, 1.0f / 60.0f - 1e-4f);
+        if (i > 0) { EXPECT_GE(s.mFrameTime, 1.0f / 60.0f - 1e-4f); }
     }
     // Lower bounds only: every frame pauses 25 ms, whatever else the machine does.
     EXPECT_GE(vosk::zarn::io::System::getExactTime() - start, frames * 0.025 - 1e-3);

@@ -1,6 +1,8 @@
 #pragma once
 // What the file fuzzers share: a file system that has no files and changes nothing, one that holds
-// the bytes under test as its only file, and the file module registered with quiet channels.
+// the bytes under test as its only file, a folder held in memory, and the file module registered
+// with quiet channels.
+#include <map>
 #include <sstream>
 #include <string>
 
@@ -49,6 +51,62 @@ public:
         return static_cast<IMemStream*>(m);
     }
     bool fileExists(const std::string&) override { return true; }
+};
+
+// A folder of files held in memory: what is written under a name is read back under it, byte for
+// byte. A file opened for writing is the stored stream itself; one opened for reading is a copy.
+class MemoryFolder : public NullFileSystem {
+public:
+    ~MemoryFolder() override { clear(); }
+    void clear() {
+        for (auto& [name, stream] : mFiles) stream->release();
+        mFiles.clear();
+    }
+    // The content under `name`, empty when there is none.
+    std::string content(const std::string& name) const {
+        auto it = mFiles.find(name);
+        if (it == mFiles.end()) return std::string();
+        return std::string(reinterpret_cast<const char*>(it->second->getPtr()), it->second->getSize());
+    }
+    void put(const std::string& name, const void* bytes, size_t length) {
+        IMemStream* stream = create(name);
+        if (length != 0) stream->write(bytes, static_cast<uint32_t>(length));
+    }
+
+    IStream* open(const std::string& name, FileMode mode, FileAccess, uint32_t) override {
+        auto it = mFiles.find(name);
+        if (mode == Open || (mode == OpenOrCreate && it != mFiles.end())) {
+            if (it == mFiles.end()) return nullptr;
+            if (mode == OpenOrCreate) {
+                it->second->seek(Begin, 0);
+                it->second->addRef();
+                return it->second;
+            }
+            auto* copy = new MemStream();
+            if (it->second->getSize() != 0) copy->write(it->second->getPtr(), it->second->getSize());
+            copy->seek(Begin, 0);
+            return static_cast<IMemStream*>(copy);
+        }
+        if (mode == CreateNew && it != mFiles.end()) return nullptr;
+        IMemStream* stream = create(name);
+        stream->addRef();
+        return stream;
+    }
+    bool fileExists(const std::string& name) override { return mFiles.count(name) != 0; }
+
+private:
+    // A new empty file under `name`, replacing what was there; the folder holds its reference.
+    IMemStream* create(const std::string& name) {
+        IMemStream* stream = static_cast<IMemStream*>(new MemStream());
+        auto [it, added] = mFiles.emplace(name, stream);
+        if (!added) {
+            it->second->release();
+            it->second = stream;
+        }
+        return stream;
+    }
+
+    std::map<std::string, IMemStream*> mFiles;
 };
 
 // Registers the file module and sends the channels to a sink, once per process.

@@ -15,7 +15,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static std::ostringstream sink;
     vosk::zarn::setChannelStream(&sink);
     sink.str("");
-    SWConnection c;
+    // One connection for the whole run (a new one maps a large receive queue): reset() gives back
+    // the sequences, queues, delivery verdicts and counts of a new one, all that the input reaches.
+    static SWConnection c;
+    c.reset();
     c.setConnectionId(1);
     // Pretend twenty datagrams went out so that acknowledgements have something to confirm.
     unsigned char block[4] = {1, 2, 3, 4};

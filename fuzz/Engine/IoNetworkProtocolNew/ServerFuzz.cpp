@@ -1,11 +1,12 @@
 // Feeds arbitrary datagrams to a listening transport server. Each record of the input is one
 // byte choosing the sender (one of four loopback ports) and whether the connection update runs
-// first, a 16-bit little-endian length and the datagram. Replies go to loopback ports where
-// nothing listens.
+// first, a 16-bit little-endian length and the datagram. The server listens on a socket that is
+// bound to nothing: its replies are counted and dropped, and no system call is made per input.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <sstream>
+#include <string>
 #include <vector>
 
 #include "Engine/Core/Debug.h"
@@ -15,11 +16,23 @@
 using namespace vosk::zarn::io;
 using vosk::network::ISocket;
 
+namespace {
+
+// Hands out sockets that were never bound: what they send is counted and goes nowhere, and they
+// never receive (the input's datagrams are handed to the server directly).
+class UnboundSocketManager : public vosk::network::SocketManager {
+public:
+    ISocket* listen(const std::string&, bool) override { return new vosk::network::UDPSocket(); }
+};
+
+}  // namespace
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static std::ostringstream sink;
     vosk::zarn::setChannelStream(&sink);
     sink.str("");
-    if (socketManager == nullptr) setSocketManager();
+    static UnboundSocketManager manager;
+    socketManager = &manager;
     NetServer* server = new NetServer();
     server->setMaxNumberOfConnections(3);
     server->setVersion(0);

@@ -50,9 +50,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         console.executeLine(text, result, true, true, true, false, false);
     }
 
-    // Control maps made by this input do not pile up over the run.
-    if (controlMapManager) controlMapManager->release();
-    controlMapManager = static_cast<IControlMapManager*>(ControlMapManager::create(IID_IControlMapManager, nullptr));
+    // Control maps made by this input do not pile up over the run; a manager that holds none is
+    // kept, so that an input that makes none leaves nothing behind.
+    if (controlMapManager == nullptr || controlMapManager->getActive() != nullptr) {
+        if (controlMapManager) controlMapManager->release();
+        controlMapManager =
+            static_cast<IControlMapManager*>(ControlMapManager::create(IID_IControlMapManager, nullptr));
+    }
     static_cast<std::ostringstream&>(channelStream()).str(std::string());
+    // The pending message would outlive the input and cost a leak check.
+    Debug::flushPending();
     return 0;
 }

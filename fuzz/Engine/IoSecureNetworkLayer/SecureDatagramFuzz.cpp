@@ -5,6 +5,7 @@
 #include <cstring>
 #include <deque>
 #include <map>
+#include <memory>
 #include <ostream>
 #include <streambuf>
 #include <vector>
@@ -30,6 +31,11 @@ using Network = std::map<Address, MemorySocket*, AddressLess>;
 class MemorySocket : public ISocket {
 public:
     MemorySocket(Network& net, const Address& self) : mNet(net), mSelf(self) { net[self] = this; }
+    // The same address, peer and waiting datagrams on another network.
+    MemorySocket(Network& net, const MemorySocket& other)
+        : inbox(other.inbox), mNet(net), mSelf(other.mSelf), mPeer(other.mPeer) {
+        net[mSelf] = this;
+    }
     void close() override {}
     bool send(const unsigned char* data, int length) override {
         auto it = mNet.find(mPeer);
@@ -87,6 +93,24 @@ const crypto::Rsa::PrivateKey& fuzzKey() {
     return key;
 }
 
+// The fuzz key's primes with every exponent 1: a correct key record whose RSA operations run the
+// same code as the real one's in a few steps (c^1). The handshakes prepared once use the real key;
+// what an input causes (new accepts, Accept datagrams, retries) uses this one.
+const crypto::Rsa::PrivateKey& quickKey() {
+    static const crypto::Rsa::PrivateKey key = [] {
+        crypto::Rsa::PrivateKey k = fuzzKey();
+        std::memset(k.publicExponent, 0, sizeof k.publicExponent);
+        std::memset(k.exponent, 0, sizeof k.exponent);
+        std::memset(k.primeExponent, 0, sizeof k.primeExponent);
+        k.publicExponent[crypto::Rsa::NumberBytes - 1] = 1;
+        k.exponent[crypto::Rsa::NumberBytes - 1] = 1;
+        k.primeExponent[0][crypto::Rsa::PrimeBytes - 1] = 1;
+        k.primeExponent[1][crypto::Rsa::PrimeBytes - 1] = 1;
+        return k;
+    }();
+    return key;
+}
+
 struct NullBuffer : std::streambuf {
     int overflow(int c) override { return c; }
 };
@@ -101,6 +125,13 @@ struct End {
         layer.setPrivateKey(fuzzKey());
         layer.setTitleVersionId(3);
         if (listening) layer.listen();
+    }
+    // A copy of a prepared end on another network: its waiting datagrams and its whole layer state,
+    // with the quick key from here on.
+    End(Network& net, const End& prepared)
+        : socket(net, prepared.socket), layer(prepared.layer), autoAccept(prepared.autoAccept) {
+        layer.init(&socket);
+        layer.setPrivateKey(quickKey());
     }
     // Processes one waiting datagram; checks the result against the datagram's length.
     bool step() {
@@ -128,37 +159,39 @@ enum Scenario {
     ScenarioCount
 };
 
-}  // namespace
-
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static NullBuffer nullBuffer;
-    static std::ostream nullStream(&nullBuffer);
-    vosk::zarn::setChannelStream(&nullStream);
-    if (size < 1) return 0;
-    const Scenario scenario = static_cast<Scenario>(data[0] % ScenarioCount);
-    ++data;
-    --size;
-
+// Both ends with the handshake of a scenario done as far as it goes. The handshake costs RSA work,
+// so each scenario's is done once and every input starts from a copy of it.
+struct Prepared {
     Network net;
-    const Address serverAddress = Address::ipv4Address(0x7F000001, 1000);
-    const Address clientAddress = Address::ipv4Address(0x7F000002, 2000);
-    const Address strangerAddress = Address::ipv4Address(0x7F000003, 3000);
-    End server(net, serverAddress, scenario != ClosedStranger);
-    End client(net, clientAddress, false);
+    std::unique_ptr<End> server, client;
+    End* target = nullptr;
+    Address source;
+};
+
+const Address serverAddress = Address::ipv4Address(0x7F000001, 1000);
+const Address clientAddress = Address::ipv4Address(0x7F000002, 2000);
+const Address strangerAddress = Address::ipv4Address(0x7F000003, 3000);
+
+std::unique_ptr<Prepared> prepare(Scenario scenario) {
+    auto p = std::make_unique<Prepared>();
+    p->server = std::make_unique<End>(p->net, serverAddress, scenario != ClosedStranger);
+    p->client = std::make_unique<End>(p->net, clientAddress, false);
+    End& server = *p->server;
+    End& client = *p->client;
 
     // Counts of handshake datagrams to let through before the fuzzed ones, per scenario.
     int serverSteps = 0, clientSteps = 0;
-    End* target = &server;
-    Address source = strangerAddress;
+    p->target = &server;
+    p->source = strangerAddress;
     switch (scenario) {
         case ListeningStranger:
         case ClosedStranger: break;
-        case ClientChallenging: clientSteps = 0; serverSteps = 0; target = &client; source = serverAddress; break;
-        case ClientConnecting: serverSteps = 1; clientSteps = 1; target = &client; source = serverAddress; break;
-        case ClientConfirming: serverSteps = 2; clientSteps = 2; target = &client; source = serverAddress; break;
-        case ClientConnected: serverSteps = 3; clientSteps = 3; target = &client; source = serverAddress; break;
-        case ServerAccepting: serverSteps = 2; clientSteps = 1; target = &server; source = clientAddress; break;
-        case ServerConnected: serverSteps = 3; clientSteps = 3; target = &server; source = clientAddress; break;
+        case ClientChallenging: p->target = &client; p->source = serverAddress; break;
+        case ClientConnecting: serverSteps = 1; clientSteps = 1; p->target = &client; p->source = serverAddress; break;
+        case ClientConfirming: serverSteps = 2; clientSteps = 2; p->target = &client; p->source = serverAddress; break;
+        case ClientConnected: serverSteps = 3; clientSteps = 3; p->target = &client; p->source = serverAddress; break;
+        case ServerAccepting: serverSteps = 2; clientSteps = 1; p->source = clientAddress; break;
+        case ServerConnected: serverSteps = 3; clientSteps = 3; p->source = clientAddress; break;
         default: break;
     }
     if (scenario >= ClientChallenging) {
@@ -170,6 +203,28 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         }
         if (scenario == ServerAccepting) client.socket.inbox.clear();  // the Accept never arrives
     }
+    return p;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    static NullBuffer nullBuffer;
+    static std::ostream nullStream(&nullBuffer);
+    vosk::zarn::setChannelStream(&nullStream);
+    if (size < 1) return 0;
+    const Scenario scenario = static_cast<Scenario>(data[0] % ScenarioCount);
+    ++data;
+    --size;
+
+    static std::unique_ptr<Prepared> prepared[ScenarioCount];
+    if (!prepared[scenario]) prepared[scenario] = prepare(scenario);
+    const Prepared& ready = *prepared[scenario];
+    Network net;
+    End server(net, *ready.server);
+    End client(net, *ready.client);
+    End* target = ready.target == ready.server.get() ? &server : &client;
+    const Address source = ready.source;
 
     // The rest: a pulse (op below 0x10) or a datagram (two length bytes and the bytes).
     size_t i = 0;

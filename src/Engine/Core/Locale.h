@@ -10,7 +10,7 @@ namespace tool {
 class ILexicon;
 }
 
-enum LocaleId {
+enum LocaleId : int {  // fixed type: ids from scripts may lie outside the table and are checked
     LOCALE_ENGLISH = 0,
     LOCALE_GERMAN = 1,
     LOCALE_FRENCH = 2,

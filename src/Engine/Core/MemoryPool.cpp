@@ -19,8 +19,8 @@ void reportAssert(int line, const char* expression, const char* message) {
 }
 
 // Free blocks are at least pointer-sized and pointer-aligned and hold the link to the next.
-void* readLink(const void* block) { return *static_cast<void* const*>(block); }
-void writeLink(void* block, void* next) { *static_cast<void**>(block) = next; }
+void* readFreeLink(const void* block) { return *static_cast<void* const*>(block); }
+void writeFreeLink(void* block, void* next) { *static_cast<void**>(block) = next; }
 
 }  // namespace
 
@@ -107,7 +107,7 @@ void MemoryPool::initIn(void* memory, int allocMaxSize, int allocChunkSize, bool
     mRegionBytes = bytes;
     for (int32_t i = 0; i < mMaxNumAllocs; ++i) {
         uint8_t* block = mMemory + static_cast<size_t>(i) * mMaxAllocSize;
-        writeLink(block, i + 1 < mMaxNumAllocs ? block + mMaxAllocSize : nullptr);
+        writeFreeLink(block, i + 1 < mMaxNumAllocs ? block + mMaxAllocSize : nullptr);
     }
     mCurrentMemoryPtr = mMemory;
 }
@@ -123,7 +123,7 @@ void* MemoryPool::allocSlow(size_t size) {
                          "Overwritten memory in pool??");
         } else {
             void* block = mCurrentMemoryPtr;
-            mCurrentMemoryPtr = readLink(block);
+            mCurrentMemoryPtr = readFreeLink(block);
             ++mNumAllocs;
             return block;
         }

@@ -51,7 +51,7 @@ public:
 
     private:
         unsigned int mId;
-        float mScale = 10.0f;
+        [[maybe_unused]] float mScale = 10.0f;
         std::vector<std::unique_ptr<Timer>> mChildren;
     };
 
@@ -118,8 +118,8 @@ private:
     TimerInfo mTimerInfos[MaxTimers];
     Timer* mCurrentTimers[MaxThreads] = {};
     unsigned int mCurrentIds[MaxThreads];
-    int mCurrentThread = 0;
-    int mCounter = 0;
+    [[maybe_unused]] int mCurrentThread = 0;
+    [[maybe_unused]] int mCounter = 0;
     bool mEnabled;
     bool mVTune = false;
     int mTimerCount = 1;

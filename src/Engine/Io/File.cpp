@@ -8,11 +8,11 @@
 namespace vosk::zarn::io {
 
 namespace {
-constexpr const char* kSource = "Engine/Io/FileUtil";
+constexpr const char* kFileUtilSource = "Engine/Io/FileUtil";
 
 bool checkOpen(const INonlinearStream* stream, int line) {
     if (stream == nullptr) {
-        Debug::constdebug(DTAssert, kSource, line, "mStream != __null");
+        Debug::constdebug(DTAssert, kFileUtilSource, line, "mStream != __null");
         return false;
     }
     return true;

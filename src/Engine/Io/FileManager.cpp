@@ -29,7 +29,7 @@ FileManagerReportFiles sReportFiles;
 }  // namespace
 
 namespace {
-constexpr const char* kSource = "Engine/IoFile/FileManager";
+constexpr const char* kFileManagerSource = "Engine/IoFile/FileManager";
 
 // The folder of a name as a fixed path: "a/b/c.con" gives "a/b/"; no folder gives "".
 std::string folderOf(const std::string& name) {
@@ -93,7 +93,7 @@ IStream* FileManager::open(const std::string& name, FileMode mode, FileAccess ac
     mOpenArchive = false;
     if (name.empty()) return nullptr;
     if (m_baseSystem == nullptr) {
-        Debug::constdebug(DTAssert, kSource, 35, "m_baseSystem != __null");
+        Debug::constdebug(DTAssert, kFileManagerSource, 35, "m_baseSystem != __null");
         return nullptr;
     }
     if (loadStat) loadStat->setCurrentFile(name);
@@ -114,7 +114,7 @@ IStream* FileManager::open(const std::string& name, FileMode mode, FileAccess ac
 bool FileManager::fileExists(const std::string& name) {
     if (name.empty()) return false;
     if (m_baseSystem == nullptr) {
-        Debug::constdebug(DTAssert, kSource, 94, "m_baseSystem != __null");
+        Debug::constdebug(DTAssert, kFileManagerSource, 94, "m_baseSystem != __null");
         return false;
     }
     if (loadStat) {
@@ -214,7 +214,7 @@ void FileManager::rebuildExtensions() {
 
 void FileManager::addArchiveHandler(IArchiveHandler* handler) {
     if (handler == nullptr) {
-        Debug::constdebug(DTAssert, kSource, 292, "handler != __null");
+        Debug::constdebug(DTAssert, kFileManagerSource, 292, "handler != __null");
         return;
     }
     handler->addRef();
@@ -224,7 +224,7 @@ void FileManager::addArchiveHandler(IArchiveHandler* handler) {
 
 void FileManager::removeArchiveHandler(IArchiveHandler* handler) {
     if (handler == nullptr) {
-        Debug::constdebug(DTAssert, kSource, 301, "handler != __null");
+        Debug::constdebug(DTAssert, kFileManagerSource, 301, "handler != __null");
         return;
     }
     auto it = std::find(m_handlers.begin(), m_handlers.end(), handler);

@@ -8,12 +8,12 @@
 namespace vosk::zarn::io {
 
 namespace {
-constexpr const char* kSource = "Engine/Io/StreamUtil";
+constexpr const char* kStreamUtilSource = "Engine/Io/StreamUtil";
 constexpr uint32_t kMaxString = 1000000;
 constexpr uint32_t kMaxWideString = 500000;
 
 std::ostream& report(int line, const char* expression) {
-    return Debug::constdebug(DTAssert, kSource, line, expression);
+    return Debug::constdebug(DTAssert, kStreamUtilSource, line, expression);
 }
 
 template <class T>

@@ -8,7 +8,7 @@
 namespace vosk::zarn::io {
 
 namespace {
-constexpr const char* kSource = "Engine/IoFile/FileChangeManager";
+constexpr const char* kFileChangeSource = "Engine/IoFile/FileChangeManager";
 constexpr size_t kMaxPending = 10;
 
 double monotonicSeconds() {
@@ -49,7 +49,7 @@ uint64_t FileChangeManager::currentTime(const std::string& fullName) {
 
 bool FileChangeManager::addListener(IFileChangeListener* listener, const std::string& fileName, uint32_t flags) {
     if (listener == nullptr) {
-        Debug::constdebug(DTAssert, kSource, 31, "listener != __null");
+        Debug::constdebug(DTAssert, kFileChangeSource, 31, "listener != __null");
         return false;
     }
     if (!m_enable) return false;
@@ -77,7 +77,7 @@ bool FileChangeManager::addListener(IFileChangeListener* listener, const std::st
 
 bool FileChangeManager::removeListener(IFileChangeListener* listener, const std::string& fileName) {
     if (listener == nullptr) {
-        Debug::constdebug(DTAssert, kSource, 62, "listener != __null");
+        Debug::constdebug(DTAssert, kFileChangeSource, 62, "listener != __null");
         return false;
     }
     auto it = m_listeners.find(folderOf(fileName));

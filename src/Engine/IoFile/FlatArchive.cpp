@@ -15,10 +15,10 @@ namespace vosk::zarn::io {
 using namespace zpk;
 
 namespace {
-constexpr const char* kSource = "Engine/IoFile/FlatArchive";
+constexpr const char* kFlatArchiveSource = "Engine/IoFile/FlatArchive";
 
 std::ostream& report(int line, const char* expression) {
-    return Debug::constdebug(DTAssert, kSource, line, expression);
+    return Debug::constdebug(DTAssert, kFlatArchiveSource, line, expression);
 }
 
 uint32_t getU32(const uint8_t* p) {

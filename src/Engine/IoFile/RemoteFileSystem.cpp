@@ -21,7 +21,7 @@
 namespace vosk::zarn::io {
 
 namespace {
-constexpr const char* kSource = "Engine/IoFile/RemoteFileSystem";
+constexpr const char* kRemoteFileSystemSource = "Engine/IoFile/RemoteFileSystem";
 constexpr uint32_t kVersionMajor = 4;
 constexpr uint32_t kVersionMinor = 0;
 // Bounds on what a reply may announce before it is believed.
@@ -208,7 +208,7 @@ IBase* SocketStream::queryInterface(uint32_t iid) const {
 uint32_t SocketStream::read(void* buffer, uint32_t size) {
     if (size == 0) return 0;
     if (buffer == nullptr) {
-        Debug::constdebug(DTAssert, kSource, __LINE__, "buffer != __null");
+        Debug::constdebug(DTAssert, kRemoteFileSystemSource, __LINE__, "buffer != __null");
         return 0;
     }
     return mSocket->read(buffer, size, false);
@@ -217,7 +217,7 @@ uint32_t SocketStream::read(void* buffer, uint32_t size) {
 uint32_t SocketStream::write(const void* buffer, uint32_t size) {
     if (size == 0) return 0;
     if (buffer == nullptr) {
-        Debug::constdebug(DTAssert, kSource, __LINE__, "buffer != __null");
+        Debug::constdebug(DTAssert, kRemoteFileSystemSource, __LINE__, "buffer != __null");
         return 0;
     }
     return mSocket->write(buffer, size);
@@ -336,7 +336,7 @@ IStream* RemoteFileSystem::open(const std::string& name, FileMode mode, FileAcce
     if (access == ReadWrite || (flags & 2) != 0) return stream;
     SmartItf<IBufferedStream, &IID_IBufferedStream> buffered;
     if (!buffered.create(CID_BufferedStream)) {
-        Debug::constdebug(DTAssert, kSource, __LINE__, "bufferedStream != __null");
+        Debug::constdebug(DTAssert, kRemoteFileSystemSource, __LINE__, "bufferedStream != __null");
         return stream;
     }
     buffered->setStream(stream);
@@ -470,7 +470,7 @@ void RemoteFileSystem::update() {
 bool RemoteFileSystem::addListener(IDirectoryChangeListener* listener, const std::string& folder, bool recursive,
                                    uint32_t flags) {
     if (listener == nullptr) {
-        Debug::constdebug(DTAssert, kSource, __LINE__, "listener != __null");
+        Debug::constdebug(DTAssert, kRemoteFileSystemSource, __LINE__, "listener != __null");
         return false;
     }
     Call call(this, RqAddListener);
@@ -487,7 +487,7 @@ bool RemoteFileSystem::addListener(IDirectoryChangeListener* listener, const std
 
 void RemoteFileSystem::removeListener(IDirectoryChangeListener* listener) {
     if (listener == nullptr) {
-        Debug::constdebug(DTAssert, kSource, __LINE__, "listener != __null");
+        Debug::constdebug(DTAssert, kRemoteFileSystemSource, __LINE__, "listener != __null");
         return;
     }
     for (auto it = mListeners.begin(); it != mListeners.end(); ++it) {

@@ -24,7 +24,7 @@
 namespace vosk::zarn::io {
 
 namespace {
-constexpr const char* kSource = "Engine/IoFile/UnixFileSystem";
+constexpr const char* kUnixFileSystemSource = "Engine/IoFile/UnixFileSystem";
 
 class UnixFileAsyncResult : public CompletedAsyncResult {
 public:
@@ -88,7 +88,7 @@ IStream* UnixFileSystem::open(const std::string& name, FileMode mode, FileAccess
                                    classManager->createInstance(CID_BufferedStream, IID_IBufferedStream, nullptr))
                              : nullptr;
         if (buffered == nullptr) {
-            Debug::constdebug(DTAssert, kSource, __LINE__, "bufferedStream != __null");
+            Debug::constdebug(DTAssert, kUnixFileSystemSource, __LINE__, "bufferedStream != __null");
             return static_cast<INonlinearStream*>(stream);
         }
         buffered->setStream(static_cast<INonlinearStream*>(stream));
@@ -318,7 +318,7 @@ void UnixFileStream::close() {
 uint32_t UnixFileStream::read(void* buffer, uint32_t size) {
     if (size == 0) return 0;
     if (buffer == nullptr) {
-        Debug::constdebug(DTAssert, kSource, __LINE__, "buffer != __null");
+        Debug::constdebug(DTAssert, kUnixFileSystemSource, __LINE__, "buffer != __null");
         return 0;
     }
     if (mAccess == Write) return 0;
@@ -334,7 +334,7 @@ uint32_t UnixFileStream::read(void* buffer, uint32_t size) {
 uint32_t UnixFileStream::write(const void* buffer, uint32_t size) {
     if (size == 0) return 0;
     if (buffer == nullptr) {
-        Debug::constdebug(DTAssert, kSource, __LINE__, "buffer != __null");
+        Debug::constdebug(DTAssert, kUnixFileSystemSource, __LINE__, "buffer != __null");
         return 0;
     }
     if (mAccess == Read) return 0;
@@ -373,7 +373,7 @@ IStream* UnixFileStream::clone() {
 IAsyncResult* UnixFileStream::beginRead(void* buffer, uint32_t position, uint32_t size) {
     if (size == 0) return nullptr;
     if (buffer == nullptr) {
-        Debug::constdebug(DTAssert, kSource, __LINE__, "buffer != __null");
+        Debug::constdebug(DTAssert, kUnixFileSystemSource, __LINE__, "buffer != __null");
         return nullptr;
     }
     if (mAccess == Write) return nullptr;
@@ -384,7 +384,7 @@ IAsyncResult* UnixFileStream::beginRead(void* buffer, uint32_t position, uint32_
 IAsyncResult* UnixFileStream::beginWrite(const void* buffer, uint32_t position, uint32_t size) {
     if (size == 0) return nullptr;
     if (buffer == nullptr) {
-        Debug::constdebug(DTAssert, kSource, __LINE__, "buffer != __null");
+        Debug::constdebug(DTAssert, kUnixFileSystemSource, __LINE__, "buffer != __null");
         return nullptr;
     }
     if (mAccess == Read) return nullptr;
@@ -393,12 +393,12 @@ IAsyncResult* UnixFileStream::beginWrite(const void* buffer, uint32_t position, 
 }
 
 uint32_t UnixFileStream::endRead(IAsyncResult* result) {
-    if (result == nullptr) Debug::constdebug(DTAssert, kSource, __LINE__, "result != __null");
+    if (result == nullptr) Debug::constdebug(DTAssert, kUnixFileSystemSource, __LINE__, "result != __null");
     return 0;
 }
 
 uint32_t UnixFileStream::endWrite(IAsyncResult* result) {
-    if (result == nullptr) Debug::constdebug(DTAssert, kSource, __LINE__, "result != __null");
+    if (result == nullptr) Debug::constdebug(DTAssert, kUnixFileSystemSource, __LINE__, "result != __null");
     return 0;
 }
 

@@ -14,7 +14,7 @@
 namespace vosk::zarn::io {
 
 namespace {
-constexpr const char* kSource = "Engine/IoFile/ZipArchive";
+constexpr const char* kZipArchiveSource = "Engine/IoFile/ZipArchive";
 constexpr uint32_t kLocalHeaderSize = 30;
 constexpr uint32_t kChunk = 4192;
 constexpr uint32_t kWindow = 41920;
@@ -50,7 +50,7 @@ IBase* ZipArchiveHandler::queryInterface(uint32_t iid) const {
 
 IArchive* ZipArchiveHandler::open(const std::string& fileName, IFileSystem* baseSystem, bool create) {
     if (baseSystem == nullptr) {
-        Debug::constdebug(DTAssert, kSource, __LINE__, "baseSystem");
+        Debug::constdebug(DTAssert, kZipArchiveSource, __LINE__, "baseSystem");
         return nullptr;
     }
     auto* archive = new ZipArchive(this);
@@ -293,7 +293,7 @@ IStream* ZipArchive::open(const std::string& name, FileMode mode, FileAccess acc
     auto* mem = classManager ? static_cast<IMemStream*>(classManager->createInstance(CID_MemStream, IID_IMemStream, nullptr))
                              : nullptr;
     if (mem == nullptr) {
-        Debug::constdebug(DTAssert, kSource, __LINE__, "memStream != __null");
+        Debug::constdebug(DTAssert, kZipArchiveSource, __LINE__, "memStream != __null");
         mem = new MemStream();
     }
     uint32_t size = e->uncompressedSize();
@@ -351,7 +351,7 @@ ZipReadStream::ZipReadStream(ZipArchive* archive, const ZipArchive::Entry& entry
         copy->release();
     }
     if (m_stream == nullptr) {
-        Debug::constdebug(DTAssert, kSource, __LINE__, "m_stream != __null");
+        Debug::constdebug(DTAssert, kZipArchiveSource, __LINE__, "m_stream != __null");
         m_ok = false;
         return;
     }
@@ -384,7 +384,7 @@ const char* ZipReadStream::getName() {
 
 uint32_t ZipReadStream::read(void* buffer, uint32_t n) {
     if (buffer == nullptr) {
-        Debug::constdebug(DTAssert, kSource, __LINE__, "buffer != __null");
+        Debug::constdebug(DTAssert, kZipArchiveSource, __LINE__, "buffer != __null");
         return 0;
     }
     if (!m_ok) return 0;

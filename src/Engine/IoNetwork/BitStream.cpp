@@ -191,25 +191,29 @@ void BitStream::endMarkedWrite() {
     mMarkActive = false;
 }
 
-void BitStream::cancelMarkedWrite() {
-    if (!mMarkActive) {
-        formatError("Cannot cancel a non existant marked write");
-        return;
-    }
-    // Bits past the restored size were zero before the marked write began; clearing them
-    // again leaves the buffer exactly as it was.
-    if (mBitSize > mMarkBitSize && mData) {
+void BitStream::rewind(const BSPosition& place, uint32_t bitSize) {
+    // Bits past the restored size were zero before they were written; clearing them again
+    // leaves the buffer exactly as it was.
+    if (mBitSize > bitSize && mData) {
         static const unsigned char zeros[32] = {};
-        uint32_t from = mMarkBitSize, n = mBitSize - mMarkBitSize;
+        uint32_t from = bitSize, n = mBitSize - bitSize;
         while (n > 0) {
             uint32_t chunk = n > 256 ? 256 : n;
             copyBits(mData, from, zeros, 0, chunk);
             from += chunk;
             n -= chunk;
         }
+        mBitSize = bitSize;
     }
-    mBitSize = mMarkBitSize;
-    setPosition(mMarkPos);
+    setPosition(place);
+}
+
+void BitStream::cancelMarkedWrite() {
+    if (!mMarkActive) {
+        formatError("Cannot cancel a non existant marked write");
+        return;
+    }
+    rewind(mMarkPos, mMarkBitSize);
     clearError();
     mMarkActive = false;
 }
@@ -362,8 +366,9 @@ void BitStream::readFullVector(float* x, float* y, float* z) {
 }
 
 int BitStream::writeVectorClass(const float p[3], const float base[3], float precision, const uint32_t* table) {
-    float d[3] = {p[0] - base[0], p[1] - base[1], p[2] - base[2]};
-    float length = std::sqrt(d[0] * d[0] + d[1] * d[1] + d[2] * d[2]) / precision;
+    const float scale = 1.0f / precision;
+    const float d[3] = {p[0] - base[0], p[1] - base[1], p[2] - base[2]};
+    const float length = std::sqrt(d[0] * d[0] + d[1] * d[1] + d[2] * d[2]) * scale;
     int k = 0;
     if (m_relativeCompressionEnabled) {
         if (length < std::ldexp(1.0f, static_cast<int>(table[3]) - 1))
@@ -378,7 +383,7 @@ int BitStream::writeVectorClass(const float p[3], const float base[3], float pre
         writeFullVector(p[0], p[1], p[2]);
         return 0;
     }
-    for (int i = 0; i < 3; ++i) writeSInt(static_cast<int32_t>(std::trunc(d[i] / precision)), table[k]);
+    for (int i = 0; i < 3; ++i) writeSInt(static_cast<int32_t>(std::trunc(d[i] * scale)), table[k]);
     return k;
 }
 

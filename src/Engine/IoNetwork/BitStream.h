@@ -50,6 +50,9 @@ public:
     void beginMarkedWrite();
     void endMarkedWrite();
     void cancelMarkedWrite();
+    // Returns to `place` and lowers the size to `bitSize` (never raises it); the bits beyond the
+    // new size are cleared, so the buffer is as it was when the stream had that size.
+    void rewind(const BSPosition& place, uint32_t bitSize);
     bool isMarkedWriteActive() const { return mMarkActive; }
 
     bool hasError() const { return mError; }

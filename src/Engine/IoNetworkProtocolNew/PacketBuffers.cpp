@@ -1,5 +1,6 @@
 #include "Engine/IoNetworkProtocolNew/PacketBuffers.h"
 
+#include <cstdlib>
 #include <cstring>
 #include <new>
 
@@ -28,15 +29,17 @@ void copyPacket(Packet& slot, const Packet& packet) {
     if (packet.length && packet.data) std::memcpy(slot.data, packet.data, packet.length);
 }
 
-// Allocates `capacity` slots sharing one block of capacity x kMaxPacketSize bytes; on failure
-// reports it for `owner` and leaves both null.
+// Allocates `capacity` slots sharing one zeroed block of capacity x kMaxPacketSize bytes (freed with
+// std::free); on failure reports it for `owner` and leaves both null. calloc does not write the
+// pages of a freshly mapped block, which are zero already, so the pages of a new connection's
+// queue are only touched as datagrams land in them.
 bool allocateSharedSlots(uint32_t capacity, Packet*& slots, unsigned char*& block, const char* owner) {
     slots = capacity ? new (std::nothrow) Packet[capacity] : nullptr;
-    block = capacity ? new (std::nothrow) unsigned char[size_t(capacity) * kMaxPacketSize]() : nullptr;
+    block = capacity ? static_cast<unsigned char*>(std::calloc(capacity, kMaxPacketSize)) : nullptr;
     if (slots == nullptr || block == nullptr) {
         streamError() << "Failed to allocate memory for " << owner;
         delete[] slots;
-        delete[] block;
+        std::free(block);
         slots = nullptr;
         block = nullptr;
         return false;
@@ -122,7 +125,7 @@ PacketQueue::PacketQueue(uint32_t capacity) {
     if (allocateSharedSlots(capacity, slots, mBlock, "PacketQueue")) adopt(slots, capacity);
 }
 
-PacketQueue::~PacketQueue() { delete[] mBlock; }
+PacketQueue::~PacketQueue() { std::free(mBlock); }
 
 bool PacketQueue::insert(const Packet& packet) {
     if (full()) return false;
@@ -147,7 +150,7 @@ PacketSaveBuffer::PacketSaveBuffer(uint32_t capacity) {
 
 PacketSaveBuffer::~PacketSaveBuffer() {
     delete[] mSlots;
-    delete[] mBlock;
+    std::free(mBlock);
 }
 
 bool PacketSaveBuffer::insert(const Packet& packet) {

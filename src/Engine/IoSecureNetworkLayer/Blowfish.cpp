@@ -311,6 +311,10 @@ bool Blowfish::decrypt(unsigned char* data, int length) const {
     return cipherBytes(mKeyed, data, length, [this](std::uint32_t* l, std::uint32_t* r) { decrypt(l, r); });
 }
 
+namespace {
+constexpr int kMaxUnchangedBytes = 16;
+}  // namespace
+
 bool Blowfish::test() {
     const unsigned char key[] = {'Q', 'U', 'A', 'Y', 'L', 'O', 'G'};
     init(key, sizeof key);
@@ -328,9 +332,13 @@ bool Blowfish::test() {
             if (!SecureRandom::fill(plain, sizeof plain)) return false;
             std::memcpy(data, plain, sizeof data);
             if (!encrypt(data, sizeof data)) return false;
+            // A sound cipher leaves about one byte in 256 unchanged by chance, and more than six
+            // in about one buffer of 12,000: over the 640 buffers below that would fail a correct
+            // cipher about once in twenty runs. Sixteen bytes (chance about 1e-15) still catches a
+            // cipher that leaves its input largely as it was.
             int same = 0;
             for (size_t i = 0; i < sizeof data; ++i) same += data[i] == plain[i];
-            if (same > 6 || std::memcmp(data, plain, sizeof data) == 0) return false;
+            if (same > kMaxUnchangedBytes || std::memcmp(data, plain, sizeof data) == 0) return false;
             if (!decrypt(data, sizeof data) || std::memcmp(data, plain, sizeof data) != 0) return false;
         }
     }

@@ -122,6 +122,23 @@ bool SecureBlowfish::AddressLess::operator()(const Address& a, const Address& b)
 
 SecureBlowfish::SecureBlowfish() { changeChallengeNumber(); }
 
+SecureBlowfish::SecureBlowfish(const SecureBlowfish& other)
+    : SocketForwarder<ISecure>(),
+      mKey(other.mKey),
+      mEvents(other.mEvents),
+      mChallengeNumber(other.mChallengeNumber),
+      mTitleVersion(other.mTitleVersion),
+      mPulseAccumulator(other.mPulseAccumulator),
+      mListening(other.mListening),
+      mRenewalClock(other.mRenewalClock) {
+    for (const auto& [peer, c] : other.mConnections) {
+        auto copy = std::make_unique<Connection>(*c);
+        copy->mOwner = this;
+        if (other.mCurrent == c.get()) mCurrent = copy.get();
+        mConnections.emplace(peer, std::move(copy));
+    }
+}
+
 SecureBlowfish::~SecureBlowfish() {
     mCurrent = nullptr;
     mConnections.clear();

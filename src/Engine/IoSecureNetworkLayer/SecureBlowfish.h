@@ -57,6 +57,7 @@ public:
         };
 
         explicit Connection(SecureBlowfish* owner, const Address& peer);
+        Connection(const Connection&) = default;
         ~Connection();
 
         // Timers and retries; false when the connection gave up (states 7 and 8).
@@ -79,7 +80,10 @@ public:
 
     SecureBlowfish();
     ~SecureBlowfish() override;
-    SecureBlowfish(const SecureBlowfish&) = delete;
+    // A copy of the whole state (key record, connections with their keys, ciphers and timers, events,
+    // challenge number) that goes through no socket until init() names one. A prepared state can so be
+    // taken up again without a new handshake.
+    SecureBlowfish(const SecureBlowfish& other);
     SecureBlowfish& operator=(const SecureBlowfish&) = delete;
 
     // ISocket

@@ -1,6 +1,8 @@
 #include "Engine/Tool/ExcelLexicon.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <cstdio>
 
 #include "Engine/Core/Debug.h"
@@ -72,18 +74,25 @@ IBase* ExcelLexicon::queryInterface(uint32_t iid) const {
 }
 
 void ExcelLexicon::releaseData() {
-    for (auto& bucket : mBuckets) std::vector<Entry>().swap(bucket);
+    for (auto& bucket : mBuckets)
+        if (bucket.capacity() != 0) std::vector<Entry>().swap(bucket);
     mLanguage.clear();
     std::vector<uint8_t>().swap(mLexiconMemory);
     mHasMemory = false;
 }
 
 bool ExcelLexicon::load(const std::string& fileName, const std::string& language) {
-    releaseData();
     std::string name = io::UnixFileSystem::fixFileName(fileName);
     std::vector<uint8_t> file;
-    if (!readFile(name, file)) return false;
+    if (!readFile(name, file)) {
+        releaseData();
+        return false;
+    }
+    return loadBytes(file, name, language);
+}
 
+bool ExcelLexicon::loadBytes(const std::vector<uint8_t>& file, const std::string& name, const std::string& language) {
+    releaseData();
     if (file.size() < 8) {
         streamError() << "Lexicon \"" << name << "\" is too short to hold its row and column counts";
         return false;
@@ -100,8 +109,7 @@ bool ExcelLexicon::load(const std::string& fileName, const std::string& language
     bool success = true;
     bool atEnd = false;
     size_t rowKey = 0;
-    std::vector<uint8_t> cell;
-    cell.reserve(kCellBufferBytes);
+    std::vector<uint8_t> cell;  // grows to the longest cell, at most kCellBufferBytes
 
     // Appends the buffered cell to the lexicon memory, counting every byte against the capacity.
     auto copyCell = [&]() {
@@ -241,19 +249,16 @@ bool ExcelLexicon::getString(const std::string& key, std::string& text) {
 
 void ExcelLexicon::getUnicodes(std::u16string& units) {
     hasMemory(__LINE__);
-    std::vector<bool> used(65536, false);
-    size_t count = 0;
+    // One bit per unit, gathered a 64-bit word at a time.
+    std::array<uint64_t, 65536 / 64> used{};
     for (const auto& bucket : mBuckets)
         for (const Entry& entry : bucket)
-            for (char16_t unit : textAt(entry.text))
-                if (!used[unit]) {
-                    used[unit] = true;
-                    ++count;
-                }
-    units.assign(count + 1, u'\0');
-    size_t i = 0;
-    for (uint32_t unit = 0; unit < 65536; ++unit)
-        if (used[unit]) units[i++] = static_cast<char16_t>(unit);
+            for (char16_t unit : textAt(entry.text)) used[unit >> 6] |= uint64_t(1) << (unit & 63);
+    units.clear();
+    for (size_t word = 0; word < used.size(); ++word)
+        for (uint64_t bits = used[word]; bits != 0; bits &= bits - 1)
+            units.push_back(static_cast<char16_t>(word * 64 + static_cast<size_t>(std::countr_zero(bits))));
+    units.push_back(u'\0');
 }
 
 }  // namespace vosk::zarn::tool

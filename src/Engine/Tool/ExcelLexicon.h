@@ -31,6 +31,8 @@ public:
     IBase* queryInterface(uint32_t iid) const override;
 
     bool load(const std::string& fileName, const std::string& language) override;
+    // What load does once the file is read: `file` is its whole content, `name` names it in messages.
+    bool loadBytes(const std::vector<uint8_t>& file, const std::string& name, const std::string& language);
     bool getString(const std::string& key, std::u16string& text) override;
     bool getString(const std::string& key, std::string& text) override;
     void getUnicodes(std::u16string& units) override;

@@ -68,7 +68,7 @@ private:
 
     int32_t mRefCount = 1;
     IBase* mDynamicCuller = nullptr;
-    bool mStaticCullerOptimized = false;
+    [[maybe_unused]] bool mStaticCullerOptimized = false;
     IBase* mStaticCuller = nullptr;
     IBase* mNoCollisionCuller = nullptr;
     IBase* mNoCollisionDynamicCuller = nullptr;

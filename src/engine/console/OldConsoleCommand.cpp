@@ -7,17 +7,14 @@
 #include "Engine/Core/Profiler.h"
 #include "Engine/Core/StringUtils.h"
 #include "engine/console/OldConsole.h"
+#include "engine/console/ScriptWords.h"
 
 namespace vosk::zarn::io {
 
 namespace {
 
-bool is(const std::string& word, const char* keyword) { return ScriptInterpreter::isKeyword(word, keyword); }
-
-int fail(std::string& result, const std::string& message) {
-    result = message;
-    return LSError;
-}
+using words::fail;
+using words::is;
 
 // A stream over a line for handleCommand. Making a stream costs more than reading most lines, so
 // the streams are kept and reused: one per nesting level of the thread (an alias, or a script run

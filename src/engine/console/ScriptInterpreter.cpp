@@ -11,18 +11,16 @@
 #include "Engine/Io/FileManager.h"
 #include "engine/console/Console.h"
 #include "engine/console/Expression.h"
+#include "engine/console/ScriptWords.h"
 
 namespace vosk::zarn::io {
 
 namespace {
 
-bool is(const std::string& word, const char* keyword) { return ScriptInterpreter::isKeyword(word, keyword); }
 bool hasPrefix(const std::string& word, const char* prefix) { return strncasecmp(word.c_str(), prefix, 2) == 0; }
 
-int fail(std::string& result, const std::string& message) {
-    result = message;
-    return LSError;
-}
+using words::fail;
+using words::is;
 
 }  // namespace
 

@@ -5,8 +5,6 @@
 // A line interpreter reads the first word, does what is its own before the statements (alias
 // expansion), calls handleStatements, and gets every other first word back through
 // handleOtherWord; loop bodies come back through runLoopLine.
-#include <strings.h>
-
 #include <list>
 #include <map>
 #include <sstream>
@@ -21,12 +19,6 @@ class ScriptInterpreter {
 public:
     static constexpr int LevelCount = 10;
     static constexpr int MaxArgs = 13;  // words read after the first word of a line
-
-    // Whether `word` is the keyword, ignoring case. Most words differ from a keyword in their first
-    // letter, which is looked at before the whole comparison.
-    static bool isKeyword(const std::string& word, const char* keyword) {
-        return (word[0] | 0x20) == (keyword[0] | 0x20) && strcasecmp(word.c_str(), keyword) == 0;
-    }
 
     struct Level {
         using Table = std::map<std::string, std::string, NoCaseStringCompare>;

@@ -206,7 +206,8 @@ TEST_F(ClassManagerTest, SmartItfCreatesThroughTheGlobalManager) {
         SmartItf<ITestA, &kIIDTestA> copy(p);
         std::vector<SmartItf<ITestA, &kIIDTestA>> many(3, p);
         EXPECT_EQ(gAlive, 1);
-        copy = copy;
+        auto& same = copy;  // self-assignment, written so that the compiler does not object
+        copy = same;
         EXPECT_EQ(gAlive, 1);
     }
     EXPECT_EQ(gAlive, 0);

@@ -101,7 +101,9 @@ TEST(StreamEncoding, StringLengthLimits) {
         std::string t = "keep";
         EXPECT_EQ(safeRead(m.s, t), c.safeOk);
         EXPECT_EQ(t, c.safeOk ? c.assertingResult : "keep");
-        if (!c.safeOk) EXPECT_NE(capture.output().find("\nSTREAM_DEBUG: Invalid string length in stream"), std::string::npos);
+        if (!c.safeOk) {
+            EXPECT_NE(capture.output().find("\nSTREAM_DEBUG: Invalid string length in stream"), std::string::npos);
+        }
     }
 }
 

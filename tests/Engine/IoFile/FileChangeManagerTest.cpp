@@ -35,13 +35,13 @@ void touch(const std::string& path, time_t when) {
     utime(path.c_str(), &t);
 }
 
-struct Env {
+struct ChangeEnv {
     TempDir dir;
     UnixFileSystem* fs = new UnixFileSystem();
     FileManager* fm = new FileManager();
     FileChangeManager* changes = new FileChangeManager();
     IFileManager* previous = fileManager;
-    Env() {
+    ChangeEnv() {
         fm->setBaseSystem(fs);
         fileManager = fm;
         FileChangeManager::setClock(&testClock);
@@ -51,7 +51,7 @@ struct Env {
             touch(dir / f, 1000);
         }
     }
-    ~Env() {
+    ~ChangeEnv() {
         changes->release();
         FileChangeManager::setClock(nullptr);
         fileManager = previous;
@@ -61,7 +61,7 @@ struct Env {
 };
 
 TEST(FileChangeManager, ReportsChangedFilesAfterTheFolderWasQuiet) {
-    Env env;
+    ChangeEnv env;
     auto* r = new Recorder();
     EXPECT_FALSE(env.changes->addListener(r, "objects/a.con", 1));  // switched off
     env.changes->setEnable(true);
@@ -112,14 +112,14 @@ TEST(FileChangeManager, ReportsChangedFilesAfterTheFolderWasQuiet) {
 }
 
 TEST(FileChangeManager, PendingLimitOffStateAndSelfRemovingListeners) {
-    Env env;
+    ChangeEnv env;
     for (int i = 0; i < 12; ++i) env.changes->onDirectoryChange("folder" + std::to_string(i), false, 0);
     EXPECT_EQ(env.changes->pendingChanges(), 11u);
     gNow += 1;
     env.changes->update();  // switched off: nothing processed
     EXPECT_EQ(env.changes->pendingChanges(), 11u);
 
-    Env other;
+    ChangeEnv other;
     other.changes->setEnable(true);
     other.changes->setDelayTime(0);
     auto* r = new Recorder();

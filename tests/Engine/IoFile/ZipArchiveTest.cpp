@@ -17,9 +17,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-int run(const std::string& command) { return std::system((command + " >/dev/null 2>&1").c_str()); }
+int runQuietly(const std::string& command) { return std::system((command + " >/dev/null 2>&1").c_str()); }
 
-std::string pattern(size_t n, int seed) {
+std::string zipPattern(size_t n, int seed) {
     std::string s(n, '\0');
     uint32_t x = static_cast<uint32_t>(seed) * 2654435761u + 7;
     for (size_t i = 0; i < n; ++i) {
@@ -31,19 +31,19 @@ std::string pattern(size_t n, int seed) {
 
 std::map<std::string, std::string> zipTree() {
     return {
-        {"Textures/Sky.DDS", pattern(100000, 1)},
-        {"Textures/sub/a.dds", pattern(3000, 2)},
+        {"Textures/Sky.DDS", zipPattern(100000, 1)},
+        {"Textures/sub/a.dds", zipPattern(3000, 2)},
         {"Scripts/Init.con", "echo hello\n"},
         {"top.txt", std::string(20000, 'x')},
         {"Empty/zero.bin", ""},
     };
 }
 
-struct Env {
+struct ZipEnv {
     UnixFileSystem* fs = new UnixFileSystem();
     ZipArchiveHandler* handler = new ZipArchiveHandler();
-    Env() { registerFileModule(); }
-    ~Env() {
+    ZipEnv() { registerFileModule(); }
+    ~ZipEnv() {
         handler->release();
         fs->release();
     }
@@ -56,7 +56,7 @@ std::string makeZip(const TempDir& dir, const std::string& name, const std::stri
     for (const auto& [file, content] : zipTree()) writeText(dir / ("src/" + file), content);
     std::string archive = dir / name;
     fs::create_directories(fs::path(archive).parent_path());
-    EXPECT_EQ(run("cd " + (dir / "src") + " && zip -q -r " + options + " " + archive + " ."), 0);
+    EXPECT_EQ(runQuietly("cd " + (dir / "src") + " && zip -q -r " + options + " " + archive + " ."), 0);
     return archive;
 }
 
@@ -69,7 +69,7 @@ std::string readAll(IStream* s, uint32_t chunk) {
 
 TEST(ZipArchive, ReadsStoredAndDeflatedArchivesOfZipByteExact) {
     TempDir dir;
-    Env env;
+    ZipEnv env;
     for (const char* options : {"-0", "-9", "-1"}) {
         std::string path = makeZip(dir, std::string("t") + options + ".zip", options);
         ZipArchive* z = env.open(path);
@@ -119,11 +119,11 @@ TEST(ZipArchive, ReadsStoredAndDeflatedArchivesOfZipByteExact) {
 
 TEST(ZipArchive, CommentsAndFileManagerMounting) {
     TempDir dir;
-    Env env;
+    ZipEnv env;
     std::string path = makeZip(dir, "Archives/pak0.pk3", "-9");
     // A comment of some thousands of bytes behind the end record.
     writeText(dir / "comment.txt", std::string(5000, 'c'));
-    ASSERT_EQ(run("zip -q -z " + path + " < " + (dir / "comment.txt")), 0);
+    ASSERT_EQ(runQuietly("zip -q -z " + path + " < " + (dir / "comment.txt")), 0);
     ZipArchive* z = env.open(path);
     ASSERT_NE(z, nullptr);
     EXPECT_EQ(z->getEntries().size(), zipTree().size());
@@ -182,7 +182,7 @@ TEST(ZipArchive, LargeEntriesAndDirectories) {
 
 TEST(ZipArchive, DamagedArchivesAreRefused) {
     TempDir dir;
-    Env env;
+    ZipEnv env;
     std::string stored = readText(makeZip(dir, "stored.zip", "-0"));
     std::string deflated = readText(makeZip(dir, "deflated.zip", "-9"));
     auto u32 = [](uint32_t v) { return std::string(reinterpret_cast<const char*>(&v), 4); };
@@ -221,7 +221,7 @@ TEST(ZipArchive, DamagedArchivesAreRefused) {
         if (z) z->release();
         std::string out = getLowerCase(capture.output());
         EXPECT_NE(out.find(getLowerCase(c.message)), std::string::npos) << c.what << ": " << capture.output();
-        if (!c.opens) EXPECT_NE(out.find("bad.zip"), std::string::npos) << c.what;
+        if (!c.opens) { EXPECT_NE(out.find("bad.zip"), std::string::npos) << c.what; }
     }
 
     // An unknown method with a huge size opens, but the entry is refused without allocating it.

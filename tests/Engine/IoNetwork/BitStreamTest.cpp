@@ -351,3 +351,82 @@ TEST(BitStream, LoadReceivedRefusesOversizeAndReadsWhatFits) {
     EXPECT_FALSE(s.readBool());
     EXPECT_EQ(s.getErrorCode(), 2);
 }
+
+// The boundaries that the stream managers rely on: positions up to the size, a second marked
+// write, skipping against the bit limit, rewinding, and the compressed-vector classes at their
+// step limits with truncation toward zero.
+TEST(BitStream, PositionsMarkedWritesAndVectorBoundaries) {
+    ChannelCapture capture;
+    BitStream s(16);
+    s.writeUInt(0x1F, 5);
+    BSPosition atSize{5, BitStream::WriteMode}, beyond{6, BitStream::WriteMode};
+    EXPECT_TRUE(s.setPosition(atSize));
+    EXPECT_FALSE(s.setPosition(beyond));
+    EXPECT_EQ(s.getWritePos(), 5u);
+
+    s.beginMarkedWrite();
+    s.writeUInt(1, 2);
+    s.beginMarkedWrite();  // reported; the first stays open
+    EXPECT_EQ(capture.text(), "\nFORMAT_ERROR: Cannot begin a new marked write whilst another is in progress");
+    s.cancelMarkedWrite();
+    EXPECT_EQ(s.getBitSize(), 5u);
+    EXPECT_FALSE(s.isMarkedWriteActive());
+
+    // skipBits past a bit limit: error 1, nothing moves.
+    s.setByteLimit(1);
+    s.skipBits(4);
+    EXPECT_EQ(s.getErrorCode(), 1);
+    EXPECT_EQ(s.getWritePos(), 5u);
+    EXPECT_EQ(s.getBitSize(), 5u);
+    s.clearError();
+    s.setByteLimit(0);
+
+    // rewind takes the stream back to an earlier size, buffer included.
+    std::vector<unsigned char> before(s.getData(), s.getData() + 16);
+    BSPosition mark;
+    s.getPosition(mark);
+    s.writeUInt(0xFFFFFFFF, 32);
+    s.rewind(mark, 5);
+    EXPECT_EQ(s.getBitSize(), 5u);
+    EXPECT_EQ(s.getWritePos(), 5u);
+    EXPECT_EQ(std::vector<unsigned char>(s.getData(), s.getData() + 16), before);
+
+    struct Case {
+        const char* name;
+        float dx, dy, dz;
+        bool relative;
+        int mode;
+        uint32_t bits;
+    };
+    const std::vector<Case> cases = {
+        {"on the reference", 0, 0, 0, true, 3, 38},
+        {"on the reference, compression off", 0, 0, 0, false, 0, 98},
+        {"2047.9 steps", 2047.9f * kStep, 0, 0, true, 3, 38},
+        {"2048 steps", 2048 * kStep, 0, 0, true, 2, 50},
+        {"32767 steps", 0, -32767 * kStep, 0, true, 2, 50},
+        {"32768 steps", 0, 0, 32768 * kStep, true, 1, 62},
+        {"524288 steps", 524288 * kStep, 0, 0, true, 0, 98},
+    };
+    const float ref[3] = {100.0f, -50.0f, 8.0f};
+    for (const Case& c : cases) {
+        BitStream v(16);
+        const float p[3] = {ref[0] + c.dx, ref[1] + c.dy, ref[2] + c.dz};
+        BitStream::m_relativeCompressionEnabled = c.relative;
+        EXPECT_EQ(v.writeCompressedVector(p, ref, kStep), c.mode) << c.name;
+        BitStream::m_relativeCompressionEnabled = true;
+        EXPECT_EQ(v.getBitSize(), c.bits) << c.name;
+        toRead(v);
+        float out[3];
+        v.readCompressedVector(out, ref, kStep);
+        for (int i = 0; i < 3; ++i) EXPECT_LE(std::fabs(out[i] - p[i]), kStep) << c.name << " " << i;
+    }
+    // -0.4 steps truncates to zero: sign 0, magnitude 0, read back as the reference.
+    BitStream v(16);
+    const float small[3] = {ref[0] - 0.4f * kStep, ref[1], ref[2]};
+    v.writeCompressedVector(small, ref, kStep);
+    EXPECT_EQ(bitsOf(v), lsbFirst(3, 2) + std::string(36, '0'));
+    toRead(v);
+    float out[3];
+    v.readCompressedVector(out, ref, kStep);
+    EXPECT_EQ(out[0], ref[0]);
+}

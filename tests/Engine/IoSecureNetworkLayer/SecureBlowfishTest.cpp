@@ -529,6 +529,61 @@ TEST_F(SecureLayer, DamagedOrReplayedEncryptedDatagrams) {
     EXPECT_EQ(inject({'p', 'l', 'a', 'i', 'n'}), (Bytes{'p', 'l', 'a', 'i', 'n'}));
 }
 
+// A copy takes up the connections where the original stood: it speaks through the socket it is
+// given, the retries of its handshakes go out there, and the original carries on by itself.
+TEST_F(SecureLayer, ACopyCarriesOnTheConnectionsThroughItsOwnSocket) {
+    End client(false), server(true);
+    handshake(client, server);
+
+    SecureBlowfish copy(server.layer);
+    EXPECT_EQ(copy.getConnectionCount(), 1u);
+    EXPECT_EQ(copy.getConnectionState(client.address()), Conn::Established);
+    EXPECT_TRUE(copy.isListening());
+    const Bytes payload = randomBytes(20);
+    copy.setPeerAddress(client.address());
+    EXPECT_FALSE(copy.send(payload.data(), 20)) << "no socket before init";
+
+    // Over the server's socket the copy reads the client's frames and answers in kind.
+    ASSERT_TRUE(copy.init(&server.recorder));
+    client.layer.setPeerAddress(server.address());
+    ASSERT_TRUE(client.layer.send(payload.data(), 20));
+    Bytes got;
+    SocketManager manager;
+    std::vector<ISocket*> sockets{&server.socket};
+    unsigned char buffer[2048];
+    for (int i = 0; i < 500 && got.empty(); ++i) {
+        const int n = copy.receiveFrom(buffer, sizeof buffer);
+        if (n > 0)
+            got.assign(buffer, buffer + n);
+        else
+            manager.sleep(sockets, 0.01f);
+    }
+    EXPECT_EQ(got, payload);
+    const Bytes reply = randomBytes(9);
+    copy.setPeerAddress(client.address());
+    ASSERT_TRUE(copy.send(reply.data(), 9));
+    run({&client}, 5.0f, 0.01f, [&] { return !client.payloads.empty(); });
+    ASSERT_FALSE(client.payloads.empty());
+    EXPECT_EQ(client.payloads.back().second, reply);
+    EXPECT_EQ(transfer(client, server, payload), payload) << "the original keeps its connection";
+
+    // A handshake in progress: the copy's retry goes out through the copy's socket only.
+    End connecting(false);
+    RawPeer silent;
+    ASSERT_TRUE(connecting.layer.connect(silent.address()));
+    UDPSocket otherSocket;
+    ASSERT_TRUE(otherSocket.listen("127.0.0.1:0", false));
+    RecordingSocket otherRecorder(&otherSocket);
+    SecureBlowfish retrying(connecting.layer);
+    ASSERT_TRUE(retrying.init(&otherRecorder));
+    const size_t sentBefore = connecting.recorder.sent.size();
+    retrying.pulse(0.3f);
+    ASSERT_EQ(otherRecorder.sent.size(), 1u);
+    EXPECT_EQ(otherRecorder.sent[0], (Bytes{'c', 'h', 'a', 'l'}));
+    EXPECT_EQ(otherRecorder.sentTo[0], silent.address());
+    EXPECT_EQ(connecting.recorder.sent.size(), sentBefore);
+}
+
 TEST(SecureLayerBasics, FixedAnswersAndUninitialisedLayer) {
     SecureBlowfish layer;
     Address any = Address::ipv4Address(kLoopback, 1);

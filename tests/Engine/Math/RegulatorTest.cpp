@@ -12,10 +12,10 @@ using vosk::zarn::Regulator;
 
 namespace {
 
-struct ChannelCapture {
+struct RegulatorCapture {
     std::ostringstream out;
-    ChannelCapture() { vosk::zarn::setChannelStream(&out); }
-    ~ChannelCapture() { vosk::zarn::setChannelStream(nullptr); }
+    RegulatorCapture() { vosk::zarn::setChannelStream(&out); }
+    ~RegulatorCapture() { vosk::zarn::setChannelStream(nullptr); }
 };
 
 constexpr float Period = 0.05f;  // one regulation step per 1/20 s
@@ -36,7 +36,7 @@ TEST(Regulator, NonPositiveReferenceDoesNothing)
 
 TEST(Regulator, StepsOncePerPeriodAndHoldsOutputBetween)
 {
-    ChannelCapture cap;
+    RegulatorCapture cap;
     Regulator r(40.0f);
     // Before the first step the starting output holds, whatever time has accumulated.
     EXPECT_EQ(r.update(10.0f, 0.02f), 300.0f);
@@ -83,7 +83,7 @@ TEST(Regulator, OutputIsClampedToItsBounds)
         {40.0f, 1.0e6f, 1000.0f},
     };
     for (const Case& c : cases) {
-        ChannelCapture cap;
+        RegulatorCapture cap;
         Regulator r(c.ref);
         EXPECT_EQ(r.update(c.input, Period), c.output);
     }
@@ -104,7 +104,7 @@ TEST(Regulator, ThreeClearStepsMoveTheOutputBase)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        ChannelCapture cap;
+        RegulatorCapture cap;
         Regulator r(c.ref);
         double deviations = 0.0, outputs = 0.0;
         for (float in : c.inputs) {
@@ -140,7 +140,7 @@ TEST(Regulator, ConvergesAfterAStepChange)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        ChannelCapture cap;
+        RegulatorCapture cap;
         Regulator r(c.ref);
         float capacity = c.capacity;
         float output = 300.0f;

@@ -90,6 +90,13 @@ TEST_F(LexiconTest, UnicodesListTheUnitsOfTextsOnly) {
     std::u16string units;
     lexicon->getUnicodes(units);
     EXPECT_EQ(units, std::u16string(u"ab\0", 3));
+
+    // Units on both sides of every 64-unit boundary, the highest unit, repeats across texts: each
+    // once, ascending, then the end unit.
+    ASSERT_TRUE(lexicon->load(write(R"({"rows": [["Key", "English"], ["a", "A@?\uffff"], ["b", "\u0100\u00ff?"],
+        ["c", "\u007f\u0080\u0040"]]})"), "English"));
+    lexicon->getUnicodes(units);
+    EXPECT_EQ(units, std::u16string(u"?@A\u007f\u0080\u00ff\u0100\uffff\0", 9));
 }
 
 // Outcomes of loading files that the language, their counts or their size table do not fit.

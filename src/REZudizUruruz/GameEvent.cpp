@@ -1,0 +1,197 @@
+#include "REZudizUruruz/GameEvent.h"
+
+#include <cstring>
+#include <istream>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "Engine/Core/Debug.h"
+#include "Engine/Core/MemoryPool.h"
+#include "Engine/IoNetwork/BitStream.h"
+#include "REZudizUruruz/GameEventMaker.h"
+
+namespace vosk::qv {
+
+zarn::IMemoryPool* GameEvent::mMemoryPool = nullptr;
+
+namespace {
+
+struct EventTypeName {
+    GameEventType type;
+    const char* name;
+};
+
+const EventTypeName kEventTypeNames[] = {
+    {GEAckEvent, "GEAckEvent"},
+    {GEDebugEvent, "GEDebugEvent"},
+    {GESimulation, "GESimulation"},
+    {GECreateMultipleObjects, "GECreateMultipleObjects"},
+    {GEDestroyObject, "GEDestroyObject"},
+    {GECreateObject, "GECreateObject"},
+    {GECreatePlayer, "GECreatePlayer"},
+    {GESetDefaultVehicle, "GESetDefaultVehicle"},
+    {GESetVehicle, "GESetVehicle"},
+    {GEExitVehicle, "GEExitVehicle"},
+    {GEDestroyPlayer, "GEDestroyPlayer"},
+    {GESetPlayerName, "GESetPlayerName"},
+    {GEConnectionType, "GEConnectionType"},
+    {GEUpdateRate, "GEUpdateRate"},
+    {GECreatePlayerAck, "GECreatePlayerAck"},
+    {GEVote, "GEVote"},
+    {GEMap, "GEMap"},
+    {GEModEdition, "GEModEdition"},
+    {GEClientCheckSums, "GEClientCheckSums"},
+    {GECheckSumEvent, "GECheckSumEvent"},
+    {GEServerInfoEvent, "GEServerInfoEvent"},
+    {GEFlagHolder, "GEFlagHolder"},
+    {GEHandlePickup, "GEHandlePickup"},
+    {GEGameStatus, "GEGameStatus"},
+    {GEControlPointCaptured, "GEControlPointCaptured"},
+    {GEScoreMsg, "GEScoreMsg"},
+    {GESpawnRequest, "GESpawnRequest"},
+    {GEStatsKills, "GEStatsKills"},
+    {GEStatsShots, "GEStatsShots"},
+    {GEStatsHits, "GEStatsHits"},
+    {GESuicide, "GESuicide"},
+    {GEDatabaseComplete, "GEDatabaseComplete"},
+    {GEDatabaseCompleteAck, "GEDatabaseCompleteAck"},
+    {GESetLevel, "GESetLevel"},
+    {GESetTeam, "GESetTeam"},
+    {GERadioMessage, "GERadioMessage"},
+    {GETriggerObjectSpawner, "GETriggerObjectSpawner"},
+    {GEHitFromPos, "GEHitFromPos"},
+    {GERemoteCommand, "GERemoteCommand"},
+};
+
+// The catalogue: the factory of every event class under its type. The event classes register
+// here as they are added.
+struct CatalogueEntry {
+    GameEventType type;
+    GameEventMaker* maker;
+};
+
+const std::vector<CatalogueEntry>& catalogue() {
+    static const std::vector<CatalogueEntry> entries = {};
+    return entries;
+}
+
+}  // namespace
+
+const char* gameEventTypeName(int type) {
+    for (const EventTypeName& e : kEventTypeNames)
+        if (e.type == type) return e.name;
+    return "GENone";
+}
+
+std::ostream& operator<<(std::ostream& out, GameEventType type) { return out << gameEventTypeName(type); }
+
+std::istream& operator>>(std::istream& in, GameEventType& type) {
+    std::string word;
+    in >> word;
+    type = GENone;
+    for (const EventTypeName& e : kEventTypeNames)
+        if (word == e.name) type = e.type;
+    return in;
+}
+
+// ---- GameEvent ---------------------------------------------------------------------------------
+
+void GameEvent::logInfo(bool sent, int connectionId) {
+    zarn::streamLog() << "conn:" << connectionId << (sent ? " S_GE:" : " R_GE:") << mSerial << ' ' << getType();
+}
+
+void GameEvent::eventReceivedByRemote(void*) {}
+
+void* GameEvent::operator new(size_t size) noexcept {
+    if (mMemoryPool == nullptr) {
+        zarn::streamError() << "mem err";
+        return nullptr;
+    }
+    return mMemoryPool->alloc(size);
+}
+
+void GameEvent::operator delete(void* block) noexcept {
+    if (block == nullptr) return;
+    if (mMemoryPool == nullptr) {
+        zarn::streamError() << "mem err";
+        return;
+    }
+    mMemoryPool->free(block);
+}
+
+void GameEvent::initEvents() {
+    for (const CatalogueEntry& e : catalogue()) registerEventMaker(e.type, e.maker);
+    initMemory();
+}
+
+// A second call keeps the pool: events still alive hold blocks of it, and a new pool would hand
+// them to the heap when they are destroyed.
+void GameEvent::initMemory() {
+    if (mMemoryPool != nullptr) return;
+    mMemoryPool = zarn::createMemoryPool(static_cast<int>(kBlockSize), kChunkBytes, false, 0);
+    if (mMemoryPool == nullptr) {
+        // No class manager (a tool or test without the engine's start-up): the standard pool itself.
+        auto* pool = new zarn::MemoryPool();
+        pool->init(static_cast<int>(kBlockSize), kChunkBytes, false);
+        mMemoryPool = pool;
+    }
+}
+
+std::map<GameEventType, GameEventMaker*>& GameEvent::eventMakerMap() {
+    static std::map<GameEventType, GameEventMaker*> makers;
+    return makers;
+}
+
+bool GameEvent::registerEventMaker(GameEventType type, GameEventMaker* maker) {
+    if (!eventMakerMap().emplace(type, maker).second)
+        zarn::streamError() << "attempting to register an already registred type";
+    return true;
+}
+
+GameEventMaker* GameEvent::getEventMaker(GameEventType type) {
+    auto it = eventMakerMap().find(type);
+    return it == eventMakerMap().end() ? nullptr : it->second;
+}
+
+// ---- StreamableEvent ---------------------------------------------------------------------------
+
+bool StreamableEvent::endStreaming(zarn::io::BitStream* stream) {
+    if (!stream->hasError()) return true;
+    stream->clearError();
+    return false;
+}
+
+// ---- GameEventManagerEvent ---------------------------------------------------------------------
+
+bool GameEventManagerEvent::set(GameEventType type, const void* source, uint16_t size) {
+    if (size > kMaxPayload) {
+        zarn::formatError("Game event to big");
+        return false;
+    }
+    mType = type;
+    mPayloadSize = static_cast<uint8_t>(size);
+    if (size > 0 && source != nullptr) std::memcpy(mPayload, source, size);
+    return true;
+}
+
+bool GameEventManagerEvent::serialize(zarn::io::BitStream* stream) {
+    stream->writeUInt(static_cast<uint32_t>(mType), kGameEventTypeBits);
+    stream->writeUInt(mPayloadSize, 7);
+    for (uint32_t i = 0; i < mPayloadSize; ++i) stream->writeUInt(mPayload[i], 8);
+    return endStreaming(stream);
+}
+
+// The type has been read by the caller. A size above 64 cannot be stored and fails the read.
+bool GameEventManagerEvent::deSerialize(zarn::io::BitStream* stream) {
+    uint32_t size = stream->readUInt(7);
+    if (size > kMaxPayload) {
+        stream->clearError();
+        return false;
+    }
+    mPayloadSize = static_cast<uint8_t>(size);
+    for (uint32_t i = 0; i < size; ++i) mPayload[i] = static_cast<unsigned char>(stream->readUInt(8));
+    return endStreaming(stream);
+}
+
+}  // namespace vosk::qv

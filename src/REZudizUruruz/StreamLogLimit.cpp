@@ -1,0 +1,28 @@
+#include "REZudizUruruz/StreamLogLimit.h"
+
+#include "Engine/Core/Debug.h"
+
+namespace vosk::qv {
+
+bool StreamLogLimit::allowAt(int connectionId, Clock::time_point now) {
+    if (!mStarted || now - mWindowStart >= std::chrono::seconds(1)) {
+        flush(connectionId);
+        mStarted = true;
+        mWindowStart = now;
+        mLines = 0;
+    }
+    if (mLines < kLinesPerSecond) {
+        ++mLines;
+        return true;
+    }
+    ++mSuppressed;
+    return false;
+}
+
+void StreamLogLimit::flush(int connectionId) {
+    if (mSuppressed == 0) return;
+    zarn::streamLog() << "conn:" << connectionId << ' ' << mSuppressed << " more received game events not logged";
+    mSuppressed = 0;
+}
+
+}  // namespace vosk::qv

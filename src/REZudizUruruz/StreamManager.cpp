@@ -1,0 +1,33 @@
+#include "REZudizUruruz/IStreamManager.h"
+
+#include "Engine/IoNetwork/BitStream.h"
+
+namespace vosk::qv {
+
+int32_t StreamManagerBase::release() {
+    int32_t n = --mRefCount;
+    if (n == 0) delete this;
+    return n;
+}
+
+zarn::IBase* StreamManagerBase::queryInterface(uint32_t iid) const {
+    if (iid == zarn::IID_IBase || iid == IID_IStreamManager)
+        return static_cast<IStreamManager*>(const_cast<StreamManagerBase*>(this));
+    return nullptr;
+}
+
+StreamByteBudget::StreamByteBudget(zarn::io::BitStream& stream, uint32_t budget)
+    : mStream(stream), mSavedLimit(stream.getByteLimit()), mBytesBefore(stream.getByteSize()) {
+    if (budget == 0) return;
+    uint64_t lowered = uint64_t(mBytesBefore) + budget;
+    if (mSavedLimit != 0 && lowered > mSavedLimit) lowered = mSavedLimit;
+    mStream.setByteLimit(static_cast<uint32_t>(lowered));
+}
+
+StreamByteBudget::~StreamByteBudget() { mStream.setByteLimit(mSavedLimit); }
+
+int StreamByteBudget::bytesAdded() const {
+    return static_cast<int>(mStream.getByteSize()) - static_cast<int>(mBytesBefore);
+}
+
+}  // namespace vosk::qv

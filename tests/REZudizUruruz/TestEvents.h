@@ -1,0 +1,86 @@
+#pragma once
+// Game events for the tests, under type numbers that the catalogue leaves free.
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "Engine/Core/Debug.h"
+#include "Engine/IoNetwork/BitStream.h"
+#include "REZudizUruruz/GameEvent.h"
+#include "REZudizUruruz/GameEventMaker.h"
+
+namespace korrintest {
+
+inline constexpr auto kNumberType = static_cast<vosk::qv::GameEventType>(14);
+inline constexpr auto kRangedType = static_cast<vosk::qv::GameEventType>(27);
+inline constexpr auto kUnregisteredType = static_cast<vosk::qv::GameEventType>(28);
+
+// The values of the number events confirmed by the peer, in the order of confirmation.
+inline std::vector<uint32_t>& confirmedNumbers() {
+    static std::vector<uint32_t> values;
+    return values;
+}
+
+// A 32-bit number.
+class NumberEvent : public vosk::qv::StreamableEvent {
+public:
+    uint32_t value = 0;
+    vosk::qv::GameEventType getType() const override { return kNumberType; }
+    bool serialize(vosk::zarn::io::BitStream* s) override {
+        s->writeUInt(kNumberType, vosk::qv::kGameEventTypeBits);
+        s->writeUInt(value, 32);
+        return endStreaming(s);
+    }
+    bool deSerialize(vosk::zarn::io::BitStream* s) override {
+        value = s->readUInt(32);
+        return endStreaming(s);
+    }
+    void eventReceivedByRemote(void*) override { confirmedNumbers().push_back(value); }
+};
+
+// A value that must lie in 0 to 10 (written in 4 bits); anything else fails with the
+// out-of-range kind.
+class RangedEvent : public vosk::qv::StreamableEvent {
+public:
+    uint32_t value = 0;
+    vosk::qv::GameEventType getType() const override { return kRangedType; }
+    bool serialize(vosk::zarn::io::BitStream* s) override {
+        s->writeUInt(kRangedType, vosk::qv::kGameEventTypeBits);
+        s->writeRanged(value, 0, 10);
+        return endStreaming(s);
+    }
+    bool deSerialize(vosk::zarn::io::BitStream* s) override {
+        value = s->readRanged(0, 10);
+        return endStreaming(s);
+    }
+};
+
+// Makes the pool and registers the test types once per process.
+inline void setUpTestEvents() {
+    static bool done = false;
+    if (done) return;
+    done = true;
+    std::ostringstream quiet;
+    std::ostream* previous = &vosk::zarn::channelStream();  // a test's capture stays in place
+    vosk::zarn::setChannelStream(&quiet);
+    vosk::qv::GameEvent::initEvents();
+    vosk::qv::GameEvent::registerEventMaker(kNumberType, &vosk::qv::GameEventMakerMaker<NumberEvent>::m_registerThis);
+    vosk::qv::GameEvent::registerEventMaker(kRangedType, &vosk::qv::GameEventMakerMaker<RangedEvent>::m_registerThis);
+    vosk::zarn::setChannelStream(previous);
+}
+
+inline NumberEvent* makeNumber(uint32_t value) {
+    auto* e = static_cast<NumberEvent*>(vosk::qv::GameEvent::getEventMaker(kNumberType)->createEvent());
+    e->value = value;
+    return e;
+}
+
+struct Capture {
+    std::ostringstream out;
+    Capture() { vosk::zarn::setChannelStream(&out); }
+    ~Capture() { vosk::zarn::setChannelStream(nullptr); }
+    std::string text() const { return out.str(); }
+    void clear() { out.str(""); }
+};
+
+}  // namespace korrintest
