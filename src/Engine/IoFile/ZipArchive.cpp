@@ -18,7 +18,7 @@ constexpr const char* kZipArchiveSource = "Engine/IoFile/ZipArchive";
 constexpr uint32_t kLocalHeaderSize = 30;
 constexpr uint32_t kChunk = 4192;
 constexpr uint32_t kWindow = 41920;
-constexpr uint32_t kLongestRun = 1024 * 1024;
+constexpr uint32_t kLongestZipRun = 1024 * 1024;
 constexpr uint32_t kMaxName = 1024;
 // Deflate cannot expand data by more than about 1032 to 1; a larger claim is not a real entry.
 constexpr uint64_t kMaxDeflateRatio = 1032;
@@ -227,7 +227,7 @@ bool ZipArchive::readFile(const std::string& name, void* buffer, uint32_t buffer
     // (The directory reader made sure the header and the compressed bytes lie inside the file.)
     const uint64_t expected = kLocalHeaderSize + u16(e->header + 24) + u16(e->header + 26);
     const uint32_t first = static_cast<uint32_t>(std::min<uint64_t>(
-        {e->method() == 8 ? expected + csize : kLocalHeaderSize, mFileSize - offset, kLongestRun}));
+        {e->method() == 8 ? expected + csize : kLocalHeaderSize, mFileSize - offset, kLongestZipRun}));
     std::unique_ptr<uint8_t[]> input(new uint8_t[first]);
     const uint32_t got = readDirect(offset, input.get(), first);
     uint64_t start = 0;

@@ -149,12 +149,12 @@ TEST(ZipArchive, CommentsAndFileManagerMounting) {
 // stream's buffer; then the file cut short under the open archive: the entry it cut is refused.
 TEST(ZipArchive, LargeEntriesAndDirectories) {
     TempDir dir;
-    Env env;
+    ZipEnv env;
     const std::string big = pattern(6u << 20, 3);
     writeText(dir / "src/big.bin", big);
     const int files = 1500;
     for (int i = 0; i < files; ++i) writeText(dir / ("src/many/f" + std::to_string(i) + ".txt"), "file " + std::to_string(i));
-    ASSERT_EQ(run("cd " + (dir / "src") + " && zip -q -r -6 " + (dir / "big.zip") + " ."), 0);
+    ASSERT_EQ(runQuietly("cd " + (dir / "src") + " && zip -q -r -6 " + (dir / "big.zip") + " ."), 0);
 
     ZipArchive* z = env.open(dir / "big.zip");
     ASSERT_NE(z, nullptr);
