@@ -32,10 +32,13 @@ finish() { local t=$(( $(date +%s) - stage_start )); stages+=("$(printf '%-10s %
 # whose output still exists).
 slowest() {
   [ -f "$1/.ninja_log" ] || return 0
-  awk -F'\t' 'NR > 1 && ($4 ~ /\.(o|pch|gch)$/) { d[$4] = $2 - $1 } END { for (o in d) printf "%.1f\t%s\n", d[o] / 1000, o }' \
-    "$1/.ninja_log" | sort -rn | while IFS=$'\t' read -r t o; do
-      [ -e "$1/$o" ] && printf '%8s s  %s\n' "$t" "$o"
-    done | head -n 10
+  local t o n=0
+  while IFS=$'\t' read -r t o && [ $n -lt 10 ]; do
+    [ -e "$1/$o" ] || continue
+    printf '%8s s  %s\n' "$t" "$o"
+    n=$((n + 1))
+  done < <(awk -F'\t' 'NR > 1 && ($4 ~ /\.(o|pch|gch)$/) { d[$4] = $2 - $1 }
+                      END { for (o in d) printf "%.1f\t%s\n", d[o] / 1000, o }' "$1/.ninja_log" | sort -rn)
 }
 
 status=0
@@ -46,7 +49,8 @@ summary() {
   echo "slowest compile steps ($build):"
   slowest "$build"
 }
-trap summary EXIT
+# The summary never changes the script's exit status.
+trap 'rc=$?; summary || true; exit $rc' EXIT
 
 begin configure
 cmake -S . -B "$build" "${flags[@]}" -DKORRIN_SANITIZE=ON -DKORRIN_FUZZ=ON >/dev/null

@@ -6,7 +6,13 @@
 #include "Engine/Core/Debug.h"
 #include "Engine/Geom/GeomText.h"
 #include "Engine/Geom/IGeometryTemplateManager.h"
+#include "Engine/Core/StringUtils.h"
 #include "Engine/Geom/IHeightMap.h"
+#include "Engine/Geom/NullTerrain.h"
+#include "Engine/Io/FileManager.h"
+#include "Engine/Io/IConsoleSaveable.h"
+#include "Engine/Io/MemStream.h"
+#include "Engine/Io/PathCheck.h"
 #include "engine/console/Console.h"
 #include "engine/console/ConsoleBinding.h"
 #include "engine/console/ConsoleObjects.h"
@@ -41,16 +47,41 @@ namespace {
 
 using Text = const std::string&;
 
+bool hasTemplateManager() { return geometryTemplateManager != nullptr; }
+bool hasActiveTemplate() { return getGeometryTemplate() != nullptr; }
+
 SetConsoleClassDefaults sGeometryTemplateDefaults("GeometryTemplate", c_fullAccess);
+ConsoleMethod<bool(Text)> sGeometryTemplateSaveAll(
+    geomCommandList(), "saveAll",
+    [](Text fileName) { return geometryTemplate_saveAll(fileName.empty() ? "GeometryTemplates.con" : fileName, ""); },
+    {.minArgs = 0});
 ConsoleMethod<IGeometryTemplate*(Text, Text)> sGeometryTemplateCreate(geomCommandList(), "create",
                                                                       &geometryTemplate_create);
+ConsoleMethod<std::string()> sGeometryTemplatePrintScript(geomCommandList(), "printScript",
+                                                          &geometryTemplate_printScript);
+ConsoleMethod<void()> sGeometryTemplateDeleteAll(
+    geomCommandList(), "deleteAll", [] { geometryTemplateManager->deleteAll(); }, {.active = &hasTemplateManager});
+ConsoleProperty<IGeometryTemplate*> sGeometryTemplateActive(
+    geomCommandList(), "active", [] { return geometryTemplateManager->getActive(); },
+    [](IGeometryTemplate* geometryTemplate) { geometryTemplateManager->setActive(geometryTemplate); },
+    {.active = &hasTemplateManager});
+ConsoleReadOnlyProperty<std::string> sGeometryTemplateName(
+    geomCommandList(), "name", [] { return getGeometryTemplate()->getName(); }, {.active = &hasActiveTemplate});
 
 }  // namespace
+
+void Module::getClassList(std::vector<ClassRegInfo>& classes) {
+    classes.push_back({CID_NullHeightMap, "vosk.zarn.geom.HeightMap.Null", &NullHeightMap::create});
+    classes.push_back({CID_NullTerrain, "vosk.zarn.geom.Terrain.Null", &NullTerrain::create});
+}
 
 void Module::getSingletonList(std::vector<SingletonRegInfo>& singletons) {
     singletons.push_back({"GeometryTemplateManager", singletonSlot(geometryTemplateManager),
                           IID_IGeometryTemplateManager, CID_GeometryTemplateManager});
-    singletons.push_back({"HeightMap", singletonSlot(heightMap), IID_IHeightMap, CID_GenericHeightMap});
+    singletons.push_back({"HeightMap", singletonSlot(heightMap), IID_IHeightMap, CID_NullHeightMap});
+    singletons.push_back({"TreeRenderer", singletonSlot(treeRenderer), IID_ITreeRenderer, CID_TreeRenderer});
+    singletons.push_back({"StandardMeshRenderer", singletonSlot(standardMeshRenderer), IID_IStandardMeshRenderer,
+                          CID_StandardMeshRenderer});
 }
 
 bool Module::init() {
@@ -60,7 +91,12 @@ bool Module::init() {
 
 bool Module::close() {
     mainConsoleObjects.unregisterConsoleObjects(geomCommandList());
+    releaseTerrainBase();
     return true;
+}
+
+IGeometryTemplate* getGeometryTemplate() {
+    return queryActiveGeometryTemplate<IGeometryTemplate>(IID_IGeometryTemplate);
 }
 
 IGeometryTemplate* geometryTemplate_create(const std::string& kind, const std::string& name) {
@@ -78,6 +114,38 @@ IGeometryTemplate* geometryTemplate_create(const std::string& kind, const std::s
     if (created == nullptr)
         streamWarning() << "------------- GeometryTemplate:" << name << " found. create fails. " << workingPath;
     return created;
+}
+
+std::string geometryTemplate_printScript() {
+    auto* saveable = queryActiveGeometryTemplate<io::IConsoleSaveable>(io::IID_IConsoleSaveable);
+    if (saveable == nullptr || classManager == nullptr) return std::string();
+    auto* stream = static_cast<io::IMemStream*>(classManager->createInstance(io::CID_MemStream, io::IID_IMemStream, nullptr));
+    if (stream == nullptr) return std::string();
+    saveable->makeScript(stream);
+    std::string script;
+    if (stream->getSize() > 0) script.assign(reinterpret_cast<const char*>(stream->getPtr()), stream->getSize());
+    stream->release();
+    return script;
+}
+
+bool geometryTemplate_saveAll(const std::string& fileName, const std::string& folder) {
+    const std::string path = folder + fileName;
+    // Scripts and remote admins name this file: keep it inside the game folder.
+    const std::string reason = io::pathOutsideGameFolder(path);
+    if (!reason.empty()) {
+        streamWarning() << "GeometryTemplate.saveAll: path \"" << escapeForLog(path) << "\" refused: " << reason
+                        << "; it must stay inside the game folder";
+        return false;
+    }
+    if (io::fileManager == nullptr || geometryTemplateManager == nullptr) return false;
+    auto* saveable =
+        static_cast<io::IConsoleSaveable*>(geometryTemplateManager->queryInterface(io::IID_IConsoleSaveable));
+    if (saveable == nullptr) return false;
+    io::IStream* stream = io::fileManager->open(path, io::Create, io::Write, 0);
+    if (stream == nullptr) return false;
+    const bool written = saveable->makeScript(stream);
+    stream->release();
+    return written;
 }
 
 }  // namespace vosk::zarn::geom

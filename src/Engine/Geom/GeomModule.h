@@ -1,10 +1,11 @@
 #pragma once
-// The geometry module: names the geometry template manager and height map singletons and
-// registers the "GeometryTemplate" commands.
+// The geometry module: registers the null terrain and null height map, names the geometry
+// singletons and registers the "GeometryTemplate" commands.
 #include <list>
 #include <string>
 
 #include "Engine/Core/IBase.h"
+#include "Engine/Geom/IGeometryTemplateManager.h"
 
 namespace vosk::zarn {
 class ConsoleObject;
@@ -12,20 +13,47 @@ class ConsoleObject;
 
 namespace vosk::zarn::geom {
 
-class IGeometryTemplate;
+class ITreeRenderer;
+class IStandardMeshRenderer;
+
+inline constexpr uint32_t IID_ITreeRenderer = 0xB80B79FCu;
+inline constexpr uint32_t CID_TreeRenderer = 0xA18554FCu;
+inline constexpr uint32_t IID_IStandardMeshRenderer = 0x822B03FFu;
+inline constexpr uint32_t CID_StandardMeshRenderer = 0x044C881Cu;
+
+// Filled by the class manager when the singletons are created (null while no class provides them).
+inline ITreeRenderer* treeRenderer = nullptr;
+inline IStandardMeshRenderer* standardMeshRenderer = nullptr;
 
 class Module : public ModuleBase {
 public:
+    void getClassList(std::vector<ClassRegInfo>& classes) override;
     void getSingletonList(std::vector<SingletonRegInfo>& singletons) override;
     bool init() override;
+    // Also releases the installed terrain.
     bool close() override;
 };
 
 // The bindings of "GeometryTemplate", in registration order.
 std::list<ConsoleObject*>& geomCommandList();
 
+// The active template asked for interface I (no reference added), or null.
+template <class I>
+I* queryActiveGeometryTemplate(uint32_t iid) {
+    if (geometryTemplateManager == nullptr) return nullptr;
+    IGeometryTemplate* active = geometryTemplateManager->getActive();
+    return active != nullptr ? static_cast<I*>(active->queryInterface(iid)) : nullptr;
+}
+
+IGeometryTemplate* getGeometryTemplate();
+
 // Creates a template of the class "vosk.zarn.geom.GeometryTemplate." + kind named name and makes
 // it active; null (with a message) when the kind has no class or the manager refuses the name.
 IGeometryTemplate* geometryTemplate_create(const std::string& kind, const std::string& name);
+// The active template's script, or the empty string.
+std::string geometryTemplate_printScript();
+// Writes the script of every template to folder + fileName; false when nothing was written. A
+// name that is absolute or leaves the game folder is refused with a warning.
+bool geometryTemplate_saveAll(const std::string& fileName, const std::string& folder);
 
 }  // namespace vosk::zarn::geom

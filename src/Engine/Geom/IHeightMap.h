@@ -12,6 +12,7 @@ namespace vosk::zarn::geom {
 inline constexpr uint32_t IID_IHeightMap = 0x6FB4F5FD;
 inline constexpr uint32_t IID_IHeightMapDeformable = 0x6C5FC3FD;
 inline constexpr uint32_t CID_GenericHeightMap = 0x8B039BFD;
+inline constexpr uint32_t CID_NullHeightMap = 0x5E5BEEFE;
 
 class IHeightMap : public IBase {
 public:

@@ -53,35 +53,7 @@ bool safeRead(IStream* stream, void* data, uint32_t size);
 // The shared seek rule of the in-memory streams; position changes only on success.
 bool calcSeek(SeekOrigin origin, int offset, uint32_t size, uint32_t& position);
 
-// Reports a short vector transfer (used by the templates below).
+// Reports a short transfer of a block (the array blocks and bounding boxes use it).
 void reportShortTransfer(int line, const char* expression);
-
-template <class T>
-void writeBytes(IStream* stream, const std::vector<T>& values) {
-    static_assert(std::is_trivially_copyable_v<T>);
-    uint32_t size = static_cast<uint32_t>(values.size());
-    write(stream, size);
-    uint32_t bytes = static_cast<uint32_t>(size * sizeof(T));
-    uint32_t bytesWritten = bytes == 0 ? 0 : stream->write(values.data(), bytes);
-    if (bytesWritten != bytes) reportShortTransfer(__LINE__, "bytesWritten == size*sizeof(T)");
-}
-
-template <class T>
-void readBytes(IStream* stream, std::vector<T>& values) {
-    static_assert(std::is_trivially_copyable_v<T>);
-    uint32_t size = 0;
-    read(stream, size);
-    // A count larger than the bytes the stream still holds cannot be satisfied: refuse it
-    // before allocating rather than trusting the stored count.
-    uint64_t bytes = static_cast<uint64_t>(size) * sizeof(T);
-    if (bytes > stream->getAvailableBytes()) {
-        reportShortTransfer(__LINE__, "bytesRead == size*sizeof(T)");
-        values.clear();
-        return;
-    }
-    values.assign(size, T{});
-    uint32_t bytesRead = bytes == 0 ? 0 : stream->read(values.data(), static_cast<uint32_t>(bytes));
-    if (bytesRead != bytes) reportShortTransfer(__LINE__, "bytesRead == size*sizeof(T)");
-}
 
 }  // namespace vosk::zarn::io

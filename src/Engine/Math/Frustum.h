@@ -16,6 +16,21 @@ public:
     BasePlane3(T a, T b, T c, T d_) : normal(a, b, c), d(d_) {}
 
     T distance(const BaseVector3<T, VectorTraits3<T> >& p) const { return normal.dot(p) + d; }
+
+    // This plane becomes `plane` moved by m (rows 0 to 2 the rotation, row 3 the translation):
+    // the normal turned by the upper 3x3, the point -d.n moved as a position. Assumes a unit
+    // normal.
+    void transform(const BasePlane3& plane, const BaseMatrix4<T>& m)
+    {
+        const auto& n = plane.normal;
+        normal.set(n.x * m[0] + n.y * m[4] + n.z * m[8], n.x * m[1] + n.y * m[5] + n.z * m[9],
+                   n.x * m[2] + n.y * m[6] + n.z * m[10]);
+        const T px = -plane.d * n.x, py = -plane.d * n.y, pz = -plane.d * n.z;
+        const BaseVector3<T, VectorTraits3<T> > p(px * m[0] + py * m[4] + pz * m[8] + m[12],
+                                                   px * m[1] + py * m[5] + pz * m[9] + m[13],
+                                                   px * m[2] + py * m[6] + pz * m[10] + m[14]);
+        d = -normal.dot(p);
+    }
 };
 
 using Plane = BasePlane3<float>;

@@ -1,10 +1,12 @@
 #pragma once
-// The renderer helpers' module. Its classes and singletons are not registered yet: it takes its place in the
-// start-up module table and registers nothing so far.
+// The renderer helpers' module: registers the render view and the memory vertex and index blocks.
 #include "Engine/Core/IBase.h"
 
 namespace vosk::zarn::rend {
 
-class MiscModule : public ModuleBase {};
+class MiscModule : public ModuleBase {
+public:
+    void getClassList(std::vector<ClassRegInfo>& classes) override;
+};
 
 }  // namespace vosk::zarn::rend

@@ -1,10 +1,12 @@
 #pragma once
-// The null renderer's module. Its classes and singletons are not registered yet: it takes its place in the
-// start-up module table and registers nothing so far.
+// The null renderer's module: registers the only renderer class there is.
 #include "Engine/Core/IBase.h"
 
 namespace vosk::zarn::rend {
 
-class NullDModule : public ModuleBase {};
+class NullDModule : public ModuleBase {
+public:
+    void getClassList(std::vector<ClassRegInfo>& classes) override;
+};
 
 }  // namespace vosk::zarn::rend

@@ -1,41 +1,25 @@
-// The geometry module with the geometry base module: the singletons, and "GeometryTemplate.create"
-// run as script lines and from a script file.
+// The geometry module with the geometry base module: the classes and singletons, and the
+// "GeometryTemplate" commands run as script lines and from a script file.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <sstream>
 
 #include "Engine/Geom/GeomModule.h"
 #include "Engine/Geom/IGeometryTemplateManager.h"
 #include "Engine/Geom/IHeightMap.h"
+#include "Engine/Geom/NullTerrain.h"
 #include "Engine/GeomBase/BaseModule.h"
 #include "Engine/Io/FileManager.h"
 #include "Engine/IoFile/IoTestSupport.h"
 #include "Engine/IoFile/UnixFileSystem.h"
 #include "../GeomBase/TestGeometryTemplates.h"
+#include "GeomTestSupport.h"
 #include "engine/console/Console.h"
 
 using namespace korrin_test;
 
 namespace {
-
-// Registers the two geometry modules as start-up does, once per process.
-void startGeometry() {
-    static bool done = [] {
-        registerFileModule();
-        registerTestGeometryKinds();
-        auto* geometry = new geom::Module();
-        auto* base = new geom::BaseModule();
-        classManager->registerServer(geometry);
-        classManager->registerServer(base);
-        classManager->initSingletons();
-        geometry->init();
-        base->init();
-        geometry->release();
-        base->release();
-        return true;
-    }();
-    (void)done;
-}
 
 class GeomModuleTest : public ::testing::Test {
 protected:
@@ -47,6 +31,7 @@ protected:
     }
     ~GeomModuleTest() override {
         geometryTemplateManager->deleteAll();
+        geometryTemplateManager->setActive(nullptr);
         Debug::flushPending();
         setChannelStream(nullptr);
         io::fileManager = mPrevious;
@@ -120,6 +105,84 @@ TEST_F(GeomModuleTest, TemplatesRememberTheScriptThatCreatedThem) {
 
     EXPECT_EQ(run("GeometryTemplate.create TestMesh Shed"), "Shed");
     EXPECT_EQ(geometryTemplateManager->getWorkingFolderAndFile(geometryTemplateManager->getActive()), "");
+}
+
+TEST_F(GeomModuleTest, ModuleListsTheNullClassesAndFourSingletons) {
+    geom::Module module;
+    std::vector<ClassRegInfo> classes;
+    module.getClassList(classes);
+    ASSERT_EQ(classes.size(), 2u);
+    EXPECT_EQ(classes[0].className, "vosk.zarn.geom.HeightMap.Null");
+    EXPECT_EQ(classes[0].classId, CID_NullHeightMap);
+    EXPECT_EQ(classes[1].className, "vosk.zarn.geom.Terrain.Null");
+    EXPECT_EQ(classes[1].classId, CID_NullTerrain);
+
+    std::vector<SingletonRegInfo> singletons;
+    module.getSingletonList(singletons);
+    ASSERT_EQ(singletons.size(), 4u);
+    const std::pair<const char*, uint32_t> expected[] = {{"GeometryTemplateManager", CID_GeometryTemplateManager},
+                                                         {"HeightMap", CID_NullHeightMap},
+                                                         {"TreeRenderer", CID_TreeRenderer},
+                                                         {"StandardMeshRenderer", CID_StandardMeshRenderer}};
+    for (size_t i = 0; i < 4; ++i) {
+        EXPECT_EQ(singletons[i].name, expected[i].first);
+        EXPECT_EQ(singletons[i].defaultClassId, expected[i].second) << expected[i].first;
+    }
+    // Without a class to make them, the two renderer singletons stay empty.
+    EXPECT_EQ(treeRenderer, nullptr);
+    EXPECT_EQ(standardMeshRenderer, nullptr);
+}
+
+TEST_F(GeomModuleTest, NamesCompareWithoutCaseAndSelectionFollowsActive) {
+    EXPECT_EQ(run("GeometryTemplate.create TestMesh a"), "a");
+    EXPECT_EQ(run("GeometryTemplate.name"), "a");
+    EXPECT_EQ(run("GeometryTemplate.create TestMesh A"), "No geometry template");
+    EXPECT_EQ(channels(), "\nSTREAM_WARNING: ------------- GeometryTemplate:A found. create fails. ");
+    EXPECT_EQ(geometryTemplateManager->getActive(), nullptr);
+    EXPECT_EQ(run("GeometryTemplate.active"), "No geometry template");
+    EXPECT_EQ(run("GeometryTemplate.name"), "Unknown object or method!");
+
+    EXPECT_EQ(run("GeometryTemplate.active A"), "");
+    EXPECT_EQ(run("GeometryTemplate.active"), "a");
+    EXPECT_EQ(run("GeometryTemplate.name"), "a");
+    run("GeometryTemplate.active nobody");
+    EXPECT_EQ(geometryTemplateManager->getActive(), nullptr);
+    EXPECT_EQ(run("GeometryTemplate.name"), "Unknown object or method!");
+
+    run("GeometryTemplate.active a");
+    run("GeometryTemplate.deleteAll");
+    EXPECT_EQ(geometryTemplateManager->getTemplate("a"), nullptr);
+}
+
+TEST_F(GeomModuleTest, PrintScriptIsTheActiveTemplatesOwnScript) {
+    EXPECT_EQ(run("GeometryTemplate.printScript"), "");
+    run("GeometryTemplate.create TestMesh Hut");
+    EXPECT_EQ(geometryTemplate_printScript(), "GeometryTemplate.create TestMesh Hut\n");
+    run("GeometryTemplate.create TestShape Ball");  // cannot write a script
+    EXPECT_EQ(geometryTemplate_printScript(), "");
+}
+
+TEST_F(GeomModuleTest, SaveAllWritesEveryTemplateInsideTheGameFolderOnly) {
+    EXPECT_EQ(run("GeometryTemplate.saveAll"), "1");
+    ASSERT_TRUE(std::filesystem::exists(mDir / "GeometryTemplates.con"));
+    EXPECT_EQ(readText(mDir / "GeometryTemplates.con"), "");
+
+    run("GeometryTemplate.create TestMesh Hut");
+    run("GeometryTemplate.create TestShape Ball");
+    EXPECT_EQ(run("GeometryTemplate.saveAll out/templates.con"), "1");
+    EXPECT_EQ(readText(mDir / "out/templates.con"),
+              "rem\nrem *** Ball ***\nrem\nrem Geometry template doesn't support saving to console!\n"
+              "rem\nrem *** Hut ***\nrem\nGeometryTemplate.create TestMesh Hut\n");
+    channels();
+
+    std::filesystem::create_directories(mDir / "inner");
+    const std::string absolute = mDir.path() + "/absolute.con";
+    for (const std::string& name : {std::string("../x.con"), std::string("inner/../../x.con"), absolute}) {
+        EXPECT_EQ(run("GeometryTemplate.saveAll " + name), "0") << name;
+        EXPECT_NE(channels().find("STREAM_WARNING: GeometryTemplate.saveAll: path"), std::string::npos) << name;
+    }
+    EXPECT_FALSE(std::filesystem::exists(std::filesystem::path(mDir.path()).parent_path() / "x.con"));
+    EXPECT_FALSE(std::filesystem::exists(absolute));
 }
 
 }  // namespace

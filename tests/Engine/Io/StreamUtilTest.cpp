@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "AssertCapture.h"
+#include "Engine/Io/ArrayBlock.h"
 #include "Engine/Io/MemStream.h"
 #include "Engine/Io/StreamUtilBox.h"
 #include "Engine/Io/StreamUtil.h"
@@ -185,6 +186,69 @@ TEST(StreamEncoding, VectorsRoundTripAndHostileCountIsRefused) {
     readBytes(m.s, out);
     EXPECT_TRUE(out.empty());
     EXPECT_FALSE(capture.get().empty());
+}
+
+TEST(ArrayBlock, ElementsHaveTheirStoredWidthsAndReadBack) {
+    Mem m;
+    EXPECT_TRUE(writeBytes(m.s, std::vector<uint16_t>{1, 2, 3}));
+    EXPECT_EQ(m.bytes(), std::string("\x03\x00\x00\x00\x01\x00\x02\x00\x03\x00", 10));
+
+    m.load("");
+    const std::vector<vosk::zarn::Vec3> points = {{1.0f, -2.0f, 0.5f}, {0, 0, 1e30f}};
+    EXPECT_TRUE(writeBytes(m.s, points));
+    EXPECT_EQ(m.bytes().substr(0, 16), std::string("\x02\x00\x00\x00\x00\x00\x80\x3f\x00\x00\x00\xc0\x00\x00\x00\x3f", 16));
+    EXPECT_EQ(m.s->getSize(), 4u + 2 * 12);
+    m.s->seek(Begin, 0);
+    std::vector<vosk::zarn::Vec3> pointsBack(5);
+    EXPECT_TRUE(readBytes(m.s, pointsBack));
+    EXPECT_EQ(pointsBack, points);
+
+    // Larger than one transfer chunk, and the widths of bytes and words.
+    std::vector<uint32_t> words(3000);
+    for (uint32_t i = 0; i < words.size(); ++i) words[i] = i * 0x01010101u;
+    std::vector<uint8_t> bytes = {0, 0x7f, 0xff};
+    m.load("");
+    EXPECT_TRUE(writeBytes(m.s, words));
+    EXPECT_TRUE(writeBytes(m.s, bytes));
+    EXPECT_TRUE(writeBytes(m.s, std::vector<uint8_t>{}));
+    EXPECT_EQ(m.s->getSize(), 4u + 3000 * 4 + 4 + 3 + 4);
+    m.s->seek(Begin, 0);
+    std::vector<uint32_t> wordsBack;
+    std::vector<uint8_t> bytesBack, emptied = {9, 9};
+    EXPECT_TRUE(readBytes(m.s, wordsBack));
+    EXPECT_TRUE(readBytes(m.s, bytesBack));
+    EXPECT_TRUE(readBytes(m.s, emptied));
+    EXPECT_EQ(wordsBack, words);
+    EXPECT_EQ(bytesBack, bytes);
+    EXPECT_TRUE(emptied.empty());
+}
+
+TEST(ArrayBlock, ShortBlocksAreReportedWithoutTrustingTheCount) {
+    struct Case {
+        const char* what;
+        std::string stream;
+        std::vector<uint16_t> delivered;
+    } cases[] = {
+        {"count far beyond the stream", std::string("\xff\xff\xff\xff\x01\x00\x02\x00\x03\x00\x04\x00", 12), {1, 2, 3, 4}},
+        {"half an element", std::string("\x02\x00\x00\x00\x05\x00\x06", 7), {5}},
+        {"no count", std::string("\x01\x00", 2), {}},
+    };
+    for (const Case& c : cases) {
+        AssertCapture capture;
+        Mem m;
+        m.load(c.stream);
+        std::vector<uint16_t> values = {7, 7, 7, 7, 7, 7, 7, 7, 7};
+        EXPECT_FALSE(readBytes(m.s, values)) << c.what;
+        EXPECT_EQ(values, c.delivered) << c.what;
+        EXPECT_LE(values.capacity(), 16u) << c.what;
+        EXPECT_FALSE(capture.get().empty()) << c.what;
+    }
+    // A stream that takes fewer bytes than the block holds.
+    AssertCapture capture;
+    Mem m;
+    m.s->setSizeLimit(6);
+    EXPECT_FALSE(writeBytes(m.s, std::vector<uint16_t>{1, 2, 3}));
+    EXPECT_NE(capture.expressions().find("bytesWritten == size*sizeof(T)"), std::string::npos);
 }
 
 TEST(StreamEncoding, BoundingBoxIsSixFloatsAndGetsItsRadiiBack) {
