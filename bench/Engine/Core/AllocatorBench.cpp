@@ -1,7 +1,9 @@
 // The global allocator's size classes against the system heap, in the same run.
 // Prints, for each pattern, the pools' time per iteration divided by malloc's.
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <map>
@@ -15,6 +17,7 @@ using namespace vosk::zarn;
 namespace {
 
 constexpr int kBlocks = 1024;
+constexpr int kTurns = 9;
 
 struct SystemHeap {
     static void* take(size_t size) { return std::malloc(size); }
@@ -72,12 +75,16 @@ const Pattern kPatterns[] = {
     {"large_257_16384_fifo", 257, 16384, Order::Fifo},
 };
 
-// Keeps each run's time per iteration beside the console output.
+// Keeps each benchmark's fastest turn beside the console output: other work on a shared machine
+// only ever adds time, so the fastest turn is the steadiest figure.
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override {
         ConsoleReporter::ReportRuns(runs);
-        for (const Run& r : runs) times[r.benchmark_name()] = r.GetAdjustedRealTime();
+        for (const Run& r : runs) {
+            auto [it, fresh] = times.emplace(r.run_name.function_name, r.GetAdjustedRealTime());
+            if (!fresh) it->second = std::min(it->second, r.GetAdjustedRealTime());
+        }
     }
     std::map<std::string, double> times;
 };
@@ -85,12 +92,21 @@ public:
 }  // namespace
 
 int main(int argc, char** argv) {
+    // The heap keeps what is freed instead of handing the top back to the system after every
+    // round: otherwise the large patterns time the kernel's page faults (the same for both, and
+    // varying with the machine's load) rather than the allocators.
+    mallopt(M_TRIM_THRESHOLD, 1 << 30);
     initMemoryChunks();
+    // The two allocators take turns, so that both meet the same load of the machine.
     for (const Pattern& p : kPatterns) {
-        benchmark::RegisterBenchmark((std::string(p.name) + "/malloc").c_str(),
-                                     [p](benchmark::State& s) { run<SystemHeap>(s, p.lo, p.hi, p.order); });
-        benchmark::RegisterBenchmark((std::string(p.name) + "/pools").c_str(),
-                                     [p](benchmark::State& s) { run<Pools>(s, p.lo, p.hi, p.order); });
+        for (int i = 0; i < kTurns; ++i) {
+            benchmark::RegisterBenchmark((std::string(p.name) + "/malloc").c_str(),
+                                         [p](benchmark::State& s) { run<SystemHeap>(s, p.lo, p.hi, p.order); })
+                ->MinTime(0.2);
+            benchmark::RegisterBenchmark((std::string(p.name) + "/pools").c_str(),
+                                         [p](benchmark::State& s) { run<Pools>(s, p.lo, p.hi, p.order); })
+                ->MinTime(0.2);
+        }
     }
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
@@ -98,7 +114,8 @@ int main(int argc, char** argv) {
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
 
-    std::printf("\npools time / malloc time (below 1: the pools are faster)\n");
+    std::printf("\npools time / malloc time, fastest of %d turns each (below 1: the pools are faster)\n",
+                kTurns);
     for (const Pattern& p : kPatterns) {
         auto m = reporter.times.find(std::string(p.name) + "/malloc");
         auto q = reporter.times.find(std::string(p.name) + "/pools");

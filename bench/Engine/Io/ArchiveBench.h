@@ -3,6 +3,7 @@
 // whole-archive reads against a baseline in the same run, and the program's main.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <array>
 #include <chrono>
 #include <cstdint>
@@ -67,16 +68,18 @@ inline void benchRead(benchmark::State& state, uint64_t (*read)(), uint64_t byte
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes));
 }
 
-// Runs the steps one after another in every iteration; the seconds each took, added up.
+// Runs the steps one after another in every iteration; the seconds of each step's fastest pass.
+// Other work on a shared machine only ever adds time, so the fastest pass is the steadiest figure.
 template <size_t N>
 std::array<double, N> timeInTurn(benchmark::State& state, const std::array<uint64_t (*)(), N>& steps) {
-    std::array<double, N> seconds{};
+    std::array<double, N> seconds;
+    seconds.fill(1e300);
     using clock = std::chrono::steady_clock;
     for (auto _ : state) {
         for (size_t i = 0; i < N; ++i) {
             auto start = clock::now();
             benchmark::DoNotOptimize(steps[i]());
-            seconds[i] += std::chrono::duration<double>(clock::now() - start).count();
+            seconds[i] = std::min(seconds[i], std::chrono::duration<double>(clock::now() - start).count());
         }
     }
     return seconds;

@@ -87,13 +87,14 @@ void BM_ZlibInflateDirect(benchmark::State& state) { benchRead(state, inflateDir
 void BM_ZipRatio(benchmark::State& state) {
     const auto [archive, direct] = timeInTurn<2>(state, {readArchive, inflateDirect});
     state.counters["archive/zlib"] = archive / direct;
-    std::printf("all entries (%d x %u bytes): archive %.4f s, zlib inflate %.4f s, ratio archive/zlib %.2f\n", kEntries,
-                kEntrySize, archive, direct, archive / direct);
+    std::printf("all entries (%d x %u bytes), fastest pass: archive %.4f s, zlib inflate %.4f s, "
+                "ratio archive/zlib %.2f\n",
+                kEntries, kEntrySize, archive, direct, archive / direct);
 }
 
 BENCHMARK(BM_ZipReadAll)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ZlibInflateDirect)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ZipRatio)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_ZipRatio)->Unit(benchmark::kMillisecond)->Iterations(40);
 
 }  // namespace
 

@@ -6,6 +6,7 @@
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 
 namespace vosk::zarn {
 
@@ -13,8 +14,8 @@ class MemoryPool;
 
 // The system heap, and nothing else.
 struct Malloc {
-    static void* malloc(size_t size);
-    static void free(void* p);
+    static void* malloc(size_t size) { return std::malloc(size); }
+    static void free(void* p) { std::free(p); }
 };
 
 // One size class: its pool and the largest request it serves.

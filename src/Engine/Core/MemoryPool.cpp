@@ -1,5 +1,6 @@
 #include "Engine/Core/MemoryPool.h"
 
+#include <algorithm>
 #include <bit>
 #include <new>
 
@@ -38,7 +39,7 @@ IBase* MemoryPool::create(uint32_t iid, IBase* outer) { return createInstanceOf<
 MemoryPool::~MemoryPool() {
     MemoryPool* next = mNextPool.exchange(nullptr, std::memory_order_relaxed);
     if (next != nullptr) next->release();
-    ::operator delete[](mMemory);
+    if (mOwnsMemory) ::operator delete[](mMemory);
 }
 
 int32_t MemoryPool::addRef() { return ++mRefCount; }
@@ -63,13 +64,31 @@ IBase* MemoryPool::queryInterface(uint32_t iid) const {
     return nullptr;
 }
 
+namespace {
+// Blocks hold a pointer while they are free and are aligned for any object that fits.
+size_t poolBlockSize(int allocMaxSize) {
+    return allocMaxSize > 0 ? alignedBlockSize(static_cast<size_t>(allocMaxSize), sizeof(void*)) : 0;
+}
+int32_t poolBlockCount(int allocMaxSize, int allocChunkSize) {
+    size_t block = poolBlockSize(allocMaxSize);
+    return block == 0 ? 0 : static_cast<int32_t>(std::max<int64_t>(0, allocChunkSize / static_cast<int64_t>(block)));
+}
+}  // namespace
+
+size_t MemoryPool::regionBytes(int allocMaxSize, int allocChunkSize) {
+    return static_cast<size_t>(poolBlockCount(allocMaxSize, allocChunkSize)) * poolBlockSize(allocMaxSize);
+}
+
 void MemoryPool::init(int allocMaxSize, int allocChunkSize, bool releaseEmpty) {
-    // Blocks hold a pointer while they are free and are aligned for any object that fits.
-    mMaxAllocSize = allocMaxSize > 0 ? alignedBlockSize(static_cast<size_t>(allocMaxSize), sizeof(void*)) : 0;
+    initIn(nullptr, allocMaxSize, allocChunkSize, releaseEmpty);
+}
+
+void MemoryPool::initIn(void* memory, int allocMaxSize, int allocChunkSize, bool releaseEmpty) {
+    mMaxAllocSize = poolBlockSize(allocMaxSize);
     mMaxAllocChunkSize = allocChunkSize;
     mReleaseEmpty = releaseEmpty;
     mNumAllocs = 0;
-    mMaxNumAllocs = mMaxAllocSize == 0 ? 0 : static_cast<int32_t>(allocChunkSize / static_cast<int64_t>(mMaxAllocSize));
+    mMaxNumAllocs = poolBlockCount(allocMaxSize, allocChunkSize);
     if (mMaxNumAllocs <= 0) {
         // Such a pool hands out nothing; alloc answers null rather than chaining pools like it.
         mMaxNumAllocs = 0;
@@ -77,12 +96,15 @@ void MemoryPool::init(int allocMaxSize, int allocChunkSize, bool releaseEmpty) {
         return;
     }
     size_t bytes = static_cast<size_t>(mMaxNumAllocs) * mMaxAllocSize;
-    mMemory = static_cast<uint8_t*>(::operator new[](bytes, std::nothrow));
-    if (mMemory == nullptr) {
+    mOwnsMemory = memory == nullptr;
+    if (memory == nullptr) memory = ::operator new[](bytes, std::nothrow);
+    if (memory == nullptr) {
         mMaxNumAllocs = 0;
         streamError() << "Memory pool: no memory for " << bytes << " bytes";
         return;
     }
+    mMemory = static_cast<uint8_t*>(memory);
+    mRegionBytes = bytes;
     for (int32_t i = 0; i < mMaxNumAllocs; ++i) {
         uint8_t* block = mMemory + static_cast<size_t>(i) * mMaxAllocSize;
         writeFreeLink(block, i + 1 < mMaxNumAllocs ? block + mMaxAllocSize : nullptr);
@@ -131,9 +153,7 @@ bool MemoryPool::owns(const void* p) const {
 bool MemoryPool::tryFreeSlow(void* p) {
     for (MemoryPool* pool = this; pool != nullptr; pool = pool->mNextPool.load(std::memory_order_relaxed)) {
         if (!pool->ownsHere(p)) continue;
-        writeFreeLink(p, pool->mCurrentMemoryPtr);
-        pool->mCurrentMemoryPtr = p;
-        --pool->mNumAllocs;
+        pool->pushFree(p);
         if (pool->mNumAllocs == 0 && pool->mReleaseEmpty && pool->mPreviousPool != nullptr) {
             MemoryPool* next = pool->mNextPool.load(std::memory_order_relaxed);
             pool->mPreviousPool->mNextPool.store(next, std::memory_order_release);

@@ -49,12 +49,8 @@ public:
 
     // Last freed first; a full pool serves the request from the pool chained behind it.
     void* alloc(size_t size) override {
-        if (size <= mMaxAllocSize && mNumAllocs < mMaxNumAllocs && mCurrentMemoryPtr != nullptr &&
-            ownsHere(mCurrentMemoryPtr)) {
-            void* block = mCurrentMemoryPtr;
-            mCurrentMemoryPtr = *static_cast<void**>(block);
-            ++mNumAllocs;
-            return block;
+        if (size <= mMaxAllocSize) {
+            if (void* block = popFree()) return block;
         }
         return allocSlow(size);
     }
@@ -62,13 +58,33 @@ public:
     void* alloc(size_t size, const char* file, unsigned line) override;
     void free(void* p, const char* file, unsigned line) override;
     void init(int allocMaxSize, int allocChunkSize, bool releaseEmpty) override;
+    // Like init, but the blocks are carved from `memory` (at least regionBytes(allocMaxSize,
+    // allocChunkSize) bytes, suitably aligned), which stays the caller's. Pools chained behind this
+    // one take their memory as usual.
+    void initIn(void* memory, int allocMaxSize, int allocChunkSize, bool releaseEmpty);
+    // The bytes of blocks a pool initialised with these arguments holds.
+    static size_t regionBytes(int allocMaxSize, int allocChunkSize);
+
+    // The head of this pool's own free list, or null when this pool is full, its list empty or
+    // the head not one of its blocks (a damaged list, which allocSlow reports).
+    void* popFree() {
+        void* block = mCurrentMemoryPtr;
+        if (mNumAllocs >= mMaxNumAllocs || block == nullptr || !ownsHere(block)) return nullptr;
+        mCurrentMemoryPtr = *static_cast<void**>(block);
+        ++mNumAllocs;
+        return block;
+    }
+    // Puts p, one of this pool's own blocks in use, at the head of its free list.
+    void pushFree(void* p) {
+        *static_cast<void**>(p) = mCurrentMemoryPtr;
+        mCurrentMemoryPtr = p;
+        --mNumAllocs;
+    }
 
     // Takes p back when a pool of the chain starting here owns it.
     bool tryFree(void* p) {
         if (mPreviousPool == nullptr && ownsHere(p)) {  // the first pool of a chain is never removed
-            *static_cast<void**>(p) = mCurrentMemoryPtr;
-            mCurrentMemoryPtr = p;
-            --mNumAllocs;
+            pushFree(p);
             return true;
         }
         return tryFreeSlow(p);
@@ -85,25 +101,27 @@ public:
 
 private:
     bool ownsHere(const void* p) const {
-        auto a = reinterpret_cast<uintptr_t>(p);
-        auto start = reinterpret_cast<uintptr_t>(mMemory);
-        return a >= start && a < start + static_cast<uintptr_t>(mMaxNumAllocs) * mMaxAllocSize;
+        return reinterpret_cast<uintptr_t>(p) - reinterpret_cast<uintptr_t>(mMemory) < mRegionBytes;
     }
     void destroy();
     void* allocSlow(size_t size);
     bool tryFreeSlow(void* p);
 
-    int32_t mRefCount = 1;
-    size_t mMaxAllocSize = 0;
-    int32_t mMaxAllocChunkSize = 0;
-    bool mReleaseEmpty = false;
-    bool mFromSystemHeap = false;  // chained pools are made on the system heap
-    std::atomic<MemoryPool*> mNextPool{nullptr};
-    MemoryPool* mPreviousPool = nullptr;
-    uint8_t* mMemory = nullptr;
+    // What alloc and free read first, together.
     void* mCurrentMemoryPtr = nullptr;
     int32_t mNumAllocs = 0;
     int32_t mMaxNumAllocs = 0;
+    uint8_t* mMemory = nullptr;
+    size_t mRegionBytes = 0;  // mMaxNumAllocs * mMaxAllocSize
+    size_t mMaxAllocSize = 0;
+
+    int32_t mRefCount = 1;
+    int32_t mMaxAllocChunkSize = 0;
+    bool mReleaseEmpty = false;
+    bool mFromSystemHeap = false;  // chained pools are made on the system heap
+    bool mOwnsMemory = false;
+    std::atomic<MemoryPool*> mNextPool{nullptr};
+    MemoryPool* mPreviousPool = nullptr;
 };
 
 // Blocks addressed by index; the indexes run on across the chained pools.

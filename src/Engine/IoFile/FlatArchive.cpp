@@ -667,41 +667,46 @@ IStream* FlatReadStream::clone() { return new FlatReadStream(m_archive, m_file, 
 
 // ---- FlatLZOReadStream ----------------------------------------------------------------------
 
+namespace {
+// The entry's head read when a stream opens: the block table and, for most entries, every
+// compressed byte. Later reads take the blocks a read asks for (and at least kShortestRun bytes
+// of the blocks after them, for readers that go in small steps) up to kLongestRun bytes at once.
+constexpr uint32_t kHeadBytes = 256 * 1024;
+constexpr uint32_t kShortestRun = 64 * 1024;
+constexpr uint32_t kLongestRun = 1024 * 1024;
+}  // namespace
+
 FlatLZOReadStream::FlatLZOReadStream(FlatArchive* archive, const FlatArchive::File& file, const std::string& name)
-    : FlatEntryReadStream(archive, file, name, file.size), m_outBuffer(kBlockBufferSize) {
-    INonlinearStream* s = m_archive->getArchiveStream();
+    : FlatEntryReadStream(archive, file, name, file.size) {
     auto bad = [&](const std::string& why) {
         streamError() << "Damaged entry \"" << m_name << "\" in flat archive \"" << m_archive->getFileName()
                       << "\": " << why;
     };
-    uint32_t archiveSize = s ? s->getSize() : 0;
-    if (static_cast<uint64_t>(m_file.offset) + 4 > archiveSize) {
+    if (fillWindow(0, std::max(4u, std::min(m_file.csize, kHeadBytes))) < 4) {
+        INonlinearStream* s = m_archive->getArchiveStream();
+        uint32_t archiveSize = s ? s->getSize() : 0;
         report(__LINE__, "file.offset < m_archive.mStream->getSize()-4")
             << "Tried to seek to offset " << m_file.offset << ", when file is only " << archiveSize << " bytes";
         return;
     }
-    uint8_t word[4];
-    if (!readAt(s, m_file.offset, word, 4)) {
-        report(__LINE__, "res == true") << "Failed seeking to file offset " << m_file.offset;
-        return;
-    }
-    uint32_t count = getU32(word);
+    uint32_t count = getU32(m_packed.get());
     uint64_t tableBytes = static_cast<uint64_t>(count) * kBlockEntrySize;
     if (m_file.csize < 4 || tableBytes > m_file.csize - 4u) {
         bad(formatString("block count %u", count));
         return;
     }
-    std::vector<uint8_t> table(static_cast<size_t>(tableBytes));
-    if (count != 0 && s->read(table.data(), static_cast<uint32_t>(tableBytes)) != tableBytes) {
+    // A table longer than the head (an entry of thousands of blocks) is read whole.
+    if (4 + tableBytes > m_packedSize && fillWindow(0, static_cast<uint32_t>(4 + tableBytes)) != 4 + tableBytes) {
         report(__LINE__, "res == true") << "Failed reading blocks";
         return;
     }
+    const uint8_t* table = m_packed.get() + 4;
     uint64_t dataBytes = m_file.csize - 4u - tableBytes;
     uint64_t total = 0;
     m_blocks.resize(count);
     m_blockStarts.resize(count);
     for (uint32_t i = 0; i < count; ++i) {
-        const uint8_t* p = table.data() + i * kBlockEntrySize;
+        const uint8_t* p = table + i * kBlockEntrySize;
         FlatArchive::LZOBlockEntry& b = m_blocks[i];
         b = {getU32(p), getU32(p + 4), getU32(p + 8)};
         bool last = i + 1 == count;
@@ -720,24 +725,56 @@ FlatLZOReadStream::FlatLZOReadStream(FlatArchive* archive, const FlatArchive::Fi
         bad(formatString("blocks hold %llu bytes, the entry %u", static_cast<unsigned long long>(total), m_file.size));
         return;
     }
-    m_dataStart = static_cast<uint32_t>(m_file.offset + 4 + tableBytes);
+    m_blockBase = 4 + tableBytes;
     m_valid = true;
 }
 
-bool FlatLZOReadStream::loadBlock(int index) {
-    const FlatArchive::LZOBlockEntry& b = m_blocks[static_cast<size_t>(index)];
-    if (m_inBuffer.size() < b.csize) m_inBuffer.resize(static_cast<size_t>(b.csize * 1.5));
-    uint64_t position = static_cast<uint64_t>(m_dataStart) + b.offset;
-    INonlinearStream* s = m_archive->getArchiveStream();
-    if (!readAt(s, position, m_inBuffer.data(), b.csize)) {
-        report(__LINE__, "sizeRead == m_blocks[i].csize")
-            << "Couldn't read compressed block of " << b.csize << " from offset " << std::hex << position << std::dec;
-        m_currentBlock = -1;
-        return false;
+uint32_t FlatLZOReadStream::fillWindow(uint64_t from, uint32_t size) {
+    if (m_packedCapacity < size) {
+        m_packed.reset(new uint8_t[size]);
+        m_packedCapacity = size;
     }
-    unsigned long length = kBlockBufferSize;
-    int result = lzoAlgorithm(m_archive->getLzoAlgorithm())
-                     .decompress(m_inBuffer.data(), b.csize, m_outBuffer.data(), &length, nullptr);
+    m_packedStart = from;
+    m_packedSize = 0;
+    INonlinearStream* s = m_archive->getArchiveStream();
+    uint64_t position = m_file.offset + from;
+    if (s == nullptr || position > INT32_MAX || !s->seek(Begin, static_cast<int>(position))) return 0;
+    while (m_packedSize < size) {
+        uint32_t got = s->read(m_packed.get() + m_packedSize, size - m_packedSize);
+        if (got == 0) break;
+        m_packedSize += got;
+    }
+    return m_packedSize;
+}
+
+const uint8_t* FlatLZOReadStream::packedBlock(size_t index, size_t last) {
+    const FlatArchive::LZOBlockEntry& b = m_blocks[index];
+    uint64_t from = m_blockBase + b.offset;
+    if (from >= m_packedStart && from + b.csize <= m_packedStart + m_packedSize)
+        return m_packed.get() + (from - m_packedStart);
+    // The blocks that follow this one in the file come with it.
+    uint64_t to = from + b.csize;
+    for (size_t i = index + 1; i < m_blocks.size() && (i <= last || to - from < kShortestRun); ++i) {
+        const FlatArchive::LZOBlockEntry& next = m_blocks[i];
+        if (m_blockBase + next.offset != to || to + next.csize - from > kLongestRun) break;
+        to += next.csize;
+    }
+    if (fillWindow(from, static_cast<uint32_t>(to - from)) < b.csize) {
+        report(__LINE__, "sizeRead == m_blocks[i].csize")
+            << "Couldn't read compressed block of " << b.csize << " from offset " << std::hex << m_file.offset + from
+            << std::dec;
+        m_packedSize = 0;
+        return nullptr;
+    }
+    return m_packed.get();
+}
+
+bool FlatLZOReadStream::decompressBlock(size_t index, size_t last, uint8_t* out) {
+    const FlatArchive::LZOBlockEntry& b = m_blocks[index];
+    const uint8_t* packed = packedBlock(index, last);
+    if (packed == nullptr) return false;
+    unsigned long length = b.size;
+    int result = lzoAlgorithm(m_archive->getLzoAlgorithm()).decompress(packed, b.csize, out, &length, nullptr);
     if (result == -8) {
         streamWarning() << "Block not consumed";
         result = 0;
@@ -746,10 +783,8 @@ bool FlatLZOReadStream::loadBlock(int index) {
         if (result != 0) report(__LINE__, "cres == 0") << "Couldn't decompress block! (" << result << ")";
         streamError() << "Damaged entry \"" << m_name << "\" in flat archive \"" << m_archive->getFileName()
                       << "\": block " << index << " does not decompress to its " << b.size << " bytes";
-        m_currentBlock = -1;
         return false;
     }
-    m_currentBlock = index;
     return true;
 }
 
@@ -763,21 +798,35 @@ uint32_t FlatLZOReadStream::read(void* buffer, uint32_t n) {
     }
     if (!m_valid) return 0;
     n = std::min(n, m_file.size - m_position);
+    if (n == 0) return 0;
+    auto blockAt = [&](uint32_t position) {
+        return static_cast<size_t>(std::upper_bound(m_blockStarts.begin(), m_blockStarts.end(), position) -
+                                   m_blockStarts.begin()) - 1;
+    };
+    const size_t last = blockAt(m_position + n - 1);
     auto* out = static_cast<uint8_t*>(buffer);
     uint32_t delivered = 0;
     while (delivered < n) {
-        bool inside = m_currentBlock >= 0 && m_position >= m_blockStarts[static_cast<size_t>(m_currentBlock)] &&
-                      m_position - m_blockStarts[static_cast<size_t>(m_currentBlock)] <
-                          m_blocks[static_cast<size_t>(m_currentBlock)].size;
-        if (!inside) {
-            auto it = std::upper_bound(m_blockStarts.begin(), m_blockStarts.end(), m_position);
-            int index = static_cast<int>(it - m_blockStarts.begin()) - 1;
-            if (index < 0 || !loadBlock(index)) break;
+        size_t block = m_currentBlock >= 0 ? static_cast<size_t>(m_currentBlock) : 0;
+        bool held = m_currentBlock >= 0 && m_position >= m_blockStarts[block] &&
+                    m_position - m_blockStarts[block] < m_blocks[block].size;
+        if (!held) {
+            block = blockAt(m_position);
+            const uint32_t size = m_blocks[block].size;
+            if (m_position == m_blockStarts[block] && n - delivered >= size) {
+                if (!decompressBlock(block, last, out + delivered)) break;
+                m_position += size;
+                delivered += size;
+                continue;
+            }
+            if (!m_outBuffer) m_outBuffer.reset(new uint8_t[kBlockSize]);
+            m_currentBlock = -1;
+            if (!decompressBlock(block, last, m_outBuffer.get())) break;
+            m_currentBlock = static_cast<int>(block);
         }
-        size_t block = static_cast<size_t>(m_currentBlock);
         uint32_t within = m_position - m_blockStarts[block];
-        uint32_t count = std::min({n - delivered, kBlockSize, m_blocks[block].size - within});
-        std::memcpy(out + delivered, m_outBuffer.data() + within, count);
+        uint32_t count = std::min(n - delivered, m_blocks[block].size - within);
+        std::memcpy(out + delivered, m_outBuffer.get() + within, count);
         m_position += count;
         delivered += count;
     }

@@ -2,6 +2,7 @@
 // ZPK archives: a header with a check word, entry data (plain or LZO in 32 KB blocks) and a
 // named file list at the end; and the streams that read and write their entries.
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -214,7 +215,10 @@ public:
     IStream* clone() override;
 };
 
-// Reads an LZO entry one decompressed 32 KB block at a time.
+// Reads an LZO entry 32 KB block by block. The compressed bytes come in few large reads: the
+// entry's head (block table and first blocks) when the stream opens, then each run of blocks a
+// read asks for at once. A block the caller takes whole is decompressed straight into the
+// caller's memory; only a block read in part goes through the stream's own block buffer.
 class FlatLZOReadStream : public FlatEntryReadStream {
 public:
     FlatLZOReadStream(FlatArchive* archive, const FlatArchive::File& file, const std::string& name);
@@ -225,13 +229,23 @@ public:
     IStream* clone() override;
 
 private:
-    bool loadBlock(int index);
+    // Where block `index`'s compressed bytes start in memory, reading them (with the following
+    // blocks up to `last`) when they are not there yet; null when they cannot be read.
+    const uint8_t* packedBlock(size_t index, size_t last);
+    // Decompresses block `index` into `out`, which holds the block's size; false (reported) when
+    // the block cannot be read or does not decompress to its size.
+    bool decompressBlock(size_t index, size_t last, uint8_t* out);
+    // Reads `size` bytes of the entry from `from` (entry-relative) into the packed window.
+    uint32_t fillWindow(uint64_t from, uint32_t size);
     std::vector<FlatArchive::LZOBlockEntry> m_blocks;
     std::vector<uint32_t> m_blockStarts;
-    int m_currentBlock = -1;
-    std::vector<uint8_t> m_outBuffer;
-    std::vector<uint8_t> m_inBuffer;
-    uint32_t m_dataStart = 0;  // archive position of the compressed blocks
+    int m_currentBlock = -1;  // the block held in m_outBuffer
+    std::unique_ptr<uint8_t[]> m_outBuffer;
+    std::unique_ptr<uint8_t[]> m_packed;  // entry bytes [m_packedStart, m_packedStart + m_packedSize)
+    uint32_t m_packedCapacity = 0;
+    uint64_t m_packedStart = 0;
+    uint32_t m_packedSize = 0;
+    uint64_t m_blockBase = 0;  // entry-relative position of the first block's compressed bytes
     bool m_valid = false;
 };
 

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 
 #include "Engine/Core/ClassManager.h"
 #include "Engine/Core/Debug.h"
@@ -17,6 +18,7 @@ constexpr const char* kZipArchiveSource = "Engine/IoFile/ZipArchive";
 constexpr uint32_t kLocalHeaderSize = 30;
 constexpr uint32_t kChunk = 4192;
 constexpr uint32_t kWindow = 41920;
+constexpr uint32_t kLongestZipRun = 1024 * 1024;
 constexpr uint32_t kMaxName = 1024;
 // Deflate cannot expand data by more than about 1032 to 1; a larger claim is not a real entry.
 constexpr uint64_t kMaxDeflateRatio = 1032;
@@ -66,6 +68,7 @@ ZipArchive::ZipArchive(IArchiveHandler* handler) : mHandler(handler) {
 }
 
 ZipArchive::~ZipArchive() {
+    if (mData) mData->release();
     if (mStream) mStream->release();
     if (mBaseSystem) mBaseSystem->release();
     if (mHandler) mHandler->release();
@@ -104,6 +107,15 @@ bool ZipArchive::open(const std::string& name, IFileSystem* baseSystem, bool) {
     stream->release();
     if (mStream) mStream->release();
     mStream = nonlinear;
+    // Entry data is read in large pieces: past the buffer of a buffered stream, from the stream
+    // under it (positioned through the buffered one, which drops its buffer on every seek).
+    auto* buffered = static_cast<IBufferedStream*>(mStream->queryInterface(IID_IBufferedStream));
+    IStream* inner = buffered != nullptr ? buffered->getStream() : nullptr;
+    auto* data = inner != nullptr ? static_cast<INonlinearStream*>(inner->queryInterface(IID_INonlinearStream)) : nullptr;
+    if (data == nullptr) data = mStream;
+    data->addRef();
+    if (mData) mData->release();
+    mData = data;
     return readDirectory();
 }
 
@@ -135,6 +147,10 @@ bool ZipArchive::readDirectory() {
     if (directory > mFileSize) return refuse(formatString("central directory offset %u beyond the file", directory));
     if (!mStream->seek(Begin, static_cast<int>(directory))) return refuse("cannot reach the central directory");
 
+    // The records are read in order through the stream's buffer; the position is counted here
+    // rather than asked of the stream, and the extra fields and comments are skipped within the
+    // buffer, so the buffer is filled once per 64 KB of directory and not once per record.
+    uint64_t here = directory;
     for (;;) {
         uint8_t signature[4];
         if (mStream->read(signature, 4) != 4 || u32(signature) != 0x02014b50) break;
@@ -146,10 +162,11 @@ bool ZipArchive::readDirectory() {
         if (nameLength > kMaxName) return refuse(formatString("a name of %u bytes", nameLength));
         entry.name.assign(nameLength, '\0');
         if (!readExactly(mStream, entry.name.data(), nameLength)) return refuse("a name is cut off");
-        uint32_t here = mStream->getPosition();
-        if (static_cast<uint64_t>(here) + extraLength + commentLength > mFileSize ||
-            !mStream->seek(Current, extraLength + commentLength))
+        here += 4 + kHeaderBytes + nameLength;
+        const uint32_t rest = extraLength + commentLength;
+        if (here + rest > mFileSize || (rest != 0 && !mStream->skip(rest)))
             return refuse("a central directory record runs past the end of the file");
+        here += rest;
         if (!entry.name.empty() && (entry.name.back() == '/' || entry.name.back() == '\\')) continue;
         fixPathDelimiters(entry.name, '/');
         uint32_t csize = entry.compressedSize(), usize = entry.uncompressedSize();
@@ -188,41 +205,73 @@ bool ZipArchive::locateData(INonlinearStream* stream, const Entry& entry, uint32
     return stream->seek(Begin, static_cast<int>(start));
 }
 
+uint32_t ZipArchive::readDirect(uint64_t position, void* out, uint32_t size) {
+    if (position > INT32_MAX || !mStream->seek(Begin, static_cast<int>(position))) return 0;
+    uint32_t total = 0;
+    while (total < size) {
+        uint32_t got = mData->read(static_cast<uint8_t*>(out) + total, size - total);
+        if (got == 0) break;
+        total += got;
+    }
+    return total;
+}
+
 bool ZipArchive::readFile(const std::string& name, void* buffer, uint32_t bufferSize, uint32_t& bytesRead) {
     bytesRead = 0;
     const Entry* e = findEntry(name);
     if (e == nullptr || bufferSize < e->uncompressedSize()) return false;
-    uint32_t dataStart = 0;
-    if (!locateData(mStream, *e, dataStart)) {
+    const uint32_t csize = e->compressedSize(), usize = e->uncompressedSize();
+    const uint32_t offset = e->localHeaderOffset();
+    // The local header and, for a deflated entry, the compressed bytes after it come in one read:
+    // the local header's name and extra field are expected to be as long as the central record's.
+    // (The directory reader made sure the header and the compressed bytes lie inside the file.)
+    const uint64_t expected = kLocalHeaderSize + u16(e->header + 24) + u16(e->header + 26);
+    const uint32_t first = static_cast<uint32_t>(std::min<uint64_t>(
+        {e->method() == 8 ? expected + csize : kLocalHeaderSize, mFileSize - offset, kLongestZipRun}));
+    std::unique_ptr<uint8_t[]> input(new uint8_t[first]);
+    const uint32_t got = readDirect(offset, input.get(), first);
+    uint64_t start = 0;
+    if (got >= kLocalHeaderSize && u32(input.get()) == 0x04034b50)
+        start = static_cast<uint64_t>(offset) + kLocalHeaderSize + u16(input.get() + 26) + u16(input.get() + 28);
+    if (start == 0 || start + csize > mFileSize) {
         streamError() << "Damaged zip file \"" << mFileName << "\": entry \"" << e->name << "\" has no local header";
         return false;
     }
-    uint32_t csize = e->compressedSize(), usize = e->uncompressedSize();
     if (e->method() == 0) {
-        bytesRead = csize == 0 ? 0 : mStream->read(buffer, csize);
+        bytesRead = csize == 0 ? 0 : readDirect(start, buffer, csize);
         return bytesRead != 0;
     }
     if (e->method() != 8) return false;
     z_stream z{};
     if (inflateInit2(&z, -MAX_WBITS) != Z_OK) return false;
+    // Inflate gets the compressed bytes in as few pieces as possible and writes straight into the
+    // caller's buffer.
     z.next_out = static_cast<Bytef*>(buffer);
     z.avail_out = usize;
-    uint8_t chunk[kChunk];
-    uint32_t left = csize;
+    const uint32_t skip = static_cast<uint32_t>(start - offset);
+    uint32_t piece = skip < got ? std::min(got - skip, csize) : 0;
+    const uint8_t* pieceData = input.get() + (skip < got ? skip : 0);
+    uint32_t left = csize - piece;
+    uint64_t next = start + piece;
     int result = Z_OK;
     bool inputEnded = false;
-    while (left > 0) {
-        uint32_t n = std::min(left, kChunk);
-        if (mStream->read(chunk, n) != n) {
+    for (;;) {
+        if (piece > 0) {
+            z.next_in = const_cast<Bytef*>(pieceData);
+            z.avail_in = piece;
+            result = inflate(&z, left > 0 ? Z_NO_FLUSH : Z_FINISH);
+            if (result != Z_OK && result != Z_BUF_ERROR) break;
+            if (result == Z_BUF_ERROR && z.avail_out == 0 && left > 0) break;  // more input than room
+        }
+        if (left == 0) break;
+        piece = std::min(left, first);
+        if (readDirect(next, input.get(), piece) != piece) {
             inputEnded = true;
             break;
         }
-        left -= n;
-        z.next_in = chunk;
-        z.avail_in = n;
-        result = inflate(&z, left > 0 ? Z_PARTIAL_FLUSH : Z_FINISH);
-        if (result != Z_OK && result != Z_BUF_ERROR) break;
-        if (result == Z_BUF_ERROR && z.avail_out == 0 && left > 0) break;  // more input than room
+        pieceData = input.get();
+        left -= piece;
+        next += piece;
     }
     bool complete = !inputEnded && (result == Z_STREAM_END ||
                                      (result == Z_BUF_ERROR && z.avail_in == 0 && z.avail_out == 0 && left == 0));

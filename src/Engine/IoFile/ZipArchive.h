@@ -65,10 +65,14 @@ public:
 private:
     bool readDirectory();
     bool refuse(const std::string& reason);
+    // Reads up to `size` bytes at `position` of the zip file past the archive stream's buffer;
+    // the count read.
+    uint32_t readDirect(uint64_t position, void* out, uint32_t size);
 
     IArchiveHandler* mHandler;
     IFileSystem* mBaseSystem = nullptr;
     INonlinearStream* mStream = nullptr;
+    INonlinearStream* mData = nullptr;  // where entry data is read from: mStream or the stream under it
     std::string mFileName;
     std::vector<Entry> mEntries;
     uint32_t mFileSize = 0;

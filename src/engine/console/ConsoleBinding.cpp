@@ -1,5 +1,7 @@
 #include "engine/console/ConsoleBinding.h"
 
+#include <charconv>
+#include <climits>
 #include <cstdio>
 #include <sstream>
 
@@ -31,11 +33,48 @@ ConsoleBindingBase::ConsoleBindingBase(std::list<ConsoleObject*>& list, const ch
     list.push_back(this);
 }
 
-void ConsoleType<int>::parse(const std::string& text, int& value) {
+namespace {
+
+// What a stream skips before a value: space, tab, line feed, vertical tab, form feed, return.
+bool isStreamSpace(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+
+const char* skipStreamSpace(const char* p, const char* end) {
+    while (p != end && isStreamSpace(*p)) ++p;
+    return p;
+}
+
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
+// Reads a value as `std::istringstream(text) >> value` does. The usual forms are read directly;
+// anything else (no digits, out of range, an incomplete exponent) goes through the stream, so
+// every case keeps the stream's answer.
+template <class T>
+void parseAsStream(const std::string& text, T& value) {
     std::istringstream in(text);
-    value = 0;
-    // No number gives 0; a number out of range gives the nearest limit.
+    value = T();
     in >> value;
+}
+
+}  // namespace
+
+void ConsoleType<int>::parse(const std::string& text, int& value) {
+    // No number gives 0; a number out of range gives the nearest limit.
+    const char* end = text.data() + text.size();
+    const char* p = skipStreamSpace(text.data(), end);
+    const bool negative = p != end && *p == '-';
+    if (p != end && (*p == '-' || *p == '+')) ++p;
+    long long number = 0;
+    if (p != end && isDigit(*p)) {
+        auto [stop, error] = std::from_chars(p, end, number);
+        if (error == std::errc() && number <= static_cast<long long>(INT_MAX) + 1) {
+            number = negative ? -number : number;
+            if (number <= INT_MAX) {
+                value = static_cast<int>(number);
+                return;
+            }
+        }
+    }
+    parseAsStream(text, value);
 }
 
 std::string ConsoleType<int>::format(int value) { return std::to_string(value); }
@@ -49,10 +88,34 @@ void ConsoleType<bool>::parse(const std::string& text, bool& value) {
 std::string ConsoleType<bool>::format(bool value) { return value ? "1" : "0"; }
 
 void ConsoleType<float>::parse(const std::string& text, float& value) {
-    std::istringstream in(text);
-    value = 0.0f;
     // No number gives 0; a number out of range gives the largest float of its sign.
-    in >> value;
+    const char* end = text.data() + text.size();
+    const char* p = skipStreamSpace(text.data(), end);
+    const bool negative = p != end && *p == '-';
+    if (p != end && (*p == '-' || *p == '+')) ++p;
+    // The longest prefix a stream takes: digits, a point and digits, an exponent with digits.
+    const char* q = p;
+    int digits = 0;
+    for (; q != end && isDigit(*q); ++q) ++digits;
+    if (q != end && *q == '.')
+        for (++q; q != end && isDigit(*q); ++q) ++digits;
+    bool complete = digits > 0;
+    if (complete && q != end && (*q == 'e' || *q == 'E')) {
+        const char* e = q + 1;
+        if (e != end && (*e == '-' || *e == '+')) ++e;
+        complete = e != end && isDigit(*e);
+        for (q = e; q != end && isDigit(*q); ++q) {
+        }
+    }
+    if (complete) {
+        float number = 0.0f;
+        auto [stop, error] = std::from_chars(p, q, number);
+        if (error == std::errc() && stop == q) {
+            value = negative ? -number : number;
+            return;
+        }
+    }
+    parseAsStream(text, value);
 }
 
 std::string ConsoleType<float>::format(float value) {
@@ -62,9 +125,12 @@ std::string ConsoleType<float>::format(float value) {
 }
 
 void ConsoleType<std::string>::parse(const std::string& text, std::string& value) {
-    std::istringstream in(text);
-    value.clear();
-    in >> value;
+    // The first word, as a stream reads it.
+    const char* end = text.data() + text.size();
+    const char* p = skipStreamSpace(text.data(), end);
+    const char* q = p;
+    while (q != end && !isStreamSpace(*q)) ++q;
+    value.assign(p, q);
 }
 
 }  // namespace vosk::zarn

@@ -1,6 +1,9 @@
 // The line interpreter: aliases, statements, and the command path through the registry.
 #include <strings.h>
 
+#include <memory>
+#include <vector>
+
 #include "Engine/Core/Profiler.h"
 #include "Engine/Core/StringUtils.h"
 #include "engine/console/OldConsole.h"
@@ -13,10 +16,38 @@ namespace {
 using words::fail;
 using words::is;
 
+// A stream over a line for handleCommand. Making a stream costs more than reading most lines, so
+// the streams are kept and reused: one per nesting level of the thread (an alias, or a script run
+// from a line, nests another handleCommand inside the first).
+class LineStream {
+public:
+    explicit LineStream(const std::string& line) {
+        Pool& pool = sPool;
+        if (pool.depth == pool.streams.size()) pool.streams.push_back(std::make_unique<std::istringstream>());
+        mStream = pool.streams[pool.depth++].get();
+        mStream->clear();
+        mStream->str(line);
+    }
+    ~LineStream() { --sPool.depth; }
+    LineStream(const LineStream&) = delete;
+    LineStream& operator=(const LineStream&) = delete;
+    std::istringstream& stream() { return *mStream; }
+
+private:
+    struct Pool {
+        std::vector<std::unique_ptr<std::istringstream>> streams;
+        size_t depth = 0;
+    };
+    static thread_local Pool sPool;
+    std::istringstream* mStream;
+};
+thread_local LineStream::Pool LineStream::sPool;
+
 }  // namespace
 
 int OldConsole::handleCommand(const std::string& line, std::string& result, AccessType access) {
-    std::istringstream in(line);
+    LineStream lineStream(line);
+    std::istringstream& in = lineStream.stream();
     std::string word;
     // 1. The first word.
     if (!(in >> word)) return LSNothing;

@@ -9,8 +9,11 @@
 
 namespace vosk::zarn::io::words {
 
-// True when the word is the keyword, ignoring case.
-inline bool is(const std::string& word, const char* keyword) { return strcasecmp(word.c_str(), keyword) == 0; }
+// True when the word is the keyword, ignoring case. Most words differ from a keyword in their
+// first letter, which is looked at before the whole comparison.
+inline bool is(const std::string& word, const char* keyword) {
+    return (word[0] | 0x20) == (keyword[0] | 0x20) && strcasecmp(word.c_str(), keyword) == 0;
+}
 
 // Puts the message into the result text and answers the error status.
 inline int fail(std::string& result, const std::string& message) {

@@ -139,6 +139,38 @@ TEST_F(GlobalAllocatorTest, FullClassChainsAPoolAndBlocksGoBackToTheirOwnPool) {
     for (void* p : blocks) globalDelete(p);
 }
 
+TEST_F(GlobalAllocatorTest, ChainedPoolBlocksAreKnownOnEveryThreadAndHeapBlocksStayOnTheHeap) {
+    MemoryPool* first = memoryChunks[7]->pool;
+    const int before = liveBlocks(7);
+    std::vector<void*> blocks;
+    while (first->allocationCount() < first->maxNumAllocs()) blocks.push_back(globalNew(129 + blocks.size() % 128));
+    void* chained = globalNew(256);
+    MemoryPool* second = first->nextPool();
+    ASSERT_NE(second, nullptr);
+    ASSERT_TRUE(second->owns(chained));
+    std::vector<int> counts = allLiveBlocks();
+
+    // Heap blocks of either thread still go to the heap (the sanitizer build would report a bad
+    // free), and pool blocks of either kind come back to their own pool through the return list.
+    void* heap = globalNew(1000);
+    globalDelete(heap);
+    std::thread([&] {
+        globalDelete(globalNew(300));
+        globalDelete(chained);
+        globalDelete(blocks.back());
+    }).join();
+    EXPECT_EQ(allLiveBlocks(), counts);  // both wait on the return list
+    drainReturnedBlocks();
+    EXPECT_EQ(second->allocationCount(), 0);
+    EXPECT_EQ(first->allocationCount(), first->maxNumAllocs() - 1);
+    EXPECT_EQ(globalNew(200), blocks.back());  // last handed back, first out
+    void* next = globalNew(250);
+    EXPECT_EQ(next, chained);  // the first pool is full again: its chained pool serves
+    globalDelete(next);
+    for (void* p : blocks) globalDelete(p);
+    EXPECT_EQ(liveBlocks(7), before);
+}
+
 TEST_F(GlobalAllocatorTest, BlocksDeletedOnAnotherThreadReturnToTheirPool) {
     // The worker deletes main-thread blocks while the main thread keeps allocating and deleting;
     // none may reach the heap (the sanitizer build would report a bad free).

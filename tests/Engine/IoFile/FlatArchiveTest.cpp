@@ -297,6 +297,59 @@ TEST(FlatArchive, EntryStreamsSeekSkipCloneAndBlocks) {
     a->release();
 }
 
+// An entry whose compressed bytes are far more than one read brings in: every way of reading it
+// gives the same bytes, and a file cut short under an open stream ends a read at the first block
+// it cannot read, with everything before it intact.
+TEST(FlatArchive, LargeEntriesReadInPiecesWhateverTheSteps) {
+    TempDir dir;
+    Env env;
+    const uint32_t size = 3u << 20;
+    const std::string big = pattern(size, 11);
+    FlatArchive* a = env.open(dir / "big.zpk", true);
+    a->setCompression(FACLZO);
+    a->writeFile("big", big.data(), size, true);
+    a->writeFile("after", "tail entry", 10, true);
+    a->release();
+
+    a = env.open(dir / "big.zpk");
+    ASSERT_NE(a, nullptr);
+    ASSERT_GT(a->getCompressedSize("big"), 2u << 20);
+    for (uint32_t chunk : {1000u, 32768u, 100001u, size}) EXPECT_TRUE(readEntry(a, "big", chunk) == big) << chunk;
+    std::string whole(size, '\0');
+    uint32_t got = 0;
+    EXPECT_TRUE(a->readFile("big", whole.data(), size, got));
+    EXPECT_EQ(got, size);
+    EXPECT_TRUE(whole == big);
+    EXPECT_EQ(readEntry(a, "after"), "tail entry");
+
+    // Back and forth across the pieces, starting inside blocks.
+    auto* s = static_cast<INonlinearStream*>(a->open("big", Open, Read, 0));
+    ASSERT_NE(s, nullptr);
+    for (uint32_t at : {3000000u, 5u, 2000000u, 1048570u, 32768u * 50 - 3, size - 10}) {
+        ASSERT_TRUE(s->seek(Begin, static_cast<int>(at)));
+        std::string out(70000, '\0');
+        uint32_t n = s->read(out.data(), 70000);
+        EXPECT_EQ(n, std::min<uint32_t>(70000, size - at)) << at;
+        EXPECT_TRUE(out.substr(0, n) == big.substr(at, n)) << at;
+    }
+    s->release();
+
+    s = static_cast<INonlinearStream*>(a->open("big", Open, Read, 0));
+    ASSERT_NE(s, nullptr);
+    const FlatArchive::File* entry = a->getFile("big");
+    ASSERT_NE(entry, nullptr);
+    fs::resize_file(dir / "big.zpk", entry->offset + entry->csize / 2);
+    AssertCapture capture;
+    uint32_t n = s->read(whole.data(), size);
+    EXPECT_GT(n, 0u);
+    EXPECT_LT(n, size);
+    EXPECT_EQ(n % 32768, 0u);
+    EXPECT_TRUE(whole.substr(0, n) == big.substr(0, n));
+    EXPECT_NE(capture.expressions().find("Couldn't read compressed block"), std::string::npos) << capture.expressions();
+    s->release();
+    a->release();
+}
+
 TEST(FlatArchive, ScrambledEntriesReadBackWhereverTheyLie) {
     TempDir dir;
     Env env;

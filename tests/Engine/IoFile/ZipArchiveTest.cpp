@@ -145,6 +145,41 @@ TEST(ZipArchive, CommentsAndFileManagerMounting) {
     fm->release();
 }
 
+// A deflated entry of megabytes and a central directory several times the size of the file
+// stream's buffer; then the file cut short under the open archive: the entry it cut is refused.
+TEST(ZipArchive, LargeEntriesAndDirectories) {
+    TempDir dir;
+    ZipEnv env;
+    const std::string big = pattern(6u << 20, 3);
+    writeText(dir / "src/big.bin", big);
+    const int files = 1500;
+    for (int i = 0; i < files; ++i) writeText(dir / ("src/many/f" + std::to_string(i) + ".txt"), "file " + std::to_string(i));
+    ASSERT_EQ(runQuietly("cd " + (dir / "src") + " && zip -q -r -6 " + (dir / "big.zip") + " ."), 0);
+
+    ZipArchive* z = env.open(dir / "big.zip");
+    ASSERT_NE(z, nullptr);
+    EXPECT_EQ(z->getEntries().size(), static_cast<size_t>(files + 1));
+    for (int i : {0, 777, files - 1}) {
+        IStream* s = z->open("many/f" + std::to_string(i) + ".txt", Open, Read, 0);
+        ASSERT_NE(s, nullptr) << i;
+        EXPECT_EQ(readAll(s, 100), "file " + std::to_string(i));
+        s->release();
+    }
+    const ZipArchive::Entry* entry = z->findEntry("big.bin");
+    ASSERT_NE(entry, nullptr);
+    ASSERT_GT(entry->compressedSize(), 2u << 20);
+    IStream* s = z->open("big.bin", Open, Read, 0);
+    ASSERT_NE(s, nullptr);
+    EXPECT_TRUE(readAll(s, 1u << 20) == big);
+    s->release();
+
+    fs::resize_file(dir / "big.zip", entry->localHeaderOffset() + entry->compressedSize() / 2);
+    AssertCapture capture;
+    EXPECT_EQ(z->open("big.bin", Open, Read, 0), nullptr);
+    EXPECT_NE(capture.output().find("does not inflate"), std::string::npos) << capture.output();
+    z->release();
+}
+
 TEST(ZipArchive, DamagedArchivesAreRefused) {
     TempDir dir;
     ZipEnv env;
