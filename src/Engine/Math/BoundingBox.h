@@ -4,6 +4,9 @@
 
 namespace vosk::zarn {
 
+class Frustum;
+template <class T> class BaseMatrix4;
+
 class LocalBoundingBox {
 public:
     Vec3 min;             // minimum corner
@@ -22,6 +25,33 @@ public:
 
     // Recomputes both radii and clears the out-of-date flag.
     void calcRadius();
+
+    // False only when some plane selected by bits 0 to 5 of planeMask has all eight corners,
+    // moved by *matrix, strictly outside it. Stops at the first corner that clears every plane
+    // still in question; a mask of 0 is true. Both pointers must be valid.
+    bool inside(const Frustum* frustum, const BaseMatrix4<float>* matrix, unsigned char planeMask) const;
+};
+
+// An oriented box given by its eight corners, in the corner order of LocalBoundingBox. Its edge
+// directions are corner 4 - corner 0, corner 2 - corner 0 and corner 1 - corner 0.
+class BoundingBox {
+public:
+    Vec3 mCorners[8];
+
+    BoundingBox() = default;  // corners left unset
+
+    void initWithLocalBoundingBox(const LocalBoundingBox& box);
+    // Moves every corner by m as a position.
+    void transform(const BaseMatrix4<float>& m);
+    Vec3 getMin() const;
+    Vec3 getMax() const;
+    // The midpoint of corners 0 and 7.
+    Vec3 getCentre() const;
+    // False only when all eight corners lie strictly outside one world plane of the frustum; a box
+    // beside an edge of the frustum can therefore count as inside.
+    bool inside(const Frustum& frustum) const;
+    // Separating-axis test of the two oriented boxes; touching boxes intersect.
+    bool intersect(const BoundingBox& other) const;
 };
 
 }  // namespace vosk::zarn

@@ -288,6 +288,9 @@ public:
     Vec3() = default;
     Vec3(float x_, float y_, float z_) : BaseVec3f(x_, y_, z_) {}
     Vec3(const BaseVec3f& v) : BaseVec3f(v) {}
+    // Copy x, y and z of a position.
+    Vec3(const Pos3& p);
+    Vec3& operator=(const Pos3& p);
 
     // The shared (0, 0, 0) as a Vec3.
     static const Vec3& getZero()
@@ -305,6 +308,17 @@ public:
     Pos3(float x_, float y_, float z_) : BaseVec3f(x_, y_, z_) {}
     explicit Pos3(const BaseVec3f& v) : BaseVec3f(v) {}
 };
+
+inline Vec3::Vec3(const Pos3& p) : BaseVec3f(p.x, p.y, p.z) {}
+inline Vec3& Vec3::operator=(const Pos3& p)
+{
+    set(p.x, p.y, p.z);
+    return *this;
+}
+
+// True, after "\nSTREAM_WARNING: checkVec3ForNan" on the warning channel (no line end), when a
+// component is not a number or infinite; false and silent otherwise.
+bool checkVec3ForNAN(const Vec3& v);
 
 class Vec4 : public BaseVec4f {
 public:

@@ -1,6 +1,5 @@
 #pragma once
-// The effects module. Its classes and singletons are not registered yet: it takes its place in the
-// start-up module table and registers nothing so far.
+// The effects module: a place in the start-up module table; it registers no classes or singletons.
 #include "Engine/Core/IBase.h"
 
 namespace vosk::zarn::fx {
