@@ -242,13 +242,15 @@ TEST(OperatorProgram, ARemoteConsolePortThatCannotBeBoundIsSaidPlainly) {
     BackgroundServer server(game.dir());
     ASSERT_TRUE(server.waitForOutput("\nSTREAM_LOG: Level:")) << server.out() << server.err();
     server.send("admin.enableRemoteConsole boss " + std::string(kPassword) + " " + std::to_string(port) + "\n");
-    server.send("admin.getRemoteConsoleEnabled\n");
     EXPECT_TRUE(server.waitForOutput("Remote console cannot listen on TCP port " + std::to_string(port) +
                                      ": Address already in use"))
         << server.out();
+    // Lines that arrive in one read share one output block, so each question is sent on its own
+    // and answered before the next.
+    server.send("admin.getRemoteConsoleEnabled\n");
+    EXPECT_TRUE(server.waitForOutput("\n0\n")) << server.out();
     server.send("quit\n");
     EXPECT_EQ(server.waitForExit(), 1);
-    EXPECT_TRUE(contains(server.out(), "\n0\n")) << server.out();  // admin.getRemoteConsoleEnabled
     EXPECT_FALSE(contains(server.out(), "\nSTREAM_WARNING: initServices"));
     ::close(taken);
 }
