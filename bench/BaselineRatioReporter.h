@@ -23,3 +23,17 @@ public:
 private:
     double mBaseline = 0;
 };
+
+// Runs the registered benchmarks with the ratio reporter. With a check, unknown arguments are
+// refused and both sides of each pair must first give the same answers, or nothing is timed.
+inline int runBenchmarksWithRatios(int argc, char** argv, bool (*answersAgree)() = nullptr) {
+    benchmark::Initialize(&argc, argv);
+    if (answersAgree) {
+        if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+        if (!answersAgree()) return 1;
+    }
+    BaselineRatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    return 0;
+}

@@ -104,10 +104,7 @@ int main(int argc, char** argv) {
     vosk::zarn::setChannelStream(&discard);
     GameEvent::initEvents();
     GameEvent::registerEventMaker(kSmallType, &GameEventMakerMaker<SmallEvent>::m_registerThis);
-    benchmark::Initialize(&argc, argv);
-    BaselineRatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
+    const int status = runBenchmarksWithRatios(argc, argv);
     vosk::zarn::setChannelStream(nullptr);
-    return 0;
+    return status;
 }

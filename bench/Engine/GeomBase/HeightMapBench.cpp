@@ -156,12 +156,4 @@ BENCHMARK(BM_GetHeight);
 BENCHMARK(BM_Baseline_BruteForceRay)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_IntersectRay)->Unit(benchmark::kMicrosecond);
 
-int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    if (!answersEqual()) return 1;
-    BaselineRatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return runBenchmarksWithRatios(argc, argv, answersEqual); }

@@ -100,12 +100,4 @@ bool answersEqual() {
 BENCHMARK(BM_Baseline_AllCornersAllPlanes);
 BENCHMARK(BM_LocalBoundingBoxInside);
 
-int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    if (!answersEqual()) return 1;
-    BaselineRatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return runBenchmarksWithRatios(argc, argv, answersEqual); }

@@ -195,10 +195,4 @@ BENCHMARK(BM_Baseline_SplitWords)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ExecuteLine_ThreeArgumentCommand)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ExecuteLine_SubstitutedArguments)->Unit(benchmark::kMillisecond);
 
-int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    BaselineRatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return runBenchmarksWithRatios(argc, argv); }
