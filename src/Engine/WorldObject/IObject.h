@@ -12,6 +12,7 @@
 
 namespace vosk::zarn::io {
 class INetworkable;
+struct PlayerInput;
 }
 namespace vosk::zarn::geom {
 class IGeometry;
@@ -23,6 +24,11 @@ class IAIObject;
 namespace vosk::zarn::world {
 
 class IObjectTemplate;
+class IPlayer;
+
+// The numbered messages that templates and objects exchange; what each number means is the
+// receiver's business.
+enum TemplateMessage : uint32_t {};
 
 inline constexpr uint32_t IID_IObject = 50040;
 inline constexpr uint32_t IID_ICompositeObject = 50040;
@@ -87,6 +93,15 @@ public:
 
     // The input slot that the object (an entry point of a vehicle) stands for.
     virtual char getInputId() const { return 0; }
+
+    // Messages, player input and the per-frame visual work.
+    virtual void handleMessage(TemplateMessage /*message*/, IPlayer* /*player*/) {}
+    virtual void handlePlayerInput(IPlayer* /*player*/, const io::PlayerInput& /*input*/, float /*time*/) {}
+    virtual void handleVisualUpdate(float /*time*/, float /*distanceToCamera*/) {}
+    // Brings the components up to date with the object's placement.
+    virtual void updateComponents() {}
+    // True once destroy() has run on the object.
+    virtual bool isObjectDestroyed() const { return false; }
 
 protected:
     ~IObject() = default;
