@@ -2,13 +2,18 @@
 // Small stand-ins for world objects, templates and geometries that behave towards the object
 // manager, the cullers and the object utilities as the real classes do.
 #include <cmath>
+#include <list>
+#include <map>
 #include <string>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 #include "Engine/Core/ClassManager.h"
 #include "Engine/Geom/IGeometry.h"
 #include "Engine/Geom/IVectorCollider.h"
 #include "Engine/WorldObjTemplBase/IObjectTemplate.h"
+#include "Engine/WorldObjTemplBase/IObjectTemplateManager.h"
 #include "Engine/WorldObjTemplLod/ILodObject.h"
 #include "Engine/WorldObject/IObject.h"
 #include "Engine/WorldObject/IObjectManager.h"
@@ -297,6 +302,48 @@ public:
     IObject* mHighest = nullptr;
     IPersist* mSelector = nullptr;
     std::vector<IObject*> mLevels;
+};
+
+// The template manager's look-ups, from tables the test fills.
+class TemplateManager : public IObjectTemplateManager {
+public:
+    int32_t addRef() override { return 1; }
+    int32_t release() override { return 1; }
+    IBase* queryInterface(uint32_t) const override { return nullptr; }
+    void registerTemplateClass(uint32_t, const std::string&) override {}
+    void getTemplateClasses(std::list<std::pair<uint32_t, std::string>>&) override {}
+    const std::string& getClassNameFromTemplateClassID(uint32_t) override { return none; }
+    uint32_t getClassIDFromTemplateClassName(const std::string&) override { return 0; }
+    const IObjectTemplate* getTemplate(const std::string& name) override {
+        auto it = templates.find(name);
+        return it == templates.end() ? nullptr : it->second;
+    }
+    const IObjectTemplate* getTemplate(const std::string&, uint32_t) override { return nullptr; }
+    const IObjectTemplate* getTemplate(const IObject*, uint32_t) override { return nullptr; }
+    const IObjectTemplate* getTemplate(const IObjectTemplate*, uint32_t) override { return nullptr; }
+    void deleteAll() override {}
+    void deleteTemplate(const std::string&) override {}
+    void deleteTemplate(const IObjectTemplate*) override {}
+    IObject* getObjectOfCIDAndInputId(IObject*, uint32_t, int) override { return nullptr; }
+    // The object of the tree for the interface and input id, from `objects`.
+    IObject* getObjectOfIIDAndInputId(IObject* root, uint32_t iid, int inputId) override {
+        auto it = objects.find({root, iid, inputId});
+        return it == objects.end() ? nullptr : it->second;
+    }
+    const IObjectTemplate* getActiveObjectTemplate() override { return active; }
+    void setActiveObjectTemplate(const IObjectTemplate* t) override { active = t; }
+    const IObjectTemplate* createTemplate(uint32_t, const std::string&) override { return nullptr; }
+    const IObjectTemplate* createTemplate(const std::string&, const std::string&) override { return nullptr; }
+    const IObjectTemplate* getTemplate(uint32_t) override { return nullptr; }
+    const std::string& getWorkingFolderAndFile(const std::string&) override { return none; }
+    void getAllUsedTemplates(std::vector<const IObjectTemplate*>&) override {}
+    void preCacheObjects() override {}
+    uint32_t getClassID() override { return CID_ObjectTemplateManager; }
+
+    std::string none;
+    std::map<std::string, const IObjectTemplate*> templates;
+    const IObjectTemplate* active = nullptr;
+    std::map<std::tuple<IObject*, uint32_t, int>, IObject*> objects;
 };
 
 }  // namespace standin
