@@ -1,5 +1,6 @@
 #pragma once
-// The object module. So far it registers the two culler classes of the object manager's grid.
+// The object module. So far it registers the spawn-point manager, the object drawer, the priority
+// calculator and the two culler classes of the object manager's grid.
 #include "Engine/Core/IBase.h"
 
 namespace vosk::zarn::world {
