@@ -60,12 +60,6 @@ ObjectDrawer::~ObjectDrawer() {
 
 IBase* ObjectDrawer::create(uint32_t iid, IBase* outer) { return createInstanceOf<ObjectDrawer>(iid, outer); }
 
-int32_t ObjectDrawer::release() {
-    const int32_t count = --mRefCount;
-    if (count == 0) delete this;
-    return count;
-}
-
 IBase* ObjectDrawer::queryInterface(uint32_t iid) const {
     if (iid == IID_IBase || iid == IID_IObjectDrawer) return const_cast<ObjectDrawer*>(this);
     return nullptr;
@@ -139,75 +133,61 @@ void ObjectDrawer::visualUpdates(std::vector<IObject*>& objects, float time) {
     }
 }
 
-void ObjectDrawer::drawVisible(float time) {
-    DrawVisiblePredicate visible;
+void ObjectDrawer::findVisible(bool collision, std::vector<IObject*>& out) {
+    static unsigned int timers[2] = {Profiler::NoTimer, Profiler::NoTimer};
+    ScopedProfilerTimer section(timers[collision], collision ? "ObjectDrawer_GetObjectsFromGrid"
+                                                             : "ObjectDrawer_GetNoCollisionObjectsFromGrid");
+    out.clear();
     // Without a view there is no frustum: nothing is found, and draw reports the missing view.
-    const bool query = mRenderView != nullptr && objectManager != nullptr;
-    {
-        static unsigned int timer = Profiler::NoTimer;
-        ScopedProfilerTimer section(timer, "ObjectDrawer_GetObjectsFromGrid");
-        mVisible.clear();
-        if (query) objectManager->getObjectsFromGrid(mRenderView->getFrustum(), mVisible, &visible, true, 0.0f);
-    }
-    visualUpdates(mVisible, time);
-    {
-        static unsigned int timer = Profiler::NoTimer;
-        ScopedProfilerTimer section(timer, "ObjectDrawer_DrawNonSortObjects");
-        for (IObject* object : mVisible) addObject(object);
-    }
-    {
-        static unsigned int timer = Profiler::NoTimer;
-        ScopedProfilerTimer section(timer, "ObjectDrawer_GetNoCollisionObjectsFromGrid");
-        mVisibleNoCollision.clear();
-        if (query)
-            objectManager->getNoCollisionObjectsFromGrid(mRenderView->getFrustum(), mVisibleNoCollision, &visible, true,
-                                                         0.0f);
-    }
-    visualUpdates(mVisibleNoCollision, time);
-    {
-        static unsigned int timer = Profiler::NoTimer;
-        ScopedProfilerTimer section(timer, "ObjectDrawer_DrawNonSortNoCollisionObjects");
-        for (IObject* object : mVisibleNoCollision) addObject(object);
-    }
-    static unsigned int drawTimer = Profiler::NoTimer;
-    ScopedProfilerTimer section(drawTimer, "ObjectDrawer_DrawSortedObjects");
+    if (mRenderView == nullptr || objectManager == nullptr) return;
+    DrawVisiblePredicate visible;
+    if (collision)
+        objectManager->getObjectsFromGrid(mRenderView->getFrustum(), out, &visible, true, 0.0f);
+    else
+        objectManager->getNoCollisionObjectsFromGrid(mRenderView->getFrustum(), out, &visible, true, 0.0f);
+}
+
+void ObjectDrawer::addVisible(const std::vector<IObject*>& objects, bool collision) {
+    static unsigned int timers[2] = {Profiler::NoTimer, Profiler::NoTimer};
+    ScopedProfilerTimer section(timers[collision], collision ? "ObjectDrawer_DrawNonSortObjects"
+                                                             : "ObjectDrawer_DrawNonSortNoCollisionObjects");
+    for (IObject* object : objects) addObject(object);
+}
+
+void ObjectDrawer::drawSorted() {
+    static unsigned int timer = Profiler::NoTimer;
+    ScopedProfilerTimer section(timer, "ObjectDrawer_DrawSortedObjects");
     draw();
 }
 
-void ObjectDrawer::addSelectedGeoms(const std::vector<IObject*>& objects, size_t first) {
-    for (size_t i = first; i < objects.size(); ++i) {
-        geom::IGeometry* g = objects[i]->getGeometry();
+void ObjectDrawer::drawVisible(float time) {
+    findVisible(true, mVisible);
+    visualUpdates(mVisible, time);
+    addVisible(mVisible, true);
+    findVisible(false, mVisibleNoCollision);
+    visualUpdates(mVisibleNoCollision, time);
+    addVisible(mVisibleNoCollision, false);
+    drawSorted();
+}
+
+void ObjectDrawer::addSelectedGeoms(const std::vector<IObject*>& objects) {
+    for (IObject* object : objects) {
+        geom::IGeometry* g = object->getGeometry();
         if (g && (g->queryInterface(geom::IID_IStandardMesh) || g->queryInterface(geom::IID_ITreeMesh)))
-            addObject(objects[i]);
+            addObject(object);
     }
 }
 
 void ObjectDrawer::drawVisibleSelectedGeoms(float) {
-    DrawVisiblePredicate visible;
-    const bool query = mRenderView != nullptr && objectManager != nullptr;
     std::vector<IObject*>& objects = selectedGeomObjects();
-    {
-        static unsigned int timer = Profiler::NoTimer;
-        ScopedProfilerTimer section(timer, "ObjectDrawer_GetObjectsFromGrid");
-        objects.clear();
-        if (query) objectManager->getObjectsFromGrid(mRenderView->getFrustum(), objects, &visible, true, 0.0f);
-    }
-    addSelectedGeoms(objects, 0);
-    {
-        static unsigned int timer = Profiler::NoTimer;
-        ScopedProfilerTimer section(timer, "ObjectDrawer_GetNoCollisionObjectsFromGrid");
-        const size_t first = objects.size();
-        if (query) {
-            // The query fills the list afresh: the collision objects are kept in front of its result.
-            std::vector<IObject*> more;
-            objectManager->getNoCollisionObjectsFromGrid(mRenderView->getFrustum(), more, &visible, true, 0.0f);
-            objects.insert(objects.end(), more.begin(), more.end());
-        }
-        addSelectedGeoms(objects, first);
-    }
-    static unsigned int drawTimer = Profiler::NoTimer;
-    ScopedProfilerTimer section(drawTimer, "ObjectDrawer_DrawSortedObjects");
-    draw();
+    findVisible(true, objects);
+    addSelectedGeoms(objects);
+    // The no-collision objects join the pass's list behind the others.
+    std::vector<IObject*> more;
+    findVisible(false, more);
+    addSelectedGeoms(more);
+    objects.insert(objects.end(), more.begin(), more.end());
+    drawSorted();
 }
 
 void ObjectDrawer::drawAll() {

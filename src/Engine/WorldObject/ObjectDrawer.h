@@ -14,7 +14,7 @@ class IGeometry;
 
 namespace vosk::zarn::world {
 
-class ObjectDrawer final : public IObjectDrawer {
+class ObjectDrawer final : public IObjectDrawer, public RefCounted {
 public:
     struct RenderObject {
         IObject* object;
@@ -28,8 +28,7 @@ public:
 
     static IBase* create(uint32_t iid, IBase* outer);
 
-    int32_t addRef() override { return ++mRefCount; }
-    int32_t release() override;
+    VOSK_IMPLEMENT_REFCOUNT
     IBase* queryInterface(uint32_t iid) const override;
 
     void drawVisible(float time) override;
@@ -53,9 +52,12 @@ private:
     void addChilds(IObject* object);
     void draw();
     void visualUpdates(std::vector<IObject*>& objects, float time);
-    void addSelectedGeoms(const std::vector<IObject*>& objects, size_t first);
+    // Empties `out` and fills it with the visible objects with, or without, collision in the view.
+    void findVisible(bool collision, std::vector<IObject*>& out);
+    void addVisible(const std::vector<IObject*>& objects, bool collision);
+    void drawSorted();
+    void addSelectedGeoms(const std::vector<IObject*>& objects);
 
-    int32_t mRefCount = 1;
     std::multimap<float, RenderObject> mFrontToBack;
     std::multimap<float, RenderObject> mBackToFront;
     rend::IRenderView* mRenderView = nullptr;

@@ -16,12 +16,6 @@ IBase* ObjectPriorityCalculator::create(uint32_t iid, IBase* outer) {
     return createInstanceOf<ObjectPriorityCalculator>(iid, outer);
 }
 
-int32_t ObjectPriorityCalculator::release() {
-    const int32_t count = --mRefCount;
-    if (count == 0) delete this;
-    return count;
-}
-
 IBase* ObjectPriorityCalculator::queryInterface(uint32_t iid) const {
     if (iid == IID_IBase || iid == IID_IObjectPriorityCalculator) return const_cast<ObjectPriorityCalculator*>(this);
     return nullptr;

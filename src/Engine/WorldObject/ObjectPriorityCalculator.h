@@ -5,7 +5,7 @@
 
 namespace vosk::zarn::world {
 
-class ObjectPriorityCalculator final : public IObjectPriorityCalculator {
+class ObjectPriorityCalculator final : public IObjectPriorityCalculator, public RefCounted {
 public:
     ObjectPriorityCalculator() = default;
     ObjectPriorityCalculator(const ObjectPriorityCalculator&) = delete;
@@ -13,8 +13,7 @@ public:
 
     static IBase* create(uint32_t iid, IBase* outer);
 
-    int32_t addRef() override { return ++mRefCount; }
-    int32_t release() override;
+    VOSK_IMPLEMENT_REFCOUNT
     IBase* queryInterface(uint32_t iid) const override;
 
     // Reads the global render view; an object at the camera gets the largest float.
@@ -23,7 +22,6 @@ public:
 private:
     ~ObjectPriorityCalculator() = default;
 
-    int32_t mRefCount = 1;
 };
 
 }  // namespace vosk::zarn::world

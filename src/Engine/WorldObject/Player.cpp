@@ -37,12 +37,6 @@ IObject* objectOfInterface(IObject* tree, uint32_t iid, int inputId) {
 
 IBase* Player::create(uint32_t iid, IBase* outer) { return createInstanceOf<Player>(iid, outer); }
 
-int32_t Player::release() {
-    const int32_t count = --mRefCount;
-    if (count == 0) delete this;
-    return count;
-}
-
 IBase* Player::queryInterface(uint32_t iid) const {
     auto* self = const_cast<Player*>(this);
     if (iid == IID_IBase || iid == IID_IPlayer) return static_cast<IPlayer*>(self);

@@ -17,7 +17,7 @@ extern const Flag32Bits PFIsAi;       // bit 0
 extern const Flag32Bits PFIsNetwork;  // bit 1
 extern const Flag32Bits PFHasUpdate;  // bit 2
 
-class Player : public IPlayer, public io::IConsoleSaveable {
+class Player : public IPlayer, public io::IConsoleSaveable, public RefCounted {
 public:
     Player() = default;
     ~Player() override = default;
@@ -26,8 +26,7 @@ public:
 
     static IBase* create(uint32_t iid, IBase* outer);
 
-    int32_t addRef() override { return ++mRefCount; }
-    int32_t release() override;
+    VOSK_IMPLEMENT_REFCOUNT
     IBase* queryInterface(uint32_t iid) const override;
     uint32_t getClassID() const override { return CID_Player; }
 
@@ -56,7 +55,6 @@ public:
     static uint32_t updateFlags(uint32_t value, const Flag32Bits& flags) { return (value | flags.set) & ~flags.clear; }
 
 protected:
-    int32_t mRefCount = 1;
     uint32_t mFlags = 0;
     std::string mName;
     // Not held: the player keeps no references on its entry point, vehicle or camera.

@@ -46,12 +46,6 @@ bool ranksAbove(const ScoreBoardEntry& a, const ScoreBoardEntry& b) {
 
 IBase* PlayerManager::create(uint32_t iid, IBase* outer) { return createInstanceOf<PlayerManager>(iid, outer); }
 
-int32_t PlayerManager::release() {
-    const int32_t count = --mRefCount;
-    if (count == 0) delete this;
-    return count;
-}
-
 IBase* PlayerManager::queryInterface(uint32_t iid) const {
     if (iid == IID_IBase || iid == IID_IPlayerManager) return const_cast<PlayerManager*>(this);
     return nullptr;

@@ -13,7 +13,7 @@
 
 namespace vosk::zarn::world {
 
-class PlayerManager final : public IPlayerManager {
+class PlayerManager final : public IPlayerManager, public RefCounted {
 public:
     static constexpr size_t NameTableBuckets = 3011;
 
@@ -23,8 +23,7 @@ public:
 
     static IBase* create(uint32_t iid, IBase* outer);
 
-    int32_t addRef() override { return ++mRefCount; }
-    int32_t release() override;
+    VOSK_IMPLEMENT_REFCOUNT
     IBase* queryInterface(uint32_t iid) const override;
 
     void addPlayer(IPlayer* player) override;
@@ -59,7 +58,6 @@ private:
     ~PlayerManager() = default;
     void removeName(const std::string& name) { mNameTable.remove(name); }
 
-    int32_t mRefCount = 1;
     IPlayer* mActivePlayer = nullptr;
     std::list<IPlayer*> mPlayers;
     std::list<IPlayer*> mPlayersSortedByScore;

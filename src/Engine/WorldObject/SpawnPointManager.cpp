@@ -17,12 +17,6 @@ IObject* objectOfSpawnPoint(const ISpawnPoint* spawnPoint) {
 
 IBase* SpawnPointManager::create(uint32_t iid, IBase* outer) { return createInstanceOf<SpawnPointManager>(iid, outer); }
 
-int32_t SpawnPointManager::release() {
-    const int32_t count = --mRefCount;
-    if (count == 0) delete this;
-    return count;
-}
-
 IBase* SpawnPointManager::queryInterface(uint32_t iid) const {
     if (iid == IID_IBase || iid == IID_ISpawnPointManager) return const_cast<SpawnPointManager*>(this);
     return nullptr;

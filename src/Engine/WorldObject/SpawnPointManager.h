@@ -10,7 +10,7 @@ namespace vosk::zarn::world {
 
 class IObject;
 
-class SpawnPointManager final : public ISpawnPointManager {
+class SpawnPointManager final : public ISpawnPointManager, public RefCounted {
 public:
     SpawnPointManager() = default;
     SpawnPointManager(const SpawnPointManager&) = delete;
@@ -18,8 +18,7 @@ public:
 
     static IBase* create(uint32_t iid, IBase* outer);
 
-    int32_t addRef() override { return ++mRefCount; }
-    int32_t release() override;
+    VOSK_IMPLEMENT_REFCOUNT
     IBase* queryInterface(uint32_t iid) const override;
 
     bool add(ISpawnPoint* spawnPoint) override;
@@ -39,7 +38,6 @@ public:
 private:
     ~SpawnPointManager() = default;
 
-    int32_t mRefCount = 1;
     std::map<unsigned, ISpawnPoint*> mSpawnPoints;
 };
 
