@@ -1,6 +1,6 @@
 #include "Engine/Core/Hash.h"
 
-#include "Engine/Core/StringUtils.h"
+#include <strings.h>
 
 namespace vosk::zarn {
 
@@ -24,7 +24,7 @@ uint32_t calcStringHashValueNoCase(const std::string& s) {
 }
 
 bool StringHashNoCaseFunc::equalFunction(const std::string& a, const std::string& b) const {
-    return equalsIgnoreCase(a, b);
+    return strcasecmp(a.c_str(), b.c_str()) == 0;
 }
 
 }  // namespace vosk::zarn

@@ -16,7 +16,7 @@ struct StringHashFunc {
     bool equalFunction(const std::string& a, const std::string& b) const { return a == b; }
 };
 
-// Hashes and compares ignoring case.
+// Hashes ignoring case and compares ignoring case (as strcasecmp does).
 struct StringHashNoCaseFunc {
     uint32_t hashFunction(const std::string& s) const { return calcStringHashValueNoCase(s); }
     bool equalFunction(const std::string& a, const std::string& b) const;
@@ -105,7 +105,7 @@ private:
     size_t mSize = 0;
 };
 
-// A table keyed by names that ignores case.
+// A name index whose keys are equal when they differ only in letter case.
 template <class V>
 using StringHashNoCase = Hash<std::string, V, StringHashNoCaseFunc>;
 
