@@ -66,7 +66,7 @@ public:
         if (onDestroy) onDestroy();
         release();
     }
-    void destroy() {
+    void destroy() override {
         if (mDestroyed) return;
         mDestroyed = true;
         mFlags |= OFDestroyPending;
