@@ -15,6 +15,9 @@ public:
     virtual int getId() const = 0;
     virtual uint32_t getClassID() const = 0;
     virtual const std::string& getName() const = 0;
+    // The template flags (2 createNotInGrid, 4 createInvisible, 8 createVisibleInEditor, 32 used).
+    virtual uint32_t getFlags() { return 0; }
+    virtual void updateFlags(uint32_t /*set*/, uint32_t /*clear*/) {}
     // The implementation object of the given template class, or null.
     virtual void* queryImplementation(uint32_t classId) = 0;
     // The factor on an object's bounding radius in the size culling of frustum queries.
