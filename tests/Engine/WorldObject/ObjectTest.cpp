@@ -120,7 +120,7 @@ protected:
 };
 
 TEST_F(WorldObjects, ConstructionRegistersWithTheInitialWordAndInitAppliesTheTemplate) {
-    tmpl.mFlags = 4;  // createInvisible
+    tmpl.updateFlags(4, 0);  // createInvisible
     auto* object = make<IObject>(CID_Object, &tmpl);
     EXPECT_EQ(object->mFlags, 0x2090400u);
     EXPECT_EQ(object->mReserved[13], 474711.0f);
@@ -128,7 +128,7 @@ TEST_F(WorldObjects, ConstructionRegistersWithTheInitialWordAndInitAppliesTheTem
     object->init();
     EXPECT_EQ(object->mFlags & (OFIsVisible | OFIsInGrid | OFIsVisibleInEditor), OFIsInGrid | OFIsVisibleInEditor);
     EXPECT_TRUE(inNoCollisionGrid(object));
-    EXPECT_EQ(tmpl.mFlags, 4u | 32u);
+    EXPECT_EQ(tmpl.getFlags(), 4u | 32u);
     EXPECT_EQ(static_cast<world::Object*>(object)->getRefCount(), 1);
     const uint32_t id = object->mId;
     object->immediateDestroy();  // the manager's reference was the last
