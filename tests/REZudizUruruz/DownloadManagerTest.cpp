@@ -32,14 +32,11 @@ namespace dltest {
 
 using Record = DownloadManager::_DownloadManagerEvent;
 
-struct Release {
-    void operator()(DownloadManager* m) const { m->release(); }
-};
-using ManagerPtr = std::unique_ptr<DownloadManager, Release>;
+using DownloadPtr = ManagerPtr<DownloadManager>;
 
-ManagerPtr makeManager(DownloadManager::Side side, int connectionId = 3) {
+DownloadPtr makeManager(DownloadManager::Side side, int connectionId = 3) {
     setUpTestEvents();
-    ManagerPtr m(new DownloadManager(side));
+    DownloadPtr m(new DownloadManager(side));
     m->setConnectionId(connectionId);
     return m;
 }
@@ -214,7 +211,7 @@ TEST(DownloadRecord, WrittenAndReadBackFieldByField) {
     bad.mDownloadType = DownloadType(5);
     BitStream s(64);
     s.writeUInt(1, 2);
-    ManagerPtr m = makeManager(DownloadManager::ClientSide);
+    DownloadPtr m = makeManager(DownloadManager::ClientSide);
     EXPECT_FALSE(m->writeEvent(s, bad));
     EXPECT_EQ(s.getBitSize(), 2u);
     EXPECT_FALSE(s.hasError());
@@ -236,8 +233,8 @@ TEST(DownloadRecord, WrittenAndReadBackFieldByField) {
 
 TEST_F(DownloadFolder, DataBlockGoesAsAFirstRecordAndPiecesAndArrivesWhole) {
     Capture capture;
-    ManagerPtr sender = makeManager(DownloadManager::ServerSide);
-    ManagerPtr receiver = makeManager(DownloadManager::ClientSide);
+    DownloadPtr sender = makeManager(DownloadManager::ServerSide);
+    DownloadPtr receiver = makeManager(DownloadManager::ClientSide);
     const std::string bytes = pattern(300, 3);
     EXPECT_FALSE(sender->enqueueDataForUpload(nullptr, 5));
     EXPECT_FALSE(sender->enqueueDataForUpload(bytes.data(), 0));
@@ -290,8 +287,8 @@ TEST_F(DownloadFolder, DataBlockGoesAsAFirstRecordAndPiecesAndArrivesWhole) {
 
 TEST_F(DownloadFolder, QueuedFilesAreReadWhenTheirTransferStartsAndWrittenUnderTheirNames) {
     Capture capture;
-    ManagerPtr sender = makeManager(DownloadManager::ServerSide);
-    ManagerPtr receiver = makeManager(DownloadManager::ClientSide);
+    DownloadPtr sender = makeManager(DownloadManager::ServerSide);
+    DownloadPtr receiver = makeManager(DownloadManager::ClientSide);
     EXPECT_FALSE(sender->enqueueFileForUpload(DownloadType(1), std::string(128, 'a')));
     EXPECT_EQ(capture.text(), "\nSTREAM_WARNING: Filename to long");
     EXPECT_FALSE(sender->enqueueFileForUpload(DownloadType(5), "maps/x"));  // never written
@@ -339,7 +336,7 @@ TEST_F(DownloadFolder, QueuedFilesAreReadWhenTheirTransferStartsAndWrittenUnderT
 
 TEST_F(DownloadFolder, WindowOfFourteenAndLostBlocksSentAgainWholeUnderTheirIndex) {
     Capture capture;
-    ManagerPtr sender = makeManager(DownloadManager::ServerSide);
+    DownloadPtr sender = makeManager(DownloadManager::ServerSide);
     // One-byte data blocks in 8-byte packets: every block holds one record (a first record, or a
     // transfer's only piece).
     for (int i = 0; i < 20; ++i) {
@@ -372,7 +369,7 @@ TEST_F(DownloadFolder, WindowOfFourteenAndLostBlocksSentAgainWholeUnderTheirInde
     EXPECT_EQ(transmitOne(*sender, 8).status.downloadBlockIndex, 14u);
 
     // A lost block that no longer fits is error 1; the stream is left as it was.
-    ManagerPtr big = makeManager(DownloadManager::ServerSide);
+    DownloadPtr big = makeManager(DownloadManager::ServerSide);
     const std::string bytes = pattern(600, 1);
     ASSERT_TRUE(big->enqueueDataForUpload(bytes.data(), 600));
     Block full = transmitOne(*big);
@@ -389,8 +386,8 @@ TEST_F(DownloadFolder, WindowOfFourteenAndLostBlocksSentAgainWholeUnderTheirInde
 
 TEST_F(DownloadFolder, BlocksAreAssembledInOrderAcrossTheWrapAndCopiesAreDiscarded) {
     Capture capture;
-    ManagerPtr sender = makeManager(DownloadManager::ServerSide);
-    ManagerPtr receiver = makeManager(DownloadManager::ClientSide);
+    DownloadPtr sender = makeManager(DownloadManager::ServerSide);
+    DownloadPtr receiver = makeManager(DownloadManager::ClientSide);
     for (int i = 0; i < 20; ++i) {
         const unsigned char byte = static_cast<unsigned char>('a' + i);
         ASSERT_TRUE(sender->enqueueDataForUpload(&byte, 1));
@@ -466,7 +463,7 @@ TEST_F(DownloadFolder, HostileSectionsAreRefusedAndNothingLeavesTheDownloadFolde
     };
     for (const Case& c : cases) {
         Capture capture;
-        ManagerPtr r = makeManager(DownloadManager::ClientSide);
+        DownloadPtr r = makeManager(DownloadManager::ClientSide);
         EXPECT_FALSE(receive(*r, c.section)) << c.name;
         EXPECT_EQ(r->getError(), SMErrBadSection) << c.name;
         EXPECT_NE(capture.text().find(c.message), std::string::npos) << c.name << ": " << capture.text();
@@ -477,7 +474,7 @@ TEST_F(DownloadFolder, HostileSectionsAreRefusedAndNothingLeavesTheDownloadFolde
 
     // The same transfers within the rules arrive.
     Capture capture;
-    ManagerPtr r = makeManager(DownloadManager::ClientSide);
+    DownloadPtr r = makeManager(DownloadManager::ClientSide);
     ASSERT_TRUE(receive(*r, Section(2, 0).first(0, 1, "a/b/x").later("A").block())) << capture.text();
     EXPECT_EQ(readFile(mRoot / "game/Downloads/a/b/x"), "A");
     // A first record while a transfer is in progress: the rest of its block is not handled.
@@ -528,8 +525,8 @@ TEST_F(DownloadFolder, AFileAndADataBlockOverALossyLoopback) {
     Capture capture;
     LossyLink link(0.2f);
     ASSERT_TRUE(link.ready());
-    ManagerPtr sender = makeManager(DownloadManager::ServerSide, 1);
-    ManagerPtr receiver = makeManager(DownloadManager::ClientSide, 1);
+    DownloadPtr sender = makeManager(DownloadManager::ServerSide, 1);
+    DownloadPtr receiver = makeManager(DownloadManager::ClientSide, 1);
     const std::string file = pattern(100 * 1024, 11), data = pattern(50 * 1024, 12);
     write("levels/big.dat", file);
     ASSERT_TRUE(sender->enqueueFileForUpload(DownloadType(1), "levels/big.dat"));
