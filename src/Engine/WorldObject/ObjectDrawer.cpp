@@ -11,6 +11,7 @@
 #include "Engine/WorldObject/ICuller.h"
 #include "Engine/WorldObject/IObject.h"
 #include "Engine/WorldObject/IObjectManager.h"
+#include "Engine/WorldObject/TransformMath.h"
 #include "RERiruVodOrez/QVPlayer.h"
 
 namespace vosk::zarn::world {
@@ -20,14 +21,12 @@ constexpr int32_t kSortAtOnce = 8;
 constexpr int32_t kSortBackToFront = 2;
 constexpr int kGameStatusPaused = 4;
 
-// The visible objects, except those that ask to be left out of drawing (flag 0x4).
+// The visible objects; those with OFNoCulling are not culled.
 class DrawVisiblePredicate : public ObjectFlagPredicator {
 public:
     DrawVisiblePredicate() : ObjectFlagPredicator(OFIsVisible) {}
-    bool performCulling(IObject* object) override { return (object->getFlags() & 0x4u) == 0; }
+    bool performCulling(IObject* object) override { return (object->getFlags() & OFNoCulling) == 0; }
 };
-
-Vec3 translationOf(const Mat4& m) { return Vec3(m[12], m[13], m[14]); }
 
 float distanceBetween(const Vec3& a, const Vec3& b) {
     const Vec3 d = a - b;
@@ -79,7 +78,7 @@ void ObjectDrawer::setRenderContext(geom::IRenderContext* context) {
 
 // Without a render view the camera stands at the origin; draw reports the missing view.
 Vec3 ObjectDrawer::cameraPosition() const {
-    return mRenderView ? translationOf(mRenderView->getTransformation()) : Vec3(0, 0, 0);
+    return mRenderView ? translationVectorOf(mRenderView->getTransformation()) : Vec3(0, 0, 0);
 }
 
 void ObjectDrawer::addObject(IObject* object) {
@@ -91,7 +90,7 @@ void ObjectDrawer::addObject(IObject* object) {
         g->draw(mRenderView, mRenderContext);
         return;
     }
-    const float distance = distanceBetween(cameraPosition(), translationOf(object->getAbsoluteTransformation()));
+    const float distance = distanceBetween(cameraPosition(), translationVectorOf(object->getAbsoluteTransformation()));
     (mode == kSortBackToFront ? mBackToFront : mFrontToBack).emplace(distance, RenderObject{object, g});
 }
 
@@ -122,7 +121,7 @@ void ObjectDrawer::visualUpdates(std::vector<IObject*>& objects, float time) {
     const Vec3 camera = cameraPosition();
     for (IObject* object : objects) {
         const uint32_t flags = object->getFlags();
-        if (flags & OFWantsVisualUpdate)
+        if (flags & OFHasVisualUpdate)
             object->handleVisualUpdate(time, distanceBetween(camera, Vec3(object->getAbsolutePosition())));
         if ((flags & OFHasDynamicShadow) && object->getParent() == nullptr && geom::terrainBase) {
             static unsigned int terrainTimer = Profiler::NoTimer;

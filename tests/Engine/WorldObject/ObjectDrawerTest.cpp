@@ -106,14 +106,14 @@ protected:
     VisualObject* place(const std::string& name, float z, uint32_t flags, float x = 0) {
         VisualObject* o = make(name, z, flags);
         o->setPosition(x, 0, z);
-        o->updateFlags(OFInGrid, 0);
+        o->updateFlags(OFIsInGrid, 0);
         mManager->refreshGridObject(o);
         return o;
     }
     LabelledGeometry* give(standin::Object* o, int32_t mode, const std::string& label = "") {
         auto* g = new LabelledGeometry(label.empty() ? o->mName : label, mode);
         mGeometries.push_back(g);
-        o->mGeometry = g;
+        o->mGeometryComp = g;
         return g;
     }
 
@@ -175,11 +175,11 @@ TEST_F(Drawing, VisibleObjectsOfBothGridsAndAllObjects) {
 
     // The mesh-only pass draws standard and tree meshes only.
     drawn.clear();
-    static_cast<LabelledGeometry*>(solid->mGeometry)->mMeshInterface = geom::IID_IStandardMesh;
-    static_cast<LabelledGeometry*>(ghost->mGeometry)->mMeshInterface = geom::IID_ITreeMesh;
+    static_cast<LabelledGeometry*>(solid->mGeometryComp)->mMeshInterface = geom::IID_IStandardMesh;
+    static_cast<LabelledGeometry*>(ghost->mGeometryComp)->mMeshInterface = geom::IID_ITreeMesh;
     mDrawer->drawVisibleSelectedGeoms(0.1f);
     EXPECT_EQ(drawn, (std::vector<std::string>{"ghost", "solid"}));
-    static_cast<LabelledGeometry*>(ghost->mGeometry)->mMeshInterface = 0;
+    static_cast<LabelledGeometry*>(ghost->mGeometryComp)->mMeshInterface = 0;
     drawn.clear();
     mDrawer->drawVisibleSelectedGeoms(0.1f);
     EXPECT_EQ(drawn, (std::vector<std::string>{"solid"}));
@@ -190,8 +190,8 @@ TEST_F(Drawing, VisualUpdatesPauseWithTheGameAndShadowsSampleTheTerrain) {
     vosk::qv::game = &game;
     standin::Terrain terrain;  // intensity x + 100
     geom::terrainBase = &terrain;
-    VisualObject* solid = place("solid", 40, kVisible | OFHasCollision | OFWantsVisualUpdate);
-    VisualObject* ghost = place("ghost", 30, kVisible | OFWantsVisualUpdate);
+    VisualObject* solid = place("solid", 40, kVisible | OFHasCollision | OFHasVisualUpdate);
+    VisualObject* ghost = place("ghost", 30, kVisible | OFHasVisualUpdate);
     mManager->updateObjectsInGrid();
     auto updates = [&](int status) {
         game.status = status;

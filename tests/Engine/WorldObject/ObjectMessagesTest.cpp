@@ -18,40 +18,36 @@ namespace messages_test {
 
 struct Delivery {
     std::string target;
-    uint32_t message;
+    int message;
     float clock;
     bool operator==(const Delivery&) const = default;
 };
 std::vector<Delivery> deliveries;
 
-class Receiver : public IObject, public RefCounted {
+class Receiver : public standin::ObjectStandIn, public RefCounted {
 public:
     VOSK_IMPLEMENT_REFCOUNT
     Receiver(ObjectManager& manager, std::string name, standin::Template* objectTemplate = nullptr)
-        : mManager(manager), mName(std::move(name)), mTemplate(objectTemplate) {
+        : mManager(manager) {
+        mName = std::move(name);
+        mTemplate = objectTemplate;
+        mFlags = 0x2090400;
         mId = mManager.getNewID();
         mManager.registerObject(this);
         mManager.addObjectToUpdate(this);
     }
     ~Receiver() override {
-        for (Receiver* c = mChild; c;) {
-            Receiver* next = c->mSibling;
-            c->release();
-            c = next;
+        // The parts go with their object.
+        while (ICompositeObject* part = getChild()) {
+            removeChild(part);
+            part->release();
         }
         mManager.removeObjectFromUpdate(this);
         mManager.unregisterObject(this);
     }
     IBase* queryInterface(uint32_t iid) const override {
-        return iid == IID_IBase || iid == IID_IObject ? const_cast<Receiver*>(this) : nullptr;
+        return iid == IID_IBase || iid == IID_IObject ? static_cast<IObject*>(const_cast<Receiver*>(this)) : nullptr;
     }
-    IObjectTemplate* getTemplate() const override { return mTemplate; }
-    io::INetworkable* getNetworkable() const override { return nullptr; }
-    IObject* getChild() const override { return mChild; }
-    IObject* getNextSibling() const override { return mSibling; }
-    IObject* getParent() const override { return mParent; }
-    uint32_t getId() const override { return mId; }
-    uint32_t getFlags() const override { return mFlags; }
     void handleUpdate(float, unsigned) override {
         if (onUpdate) onUpdate();
     }
@@ -60,7 +56,7 @@ public:
         deliveries.push_back({mName, message, mManager.getMessageTime()});
         if (onMessage) onMessage(message);
     }
-    bool isObjectDestroyed() const override { return mDestroyed; }
+    bool isObjectDestroyed() override { return mDestroyed; }
     void immediateDestroy() override {
         mFlags &= ~0x29C39u;
         if (onDestroy) onDestroy();
@@ -69,39 +65,18 @@ public:
     void destroy() override {
         if (mDestroyed) return;
         mDestroyed = true;
-        mFlags |= OFDestroyPending;
+        mFlags |= OFIsDisabled;
         mManager.destroyObject(this);
     }
-    void removeChild(IObject* object) override {
-        for (Receiver** link = &mChild; *link; link = &(*link)->mSibling) {
-            if (*link != object) continue;
-            Receiver* child = *link;
-            *link = child->mSibling;
-            child->mSibling = nullptr;
-            child->mParent = nullptr;
-            child->mFlags |= OFIsRootParent;
-            return;
-        }
-    }
-    // A child owned by this object: it goes when this one goes.
-    Receiver* addChild(const std::string& name) {
-        auto* child = new Receiver(mManager, name);
-        child->mParent = this;
-        child->mFlags &= ~OFIsRootParent;
-        child->mSibling = mChild;
-        mChild = child;
-        return child;
+    // A part of this object: it goes when this one goes.
+    Receiver* addPart(const std::string& name) {
+        auto* part = new Receiver(mManager, name);
+        addChild(part);
+        return part;
     }
 
     ObjectManager& mManager;
-    std::string mName;
-    standin::Template* mTemplate;
-    uint32_t mId = 0;
-    uint32_t mFlags = 0x2090400;
     bool mDestroyed = false;
-    Receiver* mParent = nullptr;
-    Receiver* mChild = nullptr;
-    Receiver* mSibling = nullptr;
     std::function<void()> onUpdate, onDestroy;
     std::function<void(TemplateMessage)> onMessage;
 };
@@ -120,7 +95,7 @@ protected:
     }
     void TearDown() override { mManager->release(); }
     Receiver* make(const std::string& name, standin::Template* t = nullptr) { return new Receiver(*mManager, name, t); }
-    static TemplateMessage msg(uint32_t n) { return TemplateMessage(n); }
+    static TemplateMessage msg(int n) { return TemplateMessage(n); }
 
     korrin_test::AssertCapture mCapture;  // the manager's missing cullers are reported here
     ObjectManager* mManager = nullptr;
@@ -171,7 +146,7 @@ TEST_F(ObjectMessages, NoMessageReachesAnObjectDestroyedInTheStep) {
     Receiver* killer = make("killer");
     Receiver* victim = make("victim");
     Receiver* parent = make("parent");
-    Receiver* child = parent->addChild("child");
+    Receiver* child = parent->addPart("child");
     Receiver* takenAlong = make("takenAlong");
     Receiver* bystander = make("bystander");
     for (Receiver* r : {victim, child, takenAlong, bystander}) mManager->postMessage(r, msg(7), 0.05f);
@@ -190,7 +165,7 @@ TEST_F(ObjectMessages, NoMessageReachesAnObjectDestroyedInTheStep) {
 
 TEST_F(ObjectMessages, DeletingEverythingLeavesNoMessageToAReleasedObject) {
     Receiver* parent = make("parent");
-    Receiver* child = parent->addChild("child");
+    Receiver* child = parent->addPart("child");
     mManager->postMessage(child, msg(1), 1.0f);
     mManager->postMessage(parent, msg(2), 1.0f);
     mManager->deleteAllRegisteredObjects();
@@ -229,7 +204,7 @@ TEST_F(ObjectMessages, AHandlerRepostingToItselfGetsItAgainButDoesNotHoldTheStep
     mManager->postMessage(looper, msg(1), 0.0f);
     mManager->updateObjects(0.1f, 0, 3);
     ASSERT_EQ(deliveries.size(), 2u);
-    EXPECT_EQ(deliveries[1].message, 2u);
+    EXPECT_EQ(deliveries[1].message, 2);
 }
 
 TEST_F(ObjectMessages, GameModeLists) {
