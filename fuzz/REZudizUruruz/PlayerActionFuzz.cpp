@@ -3,13 +3,12 @@
 // server does for one client; a failed section ends the connection, as it would the client's.
 #include <cstddef>
 #include <cstdint>
-#include <sstream>
 
-#include "Engine/Core/Debug.h"
 #include "Engine/IoNetwork/BitStream.h"
 #include "RERiruVodOrez/QVPlayer.h"
 #include "REZudizUruruz/ActionBuffer.h"
 #include "REZudizUruruz/PlayerActionManager.h"
+#include "FuzzPackets.h"
 
 using namespace vosk::qv;
 using vosk::zarn::io::BitStream;
@@ -29,30 +28,23 @@ public:
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static std::ostringstream sink;
-    vosk::zarn::setChannelStream(&sink);
-    sink.str("");
+    korrinfuzz::QuietChannels quiet;
     FuzzPlayer player;
     auto* manager = new PlayerActionManager();
     manager->setPlayer(&player);
-    size_t pos = 0;
-    while (pos < size) {
-        size_t length = data[pos++];
-        if (length > size - pos) length = size - pos;
-        BitStream in(256);
-        in.loadReceived(data + pos, static_cast<uint32_t>(length));
-        pos += length;
+    korrinfuzz::forEachPacket(data, size, [&](BitStream& in) {
         const int before = player.buffer.size();
         const bool ok = manager->processReceivedPacket(in);
         if (in.hasError() || in.getReadPos() > in.getBitSize()) __builtin_trap();
         if (!ok) {
             if (manager->getError() != SMErrBadSection || player.buffer.size() != before) __builtin_trap();
-            break;  // the server disconnects such a client
+            return false;  // the server disconnects such a client
         }
         const int bits = manager->getBitsRead();
         if (bits != 4 && (bits - 36) % 104 != 0) __builtin_trap();
         if (bits > 36 + 6 * 104) __builtin_trap();
-    }
+        return true;
+    });
     // Every tick was handed over once, in increasing order, without the bits that never travel.
     int64_t last = -1;
     for (const ActionBufferEntry& e : player.buffer.getActions()) {
@@ -62,6 +54,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         last = e.action.tick;
     }
     manager->release();
-    vosk::zarn::setChannelStream(nullptr);
     return 0;
 }

@@ -4,33 +4,24 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
-#include <sstream>
 
-#include "Engine/Core/Debug.h"
 #include "Engine/IoNetwork/BitStream.h"
 #include "REZudizUruruz/GameEvent.h"
 #include "REZudizUruruz/StringManager.h"
+#include "FuzzPackets.h"
 
 using namespace vosk::qv;
 using vosk::zarn::io::BitStream;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static std::ostringstream sink;
+    korrinfuzz::QuietChannels quiet;
     static bool ready = false;
-    vosk::zarn::setChannelStream(&sink);
     if (!ready) {
         ready = true;
         GameEvent::initEvents();
     }
-    sink.str("");
     auto* manager = new StringManager();
-    size_t pos = 0;
-    while (pos < size) {
-        size_t length = data[pos++];
-        if (length > size - pos) length = size - pos;
-        BitStream in(256);
-        in.loadReceived(data + pos, static_cast<uint32_t>(length));
-        pos += length;
+    korrinfuzz::forEachPacket(data, size, [&](BitStream& in) {
         const bool ok = manager->processReceivedPacket(in);
         if (in.hasError() || in.getReadPos() > in.getBitSize()) __builtin_trap();
         while (GameEvent* e = manager->getNextRcvdEvent()) {
@@ -40,17 +31,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             if (n > static_cast<size_t>(m->getLength())) __builtin_trap();  // terminated within its length
             if (m->getTarget() != SayTeam && m->getTarget() != SayAll) __builtin_trap();
             if (m->getSender() < -1 || m->getSender() > 255) __builtin_trap();
-            // A message read can be written again unchanged.
+            // A message read can be written again.
             BitStream out(128);
             if (!m->serialize(&out)) __builtin_trap();
             delete e;
         }
-        if (!ok) {
-            if (manager->getError() != SMErrBadSection) __builtin_trap();
-            break;
-        }
-    }
+        if (!ok && manager->getError() != SMErrBadSection) __builtin_trap();
+        return ok;  // a failed section ends the connection
+    });
     manager->release();
-    vosk::zarn::setChannelStream(nullptr);
     return 0;
 }

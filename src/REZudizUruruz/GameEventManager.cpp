@@ -152,17 +152,8 @@ bool GameEventManager::neverFits(StreamableEvent& event) {
 
 int GameEventManager::transmit(BitStream& stream, PacketStatus& status, uint32_t byteBudget) {
     StreamByteBudget budget(stream, byteBudget);
-    BSPosition start;
-    stream.getPosition(start);
-    const uint32_t sizeBefore = stream.getBitSize();
-
-    stream.beginMarkedWrite();
-    stream.skipBits(kBlockHeaderBits);
-    if (stream.hasError()) {
-        stream.cancelMarkedWrite();
-        return 0;
-    }
-    stream.endMarkedWrite();
+    SectionStart start;
+    if (!start.reserve(stream, kBlockHeaderBits)) return 0;
 
     uint32_t count = 0;
     int index = 0;
@@ -171,7 +162,7 @@ int GameEventManager::transmit(BitStream& stream, PacketStatus& status, uint32_t
         EventSaveQueueEntry entry = mResendBlocks.front();
         if (!writeList(&stream, *entry.events)) {
             zarn::streamWarning() << "conn " << mConnectionId << " Gameeventmanager overflow when resending packet";
-            stream.rewind(start, sizeBefore);
+            start.rewind(stream);
             mError = SMErrResendDoesNotFit;
             return 0;
         }
@@ -203,13 +194,13 @@ int GameEventManager::transmit(BitStream& stream, PacketStatus& status, uint32_t
         }
     }
     if (count == 0) {
-        stream.rewind(start, sizeBefore);
+        start.rewind(stream);
         return 0;
     }
 
     status.eventCount = count;
     status.eventBlockIndex = static_cast<uint32_t>(index);
-    stream.setWritePosition(start);
+    stream.setWritePosition(start.position);
     stream.writeUInt(count, 8);
     stream.writeUInt(static_cast<uint32_t>(index), 5);
     stream.writeBool(resend);

@@ -10,7 +10,6 @@
 namespace vosk::qv {
 
 using zarn::io::BitStream;
-using zarn::io::BSPosition;
 
 namespace {
 
@@ -48,17 +47,8 @@ bool PlayerActionManager::add(const PlayerAction& action) {
 int PlayerActionManager::transmit(BitStream& stream, PacketStatus&, uint32_t byteBudget) {
     if (mPlayer == nullptr) return 0;
     StreamByteBudget budget(stream, byteBudget);
-    BSPosition start;
-    stream.getPosition(start);
-    const uint32_t sizeBefore = stream.getBitSize();
-
-    stream.beginMarkedWrite();
-    stream.skipBits(kCountBits);
-    if (stream.hasError()) {
-        stream.cancelMarkedWrite();
-        return 0;
-    }
-    stream.endMarkedWrite();
+    SectionStart start;
+    if (!start.reserve(stream, kCountBits)) return 0;
 
     int written = 0;
     if (mNumSentActions > 0) {
@@ -74,17 +64,17 @@ int PlayerActionManager::transmit(BitStream& stream, PacketStatus&, uint32_t byt
                 zarn::formatError("PlayerActionManager failed to write stream size %d numNewActions %d",
                                   static_cast<int>(stream.getByteSize()), written);
                 mError = SMErrBadSection;
-                stream.rewind(start, sizeBefore);
+                start.rewind(stream);
                 return 0;
             }
             ++written;
         }
     }
     if (written == 0) {
-        stream.rewind(start, sizeBefore);
+        start.rewind(stream);
         return 0;
     }
-    stream.setWritePosition(start);
+    stream.setWritePosition(start.position);
     stream.writeUInt(static_cast<uint32_t>(written), kCountBits);
     stream.resetWritePosition();
     return budget.bytesAdded();

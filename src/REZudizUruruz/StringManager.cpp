@@ -9,7 +9,6 @@
 namespace vosk::qv {
 
 using zarn::io::BitStream;
-using zarn::io::BSPosition;
 
 // ---- StringManagerEvent ------------------------------------------------------------------------
 
@@ -88,17 +87,8 @@ bool StringManager::addStringMsg(const std::string& text, SayTarget target, int 
 
 int StringManager::transmit(BitStream& stream, PacketStatus&, uint32_t byteBudget) {
     StreamByteBudget budget(stream, byteBudget);
-    BSPosition start;
-    stream.getPosition(start);
-    const uint32_t sizeBefore = stream.getBitSize();
-
-    stream.beginMarkedWrite();
-    stream.skipBits(kCountBits);
-    if (stream.hasError()) {
-        stream.cancelMarkedWrite();
-        return 0;
-    }
-    stream.endMarkedWrite();
+    SectionStart start;
+    if (!start.reserve(stream, kCountBits)) return 0;
 
     // At most 16 attempts, and no more than the messages still queued at each turn: with every
     // message fitting, five queued messages leave in three packets as 3, 1 and 1.
@@ -110,10 +100,10 @@ int StringManager::transmit(BitStream& stream, PacketStatus&, uint32_t byteBudge
         ++sent;
     }
     if (sent == 0) {
-        stream.rewind(start, sizeBefore);
+        start.rewind(stream);
         return 0;
     }
-    stream.setWritePosition(start);
+    stream.setWritePosition(start.position);
     stream.writeUInt(sent, kCountBits);
     stream.resetWritePosition();
     return budget.bytesAdded();
