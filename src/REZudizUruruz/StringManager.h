@@ -6,7 +6,7 @@
 #include <string>
 
 #include "REZudizUruruz/GameEvent.h"
-#include "REZudizUruruz/GameEventManager.h"
+#include "REZudizUruruz/BlockStreamManager.h"
 #include "REZudizUruruz/IStreamManager.h"
 
 namespace vosk::qv {
