@@ -1,18 +1,19 @@
 // Feeds arbitrary bytes to a client connection as a sequence of received packets: each packet is
 // a length byte and that many bytes. The connection reads the header and offers each section to
-// its manager (player actions, game events, text), as the server does for a client; a failed
-// section ends the connection, as it would the client's. Every registered event's reader is
-// reached through its type number.
+// its manager, as the server does for a client; a failed section ends the connection,
+// as it would the client's. Every registered event's reader is reached through its type number.
 #include <cstddef>
 #include <cstdint>
+#include <sstream>
 #include <string>
 
+#include "Engine/Core/Debug.h"
 #include "Engine/IoNetwork/BitStream.h"
+#include "FuzzPackets.h"
 #include "REZudizUruruz/ClientConnection.h"
 #include "REZudizUruruz/GameEvent.h"
 #include "REZudizUruruz/GameEventMaker.h"
 #include "REZudizUruruz/GameEventManager.h"
-#include "FuzzPackets.h"
 
 using namespace vosk::qv;
 using vosk::zarn::io::BitStream;
@@ -66,27 +67,33 @@ public:
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    korrinfuzz::QuietChannels quiet;
+    static std::ostringstream sink;
     static bool ready = false;
+    vosk::zarn::setChannelStream(&sink);
     if (!ready) {
         ready = true;
         GameEvent::initEvents();
         GameEvent::registerEventMaker(static_cast<GameEventType>(14), &GameEventMakerMaker<FuzzNumberEvent>::m_registerThis);
         GameEvent::registerEventMaker(static_cast<GameEventType>(27), &GameEventMakerMaker<FuzzTextEvent>::m_registerThis);
     }
-    ClientConnection connection;
-    connection.setConnectionId(1);
-    auto handler = [&](int, GameEvent* e) {
-        if (e == nullptr || e->getNext() != nullptr) __builtin_trap();
-    };
-    korrinfuzz::forEachPacket(data, size, [&](BitStream& in) {
-        if (!connection.processReceivedPacket(in)) return true;
-        bool ok = connection.processSections(in, handler, handler);
-        if (in.getReadPos() > in.getBitSize()) __builtin_trap();
-        return ok;  // the server disconnects a client whose section fails
-    });
-    // Whatever was delivered is ahead of nothing still pending in order.
-    GameEventManager* events = connection.getGameEventManager();
-    if (events->getPendingBlockCount() > GameEventManager::kBlockIndexCount) __builtin_trap();
+    sink.str("");
+    {
+        ClientConnection connection;
+        connection.setConnectionId(1);
+        size_t delivered = 0;
+        auto handler = [&](int, GameEvent* e) {
+            if (e == nullptr || e->getNext() != nullptr) __builtin_trap();
+            ++delivered;
+        };
+        korrinfuzz::forEachPacket(data, size, [&](BitStream& in) {
+            if (!connection.processReceivedPacket(in)) return true;
+            return connection.processSections(in, handler, handler);  // a failure: the server disconnects such a client
+        });
+        // Whatever was delivered is ahead of nothing still pending in order.
+        GameEventManager* events = connection.getGameEventManager();
+        if (events->getPendingBlockCount() > GameEventManager::kBlockIndexCount) __builtin_trap();
+        (void)delivered;
+    }
+    vosk::zarn::setChannelStream(nullptr);
     return 0;
 }

@@ -3,6 +3,7 @@
 #include <chrono>
 
 #include "Engine/Core/Debug.h"
+#include "REZudizUruruz/DownloadManager.h"
 #include "REZudizUruruz/GameEventManager.h"
 #include "REZudizUruruz/PlayerActionManager.h"
 #include "REZudizUruruz/StringManager.h"
@@ -23,7 +24,7 @@ ClientConnection::ClientConnection() {
     addStreamManager(new GameEventManager());
     addStreamManager(nullptr);  // ghosts
     addStreamManager(new StringManager());
-    addStreamManager(nullptr);  // downloads
+    addStreamManager(new DownloadManager(DownloadManager::ServerSide));
     mOutStream.setByteLimit(mPacketSize);
 }
 
@@ -67,6 +68,10 @@ StringManager* ClientConnection::getStringManager() const {
 void ClientConnection::setPlayer(QVPlayer* player) {
     mPlayer = player;
     if (PlayerActionManager* actions = getPlayerActionManager()) actions->setPlayer(player);
+}
+
+DownloadManager* ClientConnection::getDownloadManager() const {
+    return static_cast<DownloadManager*>(getStreamManager(SMDownloads));
 }
 
 void ClientConnection::setConnectionId(int id) {

@@ -12,6 +12,7 @@
 
 namespace vosk::qv {
 
+class DownloadManager;
 class GameEvent;
 class GameEventManager;
 class PlayerActionManager;
@@ -30,9 +31,9 @@ public:
     // connection id; the event is destroyed after the call.
     using GameEventHandler = std::function<void(int connectionId, GameEvent* event)>;
 
-    // Registers the stream managers in id order. The ghost and download streams are not part of
-    // this connection yet: their positions are held empty, so their ids stay theirs and a section
-    // of theirs cannot be read.
+    // Registers the stream managers in id order. The ghost stream is not part of this connection
+    // yet: its position is held empty, so its id stays its own and a section of it cannot be
+    // read. The download stream is the server's end: it refuses every section a client sends.
     ClientConnection();
     ~ClientConnection();
     ClientConnection(const ClientConnection&) = delete;
@@ -49,6 +50,7 @@ public:
     // Binds the player to the connection and to its player-action stream.
     void setPlayer(QVPlayer* player);
     QVPlayer* getPlayer() const { return mPlayer; }
+    DownloadManager* getDownloadManager() const;
 
     void setConnectionId(int id);
     int getConnectionId() const { return mConnectionId; }

@@ -1,36 +1,44 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <cstdlib>
-#include <cstring>
-#include <memory>
 #include <vector>
 
+#include "LossyLink.h"
+#include "REZudizUruruz/ClientConnection.h"
 #include "REZudizUruruz/GameEventManager.h"
-#include "LoopbackEnd.h"
 #include "TestEvents.h"
 
 using namespace vosk::qv;
 using namespace vosk::zarn::io;
 using namespace korrintest;
-using vosk::network::SocketManager;
 
 namespace {
 
-// Each end notes the values of the events it receives and the largest number of unconfirmed
-// blocks it had.
-struct EventEnd : LoopbackEnd {
+// One end: a client connection with its game-event stream.
+struct EventEnd {
+    ClientConnection connection;
     std::vector<uint32_t> received;
     int maxUnconfirmed = 0;
+    bool sectionsFailed = false;
 
-    EventEnd() {
-        onGameEvent = [this](int, GameEvent* e) { received.push_back(static_cast<NumberEvent*>(e)->value); };
+    void attach(LossyEnd& end) {
+        connection.setConnectionId(1);
+        end.build = [this]() -> BitStream* {
+            GameEventManager* events = connection.getGameEventManager();
+            EXPECT_TRUE(connection.transmitMsgs());
+            if (events->getNumUnconfirmed() > maxUnconfirmed) maxUnconfirmed = events->getNumUnconfirmed();
+            return connection.hasPacketToSend() ? &connection.getOutStream() : nullptr;
+        };
+        end.read = [this](BitStream& in) {
+            if (!connection.processReceivedPacket(in)) return;
+            if (!connection.processSections(in, [this](int, GameEvent* e) {
+                    received.push_back(static_cast<NumberEvent*>(e)->value);
+                }))
+                sectionsFailed = true;
+        };
+        end.outcome = [this](bool delivered) { connection.handlePacketStatusNotification(delivered); };
     }
-    void frame() {
-        sendFrame();
-        GameEventManager* events = connection.getGameEventManager();
-        if (events->getNumUnconfirmed() > maxUnconfirmed) maxUnconfirmed = events->getNumUnconfirmed();
-    }
+
     bool settled() const {
         GameEventManager* events = connection.getGameEventManager();
         return events->getSendQueueSize() == 0 && events->getSentBlockCount() == 0 &&
@@ -45,12 +53,11 @@ struct EventEnd : LoopbackEnd {
 TEST(GameEventStream, TenThousandEventsEachWayOverALossyLoopback) {
     setUpTestEvents();
     Capture capture;
-    SocketManager manager;
+    LossyLink link(0.3f);
+    ASSERT_TRUE(link.ready());
     EventEnd a, b;
-    linkLoopbackEnds(manager, a, b);
-    if (HasFatalFailure()) return;
-    a.lossy->setDropRatio(0.3f);
-    b.lossy->setDropRatio(0.3f);
+    a.attach(link.a);
+    b.attach(link.b);
 
     const uint32_t kEvents = 10000, kFromB = 1000000;
     for (uint32_t i = 0; i < kEvents; ++i) {
@@ -59,13 +66,8 @@ TEST(GameEventStream, TenThousandEventsEachWayOverALossyLoopback) {
     }
     confirmedNumbers().clear();
 
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
-    while (!(a.settled() && b.settled() && a.received.size() == kEvents && b.received.size() == kEvents) &&
-           std::chrono::steady_clock::now() < deadline) {
-        a.frame();
-        b.frame();
-        pumpLoopback(a, b);
-    }
+    link.run([&] { return a.settled() && b.settled() && a.received.size() == kEvents && b.received.size() == kEvents; },
+             std::chrono::seconds(120));
     std::vector<uint32_t> expectA, expectB;
     for (uint32_t i = 0; i < kEvents; ++i) {
         expectA.push_back(i);
@@ -81,6 +83,7 @@ TEST(GameEventStream, TenThousandEventsEachWayOverALossyLoopback) {
         EXPECT_FALSE(e->sectionsFailed);
         EXPECT_EQ(e->connection.getGameEventManager()->getError(), 0);
         EXPECT_LE(e->maxUnconfirmed, 15);
-        EXPECT_GT(e->transport.mNumNotifiedLost, 20u);  // the simulator did drop, and blocks were resent
     }
+    for (LossyEnd* e : {&link.a, &link.b})
+        EXPECT_GT(e->transport.mNumNotifiedLost, 20u);  // the simulator did drop, and blocks were resent
 }

@@ -37,18 +37,12 @@ PlayerAction actionWith(int32_t tick, uint16_t firstAxis, uint32_t buttons) {
 // side whose player's buffer gets the actions; both released at the end.
 struct ActionPair {
     TestPlayer sendingPlayer, receivingPlayer;
-    PlayerActionManager* sender = new PlayerActionManager();
-    PlayerActionManager* receiver = new PlayerActionManager();
+    ManagerPtr<PlayerActionManager> sender{new PlayerActionManager()};
+    ManagerPtr<PlayerActionManager> receiver{new PlayerActionManager()};
     ActionPair() {
         sender->setPlayer(&sendingPlayer);
         receiver->setPlayer(&receivingPlayer);
     }
-    ~ActionPair() {
-        sender->release();
-        receiver->release();
-    }
-    ActionPair(const ActionPair&) = delete;
-    ActionPair& operator=(const ActionPair&) = delete;
 
     // The sender's section, written after `offset` bits already in the packet.
     int transmit(BitStream& out, uint32_t offset = 0) {
@@ -314,7 +308,7 @@ TEST(PlayerActionStream, ReceivedSectionsGoodAndHostile) {
     for (Case& c : cases) {
         Capture capture;
         TestPlayer player;
-        auto* receiver = new PlayerActionManager();
+        ManagerPtr<PlayerActionManager> receiver(new PlayerActionManager());
         receiver->setPlayer(&player);
         BitStream in(128);
         in.loadReceived(c.section->getData(), c.section->getByteSize());
@@ -331,6 +325,5 @@ TEST(PlayerActionStream, ReceivedSectionsGoodAndHostile) {
         EXPECT_EQ(player.ticks(), handed) << c.name;
         if (c.ok) EXPECT_EQ(receiver->getBitsRead(), c.bitsRead) << c.name;
         EXPECT_EQ(capture.text(), c.output) << c.name;
-        receiver->release();
     }
 }

@@ -33,11 +33,7 @@ TextMessage messageOf(GameEvent* e) {
     return {m->getText(), m->getTarget(), m->getSender(), m->getServerFlag(), m->getExtraFlag()};
 }
 
-// Releases a manager at the end of a scope.
-struct ManagerRelease {
-    void operator()(StreamManagerBase* m) const { m->release(); }
-};
-using StringManagerPtr = std::unique_ptr<StringManager, ManagerRelease>;
+using StringManagerPtr = ManagerPtr<StringManager>;
 
 StringManagerPtr newStringManager() { return StringManagerPtr(new StringManager()); }
 

@@ -2,20 +2,22 @@
 
 #include <chrono>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "REZudizUruruz/ClientConnection.h"
 #include "REZudizUruruz/PlayerActionManager.h"
 #include "REZudizUruruz/StringManager.h"
-#include "LoopbackEnd.h"
+#include "LossyLink.h"
 #include "TestEvents.h"
 #include "TestPlayer.h"
 
 using namespace vosk::qv;
 using namespace korrintest;
 using vosk::network::SocketDebug;
-using vosk::network::SocketManager;
+using vosk::zarn::io::BitStream;
 
 namespace {
 
@@ -46,6 +48,40 @@ PlayerAction actionForTick(int32_t tick) {
 
 std::string textOf(GameEvent* e) { return static_cast<StringManagerEvent*>(e)->getText(); }
 
+// One end: a client connection over one end of the link.
+struct StreamEnd {
+    ClientConnection connection;
+    ClientConnection::GameEventHandler onText;
+    std::function<void(bool delivered)> onOutcome;
+    bool sectionsFailed = false;
+    bool built = false;  // a packet was built since the flag was last cleared
+
+    void attach(LossyEnd& end) {
+        connection.setConnectionId(1);
+        end.build = [this]() -> BitStream* {
+            EXPECT_TRUE(connection.transmitMsgs());
+            built = connection.hasPacketToSend();
+            return built ? &connection.getOutStream() : nullptr;
+        };
+        end.read = [this](BitStream& in) {
+            if (!connection.processReceivedPacket(in)) return;
+            if (!connection.processSections(in, {}, onText)) sectionsFailed = true;
+        };
+        end.outcome = [this](bool delivered) {
+            if (onOutcome) onOutcome(delivered);
+            connection.handlePacketStatusNotification(delivered);
+        };
+    }
+};
+
+// The link's simulator in front of each socket, replaced by one that drops every third datagram.
+void dropEveryThird(LossyEnd& end) {
+    end.lossy = std::make_unique<DropEveryThird>();
+    end.lossy->init(end.socket.get());
+}
+
+int droppedBy(LossyEnd& end) { return static_cast<DropEveryThird*>(end.lossy.get())->dropped; }
+
 }  // namespace
 
 // A client sends one action per packet and now and then a chat line; the server sends a line in
@@ -54,10 +90,13 @@ std::string textOf(GameEvent* e) { return static_cast<StringManagerEvent*>(e)->g
 TEST(UnreliableStreams, ActionsArriveOnceInOrderAndLostTextsAreNotResent) {
     setUpTestEvents();
     Capture capture;
-    SocketManager manager;
-    LoopbackEnd client, server;
-    linkLoopbackEnds(manager, client, server, [] { return std::make_unique<DropEveryThird>(); });
-    if (HasFatalFailure()) return;
+    LossyLink link(0.0f);
+    ASSERT_TRUE(link.ready());
+    dropEveryThird(link.a);
+    dropEveryThird(link.b);
+    StreamEnd client, server;
+    client.attach(link.a);
+    server.attach(link.b);
     TestPlayer clientPlayer, serverPlayer;
     client.connection.setPlayer(&clientPlayer);
     server.connection.setPlayer(&serverPlayer);
@@ -65,35 +104,40 @@ TEST(UnreliableStreams, ActionsArriveOnceInOrderAndLostTextsAreNotResent) {
 
     std::vector<std::string> atClient, atServer, saidByClient, delivered, lost;
     std::deque<std::string> inFlight;  // the line of each server packet awaiting its verdict
-    client.onStringEvent = [&](int, GameEvent* e) { atClient.push_back(textOf(e)); };
-    server.onStringEvent = [&](int, GameEvent* e) { atServer.push_back(textOf(e)); };
-    server.onDelivery = [&](bool ok) {
+    client.onText = [&](int, GameEvent* e) { atClient.push_back(textOf(e)); };
+    server.onText = [&](int, GameEvent* e) { atServer.push_back(textOf(e)); };
+    server.onOutcome = [&](bool ok) {
         ASSERT_FALSE(inFlight.empty());
         (ok ? delivered : lost).push_back(inFlight.front());
         inFlight.pop_front();
     };
 
+    // Each frame the client holds one new action and the server one new line; whatever a frame
+    // could not send (the transport's window full) waits in the managers for the next packet.
     const int kActions = 300, kLines = 150;
     int nextTick = 0, nextLine = 0;
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    while (!(serverPlayer.buffer.size() == kActions && nextLine == kLines && inFlight.empty()) &&
-           std::chrono::steady_clock::now() < deadline) {
-        if (client.canTransmit() && nextTick < kActions) {
+    std::string pendingLine;
+    auto prepare = [&] {
+        const bool clientSent = client.built;
+        client.built = false;
+        if (nextTick < kActions && (nextTick == 0 || clientSent)) {
             client.connection.getPlayerActionManager()->add(actionForTick(nextTick++));
             if (nextTick % 5 == 0) {
                 saidByClient.push_back("client " + std::to_string(nextTick));
                 client.connection.getStringManager()->say(saidByClient.back(), SayAll);
             }
         }
-        client.sendFrame();
-        if (server.canTransmit() && nextLine < kLines) {
-            inFlight.push_back("server " + std::to_string(nextLine++));
-            server.connection.getStringManager()->addStringMsg(inFlight.back(), SayTeam, 3, false, false);
+        if (server.built) inFlight.push_back(pendingLine);
+        server.built = false;
+        if (server.connection.getStringManager()->getOutgoingCount() == 0 && nextLine < kLines) {
+            pendingLine = "server " + std::to_string(nextLine++);
+            server.connection.getStringManager()->addStringMsg(pendingLine, SayTeam, 3, false, false);
         }
-        server.sendFrame();
-        pumpLoopback(client, server);
-        if (HasFatalFailure()) return;
-    }
+        return serverPlayer.buffer.size() == kActions && nextLine == kLines &&
+               server.connection.getStringManager()->getOutgoingCount() == 0 && inFlight.empty();
+    };
+    EXPECT_TRUE(link.run(prepare, std::chrono::seconds(60)));
+    if (HasFatalFailure()) return;
 
     std::vector<PlayerAction> expected, got;
     for (int t = 0; t < kActions; ++t) expected.push_back(actionForTick(t));
@@ -101,9 +145,8 @@ TEST(UnreliableStreams, ActionsArriveOnceInOrderAndLostTextsAreNotResent) {
     EXPECT_EQ(got, expected);
     EXPECT_TRUE(clientPlayer.buffer.getActions().empty()) << "the server sends no actions";
 
-    EXPECT_EQ(nextLine, kLines);
-    EXPECT_TRUE(inFlight.empty());
     EXPECT_EQ(atClient, delivered) << "exactly the lines of delivered packets, each once";
+    EXPECT_EQ(delivered.size() + lost.size(), size_t(kLines));
     EXPECT_GE(lost.size(), size_t(kLines / 4));
     // The client's lines arrive in order, each at most once, and some were lost.
     size_t next = 0;
@@ -115,9 +158,10 @@ TEST(UnreliableStreams, ActionsArriveOnceInOrderAndLostTextsAreNotResent) {
     EXPECT_LT(atServer.size(), saidByClient.size());
     EXPECT_GT(atServer.size(), saidByClient.size() / 3);
 
-    for (LoopbackEnd* e : {&client, &server}) {
+    EXPECT_GT(droppedBy(link.a), 50);
+    EXPECT_GT(droppedBy(link.b), 50);
+    for (StreamEnd* e : {&client, &server}) {
         EXPECT_FALSE(e->sectionsFailed);
-        EXPECT_GT(static_cast<DropEveryThird*>(e->lossy.get())->dropped, 50);
         for (int id : {SMPlayerActions, SMGameEvents, SMStrings}) EXPECT_EQ(e->connection.getStreamManager(id)->getError(), 0);
     }
 }
