@@ -9,12 +9,17 @@
 
 namespace vosk::qv {
 
+class ActionBuffer;
+
 inline constexpr uint32_t IID_IGame = 120000;
 
 // A player slot; answers IID_INetworkable with its networkable component.
 class QVPlayer : public vosk::zarn::IBase {
 public:
     virtual int getId() const = 0;
+    // The queue of actions that the simulation takes the player's input from; null for a player
+    // without one.
+    virtual ActionBuffer* getActionBuffer() { return nullptr; }
 
     // The score-board values that the player manager reads: the side (1 or 2), the score, the
     // kills, the deaths and the seconds connected.
