@@ -5,6 +5,7 @@
 
 #include "Engine/BoneAnimation/Skeleton.h"
 #include "Engine/Core/MemoryPool.h"
+#include "Engine/Math/RigidTransform.h"
 
 namespace vosk::zarn::geom {
 
@@ -22,8 +23,6 @@ constexpr float kOutline[17][3] = {
     {-0.5f, 0.8f, 0.0f},
 };
 
-Vec3 translationOf(const Mat4& m) { return Vec3(m[12], m[13], m[14]); }
-Vec3 rowOf(const Mat4& m, int row) { return Vec3(m[4 * row], m[4 * row + 1], m[4 * row + 2]); }
 Vec3 scaled(const Vec3& v, float s) { return Vec3(v.x * s, v.y * s, v.z * s); }
 
 // The frame of the ellipsoid and cylinder tests: the axis P1 - P0 and a reference vector that is
@@ -53,159 +52,77 @@ float checkCapsuleCollision(const Vec3& p0, const Vec3& p1, const Vec3& q0, cons
     const float b0 = diff.dot(d0);
     const float c = diff.dot(diff);
     const float det = std::fabs(a00 * a11 - a01 * a01);
-    float b1, s, t, sqrDist, tmp;
+    float b1 = -diff.dot(d1);
+    float sqrDist;
+
+    // The least squared distance along one edge of the parameter square.
+    auto edgeT0 = [&] {  // t = 0, s free
+        if (b0 >= 0.0f) return c;
+        if (-b0 >= a00) return a00 + 2.0f * b0 + c;
+        return b0 * (-b0 / a00) + c;
+    };
+    auto edgeT1 = [&] {  // t = 1, s free
+        const float tmp = a01 + b0;
+        if (tmp >= 0.0f) return a11 + 2.0f * b1 + c;
+        if (-tmp >= a00) return a00 + a11 + c + 2.0f * (b1 + tmp);
+        return tmp * (-tmp / a00) + a11 + 2.0f * b1 + c;
+    };
+    auto edgeS0 = [&] {  // s = 0, t free
+        if (b1 >= 0.0f) return c;
+        if (-b1 >= a11) return a11 + 2.0f * b1 + c;
+        return b1 * (-b1 / a11) + c;
+    };
+    auto edgeS1 = [&] {  // s = 1, t free
+        const float tmp = a01 + b1;
+        if (tmp >= 0.0f) return a00 + 2.0f * b0 + c;
+        if (-tmp >= a11) return a00 + a11 + c + 2.0f * (b0 + tmp);
+        return tmp * (-tmp / a11) + a00 + 2.0f * b0 + c;
+    };
 
     if (det >= 0.00001f) {
-        b1 = -diff.dot(d1);
-        s = a01 * b1 - a11 * b0;
-        t = a01 * b0 - a00 * b1;
+        float s = a01 * b1 - a11 * b0;
+        float t = a01 * b0 - a00 * b1;
         if (s >= 0.0f) {
             if (s <= det) {
                 if (t >= 0.0f) {
-                    if (t <= det) {  // interior
+                    if (t <= det) {  // both inside: the lines' own closest points
                         const float invDet = 1.0f / det;
                         s *= invDet;
                         t *= invDet;
                         sqrDist = s * (a00 * s + a01 * t + 2.0f * b0) + t * (a01 * s + a11 * t + 2.0f * b1) + c;
-                    } else {  // t = 1 side
-                        tmp = a01 + b0;
-                        if (tmp >= 0.0f) {
-                            sqrDist = a11 + 2.0f * b1 + c;
-                        } else if (-tmp >= a00) {
-                            sqrDist = a00 + a11 + c + 2.0f * (b1 + tmp);
-                        } else {
-                            s = -tmp / a00;
-                            sqrDist = tmp * s + a11 + 2.0f * b1 + c;
-                        }
-                    }
-                } else {  // t = 0 side
-                    if (b0 >= 0.0f) {
-                        sqrDist = c;
-                    } else if (-b0 >= a00) {
-                        sqrDist = a00 + 2.0f * b0 + c;
                     } else {
-                        s = -b0 / a00;
-                        sqrDist = b0 * s + c;
-                    }
-                }
-            } else {
-                if (t >= 0.0f) {
-                    if (t <= det) {  // s = 1 side
-                        tmp = a01 + b1;
-                        if (tmp >= 0.0f) {
-                            sqrDist = a00 + 2.0f * b0 + c;
-                        } else if (-tmp >= a11) {
-                            sqrDist = a00 + a11 + c + 2.0f * (b0 + tmp);
-                        } else {
-                            t = -tmp / a11;
-                            sqrDist = tmp * t + a00 + 2.0f * b0 + c;
-                        }
-                    } else {  // corner s = 1, t = 1
-                        tmp = a01 + b0;
-                        if (-tmp <= a00) {
-                            if (tmp >= 0.0f) {
-                                sqrDist = a11 + 2.0f * b1 + c;
-                            } else {
-                                s = -tmp / a00;
-                                sqrDist = tmp * s + a11 + 2.0f * b1 + c;
-                            }
-                        } else {
-                            tmp = a01 + b1;
-                            if (tmp >= 0.0f) {
-                                sqrDist = a00 + 2.0f * b0 + c;
-                            } else if (-tmp >= a11) {
-                                sqrDist = a00 + a11 + c + 2.0f * (b0 + tmp);
-                            } else {
-                                t = -tmp / a11;
-                                sqrDist = tmp * t + a00 + 2.0f * b0 + c;
-                            }
-                        }
-                    }
-                } else {  // corner s = 1, t = 0
-                    if (-b0 < a00) {
-                        if (b0 >= 0.0f) {
-                            sqrDist = c;
-                        } else {
-                            s = -b0 / a00;
-                            sqrDist = b0 * s + c;
-                        }
-                    } else {
-                        tmp = a01 + b1;
-                        if (tmp >= 0.0f) {
-                            sqrDist = a00 + 2.0f * b0 + c;
-                        } else if (-tmp >= a11) {
-                            sqrDist = a00 + a11 + c + 2.0f * (b0 + tmp);
-                        } else {
-                            t = -tmp / a11;
-                            sqrDist = tmp * t + a00 + 2.0f * b0 + c;
-                        }
-                    }
-                }
-            }
-        } else {
-            if (t >= 0.0f) {
-                if (t <= det) {  // s = 0 side
-                    if (b1 >= 0.0f) {
-                        sqrDist = c;
-                    } else if (-b1 >= a11) {
-                        sqrDist = a11 + 2.0f * b1 + c;
-                    } else {
-                        t = -b1 / a11;
-                        sqrDist = b1 * t + c;
-                    }
-                } else {  // corner s = 0, t = 1
-                    tmp = a01 + b0;
-                    if (tmp < 0.0f) {
-                        if (-tmp >= a00) {
-                            sqrDist = a00 + a11 + c + 2.0f * (b1 + tmp);
-                        } else {
-                            s = -tmp / a00;
-                            sqrDist = tmp * s + a11 + 2.0f * b1 + c;
-                        }
-                    } else {
-                        if (b1 >= 0.0f) {
-                            sqrDist = c;
-                        } else if (-b1 >= a11) {
-                            sqrDist = a11 + 2.0f * b1 + c;
-                        } else {
-                            t = -b1 / a11;
-                            sqrDist = b1 * t + c;
-                        }
-                    }
-                }
-            } else {  // corner s = 0, t = 0
-                if (b0 < 0.0f) {
-                    if (-b0 >= a00) {
-                        sqrDist = a00 + 2.0f * b0 + c;
-                    } else {
-                        s = -b0 / a00;
-                        sqrDist = b0 * s + c;
+                        sqrDist = edgeT1();
                     }
                 } else {
-                    if (b1 >= 0.0f) {
-                        sqrDist = c;
-                    } else if (-b1 >= a11) {
-                        sqrDist = a11 + 2.0f * b1 + c;
-                    } else {
-                        t = -b1 / a11;
-                        sqrDist = b1 * t + c;
-                    }
+                    sqrDist = edgeT0();
                 }
+            } else if (t >= 0.0f) {
+                if (t <= det)
+                    sqrDist = edgeS1();
+                else  // corner s = 1, t = 1
+                    sqrDist = -(a01 + b0) <= a00 ? edgeT1() : edgeS1();
+            } else {  // corner s = 1, t = 0
+                sqrDist = -b0 < a00 ? edgeT0() : edgeS1();
             }
+        } else if (t >= 0.0f) {
+            if (t <= det)
+                sqrDist = edgeS0();
+            else  // corner s = 0, t = 1
+                sqrDist = a01 + b0 < 0.0f ? edgeT1() : edgeS0();
+        } else {  // corner s = 0, t = 0
+            sqrDist = b0 < 0.0f ? edgeT0() : edgeS0();
         }
     } else if (a01 > 0.0f) {  // parallel, the directions forming an obtuse angle
         if (b0 >= 0.0f) {
             sqrDist = c;
         } else if (-b0 <= a00) {
-            s = -b0 / a00;
-            sqrDist = b0 * s + c;
+            sqrDist = b0 * (-b0 / a00) + c;
         } else {
-            b1 = -diff.dot(d1);
-            tmp = a00 + b0;
+            const float tmp = a00 + b0;
             if (-tmp >= a01) {
                 sqrDist = a00 + a11 + c + 2.0f * (a01 + b0 + b1);
             } else {
-                t = -tmp / a01;
+                const float t = -tmp / a01;
                 sqrDist = a00 + 2.0f * b0 + c + t * (a11 * t + 2.0f * (a01 + b1));
             }
         }
@@ -213,16 +130,12 @@ float checkCapsuleCollision(const Vec3& p0, const Vec3& p1, const Vec3& q0, cons
         if (-b0 >= a00) {
             sqrDist = a00 + 2.0f * b0 + c;
         } else if (b0 <= 0.0f) {
-            s = -b0 / a00;
-            sqrDist = b0 * s + c;
+            sqrDist = b0 * (-b0 / a00) + c;
+        } else if (b0 >= -a01) {
+            sqrDist = a11 + 2.0f * b1 + c;
         } else {
-            b1 = -diff.dot(d1);
-            if (b0 >= -a01) {
-                sqrDist = a11 + 2.0f * b1 + c;
-            } else {
-                t = -b0 / a01;
-                sqrDist = c + t * (2.0f * b1 + a11 * t);
-            }
+            const float t = -b0 / a01;
+            sqrDist = c + t * (2.0f * b1 + a11 * t);
         }
     }
     return std::fabs(sqrDist);
@@ -382,19 +295,16 @@ bool SkeletonCollisionMesh::getDistanceToGeometry(bool, const Mat4& transform, c
                                                   const Vec3& movement, Vec3& hitNormal, Vec3& hitPoint, float&,
                                                   float& planeDistance, float& travelValue, int* tag) const {
     if (mSkeleton == nullptr) return false;
-    const Vec3 row0 = rowOf(transform, 0), row1 = rowOf(transform, 1), row2 = rowOf(transform, 2);
-    const Vec3 relative = position - translationOf(transform);
-    const Vec3 localStart(relative.dot(row0), relative.dot(row1), relative.dot(row2));
-    const Vec3 localMotion(movement.dot(row0), movement.dot(row1), movement.dot(row2));
-    const Vec3 localEnd = localStart + localMotion;
+    const Vec3 localStart = pointIntoRigid(transform, position);
+    const Vec3 localEnd = localStart + rotateIntoRigid(transform, movement);
 
     const int boneCount = mSkeleton->getBoneCount();
     for (int32_t number : mSkeleton->getCollisionBones()) {
         if (number < 0 || number >= boneCount) continue;
         const anim::Bone& bone = mSkeleton->getBone(number);
         if (bone.parent == nullptr) continue;
-        const Vec3 bonePosition = translationOf(bone.absoluteMatrix);
-        Vec3 bodyStart = translationOf(bone.parent->absoluteMatrix);
+        const Vec3 bonePosition = rigidTranslation(bone.absoluteMatrix);
+        Vec3 bodyStart = rigidTranslation(bone.parent->absoluteMatrix);
         Vec3 bodyEnd = bonePosition;
         if (bone.collisionShift != 0.0f) {
             const Vec3 shift = scaled(bodyEnd - bodyStart, bone.collisionShift);
@@ -403,9 +313,8 @@ bool SkeletonCollisionMesh::getDistanceToGeometry(bool, const Mat4& transform, c
         }
         if (!(checkCapsuleCollision(bodyStart, bodyEnd, localStart, localEnd) < bone.collisionThreshold)) continue;
 
-        hitPoint = scaled(row0, bonePosition.x) + scaled(row1, bonePosition.y) + scaled(row2, bonePosition.z) +
-                   translationOf(transform);
-        hitNormal = rowOf(bone.absoluteMatrix, 0);
+        hitPoint = pointOutOfRigid(transform, bonePosition);
+        hitNormal = rigidAxis(bone.absoluteMatrix, 0);
         if (tag != nullptr) *tag = bone.collisionTag;
         planeDistance = -0.1f;
         travelValue = -0.1f;
