@@ -6,6 +6,7 @@
 #include "Engine/IoNetwork/ISocket.h"
 #include "Engine/IoNetwork/NetworkManager.h"
 #include "Engine/Rend/NullRenderer.h"
+#include "Engine/WorldObjTemplBase/IObjectTemplateManager.h"
 #include "Engine/WorldObjTemplBase/SimpleObject.h"
 
 namespace vosk::qv {
@@ -21,6 +22,7 @@ void createMenuObjects(float, float) {}
 void destroyMenuObjects() {}
 
 void releaseWorldTemplates() {
+    if (zarn::world::objectTemplateManager != nullptr) zarn::world::objectTemplateManager->deleteAll();
     zarn::streamWarning() << "geom::geometryTemplateManager->deleteAll() temporarly removed, must be put back in order "
                              "to restart levels";
 }

@@ -9,46 +9,7 @@ namespace vosk::qv {
 using zarn::io::BitStream;
 using zarn::io::BSPosition;
 
-namespace {
-int blockIndexOf(int runningNumber) { return runningNumber % GameEventManager::kBlockIndexCount; }
-}  // namespace
-
-// ---- GameEventList -----------------------------------------------------------------------------
-
-void GameEventList::append(GameEvent* event) {
-    event->setNext(nullptr);
-    if (mHead == nullptr)
-        mHead = event;
-    else
-        mTail->setNext(event);
-    mTail = event;
-    ++mCount;
-}
-
-GameEvent* GameEventList::pop() {
-    GameEvent* event = mHead;
-    if (event == nullptr) return nullptr;
-    mHead = event->getNext();
-    event->setNext(nullptr);
-    if (--mCount <= 0) {
-        mHead = mTail = nullptr;
-        mSpare = nullptr;
-        mCount = 0;
-    }
-    return event;
-}
-
-void GameEventList::destroyAll() {
-    while (GameEvent* event = pop()) delete event;
-}
-
 // ---- Lifetime ----------------------------------------------------------------------------------
-
-void GameEventManager::destroyList(GameEventList* list) {
-    if (list == nullptr) return;
-    list->destroyAll();
-    delete list;
-}
 
 GameEventManager::~GameEventManager() {
     auto line = [this]() -> std::ostream& { return zarn::streamDebug() << "conn: " << mConnectionId; };
@@ -59,10 +20,6 @@ GameEventManager::~GameEventManager() {
     line() << "remaining enqueued events " << mSendQueue.size();
     mReceiveLog.flush(mConnectionId);
     reset();
-    for (auto* queue : {&mSentBlocks, &mResendBlocks})
-        for (EventSaveQueueEntry& e : *queue) destroyList(e.events);
-    for (auto& [index, list] : mPendingBlocks) destroyList(list);
-    for (GameEventList*& list : mAckedLists) destroyList(list);
     mReceivedQueue.destroyAll();
 }
 
@@ -128,16 +85,37 @@ bool GameEventManager::readGameEvent(BitStream* stream, StreamableEvent*& event)
     return true;
 }
 
-// ---- Sending -----------------------------------------------------------------------------------
+// ---- The block machinery's parts -------------------------------------------------------------
 
-int GameEventManager::getNumUnconfirmed() const {
-    return (blockIndexOf(mNextBlock) - mLastConfirmedBlock) & (kBlockIndexCount - 1);
+uint32_t GameEventManager::writeNewRecords(BitStream& stream, GameEventList& block) {
+    uint32_t count = 0;
+    while (!mSendQueue.empty() && count < kMaxEventsPerBlock) {
+        auto* event = static_cast<StreamableEvent*>(mSendQueue.front());
+        if (!writeGameEvent(&stream, *event)) {
+            if (!neverFits(*event)) break;  // waits for the next packet
+            zarn::streamError() << "conn " << mConnectionId << " game event " << event->getType() << " (type "
+                                << static_cast<int>(event->getType()) << ") cannot be written and is dropped";
+            delete mSendQueue.pop();
+            continue;
+        }
+        block.append(mSendQueue.pop());
+        ++mEventsWritten;
+        ++count;
+    }
+    return count;
 }
 
-bool GameEventManager::writeList(BitStream* stream, GameEventList& list) {
-    for (GameEvent* e = list.front(); e != nullptr; e = e->getNext())
-        if (!writeGameEvent(stream, *static_cast<StreamableEvent*>(e))) return false;
-    return true;
+bool GameEventManager::writeRecord(BitStream& stream, GameEvent& record) {
+    return writeGameEvent(&stream, static_cast<StreamableEvent&>(record));
+}
+
+void GameEventManager::onResendOverflow() {
+    zarn::streamWarning() << "conn " << mConnectionId << " Gameeventmanager overflow when resending packet";
+}
+
+void GameEventManager::noteBlock(PacketStatus& status, uint32_t count, int index) {
+    status.eventCount = count;
+    status.eventBlockIndex = static_cast<uint32_t>(index);
 }
 
 // An event that does not fit into an otherwise empty block of a packet can never be written (a
@@ -150,154 +128,27 @@ bool GameEventManager::neverFits(StreamableEvent& event) {
     return !event.serialize(&scratch);
 }
 
-int GameEventManager::transmit(BitStream& stream, PacketStatus& status, uint32_t byteBudget) {
-    StreamByteBudget budget(stream, byteBudget);
-    BSPosition start;
-    stream.getPosition(start);
-    const uint32_t sizeBefore = stream.getBitSize();
-
-    stream.beginMarkedWrite();
-    stream.skipBits(kBlockHeaderBits);
-    if (stream.hasError()) {
-        stream.cancelMarkedWrite();
-        return 0;
-    }
-    stream.endMarkedWrite();
-
-    uint32_t count = 0;
-    int index = 0;
-    bool resend = false;
-    if (!mResendBlocks.empty()) {
-        EventSaveQueueEntry entry = mResendBlocks.front();
-        if (!writeList(&stream, *entry.events)) {
-            zarn::streamWarning() << "conn " << mConnectionId << " Gameeventmanager overflow when resending packet";
-            stream.rewind(start, sizeBefore);
-            mError = SMErrResendDoesNotFit;
-            return 0;
-        }
-        mResendBlocks.pop_front();
-        count = static_cast<uint32_t>(entry.events->size());
-        index = entry.blockIndex;
-        resend = true;
-        mSentBlocks.push_back(entry);
-    } else if (!mSendQueue.empty() && getNumUnconfirmed() < mSendWindow) {
-        auto* list = new GameEventList();
-        while (!mSendQueue.empty() && count < kMaxEventsPerBlock) {
-            auto* event = static_cast<StreamableEvent*>(mSendQueue.front());
-            if (!writeGameEvent(&stream, *event)) {
-                if (!neverFits(*event)) break;  // waits for the next packet
-                zarn::streamError() << "conn " << mConnectionId << " game event " << event->getType() << " (type "
-                                    << static_cast<int>(event->getType()) << ") cannot be written and is dropped";
-                delete mSendQueue.pop();
-                continue;
-            }
-            list->append(mSendQueue.pop());
-            ++mEventsWritten;
-            ++count;
-        }
-        if (count == 0) {
-            delete list;
-        } else {
-            index = blockIndexOf(mNextBlock++);
-            mSentBlocks.push_back({index, list});
-        }
-    }
-    if (count == 0) {
-        stream.rewind(start, sizeBefore);
-        return 0;
-    }
-
-    status.eventCount = count;
-    status.eventBlockIndex = static_cast<uint32_t>(index);
-    stream.setWritePosition(start);
-    stream.writeUInt(count, 8);
-    stream.writeUInt(static_cast<uint32_t>(index), 5);
-    stream.writeBool(resend);
-    stream.resetWritePosition();
-    if (!resend) {
-        destroyList(mAckedLists[index]);
-        mAckedLists[index] = nullptr;
-    }
-    return budget.bytesAdded();
+void GameEventManager::onBlockConfirmed(int index) {
+    if (mDebug) zarn::streamDebug() << "conn: " << mConnectionId << " confirmed block " << index;
 }
 
-void GameEventManager::handlePacketStatus(PacketStatus&, bool& delivered) {
-    if (mSentBlocks.empty()) return;
-    EventSaveQueueEntry entry = mSentBlocks.front();
-    mSentBlocks.pop_front();
-    if (!delivered) {
-        if (entry.events->empty())
-            delete entry.events;
-        else
-            mResendBlocks.push_back(entry);
-        return;
-    }
-    destroyList(mAckedLists[entry.blockIndex]);
-    mAckedLists[entry.blockIndex] = entry.events;
-    while (advanceLastConfirmedBlockIndex()) {
-    }
-}
-
-bool GameEventManager::advanceLastConfirmedBlockIndex() {
-    const int e = blockIndexOf(mLastConfirmedBlock + 1);
-    if (e == blockIndexOf(mNextBlock) || mAckedLists[e] == nullptr) return false;
-    GameEventList* list = mAckedLists[e];
-    while (GameEvent* event = list->pop()) {
-        event->eventReceivedByRemote(&mConnectionId);
-        delete event;
-    }
-    delete list;
-    mAckedLists[e] = nullptr;
-    mLastConfirmedBlock = e;
-    if (mDebug) zarn::streamDebug() << "conn: " << mConnectionId << " confirmed block " << e;
+bool GameEventManager::readRecord(BitStream& stream, GameEvent*& record) {
+    StreamableEvent* event = nullptr;
+    if (!readGameEvent(&stream, event)) return false;
+    ++mEventsRead;
+    record = event;
     return true;
 }
 
-// ---- Receiving ---------------------------------------------------------------------------------
-
-bool GameEventManager::processReceivedPacket(BitStream& stream) {
-    const uint32_t startPos = stream.getReadPos();
-    const uint32_t count = stream.readUInt(8);
-    const int index = static_cast<int>(stream.readUInt(5));
-    stream.readBool();  // the resend bit: nothing depends on it
-    if (stream.hasError()) {
-        stream.clearError();
-        zarn::streamWarning() << "Failed to read GameEventManagerHeader";
-        mError = SMErrBadSection;
-        return false;
-    }
-    if (count > 0) {
-        auto* list = new GameEventList();
-        for (uint32_t i = 0; i < count; ++i) {
-            StreamableEvent* event = nullptr;
-            if (!readGameEvent(&stream, event)) {
-                zarn::formatWarning("Failed to receive eventBlock");
-                destroyList(list);
-                mError = SMErrBadSection;
-                return false;
-            }
-            ++mEventsRead;
-            list->append(event);
-        }
-        const int ahead = (index - mExpectedBlock) & (kBlockIndexCount - 1);
-        if (ahead > mSendWindow)
-            zarn::streamWarning() << "THIS MUST BE A RESENT INDEX " << ahead << " \xED" "ndex " << index;
-        if (!mPendingBlocks.emplace(index, list).second) {
-            zarn::formatWarning("overwriting old block index");
-            destroyList(list);
-            mError = SMErrBadSection;
-            return false;
-        }
-        for (auto it = mPendingBlocks.find(blockIndexOf(mExpectedBlock)); it != mPendingBlocks.end();
-             it = mPendingBlocks.find(blockIndexOf(mExpectedBlock))) {
-            insertEvents(it->second);
-            delete it->second;
-            mPendingBlocks.erase(it);
-            ++mExpectedBlock;
-        }
-    }
-    mBitsRead = static_cast<int>(stream.getReadPos() - startPos);
-    return true;
+bool GameEventManager::admitBlock(int index, GameEventList* block) {
+    const int ahead = indexAhead(index);
+    if (ahead > mSendWindow)
+        zarn::streamWarning() << "THIS MUST BE A RESENT INDEX " << ahead << " \xED" "ndex " << index;
+    if (enterPending(index, block)) return true;
+    zarn::formatWarning("overwriting old block index");
+    destroyList(block);
+    mError = SMErrBadSection;
+    return false;
 }
 
 }  // namespace vosk::qv

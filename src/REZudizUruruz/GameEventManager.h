@@ -4,54 +4,20 @@
 // delivered and written again first when it is lost; received blocks are put back in order and
 // their events delivered one by one.
 #include <cstdint>
-#include <deque>
-#include <map>
 
+#include "REZudizUruruz/BlockStreamManager.h"
 #include "REZudizUruruz/GameEvent.h"
-#include "REZudizUruruz/IStreamManager.h"
 #include "REZudizUruruz/StreamLogLimit.h"
 
 namespace vosk::qv {
 
-// A singly linked list of events through their next links.
-class GameEventList {
+class GameEventManager final : public BlockStreamManager {
 public:
-    GameEventList() = default;
-    GameEventList(const GameEventList&) = delete;
-    GameEventList& operator=(const GameEventList&) = delete;
-
-    bool empty() const { return mHead == nullptr; }
-    int32_t size() const { return mCount; }
-    GameEvent* front() const { return mHead; }
-    void append(GameEvent* event);
-    GameEvent* pop();
-    // Destroys every event of the list.
-    void destroyAll();
-
-private:
-    GameEvent* mHead = nullptr;
-    GameEvent* mTail = nullptr;
-    void* mSpare = nullptr;  // always null
-    int32_t mCount = 0;
-};
-
-struct EventSaveQueueEntry {
-    int32_t blockIndex = 0;
-    GameEventList* events = nullptr;
-};
-
-class GameEventManager final : public StreamManagerBase {
-public:
-    static constexpr int kBlockIndexCount = 32;
-    static constexpr uint32_t kMaxEventsPerBlock = 255;
+    static constexpr uint32_t kMaxEventsPerBlock = kMaxRecordsPerBlock;
     static constexpr uint32_t kBlockHeaderBits = 14;  // count 8, index 5, resend 1
     static constexpr uint32_t kByteBudget = 250;
 
-    GameEventManager() = default;
-
-    bool processReceivedPacket(zarn::io::BitStream& stream) override;
-    void handlePacketStatus(PacketStatus& status, bool& delivered) override;
-    int transmit(zarn::io::BitStream& stream, PacketStatus& status, uint32_t byteBudget) override;
+    GameEventManager() : BlockStreamManager(true, "GameEventManagerHeader") {}
 
     // Takes the event over and queues it with the next serial number; false for null.
     bool addEventToSendQueue(StreamableEvent* event);
@@ -65,47 +31,37 @@ public:
     bool readGameEvent(zarn::io::BitStream* stream, StreamableEvent*& event);
     bool writeGameEvent(zarn::io::BitStream* stream, StreamableEvent& event);
 
-    // Blocks since the last confirmed one, counting from 1 (1: nothing outstanding).
-    int getNumUnconfirmed() const;
-    // Confirms the next block in order when it has been delivered; true when it did.
-    bool advanceLastConfirmedBlockIndex();
     void reset();
 
-    // Read by tests, the benchmark and the connection's statistics.
-    int getNextBlock() const { return mNextBlock; }
-    int getExpectedBlock() const { return mExpectedBlock; }
-    int getLastConfirmedBlock() const { return mLastConfirmedBlock; }
     int getSendQueueSize() const { return mSendQueue.size(); }
-    size_t getSentBlockCount() const { return mSentBlocks.size(); }
-    size_t getResendBlockCount() const { return mResendBlocks.size(); }
-    size_t getPendingBlockCount() const { return mPendingBlocks.size(); }
     int getEventsWritten() const { return mEventsWritten; }
     int getEventsRead() const { return mEventsRead; }
     StreamLogLimit& getReceiveLogLimit() { return mReceiveLog; }
 
 private:
     ~GameEventManager() override;
-    // Writes the events of `list` after the reserved header; false when one does not fit.
-    bool writeList(zarn::io::BitStream* stream, GameEventList& list);
+    bool hasNewRecords() const override { return !mSendQueue.empty(); }
+    uint32_t writeNewRecords(zarn::io::BitStream& stream, GameEventList& block) override;
+    bool writeRecord(zarn::io::BitStream& stream, GameEvent& record) override;
+    void onResendOverflow() override;
+    void noteBlock(PacketStatus& status, uint32_t count, int index) override;
+    bool readRecord(zarn::io::BitStream& stream, GameEvent*& record) override;
+    bool admitBlock(int index, GameEventList* block) override;
+    bool deliverBlock(GameEventList& block) override {
+        insertEvents(&block);
+        return true;
+    }
+    void onBlockConfirmed(int index) override;
     // True when the event cannot be written even into an empty block.
     bool neverFits(StreamableEvent& event);
-    static void destroyList(GameEventList* list);
 
     GameEventList mSendQueue;
-    std::deque<EventSaveQueueEntry> mSentBlocks;
-    std::deque<EventSaveQueueEntry> mResendBlocks;
-    std::map<int, GameEventList*> mPendingBlocks;
     GameEventList mReceivedQueue;
-    int mNextBlock = 0;
-    int mExpectedBlock = 0;
-    int mLastConfirmedBlock = 31;
-    int mSendWindow = 15;
     int mEventSerial = 0;
     int mEventsWritten = 0;
     int mEventsRead = 0;
     int mReceivedSerial = 0;
     bool mDebug = false;
-    GameEventList* mAckedLists[kBlockIndexCount] = {};
     StreamLogLimit mReceiveLog;
 };
 

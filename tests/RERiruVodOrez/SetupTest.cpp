@@ -6,9 +6,13 @@
 
 #include <sstream>
 
+#include "Engine/Core/ClassManager.h"
 #include "Engine/Core/Debug.h"
 #include "Engine/Io/System.h"
 #include "Engine/IoFile/FlatArchive.h"
+#include "Engine/WorldObjTemplBase/ObjectTemplate.h"
+#include "Engine/WorldObjTemplBase/ObjectTemplateManager.h"
+#include "RERiruVodOrez/EngineHooks.h"
 #include "RERiruVodOrez/QVPlayer.h"
 #include "RERiruVodOrez/LogService.h"
 #include "engine/console/RemoteConsole.h"
@@ -374,4 +378,55 @@ TEST(SetupObject, CustomGameLookUpsIgnoreCaseWhereTheyShould) {
     EXPECT_EQ(s.getArchiveId(-1), -1);
     s.mCurrentModPath = "mods//KORRIN//";
     EXPECT_EQ(s.getModInitScriptPath(), "mods/KORRIN/init.con");
+}
+
+namespace {
+
+// A template kind that reports its destruction.
+class GoneTemplate : public vosk::zarn::world::ObjectTemplate, public vosk::zarn::RefCounted {
+public:
+    VOSK_IMPLEMENT_REFCOUNT
+    static inline int live = 0;
+    static vosk::zarn::IBase* create(uint32_t iid, vosk::zarn::IBase* outer) {
+        return vosk::zarn::createInstanceOf<GoneTemplate>(iid, outer);
+    }
+    GoneTemplate() { ++live; }
+    ~GoneTemplate() override { --live; }
+    vosk::zarn::IBase* queryInterface(uint32_t iid) const override { return queryTemplateInterface(iid); }
+    vosk::zarn::world::IObject* createObject() const override { return nullptr; }
+};
+
+class GoneKind : public vosk::zarn::ModuleBase {
+public:
+    void getClassList(std::vector<vosk::zarn::ClassRegInfo>& classes) override {
+        classes.push_back({991, "test.GoneTemplate", &GoneTemplate::create});
+    }
+};
+
+}  // namespace
+
+TEST(SetupObject, ClosingTheEngineDeletesTheObjectTemplates) {
+    using namespace vosk::zarn;
+    auto* kind = new GoneKind();
+    classManager->registerServer(kind);
+    auto* manager = new world::ObjectTemplateManager();
+    world::objectTemplateManager = manager;
+    ASSERT_NE(manager->createTemplate(991, "crate"), nullptr);
+    ASSERT_EQ(GoneTemplate::live, 1);
+    {
+        CaptureChannels out;
+        vosk::qv::releaseWorldTemplates();
+        EXPECT_EQ(out.text.str(), "\nSTREAM_WARNING: geom::geometryTemplateManager->deleteAll() temporarly removed, "
+                                  "must be put back in order to restart levels");
+    }
+    EXPECT_EQ(GoneTemplate::live, 0);
+    EXPECT_EQ(manager->getTemplate("crate"), nullptr);
+    world::objectTemplateManager = nullptr;
+    manager->release();
+    classManager->unregisterServer(kind);
+    kind->release();
+    // Without a manager only the warning is printed.
+    CaptureChannels out;
+    vosk::qv::releaseWorldTemplates();
+    EXPECT_NE(out.text.str().find("temporarly removed"), std::string::npos);
 }

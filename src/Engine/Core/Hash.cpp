@@ -1,5 +1,7 @@
 #include "Engine/Core/Hash.h"
 
+#include <strings.h>
+
 namespace vosk::zarn {
 
 uint32_t calcStringHashValueNoCase(const std::string& s) {
@@ -19,6 +21,10 @@ uint32_t calcStringHashValueNoCase(const std::string& s) {
         ++i;
     }
     return h + (h >> 16);
+}
+
+bool StringHashNoCaseFunc::equalFunction(const std::string& a, const std::string& b) const {
+    return strcasecmp(a.c_str(), b.c_str()) == 0;
 }
 
 }  // namespace vosk::zarn

@@ -16,6 +16,12 @@ struct StringHashFunc {
     bool equalFunction(const std::string& a, const std::string& b) const { return a == b; }
 };
 
+// Hashes ignoring case and compares ignoring case (as strcasecmp does).
+struct StringHashNoCaseFunc {
+    uint32_t hashFunction(const std::string& s) const { return calcStringHashValueNoCase(s); }
+    bool equalFunction(const std::string& a, const std::string& b) const;
+};
+
 template <class K, class V, class F>
 class Hash {
 public:
@@ -98,5 +104,9 @@ private:
     std::vector<Node*> mBuckets;
     size_t mSize = 0;
 };
+
+// A name index whose keys are equal when they differ only in letter case.
+template <class V>
+using StringHashNoCase = Hash<std::string, V, StringHashNoCaseFunc>;
 
 }  // namespace vosk::zarn

@@ -49,6 +49,7 @@ using Text = const std::string&;
 
 bool hasTemplateManager() { return geometryTemplateManager != nullptr; }
 bool hasActiveTemplate() { return getGeometryTemplate() != nullptr; }
+bool hasObjectGeometry() { return getGeometry() != nullptr; }
 
 SetConsoleClassDefaults sGeometryTemplateDefaults("GeometryTemplate", c_fullAccess);
 ConsoleMethod<bool(Text)> sGeometryTemplateSaveAll(
@@ -67,6 +68,11 @@ ConsoleProperty<IGeometryTemplate*> sGeometryTemplateActive(
     {.active = &hasTemplateManager});
 ConsoleReadOnlyProperty<std::string> sGeometryTemplateName(
     geomCommandList(), "name", [] { return getGeometryTemplate()->getName(); }, {.active = &hasActiveTemplate});
+
+SetConsoleClassDefaults sObjectGeometryDefaults("Object", c_fullAccess);
+ConsoleReadOnlyProperty<IGeometryTemplate*> sObjectGeometryTemplate(
+    geomCommandList(), "geometry.template", [] { return getGeometry()->getTemplate(); },
+    {.active = &hasObjectGeometry});
 
 }  // namespace
 
@@ -98,6 +104,8 @@ bool Module::close() {
 IGeometryTemplate* getGeometryTemplate() {
     return queryActiveGeometryTemplate<IGeometryTemplate>(IID_IGeometryTemplate);
 }
+
+IGeometry* getGeometry() { return queryActiveObjectGeometry<IGeometry>(IID_IGeometry); }
 
 IGeometryTemplate* geometryTemplate_create(const std::string& kind, const std::string& name) {
     const std::string workingPath = io::mainConsole != nullptr ? io::mainConsole->getWorkingPath() : std::string();

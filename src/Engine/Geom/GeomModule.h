@@ -1,11 +1,14 @@
 #pragma once
 // The geometry module: registers the null terrain and null height map, names the geometry
-// singletons and registers the "GeometryTemplate" commands.
+// singletons and registers the "GeometryTemplate" commands and "Object.geometry.template".
 #include <list>
 #include <string>
 
 #include "Engine/Core/IBase.h"
+#include "Engine/Geom/IGeometry.h"
 #include "Engine/Geom/IGeometryTemplateManager.h"
+#include "Engine/WorldObject/IObject.h"
+#include "Engine/WorldObject/IObjectManager.h"
 
 namespace vosk::zarn {
 class ConsoleObject;
@@ -34,7 +37,7 @@ public:
     bool close() override;
 };
 
-// The bindings of "GeometryTemplate", in registration order.
+// The bindings of "GeometryTemplate" and "Object.geometry.template", in registration order.
 std::list<ConsoleObject*>& geomCommandList();
 
 // The active template asked for interface I (no reference added), or null.
@@ -46,6 +49,17 @@ I* queryActiveGeometryTemplate(uint32_t iid) {
 }
 
 IGeometryTemplate* getGeometryTemplate();
+
+// The geometry component of the object manager's active object asked for interface I (no
+// reference added), or null.
+template <class I>
+I* queryActiveObjectGeometry(uint32_t iid) {
+    if (world::objectManager == nullptr) return nullptr;
+    world::IObject* active = world::objectManager->getActiveObject();
+    return active != nullptr ? static_cast<I*>(active->queryComponent(IID_IGeometry, iid)) : nullptr;
+}
+
+IGeometry* getGeometry();
 
 // Creates a template of the class "vosk.zarn.geom.GeometryTemplate." + kind named name and makes
 // it active; null (with a message) when the kind has no class or the manager refuses the name.

@@ -1,10 +1,44 @@
 #pragma once
-// The object template base module. Its classes and singletons are not registered yet: it takes its place in the
-// start-up module table and registers nothing so far.
+// The object template base module: the template manager's class and the base template kinds, the
+// script names of the base kinds, and the script commands of the templates base.
+#include <cstdint>
+#include <list>
+
 #include "Engine/Core/IBase.h"
+#include "Engine/WorldObject/ObjectUtils.h"
+
+namespace vosk::zarn {
+class ConsoleObject;
+}
 
 namespace vosk::zarn::world {
 
-class ObjTemplBaseModule : public ModuleBase {};
+class IObject;
+
+class ObjTemplBaseModule : public ModuleBase {
+public:
+    void getClassList(std::vector<ClassRegInfo>& classes) override;
+    // Hands the module's commands to the main registry and gives the template manager the script
+    // names of the base kinds.
+    bool init() override;
+    bool close() override;
+};
+
+// The module's script commands, in registration order: the "Game" group (access 1), the "Sound"
+// group (access 2) and the "ObjectTemplate" group (access 2, dynamic, reached as "objectTemplate").
+std::list<ConsoleObject*>& objTemplBaseCommandList();
+
+// The activity test of a dynamic template command acting on template class `ClassId`: active while
+// the active template is of that class or of a class built on it.
+template <uint32_t ClassId>
+bool isActiveTemplateOf() {
+    return getActiveTemplate(ClassId) != nullptr;
+}
+
+// Creates the object's networkable component of class `networkableClassId` from the networkable
+// info its template names and attaches it. True when the template names none (the object is not
+// replicated) or the component is attached; false when there is no info manager, the component
+// cannot be made or the info is unknown.
+bool setNetworkableComp(IObject* object, uint32_t networkableClassId);
 
 }  // namespace vosk::zarn::world

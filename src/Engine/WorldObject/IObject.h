@@ -38,6 +38,12 @@ public:
     virtual IObject* getNextSibling() const = 0;
     virtual IObject* getParent() const = 0;
 
+    // Applies the template's creation flags (once, by whoever made the object) and marks the
+    // template used.
+    virtual void init() {}
+    // Deferred destruction: the object manager destroys the object in its next destruction pass.
+    virtual void destroy() {}
+
     // What the object manager reads and calls. The object base classes implement them; the
     // bodies here stand for an object that keeps none of it.
     virtual uint32_t getId() const { return 0; }

@@ -22,6 +22,7 @@ class INetworkableInfo {
 public:
     virtual bool getIsUnique() const = 0;            // the part never shares a property
     virtual bool getForceNetworkableId() const = 0;  // the part gets an id of its own
+    virtual float getBasePriority() const = 0;
 
 protected:
     ~INetworkableInfo() = default;
@@ -51,7 +52,9 @@ public:
     virtual uint16_t getNetworkId() const = 0;  // 0 until the network manager sets it
     virtual void setNetworkId(uint16_t id) = 0;
     virtual float getBasePriority() const = 0;  // default 1.0
+    virtual void setBasePriority(float priority) = 0;
     virtual const INetworkableInfo* getNetworkableInfo() const = 0;
+    virtual void setNetworkableInfo(const INetworkableInfo* info) = 0;
 
 protected:
     ~INetworkable() = default;

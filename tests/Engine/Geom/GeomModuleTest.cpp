@@ -13,6 +13,8 @@
 #include "Engine/Io/FileManager.h"
 #include "Engine/IoFile/IoTestSupport.h"
 #include "Engine/IoFile/UnixFileSystem.h"
+#include "Engine/WorldObject/ObjectManager.h"
+#include "../WorldObject/WorldStandIns.h"
 #include "../GeomBase/TestGeometryTemplates.h"
 #include "GeomTestSupport.h"
 #include "engine/console/Console.h"
@@ -186,3 +188,52 @@ TEST_F(GeomModuleTest, SaveAllWritesEveryTemplateInsideTheGameFolderOnly) {
 }
 
 }  // namespace
+
+// "Object.geometry.template" and the helpers behind it read the object manager's active object.
+TEST_F(GeomModuleTest, ObjectGeometryTemplateNamesTheActiveObjectsTemplate) {
+    world::IObjectManager* previous = world::objectManager;
+    world::objectManager = nullptr;
+    EXPECT_EQ(getGeometry(), nullptr);
+    EXPECT_EQ(run("Object.geometry.template"), "Unknown object or method!");
+
+    auto* manager = new world::ObjectManager();
+    world::objectManager = manager;
+    EXPECT_EQ(run("Object.geometry.template"), "Unknown object or method!");  // no active object
+
+    standin::Object bare;
+    manager->setActiveObject(&bare);
+    EXPECT_EQ(getGeometry(), nullptr);
+    EXPECT_EQ(run("Object.geometry.template"), "Unknown object or method!");  // no geometry
+
+    ASSERT_EQ(run("GeometryTemplate.create TestMesh Rock"), "Rock");
+    IGeometry* rock = geometryTemplateManager->getActive()->createGeometry();
+    standin::Object placed;
+    placed.setComponent(IID_IGeometry, rock);
+    rock->release();
+    manager->setActiveObject(&placed);
+    EXPECT_EQ(getGeometry(), rock);
+    EXPECT_EQ(queryActiveObjectGeometry<IScaleable>(IID_IScaleable), nullptr);  // the geometry lacks it
+    EXPECT_EQ(run("Object.geometry.template"), "Rock");
+    EXPECT_EQ(run("object.GEOMETRY.template"), "Rock");
+    EXPECT_EQ(run("Object.geometry.template Other"), "Property is only readable!");
+    run("GeometryTemplate.active nothing");                        // the active template plays no part
+    EXPECT_EQ(run("Object.geometry.template"), "Rock");
+
+    // A geometry made without a template answers as a missing template does.
+    standin::Object loose;
+    auto* untemplated = new standin::Geometry();
+    untemplated->mScaleable = true;
+    loose.setComponent(IID_IGeometry, static_cast<IGeometry*>(untemplated));
+    untemplated->release();
+    manager->setActiveObject(&loose);
+    EXPECT_EQ(queryActiveObjectGeometry<IScaleable>(IID_IScaleable), static_cast<IScaleable*>(untemplated));
+    EXPECT_EQ(run("Object.geometry.template"), "No geometry template");
+
+    manager->setActiveObject(nullptr);
+    EXPECT_EQ(getGeometry(), nullptr);
+    placed.setComponent(IID_IGeometry, nullptr);
+    loose.setComponent(IID_IGeometry, nullptr);
+    manager->release();
+    world::objectManager = previous;
+    channels();
+}

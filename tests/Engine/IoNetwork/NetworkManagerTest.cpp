@@ -9,7 +9,7 @@
 #include "Engine/IoNetwork/BitStream.h"
 #include "Engine/IoNetwork/NetworkManager.h"
 #include "Engine/IoNetwork/NetworkModule.h"
-#include "Engine/WorldObjTemplBase/IObjectTemplate.h"
+#include "Engine/WorldObjTemplBase/ObjectTemplate.h"
 #include "Engine/WorldObject/IObject.h"
 #include "REZudizUruruz/IGameServer.h"
 #include "RERiruVodOrez/QVPlayer.h"
@@ -25,29 +25,30 @@ namespace {
 
 // ---- Small stand-ins for templates, objects, components, the game server ----
 
-class FakeTemplate : public IObjectTemplate, public RefCounted {
+class FakeTemplate : public world::ObjectTemplate, public RefCounted {
 public:
     VOSK_IMPLEMENT_REFCOUNT
-    FakeTemplate(int id, uint32_t classId, std::string name) : mId(id), mClassId(classId), mName(std::move(name)) {}
+    FakeTemplate(uint32_t id, uint32_t classId, const std::string& name) : mClassId(classId) {
+        setId(id);
+        setName(name);
+    }
     IBase* queryInterface(uint32_t) const override { return nullptr; }
-    int getId() const override { return mId; }
     uint32_t getClassID() const override { return mClassId; }
-    const std::string& getName() const override { return mName; }
     void* queryImplementation(uint32_t classId) override {
         return classId == world::CID_RotationalBundleTemplate && mClassId == classId ? &mBundle : nullptr;
     }
+    IObject* createObject() const override { return nullptr; }
     world::RotationalBundleTemplate mBundle;
 
 private:
-    int mId;
     uint32_t mClassId;
-    std::string mName;
 };
 
 struct Info : INetworkableInfo {
     bool unique = false, force = false;
     bool getIsUnique() const override { return unique; }
     bool getForceNetworkableId() const override { return force; }
+    float getBasePriority() const override { return 1.0f; }
 };
 
 class FakeObject;
@@ -84,7 +85,9 @@ public:
     uint16_t getNetworkId() const override { return id; }
     void setNetworkId(uint16_t v) override { id = v; }
     float getBasePriority() const override { return priority; }
+    void setBasePriority(float p) override { priority = p; }
     const INetworkableInfo* getNetworkableInfo() const override { return &info; }
+    void setNetworkableInfo(const INetworkableInfo*) override {}
 
     FakeObject* owner = nullptr;
     uint16_t id = 0;

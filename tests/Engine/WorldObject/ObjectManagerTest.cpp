@@ -62,7 +62,7 @@ public:
         release();
     }
     void removeChild(IObject* child) override { static_cast<TestObject*>(child)->mParent = nullptr; }
-    void destroy() {
+    void destroy() override {
         if (mFlags & OFDestroyPending) return;
         mFlags |= OFDestroyPending;
         mManager.destroyObject(this);

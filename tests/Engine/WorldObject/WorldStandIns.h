@@ -8,7 +8,7 @@
 #include "Engine/Core/ClassManager.h"
 #include "Engine/Geom/IGeometry.h"
 #include "Engine/Geom/IVectorCollider.h"
-#include "Engine/WorldObjTemplBase/IObjectTemplate.h"
+#include "Engine/WorldObjTemplBase/ObjectTemplate.h"
 #include "Engine/WorldObjTemplLod/ILodObject.h"
 #include "Engine/WorldObject/IObject.h"
 #include "Engine/WorldObject/IObjectManager.h"
@@ -54,23 +54,20 @@ inline Frustum cameraFrustum(const Mat4& camera, float nearDistance, float farDi
     return f;
 }
 
-class Template : public IObjectTemplate, public RefCounted {
+class Template : public ObjectTemplate, public RefCounted {
 public:
     VOSK_IMPLEMENT_REFCOUNT
-    Template(std::string name, uint32_t classId = 38014) : mName(std::move(name)), mClassId(classId) {}
-    IBase* queryInterface(uint32_t iid) const override {
-        return iid == IID_IBase ? const_cast<Template*>(this) : nullptr;
+    Template(std::string name, uint32_t classId = 38014) : mClassId(classId) {
+        setName(name);
+        setId(1);
     }
-    int getId() const override { return 1; }
+    IBase* queryInterface(uint32_t iid) const override { return queryTemplateInterface(iid); }
     uint32_t getClassID() const override { return mClassId; }
-    const std::string& getName() const override { return mName; }
     void* queryImplementation(uint32_t classId) override { return classId == mClassId ? mImplementation : nullptr; }
-    float getCullRadiusScale() const override { return mCullRadiusScale; }
+    IObject* createObject() const override { return nullptr; }
 
-    std::string mName;
     uint32_t mClassId;
     void* mImplementation = nullptr;
-    float mCullRadiusScale = 1.0f;
 };
 
 // A geometry whose collision shape is a sphere around the placed origin.

@@ -1,0 +1,91 @@
+#include "Engine/WorldObjTemplBase/ObjTemplBaseModule.h"
+
+#include "Engine/Core/ClassManager.h"
+#include "Engine/Core/Debug.h"
+#include "Engine/IoResource/IoModule.h"
+#include "Engine/WorldObjTemplBase/IObjectTemplate.h"
+#include "Engine/WorldObjTemplBase/ObjectTemplateManager.h"
+#include "Engine/WorldObject/IObject.h"
+#include "engine/console/ConsoleBinding.h"
+#include "engine/console/ConsoleObjects.h"
+#include "engine/world-networkable/INetworkable.h"
+#include "engine/world-networkable/NetworkableInfoManager.h"
+
+namespace vosk::zarn::world {
+
+std::list<ConsoleObject*>& objTemplBaseCommandList() {
+    static std::list<ConsoleObject*> list;
+    return list;
+}
+
+namespace {
+
+// The groups in the order their commands are registered; each group's commands are declared
+// right after its defaults.
+SetConsoleClassDefaults sGameDefaults("Game", c_endUserAccess);
+SetConsoleClassDefaults sSoundDefaults("Sound", c_fullAccess);
+SetConsoleClassDefaults sObjectTemplateDefaults("ObjectTemplate", c_fullAccess);
+
+}  // namespace
+
+void ObjTemplBaseModule::getClassList(std::vector<ClassRegInfo>& classes) {
+    classes.push_back(
+        {CID_ObjectTemplateManager, "vosk.zarn.world.ObjectTemplateManager.Standard", &ObjectTemplateManager::create});
+}
+
+bool ObjTemplBaseModule::init() {
+    mainConsoleObjects.registerConsoleObjects(objTemplBaseCommandList());
+    if (objectTemplateManager != nullptr) {
+        static const struct {
+            uint32_t classId;
+            const char* name;
+        } baseKinds[] = {
+            {CID_BundleTemplate, "Bundle"},
+            {CID_CameraTemplate, "Camera"},
+            {CID_EntryPointTemplate, "EntryPoint"},
+            {CID_RotationalBundleTemplate, "RotationalBundle"},
+            {CID_SimpleObjectTemplate, "SimpleObject"},
+            {CID_SpawnPointTemplate, "SpawnPoint"},
+            {CID_FreeCameraTemplate, "FreeCamera"},
+        };
+        for (const auto& kind : baseKinds) objectTemplateManager->registerTemplateClass(kind.classId, kind.name);
+    }
+    return true;
+}
+
+bool ObjTemplBaseModule::close() {
+    mainConsoleObjects.unregisterConsoleObjects(objTemplBaseCommandList());
+    return true;
+}
+
+bool setNetworkableComp(IObject* object, uint32_t networkableClassId) {
+    const IObjectTemplate* objectTemplate = object != nullptr ? object->getTemplate() : nullptr;
+    if (objectTemplate == nullptr) return true;
+    const std::string& infoName = objectTemplate->getNetworkableInfo();
+    if (infoName.empty()) return true;
+    if (io::networkableInfoManager == nullptr) return false;
+    IBase* created = classManager != nullptr
+                         ? classManager->createInstance(networkableClassId, io::IID_INetworkable, nullptr)
+                         : nullptr;
+    if (created == nullptr) {
+        formatWarning("%s", "Failed to create networkable");
+        return false;
+    }
+    auto* networkable = static_cast<io::INetworkable*>(created);
+    networkable->init(object);
+    const io::INetworkableInfo* info = io::networkableInfoManager->getInfo(infoName);
+    if (info == nullptr) {
+        streamWarning() << "networkable info " << infoName << " not found!";
+        networkable->setNetworkableInfo(nullptr);
+        networkable->release();
+        return false;
+    }
+    networkable->setNetworkableInfo(info);
+    networkable->setBasePriority(info->getBasePriority());
+    // The object takes a reference of its own; the one made with the component is dropped.
+    object->setComponent(io::IID_INetworkable, networkable);
+    networkable->release();
+    return true;
+}
+
+}  // namespace vosk::zarn::world

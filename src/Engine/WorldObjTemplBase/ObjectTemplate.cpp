@@ -1,0 +1,70 @@
+#include "Engine/WorldObjTemplBase/ObjectTemplate.h"
+
+#include "Engine/Io/Stream.h"
+#include "Engine/WorldObjTemplBase/IObjectTemplateManager.h"
+#include "Engine/WorldObject/IObject.h"
+
+namespace vosk::zarn::world {
+
+ObjectTemplate::~ObjectTemplate() { mComponents.clear(); }
+
+void ObjectTemplate::ComponentRef::reset(IBase* component) {
+    if (component != nullptr) component->addRef();
+    IBase* old = mComponent;
+    mComponent = component;
+    if (old != nullptr) old->release();
+}
+
+IBase* ObjectTemplate::queryTemplateInterface(uint32_t iid) const {
+    auto* self = const_cast<ObjectTemplate*>(this);
+    if (iid == IID_IBase || iid == IID_IObjectTemplate) return static_cast<IObjectTemplate*>(self);
+    if (iid == io::IID_IConsoleSaveable) return static_cast<io::IConsoleSaveable*>(self);
+    return nullptr;
+}
+
+void* ObjectTemplate::queryImplementation(uint32_t classId) {
+    return classId == CID_ObjectTemplate ? this : nullptr;
+}
+
+void ObjectTemplate::setComponent(uint32_t iid, IBase* component) { mComponents[iid].reset(component); }
+
+IBase* ObjectTemplate::queryComponent(uint32_t iid, uint32_t wantedIid) const {
+    auto it = mComponents.find(iid);
+    if (it == mComponents.end() || it->second.get() == nullptr) return nullptr;
+    return it->second.get()->queryInterface(wantedIid);
+}
+
+void ObjectTemplate::preCache() const {
+    if ((mFlags & OTFTemplateHasBeenUsed) != 0) return;
+    IObject* object = createObject();
+    if (object == nullptr) return;
+    // Initialising the object marks this template used, so it is pre-cached at most once.
+    object->init();
+    object->destroy();
+}
+
+bool ObjectTemplate::makeScript(io::IStream* stream) {
+    static const std::string unknownClass = "UnknownTemplateClass";
+    const std::string& className = objectTemplateManager != nullptr
+                                       ? objectTemplateManager->getClassNameFromTemplateClassID(getClassID())
+                                       : unknownClass;
+    std::string text = "ObjectTemplate.create " + className + " " + mName + "\n";
+    if (!mNetworkableInfo.empty()) text += "ObjectTemplate.setNetworkableInfo " + mNetworkableInfo + "\n";
+    static const struct {
+        uint32_t flag;
+        const char* line;
+    } flagLines[] = {
+        {OTFSaveInSeparateFile, "ObjectTemplate.saveInSeparateFile 1\n"},
+        {OTFCreateNotInGrid, "ObjectTemplate.createNotInGrid 1\n"},
+        {OTFCreateInvisible, "ObjectTemplate.createInvisible 1\n"},
+        {OTFCreateVisibleInEditor, "ObjectTemplate.createVisibleInEditor 1\n"},
+        {OTFIsNotSaveable, "ObjectTemplate.isNotSaveable 1\n"},
+    };
+    for (const auto& f : flagLines)
+        if ((mFlags & f.flag) != 0) text += f.line;
+    if (stream == nullptr) return false;
+    const auto length = static_cast<uint32_t>(text.size());
+    return stream->write(text.data(), length) == length;
+}
+
+}  // namespace vosk::zarn::world

@@ -1,0 +1,231 @@
+// The template base module: its classes, the base kinds' script names, dynamic template commands,
+// and the networkable component made from a template's networkable info.
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "Engine/Core/Debug.h"
+#include "Engine/IoResource/IoModule.h"
+#include "Engine/WorldObjTemplBase/ObjTemplBaseModule.h"
+#include "Engine/WorldObjTemplBase/ObjectTemplateManager.h"
+#include "TemplateTestKinds.h"
+#include "engine/console/Console.h"
+#include "engine/console/ConsoleBinding.h"
+#include "engine/console/ConsoleObjects.h"
+#include "engine/world-networkable/INetworkable.h"
+#include "engine/world-networkable/NetworkableInfoManager.h"
+
+using namespace korrin_test;
+
+namespace {
+
+TEST(ObjTemplBaseModuleTest, ClassListIsAppendedAndTheBaseKindsAreNamedAtInit) {
+    auto* module = new ObjTemplBaseModule();
+    EXPECT_NE(module->queryInterface(IID_IModule), nullptr);
+    std::vector<ClassRegInfo> classes{{1, "kept", nullptr}};
+    module->getClassList(classes);
+    ASSERT_EQ(classes.size(), 2u);
+    EXPECT_EQ(classes[0].className, "kept");
+    EXPECT_EQ(classes[1].classId, CID_ObjectTemplateManager);
+    EXPECT_EQ(classes[1].className, "vosk.zarn.world.ObjectTemplateManager.Standard");
+    IBase* made = classes[1].create(IID_IObjectTemplateManager, nullptr);
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(classes[1].create(IID_IObjectTemplateManager, made), nullptr);
+    std::vector<SingletonRegInfo> singletons;
+    module->getSingletonList(singletons);
+    EXPECT_TRUE(singletons.empty());
+
+    // Without a manager init only registers the commands.
+    EXPECT_TRUE(module->init());
+    EXPECT_TRUE(module->close());
+
+    objectTemplateManager = static_cast<IObjectTemplateManager*>(made);
+    objectTemplateManager->registerTemplateClass(CID_BundleTemplate, "OldBundle");
+    EXPECT_TRUE(module->init());
+    EXPECT_EQ(objectTemplateManager->getClassIDFromTemplateClassName("FreeCamera"), CID_FreeCameraTemplate);
+    EXPECT_EQ(objectTemplateManager->getClassNameFromTemplateClassID(CID_RotationalBundleTemplate), "RotationalBundle");
+    EXPECT_EQ(objectTemplateManager->getClassNameFromTemplateClassID(CID_BundleTemplate), "Bundle");
+    std::list<std::pair<uint32_t, std::string>> names;
+    objectTemplateManager->getTemplateClasses(names);
+    EXPECT_EQ(names, (std::list<std::pair<uint32_t, std::string>>{{CID_BundleTemplate, "Bundle"},
+                                                                 {CID_CameraTemplate, "Camera"},
+                                                                 {CID_EntryPointTemplate, "EntryPoint"},
+                                                                 {CID_RotationalBundleTemplate, "RotationalBundle"},
+                                                                 {CID_SimpleObjectTemplate, "SimpleObject"},
+                                                                 {CID_SpawnPointTemplate, "SpawnPoint"},
+                                                                 {CID_FreeCameraTemplate, "FreeCamera"}}));
+    // A later module naming a kind again changes nothing.
+    objectTemplateManager->registerTemplateClass(CID_BundleTemplate, "Bundle");
+    EXPECT_EQ(objectTemplateManager->getClassIDFromTemplateClassName("Bundle"), CID_BundleTemplate);
+    EXPECT_TRUE(module->close());
+    objectTemplateManager = nullptr;
+    made->release();
+    module->release();
+}
+
+// A template command of the kind the module's "ObjectTemplate" group holds, acting on simple
+// object templates.
+std::list<ConsoleObject*>& kindCommands() {
+    static std::list<ConsoleObject*> list;
+    return list;
+}
+SetConsoleClassDefaults sKindTestDefaults("ObjectTemplate", c_fullAccess);
+ConsoleProperty<float> sKindTestScale(
+    kindCommands(), "testRadiusScale",
+    [] { return static_cast<CrateTemplate*>(getActiveTemplate(CID_SimpleObjectTemplate))->getCullRadiusScale(); },
+    [](float scale) {
+        static_cast<CrateTemplate*>(getActiveTemplate(CID_SimpleObjectTemplate))->setCullRadiusScale(scale);
+    },
+    {.active = &isActiveTemplateOf<CID_SimpleObjectTemplate>});
+
+TEST(ObjTemplBaseModuleTest, DynamicTemplateCommandsActOnlyOnTheirKind) {
+    EXPECT_TRUE(sKindTestScale.isDynamic());
+    EXPECT_STREQ(sKindTestScale.getObjectName(), "objectTemplate");
+    auto* manager = static_cast<IObjectTemplateManager*>(ObjectTemplateManager::create(IID_IObjectTemplateManager, nullptr));
+    objectTemplateManager = manager;
+    mainConsoleObjects.registerConsoleObjects(kindCommands());
+    auto run = [](const std::string& line) {
+        std::string result;
+        io::mainConsole->executeLine(line + "\n", result, false, false, false, true, false);
+        return result;
+    };
+    EXPECT_EQ(run("ObjectTemplate.testRadiusScale 2"), "Unknown object or method!");
+    CrateTemplate crate;
+    SpawnTemplate spawn;
+    manager->setActiveObjectTemplate(&spawn);
+    EXPECT_EQ(run("ObjectTemplate.testRadiusScale 2"), "Unknown object or method!");
+    manager->setActiveObjectTemplate(&crate);
+    EXPECT_EQ(run("ObjectTemplate.setTestRadiusScale 2.5"), "");
+    EXPECT_EQ(crate.getCullRadiusScale(), 2.5f);
+    EXPECT_EQ(run("objectTemplate.testRadiusScale"), "2.5");
+    mainConsoleObjects.unregisterConsoleObjects(kindCommands());
+    objectTemplateManager = nullptr;
+    manager->release();
+}
+
+// ---- setNetworkableComp ----
+
+class Info : public io::INetworkableInfo {
+public:
+    bool getIsUnique() const override { return false; }
+    bool getForceNetworkableId() const override { return false; }
+    float getBasePriority() const override { return 7.5f; }
+};
+
+class InfoManager : public io::INetworkableInfoManager, public RefCounted {
+public:
+    VOSK_IMPLEMENT_REFCOUNT
+    IBase* queryInterface(uint32_t) const override { return nullptr; }
+    const io::INetworkableInfo* getInfo(const std::string& name) const override {
+        return name == "crateInfo" ? &mInfo : nullptr;
+    }
+    Info mInfo;
+};
+
+inline int gLiveNetworkables = 0;
+
+class Networkable : public io::INetworkable, public RefCounted {
+public:
+    VOSK_IMPLEMENT_REFCOUNT
+    static constexpr uint32_t ClassId = 39099;
+    static IBase* create(uint32_t iid, IBase* outer) { return createInstanceOf<Networkable>(iid, outer); }
+    Networkable() { ++gLiveNetworkables; }
+    ~Networkable() override { --gLiveNetworkables; }
+    IBase* queryInterface(uint32_t iid) const override {
+        return iid == IID_IBase || iid == io::IID_INetworkable ? const_cast<Networkable*>(this) : nullptr;
+    }
+    void init(void* owner) override { mOwner = owner; }
+    uint32_t getGhostStateMask() override { return 0xFFFFFFFFu; }
+    void updateStateMask(unsigned int*) override {}
+    bool getNetUpdate(io::BitStream&, io::BaseLineData*, unsigned int, int) override { return true; }
+    bool setNetUpdate(io::BitStream&, float, bool, io::BaseLineData*) override { return true; }
+    bool getBaseLine(io::BaseLineData&) override { return true; }
+    unsigned getMinimumBitSize() override { return 0; }
+    uint16_t getNetworkId() const override { return 0; }
+    void setNetworkId(uint16_t) override {}
+    float getBasePriority() const override { return mPriority; }
+    void setBasePriority(float priority) override { mPriority = priority; }
+    const io::INetworkableInfo* getNetworkableInfo() const override { return mInfo; }
+    void setNetworkableInfo(const io::INetworkableInfo* info) override { mInfo = info; }
+
+    void* mOwner = nullptr;
+    float mPriority = 1.0f;
+    const io::INetworkableInfo* mInfo = nullptr;
+};
+
+class NetworkableKinds : public ModuleBase {
+public:
+    void getClassList(std::vector<ClassRegInfo>& classes) override {
+        classes.push_back({Networkable::ClassId, "test.Networkable", &Networkable::create});
+    }
+};
+
+class SetNetworkableCompTest : public ::testing::Test {
+protected:
+    SetNetworkableCompTest() {
+        mClasses.add(new NetworkableKinds());
+        setChannelStream(&mChannels);
+    }
+    ~SetNetworkableCompTest() override {
+        setChannelStream(nullptr);
+        io::networkableInfoManager = nullptr;
+        mInfos->release();
+    }
+    std::string channels() {
+        std::string text = mChannels.str();
+        mChannels.str("");
+        return text;
+    }
+    OwnClassManager mClasses;
+    InfoManager* mInfos = new InfoManager();
+    std::ostringstream mChannels;
+};
+
+TEST_F(SetNetworkableCompTest, ObjectsThatAreNotReplicatedNeedNothing) {
+    TestObject bare;
+    EXPECT_TRUE(setNetworkableComp(&bare, Networkable::ClassId));
+    CrateTemplate crate;
+    TestObject object(&crate);
+    EXPECT_TRUE(setNetworkableComp(&object, Networkable::ClassId));  // no info name, no info manager
+    io::networkableInfoManager = mInfos;
+    EXPECT_TRUE(setNetworkableComp(&object, Networkable::ClassId));
+    EXPECT_EQ(object.mComponent, nullptr);
+    EXPECT_EQ(gLiveNetworkables, 0);
+    EXPECT_EQ(channels(), "");
+}
+
+TEST_F(SetNetworkableCompTest, AttachesTheComponentWithTheInfoAndItsPriority) {
+    CrateTemplate crate;
+    crate.setNetworkableInfo("crateInfo");
+    TestObject object(&crate);
+    EXPECT_FALSE(setNetworkableComp(&object, Networkable::ClassId));  // no info manager: no message
+    EXPECT_EQ(channels(), "");
+
+    io::networkableInfoManager = mInfos;
+    ASSERT_TRUE(setNetworkableComp(&object, Networkable::ClassId));
+    auto* component = static_cast<Networkable*>(object.queryComponent(io::IID_INetworkable, io::IID_INetworkable));
+    ASSERT_NE(component, nullptr);
+    EXPECT_EQ(object.mComponentIid, io::IID_INetworkable);
+    EXPECT_EQ(component->mOwner, static_cast<void*>(static_cast<IObject*>(&object)));
+    EXPECT_EQ(component->mInfo, &mInfos->mInfo);
+    EXPECT_EQ(component->mPriority, 7.5f);
+    EXPECT_EQ(component->refCount(), 1);  // the object's reference only
+    object.dropComponent();
+    EXPECT_EQ(gLiveNetworkables, 0);
+    EXPECT_EQ(channels(), "");
+}
+
+TEST_F(SetNetworkableCompTest, ReportsAClassThatCannotBeMadeAndAnUnknownInfo) {
+    io::networkableInfoManager = mInfos;
+    CrateTemplate crate;
+    crate.setNetworkableInfo("x");
+    TestObject object(&crate);
+    EXPECT_FALSE(setNetworkableComp(&object, 12345));
+    EXPECT_EQ(channels(), "\nFORMAT_WARNING: Failed to create networkable");
+    EXPECT_FALSE(setNetworkableComp(&object, Networkable::ClassId));
+    EXPECT_EQ(channels(), "\nSTREAM_WARNING: networkable info x not found!");
+    EXPECT_EQ(object.mComponent, nullptr);
+    EXPECT_EQ(gLiveNetworkables, 0);
+}
+
+}  // namespace
