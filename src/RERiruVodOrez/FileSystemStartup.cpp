@@ -11,6 +11,7 @@
 #include "Engine/Core/StringUtils.h"
 #include "Engine/Io/File.h"
 #include "Engine/Io/FileManager.h"
+#include "RERiruVodOrez/Game.h"
 #include "RERiruVodOrez/ConsoleAccess.h"
 #include "Engine/IoFile/FlatArchive.h"
 #include "Engine/IoFile/UnixFileSystem.h"
@@ -26,8 +27,6 @@ const char* const kBaseArchives[] = {
     "shaders.zpk",  "objects.zpk",          "animations.zpk",  "font.zpk",   "treeMesh.zpk",
     "texture_001.zpk", "texture.zpk",       "sound_001.zpk",   "sound.zpk",  "standardMesh_001.zpk",
     "standardMesh.zpk", "ai.zpk",           "aiMeshes.zpk",    "menu_001.zpk", "Korrin/game.zpk"};
-
-const char* const kVersionNumber = "v1.0";
 
 using FileSystemPtr = zarn::SmartItf<zarn::io::IFileSystem, &zarn::io::IID_IFileSystem>;
 using ArchiveHandlerPtr = zarn::SmartItf<zarn::io::IArchiveHandler, &zarn::io::IID_IArchiveHandler>;
@@ -79,7 +78,7 @@ bool Setup::initFileSystem() {
 
     zarn::streamDebug() << qvVersion;
     zarn::streamDebug() << "Running on computer " << mHostName;
-    zarn::streamLog() << "Version " << kVersionNumber << " " << qvVersion;
+    zarn::streamLog() << "Version " << Game::getVersionNumber() << " " << qvVersion;
     std::time_t t = std::time(nullptr);
     std::tm local{};
     localtime_r(&t, &local);

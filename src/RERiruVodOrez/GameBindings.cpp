@@ -1,6 +1,8 @@
 // The registration table of the game layer's commands and the activity tests the groups share.
 #include "RERiruVodOrez/GameBindings.h"
 
+#include "Engine/WorldObject/IPlayerManager.h"
+
 #include "REZudizUruruz/IGameServer.h"
 #include "RERiruVodOrez/QVModule.h"
 #include "RERiruVodOrez/QVPlayer.h"
@@ -58,6 +60,12 @@ void registerGameLayerCommands() {
 
 bool Module::init() {
     registerGameLayerCommands();
+    if (zarn::world::playerManager) zarn::world::playerManager->registerPlayerClass(zarn::world::CID_QVPlayer, "QVPlayer");
+    return true;
+}
+
+bool Module::close() {
+    zarn::mainConsoleObjects.unregisterConsoleObjects(gameLayerCommands());
     return true;
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 // The game layer's enumerations that settings scripts and commands name as text.
+#include <istream>
+#include <ostream>
 #include <string>
 
 namespace vosk::qv {
@@ -15,6 +17,19 @@ enum ConnectionType : int {
     CTLanT1 = 5,
     CTNumTypes = 6
 };
+
+enum KitType : int { KTScout = 0, KTAssault = 1, KTAT = 2, KTMedic = 3, KTEngineer = 4, KTUnknown = 5 };
+
+// The texts of the three enumerations. A play mode outside 1 to 4 writes nothing; a connection
+// type outside 0 to 5 writes "CTNumTypes"; a kit outside 0 to 4 writes nothing and warns. The
+// readers take one word: an unknown word gives GPM_CQ, CTNumTypes, or KTUnknown with a warning;
+// the stream never fails for it.
+std::ostream& operator<<(std::ostream& out, GamePlayMode mode);
+std::ostream& operator<<(std::ostream& out, ConnectionType type);
+std::ostream& operator<<(std::ostream& out, KitType kit);
+std::istream& operator>>(std::istream& in, GamePlayMode& mode);
+std::istream& operator>>(std::istream& in, ConnectionType& type);
+std::istream& operator>>(std::istream& in, KitType& kit);
 
 // "GPM_CQ" for 2 and for any value outside 1 to 4.
 inline const char* gamePlayModeText(int mode) {

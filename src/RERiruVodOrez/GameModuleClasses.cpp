@@ -3,8 +3,9 @@
 
 namespace vosk::qv {
 
+// The client game and the player record join the list with their classes.
 void Module::getClassList(std::vector<zarn::ClassRegInfo>& classes) {
-    classes.push_back({CID_GameServer, "vosk.qv.GameServer", &GameServer::create});
+    classes.push_back({CID_GameServer, "vosk.qv.gameServer", &GameServer::create});
 }
 
 }  // namespace vosk::qv

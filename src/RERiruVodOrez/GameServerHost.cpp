@@ -18,6 +18,8 @@ public:
     std::string getValidLoadSettingsDir(const std::string& relativeName) const override {
         return mSetup.getValidLoadSettingsDir(relativeName);
     }
+    // Game mode 0 is the local (single-player) game.
+    bool isHostingNetworkGame() const override { return mSetup.mGameMode != 0; }
     bool runScript(const std::string& path) override { return qv::runScript(path); }
     void storeBanList() override { mSetup.storeBanList(); }
     size_t getMapListSize() const override { return mSetup.mMapList.size(); }

@@ -1,7 +1,11 @@
 #pragma once
-// The game layer's module: it hands the game layer's commands to the command registry and
-// registers the game server class; its singletons are not registered yet.
+// The game layer's module: it registers the game classes, hands the game layer's commands to the
+// command registry and makes the player record a player class of the player manager.
 #include "Engine/Core/IBase.h"
+
+namespace vosk::zarn::world {
+inline constexpr uint32_t CID_QVPlayer = 50154;
+}
 
 namespace vosk::qv {
 
@@ -9,6 +13,7 @@ class Module : public zarn::ModuleBase {
 public:
     void getClassList(std::vector<zarn::ClassRegInfo>& classes) override;
     bool init() override;
+    bool close() override;
 };
 
 }  // namespace vosk::qv

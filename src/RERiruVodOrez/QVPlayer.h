@@ -6,12 +6,11 @@
 
 #include "Engine/Core/IBase.h"
 #include "Engine/WorldObject/IPlayer.h"
+#include "RERiruVodOrez/IGame.h"
 
 namespace vosk::qv {
 
 class ActionBuffer;
-
-inline constexpr uint32_t IID_IGame = 120000;
 
 // A player slot; answers IID_INetworkable with its networkable component.
 class QVPlayer : public vosk::zarn::IBase {
@@ -42,39 +41,5 @@ protected:
 // The game's record of a player slot: the same object seen as the record, or null when the
 // player is no game record.
 inline QVPlayer* getQVPlayer(vosk::zarn::world::IPlayer* player) { return dynamic_cast<QVPlayer*>(player); }
-
-// The game (base game or game server); answers IID_IGameServer on a server.
-class IGame : public vosk::zarn::IBase {
-public:
-    // The frame's work of a game. A game without a transport server waits for nothing and
-    // runs no steps.
-    // Serves the game's sockets, waiting at most the given number of seconds.
-    virtual void serverSingleThreadedTick(float /*seconds*/) {}
-    // Runs the simulation step `steps` times (a count above 10 runs it once), then sends.
-    virtual void update(int /*steps*/, float /*stepLength*/) {}
-    // The game status: 2 end of game, 4 paused.
-    virtual int getGameStatus() { return 0; }
-    virtual void setGameStatus(int /*status*/) {}
-    // The life cycle: init after creation, unload before the world's objects go, close last.
-    virtual bool init() { return true; }
-    virtual void unload() {}
-    virtual void close() {}
-    // 1 GPM_CTF, 2 GPM_CQ, 3 GPM_TDM, 4 GPM_COOP.
-    virtual void setGamePlayMode(int mode) { mGamePlayMode = mode; }
-    virtual int getGamePlayMode() const { return mGamePlayMode; }
-    virtual void setReconnectPassword(const std::string& text) { mReconnectPassword = text; }
-
-protected:
-    ~IGame() = default;
-    int mGamePlayMode = 2;
-    std::string mReconnectPassword;
-};
-
-// The global game object; null until the game layer creates it.
-inline IGame* game = nullptr;
-
-// Releases the current game, then creates one of the class (interface IID_IGame) into `game`;
-// `game` stays null when that fails.
-void setGame(uint32_t classId);
 
 }  // namespace vosk::qv

@@ -81,8 +81,8 @@ void RuntimeSettings::createBillboards() { stubLine("Setup::createBillboards", "
 // Limited by the game's maxima. There is no name-tag object on the server: Setup keeps the values.
 void Setup::setNameTagDistance(float nearDistance, float farDistance) {
     if (game == nullptr) return;
-    if (auto* server = static_cast<IGameServer*>(game->queryInterface(IID_IGameServer))) {
-        float maxNear = server->getMaxNameTagDistance(), maxFar = server->getMaxNameTagDistanceScope();
+    if (game->queryInterface(IID_IGameServer) != nullptr) {
+        float maxNear = game->getMaxNameTagDistance(), maxFar = game->getMaxNameTagDistanceScoop();
         if (maxNear >= 0 && maxNear < nearDistance) nearDistance = maxNear;
         if (maxFar >= 0 && maxFar < farDistance) farDistance = maxFar;
     }

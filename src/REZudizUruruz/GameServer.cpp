@@ -14,6 +14,8 @@
 #include "Engine/IoNetworkProtocolNew/NetServer.h"
 #include "Engine/IoNetworkProtocolNew/ProtocolIds.h"
 #include "Engine/IoNetwork/BitStream.h"
+#include "Engine/IoNetwork/NetworkManager.h"
+#include "Engine/WorldObject/IObject.h"
 #include "Engine/WorldObject/IObjectManager.h"
 #include "RERiruVodOrez/GameEnums.h"
 #include "REZudizUruruz/ClientConnection.h"
@@ -31,62 +33,172 @@ bool runScript(const std::string& path) { return gameServerHost && gameServerHos
 
 zarn::IBase* GameServer::create(uint32_t iid, zarn::IBase* outer) { return zarn::createInstanceOf<GameServer>(iid, outer); }
 
-GameServer::~GameServer() { close(); }
+// The event-type table is needed before any client connects.
+GameServer::GameServer() {
+    if (!GameEvent::hasMemory()) GameEvent::initEvents();
+}
+
+GameServer::~GameServer() {
+    disconnect(1);
+    mClients.clear();
+}
 
 bool GameServer::init() {
-    if (gameServerHost) gameServerHost->loadAdminSettings();
+    Game::init();
+    m_isAiLevel = false;
+    m_nrOfPlayers = 0;
+    m_nrOfAllPlayers = 0;
+    m_maxNrOfPlayers = 16;
+    m_nrOfLocalPlayersCreated = 0;
+    m_currentInputIndex = 0;
+    mDelayBeforeStartingGame = 0;
+    mRoundDelayBeforeStartingGame = 0;
+    mTicketLostAtEndPerMin[0] = 1000.0f;
+    setGameStatus(3);
+    mSpawnDelay = 3.0f;
+    mSpawnTimer = 0;
+    mWaveTimer = 5.0f;
+    mSpawnWaveTime = 5.0f;
+    mTimeToNextWave = 20.0f;
+    mRestartMapTimer = 10.0f;
+    mTimeBeforeRestartMap = 10.0f;
+    mDamageForBeingOutSideWorld = 5.0f;
+    m_timeLimit = 0;
+    mScoreLimit = 0;
+    mSpawnPlayers = true;
+    mSpawnWaves = true;
+    m_timeAllowedOutSideWorld = 10;
+    m_minNrOfPlayersUsed = false;
     return true;
 }
 
 zarn::IBase* GameServer::queryInterface(uint32_t iid) const {
     auto* self = const_cast<GameServer*>(this);
     if (iid == zarn::IID_IBase || iid == IID_IGame) return static_cast<IGame*>(self);
-    if (iid == IID_IGameServer) return static_cast<IGameServer*>(self);
+    if (iid == IID_IGameServer || iid == IID_IGameNetworked) return static_cast<IGameServer*>(self);
     return nullptr;
 }
 
-void GameServer::close() {
+bool GameServer::close() {
+    Game::close();
+    return true;
+}
+
+int GameServer::disconnect(int) {
+    mReceiveBuffer.clear();
+    mReceiveBuffer.shrink_to_fit();
     mClients.clear();
-    if (mNetServer == nullptr) return;
-    mNetServer->shutDown();
-    mNetServer->release();
-    mNetServer = nullptr;
+    if (mNetServer != nullptr) {
+        mNetServer->shutDown();
+        mNetServer->release();
+        mNetServer = nullptr;
+    }
+    // No menu controller on the server: there is no hosting to stop.
+    return 0;
+}
+
+bool GameServer::load() {
+    if (mGameLevelPath.empty()) return false;
+    Game::load(mGameLevelPath, mGameStartup, "host");
+    if (getLevelCheck() == kLevelCheckUnset)
+        zarn::formatWarning("The setLevelCheck should be set to improve security for level %s", mGameLevelPath.c_str());
+    // The spawn-point and score managers are not networkable yet: there is nothing to register.
+    return true;
+}
+
+void GameServer::setGameStatus(GameStatus status) {
+    Game::setGameStatus(status);
+    // The status event to every client comes with the server's event sending.
+}
+
+void GameServer::setConnectionType(ConnectionType) {
+    zarn::formatWarning("call to unimplemented method, should set the serverlimit for bandwidth");
+}
+
+float GameServer::getPacketDropRatio() { return mNetServer ? mNetServer->getPacketDropRatio() : 0.0f; }
+
+void GameServer::setPacketDropRatio(float ratio) {
+    if (mNetServer) mNetServer->setPacketDropRatio(ratio);
+}
+
+uint32_t GameServer::getTime() { return mNetServer ? mNetServer->getTime() : 0; }
+
+void GameServer::setTimeBeforeRestartMap(float seconds) {
+    seconds = std::clamp(seconds, 1.0f, 30.0f);
+    mTimeBeforeRestartMap = seconds;
+    mRestartMapTimer = seconds;
+}
+
+void GameServer::setTeamPercentage(float percentage) {
+    mTeamPercentage = percentage;
+    m_maxNrOfPlayers = static_cast<int32_t>(static_cast<float>(m_maxNrOfPlayers) * percentage);
 }
 
 void GameServer::setGameInfo(int timeLimitSeconds, int scoreLimit, int value, int maxPlayers) {
-    mTimeLimit = timeLimitSeconds;
-    mScoreLimit = scoreLimit;
-    mGameInfoValue = value;
-    mMaxPlayers = maxPlayers;
+    m_timeLimit = static_cast<uint32_t>(std::max(timeLimitSeconds, 0));
+    mScoreLimit = static_cast<uint32_t>(std::max(scoreLimit, 0));
+    mGameInfo = static_cast<uint32_t>(value);
+    if (maxPlayers > 0) setMaxNrOfPlayers(maxPlayers);
 }
 
 void GameServer::setPassword(const std::string& password) {
     if (mNetServer) mNetServer->setPassword(password);
 }
 
-bool GameServer::startServer(const std::string& address, int port, const std::string&, int) {
-    close();
-    if (zarn::classManager == nullptr || port < 0 || port > 65535) return false;
-    auto* server = static_cast<zarn::io::INetServer*>(
-        zarn::classManager->createInstance(zarn::io::CID_NetServer, zarn::io::IID_INetServer, nullptr));
-    if (server == nullptr) return false;
-    if (auto* concrete = dynamic_cast<zarn::io::NetServer*>(server); concrete && gameServerHost)
-        concrete->setName(gameServerHost->getServerName());
-    if (mMaxPlayers > 0) server->setMaxNumberOfConnections(static_cast<uint32_t>(mMaxPlayers));
-    if (!server->setReconnectPassword(mReconnectPassword, static_cast<uint32_t>(std::max(mReconnectSlots, 0))))
-        zarn::streamWarning() << "Reconnect password refused: it has more than four characters";
-    if (server->init(address, static_cast<uint32_t>(port), false) != zarn::io::PROk) {
-        server->release();
+bool GameServer::startServer(const std::string& address, int port, const std::string& password, int botMode) {
+    zarn::formatDebug("StartServer");
+    if (mNetServer != nullptr) {
+        zarn::formatWarning("Server is already up and running.");
+        return false;
+    }
+    if (port < 0 || port > 65535) return false;
+    auto* server = zarn::classManager ? static_cast<zarn::io::INetServer*>(zarn::classManager->createInstance(
+                                           zarn::io::CID_NetServer, zarn::io::IID_INetServer, nullptr))
+                                     : nullptr;
+    if (server == nullptr) {
+        zarn::formatError("Failed to create server instance");
         return false;
     }
     mNetServer = server;
-    mGameStatus = 3;
-    if (!GameEvent::hasMemory()) GameEvent::initEvents();
-    runScript(gameServerHost ? gameServerHost->getValidLoadSettingsDir("Settings/ServerAutoexec.con")
-                             : "Settings/ServerAutoexec.con");
-    // The level: its init script, then its game-mode script.
-    runScript(mLevelPath + "Init.con");
-    if (!mGameStartup.empty()) runScript(mLevelPath + mGameStartup);
+    if (auto* concrete = dynamic_cast<zarn::io::NetServer*>(server); concrete && gameServerHost)
+        concrete->setName(gameServerHost->getServerName());
+    server->setVersion(kProtocolVersion);
+    server->setPassword(password);
+    server->setMaxNumberOfConnections(static_cast<uint32_t>(std::max(m_maxNrOfPlayers, 0)));
+    if (!server->setReconnectPassword(m_reconnectPassword, static_cast<uint32_t>(std::max(mNumReconnectSlots, 0))))
+        zarn::streamWarning() << "Reconnect password refused: it has more than four characters";
+    mReceiveBuffer.assign(server->getMaxPacketSize(), 0);
+    load();
+    findNetworkableObjects();
+    mConFilesOk = checkAllConFiles() != 0;
+    if (server->init(address, static_cast<uint32_t>(port), true) != zarn::io::PROk) {
+        server->release();
+        mNetServer = nullptr;
+        mReceiveBuffer.clear();
+        return false;
+    }
+    mClients.clear();
+    zarn::formatWarning("Server is up and running");
+    mPort = port;
+    loadBots(botMode);
+    if (gameServerHost && gameServerHost->isHostingNetworkGame())
+        runScript(gameServerHost->getValidLoadSettingsDir("Settings/ServerAutoexec.con"));
+    return true;
+}
+
+void GameServer::findNetworkableObjects() {
+    auto* objects = zarn::world::objectManager;
+    if (objects == nullptr) return;
+    objects->destroyObjects();
+    if (zarn::io::networkManager == nullptr) return;
+    for (zarn::world::ObjectMap* grid : {&objects->getAllObjectsFromGrid(), &objects->getAllNoCollisionObjectsFromGrid()})
+        for (const auto& [id, object] : *grid)
+            if (object && object->getNetworkable()) zarn::io::networkManager->addObject(object);
+}
+
+bool GameServer::loadBots(int botMode) {
+    if (mGameLevelPath.empty() || !m_isAiLevel) return false;
+    runScript(mGameLevelPath + (botMode == 2 ? "SinglePlayer/Bots.con" : "SinglePlayer/Skirmish.con"));
     return true;
 }
 
@@ -249,13 +361,13 @@ void GameServer::update(int steps, float stepLength) {
         // The step's collision update, so far only the grid's culler refresh.
         objects->updateObjectsInGrid();
     }
-    if (mRestartRequested && mGameStatus == 2) endGame();
+    if (mRestartRequested && m_gameStatus == 2) endGame();
     if (mNetServer) mNetServer->send();
 }
 
 void GameServer::restartServer() {
     mRestartRequested = true;
-    mGameStatus = 2;
+    m_gameStatus = 2;
 }
 
 namespace {

@@ -2,15 +2,18 @@
 // The game server: so far it keeps the game rules that the hosted start hands it, serves the
 // transport on the game port, loads the level's scripts, runs the object manager's steps and ends
 // the game for a restart.
+#include <array>
 #include <chrono>
 #include <deque>
 #include <list>
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "Engine/Core/IBase.h"
 #include "REZudizUruruz/IGameServer.h"
+#include "RERiruVodOrez/Game.h"
 #include "RERiruVodOrez/QVPlayer.h"
 #include "REZudizUruruz/StreamLogLimit.h"
 #include "REZudizUruruz/TeamKillRules.h"
@@ -26,25 +29,41 @@ class ClientConnection;
 class GameEvent;
 class RemoteCommandEvent;
 
-class GameServer final : public IGame, public IGameServer, public zarn::RefCounted {
+class GameServer final : public Game, public IGameServer, public zarn::RefCounted {
 public:
     VOSK_IMPLEMENT_REFCOUNT
+    // The factory of CID_GameServer: no aggregation.
     static zarn::IBase* create(uint32_t iid, zarn::IBase* outer);
 
-    GameServer() = default;
+    GameServer();
     ~GameServer();
     GameServer(const GameServer&) = delete;
     GameServer& operator=(const GameServer&) = delete;
 
     zarn::IBase* queryInterface(uint32_t iid) const override;
 
-    // IGame: init reads the admin settings script.
+    // IGame
     bool init() override;
+    // Loads the level of the level path through the game base; false without a level path.
+    bool load() override;
+    bool unload() override { return Game::unload(); }
+    bool close() override;
     void serverSingleThreadedTick(float seconds) override;
     void update(int steps, float stepLength) override;
-    int getGameStatus() override { return mGameStatus; }
-    void setGameStatus(int status) override { mGameStatus = status; }
-    void close() override;
+    void setGameStatus(GameStatus status) override;
+    std::string getGameLevelPath() const override { return mGameLevelPath; }
+    uint32_t getTimeLimit() override { return m_timeLimit; }
+    void setMaxNrOfPlayers(int count) override { m_maxNrOfPlayers = count; }
+
+    // IGameNetworked: the forwarding operations answer neutral values without a transport.
+    void setConnectionType(ConnectionType) override;
+    ConnectionType getConnectionType() override { return CTLanT1; }
+    float getPacketDropRatio() override;
+    void setPacketDropRatio(float ratio) override;
+    uint32_t getTime() override;
+    bool simulationActive() override { return mSimulationActive; }
+    int disconnect(int) override;
+    std::string getStateString() override { return mStateString; }
 
     // IGameServer: ghosting comes with the replication of world objects.
     void addScopableGhost(zarn::io::NetworkableDescriptor*) override {}
@@ -52,43 +71,79 @@ public:
     void addStaticGhost(zarn::io::NetworkableDescriptor*) override {}
 
     void setGameInfo(int timeLimitSeconds, int scoreLimit, int value, int maxPlayers) override;
-    void setGameLevelPath(const std::string& path) override { mLevelPath = path; }
-    std::string getGameLevelPath() const override { return mLevelPath; }
+    void setGameLevelPath(const std::string& path) override { mGameLevelPath = path; }
     void setGameStartup(const std::string& fileName) override { mGameStartup = fileName; }
     std::string getGameStartup() const override { return mGameStartup; }
     void setMaxNameTagDistance(float near, float far) override {
-        mMaxNameTagDistance = near;
-        mMaxNameTagDistanceScope = far;
+        m_maxNameTagDistance = near;
+        m_maxNameTagDistanceScoop = far;
     }
-    float getMaxNameTagDistance() const override { return mMaxNameTagDistance; }
-    float getMaxNameTagDistanceScope() const override { return mMaxNameTagDistanceScope; }
-    void setNrOfRounds(int rounds) override { mRounds = rounds; }
+    void setNrOfRounds(int rounds) override { mNrOfRounds = {rounds, rounds}; }
     void setTimeToNextWave(float seconds) override { mTimeToNextWave = seconds; }
-    void setSpawnDelay(float seconds) override { mSpawnDelay = seconds; }
-    void setSoldierFFRatio(float ratio) override { mSoldierFF = ratio; }
-    void setVehicleFFRatio(float ratio) override { mVehicleFF = ratio; }
-    void setDelayBeforeStartingGame(float seconds) override { mStartDelay = seconds; }
-    void setTicketRatio(float ratio) override { mTicketRatio = ratio; }
-    void setNumReconnectSlots(int slots) override { mReconnectSlots = slots; }
-    void setTeamRatio(float team1, float team2) override {
-        mTeamRatio[0] = team1;
-        mTeamRatio[1] = team2;
+    float getTimeToNextWave() const { return mTimeToNextWave; }
+    void setSpawnWaveTime(float seconds) {
+        mSpawnWaveTime = seconds;
+        mWaveTimer = seconds;
     }
+    float getSpawnWaveTime() const { return mSpawnWaveTime; }
+    void setSpawnDelay(float seconds) override { mSpawnDelay = seconds; }
+    float getSpawnDelay() const { return mSpawnDelay; }
+    void setSpawnPlayers(bool on) { mSpawnPlayers = on; }
+    bool getSpawnPlayers() const { return mSpawnPlayers; }
+    void setSpawnWaves(bool on) { mSpawnWaves = on; }
+    bool getSpawnWaves() const { return mSpawnWaves; }
+    void setTicketLosePerDeath(uint32_t count) { mTicketLosePerDeath = count; }
+    void setSoldierFFRatio(float ratio) override { mSoldierFFRatio = ratio; }
+    float getSoldierFFRatio() const { return mSoldierFFRatio; }
+    void setVehicleFFRatio(float ratio) override { mVehicleFFRatio = ratio; }
+    float getVehicleFFRatio() const { return mVehicleFFRatio; }
+    void setDelayBeforeStartingGame(float seconds) override {
+        mDelayBeforeStartingGame = seconds;
+        mRoundDelayBeforeStartingGame = seconds;
+    }
+    float getDelayBeforeStartingGame() const { return mDelayBeforeStartingGame; }
+    void setRoundDelayBeforeStartingGame(float seconds) override { mRoundDelayBeforeStartingGame = seconds; }
+    float getRoundDelayBeforeStartingGame() const { return mRoundDelayBeforeStartingGame; }
+    void setTimeBeforeRestartMap(float seconds) override;
+    float getTimeBeforeRestartMap() override { return mRestartMapTimer; }
+    void setTeamPercentage(float percentage) override;
+    void setScoreLimit(uint32_t limit) { mScoreLimit = limit; }
+    uint32_t getScoreLimit() const { return mScoreLimit; }
+    void setTicketRatio(float ratio) override { mTicketRatio = ratio; }
+    float getTicketRatio() const { return mTicketRatio; }
+    void setNumReconnectSlots(int slots) override { mNumReconnectSlots = slots; }
+    void setTeamRatio(float team1, float team2) override { mTeamRatio = {team1, team2}; }
+    void setMinNrOfPlayers(uint32_t count) { m_minNrOfPlayers = static_cast<int32_t>(count); }
+    void setMinNrOfPlayersUsed(bool on) { m_minNrOfPlayersUsed = on; }
     void setPassword(const std::string& password) override;
     void setBandwidthChokeLimit(int limit) override { mBandwidthChokeLimit = limit; }
     void setMaxAllowedConnectionType(int type) override { mMaxAllowedConnectionType = type; }
     int getMaxAllowedConnectionType() const override { return mMaxAllowedConnectionType; }
     TeamKillRules* getTeamKillRules() override { return &mTeamKillRules; }
     void setAllowNoseCam(bool on) override { mAllowNoseCam = on; }
+    bool getAllowNoseCam() const { return mAllowNoseCam; }
     void setExternalViews(bool on) override { mExternalViews = on; }
+    bool getExternalViews() const { return mExternalViews; }
     void setAutoBalanceTeam(bool on) override { mAutoBalanceTeam = on; }
+    bool getAutoBalanceTeam() const { return mAutoBalanceTeam; }
     void setKickBack(float v) override { mKickBack = v; }
     void setKickBackOnSplash(float v) override { mKickBackOnSplash = v; }
-    void setSoldierFFRatioOnSplash(float v) override { mSoldierFFOnSplash = v; }
-    void setVehicleFFRatioOnSplash(float v) override { mVehicleFFOnSplash = v; }
+    void setSoldierFFRatioOnSplash(float v) override { mSoldierFFRatioOnSplash = v; }
+    void setVehicleFFRatioOnSplash(float v) override { mVehicleFFRatioOnSplash = v; }
     void setTKPunishMode(bool on) override { mTeamKillRules.setTKPunishMode(on); }
-    void setUniqueSessionString(const std::string& text) override { mSession = text; }
-    std::string getUniqueSessionString() const override { return mSession; }
+    void setUniqueSessionString(const std::string& text) override { mUniqueSessionString = text; }
+    std::string getUniqueSessionString() const override { return mUniqueSessionString; }
+    void setDamageForBeingOutSideWorld(float v) { mDamageForBeingOutSideWorld = v; }
+    float getDamageForBeingOutSideWorld() const { return mDamageForBeingOutSideWorld; }
+    int32_t getPort() const { return mPort; }
+    // The protocol version the transport compares with the client's.
+    static constexpr uint32_t kProtocolVersion = 1310;
+    // Registers the level's networkable objects with the network manager.
+    void findNetworkableObjects();
+    // Runs the bot script of an AI level: "SinglePlayer/Bots.con" for bot mode 2, else
+    // "SinglePlayer/Skirmish.con". False without level path or on a level without bots.
+    bool loadBots(int botMode);
+    bool getConFilesOk() const { return mConFilesOk; }
 
     bool startServer(const std::string& address, int port, const std::string& text, int) override;
     std::string getServerAddress() override;
@@ -99,16 +154,8 @@ public:
     void removeAddressFromBanList(const std::string& address) override;
     void clearBanList() override;
 
-    // Read back by tests and by the game's own rules.
-    int getMaxPlayers() const { return mMaxPlayers; }
-    int getTimeLimit() const { return mTimeLimit; }
-    int getScoreLimit() const { return mScoreLimit; }
-    int getNrOfRounds() const { return mRounds; }
-    float getTimeToNextWave() const { return mTimeToNextWave; }
-    float getSpawnDelay() const { return mSpawnDelay; }
-    float getDelayBeforeStartingGame() const { return mStartDelay; }
-    float getSoldierFFRatio() const { return mSoldierFF; }
-    float getTicketRatio() const { return mTicketRatio; }
+    int getMaxPlayers() { return getMaxNrOfPlayers(); }
+    int getNrOfRounds() const { return mNrOfRounds[0]; }
     bool isServing() const { return mNetServer != nullptr; }
 
     // The connection of a client, or null.
@@ -148,22 +195,37 @@ private:
     std::map<int, Client> mClients;
 
     zarn::io::INetServer* mNetServer = nullptr;
-    int mGameStatus = 3;
-    bool mRestartRequested = false;
-    std::string mLevelPath;
+    int32_t mPort = 14567;
+    std::vector<unsigned char> mReceiveBuffer;
+    std::string mStateString;
+    float mDelayBeforeStartingGame = 0, mRoundDelayBeforeStartingGame = 0;
+    int32_t mFrameCount = 0;
+    bool mSimulationActive = false;
+    std::string mGameLevelPath;
     std::string mGameStartup;
-    std::string mSession;
-    int mTimeLimit = 0, mScoreLimit = 0, mGameInfoValue = 0, mMaxPlayers = 0;
-    float mMaxNameTagDistance = 0, mMaxNameTagDistanceScope = 0;
-    int mRounds = 0;
-    float mTimeToNextWave = 0, mSpawnDelay = 0, mSoldierFF = 1, mVehicleFF = 1, mStartDelay = 0, mTicketRatio = 1;
-    int mReconnectSlots = 0;
-    float mTeamRatio[2] = {1, 1};
+    uint32_t mScoreLimit = 0;
+    uint32_t mGameInfo = 0;
+    bool mAutoBalanceTeam = false;
+    std::array<float, 2> mTicketLostAtEndPerMin{};
+    float mTicketRatio = 1.0f;
+    uint32_t mTicketLosePerDeath = 1;
+    bool mSpawnPlayers = true, mSpawnWaves = true;
+    float mSpawnDelay = 3.0f, mSpawnTimer = 0, mWaveTimer = 5.0f, mSpawnWaveTime = 5.0f, mTimeToNextWave = 20.0f;
+    float mTimeBeforeRestartMap = 10.0f, mRestartMapTimer = 10.0f;
+    std::array<float, 2> mTeamRatio{1.0f, 1.0f};
+    float mTeamPercentage = 1.0f;
+    float mSoldierFFRatio = 0.3f, mVehicleFFRatio = 0.8f, mSoldierFFRatioOnSplash = 1.0f, mVehicleFFRatioOnSplash = 1.0f;
+    float mKickBack = 0, mKickBackOnSplash = 0;
+    std::string mUniqueSessionString;
+    float mDamageForBeingOutSideWorld = 5.0f;
+    std::array<int32_t, 2> mNrOfRounds{};  // configured, left
+    bool mConFilesOk = false;
+    bool mRestartRequested = false;
     int mBandwidthChokeLimit = 0;
-    int mMaxAllowedConnectionType = 5;
-    bool mAllowNoseCam = true, mExternalViews = true, mAutoBalanceTeam = false;
+    int mMaxAllowedConnectionType = CTLanT1;
+    bool mExternalViews = true, mAllowNoseCam = true;
+    int32_t mNumReconnectSlots = 0;
     TeamKillRules mTeamKillRules;
-    float mKickBack = 0, mKickBackOnSplash = 0, mSoldierFFOnSplash = 1, mVehicleFFOnSplash = 1;
 };
 
 }  // namespace vosk::qv

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "Engine/Core/IBase.h"
+#include "RERiruVodOrez/GameEnums.h"
 
 namespace vosk::zarn::io {
 class NetworkableDescriptor;
@@ -20,7 +21,25 @@ inline constexpr uint32_t IID_IGameServer = 120001;
 inline constexpr uint32_t CID_GameServer = 121002;
 inline constexpr uint32_t CID_GameClient = 121003;
 
-class IGameServer : public vosk::zarn::IBase {
+// What the server game and the client game share beside the game interface.
+class IGameNetworked : public vosk::zarn::IBase {
+public:
+    virtual void setConnectionType(ConnectionType) {}
+    virtual ConnectionType getConnectionType() { return CTLanT1; }
+    virtual float getPacketDropRatio() { return 0.0f; }
+    virtual void setPacketDropRatio(float) {}
+    // The transport's time; 0 without one.
+    virtual uint32_t getTime() { return 0; }
+    virtual bool simulationActive() { return false; }
+    // Stops the transport and hosting.
+    virtual int disconnect(int) { return 0; }
+    virtual std::string getStateString() { return std::string(); }
+
+protected:
+    ~IGameNetworked() = default;
+};
+
+class IGameServer : public IGameNetworked {
 public:
     // A descriptor was registered as scopable (base priority above 0).
     virtual void addScopableGhost(vosk::zarn::io::NetworkableDescriptor* descriptor) = 0;
@@ -36,15 +55,19 @@ public:
     virtual void setGameStartup(const std::string& /*fileName*/) {}
     virtual std::string getGameStartup() const { return std::string(); }
     virtual void setMaxNameTagDistance(float /*near*/, float /*far*/) {}
-    // The largest name-tag distances the game allows (near, far); negative: no limit.
-    virtual float getMaxNameTagDistance() const { return -1.0f; }
-    virtual float getMaxNameTagDistanceScope() const { return -1.0f; }
     virtual void setNrOfRounds(int) {}
     virtual void setTimeToNextWave(float) {}
     virtual void setSpawnDelay(float) {}
     virtual void setSoldierFFRatio(float) {}
     virtual void setVehicleFFRatio(float) {}
+    // Sets the round delay too.
     virtual void setDelayBeforeStartingGame(float) {}
+    virtual void setRoundDelayBeforeStartingGame(float) {}
+    // Kept within 1 to 30 seconds; restarts the countdown.
+    virtual void setTimeBeforeRestartMap(float) {}
+    virtual float getTimeBeforeRestartMap() { return 0.0f; }
+    // Also scales the maximum number of players.
+    virtual void setTeamPercentage(float) {}
     virtual void setTicketRatio(float) {}
     virtual void setNumReconnectSlots(int) {}
     virtual void setTeamRatio(float /*team1*/, float /*team2*/) {}

@@ -19,6 +19,8 @@ public:
     virtual std::string getServerName() const = 0;
     // The settings file of the name, from the folder it can be read from.
     virtual std::string getValidLoadSettingsDir(const std::string& relativeName) const = 0;
+    // The program hosts a network game (not a local one): the server's own start script runs.
+    virtual bool isHostingNetworkGame() const = 0;
     // Runs a script file through the main console.
     virtual bool runScript(const std::string& path) = 0;
     // The game's ban list changed: the ban-list file is written again.

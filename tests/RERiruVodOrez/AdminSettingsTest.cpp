@@ -12,6 +12,7 @@
 #include "REZudizUruruz/IGameServer.h"
 #include "REZudizUruruz/TeamKillRules.h"
 #include "RERiruVodOrez/GameBindings.h"
+#include "RERiruVodOrez/Game.h"
 #include "RERiruVodOrez/QVPlayer.h"
 #include "engine/console/OldConsole.h"
 #include "engine/console/SecretLines.h"
@@ -359,7 +360,7 @@ TEST(TeamKillRules, CountingForgivingAndPunishing) {
 namespace {
 
 // A game server that only keeps its status.
-class StatusGame final : public vosk::qv::IGame, public vosk::qv::IGameServer {
+class StatusGame final : public vosk::qv::Game, public vosk::qv::IGameServer {
 public:
     int addRef() override { return 1; }
     int release() override { return 1; }
@@ -372,13 +373,12 @@ public:
     void addScopableGhost(vosk::zarn::io::NetworkableDescriptor*) override {}
     void removeGhost(vosk::zarn::io::NetworkableDescriptor*) override {}
     void addStaticGhost(vosk::zarn::io::NetworkableDescriptor*) override {}
+    std::string getGameLevelPath() const override { return std::string(); }
     int getGameStatus() override { return status; }
     void setGameStatus(int s) override { status = s; }
     vosk::qv::TeamKillRules* getTeamKillRules() override { return &rules; }
     void setMaxAllowedConnectionType(int type) override { maxType = type; }
     int getMaxAllowedConnectionType() const override { return maxType; }
-    float getMaxNameTagDistance() const override { return 300; }
-    float getMaxNameTagDistanceScope() const override { return 300; }
     int status = 1;
     int maxType = 5;
     vosk::qv::TeamKillRules rules;

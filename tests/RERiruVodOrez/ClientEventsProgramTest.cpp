@@ -16,6 +16,7 @@
 #include "Engine/IoNetwork/ISocket.h"
 #include "Engine/IoNetworkProtocolNew/NetClient.h"
 #include "Engine/IoNetworkProtocolNew/TransportPackets.h"
+#include "REZudizUruruz/GameServer.h"
 #include "ServerProcess.h"
 
 namespace fs = std::filesystem;
@@ -64,6 +65,7 @@ class GameClient {
 public:
     explicit GameClient(int port) {
         if (socketManager == nullptr) setSocketManager();
+        mNet->setVersion(vosk::qv::GameServer::kProtocolVersion);
         mNet->init(false);
         PResult r = PRConnecting;
         auto end = Clock::now() + std::chrono::seconds(60);
@@ -72,6 +74,7 @@ public:
             if (r != PRConnecting && r != PROk) {  // not serving yet: try again
                 mNet->release();
                 mNet = new NetClient();
+                mNet->setVersion(vosk::qv::GameServer::kProtocolVersion);
                 mNet->init(false);
                 r = PRConnecting;
                 std::vector<vosk::network::ISocket*> none;

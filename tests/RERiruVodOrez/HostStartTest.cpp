@@ -16,6 +16,7 @@
 #include "Engine/Core/StringUtils.h"
 #include "REZudizUruruz/IGameServer.h"
 #include "RERiruVodOrez/GameBindings.h"
+#include "RERiruVodOrez/Game.h"
 #include "RERiruVodOrez/QVPlayer.h"
 #include "RERiruVodOrez/Setup.h"
 #include "ServerProcess.h"
@@ -27,7 +28,7 @@ using korrin::test::readFile;
 namespace {
 
 // Writes down every call the hosted start makes.
-class RecordingServer : public vosk::qv::IGame, public vosk::qv::IGameServer, public vosk::zarn::RefCounted {
+class RecordingServer : public vosk::qv::Game, public vosk::qv::IGameServer, public vosk::zarn::RefCounted {
 public:
     VOSK_IMPLEMENT_REFCOUNT
     static std::vector<std::string> calls;
@@ -55,7 +56,7 @@ public:
         calls.push_back(text);
     }
     bool init() override { return note("init"), true; }
-    void setGamePlayMode(int m) override { note("mode %d", m); }
+    void setGamePlayMode(vosk::qv::GamePlayMode m) override { note("mode %d", m); }
     void setReconnectPassword(const std::string& t) override { note("reconnectPassword %s", t.c_str()); }
     void setGameInfo(int t, int s, int v, int p) override { note("gameInfo %d %d %d %d", t, s, v, p); }
     void setGameLevelPath(const std::string& p) override { mPath = p, note("levelPath %s", p.c_str()); }

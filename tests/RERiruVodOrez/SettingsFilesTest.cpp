@@ -7,6 +7,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "RERiruVodOrez/Game.h"
 #include "Engine/Core/Debug.h"
 #include "REZudizUruruz/IGameServer.h"
 #include "RERiruVodOrez/GameBindings.h"
@@ -289,8 +290,9 @@ TEST_F(SettingsFiles, NextLevelNeedsTheLevelArchiveUnderSomeModPath) {
 }
 
 namespace {
-class BanListServer : public vosk::qv::IGame, public vosk::qv::IGameServer, public vosk::zarn::RefCounted {
+class BanListServer : public vosk::qv::Game, public vosk::qv::IGameServer, public vosk::zarn::RefCounted {
 public:
+    std::string getGameLevelPath() const override { return std::string(); }
     VOSK_IMPLEMENT_REFCOUNT
     vosk::zarn::IBase* queryInterface(uint32_t iid) const override {
         auto* self = const_cast<BanListServer*>(this);

@@ -6,6 +6,7 @@
 
 #include <sstream>
 
+#include "RERiruVodOrez/Game.h"
 #include "Engine/Core/ClassManager.h"
 #include "Engine/Core/Debug.h"
 #include "Engine/Io/System.h"
@@ -293,8 +294,9 @@ TEST(SetupObject, RemoteConsoleServerStartsOnceWithItsFourServices) {
 namespace {
 
 // A game without a transport: records what the frames ask of it and waits as a socket wait would.
-class FakeGame : public vosk::qv::IGame, public vosk::zarn::RefCounted {
+class FakeGame : public vosk::qv::Game, public vosk::zarn::RefCounted {
 public:
+    std::string getGameLevelPath() const override { return std::string(); }
     VOSK_IMPLEMENT_REFCOUNT
     vosk::zarn::IBase* queryInterface(uint32_t iid) const override {
         return iid == vosk::zarn::IID_IBase ? const_cast<FakeGame*>(this) : nullptr;

@@ -56,6 +56,7 @@ public:
     void loadAdminSettings() override {}
     std::string getServerName() const override { return "test"; }
     std::string getValidLoadSettingsDir(const std::string& name) const override { return name; }
+    bool isHostingNetworkGame() const override { return true; }
     bool runScript(const std::string&) override { return false; }
     void storeBanList() override {}
     size_t getMapListSize() const override { return maps; }
@@ -80,7 +81,9 @@ protected:
         if (socketManager == nullptr) setSocketManager();
         gameServerHost = &host;
         mPort = freeLoopbackPort();
+        ASSERT_TRUE(server.init());
         ASSERT_TRUE(server.startServer("127.0.0.1", mPort, "", 0));
+        client.setVersion(GameServer::kProtocolVersion);
         ASSERT_TRUE(client.init(false) == PROk);
         PResult r = PRConnecting;
         for (auto end = Clock::now() + std::chrono::seconds(10); r == PRConnecting && Clock::now() < end;) {
@@ -128,10 +131,10 @@ protected:
     NetClient client;
     Capture capture;
     bool disconnected = false;  // the server said goodbye
+    int mPort = 0;
 
 private:
     ClassManager* mSavedClasses = nullptr;
-    int mPort = 0;
     uint32_t mNextBlock = 0;
 };
 
@@ -162,6 +165,18 @@ Event remoteCommand(const std::string& password, const std::string& command) {
 }
 
 }  // namespace
+
+TEST_F(Served, ASecondStartWarnsAndTheFirstTransportStaysUp) {
+    capture.clear();
+    EXPECT_FALSE(server.startServer("127.0.0.1", freeLoopbackPort(), "", 0));
+    EXPECT_EQ(capture.text(), "\nFORMAT_DEBUG: StartServer\nFORMAT_WARNING: Server is already up and running.");
+    EXPECT_EQ(server.getPort(), mPort);
+    EXPECT_TRUE(server.isServing());
+    send({connectionType(3)});
+    ASSERT_NE(server.getClient(0), nullptr);
+    EXPECT_EQ(server.getClient(0)->getConnectionType(), 3);
+    EXPECT_FALSE(disconnected);
+}
 
 TEST_F(Served, ConnectionTypesAreLoweredToTheFastestAllowedAndSixChangesNothing) {
     server.setMaxAllowedConnectionType(4);

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "RERiruVodOrez/Game.h"
 #include "Engine/Core/Debug.h"
 #include "Engine/IoNetwork/BitStream.h"
 #include "Engine/IoNetwork/NetworkManager.h"
@@ -132,8 +133,9 @@ private:
 
 world::IObject* FakeNetworkable::getObject() const { return owner; }
 
-class FakeGame : public vosk::qv::IGame, public vosk::qv::IGameServer, public RefCounted {
+class FakeGame : public vosk::qv::Game, public vosk::qv::IGameServer, public RefCounted {
 public:
+    std::string getGameLevelPath() const override { return std::string(); }
     VOSK_IMPLEMENT_REFCOUNT
     IBase* queryInterface(uint32_t iid) const override {
         if (iid == vosk::qv::IID_IGameServer)

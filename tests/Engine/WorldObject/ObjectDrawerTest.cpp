@@ -8,6 +8,7 @@
 #include <tuple>
 #include <vector>
 
+#include "RERiruVodOrez/Game.h"
 #include "Engine/Io/AssertCapture.h"
 #include "Engine/IoResource/ResourceInterfaces.h"
 #include "Engine/WorldObject/ObjectDrawer.h"
@@ -62,8 +63,9 @@ public:
     int mComponentUpdates = 0;
 };
 
-class Game : public vosk::qv::IGame {
+class Game : public vosk::qv::Game {
 public:
+    std::string getGameLevelPath() const override { return std::string(); }
     int32_t addRef() override { return 1; }
     int32_t release() override { return 1; }
     IBase* queryInterface(uint32_t) const override { return nullptr; }

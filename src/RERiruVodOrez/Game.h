@@ -1,0 +1,134 @@
+#pragma once
+// The game base: the state the server game and the client game share, the default behaviour of
+// the game interface and level loading.
+#include <array>
+#include <cstdint>
+#include <list>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "RERiruVodOrez/IGame.h"
+
+namespace vosk::zarn::io {
+struct PlayerInput;
+}
+
+namespace vosk::qv {
+
+// The level check is kept XOR-ed with this word, so that the plain value is never in memory.
+inline constexpr uint32_t kLevelCheckMask = 0x5A3C96E1u;
+// The level check of a level whose scripts did not set one.
+inline constexpr uint32_t kLevelCheckUnset = 0xC0DE0F0Fu;
+
+class Game : public IGame {
+public:
+    Game();
+    Game(const Game&) = delete;
+    Game& operator=(const Game&) = delete;
+
+    bool init() override;
+    bool load() override { return true; }
+    // Loads a level: its scripts, the mod's object scripts, the game-mode script and the settings
+    // of materials and scores, in that order. Always true.
+    bool load(const std::string& levelPath, const std::string& gameStartup, const std::string& startupArgument);
+    bool unload() override;
+    bool close() override { return true; }
+    void update(int, float) override {}
+
+    std::vector<zarn::world::IObject*>& spawnMultipleObjects(const zarn::world::IObjectTemplate*, int) override;
+    bool enterVehicle(QVPlayer*, zarn::world::IPlayerObject*, bool) override { return false; }
+    bool exitVehicle(QVPlayer*) override { return false; }
+    GameStatus getGameStatus() override { return m_gameStatus; }
+    void setGameStatus(GameStatus status) override { m_gameStatus = status; }
+    void setGamePlayMode(GamePlayMode mode) override { m_gamePlayMode = mode; }
+    GamePlayMode getGamePlayMode() override { return m_gamePlayMode; }
+    int32_t getNrOfPlayers() const { return m_nrOfPlayers; }
+    std::list<zarn::world::IObject*>& getScoutCameraList() override { return m_scoutCameras; }
+    std::map<int32_t, std::string>& getKits() override { return m_kits; }
+    void setDebugFreeCameraEnter(bool on) { m_debugFreeCameraEnter = on; }
+    int32_t getCurrentInputIndex() override { return m_currentInputIndex; }
+    void setTimeAllowedOutSideWorld(uint8_t seconds) override { m_timeAllowedOutSideWorld = seconds; }
+    uint8_t getTimeAllowedOutSideWorld() override { return m_timeAllowedOutSideWorld; }
+    void setIsAiLevel(bool on) override { m_isAiLevel = on; }
+    bool getIsAiLevel() const override { return m_isAiLevel; }
+    static void setEnableConFileCache(bool on) { m_enableConFileCache = on; }
+    static bool getEnableConFileCache() { return m_enableConFileCache; }
+    void setUseActiveCombatArea(bool on) override { m_useActiveCombatArea = on; }
+    bool getUseActiveCombatArea() override { return m_useActiveCombatArea; }
+    void setActiveCombatArea(float a, float b, float c, float d) override;
+    void getActiveCombatArea(float* a, float* b, float* c, float* d) override;
+    float getMaxNameTagDistance() override { return m_maxNameTagDistance; }
+    float getMaxNameTagDistanceScoop() override { return m_maxNameTagDistanceScoop; }
+    const std::string& getRemoteConsolePassword() override { return m_remoteConsolePassword; }
+    bool getRemoteConsoleActive() override { return m_remoteConsoleActive; }
+    void changeKit(QVPlayer*, uint8_t) override;
+    void setRandomNames(bool on) override { m_randomNames = on; }
+    bool getRandomNames() override { return m_randomNames; }
+    int32_t getMinNrOfPlayers() override { return m_minNrOfPlayers; }
+    bool getMinNrOfPlayersUsed() override { return m_minNrOfPlayersUsed; }
+    void setMaxNrOfPlayers(int count) override { m_maxNrOfPlayers = count; }
+    int32_t getMaxNrOfPlayers() override { return m_maxNrOfPlayers; }
+    void setTimeLimit(uint32_t seconds) override { m_timeLimit = seconds; }
+    uint32_t getTimeLimit() override { return m_timeLimit; }
+    void setReconnectPassword(const std::string& text) override { m_reconnectPassword = text; }
+    std::string getReconnectPassword() override { return m_reconnectPassword; }
+    void setLevelCheck(uint32_t value) override { m_levelCheck = value ^ kLevelCheckMask; }
+    uint32_t getLevelCheck() override { return m_levelCheck ^ kLevelCheckMask; }
+    void serverSingleThreadedTick(float) override {}
+
+    // Runs every non-empty object script under the folder, in case-insensitive order of path.
+    void loadAllConFiles(const std::string& folder);
+    // The check value over the names of all loaded object templates.
+    uint8_t checkAllConFiles();
+    // Writes the level's "PreCache.con": one object of each template the network manager has seen.
+    void writePrecache();
+
+    // The program's version: "v1.31", and with the product word, "KORRIN v1.31".
+    static std::string getVersionNumber();
+    static std::string getFullVersion();
+    // The version text of any revision: its tens and units follow the minor number when not 0.
+    static std::string versionNumber(int major, int minor, int revision);
+
+protected:
+    ~Game();
+
+    float m_savedFieldOfView = 0;
+    int32_t m_viewedScoutCameraId = -1;
+    int32_t m_savedCameraMode = 0;
+    GamePlayMode m_gamePlayMode = GPM_CTF;
+    int32_t m_nrOfPlayers = 0;
+    int32_t m_nrOfAllPlayers = 0;
+    int32_t m_maxNrOfPlayers = 0;
+    int32_t m_nrOfLocalPlayersCreated = 0;
+    std::map<int32_t, std::list<zarn::io::PlayerInput*>> m_playerInputs;
+    std::map<int32_t, std::string> m_teamSkins;
+    std::map<int32_t, std::string> m_kits;
+    GameStatus m_gameStatus = 0;
+    std::list<zarn::world::IObject*> m_scoutCameras;
+    bool m_isAiLevel = false;
+    bool m_spawnAtCameraPosition = false;
+    bool m_debugFreeCameraEnter = false;
+    int32_t m_currentInputIndex = 0;
+    uint8_t m_timeAllowedOutSideWorld = 0;
+    bool m_useActiveCombatArea = false;
+    std::array<float, 4> m_activeCombatArea{};
+    float m_maxNameTagDistance = 50.0f;
+    float m_maxNameTagDistanceScoop = 300.0f;
+    std::string m_remoteConsolePassword;
+    bool m_remoteConsoleActive = false;
+    std::array<std::vector<std::string>, 2> m_firstNames;
+    std::array<std::vector<std::string>, 2> m_secondNames;
+    bool m_randomNames = false;
+    std::array<int32_t, 2> m_tickets{};
+    int32_t m_minNrOfPlayers = 2;
+    bool m_minNrOfPlayersUsed = false;
+    std::vector<zarn::world::IObject*> m_spawnedObjects;
+    uint32_t m_timeLimit = 0;
+    std::string m_reconnectPassword;
+    uint32_t m_levelCheck = kLevelCheckUnset ^ kLevelCheckMask;
+
+    static inline bool m_enableConFileCache = true;
+};
+
+}  // namespace vosk::qv
