@@ -29,6 +29,7 @@ const BindingList& gameLayerCommands() {
             // Block 6: Game, access 4.
             &viewDistanceCommand,
             // Block 7: Game, access 2: display and HUD settings, server-browser filters, ...
+            &levelCheckCommands,
             &hostingCommands,
             &gameModeCommands,
             // ... client networking, ...

@@ -20,6 +20,7 @@ extern BindingList inGamePlayerCommands;
 // Block 6, Game with access 4: the view distance.
 extern BindingList viewDistanceCommand;
 // Block 7, Game with full access.
+extern BindingList levelCheckCommands;      // the level check, first of the game's settings
 extern BindingList hostingCommands;         // joining, hosting, campaign, levels, mods, custom games
 extern BindingList gameModeCommands;        // game mode, menus and client settings
 extern BindingList serverSettingsCommands;  // the server settings record

@@ -362,6 +362,7 @@ namespace {
 // A game server that only keeps its status.
 class StatusGame final : public vosk::qv::Game, public vosk::qv::IGameServer {
 public:
+    StatusGame() { m_maxNameTagDistance = 300; }
     int addRef() override { return 1; }
     int release() override { return 1; }
     vosk::zarn::IBase* queryInterface(uint32_t iid) const override {

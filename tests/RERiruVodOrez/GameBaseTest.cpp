@@ -13,6 +13,7 @@
 #include "REZudizUruruz/GameServer.h"
 #include "RERiruVodOrez/Game.h"
 #include "RERiruVodOrez/GameConsoleTypes.h"
+#include "RERiruVodOrez/QVModule.h"
 #include "ServerProcess.h"
 #include "engine/console/OldConsole.h"
 
@@ -387,4 +388,33 @@ TEST_F(LevelLoading, PrecacheScriptLines) {
     g.writePrecache();
     EXPECT_TRUE(fs::is_directory(mFolder.dir() / "levels/D/PreCache.con"));
     EXPECT_EQ(out.text.str(), "");
+}
+
+TEST(GameModule, RegistrationsAndTheOneGame) {
+    auto* module = new vosk::qv::Module();
+    std::vector<vosk::zarn::ClassRegInfo> classes{{7, "earlier", nullptr}};
+    module->getClassList(classes);
+    ASSERT_EQ(classes.size(), 2u);
+    EXPECT_EQ(classes[1].classId, vosk::qv::CID_GameServer);
+    EXPECT_EQ(classes[1].className, "vosk.qv.gameServer");
+    for (uint32_t id : {1u, 40000u, 40003u}) EXPECT_NE(module->queryInterface(id), nullptr) << id;
+    EXPECT_EQ(module->queryInterface(vosk::qv::IID_IGame), nullptr);
+
+    vosk::zarn::classManager->registerServer(module);
+    vosk::qv::IGame* saved = vosk::qv::game;
+    vosk::qv::game = nullptr;
+    {
+        Capture out;
+        vosk::qv::setGame(vosk::qv::CID_GameServer);
+        ASSERT_NE(vosk::qv::game, nullptr);
+        EXPECT_NE(vosk::qv::game->queryInterface(vosk::qv::IID_IGameServer), nullptr);
+        vosk::qv::setGame(vosk::qv::CID_GameServer);
+        ASSERT_NE(vosk::qv::game, nullptr);
+        // An unknown class releases the game and leaves none (the sanitizer sees any game left over).
+        vosk::qv::setGame(vosk::qv::CID_GameClientServer);
+        EXPECT_EQ(vosk::qv::game, nullptr);
+    }
+    vosk::qv::game = saved;
+    vosk::zarn::classManager->unregisterServer(module);
+    EXPECT_EQ(module->release(), 0);
 }

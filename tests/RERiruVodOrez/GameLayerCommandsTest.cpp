@@ -35,6 +35,7 @@ struct Row {
 const std::vector<Row> kRows = {
     {"game", "debugCallbackDisabled", kVariable, 0, 1, "bool", {"bool"}, 1},
     {"game", "viewDistance", kVariable, 0, 1, "float", {"float"}, 4},
+    {"game", "levelCheck", kVariable, 0, 1, "U32", {"U32"}, 2},
     {"game", "joinServer", kMethod, 2, 2, "void", {"_STL::string", "bool"}, 2},
     {"game", "hostServer", kMethod, 1, 1, "void", {"bool"}, 2},
     {"game", "continueCampaign", kMethod, 4, 4, "void", {"bool", "_STL::string", "int", "bool"}, 2},

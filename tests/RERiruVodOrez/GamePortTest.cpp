@@ -19,6 +19,7 @@
 
 #include "Engine/IoNetworkProtocolNew/PResult.h"
 #include "Engine/IoNetworkProtocolNew/TransportPackets.h"
+#include "REZudizUruruz/GameServer.h"
 #include "ServerProcess.h"
 
 namespace fs = std::filesystem;
@@ -64,7 +65,7 @@ public:
     // denial (its reason in `denied`; false).
     bool join(uint32_t* denied = nullptr) {
         unsigned char request[kConnectRequestSize];
-        buildConnectRequest(request, 0, "", "");
+        buildConnectRequest(request, vosk::qv::GameServer::kProtocolVersion, "", "");
         for (int attempt = 0; attempt < 20; ++attempt) {
             send(request, sizeof request);
             auto end = Clock::now() + std::chrono::seconds(2);

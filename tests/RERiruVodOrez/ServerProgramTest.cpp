@@ -230,3 +230,28 @@ TEST(ServerProgram, WorldSizeSetsUpTheObjectGrid) {
     EXPECT_NE(typed, std::string::npos) << r.out;
     EXPECT_LT(level, typed);
 }
+
+TEST(ServerProgram, HostingLoadsTheLevelThroughTheGameBase) {
+    ServerProcess server;
+    RunResult r = server.run("", "quit\n");
+    EXPECT_EQ(r.status, 1) << r.out << r.err;
+    EXPECT_NE(r.out.find("\nSTREAM_LOG: Version v1.31 "), std::string::npos) << r.out;
+    size_t at = 0;
+    for (const char* line : {"\nFORMAT_DEBUG: StartServer", "\nSTREAM_DEBUG: loadAllConFiles from objects/",
+                             "\nSTREAM_DEBUG: Run precache.con", "\nSTREAM_DEBUG: precache.con ends",
+                             "\nSTREAM_DEBUG: NumTemplates loaded 0 check sum is 0",
+                             "\nFORMAT_WARNING: Server is up and running"}) {
+        size_t found = r.out.find(line, at);
+        ASSERT_NE(found, std::string::npos) << line << " missing or out of order in:\n" << r.out;
+        at = found;
+    }
+    // Tiny sets its level check; Outpost does not.
+    EXPECT_EQ(r.out.find("The setLevelCheck should be set"), std::string::npos);
+    std::ofstream(server.dir() / "mods/KORRIN/Settings/maplist.con")
+        << "game.addLevel Tiny\ngame.addLevel Outpost\ngame.setCurrentLevel Outpost\n";
+    r = server.run("", "quit\n");
+    EXPECT_NE(r.out.find("\nFORMAT_WARNING: The setLevelCheck should be set to improve security for level "
+                         "korrin/levels/Outpost/"),
+              std::string::npos)
+        << r.out;
+}
