@@ -9,6 +9,7 @@
 
 #include "Engine/Core/Debug.h"
 #include "Engine/IoNetwork/BitStream.h"
+#include "FuzzPackets.h"
 #include "REZudizUruruz/ClientConnection.h"
 #include "REZudizUruruz/GameEvent.h"
 #include "REZudizUruruz/GameEventMaker.h"
@@ -84,18 +85,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             if (e == nullptr || e->getNext() != nullptr) __builtin_trap();
             ++delivered;
         };
-        size_t pos = 0;
-        while (pos < size) {
-            size_t length = data[pos++];
-            if (length > size - pos) length = size - pos;
-            BitStream in(256);
-            in.loadReceived(data + pos, static_cast<uint32_t>(length));
-            pos += length;
-            if (!connection.processReceivedPacket(in)) continue;
-            bool ok = connection.processSections(in, handler);
-            if (in.getReadPos() > in.getBitSize()) __builtin_trap();
-            if (!ok) break;  // the server disconnects such a client
-        }
+        korrinfuzz::forEachPacket(data, size, [&](BitStream& in) {
+            if (!connection.processReceivedPacket(in)) return true;
+            return connection.processSections(in, handler);  // a failure: the server disconnects such a client
+        });
         // Whatever was delivered is ahead of nothing still pending in order.
         GameEventManager* events = connection.getGameEventManager();
         if (events->getPendingBlockCount() > GameEventManager::kBlockIndexCount) __builtin_trap();

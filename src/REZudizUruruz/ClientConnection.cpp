@@ -3,6 +3,7 @@
 #include <chrono>
 
 #include "Engine/Core/Debug.h"
+#include "REZudizUruruz/DownloadManager.h"
 #include "REZudizUruruz/GameEventManager.h"
 
 namespace vosk::qv {
@@ -21,7 +22,7 @@ ClientConnection::ClientConnection() {
     addStreamManager(new GameEventManager());
     addStreamManager(nullptr);  // ghosts
     addStreamManager(nullptr);  // text messages
-    addStreamManager(nullptr);  // downloads
+    addStreamManager(new DownloadManager(DownloadManager::ServerSide));
     mOutStream.setByteLimit(mPacketSize);
 }
 
@@ -52,6 +53,10 @@ IStreamManager* ClientConnection::getStreamManager(int id) const {
 
 GameEventManager* ClientConnection::getGameEventManager() const {
     return static_cast<GameEventManager*>(getStreamManager(SMGameEvents));
+}
+
+DownloadManager* ClientConnection::getDownloadManager() const {
+    return static_cast<DownloadManager*>(getStreamManager(SMDownloads));
 }
 
 void ClientConnection::setConnectionId(int id) {

@@ -12,6 +12,7 @@
 
 namespace vosk::qv {
 
+class DownloadManager;
 class GameEvent;
 class GameEventManager;
 
@@ -27,9 +28,10 @@ public:
     // event is destroyed after the call.
     using GameEventHandler = std::function<void(int connectionId, GameEvent* event)>;
 
-    // Registers the stream managers in id order. The player-action, ghost, text and download
-    // streams are not part of this connection yet: their positions are held empty, so their ids
-    // stay theirs and a section of theirs cannot be read.
+    // Registers the stream managers in id order. The player-action, ghost and text streams are
+    // not part of this connection yet: their positions are held empty, so their ids stay theirs
+    // and a section of theirs cannot be read. The download stream is the server's end: it refuses
+    // every section a client sends.
     ClientConnection();
     ~ClientConnection();
     ClientConnection(const ClientConnection&) = delete;
@@ -40,6 +42,7 @@ public:
     bool addStreamManager(IStreamManager* manager);
     IStreamManager* getStreamManager(int id) const;
     GameEventManager* getGameEventManager() const;
+    DownloadManager* getDownloadManager() const;
 
     void setConnectionId(int id);
     int getConnectionId() const { return mConnectionId; }

@@ -15,14 +15,9 @@ using vosk::zarn::io::BSPosition;
 
 namespace {
 
-struct Release {
-    void operator()(GameEventManager* m) const { m->release(); }
-};
-using ManagerPtr = std::unique_ptr<GameEventManager, Release>;
-
-ManagerPtr makeManager(int connectionId = 3) {
+ManagerPtr<GameEventManager> makeManager(int connectionId = 3) {
     setUpTestEvents();
-    ManagerPtr m(new GameEventManager());
+    ManagerPtr<GameEventManager> m(new GameEventManager());
     m->setConnectionId(connectionId);
     return m;
 }

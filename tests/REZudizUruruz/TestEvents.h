@@ -1,5 +1,6 @@
 #pragma once
 // Game events for the tests, under type numbers that the catalogue leaves free.
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -74,6 +75,16 @@ inline NumberEvent* makeNumber(uint32_t value) {
     e->value = value;
     return e;
 }
+
+// A stream manager owned by a test: released (destroyed at its last reference) at the end.
+struct ReleaseManager {
+    template <class M>
+    void operator()(M* manager) const {
+        manager->release();
+    }
+};
+template <class M>
+using ManagerPtr = std::unique_ptr<M, ReleaseManager>;
 
 struct Capture {
     std::ostringstream out;

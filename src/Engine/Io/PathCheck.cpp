@@ -78,7 +78,7 @@ std::string resolveNameIgnoringCase(const std::string& nameIn) {
     return work;
 }
 
-std::string pathOutsideGameFolder(const std::string& path) {
+std::string pathOutsideFolder(const std::string& path, const std::string& folder) {
     for (unsigned char c : path)
         if (c < 0x20 || c == 0x7f) return "it holds a control character";
     if (!path.empty() && (path[0] == '/' || path[0] == '\\')) return "it is an absolute path";
@@ -95,13 +95,15 @@ std::string pathOutsideGameFolder(const std::string& path) {
     // What the file layer would open, with the links of the parts that exist followed.
     namespace fs = std::filesystem;
     std::error_code ec;
-    fs::path root = fs::canonical(fs::current_path(ec), ec);
-    if (ec) return "the game folder cannot be resolved";
-    fs::path target = fs::weakly_canonical(root / resolveNameIgnoringCase(path), ec);
+    fs::path root = fs::weakly_canonical(fs::absolute(folder, ec), ec);
+    if (ec) return "the folder cannot be resolved";
+    fs::path target = fs::weakly_canonical(resolveNameIgnoringCase((root / parts).string()), ec);
     if (ec) return "it cannot be resolved";
-    if (!isWithin(target, root)) return "a symbolic link leads out of the game folder";
+    if (!isWithin(target, root)) return "a symbolic link leads out of the folder";
     return std::string();
 }
+
+std::string pathOutsideGameFolder(const std::string& path) { return pathOutsideFolder(path, "."); }
 
 bool checkRemotePath(const char* command, const std::string& path) {
     if (!isRemoteRequest()) return true;

@@ -29,6 +29,9 @@ std::string resolveNameIgnoringCase(const std::string& name);
 // a drive letter, a ".." part (with either separator), a control character, or a symbolic link
 // that leads out.
 std::string pathOutsideGameFolder(const std::string& path);
+// The same for a path taken relative to `folder` (which need not exist yet) instead of the game
+// folder.
+std::string pathOutsideFolder(const std::string& path, const std::string& folder);
 
 // For a command that names a file: outside a remote request, or for a path that stays inside
 // the game folder, true. Otherwise a warning names the command, the path and the reason, and the

@@ -75,6 +75,30 @@ TEST_F(GameFolder, PathsThatStayInsideAndPathsThatLeave) {
     }
 }
 
+// Names taken relative to a folder of the game folder, which need not exist yet.
+TEST_F(GameFolder, PathsRelativeToAnotherFolder) {
+    struct Case {
+        const char* folder;
+        const char* path;
+        const char* reason;  // empty: inside
+    } cases[] = {
+        {"Downloads", "maps/a.txt", ""},
+        {"Downloads", "../x", "\"..\""},
+        {"Downloads", "/etc/x", "absolute"},
+        {"mods", "KORRIN/Settings/x.con", ""},
+        {"mods", "away/x", "symbolic link"},
+        {"mods/KORRIN", "../away/x", "\"..\""},
+        {"mods/away", "x", ""},  // a folder that is itself a link: names stay within where it leads
+    };
+    for (const auto& c : cases) {
+        std::string reason = pathOutsideFolder(c.path, c.folder);
+        if (*c.reason == '\0')
+            EXPECT_EQ(reason, "") << c.folder << " " << c.path;
+        else
+            EXPECT_NE(reason.find(c.reason), std::string::npos) << c.folder << " " << c.path << ": " << reason;
+    }
+}
+
 TEST_F(GameFolder, OnlyRemoteRequestsAreCheckedAndARefusalIsWarned) {
     std::ostringstream log;
     setChannelStream(&log);
