@@ -4,6 +4,7 @@
 // height, material and shadow-bits files written byte by byte.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
 #include <random>
 #include <sstream>
@@ -87,6 +88,40 @@ inline std::vector<uint8_t> shadowRecord(uint32_t width, const std::vector<Shado
             out.push_back(uint8_t(entry >> 8));
         }
     return out;
+}
+
+// The height of the triangle under (x, z) computed from the samples alone: the corners of the
+// triangle the chessboard rule picks, and the plane through them solved in double.
+inline double referenceHeight(const std::vector<uint16_t>& heights, int side, double gridScale, double heightScale,
+                       double x, double z) {
+    const double sx = x / gridScale, sz = z / gridScale;
+    const long long i = (long long)std::trunc(sx), j = (long long)std::trunc(sz);
+    const double fx = sx - double(i), fz = sz - double(j);
+    auto h = [&](long long a, long long b) {
+        const long long wa = ((a % side) + side) % side, wb = ((b % side) + side) % side;
+        return double(heights[size_t(wb * side + wa)]);
+    };
+    struct P {
+        double x, z, y;
+    };
+    P p[3];
+    if (((i + j) & 1) != 0) {
+        if (fz < 1 - fx)
+            p[0] = {0, 0, h(i, j)}, p[1] = {1, 0, h(i + 1, j)}, p[2] = {0, 1, h(i, j + 1)};
+        else
+            p[0] = {1, 1, h(i + 1, j + 1)}, p[1] = {1, 0, h(i + 1, j)}, p[2] = {0, 1, h(i, j + 1)};
+    } else {
+        if (fx <= fz)
+            p[0] = {0, 1, h(i, j + 1)}, p[1] = {0, 0, h(i, j)}, p[2] = {1, 1, h(i + 1, j + 1)};
+        else
+            p[0] = {1, 0, h(i + 1, j)}, p[1] = {1, 1, h(i + 1, j + 1)}, p[2] = {0, 0, h(i, j)};
+    }
+    // Barycentric weights of (fx, fz) in the triangle (they may lie outside it past the map's edge).
+    const double det = (p[1].z - p[2].z) * (p[0].x - p[2].x) + (p[2].x - p[1].x) * (p[0].z - p[2].z);
+    const double w0 = ((p[1].z - p[2].z) * (fx - p[2].x) + (p[2].x - p[1].x) * (fz - p[2].z)) / det;
+    const double w1 = ((p[2].z - p[0].z) * (fx - p[2].x) + (p[0].x - p[2].x) * (fz - p[2].z)) / det;
+    const double w2 = 1 - w0 - w1;
+    return (w0 * p[0].y + w1 * p[1].y + w2 * p[2].y) * heightScale;
 }
 
 class TerrainFixture : public ::testing::Test {
