@@ -55,6 +55,27 @@ int64_t truncateCoordinate(float t) {
     return int64_t(std::clamp(t, -kLargestTruncated, kLargestTruncated));
 }
 
+namespace {
+Vec3 cross(const Vec3& a, const Vec3& b) {
+    return Vec3(a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x);
+}
+}  // namespace
+
+bool intersect(const Vec3& a, const Vec3& b, const Vec3& c, const Ray3& ray, float& t, float& u, float& v) {
+    const Vec3 e1 = b - a, e2 = c - a;
+    const Vec3 p = cross(ray.direction, e2);
+    const float det = e1.dot(p);
+    if (det > -0.00001f && det < 0.00001f) return false;
+    const Vec3 q = ray.origin - a;
+    u = q.dot(p) / det;
+    if (u < 0.0f || u > 1.0f) return false;
+    const Vec3 r = cross(q, e1);
+    v = ray.direction.dot(r) / det;
+    if (v < 0.0f || u + v > 1.0f) return false;
+    t = e2.dot(r) / det;
+    return true;
+}
+
 CameraReach cameraReach(rend::IRenderView& view) {
     CameraReach camera;
     const float fov = view.getFieldOfView();

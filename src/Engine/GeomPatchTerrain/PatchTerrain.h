@@ -41,6 +41,15 @@ Vec3 normalise(const Vec3& v);
 // ±2^40.
 int64_t truncateCoordinate(float t);
 
+// A ray: origin and direction.
+struct Ray3 {
+    Vec3 origin;
+    Vec3 direction;
+};
+// Whether the ray meets the triangle a, b, c (either side): t along the direction, u and v the
+// barycentric weights of b and c. Nearly parallel rays (|det| below 0.00001) miss.
+bool intersect(const Vec3& a, const Vec3& b, const Vec3& c, const Ray3& ray, float& t, float& u, float& v);
+
 // What the drawing walks take from a render view: the camera position, the frustum and how far
 // the far plane's corners reach from the camera.
 struct CameraReach {

@@ -333,3 +333,34 @@ TEST_F(PatchTerrainTest, NegativeOffsetsTileFromColumnZeroAndABadRecordEndsTheRe
 }
 
 }  // namespace
+
+namespace {
+
+TEST(PatchTerrainHelpers, BitCountsPowersOfTwoAndTheRayTriangleTest) {
+    const std::pair<uint32_t, uint32_t> bits[] = {{0, 0}, {1, 1}, {2, 2}, {3, 2}, {4, 3}, {7, 3}, {16, 5},
+                                                  {255, 8}, {256, 9}, {0x10000, 17}, {0xFFFFFFFFu, 32}};
+    for (auto [n, used] : bits) EXPECT_EQ(countBitsUsed(n), used) << n;
+    EXPECT_TRUE(isPowerOf2(0));
+    EXPECT_TRUE(isPowerOf2(64));
+    EXPECT_FALSE(isPowerOf2(96));
+
+    const Vec3 a(0, 0, 0), b(1, 0, 0), c(0, 0, 1);
+    float t = 0, u = 0, v = 0;
+    ASSERT_TRUE(intersect(a, b, c, Ray3{Vec3(0.25f, 2, 0.5f), Vec3(0, -1, 0)}, t, u, v));
+    EXPECT_FLOAT_EQ(t, 2.0f);
+    EXPECT_FLOAT_EQ(u, 0.25f);
+    EXPECT_FLOAT_EQ(v, 0.5f);
+    EXPECT_TRUE(intersect(a, b, c, Ray3{Vec3(0.25f, -2, 0.5f), Vec3(0, 1, 0)}, t, u, v));  // from below too
+    EXPECT_FALSE(intersect(a, b, c, Ray3{Vec3(0.75f, 2, 0.5f), Vec3(0, -1, 0)}, t, u, v));  // u + v > 1
+    EXPECT_FALSE(intersect(a, b, c, Ray3{Vec3(0.25f, 2, 0.5f), Vec3(1, 0, 0)}, t, u, v));   // parallel
+
+    const Vec3 kept = normalise(Vec3(0.6f, 0.8f, 0.0f));
+    EXPECT_EQ(kept.x, 0.6f);
+    EXPECT_EQ(normalise(Vec3(1e-4f, 0, 0)).x, 0.0f);
+    EXPECT_FLOAT_EQ(normalise(Vec3(3, 0, 4)).z, 0.8f);
+    EXPECT_EQ(truncateCoordinate(std::numeric_limits<float>::quiet_NaN()), 0);
+    EXPECT_EQ(truncateCoordinate(-2.7f), -2);
+    EXPECT_EQ(truncateCoordinate(1e30f), int64_t(1) << 40);
+}
+
+}  // namespace
