@@ -1,9 +1,15 @@
 #pragma once
-// The player record and the global game object: what the network manager needs so far.
+// The player record and the global game object: what the network manager and the player
+// manager need so far.
 #include <cstdint>
 #include <string>
 
 #include "Engine/Core/IBase.h"
+#include "Engine/WorldObject/IPlayer.h"
+
+namespace vosk::zarn::world {
+class IObject;
+}
 
 namespace vosk::qv {
 
@@ -15,13 +21,43 @@ inline constexpr uint32_t IID_IGame = 120000;
 class QVPlayer : public vosk::zarn::IBase {
 public:
     virtual int getId() const = 0;
+    // What the clients are told of a player when it is created; a record that does not keep a
+    // value gives the empty or zero one.
+    virtual const std::string& getName() const {
+        static const std::string none;
+        return none;
+    }
+    virtual uint16_t getNetworkId() const { return 0; }  // the player's own network id
+    virtual int getSpawnGroup() const { return 0; }
+    virtual bool getIsAIPlayer() { return false; }
+    virtual zarn::world::IObject* getDefaultCamera() const { return nullptr; }
+    // The soldier.
+    virtual zarn::world::IObject* getDefaultVehicle() const { return nullptr; }
     // The queue of actions that the simulation takes the player's input from; null for a player
     // without one.
     virtual ActionBuffer* getActionBuffer() { return nullptr; }
 
+    // The score-board values that the player manager reads: the side (1 or 2), the score, the
+    // kills, the deaths and the seconds connected.
+    int getTeam() const { return mTeam; }
+    int getScore() const { return mScore; }
+    int getKills() const { return mKills; }
+    int getDeaths() const { return mDeaths; }
+    double getTimeConnected() const { return mTimeConnected; }
+
 protected:
     ~QVPlayer() = default;
+
+    int mTeam = 0;
+    int mScore = 0;
+    int mKills = 0;
+    int mDeaths = 0;
+    double mTimeConnected = 0.0;
 };
+
+// The game's record of a player slot: the same object seen as the record, or null when the
+// player is no game record.
+inline QVPlayer* getQVPlayer(vosk::zarn::world::IPlayer* player) { return dynamic_cast<QVPlayer*>(player); }
 
 // The game (base game or game server); answers IID_IGameServer on a server.
 class IGame : public vosk::zarn::IBase {

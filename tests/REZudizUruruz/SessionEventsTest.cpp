@@ -85,41 +85,6 @@ std::unique_ptr<E> make() {
     return std::unique_ptr<E>(static_cast<E*>(GameEventMakerMaker<E>::m_registerThis.createEvent()));
 }
 
-// The bits of a written event, ready to be read.
-struct Written {
-    bool ok = false;
-    uint32_t bits = 0;
-    std::vector<unsigned char> bytes;
-    std::unique_ptr<BitStream> reader() const {
-        auto s = std::make_unique<BitStream>(512);
-        s->loadReceived(bytes.data(), static_cast<uint32_t>(bytes.size()));
-        return s;
-    }
-};
-
-Written write(StreamableEvent& event) {
-    BitStream s(512);
-    Written w;
-    w.ok = event.serialize(&s);
-    w.bits = s.getBitSize();
-    w.bytes.assign(s.getData(), s.getData() + s.getByteSize());
-    EXPECT_FALSE(s.hasError());  // cleared whatever the outcome
-    return w;
-}
-
-// Reads an event back through the catalogue, as the game-event stream does.
-std::unique_ptr<StreamableEvent> readBack(const Written& w, bool* ok = nullptr) {
-    auto s = w.reader();
-    auto type = static_cast<GameEventType>(s->readUInt(kGameEventTypeBits));
-    GameEventMaker* maker = GameEvent::getEventMaker(type);
-    if (maker == nullptr) return nullptr;
-    std::unique_ptr<StreamableEvent> e(maker->createEvent());
-    bool done = e->deSerialize(s.get());
-    if (ok) *ok = done;
-    EXPECT_FALSE(s->hasError());
-    return e;
-}
-
 struct RoundTrip {
     const char* name;
     std::function<StreamableEvent*()> build;

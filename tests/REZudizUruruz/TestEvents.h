@@ -1,5 +1,7 @@
 #pragma once
 // Game events for the tests, under type numbers that the catalogue leaves free.
+#include <gtest/gtest.h>
+
 #include <memory>
 #include <sstream>
 #include <string>
@@ -85,6 +87,41 @@ struct ReleaseManager {
 };
 template <class M>
 using ManagerPtr = std::unique_ptr<M, ReleaseManager>;
+
+// The bits of a written event, ready to be read.
+struct Written {
+    bool ok = false;
+    uint32_t bits = 0;
+    std::vector<unsigned char> bytes;
+    std::unique_ptr<vosk::zarn::io::BitStream> reader() const {
+        auto s = std::make_unique<vosk::zarn::io::BitStream>(512);
+        s->loadReceived(bytes.data(), static_cast<uint32_t>(bytes.size()));
+        return s;
+    }
+};
+
+inline Written write(vosk::qv::StreamableEvent& event) {
+    vosk::zarn::io::BitStream s(512);
+    Written w;
+    w.ok = event.serialize(&s);
+    w.bits = s.getBitSize();
+    w.bytes.assign(s.getData(), s.getData() + s.getByteSize());
+    EXPECT_FALSE(s.hasError());  // cleared whatever the outcome
+    return w;
+}
+
+// Reads an event back through the catalogue, as the game-event stream does.
+inline std::unique_ptr<vosk::qv::StreamableEvent> readBack(const Written& w, bool* ok = nullptr) {
+    auto s = w.reader();
+    auto type = static_cast<vosk::qv::GameEventType>(s->readUInt(vosk::qv::kGameEventTypeBits));
+    vosk::qv::GameEventMaker* maker = vosk::qv::GameEvent::getEventMaker(type);
+    if (maker == nullptr) return nullptr;
+    std::unique_ptr<vosk::qv::StreamableEvent> e(maker->createEvent());
+    bool done = e->deSerialize(s.get());
+    if (ok) *ok = done;
+    EXPECT_FALSE(s->hasError());
+    return e;
+}
 
 struct Capture {
     std::ostringstream out;
