@@ -2,9 +2,11 @@
 // Game events for the tests, under type numbers that the catalogue leaves free.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <sstream>
 #include <string>
+#include <typeinfo>
 #include <vector>
 
 #include "Engine/Core/Debug.h"
@@ -121,6 +123,34 @@ inline std::unique_ptr<vosk::qv::StreamableEvent> readBack(const Written& w, boo
     if (ok) *ok = done;
     EXPECT_FALSE(s->hasError());
     return e;
+}
+
+// One event of a round-trip table: built with non-trivial values, written in `bits` bits.
+struct RoundTrip {
+    const char* name;
+    std::function<vosk::qv::StreamableEvent*()> build;
+    uint32_t bits;
+};
+
+// Writes each event, checks its size and type bits, reads it back through the catalogue and
+// compares every field as `describe` gives them.
+inline void expectRoundTrips(const std::vector<RoundTrip>& table,
+                             const std::function<std::string(const vosk::qv::StreamableEvent&)>& describe) {
+    for (const RoundTrip& c : table) {
+        std::unique_ptr<vosk::qv::StreamableEvent> sent(c.build());
+        ASSERT_NE(sent, nullptr) << c.name;
+        Written w = write(*sent);
+        EXPECT_TRUE(w.ok) << c.name;
+        EXPECT_EQ(w.bits, c.bits) << c.name;
+        EXPECT_EQ(w.reader()->readUInt(vosk::qv::kGameEventTypeBits), static_cast<uint32_t>(sent->getType())) << c.name;
+        bool ok = false;
+        auto received = readBack(w, &ok);
+        ASSERT_NE(received, nullptr) << c.name << ": not registered";
+        EXPECT_TRUE(ok) << c.name;
+        const vosk::qv::StreamableEvent &r = *received, &original = *sent;
+        EXPECT_EQ(typeid(r), typeid(original)) << c.name;
+        EXPECT_EQ(describe(*received), describe(*sent)) << c.name;
+    }
 }
 
 struct Capture {

@@ -108,12 +108,6 @@ E* make(const std::function<void(E&)>& fill) {
     return e;
 }
 
-struct RoundTrip {
-    const char* name;
-    std::function<StreamableEvent*()> build;
-    uint32_t bits;
-};
-
 StatsEvent& fillStats(StatsEvent& e) {
     e.lastIndex = 9;
     e.playerId = 200;
@@ -274,20 +268,7 @@ TEST(WorldEvents, EveryEventTravelsWithEachFieldAndItsBitCount) {
         {"DebugEvent", [] { return new DebugEvent(-1073741824); }, 39},
     };
     EXPECT_EQ(table.size(), 28u);
-    for (const RoundTrip& c : table) {
-        std::unique_ptr<StreamableEvent> sent(c.build());
-        ASSERT_NE(sent, nullptr) << c.name;
-        Written w = write(*sent);
-        EXPECT_TRUE(w.ok) << c.name;
-        EXPECT_EQ(w.bits, c.bits) << c.name;
-        bool ok = false;
-        auto received = readBack(w, &ok);
-        ASSERT_NE(received, nullptr) << c.name << ": not registered";
-        EXPECT_TRUE(ok) << c.name;
-        const StreamableEvent &r = *received, &original = *sent;
-        EXPECT_EQ(typeid(r), typeid(original)) << c.name;
-        EXPECT_EQ(describe(*received), describe(*sent)) << c.name;
-    }
+    expectRoundTrips(table, describe);
     EXPECT_EQ(capture.text(), "");
 }
 
