@@ -21,15 +21,10 @@ inline constexpr uint32_t IID_IGame = 120000;
 class QVPlayer : public vosk::zarn::IBase {
 public:
     virtual int getId() const = 0;
-    // What the clients are told of a player when it is created; a record that does not keep a
-    // value gives the empty or zero one.
-    virtual const std::string& getName() const {
-        static const std::string none;
-        return none;
-    }
+    // What the clients are told of a player when it is created (its name and bot flag are those of
+    // the engine player it also is); a record that does not keep a value gives 0 or null.
     virtual uint16_t getNetworkId() const { return 0; }  // the player's own network id
     virtual int getSpawnGroup() const { return 0; }
-    virtual bool getIsAIPlayer() { return false; }
     virtual zarn::world::IObject* getDefaultCamera() const { return nullptr; }
     // The soldier.
     virtual zarn::world::IObject* getDefaultVehicle() const { return nullptr; }

@@ -4,6 +4,7 @@
 #include "Engine/WorldObjTemplBase/IObjectTemplate.h"
 #include "Engine/WorldObject/IObject.h"
 #include "Engine/WorldObject/IObjectManager.h"
+#include "Engine/WorldObject/IPlayer.h"
 #include "RERiruVodOrez/QVPlayer.h"
 #include "REZudizUruruz/EventFields.h"
 #include "REZudizUruruz/GameEventManager.h"
@@ -99,13 +100,17 @@ bool GameEventManager::createPlayer(QVPlayer* player, bool remote) {
     if (player == nullptr) return false;
     auto* event = new CreatePlayerEvent();
     if (event != nullptr) {
-        setText(event->Name, CreatePlayerEvent::kNameSize, player->getName());
+        // The name and the bot flag are the engine player's.
+        auto* base = dynamic_cast<zarn::world::IPlayer*>(player);
+        if (base != nullptr) {
+            setText(event->Name, CreatePlayerEvent::kNameSize, base->getName());
+            event->isAIPlayer = base->getIsAIPlayer();
+        }
         event->pId = static_cast<uint8_t>(player->getId());
         event->netId = player->getNetworkId();
         event->team = static_cast<uint8_t>(player->getTeam());
         event->sg = static_cast<uint8_t>(player->getSpawnGroup());
         event->remote = remote;
-        event->isAIPlayer = player->getIsAIPlayer();
         event->mCId = networkIdOf(player->getDefaultCamera());
         event->mDVId = networkIdOf(player->getDefaultVehicle());
         event->KitId = kitNetworkIdOf(player->getDefaultVehicle());

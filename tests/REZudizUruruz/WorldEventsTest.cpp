@@ -13,6 +13,10 @@
 
 #include "Engine/Core/Debug.h"
 #include "Engine/IoNetwork/BitStream.h"
+#include "Engine/WorldObjTemplBase/ObjectTemplate.h"
+#include "Engine/WorldObject/ObjectManager.h"
+#include "Engine/WorldObject/Player.h"
+#include "Engine/WorldObject/ObjectStandIn.h"
 #include "REZudizUruruz/EventFields.h"
 #include "REZudizUruruz/GameEventMaker.h"
 #include "REZudizUruruz/GameEventManager.h"
@@ -22,6 +26,8 @@
 #include "REZudizUruruz/PlayerEvents.h"
 #include "REZudizUruruz/ScoreEvents.h"
 #include "TestEvents.h"
+#include "WorldObjTemplQV/QVSoldier.h"
+#include "engine/world-networkable/NetworkableBase.h"
 
 using namespace vosk::qv;
 using namespace korrintest;
@@ -566,17 +572,19 @@ TEST(WorldEvents, ConfirmedBlocksConfirmGhostsAndTheResetOnTheSendingSideOnly) {
 
 namespace {
 
-class RecordPlayer : public QVPlayer, public vosk::zarn::RefCounted {
+// The game's player record: an engine player that is also the game's record.
+class RecordPlayer : public world::Player, public QVPlayer {
 public:
-    VOSK_IMPLEMENT_REFCOUNT
-    vosk::zarn::IBase* queryInterface(uint32_t) const override { return nullptr; }
+    RecordPlayer() { setName("A name longer than thirty-one characters"); }
+    int32_t addRef() override { return world::Player::addRef(); }
+    int32_t release() override { return world::Player::release(); }
+    vosk::zarn::IBase* queryInterface(uint32_t iid) const override { return world::Player::queryInterface(iid); }
+    int getId() override { return 17; }
     int getId() const override { return 17; }
-    const std::string& getName() const override { return name; }
     uint16_t getNetworkId() const override { return 0x2222; }
     int getSpawnGroup() const override { return 3; }
     bool getIsAIPlayer() override { return true; }
     void setTeam(int team) { mTeam = team; }
-    std::string name = "A name longer than thirty-one characters";
 };
 
 }  // namespace
@@ -610,4 +618,106 @@ TEST(WorldEvents, SenderOperationsBuildTheirEvents) {
         "5|77|300|0",
     };
     EXPECT_EQ(got, expected);
+}
+
+namespace {
+
+// A networkable component with only its id.
+class NetId final : public world::NetworkableBase {
+public:
+    explicit NetId(uint16_t id) { mNetworkId = id; }
+    int32_t addRef() override { return 1; }
+    int32_t release() override { return 1; }
+    vosk::zarn::IBase* queryInterface(uint32_t) const override { return nullptr; }
+    void init(void*) override {}
+    bool getNetUpdate(BitStream&, vosk::zarn::io::BaseLineData*, unsigned int, int) override { return true; }
+    bool setNetUpdate(BitStream&, float, bool, vosk::zarn::io::BaseLineData*) override { return true; }
+    unsigned getMinimumBitSize() override { return 0; }
+};
+
+class Template final : public world::ObjectTemplate, public vosk::zarn::RefCounted {
+public:
+    VOSK_IMPLEMENT_REFCOUNT
+    explicit Template(uint32_t classId) : mClassId(classId) { setName("t"); }
+    vosk::zarn::IBase* queryInterface(uint32_t iid) const override { return queryTemplateInterface(iid); }
+    uint32_t getClassID() const override { return mClassId; }
+    void* queryImplementation(uint32_t classId) override { return classId == mClassId ? this : nullptr; }
+    world::IObject* createObject() const override { return nullptr; }
+
+private:
+    uint32_t mClassId;
+};
+
+// A world object with a network id, and a soldier that names its kit object.
+class Thing : public standin::ObjectStandIn {
+public:
+    int32_t addRef() override { return 1; }
+    int32_t release() override { return 1; }
+    vosk::zarn::IBase* queryInterface(uint32_t) const override { return nullptr; }
+    Thing(uint32_t id, uint16_t networkId, uint32_t flags) : mNet(networkId) {
+        mId = id;
+        mFlags |= flags;
+        mNetworkableComp = &mNet;
+    }
+
+private:
+    NetId mNet;
+};
+
+class Soldier final : public Thing, public world::QVSoldier {
+public:
+    Soldier(const Template& t, unsigned kit) : Thing(50, 500, 0), mKit(kit) { mTemplate = &t; }
+    unsigned getKitId() const override { return mKit; }
+
+private:
+    unsigned mKit;
+};
+
+class SoldierPlayer final : public RecordPlayer {
+public:
+    world::IObject* getDefaultCamera() const override { return camera; }
+    world::IObject* getDefaultVehicle() const override { return vehicle; }
+    world::IObject* camera = nullptr;
+    world::IObject* vehicle = nullptr;
+};
+
+}  // namespace
+
+// The kit of a soldier is found in the collision grid, then in the grid without collision; anything
+// that is not a soldier, or a kit that is in neither grid, gives 0.
+TEST(WorldEvents, CreatePlayerFindsTheSoldiersKitInEitherGrid) {
+    Capture capture;  // the manager has no cullers here, and says so
+    world::IObjectManager* saved = world::objectManager;
+    auto* objects = new world::ObjectManager();
+    world::objectManager = objects;
+    Template soldierTemplate(world::CID_QVSoldierTemplate), otherTemplate(38014);
+    Thing camera(60, 600, 0), kitInGrid(70, 700, world::OFHasCollision), kitOutside(71, 710, 0);
+    objects->addObjectToGrid(&kitInGrid);
+    objects->addObjectToGrid(&kitOutside);
+    struct Case {
+        const Template* t;
+        unsigned kit;
+        uint16_t expected;
+    };
+    std::vector<std::string> got;
+    for (Case c : {Case{&soldierTemplate, 70, 700}, Case{&soldierTemplate, 71, 710}, Case{&soldierTemplate, 72, 0},
+                   Case{&otherTemplate, 70, 0}}) {
+        Soldier soldier(*c.t, c.kit);
+        SoldierPlayer player;
+        player.camera = &camera;
+        player.vehicle = &soldier;
+        auto m = makeManager(1);
+        ASSERT_TRUE(m->createPlayer(&player, true));
+        auto events = sendAll(*m);
+        ASSERT_EQ(events.size(), 1u);
+        auto& e = static_cast<CreatePlayerEvent&>(*events[0]);
+        EXPECT_EQ(e.mCId, 600);
+        EXPECT_EQ(e.mDVId, 500);
+        EXPECT_EQ(e.KitId, c.expected) << c.kit;
+        EXPECT_TRUE(e.remote);
+    }
+    objects->removeObjectFromGrid(&kitInGrid);
+    objects->removeObjectFromGrid(&kitOutside);
+    world::objectManager = saved;
+    objects->release();
 }
