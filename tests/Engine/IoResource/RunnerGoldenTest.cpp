@@ -9,6 +9,7 @@
 #include <string>
 
 #include "CommandOutput.h"
+#include "TestPaths.h"
 
 namespace {
 
@@ -30,7 +31,7 @@ std::string runRunner(const std::string& inputFile) {
 }
 
 TEST(IoCommandsThroughTheRunner, MatchTheGoldenFile) {
-    const std::string folder = KORRIN_SOURCE_DIR "/tests/Engine/IoResource/golden/";
+    const std::string folder = korrin_test::sourceDir() + "/tests/Engine/IoResource/golden/";
     EXPECT_EQ(runRunner(folder + "io_commands.in"), readFile(folder + "io_commands.out"));
 }
 

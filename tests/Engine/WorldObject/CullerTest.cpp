@@ -18,6 +18,7 @@
 #include "Engine/WorldObject/BinTreeCuller.h"
 #include "Engine/WorldObject/QuadTreeCuller.h"
 #include "WorldStandIns.h"
+#include "TestPaths.h"
 
 using namespace vosk::zarn;
 using namespace vosk::zarn::world;
@@ -226,7 +227,7 @@ TEST(BinTreeCuller, CullerFileOfThreeRootObjectsMatchesTheGoldenFile) {
         EXPECT_NE(text.find("\nSTREAM_INFO: BinTreeCuller: saved 3 culler objects to \"" + path + "\""),
                   std::string::npos);
     }
-    std::ifstream written(path, std::ios::binary), golden(std::string(KORRIN_SOURCE_DIR) +
+    std::ifstream written(path, std::ios::binary), golden(korrin_test::sourceDir() +
                                                                 "/tests/Engine/WorldObject/data/three-objects.cull",
                                                             std::ios::binary);
     ASSERT_TRUE(golden.good());

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "CommandOutput.h"
+#include "TestPaths.h"
 
 namespace {
 
@@ -63,7 +64,7 @@ std::string readFile(const std::string& path) {
 
 // The exact texts of the "Console" and "Utils" commands.
 TEST(Runner, ConsoleAndUtilsCommandsMatchTheGoldenFile) {
-    const std::string folder = KORRIN_SOURCE_DIR "/tests/tools/runner/golden/";
+    const std::string folder = korrin_test::sourceDir() + "/tests/tools/runner/golden/";
     EXPECT_EQ(runRunner(readFile(folder + "console_utils.in")), readFile(folder + "console_utils.out"));
 }
 
