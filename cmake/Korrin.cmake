@@ -76,6 +76,15 @@ function(korrin_test name)
   endif()
 endfunction()
 
+# korrin_test_uses_file(<test> <macro> <target>): <test> is built after <target> and sees <macro> as
+# the path of <target>'s file below the build folder (korrin_test::binaryPath gives the full path).
+# A path relative to the build folder keeps the test's compile flags the same in every clone.
+function(korrin_test_uses_file test macro target)
+  add_dependencies(${test} ${target})
+  target_compile_definitions(${test} PRIVATE
+    ${macro}="$<PATH:RELATIVE_PATH,$<TARGET_FILE:${target}>,${PROJECT_BINARY_DIR}>")
+endfunction()
+
 # korrin_bench(<target> SOURCES ... [DEPS ...])
 function(korrin_bench name)
   cmake_parse_arguments(A "" "" "SOURCES;DEPS" ${ARGN})

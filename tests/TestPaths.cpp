@@ -12,4 +12,6 @@ const std::string& binaryDir() {
     return dir;
 }
 
+std::string binaryPath(const char* relative) { return binaryDir() + "/" + relative; }
+
 }  // namespace korrin_test

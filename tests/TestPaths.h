@@ -11,5 +11,8 @@ namespace korrin_test {
 const std::string& sourceDir();
 // The build folder's root, without a trailing slash.
 const std::string& binaryDir();
+// `relative` (a path below the build folder, such as a program's file named to a test through
+// korrin_test_uses_file) as a full path.
+std::string binaryPath(const char* relative);
 
 }  // namespace korrin_test
