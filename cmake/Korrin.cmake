@@ -117,8 +117,8 @@ set(KORRIN_PCH_HEADERS
 # and a clone at another place reuses the compiled tests from the cache. The old macros are defined
 # to a name that stops the compile and says what to use instead.
 set(KORRIN_TEST_DEFINITIONS
-  KORRIN_SOURCE_DIR=KORRIN_SOURCE_DIR_was_replaced_by_korrin_test_sourceDir_from_TestPaths_h
-  KORRIN_BINARY_DIR=KORRIN_BINARY_DIR_was_replaced_by_korrin_test_binaryDir_from_TestPaths_h)
+  KORRIN_SOURCE_DIR=+KORRIN_SOURCE_DIR_was_replaced_by_korrin_test_sourceDir_from_TestPaths_h+
+  KORRIN_BINARY_DIR=+KORRIN_BINARY_DIR_was_replaced_by_korrin_test_binaryDir_from_TestPaths_h+)
 
 # The library behind tests/TestPaths.h, linked into every test program.
 function(korrin_test_support)

@@ -11,7 +11,7 @@ namespace vosk::zarn::world {
 // Depth first from `object`: null at an object of the stop class (its following siblings are not
 // searched either); the object itself when its template is of the level-of-detail class and its
 // selector of the selector class; else the result of its first child, then of its next sibling.
-inline ICompositeObject* internalFindChildOfLodSelectorCID(ICompositeObject* object, uint32_t lodTemplateClass,
+inline IObject* internalFindChildOfLodSelectorCID(IObject* object, uint32_t lodTemplateClass,
                                                            uint32_t selectorClass, uint32_t stopClass) {
     if (object == nullptr) return nullptr;
     IObjectTemplate* t = object->getTemplate();
@@ -22,7 +22,7 @@ inline ICompositeObject* internalFindChildOfLodSelectorCID(ICompositeObject* obj
         IPersist* selector = lod ? lod->getLodSelector() : nullptr;
         if (selector != nullptr && selector->getClassID() == selectorClass) return object;
     }
-    if (ICompositeObject* found =
+    if (IObject* found =
             internalFindChildOfLodSelectorCID(object->getChild(), lodTemplateClass, selectorClass, stopClass))
         return found;
     return internalFindChildOfLodSelectorCID(object->getNextSibling(), lodTemplateClass, selectorClass, stopClass);

@@ -16,6 +16,7 @@
 #include "Engine/WorldObject/IObject.h"
 #include "Engine/WorldObject/ObjectManager.h"
 #include "Engine/WorldObject/ObjectModule.h"
+#include "Engine/WorldObject/ObjectStandIn.h"
 
 using namespace vosk::zarn;
 using namespace vosk::zarn::world;
@@ -27,11 +28,11 @@ constexpr int kMoving = 5000;
 constexpr float kHalfWorld = 1024;
 
 // An object as the grid sees it: a flag word, a place, a radius and a culler handle.
-class BenchObject : public IObject {
+class BenchObject : public standin::ObjectStandIn {
 public:
-    BenchObject(ObjectManager& manager, uint32_t flags, float x, float y, float z, float r)
-        : mManager(manager), mFlags(flags), mRadius(r) {
-        mTransform = Mat4::getIdentity();
+    BenchObject(ObjectManager& manager, uint32_t flags, float x, float y, float z, float r) : mManager(manager) {
+        mFlags = flags;
+        mRadius = r;
         move(x, y, z);
         mId = manager.getNewID();
         manager.registerObject(this);
@@ -39,23 +40,13 @@ public:
     int32_t addRef() override { return 1; }
     int32_t release() override { return 1; }
     IBase* queryInterface(uint32_t) const override { return nullptr; }
-    IObjectTemplate* getTemplate() const override { return nullptr; }
-    io::INetworkable* getNetworkable() const override { return nullptr; }
-    IObject* getChild() const override { return nullptr; }
-    IObject* getNextSibling() const override { return nullptr; }
-    IObject* getParent() const override { return nullptr; }
-    uint32_t getId() const override { return mId; }
-    uint32_t getFlags() const override { return mFlags; }
+    using ObjectStandIn::updateFlags;
     void updateFlags(uint32_t set, uint32_t clear) override {
         const uint32_t added = set & ~mFlags, removed = clear & mFlags;
         mFlags = (mFlags | added) & ~removed;
-        if (added & OFInGrid) mManager.addObjectToGrid(this);
-        if (removed & OFInGrid) mManager.removeObjectFromGrid(this);
+        if (added & OFIsInGrid) mManager.addObjectToGrid(this);
+        if (removed & OFIsInGrid) mManager.removeObjectFromGrid(this);
     }
-    const Mat4& getAbsoluteTransformation() const override { return mTransform; }
-    float getBoundingRadius() override { return mRadius; }
-    uintptr_t getCullerHandle() const override { return mHandle; }
-    void setCullerHandle(uintptr_t h) override { mHandle = h; }
 
     void move(float x, float y, float z) {
         mTransform[12] = x, mTransform[13] = y, mTransform[14] = z;
@@ -63,11 +54,6 @@ public:
     Vec3 at() const { return Vec3(mTransform[12], mTransform[13], mTransform[14]); }
 
     ObjectManager& mManager;
-    uint32_t mFlags;
-    uint32_t mId = 0;
-    float mRadius;
-    Mat4 mTransform;
-    uintptr_t mHandle = 0;
 };
 
 Frustum cameraFrustum(float x, float z, float yaw) {
@@ -103,7 +89,7 @@ struct World {
         for (int i = 0; i < kStatic + kMoving; ++i) {
             const bool dynamic = i >= kStatic;
             auto* o = new BenchObject(*manager, base | (dynamic ? OFIsDynamic : 0u), xz(rng), y(rng), xz(rng), r(rng));
-            o->updateFlags(OFInGrid, 0);
+            o->updateFlags(OFIsInGrid, 0);
             if (!dynamic) manager->refreshGridObject(o);
             all.push_back(o);
             if (dynamic) moving.push_back(o);
@@ -117,7 +103,7 @@ struct World {
             const Vec3 p = o->at();
             o->move(std::fmin(std::fmax(p.x + d(rng), -kHalfWorld + 20), kHalfWorld - 20), p.y,
                     std::fmin(std::fmax(p.z + d(rng), -kHalfWorld + 20), kHalfWorld - 20));
-            o->mFlags |= OFTransformChanged;
+            o->mFlags |= OFPositionChanged;
         }
     }
 };

@@ -24,6 +24,22 @@ protected:
     ~ILodObject() = default;
 };
 
+// A level-of-detail selector; its class id tells the kind.
+class ILodSelector : public IPersist {
+public:
+    // The value a comparison selector compares with its thresholds.
+    virtual void setLodSelectorCompareValue(float value) = 0;
+
+protected:
+    ~ILodSelector() = default;
+};
+
+class DistCompareLodSelector2 {
+public:
+    // While 1, the distance-comparison selector yields its comparison level.
+    inline static int m_comparisonLodSelectorValue = 0;
+};
+
 class LodObject {
 public:
     // While set, a level-of-detail object's getChild answers its highest level.

@@ -1,8 +1,12 @@
 #pragma once
-// World objects: what the object manager, the cullers and the network manager need of them so
-// far. The composite links (first child, next sibling, parent) are part of the object interface
-// here; an object that keeps no children answers null for them, so every object can be walked as
-// a composite one.
+// World objects: the object interface every placed thing is reached through, the composite
+// interface with parent, child and sibling links, and the player-object interface with the small
+// ids of input and replication. The three share one interface id, so a query by any of them
+// succeeds on any world object.
+//
+// The first fields are public: the object manager, the cullers and the game read them without a
+// virtual call. The flag word changes only through updateFlags, which also keeps the object's
+// memberships in the object manager.
 #include <cstdint>
 #include <string>
 
@@ -12,7 +16,8 @@
 
 namespace vosk::zarn::io {
 class INetworkable;
-}
+struct PlayerInput;
+}  // namespace vosk::zarn::io
 namespace vosk::zarn::geom {
 class IGeometry;
 }
@@ -23,96 +28,186 @@ class IAIObject;
 namespace vosk::zarn::world {
 
 class IObjectTemplate;
+class ICompositeObject;
+class IPlayer;
+class IPhysicsNode;
+class IResponsePhysics;
 
 inline constexpr uint32_t IID_IObject = 50040;
 inline constexpr uint32_t IID_ICompositeObject = 50040;
 inline constexpr uint32_t IID_IPlayerObject = 50040;
+inline constexpr uint32_t IID_IObjectComponent = 50043;
 inline constexpr uint32_t IID_IPlayerControlObject = 50373;
+inline constexpr uint32_t CID_Object = 50041;
+inline constexpr uint32_t CID_CompositeObject = 50051;
+inline constexpr uint32_t CID_PlayerObject = 50061;
+
+// The object flag word. Bits not named here are never set by the object classes.
+enum ObjectFlags : uint32_t {
+    OFIsDisabled = 0x1,             // takes no part in the world; set by destroy
+    OFIsVisible = 0x2,
+    OFNoCulling = 0x4,              // the drawer's visibility predicate skips culling it
+    OFIsDynamic = 0x8,              // moves by itself: dynamic grid and culler lists
+    OFHasDynamicParent = 0x10,
+    OFHasChanged = 0x20,
+    OFIsVisibleInEditor = 0x40,
+    OFHasDynamicShadow = 0x80,
+    OFHasCollision = 0x200,         // collision grid (set) or no-collision grid (clear)
+    OFIsActive = 0x400,             // from construction until immediateDestroy
+    OFIsInGrid = 0x800,             // member of the grid (root objects only)
+    OFHasUpdate = 0x1000,           // member of the update list
+    OFHasVisualUpdate = 0x2000,
+    OFHasFrameUpdate = 0x4000,
+    OFIsInNameHash = 0x8000,
+    OFIsAbsolute = 0x10000,         // the absolute transformation is the master copy
+    OFIsInTweakMode = 0x20000,
+    OFIsSaveable = 0x40000,
+    OFBoundingRadiusDirty = 0x80000,
+    OFTransformationDirty = 0x100000,
+    OFBoundingRadiusChanged = 0x200000,
+    OFPositionChanged = 0x400000,
+    OFHasGeometry = 0x800000,
+    OFHasChildren = 0x1000000,
+    OFIsRootParent = 0x2000000,
+    OFIsInDynamicCuller = 0x8000000,
+};
+
+// A new object: root, radius dirty, absolute, active.
+inline constexpr uint32_t OFInitialFlags = OFIsRootParent | OFBoundingRadiusDirty | OFIsAbsolute | OFIsActive;
+// What a transform write marks, and what a radius change marks.
+inline constexpr uint32_t OFMovedFlags = OFPositionChanged | OFTransformationDirty | OFHasChanged;
+inline constexpr uint32_t OFRadiusChangedFlags = OFBoundingRadiusChanged | OFBoundingRadiusDirty | OFHasChanged;
+
+using UpdateFreqencyType = int;
+// The messages templates send to objects (a player entering or leaving, damage levels).
+using TemplateMessage = int;
 
 class IObject : public vosk::zarn::IBase {
 public:
-    virtual IObjectTemplate* getTemplate() const = 0;
-    // The networkable component the template attached, or null.
-    virtual vosk::zarn::io::INetworkable* getNetworkable() const = 0;
-    virtual IObject* getChild() const = 0;
-    virtual IObject* getNextSibling() const = 0;
-    virtual IObject* getParent() const = 0;
+    uint32_t mFlags = OFInitialFlags;
+    float mReserved[16];  // kept for other subsystems; the object classes never read it
+    uint32_t mId = 0;
+    const IObjectTemplate* mTemplate = nullptr;
+    ICompositeObject* mParent = nullptr;
+    ICompositeObject* mNextSibling = nullptr;
+    // The fast component slots; each holds one reference.
+    vosk::qv::ai::IAIObject* mAIObjectComp = nullptr;
+    geom::IGeometry* mGeometryComp = nullptr;
+    IPhysicsNode* mPhysicsNodeComp = nullptr;
+    IResponsePhysics* mResponsePhysicsComp = nullptr;
+    io::INetworkable* mNetworkableComp = nullptr;
+    // The object's entry in the object manager's culler, 0 when it has none; only the manager
+    // writes it. Pointer-wide: it is the culler's own record.
+    uintptr_t mCullerRecord = 0;
 
-    // Applies the template's creation flags (once, by whoever made the object) and marks the
-    // template used.
-    virtual void init() {}
-    // Deferred destruction: the object manager destroys the object in its next destruction pass.
-    virtual void destroy() {}
+    virtual void init() = 0;
+    virtual void destroy() = 0;
+    virtual void immediateDestroy() = 0;
+    virtual bool isObjectDestroyed() = 0;
+    // Stores a component (null removes it); always true.
+    virtual bool setComponent(uint32_t iid, IBase* component) = 0;
+    // Asks the component stored under `componentIid` for `wantedIid`; no reference is added.
+    virtual IBase* queryComponent(uint32_t componentIid, uint32_t wantedIid) const = 0;
+    virtual void updateFlags(uint32_t set, uint32_t clear) = 0;
+    virtual const std::string& getName() const = 0;
+    virtual void setName(const std::string& name) = 0;
+    virtual const Pos3& getAbsolutePosition() const = 0;
+    virtual void setAbsolutePosition(const Pos3& position) = 0;
+    virtual const Mat4& getAbsoluteTransformation() const = 0;
+    virtual void setAbsoluteTransformation(const Mat4& transformation) = 0;
+    // Refreshing a stale radius may set change flags.
+    virtual float getBoundingRadius() const = 0;
+    virtual void handleVisualUpdate(float time, float value) = 0;
+    virtual void handleFrameUpdate(float time) = 0;
+    virtual void handleUpdate(float time, unsigned int updateMask) = 0;
+    virtual bool handleCollision(IObject* other, const Vec3& speed, const Vec3& secondVector,
+                                 const Vec3& relativePosition, int firstMaterial, int secondMaterial) = 0;
+    virtual void updateComponents() = 0;
+    virtual uint32_t getUpdateFrequency() const = 0;
+    virtual UpdateFreqencyType getUpdateFrequencyType() const = 0;
+    virtual void setUpdateFrequencyType(UpdateFreqencyType type) = 0;
+    virtual const Vec3& getRelativePosition() const = 0;
+    virtual void setRelativePosition(const Vec3& position) = 0;
+    virtual const Mat4& getRelativeTransformation() const = 0;
+    virtual void setRelativeTransformation(const Mat4& transformation) = 0;
+    virtual ICompositeObject* getChild() const = 0;
+    virtual void addChild(ICompositeObject* child) = 0;
+    virtual void removeChild(ICompositeObject* child) = 0;
+    virtual void addSibling(ICompositeObject* sibling) = 0;
+    virtual void removeSibling(ICompositeObject* sibling) = 0;
+    virtual void setParent(ICompositeObject* parent) = 0;
+    virtual void resetCachedRootParents() = 0;
+    virtual void handlePlayerInput(IPlayer* player, const io::PlayerInput& input, float time) = 0;
+    virtual void handleMessage(TemplateMessage message, IPlayer* player) = 0;
+    virtual int8_t getInputId() const = 0;
+    virtual void setInputId(int8_t id) = 0;
+    virtual int8_t getChildId() const = 0;
+    virtual void setChildId(int8_t id) = 0;
 
-    // What the object manager reads and calls. The object base classes implement them; the
-    // bodies here stand for an object that keeps none of it.
-    virtual uint32_t getId() const { return 0; }
-    virtual uint32_t getFlags() const { return 0; }
-    // Sets the bits of `set` that were clear and clears the bits of `clear` that were set,
-    // telling the object manager about membership changes.
-    virtual void updateFlags(uint32_t /*set*/, uint32_t /*clear*/) {}
-    virtual const std::string& getName() const {
-        static const std::string none;
-        return none;
-    }
-    virtual int getUpdateFrequencyType() const { return 0; }
-    virtual void handleUpdate(float /*time*/, unsigned /*value*/) {}
-    virtual void handleFrameUpdate(float /*time*/) {}
-    // Leaves the grid, the update list and the name hash and drops the owner's reference.
-    virtual void immediateDestroy() {}
-    virtual void removeChild(IObject* /*child*/) {}
-
-    // Components: stores one (true on success) and asks the component registered under
-    // `componentIid` for `wantedIid` (null when absent); no reference is added to the result.
-    virtual bool setComponent(uint32_t /*iid*/, IBase* /*component*/) { return false; }
-    virtual IBase* queryComponent(uint32_t /*componentIid*/, uint32_t /*wantedIid*/) const { return nullptr; }
-    // The fast component slots: the geometry and the AI object, null when the object has none.
-    virtual geom::IGeometry* getGeometry() const { return nullptr; }
-    virtual vosk::qv::ai::IAIObject* getAIObject() const { return nullptr; }
-
-    // Placement. The absolute position is the translation row (elements 12 to 14).
-    virtual const Mat4& getAbsoluteTransformation() const { return Mat4::getIdentity(); }
-    virtual void setAbsoluteTransformation(const Mat4& /*transformation*/) {}
-    virtual Pos3 getAbsolutePosition() const {
-        const Mat4& m = getAbsoluteTransformation();
-        return Pos3(m[12], m[13], m[14]);
-    }
-    // The radius of the sphere around the object and its children; refreshing a stale value may
-    // set change flags, hence not const.
-    virtual float getBoundingRadius() { return 0.0f; }
-
-    // The object's entry in the object manager's culler, 0 when it has none. Only the object
-    // manager writes it. Pointer-wide: the handle is the culler's own record.
-    virtual uintptr_t getCullerHandle() const { return 0; }
-    virtual void setCullerHandle(uintptr_t /*handle*/) {}
-
-    // The cached root of getRootParent; parents clear it through resetCachedRootParents.
-    virtual IObject* getCachedRootParent() const { return nullptr; }
-    virtual void setCachedRootParent(IObject* /*root*/) const {}
-    virtual void resetCachedRootParents() {}
-
-    // The input slot that the object (an entry point of a vehicle) stands for.
-    virtual char getInputId() const { return 0; }
+    // Readers of the public fields.
+    uint32_t getId() const { return mId; }
+    uint32_t getFlags() const { return mFlags; }
+    IObjectTemplate* getTemplate() const { return const_cast<IObjectTemplate*>(mTemplate); }
+    ICompositeObject* getParent() const { return mParent; }
+    ICompositeObject* getNextSibling() const { return mNextSibling; }
+    geom::IGeometry* getGeometry() const { return mGeometryComp; }
+    vosk::qv::ai::IAIObject* getAIObject() const { return mAIObjectComp; }
+    IPhysicsNode* getPhysicsNode() const { return mPhysicsNodeComp; }
+    IResponsePhysics* getResponsePhysics() const { return mResponsePhysicsComp; }
+    io::INetworkable* getNetworkable() const { return mNetworkableComp; }
+    uintptr_t getCullerHandle() const { return mCullerRecord; }
+    void setCullerHandle(uintptr_t handle) { mCullerRecord = handle; }
 
 protected:
-    ~IObject() = default;
+    IObject() { mReserved[13] = 474711.0f; }
+    // Releases the fast slots: networkable, response physics, physics node, geometry, AI.
+    virtual ~IObject();
+
+public:
+    // Drops the object manager's reference; the concrete classes answer it with release.
+    virtual int32_t internalRelease() = 0;
 };
 
-// Every object answers the composite and player-object ids with itself.
-using ICompositeObject = IObject;
-using IPlayerObject = IObject;
+class ICompositeObject : public IObject {
+public:
+    // The root of the object's tree, filled on demand by getRootParent and cleared by
+    // resetCachedRootParents.
+    mutable ICompositeObject* mCachedRootParent = nullptr;
 
-// The topmost parent. A root object (OFIsRootParent, or no parent at all) is its own root;
-// otherwise the cached root is answered when set, else the parent's root, which is then cached.
-inline ICompositeObject* getRootParent(const ICompositeObject* object) {
-    if (object == nullptr) return nullptr;
-    auto* self = const_cast<ICompositeObject*>(object);
-    if ((object->getFlags() & 0x2000000u) != 0) return self;
-    if (IObject* cached = object->getCachedRootParent()) return cached;
-    IObject* parent = object->getParent();
-    IObject* root = parent != nullptr ? getRootParent(parent) : self;
-    object->setCachedRootParent(root);
-    return root;
-}
+    virtual void parentBoundingRadiusWasUpdated() const = 0;
+    using IObject::updateFlags;
+    virtual void updateFlags(uint32_t set, uint32_t clear) const = 0;
+    // updateFlags on the first child and along its siblings; the object itself is unchanged.
+    virtual void updateFlagsRecursive(uint32_t set, uint32_t clear) = 0;
+
+protected:
+    ~ICompositeObject() override = default;
+};
+
+class IPlayerObject : public ICompositeObject {
+public:
+    virtual int8_t getLayerId() const = 0;
+    virtual void setLayerId(int8_t id) = 0;
+    virtual void initNetworkableComp() = 0;
+    virtual void analyseNetworkableObject() = 0;
+
+protected:
+    ~IPlayerObject() override = default;
+};
+
+// The component interface of components that want to know their object.
+class IObjectComponent : public vosk::zarn::IBase {
+public:
+    virtual void setObject(IObject* object) = 0;
+    virtual IObject* getObject() const = 0;
+
+protected:
+    ~IObjectComponent() = default;
+};
+
+// The topmost ancestor. A root object (OFIsRootParent) is its own root; otherwise the cached root
+// is answered when set, else the parent's root, which is then cached. Only composite objects ever
+// have a parent, so a plain object is always its own root.
+IObject* getRootParent(const IObject* object);
 
 }  // namespace vosk::zarn::world

@@ -10,36 +10,15 @@
 #include "Engine/Core/IBase.h"
 #include "Engine/Math/Frustum.h"
 #include "Engine/Math/Vector.h"
+#include "Engine/WorldObject/IObject.h"
 
 namespace vosk::zarn::world {
 
-class IObject;
 class ObjectPredicator;
 
 inline constexpr uint32_t IID_IObjectManager = 50010;
 inline constexpr uint32_t IID_IObjectManagerForImpl = 50011;
 inline constexpr uint32_t CID_ObjectManager = 50012;
-
-// The object flag word.
-enum ObjectFlags : uint32_t {
-    OFDestroyPending = 0x1,
-    OFIsVisible = 0x2,
-    OFIsDynamic = 0x8,
-    OFHasCollision = 0x200,
-    OFIsActive = 0x400,
-    OFInGrid = 0x800,
-    OFInUpdateList = 0x1000,
-    OFWantsFrameUpdate = 0x4000,
-    OFInNameHash = 0x8000,
-    OFBoundingRadiusDirty = 0x80000,
-    OFBoundingRadiusChanged = 0x200000,
-    OFTransformChanged = 0x400000,
-    OFHasChildren = 0x1000000,
-    OFIsRootParent = 0x2000000,
-    OFInDynamicCuller = 0x8000000,
-};
-
-using UpdateFreqencyType = int;
 
 using ObjectMap = std::map<unsigned, IObject*>;
 

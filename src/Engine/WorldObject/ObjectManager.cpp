@@ -6,6 +6,7 @@
 #include "Engine/Core/Debug.h"
 #include "Engine/Core/StringUtils.h"
 #include "Engine/WorldObject/IObject.h"
+#include "Engine/WorldObject/Object.h"
 
 namespace vosk::zarn::world {
 
@@ -35,6 +36,10 @@ ObjectManager::ObjectManager() {
 
 ObjectManager::~ObjectManager() {
     deleteAllRegisteredObjects();
+    // Objects still held elsewhere no longer reach this manager.
+    if (BObject<IObject>::mObjectManagerImpl == this) BObject<IObject>::mObjectManagerImpl = nullptr;
+    if (BObject<ICompositeObject>::mObjectManagerImpl == this) BObject<ICompositeObject>::mObjectManagerImpl = nullptr;
+    if (BObject<IPlayerObject>::mObjectManagerImpl == this) BObject<IPlayerObject>::mObjectManagerImpl = nullptr;
     for (ICuller* culler : {mStaticCuller, mDynamicCuller, mNoCollisionCuller, mNoCollisionDynamicCuller})
         if (culler) culler->release();
 }
@@ -98,7 +103,7 @@ void ObjectManager::runPass(Visit visit) {
     for (auto it = mUpdateObjects.begin(); it != mUpdateObjects.end();) {
         IObject* object = it->second;
         ++it;
-        if ((object->getFlags() & OFDestroyPending) == 0) visit(object);
+        if ((object->getFlags() & OFIsDisabled) == 0) visit(object);
     }
     mUpdating = false;
     for (IObject* object : mPendingUpdateRemovals) removeObjectFromUpdate(object);
@@ -114,7 +119,7 @@ void ObjectManager::updateObjects(float time, UpdateFreqencyType type, unsigned 
 
 void ObjectManager::handleFrameUpdates(float time) {
     runPass([&](IObject* object) {
-        if (object->getFlags() & OFWantsFrameUpdate) object->handleFrameUpdate(time);
+        if (object->getFlags() & OFHasFrameUpdate) object->handleFrameUpdate(time);
     });
 }
 
@@ -149,7 +154,7 @@ void ObjectManager::deleteAllRegisteredObjects() {
 
     for (auto& [id, object] : mRegisteredObjects) {
         IObject* parent = object->getParent();
-        if (parent) parent->removeChild(object);
+        if (parent) parent->removeChild(static_cast<ICompositeObject*>(object));
     }
     std::vector<Entry> all;
     all.reserve(mRegisteredObjects.size());
@@ -171,7 +176,7 @@ void ObjectManager::deleteAllRegisteredObjects() {
     // keep theirs until the objects leave).
     for (ObjectMap* grid : {&mGridObjects, &mNoCollisionGridObjects})
         for (auto& [id, object] : *grid)
-            if ((object->getFlags() & OFInDynamicCuller) == 0) object->setCullerHandle(0);
+            if ((object->getFlags() & OFIsInDynamicCuller) == 0) object->setCullerHandle(0);
     for (ICuller* culler : {mStaticCuller, mDynamicCuller, mNoCollisionCuller, mNoCollisionDynamicCuller})
         if (culler) culler->clear();
     mGridObjects.clear();

@@ -20,7 +20,7 @@ namespace vosk::zarn::world {
 
 namespace {
 constexpr const char* kManagerSource = "Engine/WorldObject/ObjectManager";
-constexpr uint32_t kChangeFlags = OFBoundingRadiusChanged | OFTransformChanged;
+constexpr uint32_t kChangeFlags = OFBoundingRadiusChanged | OFPositionChanged;
 constexpr uint32_t kPlayerControlTemplate = 50370;
 
 Vec3 translationOf(IObject* object) {
@@ -107,7 +107,7 @@ IObject* ObjectManager::getObjectFromNoCollisionGrid(unsigned id) { return findI
 // ---- Culler entries -------------------------------------------------------------------------
 
 ICuller* ObjectManager::cullerFor(uint32_t flags) const {
-    const bool dynamic = (flags & OFInDynamicCuller) != 0;
+    const bool dynamic = (flags & OFIsInDynamicCuller) != 0;
     if (flags & OFHasCollision) return dynamic ? mDynamicCuller : mStaticCuller;
     return dynamic ? mNoCollisionDynamicCuller : mNoCollisionCuller;
 }
@@ -117,9 +117,9 @@ void ObjectManager::addCullerEntry(IObject* object) {
         Debug::constdebug(DTAssert, kManagerSource, 521, "id == 0")
             << "Try to create a culler object that already is in the culler";
     if (mStaticCullerOptimized || (object->getFlags() & OFIsDynamic) != 0) {
-        object->updateFlags(OFInDynamicCuller, 0);
+        object->updateFlags(OFIsInDynamicCuller, 0);
     } else {
-        object->updateFlags(0, OFInDynamicCuller);
+        object->updateFlags(0, OFIsInDynamicCuller);
         geom::IGeometry* g = object->getGeometry();
         auto* scaleable = g ? static_cast<geom::IScaleable*>(g->queryInterface(geom::IID_IScaleable)) : nullptr;
         if (scaleable != nullptr && !(scaleable->getScale() == Vec3(1.0f, 1.0f, 1.0f)))
@@ -148,7 +148,7 @@ void ObjectManager::removeCullerEntry(IObject* object) {
     if (handle == 0) return;
     const uint32_t flags = object->getFlags();
     if (ICuller* culler = cullerFor(flags)) culler->destroyObject(handle);
-    if (flags & OFInDynamicCuller) object->updateFlags(0, OFInDynamicCuller);
+    if (flags & OFIsInDynamicCuller) object->updateFlags(0, OFIsInDynamicCuller);
     object->setCullerHandle(0);
 }
 
@@ -157,7 +157,7 @@ void ObjectManager::removeCullerEntry(IObject* object) {
 void ObjectManager::refreshDynamicEntries(ObjectMap& objects) {
     for (auto& [id, object] : objects) {
         const uint32_t flags = object->getFlags();
-        if ((flags & OFDestroyPending) != 0 || (flags & OFIsRootParent) == 0) {
+        if ((flags & OFIsDisabled) != 0 || (flags & OFIsRootParent) == 0) {
             removeCullerEntry(object);
         } else if (flags & (kChangeFlags | OFIsVisible)) {
             if (object->getCullerHandle() != 0)
@@ -174,7 +174,7 @@ void ObjectManager::updateObjectsInGrid() {
         IObject* object = mGridRefreshQueue[i];
         if (object == nullptr) continue;
         const uint32_t flags = object->getFlags();
-        if ((flags & OFInGrid) && (flags & OFIsRootParent) && !(flags & OFDestroyPending)) {
+        if ((flags & OFIsInGrid) && (flags & OFIsRootParent) && !(flags & OFIsDisabled)) {
             if (object->getCullerHandle() == 0 || (flags & kChangeFlags) != 0) {
                 object->updateFlags(0, kChangeFlags);
                 if (object->getCullerHandle() != 0)
@@ -197,7 +197,7 @@ void ObjectManager::updateObjectsInGrid() {
 
     for (auto& [id, object] : mGridDynamicObjects) {
         const uint32_t flags = object->getFlags();
-        if ((flags & OFDestroyPending) == 0 && (flags & OFIsRootParent) != 0 && (flags & (kChangeFlags | OFIsVisible)))
+        if ((flags & OFIsDisabled) == 0 && (flags & OFIsRootParent) != 0 && (flags & (kChangeFlags | OFIsVisible)))
             tellAI(object);
     }
 
@@ -373,7 +373,7 @@ void ObjectManager::refreshTerrainSampling() {
         if ((flags & OFIsRootParent) == 0 || (flags & OFIsDynamic) != 0) continue;
         IObject* lod = nullptr;
         if (IObject* c = object->getChild()) {
-            if ((c->getFlags() & OFDestroyPending) == 0) {
+            if ((c->getFlags() & OFIsDisabled) == 0) {
                 IObjectTemplate* t = c->getTemplate();
                 const uint32_t classId = t ? t->getClassID() : 0;
                 if (classId == CID_LodObjectTemplate) {

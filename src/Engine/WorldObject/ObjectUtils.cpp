@@ -141,32 +141,9 @@ void* getActiveTemplate(unsigned int classId) {
     return t ? t->queryImplementation(classId) : nullptr;
 }
 
-IObject* internalFindFirstChildOfCID(IObject* start, uint32_t classId, uint32_t stopClassId) {
-    for (IObject* o = start; o != nullptr; o = o->getNextSibling()) {
-        if (o->getFlags() & OFDestroyPending) continue;
-        uint32_t c = templateClassOf(o);
-        if (c == stopClassId) continue;
-        if (c == classId) return o;
-    }
-    for (IObject* o = start; o != nullptr; o = o->getNextSibling()) {
-        if (o->getFlags() & OFDestroyPending) continue;
-        if (templateClassOf(o) == stopClassId) continue;
-        if (IObject* found = internalFindFirstChildOfCID(o->getChild(), classId, stopClassId)) return found;
-    }
-    return nullptr;
-}
-
-void _getChilds(IObject* node, uint32_t mask, std::vector<IObject*>& out) {
-    for (IObject* o : {node->getNextSibling(), node->getChild()}) {
-        if (o == nullptr || (o->getFlags() & mask) != mask) continue;
-        out.push_back(o);
-        _getChilds(o, mask, out);
-    }
-}
-
 void addChildObjects(IObject* child, std::vector<IObject*>& out, ObjectPredicator* predicate) {
     for (IObject* o = child; o != nullptr; o = o->getNextSibling()) {
-        if (o->getFlags() & OFDestroyPending) continue;
+        if (o->getFlags() & OFIsDisabled) continue;
         if (predicate == nullptr || predicate->predicate(o)) out.push_back(o);
         if (IObject* below = o->getChild()) addChildObjects(below, out, predicate);
     }

@@ -10,6 +10,7 @@
 #include "Engine/Math/Vector.h"
 #include "Engine/WorldObject/ICuller.h"
 #include "Engine/WorldObject/IObject.h"
+#include "Engine/WorldObject/Object.h"
 
 namespace vosk::zarn::geom {
 class IGeometry;
@@ -44,14 +45,8 @@ void* getActiveTemplate(unsigned int classId);
 // The child of a level-of-detail object with its highest level forced.
 IObject* getHighestLodChild(IObject* lodObject);
 
-// The first object from `start` (next siblings first, then first children) without
-// OFDestroyPending whose template has the class id; an object of the stop class ends its branch.
-IObject* internalFindFirstChildOfCID(IObject* start, uint32_t classId, uint32_t stopClassId);
-// For the next sibling of `node` and then its first child: each whose flag word holds every bit
-// of the mask is appended, followed by its own matches.
-void _getChilds(IObject* node, uint32_t mask, std::vector<IObject*>& out);
 // The child and its following siblings with their descendants, depth first, an object before
-// its children; objects with OFDestroyPending are skipped with everything below them.
+// its children; objects with OFIsDisabled are skipped with everything below them.
 void addChildObjects(IObject* child, std::vector<IObject*>& out, ObjectPredicator* predicate);
 
 // The console's text form of references.

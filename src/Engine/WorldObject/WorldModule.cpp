@@ -1,12 +1,13 @@
 #include "Engine/WorldObject/WorldModule.h"
 
 #include "Engine/WorldObject/ObjectManager.h"
+#include "Engine/WorldPhysics/IPhysics.h"
 
 namespace vosk::zarn::world {
 
-void WorldModule::getClassList(std::vector<ClassRegInfo>& classes) {
-    classes.push_back({CID_ObjectManager, "vosk.zarn.world.ObjectManager", &ObjectManager::create});
-}
+IPhysicsSystem* basicPhysicsSystem = nullptr;
+IPhysicsNodeManager* physicsNodeManager = nullptr;
+IResponsePhysicsManager* responsePhysicsManager = nullptr;
 
 void WorldModule::getSingletonList(std::vector<SingletonRegInfo>& singletons) {
     singletons.push_back({"ObjectManager", singletonSlot(objectManager), IID_IObjectManager, CID_ObjectManager});

@@ -11,6 +11,7 @@
 #include "Engine/IoNetwork/NetworkModule.h"
 #include "Engine/WorldObjTemplBase/ObjectTemplate.h"
 #include "Engine/WorldObject/IObject.h"
+#include "Engine/WorldObject/ObjectStandIn.h"
 #include "REZudizUruruz/IGameServer.h"
 #include "RERiruVodOrez/QVPlayer.h"
 #include "WorldObjTemplQV/IPlayerControlObject.h"
@@ -99,13 +100,15 @@ public:
     int lastMode = -1, readValue = -1;
 };
 
-class FakeObject : public IObject, public world::IPlayerControlObject, public RefCounted {
+class FakeObject : public standin::ObjectStandIn, public world::IPlayerControlObject, public RefCounted {
 public:
     VOSK_IMPLEMENT_REFCOUNT
-    FakeObject(FakeTemplate* t, bool networkable, int pcoId = -1) : mTemplate(t), mPcoId(pcoId) {
+    FakeObject(FakeTemplate* t, bool networkable, int pcoId = -1) : mPcoId(pcoId) {
+        mTemplate = t;
         if (networkable) {
             component = std::make_unique<FakeNetworkable>();
             component->owner = this;
+            mNetworkableComp = component.get();
         }
     }
     IBase* queryInterface(uint32_t iid) const override {
@@ -114,27 +117,16 @@ public:
             return const_cast<world::IPlayerControlObject*>(static_cast<const world::IPlayerControlObject*>(this));
         return nullptr;
     }
-    IObjectTemplate* getTemplate() const override { return mTemplate; }
-    INetworkable* getNetworkable() const override { return component.get(); }
-    IObject* getChild() const override { return children.empty() ? nullptr : children.front(); }
-    IObject* getNextSibling() const override { return sibling; }
-    IObject* getParent() const override { return parent; }
     int getPcoId() const override { return mPcoId; }
 
     FakeObject* add(FakeObject* child) {
-        child->parent = this;
-        if (!children.empty()) children.back()->sibling = child;
-        children.push_back(child);
+        addChild(child);
         return child;
     }
 
     std::unique_ptr<FakeNetworkable> component;
-    std::vector<FakeObject*> children;
-    FakeObject* sibling = nullptr;
-    FakeObject* parent = nullptr;
 
 private:
-    FakeTemplate* mTemplate;
     int mPcoId;
 };
 

@@ -224,9 +224,9 @@ TEST_F(ObjectTemplateManagerTest, TreeSearchesArePreOrderAndTheObjectComesFirst)
     IObjectTemplate* spawn = make("spawn", CID_SpawnPointTemplate);
     // root(crate, 1) -> first(spawn, 2) -> deep(crate, 3); first's sibling second(crate, 3)
     TestObject root(crate, 1), first(spawn, 2), deep(crate, 3), second(crate, 3);
-    root.mChild = &first;
-    first.mSibling = &second;
-    first.mChild = &deep;
+    root.mFirstChild = &first;
+    first.mNextSibling = &second;
+    first.mFirstChild = &deep;
     EXPECT_EQ(mManager->getObjectOfCIDAndInputId(&root, CID_SimpleObjectTemplate, 1), &root);
     EXPECT_EQ(mManager->getObjectOfCIDAndInputId(&root, CID_SpawnPointTemplate, 2), &first);
     EXPECT_EQ(mManager->getObjectOfCIDAndInputId(&root, CID_SimpleObjectTemplate, 3), &deep);

@@ -7,6 +7,7 @@
 #include "Engine/Core/ClassManager.h"
 #include "Engine/WorldObjTemplBase/ObjectTemplate.h"
 #include "Engine/WorldObject/IObject.h"
+#include "Engine/WorldObject/ObjectStandIn.h"
 
 namespace korrin_test {
 
@@ -16,10 +17,12 @@ using namespace vosk::zarn::world;
 inline int gLiveTestObjects = 0;
 inline int gTestObjectsMade = 0;
 
-class TestObject : public IObject, public RefCounted {
+class TestObject : public standin::ObjectStandIn, public RefCounted {
 public:
     VOSK_IMPLEMENT_REFCOUNT
-    explicit TestObject(IObjectTemplate* t = nullptr, int inputId = 0) : mTemplate(t), mInputId(inputId) {
+    explicit TestObject(IObjectTemplate* t = nullptr, int inputId = 0) {
+        mTemplate = t;
+        mInputId = static_cast<int8_t>(inputId);
         ++gLiveTestObjects;
         ++gTestObjectsMade;
     }
@@ -29,14 +32,8 @@ public:
         if (iid != 0 && iid == mExtraInterface) return const_cast<IObject*>(static_cast<const IObject*>(this));
         return nullptr;
     }
-    IObjectTemplate* getTemplate() const override { return mTemplate; }
-    io::INetworkable* getNetworkable() const override { return nullptr; }
-    IObject* getChild() const override { return mChild; }
-    IObject* getNextSibling() const override { return mSibling; }
-    IObject* getParent() const override { return nullptr; }
-    char getInputId() const override { return static_cast<char>(mInputId); }
     void init() override {
-        if (mTemplate != nullptr) mTemplate->updateFlags(OTFTemplateHasBeenUsed, 0);
+        if (mTemplate != nullptr) getTemplate()->updateFlags(OTFTemplateHasBeenUsed, 0);
     }
     void destroy() override { release(); }
     // Holds one reference per component, as world objects do.
@@ -52,11 +49,7 @@ public:
     }
     void dropComponent() { setComponent(0, nullptr); }
 
-    IObjectTemplate* mTemplate;
-    int mInputId;
     uint32_t mExtraInterface = 0;
-    IObject* mChild = nullptr;
-    IObject* mSibling = nullptr;
     uint32_t mComponentIid = 0;
     IBase* mComponent = nullptr;
 };

@@ -22,7 +22,7 @@
 using namespace vosk::zarn;
 using namespace vosk::zarn::world;
 using standin::Geometry;
-using standin::Object;
+using StandIn = standin::Object;
 
 namespace {
 
@@ -141,7 +141,7 @@ protected:
         channel.str("");
     }
     void TearDown() override {
-        for (Object* o : objects) o->release();
+        for (StandIn* o : objects) o->release();
         manager->release();
         for (Geometry* g : geometries) g->release();
         setChannelStream(nullptr);
@@ -149,8 +149,8 @@ protected:
         vosk::qv::ai::IAIMain::instance = nullptr;
         geom::terrainBase = nullptr;
     }
-    Object* make(float x, float y, float z, float radius, uint32_t flags = kStatic, Object* parent = nullptr) {
-        auto* o = new Object(manager, nullptr, flags);
+    StandIn* make(float x, float y, float z, float radius, uint32_t flags = kStatic, StandIn* parent = nullptr) {
+        auto* o = new StandIn(manager, nullptr, flags);
         o->setPosition(x, y, z);
         o->mRadius = radius;
         objects.push_back(o);
@@ -158,16 +158,16 @@ protected:
         return o;
     }
     // A root object placed in the grid; a static one is queued for its entry as placing does.
-    Object* place(float x, float y, float z, float radius, uint32_t flags = kStatic) {
-        Object* o = make(x, y, z, radius, flags);
-        o->updateFlags(OFInGrid, 0);
+    StandIn* place(float x, float y, float z, float radius, uint32_t flags = kStatic) {
+        StandIn* o = make(x, y, z, radius, flags);
+        o->updateFlags(OFIsInGrid, 0);
         if (!(flags & OFIsDynamic)) manager->refreshGridObject(o);
         return o;
     }
-    Geometry* giveGeometry(Object* o, float hitRadius) {
+    Geometry* giveGeometry(StandIn* o, float hitRadius) {
         auto* g = new Geometry(hitRadius);
         geometries.push_back(g);
-        o->mGeometry = g;
+        o->mGeometryComp = g;
         return g;
     }
     std::vector<IObject*> sphere(float x, float y, float z, float r, ObjectPredicator* p = nullptr) {
@@ -179,7 +179,7 @@ protected:
     standin::CullerClasses classes;
     std::ostringstream channel;
     ObjectManager* manager = nullptr;
-    std::vector<Object*> objects;
+    std::vector<StandIn*> objects;
     std::vector<Geometry*> geometries;
 };
 
@@ -199,42 +199,42 @@ TEST_F(Grid, InitGridReportsItsTreeAndRefusesNothing) {
 }
 
 TEST_F(Grid, EntriesAreMadeAtTheNextRefreshAndNewOnesGoToTheQuadTrees) {
-    Object* first = place(10, 1, 10, 1);
+    StandIn* first = place(10, 1, 10, 1);
     EXPECT_EQ(manager->getObjectFromGrid(first->getId()), first);
     EXPECT_TRUE(sphere(10, 1, 10, 2).empty());  // no entry yet
     manager->updateObjectsInGrid();
     EXPECT_TRUE(manager->isStaticCullerOptimized());
     EXPECT_EQ(sphere(10, 1, 10, 2), std::vector<IObject*>{first});
-    EXPECT_FALSE(first->mFlags & OFInDynamicCuller);
+    EXPECT_FALSE(first->mFlags & OFIsInDynamicCuller);
 
     // After the first refresh a new static object goes to a quad tree.
-    Object* later = place(30, 1, 10, 1);
+    StandIn* later = place(30, 1, 10, 1);
     manager->updateObjectsInGrid();
-    EXPECT_TRUE(later->mFlags & OFInDynamicCuller);
+    EXPECT_TRUE(later->mFlags & OFIsInDynamicCuller);
     EXPECT_EQ(sphere(30, 1, 10, 2), std::vector<IObject*>{later});
 
     // A placement change queues the static object again; its entry follows.
     first->setPosition(200, 1, 200);
-    first->mFlags |= OFTransformChanged;
+    first->mFlags |= OFPositionChanged;
     manager->refreshGridObject(first);
     manager->updateObjectsInGrid();
-    EXPECT_FALSE(first->mFlags & OFTransformChanged);
+    EXPECT_FALSE(first->mFlags & OFPositionChanged);
     EXPECT_EQ(sphere(200, 1, 200, 2), std::vector<IObject*>{first});
 
     // Leaving the grid drops the entry and the list entries.
-    later->updateFlags(0, OFInGrid);
-    EXPECT_EQ(later->mHandle, 0u);
-    EXPECT_FALSE(later->mFlags & OFInDynamicCuller);
+    later->updateFlags(0, OFIsInGrid);
+    EXPECT_EQ(later->mCullerRecord, 0u);
+    EXPECT_FALSE(later->mFlags & OFIsInDynamicCuller);
     EXPECT_EQ(manager->getObjectFromGrid(later->getId()), nullptr);
     EXPECT_TRUE(sphere(30, 1, 10, 2).empty());
 
     // A non-root object is reported and kept; objects without collision use the other half.
-    Object* child = make(0, 1, 0, 1, kStatic & ~OFIsRootParent);
-    child->updateFlags(OFInGrid, 0);
+    StandIn* child = make(0, 1, 0, 1, kStatic & ~OFIsRootParent);
+    child->updateFlags(OFIsInGrid, 0);
     EXPECT_NE(channel.str().find("\nSTREAM_ERROR: Tried to add a non root parent object to the grid: "),
               std::string::npos);
     EXPECT_EQ(manager->getObjectFromGrid(child->getId()), child);
-    Object* ghost = place(50, 1, 50, 1, 0x2090400u);
+    StandIn* ghost = place(50, 1, 50, 1, 0x2090400u);
     EXPECT_EQ(manager->getObjectFromNoCollisionGrid(ghost->getId()), ghost);
     EXPECT_EQ(manager->getObjectFromGrid(ghost->getId()), nullptr);
 }
@@ -243,49 +243,49 @@ TEST_F(Grid, DynamicObjectsRefreshWhenVisibleOrChangedAndTellTheAI) {
     AIMain ai;
     vosk::qv::ai::IAIMain::instance = &ai;
     auto* aiObject = reinterpret_cast<vosk::qv::ai::IAIObject*>(0x1000);
-    Object* mover = place(0, 1, 0, 1, kDynamic | OFIsVisible);
-    mover->mAIObject = aiObject;
-    Object* hidden = place(40, 1, 0, 1, kDynamic);
-    hidden->mFlags |= OFTransformChanged;
+    StandIn* mover = place(0, 1, 0, 1, kDynamic | OFIsVisible);
+    mover->mAIObjectComp = aiObject;
+    StandIn* hidden = place(40, 1, 0, 1, kDynamic);
+    hidden->mFlags |= OFPositionChanged;
     manager->updateObjectsInGrid();
-    EXPECT_TRUE(mover->mFlags & OFInDynamicCuller);
-    EXPECT_NE(hidden->mHandle, 0u);
+    EXPECT_TRUE(mover->mFlags & OFIsInDynamicCuller);
+    EXPECT_NE(hidden->mCullerRecord, 0u);
     EXPECT_EQ(ai.told, std::vector<vosk::qv::ai::IAIObject*>{aiObject});
-    EXPECT_TRUE(hidden->mFlags & OFTransformChanged);  // dynamic change flags stay
+    EXPECT_TRUE(hidden->mFlags & OFPositionChanged);  // dynamic change flags stay
 
     mover->setPosition(100, 1, 0);
-    hidden->mFlags &= ~OFTransformChanged;
+    hidden->mFlags &= ~OFPositionChanged;
     hidden->setPosition(140, 1, 0);
     manager->updateObjectsInGrid();
     EXPECT_EQ(sphere(100, 1, 0, 2), std::vector<IObject*>{mover});
     EXPECT_TRUE(sphere(140, 1, 0, 2).empty());  // invisible and unchanged: the old entry stays
     EXPECT_EQ(ai.told.size(), 2u);
 
-    mover->mFlags |= OFDestroyPending;
+    mover->mFlags |= OFIsDisabled;
     manager->updateObjectsInGrid();
-    EXPECT_EQ(mover->mHandle, 0u);
+    EXPECT_EQ(mover->mCullerRecord, 0u);
 }
 
 TEST_F(Grid, DeletingEverythingEmptiesTheGrid) {
-    Object* a = place(10, 1, 10, 1);
-    Object* b = place(20, 1, 10, 1, kDynamic | OFIsVisible);
+    StandIn* a = place(10, 1, 10, 1);
+    StandIn* b = place(20, 1, 10, 1, kDynamic | OFIsVisible);
     manager->updateObjectsInGrid();
     manager->deleteAllRegisteredObjects();
     EXPECT_TRUE(manager->getAllObjectsFromGrid().empty());
-    EXPECT_EQ(a->mHandle, 0u);
-    EXPECT_EQ(b->mHandle, 0u);
+    EXPECT_EQ(a->mCullerRecord, 0u);
+    EXPECT_EQ(b->mCullerRecord, 0u);
     EXPECT_TRUE(sphere(15, 1, 10, 50).empty());
 }
 
 // ---- Queries ------------------------------------------------------------------------------------
 
 TEST_F(Grid, SphereQueryExpandsChildrenUnlessRootsAreAsked) {
-    Object* root = place(0, 1, 0, 3);
-    Object* child = make(1, 1, 0, 1, kStatic, root);
-    Object* grandchild = make(2, 1, 0, 1, kStatic, child);
-    Object* gone = make(1, 1, 1, 1, kStatic | OFDestroyPending, root);
+    StandIn* root = place(0, 1, 0, 3);
+    StandIn* child = make(1, 1, 0, 1, kStatic, root);
+    StandIn* grandchild = make(2, 1, 0, 1, kStatic, child);
+    StandIn* gone = make(1, 1, 1, 1, kStatic | OFIsDisabled, root);
     make(1, 1, 1, 1, kStatic, gone);  // below a destroyed child: skipped with it
-    Object* sibling = make(0, 1, 2, 1, kStatic, root);
+    StandIn* sibling = make(0, 1, 2, 1, kStatic, root);
     manager->updateObjectsInGrid();
     EXPECT_EQ(sphere(0, 1, 0, 1), (std::vector<IObject*>{root, child, grandchild, sibling}));
     ObjectFlagPredicator roots(OFIsRootParent);
@@ -307,15 +307,15 @@ TEST_F(Grid, FrustumQueryTestsPartialObjectsAndCullsBySize) {
     bundle.setLodDistance(30);
     effects.mImplementation = &bundle;
 
-    Object* near = place(0, 1, 50, 1);        // radius 1 at 50: kept whatever its size
-    Object* far = place(0, 1, 200, 1);        // too small at 200
-    Object* big = place(0, 1, 250, 20);       // large enough at 250
-    Object* spark = place(0, 1, 50, 1);       // an effect beyond its LOD distance
+    StandIn* near = place(0, 1, 50, 1);        // radius 1 at 50: kept whatever its size
+    StandIn* far = place(0, 1, 200, 1);        // too small at 200
+    StandIn* big = place(0, 1, 250, 20);       // large enough at 250
+    StandIn* spark = place(0, 1, 50, 1);       // an effect beyond its LOD distance
     spark->mTemplate = &effects;
-    Object* closeSpark = place(0, 1, 20, 1);  // within it
+    StandIn* closeSpark = place(0, 1, 20, 1);  // within it
     closeSpark->mTemplate = &effects;
-    Object* edge = place(60, 1, 50, 12);      // crosses the side plane, outside by its centre
-    Object* child = make(0, 1, 51, 1, kStatic, near);
+    StandIn* edge = place(60, 1, 50, 12);      // crosses the side plane, outside by its centre
+    StandIn* child = make(0, 1, 51, 1, kStatic, near);
     manager->updateObjectsInGrid();
 
     const Frustum f = lookingAlongZ(1, 300);
@@ -335,11 +335,11 @@ TEST_F(Grid, FrustumQueryTestsPartialObjectsAndCullsBySize) {
 }
 
 TEST_F(Grid, DirectionQueryIsOrderedAndExactKeepsTheNearestHit) {
-    Object* farther = place(20, 1, 0, 1);
+    StandIn* farther = place(20, 1, 0, 1);
     giveGeometry(farther, 1);
-    Object* nearer = place(10, 1, 0, 1);
+    StandIn* nearer = place(10, 1, 0, 1);
     giveGeometry(nearer, 1)->mCollider = false;  // a geometry without a collider
-    Object* bare = place(5, 1, 0, 1);              // no geometry: passed over
+    StandIn* bare = place(5, 1, 0, 1);              // no geometry: passed over
     manager->updateObjectsInGrid();
     std::vector<IObject*> out;
     manager->getObjectsFromGrid(Pos3(0, 1, 0), Vec3(30, 0, 0), out, nullptr, false);
@@ -352,9 +352,9 @@ TEST_F(Grid, DirectionQueryIsOrderedAndExactKeepsTheNearestHit) {
 // ---- Line tests ---------------------------------------------------------------------------------
 
 TEST_F(Grid, IntersectLineFindsTheNearestHit) {
-    Object* far = place(10, 1, 0, 3);
+    StandIn* far = place(10, 1, 0, 3);
     giveGeometry(far, 1);
-    Object* close = place(5, 1, 0, 1);
+    StandIn* close = place(5, 1, 0, 1);
     giveGeometry(close, 1);
     manager->updateObjectsInGrid();
     ObjectFlagPredicator all(0);
@@ -376,9 +376,9 @@ TEST_F(Grid, IntersectLineFindsTheNearestHit) {
 
 TEST_F(Grid, IntersectLineSkipsSpheresWhoseTangentIsLongerThanTheBestHit) {
     const float d = std::sqrt(50.0f);
-    Object* first = place(d + 1, 1, 0, 1);
+    StandIn* first = place(d + 1, 1, 0, 1);
     giveGeometry(first, 1);
-    Object* wide = place(10, 1, 0, 5);  // |c|² - r² = 75 > 50
+    StandIn* wide = place(10, 1, 0, 5);  // |c|² - r² = 75 > 50
     Geometry* wideGeometry = giveGeometry(wide, 5);
     manager->updateObjectsInGrid();
     RecordingPredicate all(0);
@@ -403,7 +403,7 @@ TEST_F(Grid, IntersectLineStepsTheClippedSegment) {
         {-60, 100, 46, -50},  // enters the sphere 50 before its centre: 90 long, 46 steps
     };
     for (const Case& k : cases) {
-        Object* o = place(0, 1, 0, 50);
+        StandIn* o = place(0, 1, 0, 50);
         Geometry* g = giveGeometry(o, 0);
         g->mHitRadius = -1;  // never hit
         manager->updateObjectsInGrid();
@@ -417,13 +417,13 @@ TEST_F(Grid, IntersectLineStepsTheClippedSegment) {
         EXPECT_NEAR(g->mCalls[0].from.x, k.firstFromX, 1e-3f);
         const float clipped = k.firstFromX == k.startX ? k.length : 100 - 10;
         EXPECT_NEAR(g->mCalls[0].segment.x, clipped / k.steps, 1e-3f);
-        o->updateFlags(0, OFInGrid);
+        o->updateFlags(0, OFIsInGrid);
     }
 }
 
 TEST_F(Grid, IntersectLineTestsChildrenOnlyWithoutTheRootMask) {
-    Object* root = place(5, 1, 0, 2);
-    Object* part = make(5, 1, 0, 1, kStatic, root);
+    StandIn* root = place(5, 1, 0, 2);
+    StandIn* part = make(5, 1, 0, 1, kStatic, root);
     giveGeometry(part, 1);
     manager->updateObjectsInGrid();
     IObject* hit = nullptr;
@@ -437,7 +437,7 @@ TEST_F(Grid, IntersectLineTestsChildrenOnlyWithoutTheRootMask) {
 }
 
 TEST_F(Grid, RaycastTestsTheChosenCollisionLevelAndPutsItBack) {
-    Object* o = place(5, 1, 0, 1);
+    StandIn* o = place(5, 1, 0, 1);
     Geometry* g = giveGeometry(o, 1);
     g->mLodCount = 3;
     g->mLod = 1;
@@ -453,9 +453,9 @@ TEST_F(Grid, RaycastTestsTheChosenCollisionLevelAndPutsItBack) {
 }
 
 TEST_F(Grid, IntersectLineWithSpheresDrawsOncePerCloseObject) {
-    Object* a = place(5, 1, 0.5f, 1);
+    StandIn* a = place(5, 1, 0.5f, 1);
     giveGeometry(a, 1);
-    Object* b = place(8, 1, 0, 1);
+    StandIn* b = place(8, 1, 0, 1);
     giveGeometry(b, 1);
     manager->updateObjectsInGrid();
     IObject* hit = nullptr;
@@ -482,14 +482,14 @@ TEST_F(Grid, IntersectLineWithSpheresDrawsOncePerCloseObject) {
 
 TEST_F(Grid, TerrainSamplingLightsSmallStaticObjectsFromTheTerrain) {
     Terrain terrain;
-    Object* small = make(10, 1, 0, 1);
+    StandIn* small = make(10, 1, 0, 1);
     Geometry* smallGeometry = giveGeometry(small, 1);
-    Object* large = make(20, 1, 0, 1);
+    StandIn* large = make(20, 1, 0, 1);
     Geometry* largeGeometry = giveGeometry(large, 1);
     largeGeometry->mBox = LocalBoundingBox(Vec3(-5, -5, -5), Vec3(5, 5, 5));
-    Object* moving = make(30, 1, 0, 1, kDynamic);
+    StandIn* moving = make(30, 1, 0, 1, kDynamic);
     Geometry* movingGeometry = giveGeometry(moving, 1);
-    Object* part = make(40, 1, 0, 1, kStatic, small);
+    StandIn* part = make(40, 1, 0, 1, kStatic, small);
     Geometry* partGeometry = giveGeometry(part, 1);
 
     manager->refreshTerrainSampling();  // no terrain: nothing to sample
@@ -511,12 +511,12 @@ TEST_F(Grid, TerrainSamplingOfALevelOfDetailObjectLightsItsLevels) {
     Terrain terrain;
     geom::terrainBase = &terrain;
     standin::Template lodTemplate("lod", CID_LodObjectTemplate);
-    Object* root = make(0, 1, 0, 1);
+    StandIn* root = make(0, 1, 0, 1);
     Geometry* rootGeometry = giveGeometry(root, 1);
     auto* lod = new standin::LodObject(manager, &lodTemplate, kStatic);
     objects.push_back(lod);
     root->addChild(lod);
-    Object* level = make(3, 1, 0, 1);
+    StandIn* level = make(3, 1, 0, 1);
     Geometry* levelGeometry = giveGeometry(level, 1);
     lod->mLevels = {level};
     manager->refreshTerrainSampling();

@@ -10,6 +10,7 @@
 #include "Engine/Core/Debug.h"
 #include "Engine/WorldObject/IObject.h"
 #include "Engine/WorldObject/ObjectManager.h"
+#include "ObjectStandIn.h"
 
 using namespace vosk::zarn;
 using namespace vosk::zarn::world;
@@ -17,10 +18,11 @@ using namespace vosk::zarn::world;
 namespace {
 
 // Registers in its constructor and leaves in its destructor; flag changes reach the manager.
-class TestObject : public IObject, public RefCounted {
+class TestObject : public standin::ObjectStandIn, public RefCounted {
 public:
     VOSK_IMPLEMENT_REFCOUNT
-    TestObject(ObjectManager& manager, std::string name) : mManager(manager), mName(std::move(name)) {
+    TestObject(ObjectManager& manager, std::string name) : mManager(manager) {
+        mName = std::move(name);
         mId = mManager.getNewID();
         mManager.registerObject(this);
     }
@@ -31,22 +33,14 @@ public:
     IBase* queryInterface(uint32_t iid) const override {
         return iid == IID_IBase || iid == IID_IObject ? const_cast<TestObject*>(this) : nullptr;
     }
-    IObjectTemplate* getTemplate() const override { return nullptr; }
-    io::INetworkable* getNetworkable() const override { return nullptr; }
-    IObject* getChild() const override { return nullptr; }
-    IObject* getNextSibling() const override { return nullptr; }
-    IObject* getParent() const override { return mParent; }
-    uint32_t getId() const override { return mId; }
-    uint32_t getFlags() const override { return mFlags; }
-    const std::string& getName() const override { return mName; }
-    int getUpdateFrequencyType() const override { return mFrequency; }
+    using ObjectStandIn::updateFlags;
     void updateFlags(uint32_t set, uint32_t clear) override {
         uint32_t added = set & ~mFlags, removed = clear & mFlags;
         mFlags = (mFlags | added) & ~removed;
-        if (added & OFInUpdateList) mManager.addObjectToUpdate(this);
-        if (removed & OFInUpdateList) mManager.removeObjectFromUpdate(this);
-        if (added & OFInNameHash) mManager.addObjectToNameHash(this);
-        if (removed & OFInNameHash) mManager.removeObjectFromNameHash(this);
+        if (added & OFHasUpdate) mManager.addObjectToUpdate(this);
+        if (removed & OFHasUpdate) mManager.removeObjectFromUpdate(this);
+        if (added & OFIsInNameHash) mManager.addObjectToNameHash(this);
+        if (removed & OFIsInNameHash) mManager.removeObjectFromNameHash(this);
     }
     void handleUpdate(float time, unsigned value) override {
         log.push_back(mName + ":step");
@@ -61,19 +55,14 @@ public:
         if (onDestroy) onDestroy();
         release();
     }
-    void removeChild(IObject* child) override { static_cast<TestObject*>(child)->mParent = nullptr; }
+    void removeChild(ICompositeObject* child) override { static_cast<TestObject*>(child)->mParent = nullptr; }
     void destroy() override {
-        if (mFlags & OFDestroyPending) return;
-        mFlags |= OFDestroyPending;
+        if (mFlags & OFIsDisabled) return;
+        mFlags |= OFIsDisabled;
         mManager.destroyObject(this);
     }
 
     ObjectManager& mManager;
-    std::string mName;
-    uint32_t mId = 0;
-    uint32_t mFlags = 0x2090400;
-    int mFrequency = 0;
-    IObject* mParent = nullptr;
     std::function<void()> onUpdate, onDestroy;
     float lastTime = 0;
     unsigned lastValue = 0;
@@ -95,7 +84,7 @@ protected:
     // A live object in the update list (and the name hash when asked).
     TestObject* make(const std::string& name, bool hashed = false) {
         auto* o = new TestObject(*mManager, name);
-        o->updateFlags(OFInUpdateList | (hashed ? OFInNameHash : 0u), 0);
+        o->updateFlags(OFHasUpdate | (hashed ? OFIsInNameHash : 0u), 0);
         return o;
     }
     std::ostringstream mChannels;
@@ -121,7 +110,7 @@ TEST_F(ObjectManagerTest, NameHashKeepsTheFirstObjectUnderANameIgnoringCase) {
     TestObject* second = make("TANK", true);
     EXPECT_EQ(mManager->getObjectFromNameHash("tank"), first);
     // Leaving the hash removes the entry of the name, which is the first object's.
-    second->updateFlags(0, OFInNameHash);
+    second->updateFlags(0, OFIsInNameHash);
     EXPECT_EQ(mManager->getObjectFromNameHash("Tank"), nullptr);
     EXPECT_EQ(mManager->getObjectFromNameHash("nobody"), nullptr);
 }
@@ -133,7 +122,7 @@ TEST_F(ObjectManagerTest, UpdatePassDefersRemovalsAndVisitsObjectsAddedDuringIt)
     other->mFrequency = 1;  // not asked for by the step pass
     TestObject* added = nullptr;
     a->onUpdate = [&] {
-        a->updateFlags(0, OFInUpdateList);  // removes itself: applied after the pass
+        a->updateFlags(0, OFHasUpdate);  // removes itself: applied after the pass
         added = make("new");                // created during the pass: visited in it
     };
     mManager->updateObjects(0.5f, 0, 3);
@@ -156,9 +145,9 @@ TEST_F(ObjectManagerTest, UpdatePassDefersRemovalsAndVisitsObjectsAddedDuringIt)
 
     // Frame calls go to objects in the list that want them, whatever their frequency type.
     TestObject::log.clear();
-    other->mFlags |= OFWantsFrameUpdate;
-    a->mFlags |= OFWantsFrameUpdate;  // not in the update list any more
-    b->mFlags |= OFWantsFrameUpdate | OFDestroyPending;
+    other->mFlags |= OFHasFrameUpdate;
+    a->mFlags |= OFHasFrameUpdate;  // not in the update list any more
+    b->mFlags |= OFHasFrameUpdate | OFIsDisabled;
     mManager->handleFrameUpdates(0.1f);
     EXPECT_EQ(TestObject::log, (std::vector<std::string>{"other:frame"}));
 }

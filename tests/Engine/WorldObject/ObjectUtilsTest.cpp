@@ -21,7 +21,7 @@
 using namespace vosk::zarn;
 using namespace vosk::zarn::world;
 using standin::Geometry;
-using standin::Object;
+using StandIn = standin::Object;
 
 namespace {
 
@@ -161,14 +161,14 @@ public:
 };
 
 // An entry point that is a world object.
-class EntryPoint : public Object, public IEntryPointObject {
+class EntryPoint : public StandIn, public IEntryPointObject {
 public:
-    using Object::Object;
-    int32_t addRef() override { return Object::addRef(); }
-    int32_t release() override { return Object::release(); }
+    using StandIn::Object;
+    int32_t addRef() override { return StandIn::addRef(); }
+    int32_t release() override { return StandIn::release(); }
     IBase* queryInterface(uint32_t iid) const override {
         if (iid == IID_IEntryPointObject) return static_cast<IEntryPointObject*>(const_cast<EntryPoint*>(this));
-        return Object::queryInterface(iid);
+        return StandIn::queryInterface(iid);
     }
     bool enter(IPlayer*, int&) override { return true; }
     bool exit(IPlayer*) override { return true; }
@@ -186,7 +186,7 @@ protected:
         playerManager = &players;
     }
     void TearDown() override {
-        for (Object* o : objects) o->release();
+        for (StandIn* o : objects) o->release();
         objectManager = nullptr;
         objectTemplateManager = nullptr;
         playerManager = nullptr;
@@ -195,8 +195,8 @@ protected:
         manager->release();
         setChannelStream(nullptr);
     }
-    template <class T = Object>
-    T* make(uint32_t flags = kRoot, Object* parent = nullptr, standin::Template* t = nullptr) {
+    template <class T = StandIn>
+    T* make(uint32_t flags = kRoot, StandIn* parent = nullptr, standin::Template* t = nullptr) {
         auto* o = new T(manager, t, flags);
         objects.push_back(o);
         if (parent) parent->addChild(o);
@@ -208,51 +208,52 @@ protected:
     ObjectManager* manager = nullptr;
     TemplateManager templates;
     PlayerManager players;
-    std::vector<Object*> objects;
+    std::vector<StandIn*> objects;
 };
 
 TEST_F(Utilities, FlagsChangeDepthFirstParentBeforeChildren) {
-    Object* parent = make();
-    Object* first = make(kRoot, parent);
-    Object* inner = make(kRoot, first);
-    Object* second = make(kRoot, parent);
-    Object::sFlagCalls.clear();
+    StandIn* parent = make();
+    StandIn* first = make(kRoot, parent);
+    StandIn* inner = make(kRoot, first);
+    StandIn* second = make(kRoot, parent);
+    StandIn::sFlagCalls.clear();
     updateFlagsRecursive(parent, 0x40000, 0);
-    EXPECT_EQ(Object::sFlagCalls, (std::vector<IObject*>{parent, first, inner, second}));
+    EXPECT_EQ(StandIn::sFlagCalls, (std::vector<IObject*>{parent, first, inner, second}));
     EXPECT_TRUE(second->mFlags & 0x40000);
 }
 
 TEST_F(Utilities, RootParentIsCachedUntilTheParentChanges) {
-    Object* root = make();
-    Object* mid = make(kRoot, root);
-    Object* leaf = make(kRoot, mid);
+    StandIn* root = make();
+    StandIn* mid = make(kRoot, root);
+    StandIn* leaf = make(kRoot, mid);
     EXPECT_EQ(getRootParent(root), root);
     EXPECT_EQ(getRootParent(leaf), root);
-    const int walks = leaf->mRootWalks;
-    EXPECT_EQ(getRootParent(leaf), root);
-    EXPECT_EQ(leaf->mRootWalks, walks);  // answered from the cache
+    EXPECT_EQ(leaf->mCachedRootParent, root);
+    EXPECT_EQ(mid->mCachedRootParent, root);
+    leaf->mCachedRootParent = mid;  // answered from the cache while it is set
+    EXPECT_EQ(getRootParent(leaf), mid);
 
-    Object* other = make();
+    StandIn* other = make();
     mid->setParent(other);
+    EXPECT_EQ(leaf->mCachedRootParent, nullptr);
     EXPECT_EQ(getRootParent(leaf), other);
-    EXPECT_GT(leaf->mRootWalks, walks);
 }
 
 TEST_F(Utilities, TextFormsOfReferences) {
-    Object* named = make();
+    StandIn* named = make();
     named->mName = "crate";
-    named->updateFlags(OFInNameHash, 0);
+    named->updateFlags(OFIsInNameHash, 0);
     manager->addObjectToNameHash(named);
     auto withId = [&](uint32_t id) {
-        Object* o = make();
+        StandIn* o = make();
         manager->unregisterObject(o);
         o->mId = id;
         manager->registerObject(o);
-        o->updateFlags(OFInGrid, 0);
+        o->updateFlags(OFIsInGrid, 0);
         return o;
     };
-    Object* unnamed = withId(17);
-    Object* zero = withId(0);
+    StandIn* unnamed = withId(17);
+    StandIn* zero = withId(0);
     standin::Template crateTemplate("crate_template");
     templates.templates["crate_template"] = &crateTemplate;
     Player ann;
@@ -290,10 +291,10 @@ TEST_F(Utilities, TextFormsOfReferences) {
 }
 
 TEST_F(Utilities, ChildCollectionWithIncludeAndStopPredicates) {
-    Object* root = make();
-    Object* a = make(kRoot | 0x40000, root);
-    Object* a1 = make(kRoot, a);
-    Object* b = make(kRoot | 0x40000, root);
+    StandIn* root = make();
+    StandIn* a = make(kRoot | 0x40000, root);
+    StandIn* a1 = make(kRoot, a);
+    StandIn* b = make(kRoot | 0x40000, root);
     std::vector<IObject*> out;
     getChilds(root, out, nullptr, nullptr);
     EXPECT_EQ(out, (std::vector<IObject*>{root, a, a1, b}));
@@ -313,7 +314,7 @@ TEST_F(Utilities, ChildCollectionWithIncludeAndStopPredicates) {
 
     // A level-of-detail child is replaced by its highest level.
     auto* lod = make<standin::LodObject>(kRoot, b);
-    Object* high = make(kRoot);
+    StandIn* high = make(kRoot);
     lod->mHighest = high;
     out.clear();
     getChilds(b, out, nullptr, nullptr);
@@ -323,8 +324,8 @@ TEST_F(Utilities, ChildCollectionWithIncludeAndStopPredicates) {
 
 TEST_F(Utilities, GeometryLookUpsReachIntoLevelsOfDetail) {
     Geometry own(1), high(1);
-    Object* plain = make();
-    plain->mGeometry = &own;
+    StandIn* plain = make();
+    plain->mGeometryComp = &own;
     IObject* owner = nullptr;
     EXPECT_EQ(getGeometry(plain, &owner), &own);
     EXPECT_EQ(owner, plain);
@@ -334,10 +335,10 @@ TEST_F(Utilities, GeometryLookUpsReachIntoLevelsOfDetail) {
     // First child a level-of-detail object: its highest level's geometry; the owner is not set.
     standin::Template lodTemplate("lod", CID_LodObjectTemplate);
     standin::Selector distance(CID_DistCompareLodSelector), other(1);
-    Object* vehicle = make();
+    StandIn* vehicle = make();
     auto* lod = make<standin::LodObject>(kRoot, vehicle, &lodTemplate);
-    Object* level = make();
-    level->mGeometry = &high;
+    StandIn* level = make();
+    level->mGeometryComp = &high;
     lod->mHighest = level;
     lod->mSelector = &distance;
     owner = nullptr;
@@ -346,8 +347,8 @@ TEST_F(Utilities, GeometryLookUpsReachIntoLevelsOfDetail) {
     EXPECT_EQ(getCollisionMesh(vehicle, nullptr), static_cast<geom::ICollisionMesh*>(&high));
 
     // A distance LOD deeper down is found; a player-control object ends the search.
-    Object* bundle = make();
-    Object* part = make(kRoot, bundle);
+    StandIn* bundle = make();
+    StandIn* part = make(kRoot, bundle);
     auto* deep = make<standin::LodObject>(kRoot, part, &lodTemplate);
     deep->mHighest = level;
     deep->mSelector = &distance;
@@ -367,15 +368,15 @@ TEST_F(Utilities, GeometryLookUpsReachIntoLevelsOfDetail) {
 }
 
 TEST_F(Utilities, SetGeometryAndActiveTemplate) {
-    Object* o = make();
+    StandIn* o = make();
     EXPECT_FALSE(setGeometry(o, "crate_m1"));  // no geometry template manager
     GeometryTemplateManager geometries;
     geom::geometryTemplateManager = &geometries;
     EXPECT_FALSE(setGeometry(o, "missing"));
     ASSERT_TRUE(setGeometry(o, "crate_m1"));
-    ASSERT_NE(o->mGeometry, nullptr);
-    EXPECT_EQ(o->mGeometry->getRadius(), 2.0f);
-    EXPECT_EQ(static_cast<Geometry*>(o->mGeometry)->refCount(), 1);  // the object's reference only
+    ASSERT_NE(o->mGeometryComp, nullptr);
+    EXPECT_EQ(o->mGeometryComp->getRadius(), 2.0f);
+    EXPECT_EQ(static_cast<Geometry*>(o->mGeometryComp)->refCount(), 1);  // the object's reference only
     o->setComponent(geom::IID_IGeometry, nullptr);
 
     EXPECT_EQ(getActiveTemplate(38014), nullptr);
@@ -392,7 +393,7 @@ TEST_F(Utilities, EntryPointsAreChosenByDistanceWithinTheLimit) {
         auto* e = make<EntryPoint>();
         e->setPosition(x, 1, 0);
         e->mInputId = 3;
-        e->updateFlags(OFInGrid, 0);
+        e->updateFlags(OFIsInGrid, 0);
         manager->refreshGridObject(e);
         return e;
     };
@@ -406,9 +407,9 @@ TEST_F(Utilities, EntryPointsAreChosenByDistanceWithinTheLimit) {
     EXPECT_EQ(findEntryPoint(&player, Pos3(800, 1, 0), 1000), nullptr);  // all 400 or more away
 
     // Taking an entry point moves the player into its root object and there.
-    Object* tank = make();
+    StandIn* tank = make();
     tank->addChild(near);
-    tank->mFlags |= OFInGrid;
+    tank->mFlags |= OFIsInGrid;
     togglePlayerEntryPoint(&player, near, 50);
     EXPECT_EQ(player.vehicle, tank);
     EXPECT_EQ(player.inputId, 3);

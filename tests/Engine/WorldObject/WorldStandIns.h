@@ -13,6 +13,7 @@
 #include "Engine/WorldObject/IObject.h"
 #include "Engine/WorldObject/IObjectManager.h"
 #include "Engine/WorldObject/ObjectModule.h"
+#include "ObjectStandIn.h"
 
 namespace standin {
 
@@ -151,13 +152,14 @@ public:
     mutable std::vector<Call> mCalls;
 };
 
-class Object : public IObject, public RefCounted {
+class Object : public ObjectStandIn, public RefCounted {
 public:
     VOSK_IMPLEMENT_REFCOUNT
     explicit Object(IObjectManagerForImpl* manager = nullptr, Template* objectTemplate = nullptr,
                     uint32_t flags = 0x2090400)
-        : mManager(manager), mTemplate(objectTemplate), mFlags(flags) {
-        for (int i = 0; i < 16; ++i) mTransform[i] = (i % 5 == 0) ? 1.0f : 0.0f;
+        : mManager(manager) {
+        mTemplate = objectTemplate;
+        mFlags = flags;
         mId = manager ? manager->getNewID() : ++sNextId;
         if (manager) manager->registerObject(this);
     }
@@ -166,25 +168,19 @@ public:
             updateFlags(0, 0x29838u);
             mManager->unregisterObject(this);
         }
+        if (mOwnedGeometry) mOwnedGeometry->release();
     }
     IBase* queryInterface(uint32_t iid) const override {
         return iid == IID_IBase || iid == IID_IObject ? static_cast<IObject*>(const_cast<Object*>(this)) : nullptr;
     }
-    IObjectTemplate* getTemplate() const override { return mTemplate; }
-    io::INetworkable* getNetworkable() const override { return nullptr; }
-    IObject* getChild() const override { return mChild; }
-    IObject* getNextSibling() const override { return mSibling; }
-    IObject* getParent() const override { return mParent; }
-    uint32_t getId() const override { return mId; }
-    uint32_t getFlags() const override { return mFlags; }
-    const std::string& getName() const override { return mName; }
+    using ObjectStandIn::updateFlags;
     void updateFlags(uint32_t set, uint32_t clear) override {
         mFlagCalls.push_back(this);
         const uint32_t added = set & ~mFlags, removed = clear & mFlags;
         mFlags = (mFlags | added) & ~removed;
         if (mManager == nullptr) return;
-        if (added & OFInGrid) mManager->addObjectToGrid(this);
-        if (removed & OFInGrid) mManager->removeObjectFromGrid(this);
+        if (added & OFIsInGrid) mManager->addObjectToGrid(this);
+        if (removed & OFIsInGrid) mManager->removeObjectFromGrid(this);
     }
     void immediateDestroy() override { updateFlags(0, 0x29C39u); }
     bool setComponent(uint32_t iid, IBase* component) override {
@@ -192,73 +188,26 @@ public:
         if (component) component->addRef();
         if (mOwnedGeometry) mOwnedGeometry->release();
         mOwnedGeometry = component;
-        mGeometry = component ? static_cast<geom::IGeometry*>(component->queryInterface(geom::IID_IGeometry)) : nullptr;
+        mGeometryComp = component ? static_cast<geom::IGeometry*>(component->queryInterface(geom::IID_IGeometry)) : nullptr;
         return true;
     }
     IBase* queryComponent(uint32_t componentIid, uint32_t wantedIid) const override {
-        if (componentIid != geom::IID_IGeometry || mGeometry == nullptr) return nullptr;
-        return mGeometry->queryInterface(wantedIid);
+        if (componentIid != geom::IID_IGeometry || mGeometryComp == nullptr) return nullptr;
+        return mGeometryComp->queryInterface(wantedIid);
     }
-    geom::IGeometry* getGeometry() const override { return mGeometry; }
-    vosk::qv::ai::IAIObject* getAIObject() const override { return mAIObject; }
-    const Mat4& getAbsoluteTransformation() const override { return mTransform; }
-    void setAbsoluteTransformation(const Mat4& m) override { mTransform = m; }
-    float getBoundingRadius() override { return mRadius; }
-    uintptr_t getCullerHandle() const override { return mHandle; }
-    void setCullerHandle(uintptr_t handle) override { mHandle = handle; }
-    IObject* getCachedRootParent() const override { return mCachedRoot; }
-    void setCachedRootParent(IObject* root) const override {
-        ++mRootWalks;
-        mCachedRoot = root;
-    }
-    void resetCachedRootParents() override {
-        mCachedRoot = nullptr;
-        for (IObject* c = mChild; c; c = c->getNextSibling()) c->resetCachedRootParents();
-    }
-    char getInputId() const override { return mInputId; }
 
     void setPosition(float x, float y, float z) {
         mTransform[12] = x, mTransform[13] = y, mTransform[14] = z;
     }
     // Appends a child at the end of the sibling chain.
+    using ObjectStandIn::addChild;
     Object* addChild(Object* child) {
-        child->setParent(this);
-        if (mChild == nullptr) {
-            mChild = child;
-        } else {
-            IObject* last = mChild;
-            while (last->getNextSibling()) last = last->getNextSibling();
-            static_cast<Object*>(last)->mSibling = child;
-        }
-        mFlags |= OFHasChildren;
+        ObjectStandIn::addChild(child);
         return child;
-    }
-    void setParent(Object* parent) {
-        mParent = parent;
-        if (parent)
-            mFlags &= ~OFIsRootParent;
-        else
-            mFlags |= OFIsRootParent;
-        resetCachedRootParents();
     }
 
     IObjectManagerForImpl* mManager;
-    Template* mTemplate;
-    uint32_t mFlags;
-    uint32_t mId = 0;
-    std::string mName;
-    Mat4 mTransform;
-    float mRadius = 1.0f;
-    uintptr_t mHandle = 0;
-    IObject* mParent = nullptr;
-    IObject* mChild = nullptr;
-    IObject* mSibling = nullptr;
-    geom::IGeometry* mGeometry = nullptr;
     IBase* mOwnedGeometry = nullptr;
-    vosk::qv::ai::IAIObject* mAIObject = nullptr;
-    mutable IObject* mCachedRoot = nullptr;
-    mutable int mRootWalks = 0;
-    char mInputId = 0;
     std::vector<IObject*>& mFlagCalls = sFlagCalls;
 
     static inline std::vector<IObject*> sFlagCalls;
@@ -285,13 +234,13 @@ public:
         if (iid == IID_ILodObject) return static_cast<ILodObject*>(const_cast<LodObject*>(this));
         return Object::queryInterface(iid);
     }
-    IObject* getChild() const override {
+    ICompositeObject* getChild() const override {
         return world::LodObject::m_forceHighestLod ? mHighest : Object::getChild();
     }
     IPersist* getLodSelector() override { return mSelector; }
     const std::vector<IObject*>& getLodChilds() override { return mLevels; }
 
-    IObject* mHighest = nullptr;
+    ICompositeObject* mHighest = nullptr;
     IPersist* mSelector = nullptr;
     std::vector<IObject*> mLevels;
 };

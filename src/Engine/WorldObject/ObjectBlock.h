@@ -1,0 +1,14 @@
+#pragma once
+// The block size of the world object pool: the largest of the classes allocated from it. Every
+// class whose storage comes from the pool joins the list here, and its allocation checks that it
+// fits.
+#include <algorithm>
+#include <cstddef>
+
+#include "Engine/WorldObject/Object.h"
+
+namespace vosk::zarn::world {
+
+inline constexpr size_t WorldObjectBlockSize = std::max({sizeof(Object), sizeof(CompositeObject), sizeof(PlayerObject)});
+
+}  // namespace vosk::zarn::world
