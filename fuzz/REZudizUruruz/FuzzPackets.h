@@ -1,13 +1,15 @@
 #pragma once
-// What the stream fuzz targets share: an input cut into received packets, and a game folder of
-// their own for the targets that reach files.
+// What the stream fuzz targets share: an input cut into received packets, quiet channel output,
+// and a game folder of their own for the targets that reach files.
 #include <stdlib.h>
 
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <sstream>
 #include <string>
 
+#include "Engine/Core/Debug.h"
 #include "Engine/Io/FileManager.h"
 #include "Engine/IoFile/UnixFileSystem.h"
 #include "Engine/IoNetwork/BitStream.h"
@@ -30,6 +32,19 @@ void forEachPacket(const uint8_t* data, size_t size, Take take) {
         if (!goOn) break;
     }
 }
+
+// Sends channel output nowhere for one input.
+struct QuietChannels {
+    QuietChannels() {
+        sink().str("");
+        vosk::zarn::setChannelStream(&sink());
+    }
+    ~QuietChannels() { vosk::zarn::setChannelStream(nullptr); }
+    static std::ostringstream& sink() {
+        static std::ostringstream s;
+        return s;
+    }
+};
 
 // A temporary folder, removed when the process ends, with a file manager on the local disk.
 inline std::filesystem::path makeScratchFolder() {

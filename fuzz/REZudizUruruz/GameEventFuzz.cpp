@@ -1,6 +1,6 @@
 // Feeds arbitrary bytes to a client connection as a sequence of received packets: each packet is
-// a length byte and that many bytes. The connection reads the header and offers the game-event
-// section to its manager, as the server does for a client; a failed section ends the connection,
+// a length byte and that many bytes. The connection reads the header and offers each section to
+// its manager, as the server does for a client; a failed section ends the connection,
 // as it would the client's. Every registered event's reader is reached through its type number.
 #include <cstddef>
 #include <cstdint>
@@ -83,11 +83,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         size_t delivered = 0;
         auto handler = [&](int, GameEvent* e) {
             if (e == nullptr || e->getNext() != nullptr) __builtin_trap();
+            e->logInfo(false, 1);  // reads every text field the event holds
             ++delivered;
         };
         korrinfuzz::forEachPacket(data, size, [&](BitStream& in) {
             if (!connection.processReceivedPacket(in)) return true;
-            return connection.processSections(in, handler);  // a failure: the server disconnects such a client
+            return connection.processSections(in, handler, handler);  // a failure: the server disconnects such a client
         });
         // Whatever was delivered is ahead of nothing still pending in order.
         GameEventManager* events = connection.getGameEventManager();

@@ -7,12 +7,17 @@
 
 namespace vosk::qv {
 
+class ActionBuffer;
+
 inline constexpr uint32_t IID_IGame = 120000;
 
 // A player slot; answers IID_INetworkable with its networkable component.
 class QVPlayer : public vosk::zarn::IBase {
 public:
     virtual int getId() const = 0;
+    // The queue of actions that the simulation takes the player's input from; null for a player
+    // without one.
+    virtual ActionBuffer* getActionBuffer() { return nullptr; }
 
 protected:
     ~QVPlayer() = default;

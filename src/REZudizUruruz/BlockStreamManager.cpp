@@ -7,7 +7,6 @@
 namespace vosk::qv {
 
 using zarn::io::BitStream;
-using zarn::io::BSPosition;
 
 // ---- GameEventList -----------------------------------------------------------------------------
 
@@ -64,17 +63,8 @@ int BlockStreamManager::getNumUnconfirmed() const {
 
 int BlockStreamManager::transmit(BitStream& stream, PacketStatus& status, uint32_t byteBudget) {
     StreamByteBudget budget(stream, byteBudget);
-    BSPosition start;
-    stream.getPosition(start);
-    const uint32_t sizeBefore = stream.getBitSize();
-
-    stream.beginMarkedWrite();
-    stream.skipBits(headerBits());
-    if (stream.hasError()) {
-        stream.cancelMarkedWrite();
-        return 0;
-    }
-    stream.endMarkedWrite();
+    SectionStart start;
+    if (!start.reserve(stream, headerBits())) return 0;
 
     uint32_t count = 0;
     int index = 0;
@@ -85,7 +75,7 @@ int BlockStreamManager::transmit(BitStream& stream, PacketStatus& status, uint32
         for (GameEvent* e = entry.events->front(); e != nullptr; e = e->getNext()) {
             if (writeRecord(stream, *e)) continue;
             onResendOverflow();
-            stream.rewind(start, sizeBefore);
+            start.rewind(stream);
             mError = SMErrResendDoesNotFit;
             return 0;
         }
@@ -105,12 +95,12 @@ int BlockStreamManager::transmit(BitStream& stream, PacketStatus& status, uint32
         }
     }
     if (count == 0) {
-        stream.rewind(start, sizeBefore);
+        start.rewind(stream);
         return 0;
     }
 
     noteBlock(status, count, index);
-    stream.setWritePosition(start);
+    stream.setWritePosition(start.position);
     stream.writeUInt(count, 8);
     stream.writeUInt(static_cast<uint32_t>(index), 5);
     if (mResendBit) stream.writeBool(resend);

@@ -5,6 +5,8 @@
 #include "Engine/Core/Debug.h"
 #include "REZudizUruruz/DownloadManager.h"
 #include "REZudizUruruz/GameEventManager.h"
+#include "REZudizUruruz/PlayerActionManager.h"
+#include "REZudizUruruz/StringManager.h"
 
 namespace vosk::qv {
 
@@ -18,10 +20,10 @@ double monotonicSeconds() {
 }  // namespace
 
 ClientConnection::ClientConnection() {
-    addStreamManager(nullptr);  // player actions
+    addStreamManager(new PlayerActionManager());
     addStreamManager(new GameEventManager());
     addStreamManager(nullptr);  // ghosts
-    addStreamManager(nullptr);  // text messages
+    addStreamManager(new StringManager());
     addStreamManager(new DownloadManager(DownloadManager::ServerSide));
     mOutStream.setByteLimit(mPacketSize);
 }
@@ -53,6 +55,19 @@ IStreamManager* ClientConnection::getStreamManager(int id) const {
 
 GameEventManager* ClientConnection::getGameEventManager() const {
     return static_cast<GameEventManager*>(getStreamManager(SMGameEvents));
+}
+
+PlayerActionManager* ClientConnection::getPlayerActionManager() const {
+    return static_cast<PlayerActionManager*>(getStreamManager(SMPlayerActions));
+}
+
+StringManager* ClientConnection::getStringManager() const {
+    return static_cast<StringManager*>(getStreamManager(SMStrings));
+}
+
+void ClientConnection::setPlayer(QVPlayer* player) {
+    mPlayer = player;
+    if (PlayerActionManager* actions = getPlayerActionManager()) actions->setPlayer(player);
 }
 
 DownloadManager* ClientConnection::getDownloadManager() const {
@@ -136,7 +151,8 @@ bool ClientConnection::processReceivedPacket(BitStream& stream) {
     return true;
 }
 
-bool ClientConnection::processSections(BitStream& stream, const GameEventHandler& onGameEvent) {
+bool ClientConnection::processSections(BitStream& stream, const GameEventHandler& onGameEvent,
+                                       const GameEventHandler& onStringEvent) {
     bool ok = true;
     for (int id = 0; id < kMaxStreamManagers; ++id) {
         if (!(mReceivedStatus.streamMask & (1u << id))) continue;
@@ -151,6 +167,12 @@ bool ClientConnection::processSections(BitStream& stream, const GameEventHandler
             auto* events = static_cast<GameEventManager*>(m);
             while (GameEvent* e = events->getNextRcvdEvent()) {
                 if (onGameEvent) onGameEvent(mConnectionId, e);
+                delete e;
+            }
+        } else if (id == SMStrings) {
+            auto* strings = static_cast<StringManager*>(m);
+            while (GameEvent* e = strings->getNextRcvdEvent()) {
+                if (onStringEvent) onStringEvent(mConnectionId, e);
                 delete e;
             }
         }

@@ -15,6 +15,9 @@ namespace vosk::qv {
 class DownloadManager;
 class GameEvent;
 class GameEventManager;
+class PlayerActionManager;
+class QVPlayer;
+class StringManager;
 
 class ClientConnection {
 public:
@@ -24,14 +27,13 @@ public:
     // The byte budgets of the managers' transmit calls, by id (0: no further limit).
     static constexpr uint32_t kByteBudgets[kMaxStreamManagers] = {0, 250, 0, 0, 0, 0};
 
-    // Receives each game event taken from the game-event stream, with the connection id; the
-    // event is destroyed after the call.
+    // Receives each event taken from the game-event stream or the text stream, with the
+    // connection id; the event is destroyed after the call.
     using GameEventHandler = std::function<void(int connectionId, GameEvent* event)>;
 
-    // Registers the stream managers in id order. The player-action, ghost and text streams are
-    // not part of this connection yet: their positions are held empty, so their ids stay theirs
-    // and a section of theirs cannot be read. The download stream is the server's end: it refuses
-    // every section a client sends.
+    // Registers the stream managers in id order. The ghost stream is not part of this connection
+    // yet: its position is held empty, so its id stays its own and a section of it cannot be
+    // read. The download stream is the server's end: it refuses every section a client sends.
     ClientConnection();
     ~ClientConnection();
     ClientConnection(const ClientConnection&) = delete;
@@ -42,6 +44,12 @@ public:
     bool addStreamManager(IStreamManager* manager);
     IStreamManager* getStreamManager(int id) const;
     GameEventManager* getGameEventManager() const;
+    PlayerActionManager* getPlayerActionManager() const;
+    StringManager* getStringManager() const;
+
+    // Binds the player to the connection and to its player-action stream.
+    void setPlayer(QVPlayer* player);
+    QVPlayer* getPlayer() const { return mPlayer; }
     DownloadManager* getDownloadManager() const;
 
     void setConnectionId(int id);
@@ -50,6 +58,9 @@ public:
     uint32_t getPacketSize() const { return mPacketSize; }
     int getUpdateRate() const { return mUpdateRate; }
     void setPacketNumberTracing(bool on) { mPacketNumberTracing = on; }
+    // The client's connection type (0 while it connects).
+    void setConnectionType(int type) { mConnectionType = type; }
+    int getConnectionType() const { return mConnectionType; }
 
     // Builds the next packet in the outgoing stream. False (the client is to be disconnected,
     // reason 28) when a manager reports an error or the stream overflows. A packet without
@@ -63,9 +74,12 @@ public:
     // "Failed to read" when it is short, the mask then counting as empty.
     bool processReceivedPacket(zarn::io::BitStream& stream);
     // Offers every section of the received mask to its manager in id order, handing the received
-    // game events to `onGameEvent` right after their section. False when a section could not be
-    // read (the client is to be disconnected, reason 29); later sections are still offered.
-    bool processSections(zarn::io::BitStream& stream, const GameEventHandler& onGameEvent);
+    // game events to `onGameEvent` right after their section and the received text messages to
+    // `onStringEvent` right after theirs (without a handler they are dropped). False when a
+    // section could not be read (the client is to be disconnected, reason 29); later sections are
+    // still offered.
+    bool processSections(zarn::io::BitStream& stream, const GameEventHandler& onGameEvent,
+                         const GameEventHandler& onStringEvent = {});
     const PacketStatus& getReceivedStatus() const { return mReceivedStatus; }
 
     // The transport's outcome of the oldest sent packet, for the managers that wrote into it.
@@ -80,9 +94,11 @@ private:
     IStreamManager* mManagers[kMaxStreamManagers] = {};
     int mManagerCount = 0;
     int mConnectionId = -1;
+    QVPlayer* mPlayer = nullptr;
     uint32_t mPacketSize = kDefaultPacketSize;
     int mUpdateRate = kDefaultUpdateRate;
     bool mPacketNumberTracing = false;
+    int mConnectionType = 0;
     int32_t mPacketNumber = 0;
     zarn::io::BitStream mOutStream{kDefaultPacketSize};
     std::deque<PacketStatus> mStatusQueue;

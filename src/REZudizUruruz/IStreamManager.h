@@ -6,9 +6,7 @@
 
 #include "Engine/Core/IBase.h"
 
-namespace vosk::zarn::io {
-class BitStream;
-}
+#include "Engine/IoNetwork/BitStream.h"
 
 namespace vosk::qv {
 
@@ -114,6 +112,18 @@ private:
     zarn::io::BitStream& mStream;
     uint32_t mSavedLimit;
     uint32_t mBytesBefore;
+};
+
+// Where a section begins in an outgoing packet. reserve() remembers the place and the stream's
+// size and reserves the section's header bits in a marked write; it is false, with the stream
+// unchanged, when they do not fit. rewind() takes the whole section back. The header is filled
+// in afterwards between setWritePosition(position) and resetWritePosition().
+struct SectionStart {
+    zarn::io::BSPosition position;
+    uint32_t bitSize = 0;
+
+    bool reserve(zarn::io::BitStream& stream, uint32_t headerBits);
+    void rewind(zarn::io::BitStream& stream) const { stream.rewind(position, bitSize); }
 };
 
 }  // namespace vosk::qv

@@ -30,4 +30,17 @@ int StreamByteBudget::bytesAdded() const {
     return static_cast<int>(mStream.getByteSize()) - static_cast<int>(mBytesBefore);
 }
 
+bool SectionStart::reserve(zarn::io::BitStream& stream, uint32_t headerBits) {
+    stream.getPosition(position);
+    bitSize = stream.getBitSize();
+    stream.beginMarkedWrite();
+    stream.skipBits(headerBits);
+    if (stream.hasError()) {
+        stream.cancelMarkedWrite();
+        return false;
+    }
+    stream.endMarkedWrite();
+    return true;
+}
+
 }  // namespace vosk::qv

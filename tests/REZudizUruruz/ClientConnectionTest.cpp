@@ -6,6 +6,8 @@
 #include "Engine/IoNetwork/BitStream.h"
 #include "REZudizUruruz/ClientConnection.h"
 #include "REZudizUruruz/GameEventManager.h"
+#include "REZudizUruruz/PlayerActionManager.h"
+#include "REZudizUruruz/StringManager.h"
 #include "TestEvents.h"
 
 using namespace vosk::qv;
@@ -48,7 +50,12 @@ TEST(ClientConnection, RegistersManagersByPositionWithTheirIds) {
     Capture capture;
     ClientConnection c;
     c.setConnectionId(9);
-    EXPECT_EQ(c.getStreamManager(0), nullptr);
+    ASSERT_NE(c.getPlayerActionManager(), nullptr);
+    ASSERT_NE(c.getStringManager(), nullptr);
+    EXPECT_EQ(c.getPlayerActionManager()->getStreamManagerId(), 0);
+    EXPECT_EQ(c.getStringManager()->getStreamManagerId(), 3);
+    EXPECT_EQ(c.getStringManager()->getConnectionId(), 9);
+    EXPECT_EQ(c.getStreamManager(2), nullptr);
     ASSERT_NE(c.getGameEventManager(), nullptr);
     EXPECT_EQ(c.getGameEventManager()->getStreamManagerId(), 1);
     EXPECT_EQ(c.getGameEventManager()->getConnectionId(), 9);

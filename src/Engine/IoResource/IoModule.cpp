@@ -5,6 +5,7 @@
 #include "Engine/Io/FileChange.h"
 #include "Engine/Io/FileManager.h"
 #include "Engine/Io/GameInput.h"
+#include "Engine/Io/PlayerInput.h"
 #include "Engine/Io/MemStream.h"
 #include "Engine/Io/System.h"
 #include "Engine/IoResource/CacheManager.h"
@@ -116,7 +117,7 @@ const char* const playerInputNames[] = {
     "c_PIMap", "c_PIZoomMap", "c_PINone",
 };
 static_assert(sizeof gameInputs / sizeof *gameInputs == 39);
-static_assert(sizeof playerInputNames / sizeof *playerInputNames == 53);
+static_assert(sizeof playerInputNames / sizeof *playerInputNames == PINumInput + 1);
 
 void addConstants() {
     addTextConstant("c_Debug", "0");
@@ -145,7 +146,7 @@ void addConstants() {
 
     for (unsigned value = 0; value < sizeof playerInputNames / sizeof *playerInputNames; ++value)
         addUIntConstant(playerInputNames[value], value);
-    addUIntConstant("c_PINumInput", 52);
+    addUIntConstant("c_PINumInput", PINumInput);
 }
 
 }  // namespace

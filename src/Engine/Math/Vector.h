@@ -320,6 +320,29 @@ inline Vec3& Vec3::operator=(const Pos3& p)
 // component is not a number or infinite; false and silent otherwise.
 bool checkVec3ForNAN(const Vec3& v);
 
+// True when all three components are finite numbers.
+inline bool allFinite(const Vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+
+// a × b.
+inline Vec3 crossProduct(const Vec3& a, const Vec3& b)
+{
+    return Vec3(a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x);
+}
+
+// The engine's normalisation: a vector whose squared length lies within 2^-23 of 1 is returned
+// as it is, one whose squared length is below 2^-23 gives (0, 0, 0), any other is divided by its
+// length.
+inline constexpr float kUnitLengthEpsilon = 1.1920929e-07f;
+inline Vec3 normalisedByEngineRule(const Vec3& v)
+{
+    const float lengthSqr = v.getMagnitudeSqr();
+    if (std::fabs(lengthSqr - 1.0f) <= kUnitLengthEpsilon) return v;
+    if (lengthSqr < kUnitLengthEpsilon) return Vec3(0.0f, 0.0f, 0.0f);
+    Vec3 r = v;
+    r /= std::sqrt(lengthSqr);
+    return r;
+}
+
 class Vec4 : public BaseVec4f {
 public:
     Vec4() = default;

@@ -1,0 +1,85 @@
+#pragma once
+// One tick of a player's input: a value per player-input control and the set of controls that
+// have a value this tick. A control counts as pressed when it is present and its value is above
+// 0.5; a control that is not present counts as 0.
+#include <cstdint>
+
+namespace vosk::zarn::io {
+
+// Player-input control numbers (the script constants "c_PI..." of the input module).
+enum PlayerInputMap : int {
+    PIYaw = 0,
+    PIPitch = 1,
+    PIRoll = 2,
+    PIThrottle = 3,
+    PIMouseLookX = 4,
+    PIMouseLookY = 5,
+    PICameraX = 6,
+    PICameraY = 7,
+    PIFire = 8,
+    PIAction = 9,
+    PIUse = 10,
+    PIMouseLook = 11,
+    PIWalk = 12,
+    PIRun = 13,
+    PIMenuSelect1 = 14,
+    PIMenuSelect2 = 15,
+    PIMenuSelect3 = 16,
+    PIMenuSelect4 = 17,
+    PIMenuSelect5 = 18,
+    PIMenuSelect6 = 19,
+    PIMenuSelect7 = 20,
+    PIMenuSelect8 = 21,
+    PIMenuSelect9 = 22,
+    PIAltFire = 23,
+    PIReload = 24,
+    PIDrop = 25,
+    PIToggleCameraMode = 26,
+    PIToggleCamera = 27,
+    PILie = 28,
+    PICrouch = 29,
+    PICameraMode1 = 30,
+    PICameraMode2 = 31,
+    PICameraMode3 = 32,
+    PICameraMode4 = 33,
+    PIRadio1 = 34,
+    PIRadio2 = 35,
+    PIRadio3 = 36,
+    PIRadio4 = 37,
+    PIRadio5 = 38,
+    PIRadio6 = 39,
+    PIRadio7 = 40,
+    PIRadio8 = 41,
+    PIScreenShot = 42,
+    PIToolTip = 43,
+    PISayAll = 44,
+    PISayTeam = 45,
+    PINextItem = 46,
+    PIPrevItem = 47,
+    PICommunication = 48,
+    PIShowScoreBoard = 49,
+    PIMap = 50,
+    PIZoomMap = 51,
+    PINumInput = 52,
+    PINone = 52,
+};
+
+struct PlayerInput {
+    float mValues[PINumInput] = {};
+    uint64_t mMappedSet = 0;  // bit n: control n has a value this tick
+
+    bool isPresent(int control) const {
+        return control >= 0 && control < PINumInput && (mMappedSet >> control & 1u) != 0;
+    }
+    // The control's value, 0 when it is not present.
+    float value(int control) const { return isPresent(control) ? mValues[control] : 0.0f; }
+    bool isPressed(int control) const { return isPresent(control) && mValues[control] > 0.5f; }
+    // Gives the control a value and marks it present; numbers outside 0..51 are ignored.
+    void set(int control, float v) {
+        if (control < 0 || control >= PINumInput) return;
+        mValues[control] = v;
+        mMappedSet |= uint64_t(1) << control;
+    }
+};
+
+}  // namespace vosk::zarn::io

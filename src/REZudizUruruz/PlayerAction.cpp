@@ -1,0 +1,56 @@
+#include "REZudizUruruz/PlayerAction.h"
+
+#include <algorithm>
+#include <iterator>
+#include <cmath>
+#include <ostream>
+
+#include "Engine/Core/Debug.h"
+#include "Engine/Io/PlayerInput.h"
+
+namespace vosk::qv {
+
+PlayerAction PlayerAction::neutral() {
+    PlayerAction a;
+    std::fill(std::begin(a.axes), std::end(a.axes), kNeutralAxis);
+    return a;
+}
+
+namespace {
+
+uint16_t encodeAxis(int axis, float v) {
+    // A value that is no number cannot be clipped or converted: the control is taken as absent.
+    if (!std::isfinite(v)) {
+        zarn::streamDebug() << "playeraction, axis " << axis << " value " << v << " is not a number, ignored";
+        return PlayerAction::kNeutralAxis;
+    }
+    const float range = PlayerAction::kAxisRange;
+    if (v < -range || v > range)
+        zarn::streamDebug() << "float value out of range, value clipped(- " << range << ", " << range << ") " << v;
+    const float n = std::clamp(v / range, -1.0f, 1.0f);
+    return static_cast<uint16_t>((n + 1.0f) * 0.5f * float(PlayerAction::kMaxAxis));
+}
+
+}  // namespace
+
+void PlayerAction::setFromInput(const zarn::io::PlayerInput& input) {
+    for (int k = 0; k < kNumAxes; ++k) axes[k] = encodeAxis(k, input.value(k));
+    buttons = 0;
+    buttonsHigh = 0;
+    for (int c = kFirstButtonControl; c <= kLastButtonControl; ++c)
+        if (input.isPressed(c)) buttons |= uint32_t(1) << (c - kFirstButtonControl);
+    if (input.isPressed(kCommunicationControl)) {
+        buttonsHigh |= uint32_t(1) << (kCommunicationBit - 32);
+        zarn::streamError() << "playeraction, input out of range, only supports 32:buttons at the momemnt. bit:"
+                            << kCommunicationBit;
+    }
+}
+
+void PlayerAction::print() const {
+    std::ostream& out = zarn::streamDebug();
+    out << "pa " << tick << ": ";
+    for (uint16_t a : axes) out << ", " << a;
+    out << ", flag " << buttonsHigh << buttons;
+}
+
+}  // namespace vosk::qv

@@ -1,0 +1,143 @@
+#include "REZudizUruruz/PlayerActionManager.h"
+
+#include <limits>
+
+#include "Engine/Core/Debug.h"
+#include "Engine/IoNetwork/BitStream.h"
+#include "RERiruVodOrez/QVPlayer.h"
+#include "REZudizUruruz/ActionBuffer.h"
+
+namespace vosk::qv {
+
+using zarn::io::BitStream;
+
+namespace {
+
+void writePlayerAction(BitStream& stream, const PlayerAction& action) {
+    for (uint16_t axis : action.axes) stream.writeUInt(axis, PlayerActionManager::kAxisBits);
+    stream.writeUInt(action.buttons, PlayerActionManager::kButtonBits);
+}
+
+// Stops at the first field that runs short, so that a cut section reports one underrun.
+void readPlayerAction(BitStream& stream, PlayerAction& action) {
+    for (uint16_t& axis : action.axes) {
+        axis = static_cast<uint16_t>(stream.readUInt(PlayerActionManager::kAxisBits));
+        if (stream.hasError()) return;
+    }
+    action.buttons = stream.readUInt(PlayerActionManager::kButtonBits);
+    action.buttonsHigh = 0;
+}
+
+}  // namespace
+
+PlayerActionManager::PlayerActionManager() {
+    for (PlayerAction& a : mSentActions) a = PlayerAction::neutral();
+}
+
+bool PlayerActionManager::add(const PlayerAction& action) {
+    if (mNumSentActions < kMaxSentActions) {
+        mSentActions[mNumSentActions++] = action;
+        return true;
+    }
+    for (int i = 1; i < kMaxSentActions; ++i) mSentActions[i - 1] = mSentActions[i];
+    mSentActions[kMaxSentActions - 1] = action;
+    return true;
+}
+
+int PlayerActionManager::transmit(BitStream& stream, PacketStatus&, uint32_t byteBudget) {
+    if (mPlayer == nullptr) return 0;
+    StreamByteBudget budget(stream, byteBudget);
+    SectionStart start;
+    if (!start.reserve(stream, kCountBits)) return 0;
+
+    int written = 0;
+    if (mNumSentActions > 0) {
+        const int32_t first = mSentActions[0].tick;
+        const uint32_t magnitude = first < 0 ? 0u - static_cast<uint32_t>(first) : static_cast<uint32_t>(first);
+        stream.writeBool(first < 0);
+        stream.writeUInt(magnitude, kTickMagnitudeBits);
+        for (int i = 0; i < mNumSentActions; ++i) {
+            writePlayerAction(stream, mSentActions[i]);
+            if (stream.hasError()) {
+                stream.clearError();
+                zarn::formatWarning("Error writing action to stream");
+                zarn::formatError("PlayerActionManager failed to write stream size %d numNewActions %d",
+                                  static_cast<int>(stream.getByteSize()), written);
+                mError = SMErrBadSection;
+                start.rewind(stream);
+                return 0;
+            }
+            ++written;
+        }
+    }
+    if (written == 0) {
+        start.rewind(stream);
+        return 0;
+    }
+    stream.setWritePosition(start.position);
+    stream.writeUInt(static_cast<uint32_t>(written), kCountBits);
+    stream.resetWritePosition();
+    return budget.bytesAdded();
+}
+
+bool PlayerActionManager::failRead() {
+    mError = SMErrBadSection;
+    return false;
+}
+
+bool PlayerActionManager::processReceivedPacket(BitStream& stream) {
+    const uint32_t startPos = stream.getReadPos();
+    const uint32_t count = stream.readUInt(kCountBits);
+    if (stream.hasError()) {
+        stream.clearError();
+        zarn::formatWarning("Failed to read playerActions");
+        return failRead();
+    }
+    // The received actions are held in six places; a larger count is no conforming sender's.
+    if (count > kMaxReceivedActions) {
+        zarn::formatWarning("Conn %d: player-action section with %u actions, at most %d are read", mConnectionId,
+                            count, kMaxReceivedActions);
+        zarn::formatWarning("Failed to read playerActions");
+        return failRead();
+    }
+    int64_t firstTick = 0;
+    if (count > 0) {
+        const bool negative = stream.readBool();
+        const uint32_t magnitude = stream.readUInt(kTickMagnitudeBits);
+        firstTick = negative ? -int64_t(magnitude) : int64_t(magnitude);
+    }
+    for (uint32_t i = 0; i < count && !stream.hasError(); ++i) readPlayerAction(stream, mReceivedActions[i]);
+    if (stream.hasError()) {
+        stream.clearError();
+        zarn::formatWarning("Error reading action from stream");
+        zarn::formatWarning("Failed to read playerActions");
+        return failRead();
+    }
+    if (count > 0 && firstTick + (count - 1) > std::numeric_limits<int32_t>::max()) {
+        zarn::formatWarning("Conn %d: player-action ticks from %lld leave the tick range", mConnectionId,
+                            static_cast<long long>(firstTick));
+        zarn::formatWarning("Failed to read playerActions");
+        return failRead();
+    }
+    for (uint32_t i = 0; i < count; ++i) mReceivedActions[i].tick = static_cast<int32_t>(firstTick + i);
+    processRcvdPlayerActions(static_cast<int>(count));
+    mBitsRead = static_cast<int>(stream.getReadPos() - startPos);
+    return true;
+}
+
+bool PlayerActionManager::processRcvdPlayerActions(int count) {
+    if (count <= 0) return false;
+    if (count > kMaxReceivedActions) count = kMaxReceivedActions;
+    const int lastBefore = mLastReceivedTick;
+    ActionBuffer* buffer = mPlayer ? mPlayer->getActionBuffer() : nullptr;
+    for (int i = 0; i < count; ++i) {
+        const PlayerAction& action = mReceivedActions[i];
+        if (action.tick <= lastBefore) continue;
+        if (buffer) buffer->pushBack(action);
+        if (mDebug) action.print();
+        mLastReceivedTick = action.tick;
+    }
+    return true;
+}
+
+}  // namespace vosk::qv

@@ -1,0 +1,66 @@
+#pragma once
+// Stream manager 0 of every connection: the player's input, one action per simulation tick. The
+// sender keeps the newest three actions and puts all of them into every packet; nothing is
+// acknowledged or resent, since any one of the next two packets carries a lost packet's actions.
+// The receiver hands each action newer than the last one handed over to the player's action
+// buffer, so a repeated action is delivered once.
+#include <cstdint>
+
+#include "REZudizUruruz/IStreamManager.h"
+#include "REZudizUruruz/PlayerAction.h"
+
+namespace vosk::qv {
+
+class QVPlayer;
+
+class PlayerActionManager final : public StreamManagerBase {
+public:
+    static constexpr int kMaxSentActions = 3;
+    // What a received section may hold: a 4-bit count could say 15, a conforming sender sends 3.
+    static constexpr int kMaxReceivedActions = 6;
+    static constexpr uint32_t kCountBits = 4;
+    static constexpr uint32_t kTickMagnitudeBits = 31;
+    static constexpr uint32_t kAxisBits = 12;
+    static constexpr uint32_t kButtonBits = 32;
+    static constexpr uint32_t kHeaderBits = kCountBits + 1 + kTickMagnitudeBits;                  // 36
+    static constexpr uint32_t kActionBits = PlayerAction::kNumAxes * kAxisBits + kButtonBits;  // 104
+
+    PlayerActionManager();
+
+    // Section: count (4 bits); when it is above 0 the first tick's sign (1 bit) and magnitude (31
+    // bits); then per action, oldest first, six 12-bit axes and the 32 button bits 0..31. Action i
+    // belongs to the first tick plus i. A section with more actions than can be held, or whose
+    // last tick would leave the 32-bit range, cannot be read.
+    bool processReceivedPacket(zarn::io::BitStream& stream) override;
+    void handlePacketStatus(PacketStatus&, bool&) override {}
+    // Writes the held actions; nothing without a player or without actions. A section that does
+    // not fit sets error 2.
+    int transmit(zarn::io::BitStream& stream, PacketStatus& status, uint32_t byteBudget) override;
+
+    void setPlayer(QVPlayer* player) { mPlayer = player; }
+    QVPlayer* getPlayer() const { return mPlayer; }
+    // Takes in the newest action; the oldest of three held is dropped. Always true.
+    bool add(const PlayerAction& action);
+    // Hands the first `count` received actions whose ticks are above the last tick handed over
+    // (as it was before the call) to the player's action buffer; false for a count of 0. Without
+    // a player or buffer the actions are dropped.
+    bool processRcvdPlayerActions(int count);
+
+    int getNumSentActions() const { return mNumSentActions; }
+    const PlayerAction& getSentAction(int i) const { return mSentActions[i]; }
+    const PlayerAction& getReceivedAction(int i) const { return mReceivedActions[i]; }
+    int getLastReceivedTick() const { return mLastReceivedTick; }
+
+private:
+    ~PlayerActionManager() override = default;
+    bool failRead();
+
+    PlayerAction mSentActions[kMaxSentActions];
+    int mNumSentActions = 0;
+    int mLastReceivedTick = -1;
+    bool mDebug = false;  // prints each action handed over; nothing turns it on
+    QVPlayer* mPlayer = nullptr;
+    PlayerAction mReceivedActions[kMaxReceivedActions];
+};
+
+}  // namespace vosk::qv

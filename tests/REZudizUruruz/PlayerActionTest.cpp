@@ -1,0 +1,329 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "Engine/Io/PlayerInput.h"
+#include "Engine/IoNetwork/BitStream.h"
+#include "REZudizUruruz/ActionBuffer.h"
+#include "REZudizUruruz/PlayerAction.h"
+#include "REZudizUruruz/PlayerActionManager.h"
+#include "TestEvents.h"
+#include "TestPlayer.h"
+
+using namespace vosk::qv;
+using namespace korrintest;
+using vosk::zarn::io::BitStream;
+using vosk::zarn::io::PlayerInput;
+
+namespace {
+
+const char* const kClipLine = "\nSTREAM_DEBUG: float value out of range, value clipped(- 16, 16) ";
+const char* const kCommunicationLine =
+    "\nSTREAM_ERROR: playeraction, input out of range, only supports 32:buttons at the momemnt. bit:40";
+
+PlayerAction actionWith(int32_t tick, uint16_t firstAxis, uint32_t buttons) {
+    PlayerAction a = PlayerAction::neutral();
+    a.tick = tick;
+    a.axes[0] = firstAxis;
+    a.axes[5] = static_cast<uint16_t>(4095 - firstAxis);
+    a.buttons = buttons;
+    return a;
+}
+
+// A manager on the sending side (with a player, so that it transmits) and one on the receiving
+// side whose player's buffer gets the actions; both released at the end.
+struct ActionPair {
+    TestPlayer sendingPlayer, receivingPlayer;
+    ManagerPtr<PlayerActionManager> sender{new PlayerActionManager()};
+    ManagerPtr<PlayerActionManager> receiver{new PlayerActionManager()};
+    ActionPair() {
+        sender->setPlayer(&sendingPlayer);
+        receiver->setPlayer(&receivingPlayer);
+    }
+
+    // The sender's section, written after `offset` bits already in the packet.
+    int transmit(BitStream& out, uint32_t offset = 0) {
+        out.skipBits(offset);
+        PacketStatus status;
+        return sender->transmit(out, status, 0);
+    }
+    // Writes the sender's section and has the receiver read it.
+    bool deliver() {
+        BitStream out(64);
+        transmit(out);
+        BitStream in(64);
+        in.loadReceived(out.getData(), out.getByteSize());
+        return receiver->processReceivedPacket(in);
+    }
+};
+
+// A hand-made received section: the count, then (when `withTick`) the first tick's sign and
+// magnitude, then `actions` actions whose first axis is their index.
+BitStream* handSection(uint32_t count, bool negative, uint32_t magnitude, uint32_t actions, bool withTick = true) {
+    auto* s = new BitStream(128);
+    s->writeUInt(count, 4);
+    if (withTick) {
+        s->writeBool(negative);
+        s->writeUInt(magnitude, 31);
+    }
+    for (uint32_t i = 0; i < actions; ++i) {
+        for (int k = 0; k < 6; ++k) s->writeUInt(k == 0 ? i : 2047, 12);
+        s->writeUInt(0x80000001u, 32);
+    }
+    return s;
+}
+
+}  // namespace
+
+TEST(PlayerActionEncoding, AxesButtonsAndTheirMessages) {
+    const float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
+    struct Control {
+        int id;
+        float value;
+        bool present;
+    };
+    struct Case {
+        const char* name;
+        std::vector<Control> controls;
+        std::vector<uint16_t> axes;
+        uint32_t buttons, buttonsHigh;
+        std::string output;
+    };
+    const std::vector<uint16_t> neutral(6, 2047);
+    const std::vector<Case> cases = {
+        {"empty input", {}, neutral, 0, 0, ""},
+        {"in range", {{0, -0.5f, true}, {1, -16, true}, {2, 16, true}, {3, 8, true}, {4, 0, true}},
+         {1983, 0, 4095, 3071, 2047, 2047}, 0, 0, ""},
+        {"above the range", {{0, 20, true}}, {4095, 2047, 2047, 2047, 2047, 2047}, 0, 0,
+         std::string(kClipLine) + "20"},
+        {"below the range", {{5, -16.5f, true}}, {2047, 2047, 2047, 2047, 2047, 0}, 0, 0,
+         std::string(kClipLine) + "-16.5"},
+        {"a value without its presence bit", {{0, 12, false}, {8, 1, false}}, neutral, 0, 0, ""},
+        {"buttons: the first and last carried, 0.5 is not pressed, 0.51 is",
+         {{8, 1, true}, {33, 0.51f, true}, {20, 0.5f, true}, {13, 0.75f, true}}, neutral, 1u | 1u << 25 | 1u << 5, 0,
+         ""},
+        {"controls that are not carried", {{6, 1, true}, {7, 1, true}, {34, 1, true}, {49, 1, true}, {51, 1, true}},
+         neutral, 0, 0, ""},
+        {"the communication control", {{48, 1, true}, {9, 1, true}}, neutral, 2, 1u << 8, kCommunicationLine},
+    };
+    for (const Case& c : cases) {
+        Capture capture;
+        PlayerInput input;
+        for (const Control& k : c.controls) {
+            if (k.present)
+                input.set(k.id, k.value);
+            else
+                input.mValues[k.id] = k.value;
+        }
+        PlayerAction a(input);
+        EXPECT_EQ(std::vector<uint16_t>(a.axes, a.axes + 6), c.axes) << c.name;
+        EXPECT_EQ(a.buttons, c.buttons) << c.name;
+        EXPECT_EQ(a.buttonsHigh, c.buttonsHigh) << c.name;
+        EXPECT_EQ(a.tick, 0) << c.name;
+        EXPECT_EQ(capture.text(), c.output) << c.name;
+    }
+
+    // A value that is no number is never clipped or converted: the control counts as absent.
+    for (float bad : {nan, inf, -inf}) {
+        Capture capture;
+        PlayerInput input;
+        input.set(2, bad);
+        PlayerAction a = actionWith(33, 0, 0xFFFFFFFFu);
+        a.setFromInput(input);
+        EXPECT_EQ(a.axes[2], 2047) << bad;
+        EXPECT_EQ(a.buttons, 0u) << bad;
+        EXPECT_EQ(a.tick, 33) << "the tick is the caller's";
+        EXPECT_EQ(capture.text().find(kClipLine), std::string::npos) << bad;
+        EXPECT_EQ(capture.text().rfind("\nSTREAM_DEBUG: playeraction, axis 2 ", 0), 0u) << capture.text();
+        EXPECT_EQ(capture.text().find('\n', 1), std::string::npos) << "one line: " << capture.text();
+    }
+}
+
+TEST(PlayerActionEncoding, NeutralZeroAndPrint) {
+    PlayerAction zero;
+    for (uint16_t axis : zero.axes) EXPECT_EQ(axis, 0);
+    EXPECT_EQ(PlayerAction::neutral(), PlayerAction(PlayerInput()));
+
+    Capture capture;
+    PlayerAction a = PlayerAction::neutral();
+    a.tick = -5;
+    a.axes[1] = 0;
+    a.axes[4] = 4095;
+    a.buttons = 17;
+    a.buttonsHigh = 256;
+    a.print();
+    EXPECT_EQ(capture.text(), "\nSTREAM_DEBUG: pa -5: , 2047, 0, 2047, 2047, 4095, 2047, flag 25617");
+}
+
+TEST(PlayerActionStream, SenderKeepsTheNewestThreeAndWritesThemAll) {
+    Capture capture;
+    ActionPair pair;
+    BitStream nothing(64);
+    EXPECT_EQ(pair.transmit(nothing), 0) << "no action yet";
+    EXPECT_EQ(nothing.getBitSize(), 0u);
+
+    for (int n = 1; n <= 5; ++n) {
+        ASSERT_TRUE(pair.sender->add(actionWith(100 + n, static_cast<uint16_t>(n), uint32_t(n) << 28)));
+        const int held = n < 3 ? n : 3;
+        ASSERT_EQ(pair.sender->getNumSentActions(), held);
+        BitStream out(64);
+        const int bytes = pair.transmit(out, 3);
+        EXPECT_EQ(out.getBitSize(), 3u + 36u + 104u * held) << n;
+        EXPECT_EQ(bytes, static_cast<int>((3 + 36 + 104 * held + 7) / 8) - 1) << n << ": whole bytes beyond the first";
+        BitStream in(64);
+        in.loadReceived(out.getData(), out.getByteSize());
+        in.skipBits(3);
+        EXPECT_EQ(in.readUInt(4), uint32_t(held));
+        EXPECT_FALSE(in.readBool());
+        EXPECT_EQ(in.readUInt(31), uint32_t(100 + n - held + 1)) << "the oldest held action's tick";
+        for (int i = 0; i < held; ++i) {
+            const int number = n - held + 1 + i;
+            EXPECT_EQ(in.readUInt(12), uint32_t(number));
+            for (int k = 1; k < 5; ++k) EXPECT_EQ(in.readUInt(12), 2047u);
+            EXPECT_EQ(in.readUInt(12), uint32_t(4095 - number));
+            EXPECT_EQ(in.readUInt(32), uint32_t(number) << 28);
+        }
+    }
+
+    // Without a player nothing is written, whatever is held.
+    pair.sender->setPlayer(nullptr);
+    BitStream out(64);
+    out.skipBits(5);
+    EXPECT_EQ(pair.transmit(out), 0);
+    EXPECT_EQ(out.getBitSize(), 5u);
+    EXPECT_EQ(capture.text(), "");
+}
+
+TEST(PlayerActionStream, RoundTripsOfOneToThreeActionsAndANegativeTick) {
+    for (int32_t firstTick : {-5, 7}) {
+        for (int count = 1; count <= 3; ++count) {
+            ActionPair pair;
+            std::vector<PlayerAction> sent;
+            for (int i = 0; i < count; ++i) {
+                PlayerAction a = actionWith(firstTick + i, static_cast<uint16_t>(1000 * i + 7), 0xA5A5A5A5u ^ uint32_t(i));
+                for (int k = 1; k < 5; ++k) a.axes[k] = static_cast<uint16_t>(k * 800 + i);
+                pair.sender->add(a);
+                sent.push_back(a);
+            }
+            BitStream out(64);
+            pair.transmit(out);
+            if (firstTick == -5) {
+                EXPECT_EQ(out.getData()[0] & 0x1F, count | 0x10) << "count, then the sign bit of -5";
+                EXPECT_EQ((out.getData()[0] >> 5) | (out.getData()[1] << 3), 5) << "magnitude 5";
+            }
+
+            BitStream in(64);
+            in.loadReceived(out.getData(), out.getByteSize());
+            ASSERT_TRUE(pair.receiver->processReceivedPacket(in));
+            EXPECT_EQ(pair.receiver->getBitsRead(), static_cast<int>(36 + 104 * count));
+            std::vector<PlayerAction> decoded, handed;
+            for (int i = 0; i < count; ++i) decoded.push_back(pair.receiver->getReceivedAction(i));
+            for (const ActionBufferEntry& e : pair.receivingPlayer.buffer.getActions()) handed.push_back(e.action);
+            EXPECT_EQ(decoded, sent) << firstTick << " " << count;
+            if (firstTick < 0) {
+                // Only ticks above the last one handed over (-1 at first) are handed over.
+                EXPECT_TRUE(pair.receivingPlayer.ticks().empty()) << count;
+                EXPECT_EQ(pair.receiver->getLastReceivedTick(), -1);
+            } else {
+                EXPECT_EQ(handed, sent) << count;
+                EXPECT_EQ(pair.receiver->getLastReceivedTick(), firstTick + count - 1);
+                EXPECT_EQ(pair.receivingPlayer.buffer.getNextIndex(), firstTick + count - 1);
+            }
+        }
+    }
+}
+
+TEST(PlayerActionStream, RepeatedTicksAreHandedOverOnce) {
+    Capture capture;
+    ActionPair pair;
+    for (int tick : {9, 10, 11}) pair.sender->add(actionWith(tick, 1, 0));
+    ASSERT_TRUE(pair.deliver());
+    EXPECT_EQ(pair.receivingPlayer.ticks(), (std::vector<int32_t>{9, 10, 11}));
+    pair.sender->add(actionWith(12, 1, 0));  // the packet repeats 10 and 11
+    ASSERT_TRUE(pair.deliver());
+    EXPECT_EQ(pair.receivingPlayer.ticks(), (std::vector<int32_t>{9, 10, 11, 12}));
+    ASSERT_TRUE(pair.deliver());  // the same packet again hands nothing over
+    EXPECT_EQ(pair.receivingPlayer.buffer.size(), 4);
+
+    // The communication bit never reaches the peer; the other buttons do.
+    PlayerInput input;
+    input.set(PlayerAction::kCommunicationControl, 1);
+    input.set(8, 1);
+    PlayerAction communicating(input);
+    communicating.tick = 13;
+    pair.sender->add(communicating);
+    ASSERT_TRUE(pair.deliver());
+    const PlayerAction& last = pair.receivingPlayer.buffer.getActions().back().action;
+    EXPECT_EQ(last.tick, 13);
+    EXPECT_EQ(last.buttons, 1u);
+    EXPECT_EQ(last.buttonsHigh, 0u);
+    EXPECT_EQ(capture.text(), kCommunicationLine);
+
+    // Without a player the actions are dropped.
+    pair.receiver->setPlayer(nullptr);
+    pair.sender->add(actionWith(14, 1, 0));
+    ASSERT_TRUE(pair.deliver());
+    EXPECT_EQ(pair.receivingPlayer.buffer.size(), 5);
+    EXPECT_FALSE(pair.receiver->processRcvdPlayerActions(0));
+}
+
+TEST(PlayerActionStream, ReceivedSectionsGoodAndHostile) {
+    const uint32_t maxMagnitude = 0x7FFFFFFFu;
+    struct Case {
+        std::string name;
+        BitStream* section;
+        bool ok;
+        std::vector<int32_t> ticks;
+        int bitsRead;
+        std::string output;
+    };
+    const std::string shortLines =
+        "\nFORMAT_WARNING: Error reading action from stream\nFORMAT_WARNING: Failed to read playerActions";
+    std::vector<Case> cases = {
+        {"count 0: the count alone, nothing handed over", handSection(0, false, 0, 0, false), true, {}, 4, ""},
+        {"six actions, the most that are held", handSection(6, false, 40, 6), true, {40, 41, 42, 43, 44, 45},
+         36 + 6 * 104, ""},
+        {"negative zero", handSection(1, true, 0, 1), true, {0}, 140, ""},
+        {"the last tick at the top of the range", handSection(3, false, maxMagnitude - 2, 3), true,
+         {int32_t(maxMagnitude - 2), int32_t(maxMagnitude - 1), int32_t(maxMagnitude)}, 36 + 3 * 104, ""},
+        {"the lowest tick", handSection(2, true, maxMagnitude, 2), true, {-int32_t(maxMagnitude), -int32_t(maxMagnitude) + 1},
+         36 + 2 * 104, ""},
+        {"the last tick beyond the range", handSection(3, false, maxMagnitude - 1, 3), false, {}, 0,
+         "\nFORMAT_WARNING: Conn 0: player-action ticks from 2147483646 leave the tick range"
+         "\nFORMAT_WARNING: Failed to read playerActions"},
+        {"an action cut short", handSection(2, false, 3, 1), false, {}, 0,
+         "\nFORMAT_ERROR: Buffer underrun numBits 12" + shortLines},
+        {"no tick", handSection(1, false, 0, 0, false), false, {}, 0,
+         "\nFORMAT_ERROR: Buffer underrun numBits 31" + shortLines},
+        {"no count", new BitStream(8), false, {}, 0,
+         "\nFORMAT_ERROR: Buffer underrun numBits 4\nFORMAT_WARNING: Failed to read playerActions"},
+    };
+    for (uint32_t count = 7; count <= 15; ++count)
+        cases.push_back({"count " + std::to_string(count), handSection(count, false, 1, count), false, {}, 0,
+                         "\nFORMAT_WARNING: Conn 0: player-action section with " + std::to_string(count) +
+                             " actions, at most 6 are read\nFORMAT_WARNING: Failed to read playerActions"});
+    for (Case& c : cases) {
+        Capture capture;
+        TestPlayer player;
+        ManagerPtr<PlayerActionManager> receiver(new PlayerActionManager());
+        receiver->setPlayer(&player);
+        BitStream in(128);
+        in.loadReceived(c.section->getData(), c.section->getByteSize());
+        delete c.section;
+        EXPECT_EQ(receiver->processReceivedPacket(in), c.ok) << c.name;
+        EXPECT_EQ(receiver->getError(), c.ok ? 0 : SMErrBadSection) << c.name;
+        EXPECT_FALSE(in.hasError()) << c.name;
+        // The decoded ticks; those above -1 are handed over.
+        std::vector<int32_t> decoded, handed;
+        for (size_t i = 0; c.ok && i < c.ticks.size(); ++i) decoded.push_back(receiver->getReceivedAction(int(i)).tick);
+        for (int32_t t : c.ticks)
+            if (t > -1) handed.push_back(t);
+        EXPECT_EQ(decoded, c.ticks) << c.name;
+        EXPECT_EQ(player.ticks(), handed) << c.name;
+        if (c.ok) EXPECT_EQ(receiver->getBitsRead(), c.bitsRead) << c.name;
+        EXPECT_EQ(capture.text(), c.output) << c.name;
+    }
+}
