@@ -23,12 +23,13 @@ public:
     const io::INetworkableInfo* getNetworkableInfo() const override { return mNetworkableInfo; }
     void setNetworkableInfo(const io::INetworkableInfo* info) override { mNetworkableInfo = info; }
 
-protected:
-    ~NetworkableBase() = default;
-
     // Set when the component is made for an object.
     const io::INetworkableInfo* mNetworkableInfo = nullptr;
     float mPriority = 1.0f;
+
+protected:
+    ~NetworkableBase() = default;
+
     uint16_t mNetworkId = 0;
 };
 
