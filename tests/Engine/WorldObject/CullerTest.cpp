@@ -408,7 +408,9 @@ TEST(QuadTreeCullerPools, GoWithTheLastCullerAndASecondBuildKeepsEntries) {
         QuadTreeCuller first;
         first.initQuadTree(Vec3(0, 0, 0), 64, 32, 500);
         Object* o = s.add(10, 1, 10, 1);
+        const int entries = QuadTreeCuller::getObjectEntryCount();
         CullerHandle h = first.createObject(Scene::at(o), 1, valueOf(o));
+        EXPECT_EQ(QuadTreeCuller::getObjectEntryCount(), entries + 1);
         {
             QuadTreeCuller second;
             second.initQuadTree(Vec3(0, 0, 0), 64, 32, 500);
@@ -419,6 +421,7 @@ TEST(QuadTreeCullerPools, GoWithTheLastCullerAndASecondBuildKeepsEntries) {
         first.getObjects(Vec3(10, 1, 10), 1, out, nullptr);
         EXPECT_EQ(out, std::vector<IObject*>{o});
         first.destroyObject(h);
+        EXPECT_EQ(QuadTreeCuller::getObjectEntryCount(), entries);
     }
     EXPECT_FALSE(QuadTreeCuller::poolsExist());
 }
