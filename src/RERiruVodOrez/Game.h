@@ -39,8 +39,8 @@ public:
     std::vector<zarn::world::IObject*>& spawnMultipleObjects(const zarn::world::IObjectTemplate*, int) override;
     bool enterVehicle(QVPlayer*, zarn::world::IPlayerObject*, bool) override { return false; }
     bool exitVehicle(QVPlayer*) override { return false; }
-    GameStatus getGameStatus() override { return m_gameStatus; }
-    void setGameStatus(GameStatus status) override { m_gameStatus = status; }
+    int32_t getGameStatus() override { return m_gameStatus; }
+    void setGameStatus(int32_t status) override { m_gameStatus = status; }
     void setGamePlayMode(GamePlayMode mode) override { m_gamePlayMode = mode; }
     GamePlayMode getGamePlayMode() override { return m_gamePlayMode; }
     int32_t getNrOfPlayers() const { return m_nrOfPlayers; }
@@ -104,7 +104,7 @@ protected:
     std::map<int32_t, std::list<zarn::io::PlayerInput*>> m_playerInputs;
     std::map<int32_t, std::string> m_teamSkins;
     std::map<int32_t, std::string> m_kits;
-    GameStatus m_gameStatus = 0;
+    int32_t m_gameStatus = 0;  // 1 playing, 3 pre-game, 2 and 5 end of a round, 4 paused
     std::list<zarn::world::IObject*> m_scoutCameras;
     bool m_isAiLevel = false;
     bool m_spawnAtCameraPosition = false;

@@ -21,12 +21,9 @@ namespace vosk::qv {
 class QVPlayer;
 
 inline constexpr uint32_t IID_IGame = 120000;
-inline constexpr uint32_t IID_IGameNetworked = 120003;
 inline constexpr uint32_t CID_Game = 121001;  // abstract: never registered
 inline constexpr uint32_t CID_GameClientServer = 121004;  // never registered
 
-// 1 playing, 3 pre-game, 2 and 5 end of a round, 4 paused.
-using GameStatus = int32_t;
 
 class IGame : public vosk::zarn::IBase {
 public:
@@ -43,8 +40,8 @@ public:
                                                                      int count) = 0;
     virtual bool enterVehicle(QVPlayer* player, zarn::world::IPlayerObject* vehicle, bool force) = 0;
     virtual bool exitVehicle(QVPlayer* player) = 0;
-    virtual GameStatus getGameStatus() = 0;
-    virtual void setGameStatus(GameStatus status) = 0;
+    virtual int32_t getGameStatus() = 0;
+    virtual void setGameStatus(int32_t status) = 0;
     virtual std::string getGameLevelPath() const = 0;
     virtual void setGamePlayMode(GamePlayMode mode) = 0;
     virtual GamePlayMode getGamePlayMode() = 0;

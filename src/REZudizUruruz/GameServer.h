@@ -8,10 +8,12 @@
 #include <list>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "Engine/Core/IBase.h"
+#include "REZudizUruruz/IGameNetworked.h"
 #include "REZudizUruruz/IGameServer.h"
 #include "RERiruVodOrez/Game.h"
 #include "RERiruVodOrez/QVPlayer.h"
@@ -27,6 +29,7 @@ namespace vosk::qv {
 
 class ClientConnection;
 class GameEvent;
+class RadioMessageEvent;
 class RemoteCommandEvent;
 
 class GameServer final : public Game, public IGameServer, public zarn::RefCounted {
@@ -50,7 +53,7 @@ public:
     bool close() override;
     void serverSingleThreadedTick(float seconds) override;
     void update(int steps, float stepLength) override;
-    void setGameStatus(GameStatus status) override;
+    void setGameStatus(int32_t status) override;
     std::string getGameLevelPath() const override { return mGameLevelPath; }
     uint32_t getTimeLimit() override { return m_timeLimit; }
     void setMaxNrOfPlayers(int count) override { m_maxNrOfPlayers = count; }
@@ -64,6 +67,13 @@ public:
     bool simulationActive() override { return mSimulationActive; }
     int disconnect(int) override;
     std::string getStateString() override { return mStateString; }
+
+    // IGameNetworked: what each client has confirmed, kept until the replication of world objects
+    // takes it over.
+    void confirmGhost(int connectionId, uint16_t networkId) override;
+    void confirmReset(int connectionId) override;
+    bool isGhostConfirmed(int connectionId, uint16_t networkId) const;
+    bool isResetConfirmed(int connectionId) const;
 
     // IGameServer: ghosting comes with the replication of world objects.
     void addScopableGhost(zarn::io::NetworkableDescriptor*) override {}
@@ -180,6 +190,10 @@ private:
         std::unique_ptr<ClientConnection> connection;
         std::deque<std::chrono::steady_clock::time_point> remoteCommandFailures;
         StreamLogLimit warnings;  // the server's lines about this client's events
+        std::set<uint16_t> confirmedGhosts;
+        bool resetConfirmed = false;
+        bool playerAcknowledged = false;  // the client has created its own player
+        int32_t lastDebugNumber = 0;
     };
 
     void endGame();
@@ -189,6 +203,9 @@ private:
     // False when the packet cannot be read (the client is then disconnected, reason 29).
     bool receivePacket(int id, const unsigned char* bytes, uint32_t length);
     void handleRemoteCommand(int clientId, Client& client, const RemoteCommandEvent& event);
+    void handleRadioMessage(int clientId, Client& client, const RadioMessageEvent& event);
+    // The id of the client's own player, or -1 while it has none.
+    static int ownPlayerId(const Client& client);
     // A warning about what a client sent, rate-limited per client; null when held back.
     std::ostream* clientWarning(Client& client, int clientId);
 

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "Engine/Core/IBase.h"
-#include "RERiruVodOrez/GameEnums.h"
+#include "REZudizUruruz/IGameNetworked.h"
 
 namespace vosk::zarn::io {
 class NetworkableDescriptor;
@@ -20,24 +20,6 @@ class TeamKillRules;
 inline constexpr uint32_t IID_IGameServer = 120001;
 inline constexpr uint32_t CID_GameServer = 121002;
 inline constexpr uint32_t CID_GameClient = 121003;
-
-// What the server game and the client game share beside the game interface.
-class IGameNetworked : public vosk::zarn::IBase {
-public:
-    virtual void setConnectionType(ConnectionType) {}
-    virtual ConnectionType getConnectionType() { return CTLanT1; }
-    virtual float getPacketDropRatio() { return 0.0f; }
-    virtual void setPacketDropRatio(float) {}
-    // The transport's time; 0 without one.
-    virtual uint32_t getTime() { return 0; }
-    virtual bool simulationActive() { return false; }
-    // Stops the transport and hosting.
-    virtual int disconnect(int) { return 0; }
-    virtual std::string getStateString() { return std::string(); }
-
-protected:
-    ~IGameNetworked() = default;
-};
 
 class IGameServer : public IGameNetworked {
 public:
