@@ -204,6 +204,12 @@ public:
         static const BaseVector3 zero(T(0), T(0), T(0));
         return zero;
     }
+    // A shared (1, 1, 1), built on first use; callers treat it as a constant.
+    static const BaseVector3& getIdentity()
+    {
+        static const BaseVector3 ones(T(1), T(1), T(1));
+        return ones;
+    }
 };
 
 // ---- Four components ------------------------------------------------------------------------
@@ -297,6 +303,12 @@ public:
     {
         static const Vec3 zero(0.0f, 0.0f, 0.0f);
         return zero;
+    }
+    // The shared (1, 1, 1) as a Vec3.
+    static const Vec3& getIdentity()
+    {
+        static const Vec3 ones(1.0f, 1.0f, 1.0f);
+        return ones;
     }
 };
 
