@@ -4,6 +4,8 @@
 #include <string>
 
 #include "Engine/Core/IBase.h"
+#include "Engine/Math/Vector.h"
+#include "Engine/WorldObject/IObject.h"
 
 namespace vosk::qv {
 
@@ -43,6 +45,23 @@ public:
     virtual void setGamePlayMode(int mode) { mGamePlayMode = mode; }
     virtual int getGamePlayMode() const { return mGamePlayMode; }
     virtual void setReconnectPassword(const std::string& text) { mReconnectPassword = text; }
+    // True on a level that runs the AI.
+    virtual bool getIsAiLevel() { return false; }
+    // Takes an object out of the world; the base game destroys it as any world object is.
+    virtual void destroyObject(vosk::zarn::world::IObject* object) {
+        if (object != nullptr) object->destroy();
+    }
+    // The collision damage rules for two objects that touched, and those for a projectile that hit
+    // an object; the base game applies none.
+    virtual void handleCollision(vosk::zarn::world::IObject* /*first*/, vosk::zarn::world::IObject* /*second*/,
+                                 const vosk::zarn::Vec3& /*speed*/, const vosk::zarn::Vec3& /*secondVector*/,
+                                 const vosk::zarn::Vec3& /*relativePosition*/, int /*firstMaterial*/,
+                                 int /*secondMaterial*/) {}
+    virtual void handleCollisionForProjectile(vosk::zarn::world::IObject* /*projectile*/,
+                                              vosk::zarn::world::IObject* /*hit*/, const vosk::zarn::Vec3& /*speed*/,
+                                              const vosk::zarn::Vec3& /*secondVector*/,
+                                              const vosk::zarn::Vec3& /*relativePosition*/,
+                                              int /*projectileMaterial*/, int /*hitMaterial*/) {}
 
 protected:
     ~IGame() = default;

@@ -22,6 +22,7 @@ inline constexpr uint32_t IID_IGeometry = 0x492FE0FE;
 inline constexpr uint32_t IID_IGeometryTemplate = 0x17701FFF;
 inline constexpr uint32_t IID_IScaleable = 3955786234u;
 inline constexpr uint32_t IID_IPortalMesh = 3507340027u;
+inline constexpr uint32_t IID_IStandardMesh = 673937151u;
 
 class IRenderable : public IBase {
 public:
@@ -74,8 +75,21 @@ protected:
 
 // The portal face of a mesh; the world only asks whether a geometry has it.
 class IPortalMesh : public IBase {
+public:
+    virtual int getPortalCount() const { return 0; }
+
 protected:
     ~IPortalMesh() = default;
+};
+
+// A standard mesh, reached through IID_IStandardMesh on a geometry.
+class IStandardMesh : public IBase {
+public:
+    // The mesh's opacity, 255 opaque.
+    virtual void setAlpha(unsigned char alpha) = 0;
+
+protected:
+    ~IStandardMesh() = default;
 };
 
 }  // namespace vosk::zarn::geom

@@ -1,0 +1,35 @@
+#include "Engine/WorldObjTemplBase/SimpleSoundTemplate.h"
+
+#include "Engine/Io/Stream.h"
+#include "Engine/WorldObjTemplBase/IObjectTemplateManager.h"
+
+namespace vosk::zarn::world {
+
+SimpleSoundTemplate::~SimpleSoundTemplate() {
+    releaseSoundScript();
+    mSoundScript.clear();
+    mSoundScriptNames.clear();
+}
+
+bool writeScriptText(io::IStream* stream, const std::string& text) {
+    if (text.empty()) return true;
+    if (stream == nullptr) return false;
+    const auto length = static_cast<uint32_t>(text.size());
+    return stream->write(text.data(), length) == length;
+}
+
+bool SimpleSoundTemplate::makeScript(io::IStream* stream, const std::string& templateName) {
+    size_t folderLength = 0;
+    if (objectTemplateManager != nullptr) {
+        const std::string& file = objectTemplateManager->getWorkingFolderAndFile(templateName);
+        const size_t slash = file.rfind('/');
+        if (slash != std::string::npos) folderLength = slash + 1;
+    }
+    std::string text;
+    if (mAttachToListener && !mSoundScriptNames.empty()) text += "ObjectTemplate.setAttachToListener 1\n";
+    for (const std::string& name : mSoundScriptNames)
+        text += "ObjectTemplate.loadSoundScript " + (name.size() < folderLength ? name : name.substr(folderLength)) + "\n";
+    return writeScriptText(stream, text);
+}
+
+}  // namespace vosk::zarn::world
