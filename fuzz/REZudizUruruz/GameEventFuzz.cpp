@@ -83,6 +83,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         size_t delivered = 0;
         auto handler = [&](int, GameEvent* e) {
             if (e == nullptr || e->getNext() != nullptr) __builtin_trap();
+            e->logInfo(false, 1);  // reads every text field the event holds
             ++delivered;
         };
         korrinfuzz::forEachPacket(data, size, [&](BitStream& in) {

@@ -3,6 +3,7 @@
 
 #include "REZudizUruruz/IGameServerHost.h"
 #include "RERiruVodOrez/ConsoleAccess.h"
+#include "RERiruVodOrez/RemoteAdmin.h"
 #include "RERiruVodOrez/Setup.h"
 
 namespace vosk::qv {
@@ -19,6 +20,10 @@ public:
     }
     bool runScript(const std::string& path) override { return qv::runScript(path); }
     void storeBanList() override { mSetup.storeBanList(); }
+    size_t getMapListSize() const override { return mSetup.mMapList.size(); }
+    RemoteCommandResult executeRemoteCommand(const std::string& password, const std::string& command) override {
+        return gameRemoteAdmin().execute(password, command);
+    }
     void saveSettingsAndRestart(const std::string& extraOptions) override {
         mSetup.saveServerSettings(mSetup.mServerSettings);
         mSetup.restartZoviduzod(extraOptions, std::string());

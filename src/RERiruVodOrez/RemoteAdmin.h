@@ -2,6 +2,8 @@
 // The game's remote admin: with its password a game client may have the server run console lines.
 #include <string>
 
+#include "REZudizUruruz/IGameServerHost.h"
+
 namespace vosk::qv {
 
 class RemoteAdmin {
@@ -18,9 +20,10 @@ public:
     bool isActive() const { return mActive; }
     const std::string& getPassword() const { return mPassword; }
 
-    // A client's remote command: runs the line on the main console when remote admin is active and
-    // the password matches exactly; "_" in the line stands for a blank. True when it ran.
-    bool execute(const std::string& password, const std::string& commandLine);
+    // A client's remote command: runs the line on the main console when remote admin is active with
+    // a password and the given one matches it exactly (compared in constant time); "_" in the line
+    // stands for a blank. Neither password reaches a log.
+    RemoteCommandResult execute(const std::string& password, const std::string& commandLine);
 
     // Back to the state of a new game.
     void reset() {

@@ -58,6 +58,9 @@ public:
     uint32_t getPacketSize() const { return mPacketSize; }
     int getUpdateRate() const { return mUpdateRate; }
     void setPacketNumberTracing(bool on) { mPacketNumberTracing = on; }
+    // The client's connection type (0 while it connects).
+    void setConnectionType(int type) { mConnectionType = type; }
+    int getConnectionType() const { return mConnectionType; }
 
     // Builds the next packet in the outgoing stream. False (the client is to be disconnected,
     // reason 28) when a manager reports an error or the stream overflows. A packet without
@@ -95,6 +98,7 @@ private:
     uint32_t mPacketSize = kDefaultPacketSize;
     int mUpdateRate = kDefaultUpdateRate;
     bool mPacketNumberTracing = false;
+    int mConnectionType = 0;
     int32_t mPacketNumber = 0;
     zarn::io::BitStream mOutStream{kDefaultPacketSize};
     std::deque<PacketStatus> mStatusQueue;

@@ -9,7 +9,10 @@
 #include "Engine/Core/Debug.h"
 #include "Engine/Core/MemoryPool.h"
 #include "Engine/IoNetwork/BitStream.h"
+#include "REZudizUruruz/ConnectionEvents.h"
 #include "REZudizUruruz/GameEventMaker.h"
+#include "REZudizUruruz/LevelEvents.h"
+#include "REZudizUruruz/TeamEvents.h"
 
 namespace vosk::qv {
 
@@ -72,7 +75,27 @@ struct CatalogueEntry {
 };
 
 const std::vector<CatalogueEntry>& catalogue() {
-    static const std::vector<CatalogueEntry> entries = {};
+    static const std::vector<CatalogueEntry> entries = {
+        {GESetLevel, &GameEventMakerMaker<SetLevelEvent>::m_registerThis},
+        {GESessionId, &GameEventMakerMaker<SessionIdEvent>::m_registerThis},
+        {GEDatabaseComplete, &GameEventMakerMaker<DataBaseCompleteEvent>::m_registerThis},
+        {GERemoteCommand, &GameEventMakerMaker<RemoteCommandEvent>::m_registerThis},
+        {GECheckSumEvent, &GameEventMakerMaker<CheckSumEvent>::m_registerThis},
+        {GEServerInfoEvent, &GameEventMakerMaker<ServerInfoEvent>::m_registerThis},
+        {GEModEdition, &GameEventMakerMaker<ModEditionEvent>::m_registerThis},
+        {GEClientCheckSums, &GameEventMakerMaker<ClientCheckSumsEvent>::m_registerThis},
+        {GEAckEvent, &GameEventMakerMaker<AckEvent>::m_registerThis},
+        {GEWelcomeMsg, &GameEventMakerMaker<WelcomeMsgEvent>::m_registerThis},
+        {GEGameRules, &GameEventMakerMaker<GameRulesEvent>::m_registerThis},
+        {GEConnectionType, &GameEventMakerMaker<ConnectionTypeEvent>::m_registerThis},
+        {GEUpdateRate, &GameEventMakerMaker<UpdateRateEvent>::m_registerThis},
+        {GETimerSync, &GameEventMakerMaker<TimerSyncEvent>::m_registerThis},
+        {GESetTeam, &GameEventMakerMaker<SetTeamEvent>::m_registerThis},
+        {GEChangeKit, &GameEventMakerMaker<ChangeKitEvent>::m_registerThis},
+        {GESetPlayerName, &GameEventMakerMaker<SetPlayerNameEvent>::m_registerThis},
+        {GEVote, &GameEventMakerMaker<VoteEvent>::m_registerThis},
+        {GEMap, &GameEventMakerMaker<MapEvent>::m_registerThis},
+    };
     return entries;
 }
 
@@ -97,8 +120,10 @@ std::istream& operator>>(std::istream& in, GameEventType& type) {
 
 // ---- GameEvent ---------------------------------------------------------------------------------
 
-void GameEvent::logInfo(bool sent, int connectionId) {
-    zarn::streamLog() << "conn:" << connectionId << (sent ? " S_GE:" : " R_GE:") << mSerial << ' ' << getType();
+void GameEvent::logInfo(bool sent, int connectionId) { logLine(sent, connectionId); }
+
+std::ostream& GameEvent::logLine(bool sent, int connectionId) {
+    return zarn::streamLog() << "conn:" << connectionId << (sent ? " S_GE:" : " R_GE:") << mSerial << ' ' << getType();
 }
 
 void GameEvent::eventReceivedByRemote(void*) {}

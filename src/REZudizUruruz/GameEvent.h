@@ -106,6 +106,10 @@ public:
     static bool registerEventMaker(GameEventType type, GameEventMaker* maker);
     static GameEventMaker* getEventMaker(GameEventType type);
 
+protected:
+    // Writes the common log line and returns the stream, for an event to append its fields.
+    std::ostream& logLine(bool sent, int connectionId);
+
 private:
     int32_t mSerial = 0;
     GameEvent* mNext = nullptr;

@@ -4,7 +4,9 @@
 // delivered and written again first when it is lost; received blocks are put back in order and
 // their events delivered one by one.
 #include <cstdint>
+#include <string>
 
+#include "RERiruVodOrez/GameEnums.h"
 #include "REZudizUruruz/BlockStreamManager.h"
 #include "REZudizUruruz/GameEvent.h"
 #include "REZudizUruruz/StreamLogLimit.h"
@@ -23,6 +25,17 @@ public:
     bool addEventToSendQueue(StreamableEvent* event);
     // Queues a copy made by the factory of the event's type; false when the type has none.
     bool addEvent(const StreamableEvent& event);
+
+    // Sender operations: each builds its event from the pool, fills it and queues it.
+    // The level and match settings of an accepted client (path and startup cut to 63 characters),
+    // then its session id (cut likewise); true when both were queued.
+    bool sendLevelPath(const std::string& levelPath, const std::string& startup, std::string sessionId,
+                       uint8_t timeAllowedOutSideWorld, uint8_t maxNameTagDistance, uint16_t maxNameTagDistanceScoop,
+                       uint8_t templateCheckSum, uint16_t ticketsTeam1, uint16_t ticketsTeam2, uint8_t minNrOfPlayers,
+                       GamePlayMode gamePlayMode, uint32_t timeLimit);
+    // A console command for the server with the first eight characters of the remote-console
+    // password; a command longer than 63 characters is refused (false, nothing queued).
+    bool execRemoteCommand(const std::string& password, const std::string& command);
 
     // The next received event in order, or null; the caller owns it.
     GameEvent* getNextRcvdEvent();

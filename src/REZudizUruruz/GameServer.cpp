@@ -3,6 +3,7 @@
 #include <sys/random.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cerrno>
 #include <utility>
 #include <vector>
@@ -12,8 +13,15 @@
 #include "Engine/IoNetwork/ISocket.h"
 #include "Engine/IoNetworkProtocolNew/NetServer.h"
 #include "Engine/IoNetworkProtocolNew/ProtocolIds.h"
+#include "Engine/IoNetwork/BitStream.h"
 #include "Engine/WorldObject/IObjectManager.h"
+#include "RERiruVodOrez/GameEnums.h"
+#include "REZudizUruruz/ClientConnection.h"
+#include "REZudizUruruz/ConnectionEvents.h"
+#include "REZudizUruruz/GameEvent.h"
 #include "REZudizUruruz/IGameServerHost.h"
+#include "REZudizUruruz/LevelEvents.h"
+#include "REZudizUruruz/TeamEvents.h"
 
 namespace vosk::qv {
 
@@ -38,6 +46,7 @@ zarn::IBase* GameServer::queryInterface(uint32_t iid) const {
 }
 
 void GameServer::close() {
+    mClients.clear();
     if (mNetServer == nullptr) return;
     mNetServer->shutDown();
     mNetServer->release();
@@ -72,6 +81,7 @@ bool GameServer::startServer(const std::string& address, int port, const std::st
     }
     mNetServer = server;
     mGameStatus = 3;
+    if (!GameEvent::hasMemory()) GameEvent::initEvents();
     runScript(gameServerHost ? gameServerHost->getValidLoadSettingsDir("Settings/ServerAutoexec.con")
                              : "Settings/ServerAutoexec.con");
     // The level: its init script, then its game-mode script.
@@ -91,13 +101,20 @@ void GameServer::serverSingleThreadedTick(float seconds) {
     }
     int id = -1;
     mNetServer->update(id);
-    processTransportEvents();
+    if (processTransportEvents()) {
+        // What the clients' events made the server write is on the log at once, not when the next
+        // line comes.
+        zarn::channelStream().flush();
+        std::fflush(stdout);
+    }
 }
 
-// No game protocol is spoken yet: payloads are read and dropped. A connection that the transport
-// reports timed out, disconnected (with whatever reason the client gave) or failed is closed with
-// that code, so that its slot is free at the transport's next update.
-void GameServer::processTransportEvents() {
+// Game packets go to their client's connection. A connection that the transport reports timed
+// out, disconnected (with whatever reason the client gave) or failed is closed with that code, one
+// whose packet cannot be read with reason 29, so that its slot is free at the transport's next
+// update.
+bool GameServer::processTransportEvents() {
+    bool received = false;
     std::vector<std::pair<int, uint32_t>> closing;
     unsigned char buffer[1472];
     uint32_t length = sizeof buffer;
@@ -105,15 +122,124 @@ void GameServer::processTransportEvents() {
     for (zarn::io::PResult r; (r = mNetServer->receive(id, buffer, length)) != zarn::io::PRNoPacket;
          length = sizeof buffer) {
         switch (r) {
-            case zarn::io::PROk:             // a payload
-            case zarn::io::PRFailed:         // an unusable block
-            case zarn::io::PRNewConnection:  // nothing to set up yet
+            case zarn::io::PROk:
+                received = true;
+                if (!receivePacket(id, buffer, length)) closing.emplace_back(id, kReasonUnreadablePacket);
                 break;
+            case zarn::io::PRNewConnection: addClient(id); break;
+            case zarn::io::PRFailed: break;  // an unusable block
             default: closing.emplace_back(id, static_cast<uint32_t>(r)); break;
         }
     }
-    for (const auto& [connection, reason] : closing) mNetServer->closeConnection(connection, reason);
+    for (const auto& [connection, reason] : closing) {
+        mNetServer->closeConnection(connection, reason);
+        mClients.erase(connection);
+    }
+    return received;
 }
+
+void GameServer::addClient(int id) {
+    Client& client = mClients[id];
+    client.connection = std::make_unique<ClientConnection>();
+    client.connection->setConnectionId(id);
+    client.remoteCommandFailures.clear();
+}
+
+ClientConnection* GameServer::getClient(int id) const {
+    auto it = mClients.find(id);
+    return it == mClients.end() ? nullptr : it->second.connection.get();
+}
+
+bool GameServer::receivePacket(int id, const unsigned char* bytes, uint32_t length) {
+    ClientConnection* connection = getClient(id);
+    if (connection == nullptr) return true;
+    zarn::io::BitStream stream(length > 0 ? length : 1);
+    if (!stream.loadReceived(bytes, length) || !connection->processReceivedPacket(stream)) return false;
+    return connection->processSections(stream, [this](int clientId, GameEvent* event) {
+        handleGameEventManagerEvent(clientId, event);
+    });
+}
+
+std::ostream* GameServer::clientWarning(Client& client, int clientId) {
+    if (!client.warnings.allow(clientId)) return nullptr;
+    return &zarn::streamWarning();
+}
+
+// The stream manager has logged the event already (rate-limited per connection). What needs the
+// sender's player waits for the player set-up: a connection has no player before it.
+bool GameServer::handleGameEventManagerEvent(int clientId, GameEvent* event) {
+    if (mNetServer == nullptr || event == nullptr) return true;
+    auto it = mClients.find(clientId);
+    if (it == mClients.end()) return true;
+    Client& client = it->second;
+    switch (static_cast<int>(event->getType())) {
+        case GERemoteCommand: handleRemoteCommand(clientId, client, static_cast<RemoteCommandEvent&>(*event)); break;
+        case GECheckSumEvent: break;  // only logged
+        case GESetTeam: {
+            // The event's player id is never used: a client asks only for its own player's team.
+            auto& e = static_cast<SetTeamEvent&>(*event);
+            if (e.team > 2) {
+                if (auto* w = clientWarning(client, clientId))
+                    *w << "SetTeamEvent from client " << clientId << " refused: no team " << unsigned(e.team);
+            }
+            break;
+        }
+        case GESetPlayerName: break;  // renames the sender's player only; the id in the event is not used
+        case GEChangeKit: break;      // the sender's player only
+        case GEVote: {
+            auto& e = static_cast<VoteEvent&>(*event);
+            if (e.VoteType == VoteEvent::VoteMap) {
+                size_t maps = gameServerHost ? gameServerHost->getMapListSize() : 0;
+                if (e.voteItem >= maps) {
+                    if (auto* w = clientWarning(client, clientId))
+                        *w << "VoteEvent from client " << clientId << " refused: no map " << unsigned(e.voteItem)
+                           << " in a map list of " << maps;
+                }
+            } else if (e.VoteType == VoteEvent::VoteKickPlayer || e.VoteType == VoteEvent::VoteKickTeamPlayer) {
+                // No player has an id before the player set-up.
+                if (auto* w = clientWarning(client, clientId))
+                    *w << "VoteEvent from client " << clientId << " refused: no player " << unsigned(e.voteItem);
+            }
+            break;  // types 3 to 7: ignored
+        }
+        case GEConnectionType: setConnectionType(clientId, static_cast<ConnectionTypeEvent&>(*event).type); break;
+        default:
+            if (client.warnings.allow(clientId)) zarn::formatWarning("unrecognized event recvd");
+            break;
+    }
+    return true;
+}
+
+void GameServer::handleRemoteCommand(int clientId, Client& client, const RemoteCommandEvent& event) {
+    auto now = std::chrono::steady_clock::now();
+    auto& failures = client.remoteCommandFailures;
+    while (!failures.empty() && now - failures.front() >= kRemoteCommandFailureWindow) failures.pop_front();
+    if (failures.size() >= kRemoteCommandFailures) {
+        if (auto* w = clientWarning(client, clientId))
+            *w << "remote command from client " << clientId << " refused: too many wrong passwords";
+        return;
+    }
+    // Each command writes at least one line: they share the client's line budget.
+    if (!client.warnings.allow(clientId)) return;
+    if (gameServerHost == nullptr) {
+        zarn::streamWarning() << "remoteconsole is not active";
+        return;
+    }
+    RemoteCommandResult result =
+        gameServerHost->executeRemoteCommand(std::string(event.getPassword()), std::string(event.getCommand()));
+    if (result == RemoteCommandResult::WrongPassword) failures.push_back(now);
+}
+
+void GameServer::setConnectionType(int clientId, int type) {
+    ClientConnection* connection = getClient(clientId);
+    zarn::streamWarning() << "SetConnectionType for client " << clientId << " type " << connectionTypeText(type);
+    if (connection == nullptr || type == CTNumTypes) return;
+    // The field carries up to 7: anything above the fastest allowed type is lowered to it before
+    // it names a type.
+    if (type > mMaxAllowedConnectionType || type < 0) type = mMaxAllowedConnectionType;
+    connection->setConnectionType(type);
+}
+
 void GameServer::update(int steps, float stepLength) {
     if (steps > 10) steps = 1;
     auto* objects = zarn::world::objectManager;

@@ -2,12 +2,17 @@
 // The game server: so far it keeps the game rules that the hosted start hands it, serves the
 // transport on the game port, loads the level's scripts, runs the object manager's steps and ends
 // the game for a restart.
+#include <chrono>
+#include <deque>
 #include <list>
+#include <map>
+#include <memory>
 #include <string>
 
 #include "Engine/Core/IBase.h"
 #include "REZudizUruruz/IGameServer.h"
 #include "RERiruVodOrez/QVPlayer.h"
+#include "REZudizUruruz/StreamLogLimit.h"
 #include "REZudizUruruz/TeamKillRules.h"
 
 namespace vosk::zarn::io {
@@ -16,6 +21,10 @@ class NetServer;
 }
 
 namespace vosk::qv {
+
+class ClientConnection;
+class GameEvent;
+class RemoteCommandEvent;
 
 class GameServer final : public IGame, public IGameServer, public zarn::RefCounted {
 public:
@@ -102,9 +111,41 @@ public:
     float getTicketRatio() const { return mTicketRatio; }
     bool isServing() const { return mNetServer != nullptr; }
 
+    // The connection of a client, or null.
+    ClientConnection* getClient(int id) const;
+    // What the server does with a game event a client sent (the caller keeps and destroys the
+    // event). Only what a client may ask for itself is done. Always true.
+    bool handleGameEventManagerEvent(int clientId, GameEvent* event);
+    // Gives a client the connection type, lowered to the highest the server allows; 6 (the count
+    // of types) and unknown clients change nothing.
+    void setConnectionType(int clientId, int type);
+
+    // Wrong remote-admin passwords one connection may send within a minute before its further
+    // commands are refused unread.
+    static constexpr size_t kRemoteCommandFailures = 5;
+    static constexpr std::chrono::seconds kRemoteCommandFailureWindow{60};
+    // The disconnection reason of a client whose packet could not be read.
+    static constexpr uint32_t kReasonUnreadablePacket = 29;
+
 private:
+    // A client's connection and what the server keeps about what it sent.
+    struct Client {
+        std::unique_ptr<ClientConnection> connection;
+        std::deque<std::chrono::steady_clock::time_point> remoteCommandFailures;
+        StreamLogLimit warnings;  // the server's lines about this client's events
+    };
+
     void endGame();
-    void processTransportEvents();
+    // True when a game packet came in.
+    bool processTransportEvents();
+    void addClient(int id);
+    // False when the packet cannot be read (the client is then disconnected, reason 29).
+    bool receivePacket(int id, const unsigned char* bytes, uint32_t length);
+    void handleRemoteCommand(int clientId, Client& client, const RemoteCommandEvent& event);
+    // A warning about what a client sent, rate-limited per client; null when held back.
+    std::ostream* clientWarning(Client& client, int clientId);
+
+    std::map<int, Client> mClients;
 
     zarn::io::INetServer* mNetServer = nullptr;
     int mGameStatus = 3;

@@ -2,9 +2,13 @@
 // What the game server needs of the program that hosts it: its settings files, its scripts, its
 // ban-list file and its restart. The start-up object of the program implements it and publishes
 // it in gameServerHost; the game server works without one (nothing is loaded, run or saved).
+#include <cstddef>
 #include <string>
 
 namespace vosk::qv {
+
+// What became of a console command that a game client asked the server to run.
+enum class RemoteCommandResult { Ran, Refused, WrongPassword };
 
 class IGameServerHost {
 public:
@@ -19,6 +23,11 @@ public:
     virtual bool runScript(const std::string& path) = 0;
     // The game's ban list changed: the ban-list file is written again.
     virtual void storeBanList() = 0;
+    // The number of entries of the map list.
+    virtual size_t getMapListSize() const = 0;
+    // A client's remote-admin command: run on the main console when remote admin is on and the
+    // password is its own.
+    virtual RemoteCommandResult executeRemoteCommand(const std::string& password, const std::string& command) = 0;
     // The last round ended: the server settings are saved and the program starts again with the
     // extra command-line options. Does not return.
     [[noreturn]] virtual void saveSettingsAndRestart(const std::string& extraOptions) = 0;

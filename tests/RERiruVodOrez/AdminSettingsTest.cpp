@@ -156,8 +156,9 @@ TEST_F(AdminFiles, LoginValuesTheScriptCouldNotReadBackAreRefused) {
 }
 
 TEST_F(AdminFiles, RemoteAdminPasswordRunsLinesAndIsSaved) {
+    using Result = vosk::qv::RemoteCommandResult;
     vosk::qv::RemoteAdmin& admin = vosk::qv::gameRemoteAdmin();
-    EXPECT_FALSE(admin.execute("", "console.engineSpeed 0.5"));
+    EXPECT_EQ(admin.execute("", "console.engineSpeed 0.5"), Result::Refused);
     EXPECT_NE(channels().find("\nSTREAM_WARNING: remoteconsole is not active"), std::string::npos);
 
     EXPECT_FALSE(admin.enable("ninechars"));
@@ -165,15 +166,17 @@ TEST_F(AdminFiles, RemoteAdminPasswordRunsLinesAndIsSaved) {
     EXPECT_TRUE(admin.enable("secret"));
     EXPECT_TRUE(mSetup->mAdminSettings.remoteAdminEnabled);
 
-    EXPECT_FALSE(admin.execute("Secret", "console.engineSpeed_0.5"));  // case counts
-    EXPECT_FALSE(admin.execute("secret", std::string(64, 'x')));       // longer than the event carries
+    EXPECT_EQ(admin.execute("Secret", "console.engineSpeed_0.5"), Result::WrongPassword);  // case counts
+    for (const char* wrong : {"secre", "secret1", "", "secreT"})
+        EXPECT_EQ(admin.execute(wrong, "console.engineSpeed_0.5"), Result::WrongPassword) << wrong;
+    EXPECT_EQ(admin.execute("secret", std::string(64, 'x')), Result::Refused);  // longer than the event carries
     EXPECT_FLOAT_EQ(mSetup->getEngineSpeed(), 1.0f);
-    EXPECT_TRUE(admin.execute("secret", "console.engineSpeed_0.5"));
+    EXPECT_EQ(admin.execute("secret", "console.engineSpeed_0.5"), Result::Ran);
     EXPECT_FLOAT_EQ(mSetup->getEngineSpeed(), 0.5f);
     EXPECT_NE(channels().find("\nSTREAM_WARNING: Executing remote command: console.engineSpeed 0.5"),
               std::string::npos);
     // A line carrying a password is logged without it.
-    EXPECT_TRUE(admin.execute("secret", "admin.enableRemoteConsole_boss_hidden1_0"));
+    EXPECT_EQ(admin.execute("secret", "admin.enableRemoteConsole_boss_hidden1_0"), Result::Ran);
     EXPECT_EQ(mSetup->mAdminSettings.remoteConsolePassword, "hidden1");
     EXPECT_EQ(channels().find("hidden1"), std::string::npos);
     mSetup->disableRemoteConsole();
@@ -181,14 +184,16 @@ TEST_F(AdminFiles, RemoteAdminPasswordRunsLinesAndIsSaved) {
     mSetup->saveAdminSettings();
     EXPECT_EQ(readFile(script()), "admin.enableRemoteAdmin secret\n");
     admin.disable();
-    EXPECT_FALSE(admin.execute("secret", "console.engineSpeed_2"));
+    EXPECT_EQ(admin.execute("secret", "console.engineSpeed_2"), Result::Refused);
     EXPECT_EQ(admin.getPassword(), "secret");  // the password stays
     mSetup->saveAdminSettings();
     EXPECT_EQ(readFile(script()), "");
-    // An empty password is accepted; a command then needs the empty password.
+    // Remote admin may be switched on with an empty password, but then it runs nothing.
     EXPECT_TRUE(admin.enable(""));
-    EXPECT_TRUE(admin.execute("", "console.engineSpeed_2"));
-    EXPECT_FLOAT_EQ(mSetup->getEngineSpeed(), 2.0f);
+    EXPECT_EQ(admin.execute("", "console.engineSpeed_2"), Result::Refused);
+    EXPECT_FLOAT_EQ(mSetup->getEngineSpeed(), 0.5f);
+    EXPECT_NE(channels().find("\nSTREAM_WARNING: remote command refused: remote admin has no password"),
+              std::string::npos);
 }
 
 TEST(AdminSettingsScript, SecretsAreMaskedInShownLines) {

@@ -46,8 +46,10 @@ bool checkFaceAndEdgeCollision(const Vec3& a, const Vec3& b, const Vec3& c, cons
     const float c0 = (pp - pt[p]) * (p1[q] - pt[q]) - (pq - pt[q]) * (p1[p] - pt[p]);
     const float c1 = (pp - p1[p]) * (p2[q] - p1[q]) - (pq - p1[q]) * (p2[p] - p1[p]);
     const float c2 = (pp - p2[p]) * (pt[q] - p2[q]) - (pq - p2[q]) * (pt[p] - p2[p]);
+    // A point on the line of the first edge (c0 of 0) is inside only when the other two edges
+    // agree as well: otherwise every point of that line, however far beyond the triangle, would be.
     if ((c0 < 0.0f && c1 > 0.0f) || (c0 > 0.0f && c1 < 0.0f) || (c0 < 0.0f && c2 > 0.0f) ||
-        (c0 > 0.0f && c2 < 0.0f))
+        (c0 > 0.0f && c2 < 0.0f) || (c1 < 0.0f && c2 > 0.0f) || (c1 > 0.0f && c2 < 0.0f))
         return false;
 
     out[r] = st[r] + t * d[r];

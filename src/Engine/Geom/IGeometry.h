@@ -18,6 +18,7 @@ namespace vosk::zarn::geom {
 class IRenderContext;
 class IGeometryTemplate;
 
+inline constexpr uint32_t IID_IRenderable = 0xADCBF4FC;
 inline constexpr uint32_t IID_IGeometry = 0x492FE0FE;
 inline constexpr uint32_t IID_IGeometryTemplate = 0x17701FFF;
 inline constexpr uint32_t IID_IScaleable = 3955786234u;

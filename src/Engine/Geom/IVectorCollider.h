@@ -12,8 +12,29 @@ namespace vosk::zarn::geom {
 inline constexpr uint32_t IID_IVectorCollider = 0xB54616FCu;
 inline constexpr uint32_t IID_ICollisionMesh = 0xD0867DFBu;
 
-struct CollisionVertex;
-struct CollisionFace;
+// A corner of a triangle collision mesh: its position in the mesh's own space and a 16-bit
+// material number (the skeleton mesh's outline points carry a tag there). 16 bytes, also on disk.
+struct CollisionVertex {
+    float x = 0, y = 0, z = 0;
+    uint16_t material = 0;
+    uint16_t reserved = 0;
+
+    Vec3 getPosition() const { return Vec3(x, y, z); }
+    void setPosition(const Vec3& p) {
+        x = p.x;
+        y = p.y;
+        z = p.z;
+    }
+};
+static_assert(sizeof(CollisionVertex) == 16);
+
+// A triangle of a collision mesh: three corner indexes into the vertices and its material.
+// 8 bytes, also on disk.
+struct CollisionFace {
+    uint16_t corner[3] = {0, 0, 0};
+    uint16_t material = 0;
+};
+static_assert(sizeof(CollisionFace) == 8);
 
 class IVectorCollider : public IBase {
 public:

@@ -2,6 +2,7 @@
 
 #include "Engine/GeomBase/GeometryTemplateManager.h"
 #include "Engine/GeomBase/HeightMap.h"
+#include "Engine/GeomBase/SkeletonCollisionMesh.h"
 
 namespace vosk::zarn::geom {
 
@@ -9,6 +10,18 @@ void BaseModule::getClassList(std::vector<ClassRegInfo>& classes) {
     classes.push_back({CID_GeometryTemplateManager, "vosk.zarn.geom.GeometryTemplateManager.Standard",
                        &GeometryTemplateManager::create});
     classes.push_back({CID_GenericHeightMap, "vosk.zarn.geom.HeightMap", &HeightMap::create});
+    classes.push_back({CID_SkeletonCollisionMeshTemplate, "vosk.zarn.geom.GeometryTemplate.SkeletonCollisionMesh",
+                       &SkeletonCollisionMeshTemplate::create});
+}
+
+bool BaseModule::init() {
+    SkeletonCollisionMesh::initMemory();
+    return true;
+}
+
+bool BaseModule::close() {
+    SkeletonCollisionMesh::closeMemory();
+    return true;
 }
 
 }  // namespace vosk::zarn::geom

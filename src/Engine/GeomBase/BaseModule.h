@@ -1,5 +1,6 @@
 #pragma once
-// The geometry base module: registers the geometry template manager and the generic height map.
+// The geometry base module: registers the geometry template manager, the generic height map and
+// the skeleton collision mesh template, and keeps the skeleton collision meshes' pool.
 #include "Engine/Core/IBase.h"
 
 namespace vosk::zarn::geom {
@@ -7,6 +8,8 @@ namespace vosk::zarn::geom {
 class BaseModule : public ModuleBase {
 public:
     void getClassList(std::vector<ClassRegInfo>& classes) override;
+    bool init() override;
+    bool close() override;
 };
 
 }  // namespace vosk::zarn::geom

@@ -14,20 +14,6 @@ namespace {
 
 constexpr float kRayEpsilon = 1.1920929e-07f;
 
-Vec3 crossOf(const Vec3& a, const Vec3& b) {
-    return Vec3(a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x);
-}
-
-// Left as is when its squared length is within epsilon of 1, zero when below epsilon, else
-// divided by its length.
-Vec3 normalisedOf(Vec3 v) {
-    const float lengthSqr = v.getMagnitudeSqr();
-    if (std::fabs(lengthSqr - 1.0f) <= kRayEpsilon) return v;
-    if (lengthSqr < kRayEpsilon) return Vec3(0.0f, 0.0f, 0.0f);
-    v /= std::sqrt(lengthSqr);
-    return v;
-}
-
 Vec3 scaledBy(const Vec3& v, float s) { return Vec3(v.x * s, v.y * s, v.z * s); }
 
 // floor(value) as a cell. False when that is not a finite number strictly inside the range of
@@ -40,8 +26,6 @@ bool floorCell(float value, int& cell, float& fraction) {
     return true;
 }
 
-bool allFinite(const Vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
-
 // A vector as its three numbers joined by "/".
 std::string rayTraceText(const Vec3& v) {
     std::ostringstream out;
@@ -52,7 +36,7 @@ std::string rayTraceText(const Vec3& v) {
 }  // namespace
 
 bool HeightMap::intersectRayWithPlane(const Vec3& start, const Vec3& dir, Vec3& P, Vec3& Q, Vec3& R, Vec3& hit) {
-    const Vec3 n = normalisedOf(crossOf(Q - P, R - P));
+    const Vec3 n = normalisedByEngineRule(crossProduct(Q - P, R - P));
     const float den = n.dot(dir);
     if (den == 0.0f || den > 0.0f) return false;
     const float t = -(n.dot(start) - n.dot(P)) / den;
@@ -70,7 +54,7 @@ bool HeightMap::intersectRayWithPoly(const Vec3& start, const Vec3& dir, Vec3& P
     Vec3 r(R.x, R.y * down, R.z);
     streamWarning() << "intersectRayWithPoly start " << rayTraceText(s) << " dir " << rayTraceText(d) << " triangle "
                     << rayTraceText(p) << " " << rayTraceText(q) << " " << rayTraceText(r);
-    const Vec3 n = normalisedOf(crossOf(q - p, r - p));
+    const Vec3 n = normalisedByEngineRule(crossProduct(q - p, r - p));
     const float distance = n.dot(p);
     streamWarning() << "normal " << rayTraceText(n) << " distance " << distance;
     const float den = n.dot(d);

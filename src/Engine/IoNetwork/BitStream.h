@@ -61,6 +61,13 @@ public:
         mError = false;
         mErrorCode = ErrNone;
     }
+    // Marks the stream failed with the error kind, as its own readers and writers do; used by
+    // readers above it that refuse a value the stream itself cannot judge (a length too long for its
+    // field, say).
+    void setError(int code) {
+        mError = true;
+        mErrorCode = code;
+    }
 
     bool readBits(void* out, uint32_t n);
     bool writeBits(const void* in, uint32_t n);
@@ -128,10 +135,6 @@ public:
     static const uint32_t m_highCompressionVectorBitTable[4];
 
 private:
-    void setError(int code) {
-        mError = true;
-        mErrorCode = code;
-    }
     void clearState();
     uint32_t readValue(uint32_t numBits);  // 0 and the underrun message on failure
     int writeVectorClass(const float p[3], const float base[3], float precision, const uint32_t* table);

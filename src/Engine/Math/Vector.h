@@ -204,6 +204,12 @@ public:
         static const BaseVector3 zero(T(0), T(0), T(0));
         return zero;
     }
+    // A shared (1, 1, 1), built on first use; callers treat it as a constant.
+    static const BaseVector3& getIdentity()
+    {
+        static const BaseVector3 ones(T(1), T(1), T(1));
+        return ones;
+    }
 };
 
 // ---- Four components ------------------------------------------------------------------------
@@ -298,6 +304,12 @@ public:
         static const Vec3 zero(0.0f, 0.0f, 0.0f);
         return zero;
     }
+    // The shared (1, 1, 1) as a Vec3.
+    static const Vec3& getIdentity()
+    {
+        static const Vec3 ones(1.0f, 1.0f, 1.0f);
+        return ones;
+    }
 };
 
 // A position: the same three floats as a Vec3, kept a distinct type; converting between the two
@@ -319,6 +331,29 @@ inline Vec3& Vec3::operator=(const Pos3& p)
 // True, after "\nSTREAM_WARNING: checkVec3ForNan" on the warning channel (no line end), when a
 // component is not a number or infinite; false and silent otherwise.
 bool checkVec3ForNAN(const Vec3& v);
+
+// True when all three components are finite numbers.
+inline bool allFinite(const Vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+
+// a × b.
+inline Vec3 crossProduct(const Vec3& a, const Vec3& b)
+{
+    return Vec3(a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x);
+}
+
+// The engine's normalisation: a vector whose squared length lies within 2^-23 of 1 is returned
+// as it is, one whose squared length is below 2^-23 gives (0, 0, 0), any other is divided by its
+// length.
+inline constexpr float kUnitLengthEpsilon = 1.1920929e-07f;
+inline Vec3 normalisedByEngineRule(const Vec3& v)
+{
+    const float lengthSqr = v.getMagnitudeSqr();
+    if (std::fabs(lengthSqr - 1.0f) <= kUnitLengthEpsilon) return v;
+    if (lengthSqr < kUnitLengthEpsilon) return Vec3(0.0f, 0.0f, 0.0f);
+    Vec3 r = v;
+    r /= std::sqrt(lengthSqr);
+    return r;
+}
 
 class Vec4 : public BaseVec4f {
 public:

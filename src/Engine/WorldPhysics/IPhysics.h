@@ -7,6 +7,10 @@
 #include "Engine/Core/IBase.h"
 #include "Engine/Math/Vector.h"
 
+namespace vosk::zarn::geom {
+class IVectorCollider;
+}
+
 namespace vosk::zarn::world {
 
 class IObject;
@@ -18,6 +22,8 @@ inline constexpr uint32_t IID_IPhysicsNode = 50210;
 inline constexpr uint32_t CID_PhysicsNode = 50211;
 inline constexpr uint32_t IID_IResponsePhysics = 50220;
 inline constexpr uint32_t CID_ResponsePhysics = 50221;
+inline constexpr uint32_t CID_PointResponsePhysics = 50222;
+inline constexpr uint32_t CID_StaticResponsePhysics = 50223;
 inline constexpr uint32_t IID_IPhysicsNodeManager = 50240;
 inline constexpr uint32_t CID_PhysicsNodeManager = 50241;
 inline constexpr uint32_t IID_IResponsePhysicsManager = 50270;
@@ -39,20 +45,47 @@ protected:
 };
 
 // The physics node component of an object: its motion state, linked under the node of its
-// parent object.
+// parent object. Vectors are world-space; speeds are per second.
 class IPhysicsNode : public IBase {
 public:
-    virtual const Vec3& getPositionalSpeed() const = 0;  // units per second
-    virtual void setPositionalSpeed(const Vec3& speed) = 0;
-    virtual void setRotationalSpeed(const Vec3& speed) = 0;
-    virtual void setParent(IPhysicsNode* parent) = 0;  // null unlinks
-    virtual IPhysicsNode* getParent() const = 0;
     virtual void setCompositeObject(ICompositeObject* object) = 0;
     virtual ICompositeObject* getCompositeObject() const = 0;
-    virtual bool getIsMobile() const = 0;
+    virtual void setParent(IPhysicsNode* parent) = 0;  // null unlinks
+    virtual IPhysicsNode* getParent() const = 0;
+    virtual const Vec3& getPositionalSpeed() const = 0;
+    virtual const Vec3& getRotationalSpeed() const = 0;
+    virtual void setPositionalSpeed(const Vec3& speed) = 0;
+    virtual void setRotationalSpeed(const Vec3& speed) = 0;
+    virtual void setPositionalAcceleration(const Vec3& acceleration) = 0;
+    virtual void setRotationalAcceleration(const Vec3& acceleration) = 0;
+    virtual void setPositionalFriction(const Vec3& friction) = 0;
+    virtual void setRotationalFriction(const Vec3& friction) = 0;
+    virtual const Vec3& getPositionalAcceleration() const = 0;
+    virtual const Vec3& getRotationalAcceleration() const = 0;
+    virtual const Vec3& getPositionalFriction() const = 0;
+    virtual const Vec3& getRotationalFriction() const = 0;
+    virtual void setDragOffset(const Vec3& offset) = 0;
+    virtual const Vec3& getDragOffset() const = 0;
+    virtual void setDrag(float drag) = 0;
     virtual float getDrag() const = 0;
+    virtual void setMass(float mass) = 0;
     virtual float getMass() const = 0;
+    virtual void setCenterOfMassOffset(const Vec3& offset) = 0;
+    virtual const Vec3& getCenterOfMassOffset() const = 0;
+    virtual void setInertiaModifier(const Vec3& modifier) = 0;
     virtual const Vec3& getInertiaModifier() const = 0;
+    virtual void setGravityModifier(float modifier) = 0;
+    virtual void setHasSeparatePhysicsUpdate(bool separate) = 0;
+    virtual bool getHasSeparatePhysicsUpdate() const = 0;
+    virtual void setUnderWater(float depth) = 0;
+    virtual float getUnderWater() const = 0;
+    // Asleep while the sleepiness is 0 or less; setIsSleeping puts the node to sleep at once.
+    virtual bool isSleeping() const = 0;
+    virtual void setIsSleeping() = 0;
+    virtual void setSleepiness(int sleepiness) = 0;
+    virtual int getSleepiness() const = 0;
+    virtual bool getIsMobile() const = 0;
+    virtual bool getIsPoint() const = 0;
 
 protected:
     ~IPhysicsNode() = default;
@@ -61,10 +94,27 @@ protected:
 // The collision response component of an object.
 class IResponsePhysics : public IBase {
 public:
-    virtual void setDirtyCollisionLodCache() = 0;
-    virtual void setDirtyNextToCheck() = 0;
     virtual void setObject(IObject* object) = 0;
     virtual IObject* getObject() const = 0;
+    // The round stamp of the manager's collision pass that last tested the object.
+    virtual void setCollisionChecked(uint32_t stamp) = 0;
+    virtual uint32_t getCollisionChecked() const = 0;
+    virtual void addToCollisionGroup(uint32_t bits) = 0;
+    virtual void removeFromCollisionGroup(uint32_t bits) = 0;
+    virtual uint32_t getCollisionGroups() const = 0;
+    virtual void setDirtyNextToCheck() = 0;
+    virtual IResponsePhysics* getNextToCheck() = 0;
+    virtual IResponsePhysics* getSimpleNextToCheck() = 0;
+    virtual bool shouldCheckCollision() = 0;
+    virtual void setDirtyCollisionLodCache() = 0;
+    virtual uint32_t getClassID() const = 0;
+    // True when the object reached into the terrain this step; the point is where.
+    virtual bool getIsIntersectingTerrain(Vec3& point) const = 0;
+    virtual uint8_t getPermanentGrip() const = 0;
+    virtual void setPermanentGrip(uint8_t grip) = 0;
+    virtual void setSurfacePositionalSpeed(const Vec3& speed) = 0;
+    virtual const Vec3& getSurfacePositionalSpeed() const = 0;
+    virtual const Vec3& getPositionalAdjusts() const = 0;
 
 protected:
     ~IResponsePhysics() = default;
@@ -84,6 +134,8 @@ class IResponsePhysicsManager : public IBase {
 public:
     virtual void addObject(IObject* object) = 0;
     virtual void removeObject(IObject* object) = 0;
+    // The terrain's vector collider, or null without a terrain.
+    virtual geom::IVectorCollider* getTerrainVectorCollider() = 0;
 
 protected:
     ~IResponsePhysicsManager() = default;

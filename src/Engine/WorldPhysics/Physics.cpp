@@ -1,10 +1,14 @@
 #include "Engine/WorldPhysics/Physics.h"
 
+#include "Engine/WorldPhysics/PhysicsVariants.h"
+
 #include <algorithm>
 
 #include "Engine/Core/Debug.h"
 #include "Engine/Core/StringUtils.h"
 #include "Engine/Geom/IGeometry.h"
+#include "Engine/Geom/IVectorCollider.h"
+#include "Engine/Geom/TerrainBase.h"
 #include "Engine/WorldObjTemplBase/IObjectTemplate.h"
 #include "Engine/WorldObject/IObject.h"
 #include "Engine/WorldObject/ObjectUtils.h"
@@ -27,10 +31,6 @@ IBase* BasicPhysicsSystem::queryInterface(uint32_t iid) const {
 
 std::string BasicPhysicsSystem::listProperties() {
     return physicsNodeManager != nullptr ? physicsNodeManager->listProperties() : std::string();
-}
-
-IBase* PhysicsNode::queryInterface(uint32_t iid) const {
-    return answer<PhysicsNode, IPhysicsNode>(this, iid, IID_IPhysicsNode);
 }
 
 IBase* PhysicsNodeManager::queryInterface(uint32_t iid) const {
@@ -86,10 +86,6 @@ std::string PhysicsNodeManager::listProperties() {
     return text;
 }
 
-IBase* ResponsePhysics::queryInterface(uint32_t iid) const {
-    return answer<ResponsePhysics, IResponsePhysics>(this, iid, IID_IResponsePhysics);
-}
-
 IBase* ResponsePhysicsManager::queryInterface(uint32_t iid) const {
     return answer<ResponsePhysicsManager, IResponsePhysicsManager>(this, iid, IID_IResponsePhysicsManager);
 }
@@ -103,12 +99,34 @@ void ResponsePhysicsManager::removeObject(IObject* object) {
     mObjects.erase(std::remove(mObjects.begin(), mObjects.end(), object), mObjects.end());
 }
 
+geom::IVectorCollider* ResponsePhysicsManager::getTerrainVectorCollider() {
+    // A new level installs another terrain: the collider of the old one is not answered again.
+    if (mTerrainVectorCollider == nullptr || mTerrainOfCollider != geom::terrainBase) {
+        mTerrainOfCollider = geom::terrainBase;
+        mTerrainVectorCollider =
+            geom::terrainBase != nullptr
+                ? static_cast<geom::IVectorCollider*>(geom::terrainBase->queryInterface(geom::IID_IVectorCollider))
+                : nullptr;
+    }
+    return mTerrainVectorCollider;
+}
+
+bool PhysicsModule::init() {
+    PointPhysicsNode::initMemory();
+    PointResponsePhysics::initMemory();
+    PhysicsNode::initMemory();
+    ResponsePhysics::initMemory();
+    StaticPhysicsNode::initMemory();
+    StaticResponsePhysics::initMemory();
+    return true;
+}
+
 void PhysicsModule::getClassList(std::vector<ClassRegInfo>& classes) {
     classes.push_back({CID_BasicPhysicsSystem, "vosk.zarn.world.PhysicsSystem.Basic", &createInstanceOf<BasicPhysicsSystem>});
-    classes.push_back({CID_PhysicsNode, "vosk.zarn.world.PhysicsNode.Basic", &createInstanceOf<PhysicsNode>});
+    classes.push_back({CID_PhysicsNode, "vosk.zarn.world.PhysicsNode.Basic", &PhysicsNode::create});
     classes.push_back(
         {CID_PhysicsNodeManager, "vosk.zarn.world.PhysicsNodeManager.Basic", &createInstanceOf<PhysicsNodeManager>});
-    classes.push_back({CID_ResponsePhysics, "vosk.zarn.world.ResponsePhysics.Basic", &createInstanceOf<ResponsePhysics>});
+    classes.push_back({CID_ResponsePhysics, "vosk.zarn.world.ResponsePhysics.Basic", &ResponsePhysics::create});
     classes.push_back({CID_ResponsePhysicsManager, "vosk.zarn.world.ResponsePhysicsManager.Basic",
                        &createInstanceOf<ResponsePhysicsManager>});
 }

@@ -6,6 +6,7 @@
 
 #include "Engine/WorldPhysics/IPhysics.h"
 #include "Engine/WorldPhysics/PhysicsModule.h"
+#include "Engine/WorldPhysics/PhysicsComponentBase.h"
 
 namespace vosk::zarn::world {
 
@@ -30,37 +31,34 @@ private:
     float mAirDensityZeroAtHeight = 1000.0f;
 };
 
-class PhysicsNode final : public IPhysicsNode, public RefCounted {
+// The rigid-body node. Instances come from the class's pool.
+class PhysicsNode final : public MobilePhysicsNode<PhysicsNode> {
 public:
-    VOSK_IMPLEMENT_REFCOUNT
-    IBase* queryInterface(uint32_t iid) const override;
+    VOSK_PHYSICS_POOL_ALLOCATION(PhysicsNode)
+    PhysicsNode() : MobilePhysicsNode(0.1f) {}
 
-    const Vec3& getPositionalSpeed() const override { return mPositionalSpeed; }
-    void setPositionalSpeed(const Vec3& speed) override { mPositionalSpeed = speed; }
-    void setRotationalSpeed(const Vec3& speed) override { mRotationalSpeed = speed; }
-    const Vec3& getRotationalSpeed() const { return mRotationalSpeed; }
     void setParent(IPhysicsNode* parent) override { mParent = parent; }
     IPhysicsNode* getParent() const override { return mParent; }
-    void setCompositeObject(ICompositeObject* object) override { mObject = object; }
-    ICompositeObject* getCompositeObject() const override { return mObject; }
-    bool getIsMobile() const override { return true; }
-    float getDrag() const override { return mDrag; }
-    void setDrag(float drag) { mDrag = drag; }
-    float getMass() const override { return mMass; }
-    void setMass(float mass) { mMass = mass; }
+    const Vec3& getRotationalSpeed() const override { return mRotationalSpeed; }
+    void setRotationalSpeed(const Vec3& speed) override { mRotationalSpeed = speed; }
+    void setRotationalAcceleration(const Vec3& a) override { mRotationalAcceleration = a; }
+    const Vec3& getRotationalAcceleration() const override { return mRotationalAcceleration; }
+    void setRotationalFriction(const Vec3& f) override { mRotationalFriction = f; }
+    const Vec3& getRotationalFriction() const override { return mRotationalFriction; }
+    void setDragOffset(const Vec3& offset) override { mDragOffset = offset; }
+    const Vec3& getDragOffset() const override { return mDragOffset; }
+    void setCenterOfMassOffset(const Vec3& offset) override { mCenterOfMassOffset = offset; }
+    const Vec3& getCenterOfMassOffset() const override { return mCenterOfMassOffset; }
+    void setInertiaModifier(const Vec3& modifier) override { mInertiaModifier = modifier; }
     const Vec3& getInertiaModifier() const override { return mInertiaModifier; }
-    void setInertiaModifier(const Vec3& modifier) { mInertiaModifier = modifier; }
-
-    // The node manager's place of the node.
-    std::list<IPhysicsNode*>::iterator mManagerPosition;
 
 private:
-    Vec3 mPositionalSpeed{0, 0, 0};
-    Vec3 mRotationalSpeed{0, 0, 0};
     IPhysicsNode* mParent = nullptr;
-    ICompositeObject* mObject = nullptr;
-    float mDrag = 0.0f;
-    float mMass = 1.0f;
+    Vec3 mRotationalSpeed{0, 0, 0};
+    Vec3 mRotationalAcceleration{0, 0, 0};
+    Vec3 mRotationalFriction{0, 0, 0};
+    Vec3 mDragOffset{0, 0, 0};
+    Vec3 mCenterOfMassOffset{0, 0, 0};
     Vec3 mInertiaModifier{1, 1, 1};
 };
 
@@ -82,21 +80,43 @@ private:
     std::list<IPhysicsNode*> mNodes;
 };
 
-class ResponsePhysics final : public IResponsePhysics, public RefCounted {
+// The rigid-body collision response. Instances come from the class's pool.
+class ResponsePhysics final : public ResponsePhysicsBase<ResponsePhysics, CID_ResponsePhysics> {
 public:
-    VOSK_IMPLEMENT_REFCOUNT
-    IBase* queryInterface(uint32_t iid) const override;
+    VOSK_PHYSICS_POOL_ALLOCATION(ResponsePhysics)
 
-    void setDirtyCollisionLodCache() override { mDirtyCollisionLodCache = true; }
-    void setDirtyNextToCheck() override { mDirtyNextToCheck = true; }
-    void setObject(IObject* object) override { mObject = object; }
-    IObject* getObject() const override { return mObject; }
-
-    bool mDirtyCollisionLodCache = false;
-    bool mDirtyNextToCheck = false;
+    void setCollisionChecked(uint32_t stamp) override { mCollisionChecked = stamp; }
+    uint32_t getCollisionChecked() const override { return mCollisionChecked; }
+    bool getIsIntersectingTerrain(Vec3& point) const override {
+        point = mTerrainIntersection;
+        return mIsIntersectingTerrain;
+    }
+    uint8_t getPermanentGrip() const override { return mPermanentGrip; }
+    void setPermanentGrip(uint8_t grip) override { mPermanentGrip = grip; }
+    // The grip of the present contacts, kept apart from the permanent grip.
+    uint8_t getPresentGrip() const { return mPresentGrip; }
+    void setPresentGrip(uint8_t grip) { mPresentGrip = grip; }
+    void setSurfacePositionalSpeed(const Vec3& speed) override { mSurfacePositionalSpeed = speed; }
+    const Vec3& getSurfacePositionalSpeed() const override { return mSurfacePositionalSpeed; }
+    const Vec3& getPositionalAdjusts() const override { return mPositionalAdjusts; }
+    float getNoCollisions() const { return mNoCollisions; }
+    const Vec3& getCollisionNormal() const { return mCollisionNormal; }
+    void setCollisionNormal(const Vec3& normal) { mCollisionNormal = normal; }
+    const Vec3& getCollisionNormalPositionalSpeed() const { return mCollisionNormalPositionalSpeed; }
+    const Vec3& getCollisionNormalRotationalSpeed() const { return mCollisionNormalRotationalSpeed; }
 
 private:
-    IObject* mObject = nullptr;
+    Vec3 mPositionalAdjusts{0, 0, 0};
+    Vec3 mSurfacePositionalSpeed{0, 0, 0};
+    Vec3 mCollisionNormal{0, 0, 0};
+    Vec3 mCollisionNormalPositionalSpeed{0, 0, 0};
+    Vec3 mCollisionNormalRotationalSpeed{0, 0, 0};
+    float mNoCollisions = 0.0f;
+    uint32_t mCollisionChecked = 0;
+    uint8_t mPermanentGrip = 0;
+    uint8_t mPresentGrip = 0;
+    bool mIsIntersectingTerrain = false;
+    Vec3 mTerrainIntersection{0, 0, 0};
 };
 
 // The objects that take part in collision response as separate bodies.
@@ -107,11 +127,15 @@ public:
 
     void addObject(IObject* object) override;
     void removeObject(IObject* object) override;
+    // Asked of the installed terrain once and kept while that terrain stays installed.
+    geom::IVectorCollider* getTerrainVectorCollider() override;
 
     const std::vector<IObject*>& getObjects() const { return mObjects; }
 
 private:
     std::vector<IObject*> mObjects;
+    geom::IVectorCollider* mTerrainVectorCollider = nullptr;
+    const void* mTerrainOfCollider = nullptr;
 };
 
 }  // namespace vosk::zarn::world

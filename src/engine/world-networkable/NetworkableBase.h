@@ -19,7 +19,9 @@ public:
     uint16_t getNetworkId() const override { return mNetworkId; }
     void setNetworkId(uint16_t id) override { mNetworkId = id; }
     float getBasePriority() const override { return mPriority; }
+    void setBasePriority(float priority) override { mPriority = priority; }
     const io::INetworkableInfo* getNetworkableInfo() const override { return mNetworkableInfo; }
+    void setNetworkableInfo(const io::INetworkableInfo* info) override { mNetworkableInfo = info; }
 
     // Set when the component is made for an object.
     const io::INetworkableInfo* mNetworkableInfo = nullptr;

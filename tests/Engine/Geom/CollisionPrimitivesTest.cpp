@@ -52,6 +52,8 @@ TEST(FaceCollision, DecidesContactsAsTheEdgeCasesRequire) {
         {"beside the triangle", {3, 1, 3}, {3, -1, 3}, false, false, {}, 0, 0},
         {"on the hypotenuse", {2, 1, 2}, {2, -1, 2}, false, true, {2, 0, 2}, -1, -1},
         {"on a corner", {0, 1, 0}, {0, -1, 0}, false, true, {0, 0, 0}, -1, -1},
+        {"on the first edge's line, beyond the triangle", {0, 1, 6}, {0, -1, 6}, false, false, {}, 0, 0},
+        {"on the first edge's line, before the triangle", {0, 1, -2}, {0, -1, -2}, false, false, {}, 0, 0},
         {"slanted", {0, 2, 0}, {2, -2, 2}, false, true, {1, 0, 1}, -2, -2.4494897f},  // half of √24
     };
     for (const Case& c : cases) {

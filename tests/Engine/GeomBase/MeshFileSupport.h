@@ -115,10 +115,10 @@ inline std::string tempPath(const std::string& name) {
     return testing::TempDir() + "meshfile-" + std::to_string(::getpid()) + "-" + name;
 }
 
-// Runs the independent tool with the arguments (and the standard input, if any); returns its
+// Runs a tool of tools/testtools with the arguments (and the standard input, if any); returns its
 // standard output and fails the test when it does not succeed.
-inline std::string runTool(const std::string& args, const std::string& input = "") {
-    std::string command = "/usr/bin/python3 " KORRIN_SOURCE_DIR "/tools/testtools/imesh.py " + args;
+inline std::string runTestTool(const std::string& script, const std::string& args, const std::string& input = "") {
+    std::string command = "/usr/bin/python3 " KORRIN_SOURCE_DIR "/tools/testtools/" + script + " " + args;
     std::string inputPath;
     if (!input.empty()) {
         inputPath = tempPath("tool-input.json");
@@ -136,6 +136,11 @@ inline std::string runTool(const std::string& args, const std::string& input = "
     }
     if (!inputPath.empty()) std::remove(inputPath.c_str());
     return output;
+}
+
+// The independent IMESH writer and reader.
+inline std::string runTool(const std::string& args, const std::string& input = "") {
+    return runTestTool("imesh.py", args, input);
 }
 
 }  // namespace meshtest

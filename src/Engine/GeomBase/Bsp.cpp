@@ -1,0 +1,488 @@
+#include "Engine/GeomBase/Bsp.h"
+
+#include <cinttypes>
+#include <cstdio>
+#include <functional>
+#include <sstream>
+#include <string>
+
+#include "Engine/Core/Debug.h"
+#include "Engine/Io/ArrayBlock.h"
+#include "Engine/Io/Stream.h"
+#include "Engine/Io/StreamUtil.h"
+
+namespace vosk::zarn::io {
+
+template <>
+struct BlockElement<geom::BspNode::Face> {
+    static constexpr uint32_t size = 32;
+    static void encode(const geom::BspNode::Face& f, uint8_t* out) {
+        BlockElement<Vec3>::encode(f.normal, out);
+        BlockElement<uint32_t>::encode(f.queryStamp, out + 12);
+        for (int i = 0; i < 3; ++i)
+            BlockElement<uint32_t>::encode(static_cast<uint32_t>(f.vertex[i]), out + 16 + 4 * i);
+        BlockElement<uint32_t>::encode(static_cast<uint32_t>(f.material), out + 28);
+    }
+    static void decode(const uint8_t* in, geom::BspNode::Face& f) {
+        BlockElement<Vec3>::decode(in, f.normal);
+        BlockElement<uint32_t>::decode(in + 12, f.queryStamp);
+        uint32_t word = 0;
+        for (int i = 0; i < 3; ++i) {
+            BlockElement<uint32_t>::decode(in + 16 + 4 * i, word);
+            f.vertex[i] = static_cast<int32_t>(word);
+        }
+        BlockElement<uint32_t>::decode(in + 28, word);
+        f.material = static_cast<int32_t>(word);
+    }
+};
+
+}  // namespace vosk::zarn::io
+
+namespace vosk::zarn::geom {
+
+std::vector<const BspNode::Face*>* Bsp::m_argFaces = nullptr;
+Vec3 Bsp::m_argPosition(0.0f, 0.0f, 0.0f);
+Vec3 Bsp::m_argPositionAndDirection(0.0f, 0.0f, 0.0f);
+Vec3 Bsp::m_argDirection(0.0f, 0.0f, 0.0f);
+uint64_t Bsp::m_totalCheckedFaces = 0;
+
+namespace {
+
+using FaceCodec = io::BlockElement<BspNode::Face>;
+
+// Numbers the queries; a face whose stamp equals it has been looked at by the running query.
+uint32_t gBspQueryCounter = 0;
+
+enum BspSide { kBspFront = 1, kBspBack = 2, kBspSpanning = 3 };
+
+// The side of the plane the face's corners lie on, corner by corner: spanning as soon as a corner
+// lies on another side than the one before it.
+int bspFaceSide(const BspNode::Face& face, const std::vector<CollisionVertex>& vertices, const Vec3& point,
+                const Vec3& normal) {
+    int side = 0;
+    for (int i = 0; i < 3; ++i) {
+        const float distance = (vertices[static_cast<size_t>(face.vertex[i])].getPosition() - point).dot(normal);
+        const int here = distance < 0.0f ? kBspBack : kBspFront;
+        if (i == 0)
+            side = here;
+        else if (here != side)
+            return kBspSpanning;
+    }
+    return side;
+}
+
+bool bspPointBehind(const Vec3& p, const BspNode& node) { return (p - node.planePoint).dot(node.planeNormal) < 0.0f; }
+
+void bspVisit(BspNode* node) {
+    if (node->faceCount > 0) {
+        for (uint32_t i = 0; i < node->faceCount; ++i) {
+            BspNode::Face* face = node->faces[i];
+            if (face->queryStamp == gBspQueryCounter) continue;
+            face->queryStamp = gBspQueryCounter;
+            if (face->normal.dot(Bsp::m_argDirection) < 0.0f) Bsp::m_argFaces->push_back(face);
+        }
+        return;
+    }
+    const bool startBehind = bspPointBehind(Bsp::m_argPosition, *node);
+    const bool endBehind = bspPointBehind(Bsp::m_argPositionAndDirection, *node);
+    if (startBehind == endBehind) {
+        BspNode* side = startBehind ? node->back : node->front;
+        if (side != nullptr) bspVisit(side);
+        return;
+    }
+    if (node->front != nullptr) bspVisit(node->front);
+    if (node->back != nullptr) bspVisit(node->back);
+}
+
+// ---- Stream form -------------------------------------------------------------------------------
+
+class BspByteWriter {
+public:
+    void u8(uint8_t v) { mBytes.push_back(v); }
+    void u32(uint32_t v) {
+        uint8_t b[4];
+        io::BlockElement<uint32_t>::encode(v, b);
+        mBytes.insert(mBytes.end(), b, b + 4);
+    }
+    void vec3(const Vec3& v) {
+        uint8_t b[12];
+        io::BlockElement<Vec3>::encode(v, b);
+        mBytes.insert(mBytes.end(), b, b + 12);
+    }
+    void face(const BspNode::Face& f) {
+        uint8_t b[FaceCodec::size];
+        FaceCodec::encode(f, b);
+        mBytes.insert(mBytes.end(), b, b + FaceCodec::size);
+    }
+    const std::vector<uint8_t>& bytes() const { return mBytes; }
+
+private:
+    std::vector<uint8_t> mBytes;
+};
+
+// A node as read from the stream, before anything is allocated for the tree.
+struct BspStreamNode {
+    Vec3 point{0.0f, 0.0f, 0.0f};
+    Vec3 normal{0.0f, 0.0f, 0.0f};
+    uint32_t firstReference = 0;
+    uint32_t faceCount = 0;
+    int64_t front = -1;  // index into the parsed nodes
+    int64_t back = -1;
+};
+
+// Reads and checks a whole tree; on success the parts are ready to be linked, on failure
+// `reason` says why and nothing of the tree exists yet.
+class BspStreamParser {
+public:
+    explicit BspStreamParser(io::IStream* stream) : mStream(stream) {}
+
+    bool parse() {
+        if (!u32(faceReferenceCount) || !u32(nodeCount) || !u32(faceCount)) return fail("the stream ends in the counts");
+        const uint64_t faceBytes = uint64_t(faceCount) * FaceCodec::size;
+        if (faceBytes > mStream->getAvailableBytes())
+            return fail("face count " + std::to_string(faceCount) + " needs " + std::to_string(faceBytes) +
+                        " bytes, the stream has " + std::to_string(mStream->getAvailableBytes()));
+        std::vector<uint8_t> raw(static_cast<size_t>(faceBytes));
+        if (faceBytes != 0 && mStream->read(raw.data(), static_cast<uint32_t>(faceBytes)) != faceBytes)
+            return fail("the stream ends in the faces");
+        faces.resize(faceCount);
+        for (uint32_t i = 0; i < faceCount; ++i) FaceCodec::decode(raw.data() + size_t(i) * FaceCodec::size, faces[i]);
+        nodes.emplace_back();  // the root
+        if (!parseNode(0, 0)) return false;
+        if (nodes.size() - 1 != nodeCount)
+            return fail(std::to_string(nodes.size() - 1) + " nodes below the root, the node count says " +
+                        std::to_string(nodeCount));
+        return true;
+    }
+
+    uint32_t faceReferenceCount = 0;
+    uint32_t nodeCount = 0;
+    uint32_t faceCount = 0;
+    std::vector<BspNode::Face> faces;
+    std::vector<BspStreamNode> nodes;  // depth first; [0] is the root
+    std::vector<uint32_t> references;  // the leaves' face indexes, leaf after leaf
+    std::string reason;
+
+private:
+    bool fail(std::string why) {
+        reason = std::move(why);
+        return false;
+    }
+    bool u32(uint32_t& v) { return io::safeRead(mStream, v); }
+    bool vec3(Vec3& v) {
+        uint8_t b[12];
+        if (mStream->read(b, 12) != 12) return false;
+        io::BlockElement<Vec3>::decode(b, v);
+        return true;
+    }
+    // Reads the presence byte of a child and the child; false on failure.
+    bool parseChild(size_t parent, int depth, bool front) {
+        uint8_t present = 0;
+        if (mStream->read(&present, 1) != 1) return fail("the stream ends in a node");
+        if (present > 1) return fail("child flag " + std::to_string(present) + " is neither 0 nor 1");
+        if (present == 0) return true;
+        if (depth + 1 >= Bsp::kMaxDepth)
+            return fail("the tree is deeper than " + std::to_string(Bsp::kMaxDepth) + " levels");
+        if (nodes.size() - 1 >= nodeCount)
+            return fail("more nodes than the node count " + std::to_string(nodeCount));
+        const size_t child = nodes.size();
+        nodes.emplace_back();
+        (front ? nodes[parent].front : nodes[parent].back) = static_cast<int64_t>(child);
+        return parseNode(child, depth + 1);
+    }
+    bool parseNode(size_t index, int depth) {
+        BspStreamNode node;
+        uint32_t count = 0;
+        if (!vec3(node.point) || !vec3(node.normal) || !u32(count)) return fail("the stream ends in a node");
+        const uint64_t listBytes = uint64_t(count) * 4;
+        if (listBytes > mStream->getAvailableBytes())
+            return fail("a leaf of " + std::to_string(count) + " faces needs " + std::to_string(listBytes) +
+                        " bytes, the stream has " + std::to_string(mStream->getAvailableBytes()));
+        if (uint64_t(references.size()) + count > faceReferenceCount)
+            return fail("the leaves hold more face references than the count " + std::to_string(faceReferenceCount));
+        node.firstReference = static_cast<uint32_t>(references.size());
+        node.faceCount = count;
+        for (uint32_t i = 0; i < count; ++i) {
+            uint32_t faceIndex = 0;
+            if (!u32(faceIndex)) return fail("the stream ends in a node");
+            if (faceIndex >= faceCount)
+                return fail("face index " + std::to_string(faceIndex) + " is not below the face count " +
+                            std::to_string(faceCount));
+            references.push_back(faceIndex);
+        }
+        nodes[index].point = node.point;
+        nodes[index].normal = node.normal;
+        nodes[index].firstReference = node.firstReference;
+        nodes[index].faceCount = node.faceCount;
+        return parseChild(index, depth, true) && parseChild(index, depth, false);
+    }
+
+    io::IStream* mStream;
+};
+
+}  // namespace
+
+// ---- Building ----------------------------------------------------------------------------------
+
+void Bsp::releaseBuiltNode(BspNode& node) {
+    delete[] node.faces;
+    node.faces = nullptr;
+    if (node.front != nullptr) {
+        releaseBuiltNode(*node.front);
+        delete node.front;
+    }
+    if (node.back != nullptr) {
+        releaseBuiltNode(*node.back);
+        delete node.back;
+    }
+    node.front = node.back = nullptr;
+}
+
+void Bsp::destroy() {
+    if (mLoadedFromStream) {
+        mNodeBlock.reset();
+        mFaceReferences.reset();
+    } else {
+        releaseBuiltNode(mRoot);
+    }
+    mFaces.reset();
+    mRoot = BspNode();
+    mLoadedFromStream = false;
+    mFaceCount = 0;
+    mNodeCount = 0;
+    mFaceReferenceCount = 0;
+    mVerticesNeeded = 0;
+}
+
+BspNode::Face** Bsp::allocateNewFaceList(int count) {
+    mFaceReferenceCount += static_cast<uint32_t>(count);
+    return count > 0 ? new BspNode::Face*[static_cast<size_t>(count)] : nullptr;
+}
+
+BspNode* Bsp::allocateNewBspNode(std::vector<BspNode::Face*>& faces) {
+    auto* node = new BspNode();
+    node->faces = allocateNewFaceList(static_cast<int>(faces.size()));
+    for (BspNode::Face* face : faces) node->addFace(face);
+    ++mNodeCount;
+    return node;
+}
+
+bool Bsp::addFaces(const std::vector<CollisionVertex>& vertices, const std::vector<BspNode::Face>& faces) {
+    if (mRoot.faces != nullptr || mFaceCount != 0 || mLoadedFromStream || mRoot.front != nullptr ||
+        mRoot.back != nullptr)
+        return false;
+    size_t needed = 0;
+    for (size_t i = 0; i < faces.size(); ++i) {
+        for (int32_t corner : faces[i].vertex) {
+            if (corner < 0 || static_cast<size_t>(corner) >= vertices.size()) {
+                streamError() << "Bsp::addFaces: face " << i << " has corner " << corner << ", not one of the "
+                              << vertices.size() << " vertices; no face added";
+                return false;
+            }
+            needed = std::max(needed, static_cast<size_t>(corner) + 1);
+        }
+    }
+    mVerticesNeeded = needed;
+    mFaceCount = static_cast<uint32_t>(faces.size());
+    if (mFaceCount != 0) mFaces.reset(new BspNode::Face[mFaceCount]);
+    mRoot.faces = allocateNewFaceList(static_cast<int>(mFaceCount));
+    for (uint32_t i = 0; i < mFaceCount; ++i) {
+        BspNode::Face& face = mFaces[i];
+        face = faces[i];
+        const Vec3 a = vertices[static_cast<size_t>(face.vertex[0])].getPosition();
+        const Vec3 b = vertices[static_cast<size_t>(face.vertex[1])].getPosition();
+        const Vec3 c = vertices[static_cast<size_t>(face.vertex[2])].getPosition();
+        face.normal = normalisedByEngineRule(crossProduct(c - b, b - a));
+        face.queryStamp = 0;
+        mRoot.addFace(&face);
+    }
+    return true;
+}
+
+void Bsp::autoAddSplitPlane(const std::vector<CollisionVertex>& vertices, const Vec3& start, const Vec3& end,
+                            const Vec3& step) {
+    if (mLoadedFromStream) {
+        streamError() << "Bsp::autoAddSplitPlane: a tree read from a stream is not split further";
+        return;
+    }
+    if (vertices.size() < mVerticesNeeded) {
+        streamError() << "Bsp::autoAddSplitPlane: " << vertices.size() << " vertices, the faces use "
+                      << mVerticesNeeded;
+        return;
+    }
+    splitNode(mRoot, 0, vertices, start, end, step);
+}
+
+void Bsp::splitNode(BspNode& node, int depth, const std::vector<CollisionVertex>& vertices, const Vec3& start,
+                    const Vec3& end, const Vec3& step) {
+    if (node.faceCount == 0) {
+        if (node.front != nullptr) splitNode(*node.front, depth + 1, vertices, start, end, step);
+        if (node.back != nullptr) splitNode(*node.back, depth + 1, vertices, start, end, step);
+        return;
+    }
+    if (node.faceCount < kMinSplitFaces || depth + 1 >= kMaxDepth) return;
+
+    const float n = static_cast<float>(node.faceCount);
+    Vec3 point = start;
+    for (int i = 0; i < 3; ++i)
+        if (step[i] == 0.0f) point[i] = 0.0f;
+    const Vec3 firstPoint = point;
+    Vec3 bestPoint = firstPoint;
+    float bestScore = 10.0f;
+    for (;;) {
+        uint32_t front = 0, back = 0;
+        for (uint32_t i = 0; i < node.faceCount; ++i) {
+            const int side = bspFaceSide(*node.faces[i], vertices, point, step);
+            if (side & kBspFront) ++front;
+            if (side & kBspBack) ++back;
+        }
+        const float frontScore = std::fabs(static_cast<float>(front) / n - 0.5f);
+        if (frontScore < bestScore) {
+            bestScore = frontScore;
+            bestPoint = point;
+        }
+        const float backScore = std::fabs(static_cast<float>(back) / n - 0.5f);
+        if (backScore < bestScore) {
+            bestScore = backScore;
+            bestPoint = point;
+        }
+        // The walk also ends where it could never pass end: a step without a positive component,
+        // a step that no longer moves the point (coordinates too large for it) or a point that
+        // leaves the finite numbers.
+        if (!(step.x > 0.0f || step.y > 0.0f || step.z > 0.0f)) break;
+        const Vec3 next = point + step;
+        if (next == point || !allFinite(next)) break;
+        point = next;
+        if (point.x > end.x || point.y > end.y || point.z > end.z) break;
+    }
+    if (bestScore == 10.0f) streamError() << "no splitplane found";
+
+    node.planePoint = bestPoint;
+    node.planeNormal = step;
+    std::vector<BspNode::Face*> frontFaces, backFaces;
+    for (uint32_t i = 0; i < node.faceCount; ++i) {
+        BspNode::Face* face = node.faces[i];
+        const int side = bspFaceSide(*face, vertices, bestPoint, step);
+        if (side & kBspFront) frontFaces.push_back(face);
+        if (side & kBspBack) backFaces.push_back(face);
+    }
+    if (!frontFaces.empty()) node.front = allocateNewBspNode(frontFaces);
+    if (!backFaces.empty()) node.back = allocateNewBspNode(backFaces);
+    delete[] node.faces;
+    node.faces = nullptr;
+    node.faceCount = 0;
+}
+
+// ---- Query -------------------------------------------------------------------------------------
+
+bool Bsp::getCollidingFaces(std::vector<const BspNode::Face*>& faces, const Vec3& position,
+                            const Vec3& positionAndDirection) {
+    // Stamp 0 marks faces no query has looked at, so the counter skips it when it wraps.
+    if (++gBspQueryCounter == 0) gBspQueryCounter = 1;
+    m_argFaces = &faces;
+    m_argPosition = position;
+    m_argPositionAndDirection = positionAndDirection;
+    m_argDirection = positionAndDirection - position;
+    bspVisit(&mRoot);
+    m_totalCheckedFaces += faces.size();
+    return true;
+}
+
+// ---- Stream form -------------------------------------------------------------------------------
+
+int Bsp::findFaceIndex(const BspNode::Face* face) const {
+    const auto at = reinterpret_cast<uintptr_t>(face);
+    const auto first = reinterpret_cast<uintptr_t>(mFaces.get());
+    if (mFaces != nullptr && at >= first && at < first + uintptr_t(mFaceCount) * sizeof(BspNode::Face))
+        return static_cast<int>((at - first) / sizeof(BspNode::Face));
+    streamError() << "notfound";
+    return 0;
+}
+
+bool Bsp::save(io::IStream* stream) const {
+    BspByteWriter out;
+    out.u32(mFaceReferenceCount);
+    out.u32(mNodeCount);
+    out.u32(mFaceCount);
+    for (uint32_t i = 0; i < mFaceCount; ++i) out.face(mFaces[i]);
+    const std::function<void(const BspNode&)> writeNode = [&](const BspNode& node) {
+        out.vec3(node.planePoint);
+        out.vec3(node.planeNormal);
+        out.u32(node.faceCount);
+        for (uint32_t i = 0; i < node.faceCount; ++i) out.u32(static_cast<uint32_t>(findFaceIndex(node.faces[i])));
+        out.u8(node.front != nullptr ? 1 : 0);
+        if (node.front != nullptr) writeNode(*node.front);
+        out.u8(node.back != nullptr ? 1 : 0);
+        if (node.back != nullptr) writeNode(*node.back);
+    };
+    writeNode(mRoot);
+    const auto size = static_cast<uint32_t>(out.bytes().size());
+    if (stream->write(out.bytes().data(), size) != size) {
+        io::reportShortTransfer(__LINE__, "bytesWritten == size");
+        return false;
+    }
+    return true;
+}
+
+bool Bsp::load(io::IStream* stream) {
+    destroy();
+    BspStreamParser parser(stream);
+    if (!parser.parse()) {
+        streamError() << "Bsp::load: " << parser.reason << "; the tree stays empty";
+        return false;
+    }
+    mLoadedFromStream = true;
+    mFaceReferenceCount = parser.faceReferenceCount;
+    mNodeCount = parser.nodeCount;
+    mFaceCount = parser.faceCount;
+    if (mFaceCount != 0) mFaces.reset(new BspNode::Face[mFaceCount]);
+    uint32_t highestStamp = 0;
+    for (uint32_t i = 0; i < mFaceCount; ++i) {
+        mFaces[i] = parser.faces[i];
+        highestStamp = std::max(highestStamp, mFaces[i].queryStamp);
+    }
+    // The stamps come back as they were saved; the next query must not take one of them for its own.
+    gBspQueryCounter = std::max(gBspQueryCounter, highestStamp);
+
+    const size_t below = parser.nodes.size() - 1;
+    if (below != 0) mNodeBlock.reset(new BspNode[below]);
+    if (!parser.references.empty()) mFaceReferences.reset(new BspNode::Face*[parser.references.size()]);
+    for (size_t i = 0; i < parser.references.size(); ++i) mFaceReferences[i] = &mFaces[parser.references[i]];
+    auto nodeAt = [&](int64_t index) -> BspNode* {
+        if (index < 0) return nullptr;
+        return index == 0 ? &mRoot : &mNodeBlock[static_cast<size_t>(index - 1)];
+    };
+    for (size_t i = 0; i < parser.nodes.size(); ++i) {
+        const BspStreamNode& from = parser.nodes[i];
+        BspNode& node = *nodeAt(static_cast<int64_t>(i));
+        node.planePoint = from.point;
+        node.planeNormal = from.normal;
+        node.faceCount = from.faceCount;
+        node.faces = from.faceCount != 0 ? &mFaceReferences[from.firstReference] : nullptr;
+        node.front = nodeAt(from.front);
+        node.back = nodeAt(from.back);
+    }
+    return true;
+}
+
+// ---- Printing ----------------------------------------------------------------------------------
+
+void Bsp::printInfo() const {
+    const std::function<void(const BspNode&, int)> print = [&](const BspNode& node, int depth) {
+        char line[1100];  // room for the widest indent (255 levels)
+        if (node.faceCount > 0) {
+            std::snprintf(line, sizeof line, "%*d leafSz ", 4 * depth, static_cast<int>(node.faceCount));
+            streamDebug() << line;
+            return;
+        }
+        std::snprintf(line, sizeof line, "%*d splitPlane", 4 * depth, depth);
+        streamDebug() << line << "plane:" << node.planeNormal.x << "/" << node.planeNormal.y << "/"
+                      << node.planeNormal.z << " " << node.planePoint.x << "/" << node.planePoint.y << "/"
+                      << node.planePoint.z;
+        if (node.front != nullptr) print(*node.front, depth + 1);
+        if (node.back != nullptr) print(*node.back, depth + 1);
+    };
+    print(mRoot, 0);
+}
+
+}  // namespace vosk::zarn::geom

@@ -1,0 +1,118 @@
+#pragma once
+// A binary space partition over the triangles of a collision mesh. The tree splits by planes taken
+// from a regular row of candidates along a step vector (never by face planes); a face that
+// straddles a split lies in both halves and is still reported once per query. The collision meshes
+// build it, keep its stream form inside their own blocks and ask it for the faces a segment may
+// touch before their exact per-face tests.
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "Engine/Geom/IVectorCollider.h"
+#include "Engine/Math/Vector.h"
+
+namespace vosk::zarn::io {
+class IStream;
+}
+
+namespace vosk::zarn::geom {
+
+struct BspNode {
+    // 32 bytes, the same in memory and in the stream.
+    struct Face {
+        Vec3 normal{0.0f, 0.0f, 0.0f};  // unit normal, computed when the face is added
+        uint32_t queryStamp = 0;        // number of the last query that looked at the face
+        int32_t vertex[3] = {0, 0, 0};  // indexes into the collision vertices
+        int32_t material = 0;           // carried unchanged
+    };
+
+    uint32_t faceCount = 0;          // non-zero exactly for a leaf
+    Face** faces = nullptr;          // the leaf's face list; null for an inner node
+    Vec3 planePoint{0.0f, 0.0f, 0.0f};   // a point of the split plane (zero until a split sets it)
+    Vec3 planeNormal{0.0f, 0.0f, 0.0f};  // its normal, of any length
+    BspNode* front = nullptr;        // where (p - planePoint) · planeNormal >= 0
+    BspNode* back = nullptr;         // where it is < 0
+
+    // Appends to the list, which was allocated with room for every face the node receives.
+    void addFace(Face* face) { faces[faceCount++] = face; }
+};
+static_assert(sizeof(BspNode::Face) == 32);
+
+class Bsp {
+public:
+    // No split is made that would put a node deeper than this many levels below the root, and a
+    // stream holding a deeper tree is refused, so every walk of the tree has a bounded depth.
+    static constexpr int kMaxDepth = 256;
+    // A leaf with fewer faces is never split.
+    static constexpr uint32_t kMinSplitFaces = 10;
+
+    Bsp() = default;
+    ~Bsp() { destroy(); }
+    Bsp(const Bsp&) = delete;
+    Bsp& operator=(const Bsp&) = delete;
+
+    // Back to empty: every node, face list and face released, all counts 0.
+    void destroy();
+
+    // Puts all faces into the root leaf, each normal computed from its corners. Does nothing when
+    // the tree already holds faces. A face whose corner index is not a vertex refuses the whole
+    // set with an error (false, tree unchanged).
+    bool addFaces(const std::vector<CollisionVertex>& vertices, const std::vector<BspNode::Face>& faces);
+
+    // Adds one level of splits to every leaf of 10 or more faces, trying the planes start,
+    // start + step, ... (components where step is 0 set to 0) up to end. A loaded tree, or
+    // vertices that do not cover the faces' indexes, are refused with an error.
+    void autoAddSplitPlane(const std::vector<CollisionVertex>& vertices, const Vec3& start, const Vec3& end,
+                           const Vec3& step);
+
+    // Appends every face not yet reported by this query that lies in a leaf the segment can reach
+    // and whose normal points against the segment. Always true. One query at a time.
+    bool getCollidingFaces(std::vector<const BspNode::Face*>& faces, const Vec3& position,
+                           const Vec3& positionAndDirection);
+
+    // The stream form: counts, faces and nodes depth first, little-endian, unpadded. save is false
+    // (reported) when the stream takes fewer bytes than the tree holds. load replaces the tree;
+    // a stream that does not describe a sound tree leaves it empty with an error naming the reason.
+    bool save(io::IStream* stream) const;
+    bool load(io::IStream* stream);
+
+    // The tree's shape on the debug channel, depth first.
+    void printInfo() const;
+
+    // The face's position in the face array; 0 after "notfound" on the error channel for a face
+    // that is not in it.
+    int findFaceIndex(const BspNode::Face* face) const;
+
+    const BspNode& getRoot() const { return mRoot; }
+    uint32_t getFaceCount() const { return mFaceCount; }
+    const BspNode::Face* getFaces() const { return mFaces.get(); }
+    uint32_t getNodeCount() const { return mNodeCount; }
+    uint32_t getFaceReferenceCount() const { return mFaceReferenceCount; }
+    bool isLoadedFromStream() const { return mLoadedFromStream; }
+
+    // The running query's arguments, shared by all trees, and the number of faces reported so far.
+    static std::vector<const BspNode::Face*>* m_argFaces;
+    static Vec3 m_argPosition;
+    static Vec3 m_argPositionAndDirection;
+    static Vec3 m_argDirection;
+    static uint64_t m_totalCheckedFaces;
+
+private:
+    BspNode::Face** allocateNewFaceList(int count);
+    BspNode* allocateNewBspNode(std::vector<BspNode::Face*>& faces);
+    void splitNode(BspNode& node, int depth, const std::vector<CollisionVertex>& vertices, const Vec3& start,
+                   const Vec3& end, const Vec3& step);
+    void releaseBuiltNode(BspNode& node);
+
+    bool mLoadedFromStream = false;
+    BspNode mRoot;
+    uint32_t mFaceCount = 0;
+    std::unique_ptr<BspNode::Face[]> mFaces;
+    uint32_t mNodeCount = 0;
+    std::unique_ptr<BspNode[]> mNodeBlock;              // only after load
+    std::unique_ptr<BspNode::Face*[]> mFaceReferences;  // only after load
+    uint32_t mFaceReferenceCount = 0;
+    size_t mVerticesNeeded = 0;  // one more than the largest corner index of the faces added
+};
+
+}  // namespace vosk::zarn::geom

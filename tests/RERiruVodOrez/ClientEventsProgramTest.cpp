@@ -1,0 +1,191 @@
+// The real program hosting the sample game receives game events from a client that writes them
+// bit by bit from the wire format: what a client may not ask for changes nothing, remote-admin
+// guesses are limited per connection, and no password reaches the output.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Engine/IoNetwork/BitStream.h"
+#include "Engine/IoNetwork/ISocket.h"
+#include "Engine/IoNetworkProtocolNew/NetClient.h"
+#include "Engine/IoNetworkProtocolNew/TransportPackets.h"
+#include "ServerProcess.h"
+
+namespace fs = std::filesystem;
+using namespace vosk::zarn::io;
+using korrin::test::BackgroundServer;
+using korrin::test::readFile;
+using korrin::test::ServerProcess;
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using Event = std::function<void(BitStream&)>;
+
+// One event: its 7-bit type, then its fields.
+Event setTeam(uint32_t team, uint32_t player) {
+    return [=](BitStream& s) {
+        s.writeUInt(57, 7);
+        s.writeUInt(team, 8);
+        s.writeUInt(player, 8);
+    };
+}
+
+Event vote(uint32_t item, uint32_t type) {
+    return [=](BitStream& s) {
+        s.writeUInt(18, 7);
+        s.writeUInt(item, 8);
+        s.writeUInt(type, 3);
+    };
+}
+
+// A text field of `size` bytes: the text, then zeros.
+void field(BitStream& s, const std::string& text, size_t size) {
+    for (size_t i = 0; i < size; ++i) s.writeUInt(i < text.size() ? static_cast<unsigned char>(text[i]) : 0, 8);
+}
+
+Event remoteCommand(const std::string& password, const std::string& command) {
+    return [=](BitStream& s) {
+        s.writeUInt(61, 7);
+        field(s, password, 9);
+        field(s, command, 64);
+    };
+}
+
+// A game client on the loopback address: each packet carries the game-event section only.
+class GameClient {
+public:
+    explicit GameClient(int port) {
+        if (socketManager == nullptr) setSocketManager();
+        mNet->init(false);
+        PResult r = PRConnecting;
+        auto end = Clock::now() + std::chrono::seconds(60);
+        while (r == PRConnecting && Clock::now() < end) {
+            r = mNet->connect("127.0.0.1", static_cast<uint32_t>(port), false, "", 3000, "");
+            if (r != PRConnecting && r != PROk) {  // not serving yet: try again
+                mNet->release();
+                mNet = new NetClient();
+                mNet->init(false);
+                r = PRConnecting;
+                std::vector<vosk::network::ISocket*> none;
+                socketManager->sleep(none, 0.2f);
+            }
+        }
+        mConnected = r == PROk;
+    }
+    ~GameClient() {
+        mNet->closeConnection(PRDisconnect);
+        mNet->release();
+    }
+    GameClient(const GameClient&) = delete;
+    GameClient& operator=(const GameClient&) = delete;
+    bool connected() const { return mConnected; }
+    // Lets the transport take in what the server sent (acknowledgements among it).
+    void pump() {
+        while (mNet->update() != PRNoPacket) {
+        }
+        unsigned char buffer[kMaxPacketSize];
+        uint32_t length = sizeof buffer;
+        while (mNet->receive(buffer, length) != PRNoPacket) length = sizeof buffer;
+    }
+
+    // One block of the events, with the next block index.
+    void send(const std::vector<Event>& events) {
+        BitStream s(1400);
+        s.writeUInt(0x02, 6);  // stream mask: the game-event section
+        s.writeUInt(static_cast<uint32_t>(events.size()), 8);
+        s.writeUInt(mNextBlock++ % 32, 5);
+        s.writeBool(false);
+        for (const Event& e : events) e(s);
+        ASSERT_FALSE(s.hasError());
+        ASSERT_EQ(mNet->bufferPacket(&s, 0), PROk);
+        mNet->send();
+        pump();
+    }
+
+private:
+    NetClient* mNet = new NetClient();
+    bool mConnected = false;
+    uint32_t mNextBlock = 0;
+};
+
+// The number of times `part` occurs in `text`.
+int count(const std::string& text, const std::string& part) {
+    int n = 0;
+    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
+    return n;
+}
+
+// Waits until the server's output holds the text `times` times, keeping the clients' transport going.
+bool waitFor(BackgroundServer& server, const std::string& text, std::vector<GameClient*> clients, int times = 1) {
+    for (auto end = Clock::now() + std::chrono::seconds(60); Clock::now() < end;) {
+        if (count(server.out(), text) >= times) return true;
+        if (server.exited()) return false;
+        for (GameClient* c : clients) c->pump();
+        std::vector<vosk::network::ISocket*> none;
+        socketManager->sleep(none, 0.05f);
+    }
+    return false;
+}
+
+}  // namespace
+
+TEST(ClientEvents, RefusedRequestsChangeNothingAndPasswordGuessesAreLimited) {
+    ServerProcess game;
+    fs::path settings = game.dir() / "mods/KORRIN/Settings/ServerSettings.con";
+    std::string text = readFile(settings);
+    const std::string key = "game.setServerPort ";
+    size_t at = text.find(key);
+    ASSERT_NE(at, std::string::npos);
+    int port = std::atoi(text.c_str() + at + key.size());
+    std::ofstream(settings, std::ios::app) << "\ngame.setServerIP 127.0.0.1\n";
+    BackgroundServer server(game.dir());
+
+    GameClient guesser(port);
+    ASSERT_TRUE(guesser.connected()) << server.out();
+
+    // A team no one has and a map beyond the list.
+    guesser.send({setTeam(7, 0), vote(200, 0), vote(1, 3), vote(1, 7)});
+    ASSERT_TRUE(waitFor(server, "refused: no team 7", {&guesser})) << server.out();
+    ASSERT_TRUE(waitFor(server, "refused: no map 200 in a map list of", {&guesser})) << server.out();
+
+    // Remote admin is off: even the right password runs nothing.
+    const std::string password = "s3cret12";
+    guesser.send({remoteCommand(password, "admin.addAddressToBanList_10.1.1.1")});
+    ASSERT_TRUE(waitFor(server, "remoteconsole is not active", {&guesser})) << server.out();
+
+    server.send("admin.enableRemoteAdmin " + password + "\nadmin.addAddressToBanList 10.0.0.1\n");
+    ASSERT_TRUE(waitFor(server, "Address 10.0.0.1 added to banList", {&guesser})) << server.out();
+
+    // Five wrong passwords are compared and refused; the sixth command is not even compared.
+    guesser.send({remoteCommand("wrong1", "admin.addAddressToBanList_10.1.1.1"),
+                  remoteCommand("s3cret1", "admin.addAddressToBanList_10.1.1.1"),
+                  remoteCommand("s3cret13", "admin.addAddressToBanList_10.1.1.1"),
+                  remoteCommand("", "admin.addAddressToBanList_10.1.1.1"),
+                  remoteCommand("S3CRET12", "admin.addAddressToBanList_10.1.1.1")});
+    ASSERT_TRUE(waitFor(server, "the password did not match", {&guesser}, 5)) << server.out();
+    guesser.send({remoteCommand(password, "admin.addAddressToBanList_10.1.1.1")});
+    ASSERT_TRUE(waitFor(server, "refused: too many wrong passwords", {&guesser})) << server.out();
+
+    // Another connection with the right password: the words joined by '_' run as one line.
+    GameClient admin(port);
+    ASSERT_TRUE(admin.connected()) << server.out();
+    admin.send({remoteCommand(password, "admin.addAddressToBanList_10.2.2.2")});
+    ASSERT_TRUE(waitFor(server, "Address 10.2.2.2 added to banList", {&guesser, &admin})) << server.out();
+
+    std::string out = server.out();
+    EXPECT_EQ(count(out, "the password did not match"), 5) << out;
+    EXPECT_EQ(count(out, "Executing remote command: admin.addAddressToBanList 10.2.2.2"), 1) << out;
+    EXPECT_EQ(count(out, "10.1.1.1 added"), 0) << out;
+    EXPECT_NE(out.find("R_GE:"), std::string::npos) << out;
+    EXPECT_EQ(out.find(password), std::string::npos) << out;
+    EXPECT_EQ(server.err().find(password), std::string::npos);
+    EXPECT_FALSE(server.exited());
+}
