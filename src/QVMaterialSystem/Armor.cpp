@@ -57,6 +57,7 @@ IBase* Armor::queryInterface(uint32_t iid) const {
 }
 
 void Armor::status(float newHitPoints) {
+    // The object's message handling can tell the armour's own messages by this.
     mSendingMessage = true;
     const float old = mHitPoints;
     if (newHitPoints <= DestroyedLevel) {
@@ -72,6 +73,7 @@ void Armor::status(float newHitPoints) {
         mDestroyed = false;
         mCriticalDamaged = false;
     }
+    mSendingMessage = false;
 }
 
 void Armor::setHitPoints(float value) {

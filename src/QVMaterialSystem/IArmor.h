@@ -45,6 +45,7 @@ public:
     virtual int getLastHitMaterialIndex() const = 0;
     // Once per simulation step; false would stop the object's own after-death update.
     virtual bool update(float deltaTime) = 0;
+    // True while the armour tells its object of a change of state.
     virtual bool isSendingMessage() const = 0;
     virtual void setExplosionRadius(float value) = 0;
     virtual void setExplosionMaterial(int material) = 0;

@@ -82,32 +82,32 @@ TEST_F(SimpleTemplates, SettersThatDoMoreThanStore) {
 
 TEST_F(SimpleTemplates, ScriptLinesMatchTheGoldenFiles) {
     SimpleObjectTemplate* plain = world.createTemplate("SimpleObject", "plain");
-    EXPECT_EQ(scriptOf(plain), golden("plain.con"));
+    EXPECT_EQ(scriptText(plain), golden("plain.con"));
 
     SimpleObjectTemplate* armoured = world.createTemplate("SimpleObject", "armoured");
     armoured->setHasArmor(true);
-    EXPECT_EQ(scriptOf(armoured), golden("armour-only.con"));
+    EXPECT_EQ(scriptText(armoured), golden("armour-only.con"));
 
     SimpleObjectTemplate* grip = world.createTemplate("SimpleObject", "odd_grip");
     grip->setGrip(16);
     world.takeChannel();
-    EXPECT_EQ(scriptOf(grip), golden("grip-16.con"));
+    EXPECT_EQ(scriptText(grip), golden("grip-16.con"));
     EXPECT_EQ(world.takeChannel(), "\nSTREAM_WARNING: Error: Unknown PhysicsGripFlags");
 
     SimpleObjectTemplate* inertia = world.createTemplate("SimpleObject", "heavy_nose");
     inertia->setInertiaModifier(Vec3(2, 1, 1));
-    EXPECT_EQ(scriptOf(inertia), golden("inertia-2-1-1.con"));
+    EXPECT_EQ(scriptText(inertia), golden("inertia-2-1-1.con"));
 
     auto* spawn = world.createTemplate<SpawnPointTemplate>("SpawnPoint", "spawn_a");
     spawn->setSpawnRotation(Vec3(90, 0, 0));
     spawn->setSpawnPositionOffset(Pos3(1, 2.5f, -3));
     spawn->setSpawnPreventionDelay(5);
     spawn->setSpawnId(4000000000u);
-    EXPECT_EQ(scriptOf(spawn), golden("spawn-point.con"));
+    EXPECT_EQ(scriptText(spawn), golden("spawn-point.con"));
 
     auto* entry = world.createTemplate<EntryPointTemplate>("EntryPoint", "door");
     EXPECT_EQ(entry->getEntryRadius(), 3.0f);
-    EXPECT_EQ(scriptOf(entry), golden("entry-point.con"));
+    EXPECT_EQ(scriptText(entry), golden("entry-point.con"));
 }
 
 TEST_F(SimpleTemplates, EveryScriptRowWithItsCondition) {
@@ -145,13 +145,13 @@ TEST_F(SimpleTemplates, EveryScriptRowWithItsCondition) {
     t->setDamageMod(4);
     t->setTimeToLiveAfterDeath(2);
     t->setIsPortalPassing(true);
-    EXPECT_EQ(scriptOf(t), golden("every-row.con"));
+    EXPECT_EQ(scriptText(t), golden("every-row.con"));
 
     // Without drag the offset is not written either.
     SimpleObjectTemplate* still = world.createTemplate("SimpleObject", "still");
     still->setDragOffset(Vec3(1, 0, 0));
     still->setGrip(0);
-    EXPECT_EQ(scriptOf(still), "ObjectTemplate.create SimpleObject still\nObjectTemplate.grip c_PGFNoGrip\n");
+    EXPECT_EQ(scriptText(still), "ObjectTemplate.create SimpleObject still\nObjectTemplate.grip c_PGFNoGrip\n");
 }
 
 TEST_F(SimpleTemplates, GripNamesOfEveryKnownValue) {
@@ -297,7 +297,7 @@ TEST_F(SimpleTemplates, ArmourTakesTheSettingsAndTheEffectLevelsOnce) {
     t->addArmorEffect(5, "smoke", Vec3(0, 0, 0));
     world.createObject(t)->immediateDestroy();
     EXPECT_EQ(levels.count(5), 0u);
-    EXPECT_NE(scriptOf(t).find("ObjectTemplate.addArmorEffect 5 smoke 0/0/0\n"), std::string::npos);
+    EXPECT_NE(scriptText(t).find("ObjectTemplate.addArmorEffect 5 smoke 0/0/0\n"), std::string::npos);
     object->immediateDestroy();
     EXPECT_EQ(world.takeChannel(), "");
 }

@@ -150,7 +150,7 @@ private:
 };
 
 // The text a saveable writes.
-inline std::string scriptOf(io::IConsoleSaveable* saveable) {
+inline std::string scriptText(io::IConsoleSaveable* saveable) {
     auto* stream = new io::MemStream();
     const bool written = saveable->makeScript(static_cast<io::IMemStream*>(stream));
     std::string text(reinterpret_cast<const char*>(stream->getPtr()), stream->getSize());
