@@ -1,11 +1,13 @@
 #pragma once
-// The player record and the global game object: what the network manager needs so far.
+// The player record and the global game object: what the network manager and the player
+// manager need so far.
 #include <cstdint>
 #include <string>
 
 #include "Engine/Core/IBase.h"
 #include "Engine/Math/Vector.h"
 #include "Engine/WorldObject/IObject.h"
+#include "Engine/WorldObject/IPlayer.h"
 
 namespace vosk::qv {
 
@@ -21,9 +23,27 @@ public:
     // without one.
     virtual ActionBuffer* getActionBuffer() { return nullptr; }
 
+    // The score-board values that the player manager reads: the side (1 or 2), the score, the
+    // kills, the deaths and the seconds connected.
+    int getTeam() const { return mTeam; }
+    int getScore() const { return mScore; }
+    int getKills() const { return mKills; }
+    int getDeaths() const { return mDeaths; }
+    double getTimeConnected() const { return mTimeConnected; }
+
 protected:
     ~QVPlayer() = default;
+
+    int mTeam = 0;
+    int mScore = 0;
+    int mKills = 0;
+    int mDeaths = 0;
+    double mTimeConnected = 0.0;
 };
+
+// The game's record of a player slot: the same object seen as the record, or null when the
+// player is no game record.
+inline QVPlayer* getQVPlayer(vosk::zarn::world::IPlayer* player) { return dynamic_cast<QVPlayer*>(player); }
 
 // The game (base game or game server); answers IID_IGameServer on a server.
 class IGame : public vosk::zarn::IBase {

@@ -3,6 +3,7 @@
 // strings and points at nothing else.
 #include <string>
 
+#include "Engine/Core/StringUtils.h"
 #include "RERiruVodOrez/GameEnums.h"
 
 namespace vosk::qv {
@@ -56,11 +57,9 @@ struct ServerSettings {
 
 bool operator==(const ServerSettings& a, const ServerSettings& b);
 
-// Whether a value can be written into a settings script so that running the script again gives
-// it back unchanged: no control character (line feed included) and no double quote; a value
-// written without quotes also holds no blank. A refused value is reported on the warning channel
-// with `what` naming the setting.
-bool isScriptSafeValue(const std::string& value, bool quoted);
+// Whether a value can be kept in a settings script (zarn::isScriptSafeValue). A refused value is
+// reported on the warning channel with `what` naming the setting.
+using zarn::isScriptSafeValue;
 bool acceptScriptValue(const char* what, const std::string& value, bool quoted);
 
 }  // namespace vosk::qv

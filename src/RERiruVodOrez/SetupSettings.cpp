@@ -73,19 +73,6 @@ bool operator==(const ServerSettings& a, const ServerSettings& b) {
            a.serverTKPunishMode == b.serverTKPunishMode;
 }
 
-bool isScriptSafeValue(const std::string& value, bool quoted) {
-    for (unsigned char c : value) {
-        if (c < 0x20 || c == 0x7f || c == '"') return false;
-        if (!quoted && c == ' ') return false;
-    }
-    // An unquoted word that begins like a variable or a constant is replaced by its value when the
-    // script is read back.
-    if (!quoted && value.size() >= 2 && value[1] == '_' && (value[0] == 'v' || value[0] == 'V' || value[0] == 'c' ||
-                                                             value[0] == 'C'))
-        return false;
-    return true;
-}
-
 bool acceptScriptValue(const char* what, const std::string& value, bool quoted) {
     if (isScriptSafeValue(value, quoted)) return true;
     zarn::streamWarning() << "Refused " << what

@@ -137,4 +137,23 @@ struct PerformanceCounter {
     static int64_t m_frequency;
 };
 
+// Times a section under the label while profiling is on, stopping on every way out. The id is
+// the call site's own, starting at Profiler::NoTimer.
+class ScopedProfilerTimer {
+public:
+    ScopedProfilerTimer(unsigned int& id, const char* label) : mId(id) {
+        mTimed = profiler != nullptr && profiler->isEnabled();
+        if (mTimed) profiler->startTimer(mId, label);
+    }
+    ~ScopedProfilerTimer() {
+        if (mTimed && profiler != nullptr) profiler->stopTimer(mId);
+    }
+    ScopedProfilerTimer(const ScopedProfilerTimer&) = delete;
+    ScopedProfilerTimer& operator=(const ScopedProfilerTimer&) = delete;
+
+private:
+    unsigned int& mId;
+    bool mTimed;
+};
+
 }  // namespace vosk::zarn

@@ -31,6 +31,12 @@ std::string getFixPath(const std::string& path, char delimiter = '/');
 // double quote are written as escapes.
 std::string escapeForLog(const std::string& text);
 
+// Whether a value can be written into a script that the server writes itself so that running
+// the script again gives it back unchanged: no control character (line feed included) and no
+// double quote; a value written without quotes also holds no blank and does not begin like a
+// variable or a constant ("v_", "c_").
+bool isScriptSafeValue(const std::string& value, bool quoted);
+
 // Ordering of names ignoring case, for ordered containers keyed by names.
 struct LessIgnoreCase {
     bool operator()(const std::string& a, const std::string& b) const { return compareIgnoreCase(a, b) < 0; }

@@ -23,7 +23,8 @@ inline constexpr uint32_t IID_IGeometry = 0x492FE0FE;
 inline constexpr uint32_t IID_IGeometryTemplate = 0x17701FFF;
 inline constexpr uint32_t IID_IScaleable = 3955786234u;
 inline constexpr uint32_t IID_IPortalMesh = 3507340027u;
-inline constexpr uint32_t IID_IStandardMesh = 673937151u;
+inline constexpr uint32_t IID_IStandardMesh = 0x282B76FFu;
+inline constexpr uint32_t IID_ITreeMesh = 0xA5C048FCu;
 
 class IRenderable : public IBase {
 public:

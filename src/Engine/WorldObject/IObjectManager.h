@@ -64,7 +64,37 @@ public:
     virtual void updateObjectsInGrid() = 0;
     virtual IObject* getCamera() = 0;
     virtual std::vector<IObject*>& getObjectTempVector() = 0;
+
+    // Game-mode objects register here from their init so that the rules, the AI and the menus
+    // find them without searching the world. The add operations do not check their argument.
+    // Returns the new entry's index.
+    virtual int addControlPoint(IObject* object) = 0;
+    virtual std::vector<IObject*>& getControlPointVector() = 0;
+    virtual void addFlag(IObject* object) = 0;
+    virtual std::vector<IObject*>& getFlagVector() = 0;
+    // Player-control objects, spawners and supply depots by object id; an id already present keeps
+    // its entry. The spawner and depot forms return the map size - 1.
+    virtual void addPco(IObject* object) = 0;
+    virtual ObjectMap& getPcoMap() = 0;
+    virtual void removePco(IObject* object) = 0;
+    virtual int addObjectSpawner(IObject* object) = 0;
+    virtual ObjectMap& getObjectSpawnerMap() = 0;
+    virtual void removeObjectSpawner(IObject* object) = 0;
+    virtual int addSupplyDepot(IObject* object) = 0;
+    virtual ObjectMap& getSupplyDepotMap() = 0;
+    // The spawner of that id (compared as unsigned), or null.
+    virtual IObject* getObjectSpawner(int id) const = 0;
+    virtual void removeSupplyDepot(IObject* object) = 0;
+
     virtual const std::map<unsigned, IObject*>& getAllRegisteredObjects() const = 0;
+
+    // Delayed messages: delivered to the object's handleMessage once `delay` seconds of steps have
+    // passed, at the end of updateObjects; equal due times keep the order of posting.
+    virtual void postMessage(IObject* object, TemplateMessage message, float delay) = 0;
+    // Drops the object's queued messages at the next update pass.
+    virtual void removeAllMessagesTo(IObject* object) = 0;
+    // True when any message to the object is queued, whatever its kind.
+    virtual bool checkForMessage(IObject* object, TemplateMessage message) = 0;
 
 protected:
     ~IObjectManager() = default;

@@ -19,8 +19,25 @@ class ICameraObject;
 inline constexpr uint32_t IID_IPlayer = 50150;
 inline constexpr uint32_t CID_Player = 50151;
 
+// The bits of one family of flags (the player flags, say): each bit is given out once.
+class FlagFamily32 {
+public:
+    // The mask of the bit, now taken. Taking a bit twice, or one outside 0 to 31, is a programming
+    // error: it is reported and gives no bit.
+    uint32_t take(int bit);
+    uint32_t getTaken() const { return mTaken; }
+
+private:
+    uint32_t mTaken = 0;
+};
+
 // Bits to set and bits to clear.
 struct Flag32Bits {
+    constexpr Flag32Bits() = default;
+    constexpr Flag32Bits(uint32_t setBits, uint32_t clearBits) : set(setBits), clear(clearBits) {}
+    // The flag of one bit of the family: (1 << bit, 0).
+    Flag32Bits(FlagFamily32& family, int bit) : set(family.take(bit)) {}
+
     uint32_t set = 0;
     uint32_t clear = 0;
 };

@@ -38,7 +38,13 @@ public:
     virtual void setActivePlayer(IPlayer* player) = 0;
     virtual int getNumberOfPlayers() = 0;
     virtual int getNrOfPlayerInTeam(int team) = 0;
+    // The team (1 or 2) that brings the two sides nearest to the wanted ratio.
     virtual int getTeamToAddPlayer(float team1Ratio, float team2Ratio) = 0;
+    // Moves a player out of the list and the id map and back; its name stays taken meanwhile.
+    virtual bool deactivatePlayer(int id) = 0;
+    virtual bool reactivatePlayer(int id) = 0;
+    // False when the new name is taken (ignoring case) or the player's name is not known.
+    virtual bool renamePlayer(IPlayer* player, std::string newName) = 0;
 
 protected:
     ~IPlayerManager() = default;

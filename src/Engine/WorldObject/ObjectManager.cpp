@@ -12,10 +12,6 @@ namespace vosk::zarn::world {
 
 IObjectManager* objectManager = nullptr;
 
-bool ObjectManager::NoCaseName::equalFunction(const std::string& a, const std::string& b) const {
-    return equalsIgnoreCase(a, b);
-}
-
 namespace {
 ICuller* createCuller(uint32_t classId, const char* failure) {
     IBase* culler = classManager ? classManager->createInstance(classId, IID_ICuller, nullptr) : nullptr;
@@ -28,6 +24,7 @@ ObjectManager::ObjectManager() {
     mPendingUpdateRemovals.reserve(64);
     mGridRefreshQueue.reserve(512);
     mRayCandidates.reserve(128);
+    mMessageRemovals.reserve(128);
     mStaticCuller = createCuller(CID_BinTreeCuller, "can't create static culler");
     mDynamicCuller = createCuller(CID_QuadTreeCuller, "can't create dynamic culler");
     mNoCollisionCuller = createCuller(CID_BinTreeCuller, "can't create noCollisionCuller culler");
@@ -114,7 +111,12 @@ void ObjectManager::updateObjects(float time, UpdateFreqencyType type, unsigned 
     runPass([&](IObject* object) {
         if (object->getUpdateFrequencyType() == type) object->handleUpdate(time, value);
     });
+    destroyMessages();
     destroyObjects();
+    // Objects that went in the destruction pass with others are asked for only now: their
+    // messages must not reach them.
+    destroyMessages();
+    checkMessages(time);
 }
 
 void ObjectManager::handleFrameUpdates(float time) {
@@ -129,7 +131,9 @@ bool ObjectManager::isRegistered(const Entry& entry) const {
 }
 
 void ObjectManager::destroyObject(IObject* object) {
-    if (object) mDestroyLists[mCurrentDestroyIndex].push_back({object->getId(), object});
+    if (object == nullptr) return;
+    mDestroyLists[mCurrentDestroyIndex].push_back({object->getId(), object});
+    removeAllMessagesToRec(object);
 }
 
 void ObjectManager::destroyObjects() {
@@ -151,6 +155,8 @@ void ObjectManager::destroyObjects() {
 
 void ObjectManager::deleteAllRegisteredObjects() {
     destroyObjects();
+    mControlPoints.clear();
+    mFlagObjects.clear();
 
     for (auto& [id, object] : mRegisteredObjects) {
         IObject* parent = object->getParent();
@@ -170,6 +176,7 @@ void ObjectManager::deleteAllRegisteredObjects() {
         if (object == mActiveObject) mActiveObject = nullptr;
         if (object->getFlags() & OFIsActive) object->immediateDestroy();
     }
+    dropMessagesToUnregistered();
 
     mNameHash.clear();
     // Bin-tree entries still held by grid objects go with the bin trees' contents (the quad trees

@@ -1,4 +1,5 @@
 #pragma once
+#include <list>
 #include <map>
 #include <string>
 #include <utility>
@@ -64,7 +65,27 @@ public:
         mObjectTempVector.clear();
         return mObjectTempVector;
     }
+
+    int addControlPoint(IObject* object) override;
+    std::vector<IObject*>& getControlPointVector() override { return mControlPoints; }
+    void addFlag(IObject* object) override { mFlagObjects.push_back(object); }
+    std::vector<IObject*>& getFlagVector() override { return mFlagObjects; }
+    void addPco(IObject* object) override;
+    ObjectMap& getPcoMap() override { return mPcos; }
+    void removePco(IObject* object) override;
+    int addObjectSpawner(IObject* object) override;
+    ObjectMap& getObjectSpawnerMap() override { return mObjectSpawners; }
+    void removeObjectSpawner(IObject* object) override;
+    int addSupplyDepot(IObject* object) override;
+    ObjectMap& getSupplyDepotMap() override { return mSupplyDepots; }
+    IObject* getObjectSpawner(int id) const override;
+    void removeSupplyDepot(IObject* object) override;
+
     const std::map<unsigned, IObject*>& getAllRegisteredObjects() const override { return mRegisteredObjects; }
+
+    void postMessage(IObject* object, TemplateMessage message, float delay) override;
+    void removeAllMessagesTo(IObject* object) override;
+    bool checkForMessage(IObject* object, TemplateMessage message) override;
 
     uint32_t getNewID() override { return ++mLastId; }
     void registerObject(IObject* object) override;
@@ -87,6 +108,16 @@ public:
 
     void* getObjectGrid() { return nullptr; }
 
+    // The message machinery of the update pass: drops the messages of the objects asked for, and
+    // advances the message clock by `time` and delivers what is due.
+    void removeAllMessagesToRec(IObject* object);
+    void destroyMessages();
+    void checkMessages(float time);
+    // One checkMessages delivers the messages due when it starts plus this many more; the rest
+    // wait for the next step.
+    static constexpr size_t ExtraMessagesPerCheck = 1000;
+    float getMessageTime() const { return mMessageTime; }
+
     // Terrain lighting of static objects.
     float getObjectIntensity(IObject* object);
     void calcObjectIntensityRecursive(IObject* object);
@@ -102,12 +133,10 @@ public:
     bool isStaticCullerOptimized() const { return mStaticCullerOptimized; }
 
 private:
-    struct NoCaseName {
-        uint32_t hashFunction(const std::string& s) const { return calcStringHashValueNoCase(s); }
-        bool equalFunction(const std::string& a, const std::string& b) const;
-    };
     using Entry = std::pair<unsigned, IObject*>;
     bool isRegistered(const Entry& entry) const;
+    // Objects released without a destroy request (deleting everything) leave no messages behind.
+    void dropMessagesToUnregistered();
     // The walk shared by the step and frame passes.
     template <class Visit>
     void runPass(Visit visit);
@@ -124,6 +153,12 @@ private:
     void collectLineObjects(IObject* candidate, std::vector<IObject*>& out, ObjectPredicator* accept,
                             ObjectPredicator* stop);
 
+    struct Message {
+        float due;
+        IObject* target;
+        TemplateMessage message;
+    };
+
     int32_t mRefCount = 1;
     ICuller* mDynamicCuller = nullptr;
     bool mStaticCullerOptimized = false;
@@ -131,7 +166,7 @@ private:
     ICuller* mNoCollisionCuller = nullptr;
     ICuller* mNoCollisionDynamicCuller = nullptr;
     IObject* mActiveObject = nullptr;
-    Hash<std::string, IObject*, NoCaseName> mNameHash{NoCaseName(), NameHashBuckets};
+    StringHashNoCase<IObject*> mNameHash{StringHashNoCaseFunc(), NameHashBuckets};
     bool mUpdating = false;
     std::vector<IObject*> mPendingUpdateRemovals;
     std::map<unsigned, IObject*> mUpdateObjects;
@@ -144,6 +179,11 @@ private:
     std::vector<IObject*> mObjectTempVector;
     uint32_t mLastId = 0;
     IObject* mCamera = nullptr;
+    std::vector<IObject*> mControlPoints, mFlagObjects;
+    ObjectMap mPcos, mObjectSpawners, mSupplyDepots;
+    float mMessageTime = 0.0f;
+    std::list<Message> mMessages;
+    std::vector<IObject*> mMessageRemovals;
     // The frustum query's work lists and the line tests' lists, kept between calls.
     std::vector<IObject*> mInsideList, mPartialList, mLineTestList, mLineCollectList;
 };

@@ -4,9 +4,12 @@
 #include "Engine/WorldObject/BinTreeCuller.h"
 #include "Engine/WorldObject/Object.h"
 #include "Engine/WorldObject/ObjectBlock.h"
+#include "Engine/WorldObject/ObjectDrawer.h"
 #include "Engine/WorldObject/ObjectManager.h"
 #include "Engine/WorldObject/ObjectMemory.h"
+#include "Engine/WorldObject/ObjectPriorityCalculator.h"
 #include "Engine/WorldObject/QuadTreeCuller.h"
+#include "Engine/WorldObject/SpawnPointManager.h"
 #include "engine/console/ConsoleBinding.h"
 #include "engine/console/ConsoleObjects.h"
 
@@ -34,6 +37,10 @@ void ObjectModule::getClassList(std::vector<ClassRegInfo>& classes) {
     classes.push_back({CID_Object, "vosk.zarn.world.Object.Standard", &Object::create});
     classes.push_back({CID_CompositeObject, "vosk.zarn.world.CompositeObject.Standard", &CompositeObject::create});
     classes.push_back({CID_PlayerObject, "vosk.zarn.world.PlayerObject.Standard", &PlayerObject::create});
+    classes.push_back({CID_SpawnPointManager, "vosk.zarn.world.SpawnPointManager.Standard", &SpawnPointManager::create});
+    classes.push_back({CID_ObjectDrawer, "vosk.zarn.world.ObjectDrawer.Standard", &ObjectDrawer::create});
+    classes.push_back({CID_ObjectPriorityCalculator, "vosk.zarn.world.ObjectPriorityCalculator.Standard",
+                       &ObjectPriorityCalculator::create});
     classes.push_back({CID_QuadTreeCuller, "vosk.zarn.world.Culler.QuadTreeCuller", &QuadTreeCuller::create});
     classes.push_back({CID_BinTreeCuller, "vosk.zarn.world.Culler.BinTreeCuller", &BinTreeCuller::create});
 }

@@ -22,31 +22,11 @@ bool OldConsole::include(const std::string& fileName, const std::string& a1, con
     return runScript(false, fileName, args, result);
 }
 
-namespace {
-
-// Starts the profiler's timer for the label when profiling is on and stops it on every way out.
-class ScopedTimer {
-public:
-    ScopedTimer(unsigned int& id, const char* label) : mId(id) {
-        mTimed = profiler != nullptr && profiler->isEnabled();
-        if (mTimed) profiler->startTimer(mId, label);
-    }
-    ~ScopedTimer() {
-        if (mTimed && profiler != nullptr) profiler->stopTimer(mId);
-    }
-
-private:
-    unsigned int& mId;
-    bool mTimed;
-};
-
-}  // namespace
-
 bool OldConsole::runScript(bool isRun, const std::string& fileName, const std::string* scriptArgs,
                            std::string& result) {
     static unsigned int runTimer = Profiler::NoTimer;
     static unsigned int includeTimer = Profiler::NoTimer;
-    ScopedTimer timer(isRun ? runTimer : includeTimer, isRun ? "OldConsole_run" : "OldConsole_include");
+    ScopedProfilerTimer timer(isRun ? runTimer : includeTimer, isRun ? "OldConsole_run" : "OldConsole_include");
 
     // Resolve the name.
     std::string name = fileName;

@@ -23,92 +23,18 @@ using namespace vosk::zarn;
 using namespace vosk::zarn::world;
 using standin::Geometry;
 using StandIn = standin::Object;
+using standin::RenderView;
+using standin::Terrain;
 
 namespace {
 
 constexpr uint32_t kStatic = 0x2090400u | OFHasCollision;
 constexpr uint32_t kDynamic = kStatic | OFIsDynamic;
 
-class RenderView : public rend::IRenderView {
-public:
-    int32_t addRef() override { return 1; }
-    int32_t release() override { return 1; }
-    IBase* queryInterface(uint32_t) const override { return nullptr; }
-    void setViewPort(const Vec4&) override {}
-    const Vec4& getViewPort() override { return mViewPort; }
-    void setFieldOfView(float f) override { mFieldOfView = f; }
-    float getFieldOfView() override { return mFieldOfView; }
-    float getStartFieldOfView() override { return mFieldOfView; }
-    float getFieldOfViewModifier() override { return 1; }
-    float getInverseFieldOfViewModifier() override { return 1; }
-    void setNearPlane(float) override {}
-    float getNearPlane() override { return 1; }
-    void setViewDistance(float d) override { mViewDistance = d; }
-    float getViewDistance() override { return mViewDistance; }
-    void setAspect(float) override {}
-    float getAspect() override { return 1; }
-    void setProjectionType(rend::ProjectionType) override {}
-    rend::ProjectionType getProjectionType() override { return rend::ProjectionType(0); }
-    void setOrthoWidth(float) override {}
-    float getOrthoWidth() override { return 0; }
-    void setOrthoHeight(float) override {}
-    float getOrthoHeight() override { return 0; }
-    void setTransformation(const Mat4&) override {}
-    const Mat4& getTransformation() override { return Mat4::getIdentity(); }
-    const Mat4& getViewMatrix() override { return Mat4::getIdentity(); }
-    const Mat4& getProjectionMatrix() override { return Mat4::getIdentity(); }
-    const Mat4& getProjectionMatrixTranspose() override { return Mat4::getIdentity(); }
-    const Frustum& getFrustum() override { return mFrustum; }
-    rend::IRenderView* clone() override { return this; }
-
-    Vec4 mViewPort{0, 0, 1, 1};
-    float mFieldOfView = 1.5707964f, mViewDistance = 1000;
-    Frustum mFrustum;
-};
-
 class AIMain : public vosk::qv::ai::IAIMain {
 public:
     void updateAIObject(vosk::qv::ai::IAIObject* object) override { told.push_back(object); }
     std::vector<vosk::qv::ai::IAIObject*> told;
-};
-
-// A terrain whose light grows along x; static objects up to 5 units each way sample it.
-class Terrain : public geom::ITerrain {
-public:
-    int32_t addRef() override { return 1; }
-    int32_t release() override { return 1; }
-    IBase* queryInterface(uint32_t) const override { return nullptr; }
-    float getSizeX() const override { return 0; }
-    float getSizeZ() const override { return 0; }
-    void setDebugRLEenabled(bool) override {}
-    bool getDebugRLEenabled() override { return false; }
-    void setShadowAmbient(Vec3&) override {}
-    Vec3& getShadowAmbient() override { return mCullBox; }
-    void setShadowBorderFadeTime(float) override {}
-    float getShadowBorderFadeTime() override { return 0; }
-    void setShadowSamplingCullY(float) override {}
-    float getShadowSamplingCullY() override { return 0; }
-    void* getWaterPatches() override { return nullptr; }
-    void setShadowStaticObjectsCullBox(Vec3& box) override { mCullBox = box; }
-    Vec3& getShadowStaticObjectsCullBox() override { return mCullBox; }
-    float getIntensity(Vec3& position) override { return position.x + 100; }
-    float getHeight(float, float) const override { return 0; }
-    float getAltitude(const Pos3&) const override { return 0; }
-    int getMaterial(float, float) const override { return 0; }
-    void getNormal(float, float, Vec3&) const override {}
-    float getHeightAndNormal(float, float, Vec3&) const override { return 0; }
-    float getSlope(float, float) const override { return 0; }
-    float getWaterLevel(float, float) const override { return 0; }
-    void setWaterLevel(float) override {}
-    bool getWaterVisible() override { return false; }
-    float getXZScale() const override { return 1; }
-    void setLightVector(const Vec3&) override {}
-    void getShadowCells(rend::IRenderView*, rend::IRenderView*, std::vector<unsigned>&) override {}
-    void drawShadowCells(const std::vector<unsigned>&, rend::IRenderView*, geom::IRenderContext*) override {}
-    void drawLowestLod(rend::IRenderView*, geom::IRenderContext*, unsigned) override {}
-    void drawWater(rend::IRenderView*, geom::IRenderContext*) override {}
-
-    Vec3 mCullBox{5, 5, 5};
 };
 
 class RecordingPredicate : public ObjectPredicator {

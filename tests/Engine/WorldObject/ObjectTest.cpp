@@ -440,7 +440,7 @@ TEST_F(WorldObjects, ModuleListsItsClassesAndOwnsThePools) {
     module->getClassList(classes);
     std::vector<uint32_t> ids;
     for (const ClassRegInfo& c : classes) ids.push_back(c.classId);
-    EXPECT_EQ(ids, (std::vector<uint32_t>{50012, 50041, 50051, 50061, 50006, 50007}));
+    EXPECT_EQ(ids, (std::vector<uint32_t>{50012, 50041, 50051, 50061, 50311, 50045, 50047, 50006, 50007}));
     EXPECT_EQ(classes[0].className, "vosk.zarn.world.ObjectManager.Standard");
     EXPECT_NE(mObjectMemoryPool, nullptr);
     EXPECT_NE(mMat4MemoryPool, nullptr);

@@ -27,42 +27,11 @@ namespace {
 
 constexpr uint32_t kRoot = 0x2090400u | OFHasCollision;
 
-class TemplateManager : public IObjectTemplateManager {
+class TemplateManager : public standin::TemplateManager {
 public:
-    int32_t addRef() override { return 1; }
-    int32_t release() override { return 1; }
-    IBase* queryInterface(uint32_t) const override { return nullptr; }
-    void registerTemplateClass(uint32_t, const std::string&) override {}
-    void getTemplateClasses(std::list<std::pair<uint32_t, std::string>>&) override {}
-    const std::string& getClassNameFromTemplateClassID(uint32_t) override { return none; }
-    uint32_t getClassIDFromTemplateClassName(const std::string&) override { return 0; }
-    const IObjectTemplate* getTemplate(const std::string& name) override {
-        auto it = templates.find(name);
-        return it == templates.end() ? nullptr : it->second;
-    }
-    const IObjectTemplate* getTemplate(const std::string&, uint32_t) override { return nullptr; }
-    const IObjectTemplate* getTemplate(const IObject*, uint32_t) override { return nullptr; }
-    const IObjectTemplate* getTemplate(const IObjectTemplate*, uint32_t) override { return nullptr; }
-    void deleteAll() override {}
-    void deleteTemplate(const std::string&) override {}
-    void deleteTemplate(const IObjectTemplate*) override {}
-    IObject* getObjectOfCIDAndInputId(IObject*, uint32_t, int) override { return nullptr; }
     IObject* getObjectOfIIDAndInputId(IObject* root, uint32_t iid, int inputId) override {
         return root && iid == IID_IEntryPointObject && inputId == 3 ? entryOfVehicle : nullptr;
     }
-    const IObjectTemplate* getActiveObjectTemplate() override { return active; }
-    void setActiveObjectTemplate(const IObjectTemplate* t) override { active = t; }
-    const IObjectTemplate* createTemplate(uint32_t, const std::string&) override { return nullptr; }
-    const IObjectTemplate* createTemplate(const std::string&, const std::string&) override { return nullptr; }
-    const IObjectTemplate* getTemplate(uint32_t) override { return nullptr; }
-    const std::string& getWorkingFolderAndFile(const std::string&) override { return none; }
-    void getAllUsedTemplates(std::vector<const IObjectTemplate*>&) override {}
-    void preCacheObjects() override {}
-    uint32_t getClassID() override { return CID_ObjectTemplateManager; }
-
-    std::string none;
-    std::map<std::string, const IObjectTemplate*> templates;
-    const IObjectTemplate* active = nullptr;
     IObject* entryOfVehicle = nullptr;
 };
 
@@ -123,6 +92,9 @@ public:
     int getNumberOfPlayers() override { return 0; }
     int getNrOfPlayerInTeam(int) override { return 0; }
     int getTeamToAddPlayer(float, float) override { return 1; }
+    bool deactivatePlayer(int) override { return false; }
+    bool reactivatePlayer(int) override { return false; }
+    bool renamePlayer(IPlayer*, std::string) override { return false; }
 
     IPlayer* ann = nullptr;
     std::list<IPlayer*> players;

@@ -2,12 +2,19 @@
 // Small stand-ins for world objects, templates and geometries that behave towards the object
 // manager, the cullers and the object utilities as the real classes do.
 #include <cmath>
+#include <list>
+#include <map>
 #include <string>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 #include "Engine/Core/ClassManager.h"
 #include "Engine/Geom/IGeometry.h"
 #include "Engine/Geom/IVectorCollider.h"
+#include "Engine/Geom/TerrainBase.h"
+#include "Engine/RendMisc/IRenderView.h"
+#include "Engine/WorldObjTemplBase/IObjectTemplateManager.h"
 #include "Engine/WorldObjTemplBase/ObjectTemplate.h"
 #include "Engine/WorldObjTemplLod/ILodObject.h"
 #include "Engine/WorldObject/IObject.h"
@@ -243,6 +250,126 @@ public:
     ICompositeObject* mHighest = nullptr;
     IPersist* mSelector = nullptr;
     std::vector<IObject*> mLevels;
+};
+
+// The template manager's look-ups, from tables the test fills.
+class TemplateManager : public IObjectTemplateManager {
+public:
+    int32_t addRef() override { return 1; }
+    int32_t release() override { return 1; }
+    IBase* queryInterface(uint32_t) const override { return nullptr; }
+    void registerTemplateClass(uint32_t, const std::string&) override {}
+    void getTemplateClasses(std::list<std::pair<uint32_t, std::string>>&) override {}
+    const std::string& getClassNameFromTemplateClassID(uint32_t) override { return none; }
+    uint32_t getClassIDFromTemplateClassName(const std::string&) override { return 0; }
+    const IObjectTemplate* getTemplate(const std::string& name) override {
+        auto it = templates.find(name);
+        return it == templates.end() ? nullptr : it->second;
+    }
+    const IObjectTemplate* getTemplate(const std::string&, uint32_t) override { return nullptr; }
+    const IObjectTemplate* getTemplate(const IObject*, uint32_t) override { return nullptr; }
+    const IObjectTemplate* getTemplate(const IObjectTemplate*, uint32_t) override { return nullptr; }
+    void deleteAll() override {}
+    void deleteTemplate(const std::string&) override {}
+    void deleteTemplate(const IObjectTemplate*) override {}
+    IObject* getObjectOfCIDAndInputId(IObject*, uint32_t, int) override { return nullptr; }
+    // The object of the tree for the interface and input id, from `objects`.
+    IObject* getObjectOfIIDAndInputId(IObject* root, uint32_t iid, int inputId) override {
+        auto it = objects.find({root, iid, inputId});
+        return it == objects.end() ? nullptr : it->second;
+    }
+    const IObjectTemplate* getActiveObjectTemplate() override { return active; }
+    void setActiveObjectTemplate(const IObjectTemplate* t) override { active = t; }
+    const IObjectTemplate* createTemplate(uint32_t, const std::string&) override { return nullptr; }
+    const IObjectTemplate* createTemplate(const std::string&, const std::string&) override { return nullptr; }
+    const IObjectTemplate* getTemplate(uint32_t) override { return nullptr; }
+    const std::string& getWorkingFolderAndFile(const std::string&) override { return none; }
+    void getAllUsedTemplates(std::vector<const IObjectTemplate*>&) override {}
+    void preCacheObjects() override {}
+    uint32_t getClassID() override { return CID_ObjectTemplateManager; }
+
+    std::string none;
+    std::map<std::string, const IObjectTemplate*> templates;
+    const IObjectTemplate* active = nullptr;
+    std::map<std::tuple<IObject*, uint32_t, int>, IObject*> objects;
+};
+
+// A render view with a fixed frustum; the transformation places the camera only.
+class RenderView : public rend::IRenderView {
+public:
+    int32_t addRef() override { return 1; }
+    int32_t release() override { return 1; }
+    IBase* queryInterface(uint32_t) const override { return nullptr; }
+    void setViewPort(const Vec4&) override {}
+    const Vec4& getViewPort() override { return mViewPort; }
+    void setFieldOfView(float f) override { mFieldOfView = f; }
+    float getFieldOfView() override { return mFieldOfView; }
+    float getStartFieldOfView() override { return mFieldOfView; }
+    float getFieldOfViewModifier() override { return 1; }
+    float getInverseFieldOfViewModifier() override { return 1; }
+    void setNearPlane(float) override {}
+    float getNearPlane() override { return 1; }
+    void setViewDistance(float d) override { mViewDistance = d; }
+    float getViewDistance() override { return mViewDistance; }
+    void setAspect(float) override {}
+    float getAspect() override { return 1; }
+    void setProjectionType(rend::ProjectionType) override {}
+    rend::ProjectionType getProjectionType() override { return rend::ProjectionType(0); }
+    void setOrthoWidth(float) override {}
+    float getOrthoWidth() override { return 0; }
+    void setOrthoHeight(float) override {}
+    float getOrthoHeight() override { return 0; }
+    void setTransformation(const Mat4& m) override { mTransform = m; }
+    const Mat4& getTransformation() override { return mTransform; }
+    const Mat4& getViewMatrix() override { return Mat4::getIdentity(); }
+    const Mat4& getProjectionMatrix() override { return Mat4::getIdentity(); }
+    const Mat4& getProjectionMatrixTranspose() override { return Mat4::getIdentity(); }
+    const Frustum& getFrustum() override { return mFrustum; }
+    rend::IRenderView* clone() override { return this; }
+
+    Vec4 mViewPort{0, 0, 1, 1};
+    float mFieldOfView = 1.5707964f, mViewDistance = 1000;
+    Frustum mFrustum;
+    Mat4 mTransform = Mat4::getIdentity();
+};
+
+// A terrain whose light grows along x; static objects up to 5 units each way sample it.
+class Terrain : public geom::ITerrain {
+public:
+    int32_t addRef() override { return 1; }
+    int32_t release() override { return 1; }
+    IBase* queryInterface(uint32_t) const override { return nullptr; }
+    float getSizeX() const override { return 0; }
+    float getSizeZ() const override { return 0; }
+    void setDebugRLEenabled(bool) override {}
+    bool getDebugRLEenabled() override { return false; }
+    void setShadowAmbient(Vec3&) override {}
+    Vec3& getShadowAmbient() override { return mCullBox; }
+    void setShadowBorderFadeTime(float) override {}
+    float getShadowBorderFadeTime() override { return 0; }
+    void setShadowSamplingCullY(float) override {}
+    float getShadowSamplingCullY() override { return 0; }
+    void* getWaterPatches() override { return nullptr; }
+    void setShadowStaticObjectsCullBox(Vec3& box) override { mCullBox = box; }
+    Vec3& getShadowStaticObjectsCullBox() override { return mCullBox; }
+    float getIntensity(Vec3& position) override { return position.x + 100; }
+    float getHeight(float, float) const override { return 0; }
+    float getAltitude(const Pos3&) const override { return 0; }
+    int getMaterial(float, float) const override { return 0; }
+    void getNormal(float, float, Vec3&) const override {}
+    float getHeightAndNormal(float, float, Vec3&) const override { return 0; }
+    float getSlope(float, float) const override { return 0; }
+    float getWaterLevel(float, float) const override { return 0; }
+    void setWaterLevel(float) override {}
+    bool getWaterVisible() override { return false; }
+    float getXZScale() const override { return 1; }
+    void setLightVector(const Vec3&) override {}
+    void getShadowCells(rend::IRenderView*, rend::IRenderView*, std::vector<unsigned>&) override {}
+    void drawShadowCells(const std::vector<unsigned>&, rend::IRenderView*, geom::IRenderContext*) override {}
+    void drawLowestLod(rend::IRenderView*, geom::IRenderContext*, unsigned) override {}
+    void drawWater(rend::IRenderView*, geom::IRenderContext*) override {}
+
+    Vec3 mCullBox{5, 5, 5};
 };
 
 }  // namespace standin
