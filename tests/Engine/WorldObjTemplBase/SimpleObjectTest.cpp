@@ -15,6 +15,7 @@
 #include "Engine/WorldObjTemplPortal/PortalManager.h"
 #include "SimpleWorld.h"
 #include "WorldObjTemplQV/IPlayerControlObject.h"
+#include "WorldObjTemplQV/ObjectSpawner.h"
 
 using namespace simple_world;
 
@@ -306,6 +307,55 @@ TEST_F(SimpleObjects, CollisionsByMaterialAndThroughTheArmour) {
     EXPECT_TRUE(armoured->handleCollision(nullptr, Vec3(nan, 0, 1), zero, Vec3(1, 2, 3), 3, 8));
     EXPECT_EQ(world.takeChannel(), "\nSTREAM_ERROR: speed:nan/0/1 other: terrain me:jeep relPos:1/2/3 mat:8");
     EXPECT_EQ(armor->getLastHitMaterialIndex(), 8);
+}
+
+// A vehicle that a spawner may hold, and the spawner.
+class HeldVehicle : public SimpleObject, public IPlayerControlObject {
+public:
+    explicit HeldVehicle(const SimpleObjectTemplate* t) : SimpleObject(t) {}
+    int32_t addRef() override { return SimpleObject::addRef(); }
+    int32_t release() override { return SimpleObject::release(); }
+    IBase* queryInterface(uint32_t iid) const override {
+        if (iid == IID_IPlayerControlObject) return static_cast<IPlayerControlObject*>(const_cast<HeldVehicle*>(this));
+        return SimpleObject::queryInterface(iid);
+    }
+    int getPcoId() const override { return 1; }
+    bool getObjectSpawnerHolding() const override { return held; }
+    int getObjectSpawnerId() const override { return spawnerId; }
+    bool held = true;
+    int spawnerId = -1;
+};
+class Spawner : public SimpleObject, public ObjectSpawner {
+public:
+    using SimpleObject::SimpleObject;
+    uint32_t getHoldObjectId() const override { return holding; }
+    uint32_t holding = 0;
+};
+
+TEST_F(SimpleObjects, AVehicleHeldByItsSpawnerDoesNotCollideWithIt) {
+    SimpleObjectTemplate* t = newTemplate("apc");
+    t->setHasArmor(true);
+    auto* vehicle = new HeldVehicle(t);
+    SimpleObject* wheel = world.createObject(newTemplate("wheel"));
+    vehicle->addChild(wheel);
+    auto* spawner = new Spawner(newTemplate("spawner"));
+    SimpleObject* pad = world.createObject(newTemplate("pad"));
+    spawner->addChild(pad);
+    world.manager->addObjectSpawner(spawner);  // filed under its object id
+    vehicle->spawnerId = int(spawner->getId());
+    spawner->holding = vehicle->getId();
+    const Vec3 zero(0, 0, 0);
+
+    // The wheel answers to the vehicle's armour; the pad belongs to the spawner's tree.
+    EXPECT_FALSE(wheel->handleCollision(pad, zero, zero, zero, 3, 4));
+    EXPECT_FALSE(vehicle->handleCollision(spawner, zero, zero, zero, 3, 4));
+    EXPECT_TRUE(world.game.collisions.empty());
+    spawner->holding = 0;
+    EXPECT_TRUE(wheel->handleCollision(pad, zero, zero, zero, 3, 4));
+    spawner->holding = vehicle->getId();
+    vehicle->held = false;
+    EXPECT_TRUE(vehicle->handleCollision(spawner, zero, zero, zero, 3, 4));
+    EXPECT_EQ(world.game.collisions.size(), 2u);
 }
 
 TEST_F(SimpleObjects, SoundSwitchesWriteTheirDebugTexts) {
