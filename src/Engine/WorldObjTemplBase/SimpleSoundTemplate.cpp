@@ -2,6 +2,7 @@
 
 #include "Engine/Io/Stream.h"
 #include "Engine/WorldObjTemplBase/IObjectTemplateManager.h"
+#include "Engine/WorldObjTemplBase/ObjectTemplate.h"
 
 namespace vosk::zarn::world {
 
@@ -9,13 +10,6 @@ SimpleSoundTemplate::~SimpleSoundTemplate() {
     releaseSoundScript();
     mSoundScript.clear();
     mSoundScriptNames.clear();
-}
-
-bool writeScriptText(io::IStream* stream, const std::string& text) {
-    if (text.empty()) return true;
-    if (stream == nullptr) return false;
-    const auto length = static_cast<uint32_t>(text.size());
-    return stream->write(text.data(), length) == length;
 }
 
 bool SimpleSoundTemplate::makeScript(io::IStream* stream, const std::string& templateName) {

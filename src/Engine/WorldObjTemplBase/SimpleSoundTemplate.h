@@ -38,7 +38,4 @@ protected:
     std::list<std::string> mSoundScriptNames;
 };
 
-// Writes the whole text in one write; true when the stream took every byte.
-bool writeScriptText(io::IStream* stream, const std::string& text);
-
 }  // namespace vosk::zarn::world

@@ -309,22 +309,7 @@ TEST_F(SimpleObjects, CollisionsByMaterialAndThroughTheArmour) {
     EXPECT_EQ(armor->getLastHitMaterialIndex(), 8);
 }
 
-// A vehicle that a spawner may hold, and the spawner.
-class HeldVehicle : public SimpleObject, public IPlayerControlObject {
-public:
-    explicit HeldVehicle(const SimpleObjectTemplate* t) : SimpleObject(t) {}
-    int32_t addRef() override { return SimpleObject::addRef(); }
-    int32_t release() override { return SimpleObject::release(); }
-    IBase* queryInterface(uint32_t iid) const override {
-        if (iid == IID_IPlayerControlObject) return static_cast<IPlayerControlObject*>(const_cast<HeldVehicle*>(this));
-        return SimpleObject::queryInterface(iid);
-    }
-    int getPcoId() const override { return 1; }
-    bool getObjectSpawnerHolding() const override { return held; }
-    int getObjectSpawnerId() const override { return spawnerId; }
-    bool held = true;
-    int spawnerId = -1;
-};
+// A spawner holding the object of one id.
 class Spawner : public SimpleObject, public ObjectSpawner {
 public:
     using SimpleObject::SimpleObject;
@@ -335,7 +320,8 @@ public:
 TEST_F(SimpleObjects, AVehicleHeldByItsSpawnerDoesNotCollideWithIt) {
     SimpleObjectTemplate* t = newTemplate("apc");
     t->setHasArmor(true);
-    auto* vehicle = new HeldVehicle(t);
+    auto* vehicle = new Vehicle(t);
+    vehicle->held = true;
     SimpleObject* wheel = world.createObject(newTemplate("wheel"));
     vehicle->addChild(wheel);
     auto* spawner = new Spawner(newTemplate("spawner"));

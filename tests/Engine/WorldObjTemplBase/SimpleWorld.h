@@ -22,6 +22,7 @@
 #include "QVMaterialSystem/Armor.h"
 #include "RERiruVodOrez/QVPlayer.h"
 #include "REZudizUruruz/IGameServer.h"
+#include "WorldObjTemplQV/IPlayerControlObject.h"
 
 namespace simple_world {
 
@@ -147,6 +148,26 @@ private:
     ClassManager* mSavedClassManager = nullptr;
     ObjectModule* mObjectModule = nullptr;
     ObjTemplBaseModule* mTemplateModule = nullptr;
+};
+
+// A vehicle: a simple object answering the player-control interface, occupied or held by a
+// spawner as the test says.
+class Vehicle : public SimpleObject, public IPlayerControlObject {
+public:
+    explicit Vehicle(const SimpleObjectTemplate* t) : SimpleObject(t) {}
+    int32_t addRef() override { return SimpleObject::addRef(); }
+    int32_t release() override { return SimpleObject::release(); }
+    IBase* queryInterface(uint32_t iid) const override {
+        if (iid == IID_IPlayerControlObject) return static_cast<IPlayerControlObject*>(const_cast<Vehicle*>(this));
+        return SimpleObject::queryInterface(iid);
+    }
+    int getPcoId() const override { return 1; }
+    bool isOccupied() const override { return occupied; }
+    bool getObjectSpawnerHolding() const override { return held; }
+    int getObjectSpawnerId() const override { return spawnerId; }
+    bool occupied = false;
+    bool held = false;
+    int spawnerId = -1;
 };
 
 // The text a saveable writes.

@@ -70,21 +70,6 @@ TEST_F(SpawnAndEntryPoints, SpawnPointDelayAndRotation) {
     expectRow(seat->getRelativeTransformation(), 2, 0, 0, 1);
 }
 
-// A vehicle: a simple object answering the player-control interface.
-class Vehicle : public SimpleObject, public IPlayerControlObject {
-public:
-    explicit Vehicle(const SimpleObjectTemplate* t) : SimpleObject(t) {}
-    int32_t addRef() override { return SimpleObject::addRef(); }
-    int32_t release() override { return SimpleObject::release(); }
-    IBase* queryInterface(uint32_t iid) const override {
-        if (iid == IID_IPlayerControlObject) return static_cast<IPlayerControlObject*>(const_cast<Vehicle*>(this));
-        return SimpleObject::queryInterface(iid);
-    }
-    int getPcoId() const override { return 1; }
-    bool isOccupied() const override { return occupied; }
-    bool occupied = false;
-};
-
 TEST_F(SpawnAndEntryPoints, EntryPointLinksAtItsFirstUpdate) {
     auto* t = world.createTemplate<EntryPointTemplate>("EntryPoint", "driver_door");
     ASSERT_NE(t, nullptr);
