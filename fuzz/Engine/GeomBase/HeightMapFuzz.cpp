@@ -40,38 +40,11 @@ public:
     bool fileExists(const std::string&) override { return true; }
 };
 
-class Reader {
-public:
-    Reader(const uint8_t* data, size_t size) : mData(data), mSize(size) {}
-    size_t left() const { return mSize - mPos; }
-    template <class T>
-    T take() {
-        T value{};
-        if (left() >= sizeof(T)) {
-            std::memcpy(&value, mData + mPos, sizeof(T));
-            mPos += sizeof(T);
-        } else {
-            mPos = mSize;
-        }
-        return value;
-    }
-    const uint8_t* bytes(size_t count) {
-        const uint8_t* at = mData + mPos;
-        mPos += std::min(count, left());
-        return at;
-    }
-
-private:
-    const uint8_t* mData;
-    size_t mSize;
-    size_t mPos = 0;
-};
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     setUpFileModule();
-    Reader in(data, size);
+    ByteReader in(data, size);
     auto* files = new PairFileSystem();
     files->mainSize = std::min<size_t>(in.take<uint32_t>(), in.left());
     files->main = in.bytes(files->mainSize);

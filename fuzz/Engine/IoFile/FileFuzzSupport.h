@@ -2,6 +2,9 @@
 // What the file fuzzers share: a file system that has no files and changes nothing, one that holds
 // the bytes under test as its only file, a folder held in memory, and the file module registered
 // with quiet channels.
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
 #include <map>
 #include <sstream>
 #include <string>
@@ -107,6 +110,35 @@ private:
     }
 
     std::map<std::string, IMemStream*> mFiles;
+};
+
+// Takes values of fixed width from the input in order; past its end every value is 0.
+class ByteReader {
+public:
+    ByteReader(const uint8_t* data, size_t size) : mData(data), mSize(size) {}
+    size_t left() const { return mSize - mPos; }
+    template <class T>
+    T take() {
+        T value{};
+        if (left() >= sizeof(T)) {
+            std::memcpy(&value, mData + mPos, sizeof(T));
+            mPos += sizeof(T);
+        } else {
+            mPos = mSize;
+        }
+        return value;
+    }
+    // The next count bytes (fewer at the end); the reader moves past them.
+    const uint8_t* bytes(size_t count) {
+        const uint8_t* at = mData + mPos;
+        mPos += std::min(count, left());
+        return at;
+    }
+
+private:
+    const uint8_t* mData;
+    size_t mSize;
+    size_t mPos = 0;
 };
 
 // Registers the file module and sends the channels to a sink, once per process.

@@ -1,0 +1,78 @@
+// The sample game's tiny level: its terrain files are what the test tools generate, and the
+// ground its script describes is built, stands above the water and answers from the height map.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "CommandOutput.h"
+#include "TerrainSupport.h"
+
+using namespace korrin_test;
+namespace fs = std::filesystem;
+
+namespace {
+
+const std::string kLevel = KORRIN_SOURCE_DIR "/sample/korrin/levels/Tiny/";
+const std::string kTools = "/usr/bin/python3 " KORRIN_SOURCE_DIR "/tools/testtools/";
+
+using SampleLevelTest = TerrainFixture;
+
+TEST_F(SampleLevelTest, TerrainFilesAreWhatTheToolsGenerate) {
+    commandOutput(kTools + "heightmap.py gentle " + mDir / "Heightmap" + " 128");
+    commandOutput(kTools + "terrain_files.py material " + mDir / "Materialmap.raw" + " 64");
+    commandOutput(kTools + "terrain_files.py shadowbits " + mDir / "LightmapShadowBits.lsb" + " 2");
+    for (const char* file : {"Heightmap.raw", "Materialmap.raw", "LightmapShadowBits.lsb"}) {
+        SCOPED_TRACE(file);
+        const std::string made = readText(mDir / file);
+        EXPECT_FALSE(made.empty());
+        EXPECT_EQ(made, readText(kLevel + file));
+    }
+}
+
+TEST_F(SampleLevelTest, TheLevelScriptBuildsGroundAboveTheWater) {
+    fs::copy(KORRIN_SOURCE_DIR "/sample/korrin", mDir / "korrin", fs::copy_options::recursive);
+    std::ifstream script(kLevel + "Init.con");
+    std::string line;
+    while (std::getline(script, line))
+        if (line.rfind("GeometryTemplate.", 0) == 0) run(line);
+    // The object that carries the terrain is not made by the level yet: build the terrain here.
+    IGeometryTemplate* t = geometryTemplateManager->getTemplate("TinyTerrain");
+    ASSERT_NE(t, nullptr);
+    IGeometry* built = t->createGeometry();
+    ASSERT_NE(built, nullptr) << channels();
+    mGeometries.push_back(built);
+    const std::string out = channels();
+    EXPECT_EQ(out.find("Failed to open lightmapbits file!"), std::string::npos) << out;
+    EXPECT_EQ(out.find("material map"), std::string::npos) << out;
+    EXPECT_EQ(out.find("STREAM_WARNING"), std::string::npos) << out;
+    for (const char* load : {"0 0", "1 0", "0 1", "1 1"}) {
+        const std::string line = std::string("\nSTREAM_DEBUG: Load: x,y = ") + load;
+        const size_t at = out.find(line);
+        ASSERT_NE(at, std::string::npos) << load;
+        EXPECT_FALSE(std::isdigit(static_cast<unsigned char>(out[at + line.size()]))) << load;
+    }
+
+    EXPECT_EQ(run("Water.deepColor"), "0.3/0.3/0.3");
+    EXPECT_EQ(run("Terrain.shadowBorderFadeTime"), "0.5");
+    auto* terrain = static_cast<PatchTerrain*>(built);
+    EXPECT_EQ(terrain->getPatch(3)->getWidth(), 16u);
+    EXPECT_EQ(terrain->getMaterial(100.0f, 100.0f), 1 + ((12 / 8 + 2 * (12 / 16)) % 6));  // cells of 8 metres
+
+    // The heights an independent reader of the file sees.
+    std::istringstream text(commandOutput(kTools + "heightmap.py read " + kLevel + "Heightmap 16"));
+    std::vector<uint16_t> heights;
+    for (unsigned v; text >> v;) heights.push_back(uint16_t(v));
+    ASSERT_EQ(heights.size(), 128u * 128u);
+    EXPECT_FLOAT_EQ(terrain->getHeight(100.0f, 100.0f), float(heights[25 * 128 + 25]) * 0.6f / 256.0f);
+    for (float x = 0; x < 512.0f; x += 7.3f)
+        for (float z = 0; z < 512.0f; z += 11.1f) {
+            const float h = terrain->getHeight(x, z);
+            ASSERT_NEAR(h, referenceHeight(heights, 128, 4.0, 0.6 / 256, x, z), 1e-4) << x << " " << z;
+            ASSERT_GT(h, terrain->getWaterLevel(x, z));
+        }
+    for (uint32_t i = 0; i < terrain->getWater().getCellCount(); ++i) EXPECT_TRUE(terrain->getWater().getCell(i)->dry);
+}
+
+}  // namespace
