@@ -9,6 +9,10 @@
 #include "Engine/WorldObject/IObject.h"
 #include "Engine/WorldObject/IPlayer.h"
 
+namespace vosk::zarn::world {
+class IObject;
+}
+
 namespace vosk::qv {
 
 class ActionBuffer;
@@ -19,6 +23,13 @@ inline constexpr uint32_t IID_IGame = 120000;
 class QVPlayer : public vosk::zarn::IBase {
 public:
     virtual int getId() const = 0;
+    // What the clients are told of a player when it is created (its name and bot flag are those of
+    // the engine player it also is); a record that does not keep a value gives 0 or null.
+    virtual uint16_t getNetworkId() const { return 0; }  // the player's own network id
+    virtual int getSpawnGroup() const { return 0; }
+    virtual zarn::world::IObject* getDefaultCamera() const { return nullptr; }
+    // The soldier.
+    virtual zarn::world::IObject* getDefaultVehicle() const { return nullptr; }
     // The queue of actions that the simulation takes the player's input from; null for a player
     // without one.
     virtual ActionBuffer* getActionBuffer() { return nullptr; }
