@@ -9,13 +9,14 @@
 #include "Engine/WorldObjTemplBase/SpawnPoint.h"
 #include "Engine/WorldPhysics/PhysicsVariants.h"
 #include "SimpleWorld.h"
+#include "TestPaths.h"
 
 using namespace simple_world;
 
 namespace {
 
 std::string golden(const std::string& name) {
-    std::ifstream in(std::string(KORRIN_SOURCE_DIR) + "/tests/Engine/WorldObjTemplBase/golden/" + name,
+    std::ifstream in(korrin_test::sourceDir() + "/tests/Engine/WorldObjTemplBase/golden/" + name,
                      std::ios::binary);
     std::stringstream text;
     text << in.rdbuf();
