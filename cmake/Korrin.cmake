@@ -42,7 +42,6 @@ function(korrin_library name)
   add_library(${name} STATIC ${A_SOURCES})
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
   target_compile_options(${name} PRIVATE ${KORRIN_LIBRARY_OPTIONS})
-  korrin_reuse_pch(${name} korrin_pch)
   if(A_DEPS OR A_SYSTEM_DEPS)
     target_link_libraries(${name} PUBLIC ${A_DEPS} ${A_SYSTEM_DEPS})
   endif()
@@ -67,7 +66,7 @@ function(korrin_test name)
     add_executable(${name} ${A_SOURCES})
   endif()
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/src ${PROJECT_SOURCE_DIR}/tests)
-  target_link_libraries(${name} PRIVATE ${A_DEPS} GTest::gtest GTest::gtest_main GTest::gmock)
+  target_link_libraries(${name} PRIVATE ${A_DEPS} korrin_test_paths GTest::gtest GTest::gtest_main GTest::gmock)
   target_compile_definitions(${name} PRIVATE ${KORRIN_TEST_DEFINITIONS})
   target_compile_options(${name} PRIVATE ${KORRIN_TEST_OPTIONS})
   korrin_reuse_pch(${name} korrin_test_pch)
@@ -75,6 +74,15 @@ function(korrin_test name)
     gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
       WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR} PROPERTIES TIMEOUT 300 LABELS "${A_LABELS}")
   endif()
+endfunction()
+
+# korrin_test_uses_file(<test> <macro> <target>): <test> is built after <target> and sees <macro> as
+# the path of <target>'s file below the build folder (korrin_test::binaryPath gives the full path).
+# A path relative to the build folder keeps the test's compile flags the same in every clone.
+function(korrin_test_uses_file test macro target)
+  add_dependencies(${test} ${target})
+  target_compile_definitions(${test} PRIVATE
+    ${macro}="$<PATH:RELATIVE_PATH,$<TARGET_FILE:${target}>,${PROJECT_BINARY_DIR}>")
 endfunction()
 
 # korrin_bench(<target> SOURCES ... [DEPS ...])
@@ -96,26 +104,30 @@ function(korrin_fuzz name)
   set_property(GLOBAL APPEND PROPERTY KORRIN_FUZZ_TARGETS ${name})
 endfunction()
 
-# Standard headers nearly every source includes, compiled once for all libraries, and GoogleTest
-# and GoogleMock on top of them for all test programs (KORRIN_PCH). The targets that use them
-# share one compiled header each, so every target must be compiled with the same flags.
+# Standard headers nearly every source includes, GoogleTest and GoogleMock, compiled once for all
+# test programs (KORRIN_PCH); they share it, so every test program is compiled with the same flags.
+# The libraries have none: their compile time is the instrumented back end, and one measured batch
+# took as long with a precompiled header as without.
 set(KORRIN_PCH_HEADERS
   <algorithm> <atomic> <chrono> <cstddef> <cstdint> <cstdio> <cstdlib> <cstring> <deque> <functional>
   <list> <map> <memory> <new> <set> <sstream> <string> <string_view> <type_traits> <unordered_map>
   <utility> <vector>)
+# The tests find the repository's and the build's folders through tests/TestPaths.h; only its one
+# source is compiled with them, so that no other test's flags or text hold a clone's absolute path
+# and a clone at another place reuses the compiled tests from the cache. The old macros are defined
+# to a name that stops the compile and says what to use instead.
 set(KORRIN_TEST_DEFINITIONS
-  KORRIN_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
-  KORRIN_BINARY_DIR="${PROJECT_BINARY_DIR}")
+  KORRIN_SOURCE_DIR=+KORRIN_SOURCE_DIR_was_replaced_by_korrin_test_sourceDir_from_TestPaths_h+
+  KORRIN_BINARY_DIR=+KORRIN_BINARY_DIR_was_replaced_by_korrin_test_binaryDir_from_TestPaths_h+)
 
-function(korrin_precompiled_headers)
-  if(NOT KORRIN_PCH)
-    return()
-  endif()
-  file(CONFIGURE OUTPUT ${PROJECT_BINARY_DIR}/korrin_pch.cpp CONTENT "// Carries the libraries' precompiled header.\n")
-  add_library(korrin_pch OBJECT EXCLUDE_FROM_ALL ${PROJECT_BINARY_DIR}/korrin_pch.cpp)
-  target_include_directories(korrin_pch PRIVATE ${PROJECT_SOURCE_DIR}/src)
-  target_compile_options(korrin_pch PRIVATE ${KORRIN_LIBRARY_OPTIONS})
-  target_precompile_headers(korrin_pch PRIVATE ${KORRIN_PCH_HEADERS})
+# The library behind tests/TestPaths.h, linked into every test program.
+function(korrin_test_support)
+  add_library(korrin_test_paths STATIC EXCLUDE_FROM_ALL ${PROJECT_SOURCE_DIR}/tests/TestPaths.cpp)
+  set_target_properties(korrin_test_paths PROPERTIES UNITY_BUILD OFF)
+  target_include_directories(korrin_test_paths PUBLIC ${PROJECT_SOURCE_DIR}/tests)
+  target_compile_definitions(korrin_test_paths PRIVATE
+    KORRIN_TEST_SOURCE_ROOT="${PROJECT_SOURCE_DIR}" KORRIN_TEST_BINARY_ROOT="${PROJECT_BINARY_DIR}")
+  target_compile_options(korrin_test_paths PRIVATE ${KORRIN_TEST_OPTIONS})
 endfunction()
 
 function(korrin_test_precompiled_headers)

@@ -88,6 +88,10 @@ if [ "${SKIP_FUZZ:-0}" != "1" ]; then
     rm -rf "$work"
   }
   export -f fuzz_one
+  # A use after free is still caught within the last 16 MB freed, far more than one input frees;
+  # the default 256 MB makes every allocation land on memory not touched yet, and the page faults
+  # halve the speed of the targets that allocate much.
+  export ASAN_OPTIONS="$ASAN_OPTIONS:quarantine_size_mb=16"
   export FUZZ_BUILD="$build" FUZZ_SECONDS="$fuzz_seconds"
   grep -v '^$' "$build/fuzz-targets.txt" | xargs -P "$jobs" -I{} bash -c 'fuzz_one "$@"' _ {} || status=1
   finish fuzz

@@ -5,7 +5,13 @@
 #include <string>
 
 #include "Engine/Core/IBase.h"
+#include "Engine/Math/Vector.h"
+#include "Engine/WorldObject/IObject.h"
 #include "Engine/WorldObject/IPlayer.h"
+
+namespace vosk::zarn::world {
+class IObject;
+}
 
 namespace vosk::qv {
 
@@ -17,6 +23,13 @@ inline constexpr uint32_t IID_IGame = 120000;
 class QVPlayer : public vosk::zarn::IBase {
 public:
     virtual int getId() const = 0;
+    // What the clients are told of a player when it is created (its name and bot flag are those of
+    // the engine player it also is); a record that does not keep a value gives 0 or null.
+    virtual uint16_t getNetworkId() const { return 0; }  // the player's own network id
+    virtual int getSpawnGroup() const { return 0; }
+    virtual zarn::world::IObject* getDefaultCamera() const { return nullptr; }
+    // The soldier.
+    virtual zarn::world::IObject* getDefaultVehicle() const { return nullptr; }
     // The queue of actions that the simulation takes the player's input from; null for a player
     // without one.
     virtual ActionBuffer* getActionBuffer() { return nullptr; }
@@ -63,6 +76,23 @@ public:
     virtual void setGamePlayMode(int mode) { mGamePlayMode = mode; }
     virtual int getGamePlayMode() const { return mGamePlayMode; }
     virtual void setReconnectPassword(const std::string& text) { mReconnectPassword = text; }
+    // True on a level that runs the AI.
+    virtual bool getIsAiLevel() { return false; }
+    // Takes an object out of the world; the base game destroys it as any world object is.
+    virtual void destroyObject(vosk::zarn::world::IObject* object) {
+        if (object != nullptr) object->destroy();
+    }
+    // The collision damage rules for two objects that touched, and those for a projectile that hit
+    // an object; the base game applies none.
+    virtual void handleCollision(vosk::zarn::world::IObject* /*first*/, vosk::zarn::world::IObject* /*second*/,
+                                 const vosk::zarn::Vec3& /*speed*/, const vosk::zarn::Vec3& /*secondVector*/,
+                                 const vosk::zarn::Vec3& /*relativePosition*/, int /*firstMaterial*/,
+                                 int /*secondMaterial*/) {}
+    virtual void handleCollisionForProjectile(vosk::zarn::world::IObject* /*projectile*/,
+                                              vosk::zarn::world::IObject* /*hit*/, const vosk::zarn::Vec3& /*speed*/,
+                                              const vosk::zarn::Vec3& /*secondVector*/,
+                                              const vosk::zarn::Vec3& /*relativePosition*/,
+                                              int /*projectileMaterial*/, int /*hitMaterial*/) {}
 
 protected:
     ~IGame() = default;

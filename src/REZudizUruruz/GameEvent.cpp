@@ -11,8 +11,14 @@
 #include "Engine/IoNetwork/BitStream.h"
 #include "REZudizUruruz/ConnectionEvents.h"
 #include "REZudizUruruz/GameEventMaker.h"
+#include "REZudizUruruz/IGameNetworked.h"
 #include "REZudizUruruz/LevelEvents.h"
+#include "REZudizUruruz/MatchEvents.h"
+#include "REZudizUruruz/ObjectEvents.h"
+#include "REZudizUruruz/PlayerEvents.h"
+#include "REZudizUruruz/ScoreEvents.h"
 #include "REZudizUruruz/TeamEvents.h"
+#include "RERiruVodOrez/QVPlayer.h"
 
 namespace vosk::qv {
 
@@ -67,8 +73,7 @@ const EventTypeName kEventTypeNames[] = {
     {GERemoteCommand, "GERemoteCommand"},
 };
 
-// The catalogue: the factory of every event class under its type. The event classes register
-// here as they are added.
+// The catalogue: the factory of every event class under its type.
 struct CatalogueEntry {
     GameEventType type;
     GameEventMaker* maker;
@@ -95,6 +100,34 @@ const std::vector<CatalogueEntry>& catalogue() {
         {GESetPlayerName, &GameEventMakerMaker<SetPlayerNameEvent>::m_registerThis},
         {GEVote, &GameEventMakerMaker<VoteEvent>::m_registerThis},
         {GEMap, &GameEventMakerMaker<MapEvent>::m_registerThis},
+        {GECreatePlayer, &GameEventMakerMaker<CreatePlayerEvent>::m_registerThis},
+        {GEDestroyPlayer, &GameEventMakerMaker<DestroyPlayerEvent>::m_registerThis},
+        {GECreatePlayerAck, &GameEventMakerMaker<CreatePlayerAckEvent>::m_registerThis},
+        {GESpawnRequest, &GameEventMakerMaker<SpawnRequestEvent>::m_registerThis},
+        {GESetVehicle, &GameEventMakerMaker<SetVehicleEvent>::m_registerThis},
+        {GESetDefaultVehicle, &GameEventMakerMaker<SetDefaultVehicleEvent>::m_registerThis},
+        {GEExitVehicle, &GameEventMakerMaker<ExitVehicleEvent>::m_registerThis},
+        {GEHandlePickup, &GameEventMakerMaker<HandlePickupEvent>::m_registerThis},
+        {GERadioMessage, &GameEventMakerMaker<RadioMessageEvent>::m_registerThis},
+        {GECreateObject, &GameEventMakerMaker<CreateObjectEvent>::m_registerThis},
+        {GECreateMultipleObjects, &GameEventMakerMaker<CreateMultipleObjectsEvent>::m_registerThis},
+        {GEDestroyObject, &GameEventMakerMaker<DestroyObjectEvent>::m_registerThis},
+        {GEScoreMsg, &GameEventMakerMaker<ScoreMsgEvent>::m_registerThis},
+        {GEGameStatus, &GameEventMakerMaker<GameStatusEvent>::m_registerThis},
+        {GEControlPointCaptured, &GameEventMakerMaker<ControlPointCapturedEvent>::m_registerThis},
+        {GEStatsKills, &GameEventMakerMaker<StatsKillsEvent>::m_registerThis},
+        {GEStatsShots, &GameEventMakerMaker<StatsShotsEvent>::m_registerThis},
+        {GEStatsHits, &GameEventMakerMaker<StatsHitsEvent>::m_registerThis},
+        {GEFlagHolder, &GameEventMakerMaker<FlagHolderEvent>::m_registerThis},
+        {GETriggerObjectSpawner, &GameEventMakerMaker<TriggerObjectSpawnerEvent>::m_registerThis},
+        {GEHitFromPos, &GameEventMakerMaker<HitFromPosEvent>::m_registerThis},
+        {GEResetMap, &GameEventMakerMaker<ResetMapEvent>::m_registerThis},
+        {GEReqScoutCamera, &GameEventMakerMaker<ReqScoutCameraEvent>::m_registerThis},
+        {GESpecialGame, &GameEventMakerMaker<SpecialGameEvent>::m_registerThis},
+        {GESuicide, &GameEventMakerMaker<SuicideEvent>::m_registerThis},
+        {GEDatabaseCompleteAck, &GameEventMakerMaker<DatabaseCompleteAckEvent>::m_registerThis},
+        {GESimulation, &GameEventMakerMaker<SimulationEvent>::m_registerThis},
+        {GEDebugEvent, &GameEventMakerMaker<DebugEvent>::m_registerThis},
     };
     return entries;
 }
@@ -127,6 +160,10 @@ std::ostream& GameEvent::logLine(bool sent, int connectionId) {
 }
 
 void GameEvent::eventReceivedByRemote(void*) {}
+
+IGameNetworked* getGameNetworked() {
+    return game != nullptr ? static_cast<IGameNetworked*>(game->queryInterface(IID_IGameNetworked)) : nullptr;
+}
 
 void* GameEvent::operator new(size_t size) noexcept {
     if (mMemoryPool == nullptr) {

@@ -6,12 +6,15 @@
 #include <cstdint>
 #include <string>
 
+#include "Engine/Math/Vector.h"
 #include "RERiruVodOrez/GameEnums.h"
 #include "REZudizUruruz/BlockStreamManager.h"
 #include "REZudizUruruz/GameEvent.h"
 #include "REZudizUruruz/StreamLogLimit.h"
 
 namespace vosk::qv {
+
+class QVPlayer;
 
 class GameEventManager final : public BlockStreamManager {
 public:
@@ -36,6 +39,19 @@ public:
     // A console command for the server with the first eight characters of the remote-console
     // password; a command longer than 63 characters is refused (false, nothing queued).
     bool execRemoteCommand(const std::string& password, const std::string& command);
+    bool destroyPlayer(uint8_t playerId);
+    bool destroyObject(uint16_t networkId);
+    // Position and rotation reach the client only with hasTransform.
+    bool createObject(uint32_t templateId, uint16_t networkId, bool hasTransform, const zarn::Vec3& position,
+                      const zarn::Vec3& rotation);
+    // The objects with the network ids networkId to networkId + count - 1, in events of at most 15
+    // objects each; a negative count is refused (false, nothing queued). True when all were queued.
+    bool createMultipleObjects(uint32_t templateId, uint16_t networkId, int count);
+    // A client's request for its own player: the name cut to 31 characters and the team, nothing else.
+    bool createPlayerRequest(std::string name, int team);
+    // The player's creation as the clients learn it; remote is false only on the player's own
+    // connection. False for no player.
+    bool createPlayer(QVPlayer* player, bool remote);
 
     // The next received event in order, or null; the caller owns it.
     GameEvent* getNextRcvdEvent();

@@ -20,7 +20,10 @@
 #include "REZudizUruruz/ConnectionEvents.h"
 #include "REZudizUruruz/GameEvent.h"
 #include "REZudizUruruz/IGameServerHost.h"
+#include "REZudizUruruz/GameEventManager.h"
 #include "REZudizUruruz/LevelEvents.h"
+#include "REZudizUruruz/MatchEvents.h"
+#include "REZudizUruruz/PlayerEvents.h"
 #include "REZudizUruruz/TeamEvents.h"
 
 namespace vosk::qv {
@@ -42,7 +45,33 @@ zarn::IBase* GameServer::queryInterface(uint32_t iid) const {
     auto* self = const_cast<GameServer*>(this);
     if (iid == zarn::IID_IBase || iid == IID_IGame) return static_cast<IGame*>(self);
     if (iid == IID_IGameServer) return static_cast<IGameServer*>(self);
+    if (iid == IID_IGameNetworked) return static_cast<IGameNetworked*>(self);
     return nullptr;
+}
+
+void GameServer::confirmGhost(int connectionId, uint16_t networkId) {
+    auto it = mClients.find(connectionId);
+    if (it != mClients.end()) it->second.confirmedGhosts.insert(networkId);
+}
+
+void GameServer::confirmReset(int connectionId) {
+    auto it = mClients.find(connectionId);
+    if (it != mClients.end()) it->second.resetConfirmed = true;
+}
+
+bool GameServer::isGhostConfirmed(int connectionId, uint16_t networkId) const {
+    auto it = mClients.find(connectionId);
+    return it != mClients.end() && it->second.confirmedGhosts.count(networkId) != 0;
+}
+
+bool GameServer::isResetConfirmed(int connectionId) const {
+    auto it = mClients.find(connectionId);
+    return it != mClients.end() && it->second.resetConfirmed;
+}
+
+int GameServer::ownPlayerId(const Client& client) {
+    QVPlayer* player = client.connection ? client.connection->getPlayer() : nullptr;
+    return player != nullptr ? player->getId() : -1;
 }
 
 void GameServer::close() {
@@ -203,6 +232,39 @@ bool GameServer::handleGameEventManagerEvent(int clientId, GameEvent* event) {
             break;  // types 3 to 7: ignored
         }
         case GEConnectionType: setConnectionType(clientId, static_cast<ConnectionTypeEvent&>(*event).type); break;
+        case GECreatePlayer: {
+            // A client asks for its own player with a name and a team; making the player waits for the
+            // player set-up.
+            auto& e = static_cast<CreatePlayerEvent&>(*event);
+            if (e.team > 2) {
+                if (auto* w = clientWarning(client, clientId))
+                    *w << "CreatePlayerEvent from client " << clientId << " refused: no team " << unsigned(e.team);
+            }
+            break;
+        }
+        case GECreatePlayerAck: {
+            auto& e = static_cast<CreatePlayerAckEvent&>(*event);
+            if (e.playerId != ownPlayerId(client)) {
+                if (auto* w = clientWarning(client, clientId))
+                    *w << "CreatePlayerAckEvent from client " << clientId << " refused: player "
+                       << unsigned(e.playerId) << " is not its own";
+            } else if (!client.playerAcknowledged) {
+                client.playerAcknowledged = true;
+                zarn::formatInfo("Player %d Connected Ok.", int(e.playerId));
+            }
+            break;
+        }
+        case GERadioMessage: handleRadioMessage(clientId, client, static_cast<RadioMessageEvent&>(*event)); break;
+        case GEReqScoutCamera: break;  // the scout view is the sender's own player's only; not built yet
+        case GEDebugEvent: {
+            const int32_t number = static_cast<DebugEvent&>(*event).number;
+            if (int64_t(number) - client.lastDebugNumber > 1) {
+                if (client.warnings.allow(clientId))
+                    zarn::streamError() << "Debug Number for client " << clientId << " out of range!!!!!";
+            }
+            client.lastDebugNumber = number;
+            break;
+        }
         default:
             if (client.warnings.allow(clientId)) zarn::formatWarning("unrecognized event recvd");
             break;
@@ -228,6 +290,30 @@ void GameServer::handleRemoteCommand(int clientId, Client& client, const RemoteC
     RemoteCommandResult result =
         gameServerHost->executeRemoteCommand(std::string(event.getPassword()), std::string(event.getCommand()));
     if (result == RemoteCommandResult::WrongPassword) failures.push_back(now);
+}
+
+// A radio message goes on with the sender's own player as its speaker, to the other clients with a
+// player: all of them for a broadcast, else those of the speaker's team.
+void GameServer::handleRadioMessage(int clientId, Client& client, const RadioMessageEvent& event) {
+    if (client.warnings.allow(clientId)) zarn::streamWarning() << "GameServer: RadioMessage: " << event.MessageType;
+    const int speaker = ownPlayerId(client);
+    if (speaker < 0 || event.PlayerID != speaker) {
+        if (auto* w = clientWarning(client, clientId))
+            *w << "RadioMessageEvent from client " << clientId << " refused: player " << unsigned(event.PlayerID)
+               << " is not its own";
+        return;
+    }
+    const int team = client.connection->getPlayer()->getTeam();
+    RadioMessageEvent relayed;
+    relayed.MessageType = event.MessageType;
+    relayed.broadcast = event.broadcast;
+    relayed.PlayerID = static_cast<uint8_t>(speaker);
+    for (auto& [id, other] : mClients) {
+        if (id == clientId || !other.connection) continue;
+        QVPlayer* listener = other.connection->getPlayer();
+        if (listener == nullptr || (!event.broadcast && listener->getTeam() != team)) continue;
+        other.connection->getGameEventManager()->addEvent(relayed);
+    }
 }
 
 void GameServer::setConnectionType(int clientId, int type) {

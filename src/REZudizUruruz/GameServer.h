@@ -7,9 +7,11 @@
 #include <list>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 
 #include "Engine/Core/IBase.h"
+#include "REZudizUruruz/IGameNetworked.h"
 #include "REZudizUruruz/IGameServer.h"
 #include "RERiruVodOrez/QVPlayer.h"
 #include "REZudizUruruz/StreamLogLimit.h"
@@ -24,9 +26,10 @@ namespace vosk::qv {
 
 class ClientConnection;
 class GameEvent;
+class RadioMessageEvent;
 class RemoteCommandEvent;
 
-class GameServer final : public IGame, public IGameServer, public zarn::RefCounted {
+class GameServer final : public IGame, public IGameServer, public IGameNetworked, public zarn::RefCounted {
 public:
     VOSK_IMPLEMENT_REFCOUNT
     static zarn::IBase* create(uint32_t iid, zarn::IBase* outer);
@@ -45,6 +48,13 @@ public:
     int getGameStatus() override { return mGameStatus; }
     void setGameStatus(int status) override { mGameStatus = status; }
     void close() override;
+
+    // IGameNetworked: what each client has confirmed, kept until the replication of world objects
+    // takes it over.
+    void confirmGhost(int connectionId, uint16_t networkId) override;
+    void confirmReset(int connectionId) override;
+    bool isGhostConfirmed(int connectionId, uint16_t networkId) const;
+    bool isResetConfirmed(int connectionId) const;
 
     // IGameServer: ghosting comes with the replication of world objects.
     void addScopableGhost(zarn::io::NetworkableDescriptor*) override {}
@@ -133,6 +143,10 @@ private:
         std::unique_ptr<ClientConnection> connection;
         std::deque<std::chrono::steady_clock::time_point> remoteCommandFailures;
         StreamLogLimit warnings;  // the server's lines about this client's events
+        std::set<uint16_t> confirmedGhosts;
+        bool resetConfirmed = false;
+        bool playerAcknowledged = false;  // the client has created its own player
+        int32_t lastDebugNumber = 0;
     };
 
     void endGame();
@@ -142,6 +156,9 @@ private:
     // False when the packet cannot be read (the client is then disconnected, reason 29).
     bool receivePacket(int id, const unsigned char* bytes, uint32_t length);
     void handleRemoteCommand(int clientId, Client& client, const RemoteCommandEvent& event);
+    void handleRadioMessage(int clientId, Client& client, const RadioMessageEvent& event);
+    // The id of the client's own player, or -1 while it has none.
+    static int ownPlayerId(const Client& client);
     // A warning about what a client sent, rate-limited per client; null when held back.
     std::ostream* clientWarning(Client& client, int clientId);
 

@@ -18,6 +18,7 @@
 #include "CommandOutput.h"
 #include "Engine/Io/SmallDisk.h"
 #include "ServerProcess.h"
+#include "TestPaths.h"
 
 namespace fs = std::filesystem;
 using korrin::test::BackgroundServer;
@@ -127,7 +128,7 @@ TEST(OperatorProgram, IdleClientsDoNotLockTheAdminOutAndLoginsAtOnceAllSucceed) 
     EXPECT_TRUE(contains(reply, "\"batches\": [[\"1\"]]")) << reply;
 
     // Twenty clients of the crowded address at once, while the idle ones are still open.
-    std::string clients = "for i in $(seq 20); do /usr/bin/python3 '" + std::string(KORRIN_SOURCE_DIR) +
+    std::string clients = "for i in $(seq 20); do /usr/bin/python3 '" + korrin_test::sourceDir() +
                           "/tools/testtools/rcon_client.py' " + std::to_string(s.port) + " " + kUser + " " +
                           kPassword + " & done; wait";
     std::string all = korrin_test::commandOutput(clients);
@@ -217,7 +218,7 @@ TEST(OperatorProgram, RedirectedOutputHoldsEachLineAsItIsPrinted) {
 
 TEST(OperatorProgram, AReaderThatGoesAwayDoesNotEndTheServer) {
     ServerProcess game;
-    const std::string program = std::string(KORRIN_BINARY_DIR) + "/src/Server/korrinsrv";
+    const std::string program = korrin_test::binaryDir() + "/src/Server/korrinsrv";
     // The reader takes 2000 bytes and leaves; later output meets a closed pipe.
     std::string command = "cd '" + game.dir().string() + "' && (sleep 4; echo 'echo still_running'; sleep 1; "
                           "echo quit) | timeout -s KILL 120 '" + program +

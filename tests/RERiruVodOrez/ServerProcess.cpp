@@ -20,6 +20,7 @@
 #include "CommandOutput.h"
 #include "Engine/Io/FileManager.h"
 #include "Engine/IoFile/UnixFileSystem.h"
+#include "TestPaths.h"
 
 namespace fs = std::filesystem;
 
@@ -29,7 +30,7 @@ ServerProcess::ServerProcess() {
     char pattern[] = "/tmp/korrinsrv-test-XXXXXX";
     char* made = mkdtemp(pattern);
     mDir = made ? fs::path(made) : fs::temp_directory_path() / "korrinsrv-test";
-    fs::copy(fs::path(KORRIN_SOURCE_DIR) / "sample", mDir, fs::copy_options::recursive);
+    fs::copy(fs::path(korrin_test::sourceDir()) / "sample", mDir, fs::copy_options::recursive);
     fs::remove_all(mDir / "mods" / "KORRIN" / "Logs");
     // Servers of tests that run at the same time must not share the game port.
     fs::path settings = mDir / "mods" / "KORRIN" / "Settings" / "ServerSettings.con";
@@ -49,7 +50,7 @@ ServerProcess::~ServerProcess() {
 RunResult ServerProcess::run(const std::string& args, const std::string& input) const {
     fs::path in = mDir / ".stdin", out = mDir / ".stdout", err = mDir / ".stderr";
     std::ofstream(in, std::ios::binary) << input;
-    std::string program = std::string(KORRIN_BINARY_DIR) + "/src/Server/korrinsrv";
+    std::string program = korrin_test::binaryDir() + "/src/Server/korrinsrv";
     std::string command = "cd '" + mDir.string() + "' && timeout -s KILL 120 '" + program + "' " + args + " <'" +
                           in.string() + "' >'" + out.string() + "' 2>'" + err.string() + "'";
     int raw = std::system(command.c_str());
@@ -68,7 +69,7 @@ BackgroundServer::BackgroundServer(const fs::path& dir) : mDir(dir) {
     fs::remove(dir / ".stderr", ec);
     int fds[2];
     if (pipe(fds) != 0) return;
-    std::string program = std::string(KORRIN_BINARY_DIR) + "/src/Server/korrinsrv";
+    std::string program = korrin_test::binaryDir() + "/src/Server/korrinsrv";
     mPid = fork();
     if (mPid == 0) {
         if (chdir(dir.c_str()) != 0) _exit(127);
@@ -190,7 +191,7 @@ int freeTcpPort() { return freePort(SOCK_STREAM); }
 
 std::string rconClient(int port, const std::string& user, const std::string& password, const std::string& request,
                        const std::string& options) {
-    std::string command = "/usr/bin/python3 '" + std::string(KORRIN_SOURCE_DIR) + "/tools/testtools/rcon_client.py' " +
+    std::string command = "/usr/bin/python3 '" + korrin_test::sourceDir() + "/tools/testtools/rcon_client.py' " +
                           std::to_string(port) + " " + user + " " + password + " " + options +
                           (request.empty() ? std::string() : " --request '" + request + "'");
     return korrin_test::commandOutput(command);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "ServerProcess.h"
+#include "TestPaths.h"
 
 namespace fs = std::filesystem;
 using korrin::test::contains;
@@ -196,7 +197,7 @@ TEST(ServerProgram, ModArchivesAreMountedInTheirOrder) {
         fs::create_directories((pack / entry).parent_path());
         std::ofstream(pack / entry) << text;
         fs::create_directories((archives / archive).parent_path());
-        std::string command = "/usr/bin/python3 " KORRIN_SOURCE_DIR "/tools/testtools/zpk.py pack '" +
+        std::string command = "/usr/bin/python3 " + korrin_test::sourceDir() + "/tools/testtools/zpk.py pack '" +
                               (archives / archive).string() + "' '" + pack.string() + "' --lzo";
         ASSERT_EQ(std::system(command.c_str()), 0);
     };

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "ServerProcess.h"
+#include "TestPaths.h"
 
 namespace fs = std::filesystem;
 using korrin::test::RunResult;
@@ -46,7 +47,7 @@ std::string firstDifference(const std::string& expected, const std::string& actu
 }  // namespace
 
 TEST(ServerProgram, SampleGameStartUpPrintsTheRecordedLines) {
-    const fs::path file = fs::path(KORRIN_SOURCE_DIR) / "tests" / "RERiruVodOrez" / "data" / "SampleStartup.txt";
+    const fs::path file = fs::path(korrin_test::sourceDir()) / "tests" / "RERiruVodOrez" / "data" / "SampleStartup.txt";
     ServerProcess server;
     RunResult r = server.run("", "quit\n");
     EXPECT_EQ(r.status, 1) << r.err;

@@ -20,9 +20,12 @@
 #include "Engine/IoNetworkProtocolNew/ProtocolModule.h"
 #include "Engine/IoNetworkProtocolNew/TransportPackets.h"
 #include "REZudizUruruz/ClientConnection.h"
+#include "REZudizUruruz/GameEventManager.h"
 #include "REZudizUruruz/GameServer.h"
 #include "REZudizUruruz/IGameServerHost.h"
+#include "REZudizUruruz/MatchEvents.h"
 #include "TestEvents.h"
+#include "TestPlayer.h"
 
 using namespace vosk::zarn;
 using namespace vosk::zarn::io;
@@ -81,15 +84,18 @@ protected:
         gameServerHost = &host;
         mPort = freeLoopbackPort();
         ASSERT_TRUE(server.startServer("127.0.0.1", mPort, "", 0));
-        ASSERT_TRUE(client.init(false) == PROk);
+        connect(client);
+        ASSERT_NE(server.getClient(0), nullptr);
+    }
+    void connect(NetClient& c) {
+        ASSERT_TRUE(c.init(false) == PROk);
         PResult r = PRConnecting;
         for (auto end = Clock::now() + std::chrono::seconds(10); r == PRConnecting && Clock::now() < end;) {
-            r = client.connect("127.0.0.1", static_cast<uint32_t>(mPort), false, "", 3000, "");
+            r = c.connect("127.0.0.1", static_cast<uint32_t>(mPort), false, "", 3000, "");
             server.serverSingleThreadedTick(0.005f);
         }
         ASSERT_EQ(r, PROk);
         tick();
-        ASSERT_NE(server.getClient(0), nullptr);
     }
     void TearDown() override {
         client.closeConnection(PRDisconnect);
@@ -161,6 +167,48 @@ Event remoteCommand(const std::string& password, const std::string& command) {
     };
 }
 
+// A player of a team, bound to a connection by the test.
+class TeamPlayer : public korrintest::TestPlayer {
+public:
+    TeamPlayer(int id, int team) : mPlayerId(id) { mTeam = team; }
+    int getId() const override { return mPlayerId; }
+
+private:
+    int mPlayerId;
+};
+
+Event idEvent(uint32_t type, uint32_t id) {
+    return [=](BitStream& s) {
+        s.writeUInt(type, 7);
+        s.writeUInt(id, 8);
+    };
+}
+
+Event createPlayer(uint32_t team) {
+    return [=](BitStream& s) {
+        s.writeUInt(8, 7);
+        s.writeUInt(team, 3);
+        for (int i = 0; i < 4 + 1 + 8 + 64 + 1; ++i) s.writeBool(false);
+        for (int i = 0; i < 32; ++i) s.writeUInt(i < 4 ? 'R' : 0, 8);
+    };
+}
+
+Event radio(uint32_t player, uint32_t message, bool broadcast) {
+    return [=](BitStream& s) {
+        s.writeUInt(58, 7);
+        s.writeUInt(message, 16);
+        s.writeBool(broadcast);
+        s.writeUInt(player, 8);
+    };
+}
+
+Event debugNumber(int32_t number) {
+    return [=](BitStream& s) {
+        s.writeUInt(3, 7);
+        s.writeSInt(number, 32);
+    };
+}
+
 }  // namespace
 
 TEST_F(Served, ConnectionTypesAreLoweredToTheFastestAllowedAndSixChangesNothing) {
@@ -211,4 +259,88 @@ TEST_F(Served, AnUnreadableBlockEndsTheConnection) {
     EXPECT_NE(capture.text().find("Failed to deSerialize event13"), std::string::npos);
     for (int i = 0; i < 50 && !disconnected; ++i) tick();
     EXPECT_TRUE(disconnected);
+}
+
+TEST_F(Served, PlayerAcknowledgementsAndRequestsAreCheckedAgainstTheSendersOwnPlayer) {
+    send({idEvent(17, 1), createPlayer(3), createPlayer(2)});
+    std::string text = capture.text();
+    EXPECT_NE(text.find("\nSTREAM_WARNING: CreatePlayerAckEvent from client 0 refused: player 1 is not its own"),
+              std::string::npos)
+        << text;
+    EXPECT_NE(text.find("\nSTREAM_WARNING: CreatePlayerEvent from client 0 refused: no team 3"), std::string::npos);
+    EXPECT_EQ(text.find("no team 2"), std::string::npos);
+
+    TeamPlayer own(1, 2);
+    server.getClient(0)->setPlayer(&own);
+    capture.clear();
+    send({idEvent(17, 2), idEvent(17, 1), idEvent(17, 1)});
+    text = capture.text();
+    EXPECT_NE(text.find("refused: player 2 is not its own"), std::string::npos) << text;
+    const size_t first = text.find("\nFORMAT_INFO: Player 1 Connected Ok.");
+    EXPECT_NE(first, std::string::npos) << text;
+    EXPECT_EQ(text.find("Connected Ok.", first + 30), std::string::npos);  // once
+}
+
+TEST_F(Served, RadioMessagesGoOnInTheSendersNameOnly) {
+    NetClient second, third;
+    connect(second);
+    connect(third);
+    ASSERT_NE(server.getClient(2), nullptr);
+    TeamPlayer speaker(1, 1), mate(2, 1), enemy(3, 2);
+    server.getClient(0)->setPlayer(&speaker);
+    server.getClient(1)->setPlayer(&mate);
+    server.getClient(2)->setPlayer(&enemy);
+    auto relayed = [&](int id) {
+        GameEventManager* m = server.getClient(id)->getGameEventManager();
+        return m->getEventsWritten() + m->getSendQueueSize();
+    };
+    send({radio(2, 12, true), radio(1, 13, false), radio(1, 14, true)});
+    const std::string text = capture.text();
+    EXPECT_NE(text.find("\nSTREAM_WARNING: GameServer: RadioMessage: 12"), std::string::npos) << text;
+    EXPECT_NE(text.find("RadioMessageEvent from client 0 refused: player 2 is not its own"), std::string::npos);
+    EXPECT_NE(text.find("GameServer: RadioMessage: 14"), std::string::npos);
+    EXPECT_EQ(relayed(0), 0);
+    EXPECT_EQ(relayed(1), 2);  // the team message and the broadcast
+    EXPECT_EQ(relayed(2), 1);  // the broadcast only
+    // The mate's first message: the team message in the speaker's name.
+    BitStream out(1400);
+    PacketStatus status;
+    ASSERT_GT(server.getClient(1)->getGameEventManager()->transmit(out, status, 250), 0);
+    out.setMode(BitStream::ReadMode);
+    out.readUInt(14);
+    EXPECT_EQ(out.readUInt(7), 58u);
+    EXPECT_EQ(out.readUInt(16), 13u);
+    EXPECT_EQ(out.readUInt(1), 0u);
+    EXPECT_EQ(out.readUInt(8), 1u);
+    second.closeConnection(PRDisconnect);
+    third.closeConnection(PRDisconnect);
+}
+
+TEST_F(Served, DebugNumbersReportAGapAndKeepTheLast) {
+    send({debugNumber(1), debugNumber(2), debugNumber(5), debugNumber(-5), debugNumber(-4)});
+    const std::string text = capture.text();
+    const size_t first = text.find("\nSTREAM_ERROR: Debug Number for client 0 out of range!!!!!");
+    EXPECT_NE(first, std::string::npos) << text;
+    EXPECT_EQ(text.find("out of range", first + 60), std::string::npos) << text;
+}
+
+TEST_F(Served, ConfirmedObjectsAndResetsAreKeptPerClient) {
+    IGame* saved = vosk::qv::game;
+    vosk::qv::game = &server;
+    GameEventManager* events = server.getClient(0)->getGameEventManager();
+    ASSERT_TRUE(events->createMultipleObjects(1, 100, 3));
+    auto* reset = new ResetMapEvent();
+    ASSERT_TRUE(events->addEventToSendQueue(reset));
+    // The server does not send its packets yet: the block is written and its delivery reported here.
+    BitStream out(1400);
+    PacketStatus status;
+    ASSERT_GT(events->transmit(out, status, 250), 0);
+    EXPECT_FALSE(server.isGhostConfirmed(0, 100));
+    bool delivered = true;
+    events->handlePacketStatus(status, delivered);
+    vosk::qv::game = saved;
+    EXPECT_TRUE(server.isGhostConfirmed(0, 100));
+    EXPECT_TRUE(server.isGhostConfirmed(0, 102));
+    EXPECT_FALSE(server.isGhostConfirmed(0, 103));
+    EXPECT_TRUE(server.isResetConfirmed(0));
 }

@@ -85,47 +85,6 @@ std::unique_ptr<E> make() {
     return std::unique_ptr<E>(static_cast<E*>(GameEventMakerMaker<E>::m_registerThis.createEvent()));
 }
 
-// The bits of a written event, ready to be read.
-struct Written {
-    bool ok = false;
-    uint32_t bits = 0;
-    std::vector<unsigned char> bytes;
-    std::unique_ptr<BitStream> reader() const {
-        auto s = std::make_unique<BitStream>(512);
-        s->loadReceived(bytes.data(), static_cast<uint32_t>(bytes.size()));
-        return s;
-    }
-};
-
-Written write(StreamableEvent& event) {
-    BitStream s(512);
-    Written w;
-    w.ok = event.serialize(&s);
-    w.bits = s.getBitSize();
-    w.bytes.assign(s.getData(), s.getData() + s.getByteSize());
-    EXPECT_FALSE(s.hasError());  // cleared whatever the outcome
-    return w;
-}
-
-// Reads an event back through the catalogue, as the game-event stream does.
-std::unique_ptr<StreamableEvent> readBack(const Written& w, bool* ok = nullptr) {
-    auto s = w.reader();
-    auto type = static_cast<GameEventType>(s->readUInt(kGameEventTypeBits));
-    GameEventMaker* maker = GameEvent::getEventMaker(type);
-    if (maker == nullptr) return nullptr;
-    std::unique_ptr<StreamableEvent> e(maker->createEvent());
-    bool done = e->deSerialize(s.get());
-    if (ok) *ok = done;
-    EXPECT_FALSE(s->hasError());
-    return e;
-}
-
-struct RoundTrip {
-    const char* name;
-    std::function<StreamableEvent*()> build;
-    uint32_t bits;
-};
-
 }  // namespace
 
 TEST(SessionEvents, EveryEventTravelsWithEachFieldAndItsBitCount) {
@@ -192,22 +151,7 @@ TEST(SessionEvents, EveryEventTravelsWithEachFieldAndItsBitCount) {
         {"MapEvent", [] { return new MapEvent(true, "tiny"); }, 7 + 1 + 8 + 32},
     };
     EXPECT_EQ(table.size(), 19u);
-    for (const RoundTrip& c : table) {
-        std::unique_ptr<StreamableEvent> sent(c.build());
-        ASSERT_NE(sent, nullptr) << c.name;
-        Written w = write(*sent);
-        EXPECT_TRUE(w.ok) << c.name;
-        EXPECT_EQ(w.bits, c.bits) << c.name;
-        auto s = w.reader();
-        EXPECT_EQ(s->readUInt(7), static_cast<uint32_t>(sent->getType())) << c.name;
-        bool ok = false;
-        auto received = readBack(w, &ok);
-        ASSERT_NE(received, nullptr) << c.name << ": not registered";
-        EXPECT_TRUE(ok) << c.name;
-        const StreamableEvent &r = *received, &original = *sent;
-        EXPECT_EQ(typeid(r), typeid(original)) << c.name;
-        EXPECT_EQ(describe(*received), describe(*sent)) << c.name;
-    }
+    expectRoundTrips(table, describe);
 }
 
 // The exact bits that the Parts spell out, read field by field after the type.

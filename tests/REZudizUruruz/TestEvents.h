@@ -1,8 +1,12 @@
 #pragma once
 // Game events for the tests, under type numbers that the catalogue leaves free.
+#include <gtest/gtest.h>
+
+#include <functional>
 #include <memory>
 #include <sstream>
 #include <string>
+#include <typeinfo>
 #include <vector>
 
 #include "Engine/Core/Debug.h"
@@ -85,6 +89,69 @@ struct ReleaseManager {
 };
 template <class M>
 using ManagerPtr = std::unique_ptr<M, ReleaseManager>;
+
+// The bits of a written event, ready to be read.
+struct Written {
+    bool ok = false;
+    uint32_t bits = 0;
+    std::vector<unsigned char> bytes;
+    std::unique_ptr<vosk::zarn::io::BitStream> reader() const {
+        auto s = std::make_unique<vosk::zarn::io::BitStream>(512);
+        s->loadReceived(bytes.data(), static_cast<uint32_t>(bytes.size()));
+        return s;
+    }
+};
+
+inline Written write(vosk::qv::StreamableEvent& event) {
+    vosk::zarn::io::BitStream s(512);
+    Written w;
+    w.ok = event.serialize(&s);
+    w.bits = s.getBitSize();
+    w.bytes.assign(s.getData(), s.getData() + s.getByteSize());
+    EXPECT_FALSE(s.hasError());  // cleared whatever the outcome
+    return w;
+}
+
+// Reads an event back through the catalogue, as the game-event stream does.
+inline std::unique_ptr<vosk::qv::StreamableEvent> readBack(const Written& w, bool* ok = nullptr) {
+    auto s = w.reader();
+    auto type = static_cast<vosk::qv::GameEventType>(s->readUInt(vosk::qv::kGameEventTypeBits));
+    vosk::qv::GameEventMaker* maker = vosk::qv::GameEvent::getEventMaker(type);
+    if (maker == nullptr) return nullptr;
+    std::unique_ptr<vosk::qv::StreamableEvent> e(maker->createEvent());
+    bool done = e->deSerialize(s.get());
+    if (ok) *ok = done;
+    EXPECT_FALSE(s->hasError());
+    return e;
+}
+
+// One event of a round-trip table: built with non-trivial values, written in `bits` bits.
+struct RoundTrip {
+    const char* name;
+    std::function<vosk::qv::StreamableEvent*()> build;
+    uint32_t bits;
+};
+
+// Writes each event, checks its size and type bits, reads it back through the catalogue and
+// compares every field as `describe` gives them.
+inline void expectRoundTrips(const std::vector<RoundTrip>& table,
+                             const std::function<std::string(const vosk::qv::StreamableEvent&)>& describe) {
+    for (const RoundTrip& c : table) {
+        std::unique_ptr<vosk::qv::StreamableEvent> sent(c.build());
+        ASSERT_NE(sent, nullptr) << c.name;
+        Written w = write(*sent);
+        EXPECT_TRUE(w.ok) << c.name;
+        EXPECT_EQ(w.bits, c.bits) << c.name;
+        EXPECT_EQ(w.reader()->readUInt(vosk::qv::kGameEventTypeBits), static_cast<uint32_t>(sent->getType())) << c.name;
+        bool ok = false;
+        auto received = readBack(w, &ok);
+        ASSERT_NE(received, nullptr) << c.name << ": not registered";
+        EXPECT_TRUE(ok) << c.name;
+        const vosk::qv::StreamableEvent &r = *received, &original = *sent;
+        EXPECT_EQ(typeid(r), typeid(original)) << c.name;
+        EXPECT_EQ(describe(*received), describe(*sent)) << c.name;
+    }
+}
 
 struct Capture {
     std::ostringstream out;

@@ -1,6 +1,7 @@
 #pragma once
 // A character's skeleton: its bones, each with its parent and its matrix in model space, and the
 // bones that make up the character's hit volume (its collision bones), in the order declared.
+#include <cstddef>
 #include <cstdint>
 #include <deque>
 #include <vector>

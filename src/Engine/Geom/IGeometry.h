@@ -88,4 +88,14 @@ protected:
     ~IPortalMesh() = default;
 };
 
+// A standard mesh, reached through IID_IStandardMesh on a geometry.
+class IStandardMesh : public IBase {
+public:
+    // The mesh's opacity, 255 opaque.
+    virtual void setAlpha(unsigned char alpha) = 0;
+
+protected:
+    ~IStandardMesh() = default;
+};
+
 }  // namespace vosk::zarn::geom

@@ -4,6 +4,7 @@
 
 #include "Engine/Core/ClassManager.h"
 #include "Engine/Core/Debug.h"
+#include "Engine/Core/MemoryPool.h"
 #include "Engine/Core/StringUtils.h"
 #include "Engine/WorldObject/IObject.h"
 #include "Engine/WorldObject/Object.h"
@@ -39,6 +40,11 @@ ObjectManager::~ObjectManager() {
     if (BObject<IPlayerObject>::mObjectManagerImpl == this) BObject<IPlayerObject>::mObjectManagerImpl = nullptr;
     for (ICuller* culler : {mStaticCuller, mDynamicCuller, mNoCollisionCuller, mNoCollisionDynamicCuller})
         if (culler) culler->release();
+}
+
+void ObjectManager::initMemory() {
+    if (mMemoryPool == nullptr)
+        mMemoryPool = createMemoryPool(int(sizeof(Message)), int(sizeof(Message)) * 1024, false, 0);
 }
 
 IBase* ObjectManager::create(uint32_t iid, IBase* outer) { return createInstanceOf<ObjectManager>(iid, outer); }

@@ -9,6 +9,10 @@
 #include "Engine/WorldObject/ICuller.h"
 #include "Engine/WorldObject/IObjectManager.h"
 
+namespace vosk::zarn {
+class IMemoryPool;
+}
+
 namespace vosk::zarn::world {
 
 class ObjectManager final : public IObjectManagerForImpl {
@@ -107,6 +111,10 @@ public:
     void removeDynamicObject(IObject*) override {}
 
     void* getObjectGrid() { return nullptr; }
+
+    // The class-wide pool of message records, 1,024 to a chunk: made by the first call only.
+    static void initMemory();
+    static inline IMemoryPool* mMemoryPool = nullptr;
 
     // The message machinery of the update pass: drops the messages of the objects asked for, and
     // advances the message clock by `time` and delivers what is due.

@@ -51,6 +51,7 @@ bool ObjectModule::init() {
                                              int(WorldObjectBlockSize) * ObjectPoolBlocksPerChunk, false, 0);
     if (mMat4MemoryPool == nullptr)
         mMat4MemoryPool = createMemoryPool(int(sizeof(Mat4)), int(sizeof(Mat4)) * ObjectPoolBlocksPerChunk, false, 0);
+    ObjectManager::initMemory();
     mainConsoleObjects.registerConsoleObjects(objectModuleCommandList());
     return true;
 }

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <new>
 
+#include "Engine/Core/Debug.h"
 #include "Engine/WorldObject/IObject.h"
 #include "Engine/WorldObject/IObjectManager.h"
 
@@ -47,6 +48,7 @@ IBase* QuadTreeCuller::queryInterface(uint32_t iid) const {
 
 QuadTreeCuller::Node* QuadTreeCuller::allocNode(Node* parent) {
     Node* node = new (sNodePool->alloc()) Node();
+    if (!node->entries.empty()) streamError() << "Not zero list at start";
     node->parent = parent;
     return node;
 }
@@ -58,12 +60,14 @@ void QuadTreeCuller::freeNode(Node* node) {
 }
 
 QuadTreeCuller::Entry* QuadTreeCuller::allocObject(CullerObject object) {
+    ++sEntryCount;
     Entry* entry = new (sEntryPool->alloc()) Entry();
     entry->object = object;
     return entry;
 }
 
 void QuadTreeCuller::freeObject(Entry* entry) {
+    --sEntryCount;
     entry->~Entry();
     sEntryPool->free(entry);
 }

@@ -62,6 +62,8 @@ public:
     const Node* getRoot() const { return mRoot; }
     // Whether the class's two pools exist (they go with the last quad-tree culler).
     static bool poolsExist() { return sNodePool != nullptr; }
+    // The object entries that quad-tree cullers hold now.
+    static int getObjectEntryCount() { return sEntryCount; }
 
 private:
     static Node* allocNode(Node* parent);
@@ -79,6 +81,7 @@ private:
     static inline CullerBlockPool* sNodePool = nullptr;
     static inline CullerBlockPool* sEntryPool = nullptr;
     static inline int sCullerCount = 0;
+    static inline int sEntryCount = 0;
 
     int32_t mRefCount = 1;
     Node* mRoot = nullptr;

@@ -10,8 +10,9 @@
 #include <string>
 
 #include "CommandOutput.h"
+#include "TestPaths.h"
 
-#ifdef KORRIN_RUNNER
+#ifdef KORRIN_RUNNER_FILE
 
 namespace {
 
@@ -19,7 +20,7 @@ namespace {
 std::string runRunner(const std::string& input, const std::string& folder) {
     std::string inputPath = folder + "/input.txt";
     std::ofstream(inputPath) << input;
-    std::string command = "cd '" + folder + "' && '" KORRIN_RUNNER "' < input.txt";
+    std::string command = "cd '" + folder + "' && '" + korrin_test::binaryPath(KORRIN_RUNNER_FILE) + "' < input.txt";
     std::string out = korrin_test::commandOutput(command);
     std::filesystem::remove(inputPath);
     return out;

@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "Engine/Core/Debug.h"
+#include "TestPaths.h"
 
 using namespace vosk::zarn;
 
@@ -18,7 +19,7 @@ protected:
 };
 
 TEST_F(LibraryShims, LoadFindAndUnloadARealLibrary) {
-    LibraryHandle library = LoadLibrary(TEST_PLUGIN_PATH);
+    LibraryHandle library = LoadLibrary(korrin_test::binaryPath(TEST_PLUGIN_FILE).c_str());
     ASSERT_NE(library, nullptr) << out.str();
     auto answer = reinterpret_cast<int (*)()>(GetProcAddress(library, "korrinTestPluginAnswer"));
     ASSERT_NE(answer, nullptr);

@@ -10,6 +10,7 @@
 
 #include "Engine/GeomBase/BSpline.h"
 #include "Engine/Io/AssertCapture.h"
+#include "TestPaths.h"
 
 using vosk::zarn::Vec3;
 using vosk::zarn::geom::BSpline;
@@ -31,7 +32,7 @@ std::vector<std::vector<double>> splineReference(const std::string& args, const 
         std::fputs(input.str().c_str(), f);
         std::fclose(f);
     }
-    const std::string command = "/usr/bin/python3 " KORRIN_SOURCE_DIR "/tools/testtools/spline_reference.py " + args +
+    const std::string command = "/usr/bin/python3 " + korrin_test::sourceDir() + "/tools/testtools/spline_reference.py " + args +
                                 " < '" + inputPath + "'";
     FILE* pipe = ::popen(command.c_str(), "r");
     std::vector<std::vector<double>> rows;

@@ -10,6 +10,7 @@
 
 #include "CommandOutput.h"
 #include "HeightMapSupport.h"
+#include "TestPaths.h"
 
 using namespace korrin_test;
 using vosk::zarn::Vec3;
@@ -17,7 +18,7 @@ using namespace vosk::zarn::geom;
 
 namespace {
 
-const std::string kTool = "/usr/bin/python3 " KORRIN_SOURCE_DIR "/tools/testtools/heightmap.py ";
+const std::string kTool = "/usr/bin/python3 " + korrin_test::sourceDir() + "/tools/testtools/heightmap.py ";
 
 std::vector<uint16_t> parseHeights(const std::string& text) {
     std::istringstream in(text);
@@ -261,7 +262,7 @@ TEST_F(HeightMapFileTest, FileShorterThanItsSizeIsRefusedWithTheDebugMessage) {
 }
 
 TEST_F(HeightMapFileTest, SampleLevelHasGentleGroundWellAboveZero) {
-    const std::string stem = KORRIN_SOURCE_DIR "/sample/korrin/levels/Tiny/Heightmap";
+    const std::string stem = korrin_test::sourceDir() + "/sample/korrin/levels/Tiny/Heightmap";
     HeightMap* map = fresh();
     ASSERT_TRUE(map->load(stem));
     EXPECT_EQ(channels(), "\nFORMAT_DEBUG: heightmap size 128 m_mask 0x7F, m_shift 7");

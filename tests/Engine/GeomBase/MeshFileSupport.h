@@ -13,6 +13,7 @@
 
 #include "Engine/Core/Debug.h"
 #include "Engine/GeomBase/MeshFile.h"
+#include "TestPaths.h"
 
 namespace meshtest {
 
@@ -118,7 +119,7 @@ inline std::string tempPath(const std::string& name) {
 // Runs a tool of tools/testtools with the arguments (and the standard input, if any); returns its
 // standard output and fails the test when it does not succeed.
 inline std::string runTestTool(const std::string& script, const std::string& args, const std::string& input = "") {
-    std::string command = "/usr/bin/python3 " KORRIN_SOURCE_DIR "/tools/testtools/" + script + " " + args;
+    std::string command = "/usr/bin/python3 " + korrin_test::sourceDir() + "/tools/testtools/" + script + " " + args;
     std::string inputPath;
     if (!input.empty()) {
         inputPath = tempPath("tool-input.json");

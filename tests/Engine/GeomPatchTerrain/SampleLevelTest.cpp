@@ -8,14 +8,15 @@
 
 #include "CommandOutput.h"
 #include "TerrainSupport.h"
+#include "TestPaths.h"
 
 using namespace korrin_test;
 namespace fs = std::filesystem;
 
 namespace {
 
-const std::string kLevel = KORRIN_SOURCE_DIR "/sample/korrin/levels/Tiny/";
-const std::string kTools = "/usr/bin/python3 " KORRIN_SOURCE_DIR "/tools/testtools/";
+const std::string kLevel = korrin_test::sourceDir() + "/sample/korrin/levels/Tiny/";
+const std::string kTools = "/usr/bin/python3 " + korrin_test::sourceDir() + "/tools/testtools/";
 
 using SampleLevelTest = TerrainFixture;
 
@@ -32,7 +33,7 @@ TEST_F(SampleLevelTest, TerrainFilesAreWhatTheToolsGenerate) {
 }
 
 TEST_F(SampleLevelTest, TheLevelScriptBuildsGroundAboveTheWater) {
-    fs::copy(KORRIN_SOURCE_DIR "/sample/korrin", mDir / "korrin", fs::copy_options::recursive);
+    fs::copy(korrin_test::sourceDir() + "/sample/korrin", mDir / "korrin", fs::copy_options::recursive);
     std::ifstream script(kLevel + "Init.con");
     std::string line;
     while (std::getline(script, line))

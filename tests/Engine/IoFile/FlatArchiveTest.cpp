@@ -11,6 +11,7 @@
 #include "Engine/IoFile/FlatArchive.h"
 #include "Engine/IoFile/UnixFileSystem.h"
 #include "IoTestSupport.h"
+#include "TestPaths.h"
 
 using namespace vosk::zarn;
 using namespace vosk::zarn::io;
@@ -19,7 +20,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const std::string kTool = "/usr/bin/python3 " KORRIN_SOURCE_DIR "/tools/testtools/zpk.py";
+const std::string kTool = "/usr/bin/python3 " + korrin_test::sourceDir() + "/tools/testtools/zpk.py";
 
 int run(const std::string& command) { return std::system((command + " >/dev/null 2>&1").c_str()); }
 
@@ -144,7 +145,7 @@ TEST(FlatArchive, ListingMatchesGoldenFile) {
         for (const auto& [name, content] : sampleTree())
             a->writeFile(name, content.data(), static_cast<uint32_t>(content.size()), true);
         a->release();
-        std::string golden = KORRIN_SOURCE_DIR "/tests/Engine/IoFile/data/";
+        std::string golden = korrin_test::sourceDir() + "/tests/Engine/IoFile/data/";
         golden += kind == FACNone ? "plain.lst" : "lzo.lst";
         EXPECT_EQ(readText(dir / "Listed/game.lst"), readText(golden)) << golden;
         fs::remove(dir / "Listed/game.lst");

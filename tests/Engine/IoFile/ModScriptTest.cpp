@@ -8,6 +8,7 @@
 #include "Engine/IoFile/UnixFileSystem.h"
 #include "IoTestSupport.h"
 #include "engine/console/OldConsole.h"
+#include "TestPaths.h"
 
 using namespace vosk::zarn;
 using namespace vosk::zarn::io;
@@ -21,7 +22,7 @@ TEST(ModArchives, LevelScriptInsideAnArchiveRunsThroughRun) {
     writeText(dir / "pack/Korrin/Levels/Harbor/init.con", "var v_local = 1\nv_result = v_arg1\n");
     writeText(dir / "mods/KORRIN/init.con", "rem loose mod script\n");
     std::filesystem::create_directories(dir / "mods/KORRIN/Archives/Korrin/Levels");
-    ASSERT_EQ(std::system(("/usr/bin/python3 " KORRIN_SOURCE_DIR "/tools/testtools/zpk.py pack " +
+    ASSERT_EQ(std::system(("/usr/bin/python3 " + korrin_test::sourceDir() + "/tools/testtools/zpk.py pack " +
                            (dir / "mods/KORRIN/Archives/Korrin/Levels/Harbor.zpk") + " " + (dir / "pack") + " --lzo")
                               .c_str()),
               0);

@@ -5,6 +5,7 @@
 
 #include "Engine/IoFile/RemoteFileSystem.h"
 #include "IoTestSupport.h"
+#include "TestPaths.h"
 
 using namespace vosk::zarn;
 using namespace vosk::zarn::io;
@@ -16,7 +17,7 @@ namespace {
 class Server {
 public:
     Server(const std::string& root, const std::string& options) {
-        mPipe = popen(("/usr/bin/python3 " KORRIN_SOURCE_DIR "/tools/testtools/remote_fs_server.py " + root + " " +
+        mPipe = popen(("/usr/bin/python3 " + korrin_test::sourceDir() + "/tools/testtools/remote_fs_server.py " + root + " " +
                        options)
                           .c_str(),
                       "r");

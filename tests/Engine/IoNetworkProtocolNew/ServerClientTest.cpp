@@ -21,6 +21,7 @@
 #include "Engine/IoNetworkProtocolNew/NetServer.h"
 #include "Engine/IoNetworkProtocolNew/ProtocolModule.h"
 #include "Engine/IoNetworkProtocolNew/TransportPackets.h"
+#include "TestPaths.h"
 
 extern char** environ;
 
@@ -93,7 +94,7 @@ TEST(NetServer, WireProbeFromTheFormatAlone) {
     ASSERT_EQ(server->init("127.0.0.1", 0, false), PROk);
     std::string port = std::to_string(server->getLocalPort());
 
-    std::string script = std::string(KORRIN_SOURCE_DIR) + "/tools/testtools/transport_probe.py";
+    std::string script = korrin_test::sourceDir() + "/tools/testtools/transport_probe.py";
     std::vector<std::string> args = {"/usr/bin/python3", script, "--port", port, "--version", "7",
                                      "--password", "secret", "--name", "Probe Server"};
     std::vector<char*> argv;

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "CommandOutput.h"
+#include "TestPaths.h"
 
 namespace {
 
@@ -20,7 +21,7 @@ std::string readFile(const std::string& path) {
 std::string runRunner(const std::string& inputFile) {
     char folder[] = "/tmp/korrin-iogolden-XXXXXX";
     if (mkdtemp(folder) == nullptr) return "<no temp folder>";
-    std::string command = std::string("cd '") + folder + "' && '" KORRIN_RUNNER "' < '" + inputFile + "'";
+    std::string command = std::string("cd '") + folder + "' && '" + korrin_test::binaryPath(KORRIN_RUNNER_FILE) + "' < '" + inputFile + "'";
     std::string out = korrin_test::commandOutput(command);
     std::filesystem::remove_all(folder);
     // Start-up's own messages come before the marker line's result.
@@ -30,7 +31,7 @@ std::string runRunner(const std::string& inputFile) {
 }
 
 TEST(IoCommandsThroughTheRunner, MatchTheGoldenFile) {
-    const std::string folder = KORRIN_SOURCE_DIR "/tests/Engine/IoResource/golden/";
+    const std::string folder = korrin_test::sourceDir() + "/tests/Engine/IoResource/golden/";
     EXPECT_EQ(runRunner(folder + "io_commands.in"), readFile(folder + "io_commands.out"));
 }
 

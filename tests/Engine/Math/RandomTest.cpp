@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "Engine/Math/Random.h"
+#include "TestPaths.h"
 
 using vosk::zarn::Rand;
 using vosk::zarn::Random;
@@ -26,7 +27,7 @@ struct Reference {
 Reference readReference()
 {
     Reference ref;
-    std::ifstream in(KORRIN_SOURCE_DIR "/tests/Engine/Math/data/rand_sequence.txt");
+    std::ifstream in(korrin_test::sourceDir() + "/tests/Engine/Math/data/rand_sequence.txt");
     EXPECT_TRUE(in.good());
     std::string line;
     while (std::getline(in, line)) {

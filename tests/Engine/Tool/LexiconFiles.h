@@ -8,6 +8,8 @@
 #include <fstream>
 #include <string>
 
+#include "TestPaths.h"
+
 namespace korrintest {
 
 // A temporary folder removed at the end of the test.
@@ -34,7 +36,7 @@ inline std::string writeLexicon(const TempFolder& folder, const std::string& nam
     std::string jsonPath = folder.file(name + ".json");
     std::ofstream(jsonPath) << json;
     std::string out = folder.file(name);
-    std::string command = std::string("/usr/bin/python3 ") + KORRIN_SOURCE_DIR +
+    std::string command = std::string("/usr/bin/python3 ") + korrin_test::sourceDir() +
                           "/tools/testtools/lexicon_writer.py '" + out + "' < '" + jsonPath + "'";
     EXPECT_EQ(std::system(command.c_str()), 0) << command;
     return out;

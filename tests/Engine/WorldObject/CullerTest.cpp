@@ -18,6 +18,7 @@
 #include "Engine/WorldObject/BinTreeCuller.h"
 #include "Engine/WorldObject/QuadTreeCuller.h"
 #include "WorldStandIns.h"
+#include "TestPaths.h"
 
 using namespace vosk::zarn;
 using namespace vosk::zarn::world;
@@ -226,7 +227,7 @@ TEST(BinTreeCuller, CullerFileOfThreeRootObjectsMatchesTheGoldenFile) {
         EXPECT_NE(text.find("\nSTREAM_INFO: BinTreeCuller: saved 3 culler objects to \"" + path + "\""),
                   std::string::npos);
     }
-    std::ifstream written(path, std::ios::binary), golden(std::string(KORRIN_SOURCE_DIR) +
+    std::ifstream written(path, std::ios::binary), golden(korrin_test::sourceDir() +
                                                                 "/tests/Engine/WorldObject/data/three-objects.cull",
                                                             std::ios::binary);
     ASSERT_TRUE(golden.good());
@@ -407,7 +408,9 @@ TEST(QuadTreeCullerPools, GoWithTheLastCullerAndASecondBuildKeepsEntries) {
         QuadTreeCuller first;
         first.initQuadTree(Vec3(0, 0, 0), 64, 32, 500);
         Object* o = s.add(10, 1, 10, 1);
+        const int entries = QuadTreeCuller::getObjectEntryCount();
         CullerHandle h = first.createObject(Scene::at(o), 1, valueOf(o));
+        EXPECT_EQ(QuadTreeCuller::getObjectEntryCount(), entries + 1);
         {
             QuadTreeCuller second;
             second.initQuadTree(Vec3(0, 0, 0), 64, 32, 500);
@@ -418,6 +421,7 @@ TEST(QuadTreeCullerPools, GoWithTheLastCullerAndASecondBuildKeepsEntries) {
         first.getObjects(Vec3(10, 1, 10), 1, out, nullptr);
         EXPECT_EQ(out, std::vector<IObject*>{o});
         first.destroyObject(h);
+        EXPECT_EQ(QuadTreeCuller::getObjectEntryCount(), entries);
     }
     EXPECT_FALSE(QuadTreeCuller::poolsExist());
 }

@@ -444,6 +444,10 @@ TEST_F(WorldObjects, ModuleListsItsClassesAndOwnsThePools) {
     EXPECT_EQ(classes[0].className, "vosk.zarn.world.ObjectManager.Standard");
     EXPECT_NE(mObjectMemoryPool, nullptr);
     EXPECT_NE(mMat4MemoryPool, nullptr);
+    IMemoryPool* messages = ObjectManager::mMemoryPool;
+    ASSERT_NE(messages, nullptr);
+    ObjectManager::initMemory();
+    EXPECT_EQ(ObjectManager::mMemoryPool, messages);  // made once
 
     ConsoleObject* command = mainConsoleObjects.getConsoleObject("Terrain", "refreshTerrainSampling");
     ASSERT_NE(command, nullptr);

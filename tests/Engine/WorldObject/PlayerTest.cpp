@@ -68,6 +68,7 @@ public:
         if (iid == IID_ICameraObject) return static_cast<ICameraObject*>(const_cast<Camera*>(this));
         return Object::queryInterface(iid);
     }
+    int getViewMode() const override { return 3; }
 };
 
 // Takes at most `limit` bytes of a write.
@@ -166,7 +167,13 @@ TEST(PlayerRecord, FlagsIdsAndInterfaces) {
     EXPECT_EQ(p.queryInterface(12345), nullptr);
     IBase* made = world::Player::create(IID_IPlayer, nullptr);
     ASSERT_NE(made, nullptr);
-    EXPECT_EQ(made->release(), 0);
+    // The console-saveable side counts and answers for the same player.
+    auto* saveable = static_cast<io::IConsoleSaveable*>(made->queryInterface(io::IID_IConsoleSaveable));
+    ASSERT_NE(saveable, nullptr);
+    EXPECT_EQ(saveable->addRef(), 2);
+    EXPECT_EQ(made->release(), 1);
+    EXPECT_EQ(saveable->queryInterface(IID_IPlayer), made);
+    EXPECT_EQ(saveable->release(), 0);
     EXPECT_EQ(world::Player::create(IID_IPlayer, static_cast<IPlayer*>(&p)), nullptr);
 }
 

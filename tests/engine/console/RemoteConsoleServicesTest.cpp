@@ -19,6 +19,7 @@
 #include "engine/console/OldConsole.h"
 #include "engine/console/RemoteConsole.h"
 #include "engine/console/RemoteConsoleServices.h"
+#include "TestPaths.h"
 
 extern char** environ;
 
@@ -99,8 +100,8 @@ TEST(ConsoleServices, InfoServicePushesPendingLinesForOnePoll) {
 // Runs the wire-format client of the test tools against a server polled here; returns its
 // JSON output.
 std::string runClient(Server& server, int port, const std::vector<std::string>& args) {
-    std::string outPath = std::string(KORRIN_BINARY_DIR) + "/rcon_client_" + std::to_string(getpid()) + ".json";
-    std::vector<std::string> argv{"/usr/bin/python3", std::string(KORRIN_SOURCE_DIR) + "/tools/testtools/rcon_client.py",
+    std::string outPath = korrin_test::binaryDir() + "/rcon_client_" + std::to_string(getpid()) + ".json";
+    std::vector<std::string> argv{"/usr/bin/python3", korrin_test::sourceDir() + "/tools/testtools/rcon_client.py",
                                   std::to_string(port)};
     argv.insert(argv.end(), args.begin(), args.end());
     std::vector<char*> cargv;

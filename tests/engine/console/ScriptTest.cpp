@@ -16,6 +16,7 @@
 #include "Engine/IoFile/UnixFileSystem.h"
 #include "TestCommands.h"
 #include "engine/console/OldConsole.h"
+#include "TestPaths.h"
 
 namespace fs = std::filesystem;
 using namespace vosk::zarn;
@@ -224,7 +225,7 @@ TEST_F(Scripts, ArchiveRestrictedCommandsAfterAScriptFromAnArchive) {
     // An archive written by the project's independent test writer, mounted under "packed/".
     write("pack/packed/arch.con", "v_result = packed\n");
     write("plain.con", "v_result = plain\n");
-    const std::string tool = "/usr/bin/python3 " KORRIN_SOURCE_DIR "/tools/testtools/zpk.py pack ";
+    const std::string tool = "/usr/bin/python3 " + korrin_test::sourceDir() + "/tools/testtools/zpk.py pack ";
     fs::create_directories(mRoot / "Archives");
     ASSERT_EQ(std::system((tool + (mRoot / "Archives/packed.zpk").string() + " " + (mRoot / "pack").string()).c_str()), 0);
     auto* handler = static_cast<io::IArchiveHandler*>(

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "CommandOutput.h"
+#include "TestPaths.h"
 
 namespace {
 
@@ -18,7 +19,7 @@ std::string runRunner(const std::string& input, const std::string& folder = ".")
     if (fd < 0) return "<no temp file>";
     if (write(fd, input.data(), input.size()) != static_cast<ssize_t>(input.size())) return "<write failed>";
     close(fd);
-    std::string command = "cd '" + folder + "' && '" KORRIN_RUNNER "' < '" + path + "'";
+    std::string command = "cd '" + folder + "' && '" + korrin_test::binaryPath(KORRIN_RUNNER_FILE) + "' < '" + path + "'";
     std::string out = korrin_test::commandOutput(command);
     unlink(path);
     size_t startUp = out.rfind("STREAM_DEBUG: ");
@@ -63,7 +64,7 @@ std::string readFile(const std::string& path) {
 
 // The exact texts of the "Console" and "Utils" commands.
 TEST(Runner, ConsoleAndUtilsCommandsMatchTheGoldenFile) {
-    const std::string folder = KORRIN_SOURCE_DIR "/tests/tools/runner/golden/";
+    const std::string folder = korrin_test::sourceDir() + "/tests/tools/runner/golden/";
     EXPECT_EQ(runRunner(readFile(folder + "console_utils.in")), readFile(folder + "console_utils.out"));
 }
 
