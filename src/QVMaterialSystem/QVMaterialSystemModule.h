@@ -1,10 +1,21 @@
 #pragma once
-// The material system module. Its classes and singletons are not registered yet: it takes its place in the
-// start-up module table and registers nothing so far.
+// The material system module: it creates the armour pool in its init and releases it in its close.
+// Its classes and singletons are not registered yet.
 #include "Engine/Core/IBase.h"
+#include "QVMaterialSystem/Armor.h"
 
 namespace vosk::zarn::world {
 
-class QVMaterialSystemModule : public ModuleBase {};
+class QVMaterialSystemModule : public ModuleBase {
+public:
+    bool init() override {
+        Armor::initMemory();
+        return true;
+    }
+    bool close() override {
+        Armor::closeMemory();
+        return true;
+    }
+};
 
 }  // namespace vosk::zarn::world

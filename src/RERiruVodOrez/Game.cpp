@@ -3,6 +3,7 @@
 
 #include "Engine/Core/Debug.h"
 #include "Engine/Io/PlayerInput.h"
+#include "Engine/WorldObject/IObject.h"
 #include "Engine/WorldObject/IPlayer.h"
 #include "Engine/WorldObject/IPlayerManager.h"
 #include "REZudizUruruz/IGameServerHost.h"
@@ -42,6 +43,10 @@ void Game::getActiveCombatArea(float* a, float* b, float* c, float* d) {
     *b = m_activeCombatArea[1];
     *c = m_activeCombatArea[2];
     *d = m_activeCombatArea[3];
+}
+
+void Game::destroyObject(zarn::world::IObject* object) {
+    if (object != nullptr) object->destroy();
 }
 
 void Game::changeKit(QVPlayer*, uint8_t) { zarn::streamError() << "changeKit is not in use in this game"; }

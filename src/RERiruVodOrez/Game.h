@@ -37,6 +37,13 @@ public:
     void update(int, float) override {}
 
     std::vector<zarn::world::IObject*>& spawnMultipleObjects(const zarn::world::IObjectTemplate*, int) override;
+    // The base game applies no collision damage.
+    void handleCollisionForProjectile(zarn::world::IObject*, zarn::world::IObject*, const zarn::Vec3&,
+                                      const zarn::Vec3&, const zarn::Vec3&, int, int) override {}
+    void handleCollision(zarn::world::IObject*, zarn::world::IObject*, const zarn::Vec3&, const zarn::Vec3&,
+                         const zarn::Vec3&, int, int) override {}
+    // Destroys the object as any world object is.
+    void destroyObject(zarn::world::IObject* object) override;
     bool enterVehicle(QVPlayer*, zarn::world::IPlayerObject*, bool) override { return false; }
     bool exitVehicle(QVPlayer*) override { return false; }
     int32_t getGameStatus() override { return m_gameStatus; }

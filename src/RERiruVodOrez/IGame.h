@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "Engine/Core/IBase.h"
+#include "Engine/Math/Vector.h"
 #include "RERiruVodOrez/GameEnums.h"
 
 namespace vosk::zarn::world {
@@ -38,6 +39,17 @@ public:
     // The objects made by the last spawn of several objects.
     virtual std::vector<zarn::world::IObject*>& spawnMultipleObjects(const zarn::world::IObjectTemplate* objectTemplate,
                                                                      int count) = 0;
+    // The collision damage rules for two objects that touched, and those for a projectile that hit
+    // an object.
+    virtual void handleCollisionForProjectile(zarn::world::IObject* projectile, zarn::world::IObject* hit,
+                                              const zarn::Vec3& speed, const zarn::Vec3& secondVector,
+                                              const zarn::Vec3& relativePosition, int projectileMaterial,
+                                              int hitMaterial) = 0;
+    virtual void handleCollision(zarn::world::IObject* first, zarn::world::IObject* second, const zarn::Vec3& speed,
+                                 const zarn::Vec3& secondVector, const zarn::Vec3& relativePosition,
+                                 int firstMaterial, int secondMaterial) = 0;
+    // Takes an object out of the world.
+    virtual void destroyObject(zarn::world::IObject* object) = 0;
     virtual bool enterVehicle(QVPlayer* player, zarn::world::IPlayerObject* vehicle, bool force) = 0;
     virtual bool exitVehicle(QVPlayer* player) = 0;
     virtual int32_t getGameStatus() = 0;

@@ -5,6 +5,8 @@
 #include <string>
 
 #include "Engine/Core/IBase.h"
+#include "Engine/Math/Vector.h"
+#include "Engine/WorldObject/IObject.h"
 #include "Engine/WorldObject/IPlayer.h"
 #include "RERiruVodOrez/IGame.h"
 

@@ -7,10 +7,14 @@
 #include <string>
 
 #include "Engine/Core/IBase.h"
+#include "Engine/Math/Vector.h"
 #include "REZudizUruruz/IGameNetworked.h"
 
 namespace vosk::zarn::io {
 class NetworkableDescriptor;
+}
+namespace vosk::zarn::world {
+class IObject;
 }
 
 namespace vosk::qv {
@@ -65,6 +69,9 @@ public:
     virtual void setVehicleFFRatioOnSplash(float) {}
     virtual void setTKPunishMode(bool) {}
     virtual void setUniqueSessionString(const std::string&) {}
+    // Applies damage to the target by the game server's damage rules.
+    virtual void giveDamage(vosk::zarn::world::IObject* /*target*/, float /*damage*/, int, int, int,
+                            vosk::zarn::Pos3 /*position*/, int, bool, bool) {}
     virtual std::string getUniqueSessionString() const { return std::string(); }
 
     // ---- Serving ----

@@ -6,12 +6,18 @@
 
 namespace vosk::zarn::world {
 
-// The template class of projectiles.
+// The template class of projectiles, of soldiers and of player-control objects.
 inline constexpr uint32_t CID_ProjectileTemplate = 38037;
+inline constexpr uint32_t CID_QVSoldierTemplate = 38035;
+inline constexpr uint32_t CID_PlayerControlObjectTemplate = 50370;
 
 class IPlayerControlObject : public vosk::zarn::IBase {
 public:
     virtual int getPcoId() const = 0;
+    // Whether an object spawner holds the vehicle, and that spawner's id.
+    virtual bool getObjectSpawnerHolding() const { return false; }
+    virtual int getObjectSpawnerId() const { return -1; }
+    virtual bool isOccupied() const { return false; }
 
 protected:
     ~IPlayerControlObject() = default;

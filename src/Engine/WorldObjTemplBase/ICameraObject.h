@@ -9,6 +9,10 @@ namespace vosk::zarn::world {
 inline constexpr uint32_t IID_ICameraObject = 50023;
 
 class ICameraObject : public IBase {
+public:
+    // 3 inside, 12 chase, 13 front chase, 14 fly-by, 16 trace, 17 extern trace; 0 counts as 3.
+    virtual int getViewMode() const = 0;
+
 protected:
     ~ICameraObject() = default;
 };

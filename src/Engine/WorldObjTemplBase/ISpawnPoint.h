@@ -13,9 +13,11 @@ inline constexpr uint32_t IID_ISpawnPoint = 50300;
 class ISpawnPoint : public IBase {
 public:
     virtual uint32_t getSpawnId() const = 0;
-    virtual void spawn(IObject* object, float value) = 0;
-    // True when the point cannot be used now.
-    virtual bool isOccupied(float radius) = 0;
+    // Places the object at the point, turned by the point's spawn rotation; false when there is
+    // no object or the point is still occupied at `time` (seconds of the caller's clock).
+    virtual bool spawn(IObject* object, float time) = 0;
+    // True while the last spawn is more recent than the point's prevention delay.
+    virtual bool isOccupied(float time) = 0;
 
 protected:
     ~ISpawnPoint() = default;

@@ -62,6 +62,11 @@ bool ObjectTemplate::makeScript(io::IStream* stream) {
     };
     for (const auto& f : flagLines)
         if ((mFlags & f.flag) != 0) text += f.line;
+    return writeScriptText(stream, text);
+}
+
+bool writeScriptText(io::IStream* stream, const std::string& text) {
+    if (text.empty()) return true;
     if (stream == nullptr) return false;
     const auto length = static_cast<uint32_t>(text.size());
     return stream->write(text.data(), length) == length;

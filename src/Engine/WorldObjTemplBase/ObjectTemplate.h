@@ -69,4 +69,8 @@ private:
     float mCullRadiusScale = 1.0f;
 };
 
+// Writes a template's script text in one write; true when the stream took every byte (an empty
+// text needs no stream).
+bool writeScriptText(io::IStream* stream, const std::string& text);
+
 }  // namespace vosk::zarn::world

@@ -13,6 +13,10 @@ namespace vosk::zarn::world {
 
 class IObject;
 
+// The components of objects that pass through portals and of sector objects.
+inline constexpr uint32_t IID_IPortalPassing = 0xEAA654FB;
+inline constexpr uint32_t IID_ISector = 0x7B0FC3FD;
+
 class IPortalManager : public IBase {
 public:
     virtual void registerPortalPassingObject(IObject* object, const Vec3& position) = 0;

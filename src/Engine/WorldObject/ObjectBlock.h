@@ -5,10 +5,14 @@
 #include <algorithm>
 #include <cstddef>
 
+#include "Engine/WorldObjTemplBase/EntryPoint.h"
+#include "Engine/WorldObjTemplBase/SimpleObject.h"
+#include "Engine/WorldObjTemplBase/SpawnPoint.h"
 #include "Engine/WorldObject/Object.h"
 
 namespace vosk::zarn::world {
 
-inline constexpr size_t WorldObjectBlockSize = std::max({sizeof(Object), sizeof(CompositeObject), sizeof(PlayerObject)});
+inline constexpr size_t WorldObjectBlockSize = std::max({sizeof(Object), sizeof(CompositeObject), sizeof(PlayerObject),
+                                                         sizeof(SimpleObject), sizeof(SpawnPoint), sizeof(EntryPoint)});
 
 }  // namespace vosk::zarn::world

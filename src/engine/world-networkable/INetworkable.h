@@ -15,6 +15,8 @@ class BitStream;
 struct BaseLineData;
 
 inline constexpr uint32_t IID_INetworkable = 0x58165FFE;
+// The networkable component class of simple objects.
+inline constexpr uint32_t CID_SimpleObjectNetworkable = 39000;
 inline constexpr uint32_t IID_INetworkableObject = 0x57F7B4D2;
 
 // Per-kind settings of networkable components.

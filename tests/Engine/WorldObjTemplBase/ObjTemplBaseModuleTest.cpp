@@ -24,10 +24,26 @@ TEST(ObjTemplBaseModuleTest, ClassListIsAppendedAndTheBaseKindsAreNamedAtInit) {
     EXPECT_NE(module->queryInterface(IID_IModule), nullptr);
     std::vector<ClassRegInfo> classes{{1, "kept", nullptr}};
     module->getClassList(classes);
-    ASSERT_EQ(classes.size(), 2u);
+    ASSERT_EQ(classes.size(), 5u);
     EXPECT_EQ(classes[0].className, "kept");
     EXPECT_EQ(classes[1].classId, CID_ObjectTemplateManager);
     EXPECT_EQ(classes[1].className, "vosk.zarn.world.ObjectTemplateManager.Standard");
+    const struct {
+        uint32_t classId;
+        const char* name;
+    } kinds[] = {{CID_EntryPointTemplate, "vosk.zarn.world.ObjectTemplate.EntryPoint"},
+                 {CID_SimpleObjectTemplate, "vosk.zarn.world.ObjectTemplate.SimpleObject"},
+                 {CID_SpawnPointTemplate, "vosk.zarn.world.ObjectTemplate.SpawnPoint"}};
+    for (size_t i = 0; i < 3; ++i) {
+        EXPECT_EQ(classes[2 + i].classId, kinds[i].classId);
+        EXPECT_EQ(classes[2 + i].className, kinds[i].name);
+        IBase* kind = classes[2 + i].create(IID_IObjectTemplate, nullptr);
+        ASSERT_NE(kind, nullptr);
+        EXPECT_EQ(static_cast<IObjectTemplate*>(kind)->getClassID(), kinds[i].classId);
+        EXPECT_EQ(classes[2 + i].create(IID_IObjectTemplate, kind), nullptr);
+        EXPECT_EQ(classes[2 + i].create(IID_IObjectTemplateManager, nullptr), nullptr);
+        kind->release();
+    }
     IBase* made = classes[1].create(IID_IObjectTemplateManager, nullptr);
     ASSERT_NE(made, nullptr);
     EXPECT_EQ(classes[1].create(IID_IObjectTemplateManager, made), nullptr);

@@ -68,6 +68,7 @@ public:
         if (iid == IID_ICameraObject) return static_cast<ICameraObject*>(const_cast<Camera*>(this));
         return Object::queryInterface(iid);
     }
+    int getViewMode() const override { return 3; }
 };
 
 // Takes at most `limit` bytes of a write.

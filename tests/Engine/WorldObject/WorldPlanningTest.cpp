@@ -27,7 +27,7 @@ public:
         return mIsObject ? Object::queryInterface(iid) : nullptr;
     }
     uint32_t getSpawnId() const override { return mSpawnId; }
-    void spawn(IObject*, float) override {}
+    bool spawn(IObject*, float) override { return false; }
     bool isOccupied(float radius) override {
         lastRadius = radius;
         return mOccupied;

@@ -1,0 +1,434 @@
+// Simple objects: construction from their template, the after-death countdown with the fade and
+// the repair, damage and the armour's messages, collisions, the AI components and the sound
+// switches.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+#include "AI/AITemplateManagers.h"
+#include "AI/IAIMain.h"
+#include "AIKnowledge/AITemplates.h"
+#include "Engine/Io/AssertCapture.h"
+#include "Engine/WorldObjTemplBase/ISpawnPoint.h"
+#include "Engine/WorldObjTemplLod/ILodObject.h"
+#include "Engine/WorldObjTemplPortal/PortalManager.h"
+#include "SimpleWorld.h"
+#include "WorldObjTemplQV/IPlayerControlObject.h"
+#include "WorldObjTemplQV/ObjectSpawner.h"
+
+using namespace simple_world;
+
+namespace {
+
+// A standard mesh that records the opacities it is given.
+class FadingMesh : public standin::Geometry, public geom::IStandardMesh {
+public:
+    int32_t addRef() override { return standin::Geometry::addRef(); }
+    int32_t release() override { return standin::Geometry::release(); }
+    IBase* queryInterface(uint32_t iid) const override {
+        if (iid == geom::IID_IStandardMesh) return static_cast<geom::IStandardMesh*>(const_cast<FadingMesh*>(this));
+        return standin::Geometry::queryInterface(iid);
+    }
+    void setAlpha(unsigned char alpha) override { alphas.push_back(alpha); }
+    std::vector<int> alphas;
+};
+
+class SimpleObjects : public ::testing::Test {
+protected:
+    SimpleObjectTemplate* newTemplate(const std::string& name) { return world.createTemplate("SimpleObject", name); }
+    // Runs the object manager's update pass once.
+    void step(float seconds) { world.manager->updateObjects(seconds, 0, 0); }
+
+    SimpleWorld world;
+};
+
+TEST_F(SimpleObjects, ConstructionTakesTheTemplateSettings) {
+    SimpleObjectTemplate* t = newTemplate("crate");
+    t->setMaterial(12);
+    t->setPhysicsFrequency(3);
+    t->setHasCollisionPhysics(true);
+    t->setHasDynamicShadow(true);
+    t->setHasDecalEmitter(true);  // no decal manager on the server
+    SimpleObject* object = world.createObject(t);
+    ASSERT_NE(object, nullptr);
+    EXPECT_EQ(object->getMaterial(), 12);
+    EXPECT_EQ(object->getUpdateFrequency(), 3u);
+    EXPECT_EQ(object->getFlags() & (OFHasCollision | OFHasDynamicShadow | OFHasUpdate),
+              OFHasCollision | OFHasDynamicShadow);
+    EXPECT_FALSE(object->getDecalEmitterAttached());
+    EXPECT_FALSE(object->getDestroyedState());
+    EXPECT_EQ(object->getRemainingTimeToLive(), 10.0f);
+    EXPECT_EQ(object->getAlpha(), 255);
+    EXPECT_EQ(object->getSimpleTemplate(), t);
+    EXPECT_EQ(object->queryInterface(IID_IObject), static_cast<IObject*>(object));
+    EXPECT_EQ(object->queryInterface(IID_ISpawnPoint), nullptr);
+    object->setMenuVisibleForTeam(2);
+    EXPECT_EQ(object->getMenuVisibleForTeam(), 2);
+    object->init();
+    EXPECT_TRUE(object->getFlags() & OFIsVisible);
+    EXPECT_TRUE(t->getFlags() & OTFTemplateHasBeenUsed);
+
+    // A geometry that cannot be made leaves the object without one.
+    t->setGeometry("missing_mesh");
+    SimpleObject* bare = world.createObject(t);
+    EXPECT_EQ(bare->getGeometry(), nullptr);
+    EXPECT_EQ(world.takeChannel(),
+              "\nSTREAM_WARNING: Couldn't create geometry \"missing_mesh\" when creating object of template \"crate\"");
+}
+
+TEST_F(SimpleObjects, DestroyedObjectWaitsCountsDownFadesAndIsRemovedByTheGame) {
+    SimpleObjectTemplate* t = newTemplate("wreck");
+    t->setDestroyed(true);
+    SimpleObject* object = world.createObject(t);
+    object->init();
+    auto* mesh = new FadingMesh();
+    object->setComponent(geom::IID_IGeometry, static_cast<geom::IGeometry*>(mesh));
+    mesh->release();
+    EXPECT_TRUE(world.inUpdateList(object));
+    EXPECT_TRUE(object->getDestroyedState());
+    EXPECT_TRUE(object->getCriticalState());
+
+    step(1);  // notices the death
+    EXPECT_TRUE(object->getDeathNoticed());
+    EXPECT_EQ(object->getRemainingTimeToLive(), 10.0f);
+    for (int i = 0; i < 8; ++i) step(1);
+    EXPECT_EQ(object->getRemainingTimeToLive(), 2.0f);
+    EXPECT_TRUE(mesh->alphas.empty());
+    step(0.5f);
+    step(0.5f);
+    step(0.5f);
+    EXPECT_EQ(mesh->alphas, (std::vector<int>{191, 127, 63}));
+    EXPECT_EQ(object->getAlpha(), 63);
+    EXPECT_TRUE(world.game.destroyed.empty());
+    step(0.5f);  // 0 left: nothing to fade
+    step(0.5f);
+    ASSERT_EQ(world.game.destroyed.size(), 1u);
+    EXPECT_EQ(world.game.destroyed[0], object);
+    EXPECT_EQ(world.manager->getAllRegisteredObjects().size(), 0u);
+}
+
+TEST_F(SimpleObjects, CountdownEdges) {
+    SimpleObjectTemplate* t = newTemplate("wreck");
+    t->setDestroyed(true);
+
+    // Stay as destroyed never counts down.
+    t->setStayAsDestroyed(true);
+    SimpleObject* kept = world.createObject(t);
+    for (int i = 0; i < 20; ++i) kept->handleUpdate(1, 0);
+    EXPECT_FALSE(kept->getDeathNoticed());
+    t->setStayAsDestroyed(false);
+
+    // An update word with bit 0x4 does nothing; a negative time left removes at once.
+    t->setTimeToLiveAfterDeath(-1);
+    SimpleObject* gone = world.createObject(t);
+    gone->handleUpdate(1, 4);
+    EXPECT_FALSE(gone->getDeathNoticed());
+    gone->handleUpdate(1, 0);
+    gone->handleUpdate(0, 0);
+    EXPECT_EQ(world.game.destroyed, (std::vector<IObject*>{gone}));
+
+    // On a client a replicated object waits for the server.
+    world.game.server = false;
+    t->setTimeToLiveAfterDeath(0.5f);
+    SimpleObject* replicated = world.createObject(t);
+    auto* networkable = new standin::Geometry();  // any component stands in for the networkable one
+    replicated->mNetworkableComp = reinterpret_cast<io::INetworkable*>(static_cast<geom::IGeometry*>(networkable));
+    replicated->handleUpdate(1, 0);
+    replicated->handleUpdate(1, 0);
+    EXPECT_EQ(replicated->getRemainingTimeToLive(), 0.5f);
+    replicated->mNetworkableComp = nullptr;
+    networkable->release();
+
+    // A reset-when-removed object without armour is not repaired: the next update removes it.
+    world.game.server = true;
+    t->setResetWhenRemoved(true);
+    SimpleObject* unarmoured = world.createObject(t);
+    unarmoured->handleUpdate(1, 0);
+    unarmoured->handleUpdate(1, 0);
+    EXPECT_LT(unarmoured->getRemainingTimeToLive(), 0.0f);
+    EXPECT_EQ(world.game.destroyed.size(), 1u);
+    unarmoured->handleUpdate(1, 0);
+    EXPECT_EQ(world.game.destroyed.back(), unarmoured);
+}
+
+TEST_F(SimpleObjects, ResetWhenRemovedRepairsAnArmouredObject) {
+    SimpleObjectTemplate* t = newTemplate("bunker");
+    t->setHasArmor(true);
+    t->setMaxHitPoints(50);
+    t->setHitPoints(50);
+    t->setResetWhenRemoved(true);
+    t->setTimeToLiveAfterDeath(3);
+    SimpleObject* object = world.createObject(t);
+    IArmor* armor = object->findArmor();
+    ASSERT_NE(armor, nullptr);
+    object->handleDamage(80);
+    EXPECT_TRUE(object->getDestroyedState());
+    EXPECT_TRUE(armor->isDestroyed());
+    step(1);
+    for (int i = 0; i < 4; ++i) step(1);
+    EXPECT_FALSE(object->getDestroyedState());
+    EXPECT_FALSE(object->getCriticalState());
+    EXPECT_FALSE(object->getDeathNoticed());
+    EXPECT_EQ(object->getRemainingTimeToLive(), 3.0f);
+    EXPECT_EQ(armor->getHitPoints(), 50.0f);
+    EXPECT_FALSE(armor->isDestroyed());
+    EXPECT_TRUE(world.game.destroyed.empty());
+}
+
+TEST_F(SimpleObjects, DamageDrivesTheStatesThroughTheArmoursMessages) {
+    SimpleObjectTemplate* t = newTemplate("tank");
+    t->setHasArmor(true);
+    t->setHitPoints(40);
+    t->setMaxHitPoints(40);
+    t->setCriticalDamage(15);
+    t->setHasCollisionPhysics(true);
+    t->setNoCollisionAsDestroyed(true);
+    SimpleObject* object = world.createObject(t);
+    IArmor* armor = object->findArmor();
+
+    object->handleDamage(30);  // 10 left: critical
+    EXPECT_TRUE(object->getCriticalState());
+    EXPECT_FALSE(object->getDestroyedState());
+    object->handleDamage(-20);  // healed to 30
+    EXPECT_EQ(armor->getHitPoints(), 30.0f);
+    EXPECT_FALSE(object->getCriticalState());
+    object->handleDamage(0);  // heals by 0
+    EXPECT_EQ(armor->getHitPoints(), 30.0f);
+
+    // On a client damage does nothing.
+    world.game.server = false;
+    object->handleDamage(100);
+    EXPECT_EQ(armor->getHitPoints(), 30.0f);
+    world.game.server = true;
+
+    object->handleDamage(29.9995f);
+    EXPECT_EQ(armor->getHitPoints(), 0.0f);
+    EXPECT_TRUE(armor->isDestroyed());
+    EXPECT_TRUE(object->getDestroyedState());
+    EXPECT_EQ(object->getFlags() & OFHasCollision, 0u);
+    // A destroyed armour that cannot be repaired takes no more healing.
+    object->handleDamage(-10);
+    EXPECT_EQ(armor->getHitPoints(), 0.0f);
+}
+
+TEST_F(SimpleObjects, MessagesNeedAnArmourThatIsSending) {
+    SimpleObjectTemplate* t = newTemplate("plain");
+    SimpleObject* object = world.createObject(t);
+    object->handleMessage(19, nullptr);
+    EXPECT_FALSE(object->getCriticalState());
+    object->handleMessage(20, nullptr);
+    EXPECT_FALSE(object->getDestroyedState());
+
+    // A child without armour answers to its parent's armour.
+    t->setHasArmor(true);
+    SimpleObject* parent = world.createObject(t);
+    t->setHasArmor(false);
+    SimpleObject* child = world.createObject(t);
+    parent->addChild(child);
+    EXPECT_EQ(child->findArmor(), parent->findArmor());
+    EXPECT_NE(child->findArmor(), nullptr);
+    // Messages that do not come from the armour change nothing.
+    child->handleMessage(19, nullptr);
+    child->handleMessage(20, nullptr);
+    EXPECT_FALSE(child->getCriticalState());
+    EXPECT_FALSE(child->getDestroyedState());
+    // The parent's armour tells the parent; a bundle would pass the message on to its children.
+    struct Relay : SimpleObject {
+        using SimpleObject::SimpleObject;
+        void handleMessage(TemplateMessage message, IPlayer* player) override {
+            SimpleObject::handleMessage(message, player);
+            if (IObject* c = getChild()) c->handleMessage(message, player);
+        }
+    };
+    t->setHasArmor(true);
+    t->setCriticalDamage(5);
+    auto* relay = new Relay(t);
+    SimpleObject* part = world.createObject(newTemplate("part"));
+    relay->addChild(part);
+    relay->handleDamage(7);  // 3 left: critical
+    EXPECT_TRUE(relay->getCriticalState());
+    EXPECT_TRUE(part->getCriticalState());
+    relay->handleDamage(-4);
+    EXPECT_FALSE(part->getCriticalState());
+    relay->handleDamage(100);
+    EXPECT_TRUE(relay->getDestroyedState());
+    EXPECT_TRUE(part->getDestroyedState());
+    part->handleMessage(5, nullptr);
+    EXPECT_TRUE(part->getDestroyedState());
+}
+
+TEST_F(SimpleObjects, CollisionsByMaterialAndThroughTheArmour) {
+    SimpleObjectTemplate* t = newTemplate("jeep");
+    SimpleObject* object = world.createObject(t);
+    SimpleObject* other = world.createObject(t);
+    const Vec3 speed(1, 0, 0), zero(0, 0, 0);
+
+    EXPECT_TRUE(object->handleCollision(other, speed, zero, zero, 3, 99));
+    ASSERT_EQ(world.game.damages.size(), 1u);
+    EXPECT_EQ(world.game.damages[0].target, object);
+    EXPECT_EQ(world.game.damages[0].amount, 1e10f);
+    world.game.server = false;
+    EXPECT_TRUE(object->handleCollision(other, speed, zero, zero, 3, 99));
+    EXPECT_EQ(world.game.damages.size(), 1u);
+    world.game.server = true;
+
+    // Without armour the game's rules are not asked.
+    EXPECT_TRUE(object->handleCollision(other, speed, zero, zero, 3, 4));
+    EXPECT_TRUE(world.game.collisions.empty());
+
+    t->setHasArmor(true);
+    SimpleObject* armoured = world.createObject(t);
+    auto* armor = static_cast<Armor*>(armoured->findArmor());
+    EXPECT_TRUE(armoured->handleCollision(other, speed, zero, zero, 37, 4));
+    EXPECT_TRUE(armoured->handleCollision(other, speed, zero, zero, 4, 37));
+    EXPECT_FALSE(armor->hasCollided());
+
+    armoured->setAbsolutePosition(Pos3(0, 12, 0));
+    EXPECT_TRUE(armoured->handleCollision(other, speed, zero, zero, 3, 6));
+    EXPECT_TRUE(armor->hasCollided());
+    EXPECT_EQ(armor->getLastHitMaterialIndex(), 6);
+    EXPECT_EQ(armor->getLastCollisionHeight(), 12.0f);
+    ASSERT_EQ(world.game.collisions.size(), 1u);
+    EXPECT_EQ(world.game.collisions[0].first, other);  // the objects and materials swapped
+    EXPECT_EQ(world.game.collisions[0].second, armoured);
+    EXPECT_EQ(world.game.collisions[0].firstMaterial, 6);
+    EXPECT_EQ(world.game.collisions[0].secondMaterial, 3);
+    // The same object again within a second is not handed on; after it, it is.
+    EXPECT_TRUE(armoured->handleCollision(other, speed, zero, zero, 3, 6));
+    EXPECT_EQ(world.game.collisions.size(), 1u);
+    armor->update(1.01f);
+    EXPECT_TRUE(armoured->handleCollision(other, speed, zero, zero, 3, 6));
+    EXPECT_EQ(world.game.collisions.size(), 2u);
+    EXPECT_EQ(world.takeChannel(), "");
+
+    // A speed that is not a number is reported and the collision still handled.
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    EXPECT_TRUE(armoured->handleCollision(nullptr, Vec3(nan, 0, 1), zero, Vec3(1, 2, 3), 3, 8));
+    EXPECT_EQ(world.takeChannel(), "\nSTREAM_ERROR: speed:nan/0/1 other: terrain me:jeep relPos:1/2/3 mat:8");
+    EXPECT_EQ(armor->getLastHitMaterialIndex(), 8);
+}
+
+// A spawner holding the object of one id.
+class Spawner : public SimpleObject, public ObjectSpawner {
+public:
+    using SimpleObject::SimpleObject;
+    uint32_t getHoldObjectId() const override { return holding; }
+    uint32_t holding = 0;
+};
+
+TEST_F(SimpleObjects, AVehicleHeldByItsSpawnerDoesNotCollideWithIt) {
+    SimpleObjectTemplate* t = newTemplate("apc");
+    t->setHasArmor(true);
+    auto* vehicle = new Vehicle(t);
+    vehicle->held = true;
+    SimpleObject* wheel = world.createObject(newTemplate("wheel"));
+    vehicle->addChild(wheel);
+    auto* spawner = new Spawner(newTemplate("spawner"));
+    SimpleObject* pad = world.createObject(newTemplate("pad"));
+    spawner->addChild(pad);
+    world.manager->addObjectSpawner(spawner);  // filed under its object id
+    vehicle->spawnerId = int(spawner->getId());
+    spawner->holding = vehicle->getId();
+    const Vec3 zero(0, 0, 0);
+
+    // The wheel answers to the vehicle's armour; the pad belongs to the spawner's tree.
+    EXPECT_FALSE(wheel->handleCollision(pad, zero, zero, zero, 3, 4));
+    EXPECT_FALSE(vehicle->handleCollision(spawner, zero, zero, zero, 3, 4));
+    EXPECT_TRUE(world.game.collisions.empty());
+    spawner->holding = 0;
+    EXPECT_TRUE(wheel->handleCollision(pad, zero, zero, zero, 3, 4));
+    spawner->holding = vehicle->getId();
+    vehicle->held = false;
+    EXPECT_TRUE(vehicle->handleCollision(spawner, zero, zero, zero, 3, 4));
+    EXPECT_EQ(world.game.collisions.size(), 2u);
+}
+
+TEST_F(SimpleObjects, SoundSwitchesWriteTheirDebugTexts) {
+    korrin_test::AssertCapture capture;
+    SimpleObject::setReloadSoundScript(true);
+    EXPECT_TRUE(SimpleObject::getReloadSoundScript());
+    SimpleObject::setReloadSoundScript(false);
+    EXPECT_FALSE(SimpleObject::getReloadSoundScript());
+    EXPECT_EQ(capture.expressions(), "0|All sound scripts will be auto reloaded!;0|Auto reload of sound scripts turned off!;");
+    SimpleObject* object = world.createObject(newTemplate("radio"));
+    object->reloadSoundScript();
+    EXPECT_FALSE(SimpleObject::getReloadSoundScript());
+    EXPECT_FALSE(object->attachToListener());
+}
+
+// The AI's main object, template managers and templates, as far as the objects use them: every
+// template makes nothing.
+struct AiMain : vosk::qv::ai::IAIMain {
+    void updateAIObject(vosk::qv::ai::IAIObject*) override {}
+};
+struct NoAiObject : vosk::qv::ai::AITemplate {
+    vosk::qv::ai::IAIObject* createObject(int, IObject*) override { return nullptr; }
+};
+struct NoWeapon : vosk::qv::ai::WeaponTemplate {
+    vosk::qv::ai::IWeapon* createWeapon(bool, IObject*) override { return nullptr; }
+};
+struct AiNames : vosk::qv::ai::AITemplateManager {
+    vosk::qv::ai::AITemplate* getTemplate(const std::string& name) override {
+        return name == "soldier_ai" ? &made : nullptr;
+    }
+    NoAiObject made;
+};
+struct WeaponNames : vosk::qv::ai::WeaponTemplateManager {
+    vosk::qv::ai::WeaponTemplate* getTemplate(const std::string& name) override {
+        return name == "rifle_ai" ? &made : nullptr;
+    }
+    NoWeapon made;
+};
+struct KitNames : vosk::qv::ai::KitTemplateManager {
+    vosk::qv::ai::KitTemplate* getTemplate(const std::string& name) override {
+        return name == "kit_ai" ? reinterpret_cast<vosk::qv::ai::KitTemplate*>(this) : nullptr;
+    }
+};
+
+TEST_F(SimpleObjects, AiTemplateNamesOnAnAiLevel) {
+    AiMain ai;
+    AiNames aiNames;
+    WeaponNames weapons;
+    KitNames kits;
+    vosk::qv::ai::IAIMain::instance = &ai;
+    vosk::qv::ai::AITemplateManager::m_instance = &aiNames;
+    vosk::qv::ai::WeaponTemplateManager::m_instance = &weapons;
+    vosk::qv::ai::KitTemplateManager::m_instance = &kits;
+    SimpleObjectTemplate* t = newTemplate("bot");
+    {
+        korrin_test::AssertCapture capture;
+        const char* names[] = {"soldier_ai", "rifle_ai", "kit_ai", "nothing_ai"};
+        for (const char* name : names) {
+            t->setAITemplate(name);
+            world.createObject(t);  // not an AI level: nothing is looked up
+        }
+        EXPECT_EQ(capture.expressions(), "");
+        world.game.aiLevel = true;
+        for (const char* name : names) {
+            t->setAITemplate(name);
+            world.createObject(t);
+        }
+        EXPECT_EQ(capture.expressions(),
+                  "aiObject|Failed to create aiobject component from template: soldier_ai;"
+                  "weapon|Failed to create weapon component from template: rifle_ai;"
+                  "false|Ai related template 'nothing_ai' doesn't exist;");
+        for (const auto& report : capture.get()) EXPECT_EQ(report.path, "Engine/WorldObjTemplBase/SimpleObject");
+    }
+    // Portal passing objects join the portal manager on an AI level.
+    PortalManager portals;
+    portalManager = &portals;
+    t->setAITemplate("");
+    t->setIsPortalPassing(true);
+    t->setPortalPassingPosition(Vec3(0, 1, 0));
+    SimpleObject* passing = world.createObject(t);
+    ASSERT_EQ(portals.getPortalPassingObjects().size(), 1u);
+    EXPECT_EQ(portals.getPortalPassingObjects()[0].first, passing);
+    portalManager = nullptr;
+    vosk::qv::ai::IAIMain::instance = nullptr;
+    vosk::qv::ai::AITemplateManager::m_instance = nullptr;
+    vosk::qv::ai::WeaponTemplateManager::m_instance = nullptr;
+    vosk::qv::ai::KitTemplateManager::m_instance = nullptr;
+}
+
+}  // namespace
