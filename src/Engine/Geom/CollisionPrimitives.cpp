@@ -4,6 +4,9 @@
 
 namespace vosk::zarn::geom {
 
+bool g_scaled = false;
+Vec3 g_scale(1.0f, 1.0f, 1.0f);
+
 bool checkFaceAndEdgeCollision(const Vec3& a, const Vec3& b, const Vec3& c, const Vec3& faceNormal,
                                const Vec3& start, const Vec3& end, Vec3& point, float& depth, float& along,
                                bool twoSided) {

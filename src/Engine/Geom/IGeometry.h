@@ -3,6 +3,7 @@
 // engine implements them.
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "Engine/Core/IBase.h"
 #include "Engine/Math/BoundingBox.h"
@@ -75,10 +76,13 @@ protected:
     ~IScaleable() = default;
 };
 
-// The portal face of a mesh; the world only asks whether a geometry has it.
+// The portal polygons of a mesh, each a list of corners in winding order.
 class IPortalMesh : public IBase {
 public:
-    virtual int getPortalCount() const { return 0; }
+    virtual unsigned getPortalCount() const = 0;
+    virtual unsigned getPortalVertexCount(unsigned portalIndex) const = 0;
+    virtual void getPortal(unsigned portalIndex, std::vector<Vec3>& corners) const = 0;
+    virtual const Vec3& getPortalVertex(unsigned portalIndex, unsigned vertexIndex) const = 0;
 
 protected:
     ~IPortalMesh() = default;

@@ -11,6 +11,12 @@ namespace vosk::zarn::geom {
 
 inline constexpr uint32_t IID_IVectorCollider = 0xB54616FCu;
 inline constexpr uint32_t IID_ICollisionMesh = 0xD0867DFBu;
+inline constexpr uint32_t IID_IPortalCollider = 0x8048A8FDu;
+
+// Set by a scaled mesh instance around one query of its collision mesh: the query is divided by
+// g_scale on the way in and the contact multiplied by it on the way out.
+extern bool g_scaled;
+extern Vec3 g_scale;
 
 // A corner of a triangle collision mesh: its position in the mesh's own space and a 16-bit
 // material number (the skeleton mesh's outline points carry a tag there). 16 bytes, also on disk.
@@ -62,6 +68,18 @@ public:
 
 protected:
     ~ICollisionMesh() = default;
+};
+
+// The first portal a movement passes through: with frontToBack, from the portal's front to its
+// back going from `from` to `to`; otherwise from back to front. Outputs mean nothing when false.
+class IPortalCollider : public IBase {
+public:
+    virtual bool getFirstPortalIntersection(unsigned& portalIndex, Vec3& hitNormal, Vec3& hitPoint,
+                                            float& planeDistance, const Mat4& transform, const Vec3& from,
+                                            const Vec3& to, bool frontToBack) const = 0;
+
+protected:
+    ~IPortalCollider() = default;
 };
 
 }  // namespace vosk::zarn::geom

@@ -254,6 +254,19 @@ void Bsp::destroy() {
     mVerticesNeeded = 0;
 }
 
+void Bsp::swap(Bsp& other) noexcept {
+    // Nodes point at their children and faces only, never at the root, so the roots move freely.
+    std::swap(mLoadedFromStream, other.mLoadedFromStream);
+    std::swap(mRoot, other.mRoot);
+    std::swap(mFaceCount, other.mFaceCount);
+    std::swap(mFaces, other.mFaces);
+    std::swap(mNodeCount, other.mNodeCount);
+    std::swap(mNodeBlock, other.mNodeBlock);
+    std::swap(mFaceReferences, other.mFaceReferences);
+    std::swap(mFaceReferenceCount, other.mFaceReferenceCount);
+    std::swap(mVerticesNeeded, other.mVerticesNeeded);
+}
+
 BspNode::Face** Bsp::allocateNewFaceList(int count) {
     mFaceReferenceCount += static_cast<uint32_t>(count);
     return count > 0 ? new BspNode::Face*[static_cast<size_t>(count)] : nullptr;
@@ -321,6 +334,9 @@ void Bsp::splitNode(BspNode& node, int depth, const std::vector<CollisionVertex>
         return;
     }
     if (node.faceCount < kMinSplitFaces || depth + 1 >= kMaxDepth) return;
+    // A split adds at least the leaf's own faces to the lists.
+    const uint64_t budget = uint64_t(kMaxReferencesPerFace) * mFaceCount + 1024;
+    if (uint64_t(mFaceReferenceCount) + node.faceCount > budget) return;
 
     const float n = static_cast<float>(node.faceCount);
     Vec3 point = start;
@@ -329,7 +345,7 @@ void Bsp::splitNode(BspNode& node, int depth, const std::vector<CollisionVertex>
     const Vec3 firstPoint = point;
     Vec3 bestPoint = firstPoint;
     float bestScore = 10.0f;
-    for (;;) {
+    for (int candidate = 1;; ++candidate) {
         uint32_t front = 0, back = 0;
         for (uint32_t i = 0; i < node.faceCount; ++i) {
             const int side = bspFaceSide(*node.faces[i], vertices, point, step);
@@ -348,8 +364,8 @@ void Bsp::splitNode(BspNode& node, int depth, const std::vector<CollisionVertex>
         }
         // The walk also ends where it could never pass end: a step without a positive component,
         // a step that no longer moves the point (coordinates too large for it) or a point that
-        // leaves the finite numbers.
-        if (!(step.x > 0.0f || step.y > 0.0f || step.z > 0.0f)) break;
+        // leaves the finite numbers; and after kMaxCandidates planes.
+        if (!(step.x > 0.0f || step.y > 0.0f || step.z > 0.0f) || candidate == kMaxCandidates) break;
         const Vec3 next = point + step;
         if (next == point || !allFinite(next)) break;
         point = next;
@@ -365,6 +381,11 @@ void Bsp::splitNode(BspNode& node, int depth, const std::vector<CollisionVertex>
         const int side = bspFaceSide(*face, vertices, bestPoint, step);
         if (side & kBspFront) frontFaces.push_back(face);
         if (side & kBspBack) backFaces.push_back(face);
+    }
+    if (uint64_t(mFaceReferenceCount) + frontFaces.size() + backFaces.size() > budget) {
+        node.planePoint = Vec3(0.0f, 0.0f, 0.0f);
+        node.planeNormal = Vec3(0.0f, 0.0f, 0.0f);
+        return;  // stays a leaf
     }
     if (!frontFaces.empty()) node.front = allocateNewBspNode(frontFaces);
     if (!backFaces.empty()) node.back = allocateNewBspNode(backFaces);

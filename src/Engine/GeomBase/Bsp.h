@@ -45,6 +45,14 @@ public:
     static constexpr int kMaxDepth = 256;
     // A leaf with fewer faces is never split.
     static constexpr uint32_t kMinSplitFaces = 10;
+    // At most this many candidate planes are tried for one split, so that a box of huge extent
+    // (unit steps over millions of units) cannot stall a build.
+    static constexpr int kMaxCandidates = 1024;
+    // Splits copy spanning faces into both children; once the face lists would hold more than
+    // this many references per face (plus a small allowance), leaves are no longer split, so that
+    // faces that no plane separates cannot double the tree pass after pass. (A chain of one-sided
+    // splits down to the depth bound stays within it.)
+    static constexpr uint32_t kMaxReferencesPerFace = 256;
 
     Bsp() = default;
     ~Bsp() { destroy(); }
@@ -53,6 +61,8 @@ public:
 
     // Back to empty: every node, face list and face released, all counts 0.
     void destroy();
+    // Exchanges the whole trees (a loader checks a tree aside and then takes it).
+    void swap(Bsp& other) noexcept;
 
     // Puts all faces into the root leaf, each normal computed from its corners. Does nothing when
     // the tree already holds faces. A face whose corner index is not a vertex refuses the whole

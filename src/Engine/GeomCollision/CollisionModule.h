@@ -1,10 +1,12 @@
 #pragma once
-// The collision mesh module. Its classes and singletons are not registered yet: it takes its place in the
-// start-up module table and registers nothing so far.
+// The collision module: registers the simple, grid and portal collision mesh classes.
 #include "Engine/Core/IBase.h"
 
 namespace vosk::zarn::geom {
 
-class CollisionModule : public ModuleBase {};
+class CollisionModule : public ModuleBase {
+public:
+    void getClassList(std::vector<ClassRegInfo>& classes) override;
+};
 
 }  // namespace vosk::zarn::geom

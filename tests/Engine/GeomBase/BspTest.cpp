@@ -219,6 +219,7 @@ TEST(BspBuild, CandidateWalkEndsForEveryStep) {
         {"coordinates beyond unit steps", Vec3(0, 1e9f, 0), Vec3(10, 2e9f, 10), Vec3(0, 1, 0)},
         {"not-a-number step", Vec3(0, 0, 0), Vec3(10, 10, 10), Vec3(0, nan, 0)},
         {"infinite start", Vec3(0, -inf, 0), Vec3(10, 10, 10), Vec3(0, 1, 0)},
+        {"a row of a million planes", Vec3(0, -1e6f, 0), Vec3(10, 1e6f, 10), Vec3(0, 1, 0)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -246,6 +247,24 @@ TEST(BspBuild, DepthIsBoundedAndSuchATreeStillLoads) {
     ASSERT_TRUE(loadBytes(loaded, bytes));
     EXPECT_EQ(saved(loaded), bytes);
     EXPECT_EQ(describe(loaded), describe(tree));
+}
+
+TEST(BspBuild, FacesNoPlaneSeparatesDoNotDoubleTheTreeForever) {
+    // A fan of 40 faces round one corner: every plane through the fan cuts all of them, so each
+    // split would copy every face into both children.
+    Soup soup;
+    soup.vertices.push_back(vertexAt(0, 0, 0));
+    for (int i = 0; i <= 40; ++i)
+        soup.vertices.push_back(vertexAt(100.0f * std::cos(i * 0.15f), 100.0f * std::sin(i * 0.15f), 0.5f));
+    for (int i = 0; i < 40; ++i) soup.faces.push_back(faceOf(0, i + 1, i + 2));
+    Bsp tree;
+    tree.addFaces(soup.vertices, soup.faces);
+    for (int pass = 0; pass < 40; ++pass)
+        tree.autoAddSplitPlane(soup.vertices, Vec3(-100, -100, -1), Vec3(100, 100, 1), Vec3(pass % 2, (pass + 1) % 2, 0));
+    EXPECT_LE(tree.getFaceReferenceCount(), Bsp::kMaxReferencesPerFace * 40 + 1024);
+    EXPECT_GT(tree.getNodeCount(), 0u);
+    // Queries still find every face the segment faces.
+    EXPECT_EQ(query(tree, Vec3(1, 1, 5), Vec3(1, 1, -5)).size() + query(tree, Vec3(1, 1, -5), Vec3(1, 1, 5)).size(), 40u);
 }
 
 TEST(BspBuild, RefusesFacesWhoseCornersAreNotVertices) {

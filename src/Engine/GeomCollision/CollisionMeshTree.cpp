@@ -1,0 +1,46 @@
+#include "Engine/GeomCollision/CollisionMeshTree.h"
+
+#include <algorithm>
+
+namespace vosk::zarn::geom {
+
+std::vector<Vec3> bspSplitSchedule(const Vec3& extent) {
+    const Vec3 alongX(1, 0, 0), alongY(0, 1, 0), alongZ(0, 0, 1);
+    std::vector<Vec3> passes = {alongY, alongY};
+    if (extent.y > 100.0f) passes.insert(passes.end(), {alongY, alongY});
+    for (int i = 0; i < 3; ++i) passes.insert(passes.end(), {alongZ, alongX});
+    Vec3 rest = extent;
+    while (passes.size() < size_t(Bsp::kMaxDepth)) {
+        bool more = false;
+        if (rest.z > 100.0f) {
+            passes.insert(passes.end(), {alongZ, alongZ});
+            more = true;
+        }
+        if (rest.x > 100.0f) {
+            passes.insert(passes.end(), {alongX, alongX});
+            more = true;
+        }
+        if (!more) break;
+        rest -= Vec3(100, 100, 100);
+    }
+    if (passes.size() > size_t(Bsp::kMaxDepth)) passes.resize(size_t(Bsp::kMaxDepth));
+    return passes;
+}
+
+void splitBspBySchedule(Bsp& tree, const std::vector<CollisionVertex>& vertices, const LocalBoundingBox& box) {
+    for (const Vec3& step : bspSplitSchedule(box.max - box.min)) tree.autoAddSplitPlane(vertices, box.min, box.max, step);
+}
+
+bool segmentMissesBox(const LocalBoundingBox& box, const Vec3& a, const Vec3& b) {
+    Vec3 low(999999.0f, 999999.0f, 999999.0f), high(-999999.0f, -999999.0f, -999999.0f);
+    for (const Vec3* p : {&a, &b})
+        for (int i = 0; i < 3; ++i) {
+            low[i] = std::min(low[i], (*p)[i]);
+            high[i] = std::max(high[i], (*p)[i]);
+        }
+    for (int i = 0; i < 3; ++i)
+        if (box.min[i] > high[i] || box.max[i] < low[i]) return true;
+    return false;
+}
+
+}  // namespace vosk::zarn::geom
