@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -359,3 +360,35 @@ TEST_F(Served, ConfirmedObjectsAndResetsAreKeptPerClient) {
     EXPECT_FALSE(server.isGhostConfirmed(0, 103));
     EXPECT_TRUE(server.isResetConfirmed(0));
 }
+
+namespace {
+
+// A client that sends a download section (a file named x.txt of 5 bytes) is disconnected with the
+// stream's failure, the server says which connection it refused, and nothing is written anywhere.
+TEST_F(Served, ADownloadSectionFromAClientEndsItsConnectionAndWritesNothing) {
+    namespace fs = std::filesystem;
+    const fs::path folder = fs::current_path() / "Downloads";
+    fs::remove_all(folder);
+    BitStream s(1400);
+    s.writeUInt(1u << SMDownloads, 6);
+    s.writeUInt(1, 8);  // one record
+    s.writeUInt(0, 5);  // block index 0
+    s.writeBool(true);  // the first record of a transfer
+    s.writeUInt(1, 3);
+    s.writeUInt(5, 32);
+    const std::string record = std::string("x.txt") + '\0' + "hello";
+    s.writeUInt(static_cast<uint32_t>(record.size()), 8);
+    for (char c : record) s.writeUInt(static_cast<unsigned char>(c), 8);
+    ASSERT_EQ(client.bufferPacket(&s, 0), PROk);
+    client.send();
+    tick();
+    for (int i = 0; i < 50 && !disconnected; ++i) tick();
+    EXPECT_TRUE(disconnected);
+    EXPECT_EQ(server.getClient(0), nullptr);
+    EXPECT_NE(capture.text().find(": download section refused: clients send no downloads"), std::string::npos)
+        << capture.text();
+    EXPECT_FALSE(fs::exists(folder));
+    EXPECT_FALSE(fs::exists(fs::current_path() / "x.txt"));
+}
+
+}  // namespace
