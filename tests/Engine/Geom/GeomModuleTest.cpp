@@ -17,6 +17,7 @@
 #include "../WorldObject/WorldStandIns.h"
 #include "../GeomBase/TestGeometryTemplates.h"
 #include "GeomTestSupport.h"
+#include "ConsoleLine.h"
 #include "engine/console/Console.h"
 
 using namespace korrin_test;
@@ -40,17 +41,8 @@ protected:
         mFiles->release();
         mUnix->release();
     }
-    std::string run(const std::string& line) {
-        std::string result;
-        io::mainConsole->executeLine(line + "\n", result, false, false, false, true, false);
-        return result;
-    }
-    std::string channels() {
-        Debug::flushPending();
-        std::string text = mChannels.str();
-        mChannels.str("");
-        return text;
-    }
+    std::string run(const std::string& line) { return korrin_test::runLine(line); }
+    std::string channels() { return korrin_test::takeChannelText(mChannels); }
 
     TempDir mDir;
     std::ostringstream mChannels;

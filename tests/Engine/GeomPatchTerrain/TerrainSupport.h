@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "../Geom/GeomTestSupport.h"
+#include "ConsoleLine.h"
 #include "Engine/Core/Debug.h"
 #include "Engine/Geom/IGeometryTemplateManager.h"
 #include "Engine/Geom/TerrainBase.h"
@@ -169,17 +170,8 @@ protected:
         return build(makeTemplate(stem, worldSize));
     }
 
-    std::string run(const std::string& line) {
-        std::string result;
-        io::mainConsole->executeLine(line + "\n", result, false, false, false, true, false);
-        return result;
-    }
-    std::string channels() {
-        Debug::flushPending();
-        std::string text = mChannels.str();
-        mChannels.str("");
-        return text;
-    }
+    std::string run(const std::string& line) { return korrin_test::runLine(line); }
+    std::string channels() { return korrin_test::takeChannelText(mChannels); }
 
     TempDir mDir;
     std::ostringstream mChannels;

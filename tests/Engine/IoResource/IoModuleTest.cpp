@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "ConsoleLine.h"
 #include "Engine/Core/ClassManager.h"
 #include "Engine/Io/ControlMap.h"
 #include "Engine/Io/FileChange.h"
@@ -46,9 +47,7 @@ Module* ioModule() {
 
 std::string run(const std::string& line) {
     ioModule();
-    std::string result;
-    mainConsole->executeLine(line + "\n", result, false, false, false, true, false);
-    return result;
+    return korrin_test::runLine(line);
 }
 
 // The console refuses a command whose object does not exist (the binding is inactive).

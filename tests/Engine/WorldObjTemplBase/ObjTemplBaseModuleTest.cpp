@@ -4,6 +4,7 @@
 
 #include <sstream>
 
+#include "ConsoleLine.h"
 #include "Engine/Core/Debug.h"
 #include "Engine/IoResource/IoModule.h"
 #include "Engine/WorldObjTemplBase/ObjTemplBaseModule.h"
@@ -100,11 +101,7 @@ TEST(ObjTemplBaseModuleTest, DynamicTemplateCommandsActOnlyOnTheirKind) {
     auto* manager = static_cast<IObjectTemplateManager*>(ObjectTemplateManager::create(IID_IObjectTemplateManager, nullptr));
     objectTemplateManager = manager;
     mainConsoleObjects.registerConsoleObjects(kindCommands());
-    auto run = [](const std::string& line) {
-        std::string result;
-        io::mainConsole->executeLine(line + "\n", result, false, false, false, true, false);
-        return result;
-    };
+    auto run = korrin_test::runLine;
     EXPECT_EQ(run("ObjectTemplate.testRadiusScale 2"), "Unknown object or method!");
     CrateTemplate crate;
     SpawnTemplate spawn;
