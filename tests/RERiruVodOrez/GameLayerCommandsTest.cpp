@@ -195,8 +195,9 @@ TEST(GameLayerCommands, AccessMasksAndActiveMethodsInTheRunningProgram) {
     ASSERT_TRUE(server.waitForOutput("\nSTREAM_LOG: Level:")) << server.out() << server.err();
 
     // Registration order: the game server's settings list serverScoreLimit before serverInternet;
-    // the console's three full-access settings come before its end-user ones.
-    EXPECT_EQ(ask(server, "Console.getActiveMethods game"), "\n" + methodsOf("game") + "\n");
+    // the console's three full-access settings come before its end-user ones. The networkable
+    // module's "game" command follows the game layer's.
+    EXPECT_EQ(ask(server, "Console.getActiveMethods game"), "\n" + methodsOf("game") + "globalPredictionMode\n\n");
     std::string console = ask(server, "Console.getActiveMethods console");
     size_t at = 0;
     for (const char* method : {"engineSpeed", "worldsize", "debugOutputOnlyToFile", "showFPS", "showStats",

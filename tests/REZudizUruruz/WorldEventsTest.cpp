@@ -633,10 +633,9 @@ public:
     int32_t addRef() override { return 1; }
     int32_t release() override { return 1; }
     vosk::zarn::IBase* queryInterface(uint32_t) const override { return nullptr; }
-    void init(void*) override {}
+    bool init(void*) override { return true; }
     bool getNetUpdate(BitStream&, vosk::zarn::io::BaseLineData*, unsigned int, int) override { return true; }
-    bool setNetUpdate(BitStream&, float, bool, vosk::zarn::io::BaseLineData*) override { return true; }
-    unsigned getMinimumBitSize() override { return 0; }
+    void setNetUpdate(BitStream&, float, bool, vosk::zarn::io::BaseLineData*) override {}
 };
 
 class Template final : public world::ObjectTemplate, public vosk::zarn::RefCounted {

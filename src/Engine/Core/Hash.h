@@ -105,6 +105,11 @@ private:
     size_t mSize = 0;
 };
 
+// A name index hashed without regard to case whose keys are equal only when equal in case too, so
+// names that differ only in case share a bucket but are different entries.
+template <class V>
+using StringHash = Hash<std::string, V, StringHashFunc>;
+
 // A name index whose keys are equal when they differ only in letter case.
 template <class V>
 using StringHashNoCase = Hash<std::string, V, StringHashNoCaseFunc>;

@@ -398,7 +398,7 @@ bool NetworkManager::writeState(BitStream& s, NetworkableDescriptor* d, BaseLine
         // Mask words exist for the first twelve properties only.
         uint32_t given = (masks != nullptr && i < NetworkableStateMask::kMaxMasks) ? masks[i] : 0xFFFFFFFFu;
         uint32_t mask = ghosted ? (c->getGhostStateMask() & given) : given;
-        if (!c->getNetUpdate(s, baseline, mask, ghosted ? mode : 3)) return false;
+        if (!c->getNetUpdate(s, baseline, mask, ghosted ? mode : StatePrecisionFull)) return false;
     }
     return true;
 }

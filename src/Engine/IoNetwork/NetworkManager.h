@@ -24,7 +24,14 @@ class INetworkable;
 inline constexpr uint32_t CID_NetworkManager = 0x4ADDB7FE;
 inline constexpr uint32_t IID_INetworkManager = 0x426FD3FE;
 
-enum PredictionMode { PMNone = 0, PMLinear = 1, PMCubic = 2, PMUsePhysics = 3 };
+enum PredictionMode : int { PMNone = 0, PMLinear = 1, PMCubic = 2, PMUsePhysics = 3 };
+
+// The precision a networkable is asked to write with: ghost updates use StatePrecisionGhost, a
+// client's own control object and every write without ghost masks StatePrecisionFull.
+inline constexpr int StatePrecisionLowest = 0;
+inline constexpr int StatePrecisionLow = 1;
+inline constexpr int StatePrecisionGhost = 2;
+inline constexpr int StatePrecisionFull = 3;
 
 // Networkable components that share one piece of replicated state; the first one writes it and
 // every one reads the same bits.

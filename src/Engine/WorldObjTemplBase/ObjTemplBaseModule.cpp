@@ -4,7 +4,9 @@
 #include "Engine/Core/Debug.h"
 #include "Engine/IoResource/IoModule.h"
 #include "Engine/WorldObjTemplBase/EntryPoint.h"
+#include "Engine/WorldObjTemplBase/FreeCamera.h"
 #include "Engine/WorldObjTemplBase/IObjectTemplate.h"
+#include "Engine/WorldObjTemplBase/ObjectTemplate.h"
 #include "Engine/WorldObjTemplBase/ObjectTemplateManager.h"
 #include "Engine/WorldObjTemplBase/SpawnPoint.h"
 #include "Engine/WorldObject/IObject.h"
@@ -28,6 +30,14 @@ SetConsoleClassDefaults sGameDefaults("Game", c_endUserAccess);
 SetConsoleClassDefaults sSoundDefaults("Sound", c_fullAccess);
 SetConsoleClassDefaults sObjectTemplateDefaults("ObjectTemplate", c_fullAccess);
 
+ObjectTemplate* activeObjectTemplate() { return static_cast<ObjectTemplate*>(getActiveTemplate(CID_ObjectTemplate)); }
+
+// The name of the networkable info that objects of the active template use, for any kind.
+ConsoleProperty<std::string> sNetworkableInfo(
+    objTemplBaseCommandList(), "networkableInfo", [] { return activeObjectTemplate()->getNetworkableInfo(); },
+    [](std::string name) { activeObjectTemplate()->setNetworkableInfo(name); },
+    {.active = &isActiveTemplateOf<CID_ObjectTemplate>});
+
 }  // namespace
 
 void ObjTemplBaseModule::getClassList(std::vector<ClassRegInfo>& classes) {
@@ -37,6 +47,7 @@ void ObjTemplBaseModule::getClassList(std::vector<ClassRegInfo>& classes) {
     classes.push_back(
         {CID_SimpleObjectTemplate, "vosk.zarn.world.ObjectTemplate.SimpleObject", &SimpleObjectTemplate::create});
     classes.push_back({CID_SpawnPointTemplate, "vosk.zarn.world.ObjectTemplate.SpawnPoint", &SpawnPointTemplate::create});
+    classes.push_back({CID_FreeCameraTemplate, "vosk.zarn.world.ObjectTemplate.FreeCamera", &FreeCameraTemplate::create});
 }
 
 bool ObjTemplBaseModule::init() {
@@ -78,7 +89,12 @@ bool setNetworkableComp(IObject* object, uint32_t networkableClassId) {
         return false;
     }
     auto* networkable = static_cast<io::INetworkable*>(created);
-    networkable->init(object);
+    // A component that could not be bound (it has no sample ring) would be driven without one.
+    if (!networkable->init(object)) {
+        formatWarning("%s", "Failed to create networkable");
+        networkable->release();
+        return false;
+    }
     const io::INetworkableInfo* info = io::networkableInfoManager->getInfo(infoName);
     if (info == nullptr) {
         streamWarning() << "networkable info " << infoName << " not found!";

@@ -38,7 +38,7 @@ bool isActiveTemplateOf() {
 // Creates the object's networkable component of class `networkableClassId` from the networkable
 // info its template names and attaches it. True when the template names none (the object is not
 // replicated) or the component is attached; false when there is no info manager, the component
-// cannot be made or the info is unknown.
+// cannot be made or bound to the object, or the info is unknown.
 bool setNetworkableComp(IObject* object, uint32_t networkableClassId);
 
 }  // namespace vosk::zarn::world

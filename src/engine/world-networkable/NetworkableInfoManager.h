@@ -1,9 +1,13 @@
 #pragma once
 // The manager of the networkable infos, reached through the IO singleton
-// vosk::zarn::io::networkableInfoManager.
+// vosk::zarn::io::networkableInfoManager: infos by name and by id, the active info that the
+// "networkableInfo" commands configure, and the script file that defined each info.
 #include <cstdint>
+#include <list>
+#include <map>
 #include <string>
 
+#include "Engine/Core/Hash.h"
 #include "Engine/Core/IBase.h"
 
 namespace vosk::zarn::io {
@@ -15,12 +19,67 @@ class INetworkableInfo;
 
 class INetworkableInfoManager : public IBase {
 public:
-    // The info registered under the name (ignoring case), which is marked used; null for an
-    // empty or unknown name.
+    // The info of that exact name (case matters), which is marked used; null for an empty or
+    // unknown name.
     virtual const INetworkableInfo* getInfo(const std::string& name) const = 0;
+    // The info of that id, marked used; null when unknown.
+    virtual const INetworkableInfo* getInfo(int id) const = 0;
+    virtual void deleteInfo(const std::string& name) = 0;
+    virtual void deleteInfo(int id) = 0;
+    // Takes the info out of the lookups; it stays allocated for those that hold it.
+    virtual void deleteInfo(const INetworkableInfo* info) = 0;
+    virtual const INetworkableInfo* getActiveNetworkableInfo() const = 0;
+    virtual void setActiveNetworkableInfo(const INetworkableInfo* info) = 0;
+    // A new info of that name, made the active one; null (and no active info) when the name exists.
+    virtual INetworkableInfo* createNewInfo(const std::string& name) = 0;
+    // The script file that defined the info; empty when unknown or made outside a script.
+    virtual const std::string& getWorkingFolderAndFile(const std::string& name) const = 0;
+    // The infos that some lookup touched, by ascending id.
+    virtual const std::list<const INetworkableInfo*>& getAllUsedTemplates() const = 0;
 
 protected:
     ~INetworkableInfoManager() = default;
 };
 
 }  // namespace vosk::zarn::io
+
+namespace vosk::zarn::world {
+
+class NetworkableInfo;
+
+class NetworkableInfoManager final : public io::INetworkableInfoManager {
+public:
+    static constexpr size_t kNameBuckets = 3011;
+
+    NetworkableInfoManager();
+    ~NetworkableInfoManager();
+    static IBase* create(uint32_t iid, IBase* outer);
+
+    int32_t addRef() override { return ++mRefCount; }
+    int32_t release() override;
+    IBase* queryInterface(uint32_t iid) const override;
+
+    const io::INetworkableInfo* getInfo(const std::string& name) const override;
+    const io::INetworkableInfo* getInfo(int id) const override;
+    void deleteInfo(const std::string& name) override;
+    void deleteInfo(int id) override;
+    void deleteInfo(const io::INetworkableInfo* info) override;
+    const io::INetworkableInfo* getActiveNetworkableInfo() const override { return mActiveInfo; }
+    void setActiveNetworkableInfo(const io::INetworkableInfo* info) override { mActiveInfo = info; }
+    io::INetworkableInfo* createNewInfo(const std::string& name) override;
+    const std::string& getWorkingFolderAndFile(const std::string& name) const override;
+    const std::list<const io::INetworkableInfo*>& getAllUsedTemplates() const override;
+
+private:
+    int32_t mRefCount = 1;
+    std::map<int, NetworkableInfo*> mInfosById;
+    int mNextId = 0;
+    StringHash<NetworkableInfo*> mInfosByName{StringHashFunc(), kNameBuckets};
+    const io::INetworkableInfo* mActiveInfo = nullptr;
+    std::map<int, std::string> mDefiningFiles;
+    // Every info made, deleted ones too: they stay allocated for those that hold them and are
+    // released with the manager.
+    std::list<NetworkableInfo*> mMadeInfos;
+};
+
+}  // namespace vosk::zarn::world

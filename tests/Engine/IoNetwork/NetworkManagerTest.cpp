@@ -17,6 +17,8 @@
 #include "RERiruVodOrez/QVPlayer.h"
 #include "WorldObjTemplQV/IPlayerControlObject.h"
 #include "engine/world-networkable/INetworkable.h"
+#include "engine/world-networkable/NetworkableBase.h"
+#include "engine/world-networkable/NetworkableInfo.h"
 
 using namespace vosk::zarn;
 using namespace vosk::zarn::io;
@@ -46,19 +48,13 @@ private:
     uint32_t mClassId;
 };
 
-struct Info : INetworkableInfo {
-    bool unique = false, force = false;
-    bool getIsUnique() const override { return unique; }
-    bool getForceNetworkableId() const override { return force; }
-    float getBasePriority() const override { return 1.0f; }
-};
-
 class FakeObject;
 
 // Writes its 8-bit value under its mask; records what it read.
-class FakeNetworkable : public INetworkable, public INetworkableObject, public RefCounted {
+class FakeNetworkable : public world::NetworkableBase, public INetworkableObject, public RefCounted {
 public:
     VOSK_IMPLEMENT_REFCOUNT
+    FakeNetworkable() { mNetworkableInfo = &info; }
     IBase* queryInterface(uint32_t iid) const override {
         if (iid == IID_INetworkable) return const_cast<INetworkable*>(static_cast<const INetworkable*>(this));
         if (iid == IID_INetworkableObject && owner != nullptr)
@@ -66,8 +62,9 @@ public:
         return nullptr;
     }
     world::IObject* getObject() const override;
-    void init(void*) override {}
-    uint32_t getGhostStateMask() override { return ghostMask; }
+    void predict(float) override {}
+    bool init(void*) override { return true; }
+    uint32_t getGhostStateMask() const override { return ghostMask; }
     void updateStateMask(unsigned int* mask) override { *mask = changeMask; }
     bool getNetUpdate(BitStream& s, BaseLineData*, unsigned int mask, int mode) override {
         lastMask = mask;
@@ -75,26 +72,15 @@ public:
         s.writeUInt(value, 8);
         return !s.hasError();
     }
-    bool setNetUpdate(BitStream& s, float, bool, BaseLineData*) override {
-        readValue = static_cast<int>(s.readUInt(8));
-        return true;
-    }
+    void setNetUpdate(BitStream& s, float, bool, BaseLineData*) override { readValue = static_cast<int>(s.readUInt(8)); }
     bool getBaseLine(BaseLineData& b) override {
         b.fill += 1;
         return true;
     }
-    unsigned getMinimumBitSize() override { return 8; }
-    uint16_t getNetworkId() const override { return id; }
-    void setNetworkId(uint16_t v) override { id = v; }
-    float getBasePriority() const override { return priority; }
-    void setBasePriority(float p) override { priority = p; }
-    const INetworkableInfo* getNetworkableInfo() const override { return &info; }
-    void setNetworkableInfo(const INetworkableInfo*) override {}
+    unsigned getMinimumBitSize() const override { return 8; }
 
     FakeObject* owner = nullptr;
-    uint16_t id = 0;
-    float priority = 1.0f;
-    Info info;
+    world::NetworkableInfo info;
     uint32_t ghostMask = 0xF0, changeMask = 0;
     unsigned value = 0;
     uint32_t lastMask = 0;
@@ -238,7 +224,8 @@ TEST(NetworkManager, HierarchyWithoutControlObjectsSharesPropertiesOfLikeParts) 
     FakeObject root2(&bike, true);
     std::unique_ptr<FakeObject> u1(root2.add(new FakeObject(&wheel, true)));
     std::unique_ptr<FakeObject> u2(root2.add(new FakeObject(&wheel, true)));
-    u1->component->info.unique = u2->component->info.unique = true;
+    u1->component->info.setIsUnique(true);
+    u2->component->info.setIsUnique(true);
     uint16_t id2 = manager.addObject(&root2);
     EXPECT_EQ(manager.getDescriptor(id2)->mProperties.size(), 3u);
 }
@@ -300,7 +287,7 @@ TEST(NetworkManager, IdsStandAloneNetworkablesAndPlayers) {
     Fixture f;
     NetworkManager manager;
     FakeNetworkable standalone;
-    standalone.priority = 0.5f;
+    standalone.setBasePriority(0.5f);
     EXPECT_EQ(manager.addNetworkable(&standalone), 513);
     NetworkableDescriptor* d = manager.getDescriptor(513);
     ASSERT_NE(d, nullptr);

@@ -133,6 +133,46 @@ TEST(MathQuaternion, FromMatrixTakesEachBranch)
     }
 }
 
+TEST(MathQuaternion, ToMatrixInvertsFromMatrixAndFillsTheRest)
+{
+    const float h = std::sqrt(0.5f);
+    for (const Quat& q : {Quat(0, 0, 0, 1), Quat(0, 0, -h, h), Quat(1, 0, 0, 0), Quat(h, h, 0, 0),
+                          Quat(0.5f, -0.5f, 0.5f, 0.5f)}) {
+        Mat4 m;
+        for (float& e : m.m) e = 7.0f;
+        q.toMat(m);
+        for (int i : {3, 7, 11, 12, 13, 14}) EXPECT_EQ(m[i], 0.0f) << i;
+        EXPECT_EQ(m[15], 1.0f);
+        Quat back(9, 9, 9, 9);
+        back.fromMat(m);
+        EXPECT_NEAR(back.x, q.x, 1e-6f);
+        EXPECT_NEAR(back.y, q.y, 1e-6f);
+        EXPECT_NEAR(back.z, q.z, 1e-6f);
+        EXPECT_NEAR(back.w, q.w, 1e-6f);
+    }
+}
+
+TEST(MathQuaternion, SlerpRunsFromTheFirstToTheSecondAlongTheShorterArc)
+{
+    const float h = std::sqrt(0.5f);
+    const Quat a(0, 0, 0, 1), b(0, 0, h, h);  // none and 90 degrees about z
+    Quat q;
+    q.slerp(a, b, 0.0f);
+    EXPECT_NEAR(q.w, 1.0f, 1e-6f);
+    q.slerp(a, b, 1.0f);
+    EXPECT_NEAR(q.z, h, 1e-6f);
+    q.slerp(a, b, 0.5f);  // 45 degrees
+    EXPECT_NEAR(q.z, std::sin(0.3926991f), 1e-6f);
+    EXPECT_NEAR(q.w, std::cos(0.3926991f), 1e-6f);
+    // The same rotation written with the opposite sign: still 45 degrees, not the long way.
+    q.slerp(a, Quat(0, 0, -h, -h), 0.5f);
+    EXPECT_NEAR(std::fabs(q.z), std::sin(0.3926991f), 1e-6f);
+    EXPECT_NEAR(std::fabs(q.w), std::cos(0.3926991f), 1e-6f);
+    // Nearly equal rotations.
+    q.slerp(a, Quat(0, 0, 1e-4f, 1), 0.5f);
+    EXPECT_NEAR(q.z, 5e-5f, 1e-6f);
+}
+
 TEST(MathBoundingBox, CornerOrderAndInvalidIndex)
 {
     const LocalBoundingBox box(Vec3(-1.0f, -2.0f, -3.0f), Vec3(1.0f, 2.0f, 3.0f));

@@ -14,6 +14,7 @@
 #include "engine/console/ConsoleBinding.h"
 #include "engine/console/ConsoleObjects.h"
 #include "engine/world-networkable/INetworkable.h"
+#include "engine/world-networkable/NetworkableBase.h"
 #include "engine/world-networkable/NetworkableInfoManager.h"
 
 using namespace korrin_test;
@@ -25,7 +26,7 @@ TEST(ObjTemplBaseModuleTest, ClassListIsAppendedAndTheBaseKindsAreNamedAtInit) {
     EXPECT_NE(module->queryInterface(IID_IModule), nullptr);
     std::vector<ClassRegInfo> classes{{1, "kept", nullptr}};
     module->getClassList(classes);
-    ASSERT_EQ(classes.size(), 5u);
+    ASSERT_EQ(classes.size(), 6u);
     EXPECT_EQ(classes[0].className, "kept");
     EXPECT_EQ(classes[1].classId, CID_ObjectTemplateManager);
     EXPECT_EQ(classes[1].className, "vosk.zarn.world.ObjectTemplateManager.Standard");
@@ -34,8 +35,9 @@ TEST(ObjTemplBaseModuleTest, ClassListIsAppendedAndTheBaseKindsAreNamedAtInit) {
         const char* name;
     } kinds[] = {{CID_EntryPointTemplate, "vosk.zarn.world.ObjectTemplate.EntryPoint"},
                  {CID_SimpleObjectTemplate, "vosk.zarn.world.ObjectTemplate.SimpleObject"},
-                 {CID_SpawnPointTemplate, "vosk.zarn.world.ObjectTemplate.SpawnPoint"}};
-    for (size_t i = 0; i < 3; ++i) {
+                 {CID_SpawnPointTemplate, "vosk.zarn.world.ObjectTemplate.SpawnPoint"},
+                 {CID_FreeCameraTemplate, "vosk.zarn.world.ObjectTemplate.FreeCamera"}};
+    for (size_t i = 0; i < 4; ++i) {
         EXPECT_EQ(classes[2 + i].classId, kinds[i].classId);
         EXPECT_EQ(classes[2 + i].className, kinds[i].name);
         IBase* kind = classes[2 + i].create(IID_IObjectTemplate, nullptr);
@@ -111,6 +113,14 @@ TEST(ObjTemplBaseModuleTest, DynamicTemplateCommandsActOnlyOnTheirKind) {
     EXPECT_EQ(run("ObjectTemplate.setTestRadiusScale 2.5"), "");
     EXPECT_EQ(crate.getCullRadiusScale(), 2.5f);
     EXPECT_EQ(run("objectTemplate.testRadiusScale"), "2.5");
+    // The networkable info name is a setting of every kind.
+    mainConsoleObjects.registerConsoleObjects(objTemplBaseCommandList());
+    manager->setActiveObjectTemplate(&spawn);
+    EXPECT_EQ(run("ObjectTemplate.setNetworkableInfo pointInfo"), "");
+    EXPECT_EQ(spawn.getNetworkableInfo(), "pointInfo");
+    EXPECT_EQ(run("objectTemplate.networkableInfo"), "pointInfo");
+    manager->setActiveObjectTemplate(nullptr);
+    EXPECT_EQ(run("ObjectTemplate.networkableInfo x"), "Unknown object or method!");
     mainConsoleObjects.unregisterConsoleObjects(kindCommands());
     objectTemplateManager = nullptr;
     manager->release();
@@ -118,58 +128,40 @@ TEST(ObjTemplBaseModuleTest, DynamicTemplateCommandsActOnlyOnTheirKind) {
 
 // ---- setNetworkableComp ----
 
-class Info : public io::INetworkableInfo {
-public:
-    bool getIsUnique() const override { return false; }
-    bool getForceNetworkableId() const override { return false; }
-    float getBasePriority() const override { return 7.5f; }
-};
-
-class InfoManager : public io::INetworkableInfoManager, public RefCounted {
-public:
-    VOSK_IMPLEMENT_REFCOUNT
-    IBase* queryInterface(uint32_t) const override { return nullptr; }
-    const io::INetworkableInfo* getInfo(const std::string& name) const override {
-        return name == "crateInfo" ? &mInfo : nullptr;
-    }
-    Info mInfo;
-};
-
 inline int gLiveNetworkables = 0;
 
-class Networkable : public io::INetworkable, public RefCounted {
+class Networkable : public world::NetworkableBase, public RefCounted {
 public:
     VOSK_IMPLEMENT_REFCOUNT
     static constexpr uint32_t ClassId = 39099;
+    static constexpr uint32_t UnboundClassId = 39098;  // its init finds no sample ring
     static IBase* create(uint32_t iid, IBase* outer) { return createInstanceOf<Networkable>(iid, outer); }
+    static IBase* createUnbound(uint32_t iid, IBase* outer) {
+        IBase* made = createInstanceOf<Networkable>(iid, outer);
+        if (made != nullptr) static_cast<Networkable*>(made)->mBinds = false;
+        return made;
+    }
     Networkable() { ++gLiveNetworkables; }
     ~Networkable() override { --gLiveNetworkables; }
     IBase* queryInterface(uint32_t iid) const override {
         return iid == IID_IBase || iid == io::IID_INetworkable ? const_cast<Networkable*>(this) : nullptr;
     }
-    void init(void* owner) override { mOwner = owner; }
-    uint32_t getGhostStateMask() override { return 0xFFFFFFFFu; }
-    void updateStateMask(unsigned int*) override {}
+    bool init(void* owner) override {
+        mOwner = owner;
+        return mBinds;
+    }
     bool getNetUpdate(io::BitStream&, io::BaseLineData*, unsigned int, int) override { return true; }
-    bool setNetUpdate(io::BitStream&, float, bool, io::BaseLineData*) override { return true; }
-    bool getBaseLine(io::BaseLineData&) override { return true; }
-    unsigned getMinimumBitSize() override { return 0; }
-    uint16_t getNetworkId() const override { return 0; }
-    void setNetworkId(uint16_t) override {}
-    float getBasePriority() const override { return mPriority; }
-    void setBasePriority(float priority) override { mPriority = priority; }
-    const io::INetworkableInfo* getNetworkableInfo() const override { return mInfo; }
-    void setNetworkableInfo(const io::INetworkableInfo* info) override { mInfo = info; }
+    void setNetUpdate(io::BitStream&, float, bool, io::BaseLineData*) override {}
 
     void* mOwner = nullptr;
-    float mPriority = 1.0f;
-    const io::INetworkableInfo* mInfo = nullptr;
+    bool mBinds = true;
 };
 
 class NetworkableKinds : public ModuleBase {
 public:
     void getClassList(std::vector<ClassRegInfo>& classes) override {
         classes.push_back({Networkable::ClassId, "test.Networkable", &Networkable::create});
+        classes.push_back({Networkable::UnboundClassId, "test.UnboundNetworkable", &Networkable::createUnbound});
     }
 };
 
@@ -190,7 +182,12 @@ protected:
         return text;
     }
     OwnClassManager mClasses;
-    InfoManager* mInfos = new InfoManager();
+    world::NetworkableInfoManager* mInfos = makeInfos();
+    static world::NetworkableInfoManager* makeInfos() {
+        auto* infos = new world::NetworkableInfoManager();
+        infos->createNewInfo("crateInfo")->setBasePriority(7.5f);
+        return infos;
+    }
     std::ostringstream mChannels;
 };
 
@@ -220,8 +217,8 @@ TEST_F(SetNetworkableCompTest, AttachesTheComponentWithTheInfoAndItsPriority) {
     ASSERT_NE(component, nullptr);
     EXPECT_EQ(object.mComponentIid, io::IID_INetworkable);
     EXPECT_EQ(component->mOwner, static_cast<void*>(static_cast<IObject*>(&object)));
-    EXPECT_EQ(component->mInfo, &mInfos->mInfo);
-    EXPECT_EQ(component->mPriority, 7.5f);
+    EXPECT_EQ(component->getNetworkableInfo(), mInfos->getInfo("crateInfo"));
+    EXPECT_EQ(component->getBasePriority(), 7.5f);
     EXPECT_EQ(component->refCount(), 1);  // the object's reference only
     object.dropComponent();
     EXPECT_EQ(gLiveNetworkables, 0);
@@ -237,6 +234,11 @@ TEST_F(SetNetworkableCompTest, ReportsAClassThatCannotBeMadeAndAnUnknownInfo) {
     EXPECT_EQ(channels(), "\nFORMAT_WARNING: Failed to create networkable");
     EXPECT_FALSE(setNetworkableComp(&object, Networkable::ClassId));
     EXPECT_EQ(channels(), "\nSTREAM_WARNING: networkable info x not found!");
+    EXPECT_EQ(object.mComponent, nullptr);
+    // A component that cannot be bound to the object is not attached.
+    crate.setNetworkableInfo("crateInfo");
+    EXPECT_FALSE(setNetworkableComp(&object, Networkable::UnboundClassId));
+    EXPECT_EQ(channels(), "\nFORMAT_WARNING: Failed to create networkable");
     EXPECT_EQ(object.mComponent, nullptr);
     EXPECT_EQ(gLiveNetworkables, 0);
 }

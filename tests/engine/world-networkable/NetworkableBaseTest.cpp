@@ -11,10 +11,9 @@ class Component final : public world::NetworkableBase, public RefCounted {
 public:
     VOSK_IMPLEMENT_REFCOUNT
     IBase* queryInterface(uint32_t) const override { return nullptr; }
-    void init(void*) override {}
+    bool init(void*) override { return true; }
     bool getNetUpdate(io::BitStream&, io::BaseLineData*, unsigned int, int) override { return true; }
-    bool setNetUpdate(io::BitStream&, float, bool, io::BaseLineData*) override { return true; }
-    unsigned getMinimumBitSize() override { return 0; }
+    void setNetUpdate(io::BitStream&, float, bool, io::BaseLineData*) override {}
 };
 
 TEST(NetworkableBase, DefaultsAskForEveryStateBitAndKeepTheBaseline) {
@@ -23,7 +22,10 @@ TEST(NetworkableBase, DefaultsAskForEveryStateBitAndKeepTheBaseline) {
     component->updateStateMask(&mask);
     EXPECT_EQ(mask, 0x5u);
     EXPECT_EQ(component->getGhostStateMask(), 0xFFFFFFFFu);
-    EXPECT_TRUE(component->getBaseLine(*reinterpret_cast<io::BaseLineData*>(&mask)));
+    io::BaseLineData baseline;
+    EXPECT_TRUE(component->getBaseLine(baseline));
+    EXPECT_EQ(baseline.fill, 0);
+    EXPECT_EQ(component->getMinimumBitSize(), 0u);
     EXPECT_EQ(component->getNetworkId(), 0);
     component->setNetworkId(513);
     EXPECT_EQ(component->getNetworkId(), 513);
@@ -31,6 +33,9 @@ TEST(NetworkableBase, DefaultsAskForEveryStateBitAndKeepTheBaseline) {
     component->setBasePriority(2.5f);
     EXPECT_EQ(component->getBasePriority(), 2.5f);
     EXPECT_EQ(component->getNetworkableInfo(), nullptr);
+    EXPECT_TRUE(component->getEnabled());
+    EXPECT_TRUE(component->getAuthority());
+    EXPECT_TRUE(component->mFirstUpdatePending);
     EXPECT_EQ(component->release(), 0);
 }
 

@@ -1,0 +1,125 @@
+#include "engine/world-networkable/FreeCameraNetworkable.h"
+
+#include <cmath>
+#include <cstring>
+
+#include "Engine/IoNetwork/BitStream.h"
+#include "Engine/IoNetwork/NetworkManager.h"
+#include "Engine/WorldObjTemplBase/FreeCamera.h"
+
+namespace vosk::zarn::world {
+
+namespace {
+
+void sampleTransformation(const IObject* object, Quat& rotation, Vec3& position) {
+    const Mat4& m = sampledTransformation(object);
+    rotation.fromMat(m);
+    position.set(m(3, 0), m(3, 1), m(3, 2));
+}
+
+// Exact comparison in which a NaN differs from everything.
+bool samePosition(const Vec3& a, const Vec3& b) { return a.x == b.x && a.y == b.y && a.z == b.z; }
+
+bool isFinite(const Vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+
+}  // namespace
+
+FreeCamera* FreeCameraNetworkable::camera() const { return static_cast<FreeCamera*>(mObject); }
+
+bool FreeCameraNetworkable::skipsSampling() const {
+    return mObject == nullptr || (mObject->getFlags() & OFIsDisabled) != 0;
+}
+
+void FreeCameraNetworkable::fillFirstRecord(UPDATE& record) const {
+    if (mObject == nullptr) return;
+    sampleTransformation(mObject, record.rotation, record.position);
+    record.followPlayerId = camera()->getFollowPlayerId();
+}
+
+void FreeCameraNetworkable::sample(UPDATE& record, const UPDATE& previous, unsigned int& mask) const {
+    sampleTransformation(mObject, record.rotation, record.position);
+    if (std::memcmp(&record.rotation, &previous.rotation, sizeof(Quat)) != 0) mask |= SMRotation;
+    if (!samePosition(record.position, previous.position)) mask |= SMPosition;
+    record.followPlayerId = camera()->getFollowPlayerId();
+    if (record.followPlayerId != previous.followPlayerId) mask |= SMFollowPlayer;
+}
+
+void FreeCameraNetworkable::writeFields(io::BitStream& stream, const UPDATE& record, unsigned int mask, int) const {
+    if (mask & SMPosition) {
+        if (stream.hasReference()) {
+            const float* ref = stream.getReference();
+            stream.writeCompressedVector(record.position, Vec3(ref[0], ref[1], ref[2]), kPositionPrecision);
+        } else {
+            stream.writeUInt(0, 2);
+            stream.writeFullVector(record.position);
+        }
+    }
+    if (mask & SMRotation) writeRotation(stream, record.rotation, kRotationBits);
+    if (mask & SMFollowPlayer) stream.writeSInt(record.followPlayerId, 8);
+}
+
+void FreeCameraNetworkable::readFields(io::BitStream& stream, UPDATE& record, unsigned int mask) const {
+    if (mask & SMPosition) {
+        const float* ref = stream.getReference();
+        stream.readCompressedVector(record.position, Vec3(ref[0], ref[1], ref[2]), kPositionPrecision);
+        refuseUnlessFinite(stream, record.position);
+    }
+    if (mask & SMRotation) readRotation(stream, record.rotation, kRotationBits);
+    if (mask & SMFollowPlayer) record.followPlayerId = stream.readSInt(8);
+}
+
+void FreeCameraNetworkable::apply(const UPDATE& record, unsigned int mask, bool first) {
+    if (first) placeObject(mObject, record.rotation, record.position);
+    if ((mask & SMFollowPlayer) && mObject != nullptr) camera()->setFollowPlayerId(record.followPlayerId);
+}
+
+void FreeCameraNetworkable::predict(float now) {
+    if (mFirstUpdatePending || ring() == nullptr || mObject == nullptr) return;
+    // The info's prediction mode does not matter: the camera always moves linearly.
+    const float interpolation = io::networkManager ? float(io::networkManager->getInterpolationTime()) : 100.0f;
+    const float extrapolation = io::networkManager ? float(io::networkManager->getExtrapolationTime()) : 1200.0f;
+    const float t = now - interpolation;
+    UPDATE* records = ring();
+    UPDATE& newest = records[mNewestIndex];
+    const UPDATE& previous = records[(mNewestIndex + kSampleRingSize - 1) % kSampleRingSize];
+    newest.velocity = Vec3(0.0f, 0.0f, 0.0f);
+    if (mSampleCount >= 2 && newest.time > previous.time) {
+        Vec3 moved = newest.position - previous.position;
+        moved /= (newest.time - previous.time) / 1000.0f;
+        // Positions far apart in a short time: no speed rather than an infinite one.
+        if (isFinite(moved)) newest.velocity = moved;
+    }
+
+    if (t > newest.time) {
+        if (t - newest.time <= extrapolation) {
+            Vec3 ahead = newest.velocity;
+            ahead *= (t - newest.time) / 1000.0f;
+            const Vec3 place = newest.position + ahead;
+            placeObject(mObject, newest.rotation, isFinite(place) ? place : newest.position);
+        } else {
+            placeObject(mObject, newest.rotation, newest.position);
+        }
+        return;
+    }
+    uint32_t before = 0, after = 0;
+    if (findSamples(records, mSampleCount, mOldestIndex, t, before, after)) {
+        const UPDATE& a = records[before];
+        const UPDATE& b = records[after];
+        const float gap = b.time - a.time;
+        if (gap > 0.0f && gap < 500.0f) {
+            const float f = gap <= 1.0f ? 1.0f : (t - a.time) / gap;
+            Quat rotation;
+            rotation.slerp(a.rotation, b.rotation, f);
+            Vec3 step = b.position - a.position;
+            step *= f;
+            const Vec3 place = a.position + step;
+            if (isFinite(place)) {
+                placeObject(mObject, rotation, place);
+                return;
+            }
+        }
+    }
+    placeObject(mObject, newest.rotation, newest.position);
+}
+
+}  // namespace vosk::zarn::world

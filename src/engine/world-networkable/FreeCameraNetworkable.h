@@ -1,0 +1,43 @@
+#pragma once
+// The free camera's networkable component: its rotation, its position and the id of the player it
+// follows. The server samples the camera every frame and writes what changed; a client keeps the
+// last 16 received samples and moves its copy of the camera between them.
+#include <cstdint>
+
+#include "engine/world-networkable/NetworkableBase.h"
+
+namespace vosk::zarn::world {
+
+class FreeCamera;
+
+class FreeCameraNetworkable final : public NetworkableComponent<FreeCameraNetworkable> {
+public:
+    // State mask bits.
+    enum : uint32_t { SMRotation = 1, SMPosition = 2, SMFollowPlayer = 4 };
+    static constexpr uint32_t kMaskBits = 3;
+    static constexpr uint32_t kRotationBits = 32;
+    static constexpr float kPositionPrecision = 0.0005f;
+
+    struct UPDATE {
+        float time = 0.0f;  // receive time in milliseconds
+        Vec3 position{0.0f, 0.0f, 0.0f};
+        Vec3 velocity{0.0f, 0.0f, 0.0f};  // units per second, for the newest record
+        Quat rotation{0.0f, 0.0f, 0.0f, 1.0f};
+        int followPlayerId = -1;
+    };
+
+    void predict(float now) override;
+
+    // The skeletons' parts of this kind.
+    bool skipsSampling() const;
+    void fillFirstRecord(UPDATE& record) const;
+    void sample(UPDATE& record, const UPDATE& previous, unsigned int& mask) const;
+    void writeFields(io::BitStream& stream, const UPDATE& record, unsigned int mask, int precision) const;
+    void readFields(io::BitStream& stream, UPDATE& record, unsigned int mask) const;
+    void apply(const UPDATE& record, unsigned int mask, bool first);
+
+private:
+    FreeCamera* camera() const;
+};
+
+}  // namespace vosk::zarn::world
