@@ -5,6 +5,7 @@
 #include <array>
 #include <cmath>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 
 #include "../Io/AssertCapture.h"
@@ -42,12 +43,18 @@ protected:
         t->setShadowPrecision(precision);
         return build(t);
     }
-    // The sample game's tiny level, its terrain built from the level script's lines.
-    PatchTerrain* tiny() {
+    // A copy of the sample game's tiny level, with the terrain template its script makes (and,
+    // first, a change to its files).
+    void tinyTemplate(const std::function<void()>& change = [] {}) {
         fs::copy(korrin_test::sourceDir() + "/sample/korrin", mDir / "korrin", fs::copy_options::recursive);
+        change();
         std::ifstream script(mDir / "korrin/levels/Tiny/Init.con");
         for (std::string line; std::getline(script, line);)
             if (line.rfind("GeometryTemplate.", 0) == 0) run(line);
+    }
+    // The tiny level's terrain, built.
+    PatchTerrain* tiny(const std::function<void()>& change = [] {}) {
+        tinyTemplate(change);
         IGeometry* g = geometryTemplateManager->getTemplate("TinyTerrain")->createGeometry();
         if (g == nullptr) return nullptr;
         mGeometries.push_back(g);
@@ -308,18 +315,14 @@ TEST_F(LightmapTest, AMergeWritesTheSameShadowBitsBack) {
 }
 
 TEST_F(LightmapTest, AMergeKeepsAFileTheTerrainCouldNotReadWhole) {
-    fs::copy(korrin_test::sourceDir() + "/sample/korrin", mDir / "korrin", fs::copy_options::recursive);
     const std::string file = mDir / "korrin/levels/Tiny/LightmapShadowBits.lsb";
-    std::string cut = readText(file);
-    cut.resize(cut.size() - 10);  // the last record is cut off
-    writeText(file, cut);
-    std::ifstream script(mDir / "korrin/levels/Tiny/Init.con");
-    for (std::string line; std::getline(script, line);)
-        if (line.rfind("GeometryTemplate.", 0) == 0) run(line);
-    IGeometry* g = geometryTemplateManager->getTemplate("TinyTerrain")->createGeometry();
-    ASSERT_NE(g, nullptr);
-    mGeometries.push_back(g);
-    auto* terrain = static_cast<PatchTerrain*>(g);
+    std::string cut;
+    PatchTerrain* terrain = tiny([&] {
+        cut = readText(file);
+        cut.resize(cut.size() - 10);  // the last record is cut off
+        writeText(file, cut);
+    });
+    ASSERT_NE(terrain, nullptr);
     EXPECT_EQ(terrain->getShadowBitsState(), PatchTerrain::ShadowBitsState::Damaged);
     channels();
     run("GeometryTemplate.mergeLightmaps 1 2");
@@ -353,10 +356,7 @@ TEST_F(LightmapTest, AMergeWithoutAFileWritesEmptyRecordsAndOneThatCannotBeCreat
 }
 
 TEST_F(LightmapTest, AMergeWithoutABuiltTerrainDoesNothing) {
-    fs::copy(korrin_test::sourceDir() + "/sample/korrin", mDir / "korrin", fs::copy_options::recursive);
-    std::ifstream script(mDir / "korrin/levels/Tiny/Init.con");
-    for (std::string line; std::getline(script, line);)
-        if (line.rfind("GeometryTemplate.", 0) == 0) run(line);
+    tinyTemplate();
     const std::string before = bits();
     channels();
     run("GeometryTemplate.mergeLightmaps 1 2");
