@@ -24,7 +24,7 @@ bool isFinite(const Vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) &
 
 }  // namespace
 
-FreeCamera* FreeCameraNetworkable::camera() const { return static_cast<FreeCamera*>(mObject); }
+FreeCamera* FreeCameraNetworkable::camera() const { return dynamic_cast<FreeCamera*>(mObject); }
 
 bool FreeCameraNetworkable::skipsSampling() const {
     return mObject == nullptr || (mObject->getFlags() & OFIsDisabled) != 0;
@@ -33,14 +33,14 @@ bool FreeCameraNetworkable::skipsSampling() const {
 void FreeCameraNetworkable::fillFirstRecord(UPDATE& record) const {
     if (mObject == nullptr) return;
     sampleTransformation(mObject, record.rotation, record.position);
-    record.followPlayerId = camera()->getFollowPlayerId();
+    if (FreeCamera* freeCamera = camera()) record.followPlayerId = freeCamera->getFollowPlayerId();
 }
 
 void FreeCameraNetworkable::sample(UPDATE& record, const UPDATE& previous, unsigned int& mask) const {
     sampleTransformation(mObject, record.rotation, record.position);
     if (std::memcmp(&record.rotation, &previous.rotation, sizeof(Quat)) != 0) mask |= SMRotation;
     if (!samePosition(record.position, previous.position)) mask |= SMPosition;
-    record.followPlayerId = camera()->getFollowPlayerId();
+    if (FreeCamera* freeCamera = camera()) record.followPlayerId = freeCamera->getFollowPlayerId();
     if (record.followPlayerId != previous.followPlayerId) mask |= SMFollowPlayer;
 }
 
@@ -70,7 +70,8 @@ void FreeCameraNetworkable::readFields(io::BitStream& stream, UPDATE& record, un
 
 void FreeCameraNetworkable::apply(const UPDATE& record, unsigned int mask, bool first) {
     if (first) placeObject(mObject, record.rotation, record.position);
-    if ((mask & SMFollowPlayer) && mObject != nullptr) camera()->setFollowPlayerId(record.followPlayerId);
+    FreeCamera* freeCamera = camera();
+    if ((mask & SMFollowPlayer) && freeCamera != nullptr) freeCamera->setFollowPlayerId(record.followPlayerId);
 }
 
 void FreeCameraNetworkable::predict(float now) {

@@ -37,6 +37,7 @@ public:
     void apply(const UPDATE& record, unsigned int mask, bool first);
 
 private:
+    // The bound object as a free camera; null for any other object.
     FreeCamera* camera() const;
 };
 
