@@ -245,6 +245,7 @@ TEST(GameServerObject, LoadRegistersTheReplicatedWorldManagers) {
         EXPECT_EQ(network.getStaticDescriptors().count(part->getNetworkId()), 1u);
     }
     EXPECT_NE(spawns.part.getNetworkId(), scores.part.getNetworkId());
+    for (ManagerPart* part : {&spawns.part, &scores.part}) network.removeObject(part->getNetworkId());
     // A manager without a networkable part, or none at all, is not registered.
     EXPECT_EQ(loadWith(&plain, nullptr).find("Adding networkable"), std::string::npos);
     EXPECT_FALSE(plain.part.started);
