@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "AI/IAIMain.h"
 #include "Engine/Core/Debug.h"
 #include "Engine/Io/PlayerInput.h"
 #include "Engine/WorldObjTemplBase/ICameraObject.h"
@@ -14,6 +15,7 @@
 #include "Engine/WorldObject/IObject.h"
 #include "Engine/WorldObject/IPlayer.h"
 #include "Engine/WorldObject/IPlayerManager.h"
+#include "Engine/WorldObjTemplPortal/IPortalManager.h"
 #include "RERiruVodOrez/QVPlayer.h"
 #include "REZudizUruruz/IGameServerHost.h"
 #include "WorldObjTemplQV/IItemObject.h"
@@ -406,6 +408,12 @@ void Game::getActiveCombatArea(float* a, float* b, float* c, float* d) {
     *b = m_activeCombatArea[1];
     *c = m_activeCombatArea[2];
     *d = m_activeCombatArea[3];
+}
+
+void Game::updatePortals(float dt) {
+    if (ai::IAIMain::instance != nullptr && ai::IAIMain::instance->isInitialized() &&
+        zarn::world::portalManager != nullptr)
+        zarn::world::portalManager->update(dt);
 }
 
 }  // namespace vosk::qv
