@@ -41,6 +41,8 @@ ViewSettings viewSettings() {
 
 }  // namespace
 
+void dbgprint(int x, int y) { formatDebug(" dump x , y %d %d\n", x, y); }
+
 RoamTerrain::RoamTerrain(RoamTerrainTemplate* owner) : mTemplate(owner) {
     mBoundingBox = LocalBoundingBox(Vec3(0.0f, 0.0f, 0.0f), Vec3(0.0f, 0.0f, 0.0f));
     mFrustum.setupFrustum(mFov, mAspect, mNearDistance, mFarDistance);

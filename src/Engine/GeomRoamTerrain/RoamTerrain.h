@@ -25,6 +25,9 @@ namespace vosk::zarn::geom {
 
 class RoamTerrainTemplate;
 
+// Prints the two numbers on the debug channel (a debugging aid of the terrain's tools).
+void dbgprint(int x, int y);
+
 class RoamTerrain final : public Base,
                           public ITerrain,
                           public IGeometry,

@@ -311,6 +311,8 @@ TEST_F(RoamTerrainTest, AnyFloatGetsADefinedAnswerAndAnEmptyMapIsNeverRead) {
     EXPECT_NE(bare->queryInterface(IID_IRenderable), nullptr);
     EXPECT_FALSE(bare->makeScript(nullptr));
     made->release();
+    geom::dbgprint(3, -4);
+    EXPECT_NE(channels().find("\nFORMAT_DEBUG:  dump x , y 3 -4\n"), std::string::npos);
 }
 
 TEST_F(RoamTerrainTest, PatchTrianglesAtFullResolution) {
