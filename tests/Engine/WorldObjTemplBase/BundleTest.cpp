@@ -11,6 +11,7 @@
 #include "Engine/Io/AssertCapture.h"
 #include "Engine/WorldObjTemplBase/Bundle.h"
 #include "Engine/WorldObjTemplBase/BundleTemplate.h"
+#include "Engine/WorldObject/ObjectMemory.h"
 #include "Golden.h"
 #include "SimpleWorld.h"
 #include "TemplateTestKinds.h"
@@ -360,6 +361,18 @@ TEST_F(Bundles, MessagesReachEveryChildAndDestroyedPartsFlyOff) {
     EXPECT_EQ(bare->getParent(), nullptr);
     EXPECT_NE(world.takeChannel().find("\nSTREAM_ERROR: No physicsNodeComp!"), std::string::npos);
     (void)crate;
+}
+
+TEST_F(Bundles, WithoutTheObjectPoolNothingIsMade) {
+    plainTemplate("crate");
+    BundleTemplate* t = bundleTemplate("box");
+    t->addTemplate("crate");
+    IMemoryPool* pool = mObjectMemoryPool;
+    mObjectMemoryPool = nullptr;
+    world.takeChannel();
+    EXPECT_EQ(t->createObject(), nullptr);
+    EXPECT_EQ(world.takeChannel(), "\nSTREAM_ERROR: mem err");
+    mObjectMemoryPool = pool;
 }
 
 TEST_F(Bundles, ScriptFormWritesTheRecordsRounded) {
