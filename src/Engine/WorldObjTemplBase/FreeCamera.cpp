@@ -9,12 +9,12 @@ namespace vosk::zarn::world {
 IBase* FreeCameraTemplate::create(uint32_t iid, IBase* outer) { return createInstanceOf<FreeCameraTemplate>(iid, outer); }
 
 void* FreeCameraTemplate::queryImplementation(uint32_t classId) {
-    return classId == CID_FreeCameraTemplate ? this : SimpleObjectTemplate::queryImplementation(classId);
+    return classId == CID_FreeCameraTemplate ? this : BundleTemplate::queryImplementation(classId);
 }
 
 IObject* FreeCameraTemplate::createObject() const { return new FreeCamera(this); }
 
-FreeCamera::FreeCamera(const FreeCameraTemplate* objectTemplate) : SimpleObject(objectTemplate) {}
+FreeCamera::FreeCamera(const FreeCameraTemplate* objectTemplate) : Bundle(objectTemplate) {}
 
 void FreeCamera::initNetworkableComp() {
     if (mTemplate == nullptr || mTemplate->getNetworkableInfo().empty()) return;

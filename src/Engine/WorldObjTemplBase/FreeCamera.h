@@ -2,12 +2,12 @@
 // The free camera and its template, so far what its replication needs: the camera object that a
 // player's view follows, with the id of the player it follows, which makes its networkable
 // component when its template names a networkable info. It flies and serves as death camera later.
-#include "Engine/WorldObjTemplBase/SimpleObject.h"
-#include "Engine/WorldObjTemplBase/SimpleObjectTemplate.h"
+#include "Engine/WorldObjTemplBase/Bundle.h"
+#include "Engine/WorldObjTemplBase/BundleTemplate.h"
 
 namespace vosk::zarn::world {
 
-class FreeCameraTemplate : public SimpleObjectTemplate {
+class FreeCameraTemplate : public BundleTemplate {
 public:
     static IBase* create(uint32_t iid, IBase* outer);
     uint32_t getClassID() const override { return CID_FreeCameraTemplate; }
@@ -15,7 +15,7 @@ public:
     IObject* createObject() const override;
 };
 
-class FreeCamera : public SimpleObject {
+class FreeCamera : public Bundle {
 public:
     explicit FreeCamera(const FreeCameraTemplate* objectTemplate);
 

@@ -5,12 +5,14 @@
 #include <string>
 #include <vector>
 
+#include "TestGame.h"
 #include "RERiruVodOrez/Game.h"
 #include "Engine/Core/Debug.h"
 #include "Engine/IoNetwork/BitStream.h"
 #include "Engine/IoNetwork/NetworkManager.h"
 #include "Engine/IoNetwork/NetworkModule.h"
 #include "Engine/WorldObjTemplBase/ObjectTemplate.h"
+#include "Engine/WorldObjTemplBase/RotationalBundleTemplate.h"
 #include "Engine/WorldObject/IObject.h"
 #include "Engine/WorldObject/ObjectStandIn.h"
 #include "REZudizUruruz/IGameServer.h"
@@ -119,7 +121,7 @@ private:
 
 world::IObject* FakeNetworkable::getObject() const { return owner; }
 
-class FakeGame : public vosk::qv::Game, public vosk::qv::IGameServer, public RefCounted {
+class FakeGame : public korrin_test::TestGame, public vosk::qv::IGameServer, public RefCounted {
 public:
     std::string getGameLevelPath() const override { return std::string(); }
     VOSK_IMPLEMENT_REFCOUNT
