@@ -54,10 +54,12 @@ public:
     int32_t addRef() override { return 1; }
     int32_t release() override { return 1; }
     vosk::zarn::IBase* queryInterface(uint32_t) const override { return nullptr; }
-    void init(void* owner) override { started = owner == nullptr; }
+    bool init(void* owner) override {
+        started = owner == nullptr;
+        return true;
+    }
     bool getNetUpdate(vosk::zarn::io::BitStream&, vosk::zarn::io::BaseLineData*, unsigned, int) override { return true; }
-    bool setNetUpdate(vosk::zarn::io::BitStream&, float, bool, vosk::zarn::io::BaseLineData*) override { return true; }
-    unsigned getMinimumBitSize() override { return 0; }
+    void setNetUpdate(vosk::zarn::io::BitStream&, float, bool, vosk::zarn::io::BaseLineData*) override {}
     bool started = false;
 };
 
