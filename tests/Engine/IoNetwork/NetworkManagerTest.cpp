@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "TestGame.h"
 #include "RERiruVodOrez/Game.h"
 #include "Engine/Core/Debug.h"
 #include "Engine/IoNetwork/BitStream.h"
@@ -134,7 +135,7 @@ private:
 
 world::IObject* FakeNetworkable::getObject() const { return owner; }
 
-class FakeGame : public vosk::qv::Game, public vosk::qv::IGameServer, public RefCounted {
+class FakeGame : public korrin_test::TestGame, public vosk::qv::IGameServer, public RefCounted {
 public:
     std::string getGameLevelPath() const override { return std::string(); }
     VOSK_IMPLEMENT_REFCOUNT
