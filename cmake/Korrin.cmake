@@ -47,13 +47,17 @@ function(korrin_library name)
   endif()
 endfunction()
 
-# korrin_test(<target> [SOURCES ...] [DEPS ...] [LABELS ...])
+# korrin_test(<target> [SOURCES ...] [DEPS ...] [LABELS ...] [COST n])
 # A GoogleTest executable whose cases are registered with CTest one by one. Without SOURCES it is
 # made of every .cpp file of the folder. LABELS become CTest labels of every case; a program whose
 # tests run threads carries the label "threads", and only such programs are built and run by the
-# ThreadSanitizer build (KORRIN_TSAN).
+# ThreadSanitizer build (KORRIN_TSAN). CTest starts cases of a higher COST first: programs whose
+# cases run the server for many seconds get one, so that a fresh build's run does not end on them.
 function(korrin_test name)
-  cmake_parse_arguments(A "" "" "SOURCES;DEPS;LABELS" ${ARGN})
+  cmake_parse_arguments(A "" "COST" "SOURCES;DEPS;LABELS" ${ARGN})
+  if(NOT A_COST)
+    set(A_COST 0)
+  endif()
   if(NOT A_SOURCES)
     korrin_glob_sources(A_SOURCES)
   endif()
@@ -72,7 +76,7 @@ function(korrin_test name)
   korrin_reuse_pch(${name} korrin_test_pch)
   if(register)
     gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
-      WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR} PROPERTIES TIMEOUT 300 LABELS "${A_LABELS}")
+      WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR} PROPERTIES TIMEOUT 300 COST ${A_COST} LABELS "${A_LABELS}")
   endif()
 endfunction()
 

@@ -1,8 +1,14 @@
 // Arbitrary bytes as the server settings script: whatever it sets is saved so that the saved
 // script reads back to the same record, and saving that again writes the same file. The settings
-// folder is held in memory.
+// are saved as the server saves them, through a real file (flushed to the disk and renamed), so the
+// folder lies in memory-backed /dev/shm where the system has one, and is removed at exit.
+#include <unistd.h>
+
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <sstream>
 #include <string>
 
@@ -10,27 +16,42 @@
 #include "Engine/Io/FileManager.h"
 #include "engine/console/EditingConsole.h"
 #include "RERiruVodOrez/GameBindings.h"
+#include "Engine/IoFile/UnixFileSystem.h"
 #include "RERiruVodOrez/Setup.h"
-#include "../Engine/IoFile/FileFuzzSupport.h"
 
 namespace io = vosk::zarn::io;
 
 namespace {
 
-const std::string kFolder = "/korrin-settings-fuzz/";
-const std::string kScript = kFolder + "Settings/ServerSettings.con";
+// The settings folder, named absolutely, and the script in it.
+std::string gFolder;
+std::string gScript;
 
-korrin_fuzz::MemoryFolder* gFolder = nullptr;
+void removeFolder() {
+    std::error_code ignored;
+    std::filesystem::remove_all(gFolder, ignored);
+}
+
+std::string readAll(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
 
 vosk::qv::Setup* prepare() {
     static std::ostringstream sink;
     vosk::zarn::setChannelStream(&sink);
+    std::string pattern = access("/dev/shm", W_OK) == 0 ? "/dev/shm/korrin-settings-fuzz-XXXXXX"
+                                                        : "/tmp/korrin-settings-fuzz-XXXXXX";
+    if (mkdtemp(pattern.data()) == nullptr) std::abort();
+    gFolder = pattern + "/";
+    gScript = gFolder + "Settings/ServerSettings.con";
+    std::filesystem::create_directories(gFolder + "Settings");
+    std::atexit(removeFolder);
     io::fileManager = static_cast<io::IFileManager*>(io::FileManager::create(io::IID_IFileManager, nullptr));
-    gFolder = new korrin_fuzz::MemoryFolder();
-    io::fileManager->setBaseSystem(gFolder);
+    io::fileManager->setBaseSystem(new io::UnixFileSystem());
     vosk::qv::registerGameLayerCommands();
     static vosk::qv::Setup setup;
-    setup.mSettingsPath = kFolder;  // the settings folder, named absolutely
+    setup.mSettingsPath = gFolder;
     return &setup;
 }
 
@@ -42,17 +63,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     sink.str(std::string());
     vosk::zarn::setChannelStream(&sink);
 
-    gFolder->clear();
-    gFolder->put(kScript, data, size);
+    std::ofstream(gScript, std::ios::binary | std::ios::trunc).write(reinterpret_cast<const char*>(data), size);
     setup->mServerSettings = vosk::qv::ServerSettings();
     setup->mMapList.clear();
     setup->saveServerSettings(setup->loadServerSettings());
-    const std::string first = gFolder->content(kScript);
+    const std::string first = readAll(gScript);
     setup->saveServerSettings(setup->loadServerSettings());
-    if (gFolder->content(kScript) != first) __builtin_trap();
-    // Nothing the input made outlives it (else every input costs a leak check): the files, the
-    // pending message, the lines the script printed to the console.
-    gFolder->clear();
+    if (readAll(gScript) != first) __builtin_trap();
+    // Nothing the input made outlives it (else every input costs a leak check): the pending
+    // message, the lines the script printed to the console.
     vosk::zarn::Debug::flushPending();
     if (auto* console = dynamic_cast<io::EditingConsole*>(io::mainConsole)) console->clearHistory();
     return 0;

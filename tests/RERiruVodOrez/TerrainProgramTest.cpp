@@ -3,6 +3,9 @@
 // null terrain stays the global terrain and the water commands are not active.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
+
 #include "ServerProcess.h"
 
 using korrin::test::contains;
@@ -32,6 +35,29 @@ TEST(ServerProgram, SampleLevelMakesItsPatchTerrainTemplate) {
         << r.out;
     EXPECT_TRUE(contains(r.out, "GeometryTemplate.waterLevel 4\n")) << r.out;
     EXPECT_FALSE(contains(r.out, "Error korrin/levels/Tiny/Init.con")) << r.out;
+}
+
+std::string fileText(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// The level's script makes its terrain template active again and merges the lightmaps: the level
+// builds no terrain yet, so nothing is written (the terrain tests merge a built one).
+TEST(ServerProgram, MergingTheLevelsLightmapsKeepsItsShadowBits) {
+    ServerProcess server;
+    const std::filesystem::path level = server.dir() / "korrin/levels/Tiny";
+    const std::string before = fileText(level / "LightmapShadowBits.lsb");
+    ASSERT_EQ(before.size(), 536u);
+    std::ofstream(level / "Init.con", std::ios::app) << "GeometryTemplate.active TinyTerrain\n"
+                                                        "GeometryTemplate.mergeLightmaps 1 2\n";
+    RunResult r = server.run("", "GeometryTemplate.name\nquit\n");
+    EXPECT_EQ(r.status, 1) << r.out << r.err;
+    EXPECT_TRUE(contains(r.out, "TinyTerrain")) << r.out;
+    EXPECT_FALSE(contains(r.out, "Error korrin/levels/Tiny/Init.con")) << r.out;
+    EXPECT_FALSE(contains(r.out, "Unknown object or method")) << r.out;
+    EXPECT_EQ(fileText(level / "LightmapShadowBits.lsb"), before);
+    EXPECT_FALSE(std::filesystem::exists(level / "LightmapShadowBits.lsb.new"));
 }
 
 }  // namespace

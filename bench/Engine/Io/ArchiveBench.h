@@ -7,6 +7,8 @@
 #include <array>
 #include <chrono>
 #include <cstdint>
+#include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -30,6 +32,23 @@ void fillEntry(Byte* data, int e, uint32_t& x) {
         x = x * 1103515245u + 12345u;
         data[i] = (i / 16) % 4 == 0 ? static_cast<Byte>(x >> 24) : static_cast<Byte>(i / 64 + e);
     }
+}
+
+// A new folder under /tmp whose name starts with `prefix`, removed with everything in it when
+// the program ends.
+inline std::string temporaryFolder(const std::string& prefix) {
+    struct Folders {
+        std::vector<std::string> paths;
+        ~Folders() {
+            std::error_code ec;
+            for (const std::string& p : paths) std::filesystem::remove_all(p, ec);
+        }
+    };
+    static Folders folders;
+    std::string pattern = "/tmp/" + prefix + "-XXXXXX";
+    if (mkdtemp(pattern.data()) == nullptr) std::abort();
+    folders.paths.push_back(pattern);
+    return pattern;
 }
 
 // What every archive fixture holds: the archive's path, the file system and handler that open it,

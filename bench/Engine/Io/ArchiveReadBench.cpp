@@ -27,8 +27,7 @@ struct Fixture : ArchiveFixture<FlatArchiveHandler> {
 
     Fixture() {
         registerFileModule();
-        char tmpl[] = "/tmp/korrin-zpk-bench-XXXXXX";
-        path = std::string(mkdtemp(tmpl)) + "/big.zpk";
+        path = temporaryFolder("korrin-zpk-bench") + "/big.zpk";
         auto* a = static_cast<FlatArchive*>(handler->open(path, fs, true));
         a->setCompression(FACLZO);
         std::vector<uint8_t> data(kEntrySize);

@@ -23,8 +23,7 @@ struct Fixture : ArchiveFixture<ZipArchiveHandler> {
 
     Fixture() {
         registerFileModule();
-        char tmpl[] = "/tmp/korrin-zip-bench-XXXXXX";
-        std::string dir = mkdtemp(tmpl);
+        std::string dir = temporaryFolder("korrin-zip-bench");
         std::vector<char> data(kEntrySize);
         uint32_t x = 1;
         for (int e = 0; e < kEntries; ++e) {

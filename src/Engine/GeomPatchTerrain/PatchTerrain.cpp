@@ -8,12 +8,15 @@
 #include "Engine/Core/Debug.h"
 #include "Engine/Core/StringUtils.h"
 #include "Engine/Geom/IHeightMap.h"
+#include "Engine/GeomPatchTerrain/PatchTerrainLightSampling.h"
 #include "Engine/GeomPatchTerrain/PatchTerrainTemplate.h"
 #include "Engine/GeomPatchTerrain/ProfileTimer.h"
 #include "Engine/Io/File.h"
+#include "Engine/Io/FileManager.h"
 #include "Engine/Math/Frustum.h"
 #include "Engine/Rend/States.h"
 #include "Engine/RendMisc/IRenderView.h"
+#include "Engine/RendMisc/Shadow.h"
 
 namespace vosk::zarn::geom {
 
@@ -113,7 +116,21 @@ IBase* PatchTerrain::queryInterface(uint32_t iid) const {
     if (iid == IID_IBase || iid == IID_ITerrain) return static_cast<ITerrain*>(self);
     if (iid == IID_IGeometry || iid == IID_IRenderable) return static_cast<IGeometry*>(self);
     if (iid == IID_IVectorCollider) return static_cast<IVectorCollider*>(self);
+    if (iid == IID_ILightSampleable2) return static_cast<ILightSampleable2*>(self);
     return nullptr;
+}
+
+ILightSampling2* PatchTerrain::begin() {
+    auto* sampler = new PatchTerrainLightSampling(*this);
+    if (sampler->init()) return sampler;
+    sampler->release();
+    return nullptr;
+}
+
+bool PatchTerrain::end(ILightSampling2* sampler) {
+    if (sampler == nullptr) return false;
+    sampler->release();
+    return true;
 }
 
 IGeometryTemplate* PatchTerrain::getTemplate() { return &mTemplate; }
@@ -235,38 +252,58 @@ bool PatchTerrain::init() {
     return true;
 }
 
-bool PatchTerrain::loadShadowBits() {
-    const int32_t ox = mTemplate.getTexOffsetX();
-    const int32_t oz = mTemplate.getTexOffsetY();
+bool PatchTerrain::getTile(uint32_t x, uint32_t z, int64_t& tx, int64_t& tz) const {
+    const int64_t ox = mTemplate.getTexOffsetX();
+    const int64_t oz = mTemplate.getTexOffsetY();
     const int64_t limitX = ox >= 0 ? int64_t(mPatchesPerSide) - ox : int64_t(mPatchesPerSide) + ox;
     const int64_t limitZ = oz >= 0 ? int64_t(mPatchesPerSide) - oz : int64_t(mPatchesPerSide) + oz;
+    tx = ox >= 0 ? int64_t(x) - ox : int64_t(x);
+    tz = oz >= 0 ? int64_t(z) - oz : int64_t(z);
+    return tx >= 0 && tz >= 0 && int64_t(x) < limitX && int64_t(z) < limitZ;
+}
 
-    mPatchCount = mPatchesPerSide * mPatchesPerSide;
-    mPatches.reset(new Patch[mPatchCount]);
+std::string PatchTerrain::getTileName(int64_t tx, int64_t tz) {
+    char tile[64];
+    std::snprintf(tile, sizeof tile, "%.2lldx%.2lld", static_cast<long long>(tx), static_cast<long long>(tz));
+    return mTemplate.getTexBaseName() + tile;
+}
 
+std::string PatchTerrain::getShadowBitsPath() {
     const std::string& base = mTemplate.getTexBaseName();
     size_t cut = base.rfind('/');
     if (cut == std::string::npos) cut = base.rfind('\\');
-    const std::string path = (cut == std::string::npos ? base : base.substr(0, cut)) + "\\LightmapShadowBits.lsb";
+    return (cut == std::string::npos ? base : base.substr(0, cut)) + "\\LightmapShadowBits.lsb";
+}
+
+bool PatchTerrain::loadShadowBits() {
+    mPatchCount = mPatchesPerSide * mPatchesPerSide;
+    mPatches.reset(new Patch[mPatchCount]);
+
+    const std::string path = getShadowBitsPath();
     io::File bits;
-    if (!bits.open(path, io::Open, io::Read, 0)) streamDebug() << "Failed to open lightmapbits file!";
+    mShadowBitsState = ShadowBitsState::Loaded;
+    if (!bits.open(path, io::Open, io::Read, 0)) {
+        streamDebug() << "Failed to open lightmapbits file!";
+        const bool exists = io::fileManager != nullptr && io::fileManager->fileExists(path);
+        mShadowBitsState = exists ? ShadowBitsState::Damaged : ShadowBitsState::Missing;
+    }
     // A record that does not fit ends the reading: the later ones would be read out of place.
     io::INonlinearStream* stream = bits.getStream();
 
     for (uint32_t z = 0; z < mPatchesPerSide; ++z)
         for (uint32_t x = 0; x < mPatchesPerSide; ++x) {
             Patch& patch = mPatches[getPatchNoWrap(x, z)];
-            const int64_t tx = ox >= 0 ? int64_t(x) - ox : int64_t(x);
-            const int64_t tz = oz >= 0 ? int64_t(z) - oz : int64_t(z);
-            if (tx < 0 || tz < 0 || int64_t(x) >= limitX || int64_t(z) >= limitZ) {
+            int64_t tx, tz;
+            if (!getTile(x, z, tx, tz)) {
                 patch.init(x * mSamplesPerPatch, z * mSamplesPerPatch, nullptr);
                 continue;
             }
-            char tile[64];
-            std::snprintf(tile, sizeof tile, "%.2lldx%.2lld", static_cast<long long>(tx), static_cast<long long>(tz));
-            const std::string name = base + tile;
+            const std::string name = getTileName(tx, tz);
             patch.init(x * mSamplesPerPatch, z * mSamplesPerPatch, name.c_str());
-            if (!patch.load(stream, path)) stream = nullptr;
+            if (!patch.load(stream, path)) {
+                stream = nullptr;
+                mShadowBitsState = ShadowBitsState::Damaged;
+            }
             streamDebug() << "Load: x,y = " << x << " " << z;
         }
     bits.close();
@@ -448,6 +485,150 @@ bool PatchTerrain::getDistanceToGeometry(bool, const Mat4& transform, const Vec3
     travelValue = planeDistance;
     normalMovement = movement.dot(hitNormal);
     return static_cast<double>(normalMovement) < -0.00001 && planeDistance <= 0.0f;
+}
+
+// ---- Lightmap bits and compressed colours -------------------------------------------------------
+
+namespace {
+constexpr const char* kPatchTerrainSource = "Engine/GeomPatchTerrain/PatchTerrain";
+
+uint8_t noLightmapBit() {
+    Debug::constdebug(DTAssert, kPatchTerrainSource, __LINE__, "currentBlock") << "No lightmap bit data for patch!";
+    return 0;
+}
+
+// trunc(count * t) when it lies in [0, count), else count (outside).
+uint32_t texelOf(uint32_t count, float t) {
+    const float at = float(count) * t;
+    return at >= 0.0f && at < float(count) ? std::min(uint32_t(at), count - 1) : count;
+}
+}  // namespace
+
+uint8_t PatchTerrain::getLightmapBit(const Patch& patch, float u, float v) const {
+    const Patch::RunEntry* entry = patch.getRow(texelOf(patch.getRowCount(), v));
+    const uint32_t column = texelOf(patch.getWidth(), u);
+    if (entry == nullptr || column >= patch.getWidth()) return noLightmapBit();
+    uint32_t sum = entry->value & kRunLengthMask;
+    while (sum < column) {
+        entry = entry->next;
+        if (entry == nullptr) return noLightmapBit();
+        sum += entry->value & kRunLengthMask;
+    }
+    return (entry->value & kRunBit) != 0 ? 1 : 0;
+}
+
+void PatchTerrain::getS3TC1BlockColors(const S3TC1Block& block, RGBColor* out) const {
+    static unsigned int timer = Profiler::NoTimer;
+    ProfileTimer timing(timer, "PatchTerrain__uncompressColors");
+    if (out == nullptr) return;
+    auto widen = [](uint16_t word) {
+        return RGBColor{uint8_t(((word >> 11) & 0x1F) << 3), uint8_t(((word >> 5) & 0x3F) << 2),
+                        uint8_t((word & 0x1F) << 3)};
+    };
+    const RGBColor c0 = widen(block.color0), c1 = widen(block.color1);
+    auto between = [](uint8_t a, uint8_t b) { return uint8_t((2 * unsigned(a) + unsigned(b)) / 3); };
+    out[0] = c0;
+    out[1] = c1;
+    out[2] = {between(c0.red, c1.red), between(c0.green, c1.green), between(c0.blue, c1.blue)};
+    out[3] = {between(c1.red, c0.red), between(c1.green, c0.green), between(c1.blue, c0.blue)};
+}
+
+// ---- Drawing walks -----------------------------------------------------------------------------
+
+template <class Visit>
+void PatchTerrain::walkCells(const Vec3& around, float reach, Visit&& visit) {
+    if (mCells == nullptr || mPatches == nullptr) return;
+    // Unwrapped cell rows and columns (floor division of the truncated sample coordinate by 16),
+    // kept near the centre and inside 32 bits.
+    static constexpr int64_t kLimit = int64_t(1) << 30;
+    auto cellOf = [this](float world) {
+        return std::clamp(truncateCoordinate(world * mInverseGridScale) >> 4, -kLimit, kLimit);
+    };
+    auto range = [&](float centre, int64_t& first, int64_t& last) {
+        const int64_t middle = cellOf(centre);
+        first = std::max(cellOf(centre - reach), middle - kMaxWalkCells / 2);
+        last = std::min(cellOf(centre + reach), middle + kMaxWalkCells / 2);
+    };
+    int64_t firstRow, lastRow, firstColumn, lastColumn;
+    range(around.z, firstRow, lastRow);
+    range(around.x, firstColumn, lastColumn);
+    const float waterLevel = mWater.getWaterLevel();
+    const float cellWorld = 16.0f * mGridScale;
+    for (int64_t row = firstRow; row <= lastRow; ++row)
+        for (int64_t column = firstColumn; column <= lastColumn; ++column) {
+            PatchCell& cell = mCells[getCellWrap(uint32_t(column), uint32_t(row))];
+            if (waterLevel != 0.0f && !(waterLevel - 10.0f < cell.maxY)) continue;
+            const float dx = float(column - (column & mCellMask)) * cellWorld;
+            const float dz = float(row - (row & mCellMask)) * cellWorld;
+            const Vec3 centre(cell.centre.x + dx, cell.centre.y, cell.centre.z + dz);
+            visit(cell, int32_t(column), int32_t(row), centre, std::sqrt(dx * dx + dz * dz));
+        }
+}
+
+uint32_t PatchTerrain::levelOfDetail(const Vec3& centre, const Vec3& camera, float fov) const {
+    const Vec3 d = centre - camera;
+    const float lodDistance = mTemplate.getLodDistance();
+    const float level = d.dot(d) * fov / (lodDistance * lodDistance) * 3.0f;
+    return level >= 3.0f ? 3 : level > 0.0f ? uint32_t(level) : 0;
+}
+
+void PatchTerrain::getVisibleCells(rend::IRenderView* view, rend::IRenderView*, Patch** patches, PatchWaterCell**) {
+    if (patches == nullptr) return;
+    *patches = nullptr;
+    if (view == nullptr || mPatches == nullptr) return;
+    for (uint32_t i = 0; i < mPatchCount; ++i) {
+        mPatches[i].visited = false;
+        mPatches[i].blockList = nullptr;
+        mPatches[i].next = nullptr;
+    }
+    const CameraReach camera = cameraReach(*view);
+    const float fov = view->getFieldOfView();
+    walkCells(camera.position, camera.reach,
+              [&](PatchCell& cell, int32_t column, int32_t row, const Vec3& centre, float) {
+                  for (const Plane& plane : camera.frustum->mWorldPlanes)
+                      if (!(plane.distance(centre) <= cell.radius)) return;
+                  const uint32_t level = levelOfDetail(centre, camera.position, fov);
+                  Patch& patch = mPatches[getPatchForCellNoWrap(uint32_t(column) & mCellMask,
+                                                                uint32_t(row) & mCellMask)];
+                  if (!patch.visited) {
+                      patch.visited = true;
+                      patch.blockList = nullptr;
+                      patch.next = *patches;
+                      *patches = &patch;
+                  }
+                  PatchCellBlock* block = mCellCaches[level]->getCellBlock(&cell, column, row, level);
+                  block->nextInPatch = patch.blockList;
+                  patch.blockList = block;
+              });
+}
+
+void PatchTerrain::getShadowCells(rend::IRenderView* view, rend::IRenderView* lightView, std::vector<unsigned>& out) {
+    Patch* list = nullptr;
+    getVisibleCells(view, lightView, &list, nullptr);
+    for (Patch* patch = list; patch != nullptr; patch = patch->next) {
+        patch->visited = false;
+        out.push_back(unsigned(patch - mPatches.get()));
+    }
+}
+
+void PatchTerrain::getVisibleCells(rend::IRenderView* view, fx::Shadow& shadow, std::vector<PatchCellBlock*>& blocks) {
+    if (view == nullptr) return;
+    const CameraReach camera = cameraReach(*view);
+    const float fov = view->getFieldOfView();
+    const Vec3 caster = shadow.position;
+    const float reach = std::sqrt(2.0f * shadow.radius * shadow.radius);
+    walkCells(caster, reach, [&](PatchCell& cell, int32_t column, int32_t row, const Vec3& centre, float moved) {
+        const Vec3 d = centre - caster;
+        if (!(std::sqrt(d.dot(d)) < moved + cell.radius + reach)) return;
+        const uint32_t level = levelOfDetail(centre, camera.position, fov);
+        blocks.push_back(mCellCaches[level]->getCellBlock(&cell, column, row, level));
+    });
+}
+
+void PatchTerrain::getShadowCellsNew(rend::IRenderView* view, fx::Shadow& shadow) {
+    std::vector<PatchCellBlock*> blocks;
+    getVisibleCells(view, shadow, blocks);
+    shadow.blocks.insert(shadow.blocks.end(), blocks.begin(), blocks.end());
 }
 
 }  // namespace vosk::zarn::geom

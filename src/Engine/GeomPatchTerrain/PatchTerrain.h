@@ -12,6 +12,7 @@
 #include "Engine/Geom/IGeometry.h"
 #include "Engine/Geom/IVectorCollider.h"
 #include "Engine/Geom/TerrainBase.h"
+#include "Engine/GeomPatchTerrain/LightSampling.h"
 #include "Engine/GeomPatchTerrain/Patch.h"
 #include "Engine/GeomPatchTerrain/PatchCellCache.h"
 #include "Engine/GeomPatchTerrain/PatchCellGeometry.h"
@@ -23,10 +24,25 @@
 namespace vosk::zarn {
 class Frustum;
 }
+namespace vosk::zarn::fx {
+class Shadow;
+}
 
 namespace vosk::zarn::geom {
 
 class PatchTerrainTemplate;
+
+// A colour block of S3TC (DXT1) compressed texels: two 5:6:5 colour words and the 2-bit indexes.
+struct S3TC1Block {
+    uint16_t color0 = 0;
+    uint16_t color1 = 0;
+    uint32_t indexes = 0;
+};
+struct RGBColor {
+    uint8_t red = 0;
+    uint8_t green = 0;
+    uint8_t blue = 0;
+};
 
 // (n & (n - 1)) == 0, which holds for 0 too.
 constexpr bool isPowerOf2(uint32_t n) { return (n & (n - 1)) == 0; }
@@ -59,10 +75,21 @@ struct CameraReach {
 };
 CameraReach cameraReach(rend::IRenderView& view);
 
-class PatchTerrain final : public ITerrain, public IGeometry, public IVectorCollider, public RefCounted {
+class PatchTerrain final : public ITerrain,
+                           public IGeometry,
+                           public IVectorCollider,
+                           public ILightSampleable2,
+                           public RefCounted {
 public:
     // Sides of a usable height map.
     static constexpr int32_t kMinSide = 64;
+    // The most cells a drawing walk covers along each axis around its centre.
+    static constexpr int64_t kMaxWalkCells = 1024;
+
+    // How the shadow bits were read by init: every tiled patch's record, no file at all, or a
+    // file that could not be opened or held a record that was refused (the patches after it got
+    // no bits, so writing them back would lose records).
+    enum class ShadowBitsState { Loaded, Missing, Damaged };
 
     explicit PatchTerrain(PatchTerrainTemplate& owner);
     ~PatchTerrain() override;
@@ -102,7 +129,11 @@ public:
     bool getWaterVisible() override { return mWaterVisible; }
     float getXZScale() const override { return mGridScale; }
     void setLightVector(const Vec3& direction) override { mWater.setLightVector(direction); }
-    void getShadowCells(rend::IRenderView*, rend::IRenderView*, std::vector<unsigned>&) override {}
+    // Runs the visible-cell walk, then lists the patches it reached by their index in the patch
+    // array (an index, not an address: the list holds 32-bit entries), clearing their visits.
+    void getShadowCells(rend::IRenderView* view, rend::IRenderView* lightView, std::vector<unsigned>& patches) override;
+    // Appends the blocks of the cells the shadow may fall on to its block list.
+    void getShadowCellsNew(rend::IRenderView* view, fx::Shadow& shadow) override;
     void drawShadowCells(const std::vector<unsigned>&, rend::IRenderView*, IRenderContext*) override {}
     void drawLowestLod(rend::IRenderView*, IRenderContext*, unsigned) override {}
     void drawWater(rend::IRenderView*, IRenderContext*) override {}
@@ -124,6 +155,11 @@ public:
                                Vec3& hitNormal, Vec3& hitPoint, float& normalMovement, float& planeDistance,
                                float& travelValue, int* material) const override;
 
+    // ILightSampleable2: a new sampler over this terrain.
+    bool isActive() override { return true; }
+    ILightSampling2* begin() override;
+    bool end(ILightSampling2* sampler) override;
+
     // Normals at a sample: averaged over its neighbourhood, and of the triangle (i, j), (i + 1, j),
     // (i, j + 1) alone.
     void getNormal(int i, int j, Vec3& normal) const;
@@ -132,6 +168,31 @@ public:
     void getPhongInterpolation(float x, float z, Vec3& normal) const;
     // While set, getHeightAndNormal answers interpolated normals (the light sampler's setting).
     void setPhongNormals(bool phong) { mPhongNormals = phong; }
+
+    // The lightmap shadow bit at (u, v) of the patch (each from 0 to below 1): the bit of the run
+    // that reaches the column. A patch without run data, a row or column outside the patch or a
+    // column past the row's runs is reported as an assertion and answers 0.
+    uint8_t getLightmapBit(const Patch& patch, float u, float v) const;
+    // The four colours of a DXT1 colour block: the two words widened by shifts (no bit
+    // replication) and the two colours a third and two thirds of the way between them.
+    void getS3TC1BlockColors(const S3TC1Block& block, RGBColor* out) const;
+
+    // The drawing walks. The first lists the patches with cells inside the view (at most
+    // kMaxWalkCells around the camera, wrapped copies of the map included), each with the blocks
+    // its cells got from the caches; it starts by clearing every patch's visit, and the caller
+    // clears the visits of the listed patches when done. The light view and the water cells are
+    // not used. The second appends the block of every cell within reach of the shadow.
+    void getVisibleCells(rend::IRenderView* view, rend::IRenderView* lightView, Patch** patches,
+                         PatchWaterCell** water);
+    void getVisibleCells(rend::IRenderView* view, fx::Shadow& shadow, std::vector<PatchCellBlock*>& blocks);
+
+    // Whether patch (x, z) carries a texture tile, with its tile column and row.
+    bool getTile(uint32_t x, uint32_t z, int64_t& tx, int64_t& tz) const;
+    // The tile's texture base name with its two-digit column and row ("qv04x07").
+    std::string getTileName(int64_t tx, int64_t tz);
+    // The shadow-bits file beside the tile textures, with a backslash before its name.
+    std::string getShadowBitsPath();
+    ShadowBitsState getShadowBitsState() const { return mShadowBitsState; }
 
     uint32_t getCellNoWrap(uint32_t i, uint32_t j) const { return (j << mCellShift) + i; }
     uint32_t getCellWrap(uint32_t i, uint32_t j) const { return ((j & mCellMask) << mCellShift) + (i & mCellMask); }
@@ -145,6 +206,7 @@ public:
     uint32_t getCellsPerSide() const { return mCellsPerSide; }
     uint32_t getCellShift() const { return mCellShift; }
     uint32_t getPatchesPerSide() const { return mPatchesPerSide; }
+    uint32_t getPatchShift() const { return mPatchShift; }
     uint32_t getSamplesPerPatch() const { return mSamplesPerPatch; }
     uint32_t getCellsPerPatch() const { return mCellsPerPatch; }
     int32_t getPatchWorldWidth() const { return mPatchWorldWidth; }
@@ -171,6 +233,12 @@ private:
     Vec3 faceNormal(float dX, float dZ) const;
     bool loadShadowBits();
     bool loadMaterialMap();
+    // Calls visit(cell, column, row, centre, moved) for each cell of the unwrapped grid within
+    // reach of `around` whose ground the water does not cover: column and row may leave the map,
+    // the centre is the cell's moved by whole map widths and `moved` is the length of that move.
+    template <class Visit>
+    void walkCells(const Vec3& around, float reach, Visit&& visit);
+    uint32_t levelOfDetail(const Vec3& centre, const Vec3& camera, float fov) const;
 
     PatchTerrainTemplate& mTemplate;
     WaterPatch mWater;
@@ -213,6 +281,7 @@ private:
     Mat4 mTransformation;
     // The height map's side once init has laid the terrain out; 0 before.
     int32_t mSize = 0;
+    ShadowBitsState mShadowBitsState = ShadowBitsState::Missing;
 };
 
 }  // namespace vosk::zarn::geom

@@ -4,6 +4,7 @@
 #include <sstream>
 
 #include "Engine/GeomPatchTerrain/PatchTerrain.h"
+#include "Engine/GeomPatchTerrain/PatchTerrainLightSampling.h"
 #include "Engine/GeomPatchTerrain/ProfileTimer.h"
 #include "Engine/Io/Stream.h"
 
@@ -42,7 +43,12 @@ IGeometry* PatchTerrainTemplate::createGeometry() {
     return static_cast<IGeometry*>(terrain);
 }
 
-void PatchTerrainTemplate::mergeLightmaps(float, float) {}
+void PatchTerrainTemplate::mergeLightmaps(float first, float second) {
+    if (lastCreatedPatchTerrain == nullptr) return;
+    auto* sampler = new PatchTerrainLightSampling(*lastCreatedPatchTerrain);
+    sampler->mergeLightmaps(first, second);
+    sampler->release();
+}
 
 void PatchTerrainTemplate::setLodDistance(float distance) { mLodDistance = std::max(distance, kMinLodDistance); }
 

@@ -70,7 +70,8 @@ public:
     float getSeaFloorLevel() override { return mSeaFloorLevel; }
     void setShadowPrecision(float precision) override { mShadowPrecision = precision; }
     float getShadowPrecision() override { return mShadowPrecision; }
-    // Baking the terrain's lightmaps needs its light sampler, which the server does not have yet.
+    // Writes the shadow bits of the terrain built last back to its file through a light sampler;
+    // nothing without a built terrain.
     void mergeLightmaps(float first, float second) override;
 
     // The 17 lines that create this template again; true when the stream took all of them.

@@ -305,6 +305,7 @@ bool UnixFileStream::open(const std::string& name, FileMode mode, FileAccess acc
         if (!parent.empty()) UnixFileSystem::createDirectory(parent);
     }
     mDescriptor = ::open(mFileName.c_str(), oflags | O_CLOEXEC, 0600);
+    mPosition = mDescriptor != -1 ? 0 : -1;
     return mDescriptor != -1;
 }
 
@@ -313,6 +314,7 @@ void UnixFileStream::close() {
         ::close(mDescriptor);
         mDescriptor = -1;
     }
+    mPosition = -1;
 }
 
 uint32_t UnixFileStream::read(void* buffer, uint32_t size) {
@@ -324,6 +326,7 @@ uint32_t UnixFileStream::read(void* buffer, uint32_t size) {
     if (mAccess == Write) return 0;
     ssize_t n = ::read(mDescriptor, buffer, size);
     if (n <= 0) return 0;
+    if (mPosition >= 0) mPosition += n;
     if (loadStat) {
         loadStat->mBytesRead += static_cast<uint32_t>(n);
         if (loadStat->mLoadCallback) loadStat->mLoadCallback();
@@ -339,15 +342,24 @@ uint32_t UnixFileStream::write(const void* buffer, uint32_t size) {
     }
     if (mAccess == Read) return 0;
     ssize_t n = ::write(mDescriptor, buffer, size);
-    return n > 0 ? static_cast<uint32_t>(n) : 0;
+    if (n <= 0) return 0;
+    if (mPosition >= 0) mPosition += n;
+    return static_cast<uint32_t>(n);
 }
 
 bool UnixFileStream::seek(SeekOrigin origin, int offset) {
+    // Reading the entries of an archive one after another mostly asks for the place the file
+    // already is at; that costs no system call.
+    if (origin == Begin && offset >= 0 && offset == mPosition) return true;
     int whence = origin == Begin ? SEEK_SET : origin == End ? SEEK_END : SEEK_CUR;
-    return lseek(mDescriptor, offset, whence) != static_cast<off_t>(-1);
+    off_t p = lseek(mDescriptor, offset, whence);
+    if (p == static_cast<off_t>(-1)) return false;
+    mPosition = p;
+    return true;
 }
 
 uint32_t UnixFileStream::getPosition() {
+    if (mPosition >= 0) return static_cast<uint32_t>(mPosition);
     off_t p = lseek(mDescriptor, 0, SEEK_CUR);
     return p < 0 ? 0 : static_cast<uint32_t>(p);
 }

@@ -86,6 +86,7 @@ public:
 private:
     UnixFileSystem* mOwner;
     int mDescriptor = -1;
+    int64_t mPosition = -1;  // where the descriptor is, as this stream moved it; -1 when not known
     std::string mFileName;
     uint32_t mFlags = 0;
     FileAccess mAccess = ReadWrite;

@@ -125,6 +125,40 @@ TEST(UnixFileSystem, OpenModesAccessAndWrapping) {
     ws->release();
 }
 
+// The stream knows where its file is without asking the system; what it knows must always match
+// what reads and writes then do.
+TEST(UnixFileSystem, PositionFollowsReadsWritesAndSeeks) {
+    TempDir dir;
+    Fs f;
+    writeText(dir / "p.bin", "0123456789");
+    auto* s = static_cast<INonlinearStream*>(f.fs->open("p.bin", Open, ReadWrite, 1));
+    ASSERT_NE(s, nullptr);
+    char buf[16] = {};
+    EXPECT_EQ(s->getPosition(), 0u);
+    EXPECT_EQ(s->read(buf, 3), 3u);
+    EXPECT_EQ(s->getPosition(), 3u);
+    EXPECT_TRUE(s->seek(Begin, 3));  // already there
+    EXPECT_EQ(s->read(buf, 2), 2u);
+    EXPECT_EQ(std::string(buf, 2), "34");
+    EXPECT_EQ(s->write("ab", 2), 2u);
+    EXPECT_EQ(s->getPosition(), 7u);
+    EXPECT_TRUE(s->seek(Current, -2));
+    EXPECT_EQ(s->read(buf, 3), 3u);
+    EXPECT_EQ(std::string(buf, 3), "ab7");
+    EXPECT_FALSE(s->seek(Begin, -1));  // refused, and the place stays
+    EXPECT_EQ(s->getPosition(), 8u);
+    EXPECT_TRUE(s->seek(End, -1));
+    EXPECT_EQ(s->getPosition(), 9u);
+    EXPECT_EQ(s->read(buf, 5), 1u);
+    EXPECT_EQ(s->read(buf, 5), 0u);  // at the end: nothing read, the place stays
+    EXPECT_EQ(s->getPosition(), 10u);
+    EXPECT_TRUE(s->seek(Begin, 8));
+    EXPECT_EQ(s->read(buf, 2), 2u);
+    EXPECT_EQ(std::string(buf, 2), "89");
+    s->release();
+    EXPECT_EQ(readText(dir / "p.bin"), "01234ab789");
+}
+
 TEST(UnixFileSystem, FindFilesIsSortedUniqueAndRelative) {
     TempDir dir;
     Fs f;
