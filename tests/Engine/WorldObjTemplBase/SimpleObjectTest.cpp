@@ -422,8 +422,9 @@ TEST_F(SimpleObjects, AiTemplateNamesOnAnAiLevel) {
     t->setIsPortalPassing(true);
     t->setPortalPassingPosition(Vec3(0, 1, 0));
     SimpleObject* passing = world.createObject(t);
-    ASSERT_EQ(portals.getPortalPassingObjects().size(), 1u);
-    EXPECT_EQ(portals.getPortalPassingObjects()[0].first, passing);
+    auto* component = static_cast<IPortalPassing*>(passing->queryComponent(IID_IPortalPassing, IID_IPortalPassing));
+    ASSERT_NE(component, nullptr);
+    EXPECT_EQ(component->getPortalPassingCoordinate(), Vec3(0, 1, 0));
     portalManager = nullptr;
     vosk::qv::ai::IAIMain::instance = nullptr;
     vosk::qv::ai::AITemplateManager::m_instance = nullptr;
