@@ -7,6 +7,7 @@
 #include "Engine/Core/IBase.h"
 #include "Engine/Geom/IGeometry.h"
 #include "Engine/Geom/IGeometryTemplateManager.h"
+#include "Engine/GeomBase/IStandardMeshRenderer.h"
 #include "Engine/WorldObject/IObject.h"
 #include "Engine/WorldObject/IObjectManager.h"
 
@@ -17,16 +18,13 @@ class ConsoleObject;
 namespace vosk::zarn::geom {
 
 class ITreeRenderer;
-class IStandardMeshRenderer;
 
 inline constexpr uint32_t IID_ITreeRenderer = 0xB80B79FCu;
 inline constexpr uint32_t CID_TreeRenderer = 0xA18554FCu;
-inline constexpr uint32_t IID_IStandardMeshRenderer = 0x822B03FFu;
-inline constexpr uint32_t CID_StandardMeshRenderer = 0x044C881Cu;
 
-// Filled by the class manager when the singletons are created (null while no class provides them).
+// Filled by the class manager when the singletons are created (null while no class provides them);
+// the standard mesh renderer's is standardMeshRenderer.
 inline ITreeRenderer* treeRenderer = nullptr;
-inline IStandardMeshRenderer* standardMeshRenderer = nullptr;
 
 class Module : public ModuleBase {
 public:

@@ -1,5 +1,6 @@
 #pragma once
-// The geometry base module: registers the geometry template manager, the generic height map and
+// The geometry base module: registers the geometry template manager, the tree mesh template and
+// the tree renderer, the generic height map and
 // the skeleton collision mesh template, and keeps the skeleton collision meshes' pool.
 #include "Engine/Core/IBase.h"
 
