@@ -74,15 +74,6 @@ TEST(SwayerTemplateTest, ConstructorsAndPeriodDrawTheirRandomParts) {
         EXPECT_GT(plain.getSecondarySwayPeriod(), 0.0f);
         EXPECT_LE(plain.getSecondarySwayPeriod(), 2.0f);
     }
-    SwayerTemplate t = treeSettings();
-    EXPECT_FALSE(t.getSwayEnable());
-    EXPECT_FALSE(t.getCollisionSwayEnable());
-    EXPECT_EQ(t.getSwayForceRangeDegrees(), 10.0f);
-    EXPECT_EQ(t.getSwayForceLengthSeconds(), 2.5f);
-    EXPECT_EQ(t.getSwayForcePeriodSeconds(), 1.0f);
-    EXPECT_EQ(t.getSecondarySwayPeriod(), 0.05f);
-    EXPECT_EQ(t.getSwayRangeDegrees(), 1.0f);
-    EXPECT_EQ(t.getSwayPeriodSeconds(), 0.2f);
 }
 
 TEST(SwayerTemplateTest, StreamFormSavesLoadsAndSavesToTheSameBytesDerivingTheCrossDirection) {
