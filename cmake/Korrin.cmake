@@ -47,14 +47,18 @@ function(korrin_library name)
   endif()
 endfunction()
 
-# korrin_test(<target> [SOURCES ...] [DEPS ...] [LABELS ...] [COST n])
-# A GoogleTest executable whose cases are registered with CTest one by one. Without SOURCES it is
-# made of every .cpp file of the folder. LABELS become CTest labels of every case; a program whose
-# tests run threads carries the label "threads", and only such programs are built and run by the
-# ThreadSanitizer build (KORRIN_TSAN). CTest starts cases of a higher COST first: programs whose
-# cases run the server for many seconds get one, so that a fresh build's run does not end on them.
+# korrin_test(<target> [SOURCES ...] [DEPS ...] [LABELS ...] [COST n] [EACH_CASE_ALONE])
+# A GoogleTest executable. Without SOURCES it is made of every .cpp file of the folder. CTest runs
+# it as KORRIN_TEST_SHARDS parts (GoogleTest's sharding: each part runs every n-th case in one
+# process), named <target>/<part>; starting one process per case cost as much as the cases
+# themselves. EACH_CASE_ALONE registers every case as its own CTest test instead, for programs whose
+# cases need a fresh process each. LABELS become CTest labels; a program whose tests run threads
+# carries the label "threads", and only such programs are built and run by the ThreadSanitizer build
+# (KORRIN_TSAN). CTest starts tests of a higher COST first: programs whose cases run the server for
+# many seconds get one, so that a fresh build's run does not end on them.
+set(KORRIN_TEST_SHARDS 4 CACHE STRING "Parts each test program is run in by CTest")
 function(korrin_test name)
-  cmake_parse_arguments(A "" "COST" "SOURCES;DEPS;LABELS" ${ARGN})
+  cmake_parse_arguments(A "EACH_CASE_ALONE" "COST" "SOURCES;DEPS;LABELS" ${ARGN})
   if(NOT A_COST)
     set(A_COST 0)
   endif()
@@ -74,10 +78,20 @@ function(korrin_test name)
   target_compile_definitions(${name} PRIVATE ${KORRIN_TEST_DEFINITIONS})
   target_compile_options(${name} PRIVATE ${KORRIN_TEST_OPTIONS})
   korrin_reuse_pch(${name} korrin_test_pch)
-  if(register)
+  if(NOT register)
+    return()
+  endif()
+  if(A_EACH_CASE_ALONE)
     gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
       WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR} PROPERTIES TIMEOUT 300 COST ${A_COST} LABELS "${A_LABELS}")
+    return()
   endif()
+  math(EXPR last "${KORRIN_TEST_SHARDS} - 1")
+  foreach(part RANGE ${last})
+    add_test(NAME ${name}/${part} COMMAND ${name} WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
+    set_tests_properties(${name}/${part} PROPERTIES TIMEOUT 300 COST ${A_COST} LABELS "${A_LABELS}"
+      ENVIRONMENT "GTEST_TOTAL_SHARDS=${KORRIN_TEST_SHARDS};GTEST_SHARD_INDEX=${part}")
+  endforeach()
 endfunction()
 
 # korrin_test_uses_file(<test> <macro> <target>): <test> is built after <target> and sees <macro> as

@@ -8,6 +8,8 @@ class IAIMain {
 public:
     // Tells the AI that the AI object of a world object has moved.
     virtual void updateAIObject(IAIObject* object) = 0;
+    // Whether the AI has finished setting itself up; the world runs the AI's services only then.
+    virtual bool isInitialized() const { return false; }
 
     // The one AI main object; null when the AI does not exist.
     inline static IAIMain* instance = nullptr;

@@ -1,11 +1,13 @@
 // The game base: defaults, the life cycle and the operations whose behaviour both games share.
 #include "RERiruVodOrez/Game.h"
 
+#include "AI/IAIMain.h"
 #include "Engine/Core/Debug.h"
 #include "Engine/Io/PlayerInput.h"
 #include "Engine/WorldObject/IObject.h"
 #include "Engine/WorldObject/IPlayer.h"
 #include "Engine/WorldObject/IPlayerManager.h"
+#include "Engine/WorldObjTemplPortal/IPortalManager.h"
 #include "REZudizUruruz/IGameServerHost.h"
 
 namespace vosk::qv {
@@ -47,6 +49,12 @@ void Game::getActiveCombatArea(float* a, float* b, float* c, float* d) {
 
 void Game::destroyObject(zarn::world::IObject* object) {
     if (object != nullptr) object->destroy();
+}
+
+void Game::updatePortals(float dt) {
+    if (ai::IAIMain::instance != nullptr && ai::IAIMain::instance->isInitialized() &&
+        zarn::world::portalManager != nullptr)
+        zarn::world::portalManager->update(dt);
 }
 
 void Game::changeKit(QVPlayer*, uint8_t) { zarn::streamError() << "changeKit is not in use in this game"; }

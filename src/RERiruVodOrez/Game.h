@@ -83,6 +83,8 @@ public:
     void setLevelCheck(uint32_t value) override { m_levelCheck = value ^ kLevelCheckMask; }
     uint32_t getLevelCheck() override { return m_levelCheck ^ kLevelCheckMask; }
     void serverSingleThreadedTick(float) override {}
+    // The last part of a simulation step: the portal crossings, while the AI is set up.
+    void updatePortals(float dt);
 
     // Runs every non-empty object script under the folder, in case-insensitive order of path.
     void loadAllConFiles(const std::string& folder);

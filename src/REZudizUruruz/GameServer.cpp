@@ -445,6 +445,7 @@ void GameServer::update(int steps, float stepLength) {
         objects->updateObjects(stepLength, 0, 3);
         // The step's collision update, so far only the grid's culler refresh.
         objects->updateObjectsInGrid();
+        updatePortals(stepLength);
     }
     if (mRestartRequested && m_gameStatus == 2) endGame();
     if (mNetServer) mNetServer->send();

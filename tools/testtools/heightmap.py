@@ -14,6 +14,8 @@ usage:
   heightmap.py read STEM FORM              prints the heights of an existing pair
   heightmap.py gentle STEM SIDE            writes gentle rolling ground in the 16-bit form,
                                            every height well above 0
+  heightmap.py hill STEM SIDE              writes flat ground at 3000 with a round hill of 20000 at
+                                           the centre sample (SIDE/2, SIDE/2), in the 16-bit form
 Heights are printed as decimal numbers separated by blanks, side*side of them.
 """
 import math
@@ -73,6 +75,17 @@ def gentle_heights(side):
     return heights
 
 
+def hill_heights(side):
+    heights = []
+    centre = side // 2
+    spread = 2.0 * (side * 14.0 / 128.0) ** 2
+    for z in range(side):
+        for x in range(side):
+            r2 = (x - centre) ** 2 + (z - centre) ** 2
+            heights.append(int(round(3000 + 17000 * math.exp(-r2 / spread))))
+    return heights
+
+
 def main(argv):
     if len(argv) >= 5 and argv[0] == "write":
         stem, side, form, seed = argv[1], int(argv[2]), argv[3], int(argv[4])
@@ -81,6 +94,8 @@ def main(argv):
         seen = read_pair(argv[1], argv[2])
     elif len(argv) >= 3 and argv[0] == "gentle":
         seen = write_pair(argv[1], gentle_heights(int(argv[2])), "16")
+    elif len(argv) >= 3 and argv[0] == "hill":
+        seen = write_pair(argv[1], hill_heights(int(argv[2])), "16")
     else:
         sys.stderr.write(__doc__)
         return 2

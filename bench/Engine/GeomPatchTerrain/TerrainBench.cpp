@@ -1,8 +1,9 @@
-// The patch terrain's queries on a 1024 × 1024 map, each beside a brute-force reference in the
-// same run: heights against the triangle found by barycentric tests with its plane in double,
-// height and normal against the same with the normal from the plane, and segments against every
-// triangle under the segment's bounding rectangle (the nearest hit). Before timing, the largest
-// difference of each pair is printed. Then the terrain's init on 512², 1024² and 2048² maps.
+// The queries of both terrain kinds, the patch terrain and the ROAM terrain, over the same 1024 ×
+// 1024 map, each beside a brute-force reference in the same run: heights against the triangle
+// found by barycentric tests with its plane in double, height and normal against the same with the
+// normal from the plane, and segments against every triangle under the segment's bounding
+// rectangle (the nearest hit). Before timing, the largest difference of each pair is printed.
+// Then the patch terrain's init on 512², 1024² and 2048² maps.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -21,6 +22,8 @@
 #include "Engine/GeomBase/HeightMap.h"
 #include "Engine/GeomPatchTerrain/PatchTerrain.h"
 #include "Engine/GeomPatchTerrain/PatchTerrainTemplate.h"
+#include "Engine/GeomRoamTerrain/RoamTerrain.h"
+#include "Engine/GeomRoamTerrain/RoamTerrainTemplate.h"
 #include "Engine/Io/FileManager.h"
 #include "Engine/IoFile/FileModule.h"
 #include "Engine/IoFile/UnixFileSystem.h"
@@ -69,6 +72,8 @@ struct World {
     std::vector<uint16_t> samples;
     PatchTerrainTemplate* owner = new PatchTerrainTemplate();
     PatchTerrain* terrain = nullptr;
+    RoamTerrainTemplate* roamOwner = new RoamTerrainTemplate();
+    RoamTerrain* roam = nullptr;
     std::vector<Point> points;
     std::vector<Segment> segments;
     double gridScale = 0, heightScale = 0;
@@ -98,6 +103,10 @@ World& world() {
         made->owner->setMaterialMap(folder() + "/none");
         made->terrain = static_cast<PatchTerrain*>(made->owner->createGeometry());
         if (made->terrain == nullptr) std::fprintf(stderr, "the bench terrain was not built\n");
+        made->roamOwner->setFile(folder() + "/map1024");
+        made->roamOwner->setWorldSize(kWorldSize);
+        made->roam = static_cast<RoamTerrain*>(made->roamOwner->createGeometry());
+        if (made->roam == nullptr) std::fprintf(stderr, "the bench ROAM terrain was not built\n");
         made->gridScale = made->terrain->getGridScale();
         made->heightScale = made->terrain->getHeightScale();
 
@@ -196,11 +205,11 @@ bool referenceSegment(const World& w, const Segment& s, D3& hit) {
     return up * (d.x * bestNormal.x + d.y * bestNormal.y + d.z * bestNormal.z) < 0;
 }
 
-bool terrainSegment(const World& w, const Segment& s, Vec3& hit) {
+bool terrainSegment(const IVectorCollider& ground, const Segment& s, Vec3& hit) {
     Vec3 normal;
     float normalMovement, planeDistance, travel;
-    return w.terrain->getDistanceToGeometry(false, Mat4::getIdentity(), s.start, s.movement, normal, hit,
-                                            normalMovement, planeDistance, travel, nullptr);
+    return ground.getDistanceToGeometry(false, Mat4::getIdentity(), s.start, s.movement, normal, hit, normalMovement,
+                                        planeDistance, travel, nullptr);
 }
 
 void BM_Baseline_BarycentricHeight(benchmark::State& state) {
@@ -210,9 +219,17 @@ void BM_Baseline_BarycentricHeight(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * int64_t(w.points.size()));
 }
 
+const ITerrain& groundOf(const World& w, int64_t kind) {
+    return kind == 0 ? static_cast<const ITerrain&>(*w.terrain) : static_cast<const ITerrain&>(*w.roam);
+}
+const IVectorCollider& colliderOf(const World& w, int64_t kind) {
+    return kind == 0 ? static_cast<const IVectorCollider&>(*w.terrain) : static_cast<const IVectorCollider&>(*w.roam);
+}
+
+// Argument 0: the patch terrain; 1: the ROAM terrain.
 void BM_GetHeight(benchmark::State& state) {
     World& w = world();
-    const ITerrain& ground = *w.terrain;
+    const ITerrain& ground = groundOf(w, state.range(0));
     for (auto _ : state)
         for (const Point& p : w.points) benchmark::DoNotOptimize(ground.getHeight(p.x, p.z));
     state.SetItemsProcessed(state.iterations() * int64_t(w.points.size()));
@@ -231,7 +248,7 @@ void BM_Baseline_BarycentricHeightAndNormal(benchmark::State& state) {
 
 void BM_GetHeightAndNormal(benchmark::State& state) {
     World& w = world();
-    const ITerrain& ground = *w.terrain;
+    const ITerrain& ground = groundOf(w, state.range(0));
     for (auto _ : state)
         for (const Point& p : w.points) {
             Vec3 n;
@@ -253,10 +270,11 @@ void BM_Baseline_EveryTriangleSegment(benchmark::State& state) {
 
 void BM_Segment(benchmark::State& state) {
     World& w = world();
+    const IVectorCollider& ground = colliderOf(w, state.range(0));
     for (auto _ : state)
         for (const Segment& s : w.segments) {
             Vec3 hit;
-            benchmark::DoNotOptimize(terrainSegment(w, s, hit));
+            benchmark::DoNotOptimize(terrainSegment(ground, s, hit));
         }
     state.SetItemsProcessed(state.iterations() * int64_t(w.segments.size()));
 }
@@ -273,27 +291,27 @@ void BM_Init(benchmark::State& state) {
         if (built) built->release();
     }
     owner->release();
-    // Put the query terrain back in place for any later benchmark.
+    // Put the query terrains back in place for any later benchmark.
     w.terrain->init();
+    w.roam->init();
 }
 
 // Each pair must answer alike before its times mean anything; prints the largest differences.
-bool answersAgree() {
+bool answersAgree(const char* name, const ITerrain& ground, const IVectorCollider& collider) {
     World& w = world();
-    if (w.terrain == nullptr) return false;
     double height = 0, normal = 0, segment = 0;
     int missed = 0;
     for (const Point& p : w.points) {
         D3 rn;
         const double reference = referenceHeight(w, p.x, p.z, &rn);
         Vec3 n;
-        height = std::max(height, std::fabs(w.terrain->getHeightAndNormal(p.x, p.z, n) - reference));
+        height = std::max(height, std::fabs(ground.getHeightAndNormal(p.x, p.z, n) - reference));
         normal = std::max({normal, std::fabs(n.x - rn.x), std::fabs(n.y - rn.y), std::fabs(n.z - rn.z)});
     }
     for (const Segment& s : w.segments) {
         D3 reference;
         Vec3 hit;
-        const bool a = terrainSegment(w, s, hit), b = referenceSegment(w, s, reference);
+        const bool a = terrainSegment(collider, s, hit), b = referenceSegment(w, s, reference);
         if (a != b) {
             ++missed;
             continue;
@@ -302,20 +320,27 @@ bool answersAgree() {
             segment = std::max({segment, std::fabs(hit.x - reference.x), std::fabs(hit.y - reference.y),
                                 std::fabs(hit.z - reference.z)});
     }
-    std::printf("largest difference: height %g m, normal %g, segment hit %g m; segments answered differently: %d of "
-                "%zu\n",
-                height, normal, segment, missed, w.segments.size());
+    std::printf("%s: largest difference: height %g m, normal %g, segment hit %g m; segments answered differently: "
+                "%d of %zu\n",
+                name, height, normal, segment, missed, w.segments.size());
     return height < 1e-3 && normal < 1e-4 && segment < 0.05 && missed == 0;
+}
+
+bool answersAgree() {
+    World& w = world();
+    if (w.terrain == nullptr || w.roam == nullptr) return false;
+    const bool patch = answersAgree("patch terrain", *w.terrain, *w.terrain);
+    return answersAgree("ROAM terrain", *w.roam, *w.roam) && patch;
 }
 
 }  // namespace
 
 BENCHMARK(BM_Baseline_BarycentricHeight)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_GetHeight)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_GetHeight)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Baseline_BarycentricHeightAndNormal)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_GetHeightAndNormal)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_GetHeightAndNormal)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Baseline_EveryTriangleSegment)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_Segment)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Segment)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Init)->Arg(512)->Arg(1024)->Arg(2048)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {

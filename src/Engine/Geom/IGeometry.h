@@ -88,11 +88,16 @@ protected:
     ~IPortalMesh() = default;
 };
 
-// A standard mesh, reached through IID_IStandardMesh on a geometry.
-class IStandardMesh : public IBase {
+// A standard or animated mesh instance, reached through IID_IStandardMesh on a geometry.
+class IStandardMesh : public IGeometry {
 public:
+    // Loads the template's mesh file again.
+    virtual void reload() = 0;
     // The mesh's opacity, 255 opaque.
     virtual void setAlpha(unsigned char alpha) = 0;
+    virtual unsigned char getAlpha() = 0;
+    virtual void loadLightmap() = 0;
+    virtual void unloadLightmap() = 0;
 
 protected:
     ~IStandardMesh() = default;

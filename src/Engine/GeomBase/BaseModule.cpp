@@ -1,8 +1,11 @@
 #include "Engine/GeomBase/BaseModule.h"
 
+#include "Engine/GeomBase/AnimatedMesh.h"
 #include "Engine/GeomBase/GeometryTemplateManager.h"
 #include "Engine/GeomBase/HeightMap.h"
 #include "Engine/GeomBase/SkeletonCollisionMesh.h"
+#include "Engine/GeomBase/StandardMesh.h"
+#include "Engine/GeomBase/StandardMeshRenderer.h"
 #include "Engine/GeomBase/TreeMesh.h"
 #include "Engine/GeomBase/TreeRenderer.h"
 
@@ -16,14 +19,24 @@ void BaseModule::getClassList(std::vector<ClassRegInfo>& classes) {
     classes.push_back({CID_GenericHeightMap, "vosk.zarn.geom.HeightMap", &HeightMap::create});
     classes.push_back({CID_SkeletonCollisionMeshTemplate, "vosk.zarn.geom.GeometryTemplate.SkeletonCollisionMesh",
                        &SkeletonCollisionMeshTemplate::create});
+    classes.push_back({CID_StandardMeshTemplate, "vosk.zarn.geom.GeometryTemplate.StandardMesh",
+                       &StandardMeshTemplate::create});
+    classes.push_back({CID_AnimatedMeshTemplate, "vosk.zarn.geom.GeometryTemplate.AnimatedMesh",
+                       &AnimatedMeshTemplate::create});
+    classes.push_back({CID_StandardMeshRenderer, "vosk.zarn.geom.StandardMeshRenderer.Standard",
+                       &StandardMeshRenderer::create});
 }
 
 bool BaseModule::init() {
+    StandardMesh::initMemory();
+    AnimatedMesh::initMemory();
     SkeletonCollisionMesh::initMemory();
     return true;
 }
 
 bool BaseModule::close() {
+    StandardMesh::closeMemory();
+    AnimatedMesh::closeMemory();
     SkeletonCollisionMesh::closeMemory();
     return true;
 }

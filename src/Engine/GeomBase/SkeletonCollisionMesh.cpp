@@ -5,6 +5,7 @@
 
 #include "Engine/BoneAnimation/Skeleton.h"
 #include "Engine/Core/MemoryPool.h"
+#include "Engine/GeomBase/StandardMeshBase.h"
 #include "Engine/Math/RigidTransform.h"
 
 namespace vosk::zarn::geom {
@@ -240,25 +241,11 @@ void SkeletonCollisionMeshTemplate::computeBoundingValues() {
 IMemoryPool* SkeletonCollisionMesh::mMemoryPool = nullptr;
 
 void SkeletonCollisionMesh::initMemory() {
-    if (mMemoryPool != nullptr) return;
-    const int block = static_cast<int>(sizeof(SkeletonCollisionMesh));
-    // The chunk is counted in the pool's own (aligned) blocks, so that it holds exactly 256.
-    const int chunk = static_cast<int>(alignedBlockSize(sizeof(SkeletonCollisionMesh), sizeof(void*))) *
-                      kSkeletonMeshesPerChunk;
-    mMemoryPool = createMemoryPool(block, chunk, false, 0);
-    if (mMemoryPool == nullptr) {
-        // No class manager (a tool or a test without the engine's start-up): the standard pool.
-        auto* pool = new MemoryPool();
-        pool->init(block, chunk, false);
-        mMemoryPool = pool;
-    }
+    if (mMemoryPool == nullptr)
+        mMemoryPool = createInstancePool(sizeof(SkeletonCollisionMesh), kSkeletonMeshesPerChunk);
 }
 
-void SkeletonCollisionMesh::closeMemory() {
-    if (mMemoryPool == nullptr) return;
-    mMemoryPool->release();
-    mMemoryPool = nullptr;
-}
+void SkeletonCollisionMesh::closeMemory() { closeInstancePool(mMemoryPool); }
 
 void* SkeletonCollisionMesh::operator new(size_t size) {
     initMemory();

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "Engine/Core/Debug.h"
+#include "Engine/Geom/IGeometry.h"
 
 namespace vosk::zarn::geom {
 
@@ -30,8 +31,12 @@ IBase* StandardMeshRenderer::queryInterface(uint32_t iid) const {
     return nullptr;
 }
 
+// A null mesh is reported and not listed: unloadLightmaps calls every listed mesh.
 void StandardMeshRenderer::addMesh(IStandardMesh* mesh) {
-    if (mesh == nullptr) Debug::constdebug(DTAssert, kMeshRendererSource, __LINE__, "mesh != __null");
+    if (mesh == nullptr) {
+        Debug::constdebug(DTAssert, kMeshRendererSource, __LINE__, "mesh != __null");
+        return;
+    }
     mMeshLists[0].push_back(mesh);
 }
 
@@ -46,9 +51,9 @@ void StandardMeshRenderer::removeMesh(IStandardMesh* mesh) {
     list.erase(it);
 }
 
-// Unloading a mesh's lightmap belongs to the mesh instances; the flag is kept here.
 void StandardMeshRenderer::unloadLightmaps() {
     if (!mLightmapsLoaded) return;
+    for (IStandardMesh* mesh : mMeshLists[0]) mesh->unloadLightmap();
     mLightmapsLoaded = false;
 }
 

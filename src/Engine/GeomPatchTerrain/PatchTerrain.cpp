@@ -23,19 +23,8 @@ namespace vosk::zarn::geom {
 namespace {
 
 constexpr float kUnitEpsilon = 1.1920929e-7f;
-// Sample coordinates at least this large are reduced by whole map widths before truncation.
-constexpr float kLargeCoordinate = 1073741824.0f;  // 2^30
 constexpr float kLargestTruncated = 1099511627776.0f;  // 2^40
 constexpr uint32_t kBitsUsed[16] = {0, 1, 2, 2, 3, 3, 3, 3, 4, 4, 4, 4, 4, 4, 4, 4};
-
-// The place of a sample coordinate: its square and the fraction inside it. Coordinates past 2^30
-// have no fraction and are moved by whole map widths (which keeps the square's diagonal); not a
-// number and the infinities count as 0.
-void splitCoordinate(float s, int32_t side, int32_t& index, float& fraction) {
-    if (!(std::fabs(s) < kLargeCoordinate)) s = std::isfinite(s) ? std::fmod(s, float(side)) : 0.0f;
-    index = int32_t(s);
-    fraction = s - float(index);
-}
 
 }  // namespace
 
@@ -336,46 +325,17 @@ bool PatchTerrain::loadMaterialMap() {
     return true;
 }
 
-PatchTerrain::GridPosition PatchTerrain::gridPosition(float x, float z) const {
-    GridPosition p;
-    splitCoordinate(x * mInverseGridScale, mSize, p.i, p.fx);
-    splitCoordinate(z * mInverseGridScale, mSize, p.j, p.fz);
-    return p;
+GridPosition PatchTerrain::gridPosition(float x, float z) const {
+    return geom::gridPosition(x * mInverseGridScale, z * mInverseGridScale, mSize);
 }
 
 float PatchTerrain::sample(int32_t i, int32_t j) const { return float(heightMap->getHeight(i, j)); }
 
 float PatchTerrain::heightUnits(const GridPosition& p, float* dX, float* dZ) const {
-    const int32_t i = p.i, j = p.j;
-    const float fx = p.fx, fz = p.fz;
-    if (((i + j) & 1) != 0) {
-        if (fz < 1.0f - fx) {
-            const float h00 = sample(i, j), h10 = sample(i + 1, j), h01 = sample(i, j + 1);
-            *dX = h10 - h00;
-            *dZ = h01 - h00;
-            return h00 + fx * (h10 - h00) + fz * (h01 - h00);
-        }
-        const float h11 = sample(i + 1, j + 1), h10 = sample(i + 1, j), h01 = sample(i, j + 1);
-        *dX = h11 - h01;
-        *dZ = h11 - h10;
-        return h11 + (1.0f - fz) * (h10 - h11) + (1.0f - fx) * (h01 - h11);
-    }
-    if (fx <= fz) {
-        const float h01 = sample(i, j + 1), h00 = sample(i, j), h11 = sample(i + 1, j + 1);
-        *dX = h11 - h01;
-        *dZ = h01 - h00;
-        return h01 + (1.0f - fz) * (h00 - h01) + fx * (h11 - h01);
-    }
-    const float h10 = sample(i + 1, j), h11 = sample(i + 1, j + 1), h00 = sample(i, j);
-    *dX = h10 - h00;
-    *dZ = h11 - h10;
-    return h10 + fz * (h11 - h10) + (1.0f - fx) * (h00 - h10);
+    return chessboardHeight(*heightMap, p, *dX, *dZ);
 }
 
-Vec3 PatchTerrain::faceNormal(float dX, float dZ) const {
-    const float g = mGridScale;
-    return normalise(Vec3(-g * dX * mHeightScale, g * g, -g * dZ * mHeightScale));
-}
+Vec3 PatchTerrain::faceNormal(float dX, float dZ) const { return chessboardNormal(dX, dZ, mGridScale, mHeightScale); }
 
 float PatchTerrain::getHeight(float x, float z) const {
     float height = 0.0f;
@@ -452,8 +412,7 @@ void PatchTerrain::getPhongInterpolation(float x, float z, Vec3& normal) const {
 float PatchTerrain::getSlope(float x, float z) const {
     Vec3 n;
     getNormal(x, z, n);
-    const float y = std::clamp(n.y, -1.0f, 1.0f);
-    return std::atan2(std::sqrt(1.0f - y * y), y);
+    return slopeOf(n);
 }
 
 int PatchTerrain::getMaterial(float x, float z) const {
@@ -472,19 +431,8 @@ bool PatchTerrain::getDistanceToGeometry(bool, const Mat4& transform, const Vec3
                                          Vec3& hitNormal, Vec3& hitPoint, float& normalMovement,
                                          float& planeDistance, float& travelValue, int*) const {
     if (mSize == 0 || heightMap == nullptr) return false;
-    const Vec3 end = position + movement;
-    auto toSamples = [this](const Vec3& v) {
-        return Vec3(v.x * mInverseGridScale, v.y / mHeightScale, v.z * mInverseGridScale);
-    };
-    Vec3 hit;
-    if (!heightMap->intersectRay(toSamples(position), toSamples(end), toSamples(movement), hit)) return false;
-    hitPoint = Vec3(hit.x * mGridScale, hit.y * mHeightScale, hit.z * mGridScale);
-    getNormal(hitPoint.x, hitPoint.z, hitNormal);
-    const Vec3 translation(transform[12], transform[13], transform[14]);
-    planeDistance = (end - hitPoint - translation).dot(hitNormal);
-    travelValue = planeDistance;
-    normalMovement = movement.dot(hitNormal);
-    return static_cast<double>(normalMovement) < -0.00001 && planeDistance <= 0.0f;
+    return heightMapSegment(*this, *heightMap, mGridScale, mHeightScale, transform, position, movement, hitNormal,
+                            hitPoint, normalMovement, planeDistance, travelValue);
 }
 
 // ---- Lightmap bits and compressed colours -------------------------------------------------------

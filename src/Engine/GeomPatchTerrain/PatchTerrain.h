@@ -16,6 +16,7 @@
 #include "Engine/GeomPatchTerrain/Patch.h"
 #include "Engine/GeomPatchTerrain/PatchCellCache.h"
 #include "Engine/GeomPatchTerrain/PatchCellGeometry.h"
+#include "Engine/GeomPatchTerrain/TerrainQueries.h"
 #include "Engine/GeomPatchTerrain/WaterPatch.h"
 #include "Engine/Math/BoundingBox.h"
 #include "Engine/Math/Matrix.h"
@@ -222,10 +223,6 @@ public:
 
 private:
     // Sample coordinates of a world point: the square's corner and the place inside it.
-    struct GridPosition {
-        int32_t i, j;
-        float fx, fz;
-    };
     GridPosition gridPosition(float x, float z) const;
     float sample(int32_t i, int32_t j) const;
     // The height in height units and the face normal's two slopes of the triangle under (x, z).

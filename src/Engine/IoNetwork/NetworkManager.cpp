@@ -6,6 +6,7 @@
 #include "Engine/Core/MemoryPool.h"
 #include "Engine/IoNetwork/BitStream.h"
 #include "Engine/WorldObjTemplBase/IObjectTemplate.h"
+#include "Engine/WorldObjTemplBase/RotationalBundleTemplate.h"
 #include "Engine/WorldObject/IObject.h"
 #include "REZudizUruruz/IGameServer.h"
 #include "RERiruVodOrez/QVPlayer.h"

@@ -64,21 +64,4 @@ protected:
     ~IObjectTemplate() = default;
 };
 
-// The settings of a rotational bundle that decide whether two bundles behave alike.
-class RotationalBundleTemplate {
-public:
-    int getInputToYaw() const { return mInputToYaw; }
-    int getInputToPitch() const { return mInputToPitch; }
-    int getInputToRoll() const { return mInputToRoll; }
-    bool getAutomaticReset() const { return mAutomaticReset; }
-    const Vec3& getMinRotation() const { return mMinRotation; }
-    const Vec3& getMaxRotation() const { return mMaxRotation; }
-    const Vec3& getMaxSpeed() const { return mMaxSpeed; }
-    const Vec3& getAcceleration() const { return mAcceleration; }
-
-    int mInputToYaw = 0, mInputToPitch = 0, mInputToRoll = 0;
-    bool mAutomaticReset = false;
-    Vec3 mMinRotation, mMaxRotation, mMaxSpeed, mAcceleration;
-};
-
 }  // namespace vosk::zarn::world

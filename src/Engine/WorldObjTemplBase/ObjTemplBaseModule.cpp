@@ -3,9 +3,11 @@
 #include "Engine/Core/ClassManager.h"
 #include "Engine/Core/Debug.h"
 #include "Engine/IoResource/IoModule.h"
+#include "Engine/WorldObjTemplBase/BundleTemplate.h"
 #include "Engine/WorldObjTemplBase/EntryPoint.h"
 #include "Engine/WorldObjTemplBase/IObjectTemplate.h"
 #include "Engine/WorldObjTemplBase/ObjectTemplateManager.h"
+#include "Engine/WorldObjTemplBase/RotationalBundleTemplate.h"
 #include "Engine/WorldObjTemplBase/SpawnPoint.h"
 #include "Engine/WorldObject/IObject.h"
 #include "engine/console/ConsoleBinding.h"
@@ -33,7 +35,10 @@ SetConsoleClassDefaults sObjectTemplateDefaults("ObjectTemplate", c_fullAccess);
 void ObjTemplBaseModule::getClassList(std::vector<ClassRegInfo>& classes) {
     classes.push_back(
         {CID_ObjectTemplateManager, "vosk.zarn.world.ObjectTemplateManager.Standard", &ObjectTemplateManager::create});
+    classes.push_back({CID_BundleTemplate, "vosk.zarn.world.ObjectTemplate.Bundle", &BundleTemplate::create});
     classes.push_back({CID_EntryPointTemplate, "vosk.zarn.world.ObjectTemplate.EntryPoint", &EntryPointTemplate::create});
+    classes.push_back({CID_RotationalBundleTemplate, "vosk.zarn.world.ObjectTemplate.RotationalBundle",
+                       &RotationalBundleTemplate::create});
     classes.push_back(
         {CID_SimpleObjectTemplate, "vosk.zarn.world.ObjectTemplate.SimpleObject", &SimpleObjectTemplate::create});
     classes.push_back({CID_SpawnPointTemplate, "vosk.zarn.world.ObjectTemplate.SpawnPoint", &SpawnPointTemplate::create});

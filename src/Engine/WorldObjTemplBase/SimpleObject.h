@@ -24,6 +24,11 @@ class SoundObject {
 public:
     virtual ~SoundObject() = default;
     virtual void reload() = 0;
+    // The level hooks of looping sounds such as a turning part's.
+    virtual void start() {}
+    virtual void stop() {}
+    virtual void setParameter(int, float) {}
+    virtual void setAttachedToListener(bool) {}
 };
 
 class SimpleObject : public BPlayerObject<IPlayerObject> {

@@ -1,10 +1,26 @@
 #pragma once
-// The portal module. Its classes and singletons are not registered yet: it takes its place in the
-// start-up module table and registers nothing so far.
+// The portal module: the standard portal manager class, the singleton "PortalManager" and the
+// "Portal" script commands.
+#include <list>
+#include <vector>
+
 #include "Engine/Core/IBase.h"
+
+namespace vosk::zarn {
+class ConsoleObject;
+}
 
 namespace vosk::zarn::world {
 
-class ObjTemplPortalModule : public ModuleBase {};
+class ObjTemplPortalModule : public ModuleBase {
+public:
+    void getClassList(std::vector<ClassRegInfo>& classes) override;
+    void getSingletonList(std::vector<SingletonRegInfo>& singletons) override;
+    bool init() override;
+    bool close() override;
+};
+
+// The bindings of "Portal", in registration order.
+std::list<ConsoleObject*>& portalCommandList();
 
 }  // namespace vosk::zarn::world

@@ -5,7 +5,9 @@
 #include <algorithm>
 #include <cstddef>
 
+#include "Engine/WorldObjTemplBase/Bundle.h"
 #include "Engine/WorldObjTemplBase/EntryPoint.h"
+#include "Engine/WorldObjTemplBase/RotationalBundle.h"
 #include "Engine/WorldObjTemplBase/SimpleObject.h"
 #include "Engine/WorldObjTemplBase/SpawnPoint.h"
 #include "Engine/WorldObject/Object.h"
@@ -13,6 +15,7 @@
 namespace vosk::zarn::world {
 
 inline constexpr size_t WorldObjectBlockSize = std::max({sizeof(Object), sizeof(CompositeObject), sizeof(PlayerObject),
-                                                         sizeof(SimpleObject), sizeof(SpawnPoint), sizeof(EntryPoint)});
+                                                         sizeof(SimpleObject), sizeof(SpawnPoint), sizeof(EntryPoint),
+                                                         sizeof(Bundle), sizeof(RotationalBundle)});
 
 }  // namespace vosk::zarn::world

@@ -17,6 +17,8 @@ struct BaseLineData;
 inline constexpr uint32_t IID_INetworkable = 0x58165FFE;
 // The networkable component class of simple objects.
 inline constexpr uint32_t CID_SimpleObjectNetworkable = 39000;
+// The networkable component class of rotational bundles.
+inline constexpr uint32_t CID_RotationalBundleNetworkable = 39001;
 inline constexpr uint32_t IID_INetworkableObject = 0x57F7B4D2;
 
 // Per-kind settings of networkable components.

@@ -122,9 +122,11 @@ TEST_F(GeomModuleTest, ModuleListsTheNullClassesAndFourSingletons) {
         EXPECT_EQ(singletons[i].name, expected[i].first);
         EXPECT_EQ(singletons[i].defaultClassId, expected[i].second) << expected[i].first;
     }
-    // Without a class to make them, the two renderer singletons stay empty.
+    // The geometry base module's class makes the standard mesh renderer; no class makes the tree
+    // renderer yet.
     EXPECT_EQ(treeRenderer, nullptr);
-    EXPECT_EQ(standardMeshRenderer, nullptr);
+    ASSERT_NE(standardMeshRenderer, nullptr);
+    EXPECT_EQ(standardMeshRenderer->getSwayLodDistance(), 40.0f);
 }
 
 TEST_F(GeomModuleTest, NamesCompareWithoutCaseAndSelectionFollowsActive) {

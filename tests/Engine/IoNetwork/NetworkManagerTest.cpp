@@ -11,6 +11,7 @@
 #include "Engine/IoNetwork/NetworkManager.h"
 #include "Engine/IoNetwork/NetworkModule.h"
 #include "Engine/WorldObjTemplBase/ObjectTemplate.h"
+#include "Engine/WorldObjTemplBase/RotationalBundleTemplate.h"
 #include "Engine/WorldObject/IObject.h"
 #include "Engine/WorldObject/ObjectStandIn.h"
 #include "REZudizUruruz/IGameServer.h"

@@ -25,17 +25,19 @@ TEST(ObjTemplBaseModuleTest, ClassListIsAppendedAndTheBaseKindsAreNamedAtInit) {
     EXPECT_NE(module->queryInterface(IID_IModule), nullptr);
     std::vector<ClassRegInfo> classes{{1, "kept", nullptr}};
     module->getClassList(classes);
-    ASSERT_EQ(classes.size(), 5u);
+    ASSERT_EQ(classes.size(), 7u);
     EXPECT_EQ(classes[0].className, "kept");
     EXPECT_EQ(classes[1].classId, CID_ObjectTemplateManager);
     EXPECT_EQ(classes[1].className, "vosk.zarn.world.ObjectTemplateManager.Standard");
     const struct {
         uint32_t classId;
         const char* name;
-    } kinds[] = {{CID_EntryPointTemplate, "vosk.zarn.world.ObjectTemplate.EntryPoint"},
+    } kinds[] = {{CID_BundleTemplate, "vosk.zarn.world.ObjectTemplate.Bundle"},
+                 {CID_EntryPointTemplate, "vosk.zarn.world.ObjectTemplate.EntryPoint"},
+                 {CID_RotationalBundleTemplate, "vosk.zarn.world.ObjectTemplate.RotationalBundle"},
                  {CID_SimpleObjectTemplate, "vosk.zarn.world.ObjectTemplate.SimpleObject"},
                  {CID_SpawnPointTemplate, "vosk.zarn.world.ObjectTemplate.SpawnPoint"}};
-    for (size_t i = 0; i < 3; ++i) {
+    for (size_t i = 0; i < std::size(kinds); ++i) {
         EXPECT_EQ(classes[2 + i].classId, kinds[i].classId);
         EXPECT_EQ(classes[2 + i].className, kinds[i].name);
         IBase* kind = classes[2 + i].create(IID_IObjectTemplate, nullptr);

@@ -2,26 +2,17 @@
 // damage-effect levels and the script lines, checked against golden files.
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <sstream>
 
 #include "Engine/WorldObjTemplBase/EntryPoint.h"
 #include "Engine/WorldObjTemplBase/SpawnPoint.h"
 #include "Engine/WorldPhysics/PhysicsVariants.h"
+#include "Golden.h"
 #include "SimpleWorld.h"
-#include "TestPaths.h"
 
 using namespace simple_world;
 
 namespace {
-
-std::string golden(const std::string& name) {
-    std::ifstream in(korrin_test::sourceDir() + "/tests/Engine/WorldObjTemplBase/golden/" + name,
-                     std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 class SimpleTemplates : public ::testing::Test {
 protected:

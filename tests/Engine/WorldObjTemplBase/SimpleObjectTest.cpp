@@ -30,7 +30,19 @@ public:
         if (iid == geom::IID_IStandardMesh) return static_cast<geom::IStandardMesh*>(const_cast<FadingMesh*>(this));
         return standin::Geometry::queryInterface(iid);
     }
+    void draw(rend::IRenderView* view, geom::IRenderContext* context) override { standin::Geometry::draw(view, context); }
+    int32_t getSortMode() override { return standin::Geometry::getSortMode(); }
+    bool isSupported(geom::IRenderContext* context) override { return standin::Geometry::isSupported(context); }
+    geom::IGeometryTemplate* getTemplate() override { return standin::Geometry::getTemplate(); }
+    LocalBoundingBox& getBoundingBox() override { return standin::Geometry::getBoundingBox(); }
+    float getRadius() override { return standin::Geometry::getRadius(); }
+    void setTransformation(const Mat4& m) override { standin::Geometry::setTransformation(m); }
+    void setIntensity(float intensity, float t) override { standin::Geometry::setIntensity(intensity, t); }
+    void reload() override {}
     void setAlpha(unsigned char alpha) override { alphas.push_back(alpha); }
+    unsigned char getAlpha() override { return alphas.empty() ? 255 : static_cast<unsigned char>(alphas.back()); }
+    void loadLightmap() override {}
+    void unloadLightmap() override {}
     std::vector<int> alphas;
 };
 
@@ -83,7 +95,7 @@ TEST_F(SimpleObjects, DestroyedObjectWaitsCountsDownFadesAndIsRemovedByTheGame) 
     SimpleObject* object = world.createObject(t);
     object->init();
     auto* mesh = new FadingMesh();
-    object->setComponent(geom::IID_IGeometry, static_cast<geom::IGeometry*>(mesh));
+    object->setComponent(geom::IID_IGeometry, static_cast<geom::IGeometry*>(static_cast<standin::Geometry*>(mesh)));
     mesh->release();
     EXPECT_TRUE(world.inUpdateList(object));
     EXPECT_TRUE(object->getDestroyedState());
@@ -422,8 +434,9 @@ TEST_F(SimpleObjects, AiTemplateNamesOnAnAiLevel) {
     t->setIsPortalPassing(true);
     t->setPortalPassingPosition(Vec3(0, 1, 0));
     SimpleObject* passing = world.createObject(t);
-    ASSERT_EQ(portals.getPortalPassingObjects().size(), 1u);
-    EXPECT_EQ(portals.getPortalPassingObjects()[0].first, passing);
+    auto* component = static_cast<IPortalPassing*>(passing->queryComponent(IID_IPortalPassing, IID_IPortalPassing));
+    ASSERT_NE(component, nullptr);
+    EXPECT_EQ(component->getPortalPassingCoordinate(), Vec3(0, 1, 0));
     portalManager = nullptr;
     vosk::qv::ai::IAIMain::instance = nullptr;
     vosk::qv::ai::AITemplateManager::m_instance = nullptr;

@@ -1,0 +1,128 @@
+// A ROAM terrain built from an arbitrary height-map file and template values, then queried and
+// edited with arbitrary arguments (not a number, infinities and huge values included): nothing
+// may read or write outside its arrays, and no float may be turned into an integer it does not
+// fit.
+//
+// Input: worldSize, yScale, waterLevel, seaFloorLevel (floats), targetTriCount (i32, folded below
+// 2000 when larger so that each run stays small); the height map: a 32-bit length (reduced to what
+// is there) and its bytes; then a count (mod 17) of rounds of eight floats and an edit selector.
+#include <cmath>
+#include <cstdint>
+#include <sstream>
+#include <vector>
+
+#include "../IoFile/FileFuzzSupport.h"
+#include "Engine/Geom/IHeightMap.h"
+#include "Engine/Geom/TerrainBase.h"
+#include "Engine/GeomBase/HeightMap.h"
+#include "Engine/GeomRoamTerrain/RoamTerrain.h"
+#include "Engine/GeomRoamTerrain/RoamTerrainTemplate.h"
+#include "Engine/Io/FileManager.h"
+
+using namespace korrin_fuzz;
+using vosk::zarn::Mat4;
+using vosk::zarn::Pos3;
+using vosk::zarn::Vec3;
+using namespace vosk::zarn::geom;
+
+namespace {
+
+// Serves "h.raw": the height map, and the brush of the edits.
+class RoamFileSystem : public NullFileSystem {
+public:
+    const uint8_t* data = nullptr;
+    size_t size = 0;
+    IStream* open(const std::string& name, FileMode mode, FileAccess, uint32_t) override {
+        if (name != "h.raw" || mode != Open) return nullptr;
+        auto* m = new MemStream();
+        if (size != 0) m->write(data, static_cast<uint32_t>(size));
+        m->seek(Begin, 0);
+        return static_cast<IMemStream*>(m);
+    }
+    bool fileExists(const std::string& name) override { return name == "h.raw"; }
+};
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    setUpFileModule();
+    static std::ostringstream sink;
+    sink.str("");
+    setChannelStream(&sink);
+    if (heightMap == nullptr) heightMap = new HeightMap();
+
+    ByteReader in(data, size);
+    const float worldSize = in.take<float>();
+    const float yScale = in.take<float>();
+    const float waterLevel = in.take<float>();
+    const float seaFloor = in.take<float>();
+    int32_t target = in.take<int32_t>();
+    if (target > 2000) target %= 2000;
+
+    auto* files = new RoamFileSystem();
+    files->size = std::min<size_t>(in.take<uint32_t>(), in.left());
+    files->data = in.bytes(files->size);
+    auto* manager = new FileManager();
+    manager->setBaseSystem(files);
+    IFileManager* previous = fileManager;
+    fileManager = manager;
+
+    auto* t = new RoamTerrainTemplate();
+    t->setFile("h");
+    t->setWorldSize(worldSize);
+    t->setYScale(yScale);
+    t->setWaterLevel(waterLevel);
+    t->setSeaFloorLevel(seaFloor);
+    t->setTargetTriCount(target);
+
+    IGeometry* geometry = t->createGeometry();
+    if (geometry != nullptr) {
+        auto* terrain = static_cast<RoamTerrain*>(geometry);
+        HeightMap brush;
+        brush.load("h");
+        std::vector<Vec3> vertices, normals;
+        std::vector<unsigned short> indexes;
+        const int rounds = in.take<uint8_t>() % 17;
+        for (int q = 0; q < rounds; ++q) {
+            float f[8];
+            for (float& v : f) v = in.take<float>();
+            Vec3 n, hit;
+            (void)terrain->getHeight(f[0], f[1]);
+            (void)terrain->getHeightAndNormal(f[1], f[0], n);
+            (void)terrain->getSlope(f[0], f[2]);
+            (void)terrain->getAltitude(Pos3(f[0], f[3], f[1]));
+            (void)terrain->intersectRay(Vec3(f[0], f[1], f[2]), Vec3(f[3], f[4], f[5]), hit);
+            Vec3 hitNormal;
+            float normalMovement, planeDistance, travel;
+            terrain->getDistanceToGeometry(false, Mat4::getIdentity(), Vec3(f[0], f[1], f[2]), Vec3(f[3], f[4], f[5]),
+                                           hitNormal, hit, normalMovement, planeDistance, travel, nullptr);
+            const uint8_t selector = in.take<uint8_t>();
+            switch (selector % 6) {
+                case 0: terrain->setArea(f[0], f[1], f[2], f[3], f[4]); break;
+                case 1: terrain->addArea(f[0], f[1], brush, f[5]); break;
+                case 2: terrain->subArea(f[0], f[1], brush); break;
+                case 3: terrain->smoothArea(f[0], f[1], brush, f[6]); break;
+                case 4: terrain->setArea(f[0], f[1], brush, f[7]); break;
+                default:
+                    terrain->recalcVariance(in.take<int32_t>(), in.take<int32_t>(), in.take<int32_t>(),
+                                            in.take<int32_t>());
+            }
+            if ((selector & 0x40) != 0) terrain->getPolysWithNInPatch(in.take<int8_t>(), in.take<int8_t>(), vertices,
+                                                                       normals, indexes);
+            terrain->setViewDist(f[6], f[7]);
+            terrain->setFov(f[5], f[6]);
+            terrain->getWater().setWaterLevel(f[7]);
+            terrain->getWater().addWaterPatch(int32_t(selector), q);
+        }
+        geometry->release();
+    }
+    t->release();
+    setTerrainBase(nullptr);
+    releaseTerrainBase();
+
+    fileManager = previous;
+    manager->release();
+    files->release();
+    Debug::flushPending();
+    return 0;
+}

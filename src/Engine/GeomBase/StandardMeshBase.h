@@ -1,0 +1,541 @@
+#pragma once
+// What standard and animated meshes share: the template base, which loads the ".sm" mesh file
+// (header, colliders, levels of detail, shadow levels, portal mesh) and keeps the drawing settings,
+// and the instance base, which holds a counted reference to its template and hands out the mesh's
+// light sampler. The server keeps no level geometry: the level blocks are read past.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "Engine/Core/ClassManager.h"
+#include "Engine/Core/Debug.h"
+#include "Engine/Core/MemoryInfoCenter.h"
+#include "Engine/Core/Profiler.h"
+#include "Engine/Geom/IGeometry.h"
+#include "Engine/Geom/IVectorCollider.h"
+#include "Engine/Geom/TerrainBase.h"
+#include "Engine/GeomBase/IStandardMeshRenderer.h"
+#include "Engine/GeomBase/IStandardMeshTemplate.h"
+#include "Engine/GeomBase/StandardMeshLightSampling.h"
+#include "Engine/GeomPatchTerrain/LightSampling.h"
+#include "Engine/Io/FileManager.h"
+#include "Engine/Io/IConsoleSaveable.h"
+#include "Engine/Io/IStreamPersist.h"
+#include "Engine/Io/Stream.h"
+#include "Engine/Io/StreamUtil.h"
+#include "Engine/Math/BoundingBox.h"
+#include "Engine/RendMisc/RenderBlocks.h"
+
+namespace vosk::zarn {
+class IMemoryPool;
+}
+
+namespace vosk::zarn::geom {
+
+inline constexpr const char* kStandardMeshBaseSource = "Engine/GeomBase/StandardMeshBase";
+// Level blocks per level of detail below which a count is believed.
+inline constexpr uint32_t kMaxLodBlocks = 10000;
+
+// A pool of instance blocks, `perChunk` to a chunk, chaining a further chunk when full: made by
+// the class manager's pool class, or the standard pool without a class manager.
+IMemoryPool* createInstancePool(size_t blockBytes, int perChunk);
+
+// "STUB: <what> {<source>:<line>}.\n" on standard error, for the mesh operations this system leaves
+// unfinished.
+void printMeshStub(const char* what, const char* source, int line);
+
+// Blocks of an instance pool: null after "mem err" on the error channel when the pool does not
+// exist; a block given back to a pool that no longer exists is reported the same way.
+void* allocInstance(IMemoryPool* pool, size_t size);
+void freeInstance(IMemoryPool* pool, void* block);
+void closeInstancePool(IMemoryPool*& pool);
+
+// Skips n bytes of the stream; false (nothing skipped) when fewer are left.
+bool skipBytes(io::IStream* stream, uint64_t n);
+
+// The name of the lightmap of a mesh of that template placed at `transformation`: the game's
+// level folder, "ObjectLightmaps/", the name and the position's whole units.
+std::string meshLightmapName(const std::string& templateName, const Mat4& transformation);
+
+// A counted reference to a renderer buffer: copying adds a reference, destroying releases it.
+template <class T>
+class BlockBuffer {
+public:
+    BlockBuffer() = default;
+    BlockBuffer(const BlockBuffer& other) : mPtr(other.mPtr) {
+        if (mPtr != nullptr) mPtr->addRef();
+    }
+    BlockBuffer& operator=(const BlockBuffer& other) {
+        if (this != &other) {
+            reset(other.mPtr);
+            if (mPtr != nullptr) mPtr->addRef();
+        }
+        return *this;
+    }
+    ~BlockBuffer() { reset(nullptr); }
+    // Takes over a reference the caller held.
+    void reset(T* ptr) {
+        if (mPtr != nullptr) mPtr->release();
+        mPtr = ptr;
+    }
+    T* get() const { return mPtr; }
+
+private:
+    T* mPtr = nullptr;
+};
+
+// One drawable piece of a level of detail.
+struct StandardMeshBlock {
+    std::string materialName;
+    int32_t value = 0;
+    BlockBuffer<rend::IVertexBlock> vertexBlock;
+    std::vector<uint8_t> vertexData;
+    uint32_t vertexDataBytes = 0;
+    BlockBuffer<rend::IIndexBlock> indexBlock;
+    std::vector<uint16_t> indexData;
+    uint32_t indexDataBytes = 0;
+    uint8_t extra[12] = {};
+    uint32_t flags = 0;  // 4: left out of mesh simplification
+};
+
+// The header of one level block in the mesh file: w1 * w2 bytes of vertex data and w3 16-bit
+// indexes follow all the headers of the level.
+struct BlockInfo {
+    uint32_t w0 = 0;
+    uint32_t w1 = 0;
+    uint32_t w2 = 0;
+    uint32_t w3 = 0;
+};
+
+// Reads one level's block headers and skips its block bodies, every count and size checked
+// against the bytes left. The assertion reports a block count of 10000 or more, which is refused.
+bool skipLodSection(io::IStream* stream, const std::string& file);
+// Reads past a whole level section: the level count, then each level as skipLodSection does.
+bool skipLodSections(io::IStream* stream, const std::string& file);
+
+// ---- Template base ------------------------------------------------------------------------------
+
+template <class ITemplate, class Mesh, class Block>
+class BStandardMeshTemplate : public ITemplate,
+                              public IStringInit,
+                              public IScaleable,
+                              public io::IConsoleSaveable {
+public:
+    static constexpr uint32_t kLodDistances = 10;
+
+    BStandardMeshTemplate() {
+        for (uint32_t i = 0; i < kLodDistances; ++i) mLodDistance[i] = float(i) * 150.0f;
+    }
+    BStandardMeshTemplate(const BStandardMeshTemplate&) = delete;
+    BStandardMeshTemplate& operator=(const BStandardMeshTemplate&) = delete;
+    virtual ~BStandardMeshTemplate() {
+        if (mPortalCollider != nullptr) mPortalCollider->release();
+        if (mPortalMesh != nullptr) mPortalMesh->release();
+        for (ICollisionMesh* mesh : mCollisionMeshes)
+            if (mesh != nullptr) mesh->release();
+        for (IVectorCollider* collider : m_collider)
+            if (collider != nullptr) collider->release();
+        if (mRegistered) MemoryInfoCenter::unregisterMemory("StandardMeshTemplate", "StandardMeshTemplate", mName, templateBytes());
+    }
+
+    // IGeometryTemplate
+    void setName(const std::string& name) override {
+        if (mRegistered) MemoryInfoCenter::unregisterMemory("StandardMeshTemplate", "StandardMeshTemplate", mName, templateBytes());
+        mName = name;
+        MemoryInfoCenter::registerMemory("StandardMeshTemplate", "StandardMeshTemplate", mName, templateBytes());
+        mRegistered = true;
+    }
+    const std::string& getName() const override { return mName; }
+    IGeometry* createGeometry() override {
+        if (!mBuilt) build();
+        return mBuilt ? createInstance() : nullptr;
+    }
+
+    // IStandardMeshTemplate
+    void setFile(const std::string& file) override { mFile = file; }
+    const std::string& getFile() override { return mFile; }
+    uint32_t getLodCount() override { return uint32_t(mLods.size()); }
+    void setLodDistance(uint32_t lod, float distance) override {
+        if (lod < kLodDistances) mLodDistance[lod] = distance;
+    }
+    float getLodDistance(uint32_t lod) override {
+        return lod < getLodCount() && lod < kLodDistances ? mLodDistance[lod] : 0.0f;
+    }
+    void reload() override {
+        unbuild();
+        build();
+    }
+    void setTextureFadeMaxDist(float distance) override {
+        mTextureFadeMaxDist = distance;
+        mTextureFadeFactor = 1.0f / (distance * distance);
+    }
+    float getTextureFadeMaxDist() override { return mTextureFadeMaxDist; }
+    void setAlphaLodDistance(float distance) override { mAlphaLodDistance = distance; }
+    float getAlphaLodDistance() override { return mAlphaLodDistance; }
+    void setAlphaTestValue(float value) override { mAlphaTestValue = value; }
+    float getAlphaTestValue() override { return mAlphaTestValue; }
+    void setTriangleSortLodDistance(float distance) override { mTriangleSortLodDistance = distance; }
+    float getTriangleSortLodDistance() override { return mTriangleSortLodDistance; }
+    void setuseCluster(const std::string& cluster) override { mUseCluster = cluster; }
+    const std::string& getuseCluster() override { return mUseCluster; }
+    void setHasDynamicShadow(bool on) override { mHasDynamicShadow = on; }
+    bool getHasDynamicShadow() override { return mHasDynamicShadow; }
+    void setShadowAmbient(Vec3& ambient) override { mShadowAmbient = ambient; }
+    const Vec3& getShadowAmbient() override { return mShadowAmbient; }
+    void setCullFactor(float factor) override { mCullFactor = factor; }
+    float getCullFactor() const override { return mCullFactor; }
+
+    // IStringInit: the mesh file.
+    bool init(const std::string& text) override {
+        setFile(text);
+        return true;
+    }
+    // IScaleable
+    void setScale(const Vec3& scale) override { mScale = scale; }
+    const Vec3& getScale() override { return mScale; }
+    // IConsoleSaveable: templates of this kind write no lines of their own.
+    bool makeScript(io::IStream*) override { return false; }
+
+    virtual void setPath(const std::string& path) { mPath = path; }
+    virtual const std::string& getPath() const { return mPath.empty() ? defaultPath() : mPath; }
+
+    // Loads the mesh file and the shaders; built when both succeed.
+    virtual bool build() {
+        static unsigned int timer = Profiler::NoTimer;
+        ScopedProfilerTimer timed(timer, "StandardMesh_build");
+        if (!load() || !loadShaders()) return false;
+        mBuilt = true;
+        return true;
+    }
+    virtual void unbuild() {
+        mLods.clear();
+        mBuilt = false;
+    }
+    virtual bool load() {
+        static unsigned int timer = Profiler::NoTimer;
+        ScopedProfilerTimer timed(timer, "StandardMesh_load");
+        const std::string fileName = getPath() + mFile + ".sm";
+        io::IStream* stream =
+            io::fileManager != nullptr ? io::fileManager->open(fileName, io::Open, io::Read, 0) : nullptr;
+        if (stream == nullptr) {
+            streamWarning() << "Couldn't open standard mesh \"" << fileName << "\"";
+            return false;
+        }
+        const bool loaded = load(stream);
+        stream->release();
+        return loaded;
+    }
+    virtual bool load(io::IStream* stream) {
+        if (!loadHeader(stream) || !loadCollision(stream) || !loadLods(stream)) return false;
+        if (mVersion < 9) return true;
+        uint32_t hasShadowLods = 0;
+        if (!io::safeRead(stream, hasShadowLods)) return false;
+        if (hasShadowLods != 0) {
+            if (!loadShadowLods(stream)) return false;
+        } else if (mHasDynamicShadow) {
+            streamWarning() << "Shadow has been set by " << mName << " GeometryTemplate but .sm file doesn't support it ";
+        }
+        return loadPortalMesh(stream);
+    }
+    virtual bool loadHeader(io::IStream* stream) {
+        static unsigned int timer = Profiler::NoTimer;
+        ScopedProfilerTimer timed(timer, "StandardMesh_loadHeader");
+        uint32_t version = 0;
+        uint32_t minor = 0;
+        if (!io::safeRead(stream, version) || !io::safeRead(stream, minor)) return false;
+        mVersion = version;
+        if (version < 8 || version > 10) {
+            streamWarning() << "Invalid StandardMesh version " << version << "." << minor << " in file \"" << mFile
+                            << "\", expected " << 8 << "->" << 10 << ".x";
+            return false;
+        }
+        LocalBoundingBox box;
+        float* corners[6] = {&box.min.x, &box.min.y, &box.min.z, &box.max.x, &box.max.y, &box.max.z};
+        for (float* corner : corners)
+            if (!io::safeRead(stream, *corner)) return false;
+        box.calcRadius();
+        mBoundingBox = box;
+        mRadius = box.radius;
+        if (version >= 10 && !io::safeRead(stream, mLightmapped)) return false;
+        return true;
+    }
+    virtual bool loadCollision(io::IStream* stream) {
+        static unsigned int timer = Profiler::NoTimer;
+        ScopedProfilerTimer timed(timer, "StandardMesh_loadCollision");
+        uint32_t count = 0;
+        if (!io::safeRead(stream, count)) return false;
+        if (count > stream->getAvailableBytes() / 4) return false;  // every slot has its present word
+        for (size_t i = count; i < m_collider.size(); ++i) {
+            if (m_collider[i] != nullptr) m_collider[i]->release();
+            if (mCollisionMeshes[i] != nullptr) mCollisionMeshes[i]->release();
+        }
+        m_collider.resize(count, nullptr);
+        mCollisionMeshes.resize(count, nullptr);
+        for (uint32_t i = 0; i < count; ++i) {
+            uint32_t present = 0;
+            if (!io::safeRead(stream, present)) return false;
+            if (present == 0) continue;
+            uint32_t classId = 0;
+            if (!io::safeRead(stream, classId)) return false;
+            if (m_collider[i] != nullptr) m_collider[i]->release();
+            m_collider[i] = classManager != nullptr ? static_cast<IVectorCollider*>(
+                                                          classManager->createInstance(classId, IID_IVectorCollider, nullptr))
+                                                    : nullptr;
+            if (m_collider[i] == nullptr) {
+                Debug::constdebug(DTAssert, kStandardMeshBaseSource, __LINE__, "m_collider[i] != __null")
+                    << "Unable to create collider with class id " << classId;
+                continue;
+            }
+            if (auto* persist = static_cast<io::IStreamPersist*>(m_collider[i]->queryInterface(io::IID_IStreamPersist))) {
+                if (!persist->load(stream)) {
+                    streamWarning() << "Error loading collision mesh in StandardMesh \"" << mFile << "\"";
+                    return false;
+                }
+            }
+            if (mCollisionMeshes[i] != nullptr) mCollisionMeshes[i]->release();
+            mCollisionMeshes[i] = static_cast<ICollisionMesh*>(m_collider[i]->queryInterface(IID_ICollisionMesh));
+            if (mCollisionMeshes[i] != nullptr) mCollisionMeshes[i]->addRef();
+        }
+        return true;
+    }
+    virtual bool loadLods(io::IStream* stream) {
+        static unsigned int timer = Profiler::NoTimer;
+        ScopedProfilerTimer timed(timer, "StandardMesh_loadLods");
+        uint32_t count = 0;
+        if (!io::safeRead(stream, count)) return false;
+        if (count > stream->getAvailableBytes() / 4) return false;  // every level has its block count
+        mLods.assign(count, std::vector<Block>());
+        for (uint32_t lod = 0; lod < count; ++lod) {
+            std::vector<Block>& entry = mLods[mLightmapped && lod > 0 ? 1 : lod];
+            if (!loadLod(stream, entry, lod)) return false;
+        }
+        mLods.resize(mLightmapped && count >= 1 ? 1 : count);
+        if (!useDynamicVb() && simplifyMeshes() != 0)
+            for (size_t lod = 0; lod < mLods.size(); ++lod)
+                printMeshStub("probably important", kStandardMeshBaseSource, 646);
+        return true;
+    }
+    // Reads one level's blocks; the server keeps none of them.
+    virtual bool loadLod(io::IStream* stream, std::vector<Block>&, uint32_t) { return skipLodSection(stream, mFile); }
+    virtual bool loadShadowLods(io::IStream* stream) {
+        uint32_t count = 0;
+        if (!io::safeRead(stream, count)) return false;
+        if (count > kMaxLodBlocks) return false;
+        mShadowLods.assign(count, std::vector<Block>());
+        for (uint32_t i = count; i > 0; --i)
+            if (!loadShadowLod(stream, mShadowLods[i - 1], count - i + 1)) return false;
+        return true;
+    }
+    virtual bool loadShadowLod(io::IStream*, std::vector<Block>&, uint32_t) { return true; }
+    virtual bool loadPortalMesh(io::IStream* stream) {
+        uint32_t hasPortalMesh = 0;
+        if (!io::safeRead(stream, hasPortalMesh)) return false;
+        if (hasPortalMesh == 0) return true;
+        uint32_t classId = 0;
+        if (!io::safeRead(stream, classId)) return false;
+        if (mPortalMesh != nullptr) mPortalMesh->release();
+        mPortalMesh = classManager != nullptr
+                          ? static_cast<IPortalMesh*>(classManager->createInstance(classId, IID_IPortalMesh, nullptr))
+                          : nullptr;
+        if (mPortalMesh == nullptr) return true;
+        if (auto* persist = static_cast<io::IStreamPersist*>(mPortalMesh->queryInterface(io::IID_IStreamPersist))) {
+            if (!persist->load(stream)) {
+                streamWarning() << "Error loading portal mesh in StandardMesh \"" << mFile << "\"";
+                return false;
+            }
+        }
+        if (mPortalCollider != nullptr) mPortalCollider->release();
+        mPortalCollider = static_cast<IBase*>(mPortalMesh->queryInterface(IID_IPortalCollider));
+        if (mPortalCollider != nullptr)
+            mPortalCollider->addRef();
+        else
+            Debug::constdebug(DTAssert, kStandardMeshBaseSource, __LINE__, "m_portalCollider") << "Portal mesh has no collider";
+        return true;
+    }
+    virtual bool useDynamicVb() { return false; }
+    virtual bool loadShaders() { return true; }
+    virtual Mesh* createInstance() = 0;
+    virtual void remove(Mesh*) {}
+
+    // The faces every mesh template answers, or null.
+    IBase* answerTemplateFaces(uint32_t iid) const {
+        auto* self = const_cast<BStandardMeshTemplate*>(this);
+        switch (iid) {
+            case IID_IBase:
+            case IID_IPersist:
+            case IID_IGeometryTemplate:
+            case IID_IStandardMeshTemplate:
+                return static_cast<IStandardMeshTemplate*>(self);
+            case IID_IStringInit:
+                return static_cast<IStringInit*>(self);
+            case io::IID_IConsoleSaveable:
+                return static_cast<io::IConsoleSaveable*>(self);
+            case IID_IScaleable:
+                return static_cast<IScaleable*>(self);
+            default:
+                return nullptr;
+        }
+    }
+
+    // Read by instances and tests.
+    bool isBuilt() const { return mBuilt; }
+    uint32_t getVersion() const { return mVersion; }
+    bool isLightmapped() const { return mLightmapped; }
+    LocalBoundingBox& getBoundingBox() { return mBoundingBox; }
+    float getRadius() const { return mRadius; }
+    int32_t getSortMode() const { return mSortMode; }
+    std::vector<std::vector<Block>>& lodBlocks() { return mLods; }
+    size_t getShadowLodCount() const { return mShadowLods.size(); }
+    const std::vector<IVectorCollider*>& colliders() const { return m_collider; }
+    IPortalMesh* getPortalMesh() const { return mPortalMesh; }
+
+    // Both template classes read the same simplification switch.
+    static int32_t& simplifyMeshes() {
+        static int32_t value = 0;
+        return value;
+    }
+
+protected:
+    static const std::string& defaultPath() {
+        static const std::string path = "StandardMesh/";
+        return path;
+    }
+    unsigned templateBytes() const { return unsigned(sizeof(*this)); }
+
+    uint32_t mVersion = 0;
+    bool mBuilt = false;
+    std::string mFile;
+    std::string mName;
+    std::string mPath;
+    Vec3 mScale{1.0f, 1.0f, 1.0f};
+    LocalBoundingBox mBoundingBox{Vec3(0.0f, 0.0f, 0.0f), Vec3(0.0f, 0.0f, 0.0f)};
+    float mRadius = 0.0f;
+    int32_t mSortMode = 0;
+    float mTextureFadeMaxDist = 200.0f;
+    float mTextureFadeFactor = 1.0f / 40000.0f;
+    std::vector<std::vector<Block>> mLods;
+    std::vector<std::vector<Block>> mShadowLods;
+    bool mHasDynamicShadow = false;
+    float mLodDistance[kLodDistances];
+    bool mLightmapped = false;
+    float mAlphaLodDistance = 100.0f;
+    float mTriangleSortLodDistance = 10.0f;
+    float mAlphaTestValue = 0.0f;
+    Vec3 mShadowAmbient{0.0f, 0.0f, 0.0f};
+    float mCullFactor = 0.03f;
+    uint32_t mCollisionLod = 0;
+    std::string mUseCluster;
+    std::vector<IVectorCollider*> m_collider;         // counted
+    std::vector<ICollisionMesh*> mCollisionMeshes;    // counted, parallel to m_collider
+    IPortalMesh* mPortalMesh = nullptr;               // counted
+    IBase* mPortalCollider = nullptr;                 // counted
+    bool mRegistered = false;
+};
+
+// ---- Instance base ------------------------------------------------------------------------------
+// An instance is listed by the renderer from the end of its construction to the start of its
+// destruction (the concrete destructor calls leave).
+
+template <class IMesh, class Template>
+class BStandardMesh : public IMesh, public ILightSampleable2 {
+public:
+    BStandardMesh(Template& from, unsigned instanceBytes) : mTemplate(&from), mInstanceBytes(instanceBytes) {
+        mBoundingBox = from.getBoundingBox();
+        mScale = from.getScale();
+        MemoryInfoCenter::registerMemory("StandardMeshTemplate", "StandardMesh", from.getName(), instanceBytes);
+        if (mBoundingBox.radiusOutOfDate) mBoundingBox.calcRadius();
+        mRadius = mBoundingBox.radius;
+        from.addRef();
+        mScaled = !(mScale.x == 1.0f && mScale.y == 1.0f && mScale.z == 1.0f);
+        if (standardMeshRenderer != nullptr) standardMeshRenderer->addMesh(this);
+    }
+    BStandardMesh(const BStandardMesh&) = delete;
+    BStandardMesh& operator=(const BStandardMesh&) = delete;
+    virtual ~BStandardMesh() = default;
+
+    // IGeometry
+    int32_t getSortMode() override { return mTemplate->getSortMode(); }
+    bool isSupported(IRenderContext* context) override { return context == nullptr; }
+    IGeometryTemplate* getTemplate() override { return mTemplate; }
+    LocalBoundingBox& getBoundingBox() override { return mBoundingBox; }
+    float getRadius() override { return mRadius; }
+    void setTransformation(const Mat4& transformation) override {
+        if (!mOverrideTransformation) mTransformation = &transformation;
+    }
+    void overideTransformation(bool on) override { mOverrideTransformation = on; }
+    // Blends from the previous intensity over the terrain's shadow fade time; a time of -1 (or at
+    // least the fade time, or no fade time at all) sets the new intensity at once.
+    void setIntensity(float intensity, float time) override {
+        const float fade = terrainBase != nullptr ? terrainBase->getShadowBorderFadeTime() : 0.0f;
+        const float t = time > fade ? fade : time;
+        const float a = (t == -1.0f || !(fade > 0.0f)) ? 1.0f : t / fade;
+        const float value = a * intensity + (1.0f - a) * mPreviousIntensity;
+        mIntensity = value;
+        mPreviousIntensity = value;
+    }
+    // IStandardMesh
+    void reload() override { mTemplate->reload(); }
+    void setAlpha(unsigned char alpha) override { mAlpha = alpha; }
+    unsigned char getAlpha() override { return mAlpha; }
+    void loadLightmap() override {}
+    void unloadLightmap() override {}
+
+    // ILightSampleable2: the mesh's samples from "StandardMesh/" + the template's file.
+    bool isActive() override { return mTemplate->isLightmapped(); }
+    ILightSampling2* begin() override {
+        auto* sampling = new StandardMeshLightSampling();
+        if (!sampling->init("StandardMesh/" + mTemplate->getFile(), getLightmapName())) {
+            sampling->release();
+            return nullptr;
+        }
+        return sampling;
+    }
+    bool end(ILightSampling2* sampling) override {
+        if (sampling == nullptr) {
+            Debug::constdebug(DTAssert, kStandardMeshBaseSource, __LINE__, "sampling != __null");
+            return true;
+        }
+        sampling->release();
+        loadLightmap();
+        return true;
+    }
+    std::string getLightmapName() const { return meshLightmapName(mTemplate->getName(), *mTransformation); }
+
+    const Mat4& getTransformation() const { return *mTransformation; }
+    float getIntensity() const { return mIntensity; }
+
+    // The faces every mesh instance answers with the object itself, or null.
+    IBase* answerMeshFaces(uint32_t iid) const {
+        if (iid == IID_IBase || iid == IID_IStandardMesh || iid == IID_IGeometry || iid == IID_IRenderable)
+            return static_cast<IMesh*>(const_cast<BStandardMesh*>(this));
+        return nullptr;
+    }
+
+protected:
+    // The concrete destructor's steps before its block goes back to the pool: the memory record,
+    // the renderer's list, the template's instance and the template reference.
+    template <class Self>
+    void leave(Self* self) {
+        MemoryInfoCenter::unregisterMemory("StandardMeshTemplate", "StandardMesh", mTemplate->getName(), mInstanceBytes);
+        if (standardMeshRenderer != nullptr) standardMeshRenderer->removeMesh(this);
+        mTemplate->remove(self);
+        mTemplate->release();
+        mTemplate = nullptr;
+    }
+
+    Template* mTemplate;  // counted
+    unsigned mInstanceBytes;
+    LocalBoundingBox mBoundingBox;
+    float mRadius = 0.0f;
+    Vec3 mScale{1.0f, 1.0f, 1.0f};
+    unsigned char mAlpha = 255;
+    bool mOverrideTransformation = false;
+    const Mat4* mTransformation = &Mat4::getIdentity();
+    bool mScaled = false;
+    float mFieldOfView = -1.0f;
+    float mIntensity = 255.0f;
+    float mPreviousIntensity = 255.0f;
+};
+
+}  // namespace vosk::zarn::geom

@@ -1,0 +1,245 @@
+#pragma once
+// The ROAM terrain: the level's ground made directly from the global height map and, for a caller
+// that draws, tessellated for the view in binary triangle trees. Once built it installs itself as
+// the global terrain and answers height, normal, slope, altitude, water, segment and ray queries;
+// edits of the height map through it update the variance trees of the patches they touch.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Engine/Core/IBase.h"
+#include "Engine/Geom/IGeometry.h"
+#include "Engine/Geom/IHeightMap.h"
+#include "Engine/Geom/IVectorCollider.h"
+#include "Engine/Geom/TerrainBase.h"
+#include "Engine/GeomRoamTerrain/BinTree.h"
+#include "Engine/GeomRoamTerrain/Water.h"
+#include "Engine/Io/IConsoleSaveable.h"
+#include "Engine/Math/BoundingBox.h"
+#include "Engine/Math/Frustum.h"
+#include "Engine/Math/Matrix.h"
+#include "Engine/Math/Vector.h"
+
+namespace vosk::zarn::geom {
+
+class RoamTerrainTemplate;
+
+// Prints the two numbers on the debug channel (a debugging aid of the terrain's tools).
+void dbgprint(int x, int y);
+
+class RoamTerrain final : public Base,
+                          public ITerrain,
+                          public IGeometry,
+                          public IVectorCollider,
+                          public IHeightMapDeformable,
+                          public io::IConsoleSaveable,
+                          public RefCounted {
+public:
+    // The smallest height map side: one patch.
+    static constexpr int32_t kMinSide = 64;
+    // The largest target triangle count init takes (its pool holds twenty nodes per triangle).
+    static constexpr int32_t kMaxTargetTriCount = 100000;
+
+    // Copies the template's texture offsets, texture base name, water level and sea floor, then
+    // builds the terrain (init). With no template the terrain stays unbuilt.
+    explicit RoamTerrain(RoamTerrainTemplate* owner);
+    ~RoamTerrain() override;
+
+    // A terrain without a template (not built).
+    static IBase* create(uint32_t iid, IBase* outer);
+
+    VOSK_IMPLEMENT_REFCOUNT
+    IBase* queryInterface(uint32_t iid) const override;
+
+    // Loads the height map, builds the pool, the patches and the water and installs the terrain;
+    // false (with a debug line, not installed) when it cannot be built.
+    bool init();
+    // Frees what init built and clears the global height map; the terrain stays installed.
+    void shutdown();
+    bool isInitialised() const { return mInitialised; }
+
+    // ITerrain
+    float getSizeX() const override { return mWorldSize; }
+    float getSizeZ() const override { return mWorldSize; }
+    void setDebugRLEenabled(bool) override {}
+    bool getDebugRLEenabled() override { return false; }
+    void setShadowAmbient(Vec3&) override {}
+    Vec3& getShadowAmbient() override { return mZeroVector; }
+    void setShadowBorderFadeTime(float) override {}
+    float getShadowBorderFadeTime() override { return 0.0f; }
+    void setShadowSamplingCullY(float) override {}
+    float getShadowSamplingCullY() override { return 0.0f; }
+    void* getWaterPatches() override { return nullptr; }
+    void setShadowStaticObjectsCullBox(Vec3&) override {}
+    Vec3& getShadowStaticObjectsCullBox() override { return mZeroVector; }
+    float getIntensity(Vec3&) override { return 0.0f; }
+    float getHeight(float x, float z) const override;
+    float getAltitude(const Pos3& position) const override;
+    int getMaterial(float, float) const override { return 0; }
+    void getNormal(float x, float z, Vec3& normal) const override;
+    float getHeightAndNormal(float x, float z, Vec3& normal) const override;
+    float getSlope(float x, float z) const override;
+    float getWaterLevel(float, float) const override { return mWaterLevel; }
+    void setWaterLevel(float level) override { mWaterLevel = level; }
+    bool getWaterVisible() override { return false; }
+    float getXZScale() const override { return mXZScale; }
+    void setLightVector(const Vec3& direction) override { mWater.setLightVector(direction); }
+    void getShadowCells(rend::IRenderView*, rend::IRenderView*, std::vector<unsigned>&) override {}
+    void drawShadowCells(const std::vector<unsigned>&, rend::IRenderView*, IRenderContext*) override {}
+    void drawLowestLod(rend::IRenderView*, IRenderContext*, unsigned) override {}
+    void drawWater(rend::IRenderView*, IRenderContext*) override {}
+    float getSeaFloorLevel() const { return mSeaFloorLevel; }
+    void setSeaFloorLevel(float level) { mSeaFloorLevel = level; }
+
+    // IGeometry
+    void draw(rend::IRenderView*, IRenderContext*) override {}
+    int32_t getSortMode() override { return 1; }
+    bool isSupported(IRenderContext* context) override { return context == nullptr; }
+    IGeometryTemplate* getTemplate() override;
+    RoamTerrainTemplate* getRoamTerrainTemplate() const { return mTemplate; }
+    LocalBoundingBox& getBoundingBox() override { return mBoundingBox; }
+    // The box of the whole terrain: the world square up to the highest sample.
+    void calcBoundingBox();
+    float getRadius() override { return mWorldSize * 0.5f; }
+    void setTransformation(const Mat4&) override {}
+    void setIntensity(float, float) override {}
+
+    // IVectorCollider: where the segment from position along movement enters the ground.
+    bool getDistanceToGeometry(bool twoSided, const Mat4& transform, const Vec3& position, const Vec3& movement,
+                               Vec3& hitNormal, Vec3& hitPoint, float& normalMovement, float& planeDistance,
+                               float& travelValue, int* material) const override;
+    // Where the ray from origin along 1024 times direction first meets the ground.
+    bool intersectRay(const Vec3& origin, const Vec3& direction, Vec3& hit) const;
+
+    // The full-resolution triangles of one patch (world units, 65 x 65 vertices row by row), and
+    // the same with each vertex's normal averaged over the triangles around it.
+    void getPolysInPatch(int32_t column, int32_t row, std::vector<Vec3>& vertices,
+                         std::vector<unsigned short>& indexes) const;
+    void getPolysWithNInPatch(int32_t column, int32_t row, std::vector<Vec3>& vertices, std::vector<Vec3>& normals,
+                              std::vector<unsigned short>& indexes) const;
+
+    // IHeightMapDeformable: forwarded to the global height map in sample units; the area edits
+    // then recompute the variance trees of the patches they touch.
+    bool load(const std::string& name) override;
+    bool save(const std::string& name, bool eightBit, bool writeDetail) override;
+    void addArea(float x, float z, const IHeightMap& brush) override;
+    void addArea(float x, float z, const IHeightMap& brush, float factor) override;
+    void subArea(float x, float z, const IHeightMap& brush) override;
+    void subArea(float x, float z, const IHeightMap& brush, float factor) override;
+    void setArea(float x, float z, float width, float depth, float height) override;
+    void setArea(float x, float z, const IHeightMap& brush, float height) override;
+    void smoothArea(float x, float z, IHeightMap& brush, float strength) override;
+    // Recomputes the variance trees of the patch holding sample (x, z) and of its right, lower and
+    // diagonal neighbours that the rectangle reaches; the number of patches recomputed.
+    int recalcVariance(int64_t x, int64_t z, int64_t width, int64_t depth);
+
+    // IConsoleSaveable: the terrain writes no script of its own.
+    bool makeScript(io::IStream*) override { return false; }
+
+    // Settings.
+    void setTargetTriCount(int32_t count);
+    int32_t getTargetTriCount() const { return mTargetTriCount; }
+    int32_t getTriangleLimit() const { return mTriangleLimit; }
+    void setPriorityBias(float bias) { mPriorityBias = bias; }
+    void setMinimumError(float error) { mMinimumError = error; }
+    void setTexLodDist(float distance) { mTexLodDist = distance; }
+    void setDetailTextureScale(float scale);
+    void setMorphRange(float range);
+    void setWorldSize(float size);
+    void setHeightmapSize(int32_t size);
+    // The height of one raw sample unit is scale / 256.
+    void setYScale(float scale);
+    void enable() { mActive = true; }
+    void disable() { mActive = false; }
+    bool isActive() const { return mActive; }
+
+    float getWorldSize() const { return mWorldSize; }
+    float getOneOverXZScale() const { return mOneOverXZScale; }
+    float getYOverXZScale() const { return mYOverXZScale; }
+    float getYScale() const { return mYScale; }
+    float getMorphRange() const { return mMorphRange; }
+    float getOneOverMorphRange() const { return mOneOverMorphRange; }
+    float getWorldPatchDiagSize() const { return mWorldPatchDiagSize; }
+    int32_t getHeightmapSize() const { return mHeightmapSize; }
+    int32_t getPatchSize() const { return mPatchSize; }
+    int32_t getXZShift() const { return mXZShift; }
+
+    // The view for the drawing side's tessellation: field of view and aspect, near and far
+    // distance (world units; the window radius in patches follows from the far one).
+    void setFov(float fov, float aspect);
+    void setViewDist(float nearDistance, float farDistance);
+    // Every window patch free again.
+    void resetPatchPool();
+
+    int32_t getPatchesPerSide() const { return mPatchesPerSide; }
+    int32_t getVarianceLength() const { return mVarianceLength; }
+    BinTriPatch* getStaticPatch(int32_t column, int32_t row);
+    int32_t getDynamicPatchCount() const { return mDynamicPatchCount; }
+    int32_t getFreeDynamicPatches() const { return mFreeDynamicPatches; }
+    int32_t getPatchGridSide() const { return mPatchGridSide; }
+    int32_t getViewRadius() const { return mViewRadius; }
+    float getNearDistance() const { return mNearDistance; }
+    float getFarDistance() const { return mFarDistance; }
+    float getFov() const { return mFov; }
+    float getAspect() const { return mAspect; }
+    float getQuality() const { return mQuality; }
+    const Frustum& getFrustum() const { return mFrustum; }
+    Water& getWater() { return mWater; }
+    int32_t getTexOffsetX() const { return mTexOffsetX; }
+    int32_t getTexOffsetY() const { return mTexOffsetY; }
+    const std::string& getTexBaseName() const { return mTexBaseName; }
+
+private:
+    // The global height map's side, 0 when there is none or it is empty.
+    static int32_t mapSide();
+    IHeightMapDeformable* deformable() const;
+    // Sample coordinate of a world coordinate, truncated and wrapped into the map.
+    int64_t toSample(float world) const;
+    // Builds every static patch: 1, or -1 (after shutdown) without memory.
+    int initPatches();
+    void freePatches();
+    // The triangles of the cells [x0, x0 + cells) x [z0, z0 + cells) over a vertex grid of side
+    // cells + 1 whose first sample is (x0, z0).
+    static void cellTriangles(int64_t x0, int64_t z0, int32_t cells, std::vector<unsigned short>& indexes);
+    void sampleGrid(int64_t x0, int64_t z0, int32_t side, std::vector<Vec3>& vertices) const;
+
+    RoamTerrainTemplate* mTemplate;
+    LocalBoundingBox mBoundingBox;
+    Water mWater;
+    float mWaterLevel = 0.0f;
+    float mSeaFloorLevel = 0.0f;
+    Frustum mFrustum;
+    float mQuality = 0.0f;
+    float mPublishedQuality = 0.0f;
+    bool mInitialised = false;
+    int32_t mVarianceLength = 0;
+    std::unique_ptr<BinTriPatch[]> mStaticPatches;
+    int32_t mPatchesPerSide = 0;
+    std::unique_ptr<BinTriPatch[]> mDynamicPatches;
+    int32_t mFreeDynamicPatches = 0;
+    int32_t mDynamicPatchCount = 0;
+    std::unique_ptr<BinTriPatch*[]> mPatchGrid;
+    int32_t mPatchGridSide = 0;
+    std::vector<BinTriPatch*> mVisiblePatches;
+    int32_t mVisibleCount = 0;
+    int32_t mTargetTriCount = 0;
+    int32_t mTriangleLimit = 0;
+    float mFarDistance = 1000.0f;
+    float mNearDistance = 0.1f;
+    float mFov = 1.0471976f;
+    float mAspect = 0.75f;
+    int32_t mViewRadius = 0;
+    float mPriorityBias = 1.0f;
+    float mMinimumError = 0.0005f;
+    float mTexLodDist = 2000.0f;
+    int32_t mTexOffsetX = 0;
+    int32_t mTexOffsetY = 0;
+    std::string mTexBaseName = "qv";
+    bool mActive = true;
+    float mDetailScale = 0.5f;
+    float mNegativeDetailScale = -0.5f;
+    Vec3 mZeroVector{0.0f, 0.0f, 0.0f};
+};
+
+}  // namespace vosk::zarn::geom

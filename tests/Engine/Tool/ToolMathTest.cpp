@@ -1,0 +1,37 @@
+// The rounding of values written into scripts: three decimals by adding one half and cutting
+// toward zero, which rounds negative halves up.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+#include "Engine/Tool/ToolMath.h"
+
+using vosk::zarn::Vec3;
+using vosk::zarn::tool::roundVec3;
+
+namespace {
+
+TEST(ToolMath, RoundVec3CutsToThreeDecimals) {
+    const struct {
+        float in, out;
+    } cases[] = {
+        {1.23456f, 1.235f}, {2.0f, 2.0f},         {-0.5f, -0.499f},   {-1.2344f, -1.233f},
+        {0.0004f, 0.0f},    {-0.0004f, 0.0f},     {-0.0006f, 0.0f},   {1e10f, 1e10f},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.in);
+        const Vec3 r = roundVec3(Vec3(c.in, 0, c.in), 0.01f);
+        EXPECT_FLOAT_EQ(r.x, c.out);
+        EXPECT_EQ(r.x, r.z);
+        // A result of zero is never the negative zero, which scripts would show as "-0".
+        if (r.x == 0.0f) EXPECT_FALSE(std::signbit(r.x));
+    }
+    const float inf = std::numeric_limits<float>::infinity();
+    const Vec3 odd = roundVec3(Vec3(inf, -inf, std::nanf("")), 5.0f);
+    EXPECT_EQ(odd.x, inf);
+    EXPECT_EQ(odd.y, -inf);
+    EXPECT_TRUE(std::isnan(odd.z));
+}
+
+}  // namespace
