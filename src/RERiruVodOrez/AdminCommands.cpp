@@ -99,12 +99,12 @@ ConsoleProperty<ConnectionTypeArg> sMaxAllowedConnectionType(
     },
     kTeamKillRulesTest);
 ConsoleMethod<void(const std::string&)> sEnableRemoteAdmin(
-    adminCommands, "enableRemoteAdmin", [](const std::string& password) { gameRemoteAdmin().enable(password); },
+    adminCommands, "enableRemoteAdmin", [](const std::string& password) { game->enableRemoteAdmin(password); },
     kGameTest);
 ConsoleMethod<NoValue<bool>()> sDisableRemoteAdmin(
     adminCommands, "disableRemoteAdmin",
     [] {
-        gameRemoteAdmin().disable();
+        game->disableRemoteAdmin();
         return NoValue<bool>{};
     },
     kGameTest);

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "Engine/Math/Matrix.h"
 #include "RERiruVodOrez/IGame.h"
 
 namespace vosk::zarn::io {
@@ -34,16 +35,68 @@ public:
     bool load(const std::string& levelPath, const std::string& gameStartup, const std::string& startupArgument);
     bool unload() override;
     bool close() override { return true; }
-    void update(int, float) override {}
 
-    std::vector<zarn::world::IObject*>& spawnMultipleObjects(const zarn::world::IObjectTemplate*, int) override;
-    // The base game applies no collision damage.
+    // ---- Players, kits, teams and names ----
+    // The concrete games make players; the base only reports the call.
+    int createPlayer(const std::string&, int, zarn::rend::IRenderView*, const zarn::Pos3&, bool) override;
+    void removePlayer(int) override {}
+    QVPlayer* getPlayer(int id) override;
+    void update(int, float) override;
+    void addPlayerInput(int id, zarn::io::PlayerInput& input) override;
+    void setSpawnGroup(QVPlayer* player, int group) override;
+    void setTeamSkin(int team, const std::string& skin) override;
+    std::string getTeamSkin(int team) override;
+    void handleScore(QVPlayer*, zarn::world::ScoreMsg, QVPlayer*, int, int) override {}
+    void placeScoutCamera(zarn::world::IObject* camera) override;
+    void removeScoutCamera(zarn::world::IObject* camera) override;
+    // Switches the local player's view back when it looks through the removed scout camera.
+    void checkIfLocalPlayersArtCameraIsRemoved(int objectId);
+    std::string listPlayers() const override;
+    void toggleScoutCamera(uint32_t) override;
+    bool killPlayer(int id) override { return getPlayer(id) != nullptr; }
+    bool enableRemoteAdmin(const std::string& password) override;
+    void disableRemoteAdmin() override;
+    std::string listMaps() const override;
+    void addFirstNameOnTeam(uint32_t team, std::string name) override;
+    void addSecondNameOnTeam(uint32_t team, std::string name) override;
+    std::string getRandomNameForTeam(uint32_t team) override;
+    int32_t getNumberOfTickets(uint32_t team) override { return team == 1 || team == 2 ? m_tickets[team - 1] : 0; }
+    int createAIPlayer(const std::string&, int, KitType, const zarn::Pos3&) override;
+    int createUnspawnedAIPlayer(const std::string&, int) override;
+    bool simulateFrame(float) override;
+    bool updatePlayers();
+    bool spawnPlayer(int id) override;
+    bool spawnTemplateName(int id, const std::string& templateName) override;
+    void setKit(int team, int kit, const std::string& templateName) override;
+    bool spawnPlayer(QVPlayer* player) override;
+    void killPlayer(QVPlayer* player) override;
+    void setSpawnAtCameraPosition(bool on) { m_spawnAtCameraPosition = on; }
+    bool getSpawnAtCameraPosition() const { return m_spawnAtCameraPosition; }
+
+    // ---- Objects and effects ----
+    // The base game applies no collision damage: it reports the call.
     void handleCollisionForProjectile(zarn::world::IObject*, zarn::world::IObject*, const zarn::Vec3&,
-                                      const zarn::Vec3&, const zarn::Vec3&, int, int) override {}
+                                      const zarn::Vec3&, const zarn::Vec3&, int, int) override;
     void handleCollision(zarn::world::IObject*, zarn::world::IObject*, const zarn::Vec3&, const zarn::Vec3&,
-                         const zarn::Vec3&, int, int) override {}
-    // Destroys the object as any world object is.
-    void destroyObject(zarn::world::IObject* object) override;
+                         const zarn::Vec3&, int, int) override;
+    void handleDropChild(zarn::world::IObject*) override {}
+    // Hand the pickup or drop to the item.
+    void handlePickup(zarn::world::IPlayerObject* item, zarn::world::IPlayer* player, zarn::world::IPlayerObject* picker,
+                      bool) override;
+    void handleDrop(zarn::world::IPlayerObject* item, zarn::world::IPlayer* player, zarn::world::IPlayerObject* dropper,
+                    bool) override;
+    bool spawnObject(const std::string& templateName, zarn::Pos3 position, zarn::Vec3 rotation) override;
+    std::vector<zarn::world::IObject*>& spawnMultipleObjects(const zarn::world::IObjectTemplate*, int) override;
+    zarn::world::IPlayerObject* spawnObject(const zarn::world::IObjectTemplate* objectTemplate, zarn::Pos3 position,
+                                            zarn::Vec3 rotation) override;
+    // The concrete games destroy objects; the base reports the call and returns false.
+    bool destroyObject(zarn::world::IObject* object) override;
+    zarn::world::IPlayerObject* playEffect(zarn::Pos3 position, const zarn::world::IObjectTemplate* effect,
+                                           zarn::Vec3 direction) override;
+    // The rotation rows of the three angles in degrees: x yaw, y pitch, z roll.
+    static zarn::Mat4 rotationFromAngles(const zarn::Vec3& degrees);
+
+    // ---- Settings ----
     bool enterVehicle(QVPlayer*, zarn::world::IPlayerObject*, bool) override { return false; }
     bool exitVehicle(QVPlayer*) override { return false; }
     int32_t getGameStatus() override { return m_gameStatus; }
@@ -101,6 +154,9 @@ public:
 
 protected:
     ~Game();
+
+    // The random numbers of the bot names: the system's rand().
+    virtual int nextRandom();
 
     float m_savedFieldOfView = 0;
     int32_t m_viewedScoutCameraId = -1;

@@ -23,6 +23,18 @@ public:
     bool runScript(const std::string& path) override { return qv::runScript(path); }
     void storeBanList() override { mSetup.storeBanList(); }
     size_t getMapListSize() const override { return mSetup.mMapList.size(); }
+    std::vector<std::string> getMapList() const override {
+        return std::vector<std::string>(mSetup.mMapList.begin(), mSetup.mMapList.end());
+    }
+    // Through the executor of the clients' remote commands, so that it takes the same password.
+    bool setRemoteAdmin(bool enabled, const std::string& password) override {
+        if (!enabled) {
+            gameRemoteAdmin().disable();
+            return true;
+        }
+        return gameRemoteAdmin().enable(password);
+    }
+    bool isDedicatedServer() const override { return mSetup.mDedicated; }
     RemoteCommandResult executeRemoteCommand(const std::string& password, const std::string& command) override {
         return gameRemoteAdmin().execute(password, command);
     }

@@ -25,7 +25,11 @@ public:
     // What the clients are told of a player when it is created (its name and bot flag are those of
     // the engine player it also is); a record that does not keep a value gives 0 or null.
     virtual uint16_t getNetworkId() const { return 0; }  // the player's own network id
-    virtual int getSpawnGroup() const { return 0; }
+    virtual int getSpawnGroup() const { return mSpawnGroup; }
+    virtual void setSpawnGroup(int group) { mSpawnGroup = group; }
+    // The template the player spawns as.
+    virtual void setSpawnTemplateName(const std::string& name) { mSpawnTemplateName = name; }
+    const std::string& getSpawnTemplateName() const { return mSpawnTemplateName; }
     virtual zarn::world::IObject* getDefaultCamera() const { return nullptr; }
     // The soldier.
     virtual zarn::world::IObject* getDefaultVehicle() const { return nullptr; }
@@ -36,6 +40,7 @@ public:
     // The score-board values that the player manager reads: the side (1 or 2), the score, the
     // kills, the deaths and the seconds connected.
     int getTeam() const { return mTeam; }
+    virtual void setTeam(int team) { mTeam = team; }
     int getScore() const { return mScore; }
     int getKills() const { return mKills; }
     int getDeaths() const { return mDeaths; }
@@ -45,6 +50,8 @@ protected:
     ~QVPlayer() = default;
 
     int mTeam = 0;
+    int mSpawnGroup = 0;
+    std::string mSpawnTemplateName;
     int mScore = 0;
     int mKills = 0;
     int mDeaths = 0;

@@ -61,6 +61,9 @@ public:
     // The client's connection type (0 while it connects).
     void setConnectionType(int type) { mConnectionType = type; }
     int getConnectionType() const { return mConnectionType; }
+    // The client has been sent the object database of the level.
+    void setDatabaseSent(bool sent) { mDatabaseSent = sent; }
+    bool getDatabaseSent() const { return mDatabaseSent; }
 
     // Builds the next packet in the outgoing stream. False (the client is to be disconnected,
     // reason 28) when a manager reports an error or the stream overflows. A packet without
@@ -99,6 +102,7 @@ private:
     int mUpdateRate = kDefaultUpdateRate;
     bool mPacketNumberTracing = false;
     int mConnectionType = 0;
+    bool mDatabaseSent = false;
     int32_t mPacketNumber = 0;
     zarn::io::BitStream mOutStream{kDefaultPacketSize};
     std::deque<PacketStatus> mStatusQueue;

@@ -17,6 +17,13 @@
 #include "Engine/IoNetwork/NetworkManager.h"
 #include "Engine/WorldObject/IObject.h"
 #include "Engine/WorldObject/IObjectManager.h"
+#include "Engine/WorldObject/IPlayer.h"
+#include "Engine/WorldObject/IPlayerManager.h"
+#include "Engine/WorldObject/ISpawnPointManager.h"
+#include "Engine/WorldObject/WorldPref.h"
+#include "Engine/IoNetworkProtocolNew/SWConnection.h"
+#include "QVScoreSystem/IScoreManager.h"
+#include "engine/world-networkable/INetworkable.h"
 #include "RERiruVodOrez/GameEnums.h"
 #include "REZudizUruruz/ClientConnection.h"
 #include "REZudizUruruz/ConnectionEvents.h"
@@ -26,6 +33,7 @@
 #include "REZudizUruruz/LevelEvents.h"
 #include "REZudizUruruz/MatchEvents.h"
 #include "REZudizUruruz/PlayerEvents.h"
+#include "REZudizUruruz/ScoreEvents.h"
 #include "REZudizUruruz/TeamEvents.h"
 
 namespace vosk::qv {
@@ -56,6 +64,8 @@ bool GameServer::init() {
     m_currentInputIndex = 0;
     mDelayBeforeStartingGame = 0;
     mRoundDelayBeforeStartingGame = 0;
+    zarn::WorldPref::mTickCount = 0;
+    zarn::WorldPref::mWorldTime = 0.0;
     mTicketLostAtEndPerMin[0] = 1000.0f;
     setGameStatus(3);
     mSpawnDelay = 3.0f;
@@ -130,14 +140,63 @@ bool GameServer::load() {
     Game::load(mGameLevelPath, mGameStartup, "host");
     if (getLevelCheck() == kLevelCheckUnset)
         zarn::formatWarning("The setLevelCheck should be set to improve security for level %s", mGameLevelPath.c_str());
-    // The spawn-point and score managers are not networkable yet: there is nothing to register.
+    registerManagerNetworkable(zarn::world::spawnPointManager, "Adding networkable for spawnPointManager");
+    registerManagerNetworkable(zarn::world::scoreManager, "Adding networkable for ScoreManager");
     return true;
+}
+
+// A world manager that replicates its state: its networkable part is started, given the static
+// (negative) priority and handed to the network manager.
+void GameServer::registerManagerNetworkable(zarn::IBase* manager, const char* line) {
+    if (manager == nullptr) return;
+    auto* networkable = static_cast<zarn::io::INetworkable*>(manager->queryInterface(zarn::io::IID_INetworkable));
+    if (networkable == nullptr) return;
+    networkable->init(nullptr);
+    zarn::streamDebug() << line;
+    networkable->setBasePriority(-1.0f);
+    if (zarn::io::networkManager) zarn::io::networkManager->addNetworkable(networkable);
 }
 
 void GameServer::setGameStatus(int32_t status) {
     Game::setGameStatus(status);
-    // The status event to every client comes with the server's event sending.
+    sendGameEventToAll(GameStatusEvent(static_cast<uint8_t>(status)), false);
 }
+
+void GameServer::sendGameEventToAll(const StreamableEvent& event, bool onlyDatabaseSent) {
+    if (mNetServer == nullptr) return;
+    for (auto& [id, client] : mClients) {
+        if (!client.connection || (onlyDatabaseSent && !client.connection->getDatabaseSent())) continue;
+        if (GameEventManager* events = client.connection->getGameEventManager()) events->addEvent(event);
+    }
+}
+
+bool GameServer::destroyObject(zarn::world::IObject* object) {
+    if (object == nullptr || object->isObjectDestroyed()) return false;
+    object->destroy();
+    return true;
+}
+
+bool GameServer::changePlayerName(const std::string& name) {
+    zarn::world::IPlayer* local =
+        zarn::world::playerManager ? zarn::world::playerManager->getLocalHumanPlayer() : nullptr;
+    if (local == nullptr) return false;
+    zarn::world::playerManager->renamePlayer(local, name);
+    return true;
+}
+
+void GameServer::setTeam(QVPlayer* player, int team) {
+    if (player != nullptr) player->setTeam(team);
+}
+
+bool GameServer::getConnectionStatus(int id, zarn::io::ConnectionStatus& out) {
+    return mNetServer != nullptr && mNetServer->getConnectionStatus(id, out);
+}
+
+void GameServer::setStatsGatheringEnabled(int id, bool on) {
+    if (mNetServer) mNetServer->setStatsGatheringEnabled(id, on);
+}
+
+bool GameServer::getStatsGatheringEnabled(int id) { return mNetServer != nullptr && mNetServer->getStatsGatheringEnabled(id); }
 
 void GameServer::setConnectionType(ConnectionType) {
     zarn::formatWarning("call to unimplemented method, should set the serverlimit for bandwidth");

@@ -17,6 +17,7 @@
 #include "REZudizUruruz/IGameServer.h"
 #include "RERiruVodOrez/Game.h"
 #include "RERiruVodOrez/QVPlayer.h"
+#include "REZudizUruruz/InfoBuffer.h"
 #include "REZudizUruruz/StreamLogLimit.h"
 #include "REZudizUruruz/TeamKillRules.h"
 
@@ -29,6 +30,16 @@ namespace vosk::qv {
 
 class ClientConnection;
 class GameEvent;
+class StreamableEvent;
+
+// Damage the rules record for later, in parallel arrays: what was hit, how much, three values of
+// the damage and where.
+struct DeferredDamageSet {
+    std::vector<uint32_t> objectIds;
+    std::vector<float> damages;
+    std::vector<int32_t> first, second, third;
+    std::vector<zarn::Pos3> positions;
+};
 class RadioMessageEvent;
 class RemoteCommandEvent;
 
@@ -57,6 +68,26 @@ public:
     std::string getGameLevelPath() const override { return mGameLevelPath; }
     uint32_t getTimeLimit() override { return m_timeLimit; }
     void setMaxNrOfPlayers(int count) override { m_maxNrOfPlayers = count; }
+    // The damage rules are not part of the server yet: collisions, hits and explosions change
+    // nothing.
+    void handleCollisionForProjectile(zarn::world::IObject*, zarn::world::IObject*, const zarn::Vec3&,
+                                      const zarn::Vec3&, const zarn::Vec3&, int, int) override {}
+    void handleCollision(zarn::world::IObject*, zarn::world::IObject*, const zarn::Vec3&, const zarn::Vec3&,
+                         const zarn::Vec3&, int, int) override {}
+    void handleExplosion(zarn::Pos3, float, int, float, int, zarn::world::IArmor*, int, int, float,
+                         zarn::world::IObject*, float, bool, bool) override {}
+    // False for a null object or one already destroyed; otherwise the object is destroyed (at the
+    // object manager's next pass) and the answer is true.
+    bool destroyObject(zarn::world::IObject* object) override;
+    // Renames the local human player through the player manager; false without one or when the
+    // name is taken.
+    bool changePlayerName(const std::string& name) override;
+    // Stores the team in the player record (nothing for a null record).
+    void setTeam(QVPlayer* player, int team) override;
+    // Queues the event on the game-event stream of every connection in ascending id; with
+    // `onlyDatabaseSent`, only on those that have been sent the object database. Nothing while
+    // the server is not serving.
+    void sendGameEventToAll(const StreamableEvent& event, bool onlyDatabaseSent);
 
     // IGameNetworked: the forwarding operations answer neutral values without a transport.
     void setConnectionType(ConnectionType) override;
@@ -67,6 +98,10 @@ public:
     bool simulationActive() override { return mSimulationActive; }
     int disconnect(int) override;
     std::string getStateString() override { return mStateString; }
+    InfoBuffer* getInfoBuffer() override { return &mInfoBuffer; }
+    bool getConnectionStatus(int id, zarn::io::ConnectionStatus& out) override;
+    void setStatsGatheringEnabled(int id, bool on) override;
+    bool getStatsGatheringEnabled(int id) override;
 
     // IGameNetworked: what each client has confirmed, kept until the replication of world objects
     // takes it over.
@@ -89,63 +124,105 @@ public:
         m_maxNameTagDistanceScoop = far;
     }
     void setNrOfRounds(int rounds) override { mNrOfRounds = {rounds, rounds}; }
+    int getNrOfRounds() const { return mNrOfRounds[0]; }
+    void setTicketLosePerDeath(uint32_t count) override { mTicketLosePerDeath = count; }
+    void setSpawnPlayers(bool on) override { mSpawnPlayers = on; }
+    bool getSpawnPlayers() override { return mSpawnPlayers; }
     void setTimeToNextWave(float seconds) override { mTimeToNextWave = seconds; }
-    float getTimeToNextWave() const { return mTimeToNextWave; }
-    void setSpawnWaveTime(float seconds) {
+    float getTimeToNextWave() override { return mTimeToNextWave; }
+    void setSpawnWaveTime(float seconds) override {
         mSpawnWaveTime = seconds;
         mWaveTimer = seconds;
     }
-    float getSpawnWaveTime() const { return mSpawnWaveTime; }
+    float getSpawnWaveTime() override { return mSpawnWaveTime; }
+    void setSpawnWaves(bool on) override { mSpawnWaves = on; }
+    bool getSpawnWaves() override { return mSpawnWaves; }
     void setSpawnDelay(float seconds) override { mSpawnDelay = seconds; }
-    float getSpawnDelay() const { return mSpawnDelay; }
-    void setSpawnPlayers(bool on) { mSpawnPlayers = on; }
-    bool getSpawnPlayers() const { return mSpawnPlayers; }
-    void setSpawnWaves(bool on) { mSpawnWaves = on; }
-    bool getSpawnWaves() const { return mSpawnWaves; }
-    void setTicketLosePerDeath(uint32_t count) { mTicketLosePerDeath = count; }
+    float getSpawnDelay() override { return mSpawnDelay; }
+    void setDebugDamage(bool on) override { mDebugDamage = on; }
+    bool getDebugDamage() override { return mDebugDamage; }
+    void setForcePlayerToTeam(bool on) override { mForcePlayerToTeam = on; }
+    bool getForcePlayerToTeam() override { return mForcePlayerToTeam; }
     void setSoldierFFRatio(float ratio) override { mSoldierFFRatio = ratio; }
-    float getSoldierFFRatio() const { return mSoldierFFRatio; }
+    float getSoldierFFRatio() override { return mSoldierFFRatio; }
     void setVehicleFFRatio(float ratio) override { mVehicleFFRatio = ratio; }
-    float getVehicleFFRatio() const { return mVehicleFFRatio; }
+    float getVehicleFFRatio() override { return mVehicleFFRatio; }
+    void setSoldierFFRatioOnSplash(float v) override { mSoldierFFRatioOnSplash = v; }
+    float getSoldierFFRatioOnSplash() override { return mSoldierFFRatioOnSplash; }
+    void setVehicleFFRatioOnSplash(float v) override { mVehicleFFRatioOnSplash = v; }
+    float getVehicleFFRatioOnSplash() override { return mVehicleFFRatioOnSplash; }
+    void setKickBack(float v) override { mKickBack = v; }
+    float getKickBack() override { return mKickBack; }
+    void setKickBackOnSplash(float v) override { mKickBackOnSplash = v; }
+    float getKickBackOnSplash() override { return mKickBackOnSplash; }
     void setDelayBeforeStartingGame(float seconds) override {
         mDelayBeforeStartingGame = seconds;
         mRoundDelayBeforeStartingGame = seconds;
     }
-    float getDelayBeforeStartingGame() const { return mDelayBeforeStartingGame; }
+    float getDelayBeforeStartingGame() override { return mDelayBeforeStartingGame; }
     void setRoundDelayBeforeStartingGame(float seconds) override { mRoundDelayBeforeStartingGame = seconds; }
-    float getRoundDelayBeforeStartingGame() const { return mRoundDelayBeforeStartingGame; }
+    float getRoundDelayBeforeStartingGame() override { return mRoundDelayBeforeStartingGame; }
     void setTimeBeforeRestartMap(float seconds) override;
     float getTimeBeforeRestartMap() override { return mRestartMapTimer; }
     void setTeamPercentage(float percentage) override;
-    void setScoreLimit(uint32_t limit) { mScoreLimit = limit; }
-    uint32_t getScoreLimit() const { return mScoreLimit; }
+    void setScoreLimit(uint32_t limit) override { mScoreLimit = limit; }
+    uint32_t getScoreLimit() override { return mScoreLimit; }
     void setTicketRatio(float ratio) override { mTicketRatio = ratio; }
     float getTicketRatio() const { return mTicketRatio; }
     void setNumReconnectSlots(int slots) override { mNumReconnectSlots = slots; }
     void setTeamRatio(float team1, float team2) override { mTeamRatio = {team1, team2}; }
-    void setMinNrOfPlayers(uint32_t count) { m_minNrOfPlayers = static_cast<int32_t>(count); }
-    void setMinNrOfPlayersUsed(bool on) { m_minNrOfPlayersUsed = on; }
+    void setMinNrOfPlayers(uint32_t count) override { m_minNrOfPlayers = static_cast<int32_t>(count); }
+    void setMinNrOfPlayersUsed(bool on) override { m_minNrOfPlayersUsed = on; }
     void setPassword(const std::string& password) override;
     void setBandwidthChokeLimit(int limit) override { mBandwidthChokeLimit = limit; }
     void setMaxAllowedConnectionType(int type) override { mMaxAllowedConnectionType = type; }
     int getMaxAllowedConnectionType() const override { return mMaxAllowedConnectionType; }
     TeamKillRules* getTeamKillRules() override { return &mTeamKillRules; }
     void setAllowNoseCam(bool on) override { mAllowNoseCam = on; }
-    bool getAllowNoseCam() const { return mAllowNoseCam; }
+    bool getAllowNoseCam() override { return mAllowNoseCam; }
     void setExternalViews(bool on) override { mExternalViews = on; }
-    bool getExternalViews() const { return mExternalViews; }
+    bool getExternalViews() override { return mExternalViews; }
     void setAutoBalanceTeam(bool on) override { mAutoBalanceTeam = on; }
-    bool getAutoBalanceTeam() const { return mAutoBalanceTeam; }
-    void setKickBack(float v) override { mKickBack = v; }
-    void setKickBackOnSplash(float v) override { mKickBackOnSplash = v; }
-    void setSoldierFFRatioOnSplash(float v) override { mSoldierFFRatioOnSplash = v; }
-    void setVehicleFFRatioOnSplash(float v) override { mVehicleFFRatioOnSplash = v; }
+    bool getAutoBalanceTeam() override { return mAutoBalanceTeam; }
     void setTKPunishMode(bool on) override { mTeamKillRules.setTKPunishMode(on); }
+    bool getTKPunishMode() override { return mTeamKillRules.getTKPunishMode(); }
+    void setBanPlayerOnTKKick(bool on) override { mTeamKillRules.setBanPlayerOnTKKick(on); }
+    bool getBanPlayerOnTKKick() override { return mTeamKillRules.getBanPlayerOnTKKick(); }
     void setUniqueSessionString(const std::string& text) override { mUniqueSessionString = text; }
     std::string getUniqueSessionString() const override { return mUniqueSessionString; }
-    void setDamageForBeingOutSideWorld(float v) { mDamageForBeingOutSideWorld = v; }
-    float getDamageForBeingOutSideWorld() const { return mDamageForBeingOutSideWorld; }
-    int32_t getPort() const { return mPort; }
+    void setDamageForBeingOutSideWorld(float v) override { mDamageForBeingOutSideWorld = v; }
+    float getDamageForBeingOutSideWorld() override { return mDamageForBeingOutSideWorld; }
+    void setGodMode(bool on) override { mGodMode = on; }
+    bool getGodMode() override { return mGodMode; }
+    void setMajorVictory(float v) override { mMajorVictory = v; }
+    float getMajorVictory() override { return mMajorVictory; }
+    void setMinorVictory(float v) override { mMinorVictory = v; }
+    float getMinorVictory() override { return mMinorVictory; }
+    void setCampaignScores(int v) override { mCampaignScores = v; }
+    int getCampaignScores() override { return mCampaignScores; }
+    void setCampaignNr(uint32_t v) override { mCampaignNr = v; }
+    uint32_t getCampaignNr() override { return mCampaignNr; }
+    void setMissionNr(uint32_t v) override { mMissionNr = v; }
+    uint32_t getMissionNr() override { return mMissionNr; }
+    bool getEndCampaign() override { return mEndCampaign; }
+    float getCampaignProgress() override { return mCampaignProgress; }
+    void setAutoSpawnBots(bool on) override { mAutoSpawnBots = on; }
+    bool getAutoSpawnBots() override { return mAutoSpawnBots; }
+    void setMaterialToGiveDamage(uint8_t material) override { mMaterialToGiveDamage = material; }
+    uint8_t getMaterialToGiveDamage() override { return mMaterialToGiveDamage; }
+    uint8_t getAssultTeam() override { return mAssultTeam; }
+    void setDrawDebug(bool on) override { mDrawDebug = on; }
+    bool getDrawDebug() override { return mDrawDebug; }
+    int getPort() override { return mPort; }
+
+    // The rules' debug lines for projectiles: start and end points and colours.
+    std::list<zarn::Pos3>& getStartLinePos() { return mDebugLineStarts; }
+    std::list<zarn::Pos3>& getEndLinePos() { return mDebugLineEnds; }
+    std::list<uint32_t>& getLineColor() { return mDebugLineColors; }
+    // The damage recorded while one set fills; the rules apply the other set.
+    DeferredDamageSet& getDeferredDamage(int index) { return mDeferredDamage[index & 1]; }
+    int32_t getDeferredDamageIndex() const { return mDeferredDamageIndex; }
+
     // The protocol version the transport compares with the client's.
     static constexpr uint32_t kProtocolVersion = 1310;
     // Registers the level's networkable objects with the network manager.
@@ -165,7 +242,6 @@ public:
     void clearBanList() override;
 
     int getMaxPlayers() { return getMaxNrOfPlayers(); }
-    int getNrOfRounds() const { return mNrOfRounds[0]; }
     bool isServing() const { return mNetServer != nullptr; }
 
     // The connection of a client, or null.
@@ -197,6 +273,7 @@ private:
     };
 
     void endGame();
+    void registerManagerNetworkable(zarn::IBase* manager, const char* line);
     // True when a game packet came in.
     bool processTransportEvents();
     void addClient(int id);
@@ -214,6 +291,7 @@ private:
     zarn::io::INetServer* mNetServer = nullptr;
     int32_t mPort = 14567;
     std::vector<unsigned char> mReceiveBuffer;
+    InfoBuffer mInfoBuffer;
     std::string mStateString;
     float mDelayBeforeStartingGame = 0, mRoundDelayBeforeStartingGame = 0;
     int32_t mFrameCount = 0;
@@ -223,24 +301,42 @@ private:
     uint32_t mScoreLimit = 0;
     uint32_t mGameInfo = 0;
     bool mAutoBalanceTeam = false;
+    std::array<std::array<float, 3>, 2> mTicketLostPerMin{};
     std::array<float, 2> mTicketLostAtEndPerMin{};
     float mTicketRatio = 1.0f;
     uint32_t mTicketLosePerDeath = 1;
     bool mSpawnPlayers = true, mSpawnWaves = true;
     float mSpawnDelay = 3.0f, mSpawnTimer = 0, mWaveTimer = 5.0f, mSpawnWaveTime = 5.0f, mTimeToNextWave = 20.0f;
     float mTimeBeforeRestartMap = 10.0f, mRestartMapTimer = 10.0f;
+    bool mDebugDamage = false;
+    std::array<DeferredDamageSet, 2> mDeferredDamage;
+    int32_t mDeferredDamageIndex = 0;
+    bool mForcePlayerToTeam = false;
     std::array<float, 2> mTeamRatio{1.0f, 1.0f};
     float mTeamPercentage = 1.0f;
     float mSoldierFFRatio = 0.3f, mVehicleFFRatio = 0.8f, mSoldierFFRatioOnSplash = 1.0f, mVehicleFFRatioOnSplash = 1.0f;
     float mKickBack = 0, mKickBackOnSplash = 0;
     std::string mUniqueSessionString;
     float mDamageForBeingOutSideWorld = 5.0f;
+    bool mGodMode = false;
     std::array<int32_t, 2> mNrOfRounds{};  // configured, left
+    float mMinorVictory = 0.4f, mMajorVictory = 0.8f;
+    int32_t mCampaignScores = 0;
+    uint32_t mCampaignNr = 0;
+    uint32_t mMissionNr = 0xFFFFFFFFu;  // none
+    bool mEndCampaign = false;
+    float mCampaignProgress = 0.0f;
     bool mConFilesOk = false;
     bool mRestartRequested = false;
+    bool mAutoSpawnBots = true;
     int mBandwidthChokeLimit = 0;
-    int mMaxAllowedConnectionType = CTLanT1;
     bool mExternalViews = true, mAllowNoseCam = true;
+    uint8_t mAssultTeam = 0;
+    uint8_t mMaterialToGiveDamage = 7;
+    std::list<zarn::Pos3> mDebugLineStarts, mDebugLineEnds;
+    std::list<uint32_t> mDebugLineColors;
+    bool mDrawDebug = false;
+    int mMaxAllowedConnectionType = CTLanT1;
     int32_t mNumReconnectSlots = 0;
     TeamKillRules mTeamKillRules;
 };

@@ -10,6 +10,8 @@
 
 namespace vosk::qv {
 
+class InfoBuffer;
+
 inline constexpr uint32_t IID_IGameNetworked = 120003;
 
 class IGameNetworked : public vosk::zarn::IBase {
@@ -24,6 +26,8 @@ public:
     // Stops the transport and hosting.
     virtual int disconnect(int) { return 0; }
     virtual std::string getStateString() { return std::string(); }
+    // The game's info lines; null for a game without them.
+    virtual InfoBuffer* getInfoBuffer() { return nullptr; }
     // The client of the connection has created the object: its state may be replicated to it.
     virtual void confirmGhost(int /*connectionId*/, uint16_t /*networkId*/) {}
     // The client of the connection has taken the map reset.

@@ -12,6 +12,7 @@
 
 namespace vosk::zarn::io {
 class NetworkableDescriptor;
+struct ConnectionStatus;
 }
 namespace vosk::zarn::world {
 class IObject;
@@ -27,6 +28,14 @@ inline constexpr uint32_t CID_GameClient = 121003;
 
 class IGameServer : public IGameNetworked {
 public:
+    // ---- The transport's view of one connection ----
+    // False, with `out` untouched, without a transport or such a connection.
+    virtual bool getConnectionStatus(int /*id*/, zarn::io::ConnectionStatus& /*out*/) { return false; }
+    // The info lines of the connection's ghost stream; null for an id without a connection.
+    virtual InfoBuffer* getGhostManagerInfoBuffer(int /*id*/) { return nullptr; }
+    virtual void setStatsGatheringEnabled(int /*id*/, bool) {}
+    virtual bool getStatsGatheringEnabled(int /*id*/) { return false; }
+
     // A descriptor was registered as scopable (base priority above 0).
     virtual void addScopableGhost(vosk::zarn::io::NetworkableDescriptor* descriptor) = 0;
     // A descriptor is being removed.
@@ -69,6 +78,64 @@ public:
     virtual void setVehicleFFRatioOnSplash(float) {}
     virtual void setTKPunishMode(bool) {}
     virtual void setUniqueSessionString(const std::string&) {}
+
+    // ---- Settings the rules read: plain values ----
+    virtual void setTicketLosePerDeath(uint32_t) {}
+    virtual void setSpawnPlayers(bool) {}
+    virtual bool getSpawnPlayers() { return false; }
+    virtual float getTimeToNextWave() { return 0.0f; }
+    // Also restarts the running wave timer.
+    virtual void setSpawnWaveTime(float) {}
+    virtual float getSpawnWaveTime() { return 0.0f; }
+    virtual void setSpawnWaves(bool) {}
+    virtual bool getSpawnWaves() { return false; }
+    virtual float getSpawnDelay() { return 0.0f; }
+    virtual void setDebugDamage(bool) {}
+    virtual bool getDebugDamage() { return false; }
+    virtual void setForcePlayerToTeam(bool) {}
+    virtual bool getForcePlayerToTeam() { return false; }
+    virtual float getDelayBeforeStartingGame() { return 0.0f; }
+    virtual float getRoundDelayBeforeStartingGame() { return 0.0f; }
+    virtual void setScoreLimit(uint32_t) {}
+    virtual uint32_t getScoreLimit() { return 0; }
+    virtual bool getAutoBalanceTeam() { return false; }
+    virtual void setMinNrOfPlayers(uint32_t) {}
+    virtual void setMinNrOfPlayersUsed(bool) {}
+    virtual float getSoldierFFRatio() { return 0.0f; }
+    virtual float getVehicleFFRatio() { return 0.0f; }
+    virtual float getSoldierFFRatioOnSplash() { return 0.0f; }
+    virtual float getVehicleFFRatioOnSplash() { return 0.0f; }
+    virtual float getKickBack() { return 0.0f; }
+    virtual float getKickBackOnSplash() { return 0.0f; }
+    virtual void setDamageForBeingOutSideWorld(float) {}
+    virtual float getDamageForBeingOutSideWorld() { return 0.0f; }
+    virtual void setGodMode(bool) {}
+    virtual bool getGodMode() { return false; }
+    virtual void setMajorVictory(float) {}
+    virtual float getMajorVictory() { return 0.0f; }
+    virtual void setMinorVictory(float) {}
+    virtual float getMinorVictory() { return 0.0f; }
+    virtual void setCampaignScores(int) {}
+    virtual int getCampaignScores() { return 0; }
+    virtual void setCampaignNr(uint32_t) {}
+    virtual uint32_t getCampaignNr() { return 0; }
+    virtual bool getAllowNoseCam() { return false; }
+    virtual bool getExternalViews() { return false; }
+    virtual void setMissionNr(uint32_t) {}
+    virtual uint32_t getMissionNr() { return 0; }
+    virtual bool getEndCampaign() { return false; }
+    virtual float getCampaignProgress() { return 0.0f; }
+    virtual void setAutoSpawnBots(bool) {}
+    virtual bool getAutoSpawnBots() { return false; }
+    virtual void setMaterialToGiveDamage(uint8_t) {}
+    virtual uint8_t getMaterialToGiveDamage() { return 0; }
+    virtual int getPort() { return 0; }
+    virtual uint8_t getAssultTeam() { return 0; }
+    virtual void setDrawDebug(bool) {}
+    virtual bool getDrawDebug() { return false; }
+    virtual void setBanPlayerOnTKKick(bool) {}
+    virtual bool getBanPlayerOnTKKick() { return false; }
+    virtual bool getTKPunishMode() { return false; }
     // Applies damage to the target by the game server's damage rules.
     virtual void giveDamage(vosk::zarn::world::IObject* /*target*/, float /*damage*/, int, int, int,
                             vosk::zarn::Pos3 /*position*/, int, bool, bool) {}

@@ -4,6 +4,7 @@
 // it in gameServerHost; the game server works without one (nothing is loaded, run or saved).
 #include <cstddef>
 #include <string>
+#include <vector>
 
 namespace vosk::qv {
 
@@ -25,8 +26,14 @@ public:
     virtual bool runScript(const std::string& path) = 0;
     // The game's ban list changed: the ban-list file is written again.
     virtual void storeBanList() = 0;
-    // The number of entries of the map list.
+    // The number of entries of the map list, and its level names in order.
     virtual size_t getMapListSize() const = 0;
+    virtual std::vector<std::string> getMapList() const = 0;
+    // Records remote admin in the admin settings (with the password when enabling); false when the
+    // settings refuse the password.
+    virtual bool setRemoteAdmin(bool enabled, const std::string& password) = 0;
+    // The program runs as a dedicated server: nothing is drawn or heard.
+    virtual bool isDedicatedServer() const = 0;
     // A client's remote-admin command: run on the main console when remote admin is on and the
     // password is its own.
     virtual RemoteCommandResult executeRemoteCommand(const std::string& password, const std::string& command) = 0;

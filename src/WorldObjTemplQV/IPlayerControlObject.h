@@ -18,6 +18,8 @@ public:
     virtual bool getObjectSpawnerHolding() const { return false; }
     virtual int getObjectSpawnerId() const { return -1; }
     virtual bool isOccupied() const { return false; }
+    // The art position of the object (1: a scout camera's view).
+    virtual int getArtPos() const { return 0; }
 
 protected:
     ~IPlayerControlObject() = default;

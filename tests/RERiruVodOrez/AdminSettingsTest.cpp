@@ -8,6 +8,7 @@
 #include <memory>
 #include <sstream>
 
+#include "TestGame.h"
 #include "Engine/Core/Debug.h"
 #include "REZudizUruruz/IGameServer.h"
 #include "REZudizUruruz/TeamKillRules.h"
@@ -360,7 +361,7 @@ TEST(TeamKillRules, CountingForgivingAndPunishing) {
 namespace {
 
 // A game server that only keeps its status.
-class StatusGame final : public vosk::qv::Game, public vosk::qv::IGameServer {
+class StatusGame final : public korrin_test::TestGame, public vosk::qv::IGameServer {
 public:
     StatusGame() { m_maxNameTagDistance = 300; }
     int addRef() override { return 1; }

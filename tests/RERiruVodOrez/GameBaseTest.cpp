@@ -6,6 +6,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "TestGame.h"
 #include "Engine/Core/ClassManager.h"
 #include "Engine/Core/Debug.h"
 #include "Engine/WorldObjTemplBase/ObjectTemplate.h"
@@ -30,7 +31,7 @@ struct Capture {
 };
 
 // The base with the operations only the concrete games have.
-class PlainGame final : public Game {
+class PlainGame final : public korrin_test::TestGame {
 public:
     int32_t addRef() override { return 1; }
     int32_t release() override { return 1; }

@@ -11,6 +11,7 @@
 #include <regex>
 #include <sstream>
 
+#include "TestGame.h"
 #include "Engine/Core/ClassManager.h"
 #include "Engine/Core/Debug.h"
 #include "Engine/Core/StringUtils.h"
@@ -28,7 +29,7 @@ using korrin::test::readFile;
 namespace {
 
 // Writes down every call the hosted start makes.
-class RecordingServer : public vosk::qv::Game, public vosk::qv::IGameServer, public vosk::zarn::RefCounted {
+class RecordingServer : public korrin_test::TestGame, public vosk::qv::IGameServer, public vosk::zarn::RefCounted {
 public:
     VOSK_IMPLEMENT_REFCOUNT
     static std::vector<std::string> calls;

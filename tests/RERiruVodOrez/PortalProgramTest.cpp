@@ -7,7 +7,7 @@
 #include "AI/IAIMain.h"
 #include "Engine/Core/Debug.h"
 #include "Engine/WorldObjTemplPortal/IPortalManager.h"
-#include "RERiruVodOrez/Game.h"
+#include "TestGame.h"
 #include "ServerProcess.h"
 
 using korrin::test::contains;
@@ -17,7 +17,7 @@ using namespace vosk::zarn::world;
 
 namespace {
 
-class StepGame final : public vosk::qv::Game {
+class StepGame final : public korrin_test::TestGame {
 public:
     int32_t addRef() override { return 1; }
     int32_t release() override { return 1; }

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "TestGame.h"
 #include "RERiruVodOrez/Game.h"
 #include "Engine/Core/Debug.h"
 #include "REZudizUruruz/IGameServer.h"
@@ -290,7 +291,7 @@ TEST_F(SettingsFiles, NextLevelNeedsTheLevelArchiveUnderSomeModPath) {
 }
 
 namespace {
-class BanListServer : public vosk::qv::Game, public vosk::qv::IGameServer, public vosk::zarn::RefCounted {
+class BanListServer : public korrin_test::TestGame, public vosk::qv::IGameServer, public vosk::zarn::RefCounted {
 public:
     std::string getGameLevelPath() const override { return std::string(); }
     VOSK_IMPLEMENT_REFCOUNT

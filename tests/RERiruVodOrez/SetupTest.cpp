@@ -6,6 +6,7 @@
 
 #include <sstream>
 
+#include "TestGame.h"
 #include "RERiruVodOrez/Game.h"
 #include "Engine/Core/ClassManager.h"
 #include "Engine/Core/Debug.h"
@@ -294,7 +295,7 @@ TEST(SetupObject, RemoteConsoleServerStartsOnceWithItsFourServices) {
 namespace {
 
 // A game without a transport: records what the frames ask of it and waits as a socket wait would.
-class FakeGame : public vosk::qv::Game, public vosk::zarn::RefCounted {
+class FakeGame : public korrin_test::TestGame, public vosk::zarn::RefCounted {
 public:
     std::string getGameLevelPath() const override { return std::string(); }
     VOSK_IMPLEMENT_REFCOUNT

@@ -25,6 +25,7 @@
 #include "REZudizUruruz/GameServer.h"
 #include "REZudizUruruz/IGameServerHost.h"
 #include "REZudizUruruz/MatchEvents.h"
+#include "REZudizUruruz/ScoreEvents.h"
 #include "TestEvents.h"
 #include "TestPlayer.h"
 
@@ -64,6 +65,9 @@ public:
     bool runScript(const std::string&) override { return false; }
     void storeBanList() override {}
     size_t getMapListSize() const override { return maps; }
+    std::vector<std::string> getMapList() const override { return std::vector<std::string>(maps, "map"); }
+    bool setRemoteAdmin(bool, const std::string&) override { return true; }
+    bool isDedicatedServer() const override { return true; }
     RemoteCommandResult executeRemoteCommand(const std::string& password, const std::string& command) override {
         if (password != "right") return RemoteCommandResult::WrongPassword;
         commands.push_back(command);
@@ -392,3 +396,30 @@ TEST_F(Served, ADownloadSectionFromAClientEndsItsConnectionAndWritesNothing) {
 }
 
 }  // namespace
+
+TEST_F(Served, AStatusChangeIsQueuedForEveryClient) {
+    NetClient second;
+    connect(second);
+    ASSERT_NE(server.getClient(1), nullptr);
+    auto queued = [&](int id) {
+        GameEventManager* m = server.getClient(id)->getGameEventManager();
+        return m->getEventsWritten() + m->getSendQueueSize();
+    };
+    server.setGameStatus(1);
+    EXPECT_EQ(server.getGameStatus(), 1);
+    EXPECT_EQ(queued(0), 1);
+    EXPECT_EQ(queued(1), 1);
+    BitStream out(1400);
+    PacketStatus status;
+    ASSERT_GT(server.getClient(1)->getGameEventManager()->transmit(out, status, 250), 0);
+    out.setMode(BitStream::ReadMode);
+    out.readUInt(14);
+    EXPECT_EQ(out.readUInt(7), 36u);  // the game status event
+    EXPECT_EQ(out.readUInt(8), 1u);
+    // Only to the clients that have the object database.
+    server.getClient(0)->setDatabaseSent(true);
+    server.sendGameEventToAll(vosk::qv::GameStatusEvent(3), true);
+    EXPECT_EQ(queued(0), 2);
+    EXPECT_EQ(queued(1), 1);
+    second.closeConnection(PRDisconnect);
+}

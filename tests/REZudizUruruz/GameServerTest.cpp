@@ -2,9 +2,16 @@
 // settings, and what it answers without a transport.
 #include <gtest/gtest.h>
 
+#include "Engine/IoNetwork/NetworkManager.h"
+#include "Engine/IoNetworkProtocolNew/SWConnection.h"
+#include "Engine/WorldObject/ISpawnPointManager.h"
+#include "Engine/WorldObject/WorldPref.h"
+#include "QVScoreSystem/IScoreManager.h"
 #include "REZudizUruruz/GameServer.h"
 #include "REZudizUruruz/IGameServerHost.h"
+#include "REZudizUruruz/InfoBuffer.h"
 #include "TestEvents.h"
+#include "engine/world-networkable/NetworkableBase.h"
 
 using vosk::qv::GameServer;
 using vosk::qv::IGameServer;
@@ -24,11 +31,54 @@ public:
         return true;
     }
     void storeBanList() override {}
-    size_t getMapListSize() const override { return 0; }
+    size_t getMapListSize() const override { return maps.size(); }
+    std::vector<std::string> getMapList() const override { return maps; }
+    bool setRemoteAdmin(bool enabled, const std::string& password) override {
+        adminCalls.push_back((enabled ? "on " : "off ") + password);
+        return acceptAdmin;
+    }
+    bool isDedicatedServer() const override { return dedicated; }
+    std::vector<std::string> maps;
+    std::vector<std::string> adminCalls;
+    bool acceptAdmin = true;
+    bool dedicated = false;
     vosk::qv::RemoteCommandResult executeRemoteCommand(const std::string&, const std::string&) override {
         return vosk::qv::RemoteCommandResult::Refused;
     }
     void saveSettingsAndRestart(const std::string&) override { std::abort(); }
+};
+
+// The networkable part of a world manager: it notes its start.
+class ManagerPart final : public vosk::zarn::world::NetworkableBase {
+public:
+    int32_t addRef() override { return 1; }
+    int32_t release() override { return 1; }
+    vosk::zarn::IBase* queryInterface(uint32_t) const override { return nullptr; }
+    void init(void* owner) override { started = owner == nullptr; }
+    bool getNetUpdate(vosk::zarn::io::BitStream&, vosk::zarn::io::BaseLineData*, unsigned, int) override { return true; }
+    bool setNetUpdate(vosk::zarn::io::BitStream&, float, bool, vosk::zarn::io::BaseLineData*) override { return true; }
+    unsigned getMinimumBitSize() override { return 0; }
+    bool started = false;
+};
+
+// A spawn-point or score manager, replicated when it has a networkable part.
+class WorldManager final : public vosk::zarn::world::ISpawnPointManager, public vosk::zarn::world::IScoreManager {
+public:
+    explicit WorldManager(bool replicated) : mReplicated(replicated) {}
+    int32_t addRef() override { return 1; }
+    int32_t release() override { return 1; }
+    vosk::zarn::IBase* queryInterface(uint32_t iid) const override {
+        if (iid == vosk::zarn::io::IID_INetworkable && mReplicated)
+            return static_cast<vosk::zarn::io::INetworkable*>(const_cast<ManagerPart*>(&part));
+        return nullptr;
+    }
+    bool add(vosk::zarn::world::ISpawnPoint*) override { return false; }
+    vosk::zarn::world::ISpawnPoint* remove(const vosk::zarn::world::ISpawnPoint*) override { return nullptr; }
+    void removeAll() override {}
+    ManagerPart part;
+
+private:
+    bool mReplicated;
 };
 
 struct Hosted {
@@ -159,4 +209,83 @@ TEST(GameServerObject, LoadNeedsALevelPathAndBotsAnAiLevel) {
     EXPECT_TRUE(s.load());
     EXPECT_NE(out.text().find("\nFORMAT_WARNING: The setLevelCheck should be set to improve security for level levels/L/"),
               std::string::npos);
+}
+
+TEST(GameServerObject, LoadRegistersTheReplicatedWorldManagers) {
+    Hosted hosted;
+    vosk::zarn::io::NetworkManager network;
+    WorldManager spawns(true), scores(true), plain(false);
+    vosk::zarn::io::networkManager = &network;
+    struct Globals {
+        ~Globals() {
+            vosk::zarn::world::spawnPointManager = nullptr;
+            vosk::zarn::world::scoreManager = nullptr;
+            vosk::zarn::io::networkManager = nullptr;
+        }
+    } restore;
+    GameServer s;
+    s.setGameLevelPath("levels/L/");
+    auto loadWith = [&](WorldManager* spawnManager, WorldManager* scoreManager) {
+        vosk::zarn::world::spawnPointManager = spawnManager;
+        vosk::zarn::world::scoreManager = scoreManager;
+        korrintest::Capture out;
+        EXPECT_TRUE(s.load());
+        return out.text();
+    };
+    const std::string text = loadWith(&spawns, &scores);
+    const size_t spawnLine = text.find("\nSTREAM_DEBUG: Adding networkable for spawnPointManager");
+    const size_t scoreLine = text.find("\nSTREAM_DEBUG: Adding networkable for ScoreManager");
+    ASSERT_NE(spawnLine, std::string::npos) << text;
+    ASSERT_NE(scoreLine, std::string::npos) << text;
+    EXPECT_LT(spawnLine, scoreLine);
+    for (ManagerPart* part : {&spawns.part, &scores.part}) {
+        EXPECT_TRUE(part->started);
+        EXPECT_EQ(part->getBasePriority(), -1.0f);
+        ASSERT_NE(part->getNetworkId(), 0);
+        EXPECT_EQ(network.getStaticDescriptors().count(part->getNetworkId()), 1u);
+    }
+    EXPECT_NE(spawns.part.getNetworkId(), scores.part.getNetworkId());
+    for (ManagerPart* part : {&spawns.part, &scores.part}) network.removeObject(part->getNetworkId());
+    // A manager without a networkable part, or none at all, is not registered.
+    EXPECT_EQ(loadWith(&plain, nullptr).find("Adding networkable"), std::string::npos);
+    EXPECT_FALSE(plain.part.started);
+}
+
+TEST(GameServerObject, InitResetsTheWorldClockAndKeepsInfoLines) {
+    Hosted hosted;
+    vosk::zarn::WorldPref::mTickCount = 77;
+    vosk::zarn::WorldPref::mWorldTime = 12.5;
+    GameServer s;
+    s.init();
+    EXPECT_EQ(vosk::zarn::WorldPref::mTickCount, 0u);
+    EXPECT_EQ(vosk::zarn::WorldPref::mWorldTime, 0.0);
+    vosk::qv::InfoBuffer* info = static_cast<IGameServer&>(s).getInfoBuffer();
+    ASSERT_NE(info, nullptr);
+    EXPECT_EQ(info->getSize(), 5u);
+    // Without a transport the per-connection operations answer their neutral values.
+    vosk::zarn::io::ConnectionStatus status{};
+    EXPECT_FALSE(s.getConnectionStatus(0, status));
+    s.setStatsGatheringEnabled(0, true);
+    EXPECT_FALSE(s.getStatsGatheringEnabled(0));
+    EXPECT_EQ(s.getGhostManagerInfoBuffer(0), nullptr);
+    // Rule settings with their defaults.
+    EXPECT_EQ(s.getMinorVictory(), 0.4f);
+    EXPECT_EQ(s.getMajorVictory(), 0.8f);
+    EXPECT_EQ(s.getMissionNr(), 0xFFFFFFFFu);
+    EXPECT_EQ(s.getMaterialToGiveDamage(), 7);
+    EXPECT_TRUE(s.getAutoSpawnBots());
+    EXPECT_FALSE(s.getGodMode());
+    EXPECT_FALSE(s.getForcePlayerToTeam());
+    s.setSpawnWaveTime(8.0f);
+    EXPECT_EQ(s.getSpawnWaveTime(), 8.0f);
+}
+
+TEST(GameServerObject, TheAbstractOperationsOfTheGameBase) {
+    GameServer s;
+    EXPECT_FALSE(s.destroyObject(nullptr));
+    EXPECT_FALSE(s.changePlayerName("Neo"));  // no local human player
+    korrintest::Capture out;
+    s.handleCollision(nullptr, nullptr, {}, {}, {}, 0, 0);  // no damage rules yet: silent
+    s.handleCollisionForProjectile(nullptr, nullptr, {}, {}, {}, 0, 0);
+    EXPECT_EQ(out.text(), "");
 }

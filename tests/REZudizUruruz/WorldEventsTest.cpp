@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "TestGame.h"
 #include "Engine/Core/Debug.h"
 #include "Engine/IoNetwork/BitStream.h"
 #include "Engine/WorldObjTemplBase/ObjectTemplate.h"
@@ -137,7 +138,7 @@ std::unique_ptr<BitStream> fieldsOf(StreamableEvent& e, uint32_t* bits = nullptr
 }
 
 // A networked game that records what the game events confirm.
-class RecordingGame : public vosk::qv::Game, public IGameNetworked, public vosk::zarn::RefCounted {
+class RecordingGame : public korrin_test::TestGame, public IGameNetworked, public vosk::zarn::RefCounted {
 public:
     VOSK_IMPLEMENT_REFCOUNT
     std::string getGameLevelPath() const override { return std::string(); }
@@ -588,7 +589,7 @@ public:
     uint16_t getNetworkId() const override { return 0x2222; }
     int getSpawnGroup() const override { return 3; }
     bool getIsAIPlayer() override { return true; }
-    void setTeam(int team) { mTeam = team; }
+    void setTeam(int team) override { mTeam = team; }
 };
 
 }  // namespace

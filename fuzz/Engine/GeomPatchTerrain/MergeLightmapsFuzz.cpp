@@ -40,6 +40,10 @@ public:
     int32_t addRef() override { return 1; }
     int32_t release() override { return 1; }
     IBase* queryInterface(uint32_t) const override { return nullptr; }
+    void handleExplosion(vosk::zarn::Pos3, float, int, float, int, vosk::zarn::world::IArmor*, int, int, float,
+                         vosk::zarn::world::IObject*, float, bool, bool) override {}
+    bool changePlayerName(const std::string&) override { return false; }
+    void setTeam(vosk::qv::QVPlayer*, int) override {}
     std::string folder;
     ~LevelGame() {
         std::error_code ignored;

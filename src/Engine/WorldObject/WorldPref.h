@@ -1,11 +1,16 @@
 #pragma once
-// The world's preferences that the engine's areas read.
+// The world's preferences that the engine's areas read, and its running clock.
+#include <cstdint>
+
 namespace vosk::zarn {
 
 class WorldPref {
 public:
     // The duration of the current frame in seconds.
     static inline float mFrameTime = 0.0f;
+    // The simulation's tick count and the world time in seconds.
+    static inline uint32_t mTickCount = 0;
+    static inline double mWorldTime = 0.0;
 };
 
 }  // namespace vosk::zarn

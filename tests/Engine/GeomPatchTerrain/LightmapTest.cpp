@@ -11,7 +11,7 @@
 #include "../Io/AssertCapture.h"
 #include "Engine/GeomPatchTerrain/PatchTerrainLightSampling.h"
 #include "PatchBytes.h"
-#include "RERiruVodOrez/Game.h"
+#include "TestGame.h"
 #include "TerrainSupport.h"
 #include "TestPaths.h"
 
@@ -21,7 +21,7 @@ using vosk::zarn::geom::PatchTerrainLightSampling;
 
 namespace {
 
-class LevelGame : public vosk::qv::Game {
+class LevelGame : public korrin_test::TestGame {
 public:
     std::string getGameLevelPath() const override { return path; }
     int32_t addRef() override { return 1; }

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "TestGame.h"
 #include "RERiruVodOrez/Game.h"
 #include "Engine/Core/Debug.h"
 #include "Engine/IoNetwork/BitStream.h"
@@ -134,7 +135,7 @@ private:
 
 world::IObject* FakeNetworkable::getObject() const { return owner; }
 
-class FakeGame : public vosk::qv::Game, public vosk::qv::IGameServer, public RefCounted {
+class FakeGame : public korrin_test::TestGame, public vosk::qv::IGameServer, public RefCounted {
 public:
     std::string getGameLevelPath() const override { return std::string(); }
     VOSK_IMPLEMENT_REFCOUNT
@@ -295,6 +296,27 @@ TEST(NetworkManager, ControlObjectsGetDescriptorsOfTheirOwn) {
     EXPECT_NE(f.channels.str().find("\nFORMAT_DEBUG: failed to removeObject id 703"), std::string::npos);
     manager.removeObject(700);
     EXPECT_TRUE(manager.getDescriptorMap().empty());
+}
+
+// Parts made from two rotational bundle templates share properties when the two turn alike; the
+// template library gives the comparison, and without it no two such templates are alike.
+TEST(NetworkManager, RotationalBundlePartsAreAlikeWhenTheyTurnAlike) {
+    const uint32_t cid = world::CID_RotationalBundleTemplate;
+    FakeTemplate a(40, cid, "turretA"), b(41, cid, "turretB");
+    FakeObject oa(&a, true), ob(&b, true);
+    const NetworkManager::OBJECTINFO ia{cid, &oa}, ib{cid, &ob};
+    EXPECT_FALSE(NetworkManager::compareProperties(ia, ib));
+    NetworkManager::setRotationalBundlesAlike(&world::RotationalBundleTemplate::networkedAlike);
+    EXPECT_TRUE(NetworkManager::compareProperties(ia, ib));
+    b.mBundle.setMaxSpeed(Vec3(0.0f, 1.0f, 0.0f));
+    EXPECT_FALSE(NetworkManager::compareProperties(ia, ib));
+    a.mBundle.setMaxSpeed(Vec3(0.0f, 1.0f, 0.0f));
+    a.mBundle.setInputToPitch(7);
+    EXPECT_FALSE(NetworkManager::compareProperties(ia, ib));
+    b.mBundle.setInputToPitch(7);
+    EXPECT_TRUE(NetworkManager::compareProperties(ia, ib));
+    NetworkManager::setRotationalBundlesAlike(nullptr);
+    EXPECT_FALSE(NetworkManager::compareProperties(ia, ib));
 }
 
 TEST(NetworkManager, IdsStandAloneNetworkablesAndPlayers) {

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "TestGame.h"
 #include "Engine/Core/ClassManager.h"
 #include "RERiruVodOrez/Game.h"
 #include "Engine/Core/CoreModule.h"
@@ -32,7 +33,7 @@ using namespace vosk::zarn::world;
 
 // A game that records the rules the objects call; it answers the game server interface while
 // `server` is true.
-class RecordingGame final : public vosk::qv::Game, public vosk::qv::IGameServer, public RefCounted {
+class RecordingGame final : public korrin_test::TestGame, public vosk::qv::IGameServer, public RefCounted {
 public:
     VOSK_IMPLEMENT_REFCOUNT
     std::string getGameLevelPath() const override { return std::string(); }
@@ -46,10 +47,12 @@ public:
     void removeGhost(io::NetworkableDescriptor*) override {}
     void addStaticGhost(io::NetworkableDescriptor*) override {}
     bool getIsAiLevel() const override { return aiLevel; }
-    void destroyObject(IObject* object) override {
+    bool destroyObject(IObject* object) override {
         destroyed.push_back(object);
-        Game::destroyObject(object);
+        object->destroy();
+        return true;
     }
+    void handleCollisionForProjectile(IObject*, IObject*, const Vec3&, const Vec3&, const Vec3&, int, int) override {}
     void handleCollision(IObject* first, IObject* second, const Vec3&, const Vec3&, const Vec3&, int firstMaterial,
                          int secondMaterial) override {
         collisions.push_back({first, second, firstMaterial, secondMaterial});

@@ -8,6 +8,7 @@
 #include <tuple>
 #include <vector>
 
+#include "TestGame.h"
 #include "RERiruVodOrez/Game.h"
 #include "Engine/Io/AssertCapture.h"
 #include "Engine/IoResource/ResourceInterfaces.h"
@@ -63,7 +64,7 @@ public:
     int mComponentUpdates = 0;
 };
 
-class Game : public vosk::qv::Game {
+class Game : public korrin_test::TestGame {
 public:
     std::string getGameLevelPath() const override { return std::string(); }
     int32_t addRef() override { return 1; }

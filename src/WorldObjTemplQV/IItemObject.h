@@ -1,0 +1,23 @@
+#pragma once
+// Items (weapons, kits, flags): what the game base needs so far, the item's own pickup and drop.
+#include <cstdint>
+
+#include "Engine/Core/IBase.h"
+
+namespace vosk::zarn::world {
+
+class IPlayer;
+class IPlayerObject;
+
+inline constexpr uint32_t IID_IItemObject = 50332;
+
+class IItemObject : public vosk::zarn::IBase {
+public:
+    virtual void handlePickup(IPlayer* player, IPlayerObject* picker) = 0;
+    virtual void handleDrop(IPlayer* player, IPlayerObject* dropper) = 0;
+
+protected:
+    ~IItemObject() = default;
+};
+
+}  // namespace vosk::zarn::world
