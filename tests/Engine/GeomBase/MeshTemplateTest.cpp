@@ -386,6 +386,27 @@ TEST_F(MeshTemplates, ClassSwitchesAreSharedByBothKinds) {
     EXPECT_EQ(AnimatedMeshTemplate::simplifyMeshes(), 0);
 }
 
+// The sample game's hut is the writer's version 9 hut, and loads from the sample's folder.
+TEST_F(MeshTemplates, SampleHutIsTheWritersHut) {
+    const std::string sample = korrin_test::sourceDir() + "/sample/StandardMesh/hut.sm";
+    korrin_test::meshTool("hut " + mDir / "StandardMesh/hut.sm" + " 9");
+    EXPECT_EQ(korrin_test::fileBytes(sample), korrin_test::fileBytes(mDir / "StandardMesh/hut.sm"))
+        << "regenerate with: tools/testtools/mesh_files.py hut sample/StandardMesh/hut.sm 9";
+
+    auto* t = newTemplate<StandardMeshTemplate>("Hut", "hut");
+    t->setPath(korrin_test::sourceDir() + "/sample/StandardMesh/");
+    IGeometry* mesh = t->createGeometry();
+    ASSERT_NE(mesh, nullptr) << channels();
+    EXPECT_EQ(t->getVersion(), 9u);
+    EXPECT_EQ(t->getLodCount(), 0u);
+    auto* lods = static_cast<ICollisionMesh*>(mesh->queryInterface(IID_ICollisionMesh));
+    EXPECT_EQ(lods->getVertexCount(), 8u);
+    EXPECT_EQ(lods->getFaceCount(), 12u);
+    EXPECT_EQ(static_cast<IPortalMesh*>(mesh->queryInterface(IID_IPortalMesh))->getPortalCount(), 1u);
+    mesh->release();
+    t->release();
+}
+
 TEST_F(MeshTemplates, HostileFilesAreRefusedWithAWarning) {
     struct Case {
         const char* fault;
