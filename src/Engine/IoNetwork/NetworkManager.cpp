@@ -6,7 +6,6 @@
 #include "Engine/Core/MemoryPool.h"
 #include "Engine/IoNetwork/BitStream.h"
 #include "Engine/WorldObjTemplBase/IObjectTemplate.h"
-#include "Engine/WorldObjTemplBase/RotationalBundleTemplate.h"
 #include "Engine/WorldObject/IObject.h"
 #include "REZudizUruruz/IGameServer.h"
 #include "RERiruVodOrez/QVPlayer.h"
@@ -226,21 +225,20 @@ void NetworkManager::_analyseObject(IObject* object, std::vector<OBJECTINFO>& pa
     }
 }
 
+namespace {
+NetworkManager::TemplatesAlike gRotationalBundlesAlike = nullptr;
+}  // namespace
+
 bool NetworkManager::compareProperties(const OBJECTINFO& a, const OBJECTINFO& b) {
     IObjectTemplate* ta = a.object ? a.object->getTemplate() : nullptr;
     IObjectTemplate* tb = b.object ? b.object->getTemplate() : nullptr;
     if (ta == tb) return true;
     if (ta == nullptr || tb == nullptr || a.templateClassId != b.templateClassId) return false;
     if (a.templateClassId != world::CID_RotationalBundleTemplate) return false;
-    auto* ra = static_cast<world::RotationalBundleTemplate*>(ta->queryImplementation(world::CID_RotationalBundleTemplate));
-    auto* rb = static_cast<world::RotationalBundleTemplate*>(tb->queryImplementation(world::CID_RotationalBundleTemplate));
-    if (ra == nullptr || rb == nullptr) return false;
-    auto same = [](const Vec3& x, const Vec3& y) { return x.x == y.x && x.y == y.y && x.z == y.z; };
-    return ra->getAutomaticReset() == rb->getAutomaticReset() && ra->getInputToYaw() == rb->getInputToYaw() &&
-           ra->getInputToPitch() == rb->getInputToPitch() && ra->getInputToRoll() == rb->getInputToRoll() &&
-           same(ra->getMinRotation(), rb->getMinRotation()) && same(ra->getMaxRotation(), rb->getMaxRotation()) &&
-           same(ra->getMaxSpeed(), rb->getMaxSpeed()) && same(ra->getAcceleration(), rb->getAcceleration());
+    return gRotationalBundlesAlike != nullptr && gRotationalBundlesAlike(ta, tb);
 }
+
+void NetworkManager::setRotationalBundlesAlike(TemplatesAlike alike) { gRotationalBundlesAlike = alike; }
 
 uint16_t NetworkManager::analyseObject(IObject* object, uint16_t id) {
     if (object == nullptr || object->getNetworkable() == nullptr) {

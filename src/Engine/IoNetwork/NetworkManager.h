@@ -11,6 +11,7 @@ class IMemoryPool;
 }
 namespace vosk::zarn::world {
 class IObject;
+class IObjectTemplate;
 }
 namespace vosk::qv {
 class QVPlayer;
@@ -118,6 +119,11 @@ public:
                                            std::vector<vosk::zarn::world::IObject*>& out);
     static void _analyseObject(vosk::zarn::world::IObject* object, std::vector<OBJECTINFO>& parts);
     static bool compareProperties(const OBJECTINFO& a, const OBJECTINFO& b);
+    // Whether two rotational bundle templates give their parts the same networked settings. The
+    // template library, which lies above this one, registers it at its module's start; until then
+    // two such templates never share a descriptor.
+    using TemplatesAlike = bool (*)(vosk::zarn::world::IObjectTemplate* a, vosk::zarn::world::IObjectTemplate* b);
+    static void setRotationalBundlesAlike(TemplatesAlike alike);
 
     uint32_t getInterpolationTime() const { return mInterpolationTime; }
     void setInterpolationTime(uint32_t ms) { mInterpolationTime = ms; }

@@ -2,6 +2,7 @@
 
 #include "Engine/Core/ClassManager.h"
 #include "Engine/Core/Debug.h"
+#include "Engine/IoNetwork/NetworkManager.h"
 #include "Engine/IoResource/IoModule.h"
 #include "Engine/WorldObjTemplBase/BundleTemplate.h"
 #include "Engine/WorldObjTemplBase/EntryPoint.h"
@@ -46,6 +47,7 @@ void ObjTemplBaseModule::getClassList(std::vector<ClassRegInfo>& classes) {
 
 bool ObjTemplBaseModule::init() {
     mainConsoleObjects.registerConsoleObjects(objTemplBaseCommandList());
+    io::NetworkManager::setRotationalBundlesAlike(&RotationalBundleTemplate::networkedAlike);
     if (objectTemplateManager != nullptr) {
         static const struct {
             uint32_t classId;

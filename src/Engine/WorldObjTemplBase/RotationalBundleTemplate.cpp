@@ -95,6 +95,17 @@ void* RotationalBundleTemplate::queryImplementation(uint32_t classId) {
     return classId == CID_RotationalBundleTemplate ? this : BundleTemplate::queryImplementation(classId);
 }
 
+bool RotationalBundleTemplate::networkedAlike(IObjectTemplate* a, IObjectTemplate* b) {
+    auto* ra = a ? static_cast<RotationalBundleTemplate*>(a->queryImplementation(CID_RotationalBundleTemplate)) : nullptr;
+    auto* rb = b ? static_cast<RotationalBundleTemplate*>(b->queryImplementation(CID_RotationalBundleTemplate)) : nullptr;
+    if (ra == nullptr || rb == nullptr) return false;
+    auto same = [](const Vec3& x, const Vec3& y) { return x.x == y.x && x.y == y.y && x.z == y.z; };
+    return ra->getAutomaticReset() == rb->getAutomaticReset() && ra->getInputToYaw() == rb->getInputToYaw() &&
+           ra->getInputToPitch() == rb->getInputToPitch() && ra->getInputToRoll() == rb->getInputToRoll() &&
+           same(ra->getMinRotation(), rb->getMinRotation()) && same(ra->getMaxRotation(), rb->getMaxRotation()) &&
+           same(ra->getMaxSpeed(), rb->getMaxSpeed()) && same(ra->getAcceleration(), rb->getAcceleration());
+}
+
 IObject* RotationalBundleTemplate::createObject() const {
     auto* bundle = new RotationalBundle(this);
     return bundle;

@@ -21,6 +21,9 @@ public:
     IObject* createObject() const override;
     // The bundle template's lines, then the settings that differ from their defaults.
     bool makeScript(io::IStream* stream) override;
+    // Whether both are rotational bundle templates whose parts turn alike on the network: the same
+    // automatic reset, inputs, limits, top speeds and accelerations.
+    static bool networkedAlike(IObjectTemplate* a, IObjectTemplate* b);
 
     void setMinRotation(const Vec3& v) { mMinRotation = v; }
     const Vec3& getMinRotation() const { return mMinRotation; }

@@ -298,6 +298,27 @@ TEST(NetworkManager, ControlObjectsGetDescriptorsOfTheirOwn) {
     EXPECT_TRUE(manager.getDescriptorMap().empty());
 }
 
+// Parts made from two rotational bundle templates share properties when the two turn alike; the
+// template library gives the comparison, and without it no two such templates are alike.
+TEST(NetworkManager, RotationalBundlePartsAreAlikeWhenTheyTurnAlike) {
+    const uint32_t cid = world::CID_RotationalBundleTemplate;
+    FakeTemplate a(40, cid, "turretA"), b(41, cid, "turretB");
+    FakeObject oa(&a, true), ob(&b, true);
+    const NetworkManager::OBJECTINFO ia{cid, &oa}, ib{cid, &ob};
+    EXPECT_FALSE(NetworkManager::compareProperties(ia, ib));
+    NetworkManager::setRotationalBundlesAlike(&world::RotationalBundleTemplate::networkedAlike);
+    EXPECT_TRUE(NetworkManager::compareProperties(ia, ib));
+    b.mBundle.setMaxSpeed(Vec3(0.0f, 1.0f, 0.0f));
+    EXPECT_FALSE(NetworkManager::compareProperties(ia, ib));
+    a.mBundle.setMaxSpeed(Vec3(0.0f, 1.0f, 0.0f));
+    a.mBundle.setInputToPitch(7);
+    EXPECT_FALSE(NetworkManager::compareProperties(ia, ib));
+    b.mBundle.setInputToPitch(7);
+    EXPECT_TRUE(NetworkManager::compareProperties(ia, ib));
+    NetworkManager::setRotationalBundlesAlike(nullptr);
+    EXPECT_FALSE(NetworkManager::compareProperties(ia, ib));
+}
+
 TEST(NetworkManager, IdsStandAloneNetworkablesAndPlayers) {
     Fixture f;
     NetworkManager manager;
