@@ -109,8 +109,6 @@ public:
     int getKit() const { return m_kit; }
     void setKitTimeStamp(float t) { m_kitTimeStamp = t; }
     float getKitTimeStamp() const { return static_cast<float>(m_kitTimeStamp); }
-    void setIsAlive(bool alive) { m_isAlive = alive; }
-    bool getIsAlive() const { return m_isAlive; }
     // Connecting stamps the connection time from the exact clock.
     void setIsConnected(bool on);
     bool getIsConnected() const { return m_isConnected; }
@@ -290,7 +288,6 @@ private:
     zarn::world::IObject* m_defaultVehicle = nullptr;
     zarn::world::IObject* m_defaultCamera = nullptr;
     bool m_isAIPlayer = false;
-    bool m_isAlive = false;
     int32_t m_kit = 0;
     double m_kitTimeStamp = -99999.0;
     float m_timeToSpawn = -1.0f;

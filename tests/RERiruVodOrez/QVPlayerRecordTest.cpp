@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <list>
+#include <map>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -41,13 +43,24 @@ class Camera : public ICameraObject, public RefCounted {
 public:
     VOSK_IMPLEMENT_REFCOUNT
     IBase* queryInterface(uint32_t) const override { return nullptr; }
-    int getViewMode() const override { return mode; }
-    bool getToggleMouseLook() const override { return mouseLook; }
-    bool getUseOutsideHudOffset() const override { return hud; }
-    void setViewMode(int m, IObject*, bool h) override {
+    bool getTransformation(float, Mat4&) override { return false; }
+    bool setViewMode(CameraViewMode m, IObject*, bool h) override {
         events.push_back("view " + std::to_string(m) + " " + std::to_string(h));
         mode = m, hud = h;
+        return true;
     }
+    CameraViewMode getViewMode() const override { return mode; }
+    bool getUseOutsideHudOffset() const override { return hud; }
+    void setUseOutsideHudOffset(bool on) override { hud = on; }
+    bool isActive() const override { return true; }
+    void setIsActive(bool) override {}
+    int getCameraId() override { return 0; }
+    void prevViewMode() override {}
+    void setTraceObjectId(unsigned int) override {}
+    unsigned int getTraceObjectId() override { return 0; }
+    void setExternCameraTrans(Mat4) override {}
+    Mat4* getExternCameraTrans() override { return nullptr; }
+    bool getToggleMouseLook() override { return mouseLook; }
     int mode = 0;
     bool mouseLook = false, hud = false;
 };
@@ -57,9 +70,21 @@ public:
     VOSK_IMPLEMENT_REFCOUNT
     IBase* queryInterface(uint32_t) const override { return nullptr; }
     int getPcoId() const override { return 0; }
-    const std::vector<ICameraObject*>& getCameras() const override { return cameras; }
-    void enter(IPlayer* p) override { events.push_back("enter " + p->getName()); }
-    std::vector<ICameraObject*> cameras;
+    std::list<ICameraObject*>& getCameras() override { return cameras; }
+    bool enter(IPlayer* p) override {
+        events.push_back("enter " + p->getName());
+        return true;
+    }
+    std::map<int, IPlayerControlObject*>& getPcos() override { return pcos; }
+    std::vector<int>& getPcoPosId() override { return posIds; }
+    std::vector<IObject*>& getWeapons() override { return weapons; }
+    Vec3& getNameTagOffset() override { return offset; }
+    Vec3& getRidingWithOffset() override { return offset; }
+    std::list<ICameraObject*> cameras;
+    std::map<int, IPlayerControlObject*> pcos;
+    std::vector<int> posIds;
+    std::vector<IObject*> weapons;
+    Vec3 offset;
 };
 
 // A vehicle that records its messages and input; with a control object when given one.
