@@ -44,6 +44,12 @@ class LodObject {
 public:
     // While set, a level-of-detail object's getChild answers its highest level.
     inline static bool m_forceHighestLod = false;
+    // The level the object's selector chooses now: the highest level (the first child) until
+    // selectors choose levels by themselves. Null when the object has no levels.
+    static IObject* getChild(ILodObject* lod) {
+        if (lod == nullptr || lod->getLodChilds().empty()) return nullptr;
+        return lod->getLodChilds().front();
+    }
 };
 
 }  // namespace vosk::zarn::world
