@@ -6,7 +6,11 @@
 #include <ostream>
 #include <string>
 
+#include "Engine/Core/Debug.h"
+#include "Engine/Geom/IVectorCollider.h"
+#include "Engine/Math/Matrix.h"
 #include "Engine/Math/Vector.h"
+#include "Engine/WorldPhysics/IPhysics.h"
 
 namespace vosk::zarn::world {
 class IObjectTemplate;
@@ -14,7 +18,7 @@ class IObjectTemplate;
 
 namespace vosk::zarn::tool {
 
-enum ObjectEditorState { OESelect = 0, OEMove = 1, OERotate = 2, OEScale = 3 };
+enum ObjectEditorState : int { OESelect = 0, OEMove = 1, OERotate = 2, OEScale = 3 };
 
 inline std::ostream& operator<<(std::ostream& out, ObjectEditorState state) {
     switch (state) {
@@ -55,5 +59,22 @@ private:
 // The running editor; none on the server.
 inline ObjectEditor* objectEditor = nullptr;
 inline ObjectEditor* getObjectEditor() { return objectEditor; }
+
+// Casts the vector from origin along direction against the terrain's collider: true with the hit
+// point in hit; false without a terrain collider or without a hit.
+inline bool getTerrainCollision(const Vec3& origin, const Vec3& direction, Vec3& hit) {
+    streamDebug() << "getTerrainCollision " << origin.x << "/" << origin.y << "/" << origin.z << " " << direction.x
+                  << "/" << direction.y << "/" << direction.z;
+    geom::IVectorCollider* collider =
+        world::responsePhysicsManager != nullptr ? world::responsePhysicsManager->getTerrainVectorCollider() : nullptr;
+    if (collider == nullptr) return false;
+    Vec3 normal, point;
+    float normalMovement = 0, planeDistance = 0, travel = 0;
+    if (!collider->getDistanceToGeometry(false, Mat4::getIdentity(), origin, direction, normal, point, normalMovement,
+                                         planeDistance, travel, nullptr))
+        return false;
+    hit = point;
+    return true;
+}
 
 }  // namespace vosk::zarn::tool

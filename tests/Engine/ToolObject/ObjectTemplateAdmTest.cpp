@@ -20,6 +20,7 @@
 #include "Engine/ToolObject/ObjectModule.h"
 #include "Engine/ToolObject/ObjectTemplateAdm.h"
 #include "Engine/ToolObject/ToolConsoleTypes.h"
+#include "Engine/ToolObjectAssembler/ObjectEditor.h"
 #include "Engine/WorldObjTemplBase/IObjectTemplateManager.h"
 #include "Engine/WorldObjTemplBase/ObjTemplBaseModule.h"
 #include "Engine/WorldObjTemplBase/SimpleObject.h"
@@ -197,6 +198,20 @@ TEST_F(AdmWorld, GroundMoves) {
     EXPECT_EQ(objectTemplateAdm.setObjectToGround(object), Vec3(4, 5, 6));
     EXPECT_NE(out().find("\nSTREAM_DEBUG: No terrain found"), std::string::npos);
     geom::terrainBase = saved;
+    Vec3 hit(7, 7, 7);
+    EXPECT_FALSE(tool::getTerrainCollision(Vec3(0, 100, 0), Vec3(0, -200, 0), hit));  // no terrain collider
+    EXPECT_EQ(hit, Vec3(7, 7, 7));
+    EXPECT_NE(out().find("\nSTREAM_DEBUG: getTerrainCollision 0/100/0 0/-200/0"), std::string::npos);
+}
+
+TEST(ObjectEditorState, TextForms) {
+    std::ostringstream written;
+    written << tool::OESelect << tool::OEMove << tool::OERotate << tool::OEScale << tool::ObjectEditorState(9);
+    EXPECT_EQ(written.str(), "SELECTMOVEROTATESCALE");
+    std::istringstream read("MOVE ROTATE SCALE move");
+    std::vector<tool::ObjectEditorState> states(4, tool::OEMove);
+    for (auto& s : states) read >> s;
+    EXPECT_EQ(states, (std::vector<tool::ObjectEditorState>{tool::OEMove, tool::OERotate, tool::OEScale, tool::OESelect}));
 }
 
 // ---- The active object and template ------------------------------------------------------------
