@@ -46,14 +46,39 @@ public:
     // Releases the current selection.
     virtual void deactivateTabObject() = 0;
 
+    virtual bool getFixToGround() const = 0;
+    virtual void setFixToGround(bool fix) = 0;
+    virtual float getFixToGroundHeight() const = 0;
+    virtual void setFixToGroundHeight(float height) = 0;
+    virtual bool isStrafing() const = 0;
+    virtual void setStrafing(bool strafing) = 0;
+    virtual void enable() = 0;
+    virtual void disable() = 0;
+    virtual void enableChildEditing() = 0;
+    virtual void disableChildEditing() = 0;
+    virtual void setForceCameraToGround(bool force) = 0;
+    virtual void setCameraHeight(float height) = 0;
+    virtual void showObjectEditorObjects(bool show) = 0;
+    virtual void viewMesh(std::string first, std::string second) = 0;
+    virtual void setRotatingAxisYPR(bool yaw, bool pitch, bool roll) = 0;
+    virtual void setPositionAxisDUR(bool down, bool up, bool right) = 0;
+    virtual std::string getRotatingAxisYPR() const = 0;
+    virtual std::string getPositionAxisDUR() const = 0;
+    virtual void setState(ObjectEditorState state) = 0;
+    virtual ObjectEditorState getState() const = 0;
+    virtual void moveAllObjects(const Vec3& offset) = 0;
+    virtual void randAllObjectsOfTemplate(const world::IObjectTemplate* objectTemplate) = 0;
+
     // The template new objects are created from when the user places one.
     const world::IObjectTemplate* mCreationTemplate = nullptr;
-
-    ObjectEditorState getState() const { return mState; }
-    void setState(ObjectEditorState state) { mState = state; }
-
-private:
-    ObjectEditorState mState = OESelect;
+    // Settings the editor commands read and write directly.
+    Vec3 mCameraPosition{0, 0, 0};
+    bool mCameraPositionSet = false;
+    bool mRandomScale = false, mRandomRotation = false, mRandomPosition = false, mRandomTilt = false,
+         mRandomOffset = false, mRandomColor = false;
+    Vec2 mRandomHeightScale{1, 1}, mRandomWidthScale{1, 1};
+    float mRandomPositionVarianceValue = 0, mRandomTiltValue = 0, mRandomOffsetValue = 0;
+    Vec3 mMinRandomColor{1, 1, 1}, mMaxRandomColor{1, 1, 1};
 };
 
 // The running editor; none on the server.
