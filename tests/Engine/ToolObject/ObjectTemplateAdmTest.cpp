@@ -284,6 +284,12 @@ TEST_F(AdmWorld, DeletingTemplatesTakesTheirObjectsFirst) {
         EXPECT_EQ(object->getTemplate(), nullptr);
         objectTemplateAdm.printObjectCreationScript(object);
     }
+    // The camera went with its template; the next placement makes a new one.
+    IObject* again = objectTemplateAdm.createObject(simpleTemplate("again"));
+    ASSERT_NE(again, nullptr);
+    expectPosition(again, 0, 0, 0);
+    ASSERT_NE(objectManager->getCamera(), nullptr);
+    EXPECT_NE(objectManager->getCamera()->getTemplate(), nullptr);
 }
 
 TEST_F(AdmWorld, SaveTemplateIsUnfinished) {
