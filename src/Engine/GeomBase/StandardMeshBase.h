@@ -116,6 +116,16 @@ bool skipLodSections(io::IStream* stream, const std::string& file);
 
 // ---- Template base ------------------------------------------------------------------------------
 
+// Class-wide switches of the standard and animated mesh templates, one set for both kinds.
+struct MeshClassSwitches {
+    int32_t simplifyMeshes = 0;
+    int32_t drawCollisionLod = -1;  // the collision level drawn for debugging; -1 none
+};
+inline MeshClassSwitches& meshClassSwitches() {
+    static MeshClassSwitches switches;
+    return switches;
+}
+
 template <class ITemplate, class Mesh, class Block>
 class BStandardMeshTemplate : public ITemplate,
                               public IStringInit,
@@ -391,10 +401,7 @@ public:
     IPortalMesh* getPortalMesh() const { return mPortalMesh; }
 
     // Both template classes read the same simplification switch.
-    static int32_t& simplifyMeshes() {
-        static int32_t value = 0;
-        return value;
-    }
+    static int32_t& simplifyMeshes() { return meshClassSwitches().simplifyMeshes; }
 
 protected:
     static const std::string& defaultPath() {
