@@ -13,7 +13,7 @@ namespace vosk::zarn::geom {
 
 namespace {
 
-constexpr const char* kSourcePath = "Engine/GeomBase/SimpleGeom";
+constexpr const char* kSimpleGeomSource = "Engine/GeomBase/SimpleGeom";
 
 bool writeAll(io::IStream* stream, const std::string& text) {
     return stream->write(text.data(), static_cast<uint32_t>(text.size())) == text.size();
@@ -227,7 +227,7 @@ void SimpleGeom::buildSphereOnly() {
     mBuildSizes.sphereVertices = lists.sphereVertices.size();
     mBuildSizes.sphereTriangles = lists.sphereTriangles.size();
     ++mBuildSizes.sphereBuilds;
-    printStub("important?", kSourcePath, 408);
+    printStub("important?", kSimpleGeomSource, 408);
 }
 
 void SimpleGeom::buildPlaneOnly() {
@@ -236,7 +236,7 @@ void SimpleGeom::buildPlaneOnly() {
     mBuildSizes.planeVertices = lists.planeVertices.size();
     mBuildSizes.planeIndexes = lists.planeIndexes.size();
     ++mBuildSizes.planeBuilds;
-    printStub("ugh.", kSourcePath, 483);
+    printStub("ugh.", kSimpleGeomSource, 483);
 }
 
 bool SimpleGeom::makeScript(io::IStream* stream) {
