@@ -230,13 +230,13 @@ ConsoleProperty<bool> sMeshRendererEnable(
     list, "enable", [] { return standardMeshRenderer->getEnable(); },
     [](bool v) { standardMeshRenderer->setEnable(v); }, kOnMeshRenderer);
 ConsoleProperty<int> sDrawCollisionLods(
-    list, "drawCollisionLods", [] { return int(meshClassSwitches().drawCollisionLod); },
-    [](int v) { meshClassSwitches().drawCollisionLod = v; });
+    list, "drawCollisionLods", [] { return int(MeshClassSwitches::drawCollisionLod); },
+    [](int v) { MeshClassSwitches::drawCollisionLod = v; });
 
 SetConsoleClassDefaults sRendererDefaults("Renderer", c_endUserAccess);
 ConsoleProperty<int> sSimplifyMeshes(
-    list, "simplifyMeshes", [] { return int(meshClassSwitches().simplifyMeshes); },
-    [](int v) { meshClassSwitches().simplifyMeshes = v; });
+    list, "simplifyMeshes", [] { return int(MeshClassSwitches::simplifyMeshes); },
+    [](int v) { MeshClassSwitches::simplifyMeshes = v; });
 ConsoleProperty<bool> sForceSwSkinning(
     list, "forceSwSkinning", [] { return AnimatedMeshTemplate::m_forceSwSkinning; },
     [](bool v) { AnimatedMeshTemplate::m_forceSwSkinning = v; });

@@ -161,7 +161,7 @@ TEST_F(GeomBaseCommandsTest, ClassWideSwitchesStartAtTheirDefaults) {
     EXPECT_EQ(run("Renderer.simplifyMeshes"), "0");
     EXPECT_EQ(run("Renderer.forceSwSkinning"), "0");
     run("StandardMesh.drawCollisionLods 2");
-    EXPECT_EQ(geom::meshClassSwitches().drawCollisionLod, 2);
+    EXPECT_EQ(geom::MeshClassSwitches::drawCollisionLod, 2);
     run("StandardMesh.drawCollisionLods -1");
     run("ParticleSystem.cullFactorScale 0.5");
     EXPECT_EQ(geom::ParticleSystem::m_cullFactorScale, 0.5f);
