@@ -8,6 +8,7 @@
 #include "Engine/Rend/NullRenderer.h"
 #include "Engine/WorldObjTemplBase/IObjectTemplateManager.h"
 #include "Engine/WorldObjTemplBase/SimpleObject.h"
+#include "Engine/WorldObject/WorldModule.h"
 
 namespace vosk::qv {
 
@@ -27,7 +28,10 @@ void releaseWorldTemplates() {
                              "to restart levels";
 }
 
-void setWorldManagerClasses(unsigned, unsigned, unsigned) {}
+// The material and score managers are not made here yet.
+void setWorldManagerClasses(unsigned spawnPointManager, unsigned, unsigned) {
+    zarn::world::setSpawnPointManager(spawnPointManager);
+}
 
 bool createNetworkManager() {
     delete zarn::io::networkManager;

@@ -181,10 +181,12 @@ namespace {
 
 void globalDelete(void* p) {
     const int c = firstPoolClass(p);
+    // A heap block (or null) while no class has chained a pool, on any thread: straight back to
+    // the heap. (A block handed over from the thread that chained a pool comes with that store.)
+    if (c < 0 && !gFast.chained.load(std::memory_order_acquire)) return Malloc::free(p);
     if (!tMainThread) return deleteOnOtherThread(p, c);
     drainIfNeeded();
-    // A heap block (or null) unless some class has chained a pool.
-    if (c < 0) return gFast.chained.load(std::memory_order_relaxed) ? deleteOutsideArena(p) : Malloc::free(p);
+    if (c < 0) return deleteOutsideArena(p);
     gClassPool[c]->pushFree(p);
 }
 

@@ -6,12 +6,16 @@
 #include "Engine/GeomBase/SkeletonCollisionMesh.h"
 #include "Engine/GeomBase/StandardMesh.h"
 #include "Engine/GeomBase/StandardMeshRenderer.h"
+#include "Engine/GeomBase/TreeMesh.h"
+#include "Engine/GeomBase/TreeRenderer.h"
 
 namespace vosk::zarn::geom {
 
 void BaseModule::getClassList(std::vector<ClassRegInfo>& classes) {
     classes.push_back({CID_GeometryTemplateManager, "vosk.zarn.geom.GeometryTemplateManager.Standard",
                        &GeometryTemplateManager::create});
+    classes.push_back({CID_TreeMeshTemplate, "vosk.zarn.geom.GeometryTemplate.TreeMesh", &TreeMeshTemplate::create});
+    classes.push_back({CID_TreeRenderer, "vosk.zarn.geom.TreeRenderer.Standard", &TreeRenderer::create});
     classes.push_back({CID_GenericHeightMap, "vosk.zarn.geom.HeightMap", &HeightMap::create});
     classes.push_back({CID_SkeletonCollisionMeshTemplate, "vosk.zarn.geom.GeometryTemplate.SkeletonCollisionMesh",
                        &SkeletonCollisionMeshTemplate::create});

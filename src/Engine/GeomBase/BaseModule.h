@@ -1,7 +1,8 @@
 #pragma once
-// The geometry base module: registers the geometry template manager, the generic height map, the
-// skeleton collision mesh, standard mesh and animated mesh templates and the standard mesh
-// renderer, and keeps the instance pools of skeleton collision, standard and animated meshes.
+// The geometry base module: registers the geometry template manager, the tree mesh template and
+// the tree renderer, the generic height map, the skeleton collision mesh, standard mesh and
+// animated mesh templates and the standard mesh renderer, and keeps the instance pools of
+// skeleton collision, standard and animated meshes.
 #include "Engine/Core/IBase.h"
 
 namespace vosk::zarn::geom {

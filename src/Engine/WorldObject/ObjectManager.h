@@ -15,12 +15,14 @@ class IMemoryPool;
 
 namespace vosk::zarn::world {
 
-class ObjectManager final : public IObjectManagerForImpl {
+class ObjectManager : public IObjectManagerForImpl {
 public:
     static constexpr size_t NameHashBuckets = 3011;
+    // The largest quad-tree radius initGrid builds: nine levels of splitting down to 32 units.
+    static constexpr float MaxGridRadius = 32.0f * 512.0f - 2.0f;
 
     ObjectManager();
-    ~ObjectManager();
+    virtual ~ObjectManager();
     ObjectManager(const ObjectManager&) = delete;
     ObjectManager& operator=(const ObjectManager&) = delete;
 

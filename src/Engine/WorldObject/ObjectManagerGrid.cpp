@@ -61,6 +61,12 @@ void ObjectManager::initGrid(const Vec2& min, const Vec2& max, int, const Vec3&)
     const Vec3 centre(min.x + sizeX / 2.0f, 0.0f, min.y + sizeZ / 2.0f);
     if (sizeX != sizeZ) streamError() << "grid not sqr";
     const float radius = std::sqrt(sizeX * sizeX + sizeZ * sizeZ) / 2.0f + std::min(sizeX / 2.0f, 1000.0f);
+    // The trees are split down to 32 units: a radius beyond this would take millions of nodes
+    // (an empty world's corners, or a mistyped script line), so the grid stays as it was.
+    if (!std::isfinite(centre.x) || !std::isfinite(centre.z) || !(radius <= MaxGridRadius)) {
+        streamWarning() << "initGrid: grid too large (radius " << radius << "), the grid is left as it was";
+        return;
+    }
     streamDebug() << "initQuadTreeCuller(). mid:" << centre.x << "/" << centre.y << "/" << centre.z
                   << " radius:" << radius;
     for (ICuller* culler : {mDynamicCuller, mNoCollisionDynamicCuller})

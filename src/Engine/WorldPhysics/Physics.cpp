@@ -59,7 +59,7 @@ void PhysicsNodeManager::removePhysicsNode(IPhysicsNode* node) {
 }
 
 std::string PhysicsNodeManager::listProperties() {
-    std::string text = "\n";
+    std::string text;
     for (IPhysicsNode* node : mNodes) {
         if (node->getParent() != nullptr) continue;
         IObject* object = node->getCompositeObject();
@@ -82,7 +82,7 @@ std::string PhysicsNodeManager::listProperties() {
     }
     streamDebug() << "\nPhysics properties list:";
     streamDebug() << "\n------------------------";
-    streamDebug() << text;
+    streamDebug() << "\n" << text;  // the listing alone is the answer
     return text;
 }
 

@@ -18,8 +18,10 @@ public:
     void update(float) override {}
     void setGravity(float gravity) override { mGravity = gravity; }
     float getGravity() override { return mGravity; }
-    void setWind(Vec3 wind) override { mWind = wind; }
-    Vec3 getWind() override { return mWind; }
+    // The configured wind is kept; the current wind, which drag works against, stays still.
+    void setWind(Vec3 wind) override { mConfiguredWind = wind; }
+    Vec3 getWind() override { return mCurrentWind; }
+    const Vec3& getConfiguredWind() const { return mConfiguredWind; }
     void setAirDensityZeroAtHeight(float height) override { mAirDensityZeroAtHeight = height; }
     float getAirDensityZeroAtHeight() override { return mAirDensityZeroAtHeight; }
     // The node manager's listing.
@@ -27,7 +29,8 @@ public:
 
 private:
     float mGravity = -14.73f;
-    Vec3 mWind{0, 0, 0};
+    Vec3 mConfiguredWind{0, 0, 0};
+    Vec3 mCurrentWind{0, 0, 0};
     float mAirDensityZeroAtHeight = 1000.0f;
 };
 

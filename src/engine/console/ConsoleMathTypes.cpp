@@ -52,6 +52,16 @@ std::string ConsoleType<Vec3>::format(const Vec3& value) {
     return joinComponents(c, 3);
 }
 
+void ConsoleType<Pos3>::parse(const std::string& text, Pos3& value) {
+    float c[3];
+    readComponents(text, c, 3);
+    value = Pos3(c[0], c[1], c[2]);
+}
+std::string ConsoleType<Pos3>::format(const Pos3& value) {
+    const float c[3] = {value.x, value.y, value.z};
+    return joinComponents(c, 3);
+}
+
 void ConsoleType<Vec4>::parse(const std::string& text, Vec4& value) {
     float c[4];
     readComponents(text, c, 4);

@@ -20,6 +20,13 @@ struct ConsoleType<Vec3> {
     static void parse(const std::string& text, Vec3& value);
     static std::string format(const Vec3& value);
 };
+// A position: read and written as a Vec3.
+template <>
+struct ConsoleType<Pos3> {
+    static constexpr const char* name = "Pos3";
+    static void parse(const std::string& text, Pos3& value);
+    static std::string format(const Pos3& value);
+};
 template <>
 struct ConsoleType<Vec4> {
     static constexpr const char* name = "Vec4";

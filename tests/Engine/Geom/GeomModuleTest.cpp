@@ -10,6 +10,7 @@
 #include "Engine/Geom/IHeightMap.h"
 #include "Engine/Geom/NullTerrain.h"
 #include "Engine/GeomBase/BaseModule.h"
+#include "Engine/GeomBase/ITreeMesh.h"
 #include "Engine/Io/FileManager.h"
 #include "Engine/IoFile/IoTestSupport.h"
 #include "Engine/IoFile/UnixFileSystem.h"
@@ -122,11 +123,16 @@ TEST_F(GeomModuleTest, ModuleListsTheNullClassesAndFourSingletons) {
         EXPECT_EQ(singletons[i].name, expected[i].first);
         EXPECT_EQ(singletons[i].defaultClassId, expected[i].second) << expected[i].first;
     }
-    // The geometry base module's class makes the standard mesh renderer; no class makes the tree
-    // renderer yet.
-    EXPECT_EQ(treeRenderer, nullptr);
+    // The geometry base module's classes make both renderers.
+    ASSERT_NE(treeRenderer, nullptr);
+    EXPECT_EQ(treeRenderer->getTextureLodBias(), 1.9f);
     ASSERT_NE(standardMeshRenderer, nullptr);
     EXPECT_EQ(standardMeshRenderer->getSwayLodDistance(), 40.0f);
+}
+
+TEST_F(GeomModuleTest, TreeMeshTemplatesAreCreatedByKindAndWriteTheirScript) {
+    EXPECT_EQ(run("GeometryTemplate.create TreeMesh pine"), "pine");
+    EXPECT_EQ(run("GeometryTemplate.printScript"), "GeometryTemplate.create TreeMesh pine\n");
 }
 
 TEST_F(GeomModuleTest, NamesCompareWithoutCaseAndSelectionFollowsActive) {

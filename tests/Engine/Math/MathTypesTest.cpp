@@ -234,3 +234,26 @@ TEST(MathPolynom, SumAndProduct)
     self *= self;
     EXPECT_EQ(self.coefficients(), (std::vector<float>{1, 2, 1}));
 }
+
+TEST(MathMatrix, InverseByCofactorsUndoesAScaledTurnedMovedMatrix)
+{
+    // A quarter turn about y with the rows scaled by 2, 3 and 4, moved to (10, 2, 5), and a
+    // general matrix with every element set.
+    Mat4 placed = Mat4::getIdentity();
+    const float rows[16] = {0, 0, -2, 0, 0, 3, 0, 0, 4, 0, 0, 0, 10, 2, 5, 1};
+    for (int i = 0; i < 16; ++i) placed[i] = rows[i];
+    Mat4 general;
+    for (int i = 0; i < 16; ++i) general[i] = float((i * 7) % 11) - 4.0f + (i % 5 == 0 ? 9.0f : 0.0f);
+    for (const Mat4& m : {placed, general}) {
+        const Mat4 inverse = inverseByCofactors(m);
+        for (int r = 0; r < 4; ++r)
+            for (int c = 0; c < 4; ++c) {
+                float sum = 0;
+                for (int k = 0; k < 4; ++k) sum += m(r, k) * inverse(k, c);
+                EXPECT_NEAR(sum, r == c ? 1.0f : 0.0f, 1e-4f) << r << "," << c;
+            }
+    }
+    const Mat4 inverse = inverseByCofactors(placed);
+    EXPECT_NEAR(inverse(0, 2), 0.25f, 1e-6f);  // x of the turned space comes from world z / 4
+    EXPECT_NEAR(inverse(3, 0), 2.5f, 1e-6f);
+}

@@ -24,7 +24,9 @@ TEST(Physics, SystemStartsWithItsDefaultsAndStoresItsSettings) {
     system.setWind(Vec3(1, 0, 0));
     system.setAirDensityZeroAtHeight(500);
     EXPECT_EQ(system.getGravity(), -9.81f);
-    EXPECT_EQ(system.getWind(), Vec3(1, 0, 0));
+    // The configured wind is kept; the current wind stays still.
+    EXPECT_EQ(system.getConfiguredWind(), Vec3(1, 0, 0));
+    EXPECT_EQ(system.getWind(), Vec3(0, 0, 0));
     EXPECT_EQ(system.getAirDensityZeroAtHeight(), 500.0f);
     EXPECT_EQ(system.queryInterface(IID_IPhysicsSystem), static_cast<IPhysicsSystem*>(&system));
     EXPECT_EQ(system.queryInterface(IID_IPhysicsNode), nullptr);
@@ -70,11 +72,11 @@ TEST(Physics, NodeManagerListsRootNodesWithGeometry) {
     BasicPhysicsSystem system;
     const std::string text = system.listProperties();
     EXPECT_EQ(text,
-              "\nCrate\nsize:    X:2.000000 Y:2.000000 Z:2.000000\n"
+              "Crate\nsize:    X:2.000000 Y:2.000000 Z:2.000000\n"
               "drag:    X:3.140000 Y:3.140000 Z:3.140000 (modifier but not mass included)\n"
               "inertia: X:2.666667 Y:2.666667 Z:2.666667 (modifier included)\nmass:  50.000000\n");
     EXPECT_EQ(channel.str(), "\nSTREAM_DEBUG: \nPhysics properties list:\nSTREAM_DEBUG: \n------------------------"
-                             "\nSTREAM_DEBUG: " + text);
+                             "\nSTREAM_DEBUG: \n" + text);
     manager.removePhysicsNode(&second);
     manager.removePhysicsNode(&second);
     EXPECT_EQ(manager.getNodes(), (std::list<IPhysicsNode*>{&third, &first}));
