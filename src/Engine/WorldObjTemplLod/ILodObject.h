@@ -25,6 +25,16 @@ inline constexpr uint32_t CID_DistCompareLodSelector2 = 38066;
 
 class ILodObject;
 
+// The class-wide values of level-of-detail objects, reached as LodObject::m_... ; held here so that
+// code that only walks object trees needs no more than this header.
+struct LodObjectSwitches {
+    // Multiplies every squared camera distance; the script property Renderer.lodObjectDistanceLodFactor.
+    inline static float m_distanceLodFactor = 1.0f;
+    // While set, every level-of-detail object's getChild answers its first child. Callers raise it
+    // around one call.
+    inline static bool m_forceHighestLod = false;
+};
+
 // Turns a level-of-detail object and the current camera into a level index; level 0 is the most
 // detailed. The class id tells the kind.
 class ILodSelector : public IPersist {

@@ -14,14 +14,8 @@ namespace vosk::zarn::world {
 
 class LodObjectTemplate;
 
-class LodObject final : public Bundle, public ILodObject {
+class LodObject final : public Bundle, public ILodObject, public LodObjectSwitches {
 public:
-    // Multiplies every squared camera distance; the script property Renderer.lodObjectDistanceLodFactor.
-    inline static float m_distanceLodFactor = 1.0f;
-    // While set, every level-of-detail object's getChild answers its first child. Callers raise it
-    // around one call.
-    inline static bool m_forceHighestLod = false;
-
     explicit LodObject(const LodObjectTemplate* objectTemplate);
 
     static void setDistanceLodFactor(float factor) { m_distanceLodFactor = factor; }

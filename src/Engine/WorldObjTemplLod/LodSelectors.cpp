@@ -145,6 +145,20 @@ float PathLodSelector::scaledCameraDistanceSquared(const ICompositeObject* objec
 
 // ---- Kinds -----------------------------------------------------------------------------------
 
+namespace {
+
+// The template's values (one fewer than its levels) into the selector's list, squared or as they are.
+template <class T>
+void copyValues(std::vector<float>& out, const T* selectorTemplate, float (T::*value)(unsigned) const, bool squared) {
+    const int n = selectorTemplate->getLodLevelCount() - 1;
+    for (int i = 0; i < n; ++i) {
+        const float v = (selectorTemplate->*value)(static_cast<unsigned>(i));
+        out.push_back(squared ? v * v : v);
+    }
+}
+
+}  // namespace
+
 int DistLodSelector::getLodLevelRelative(const ICompositeObject* object) const {
     if (object == nullptr) return 0;
     const float r = (object->getFlags() & OFBoundingRadiusDirty) != 0 ? 0.0f : object->getBoundingRadius();
@@ -157,11 +171,7 @@ void DistLodSelector::init(IDistLodSelectorTemplate* selectorTemplate) {
     PathLodSelector::init(selectorTemplate);
     m_lodValues.clear();
     if (selectorTemplate == nullptr) return;
-    const int n = selectorTemplate->getLodLevelCount() - 1;
-    for (int i = 0; i < n; ++i) {
-        const float d = selectorTemplate->getLodDistance(static_cast<unsigned>(i));
-        m_lodValues.push_back(d * d);
-    }
+    copyValues(m_lodValues, selectorTemplate, &IDistLodSelectorTemplate::getLodDistance, true);
 }
 
 int CompareLodSelector::getLodLevelRelative(const ICompositeObject*) const {
@@ -173,11 +183,7 @@ void CompareLodSelector::init(ICompareLodSelectorTemplate* selectorTemplate) {
     PathLodSelector::init(selectorTemplate);
     m_lodValues.clear();
     if (selectorTemplate == nullptr) return;
-    const int n = selectorTemplate->getLodLevelCount() - 1;
-    for (int i = 0; i < n; ++i) {
-        const float c = selectorTemplate->getLodComparison(static_cast<unsigned>(i));
-        m_lodValues.push_back(c * c);
-    }
+    copyValues(m_lodValues, selectorTemplate, &ICompareLodSelectorTemplate::getLodComparison, true);
 }
 
 int DistCompareLodSelector::getLodLevelRelative(const ICompositeObject* object) const {
@@ -192,8 +198,7 @@ void DistCompareLodSelector::init(IDistCompareLodSelectorTemplate* selectorTempl
     PathLodSelector::init(selectorTemplate);
     m_lodValues.clear();
     if (selectorTemplate == nullptr) return;
-    const int n = selectorTemplate->getLodLevelCount() - 1;
-    for (int i = 0; i < n; ++i) m_lodValues.push_back(selectorTemplate->getLodComparison(static_cast<unsigned>(i)));
+    copyValues(m_lodValues, selectorTemplate, &IDistCompareLodSelectorTemplate::getLodComparison, false);
 }
 
 int DistCompareLodSelector2::getLodLevelRelative(const ICompositeObject* object) const {
@@ -210,11 +215,7 @@ void DistCompareLodSelector2::init(IDistCompareLodSelectorTemplate2* selectorTem
     m_comparisonLodSelectorValue = 0;
     m_lodValues.clear();
     if (selectorTemplate == nullptr) return;
-    const int n = selectorTemplate->getLodLevelCount() - 1;
-    for (int i = 0; i < n; ++i) {
-        const float d = selectorTemplate->getLodDistance(static_cast<unsigned>(i));
-        m_lodValues.push_back(d * d);
-    }
+    copyValues(m_lodValues, selectorTemplate, &IDistCompareLodSelectorTemplate2::getLodDistance, true);
 }
 
 }  // namespace vosk::zarn::world

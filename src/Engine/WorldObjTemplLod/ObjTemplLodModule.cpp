@@ -236,28 +236,14 @@ ILodSelectorTemplate* lodSelectorTemplate_create(const std::string& kind, const 
 bool lodSelectorTemplate_saveAll(const std::string& fileName, const std::string& folder) {
     const std::string path = folder + fileName;
     if (!io::checkRemotePath("LodSelectorTemplate.saveAll", path)) return false;
-    if (io::fileManager == nullptr || lodSelectorTemplateManager == nullptr) return false;
-    auto* saveable =
-        static_cast<io::IConsoleSaveable*>(lodSelectorTemplateManager->queryInterface(io::IID_IConsoleSaveable));
-    if (saveable == nullptr) return false;
-    io::IStream* stream = io::fileManager->open(path, io::Create, io::Write, 0);
-    if (stream == nullptr) return false;
-    const bool written = saveable->makeScript(stream);
-    stream->release();
-    return written;
+    if (lodSelectorTemplateManager == nullptr) return false;
+    return io::saveScriptFile(
+        static_cast<io::IConsoleSaveable*>(lodSelectorTemplateManager->queryInterface(io::IID_IConsoleSaveable)),
+        path);
 }
 
 std::string lodSelectorTemplate_printScript() {
-    auto* saveable = activeAs<io::IConsoleSaveable>(io::IID_IConsoleSaveable);
-    if (saveable == nullptr || classManager == nullptr) return std::string();
-    auto* stream =
-        static_cast<io::IMemStream*>(classManager->createInstance(io::CID_MemStream, io::IID_IMemStream, nullptr));
-    if (stream == nullptr) return std::string();
-    saveable->makeScript(stream);
-    std::string script;
-    if (stream->getSize() > 0) script.assign(reinterpret_cast<const char*>(stream->getPtr()), stream->getSize());
-    stream->release();
-    return script;
+    return io::scriptOf(activeAs<io::IConsoleSaveable>(io::IID_IConsoleSaveable));
 }
 
 }  // namespace vosk::zarn::world

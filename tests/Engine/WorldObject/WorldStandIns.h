@@ -17,7 +17,6 @@
 #include "Engine/WorldObjTemplBase/IObjectTemplateManager.h"
 #include "Engine/WorldObjTemplBase/ObjectTemplate.h"
 #include "Engine/WorldObjTemplLod/ILodObject.h"
-#include "Engine/WorldObjTemplLod/LodObject.h"
 #include "Engine/WorldObject/IObject.h"
 #include "Engine/WorldObject/IObjectManager.h"
 #include "Engine/WorldObject/ObjectModule.h"
@@ -247,7 +246,7 @@ public:
         return Object::queryInterface(iid);
     }
     ICompositeObject* getChild() const override {
-        return world::LodObject::m_forceHighestLod ? mHighest : Object::getChild();
+        return world::LodObjectSwitches::m_forceHighestLod ? mHighest : Object::getChild();
     }
     ILodSelector* getLodSelector() override { return mSelector; }
     const std::vector<ICompositeObject*>& getLodChilds() override { return mLevels; }
