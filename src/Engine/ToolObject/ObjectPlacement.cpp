@@ -42,10 +42,11 @@ IObject* radiusObject(IObject* object) {
     if (hasGeometry(object) || object->queryInterface(world::IID_ICompositeObject) == nullptr) return object;
     IObject* child = object->getChild();
     if (child == nullptr) return object;
-    auto* lod = static_cast<world::ILodObject*>(object->queryInterface(world::IID_ILodObject));
-    if (lod == nullptr) lod = static_cast<world::ILodObject*>(child->queryInterface(world::IID_ILodObject));
+    IObject* lod = object->queryInterface(world::IID_ILodObject) != nullptr  ? object
+                   : child->queryInterface(world::IID_ILodObject) != nullptr ? child
+                                                                              : nullptr;
     if (lod == nullptr) return object;
-    IObject* chosen = world::LodObject::getChild(lod);
+    IObject* chosen = lod->getChild();  // the level its selector chooses now
     return chosen != nullptr && hasGeometry(chosen) ? chosen : object;
 }
 

@@ -41,15 +41,15 @@ using korrin_test::takeChannelText;
 
 namespace {
 
-// An object whose bounding radius and geometry presence the test chooses; with `lodLevels` it is
-// a level-of-detail object whose levels are those objects.
-class TestObject : public SimpleObject, public ILodObject {
+// An object whose bounding radius and geometry presence the test chooses; with `lod` it is
+// a level-of-detail object whose chosen level is its first child.
+class TestObject : public SimpleObject {
 public:
     explicit TestObject(const SimpleObjectTemplate* t) : SimpleObject(t) {}
     int32_t addRef() override { return SimpleObject::addRef(); }
     int32_t release() override { return SimpleObject::release(); }
     IBase* queryInterface(uint32_t iid) const override {
-        if (iid == IID_ILodObject && lod) return static_cast<ILodObject*>(const_cast<TestObject*>(this));
+        if (iid == IID_ILodObject && lod) return const_cast<TestObject*>(this)->asBase();
         return SimpleObject::queryInterface(iid);
     }
     IBase* queryComponent(uint32_t component, uint32_t wanted) const override {
@@ -58,14 +58,11 @@ public:
         return SimpleObject::queryComponent(component, wanted);
     }
     float getBoundingRadius() const override { return radius; }
-    IPersist* getLodSelector() override { return nullptr; }
-    const std::vector<IObject*>& getLodChilds() override { return levels; }
     IBase* asBase() { return static_cast<IObject*>(static_cast<SimpleObject*>(this)); }
 
     float radius = 2.0f;
     bool withGeometry = true;
     bool lod = false;
-    std::vector<IObject*> levels;
 };
 
 class TestTemplate : public SimpleObjectTemplate {
@@ -171,7 +168,6 @@ TEST_F(AdmWorld, LevelOfDetailChildGivesTheRadiusWhenTheObjectHasNoGeometry) {
     parent->lod = true;
     parent->radius = 10.0f;
     level->radius = 1.0f;
-    parent->levels.push_back(level);
     parent->addChild(level);
     EXPECT_NEAR(objectTemplateAdm.getMoveObjectToCameraMatrix(parent)(3, 2), 3.0f, 1e-5f);
     level->withGeometry = false;  // a level without geometry: the object's own radius counts
