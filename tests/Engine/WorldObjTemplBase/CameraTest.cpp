@@ -44,6 +44,9 @@ public:
     IBase* queryInterface(uint32_t) const override { return nullptr; }
     uint32_t getClassID() const override { return classId; }
     void setLodSelectorCompareValue(float v) override { values.push_back(v); }
+    int getLodLevel(const ILodObject*) const override { return 0; }
+    float getLodSelectorCompareValue() const override { return values.empty() ? 0.0f : values.back(); }
+    int getLodLevelRelative(const ICompositeObject*) const override { return 0; }
     uint32_t classId = CID_DistCompareLodSelector;
     std::vector<float> values;
 };
@@ -58,10 +61,10 @@ public:
         if (iid == IID_ILodObject) return static_cast<ILodObject*>(const_cast<LodPart*>(this));
         return SimpleObject::queryInterface(iid);
     }
-    IPersist* getLodSelector() override { return selector; }
-    const std::vector<IObject*>& getLodChilds() override { return childs; }
+    ILodSelector* getLodSelector() override { return selector; }
+    const std::vector<ICompositeObject*>& getLodChilds() override { return childs; }
     Selector* selector;
-    std::vector<IObject*> childs;
+    std::vector<ICompositeObject*> childs;
 };
 
 // A soldier that records its first-person switches and carries a camera shake.
