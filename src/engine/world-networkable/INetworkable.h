@@ -77,6 +77,9 @@ public:
     virtual void predict(float now) = 0;
 
     virtual vosk::zarn::world::IObject* getObject() const = 0;
+    // The player whose vehicle the object rides with, -1 for none.
+    virtual void setControllingPlayerId(int) {}
+    virtual int getControllingPlayerId() const { return -1; }
 
 protected:
     ~INetworkableObject() = default;
