@@ -33,8 +33,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         const uint32_t before = in->getAvailableBytes();
         if (io::readBytes(in, vertices)) {
             if (!io::writeBytes(out, vertices)) std::abort();
-        } else if (uint64_t(vertices.size()) * VertexDifNormal2SetTex2D::kStoredSize > before) {
-            std::abort();
+        } else {
+            // A short array keeps only whole vertices that arrived.
+            if (uint64_t(vertices.size()) * VertexDifNormal2SetTex2D::kStoredSize > before) std::abort();
+            ok = false;
         }
     }
     const uint32_t consumed = static_cast<uint32_t>(size) - in->getAvailableBytes();
