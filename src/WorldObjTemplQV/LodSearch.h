@@ -19,7 +19,7 @@ inline IObject* internalFindChildOfLodSelectorCID(IObject* object, uint32_t lodT
     if (classId == stopClass) return nullptr;
     if (classId == lodTemplateClass) {
         auto* lod = static_cast<ILodObject*>(object->queryInterface(IID_ILodObject));
-        IPersist* selector = lod ? lod->getLodSelector() : nullptr;
+        ILodSelector* selector = lod ? lod->getLodSelector() : nullptr;
         if (selector != nullptr && selector->getClassID() == selectorClass) return object;
     }
     if (IObject* found =

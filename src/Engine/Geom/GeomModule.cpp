@@ -125,15 +125,7 @@ IGeometryTemplate* geometryTemplate_create(const std::string& kind, const std::s
 }
 
 std::string geometryTemplate_printScript() {
-    auto* saveable = queryActiveGeometryTemplate<io::IConsoleSaveable>(io::IID_IConsoleSaveable);
-    if (saveable == nullptr || classManager == nullptr) return std::string();
-    auto* stream = static_cast<io::IMemStream*>(classManager->createInstance(io::CID_MemStream, io::IID_IMemStream, nullptr));
-    if (stream == nullptr) return std::string();
-    saveable->makeScript(stream);
-    std::string script;
-    if (stream->getSize() > 0) script.assign(reinterpret_cast<const char*>(stream->getPtr()), stream->getSize());
-    stream->release();
-    return script;
+    return io::scriptOf(queryActiveGeometryTemplate<io::IConsoleSaveable>(io::IID_IConsoleSaveable));
 }
 
 bool geometryTemplate_saveAll(const std::string& fileName, const std::string& folder) {
@@ -145,15 +137,9 @@ bool geometryTemplate_saveAll(const std::string& fileName, const std::string& fo
                         << "; it must stay inside the game folder";
         return false;
     }
-    if (io::fileManager == nullptr || geometryTemplateManager == nullptr) return false;
-    auto* saveable =
-        static_cast<io::IConsoleSaveable*>(geometryTemplateManager->queryInterface(io::IID_IConsoleSaveable));
-    if (saveable == nullptr) return false;
-    io::IStream* stream = io::fileManager->open(path, io::Create, io::Write, 0);
-    if (stream == nullptr) return false;
-    const bool written = saveable->makeScript(stream);
-    stream->release();
-    return written;
+    if (geometryTemplateManager == nullptr) return false;
+    return io::saveScriptFile(
+        static_cast<io::IConsoleSaveable*>(geometryTemplateManager->queryInterface(io::IID_IConsoleSaveable)), path);
 }
 
 }  // namespace vosk::zarn::geom

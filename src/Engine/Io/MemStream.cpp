@@ -6,6 +6,9 @@
 #include <new>
 
 #include "Engine/Core/Debug.h"
+#include "Engine/Core/ClassManager.h"
+#include "Engine/Io/FileManager.h"
+#include "Engine/Io/IConsoleSaveable.h"
 #include "Engine/Io/StreamUtil.h"
 
 namespace vosk::zarn::io {
@@ -424,6 +427,30 @@ void AsyncMultiStreamer::endMultiStream(IAsyncMultiStream* multiStream) {
 
 void AsyncMultiStreamer::update() {
     for (AsyncMultiStream* m : mStreams) m->update();
+}
+
+}  // namespace vosk::zarn::io
+
+namespace vosk::zarn::io {
+
+std::string scriptOf(IConsoleSaveable* saveable) {
+    if (saveable == nullptr || classManager == nullptr) return std::string();
+    auto* stream = static_cast<IMemStream*>(classManager->createInstance(CID_MemStream, IID_IMemStream, nullptr));
+    if (stream == nullptr) return std::string();
+    saveable->makeScript(stream);
+    std::string script;
+    if (stream->getSize() > 0) script.assign(reinterpret_cast<const char*>(stream->getPtr()), stream->getSize());
+    stream->release();
+    return script;
+}
+
+bool saveScriptFile(IConsoleSaveable* saveable, const std::string& path) {
+    if (saveable == nullptr || fileManager == nullptr) return false;
+    IStream* stream = fileManager->open(path, Create, Write, 0);
+    if (stream == nullptr) return false;
+    const bool written = saveable->makeScript(stream);
+    stream->release();
+    return written;
 }
 
 }  // namespace vosk::zarn::io

@@ -19,6 +19,10 @@ class ITexturePalette;
 using AlphaFunc = uint32_t;
 using BlendMode = uint32_t;
 using BlendOp = uint32_t;
+// Blend factors.
+inline constexpr BlendMode BMZero = 1, BMOne = 2, BMSourceColor = 4, BMInvSourceColor = 8, BMSourceAlpha = 16,
+                           BMInvSourceAlpha = 32, BMDestColor = 64, BMInvDestColor = 128, BMDestAlpha = 256,
+                           BMInvDestAlpha = 512, BMSourceAlphaSaturate = 1024;
 using DepthBufferMode = uint32_t;
 using DepthStencilFunc = uint32_t;
 using StencilOperation = uint32_t;

@@ -12,6 +12,7 @@
 #include "Engine/WorldObjTemplBase/SimpleObjectTemplate.h"
 #include "Engine/WorldObjTemplFx/DecalManager.h"
 #include "Engine/WorldObjTemplLod/ILodObject.h"
+#include "Engine/WorldObjTemplLod/LodSelectors.h"
 #include "Engine/WorldObjTemplPortal/PortalManager.h"
 #include "Engine/WorldObject/IPlayer.h"
 #include "Engine/WorldObject/IPlayerManager.h"

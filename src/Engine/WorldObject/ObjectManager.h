@@ -67,6 +67,8 @@ public:
     void refreshGridObject(IObject* object) override { mGridRefreshQueue.push_back(object); }
     void updateObjectsInGrid() override;
     IObject* getCamera() override;
+    // The camera getCamera answers; not owned.
+    void setCamera(IObject* camera) { mCamera = camera; }
     std::vector<IObject*>& getObjectTempVector() override {
         mObjectTempVector.clear();
         return mObjectTempVector;

@@ -25,7 +25,7 @@ TEST(ObjTemplBaseModuleTest, ClassListIsAppendedAndTheBaseKindsAreNamedAtInit) {
     EXPECT_NE(module->queryInterface(IID_IModule), nullptr);
     std::vector<ClassRegInfo> classes{{1, "kept", nullptr}};
     module->getClassList(classes);
-    ASSERT_EQ(classes.size(), 7u);
+    ASSERT_EQ(classes.size(), 8u);
     EXPECT_EQ(classes[0].className, "kept");
     EXPECT_EQ(classes[1].classId, CID_ObjectTemplateManager);
     EXPECT_EQ(classes[1].className, "vosk.zarn.world.ObjectTemplateManager.Standard");
@@ -33,6 +33,7 @@ TEST(ObjTemplBaseModuleTest, ClassListIsAppendedAndTheBaseKindsAreNamedAtInit) {
         uint32_t classId;
         const char* name;
     } kinds[] = {{CID_BundleTemplate, "vosk.zarn.world.ObjectTemplate.Bundle"},
+                 {CID_CameraTemplate, "vosk.zarn.world.ObjectTemplate.Camera"},
                  {CID_EntryPointTemplate, "vosk.zarn.world.ObjectTemplate.EntryPoint"},
                  {CID_RotationalBundleTemplate, "vosk.zarn.world.ObjectTemplate.RotationalBundle"},
                  {CID_SimpleObjectTemplate, "vosk.zarn.world.ObjectTemplate.SimpleObject"},

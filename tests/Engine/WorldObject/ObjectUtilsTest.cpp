@@ -163,7 +163,7 @@ protected:
         objectTemplateManager = nullptr;
         playerManager = nullptr;
         geom::geometryTemplateManager = nullptr;
-        LodObject::m_forceHighestLod = false;
+        LodObjectSwitches::m_forceHighestLod = false;
         manager->release();
         setChannelStream(nullptr);
     }
@@ -291,7 +291,7 @@ TEST_F(Utilities, ChildCollectionWithIncludeAndStopPredicates) {
     out.clear();
     getChilds(b, out, nullptr, nullptr);
     EXPECT_EQ(out, (std::vector<IObject*>{b, high}));
-    EXPECT_FALSE(LodObject::m_forceHighestLod);
+    EXPECT_FALSE(LodObjectSwitches::m_forceHighestLod);
 }
 
 TEST_F(Utilities, GeometryLookUpsReachIntoLevelsOfDetail) {

@@ -221,13 +221,17 @@ public:
     static inline uint32_t sNextId = 1000;
 };
 
-class Selector : public IPersist {
+class Selector : public ILodSelector {
 public:
     explicit Selector(uint32_t classId) : mClassId(classId) {}
     int32_t addRef() override { return 1; }
     int32_t release() override { return 1; }
     IBase* queryInterface(uint32_t) const override { return nullptr; }
     uint32_t getClassID() const override { return mClassId; }
+    int getLodLevel(const ILodObject*) const override { return 0; }
+    void setLodSelectorCompareValue(float) override {}
+    float getLodSelectorCompareValue() const override { return 0.0f; }
+    int getLodLevelRelative(const ICompositeObject*) const override { return 0; }
     uint32_t mClassId;
 };
 
@@ -242,14 +246,14 @@ public:
         return Object::queryInterface(iid);
     }
     ICompositeObject* getChild() const override {
-        return world::LodObject::m_forceHighestLod ? mHighest : Object::getChild();
+        return world::LodObjectSwitches::m_forceHighestLod ? mHighest : Object::getChild();
     }
-    IPersist* getLodSelector() override { return mSelector; }
-    const std::vector<IObject*>& getLodChilds() override { return mLevels; }
+    ILodSelector* getLodSelector() override { return mSelector; }
+    const std::vector<ICompositeObject*>& getLodChilds() override { return mLevels; }
 
     ICompositeObject* mHighest = nullptr;
-    IPersist* mSelector = nullptr;
-    std::vector<IObject*> mLevels;
+    ILodSelector* mSelector = nullptr;
+    std::vector<ICompositeObject*> mLevels;
 };
 
 // The template manager's look-ups, from tables the test fills.
