@@ -11,6 +11,11 @@ inline constexpr uint32_t IID_IScoreManager = 50360;
 inline constexpr uint32_t CID_ScoreManager = 50361;
 
 class IScoreManager : public IBase {
+public:
+    // How the round was won and by which team; 0 while undecided.
+    virtual int getVictoryType() const { return 0; }
+    virtual int getWinner() const { return 0; }
+
 protected:
     ~IScoreManager() = default;
 };

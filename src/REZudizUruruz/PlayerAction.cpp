@@ -26,7 +26,7 @@ uint16_t encodeAxis(int axis, float v) {
     }
     const float range = PlayerAction::kAxisRange;
     if (v < -range || v > range)
-        zarn::streamDebug() << "float value out of range, value clipped(- " << range << ", " << range << ") " << v;
+        zarn::streamDebug() << "float value out of range, value clipped(-" << range << ", " << range << ") " << v;
     const float n = std::clamp(v / range, -1.0f, 1.0f);
     return static_cast<uint16_t>((n + 1.0f) * 0.5f * float(PlayerAction::kMaxAxis));
 }
@@ -44,6 +44,19 @@ void PlayerAction::setFromInput(const zarn::io::PlayerInput& input) {
         zarn::streamError() << "playeraction, input out of range, only supports 32:buttons at the momemnt. bit:"
                             << kCommunicationBit;
     }
+}
+
+float PlayerAction::decodeAxis(uint16_t axis) {
+    const double v = 16.0 * (2.0 * double(axis) / double(kMaxAxis) - 1.0);
+    // To the nearest hundredth, ties to even; + 0.0 turns a rounded -0 into 0.
+    return static_cast<float>(std::nearbyint(v * 100.0) / 100.0 + 0.0);
+}
+
+void PlayerAction::toInput(zarn::io::PlayerInput& input) const {
+    for (int k = 0; k < kNumAxes; ++k) input.set(k, decodeAxis(axes[k]));
+    for (int c = kFirstButtonControl; c <= kLastButtonControl; ++c)
+        input.set(c, (buttons >> (c - kFirstButtonControl) & 1u) != 0 ? 1.0f : 0.0f);
+    input.set(kCommunicationControl, (buttonsHigh >> (kCommunicationBit - 32) & 1u) != 0 ? 1.0f : 0.0f);
 }
 
 void PlayerAction::print() const {

@@ -38,6 +38,13 @@ struct PlayerAction {
     // is not a finite number counts as a control that is not present.
     void setFromInput(const zarn::io::PlayerInput& input);
 
+    // The value an axis stands for: 16 x (2 x axis / 4095 - 1) to the nearest hundredth, so 2047
+    // gives 0, 4095 gives 16 and 0 gives -16.
+    static float decodeAxis(uint16_t axis);
+    // Gives the input every axis and every button control of the action (1 for a set bit, else
+    // 0), each marked present; other controls are left as they are.
+    void toInput(zarn::io::PlayerInput& input) const;
+
     // "\nSTREAM_DEBUG: pa <tick>: , a0, a1, a2, a3, a4, a5, flag <buttonsHigh><buttons>"
     void print() const;
 

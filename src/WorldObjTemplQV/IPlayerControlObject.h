@@ -20,6 +20,7 @@ class IPlayerObject;
 // The template class of projectiles and of player-control objects.
 inline constexpr uint32_t CID_ProjectileTemplate = 38037;
 inline constexpr uint32_t CID_PlayerControlObjectTemplate = 50370;
+inline constexpr uint32_t CID_FlagTemplate = 38042;
 
 class IPlayerControlObject : public vosk::zarn::IBase {
 public:

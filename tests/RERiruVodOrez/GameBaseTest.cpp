@@ -395,9 +395,11 @@ TEST(GameModule, RegistrationsAndTheOneGame) {
     auto* module = new vosk::qv::Module();
     std::vector<vosk::zarn::ClassRegInfo> classes{{7, "earlier", nullptr}};
     module->getClassList(classes);
-    ASSERT_EQ(classes.size(), 2u);
+    ASSERT_EQ(classes.size(), 3u);
     EXPECT_EQ(classes[1].classId, vosk::qv::CID_GameServer);
     EXPECT_EQ(classes[1].className, "vosk.qv.gameServer");
+    EXPECT_EQ(classes[2].classId, vosk::zarn::world::CID_QVPlayer);
+    EXPECT_EQ(classes[2].className, "vosk.qv.QVPlayer");
     for (uint32_t id : {1u, 40000u, 40003u}) EXPECT_NE(module->queryInterface(id), nullptr) << id;
     EXPECT_EQ(module->queryInterface(vosk::qv::IID_IGame), nullptr);
 

@@ -20,7 +20,7 @@ using vosk::zarn::io::PlayerInput;
 
 namespace {
 
-const char* const kClipLine = "\nSTREAM_DEBUG: float value out of range, value clipped(- 16, 16) ";
+const char* const kClipLine = "\nSTREAM_DEBUG: float value out of range, value clipped(-16, 16) ";
 const char* const kCommunicationLine =
     "\nSTREAM_ERROR: playeraction, input out of range, only supports 32:buttons at the momemnt. bit:40";
 
@@ -159,8 +159,8 @@ TEST(PlayerActionEncoding, NeutralZeroAndPrint) {
 }
 
 TEST(PlayerActionStream, SenderKeepsTheNewestThreeAndWritesThemAll) {
-    Capture capture;
     ActionPair pair;
+    Capture capture;
     BitStream nothing(64);
     EXPECT_EQ(pair.transmit(nothing), 0) << "no action yet";
     EXPECT_EQ(nothing.getBitSize(), 0u);
@@ -237,8 +237,8 @@ TEST(PlayerActionStream, RoundTripsOfOneToThreeActionsAndANegativeTick) {
 }
 
 TEST(PlayerActionStream, RepeatedTicksAreHandedOverOnce) {
-    Capture capture;
     ActionPair pair;
+    Capture capture;
     for (int tick : {9, 10, 11}) pair.sender->add(actionWith(tick, 1, 0));
     ASSERT_TRUE(pair.deliver());
     EXPECT_EQ(pair.receivingPlayer.ticks(), (std::vector<int32_t>{9, 10, 11}));
@@ -306,8 +306,8 @@ TEST(PlayerActionStream, ReceivedSectionsGoodAndHostile) {
                          "\nFORMAT_WARNING: Conn 0: player-action section with " + std::to_string(count) +
                              " actions, at most 6 are read\nFORMAT_WARNING: Failed to read playerActions"});
     for (Case& c : cases) {
-        Capture capture;
         TestPlayer player;
+        Capture capture;
         ManagerPtr<PlayerActionManager> receiver(new PlayerActionManager());
         receiver->setPlayer(&player);
         BitStream in(128);
@@ -326,4 +326,106 @@ TEST(PlayerActionStream, ReceivedSectionsGoodAndHostile) {
         if (c.ok) EXPECT_EQ(receiver->getBitsRead(), c.bitsRead) << c.name;
         EXPECT_EQ(capture.text(), c.output) << c.name;
     }
+}
+
+TEST(PlayerActionDecoding, AxesToHundredthsAndButtonsAsOnesAndZeros) {
+    const std::vector<std::pair<uint16_t, float>> axes = {{2047, 0.0f}, {4095, 16.0f}, {0, -16.0f}, {1983, -0.5f},
+                                                          {3071, 8.0f}, {2048, 0.0f}, {2050, 0.02f}};
+    for (const auto& [axis, value] : axes) {
+        const float got = PlayerAction::decodeAxis(axis);
+        EXPECT_EQ(got, value) << axis;
+        EXPECT_FALSE(std::signbit(got) && got == 0.0f) << "no negative zero for " << axis;
+    }
+
+    PlayerAction a = PlayerAction::neutral();
+    a.axes[1] = 0;
+    a.buttons = 1u | 1u << 21 | 1u << 25;
+    a.buttonsHigh = 1u << 8;
+    PlayerInput input;
+    a.toInput(input);
+    EXPECT_EQ(input.mMappedSet, 0x3FFFFFF3Full | uint64_t(1) << 48) << "axes 0-5, controls 8-33 and 48";
+    EXPECT_EQ(input.mValues[1], -16.0f);
+    EXPECT_EQ(input.mValues[8], 1.0f);
+    EXPECT_EQ(input.mValues[9], 0.0f);
+    EXPECT_EQ(input.mValues[29], 1.0f);
+    EXPECT_EQ(input.mValues[33], 1.0f);
+    EXPECT_EQ(input.mValues[48], 1.0f);
+    // Encoding what was decoded gives the action back.
+    Capture capture;
+    PlayerAction again(input);
+    EXPECT_EQ(std::vector<uint16_t>(again.axes, again.axes + 6), std::vector<uint16_t>(a.axes, a.axes + 6));
+    EXPECT_EQ(again.buttons, a.buttons);
+}
+
+namespace {
+
+std::vector<int32_t> ticksOf(const ActionBuffer& b) {
+    std::vector<int32_t> out;
+    for (const ActionBufferEntry& e : b.getActions()) out.push_back(e.action.tick);
+    return out;
+}
+
+}  // namespace
+
+TEST(ActionBufferQueue, AddPushBackAndTheDebugLinesOfItsLife) {
+    Capture capture;
+    {
+        ActionBuffer b;
+        EXPECT_EQ(capture.text(), "\nSTREAM_DEBUG: actionbuffer clear 0");
+        EXPECT_EQ(b.size(), 0);
+        EXPECT_EQ(b.getNextIndex(), 0);
+        EXPECT_EQ(b.getLastAction().tick, -1);
+        EXPECT_EQ(std::vector<uint16_t>(b.getLastAction().axes, b.getLastAction().axes + 6),
+                  std::vector<uint16_t>(6, 2047));
+
+        PlayerAction source = actionWith(55, 100, 3);
+        PlayerAction& first = b.add(source);
+        EXPECT_EQ(first.tick, 0);
+        EXPECT_EQ(first.buttons, 3u);
+        EXPECT_EQ(b.add(source).tick, 1);
+        EXPECT_EQ(source.tick, 55) << "the caller's action is not touched";
+
+        EXPECT_TRUE(b.pushBack(actionWith(10, 5, 0)));
+        EXPECT_EQ(b.getNextIndex(), 10);
+        EXPECT_EQ(b.add(source).tick, 10) << "the pushed tick, not the tick plus one";
+        EXPECT_EQ(ticksOf(b), (std::vector<int32_t>{0, 1, 10, 10}));
+
+        EXPECT_TRUE(b.consumeFront());
+        EXPECT_EQ(b.getLastConsumedIndex(), 0);
+        EXPECT_EQ(b.getLastAction().axes[0], 100);
+        EXPECT_EQ(b.size(), 3);
+    }
+    EXPECT_EQ(capture.text(), "\nSTREAM_DEBUG: actionbuffer clear 0\nSTREAM_DEBUG: actionbuffer clear 0");
+}
+
+TEST(ActionBufferQueue, RemoveOlderThanIndexAndClear) {
+    Capture capture;
+    struct Case {
+        int index;
+        std::vector<int32_t> left;
+    };
+    for (const Case& c : std::vector<Case>{{6, {6, 7}}, {4, {5, 6, 7}}, {5, {5, 6, 7}}, {7, {7}}, {9, {}}}) {
+        ActionBuffer b;
+        for (int32_t t : {5, 6, 7}) b.pushBack(actionWith(t, 0, 0));
+        b.removeOlderThanIndex(c.index);
+        EXPECT_EQ(ticksOf(b), c.left) << c.index;
+    }
+    ActionBuffer empty;
+    empty.removeOlderThanIndex(3);
+    EXPECT_EQ(empty.size(), 0);
+
+    ActionBuffer b;
+    for (int32_t t : {5, 6, 7}) b.pushBack(actionWith(t, 9, 1));
+    b.consumeFront();
+    capture.clear();
+    b.clear(7);
+    EXPECT_EQ(capture.text(), "\nSTREAM_DEBUG: actionbuffer clear 7");
+    EXPECT_EQ(b.size(), 0);
+    EXPECT_EQ(b.getNextIndex(), 7);
+    EXPECT_EQ(b.getLastConsumedIndex(), 7);
+    EXPECT_EQ(b.getLastAction(), [] {
+        PlayerAction n = PlayerAction::neutral();
+        n.tick = 7;
+        return n;
+    }());
 }

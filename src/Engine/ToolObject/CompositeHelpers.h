@@ -1,8 +1,18 @@
 #pragma once
-// Vector helpers of the object tools: component-by-component division and multiplication, used
-// wherever a scale is applied or taken back per axis. A zero component of the divisor gives that
-// component's infinity or not-a-number, unchecked.
+// Helpers of the object tools. Vector helpers: component-by-component division and multiplication,
+// used wherever a scale is applied or taken back per axis (a zero component of the divisor gives
+// that component's infinity or not-a-number, unchecked), and rounding to thousandths. Tree helpers
+// for composite objects: the root above an object, a child's place among its siblings, the path of
+// places down to a descendant, and whether a template occurs on the way up. The tree walks follow
+// parent and sibling links without limit: a tree with a cycle is outside their use.
+#include <stack>
+#include <string>
+
 #include "Engine/Math/Vector.h"
+
+namespace vosk::zarn::world {
+class ICompositeObject;
+}
 
 namespace vosk::zarn {
 
@@ -17,3 +27,23 @@ BaseVector3<T, Traits> componentWiseMult(const BaseVector3<T, Traits>& a, const 
 }
 
 }  // namespace vosk::zarn
+
+namespace vosk::zarn::tool {
+
+using world::ICompositeObject;
+
+// The top of the object's tree (the object itself when it has no parent); null for null.
+ICompositeObject* getRoot(ICompositeObject* object);
+// Adds to position the number of children of object before the child with the id (all of them when
+// none has it). Always true; the caller sets position to 0 first.
+bool getChildPos(ICompositeObject* object, unsigned id, unsigned& position);
+// True when an object with the id lies below object; then one 1-based place per level has been
+// pushed, the found object's place first and its top-level ancestor's place on top.
+bool getHierarchalPosition(ICompositeObject* object, std::stack<unsigned>& positions, unsigned id);
+// False when the template of object or of any object above it has the name (case counts).
+bool validateNode(ICompositeObject* object, const std::string& templateName);
+// Each component rounded to thousandths by cutting c * 1000 + 0.5 toward zero: halves go up for
+// positive values, and negative values move toward zero. The second argument is not used.
+Vec3 roundVec3(Vec3 vector, float unused);
+
+}  // namespace vosk::zarn::tool

@@ -155,6 +155,7 @@ void ObjectManager::destroyObjects() {
             IObject* object = previous[i].second;
             if ((object->getFlags() & OFIsActive) == 0) continue;
             if (object == mActiveObject) mActiveObject = nullptr;
+            if (object == mCamera) mCamera = nullptr;  // made again on the next request
             object->immediateDestroy();
         }
         previous.clear();

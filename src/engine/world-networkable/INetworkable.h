@@ -36,6 +36,9 @@ protected:
 class INetworkableObject : public vosk::zarn::IBase {
 public:
     virtual vosk::zarn::world::IObject* getObject() const = 0;
+    // The player whose vehicle the object rides with, -1 for none.
+    virtual void setControllingPlayerId(int) {}
+    virtual int getControllingPlayerId() const { return -1; }
 
 protected:
     ~INetworkableObject() = default;

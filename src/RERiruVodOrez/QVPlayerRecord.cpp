@@ -1,0 +1,303 @@
+#include "RERiruVodOrez/QVPlayerRecord.h"
+
+#include <new>
+
+#include "Engine/Core/Debug.h"
+#include "Engine/Io/File.h"
+#include "Engine/Io/PlayerInput.h"
+#include "Engine/Io/Stream.h"
+#include "Engine/Io/System.h"
+#include "Engine/WorldObjTemplBase/ICameraObject.h"
+#include "Engine/WorldObjTemplBase/IObjectTemplate.h"
+#include "Engine/WorldObjTemplBase/IObjectTemplateManager.h"
+#include "Engine/WorldObjTemplBase/SimpleObject.h"
+#include "Engine/WorldObject/IObject.h"
+#include "Engine/WorldObject/IPlayerManager.h"
+#include "Engine/WorldObject/Player.h"
+#include "QVMaterialSystem/IArmor.h"
+#include "QVScoreSystem/IScoreManager.h"
+#include "RERiruVodOrez/QVModule.h"
+#include "RERiruVodOrez/Setup.h"
+#include "REZudizUruruz/ActionBuffer.h"
+#include "REZudizUruruz/IGameServer.h"
+#include "WorldObjTemplQV/IPlayerControlObject.h"
+
+namespace vosk::qv {
+
+namespace world = zarn::world;
+using zarn::IBase;
+
+namespace {
+// The messages a vehicle gets when its player leaves and when one enters, in sending order.
+constexpr world::TemplateMessage kLeaveMessages[] = {5, 3};
+constexpr world::TemplateMessage kEnterMessages[] = {2, 4};
+// Objects smaller than this come from the networkable components' pool.
+constexpr std::size_t kNetworkablePoolBlockSize = 100;
+}  // namespace
+
+QVPlayerRecord::QVPlayerRecord() {
+    mTeam = -1;
+    mTimeConnected = -1.0;
+    m_actionBuffer.reset(new (std::nothrow) ActionBuffer());
+    if (!m_actionBuffer) zarn::formatError("Failed to create actionBuffer");
+    init(nullptr);
+}
+
+QVPlayerRecord::~QVPlayerRecord() {
+    m_actionBuffer.reset();
+    m_stateHistory.reset();
+    m_objectList.clear();
+}
+
+IBase* QVPlayerRecord::create(uint32_t iid, IBase* outer) { return zarn::createInstanceOf<QVPlayerRecord>(iid, outer); }
+
+void* QVPlayerRecord::operator new(std::size_t size) {
+    // No pool block is large enough for a record: it always comes from the heap.
+    static_assert(sizeof(QVPlayerRecord) >= kNetworkablePoolBlockSize);
+    return ::operator new(size);
+}
+
+void QVPlayerRecord::operator delete(void* p, std::size_t) { ::operator delete(p); }
+
+int32_t QVPlayerRecord::release() {
+    const int32_t count = --m_refCount;
+    if (count == 0) delete this;
+    return count;
+}
+
+IBase* QVPlayerRecord::queryInterface(uint32_t iid) const {
+    auto* self = const_cast<QVPlayerRecord*>(this);
+    if (iid == zarn::IID_IBase || iid == world::IID_IPlayer) return static_cast<world::IPlayer*>(self);
+    if (iid == zarn::io::IID_INetworkable) return static_cast<zarn::io::INetworkable*>(self);
+    return nullptr;
+}
+
+uint32_t QVPlayerRecord::getClassID() const { return world::CID_QVPlayer; }
+
+bool QVPlayerRecord::testFlags(const world::Flag32Bits& flags) const {
+    return (m_flags & flags.set) == flags.set && (m_flags & flags.clear) == 0;
+}
+
+void QVPlayerRecord::setName(const std::string& name) {
+    if (world::playerManager) {
+        if (world::playerManager->getPlayerFromName(name) != nullptr) return;
+        world::playerManager->renamePlayer(this, name);
+    }
+    m_name = name;
+}
+
+void QVPlayerRecord::setTeam(int value) {
+    VOSK_ASSERT_MSG(value > 0, "RERiruVodOrez/QVPlayer", value);
+    if (value != mTeam) mSpawnGroup = 0;
+    mTeam = value;
+}
+
+world::IObject* QVPlayerRecord::getVehicle() { return m_vehicle; }
+world::IObject* QVPlayerRecord::getDefaultCamera() const { return m_defaultCamera; }
+world::IObject* QVPlayerRecord::getDefaultVehicle() const { return m_defaultVehicle; }
+
+void QVPlayerRecord::setIsConnected(bool on) {
+    m_isConnected = on;
+    if (on) mTimeConnected = zarn::io::System::getExactTime();
+}
+
+bool QVPlayerRecord::setVehicle(world::IObject* vehicle, int inputId) {
+    if (vehicle == m_vehicle && inputId == m_inputId) return true;
+    if (vehicle == nullptr && m_vehicle == nullptr) return true;
+    world::IPlayerControlObject* control = vehicle ? world::findPlayerControlObject(vehicle) : nullptr;
+    if (control == nullptr || control->getCameras().empty()) {
+        m_vehicle = nullptr;
+        m_camera = nullptr;
+    } else {
+        if (m_vehicle)
+            for (world::TemplateMessage m : kLeaveMessages) m_vehicle->handleMessage(m, this);
+        m_inputId = inputId;
+        m_vehicle = static_cast<world::IObject*>(vehicle->queryInterface(world::IID_IPlayerObject));
+        if (m_vehicle)
+            for (world::TemplateMessage m : kEnterMessages) m_vehicle->handleMessage(m, this);
+        m_camera = control->getCameras().front();
+    }
+    m_inputId = inputId;
+    clearObjectList();
+    if (m_vehicle) buildObjectList(m_vehicle, inputId);
+    return true;
+}
+
+void QVPlayerRecord::buildObjectList(world::IObject* object, int inputId) {
+    if (zarn::io::INetworkable* networkable = object->getNetworkable()) {
+        if (auto* link = static_cast<zarn::io::INetworkableObject*>(
+                networkable->queryInterface(zarn::io::IID_INetworkableObject)))
+            link->setControllingPlayerId(m_id);
+        m_objectList.push_back(object);
+    }
+    for (world::IObject* child = object->getChild(); child != nullptr; child = child->getNextSibling()) {
+        auto* playerObject = static_cast<world::IObject*>(child->queryInterface(world::IID_IPlayerObject));
+        if (playerObject == nullptr) break;
+        const world::IObjectTemplate* t = playerObject->getTemplate();
+        const uint32_t classId = t ? t->getClassID() : 0;
+        const bool controlObject = playerObject->queryInterface(world::IID_IPlayerControlObject) != nullptr;
+        if (classId == world::CID_QVSoldierTemplate || (classId == world::CID_FlagTemplate && !controlObject))
+            buildObjectList(playerObject, inputId);
+    }
+}
+
+void QVPlayerRecord::clearObjectList() {
+    for (world::IObject* object : m_objectList) {
+        zarn::io::INetworkable* networkable = object->getNetworkable();
+        if (networkable == nullptr) continue;
+        if (auto* link = static_cast<zarn::io::INetworkableObject*>(
+                networkable->queryInterface(zarn::io::IID_INetworkableObject)))
+            link->setControllingPlayerId(-1);
+    }
+    m_objectList.clear();
+}
+
+void QVPlayerRecord::setDefaultCamera(world::IObject* object) {
+    if (object != nullptr)
+        if (world::IPlayerControlObject* control = world::findPlayerControlObject(object)) control->enter(this);
+    m_defaultCamera = object;
+}
+
+void QVPlayerRecord::handleInput(const zarn::io::PlayerInput& input, float dt) {
+    if (m_vehicle == nullptr) return;
+    if (m_vehicle == m_defaultVehicle || m_camera == nullptr || !m_camera->getToggleMouseLook()) {
+        m_vehicle->handlePlayerInput(this, input, dt);
+        return;
+    }
+    using namespace zarn::io;
+    PlayerInput filtered = input;
+    auto zero = [&filtered](int control) {
+        if (filtered.isPresent(control)) filtered.mValues[control] = 0.0f;
+    };
+    if (filtered.isPressed(PIMouseLook)) {
+        zero(PIPitch), zero(PIRoll), zero(PIYaw);
+    } else {
+        zero(PIMouseLookX), zero(PIMouseLookY);
+    }
+    m_vehicle->handlePlayerInput(this, filtered, dt);
+}
+
+void QVPlayerRecord::update(float dt) {
+    m_crossHairFadeValue -= dt;
+    if (m_crossHairFadeValue < 0.0f) m_crossHairFadeValue = 0.0f;
+}
+
+void QVPlayerRecord::setCallFor(bool on, bool& flag, double& time) {
+    if (!on) {
+        time = 0.0;
+        flag = false;
+    }
+    // Switching a call on needs the menu controller's local player on this team; the server has
+    // no menu controller, so a call is never switched on here.
+}
+
+void QVPlayerRecord::setCallForMedic(bool on) { setCallFor(on, m_callForMedic, m_callForMedicTime); }
+void QVPlayerRecord::setCallForEngineer(bool on) { setCallFor(on, m_callForEngineer, m_callForEngineerTime); }
+
+void QVPlayerRecord::setVehicleHp(float hp) {
+    if (m_vehicle == nullptr) return;
+    if (auto* armour = static_cast<world::IArmor*>(m_vehicle->queryComponent(world::IID_IArmor, world::IID_IArmor)))
+        armour->setHitPoints(hp);
+}
+
+float QVPlayerRecord::getVehicleHp() const {
+    if (m_vehicle == nullptr) return -1.0f;
+    auto* armour = static_cast<world::IArmor*>(m_vehicle->queryComponent(world::IID_IArmor, world::IID_IArmor));
+    return armour ? armour->getHitPoints() : -1.0f;
+}
+
+void QVPlayerRecord::resetStats() {
+    mDeaths = mKills = m_captures = m_defences = m_attacks = m_TKs = mScore = 0;
+    m_vehicleDestroyed.clear();
+    m_bulletsFired.clear();
+    m_bulletsGivingDamage.clear();
+    m_kitTimeStamp = -99999.0;
+    m_timeAtEnterExit = -99999.0f;
+    m_timeOutSideWorld = 0.0f;
+    m_nameTagTimer = 0.0f;
+}
+
+namespace {
+
+// "playerStats.<command> [<text> ]<value>" and a line end.
+std::string statsLine(const char* command, int value, const std::string* text = nullptr) {
+    std::string line = std::string("playerStats.") + command + " ";
+    if (text) line += *text + " ";
+    return line + std::to_string(value) + "\n";
+}
+
+// The name of the template with that id, or null when it no longer exists.
+const std::string* templateName(uint32_t id) {
+    if (world::objectTemplateManager == nullptr) return nullptr;
+    const world::IObjectTemplate* t = world::objectTemplateManager->getTemplate(id);
+    return t ? &t->getName() : nullptr;
+}
+
+// One plain path component: a player's name must not lead the statistics file elsewhere.
+bool isPlainComponent(const std::string& part) {
+    if (part.empty() || part == "." || part == "..") return false;
+    for (unsigned char c : part)
+        if (c == '/' || c == '\\' || c == ':' || c < 0x20 || c == 0x7F) return false;
+    return true;
+}
+
+}  // namespace
+
+void QVPlayerRecord::saveStats(const std::string& folder, int number, const std::string& name) {
+    if (!isPlainComponent(folder) || !isPlainComponent(name)) {
+        zarn::streamWarning() << "Player statistics not saved: \"" << folder << "\" and \"" << name
+                              << "\" must each be one plain file name";
+        return;
+    }
+    const std::string relative = "save/" + folder + "/" + std::to_string(number) + "/" + name + ".con";
+    const std::string path = setup ? setup->getValidSaveSettingsDir(relative) : std::string(relative);
+    zarn::io::File file;
+    if (!file.open(path, zarn::io::FileMode::Create, zarn::io::FileAccess::ReadWrite, 0)) return;
+    std::string text;
+    auto* server = game ? static_cast<IGameServer*>(game->queryInterface(IID_IGameServer)) : nullptr;
+    if (server != nullptr) {
+        text += "playerStats.setCurrentLevel " + (setup ? setup->getCurrentLevel() : std::string()) + "\n";
+        text += statsLine("setCampaignScores", server->getCampaignScores());
+        text += statsLine("setMissionNr", static_cast<int>(server->getMissionNr()));
+        text += statsLine("setVictoryType", world::scoreManager ? uint8_t(world::scoreManager->getVictoryType()) : 0);
+        text += statsLine("setWinner", world::scoreManager ? uint8_t(world::scoreManager->getWinner()) : 0);
+    }
+    for (auto [command, value] : {std::pair{"setDeaths", mDeaths}, {"setKills", mKills}, {"setCaptures", m_captures},
+                                  {"setDefences", m_defences}, {"setAttacks", m_attacks}, {"setTKs", m_TKs},
+                                  {"setScore", mScore}})
+        text += statsLine(command, value);
+    for (auto [command, map] : {std::pair{"setVehicleDestroyed", &m_vehicleDestroyed},
+                                {"setBulletsFired", &m_bulletsFired},
+                                {"setBulletsGivingDamage", &m_bulletsGivingDamage}})
+        for (const auto& [id, count] : *map)
+            if (const std::string* n = templateName(id)) text += statsLine(command, count, n);
+    file.write(text.data(), static_cast<uint32_t>(text.size()));
+    file.close();
+}
+
+void QVPlayerRecord::debugStats() {
+    auto line = []() -> std::ostream& { return zarn::streamWarning() << "STS: "; };
+    line() << "Player Name = " << m_name;
+    for (const auto& [id, count] : m_vehicleDestroyed)
+        if (const std::string* n = templateName(id)) line() << *n << " " << count;
+    line() << std::string(42, '=');
+    for (const auto& [id, count] : m_bulletsFired) {
+        const std::string* n = templateName(id);
+        if (n == nullptr) continue;
+        auto hit = m_bulletsGivingDamage.find(id);
+        line() << *n << " " << count << " : " << (hit == m_bulletsGivingDamage.end() ? 0 : hit->second);
+    }
+}
+
+bool QVPlayerRecord::makeScript(zarn::io::IStream* stream) {
+    static const std::string unknown;
+    const std::string& className =
+        world::playerManager ? world::playerManager->getClassNameFromPlayerClassID(getClassID()) : unknown;
+    std::string text = "QVPlayer.create " + className + " " + m_name + "\n";
+    if (testFlags(world::PFIsAi)) text += "QVPlayer.isAi 1\n";
+    if (testFlags(world::PFIsNetwork)) text += "QVPlayer.isNetwork 1\n";
+    const auto size = static_cast<uint32_t>(text.size());
+    return stream != nullptr && stream->write(text.data(), size) == size;
+}
+
+}  // namespace vosk::qv

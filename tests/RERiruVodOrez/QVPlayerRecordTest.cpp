@@ -1,0 +1,420 @@
+// The game's player record: identity, vehicle switching with its messages, input filtering,
+// statistics and the files and script it writes, and its replicated state on the wire.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <list>
+#include <map>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "Engine/Core/Debug.h"
+#include "Engine/Io/AssertCapture.h"
+#include "Engine/Io/PlayerInput.h"
+#include "Engine/Io/Stream.h"
+#include "Engine/IoNetwork/BitStream.h"
+#include "Engine/WorldObjTemplBase/ICameraObject.h"
+#include "Engine/WorldObject/Player.h"
+#include "Engine/WorldObject/WorldStandIns.h"
+#include "RERiruVodOrez/QVPlayerRecord.h"
+#include "REZudizUruruz/ActionBuffer.h"
+#include "ServerProcess.h"
+#include "WorldObjTemplQV/IPlayerControlObject.h"
+
+using namespace vosk::zarn;
+using namespace vosk::zarn::world;
+using vosk::qv::QVPlayerRecord;
+using vosk::zarn::io::BitStream;
+
+namespace qvplayer_test {
+
+std::vector<std::string> events;
+
+struct Channels {
+    std::ostringstream out;
+    Channels() { setChannelStream(&out); }
+    ~Channels() { setChannelStream(nullptr); }
+    std::string text() { return out.str(); }
+};
+
+class Camera : public ICameraObject, public RefCounted {
+public:
+    VOSK_IMPLEMENT_REFCOUNT
+    IBase* queryInterface(uint32_t) const override { return nullptr; }
+    bool getTransformation(float, Mat4&) override { return false; }
+    bool setViewMode(CameraViewMode m, IObject*, bool h) override {
+        events.push_back("view " + std::to_string(m) + " " + std::to_string(h));
+        mode = m, hud = h;
+        return true;
+    }
+    CameraViewMode getViewMode() const override { return mode; }
+    bool getUseOutsideHudOffset() const override { return hud; }
+    void setUseOutsideHudOffset(bool on) override { hud = on; }
+    bool isActive() const override { return true; }
+    void setIsActive(bool) override {}
+    int getCameraId() override { return 0; }
+    void prevViewMode() override {}
+    void setTraceObjectId(unsigned int) override {}
+    unsigned int getTraceObjectId() override { return 0; }
+    void setExternCameraTrans(Mat4) override {}
+    Mat4* getExternCameraTrans() override { return nullptr; }
+    bool getToggleMouseLook() override { return mouseLook; }
+    int mode = 0;
+    bool mouseLook = false, hud = false;
+};
+
+class Control : public IPlayerControlObject, public RefCounted {
+public:
+    VOSK_IMPLEMENT_REFCOUNT
+    IBase* queryInterface(uint32_t) const override { return nullptr; }
+    int getPcoId() const override { return 0; }
+    std::list<ICameraObject*>& getCameras() override { return cameras; }
+    bool enter(IPlayer* p) override {
+        events.push_back("enter " + p->getName());
+        return true;
+    }
+    std::map<int, IPlayerControlObject*>& getPcos() override { return pcos; }
+    std::vector<int>& getPcoPosId() override { return posIds; }
+    std::vector<IObject*>& getWeapons() override { return weapons; }
+    Vec3& getNameTagOffset() override { return offset; }
+    Vec3& getRidingWithOffset() override { return offset; }
+    std::list<ICameraObject*> cameras;
+    std::map<int, IPlayerControlObject*> pcos;
+    std::vector<int> posIds;
+    std::vector<IObject*> weapons;
+    Vec3 offset;
+};
+
+// A vehicle that records its messages and input; with a control object when given one.
+class Vehicle : public standin::Object {
+public:
+    explicit Vehicle(std::string name, Control* control = nullptr) : label(std::move(name)), ctl(control) {}
+    IBase* queryInterface(uint32_t iid) const override {
+        if (iid == IID_IPlayerControlObject && ctl) return ctl;
+        return Object::queryInterface(iid);
+    }
+    void handleMessage(TemplateMessage m, IPlayer* p) override {
+        events.push_back(label + " " + std::to_string(m) + " " + p->getName());
+    }
+    void handlePlayerInput(IPlayer*, const io::PlayerInput& in, float) override { lastInput = in; }
+    std::string label;
+    Control* ctl;
+    io::PlayerInput lastInput;
+};
+
+class StringStream : public io::IStream, public RefCounted {
+public:
+    VOSK_IMPLEMENT_REFCOUNT
+    IBase* queryInterface(uint32_t) const override { return nullptr; }
+    uint32_t read(void*, uint32_t) override { return 0; }
+    uint32_t write(const void* b, uint32_t n) override {
+        text.append(static_cast<const char*>(b), n);
+        return n;
+    }
+    bool skip(uint32_t) override { return false; }
+    uint32_t getAvailableBytes() override { return 0; }
+    io::IStream* clone() override { return nullptr; }
+    bool canRead() override { return false; }
+    bool canWrite() override { return true; }
+    std::string text;
+};
+
+struct Record {
+    QVPlayerRecord* p;
+    Record() {
+        Channels quiet;
+        p = static_cast<QVPlayerRecord*>(static_cast<IPlayer*>(QVPlayerRecord::create(IID_IPlayer, nullptr)));
+    }
+    ~Record() {
+        Channels quiet;
+        p->release();
+    }
+    QVPlayerRecord* operator->() { return p; }
+};
+
+}  // namespace qvplayer_test
+
+using namespace qvplayer_test;
+
+TEST(QVPlayerRecord, IdentityInterfacesAndCounters) {
+    EXPECT_EQ(QVPlayerRecord::create(IID_IPlayer, reinterpret_cast<IBase*>(1)), nullptr);
+    EXPECT_EQ(QVPlayerRecord::create(12345, nullptr), nullptr);
+    Record r;
+    EXPECT_EQ(r->getClassID(), 50154u);
+    EXPECT_NE(r->queryInterface(io::IID_INetworkable), nullptr);
+    EXPECT_EQ(r->queryInterface(io::IID_IConsoleSaveable), nullptr);
+    EXPECT_EQ(vosk::qv::getQVPlayer(r.p), static_cast<vosk::qv::QVPlayer*>(r.p));
+    EXPECT_EQ(r->getTeam(), -1);
+    EXPECT_EQ(r->getTimeToSpawn(), -1.0f);
+    ASSERT_NE(r->getActionBuffer(), nullptr);
+    r->setId(3);
+    r->setId(4);
+    EXPECT_EQ(r->getId(), 3);
+
+    r->setPing(5000);
+    EXPECT_EQ(r->getPing(), 1023u);
+    r->setPing(1022);
+    EXPECT_EQ(r->getPing(), 1022u);
+    r->subTKPending();
+    r->subTKPunishTaken();
+    EXPECT_EQ(r->getTKPending(), 0);
+    EXPECT_EQ(r->getTKPunishTaken(), 0);
+    r->addScore(-5);
+    EXPECT_EQ(r->getScore(), -5);
+    EXPECT_EQ(r->getTotScore(), -5);
+    r->addVehicleDestroyed(7);
+    EXPECT_EQ(r->getVehicleDestroyed().at(7), 1);
+    EXPECT_EQ(r->getTotVehicleDestroyed().at(7), 1);
+    r->setVehicleDestroyed(7, 65535);
+    r->addVehicleDestroyed(7);
+    EXPECT_EQ(r->getVehicleDestroyed().at(7), 0) << "a 16-bit count wraps";
+    r->addKill();
+    r->addFirstPlace();
+    r->resetStats();
+    EXPECT_EQ(r->getKills(), 0);
+    EXPECT_EQ(r->getTotKills(), 1);
+    EXPECT_EQ(r->getFirstPlace(), 1);
+    EXPECT_TRUE(r->getVehicleDestroyed().empty());
+
+    r->setHit();
+    r->update(0.8f);
+    EXPECT_NEAR(r->getCrossHairFadeValue(), 0.2f, 1e-6);
+    r->update(0.3f);
+    EXPECT_EQ(r->getCrossHairFadeValue(), 0.0f);
+
+    korrin_test::AssertCapture asserts;
+    r->setSpawnGroup(4);
+    r->setTeam(2);
+    EXPECT_EQ(r->getSpawnGroup(), 0);
+    r->setSpawnGroup(4);
+    r->setTeam(2);
+    EXPECT_EQ(r->getSpawnGroup(), 4) << "the same team keeps the spawn group";
+    EXPECT_TRUE(asserts.get().empty());
+    r->setTeam(0);
+    EXPECT_EQ(r->getTeam(), 0);
+    EXPECT_EQ(asserts.expressions(), "value > 0|0;");
+    ASSERT_EQ(asserts.get().size(), 1u);
+    EXPECT_EQ(asserts.get()[0].path, "RERiruVodOrez/QVPlayer");
+}
+
+TEST(QVPlayerRecord, VehicleSwitchesSendTheirMessagesInOrder) {
+    events.clear();
+    Camera camA, camB;
+    Control ctlA, ctlB, noCamera;
+    ctlA.cameras = {&camA};
+    ctlB.cameras = {&camB};
+    Vehicle a("a", &ctlA), b("b", &ctlB), bare("bare"), blind("blind", &noCamera);
+    Record r;
+    r->setName("Ann");
+    EXPECT_TRUE(r->setVehicle(nullptr, 6));
+    EXPECT_EQ(r->getInputId(), -1) << "nothing changes, not even the input id";
+
+    EXPECT_TRUE(r->setVehicle(&a, 1));
+    EXPECT_TRUE(r->setVehicle(&b, 2));
+    EXPECT_EQ(events, (std::vector<std::string>{"a 2 Ann", "a 4 Ann", "a 5 Ann", "a 3 Ann", "b 2 Ann", "b 4 Ann"}));
+    EXPECT_EQ(r->getVehicle(), &b);
+    EXPECT_EQ(r->getCamera(), &camB);
+    EXPECT_EQ(r->getInputId(), 2);
+
+    for (Vehicle* v : {&bare, &blind}) {
+        r->setVehicle(&a, 1);
+        events.clear();
+        EXPECT_TRUE(r->setVehicle(v, 3));
+        EXPECT_EQ(r->getVehicle(), nullptr) << v->label;
+        EXPECT_EQ(r->getCamera(), nullptr) << v->label;
+        EXPECT_TRUE(r->getObjectList().empty()) << v->label;
+        EXPECT_TRUE(events.empty()) << v->label << ": no message to the old vehicle";
+        EXPECT_EQ(r->getInputId(), 3);
+    }
+
+    events.clear();
+    r->setDefaultCamera(&a);
+    EXPECT_EQ(events, std::vector<std::string>{"enter Ann"});
+    EXPECT_EQ(r->getDefaultCamera(), &a);
+}
+
+TEST(QVPlayerRecord, MouseLookFiltersTheInputOfAVehicleThatIsNotTheDefault) {
+    Camera cam;
+    Control ctl;
+    ctl.cameras = {&cam};
+    Vehicle v("v", &ctl);
+    Record r;
+    r->setVehicle(&v, 0);
+    io::PlayerInput in;
+    for (int c : {0, 1, 2, 4, 5}) in.set(c, 3.0f);
+    in.set(io::PIMouseLook, 1.0f);
+
+    r->handleInput(in, 0.1f);
+    EXPECT_EQ(v.lastInput.mValues[0], 3.0f) << "mouse look off at the camera: unchanged";
+    cam.mouseLook = true;
+    r->handleInput(in, 0.1f);
+    EXPECT_EQ(v.lastInput.mValues[0], 0.0f);
+    EXPECT_EQ(v.lastInput.mValues[1], 0.0f);
+    EXPECT_EQ(v.lastInput.mValues[2], 0.0f);
+    EXPECT_EQ(v.lastInput.mValues[4], 3.0f);
+    EXPECT_EQ(v.lastInput.mMappedSet, in.mMappedSet);
+    in.set(io::PIMouseLook, 0.5f);
+    r->handleInput(in, 0.1f);
+    EXPECT_EQ(v.lastInput.mValues[0], 3.0f);
+    EXPECT_EQ(v.lastInput.mValues[4], 0.0f);
+    EXPECT_EQ(v.lastInput.mValues[5], 0.0f);
+    r->setDefaultVehicle(&v);
+    r->handleInput(in, 0.1f);
+    EXPECT_EQ(v.lastInput.mValues[4], 3.0f) << "the default vehicle gets the input as it is";
+}
+
+TEST(QVPlayerRecord, StatisticsFileAndScript) {
+    korrin::test::WorkingFolder folder;
+    ASSERT_TRUE(folder.enter("/tmp/qvplayer-XXXXXX"));
+    std::filesystem::create_directories("save/camp/2");
+    Record r;
+    r->addDeath();
+    r->addKill();
+    r->addKill();
+    r->addScore(-3);
+    r->saveStats("camp", 2, "Ann");
+    std::ifstream file("save/camp/2/Ann.con");
+    std::stringstream got;
+    got << file.rdbuf();
+    EXPECT_EQ(got.str(),
+              "playerStats.setDeaths 1\nplayerStats.setKills 2\nplayerStats.setCaptures 0\n"
+              "playerStats.setDefences 0\nplayerStats.setAttacks 0\nplayerStats.setTKs 0\nplayerStats.setScore -3\n");
+
+    Channels ch;
+    r->saveStats("camp", 2, "../Ann");
+    EXPECT_FALSE(std::filesystem::exists("save/camp/Ann.con"));
+    EXPECT_NE(ch.text().find("not saved"), std::string::npos);
+
+    StringStream out;
+    r->setName("Ann");
+    EXPECT_TRUE(r->makeScript(&out));
+    EXPECT_EQ(out.text, "QVPlayer.create  Ann\n") << "without a player manager the class name is empty";
+    out.text.clear();
+    r->setFlags(PFIsAi);
+    r->setFlags(PFIsNetwork);
+    EXPECT_TRUE(r->makeScript(&out));
+    EXPECT_EQ(out.text, "QVPlayer.create  Ann\nQVPlayer.isAi 1\nQVPlayer.isNetwork 1\n");
+}
+
+namespace {
+
+// Writes the record's newest snapshot under the mask and returns the bits.
+std::vector<bool> sent(QVPlayerRecord* p, uint32_t mask, bool* ok = nullptr) {
+    BitStream s(64);
+    const bool written = p->getNetUpdate(s, nullptr, mask, 0);
+    if (ok) *ok = written;
+    std::vector<bool> bits;
+    s.setMode(BitStream::ReadMode);
+    for (uint32_t i = 0; i < s.getWritePos(); ++i) bits.push_back(s.readUInt(1) != 0);
+    return bits;
+}
+
+void deliver(QVPlayerRecord* from, QVPlayerRecord* to, uint32_t mask, float time = 1.0f) {
+    BitStream s(64);
+    ASSERT_TRUE(from->getNetUpdate(s, nullptr, mask, 0));
+    BitStream in(64);
+    in.loadReceived(s.getData(), s.getByteSize());
+    to->setNetUpdate(in, time, false, nullptr);
+}
+
+}  // namespace
+
+TEST(QVPlayerState, WireLayoutRoundTripsAndBounds) {
+    Record a, b;
+    QVPlayerRecord::getBitsWrittenThisFrame();
+    a->setIsConnected(true);
+    std::vector<bool> empty = sent(a.p, 0);
+    ASSERT_EQ(empty.size(), 23u);
+    EXPECT_TRUE(empty.back());
+    EXPECT_EQ(QVPlayerRecord::getBitsWrittenThisFrame(), 23u);
+    EXPECT_EQ(QVPlayerRecord::getBitsWrittenThisFrame(), 0u);
+
+    // A fresh record's full update reads back equal.
+    Record fresh, copy;
+    deliver(fresh.p, copy.p, 0xFFFFFFFFu);
+    EXPECT_EQ(copy->getDeaths(), 0);
+    EXPECT_EQ(copy->getTimeToSpawn(), 0.0f) << "-1 travels as 0";
+    EXPECT_FALSE(copy->getIsConnected());
+    EXPECT_EQ(sent(fresh.p, 0xFFFFFFFFu).size(), 22u + 8 + 1 + 6 * 9 + 16 + 3 + 11 + 8 + 6 + 9 * 5 + 1);
+
+    a->setScore(-5);
+    a->setTimeToSpawn(3.9f);
+    a->setTimeOutSideWorld(2.7f);
+    a->setKills(300);
+    a->setDeaths(7);
+    a->setKit(2);
+    unsigned mask = 0;
+    a->updateStateMask(&mask);
+    EXPECT_EQ(mask, (1u << 3) | (1u << 4) | (1u << 9) | (1u << 11) | (1u << 17) | (1u << 21));
+    {
+        Channels ch;
+        deliver(a.p, b.p, mask);
+        EXPECT_EQ(ch.text(), "");
+    }
+    EXPECT_EQ(b->getScore(), -5);
+    EXPECT_EQ(b->getTimeToSpawn(), 3.0f);
+    EXPECT_EQ(b->getTimeOutSideWorld(), 2.0f);
+    EXPECT_EQ(b->getKills(), 255) << "clamped, and the rest still travels";
+    EXPECT_EQ(b->getDeaths(), 7);
+    EXPECT_EQ(b->getKit(), 2);
+    EXPECT_TRUE(b->getIsConnected());
+
+    a->setScore(40000);
+    a->updateStateMask(&mask);
+    std::vector<bool> bits = sent(a.p, 1u << 9);
+    ASSERT_EQ(bits.size(), 22u + 16 + 1);
+    uint32_t magnitude = 0;
+    for (int i = 0; i < 15; ++i) magnitude |= uint32_t(bits[23 + i]) << i;
+    EXPECT_FALSE(bits[22]);
+    EXPECT_EQ(magnitude, 7232u);
+
+    // A spawn group of 200 travels as 0 and marks a change every frame.
+    a->setSpawnGroup(200);
+    for (int frame = 0; frame < 3; ++frame) {
+        unsigned m = 0;
+        a->updateStateMask(&m);
+        EXPECT_EQ(m, 1u << 1);
+    }
+    EXPECT_EQ(a->getStateHistory()[a->getNewestIndex()].spawnGroup, 0);
+}
+
+TEST(QVPlayerState, ReceivingHistoryResetsAndTruncatedUpdates) {
+    Record a, b;
+    a->setIsConnected(true);
+    for (int n = 1; n <= 17; ++n) deliver(a.p, b.p, 0, float(n));
+    EXPECT_EQ(b->getHistoryCount(), 16);
+    EXPECT_EQ(b->getOldestIndex(), 1);
+    EXPECT_EQ(b->getStateHistory()[b->getNewestIndex()].time, 17.0f);
+
+    // The first update acts as a reset even when not asked to.
+    Record c;
+    deliver(a.p, c.p, 0);
+    deliver(a.p, c.p, 0);
+    EXPECT_EQ(c->getHistoryCount(), 2);
+    deliver(a.p, c.p, 0);
+    BitStream s(64);
+    a->getNetUpdate(s, nullptr, 0, 0);
+    BitStream in(64);
+    in.loadReceived(s.getData(), s.getByteSize());
+    c->setNetUpdate(in, 9.0f, true, nullptr);
+    EXPECT_EQ(c->getHistoryCount(), 1);
+
+    // A truncated update: the missing fields are 0, the messages come, the stream's error is cleared.
+    Record d;
+    d->setDeaths(9);
+    QVPlayerRecord::getBitsReadThisFrame();
+    BitStream cut(8);
+    cut.writeUInt(1u << 3, 22);
+    BitStream cutIn(8);
+    cutIn.loadReceived(cut.getData(), cut.getByteSize());
+    Channels ch;
+    d->setNetUpdate(cutIn, 1.0f, false, nullptr);
+    EXPECT_EQ(ch.text(), "\nFORMAT_ERROR: Buffer underrun numBits 9\nFORMAT_ERROR: read error");
+    EXPECT_EQ(d->getDeaths(), 0);
+    EXPECT_FALSE(cutIn.hasError());
+    EXPECT_FALSE(d->getIsConnected()) << "the bit after the mask is read as the connected flag";
+    EXPECT_EQ(QVPlayerRecord::getBitsReadThisFrame(), 23u) << "the mask and the connected bit";
+    EXPECT_EQ(QVPlayerRecord::getBitsReadThisFrame(), 0u);
+}
