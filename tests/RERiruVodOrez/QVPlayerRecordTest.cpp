@@ -22,6 +22,8 @@
 #include "REZudizUruruz/ActionBuffer.h"
 #include "ServerProcess.h"
 #include "WorldObjTemplQV/IPlayerControlObject.h"
+#include "WorldObjTemplQV/QVSoldier.h"
+#include "engine/world-networkable/NetworkableBase.h"
 
 using namespace vosk::zarn;
 using namespace vosk::zarn::world;
@@ -102,6 +104,23 @@ public:
     std::string label;
     Control* ctl;
     io::PlayerInput lastInput;
+};
+
+// A networkable component whose object link records the controlling player.
+class Link : public NetworkableBase, public io::INetworkableObject, public RefCounted {
+public:
+    VOSK_IMPLEMENT_REFCOUNT
+    IBase* queryInterface(uint32_t iid) const override {
+        return iid == io::IID_INetworkableObject ? static_cast<io::INetworkableObject*>(const_cast<Link*>(this))
+                                                 : nullptr;
+    }
+    void init(void*) override {}
+    bool getNetUpdate(io::BitStream&, io::BaseLineData*, unsigned int, int) override { return true; }
+    bool setNetUpdate(io::BitStream&, float, bool, io::BaseLineData*) override { return true; }
+    unsigned getMinimumBitSize() override { return 0; }
+    IObject* getObject() const override { return nullptr; }
+    void setControllingPlayerId(int id) override { controller = id; }
+    int controller = -7;
 };
 
 class StringStream : public io::IStream, public RefCounted {
@@ -228,6 +247,30 @@ TEST(QVPlayerRecord, VehicleSwitchesSendTheirMessagesInOrder) {
         EXPECT_TRUE(events.empty()) << v->label << ": no message to the old vehicle";
         EXPECT_EQ(r->getInputId(), 3);
     }
+
+    // The networked objects riding with the vehicle learn their controlling player, and forget it.
+    Link rootLink, soldierLink, otherLink;
+    standin::Template soldierKind("soldier", CID_QVSoldierTemplate), otherKind("other", 12345);
+    Vehicle soldier("soldier"), other("other");
+    soldier.mTemplate = &soldierKind;
+    other.mTemplate = &otherKind;
+    a.mNetworkableComp = &rootLink;
+    soldier.mNetworkableComp = &soldierLink;
+    other.mNetworkableComp = &otherLink;
+    a.addChild(&other);
+    a.addChild(&soldier);
+    r->setId(9);
+    r->setVehicle(&a, 5);
+    EXPECT_EQ(r->getObjectList(), (std::list<IObject*>{&a, &soldier}));
+    EXPECT_EQ(rootLink.controller, 9);
+    EXPECT_EQ(soldierLink.controller, 9);
+    EXPECT_EQ(otherLink.controller, -7) << "other children are passed over";
+    r->setVehicle(nullptr, 5);
+    EXPECT_TRUE(r->getObjectList().empty());
+    EXPECT_EQ(rootLink.controller, -1);
+    EXPECT_EQ(soldierLink.controller, -1);
+    a.removeChild(&other);
+    a.removeChild(&soldier);
 
     events.clear();
     r->setDefaultCamera(&a);

@@ -18,6 +18,18 @@ using korrin::test::ServerProcess;
 
 namespace {
 
+// Whether the pieces stand in `text` one after another. The console's answers carry no line ends,
+// and the log lines the same commands print may land between them.
+bool inOrder(const std::string& text, std::initializer_list<const char*> pieces) {
+    size_t at = 0;
+    for (const char* piece : pieces) {
+        at = text.find(piece, at);
+        if (at == std::string::npos) return false;
+        at += std::string(piece).size();
+    }
+    return true;
+}
+
 TEST(WorldCommandsProgram, StandardInputAndRemoteConsoleReachTheWorldsManagers) {
     ServerProcess game;
     const int port = freeTcpPort();
@@ -58,8 +70,9 @@ TEST(WorldCommandsProgram, StandardInputAndRemoteConsoleReachTheWorldsManagers) 
     EXPECT_NE(server.waitForExit(), -1);
     const std::string out = server.out();
     // The answers, in order (the console writes them without line ends).
-    EXPECT_TRUE(contains(out, "boxNoObjectTemplateUnknown object or method!-14.730/0/01000BobNoPlayer1Bundle\n"
-                              "Camera\nEntryPoint\nRotationalBundle\nSimpleObject\nSpawnPoint\nFreeCamera\n"))
+    EXPECT_TRUE(inOrder(out, {"box", "NoObjectTemplate", "Unknown object or method!", "-14.73", "0/0/0", "1000",
+                              "Bob", "NoPlayer", "1",
+                              "Bundle\nCamera\nEntryPoint\nRotationalBundle\nSimpleObject\nSpawnPoint\nFreeCamera\n"}))
         << out;
     EXPECT_TRUE(contains(out, "\nSTREAM_WARNING: ------------- objecttemplate:box found. create fails. "));
     EXPECT_TRUE(contains(out, "\nSTREAM_ERROR: grid not sqr"));

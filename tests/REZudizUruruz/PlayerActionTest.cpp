@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "AIKnowledge/AIPlayer.h"
 #include "Engine/Io/PlayerInput.h"
 #include "Engine/IoNetwork/BitStream.h"
 #include "REZudizUruruz/ActionBuffer.h"
@@ -428,4 +429,23 @@ TEST(ActionBufferQueue, RemoveOlderThanIndexAndClear) {
         n.tick = 7;
         return n;
     }());
+}
+
+TEST(ActionBufferQueue, ABotsInputIsPushedWithTickZero) {
+    TestPlayer player;
+    Capture capture;
+    player.buffer.add(actionWith(0, 1, 0));
+    player.buffer.add(actionWith(0, 1, 0));
+    PlayerInput input;
+    input.set(0, 16.0f);
+    input.set(PlayerAction::kFirstButtonControl, 1.0f);
+    vosk::qv::ai::AIPlayer bot(&player);
+    bot.addInput(input);
+    EXPECT_EQ(player.ticks(), (std::vector<int32_t>{0, 1, 0}));
+    EXPECT_EQ(player.buffer.getActions().back().action.axes[0], 4095);
+    EXPECT_EQ(player.buffer.getActions().back().action.buttons, 1u);
+    EXPECT_EQ(player.buffer.getNextIndex(), 0) << "pushBack takes the pushed tick";
+    vosk::qv::ai::AIPlayer nobody(nullptr);
+    nobody.addInput(input);
+    EXPECT_EQ(capture.text(), "");
 }

@@ -83,6 +83,8 @@ uint32_t packSkidColor(float intensity, float clamp, const Vec3& color) {
 
 // ---- Template -------------------------------------------------------------------------------------
 
+IBase* SkidMarkTemplate::create(uint32_t iid, IBase* outer) { return createInstanceOf<SkidMarkTemplate>(iid, outer); }
+
 SkidMarkTemplate::SkidMarkTemplate() {
     std::fill(std::begin(mExtraWidths), std::end(mExtraWidths), 0.0f);
     std::fill(std::begin(mIntensityClamps), std::end(mIntensityClamps), 1.0f);

@@ -47,6 +47,8 @@ class SkidMark;
 
 class SkidMarkTemplate final : public IGeometryTemplate, public RefCounted {
 public:
+    static IBase* create(uint32_t iid, IBase* outer);
+
     SkidMarkTemplate();
     ~SkidMarkTemplate() override;
 

@@ -12,6 +12,7 @@
 #include "Engine/Geom/IVectorCollider.h"
 #include "Engine/GeomBase/ITreeMesh.h"
 #include "Engine/GeomBase/Swayer.h"
+#include "Engine/Io/ArrayBlock.h"
 #include "Engine/Io/IConsoleSaveable.h"
 #include "Engine/Math/BoundingBox.h"
 #include "Engine/Math/Matrix.h"
@@ -49,12 +50,20 @@ class TreeMeshTemplate final : public ITreeMeshTemplate,
 public:
     static constexpr uint32_t kFileVersion = 3;
 
-    // Two values for the renderer and a texture name; no texture is loaded on the server.
+    // Two values for the renderer and a texture name; no texture is loaded on the server. A copy
+    // holds a reference of its own to the texture; an assigned-to block drops the one it held.
     struct Block {
         uint32_t value1 = 0;
         uint32_t value2 = 0;
         std::string textureName;
-        IBase* texture = nullptr;  // counted; released when the block is dropped
+        IBase* texture = nullptr;  // counted
+
+        Block() = default;
+        Block(const Block& other);
+        Block(Block&& other) noexcept;
+        Block& operator=(const Block& other);
+        Block& operator=(Block&& other) noexcept;
+        ~Block();
     };
 
     static IBase* create(uint32_t iid, IBase* outer);
@@ -307,3 +316,24 @@ private:
 };
 
 }  // namespace vosk::zarn::geom
+
+namespace vosk::zarn::io {
+
+// The tree vertex as an array-block element: its 44 bytes field by field.
+template <>
+struct BlockElement<geom::VertexDifNormal2SetTex2D> {
+    static constexpr uint32_t size = geom::VertexDifNormal2SetTex2D::kStoredSize;
+    static void encode(const geom::VertexDifNormal2SetTex2D& v, uint8_t* out);
+    static void decode(const uint8_t* in, geom::VertexDifNormal2SetTex2D& v);
+};
+
+// A block list: a u32 count, then per block its two u32 values, a u32 name length and the name's
+// characters. Writing answers whether the stream took every byte.
+bool write(IStream* stream, const std::vector<geom::TreeMeshTemplate::Block>& blocks);
+// Reads a whole list before touching `blocks`: the count and every name length are checked
+// against the bytes left, so a hostile list allocates nothing large. On success the list takes
+// the count read (surplus blocks are destroyed, blocks already present keep their texture); on
+// failure it is unchanged, false is returned and `why` (when given) says what was wrong.
+bool read(IStream* stream, std::vector<geom::TreeMeshTemplate::Block>& blocks, std::string* why = nullptr);
+
+}  // namespace vosk::zarn::io

@@ -29,16 +29,8 @@ public:
     bool u16(uint16_t& v) { return io::safeRead(mStream, v); }
     bool f32(float& v) { return io::safeRead(mStream, v); }
     bool vec3(Vec3& v) { return f32(v.x) && f32(v.y) && f32(v.z); }
-    bool vec2(Vec2& v) { return f32(v.x) && f32(v.y); }
     bool box(LocalBoundingBox& b) { return vec3(b.min) && vec3(b.max); }
     bool fits(uint64_t count, uint64_t recordSize) const { return count * recordSize <= mStream->getAvailableBytes(); }
-    // A string: its length, checked against what is left, then its characters.
-    bool text(std::string& s) {
-        uint32_t length = 0;
-        if (!u32(length) || !fits(length, 1)) return false;
-        s.resize(length);
-        return length == 0 || mStream->read(s.data(), length) == length;
-    }
 
 private:
     io::IStream* mStream;
@@ -177,18 +169,8 @@ bool TreeMeshTemplate::load(io::IStream* stream, const std::string& name) {
 
     std::vector<Block> blocks[4];
     for (int list = 0; list < 4; ++list) {
-        uint32_t count = 0;
-        // Each block is at least its two values and the length of its name.
-        if (!in.u32(count) || !in.fits(count, 12))
-            return refuse("block list " + std::to_string(list) + " counts " + std::to_string(count) +
-                          " blocks, more than the file holds");
-        blocks[list].resize(count);
-        for (uint32_t i = 0; i < count; ++i) {
-            Block& b = blocks[list][i];
-            if (!in.u32(b.value1) || !in.u32(b.value2) || !in.text(b.textureName))
-                return refuse("block " + std::to_string(i) + " of list " + std::to_string(list) +
-                              " is cut short or names more characters than the file holds");
-        }
+        std::string why;
+        if (!io::read(stream, blocks[list], &why)) return refuse("block list " + std::to_string(list) + " " + why);
     }
 
     uint32_t classId = 0;
@@ -227,12 +209,11 @@ bool TreeMeshTemplate::load(io::IStream* stream, const std::string& name) {
         dropCollider();
         return refuse("it counts " + std::to_string(vertexCount) + " vertices, more than the file holds");
     }
-    std::vector<VertexDifNormal2SetTex2D> vertices(vertexCount);
-    for (VertexDifNormal2SetTex2D& v : vertices)
-        if (!in.vec3(v.position) || !in.vec3(v.normal) || !in.u32(v.diffuse) || !in.vec2(v.tex0) || !in.vec2(v.tex1)) {
-            dropCollider();
-            return refuse("a vertex is cut short");
-        }
+    std::vector<VertexDifNormal2SetTex2D> vertices;
+    if (!io::readElements(stream, vertexCount, vertices)) {
+        dropCollider();
+        return refuse("a vertex is cut short");
+    }
     uint32_t indexCount = 0;
     if (!in.u32(indexCount) || !in.fits(indexCount, 2)) {
         dropCollider();
@@ -255,11 +236,7 @@ bool TreeMeshTemplate::load(io::IStream* stream, const std::string& name) {
     mBillboardAngleCount = angleCount;
     mBoundingBox = box;
     mLightingBox = lightingBox;
-    for (int list = 0; list < 4; ++list) {
-        for (Block& b : mBlocks[list])
-            if (b.texture != nullptr) b.texture->release();
-        mBlocks[list].swap(blocks[list]);
-    }
+    for (int list = 0; list < 4; ++list) mBlocks[list].swap(blocks[list]);
     releaseAll(mColliders);
     releaseAll(mCollisionMeshes);
     mColliders.assign(1, collider);
@@ -300,18 +277,7 @@ bool TreeMeshTemplate::save(io::IStream* stream) {
     whole = io::safeWrite(stream, mBillboardAngleCount) && whole;
     whole = writeBox(stream, mBoundingBox) && whole;
     whole = writeBox(stream, mLightingBox) && whole;
-    for (const std::vector<Block>& list : mBlocks) {
-        whole = io::safeWrite(stream, static_cast<uint32_t>(list.size())) && whole;
-        for (const Block& b : list) {
-            whole = io::safeWrite(stream, b.value1) && whole;
-            whole = io::safeWrite(stream, b.value2) && whole;
-            whole = io::safeWrite(stream, static_cast<uint32_t>(b.textureName.size())) && whole;
-            if (!b.textureName.empty())
-                whole = stream->write(b.textureName.data(), static_cast<uint32_t>(b.textureName.size())) ==
-                            b.textureName.size() &&
-                        whole;
-        }
-    }
+    for (const std::vector<Block>& list : mBlocks) whole = io::write(stream, list) && whole;
     IVectorCollider* collider = mColliders.empty() ? nullptr : colliderAtLevel();
     auto* persist =
         collider != nullptr ? static_cast<io::IStreamPersist*>(collider->queryInterface(io::IID_IStreamPersist)) : nullptr;
@@ -321,24 +287,14 @@ bool TreeMeshTemplate::save(io::IStream* stream) {
     } else {
         whole = io::safeWrite(stream, uint32_t(0)) && whole;
     }
-    whole = io::safeWrite(stream, static_cast<uint32_t>(mVertices.size())) && whole;
-    for (const VertexDifNormal2SetTex2D& v : mVertices) {
-        for (float f : {v.position.x, v.position.y, v.position.z, v.normal.x, v.normal.y, v.normal.z})
-            whole = io::safeWrite(stream, f) && whole;
-        whole = io::safeWrite(stream, v.diffuse) && whole;
-        for (float f : {v.tex0.x, v.tex0.y, v.tex1.x, v.tex1.y}) whole = io::safeWrite(stream, f) && whole;
-    }
+    whole = io::writeBytes(stream, mVertices) && whole;
     whole = io::safeWrite(stream, static_cast<uint32_t>(mIndexes.size())) && whole;
     for (uint16_t index : mIndexes) whole = io::safeWrite(stream, index) && whole;
     return whole;
 }
 
 void TreeMeshTemplate::dropBlocks() {
-    for (std::vector<Block>& list : mBlocks) {
-        for (Block& b : list)
-            if (b.texture != nullptr) b.texture->release();
-        list.clear();
-    }
+    for (std::vector<Block>& list : mBlocks) list.clear();
 }
 
 void TreeMeshTemplate::unload() {

@@ -86,20 +86,15 @@ bool writeBytes(IStream* stream, const std::vector<T>& values) {
     return whole;
 }
 
-// Reads one block into values (replacing what it held). Memory grows only with the bytes that
-// actually arrive, so a hostile count cannot force a large allocation. False (reported on the
-// assert channel) when the count or any element is missing: values then holds the whole
-// elements that did arrive, and the caller must treat the data as damaged.
+// Reads `count` elements into values (replacing what it held), for a reader that has read the
+// count itself. Memory grows only with the bytes that actually arrive, so a hostile count cannot
+// force a large allocation. False (reported on the assert channel) when an element is missing:
+// values then holds the whole elements that did arrive.
 template <class T>
-bool readBytes(IStream* stream, std::vector<T>& values) {
+bool readElements(IStream* stream, uint32_t count, std::vector<T>& values) {
     using Element = BlockElement<T>;
     static_assert(Element::size <= kBlockChunkBytes);
     values.clear();
-    uint32_t count = 0;
-    if (!safeRead(stream, count)) {
-        reportShortTransfer(__LINE__, "bytesRead == sizeof(size)");
-        return false;
-    }
     uint8_t chunk[kBlockChunkBytes];
     const uint32_t perChunk = kBlockChunkBytes / Element::size;
     for (uint32_t first = 0; first < count; first += perChunk) {
@@ -113,6 +108,20 @@ bool readBytes(IStream* stream, std::vector<T>& values) {
         }
     }
     return true;
+}
+
+// Reads one block (its count, then the elements) into values, as readElements. False (reported
+// on the assert channel) when the count or any element is missing: the caller must then treat
+// the data as damaged.
+template <class T>
+bool readBytes(IStream* stream, std::vector<T>& values) {
+    values.clear();
+    uint32_t count = 0;
+    if (!safeRead(stream, count)) {
+        reportShortTransfer(__LINE__, "bytesRead == sizeof(size)");
+        return false;
+    }
+    return readElements(stream, count, values);
 }
 
 }  // namespace vosk::zarn::io

@@ -213,9 +213,16 @@ TEST_F(GeomBaseCommandsTest, SharedNamesReachTheActiveTemplatesKind) {
     EXPECT_EQ(takeChannelText(mChannels), "");
 }
 
-TEST_F(GeomBaseCommandsTest, ReadOnlyLodsRefusesAnArgument) {
+TEST_F(GeomBaseCommandsTest, StandardMeshTemplateCommands) {
     run("GeometryTemplate.create StandardMesh rock");
-    EXPECT_NE(run("geometryTemplate.lods 1"), run("geometryTemplate.lods"));
+    EXPECT_EQ(run("geometryTemplate.lods"), "0");
+    EXPECT_EQ(run("GeometryTemplate.lods 3"), "Property is only readable!");
+    EXPECT_EQ(run("GeometryTemplate.setLodRange 0 10 1 50 2 100"), "");
+    // A template without loaded levels answers 0 for every level's distance.
+    EXPECT_EQ(run("GeometryTemplate.getLodDistance 1"), "0");
+    run("GeometryTemplate.create ParticleSystemTemplate smoke");
+    EXPECT_EQ(run("GeometryTemplate.file"), "Unknown object or method!");
+    EXPECT_EQ(run("GeometryTemplate.scale"), "Unknown object or method!");
 }
 
 TEST_F(GeomBaseCommandsTest, UnsignedVectorsReadAnySeparatorAndMissingComponentsAsZero) {

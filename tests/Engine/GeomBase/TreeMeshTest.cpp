@@ -192,7 +192,7 @@ TEST_F(TreeTest, HostileFilesAreRefusedWithTheirMessagesAndCreateNothingOutsideT
         {"collider=" + rendererId, "m_collider[coli] != __null|Unable to create collider with class id " + rendererId},
         {"collider=0x13572468", "Unable to create collider with class id 324478056"},
         {"blocks=4294967295", "block list 0 counts 4294967295 blocks, more than the file holds"},
-        {"namelen=100000", "block 0 of list 0 is cut short or names more characters than the file holds"},
+        {"namelen=100000", "block list 0 block 0 is cut short or names more characters than the file holds"},
         {"vertices=1000000", "it counts 1000000 vertices, more than the file holds"},
         {"indexes=1000000", "it counts 1000000 indexes, more than the file holds"},
         {"badindex=1", "index 5 is 4, not below the 4 vertices"},
