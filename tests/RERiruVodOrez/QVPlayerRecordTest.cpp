@@ -114,10 +114,10 @@ public:
         return iid == io::IID_INetworkableObject ? static_cast<io::INetworkableObject*>(const_cast<Link*>(this))
                                                  : nullptr;
     }
-    void init(void*) override {}
+    bool init(void*) override { return true; }
     bool getNetUpdate(io::BitStream&, io::BaseLineData*, unsigned int, int) override { return true; }
-    bool setNetUpdate(io::BitStream&, float, bool, io::BaseLineData*) override { return true; }
-    unsigned getMinimumBitSize() override { return 0; }
+    void setNetUpdate(io::BitStream&, float, bool, io::BaseLineData*) override {}
+    void predict(float) override {}
     IObject* getObject() const override { return nullptr; }
     void setControllingPlayerId(int id) override { controller = id; }
     int controller = -7;

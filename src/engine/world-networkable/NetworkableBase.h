@@ -78,6 +78,8 @@ protected:
 class NetworkableObjectBase : public io::INetworkableObject {
 public:
     IObject* getObject() const override { return mObject; }
+    void setControllingPlayerId(int id) override { mControllingPlayerId = id; }
+    int getControllingPlayerId() const override { return mControllingPlayerId; }
 
     // The player whose control tree holds the object, -1 for none.
     int mControllingPlayerId = -1;
