@@ -45,6 +45,9 @@ public:
     int getKills() const { return mKills; }
     int getDeaths() const { return mDeaths; }
     double getTimeConnected() const { return mTimeConnected; }
+    // Whether the player's soldier lives.
+    virtual bool getIsAlive() const { return mIsAlive; }
+    virtual void setIsAlive(bool alive) { mIsAlive = alive; }
 
 protected:
     ~QVPlayer() = default;
@@ -56,6 +59,7 @@ protected:
     int mKills = 0;
     int mDeaths = 0;
     double mTimeConnected = 0.0;
+    bool mIsAlive = false;
 };
 
 // The game's record of a player slot: the same object seen as the record, or null when the

@@ -221,6 +221,13 @@ void GameServer::setTeamPercentage(float percentage) {
     m_maxNrOfPlayers = static_cast<int32_t>(static_cast<float>(m_maxNrOfPlayers) * percentage);
 }
 
+// A negative count is taken as 0: the transport's limit is unsigned.
+void GameServer::setMaxNrOfPlayers(int count) {
+    const int scaled = static_cast<int>(static_cast<float>(count) * mTeamPercentage);
+    m_maxNrOfPlayers = std::clamp(scaled, 0, 64);
+    if (mNetServer) mNetServer->setMaxNumberOfConnections(static_cast<uint32_t>(m_maxNrOfPlayers));
+}
+
 void GameServer::setGameInfo(int timeLimitSeconds, int scoreLimit, int value, int maxPlayers) {
     m_timeLimit = static_cast<uint32_t>(std::max(timeLimitSeconds, 0));
     mScoreLimit = static_cast<uint32_t>(std::max(scoreLimit, 0));

@@ -67,7 +67,9 @@ public:
     void setGameStatus(int32_t status) override;
     std::string getGameLevelPath() const override { return mGameLevelPath; }
     uint32_t getTimeLimit() override { return m_timeLimit; }
-    void setMaxNrOfPlayers(int count) override { m_maxNrOfPlayers = count; }
+    // The count scaled by the team percentage (truncated), at most 64, also the transport's
+    // connection limit.
+    void setMaxNrOfPlayers(int count) override;
     // The damage rules are not part of the server yet: collisions, hits and explosions change
     // nothing.
     void handleCollisionForProjectile(zarn::world::IObject*, zarn::world::IObject*, const zarn::Vec3&,

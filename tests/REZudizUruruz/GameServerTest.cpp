@@ -163,14 +163,23 @@ TEST(GameServerObject, SettingRules) {
     }
     s.setTeamPercentage(0.5f);
     EXPECT_EQ(s.getMaxNrOfPlayers(), 8);
+    s.setTeamPercentage(1.0f);
     s.setMaxNrOfPlayers(32);
     s.setTeamPercentage(0.5f);
     EXPECT_EQ(s.getMaxNrOfPlayers(), 16);
     s.setTeamPercentage(0.5f);
     EXPECT_EQ(s.getMaxNrOfPlayers(), 8);
-    s.setMaxNrOfPlayers(1);
-    s.setTeamPercentage(0.5f);
-    EXPECT_EQ(s.getMaxNrOfPlayers(), 0);
+    // The maximum itself is scaled by the percentage and held within 0 to 64.
+    struct Limit {
+        float percentage;
+        int set, held;
+    };
+    for (Limit l : {Limit{1.0f, 1, 1}, Limit{0.5f, 1, 0}, Limit{0.5f, 33, 16}, Limit{1.0f, 100, 64},
+                    Limit{2.0f, 40, 64}, Limit{1.0f, -5, 0}}) {
+        s.setTeamPercentage(l.percentage);
+        s.setMaxNrOfPlayers(l.set);
+        EXPECT_EQ(s.getMaxNrOfPlayers(), l.held) << l.percentage << " " << l.set;
+    }
 
     s.setDelayBeforeStartingGame(7);
     EXPECT_EQ(s.getDelayBeforeStartingGame(), 7.0f);

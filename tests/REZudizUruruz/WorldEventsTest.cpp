@@ -672,6 +672,7 @@ class Soldier final : public Thing, public world::QVSoldier {
 public:
     Soldier(const Template& t, unsigned kit) : Thing(50, 500, 0), mKit(kit) { mTemplate = &t; }
     unsigned getKitId() const override { return mKit; }
+    void setFirstPerson(bool) override {}
 
 private:
     unsigned mKit;

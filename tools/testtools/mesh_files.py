@@ -26,9 +26,29 @@ usage:
   mesh_files.py sm PATH VERSION               a mesh file without colliders whose level section
                                               is the one of "lods" and whose version 9 and 10
                                               words say no shadow levels and no portal mesh
+  mesh_files.py hut PATH VERSION [OPTION...]  the hut: box (-1, 0, -1)..(1, 2, 1); its one collider
+                                              a simple collision mesh (version 5) of the box's 8
+                                              corners and 12 outward faces, material 4; a doorway
+                                              portal (portal mesh version 4) in its wall z = 1.
+                                              Options: lods=N (N copies of the "lods" levels' first
+                                              level), lightmapped (version 10), noportal,
+                                              twocolliders (a second, empty collider slot),
+                                              shadows=N (N shadow levels, versions 9 and 10)
+  mesh_files.py badhut KIND PATH              the version 9 hut with one fault: version7,
+                                              colliders (count past the file), classid (an unknown
+                                              collider class), portalclassid, collider (the
+                                              collider's own block broken), blocks10000, wide
+                                              (w1 x w2 past 32 bits), shadows (10000 shadow
+                                              levels), cutN (the hut cut to N bytes)
+The collision blocks are written as tools/testtools/collision_mesh.py lays them out.
 """
+import math
+import os
 import struct
 import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import collision_mesh  # noqa: E402
 
 
 def u32(v):
@@ -61,6 +81,88 @@ def level(blocks):
 
 def lod_section():
     return u32(2) + level([("mat/a", 32, 3, 3), ("mat/b", 32, 4, 6)]) + level([("mat/c", 32, 2, 3)])
+
+
+CID_SIMPLE = 0xEB97C2FA
+CID_PORTAL = 0x99C3C2FC
+
+
+def hut_box():
+    """The 8 corners and 12 faces of the box (-1, 0, -1)..(1, 2, 1), every face facing out."""
+    corners = [(x, y, z) for x in (-1.0, 1.0) for y in (0.0, 2.0) for z in (-1.0, 1.0)]
+    index = {c: i for i, c in enumerate(corners)}
+    sides = []
+    for axis in range(3):
+        for value in ((-1.0, 1.0) if axis != 1 else (0.0, 2.0)):
+            on = [c for c in corners if c[axis] == value]
+            centre = [sum(c[k] for c in on) / 4 for k in range(3)]
+            # Order the face's corners around its centre.
+            u, v = [k for k in range(3) if k != axis]
+            on.sort(key=lambda c: math.atan2(c[v] - centre[v], c[u] - centre[u]))
+            sides.append((axis, value, [index[c] for c in on]))
+    faces = []
+    for axis, value, quad in sides:
+        for tri in ((quad[0], quad[1], quad[2]), (quad[0], quad[2], quad[3])):
+            a, b, c = (corners[i] for i in tri)
+            n = collision_mesh.tree_normal(a, b, c)
+            outward = value - (0.0 if axis != 1 else 1.0)
+            if n[axis] * outward < 0:
+                tri = (tri[0], tri[2], tri[1])
+            faces.append((tri, 4))
+    return corners, faces
+
+
+def simple_block(vertices, faces):
+    tree, _ = collision_mesh.leaf_tree(vertices, faces)
+    out = u32(5)
+    out += collision_mesh.block("<3fHH", [(*v, 4, 0) for v in vertices])
+    out += collision_mesh.block("<4H", [(*c, m) for c, m in faces])
+    return out + tree
+
+
+def doorway_block():
+    door = [(-0.4, 0.0, 1.0), (-0.4, 1.6, 1.0), (0.4, 1.6, 1.0), (0.4, 0.0, 1.0)]  # front facing out
+    faces = [((0, 1, 2), 0), ((0, 2, 3), 0)]
+    tree, _ = collision_mesh.leaf_tree(door, faces)
+    return u32(4) + u32(1) + collision_mesh.block("<3f", door) + tree
+
+
+def hut(version, options=(), fault=None):
+    opts = dict(o.split("=", 1) if "=" in o else (o, "1") for o in options)
+    data = u32(version) + u32(3) + f32(-1) + f32(0) + f32(-1) + f32(1) + f32(2) + f32(1)
+    if version >= 10:
+        data += b"\1" if "lightmapped" in opts else b"\0"
+    vertices, faces = hut_box()
+    box = simple_block(vertices, faces)
+    if fault == "collider":
+        box = u32(5) + u32(0x7FFFFFFF)
+    slots = [box]
+    if "twocolliders" in opts:
+        slots += [None]
+    data += u32(len(slots) if fault != "colliders" else 0x40000000)
+    for slot in slots:
+        if slot is None:
+            data += u32(0)
+        else:
+            data += u32(1) + u32(0x12345678 if fault == "classid" else CID_SIMPLE) + slot
+    lods = int(opts.get("lods", "0"))
+    first = level([("mat/a", 32, 3, 3), ("mat/b", 32, 4, 6)])
+    if fault == "blocks10000":
+        data += u32(1) + u32(10000) + b"\0" * 64
+    elif fault == "wide":
+        data += u32(1) + u32(1) + block_header("m", 0x10000, 0x10001, 0) + b"\0" * 64
+    else:
+        data += u32(lods) + first * lods
+    if version >= 9:
+        shadows = int(opts.get("shadows", "0"))
+        if fault == "shadows":
+            shadows = 10001
+        data += u32(1) + u32(shadows) if shadows else u32(0)
+        if "noportal" in opts:
+            data += u32(0)
+        else:
+            data += u32(1) + u32(0x12345678 if fault == "portalclassid" else CID_PORTAL) + doorway_block()
+    return data
 
 
 def sample(i, empty):
@@ -105,6 +207,20 @@ def main(argv):
         data += u32(0) + lod_section()
         if version >= 9:
             data += u32(0) + u32(0)
+    elif kind == "hut":
+        path, version = argv[2], int(argv[3])
+        data = hut(version, argv[4:])
+    elif kind == "badhut":
+        fault, path = argv[2], argv[3]
+        if fault == "version7":
+            data = hut(9)
+            data = u32(7) + data[4:]
+        elif fault.startswith("cut"):
+            data = hut(9)[:int(fault[3:])]
+        elif fault in ("colliders", "classid", "portalclassid", "collider", "blocks10000", "wide", "shadows"):
+            data = hut(9, (), fault)
+        else:
+            raise SystemExit("unknown fault " + fault)
     else:
         raise SystemExit(__doc__)
     with open(path, "wb") as f:

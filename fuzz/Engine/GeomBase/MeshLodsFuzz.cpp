@@ -8,31 +8,21 @@
 #include "Engine/Core/Debug.h"
 #include "Engine/GeomBase/StandardMeshBase.h"
 #include "Engine/Io/MemStream.h"
+#include "MeshFuzzStream.h"
 
 using namespace vosk::zarn;
 using namespace vosk::zarn::geom;
-
-namespace {
-
-io::IMemStream* streamOf(const uint8_t* data, size_t size) {
-    auto* stream = static_cast<io::IMemStream*>(new io::MemStream());
-    if (size != 0) stream->write(data, static_cast<uint32_t>(size));
-    stream->seek(io::Begin, 0);
-    return stream;
-}
-
-}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static std::ostringstream sink;
     setChannelStream(&sink);
     sink.str("");
 
-    io::IMemStream* input = streamOf(data, size);
+    io::IMemStream* input = fuzzStreamOf(data, size);
     if (skipLodSections(input, "fuzz")) {
         const uint32_t consumed = input->getPosition();
         if (consumed > size) std::abort();
-        io::IMemStream* exact = streamOf(data, consumed);
+        io::IMemStream* exact = fuzzStreamOf(data, consumed);
         if (!skipLodSections(exact, "fuzz") || exact->getPosition() != consumed) std::abort();
         exact->release();
     }

@@ -72,7 +72,7 @@ IBase* AnimatedMeshTemplate::queryInterface(uint32_t iid) const {
 
 bool AnimatedMeshTemplate::loadLods(io::IStream* stream) {
     printMeshStub("Might be important", kAnimatedMeshSource, 669);
-    return skipLodSections(stream, mFile);
+    return skipLodSections(stream, mFile) || refused("the level section does not fit the file");
 }
 
 bool AnimatedMeshTemplate::loadLod(io::IStream* stream, std::vector<AnimatedMeshBlock>& blocks, uint32_t lod) {

@@ -18,6 +18,7 @@ namespace vosk::zarn::geom {
 inline constexpr uint32_t IID_IStandardMeshTemplate = 0x43B6C2FEu;
 inline constexpr uint32_t IID_IAnimatedMeshTemplate = 0x0D73939Fu;
 inline constexpr uint32_t IID_IAnimatedMesh = 0x1F246123u;
+inline constexpr uint32_t IID_IViewModifier = 0xF0E2BBFAu;
 inline constexpr uint32_t CID_StandardMeshTemplate = 0x838F54FDu;
 inline constexpr uint32_t CID_AnimatedMeshTemplate = 0x870CA650u;
 
@@ -52,6 +53,16 @@ public:
 
 protected:
     ~IStandardMeshTemplate() = default;
+};
+
+// A geometry drawn with a field of view of its own; -1 is none.
+class IViewModifier : public IBase {
+public:
+    virtual void setFieldOfView(float fieldOfView) = 0;
+    virtual float getFieldOfView() = 0;
+
+protected:
+    ~IViewModifier() = default;
 };
 
 class IAnimatedMeshTemplate : public IBase {

@@ -38,8 +38,7 @@ StandardMesh::~StandardMesh() { leave(this); }
 
 IBase* StandardMesh::queryInterface(uint32_t iid) const {
     if (IBase* face = answerMeshFaces(iid)) return face;
-    if (iid == IID_ILightSampleable2) return static_cast<ILightSampleable2*>(const_cast<StandardMesh*>(this));
-    return nullptr;
+    return answerPortalAndSamplingFaces(iid);
 }
 
 }  // namespace vosk::zarn::geom

@@ -25,6 +25,12 @@ public:
     uint32_t getClassID() const override { return CID_StandardMeshTemplate; }
     // A mesh from the pool, or null after "mem err" when the pool does not exist.
     StandardMesh* createInstance() override;
+
+    // The class-wide switches, shared with the animated mesh template.
+    static void setDrawCollisionLods(int32_t lod) { MeshClassSwitches::drawCollisionLod = lod; }
+    static int32_t getDrawCollisionLods() { return MeshClassSwitches::drawCollisionLod; }
+    static void setSimplifyMeshes(int32_t on) { MeshClassSwitches::simplifyMeshes = on; }
+    static int32_t getSimplifyMeshes() { return MeshClassSwitches::simplifyMeshes; }
 };
 
 class StandardMesh final : public BStandardMesh<IStandardMesh, StandardMeshTemplate>, public RefCounted {

@@ -1,8 +1,12 @@
 #include "Engine/GeomBase/StandardMeshBase.h"
 
+#include <cmath>
 #include <cstdio>
 
 #include "Engine/Core/MemoryPool.h"
+#include "Engine/GeomCollision/GridCollisionMesh.h"
+#include "Engine/GeomCollision/PortalMesh.h"
+#include "Engine/GeomCollision/SimpleCollisionMesh.h"
 #include "RERiruVodOrez/IGame.h"
 
 namespace vosk::zarn::geom {
@@ -45,6 +49,28 @@ void closeInstancePool(IMemoryPool*& pool) {
 
 void printMeshStub(const char* what, const char* source, int line) {
     std::fprintf(stderr, "STUB: %s {%s:%d}.\n", what, source, line);
+}
+
+bool isMeshFileClass(uint32_t classId, uint32_t iid) {
+    bool known = false;
+    if (iid == IID_IVectorCollider)
+        known = classId == CID_SimpleCollisionMesh || classId == CID_GridCollisionMesh;
+    else if (iid == IID_IPortalMesh)
+        known = classId == CID_PortalMesh;
+    std::string name;
+    return known && classManager != nullptr && classManager->getClassName(classId, name);
+}
+
+bool usableMeshScale(const Vec3& scale, const std::string& meshName) {
+    const float parts[3] = {scale.x, scale.y, scale.z};
+    for (float part : parts) {
+        if (part == 0.0f || !std::isfinite(part)) {
+            streamWarning() << "Refused scale " << scale.x << "/" << scale.y << "/" << scale.z << " of mesh "
+                            << meshName;
+            return false;
+        }
+    }
+    return true;
 }
 
 bool skipBytes(io::IStream* stream, uint64_t n) {

@@ -3,8 +3,10 @@
 // (header, colliders, levels of detail, shadow levels, portal mesh) and keeps the drawing settings,
 // and the instance base, which holds a counted reference to its template and hands out the mesh's
 // light sampler. The server keeps no level geometry: the level blocks are read past.
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -25,7 +27,10 @@
 #include "Engine/Io/Stream.h"
 #include "Engine/Io/StreamUtil.h"
 #include "Engine/Math/BoundingBox.h"
+#include "Engine/Rend/IRenderer.h"
+#include "Engine/RendMisc/IRenderView.h"
 #include "Engine/RendMisc/RenderBlocks.h"
+#include "engine/console/Console.h"
 
 namespace vosk::zarn {
 class IMemoryPool;
@@ -50,6 +55,15 @@ void printMeshStub(const char* what, const char* source, int line);
 void* allocInstance(IMemoryPool* pool, size_t size);
 void freeInstance(IMemoryPool* pool, void* block);
 void closeInstancePool(IMemoryPool*& pool);
+
+// The classes a mesh file may name: the collision meshes (asked for IID_IVectorCollider) and the
+// portal mesh (IID_IPortalMesh) when the class manager has them registered. Any other id is
+// refused before anything is created.
+bool isMeshFileClass(uint32_t classId, uint32_t iid);
+
+// False, with a warning naming the mesh, for a scale with a component of 0 or not finite: such a
+// scale would make the next one, and the collider's division by it, infinite.
+bool usableMeshScale(const Vec3& scale, const std::string& meshName);
 
 // Skips n bytes of the stream; false (nothing skipped) when fewer are left.
 bool skipBytes(io::IStream* stream, uint64_t n);
@@ -114,6 +128,13 @@ bool skipLodSection(io::IStream* stream, const std::string& file);
 // Reads past a whole level section: the level count, then each level as skipLodSection does.
 bool skipLodSections(io::IStream* stream, const std::string& file);
 
+// The switches standard and animated mesh templates share: the collision level shown by drawing
+// (stored and reported only) and the merge of each level's blocks.
+struct MeshClassSwitches {
+    static inline int32_t drawCollisionLod = -1;
+    static inline int32_t simplifyMeshes = 0;
+};
+
 // ---- Template base ------------------------------------------------------------------------------
 
 template <class ITemplate, class Mesh, class Block>
@@ -126,6 +147,12 @@ public:
 
     BStandardMeshTemplate() {
         for (uint32_t i = 0; i < kLodDistances; ++i) mLodDistance[i] = float(i) * 150.0f;
+        // Templates defined between the start and end of a global cluster belong to it.
+        if (rend::renderer != nullptr) {
+            mUseCluster = rend::renderer->getGlobalCluster();
+            mClusterVertexOffset = rend::renderer->getGlobalStaticVertexBufferNumBytes();
+        }
+        if (!mUseCluster.empty() && io::mainConsole != nullptr) mClusterFolder = io::mainConsole->getWorkingPath();
     }
     BStandardMeshTemplate(const BStandardMeshTemplate&) = delete;
     BStandardMeshTemplate& operator=(const BStandardMeshTemplate&) = delete;
@@ -171,6 +198,7 @@ public:
         mTextureFadeFactor = 1.0f / (distance * distance);
     }
     float getTextureFadeMaxDist() override { return mTextureFadeMaxDist; }
+    float getTextureFadeFactor() const { return mTextureFadeFactor; }
     void setAlphaLodDistance(float distance) override { mAlphaLodDistance = distance; }
     float getAlphaLodDistance() override { return mAlphaLodDistance; }
     void setAlphaTestValue(float value) override { mAlphaTestValue = value; }
@@ -192,7 +220,9 @@ public:
         return true;
     }
     // IScaleable
-    void setScale(const Vec3& scale) override { mScale = scale; }
+    void setScale(const Vec3& scale) override {
+        if (usableMeshScale(scale, mName)) mScale = scale;
+    }
     const Vec3& getScale() override { return mScale; }
     // IConsoleSaveable: templates of this kind write no lines of their own.
     bool makeScript(io::IStream*) override { return false; }
@@ -230,7 +260,7 @@ public:
         if (!loadHeader(stream) || !loadCollision(stream) || !loadLods(stream)) return false;
         if (mVersion < 9) return true;
         uint32_t hasShadowLods = 0;
-        if (!io::safeRead(stream, hasShadowLods)) return false;
+        if (!io::safeRead(stream, hasShadowLods)) return refused("the shadow word is missing");
         if (hasShadowLods != 0) {
             if (!loadShadowLods(stream)) return false;
         } else if (mHasDynamicShadow) {
@@ -243,7 +273,7 @@ public:
         ScopedProfilerTimer timed(timer, "StandardMesh_loadHeader");
         uint32_t version = 0;
         uint32_t minor = 0;
-        if (!io::safeRead(stream, version) || !io::safeRead(stream, minor)) return false;
+        if (!io::safeRead(stream, version) || !io::safeRead(stream, minor)) return refused("the header is cut short");
         mVersion = version;
         if (version < 8 || version > 10) {
             streamWarning() << "Invalid StandardMesh version " << version << "." << minor << " in file \"" << mFile
@@ -253,19 +283,19 @@ public:
         LocalBoundingBox box;
         float* corners[6] = {&box.min.x, &box.min.y, &box.min.z, &box.max.x, &box.max.y, &box.max.z};
         for (float* corner : corners)
-            if (!io::safeRead(stream, *corner)) return false;
+            if (!io::safeRead(stream, *corner)) return refused("the header is cut short");
         box.calcRadius();
         mBoundingBox = box;
         mRadius = box.radius;
-        if (version >= 10 && !io::safeRead(stream, mLightmapped)) return false;
+        if (version >= 10 && !io::safeRead(stream, mLightmapped)) return refused("the header is cut short");
         return true;
     }
     virtual bool loadCollision(io::IStream* stream) {
         static unsigned int timer = Profiler::NoTimer;
         ScopedProfilerTimer timed(timer, "StandardMesh_loadCollision");
         uint32_t count = 0;
-        if (!io::safeRead(stream, count)) return false;
-        if (count > stream->getAvailableBytes() / 4) return false;  // every slot has its present word
+        if (!io::safeRead(stream, count)) return refused("the collider count is missing");
+        if (count > stream->getAvailableBytes() / 4) return refused("more colliders than the file holds");
         for (size_t i = count; i < m_collider.size(); ++i) {
             if (m_collider[i] != nullptr) m_collider[i]->release();
             if (mCollisionMeshes[i] != nullptr) mCollisionMeshes[i]->release();
@@ -274,18 +304,20 @@ public:
         mCollisionMeshes.resize(count, nullptr);
         for (uint32_t i = 0; i < count; ++i) {
             uint32_t present = 0;
-            if (!io::safeRead(stream, present)) return false;
+            if (!io::safeRead(stream, present)) return refused("the colliders are cut short");
             if (present == 0) continue;
             uint32_t classId = 0;
-            if (!io::safeRead(stream, classId)) return false;
+            if (!io::safeRead(stream, classId)) return refused("the colliders are cut short");
             if (m_collider[i] != nullptr) m_collider[i]->release();
-            m_collider[i] = classManager != nullptr ? static_cast<IVectorCollider*>(
-                                                          classManager->createInstance(classId, IID_IVectorCollider, nullptr))
-                                                    : nullptr;
+            m_collider[i] = isMeshFileClass(classId, IID_IVectorCollider)
+                                ? static_cast<IVectorCollider*>(
+                                      classManager->createInstance(classId, IID_IVectorCollider, nullptr))
+                                : nullptr;
             if (m_collider[i] == nullptr) {
+                // The collider's data cannot be read past without its class: the file is refused.
                 Debug::constdebug(DTAssert, kStandardMeshBaseSource, __LINE__, "m_collider[i] != __null")
                     << "Unable to create collider with class id " << classId;
-                continue;
+                return false;
             }
             if (auto* persist = static_cast<io::IStreamPersist*>(m_collider[i]->queryInterface(io::IID_IStreamPersist))) {
                 if (!persist->load(stream)) {
@@ -303,12 +335,12 @@ public:
         static unsigned int timer = Profiler::NoTimer;
         ScopedProfilerTimer timed(timer, "StandardMesh_loadLods");
         uint32_t count = 0;
-        if (!io::safeRead(stream, count)) return false;
-        if (count > stream->getAvailableBytes() / 4) return false;  // every level has its block count
+        if (!io::safeRead(stream, count)) return refused("the level count is missing");
+        if (count > stream->getAvailableBytes() / 4) return refused("more levels than the file holds");
         mLods.assign(count, std::vector<Block>());
         for (uint32_t lod = 0; lod < count; ++lod) {
             std::vector<Block>& entry = mLods[mLightmapped && lod > 0 ? 1 : lod];
-            if (!loadLod(stream, entry, lod)) return false;
+            if (!loadLod(stream, entry, lod)) return refused("a level does not fit the file");
         }
         mLods.resize(mLightmapped && count >= 1 ? 1 : count);
         if (!useDynamicVb() && simplifyMeshes() != 0)
@@ -320,8 +352,8 @@ public:
     virtual bool loadLod(io::IStream* stream, std::vector<Block>&, uint32_t) { return skipLodSection(stream, mFile); }
     virtual bool loadShadowLods(io::IStream* stream) {
         uint32_t count = 0;
-        if (!io::safeRead(stream, count)) return false;
-        if (count > kMaxLodBlocks) return false;
+        if (!io::safeRead(stream, count)) return refused("the shadow level count is missing");
+        if (count > kMaxLodBlocks) return refused("10000 or more shadow levels");
         mShadowLods.assign(count, std::vector<Block>());
         for (uint32_t i = count; i > 0; --i)
             if (!loadShadowLod(stream, mShadowLods[i - 1], count - i + 1)) return false;
@@ -330,12 +362,12 @@ public:
     virtual bool loadShadowLod(io::IStream*, std::vector<Block>&, uint32_t) { return true; }
     virtual bool loadPortalMesh(io::IStream* stream) {
         uint32_t hasPortalMesh = 0;
-        if (!io::safeRead(stream, hasPortalMesh)) return false;
+        if (!io::safeRead(stream, hasPortalMesh)) return refused("the portal word is missing");
         if (hasPortalMesh == 0) return true;
         uint32_t classId = 0;
-        if (!io::safeRead(stream, classId)) return false;
+        if (!io::safeRead(stream, classId)) return refused("the portal mesh is cut short");
         if (mPortalMesh != nullptr) mPortalMesh->release();
-        mPortalMesh = classManager != nullptr
+        mPortalMesh = isMeshFileClass(classId, IID_IPortalMesh)
                           ? static_cast<IPortalMesh*>(classManager->createInstance(classId, IID_IPortalMesh, nullptr))
                           : nullptr;
         if (mPortalMesh == nullptr) return true;
@@ -346,7 +378,7 @@ public:
             }
         }
         if (mPortalCollider != nullptr) mPortalCollider->release();
-        mPortalCollider = static_cast<IBase*>(mPortalMesh->queryInterface(IID_IPortalCollider));
+        mPortalCollider = static_cast<IPortalCollider*>(mPortalMesh->queryInterface(IID_IPortalCollider));
         if (mPortalCollider != nullptr)
             mPortalCollider->addRef();
         else
@@ -388,15 +420,22 @@ public:
     std::vector<std::vector<Block>>& lodBlocks() { return mLods; }
     size_t getShadowLodCount() const { return mShadowLods.size(); }
     const std::vector<IVectorCollider*>& colliders() const { return m_collider; }
+    const std::vector<ICollisionMesh*>& collisionMeshes() const { return mCollisionMeshes; }
     IPortalMesh* getPortalMesh() const { return mPortalMesh; }
+    IPortalCollider* getPortalCollider() const { return mPortalCollider; }
+    uint32_t getCollisionLod() const { return mCollisionLod; }
+    void setCollisionLodOfAll(uint32_t lod) { mCollisionLod = lod; }
+    const std::string& getClusterFolder() const { return mClusterFolder; }
+    uint32_t getClusterVertexOffset() const { return mClusterVertexOffset; }
 
-    // Both template classes read the same simplification switch.
-    static int32_t& simplifyMeshes() {
-        static int32_t value = 0;
-        return value;
-    }
+    static int32_t& simplifyMeshes() { return MeshClassSwitches::simplifyMeshes; }
 
 protected:
+    // A file that does not hold what it announces: the warning naming it, and false.
+    bool refused(const char* what) const {
+        streamWarning() << "Invalid StandardMesh file \"" << mFile << "\": " << what;
+        return false;
+    }
     static const std::string& defaultPath() {
         static const std::string path = "StandardMesh/";
         return path;
@@ -426,10 +465,12 @@ protected:
     float mCullFactor = 0.03f;
     uint32_t mCollisionLod = 0;
     std::string mUseCluster;
+    std::string mClusterFolder;
+    uint32_t mClusterVertexOffset = 0;
     std::vector<IVectorCollider*> m_collider;         // counted
     std::vector<ICollisionMesh*> mCollisionMeshes;    // counted, parallel to m_collider
     IPortalMesh* mPortalMesh = nullptr;               // counted
-    IBase* mPortalCollider = nullptr;                 // counted
+    IPortalCollider* mPortalCollider = nullptr;       // counted
     bool mRegistered = false;
 };
 
@@ -438,7 +479,15 @@ protected:
 // destruction (the concrete destructor calls leave).
 
 template <class IMesh, class Template>
-class BStandardMesh : public IMesh, public ILightSampleable2 {
+class BStandardMesh : public IMesh,
+                      public IScaleable,
+                      public IVectorCollider,
+                      public ICollisionMesh,
+                      public IPortalMesh,
+                      public IPortalCollider,
+                      public IViewModifier,
+                      public ILightSampleable2,
+                      public io::IConsoleSaveable {
 public:
     BStandardMesh(Template& from, unsigned instanceBytes) : mTemplate(&from), mInstanceBytes(instanceBytes) {
         mBoundingBox = from.getBoundingBox();
@@ -448,6 +497,7 @@ public:
         mRadius = mBoundingBox.radius;
         from.addRef();
         mScaled = !(mScale.x == 1.0f && mScale.y == 1.0f && mScale.z == 1.0f);
+        updateStates();
         if (standardMeshRenderer != nullptr) standardMeshRenderer->addMesh(this);
     }
     BStandardMesh(const BStandardMesh&) = delete;
@@ -461,7 +511,9 @@ public:
     LocalBoundingBox& getBoundingBox() override { return mBoundingBox; }
     float getRadius() override { return mRadius; }
     void setTransformation(const Mat4& transformation) override {
-        if (!mOverrideTransformation) mTransformation = &transformation;
+        if (mOverrideTransformation) return;
+        mTransformation = &transformation;
+        updateStates();
     }
     void overideTransformation(bool on) override { mOverrideTransformation = on; }
     // Blends from the previous intensity over the terrain's shadow fade time; a time of -1 (or at
@@ -502,17 +554,173 @@ public:
     }
     std::string getLightmapName() const { return meshLightmapName(mTemplate->getName(), *mTransformation); }
 
+    // IScaleable: the box follows the scale. A component of 0 or not finite is refused with a
+    // warning and the scale kept, so that the next scale and the collider's division stay finite.
+    void setScale(const Vec3& scale) override {
+        if (!usableMeshScale(scale, mTemplate->getName())) return;
+        const Vec3 factor = divided(scale, mScale);
+        mBoundingBox.min = multiplied(mBoundingBox.min, factor);
+        mBoundingBox.max = multiplied(mBoundingBox.max, factor);
+        mBoundingBox.radiusOutOfDate = true;
+        mBoundingBox.calcRadius();
+        mRadius = mBoundingBox.radius;
+        mScale = scale;
+        mScaled = !(scale.x == 1.0f && scale.y == 1.0f && scale.z == 1.0f);
+        updateStates();
+    }
+    const Vec3& getScale() override { return mScale; }
+
+    // IVectorCollider: the template's collider at its collision level, in unscaled object space
+    // while the scale is set for the one query.
+    bool getDistanceToGeometry(bool twoSided, const Mat4& transform, const Vec3& position, const Vec3& movement,
+                               Vec3& hitNormal, Vec3& hitPoint, float& normalMovement, float& planeDistance,
+                               float& travelValue, int* material) const override {
+        const std::vector<IVectorCollider*>& colliders = mTemplate->colliders();
+        const uint32_t lod = mTemplate->getCollisionLod();
+        if (lod >= colliders.size() || colliders[lod] == nullptr) return false;
+        if (!mScaled)
+            return colliders[lod]->getDistanceToGeometry(twoSided, transform, position, movement, hitNormal, hitPoint,
+                                                         normalMovement, planeDistance, travelValue, material);
+        g_scaled = true;
+        g_scale = mScale;
+        const bool hit = colliders[lod]->getDistanceToGeometry(twoSided, transform, position, movement, hitNormal,
+                                                               hitPoint, normalMovement, planeDistance, travelValue,
+                                                               material);
+        g_scaled = false;
+        return hit;
+    }
+
+    // ICollisionMesh: the template's collision meshes; the level is the template's, shared by
+    // every instance.
+    void setCollisionLod(unsigned lod) override {
+        const size_t count = mTemplate->collisionMeshes().size();
+        if (lod >= count) {
+            streamError() << "Cannot set lod " << lod << " that exceeds the total number of lods " << count;
+            return;
+        }
+        mTemplate->setCollisionLodOfAll(lod);
+    }
+    unsigned getCollisionLod() override { return mTemplate->getCollisionLod(); }
+    unsigned getNumCollisionLods() override { return unsigned(mTemplate->collisionMeshes().size()); }
+    uint32_t getVertexCount() const override {
+        const ICollisionMesh* mesh = collisionMesh();
+        return mesh != nullptr ? mesh->getVertexCount() : 0;
+    }
+    const CollisionVertex* getVertices() const override {
+        const ICollisionMesh* mesh = collisionMesh();
+        return mesh != nullptr ? mesh->getVertices() : nullptr;
+    }
+    uint32_t getFaceCount() const override {
+        const ICollisionMesh* mesh = collisionMesh();
+        return mesh != nullptr ? mesh->getFaceCount() : 0;
+    }
+    const CollisionFace* getFaces() const override {
+        const ICollisionMesh* mesh = collisionMesh();
+        return mesh != nullptr ? mesh->getFaces() : nullptr;
+    }
+
+    // IPortalMesh and IPortalCollider: the template's portal mesh; without one there are no
+    // portals, no corners and no crossing.
+    unsigned getPortalCount() const override {
+        const IPortalMesh* portals = mTemplate->getPortalMesh();
+        return portals != nullptr ? portals->getPortalCount() : 0;
+    }
+    unsigned getPortalVertexCount(unsigned portal) const override {
+        const IPortalMesh* portals = mTemplate->getPortalMesh();
+        return portals != nullptr ? portals->getPortalVertexCount(portal) : 0;
+    }
+    void getPortal(unsigned portal, std::vector<Vec3>& corners) const override {
+        if (const IPortalMesh* portals = mTemplate->getPortalMesh()) portals->getPortal(portal, corners);
+    }
+    const Vec3& getPortalVertex(unsigned portal, unsigned vertex) const override {
+        static const Vec3 none(0.0f, 0.0f, 0.0f);
+        const IPortalMesh* portals = mTemplate->getPortalMesh();
+        return portals != nullptr ? portals->getPortalVertex(portal, vertex) : none;
+    }
+    bool getFirstPortalIntersection(unsigned& portal, Vec3& hitNormal, Vec3& hitPoint, float& planeDistance,
+                                    const Mat4& transform, const Vec3& from, const Vec3& to,
+                                    bool frontToBack) const override {
+        const IPortalCollider* collider = mTemplate->getPortalCollider();
+        return collider != nullptr && collider->getFirstPortalIntersection(portal, hitNormal, hitPoint, planeDistance,
+                                                                           transform, from, to, frontToBack);
+    }
+
+    // IViewModifier: an own field of view, whose projection the render view works out.
+    void setFieldOfView(float fieldOfView) override {
+        mFieldOfView = fieldOfView;
+        if (fieldOfView == -1.0f || rend::renderView == nullptr) return;
+        const float previous = rend::renderView->getFieldOfView();
+        rend::renderView->setFieldOfView(fieldOfView);
+        mViewProjection = rend::renderView->getProjectionMatrix();
+        rend::renderView->setFieldOfView(previous);
+    }
+    float getFieldOfView() override { return mFieldOfView; }
+    const Mat4& getViewProjection() const { return mViewProjection; }
+
+    // IConsoleSaveable: the scale line of a scaled mesh.
+    bool makeScript(io::IStream* stream) override {
+        if (!mScaled) return true;
+        std::ostringstream line;
+        line << "Object.geometry.scale " << mScale.x << "/" << mScale.y << "/" << mScale.z << "\n";
+        const std::string text = line.str();
+        return stream != nullptr && stream->write(text.data(), uint32_t(text.size())) == text.size();
+    }
+
+    bool isScaled() const { return mScaled; }
+    const Mat4& getScaledTransformation() const { return mScaledTransformation; }
+
     const Mat4& getTransformation() const { return *mTransformation; }
     float getIntensity() const { return mIntensity; }
 
-    // The faces every mesh instance answers with the object itself, or null.
+    // The faces every mesh instance answers, or null; the portal and light-sampling faces are
+    // the standard mesh's own.
     IBase* answerMeshFaces(uint32_t iid) const {
-        if (iid == IID_IBase || iid == IID_IStandardMesh || iid == IID_IGeometry || iid == IID_IRenderable)
-            return static_cast<IMesh*>(const_cast<BStandardMesh*>(this));
+        auto* self = const_cast<BStandardMesh*>(this);
+        switch (iid) {
+            case IID_IBase:
+            case IID_IStandardMesh:
+            case IID_IGeometry:
+            case IID_IRenderable:
+                return static_cast<IMesh*>(self);
+            case IID_IScaleable:
+                return static_cast<IScaleable*>(self);
+            case IID_IVectorCollider:
+                return static_cast<IVectorCollider*>(self);
+            case IID_ICollisionMesh:
+                return static_cast<ICollisionMesh*>(self);
+            case IID_IViewModifier:
+                return static_cast<IViewModifier*>(self);
+            case io::IID_IConsoleSaveable:
+                return static_cast<io::IConsoleSaveable*>(self);
+            default:
+                return nullptr;
+        }
+    }
+    IBase* answerPortalAndSamplingFaces(uint32_t iid) const {
+        auto* self = const_cast<BStandardMesh*>(this);
+        if (iid == IID_IPortalMesh) return static_cast<IPortalMesh*>(self);
+        if (iid == IID_IPortalCollider) return static_cast<IPortalCollider*>(self);
+        if (iid == IID_ILightSampleable2) return static_cast<ILightSampleable2*>(self);
         return nullptr;
     }
 
 protected:
+    static Vec3 divided(const Vec3& a, const Vec3& b) { return Vec3(a.x / b.x, a.y / b.y, a.z / b.z); }
+    static Vec3 multiplied(const Vec3& a, const Vec3& b) { return Vec3(a.x * b.x, a.y * b.y, a.z * b.z); }
+    const ICollisionMesh* collisionMesh() const {
+        const std::vector<ICollisionMesh*>& meshes = mTemplate->collisionMeshes();
+        const uint32_t lod = mTemplate->getCollisionLod();
+        return lod < meshes.size() ? meshes[lod] : nullptr;
+    }
+    // The scaled transformation: the scale in object space, then the object's transformation.
+    void updateStates() {
+        if (!mScaled) return;
+        mScaledTransformation = *mTransformation;
+        const float factor[3] = {mScale.x, mScale.y, mScale.z};
+        for (int row = 0; row < 3; ++row)
+            for (int column = 0; column < 4; ++column) mScaledTransformation(row, column) *= factor[row];
+    }
+
     // The concrete destructor's steps before its block goes back to the pool: the memory record,
     // the renderer's list, the template's instance and the template reference.
     template <class Self>
@@ -533,7 +741,9 @@ protected:
     bool mOverrideTransformation = false;
     const Mat4* mTransformation = &Mat4::getIdentity();
     bool mScaled = false;
+    Mat4 mScaledTransformation = Mat4::getIdentity();
     float mFieldOfView = -1.0f;
+    Mat4 mViewProjection = Mat4::getIdentity();
     float mIntensity = 255.0f;
     float mPreviousIntensity = 255.0f;
 };

@@ -23,13 +23,6 @@ constexpr uint32_t kPalBytes = 1048;  // a 24-byte header, then red, green, blue
 constexpr uint32_t kPalHeader = 24;
 constexpr uint32_t kActBytes = 768;   // red, green and blue per entry
 
-// trunc(t) for the texel counts: not a number and negatives give 0, values past 32 bits the
-// largest count.
-uint32_t texelCount(float t) {
-    if (!(t > 0.0f)) return 0;
-    return t >= 4294967296.0f ? 0xFFFFFFFFu : uint32_t(t);
-}
-
 // Reads exactly `size` bytes of the file through the file manager; false when it cannot be
 // opened or holds fewer.
 bool readWhole(const std::string& name, uint8_t* buffer, uint32_t size) {
@@ -46,30 +39,18 @@ bool readWhole(const std::string& name, uint8_t* buffer, uint32_t size) {
 
 }  // namespace
 
-PatchTerrainLightSampling::PatchTerrainLightSampling(PatchTerrain& terrain) : mTerrain(terrain) {}
+PatchTerrainLightSampling::PatchTerrainLightSampling(PatchTerrain& terrain)
+    : LightmapBlockSampler("Patchterrain", kSamplingSource, __LINE__), mTerrain(terrain) {}
 
 PatchTerrainLightSampling::~PatchTerrainLightSampling() = default;
 
-IBase* PatchTerrainLightSampling::queryInterface(uint32_t iid) const {
-    if (iid == IID_IBase || iid == IID_ILightSampling2)
-        return static_cast<ILightSampling2*>(const_cast<PatchTerrainLightSampling*>(this));
-    return nullptr;
-}
-
 bool PatchTerrainLightSampling::init() {
-    mCurrent = nullptr;
-    mCurrentIndex = -1;
-    mImage = nullptr;
     createLightmapList();
     return true;
 }
 
 void PatchTerrainLightSampling::createLightmapList() {
-    mLightmaps.clear();
-    mImages.clear();
-    mImage = nullptr;
-    mCurrent = nullptr;
-    mCurrentIndex = -1;
+    clearBlocks();
     const uint32_t perSide = mTerrain.getPatchesPerSide();
     const LocalBoundingBox& box = mTerrain.getBoundingBox();
     const Vec3 extent = box.max - box.min;
@@ -93,110 +74,20 @@ void PatchTerrainLightSampling::createLightmapList() {
             block.tz = int32_t(tz);
             mLightmaps.push_back(block);
         }
-    mImages.resize(mLightmaps.size());
-}
-
-LightSampleBlock PatchTerrainLightSampling::getBlock(uint32_t index) {
-    LightSampleBlock description;
-    description.min = Vec3(0.0f, 0.0f, 0.0f);
-    description.max = Vec3(0.0f, 0.0f, 0.0f);
-    if (index >= mLightmaps.size()) return description;
-    const Block& block = mLightmaps[index];
-    const uint64_t samples = uint64_t(block.width) * block.height;
-    description.numSamples = samples > 0xFFFFFFFFu ? 0xFFFFFFFFu : uint32_t(samples);
-    description.min = block.min;
-    description.max = block.max;
-    description.value1 = block.value1;
-    description.value2 = block.value2;
-    description.flag = block.flag;
-    return description;
-}
-
-const LightmapImage* PatchTerrainLightSampling::getLightmap(uint32_t index) const {
-    return index < mImages.size() ? mImages[index].get() : nullptr;
+    listed();
 }
 
 void PatchTerrainLightSampling::initLightmap(int index) {
-    mCurrent = nullptr;
-    mCurrentIndex = -1;
-    mImage = nullptr;
-    if (index < 0 || size_t(index) >= mLightmaps.size()) return;
-    Block& block = mLightmaps[size_t(index)];
-    if (block.width > kMaxLightmapSide || block.height > kMaxLightmapSide) {
-        streamWarning() << "Patchterrain lightmap " << index << " of " << block.width << " x " << block.height
-                        << " texels is larger than " << kMaxLightmapSide << " a side; it is not sampled";
-        return;
-    }
-    std::unique_ptr<LightmapImage>& image = mImages[size_t(index)];
-    if (image == nullptr) {
-        image = std::make_unique<LightmapImage>();
-        image->width = block.width;
-        image->height = block.height;
-        image->pixels.assign(size_t(block.width) * block.height, 0);
-    }
-    mImage = image.get();
-    mCurrent = &block;
-    mCurrentIndex = index;
-    mSampleColumn = mSampleRow = 0;
-    mWriteColumn = mWriteRow = 0;
+    leaveBlock();
+    selectBlock(index);
 }
 
-void PatchTerrainLightSampling::saveLightmap() {
-    if (mCurrent != nullptr) mCurrent->done = true;
-    mCurrent = nullptr;
-    mCurrentIndex = -1;
-    mImage = nullptr;
-}
+void PatchTerrainLightSampling::beginPass() { mTerrain.setPhongNormals(true); }
 
-uint32_t PatchTerrainLightSampling::getSamples(uint32_t block, uint32_t count, LightSample* samples) {
-    if (samples == nullptr) {
-        Debug::constdebug(DTAssert, kSamplingSource, __LINE__, "samples != __null");
-        return 0;
-    }
-    if (int64_t(block) != int64_t(mCurrentIndex)) {
-        saveLightmap();
-        if (block <= uint32_t(INT32_MAX)) initLightmap(int(block));
-    }
-    mLastCount = 0;
-    mSamples = samples;
-    if (mCurrent == nullptr || mImage == nullptr) return 0;
-    mWriteColumn = mSampleColumn;
-    mWriteRow = mSampleRow;
-    const Vec3 extent = mCurrent->max - mCurrent->min;
-    const float iw = 1.0f / float(mImage->width);
-    const float ih = 1.0f / float(mImage->height);
+void PatchTerrainLightSampling::endPass() { mTerrain.setPhongNormals(false); }
 
-    mTerrain.setPhongNormals(true);
-    for (uint32_t n = 0; n < count && mSampleRow < mImage->height; ++n) {
-        LightSample& sample = samples[n];
-        sample.position.x = float(mSampleColumn) * iw * extent.x + mCurrent->min.x + 0.5f * iw;
-        sample.position.y = 100000.0f;
-        sample.position.z = float(mSampleRow) * ih * extent.z + mCurrent->min.z + 0.5f * ih;
-        sample.position.y = mTerrain.getHeightAndNormal(sample.position.x, sample.position.z, sample.normal);
-        if (++mSampleColumn == mImage->width) {
-            mSampleColumn = 0;
-            ++mSampleRow;
-        }
-        ++mLastCount;
-    }
-    mTerrain.setPhongNormals(false);
-    return mLastCount;
-}
-
-bool PatchTerrainLightSampling::updateSamples() {
-    if (mImage == nullptr || mSamples == nullptr) return false;
-    for (uint32_t n = 0; n < mLastCount && mWriteRow < mImage->height; ++n) {
-        // The lit intensity runs from 0 to 1; anything outside is held at its end.
-        const float value = mSamples[n].result[0] * 255.0f;
-        mImage->pixels[size_t(mWriteRow) * mImage->width + mWriteColumn] =
-            value >= 255.0f ? 255 : value > 0.0f ? uint8_t(value) : 0;
-        if (++mWriteColumn == mImage->width) {
-            mWriteColumn = 0;
-            ++mWriteRow;
-        }
-    }
-    if (mSampleRow >= mImage->height) saveLightmap();
-    return true;
+void PatchTerrainLightSampling::placeSample(LightSample& sample) {
+    sample.position.y = mTerrain.getHeightAndNormal(sample.position.x, sample.position.z, sample.normal);
 }
 
 void PatchTerrainLightSampling::mergeLightmap(const std::string&, Patch&, float, float) {}

@@ -21,7 +21,7 @@ struct BinTree {
     BinTree* rightChild;
     uint8_t cullState;  // 0 outside, 1 crossing, 3 inside the view
     float morph;        // 0 to 1
-    uint16_t firstIndex;
+    uint32_t firstIndex;  // where the emission put the leaf's index triple
 
     // A root: morph factor 1, no neighbours, no children.
     void makeRoot(float morphFactor = 1.0f);

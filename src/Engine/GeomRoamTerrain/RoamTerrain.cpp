@@ -82,6 +82,7 @@ IBase* RoamTerrain::queryInterface(uint32_t iid) const {
     if (iid == IID_IVectorCollider) return static_cast<IVectorCollider*>(self);
     if (iid == IID_IHeightMapDeformable) return static_cast<IHeightMapDeformable*>(self);
     if (iid == io::IID_IConsoleSaveable) return static_cast<io::IConsoleSaveable*>(self);
+    if (iid == IID_ILightSampleable2) return static_cast<ILightSampleable2*>(self);
     return nullptr;
 }
 
@@ -167,6 +168,11 @@ bool RoamTerrain::init() {
     mVisiblePatches.clear();
     mVisiblePatches.reserve(size_t(mDynamicPatchCount));
     mVisibleCount = 0;
+    // The emission never holds more than one vertex per pool node and the window's corners, nor
+    // more triangles than pool nodes.
+    mVertices.assign(size_t(triangleCount) + 4 * size_t(mDynamicPatchCount), Vertex{});
+    mIndexes.assign(3 * size_t(triangleCount), 0);
+    mVertexCount = mIndexCount = mTriangleCount = 0;
     mWater.init(mDynamicPatchCount, mWaterLevel);
     mWater.setTextureScales(mTemplate->getWaterTexScale());
 
@@ -205,6 +211,11 @@ void RoamTerrain::shutdown() {
     mPatchGridSide = 0;
     mVisiblePatches.clear();
     mVisibleCount = 0;
+    mCurrentPatch = nullptr;
+    mCurrentVariance = nullptr;
+    mVertices.clear();
+    mIndexes.clear();
+    mVertexCount = mIndexCount = mTriangleCount = 0;
     mPatchesPerSide = 0;
     mInitialised = false;
 }

@@ -13,6 +13,7 @@
 #include "Engine/Geom/IHeightMap.h"
 #include "Engine/Geom/IVectorCollider.h"
 #include "Engine/Geom/TerrainBase.h"
+#include "Engine/GeomPatchTerrain/LightSampling.h"
 #include "Engine/GeomRoamTerrain/BinTree.h"
 #include "Engine/GeomRoamTerrain/Water.h"
 #include "Engine/Io/IConsoleSaveable.h"
@@ -34,6 +35,7 @@ class RoamTerrain final : public Base,
                           public IVectorCollider,
                           public IHeightMapDeformable,
                           public io::IConsoleSaveable,
+                          public ILightSampleable2,
                           public RefCounted {
 public:
     // The smallest height map side: one patch.
@@ -154,6 +156,12 @@ public:
     void disable() { mActive = false; }
     bool isActive() const { return mActive; }
 
+    // ILightSampleable2 (always active): says the terrain does not support light sampling, then hands out a
+    // sampler all the same (none when it cannot list its blocks); end releases it.
+    bool isActive() override { return true; }
+    ILightSampling2* begin() override;
+    bool end(ILightSampling2* sampler) override;
+
     float getWorldSize() const { return mWorldSize; }
     float getOneOverXZScale() const { return mOneOverXZScale; }
     float getYOverXZScale() const { return mYOverXZScale; }
@@ -169,8 +177,71 @@ public:
     // distance (world units; the window radius in patches follows from the far one).
     void setFov(float fov, float aspect);
     void setViewDist(float nearDistance, float farDistance);
+    // The camera's placement (its translation row the eye, world units) for the next
+    // triangulate; a view with the eye at negative x or z (or not finite, or farther than the
+    // grid can address) is ignored.
+    void setViewMatrix(const Mat4& view);
+    // Tessellates for the current view: the window of patches around the eye, culled and split
+    // within the triangle pool, then the quality threshold adapted to the triangles used; the new
+    // threshold (0 when the terrain is not built). Also resets the emission's counters.
+    float triangulate();
+    // The threshold that moves the next frame's triangle count toward the target.
+    float calcNewQuality(float quality, int32_t used) const;
+
     // Every window patch free again.
     void resetPatchPool();
+    // A free window patch, or null (with a debug line) when none is left.
+    BinTriPatch* allocPatch();
+    // The window patch at the window position, borrowing the trees of the static patch at the
+    // same position in the repeating world; null when there is none or the patch has no ground.
+    BinTriPatch* allocDynamicPatch(int32_t column, int32_t row);
+    // Builds the window around the eye: the visible patches, their water and neighbour links.
+    void resetPatches();
+    // Classifies the patch's two roots against the frustum; whether either is in view.
+    bool cullPatch(BinTriPatch* patch, const Frustum& frustum);
+    // 0 outside, 1 crossing, 3 inside: the triangle (patch-local samples of the current patch)
+    // raised and lowered by the variance byte of the node index.
+    uint8_t cullTriangle(const Frustum& frustum, uint16_t x0, uint16_t z0, uint16_t x1, uint16_t z1, uint16_t x2,
+                         uint16_t z2, int index);
+    void splitPatch(BinTriPatch* patch);
+    void split(BinTree* node, uint16_t apexX, uint16_t apexZ, uint16_t leftX, uint16_t leftZ, uint16_t rightX,
+               uint16_t rightZ, int index);
+    float calcPriority(uint16_t x, uint16_t z, int index) const;
+
+    // One vertex of the emission: position (grid units across, sample units up), colour,
+    // texture and detail coordinates.
+    struct Vertex {
+        float x, y, z;
+        uint32_t colour;
+        float u, v;
+        float detailU, detailV;
+    };
+    static_assert(sizeof(Vertex) == 32, "a vertex is eight 32-bit values");
+    // Emits the mesh of the last triangulate: for each visible patch its four corner vertices,
+    // then its two trees.
+    void emitVisiblePatches();
+    // The vertices and index triples of the node's leaves (in view) for the current patch.
+    void drawTriangleRec2(BinTree* node, uint32_t apexIndex, uint32_t leftIndex, uint32_t rightIndex, uint16_t apexX,
+                          uint16_t apexZ, uint16_t leftX, uint16_t leftZ, uint16_t rightX, uint16_t rightZ);
+    const std::vector<Vertex>& getVertices() const { return mVertices; }
+    const std::vector<uint32_t>& getIndexes() const { return mIndexes; }
+    uint32_t getVertexCount() const { return mVertexCount; }
+    uint32_t getIndexCount() const { return mIndexCount; }
+    uint32_t getTriangleCount() const { return mTriangleCount; }
+    void setTextureMapping(float scaleU, float scaleV, float offset) {
+        mTexScaleU = scaleU;
+        mTexScaleV = scaleV;
+        mTexOffset = offset;
+    }
+    const std::vector<BinTriPatch*>& getVisiblePatches() const { return mVisiblePatches; }
+    int32_t getVisibleCount() const { return mVisibleCount; }
+    BinTriPatch* getGridPatch(int32_t column, int32_t row) const;
+    const Mat4& getViewMatrix() const { return mViewMatrix; }
+    const Vec3& getEyeGrid() const { return mEyeGrid; }
+    const Vec3& getWorldEye() const { return mWorldEye; }
+    int32_t getEyeColumn() const { return mEyeColumn; }
+    int32_t getEyeRow() const { return mEyeRow; }
+    void setQuality(float quality) { mQuality = mPublishedQuality = quality; }
 
     int32_t getPatchesPerSide() const { return mPatchesPerSide; }
     int32_t getVarianceLength() const { return mVarianceLength; }
@@ -203,6 +274,11 @@ private:
     // cells + 1 whose first sample is (x0, z0).
     static void cellTriangles(int64_t x0, int64_t z0, int32_t cells, std::vector<unsigned short>& indexes);
     void sampleGrid(int64_t x0, int64_t z0, int32_t side, std::vector<Vec3>& vertices) const;
+    // The grid cell of a window position.
+    size_t gridCell(int32_t column, int32_t row) const;
+    // Appends one emission vertex at patch-local (x, z) with height y (samples); its index, or
+    // none (0xFFFFFFFF) when the array is full.
+    uint32_t emitVertex(uint16_t x, uint16_t z, float y);
 
     RoamTerrainTemplate* mTemplate;
     LocalBoundingBox mBoundingBox;
@@ -240,6 +316,21 @@ private:
     float mDetailScale = 0.5f;
     float mNegativeDetailScale = -0.5f;
     Vec3 mZeroVector{0.0f, 0.0f, 0.0f};
+    Mat4 mViewMatrix = Mat4::getIdentity();
+    Vec3 mEyeGrid{0.0f, 0.0f, 0.0f};
+    Vec3 mWorldEye{0.0f, 0.0f, 0.0f};
+    int32_t mEyeColumn = 0;
+    int32_t mEyeRow = 0;
+    BinTriPatch* mCurrentPatch = nullptr;
+    const uint8_t* mCurrentVariance = nullptr;
+    std::vector<Vertex> mVertices;  // sized at init; never grown during a frame
+    std::vector<uint32_t> mIndexes;
+    uint32_t mVertexCount = 0;
+    uint32_t mIndexCount = 0;  // triples
+    uint32_t mTriangleCount = 0;
+    float mTexScaleU = 1.0f / 64.0f;
+    float mTexScaleV = 1.0f / 64.0f;
+    float mTexOffset = 0.0f;
 };
 
 }  // namespace vosk::zarn::geom

@@ -5,6 +5,7 @@
 #include "Engine/IoNetwork/NetworkManager.h"
 #include "Engine/IoResource/IoModule.h"
 #include "Engine/WorldObjTemplBase/BundleTemplate.h"
+#include "Engine/WorldObjTemplBase/Camera.h"
 #include "Engine/WorldObjTemplBase/EntryPoint.h"
 #include "Engine/WorldObjTemplBase/FreeCamera.h"
 #include "Engine/WorldObjTemplBase/IObjectTemplate.h"
@@ -47,6 +48,7 @@ void ObjTemplBaseModule::getClassList(std::vector<ClassRegInfo>& classes) {
     classes.push_back(
         {CID_ObjectTemplateManager, "vosk.zarn.world.ObjectTemplateManager.Standard", &ObjectTemplateManager::create});
     classes.push_back({CID_BundleTemplate, "vosk.zarn.world.ObjectTemplate.Bundle", &BundleTemplate::create});
+    classes.push_back({CID_CameraTemplate, "vosk.zarn.world.ObjectTemplate.Camera", &CameraTemplate::create});
     classes.push_back({CID_EntryPointTemplate, "vosk.zarn.world.ObjectTemplate.EntryPoint", &EntryPointTemplate::create});
     classes.push_back({CID_RotationalBundleTemplate, "vosk.zarn.world.ObjectTemplate.RotationalBundle",
                        &RotationalBundleTemplate::create});
@@ -57,6 +59,7 @@ void ObjTemplBaseModule::getClassList(std::vector<ClassRegInfo>& classes) {
 }
 
 bool ObjTemplBaseModule::init() {
+    Camera::initMemory();
     mainConsoleObjects.registerConsoleObjects(objTemplBaseCommandList());
     io::NetworkManager::setRotationalBundlesAlike(&RotationalBundleTemplate::networkedAlike);
     if (objectTemplateManager != nullptr) {
@@ -78,6 +81,7 @@ bool ObjTemplBaseModule::init() {
 }
 
 bool ObjTemplBaseModule::close() {
+    Camera::closeMemory();
     mainConsoleObjects.unregisterConsoleObjects(objTemplBaseCommandList());
     return true;
 }

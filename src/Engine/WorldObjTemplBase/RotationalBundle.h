@@ -39,6 +39,7 @@ public:
     const Vec3& getRotationSpeed() const { return mRotationSpeed; }
     void setRotationSpeed(const Vec3& speed) { mRotationSpeed = speed; }
     const Vec3& getInput() const { return mInput; }
+    void setInput(const Vec3& input) { mInput = input; }
     const Vec3& getExcessInput() const { return mExcessInput; }
     // True after an update in which every axis that moved ended at one of its limits.
     bool getAtLimit() const { return mAtLimit; }

@@ -146,8 +146,13 @@ void BObject<I>::updateFlags(uint32_t set, uint32_t clear) {
         else if (remove & OFIsInNameHash)
             manager->removeObjectFromNameHash(this);
     }
+    // The grid calls above saw the old word. A root that is in the grid after them (also one that
+    // has just been added) and whose collision bit changes is filed again under the new word, so
+    // that it always sits in the grid its flags name (else a later removal would miss it and leave
+    // a dangling entry behind).
+    const uint32_t filed = (this->mFlags | (add & OFIsInGrid)) & ~(remove & OFIsInGrid);
     const bool refile = manager != nullptr && ((add | remove) & OFHasCollision) &&
-                        (this->mFlags & (OFIsRootParent | OFIsInGrid)) == (OFIsRootParent | OFIsInGrid);
+                        (filed & (OFIsRootParent | OFIsInGrid)) == (OFIsRootParent | OFIsInGrid);
     if (refile) manager->removeObjectFromGrid(this);
     this->mFlags = (this->mFlags | add) & ~remove;
     if (refile) manager->addObjectToGrid(this);

@@ -6,6 +6,7 @@
 #include <cstddef>
 
 #include "Engine/WorldObjTemplBase/Bundle.h"
+#include "Engine/WorldObjTemplBase/Camera.h"
 #include "Engine/WorldObjTemplBase/EntryPoint.h"
 #include "Engine/WorldObjTemplBase/RotationalBundle.h"
 #include "Engine/WorldObjTemplBase/SimpleObject.h"
@@ -16,6 +17,6 @@ namespace vosk::zarn::world {
 
 inline constexpr size_t WorldObjectBlockSize = std::max({sizeof(Object), sizeof(CompositeObject), sizeof(PlayerObject),
                                                          sizeof(SimpleObject), sizeof(SpawnPoint), sizeof(EntryPoint),
-                                                         sizeof(Bundle), sizeof(RotationalBundle)});
+                                                         sizeof(Bundle), sizeof(RotationalBundle), sizeof(Camera)});
 
 }  // namespace vosk::zarn::world

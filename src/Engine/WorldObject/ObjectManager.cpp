@@ -6,6 +6,8 @@
 #include "Engine/Core/Debug.h"
 #include "Engine/Core/MemoryPool.h"
 #include "Engine/Core/StringUtils.h"
+#include "Engine/WorldObjTemplBase/IObjectTemplate.h"
+#include "Engine/WorldObjTemplBase/IObjectTemplateManager.h"
 #include "Engine/WorldObject/IObject.h"
 #include "Engine/WorldObject/Object.h"
 
@@ -203,10 +205,25 @@ void ObjectManager::deleteAllRegisteredObjects() {
     mActiveObject = nullptr;
 }
 
-// The camera's template comes from the object template manager, which this manager cannot
-// reach yet: the failure is reported and asked again next time.
+// Made on first use from the template "ObjectManagerCamera" of the class "Camera": kept out of
+// the grid, initialised and named "Camera". A template of that name left from an earlier camera
+// is used again.
 IObject* ObjectManager::getCamera() {
-    if (mCamera == nullptr) streamError() << "can't create camera object template!";
+    if (mCamera != nullptr) return mCamera;
+    const IObjectTemplate* cameraTemplate = nullptr;
+    if (objectTemplateManager != nullptr) {
+        cameraTemplate = objectTemplateManager->getTemplate(std::string("ObjectManagerCamera"));
+        if (cameraTemplate == nullptr) cameraTemplate = objectTemplateManager->createTemplate("Camera", "ObjectManagerCamera");
+    }
+    if (cameraTemplate == nullptr) {
+        streamError() << "can't create camera object template!";
+        return nullptr;
+    }
+    mCamera = cameraTemplate->createObject();
+    if (mCamera == nullptr) return nullptr;
+    mCamera->updateFlags(0, OFIsInGrid);
+    mCamera->init();
+    mCamera->setName("Camera");
     return mCamera;
 }
 

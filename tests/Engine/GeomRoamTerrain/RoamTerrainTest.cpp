@@ -306,7 +306,7 @@ TEST_F(RoamTerrainTest, AnyFloatGetsADefinedAnswerAndAnEmptyMapIsNeverRead) {
     EXPECT_EQ(RoamTerrain::create(IID_ITerrain, made), nullptr);
     EXPECT_EQ(RoamTerrain::create(0x1234, nullptr), nullptr);
     EXPECT_EQ(bare->queryInterface(IID_IBase), made);
-    EXPECT_EQ(bare->queryInterface(geom::IID_ILightSampleable2), nullptr);
+    EXPECT_NE(bare->queryInterface(geom::IID_ILightSampleable2), nullptr);
     EXPECT_NE(bare->queryInterface(IID_IHeightMapDeformable), nullptr);
     EXPECT_NE(bare->queryInterface(IID_IRenderable), nullptr);
     EXPECT_FALSE(bare->makeScript(nullptr));

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "WorldObjTemplQV/PlayerControlStandIn.h"
 #include "TestGame.h"
 #include "RERiruVodOrez/Game.h"
 #include "Engine/Core/Debug.h"
@@ -89,7 +90,7 @@ public:
     int lastMode = -1, readValue = -1;
 };
 
-class FakeObject : public standin::ObjectStandIn, public world::IPlayerControlObject, public RefCounted {
+class FakeObject : public standin::ObjectStandIn, public korrin_test::PlayerControlStandIn, public RefCounted {
 public:
     VOSK_IMPLEMENT_REFCOUNT
     FakeObject(FakeTemplate* t, bool networkable, int pcoId = -1) : mPcoId(pcoId) {

@@ -34,6 +34,7 @@ TEST(ObjTemplBaseModuleTest, ClassListIsAppendedAndTheBaseKindsAreNamedAtInit) {
         uint32_t classId;
         const char* name;
     } kinds[] = {{CID_BundleTemplate, "vosk.zarn.world.ObjectTemplate.Bundle"},
+                 {CID_CameraTemplate, "vosk.zarn.world.ObjectTemplate.Camera"},
                  {CID_EntryPointTemplate, "vosk.zarn.world.ObjectTemplate.EntryPoint"},
                  {CID_RotationalBundleTemplate, "vosk.zarn.world.ObjectTemplate.RotationalBundle"},
                  {CID_SimpleObjectTemplate, "vosk.zarn.world.ObjectTemplate.SimpleObject"},

@@ -24,7 +24,7 @@
 #include "QVMaterialSystem/Armor.h"
 #include "RERiruVodOrez/QVPlayer.h"
 #include "REZudizUruruz/IGameServer.h"
-#include "WorldObjTemplQV/IPlayerControlObject.h"
+#include "WorldObjTemplQV/PlayerControlStandIn.h"
 
 namespace simple_world {
 
@@ -157,7 +157,7 @@ private:
 
 // A vehicle: a simple object answering the player-control interface, occupied or held by a
 // spawner as the test says.
-class Vehicle : public SimpleObject, public IPlayerControlObject {
+class Vehicle : public SimpleObject, public korrin_test::PlayerControlStandIn {
 public:
     explicit Vehicle(const SimpleObjectTemplate* t) : SimpleObject(t) {}
     int32_t addRef() override { return SimpleObject::addRef(); }

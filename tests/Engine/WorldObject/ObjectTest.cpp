@@ -159,10 +159,21 @@ TEST_F(WorldObjects, FactoriesRefuseOuterObjectsAndWorkOnlyWithAManagerAndPool) 
 
 TEST_F(WorldObjects, FlagChangesReachTheManagerOnlyWhenBitsReallyChange) {
     auto* object = make<IObject>(CID_Object);
-    // The manager's calls see the old word: filed without collision, and not filed again.
+    // Added to the grid and given collision at once: it ends in the collision grid only, and
+    // leaving the grid at once with it leaves no entry anywhere.
     object->updateFlags(OFIsInGrid | OFHasCollision, 0);
-    EXPECT_TRUE(inNoCollisionGrid(object));
+    EXPECT_TRUE(inGrid(object));
+    EXPECT_FALSE(inNoCollisionGrid(object));
     object->updateFlags(0, OFIsInGrid | OFHasCollision);
+    EXPECT_TRUE(manager->getAllObjectsFromGrid().empty());
+    EXPECT_TRUE(manager->getAllNoCollisionObjectsFromGrid().empty());
+    // Added with collision taken away at once: the no-collision grid only.
+    object->updateFlags(OFHasCollision, 0);
+    object->updateFlags(OFIsInGrid, OFHasCollision);
+    EXPECT_TRUE(inNoCollisionGrid(object));
+    EXPECT_FALSE(inGrid(object));
+    object->updateFlags(0, OFIsInGrid);
+    EXPECT_TRUE(manager->getAllNoCollisionObjectsFromGrid().empty());
     object->updateFlags(OFHasCollision, 0);
     object->updateFlags(OFIsInGrid, 0);
     EXPECT_TRUE(inGrid(object));

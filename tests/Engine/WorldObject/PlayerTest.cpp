@@ -68,7 +68,23 @@ public:
         if (iid == IID_ICameraObject) return static_cast<ICameraObject*>(const_cast<Camera*>(this));
         return Object::queryInterface(iid);
     }
-    int getViewMode() const override { return 3; }
+    bool getTransformation(float, Mat4& out) override {
+        out = getAbsoluteTransformation();
+        return true;
+    }
+    bool setViewMode(CameraViewMode, IObject*, bool) override { return false; }
+    CameraViewMode getViewMode() const override { return 3; }
+    bool getUseOutsideHudOffset() const override { return false; }
+    void setUseOutsideHudOffset(bool) override {}
+    bool isActive() const override { return false; }
+    void setIsActive(bool) override {}
+    int getCameraId() override { return 0; }
+    void prevViewMode() override {}
+    void setTraceObjectId(unsigned int) override {}
+    unsigned int getTraceObjectId() override { return 0; }
+    void setExternCameraTrans(Mat4) override {}
+    Mat4* getExternCameraTrans() override { return nullptr; }
+    bool getToggleMouseLook() override { return false; }
 };
 
 // Takes at most `limit` bytes of a write.

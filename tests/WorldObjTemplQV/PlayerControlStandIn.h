@@ -1,0 +1,33 @@
+#pragma once
+// The parts of the player-control interface that hand out its lists and offsets, kept in plain
+// members, for test objects that answer the interface.
+#include <list>
+#include <map>
+#include <vector>
+
+#include "WorldObjTemplQV/IPlayerControlObject.h"
+
+namespace korrin_test {
+
+class PlayerControlStandIn : public vosk::zarn::world::IPlayerControlObject {
+public:
+    vosk::zarn::world::IPlayer* getOccupingPlayer() const override { return mOccupant; }
+    vosk::zarn::world::IObject* getOccupingObject() const override { return mOccupingObject; }
+    std::list<vosk::zarn::world::ICameraObject*>& getCameras() override { return mCameras; }
+    std::map<int, IPlayerControlObject*>& getPcos() override { return mPcos; }
+    std::vector<int>& getPcoPosId() override { return mPcoPosIds; }
+    std::vector<vosk::zarn::world::IObject*>& getWeapons() override { return mWeapons; }
+    vosk::zarn::Vec3& getNameTagOffset() override { return mNameTagOffset; }
+    vosk::zarn::Vec3& getRidingWithOffset() override { return mRidingWithOffset; }
+
+    vosk::zarn::world::IPlayer* mOccupant = nullptr;
+    vosk::zarn::world::IObject* mOccupingObject = nullptr;
+    std::list<vosk::zarn::world::ICameraObject*> mCameras;
+    std::map<int, IPlayerControlObject*> mPcos;
+    std::vector<int> mPcoPosIds;
+    std::vector<vosk::zarn::world::IObject*> mWeapons;
+    vosk::zarn::Vec3 mNameTagOffset{0.0f, 0.0f, 0.0f};
+    vosk::zarn::Vec3 mRidingWithOffset{0.0f, 0.0f, 0.0f};
+};
+
+}  // namespace korrin_test
