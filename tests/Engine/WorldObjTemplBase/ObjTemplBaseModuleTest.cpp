@@ -26,7 +26,7 @@ TEST(ObjTemplBaseModuleTest, ClassListIsAppendedAndTheBaseKindsAreNamedAtInit) {
     EXPECT_NE(module->queryInterface(IID_IModule), nullptr);
     std::vector<ClassRegInfo> classes{{1, "kept", nullptr}};
     module->getClassList(classes);
-    ASSERT_EQ(classes.size(), 8u);
+    ASSERT_EQ(classes.size(), 9u);
     EXPECT_EQ(classes[0].className, "kept");
     EXPECT_EQ(classes[1].classId, CID_ObjectTemplateManager);
     EXPECT_EQ(classes[1].className, "vosk.zarn.world.ObjectTemplateManager.Standard");
