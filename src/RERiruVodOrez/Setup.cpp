@@ -12,6 +12,7 @@
 #include "engine/console/RemoteConsole.h"
 #include "engine/console/RemoteConsoleServices.h"
 #include "RERiruVodOrez/ConsoleAccess.h"
+#include "Engine/WorldObjTemplBase/FreeCamera.h"
 #include "RERiruVodOrez/SimpleParser.h"
 #include "REZudizUruruz/IGameServerHost.h"
 
@@ -37,6 +38,13 @@ zarn::IModule* const noModules[] = {nullptr};
 
 // What a ZPK archive that saves its file list asks for: the running custom game's id.
 std::string runningCustomGameId() { return setup ? setup->mCustomGame.id : std::string(); }
+
+// Where a death camera with no teammate to follow looks from.
+zarn::Vec3 beforeSpawnCameraPosition(int team) {
+    if (setup == nullptr) return zarn::Vec3(150.0f, 10.0f, 150.0f);
+    const Vec3f& p = setup->getBeforeSpawnCameraPosition(team);
+    return zarn::Vec3(p.x, p.y, p.z);
+}
 }  // namespace
 
 Setup::Setup(zarn::IModule* const* moduleTable)
@@ -51,6 +59,7 @@ Setup::Setup(zarn::IModule* const* moduleTable)
     mCustomGame.id = "KORRIN";
     setup = this;
     zarn::io::FlatArchive::setModIdSource(runningCustomGameId);
+    zarn::world::FreeCamera::setBeforeSpawnPositionSource(beforeSpawnCameraPosition);
     mGameServerHost = makeGameServerHost(*this);
     gameServerHost = mGameServerHost.get();
     std::srand(static_cast<unsigned>(std::time(nullptr)));
@@ -59,7 +68,10 @@ Setup::Setup(zarn::IModule* const* moduleTable)
 
 Setup::~Setup() {
     if (gameServerHost == mGameServerHost.get()) gameServerHost = nullptr;
-    if (setup == this) zarn::io::FlatArchive::setModIdSource(nullptr);
+    if (setup == this) {
+        zarn::io::FlatArchive::setModIdSource(nullptr);
+        zarn::world::FreeCamera::setBeforeSpawnPositionSource(nullptr);
+    }
 }
 
 namespace {

@@ -8,6 +8,7 @@
 #include "Engine/WorldObjTemplBase/Bundle.h"
 #include "Engine/WorldObjTemplBase/Camera.h"
 #include "Engine/WorldObjTemplBase/EntryPoint.h"
+#include "Engine/WorldObjTemplBase/FreeCamera.h"
 #include "Engine/WorldObjTemplBase/RotationalBundle.h"
 #include "Engine/WorldObjTemplBase/SimpleObject.h"
 #include "Engine/WorldObjTemplBase/SpawnPoint.h"
@@ -17,6 +18,6 @@ namespace vosk::zarn::world {
 
 inline constexpr size_t WorldObjectBlockSize = std::max({sizeof(Object), sizeof(CompositeObject), sizeof(PlayerObject),
                                                          sizeof(SimpleObject), sizeof(SpawnPoint), sizeof(EntryPoint),
-                                                         sizeof(Bundle), sizeof(RotationalBundle), sizeof(Camera)});
+                                                         sizeof(Bundle), sizeof(RotationalBundle), sizeof(Camera), sizeof(FreeCamera)});
 
 }  // namespace vosk::zarn::world

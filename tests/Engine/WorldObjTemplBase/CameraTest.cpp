@@ -15,10 +15,13 @@
 #include "Engine/WorldObjTemplBase/CameraMath.h"
 #include "Engine/WorldObjTemplLod/ILodObject.h"
 #include "Engine/WorldObject/PlayerRecord.h"
+#include "CameraTestWorld.h"
 #include "SimpleWorld.h"
 #include "WorldObjTemplQV/QVSoldier.h"
 
 using namespace simple_world;
+using camera_test::FlatTerrain;
+using camera_test::expectRow;
 
 namespace {
 
@@ -77,23 +80,7 @@ public:
     std::vector<bool> firstPerson;
 };
 
-// A terrain of one height and one water level everywhere.
-class FlatTerrain : public standin::Terrain {
-public:
-    float getHeight(float, float) const override { return height; }
-    float getHeightAndNormal(float, float, Vec3& normal) const override {
-        normal = Vec3(0, 1, 0);
-        return height;
-    }
-    float getWaterLevel(float, float) const override { return water; }
-    float height = 0.0f, water = -100.0f;
-};
 
-void expectRow(const Mat4& m, int row, float x, float y, float z, float tolerance = 1e-5f) {
-    EXPECT_NEAR(m.m[4 * row], x, tolerance) << "row " << row;
-    EXPECT_NEAR(m.m[4 * row + 1], y, tolerance) << "row " << row;
-    EXPECT_NEAR(m.m[4 * row + 2], z, tolerance) << "row " << row;
-}
 
 class Cameras : public ::testing::Test {
 protected:
