@@ -196,6 +196,13 @@ TEST(GamePort, SlotsAreFreedByLeavingAndBySilentClients) {
 // 300,000 pings that acknowledge datagrams the server never sent: the connection is closed at
 // the first, and neither the program's memory nor its output grows with the rest.
 TEST(GamePort, FalseAcknowledgementFloodEndsTheConnectionAndLeavesNoTrace) {
+    // Blocks the server frees wait in the address sanitizer's quarantine (256 MB by default) before
+    // they are used again, and the resident size would count them as growth: the server started
+    // here keeps a small one, so what it really holds on to is what is measured.
+    const char* asan = std::getenv("ASAN_OPTIONS");
+    const std::string options = std::string(asan != nullptr && *asan != 0 ? std::string(asan) + ":" : "") +
+                                "quarantine_size_mb=1";
+    setenv("ASAN_OPTIONS", options.c_str(), 1);
     HostedServer host;
     ASSERT_TRUE(host.waitUntilServing()) << host.server().out();
     Client attacker(host.port());
