@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "Engine/WorldObject/Player.h"
+#include "GhostParts.h"
 #include "LossyLink.h"
 #include "REZudizUruruz/ActionBuffer.h"
 #include "REZudizUruruz/GhostManager.h"
@@ -22,18 +23,6 @@ using vosk::qv::PacketStatus;
 using vosk::zarn::io::BitStream;
 
 namespace {
-
-class Driver : public vosk::zarn::world::Player, public vosk::qv::QVPlayer {
-public:
-    int32_t addRef() override { return Player::addRef(); }
-    int32_t release() override { return Player::release(); }
-    IBase* queryInterface(uint32_t iid) const override { return Player::queryInterface(iid); }
-    using Player::getId;
-    int getId() const override { return 1; }
-    ActionBuffer* getActionBuffer() override { return &buffer; }
-    void drive(IObject* vehicle) { mVehicle = vehicle; }
-    ActionBuffer buffer;
-};
 
 struct Camera {
     FreeCamera* server = nullptr;
@@ -59,7 +48,7 @@ TEST(GhostLoopback, AfterTheLossEveryCopyEqualsTheServersAndRemovalsAndABaseline
         ASSERT_EQ(w.clientManager.addObject(c.client, c.id), c.id);
         server.addGhostable(c.id);  // the client confirmed its creation
     }
-    Driver player;
+    ControlPlayer player;
     player.drive(cameras[0].server);
 
     LossyLink link(0.2f);

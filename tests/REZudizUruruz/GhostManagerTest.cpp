@@ -15,6 +15,9 @@
 #include "REZudizUruruz/GhostManager.h"
 #include "RERiruVodOrez/QVPlayer.h"
 #include "TestEvents.h"
+#include "TestGame.h"
+#include "Engine/WorldObject/WorldPref.h"
+#include "REZudizUruruz/IGameClient.h"
 #include "engine/world-networkable/NetworkableInfo.h"
 
 using namespace vosk::qv;
@@ -25,18 +28,7 @@ using korrintest::GhostPair;
 
 namespace {
 
-// A player whose vehicle the test chooses, with the action buffer the server processed from.
-class ControlPlayer : public world::Player, public QVPlayer {
-public:
-    int32_t addRef() override { return Player::addRef(); }
-    int32_t release() override { return Player::release(); }
-    IBase* queryInterface(uint32_t iid) const override { return Player::queryInterface(iid); }
-    using Player::getId;
-    int getId() const override { return 1; }
-    ActionBuffer* getActionBuffer() override { return &buffer; }
-    void drive(world::IObject* vehicle) { mVehicle = vehicle; }
-    ActionBuffer buffer;
-};
+using korrintest::ControlPlayer;
 
 struct GhostStream : ::testing::Test, korrintest::GhostSides {
     // One packet of the server's manager into `out` with the byte limit; the section's bits.
@@ -641,6 +633,71 @@ TEST_F(ControlStream, NoStateForAnObjectTheClientMayNotReceiveOrOneWithoutADescr
     EXPECT_EQ(controlFrame(), 0u);
     EXPECT_NE(capture.text().find("\nSTREAM_ERROR: Control object not found"), std::string::npos);
     EXPECT_EQ(server.getSaveListCount(), 0u);
+}
+
+// A client game that takes the corrections and may move the world time or refuse them.
+class CorrectingGame : public korrin_test::TestGame, public IGameClient, public RefCounted {
+public:
+    VOSK_IMPLEMENT_REFCOUNT
+    std::string getGameLevelPath() const override { return std::string(); }
+    IBase* queryInterface(uint32_t iid) const override {
+        auto* self = const_cast<CorrectingGame*>(this);
+        if (iid == IID_IGame) return static_cast<IGame*>(self);
+        if (iid == IID_IGameClient || iid == IID_IGameNetworked) return static_cast<IGameClient*>(self);
+        return nullptr;
+    }
+    bool handleCorrection(BitStream* stream, uint16_t objectId, int actionIndex, uint32_t tick,
+                          float frameTime) override {
+        calls.push_back({objectId, actionIndex, tick, frameTime, stream != nullptr});
+        WorldPref::mWorldTime += timeStep;
+        return answer;
+    }
+    struct Call {
+        uint16_t objectId;
+        int actionIndex;
+        uint32_t tick;
+        float frameTime;
+        bool stream;
+    };
+    std::vector<Call> calls;
+    double timeStep = 0.0;
+    bool answer = true;
+};
+
+TEST_F(ControlStream, TheCorrectionGoesToTheClientGameWhoseRefusalDoesNotStopTheSection) {
+    Capture capture;
+    CorrectingGame correcting;
+    IGame* saved = game;
+    game = &correcting;
+    WorldPref::mWorldTime = 2.0;
+    controlFrame();
+    ASSERT_TRUE(deliver());
+    ASSERT_EQ(correcting.calls.size(), 1u);
+    EXPECT_EQ(correcting.calls[0].objectId, 800);
+    EXPECT_EQ(correcting.calls[0].actionIndex, 1);
+    EXPECT_EQ(correcting.calls[0].tick, 1u);
+    EXPECT_FLOAT_EQ(correcting.calls[0].frameTime, 1.0f / 30.0f);
+    EXPECT_TRUE(correcting.calls[0].stream);
+    EXPECT_EQ(capture.text().find("Corrected time differs"), std::string::npos);
+
+    // The world time moved during the correction: reported.
+    correcting.timeStep = 0.5;
+    controlFrame();
+    ASSERT_TRUE(deliver());
+    EXPECT_NE(capture.text().find("\nFORMAT_WARNING: Corrected time differs 2.000000 2.500000 delta 0.500000"),
+              std::string::npos)
+        << capture.text();
+
+    // Refused: the record after the state is still read.
+    correcting.answer = false;
+    other->server[0]->value = 0x3333;
+    server.ghostObject(other->serverDescriptor, 1.0f, false);
+    controlFrame();
+    ASSERT_TRUE(deliver());
+    EXPECT_EQ(correcting.calls.size(), 3u);
+    EXPECT_EQ(other->client[0]->value, 0x3333u);
+    game = saved;
+    WorldPref::mWorldTime = 0.0;
 }
 
 }  // namespace

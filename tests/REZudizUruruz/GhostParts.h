@@ -12,6 +12,9 @@
 #include "Engine/IoNetwork/BitStream.h"
 #include "Engine/IoNetwork/NetworkManager.h"
 #include "Engine/WorldObject/ObjectStandIn.h"
+#include "Engine/WorldObject/Player.h"
+#include "RERiruVodOrez/QVPlayer.h"
+#include "REZudizUruruz/ActionBuffer.h"
 #include "REZudizUruruz/GhostManager.h"
 #include "engine/world-networkable/NetworkableBase.h"
 
@@ -89,6 +92,19 @@ public:
         return nullptr;
     }
     void setNetworkable(vosk::zarn::io::INetworkable* n) { mNetworkableComp = n; }
+};
+
+// A player whose vehicle the test chooses, with the action buffer the server processed from.
+class ControlPlayer : public vosk::zarn::world::Player, public vosk::qv::QVPlayer {
+public:
+    int32_t addRef() override { return Player::addRef(); }
+    int32_t release() override { return Player::release(); }
+    IBase* queryInterface(uint32_t iid) const override { return Player::queryInterface(iid); }
+    using Player::getId;
+    int getId() const override { return 1; }
+    vosk::qv::ActionBuffer* getActionBuffer() override { return &buffer; }
+    void drive(vosk::zarn::world::IObject* vehicle) { mVehicle = vehicle; }
+    vosk::qv::ActionBuffer buffer;
 };
 
 // One replicated thing on both sides: a descriptor of `groups` state groups of stand-in parts in
