@@ -193,9 +193,11 @@ TEST(GameLayerCommands, AccessMasksAndActiveMethodsInTheRunningProgram) {
     ServerProcess game;
     BackgroundServer server(game.dir());
     ASSERT_TRUE(server.waitForOutput("\nSTREAM_LOG: Level:")) << server.out() << server.err();
-    // The first frame sorts the culler of the level's static objects and reports it; the answers
-    // below come after that line.
+    // The first frame sorts the culler of the level's static objects and reports it; the report is
+    // printed with the next output, so a first line brings it out before the answers below.
+    server.send("echo frame_report_flushed\n");
     ASSERT_TRUE(server.waitForOutput("After  balanceTree weight:")) << server.out();
+    ASSERT_TRUE(server.waitForOutput("frame_report_flushed\n")) << server.out();
 
     // Registration order: the game server's settings list serverScoreLimit before serverInternet;
     // the console's three full-access settings come before its end-user ones. The template base
