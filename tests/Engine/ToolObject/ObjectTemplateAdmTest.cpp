@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "AdmWorld.h"
 #include "ConsoleLine.h"
 #include "Engine/Core/ClassManager.h"
 #include "Engine/Core/CoreModule.h"
@@ -38,103 +39,9 @@ using namespace vosk::zarn::world;
 using vosk::zarn::tool::objectTemplateAdm;
 using korrin_test::runLine;
 using korrin_test::takeChannelText;
+using namespace korrin_test;
 
 namespace {
-
-// An object whose bounding radius and geometry presence the test chooses; with `lod` it is
-// a level-of-detail object whose chosen level is its first child.
-class TestObject : public SimpleObject {
-public:
-    explicit TestObject(const SimpleObjectTemplate* t) : SimpleObject(t) {}
-    int32_t addRef() override { return SimpleObject::addRef(); }
-    int32_t release() override { return SimpleObject::release(); }
-    IBase* queryInterface(uint32_t iid) const override {
-        if (iid == IID_ILodObject && lod) return const_cast<TestObject*>(this)->asBase();
-        return SimpleObject::queryInterface(iid);
-    }
-    IBase* queryComponent(uint32_t component, uint32_t wanted) const override {
-        if (component == geom::IID_IGeometry && wanted == geom::IID_IGeometry)
-            return withGeometry ? const_cast<TestObject*>(this)->asBase() : nullptr;
-        return SimpleObject::queryComponent(component, wanted);
-    }
-    float getBoundingRadius() const override { return radius; }
-    IBase* asBase() { return static_cast<IObject*>(static_cast<SimpleObject*>(this)); }
-
-    float radius = 2.0f;
-    bool withGeometry = true;
-    bool lod = false;
-};
-
-class TestTemplate : public SimpleObjectTemplate {
-public:
-    IObject* createObject() const override { return new TestObject(this); }
-};
-
-class AdmWorld : public ::testing::Test {
-protected:
-    void SetUp() override {
-        setChannelStream(&channel);
-        savedClassManager = classManager;
-        classManager = new ClassManager();
-        modules = {new vosk::zarn::Module(), new WorldModule(), new ObjectModule(), new ObjTemplBaseModule(),
-                   new PhysicsModule(), new io::FileModule()};
-        for (IModule* m : modules) classManager->registerServer(m);
-        classManager->setDefaultClass(IID_IMemoryPool, CID_MemoryPool);
-        classManager->initSingletons();
-        for (IModule* m : modules)
-            if (dynamic_cast<WorldModule*>(m) == nullptr || !sRegistered) m->init();
-        if (!sRegistered) toolModule.init();
-        objectManager->initGrid(Vec2(-512, -512), Vec2(512, 512), 7, Vec3(0, 200, 2000));
-        sRegistered = true;
-        objectTemplateAdm.setActiveObject(nullptr);
-        objectTemplateAdm.setActiveObjectTemplate(nullptr);
-        takeChannelText(channel);
-    }
-    void TearDown() override {
-        objectManager->setActiveObject(nullptr);
-        static_cast<IObjectManagerForImpl*>(objectManager)->deleteAllRegisteredObjects();
-        objectTemplateManager->deleteAll();
-        for (TestTemplate* t : ownTemplates) t->release();
-        classManager->release();
-        for (IModule* m : modules) {
-            m->close();
-            m->release();
-        }
-        classManager = savedClassManager;
-        setChannelStream(nullptr);
-    }
-
-    const IObjectTemplate* simpleTemplate(const std::string& name) {
-        return objectTemplateManager->createTemplate("SimpleObject", name);
-    }
-    TestTemplate* testTemplate(const std::string& name) {
-        auto* t = new TestTemplate();
-        t->setName(name);
-        ownTemplates.push_back(t);
-        return t;
-    }
-    std::string out() { return takeChannelText(channel); }
-
-    static inline bool sRegistered = false;
-    static inline tool::ObjectModule toolModule;
-    std::ostringstream channel;
-    ClassManager* savedClassManager = nullptr;
-    std::vector<IModule*> modules;
-    std::vector<TestTemplate*> ownTemplates;
-};
-
-// Objects with collision are filed in the grid that the id reader and the updates walk.
-IObject* collide(IObject* object) {
-    object->updateFlags(OFHasCollision, 0);
-    return object;
-}
-
-void expectPosition(IObject* object, float x, float y, float z) {
-    const Mat4& m = object->getAbsoluteTransformation();
-    EXPECT_NEAR(m(3, 0), x, 1e-5f);
-    EXPECT_NEAR(m(3, 1), y, 1e-5f);
-    EXPECT_NEAR(m(3, 2), z, 1e-5f);
-}
 
 // ---- Creation and placement ------------------------------------------------------------------
 
@@ -342,6 +249,7 @@ TEST(ToolObjectCommands, RecordsAsRegistered) {
         {"Object", "printScript", 0, 0, 1, S, {O}},
         {"Object", "start", 0, 0, 1, "void", {O}},
         {"Object", "stop", 0, 0, 1, "void", {O}},
+        {"Object", "loadAll", 0, 0, 1, "bool", {S}},
         {"Object", "setObjectToGround", 0, 1, 1, "Vec3", {O}},
         {"Object", "getGroundPos", 0, 1, 1, "Vec3", {"Vec3"}},
         {"Object", "defaultSaveFile", 1, 0, 1, S, {S}},
@@ -351,10 +259,13 @@ TEST(ToolObjectCommands, RecordsAsRegistered) {
         {"ObjectTemplate", "updateAll", 0, 0, 0, "void", {}},
         {"ObjectTemplate", "printScript", 0, 0, 1, S, {T}},
         {"ObjectTemplate", "save", 0, 0, 1, "bool", {CT}},
+        {"ObjectTemplate", "loadAll", 0, 0, 0, "bool", {}},
         {"ObjectTemplate", "defaultSaveFile", 1, 0, 1, S, {S}},
         {"Editor", "deleteAllObjects", 0, 0, 0, "void", {}},
         {"Editor", "getActiveObjectTemplate", 0, 0, 0, CT, {}},
         {"Editor", "getActiveObject", 0, 0, 0, O, {}},
+        {"Editor", "loadAllObjects", 0, 0, 1, "bool", {S}},
+        {"Editor", "loadAllTemplatesAndObjects", 0, 0, 0, "bool", {}},
         {"Editor", "updateAllTemplates", 0, 0, 0, "void", {}},
         {"Editor", "setActiveObject", 0, 0, 1, "void", {O}},
         {"Editor", "setActiveObjectTemplate", 0, 0, 1, CT, {T}},
@@ -367,6 +278,9 @@ TEST(ToolObjectCommands, RecordsAsRegistered) {
         {"Editor", "printObjectCreationScript", 0, 0, 1, S, {O}},
         {"Editor", "start", 0, 0, 1, "void", {O}},
         {"Editor", "stop", 0, 0, 1, "void", {O}},
+        {"Editor", "quickReloadTemplate", 0, 1, 1, "void", {CT}},
+        {"Editor", "quickReloadActiveTemplate", 0, 0, 0, "void", {}},
+        {"Editor", "saveFolderToArchive", 0, 3, 3, "int", {S, "bool", "bool"}},
         {"Editor", "saveVehicles", 1, 0, 1, "bool", {"bool"}},
         {"Editor", "deleteAllLayers", 0, 0, 0, "void", {}},
         {"Editor", "getActiveLayer", 0, 0, 0, S, {}},
