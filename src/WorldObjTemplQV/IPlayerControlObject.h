@@ -17,10 +17,8 @@ class IObject;
 class IPlayer;
 class IPlayerObject;
 
-// The template classes of fire arms, projectiles and player-control objects.
-inline constexpr uint32_t CID_FireArmsTemplate = 38036;
+// The template class of projectiles and of player-control objects.
 inline constexpr uint32_t CID_ProjectileTemplate = 38037;
-inline constexpr uint32_t CID_FireArmsBundleTemplate = 38041;
 inline constexpr uint32_t CID_PlayerControlObjectTemplate = 50370;
 inline constexpr uint32_t CID_FlagTemplate = 38042;
 

@@ -1,12 +1,10 @@
 #pragma once
-// Effect bundle templates: what the object manager's frustum query reads of them; and the class id
-// of emitter templates.
+// Effect bundle templates: what the object manager's frustum query reads of them.
 #include <cstdint>
 
 namespace vosk::zarn::world {
 
 inline constexpr uint32_t CID_EffectBundleTemplate = 38004;
-inline constexpr uint32_t CID_EmitterTemplate = 38005;
 
 // The implementation an effect bundle template answers for CID_EffectBundleTemplate.
 class EffectBundleTemplate {

@@ -1,8 +1,7 @@
 #pragma once
-// The object administrator's test world: the real object and template managers with the world,
-// template, physics and file modules, the object tool module's commands registered once per
-// process, and test objects whose bounding radius, geometry and level-of-detail answer the test
-// chooses.
+// The object administrator's test world: the real world, template, physics and file modules with
+// the object tool module's commands registered once per program, and objects whose bounding radius
+// and geometry the test chooses.
 #include <gtest/gtest.h>
 
 #include <sstream>
@@ -27,12 +26,12 @@
 #include "Engine/WorldObject/WorldModule.h"
 #include "Engine/WorldPhysics/PhysicsModule.h"
 
-namespace korrin_test {
+namespace adm_test {
 
 using namespace vosk::zarn;
 using namespace vosk::zarn::world;
 using vosk::zarn::tool::objectTemplateAdm;
-
+using korrin_test::takeChannelText;
 
 // An object whose bounding radius and geometry presence the test chooses; with `lod` it is
 // a level-of-detail object whose chosen level is its first child.
@@ -129,4 +128,4 @@ inline void expectPosition(IObject* object, float x, float y, float z) {
     EXPECT_NEAR(m(3, 2), z, 1e-5f);
 }
 
-}  // namespace korrin_test
+}  // namespace adm_test

@@ -13,6 +13,7 @@
 
 #include "AdmWorld.h"
 #include "Engine/Io/FileManager.h"
+#include "Engine/Io/PathCheck.h"
 #include "Engine/IoFile/FlatArchive.h"
 #include "Engine/ToolObject/QuickReload.h"
 #include "Engine/WorldObjTemplBase/BundleTemplate.h"
@@ -25,7 +26,9 @@
 #include "TestGame.h"
 #include "TestPaths.h"
 
-using namespace korrin_test;
+using namespace adm_test;
+using korrin_test::runLine;
+using korrin_test::TestGame;
 namespace fs = std::filesystem;
 
 namespace {
@@ -152,8 +155,17 @@ TEST_F(Reload, LoadingAMissingObjectScriptKeepsEveryObject) {
     objectManager->destroyObjects();
     EXPECT_TRUE(registered(kept, id));
     EXPECT_NE(objectTemplateManager->getTemplate("crate"), nullptr);
+    {
+        // A remote user's path with a ".." part is refused before anything is deleted (it names a
+        // script that exists).
+        write("outside.con", "Object.deleteAll\n");
+        io::RemoteRequestScope remote;
+        EXPECT_EQ(runLine("Object.loadAll ../outside.con"), "0");
+    }
     const auto warnings = only(lines(), "WARNING: ");
-    ASSERT_EQ(warnings.size(), 2u);
+    ASSERT_EQ(warnings.size(), 3u);
+    EXPECT_EQ(warnings[2].rfind("WARNING: loadAllObjects: path \"level/../outside.con\" refused for a remote user", 0),
+              0u) << warnings[2];
     EXPECT_EQ(warnings[0], "WARNING: loadAllObjects: no script \"level/nosuch.con\"; nothing was deleted");
     EXPECT_EQ(warnings[1], "WARNING: loadAllObjects: no script \"level/Objects.con\"; nothing was deleted");
 }
