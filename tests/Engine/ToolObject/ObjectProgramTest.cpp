@@ -54,13 +54,15 @@ TEST(ObjectProgram, QuickReloadReadsTheEditedTemplateAndPutsTheObjectsBack) {
     const std::filesystem::path folder = game.dir() / "Objects/Vehicles/Land/Truck";
     for (const char* script : {"Geometries.con", "Network.con", "Effects.con", "Weapons.con", "Objects.con"})
         writeFile(folder / script, "rem " + std::string(script) + "\n");
-    writeFile(folder / "Physics.con", "ObjectTemplate.create SimpleObject Truck\n");
+    const std::string physics =
+        "ObjectTemplate.create SimpleObject Truck\nObjectTemplate.hasMobilePhysics 1\nObjectTemplate.hasCollisionPhysics 1\n";
+    writeFile(folder / "Physics.con", physics);
     BackgroundServer server(game.dir());
     ASSERT_TRUE(server.waitForOutput("\nSTREAM_LOG: Level:")) << server.out() << server.err();
 
     server.send("run Objects/Vehicles/Land/Truck/Physics\n");
     for (const char* place : {"10/5/20", "-30/7/40"})
-        server.send(std::string("Object.create Truck\nObject.hasCollision 1\nObject.absolutePosition ") + place +
+        server.send(std::string("Object.create Truck\nObject.absolutePosition ") + place +
                     "\nObject.rotation 45/0/0\n");
     server.send("echo placed\n");
     ASSERT_TRUE(server.waitForOutput("placed")) << server.out();
@@ -69,10 +71,12 @@ TEST(ObjectProgram, QuickReloadReadsTheEditedTemplateAndPutsTheObjectsBack) {
     ASSERT_TRUE(std::regex_search(before, ids, std::regex("id([0-9]+)id([0-9]+)placed"))) << before;
 
     // The template's script changes on disk; the reload reads it and makes the trucks anew.
-    writeFile(folder / "Physics.con", "ObjectTemplate.create SimpleObject Truck\nObjectTemplate.createVisibleInEditor 1\n");
+    writeFile(folder / "Physics.con", physics + "ObjectTemplate.mass 2500\n");
     server.send("Editor.quickReloadTemplate Truck\n");
     ASSERT_TRUE(server.waitForOutput("Running: run Objects/Vehicles/Land/Truck/Objects.con")) << server.out();
     server.send("ObjectTemplate.printScript Truck\n");
+    const int last = std::stoi(ids[2]);
+    for (int id = last + 1; id <= last + 4; ++id) server.send("Object.printScript id" + std::to_string(id) + "\n");
     server.send("quit\n");
     EXPECT_NE(server.waitForExit(), -1);
     const std::string out = server.out();
@@ -88,7 +92,18 @@ TEST(ObjectProgram, QuickReloadReadsTheEditedTemplateAndPutsTheObjectsBack) {
     const auto running = linesWith(out, "STREAM_DEBUG: Running: ", from);
     ASSERT_EQ(running.size(), 6u);
     EXPECT_EQ(running[0], "STREAM_DEBUG: Running: run Objects/Vehicles/Land/Truck/Geometries.con");
-    EXPECT_NE(out.find("ObjectTemplate.createVisibleInEditor 1", from), std::string::npos) << out;
+    EXPECT_NE(out.find("ObjectTemplate.mass 2500\n", from), std::string::npos) << out;
+    // The replacements stand where the trucks stood (physics may have let them sink since), unrotated:
+    // no rotation line.
+    const std::regex replacement("Object\\.create Truck \nObject\\.absolutePosition ([-0-9./]+)\n(Object\\.rotation)?");
+    std::vector<std::string> places;
+    for (std::sregex_iterator it(out.begin() + long(from), out.end(), replacement), end; it != end; ++it) {
+        places.push_back((*it)[1]);
+        EXPECT_FALSE((*it)[2].matched) << out;
+    }
+    ASSERT_EQ(places.size(), 2u) << out;
+    EXPECT_TRUE(std::regex_match(places[0], std::regex("10/[-0-9.]+/20"))) << places[0];
+    EXPECT_TRUE(std::regex_match(places[1], std::regex("-30/[-0-9.]+/40"))) << places[1];
 }
 
 }  // namespace
