@@ -5,24 +5,24 @@
 #include <cstdint>
 
 #include "Engine/IoNetwork/BitStream.h"
-#include "RERiruVodOrez/QVPlayerRecord.h"
+#include "RERiruVodOrez/QVPlayer.h"
 #include "../REZudizUruruz/FuzzPackets.h"
 
-using vosk::qv::QVPlayerRecord;
+using vosk::qv::QVPlayer;
 using vosk::zarn::io::BitStream;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     korrinfuzz::QuietChannels quiet;
     if (size > 4096) return 0;
-    auto* player = static_cast<QVPlayerRecord*>(
-        static_cast<vosk::zarn::world::IPlayer*>(QVPlayerRecord::create(vosk::zarn::world::IID_IPlayer, nullptr)));
+    auto* player = static_cast<QVPlayer*>(
+        static_cast<vosk::zarn::world::IPlayer*>(QVPlayer::create(vosk::zarn::world::IID_IPlayer, nullptr)));
     BitStream in(4096);
     in.loadReceived(data, static_cast<uint32_t>(size));
     float time = 0.0f;
     do {
         player->setNetUpdate(in, time += 0.1f, false, nullptr);
         if (in.hasError()) __builtin_trap();
-        if (player->getHistoryCount() < 1 || player->getHistoryCount() > QVPlayerRecord::kHistorySize) __builtin_trap();
+        if (player->getHistoryCount() < 1 || player->getHistoryCount() > QVPlayer::kHistorySize) __builtin_trap();
         if (player->getPing() > 1023 || player->getSpawnGroup() > 255 || player->getKills() > 511) __builtin_trap();
     } while (in.getReadPos() < in.getBitSize());
     // What was received goes out again within its widths.

@@ -13,31 +13,19 @@
 using namespace vosk::qv;
 using vosk::zarn::io::BitStream;
 
-namespace {
-
-class FuzzPlayer : public QVPlayer {
-public:
-    int32_t addRef() override { return 1; }
-    int32_t release() override { return 1; }
-    vosk::zarn::IBase* queryInterface(uint32_t) const override { return nullptr; }
-    int getId() const override { return 0; }
-    ActionBuffer* getActionBuffer() override { return &buffer; }
-    ActionBuffer buffer;
-};
-
-}  // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     korrinfuzz::QuietChannels quiet;
-    FuzzPlayer player;
+    auto* player = static_cast<QVPlayer*>(
+        static_cast<vosk::zarn::world::IPlayer*>(QVPlayer::create(vosk::zarn::world::IID_IPlayer, nullptr)));
+    ActionBuffer& buffer = *player->getActionBuffer();
     auto* manager = new PlayerActionManager();
-    manager->setPlayer(&player);
+    manager->setPlayer(player);
     korrinfuzz::forEachPacket(data, size, [&](BitStream& in) {
-        const int before = player.buffer.size();
+        const int before = buffer.size();
         const bool ok = manager->processReceivedPacket(in);
         if (in.hasError() || in.getReadPos() > in.getBitSize()) __builtin_trap();
         if (!ok) {
-            if (manager->getError() != SMErrBadSection || player.buffer.size() != before) __builtin_trap();
+            if (manager->getError() != SMErrBadSection || buffer.size() != before) __builtin_trap();
             return false;  // the server disconnects such a client
         }
         const int bits = manager->getBitsRead();
@@ -47,12 +35,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     });
     // Every tick was handed over once, in increasing order, without the bits that never travel.
     int64_t last = -1;
-    for (const ActionBufferEntry& e : player.buffer.getActions()) {
+    for (const ActionBufferEntry& e : buffer.getActions()) {
         if (e.action.tick <= last || e.action.buttonsHigh != 0) __builtin_trap();
         for (uint16_t axis : e.action.axes)
             if (axis > 4095) __builtin_trap();
         last = e.action.tick;
     }
     manager->release();
+    player->release();
     return 0;
 }

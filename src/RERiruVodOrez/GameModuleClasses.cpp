@@ -1,4 +1,4 @@
-#include "RERiruVodOrez/QVPlayerRecord.h"
+#include "RERiruVodOrez/QVPlayer.h"
 #include "REZudizUruruz/GameServer.h"
 #include "RERiruVodOrez/QVModule.h"
 
@@ -7,7 +7,7 @@ namespace vosk::qv {
 // The client game and the player record join the list with their classes.
 void Module::getClassList(std::vector<zarn::ClassRegInfo>& classes) {
     classes.push_back({CID_GameServer, "vosk.qv.gameServer", &GameServer::create});
-    classes.push_back({zarn::world::CID_QVPlayer, "vosk.qv.QVPlayer", &QVPlayerRecord::create});
+    classes.push_back({zarn::world::CID_QVPlayer, "vosk.qv.QVPlayer", &QVPlayer::create});
 }
 
 }  // namespace vosk::qv

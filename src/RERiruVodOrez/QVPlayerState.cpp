@@ -7,7 +7,7 @@
 #include "Engine/Core/Debug.h"
 #include "Engine/IoNetwork/BitStream.h"
 #include "Engine/WorldObjTemplBase/ICameraObject.h"
-#include "RERiruVodOrez/QVPlayerRecord.h"
+#include "RERiruVodOrez/QVPlayer.h"
 
 namespace vosk::qv {
 
@@ -52,14 +52,14 @@ int32_t readBounded(BitStream& s, uint32_t upper) { return static_cast<int32_t>(
 
 }  // namespace
 
-void QVPlayerRecord::takeSnapshot(UPDATE& s) const {
-    s.deaths = mDeaths, s.kills = mKills, s.captures = m_captures, s.defences = m_defences;
-    s.attacks = m_attacks, s.TKs = m_TKs, s.score = mScore;
-    s.team = mTeam;
+void QVPlayer::takeSnapshot(UPDATE& s) const {
+    s.deaths = m_deaths, s.kills = m_kills, s.captures = m_captures, s.defences = m_defences;
+    s.attacks = m_attacks, s.TKs = m_TKs, s.score = m_score;
+    s.team = m_team;
     s.firstPlace = m_firstPlace, s.secondPlace = m_secondPlace, s.thirdPlace = m_thirdPlace;
     s.viewMode = m_camera ? m_camera->getViewMode() : 0;
     s.useOutsideHudOffset = m_camera ? m_camera->getUseOutsideHudOffset() : false;
-    s.spawnGroup = mSpawnGroup >= 0 && mSpawnGroup <= int(kSpawnGroupMax) ? mSpawnGroup : 0;
+    s.spawnGroup = m_spawnGroup >= 0 && m_spawnGroup <= int(kSpawnGroupMax) ? m_spawnGroup : 0;
     s.flagHolder = m_flagHolder, s.callForMedic = m_callForMedic;
     s.firingState = m_firingState, s.altFiringState = m_altFiringState;
     s.timeToSpawn = m_timeToSpawn > 0.0f ? static_cast<int32_t>(std::min(m_timeToSpawn, 2147483520.0f)) : 0;
@@ -69,14 +69,14 @@ void QVPlayerRecord::takeSnapshot(UPDATE& s) const {
     s.kit = static_cast<uint8_t>(m_kit);
 }
 
-bool QVPlayerRecord::init(void*) {
+bool QVPlayer::init(void*) {
     m_stateHistory.reset(new (std::nothrow) UPDATE[kHistorySize]);
     if (!m_stateHistory) return false;
     takeSnapshot(m_stateHistory[mNewestIndex]);
     return true;
 }
 
-void QVPlayerRecord::updateStateMask(unsigned int* mask) {
+void QVPlayer::updateStateMask(unsigned int* mask) {
     if (!m_stateHistory || mask == nullptr) return;
     const UPDATE& prev = m_stateHistory[mNewestIndex];
     mNewestIndex = (mNewestIndex + 1) % kHistorySize;
@@ -86,7 +86,7 @@ void QVPlayerRecord::updateStateMask(unsigned int* mask) {
     taken.time = now.time;
     uint32_t changed = 0;
     // The raw spawn group is compared: one outside 0..127 is stored as 0 and so differs every frame.
-    if (mSpawnGroup != prev.spawnGroup) changed |= SpawnGroupBit;
+    if (m_spawnGroup != prev.spawnGroup) changed |= SpawnGroupBit;
     if (taken.flagHolder != prev.flagHolder) changed |= FlagHolderBit;
     if (taken.deaths != prev.deaths) changed |= DeathsBit;
     if (taken.kills != prev.kills) changed |= KillsBit;
@@ -110,11 +110,11 @@ void QVPlayerRecord::updateStateMask(unsigned int* mask) {
     *mask |= changed;
 }
 
-bool QVPlayerRecord::getNetUpdate(BitStream& stream, zarn::io::BaseLineData*, unsigned int mask, int) {
-    mUpdateStartPos = stream.getMode() == BitStream::ReadMode ? stream.getReadPos() : stream.getWritePos();
+bool QVPlayer::getNetUpdate(BitStream& stream, zarn::io::BaseLineData*, unsigned int mask, int) {
+    mStartPosition = zarn::world::streamPosition(stream);
     if (!m_stateHistory) return false;
     const UPDATE& s = m_stateHistory[mNewestIndex];
-    if (stream.getMode() == BitStream::ReadMode) zarn::formatError("cant writeBits when stream in readMode");
+    zarn::world::reportWriteInReadMode(stream);
     stream.writeUInt(mask, kMaskBits);
     if (mask & SpawnGroupBit) writeClamped(stream, s.spawnGroup, kSpawnGroupMax);
     if (mask & FlagHolderBit) stream.writeBool(s.flagHolder);
@@ -142,35 +142,35 @@ bool QVPlayerRecord::getNetUpdate(BitStream& stream, zarn::io::BaseLineData*, un
         stream.clearError();
         return false;
     }
-    m_bitsWrittenThisFrame += stream.getWritePos() - mUpdateStartPos;
+    m_bitsWrittenThisFrame += stream.getWritePos() - mStartPosition;
     return true;
 }
 
-void QVPlayerRecord::setNetUpdate(BitStream& stream, float time, bool reset, zarn::io::BaseLineData*) {
-    mUpdateStartPos = stream.getMode() == BitStream::ReadMode ? stream.getReadPos() : stream.getWritePos();
+void QVPlayer::setNetUpdate(BitStream& stream, float time, bool reset, zarn::io::BaseLineData*) {
+    mStartPosition = zarn::world::streamPosition(stream);
     if (!m_stateHistory) return;
-    if (mFirstUpdate) {
-        mFirstUpdate = false;
+    if (mFirstUpdatePending) {
+        mFirstUpdatePending = false;
         reset = true;
     }
-    if (reset) mHistoryCount = 0;
-    int previous;
-    if (mHistoryCount == 0) {
+    if (reset) mSampleCount = 0;
+    uint32_t previous;
+    if (mSampleCount == 0) {
         mNewestIndex = mOldestIndex = previous = 0;
-        mHistoryCount = 1;
+        mSampleCount = 1;
     } else {
-        if (mHistoryCount == kHistorySize) {
-            mHistoryCount = kHistorySize - 1;
-            mOldestIndex = (mOldestIndex + 1) % kHistorySize;
+        if (mSampleCount == zarn::world::kSampleRingSize) {
+            mSampleCount = zarn::world::kSampleRingSize - 1;
+            mOldestIndex = (mOldestIndex + 1) % zarn::world::kSampleRingSize;
         }
         previous = mNewestIndex;
-        mNewestIndex = (previous + 1) % kHistorySize;
-        ++mHistoryCount;
+        mNewestIndex = (previous + 1) % zarn::world::kSampleRingSize;
+        ++mSampleCount;
     }
     UPDATE& s = m_stateHistory[mNewestIndex];
     if (previous != mNewestIndex) s = m_stateHistory[previous];
     s.time = time;
-    if (stream.getMode() != BitStream::ReadMode) zarn::formatError("cant readBits when stream in writeMode");
+    zarn::world::reportReadInWriteMode(stream);
 
     uint32_t mask = 0;
     if (stream.getBitSize() - std::min(stream.getBitSize(), stream.getReadPos()) < kMaskBits)
@@ -202,19 +202,19 @@ void QVPlayerRecord::setNetUpdate(BitStream& stream, float time, bool reset, zar
         zarn::formatError("read error");
         stream.clearError();
     }
-    m_bitsReadThisFrame += stream.getReadPos() - mUpdateStartPos;
+    m_bitsReadThisFrame += stream.getReadPos() - mStartPosition;
     if (mask == 0) return;
 
-    if (mask & SpawnGroupBit) mSpawnGroup = s.spawnGroup;
+    if (mask & SpawnGroupBit) m_spawnGroup = s.spawnGroup;
     if (mask & FlagHolderBit) m_flagHolder = s.flagHolder;
     if (mask & CallForMedicBit) setCallForMedic(s.callForMedic);
     if (mask & FiringStateBit) m_firingState = s.firingState;
     if (mask & AltFiringStateBit) m_altFiringState = s.altFiringState;
-    if (mask & DeathsBit) mDeaths = s.deaths;
-    if (mask & KillsBit) mKills = s.kills;
+    if (mask & DeathsBit) m_deaths = s.deaths;
+    if (mask & KillsBit) m_kills = s.kills;
     if (mask & CapturesBit) m_captures = s.captures;
     if (mask & DefencesBit) m_defences = s.defences;
-    if (mask & ScoreBit) mScore = s.score;
+    if (mask & ScoreBit) m_score = s.score;
     if (mask & AttacksBit) m_attacks = s.attacks;
     if (mask & TKsBit) m_TKs = s.TKs;
     if (mask & PingBit) setPing(s.ping);
@@ -229,13 +229,13 @@ void QVPlayerRecord::setNetUpdate(BitStream& stream, float time, bool reset, zar
     if (mask & KitBit) m_kit = s.kit;
 }
 
-uint32_t QVPlayerRecord::getBitsWrittenThisFrame() {
+uint32_t QVPlayer::getBitsWrittenThisFrame() {
     const uint32_t n = m_bitsWrittenThisFrame;
     m_bitsWrittenThisFrame = 0;
     return n;
 }
 
-uint32_t QVPlayerRecord::getBitsReadThisFrame() {
+uint32_t QVPlayer::getBitsReadThisFrame() {
     const uint32_t n = m_bitsReadThisFrame;
     m_bitsReadThisFrame = 0;
     return n;

@@ -102,9 +102,13 @@ protected:
         classManager->release();
         classManager = mSavedClasses;
     }
+    // A record of the player manager; what the record prints when it is made is not the test's.
     Record* record(const std::string& name, int id = -1) {
+        const std::string before = take();
         auto* p = dynamic_cast<Record*>(mManager->createPlayer(kRecordClass, name, id));
         if (p) mMade.push_back(p);
+        take();
+        channel << before;
         return p;
     }
     std::string take() {
@@ -186,8 +190,8 @@ TEST_F(GamePlayers, ScoutCameraCheckWithoutALocalPlayerDoesNothing) {
 TEST_F(GamePlayers, PlayerAndMapListings) {
     EXPECT_EQ(game.listPlayers(), "");
     record("Ann", 0);
-    record("Bot", 1)->mAi = true;
-    record("Rex", 2)->mRemote = true;
+    record("Bot", 1)->setIsAIPlayer(true);
+    record("Rex", 2)->setIsRemote(true);
     EXPECT_EQ(game.listPlayers(), "id:0 Ann is local \nid:1 Bot is local  is ai \nid:2 Rex is remote \n");
     EXPECT_EQ(game.listMaps(), "");
     host.maps = {"A", "B"};

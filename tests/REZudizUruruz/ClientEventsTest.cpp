@@ -180,11 +180,7 @@ Event remoteCommand(const std::string& password, const std::string& command) {
 // A player of a team, bound to a connection by the test.
 class TeamPlayer : public korrintest::TestPlayer {
 public:
-    TeamPlayer(int id, int team) : mPlayerId(id) { mTeam = team; }
-    int getId() const override { return mPlayerId; }
-
-private:
-    int mPlayerId;
+    TeamPlayer(int id, int team) : TestPlayer(id) { m_team = team; }
 };
 
 Event idEvent(uint32_t type, uint32_t id) {

@@ -12,8 +12,8 @@
 #include "Engine/IoNetwork/BitStream.h"
 #include "Engine/IoNetwork/NetworkManager.h"
 #include "Engine/WorldObject/ObjectStandIn.h"
-#include "Engine/WorldObject/Player.h"
 #include "RERiruVodOrez/QVPlayer.h"
+#include "TestPlayerRecord.h"
 #include "REZudizUruruz/ActionBuffer.h"
 #include "REZudizUruruz/GhostManager.h"
 #include "engine/world-networkable/NetworkableBase.h"
@@ -95,16 +95,11 @@ public:
 };
 
 // A player whose vehicle the test chooses, with the action buffer the server processed from.
-class ControlPlayer : public vosk::zarn::world::Player, public vosk::qv::QVPlayer {
+class ControlPlayer : public korrin_test::PlayerRecord {
 public:
-    int32_t addRef() override { return Player::addRef(); }
-    int32_t release() override { return Player::release(); }
-    IBase* queryInterface(uint32_t iid) const override { return Player::queryInterface(iid); }
-    using Player::getId;
-    int getId() const override { return 1; }
-    vosk::qv::ActionBuffer* getActionBuffer() override { return &buffer; }
-    void drive(vosk::zarn::world::IObject* vehicle) { mVehicle = vehicle; }
-    vosk::qv::ActionBuffer buffer;
+    ControlPlayer() : PlayerRecord(1) {}
+    void drive(vosk::zarn::world::IObject* vehicle) { m_vehicle = vehicle; }
+    vosk::qv::ActionBuffer& buffer = *getActionBuffer();
 };
 
 // One replicated thing on both sides: a descriptor of `groups` state groups of stand-in parts in

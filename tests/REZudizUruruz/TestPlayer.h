@@ -2,18 +2,14 @@
 // A player record for the stream tests: an id and the action buffer its received actions go to.
 #include <vector>
 
-#include "Engine/Core/IBase.h"
-#include "RERiruVodOrez/QVPlayer.h"
 #include "REZudizUruruz/ActionBuffer.h"
+#include "TestPlayerRecord.h"
 
 namespace korrintest {
 
-class TestPlayer : public vosk::qv::QVPlayer, public vosk::zarn::RefCounted {
+class TestPlayer : public korrin_test::PlayerRecord {
 public:
-    VOSK_IMPLEMENT_REFCOUNT
-    vosk::zarn::IBase* queryInterface(uint32_t) const override { return nullptr; }
-    int getId() const override { return 1; }
-    vosk::qv::ActionBuffer* getActionBuffer() override { return &buffer; }
+    explicit TestPlayer(int id = 1) : PlayerRecord(id) {}
 
     // The ticks of the buffered actions, oldest first.
     std::vector<int32_t> ticks() const {
@@ -22,7 +18,8 @@ public:
         return out;
     }
 
-    vosk::qv::ActionBuffer buffer;
+    // The record's own queue.
+    vosk::qv::ActionBuffer& buffer = *getActionBuffer();
 };
 
 }  // namespace korrintest

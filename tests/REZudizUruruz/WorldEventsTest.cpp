@@ -16,7 +16,6 @@
 #include "Engine/IoNetwork/BitStream.h"
 #include "Engine/WorldObjTemplBase/ObjectTemplate.h"
 #include "Engine/WorldObject/ObjectManager.h"
-#include "Engine/WorldObject/Player.h"
 #include "Engine/WorldObject/ObjectStandIn.h"
 #include "REZudizUruruz/EventFields.h"
 #include "REZudizUruruz/GameEventMaker.h"
@@ -24,7 +23,7 @@
 #include "REZudizUruruz/IGameNetworked.h"
 #include "RERiruVodOrez/Game.h"
 #include "RERiruVodOrez/QVPlayer.h"
-#include "Engine/WorldObject/Player.h"
+#include "TestPlayerRecord.h"
 #include "REZudizUruruz/MatchEvents.h"
 #include "REZudizUruruz/ObjectEvents.h"
 #include "REZudizUruruz/PlayerEvents.h"
@@ -577,19 +576,14 @@ TEST(WorldEvents, ConfirmedBlocksConfirmGhostsAndTheResetOnTheSendingSideOnly) {
 
 namespace {
 
-// The game's player record: an engine player that is also the game's record.
-class RecordPlayer : public world::Player, public QVPlayer {
+// The game's player record, as the game server fills it in.
+class RecordPlayer : public korrin_test::PlayerRecord {
 public:
-    RecordPlayer() { setName("A name longer than thirty-one characters"); }
-    int32_t addRef() override { return world::Player::addRef(); }
-    int32_t release() override { return world::Player::release(); }
-    vosk::zarn::IBase* queryInterface(uint32_t iid) const override { return world::Player::queryInterface(iid); }
-    int getId() override { return 17; }
-    int getId() const override { return 17; }
-    uint16_t getNetworkId() const override { return 0x2222; }
-    int getSpawnGroup() const override { return 3; }
-    bool getIsAIPlayer() override { return true; }
-    void setTeam(int team) override { mTeam = team; }
+    RecordPlayer() : PlayerRecord(17) {
+        setName("A name longer than thirty-one characters");
+        setNetworkId(0x2222);
+        setIsAIPlayer(true);
+    }
 };
 
 }  // namespace
@@ -599,6 +593,7 @@ TEST(WorldEvents, SenderOperationsBuildTheirEvents) {
     auto m = makeManager(1);
     RecordPlayer player;
     player.setTeam(2);
+    player.setSpawnGroup(3);
     EXPECT_FALSE(m->createPlayer(nullptr, true));
     ASSERT_TRUE(m->createPlayer(&player, false));
     ASSERT_TRUE(m->createPlayerRequest("Rock", 9));
@@ -680,10 +675,9 @@ private:
 
 class SoldierPlayer final : public RecordPlayer {
 public:
-    world::IObject* getDefaultCamera() const override { return camera; }
-    world::IObject* getDefaultVehicle() const override { return vehicle; }
-    world::IObject* camera = nullptr;
-    world::IObject* vehicle = nullptr;
+    // The record's own fields.
+    world::IObject*& camera = m_defaultCamera;
+    world::IObject*& vehicle = m_defaultVehicle;
 };
 
 }  // namespace

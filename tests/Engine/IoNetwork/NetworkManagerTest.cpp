@@ -18,6 +18,7 @@
 #include "Engine/WorldObject/ObjectStandIn.h"
 #include "REZudizUruruz/IGameServer.h"
 #include "RERiruVodOrez/QVPlayer.h"
+#include "TestPlayerRecord.h"
 #include "WorldObjTemplQV/IPlayerControlObject.h"
 #include "engine/world-networkable/INetworkable.h"
 #include "engine/world-networkable/NetworkableBase.h"
@@ -135,16 +136,6 @@ public:
     void removeGhost(NetworkableDescriptor* d) override { log.push_back("remove " + std::to_string(d->mId)); }
     void addStaticGhost(NetworkableDescriptor* d) override { log.push_back("static " + std::to_string(d->mId)); }
     std::vector<std::string> log;
-};
-
-class FakePlayer : public vosk::qv::QVPlayer, public RefCounted {
-public:
-    VOSK_IMPLEMENT_REFCOUNT
-    IBase* queryInterface(uint32_t iid) const override {
-        return iid == IID_INetworkable ? static_cast<INetworkable*>(const_cast<FakeNetworkable*>(&component)) : nullptr;
-    }
-    int getId() const override { return 4; }
-    FakeNetworkable component;
 };
 
 struct Fixture {
@@ -317,8 +308,9 @@ TEST(NetworkManager, IdsStandAloneNetworkablesAndPlayers) {
     ASSERT_NE(d, nullptr);
     EXPECT_TRUE(d->mIsRoot);
     EXPECT_EQ(manager.getStaticDescriptors().count(513), 1u);  // no owner: static
-    FakePlayer player;
+    korrin_test::PlayerRecord player(4);
     EXPECT_EQ(manager.addPlayerNetworkable(&player), 9);  // 2 x 4 + 1
+    EXPECT_EQ(player.getNetworkId(), 9);
     EXPECT_EQ(f.gameObject.log, (std::vector<std::string>{"static 513", "static 9"}));
 
     // Explicit ids: a duplicate is refused with 0.

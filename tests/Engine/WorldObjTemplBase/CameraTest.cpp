@@ -186,7 +186,7 @@ TEST_F(Cameras, ModesSwitchTheInteriorLevelOfDetailAndTheSoldiersFirstPerson) {
 
     // A remote occupant sees the vehicle from outside: no switch.
     player_manager_test::Record remote;
-    remote.mRemote = true;
+    remote.setIsRemote(true);
     vehicle->mOccupant = &remote;
     EXPECT_TRUE(view->setViewMode(12, nullptr, false));
     EXPECT_EQ(selector.values.size(), 3u);
@@ -201,8 +201,8 @@ TEST_F(Cameras, ModesSwitchTheInteriorLevelOfDetailAndTheSoldiersFirstPerson) {
 TEST_F(Cameras, EnteringAndLeavingDriveTheTraceFlagAndTheReset) {
     Camera* camera = makeSeatedCamera();
     player_manager_test::Record human, remote, bot;
-    remote.mRemote = true;
-    bot.mAi = true;
+    remote.setIsRemote(true);
+    bot.setIsAIPlayer(true);
     camera->handleMessage(2, &remote);
     camera->handleMessage(2, &bot);
     camera->handleMessage(2, nullptr);

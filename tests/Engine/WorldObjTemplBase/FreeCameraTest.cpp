@@ -14,6 +14,7 @@
 #include "Engine/WorldObjTemplBase/CameraMath.h"
 #include "Engine/WorldObjTemplBase/FreeCamera.h"
 #include "Engine/WorldObject/PlayerManager.h"
+#include "Engine/WorldObject/Player.h"
 #include "Engine/WorldObject/PlayerRecord.h"
 #include "CameraTestWorld.h"
 #include "SimpleWorld.h"
@@ -33,10 +34,9 @@ public:
         set(team);
         setIsAlive(alive);
     }
-    IObject* getVehicle() override { return vehicle; }
-    IObject* getDefaultCamera() const override { return camera; }
-    IObject* vehicle = nullptr;
-    IObject* camera = nullptr;
+    // The record's own fields.
+    IObject*& vehicle = m_vehicle;
+    IObject*& camera = m_defaultCamera;
 };
 
 
@@ -266,7 +266,7 @@ TEST_F(FreeCameras, HeldToggleFollowsTheNextTeammateOnce) {
 
 TEST_F(FreeCameras, FollowNextPlayerKeepsListOrderWrapsAndGoesBackwards) {
     Mate me(0, 1), first(1, 1), enemy(5, 2), bot(6, 1), dead(7, 1, false), second(2, 1), third(3, 1);
-    bot.mAi = true;
+    bot.setIsAIPlayer(true);
     for (Mate* p : {&first, &enemy, &me, &bot, &second, &dead, &third}) players.addPlayer(p);
     FreeCamera* camera = makeCamera();
     int inputId = 0;
@@ -286,7 +286,7 @@ TEST_F(FreeCameras, FollowNextPlayerKeepsListOrderWrapsAndGoesBackwards) {
     }
     // Nobody left: unchanged.
     first.setIsAlive(false);
-    second.mAi = true;
+    second.setIsAIPlayer(true);
     third.set(2);
     camera->setFollowPlayerId(3);
     camera->followNextPlayer(false);

@@ -181,7 +181,7 @@ TEST_F(Players, IdsWrapListsCountDuplicatesAndUpdatesGoByFrequencyType) {
 TEST_F(Players, LocalHumanPlayerFollowsDeactivation) {
     Record* human = record("Human", 1);
     Record* bot = record("Bot", 2);
-    bot->mAi = true;
+    bot->setIsAIPlayer(true);
     mManager->setLocalHumanPlayer(1);
     EXPECT_EQ(mManager->getLocalHumanPlayer(), human);
     EXPECT_TRUE(mManager->deactivatePlayer(1));
@@ -237,7 +237,7 @@ TEST_F(Players, AllPlayersSavedAsAScriptIntoARealFile) {
     quinn->setFlags(PFIsNetwork);
     ASSERT_TRUE(mManager->saveAllPlayers(path));
     EXPECT_EQ(korrin_test::readText(path),
-              "Player.create Player Ann\nPlayer.isAi 1\nPlayer.create QVPlayer Quinn\nPlayer.isNetwork 1\n");
+              "Player.create Player Ann\nPlayer.isAi 1\nQVPlayer.create QVPlayer Quinn\nQVPlayer.isNetwork 1\n");
     EXPECT_NE(mCapture.output().find("\nSTREAM_WARNING: Player " + std::to_string(eve->getId()) + " not saved"),
               std::string::npos);
 

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "Engine/Core/Debug.h"
+#include "Engine/Core/MemoryPool.h"
 #include "Engine/Io/AssertCapture.h"
 #include "Engine/Io/PlayerInput.h"
 #include "Engine/Io/Stream.h"
@@ -18,8 +19,11 @@
 #include "Engine/WorldObjTemplBase/ICameraObject.h"
 #include "Engine/WorldObject/Player.h"
 #include "Engine/WorldObject/WorldStandIns.h"
-#include "RERiruVodOrez/QVPlayerRecord.h"
+#include "QVScoreSystem/IScoreManager.h"
+#include "RERiruVodOrez/QVPlayer.h"
+#include "RERiruVodOrez/Setup.h"
 #include "REZudizUruruz/ActionBuffer.h"
+#include "REZudizUruruz/GameServer.h"
 #include "ServerProcess.h"
 #include "WorldObjTemplQV/IPlayerControlObject.h"
 #include "WorldObjTemplQV/QVSoldier.h"
@@ -27,7 +31,7 @@
 
 using namespace vosk::zarn;
 using namespace vosk::zarn::world;
-using vosk::qv::QVPlayerRecord;
+using vosk::qv::QVPlayer;
 using vosk::zarn::io::BitStream;
 
 namespace qvplayer_test {
@@ -141,30 +145,33 @@ public:
 };
 
 struct Record {
-    QVPlayerRecord* p;
+    QVPlayer* p;
     Record() {
         Channels quiet;
-        p = static_cast<QVPlayerRecord*>(static_cast<IPlayer*>(QVPlayerRecord::create(IID_IPlayer, nullptr)));
+        p = static_cast<QVPlayer*>(static_cast<IPlayer*>(QVPlayer::create(IID_IPlayer, nullptr)));
     }
     ~Record() {
         Channels quiet;
         p->release();
     }
-    QVPlayerRecord* operator->() { return p; }
+    QVPlayer* operator->() { return p; }
 };
 
 }  // namespace qvplayer_test
 
 using namespace qvplayer_test;
 
-TEST(QVPlayerRecord, IdentityInterfacesAndCounters) {
-    EXPECT_EQ(QVPlayerRecord::create(IID_IPlayer, reinterpret_cast<IBase*>(1)), nullptr);
-    EXPECT_EQ(QVPlayerRecord::create(12345, nullptr), nullptr);
+TEST(QVPlayer, IdentityInterfacesAndCounters) {
+    EXPECT_EQ(QVPlayer::create(IID_IPlayer, reinterpret_cast<IBase*>(1)), nullptr);
+    EXPECT_EQ(QVPlayer::create(12345, nullptr), nullptr);
     Record r;
     EXPECT_EQ(r->getClassID(), 50154u);
     EXPECT_NE(r->queryInterface(io::IID_INetworkable), nullptr);
     EXPECT_EQ(r->queryInterface(io::IID_IConsoleSaveable), nullptr);
-    EXPECT_EQ(vosk::qv::getQVPlayer(r.p), static_cast<vosk::qv::QVPlayer*>(r.p));
+    EXPECT_EQ(vosk::qv::getQVPlayer(static_cast<IPlayer*>(r.p)), r.p);
+    Player plain;
+    EXPECT_EQ(vosk::qv::getQVPlayer(&plain), nullptr) << "the engine's own player is no game record";
+    EXPECT_EQ(vosk::qv::getQVPlayer(nullptr), nullptr);
     EXPECT_EQ(r->getTeam(), -1);
     EXPECT_EQ(r->getTimeToSpawn(), -1.0f);
     ASSERT_NE(r->getActionBuffer(), nullptr);
@@ -218,7 +225,35 @@ TEST(QVPlayerRecord, IdentityInterfacesAndCounters) {
     EXPECT_EQ(asserts.get()[0].path, "RERiruVodOrez/QVPlayer");
 }
 
-TEST(QVPlayerRecord, VehicleSwitchesSendTheirMessagesInOrder) {
+// A record comes from the networkable components' pool when it fits the pool's blocks, and its
+// last release gives the block back there; otherwise it comes from the heap.
+TEST(QVPlayer, StorageComesFromTheNetworkablePoolWhenTheRecordFits) {
+    IMemoryPool* const savedPool = NetworkableBase::mMemoryPool;
+    const int savedBlockSize = NetworkableBase::g_memBlockSize;
+    ASSERT_GT(sizeof(QVPlayer), size_t(savedBlockSize)) << "a record is larger than every component";
+    const int recordSize = static_cast<int>(sizeof(QVPlayer));
+    IMemoryPool* pool = createMemoryPoolOrStandard(recordSize, recordSize * 4, false);
+    NetworkableBase::mMemoryPool = pool;
+    {
+        Record heap;
+        EXPECT_FALSE(heap->mFromPool) << "blocks of the components' size";
+    }
+    NetworkableBase::g_memBlockSize = recordSize;
+    void* block = nullptr;
+    {
+        Record pooled;
+        EXPECT_TRUE(pooled->mFromPool);
+        block = pooled.p;
+    }
+    void* next = pool->alloc(sizeof(QVPlayer));
+    EXPECT_EQ(next, block) << "the last release gave the block back to the pool";
+    pool->free(next);
+    NetworkableBase::g_memBlockSize = savedBlockSize;
+    NetworkableBase::mMemoryPool = savedPool;
+    pool->release();
+}
+
+TEST(QVPlayer, VehicleSwitchesSendTheirMessagesInOrder) {
     events.clear();
     Camera camA, camB;
     Control ctlA, ctlB, noCamera;
@@ -278,7 +313,7 @@ TEST(QVPlayerRecord, VehicleSwitchesSendTheirMessagesInOrder) {
     EXPECT_EQ(r->getDefaultCamera(), &a);
 }
 
-TEST(QVPlayerRecord, MouseLookFiltersTheInputOfAVehicleThatIsNotTheDefault) {
+TEST(QVPlayer, MouseLookFiltersTheInputOfAVehicleThatIsNotTheDefault) {
     Camera cam;
     Control ctl;
     ctl.cameras = {&cam};
@@ -308,7 +343,7 @@ TEST(QVPlayerRecord, MouseLookFiltersTheInputOfAVehicleThatIsNotTheDefault) {
     EXPECT_EQ(v.lastInput.mValues[4], 3.0f) << "the default vehicle gets the input as it is";
 }
 
-TEST(QVPlayerRecord, StatisticsFileAndScript) {
+TEST(QVPlayer, StatisticsFileAndScript) {
     korrin::test::WorkingFolder folder;
     ASSERT_TRUE(folder.enter("/tmp/qvplayer-XXXXXX"));
     std::filesystem::create_directories("save/camp/2");
@@ -343,8 +378,64 @@ TEST(QVPlayerRecord, StatisticsFileAndScript) {
 
 namespace {
 
+// The score manager's round result.
+class RoundResult final : public IScoreManager, public RefCounted {
+public:
+    VOSK_IMPLEMENT_REFCOUNT
+    IBase* queryInterface(uint32_t) const override { return nullptr; }
+    int getVictoryType() const override { return 258; }
+    int getWinner() const override { return 1; }
+};
+
+}  // namespace
+
+// On a game server the file begins with five lines of the round: the level, the campaign's score
+// and mission, and the score manager's victory type and winner, each taken as 8 bits.
+TEST(QVPlayer, StatisticsOfAGameServerBeginWithTheRound) {
+    korrin::test::WorkingFolder folder;
+    ASSERT_TRUE(folder.enter("/tmp/qvplayer-XXXXXX"));
+    Channels quiet;
+    vosk::qv::Setup settings;  // the file goes below its settings folder
+    settings.setCurrentLevel("Tiny");
+    vosk::qv::GameServer server;
+    server.setCampaignScores(-12);
+    server.setMissionNr(3);
+    RoundResult result;
+    vosk::qv::IGame* const savedGame = vosk::qv::game;
+    vosk::qv::game = &server;
+    std::filesystem::create_directories(settings.getSettingsPath() + "save/camp/2");
+    Record r;
+    r->addKill();
+    r->addScore(7);
+    const std::string rest =
+        "playerStats.setDeaths 0\nplayerStats.setKills 1\nplayerStats.setCaptures 0\nplayerStats.setDefences 0\n"
+        "playerStats.setAttacks 0\nplayerStats.setTKs 0\nplayerStats.setScore 7\n";
+    const std::string path = settings.getSettingsPath() + "save/camp/2/Ann.con";
+    const struct {
+        IScoreManager* scores;
+        std::string round;
+    } cases[] = {
+        {&result, "playerStats.setVictoryType 2\nplayerStats.setWinner 1\n"},
+        {nullptr, "playerStats.setVictoryType 0\nplayerStats.setWinner 0\n"},
+    };
+    for (const auto& c : cases) {
+        scoreManager = c.scores;
+        r->saveStats("camp", 2, "Ann");
+        std::ifstream file(path);
+        std::stringstream got;
+        got << file.rdbuf();
+        EXPECT_EQ(got.str(), "playerStats.setCurrentLevel Tiny\nplayerStats.setCampaignScores -12\n"
+                             "playerStats.setMissionNr 3\n" + c.round + rest);
+    }
+    scoreManager = nullptr;
+    vosk::qv::game = savedGame;
+    vosk::qv::setup = nullptr;
+}
+
+namespace {
+
 // Writes the record's newest snapshot under the mask and returns the bits.
-std::vector<bool> sent(QVPlayerRecord* p, uint32_t mask, bool* ok = nullptr) {
+std::vector<bool> sent(QVPlayer* p, uint32_t mask, bool* ok = nullptr) {
     BitStream s(64);
     const bool written = p->getNetUpdate(s, nullptr, mask, 0);
     if (ok) *ok = written;
@@ -354,7 +445,7 @@ std::vector<bool> sent(QVPlayerRecord* p, uint32_t mask, bool* ok = nullptr) {
     return bits;
 }
 
-void deliver(QVPlayerRecord* from, QVPlayerRecord* to, uint32_t mask, float time = 1.0f) {
+void deliver(QVPlayer* from, QVPlayer* to, uint32_t mask, float time = 1.0f) {
     BitStream s(64);
     ASSERT_TRUE(from->getNetUpdate(s, nullptr, mask, 0));
     BitStream in(64);
@@ -366,13 +457,13 @@ void deliver(QVPlayerRecord* from, QVPlayerRecord* to, uint32_t mask, float time
 
 TEST(QVPlayerState, WireLayoutRoundTripsAndBounds) {
     Record a, b;
-    QVPlayerRecord::getBitsWrittenThisFrame();
+    QVPlayer::getBitsWrittenThisFrame();
     a->setIsConnected(true);
     std::vector<bool> empty = sent(a.p, 0);
     ASSERT_EQ(empty.size(), 23u);
     EXPECT_TRUE(empty.back());
-    EXPECT_EQ(QVPlayerRecord::getBitsWrittenThisFrame(), 23u);
-    EXPECT_EQ(QVPlayerRecord::getBitsWrittenThisFrame(), 0u);
+    EXPECT_EQ(QVPlayer::getBitsWrittenThisFrame(), 23u);
+    EXPECT_EQ(QVPlayer::getBitsWrittenThisFrame(), 0u);
 
     // A fresh record's full update reads back equal.
     Record fresh, copy;
@@ -447,7 +538,7 @@ TEST(QVPlayerState, ReceivingHistoryResetsAndTruncatedUpdates) {
     // A truncated update: the missing fields are 0, the messages come, the stream's error is cleared.
     Record d;
     d->setDeaths(9);
-    QVPlayerRecord::getBitsReadThisFrame();
+    QVPlayer::getBitsReadThisFrame();
     BitStream cut(8);
     cut.writeUInt(1u << 3, 22);
     BitStream cutIn(8);
@@ -458,6 +549,6 @@ TEST(QVPlayerState, ReceivingHistoryResetsAndTruncatedUpdates) {
     EXPECT_EQ(d->getDeaths(), 0);
     EXPECT_FALSE(cutIn.hasError());
     EXPECT_FALSE(d->getIsConnected()) << "the bit after the mask is read as the connected flag";
-    EXPECT_EQ(QVPlayerRecord::getBitsReadThisFrame(), 23u) << "the mask and the connected bit";
-    EXPECT_EQ(QVPlayerRecord::getBitsReadThisFrame(), 0u);
+    EXPECT_EQ(QVPlayer::getBitsReadThisFrame(), 23u) << "the mask and the connected bit";
+    EXPECT_EQ(QVPlayer::getBitsReadThisFrame(), 0u);
 }

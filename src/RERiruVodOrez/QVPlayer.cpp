@@ -1,4 +1,4 @@
-#include "RERiruVodOrez/QVPlayerRecord.h"
+#include "RERiruVodOrez/QVPlayer.h"
 
 #include <new>
 
@@ -31,54 +31,52 @@ namespace {
 // The messages a vehicle gets when its player leaves and when one enters, in sending order.
 constexpr world::TemplateMessage kLeaveMessages[] = {5, 3};
 constexpr world::TemplateMessage kEnterMessages[] = {2, 4};
-// Objects smaller than this come from the networkable components' pool.
-constexpr std::size_t kNetworkablePoolBlockSize = 100;
 }  // namespace
 
-QVPlayerRecord::QVPlayerRecord() {
-    mTeam = -1;
-    mTimeConnected = -1.0;
+QVPlayer::QVPlayer() {
     m_actionBuffer.reset(new (std::nothrow) ActionBuffer());
     if (!m_actionBuffer) zarn::formatError("Failed to create actionBuffer");
     init(nullptr);
 }
 
-QVPlayerRecord::~QVPlayerRecord() {
+QVPlayer::~QVPlayer() {
     m_actionBuffer.reset();
     m_stateHistory.reset();
     m_objectList.clear();
 }
 
-IBase* QVPlayerRecord::create(uint32_t iid, IBase* outer) { return zarn::createInstanceOf<QVPlayerRecord>(iid, outer); }
-
-void* QVPlayerRecord::operator new(std::size_t size) {
-    // No pool block is large enough for a record: it always comes from the heap.
-    static_assert(sizeof(QVPlayerRecord) >= kNetworkablePoolBlockSize);
-    return ::operator new(size);
+IBase* QVPlayer::create(uint32_t iid, IBase* outer) {
+    if (outer != nullptr) return nullptr;
+    bool fromPool = false;
+    void* block = world::takeComponentBlock(sizeof(QVPlayer), fromPool);
+    if (block == nullptr) return nullptr;
+    auto* record = new (block) QVPlayer();
+    record->mFromPool = fromPool;
+    IBase* itf = record->queryInterface(iid);
+    if (itf == nullptr) record->release();
+    return itf;
 }
 
-void QVPlayerRecord::operator delete(void* p, std::size_t) { ::operator delete(p); }
-
-int32_t QVPlayerRecord::release() {
+int32_t QVPlayer::release() {
     const int32_t count = --m_refCount;
-    if (count == 0) delete this;
+    if (count == 0) {
+        // The storage is that of the whole object, which a record made by create is.
+        void* block = dynamic_cast<void*>(this);
+        const bool fromPool = mFromPool;
+        this->~QVPlayer();
+        world::giveComponentBlock(block, fromPool);
+    }
     return count;
 }
 
-IBase* QVPlayerRecord::queryInterface(uint32_t iid) const {
-    auto* self = const_cast<QVPlayerRecord*>(this);
+IBase* QVPlayer::queryInterface(uint32_t iid) const {
+    auto* self = const_cast<QVPlayer*>(this);
     if (iid == zarn::IID_IBase || iid == world::IID_IPlayer) return static_cast<world::IPlayer*>(self);
     if (iid == zarn::io::IID_INetworkable) return static_cast<zarn::io::INetworkable*>(self);
     return nullptr;
 }
 
-uint32_t QVPlayerRecord::getClassID() const { return world::CID_QVPlayer; }
-
-bool QVPlayerRecord::testFlags(const world::Flag32Bits& flags) const {
-    return (m_flags & flags.set) == flags.set && (m_flags & flags.clear) == 0;
-}
-
-void QVPlayerRecord::setName(const std::string& name) {
+void QVPlayer::setName(const std::string& name) {
     if (world::playerManager) {
         if (world::playerManager->getPlayerFromName(name) != nullptr) return;
         world::playerManager->renamePlayer(this, name);
@@ -86,22 +84,12 @@ void QVPlayerRecord::setName(const std::string& name) {
     m_name = name;
 }
 
-void QVPlayerRecord::setTeam(int value) {
-    VOSK_ASSERT_MSG(value > 0, "RERiruVodOrez/QVPlayer", value);
-    if (value != mTeam) mSpawnGroup = 0;
-    mTeam = value;
-}
-
-world::IObject* QVPlayerRecord::getVehicle() { return m_vehicle; }
-world::IObject* QVPlayerRecord::getDefaultCamera() const { return m_defaultCamera; }
-world::IObject* QVPlayerRecord::getDefaultVehicle() const { return m_defaultVehicle; }
-
-void QVPlayerRecord::setIsConnected(bool on) {
+void QVPlayer::setIsConnected(bool on) {
     m_isConnected = on;
-    if (on) mTimeConnected = zarn::io::System::getExactTime();
+    if (on) m_timeConnected = zarn::io::System::getExactTime();
 }
 
-bool QVPlayerRecord::setVehicle(world::IObject* vehicle, int inputId) {
+bool QVPlayer::setVehicle(world::IObject* vehicle, int inputId) {
     if (vehicle == m_vehicle && inputId == m_inputId) return true;
     if (vehicle == nullptr && m_vehicle == nullptr) return true;
     world::IPlayerControlObject* control = vehicle ? world::findPlayerControlObject(vehicle) : nullptr;
@@ -123,7 +111,7 @@ bool QVPlayerRecord::setVehicle(world::IObject* vehicle, int inputId) {
     return true;
 }
 
-void QVPlayerRecord::buildObjectList(world::IObject* object, int inputId) {
+void QVPlayer::buildObjectList(world::IObject* object, int inputId) {
     if (zarn::io::INetworkable* networkable = object->getNetworkable()) {
         if (auto* link = static_cast<zarn::io::INetworkableObject*>(
                 networkable->queryInterface(zarn::io::IID_INetworkableObject)))
@@ -141,7 +129,7 @@ void QVPlayerRecord::buildObjectList(world::IObject* object, int inputId) {
     }
 }
 
-void QVPlayerRecord::clearObjectList() {
+void QVPlayer::clearObjectList() {
     for (world::IObject* object : m_objectList) {
         zarn::io::INetworkable* networkable = object->getNetworkable();
         if (networkable == nullptr) continue;
@@ -152,13 +140,13 @@ void QVPlayerRecord::clearObjectList() {
     m_objectList.clear();
 }
 
-void QVPlayerRecord::setDefaultCamera(world::IObject* object) {
+void QVPlayer::setDefaultCamera(world::IObject* object) {
     if (object != nullptr)
         if (world::IPlayerControlObject* control = world::findPlayerControlObject(object)) control->enter(this);
     m_defaultCamera = object;
 }
 
-void QVPlayerRecord::handleInput(const zarn::io::PlayerInput& input, float dt) {
+void QVPlayer::handleInput(const zarn::io::PlayerInput& input, float dt) {
     if (m_vehicle == nullptr) return;
     if (m_vehicle == m_defaultVehicle || m_camera == nullptr || !m_camera->getToggleMouseLook()) {
         m_vehicle->handlePlayerInput(this, input, dt);
@@ -177,12 +165,12 @@ void QVPlayerRecord::handleInput(const zarn::io::PlayerInput& input, float dt) {
     m_vehicle->handlePlayerInput(this, filtered, dt);
 }
 
-void QVPlayerRecord::update(float dt) {
+void QVPlayer::update(float dt) {
     m_crossHairFadeValue -= dt;
     if (m_crossHairFadeValue < 0.0f) m_crossHairFadeValue = 0.0f;
 }
 
-void QVPlayerRecord::setCallFor(bool on, bool& flag, double& time) {
+void QVPlayer::setCallFor(bool on, bool& flag, double& time) {
     if (!on) {
         time = 0.0;
         flag = false;
@@ -191,23 +179,23 @@ void QVPlayerRecord::setCallFor(bool on, bool& flag, double& time) {
     // no menu controller, so a call is never switched on here.
 }
 
-void QVPlayerRecord::setCallForMedic(bool on) { setCallFor(on, m_callForMedic, m_callForMedicTime); }
-void QVPlayerRecord::setCallForEngineer(bool on) { setCallFor(on, m_callForEngineer, m_callForEngineerTime); }
+void QVPlayer::setCallForMedic(bool on) { setCallFor(on, m_callForMedic, m_callForMedicTime); }
+void QVPlayer::setCallForEngineer(bool on) { setCallFor(on, m_callForEngineer, m_callForEngineerTime); }
 
-void QVPlayerRecord::setVehicleHp(float hp) {
+void QVPlayer::setVehicleHp(float hp) {
     if (m_vehicle == nullptr) return;
     if (auto* armour = static_cast<world::IArmor*>(m_vehicle->queryComponent(world::IID_IArmor, world::IID_IArmor)))
         armour->setHitPoints(hp);
 }
 
-float QVPlayerRecord::getVehicleHp() const {
+float QVPlayer::getVehicleHp() const {
     if (m_vehicle == nullptr) return -1.0f;
     auto* armour = static_cast<world::IArmor*>(m_vehicle->queryComponent(world::IID_IArmor, world::IID_IArmor));
     return armour ? armour->getHitPoints() : -1.0f;
 }
 
-void QVPlayerRecord::resetStats() {
-    mDeaths = mKills = m_captures = m_defences = m_attacks = m_TKs = mScore = 0;
+void QVPlayer::resetStats() {
+    m_deaths = m_kills = m_captures = m_defences = m_attacks = m_TKs = m_score = 0;
     m_vehicleDestroyed.clear();
     m_bulletsFired.clear();
     m_bulletsGivingDamage.clear();
@@ -243,7 +231,7 @@ bool isPlainComponent(const std::string& part) {
 
 }  // namespace
 
-void QVPlayerRecord::saveStats(const std::string& folder, int number, const std::string& name) {
+void QVPlayer::saveStats(const std::string& folder, int number, const std::string& name) {
     if (!isPlainComponent(folder) || !isPlainComponent(name)) {
         zarn::streamWarning() << "Player statistics not saved: \"" << folder << "\" and \"" << name
                               << "\" must each be one plain file name";
@@ -262,9 +250,9 @@ void QVPlayerRecord::saveStats(const std::string& folder, int number, const std:
         text += statsLine("setVictoryType", world::scoreManager ? uint8_t(world::scoreManager->getVictoryType()) : 0);
         text += statsLine("setWinner", world::scoreManager ? uint8_t(world::scoreManager->getWinner()) : 0);
     }
-    for (auto [command, value] : {std::pair{"setDeaths", mDeaths}, {"setKills", mKills}, {"setCaptures", m_captures},
+    for (auto [command, value] : {std::pair{"setDeaths", m_deaths}, {"setKills", m_kills}, {"setCaptures", m_captures},
                                   {"setDefences", m_defences}, {"setAttacks", m_attacks}, {"setTKs", m_TKs},
-                                  {"setScore", mScore}})
+                                  {"setScore", m_score}})
         text += statsLine(command, value);
     for (auto [command, map] : {std::pair{"setVehicleDestroyed", &m_vehicleDestroyed},
                                 {"setBulletsFired", &m_bulletsFired},
@@ -275,7 +263,7 @@ void QVPlayerRecord::saveStats(const std::string& folder, int number, const std:
     file.close();
 }
 
-void QVPlayerRecord::debugStats() {
+void QVPlayer::debugStats() {
     auto line = []() -> std::ostream& { return zarn::streamWarning() << "STS: "; };
     line() << "Player Name = " << m_name;
     for (const auto& [id, count] : m_vehicleDestroyed)
@@ -289,7 +277,7 @@ void QVPlayerRecord::debugStats() {
     }
 }
 
-bool QVPlayerRecord::makeScript(zarn::io::IStream* stream) {
+bool QVPlayer::makeScript(zarn::io::IStream* stream) {
     static const std::string unknown;
     const std::string& className =
         world::playerManager ? world::playerManager->getClassNameFromPlayerClassID(getClassID()) : unknown;
