@@ -1,8 +1,8 @@
 #!/usr/bin/python3
 """Yaw, pitch and roll of the rotation line, computed from the rows of each input line
-(right, up, forward; nine numbers) by the placement script's formula. The rows and the angles
-are single-precision values, and so is every step here: each result is rounded to the nearest
-single-precision value, as the server's float arithmetic does."""
+(right, up, forward; nine numbers) by the placement script's formula in double precision. As in
+the server, a cosine or sine within 2^-23 of 1 or -1 counts as exactly that, and each angle's
+radians are rounded to single precision before the single-precision degree factor is applied."""
 import math
 import struct
 import sys
@@ -16,52 +16,40 @@ DEG = f(57.2957763671875)
 EPS = f(1.1920929e-07)
 
 
-def add(a, b):
-    return f(a + b)
-
-
-def mul(a, b):
-    return f(a * b)
-
-
-def dot(a, b):
-    return add(add(mul(a[0], b[0]), mul(a[1], b[1])), mul(a[2], b[2]))
-
-
 def normalise(v):
-    s = dot(v, v)
-    if abs(f(s - 1.0)) < EPS:
+    s = sum(c * c for c in v)
+    if abs(s - 1.0) < EPS:
         return v
     if abs(s) < EPS:
         return (0.0, 0.0, 0.0)
-    n = f(math.sqrt(s))
-    return tuple(f(c / n) for c in v)
+    n = math.sqrt(s)
+    return tuple(c / n for c in v)
 
 
 def clamp(c):
-    return max(-1.0, min(1.0, c))
+    if c <= -(1.0 - EPS):
+        return -1.0
+    if c >= 1.0 - EPS:
+        return 1.0
+    return c
 
 
-def acos(c):
-    return f(math.atan2(f(math.sqrt(f(1.0 - mul(c, c)))), c))
-
-
-def asin(y):
-    return f(math.atan2(y, f(math.sqrt(f(1.0 - mul(y, y))))))
+def degrees(radians):
+    return f(f(radians) * DEG)
 
 
 def angles(r, u, fw):
     c = normalise((-fw[2], 0.0, fw[0]))
-    roll = f(180.0 - mul(acos(clamp(dot(r, c))), DEG))
+    roll = f(180.0 - degrees(math.acos(clamp(sum(a * b for a, b in zip(r, c))))))
     if r[1] < 0:
         roll = -roll
-    pitch = -mul(asin(clamp(fw[1])), DEG)
+    pitch = -degrees(math.asin(clamp(fw[1])))
     if abs(fw[1]) < 0.95:
         h = normalise((fw[0], 0.0, fw[2]))
-        yaw = mul(acos(clamp(h[2])), DEG)
+        yaw = degrees(math.acos(clamp(h[2])))
     else:
         h = normalise((u[0], 0.0, u[2]))
-        yaw = mul(acos(clamp(h[2])), DEG)
+        yaw = degrees(math.acos(clamp(h[2])))
         if pitch < 0:
             yaw = f(yaw + 180.0)
     if h[0] < 0:
