@@ -99,6 +99,9 @@ ConsoleMethod<bool(Text)> sObjectSaveAll(
         return saveAs("Object.saveAll", [&] { return adm().saveAllObjects(chosen, false, false, false); });
     },
     Optional);
+ConsoleMethod<bool(Text)> sObjectLoadAll(
+    commands(), "loadAll", [](Text file) { return adm().loadAllObjects(textOr(file, "Objects.con"), "level/"); },
+    Optional);
 ConsoleMethod<Vec3(ObjectRef)> sObjectSetObjectToGround(commands(), "setObjectToGround",
                                                         [](ObjectRef o) { return adm().setObjectToGround(o); });
 ConsoleMethod<Vec3(Vec3)> sObjectGetGroundPos(commands(), "getGroundPos",
@@ -137,6 +140,8 @@ ConsoleMethod<bool(ConstTemplateRef)> sTemplateSave(
         return saveAs("ObjectTemplate.save", [&] { return adm().saveTemplate(chosen, "object/"); });
     },
     Optional);
+ConsoleMethod<bool()> sTemplateLoadAll(commands(), "loadAll",
+                                      [] { return adm().loadAllTemplates("ObjectTemplates.con", "object/"); });
 ConsoleMethod<Text(TemplateRef)> sTemplateType(
     commands(), "type", [](TemplateRef t) { return adm().getTemplateType(templateOrActive(t)); }, Optional);
 ConsoleProperty<Text> sTemplateDefaultSaveFile(
@@ -181,6 +186,12 @@ ConsoleMethod<bool()> sEditorSaveAllTemplatesAndObjects(commands(), "saveAllTemp
                                                 ObjectTemplateAdm::mDefaultSaveObjectTemplateFile);
     });
 });
+ConsoleMethod<bool(Text)> sEditorLoadAllObjects(
+    commands(), "loadAllObjects",
+    [](Text file) { return adm().loadAllObjects(textOr(file, "Objects.con"), "level/"); }, Optional);
+ConsoleMethod<bool()> sEditorLoadAllTemplatesAndObjects(commands(), "loadAllTemplatesAndObjects", [] {
+    return adm().loadAllTemplatesAndObjects("Objects.con", "level/", "ObjectTemplates.con", "object/");
+});
 ConsoleMethod<Text()> sEditorListAllVehicles(commands(), "listAllVehicles", [] { return adm().listAllVehicles(); });
 ConsoleMethod<void()> sEditorUpdateAllTemplates(commands(), "updateAllTemplates", [] { adm().updateAllTemplates(); });
 ConsoleMethod<Text(Text)> sEditorListTemplates(
@@ -213,11 +224,18 @@ ConsoleMethod<void(ObjectRef)> sEditorStart(
     commands(), "start", [](ObjectRef o) { adm().start(objectOrActive(o)); }, Optional);
 ConsoleMethod<void(ObjectRef)> sEditorStop(
     commands(), "stop", [](ObjectRef o) { adm().stop(objectOrActive(o)); }, Optional);
+ConsoleMethod<void(ConstTemplateRef)> sEditorQuickReloadTemplate(
+    commands(), "quickReloadTemplate", [](ConstTemplateRef t) { adm().quickReloadTemplate(t); });
+ConsoleMethod<void()> sEditorQuickReloadActiveTemplate(commands(), "quickReloadActiveTemplate",
+                                                       [] { adm().quickReloadActiveTemplate(activeTemplate()); });
 ConsoleMethod<bool(Text, Text)> sEditorSaveTemplateToFile(
     commands(), "saveTemplateToFile", [](Text name, Text second) {
         return saveAs("Editor.saveTemplateToFile", [&] { return adm().saveTemplateToFile(name, second); });
     });
 ConsoleMethod<void()> sEditorSaveAllEffects(commands(), "saveAllEffects", [] { adm().saveAllEffects(); });
+ConsoleMethod<int(Text, bool, bool)> sEditorSaveFolderToArchive(
+    commands(), "saveFolderToArchive",
+    [](Text folder, bool first, bool second) { return adm().saveFolderToArchive(folder, first, second); });
 ConsoleProperty<bool> sEditorSaveVehicles(
     commands(), "saveVehicles", [] { return adm().getSaveVehicles(); }, [](bool on) { adm().setSaveVehicles(on); });
 ConsoleMethod<Text()> sEditorListMeshes(commands(), "listMeshes", [] { return adm().listMeshes(); });

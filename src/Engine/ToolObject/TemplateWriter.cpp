@@ -17,6 +17,7 @@
 #include "Engine/IoResource/IoModule.h"
 #include "Engine/Io/IConsoleSaveable.h"
 #include "Engine/ToolObject/ObjectTemplateAdm.h"
+#include "Engine/ToolObject/QuickReload.h"
 #include "Engine/ToolObject/ScriptCopy.h"
 #include "Engine/WorldObjTemplBase/BundleTemplate.h"
 #include "Engine/WorldObjTemplBase/IBundleTemplate.h"
@@ -120,22 +121,6 @@ const IObjectTemplate* enterChild(const std::string& name, WrittenNames& written
     return child;
 }
 
-// The deletion guard of the quick reload: the part kinds a reload keeps.
-bool isTemplateDeletableKind(const IObjectTemplate* t) {
-    switch (t->getClassID()) {
-        case world::CID_FireArmsTemplate:
-        case world::CID_FireArmsBundleTemplate:
-        case world::CID_SpringTemplate:
-        case world::CID_EngineTemplate:
-        case world::CID_ProjectileTemplate:
-        case world::CID_EffectBundleTemplate:
-        case world::CID_EmitterTemplate:
-        case world::CID_WingTemplate:
-        case world::CID_LodObjectTemplate: return false;
-        default: return true;
-    }
-}
-
 }  // namespace
 
 void ObjectTemplateAdm::writeTemplate(io::IStream* stream, const IObjectTemplate* t, const char* header,
@@ -191,7 +176,7 @@ void ObjectTemplateAdm::saveVehiclesTemplateHierarchy(io::IStream* stream, const
         if (c.source == ChildSource::Lod) continue;
         const IObjectTemplate* child = enterChild(c.name, written);
         if (child == nullptr) continue;
-        if (c.source == ChildSource::Emitted || isTemplateDeletableKind(child))
+        if (c.source == ChildSource::Emitted || isTemplateDeletable(child))
             saveVehiclesTemplateHierarchy(stream, child, written);
     }
 }

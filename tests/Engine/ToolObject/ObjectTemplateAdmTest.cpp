@@ -230,7 +230,6 @@ struct Record {
     int type, minArgs, maxArgs;
     const char* returnType;
     std::vector<const char*> argTypes;
-    bool loader = false;  // a loading, reloading or archive command
 };
 
 TEST(ToolObjectCommands, RecordsAsRegistered) {
@@ -252,7 +251,7 @@ TEST(ToolObjectCommands, RecordsAsRegistered) {
         {"Object", "start", 0, 0, 1, V, {O}},
         {"Object", "stop", 0, 0, 1, V, {O}},
         {"Object", "saveAll", 0, 0, 1, B, {S}},
-        {"Object", "loadAll", 0, 0, 1, B, {S}, true},
+        {"Object", "loadAll", 0, 0, 1, B, {S}},
         {"Object", "setObjectToGround", 0, 1, 1, "Vec3", {O}},
         {"Object", "getGroundPos", 0, 1, 1, "Vec3", {"Vec3"}},
         {"Object", "defaultSaveFile", 1, 0, 1, S, {S}},
@@ -265,7 +264,7 @@ TEST(ToolObjectCommands, RecordsAsRegistered) {
         {"ObjectTemplate", "printScript", 0, 0, 1, S, {T}},
         {"ObjectTemplate", "saveAll", 0, 0, 0, B, {}},
         {"ObjectTemplate", "save", 0, 0, 1, B, {CT}},
-        {"ObjectTemplate", "loadAll", 0, 0, 0, B, {}, true},
+        {"ObjectTemplate", "loadAll", 0, 0, 0, B, {}},
         {"ObjectTemplate", "type", 0, 0, 1, S, {T}},
         {"ObjectTemplate", "defaultSaveFile", 1, 0, 1, S, {S}},
         {"Editor", "saveAllUsedTemplates", 0, 1, 1, B, {S}},
@@ -278,8 +277,8 @@ TEST(ToolObjectCommands, RecordsAsRegistered) {
         {"Editor", "saveAllSpawners", 0, 0, 0, B, {}},
         {"Editor", "saveSpawners", 0, 3, 3, V, {B, B, B}},
         {"Editor", "saveAllTemplatesAndObjects", 0, 0, 0, B, {}},
-        {"Editor", "loadAllObjects", 0, 0, 1, B, {S}, true},
-        {"Editor", "loadAllTemplatesAndObjects", 0, 0, 0, B, {}, true},
+        {"Editor", "loadAllObjects", 0, 0, 1, B, {S}},
+        {"Editor", "loadAllTemplatesAndObjects", 0, 0, 0, B, {}},
         {"Editor", "listAllVehicles", 0, 0, 0, S, {}},
         {"Editor", "updateAllTemplates", 0, 0, 0, V, {}},
         {"Editor", "listTemplates", 0, 0, 1, S, {S}},
@@ -295,11 +294,11 @@ TEST(ToolObjectCommands, RecordsAsRegistered) {
         {"Editor", "listObjectsOfTemplate", 0, 0, 1, S, {T}},
         {"Editor", "start", 0, 0, 1, V, {O}},
         {"Editor", "stop", 0, 0, 1, V, {O}},
-        {"Editor", "quickReloadTemplate", 0, 1, 1, V, {CT}, true},
-        {"Editor", "quickReloadActiveTemplate", 0, 0, 0, V, {}, true},
+        {"Editor", "quickReloadTemplate", 0, 1, 1, V, {CT}},
+        {"Editor", "quickReloadActiveTemplate", 0, 0, 0, V, {}},
         {"Editor", "saveTemplateToFile", 0, 2, 2, B, {S, S}},
         {"Editor", "saveAllEffects", 0, 0, 0, V, {}},
-        {"Editor", "saveFolderToArchive", 0, 3, 3, "int", {S, B, B}, true},
+        {"Editor", "saveFolderToArchive", 0, 3, 3, "int", {S, B, B}},
         {"Editor", "saveVehicles", 1, 0, 1, B, {B}},
         {"Editor", "listMeshes", 0, 0, 0, S, {}},
         {"Editor", "listTextures", 0, 0, 0, S, {}},
@@ -352,16 +351,11 @@ TEST(ToolObjectCommands, RecordsAsRegistered) {
     };
     ASSERT_EQ(expected.size(), 108u);
     const auto& list = tool::objectModuleCommandList();
+    ASSERT_EQ(list.size(), expected.size());
     auto it = list.begin();
-    size_t matched = 0;
     for (const Record& e : expected) {
         SCOPED_TRACE(std::string(e.object) + "." + e.method);
-        ASSERT_NE(it, list.end());
-        const ConsoleObject* r = *it;
-        // The loading commands join the table with the loaders.
-        if (e.loader && std::string(r->getFunctionName()) != e.method) continue;
-        ++it;
-        ++matched;
+        const ConsoleObject* r = *it++;
         EXPECT_STREQ(r->getObjectName(), e.object);
         EXPECT_STREQ(r->getFunctionName(), e.method);
         EXPECT_EQ(r->getType(), e.type);
@@ -372,8 +366,6 @@ TEST(ToolObjectCommands, RecordsAsRegistered) {
         EXPECT_EQ(r->isDynamic(), std::string(e.object) == "editor");
         for (size_t i = 0; i < e.argTypes.size(); ++i) EXPECT_STREQ(r->getArgType(int(i)), e.argTypes[i]);
     }
-    EXPECT_EQ(it, list.end());
-    EXPECT_GE(matched, 101u);
 }
 
 TEST_F(AdmWorld, ArgumentReaders) {
