@@ -74,6 +74,13 @@ TEST_F(PhysicsNodes, DragGivesTheTerminalSpeedInAirAndWater) {
     EXPECT_NEAR(terminal, 13.70f, 0.01f);
     EXPECT_NEAR(World::rigid(water)->getPositionalSpeed().y, -terminal / 25.0f, 0.001f);
     EXPECT_EQ(World::rigid(air)->getPositionalSpeed().x, 0.0f);
+
+    // The configured wind is not the current wind: a body at rest feels no drag from it.
+    world.system.setWind(Vec3(5, 0, 0));
+    ICompositeObject* still = world.body(crate, Vec3(1, 1, 1), Pos3(0, 0, 0));
+    World::rigid(still)->setGravityModifier(0.0f);
+    steps(3);
+    EXPECT_EQ(World::rigid(still)->getPositionalSpeed(), Vec3(0, 0, 0));
 }
 
 TEST_F(PhysicsNodes, ARootSleepsAfterAHundredQuietStepsAndWakesOnlyAboveTheThresholds) {
