@@ -39,7 +39,9 @@ QVPlayer::QVPlayer() {
     init(nullptr);
 }
 
-QVPlayer::~QVPlayer() {
+void QVPlayer::ActionBufferDeleter::operator()(ActionBuffer* buffer) const { delete buffer; }
+
+void QVPlayer::dropParts() {
     m_actionBuffer.reset();
     m_stateHistory.reset();
     m_objectList.clear();
@@ -57,26 +59,15 @@ IBase* QVPlayer::create(uint32_t iid, IBase* outer) {
     return itf;
 }
 
-int32_t QVPlayer::release() {
-    const int32_t count = --m_refCount;
-    if (count == 0) {
-        // The storage is that of the whole object, which a record made by create is.
-        void* block = dynamic_cast<void*>(this);
-        const bool fromPool = mFromPool;
-        this->~QVPlayer();
-        world::giveComponentBlock(block, fromPool);
-    }
-    return count;
+void QVPlayer::destroy(QVPlayer* record) {
+    // The storage is that of the whole object, which a record made by create is.
+    void* block = dynamic_cast<void*>(record);
+    const bool fromPool = record->mFromPool;
+    record->~QVPlayer();
+    world::giveComponentBlock(block, fromPool);
 }
 
-IBase* QVPlayer::queryInterface(uint32_t iid) const {
-    auto* self = const_cast<QVPlayer*>(this);
-    if (iid == zarn::IID_IBase || iid == world::IID_IPlayer) return static_cast<world::IPlayer*>(self);
-    if (iid == zarn::io::IID_INetworkable) return static_cast<zarn::io::INetworkable*>(self);
-    return nullptr;
-}
-
-void QVPlayer::setName(const std::string& name) {
+void QVPlayer::rename(const std::string& name) {
     if (world::playerManager) {
         if (world::playerManager->getPlayerFromName(name) != nullptr) return;
         world::playerManager->renamePlayer(this, name);
@@ -89,7 +80,7 @@ void QVPlayer::setIsConnected(bool on) {
     if (on) m_timeConnected = zarn::io::System::getExactTime();
 }
 
-bool QVPlayer::setVehicle(world::IObject* vehicle, int inputId) {
+bool QVPlayer::switchVehicle(world::IObject* vehicle, int inputId) {
     if (vehicle == m_vehicle && inputId == m_inputId) return true;
     if (vehicle == nullptr && m_vehicle == nullptr) return true;
     world::IPlayerControlObject* control = vehicle ? world::findPlayerControlObject(vehicle) : nullptr;
@@ -146,7 +137,7 @@ void QVPlayer::setDefaultCamera(world::IObject* object) {
     m_defaultCamera = object;
 }
 
-void QVPlayer::handleInput(const zarn::io::PlayerInput& input, float dt) {
+void QVPlayer::passInput(const zarn::io::PlayerInput& input, float dt) {
     if (m_vehicle == nullptr) return;
     if (m_vehicle == m_defaultVehicle || m_camera == nullptr || !m_camera->getToggleMouseLook()) {
         m_vehicle->handlePlayerInput(this, input, dt);
@@ -277,7 +268,7 @@ void QVPlayer::debugStats() {
     }
 }
 
-bool QVPlayer::makeScript(zarn::io::IStream* stream) {
+bool QVPlayer::writeScript(zarn::io::IStream* stream) {
     static const std::string unknown;
     const std::string& className =
         world::playerManager ? world::playerManager->getClassNameFromPlayerClassID(getClassID()) : unknown;

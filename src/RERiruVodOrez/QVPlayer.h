@@ -32,8 +32,10 @@ namespace vosk::qv {
 
 class ActionBuffer;
 
-// Everything the world and the game server read of a record is defined here, so that the engine
-// libraries that reach records through getQVPlayer need no more than this header.
+// Everything the world and the game server read of a record is defined here, and every virtual
+// operation too (the work of the larger ones is done out of line): no library then holds the
+// class's type information alone, so the engine libraries that reach records through getQVPlayer
+// need no more than this header.
 class QVPlayer : public zarn::world::IPlayer, public zarn::io::IConsoleSaveable, public zarn::world::NetworkableBase {
 public:
     using StatMap = std::map<uint32_t, uint16_t>;
@@ -68,12 +70,21 @@ public:
 
     // ---- IBase ----
     int32_t addRef() override { return ++m_refCount; }
-    int32_t release() override;
-    zarn::IBase* queryInterface(uint32_t iid) const override;
+    int32_t release() override {
+        const int32_t count = --m_refCount;
+        if (count == 0) destroy(this);
+        return count;
+    }
+    zarn::IBase* queryInterface(uint32_t iid) const override {
+        auto* self = const_cast<QVPlayer*>(this);
+        if (iid == zarn::IID_IBase || iid == zarn::world::IID_IPlayer) return static_cast<zarn::world::IPlayer*>(self);
+        if (iid == zarn::io::IID_INetworkable) return static_cast<zarn::io::INetworkable*>(self);
+        return nullptr;
+    }
     uint32_t getClassID() const override { return zarn::world::CID_QVPlayer; }
 
     // ---- IPlayer ----
-    void setName(const std::string& name) override;
+    void setName(const std::string& name) override { rename(name); }
     const std::string& getName() const override { return m_name; }
     void setFlags(const zarn::world::Flag32Bits& flags) override { m_flags = updateFlags(m_flags, flags); }
     bool testFlags(const zarn::world::Flag32Bits& flags) const override {
@@ -85,10 +96,10 @@ public:
     void handleUpdate(float, unsigned int) override {}
     zarn::world::UpdateFreqencyType getUpdateFrequencyType() override { return m_updateFrequencyType; }
     void setUpdateFrequencyType(zarn::world::UpdateFreqencyType type) override { m_updateFrequencyType = type; }
-    void handleInput(const zarn::io::PlayerInput& input, float dt) override;
+    void handleInput(const zarn::io::PlayerInput& input, float dt) override { passInput(input, dt); }
     zarn::world::ICameraObject* getCamera() override { return m_camera; }
     zarn::world::IObject* getVehicle() override { return m_vehicle; }
-    bool setVehicle(zarn::world::IObject* vehicle, int inputId) override;
+    bool setVehicle(zarn::world::IObject* vehicle, int inputId) override { return switchVehicle(vehicle, inputId); }
     int getInputId() override { return m_inputId; }
     int getId() override { return m_id; }
     int getId() const { return m_id; }
@@ -269,14 +280,17 @@ public:
     void debugStats();
 
     // ---- IConsoleSaveable ----
-    bool makeScript(zarn::io::IStream* stream) override;
+    bool makeScript(zarn::io::IStream* stream) override { return writeScript(stream); }
 
     // ---- the networkable component ----
-    bool init(void* context) override;
-    void updateStateMask(unsigned int* mask) override;
-    bool getNetUpdate(zarn::io::BitStream& stream, zarn::io::BaseLineData* baseline, unsigned int mask,
-                      int context) override;
-    void setNetUpdate(zarn::io::BitStream& stream, float time, bool reset, zarn::io::BaseLineData* baseline) override;
+    bool init(void*) override { return makeHistory(); }
+    void updateStateMask(unsigned int* mask) override { sampleState(mask); }
+    bool getNetUpdate(zarn::io::BitStream& stream, zarn::io::BaseLineData*, unsigned int mask, int) override {
+        return writeState(stream, mask);
+    }
+    void setNetUpdate(zarn::io::BitStream& stream, float time, bool reset, zarn::io::BaseLineData*) override {
+        readState(stream, time, reset);
+    }
     unsigned getMinimumBitSize() const override { return kMinimumBitSize; }
     // The bits of all player updates written (read) since the last call; the counter restarts.
     static uint32_t getBitsWrittenThisFrame();
@@ -289,7 +303,7 @@ public:
 
 protected:
     // Records die through their last release; a test may keep one of its own kind elsewhere.
-    ~QVPlayer() override;
+    ~QVPlayer() override { dropParts(); }
 
     int32_t m_refCount = 1;
     uint32_t m_flags = 0;
@@ -322,7 +336,10 @@ protected:
     StatMap m_totVehicleDestroyed, m_totBulletsFired, m_totBulletsGivingDamage;
     bool m_flagHolder = false;
     std::list<zarn::world::IObject*> m_objectList;
-    std::unique_ptr<ActionBuffer> m_actionBuffer;
+    struct ActionBufferDeleter {
+        void operator()(ActionBuffer* buffer) const;
+    };
+    std::unique_ptr<ActionBuffer, ActionBufferDeleter> m_actionBuffer;
     bool m_firingState = false, m_altFiringState = false;
     bool m_isRemote = false;
     bool m_hasSimulatedFrame = false;
@@ -346,6 +363,18 @@ protected:
     static inline uint32_t m_bitsReadThisFrame = 0;
 
 private:
+    // The work of the virtual operations.
+    static void destroy(QVPlayer* record);
+    void rename(const std::string& name);
+    void passInput(const zarn::io::PlayerInput& input, float dt);
+    bool switchVehicle(zarn::world::IObject* vehicle, int inputId);
+    bool writeScript(zarn::io::IStream* stream);
+    bool makeHistory();
+    void sampleState(unsigned int* mask);
+    bool writeState(zarn::io::BitStream& stream, unsigned int mask);
+    void readState(zarn::io::BitStream& stream, float time, bool reset);
+    void dropParts();
+
     void clearObjectList();
     void buildObjectList(zarn::world::IObject* object, int inputId);
     // The snapshot of the record's present values, the team included.

@@ -69,14 +69,14 @@ void QVPlayer::takeSnapshot(UPDATE& s) const {
     s.kit = static_cast<uint8_t>(m_kit);
 }
 
-bool QVPlayer::init(void*) {
+bool QVPlayer::makeHistory() {
     m_stateHistory.reset(new (std::nothrow) UPDATE[kHistorySize]);
     if (!m_stateHistory) return false;
     takeSnapshot(m_stateHistory[mNewestIndex]);
     return true;
 }
 
-void QVPlayer::updateStateMask(unsigned int* mask) {
+void QVPlayer::sampleState(unsigned int* mask) {
     if (!m_stateHistory || mask == nullptr) return;
     const UPDATE& prev = m_stateHistory[mNewestIndex];
     mNewestIndex = (mNewestIndex + 1) % kHistorySize;
@@ -110,7 +110,7 @@ void QVPlayer::updateStateMask(unsigned int* mask) {
     *mask |= changed;
 }
 
-bool QVPlayer::getNetUpdate(BitStream& stream, zarn::io::BaseLineData*, unsigned int mask, int) {
+bool QVPlayer::writeState(BitStream& stream, unsigned int mask) {
     mStartPosition = zarn::world::streamPosition(stream);
     if (!m_stateHistory) return false;
     const UPDATE& s = m_stateHistory[mNewestIndex];
@@ -146,7 +146,7 @@ bool QVPlayer::getNetUpdate(BitStream& stream, zarn::io::BaseLineData*, unsigned
     return true;
 }
 
-void QVPlayer::setNetUpdate(BitStream& stream, float time, bool reset, zarn::io::BaseLineData*) {
+void QVPlayer::readState(BitStream& stream, float time, bool reset) {
     mStartPosition = zarn::world::streamPosition(stream);
     if (!m_stateHistory) return;
     if (mFirstUpdatePending) {
