@@ -66,6 +66,8 @@ public:
     virtual const Vec3& getRotationalFriction() const = 0;
     virtual void setDragOffset(const Vec3& offset) = 0;
     virtual const Vec3& getDragOffset() const = 0;
+    // One integration step of the node's motion.
+    virtual void updatePhysics(float time) = 0;
     virtual void setDrag(float drag) = 0;
     virtual float getDrag() const = 0;
     virtual void setMass(float mass) = 0;
@@ -79,6 +81,8 @@ public:
     virtual bool getHasSeparatePhysicsUpdate() const = 0;
     virtual void setUnderWater(float depth) = 0;
     virtual float getUnderWater() const = 0;
+    // Stops the node: its motion state goes back to rest.
+    virtual void reset() = 0;
     // Asleep while the sleepiness is 0 or less; setIsSleeping puts the node to sleep at once.
     virtual bool isSleeping() const = 0;
     virtual void setIsSleeping() = 0;
@@ -96,6 +100,8 @@ class IResponsePhysics : public IBase {
 public:
     virtual void setObject(IObject* object) = 0;
     virtual IObject* getObject() const = 0;
+    // Clears the contacts gathered so far.
+    virtual void reset() = 0;
     // The round stamp of the manager's collision pass that last tested the object.
     virtual void setCollisionChecked(uint32_t stamp) = 0;
     virtual uint32_t getCollisionChecked() const = 0;
@@ -124,6 +130,10 @@ class IPhysicsNodeManager : public IBase {
 public:
     virtual void addPhysicsNode(IPhysicsNode* node) = 0;
     virtual void removePhysicsNode(IPhysicsNode* node) = 0;
+    // Steps the physics system, then `only` (unless its object is destroyed) or, without it,
+    // every listed node whose object is not destroyed and that has no separate update. The
+    // integer is not used.
+    virtual void update(float dt, int, IPhysicsNode* only) = 0;
     virtual std::string listProperties() = 0;
 
 protected:
@@ -134,6 +144,13 @@ class IResponsePhysicsManager : public IBase {
 public:
     virtual void addObject(IObject* object) = 0;
     virtual void removeObject(IObject* object) = 0;
+    // Collision response for `single` (unless its flag 0x1 is set or 0x200 clear), or for the
+    // step's objects without it.
+    virtual void update(float dt, IObject* single) = 0;
+    // Starts a new collision round: no response carries the current round's stamp.
+    virtual void reset() = 0;
+    // The next part-object test gathers its neighbours from the grid again.
+    virtual void resetCachedCollisionObjects() = 0;
     // The terrain's vector collider, or null without a terrain.
     virtual geom::IVectorCollider* getTerrainVectorCollider() = 0;
 

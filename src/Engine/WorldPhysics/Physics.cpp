@@ -58,6 +58,27 @@ void PhysicsNodeManager::removePhysicsNode(IPhysicsNode* node) {
     mNodes.remove(node);
 }
 
+namespace {
+bool objectDestroyed(const IPhysicsNode* node) {
+    const ICompositeObject* object = node->getCompositeObject();
+    return object != nullptr && (object->mFlags & OFIsDisabled) != 0;
+}
+}  // namespace
+
+void PhysicsNodeManager::update(float dt, int, IPhysicsNode* only) {
+    if (basicPhysicsSystem != nullptr) basicPhysicsSystem->update(dt);
+    if (only != nullptr) {
+        if (!objectDestroyed(only)) only->updatePhysics(dt);
+        return;
+    }
+    // The walk moves on before stepping a node, so a node that leaves the list in its own step
+    // (its object destroyed) leaves the walk valid.
+    for (auto it = mNodes.begin(); it != mNodes.end();) {
+        IPhysicsNode* node = *it++;
+        if (!objectDestroyed(node) && !node->getHasSeparatePhysicsUpdate()) node->updatePhysics(dt);
+    }
+}
+
 std::string PhysicsNodeManager::listProperties() {
     std::string text;
     for (IPhysicsNode* node : mNodes) {

@@ -73,6 +73,9 @@ public:
 
     void addPhysicsNode(IPhysicsNode* node) override;
     void removePhysicsNode(IPhysicsNode* node) override;
+    // A node removed while the walk runs (its object destroyed in its own step) leaves the walk
+    // valid.
+    void update(float dt, int, IPhysicsNode* only) override;
     // One block per listed root node that has a geometry: its template's name, its size, drag,
     // inertia and mass; also written to the debug channel.
     std::string listProperties() override;
@@ -130,6 +133,13 @@ public:
 
     void addObject(IObject* object) override;
     void removeObject(IObject* object) override;
+    // The response of the objects is not run yet: the collision rounds and the regather request
+    // are only counted.
+    void update(float, IObject*) override {}
+    void reset() override { ++mRound; }
+    void resetCachedCollisionObjects() override { mRegather = true; }
+    uint32_t getRound() const { return mRound; }
+    bool getRegather() const { return mRegather; }
     // Asked of the installed terrain once and kept while that terrain stays installed.
     geom::IVectorCollider* getTerrainVectorCollider() override;
 
@@ -137,6 +147,8 @@ public:
 
 private:
     std::vector<IObject*> mObjects;
+    uint32_t mRound = 0;
+    bool mRegather = false;
     geom::IVectorCollider* mTerrainVectorCollider = nullptr;
     const void* mTerrainOfCollider = nullptr;
 };

@@ -54,6 +54,7 @@ public:
     const Vec3& getRotationalFriction() const override { return Vec3::getZero(); }
     void setDragOffset(const Vec3&) override {}
     const Vec3& getDragOffset() const override { return Vec3::getZero(); }
+    void updatePhysics(float) override {}
     void setDrag(float) override {}
     float getDrag() const override { return 0.0f; }
     void setMass(float) override {}
@@ -67,6 +68,7 @@ public:
     bool getHasSeparatePhysicsUpdate() const override { return false; }
     void setUnderWater(float) override {}
     float getUnderWater() const override { return 0.0f; }
+    void reset() override {}
     bool isSleeping() const override { return false; }
     void setIsSleeping() override {}
     void setSleepiness(int) override {}
@@ -143,6 +145,7 @@ public:
 
     void setObject(IObject* object) override { mObject = object; }
     IObject* getObject() const override { return mObject; }
+    void reset() override {}
     void setCollisionChecked(uint32_t) override {}
     uint32_t getCollisionChecked() const override { return 0; }
     void addToCollisionGroup(uint32_t bits) override { mCollisionGroups |= bits; }
