@@ -251,6 +251,7 @@ void Bsp::destroy() {
     mFaceCount = 0;
     mNodeCount = 0;
     mFaceReferenceCount = 0;
+    mSideTests = 0;
     mVerticesNeeded = 0;
 }
 
@@ -264,6 +265,7 @@ void Bsp::swap(Bsp& other) noexcept {
     std::swap(mNodeBlock, other.mNodeBlock);
     std::swap(mFaceReferences, other.mFaceReferences);
     std::swap(mFaceReferenceCount, other.mFaceReferenceCount);
+    std::swap(mSideTests, other.mSideTests);
     std::swap(mVerticesNeeded, other.mVerticesNeeded);
 }
 
@@ -337,6 +339,8 @@ void Bsp::splitNode(BspNode& node, int depth, const std::vector<CollisionVertex>
     // A split adds at least the leaf's own faces to the lists.
     const uint64_t budget = uint64_t(kMaxReferencesPerFace) * mFaceCount + 1024;
     if (uint64_t(mFaceReferenceCount) + node.faceCount > budget) return;
+    const uint64_t testBudget = kMaxSideTestsPerFace * mFaceCount + 65536;
+    if (mSideTests >= testBudget) return;
 
     const float n = static_cast<float>(node.faceCount);
     Vec3 point = start;
@@ -352,6 +356,7 @@ void Bsp::splitNode(BspNode& node, int depth, const std::vector<CollisionVertex>
             if (side & kBspFront) ++front;
             if (side & kBspBack) ++back;
         }
+        mSideTests += node.faceCount;
         const float frontScore = std::fabs(static_cast<float>(front) / n - 0.5f);
         if (frontScore < bestScore) {
             bestScore = frontScore;
@@ -364,8 +369,10 @@ void Bsp::splitNode(BspNode& node, int depth, const std::vector<CollisionVertex>
         }
         // The walk also ends where it could never pass end: a step without a positive component,
         // a step that no longer moves the point (coordinates too large for it) or a point that
-        // leaves the finite numbers; and after kMaxCandidates planes.
-        if (!(step.x > 0.0f || step.y > 0.0f || step.z > 0.0f) || candidate == kMaxCandidates) break;
+        // leaves the finite numbers; after kMaxCandidates planes; and once the build's tests run out.
+        if (!(step.x > 0.0f || step.y > 0.0f || step.z > 0.0f) || candidate == kMaxCandidates ||
+            mSideTests >= testBudget)
+            break;
         const Vec3 next = point + step;
         if (next == point || !allFinite(next)) break;
         point = next;

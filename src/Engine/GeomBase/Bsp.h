@@ -53,6 +53,10 @@ public:
     // faces that no plane separates cannot double the tree pass after pass. (A chain of one-sided
     // splits down to the depth bound stays within it.)
     static constexpr uint32_t kMaxReferencesPerFace = 256;
+    // Choosing planes tests faces against candidates; a build stops splitting once it has made
+    // this many tests per face (plus a small allowance), so that a huge box walked pass after
+    // pass over many leaves cannot stall a load.
+    static constexpr uint64_t kMaxSideTestsPerFace = 4096;
 
     Bsp() = default;
     ~Bsp() { destroy(); }
@@ -98,6 +102,7 @@ public:
     const BspNode::Face* getFaces() const { return mFaces.get(); }
     uint32_t getNodeCount() const { return mNodeCount; }
     uint32_t getFaceReferenceCount() const { return mFaceReferenceCount; }
+    uint64_t getSideTestCount() const { return mSideTests; }
     bool isLoadedFromStream() const { return mLoadedFromStream; }
 
     // The running query's arguments, shared by all trees, and the number of faces reported so far.
@@ -122,6 +127,7 @@ private:
     std::unique_ptr<BspNode[]> mNodeBlock;              // only after load
     std::unique_ptr<BspNode::Face*[]> mFaceReferences;  // only after load
     uint32_t mFaceReferenceCount = 0;
+    uint64_t mSideTests = 0;  // face-against-plane tests made by the splits so far
     size_t mVerticesNeeded = 0;  // one more than the largest corner index of the faces added
 };
 

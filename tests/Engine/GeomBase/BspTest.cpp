@@ -267,6 +267,23 @@ TEST(BspBuild, FacesNoPlaneSeparatesDoNotDoubleTheTreeForever) {
     EXPECT_EQ(query(tree, Vec3(1, 1, 5), Vec3(1, 1, -5)).size() + query(tree, Vec3(1, 1, -5), Vec3(1, 1, 5)).size(), 40u);
 }
 
+TEST(BspBuild, AHugeBoxWalkedPassAfterPassEndsWithinItsTestBudget) {
+    // 300 faces on one spot: every plane leaves them all on one side, so each pass walks the whole
+    // set over 1024 candidates again, one level deeper - tens of millions of tests without a bound.
+    Soup soup;
+    for (int i = 0; i < 300; ++i) addFlatTriangle(soup, 0.0f, 0.0f, 0.0f);
+    Bsp tree;
+    tree.addFaces(soup.vertices, soup.faces);
+    for (int pass = 0; pass < Bsp::kMaxDepth; ++pass)
+        tree.autoAddSplitPlane(soup.vertices, Vec3(-1e6f, -1e6f, -1e6f), Vec3(1e6f, 1e6f, 1e6f),
+                               pass % 2 ? Vec3(1, 0, 0) : Vec3(0, 0, 1));
+    EXPECT_LE(tree.getSideTestCount(), Bsp::kMaxSideTestsPerFace * 300 + 65536 + 1024 * 300);
+    EXPECT_GT(tree.getNodeCount(), 0u);
+    EXPECT_EQ(query(tree, Vec3(0.05f, 5, 0.05f), Vec3(0.05f, -5, 0.05f)).size() +
+                  query(tree, Vec3(0.05f, -5, 0.05f), Vec3(0.05f, 5, 0.05f)).size(),
+              300u);
+}
+
 TEST(BspBuild, RefusesFacesWhoseCornersAreNotVertices) {
     Soup soup;
     addFlatTriangle(soup, 0, 0, 0);
