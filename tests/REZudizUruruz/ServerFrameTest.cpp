@@ -5,19 +5,16 @@
 // the trimming of a client's backlog.
 #include <gtest/gtest.h>
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
 #include <chrono>
 
 #include "AI/IAIMain.h"
 #include "Engine/IoNetwork/ISocket.h"
 #include "Engine/IoNetworkProtocolNew/NetClient.h"
 #include "Engine/IoNetworkProtocolNew/ProtocolModule.h"
+#include "Engine/WorldObjTemplBase/FreeCamera.h"
 #include "Engine/WorldObject/Player.h"
 #include "Engine/WorldObject/PlayerManager.h"
+#include "LoopbackPort.h"
 #include "ProbeWorld.h"
 #include "REZudizUruruz/ActionBuffer.h"
 #include "REZudizUruruz/ClientConnection.h"
@@ -281,23 +278,34 @@ TEST_F(ServerFrame, DeadPlayersQueuedForRemovalGoAndLivingOnesWait) {
     EXPECT_EQ(players->getPlayerFromId(4), nullptr);
 }
 
-namespace server_frame_test {
-
-int freeLoopbackPort() {
-    int fd = socket(AF_INET, SOCK_DGRAM, 0);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t n = sizeof a;
-    int port = -1;
-    if (bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0 &&
-        getsockname(fd, reinterpret_cast<sockaddr*>(&a), &n) == 0)
-        port = ntohs(a.sin_port);
-    close(fd);
-    return port;
+TEST_F(ServerFrame, OnlyDeadHumansDeathCamerasRun) {
+    auto* freeTemplate = w.world.createTemplate<FreeCameraTemplate>("FreeCamera", "freeCam");
+    ASSERT_NE(freeTemplate, nullptr);
+    SimpleObject* body = w.world.createObject(w.simple);
+    body->setAbsolutePosition(Pos3(10, 10, 10));
+    struct Case {
+        const char* name;
+        int id;
+        bool ai, alive, runs;
+    };
+    const Case cases[] = {{"dead human", 1, false, false, true}, {"living human", 2, false, true, false},
+                          {"dead bot", 255, true, false, false}};
+    std::vector<FreeCamera*> cameras;
+    for (const Case& c : cases) {
+        FramePlayer* p = add(c.name, c.id, c.ai);
+        p->setIsAlive(c.alive);
+        auto* camera = w.world.createObject<FreeCamera>(freeTemplate);
+        camera->init();
+        camera->setDeathCamera(true, body);
+        camera->setDeathTimer(1.5f);  // rising above the body
+        p->camera = camera;
+        cameras.push_back(camera);
+    }
+    server.setGameStatus(3);
+    server.simulateFrame(1.0f / 30);
+    for (size_t i = 0; i < cameras.size(); ++i)
+        EXPECT_EQ(cameras[i]->getAbsolutePosition().y > 20.0f, cases[i].runs) << cases[i].name;
 }
-
-}  // namespace server_frame_test
 
 // A client connected through the loopback transport; its connection gets the test's player.
 class ServedFrame : public ServerFrame {
@@ -308,7 +316,7 @@ protected:
         classManager->registerServer(module);
         module->release();
         if (vosk::zarn::io::socketManager == nullptr) vosk::zarn::io::setSocketManager();
-        const int port = freeLoopbackPort();
+        const int port = korrintest::freeLoopbackPort();
         ASSERT_TRUE(server.init());
         ASSERT_TRUE(server.startServer("127.0.0.1", port, "", 0));
         client.setVersion(GameServer::kProtocolVersion);
