@@ -7,28 +7,14 @@
 
 #include "RERiruVodOrez/GameEnums.h"
 #include "engine/console/ConsoleBinding.h"
+#include "engine/console/ConsoleUnsignedTypes.h"
 
 namespace vosk::qv {
 // A 32-bit unsigned value that the commands show as "U32".
-enum class U32 : uint32_t {};
+using zarn::U32;
 }  // namespace vosk::qv
 
 namespace vosk::zarn {
-
-// A decimal number after leading blanks; 0 when there is none, the largest value when it is too
-// large.
-template <>
-struct ConsoleType<qv::U32> {
-    static constexpr const char* name = "U32";
-    static void parse(const std::string& text, qv::U32& value) {
-        size_t i = text.find_first_not_of(" \t");
-        unsigned long long number = 0;
-        for (; i != std::string::npos && i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i)
-            number = std::min(number * 10 + unsigned(text[i] - '0'), 0xFFFFFFFFull);
-        value = static_cast<qv::U32>(number);
-    }
-    static std::string format(qv::U32 value) { return std::to_string(static_cast<uint32_t>(value)); }
-};
 
 // One word compared exactly; an unknown word is GPM_CQ. A value outside 1 to 4 prints nothing.
 template <>

@@ -193,11 +193,18 @@ TEST(GameLayerCommands, AccessMasksAndActiveMethodsInTheRunningProgram) {
     ServerProcess game;
     BackgroundServer server(game.dir());
     ASSERT_TRUE(server.waitForOutput("\nSTREAM_LOG: Level:")) << server.out() << server.err();
+    // The first frame sorts the culler of the level's static objects and reports it; the report is
+    // printed with the next output, so a first line brings it out before the answers below.
+    server.send("echo frame_report_flushed\n");
+    ASSERT_TRUE(server.waitForOutput("After  balanceTree weight:")) << server.out();
+    ASSERT_TRUE(server.waitForOutput("frame_report_flushed\n")) << server.out();
 
     // Registration order: the game server's settings list serverScoreLimit before serverInternet;
-    // the console's three full-access settings come before its end-user ones. The networkable
-    // module's "game" command follows the game layer's.
-    EXPECT_EQ(ask(server, "Console.getActiveMethods game"), "\n" + methodsOf("game") + "globalPredictionMode\n\n");
+    // the console's three full-access settings come before its end-user ones. The template base
+    // module's free-camera switch and then the networkable module's "game" command follow the game
+    // layer's.
+    EXPECT_EQ(ask(server, "Console.getActiveMethods game"),
+              "\n" + methodsOf("game") + "EnableFreeCamera\nglobalPredictionMode\n\n");
     std::string console = ask(server, "Console.getActiveMethods console");
     size_t at = 0;
     for (const char* method : {"engineSpeed", "worldsize", "debugOutputOnlyToFile", "showFPS", "showStats",

@@ -14,6 +14,7 @@ namespace {
 TEST(ServerProgram, NetworkableCommandsAnswerAndTheSampleDefinesItsInfos) {
     ServerProcess server;
     RunResult r = server.run("",
+                             "ObjectTemplate.active MultiPlayerFreeCamera\n"
                              "ObjectTemplate.networkableInfo\n"
                              "echo |\n"
                              "game.globalPredictionMode\n"

@@ -7,11 +7,11 @@ namespace vosk::zarn::tool {
 namespace {
 
 float roundComponent(float c) {
-    const float scaled = c * 1000.0f + 0.5f;
+    const float scaled = std::fabs(c) * 1000.0f + 0.5f;
     if (!std::isfinite(scaled)) return c;
-    // Cut toward zero like a conversion to a whole number, without its range limit; adding 0
-    // turns a negative zero into the zero that conversion gives.
-    return (std::trunc(scaled) + 0.0f) / 1000.0f;
+    // Halves go away from zero on both sides, so that a value read back from a script rounds to
+    // itself; adding 0 turns a negative zero into zero.
+    return std::copysign(std::trunc(scaled), c) / 1000.0f + 0.0f;
 }
 
 }  // namespace

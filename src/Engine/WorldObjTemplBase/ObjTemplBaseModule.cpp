@@ -14,35 +14,11 @@
 #include "Engine/WorldObjTemplBase/RotationalBundleTemplate.h"
 #include "Engine/WorldObjTemplBase/SpawnPoint.h"
 #include "Engine/WorldObject/IObject.h"
-#include "engine/console/ConsoleBinding.h"
 #include "engine/console/ConsoleObjects.h"
 #include "engine/world-networkable/INetworkable.h"
 #include "engine/world-networkable/NetworkableInfoManager.h"
 
 namespace vosk::zarn::world {
-
-std::list<ConsoleObject*>& objTemplBaseCommandList() {
-    static std::list<ConsoleObject*> list;
-    return list;
-}
-
-namespace {
-
-// The groups in the order their commands are registered; each group's commands are declared
-// right after its defaults.
-SetConsoleClassDefaults sGameDefaults("Game", c_endUserAccess);
-SetConsoleClassDefaults sSoundDefaults("Sound", c_fullAccess);
-SetConsoleClassDefaults sObjectTemplateDefaults("ObjectTemplate", c_fullAccess);
-
-ObjectTemplate* activeObjectTemplate() { return static_cast<ObjectTemplate*>(getActiveTemplate(CID_ObjectTemplate)); }
-
-// The name of the networkable info that objects of the active template use, for any kind.
-ConsoleProperty<std::string> sNetworkableInfo(
-    objTemplBaseCommandList(), "networkableInfo", [] { return activeObjectTemplate()->getNetworkableInfo(); },
-    [](std::string name) { activeObjectTemplate()->setNetworkableInfo(name); },
-    {.active = &isActiveTemplateOf<CID_ObjectTemplate>});
-
-}  // namespace
 
 void ObjTemplBaseModule::getClassList(std::vector<ClassRegInfo>& classes) {
     classes.push_back(

@@ -164,9 +164,11 @@ std::string Console_isDynamic(const std::string& object, std::string method) {
     return binding->isDynamic() ? "1" : "0";
 }
 
-std::string Console_getActiveMethods(const std::string& object) {
+std::string Console_getActiveMethods(const std::string& object) { return activeMethodsOf(mainConsoleObjects, object); }
+
+std::string activeMethodsOf(const ConsoleObjects& registry, const std::string& object) {
     std::string text;
-    for (ConsoleObject* binding : mainConsoleObjects.getConsoleObjects()) {
+    for (ConsoleObject* binding : registry.getConsoleObjects()) {
         if (!binding->isActive()) continue;
         const char* name = binding->getObjectName();
         if (name == nullptr || strcasecmp(name, object.c_str()) != 0) continue;

@@ -7,6 +7,7 @@
 
 namespace vosk::zarn {
 class ConsoleObject;
+class ConsoleObjects;
 }
 
 namespace vosk::zarn::io {
@@ -20,6 +21,8 @@ std::string Console_getArgumentTypes(const std::string& object, const std::strin
 std::string Console_getReturnType(const std::string& object, const std::string& method);
 std::string Console_isDynamic(const std::string& object, std::string method);
 std::string Console_getActiveMethods(const std::string& object);
+// The active bindings of the object in the registry, one method name a line, in registration order.
+std::string activeMethodsOf(const ConsoleObjects& registry, const std::string& object);
 
 // Define a numeric constant in every console; the result of the definition is not passed on.
 void addConstantHelper(const std::string& name, unsigned int value);

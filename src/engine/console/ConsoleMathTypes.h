@@ -34,4 +34,27 @@ struct ConsoleType<Vec4> {
     static std::string format(const Vec4& value);
 };
 
+// The same vectors under the type names some commands show, "Math::Vec3" and "Math::Pos3": read
+// and written like "Vec3".
+struct MathVec3 : Vec3 {
+    MathVec3() : Vec3(0.0f, 0.0f, 0.0f) {}
+    MathVec3(const Vec3& v) : Vec3(v) {}
+};
+struct MathPos3 : Pos3 {
+    MathPos3() : Pos3(0.0f, 0.0f, 0.0f) {}
+    MathPos3(const Pos3& p) : Pos3(p) {}
+};
+template <>
+struct ConsoleType<MathVec3> {
+    static constexpr const char* name = "Math::Vec3";
+    static void parse(const std::string& text, MathVec3& value) { ConsoleType<Vec3>::parse(text, value); }
+    static std::string format(const MathVec3& value) { return ConsoleType<Vec3>::format(value); }
+};
+template <>
+struct ConsoleType<MathPos3> {
+    static constexpr const char* name = "Math::Pos3";
+    static void parse(const std::string& text, MathPos3& value) { ConsoleType<Pos3>::parse(text, value); }
+    static std::string format(const MathPos3& value) { return ConsoleType<Pos3>::format(value); }
+};
+
 }  // namespace vosk::zarn

@@ -1,5 +1,5 @@
-// The rounding of values written into scripts: three decimals by adding one half and cutting
-// toward zero, which rounds negative halves up.
+// The rounding of values written into scripts: three decimals, halves away from zero on both
+// sides, so that a value written, read back and written again keeps its text.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -16,8 +16,8 @@ TEST(ToolMath, RoundVec3CutsToThreeDecimals) {
     const struct {
         float in, out;
     } cases[] = {
-        {1.23456f, 1.235f}, {2.0f, 2.0f},         {-0.5f, -0.499f},   {-1.2344f, -1.233f},
-        {0.0004f, 0.0f},    {-0.0004f, 0.0f},     {-0.0006f, 0.0f},   {1e10f, 1e10f},
+        {1.23456f, 1.235f}, {2.0f, 2.0f},     {-0.5f, -0.5f},       {-1.2344f, -1.234f}, {-1.2346f, -1.235f},
+        {-2.0f, -2.0f},     {0.0004f, 0.0f},  {-0.0004f, 0.0f},     {-0.0006f, -0.001f}, {1e10f, 1e10f},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.in);
@@ -27,6 +27,8 @@ TEST(ToolMath, RoundVec3CutsToThreeDecimals) {
         // A result of zero is never the negative zero, which scripts would show as "-0".
         if (r.x == 0.0f) EXPECT_FALSE(std::signbit(r.x));
     }
+    // A rounded value rounds to itself.
+    for (float v : {-2.0f, -1.999f, -0.001f, 0.001f, 123.457f}) EXPECT_EQ(roundVec3(Vec3(v, 0, 0), 0.01f).x, v) << v;
     const float inf = std::numeric_limits<float>::infinity();
     const Vec3 odd = roundVec3(Vec3(inf, -inf, std::nanf("")), 5.0f);
     EXPECT_EQ(odd.x, inf);
