@@ -19,6 +19,11 @@
 
 namespace vosk::zarn {
 class IMemoryPool;
+template <class T>
+class BaseMatrix4;
+}
+namespace vosk::zarn::fx {
+class IFont;
 }
 
 namespace vosk::qv {
@@ -178,6 +183,8 @@ public:
     void reset();
     void removeOldGhosts(bool all);
     GhostPrioInfoQueue& getGhostPrioVec();
+    // The server draws nothing.
+    void renderPriorities(zarn::fx::IFont*, zarn::BaseMatrix4<float>&, float) {}
 
     static unsigned getNumDeltasPerBaseLine() { return m_numDeltasPerBaseLine; }
     static void setNumDeltasPerBaseLine(unsigned n) { m_numDeltasPerBaseLine = n; }

@@ -3,6 +3,8 @@
 // rules, loss repair and the controlled object's baselines.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -16,6 +18,7 @@
 #include "RERiruVodOrez/QVPlayer.h"
 #include "TestEvents.h"
 #include "TestGame.h"
+#include "TestPaths.h"
 #include "Engine/WorldObject/WorldPref.h"
 #include "REZudizUruruz/IGameClient.h"
 #include "engine/world-networkable/NetworkableInfo.h"
@@ -332,6 +335,47 @@ TEST_F(GhostStream, TheReaderTakesOrRefusesEachKindOfRecord) {
         if (c.ok && !capture.text().empty()) ADD_FAILURE() << capture.text();
     }
     EXPECT_EQ(known.client[0]->value, 0xFFFFu);  // the records for 550 were applied
+}
+
+// The fuzz target's seeds are sections as a server writes them (or refused ones): each packet of
+// each seed gives the answer it was made for, over the same stand-ins.
+TEST_F(GhostStream, TheFuzzSeedsReadAsIntended) {
+    Capture capture;
+    add(520);
+    add(521);
+    add(522, 3);
+    const struct {
+        const char* seed;
+        std::vector<bool> answers;
+    } cases[] = {
+        {"empty", {true}},
+        {"update_then_remove", {true, true}},
+        {"unknown_and_empty_records", {true}},
+        {"baseline_then_delta", {true, true}},
+        {"control_of_unknown_object", {true}},
+        {"action_two", {false}},
+        {"length_past_end", {false}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.seed);
+        std::ifstream file(korrin_test::sourceDir() + "/fuzz/corpus/ghost_client_fuzz/" + c.seed, std::ios::binary);
+        const std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+        ASSERT_FALSE(bytes.empty());
+        GhostManager reader(GhostManager::ClientSide);
+        reader.setNetworkManager(&clientNet);
+        std::vector<bool> answers;
+        for (size_t pos = 0; pos < bytes.size();) {
+            const size_t length = static_cast<unsigned char>(bytes[pos++]);
+            ASSERT_LE(length, bytes.size() - pos);
+            BitStream in(256);
+            in.loadReceived(reinterpret_cast<const unsigned char*>(bytes.data() + pos), static_cast<uint32_t>(length));
+            pos += length;
+            answers.push_back(reader.processReceivedPacket(in));
+            if (answers.back()) EXPECT_EQ(static_cast<uint32_t>(reader.getBitsRead()), in.getReadPos());
+        }
+        EXPECT_EQ(answers, c.answers) << capture.text();
+    }
+    EXPECT_EQ(pairs[1]->client[0]->value, 0x56u);  // the delta of "baseline_then_delta"
 }
 
 TEST_F(GhostStream, FortyGhostsAPacketAndARecordThatDoesNotFitMakesRoomForASmallerOne) {
