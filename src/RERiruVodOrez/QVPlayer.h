@@ -78,6 +78,12 @@ public:
     int getTotDefences() const { return m_totDefences; }
     void setTotScore(int n) { m_totScore = n; }
     int getTotScore() const { return m_totScore; }
+    // The seven round counters to 0 (a record also empties its round maps); the totals stay.
+    virtual void resetStats() { mDeaths = mKills = m_captures = m_defences = m_attacks = m_TKs = mScore = 0; }
+    // Seconds until the player may spawn again.
+    void setTimeToSpawn(float t) { m_timeToSpawn = t; }
+    float getTimeToSpawn() const { return m_timeToSpawn; }
+    bool getIsConnected() const { return m_isConnected; }
     // Whether the player's soldier lives.
     virtual bool getIsAlive() const { return mIsAlive; }
     virtual void setIsAlive(bool alive) { mIsAlive = alive; }
@@ -94,6 +100,8 @@ protected:
     double mTimeConnected = 0.0;
     bool mIsAlive = false;
     int32_t m_captures = 0, m_defences = 0, m_attacks = 0, m_TKs = 0;
+    float m_timeToSpawn = -1.0f;
+    bool m_isConnected = false;
     int32_t m_totDeaths = 0, m_totKills = 0, m_totCaptures = 0, m_totDefences = 0, m_totAttacks = 0, m_totTKs = 0,
             m_totScore = 0;
 };

@@ -111,7 +111,6 @@ public:
     float getKitTimeStamp() const { return static_cast<float>(m_kitTimeStamp); }
     // Connecting stamps the connection time from the exact clock.
     void setIsConnected(bool on);
-    bool getIsConnected() const { return m_isConnected; }
 
     // ---- vehicle and camera ----
     void setDefaultVehicle(zarn::world::IObject* object) { m_defaultVehicle = object; }
@@ -163,8 +162,6 @@ public:
     // At most 1023.
     void setPing(uint32_t ping) { m_ping = ping < 1023 ? ping : 1023; }
     uint32_t getPing() const { return m_ping; }
-    void setTimeToSpawn(float t) { m_timeToSpawn = t; }
-    float getTimeToSpawn() const { return m_timeToSpawn; }
     void setTimeAtEnterExit(float t) { m_timeAtEnterExit = t; }
     float getTimeAtEnterExit() const { return m_timeAtEnterExit; }
     void setTimeOutSideWorld(float t) { m_timeOutSideWorld = t; }
@@ -204,7 +201,7 @@ public:
 
     // The seven current counters and the three current maps to 0, the time stamps to their
     // start values; totals, places and team-kill fields stay.
-    void resetStats();
+    void resetStats() override;
     // "save/<folder>/<number>/<name>.con" in the save settings folder, as playerStats commands.
     void saveStats(const std::string& folder, int number, const std::string& name);
     void debugStats();
@@ -258,7 +255,6 @@ private:
     bool m_isAIPlayer = false;
     int32_t m_kit = 0;
     double m_kitTimeStamp = -99999.0;
-    float m_timeToSpawn = -1.0f;
     uint32_t m_ping = 0;
     float m_timeAtEnterExit = -99999.0f;
     bool m_scoreBoardActive = false;
@@ -275,7 +271,6 @@ private:
     double m_callForMedicTime = -1.0;
     bool m_callForEngineer = false;
     double m_callForEngineerTime = -1.0;
-    bool m_isConnected = false;
     std::unique_ptr<UPDATE[]> m_stateHistory;
     int32_t m_tickCount = 0;
     float m_timeOutSideWorld = 0.0f;
