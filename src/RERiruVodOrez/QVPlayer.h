@@ -87,6 +87,10 @@ public:
     // Whether the player's soldier lives.
     virtual bool getIsAlive() const { return mIsAlive; }
     virtual void setIsAlive(bool alive) { mIsAlive = alive; }
+    // Set when the player's input was applied in this simulation step: its vehicle's physics and
+    // collision then run in the same step, and the collision pass clears it.
+    virtual void setHasSimulatedFrame(bool on) { mHasSimulatedFrame = on; }
+    virtual bool getHasSimulatedFrame() const { return mHasSimulatedFrame; }
 
 protected:
     ~QVPlayer() = default;
@@ -104,6 +108,7 @@ protected:
     bool m_isConnected = false;
     int32_t m_totDeaths = 0, m_totKills = 0, m_totCaptures = 0, m_totDefences = 0, m_totAttacks = 0, m_totTKs = 0,
             m_totScore = 0;
+    bool mHasSimulatedFrame = false;
 };
 
 // The game's record of a player slot: the same object seen as the record, or null when the

@@ -514,24 +514,6 @@ void GameServer::setConnectionType(int clientId, int type) {
     connection->setConnectionType(type);
 }
 
-void GameServer::update(int steps, float stepLength) {
-    if (steps > 10) steps = 1;
-    auto* objects = zarn::world::objectManager;
-    for (int i = 0; i < steps && objects; ++i) {
-        objects->updateTweakingObjects();
-        objects->updateObjects(stepLength, 0, 3);
-        // The step's collision update, so far only the grid's culler refresh.
-        objects->updateObjectsInGrid();
-        updatePortals(stepLength);
-    }
-    // Until the simulation step runs the round cycle, a requested restart ends the process at once.
-    if (mRestartRequested && m_gameStatus == GSEndGame) {
-        if (mFirstEndGame) gameStatusFirstEndGame();
-        restartProcess();
-    }
-    if (mNetServer) mNetServer->send();
-}
-
 bool GameServer::getBanList(std::list<std::string>& out) {
     if (mNetServer == nullptr) return false;
     return mNetServer->getBanList(out);
