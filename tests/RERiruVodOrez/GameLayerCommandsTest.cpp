@@ -100,6 +100,8 @@ const std::vector<Row> kRows = {
     {"game", "intensityScale", kVariable, 0, 1, "float", {"float"}, 2},
     {"game", "mouseLook", kVariable, 0, 1, "bool", {"bool"}, 2},
     {"game", "restartZoviduzod", kMethod, 0, 0, "void", {}, 2},
+    {"game", "setTicketLostPerMin", kMethod, 2, 2, "void", {"U32", "float"}, 2},
+    {"game", "setNumberOfTickets", kMethod, 2, 2, "void", {"U32", "U32"}, 2},
     {"game", "runLevel", kMethod, 1, 1, "void", {"_STL::string"}, 2},
     {"game", "setCurrentLevel", kMethod, 1, 1, "void", {"_STL::string"}, 2},
     {"game", "exitAtRestart", kVariable, 0, 1, "bool", {"bool"}, 2},
@@ -107,6 +109,8 @@ const std::vector<Row> kRows = {
     {"game", "toggleGamePause", kMethod, 0, 0, "void", {}, 2},
     {"game", "runNextLevel", kMethod, 0, 0, "void", {}, 2},
     {"game", "setNextLevel", kMethod, 1, 1, "void", {"_STL::string"}, 2},
+    {"game", "timeBeforeRestartMap", kVariable, 0, 1, "float", {"float"}, 2},
+    {"game", "setNrOfRounds", kMethod, 1, 1, "void", {"int"}, 2},
     {"admin", "spawnDelayPenaltyForTK", kVariable, 0, 1, "float", {"float"}, 1},
     {"admin", "nrOfTKToKick", kVariable, 0, 1, "int", {"int"}, 1},
     {"admin", "banPlayerOnTKKick", kVariable, 0, 1, "bool", {"bool"}, 1},
@@ -124,6 +128,8 @@ const std::vector<Row> kRows = {
     {"admin", "toggleGamePause", kMethod, 0, 0, "void", {}, 1},
     {"admin", "runNextLevel", kMethod, 0, 0, "void", {}, 1},
     {"admin", "setNextLevel", kMethod, 1, 1, "void", {"_STL::string"}, 1},
+    {"admin", "timeBeforeRestartMap", kVariable, 0, 1, "float", {"float"}, 1},
+    {"admin", "setNrOfRounds", kMethod, 1, 1, "void", {"int"}, 1},
     {"console", "engineSpeed", kVariable, 0, 1, "float", {"float"}, 2},
     {"console", "worldsize", kVariable, 0, 1, "int", {"int"}, 2},
     {"console", "debugOutputOnlyToFile", kVariable, 0, 1, "bool", {"bool"}, 2},
@@ -194,10 +200,19 @@ TEST(GameLayerCommands, AccessMasksAndActiveMethodsInTheRunningProgram) {
     BackgroundServer server(game.dir());
     ASSERT_TRUE(server.waitForOutput("\nSTREAM_LOG: Level:")) << server.out() << server.err();
     // The first frame sorts the culler of the level's static objects and reports it; the report is
-    // printed with the next output, so a first line brings it out before the answers below.
-    server.send("echo frame_report_flushed\n");
-    ASSERT_TRUE(server.waitForOutput("After  balanceTree weight:")) << server.out();
-    ASSERT_TRUE(server.waitForOutput("frame_report_flushed\n")) << server.out();
+    // printed with the next output. Lines are echoed until one comes out after the report, so that
+    // the report lands before the answers below whether the first frame ran before a line or after.
+    bool flushed = false;
+    for (int i = 0; i < 100 && !flushed; ++i) {
+        const std::string mark = "frame_report_flushed_" + std::to_string(i) + "\n";
+        server.send("echo " + mark);
+        ASSERT_TRUE(server.waitForOutput(mark)) << server.out();
+        const std::string out = server.out();
+        const size_t report = out.find("After  balanceTree weight:");
+        flushed = report != std::string::npos && report < out.find(mark);
+        if (!flushed) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    ASSERT_TRUE(flushed) << server.out();
 
     // Registration order: the game server's settings list serverScoreLimit before serverInternet;
     // the console's three full-access settings come before its end-user ones. The template base

@@ -20,6 +20,7 @@
 #include "Engine/WorldObject/Player.h"
 #include "Engine/WorldObject/WorldStandIns.h"
 #include "QVScoreSystem/IScoreManager.h"
+#include "QVScoreSystem/ScoreManager.h"
 #include "RERiruVodOrez/QVPlayer.h"
 #include "RERiruVodOrez/Setup.h"
 #include "REZudizUruruz/ActionBuffer.h"
@@ -376,21 +377,8 @@ TEST(QVPlayer, StatisticsFileAndScript) {
     EXPECT_EQ(out.text, "QVPlayer.create  Ann\nQVPlayer.isAi 1\nQVPlayer.isNetwork 1\n");
 }
 
-namespace {
-
-// The score manager's round result.
-class RoundResult final : public IScoreManager, public RefCounted {
-public:
-    VOSK_IMPLEMENT_REFCOUNT
-    IBase* queryInterface(uint32_t) const override { return nullptr; }
-    int getVictoryType() const override { return 258; }
-    int getWinner() const override { return 1; }
-};
-
-}  // namespace
-
 // On a game server the file begins with five lines of the round: the level, the campaign's score
-// and mission, and the score manager's victory type and winner, each taken as 8 bits.
+// and mission, and the score manager's victory type and winner.
 TEST(QVPlayer, StatisticsOfAGameServerBeginWithTheRound) {
     korrin::test::WorkingFolder folder;
     ASSERT_TRUE(folder.enter("/tmp/qvplayer-XXXXXX"));
@@ -400,7 +388,11 @@ TEST(QVPlayer, StatisticsOfAGameServerBeginWithTheRound) {
     vosk::qv::GameServer server;
     server.setCampaignScores(-12);
     server.setMissionNr(3);
-    RoundResult result;
+    auto* result = static_cast<vosk::zarn::world::ScoreManager*>(static_cast<IScoreManager*>(
+        vosk::zarn::world::ScoreManager::create(IID_IScoreManager, nullptr)));
+    ASSERT_NE(result, nullptr);
+    result->setVictoryType(2);
+    result->setWinner(1);
     vosk::qv::IGame* const savedGame = vosk::qv::game;
     vosk::qv::game = &server;
     std::filesystem::create_directories(settings.getSettingsPath() + "save/camp/2");
@@ -415,7 +407,7 @@ TEST(QVPlayer, StatisticsOfAGameServerBeginWithTheRound) {
         IScoreManager* scores;
         std::string round;
     } cases[] = {
-        {&result, "playerStats.setVictoryType 2\nplayerStats.setWinner 1\n"},
+        {result, "playerStats.setVictoryType 2\nplayerStats.setWinner 1\n"},
         {nullptr, "playerStats.setVictoryType 0\nplayerStats.setWinner 0\n"},
     };
     for (const auto& c : cases) {
@@ -428,6 +420,7 @@ TEST(QVPlayer, StatisticsOfAGameServerBeginWithTheRound) {
                              "playerStats.setMissionNr 3\n" + c.round + rest);
     }
     scoreManager = nullptr;
+    result->release();
     vosk::qv::game = savedGame;
     vosk::qv::setup = nullptr;
 }
