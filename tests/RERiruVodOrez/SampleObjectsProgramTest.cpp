@@ -1,7 +1,8 @@
 // The sample game's object templates and the tiny level's static objects on the real server: the
 // level loads without an unknown command or an error line, the object grid's box is the one the
-// static objects with collision span, and the hut gets its mesh from StandardMesh/hut.sm; with that
-// file damaged the server says so and goes on without the hut's mesh.
+// static objects with collision span, the hut gets its mesh from StandardMesh/hut.sm (with that
+// file damaged the server says so and goes on without the hut's mesh), and the watchtower is a
+// level-of-detail object with two levels and a selector.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -25,12 +26,25 @@ TEST(SampleObjectsProgram, TinyPlacesItsStaticObjects) {
     EXPECT_FALSE(contains(r.out, "Unknown object or method!")) << r.out;
     EXPECT_FALSE(contains(r.out, "ERROR")) << r.out;
     EXPECT_FALSE(contains(r.out, "WARNING: Couldn't create geometry")) << r.out;
-    for (const char* name : {"AmmoCrate", "Barrel", "Hut", "Jeep", "JeepEntry", "JeepTurret", "MultiPlayerFreeCamera"})
+    for (const char* name : {"AmmoCrate", "Barrel", "Hut", "Jeep", "JeepEntry", "JeepTurret", "MultiPlayerFreeCamera",
+                             "Watchtower_high", "Watchtower_low", "Watchtower"})
         EXPECT_TRUE(contains(r.out, std::string(" named ") + name + "\n")) << name << r.out;
     // StaticObjects.con puts the crate at 250/13/240, the barrel at 253.5/13.25/238, the hut at
     // 256/13.5/246 and the jeep at 262/14.5/255; the level's own crates have no collision and stay
     // out of the box. The hut's mesh instance answers its scale.
     EXPECT_TRUE(contains(r.out, "\n250/13/238 262/14.5/255|1/1/1*** Game will exit! ***")) << r.out;
+}
+
+TEST(SampleObjectsProgram, TheWatchtowerIsALevelOfDetailObject) {
+    ServerProcess server;
+    RunResult r = server.run("",
+                             "ObjectTemplate.active Watchtower\nObjectTemplate.listTemplates\necho |\n"
+                             "ObjectTemplate.lodSelector\necho |\nObject.active tower1\nObject.template\nquit\n");
+    EXPECT_EQ(r.status, 1) << r.out << r.err;
+    EXPECT_FALSE(contains(r.out, "ERROR")) << r.out;
+    EXPECT_FALSE(contains(r.out, "No lod selector template")) << r.out;
+    EXPECT_TRUE(contains(r.out, "\n0 Watchtower_high\n1 Watchtower_low\n|TowerDistance|Watchtower*** Game will exit! ***"))
+        << r.out;
 }
 
 TEST(SampleObjectsProgram, ADamagedHutFileIsReportedAndTheLevelGoesOn) {
