@@ -4,7 +4,7 @@
 // fit.
 //
 // Input: worldSize, yScale, waterLevel, seaFloorLevel (floats), targetTriCount (i32, folded below
-// 2000 when larger so that each run stays small); the height map: a 32-bit length (reduced to what
+// 256 when larger so that each run stays small); the height map: a 32-bit length (reduced to what
 // is there) and its bytes; then a count (mod 17) of rounds of eight floats and an edit selector.
 #include <cmath>
 #include <cstdint>
@@ -57,7 +57,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const float waterLevel = in.take<float>();
     const float seaFloor = in.take<float>();
     int32_t target = in.take<int32_t>();
-    if (target > 2000) target %= 2000;
+    if (target > 256) target %= 256;
 
     auto* files = new RoamFileSystem();
     files->size = std::min<size_t>(in.take<uint32_t>(), in.left());

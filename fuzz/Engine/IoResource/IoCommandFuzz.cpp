@@ -41,6 +41,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size > 8192) return 0;
     std::string text(reinterpret_cast<const char*>(data), size);
 
+    // Merge folders and path overloads that the input adds go with its own file manager, so
+    // nothing the input made outlives it (else every input costs a leak check).
+    static auto* empty = new korrin_fuzz::NullFileSystem();
+    auto* files = new FileManager();
+    files->setBaseSystem(empty);
+    IFileManager* previous = fileManager;
+    fileManager = files;
+
     OldConsole console;
     std::string result;
     if (size > 0 && (data[0] & 1) != 0) {
@@ -57,6 +65,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         controlMapManager =
             static_cast<IControlMapManager*>(ControlMapManager::create(IID_IControlMapManager, nullptr));
     }
+    fileManager = previous;
+    files->release();
     static_cast<std::ostringstream&>(channelStream()).str(std::string());
     // The pending message would outlive the input and cost a leak check.
     Debug::flushPending();

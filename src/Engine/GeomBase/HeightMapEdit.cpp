@@ -101,14 +101,15 @@ void HeightMap::setArea(float x, float z, float width, float depth, float value)
     // The cells of one row: from ix while the count is below width, or, when the row runs past the
     // last column, the rest of the row and trunc(width - that count) cells from column 0. Never
     // more than the map's side.
+    // The sum in double: in float, 1 + 3.0000002 rounds to 4 and the row would run one past its end.
     int first = 0;
     int wrapped = 0;
-    if (ix + width > side) {
+    if (ix + static_cast<double>(width) > side) {
         first = side - ix;
         const float rest = std::min(width - first, static_cast<float>(side));
         wrapped = std::min(static_cast<int>(rest), side - first);
     } else {
-        while (first < side && first < width) ++first;
+        while (first < side - ix && first < width) ++first;
     }
     for (int rows = 0; rows < side && rows < depth; ++rows) {
         uint16_t* row = mSamples.get() + (((iz + rows) & m_mask) << m_shift);

@@ -538,9 +538,17 @@ int RoamTerrain::recalcVariance(int64_t x, int64_t z, int64_t width, int64_t dep
     x = ((x % side) + side) % side;
     z = ((z % side) + side) % side;
     const int64_t px = x / s, rx = x - px * s, pz = z / s, rz = z - pz * s;
+    // On a map of one or two patches a side the neighbours wrap onto the same patch: each is
+    // recomputed once.
     int recomputed = 0;
+    size_t done[4];
+    int doneCount = 0;
     auto recalc = [&](int64_t column, int64_t row) {
-        BinTriPatch& patch = mStaticPatches[size_t(column % b + b * (row % b))];
+        const size_t index = size_t(column % b + b * (row % b));
+        for (int i = 0; i < doneCount; ++i)
+            if (done[i] == index) return;
+        done[doneCount++] = index;
+        BinTriPatch& patch = mStaticPatches[index];
         if (patch.leftVariance == nullptr) return;
         patch.calcVarianceTree(mVarianceLength);
         ++recomputed;

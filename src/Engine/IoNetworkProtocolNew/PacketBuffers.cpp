@@ -2,10 +2,23 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
 #include <new>
 
 #include "Engine/Core/Debug.h"
 #include "Engine/IoNetworkProtocolNew/TransportPackets.h"
+
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#include <sanitizer/asan_interface.h>
+#define KORRIN_POISON(p, n) ASAN_POISON_MEMORY_REGION(p, n)
+#define KORRIN_UNPOISON(p, n) ASAN_UNPOISON_MEMORY_REGION(p, n)
+#endif
+#endif
+#ifndef KORRIN_POISON
+#define KORRIN_POISON(p, n) ((void)(p), (void)(n))
+#define KORRIN_UNPOISON(p, n) ((void)(p), (void)(n))
+#endif
 
 namespace vosk::zarn::io {
 
@@ -33,9 +46,56 @@ void copyPacket(Packet& slot, const Packet& packet) {
 // std::free); on failure reports it for `owner` and leaves both null. calloc does not write the
 // pages of a freshly mapped block, which are zero already, so the pages of a new connection's
 // queue are only touched as datagrams land in them.
+// Shared blocks of containers that were destroyed, kept for the next container of the same
+// capacity: a server whose clients come and go does not map and unmap a 376 KB receive block per
+// connection. A slot's bytes past its length are never read, so a block taken from here is not
+// cleared; while it waits here it is poisoned for the address checker.
+class SpareBlocks {
+public:
+    unsigned char* take(uint32_t capacity) {
+        std::lock_guard<std::mutex> lock(mMutex);
+        for (size_t i = mCount; i-- > 0;)  // the latest given first
+            if (mSpare[i].capacity == capacity) {
+                unsigned char* block = mSpare[i].block;
+                mSpare[i] = mSpare[--mCount];
+                KORRIN_UNPOISON(block, size_t(capacity) * kMaxPacketSize);
+                return block;
+            }
+        return nullptr;
+    }
+    // False when full: the caller frees the block.
+    bool give(unsigned char* block, uint32_t capacity) {
+        std::lock_guard<std::mutex> lock(mMutex);
+        if (mCount == kMax) return false;
+        KORRIN_POISON(block, size_t(capacity) * kMaxPacketSize);
+        mSpare[mCount++] = {block, capacity};
+        return true;
+    }
+
+private:
+    static constexpr size_t kMax = 4;
+    struct Entry {
+        unsigned char* block;
+        uint32_t capacity;
+    };
+    std::mutex mMutex;
+    Entry mSpare[kMax] = {};
+    size_t mCount = 0;
+};
+
+SpareBlocks& spareBlocks() {
+    static SpareBlocks* spare = new SpareBlocks();  // outlives every container, even static ones
+    return *spare;
+}
+
+void freeSharedBlock(unsigned char* block, uint32_t capacity) {
+    if (block != nullptr && !spareBlocks().give(block, capacity)) std::free(block);
+}
+
 bool allocateSharedSlots(uint32_t capacity, Packet*& slots, unsigned char*& block, const char* owner) {
     slots = capacity ? new (std::nothrow) Packet[capacity] : nullptr;
-    block = capacity ? static_cast<unsigned char*>(std::calloc(capacity, kMaxPacketSize)) : nullptr;
+    block = capacity ? spareBlocks().take(capacity) : nullptr;
+    if (capacity && block == nullptr) block = static_cast<unsigned char*>(std::calloc(capacity, kMaxPacketSize));
     if (slots == nullptr || block == nullptr) {
         streamError() << "Failed to allocate memory for " << owner;
         delete[] slots;
@@ -125,7 +185,7 @@ PacketQueue::PacketQueue(uint32_t capacity) {
     if (allocateSharedSlots(capacity, slots, mBlock, "PacketQueue")) adopt(slots, capacity);
 }
 
-PacketQueue::~PacketQueue() { std::free(mBlock); }
+PacketQueue::~PacketQueue() { freeSharedBlock(mBlock, capacity()); }
 
 bool PacketQueue::insert(const Packet& packet) {
     if (full()) return false;
@@ -150,7 +210,7 @@ PacketSaveBuffer::PacketSaveBuffer(uint32_t capacity) {
 
 PacketSaveBuffer::~PacketSaveBuffer() {
     delete[] mSlots;
-    std::free(mBlock);
+    freeSharedBlock(mBlock, mCapacity);
 }
 
 bool PacketSaveBuffer::insert(const Packet& packet) {

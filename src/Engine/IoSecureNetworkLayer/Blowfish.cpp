@@ -211,18 +211,27 @@ Blowfish::Blowfish() {
     std::memcpy(mS, kInitialS, sizeof mS);
 }
 
-Blowfish::~Blowfish() {
+// The cipher's steps take the same path for every key and block: coverage feedback from them
+// tells a fuzzer nothing, and in the fuzz builds its comparison hooks (one per table look-up
+// through the bounds check) cost most of a handshake's time.
+#if defined(__clang__)
+#define KORRIN_SAME_PATH_EVERY_INPUT __attribute__((no_sanitize("coverage")))
+#else
+#define KORRIN_SAME_PATH_EVERY_INPUT
+#endif
+
+KORRIN_SAME_PATH_EVERY_INPUT Blowfish::~Blowfish() {
     volatile unsigned char* p = reinterpret_cast<volatile unsigned char*>(mP);
     for (size_t i = 0; i < sizeof mP; ++i) p[i] = 0;
     p = reinterpret_cast<volatile unsigned char*>(mS);
     for (size_t i = 0; i < sizeof mS; ++i) p[i] = 0;
 }
 
-std::uint32_t Blowfish::calc(std::uint32_t x) const {
+KORRIN_SAME_PATH_EVERY_INPUT std::uint32_t Blowfish::calc(std::uint32_t x) const {
     return ((mS[0][x >> 24] + mS[1][(x >> 16) & 255]) ^ mS[2][(x >> 8) & 255]) + mS[3][x & 255];
 }
 
-void Blowfish::encrypt(std::uint32_t* left, std::uint32_t* right) const {
+KORRIN_SAME_PATH_EVERY_INPUT void Blowfish::encrypt(std::uint32_t* left, std::uint32_t* right) const {
     std::uint32_t l = *left, r = *right;
     for (int i = 0; i < 16; i += 2) {
         l ^= mP[i];
@@ -236,7 +245,7 @@ void Blowfish::encrypt(std::uint32_t* left, std::uint32_t* right) const {
     *right = l;
 }
 
-void Blowfish::decrypt(std::uint32_t* left, std::uint32_t* right) const {
+KORRIN_SAME_PATH_EVERY_INPUT void Blowfish::decrypt(std::uint32_t* left, std::uint32_t* right) const {
     std::uint32_t l = *left, r = *right;
     for (int i = 17; i > 1; i -= 2) {
         l ^= mP[i];
@@ -250,7 +259,7 @@ void Blowfish::decrypt(std::uint32_t* left, std::uint32_t* right) const {
     *right = l;
 }
 
-void Blowfish::init(const unsigned char* key, int length) {
+KORRIN_SAME_PATH_EVERY_INPUT void Blowfish::init(const unsigned char* key, int length) {
     std::memcpy(mP, kInitialP, sizeof mP);
     std::memcpy(mS, kInitialS, sizeof mS);
     mKeyed = false;

@@ -107,6 +107,8 @@ TEST_F(HeightMapEditTest, RectangleFillWrapsRowsSplitsColumnsAndStaysInsideTheMa
         {0, 1, 2.5f, 1, rows4({{0, 0, 0, 0}, {7, 7, 7, 0}, {0, 0, 0, 0}, {0, 0, 0, 0}})},
         // Past the last column: the rest of the row, then trunc(width - that) from column 0.
         {3, 2, 2.5f, 3, rows4({{7, 0, 0, 7}, {0, 0, 0, 0}, {7, 0, 0, 7}, {7, 0, 0, 7}})},
+        // Just past the last column, by less than the sum's float rounding: the rest of the row only.
+        {1, 0, 3.0000002f, 1, rows4({{0, 7, 7, 7}, {0, 0, 0, 0}, {0, 0, 0, 0}, {0, 0, 0, 0}})},
         // Far larger than the map: every cell once.
         {2, 3, 1e9f, 1e9f, rows4({{7, 7, 7, 7}, {7, 7, 7, 7}, {7, 7, 7, 7}, {7, 7, 7, 7}})},
         {1, 1, kInf, 1, rows4({{0, 0, 0, 0}, {7, 7, 7, 7}, {0, 0, 0, 0}, {0, 0, 0, 0}})},

@@ -418,3 +418,15 @@ TEST_F(RoamTerrainTest, EditsUpdateTheVarianceTreesOfThePatchesTheyTouch) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(RoamTerrainTest, AnEditAcrossTheBordersOfAOnePatchMapRecomputesThatPatchOnce) {
+    // Right, lower and diagonal neighbours all wrap onto patch 0.
+    RoamTerrain* terrain = buildRoamMap(std::vector<uint16_t>(64 * 64, 20000), 256.0f);
+    ASSERT_NE(terrain, nullptr);
+    EXPECT_EQ(terrain->recalcVariance(60, 62, 8, 8), 1);
+    EXPECT_EQ(terrain->recalcVariance(10, 10, 2, 2), 1);
+}
+
+}  // namespace

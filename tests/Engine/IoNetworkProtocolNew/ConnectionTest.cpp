@@ -166,6 +166,40 @@ TEST(PacketContainers, CapacityOrderAndSizeChecks) {
     EXPECT_EQ(save.get(2), nullptr);
 }
 
+// The shared blocks of destroyed containers serve the next ones: every live container still
+// has a block of its own, and a reused block carries the new datagrams.
+TEST(PacketContainers, DestroyedContainersBlocksServeTheNextOnesWithoutSharing) {
+    unsigned char bytes[kMaxPacketSize] = {};
+    Packet p;
+    p.data = bytes;
+    p.length = kMaxPacketSize;
+    for (int round = 0; round < 3; ++round) {
+        std::vector<std::unique_ptr<PacketQueue>> queues;
+        std::vector<std::unique_ptr<PacketSaveBuffer>> saves;
+        for (int i = 0; i < 6; ++i) {
+            std::memset(bytes, 10 * round + i, sizeof bytes);
+            queues.push_back(std::make_unique<PacketQueue>(4));
+            saves.push_back(std::make_unique<PacketSaveBuffer>(4));
+            for (int k = 0; k < 4; ++k) {
+                ASSERT_TRUE(queues.back()->insert(p));
+                ASSERT_TRUE(saves.back()->insert(p));
+            }
+        }
+        for (int i = 0; i < 6; ++i) {
+            const unsigned char expected = static_cast<unsigned char>(10 * round + i);
+            for (int k = 0; k < 4; ++k) {
+                const Packet* front = queues[i]->getFront();
+                ASSERT_NE(front, nullptr);
+                EXPECT_EQ(front->data[0], expected);
+                EXPECT_EQ(front->data[kMaxPacketSize - 1], expected);
+                queues[i]->popFront();
+                ASSERT_NE(saves[i]->get(k), nullptr);
+                EXPECT_EQ(saves[i]->get(k)->data[kMaxPacketSize - 1], expected);
+            }
+        }
+    }
+}
+
 TEST(SWConnection, BuildsDataDatagramsAndKeepsTheWindow) {
     QuietChannels quiet;
     SWConnection c;
