@@ -5,6 +5,7 @@
 #include "Engine/Core/Debug.h"
 #include "REZudizUruruz/DownloadManager.h"
 #include "REZudizUruruz/GameEventManager.h"
+#include "REZudizUruruz/GhostManager.h"
 #include "REZudizUruruz/PlayerActionManager.h"
 #include "REZudizUruruz/StringManager.h"
 
@@ -22,7 +23,7 @@ double monotonicSeconds() {
 ClientConnection::ClientConnection() {
     addStreamManager(new PlayerActionManager());
     addStreamManager(new GameEventManager());
-    addStreamManager(nullptr);  // ghosts
+    addStreamManager(new GhostManager(GhostManager::ServerSide));
     addStreamManager(new StringManager());
     addStreamManager(new DownloadManager(DownloadManager::ServerSide));
     mOutStream.setByteLimit(mPacketSize);
@@ -61,6 +62,10 @@ PlayerActionManager* ClientConnection::getPlayerActionManager() const {
     return static_cast<PlayerActionManager*>(getStreamManager(SMPlayerActions));
 }
 
+GhostManager* ClientConnection::getGhostManager() const {
+    return static_cast<GhostManager*>(getStreamManager(SMGhosts));
+}
+
 StringManager* ClientConnection::getStringManager() const {
     return static_cast<StringManager*>(getStreamManager(SMStrings));
 }
@@ -68,6 +73,7 @@ StringManager* ClientConnection::getStringManager() const {
 void ClientConnection::setPlayer(QVPlayer* player) {
     mPlayer = player;
     if (PlayerActionManager* actions = getPlayerActionManager()) actions->setPlayer(player);
+    if (GhostManager* ghosts = getGhostManager()) ghosts->setPlayer(player);
 }
 
 DownloadManager* ClientConnection::getDownloadManager() const {

@@ -15,6 +15,7 @@ namespace vosk::qv {
 class DownloadManager;
 class GameEvent;
 class GameEventManager;
+class GhostManager;
 class PlayerActionManager;
 class QVPlayer;
 class StringManager;
@@ -31,9 +32,8 @@ public:
     // connection id; the event is destroyed after the call.
     using GameEventHandler = std::function<void(int connectionId, GameEvent* event)>;
 
-    // Registers the stream managers in id order. The ghost stream is not part of this connection
-    // yet: its position is held empty, so its id stays its own and a section of it cannot be
-    // read. The download stream is the server's end: it refuses every section a client sends.
+    // Registers the stream managers in id order. The ghost and download streams are the server's
+    // ends: they refuse every section a client sends.
     ClientConnection();
     ~ClientConnection();
     ClientConnection(const ClientConnection&) = delete;
@@ -44,10 +44,11 @@ public:
     bool addStreamManager(IStreamManager* manager);
     IStreamManager* getStreamManager(int id) const;
     GameEventManager* getGameEventManager() const;
+    GhostManager* getGhostManager() const;
     PlayerActionManager* getPlayerActionManager() const;
     StringManager* getStringManager() const;
 
-    // Binds the player to the connection and to its player-action stream.
+    // Binds the player to the connection and to its player-action and ghost streams.
     void setPlayer(QVPlayer* player);
     QVPlayer* getPlayer() const { return mPlayer; }
     DownloadManager* getDownloadManager() const;

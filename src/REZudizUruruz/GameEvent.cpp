@@ -191,13 +191,7 @@ void GameEvent::initEvents() {
 // them to the heap when they are destroyed.
 void GameEvent::initMemory() {
     if (mMemoryPool != nullptr) return;
-    mMemoryPool = zarn::createMemoryPool(static_cast<int>(kBlockSize), kChunkBytes, false, 0);
-    if (mMemoryPool == nullptr) {
-        // No class manager (a tool or test without the engine's start-up): the standard pool itself.
-        auto* pool = new zarn::MemoryPool();
-        pool->init(static_cast<int>(kBlockSize), kChunkBytes, false);
-        mMemoryPool = pool;
-    }
+    mMemoryPool = zarn::createMemoryPoolOrStandard(static_cast<int>(kBlockSize), kChunkBytes, false);
 }
 
 std::map<GameEventType, GameEventMaker*>& GameEvent::eventMakerMap() {

@@ -30,6 +30,7 @@
 #include "REZudizUruruz/GameEvent.h"
 #include "REZudizUruruz/IGameServerHost.h"
 #include "REZudizUruruz/GameEventManager.h"
+#include "REZudizUruruz/GhostManager.h"
 #include "REZudizUruruz/LevelEvents.h"
 #include "REZudizUruruz/MatchEvents.h"
 #include "REZudizUruruz/PlayerEvents.h"
@@ -44,9 +45,10 @@ bool runScript(const std::string& path) { return gameServerHost && gameServerHos
 
 zarn::IBase* GameServer::create(uint32_t iid, zarn::IBase* outer) { return zarn::createInstanceOf<GameServer>(iid, outer); }
 
-// The event-type table is needed before any client connects.
+// The event-type table and the ghost pools are needed before any client connects.
 GameServer::GameServer() {
     if (!GameEvent::hasMemory()) GameEvent::initEvents();
+    GhostManager::initMemoryPools();
 }
 
 GameServer::~GameServer() {
@@ -349,6 +351,12 @@ void GameServer::addClient(int id) {
     client.connection = std::make_unique<ClientConnection>();
     client.connection->setConnectionId(id);
     client.remoteCommandFailures.clear();
+}
+
+InfoBuffer* GameServer::getGhostManagerInfoBuffer(int id) {
+    ClientConnection* connection = getClient(id);
+    GhostManager* ghosts = connection != nullptr ? connection->getGhostManager() : nullptr;
+    return ghosts != nullptr ? ghosts->getInfoBuffer() : nullptr;
 }
 
 ClientConnection* GameServer::getClient(int id) const {

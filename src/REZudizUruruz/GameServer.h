@@ -101,6 +101,7 @@ public:
     int disconnect(int) override;
     std::string getStateString() override { return mStateString; }
     InfoBuffer* getInfoBuffer() override { return &mInfoBuffer; }
+    InfoBuffer* getGhostManagerInfoBuffer(int id) override;
     bool getConnectionStatus(int id, zarn::io::ConnectionStatus& out) override;
     void setStatsGatheringEnabled(int id, bool on) override;
     bool getStatsGatheringEnabled(int id) override;

@@ -5,6 +5,7 @@
 
 #include "Engine/IoNetwork/BitStream.h"
 #include "REZudizUruruz/ClientConnection.h"
+#include "REZudizUruruz/GhostManager.h"
 #include "REZudizUruruz/GameEventManager.h"
 #include "REZudizUruruz/PlayerActionManager.h"
 #include "REZudizUruruz/StringManager.h"
@@ -55,7 +56,9 @@ TEST(ClientConnection, RegistersManagersByPositionWithTheirIds) {
     EXPECT_EQ(c.getPlayerActionManager()->getStreamManagerId(), 0);
     EXPECT_EQ(c.getStringManager()->getStreamManagerId(), 3);
     EXPECT_EQ(c.getStringManager()->getConnectionId(), 9);
-    EXPECT_EQ(c.getStreamManager(2), nullptr);
+    ASSERT_NE(c.getGhostManager(), nullptr);
+    EXPECT_EQ(c.getGhostManager()->getStreamManagerId(), 2);
+    EXPECT_EQ(c.getGhostManager()->getConnectionId(), 9);
     ASSERT_NE(c.getGameEventManager(), nullptr);
     EXPECT_EQ(c.getGameEventManager()->getStreamManagerId(), 1);
     EXPECT_EQ(c.getGameEventManager()->getConnectionId(), 9);

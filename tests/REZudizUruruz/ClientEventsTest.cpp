@@ -23,9 +23,11 @@
 #include "REZudizUruruz/ClientConnection.h"
 #include "REZudizUruruz/GameEventManager.h"
 #include "REZudizUruruz/GameServer.h"
+#include "REZudizUruruz/GhostManager.h"
 #include "REZudizUruruz/IGameServerHost.h"
 #include "REZudizUruruz/MatchEvents.h"
 #include "REZudizUruruz/ScoreEvents.h"
+#include "GhostParts.h"
 #include "TestEvents.h"
 #include "TestPlayer.h"
 
@@ -422,4 +424,46 @@ TEST_F(Served, AStatusChangeIsQueuedForEveryClient) {
     EXPECT_EQ(queued(0), 2);
     EXPECT_EQ(queued(1), 1);
     second.closeConnection(PRDisconnect);
+}
+
+// Objects travel from the server only: a client's packet with a ghost section that would update and
+// remove a server object ends its connection (reason 29), and the object is left as it was.
+TEST_F(Served, AGhostSectionFromAClientEndsTheConnectionAndChangesNoObject) {
+    NetworkManager objects;
+    korrintest::GhostPart part;
+    part.value = 5;
+    part.setGhosted(true);
+    auto* d = new NetworkableDescriptor();
+    d->mProperties.push_back(UniqueNetProperty{{&part}});
+    objects.addDescriptor(d, 600);
+    NetworkManager* saved = networkManager;
+    networkManager = &objects;
+
+    BitStream s(256);
+    s.writeUInt(1u << SMGhosts, 6);
+    s.writeUInt(1, 32);  // tick
+    s.writeUInt(2, 8);   // records
+    s.writeBool(false);
+    s.writeUInt(GAUpdate, 2);
+    s.writeUInt(600, 16);
+    s.writeBool(true);
+    s.writeUInt(17, 11);
+    s.writeBool(true);
+    s.writeUInt(0xDEAD, 16);
+    s.writeUInt(GARemove, 2);
+    s.writeUInt(600, 16);
+    ASSERT_EQ(client.bufferPacket(&s, 0), PROk);
+    client.send();
+    tick();
+    networkManager = saved;
+
+    EXPECT_EQ(server.getClient(0), nullptr);
+    EXPECT_NE(capture.text().find("\nSTREAM_WARNING: conn 0: ghost section refused: clients send no ghosts"),
+              std::string::npos)
+        << capture.text();
+    EXPECT_EQ(part.value, 5u);
+    EXPECT_EQ(part.reads, 0);
+    EXPECT_TRUE(part.getGhosted());
+    for (int i = 0; i < 50 && !disconnected; ++i) tick();
+    EXPECT_TRUE(disconnected);
 }

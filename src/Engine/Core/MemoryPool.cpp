@@ -200,4 +200,11 @@ IMemoryPool* createMemoryPool(int allocMaxSize, int allocChunkSize, bool release
     return pool;
 }
 
+IMemoryPool* createMemoryPoolOrStandard(int allocMaxSize, int allocChunkSize, bool releaseEmpty) {
+    if (IMemoryPool* pool = createMemoryPool(allocMaxSize, allocChunkSize, releaseEmpty, 0)) return pool;
+    auto* pool = new MemoryPool();
+    pool->init(allocMaxSize, allocChunkSize, releaseEmpty);
+    return pool;
+}
+
 }  // namespace vosk::zarn

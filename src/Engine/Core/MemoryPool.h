@@ -189,5 +189,8 @@ public:
 // A pool of the class `classId` (0: the default class of IID_IMemoryPool), initialised with the
 // three arguments; the caller holds the one reference. Null when the class manager makes nothing.
 IMemoryPool* createMemoryPool(int allocMaxSize, int allocChunkSize, bool releaseEmpty, unsigned classId);
+// A pool of the default class, or, without a class manager (a tool or a test without the
+// engine's start-up), the standard pool itself, initialised with the three arguments.
+IMemoryPool* createMemoryPoolOrStandard(int allocMaxSize, int allocChunkSize, bool releaseEmpty);
 
 }  // namespace vosk::zarn

@@ -78,6 +78,9 @@ ConsoleMethod<void(ObjectRef)> sObjectStart(
     commands(), "start", [](ObjectRef o) { adm().start(objectOrActive(o)); }, Optional);
 ConsoleMethod<void(ObjectRef)> sObjectStop(
     commands(), "stop", [](ObjectRef o) { adm().stop(objectOrActive(o)); }, Optional);
+ConsoleMethod<bool(Text)> sObjectLoadAll(
+    commands(), "loadAll", [](Text file) { return adm().loadAllObjects(textOr(file, "Objects.con"), "level/"); },
+    Optional);
 ConsoleMethod<Vec3(ObjectRef)> sObjectSetObjectToGround(commands(), "setObjectToGround",
                                                         [](ObjectRef o) { return adm().setObjectToGround(o); });
 ConsoleMethod<Vec3(Vec3)> sObjectGetGroundPos(commands(), "getGroundPos",
@@ -108,6 +111,8 @@ ConsoleMethod<bool(ConstTemplateRef)> sTemplateSave(
         return false;
     },
     Optional);
+ConsoleMethod<bool()> sTemplateLoadAll(commands(), "loadAll",
+                                      [] { return adm().loadAllTemplates("ObjectTemplates.con", "object/"); });
 ConsoleProperty<Text> sTemplateDefaultSaveFile(
     commands(), "defaultSaveFile", [] { return ObjectTemplateAdm::mDefaultSaveObjectTemplateFile; },
     [](Text file) { ObjectTemplateAdm::mDefaultSaveObjectTemplateFile = file; });
@@ -121,6 +126,12 @@ ConsoleMethod<ConstTemplateRef()> sEditorGetActiveObjectTemplate(commands(), "ge
                                                                  [] { return ConstTemplateRef(activeTemplate()); });
 ConsoleMethod<ObjectRef()> sEditorGetActiveObject(commands(), "getActiveObject",
                                                   [] { return ObjectRef(activeObject()); });
+ConsoleMethod<bool(Text)> sEditorLoadAllObjects(
+    commands(), "loadAllObjects",
+    [](Text file) { return adm().loadAllObjects(textOr(file, "Objects.con"), "level/"); }, Optional);
+ConsoleMethod<bool()> sEditorLoadAllTemplatesAndObjects(commands(), "loadAllTemplatesAndObjects", [] {
+    return adm().loadAllTemplatesAndObjects("Objects.con", "level/", "ObjectTemplates.con", "object/");
+});
 ConsoleMethod<void()> sEditorUpdateAllTemplates(commands(), "updateAllTemplates", [] { adm().updateAllTemplates(); });
 ConsoleMethod<void(ObjectRef)> sEditorSetActiveObject(
     commands(), "setActiveObject", [](ObjectRef o) { adm().setActiveObject(objectOrActive(o)); }, Optional);
@@ -147,6 +158,13 @@ ConsoleMethod<void(ObjectRef)> sEditorStart(
     commands(), "start", [](ObjectRef o) { adm().start(objectOrActive(o)); }, Optional);
 ConsoleMethod<void(ObjectRef)> sEditorStop(
     commands(), "stop", [](ObjectRef o) { adm().stop(objectOrActive(o)); }, Optional);
+ConsoleMethod<void(ConstTemplateRef)> sEditorQuickReloadTemplate(
+    commands(), "quickReloadTemplate", [](ConstTemplateRef t) { adm().quickReloadTemplate(t); });
+ConsoleMethod<void()> sEditorQuickReloadActiveTemplate(commands(), "quickReloadActiveTemplate",
+                                                       [] { adm().quickReloadActiveTemplate(activeTemplate()); });
+ConsoleMethod<int(Text, bool, bool)> sEditorSaveFolderToArchive(
+    commands(), "saveFolderToArchive",
+    [](Text folder, bool first, bool second) { return adm().saveFolderToArchive(folder, first, second); });
 ConsoleProperty<bool> sEditorSaveVehicles(
     commands(), "saveVehicles", [] { return adm().getSaveVehicles(); }, [](bool on) { adm().setSaveVehicles(on); });
 ConsoleMethod<void()> sEditorDeleteAllLayers(commands(), "deleteAllLayers", [] { adm().deleteAllLayers(); });

@@ -6,6 +6,7 @@
 // are turned into script text. One global instance lives from static initialisation to exit.
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "Engine/Math/Matrix.h"
 #include "Engine/Math/Vector.h"
@@ -110,6 +111,29 @@ public:
     bool getSaveVehicles() const { return mSaveVehicles; }
     void setSaveVehicles(bool save) { mSaveVehicles = save; }
 
+    // ---- Loading scripts back (folder + file is run; the folder ends in "/") ----
+    // The script is looked up first as the console's run would open it: when it is missing (or a
+    // remote user may not read it) a warning names it, nothing is deleted and the answer is false.
+    // Otherwise every object, respectively template, is deleted, the script runs and nothing is
+    // left active.
+    bool loadAllObjects(const std::string& fileName, const std::string& folder);
+    bool loadAllTemplates(const std::string& fileName, const std::string& folder);
+    // The templates first, then the objects made from them.
+    bool loadAllTemplatesAndObjects(const std::string& objectFile, const std::string& objectFolder,
+                                    const std::string& templateFile, const std::string& templateFolder);
+
+    // ---- Quick reload (the template re-read from its content folder) ----
+    void quickReloadTemplate(const IObjectTemplate* objectTemplate);
+    void quickReloadActiveTemplate(const IObjectTemplate* objectTemplate);
+
+    // ---- Folder archives ----
+    // Writes every file of the archive out as a loose file under its listed name; the number
+    // written. Names that would leave the game folder are refused with a warning.
+    int restoreFolderFromArchive(const std::string& archiveName);
+    // Packing is not available on the server: always 0.
+    int saveFolderToArchive(const std::string& folder, bool withSubFolders, bool compress);
+    int addArchiveFiles(const std::string& folder, std::vector<std::string>& files, bool withSubFolders);
+
     // ---- Layers ----
     int getLayerId(const std::string& name) const;
     bool getLayerName(int slot, std::string& out) const;
@@ -136,6 +160,9 @@ private:
     // destruction at once.
     void destroyObjectsOf(const IObjectTemplate* objectTemplate, bool anyTemplate);
     void runCreationScript(IObject* object);
+    // The file that running folder + fileName opens, when it exists and may be read; otherwise
+    // a warning naming the command and the file, and false.
+    bool scriptAvailable(const char* command, const std::string& fileName, const std::string& folder);
 
     bool mShowEntryPoints = false;
     bool mSaveVehicles = false;

@@ -68,6 +68,11 @@ extern Console* remoteConsole;
 // The console whose command is being (or was last) invoked.
 extern Console* activeMethodConsole;
 
+// The file that `run` (isRun) or `include` of the console opens for a script name: ".con",
+// respectively ".inc", added to a name without a dot, then, when the console uses relative paths,
+// a leading separator removed or the working path put in front; "/" separators.
+std::string resolveScriptName(const Console& console, const std::string& fileName, bool isRun);
+
 // Adds a "c_" constant to the main and the remote console; false for any other name, or when
 // either console already has it.
 bool addConstantToAllConsoles(const std::string& name, const std::string& value);

@@ -8,6 +8,19 @@
 
 namespace vosk::zarn::io {
 
+std::string resolveScriptName(const Console& console, const std::string& fileName, bool isRun) {
+    std::string name = fileName;
+    if (name.find('.') == std::string::npos) name += isRun ? ".con" : ".inc";
+    if (console.getUseRelativePaths()) {
+        if (!name.empty() && (name[0] == '/' || name[0] == '\\'))
+            name.erase(0, 1);
+        else
+            name = console.getWorkingPath() + name;
+    }
+    fixPathDelimiters(name, '/');
+    return name;
+}
+
 bool OldConsole::run(const std::string& fileName, const std::string& a1, const std::string& a2,
                      const std::string& a3, const std::string& a4, const std::string& a5, const std::string& a6,
                      const std::string& a7, const std::string& a8, std::string& result) {
@@ -28,16 +41,7 @@ bool OldConsole::runScript(bool isRun, const std::string& fileName, const std::s
     static unsigned int includeTimer = Profiler::NoTimer;
     ScopedProfilerTimer timer(isRun ? runTimer : includeTimer, isRun ? "OldConsole_run" : "OldConsole_include");
 
-    // Resolve the name.
-    std::string name = fileName;
-    if (name.find('.') == std::string::npos) name += isRun ? ".con" : ".inc";
-    if (mUseRelativePaths) {
-        if (!name.empty() && (name[0] == '/' || name[0] == '\\'))
-            name.erase(0, 1);
-        else
-            name = mWorkingPath + name;
-    }
-    fixPathDelimiters(name, '/');
+    const std::string name = resolveScriptName(*this, fileName, isRun);
 
     if (!checkRemotePath(isRun ? "run" : "include", name)) {
         result = "Could not open file: " + name + "! The path leaves the game folder.";

@@ -116,6 +116,10 @@ public:
     virtual void setEnabled(bool enabled) = 0;
     virtual bool getAuthority() const = 0;
     virtual void setAuthority(bool authority) = 0;
+    // Set while a client holds the object as a ghost (the ghost stream enabled it, or the game
+    // enabled ghosting); cleared when the ghost is removed. Ghost scoping reads it on the server.
+    virtual bool getGhosted() const = 0;
+    virtual void setGhosted(bool ghosted) = 0;
 
 protected:
     ~INetworkable() = default;

@@ -43,6 +43,8 @@ public:
     void setBasePriority(float priority) override { mPriority = priority; }
     bool getAuthority() const override { return mAuthority; }
     void setAuthority(bool authority) override { mAuthority = authority; }
+    bool getGhosted() const override { return mGhosted; }
+    void setGhosted(bool ghosted) override { mGhosted = ghosted; }
 
     // Creates the two pools once; the networkable module's init calls it.
     static void initMemory();
@@ -61,6 +63,7 @@ public:
     float mPriority = 1.0f;
     // Set again by the game server on every object it spawns.
     bool mAuthority = true;
+    bool mGhosted = false;
     io::INetworkableObject* mNetworkableObject = nullptr;
     bool mFromPool = false;
     bool mFirstUpdatePending = true;

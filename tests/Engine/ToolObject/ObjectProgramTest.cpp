@@ -2,11 +2,15 @@
 // unknown commands, and standard input creates, names and deletes objects.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <regex>
 #include <string>
+#include <vector>
 
 #include "RERiruVodOrez/ServerProcess.h"
 
+using korrin::test::BackgroundServer;
 using korrin::test::ServerProcess;
 
 namespace {
@@ -26,6 +30,80 @@ TEST(ObjectProgram, CreateActiveAndDeleteOnStandardInput) {
     EXPECT_EQ(m[1], m[2]);
     EXPECT_GT(std::stoi(m[1]), 3);
     EXPECT_NE(r.out.find("Template id: 0 named crate"), std::string::npos);
+}
+
+}  // namespace
+
+namespace {
+
+void writeFile(const std::filesystem::path& path, const std::string& text) {
+    std::filesystem::create_directories(path.parent_path());
+    std::ofstream(path, std::ios::binary) << text;
+}
+
+// The sequence of lines after `from` that begin with `prefix`.
+std::vector<std::string> linesWith(const std::string& text, const std::string& prefix, size_t from) {
+    std::vector<std::string> found;
+    for (size_t at = text.find(prefix, from); at != std::string::npos; at = text.find(prefix, at + 1))
+        found.push_back(text.substr(at, text.find('\n', at + prefix.size()) - at));
+    return found;
+}
+
+TEST(ObjectProgram, QuickReloadReadsTheEditedTemplateAndPutsTheObjectsBack) {
+    ServerProcess game;
+    const std::filesystem::path folder = game.dir() / "Objects/Vehicles/Land/Truck";
+    for (const char* script : {"Geometries.con", "Network.con", "Effects.con", "Weapons.con", "Objects.con"})
+        writeFile(folder / script, "rem " + std::string(script) + "\n");
+    const std::string physics =
+        "ObjectTemplate.create SimpleObject Truck\nObjectTemplate.hasMobilePhysics 1\nObjectTemplate.hasCollisionPhysics 1\n";
+    writeFile(folder / "Physics.con", physics);
+    BackgroundServer server(game.dir());
+    ASSERT_TRUE(server.waitForOutput("\nSTREAM_LOG: Level:")) << server.out() << server.err();
+
+    server.send("run Objects/Vehicles/Land/Truck/Physics\n");
+    for (const char* place : {"10/5/20", "-30/7/40"})
+        server.send(std::string("Object.create Truck\nObject.absolutePosition ") + place +
+                    "\nObject.rotation 45/0/0\n");
+    server.send("echo placed\n");
+    ASSERT_TRUE(server.waitForOutput("placed")) << server.out();
+    const std::string before = server.out();
+    std::smatch ids;
+    ASSERT_TRUE(std::regex_search(before, ids, std::regex("id([0-9]+)id([0-9]+)placed"))) << before;
+
+    // The template's script changes on disk; the reload reads it and makes the trucks anew.
+    writeFile(folder / "Physics.con", physics + "ObjectTemplate.mass 2500\n");
+    server.send("Editor.quickReloadTemplate Truck\n");
+    ASSERT_TRUE(server.waitForOutput("Running: run Objects/Vehicles/Land/Truck/Objects.con")) << server.out();
+    server.send("ObjectTemplate.printScript Truck\n");
+    const int last = std::stoi(ids[2]);
+    for (int id = last + 1; id <= last + 4; ++id) server.send("Object.printScript id" + std::to_string(id) + "\n");
+    server.send("quit\n");
+    EXPECT_NE(server.waitForExit(), -1);
+    const std::string out = server.out();
+    const size_t from = before.size();
+
+    EXPECT_EQ(out.find("Unknown object or method"), std::string::npos) << out;
+    EXPECT_NE(out.find("\nSTREAM_DEBUG: Quick reload: Truck", from), std::string::npos) << out;
+    EXPECT_EQ(linesWith(out, "STREAM_DEBUG: Testing path ", from),
+              (std::vector<std::string>{"STREAM_DEBUG: Testing path Objects/Vehicles/Assembly/Truck/",
+                                        "STREAM_DEBUG: Testing path Objects/Vehicles/Assembly/Tr/",
+                                        "STREAM_DEBUG: Testing path Objects/Vehicles/Land/Truck/"}));
+    EXPECT_EQ(linesWith(out, "STREAM_DEBUG: Deleted object", from).size(), 2u);
+    const auto running = linesWith(out, "STREAM_DEBUG: Running: ", from);
+    ASSERT_EQ(running.size(), 6u);
+    EXPECT_EQ(running[0], "STREAM_DEBUG: Running: run Objects/Vehicles/Land/Truck/Geometries.con");
+    EXPECT_NE(out.find("ObjectTemplate.mass 2500\n", from), std::string::npos) << out;
+    // The replacements stand where the trucks stood (physics may have let them sink since), unrotated:
+    // no rotation line.
+    const std::regex replacement("Object\\.create Truck \nObject\\.absolutePosition ([-0-9./]+)\n(Object\\.rotation)?");
+    std::vector<std::string> places;
+    for (std::sregex_iterator it(out.begin() + long(from), out.end(), replacement), end; it != end; ++it) {
+        places.push_back((*it)[1]);
+        EXPECT_FALSE((*it)[2].matched) << out;
+    }
+    ASSERT_EQ(places.size(), 2u) << out;
+    EXPECT_TRUE(std::regex_match(places[0], std::regex("10/[-0-9.]+/20"))) << places[0];
+    EXPECT_TRUE(std::regex_match(places[1], std::regex("-30/[-0-9.]+/40"))) << places[1];
 }
 
 }  // namespace

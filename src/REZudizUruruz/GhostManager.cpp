@@ -1,0 +1,860 @@
+#include "REZudizUruruz/GhostManager.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <new>
+
+#include "Engine/Core/Debug.h"
+#include "Engine/Core/MemoryPool.h"
+#include "Engine/IoNetwork/BitStream.h"
+#include "Engine/Math/Vector.h"
+#include "Engine/WorldObject/IObject.h"
+#include "Engine/WorldObject/IPlayer.h"
+#include "Engine/WorldObject/IPlayerManager.h"
+#include "Engine/WorldObject/WorldPref.h"
+#include "Engine/WorldObjTemplBase/IObjectTemplate.h"
+#include "RERiruVodOrez/GameGlobals.h"
+#include "RERiruVodOrez/IGame.h"
+#include "RERiruVodOrez/QVPlayer.h"
+#include "REZudizUruruz/ActionBuffer.h"
+#include "REZudizUruruz/IGameClient.h"
+#include "engine/world-networkable/INetworkable.h"
+
+namespace vosk::qv {
+
+using zarn::io::BaseLineData;
+using zarn::io::BitStream;
+using zarn::io::BSPosition;
+using zarn::io::INetworkable;
+using zarn::io::INetworkableObject;
+using zarn::io::NetworkableDescriptor;
+using zarn::io::NetworkableStateMask;
+using zarn::Pos3;
+using zarn::Vec3;
+using zarn::world::IObject;
+
+namespace {
+
+constexpr const char* kSource = "REZudizUruruz/GhostManager";
+constexpr int kMaxMasks = NetworkableStateMask::kMaxMasks;
+constexpr uint32_t kObjectDisabled = 0x1;
+
+// Blocks per chunk of the three pools.
+constexpr int kGhostBlocks = 65536;
+constexpr int kSaveBufferBlocks = 65536;
+constexpr int kSaveListBlocks = 2048;
+
+template <class T>
+void makePool(zarn::IMemoryPool*& pool, int blocks) {
+    if (pool != nullptr) return;  // blocks in use belong to the pool there is
+    const size_t block = zarn::alignedBlockSize(sizeof(T), sizeof(void*));
+    pool = zarn::createMemoryPoolOrStandard(static_cast<int>(sizeof(T)), static_cast<int>(block) * blocks, false);
+}
+
+void* poolAlloc(zarn::IMemoryPool* pool, size_t size) {
+    if (pool == nullptr) {
+        zarn::streamError() << "mem err";
+        return nullptr;
+    }
+    return pool->alloc(size);
+}
+
+void poolFree(zarn::IMemoryPool* pool, void* block) {
+    if (block == nullptr) return;
+    if (pool == nullptr) {
+        zarn::streamError() << "mem err";
+        return;
+    }
+    pool->free(block);
+}
+
+void reportAssert(int line, const char* expression, const char* message) {
+    zarn::Debug report(zarn::DTAssert, kSource, line, expression);
+    report << message;
+}
+
+bool allZero(const NetworkableStateMask& m) {
+    return std::all_of(std::begin(m.masks), std::end(m.masks), [](uint32_t v) { return v == 0; });
+}
+
+// The component that writes the descriptor's first state group.
+INetworkable* firstComponent(const NetworkableDescriptor* d) {
+    if (d == nullptr || d->mProperties.empty() || d->mProperties[0].components.empty()) return nullptr;
+    return d->mProperties[0].components[0];
+}
+
+INetworkableObject* networkableObjectOf(INetworkable* c) {
+    return c ? static_cast<INetworkableObject*>(c->queryInterface(zarn::io::IID_INetworkableObject)) : nullptr;
+}
+
+// The world object the descriptor replicates, or null.
+IObject* worldObjectOf(const NetworkableDescriptor* d) {
+    INetworkableObject* part = networkableObjectOf(firstComponent(d));
+    return part ? part->getObject() : nullptr;
+}
+
+zarn::world::IPlayer* enginePlayer(QVPlayer* player) { return dynamic_cast<zarn::world::IPlayer*>(player); }
+
+// Switches a world object on or off on a client: its disabled flag. A part hanging below another
+// object is left alone unless it is a player-control object.
+void switchObject(IObject* object, bool on) {
+    if (object == nullptr) return;
+    if (object->getParent() != nullptr && object->queryInterface(zarn::world::IID_IPlayerControlObject) == nullptr)
+        return;
+    if (on)
+        object->updateFlags(0, kObjectDisabled);
+    else
+        object->updateFlags(kObjectDisabled, 0);
+}
+
+bool finite3(const float v[3]) { return std::isfinite(v[0]) && std::isfinite(v[1]) && std::isfinite(v[2]); }
+
+}  // namespace
+
+// ---- Pools ----------------------------------------------------------------------------------------
+
+zarn::IMemoryPool* GhostObject::mMemoryPool = nullptr;
+zarn::IMemoryPool* GhostManager::GhostSaveBufferEntry::mMemoryPool = nullptr;
+zarn::IMemoryPool* GhostManager::SaveListEntry::mMemoryPool = nullptr;
+unsigned GhostManager::m_numDeltasPerBaseLine = 5;
+
+void GhostObject::initMemory() { makePool<GhostObject>(mMemoryPool, kGhostBlocks); }
+void* GhostObject::operator new(size_t size) noexcept { return poolAlloc(mMemoryPool, size); }
+void GhostObject::operator delete(void* block) noexcept { poolFree(mMemoryPool, block); }
+
+void GhostManager::GhostSaveBufferEntry::initMemory() {
+    makePool<GhostSaveBufferEntry>(mMemoryPool, kSaveBufferBlocks);
+}
+void* GhostManager::GhostSaveBufferEntry::operator new(size_t size) noexcept { return poolAlloc(mMemoryPool, size); }
+void GhostManager::GhostSaveBufferEntry::operator delete(void* block) noexcept { poolFree(mMemoryPool, block); }
+
+void GhostManager::SaveListEntry::initMemory() { makePool<SaveListEntry>(mMemoryPool, kSaveListBlocks); }
+void* GhostManager::SaveListEntry::operator new(size_t size) noexcept { return poolAlloc(mMemoryPool, size); }
+void GhostManager::SaveListEntry::operator delete(void* block) noexcept { poolFree(mMemoryPool, block); }
+
+void GhostManager::initMemoryPools() {
+    GhostObject::initMemory();
+    GhostSaveBufferEntry::initMemory();
+    SaveListEntry::initMemory();
+}
+
+void GhostManager::SaveListEntry::append(GhostSaveBufferEntry* entry) {
+    entry->next = nullptr;
+    if (last != nullptr)
+        last->next = entry;
+    else
+        first = entry;
+    last = entry;
+}
+
+void GhostManager::SaveListEntry::releaseEntries() {
+    for (GhostSaveBufferEntry* e = first; e != nullptr;) {
+        GhostSaveBufferEntry* next = e->next;
+        delete e;
+        e = next;
+    }
+    first = last = nullptr;
+}
+
+// ---- Heaps ----------------------------------------------------------------------------------------
+
+void GhostPriorityQueue::push(GhostObject* ghost) {
+    mHeap.push_back(ghost);
+    std::push_heap(mHeap.begin(), mHeap.end(), GhostLessComp());
+}
+
+void GhostPriorityQueue::pop() {
+    std::pop_heap(mHeap.begin(), mHeap.end(), GhostLessComp());
+    mHeap.pop_back();
+}
+
+void GhostPrioInfoQueue::push(PrioInfo info) {
+    mHeap.push_back(std::move(info));
+    std::push_heap(mHeap.begin(), mHeap.end(), GhostPrioLessComp());
+}
+
+void GhostPrioInfoQueue::pop() {
+    std::pop_heap(mHeap.begin(), mHeap.end(), GhostPrioLessComp());
+    mHeap.pop_back();
+}
+
+// ---- Life -----------------------------------------------------------------------------------------
+
+GhostManager::GhostManager(Side side) : mSide(side) {
+    mBaseLines = new (std::nothrow) BaseLineData[kBaseLineSlots];
+    if (mBaseLines == nullptr) zarn::formatError("Failed to allocate baseLine date");
+}
+
+// Every ghost goes, static ones too, and every packet still waiting for its outcome.
+GhostManager::~GhostManager() {
+    reset();
+    while (!mGhostsById.empty()) deleteGhost(mGhostsById.begin()->second);
+    for (SaveListEntry* list : mSaveLists) releaseSaveList(list);
+    mSaveLists.clear();
+    delete[] mBaseLines;
+}
+
+zarn::io::NetworkManager* GhostManager::net() const {
+    return mNetworkManager != nullptr ? mNetworkManager : zarn::io::networkManager;
+}
+
+void GhostManager::releaseSaveList(SaveListEntry* list) {
+    if (list == nullptr) return;
+    list->releaseEntries();
+    delete list;
+}
+
+// ---- Ghost ids ------------------------------------------------------------------------------------
+
+int GhostManager::assignGhostId() {
+    if (!mGhostIdsInitialised) {
+        for (int id = 0; id < kMaxGhostIds; ++id) mFreeGhostIds.push_back(static_cast<uint16_t>(id));
+        mGhostIdsInitialised = true;
+    }
+    if (mFreeGhostIds.empty()) {
+        zarn::formatError("Out of ghost ids");
+        return -1;
+    }
+    const uint16_t id = mFreeGhostIds.front();
+    mFreeGhostIds.pop_front();
+    return id;
+}
+
+void GhostManager::freeGhostId(int id) { mFreeGhostIds.push_back(static_cast<uint16_t>(id)); }
+
+void GhostManager::deleteGhost(GhostObject* ghost) {
+    freeGhostId(ghost->ghostId);
+    mGhostsByNetworkId.erase(ghost->networkableId);
+    mGhostsById.erase(ghost->ghostId);
+    delete ghost;
+}
+
+// ---- Scoping --------------------------------------------------------------------------------------
+
+void GhostManager::ghostObject(NetworkableDescriptor* d, float priority, bool keepHigher) {
+    if (d == nullptr) return;
+    const uint16_t networkableId = d->mId;
+    auto found = mGhostsByNetworkId.find(networkableId);
+    if (found != mGhostsByNetworkId.end()) {
+        GhostObject* g = found->second;
+        g->action = GAUpdate;
+        if (!(keepHigher && g->priority < kTopPriority && g->priority > priority)) g->priority = priority;
+        return;
+    }
+    auto* g = new GhostObject();
+    if (g == nullptr) {
+        reportAssert(__LINE__, "ghostObject", "Failed to alloc ghostObject");
+        return;
+    }
+    const int id = assignGhostId();
+    if (id < 0) {
+        delete g;
+        return;
+    }
+    g->ghostId = static_cast<uint16_t>(id);
+    g->networkableId = networkableId;
+    g->action = GAUpdate;
+    g->priority = kTopPriority;
+    g->accumulatedPriority = 0.0f;
+    g->descriptor = d;
+    std::fill(std::begin(g->dirtyMask.masks), std::end(g->dirtyMask.masks), 0xFFFFFFFFu);
+    size_t groups = d->mProperties.size();
+    if (groups > static_cast<size_t>(kMaxMasks)) {
+        zarn::streamError() << "To many statemasks";
+        groups = kMaxMasks;
+    }
+    g->dirtyMask.count = static_cast<int32_t>(groups);
+    g->isStatic = priority < 0.0f;
+    // A world object is held back until the client may receive it, unless its info forces it.
+    g->sendable = true;
+    INetworkable* c = firstComponent(d);
+    if (networkableObjectOf(c) != nullptr && mGhostables.count(networkableId) == 0) {
+        const zarn::io::INetworkableInfo* info = c->getNetworkableInfo();
+        if (info == nullptr || !info->getForceNetworkableId()) g->sendable = false;
+    }
+    mGhostsById[g->ghostId] = g;
+    mGhostsByNetworkId[networkableId] = g;
+}
+
+void GhostManager::removeGhostObject(NetworkableDescriptor* d) {
+    if (d == nullptr) return;
+    auto found = mGhostsByNetworkId.find(d->mId);
+    if (found != mGhostsByNetworkId.end()) removeGhostObject(found->second);
+}
+
+void GhostManager::removeGhostObject(GhostObject* ghost) {
+    if (ghost == nullptr) return;
+    ghost->priority = kTopPriority;
+    ghost->action = GARemove;
+}
+
+bool GhostManager::isGhosted(const NetworkableDescriptor* d) const {
+    return d != nullptr && mGhostsByNetworkId.count(d->mId) != 0;
+}
+
+const GhostObject* GhostManager::findGhost(uint16_t networkableId) const {
+    auto found = mGhostsByNetworkId.find(networkableId);
+    return found == mGhostsByNetworkId.end() ? nullptr : found->second;
+}
+
+void GhostManager::resetGhostStates() {
+    for (auto& [id, g] : mGhostsById) {
+        if (g->isStatic) {
+            g->priority = kStaticPriority;
+        } else {
+            g->priority = kTopPriority;
+            g->action = GARemove;
+        }
+    }
+}
+
+void GhostManager::updateStateMasks(const StateMaskList& changes) {
+    for (const auto& [d, mask] : changes) {
+        if (d == nullptr) continue;
+        auto found = mGhostsByNetworkId.find(d->mId);
+        if (found == mGhostsByNetworkId.end()) continue;
+        for (int k = 0; k < kMaxMasks; ++k) found->second->dirtyMask.masks[k] |= mask.masks[k];
+    }
+}
+
+void GhostManager::update(uint32_t tick) {
+    mGhostQueue.clear();
+    mTick = tick;
+    mTime = static_cast<double>(tick) / g_simulationFps;
+    for (auto& [id, g] : mGhostsById) {
+        if (g->action == GAUpdate && allZero(g->dirtyMask)) continue;
+        if (!g->sendable) continue;
+        g->accumulatedPriority += g->priority;
+        mGhostQueue.push(g);
+    }
+}
+
+bool GhostManager::updatePlayerControlObject(QVPlayer* player, int) {
+    mControlPending = true;
+    ActionBuffer* actions = player != nullptr ? player->getActionBuffer() : nullptr;
+    mActionIndex = actions != nullptr ? actions->getLastConsumedIndex() : -1;
+    zarn::world::IPlayer* p = enginePlayer(player);
+    IObject* vehicle = p != nullptr ? p->getVehicle() : nullptr;
+    const uint16_t id = vehicle != nullptr && vehicle->getNetworkable() != nullptr
+                            ? vehicle->getNetworkable()->getNetworkId()
+                            : uint16_t(0);
+    if (id != mControlObjectId) mAckedBaseLine = -1;  // the client holds no baseline of this object
+    mControlObjectId = id;
+    if (mLastSentActionIndex != -1 && mLastSentActionIndex == mActionIndex) mActionIndex = -1;
+    return true;
+}
+
+void GhostManager::addGhostable(uint16_t id) {
+    mGhostables.insert(id);
+    auto found = mGhostsByNetworkId.find(id);
+    if (found != mGhostsByNetworkId.end()) found->second->sendable = true;
+}
+
+void GhostManager::removeGhostable(uint16_t id) { mGhostables.erase(id); }
+
+void GhostManager::reset() {
+    mGhostQueue.clear();
+    resetGhostStates();
+    removeOldGhosts(true);
+}
+
+void GhostManager::removeOldGhosts(bool all) {
+    mRemoveList.clear();
+    for (auto& [id, g] : mGhostsById)
+        if (g->action == GARemove && (all || g->accumulatedPriority <= 0.0f)) mRemoveList.push_back(id);
+    for (uint16_t id : mRemoveList) {
+        auto found = mGhostsById.find(id);
+        if (found == mGhostsById.end()) {
+            zarn::formatWarning("Failed to delete ghost, not found?");
+            continue;
+        }
+        deleteGhost(found->second);
+    }
+}
+
+GhostPrioInfoQueue& GhostManager::getGhostPrioVec() {
+    mPrioInfoQueue.clear();
+    for (auto& [id, g] : mGhostsById) {
+        if (g->isStatic || g->action != GAUpdate) continue;
+        IObject* object = worldObjectOf(g->descriptor);
+        const zarn::world::IObjectTemplate* t = object != nullptr ? object->getTemplate() : nullptr;
+        mPrioInfoQueue.push({t != nullptr ? t->getName() : std::string(), g->priority});
+    }
+    return mPrioInfoQueue;
+}
+
+// ---- Sending --------------------------------------------------------------------------------------
+
+void GhostManager::book(int action, uint16_t ghostId, uint16_t networkableId, const NetworkableStateMask* masks) {
+    auto* entry = new GhostSaveBufferEntry();
+    if (entry == nullptr) {
+        reportAssert(__LINE__, "entry", " Failed to allocate memory for savebufferEntry");
+        return;
+    }
+    entry->action = action;
+    entry->ghostId = ghostId;
+    entry->networkableId = networkableId;
+    if (masks != nullptr) entry->masks = *masks;
+    mCurrentSaveList->append(entry);
+}
+
+int GhostManager::transmit(BitStream& stream, PacketStatus& status, uint32_t byteBudget) {
+    if (mGhostQueue.empty() && mResendQueue.empty() && !(mControlPending && mActionIndex != -1)) {
+        // Nothing to write: the section would be taken back.
+        status.ghostCount = 0;
+        removeOldGhosts(false);
+        return 0;
+    }
+    StreamByteBudget budget(stream, byteBudget);
+    SectionStart start;
+    if (!start.reserve(stream, kHeaderBits)) return 0;
+
+    mRecordsWritten = 0;
+    mCurrentSaveList = new SaveListEntry();
+    if (mCurrentSaveList == nullptr) {
+        start.rewind(stream);
+        return 0;
+    }
+    mCurrentSaveList->reset();
+    mSentBaseLine = -1;
+
+    bool control = false;
+    if (mControlPending && mActionIndex != -1) {
+        stream.clearReference();
+        if (writeControlObjectState(&stream)) {
+            control = true;
+            mCurrentSaveList->controlObjectId = mControlObjectId;
+            mCurrentSaveList->actionIndex = mActionIndex;
+            mCurrentSaveList->baseLine = mSentBaseLine;
+        }
+        mLastSentActionIndex = mActionIndex;
+        mActionIndex = -1;
+    }
+
+    // Removals lost earlier lead the records. One that does not fit waits for the next packet:
+    // dropped, the client would keep an object the server removed.
+    while (!mResendQueue.empty() && mRecordsWritten < kMaxRecordsPerSection) {
+        const uint16_t id = mResendQueue.front().networkableId;
+        if (!writeRemoveRecord(stream, id)) break;
+        book(GARemove, 0, id, nullptr);
+        ++mRecordsWritten;
+        mResendQueue.pop_front();
+    }
+
+    const uint32_t limitBytes = stream.getByteLimit() != 0 ? stream.getByteLimit() : stream.getBufferSize();
+    for (int taken = 0; taken < kMaxGhostsPerPacket && !mGhostQueue.empty() && mRecordsWritten < kMaxRecordsPerSection;
+         ++taken) {
+        GhostObject* g = mGhostQueue.top();
+        mGhostQueue.pop();
+        if (sendData(stream, g->action, g, false)) continue;
+        // A smaller record may still fit while more than two bytes are left.
+        if (static_cast<int64_t>(limitBytes) - static_cast<int64_t>(stream.getByteSize()) <= 2) break;
+    }
+
+    if (control || mRecordsWritten > 0) {
+        mSaveLists.push_back(mCurrentSaveList);
+        stream.setWritePosition(start.position);
+        stream.writeUInt(mTick, 32);
+        stream.writeUInt(static_cast<uint32_t>(mRecordsWritten), 8);
+        stream.writeBool(control);
+        stream.resetWritePosition();
+    } else {
+        start.rewind(stream);
+        releaseSaveList(mCurrentSaveList);
+    }
+    mCurrentSaveList = nullptr;
+    status.ghostCount = static_cast<uint64_t>(mRecordsWritten) & 0xFF;
+
+    // The ghosts not taken wait for the next update, which queues them again.
+    mGhostQueue.clear();
+    removeOldGhosts(false);
+    stream.clearReference();
+    return budget.bytesAdded();
+}
+
+bool GhostManager::writeRemoveRecord(BitStream& stream, uint16_t networkableId) {
+    stream.beginMarkedWrite();
+    stream.writeUInt(GARemove, 2);
+    stream.writeUInt(networkableId, 16);
+    if (stream.hasError()) {
+        stream.cancelMarkedWrite();
+        return false;
+    }
+    stream.endMarkedWrite();
+    return true;
+}
+
+bool GhostManager::sendData(BitStream& stream, GhostAction action, GhostObject* ghost, bool flag) {
+    stream.beginMarkedWrite();
+    if (!writeData(stream, action, ghost, flag)) {
+        stream.cancelMarkedWrite();
+        return false;
+    }
+    stream.endMarkedWrite();
+    book(action, ghost->ghostId, ghost->networkableId, &ghost->dirtyMask);
+    std::fill(std::begin(ghost->dirtyMask.masks), std::end(ghost->dirtyMask.masks), 0u);
+    ++mRecordsWritten;
+    ghost->accumulatedPriority = 0.0f;
+    return true;
+}
+
+bool GhostManager::writeData(BitStream& stream, GhostAction action, GhostObject* ghost, bool flag) {
+    stream.writeUInt(static_cast<uint32_t>(action), 2);
+    stream.writeUInt(ghost->networkableId, 16);
+    if (action == GAUpdate) {
+        stream.writeBool(flag);
+        BSPosition lengthPlace;
+        stream.getPosition(lengthPlace);
+        stream.skipBits(11);
+        const uint32_t stateStart = stream.getWritePos();
+        zarn::io::NetworkManager* manager = net();
+        if (stream.hasError() || manager == nullptr ||
+            !manager->getNetUpdate(stream, ghost->descriptor, ghost->dirtyMask.masks, zarn::io::StatePrecisionGhost,
+                                   true)) {
+            stream.clearError();
+            return false;
+        }
+        const uint32_t length = stream.getWritePos() - stateStart;
+        if (length > kMaxStateBits) {
+            // The 11-bit length cannot describe it: the record is not sent, and the changes that
+            // made it are dropped so that it is not tried again until the object changes.
+            zarn::streamError() << "State of object " << ghost->networkableId << " is " << length
+                                << " bits, more than a ghost record carries (" << kMaxStateBits << ")";
+            std::fill(std::begin(ghost->dirtyMask.masks), std::end(ghost->dirtyMask.masks), 0u);
+            ghost->accumulatedPriority = 0.0f;
+            stream.clearError();
+            return false;
+        }
+        stream.setWritePosition(lengthPlace);
+        stream.writeUInt(length, 11);
+        stream.resetWritePosition();
+    }
+    if (stream.hasError()) {
+        stream.clearError();
+        return false;
+    }
+    return true;
+}
+
+bool GhostManager::writeControlObjectState(BitStream* s) {
+    if (mActionIndex == -1 || mGhostables.count(mControlObjectId) == 0) return false;
+    zarn::io::NetworkManager* manager = net();
+    if (manager == nullptr || mBaseLines == nullptr) return false;
+    auto fail = [s] {
+        s->cancelMarkedWrite();
+        s->clearReference();
+        return false;
+    };
+    s->beginMarkedWrite();
+    BSPosition sizePlace;
+    s->getPosition(sizePlace);
+    s->skipBits(12);
+    const uint32_t afterSize = s->getWritePos();
+
+    s->writeBool(mActionIndex < 0);
+    s->writeUInt(static_cast<uint32_t>(std::llabs(static_cast<long long>(mActionIndex))) & 0x7FFFFFFFu, 31);
+    s->writeBool(mShowHitConfirmation);
+    mShowHitConfirmation = false;
+
+    NetworkableDescriptor* d = manager->getDescriptor(mControlObjectId);
+    if (d == nullptr) {
+        zarn::streamError() << "Control object not found";
+        return fail();
+    }
+    // The root's position becomes the reference of the positions that follow. A controlled part
+    // that replicates no world object sends the origin, so that the reader's layout holds.
+    s->clearReference();
+    Vec3 position(0.0f, 0.0f, 0.0f);
+    if (IObject* object = worldObjectOf(d)) {
+        const IObject* root = zarn::world::getRootParent(object);
+        const Pos3& p = (root != nullptr ? root : object)->getAbsolutePosition();
+        position = Vec3(p.x, p.y, p.z);
+    }
+    s->writeUInt(0, 2);
+    s->writeFullVector(position);
+    s->setReference(position.x, position.y, position.z);
+    s->writeUInt(mControlObjectId, 16);
+
+    const bool baseLine = mAckedBaseLine == -1 || mDeltasLeft < 1;
+    int slot = mAckedBaseLine;
+    if (baseLine) {
+        s->writeBool(false);
+        slot = (mCurrentBaseLine + 1) % kBaseLineSlots;
+        if (!manager->getBaseLine(mBaseLines[slot], d)) {
+            zarn::streamError() << "Failed to get baseLine";
+            return fail();
+        }
+        s->writeUInt(static_cast<uint32_t>(slot), 3);
+        if (!manager->getNetUpdate(*s, d, nullptr, zarn::io::StatePrecisionFull, false)) {
+            zarn::streamDebug() << "Conn: " << mConnectionId << "Failed to write correctionData to stream";
+            return fail();
+        }
+    } else {
+        s->writeBool(true);
+        s->writeUInt(static_cast<uint32_t>(slot), 3);
+        if (!manager->getNetUpdateDelta(*s, d, mBaseLines[slot], nullptr, zarn::io::StatePrecisionFull, false))
+            return fail();
+    }
+    const uint32_t size = s->getWritePos() - afterSize;
+    if (size > kMaxControlStateBits) {
+        // The 12-bit size cannot describe it: not sent.
+        zarn::streamError() << "control object size is to big!!! " << size;
+        return fail();
+    }
+    s->setWritePosition(sizePlace);
+    s->writeUInt(size, 12);
+    s->resetWritePosition();
+    if (s->hasError()) {
+        s->clearError();
+        return fail();
+    }
+    s->endMarkedWrite();
+    if (baseLine) {
+        // The slot the client confirmed is overwritten here: deltas against it would no longer
+        // match what the client holds, so baselines follow until a new one is confirmed.
+        if (slot == mAckedBaseLine) mAckedBaseLine = -1;
+        mCurrentBaseLine = mSentBaseLine = slot;
+        mDeltasLeft = static_cast<int>(m_numDeltasPerBaseLine);
+    } else {
+        --mDeltasLeft;
+    }
+    return true;
+}
+
+void GhostManager::handlePacketStatus(PacketStatus&, bool& delivered) {
+    if (mSaveLists.empty()) return;
+    SaveListEntry* packet = mSaveLists.front();
+    if (delivered) {
+        if (packet->baseLine != -1 && packet->controlObjectId == mControlObjectId) mAckedBaseLine = packet->baseLine;
+    } else {
+        mLostMasks.clear();
+        for (GhostSaveBufferEntry* e = packet->first; e != nullptr; e = e->next) {
+            if (e->action == GAUpdate)
+                mLostMasks[e->ghostId] = &e->masks;
+            else if (e->action == GARemove)
+                mResendQueue.push_back({GARemove, e->networkableId});
+        }
+        // What later packets carried again is no longer lost.
+        for (size_t i = 1; i < mSaveLists.size() && !mLostMasks.empty(); ++i) {
+            for (GhostSaveBufferEntry* e = mSaveLists[i]->first; e != nullptr; e = e->next) {
+                if (e->action != GAUpdate) continue;
+                auto lost = mLostMasks.find(e->ghostId);
+                if (lost == mLostMasks.end()) continue;
+                for (int k = 0; k < kMaxMasks; ++k) lost->second->masks[k] &= ~e->masks.masks[k];
+            }
+        }
+        for (auto& [ghostId, masks] : mLostMasks) {
+            auto found = mGhostsById.find(ghostId);
+            if (found == mGhostsById.end()) continue;
+            for (int k = 0; k < kMaxMasks; ++k) found->second->dirtyMask.masks[k] |= masks->masks[k];
+            found->second->priority = kTopPriority;
+        }
+        mLostMasks.clear();
+    }
+    releaseSaveList(packet);
+    mSaveLists.pop_front();
+}
+
+// ---- Receiving ------------------------------------------------------------------------------------
+
+bool GhostManager::failSection(const char* channelText) {
+    if (channelText != nullptr) zarn::formatWarning("%s", channelText);
+    mError = SMErrBadSection;
+    return false;
+}
+
+bool GhostManager::processReceivedPacket(BitStream& stream) {
+    if (mSide == ServerSide) {
+        // Objects travel from the server only: nothing a client sends here is applied.
+        zarn::streamWarning() << "conn " << mConnectionId << ": ghost section refused: clients send no ghosts";
+        mError = SMErrBadSection;
+        return false;
+    }
+    const uint32_t start = stream.getReadPos();
+    const uint32_t tick = stream.readUInt(32);
+    const uint32_t count = stream.readUInt(8);
+    const bool control = stream.readBool();
+    if (stream.hasError()) {
+        stream.clearError();
+        zarn::streamWarning() << "Failed to read GhostManagerHeader";
+        mError = SMErrBadSection;
+        return false;
+    }
+    mTick = tick;
+    mTime = static_cast<double>(tick) / g_simulationFps;
+    stream.clearReference();
+    if (control) {
+        readControlObjectState(&stream);
+        if (stream.hasError()) {
+            stream.clearError();
+            zarn::streamWarning() << "Failed to read GhostManagerHeader";
+            mError = SMErrBadSection;
+            return false;
+        }
+    }
+    for (uint32_t i = 0; i < count; ++i)
+        if (!readData(stream)) return failSection("Failed to receive ghostmanager");
+    stream.clearReference();
+    mBitsRead = static_cast<int>(stream.getReadPos() - start);
+    return true;
+}
+
+bool GhostManager::readData(BitStream& stream) {
+    const uint32_t action = stream.readUInt(2);
+    const auto id = static_cast<uint16_t>(stream.readUInt(16));
+    if (stream.hasError()) {
+        stream.clearError();
+        return failSection(nullptr);
+    }
+    zarn::io::NetworkManager* manager = net();
+    switch (action) {
+        case GAUpdate: {
+            bool first = stream.readBool();
+            const uint32_t length = stream.readUInt(11);
+            if (stream.hasError()) {
+                zarn::formatWarning("Error reading ghost size");
+                stream.clearError();
+                return failSection(nullptr);
+            }
+            NetworkableDescriptor* d = manager != nullptr ? manager->getDescriptor(id) : nullptr;
+            const uint32_t left = stream.getBitSize() - stream.getReadPos();
+            if (d == nullptr) {
+                // An object this client does not hold: passed over by its length.
+                if (length == 0 || length > left) {
+                    zarn::streamDebug() << "postskip bit pos " << stream.getReadPos();
+                    zarn::formatWarning("Failed to skip requested bits");
+                    return failSection(nullptr);
+                }
+                stream.skipBits(length);
+                return true;
+            }
+            if (length > left) {
+                zarn::streamWarning() << "Ghost record of object " << id << " runs past the section";
+                return failSection(nullptr);
+            }
+            if (INetworkable* c = firstComponent(d); c != nullptr && !c->getGhosted()) {
+                switchObject(manager->getObject(id), true);
+                c->setGhosted(true);
+                first = true;
+            }
+            const uint32_t before = stream.getReadPos();
+            if (!manager->setNetUpdate(stream, d, static_cast<float>(mTime * 1000.0), first) || stream.hasError()) {
+                stream.clearError();
+                return failSection(nullptr);
+            }
+            if (stream.getReadPos() - before != length) {
+                zarn::streamWarning() << "Invalid size read for object of id" << id;
+                return failSection(nullptr);
+            }
+            return true;
+        }
+        case GARemove:
+            applyRemove(id);
+            return true;
+        case GAInvalid:
+            zarn::streamWarning() << "should not get here";
+            return failSection(nullptr);
+        default:  // GANone: an empty record
+            return true;
+    }
+}
+
+void GhostManager::applyRemove(uint16_t id) {
+    zarn::io::NetworkManager* manager = net();
+    NetworkableDescriptor* d = manager != nullptr ? manager->getDescriptor(id) : nullptr;
+    if (d == nullptr) return;
+    INetworkable* c = firstComponent(d);
+    if (IObject* object = manager->getObject(id)) {
+        const bool root = object->getParent() == nullptr;
+        INetworkableObject* part = networkableObjectOf(c);
+        const int controller = part != nullptr ? part->getControllingPlayerId() : -1;
+        if (controller >= 0) {
+            // A player's object goes only when the player is someone else's.
+            zarn::world::IPlayer* p =
+                zarn::world::playerManager != nullptr ? zarn::world::playerManager->getPlayerFromId(controller) : nullptr;
+            if (p != nullptr && p->getIsRemote() && root) switchObject(object, false);
+        } else {
+            zarn::world::IPlayer* own = enginePlayer(mPlayer);
+            IObject* ownVehicle = own != nullptr ? own->getVehicle() : nullptr;
+            const IObject* ownRoot = ownVehicle != nullptr ? zarn::world::getRootParent(ownVehicle) : nullptr;
+            if (root && object != ownRoot) switchObject(object, false);
+        }
+    }
+    if (c != nullptr) c->setGhosted(false);
+}
+
+// A read that runs short leaves the stream failed, so that the section fails with it.
+bool GhostManager::readControlObjectState(BitStream* s) {
+    zarn::io::NetworkManager* manager = net();
+    const uint32_t size = s->readUInt(12);
+    const uint32_t start = s->getReadPos();
+    const bool negative = s->readBool();
+    const uint32_t magnitude = s->readUInt(31);
+    const int actionIndex = negative ? -static_cast<int>(magnitude) : static_cast<int>(magnitude);
+    mShowHitConfirmation = s->readBool();
+    s->clearReference();
+    const float origin[3] = {0.0f, 0.0f, 0.0f};
+    float position[3];
+    s->readCompressedVector(position, origin, 1.0f);
+    if (!s->hasError() && !finite3(position)) {
+        zarn::formatWarning("Control object position is not a number");
+        s->setError(BitStream::ErrOutOfRange);
+    }
+    s->setReference(position[0], position[1], position[2]);
+    const auto id = static_cast<uint16_t>(s->readUInt(16));
+    auto readError = [] {
+        zarn::formatDebug("Error reading correctionData from stream");
+        return false;
+    };
+    if (s->hasError()) return readError();
+
+    bool changed = true;
+    if (mPlayer != nullptr && !mPlayer->getIsAlive() && mPlayer->getDefaultCamera() != nullptr && manager != nullptr &&
+        manager->getObject(id) == mPlayer->getDefaultCamera())
+        changed = false;
+    NetworkableDescriptor* d = manager != nullptr ? manager->getDescriptor(id) : nullptr;
+    if (d != nullptr && mBaseLines != nullptr) {
+        const bool delta = s->readBool();
+        const uint32_t slot = s->readUInt(3);
+        if (s->hasError()) return readError();
+        const float ms = static_cast<float>(mTime * 1000.0);
+        if (delta) {
+            manager->setNetUpdateDelta(*s, d, mBaseLines[slot], ms, changed);
+        } else {
+            manager->setNetUpdate(*s, d, ms, changed);
+            if (!s->hasError() && !manager->getBaseLine(mBaseLines[slot], d)) {
+                zarn::streamError() << "Failed to get baseLine";
+                return false;
+            }
+        }
+        if (s->hasError()) return readError();
+    } else {
+        // An object this client does not hold: its state is passed over by the size it gives.
+        zarn::formatError("Control object not found!!! id %d", id);
+        const uint32_t consumed = s->getReadPos() - start;
+        if (size > consumed) s->skipBits(size - consumed);
+        if (s->hasError()) return readError();
+    }
+
+    if (game != nullptr) {
+        if (auto* client = static_cast<IGameClient*>(game->queryInterface(IID_IGameClient))) {
+            const double before = zarn::WorldPref::mWorldTime;
+            if (!client->handleCorrection(s, id, actionIndex, mTick, 1.0f / g_simulationFps)) return false;
+            const double after = zarn::WorldPref::mWorldTime;
+            if (after != before)
+                zarn::formatWarning("Corrected time differs %f %f delta %f", before, after, after - before);
+        }
+    }
+    const uint32_t consumed = s->getReadPos() - start;
+    if (consumed != size)
+        zarn::streamError() << "Size differs bits read " << consumed << " indicated size " << size;
+    return true;
+}
+
+void GhostManager::printStateMask(const NetworkableStateMask& mask) {
+    const int groups = std::clamp(mask.count, 0, kMaxMasks);
+    for (int k = 0; k < groups; ++k) zarn::formatDebug("StateMask 0x%X", mask.masks[k]);
+}
+
+}  // namespace vosk::qv

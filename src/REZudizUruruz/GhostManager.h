@@ -1,0 +1,278 @@
+#pragma once
+// The ghost stream (stream manager 2) of one connection. On the server it replicates the objects in
+// the client's scope: one ghost per object, the changed parts of each object's state gathered
+// between packets, the ghosts ordered by an accumulated priority, a lost packet's state marked again
+// and its removals sent again; beside the ghosts it sends the state of the object that the client's
+// player controls as baselines and deltas against a baseline the client confirmed. On a client it
+// reads the section: it enables, updates and disables the objects and hands the control object's
+// correction to the client game. A game server's manager never applies a section a client sends.
+#include <cstdint>
+#include <deque>
+#include <map>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "Engine/IoNetwork/NetworkManager.h"
+#include "REZudizUruruz/IStreamManager.h"
+
+namespace vosk::zarn {
+class IMemoryPool;
+template <class T>
+class BaseMatrix4;
+}
+namespace vosk::zarn::fx {
+class IFont;
+}
+
+namespace vosk::qv {
+
+class InfoBuffer;
+class QVPlayer;
+
+// What a ghost record does. Only 1 and 3 are ever written.
+enum GhostAction : int {
+    GANone = 0,    // read as an empty record
+    GAUpdate = 1,  // the record carries state
+    GAInvalid = 2, // fails the section
+    GARemove = 3,  // the client drops the object
+};
+
+// One object in a client's scope; from its own pool.
+struct GhostObject {
+    uint16_t ghostId = 0;  // 0..1022, local to the connection; never sent
+    GhostAction action = GAUpdate;
+    uint16_t networkableId = 0;  // the id on the wire
+    zarn::io::NetworkableStateMask dirtyMask;  // what changed since it was last sent, per state group
+    zarn::io::NetworkableDescriptor* descriptor = nullptr;
+    bool isStatic = false;
+    float priority = 0.0f;             // added to the key at every update while the ghost waits
+    float accumulatedPriority = 0.0f;  // the key of the send queue
+    bool sendable = true;              // false: held back, never scheduled
+
+    // Creates the pool once; null from operator new before it (with "mem err").
+    static void initMemory();
+    static void* operator new(size_t size) noexcept;
+    static void operator delete(void* block) noexcept;
+    static zarn::IMemoryPool* mMemoryPool;
+};
+
+// The send queue: a binary max-heap of ghosts by accumulated priority (equal keys in heap order).
+// Emptying it keeps its storage.
+struct GhostLessComp {
+    bool operator()(const GhostObject* a, const GhostObject* b) const {
+        return a->accumulatedPriority < b->accumulatedPriority;
+    }
+};
+class GhostPriorityQueue {
+public:
+    void push(GhostObject* ghost);
+    GhostObject* top() const { return mHeap.front(); }
+    void pop();
+    bool empty() const { return mHeap.empty(); }
+    size_t size() const { return mHeap.size(); }
+    void clear() { mHeap.clear(); }
+
+private:
+    std::vector<GhostObject*> mHeap;
+};
+
+// The debug list of getGhostPrioVec: template name and priority, highest priority on top.
+struct PrioInfo {
+    std::string templateName;
+    float priority = 0.0f;
+};
+struct GhostPrioLessComp {
+    bool operator()(const PrioInfo& a, const PrioInfo& b) const { return a.priority < b.priority; }
+};
+class GhostPrioInfoQueue {
+public:
+    void push(PrioInfo info);
+    const PrioInfo& top() const { return mHeap.front(); }
+    void pop();
+    bool empty() const { return mHeap.empty(); }
+    size_t size() const { return mHeap.size(); }
+    void clear() { mHeap.clear(); }
+
+private:
+    std::vector<PrioInfo> mHeap;
+};
+
+class GhostManager : public StreamManagerBase {
+public:
+    // The server's end writes and refuses every section it receives; a client's end reads.
+    enum Side { ServerSide, ClientSide };
+
+    static constexpr int kMaxGhostIds = 1023;
+    static constexpr int kMaxGhostsPerPacket = 40;
+    static constexpr int kMaxRecordsPerSection = 255;  // the record count's 8 bits
+    static constexpr int kBaseLineSlots = 8;
+    static constexpr uint32_t kHeaderBits = 41;
+    static constexpr uint32_t kMaxStateBits = 2047;         // the update record's 11-bit length
+    static constexpr uint32_t kMaxControlStateBits = 4095;  // the control state's 12-bit size
+    static constexpr float kTopPriority = 10000.0f;
+    static constexpr float kStaticPriority = 255.0f;
+
+    // One booked record of a sent packet; from its own pool.
+    struct GhostSaveBufferEntry {
+        int action = GARemove;
+        uint16_t ghostId = 0;
+        uint16_t networkableId = 0;
+        zarn::io::NetworkableStateMask masks;
+        GhostSaveBufferEntry* next = nullptr;
+
+        static void initMemory();
+        static void* operator new(size_t size) noexcept;
+        static void operator delete(void* block) noexcept;
+        static zarn::IMemoryPool* mMemoryPool;
+    };
+    // The records of one sent packet with a ghost section; from its own pool.
+    struct SaveListEntry {
+        GhostSaveBufferEntry* first = nullptr;
+        GhostSaveBufferEntry* last = nullptr;
+        uint16_t controlObjectId = 0;
+        int actionIndex = -1;
+        int baseLine = -1;
+
+        void reset() {
+            first = last = nullptr;
+            actionIndex = -1;
+            baseLine = -1;
+        }
+        void append(GhostSaveBufferEntry* entry);
+        // Returns every entry to its pool.
+        void releaseEntries();
+
+        static void initMemory();
+        static void* operator new(size_t size) noexcept;
+        static void operator delete(void* block) noexcept;
+        static zarn::IMemoryPool* mMemoryPool;
+    };
+    struct ResendQueueEntry {
+        int action = GARemove;
+        uint16_t networkableId = 0;
+    };
+    using StateMaskList =
+        std::vector<std::pair<const zarn::io::NetworkableDescriptor*, zarn::io::NetworkableStateMask>>;
+
+    explicit GhostManager(Side side);
+    ~GhostManager() override;
+
+    // The three pools of ghosts, booked records and packets; made once, a second call keeps them.
+    static void initMemoryPools();
+
+    // ---- IStreamManager ----
+    bool processReceivedPacket(zarn::io::BitStream& stream) override;
+    void handlePacketStatus(PacketStatus& status, bool& delivered) override;
+    int transmit(zarn::io::BitStream& stream, PacketStatus& status, uint32_t byteBudget) override;
+
+    // ---- Scoping (server) ----
+    void ghostObject(zarn::io::NetworkableDescriptor* descriptor, float priority, bool keepHigher);
+    void removeGhostObject(zarn::io::NetworkableDescriptor* descriptor);
+    void removeGhostObject(GhostObject* ghost);
+    bool isGhosted(const zarn::io::NetworkableDescriptor* descriptor) const;
+    void resetGhostStates();
+    void updateStateMasks(const StateMaskList& changes);
+    void update(uint32_t tick);
+    bool updatePlayerControlObject(QVPlayer* player, int count);
+    void addGhostable(uint16_t id);
+    void removeGhostable(uint16_t id);
+    void setPlayer(QVPlayer* player) { mPlayer = player; }
+    QVPlayer* getPlayer() const { return mPlayer; }
+    void reset();
+    void removeOldGhosts(bool all);
+    GhostPrioInfoQueue& getGhostPrioVec();
+    // The server draws nothing.
+    void renderPriorities(zarn::fx::IFont*, zarn::BaseMatrix4<float>&, float) {}
+
+    static unsigned getNumDeltasPerBaseLine() { return m_numDeltasPerBaseLine; }
+    static void setNumDeltasPerBaseLine(unsigned n) { m_numDeltasPerBaseLine = n; }
+    bool getShowHitConfirmation() { return std::exchange(mShowHitConfirmation, false); }
+    void setShowHitConfirmation(bool show) { mShowHitConfirmation = show; }
+    bool getOutputDebugInfo() const { return mOutputDebugInfo; }
+    void setOutputDebugInfo(bool on) { mOutputDebugInfo = on; }
+    InfoBuffer* getInfoBuffer() const { return mInfoBuffer; }
+
+    // Ghost ids: the front of the free FIFO (filled with 0..1022 on first use), -1 when none is
+    // left; a freed id goes to the back.
+    int assignGhostId();
+    void freeGhostId(int id);
+
+    // The network manager the states go through; null: the global one.
+    void setNetworkManager(zarn::io::NetworkManager* manager) { mNetworkManager = manager; }
+
+    // What tests and the game server read.
+    Side getSide() const { return mSide; }
+    const GhostObject* findGhost(uint16_t networkableId) const;
+    size_t getGhostCount() const { return mGhostsById.size(); }
+    size_t getSaveListCount() const { return mSaveLists.size(); }
+    size_t getResendQueueSize() const { return mResendQueue.size(); }
+    size_t getQueuedGhostCount() const { return mGhostQueue.size(); }
+    int getRecordsWritten() const { return mRecordsWritten; }
+    uint32_t getTick() const { return mTick; }
+    double getTime() const { return mTime; }
+    uint16_t getControlObjectId() const { return mControlObjectId; }
+    int getActionIndex() const { return mActionIndex; }
+    int getSentBaseLine() const { return mSentBaseLine; }
+    int getAckedBaseLine() const { return mAckedBaseLine; }
+    int getCurrentBaseLine() const { return mCurrentBaseLine; }
+    int getDeltasLeft() const { return mDeltasLeft; }
+
+    // ---- The section's parts (the wire format) ----
+    bool sendData(zarn::io::BitStream& stream, GhostAction action, GhostObject* ghost, bool flag);
+    bool writeData(zarn::io::BitStream& stream, GhostAction action, GhostObject* ghost, bool flag);
+    bool writeControlObjectState(zarn::io::BitStream* stream);
+    bool readData(zarn::io::BitStream& stream);
+    bool readControlObjectState(zarn::io::BitStream* stream);
+    static void printStateMask(const zarn::io::NetworkableStateMask& mask);
+
+private:
+    zarn::io::NetworkManager* net() const;
+    // Books a written record into the packet being written.
+    void book(int action, uint16_t ghostId, uint16_t networkableId, const zarn::io::NetworkableStateMask* masks);
+    void deleteGhost(GhostObject* ghost);
+    void releaseSaveList(SaveListEntry* list);
+    // A remove record for a networkable id inside a marked write; false (nothing left) when it does
+    // not fit.
+    bool writeRemoveRecord(zarn::io::BitStream& stream, uint16_t networkableId);
+    // Applies a received remove record.
+    void applyRemove(uint16_t networkableId);
+    bool failSection(const char* channelText);
+
+    Side mSide;
+    zarn::io::NetworkManager* mNetworkManager = nullptr;
+
+    std::map<uint16_t, GhostObject*> mGhostsByNetworkId;
+    int mRecordsWritten = 0;
+    std::map<uint16_t, GhostObject*> mGhostsById;
+    GhostPriorityQueue mGhostQueue;
+    SaveListEntry* mCurrentSaveList = nullptr;
+    std::deque<uint16_t> mFreeGhostIds;
+    bool mGhostIdsInitialised = false;
+    InfoBuffer* mInfoBuffer = nullptr;
+    bool mOutputDebugInfo = false;
+    double mTime = 0.0;
+    uint32_t mTick = 0;
+    bool mControlPending = false;
+    std::deque<SaveListEntry*> mSaveLists;
+    std::deque<ResendQueueEntry> mResendQueue;
+    std::map<uint16_t, zarn::io::NetworkableStateMask*> mLostMasks;
+    uint16_t mControlObjectId = 0;
+    int mActionIndex = -1;
+    int mLastSentActionIndex = -1;
+    int mSentBaseLine = -1;
+    int mAckedBaseLine = -1;
+    zarn::io::BaseLineData* mBaseLines = nullptr;  // kBaseLineSlots of them
+    int mCurrentBaseLine = 0;
+    int mDeltasLeft = 0;
+    QVPlayer* mPlayer = nullptr;
+    std::set<uint16_t> mGhostables;
+    std::vector<uint16_t> mRemoveList;
+    GhostPrioInfoQueue mPrioInfoQueue;
+    bool mShowHitConfirmation = false;
+
+    static unsigned m_numDeltasPerBaseLine;
+};
+
+}  // namespace vosk::qv

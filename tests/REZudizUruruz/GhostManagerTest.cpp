@@ -1,0 +1,747 @@
+// The ghost stream between a server-side and a client-side manager, each over its own network
+// manager with stand-in networkables: scoping, the queue, the bits of the section, the reader's
+// rules, loss repair and the controlled object's baselines.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "Engine/Core/MemoryPool.h"
+#include "Engine/IoNetwork/BitStream.h"
+#include "Engine/WorldObject/Player.h"
+#include "GhostParts.h"
+#include "REZudizUruruz/ActionBuffer.h"
+#include "REZudizUruruz/ClientConnection.h"
+#include "REZudizUruruz/GhostManager.h"
+#include "RERiruVodOrez/QVPlayer.h"
+#include "TestEvents.h"
+#include "TestGame.h"
+#include "TestPaths.h"
+#include "Engine/WorldObject/WorldPref.h"
+#include "REZudizUruruz/IGameClient.h"
+#include "engine/world-networkable/NetworkableInfo.h"
+
+using namespace vosk::qv;
+using namespace vosk::zarn;
+using namespace vosk::zarn::io;
+using korrintest::Capture;
+using korrintest::GhostPair;
+
+namespace {
+
+using korrintest::ControlPlayer;
+
+struct GhostStream : ::testing::Test, korrintest::GhostSides {
+    // One packet of the server's manager into `out` with the byte limit; the section's bits.
+    uint32_t transmit(uint32_t limitBytes = 1400) {
+        out.reset();
+        out.setByteLimit(limitBytes);
+        PacketStatus status;
+        server.transmit(out, status, 0);
+        ghostCount = static_cast<int>(status.ghostCount);
+        return out.getBitSize();
+    }
+    // The last packet into the client's manager.
+    bool deliver() { return readSection(out); }
+    bool readSection(const BitStream& section) {
+        BitStream in(1400);
+        in.loadReceived(section.getData(), section.getByteSize());
+        in.setByteSize(section.getByteSize());
+        return client.processReceivedPacket(in);
+    }
+    void outcome(bool delivered) {
+        PacketStatus status;
+        server.handlePacketStatus(status, delivered);
+    }
+    // Every ghost in scope with its changes, one update, one packet.
+    uint32_t frame(uint32_t tick = 1) {
+        server.update(tick);
+        return transmit();
+    }
+    GhostManager::StateMaskList changed(const GhostPair& p, uint32_t mask) {
+        NetworkableStateMask m;
+        m.masks[0] = mask;
+        m.count = 1;
+        return {{p.serverDescriptor, m}};
+    }
+    // The fields of the section in `out` from its start: header, then `widths` in order.
+    std::vector<uint32_t> fields(const std::vector<uint32_t>& widths) {
+        BitStream in(1400);
+        in.loadReceived(out.getData(), out.getByteSize());
+        std::vector<uint32_t> v;
+        for (uint32_t w : widths) v.push_back(in.readUInt(w));
+        return v;
+    }
+
+    BitStream out{1400};
+    int ghostCount = -1;
+};
+
+std::vector<NetworkableDescriptor> bareDescriptors(int n) {
+    std::vector<NetworkableDescriptor> ds(n);
+    for (int i = 0; i < n; ++i) ds[i].mId = static_cast<uint16_t>(600 + i);
+    return ds;
+}
+
+TEST(GhostPools, AGhostBeforeThePoolsIsRefusedAndASecondInitKeepsThem) {
+    if (GhostObject::mMemoryPool != nullptr) GTEST_SKIP() << "the pools were made by an earlier test of this process";
+    Capture capture;
+    GhostManager m(GhostManager::ServerSide);
+    NetworkableDescriptor d;
+    d.mId = 5;
+    m.ghostObject(&d, 1.0f, false);
+    EXPECT_EQ(m.findGhost(5), nullptr);
+    EXPECT_NE(capture.text().find("\nSTREAM_ERROR: mem err"), std::string::npos);
+
+    GhostManager::initMemoryPools();
+    m.ghostObject(&d, 1.0f, false);
+    ASSERT_NE(m.findGhost(5), nullptr);
+    const std::vector<const void*> pools = {GhostObject::mMemoryPool, GhostManager::GhostSaveBufferEntry::mMemoryPool,
+                                            GhostManager::SaveListEntry::mMemoryPool};
+    GhostManager::initMemoryPools();  // the ghost's block stays in the pool it came from
+    EXPECT_EQ(pools, (std::vector<const void*>{GhostObject::mMemoryPool, GhostManager::GhostSaveBufferEntry::mMemoryPool,
+                                               GhostManager::SaveListEntry::mMemoryPool}));
+    auto* blocks = static_cast<MemoryPool*>(GhostObject::mMemoryPool);
+    EXPECT_GE(blocks->blockSize(), sizeof(GhostObject));
+    EXPECT_EQ(blocks->maxNumAllocs(), 65536);
+    EXPECT_EQ(static_cast<MemoryPool*>(GhostManager::SaveListEntry::mMemoryPool)->maxNumAllocs(), 2048);
+    EXPECT_EQ(static_cast<MemoryPool*>(GhostManager::GhostSaveBufferEntry::mMemoryPool)->maxNumAllocs(), 65536);
+    EXPECT_EQ(blocks->allocationCount(), 1);
+}
+
+TEST_F(GhostStream, GhostIdsRunTo1022AndAreReusedOldestFreedFirst) {
+    Capture capture;
+    std::vector<NetworkableDescriptor> ds = bareDescriptors(1026);
+    for (int i = 0; i < 1024; ++i) server.ghostObject(&ds[i], 1.0f, false);
+    ASSERT_NE(server.findGhost(ds[1022].mId), nullptr);
+    EXPECT_EQ(server.findGhost(ds[1022].mId)->ghostId, 1022);
+    EXPECT_EQ(server.findGhost(ds[1023].mId), nullptr);
+    EXPECT_EQ(server.getGhostCount(), 1023u);
+    EXPECT_NE(capture.text().find("\nFORMAT_ERROR: Out of ghost ids"), std::string::npos);
+
+    // Id 700 is freed before id 300: the next two new ghosts take them in that order.
+    server.removeGhostObject(&ds[700]);
+    server.removeOldGhosts(true);
+    server.removeGhostObject(&ds[300]);
+    server.removeOldGhosts(true);
+    server.ghostObject(&ds[1024], 1.0f, false);
+    server.ghostObject(&ds[1025], 1.0f, false);
+    EXPECT_EQ(server.findGhost(ds[1024].mId)->ghostId, 700);
+    EXPECT_EQ(server.findGhost(ds[1025].mId)->ghostId, 300);
+}
+
+TEST_F(GhostStream, ANewGhostStartsAtTopPriorityWithEveryStateBitDirty) {
+    Capture capture;
+    std::vector<NetworkableDescriptor> ds = bareDescriptors(2);
+    ds[0].mProperties.resize(3);
+    ds[1].mProperties.resize(13);
+    server.ghostObject(&ds[0], 0.2f, false);
+    server.ghostObject(&ds[1], -1.0f, false);
+    const GhostObject* g = server.findGhost(ds[0].mId);
+    EXPECT_EQ(g->priority, 10000.0f);
+    EXPECT_EQ(g->accumulatedPriority, 0.0f);
+    EXPECT_EQ(g->action, GAUpdate);
+    EXPECT_FALSE(g->isStatic);
+    EXPECT_EQ(g->dirtyMask.count, 3);
+    for (uint32_t m : g->dirtyMask.masks) EXPECT_EQ(m, 0xFFFFFFFFu);
+    // More groups than a record tracks: clamped to twelve.
+    const GhostObject* big = server.findGhost(ds[1].mId);
+    EXPECT_TRUE(big->isStatic);
+    EXPECT_EQ(big->dirtyMask.count, 12);
+    EXPECT_EQ(capture.text(), "\nSTREAM_ERROR: To many statemasks");
+
+    // A scoping pass: the static ghost keeps its action at 255, the other is marked for removal.
+    server.resetGhostStates();
+    EXPECT_EQ(g->action, GARemove);
+    EXPECT_EQ(g->priority, 10000.0f);
+    EXPECT_EQ(big->action, GAUpdate);
+    EXPECT_EQ(big->priority, 255.0f);
+}
+
+TEST_F(GhostStream, KeepHigherKeepsAWaitingPriorityAboveTheGivenOneBelowTopPriority) {
+    const struct {
+        float current, given;
+        bool keepHigher;
+        float expected;
+    } cases[] = {
+        {10000.0f, 0.03f, true, 0.03f}, {0.5f, 0.03f, true, 0.5f},  {0.5f, 0.03f, false, 0.03f},
+        {0.03f, 0.5f, true, 0.5f},      {0.5f, 0.5f, true, 0.5f},   {10000.0f, 20000.0f, true, 20000.0f},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.current << " " << c.given << " " << c.keepHigher);
+        GhostManager m(GhostManager::ServerSide);
+        NetworkableDescriptor d;
+        d.mId = 42;
+        m.ghostObject(&d, 1.0f, false);  // new: 10000
+        // A scoping pass: every ghost at 10000 and marked for removal, then the object's own
+        // priority, then that of a player the client may see.
+        m.resetGhostStates();
+        if (c.current != 10000.0f) m.ghostObject(&d, c.current, false);
+        m.ghostObject(&d, c.given, c.keepHigher);
+        EXPECT_EQ(m.findGhost(42)->priority, c.expected);
+        EXPECT_EQ(m.findGhost(42)->action, GAUpdate);
+    }
+}
+
+TEST_F(GhostStream, OnlyChangedOrRemovedGhostsAreQueuedAndKeysAccumulate) {
+    GhostPair& a = add(520);
+    GhostPair& b = add(521);
+    server.ghostObject(a.serverDescriptor, 1.0f, false);
+    server.ghostObject(b.serverDescriptor, 1.0f, false);
+    EXPECT_EQ(frame(), 41u + 2 * 47u);  // both new: every bit dirty
+    EXPECT_EQ(ghostCount, 2);
+    server.ghostObject(a.serverDescriptor, 0.5f, false);
+    server.ghostObject(b.serverDescriptor, 0.25f, false);
+
+    // Nothing changed: nothing queued, nothing written.
+    server.update(2);
+    EXPECT_EQ(server.getQueuedGhostCount(), 0u);
+    EXPECT_EQ(transmit(), 0u);
+    EXPECT_EQ(server.getSaveListCount(), 1u);
+
+    // b changes and waits in a packet with room for nothing: its key grows update by update.
+    server.updateStateMasks(changed(b, 1));
+    server.update(3);
+    EXPECT_EQ(server.getQueuedGhostCount(), 1u);
+    EXPECT_EQ(transmit(5), 0u);
+    server.update(4);
+    EXPECT_EQ(server.findGhost(521)->accumulatedPriority, 0.5f);
+    EXPECT_EQ(transmit(), 41u + 47u);
+    EXPECT_EQ(server.findGhost(521)->accumulatedPriority, 0.0f);
+
+    // a goes out of scope: queued although unchanged, sent as an 18-bit removal, then forgotten.
+    server.resetGhostStates();
+    server.ghostObject(b.serverDescriptor, 0.25f, false);
+    EXPECT_EQ(frame(5), 41u + 18u);
+    EXPECT_EQ(fields({32, 8, 1, 2, 16}), (std::vector<uint32_t>{5, 1, 0, GARemove, 520}));
+    EXPECT_EQ(server.findGhost(520), nullptr);
+    EXPECT_NE(server.findGhost(521), nullptr);
+}
+
+TEST_F(GhostStream, AnUnsendableWorldObjectIsHeldBackAndLeavesScopeWithoutARecord) {
+    GhostPair& held = add(530, 1, true);
+    GhostPair& forced = add(531, 1, true);
+    world::NetworkableInfo force;
+    force.setForceNetworkableId(true);
+    forced.server[0]->setNetworkableInfo(&force);
+    server.ghostObject(held.serverDescriptor, 1.0f, false);
+    server.ghostObject(forced.serverDescriptor, 1.0f, false);
+    EXPECT_FALSE(server.findGhost(530)->sendable);
+    EXPECT_TRUE(server.findGhost(531)->sendable);
+    EXPECT_EQ(frame(), 41u + 47u);  // the forced one only
+
+    server.resetGhostStates();
+    server.ghostObject(forced.serverDescriptor, 1.0f, false);
+    EXPECT_EQ(frame(), 0u);  // no removal record for the held-back ghost
+    EXPECT_EQ(server.findGhost(530), nullptr);
+
+    // Confirmed to the client: sendable from then on, also once the client may no longer receive it.
+    server.ghostObject(held.serverDescriptor, 1.0f, false);
+    server.addGhostable(530);
+    EXPECT_TRUE(server.findGhost(530)->sendable);
+    server.removeGhostable(530);
+    EXPECT_EQ(frame(), 41u + 47u);
+}
+
+TEST_F(GhostStream, RecordsAreTheirBitsAndTheClientAppliesThem) {
+    GhostPair& p = add(540, 2, true);
+    p.server[0]->value = 0xBEEF;
+    p.server[1]->value = 0x1234;
+    p.clientObject->updateFlags(1, 0);  // disabled until ghosted
+    server.ghostObject(p.serverDescriptor, 1.0f, false);
+    server.addGhostable(540);
+    EXPECT_EQ(frame(90), 41u + 30u + 2 * 17u);
+    EXPECT_EQ(fields({32, 8, 1, 2, 16, 1, 11}), (std::vector<uint32_t>{90, 1, 0, GAUpdate, 540, 0, 34}));
+    EXPECT_EQ(p.server[0]->lastPrecision, StatePrecisionGhost);
+    EXPECT_EQ(p.server[0]->lastMask, 0xFFFFFFFFu);
+
+    ASSERT_TRUE(deliver());
+    EXPECT_EQ(client.getBitsRead(), 41 + 30 + 34);
+    EXPECT_EQ(client.getTick(), 90u);
+    EXPECT_EQ(p.client[0]->value, 0xBEEFu);
+    EXPECT_EQ(p.client[1]->value, 0x1234u);
+    EXPECT_TRUE(p.client[0]->lastFirst);  // not yet ghosted: a first, complete update
+    EXPECT_EQ(p.client[0]->lastTime, 3000.0f);
+    EXPECT_TRUE(p.client[0]->getGhosted());
+    EXPECT_EQ(p.clientObject->getFlags() & 1u, 0u);
+
+    p.server[1]->value = 7;
+    NetworkableStateMask m;
+    m.masks[1] = 1;
+    server.updateStateMasks({{p.serverDescriptor, m}});
+    EXPECT_EQ(frame(91), 41u + 30u + 1 + 17);
+    ASSERT_TRUE(deliver());
+    EXPECT_FALSE(p.client[0]->lastFirst);
+    EXPECT_EQ(p.client[0]->value, 0xBEEFu);
+    EXPECT_EQ(p.client[1]->value, 7u);
+
+    server.removeGhostObject(p.serverDescriptor);
+    frame(92);
+    ASSERT_TRUE(deliver());
+    EXPECT_FALSE(p.client[0]->getGhosted());
+    EXPECT_EQ(p.clientObject->getFlags() & 1u, 1u);
+}
+
+// Sections written by hand into the client: what each one leaves.
+TEST_F(GhostStream, TheReaderTakesOrRefusesEachKindOfRecord) {
+    GhostPair& known = add(550);
+    struct Record {
+        uint32_t action, id, flag, length, payloadBits, payload;
+    };
+    const struct {
+        const char* name;
+        std::vector<Record> records;
+        bool ok;
+        int bitsRead;
+        const char* message;
+    } cases[] = {
+        {"empty section", {}, true, 41, ""},
+        {"action 0 takes 18 bits", {{0, 9, 0, 0, 0, 0}, {1, 550, 0, 17, 17, 0x1FFFF}}, true, 41 + 18 + 47, ""},
+        {"action 2 fails", {{2, 9, 0, 0, 0, 0}}, false, -1, "\nSTREAM_WARNING: should not get here"},
+        {"unknown id skipped", {{1, 77, 0, 20, 20, 0xFFFFF}, {1, 550, 0, 17, 17, 0x1FFFF}}, true, 41 + 50 + 47, ""},
+        {"unknown id of length 0", {{1, 77, 0, 0, 0, 0}}, false, -1, "\nFORMAT_WARNING: Failed to skip requested bits"},
+        {"length past the end", {{1, 77, 0, 900, 0, 0}}, false, -1, "Failed to skip requested bits"},
+        {"length differs", {{1, 550, 0, 16, 17, 0x1FFFF}}, false, -1, "Invalid size read for object of id550"},
+        {"count beyond the records", {{3, 550, 0, 0, 0, 0}, {3, 550, 0, 0, 0, 0}, {9, 0, 0, 0, 0, 0}}, false, -1,
+         "Buffer underrun"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Capture capture;
+        GhostManager reader(GhostManager::ClientSide);
+        reader.setNetworkManager(&clientNet);
+        known.client[0]->setGhosted(false);
+        BitStream s(256);
+        s.writeUInt(12, 32);
+        s.writeUInt(static_cast<uint32_t>(c.records.size()), 8);
+        s.writeBool(false);
+        for (const Record& r : c.records) {
+            if (r.action > 3) continue;  // counted but missing
+            s.writeUInt(r.action, 2);
+            s.writeUInt(r.id, 16);
+            if (r.action != GAUpdate) continue;
+            s.writeUInt(r.flag, 1);
+            s.writeUInt(r.length, 11);
+            s.writeUInt(r.payload, r.payloadBits);
+        }
+        BitStream in(256);
+        in.loadReceived(s.getData(), s.getByteSize());
+        EXPECT_EQ(reader.processReceivedPacket(in), c.ok) << capture.text();
+        EXPECT_EQ(reader.getError(), c.ok ? 0 : SMErrBadSection);
+        if (c.ok) EXPECT_EQ(reader.getBitsRead(), c.bitsRead);
+        if (*c.message) EXPECT_NE(capture.text().find(c.message), std::string::npos) << capture.text();
+        if (c.ok && !capture.text().empty()) ADD_FAILURE() << capture.text();
+    }
+    EXPECT_EQ(known.client[0]->value, 0xFFFFu);  // the records for 550 were applied
+}
+
+// The fuzz target's seeds are sections as a server writes them (or refused ones): each packet of
+// each seed gives the answer it was made for, over the same stand-ins.
+TEST_F(GhostStream, TheFuzzSeedsReadAsIntended) {
+    Capture capture;
+    add(520);
+    add(521);
+    add(522, 3);
+    const struct {
+        const char* seed;
+        std::vector<bool> answers;
+    } cases[] = {
+        {"empty", {true}},
+        {"update_then_remove", {true, true}},
+        {"unknown_and_empty_records", {true}},
+        {"baseline_then_delta", {true, true}},
+        {"control_of_unknown_object", {true}},
+        {"action_two", {false}},
+        {"length_past_end", {false}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.seed);
+        std::ifstream file(korrin_test::sourceDir() + "/fuzz/corpus/ghost_client_fuzz/" + c.seed, std::ios::binary);
+        const std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+        ASSERT_FALSE(bytes.empty());
+        GhostManager reader(GhostManager::ClientSide);
+        reader.setNetworkManager(&clientNet);
+        std::vector<bool> answers;
+        for (size_t pos = 0; pos < bytes.size();) {
+            const size_t length = static_cast<unsigned char>(bytes[pos++]);
+            ASSERT_LE(length, bytes.size() - pos);
+            BitStream in(256);
+            in.loadReceived(reinterpret_cast<const unsigned char*>(bytes.data() + pos), static_cast<uint32_t>(length));
+            pos += length;
+            answers.push_back(reader.processReceivedPacket(in));
+            if (answers.back()) EXPECT_EQ(static_cast<uint32_t>(reader.getBitsRead()), in.getReadPos());
+        }
+        EXPECT_EQ(answers, c.answers) << capture.text();
+    }
+    EXPECT_EQ(pairs[1]->client[0]->value, 0x56u);  // the delta of "baseline_then_delta"
+}
+
+TEST_F(GhostStream, FortyGhostsAPacketAndARecordThatDoesNotFitMakesRoomForASmallerOne) {
+    std::vector<GhostPair*> pairs;
+    for (uint16_t id = 600; id < 645; ++id) {
+        pairs.push_back(&add(id));
+        server.ghostObject(pairs.back()->serverDescriptor, 1.0f, false);
+    }
+    EXPECT_EQ(frame(), 41u + 40 * 47u);
+    EXPECT_EQ(ghostCount, 40);
+    EXPECT_EQ(frame(), 41u + 5 * 47u);  // the five that waited
+
+    // A big state first in the queue that does not fit: the small one after it still goes.
+    GhostPair& big = add(700);
+    GhostPair& small = add(701);
+    big.server[0]->padding = 400;
+    server.ghostObject(big.serverDescriptor, 1.0f, false);
+    server.ghostObject(small.serverDescriptor, 0.5f, false);
+    server.update(1);  // both 10000 (new)
+    server.ghostObject(small.serverDescriptor, 0.5f, false);
+    server.update(2);  // big 20000, small 10000.5
+    EXPECT_EQ(transmit(20), 41u + 47u);
+    EXPECT_EQ(fields({32, 8, 1, 2, 16}), (std::vector<uint32_t>{2, 1, 0, GAUpdate, 701}));
+    EXPECT_EQ(server.findGhost(700)->dirtyMask.masks[0], 0xFFFFFFFFu);  // kept for the next packet
+    EXPECT_GT(server.findGhost(700)->accumulatedPriority, 0.0f);
+}
+
+TEST_F(GhostStream, AStateBeyondTheElevenBitLengthIsNotWrittenAndIsReported) {
+    Capture capture;
+    GhostPair& huge = add(710);
+    GhostPair& fine = add(711);
+    huge.server[0]->padding = 2100;
+    server.ghostObject(huge.serverDescriptor, 1.0f, false);
+    server.ghostObject(fine.serverDescriptor, 1.0f, false);
+    EXPECT_EQ(frame(), 41u + 47u);
+    EXPECT_NE(capture.text().find("\nSTREAM_ERROR: State of object 710 is 2117 bits, more than a ghost record carries"),
+              std::string::npos)
+        << capture.text();
+    EXPECT_EQ(server.findGhost(710)->dirtyMask.masks[0], 0u);
+}
+
+TEST_F(GhostStream, ALostUpdateIsMarkedAgainExceptWhatALaterPacketCarried) {
+    const struct {
+        uint32_t firstMask, laterMask, expected;
+    } cases[] = {
+        {0xFFFFFFFFu, 0x1u, 0xFFFFFFFEu},  // the rest of the lost bits come back
+        {0x1u, 0x1u, 0u},                  // resent already: only the priority rises
+        {0x6u, 0x0u, 0x6u},                // no later packet carried the ghost
+    };
+    GhostPair& p = add(720);
+    GhostPair& other = add(721);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << std::hex << c.firstMask << " " << c.laterMask);
+        GhostManager m(GhostManager::ServerSide);
+        m.setNetworkManager(&serverNet);
+        PacketStatus status;
+        bool delivered = true, lost = false;
+        auto send = [&](uint32_t tick) {
+            m.update(tick);
+            out.reset();
+            m.transmit(out, status, 0);
+        };
+        m.ghostObject(p.serverDescriptor, 1.0f, false);
+        m.ghostObject(other.serverDescriptor, 1.0f, false);
+        send(1);  // both new
+        m.handlePacketStatus(status, delivered);
+        NetworkableStateMask first, later;
+        first.masks[0] = c.firstMask;
+        later.masks[0] = c.laterMask;
+        m.updateStateMasks({{p.serverDescriptor, first}});
+        send(2);  // carries firstMask: to be lost
+        m.ghostObject(p.serverDescriptor, 0.5f, false);
+        if (c.laterMask != 0) m.updateStateMasks({{p.serverDescriptor, later}});
+        m.updateStateMasks({{other.serverDescriptor, first}});  // a later packet in any case
+        send(3);
+        ASSERT_EQ(m.getSaveListCount(), 2u);
+        m.handlePacketStatus(status, lost);
+        EXPECT_EQ(m.findGhost(720)->dirtyMask.masks[0], c.expected);
+        EXPECT_EQ(m.findGhost(720)->priority, 10000.0f);
+        EXPECT_EQ(m.getSaveListCount(), 1u);
+    }
+}
+
+TEST_F(GhostStream, ALostRemovalLeadsTheNextPacketAndWaitsWhenItDoesNotFit) {
+    GhostPair& gone = add(730);
+    GhostPair& stays = add(731);
+    server.ghostObject(gone.serverDescriptor, 1.0f, false);
+    server.ghostObject(stays.serverDescriptor, 1.0f, false);
+    frame();
+    outcome(true);
+    server.removeGhostObject(gone.serverDescriptor);
+    EXPECT_EQ(frame(), 41u + 18u);
+    EXPECT_EQ(server.findGhost(730), nullptr);
+    outcome(false);
+    EXPECT_EQ(server.getResendQueueSize(), 1u);
+
+    // No room for it: it stays queued rather than being dropped.
+    server.updateStateMasks(changed(stays, 1));
+    server.update(2);
+    EXPECT_EQ(transmit(7), 0u);
+    EXPECT_EQ(server.getResendQueueSize(), 1u);
+
+    server.update(3);
+    EXPECT_EQ(transmit(), 41u + 18u + 47u);
+    EXPECT_EQ(fields({32, 8, 1, 2, 16, 2, 16}), (std::vector<uint32_t>{3, 2, 0, GARemove, 730, GAUpdate, 731}));
+    EXPECT_EQ(server.getResendQueueSize(), 0u);
+    // Lost again: it comes back again, by its networkable id.
+    outcome(false);
+    EXPECT_EQ(server.getResendQueueSize(), 1u);
+}
+
+TEST_F(GhostStream, ASectionNeverHoldsMoreThan255Records) {
+    // 300 removals sent 40 a packet, all lost: 255 lead the next section, the rest wait.
+    std::vector<NetworkableDescriptor> ds = bareDescriptors(300);
+    for (auto& d : ds) server.ghostObject(&d, 1.0f, false);
+    server.resetGhostStates();
+    for (int i = 0; i < 8; ++i) frame();
+    EXPECT_EQ(server.getGhostCount(), 0u);
+    for (int i = 0; i < 8; ++i) outcome(false);
+    ASSERT_EQ(server.getResendQueueSize(), 300u);
+    EXPECT_EQ(frame(), 41u + 255 * 18u);
+    EXPECT_EQ(ghostCount, 255);
+    EXPECT_EQ(fields({32, 8}), (std::vector<uint32_t>{1, 255}));
+    EXPECT_EQ(server.getResendQueueSize(), 45u);
+    // The client takes all 255 records.
+    EXPECT_TRUE(deliver());
+    EXPECT_EQ(client.getBitsRead(), 41 + 255 * 18);
+}
+
+TEST_F(GhostStream, TheServersManagerRefusesEverySectionAClientSends) {
+    Capture capture;
+    GhostPair& p = add(740, 1, true);
+    BitStream s(64);
+    s.writeUInt(1, 32);
+    s.writeUInt(1, 8);
+    s.writeBool(false);
+    s.writeUInt(GARemove, 2);
+    s.writeUInt(740, 16);
+    GhostManager& refusing = server;
+    refusing.setNetworkManager(&clientNet);  // even with the objects at hand
+    p.client[0]->setGhosted(true);
+    BitStream in(64);
+    in.loadReceived(s.getData(), s.getByteSize());
+    EXPECT_FALSE(refusing.processReceivedPacket(in));
+    EXPECT_EQ(refusing.getError(), SMErrBadSection);
+    EXPECT_NE(capture.text().find("\nSTREAM_WARNING: conn 3: ghost section refused: clients send no ghosts"),
+              std::string::npos);
+    EXPECT_TRUE(p.client[0]->getGhosted());
+    EXPECT_EQ(p.clientObject->getFlags() & 1u, 0u);
+    EXPECT_EQ(p.client[0]->reads, 0);
+
+    // The connection of a game server carries that manager at position 2.
+    ClientConnection connection;
+    ASSERT_NE(connection.getGhostManager(), nullptr);
+    EXPECT_EQ(connection.getGhostManager()->getSide(), GhostManager::ServerSide);
+    EXPECT_EQ(connection.getGhostManager()->getStreamManagerId(), SMGhosts);
+}
+
+TEST_F(GhostStream, ThePriorityListHoldsTheScopedGhostsHighestFirst) {
+    std::vector<NetworkableDescriptor> ds = bareDescriptors(4);
+    server.ghostObject(&ds[0], 1.0f, false);
+    server.ghostObject(&ds[1], 1.0f, false);
+    server.ghostObject(&ds[2], -1.0f, false);  // static
+    server.ghostObject(&ds[3], 1.0f, false);
+    server.ghostObject(&ds[0], 0.2f, false);
+    server.ghostObject(&ds[1], 3.0f, false);
+    server.removeGhostObject(&ds[3]);
+    GhostPrioInfoQueue& q = server.getGhostPrioVec();
+    ASSERT_EQ(q.size(), 2u);
+    EXPECT_EQ(q.top().priority, 3.0f);
+    EXPECT_EQ(q.top().templateName, "");
+    q.pop();
+    EXPECT_EQ(q.top().priority, 0.2f);
+}
+
+// ---- The controlled object ----------------------------------------------------------------------
+
+struct ControlStream : GhostStream {
+    ControlStream() {
+        vehicle = &add(800, 1, true);
+        other = &add(801, 1, true);
+        vehicle->serverObject->setAbsolutePosition(Pos3(10.0f, 20.0f, 30.0f));
+        vehicle->server[0]->value = 0xABCD;
+        player.drive(vehicle->serverObject.get());
+        server.addGhostable(800);
+        server.addGhostable(801);
+        setNetworkable(*vehicle->serverObject, vehicle->server[0].get());
+        setNetworkable(*other->serverObject, other->server[0].get());
+    }
+    static void setNetworkable(korrintest::GhostObjectStandIn& o, INetworkable* n) { o.setNetworkable(n); }
+    // A packet with the player's next action index.
+    uint32_t controlFrame() {
+        player.buffer.clear(++index);
+        server.updatePlayerControlObject(&player, 1);
+        server.update(static_cast<uint32_t>(index));
+        return transmit();
+    }
+    // Slot of the last control state: -1 for a delta.
+    int sentSlot() { return server.getSentBaseLine(); }
+
+    ControlPlayer player;
+    GhostPair* vehicle = nullptr;
+    GhostPair* other = nullptr;
+    int index = 0;
+};
+
+TEST_F(ControlStream, TheStateIsSizedFromTheSignBitAndTheClientReadsIt) {
+    Capture capture;
+    const uint32_t bits = controlFrame();
+    // 41 + 12 + (1 + 31 + 1 + 98 + 16 + 1 + 3 + 17) = 221
+    EXPECT_EQ(bits, 41u + 12 + 168);
+    EXPECT_EQ(fields({32, 8, 1, 12, 1, 31, 1, 2}), (std::vector<uint32_t>{1, 0, 1, 168, 0, 1, 0, 0}));
+    EXPECT_EQ(vehicle->server[0]->lastPrecision, StatePrecisionFull);
+    ASSERT_TRUE(deliver()) << capture.text();
+    EXPECT_EQ(vehicle->client[0]->value, 0xABCDu);
+    EXPECT_EQ(vehicle->client[0]->baseLines, 1);  // the baseline is stored in its slot
+    EXPECT_EQ(client.getBitsRead(), 221);
+
+    // The same index is not sent twice.
+    server.updatePlayerControlObject(&player, 1);
+    server.update(2);
+    EXPECT_EQ(transmit(), 0u);
+    EXPECT_EQ(capture.text().find("ERROR"), std::string::npos) << capture.text();
+}
+
+TEST_F(ControlStream, BaselinesRunThroughTheSlotsUntilOneIsConfirmedThenFiveDeltasFollow) {
+    std::vector<int> slots;
+    for (int i = 0; i < 9; ++i) {
+        controlFrame();
+        slots.push_back(sentSlot());
+        outcome(false);
+    }
+    EXPECT_EQ(slots, (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 0, 1}));
+
+    // Confirmed: five deltas against slot 2, then a baseline in the next slot.
+    controlFrame();
+    EXPECT_EQ(sentSlot(), 2);
+    outcome(true);
+    EXPECT_EQ(server.getAckedBaseLine(), 2);
+    slots.clear();
+    for (int i = 0; i < 6; ++i) {
+        controlFrame();
+        slots.push_back(sentSlot());
+        EXPECT_EQ(vehicle->server[0]->lastWriteAgainstBaseLine, sentSlot() == -1);
+        outcome(true);
+    }
+    EXPECT_EQ(slots, (std::vector<int>{-1, -1, -1, -1, -1, 3}));
+    EXPECT_EQ(server.getAckedBaseLine(), 3);
+
+    // A new controlled object: its first state is a baseline.
+    player.drive(other->serverObject.get());
+    controlFrame();
+    EXPECT_EQ(sentSlot(), 4);
+    EXPECT_EQ(server.getControlObjectId(), 801);
+    // A confirmation of a packet that carried the old object's baseline moves nothing.
+}
+
+TEST_F(ControlStream, ADeltaIsReadAgainstTheClientsSlotAndAnUnknownObjectIsSkippedBySize) {
+    Capture capture;
+    controlFrame();
+    ASSERT_TRUE(deliver());
+    outcome(true);
+    vehicle->server[0]->value = 0x1111;
+    NetworkableStateMask m;
+    m.masks[0] = 1;
+    server.updateStateMasks({{other->serverDescriptor, m}});
+    other->server[0]->value = 0x2222;
+    server.ghostObject(other->serverDescriptor, 1.0f, false);
+    controlFrame();
+    EXPECT_EQ(sentSlot(), -1);
+    ASSERT_TRUE(deliver()) << capture.text();
+    EXPECT_TRUE(vehicle->client[0]->lastReadAgainstBaseLine);
+    EXPECT_EQ(vehicle->client[0]->value, 0x1111u);
+    EXPECT_EQ(other->client[0]->value, 0x2222u);
+
+    // A client that does not hold the controlled object passes its state over by its size and
+    // reads the record after it.
+    GhostSides bare;
+    GhostPair& onlyOther = bare.add(801);
+    bare.client.setNetworkManager(&bare.clientNet);
+    BitStream in(1400);
+    in.loadReceived(out.getData(), out.getByteSize());
+    EXPECT_TRUE(bare.client.processReceivedPacket(in));
+    EXPECT_EQ(onlyOther.client[0]->value, 0x2222u);
+    EXPECT_NE(capture.text().find("\nFORMAT_ERROR: Control object not found!!! id 800"), std::string::npos);
+}
+
+TEST_F(ControlStream, NoStateForAnObjectTheClientMayNotReceiveOrOneWithoutADescriptor) {
+    Capture capture;
+    server.removeGhostable(800);
+    EXPECT_EQ(controlFrame(), 0u);
+    server.addGhostable(800);
+    korrintest::GhostObjectStandIn loose;
+    korrintest::GhostPart part;
+    part.setNetworkId(900);
+    loose.setNetworkable(&part);
+    server.addGhostable(900);
+    player.drive(&loose);
+    EXPECT_EQ(controlFrame(), 0u);
+    EXPECT_NE(capture.text().find("\nSTREAM_ERROR: Control object not found"), std::string::npos);
+    EXPECT_EQ(server.getSaveListCount(), 0u);
+}
+
+// A client game that takes the corrections and may move the world time or refuse them.
+class CorrectingGame : public korrin_test::TestGame, public IGameClient, public RefCounted {
+public:
+    VOSK_IMPLEMENT_REFCOUNT
+    std::string getGameLevelPath() const override { return std::string(); }
+    IBase* queryInterface(uint32_t iid) const override {
+        auto* self = const_cast<CorrectingGame*>(this);
+        if (iid == IID_IGame) return static_cast<IGame*>(self);
+        if (iid == IID_IGameClient || iid == IID_IGameNetworked) return static_cast<IGameClient*>(self);
+        return nullptr;
+    }
+    bool handleCorrection(BitStream* stream, uint16_t objectId, int actionIndex, uint32_t tick,
+                          float frameTime) override {
+        calls.push_back({objectId, actionIndex, tick, frameTime, stream != nullptr});
+        WorldPref::mWorldTime += timeStep;
+        return answer;
+    }
+    struct Call {
+        uint16_t objectId;
+        int actionIndex;
+        uint32_t tick;
+        float frameTime;
+        bool stream;
+    };
+    std::vector<Call> calls;
+    double timeStep = 0.0;
+    bool answer = true;
+};
+
+TEST_F(ControlStream, TheCorrectionGoesToTheClientGameWhoseRefusalDoesNotStopTheSection) {
+    Capture capture;
+    CorrectingGame correcting;
+    IGame* saved = game;
+    game = &correcting;
+    WorldPref::mWorldTime = 2.0;
+    controlFrame();
+    ASSERT_TRUE(deliver());
+    ASSERT_EQ(correcting.calls.size(), 1u);
+    EXPECT_EQ(correcting.calls[0].objectId, 800);
+    EXPECT_EQ(correcting.calls[0].actionIndex, 1);
+    EXPECT_EQ(correcting.calls[0].tick, 1u);
+    EXPECT_FLOAT_EQ(correcting.calls[0].frameTime, 1.0f / 30.0f);
+    EXPECT_TRUE(correcting.calls[0].stream);
+    EXPECT_EQ(capture.text().find("Corrected time differs"), std::string::npos);
+
+    // The world time moved during the correction: reported.
+    correcting.timeStep = 0.5;
+    controlFrame();
+    ASSERT_TRUE(deliver());
+    EXPECT_NE(capture.text().find("\nFORMAT_WARNING: Corrected time differs 2.000000 2.500000 delta 0.500000"),
+              std::string::npos)
+        << capture.text();
+
+    // Refused: the record after the state is still read.
+    correcting.answer = false;
+    other->server[0]->value = 0x3333;
+    server.ghostObject(other->serverDescriptor, 1.0f, false);
+    controlFrame();
+    ASSERT_TRUE(deliver());
+    EXPECT_EQ(correcting.calls.size(), 3u);
+    EXPECT_EQ(other->client[0]->value, 0x3333u);
+    game = saved;
+    WorldPref::mWorldTime = 0.0;
+}
+
+}  // namespace
