@@ -194,10 +194,13 @@ TEST(GameLayerCommands, AccessMasksAndActiveMethodsInTheRunningProgram) {
     BackgroundServer server(game.dir());
     ASSERT_TRUE(server.waitForOutput("\nSTREAM_LOG: Level:")) << server.out() << server.err();
     // The first frame sorts the culler of the level's static objects and reports it; the report is
-    // printed with the next output, so a first line brings it out before the answers below.
-    server.send("echo frame_report_flushed\n");
-    ASSERT_TRUE(server.waitForOutput("After  balanceTree weight:")) << server.out();
-    ASSERT_TRUE(server.waitForOutput("frame_report_flushed\n")) << server.out();
+    // printed with the next output, so lines are sent until it is out, before the answers below.
+    for (int sent = 1; sent <= 100 && server.out().find("After  balanceTree weight:") == std::string::npos; ++sent) {
+        server.send("echo frame_report_flushed\n");
+        ASSERT_TRUE(server.waitForOutput("frame_report_flushed\n", sent)) << server.out();
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    ASSERT_NE(server.out().find("After  balanceTree weight:"), std::string::npos) << server.out();
 
     // Registration order: the game server's settings list serverScoreLimit before serverInternet;
     // the console's three full-access settings come before its end-user ones. The template base
