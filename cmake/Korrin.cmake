@@ -39,7 +39,13 @@ function(korrin_library name)
   if(NOT A_SOURCES)
     korrin_glob_sources(A_SOURCES)
   endif()
-  add_library(${name} STATIC ${A_SOURCES})
+  if(KORRIN_SHARED_LIBS)
+    add_library(${name} SHARED ${A_SOURCES})
+    # Compiled as for a static library (no <target>_EXPORTS macro), so that both share the cache.
+    set_target_properties(${name} PROPERTIES DEFINE_SYMBOL "")
+  else()
+    add_library(${name} STATIC ${A_SOURCES})
+  endif()
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
   target_compile_options(${name} PRIVATE ${KORRIN_LIBRARY_OPTIONS})
   if(A_DEPS OR A_SYSTEM_DEPS)
@@ -104,11 +110,16 @@ function(korrin_test_uses_file test macro target)
 endfunction()
 
 # korrin_bench(<target> SOURCES ... [DEPS ...])
+# The instrumented builds only check that the benchmarks build (their figures come from a release
+# build): there their own code is compiled without optimisation, as the tests' is.
 function(korrin_bench name)
   cmake_parse_arguments(A "" "" "SOURCES;DEPS" ${ARGN})
   add_executable(${name} ${A_SOURCES})
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/src)
   target_link_libraries(${name} PRIVATE ${A_DEPS} benchmark::benchmark)
+  if(KORRIN_SANITIZE OR KORRIN_TSAN)
+    target_compile_options(${name} PRIVATE ${KORRIN_TEST_OPTIONS})
+  endif()
 endfunction()
 
 # korrin_fuzz(<target> SOURCES ... [DEPS ...]): a libFuzzer target, built only with KORRIN_FUZZ.
@@ -119,6 +130,7 @@ function(korrin_fuzz name)
   target_link_libraries(${name} PRIVATE ${A_DEPS})
   target_compile_options(${name} PRIVATE ${KORRIN_LIBRARY_OPTIONS})
   target_link_options(${name} PRIVATE -fsanitize=fuzzer)
+  korrin_reuse_pch(${name} korrin_fuzz_pch)
   set_property(GLOBAL APPEND PROPERTY KORRIN_FUZZ_TARGETS ${name})
 endfunction()
 
@@ -162,6 +174,21 @@ function(korrin_test_precompiled_headers)
   target_compile_options(korrin_test_pch PRIVATE ${KORRIN_TEST_OPTIONS})
   target_precompile_headers(korrin_test_pch PRIVATE ${KORRIN_PCH_HEADERS}
     <gtest/gtest.h> <gmock/gmock.h> <filesystem> <fstream> <thread>)
+endfunction()
+
+# The fuzz targets' precompiled header (KORRIN_PCH): the standard headers, compiled once with the
+# fuzz targets' flags. A fuzz target is one small source whose compile time is nearly all parsing of
+# headers.
+function(korrin_fuzz_precompiled_headers)
+  if(NOT KORRIN_PCH)
+    return()
+  endif()
+  file(CONFIGURE OUTPUT ${PROJECT_BINARY_DIR}/korrin_fuzz_pch.cpp
+       CONTENT "// Carries the fuzz targets' precompiled header.\nint main() { return 0; }\n")
+  add_executable(korrin_fuzz_pch EXCLUDE_FROM_ALL ${PROJECT_BINARY_DIR}/korrin_fuzz_pch.cpp)
+  target_include_directories(korrin_fuzz_pch PRIVATE ${PROJECT_SOURCE_DIR}/src)
+  target_compile_options(korrin_fuzz_pch PRIVATE ${KORRIN_LIBRARY_OPTIONS})
+  target_precompile_headers(korrin_fuzz_pch PRIVATE ${KORRIN_PCH_HEADERS})
 endfunction()
 
 # Makes <target> use the precompiled header of <carrier>.

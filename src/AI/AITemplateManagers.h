@@ -1,5 +1,8 @@
 #pragma once
-// The AI's template managers: AI, weapon and kit templates by name. None exists on the server.
+// The AI's template managers: AI, weapon and kit templates by name, and the AI template plug-ins.
+// None exists on the server; each answers the script files its templates came from, which the
+// used-template save copies (nothing until the AI builds them).
+#include <list>
 #include <string>
 
 namespace vosk::qv::ai {
@@ -12,6 +15,8 @@ class AITemplateManager {
 public:
     virtual AITemplate* getTemplate(const std::string& name) = 0;
     inline static AITemplateManager* m_instance = nullptr;
+    // Appends the script file of every template in use.
+    virtual void getAllUsedTemplateFiles(std::list<std::string>& files) { (void)files; }
 
 protected:
     ~AITemplateManager() = default;
@@ -21,6 +26,8 @@ class WeaponTemplateManager {
 public:
     virtual WeaponTemplate* getTemplate(const std::string& name) = 0;
     inline static WeaponTemplateManager* m_instance = nullptr;
+    // Appends the script file of every template in use.
+    virtual void getAllUsedTemplateFiles(std::list<std::string>& files) { (void)files; }
 
 protected:
     ~WeaponTemplateManager() = default;
@@ -30,9 +37,20 @@ class KitTemplateManager {
 public:
     virtual KitTemplate* getTemplate(const std::string& name) = 0;
     inline static KitTemplateManager* m_instance = nullptr;
+    // Appends the script file of every template in use.
+    virtual void getAllUsedTemplateFiles(std::list<std::string>& files) { (void)files; }
 
 protected:
     ~KitTemplateManager() = default;
+};
+
+class AITemplatePlugInManager {
+public:
+    inline static AITemplatePlugInManager* m_instance = nullptr;
+    virtual void getAllUsedTemplateFiles(std::list<std::string>& files) { (void)files; }
+
+protected:
+    ~AITemplatePlugInManager() = default;
 };
 
 }  // namespace vosk::qv::ai

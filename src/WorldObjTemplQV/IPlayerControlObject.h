@@ -20,6 +20,8 @@ class IPlayerObject;
 // The template class of projectiles and of player-control objects.
 inline constexpr uint32_t CID_ProjectileTemplate = 38037;
 inline constexpr uint32_t CID_PlayerControlObjectTemplate = 50370;
+// Answered by the templates of player-control objects (vehicles and the like).
+inline constexpr uint32_t IID_IPlayerControlObjectTemplate = 50372;
 inline constexpr uint32_t CID_FlagTemplate = 38042;
 
 class IPlayerControlObject : public vosk::zarn::IBase {

@@ -8,6 +8,7 @@
 #include "Engine/ToolObject/ObjectModule.h"
 #include "Engine/ToolObject/ObjectTemplateAdm.h"
 #include "Engine/ToolObject/ToolConsoleTypes.h"
+#include "Engine/ToolObjectAssembler/ObjectEditor.h"
 #include "Engine/WorldObjTemplBase/IObjectTemplateManager.h"
 #include "Engine/WorldObject/IObjectManager.h"
 #include "engine/console/ConsoleBinding.h"
@@ -52,6 +53,13 @@ const IObjectTemplate* templateOrActive(const IObjectTemplate* given) {
 }
 Text textOr(const Text& given, const Text& fallback) { return argumentGiven() ? given : fallback; }
 
+// A save run by the command: the paths it writes are checked as the command's.
+template <class Save>
+auto saveAs(const char* command, Save save) {
+    SaveCommandScope scope(command);
+    return save();
+}
+
 // ---- Object --------------------------------------------------------------------------------------
 
 SetConsoleClassDefaults sObjectDefaults("Object", c_fullAccess);
@@ -68,16 +76,29 @@ ObjectRef createObjectCommand(ConstTemplateRef t, Pos3 position, Vec3 rotation) 
 ConsoleMethod<ObjectRef(ConstTemplateRef, Pos3, Vec3)> sObjectCreate(commands(), "create", &createObjectCommand, Optional);
 ConsoleProperty<ObjectRef> sObjectActive(
     commands(), "active", [] { return ObjectRef(activeObject()); }, [](ObjectRef o) { adm().setActiveObject(o); });
+ConsoleMethod<Text(ObjectRef)> sObjectInfo(
+    commands(), "info", [](ObjectRef o) { return adm().getObjectInfo(objectOrActive(o)); }, Optional);
 ConsoleMethod<void(ObjectRef)> sObjectDelete(
     commands(), "delete", [](ObjectRef o) { adm().deleteObject(objectOrActive(o)); }, Optional);
 ConsoleMethod<void()> sObjectDeleteAll(commands(), "deleteAll", [] { adm().deleteAllObjects(); });
+ConsoleMethod<Text()> sObjectList(commands(), "list", [] { return adm().listObjects(); });
 ConsoleMethod<Text(ObjectRef)> sObjectPrintScript(
     commands(), "printScript", [](ObjectRef o) { return adm().printObjectCreationScript(objectOrActive(o)); },
+    Optional);
+ConsoleMethod<Text(TemplateRef)> sObjectListObjectsOfTemplate(
+    commands(), "listObjectsOfTemplate", [](TemplateRef t) { return adm().listObjectsOfTemplate(templateOrActive(t)); },
     Optional);
 ConsoleMethod<void(ObjectRef)> sObjectStart(
     commands(), "start", [](ObjectRef o) { adm().start(objectOrActive(o)); }, Optional);
 ConsoleMethod<void(ObjectRef)> sObjectStop(
     commands(), "stop", [](ObjectRef o) { adm().stop(objectOrActive(o)); }, Optional);
+ConsoleMethod<bool(Text)> sObjectSaveAll(
+    commands(), "saveAll",
+    [](Text file) {
+        const Text chosen = textOr(file, ObjectTemplateAdm::mDefaultSaveObjectFile);
+        return saveAs("Object.saveAll", [&] { return adm().saveAllObjects(chosen, false, false, false); });
+    },
+    Optional);
 ConsoleMethod<bool(Text)> sObjectLoadAll(
     commands(), "loadAll", [](Text file) { return adm().loadAllObjects(textOr(file, "Objects.con"), "level/"); },
     Optional);
@@ -96,23 +117,33 @@ SetConsoleClassDefaults sTemplateDefaults("ObjectTemplate", c_fullAccess);
 ConsoleProperty<ConstTemplateRef> sTemplateActive(
     commands(), "active", [] { return ConstTemplateRef(activeTemplate()); },
     [](ConstTemplateRef t) { adm().setActiveObjectTemplate(t); });
+ConsoleMethod<Text(TemplateRef)> sTemplateInfo(
+    commands(), "info", [](TemplateRef t) { return adm().getObjectTemplateInfo(templateOrActive(t)); }, Optional);
 ConsoleMethod<void(TemplateRef)> sTemplateDelete(
     commands(), "delete", [](TemplateRef t) { adm().deleteTemplate(templateOrActive(t)); }, Optional);
 ConsoleMethod<void(TemplateRef)> sTemplateUpdate(
     commands(), "update", [](TemplateRef t) { adm().updateTemplate(templateOrActive(t)); }, Optional);
 ConsoleMethod<void()> sTemplateUpdateAll(commands(), "updateAll", [] { adm().updateAllTemplates(); });
+ConsoleMethod<Text(Text)> sTemplateList(
+    commands(), "list", [](Text prefix) { return adm().listTemplates(textOr(prefix, Text())); }, Optional);
 ConsoleMethod<Text(TemplateRef)> sTemplatePrintScript(
     commands(), "printScript", [](TemplateRef t) { return adm().printTemplateCreationScript(templateOrActive(t)); },
     Optional);
+ConsoleMethod<bool()> sTemplateSaveAll(commands(), "saveAll", [] {
+    return saveAs("ObjectTemplate.saveAll",
+                  [] { return adm().saveAllTemplates(ObjectTemplateAdm::mDefaultSaveObjectTemplateFile); });
+});
 ConsoleMethod<bool(ConstTemplateRef)> sTemplateSave(
     commands(), "save",
     [](ConstTemplateRef t) {
-        adm().saveTemplate(templateOrActive(t), "object/");
-        return false;
+        const IObjectTemplate* chosen = templateOrActive(t);
+        return saveAs("ObjectTemplate.save", [&] { return adm().saveTemplate(chosen, "object/"); });
     },
     Optional);
 ConsoleMethod<bool()> sTemplateLoadAll(commands(), "loadAll",
                                       [] { return adm().loadAllTemplates("ObjectTemplates.con", "object/"); });
+ConsoleMethod<Text(TemplateRef)> sTemplateType(
+    commands(), "type", [](TemplateRef t) { return adm().getTemplateType(templateOrActive(t)); }, Optional);
 ConsoleProperty<Text> sTemplateDefaultSaveFile(
     commands(), "defaultSaveFile", [] { return ObjectTemplateAdm::mDefaultSaveObjectTemplateFile; },
     [](Text file) { ObjectTemplateAdm::mDefaultSaveObjectTemplateFile = file; });
@@ -121,18 +152,50 @@ ConsoleProperty<Text> sTemplateDefaultSaveFile(
 
 SetConsoleClassDefaults sEditorDefaults("Editor", c_fullAccess);
 
+ConsoleMethod<bool(Text)> sEditorSaveAllUsedTemplates(commands(), "saveAllUsedTemplates", [](Text file) {
+    return saveAs("Editor.saveAllUsedTemplates", [&] { return adm().saveAllUsedTemplates(file); });
+});
 ConsoleMethod<void()> sEditorDeleteAllObjects(commands(), "deleteAllObjects", [] { adm().deleteAllObjects(); });
+ConsoleMethod<Text()> sEditorListObjects(commands(), "listObjects", [] { return adm().listObjects(); });
 ConsoleMethod<ConstTemplateRef()> sEditorGetActiveObjectTemplate(commands(), "getActiveObjectTemplate",
                                                                  [] { return ConstTemplateRef(activeTemplate()); });
 ConsoleMethod<ObjectRef()> sEditorGetActiveObject(commands(), "getActiveObject",
                                                   [] { return ObjectRef(activeObject()); });
+ConsoleMethod<bool()> sEditorSaveAllTemplates(commands(), "saveAllTemplates", [] {
+    return saveAs("Editor.saveAllTemplates",
+                  [] { return adm().saveAllTemplates(ObjectTemplateAdm::mDefaultSaveObjectTemplateFile); });
+});
+ConsoleMethod<bool(Text)> sEditorSaveAllObjects(
+    commands(), "saveAllObjects",
+    [](Text file) {
+        const Text chosen = textOr(file, ObjectTemplateAdm::mDefaultSaveObjectFile);
+        return saveAs("Editor.saveAllObjects", [&] { return adm().saveAllObjects(chosen, false, false, false); });
+    },
+    Optional);
+ConsoleMethod<bool()> sEditorSaveAllSpawners(commands(), "saveAllSpawners", [] {
+    return saveAs("Editor.saveAllSpawners", [] { return adm().saveAllSpawners(); });
+});
+ConsoleMethod<void(bool, bool, bool)> sEditorSaveSpawners(
+    commands(), "saveSpawners", [](bool spawnPoints, bool objectSpawners, bool controlPoints) {
+        SaveCommandScope scope("Editor.saveSpawners");
+        adm().saveSpawners(spawnPoints, objectSpawners, controlPoints);
+    });
+ConsoleMethod<bool()> sEditorSaveAllTemplatesAndObjects(commands(), "saveAllTemplatesAndObjects", [] {
+    return saveAs("Editor.saveAllTemplatesAndObjects", [] {
+        return adm().saveAllTemplatesAndObjects(ObjectTemplateAdm::mDefaultSaveObjectFile,
+                                                ObjectTemplateAdm::mDefaultSaveObjectTemplateFile);
+    });
+});
 ConsoleMethod<bool(Text)> sEditorLoadAllObjects(
     commands(), "loadAllObjects",
     [](Text file) { return adm().loadAllObjects(textOr(file, "Objects.con"), "level/"); }, Optional);
 ConsoleMethod<bool()> sEditorLoadAllTemplatesAndObjects(commands(), "loadAllTemplatesAndObjects", [] {
     return adm().loadAllTemplatesAndObjects("Objects.con", "level/", "ObjectTemplates.con", "object/");
 });
+ConsoleMethod<Text()> sEditorListAllVehicles(commands(), "listAllVehicles", [] { return adm().listAllVehicles(); });
 ConsoleMethod<void()> sEditorUpdateAllTemplates(commands(), "updateAllTemplates", [] { adm().updateAllTemplates(); });
+ConsoleMethod<Text(Text)> sEditorListTemplates(
+    commands(), "listTemplates", [](Text prefix) { return adm().listTemplates(textOr(prefix, Text())); }, Optional);
 ConsoleMethod<void(ObjectRef)> sEditorSetActiveObject(
     commands(), "setActiveObject", [](ObjectRef o) { adm().setActiveObject(objectOrActive(o)); }, Optional);
 ConsoleMethod<ConstTemplateRef(TemplateRef)> sEditorSetActiveObjectTemplate(
@@ -154,6 +217,9 @@ ConsoleMethod<Text(TemplateRef)> sEditorPrintTemplateCreationScript(
 ConsoleMethod<Text(ObjectRef)> sEditorPrintObjectCreationScript(
     commands(), "printObjectCreationScript",
     [](ObjectRef o) { return adm().printObjectCreationScript(objectOrActive(o)); }, Optional);
+ConsoleMethod<Text(TemplateRef)> sEditorListObjectsOfTemplate(
+    commands(), "listObjectsOfTemplate", [](TemplateRef t) { return adm().listObjectsOfTemplate(templateOrActive(t)); },
+    Optional);
 ConsoleMethod<void(ObjectRef)> sEditorStart(
     commands(), "start", [](ObjectRef o) { adm().start(objectOrActive(o)); }, Optional);
 ConsoleMethod<void(ObjectRef)> sEditorStop(
@@ -162,11 +228,18 @@ ConsoleMethod<void(ConstTemplateRef)> sEditorQuickReloadTemplate(
     commands(), "quickReloadTemplate", [](ConstTemplateRef t) { adm().quickReloadTemplate(t); });
 ConsoleMethod<void()> sEditorQuickReloadActiveTemplate(commands(), "quickReloadActiveTemplate",
                                                        [] { adm().quickReloadActiveTemplate(activeTemplate()); });
+ConsoleMethod<bool(Text, Text)> sEditorSaveTemplateToFile(
+    commands(), "saveTemplateToFile", [](Text name, Text second) {
+        return saveAs("Editor.saveTemplateToFile", [&] { return adm().saveTemplateToFile(name, second); });
+    });
+ConsoleMethod<void()> sEditorSaveAllEffects(commands(), "saveAllEffects", [] { adm().saveAllEffects(); });
 ConsoleMethod<int(Text, bool, bool)> sEditorSaveFolderToArchive(
     commands(), "saveFolderToArchive",
     [](Text folder, bool first, bool second) { return adm().saveFolderToArchive(folder, first, second); });
 ConsoleProperty<bool> sEditorSaveVehicles(
     commands(), "saveVehicles", [] { return adm().getSaveVehicles(); }, [](bool on) { adm().setSaveVehicles(on); });
+ConsoleMethod<Text()> sEditorListMeshes(commands(), "listMeshes", [] { return adm().listMeshes(); });
+ConsoleMethod<Text()> sEditorListTextures(commands(), "listTextures", [] { return adm().listTextures(); });
 ConsoleMethod<void()> sEditorDeleteAllLayers(commands(), "deleteAllLayers", [] { adm().deleteAllLayers(); });
 ConsoleMethod<Text()> sEditorGetActiveLayer(commands(), "getActiveLayer", [] { return ObjectTemplateAdm::mActiveLayer; });
 ConsoleMethod<int()> sEditorGetActiveLayerId(commands(), "getActiveLayerId",
@@ -196,6 +269,90 @@ ConsoleMethod<void(Text)> sEditorCreateNewLayer(commands(), "createNewLayer",
 ConsoleProperty<bool> sEditorShowEntryPoints(
     commands(), "ShowEntryPoints", [] { return adm().getShowEntryPoints(); },
     [](bool show) { adm().setShowEntryPoints(show); });
+
+// ---- editor: the object editor, while one exists -------------------------------------------------
+
+bool hasObjectEditor() { return getObjectEditor() != nullptr; }
+// Only reached while the record is active, that is while an editor exists.
+ObjectEditor& ed() { return *getObjectEditor(); }
+constexpr ConsoleBindingOptions WithEditor{.active = &hasObjectEditor};
+constexpr ConsoleBindingOptions WithEditorOptional{.minArgs = 0, .active = &hasObjectEditor};
+
+ConsoleProperty<bool> sEdFixToGround(
+    commands(), "fixToGround", [] { return ed().getFixToGround(); }, [](bool on) { ed().setFixToGround(on); },
+    WithEditor);
+ConsoleProperty<float> sEdFixToGroundHeight(
+    commands(), "fixToGroundHeight", [] { return ed().getFixToGroundHeight(); },
+    [](float height) { ed().setFixToGroundHeight(height); }, WithEditor);
+ConsoleMethod<bool()> sEdIsStrafing(commands(), "isStrafing", [] { return ed().isStrafing(); }, WithEditor);
+ConsoleMethod<void()> sEdEnable(commands(), "enable", [] { ed().enable(); }, WithEditor);
+ConsoleMethod<void()> sEdDisable(commands(), "disable", [] { ed().disable(); }, WithEditor);
+ConsoleMethod<void()> sEdEnableChildEditing(commands(), "enableChildEditing", [] { ed().enableChildEditing(); },
+                                            WithEditor);
+ConsoleMethod<void()> sEdDisableChildEditing(commands(), "disableChildEditing", [] { ed().disableChildEditing(); },
+                                             WithEditor);
+ConsoleMethod<void(bool)> sEdSetStrafing(commands(), "setStrafing", [](bool on) { ed().setStrafing(on); }, WithEditor);
+ConsoleMethod<void(bool)> sEdSetForceCameraToGround(
+    commands(), "setForceCameraToGround", [](bool on) { ed().setForceCameraToGround(on); }, WithEditor);
+ConsoleMethod<void(float)> sEdSetCameraHeight(
+    commands(), "setCameraHeight", [](float height) { ed().setCameraHeight(height); }, WithEditor);
+ConsoleMethod<void(bool)> sEdShowObjectEditorObjects(
+    commands(), "showObjectEditorObjects", [](bool show) { ed().showObjectEditorObjects(show); }, WithEditor);
+ConsoleMethod<void(Text, Text)> sEdViewMesh(
+    commands(), "viewMesh", [](Text first, Text second) { ed().viewMesh(first, second); }, WithEditor);
+ConsoleMethod<void(bool, bool, bool)> sEdSetRotatingAxisYPR(
+    commands(), "setRotatingAxisYPR", [](bool yaw, bool pitch, bool roll) { ed().setRotatingAxisYPR(yaw, pitch, roll); },
+    WithEditor);
+ConsoleMethod<void(bool, bool, bool)> sEdSetPositionAxisDUR(
+    commands(), "setPositionAxisDUR", [](bool down, bool up, bool right) { ed().setPositionAxisDUR(down, up, right); },
+    WithEditor);
+ConsoleMethod<Text()> sEdGetRotatingAxisYPR(commands(), "getRotatingAxisYPR", [] { return ed().getRotatingAxisYPR(); },
+                                            WithEditor);
+ConsoleMethod<Text()> sEdGetPositionAxisDUR(commands(), "getPositionAxisDUR", [] { return ed().getPositionAxisDUR(); },
+                                            WithEditor);
+ConsoleMethod<void(ObjectEditorState)> sEdSetState(
+    commands(), "setState", [](ObjectEditorState state) { ed().setState(state); }, WithEditor);
+ConsoleMethod<ObjectEditorState()> sEdGetState(commands(), "getState", [] { return ed().getState(); }, WithEditor);
+ConsoleMethod<void(Vec3)> sEdSetCameraPosition(
+    commands(), "setCameraPosition",
+    [](Vec3 position) {
+        ed().mCameraPosition = position;
+        ed().mCameraPositionSet = true;
+    },
+    WithEditor);
+ConsoleMethod<void(Vec3)> sEdMoveAllObjects(
+    commands(), "moveAllObjects", [](Vec3 offset) { ed().moveAllObjects(offset); }, WithEditor);
+
+// The editor's settings that these properties read and write as they are.
+template <auto Member>
+auto editorSetting() {
+    return ed().*Member;
+}
+template <auto Member, class T>
+void setEditorSetting(T value) {
+    ed().*Member = value;
+}
+#define KORRIN_EDITOR_SETTING(T, var, name, member)                                                     \
+    ConsoleProperty<T> var(commands(), name, &editorSetting<&ObjectEditor::member>,                      \
+                           &setEditorSetting<&ObjectEditor::member, T>, WithEditor)
+KORRIN_EDITOR_SETTING(bool, sEdEnableRandScale, "enableRandScale", mRandomScale);
+KORRIN_EDITOR_SETTING(bool, sEdEnableRandRotation, "enableRandRotation", mRandomRotation);
+KORRIN_EDITOR_SETTING(bool, sEdEnableRandPosition, "enableRandPosition", mRandomPosition);
+KORRIN_EDITOR_SETTING(bool, sEdEnableRandOffset, "enableRandOffset", mRandomOffset);
+KORRIN_EDITOR_SETTING(bool, sEdEnableRandTilt, "enableRandTilt", mRandomTilt);
+KORRIN_EDITOR_SETTING(bool, sEdEnableRandColor, "enableRandColor", mRandomColor);
+KORRIN_EDITOR_SETTING(Vec2, sEdRandScaleHeight, "randScaleHeight", mRandomHeightScale);
+KORRIN_EDITOR_SETTING(Vec2, sEdRandScaleWidth, "randScaleWidth", mRandomWidthScale);
+KORRIN_EDITOR_SETTING(float, sEdRandPosVariance, "randPosVariance", mRandomPositionVarianceValue);
+KORRIN_EDITOR_SETTING(float, sEdRandTilt, "randTilt", mRandomTiltValue);
+KORRIN_EDITOR_SETTING(float, sEdRandOffset, "randOffset", mRandomOffsetValue);
+KORRIN_EDITOR_SETTING(Vec3, sEdRandColorMin, "randColorMin", mMinRandomColor);
+KORRIN_EDITOR_SETTING(Vec3, sEdRandColorMax, "randColorMax", mMaxRandomColor);
+#undef KORRIN_EDITOR_SETTING
+
+ConsoleMethod<void(ConstTemplateRef)> sEdRandAllObjectsOfTemplate(
+    commands(), "randAllObjectsOfTemplate", [](ConstTemplateRef t) { ed().randAllObjectsOfTemplate(templateOrActive(t)); },
+    WithEditorOptional);
 
 }  // namespace
 

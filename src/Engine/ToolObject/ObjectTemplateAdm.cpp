@@ -1,7 +1,6 @@
 // The administrator's look-ups, active template and object, deletion, update and script text.
 #include "Engine/ToolObject/ObjectTemplateAdm.h"
 
-#include <cstdio>
 #include <vector>
 
 #include "Engine/Core/ClassManager.h"
@@ -225,10 +224,6 @@ void ObjectTemplateAdm::updateAllTemplates() {
             objects.push_back(object);
     for (IObject* object : objects) runCreationScript(object);
     activateObject(nullptr, false);
-}
-
-void ObjectTemplateAdm::saveTemplate(const IObjectTemplate*, const std::string&) {
-    std::fprintf(stderr, "STUB: %s {%s:%d}.\n", "saveTemplate", "Engine/ToolObject/ObjectTemplateAdm", 485);
 }
 
 }  // namespace vosk::zarn::tool

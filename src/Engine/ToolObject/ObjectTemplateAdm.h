@@ -5,8 +5,11 @@
 // two flags, the table of object layers and the memory stream through which objects and templates
 // are turned into script text. One global instance lives from static initialisation to exit.
 #include <cstdint>
+#include <list>
 #include <string>
 #include <vector>
+
+#include "Engine/Core/Hash.h"
 
 #include "Engine/Math/Matrix.h"
 #include "Engine/Math/Vector.h"
@@ -15,6 +18,7 @@ namespace vosk::zarn {
 class IBase;
 }
 namespace vosk::zarn::io {
+class File;
 class IStream;
 class IMemStream;
 }  // namespace vosk::zarn::io
@@ -46,6 +50,43 @@ bool isObjectSpawnerTemplate(const IObjectTemplate* objectTemplate);
 bool makeConsoleScript(const IBase* thing, io::IStream* out);
 // The stream's contents as text.
 std::string getAsString(io::IMemStream* stream);
+
+// The template manager's templates in creation order (none without the manager).
+const std::list<world::IObjectTemplate*>& templatesInCreationOrder();
+
+// The names of the templates one save has written (or passed over for good); membership is by
+// exact name.
+using WrittenNames = StringHash<int>;
+inline constexpr size_t WrittenNameBuckets = 3011;
+
+// Template categories of the sorted single-template save.
+enum TemplateCategory : int { CategoryObjects = 0, CategoryPhysics = 1, CategoryWeapons = 2 };
+
+// Appends the script at `path`, and in place of its include lines the scripts they include, to
+// the output (see TemplateWriter.cpp).
+void addFile(const std::string& path, io::File& output);
+// Save the active template into its vehicle assembly file, respectively its temporary file.
+void saveActiveTemplateToFile();
+void saveActiveTemplateToTemporaryFile();
+
+// While one lives, the paths the administrator's saves write are checked as paths of this command
+// (a remote user must stay inside the game folder). Saves run outside any scope name themselves.
+class SaveCommandScope {
+public:
+    explicit SaveCommandScope(const char* command);
+    ~SaveCommandScope();
+    SaveCommandScope(const SaveCommandScope&) = delete;
+    SaveCommandScope& operator=(const SaveCommandScope&) = delete;
+
+private:
+    const char* mOuter;
+};
+// Whether a save may write the path for the running command (always, outside a remote request);
+// a refusal is warned about.
+bool mayWriteSaveFile(const std::string& path, const char* operation);
+// Opens the path for writing (created or emptied, folders made) when the path may be written for
+// the running command; false, with the refusal's warning, when it may not or cannot be opened.
+bool openSaveFile(io::File& file, const std::string& path, const char* operation);
 
 class ObjectTemplateAdm {
 public:
@@ -87,7 +128,9 @@ public:
     // Runs the creation script of each object of the template, making a twin of each.
     void updateTemplate(const IObjectTemplate* objectTemplate);
     void updateAllTemplates();
-    void saveTemplate(const IObjectTemplate* objectTemplate, const std::string& fileName);
+    // Writes the template with its hierarchy into folder + name + ".con"; false for no template
+    // or a file that cannot be written.
+    bool saveTemplate(const IObjectTemplate* objectTemplate, const std::string& folder);
 
     // ---- Scripts ----
     void initMemStream();
@@ -111,6 +154,40 @@ public:
     bool getSaveVehicles() const { return mSaveVehicles; }
     void setSaveVehicles(bool save) { mSaveVehicles = save; }
 
+    // ---- Listing and information ----
+    std::string listMeshes();
+    std::string listTextures();
+    std::string listObjects();
+    std::string listTemplates(const std::string& prefix);
+    std::string listObjectsOfTemplate(const IObjectTemplate* objectTemplate);
+    std::string listAllVehicles();
+    std::string getObjectInfo(const IObject* object);
+    std::string getObjectTemplateInfo(const IObjectTemplate* objectTemplate);
+    std::string getTemplateType(const IObjectTemplate* objectTemplate);
+    bool saveAllSpawnTemplates(const std::string& fileName, bool spawnPoints, bool objectSpawners,
+                               bool controlPoints);
+    void saveAllEffects();
+
+    // ---- Template scripts ----
+    bool saveAllTemplates(const std::string& file);
+    bool saveTemplateToFile(const std::string& name, const std::string& unused);
+    bool saveAllUsedTemplates(const std::string& file) const;
+    // The hierarchy writers expect the template's own name already in `written`.
+    void saveTemplateHierarchy(io::IStream* stream, const IObjectTemplate* objectTemplate, WrittenNames& written);
+    void saveTemplateHierarchy2(io::IStream* objects, io::IStream* physics, io::IStream* weapons,
+                                const IObjectTemplate* objectTemplate, WrittenNames& written);
+    void saveVehiclesTemplateHierarchy(io::IStream* stream, const IObjectTemplate* objectTemplate,
+                                       WrittenNames& written);
+    int getTemplateCategory(const IObjectTemplate* objectTemplate) const;
+    bool saveVehicleTemplate(const IObjectTemplate* objectTemplate, const std::string& unusedFolder);
+    bool saveTemporaryVehicleTemplate(const IObjectTemplate* objectTemplate, const std::string& unusedFolder);
+
+    // ---- Object placement scripts ----
+    // The file lies below the current level's folder.
+    bool saveAllObjects(const std::string& file, bool spawnPoints, bool objectSpawners, bool controlPoints);
+    bool saveAllSpawners();
+    void saveSpawners(bool spawnPoints, bool objectSpawners, bool controlPoints);
+    bool saveAllTemplatesAndObjects(const std::string& objectFile, const std::string& templateFile);
     // ---- Loading scripts back (folder + file is run; the folder ends in "/") ----
     // The script is looked up first as the console's run would open it: when it is missing (or a
     // remote user may not read it) a warning names it, nothing is deleted and the answer is false.
@@ -160,6 +237,11 @@ private:
     // destruction at once.
     void destroyObjectsOf(const IObjectTemplate* objectTemplate, bool anyTemplate);
     void runCreationScript(IObject* object);
+    bool saveVehicleFile(const IObjectTemplate* objectTemplate, const std::string& path);
+    // Writes the template's header and creation script unless it is not saveable.
+    void writeTemplate(io::IStream* stream, const IObjectTemplate* objectTemplate, const char* header,
+                       const char* trailer);
+    void removeDuplicates();
     // The file that running folder + fileName opens, when it exists and may be read; otherwise
     // a warning naming the command and the file, and false.
     bool scriptAvailable(const char* command, const std::string& fileName, const std::string& folder);

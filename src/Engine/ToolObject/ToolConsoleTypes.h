@@ -5,6 +5,7 @@
 // "NoObjectTemplate" for none).
 #include <string>
 
+#include "Engine/ToolObjectAssembler/ObjectEditor.h"
 #include "Engine/WorldObject/WorldConsoleTypes.h"
 
 namespace vosk::zarn::tool {
@@ -49,6 +50,23 @@ template <>
 struct ConsoleType<tool::ConstTemplateRef>
     : detail::ToolRefType<tool::ConstTemplateRef, const world::IObjectTemplate*> {
     static constexpr const char* name = "const world::IObjectTemplate*";
+};
+
+// The object editor's state: "SELECT", "MOVE", "ROTATE", "SCALE"; any other word reads as select.
+template <>
+struct ConsoleType<tool::ObjectEditorState> {
+    static constexpr const char* name = "ObjectEditorState";
+    static void parse(const std::string& text, tool::ObjectEditorState& value) {
+        std::istringstream in(text);
+        using tool::operator>>;
+        in >> value;
+    }
+    static std::string format(tool::ObjectEditorState value) {
+        std::ostringstream out;
+        using tool::operator<<;
+        out << value;
+        return out.str();
+    }
 };
 
 }  // namespace vosk::zarn

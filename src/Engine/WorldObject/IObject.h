@@ -69,6 +69,7 @@ enum ObjectFlags : uint32_t {
     OFHasGeometry = 0x800000,
     OFHasChildren = 0x1000000,
     OFIsRootParent = 0x2000000,
+    OFHasSimplePhysics = 0x4000000,  // physics with simple drag and a fixed rotational inertia
     OFIsInDynamicCuller = 0x8000000,
 };
 

@@ -27,9 +27,6 @@ Vec3 normalised(Vec3 v) {
     return Vec3(v.x / length, v.y / length, v.z / length);
 }
 
-float clampUnit(float c) { return c < -1.0f ? -1.0f : (c > 1.0f ? 1.0f : c); }
-float arcCos(float c) { return std::atan2(std::sqrt(1.0f - c * c), c); }
-float arcSin(float y) { return std::atan2(y, std::sqrt(1.0f - y * y)); }
 
 Vec3 row(const Mat4& m, int r) { return Vec3(m.m[4 * r], m.m[4 * r + 1], m.m[4 * r + 2]); }
 
@@ -67,25 +64,48 @@ void setRotationFromYawPitchRoll(Mat4& m, float yaw, float pitch, float roll) {
     if (roll != 0.0f) rotateRows(m, 2, roll);
 }
 
+// The rows are read in double precision and the angles' radians rounded to float before they
+// are turned into degrees, so a reading loses nothing to cancellation. A cosine or sine within
+// 2^-23 (the tolerance of a unit length) of 1 or -1 counts as exactly that: single-precision rows
+// are orthonormal only to that tolerance, and the arc cosine would blow their rounding up into a
+// visible angle (an object turned by 45 degrees would read a roll of 0.015).
 Vec3 getYawPitchRoll(const Mat4& m) {
-    const Vec3 right = row(m, 0), up = row(m, 1), forward = row(m, 2);
+    struct D3 {
+        double x, y, z;
+    };
+    auto rowD = [&m](int r) { return D3{m.m[4 * r], m.m[4 * r + 1], m.m[4 * r + 2]}; };
+    auto normalisedD = [](D3 v) {
+        const double s = v.x * v.x + v.y * v.y + v.z * v.z;
+        if (std::fabs(s - 1.0) < double(kEpsilon)) return v;
+        if (std::fabs(s) < double(kEpsilon)) return D3{0, 0, 0};
+        const double length = std::sqrt(s);
+        return D3{v.x / length, v.y / length, v.z / length};
+    };
+    auto clampD = [](double c) {
+        const double unit = 1.0 - double(kEpsilon);
+        return c <= -unit ? -1.0 : (c >= unit ? 1.0 : c);
+    };
+    auto degrees = [](double radians) { return float(radians) * kDegrees; };
+    auto arcCosD = [](double c) { return std::atan2(std::sqrt(1.0 - c * c), c); };
+    auto arcSinD = [](double y) { return std::atan2(y, std::sqrt(1.0 - y * y)); };
+    const D3 right = rowD(0), up = rowD(1), forward = rowD(2);
 
-    const Vec3 v = normalised(Vec3(-forward.z, 0.0f, forward.x));
-    float roll = 180.0f - arcCos(clampUnit(right.dot(v))) * kDegrees;
-    if (right.y < 0.0f) roll = -roll;
+    const D3 v = normalisedD(D3{-forward.z, 0.0, forward.x});
+    float roll = 180.0f - degrees(arcCosD(clampD(right.x * v.x + right.y * v.y + right.z * v.z)));
+    if (right.y < 0.0) roll = -roll;
 
-    const float pitch = -(arcSin(clampUnit(forward.y)) * kDegrees);
-    Vec3 h;
+    const float pitch = -degrees(arcSinD(clampD(forward.y)));
+    D3 h;
     float yaw;
-    if (std::fabs(double(forward.y)) < 0.95) {
-        h = normalised(Vec3(forward.x, 0.0f, forward.z));
-        yaw = arcCos(clampUnit(h.z)) * kDegrees;
+    if (std::fabs(forward.y) < 0.95) {
+        h = normalisedD(D3{forward.x, 0.0, forward.z});
+        yaw = degrees(arcCosD(clampD(h.z)));
     } else {
-        h = normalised(Vec3(up.x, 0.0f, up.z));
-        yaw = arcCos(clampUnit(h.z)) * kDegrees;
+        h = normalisedD(D3{up.x, 0.0, up.z});
+        yaw = degrees(arcCosD(clampD(h.z)));
         if (pitch < 0.0f) yaw += 180.0f;
     }
-    if (h.x < 0.0f) yaw = 360.0f - yaw;
+    if (h.x < 0.0) yaw = 360.0f - yaw;
     if (yaw > 180.0f)
         yaw -= 360.0f;
     else if (yaw < -180.0f)

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "Engine/Core/IBase.h"
+#include "Engine/Math/Matrix.h"
 #include "Engine/Math/Vector.h"
 
 namespace vosk::zarn::geom {
@@ -44,28 +45,49 @@ protected:
     ~IPhysicsSystem() = default;
 };
 
-// The physics node component of an object: its motion state, linked under the node of its
-// parent object. Vectors are world-space; speeds are per second.
+// The physics node component of an object: its linear and angular motion and what is gathered
+// during a step (accelerations, speed changes, frictions), integrated once per simulation step
+// into its object's position and orientation. Positions and orientations are the object's own;
+// the node reads and writes them through the object. Vectors are world-space; speeds are per
+// second, angular speeds in radians per second. The node hierarchy is that of the objects.
 class IPhysicsNode : public IBase {
 public:
     virtual void setCompositeObject(ICompositeObject* object) = 0;
     virtual ICompositeObject* getCompositeObject() const = 0;
-    virtual void setParent(IPhysicsNode* parent) = 0;  // null unlinks
+    virtual void setParent(IPhysicsNode* parent) = 0;
     virtual IPhysicsNode* getParent() const = 0;
+    virtual float getBoundingRadius() const = 0;
+    virtual const Mat4& getAbsoluteTransformation() const = 0;
+    virtual void setAbsoluteTransformation(const Mat4& transformation) = 0;
+    virtual const Mat4& getRelativeTransformation() const = 0;
+    virtual const Pos3& getAbsolutePosition() const = 0;
+    virtual void setAbsolutePosition(const Pos3& position) = 0;
+    virtual const Vec3& getRelativePosition() const = 0;
     virtual const Vec3& getPositionalSpeed() const = 0;
     virtual const Vec3& getRotationalSpeed() const = 0;
     virtual void setPositionalSpeed(const Vec3& speed) = 0;
     virtual void setRotationalSpeed(const Vec3& speed) = 0;
+    virtual void addPositionalSpeed(const Vec3& speed) = 0;
+    virtual void addRotationalSpeed(const Vec3& speed) = 0;
     virtual void setPositionalAcceleration(const Vec3& acceleration) = 0;
     virtual void setRotationalAcceleration(const Vec3& acceleration) = 0;
     virtual void setPositionalFriction(const Vec3& friction) = 0;
     virtual void setRotationalFriction(const Vec3& friction) = 0;
+    virtual void addSpeedAtAbsolutePosition(const Pos3& position, const Vec3& speed) = 0;
+    virtual void addSpeedAtRelativePosition(const Vec3& offset, const Vec3& speed) = 0;
+    virtual void addAccelerationAtAbsolutePosition(const Pos3& position, const Vec3& acceleration) = 0;
+    virtual void addAccelerationAtRelativePosition(const Vec3& offset, const Vec3& acceleration) = 0;
+    virtual void addFrictionAtAbsolutePosition(const Pos3& position, const Vec3& friction) = 0;
+    // The velocity of a point moving with the node's body.
+    virtual Vec3 getTangentSpeed(const Pos3& position) = 0;
     virtual const Vec3& getPositionalAcceleration() const = 0;
     virtual const Vec3& getRotationalAcceleration() const = 0;
     virtual const Vec3& getPositionalFriction() const = 0;
     virtual const Vec3& getRotationalFriction() const = 0;
     virtual void setDragOffset(const Vec3& offset) = 0;
     virtual const Vec3& getDragOffset() const = 0;
+    // One simulation step of `time` seconds.
+    virtual void updatePhysics(float time) = 0;
     virtual void setDrag(float drag) = 0;
     virtual float getDrag() const = 0;
     virtual void setMass(float mass) = 0;
@@ -79,9 +101,12 @@ public:
     virtual bool getHasSeparatePhysicsUpdate() const = 0;
     virtual void setUnderWater(float depth) = 0;
     virtual float getUnderWater() const = 0;
-    // Asleep while the sleepiness is 0 or less; setIsSleeping puts the node to sleep at once.
+    // Zeroes the motion and what was gathered for the step.
+    virtual void reset() = 0;
+    // Asleep while the sleepiness is 0 or less; a negative sleepiness holds the node asleep.
     virtual bool isSleeping() const = 0;
     virtual void setIsSleeping() = 0;
+    virtual void setIsAwake() = 0;
     virtual void setSleepiness(int sleepiness) = 0;
     virtual int getSleepiness() const = 0;
     virtual bool getIsMobile() const = 0;
@@ -124,6 +149,8 @@ class IPhysicsNodeManager : public IBase {
 public:
     virtual void addPhysicsNode(IPhysicsNode* node) = 0;
     virtual void removePhysicsNode(IPhysicsNode* node) = 0;
+    // Steps every listed node, or only `only` when it is given; the integer is not used.
+    virtual void update(float time, int unused, IPhysicsNode* only) = 0;
     virtual std::string listProperties() = 0;
 
 protected:

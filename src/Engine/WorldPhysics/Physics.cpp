@@ -3,6 +3,7 @@
 #include "Engine/WorldPhysics/PhysicsVariants.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include "Engine/Core/Debug.h"
 #include "Engine/Core/StringUtils.h"
@@ -12,6 +13,7 @@
 #include "Engine/WorldObjTemplBase/IObjectTemplate.h"
 #include "Engine/WorldObject/IObject.h"
 #include "Engine/WorldObject/ObjectUtils.h"
+#include "WorldObjTemplQV/ConstantHelper.h"
 
 namespace vosk::zarn::world {
 
@@ -25,6 +27,11 @@ IBase* answer(const T* self, uint32_t iid, uint32_t own) {
 
 }  // namespace
 
+const PhysicsModule::GripConstant PhysicsModule::gripConstants[7] = {
+    {"c_PGFNoGrip", 0},     {"c_PGFContactGrip", 1},          {"c_PGFRollGrip", 2},  {"c_PGFEngineGrip", 4},
+    {"c_PGFRollGripWhenOccupied", 8}, {"c_PGFDummyGrip", 32}, {"c_PGFEngineDummyGrip", 36},
+};
+
 IBase* BasicPhysicsSystem::queryInterface(uint32_t iid) const {
     return answer<BasicPhysicsSystem, IPhysicsSystem>(this, iid, IID_IPhysicsSystem);
 }
@@ -37,25 +44,93 @@ IBase* PhysicsNodeManager::queryInterface(uint32_t iid) const {
     return answer<PhysicsNodeManager, IPhysicsNodeManager>(this, iid, IID_IPhysicsNodeManager);
 }
 
+IPhysicsNode* physicsNodeOfParent(const IObject* object) {
+    const ICompositeObject* parent = object != nullptr ? object->getParent() : nullptr;
+    return parent != nullptr ? parent->getPhysicsNode() : nullptr;
+}
+
+IPhysicsNode* physicsNodeOfRoot(const IObject* object) {
+    const IObject* root = object != nullptr ? getRootParent(object) : nullptr;
+    return root != nullptr ? root->getPhysicsNode() : nullptr;
+}
+
+const std::string& templateNameOf(const IObject* object) {
+    static const std::string none;
+    const IObjectTemplate* t = object != nullptr ? object->mTemplate : nullptr;
+    return t != nullptr ? t->getName() : none;
+}
+
+PhysicsNodeListing::~PhysicsNodeListing() {
+    if (mManager != nullptr) mManager->unlink(mManagerPosition);
+}
+
+void PhysicsNodeManager::unlist(PhysicsNodeListing& listing) {
+    PhysicsNodeManager* manager = listing.mManager;
+    listing.mManager = nullptr;
+    manager->unlink(listing.mManagerPosition);
+}
+
+PhysicsNodeManager::~PhysicsNodeManager() {
+    for (IPhysicsNode* node : mNodes)
+        if (auto* listing = dynamic_cast<PhysicsNodeListing*>(node)) listing->mManager = nullptr;
+}
+
+void PhysicsNodeManager::unlink(std::list<IPhysicsNode*>::iterator element) {
+    if (mWalking && element == mWalkNext) ++mWalkNext;
+    mNodes.erase(element);
+}
+
 void PhysicsNodeManager::addPhysicsNode(IPhysicsNode* node) {
     if (node == nullptr || !node->getIsMobile()) return;
+    auto* listing = dynamic_cast<PhysicsNodeListing*>(node);
+    if (listing == nullptr) {
+        mNodes.push_front(node);
+        return;
+    }
+    // Listed twice, a node would be stepped twice and its first element outlive it.
+    if (listing->mManager != nullptr) unlist(*listing);
     mNodes.push_front(node);
-    if (auto* basic = dynamic_cast<PhysicsNode*>(node)) basic->mManagerPosition = mNodes.begin();
+    listing->mManager = this;
+    listing->mManagerPosition = mNodes.begin();
 }
 
 void PhysicsNodeManager::removePhysicsNode(IPhysicsNode* node) {
     if (node == nullptr || !node->getIsMobile()) return;
-    if (auto* basic = dynamic_cast<PhysicsNode*>(node)) {
-        for (auto it = mNodes.begin(); it != mNodes.end(); ++it) {
-            if (it == basic->mManagerPosition) {
-                mNodes.erase(it);
-                basic->mManagerPosition = mNodes.end();
-                return;
-            }
-        }
+    if (auto* listing = dynamic_cast<PhysicsNodeListing*>(node)) {
+        if (listing->mManager == this) unlist(*listing);
         return;
     }
-    mNodes.remove(node);
+    for (auto it = mNodes.begin(); it != mNodes.end(); ++it) {
+        if (*it == node) {
+            unlink(it);
+            return;
+        }
+    }
+}
+
+void PhysicsNodeManager::update(float time, int, IPhysicsNode* only) {
+    if (basicPhysicsSystem != nullptr) basicPhysicsSystem->update(time);
+    auto destroyed = [](IPhysicsNode* node) {
+        const IObject* object = node->getCompositeObject();
+        return object != nullptr && (object->getFlags() & OFIsDisabled) != 0;
+    };
+    if (only != nullptr) {
+        if (!destroyed(only)) only->updatePhysics(time);
+        return;
+    }
+    // A step may remove nodes, the one stepped or others; the walk goes on with the element after
+    // the one stepped as it stands then. Nodes added during the walk are at the front: their
+    // first step is the next update's.
+    const bool outerWalking = mWalking;
+    const auto outerNext = mWalkNext;
+    mWalking = true;
+    for (auto it = mNodes.begin(); it != mNodes.end(); it = mWalkNext) {
+        mWalkNext = std::next(it);
+        IPhysicsNode* node = *it;
+        if (!destroyed(node) && !node->getHasSeparatePhysicsUpdate()) node->updatePhysics(time);
+    }
+    mWalking = outerWalking;
+    mWalkNext = outerNext;
 }
 
 std::string PhysicsNodeManager::listProperties() {
@@ -63,22 +138,22 @@ std::string PhysicsNodeManager::listProperties() {
     for (IPhysicsNode* node : mNodes) {
         if (node->getParent() != nullptr) continue;
         IObject* object = node->getCompositeObject();
-        geom::IGeometry* geometry = object != nullptr ? getGeometry(object, nullptr) : nullptr;
+        geom::IGeometry* geometry = getDragGeometry(object);
         if (geometry == nullptr) continue;
         const LocalBoundingBox& box = geometry->getBoundingBox();
         const float w = box.max.x - box.min.x, h = box.max.y - box.min.y, d = box.max.z - box.min.z;
         const float drag = node->getDrag();
         const Vec3& modifier = node->getInertiaModifier();
-        const float ixx = (h * h + d * d) * 0.33333334f, iyy = (d * d + w * w) * 0.33333334f,
-                    izz = (w * w + h * h) * 0.33333334f;
-        if (const IObjectTemplate* t = object->mTemplate) text += t->getName();
+        float izz, iyy, ixx;
+        getGeometryInertia(geometry, izz, iyy, ixx);
+        text += templateNameOf(object);
         text += "\n";
         text += formatString(
             "size:    X:%-5f Y:%-5f Z:%-5f\ndrag:    X:%-5f Y:%-5f Z:%-5f (modifier but not mass included)\n"
             "inertia: X:%-5f Y:%-5f Z:%-5f (modifier included)\nmass:  %-7f\n",
-            double(w), double(h), double(d), double(drag * h * d * 3.14f * 0.25f), double(drag * w * d * 3.14f * 0.25f),
-            double(drag * w * h * 3.14f * 0.25f), double(ixx * modifier.x), double(iyy * modifier.y),
-            double(izz * modifier.z), double(node->getMass()));
+            double(w), double(h), double(d), double(drag * (h * d * 3.14f * 0.25f)),
+            double(drag * (w * d * 3.14f * 0.25f)), double(drag * (w * h * 3.14f * 0.25f)), double(ixx * modifier.x),
+            double(iyy * modifier.y), double(izz * modifier.z), double(node->getMass()));
     }
     streamDebug() << "\nPhysics properties list:";
     streamDebug() << "\n------------------------";
@@ -118,6 +193,7 @@ bool PhysicsModule::init() {
     ResponsePhysics::initMemory();
     StaticPhysicsNode::initMemory();
     StaticResponsePhysics::initMemory();
+    for (const GripConstant& grip : gripConstants) addConstantHelper(grip.name, grip.value);
     return true;
 }
 

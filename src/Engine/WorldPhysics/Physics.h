@@ -1,12 +1,13 @@
 #pragma once
-// The basic physics system, the physics node and collision response components, and their two
-// managers, as far as the object classes and the physics commands need them so far.
+// The basic physics system, the physics node manager, and the collision response components and
+// their manager as far as the object classes need them so far.
 #include <list>
 #include <vector>
 
 #include "Engine/WorldPhysics/IPhysics.h"
 #include "Engine/WorldPhysics/PhysicsModule.h"
 #include "Engine/WorldPhysics/PhysicsComponentBase.h"
+#include "Engine/WorldPhysics/PhysicsNode.h"
 
 namespace vosk::zarn::world {
 
@@ -34,45 +35,23 @@ private:
     float mAirDensityZeroAtHeight = 1000.0f;
 };
 
-// The rigid-body node. Instances come from the class's pool.
-class PhysicsNode final : public MobilePhysicsNode<PhysicsNode> {
-public:
-    VOSK_PHYSICS_POOL_ALLOCATION(PhysicsNode)
-    PhysicsNode() : MobilePhysicsNode(0.1f) {}
-
-    void setParent(IPhysicsNode* parent) override { mParent = parent; }
-    IPhysicsNode* getParent() const override { return mParent; }
-    const Vec3& getRotationalSpeed() const override { return mRotationalSpeed; }
-    void setRotationalSpeed(const Vec3& speed) override { mRotationalSpeed = speed; }
-    void setRotationalAcceleration(const Vec3& a) override { mRotationalAcceleration = a; }
-    const Vec3& getRotationalAcceleration() const override { return mRotationalAcceleration; }
-    void setRotationalFriction(const Vec3& f) override { mRotationalFriction = f; }
-    const Vec3& getRotationalFriction() const override { return mRotationalFriction; }
-    void setDragOffset(const Vec3& offset) override { mDragOffset = offset; }
-    const Vec3& getDragOffset() const override { return mDragOffset; }
-    void setCenterOfMassOffset(const Vec3& offset) override { mCenterOfMassOffset = offset; }
-    const Vec3& getCenterOfMassOffset() const override { return mCenterOfMassOffset; }
-    void setInertiaModifier(const Vec3& modifier) override { mInertiaModifier = modifier; }
-    const Vec3& getInertiaModifier() const override { return mInertiaModifier; }
-
-private:
-    IPhysicsNode* mParent = nullptr;
-    Vec3 mRotationalSpeed{0, 0, 0};
-    Vec3 mRotationalAcceleration{0, 0, 0};
-    Vec3 mRotationalFriction{0, 0, 0};
-    Vec3 mDragOffset{0, 0, 0};
-    Vec3 mCenterOfMassOffset{0, 0, 0};
-    Vec3 mInertiaModifier{1, 1, 1};
-};
-
-// Keeps the mobile nodes, most recently added first; it owns none of them.
+// Keeps the mobile nodes, most recently added first, and steps them; it owns none of them.
 class PhysicsNodeManager final : public IPhysicsNodeManager, public RefCounted {
 public:
     VOSK_IMPLEMENT_REFCOUNT
     IBase* queryInterface(uint32_t iid) const override;
 
+    PhysicsNodeManager() = default;
+    // The nodes still listed are told that they are not any more.
+    ~PhysicsNodeManager() override;
+
+    // At the front; a node listed already (here or by another manager) moves to the front.
     void addPhysicsNode(IPhysicsNode* node) override;
     void removePhysicsNode(IPhysicsNode* node) override;
+    // The physics system's update, then `only` alone when it is given, else every listed node
+    // from front to back whose object is not destroyed and that has no separate update. A node
+    // may be removed (or its object destroyed) while the list is walked.
+    void update(float time, int unused, IPhysicsNode* only) override;
     // One block per listed root node that has a geometry: its template's name, its size, drag,
     // inertia and mass; also written to the debug channel.
     std::string listProperties() override;
@@ -80,7 +59,15 @@ public:
     const std::list<IPhysicsNode*>& getNodes() const { return mNodes; }
 
 private:
+    friend struct PhysicsNodeListing;
+    // Takes the node out of its manager's list.
+    static void unlist(PhysicsNodeListing& listing);
+    void unlink(std::list<IPhysicsNode*>::iterator element);
+
     std::list<IPhysicsNode*> mNodes;
+    // The element the walk of update goes on with; removing it moves the walk past it.
+    std::list<IPhysicsNode*>::iterator mWalkNext;
+    bool mWalking = false;
 };
 
 // The rigid-body collision response. Instances come from the class's pool.

@@ -7,17 +7,34 @@
 
 namespace vosk::zarn::world {
 
-// Linear motion only: rotation, centre of mass, inertia and drag offset are ignored.
+// A point mass: linear motion only, integrated in four sub-steps; rotation, centre of mass,
+// inertia, drag offset and friction play no part. It has no parent and is its own root.
 class PointPhysicsNode final : public MobilePhysicsNode<PointPhysicsNode> {
 public:
     VOSK_PHYSICS_POOL_ALLOCATION(PointPhysicsNode)
     PointPhysicsNode() : MobilePhysicsNode(0.0f) {}
+
+    IPhysicsNode* getParent() const override { return nullptr; }
+    IPhysicsNode* getRootNode() { return this; }
+    IPhysicsNode* getTopFixParent() { return this; }
+    void addSpeedAtAbsolutePosition(const Pos3&, const Vec3& speed) override { mPositionalSpeed += speed; }
+    void addSpeedAtRelativePosition(const Vec3&, const Vec3& speed) override { mPositionalSpeed += speed; }
+    void addAccelerationAtAbsolutePosition(const Pos3&, const Vec3& a) override { mPositionalAcceleration += a; }
+    void addAccelerationAtRelativePosition(const Vec3&, const Vec3& a) override { mPositionalAcceleration += a; }
+    Vec3 getTangentSpeed(const Pos3&) override { return mPositionalSpeed; }
+    void reset() override {
+        mPositionalSpeed = Vec3(0.0f, 0.0f, 0.0f);
+        mPositionalAcceleration = Vec3(0.0f, 0.0f, 0.0f);
+    }
     bool getIsPoint() const override { return true; }
+    void updatePhysics(float time) override;
 };
 
+// The node of an immovable object: it never moves it and reports no motion and a mass of 1e12.
 class StaticPhysicsNode final : public PhysicsNodeBase<StaticPhysicsNode> {
 public:
     VOSK_PHYSICS_POOL_ALLOCATION(StaticPhysicsNode)
+    IPhysicsNode* getTopFixParent() const { return getRootNode(); }
 };
 
 // The point response: it does not push or slow its object and is in no chain of objects to check.

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "AdmWorld.h"
 #include "ConsoleLine.h"
 #include "Engine/Core/ClassManager.h"
 #include "Engine/Core/CoreModule.h"
@@ -39,102 +40,10 @@ using vosk::zarn::tool::objectTemplateAdm;
 using korrin_test::runLine;
 using korrin_test::takeChannelText;
 
+
+using namespace adm_test;
+
 namespace {
-
-// An object whose bounding radius and geometry presence the test chooses; with `lod` it is
-// a level-of-detail object whose chosen level is its first child.
-class TestObject : public SimpleObject {
-public:
-    explicit TestObject(const SimpleObjectTemplate* t) : SimpleObject(t) {}
-    int32_t addRef() override { return SimpleObject::addRef(); }
-    int32_t release() override { return SimpleObject::release(); }
-    IBase* queryInterface(uint32_t iid) const override {
-        if (iid == IID_ILodObject && lod) return const_cast<TestObject*>(this)->asBase();
-        return SimpleObject::queryInterface(iid);
-    }
-    IBase* queryComponent(uint32_t component, uint32_t wanted) const override {
-        if (component == geom::IID_IGeometry && wanted == geom::IID_IGeometry)
-            return withGeometry ? const_cast<TestObject*>(this)->asBase() : nullptr;
-        return SimpleObject::queryComponent(component, wanted);
-    }
-    float getBoundingRadius() const override { return radius; }
-    IBase* asBase() { return static_cast<IObject*>(static_cast<SimpleObject*>(this)); }
-
-    float radius = 2.0f;
-    bool withGeometry = true;
-    bool lod = false;
-};
-
-class TestTemplate : public SimpleObjectTemplate {
-public:
-    IObject* createObject() const override { return new TestObject(this); }
-};
-
-class AdmWorld : public ::testing::Test {
-protected:
-    void SetUp() override {
-        setChannelStream(&channel);
-        savedClassManager = classManager;
-        classManager = new ClassManager();
-        modules = {new vosk::zarn::Module(), new WorldModule(), new ObjectModule(), new ObjTemplBaseModule(),
-                   new PhysicsModule(), new io::FileModule()};
-        for (IModule* m : modules) classManager->registerServer(m);
-        classManager->setDefaultClass(IID_IMemoryPool, CID_MemoryPool);
-        classManager->initSingletons();
-        for (IModule* m : modules)
-            if (dynamic_cast<WorldModule*>(m) == nullptr || !sRegistered) m->init();
-        if (!sRegistered) toolModule.init();
-        objectManager->initGrid(Vec2(-512, -512), Vec2(512, 512), 7, Vec3(0, 200, 2000));
-        sRegistered = true;
-        objectTemplateAdm.setActiveObject(nullptr);
-        objectTemplateAdm.setActiveObjectTemplate(nullptr);
-        takeChannelText(channel);
-    }
-    void TearDown() override {
-        objectManager->setActiveObject(nullptr);
-        static_cast<IObjectManagerForImpl*>(objectManager)->deleteAllRegisteredObjects();
-        objectTemplateManager->deleteAll();
-        for (TestTemplate* t : ownTemplates) t->release();
-        classManager->release();
-        for (IModule* m : modules) {
-            m->close();
-            m->release();
-        }
-        classManager = savedClassManager;
-        setChannelStream(nullptr);
-    }
-
-    const IObjectTemplate* simpleTemplate(const std::string& name) {
-        return objectTemplateManager->createTemplate("SimpleObject", name);
-    }
-    TestTemplate* testTemplate(const std::string& name) {
-        auto* t = new TestTemplate();
-        t->setName(name);
-        ownTemplates.push_back(t);
-        return t;
-    }
-    std::string out() { return takeChannelText(channel); }
-
-    static inline bool sRegistered = false;
-    static inline tool::ObjectModule toolModule;
-    std::ostringstream channel;
-    ClassManager* savedClassManager = nullptr;
-    std::vector<IModule*> modules;
-    std::vector<TestTemplate*> ownTemplates;
-};
-
-// Objects with collision are filed in the grid that the id reader and the updates walk.
-IObject* collide(IObject* object) {
-    object->updateFlags(OFHasCollision, 0);
-    return object;
-}
-
-void expectPosition(IObject* object, float x, float y, float z) {
-    const Mat4& m = object->getAbsoluteTransformation();
-    EXPECT_NEAR(m(3, 0), x, 1e-5f);
-    EXPECT_NEAR(m(3, 1), y, 1e-5f);
-    EXPECT_NEAR(m(3, 2), z, 1e-5f);
-}
 
 // ---- Creation and placement ------------------------------------------------------------------
 
@@ -288,12 +197,6 @@ TEST_F(AdmWorld, DeletingTemplatesTakesTheirObjectsFirst) {
     EXPECT_NE(objectManager->getCamera()->getTemplate(), nullptr);
 }
 
-TEST_F(AdmWorld, SaveTemplateIsUnfinished) {
-    testing::internal::CaptureStderr();
-    objectTemplateAdm.saveTemplate(nullptr, "x");
-    EXPECT_EQ(testing::internal::GetCapturedStderr(), "STUB: saveTemplate {Engine/ToolObject/ObjectTemplateAdm:485}.\n");
-}
-
 // ---- Commands ------------------------------------------------------------------------------------
 
 TEST_F(AdmWorld, ObjectCommandsOnTheConsole) {
@@ -334,66 +237,125 @@ TEST(ToolObjectCommands, RecordsAsRegistered) {
     const char* T = "world::IObjectTemplate*";
     const char* CT = "const world::IObjectTemplate*";
     const char* S = "_STL::string";
+    const char* B = "bool";
+    const char* V = "void";
     const std::vector<Record> expected = {
         {"Object", "create", 0, 0, 3, O, {CT, "Pos3", "Vec3"}},
         {"Object", "active", 1, 0, 1, O, {O}},
-        {"Object", "delete", 0, 0, 1, "void", {O}},
-        {"Object", "deleteAll", 0, 0, 0, "void", {}},
+        {"Object", "info", 0, 0, 1, S, {O}},
+        {"Object", "delete", 0, 0, 1, V, {O}},
+        {"Object", "deleteAll", 0, 0, 0, V, {}},
+        {"Object", "list", 0, 0, 0, S, {}},
         {"Object", "printScript", 0, 0, 1, S, {O}},
-        {"Object", "start", 0, 0, 1, "void", {O}},
-        {"Object", "stop", 0, 0, 1, "void", {O}},
-        {"Object", "loadAll", 0, 0, 1, "bool", {S}},
+        {"Object", "listObjectsOfTemplate", 0, 0, 1, S, {T}},
+        {"Object", "start", 0, 0, 1, V, {O}},
+        {"Object", "stop", 0, 0, 1, V, {O}},
+        {"Object", "saveAll", 0, 0, 1, B, {S}},
+        {"Object", "loadAll", 0, 0, 1, B, {S}},
         {"Object", "setObjectToGround", 0, 1, 1, "Vec3", {O}},
         {"Object", "getGroundPos", 0, 1, 1, "Vec3", {"Vec3"}},
         {"Object", "defaultSaveFile", 1, 0, 1, S, {S}},
         {"ObjectTemplate", "active", 1, 0, 1, CT, {CT}},
-        {"ObjectTemplate", "delete", 0, 0, 1, "void", {T}},
-        {"ObjectTemplate", "update", 0, 0, 1, "void", {T}},
-        {"ObjectTemplate", "updateAll", 0, 0, 0, "void", {}},
+        {"ObjectTemplate", "info", 0, 0, 1, S, {T}},
+        {"ObjectTemplate", "delete", 0, 0, 1, V, {T}},
+        {"ObjectTemplate", "update", 0, 0, 1, V, {T}},
+        {"ObjectTemplate", "updateAll", 0, 0, 0, V, {}},
+        {"ObjectTemplate", "list", 0, 0, 1, S, {S}},
         {"ObjectTemplate", "printScript", 0, 0, 1, S, {T}},
-        {"ObjectTemplate", "save", 0, 0, 1, "bool", {CT}},
-        {"ObjectTemplate", "loadAll", 0, 0, 0, "bool", {}},
+        {"ObjectTemplate", "saveAll", 0, 0, 0, B, {}},
+        {"ObjectTemplate", "save", 0, 0, 1, B, {CT}},
+        {"ObjectTemplate", "loadAll", 0, 0, 0, B, {}},
+        {"ObjectTemplate", "type", 0, 0, 1, S, {T}},
         {"ObjectTemplate", "defaultSaveFile", 1, 0, 1, S, {S}},
-        {"Editor", "deleteAllObjects", 0, 0, 0, "void", {}},
+        {"Editor", "saveAllUsedTemplates", 0, 1, 1, B, {S}},
+        {"Editor", "deleteAllObjects", 0, 0, 0, V, {}},
+        {"Editor", "listObjects", 0, 0, 0, S, {}},
         {"Editor", "getActiveObjectTemplate", 0, 0, 0, CT, {}},
         {"Editor", "getActiveObject", 0, 0, 0, O, {}},
-        {"Editor", "loadAllObjects", 0, 0, 1, "bool", {S}},
-        {"Editor", "loadAllTemplatesAndObjects", 0, 0, 0, "bool", {}},
-        {"Editor", "updateAllTemplates", 0, 0, 0, "void", {}},
-        {"Editor", "setActiveObject", 0, 0, 1, "void", {O}},
+        {"Editor", "saveAllTemplates", 0, 0, 0, B, {}},
+        {"Editor", "saveAllObjects", 0, 0, 1, B, {S}},
+        {"Editor", "saveAllSpawners", 0, 0, 0, B, {}},
+        {"Editor", "saveSpawners", 0, 3, 3, V, {B, B, B}},
+        {"Editor", "saveAllTemplatesAndObjects", 0, 0, 0, B, {}},
+        {"Editor", "loadAllObjects", 0, 0, 1, B, {S}},
+        {"Editor", "loadAllTemplatesAndObjects", 0, 0, 0, B, {}},
+        {"Editor", "listAllVehicles", 0, 0, 0, S, {}},
+        {"Editor", "updateAllTemplates", 0, 0, 0, V, {}},
+        {"Editor", "listTemplates", 0, 0, 1, S, {S}},
+        {"Editor", "setActiveObject", 0, 0, 1, V, {O}},
         {"Editor", "setActiveObjectTemplate", 0, 0, 1, CT, {T}},
-        {"Editor", "moveActiveObjectToCamera", 0, 0, 0, "void", {}},
-        {"Editor", "moveCameraToActiveObject", 0, 0, 0, "void", {}},
-        {"Editor", "deleteTemplate", 0, 0, 1, "void", {T}},
-        {"Editor", "updateTemplate", 0, 0, 1, "void", {T}},
-        {"Editor", "deleteObject", 0, 0, 1, "void", {O}},
+        {"Editor", "moveActiveObjectToCamera", 0, 0, 0, V, {}},
+        {"Editor", "moveCameraToActiveObject", 0, 0, 0, V, {}},
+        {"Editor", "deleteTemplate", 0, 0, 1, V, {T}},
+        {"Editor", "updateTemplate", 0, 0, 1, V, {T}},
+        {"Editor", "deleteObject", 0, 0, 1, V, {O}},
         {"Editor", "printTemplateCreationScript", 0, 0, 1, S, {T}},
         {"Editor", "printObjectCreationScript", 0, 0, 1, S, {O}},
-        {"Editor", "start", 0, 0, 1, "void", {O}},
-        {"Editor", "stop", 0, 0, 1, "void", {O}},
-        {"Editor", "quickReloadTemplate", 0, 1, 1, "void", {CT}},
-        {"Editor", "quickReloadActiveTemplate", 0, 0, 0, "void", {}},
-        {"Editor", "saveFolderToArchive", 0, 3, 3, "int", {S, "bool", "bool"}},
-        {"Editor", "saveVehicles", 1, 0, 1, "bool", {"bool"}},
-        {"Editor", "deleteAllLayers", 0, 0, 0, "void", {}},
+        {"Editor", "listObjectsOfTemplate", 0, 0, 1, S, {T}},
+        {"Editor", "start", 0, 0, 1, V, {O}},
+        {"Editor", "stop", 0, 0, 1, V, {O}},
+        {"Editor", "quickReloadTemplate", 0, 1, 1, V, {CT}},
+        {"Editor", "quickReloadActiveTemplate", 0, 0, 0, V, {}},
+        {"Editor", "saveTemplateToFile", 0, 2, 2, B, {S, S}},
+        {"Editor", "saveAllEffects", 0, 0, 0, V, {}},
+        {"Editor", "saveFolderToArchive", 0, 3, 3, "int", {S, B, B}},
+        {"Editor", "saveVehicles", 1, 0, 1, B, {B}},
+        {"Editor", "listMeshes", 0, 0, 0, S, {}},
+        {"Editor", "listTextures", 0, 0, 0, S, {}},
+        {"Editor", "deleteAllLayers", 0, 0, 0, V, {}},
         {"Editor", "getActiveLayer", 0, 0, 0, S, {}},
         {"Editor", "getActiveLayerId", 0, 0, 0, "int", {}},
         {"Editor", "listLayers", 0, 0, 0, S, {}},
-        {"Editor", "setActiveLayer", 0, 0, 1, "void", {S}},
-        {"Editor", "setActiveLayerId", 0, 0, 1, "void", {"int"}},
-        {"Editor", "removeLayer", 0, 0, 1, "void", {S}},
-        {"Editor", "hideLayer", 0, 0, 1, "void", {S}},
-        {"Editor", "showLayer", 0, 0, 1, "void", {S}},
-        {"Editor", "renameLayer", 0, 1, 2, "void", {S, S}},
-        {"Editor", "createNewLayer", 0, 1, 1, "void", {S}},
-        {"Editor", "ShowEntryPoints", 1, 0, 1, "bool", {"bool"}},
+        {"Editor", "setActiveLayer", 0, 0, 1, V, {S}},
+        {"Editor", "setActiveLayerId", 0, 0, 1, V, {"int"}},
+        {"Editor", "removeLayer", 0, 0, 1, V, {S}},
+        {"Editor", "hideLayer", 0, 0, 1, V, {S}},
+        {"Editor", "showLayer", 0, 0, 1, V, {S}},
+        {"Editor", "renameLayer", 0, 1, 2, V, {S, S}},
+        {"Editor", "createNewLayer", 0, 1, 1, V, {S}},
+        {"Editor", "ShowEntryPoints", 1, 0, 1, B, {B}},
+        {"editor", "fixToGround", 1, 0, 1, B, {B}},
+        {"editor", "fixToGroundHeight", 1, 0, 1, "float", {"float"}},
+        {"editor", "isStrafing", 0, 0, 0, B, {}},
+        {"editor", "enable", 0, 0, 0, V, {}},
+        {"editor", "disable", 0, 0, 0, V, {}},
+        {"editor", "enableChildEditing", 0, 0, 0, V, {}},
+        {"editor", "disableChildEditing", 0, 0, 0, V, {}},
+        {"editor", "setStrafing", 0, 1, 1, V, {B}},
+        {"editor", "setForceCameraToGround", 0, 1, 1, V, {B}},
+        {"editor", "setCameraHeight", 0, 1, 1, V, {"float"}},
+        {"editor", "showObjectEditorObjects", 0, 1, 1, V, {B}},
+        {"editor", "viewMesh", 0, 2, 2, V, {S, S}},
+        {"editor", "setRotatingAxisYPR", 0, 3, 3, V, {B, B, B}},
+        {"editor", "setPositionAxisDUR", 0, 3, 3, V, {B, B, B}},
+        {"editor", "getRotatingAxisYPR", 0, 0, 0, S, {}},
+        {"editor", "getPositionAxisDUR", 0, 0, 0, S, {}},
+        {"editor", "setState", 0, 1, 1, V, {"ObjectEditorState"}},
+        {"editor", "getState", 0, 0, 0, "ObjectEditorState", {}},
+        {"editor", "setCameraPosition", 0, 1, 1, V, {"Vec3"}},
+        {"editor", "moveAllObjects", 0, 1, 1, V, {"Vec3"}},
+        {"editor", "enableRandScale", 1, 0, 1, B, {B}},
+        {"editor", "enableRandRotation", 1, 0, 1, B, {B}},
+        {"editor", "enableRandPosition", 1, 0, 1, B, {B}},
+        {"editor", "enableRandOffset", 1, 0, 1, B, {B}},
+        {"editor", "enableRandTilt", 1, 0, 1, B, {B}},
+        {"editor", "enableRandColor", 1, 0, 1, B, {B}},
+        {"editor", "randScaleHeight", 1, 0, 1, "Vec2", {"Vec2"}},
+        {"editor", "randScaleWidth", 1, 0, 1, "Vec2", {"Vec2"}},
+        {"editor", "randPosVariance", 1, 0, 1, "float", {"float"}},
+        {"editor", "randTilt", 1, 0, 1, "float", {"float"}},
+        {"editor", "randOffset", 1, 0, 1, "float", {"float"}},
+        {"editor", "randColorMin", 1, 0, 1, "Vec3", {"Vec3"}},
+        {"editor", "randColorMax", 1, 0, 1, "Vec3", {"Vec3"}},
+        {"editor", "randAllObjectsOfTemplate", 0, 0, 1, V, {CT}},
     };
+    ASSERT_EQ(expected.size(), 108u);
     const auto& list = tool::objectModuleCommandList();
     ASSERT_EQ(list.size(), expected.size());
     auto it = list.begin();
     for (const Record& e : expected) {
-        const ConsoleObject* r = *it++;
         SCOPED_TRACE(std::string(e.object) + "." + e.method);
+        const ConsoleObject* r = *it++;
         EXPECT_STREQ(r->getObjectName(), e.object);
         EXPECT_STREQ(r->getFunctionName(), e.method);
         EXPECT_EQ(r->getType(), e.type);
@@ -401,7 +363,7 @@ TEST(ToolObjectCommands, RecordsAsRegistered) {
         EXPECT_EQ(r->getMinNoArgs(), e.minArgs);
         EXPECT_EQ(r->getMaxNoArgs(), e.maxArgs);
         EXPECT_STREQ(r->getReturnType(), e.returnType);
-        EXPECT_FALSE(r->isDynamic());
+        EXPECT_EQ(r->isDynamic(), std::string(e.object) == "editor");
         for (size_t i = 0; i < e.argTypes.size(); ++i) EXPECT_STREQ(r->getArgType(int(i)), e.argTypes[i]);
     }
 }

@@ -137,39 +137,23 @@ TEST(PhysicsComponentsTest, NodePropertiesStoredIgnoredOrFixedByKind) {
     for (IPhysicsNode* n : nodes) n->release();
 }
 
-TEST(PhysicsComponentsTest, SleepCounterOfTheMobileNodes) {
+TEST(PhysicsComponentsTest, SleepinessOfTheNodeKinds) {
     auto* node = new PhysicsNode();
     auto* point = new PointPhysicsNode();
-    EXPECT_EQ(node->getSleepiness(), 100);
-    EXPECT_EQ(point->getSleepiness(), 100);
-    EXPECT_FALSE(node->isSleeping());
-
-    node->setSleepiness(3);
-    point->setSleepiness(3);
-    for (int i = 0; i < 2; ++i) {
-        node->setIsSleepier();
-        point->setIsSleepier();
-    }
-    EXPECT_FALSE(node->isSleeping());
-    node->setIsSleepier();
-    point->setIsSleepier();
-    EXPECT_TRUE(node->isSleeping());
-    EXPECT_TRUE(point->isSleeping());
-    node->setIsSleepier();
-    EXPECT_EQ(node->getSleepiness(), 0);  // stays at 0
-
-    node->setSleepiness(-4);  // held asleep
-    node->setIsSleepier();
-    EXPECT_TRUE(node->isSleeping());
-    EXPECT_EQ(node->getSleepiness(), -4);
-    point->setSleepiness(9);
-    point->setIsSleeping();
-    EXPECT_EQ(point->getSleepiness(), 0);
-
     auto* fixed = new StaticPhysicsNode();
+    for (IPhysicsNode* n : {static_cast<IPhysicsNode*>(node), static_cast<IPhysicsNode*>(point)}) {
+        EXPECT_EQ(n->getSleepiness(), 100);
+        EXPECT_FALSE(n->isSleeping());
+        n->setIsSleeping();
+        EXPECT_EQ(n->getSleepiness(), 0);
+        EXPECT_TRUE(n->isSleeping());
+        n->setSleepiness(-4);  // held asleep
+        EXPECT_TRUE(n->isSleeping());
+        n->setIsAwake();
+        EXPECT_EQ(n->getSleepiness(), 100);
+    }
     fixed->setSleepiness(5);
     fixed->setIsSleeping();
-    fixed->setIsSleepier();
     EXPECT_FALSE(fixed->isSleeping());
     EXPECT_EQ(fixed->getSleepiness(), -1);
     node->release();

@@ -1,0 +1,101 @@
+// The physics scenario driver: steps a fixed set of bodies (boxes of many sizes with drag, spin,
+// water, sleep and a vehicle-like tree, and point masses) for a few hundred steps and prints every
+// position and orientation as hex floats. Two runs must print the same bytes.
+//
+//   physics_scenario [steps]
+#include <cstdio>
+#include <cstdlib>
+#include <iostream>
+#include <vector>
+
+#include "Engine/WorldPhysics/PhysicsWorld.h"
+
+using namespace physics_world;
+
+namespace {
+
+constexpr float kStep = 1.0f / 30.0f;
+
+// A small linear congruential sequence: the scenario's own numbers, the same on every run.
+class Sequence {
+public:
+    float next(float low, float high) {
+        mState = mState * 1664525u + 1013904223u;
+        return low + (high - low) * float(mState >> 8) / float(1u << 24);
+    }
+
+private:
+    uint32_t mState = 12345u;
+};
+
+void print(std::FILE* out, int step, int index, IObject* object) {
+    const Mat4& m = object->getAbsoluteTransformation();
+    std::fprintf(out, "%d %d", step, index);
+    for (int i : {12, 13, 14, 0, 1, 2, 4, 5, 6, 8, 9, 10}) std::fprintf(out, " %a", double(m.m[i]));
+    std::fprintf(out, "\n");
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const int stepCount = argc > 1 ? std::atoi(argv[1]) : 300;
+    // The nodes' messages (clipped accelerations of bodies entering water) go to the error stream.
+    setChannelStream(&std::cerr);
+    World world;
+    Sequence random;
+    std::vector<IObject*> bodies;
+
+    // Boxes in the air with drag, some spinning, some in water.
+    for (int i = 0; i < 36; ++i) {
+        const Vec3 size(random.next(0.2f, 2.0f), random.next(0.2f, 1.5f), random.next(0.2f, 2.5f));
+        ICompositeObject* box = world.body(world.objectTemplate("box"), size,
+                                           Pos3(random.next(-100, 100), random.next(10, 200), random.next(-100, 100)));
+        PhysicsNode* node = World::rigid(box);
+        node->setDrag(random.next(0.0f, 0.2f));
+        node->setMass(random.next(10.0f, 60.0f));
+        node->setInertiaModifier(Vec3(random.next(0.5f, 2), random.next(0.5f, 2), random.next(0.5f, 2)));
+        node->setPositionalSpeed(Vec3(random.next(-20, 20), random.next(-5, 20), random.next(-20, 20)));
+        node->setRotationalSpeed(Vec3(random.next(-3, 3), random.next(-3, 3), random.next(-3, 3)));
+        if (i % 6 == 0) {
+            node->setUnderWater(random.next(0.0f, 1.0f));
+            node->setDrag(0.01f);
+        }
+        bodies.push_back(box);
+    }
+    // Bodies at rest without gravity: they fall asleep, and some are woken later.
+    for (int i = 0; i < 6; ++i) {
+        ICompositeObject* box = world.body(world.objectTemplate("sleeper"), Vec3(1, 1, 1), Pos3(float(i), 0, 0));
+        World::rigid(box)->setGravityModifier(0.0f);
+        bodies.push_back(box);
+    }
+    // A body with two fixed parts that take forces at their points.
+    ICompositeObject* hull = world.body(world.objectTemplate("hull"), Vec3(2, 1, 4), Pos3(0, 50, 0));
+    World::rigid(hull)->setMass(10.0f);
+    ICompositeObject* left = world.child(hull, world.objectTemplate("part"), Vec3(-1, 0, 1));
+    ICompositeObject* right = world.child(hull, world.objectTemplate("part"), Vec3(1, 0, -1));
+    bodies.push_back(hull);
+    // Point masses with drag.
+    for (int i = 0; i < 6; ++i) {
+        ICompositeObject* ball = world.body(world.objectTemplate("ball"), Vec3(0.5f, 0.5f, 0.5f),
+                                            Pos3(random.next(-10, 10), 30, 0), NodeKind::Point);
+        IPhysicsNode* node = ball->getPhysicsNode();
+        node->setDrag(random.next(0.0f, 1.0f));
+        node->setPositionalSpeed(Vec3(random.next(-5, 5), random.next(0, 10), 0));
+        bodies.push_back(ball);
+    }
+
+    for (int step = 1; step <= stepCount; ++step) {
+        // What collision response and vehicle parts would give during a step.
+        World::rigid(left)->addAccelerationAtAbsolutePosition(left->getAbsolutePosition(), Vec3(0, 12, 1));
+        World::rigid(right)->addAccelerationAtRelativePosition(Vec3(0, 0, 1), Vec3(0, 16, 0));
+        World::rigid(hull)->addFrictionAtAbsolutePosition(hull->getAbsolutePosition(), Vec3(-0.5f, 0, 0));
+        if (step % 100 == 0) bodies[36 + step / 100 % 6]->getPhysicsNode()->addSpeedAtAbsolutePosition(Pos3(0, 1, 0), Vec3(1, 0, 0));
+        world.nodes.update(kStep, 0, nullptr);
+        if (step % 10 == 0 || step == stepCount)
+            for (size_t i = 0; i < bodies.size(); ++i) print(stdout, step, int(i), bodies[i]);
+    }
+    for (size_t i = 36; i < 42; ++i)
+        std::printf("sleep %zu %d\n", i, bodies[i]->getPhysicsNode()->getSleepiness());
+    setChannelStream(nullptr);
+    return 0;
+}
