@@ -39,7 +39,7 @@ TEST(SampleObjectsProgram, TheWatchtowerIsALevelOfDetailObject) {
     ServerProcess server;
     RunResult r = server.run("",
                              "ObjectTemplate.active Watchtower\nObjectTemplate.listTemplates\necho |\n"
-                             "ObjectTemplate.lodSelector\necho |\nObject.active tower1\nObject.template\nquit\n");
+                             "ObjectTemplate.lodSelector\necho |\nObject.active watchtower1\nObject.template\nquit\n");
     EXPECT_EQ(r.status, 1) << r.out << r.err;
     EXPECT_FALSE(contains(r.out, "ERROR")) << r.out;
     EXPECT_FALSE(contains(r.out, "No lod selector template")) << r.out;
