@@ -2,13 +2,14 @@
 // script reads back to the same record, and saving that again writes the same file. The settings
 // are saved as the server saves them, through a real file (flushed to the disk and renamed), so the
 // folder lies in memory-backed /dev/shm where the system has one, and is removed at exit.
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <sstream>
 #include <string>
 
@@ -32,9 +33,27 @@ void removeFolder() {
     std::filesystem::remove_all(gFolder, ignored);
 }
 
+// Whole files in one system call each way: the streams of the standard library cost more than
+// the settings code under test.
 std::string readAll(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
+    std::string text;
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return text;
+    struct stat info {};
+    if (::fstat(fd, &info) == 0 && info.st_size > 0) {
+        text.resize(static_cast<size_t>(info.st_size));
+        const ssize_t got = ::read(fd, text.data(), text.size());
+        text.resize(got > 0 ? static_cast<size_t>(got) : 0);
+    }
+    ::close(fd);
+    return text;
+}
+
+void writeAll(const std::string& path, const uint8_t* data, size_t size) {
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    if (fd < 0) std::abort();
+    if (size != 0 && ::write(fd, data, size) != static_cast<ssize_t>(size)) std::abort();
+    ::close(fd);
 }
 
 vosk::qv::Setup* prepare() {
@@ -63,7 +82,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     sink.str(std::string());
     vosk::zarn::setChannelStream(&sink);
 
-    std::ofstream(gScript, std::ios::binary | std::ios::trunc).write(reinterpret_cast<const char*>(data), size);
+    writeAll(gScript, data, size);
     setup->mServerSettings = vosk::qv::ServerSettings();
     setup->mMapList.clear();
     setup->saveServerSettings(setup->loadServerSettings());

@@ -10,6 +10,10 @@ public:
     virtual void updateAIObject(IAIObject* object) = 0;
     // Whether the AI has finished setting itself up; the world runs the AI's services only then.
     virtual bool isInitialized() const { return false; }
+    // Once per simulation step: advances the AI by the step time, then lets it act; the answer of
+    // action is the step's result.
+    virtual void tick(float) {}
+    virtual bool action() { return false; }
 
     // The one AI main object; null when the AI does not exist.
     inline static IAIMain* instance = nullptr;

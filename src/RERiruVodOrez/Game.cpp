@@ -7,6 +7,12 @@
 
 #include "AI/IAIMain.h"
 #include "Engine/Core/Debug.h"
+#include "Engine/Core/Profiler.h"
+#include "Engine/Geom/IVectorCollider.h"
+#include "Engine/WorldObjTemplFx/EffectBundle.h"
+#include "Engine/WorldObjTemplFx/EffectBundleTemplate.h"
+#include "Engine/WorldObject/IObjectManager.h"
+#include "Engine/WorldPhysics/IPhysics.h"
 #include "Engine/Io/PlayerInput.h"
 #include "Engine/WorldObjTemplBase/ICameraObject.h"
 #include "Engine/WorldObjTemplBase/IObjectTemplate.h"
@@ -365,6 +371,17 @@ IPlayerObject* Game::spawnObject(const zarn::world::IObjectTemplate* objectTempl
 }
 
 IPlayerObject* Game::playEffect(zarn::Pos3 position, const zarn::world::IObjectTemplate* effect, Vec3 direction) {
+    return placeEffect(position, effect, direction, nullptr);
+}
+
+IPlayerObject* Game::playCollisionEffect(zarn::Pos3 position, const zarn::world::IObjectTemplate* effect,
+                                         Vec3 direction, float angle, float speed) {
+    const CollisionParameters collision{angle, speed};
+    return placeEffect(position, effect, direction, &collision);
+}
+
+IPlayerObject* Game::placeEffect(zarn::Pos3 position, const zarn::world::IObjectTemplate* effect, Vec3 direction,
+                                 const CollisionParameters* collision) {
     if (gameServerHost && gameServerHost->isDedicatedServer()) return nullptr;
     if (effect == nullptr) return nullptr;
     IObject* object = effect->createObject();
@@ -392,8 +409,59 @@ IPlayerObject* Game::playEffect(zarn::Pos3 position, const zarn::world::IObjectT
     }
     setPlacementTransformation(object, m);
     object->init();
+    if (collision != nullptr && object->mTemplate != nullptr &&
+        object->mTemplate->getClassID() == zarn::world::CID_EffectBundleTemplate) {
+        if (auto* bundle = dynamic_cast<zarn::world::EffectBundle*>(object)) {
+            bundle->setCollisionAngle(collision->angle);
+            bundle->setCollisionSpeed(collision->speed);
+        }
+    }
     object->handleMessage(0, nullptr);
     return playerObject;
+}
+
+// ---- World updates ----
+
+void Game::updateWorld(float dt) {
+    if (zarn::world::objectManager != nullptr) {
+        zarn::world::objectManager->updateTweakingObjects();
+        zarn::world::objectManager->updateObjects(dt, 0, 3);
+    }
+    if (zarn::world::physicsNodeManager != nullptr) zarn::world::physicsNodeManager->update(dt, 0, nullptr);
+}
+
+void Game::updateWorldCollision(float dt) {
+    {
+        static unsigned int timer = zarn::Profiler::NoTimer;
+        zarn::ScopedProfilerTimer timed(timer, "updateObjectsInGrid");
+        if (zarn::world::objectManager != nullptr) zarn::world::objectManager->updateObjectsInGrid();
+    }
+    static unsigned int timer = zarn::Profiler::NoTimer;
+    zarn::ScopedProfilerTimer timed(timer, "responsePhysicsManagerUpdate");
+    if (zarn::world::responsePhysicsManager != nullptr) {
+        zarn::world::responsePhysicsManager->reset();
+        zarn::world::responsePhysicsManager->update(dt, nullptr);
+    }
+}
+
+bool Game::updateAI(float dt) {
+    ai::IAIMain* main = ai::IAIMain::instance;
+    if (main == nullptr || !main->isInitialized()) return false;
+    main->tick(dt);
+    return main->action();
+}
+
+bool vectorCollider(const zarn::Mat4& transformation, const zarn::geom::IVectorCollider* collider,
+                    const Vec3& origin, const Vec3& vector, Vec3& hitPosition) {
+    if (collider == nullptr) return false;
+    Vec3 normal, hit;
+    float normalMovement = 0, planeDistance = 0, travel = 0;
+    int material = 0;
+    if (!collider->getDistanceToGeometry(false, transformation, origin, vector, normal, hit, normalMovement,
+                                         planeDistance, travel, &material))
+        return false;
+    hitPosition = hit;
+    return true;
 }
 
 // ---- Settings ----

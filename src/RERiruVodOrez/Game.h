@@ -14,6 +14,9 @@
 namespace vosk::zarn::io {
 struct PlayerInput;
 }
+namespace vosk::zarn::geom {
+class IVectorCollider;
+}
 
 namespace vosk::qv {
 
@@ -21,6 +24,11 @@ namespace vosk::qv {
 inline constexpr uint32_t kLevelCheckMask = 0x5A3C96E1u;
 // The level check of a level whose scripts did not set one.
 inline constexpr uint32_t kLevelCheckUnset = 0xC0DE0F0Fu;
+
+// Tests the ray from origin along vector against the collider placed by the transformation; on a
+// hit the contact point goes to hitPosition (left alone on a miss).
+bool vectorCollider(const zarn::Mat4& transformation, const zarn::geom::IVectorCollider* collider,
+                    const zarn::Vec3& origin, const zarn::Vec3& vector, zarn::Vec3& hitPosition);
 
 class Game : public IGame {
 public:
@@ -93,6 +101,10 @@ public:
     bool destroyObject(zarn::world::IObject* object) override;
     zarn::world::IPlayerObject* playEffect(zarn::Pos3 position, const zarn::world::IObjectTemplate* effect,
                                            zarn::Vec3 direction) override;
+    // playEffect; an effect bundle also gets the collision's angle and speed before its template
+    // message.
+    zarn::world::IPlayerObject* playCollisionEffect(zarn::Pos3 position, const zarn::world::IObjectTemplate* effect,
+                                                    zarn::Vec3 direction, float angle, float speed);
     // The rotation rows of the three angles in degrees: x yaw, y pitch, z roll.
     static zarn::Mat4 rotationFromAngles(const zarn::Vec3& degrees);
 
@@ -136,6 +148,14 @@ public:
     void setLevelCheck(uint32_t value) override { m_levelCheck = value ^ kLevelCheckMask; }
     uint32_t getLevelCheck() override { return m_levelCheck ^ kLevelCheckMask; }
     void serverSingleThreadedTick(float) override {}
+    // ---- World updates ----
+    // The object manager's tweaking objects and its objects of update-frequency type 0, then the
+    // physics nodes.
+    void updateWorld(float dt);
+    // The grid's objects, then a new collision round of the response manager over the step.
+    void updateWorldCollision(float dt);
+    // Ticks the AI once it is set up and answers its action; false without it.
+    bool updateAI(float dt);
     // The last part of a simulation step: the portal crossings, while the AI is set up.
     void updatePortals(float dt);
 
@@ -154,6 +174,13 @@ public:
 
 protected:
     ~Game();
+
+    struct CollisionParameters {
+        float angle, speed;
+    };
+    // Creates and turns the effect object; with collision parameters, an effect bundle gets them.
+    zarn::world::IPlayerObject* placeEffect(zarn::Pos3 position, const zarn::world::IObjectTemplate* effect,
+                                            zarn::Vec3 direction, const CollisionParameters* collision);
 
     // The random numbers of the bot names: the system's rand().
     virtual int nextRandom();

@@ -48,6 +48,10 @@ public:
     // Whether the player's soldier lives.
     virtual bool getIsAlive() const { return mIsAlive; }
     virtual void setIsAlive(bool alive) { mIsAlive = alive; }
+    // Set when the player's input was applied in this simulation step: its vehicle's physics and
+    // collision then run in the same step, and the collision pass clears it.
+    virtual void setHasSimulatedFrame(bool on) { mHasSimulatedFrame = on; }
+    virtual bool getHasSimulatedFrame() const { return mHasSimulatedFrame; }
 
 protected:
     ~QVPlayer() = default;
@@ -60,6 +64,7 @@ protected:
     int mDeaths = 0;
     double mTimeConnected = 0.0;
     bool mIsAlive = false;
+    bool mHasSimulatedFrame = false;
 };
 
 // The game's record of a player slot: the same object seen as the record, or null when the

@@ -131,8 +131,8 @@ public:
     void addTick() { ++m_tickCount; }
     void subTick() { --m_tickCount; }
     void resetTickCounter() { m_tickCount = 0; }
-    void setHasSimulatedFrame(bool on) { m_hasSimulatedFrame = on; }
-    bool getHasSimulatedFrame() const { return m_hasSimulatedFrame; }
+    void setHasSimulatedFrame(bool on) override { m_hasSimulatedFrame = on; }
+    bool getHasSimulatedFrame() const override { return m_hasSimulatedFrame; }
 
     // ---- statistics ----
     void setDeaths(int n) { mDeaths = n; }

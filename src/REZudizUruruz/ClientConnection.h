@@ -65,6 +65,9 @@ public:
     // The client has been sent the object database of the level.
     void setDatabaseSent(bool sent) { mDatabaseSent = sent; }
     bool getDatabaseSent() const { return mDatabaseSent; }
+    // The client has acknowledged the object database: from then on its player is simulated.
+    void setReady(bool ready) { mReady = ready; }
+    bool getReady() const { return mReady; }
 
     // Builds the next packet in the outgoing stream. False (the client is to be disconnected,
     // reason 28) when a manager reports an error or the stream overflows. A packet without
@@ -104,6 +107,7 @@ private:
     bool mPacketNumberTracing = false;
     int mConnectionType = 0;
     bool mDatabaseSent = false;
+    bool mReady = false;
     int32_t mPacketNumber = 0;
     zarn::io::BitStream mOutStream{kDefaultPacketSize};
     std::deque<PacketStatus> mStatusQueue;

@@ -511,20 +511,6 @@ void GameServer::setConnectionType(int clientId, int type) {
     connection->setConnectionType(type);
 }
 
-void GameServer::update(int steps, float stepLength) {
-    if (steps > 10) steps = 1;
-    auto* objects = zarn::world::objectManager;
-    for (int i = 0; i < steps && objects; ++i) {
-        objects->updateTweakingObjects();
-        objects->updateObjects(stepLength, 0, 3);
-        // The step's collision update, so far only the grid's culler refresh.
-        objects->updateObjectsInGrid();
-        updatePortals(stepLength);
-    }
-    if (mRestartRequested && m_gameStatus == 2) endGame();
-    if (mNetServer) mNetServer->send();
-}
-
 void GameServer::restartServer() {
     mRestartRequested = true;
     m_gameStatus = 2;

@@ -63,7 +63,14 @@ public:
     bool unload() override { return Game::unload(); }
     bool close() override;
     void serverSingleThreadedTick(float seconds) override;
-    void update(int steps, float stepLength) override;
+    // One frame: at most 10 steps (more run as one), then the frame's output, the trimming of the
+    // clients' input backlogs, the emptying of the local input lists and the removal of the
+    // queued dead players. Everything but the steps also runs with no step due.
+    void update(int steps, float stepTime) override;
+    // One simulation step: the AI while playing, the players' input, then (unless the world stands
+    // still, status 4, where only the objects marked for destruction go) the objects, physics,
+    // world and player collision, the death cameras and the portals. Counts the step; true.
+    bool simulateFrame(float stepTime) override;
     void setGameStatus(int32_t status) override;
     std::string getGameLevelPath() const override { return mGameLevelPath; }
     uint32_t getTimeLimit() override { return m_timeLimit; }
@@ -247,6 +254,38 @@ public:
     int getMaxPlayers() { return getMaxNrOfPlayers(); }
     bool isServing() const { return mNetServer != nullptr; }
 
+    // ---- The players' part of a simulation step ----
+    // Each player without a connection (a bot or a local player) or with a ready one.
+    void simulatePlayersUpdate(float stepTime);
+    // Applies the player's next buffered action (neutral controls when there is none) to its
+    // vehicle while playing (bots also before the game), else to its default camera. True.
+    bool simulatePlayerUpdate(QVPlayer* player, float stepTime);
+    // The vehicle's physics and collision of each player whose input this step applied; the
+    // collision pass clears the mark.
+    void simulatePlayersPhysics(float stepTime);
+    void simulatePlayerPhysics(QVPlayer* player, float stepTime);
+    void simulatePlayersCollisions(float stepTime);
+    void simulatePlayerCollisions(QVPlayer* player, float stepTime);
+    // Cuts every client's action buffer to its newest 4 actions, each dropped one counting as
+    // consumed.
+    void clearPlayerActions();
+    static constexpr int kMaxBufferedActions = 4;
+    static constexpr int kMaxStepsPerFrame = 10;
+
+    // Removes the player from the game: its clients are told, its networkable and its input list
+    // go, the player manager forgets it and it is released. False for null.
+    bool destroyPlayer(QVPlayer* player);
+    // The players the rules want removed; each goes once it is dead.
+    std::list<QVPlayer*>& getPendingRemovals() { return mPendingRemovals; }
+    int32_t getFrameCount() const { return mFrameCount; }
+    // The seconds between the previous frame's output and this frame's.
+    float getFrameTime() const { return mFrameTime; }
+    // The clock of the frame's output (the engine's exact clock unless replaced) and the reading
+    // of the last output, one value for the whole process, 0 before the first.
+    using OutputClock = double (*)();
+    static void setOutputClock(OutputClock clock);
+    static double getPreviousOutputTime();
+
     // The connection of a client, or null.
     ClientConnection* getClient(int id) const;
     // What the server does with a game event a client sent (the caller keeps and destroys the
@@ -276,6 +315,8 @@ private:
     };
 
     void endGame();
+    // The players that are still alive stay queued with a warning; the others are destroyed.
+    void removePendingPlayers();
     void registerManagerNetworkable(zarn::IBase* manager, const char* line);
     // True when a game packet came in.
     bool processTransportEvents();
@@ -298,6 +339,8 @@ private:
     std::string mStateString;
     float mDelayBeforeStartingGame = 0, mRoundDelayBeforeStartingGame = 0;
     int32_t mFrameCount = 0;
+    float mFrameTime = 0.0f;
+    std::list<QVPlayer*> mPendingRemovals;
     bool mSimulationActive = false;
     std::string mGameLevelPath;
     std::string mGameStartup;

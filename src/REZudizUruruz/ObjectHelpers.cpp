@@ -1,38 +1,193 @@
 #include "REZudizUruruz/ObjectHelpers.h"
 
+#include <sstream>
+#include <string>
+
+#include "Engine/Core/Debug.h"
+#include "Engine/Core/StringUtils.h"
+#include "Engine/WorldObjTemplBase/IObjectTemplate.h"
+#include "Engine/WorldObjTemplVehicle/SpringTemplate.h"
 #include "Engine/WorldObject/IObject.h"
 #include "Engine/WorldPhysics/IPhysics.h"
+#include "WorldObjTemplQV/IPlayerControlObject.h"
+#include "WorldObjTemplQV/QVSoldier.h"
+#include "engine/world-networkable/INetworkable.h"
+#include "engine/world-networkable/SpringNetworkable.h"
 
 namespace vosk::qv {
 
 namespace {
 
+using zarn::world::IObject;
 using zarn::world::IPlayerObject;
 
-constexpr zarn::world::UpdateFreqencyType PhysicsDisabledType = 10;
-
-IPlayerObject* asPlayerObject(zarn::IBase* object) {
-    return object != nullptr ? static_cast<IPlayerObject*>(object->queryInterface(zarn::world::IID_IPlayerObject))
-                             : nullptr;
+uint32_t templateClass(const IObject* object) {
+    return object->mTemplate != nullptr ? object->mTemplate->getClassID() : 0;
 }
 
-// Calls `step` on each child of the object in sibling order; with `all` false a player-control
-// child is passed over.
-template <typename Step>
-void switchWalk(IPlayerObject* object, bool all, Step step) {
-    for (IPlayerObject* child = asPlayerObject(object->getChild()); child != nullptr;
-         child = asPlayerObject(child->getNextSibling())) {
-        if (all || child->queryInterface(zarn::world::IID_IPlayerControlObject) == nullptr) step(child);
+bool isPlayerControlObject(const IObject* object) {
+    return object->queryInterface(zarn::world::IID_IPlayerControlObject) != nullptr;
+}
+
+// The object's id as the debug lines show it; 0 for none.
+unsigned identity(const IObject* object) { return object != nullptr ? object->getId() : 0u; }
+
+zarn::world::IResponsePhysics* responseOf(const IObject* object) {
+    if (zarn::world::IResponsePhysics* response = object->getResponsePhysics()) return response;
+    return static_cast<zarn::world::IResponsePhysics*>(
+        object->queryComponent(zarn::world::IID_IResponsePhysics, zarn::world::IID_IResponsePhysics));
+}
+
+// Calls `visit` on each child that `skip` does not pass over, in sibling order; a child that is
+// no player object ends the walk. The next sibling is read before the visit.
+template <class Skip, class Visit>
+void walkChildren(IPlayerObject* object, Skip skip, Visit visit) {
+    for (zarn::world::ICompositeObject* child = object->getChild(); child != nullptr;) {
+        auto* playerObject = static_cast<IPlayerObject*>(child->queryInterface(zarn::world::IID_IPlayerObject));
+        if (playerObject == nullptr) return;
+        child = child->getNextSibling();
+        if (!skip(playerObject)) visit(playerObject);
     }
+}
+
+template <class Visit>
+void stepWalk(IPlayerObject* object, bool all, Visit visit) {
+    walkChildren(
+        object,
+        [all](IPlayerObject* child) {
+            if (child->getFlags() & zarn::world::OFIsDisabled) return true;
+            const uint32_t c = templateClass(child);
+            return !all && (c == zarn::world::CID_PlayerControlObjectTemplate || c == zarn::world::CID_QVSoldierTemplate);
+        },
+        visit);
+}
+
+template <class Visit>
+void switchWalk(IPlayerObject* object, bool all, Visit visit) {
+    walkChildren(object, [all](IPlayerObject* child) { return !all && isPlayerControlObject(child); }, visit);
+}
+
+template <class Visit>
+void printWalk(IPlayerObject* object, Visit visit) {
+    walkChildren(object, [](IPlayerObject* child) { return isPlayerControlObject(child); }, visit);
+}
+
+void setPhysicsSeparate(IPlayerObject* object, bool all, bool separate) {
+    if (object == nullptr) return;
+    if (zarn::world::IPhysicsNode* node = object->getPhysicsNode()) node->setHasSeparatePhysicsUpdate(separate);
+    object->setUpdateFrequencyType(separate ? kPhysicsDisabledFrequencyType : 0);
+    switchWalk(object, all, [all, separate](IPlayerObject* child) { setPhysicsSeparate(child, all, separate); });
+}
+
+void setGhosting(IPlayerObject* object, bool all, bool on) {
+    if (object == nullptr) return;
+    if (zarn::io::INetworkable* networkable = object->getNetworkable()) networkable->setGhosted(on);
+    switchWalk(object, all, [all, on](IPlayerObject* child) { setGhosting(child, all, on); });
+}
+
+void setDisabled(IPlayerObject* object, bool disabled) {
+    if (object == nullptr) return;
+    if (object->getParent() != nullptr && !isPlayerControlObject(object)) return;
+    if (disabled)
+        object->updateFlags(zarn::world::OFIsDisabled, 0);
+    else
+        object->updateFlags(0, zarn::world::OFIsDisabled);
 }
 
 }  // namespace
 
-void disablePhysics(IPlayerObject* object, bool all) {
+void performHandleUpdate(float dt, IPlayerObject* object, unsigned flags, bool all) {
     if (object == nullptr) return;
-    if (zarn::world::IPhysicsNode* node = object->getPhysicsNode()) node->setHasSeparatePhysicsUpdate(true);
-    object->setUpdateFrequencyType(PhysicsDisabledType);
-    switchWalk(object, all, [all](IPlayerObject* child) { disablePhysics(child, all); });
+    if (object->getFlags() & zarn::world::OFHasUpdate) {
+        object->handleUpdate(dt, flags);
+        if (templateClass(object) == zarn::world::CID_PlayerControlObjectTemplate) {
+            auto* control = static_cast<zarn::world::IPlayerControlObject*>(
+                object->queryInterface(zarn::world::IID_IPlayerControlObject));
+            IObject* occupant = control != nullptr ? control->getOccupingObject() : nullptr;
+            if (occupant != nullptr && templateClass(occupant) == zarn::world::CID_QVSoldierTemplate)
+                occupant->handleUpdate(dt, flags);
+        }
+    }
+    stepWalk(object, all, [dt, flags, all](IPlayerObject* child) { performHandleUpdate(dt, child, flags, all); });
+}
+
+void performMobilePhysicsUpdate(float dt, IPlayerObject* object, bool all) {
+    if (object == nullptr) return;
+    zarn::world::IPhysicsNode* node = object->getPhysicsNode();
+    if (node == nullptr || !node->getIsMobile()) return;
+    stepWalk(object, all, [dt, all](IPlayerObject* child) { performMobilePhysicsUpdate(dt, child, all); });
+    if (zarn::world::physicsNodeManager != nullptr) zarn::world::physicsNodeManager->update(dt, 0, node);
+}
+
+void performMobileCollisionUpdate(float dt, IPlayerObject* object, bool all) {
+    if (object == nullptr) return;
+    if (responseOf(object) != nullptr && (object->getFlags() & zarn::world::OFHasCollision) &&
+        zarn::world::responsePhysicsManager != nullptr)
+        zarn::world::responsePhysicsManager->update(dt, object);
+    stepWalk(object, all, [dt, all](IPlayerObject* child) { performMobileCollisionUpdate(dt, child, all); });
+}
+
+void disablePhysics(IPlayerObject* object, bool all) { setPhysicsSeparate(object, all, true); }
+
+void reenablePhysics(IPlayerObject* object, bool all) { setPhysicsSeparate(object, all, false); }
+
+bool isPhysicsDisabled(IPlayerObject* object) {
+    return object != nullptr && object->getUpdateFrequencyType() == kPhysicsDisabledFrequencyType;
+}
+
+void enableGhosting(IPlayerObject* object, bool all) { setGhosting(object, all, true); }
+
+void disableGhosting(IPlayerObject* object, bool all) { setGhosting(object, all, false); }
+
+void enableObject(IPlayerObject* object, bool) { setDisabled(object, false); }
+
+void disableObject(IPlayerObject* object, bool) { setDisabled(object, true); }
+
+void resetPhysics(IPlayerObject* object, bool all) {
+    if (object == nullptr) return;
+    if (zarn::world::IPhysicsNode* node = object->getPhysicsNode()) node->reset();
+    if (zarn::world::IResponsePhysics* response = responseOf(object)) response->reset();
+    switchWalk(object, all, [all](IPlayerObject* child) { resetPhysics(child, all); });
+}
+
+void dumpObjectHierarchy(IPlayerObject* object) {
+    if (object == nullptr) return;
+    if (const zarn::world::IObjectTemplate* t = object->mTemplate) {
+        zarn::formatDebug("Object %s 0x%X, Parent 0x%X RootParent 0x%X", t->getName().c_str(), identity(object),
+                          identity(object->getParent()), identity(zarn::world::getRootParent(object)));
+        const zarn::Mat4& m = object->getAbsoluteTransformation();
+        std::string text = " Transformation ";
+        for (int r = 0; r < 4; ++r)
+            text += zarn::formatString("[%f/%f/%f/%f]", double(m(r, 0)), double(m(r, 1)), double(m(r, 2)),
+                                       double(m(r, 3)));
+        zarn::streamDebug() << text;
+    }
+    printWalk(object, [](IPlayerObject* child) { dumpObjectHierarchy(child); });
+}
+
+void dumpFlags(IPlayerObject* object) {
+    if (object == nullptr) return;
+    std::ostringstream line;
+    line << " flag ";
+    for (int bit = 0; bit < 32; ++bit)
+        if (object->getFlags() >> bit & 1u) line << bit << ", ";
+    line << " Object " << (object->mTemplate != nullptr ? object->mTemplate->getName() : std::string()) << " r: "
+         << object->getBoundingRadius();
+    zarn::streamDebug() << line.str();
+    zarn::formatDebug("Object -> parent 0x%X", identity(object->getParent()));
+    if (zarn::world::IPhysicsNode* node = object->getPhysicsNode())
+        zarn::streamDebug() << "node hasseparatephys " << (node->getHasSeparatePhysicsUpdate() ? 1 : 0);
+    if (responseOf(object) != nullptr) zarn::streamDebug() << "resp exists";
+    walkChildren(object, [](IPlayerObject*) { return false; }, [](IPlayerObject* child) { dumpFlags(child); });
+}
+
+void printSpringStates(IPlayerObject* object) {
+    if (object == nullptr) return;
+    if (templateClass(object) == zarn::world::CID_SpringTemplate) {
+        if (auto* spring = dynamic_cast<zarn::world::SpringNetworkable*>(object->getNetworkable()))
+            spring->printSpringInfo(nullptr);
+    }
+    printWalk(object, [](IPlayerObject* child) { printSpringStates(child); });
 }
 
 }  // namespace vosk::qv

@@ -194,13 +194,19 @@ TEST(GameLayerCommands, AccessMasksAndActiveMethodsInTheRunningProgram) {
     BackgroundServer server(game.dir());
     ASSERT_TRUE(server.waitForOutput("\nSTREAM_LOG: Level:")) << server.out() << server.err();
     // The first frame sorts the culler of the level's static objects and reports it; the report is
-    // printed with the next output, so lines are sent until it is out, before the answers below.
-    for (int sent = 1; sent <= 100 && server.out().find("After  balanceTree weight:") == std::string::npos; ++sent) {
-        server.send("echo frame_report_flushed\n");
-        ASSERT_TRUE(server.waitForOutput("frame_report_flushed\n", sent)) << server.out();
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    // printed with the next output. Lines are echoed until one comes out after the report, so that
+    // the report lands before the answers below whether the first frame ran before a line or after.
+    bool flushed = false;
+    for (int i = 0; i < 100 && !flushed; ++i) {
+        const std::string mark = "frame_report_flushed_" + std::to_string(i) + "\n";
+        server.send("echo " + mark);
+        ASSERT_TRUE(server.waitForOutput(mark)) << server.out();
+        const std::string out = server.out();
+        const size_t report = out.find("After  balanceTree weight:");
+        flushed = report != std::string::npos && report < out.find(mark);
+        if (!flushed) std::this_thread::sleep_for(std::chrono::milliseconds(100));
     }
-    ASSERT_NE(server.out().find("After  balanceTree weight:"), std::string::npos) << server.out();
+    ASSERT_TRUE(flushed) << server.out();
 
     // Registration order: the game server's settings list serverScoreLimit before serverInternet;
     // the console's three full-access settings come before its end-user ones. The template base

@@ -28,6 +28,7 @@
 #include "REZudizUruruz/MatchEvents.h"
 #include "REZudizUruruz/ScoreEvents.h"
 #include "GhostParts.h"
+#include "LoopbackPort.h"
 #include "TestEvents.h"
 #include "TestPlayer.h"
 
@@ -40,20 +41,6 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 using Event = std::function<void(BitStream&)>;
-
-int freeLoopbackPort() {
-    int fd = socket(AF_INET, SOCK_DGRAM, 0);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t n = sizeof a;
-    int port = -1;
-    if (bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0 &&
-        getsockname(fd, reinterpret_cast<sockaddr*>(&a), &n) == 0)
-        port = ntohs(a.sin_port);
-    close(fd);
-    return port;
-}
 
 // The host's map list and remote admin, as far as the server asks for them.
 class Host final : public IGameServerHost {
@@ -90,7 +77,7 @@ protected:
         module->release();
         if (socketManager == nullptr) setSocketManager();
         gameServerHost = &host;
-        mPort = freeLoopbackPort();
+        mPort = korrintest::freeLoopbackPort();
         ASSERT_TRUE(server.init());
         ASSERT_TRUE(server.startServer("127.0.0.1", mPort, "", 0));
         connect(client);
@@ -223,7 +210,7 @@ Event debugNumber(int32_t number) {
 
 TEST_F(Served, ASecondStartWarnsAndTheFirstTransportStaysUp) {
     capture.clear();
-    EXPECT_FALSE(server.startServer("127.0.0.1", freeLoopbackPort(), "", 0));
+    EXPECT_FALSE(server.startServer("127.0.0.1", korrintest::freeLoopbackPort(), "", 0));
     EXPECT_EQ(capture.text(), "\nFORMAT_DEBUG: StartServer\nFORMAT_WARNING: Server is already up and running.");
     EXPECT_EQ(server.getPort(), mPort);
     EXPECT_TRUE(server.isServing());

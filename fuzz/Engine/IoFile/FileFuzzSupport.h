@@ -141,17 +141,20 @@ private:
     size_t mPos = 0;
 };
 
-// Registers the file module and sends the channels to a sink, once per process.
+// Registers the file module and sends the channels to a sink, once per process; every call (one
+// an input) empties the sink, so that what the inputs print does not pile up over a run (a sink
+// of hundreds of megabytes took seconds to grow once more).
 inline void setUpFileModule() {
+    static std::ostringstream sink;
     static bool once = [] {
         auto* module = new FileModule();
         classManager->registerServer(module);
         module->release();
-        static std::ostringstream sink;
         setChannelStream(&sink);
         return true;
     }();
     (void)once;
+    sink.str(std::string());
 }
 
 }  // namespace korrin_fuzz

@@ -6,6 +6,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <list>
@@ -63,9 +64,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     sink.str("");
     if (size < 2) return 0;
     const int start = data[0] % 3;
-    const size_t chunk = size_t(data[1] % 64) + 1;
+    size_t chunk = size_t(data[1] % 64) + 1;
     data += 2;
     size -= 2;
+    // At most 64 polls an input: each costs a few system calls, and a long input in one-byte
+    // pieces would spend its time in them. Fields still split across polls at any offset.
+    chunk = std::max(chunk, (size + 63) / 64);
 
     int fds[2];
     if (::socketpair(AF_UNIX, SOCK_STREAM, 0, fds) != 0) return 0;

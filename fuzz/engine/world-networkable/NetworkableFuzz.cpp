@@ -54,9 +54,14 @@ bool finite(const Mat4& m) {
     return true;
 }
 
+// Where the channels go; emptied for every input, so that the text does not pile up over a run.
+std::ostringstream& sink() {
+    static std::ostringstream stream;
+    return stream;
+}
+
 void setUp() {
-    static std::ostringstream sink;
-    setChannelStream(&sink);
+    setChannelStream(&sink());
     auto* core = new vosk::zarn::Module();
     classManager->registerServer(core);
     core->release();
@@ -74,6 +79,7 @@ void setUp() {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static bool ready = (setUp(), true);
+    sink().str(std::string());
     (void)ready;
     if (size < 1) return 0;
     const uint8_t control = data[0];

@@ -273,11 +273,20 @@ bool ToolUVCord::mapClusters2Grid() {
 bool ToolUVCord::placeBlock(int32_t wide, int32_t high) {
     const int32_t t = m_textureSize;
     for (int32_t r = 0; int64_t(r) + high < t; ++r)
-        for (int32_t s = 0; int64_t(s) + wide < t; ++s) {
-            bool free = true;
-            for (int32_t y = r; y < r + high && free; ++y)
-                for (int32_t x = s; x < s + wide && free; ++x) free = m_occupancy[size_t(y) * t + x] == 0;
-            if (!free) continue;
+        for (int32_t s = 0; int64_t(s) + wide < t;) {
+            // The first taken cell, row by row: no block starting at its column or left of it fits
+            // this row, so the search goes on right of it.
+            int32_t taken = -1;
+            for (int32_t y = r; y < r + high && taken < 0; ++y)
+                for (int32_t x = s; x < s + wide; ++x)
+                    if (m_occupancy[size_t(y) * t + x] != 0) {
+                        taken = x;
+                        break;
+                    }
+            if (taken >= 0) {
+                s = taken + 1;
+                continue;
+            }
             for (int32_t y = r; y < r + high; ++y)
                 std::fill_n(m_occupancy.begin() + ptrdiff_t(size_t(y) * t + s), wide, uint8_t(1));
             m_current->m_cellX = s;

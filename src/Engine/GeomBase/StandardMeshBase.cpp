@@ -87,6 +87,10 @@ bool skipLodSection(io::IStream* stream, const std::string& file) {
             << "Invalid StandardMesh file \"" << file << "\", blockCount: " << blockCount;
         return false;
     }
+    // Every block header holds at least its material's length, 12 bytes, a value, four words and
+    // its flags: a count the bytes left cannot hold is refused before anything is made for it.
+    constexpr uint32_t kLeastBlockHeader = 4 + 12 + 4 + 4 * 4 + 4;
+    if (blockCount > stream->getAvailableBytes() / kLeastBlockHeader) return false;
     std::vector<BlockInfo> infos(blockCount);
     for (BlockInfo& info : infos) {
         std::string material;

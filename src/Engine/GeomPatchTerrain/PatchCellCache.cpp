@@ -8,15 +8,21 @@ namespace vosk::zarn::geom {
 
 namespace {
 
-// What a pool entry of a level accounts for.
-void accountPoolEntry(uint32_t level, bool add) {
+// What `blocks` pool entries of a level account for, booked to the memory registry or taken off
+// it as that many single entries would be, with one look-up for all of them.
+void accountPoolEntries(uint32_t level, uint32_t blocks, bool add) {
+    if (blocks == 0) return;
     const uint32_t vertices = kPatchCellLevelVertices[level], indices = kPatchCellLevelIndices[level];
     const std::string text = formatString("Vertices: %i  Indices: %i", int(vertices), int(indices));
     const unsigned bytes = vertices * kPatchVertexBytes + indices * kPatchIndexBytes;
-    if (add)
-        MemoryInfoCenter::registerMemory("PatchTerrain", "PatchCellCache", text, bytes);
-    else
-        MemoryInfoCenter::unregisterMemory("PatchTerrain", "PatchCellCache", text, bytes);
+    SystemMemory& entry = getSystemMemory("PatchTerrain", "PatchCellCache", text);
+    if (add) {
+        entry.bytes += bytes * blocks;
+        entry.count += static_cast<int32_t>(blocks);
+    } else {
+        entry.bytes -= bytes * blocks;
+        entry.count -= static_cast<int32_t>(blocks);
+    }
 }
 
 }  // namespace
@@ -81,17 +87,16 @@ bool PatchCellBlock::draw() { return false; }
 
 PatchCellCache::PatchCellCache(uint32_t growth, uint32_t count, uint32_t level)
     : mGrowth(growth), mLevel(level < 4 ? level : 3) {
-    for (uint32_t i = 0; i < count; ++i) {
-        addCellBlock(addPatchBlock());
-        accountPoolEntry(mLevel, true);
-        ++mAccountedBlocks;
-    }
+    for (uint32_t i = 0; i < count; ++i) addCellBlock(addPatchBlock());
+    accountPoolEntries(mLevel, count, true);
+    mAccountedBlocks = count;
 }
 
 PatchCellCache::~PatchCellCache() {
     mCellBlocks.clear();
     mPatchBlocks.clear();
-    for (; mAccountedBlocks > 0; --mAccountedBlocks) accountPoolEntry(mLevel, false);
+    accountPoolEntries(mLevel, mAccountedBlocks, false);
+    mAccountedBlocks = 0;
 }
 
 PatchBlock* PatchCellCache::addPatchBlock() {

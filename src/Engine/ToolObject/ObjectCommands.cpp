@@ -135,11 +135,7 @@ ConsoleMethod<bool()> sTemplateSaveAll(commands(), "saveAll", [] {
 });
 ConsoleMethod<bool(ConstTemplateRef)> sTemplateSave(
     commands(), "save",
-    [](ConstTemplateRef t) {
-        const IObjectTemplate* chosen = templateOrActive(t);
-        return saveAs("ObjectTemplate.save", [&] { return adm().saveTemplate(chosen, "object/"); });
-    },
-    Optional);
+    [](ConstTemplateRef t) { return adm().saveTemplate(templateOrActive(t), "object/"); }, Optional);
 ConsoleMethod<bool()> sTemplateLoadAll(commands(), "loadAll",
                                       [] { return adm().loadAllTemplates("ObjectTemplates.con", "object/"); });
 ConsoleMethod<Text(TemplateRef)> sTemplateType(

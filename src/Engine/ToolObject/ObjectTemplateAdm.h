@@ -128,8 +128,7 @@ public:
     // Runs the creation script of each object of the template, making a twin of each.
     void updateTemplate(const IObjectTemplate* objectTemplate);
     void updateAllTemplates();
-    // Writes the template with its hierarchy into folder + name + ".con"; false for no template
-    // or a file that cannot be written.
+    // Unfinished: prints its stub line on standard error, writes nothing and answers false.
     bool saveTemplate(const IObjectTemplate* objectTemplate, const std::string& folder);
 
     // ---- Scripts ----

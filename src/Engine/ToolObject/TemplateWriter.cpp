@@ -2,6 +2,7 @@
 // templates it refers to, the vehicle assembly files, the master template file with its separate
 // files, the sorted single-template folder and the flat script of the templates in use.
 #include <algorithm>
+#include <cstdio>
 #include <list>
 #include <string>
 #include <vector>
@@ -234,15 +235,10 @@ void saveActiveTemplateToTemporaryFile() {
 
 // ---- Template files -----------------------------------------------------------------------------
 
-bool ObjectTemplateAdm::saveTemplate(const IObjectTemplate* t, const std::string& folder) {
-    if (t == nullptr) return false;
-    WrittenNames written(StringHashFunc(), WrittenNameBuckets);
-    written.add(t->getName(), 0);
-    io::File file;
-    if (!openSaveFile(file, folder + t->getName() + ".con", "saveTemplate")) return false;
-    saveTemplateHierarchy(file.getStream(), t, written);
-    file.close();
-    return true;
+bool ObjectTemplateAdm::saveTemplate(const IObjectTemplate*, const std::string&) {
+    // Never finished: the template writers (saveAllTemplates, saveTemplateToFile) save templates.
+    std::fprintf(stderr, "STUB: %s {%s:%d}.\n", "saveTemplate", "Engine/ToolObject/ObjectTemplateAdm", 485);
+    return false;
 }
 
 bool ObjectTemplateAdm::saveAllTemplates(const std::string& masterFile) {

@@ -439,6 +439,7 @@ void BCompositeObject<I>::setAbsolutePosition(const Pos3& position) {
         return;
     }
     if (mRelativeTransformation == &identyTrans) return;
+    getAbsoluteTransformation();  // the cache is brought up to date before the relative row changes
     const Pos3& origin = parent->getAbsolutePosition();
     const Vec3 offset(position.x - origin.x, position.y - origin.y, position.z - origin.z);
     const Vec3 local = timesTranspose(offset, parent->getAbsoluteTransformation());

@@ -121,6 +121,8 @@ class IResponsePhysics : public IBase {
 public:
     virtual void setObject(IObject* object) = 0;
     virtual IObject* getObject() const = 0;
+    // Clears the contacts gathered so far.
+    virtual void reset() = 0;
     // The round stamp of the manager's collision pass that last tested the object.
     virtual void setCollisionChecked(uint32_t stamp) = 0;
     virtual uint32_t getCollisionChecked() const = 0;
@@ -161,6 +163,13 @@ class IResponsePhysicsManager : public IBase {
 public:
     virtual void addObject(IObject* object) = 0;
     virtual void removeObject(IObject* object) = 0;
+    // Collision response for `single` (unless its flag 0x1 is set or 0x200 clear), or for the
+    // step's objects without it.
+    virtual void update(float dt, IObject* single) = 0;
+    // Starts a new collision round: no response carries the current round's stamp.
+    virtual void reset() = 0;
+    // The next part-object test gathers its neighbours from the grid again.
+    virtual void resetCachedCollisionObjects() = 0;
     // The terrain's vector collider, or null without a terrain.
     virtual geom::IVectorCollider* getTerrainVectorCollider() = 0;
 

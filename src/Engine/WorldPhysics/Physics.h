@@ -117,6 +117,13 @@ public:
 
     void addObject(IObject* object) override;
     void removeObject(IObject* object) override;
+    // The response of the objects is not run yet: the collision rounds and the regather request
+    // are only counted.
+    void update(float, IObject*) override {}
+    void reset() override { ++mRound; }
+    void resetCachedCollisionObjects() override { mRegather = true; }
+    uint32_t getRound() const { return mRound; }
+    bool getRegather() const { return mRegather; }
     // Asked of the installed terrain once and kept while that terrain stays installed.
     geom::IVectorCollider* getTerrainVectorCollider() override;
 
@@ -124,6 +131,8 @@ public:
 
 private:
     std::vector<IObject*> mObjects;
+    uint32_t mRound = 0;
+    bool mRegather = false;
     geom::IVectorCollider* mTerrainVectorCollider = nullptr;
     const void* mTerrainOfCollider = nullptr;
 };

@@ -189,6 +189,7 @@ public:
 
     void setObject(IObject* object) override { mObject = object; }
     IObject* getObject() const override { return mObject; }
+    void reset() override {}
     void setCollisionChecked(uint32_t) override {}
     uint32_t getCollisionChecked() const override { return 0; }
     void addToCollisionGroup(uint32_t bits) override { mCollisionGroups |= bits; }

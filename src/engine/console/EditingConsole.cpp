@@ -50,9 +50,12 @@ void EditingConsole::output(const std::string& text) {
     while (start <= text.size()) {
         size_t end = text.find('\n', start);
         if (end == std::string::npos) end = text.size();
+        // Pieces of wrapAt characters; each continuation starts with a blank.
         std::string current;
-        for (size_t i = start; i < end; ++i) {
-            current += text[i];
+        for (size_t i = start; i < end;) {
+            const size_t take = std::min(end - i, wrapAt - current.size());
+            current.append(text, i, take);
+            i += take;
             if (current.size() >= wrapAt) {
                 storeHistoryLine(current);
                 current = " ";
@@ -76,10 +79,11 @@ void EditingConsole::executeLine(const std::string& text, std::string& result, b
 
         // Every client of a shared console sees its echo and can recall its history: passwords
         // are masked in both.
-        if (echoInput) output(mPrompt + lineWithoutSecrets(line));
+        std::string shown = echoInput || addToHistory ? lineWithoutSecrets(line) : std::string();
+        if (echoInput) output(mPrompt + shown);
         if (line.empty()) continue;
         if (addToHistory && mMaxCommandHistorySize > 0) {
-            std::string stored = lineWithoutSecrets(line);
+            std::string stored = std::move(shown);
             if (mCommandHistory.empty() || mCommandHistory.back() != stored) {
                 while (static_cast<long>(mCommandHistory.size()) >= mMaxCommandHistorySize)
                     mCommandHistory.pop_front();

@@ -1,24 +1,37 @@
 #include "engine/console/SecretLines.h"
 
-#include "Engine/Core/StringUtils.h"
+#include <cctype>
+#include <cstring>
 
 namespace vosk::zarn::io {
+
+namespace {
+
+// Whether the first word [start, end) of the line ends, ignoring case, in the command name, either
+// as the whole word or after the object name's dot.
+bool namesCommand(const std::string& line, size_t start, size_t end, const char* command) {
+    const size_t length = std::strlen(command);
+    if (end - start < length) return false;
+    const size_t from = end - length;
+    if (from != start && line[from - 1] != '.') return false;
+    for (size_t i = 0; i < length; ++i)
+        if (std::tolower(static_cast<unsigned char>(line[from + i])) != command[i]) return false;
+    return true;
+}
+
+}  // namespace
 
 std::string lineWithoutSecrets(const std::string& line) {
     size_t start = line.find_first_not_of(" \t");
     if (start == std::string::npos) return line;
     size_t end = line.find_first_of(" \t\r\n", start);
-    const std::string lower =
-        getLowerCase(line.substr(start, end == std::string::npos ? std::string::npos : end - start));
+    const size_t wordEnd = end == std::string::npos ? line.size() : end;
     static const char* const secretCommands[] = {"enableremoteconsole", "enableremoteadmin", "serverpassword",
                                                  "setserverpassword"};
     for (const char* secret : secretCommands) {
-        const std::string s(secret);
-        // The method name, after the object name and its dot.
-        if (lower.size() >= s.size() && lower.compare(lower.size() - s.size(), s.size(), s) == 0 &&
-            (lower.size() == s.size() || lower[lower.size() - s.size() - 1] == '.')) {
+        if (namesCommand(line, start, wordEnd, secret)) {
             bool hasArgs = end != std::string::npos && line.find_first_not_of(" \t\r\n", end) != std::string::npos;
-            return line.substr(0, end == std::string::npos ? line.size() : end) + (hasArgs ? " ***" : "");
+            return line.substr(0, wordEnd) + (hasArgs ? " ***" : "");
         }
     }
     return line;

@@ -162,6 +162,13 @@ TEST_F(AnimatedMeshes, LoadLodsReadsPastExactlyTheLevelSection) {
             << fault;
         s->release();
     }
+    // A block count that the bytes left cannot hold (40 bytes a header at least) is refused
+    // before any header is read.
+    const std::string shortLevel = std::string("\x01\0\0\0\x0f\x27\0\0", 8) + std::string(40 * 9998, '\0');
+    s = korrin_test::streamOver(shortLevel);
+    EXPECT_FALSE(t->loadLods(s));
+    EXPECT_EQ(s->getPosition(), 8u);
+    s->release();
     t->release();
 }
 

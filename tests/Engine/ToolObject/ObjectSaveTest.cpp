@@ -342,10 +342,13 @@ TEST_F(SaveWorld, MasterFileAndSeparateFiles) {
                   master(box));
     EXPECT_EQ(out(), "");
 
-    // The template command writes one template with its hierarchy into the folder it names.
-    EXPECT_EQ(runLine("ObjectTemplate.save truck"), "1");
-    EXPECT_EQ(readText("object/truck.con"), block(truck) + block(track) + block(crate));
-    EXPECT_EQ(runLine("ObjectTemplate.save nosuch"), "0");
+    // The single-template command was never finished: it says so on standard error, answers 0
+    // and leaves the files alone.
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(runLine("ObjectTemplate.save truck"), "0");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "STUB: saveTemplate {Engine/ToolObject/ObjectTemplateAdm:485}.\n");
+    EXPECT_EQ(readText("object/truck.con"), block(truck) + block(crate));
 }
 
 TEST_F(SaveWorld, UnwritableFiles) {

@@ -1,0 +1,17 @@
+#include "QVMaterialSystem/ExplosionPredicator.h"
+
+#include "Engine/WorldObjTemplBase/IObjectTemplate.h"
+#include "Engine/WorldObject/IObject.h"
+#include "WorldObjTemplQV/QVSoldier.h"
+
+namespace vosk::qv {
+
+bool ExplosionPredicator::predicate(zarn::world::IObject* object) {
+    if (object == nullptr) return false;
+    if (zarn::world::getRootParent(object) == mExcluded) return false;
+    if (object->mTemplate != nullptr && object->mTemplate->getClassID() == zarn::world::CID_QVSoldierTemplate)
+        return false;
+    return (object->getFlags() & mFlags) == mFlags;
+}
+
+}  // namespace vosk::qv
