@@ -9,6 +9,7 @@
 #include "Engine/WorldObjTemplBase/Bundle.h"
 #include "Engine/WorldObjTemplBase/BundleTemplate.h"
 #include "Engine/WorldObjTemplFx/Distributions.h"
+#include "Engine/WorldObjTemplFx/EffectBundle.h"
 #include "Engine/WorldObjTemplFx/EffectBundleLod.h"
 
 namespace vosk::zarn {
@@ -48,7 +49,7 @@ private:
     std::list<int> mWorkOnMaterials;
 };
 
-class EffectBundle : public Bundle {
+class EffectBundle : public Bundle, public EffectBundleCollision {
 public:
     explicit EffectBundle(const EffectBundleTemplate* objectTemplate) : Bundle(objectTemplate) {}
 
@@ -59,17 +60,10 @@ public:
     static void initMemory();
     static void closeMemory();
 
-    void setCollisionAngle(float angle) { mCollisionAngle = angle; }
-    void setCollisionSpeed(float speed) { mCollisionSpeed = speed; }
-
     inline static IMemoryPool* mMemoryPool = nullptr;
 
 protected:
     ~EffectBundle() override = default;
-
-private:
-    float mCollisionAngle = 0.0f;
-    float mCollisionSpeed = 0.0f;
 };
 
 }  // namespace vosk::zarn::world
