@@ -9,6 +9,7 @@
 #include "Engine/WorldObjTemplBase/IObjectTemplateManager.h"
 #include "Engine/WorldObjTemplBase/SimpleObject.h"
 #include "Engine/WorldObject/WorldModule.h"
+#include "QVScoreSystem/IScoreManager.h"
 
 namespace vosk::qv {
 
@@ -28,9 +29,10 @@ void releaseWorldTemplates() {
                              "to restart levels";
 }
 
-// The material and score managers are not made here yet.
-void setWorldManagerClasses(unsigned spawnPointManager, unsigned, unsigned) {
+// The material manager is not made here yet.
+void setWorldManagerClasses(unsigned spawnPointManager, unsigned, unsigned scoreManager) {
     zarn::world::setSpawnPointManager(spawnPointManager);
+    zarn::world::setScoreManager(scoreManager);
 }
 
 bool createNetworkManager() {

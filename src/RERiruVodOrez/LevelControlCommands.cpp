@@ -3,6 +3,8 @@
 
 #include "RERiruVodOrez/GameBindings.h"
 #include "RERiruVodOrez/Setup.h"
+#include "REZudizUruruz/IGameServer.h"
+#include "engine/console/ConsoleUnsignedTypes.h"
 
 namespace vosk::qv {
 
@@ -14,6 +16,16 @@ using zarn::ConsoleMethod;
 using zarn::ConsoleProperty;
 
 zarn::SetConsoleClassDefaults sLevelControlDefaults("Game", zarn::c_fullAccess);
+
+// The tickets of a team: its loss per minute (for 16 players) and its count (for 16 players).
+ConsoleMethod<void(zarn::U32, float)> sSetTicketLostPerMin(
+    levelControlCommands, "setTicketLostPerMin",
+    [](zarn::U32 team, float rate) { runningGameServer()->setTicketLostPerMin(unsigned(team), rate); },
+    kGameServerTest);
+ConsoleMethod<void(zarn::U32, zarn::U32)> sSetNumberOfTickets(
+    levelControlCommands, "setNumberOfTickets",
+    [](zarn::U32 team, zarn::U32 count) { runningGameServer()->setNumberOfTickets(unsigned(team), unsigned(count)); },
+    kGameServerTest);
 
 ConsoleMethod<void(const std::string&)> sRunLevel(
     levelControlCommands, "runLevel", [](const std::string& name) { setup->runLevel(name); }, kSetupTest);

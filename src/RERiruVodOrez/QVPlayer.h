@@ -45,6 +45,45 @@ public:
     int getKills() const { return mKills; }
     int getDeaths() const { return mDeaths; }
     double getTimeConnected() const { return mTimeConnected; }
+    // The round's statistics and their totals over the rounds; an add raises both.
+    void setDeaths(int n) { mDeaths = n; }
+    void addDeath() { ++mDeaths, ++m_totDeaths; }
+    void setKills(int n) { mKills = n; }
+    void addKill() { ++mKills, ++m_totKills; }
+    void setCaptures(int n) { m_captures = n; }
+    int getCaptures() const { return m_captures; }
+    void addCapture() { ++m_captures, ++m_totCaptures; }
+    void setTKs(int n) { m_TKs = n; }
+    int getTKs() const { return m_TKs; }
+    void addTK() { ++m_TKs, ++m_totTKs; }
+    void setAttacks(int n) { m_attacks = n; }
+    int getAttacks() const { return m_attacks; }
+    void addAttack() { ++m_attacks, ++m_totAttacks; }
+    void setDefences(int n) { m_defences = n; }
+    int getDefences() const { return m_defences; }
+    void addDefence() { ++m_defences, ++m_totDefences; }
+    void setScore(int n) { mScore = n; }
+    void addScore(int amount) { mScore += amount, m_totScore += amount; }
+    void setTotDeaths(int n) { m_totDeaths = n; }
+    int getTotDeaths() const { return m_totDeaths; }
+    void setTotKills(int n) { m_totKills = n; }
+    int getTotKills() const { return m_totKills; }
+    void setTotCaptures(int n) { m_totCaptures = n; }
+    int getTotCaptures() const { return m_totCaptures; }
+    void setTotTKs(int n) { m_totTKs = n; }
+    int getTotTKs() const { return m_totTKs; }
+    void setTotAttacks(int n) { m_totAttacks = n; }
+    int getTotAttacks() const { return m_totAttacks; }
+    void setTotDefences(int n) { m_totDefences = n; }
+    int getTotDefences() const { return m_totDefences; }
+    void setTotScore(int n) { m_totScore = n; }
+    int getTotScore() const { return m_totScore; }
+    // The seven round counters to 0 (a record also empties its round maps); the totals stay.
+    virtual void resetStats() { mDeaths = mKills = m_captures = m_defences = m_attacks = m_TKs = mScore = 0; }
+    // Seconds until the player may spawn again.
+    void setTimeToSpawn(float t) { m_timeToSpawn = t; }
+    float getTimeToSpawn() const { return m_timeToSpawn; }
+    bool getIsConnected() const { return m_isConnected; }
     // Whether the player's soldier lives.
     virtual bool getIsAlive() const { return mIsAlive; }
     virtual void setIsAlive(bool alive) { mIsAlive = alive; }
@@ -64,6 +103,11 @@ protected:
     int mDeaths = 0;
     double mTimeConnected = 0.0;
     bool mIsAlive = false;
+    int32_t m_captures = 0, m_defences = 0, m_attacks = 0, m_TKs = 0;
+    float m_timeToSpawn = -1.0f;
+    bool m_isConnected = false;
+    int32_t m_totDeaths = 0, m_totKills = 0, m_totCaptures = 0, m_totDefences = 0, m_totAttacks = 0, m_totTKs = 0,
+            m_totScore = 0;
     bool mHasSimulatedFrame = false;
 };
 

@@ -111,7 +111,6 @@ public:
     float getKitTimeStamp() const { return static_cast<float>(m_kitTimeStamp); }
     // Connecting stamps the connection time from the exact clock.
     void setIsConnected(bool on);
-    bool getIsConnected() const { return m_isConnected; }
 
     // ---- vehicle and camera ----
     void setDefaultVehicle(zarn::world::IObject* object) { m_defaultVehicle = object; }
@@ -135,24 +134,6 @@ public:
     bool getHasSimulatedFrame() const override { return m_hasSimulatedFrame; }
 
     // ---- statistics ----
-    void setDeaths(int n) { mDeaths = n; }
-    void addDeath() { ++mDeaths, ++m_totDeaths; }
-    void setKills(int n) { mKills = n; }
-    void addKill() { ++mKills, ++m_totKills; }
-    void setCaptures(int n) { m_captures = n; }
-    int getCaptures() const { return m_captures; }
-    void addCapture() { ++m_captures, ++m_totCaptures; }
-    void setTKs(int n) { m_TKs = n; }
-    int getTKs() const { return m_TKs; }
-    void addTK() { ++m_TKs, ++m_totTKs; }
-    void setAttacks(int n) { m_attacks = n; }
-    int getAttacks() const { return m_attacks; }
-    void addAttack() { ++m_attacks, ++m_totAttacks; }
-    void setDefences(int n) { m_defences = n; }
-    int getDefences() const { return m_defences; }
-    void addDefence() { ++m_defences, ++m_totDefences; }
-    void setScore(int n) { mScore = n; }
-    void addScore(int amount) { mScore += amount, m_totScore += amount; }
     void setFirstPlace(int n) { m_firstPlace = n; }
     int getFirstPlace() const { return m_firstPlace; }
     void addFirstPlace() { ++m_firstPlace; }
@@ -162,20 +143,6 @@ public:
     void setThirdPlace(int n) { m_thirdPlace = n; }
     int getThirdPlace() const { return m_thirdPlace; }
     void addThirdPlace() { ++m_thirdPlace; }
-    void setTotDeaths(int n) { m_totDeaths = n; }
-    int getTotDeaths() const { return m_totDeaths; }
-    void setTotKills(int n) { m_totKills = n; }
-    int getTotKills() const { return m_totKills; }
-    void setTotCaptures(int n) { m_totCaptures = n; }
-    int getTotCaptures() const { return m_totCaptures; }
-    void setTotTKs(int n) { m_totTKs = n; }
-    int getTotTKs() const { return m_totTKs; }
-    void setTotAttacks(int n) { m_totAttacks = n; }
-    int getTotAttacks() const { return m_totAttacks; }
-    void setTotDefences(int n) { m_totDefences = n; }
-    int getTotDefences() const { return m_totDefences; }
-    void setTotScore(int n) { m_totScore = n; }
-    int getTotScore() const { return m_totScore; }
     // A count is 16 bits: 65535 and one more is 0.
     void addVehicleDestroyed(uint32_t id) { ++m_vehicleDestroyed[id], ++m_totVehicleDestroyed[id]; }
     void addBulletsFired(uint32_t id) { ++m_bulletsFired[id], ++m_totBulletsFired[id]; }
@@ -195,8 +162,6 @@ public:
     // At most 1023.
     void setPing(uint32_t ping) { m_ping = ping < 1023 ? ping : 1023; }
     uint32_t getPing() const { return m_ping; }
-    void setTimeToSpawn(float t) { m_timeToSpawn = t; }
-    float getTimeToSpawn() const { return m_timeToSpawn; }
     void setTimeAtEnterExit(float t) { m_timeAtEnterExit = t; }
     float getTimeAtEnterExit() const { return m_timeAtEnterExit; }
     void setTimeOutSideWorld(float t) { m_timeOutSideWorld = t; }
@@ -236,7 +201,7 @@ public:
 
     // The seven current counters and the three current maps to 0, the time stamps to their
     // start values; totals, places and team-kill fields stay.
-    void resetStats();
+    void resetStats() override;
     // "save/<folder>/<number>/<name>.con" in the save settings folder, as playerStats commands.
     void saveStats(const std::string& folder, int number, const std::string& name);
     void debugStats();
@@ -290,15 +255,11 @@ private:
     bool m_isAIPlayer = false;
     int32_t m_kit = 0;
     double m_kitTimeStamp = -99999.0;
-    float m_timeToSpawn = -1.0f;
     uint32_t m_ping = 0;
     float m_timeAtEnterExit = -99999.0f;
     bool m_scoreBoardActive = false;
-    int32_t m_captures = 0, m_defences = 0, m_attacks = 0, m_TKs = 0;
     StatMap m_vehicleDestroyed, m_bulletsFired, m_bulletsGivingDamage;
     int32_t m_firstPlace = 0, m_secondPlace = 0, m_thirdPlace = 0;
-    int32_t m_totDeaths = 0, m_totKills = 0, m_totCaptures = 0, m_totDefences = 0, m_totAttacks = 0, m_totTKs = 0,
-            m_totScore = 0;
     StatMap m_totVehicleDestroyed, m_totBulletsFired, m_totBulletsGivingDamage;
     bool m_flagHolder = false;
     std::list<zarn::world::IObject*> m_objectList;
@@ -310,7 +271,6 @@ private:
     double m_callForMedicTime = -1.0;
     bool m_callForEngineer = false;
     double m_callForEngineerTime = -1.0;
-    bool m_isConnected = false;
     std::unique_ptr<UPDATE[]> m_stateHistory;
     int32_t m_tickCount = 0;
     float m_timeOutSideWorld = 0.0f;

@@ -68,7 +68,9 @@ bool GameServer::init() {
     mRoundDelayBeforeStartingGame = 0;
     zarn::WorldPref::mTickCount = 0;
     zarn::WorldPref::mWorldTime = 0.0;
-    mTicketLostAtEndPerMin[0] = 1000.0f;
+    // Until a rate is set the end drain runs at 1000 tickets a minute, unscaled: scaled by a
+    // maximum of 0 players it would take one ticket and then none.
+    mTicketLostAtEndPerMin = {1000.0f, 1000.0f};
     setGameStatus(3);
     mSpawnDelay = 3.0f;
     mSpawnTimer = 0;
@@ -235,6 +237,7 @@ void GameServer::setGameInfo(int timeLimitSeconds, int scoreLimit, int value, in
     mScoreLimit = static_cast<uint32_t>(std::max(scoreLimit, 0));
     mGameInfo = static_cast<uint32_t>(value);
     if (maxPlayers > 0) setMaxNrOfPlayers(maxPlayers);
+    sendGameRules();
 }
 
 void GameServer::setPassword(const std::string& password) {
@@ -509,39 +512,6 @@ void GameServer::setConnectionType(int clientId, int type) {
     // it names a type.
     if (type > mMaxAllowedConnectionType || type < 0) type = mMaxAllowedConnectionType;
     connection->setConnectionType(type);
-}
-
-void GameServer::restartServer() {
-    mRestartRequested = true;
-    m_gameStatus = 2;
-}
-
-namespace {
-// The password for the players who reconnect after the restart: four decimal digits (the width the
-// connect request carries) from the system's random source.
-std::string makeReconnectPassword() {
-    std::string text;
-    while (text.size() < 4) {
-        unsigned char byte = 0;
-        ssize_t n = getrandom(&byte, 1, 0);
-        if (n < 0 && errno == EINTR) continue;
-        if (n != 1) break;
-        if (byte < 250) text += static_cast<char>('0' + byte % 10);  // 250 = 25 * 10: no digit favoured
-    }
-    return text;
-}
-}  // namespace
-
-// The end of the last round: the settings are saved and the program starts again, so that the new
-// run hosts the level that the stored map list names.
-void GameServer::endGame() {
-    mRestartRequested = false;
-    if (gameServerHost == nullptr) return;
-    auto* concrete = dynamic_cast<zarn::io::NetServer*>(mNetServer);
-    uint32_t slots = concrete ? concrete->getNumberOfLiveConnections() : 0;
-    std::string options = "+reconnectPassword " + makeReconnectPassword() + " +reconnectSlots " + std::to_string(slots);
-    // Does not return: the world (this game server with it) is unloaded before the new run.
-    gameServerHost->saveSettingsAndRestart(options);
 }
 
 bool GameServer::getBanList(std::list<std::string>& out) {

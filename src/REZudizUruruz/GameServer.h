@@ -2,6 +2,7 @@
 // The game server: so far it keeps the game rules that the hosted start hands it, serves the
 // transport on the game port, loads the level's scripts, runs the object manager's steps and ends
 // the game for a restart.
+#include <algorithm>
 #include <array>
 #include <chrono>
 #include <deque>
@@ -18,6 +19,7 @@
 #include "RERiruVodOrez/Game.h"
 #include "RERiruVodOrez/QVPlayer.h"
 #include "REZudizUruruz/InfoBuffer.h"
+#include "REZudizUruruz/RoundRules.h"
 #include "REZudizUruruz/StreamLogLimit.h"
 #include "REZudizUruruz/TeamKillRules.h"
 
@@ -133,6 +135,7 @@ public:
         m_maxNameTagDistance = near;
         m_maxNameTagDistanceScoop = far;
     }
+    // Rounds before the process restarts; -1 for no limit.
     void setNrOfRounds(int rounds) override { mNrOfRounds = {rounds, rounds}; }
     int getNrOfRounds() const { return mNrOfRounds[0]; }
     void setTicketLosePerDeath(uint32_t count) override { mTicketLosePerDeath = count; }
@@ -153,13 +156,14 @@ public:
     bool getDebugDamage() override { return mDebugDamage; }
     void setForcePlayerToTeam(bool on) override { mForcePlayerToTeam = on; }
     bool getForcePlayerToTeam() override { return mForcePlayerToTeam; }
-    void setSoldierFFRatio(float ratio) override { mSoldierFFRatio = ratio; }
+    // The friendly-fire shares are held to 0 ... 1.
+    void setSoldierFFRatio(float ratio) override { mSoldierFFRatio = std::clamp(ratio, 0.0f, 1.0f); }
     float getSoldierFFRatio() override { return mSoldierFFRatio; }
-    void setVehicleFFRatio(float ratio) override { mVehicleFFRatio = ratio; }
+    void setVehicleFFRatio(float ratio) override { mVehicleFFRatio = std::clamp(ratio, 0.0f, 1.0f); }
     float getVehicleFFRatio() override { return mVehicleFFRatio; }
-    void setSoldierFFRatioOnSplash(float v) override { mSoldierFFRatioOnSplash = v; }
+    void setSoldierFFRatioOnSplash(float v) override { mSoldierFFRatioOnSplash = std::clamp(v, 0.0f, 1.0f); }
     float getSoldierFFRatioOnSplash() override { return mSoldierFFRatioOnSplash; }
-    void setVehicleFFRatioOnSplash(float v) override { mVehicleFFRatioOnSplash = v; }
+    void setVehicleFFRatioOnSplash(float v) override { mVehicleFFRatioOnSplash = std::clamp(v, 0.0f, 1.0f); }
     float getVehicleFFRatioOnSplash() override { return mVehicleFFRatioOnSplash; }
     void setKickBack(float v) override { mKickBack = v; }
     float getKickBack() override { return mKickBack; }
@@ -244,7 +248,47 @@ public:
 
     bool startServer(const std::string& address, int port, const std::string& text, int) override;
     std::string getServerAddress() override;
+    // Ends the round at once without a winner; the process restarts when the end countdown has run.
     void restartServer() override;
+
+    // ---- tickets ----
+    void setNumberOfTickets(unsigned team, unsigned count) override;
+    void setCurrentNumberOfTickets(unsigned team, unsigned count) override;
+    void setNumberOfTicketPerPlayer(unsigned team, unsigned perPlayer) override;
+    // The rate is scaled by the maximum number of players of the moment: rate × max / 16.
+    void setTicketLostPerMin(unsigned team, float rate) override;
+    void setTicketLostAtEndPerMin(float rate) override;
+    void setAssultTeam(uint8_t team) override;
+    // Seconds until team 1 or 2 loses its next bled ticket.
+    float getTicketCountdown(unsigned team) const { return mTicketLostPerMin[(team - 1) & 1][2]; }
+    // Each team's running tickets from its count: count × ticket ratio × max players / 16.
+    void giveStartingTickets();
+    // One step of the ticket bleed of both teams, team 2 first.
+    void ticketBleed(float dt);
+
+    // ---- the round cycle ----
+    // One rules step of the simulation: the step of the round's phase.
+    void updateGameLogic(float dt);
+    void gamaStatusFirstPreGame();
+    void gameStatusPreGame(float dt);
+    void gameStatusPlaying(float dt);
+    void gameStatusFirstEndGame();
+    void gameStatusEndGame(float dt);
+    // The round's result by tickets, time and scores; sets the winner, the end and the victory type.
+    void checkWinConditions();
+    RoundFacts roundFacts() const;
+    // A new round's pre-game phase with its timers and the rules sent again.
+    void resetTimers();
+    // Every player dead at the end of a round.
+    void clearWorld();
+    void restartMap() override;
+    int32_t getRoundsLeft() const { return mNrOfRounds[1]; }
+    int32_t getNumReconnectSlots() const { return mNumReconnectSlots; }
+    // The options the restarted process gets: the reconnect password and slots, "+hostServer 1"
+    // first unless the server is dedicated.
+    std::string restartCommandLine() const;
+    // The disconnection reason of the clients when the server restarts itself.
+    static constexpr uint32_t kReasonServerRestart = 25;
 
     bool getBanList(std::list<std::string>& out) override;
     void addAddressToBanList(const std::string& address) override;
@@ -314,7 +358,13 @@ private:
         int32_t lastDebugNumber = 0;
     };
 
-    void endGame();
+    bool isHosted() const;
+    bool isLastRound() const;
+    QVPlayer* localPlayer() const;
+    void sendGameRules();
+    // Tells the clients, lets them go and starts the program again; does not return when hosted.
+    void restartProcess();
+    static std::string makeReconnectPassword();
     // The players that are still alive stay queued with a warning; the others are destroyed.
     void removePendingPlayers();
     void registerManagerNetworkable(zarn::IBase* manager, const char* line);
@@ -374,6 +424,9 @@ private:
     float mCampaignProgress = 0.0f;
     bool mConFilesOk = false;
     bool mRestartRequested = false;
+    bool mFirstPreGame = true, mFirstEndGame = true;
+    float mWaveCountdown = 0;
+    int32_t mPreviousCampaignScores = 0;
     bool mAutoSpawnBots = true;
     int mBandwidthChokeLimit = 0;
     bool mExternalViews = true, mAllowNoseCam = true;

@@ -64,6 +64,14 @@ public:
     // Also scales the maximum number of players.
     virtual void setTeamPercentage(float) {}
     virtual void setTicketRatio(float) {}
+    // The tickets of team 1 or 2: the count for 16 players, the running count, the count from
+    // tickets per player, the loss per minute; the end-of-round loss; other teams change nothing.
+    virtual void setNumberOfTickets(unsigned /*team*/, unsigned /*count*/) {}
+    virtual void setCurrentNumberOfTickets(unsigned /*team*/, unsigned /*count*/) {}
+    virtual void setNumberOfTicketPerPlayer(unsigned /*team*/, unsigned /*perPlayer*/) {}
+    virtual void setTicketLostPerMin(unsigned /*team*/, float /*rate*/) {}
+    virtual void setTicketLostAtEndPerMin(float /*rate*/) {}
+    virtual void setAssultTeam(uint8_t /*team*/) {}
     virtual void setNumReconnectSlots(int) {}
     virtual void setTeamRatio(float /*team1*/, float /*team2*/) {}
     virtual void setPassword(const std::string&) {}
@@ -150,6 +158,8 @@ public:
     virtual std::string getServerAddress() { return std::string(); }
     // Ends the running game so that the program restarts for the level the map list names.
     virtual void restartServer() {}
+    // Ends the round and starts the level again in its pre-game phase.
+    virtual void restartMap() {}
 
     // ---- Team-kill rules and the fastest allowed connection type (running values) ----
     virtual TeamKillRules* getTeamKillRules() { return nullptr; }

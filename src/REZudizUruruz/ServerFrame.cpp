@@ -90,7 +90,11 @@ void GameServer::update(int steps, float stepTime) {
         inputs.clear();
     }
     removePendingPlayers();
-    if (mRestartRequested && m_gameStatus == 2) endGame();
+    // Until the simulation step runs the round cycle, a requested restart ends the process at once.
+    if (mRestartRequested && m_gameStatus == GSEndGame) {
+        if (mFirstEndGame) gameStatusFirstEndGame();
+        restartProcess();
+    }
 }
 
 void GameServer::removePendingPlayers() {

@@ -63,8 +63,35 @@ public:
     bool started = false;
 };
 
+// The score manager's operations, doing nothing.
+class NullScores : public vosk::zarn::world::IScoreManager {
+public:
+    void scoreEvent(vosk::qv::QVPlayer*, vosk::zarn::world::ScoreMsg) override {}
+    vosk::zarn::world::TeamScore* getTeamScore(unsigned) override { return nullptr; }
+    void setDeath(int) override {}
+    int getDeath() const override { return 0; }
+    void setKill(int) override {}
+    int getKill() const override { return 0; }
+    void setCapture(int) override {}
+    int getCapture() const override { return 0; }
+    void setTK(int) override {}
+    int getTK() const override { return 0; }
+    void setAttack(int) override {}
+    int getAttack() const override { return 0; }
+    void setDefence(int) override {}
+    int getDefence() const override { return 0; }
+    void setWinner(uint8_t) override {}
+    uint8_t getWinner() const override { return 0; }
+    void setVictoryType(uint8_t) override {}
+    uint8_t getVictoryType() const override { return 0; }
+    void reset() override {}
+
+protected:
+    ~NullScores() = default;
+};
+
 // A spawn-point or score manager, replicated when it has a networkable part.
-class WorldManager final : public vosk::zarn::world::ISpawnPointManager, public vosk::zarn::world::IScoreManager {
+class WorldManager final : public vosk::zarn::world::ISpawnPointManager, public NullScores {
 public:
     explicit WorldManager(bool replicated) : mReplicated(replicated) {}
     int32_t addRef() override { return 1; }
