@@ -10,7 +10,7 @@
 #include "Engine/Core/Profiler.h"
 #include "Engine/Geom/IVectorCollider.h"
 #include "Engine/WorldObjTemplFx/EffectBundle.h"
-#include "Engine/WorldObjTemplFx/EffectBundleTemplate.h"
+#include "Engine/WorldObjTemplFx/EffectBundleLod.h"
 #include "Engine/WorldObject/IObjectManager.h"
 #include "Engine/WorldPhysics/IPhysics.h"
 #include "Engine/Io/PlayerInput.h"
@@ -411,7 +411,7 @@ IPlayerObject* Game::placeEffect(zarn::Pos3 position, const zarn::world::IObject
     object->init();
     if (collision != nullptr && object->mTemplate != nullptr &&
         object->mTemplate->getClassID() == zarn::world::CID_EffectBundleTemplate) {
-        if (auto* bundle = dynamic_cast<zarn::world::EffectBundle*>(object)) {
+        if (auto* bundle = dynamic_cast<zarn::world::EffectBundleCollision*>(object)) {
             bundle->setCollisionAngle(collision->angle);
             bundle->setCollisionSpeed(collision->speed);
         }

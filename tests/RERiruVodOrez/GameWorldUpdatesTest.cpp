@@ -6,7 +6,7 @@
 #include "AI/IAIMain.h"
 #include "Engine/Geom/IVectorCollider.h"
 #include "Engine/WorldObjTemplFx/EffectBundle.h"
-#include "Engine/WorldObjTemplFx/EffectBundleTemplate.h"
+#include "Engine/WorldObjTemplFx/EffectBundleLod.h"
 #include "REZudizUruruz/IGameServerHost.h"
 #include "REZudizUruruz/ProbeWorld.h"
 
@@ -24,7 +24,7 @@ struct Seen {
 
 // An effect bundle that notes its collision parameters when it is initialised and when it gets
 // its template message (kept small: world objects live in fixed blocks).
-class BundleProbe : public SimpleObject, public EffectBundle {
+class BundleProbe : public SimpleObject, public EffectBundleCollision {
 public:
     BundleProbe(const SimpleObjectTemplate* t, Seen* seen) : SimpleObject(t), mSeen(seen) {}
     void init() override {

@@ -1,11 +1,15 @@
 // The sample game's object templates and the tiny level's static objects on the real server: the
-// level loads without an unknown command or an error line, and the object grid's box is the one the
-// static objects with collision span.
+// level loads without an unknown command or an error line, the object grid's box is the one the
+// static objects with collision span, the hut gets its mesh from StandardMesh/hut.sm (with that
+// file damaged the server says so and goes on without the hut's mesh), and the watchtower is a
+// level-of-detail object with two levels and a selector.
 #include <gtest/gtest.h>
 
 #include <string>
 
+#include "CommandOutput.h"
 #include "ServerProcess.h"
+#include "TestPaths.h"
 
 using korrin::test::contains;
 using korrin::test::RunResult;
@@ -13,17 +17,53 @@ using korrin::test::ServerProcess;
 
 namespace {
 
+const char* const kLines = "ObjectGrid.getMinMaxObject\necho |\nObject.active hut1\nObject.geometry.scale\nquit\n";
+
 TEST(SampleObjectsProgram, TinyPlacesItsStaticObjects) {
     ServerProcess server;
-    RunResult r = server.run("", "ObjectGrid.getMinMaxObject\nquit\n");
+    RunResult r = server.run("", kLines);
     EXPECT_EQ(r.status, 1) << r.out << r.err;
     EXPECT_FALSE(contains(r.out, "Unknown object or method!")) << r.out;
     EXPECT_FALSE(contains(r.out, "ERROR")) << r.out;
-    for (const char* name : {"AmmoCrate", "Barrel", "Jeep", "JeepEntry", "JeepTurret", "MultiPlayerFreeCamera"})
+    EXPECT_FALSE(contains(r.out, "WARNING: Couldn't create geometry")) << r.out;
+    for (const char* name : {"AmmoCrate", "Barrel", "Hut", "Jeep", "JeepEntry", "JeepTurret", "MultiPlayerFreeCamera",
+                             "Watchtower_high", "Watchtower_low", "Watchtower"})
         EXPECT_TRUE(contains(r.out, std::string(" named ") + name + "\n")) << name << r.out;
-    // StaticObjects.con puts the crate at 250/13/240, the barrel at 253.5/13.25/238 and the jeep at
-    // 262/14.5/255; the level's own crates have no collision and stay out of the box.
-    EXPECT_TRUE(contains(r.out, "\n250/13/238 262/14.5/255*** Game will exit! ***")) << r.out;
+    // StaticObjects.con puts the crate at 250/13/240, the barrel at 253.5/13.25/238, the hut at
+    // 256/13.5/246 and the jeep at 262/14.5/255; the level's own crates have no collision and stay
+    // out of the box. The hut's mesh instance answers its scale.
+    EXPECT_TRUE(contains(r.out, "\n250/13/238 262/14.5/255|1/1/1*** Game will exit! ***")) << r.out;
+}
+
+TEST(SampleObjectsProgram, TheWatchtowerIsALevelOfDetailObject) {
+    ServerProcess server;
+    RunResult r = server.run("",
+                             "ObjectTemplate.active Watchtower\nObjectTemplate.listTemplates\necho |\n"
+                             "ObjectTemplate.lodSelector\necho |\nObject.active watchtower1\nObject.template\nquit\n");
+    EXPECT_EQ(r.status, 1) << r.out << r.err;
+    EXPECT_FALSE(contains(r.out, "ERROR")) << r.out;
+    EXPECT_FALSE(contains(r.out, "No lod selector template")) << r.out;
+    EXPECT_TRUE(contains(r.out, "\n0 Watchtower_high\n1 Watchtower_low\n|TowerDistance|Watchtower*** Game will exit! ***"))
+        << r.out;
+}
+
+TEST(SampleObjectsProgram, ADamagedHutFileIsReportedAndTheLevelGoesOn) {
+    ServerProcess server;
+    int status = 0;
+    korrin_test::commandOutput("/usr/bin/python3 " + korrin_test::sourceDir() +
+                                   "/tools/testtools/mesh_files.py badhut colliders " +
+                                   (server.dir() / "StandardMesh/hut.sm").string(),
+                               &status);
+    ASSERT_EQ(status, 0);
+    RunResult r = server.run("", kLines);
+    EXPECT_EQ(r.status, 1) << r.out << r.err;
+    EXPECT_TRUE(contains(r.out, "\nSTREAM_WARNING: Invalid StandardMesh file \"hut\": more colliders than the file "
+                                "holds\nSTREAM_WARNING: Couldn't create geometry \"hut\" when creating object of "
+                                "template \"Hut\""))
+        << r.out;
+    EXPECT_FALSE(contains(r.out, "ERROR")) << r.out;
+    // The hut stands without a mesh; the other objects are all there.
+    EXPECT_TRUE(contains(r.out, "\n250/13/238 262/14.5/255|Unknown object or method!*** Game will exit! ***")) << r.out;
 }
 
 }  // namespace

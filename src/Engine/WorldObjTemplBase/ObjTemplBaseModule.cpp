@@ -34,25 +34,27 @@ void ObjTemplBaseModule::getClassList(std::vector<ClassRegInfo>& classes) {
     classes.push_back({CID_FreeCameraTemplate, "vosk.zarn.world.ObjectTemplate.FreeCamera", &FreeCameraTemplate::create});
 }
 
+void registerBaseTemplateClasses(IObjectTemplateManager& manager) {
+    static const struct {
+        uint32_t classId;
+        const char* name;
+    } baseKinds[] = {
+        {CID_BundleTemplate, "Bundle"},
+        {CID_CameraTemplate, "Camera"},
+        {CID_EntryPointTemplate, "EntryPoint"},
+        {CID_RotationalBundleTemplate, "RotationalBundle"},
+        {CID_SimpleObjectTemplate, "SimpleObject"},
+        {CID_SpawnPointTemplate, "SpawnPoint"},
+        {CID_FreeCameraTemplate, "FreeCamera"},
+    };
+    for (const auto& kind : baseKinds) manager.registerTemplateClass(kind.classId, kind.name);
+}
+
 bool ObjTemplBaseModule::init() {
     Camera::initMemory();
     mainConsoleObjects.registerConsoleObjects(objTemplBaseCommandList());
     io::NetworkManager::setRotationalBundlesAlike(&RotationalBundleTemplate::networkedAlike);
-    if (objectTemplateManager != nullptr) {
-        static const struct {
-            uint32_t classId;
-            const char* name;
-        } baseKinds[] = {
-            {CID_BundleTemplate, "Bundle"},
-            {CID_CameraTemplate, "Camera"},
-            {CID_EntryPointTemplate, "EntryPoint"},
-            {CID_RotationalBundleTemplate, "RotationalBundle"},
-            {CID_SimpleObjectTemplate, "SimpleObject"},
-            {CID_SpawnPointTemplate, "SpawnPoint"},
-            {CID_FreeCameraTemplate, "FreeCamera"},
-        };
-        for (const auto& kind : baseKinds) objectTemplateManager->registerTemplateClass(kind.classId, kind.name);
-    }
+    if (objectTemplateManager != nullptr) registerBaseTemplateClasses(*objectTemplateManager);
     return true;
 }
 

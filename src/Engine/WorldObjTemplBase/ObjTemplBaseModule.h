@@ -14,6 +14,7 @@ class ConsoleObject;
 namespace vosk::zarn::world {
 
 class IObject;
+class IObjectTemplateManager;
 
 class ObjTemplBaseModule : public ModuleBase {
 public:
@@ -23,6 +24,9 @@ public:
     bool init() override;
     bool close() override;
 };
+
+// Gives the manager the script names of the seven base kinds ("Bundle", "Camera", ...).
+void registerBaseTemplateClasses(IObjectTemplateManager& manager);
 
 // The module's script commands, in registration order: the "Game" group (access 1), the "Sound"
 // group (access 2) and the "ObjectTemplate" group (access 2, dynamic, reached as "objectTemplate").

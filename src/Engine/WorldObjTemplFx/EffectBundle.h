@@ -1,11 +1,11 @@
 #pragma once
-// Effect bundles: what the game needs of them so far, the two parameters of a bundle played as a
-// collision effect. An object whose template is an effect bundle template is an EffectBundle.
+// The two parameters of an effect bundle played as a collision effect, as the game sets them. Every
+// EffectBundle (EffectBundleTemplate.h) carries them.
 namespace vosk::zarn::world {
 
-class EffectBundle {
+class EffectBundleCollision {
 public:
-    virtual ~EffectBundle() = default;
+    virtual ~EffectBundleCollision() = default;
 
     // The angle and the speed of the collision the effect shows.
     void setCollisionAngle(float angle) { mCollisionAngle = angle; }

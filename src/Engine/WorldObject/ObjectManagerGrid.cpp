@@ -2,6 +2,7 @@
 // sphere, frustum and direction queries, and the terrain lighting of static objects.
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "AI/IAIMain.h"
 #include "Engine/Core/Debug.h"
@@ -10,7 +11,7 @@
 #include "Engine/Geom/TerrainBase.h"
 #include "Engine/RendMisc/IRenderView.h"
 #include "Engine/WorldObjTemplBase/IObjectTemplate.h"
-#include "Engine/WorldObjTemplFx/EffectBundleTemplate.h"
+#include "Engine/WorldObjTemplFx/EffectBundleLod.h"
 #include "Engine/WorldObjTemplLod/ILodObject.h"
 #include "Engine/WorldObject/IObject.h"
 #include "Engine/WorldObject/ObjectManager.h"
@@ -292,8 +293,11 @@ void ObjectManager::frustumQuery(ICuller* staticCuller, ICuller* dynamicCuller, 
             const float s = (eye - translationOf(object)).getMagnitudeSqr();
             IObjectTemplate* t = object->getTemplate();
             if (t != nullptr && t->getClassID() == CID_EffectBundleTemplate) {
-                auto* bundle = static_cast<EffectBundleTemplate*>(t->queryImplementation(CID_EffectBundleTemplate));
-                const float lod = bundle ? bundle->getLodDistance() : 0.0f;
+                // Without the effect classes there is no distance to compare.
+                void* bundle = t->queryImplementation(CID_EffectBundleTemplate);
+                const float lod = bundle == nullptr ? 0.0f
+                                  : effectBundleLodDistance != nullptr ? effectBundleLodDistance(bundle)
+                                                                      : std::numeric_limits<float>::infinity();
                 if (lod * lod < s) continue;
             } else {
                 const float r = object->getBoundingRadius() * (t ? t->getCullRadiusScale() : 1.0f);

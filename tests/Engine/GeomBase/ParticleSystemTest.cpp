@@ -25,7 +25,7 @@ TEST(ParticleSystemTest, NewTemplateHoldsTheDefaults) {
     EXPECT_EQ(t->getDrag(), RandomDistribution(CRD_NONE, 0, 0, false));
     EXPECT_EQ(t->getTimeToLive().generator().getState(), 1973272912);
     EXPECT_EQ(t->getSizeOverTime().getSample(100), 1.0f);
-    EXPECT_FALSE(t->getSizeOverTime().isMarked(0));
+    EXPECT_FALSE(t->getSizeOverTime().isUsed(0));
     EXPECT_EQ(t->getColorRGBAOverTime().channels[3].getSample(50), 255.0f);
     EXPECT_EQ(t->getSpriteMode(), 2);
     EXPECT_EQ(t->getSrcBlendMode(), 16u);

@@ -75,6 +75,8 @@ TEST(ObjectProgram, SavedLevelLoadsAgainToTheSameScripts) {
     }
     fs::copy_file(golden("LevelReload.con"), second.dir() / "korrin/levels/Tiny/Objects.con",
                   fs::copy_options::overwrite_existing);
+    // The saved objects hold those of the level's static objects script, which would place them twice.
+    std::ofstream(second.dir() / "korrin/levels/Tiny/StaticObjects.con", std::ios::trunc);
     second.run("", saveLines);
     for (const auto& [file, expected] : savedFiles)
         EXPECT_EQ(readFile(second.dir() / file), readFile(first.dir() / file)) << file;

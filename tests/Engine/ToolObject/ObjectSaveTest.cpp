@@ -61,15 +61,6 @@ public:
     }
 };
 
-class EmitterTestTemplate : public SimpleObjectTemplate, public EmitterTemplate {
-public:
-    static IBase* create(uint32_t iid, IBase* outer) { return createInstanceOf<EmitterTestTemplate>(iid, outer); }
-    uint32_t getClassID() const override { return CID_EmitterTemplate; }
-    void* queryImplementation(uint32_t id) override {
-        return id == CID_EmitterTemplate ? static_cast<EmitterTemplate*>(this) : SimpleObjectTemplate::queryImplementation(id);
-    }
-};
-
 // A vehicle: a player-control object of a template that says so.
 class VehicleObject : public TestObject {
 public:
@@ -99,7 +90,7 @@ public:
         classes.push_back({CID_ProjectileTemplate, "test.Projectile", &KindTemplate<CID_ProjectileTemplate>::create});
         classes.push_back({CID_EngineTemplate, "test.Engine", &KindTemplate<CID_EngineTemplate>::create});
         classes.push_back({CID_TestSpring, "test.Spring", &KindTemplate<CID_TestSpring>::create});
-        classes.push_back({CID_EmitterTemplate, "test.Emitter", &EmitterTestTemplate::create});
+        classes.push_back({CID_EmitterTemplate, "test.Emitter", &EmitterTemplate::create});
         classes.push_back({CID_LodObjectTemplate, "test.LodObject", &LodObjectTemplate::create});
         classes.push_back({50370, "test.Vehicle", &VehicleTestTemplate::create});
     }

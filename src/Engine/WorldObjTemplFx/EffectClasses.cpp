@@ -1,0 +1,157 @@
+// The effect classes' short operations: factories, class ids, objects from their pools, the decal
+// emitter and manager, the lens flare geometry, and the module that makes the pools.
+#include <cstddef>
+
+#include "Engine/Core/Debug.h"
+#include "Engine/Core/MemoryPool.h"
+#include "Engine/WorldObjTemplFx/DecalManager.h"
+#include "Engine/WorldObjTemplFx/EffectBundleTemplate.h"
+#include "Engine/WorldObjTemplFx/Emitter.h"
+#include "Engine/WorldObjTemplFx/LensFlare.h"
+#include "Engine/WorldObjTemplFx/Light.h"
+#include "Engine/WorldObjTemplFx/ObjTemplFxModule.h"
+
+namespace vosk::zarn::world {
+
+namespace {
+
+// Objects per chunk of the effect pools.
+constexpr int kObjectsPerChunk = 4096;
+
+// A pool whose blocks hold one object of `blockSize` bytes; the standard pool itself when no class
+// manager makes one (a tool or test without the engine's start-up).
+IMemoryPool* makePool(size_t blockSize) {
+    const int size = static_cast<int>(blockSize);
+    IMemoryPool* pool = createMemoryPool(size, size * kObjectsPerChunk, false, 0);
+    if (pool == nullptr) {
+        auto* own = new MemoryPool();
+        own->init(size, size * kObjectsPerChunk, false);
+        pool = own;
+    }
+    return pool;
+}
+
+void* allocFrom(IMemoryPool* pool, size_t size) {
+    if (pool == nullptr) {
+        streamError() << "mem err";
+        return nullptr;
+    }
+    return pool->alloc(size);
+}
+
+void freeTo(IMemoryPool* pool, void* block) {
+    if (block == nullptr) return;
+    if (pool == nullptr) {
+        streamError() << "mem err";
+        return;
+    }
+    pool->free(block);
+}
+
+void releasePool(IMemoryPool*& pool) {
+    if (pool != nullptr) pool->release();
+    pool = nullptr;
+}
+
+}  // namespace
+
+// ---- Effect bundles ---------------------------------------------------------------------------
+
+// The object manager's frustum query reads the distance through this.
+[[maybe_unused]] const bool sLodDistanceReader = (effectBundleLodDistance = [](void* implementation) {
+    return static_cast<EffectBundleTemplate*>(implementation)->getLodDistance();
+}, true);
+
+IBase* EffectBundleTemplate::create(uint32_t iid, IBase* outer) {
+    return createInstanceOf<EffectBundleTemplate>(iid, outer);
+}
+
+EffectBundleTemplate::~EffectBundleTemplate() { mWorkOnMaterials.clear(); }
+
+void* EffectBundleTemplate::queryImplementation(uint32_t classId) {
+    return classId == CID_EffectBundleTemplate ? this : BundleTemplate::queryImplementation(classId);
+}
+
+IObject* EffectBundleTemplate::createObject() const { return new EffectBundle(this); }
+
+void* EffectBundle::operator new(size_t size) noexcept { return allocFrom(mMemoryPool, size); }
+void EffectBundle::operator delete(void* block) { freeTo(mMemoryPool, block); }
+
+// A second call keeps the pool: bundles still alive hold blocks of it.
+void EffectBundle::initMemory() {
+    if (mMemoryPool == nullptr) mMemoryPool = makePool(sizeof(EffectBundle));
+}
+void EffectBundle::closeMemory() { releasePool(mMemoryPool); }
+
+// ---- Emitters ---------------------------------------------------------------------------------
+
+IBase* EmitterTemplate::create(uint32_t iid, IBase* outer) { return createInstanceOf<EmitterTemplate>(iid, outer); }
+
+void* EmitterTemplate::queryImplementation(uint32_t classId) {
+    return classId == CID_EmitterTemplate ? this : SimpleObjectTemplate::queryImplementation(classId);
+}
+
+IObject* EmitterTemplate::createObject() const { return new Emitter(this); }
+
+void* Emitter::operator new(size_t size) noexcept { return allocFrom(mMemoryPool, size); }
+void Emitter::operator delete(void* block) { freeTo(mMemoryPool, block); }
+
+void Emitter::initMemory() {
+    if (mMemoryPool == nullptr) mMemoryPool = makePool(sizeof(Emitter));
+}
+void Emitter::closeMemory() { releasePool(mMemoryPool); }
+
+// ---- Lights -------------------------------------------------------------------------------------
+
+IBase* LightTemplate::create(uint32_t iid, IBase* outer) { return createInstanceOf<LightTemplate>(iid, outer); }
+
+void* LightTemplate::queryImplementation(uint32_t classId) {
+    return classId == CID_LightTemplate ? this : SimpleObjectTemplate::queryImplementation(classId);
+}
+
+IObject* LightTemplate::createObject() const { return new Light(this); }
+
+// ---- Decals -------------------------------------------------------------------------------------
+
+int32_t DecalEmitter::release() {
+    const int32_t count = --mRefCount;
+    if (count == 0) {
+        mDecals.clear();
+        delete this;
+    }
+    return count;
+}
+
+IBase* DecalEmitter::queryInterface(uint32_t iid) const {
+    auto* self = const_cast<DecalEmitter*>(this);
+    if (iid == IID_IBase || iid == IID_IDecalEmitter || iid == IID_IObjectComponent)
+        return static_cast<IObjectComponent*>(self);
+    return nullptr;
+}
+
+IBase* DecalManager::queryInterface(uint32_t iid) const {
+    if (iid == IID_IBase || iid == IID_IDecalManager) return static_cast<IBase*>(const_cast<DecalManager*>(this));
+    return nullptr;
+}
+
+IBase* DecalManager::createEmitter() { return new DecalEmitter(); }
+
+// ---- Lens flares ------------------------------------------------------------------------------
+
+IBase* LensFlareGeom::queryInterface(uint32_t iid) const {
+    if (iid == IID_IBase || iid == geom::IID_IGeometry || iid == geom::IID_IRenderable)
+        return static_cast<geom::IGeometry*>(const_cast<LensFlareGeom*>(this));
+    return nullptr;
+}
+
+// ---- Module ---------------------------------------------------------------------------------------
+
+// The pools outlive a close: a restart runs init again, which keeps them, and objects still alive
+// hold blocks of them.
+bool ObjTemplFxModule::init() {
+    Emitter::initMemory();
+    EffectBundle::initMemory();
+    return true;
+}
+
+}  // namespace vosk::zarn::world
