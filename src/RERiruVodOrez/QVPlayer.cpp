@@ -185,17 +185,6 @@ float QVPlayer::getVehicleHp() const {
     return armour ? armour->getHitPoints() : -1.0f;
 }
 
-void QVPlayer::resetStats() {
-    m_deaths = m_kills = m_captures = m_defences = m_attacks = m_TKs = m_score = 0;
-    m_vehicleDestroyed.clear();
-    m_bulletsFired.clear();
-    m_bulletsGivingDamage.clear();
-    m_kitTimeStamp = -99999.0;
-    m_timeAtEnterExit = -99999.0f;
-    m_timeOutSideWorld = 0.0f;
-    m_nameTagTimer = 0.0f;
-}
-
 namespace {
 
 // "playerStats.<command> [<text> ]<value>" and a line end.

@@ -274,7 +274,16 @@ public:
 
     // The seven current counters and the three current maps to 0, the time stamps to their
     // start values; totals, places and team-kill fields stay.
-    void resetStats();
+    void resetStats() {
+        m_deaths = m_kills = m_captures = m_defences = m_attacks = m_TKs = m_score = 0;
+        m_vehicleDestroyed.clear();
+        m_bulletsFired.clear();
+        m_bulletsGivingDamage.clear();
+        m_kitTimeStamp = -99999.0;
+        m_timeAtEnterExit = -99999.0f;
+        m_timeOutSideWorld = 0.0f;
+        m_nameTagTimer = 0.0f;
+    }
     // "save/<folder>/<number>/<name>.con" in the save settings folder, as playerStats commands.
     void saveStats(const std::string& folder, int number, const std::string& name);
     void debugStats();
