@@ -29,6 +29,9 @@ public:
     virtual void stop() {}
     virtual void setParameter(int, float) {}
     virtual void setAttachedToListener(bool) {}
+    // A numbered channel of the instance's first sound (landing gear starts and stops two), or
+    // null.
+    virtual SoundObject* getChannel(int) { return nullptr; }
 };
 
 class SimpleObject : public BPlayerObject<IPlayerObject> {

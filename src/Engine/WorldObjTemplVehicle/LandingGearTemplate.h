@@ -1,10 +1,4 @@
 #pragma once
-// Landing gear templates: only their class id so far, by which turning parts know they belong to
-// landing gear.
-#include <cstdint>
-
-namespace vosk::zarn::world {
-
-inline constexpr uint32_t CID_LandingGearTemplate = 38062;
-
-}  // namespace vosk::zarn::world
+// The class id of landing gear templates, by which turning parts know they belong to landing gear;
+// the classes themselves are in LandingGear.h.
+#include "Engine/WorldObjTemplVehicle/VehicleTemplateIds.h"

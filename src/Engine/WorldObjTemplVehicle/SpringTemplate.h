@@ -1,13 +1,11 @@
 #pragma once
-// Springs: what the game layer's debug functions need so far.
-#include <cstdint>
+// The class id of spring templates, for code that only needs to tell springs apart; the classes
+// themselves are in Spring.h.
+#include "Engine/WorldObjTemplVehicle/VehicleTemplateIds.h"
 
 namespace vosk::zarn::world {
 
-// The template class of springs.
-inline constexpr uint32_t CID_SpringTemplate = 38017;
-
-// The state of one spring of a spring object.
+// The physics node of a spring.
 class PhysicsSpring;
 
 }  // namespace vosk::zarn::world

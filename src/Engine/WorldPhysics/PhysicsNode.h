@@ -98,8 +98,9 @@ protected:
 
 // The block size of the pool of PhysicsNode and of the nodes derived from it: the largest of
 // their sizes. A derived node checks with static_assert that it fits, and raises
-// PhysicsNodeDerivedSize when it does not.
-inline constexpr size_t PhysicsNodeDerivedSize = 0;
+// PhysicsNodeDerivedSize when it does not. The vehicle-part nodes keep at most 80 bytes of their
+// own (the wing node: its lifting plane and two links).
+inline constexpr size_t PhysicsNodeDerivedSize = sizeof(PhysicsNode) + 80;
 inline constexpr size_t PhysicsNodeBlockSize =
     sizeof(PhysicsNode) > PhysicsNodeDerivedSize ? sizeof(PhysicsNode) : PhysicsNodeDerivedSize;
 

@@ -1,0 +1,105 @@
+#include "Engine/WorldObjTemplVehicle/VehiclePartSupport.h"
+
+#include <cmath>
+
+#include "Engine/Core/Debug.h"
+#include "Engine/Geom/TerrainBase.h"
+#include "Engine/Io/MemStream.h"
+#include "Engine/WorldObjTemplBase/IObjectTemplate.h"
+#include "Engine/WorldObjTemplBase/ObjectTemplate.h"
+#include "Engine/WorldPhysics/IPhysics.h"
+#include "engine/console/ConsoleMathTypes.h"
+
+namespace vosk::zarn::world {
+
+namespace {
+
+// The default gravity of the physics system, used while there is none.
+constexpr float kDefaultGravity = -14.73f;
+// Water level where no terrain is installed: below anything a vehicle can reach.
+constexpr float kNoWater = -1.0e9f;
+
+}  // namespace
+
+float currentGravity() { return basicPhysicsSystem != nullptr ? basicPhysicsSystem->getGravity() : kDefaultGravity; }
+
+float waterLevelAt(float x, float z) { return geom::terrainBase != nullptr ? geom::terrainBase->getWaterLevel(x, z) : kNoWater; }
+
+float groundHeightAt(float x, float z) { return geom::terrainBase != nullptr ? geom::terrainBase->getHeight(x, z) : 0.0f; }
+
+Mat4 pitchRotation(float degrees) {
+    const float radians = partRadians(degrees);
+    const float c = std::cos(radians), s = std::sin(radians);
+    Mat4 r = Mat4::getIdentity();
+    setRow(r, 1, Vec3(0.0f, c, s));
+    setRow(r, 2, Vec3(0.0f, -s, c));
+    return r;
+}
+
+std::string scriptNumber(float value) {
+    std::ostringstream out;
+    out << double(value);
+    return out.str();
+}
+
+ScriptLines& ScriptLines::line(const char* command, float value) { return text(command + scriptNumber(value)); }
+
+ScriptLines& ScriptLines::line(const char* command, int value) { return text(command + std::to_string(value)); }
+
+ScriptLines& ScriptLines::line(const char* command, const Vec3& v) {
+    return text(command + scriptNumber(v.x) + "/" + scriptNumber(v.y) + "/" + scriptNumber(v.z));
+}
+
+ScriptLines& ScriptLines::text(const std::string& line) {
+    mText += line;
+    mText += "\n";
+    return *this;
+}
+
+bool writePartScript(io::IStream* stream, const std::function<bool(io::IStream*)>& base, const ScriptLines& own) {
+    auto* buffer = new io::MemStream();
+    const bool baseWritten = base(static_cast<io::IMemStream*>(buffer));
+    std::string text;
+    if (baseWritten && buffer->getSize() > 0)
+        text.assign(reinterpret_cast<const char*>(buffer->getPtr()), buffer->getSize());
+    buffer->release();
+    if (!baseWritten) return false;
+    text += own.str();
+    return writeScriptText(stream, text);
+}
+
+uint32_t templateClassOf(const IObject* object) {
+    const IObjectTemplate* t = object != nullptr ? object->getTemplate() : nullptr;
+    return t != nullptr ? t->getClassID() : 0;
+}
+
+IObject* findUpByTemplateClass(IObject* object, uint32_t classId) {
+    for (IObject* o = object; o != nullptr; o = o->getParent())
+        if (templateClassOf(o) == classId) return o;
+    return nullptr;
+}
+
+void sendToChildrenOfClass(IObject* object, uint32_t classId, TemplateMessage message) {
+    for (IObject* child = object != nullptr ? object->getChild() : nullptr; child != nullptr;
+         child = child->getNextSibling())
+        if (templateClassOf(child) == classId) child->handleMessage(message, nullptr);
+}
+
+void attachPartNode(IPhysicsNode* node, ICompositeObject* object) {
+    node->setCompositeObject(object);
+    object->setComponent(IID_IPhysicsNode, node);
+    if (physicsNodeManager == nullptr)
+        streamError() << "No physicsNodeManager allocated.";
+    else
+        physicsNodeManager->addPhysicsNode(node);
+}
+
+void detachPartNode(ICompositeObject* object) {
+    IPhysicsNode* node = object != nullptr ? object->getPhysicsNode() : nullptr;
+    if (node == nullptr) return;
+    if (physicsNodeManager != nullptr) physicsNodeManager->removePhysicsNode(node);
+    object->setComponent(IID_IPhysicsNode, nullptr);
+    node->release();
+}
+
+}  // namespace vosk::zarn::world
