@@ -12,6 +12,7 @@
 #include "Engine/WorldObjTemplVehicle/LandingGear.h"
 #include "Engine/WorldObjTemplVehicle/ObjTemplVehicleModule.h"
 #include "Engine/WorldObjTemplVehicle/Spring.h"
+#include "Engine/WorldObjTemplVehicle/VehiclePartSupport.h"
 #include "Engine/WorldObjTemplVehicle/Wing.h"
 #include "Engine/WorldObject/WorldModule.h"
 #include "engine/console/ConsoleObjects.h"
