@@ -14,7 +14,6 @@ using namespace vehicle_world;
 
 namespace {
 
-constexpr float kStep = 1.0f / 30.0f;
 
 // A vehicle body with an engine of the kind; the engine's roll lever goes from -1 to 1 and is set
 // by the test (no roll speed), its yaw lever from -30 to 30.

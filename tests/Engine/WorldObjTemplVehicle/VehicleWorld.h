@@ -15,11 +15,16 @@
 #include "Engine/WorldObjTemplVehicle/VehiclePartSupport.h"
 #include "Engine/WorldObjTemplVehicle/Wing.h"
 #include "Engine/WorldObject/WorldModule.h"
+#include "Engine/WorldPhysics/PhysicsWorld.h"
 #include "engine/console/ConsoleObjects.h"
 
 namespace vehicle_world {
 
 using namespace simple_world;
+using physics_world::BoxGeometry;
+
+// One simulation step.
+inline constexpr float kStep = 1.0f / 30.0f;
 
 class VehicleWorld {
 public:
