@@ -14,6 +14,8 @@ usage:
   heightmap.py read STEM FORM              prints the heights of an existing pair
   heightmap.py gentle STEM SIDE            writes gentle rolling ground in the 16-bit form,
                                            every height well above 0
+  heightmap.py lake STEM SIDE              writes the gentle ground with a round lake bed sunk to 800
+                                           at the sample (25/32 SIDE, 25/32 SIDE), in the 16-bit form
   heightmap.py hill STEM SIDE              writes flat ground at 3000 with a round hill of 20000 at
                                            the centre sample (SIDE/2, SIDE/2), in the 16-bit form
 Heights are printed as decimal numbers separated by blanks, side*side of them.
@@ -75,6 +77,19 @@ def gentle_heights(side):
     return heights
 
 
+def lake_heights(side):
+    heights = gentle_heights(side)
+    centre = side * 25 // 32
+    radius = side * 10.0 / 128.0
+    for z in range(side):
+        for x in range(side):
+            d2 = ((x - centre) ** 2 + (z - centre) ** 2) / (radius * radius)
+            if d2 < 1.0:
+                i = z * side + x
+                heights[i] = int(round(800 + (heights[i] - 800) * d2))
+    return heights
+
+
 def hill_heights(side):
     heights = []
     centre = side // 2
@@ -94,6 +109,8 @@ def main(argv):
         seen = read_pair(argv[1], argv[2])
     elif len(argv) >= 3 and argv[0] == "gentle":
         seen = write_pair(argv[1], gentle_heights(int(argv[2])), "16")
+    elif len(argv) >= 3 and argv[0] == "lake":
+        seen = write_pair(argv[1], lake_heights(int(argv[2])), "16")
     elif len(argv) >= 3 and argv[0] == "hill":
         seen = write_pair(argv[1], hill_heights(int(argv[2])), "16")
     else:

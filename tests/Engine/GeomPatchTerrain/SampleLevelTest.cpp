@@ -1,6 +1,9 @@
 // The sample game's tiny level: its terrain files are what the test tools generate, and the
-// ground its script describes is built, stands above the water and answers from the height map.
+// ground its script describes is built, stands above the water but for its lake and answers from
+// the height map.
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 #include <filesystem>
 #include <fstream>
@@ -21,7 +24,7 @@ const std::string kTools = "/usr/bin/python3 " + korrin_test::sourceDir() + "/to
 using SampleLevelTest = TerrainFixture;
 
 TEST_F(SampleLevelTest, TerrainFilesAreWhatTheToolsGenerate) {
-    commandOutput(kTools + "heightmap.py gentle " + mDir / "Heightmap" + " 128");
+    commandOutput(kTools + "heightmap.py lake " + mDir / "Heightmap" + " 128");
     commandOutput(kTools + "terrain_files.py material " + mDir / "Materialmap.raw" + " 64");
     commandOutput(kTools + "terrain_files.py shadowbits " + mDir / "LightmapShadowBits.lsb" + " 2");
     for (const char* file : {"Heightmap.raw", "Materialmap.raw", "LightmapShadowBits.lsb"}) {
@@ -71,9 +74,16 @@ TEST_F(SampleLevelTest, TheLevelScriptBuildsGroundAboveTheWater) {
         for (float z = 0; z < 512.0f; z += 11.1f) {
             const float h = terrain->getHeight(x, z);
             ASSERT_NEAR(h, referenceHeight(heights, 128, 4.0, 0.6 / 256, x, z), 1e-4) << x << " " << z;
-            ASSERT_GT(h, terrain->getWaterLevel(x, z));
+            // The lake around 400/400 (40 metres across the bed) lies below the water, the rest above.
+            const float lakeDistance = std::hypot(x - 400.0f, z - 400.0f);
+            if (lakeDistance > 40.0f) ASSERT_GT(h, terrain->getWaterLevel(x, z)) << x << " " << z;
+            if (lakeDistance < 20.0f) ASSERT_LT(h, terrain->getWaterLevel(x, z)) << x << " " << z;
         }
-    for (uint32_t i = 0; i < terrain->getWater().getCellCount(); ++i) EXPECT_TRUE(terrain->getWater().getCell(i)->dry);
+    // Of the four water cells only the lake's is wet.
+    uint32_t wet = 0;
+    for (uint32_t i = 0; i < terrain->getWater().getCellCount(); ++i) wet += terrain->getWater().getCell(i)->dry ? 0 : 1;
+    EXPECT_EQ(terrain->getWater().getCellCount(), 4u);
+    EXPECT_EQ(wet, 1u);
 }
 
 }  // namespace

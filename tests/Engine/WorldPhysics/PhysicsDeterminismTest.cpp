@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
+#include <sstream>
 #include <string>
 
 #include "TestPaths.h"
@@ -23,15 +25,25 @@ std::string runScenario() {
 TEST(PhysicsDeterminism, TwoRunsOfTheScenarioPrintTheSameBytes) {
     const std::string first = runScenario();
     const std::string second = runScenario();
-    // 30 samples of 49 bodies, then the six sleepers' states.
+    // 30 samples of 51 bodies, then the six sleepers' states.
     size_t lines = 0;
     for (char c : first) lines += c == '\n';
-    EXPECT_EQ(lines, 30u * 49u + 6u);
+    EXPECT_EQ(lines, 30u * 51u + 6u);
     EXPECT_EQ(first.rfind("10 0 ", 0), 0u);
-    EXPECT_NE(first.find("\n300 48 "), std::string::npos);
+    EXPECT_NE(first.find("\n300 50 "), std::string::npos);
     EXPECT_EQ(first.find("nan"), std::string::npos);
     EXPECT_EQ(first.find("inf"), std::string::npos);
     EXPECT_TRUE(first == second);
+    // The boat (body 49) rides on the water at 0; the torpedo (body 50) has run forward from z 30.
+    auto field = [&](const char* prefix, int index) {
+        std::istringstream line(first.substr(first.find(prefix) + 1));
+        std::string word;
+        for (int i = 0; i <= index + 2; ++i) line >> word;
+        return std::strtof(word.c_str(), nullptr);
+    };
+    EXPECT_GT(field("\n300 49 ", 1), 0.0f);
+    EXPECT_LT(field("\n300 49 ", 1), 1.5f);
+    EXPECT_GT(field("\n300 50 ", 2), 130.0f);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 // The physics scenario driver: steps a fixed set of bodies (boxes of many sizes with drag, spin,
-// water, sleep and a vehicle-like tree, and point masses) for a few hundred steps and prints every
+// water, sleep and a vehicle-like tree, point masses, a boat on a floating hull and a body pushed
+// by an always-on water engine under the water surface) for a few hundred steps and prints every
 // position and orientation as hex floats. Two runs must print the same bytes.
 //
 //   physics_scenario [steps]
@@ -8,6 +9,9 @@
 #include <iostream>
 #include <vector>
 
+#include "Engine/Geom/NullTerrain.h"
+#include "Engine/WorldObjTemplVehicle/Engine.h"
+#include "Engine/WorldObjTemplVehicle/FloatingBundle.h"
 #include "Engine/WorldPhysics/PhysicsWorld.h"
 
 using namespace physics_world;
@@ -41,6 +45,15 @@ int main(int argc, char** argv) {
     const int stepCount = argc > 1 ? std::atoi(argv[1]) : 300;
     // The nodes' messages (clipped accelerations of bodies entering water) go to the error stream.
     setChannelStream(&std::cerr);
+    // The vehicle-part templates outlive the world's objects.
+    struct PartTemplates {
+        FloatingBundleTemplate* hull = new FloatingBundleTemplate();
+        EngineTemplate* engine = new EngineTemplate();
+        ~PartTemplates() {
+            hull->release();
+            engine->release();
+        }
+    } templates;
     World world;
     Sequence random;
     std::vector<IObject*> bodies;
@@ -84,7 +97,48 @@ int main(int argc, char** argv) {
         bodies.push_back(ball);
     }
 
+    // Water at 0 over flat ground: a boat whose hull floats it, and a body below the surface pushed
+    // forward by a torpedo engine.
+    auto* terrain = static_cast<geom::ITerrain*>(geom::NullTerrain::create(geom::IID_ITerrain, nullptr));
+    geom::setTerrainBase(terrain);
+    terrain->release();
+    geom::terrainBase->setWaterLevel(0.0f);
+    FloatingBundleTemplate* hullTemplate = templates.hull;
+    hullTemplate->setHullHeight(0.8f);
+    hullTemplate->setFloatMaxLift(14.0f);
+    hullTemplate->setFloatMinLift(14.0f);
+    EngineTemplate* engineTemplate = templates.engine;
+    engineTemplate->setEngineType(ETTorpedo);
+    ICompositeObject* boat = world.body(world.objectTemplate("boat"), Vec3(2.4f, 1, 5), Pos3(30, 1.5f, 30));
+    World::rigid(boat)->setMass(400.0f);
+    World::rigid(boat)->setDrag(0.2f);
+    ICompositeObject* torpedo = world.body(world.objectTemplate("torpedo"), Vec3(0.5f, 0.5f, 3), Pos3(-30, -6, 30));
+    World::rigid(torpedo)->setGravityModifier(0.0f);
+    std::vector<IPhysicsNode*> parts;
+    auto part = [&](ICompositeObject* parent, const IObjectTemplate* t, const Vec3& offset, IPhysicsNode* node) {
+        auto* object = static_cast<ICompositeObject*>(CompositeObject::create(IID_ICompositeObject, nullptr));
+        object->mTemplate = t;
+        object->init();
+        node->setCompositeObject(object);
+        object->setComponent(IID_IPhysicsNode, node);
+        node->release();
+        world.nodes.addPhysicsNode(node);
+        parent->addChild(object);
+        object->setRelativePosition(offset);
+        return node;
+    };
+    auto* hullNode = static_cast<PhysicsFloatingBundle*>(part(boat, hullTemplate, Vec3(0, -0.4f, 0), new PhysicsFloatingBundle(hullTemplate, nullptr)));
+    hullNode->setFloatMaxLift(14.0f);
+    hullNode->setFloatMinLift(14.0f);
+    auto* engineNode = new PhysicsEngine(nullptr);
+    engineNode->init(engineTemplate);
+    part(torpedo, engineTemplate, Vec3(0, 0, -1.5f), engineNode);
+    bodies.push_back(boat);
+    bodies.push_back(torpedo);
+
     for (int step = 1; step <= stepCount; ++step) {
+        // The torpedo runs at a steady part of its revolutions.
+        engineNode->partOfMaxRPM = 0.6f;
         // What collision response and vehicle parts would give during a step.
         World::rigid(left)->addAccelerationAtAbsolutePosition(left->getAbsolutePosition(), Vec3(0, 12, 1));
         World::rigid(right)->addAccelerationAtRelativePosition(Vec3(0, 0, 1), Vec3(0, 16, 0));
@@ -96,6 +150,7 @@ int main(int argc, char** argv) {
     }
     for (size_t i = 36; i < 42; ++i)
         std::printf("sleep %zu %d\n", i, bodies[i]->getPhysicsNode()->getSleepiness());
+    geom::releaseTerrainBase();
     setChannelStream(nullptr);
     return 0;
 }

@@ -1,0 +1,111 @@
+// The vehicle parts on the real program: the sample level builds its jeep, boat and plane with
+// their parts and runs them without a missing node, the boat floats on the tiny level's lake, and
+// a script using every vehicle-part command is saved by the template writer and, run again, saves
+// the same lines.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <regex>
+#include <string>
+#include <thread>
+
+#include "RERiruVodOrez/ServerProcess.h"
+
+namespace fs = std::filesystem;
+using korrin::test::BackgroundServer;
+using korrin::test::contains;
+using korrin::test::readFile;
+using korrin::test::ServerProcess;
+
+namespace {
+
+TEST(VehicleProgram, SampleVehiclesRunAndTheBoatFloatsOnTheLake) {
+    ServerProcess game;
+    BackgroundServer server(game.dir());
+    ASSERT_TRUE(server.waitForOutput("\nSTREAM_LOG: Level:")) << server.out() << server.err();
+    // Some seconds of frames: engines, springs, the hull and the wings update and push.
+    std::this_thread::sleep_for(std::chrono::seconds(2));
+    server.send("ObjectTemplate.active Jeep\nObjectTemplate.listTemplates\necho |\n"
+                "ObjectTemplate.active Boat\nObjectTemplate.listTemplates\necho |\n"
+                "ObjectTemplate.active PlaneEngine\nObjectTemplate.getEngineType\necho |\n"
+                "Object.active boat1\nObject.absolutePosition\necho |\nquit\n");
+    EXPECT_NE(server.waitForExit(), -1);
+    const std::string out = server.out();
+    EXPECT_FALSE(contains(out, "No physicsNodeComp!")) << out;
+    EXPECT_FALSE(contains(out, "ERROR")) << out;
+    EXPECT_FALSE(contains(out, "Unknown object or method!")) << out;
+    EXPECT_TRUE(contains(out, "0 JeepEntry\n1 JeepTurret\n2 JeepEngine\n3 JeepWheel\n4 JeepWheel\n5 JeepWheel\n6 JeepWheel\n|"
+                              "0 BoatHull\n1 BoatEngine\n|1|"))
+        << out;
+    // The boat rides on the lake whose surface lies at 4.
+    std::smatch m;
+    ASSERT_TRUE(std::regex_search(out, m, std::regex(R"(\|400/([-0-9.e]+)/400\|)"))) << out;
+    const float y = std::stof(m[1]);
+    EXPECT_GT(y, 3.5f);
+    EXPECT_LT(y, 6.0f);
+}
+
+// Every vehicle-part command once.
+const char* const kEveryCommand =
+    "ObjectTemplate.create Engine allEngine\n"
+    "ObjectTemplate.setEngineType c_ETTorpedo\nObjectTemplate.setTorque 75.5\nObjectTemplate.setDifferential 12\n"
+    "ObjectTemplate.setNumberOfGears 4\nObjectTemplate.setGearUp 0.8\nObjectTemplate.setGearDown 0.2\n"
+    "ObjectTemplate.setGearChangeTime 0.75\nObjectTemplate.setNoPropellerEffectAtSpeed 60\n"
+    "ObjectTemplate.create Spring allSpring\n"
+    "ObjectTemplate.setPositionalFixation 1/2/3\nObjectTemplate.setAxisFixation 0/0/1\nObjectTemplate.setStrength 2.5\n"
+    "ObjectTemplate.setDamping 0.75\n"
+    "ObjectTemplate.create FloatingBundle allHull\n"
+    "ObjectTemplate.setWaterHeight 1\nObjectTemplate.setDragModifier 350\nObjectTemplate.setHullHeight 2\n"
+    "ObjectTemplate.setFloatMaxLift 14\nObjectTemplate.setFloatMinLift 6\n"
+    "ObjectTemplate.create LandingGear allGear\n"
+    "ObjectTemplate.setGearDownHeight 25\nObjectTemplate.setGearUpHeight 15\nObjectTemplate.setGearDownEngineInput 0.6\n"
+    "ObjectTemplate.setGearUpEngineInput 0.9\n"
+    "ObjectTemplate.create Wing allWing\n"
+    "ObjectTemplate.setPitchOffset 3\nObjectTemplate.setPositionOffset 0/0.25/1\nObjectTemplate.setWingLift 1.5\n"
+    "ObjectTemplate.setFlapLift 0.2\nObjectTemplate.setRegulateToLift 5\nObjectTemplate.setWingToRegulatorRatio 0.5\n"
+    "Sound.startEngines 1\n";
+
+// The blocks of the saved templates file whose template names begin with "all", by name.
+std::map<std::string, std::string> partBlocks(const std::string& saved) {
+    std::map<std::string, std::string> blocks;
+    const std::string head = "rem\nrem *** ";
+    for (size_t at = saved.find(head); at != std::string::npos;) {
+        const size_t next = saved.find(head, at + head.size());
+        const std::string block = saved.substr(at, next == std::string::npos ? std::string::npos : next - at);
+        const std::string name = block.substr(head.size(), block.find(" ***", head.size()) - head.size());
+        if (name.rfind("all", 0) == 0) blocks[name] = block;
+        at = next;
+    }
+    return blocks;
+}
+
+void writeFile(const fs::path& path, const std::string& text) {
+    fs::create_directories(path.parent_path());
+    std::ofstream(path, std::ios::binary) << text;
+}
+
+TEST(VehicleProgram, EveryPartCommandSavesTheSameLinesAgain) {
+    ServerProcess first;
+    writeFile(first.dir() / "objects/Parts/AllParts.con", kEveryCommand);
+    const auto r = first.run("", "ObjectTemplate.saveAll\nquit\n");
+    EXPECT_FALSE(contains(r.out, "Unknown object or method!")) << r.out;
+    const std::map<std::string, std::string> saved = partBlocks(readFile(first.dir() / "object/ObjectTemplates.con"));
+    ASSERT_EQ(saved.size(), 5u);
+    EXPECT_TRUE(contains(saved.at("allEngine"), "\nObjectTemplate.setEngineType c_ETTorpedo\nObjectTemplate.setTorque 75.5\n"
+                                                "ObjectTemplate.setDifferential 12\nObjectTemplate.setNumberOfGears 4\n"))
+        << saved.at("allEngine");
+    EXPECT_TRUE(contains(saved.at("allSpring"), "\nObjectTemplate.setPositionalFixation 1/2/3\n")) << saved.at("allSpring");
+    EXPECT_TRUE(contains(saved.at("allWing"), "\nObjectTemplate.setWingToRegulatorRatio 0.5\n")) << saved.at("allWing");
+
+    std::string again;
+    for (const auto& [name, block] : saved) again += block;
+    ServerProcess second;
+    writeFile(second.dir() / "objects/Parts/AllParts.con", again);
+    second.run("", "ObjectTemplate.saveAll\nquit\n");
+    EXPECT_EQ(partBlocks(readFile(second.dir() / "object/ObjectTemplates.con")), saved);
+}
+
+}  // namespace
