@@ -30,16 +30,18 @@ bool ObjTemplVehicleModule::init() {
     } constants[] = {{"c_ETPlane", ETPlane}, {"c_ETCar", ETCar},       {"c_ETTank", ETTank},
                      {"c_ETShip", ETShip},   {"c_ETRocket", ETRocket}, {"c_ETTorpedo", ETTorpedo}};
     for (const auto& constant : constants) io::addConstantHelper(constant.name, constant.value);
-    if (objectTemplateManager != nullptr) {
-        const struct {
-            uint32_t classId;
-            const char* name;
-        } kinds[] = {{CID_BundleTemplate, "Bundle"}, {CID_EngineTemplate, "Engine"},
-                     {CID_FloatingBundleTemplate, "FloatingBundle"}, {CID_SpringTemplate, "Spring"},
-                     {CID_WingTemplate, "Wing"}, {CID_LandingGearTemplate, "LandingGear"}};
-        for (const auto& kind : kinds) objectTemplateManager->registerTemplateClass(kind.classId, kind.name);
-    }
+    if (objectTemplateManager != nullptr) registerVehicleTemplateClasses(*objectTemplateManager);
     return true;
+}
+
+void registerVehicleTemplateClasses(IObjectTemplateManager& manager) {
+    const struct {
+        uint32_t classId;
+        const char* name;
+    } kinds[] = {{CID_BundleTemplate, "Bundle"}, {CID_EngineTemplate, "Engine"},
+                 {CID_FloatingBundleTemplate, "FloatingBundle"}, {CID_SpringTemplate, "Spring"},
+                 {CID_WingTemplate, "Wing"}, {CID_LandingGearTemplate, "LandingGear"}};
+    for (const auto& kind : kinds) manager.registerTemplateClass(kind.classId, kind.name);
 }
 
 bool ObjTemplVehicleModule::close() {

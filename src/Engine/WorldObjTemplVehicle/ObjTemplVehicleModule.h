@@ -13,6 +13,8 @@ class ConsoleObject;
 
 namespace vosk::zarn::world {
 
+class IObjectTemplateManager;
+
 class ObjTemplVehicleModule : public ModuleBase {
 public:
     void getClassList(std::vector<ClassRegInfo>& classes) override;
@@ -22,6 +24,10 @@ public:
     bool init() override;
     bool close() override;
 };
+
+// Gives the manager the script names "Bundle", "Engine", "FloatingBundle", "Spring", "Wing" and
+// "LandingGear".
+void registerVehicleTemplateClasses(IObjectTemplateManager& manager);
 
 // The module's script commands, in registration order.
 std::list<ConsoleObject*>& objTemplVehicleCommandList();

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "Engine/WorldObjTemplLod/LodSelectorTemplates.h"
+#include "Engine/WorldObjTemplLod/ObjTemplLodModule.h"
 #include "VehicleWorld.h"
 
 using namespace vehicle_world;
@@ -259,6 +261,72 @@ TEST(Engine, KindNamesAndNodeMessages) {
     rig.v.world.takeChannel();
     rig.engine->handleUpdate(kStep, 0);
     EXPECT_EQ(rig.v.world.takeChannel(), "\nSTREAM_ERROR: No physicsNodeComp!");
+}
+
+}  // namespace
+
+namespace {
+
+// The level-of-detail module on top of the vehicle world: a propeller shown by a level-of-detail
+// object below the engine, whose compare selector learns the revolutions.
+class PropellerRig {
+public:
+    PropellerRig() {
+        mLod = new ObjTemplLodModule();
+        classManager->registerServer(mLod);
+        lodSelectorTemplateManager = static_cast<ILodSelectorTemplateManager*>(
+            LodSelectorTemplateManager::create(IID_ILodSelectorTemplateManager, nullptr));
+        mLod->init();
+        v.runAll({"LodSelectorTemplate.create CompareSelector spin", "LodSelectorTemplate.addLodComparison 0.5",
+                  "ObjectTemplate.create SimpleObject blade", "ObjectTemplate.create SimpleObject blur",
+                  "ObjectTemplate.create LodObject prop", "ObjectTemplate.addTemplate blade",
+                  "ObjectTemplate.addTemplate blur", "ObjectTemplate.lodSelector spin",
+                  "ObjectTemplate.create Bundle body", "ObjectTemplate.hasMobilePhysics 1",
+                  "ObjectTemplate.addTemplate motor", "ObjectTemplate.create Engine motor",
+                  "ObjectTemplate.setEngineType c_ETPlane", "ObjectTemplate.addTemplate prop"});
+        body = v.place("body", Pos3(0, 0, 0));
+        node = VehicleWorld::childOfClass<Engine>(body, CID_EngineTemplate)->getPhysicsEngine();
+        lod = static_cast<ILodObject*>(node->getCompositeObject()->getChild()->queryInterface(IID_ILodObject));
+    }
+    ~PropellerRig() {
+        v.world.manager->deleteAllRegisteredObjects();
+        lodSelectorTemplateManager->release();
+        lodSelectorTemplateManager = nullptr;
+        mLod->close();
+        mLod->release();
+    }
+
+    VehicleWorld v;
+    IObject* body = nullptr;
+    PhysicsEngine* node = nullptr;
+    ILodObject* lod = nullptr;
+
+private:
+    ObjTemplLodModule* mLod = nullptr;
+};
+
+TEST(Engine, PropellerSpinShownThroughTheLevelOfDetail) {
+    PropellerRig rig;
+    ASSERT_NE(rig.lod, nullptr);
+    ASSERT_NE(rig.lod->getLodSelector(), nullptr);
+    ICompositeObject* blade = rig.lod->getLodChilds().front();
+    const struct {
+        float rpm, degrees;
+    } cases[] = {{0.05f, 20.0f}, {0.5f, 10.0f}, {-0.9f, -18.0f}, {0.0f, 0.0f}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.rpm);
+        blade->setRelativeTransformation(Mat4::getIdentity());
+        rig.node->partOfMaxRPM = c.rpm;
+        rig.node->updatePhysics(kStep);
+        EXPECT_NEAR(rig.lod->getLodSelector()->getLodSelectorCompareValue(), std::fabs(c.rpm), 1e-6f);
+        // The blade turns about its forward axis (z) by the angle, in one sense or the other.
+        const Mat4& m = blade->getRelativeTransformation();
+        const float radians = c.degrees * 0.017453292f;
+        EXPECT_NEAR(m.m[0], std::cos(radians), 1e-5f);
+        EXPECT_NEAR(std::fabs(m.m[1]), std::fabs(std::sin(radians)), 1e-5f);
+        EXPECT_NEAR(m.m[10], 1.0f, 1e-6f);
+        EXPECT_NEAR(m.m[2], 0.0f, 1e-6f);
+    }
 }
 
 }  // namespace

@@ -1,0 +1,159 @@
+// Arbitrary text run as a template script on a console with the world, template base and vehicle
+// modules' commands; every template made is saved and the saved lines are run again on a fresh
+// template manager. Then one object of every vehicle-part template made is built below a mobile
+// body over water and stepped a few times: no content value may crash a part or its node.
+#include <cstddef>
+#include <cstdint>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "Engine/Core/ClassManager.h"
+#include "Engine/Core/CoreModule.h"
+#include "Engine/Core/Debug.h"
+#include "Engine/Geom/NullTerrain.h"
+#include "Engine/Io/MemStream.h"
+#include "Engine/WorldObjTemplBase/BundleTemplate.h"
+#include "Engine/WorldObjTemplBase/ObjTemplBaseModule.h"
+#include "Engine/WorldObjTemplBase/ObjectTemplate.h"
+#include "Engine/WorldObjTemplBase/ObjectTemplateManager.h"
+#include "Engine/WorldObjTemplVehicle/ObjTemplVehicleModule.h"
+#include "Engine/WorldObjTemplVehicle/VehicleTemplateIds.h"
+#include "Engine/WorldObject/ObjectManager.h"
+#include "Engine/WorldObject/ObjectModule.h"
+#include "Engine/WorldObject/WorldModule.h"
+#include "Engine/WorldPhysics/Physics.h"
+#include "QVMaterialSystem/Armor.h"
+#include "engine/console/ConsoleObjects.h"
+#include "engine/console/OldConsole.h"
+
+using namespace vosk::zarn;
+using namespace vosk::zarn::world;
+
+namespace {
+
+void freshTemplateManager() {
+    if (objectTemplateManager != nullptr) {
+        objectTemplateManager->deleteAll();
+        objectTemplateManager->release();
+    }
+    objectTemplateManager =
+        static_cast<IObjectTemplateManager*>(ObjectTemplateManager::create(IID_IObjectTemplateManager, nullptr));
+    registerBaseTemplateClasses(*objectTemplateManager);
+    registerVehicleTemplateClasses(*objectTemplateManager);
+}
+
+// Every template of the manager, in creation order, as script lines.
+std::string saveAll() {
+    std::string text;
+    for (uint32_t id = 0;; ++id) {
+        const IObjectTemplate* t = objectTemplateManager->getTemplate(id);
+        if (t == nullptr) break;
+        auto* stream = new io::MemStream();
+        if (const_cast<ObjectTemplate*>(static_cast<const ObjectTemplate*>(t))->makeScript(static_cast<io::IMemStream*>(stream)))
+            text.append(reinterpret_cast<const char*>(stream->getPtr()), stream->getSize());
+        stream->release();
+    }
+    return text;
+}
+
+void runLines(const std::string& text) {
+    io::OldConsole console;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) {
+        std::string result;
+        console.executeLine(line + "\n", result, true, true, true, false, false);
+    }
+}
+
+bool isPart(uint32_t classId) {
+    return classId == CID_EngineTemplate || classId == CID_FloatingBundleTemplate || classId == CID_SpringTemplate ||
+           classId == CID_WingTemplate || classId == CID_LandingGearTemplate;
+}
+
+// The number of objects a template's object would be made of, counted up to `limit` (a bundle
+// that contains itself counts as over it).
+size_t objectCount(const IObjectTemplate* t, size_t limit, int depth = 0) {
+    if (t == nullptr) return 0;
+    if (depth > 16) return limit;
+    size_t count = 1;
+    auto* bundle = static_cast<BundleTemplate*>(const_cast<IObjectTemplate*>(t)->queryImplementation(CID_BundleTemplate));
+    if (bundle == nullptr) return count;
+    for (int i = 0; i < bundle->getNoTemplates() && count < limit; ++i)
+        count += objectCount(objectTemplateManager->getTemplate(bundle->getTemplate(i)), limit - count, depth + 1);
+    return count < limit ? count : limit;
+}
+
+// At most eight parts of at most 64 objects each, each below a mobile body of its own over the
+// water, stepped three times.
+void buildAndStep(PhysicsNodeManager& nodes) {
+    std::vector<IObject*> parts;
+    for (uint32_t id = 0; parts.size() < 8; ++id) {
+        const IObjectTemplate* t = objectTemplateManager->getTemplate(id);
+        if (t == nullptr) break;
+        if (!isPart(t->getClassID()) || objectCount(t, 64) >= 64) continue;
+        const std::string bodyName = "fuzzBody" + std::to_string(id);
+        auto* body = static_cast<BundleTemplate*>(const_cast<IObjectTemplate*>(objectTemplateManager->createTemplate("Bundle", bodyName)));
+        if (body == nullptr) continue;
+        body->setHasMobilePhysics(true);
+        body->addTemplate(t->getName());
+        body->setPosition(Vec3(1, -0.5f, 2), 0);
+        IObject* root = body->createObject();
+        if (root == nullptr) continue;
+        root->setAbsolutePosition(Pos3(float(id), 1.0f, 0.0f));
+        if (IObject* part = root->getChild()) parts.push_back(part);
+    }
+    for (int step = 0; step < 3; ++step) {
+        for (IObject* part : parts) part->handleUpdate(1.0f / 30.0f, 0);
+        nodes.update(1.0f / 30.0f, 0, nullptr);
+    }
+    static_cast<ObjectManager*>(objectManager)->deleteAllRegisteredObjects();
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    static PhysicsNodeManager nodes;
+    static ResponsePhysicsManager responses;
+    static BasicPhysicsSystem physics;
+    static bool setUp = [] {
+        static std::ostringstream sink;
+        setChannelStream(&sink);
+        auto* core = new vosk::zarn::Module();
+        classManager->registerServer(core);
+        core->release();
+        classManager->setDefaultClass(IID_IMemoryPool, CID_MemoryPool);
+        auto* objects = new ObjectModule();
+        classManager->registerServer(objects);
+        objects->init();
+        objectManager = static_cast<ObjectManager*>(ObjectManager::create(IID_IObjectManagerForImpl, nullptr));
+        auto* vehicles = new ObjTemplVehicleModule();
+        classManager->registerServer(vehicles);
+        vehicles->init();
+        vehicles->release();
+        mainConsoleObjects.registerConsoleObjects(worldModuleCommandList());
+        mainConsoleObjects.registerConsoleObjects(objTemplBaseCommandList());
+        physicsNodeManager = &nodes;
+        responsePhysicsManager = &responses;
+        basicPhysicsSystem = &physics;
+        Armor::initMemory();
+        auto* terrain = static_cast<geom::ITerrain*>(geom::NullTerrain::create(geom::IID_ITerrain, nullptr));
+        geom::setTerrainBase(terrain);
+        terrain->release();
+        geom::terrainBase->setWaterLevel(0.0f);
+        return true;
+    }();
+    (void)setUp;
+    if (size > 8192) return 0;
+    freshTemplateManager();
+    runLines(std::string(reinterpret_cast<const char*>(data), size));
+    const std::string saved = saveAll();
+    freshTemplateManager();
+    runLines(saved);
+    (void)saveAll();
+    buildAndStep(nodes);
+    objectTemplateManager->deleteAll();
+    static_cast<std::ostringstream&>(channelStream()).str(std::string());
+    Debug::flushPending();
+    return 0;
+}
