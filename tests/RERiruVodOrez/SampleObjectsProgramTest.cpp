@@ -26,13 +26,15 @@ TEST(SampleObjectsProgram, TinyPlacesItsStaticObjects) {
     EXPECT_FALSE(contains(r.out, "Unknown object or method!")) << r.out;
     EXPECT_FALSE(contains(r.out, "ERROR")) << r.out;
     EXPECT_FALSE(contains(r.out, "WARNING: Couldn't create geometry")) << r.out;
-    for (const char* name : {"AmmoCrate", "Barrel", "Hut", "Jeep", "JeepEntry", "JeepTurret", "MultiPlayerFreeCamera",
-                             "Watchtower_high", "Watchtower_low", "Watchtower"})
+    for (const char* name : {"AmmoCrate", "Barrel", "Hut", "Jeep", "JeepEntry", "JeepTurret", "JeepEngine", "JeepWheel",
+                             "Boat", "BoatHull", "BoatEngine", "Plane", "PlaneEngine", "PlaneGear", "PlaneWing",
+                             "MultiPlayerFreeCamera", "Watchtower_high", "Watchtower_low", "Watchtower"})
         EXPECT_TRUE(contains(r.out, std::string(" named ") + name + "\n")) << name << r.out;
     // StaticObjects.con puts the crate at 250/13/240, the barrel at 253.5/13.25/238, the hut at
-    // 256/13.5/246 and the jeep at 262/14.5/255; the level's own crates have no collision and stay
-    // out of the box. The hut's mesh instance answers its scale.
-    EXPECT_TRUE(contains(r.out, "\n250/13/238 262/14.5/255|1/1/1*** Game will exit! ***")) << r.out;
+    // 256/13.5/246, the jeep at 262/14.5/255, the plane at 150/12/150 and the boat on the lake at
+    // 448/4.2/448; the level's own crates have no collision and stay out of the box. The hut's mesh
+    // instance answers its scale.
+    EXPECT_TRUE(contains(r.out, "\n150/4.2/150 448/14.5/448|1/1/1*** Game will exit! ***")) << r.out;
 }
 
 TEST(SampleObjectsProgram, TheWatchtowerIsALevelOfDetailObject) {
@@ -63,7 +65,7 @@ TEST(SampleObjectsProgram, ADamagedHutFileIsReportedAndTheLevelGoesOn) {
         << r.out;
     EXPECT_FALSE(contains(r.out, "ERROR")) << r.out;
     // The hut stands without a mesh; the other objects are all there.
-    EXPECT_TRUE(contains(r.out, "\n250/13/238 262/14.5/255|Unknown object or method!*** Game will exit! ***")) << r.out;
+    EXPECT_TRUE(contains(r.out, "\n150/4.2/150 448/14.5/448|Unknown object or method!*** Game will exit! ***")) << r.out;
 }
 
 }  // namespace

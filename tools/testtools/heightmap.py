@@ -15,7 +15,7 @@ usage:
   heightmap.py gentle STEM SIDE            writes gentle rolling ground in the 16-bit form,
                                            every height well above 0
   heightmap.py lake STEM SIDE              writes the gentle ground with a round lake bed sunk to 800
-                                           at the sample (25/32 SIDE, 25/32 SIDE), in the 16-bit form
+                                           at the sample (7/8 SIDE, 7/8 SIDE), in the 16-bit form
   heightmap.py hill STEM SIDE              writes flat ground at 3000 with a round hill of 20000 at
                                            the centre sample (SIDE/2, SIDE/2), in the 16-bit form
 Heights are printed as decimal numbers separated by blanks, side*side of them.
@@ -79,7 +79,7 @@ def gentle_heights(side):
 
 def lake_heights(side):
     heights = gentle_heights(side)
-    centre = side * 25 // 32
+    centre = side * 7 // 8
     radius = side * 10.0 / 128.0
     for z in range(side):
         for x in range(side):

@@ -261,16 +261,21 @@ TEST_F(HeightMapFileTest, FileShorterThanItsSizeIsRefusedWithTheDebugMessage) {
     EXPECT_EQ(map->getHeight(3, 3), 0);
 }
 
-TEST_F(HeightMapFileTest, SampleLevelHasGentleGroundWellAboveZero) {
+TEST_F(HeightMapFileTest, SampleLevelHasGentleGroundWellAboveZeroButForItsLake) {
     const std::string stem = korrin_test::sourceDir() + "/sample/korrin/levels/Tiny/Heightmap";
     HeightMap* map = fresh();
     ASSERT_TRUE(map->load(stem));
     EXPECT_EQ(channels(), "\nFORMAT_DEBUG: heightmap size 128 m_mask 0x7F, m_shift 7");
-    std::vector<uint16_t> samples = samplesOf(*map);
-    EXPECT_GE(*std::min_element(samples.begin(), samples.end()), 2000);
-    // Gentle: neighbouring samples differ little.
+    // The lake bed: within 10 samples of sample 112/112, sunk to 800 at its centre.
+    auto inLake = [](int x, int z) { return (x - 112) * (x - 112) + (z - 112) * (z - 112) < 100; };
+    EXPECT_EQ(map->getHeight(112, 112), 800);
     for (int z = 0; z < 128; ++z)
-        for (int x = 0; x < 128; ++x) ASSERT_LE(std::abs(map->getHeight(x, z) - map->getHeight(x + 1, z)), 100);
+        for (int x = 0; x < 128; ++x) {
+            if (inLake(x, z) || inLake(x + 1, z)) continue;
+            ASSERT_GE(map->getHeight(x, z), 2000) << x << " " << z;
+            // Gentle: neighbouring samples differ little.
+            ASSERT_LE(std::abs(map->getHeight(x, z) - map->getHeight(x + 1, z)), 100) << x << " " << z;
+        }
 }
 
 TEST_F(HeightMapFileTest, BothFacesShareOneObjectAndOneCount) {

@@ -74,8 +74,8 @@ TEST_F(SampleLevelTest, TheLevelScriptBuildsGroundAboveTheWater) {
         for (float z = 0; z < 512.0f; z += 11.1f) {
             const float h = terrain->getHeight(x, z);
             ASSERT_NEAR(h, referenceHeight(heights, 128, 4.0, 0.6 / 256, x, z), 1e-4) << x << " " << z;
-            // The lake around 400/400 (40 metres across the bed) lies below the water, the rest above.
-            const float lakeDistance = std::hypot(x - 400.0f, z - 400.0f);
+            // The lake around 448/448 (40 metres across the bed) lies below the water, the rest above.
+            const float lakeDistance = std::hypot(x - 448.0f, z - 448.0f);
             if (lakeDistance > 40.0f) ASSERT_GT(h, terrain->getWaterLevel(x, z)) << x << " " << z;
             if (lakeDistance < 20.0f) ASSERT_LT(h, terrain->getWaterLevel(x, z)) << x << " " << z;
         }

@@ -42,7 +42,7 @@ TEST(VehicleProgram, SampleVehiclesRunAndTheBoatFloatsOnTheLake) {
         << out;
     // The boat rides on the lake whose surface lies at 4.
     std::smatch m;
-    ASSERT_TRUE(std::regex_search(out, m, std::regex(R"(\|400/([-0-9.e]+)/400\|)"))) << out;
+    ASSERT_TRUE(std::regex_search(out, m, std::regex(R"(\|448/([-0-9.e]+)/448\|)"))) << out;
     const float y = std::stof(m[1]);
     EXPECT_GT(y, 3.5f);
     EXPECT_LT(y, 6.0f);
