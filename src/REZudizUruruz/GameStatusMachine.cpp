@@ -188,7 +188,13 @@ void GameServer::updateGameLogic(float dt) {
     }
 }
 
-void GameServer::gamaStatusFirstPreGame() { giveStartingTickets(); }
+// The object spawners place their first objects, then the teams get their tickets.
+void GameServer::gamaStatusFirstPreGame() {
+    if (zarn::world::objectManager != nullptr)
+        for (const auto& [id, spawner] : zarn::world::objectManager->getObjectSpawnerMap())
+            if (spawner != nullptr) spawner->handleFrameUpdate(0.0f);
+    giveStartingTickets();
+}
 
 void GameServer::gameStatusPreGame(float dt) {
     if (mFirstPreGame) {

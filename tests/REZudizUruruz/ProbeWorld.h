@@ -53,6 +53,7 @@ public:
     }
     int getPcoId() const override { return 0; }
     void handleUpdate(float, unsigned int mask) override { mLog->push_back(mName + " update " + std::to_string(mask)); }
+    void handleFrameUpdate(float time) override { mLog->push_back(mName + " frame " + std::to_string(time)); }
     void handlePlayerInput(IPlayer*, const io::PlayerInput& input, float) override {
         mLog->push_back(mName + " input");
         inputs.push_back(input);
