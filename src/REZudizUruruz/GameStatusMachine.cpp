@@ -21,6 +21,8 @@
 #include "Engine/WorldObject/IPlayerManager.h"
 #include "Engine/WorldObject/WorldPref.h"
 #include "QVMaterialSystem/IArmor.h"
+#include "WorldObjTemplQV/IItemObject.h"
+#include "WorldObjTemplQV/IPlayerControlObject.h"
 #include "QVScoreSystem/IScoreManager.h"
 #include "REZudizUruruz/ClientConnection.h"
 #include "REZudizUruruz/ConnectionEvents.h"
@@ -67,6 +69,17 @@ zarn::world::IObject* objectById(uint32_t id) {
     const auto& registered = objects->getAllRegisteredObjects();
     const auto it = registered.find(id);
     return it != registered.end() ? it->second : nullptr;
+}
+
+// The registered objects whose template is of the class, gathered before any is destroyed.
+std::vector<zarn::world::IObject*> registeredOfClass(uint32_t classId) {
+    std::vector<zarn::world::IObject*> found;
+    if (zarn::world::objectManager == nullptr) return found;
+    for (const auto& [id, object] : zarn::world::objectManager->getAllRegisteredObjects()) {
+        const zarn::world::IObjectTemplate* objectTemplate = object != nullptr ? object->getTemplate() : nullptr;
+        if (objectTemplate != nullptr && objectTemplate->getClassID() == classId) found.push_back(object);
+    }
+    return found;
 }
 
 // The events of one statistic: the map in key order, ten entries an event.
@@ -477,8 +490,7 @@ void GameServer::resetTimers() {
     mCampaignScores = mPreviousCampaignScores;
 }
 
-// Every player is dead until the next spawn and every vehicle on its own is gone. Dropped kits go
-// with the system that makes them.
+// Every player is dead until the next spawn; every vehicle on its own and every kit is gone.
 void GameServer::clearWorld() {
     const auto beforeSpawn = zarn::world::FreeCamera::getBeforeSpawnPositionSource();
     forEachPlayer([&](zarn::world::IPlayer& engine, QVPlayer& player) {
@@ -509,10 +521,13 @@ void GameServer::clearWorld() {
             if (destroyed) break;
         }
     }
+    for (zarn::world::IObject* kit : registeredOfClass(zarn::world::CID_KitTemplate)) destroyObject(kit);
 }
 
 void GameServer::restartMap() {
     clearWorld();
+    for (zarn::world::IObject* projectile : registeredOfClass(zarn::world::CID_ProjectileTemplate))
+        destroyObject(projectile);
     if (zarn::world::scoreManager != nullptr) zarn::world::scoreManager->reset();
     forEachPlayer([](zarn::world::IPlayer&, QVPlayer& player) { player.resetStats(); });
     giveStartingTickets();

@@ -238,8 +238,8 @@ TEST_F(RoundPlay, MedalsForTheBestThree) {
 }
 
 // The world at the end of a round: the living are dead, a bot's vehicle is moved to the origin,
-// the humans' cameras are death cameras at their team's place before a spawn, and every vehicle
-// on its own is destroyed (a part of another object is not).
+// the humans' cameras are death cameras at their team's place before a spawn, every vehicle on its
+// own is destroyed (a part of another object is not) and so is every kit.
 TEST_F(RoundPlay, ClearingTheWorldKillsEveryoneAndRemovesFreeVehicles) {
     vosk::zarn::world::FreeCamera::setBeforeSpawnPositionSource(
         [](int team) { return vosk::zarn::Vec3(float(team) * 100, 20, 5); });
@@ -257,6 +257,8 @@ TEST_F(RoundPlay, ClearingTheWorldKillsEveryoneAndRemovesFreeVehicles) {
     Probe* turret = w.make("turret", kPlain, true);
     tank->addChild(turret);
     for (Probe* p : {botJeep, tank, turret}) w.world.manager->addPco(p);
+    Probe* kit = w.make("kit", kKit);
+    Probe* shell = w.make("shell", kProjectile);
 
     server.clearWorld();
     EXPECT_FALSE(human->getIsAlive());
@@ -269,6 +271,14 @@ TEST_F(RoundPlay, ClearingTheWorldKillsEveryoneAndRemovesFreeVehicles) {
     EXPECT_TRUE(botJeep->isObjectDestroyed());
     EXPECT_TRUE(tank->isObjectDestroyed());
     EXPECT_FALSE(turret->isObjectDestroyed());
+    EXPECT_TRUE(kit->isObjectDestroyed());
+    EXPECT_FALSE(shell->isObjectDestroyed());
+
+    // A map restart removes the projectiles in flight as well, and the objects go at once.
+    shell->addRef();  // kept by the test to look at it afterwards
+    server.restartMap();
+    EXPECT_FALSE(shell->getFlags() & OFIsActive);
+    shell->release();
     vosk::zarn::world::FreeCamera::setBeforeSpawnPositionSource(nullptr);
 }
 
