@@ -288,6 +288,9 @@ public:
     // Counts each living player's time outside the playing area and damages it once the time
     // allowed has run out.
     void checkOutOfBounds(float dt);
+    // Bots for the empty slots while the AI wants more bots than it runs; before the game the
+    // AI's placement manager is asked to place each first.
+    void fillUpBots(bool placementFirst);
     // The spawn waves: while a wave is open the players' timers run; when it closes the dead
     // players whose timer ran out wait for the next one.
     void updateSpawnWaves(float dt);

@@ -8,6 +8,8 @@
 #include <cstdio>
 #include <limits>
 
+#include "AI/BotServices.h"
+#include "AI/IAIMain.h"
 #include "Engine/Core/Debug.h"
 #include "Engine/Geom/TerrainBase.h"
 #include "Engine/IoNetwork/NetworkManager.h"
@@ -216,6 +218,7 @@ void GameServer::gameStatusPreGame(float dt) {
     }
     mDelayBeforeStartingGame = std::max(mDelayBeforeStartingGame - dt, 0.0f);
     if (mDelayBeforeStartingGame == 0.0f) setGameStatus(GSPlaying);
+    fillUpBots(true);
     forEachPlayer([&](zarn::world::IPlayer&, QVPlayer& player) { player.setTimeToSpawn(mDelayBeforeStartingGame); });
 }
 
@@ -224,6 +227,7 @@ void GameServer::gameStatusPlaying(float dt) {
     zarn::WorldPref::mWorldTime = double(zarn::WorldPref::mTickCount) * double(dt);
     if (zarn::world::playerManager != nullptr)
         if (QVPlayer* local = getQVPlayer(zarn::world::playerManager->getLocalHumanPlayer())) local->update(dt);
+    fillUpBots(false);
     forEachPlayer([&](zarn::world::IPlayer&, QVPlayer& player) {
         if (!player.getIsAlive()) player.setTimeToSpawn(std::max(player.getTimeToSpawn() - dt, 0.0f));
     });
@@ -233,6 +237,29 @@ void GameServer::gameStatusPlaying(float dt) {
     checkOutOfBounds(dt);
     if (m_gamePlayMode == GPM_CQ || m_gamePlayMode == GPM_COOP) ticketBleed(dt);
     checkWinConditions();
+}
+
+// Empty slots are filled with bots while the AI wants more than it runs. An attempt that adds no
+// player ends the filling, so a bot that cannot be made does not hold up the step.
+void GameServer::fillUpBots(bool placementFirst) {
+    auto* settings = ai::AISettings::m_instance;
+    auto* bots = ai::IBotManager::m_instance;
+    auto* players = zarn::world::playerManager;
+    if (!m_isAiLevel || !mAutoSpawnBots || settings == nullptr || bots == nullptr || players == nullptr) return;
+    const std::list<zarn::world::IPlayer*>& list = players->getPlayers();
+    while (list.size() < size_t(std::max(m_maxNrOfPlayers, 0)) && settings->getMaxNBots() != bots->getBotCount()) {
+        const size_t before = list.size();
+        const int team = players->getTeamToAddPlayer(mTeamRatio[0], mTeamRatio[1]);
+        const std::string name = getRandomNameForTeam(uint32_t(team));
+        ai::BotPlacementManager* placement = placementFirst ? ai::BotPlacementManager::m_instance : nullptr;
+        if (placement == nullptr || !placement->spawnBot(team)) {
+            const int id = createUnspawnedAIPlayer(name, team);
+            if (ai::IAIMain::instance != nullptr && id >= 0) ai::IAIMain::instance->activateBot(getPlayer(id), team, name);
+            if (!placementFirst)
+                zarn::streamDebug() << "Bot " << name << " added: " << list.size() << " players of " << m_maxNrOfPlayers;
+        }
+        if (list.size() == before) break;
+    }
 }
 
 void GameServer::updateSpawnWaves(float dt) {

@@ -4,8 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <functional>
 #include <memory>
 
+#include "AI/BotServices.h"
+#include "AI/IAIMain.h"
 #include "Engine/IoNetwork/ISocket.h"
 #include "Engine/IoNetworkProtocolNew/NetClient.h"
 #include "Engine/IoNetworkProtocolNew/ProtocolModule.h"
@@ -213,6 +216,75 @@ TEST_F(RoundPlay, TheFirstPreGameStepStartsTheSpawners) {
     step();
     step();
     EXPECT_EQ(w.takeLog(), (std::vector<std::string>{"spawner frame 0.000000"}));
+}
+
+// The AI's bot services as the test sets them: the settings want `wanted` bots; the placement
+// manager places bots of the test while `places` allows, each a new player of the manager.
+class Bots final : public vosk::qv::ai::AISettings,
+                   public vosk::qv::ai::IBotManager,
+                   public vosk::qv::ai::BotPlacementManager {
+public:
+    explicit Bots(std::function<void(int team)> place) : mPlace(std::move(place)) {
+        AISettings::m_instance = this;
+        IBotManager::m_instance = this;
+        BotPlacementManager::m_instance = this;
+    }
+    ~Bots() {
+        AISettings::m_instance = nullptr;
+        IBotManager::m_instance = nullptr;
+        BotPlacementManager::m_instance = nullptr;
+    }
+    int getMaxNBots() const override { return wanted; }
+    int getBotCount() const override { return count; }
+    bool spawnBot(int team) override {
+        ++asked;
+        if (!places) return false;
+        mPlace(team);
+        ++count;
+        return true;
+    }
+    int wanted = 0, count = 0, asked = 0;
+    bool places = true;
+
+private:
+    std::function<void(int)> mPlace;
+};
+
+// Before the game the placement manager fills the empty slots, one bot at a time, until the AI has
+// the bots it wants or the server is full; an attempt that adds no player ends the filling (a
+// server that can make no bot would otherwise loop for ever). Nothing happens off AI levels.
+TEST_F(RoundPlay, BotsFillTheEmptySlotsAndAFailedAttemptEndsTheFilling) {
+    int next = 10;
+    std::vector<int> teams;
+    Bots bots([&](int team) {
+        add(next++, team, true);
+        teams.push_back(team);
+    });
+    server.setMaxNrOfPlayers(4);
+    server.setGameStatus(vosk::qv::GSPreGame);
+    server.setDelayBeforeStartingGame(100);
+    add(1, 1);
+    bots.wanted = 2;
+    step();
+    EXPECT_EQ(bots.asked, 0);  // not an AI level
+    server.setIsAiLevel(true);
+    step();
+    EXPECT_EQ(players->getPlayers().size(), 3u);
+    ASSERT_EQ(teams.size(), 2u);
+    EXPECT_EQ(teams[0], 2);  // the team the player manager proposes
+    bots.wanted = 10;
+    step();
+    EXPECT_EQ(players->getPlayers().size(), 4u);  // full
+    bots.count = 0;
+    bots.places = false;
+    bots.asked = 0;
+    server.setMaxNrOfPlayers(16);
+    step();  // declined, and no player could be made in its place
+    EXPECT_EQ(bots.asked, 1);
+    EXPECT_EQ(players->getPlayers().size(), 4u);
+    server.setAutoSpawnBots(false);
+    step();
+    EXPECT_EQ(bots.asked, 1);
 }
 
 // The end of the round: medals go to the best three by score (fewer players, fewer medals), not
