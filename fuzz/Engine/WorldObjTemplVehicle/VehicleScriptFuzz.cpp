@@ -26,9 +26,12 @@
 #include "QVMaterialSystem/Armor.h"
 #include "engine/console/ConsoleObjects.h"
 #include "engine/console/OldConsole.h"
+#include "../WorldObjTemplBase/TemplateScriptRun.h"
 
 using namespace vosk::zarn;
 using namespace vosk::zarn::world;
+using template_script::runLines;
+using template_script::saveAll;
 
 namespace {
 
@@ -41,29 +44,6 @@ void freshTemplateManager() {
         static_cast<IObjectTemplateManager*>(ObjectTemplateManager::create(IID_IObjectTemplateManager, nullptr));
     registerBaseTemplateClasses(*objectTemplateManager);
     registerVehicleTemplateClasses(*objectTemplateManager);
-}
-
-// Every template of the manager, in creation order, as script lines.
-std::string saveAll() {
-    std::string text;
-    for (uint32_t id = 0;; ++id) {
-        const IObjectTemplate* t = objectTemplateManager->getTemplate(id);
-        if (t == nullptr) break;
-        auto* stream = new io::MemStream();
-        if (const_cast<ObjectTemplate*>(static_cast<const ObjectTemplate*>(t))->makeScript(static_cast<io::IMemStream*>(stream)))
-            text.append(reinterpret_cast<const char*>(stream->getPtr()), stream->getSize());
-        stream->release();
-    }
-    return text;
-}
-
-void runLines(const std::string& text) {
-    io::OldConsole console;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);) {
-        std::string result;
-        console.executeLine(line + "\n", result, true, true, true, false, false);
-    }
 }
 
 bool isPart(uint32_t classId) {
