@@ -65,8 +65,8 @@ TEST(ClientConnection, RegistersManagersByPositionWithTheirIds) {
     EXPECT_EQ(c.getGameEventManager()->queryInterface(IID_IStreamManager),
               static_cast<vosk::zarn::IBase*>(c.getGameEventManager()));
     EXPECT_EQ(c.getGameEventManager()->queryInterface(120001), nullptr);
-    EXPECT_EQ(c.getPacketSize(), 1400u);
-    EXPECT_EQ(c.getUpdateRate(), 20);
+    EXPECT_EQ(c.getServerPacketSize(), 1400);
+    EXPECT_EQ(c.getServerUpdateRate(), 20);
 
     auto* extra = new RecordingManager();
     ASSERT_TRUE(c.addStreamManager(extra));

@@ -318,7 +318,10 @@ protected:
             server.serverSingleThreadedTick(0.005f);
         }
         ASSERT_EQ(r, vosk::zarn::io::PROk);
-        for (int i = 0; i < 20 && server.getClient(0) == nullptr; ++i) server.serverSingleThreadedTick(0.01f);
+        for (int i = 0; i < 20 && server.getClient(0) == nullptr; ++i) {
+            server.serverSingleThreadedTick(0.01f);
+            server.processReceivedPackets();
+        }
         connection = server.getClient(0);
         ASSERT_NE(connection, nullptr);
     }
