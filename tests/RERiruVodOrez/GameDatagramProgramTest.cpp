@@ -16,9 +16,7 @@
 #include "ServerProcess.h"
 #include "TestPaths.h"
 
-namespace fs = std::filesystem;
 using korrin::test::BackgroundServer;
-using korrin::test::readFile;
 using korrin::test::ServerProcess;
 
 namespace game_datagram_test {
@@ -42,13 +40,8 @@ using namespace game_datagram_test;
 
 TEST(GameDatagrams, PayloadsTimeOutsAndDeparturesOfProbeClients) {
     ServerProcess game;
-    fs::path settings = game.dir() / "mods/KORRIN/Settings/ServerSettings.con";
-    std::string text = readFile(settings);
-    const std::string key = "game.setServerPort ";
-    size_t at = text.find(key);
-    ASSERT_NE(at, std::string::npos);
-    const int port = std::atoi(text.c_str() + at + key.size());
-    std::ofstream(settings, std::ios::app) << "\ngame.setServerIP 127.0.0.1\n";
+    const int port = game.serveOnLoopback();
+    ASSERT_GT(port, 0);
     BackgroundServer server(game.dir());
     ASSERT_TRUE(server.waitForOutput("Server is up and running")) << server.out();
 

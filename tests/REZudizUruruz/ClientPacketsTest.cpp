@@ -28,6 +28,7 @@
 #include "LoopbackPort.h"
 #include "ProbeWorld.h"
 #include "TestEvents.h"
+#include "TestServerHost.h"
 
 using namespace vosk::zarn::io;
 using vosk::qv::ClientConnection;
@@ -41,23 +42,10 @@ namespace client_packets_test {
 using Clock = std::chrono::steady_clock;
 
 // The start-up's ids, as far as the greeting asks for them.
-class IdHost final : public vosk::qv::IGameServerHost {
+class IdHost final : public korrin_test::ServerHost {
 public:
     std::string mapId = "Tiny";
-    void loadAdminSettings() override {}
-    std::string getServerName() const override { return "test"; }
-    std::string getValidLoadSettingsDir(const std::string& name) const override { return name; }
     bool isHostingNetworkGame() const override { return false; }
-    bool runScript(const std::string&) override { return false; }
-    void storeBanList() override {}
-    size_t getMapListSize() const override { return 0; }
-    std::vector<std::string> getMapList() const override { return {}; }
-    bool setRemoteAdmin(bool, const std::string&) override { return false; }
-    bool isDedicatedServer() const override { return true; }
-    vosk::qv::RemoteCommandResult executeRemoteCommand(const std::string&, const std::string&) override {
-        return vosk::qv::RemoteCommandResult::Refused;
-    }
-    void saveSettingsAndRestart(const std::string&) override { std::abort(); }
     std::string getGameId() const override { return "KORRIN"; }
     std::string getModId() const override { return "KORRIN"; }
     std::string getMapId() const override { return mapId; }
