@@ -275,10 +275,6 @@ bool GameServer::sendSimulationMsg(int connectionId, bool flag) {
     return ok;
 }
 
-void GameServer::killPlayer(QVPlayer* player, bool) {
-    if (player != nullptr && player->getIsAlive()) player->setIsAlive(false);
-}
-
 bool GameServer::exitVehicle(QVPlayer* player) {
     if (player == nullptr || player->getVehicle() == nullptr) return false;
     player->setVehicle(nullptr, 0);

@@ -377,9 +377,6 @@ public:
     int32_t getNrOfAllPlayers() const { return m_nrOfAllPlayers; }
     // The connections to close at the end of the next receive loop, with their reasons.
     std::list<std::pair<int32_t, int32_t>>& getPendingDisconnects() { return mPendingDisconnects; }
-    // The rules' least part: a living player dies. Its removal is the caller's.
-    void killPlayer(QVPlayer* player, bool scored);
-    using Game::killPlayer;
     // Takes the player out of the vehicle it drives; false when it drives none.
     bool exitVehicle(QVPlayer* player) override;
     // The disconnection reasons the server gives the transport.
