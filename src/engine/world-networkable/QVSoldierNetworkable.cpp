@@ -505,7 +505,7 @@ void QVSoldierNetworkable::predict(float time) {
         predictOnGround(h, t, extrapolation);
         return;
     }
-    io::PredictionMode mode = mNetworkableInfo != nullptr ? mNetworkableInfo->getPredictionMode() : io::PMLinear;
+    io::PredictionMode mode = mNetworkableInfo != nullptr ? mNetworkableInfo->getPredictionMode() : io::PMNone;
     if (mode == io::PMLinear && network != nullptr && network->getGlobalPredictionMode() == io::PMCubic)
         mode = io::PMCubic;
     QVSoldier* s = soldier();
