@@ -16,6 +16,8 @@ public:
     virtual unsigned getKitId() const = 0;
     // Shows the soldier's first-person parts (true) or its third-person parts.
     virtual void setFirstPerson(bool on) = 0;
+    // True while the soldier swims (a hit by water counts only then).
+    virtual bool isSwimming() const { return false; }
     // The shake of the soldier's view as its camera-shake update last left it.
     const Mat4& getCurrentCameraShake(float) const { return mCurrentCameraShake; }
 
