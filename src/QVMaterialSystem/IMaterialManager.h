@@ -98,14 +98,7 @@ inline IMaterialManager* materialManager = nullptr;
 // Releases the material manager there is and makes one of the class; null when the class is
 // unknown.
 inline void setMaterialManager(uint32_t classId) {
-    if (materialManager != nullptr) {
-        IMaterialManager* old = materialManager;
-        materialManager = nullptr;
-        old->release();
-    }
-    IBase* made =
-        classManager != nullptr ? classManager->createInstance(classId, IID_IMaterialManager, nullptr) : nullptr;
-    materialManager = static_cast<IMaterialManager*>(made);
+    replaceManager(materialManager, classId, IID_IMaterialManager);
 }
 
 }  // namespace vosk::zarn::world

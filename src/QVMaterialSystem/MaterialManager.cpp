@@ -122,24 +122,23 @@ const IObjectTemplate* MaterialManager::getEffectTemplate(uint32_t attackerMater
     return cell != nullptr ? cell->getEffectTemplate(x) : nullptr;
 }
 
-float MaterialManager::getDamageForMaterial(uint32_t index) {
+float MaterialManager::fieldOrFallback(uint32_t index, float Material::*field, float fallback) const {
     const Material* m = recordOrFallback(index);
-    return m != nullptr ? m->damage : 0.0f;
+    return m != nullptr ? m->*field : fallback;
 }
 
+float MaterialManager::getDamageForMaterial(uint32_t index) { return fieldOrFallback(index, &Material::damage, 0.0f); }
+
 float MaterialManager::getFrictionForMaterial(uint32_t index) {
-    const Material* m = recordOrFallback(index);
-    return m != nullptr ? m->friction : 1.0f;
+    return fieldOrFallback(index, &Material::friction, 1.0f);
 }
 
 float MaterialManager::getElasticityForMaterial(uint32_t index) {
-    const Material* m = recordOrFallback(index);
-    return m != nullptr ? m->elasticity : 1.0f;
+    return fieldOrFallback(index, &Material::elasticity, 1.0f);
 }
 
 float MaterialManager::getResistanceForMaterial(uint32_t index) {
-    const Material* m = recordOrFallback(index);
-    return m != nullptr ? m->resistance : 1.0f;
+    return fieldOrFallback(index, &Material::resistance, 1.0f);
 }
 
 void MaterialManager::setCell(uint32_t defGroup, float damageMod) {

@@ -58,6 +58,8 @@ private:
     ~MaterialManager() = default;
     // The record of the index, else that of material 0, else null.
     const Material* recordOrFallback(uint32_t index) const;
+    // The field of that record, or the fallback without one.
+    float fieldOrFallback(uint32_t index, float Material::*field, float fallback) const;
     // The cell the attacker's attack group and the defender's defence group select, or null.
     MMCell* cellFor(uint32_t attackerMaterial, uint32_t defenderMaterial);
 

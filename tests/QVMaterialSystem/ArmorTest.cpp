@@ -22,47 +22,6 @@ using vosk::zarn::geom::NullTerrain;
 
 namespace {
 
-// A game that records the rules the armour calls; it answers the game-server interface while
-// `server` is true.
-class ArmourGame final : public korrin_test::TestGame, public vosk::qv::IGameServer, public RefCounted {
-public:
-    VOSK_IMPLEMENT_REFCOUNT
-    std::string getGameLevelPath() const override { return std::string(); }
-    IBase* queryInterface(uint32_t iid) const override {
-        auto* self = const_cast<ArmourGame*>(this);
-        if (iid == vosk::qv::IID_IGameServer) return server ? static_cast<vosk::qv::IGameServer*>(self) : nullptr;
-        if (iid == IID_IBase || iid == vosk::qv::IID_IGame) return static_cast<vosk::qv::IGame*>(self);
-        return nullptr;
-    }
-    void addScopableGhost(io::NetworkableDescriptor*) override {}
-    void removeGhost(io::NetworkableDescriptor*) override {}
-    void addStaticGhost(io::NetworkableDescriptor*) override {}
-    void handleCollisionForProjectile(IObject*, IObject*, const Vec3&, const Vec3&, const Vec3&, int, int) override {}
-    void handleCollision(IObject*, IObject*, const Vec3&, const Vec3&, const Vec3&, int, int) override {}
-    bool getDebugDamage() override { return debugDamage; }
-    void giveDamage(IObject* target, float amount, int a, int b, int c, Pos3 place, int d, bool e, bool f) override {
-        std::ostringstream line;
-        line << amount << " " << a << " " << b << " " << c << " " << place.x << "/" << place.y << "/" << place.z << " "
-             << d << " " << e << " " << f;
-        damages.push_back(line.str());
-        targets.push_back(target);
-    }
-    void handleExplosion(Pos3 position, float radius, int material, float damage, int player, IArmor* armour,
-                         int team, int templateId, float force, IObject* exploder, float yMod, bool canTK,
-                         bool counted) override {
-        std::ostringstream line;
-        line << position.x << "/" << position.y << "/" << position.z << " r" << radius << " m" << material << " d"
-             << damage << " p" << player << " " << (armour != nullptr) << " " << team << " " << templateId << " f"
-             << force << " y" << yMod << " " << canTK << " " << counted;
-        explosions.push_back(line.str());
-        exploders.push_back(exploder);
-    }
-    bool server = true;
-    bool debugDamage = false;
-    std::vector<std::string> damages, explosions;
-    std::vector<IObject*> targets, exploders;
-};
-
 // An armoured object: it records the template messages it receives, and whether the armour was
 // sending at the time.
 class Tank : public SimpleObject {
@@ -95,7 +54,6 @@ public:
 
 struct Armour : ::testing::Test {
     Armour() {
-        vosk::qv::game = &game;
         ground->setWaterLevel(-100.0f);
         geom::terrainBase = ground;
         playerManager = players;
@@ -112,7 +70,6 @@ struct Armour : ::testing::Test {
         players->release();
         geom::terrainBase = nullptr;
         ground->release();
-        vosk::qv::game = &world().game;
     }
     SimpleWorld& world() { return lod.world; }
     std::string channel() { return korrin_test::takeChannelText(world().channel); }
@@ -147,8 +104,20 @@ struct Armour : ::testing::Test {
         for (int i = 0; i < steps; ++i) (a ? a : armour)->update(dt);
     }
 
+    // What the game's rules were asked: the damage arguments and the explosions' arguments.
+    std::vector<std::string> damages() const {
+        std::vector<std::string> lines;
+        for (const auto& d : game.damages) lines.push_back(d.args);
+        return lines;
+    }
+    std::vector<std::string> explosions() const {
+        std::vector<std::string> lines;
+        for (const auto& e : game.explosions) lines.push_back(e.args);
+        return lines;
+    }
+
     LodWorld lod;
-    ArmourGame game;
+    RecordingGame& game = lod.world.game;
     NullTerrain* ground = static_cast<NullTerrain*>(static_cast<geom::ITerrain*>(
         NullTerrain::create(geom::IID_ITerrain, nullptr)));
     PlayerManager* players = new PlayerManager();
@@ -316,8 +285,8 @@ TEST_F(Armour, DestructionCountsTheVehicleSwitchesTheLevelOfDetailAndExplodes) {
     armour->damage(20);
     EXPECT_TRUE(selector->getUseDestroyedLod());
     EXPECT_EQ(hitter.getVehicleDestroyed(), (QVPlayer::StatMap{{tankTemplate->getId(), 1}}));
-    EXPECT_EQ(game.explosions, std::vector<std::string>{"1/2/3 r15 m204 d40 p7 0 -1 -1 f150 y1 0 0"});
-    EXPECT_EQ(game.exploders, std::vector<IObject*>{tank});
+    EXPECT_EQ(explosions(), std::vector<std::string>{"1/2/3 r15 m204 d40 p7 0 -1 -1 f150 y1 0 0"});
+    EXPECT_EQ(game.explosions.front().exploder, tank);
     // Set to 0 again on a repairable wreck: it explodes again. Healing brings the normal levels back.
     armour->setHitPoints(0);
     EXPECT_EQ(game.explosions.size(), 2u);
@@ -430,12 +399,12 @@ TEST_F(Armour, PeriodicDamageOfTheStep) {
     run(3, 0.25f);
     EXPECT_TRUE(game.damages.empty());
     run(1, 0.25f);  // a second gathered
-    EXPECT_EQ(game.damages, std::vector<std::string>{"2 -1 -1 -1 0/0/0 -1 0 1"});
-    EXPECT_EQ(game.targets, std::vector<IObject*>{tank});
+    EXPECT_EQ(damages(), std::vector<std::string>{"2 -1 -1 -1 0/0/0 -1 0 1"});
+    EXPECT_EQ(game.damages.front().target, tank);
     EXPECT_EQ(channel(), "\nSTREAM_WARNING: Critical damage : 2 : tank");
     game.debugDamage = false;
     run(2, 0.6f);  // 1.2 seconds: damage times the time gathered
-    EXPECT_EQ(game.damages.back(), "2.4 -1 -1 -1 0/0/0 -1 0 1");
+    EXPECT_EQ(game.damages.back().args, "2.4 -1 -1 -1 0/0/0 -1 0 1");
     EXPECT_EQ(channel(), "");
 
     // Upside down: needs a collision or a resting node; without a node it is reported.
@@ -458,7 +427,7 @@ TEST_F(Armour, PeriodicDamageOfTheStep) {
     a->collision();
     game.debugDamage = true;
     run(1, 1.0f, a);
-    EXPECT_EQ(game.damages, std::vector<std::string>{"3 -1 -1 -1 0/0/0 -1 0 1"});
+    EXPECT_EQ(damages(), std::vector<std::string>{"3 -1 -1 -1 0/0/0 -1 0 1"});
     EXPECT_EQ(channel(), "\nSTREAM_ERROR: No physicsNodeComp!\nSTREAM_WARNING: Up side down damage : 3 : bare");
     const struct {
         float height;  // of the object's origin; the ground is at 10 and the radius 1
@@ -528,8 +497,8 @@ TEST_F(Armour, WaterDamageAfterTheDelayThenEverySecond) {
     // Below 0 after 2.25 seconds, then after each further 1.25 seconds of 0.25-second steps.
     EXPECT_EQ(damagedAt, (std::vector<int>{9, 14, 19, 24}));
     ASSERT_FALSE(game.damages.empty());
-    EXPECT_EQ(game.damages.front(), "4 -1 -1 -1 0/0/0 -1 0 1");
-    EXPECT_EQ(game.targets.front(), boat);
+    EXPECT_EQ(game.damages.front().args, "4 -1 -1 -1 0/0/0 -1 0 1");
+    EXPECT_EQ(game.damages.front().target, boat);
     EXPECT_TRUE(a->isInWater());
     EXPECT_FALSE(a->isInDeepWater());
     // Out of the water the countdown starts again from the delay.
@@ -563,13 +532,13 @@ TEST_F(Armour, WaterDamageAfterTheDelayThenEverySecond) {
     run(3, 0.25f);
     EXPECT_TRUE(armour->isInDeepWater());
     EXPECT_TRUE(armour->isInWater());
-    EXPECT_EQ(game.damages, std::vector<std::string>{"7 -1 -1 -1 0/0/0 -1 0 1"});
+    EXPECT_EQ(damages(), std::vector<std::string>{"7 -1 -1 -1 0/0/0 -1 0 1"});
     EXPECT_EQ(channel(), "\nSTREAM_WARNING: DeepWater damage : 7 : tank");
     armour->setDamageFromWater(true);
     armour->setHpLostWhileDamageFromWater(2);
     armour->setWaterDamageDelay(0);
     run(1, 0.25f);
-    EXPECT_EQ(game.damages.back(), "2 -1 -1 -1 0/0/0 -1 0 1");
+    EXPECT_EQ(game.damages.back().args, "2 -1 -1 -1 0/0/0 -1 0 1");
     EXPECT_EQ(channel(), "\nSTREAM_WARNING: Water damage : 2 : tank");
 }
 
