@@ -6,23 +6,9 @@
 #include "Engine/IoNetwork/BitStream.h"
 #include "Engine/IoNetwork/NetworkManager.h"
 #include "Engine/WorldObjTemplBase/FreeCamera.h"
+#include "engine/world-networkable/NetworkableMotion.h"
 
 namespace vosk::zarn::world {
-
-namespace {
-
-void sampleTransformation(const IObject* object, Quat& rotation, Vec3& position) {
-    const Mat4& m = sampledTransformation(object);
-    rotation.fromMat(m);
-    position.set(m(3, 0), m(3, 1), m(3, 2));
-}
-
-// Exact comparison in which a NaN differs from everything.
-bool samePosition(const Vec3& a, const Vec3& b) { return a.x == b.x && a.y == b.y && a.z == b.z; }
-
-bool isFinite(const Vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
-
-}  // namespace
 
 FreeCamera* FreeCameraNetworkable::camera() const { return dynamic_cast<FreeCamera*>(mObject); }
 
@@ -102,23 +88,11 @@ void FreeCameraNetworkable::predict(float now) {
         }
         return;
     }
-    uint32_t before = 0, after = 0;
-    if (findSamples(records, mSampleCount, mOldestIndex, t, before, after)) {
-        const UPDATE& a = records[before];
-        const UPDATE& b = records[after];
-        const float gap = b.time - a.time;
-        if (gap > 0.0f && gap < 500.0f) {
-            const float f = gap <= 1.0f ? 1.0f : (t - a.time) / gap;
-            Quat rotation;
-            rotation.slerp(a.rotation, b.rotation, f);
-            Vec3 step = b.position - a.position;
-            step *= f;
-            const Vec3 place = a.position + step;
-            if (isFinite(place)) {
-                placeObject(mObject, rotation, place);
-                return;
-            }
-        }
+    Quat rotation;
+    Vec3 place;
+    if (interpolateSamples(records, mSampleCount, mOldestIndex, t, rotation, place)) {
+        placeObject(mObject, rotation, place);
+        return;
     }
     placeObject(mObject, newest.rotation, newest.position);
 }
