@@ -13,17 +13,17 @@
 
 using namespace object_world;
 using vosk::zarn::io::BitStream;
-using Net = SimpleObjectNetworkable;
+using SNet = SimpleObjectNetworkable;
 
 namespace {
 
 struct Pair {
     SimpleObject* server = nullptr;
     SimpleObject* client = nullptr;
-    Net* serverComponent() const { return componentOf<Net>(server); }
-    Net* clientComponent() const { return componentOf<Net>(client); }
-    const Net::UPDATE& sent() const { return serverComponent()->ring()[serverComponent()->mNewestIndex]; }
-    const Net::UPDATE& received() const { return clientComponent()->ring()[clientComponent()->mNewestIndex]; }
+    SNet* serverComponent() const { return componentOf<SNet>(server); }
+    SNet* clientComponent() const { return componentOf<SNet>(client); }
+    const SNet::UPDATE& sent() const { return serverComponent()->ring()[serverComponent()->mNewestIndex]; }
+    const SNet::UPDATE& received() const { return clientComponent()->ring()[clientComponent()->mNewestIndex]; }
 };
 
 struct SimpleReplication : ::testing::Test {
@@ -63,7 +63,7 @@ struct SimpleReplication : ::testing::Test {
         stream.setMode(BitStream::ReadMode);
         p.clientComponent()->setNetUpdate(stream, time, false, clientBase);
         EXPECT_EQ(stream.getReadPos(), stream.getWritePos());
-        return stream.getWritePos() - Net::kMaskBits;
+        return stream.getWritePos() - SNet::kMaskBits;
     }
 
     ObjectWorld w;
@@ -106,7 +106,7 @@ TEST_F(SimpleReplication, EveryMaskBitReachesTheClientInEveryForm) {
                         send(p, 0x7FF, 1.0f);
                         move(p, Quat(0, 0, 0, 1), Vec3(0, 0, 0), 3.0f, 1, false);
                         send(p, 0x7FF, 2.0f);
-                        const Net::UPDATE before = p.received();
+                        const SNet::UPDATE before = p.received();
                         move(p, turned, near, 55.0f, 2);
                         io::BaseLineData clientBase = serverBase;
                         serverBase.fill = clientBase.fill = 0;
@@ -117,8 +117,8 @@ TEST_F(SimpleReplication, EveryMaskBitReachesTheClientInEveryForm) {
                             EXPECT_EQ(serverBase.fill, 100);
                             EXPECT_EQ(clientBase.fill, 100);
                         }
-                        const Net::UPDATE& sent = p.sent();
-                        const Net::UPDATE& got = p.received();
+                        const SNet::UPDATE& sent = p.sent();
+                        const SNet::UPDATE& got = p.received();
                         EXPECT_EQ(got.time, 1000.0f);
                         if (mask == 0x400) EXPECT_EQ(bits, 2u);
                         if (mask == 0x001) EXPECT_EQ(bits, 97u);
@@ -126,7 +126,7 @@ TEST_F(SimpleReplication, EveryMaskBitReachesTheClientInEveryForm) {
                         if (mask == 0x010) EXPECT_EQ(bits, maximum >= 0.0f ? 7u : 0u);
                         if (mask == 0x080) EXPECT_EQ(bits, mobile ? 1u : 0u);
                         if (mask & 0x002)
-                            expectNear(got.position, near, Net::kPositionPrecision, "position");
+                            expectNear(got.position, near, SNet::kPositionPrecision, "position");
                         else
                             EXPECT_TRUE(got.position == before.position);
                         if (mask & 0x001) {
@@ -146,17 +146,17 @@ TEST_F(SimpleReplication, EveryMaskBitReachesTheClientInEveryForm) {
                                 EXPECT_TRUE(g == b) << what;
                         };
                         vector(0x004, got.positionalSpeed, sent.positionalSpeed, before.positionalSpeed,
-                               Net::kSpeedPrecision, "positional speed");
+                               SNet::kSpeedPrecision, "positional speed");
                         vector(0x020, got.positionalAcceleration, sent.positionalAcceleration,
-                               before.positionalAcceleration, Net::kFinePrecision, "positional acceleration");
+                               before.positionalAcceleration, SNet::kFinePrecision, "positional acceleration");
                         vector(0x008, got.rotationalSpeed, sent.rotationalSpeed, before.rotationalSpeed,
-                               Net::kSpeedPrecision, "rotational speed");
+                               SNet::kSpeedPrecision, "rotational speed");
                         vector(0x040, got.rotationalAcceleration, sent.rotationalAcceleration,
-                               before.rotationalAcceleration, Net::kFinePrecision, "rotational acceleration");
+                               before.rotationalAcceleration, SNet::kFinePrecision, "rotational acceleration");
                         vector(0x100, got.positionalFriction, sent.positionalFriction, before.positionalFriction,
-                               Net::kFinePrecision, "positional friction");
+                               SNet::kFinePrecision, "positional friction");
                         vector(0x200, got.rotationalFriction, sent.rotationalFriction, before.rotationalFriction,
-                               Net::kFinePrecision, "rotational friction");
+                               SNet::kFinePrecision, "rotational friction");
                         EXPECT_EQ(got.sleeping, mobile && (mask & 0x080) ? sent.sleeping : before.sleeping);
                         EXPECT_EQ(got.hitPoints, maximum >= 0.0f && (mask & 0x010) ? 55u : before.hitPoints);
                         EXPECT_EQ(got.menuVisibleForTeam, mask & 0x400 ? 2 : before.menuVisibleForTeam);
@@ -185,7 +185,7 @@ TEST_F(SimpleReplication, MaskZeroWritesTheMaskAloneAndTheBaselineCursorStillMov
 TEST_F(SimpleReplication, TheBaselineRecordHoldsTwentyFiveFloatsAndStopsAtTheEndOfTheArea) {
     Pair p = pair(true, -1.0f);
     move(p, axisRotation(1, 0, 0, 30.0f), Vec3(7.0f, -8.0f, 9.5f));
-    const Net::UPDATE& r = p.sent();
+    const SNet::UPDATE& r = p.sent();
     io::BaseLineData base;
     base.fill = 412;
     ASSERT_TRUE(p.serverComponent()->getBaseLine(base));
@@ -235,7 +235,7 @@ TEST_F(SimpleReplication, HitPointWidthsFollowEachSidesArmourMaximum) {
         float maximum;
         uint32_t bits;
     } cases[] = {{100.0f, 7}, {126.0f, 7}, {127.0f, 8}, {126.9f, 7}, {0.0f, 1}, {1.0f, 2}, {-1.0f, 0}};
-    for (const auto& c : cases) EXPECT_EQ(Net::hitPointBits(c.maximum), c.bits) << c.maximum;
+    for (const auto& c : cases) EXPECT_EQ(SNet::hitPointBits(c.maximum), c.bits) << c.maximum;
 }
 
 TEST_F(SimpleReplication, HitPointsAreRoundedUpAndAboveTheMaximumAreRefusedOrCut) {
