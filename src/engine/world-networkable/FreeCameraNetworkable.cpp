@@ -31,25 +31,13 @@ void FreeCameraNetworkable::sample(UPDATE& record, const UPDATE& previous, unsig
 }
 
 void FreeCameraNetworkable::writeFields(io::BitStream& stream, const UPDATE& record, unsigned int mask, int) const {
-    if (mask & SMPosition) {
-        if (stream.hasReference()) {
-            const float* ref = stream.getReference();
-            stream.writeCompressedVector(record.position, Vec3(ref[0], ref[1], ref[2]), kPositionPrecision);
-        } else {
-            stream.writeUInt(0, 2);
-            stream.writeFullVector(record.position);
-        }
-    }
+    if (mask & SMPosition) writeReferencedPosition(stream, record.position, kPositionPrecision);
     if (mask & SMRotation) writeRotation(stream, record.rotation, kRotationBits);
     if (mask & SMFollowPlayer) stream.writeSInt(record.followPlayerId, 8);
 }
 
 void FreeCameraNetworkable::readFields(io::BitStream& stream, UPDATE& record, unsigned int mask) const {
-    if (mask & SMPosition) {
-        const float* ref = stream.getReference();
-        stream.readCompressedVector(record.position, Vec3(ref[0], ref[1], ref[2]), kPositionPrecision);
-        refuseUnlessFinite(stream, record.position);
-    }
+    if (mask & SMPosition) readReferencedPosition(stream, record.position, kPositionPrecision);
     if (mask & SMRotation) readRotation(stream, record.rotation, kRotationBits);
     if (mask & SMFollowPlayer) record.followPlayerId = stream.readSInt(8);
 }

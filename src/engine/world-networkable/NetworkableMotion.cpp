@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "Engine/IoNetwork/BitStream.h"
 #include "Engine/WorldObject/IObject.h"
 #include "Engine/WorldPhysics/IPhysics.h"
 #include "engine/world-networkable/NetworkableBase.h"
@@ -35,6 +36,22 @@ void clearMotionButSpeed(IPhysicsNode* node) {
 void clearMotion(IPhysicsNode* node) {
     node->setPositionalSpeed(Vec3(0.0f, 0.0f, 0.0f));
     clearMotionButSpeed(node);
+}
+
+void writeReferencedPosition(io::BitStream& stream, const Vec3& position, float precision) {
+    if (stream.hasReference()) {
+        const float* ref = stream.getReference();
+        stream.writeCompressedVector(position, Vec3(ref[0], ref[1], ref[2]), precision);
+    } else {
+        stream.writeUInt(0, 2);
+        stream.writeFullVector(position);
+    }
+}
+
+void readReferencedPosition(io::BitStream& stream, Vec3& position, float precision) {
+    const float* ref = stream.getReference();
+    stream.readCompressedVector(position, Vec3(ref[0], ref[1], ref[2]), precision);
+    refuseUnlessFinite(stream, position);
 }
 
 void putBaseLineFloat(unsigned char* record, size_t index, float value) {

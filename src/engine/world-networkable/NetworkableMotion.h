@@ -49,6 +49,12 @@ bool interpolateSamples(const Update* ring, uint32_t count, uint32_t oldest, flo
     return true;
 }
 
+// A position against the stream's reference position with the precision; without a reference the
+// writer puts the uncompressed level (2 bits of 0, three raw floats). A read that is not finite
+// fails the update.
+void writeReferencedPosition(io::BitStream& stream, const Vec3& position, float precision);
+void readReferencedPosition(io::BitStream& stream, Vec3& position, float precision);
+
 // Float `index` of the baseline record that begins at `record`.
 void putBaseLineFloat(unsigned char* record, size_t index, float value);
 float getBaseLineFloat(const unsigned char* record, size_t index);

@@ -12,26 +12,6 @@
 
 namespace vosk::zarn::world {
 
-namespace {
-
-void writePosition(io::BitStream& stream, const Vec3& position, float precision) {
-    if (stream.hasReference()) {
-        const float* ref = stream.getReference();
-        stream.writeCompressedVector(position, Vec3(ref[0], ref[1], ref[2]), precision);
-    } else {
-        stream.writeUInt(0, 2);
-        stream.writeFullVector(position);
-    }
-}
-
-void readPosition(io::BitStream& stream, Vec3& position, float precision) {
-    const float* ref = stream.getReference();
-    stream.readCompressedVector(position, Vec3(ref[0], ref[1], ref[2]), precision);
-    refuseUnlessFinite(stream, position);
-}
-
-}  // namespace
-
 Projectile* ProjectileNetworkable::projectile() const { return dynamic_cast<Projectile*>(mObject); }
 
 bool ProjectileNetworkable::everyUpdateIsFirst() const {
@@ -80,22 +60,22 @@ bool ProjectileNetworkable::getNetUpdate(io::BitStream& stream, io::BaseLineData
 }
 
 void ProjectileNetworkable::writeFields(io::BitStream& stream, const UPDATE& record, unsigned int mask, int) const {
-    if (mask & SMPosition) writePosition(stream, record.position, kPositionPrecision);
+    if (mask & SMPosition) writeReferencedPosition(stream, record.position, kPositionPrecision);
     if (mask & SMRotation) writeRotation(stream, record.rotation, kRotationBits);
     if (mask & SMInactive) stream.writeBool(record.inactive);
     if (mask & SMDetonated) stream.writeBool(record.detonated);
-    if (mask & SMStartPosition) writePosition(stream, record.startPosition, kPositionPrecision);
+    if (mask & SMStartPosition) writeReferencedPosition(stream, record.startPosition, kPositionPrecision);
     if (mask & SMActivationCount) stream.writeUInt(record.activationCount, 4);
     if (mask & SMPlayerId) stream.writeUInt(static_cast<uint32_t>(record.playerId) & 0xFFu, 8);
     if (mask & SMTeam) stream.writeUInt(record.team, 8);
 }
 
 void ProjectileNetworkable::readFields(io::BitStream& stream, UPDATE& record, unsigned int mask) const {
-    if (mask & SMPosition) readPosition(stream, record.position, kPositionPrecision);
+    if (mask & SMPosition) readReferencedPosition(stream, record.position, kPositionPrecision);
     if (mask & SMRotation) readRotation(stream, record.rotation, kRotationBits);
     if (mask & SMInactive) record.inactive = stream.readBool();
     if (mask & SMDetonated) record.detonated = stream.readBool();
-    if (mask & SMStartPosition) readPosition(stream, record.startPosition, kPositionPrecision);
+    if (mask & SMStartPosition) readReferencedPosition(stream, record.startPosition, kPositionPrecision);
     if (mask & SMActivationCount) record.activationCount = static_cast<uint8_t>(stream.readUInt(4));
     if (mask & SMPlayerId) record.playerId = static_cast<int>(stream.readUInt(8));
     if (mask & SMTeam) record.team = static_cast<uint8_t>(stream.readUInt(8));

@@ -26,14 +26,23 @@ struct BaseLineVectors {
     Vec3 position, positionalSpeed, rotationalSpeed;
 };
 
-bool readBaseLine(const io::BaseLineData& baseline, BaseLineVectors& out) {
-    const size_t at = size_t(baseline.fill) * 2;
-    if (at + SimpleObjectNetworkable::kBaseLineDataSize > sizeof(baseline.data)) return false;
-    const unsigned char* base = baseline.data + at;
+// Zero vectors without a baseline; a cursor whose record would not fit the area fails the update.
+BaseLineVectors readBaseLine(io::BitStream& stream, const io::BaseLineData* baseline) {
+    const Vec3 zero(0.0f, 0.0f, 0.0f);
+    BaseLineVectors out{zero, zero, zero};
+    if (baseline == nullptr) return out;
+    const size_t at = size_t(baseline->fill) * 2;
+    if (at + SimpleObjectNetworkable::kBaseLineDataSize > sizeof(baseline->data)) {
+        streamDebug() << "baseLine offset out of bounds " << baseline->fill << " baseLinedatasize "
+                      << SimpleObjectNetworkable::kBaseLineDataSize;
+        stream.setError(io::BitStream::ErrOutOfRange);
+        return out;
+    }
+    const unsigned char* base = baseline->data + at;
     out.position = getBaseLineVector(base, 0);
     out.positionalSpeed = getBaseLineVector(base, 3);
     out.rotationalSpeed = getBaseLineVector(base, 9);
-    return true;
+    return out;
 }
 
 // The rounded-up hit points, 0 for none or fewer (compared unsigned, a negative count would exceed
@@ -123,22 +132,13 @@ void SimpleObjectNetworkable::sample(UPDATE& record, const UPDATE& previous, uns
 }
 
 void SimpleObjectNetworkable::writeFields(io::BitStream& stream, const UPDATE& record, unsigned int mask, int) const {
-    BaseLineVectors base{kZero, kZero, kZero};
-    if (mBaseline != nullptr && !readBaseLine(*mBaseline, base)) {
-        streamDebug() << "baseLine offset out of bounds " << mBaseline->fill << " baseLinedatasize "
-                      << kBaseLineDataSize;
-        stream.setError(io::BitStream::ErrOutOfRange);
-        return;
-    }
+    const BaseLineVectors base = readBaseLine(stream, mBaseline);
+    if (stream.hasError()) return;
     if (mask & SMPosition) {
         if (mBaseline != nullptr) {
             stream.writeCompressedVector(record.position, base.position, kPositionPrecision);
-        } else if (stream.hasReference()) {
-            const float* ref = stream.getReference();
-            stream.writeCompressedVector(record.position, Vec3(ref[0], ref[1], ref[2]), kPositionPrecision);
         } else {
-            stream.writeUInt(0, 2);
-            stream.writeFullVector(record.position);
+            writeReferencedPosition(stream, record.position, kPositionPrecision);
         }
     }
     if (mask & SMRotation) writeRotation(stream, record.rotation, kRotationBits);
@@ -188,13 +188,8 @@ void SimpleObjectNetworkable::received(UPDATE& record) const {
 }
 
 void SimpleObjectNetworkable::readFields(io::BitStream& stream, UPDATE& record, unsigned int mask) const {
-    BaseLineVectors base{kZero, kZero, kZero};
-    if (mBaseline != nullptr && !readBaseLine(*mBaseline, base)) {
-        streamDebug() << "baseLine offset out of bounds " << mBaseline->fill << " baseLinedatasize "
-                      << kBaseLineDataSize;
-        stream.setError(io::BitStream::ErrOutOfRange);
-        return;
-    }
+    const BaseLineVectors base = readBaseLine(stream, mBaseline);
+    if (stream.hasError()) return;
     const auto readVector = [&stream](Vec3& field, const Vec3& against, float precision) {
         stream.readCompressedVector(field, against, precision);
         refuseUnlessFinite(stream, field);
@@ -203,8 +198,7 @@ void SimpleObjectNetworkable::readFields(io::BitStream& stream, UPDATE& record, 
         if (mBaseline != nullptr) {
             readVector(record.position, base.position, kPositionPrecision);
         } else {
-            const float* ref = stream.getReference();
-            readVector(record.position, Vec3(ref[0], ref[1], ref[2]), kPositionPrecision);
+            readReferencedPosition(stream, record.position, kPositionPrecision);
         }
     }
     if (mask & SMRotation) readRotation(stream, record.rotation, kRotationBits);

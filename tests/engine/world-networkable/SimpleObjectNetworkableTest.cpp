@@ -180,6 +180,15 @@ TEST_F(SimpleReplication, MaskZeroWritesTheMaskAloneAndTheBaselineCursorStillMov
     p.clientComponent()->setNetUpdate(stream, 5.0f, false, &clientBase);
     EXPECT_EQ(stream.getReadPos(), 11u);
     EXPECT_EQ(clientBase.fill, 300);
+    // A cursor whose record would end past the area fails the write and the read.
+    serverBase.fill = clientBase.fill = 463;
+    BitStream beyond(64);
+    EXPECT_FALSE(p.serverComponent()->getNetUpdate(beyond, &serverBase, 0x7FF, io::StatePrecisionGhost));
+    EXPECT_FALSE(beyond.hasError());
+    beyond.setMode(BitStream::ReadMode);
+    const uint32_t count = p.clientComponent()->mSampleCount;
+    p.clientComponent()->setNetUpdate(beyond, 6.0f, false, &clientBase);
+    EXPECT_EQ(p.clientComponent()->mSampleCount, count);
 }
 
 TEST_F(SimpleReplication, TheBaselineRecordHoldsTwentyFiveFloatsAndStopsAtTheEndOfTheArea) {
