@@ -1,17 +1,20 @@
 // The reading side of replication: the first byte picks the component kind, whether the update is a
 // first one, whether a baseline is passed and whether the stream has a reference position; the
-// second the prediction mode of the component's info and the network manager's global mode; the rest
-// is a stream of updates that one fresh component of that kind, attached to a fresh object, reads in
-// turn, after which it predicts. Nothing that is not a finite number may reach the object.
+// second the prediction mode of the component's info, the authority flag and the network manager's
+// global mode; the rest is a stream of updates that one fresh component of that kind, attached to a
+// fresh object, reads in turn, after which it predicts. Nothing that is not a finite number may
+// reach the object, nor a state its animation machine lacks.
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <sstream>
+#include <string>
 
 #include "Engine/Core/ClassManager.h"
 #include "Engine/Core/CoreModule.h"
 #include "Engine/Core/Debug.h"
 #include "Engine/Core/Ids.h"
+#include "Engine/BoneAnimation/AnimationStateMachine.h"
 #include "Engine/IoNetwork/BitStream.h"
 #include "Engine/IoNetwork/NetworkManager.h"
 #include "Engine/WorldObjTemplBase/FreeCamera.h"
@@ -20,9 +23,11 @@
 #include "Engine/WorldPhysics/IPhysics.h"
 #include "QVMaterialSystem/Armor.h"
 #include "WorldObjTemplQV/Projectile.h"
+#include "WorldObjTemplQV/QVSoldierTemplate.h"
 #include "engine/world-networkable/FreeCameraNetworkable.h"
 #include "engine/world-networkable/NetworkableInfo.h"
 #include "engine/world-networkable/ProjectileNetworkable.h"
+#include "engine/world-networkable/QVSoldierNetworkable.h"
 #include "engine/world-networkable/SimpleObjectNetworkable.h"
 
 using namespace vosk::zarn;
@@ -75,11 +80,52 @@ IObject* makeProjectile(int damageType) {
 IObject* makeShell() { return makeProjectile(1); }
 IObject* makeScoutCamera() { return makeProjectile(kScoutCameraDamageType); }
 
+// Soldiers turn up to 90 degrees, carry 100 hit points, move by their physics and play the eight
+// states of the active machine.
+QVSoldierTemplate* soldierTemplate() {
+    static QVSoldierTemplate* t = [] {
+        auto* made = new QVSoldierTemplate();
+        made->setTurnLeftRightAngle(-90.0f, 90.0f);
+        made->setHasArmor(true);
+        made->setMaxHitPoints(100.0f);
+        made->setHitPoints(100.0f);
+        made->setHasMobilePhysics(true);
+        return made;
+    }();
+    return t;
+}
+
+IObject* makeSoldier() { return soldierTemplate()->createObject(); }
+
+constexpr int kStates = 8;
+
+// The prediction modes an info may give, an invalid one last.
+NetworkableInfo* infoOfMode(unsigned index) {
+    static NetworkableInfo* infos[5] = {};
+    const io::PredictionMode modes[5] = {io::PMNone, io::PMLinear, io::PMCubic, io::PMUsePhysics,
+                                         static_cast<io::PredictionMode>(7)};
+    index %= 5;
+    if (infos[index] == nullptr) {
+        infos[index] = new NetworkableInfo();
+        infos[index]->setPredictionMode(modes[index]);
+    }
+    return infos[index];
+}
+
 const Kind kKinds[] = {
     {io::CID_FreeCameraNetworkable, &makeFreeCamera}, {io::CID_SimpleObjectNetworkable, &makeCrate},
     {io::CID_SimpleObjectNetworkable, &makeRock},     {io::CID_ProjectileNetworkable, &makeShell},
-    {io::CID_ProjectileNetworkable, &makeScoutCamera},
+    {io::CID_ProjectileNetworkable, &makeScoutCamera}, {io::CID_QVSoldierNetworkable, &makeSoldier},
 };
+
+// A state index from the wire never reaches a soldier's bodies unless the machine has it.
+bool statesKnown(IObject* object) {
+    auto* soldier = dynamic_cast<QVSoldier*>(object);
+    if (soldier == nullptr) return true;
+    for (int state : {soldier->getLowerBody().getCurrentState(), soldier->getUpperBody().getCurrentState()})
+        if (state < -2 || state >= kStates) return false;  // -1 none, -2 never set
+    return true;
+}
 
 IBase* createComponent(uint32_t classId) {
     switch (classId) {
@@ -89,20 +135,11 @@ IBase* createComponent(uint32_t classId) {
         return SimpleObjectNetworkable::create(io::IID_INetworkable, nullptr);
     case io::CID_ProjectileNetworkable:
         return ProjectileNetworkable::create(io::IID_INetworkable, nullptr);
+    case io::CID_QVSoldierNetworkable:
+        return QVSoldierNetworkable::create(io::IID_INetworkable, nullptr);
     default:
         return nullptr;
     }
-}
-
-// One info per prediction mode, and one with a mode that does not exist.
-io::INetworkableInfo* info(unsigned index) {
-    static NetworkableInfo* infos[5] = {};
-    index %= 5;
-    if (infos[index] == nullptr) {
-        infos[index] = new NetworkableInfo();
-        infos[index]->setPredictionMode(static_cast<io::PredictionMode>(index == 4 ? 9 : index));
-    }
-    return infos[index];
 }
 
 bool finite(const Mat4& m) {
@@ -131,6 +168,8 @@ void setUp() {
     Armor::initMemory();
     static io::NetworkManager network;
     io::networkManager = &network;
+    auto* machine = vosk::anim::AnimationStateMachine::init();
+    for (int i = 0; i < kStates; ++i) machine->createState("State" + std::to_string(i));
 }
 
 }  // namespace
@@ -152,7 +191,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     object->addRef();  // a projectile's reset may destroy it; the object stays readable until the end
     auto* component = static_cast<io::INetworkable*>(createComponent(kind.classId));
     if (component == nullptr || !component->init(object)) __builtin_trap();
-    component->setNetworkableInfo(info(modes & 0x07));
+    component->setNetworkableInfo(infoOfMode(modes & 0x07));
     component->setAuthority((modes & 0x08) != 0);
     io::networkManager->setGlobalPredictionMode(static_cast<io::PredictionMode>((modes >> 4) & 0x03));
     object->setComponent(io::IID_INetworkable, component);
@@ -166,7 +205,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         const uint32_t before = stream.getReadPos();
         component->setNetUpdate(stream, time, first && update == 0, withBaseline ? &baseline : nullptr);
         if (stream.hasError() || stream.getReadPos() > stream.getBitSize()) __builtin_trap();
-        if (!finite(object->getAbsoluteTransformation())) __builtin_trap();
+        if (!finite(object->getAbsoluteTransformation()) || !statesKnown(object)) __builtin_trap();
         if (stream.getReadPos() == before) break;
         time += 50.0f;
     }
@@ -174,7 +213,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (predicting == nullptr) __builtin_trap();
     for (float now : {0.0f, time, time + 150.0f, time + 5000.0f}) {
         predicting->predict(now);
-        if (!finite(object->getAbsoluteTransformation())) __builtin_trap();
+        if (!finite(object->getAbsoluteTransformation()) || !statesKnown(object)) __builtin_trap();
     }
     object->setComponent(io::IID_INetworkable, nullptr);
     component->release();

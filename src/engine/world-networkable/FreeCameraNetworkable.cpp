@@ -25,7 +25,7 @@ void FreeCameraNetworkable::fillFirstRecord(UPDATE& record) const {
 void FreeCameraNetworkable::sample(UPDATE& record, const UPDATE& previous, unsigned int& mask) const {
     sampleTransformation(mObject, record.rotation, record.position);
     if (std::memcmp(&record.rotation, &previous.rotation, sizeof(Quat)) != 0) mask |= SMRotation;
-    if (!samePosition(record.position, previous.position)) mask |= SMPosition;
+    if (!sameVector(record.position, previous.position)) mask |= SMPosition;
     if (FreeCamera* freeCamera = camera()) record.followPlayerId = freeCamera->getFollowPlayerId();
     if (record.followPlayerId != previous.followPlayerId) mask |= SMFollowPlayer;
 }
@@ -62,7 +62,7 @@ void FreeCameraNetworkable::predict(float now) {
         Vec3 moved = newest.position - previous.position;
         moved /= (newest.time - previous.time) / 1000.0f;
         // Positions far apart in a short time: no speed rather than an infinite one.
-        if (isFinite(moved)) newest.velocity = moved;
+        if (isFiniteVector(moved)) newest.velocity = moved;
     }
 
     if (t > newest.time) {
@@ -70,7 +70,7 @@ void FreeCameraNetworkable::predict(float now) {
             Vec3 ahead = newest.velocity;
             ahead *= (t - newest.time) / 1000.0f;
             const Vec3 place = newest.position + ahead;
-            placeObject(mObject, newest.rotation, isFinite(place) ? place : newest.position);
+            placeObject(mObject, newest.rotation, isFiniteVector(place) ? place : newest.position);
         } else {
             placeObject(mObject, newest.rotation, newest.position);
         }

@@ -17,7 +17,6 @@ void sampleTransformation(const IObject* object, Quat& rotation, Vec3& position)
     position.set(m(3, 0), m(3, 1), m(3, 2));
 }
 
-bool isFinite(const Vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 
 IPhysicsNode* mobilePhysicsNode(const IObject* object) {
     IPhysicsNode* node = object != nullptr ? object->getPhysicsNode() : nullptr;

@@ -1,6 +1,6 @@
 #pragma once
-// Helpers that several networkable kinds share: sampling a transformation, exact vector
-// comparison, the physics node a kind may drive, clearing a node's motion, and the float fields of
+// Helpers that several networkable kinds share: sampling a transformation,
+// the physics node a kind may drive, clearing a node's motion, and the float fields of
 // a baseline record (four bytes each, least significant byte first).
 #include <cstddef>
 
@@ -16,9 +16,7 @@ class IPhysicsNode;
 // Rotation and position of the transformation a kind samples (see sampledTransformation).
 void sampleTransformation(const IObject* object, Quat& rotation, Vec3& position);
 
-// Exact comparison in which a NaN differs from everything.
 inline bool samePosition(const Vec3& a, const Vec3& b) { return a.x == b.x && a.y == b.y && a.z == b.z; }
-bool isFinite(const Vec3& v);
 
 // The object's physics node when it has one that moves; an object without a node counts as not
 // mobile.
@@ -44,7 +42,7 @@ bool interpolateSamples(const Update* ring, uint32_t count, uint32_t oldest, flo
     Vec3 step = b.position - a.position;
     step *= f;
     position = a.position + step;
-    if (!isFinite(position)) return false;
+    if (!isFiniteVector(position)) return false;
     rotation.slerp(a.rotation, b.rotation, f);
     return true;
 }

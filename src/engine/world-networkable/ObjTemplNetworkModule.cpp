@@ -7,6 +7,7 @@
 #include "engine/world-networkable/FreeCameraNetworkable.h"
 #include "engine/world-networkable/NetworkableInfoManager.h"
 #include "engine/world-networkable/ProjectileNetworkable.h"
+#include "engine/world-networkable/QVSoldierNetworkable.h"
 #include "engine/world-networkable/SimpleObjectNetworkable.h"
 
 namespace vosk::zarn::world {
@@ -24,7 +25,7 @@ struct ComponentClasses {
                                       ...);
 };
 using Components = ComponentClasses<FreeCameraNetworkable, SimpleObjectNetworkable, ProjectileNetworkable,
-                                    PlayerControlObjectNetworkable>;
+                                    PlayerControlObjectNetworkable, QVSoldierNetworkable>;
 static_assert(Components::kAligned, "every component and ring fits the networkable pools' alignment");
 
 }  // namespace
@@ -43,6 +44,8 @@ void ObjTemplNetworkModule::getClassList(std::vector<ClassRegInfo>& classes) {
                        &PlayerControlObjectNetworkable::create});
     classes.push_back(
         {io::CID_ProjectileNetworkable, "vosk.zarn.world.Networkable.Projectile", &ProjectileNetworkable::create});
+    classes.push_back(
+        {io::CID_QVSoldierNetworkable, "vosk.zarn.world.Networkable.QVSoldier", &QVSoldierNetworkable::create});
 }
 
 bool ObjTemplNetworkModule::init() {

@@ -37,7 +37,7 @@ void ProjectileNetworkable::sample(UPDATE& record, const UPDATE& previous, unsig
     if (mObject == nullptr) return;
     sampleTransformation(mObject, record.rotation, record.position);
     if (std::memcmp(&record.rotation, &previous.rotation, sizeof(Quat)) != 0) mask |= SMRotation;
-    if (!samePosition(record.position, previous.position)) mask |= SMPosition;
+    if (!sameVector(record.position, previous.position)) mask |= SMPosition;
     const Projectile* p = projectile();
     if (p == nullptr) return;
     record.inactive = p->isDead();
@@ -47,7 +47,7 @@ void ProjectileNetworkable::sample(UPDATE& record, const UPDATE& previous, unsig
     record.activationCount = static_cast<uint8_t>(unsigned(p->getActivationCounter()) % 16u);
     if (record.activationCount != previous.activationCount) mask |= SMActivationCount;
     record.startPosition = p->getStartPos();
-    if (!samePosition(record.startPosition, previous.startPosition)) mask |= SMStartPosition;
+    if (!sameVector(record.startPosition, previous.startPosition)) mask |= SMStartPosition;
     record.playerId = p->getPlayerId();
     if (record.playerId != previous.playerId) mask |= SMPlayerId;
     record.team = static_cast<uint8_t>(p->getTeam());
@@ -153,7 +153,7 @@ void ProjectileNetworkable::predictLinear(float t, float extrapolation) {
             if (d > 0.0f) {
                 Vec3 moved = newest.position - previous.position;
                 moved /= d / 1000.0f;
-                if (isFinite(moved)) newest.velocity = moved;
+                if (isFiniteVector(moved)) newest.velocity = moved;
             }
         }
         node->setPositionalSpeed(newest.velocity);
@@ -176,7 +176,7 @@ void ProjectileNetworkable::predictLinear(float t, float extrapolation) {
     Vec3 ahead = newest.velocity;
     ahead *= (t - newest.time) / 1000.0f;
     const Vec3 position = newest.position + ahead;
-    placeObject(mObject, newest.rotation, isFinite(position) ? position : newest.position);
+    placeObject(mObject, newest.rotation, isFiniteVector(position) ? position : newest.position);
 }
 
 }  // namespace vosk::zarn::world

@@ -18,7 +18,7 @@ namespace vosk::zarn::world {
 
 namespace {
 
-const Vec3 kZero(0.0f, 0.0f, 0.0f);
+const Vec3 kZeroVec(0.0f, 0.0f, 0.0f);
 
 // The three baseline vectors that updates are written against: position, positional speed and
 // rotational speed, floats 0, 3 and 9 of the record at the cursor.
@@ -104,11 +104,11 @@ void SimpleObjectNetworkable::sample(UPDATE& record, const UPDATE& previous, uns
     if (std::memcmp(&record.rotation, &previous.rotation, sizeof(Quat)) != 0) mask |= SMRotation;
     // The object keeps exactly the transformation that was sampled.
     placeObject(mObject, record.rotation, record.position);
-    if (!samePosition(record.position, previous.position)) mask |= SMPosition;
+    if (!sameVector(record.position, previous.position)) mask |= SMPosition;
     if (IPhysicsNode* node = mobileNode()) {
         const auto take = [&mask](Vec3& field, const Vec3& value, const Vec3& before, uint32_t bit) {
             field = value;
-            if (!samePosition(field, before)) mask |= bit;
+            if (!sameVector(field, before)) mask |= bit;
         };
         take(record.positionalSpeed, node->getPositionalSpeed(), previous.positionalSpeed, SMPositionalSpeed);
         take(record.positionalAcceleration, node->getPositionalAcceleration(), previous.positionalAcceleration,
@@ -146,15 +146,15 @@ void SimpleObjectNetworkable::writeFields(io::BitStream& stream, const UPDATE& r
         if (mask & SMPositionalSpeed)
             stream.writeCompressedVector(record.positionalSpeed, base.positionalSpeed, kSpeedPrecision);
         if (mask & SMPositionalAcceleration)
-            stream.writeCompressedVector(record.positionalAcceleration, kZero, kFinePrecision);
+            stream.writeCompressedVector(record.positionalAcceleration, kZeroVec, kFinePrecision);
         if (mask & SMRotationalSpeed)
             stream.writeCompressedVector(record.rotationalSpeed, base.rotationalSpeed, kSpeedPrecision);
         if (mask & SMRotationalAcceleration)
-            stream.writeCompressedVector(record.rotationalAcceleration, kZero, kFinePrecision);
+            stream.writeCompressedVector(record.rotationalAcceleration, kZeroVec, kFinePrecision);
         if (mask & SMPositionalFriction)
-            stream.writeCompressedVector(record.positionalFriction, kZero, kFinePrecision);
+            stream.writeCompressedVector(record.positionalFriction, kZeroVec, kFinePrecision);
         if (mask & SMRotationalFriction)
-            stream.writeCompressedVector(record.rotationalFriction, kZero, kFinePrecision);
+            stream.writeCompressedVector(record.rotationalFriction, kZeroVec, kFinePrecision);
         if (mask & SMSleeping) stream.writeBool(record.sleeping);
     }
     if (mBaseline != nullptr) mBaseline->fill = static_cast<uint16_t>(mBaseline->fill + kBaseLineDataSize);
@@ -204,11 +204,11 @@ void SimpleObjectNetworkable::readFields(io::BitStream& stream, UPDATE& record, 
     if (mask & SMRotation) readRotation(stream, record.rotation, kRotationBits);
     if (mobileNode() != nullptr) {
         if (mask & SMPositionalSpeed) readVector(record.positionalSpeed, base.positionalSpeed, kSpeedPrecision);
-        if (mask & SMPositionalAcceleration) readVector(record.positionalAcceleration, kZero, kFinePrecision);
+        if (mask & SMPositionalAcceleration) readVector(record.positionalAcceleration, kZeroVec, kFinePrecision);
         if (mask & SMRotationalSpeed) readVector(record.rotationalSpeed, base.rotationalSpeed, kSpeedPrecision);
-        if (mask & SMRotationalAcceleration) readVector(record.rotationalAcceleration, kZero, kFinePrecision);
-        if (mask & SMPositionalFriction) readVector(record.positionalFriction, kZero, kFinePrecision);
-        if (mask & SMRotationalFriction) readVector(record.rotationalFriction, kZero, kFinePrecision);
+        if (mask & SMRotationalAcceleration) readVector(record.rotationalAcceleration, kZeroVec, kFinePrecision);
+        if (mask & SMPositionalFriction) readVector(record.positionalFriction, kZeroVec, kFinePrecision);
+        if (mask & SMRotationalFriction) readVector(record.rotationalFriction, kZeroVec, kFinePrecision);
         if (mask & SMSleeping) record.sleeping = stream.readBool();
     }
     if (mBaseline != nullptr) mBaseline->fill = static_cast<uint16_t>(mBaseline->fill + kBaseLineDataSize);
@@ -319,14 +319,14 @@ void SimpleObjectNetworkable::predictLinear(float t, float extrapolation) {
     IPhysicsNode* node = mobileNode();
     // Only an object that moves by itself is moved by this mode.
     if (node == nullptr) return;
-    Vec3 speed = kZero;
+    Vec3 speed = kZeroVec;
     if (mSampleCount >= 2) {
         const UPDATE& previous = records[(mNewestIndex + kSampleRingSize - 1) % kSampleRingSize];
         const float dt = newest.time - previous.time;
         if (dt > 0.0f) {
             Vec3 moved = newest.position - previous.position;
             moved *= 1000.0f / dt;
-            if (isFinite(moved)) speed = moved;
+            if (isFiniteVector(moved)) speed = moved;
         }
     }
     newest.positionalSpeed = speed;
@@ -338,7 +338,7 @@ void SimpleObjectNetworkable::predictLinear(float t, float extrapolation) {
         Vec3 ahead = speed;
         ahead *= (t - newest.time) / 1000.0f;
         const Vec3 place = newest.position + ahead;
-        if (!isFinite(place)) return snap();
+        if (!isFiniteVector(place)) return snap();
         placeObject(mObject, newest.rotation, place);
         mPredictionState = 1;
         return;
@@ -367,7 +367,7 @@ void SimpleObjectNetworkable::predictCubic(float t, float extrapolation) {
         Vec3 ahead = newest.positionalSpeed;
         ahead *= (time - newest.time) / extrapolation;
         const Vec3 place = newest.position + ahead;
-        if (!isFinite(place)) return placeNewest();
+        if (!isFiniteVector(place)) return placeNewest();
         placeObject(mObject, newest.rotation, place);
         return;
     }
@@ -395,7 +395,7 @@ void SimpleObjectNetworkable::predictCubic(float t, float extrapolation) {
     term = records[d].position - pb;
     term *= h11;
     place += term;
-    if (!isFinite(place)) return placeNewest();
+    if (!isFiniteVector(place)) return placeNewest();
     Quat rotation;
     rotation.slerp(records[a].rotation, records[b].rotation, s);
     placeObject(mObject, rotation, place);

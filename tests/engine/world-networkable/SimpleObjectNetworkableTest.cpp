@@ -348,9 +348,9 @@ TEST_F(SimpleReplication, PrintInfoDumpsTheTemplateAndTheTransformation) {
               "\nSTREAM_DEBUG: \n");
 }
 
-// ---- Prediction ---------------------------------------------------------------------------------
+// ---- SimplePrediction ---------------------------------------------------------------------------------
 
-struct Prediction : SimpleReplication {
+struct SimplePrediction : SimpleReplication {
     // The client receives a sample at each (time, x) pair, the object standing at (x, 0, 0).
     Pair receive(bool mobile, io::PredictionMode mode, std::initializer_list<std::pair<float, float>> samples) {
         Pair p = pair(mobile, -1.0f, mode);
@@ -368,7 +368,7 @@ struct Prediction : SimpleReplication {
     }
 };
 
-TEST_F(Prediction, LinearInterpolatesExtrapolatesAndSnaps) {
+TEST_F(SimplePrediction, LinearInterpolatesExtrapolatesAndSnaps) {
     // now - 100 is the time sought.
     const struct {
         std::initializer_list<std::pair<float, float>> samples;
@@ -393,7 +393,7 @@ TEST_F(Prediction, LinearInterpolatesExtrapolatesAndSnaps) {
     }
 }
 
-TEST_F(Prediction, LinearMovesOnlyMobileObjectsAndNoneMovesEveryObject) {
+TEST_F(SimplePrediction, LinearMovesOnlyMobileObjectsAndNoneMovesEveryObject) {
     Pair fixed = receive(false, io::PMLinear, {{1000, 0}, {1100, 10}});
     EXPECT_EQ(at(fixed, 1150), -99.0f);
     Pair placed = receive(false, io::PMNone, {{1000, 0}, {1100, 10}});
@@ -409,7 +409,7 @@ TEST_F(Prediction, LinearMovesOnlyMobileObjectsAndNoneMovesEveryObject) {
     EXPECT_EQ(at(physics, 1150), -99.0f);
 }
 
-TEST_F(Prediction, CubicFollowsTheCurveInsideTheRingAndSnapsAtItsEnds) {
+TEST_F(SimplePrediction, CubicFollowsTheCurveInsideTheRingAndSnapsAtItsEnds) {
     // Evenly spaced samples on a line: the curve between them is the line.
     const auto five = {std::pair<float, float>{1000, 0}, {1100, 10}, {1200, 20}, {1300, 30}, {1400, 40}};
     const struct {
@@ -439,13 +439,13 @@ TEST_F(Prediction, CubicFollowsTheCurveInsideTheRingAndSnapsAtItsEnds) {
     w.clientManager.setGlobalPredictionMode(io::PMLinear);
 }
 
-TEST_F(Prediction, CubicExtrapolatesByTheReceivedSpeedOverTheExtrapolationTime) {
+TEST_F(SimplePrediction, CubicExtrapolatesByTheReceivedSpeedOverTheExtrapolationTime) {
     Pair p = receive(true, io::PMCubic, {{1000, 0}, {1100, 10}});
     // The received positional speed (1.5, -2.25, 0.125) is kept; 600 of 1200 ms ahead gives half.
     EXPECT_NEAR(at(p, 1100 + 100 + 600), 10.0f + 0.75f, 1e-3f);
 }
 
-TEST_F(Prediction, AnInvalidModeIsReportedAndTheObjectStays) {
+TEST_F(SimplePrediction, AnInvalidModeIsReportedAndTheObjectStays) {
     Pair p = receive(true, io::PMLinear, {{1000, 0}, {1100, 10}});
     auto* info = const_cast<io::INetworkableInfo*>(p.clientComponent()->getNetworkableInfo());
     info->setPredictionMode(static_cast<io::PredictionMode>(7));
@@ -455,7 +455,7 @@ TEST_F(Prediction, AnInvalidModeIsReportedAndTheObjectStays) {
     info->setPredictionMode(io::PMLinear);
 }
 
-TEST_F(Prediction, NothingHappensBeforeTheFirstUpdate) {
+TEST_F(SimplePrediction, NothingHappensBeforeTheFirstUpdate) {
     Pair p = pair(true, -1.0f, io::PMNone);
     p.client->setAbsoluteTransformation(transformation(Quat(0, 0, 0, 1), Vec3(-99, -99, -99)));
     EXPECT_EQ(at(p, 1000), -99.0f);
