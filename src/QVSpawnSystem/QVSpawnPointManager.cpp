@@ -117,15 +117,7 @@ void QVSpawnGroup::removeSpawnPoint(const ISpawnPoint* point) {
 // ---- The manager ------------------------------------------------------------------------------------
 
 IBase* QVSpawnPointManager::create(uint32_t iid, IBase* outer) {
-    if (outer != nullptr) return nullptr;
-    bool fromPool = false;
-    void* block = takeComponentBlock(sizeof(QVSpawnPointManager), fromPool);
-    if (block == nullptr) return nullptr;
-    auto* made = new (block) QVSpawnPointManager();
-    made->mFromPool = fromPool;
-    IBase* itf = made->queryInterface(iid);
-    if (itf == nullptr) made->release();
-    return itf;
+    return createNetworkable<QVSpawnPointManager>(iid, outer);
 }
 
 int32_t QVSpawnPointManager::release() {
@@ -386,27 +378,8 @@ bool QVSpawnPointManager::getNetUpdate(io::BitStream& stream, io::BaseLineData*,
 void QVSpawnPointManager::setNetUpdate(io::BitStream& stream, float, bool resetHistory, io::BaseLineData*) {
     const uint32_t start = stream.getReadPos();
     if (mSnapshots == nullptr) return;  // never initialised: nothing to read into
-    const bool wasFirst = mFirstUpdatePending;
-    if (mFirstUpdatePending) {
-        mFirstUpdatePending = false;
-        resetHistory = true;
-    }
-    // What a refused update puts back: it leaves no entry in the history.
-    const uint32_t savedCount = mSampleCount, savedNewest = mNewestIndex, savedOldest = mOldestIndex;
-    if (resetHistory) mSampleCount = 0;
     uint32_t previous = 0;
-    if (mSampleCount == 0) {
-        mNewestIndex = mOldestIndex = 0;
-        mSampleCount = 1;
-    } else {
-        if (mSampleCount == kSampleRingSize) {
-            mSampleCount = kSampleRingSize - 1;
-            mOldestIndex = (mOldestIndex + 1) % kSampleRingSize;
-        }
-        previous = mNewestIndex;
-        mNewestIndex = (mNewestIndex + 1) % kSampleRingSize;
-        ++mSampleCount;
-    }
+    const ReceivedHistory saved = advanceReceivedHistory(resetHistory, previous);
     Snapshot& values = mSnapshots[mNewestIndex];
     const Snapshot overwritten = values;
     values = mSnapshots[previous];
@@ -427,10 +400,7 @@ void QVSpawnPointManager::setNetUpdate(io::BitStream& stream, float, bool resetH
         formatWarning("read error");
         stream.clearError();
         values = overwritten;
-        mSampleCount = savedCount;
-        mNewestIndex = savedNewest;
-        mOldestIndex = savedOldest;
-        mFirstUpdatePending = wasFirst;
+        restoreReceivedHistory(saved);
         return;
     }
     if (mask == 0) return;

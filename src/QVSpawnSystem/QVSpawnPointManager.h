@@ -168,6 +168,7 @@ public:
     static uint8_t quantise(float value, float size);
 
 private:
+    friend zarn::IBase* zarn::world::createNetworkable<QVSpawnPointManager>(uint32_t, zarn::IBase*);
     QVSpawnPointManager() = default;
     ~QVSpawnPointManager();
     // The groups that travel: at most the first 32 in id order.
