@@ -1,8 +1,10 @@
 #include "RERiruVodOrez/QVPlayer.h"
 
+#include <cstring>
 #include <new>
 
 #include "Engine/Core/Debug.h"
+#include "Engine/Core/StringUtils.h"
 #include "Engine/Io/File.h"
 #include "Engine/Io/PlayerInput.h"
 #include "Engine/Io/Stream.h"
@@ -240,7 +242,11 @@ void QVPlayer::saveStats(const std::string& folder, int number, const std::strin
         for (const auto& [id, count] : *map)
             if (const std::string* n = templateName(id)) text += statsLine(command, count, n);
     file.write(text.data(), static_cast<uint32_t>(text.size()));
+    const int error = file.getWriteError();
     file.close();
+    if (error != 0)
+        zarn::streamWarning() << "Player statistics not saved whole to \"" << zarn::escapeForLog(path)
+                              << "\": " << std::strerror(error);
 }
 
 void QVPlayer::debugStats() {

@@ -71,7 +71,8 @@ public:
     void update(int steps, float stepTime) override;
     // One simulation step: the AI while playing, the players' input, then (unless the world stands
     // still, status 4, where only the objects marked for destruction go) the objects, physics,
-    // world and player collision, the death cameras and the portals. Counts the step; true.
+    // world and player collision, the death cameras, the round cycle and the portals. Counts the
+    // step; true.
     bool simulateFrame(float stepTime) override;
     void setGameStatus(int32_t status) override;
     std::string getGameLevelPath() const override { return mGameLevelPath; }

@@ -90,11 +90,6 @@ void GameServer::update(int steps, float stepTime) {
         inputs.clear();
     }
     removePendingPlayers();
-    // Until the simulation step runs the round cycle, a requested restart ends the process at once.
-    if (mRestartRequested && m_gameStatus == GSEndGame) {
-        if (mFirstEndGame) gameStatusFirstEndGame();
-        restartProcess();
-    }
 }
 
 void GameServer::removePendingPlayers() {
@@ -198,8 +193,8 @@ bool GameServer::simulateFrame(float stepTime) {
         if (auto* camera = dynamic_cast<zarn::world::FreeCamera*>(player->getDefaultCamera())) camera->updateDeathCamera();
     });
     {
-        // The game rules' own step joins here.
         VOSK_STEP_TIMER(GameLogic);
+        updateGameLogic(stepTime);
     }
     {
         VOSK_STEP_TIMER(Portals);

@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -107,13 +108,15 @@ private:
 // background.
 class HostedServer {
 public:
-    explicit HostedServer(int slots = 16) {
+    // `prepare` may change the copied game folder before the program starts.
+    explicit HostedServer(int slots = 16, const std::function<void(const fs::path&)>& prepare = {}) {
         fs::path settings = mGame.dir() / "mods/KORRIN/Settings/ServerSettings.con";
         std::string text = readFile(settings);
         const std::string key = "game.setServerPort ";
         size_t at = text.find(key);
         if (at != std::string::npos) mPort = std::atoi(text.c_str() + at + key.size());
         std::ofstream(settings, std::ios::app) << "\ngame.setServerIP 127.0.0.1\ngame.serverMaxPlayers " << slots << "\n";
+        if (prepare) prepare(mGame.dir());
         mServer = std::make_unique<BackgroundServer>(mGame.dir());
     }
     int port() const { return mPort; }
@@ -260,7 +263,9 @@ TEST(GamePort, SecondProgramOnTheSamePortFails) {
 // that the transport accepts: with two slots and one held, one newcomer gets in and the next
 // finds the server full.
 TEST(GamePort, RestartHoldsSlotsForLiveClientsOnly) {
-    HostedServer host(2);
+    HostedServer host(2, [](const fs::path& dir) {  // the end of the round lasts a second
+        std::ofstream(dir / "korrin/levels/Tiny/conquest.con", std::ios::app) << "Game.timeBeforeRestartMap 1\n";
+    });
     ASSERT_TRUE(host.waitUntilServing()) << host.server().out();
     Client stays(host.port());
     ASSERT_TRUE(stays.join());
@@ -280,4 +285,53 @@ TEST(GamePort, RestartHoldsSlotsForLiveClientsOnly) {
     uint32_t reason = 0;
     EXPECT_FALSE(second.join(&reason));
     EXPECT_EQ(reason, static_cast<uint32_t>(PRServerIsFull));
+}
+
+// Rounds of the sample game, made short: a one-second countdown, few tickets that both teams drain
+// (the tiny level gives them no way to spawn), a one-second end. The first round ends in a map
+// restart, which disables the joined client's ghosting; the last one tells the client to go
+// (reason 25) and starts the same process again with a reconnect password of four digits on its
+// command line that no output or log file shows, and a slot held for the client.
+TEST(GamePort, RoundsRestartTheMapThenTheLastRestartsTheProgramWithAReconnectPassword) {
+    HostedServer host(16, [](const fs::path& dir) {
+        std::ofstream(dir / "mods/KORRIN/Settings/ServerSettings.con", std::ios::app)
+            << "game.serverGameStartDelay 1\ngame.serverGameRoundStartDelay 1\ngame.serverNumberOfRounds 2\n";
+        std::ofstream(dir / "korrin/levels/Tiny/conquest.con", std::ios::app)
+            << "Game.setNumberOfTickets 1 20\nGame.setNumberOfTickets 2 10\nGame.setTicketLostPerMin 1 60\n"
+               "Game.setTicketLostPerMin 2 60\nGame.timeBeforeRestartMap 1\n";
+    });
+    ASSERT_TRUE(host.waitUntilServing()) << host.server().out();
+    const pid_t pid = host.server().pid();
+    Client player(host.port());
+    ASSERT_TRUE(player.join());
+    const std::string id = std::to_string(player.id());
+
+    BackgroundServer& server = host.server();
+    ASSERT_TRUE(server.waitForOutput("\nSTREAM_DEBUG: conn:" + id + " Ghosting is disabled")) << server.out();
+    EXPECT_FALSE(contains(server.out(), "Reconnect password")) << server.out();  // rounds are left
+    ASSERT_TRUE(server.waitForOutput("\nSTREAM_WARNING: Reconnect password made for 1 returning players"))
+        << server.out();
+    std::vector<unsigned char> goodbye = player.expect(KindDisconnect, 20.0);
+    ASSERT_EQ(goodbye.size(), kDisconnectSize);
+    EXPECT_EQ(getU32(goodbye.data() + 8), vosk::qv::GameServer::kReasonServerRestart);
+    ASSERT_TRUE(server.waitForOutput("\nSTREAM_DEBUG: *** restartKorrin +reconnectPassword *** +reconnectSlots 1"))
+        << server.out();
+    ASSERT_TRUE(server.waitForOutput("StartHost:", 2)) << server.out();
+    EXPECT_EQ(server.pid(), pid);
+    EXPECT_FALSE(server.exited());
+
+    const std::string line = readFile("/proc/" + std::to_string(pid) + "/cmdline");
+    // The restart hands its options on as one word.
+    const std::string key = "+reconnectPassword ";
+    const size_t at = line.find(key);
+    ASSERT_NE(at, std::string::npos) << line;
+    const std::string password = line.substr(at + key.size(), 4);
+    for (char c : password) EXPECT_TRUE(c >= '0' && c <= '9') << line;
+    EXPECT_TRUE(contains(line, key + password + " +reconnectSlots 1")) << line;
+    std::vector<std::string> texts = {server.out(), server.err()};
+    for (const auto& file : fs::recursive_directory_iterator(host.dir() / "mods/KORRIN/Logs"))
+        if (file.is_regular_file()) texts.push_back(readFile(file.path()));
+    for (const std::string& text : texts)
+        for (const char* before : {"reconnectPassword ", "Reconnect password ", "reconnectPassword\t"})
+            EXPECT_FALSE(contains(text, before + password)) << before;
 }

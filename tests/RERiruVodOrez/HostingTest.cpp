@@ -71,6 +71,9 @@ TEST(HostedGame, EachStartHostsTheNextLevelAndWritesTheSettingsBack) {
               "game.setServerIP 127.0.0.1\n"
               "game.setServerPort " + std::to_string(port) + "\n");
 
+    // The end of a round, which the restart waits for, lasts a second.
+    for (const char* level : {"Tiny", "Outpost"})
+        std::ofstream(game.dir() / "korrin/levels" / level / "conquest.con", std::ios::app) << "Game.timeBeforeRestartMap 1\n";
     // One process: the end of the first level restarts the program, which hosts the second.
     BackgroundServer server(game.dir());
     std::string firstSave;

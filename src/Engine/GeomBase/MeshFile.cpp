@@ -429,6 +429,10 @@ int writeIMESHGROUP(IMESHGROUP_TAG* group, const char* path) {
     }
     const int result = writeIMESHGROUP(group, &out);
     out.close();
+    if (!out) {
+        streamWarning() << "Could not write file " << path << " whole";
+        return 0;
+    }
     return result;
 }
 

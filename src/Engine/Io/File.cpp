@@ -46,6 +46,12 @@ void File::close() {
     }
 }
 
+int File::getWriteError() const {
+    if (mStream == nullptr) return 0;
+    const auto* errors = static_cast<const IWriteErrorStream*>(mStream->queryInterface(IID_IWriteErrorStream));
+    return errors != nullptr ? errors->getWriteError() : 0;
+}
+
 uint32_t File::read(void* buffer, uint32_t size) {
     if (!checkOpen(mStream, __LINE__)) return 0;
     return mStream->read(buffer, size);

@@ -20,6 +20,9 @@ public:
     bool isOpen() const { return mStream != nullptr; }
     void close();
     INonlinearStream* getStream() const { return mStream; }
+    // The errno of the first write into the open file (through this handle or its stream) that did
+    // not go through whole; 0 while none failed, or when the file system cannot tell.
+    int getWriteError() const;
 
     uint32_t read(void* buffer, uint32_t size);
     uint32_t write(const void* buffer, uint32_t size);

@@ -17,6 +17,7 @@ inline constexpr uint32_t IID_IAsyncResult = 0xEAA396FB;
 inline constexpr uint32_t IID_IMemMapStream = 0xD9EBE2FB;
 inline constexpr uint32_t IID_IMemStream = 0x9F3E9FFC;
 inline constexpr uint32_t IID_IBufferedStream = 0xB78360FC;
+inline constexpr uint32_t IID_IWriteErrorStream = 0x3C5A91E6;
 
 class IStream : public IBase {
 public:
@@ -30,6 +31,17 @@ public:
 
 protected:
     ~IStream() = default;
+};
+
+// A stream that remembers the first write that did not go through whole (a full disk, a failing
+// device), so whoever wrote a file can tell a complete one from a cut one when closing it.
+class IWriteErrorStream : public IBase {
+public:
+    // The errno of the first failed or short write; 0 while every write went through whole.
+    virtual int getWriteError() const = 0;
+
+protected:
+    ~IWriteErrorStream() = default;
 };
 
 class INonlinearStream : public IStream {

@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <climits>
 #include <cstdlib>
 #include <cstring>
@@ -255,6 +256,8 @@ IBase* UnixFileStream::queryInterface(uint32_t iid) const {
     if (iid == IID_IBase || iid == IID_IStream || iid == IID_INonlinearStream)
         return const_cast<INonlinearStream*>(static_cast<const INonlinearStream*>(this));
     if (iid == IID_IAsyncStream) return const_cast<IAsyncStream*>(static_cast<const IAsyncStream*>(this));
+    if (iid == IID_IWriteErrorStream)
+        return const_cast<IWriteErrorStream*>(static_cast<const IWriteErrorStream*>(this));
     return nullptr;
 }
 
@@ -341,10 +344,21 @@ uint32_t UnixFileStream::write(const void* buffer, uint32_t size) {
         return 0;
     }
     if (mAccess == Read) return 0;
-    ssize_t n = ::write(mDescriptor, buffer, size);
-    if (n <= 0) return 0;
-    if (mPosition >= 0) mPosition += n;
-    return static_cast<uint32_t>(n);
+    // A regular file takes a write in parts only when the disk fills or a signal comes between:
+    // the rest is written on, and what does not go through is remembered for the closing writer.
+    const auto* bytes = static_cast<const uint8_t*>(buffer);
+    uint32_t done = 0;
+    while (done < size) {
+        ssize_t n = ::write(mDescriptor, bytes + done, size - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            noteWriteError(n < 0 ? errno : ENOSPC);
+            break;
+        }
+        done += static_cast<uint32_t>(n);
+    }
+    if (mPosition >= 0) mPosition += done;
+    return done;
 }
 
 bool UnixFileStream::seek(SeekOrigin origin, int offset) {
@@ -401,6 +415,7 @@ IAsyncResult* UnixFileStream::beginWrite(const void* buffer, uint32_t position, 
     }
     if (mAccess == Read) return nullptr;
     ssize_t n = pwrite(mDescriptor, buffer, size, position);
+    if (n < 0 || static_cast<size_t>(n) < size) noteWriteError(n < 0 ? errno : ENOSPC);
     return n > 0 ? new UnixFileAsyncResult() : nullptr;
 }
 

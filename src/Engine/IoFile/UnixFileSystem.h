@@ -55,7 +55,7 @@ private:
     std::string mPersistentPath;
 };
 
-class UnixFileStream : public INonlinearStream, public IAsyncStream, public RefCounted {
+class UnixFileStream : public INonlinearStream, public IAsyncStream, public IWriteErrorStream, public RefCounted {
 public:
     explicit UnixFileStream(UnixFileSystem* owner);
     ~UnixFileStream() override;
@@ -83,13 +83,20 @@ public:
     IAsyncResult* beginWrite(const void* buffer, uint32_t position, uint32_t size) override;
     uint32_t endWrite(IAsyncResult* result) override;
 
+    int getWriteError() const override { return mWriteError; }
+
 private:
+    void noteWriteError(int error) {
+        if (mWriteError == 0) mWriteError = error;
+    }
+
     UnixFileSystem* mOwner;
     int mDescriptor = -1;
     int64_t mPosition = -1;  // where the descriptor is, as this stream moved it; -1 when not known
     std::string mFileName;
     uint32_t mFlags = 0;
     FileAccess mAccess = ReadWrite;
+    int mWriteError = 0;
 };
 
 }  // namespace vosk::zarn::io

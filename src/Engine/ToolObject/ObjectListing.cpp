@@ -116,8 +116,7 @@ bool ObjectTemplateAdm::saveAllSpawnTemplates(const std::string& fileName, bool 
             (controlPoints && isControlPointTemplate(t)))
             saveTemplateHierarchy(file.getStream(), t, written);
     }
-    file.close();
-    return true;
+    return closeSaveFile(file, path);
 }
 
 void ObjectTemplateAdm::saveAllEffects() {

@@ -77,8 +77,7 @@ bool ObjectTemplateAdm::saveAllObjects(const std::string& file, bool spawnPoints
     };
     writeGrid(objectManager->getAllNoCollisionObjectsFromGrid(), false);
     writeGrid(objectManager->getAllObjectsFromGrid(), true);
-    out.close();
-    return true;
+    return closeSaveFile(out, path);
 }
 
 namespace {

@@ -3,6 +3,7 @@
 // files, the sorted single-template folder and the flat script of the templates in use.
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <list>
 #include <string>
 #include <vector>
@@ -53,6 +54,15 @@ bool mayWriteSaveFile(const std::string& path, const char* operation) {
 
 bool openSaveFile(io::File& file, const std::string& path, const char* operation) {
     return mayWriteSaveFile(path, operation) && file.open(path, io::Create, io::Write, 0);
+}
+
+bool closeSaveFile(io::File& file, const std::string& path) {
+    const int error = file.getWriteError();
+    file.close();
+    if (error == 0) return true;
+    streamWarning() << "Could not save \"" << escapeForLog(path) << "\": " << std::strerror(error)
+                    << "; the file is cut short";
+    return false;
 }
 
 // ---- The hierarchy walk -------------------------------------------------------------------------
@@ -203,8 +213,7 @@ bool ObjectTemplateAdm::saveVehicleFile(const IObjectTemplate* t, const std::str
     io::File file;
     if (!openSaveFile(file, path, "saveVehicleTemplate")) return false;
     saveVehiclesTemplateHierarchy(file.getStream(), t, written);
-    file.close();
-    return true;
+    return closeSaveFile(file, path);
 }
 
 bool ObjectTemplateAdm::saveVehicleTemplate(const IObjectTemplate* t, const std::string&) {
@@ -261,7 +270,7 @@ bool ObjectTemplateAdm::saveAllTemplates(const std::string& masterFile) {
             continue;
         }
         saveTemplateHierarchy(file.getStream(), t, written);
-        file.close();
+        if (!closeSaveFile(file, path)) return false;
         runLines += "run " + path + "\n";
     }
 
@@ -273,8 +282,7 @@ bool ObjectTemplateAdm::saveAllTemplates(const std::string& masterFile) {
         written.add(t->getName(), 0);
         writeTemplate(master.getStream(), t, "rem\nrem *** ", " ***\nrem\n");
     }
-    master.close();
-    return true;
+    return closeSaveFile(master, masterFile);
 }
 
 bool ObjectTemplateAdm::saveTemplateToFile(const std::string& name, const std::string&) {
@@ -298,8 +306,9 @@ bool ObjectTemplateAdm::saveTemplateToFile(const std::string& name, const std::s
         }
     }
     saveTemplateHierarchy2(files[0].getStream(), files[1].getStream(), files[2].getStream(), t, written);
-    for (io::File& f : files) f.close();
-    return true;
+    bool whole = true;
+    for (int i = 0; i < 3; ++i) whole = closeSaveFile(files[i], folder + fileNames[i]) && whole;
+    return whole;
 }
 
 // ---- The flat script of the templates in use ----------------------------------------------------
@@ -362,8 +371,7 @@ bool ObjectTemplateAdm::saveAllUsedTemplates(const std::string& fileName) const 
 
     for (const std::string& file : list.files()) addFile(file, output);
     writeText(output.getStream(), "console.workingPath \"\"\r\n");
-    output.close();
-    return true;
+    return closeSaveFile(output, fileName);
 }
 
 // ---- The copier ---------------------------------------------------------------------------------

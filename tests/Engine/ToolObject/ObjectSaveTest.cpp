@@ -2,6 +2,7 @@
 // walks of the three writers, the template files, the flat script of the templates in use with its
 // copier, the object placement script with its duplicate removal and selection, the listings, the
 // remote user's path checks and the editor's commands.
+#include <functional>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -364,6 +365,29 @@ TEST_F(SaveWorld, UnwritableFiles) {
     // The object file is not written when the template file cannot be.
     EXPECT_FALSE(objectTemplateAdm.saveAllTemplatesAndObjects("Objects.con", "blocked"));
     EXPECT_FALSE(fs::exists("lvl/Objects.con"));
+}
+
+TEST_F(SaveWorld, AFullDiskFailsTheSaveWithAWarning) {
+    // /dev/full takes no byte: every write into it fails as on a full disk.
+    if (!fs::exists("/dev/full")) GTEST_SKIP() << "this machine has no /dev/full";
+    const IObjectTemplate* box = make("SimpleObject", "box");
+    place(box, Pos3(1, 2, 3), "placed");
+    fs::create_directories("object");
+    fs::create_directories("lvl");
+    fs::create_symlink("/dev/full", "object/ObjectTemplates.con");
+    fs::create_symlink("/dev/full", "lvl/Objects.con");
+    const struct {
+        std::function<bool()> save;
+        const char* path;
+    } cases[] = {
+        {[] { return objectTemplateAdm.saveAllTemplates("object/ObjectTemplates.con"); }, "object/ObjectTemplates.con"},
+        {[] { return objectTemplateAdm.saveAllObjects("Objects.con", false, false, false); }, "lvl/Objects.con"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_FALSE(c.save()) << c.path;
+        EXPECT_EQ(out(), std::string("\nSTREAM_WARNING: Could not save \"") + c.path +
+                             "\": No space left on device; the file is cut short");
+    }
 }
 
 // ---- The flat script of the templates in use -------------------------------------------------------
