@@ -8,6 +8,7 @@
 #include "Engine/IoNetwork/BitStream.h"
 #include "SpawnWorld.h"
 #include "WorldObjTemplQV/ControlPointTemplate.h"
+#include "WorldObjTemplQV/ObjectSpawner.h"
 
 using namespace spawn_world;
 using vosk::zarn::io::BitStream;
@@ -206,6 +207,53 @@ TEST_F(SpawnGroups, ListingsLinesDummiesAndTheAreaTest) {
     EXPECT_TRUE(w.manager->isAreaClear(Pos3(250, 0, 200), 10));
     w.world.manager->deleteAllRegisteredObjects();
     cpTemplate->release();
+}
+
+TEST_F(SpawnGroups, ObjectSpawnerRegistryDummiesAndListing) {
+    struct Spawner final : vosk::zarn::world::ObjectSpawner {
+        Spawner(uint32_t object, uint32_t spawnerId) : objectId(object), osId(spawnerId) {}
+        uint32_t getHoldObjectId() const override { return 0; }
+        uint32_t getWorldObjectId() const override { return objectId; }
+        uint32_t getOSId() const override { return osId; }
+        uint32_t objectId, osId;
+    };
+    Spawner a(10, 4), b(11, 4), c(12, 6), twinOfA(10, 4), stranger(13, 9);
+    for (Spawner* s : {&a, &b, &c}) w.manager->addObjectSpawner(s->osId, s);
+    ASSERT_NE(w.manager->getObjectSpawner(4), nullptr);
+    EXPECT_EQ(w.manager->getObjectSpawner(4)->size(), 2u);
+    EXPECT_EQ(w.manager->getObjectSpawner(5), nullptr);
+    // The entry with the same world-object id goes; the list stays, even when empty.
+    w.manager->removeObjectSpawner(&twinOfA);
+    EXPECT_EQ(*w.manager->getObjectSpawner(4), (std::list<vosk::zarn::world::ObjectSpawner*>{&b}));
+    w.manager->removeObjectSpawner(&c);
+    ASSERT_NE(w.manager->getObjectSpawner(6), nullptr);
+    EXPECT_TRUE(w.manager->getObjectSpawner(6)->empty());
+    w.manager->removeObjectSpawner(&stranger);
+    w.manager->removeObjectSpawner(nullptr);
+    EXPECT_EQ(w.manager->getObjectSpawners().size(), 2u);
+
+    // Spawner objects (no collision) are listed and shown as dummies; other objects are not.
+    class SpawnerTemplate final : public SimpleObjectTemplate {
+    public:
+        uint32_t getClassID() const override { return vosk::zarn::world::CID_ObjectSpawnerTemplate; }
+    };
+    auto* kind = new SpawnerTemplate();
+    kind->setName("vehicle_spawner");
+    SimpleObject* spawner = w.world.createObject(kind);
+    spawner->init();
+    SimpleObject* other = w.world.createObject(w.world.createTemplate("SimpleObject", "rock"));
+    other->init();
+    EXPECT_EQ(w.manager->listObjectSpawners(), "id" + std::to_string(spawner->getId()) + "\n");
+    spawner->updateFlags(0, OFIsVisible);
+    other->updateFlags(0, OFIsVisible);
+    w.manager->showObjectSpawner(true);
+    EXPECT_NE(spawner->getFlags() & OFIsVisible, 0u);
+    EXPECT_EQ(other->getFlags() & OFIsVisible, 0u);
+    EXPECT_EQ(w.world.takeChannel().find("Setting geometry"), std::string::npos);
+    w.manager->showObjectSpawner(false);
+    EXPECT_EQ(spawner->getFlags() & OFIsVisible, 0u);
+    w.world.manager->deleteAllRegisteredObjects();
+    kind->release();
 }
 
 // ---- Replication ------------------------------------------------------------------------------------

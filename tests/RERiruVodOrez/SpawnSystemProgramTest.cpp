@@ -18,32 +18,27 @@ TEST(SpawnSystemProgram, LevelPointsGroupsAndCommandsFromStandardInput) {
     BackgroundServer server(game.dir());
     ASSERT_TRUE(server.waitForOutput("\nSTREAM_LOG: Level:")) << server.out() << server.err();
 
-    // Each answer is fenced by an echo, so that it can be told from the next.
-    const char* const lines[] = {
-        "echo <list>",
-        "SpawnPointManager.listSpawnPoints",
-        "echo </list>",
-        "SpawnPointManager.group 2",
-        "SpawnPointManager.groupTeam 1",
-        "echo <team2>",
-        "SpawnPointManager.groupTeam",
-        "echo </team2>",
-        "SpawnPointManager.group 3",
-        "SpawnPointManager.groupTeam 2",
-        "echo <group>",
-        "SpawnPointManager.group",
-        "echo </group>",
-        "ObjectTemplate.create SimpleObject notASpawnPoint",
-        "ObjectTemplate.setGroup 5",
-        "ObjectTemplate.create SpawnPoint lateSpawnPoint",
-        "ObjectTemplate.setGroup 5",
-        "echo <templateGroup>",
-        "ObjectTemplate.getGroup",
-        "echo </templateGroup>",
-        "quit",
+    // Each answer is fenced by echoes, so that it can be told from the next. Standard input takes a
+    // few lines at a time: each batch waits for its closing fence.
+    auto ask = [&](std::initializer_list<const char*> lines, const std::string& closing) {
+        for (const char* line : lines) server.send(std::string(line) + "\n");
+        return server.waitForOutput(closing);
     };
-    for (const char* line : lines) server.send(std::string(line) + "\n");
-    EXPECT_NE(server.waitForExit(), -1);
+    ASSERT_TRUE(ask({"echo <list>", "SpawnPointManager.listSpawnPoints", "echo </list>"}, "</list>")) << server.out();
+    ASSERT_TRUE(ask({"SpawnPointManager.group 2", "SpawnPointManager.groupTeam 1", "echo <team2>",
+                     "SpawnPointManager.groupTeam", "echo </team2>"},
+                    "</team2>"));
+    ASSERT_TRUE(ask({"SpawnPointManager.group 3", "SpawnPointManager.groupTeam 2", "echo <group>",
+                     "SpawnPointManager.group", "echo </group>"},
+                    "</group>"));
+    ASSERT_TRUE(ask({"ObjectTemplate.create SimpleObject notASpawnPoint", "echo <refused>",
+                     "ObjectTemplate.setGroup 5", "echo </refused>"},
+                    "</refused>"));
+    ASSERT_TRUE(ask({"ObjectTemplate.create SpawnPoint lateSpawnPoint", "ObjectTemplate.setGroup 5",
+                     "echo <templateGroup>", "ObjectTemplate.getGroup", "echo </templateGroup>"},
+                    "</templateGroup>"));
+    server.send("quit\n");
+    ASSERT_NE(server.waitForExit(), -1) << server.out();
     const std::string out = server.out();
     auto between = [&](const std::string& open, const std::string& close) {
         const size_t from = out.find(open);
@@ -54,14 +49,17 @@ TEST(SpawnSystemProgram, LevelPointsGroupsAndCommandsFromStandardInput) {
     // Tiny's four points, one line each, in the order its script placed them.
     const std::string listed = between("<list>", "</list>");
     EXPECT_EQ(std::count(listed.begin(), listed.end(), '\n'), 4) << listed;
-    for (size_t at = 0; at < listed.size(); at = listed.find('\n', at) + 1)
-        EXPECT_EQ(listed.compare(at, 2, "id"), 0) << listed;
+    size_t lineStart = 0;
+    for (size_t end = listed.find('\n'); end != std::string::npos; end = listed.find('\n', lineStart)) {
+        EXPECT_EQ(listed.compare(lineStart, 2, "id"), 0) << listed;
+        lineStart = end + 1;
+    }
     // Group 2 may not change sides; group 3 takes its new side.
     EXPECT_EQ(between("<team2>", "</team2>"), "2");
     EXPECT_EQ(between("<group>", "</group>"), "3");
     // With a simple-object template active, the spawn-point command is refused; with a spawn point
     // template it acts.
-    EXPECT_TRUE(contains(out, "Unknown object or method!")) << out;
+    EXPECT_EQ(between("<refused>", "</refused>"), "Unknown object or method!");
     EXPECT_EQ(between("<templateGroup>", "</templateGroup>"), "5");
     EXPECT_FALSE(contains(out, "No SpawnGroup set")) << out;
 }
