@@ -1,5 +1,11 @@
 #pragma once
-// The AI main object: what the world tells it.
+// The AI main object: what the world and the game rules tell it.
+#include <string>
+
+namespace vosk::qv {
+class QVPlayer;
+}
+
 namespace vosk::qv::ai {
 
 class IAIObject;
@@ -14,6 +20,8 @@ public:
     // action is the step's result.
     virtual void tick(float) {}
     virtual bool action() { return false; }
+    // Puts the new AI player of the team under the AI's control.
+    virtual void activateBot(QVPlayer*, int /*team*/, const std::string& /*name*/) {}
 
     // The one AI main object; null when the AI does not exist.
     inline static IAIMain* instance = nullptr;

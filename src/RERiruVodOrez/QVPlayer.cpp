@@ -158,11 +158,6 @@ void QVPlayer::passInput(const zarn::io::PlayerInput& input, float dt) {
     m_vehicle->handlePlayerInput(this, filtered, dt);
 }
 
-void QVPlayer::update(float dt) {
-    m_crossHairFadeValue -= dt;
-    if (m_crossHairFadeValue < 0.0f) m_crossHairFadeValue = 0.0f;
-}
-
 void QVPlayer::setCallFor(bool on, bool& flag, double& time) {
     if (!on) {
         time = 0.0;

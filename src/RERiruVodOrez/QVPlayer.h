@@ -3,6 +3,7 @@
 // spawn choices, the controlled vehicle and its camera, the input queue, the score-board
 // statistics and their running totals. The record is also its own networkable component: a ring
 // of state snapshots from which the changed fields travel to the clients.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <list>
@@ -160,8 +161,9 @@ public:
     // The queue of actions that the simulation takes the player's input from; null when it could
     // not be made.
     ActionBuffer* getActionBuffer() { return m_actionBuffer.get(); }
-    // The cross-hair fade runs down by dt and stops at 0.
-    void update(float dt);
+    // The cross-hair fade runs down by dt and stops at 0. Defined here: the game server's round
+    // cycle calls it from below the game library.
+    void update(float dt) { m_crossHairFadeValue = std::max(m_crossHairFadeValue - dt, 0.0f); }
     int getTickCount() const { return m_tickCount; }
     void addTick() { ++m_tickCount; }
     void subTick() { --m_tickCount; }

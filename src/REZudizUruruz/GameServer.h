@@ -277,10 +277,40 @@ public:
     void gameStatusEndGame(float dt);
     // The round's result by tickets, time and scores; sets the winner, the end and the victory type.
     void checkWinConditions();
+    // Damage of an explosion, recorded now and applied by the next playing step.
+    void queueExplosionDamage(uint32_t objectId, float damage, int32_t playerId, int32_t team, int32_t templateId,
+                              const zarn::Pos3& position);
+    // Applies the damage recorded since the last call, recording from now on into the other set;
+    // objects that are gone are skipped.
+    void applyExplosionDamage();
+    // Kills each player whose vehicle (or, after that, whose own body) has a destroyed armour.
+    void killPlayersInDestroyedVehicles();
+    // Counts each living player's time outside the playing area and damages it once the time
+    // allowed has run out.
+    void checkOutOfBounds(float dt);
+    // Bots for the empty slots while the AI wants more bots than it runs; before the game the
+    // AI's placement manager is asked to place each first.
+    void fillUpBots(bool placementFirst);
+    // The spawn waves: while a wave is open the players' timers run; when it closes the dead
+    // players whose timer ran out wait for the next one.
+    void updateSpawnWaves(float dt);
+    // Medals for the three best players by score.
+    void giveMedal();
+    // Each player's per-template statistics to the ready clients, ten entries an event.
+    void sendPlayerStats();
+    // Applies a computed damage: an object with a living armour that is a simple object takes it.
+    void _giveDamage(zarn::world::IObject* object, float damage, int attackerId, int attackerTeam, int templateId,
+                     zarn::Pos3 hitPos, int extra, bool splash, bool kickBackAllowed, bool canTK);
+    using Game::killPlayer;
+    // The player is dead until its next spawn.
+    void killPlayer(QVPlayer* player, bool counted);
+    float getWaveCountdown() const { return mWaveCountdown; }
+    float getWaveTimeLeft() const { return mWaveTimer; }
     RoundFacts roundFacts() const;
     // A new round's pre-game phase with its timers and the rules sent again.
     void resetTimers();
-    // Every player dead at the end of a round.
+    // The end of a round: every player dead and looking from its team's place before a spawn,
+    // every vehicle on its own gone.
     void clearWorld();
     void restartMap() override;
     int32_t getRoundsLeft() const { return mNrOfRounds[1]; }

@@ -8,12 +8,23 @@
 #include <cstdio>
 #include <limits>
 
+#include "AI/BotServices.h"
+#include "AI/IAIMain.h"
 #include "Engine/Core/Debug.h"
+#include "Engine/Geom/TerrainBase.h"
 #include "Engine/IoNetwork/NetworkManager.h"
+#include "Engine/Math/Matrix.h"
+#include "Engine/WorldObjTemplBase/FreeCamera.h"
+#include "Engine/WorldObjTemplBase/SimpleObject.h"
+#include "Engine/WorldObjTemplBase/SimpleObjectTemplate.h"
+#include "Engine/WorldObject/IObject.h"
 #include "Engine/WorldObject/IObjectManager.h"
 #include "Engine/WorldObject/IPlayer.h"
 #include "Engine/WorldObject/IPlayerManager.h"
 #include "Engine/WorldObject/WorldPref.h"
+#include "QVMaterialSystem/IArmor.h"
+#include "WorldObjTemplQV/IItemObject.h"
+#include "WorldObjTemplQV/IPlayerControlObject.h"
 #include "QVScoreSystem/IScoreManager.h"
 #include "REZudizUruruz/ClientConnection.h"
 #include "REZudizUruruz/ConnectionEvents.h"
@@ -37,6 +48,58 @@ void forEachPlayer(Each each) {
     if (zarn::world::playerManager == nullptr) return;
     for (zarn::world::IPlayer* player : zarn::world::playerManager->getPlayers())
         if (QVPlayer* record = getQVPlayer(player)) each(*player, *record);
+}
+
+// The armour of the object or, failing that, of the nearest parent that has one.
+zarn::world::IArmor* armourOf(const zarn::world::IObject* object) {
+    for (const zarn::world::IObject* o = object; o != nullptr; o = o->getParent())
+        if (zarn::IBase* armour = o->queryComponent(zarn::world::IID_IArmor, zarn::world::IID_IArmor))
+            return static_cast<zarn::world::IArmor*>(armour);
+    return nullptr;
+}
+
+bool isDestroyedVehicle(const zarn::world::IObject* vehicle) {
+    const zarn::world::IArmor* armour = armourOf(vehicle);
+    return armour != nullptr && armour->isDestroyed();
+}
+
+// An object by id: first in the grid, then among all registered objects.
+zarn::world::IObject* objectById(uint32_t id) {
+    auto* objects = zarn::world::objectManager;
+    if (objects == nullptr) return nullptr;
+    if (zarn::world::IObject* found = objects->getObjectFromGrid(id)) return found;
+    const auto& registered = objects->getAllRegisteredObjects();
+    const auto it = registered.find(id);
+    return it != registered.end() ? it->second : nullptr;
+}
+
+// The registered objects whose template is of the class, gathered before any is destroyed.
+std::vector<zarn::world::IObject*> registeredOfClass(uint32_t classId) {
+    std::vector<zarn::world::IObject*> found;
+    if (zarn::world::objectManager == nullptr) return found;
+    for (const auto& [id, object] : zarn::world::objectManager->getAllRegisteredObjects()) {
+        const zarn::world::IObjectTemplate* objectTemplate = object != nullptr ? object->getTemplate() : nullptr;
+        if (objectTemplate != nullptr && objectTemplate->getClassID() == classId) found.push_back(object);
+    }
+    return found;
+}
+
+// The events of one statistic: the map in key order, ten entries an event.
+template <class Event>
+void sendStatEvents(GameServer& server, uint8_t playerId, const QVPlayer::StatMap& counts) {
+    Event event;
+    event.playerId = playerId;
+    int n = 0;
+    for (auto it = counts.begin(); it != counts.end(); ++it) {
+        event.statIds[n] = int32_t(it->first);
+        event.statCounts[n] = it->second;
+        ++n;
+        if (n == StatsEvent::kEntries || std::next(it) == counts.end()) {
+            event.lastIndex = uint8_t(n - 1);
+            server.sendGameEventToAll(event, true);
+            n = 0;
+        }
+    }
 }
 
 }  // namespace
@@ -140,7 +203,13 @@ void GameServer::updateGameLogic(float dt) {
     }
 }
 
-void GameServer::gamaStatusFirstPreGame() { giveStartingTickets(); }
+// The object spawners place their first objects, then the teams get their tickets.
+void GameServer::gamaStatusFirstPreGame() {
+    if (zarn::world::objectManager != nullptr)
+        for (const auto& [id, spawner] : zarn::world::objectManager->getObjectSpawnerMap())
+            if (spawner != nullptr) spawner->handleFrameUpdate(0.0f);
+    giveStartingTickets();
+}
 
 void GameServer::gameStatusPreGame(float dt) {
     if (mFirstPreGame) {
@@ -149,17 +218,145 @@ void GameServer::gameStatusPreGame(float dt) {
     }
     mDelayBeforeStartingGame = std::max(mDelayBeforeStartingGame - dt, 0.0f);
     if (mDelayBeforeStartingGame == 0.0f) setGameStatus(GSPlaying);
+    fillUpBots(true);
     forEachPlayer([&](zarn::world::IPlayer&, QVPlayer& player) { player.setTimeToSpawn(mDelayBeforeStartingGame); });
 }
 
 void GameServer::gameStatusPlaying(float dt) {
     ++zarn::WorldPref::mTickCount;
     zarn::WorldPref::mWorldTime = double(zarn::WorldPref::mTickCount) * double(dt);
+    if (zarn::world::playerManager != nullptr)
+        if (QVPlayer* local = getQVPlayer(zarn::world::playerManager->getLocalHumanPlayer())) local->update(dt);
+    fillUpBots(false);
     forEachPlayer([&](zarn::world::IPlayer&, QVPlayer& player) {
         if (!player.getIsAlive()) player.setTimeToSpawn(std::max(player.getTimeToSpawn() - dt, 0.0f));
     });
+    if (mSpawnWaves) updateSpawnWaves(dt);
+    applyExplosionDamage();
+    killPlayersInDestroyedVehicles();
+    checkOutOfBounds(dt);
     if (m_gamePlayMode == GPM_CQ || m_gamePlayMode == GPM_COOP) ticketBleed(dt);
     checkWinConditions();
+}
+
+// Empty slots are filled with bots while the AI wants more than it runs. An attempt that adds no
+// player ends the filling, so a bot that cannot be made does not hold up the step.
+void GameServer::fillUpBots(bool placementFirst) {
+    auto* settings = ai::AISettings::m_instance;
+    auto* bots = ai::IBotManager::m_instance;
+    auto* players = zarn::world::playerManager;
+    if (!m_isAiLevel || !mAutoSpawnBots || settings == nullptr || bots == nullptr || players == nullptr) return;
+    const std::list<zarn::world::IPlayer*>& list = players->getPlayers();
+    while (list.size() < size_t(std::max(m_maxNrOfPlayers, 0)) && settings->getMaxNBots() != bots->getBotCount()) {
+        const size_t before = list.size();
+        const int team = players->getTeamToAddPlayer(mTeamRatio[0], mTeamRatio[1]);
+        const std::string name = getRandomNameForTeam(uint32_t(team));
+        ai::BotPlacementManager* placement = placementFirst ? ai::BotPlacementManager::m_instance : nullptr;
+        if (placement == nullptr || !placement->spawnBot(team)) {
+            const int id = createUnspawnedAIPlayer(name, team);
+            if (ai::IAIMain::instance != nullptr && id >= 0) ai::IAIMain::instance->activateBot(getPlayer(id), team, name);
+            if (!placementFirst)
+                zarn::streamDebug() << "Bot " << name << " added: " << list.size() << " players of " << m_maxNrOfPlayers;
+        }
+        if (list.size() == before) break;
+    }
+}
+
+void GameServer::updateSpawnWaves(float dt) {
+    mWaveCountdown -= dt;
+    if (!(mWaveCountdown < 0.0f)) return;
+    mWaveTimer += mWaveCountdown;
+    mWaveCountdown = 0.0f;
+    if (!(mWaveTimer < 0.0f)) return;
+    // The wave closes: whoever could have spawned in it waits for the next.
+    mWaveCountdown = mTimeToNextWave;
+    mWaveTimer = mSpawnWaveTime;
+    forEachPlayer([&](zarn::world::IPlayer&, QVPlayer& player) {
+        if (!player.getIsAlive() && player.getTimeToSpawn() == 0.0f) player.setTimeToSpawn(mTimeToNextWave);
+    });
+}
+
+void GameServer::queueExplosionDamage(uint32_t objectId, float damage, int32_t playerId, int32_t team,
+                                      int32_t templateId, const zarn::Pos3& position) {
+    DeferredDamageSet& set = mDeferredDamage[mDeferredDamageIndex & 1];
+    set.objectIds.push_back(objectId);
+    set.damages.push_back(damage);
+    set.first.push_back(playerId);
+    set.second.push_back(team);
+    set.third.push_back(templateId);
+    set.positions.push_back(position);
+}
+
+void GameServer::applyExplosionDamage() {
+    DeferredDamageSet& written = mDeferredDamage[mDeferredDamageIndex & 1];
+    mDeferredDamageIndex = (mDeferredDamageIndex + 1) & 1;
+    for (size_t i = 0; i < written.objectIds.size(); ++i)
+        if (zarn::world::IObject* object = objectById(written.objectIds[i]))
+            _giveDamage(object, written.damages[i], written.first[i], written.second[i], written.third[i],
+                        written.positions[i], -1, true, true, true);
+    written = DeferredDamageSet();
+}
+
+// Who dealt the damage, the occupants it kills, its direction and the friendly-fire kick-back
+// belong to the damage rules; here the object takes the damage.
+void GameServer::_giveDamage(zarn::world::IObject* object, float damage, int, int, int, zarn::Pos3, int, bool, bool,
+                             bool) {
+    zarn::world::IArmor* armour = armourOf(object);
+    if (armour == nullptr || armour->isDestroyed()) return;
+    zarn::world::IObjectTemplate* objectTemplate = object->getTemplate();
+    if (objectTemplate == nullptr ||
+        objectTemplate->queryImplementation(zarn::world::CID_SimpleObjectTemplate) == nullptr)
+        return;
+    if (auto* simple = dynamic_cast<zarn::world::SimpleObject*>(object)) simple->handleDamage(damage);
+}
+
+// What a death counts and who is told belong to the kill rules; here the player is dead.
+void GameServer::killPlayer(QVPlayer* player, bool) {
+    if (player != nullptr && player->getIsAlive()) player->setIsAlive(false);
+}
+
+void GameServer::killPlayersInDestroyedVehicles() {
+    forEachPlayer([&](zarn::world::IPlayer& engine, QVPlayer& player) {
+        if (zarn::world::IObject* vehicle = engine.getVehicle(); vehicle != nullptr && isDestroyedVehicle(vehicle))
+            killPlayer(&player, false);
+        if (zarn::world::IObject* body = player.getDefaultVehicle(); body != nullptr && isDestroyedVehicle(body))
+            killPlayer(&player, false);
+    });
+}
+
+void GameServer::checkOutOfBounds(float dt) {
+    const zarn::geom::ITerrain* terrain = zarn::geom::terrainBase;
+    float x0 = 0.0f, z0 = 0.0f, x1 = 0.0f, z1 = 0.0f;
+    if (m_useActiveCombatArea) {
+        float width = 0.0f, depth = 0.0f;
+        getActiveCombatArea(&x0, &z0, &width, &depth);
+        x1 = x0 + width;
+        z1 = z0 + depth;
+    } else if (terrain != nullptr) {
+        x1 = terrain->getSizeX();
+        z1 = terrain->getSizeZ();
+    } else {
+        return;  // no terrain and no area: nothing bounds the players
+    }
+    const float allowed = float(m_timeAllowedOutSideWorld);
+    forEachPlayer([&](zarn::world::IPlayer& engine, QVPlayer& player) {
+        zarn::world::IObject* vehicle = engine.getVehicle();
+        if (!player.getIsAlive() || vehicle == nullptr) return;
+        const zarn::Pos3& at = vehicle->getAbsolutePosition();
+        const bool inside = at.x >= x0 && at.x <= x1 && at.z >= z0 && at.z <= z1 &&
+                            (terrain == nullptr || terrain->getMaterial(at.x, at.z) != int(mMaterialToGiveDamage));
+        if (inside) {
+            player.setTimeOutSideWorld(0.0f);
+            return;
+        }
+        float t = player.getTimeOutSideWorld() + dt;
+        if (t > allowed) {
+            giveDamage(player.getDefaultVehicle(), dt * mDamageForBeingOutSideWorld, -1, -1, -1, zarn::Pos3(0, 0, 0),
+                       -1, false, true);
+            t = allowed;
+        }
+        player.setTimeOutSideWorld(t);
+    });
 }
 
 RoundFacts GameServer::roundFacts() const {
@@ -224,7 +421,31 @@ std::string GameServer::makeReconnectPassword() {
 
 bool GameServer::isLastRound() const { return mNrOfRounds[1] <= 1 && mNrOfRounds[1] != -1; }
 
+void GameServer::giveMedal() {
+    if (isHosted() && !m_minNrOfPlayersUsed) return;
+    if (zarn::world::playerManager == nullptr) return;
+    int place = 0;
+    for (zarn::world::IPlayer* player : zarn::world::playerManager->getPlayersSortedByScore()) {
+        QVPlayer* record = getQVPlayer(player);
+        if (record == nullptr) continue;
+        if (place == 0) record->addFirstPlace();
+        if (place == 1) record->addSecondPlace();
+        if (place == 2) record->addThirdPlace();
+        if (++place == 3) break;
+    }
+}
+
+void GameServer::sendPlayerStats() {
+    forEachPlayer([&](zarn::world::IPlayer&, QVPlayer& player) {
+        const auto id = uint8_t(player.getId());
+        sendStatEvents<StatsKillsEvent>(*this, id, player.getVehicleDestroyed());
+        sendStatEvents<StatsShotsEvent>(*this, id, player.getBulletsFired());
+        sendStatEvents<StatsHitsEvent>(*this, id, player.getBulletsGivingDamage());
+    });
+}
+
 void GameServer::gameStatusFirstEndGame() {
+    sendPlayerStats();
     clearWorld();
     if (isLastRound() || mRestartRequested) {
         setReconnectPassword(makeReconnectPassword());
@@ -234,6 +455,7 @@ void GameServer::gameStatusFirstEndGame() {
         sendGameEventToAll(GameStatusEvent(GSRestartServer, m_reconnectPassword.substr(0, 4)), false);
     }
     sendGameEventToAll(GameStatusEvent(GSEndGame), false);
+    giveMedal();
     mFirstEndGame = false;
 }
 
@@ -295,16 +517,44 @@ void GameServer::resetTimers() {
     mCampaignScores = mPreviousCampaignScores;
 }
 
-// Every player is dead until the next spawn. Until the kill rules exist a living player is only
-// marked dead; free vehicles and dropped kits go with the systems that make them.
+// Every player is dead until the next spawn; every vehicle on its own and every kit is gone.
 void GameServer::clearWorld() {
-    forEachPlayer([&](zarn::world::IPlayer&, QVPlayer& player) {
-        if (player.getIsAlive()) player.setIsAlive(false);
+    const auto beforeSpawn = zarn::world::FreeCamera::getBeforeSpawnPositionSource();
+    forEachPlayer([&](zarn::world::IPlayer& engine, QVPlayer& player) {
+        if (player.getIsAlive()) {
+            killPlayer(&player, false);
+            if (engine.getIsAIPlayer())
+                if (zarn::world::IObject* vehicle = engine.getVehicle())
+                    vehicle->setAbsolutePosition(zarn::Pos3(0, 0, 0));
+        }
+        if (engine.getIsAIPlayer()) return;
+        auto* camera = dynamic_cast<zarn::world::FreeCamera*>(player.getDefaultCamera());
+        if (camera == nullptr) return;
+        camera->setDeathCamera(true, nullptr);
+        camera->setAbsoluteTransformation(zarn::Mat4::getIdentity());
+        if (beforeSpawn != nullptr) {
+            const zarn::Vec3 at = beforeSpawn(player.getTeam());
+            camera->setAbsolutePosition(zarn::Pos3(at.x, at.y, at.z));
+        }
     });
+    // Each destruction starts the walk again; an object already on its way out is passed over,
+    // so the walk ends even while the map still holds it.
+    if (zarn::world::objectManager == nullptr) return;
+    for (bool destroyed = true; destroyed;) {
+        destroyed = false;
+        for (const auto& [id, object] : zarn::world::objectManager->getPcoMap()) {
+            if (object == nullptr || object->getParent() != nullptr || object->isObjectDestroyed()) continue;
+            destroyed = destroyObject(object);
+            if (destroyed) break;
+        }
+    }
+    for (zarn::world::IObject* kit : registeredOfClass(zarn::world::CID_KitTemplate)) destroyObject(kit);
 }
 
 void GameServer::restartMap() {
     clearWorld();
+    for (zarn::world::IObject* projectile : registeredOfClass(zarn::world::CID_ProjectileTemplate))
+        destroyObject(projectile);
     if (zarn::world::scoreManager != nullptr) zarn::world::scoreManager->reset();
     forEachPlayer([](zarn::world::IPlayer&, QVPlayer& player) { player.resetStats(); });
     giveStartingTickets();

@@ -10,6 +10,8 @@ class IPlayer;
 class IPlayerObject;
 
 inline constexpr uint32_t IID_IItemObject = 50332;
+// The template class of kits.
+inline constexpr uint32_t CID_KitTemplate = 38038;
 
 class IItemObject : public vosk::zarn::IBase {
 public:

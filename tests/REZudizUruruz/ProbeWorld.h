@@ -21,6 +21,8 @@ inline constexpr uint32_t kPlain = CID_SimpleObjectTemplate;
 inline constexpr uint32_t kVehicle = 50370;
 inline constexpr uint32_t kSoldier = 38035;
 inline constexpr uint32_t kSpring = 38017;
+inline constexpr uint32_t kProjectile = 38037;
+inline constexpr uint32_t kKit = 38038;
 
 // A template of the chosen class that otherwise is the simple template it wraps.
 class ClassTemplate : public ObjectTemplate, public RefCounted {
@@ -53,6 +55,7 @@ public:
     }
     int getPcoId() const override { return 0; }
     void handleUpdate(float, unsigned int mask) override { mLog->push_back(mName + " update " + std::to_string(mask)); }
+    void handleFrameUpdate(float time) override { mLog->push_back(mName + " frame " + std::to_string(time)); }
     void handlePlayerInput(IPlayer*, const io::PlayerInput& input, float) override {
         mLog->push_back(mName + " input");
         inputs.push_back(input);
@@ -135,7 +138,7 @@ class ProbeWorld {
 public:
     ProbeWorld() : responses(&log) {
         simple = world.createTemplate("SimpleObject", "probe");
-        for (uint32_t c : {kPlain, kVehicle, kSoldier, kSpring})
+        for (uint32_t c : {kPlain, kVehicle, kSoldier, kSpring, kProjectile, kKit})
             mTemplates.push_back(std::make_unique<ClassTemplate>("class" + std::to_string(c), c, simple));
         responsePhysicsManager = &responses;
     }

@@ -8,13 +8,11 @@
 #include <chrono>
 
 #include "AI/IAIMain.h"
-#include "Engine/IoNetwork/ISocket.h"
 #include "Engine/IoNetworkProtocolNew/NetClient.h"
-#include "Engine/IoNetworkProtocolNew/ProtocolModule.h"
 #include "Engine/WorldObjTemplBase/FreeCamera.h"
 #include "Engine/WorldObject/Player.h"
 #include "Engine/WorldObject/PlayerManager.h"
-#include "LoopbackPort.h"
+#include "ServedClient.h"
 #include "ProbeWorld.h"
 #include "REZudizUruruz/ActionBuffer.h"
 #include "REZudizUruruz/ClientConnection.h"
@@ -302,24 +300,7 @@ class ServedFrame : public ServerFrame {
 protected:
     void SetUp() override {
         ServerFrame::SetUp();
-        auto* module = new vosk::zarn::io::ProtocolModule();
-        classManager->registerServer(module);
-        module->release();
-        if (vosk::zarn::io::socketManager == nullptr) vosk::zarn::io::setSocketManager();
-        const int port = korrintest::freeLoopbackPort();
-        ASSERT_TRUE(server.init());
-        ASSERT_TRUE(server.startServer("127.0.0.1", port, "", 0));
-        client.setVersion(GameServer::kProtocolVersion);
-        ASSERT_EQ(client.init(false), vosk::zarn::io::PROk);
-        vosk::zarn::io::PResult r = vosk::zarn::io::PRConnecting;
-        for (auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-             r == vosk::zarn::io::PRConnecting && std::chrono::steady_clock::now() < end;) {
-            r = client.connect("127.0.0.1", static_cast<uint32_t>(port), false, "", 3000, "");
-            server.serverSingleThreadedTick(0.005f);
-        }
-        ASSERT_EQ(r, vosk::zarn::io::PROk);
-        for (int i = 0; i < 20 && server.getClient(0) == nullptr; ++i) server.serverSingleThreadedTick(0.01f);
-        connection = server.getClient(0);
+        connection = korrintest::serveOneClient(server, client);
         ASSERT_NE(connection, nullptr);
     }
     void TearDown() override {

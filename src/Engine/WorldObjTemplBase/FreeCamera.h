@@ -115,6 +115,7 @@ public:
     // Where a player of a team looks before the first spawn; the start-up installs it.
     using BeforeSpawnPositionSource = Vec3 (*)(int team);
     static void setBeforeSpawnPositionSource(BeforeSpawnPositionSource source) { sBeforeSpawnPosition = source; }
+    static BeforeSpawnPositionSource getBeforeSpawnPositionSource() { return sBeforeSpawnPosition; }
 
 protected:
     ~FreeCamera() override = default;
