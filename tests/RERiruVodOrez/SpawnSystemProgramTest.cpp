@@ -44,7 +44,10 @@ TEST(SpawnSystemProgram, LevelPointsGroupsAndCommandsFromStandardInput) {
         const size_t from = out.find(open);
         const size_t to = out.find(close, from);
         if (from == std::string::npos || to == std::string::npos) return std::string("<missing>");
-        return out.substr(from + open.size(), to - from - open.size());
+        // The line ends that channel messages begin with may land inside the fence: left out.
+        std::string text = out.substr(from + open.size(), to - from - open.size());
+        text.erase(0, text.find_first_not_of('\n'));
+        return text;
     };
     // Tiny's four points, one line each, in the order its script placed them.
     const std::string listed = between("<list>", "</list>");
