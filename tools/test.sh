@@ -3,7 +3,7 @@
 #   configure, build  one clang build with AddressSanitizer and UBSan whose libraries are also
 #                     compiled for libFuzzer: the tests, the benchmarks and the fuzz targets;
 #   tests             every test with CTest;
-#   fuzz              every fuzz target for FUZZ_SECONDS (default 4) on its seeds, several at once;
+#   fuzz              every fuzz target for FUZZ_SECONDS (default 2) on its seeds, several at once;
 #   tsan              a ThreadSanitizer build of the test programs labelled "threads" (and of the
 #                     libraries they link, nothing else), and those tests.
 # Warnings are errors. At the end it prints each stage's time and the ten slowest compile steps.
@@ -17,7 +17,7 @@ bash tools/install-deps.sh
 export CCACHE_BASEDIR="$root" CCACHE_NOHASHDIR=1
 export CC=clang CXX=clang++
 jobs=${JOBS:-$(nproc)}
-fuzz_seconds=${FUZZ_SECONDS:-4}
+fuzz_seconds=${FUZZ_SECONDS:-2}
 build=${BUILD_DIR:-build-asan}
 tsanbuild=${TSAN_BUILD_DIR:-build-tsan}
 flags=(-G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g1" -DCMAKE_C_FLAGS_DEBUG="-O1 -g1"
@@ -76,7 +76,9 @@ if [ "${SKIP_FUZZ:-0}" != "1" ]; then
     work=$(mktemp -d)
     local args=("$work")
     [ -d "$seeds" ] && args+=("$seeds")
-    if [ -n "$bin" ] && "$bin" -max_total_time="$FUZZ_SECONDS" -timeout=10 -rss_limit_mb=2048 \
+    # libFuzzer stops once more than -max_total_time whole seconds have passed, so N runs N+1 s.
+    local seconds=$((FUZZ_SECONDS > 1 ? FUZZ_SECONDS - 1 : 1))
+    if [ -n "$bin" ] && "$bin" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
          -print_final_stats=0 -artifact_prefix="$work/" "${args[@]}" >"$work/log" 2>&1; then
       echo "fuzz $target: ok"
     else

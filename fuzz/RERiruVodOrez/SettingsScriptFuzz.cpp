@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <sstream>
 #include <string>
+#include <unordered_set>
 
 #include "Engine/Core/Debug.h"
 #include "Engine/Io/FileManager.h"
@@ -87,8 +88,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     setup->mMapList.clear();
     setup->saveServerSettings(setup->loadServerSettings());
     const std::string first = readAll(gScript);
-    setup->saveServerSettings(setup->loadServerSettings());
-    if (readAll(gScript) != first) __builtin_trap();
+    // A saved script sets the whole record, so reading it back is the same work with the same
+    // result whatever the input before it: each saved script is read back once (most inputs save
+    // one seen before, and reading back its ~135 lines was most of an input's time).
+    static std::unordered_set<std::string> readBack;
+    if (readBack.count(first) == 0) {
+        setup->saveServerSettings(setup->loadServerSettings());
+        if (readAll(gScript) != first) __builtin_trap();
+        if (readBack.size() >= 4096) readBack.clear();
+        readBack.insert(first);
+    }
     // Nothing the input made outlives it (else every input costs a leak check): the pending
     // message, the lines the script printed to the console.
     vosk::zarn::Debug::flushPending();

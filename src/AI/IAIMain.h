@@ -20,6 +20,8 @@ public:
     // action is the step's result.
     virtual void tick(float) {}
     virtual bool action() { return false; }
+    // A map restart: the AI starts the level afresh.
+    virtual void resetLevel() {}
     // Puts the new AI player of the team under the AI's control.
     virtual void activateBot(QVPlayer*, int /*team*/, const std::string& /*name*/) {}
 

@@ -43,6 +43,13 @@ public:
         mSetup.restartZoviduzod(extraOptions, std::string());
     }
 
+    std::string getGameId() const override { return mSetup.mBaseGameId; }
+    // The custom game being played, else the base game.
+    std::string getModId() const override {
+        return mSetup.mCustomGame.id.empty() ? mSetup.mBaseGameId : mSetup.mCustomGame.id;
+    }
+    std::string getMapId() const override { return mSetup.getMapId(); }
+
 private:
     Setup& mSetup;
 };

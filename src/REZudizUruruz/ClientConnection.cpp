@@ -1,8 +1,11 @@
 #include "REZudizUruruz/ClientConnection.h"
 
-#include <chrono>
+#include <cmath>
+#include <cstring>
 
 #include "Engine/Core/Debug.h"
+#include "Engine/Io/System.h"
+#include "RERiruVodOrez/QVPlayer.h"
 #include "REZudizUruruz/DownloadManager.h"
 #include "REZudizUruruz/GameEventManager.h"
 #include "REZudizUruruz/GhostManager.h"
@@ -15,170 +18,163 @@ using zarn::io::BitStream;
 using zarn::io::BSPosition;
 
 namespace {
-double monotonicSeconds() {
-    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
-}
+constexpr uint32_t kHeaderBits = kStreamMaskBits;
 }  // namespace
 
+// The ghost and download streams are the server's ends: they refuse every section a client sends.
 ClientConnection::ClientConnection() {
-    addStreamManager(new PlayerActionManager());
-    addStreamManager(new GameEventManager());
-    addStreamManager(new GhostManager(GhostManager::ServerSide));
-    addStreamManager(new StringManager());
-    addStreamManager(new DownloadManager(DownloadManager::ServerSide));
-    mOutStream.setByteLimit(mPacketSize);
+    if (m_sendStream.getData() == nullptr || m_receiveStream.getData() == nullptr)
+        zarn::formatError("failed to create bitstream");
+    m_playerActionManager = new PlayerActionManager();
+    m_gameEventManager = new GameEventManager();
+    m_ghostManager = new GhostManager(GhostManager::ServerSide);
+    m_stringManager = new StringManager();
+    m_downloadManager = new DownloadManager(DownloadManager::ServerSide);
+    addStreamManager(m_playerActionManager);
+    addStreamManager(m_gameEventManager);
+    addStreamManager(m_ghostManager);
+    addStreamManager(m_stringManager);
+    addStreamManager(m_downloadManager);
+    m_connectTime = static_cast<float>(zarn::io::System::getExactTime());
+    setConnectionType(CTConnecting);
 }
 
 ClientConnection::~ClientConnection() {
-    for (IStreamManager*& m : mManagers) {
-        if (m) m->release();
-        m = nullptr;
-    }
+    outputStreamManagerStats();
+    for (IStreamManager* m : m_streamManagers) m->release();
+    m_streamManagers.clear();
+    m_streamManagerStats.clear();
+    m_packetStatusQueue.clear();
 }
 
 bool ClientConnection::addStreamManager(IStreamManager* manager) {
-    if (mManagerCount >= kMaxStreamManagers) {
+    if (m_streamManagers.size() >= size_t(kMaxStreamManagers)) {
         zarn::formatError("Too many streamManagers");
         if (manager) manager->release();
         return false;
     }
-    if (manager) {
-        manager->setStreamManagerId(mManagerCount);
-        manager->setConnectionId(mConnectionId);
-    }
-    mManagers[mManagerCount++] = manager;
+    if (manager == nullptr) return false;
+    manager->setStreamManagerId(static_cast<int>(m_streamManagers.size()));
+    manager->setConnectionId(m_connectionId);
+    m_streamManagers.push_back(manager);
+    m_streamManagerStats.emplace_back();
     return true;
 }
 
-IStreamManager* ClientConnection::getStreamManager(int id) const {
-    return id >= 0 && id < mManagerCount ? mManagers[id] : nullptr;
-}
-
-GameEventManager* ClientConnection::getGameEventManager() const {
-    return static_cast<GameEventManager*>(getStreamManager(SMGameEvents));
-}
-
-PlayerActionManager* ClientConnection::getPlayerActionManager() const {
-    return static_cast<PlayerActionManager*>(getStreamManager(SMPlayerActions));
-}
-
-GhostManager* ClientConnection::getGhostManager() const {
-    return static_cast<GhostManager*>(getStreamManager(SMGhosts));
-}
-
-StringManager* ClientConnection::getStringManager() const {
-    return static_cast<StringManager*>(getStreamManager(SMStrings));
+IStreamManager* ClientConnection::getStreamManager(int index) const {
+    return index >= 0 && index < getStreamManagerCount() ? m_streamManagers[size_t(index)] : nullptr;
 }
 
 void ClientConnection::setPlayer(QVPlayer* player) {
-    mPlayer = player;
-    if (PlayerActionManager* actions = getPlayerActionManager()) actions->setPlayer(player);
-    if (GhostManager* ghosts = getGhostManager()) ghosts->setPlayer(player);
-}
-
-DownloadManager* ClientConnection::getDownloadManager() const {
-    return static_cast<DownloadManager*>(getStreamManager(SMDownloads));
+    m_player = player;
+    if (m_playerActionManager) m_playerActionManager->setPlayer(player);
+    if (m_ghostManager) m_ghostManager->setPlayer(player);
 }
 
 void ClientConnection::setConnectionId(int id) {
-    mConnectionId = id;
-    for (IStreamManager* m : mManagers)
-        if (m) m->setConnectionId(id);
+    m_connectionId = id;
+    for (IStreamManager* m : m_streamManagers) m->setConnectionId(id);
 }
 
-void ClientConnection::setPacketSize(uint32_t bytes) {
-    if (bytes == 0 || bytes > mOutStream.getBufferSize()) bytes = mOutStream.getBufferSize();
-    mPacketSize = bytes;
-    mOutStream.setByteLimit(bytes);
+void ClientConnection::setConnectionType(int type) {
+    m_connectionType = type;
+    if (type >= 0 && type < CTNumTypes) m_connectionTypeInfo = g_connectionTypes[size_t(type)];
 }
 
-int64_t ClientConnection::getBytesSent(int managerId) const {
-    return managerId >= 0 && managerId < kMaxStreamManagers ? mBytesSent[managerId] : 0;
+void ClientConnection::newPacket(int packetSize) {
+    m_sendStream.reset();  // positions, marks and error; every byte zero; write mode
+    // A size beyond the stream (the default 1400) is held to the stream: the managers fill a
+    // packet up to the limit, and what went past the buffer would fail the whole packet.
+    uint32_t limit = packetSize > 0 ? static_cast<uint32_t>(packetSize) : 0;
+    if (limit == 0 || limit > m_sendStream.getBufferSize()) limit = m_sendStream.getBufferSize();
+    if (limit != m_sendStream.getByteLimit()) m_sendStream.setByteLimit(limit);
 }
 
 bool ClientConnection::transmitMsgs() {
-    mOutStream.reset();
-    mOutStream.setByteLimit(mPacketSize);
-    PacketStatus status;
-    status.packetId = mPacketNumber;
-    status.secondPacketNumber = mPacketNumber;
-
+    if (m_sendBufferFull) return true;
+    PacketStatus record;
+    newPacket(m_serverPacketSize);
+    record.packetId = m_nextPacketId;
+    record.secondPacketNumber = m_nextPacketId;
     BSPosition header;
-    mOutStream.getPosition(header);
-    mOutStream.skipBits(mPacketNumberTracing ? 38 : 6);
+    m_sendStream.getPosition(header);
+    m_sendStream.skipBits(kHeaderBits);
+
     uint32_t mask = 0;
-    for (int id = 0; id < mManagerCount; ++id) {
-        IStreamManager* m = mManagers[id];
-        if (m == nullptr) continue;
-        const uint32_t bitsBefore = mOutStream.getBitSize();
-        int added = m->transmit(mOutStream, status, kByteBudgets[id]);
+    for (size_t id = 0; id < m_streamManagers.size(); ++id) {
+        IStreamManager* m = m_streamManagers[id];
+        const uint32_t bitsBefore = m_sendStream.getBitSize();
+        const int added = m->transmit(m_sendStream, record, kByteBudgets[id]);
         // A section counts when it wrote any bits: one that fits into the partial last byte of the
         // section before it adds no whole byte, and must still be flagged to be read.
-        if (added > 0 || mOutStream.getBitSize() > bitsBefore) mask |= 1u << id;
-        if (added > 0) mBytesSent[id] += added;
+        if (added > 0 || m_sendStream.getBitSize() > bitsBefore) mask |= 1u << id;
         if (m->getError() != 0) {
-            mOutStream.reset();
+            newPacket(m_serverPacketSize);
             return false;
         }
+        m_streamManagerStats[id].lastPacketBytes = added;
+        m_streamManagerStats[id].totalBytes += added;
     }
-    status.streamMask = mask;
-    mOutStream.setWritePosition(header);
-    if (mPacketNumberTracing) mOutStream.writeUInt(static_cast<uint32_t>(mPacketNumber), 32);
-    mOutStream.writeUInt(mask, kStreamMaskBits);
-    mOutStream.resetWritePosition();
-    if (mOutStream.hasError()) {
-        mOutStream.clearError();
+    record.streamMask = mask;
+    m_sendStream.setWritePosition(header);
+    m_sendStream.writeUInt(mask, kHeaderBits);
+    m_sendStream.resetWritePosition();
+    if (m_sendStream.hasError()) {
+        m_sendStream.clearError();
         zarn::streamWarning() << "Failed to Transmit";
-        mOutStream.reset();
+        newPacket(m_serverPacketSize);
         return false;
     }
     if (mask == 0) {
-        mOutStream.reset();
-        mOutStream.setByteLimit(mPacketSize);
+        newPacket(m_serverPacketSize);
         return true;
     }
-    status.sendTime = monotonicSeconds();
-    mStatusQueue.push_back(status);
-    ++mPacketNumber;
+    record.sendTime = zarn::io::System::getExactTime();
+    m_packetStatusQueue.push_back(record);
+    ++m_nextPacketId;
     return true;
 }
 
+bool ClientConnection::processReceivedPacket() { return processReceivedPacket(m_receiveStream); }
+
 bool ClientConnection::processReceivedPacket(BitStream& stream) {
-    mReceivedStatus = PacketStatus();
-    uint32_t number = mPacketNumberTracing ? stream.readUInt(32) : 0;
-    uint32_t mask = stream.readUInt(kStreamMaskBits);
+    m_receivedHeader = PacketStatus();
+    const uint32_t mask = stream.readUInt(kHeaderBits);  // "Buffer underrun numBits 6" when short
     if (stream.hasError()) {
         stream.clearError();
         zarn::streamWarning() << "Failed to read";
         return false;
     }
-    mReceivedStatus.packetId = static_cast<int32_t>(number);
-    mReceivedStatus.streamMask = mask;
+    m_receivedHeader.streamMask = mask;
     return true;
 }
 
 bool ClientConnection::processSections(BitStream& stream, const GameEventHandler& onGameEvent,
-                                       const GameEventHandler& onStringEvent) {
+                                       const GameEventHandler& onStringEvent, int* failures) {
+    const uint32_t mask = m_receivedHeader.streamMask;
+    if (mask & kServerRefusedSections) {
+        zarn::streamWarning() << "Conn " << m_connectionId << ": a payload with a ghost or download section (mask "
+                              << mask << ") refused";
+        if (failures) ++*failures;
+        return false;
+    }
     bool ok = true;
-    for (int id = 0; id < kMaxStreamManagers; ++id) {
-        if (!(mReceivedStatus.streamMask & (1u << id))) continue;
-        IStreamManager* m = getStreamManager(id);
-        if (m == nullptr) {
-            // A stream this connection does not carry: its section cannot be read, nor any after it.
-            zarn::streamWarning() << "Conn " << mConnectionId << ": no stream manager " << id;
-            return false;
+    for (size_t id = 0; id < m_streamManagers.size(); ++id) {
+        if (!(mask & (1u << id))) continue;
+        IStreamManager* m = m_streamManagers[id];
+        if (!m->processReceivedPacket(stream)) {
+            ok = false;
+            if (failures) ++*failures;
         }
-        if (!m->processReceivedPacket(stream)) ok = false;
-        if (id == SMGameEvents) {
-            auto* events = static_cast<GameEventManager*>(m);
-            while (GameEvent* e = events->getNextRcvdEvent()) {
-                if (onGameEvent) onGameEvent(mConnectionId, e);
+        // The events decoded before a failure are handed on all the same.
+        if (m == m_gameEventManager) {
+            while (GameEvent* e = m_gameEventManager->getNextRcvdEvent()) {
+                if (onGameEvent) onGameEvent(m_connectionId, e);
                 delete e;
             }
-        } else if (id == SMStrings) {
-            auto* strings = static_cast<StringManager*>(m);
-            while (GameEvent* e = strings->getNextRcvdEvent()) {
-                if (onStringEvent) onStringEvent(mConnectionId, e);
+        } else if (m == m_stringManager) {
+            while (GameEvent* e = m_stringManager->getNextRcvdEvent()) {
+                if (onStringEvent) onStringEvent(m_connectionId, e);
                 delete e;
             }
         }
@@ -186,16 +182,54 @@ bool ClientConnection::processSections(BitStream& stream, const GameEventHandler
     return ok;
 }
 
-void ClientConnection::handlePacketStatusNotification(bool& delivered) {
-    if (mStatusQueue.empty()) {
-        zarn::formatWarning("Conn %d: PacketStatusQueue empty", mConnectionId);
-        return;
+bool ClientConnection::handlePacketStatusNotification(bool& delivered) {
+    if (m_packetStatusQueue.empty()) {
+        zarn::formatWarning("Conn %d: PacketStatusQueue empty", m_connectionId);
+        return false;
     }
-    PacketStatus status = mStatusQueue.front();
-    for (int id = 0; id < mManagerCount; ++id)
-        if ((status.streamMask & (1u << id)) && mManagers[id]) mManagers[id]->handlePacketStatus(status, delivered);
-    mStatusQueue.pop_front();
-    if (delivered) mLastRoundTrip = monotonicSeconds() - status.sendTime;
+    PacketStatus record = m_packetStatusQueue.front();
+    for (size_t id = 0; id < m_streamManagers.size(); ++id)
+        if (record.streamMask & (1u << id)) m_streamManagers[id]->handlePacketStatus(record, delivered);
+    if (delivered) {
+        m_roundTripSamples[m_sampleIndex] = static_cast<float>(m_ping) / 1000.0f;
+        if (++m_sampleIndex >= kRoundTripSamples) {
+            double sum = 0.0;
+            int counted = 0;
+            for (float sample : m_roundTripSamples)
+                if (sample < kRoundTripCut) {
+                    sum += sample;
+                    ++counted;
+                }
+            if (counted > 0) m_averageRoundTripTime = (sum / counted + m_averageRoundTripTime) * 0.5;
+            if (!std::isfinite(m_averageRoundTripTime)) {
+                // The ring stays full: the next delivered report measures again.
+                m_sampleIndex = kRoundTripSamples - 1;
+                zarn::streamWarning() << "infinite averageRoundtripTime";
+                return false;
+            }
+            m_sampleIndex = 0;
+            if (m_player != nullptr && m_player->getIsRemote()) {
+                const double ms = m_averageRoundTripTime * 1000.0;
+                const uint32_t ping = ms >= double(kMaxPing) ? kMaxPing : ms > 0.0 ? static_cast<uint32_t>(ms) : 0;
+                m_player->setPing(ping);
+            }
+        }
+    }
+    m_packetStatusQueue.pop_front();
+    return true;
+}
+
+void ClientConnection::resetStreamManagerStats() {
+    for (StreamManagerStats& s : m_streamManagerStats) s.reset();
+}
+
+void ClientConnection::outputStreamManagerStats() const {
+    int64_t sum = 0;
+    for (const StreamManagerStats& s : m_streamManagerStats) sum += s.totalBytes;
+    for (size_t i = 0; i < m_streamManagerStats.size(); ++i) {
+        const double share = sum > 0 ? double(m_streamManagerStats[i].totalBytes) * 100.0 / double(sum) : 0.0;
+        zarn::streamWarning() << "StreamManager " << i << " wrote " << share << "%";
+    }
 }
 
 }  // namespace vosk::qv

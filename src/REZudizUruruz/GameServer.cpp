@@ -130,6 +130,7 @@ int GameServer::disconnect(int) {
     mReceiveBuffer.clear();
     mReceiveBuffer.shrink_to_fit();
     mClients.clear();
+    mPendingDisconnects.clear();
     if (mNetServer != nullptr) {
         mNetServer->shutDown();
         mNetServer->release();
@@ -303,57 +304,16 @@ bool GameServer::loadBots(int botMode) {
 
 std::string GameServer::getServerAddress() { return mNetServer ? mNetServer->getServerAddress() : std::string(); }
 
+// Waits on the socket for up to the time given, updates the transport's connections and takes in
+// what has arrived; the frame's receive loop drains it.
 void GameServer::serverSingleThreadedTick(float seconds) {
     if (mNetServer == nullptr) return;
-    auto* concrete = dynamic_cast<zarn::io::NetServer*>(mNetServer);
-    if (seconds > 1e-8f && concrete && concrete->getSocket() && zarn::io::socketManager) {
-        std::vector<network::ISocket*> sockets{concrete->getSocket()};
-        zarn::io::socketManager->sleep(sockets, seconds);
+    if (auto* concrete = dynamic_cast<zarn::io::NetServer*>(mNetServer)) {
+        zarn::io::_serverSingleThreadedTick(concrete, seconds);
+        return;
     }
     int id = -1;
     mNetServer->update(id);
-    if (processTransportEvents()) {
-        // What the clients' events made the server write is on the log at once, not when the next
-        // line comes.
-        zarn::channelStream().flush();
-        std::fflush(stdout);
-    }
-}
-
-// Game packets go to their client's connection. A connection that the transport reports timed
-// out, disconnected (with whatever reason the client gave) or failed is closed with that code, one
-// whose packet cannot be read with reason 29, so that its slot is free at the transport's next
-// update.
-bool GameServer::processTransportEvents() {
-    bool received = false;
-    std::vector<std::pair<int, uint32_t>> closing;
-    unsigned char buffer[1472];
-    uint32_t length = sizeof buffer;
-    int id = -1;
-    for (zarn::io::PResult r; (r = mNetServer->receive(id, buffer, length)) != zarn::io::PRNoPacket;
-         length = sizeof buffer) {
-        switch (r) {
-            case zarn::io::PROk:
-                received = true;
-                if (!receivePacket(id, buffer, length)) closing.emplace_back(id, kReasonUnreadablePacket);
-                break;
-            case zarn::io::PRNewConnection: addClient(id); break;
-            case zarn::io::PRFailed: break;  // an unusable block
-            default: closing.emplace_back(id, static_cast<uint32_t>(r)); break;
-        }
-    }
-    for (const auto& [connection, reason] : closing) {
-        mNetServer->closeConnection(connection, reason);
-        mClients.erase(connection);
-    }
-    return received;
-}
-
-void GameServer::addClient(int id) {
-    Client& client = mClients[id];
-    client.connection = std::make_unique<ClientConnection>();
-    client.connection->setConnectionId(id);
-    client.remoteCommandFailures.clear();
 }
 
 InfoBuffer* GameServer::getGhostManagerInfoBuffer(int id) {
@@ -365,16 +325,6 @@ InfoBuffer* GameServer::getGhostManagerInfoBuffer(int id) {
 ClientConnection* GameServer::getClient(int id) const {
     auto it = mClients.find(id);
     return it == mClients.end() ? nullptr : it->second.connection.get();
-}
-
-bool GameServer::receivePacket(int id, const unsigned char* bytes, uint32_t length) {
-    ClientConnection* connection = getClient(id);
-    if (connection == nullptr) return true;
-    zarn::io::BitStream stream(length > 0 ? length : 1);
-    if (!stream.loadReceived(bytes, length) || !connection->processReceivedPacket(stream)) return false;
-    return connection->processSections(stream, [this](int clientId, GameEvent* event) {
-        handleGameEventManagerEvent(clientId, event);
-    });
 }
 
 std::ostream* GameServer::clientWarning(Client& client, int clientId) {

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "Engine/Core/IBase.h"
+#include "Engine/IoNetworkProtocolNew/PResult.h"
 #include "REZudizUruruz/IGameNetworked.h"
 #include "REZudizUruruz/IGameServer.h"
 #include "RERiruVodOrez/Game.h"
@@ -347,9 +348,41 @@ public:
     static constexpr int kMaxBufferedActions = 4;
     static constexpr int kMaxStepsPerFrame = 10;
 
-    // Removes the player from the game: its clients are told, its networkable and its input list
-    // go, the player manager forgets it and it is released. False for null.
+    // Removes the player from the game: its address is banned when it reached the team-kill limit
+    // with banning on, its clients are told, its networkable, its AI bookkeeping and its input
+    // list go, the player manager forgets it and it is released. False for null.
     bool destroyPlayer(QVPlayer* player);
+
+    // ---- Receiving packets and closing connections ----
+    // The next event of the transport; a payload goes into its connection's receive stream.
+    // PRFailed for a payload longer than the stream ("Failed to write to stream"); 0 without a
+    // transport.
+    zarn::io::PResult receive(int* connectionId);
+    // Drains the transport: new connections, payloads section by section to the stream managers
+    // and the received events to their handlers; then closes every connection on the pending
+    // list, destroying its player.
+    void processReceivedPackets();
+    // Up to `steps` queued inputs per local human player become actions stamped with the step
+    // count (neutral ones when the inputs run out).
+    void processLocalPlayersInputs(int steps);
+    // Erases and deletes the connection, then closes it in the transport with the reason.
+    void closeClientConnection(int connectionId, unsigned int reason);
+    // Destroys the object of the networkable id (low 16 bits); false for an unknown id.
+    bool destroyObject(int networkableId);
+    // Queues a SimulationEvent with the flag and the world time on one connection, or on all with
+    // -1; false for an unknown connection or a refused event.
+    bool sendSimulationMsg(int connectionId, bool flag);
+    // The game's queued inputs of the players made on the server itself, by player id.
+    std::map<int32_t, std::list<zarn::io::PlayerInput*>>& getLocalPlayerInputs() { return m_playerInputs; }
+    int32_t getNrOfAllPlayers() const { return m_nrOfAllPlayers; }
+    // The connections to close at the end of the next receive loop, with their reasons.
+    std::list<std::pair<int32_t, int32_t>>& getPendingDisconnects() { return mPendingDisconnects; }
+    // Takes the player out of the vehicle it drives; false when it drives none.
+    bool exitVehicle(QVPlayer* player) override;
+    // The disconnection reasons the server gives the transport.
+    static constexpr uint32_t kReasonTimeOut = 10;
+    static constexpr uint32_t kReasonLeft = 13;
+    static constexpr uint32_t kReasonBookkeeping = 28;
     // The players the rules want removed; each goes once it is dead.
     std::list<QVPlayer*>& getPendingRemovals() { return mPendingRemovals; }
     int32_t getFrameCount() const { return mFrameCount; }
@@ -399,11 +432,13 @@ private:
     // The players that are still alive stay queued with a warning; the others are destroyed.
     void removePendingPlayers();
     void registerManagerNetworkable(zarn::IBase* manager, const char* line);
-    // True when a game packet came in.
-    bool processTransportEvents();
+    // A new client's connection with the server's first events; an older connection under the
+    // id loses its player and is deleted, the transport's connection now being the new client's.
     void addClient(int id);
-    // False when the packet cannot be read (the client is then disconnected, reason 29).
-    bool receivePacket(int id, const unsigned char* bytes, uint32_t length);
+    // The player of the connection leaves the game as on a disconnect.
+    void removeClientPlayer(int id);
+    // The sections of the payload just received by the connection; the failures queue reason 29.
+    void processPayload(int id);
     void handleRemoteCommand(int clientId, Client& client, const RemoteCommandEvent& event);
     void handleRadioMessage(int clientId, Client& client, const RadioMessageEvent& event);
     // The id of the client's own player, or -1 while it has none.
@@ -422,6 +457,9 @@ private:
     int32_t mFrameCount = 0;
     float mFrameTime = 0.0f;
     std::list<QVPlayer*> mPendingRemovals;
+    std::list<std::pair<int32_t, int32_t>> mPendingDisconnects;
+    int32_t mReceivingId = -1;  // the connection whose payload is being taken apart
+    std::unique_ptr<ClientConnection> mRetiredConnection;  // closed while its payload was read
     bool mSimulationActive = false;
     std::string mGameLevelPath;
     std::string mGameStartup;

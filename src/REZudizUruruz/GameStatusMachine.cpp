@@ -559,6 +559,7 @@ void GameServer::restartMap() {
     forEachPlayer([](zarn::world::IPlayer&, QVPlayer& player) { player.resetStats(); });
     giveStartingTickets();
     resetTimers();
+    if (ai::IAIMain::instance != nullptr) ai::IAIMain::instance->resetLevel();
     if (zarn::world::objectManager != nullptr) zarn::world::objectManager->destroyObjects();
     uint32_t highestId = 0;
     if (zarn::io::networkManager != nullptr) {

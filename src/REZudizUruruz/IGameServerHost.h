@@ -40,6 +40,11 @@ public:
     // The last round ended: the server settings are saved and the program starts again with the
     // extra command-line options. Does not return.
     [[noreturn]] virtual void saveSettingsAndRestart(const std::string& extraOptions) = 0;
+    // The ids a new client is told in the server-info event: the game's, the mod's and the
+    // current map's (empty when unknown).
+    virtual std::string getGameId() const { return std::string(); }
+    virtual std::string getModId() const { return std::string(); }
+    virtual std::string getMapId() const { return std::string(); }
 };
 
 // The host of the game server; null when no program hosts it.

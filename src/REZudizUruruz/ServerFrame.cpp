@@ -75,7 +75,8 @@ double GameServer::getPreviousOutputTime() { return sPreviousOutputTime; }
 
 void GameServer::update(int steps, float stepTime) {
     if (steps > kMaxStepsPerFrame) steps = 1;
-    // The received packets were taken in by the transport's tick before the frame.
+    processLocalPlayersInputs(steps);
+    processReceivedPackets();
     IGame& self = *this;
     for (int i = 0; i < steps; ++i) self.simulateFrame(stepTime);
 
@@ -108,34 +109,6 @@ void GameServer::removePendingPlayers() {
         pending.remove(player);  // queued twice: destroyed once
         destroyPlayer(player);
     }
-}
-
-bool GameServer::destroyPlayer(QVPlayer* player) {
-    if (player == nullptr) return false;
-    IPlayer* engine = enginePlayer(player);
-    const std::string name = engine ? engine->getName() : std::string();
-    const int id = player->getId();
-    if (engine == nullptr || !engine->getIsAIPlayer()) --m_nrOfPlayers;
-    --m_nrOfAllPlayers;
-    for (auto& [connectionId, client] : mClients) {
-        if (!client.connection) continue;
-        if (client.connection->getDatabaseSent())
-            if (GameEventManager* events = client.connection->getGameEventManager())
-                events->destroyPlayer(static_cast<uint8_t>(id));
-        // A connection does not keep a player that is gone.
-        if (client.connection->getPlayer() == player) client.connection->setPlayer(nullptr);
-    }
-    zarn::streamDebug() << "destroy player: " << name;
-    if (zarn::io::networkManager != nullptr && player->getNetworkId() != 0)
-        zarn::io::networkManager->removeObject(player->getNetworkId());
-    if (zarn::world::playerManager != nullptr && engine != nullptr) zarn::world::playerManager->removePlayer(engine);
-    if (auto it = m_playerInputs.find(id); it != m_playerInputs.end()) {
-        for (zarn::io::PlayerInput* input : it->second) delete input;
-        m_playerInputs.erase(it);
-    }
-    mPendingRemovals.remove(player);
-    player->release();
-    return true;
 }
 
 void GameServer::clearPlayerActions() {

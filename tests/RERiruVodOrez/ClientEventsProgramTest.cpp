@@ -142,13 +142,8 @@ bool waitFor(BackgroundServer& server, const std::string& text, std::vector<Game
 
 TEST(ClientEvents, RefusedRequestsChangeNothingAndPasswordGuessesAreLimited) {
     ServerProcess game;
-    fs::path settings = game.dir() / "mods/KORRIN/Settings/ServerSettings.con";
-    std::string text = readFile(settings);
-    const std::string key = "game.setServerPort ";
-    size_t at = text.find(key);
-    ASSERT_NE(at, std::string::npos);
-    int port = std::atoi(text.c_str() + at + key.size());
-    std::ofstream(settings, std::ios::app) << "\ngame.setServerIP 127.0.0.1\n";
+    const int port = game.serveOnLoopback();
+    ASSERT_GT(port, 0);
     BackgroundServer server(game.dir());
 
     GameClient guesser(port);

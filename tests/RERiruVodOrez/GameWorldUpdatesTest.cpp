@@ -8,6 +8,7 @@
 #include "Engine/WorldObjTemplFx/EffectBundle.h"
 #include "Engine/WorldObjTemplFx/EffectBundleLod.h"
 #include "REZudizUruruz/IGameServerHost.h"
+#include "TestServerHost.h"
 #include "REZudizUruruz/ProbeWorld.h"
 
 using namespace probe_world;
@@ -58,23 +59,7 @@ private:
     SimpleObjectTemplate* mSimple;
 };
 
-class Host final : public vosk::qv::IGameServerHost {
-public:
-    void loadAdminSettings() override {}
-    std::string getServerName() const override { return "test"; }
-    std::string getValidLoadSettingsDir(const std::string& name) const override { return name; }
-    bool isHostingNetworkGame() const override { return true; }
-    bool runScript(const std::string&) override { return false; }
-    void storeBanList() override {}
-    size_t getMapListSize() const override { return 0; }
-    std::vector<std::string> getMapList() const override { return {}; }
-    bool setRemoteAdmin(bool, const std::string&) override { return false; }
-    bool isDedicatedServer() const override { return true; }
-    vosk::qv::RemoteCommandResult executeRemoteCommand(const std::string&, const std::string&) override {
-        return vosk::qv::RemoteCommandResult::Refused;
-    }
-    void saveSettingsAndRestart(const std::string&) override {}
-};
+using Host = korrin_test::ServerHost;
 
 class AI final : public vosk::qv::ai::IAIMain {
 public:

@@ -42,6 +42,16 @@ ServerProcess::ServerProcess() {
     }
 }
 
+int ServerProcess::serveOnLoopback() const {
+    fs::path settings = mDir / "mods" / "KORRIN" / "Settings" / "ServerSettings.con";
+    const std::string text = readFile(settings);
+    const std::string key = "game.setServerPort ";
+    const size_t at = text.find(key);
+    if (at == std::string::npos) return -1;
+    std::ofstream(settings, std::ios::app) << "\ngame.setServerIP 127.0.0.1\n";
+    return std::atoi(text.c_str() + at + key.size());
+}
+
 ServerProcess::~ServerProcess() {
     std::error_code ec;
     fs::remove_all(mDir, ec);

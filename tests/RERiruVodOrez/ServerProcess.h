@@ -25,6 +25,9 @@ public:
     ~ServerProcess();
     const std::filesystem::path& dir() const { return mDir; }
 
+    // Makes the server serve on the loopback address; its game port, or -1 when the settings name none.
+    int serveOnLoopback() const;
+
     // Starts the program in the game folder with the arguments (a shell word list) and the given
     // standard input, and waits for it to end (killed after a generous time-out).
     RunResult run(const std::string& args, const std::string& input) const;

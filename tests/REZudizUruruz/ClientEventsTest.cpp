@@ -93,6 +93,13 @@ protected:
         }
         ASSERT_EQ(r, PROk);
         tick();
+        // The greeting every new client is queued (server info, edition) is not what these tests
+        // count: the newest connection starts with an empty event stream.
+        for (int id = 255; id >= 0; --id)
+            if (ClientConnection* c = server.getClient(id)) {
+                c->getGameEventManager()->reset();
+                break;
+            }
     }
     void TearDown() override {
         client.closeConnection(PRDisconnect);
@@ -374,7 +381,8 @@ TEST_F(Served, ADownloadSectionFromAClientEndsItsConnectionAndWritesNothing) {
     for (int i = 0; i < 50 && !disconnected; ++i) tick();
     EXPECT_TRUE(disconnected);
     EXPECT_EQ(server.getClient(0), nullptr);
-    EXPECT_NE(capture.text().find(": download section refused: clients send no downloads"), std::string::npos)
+    EXPECT_NE(capture.text().find("Conn 0: a payload with a ghost or download section (mask 16) refused"),
+              std::string::npos)
         << capture.text();
     EXPECT_FALSE(fs::exists(folder));
     EXPECT_FALSE(fs::exists(fs::current_path() / "x.txt"));
@@ -441,7 +449,7 @@ TEST_F(Served, AGhostSectionFromAClientEndsTheConnectionAndChangesNoObject) {
     networkManager = saved;
 
     EXPECT_EQ(server.getClient(0), nullptr);
-    EXPECT_NE(capture.text().find("\nSTREAM_WARNING: conn 0: ghost section refused: clients send no ghosts"),
+    EXPECT_NE(capture.text().find("\nSTREAM_WARNING: Conn 0: a payload with a ghost or download section (mask 4) refused"),
               std::string::npos)
         << capture.text();
     EXPECT_EQ(part.value, 5u);

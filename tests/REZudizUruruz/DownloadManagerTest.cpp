@@ -513,8 +513,13 @@ TEST_F(DownloadFolder, TheServersConnectionRefusesEveryDownloadSection) {
     in.loadReceived(packet.getData(), packet.getByteSize());
     ASSERT_TRUE(connection.processReceivedPacket(in));
     EXPECT_FALSE(connection.processSections(in, nullptr));
+    // The connection refuses the payload before any manager sees it; the manager refuses the
+    // section on its own as well.
+    EXPECT_EQ(capture.text(), "\nSTREAM_WARNING: Conn 7: a payload with a ghost or download section (mask 16) refused");
+    in.loadReceived(packet.getData(), packet.getByteSize());
+    in.readUInt(6);
+    EXPECT_FALSE(connection.getDownloadManager()->processReceivedPacket(in));
     EXPECT_EQ(connection.getDownloadManager()->getError(), SMErrBadSection);
-    EXPECT_EQ(capture.text(), "\nSTREAM_WARNING: conn 7: download section refused: clients send no downloads");
     EXPECT_FALSE(fs::exists(mRoot / "game/Downloads"));
     EXPECT_FALSE(fs::exists(mRoot / "game/evil"));
 }

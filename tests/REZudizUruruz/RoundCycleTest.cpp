@@ -4,14 +4,17 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "Engine/WorldObject/PlayerManager.h"
 #include "QVScoreSystem/ScoreManager.h"
 #include "REZudizUruruz/GameServer.h"
 #include "REZudizUruruz/IGameServerHost.h"
 #include "TestEvents.h"
+#include "TestPlayerRecord.h"
 
 using vosk::qv::GameServer;
 namespace world = vosk::zarn::world;
@@ -180,6 +183,53 @@ TEST_F(Round, TicketAndMatchSettings) {
     EXPECT_EQ(server.getNumberOfTickets(1), 2 * 8 * 3);
     server.setCurrentNumberOfTickets(2, 7);
     EXPECT_EQ(tickets(2), 7);
+}
+
+}  // namespace
+
+namespace {
+
+// A hosted round that reaches its minimum of connected human players while it is being played
+// starts again from its pre-game phase, once; bots and players not yet connected do not count, and
+// medals wait for the minimum.
+TEST_F(Round, TheMinimumOfPlayersReachedDuringPlayRestartsTheMapOnce) {
+    auto* players = new world::PlayerManager();
+    world::playerManager = players;
+    std::vector<std::unique_ptr<korrin_test::PlayerRecord>> records;
+    auto add = [&](int id, bool ai, bool connected) {
+        records.push_back(std::make_unique<korrin_test::PlayerRecord>(id));
+        records.back()->setIsAIPlayer(ai);
+        records.back()->setIsConnected(connected);
+        players->addPlayer(records.back().get());
+        return records.back().get();
+    };
+    server.setNrOfRounds(3);
+    server.setMinNrOfPlayers(2);
+    server.setNumberOfTickets(1, 100000);
+    server.setNumberOfTickets(2, 100000);
+    korrin_test::PlayerRecord* first = add(1, false, true);
+    add(2, true, true);
+    add(3, false, false);
+    ASSERT_TRUE(stepUntil(vosk::qv::GSPlaying));
+    server.updateGameLogic(0.1f);
+    server.giveMedal();
+    EXPECT_EQ(first->getFirstPlace(), 0);  // the minimum has not been reached
+    EXPECT_EQ(server.getGameStatus(), vosk::qv::GSPlaying);
+
+    records.back()->setIsConnected(true);
+    server.updateGameLogic(0.1f);
+    EXPECT_EQ(server.getGameStatus(), vosk::qv::GSPreGame);
+    EXPECT_TRUE(server.getMinNrOfPlayersUsed());
+    EXPECT_EQ(server.getRoundsLeft(), 3);  // not a round of its own
+    ASSERT_TRUE(stepUntil(vosk::qv::GSPlaying));
+    for (int i = 0; i < 5; ++i) server.updateGameLogic(0.1f);
+    EXPECT_EQ(server.getGameStatus(), vosk::qv::GSPlaying);
+    server.giveMedal();
+    EXPECT_EQ(first->getFirstPlace() + records[1]->getFirstPlace() + records[2]->getFirstPlace(), 1);
+
+    for (auto& record : records) players->removePlayer(record.get());
+    world::playerManager = nullptr;
+    players->release();
 }
 
 }  // namespace

@@ -344,10 +344,19 @@ TEST_F(RoundPlay, ClearingTheWorldKillsEveryoneAndRemovesFreeVehicles) {
     EXPECT_TRUE(kit->isObjectDestroyed());
     EXPECT_FALSE(shell->isObjectDestroyed());
 
-    // A map restart removes the projectiles in flight as well, and the objects go at once.
+    // A map restart removes the projectiles in flight as well, the objects go at once, and the AI
+    // starts the level afresh.
+    struct ResettingAI final : vosk::qv::ai::IAIMain {
+        void updateAIObject(vosk::qv::ai::IAIObject*) override {}
+        void resetLevel() override { ++resets; }
+        int resets = 0;
+    } ai;
+    vosk::qv::ai::IAIMain::instance = &ai;
     shell->addRef();  // kept by the test to look at it afterwards
     server.restartMap();
+    vosk::qv::ai::IAIMain::instance = nullptr;
     EXPECT_FALSE(shell->getFlags() & OFIsActive);
+    EXPECT_EQ(ai.resets, 1);
     shell->release();
     vosk::zarn::world::FreeCamera::setBeforeSpawnPositionSource(nullptr);
 }

@@ -33,7 +33,11 @@ inline vosk::qv::ClientConnection* serveOneClient(vosk::qv::GameServer& server, 
         server.serverSingleThreadedTick(0.005f);
     }
     EXPECT_EQ(r, vosk::zarn::io::PROk);
-    for (int i = 0; i < 20 && server.getClient(0) == nullptr; ++i) server.serverSingleThreadedTick(0.01f);
+    // The frame's receive loop makes the connection.
+    for (int i = 0; i < 20 && server.getClient(0) == nullptr; ++i) {
+        server.serverSingleThreadedTick(0.01f);
+        server.processReceivedPackets();
+    }
     return server.getClient(0);
 }
 

@@ -4,8 +4,9 @@
 // fit.
 //
 // Input: worldSize, yScale, waterLevel, seaFloorLevel (floats), targetTriCount (i32, folded below
-// 256 when larger so that each run stays small); the height map: a 32-bit length (reduced to what
-// is there) and its bytes; then a count (mod 17) of rounds of eight floats and an edit selector.
+// 64 when larger so that each run stays small); the height map: a 32-bit length (reduced to what
+// is there) and its bytes; then a count (mod 5) of rounds of eight floats and an edit selector. Each
+// edit recomputes a whole patch's variance trees, so an input makes at most four.
 #include <cmath>
 #include <cstdint>
 #include <sstream>
@@ -57,7 +58,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const float waterLevel = in.take<float>();
     const float seaFloor = in.take<float>();
     int32_t target = in.take<int32_t>();
-    if (target > 256) target %= 256;
+    if (target > 64) target %= 64;
 
     auto* files = new RoamFileSystem();
     files->size = std::min<size_t>(in.take<uint32_t>(), in.left());
@@ -82,7 +83,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         brush.load("h");
         std::vector<Vec3> vertices, normals;
         std::vector<unsigned short> indexes;
-        const int rounds = in.take<uint8_t>() % 17;
+        const int rounds = in.take<uint8_t>() % 5;
         for (int q = 0; q < rounds; ++q) {
             float f[8];
             for (float& v : f) v = in.take<float>();

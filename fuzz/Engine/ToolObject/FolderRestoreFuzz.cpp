@@ -81,8 +81,10 @@ Setup& Setup::setup() {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Setup& s = Setup::setup();
-    char pattern[] = "/tmp/korrin-restore-fuzz-XXXXXX";
-    if (mkdtemp(pattern) == nullptr) std::abort();
+    // Memory-backed /dev/shm where the system has one: every input makes and removes a folder.
+    static const bool inMemory = access("/dev/shm", W_OK) == 0;
+    std::string pattern = inMemory ? "/dev/shm/korrin-restore-fuzz-XXXXXX" : "/tmp/korrin-restore-fuzz-XXXXXX";
+    if (mkdtemp(pattern.data()) == nullptr) std::abort();
     const fs::path root = fs::canonical(pattern);
     const fs::path scratch = root / "work";
     fs::create_directory(scratch);

@@ -1,12 +1,14 @@
 #include "Engine/GeomBase/Bsp.h"
 
 #include <cinttypes>
+#include <cmath>
 #include <cstdio>
 #include <functional>
 #include <sstream>
 #include <string>
 
 #include "Engine/Core/Debug.h"
+#include "Engine/Core/SamePathEveryInput.h"
 #include "Engine/Io/ArrayBlock.h"
 #include "Engine/Io/Stream.h"
 #include "Engine/Io/StreamUtil.h"
@@ -69,6 +71,35 @@ int bspFaceSide(const BspNode::Face& face, const std::vector<CollisionVertex>& v
             return kBspSpanning;
     }
     return side;
+}
+
+// The same sides as bspFaceSide for a step along one axis only, from the faces' corners along that
+// axis, counted over a node's faces for one candidate plane. (corner - point) . step is then
+// (corner[a] - point[a]) step[a] plus zeros, so it has that sign; a corner with another coordinate
+// that is not finite gives NaN there, which bspFaceSide counts as front.
+struct AxisCorner {
+    float along;
+    bool front;  // another coordinate is not finite
+};
+
+KORRIN_SAME_PATH_EVERY_INPUT
+void countAxisSides(const std::vector<AxisCorner>& corners, float point, float step, uint32_t& front,
+                    uint32_t& back) {
+    for (size_t f = 0; f + 2 < corners.size(); f += 3) {
+        int side = 0;
+        for (size_t i = 0; i < 3; ++i) {
+            const AxisCorner& c = corners[f + i];
+            const int here = !c.front && (c.along - point) * step < 0.0f ? kBspBack : kBspFront;
+            if (i == 0) {
+                side = here;
+            } else if (here != side) {
+                side = kBspSpanning;
+                break;
+            }
+        }
+        if (side & kBspFront) ++front;
+        if (side & kBspBack) ++back;
+    }
 }
 
 bool bspPointBehind(const Vec3& p, const BspNode& node) { return (p - node.planePoint).dot(node.planeNormal) < 0.0f; }
@@ -349,12 +380,29 @@ void Bsp::splitNode(BspNode& node, int depth, const std::vector<CollisionVertex>
     const Vec3 firstPoint = point;
     Vec3 bestPoint = firstPoint;
     float bestScore = 10.0f;
+    // A step along one axis (as every split schedule makes) looks at the corners along it only.
+    int axis = -1;
+    for (int i = 0; i < 3; ++i)
+        if (step[i] != 0.0f) axis = axis < 0 ? i : 3;
+    std::vector<AxisCorner> corners;
+    if (axis >= 0 && axis < 3) {
+        corners.reserve(size_t(node.faceCount) * 3);
+        for (uint32_t i = 0; i < node.faceCount; ++i)
+            for (int k = 0; k < 3; ++k) {
+                const Vec3 p = vertices[static_cast<size_t>(node.faces[i]->vertex[k])].getPosition();
+                corners.push_back({p[axis], !std::isfinite(p[(axis + 1) % 3]) || !std::isfinite(p[(axis + 2) % 3])});
+            }
+    }
     for (int candidate = 1;; ++candidate) {
         uint32_t front = 0, back = 0;
-        for (uint32_t i = 0; i < node.faceCount; ++i) {
-            const int side = bspFaceSide(*node.faces[i], vertices, point, step);
-            if (side & kBspFront) ++front;
-            if (side & kBspBack) ++back;
+        if (!corners.empty()) {
+            countAxisSides(corners, point[axis], step[axis], front, back);
+        } else {
+            for (uint32_t i = 0; i < node.faceCount; ++i) {
+                const int side = bspFaceSide(*node.faces[i], vertices, point, step);
+                if (side & kBspFront) ++front;
+                if (side & kBspBack) ++back;
+            }
         }
         mSideTests += node.faceCount;
         const float frontScore = std::fabs(static_cast<float>(front) / n - 0.5f);

@@ -158,8 +158,27 @@ void PatchCellGeometry::clear() {
 void PatchCellGeometry::init(int code) {
     clear();
     mCode = code;
-    createPatchIndices(code, mIndexes);
-    createPatchVertices(mIndexes, mVertices);
+    // Every terrain builds the same 26 cells: they are made once and copied.
+    struct Made {
+        std::vector<uint16_t> indexes, vertices;
+    };
+    static const std::vector<Made> made = [] {
+        std::vector<Made> all(std::size(kPatchCellCodes));
+        for (size_t i = 0; i < all.size(); ++i) {
+            createPatchIndices(kPatchCellCodes[i], all[i].indexes);
+            createPatchVertices(all[i].indexes, all[i].vertices);
+        }
+        return all;
+    }();
+    const auto* known = std::find(std::begin(kPatchCellCodes), std::end(kPatchCellCodes), code);
+    if (known != std::end(kPatchCellCodes)) {
+        const Made& cell = made[size_t(known - std::begin(kPatchCellCodes))];
+        mIndexes = cell.indexes;
+        mVertices = cell.vertices;
+    } else {
+        createPatchIndices(code, mIndexes);
+        createPatchVertices(mIndexes, mVertices);
+    }
     accountMemory(true);
 }
 

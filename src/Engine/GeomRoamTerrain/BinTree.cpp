@@ -23,6 +23,24 @@ int32_t shiftFor(float scale) {
 
 int sampleAt(int x, int z) { return heightMap != nullptr ? heightMap->getHeight(x, z) : 0; }
 
+// One node of a variance tree whose corners' heights are known: it reads only its centre, and
+// hands each child the heights of its corners.
+int varianceNode(int originX, int originZ, int16_t apexX, int16_t apexZ, int apexHeight, int16_t leftX, int16_t leftZ,
+                 int leftHeight, int16_t rightX, int16_t rightZ, int rightHeight, int index, uint8_t* tree,
+                 int length) {
+    if (index >= length) return 0;
+    const auto cx = int16_t((leftX + rightX) / 2), cz = int16_t((leftZ + rightZ) / 2);
+    const int centreHeight = sampleAt(cx + originX, cz + originZ);
+    int v = std::abs(centreHeight - ((leftHeight + rightHeight) >> 1));
+    const int vl = varianceNode(originX, originZ, cx, cz, centreHeight, apexX, apexZ, apexHeight, leftX, leftZ,
+                                leftHeight, 2 * index, tree, length);
+    const int vr = varianceNode(originX, originZ, cx, cz, centreHeight, rightX, rightZ, rightHeight, apexX, apexZ,
+                                apexHeight, 2 * index + 1, tree, length);
+    v = std::max({v, vl, vr});
+    tree[index] = uint8_t(v >> 8);
+    return v;
+}
+
 }  // namespace
 
 // ---- BinTree --------------------------------------------------------------------------------------
@@ -142,15 +160,9 @@ int BinTriPatch::calcVarianceTree(int length) {
 int BinTriPatch::calcVariance(int16_t apexX, int16_t apexZ, int16_t leftX, int16_t leftZ, int16_t rightX,
                               int16_t rightZ, int index, uint8_t* tree, int length) {
     if (index >= length || tree == nullptr) return 0;
-    const int hl = sampleAt(leftX + originX, leftZ + originZ);
-    const int hr = sampleAt(rightX + originX, rightZ + originZ);
-    const auto cx = int16_t((leftX + rightX) / 2), cz = int16_t((leftZ + rightZ) / 2);
-    int v = std::abs(sampleAt(cx + originX, cz + originZ) - ((hl + hr) >> 1));
-    const int vl = calcVariance(cx, cz, apexX, apexZ, leftX, leftZ, 2 * index, tree, length);
-    const int vr = calcVariance(cx, cz, rightX, rightZ, apexX, apexZ, 2 * index + 1, tree, length);
-    v = std::max({v, vl, vr});
-    tree[index] = uint8_t(v >> 8);
-    return v;
+    return varianceNode(originX, originZ, apexX, apexZ, sampleAt(apexX + originX, apexZ + originZ), leftX, leftZ,
+                        sampleAt(leftX + originX, leftZ + originZ), rightX, rightZ,
+                        sampleAt(rightX + originX, rightZ + originZ), index, tree, length);
 }
 
 int BinTriPatch::calcIsUnderWater(int64_t waterLevel, int64_t seaFloorLevel) {

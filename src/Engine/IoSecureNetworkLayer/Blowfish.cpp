@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "Engine/Core/SamePathEveryInput.h"
 #include "Engine/IoSecureNetworkLayer/SecureRandom.h"
 
 namespace vosk::network::crypto {
@@ -211,14 +212,8 @@ Blowfish::Blowfish() {
     std::memcpy(mS, kInitialS, sizeof mS);
 }
 
-// The cipher's steps take the same path for every key and block: coverage feedback from them
-// tells a fuzzer nothing, and in the fuzz builds its comparison hooks (one per table look-up
-// through the bounds check) cost most of a handshake's time.
-#if defined(__clang__)
-#define KORRIN_SAME_PATH_EVERY_INPUT __attribute__((no_sanitize("coverage")))
-#else
-#define KORRIN_SAME_PATH_EVERY_INPUT
-#endif
+// The cipher's steps take the same path for every key and block (their comparison hooks, one per
+// table look-up through the bounds check, cost most of a handshake's time in the fuzz builds).
 
 KORRIN_SAME_PATH_EVERY_INPUT Blowfish::~Blowfish() {
     volatile unsigned char* p = reinterpret_cast<volatile unsigned char*>(mP);

@@ -1,15 +1,19 @@
 #include "Engine/IoSecureNetworkLayer/RsaNumber.h"
 
+#include "Engine/Core/SamePathEveryInput.h"
+
 namespace vosk::network::crypto {
 
 using Digit = RsaNumber::Digit;
 using Wide = std::uint64_t;
 
+KORRIN_SAME_PATH_EVERY_INPUT
 void RsaNumber::Wipe(Digit* a, unsigned digits) {
     volatile Digit* p = a;
     for (unsigned i = 0; i < digits; ++i) p[i] = 0;
 }
 
+KORRIN_SAME_PATH_EVERY_INPUT
 void RsaNumber::Decode(Digit* a, unsigned digits, const unsigned char* b, unsigned length) {
     unsigned i = 0;
     int j = static_cast<int>(length) - 1;
@@ -21,6 +25,7 @@ void RsaNumber::Decode(Digit* a, unsigned digits, const unsigned char* b, unsign
     for (; i < digits; ++i) a[i] = 0;
 }
 
+KORRIN_SAME_PATH_EVERY_INPUT
 void RsaNumber::Encode(unsigned char* a, unsigned length, const Digit* b, unsigned digits) {
     unsigned i = 0;
     int j = static_cast<int>(length) - 1;
@@ -31,10 +36,12 @@ void RsaNumber::Encode(unsigned char* a, unsigned length, const Digit* b, unsign
     for (; j >= 0; --j) a[j] = 0;
 }
 
+KORRIN_SAME_PATH_EVERY_INPUT
 void RsaNumber::Assign(Digit* a, const Digit* b, unsigned digits) {
     for (unsigned i = 0; i < digits; ++i) a[i] = b[i];
 }
 
+KORRIN_SAME_PATH_EVERY_INPUT
 void RsaNumber::AssignZero(Digit* a, unsigned digits) {
     for (unsigned i = 0; i < digits; ++i) a[i] = 0;
 }
@@ -51,6 +58,7 @@ void RsaNumber::Assign2Exp(Digit* a, unsigned bit, unsigned digits) {
     a[bit / DigitBitCount] = static_cast<Digit>(1) << (bit % DigitBitCount);
 }
 
+KORRIN_SAME_PATH_EVERY_INPUT
 Digit RsaNumber::Add(Digit* a, const Digit* b, const Digit* c, unsigned digits) {
     Wide carry = 0;
     for (unsigned i = 0; i < digits; ++i) {
@@ -61,6 +69,7 @@ Digit RsaNumber::Add(Digit* a, const Digit* b, const Digit* c, unsigned digits) 
     return static_cast<Digit>(carry);
 }
 
+KORRIN_SAME_PATH_EVERY_INPUT
 Digit RsaNumber::Sub(Digit* a, const Digit* b, const Digit* c, unsigned digits) {
     Digit borrow = 0;
     for (unsigned i = 0; i < digits; ++i) {
@@ -81,6 +90,7 @@ void RsaNumber::Mult(Digit* a, const Digit* b, const Digit* c, unsigned digits) 
     Wipe(t, 2 * digits);
 }
 
+KORRIN_SAME_PATH_EVERY_INPUT
 Digit RsaNumber::LShift(Digit* a, const Digit* b, unsigned bits, unsigned digits) {
     if (bits >= DigitBitCount) return 0;
     if (bits == 0) {
@@ -96,6 +106,7 @@ Digit RsaNumber::LShift(Digit* a, const Digit* b, unsigned bits, unsigned digits
     return carry;
 }
 
+KORRIN_SAME_PATH_EVERY_INPUT
 Digit RsaNumber::RShift(Digit* a, const Digit* b, unsigned bits, unsigned digits) {
     if (bits >= DigitBitCount) return 0;
     if (bits == 0) {
@@ -255,6 +266,7 @@ bool RsaNumber::Zero(const Digit* a, unsigned digits) {
     return true;
 }
 
+KORRIN_SAME_PATH_EVERY_INPUT
 unsigned RsaNumber::Digits(const Digit* a, unsigned digits) {
     int i = static_cast<int>(digits) - 1;
     while (i >= 0 && a[i] == 0) --i;
@@ -267,6 +279,7 @@ unsigned RsaNumber::Bits(const Digit* a, unsigned digits) {
     return (n - 1) * DigitBitCount + DigitBits(a[n - 1]);
 }
 
+KORRIN_SAME_PATH_EVERY_INPUT
 Digit RsaNumber::AddDigitMult(Digit* a, const Digit* b, Digit c, const Digit* d, unsigned digits) {
     // b[i] + carry + c x d[i] never exceeds 2^64 - 1.
     Wide carry = 0;
@@ -278,6 +291,7 @@ Digit RsaNumber::AddDigitMult(Digit* a, const Digit* b, Digit c, const Digit* d,
     return static_cast<Digit>(carry);
 }
 
+KORRIN_SAME_PATH_EVERY_INPUT
 Digit RsaNumber::SubDigitMult(Digit* a, const Digit* b, Digit c, const Digit* d, unsigned digits) {
     // c x d[i] + borrow never exceeds 2^64 - 2^32, so the next borrow always fits in a digit.
     Wide borrow = 0;
@@ -291,6 +305,7 @@ Digit RsaNumber::SubDigitMult(Digit* a, const Digit* b, Digit c, const Digit* d,
     return static_cast<Digit>(borrow);
 }
 
+KORRIN_SAME_PATH_EVERY_INPUT
 unsigned RsaNumber::DigitBits(Digit a) {
     unsigned i = 0;
     for (; i < DigitBitCount && a; ++i, a >>= 1) {

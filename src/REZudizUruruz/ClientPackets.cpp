@@ -1,0 +1,284 @@
+// The game server's receive side: the transport's events drained once per frame, each payload
+// taken apart section by section for its connection's stream managers, and the connections that
+// timed out, left or sent what cannot be read closed with their players destroyed. Also the
+// local players' input of the frame.
+#include <cstdio>
+#include <new>
+
+#include "AI/AILODManager.h"
+#include "Engine/Core/Debug.h"
+#include "Engine/Core/Profiler.h"
+#include "Engine/Core/StringUtils.h"
+#include "Engine/Io/PlayerInput.h"
+#include "Engine/IoNetwork/BitStream.h"
+#include "Engine/IoNetwork/NetworkManager.h"
+#include "Engine/IoNetworkProtocolNew/NetServer.h"
+#include "Engine/WorldObject/IObject.h"
+#include "Engine/WorldObject/IPlayer.h"
+#include "Engine/WorldObject/IPlayerManager.h"
+#include "Engine/WorldObject/WorldPref.h"
+#include "REZudizUruruz/ActionBuffer.h"
+#include "REZudizUruruz/ClientConnection.h"
+#include "REZudizUruruz/ConnectionEvents.h"
+#include "REZudizUruruz/GameEventManager.h"
+#include "REZudizUruruz/GameServer.h"
+#include "REZudizUruruz/IGameServerHost.h"
+#include "REZudizUruruz/MatchEvents.h"
+
+namespace vosk::qv {
+
+using zarn::io::PResult;
+
+namespace {
+
+// Times one stage while the profiler is on; each call site keeps its own timer id.
+#define VOSK_NET_TIMER(label)                                           \
+    static unsigned int netTimerId_##label = zarn::Profiler::NoTimer;    \
+    zarn::ScopedProfilerTimer netTimer_##label(netTimerId_##label, #label)
+
+zarn::world::IPlayer* enginePlayer(QVPlayer* player) { return dynamic_cast<zarn::world::IPlayer*>(player); }
+
+std::string nameOf(QVPlayer* player) {
+    zarn::world::IPlayer* engine = enginePlayer(player);
+    return engine != nullptr ? engine->getName() : std::string();
+}
+
+// The transport's own pass over its socket and connections, without waiting.
+void tickTransport(zarn::io::INetServer* server) {
+    if (auto* concrete = dynamic_cast<zarn::io::NetServer*>(server)) {
+        zarn::io::_serverSingleThreadedTick(concrete, 0.0f);
+        return;
+    }
+    int id = -1;
+    server->update(id);
+}
+
+}  // namespace
+
+PResult GameServer::receive(int* connectionId) {
+    if (mNetServer == nullptr) return zarn::io::PROk;
+    // The transport copies a whole block: the buffer holds its largest.
+    if (mReceiveBuffer.size() < mNetServer->getMaxPacketSize()) mReceiveBuffer.assign(mNetServer->getMaxPacketSize(), 0);
+    int id = -1;
+    uint32_t length = static_cast<uint32_t>(mReceiveBuffer.size());
+    const PResult result = mNetServer->receive(id, mReceiveBuffer.data(), length);
+    if (connectionId != nullptr) *connectionId = id;
+    if (result != zarn::io::PROk) return result;
+    auto it = mClients.find(id);
+    if (it == mClients.end() || !it->second.connection) return zarn::io::PROk;
+    zarn::io::BitStream& stream = it->second.connection->getReceiveStream();
+    stream.reset();
+    stream.setByteLimit(0);
+    if (length > stream.getBufferSize()) {
+        if (it->second.warnings.allow(id)) zarn::formatDebug("Failed to write to stream");
+        return zarn::io::PRFailed;
+    }
+    stream.loadReceived(mReceiveBuffer.data(), length);
+    return zarn::io::PROk;
+}
+
+void GameServer::processReceivedPackets() {
+    if (mNetServer == nullptr) return;
+    VOSK_NET_TIMER(Network);
+    VOSK_NET_TIMER(ProcessReceivedPackets);
+    tickTransport(mNetServer);
+    bool received = false;
+    for (;;) {
+        int id = -1;
+        PResult result;
+        {
+            VOSK_NET_TIMER(Receive);
+            result = receive(&id);
+        }
+        if (result == zarn::io::PRNoPacket) break;
+        switch (result) {
+            case zarn::io::PRNewConnection:
+                zarn::formatWarning("New connection detected id %d", id);
+                zarn::streamLog() << "New Client id " << id << " has connected";
+                addClient(id);
+                break;
+            case zarn::io::PRTimeOut:
+                zarn::streamDebug() << "conn:" << id << " Timed out!";
+                mPendingDisconnects.emplace_back(id, kReasonTimeOut);
+                break;
+            case zarn::io::PRDisconnect:
+                zarn::streamDebug() << "conn:" << id << " Disconnect!";
+                mPendingDisconnects.emplace_back(id, kReasonLeft);
+                break;
+            case zarn::io::PROk:
+                received = true;
+                processPayload(id);
+                break;
+            default: break;
+        }
+    }
+    std::list<std::pair<int32_t, int32_t>> pending;
+    pending.swap(mPendingDisconnects);
+    for (const auto& [id, reason] : pending) {
+        removeClientPlayer(id);
+        closeClientConnection(id, static_cast<unsigned int>(reason));
+        zarn::formatWarning("Client %d disconnected at frame %d, time %d", id, mFrameCount,
+                            static_cast<int>(mNetServer->getTime()));
+        zarn::streamLog() << "conn:" << id << " Disconnected.";
+    }
+    if (received || !pending.empty()) {
+        // What the clients made the server write is on the log at once, not when the next line comes.
+        zarn::channelStream().flush();
+        std::fflush(stdout);
+    }
+}
+
+void GameServer::addClient(int id) {
+    if (mClients.count(id) != 0) {
+        // The transport gives the id to a new client only after the old connection is closed: the
+        // old one is let go here, its player leaving the game as on a disconnect.
+        zarn::formatWarning("Connection %d replaced by a new client", id);
+        removeClientPlayer(id);
+        mClients.erase(id);
+    }
+    ClientConnection* connection = new (std::nothrow) ClientConnection();
+    if (connection == nullptr) {
+        zarn::formatError("Failed to create client connection");
+        return;
+    }
+    connection->setConnectionId(id);
+    Client& client = mClients[id];
+    client.connection.reset(connection);
+    const std::string mapId = gameServerHost != nullptr ? gameServerHost->getMapId() : std::string();
+    GameEventManager* events = connection->getGameEventManager();
+    if (events != nullptr) {
+        events->addEvent(ServerInfoEvent(gameServerHost != nullptr ? gameServerHost->getGameId() : std::string(),
+                                         gameServerHost != nullptr ? gameServerHost->getModId() : std::string(), mapId));
+        const bool elmor = zarn::equalsIgnoreCase(mapId, "Elmor1");
+        events->addEvent(ModEditionEvent(elmor ? "Elmor1" : "korrin", elmor ? 713 : -1));
+    }
+    setConnectionType(id, CTConnecting);
+}
+
+void GameServer::processPayload(int id) {
+    auto it = mClients.find(id);
+    if (it == mClients.end() || !it->second.connection) return;
+    ClientConnection& connection = *it->second.connection;
+    // A handler may close this very connection: it is then kept until its payload is done.
+    mReceivingId = id;
+    connection.processReceivedPacket();
+    int failures = 0;
+    connection.processSections(
+        connection.getReceiveStream(),
+        [this](int clientId, GameEvent* event) { handleGameEventManagerEvent(clientId, event); }, {}, &failures);
+    for (int i = 0; i < failures; ++i) mPendingDisconnects.emplace_back(id, kReasonUnreadablePacket);
+    mReceivingId = -1;
+    mRetiredConnection.reset();
+}
+
+void GameServer::removeClientPlayer(int id) {
+    QVPlayer* player = getPlayer(id);
+    if (player == nullptr) return;
+    zarn::streamDebug() << "Destroying Player " << nameOf(player);
+    if (player->getIsAlive()) killPlayer(player, false);
+    exitVehicle(player);
+    if (zarn::world::IObject* camera = player->getDefaultCamera()) destroyObject(camera);
+    destroyPlayer(player);
+}
+
+void GameServer::closeClientConnection(int connectionId, unsigned int reason) {
+    auto it = mClients.find(connectionId);
+    if (it == mClients.end()) return;
+    zarn::formatWarning("Erasing connection %d from the connectionmap", connectionId);
+    std::unique_ptr<ClientConnection> connection = std::move(it->second.connection);
+    mClients.erase(it);
+    if (connectionId == mReceivingId)
+        mRetiredConnection = std::move(connection);
+    else
+        connection.reset();
+    if (mNetServer != nullptr) mNetServer->closeConnection(connectionId, reason);
+}
+
+bool GameServer::destroyPlayer(QVPlayer* player) {
+    if (player == nullptr) return false;
+    zarn::world::IPlayer* engine = enginePlayer(player);
+    const std::string name = nameOf(player);
+    const int id = player->getId();
+    TeamKillRecord record;
+    record.punishTaken = player->getTKPunishTaken();
+    std::string address;
+    if (mTeamKillRules.banOnRemoval(record) && getClient(id) != nullptr && mNetServer != nullptr &&
+        mNetServer->getConnectionIp(id, address))
+        addAddressToBanList(address);
+    // No menu controller on the server: nobody is told of the departure.
+    if (engine == nullptr || !engine->getIsAIPlayer()) --m_nrOfPlayers;
+    --m_nrOfAllPlayers;
+    for (auto& [connectionId, client] : mClients) {
+        if (!client.connection) continue;
+        if (client.connection->getDatabaseSent())
+            if (GameEventManager* events = client.connection->getGameEventManager())
+                events->destroyPlayer(static_cast<uint8_t>(id));
+        // A connection does not keep a player that is gone.
+        if (client.connection->getPlayer() == player) client.connection->setPlayer(nullptr);
+    }
+    zarn::streamDebug() << "destroy player: " << name;
+    if (zarn::io::networkManager != nullptr && player->getNetworkId() != 0)
+        zarn::io::networkManager->removeObject(player->getNetworkId());
+    if (ai::AILODManager::instance != nullptr && engine != nullptr) ai::AILODManager::instance->removePlayer(engine);
+    if (zarn::world::playerManager != nullptr && engine != nullptr) zarn::world::playerManager->removePlayer(engine);
+    if (auto it = m_playerInputs.find(id); it != m_playerInputs.end()) {
+        for (zarn::io::PlayerInput* input : it->second) delete input;
+        m_playerInputs.erase(it);
+    }
+    mPendingRemovals.remove(player);
+    player->release();
+    return true;
+}
+
+void GameServer::processLocalPlayersInputs(int steps) {
+    for (auto& [id, inputs] : m_playerInputs) {
+        QVPlayer* player = getPlayer(id);
+        if (player == nullptr) {
+            std::fprintf(stderr, "STUB: %s {%s:%d}.\n", "Standard Template Library bug?", "REZudizUruruz/GameServer", 3044);
+            continue;
+        }
+        zarn::world::IPlayer* engine = enginePlayer(player);
+        ActionBuffer* buffer = player->getActionBuffer();
+        if ((engine != nullptr && engine->getIsAIPlayer()) || buffer == nullptr) continue;
+        auto next = inputs.begin();
+        const zarn::io::PlayerInput none;
+        for (int i = 0; i < steps; ++i) {
+            PlayerAction action(next != inputs.end() && *next != nullptr ? **next : none);
+            if (next != inputs.end()) ++next;
+            action.tick = mFrameCount;
+            buffer->pushBack(action);
+        }
+    }
+}
+
+bool GameServer::destroyObject(int networkableId) {
+    zarn::world::IObject* object =
+        zarn::io::networkManager != nullptr ? zarn::io::networkManager->getObject(static_cast<uint16_t>(networkableId))
+                                            : nullptr;
+    return destroyObject(object);
+}
+
+bool GameServer::sendSimulationMsg(int connectionId, bool flag) {
+    SimulationEvent event;
+    event.simulate = flag;
+    event.worldTime = static_cast<float>(zarn::WorldPref::mWorldTime);
+    if (connectionId != -1) {
+        ClientConnection* connection = getClient(connectionId);
+        GameEventManager* events = connection != nullptr ? connection->getGameEventManager() : nullptr;
+        return events != nullptr && events->addEvent(event);
+    }
+    bool ok = true;
+    for (auto& [id, client] : mClients) {
+        GameEventManager* events = client.connection ? client.connection->getGameEventManager() : nullptr;
+        if (events == nullptr || !events->addEvent(event)) ok = false;
+    }
+    return ok;
+}
+
+bool GameServer::exitVehicle(QVPlayer* player) {
+    if (player == nullptr || player->getVehicle() == nullptr) return false;
+    player->setVehicle(nullptr, 0);
+    return true;
+}
+
+}  // namespace vosk::qv

@@ -1,0 +1,446 @@
+// The game server's receive side with transport clients on the loopback address that send
+// payloads written bit by bit from the wire format: the greeting of a new connection, what each
+// kind of payload does to the connection, the end of a client that leaves or times out while its
+// player lives, and the local players' input of a frame.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <functional>
+#include <list>
+#include <string>
+#include <vector>
+
+#include "Engine/Core/ClassManager.h"
+#include "Engine/Io/PlayerInput.h"
+#include "Engine/IoNetwork/BitStream.h"
+#include "Engine/IoNetwork/ISocket.h"
+#include "Engine/IoNetworkProtocolNew/NetClient.h"
+#include "Engine/IoNetworkProtocolNew/ProtocolModule.h"
+#include "Engine/IoNetworkProtocolNew/TransportPackets.h"
+#include "Engine/WorldObject/PlayerManager.h"
+#include "Engine/WorldObject/WorldPref.h"
+#include "REZudizUruruz/ClientConnection.h"
+#include "REZudizUruruz/ConnectionEvents.h"
+#include "REZudizUruruz/GameEventManager.h"
+#include "REZudizUruruz/GameServer.h"
+#include "REZudizUruruz/IGameServerHost.h"
+#include "REZudizUruruz/MatchEvents.h"
+#include "LoopbackPort.h"
+#include "ProbeWorld.h"
+#include "TestEvents.h"
+#include "TestServerHost.h"
+
+using namespace vosk::zarn::io;
+using vosk::qv::ClientConnection;
+using vosk::qv::GameEvent;
+using vosk::qv::GameEventManager;
+using vosk::qv::GameServer;
+using vosk::qv::QVPlayer;
+
+namespace client_packets_test {
+
+using Clock = std::chrono::steady_clock;
+
+// The start-up's ids, as far as the greeting asks for them.
+class IdHost final : public korrin_test::ServerHost {
+public:
+    std::string mapId = "Tiny";
+    bool isHostingNetworkGame() const override { return false; }
+    std::string getGameId() const override { return "KORRIN"; }
+    std::string getModId() const override { return "KORRIN"; }
+    std::string getMapId() const override { return mapId; }
+};
+
+// What became of a player record when it was deleted.
+struct Fate {
+    bool deleted = false, aliveAtEnd = true, inVehicleAtEnd = true;
+};
+
+class ClientPlayer : public QVPlayer {
+public:
+    ClientPlayer(const std::string& name, int id, Fate* fate) : mFate(fate) {
+        setName(name);
+        setId(id);
+        setIsRemote(true);
+        setIsAlive(true);
+    }
+    ~ClientPlayer() override {
+        mFate->deleted = true;
+        mFate->aliveAtEnd = getIsAlive();
+        mFate->inVehicleAtEnd = m_vehicle != nullptr;
+    }
+    void drive(vosk::zarn::world::IObject* vehicle) { m_vehicle = vehicle; }
+    void useCamera(vosk::zarn::world::IObject* camera) { m_defaultCamera = camera; }
+
+private:
+    Fate* mFate;
+};
+
+// A transport client of the test; its payloads are the test's bytes.
+struct Peer {
+    NetClient net;
+    PResult reason = PROk;  // the reason the server closed the connection with
+    bool closed = false;
+    void pump() {
+        while (net.update() != PRNoPacket) {
+        }
+        unsigned char buffer[kMaxPacketSize];
+        uint32_t length = sizeof buffer;
+        PResult previous = PROk;
+        for (PResult r; (r = net.receive(buffer, length)) != PRNoPacket; length = sizeof buffer) {
+            if (r == PRDisconnect && !closed) {
+                closed = true;
+                reason = previous;
+            }
+            previous = r;
+        }
+    }
+};
+
+class ClientPackets : public ::testing::Test {
+protected:
+    void SetUp() override {
+        mSavedClasses = vosk::zarn::classManager;
+        vosk::zarn::classManager = new vosk::zarn::ClassManager();
+        auto* module = new ProtocolModule();
+        vosk::zarn::classManager->registerServer(module);
+        module->release();
+        if (socketManager == nullptr) setSocketManager();
+        players = new vosk::zarn::world::PlayerManager();
+        vosk::zarn::world::playerManager = players;
+        vosk::qv::gameServerHost = &host;
+        port = korrintest::freeLoopbackPort();
+        ASSERT_TRUE(server.init());
+        ASSERT_TRUE(server.startServer("127.0.0.1", port, "", 0));
+    }
+    void TearDown() override {
+        server.close();
+        server.disconnect(1);
+        for (auto* p : std::list<vosk::zarn::world::IPlayer*>(players->getPlayers())) {
+            players->removePlayer(p);
+            p->release();
+        }
+        vosk::zarn::world::playerManager = nullptr;
+        players->release();
+        vosk::qv::gameServerHost = nullptr;
+        vosk::zarn::classManager->release();
+        vosk::zarn::classManager = mSavedClasses;
+    }
+    // Connects the peer and lets the server's frame take it in.
+    void connect(Peer& peer) {
+        peer.net.setVersion(GameServer::kProtocolVersion);
+        ASSERT_EQ(peer.net.init(false), PROk);
+        PResult r = PRConnecting;
+        for (auto end = Clock::now() + std::chrono::seconds(10); r == PRConnecting && Clock::now() < end;) {
+            r = peer.net.connect("127.0.0.1", static_cast<uint32_t>(port), false, "", 3000, "");
+            server.serverSingleThreadedTick(0.005f);
+        }
+        ASSERT_EQ(r, PROk);
+        frames(3, {&peer});
+    }
+    // Frames of the server with no simulation step, the peers' transport going on between them.
+    void frames(int n, std::vector<Peer*> peers) {
+        for (int i = 0; i < n; ++i) {
+            server.serverSingleThreadedTick(0.01f);
+            server.update(0, 0.0f);
+            for (Peer* p : peers) p->pump();
+        }
+    }
+    void send(Peer& peer, const std::vector<unsigned char>& payload) {
+        ASSERT_EQ(peer.net.bufferPacket(payload.data(), static_cast<uint32_t>(payload.size()), 0), PROk);
+        peer.net.send();
+        frames(5, {&peer});
+    }
+
+    probe_world::ProbeWorld world;
+    vosk::zarn::world::PlayerManager* players = nullptr;
+    IdHost host;
+    GameServer server;
+    korrintest::Capture capture;
+    int port = 0;
+
+private:
+    vosk::zarn::ClassManager* mSavedClasses = nullptr;
+};
+
+// A payload with the mask and the sections' bits.
+std::vector<unsigned char> payload(uint32_t mask, const std::function<void(BitStream&)>& sections = {}) {
+    BitStream s(1400);
+    s.writeUInt(mask, 6);
+    if (sections) sections(s);
+    return std::vector<unsigned char>(s.getData(), s.getData() + s.getByteSize());
+}
+
+// A game-event block of one event that the server answers with a line: a team no one has.
+void teamSevenBlock(BitStream& s) {
+    s.writeUInt(1, 8);
+    s.writeUInt(0, 5);
+    s.writeBool(false);
+    s.writeUInt(57, 7);  // SetTeamEvent
+    s.writeUInt(7, 8);
+    s.writeUInt(0, 8);
+}
+
+// A client's end of the game-event stream.
+struct EventReader {
+    GameEventManager* events = new GameEventManager();
+    ~EventReader() { events->release(); }
+    GameEventManager* operator->() const { return events; }
+};
+
+int count(const std::string& text, const std::string& part) {
+    int n = 0;
+    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
+    return n;
+}
+
+}  // namespace client_packets_test
+
+using namespace client_packets_test;
+
+// Each payload on a fresh connection: which ones end it with reason 29, which are dropped alone,
+// and which reach the game-event handler.
+TEST_F(ClientPackets, EachPayloadKeepsOrEndsItsConnection) {
+    struct Case {
+        const char* name;
+        std::vector<unsigned char> bytes;
+        bool closed;
+        const char* line;  // expected in the server's output
+        bool eventHandled;
+    };
+    const std::vector<unsigned char> oversize(1100, 0);
+    const std::vector<Case> cases = {
+        {"mask 0", payload(0), false, nullptr, false},
+        {"game events", payload(0x02, teamSevenBlock), false, nullptr, true},
+        {"ghost bit", payload(0x04), true, "Conn 0: a payload with a ghost or download section (mask 4) refused", false},
+        {"download bit", payload(0x10), true, "(mask 16) refused", false},
+        {"game events before a ghost section reach nobody", payload(0x06, teamSevenBlock), true, "(mask 6) refused",
+         false},
+        {"unreadable game-event section", payload(0x02, [](BitStream& s) { s.writeUInt(3, 8); }), true, nullptr,
+         false},
+        {"payload beyond the stream", oversize, false, "\nFORMAT_DEBUG: Failed to write to stream", false},
+    };
+    for (const Case& c : cases) {
+        capture.clear();
+        Peer peer;
+        connect(peer);
+        ASSERT_NE(server.getClient(0), nullptr) << c.name;
+        send(peer, c.bytes);
+        for (int i = 0; i < 20 && c.closed && !peer.closed; ++i) frames(1, {&peer});
+        const std::string text = capture.text();
+        EXPECT_EQ(peer.closed, c.closed) << c.name << text;
+        EXPECT_EQ(server.getClient(0) == nullptr, c.closed) << c.name;
+        if (c.closed) {
+            EXPECT_EQ(peer.reason, static_cast<PResult>(29)) << c.name;
+            EXPECT_EQ(count(text, "\nFORMAT_WARNING: Client 0 disconnected at frame "), 1) << c.name << text;
+            EXPECT_NE(text.find("\nFORMAT_WARNING: Erasing connection 0 from the connectionmap"), std::string::npos);
+        }
+        if (c.line != nullptr) EXPECT_NE(text.find(c.line), std::string::npos) << c.name << text;
+        EXPECT_EQ(text.find("refused: no team 7") != std::string::npos, c.eventHandled) << c.name << text;
+        peer.net.closeConnection(PRDisconnect);
+        frames(3, {});
+        EXPECT_EQ(server.getClient(0), nullptr) << c.name;
+    }
+}
+
+// A new client is queued the server's ids and the content edition; the edition of the map
+// "Elmor1" (in any case) is its own.
+TEST_F(ClientPackets, ANewClientIsGreetedWithTheServerInfoAndTheEdition) {
+    struct Case {
+        const char* map;
+        const char* edition;
+        int32_t number;
+    };
+    for (const Case& c : {Case{"Tiny", "korrin", -1}, Case{"eLMOR1", "Elmor1", 713}}) {
+        host.mapId = c.map;
+        capture.clear();
+        Peer peer;
+        connect(peer);
+        ClientConnection* connection = server.getClient(0);
+        ASSERT_NE(connection, nullptr);
+        const std::string text = capture.text();
+        EXPECT_NE(text.find("\nFORMAT_WARNING: New connection detected id 0"), std::string::npos) << text;
+        EXPECT_NE(text.find("\nSTREAM_LOG: New Client id 0 has connected"), std::string::npos) << text;
+        EXPECT_EQ(connection->getConnectionType(), vosk::qv::CTConnecting);
+
+        // The block as a client's game-event stream reads it.
+        GameEventManager* events = connection->getGameEventManager();
+        ASSERT_EQ(events->getSendQueueSize(), 2);
+        BitStream out(1400);
+        vosk::qv::PacketStatus status;
+        ASSERT_GT(events->transmit(out, status, 250), 0);
+        out.setMode(BitStream::ReadMode);
+        EventReader reader;
+        ASSERT_TRUE(reader->processReceivedPacket(out));
+        GameEvent* first = reader->getNextRcvdEvent();
+        GameEvent* second = reader->getNextRcvdEvent();
+        ASSERT_NE(first, nullptr);
+        ASSERT_NE(second, nullptr);
+        ASSERT_EQ(first->getType(), vosk::qv::GEServerInfoEvent);
+        ASSERT_EQ(second->getType(), vosk::qv::GEModEdition);
+        auto* info = static_cast<vosk::qv::ServerInfoEvent*>(first);
+        EXPECT_EQ(info->getGameId(), "KORRIN");
+        EXPECT_EQ(info->getModId(), "KORRIN");
+        EXPECT_EQ(info->getMapId(), c.map);
+        auto* edition = static_cast<vosk::qv::ModEditionEvent*>(second);
+        EXPECT_EQ(edition->getModName(), c.edition);
+        EXPECT_EQ(edition->edition, c.number);
+        delete first;
+        delete second;
+        peer.net.closeConnection(PRDisconnect);
+        frames(3, {});
+    }
+}
+
+// A client that times out (here: its transport reports the time-out reason as it leaves) while its
+// player lives and drives: the player is killed, leaves the vehicle, loses its camera object and
+// is destroyed; the counts drop by one; the connection closes once with reason 10 and the second
+// report only prints its lines.
+TEST_F(ClientPackets, AClientTimingOutWhileAliveLosesItsPlayerOnce) {
+    Peer peer;
+    connect(peer);
+    ASSERT_NE(server.getClient(0), nullptr);
+    Fate fate;
+    auto* player = new ClientPlayer("remote", 0, &fate);
+    auto* vehicle = world.make("jeep", probe_world::kVehicle, true);
+    auto* camera = world.make("camera");
+    player->drive(vehicle);
+    player->useCamera(camera);
+    players->addPlayer(player);
+    server.getClient(0)->setPlayer(player);
+    const int humans = server.getNrOfPlayers(), all = server.getNrOfAllPlayers();
+    capture.clear();
+
+    ASSERT_EQ(peer.net.closeConnection(PRTimeOut), PROk);
+    frames(3, {});
+    const std::string text = capture.text();
+    EXPECT_TRUE(fate.deleted);
+    EXPECT_FALSE(fate.aliveAtEnd);
+    EXPECT_FALSE(fate.inVehicleAtEnd);
+    EXPECT_TRUE(camera->isObjectDestroyed());
+    EXPECT_FALSE(vehicle->isObjectDestroyed());
+    EXPECT_EQ(players->getPlayerFromId(0), nullptr);
+    EXPECT_EQ(server.getNrOfPlayers(), humans - 1);
+    EXPECT_EQ(server.getNrOfAllPlayers(), all - 1);
+    EXPECT_EQ(server.getClient(0), nullptr);
+    const std::vector<std::string> order = {"\nSTREAM_DEBUG: conn:0 Timed out!",
+                                            "\nSTREAM_DEBUG: conn:0 Disconnect!",
+                                            "\nSTREAM_DEBUG: Destroying Player remote",
+                                            "\nSTREAM_DEBUG: destroy player: remote",
+                                            "\nFORMAT_WARNING: Erasing connection 0 from the connectionmap",
+                                            "\nSTREAM_WARNING: StreamManager 0 wrote 0%",
+                                            "\nFORMAT_WARNING: Client 0 disconnected at frame ",
+                                            "\nSTREAM_LOG: conn:0 Disconnected."};
+    size_t at = 0;
+    for (const std::string& line : order) {
+        const size_t found = text.find(line, at);
+        ASSERT_NE(found, std::string::npos) << line << " after " << at << " in " << text;
+        at = found;
+    }
+    EXPECT_EQ(count(text, "Destroying Player"), 1);
+    EXPECT_EQ(count(text, "Erasing connection"), 1);
+    // The client says goodbye in three datagrams, each reporting both reasons: every report is
+    // worked off, and only the first finds a player and a connection.
+    EXPECT_EQ(count(text, "Client 0 disconnected at frame "), 6) << text;
+    EXPECT_EQ(count(text, "conn:0 Disconnected."), 6);
+    EXPECT_EQ(count(text, "conn:0 Timed out!"), 3);
+}
+
+// A disconnect naming "new connection" as its reason makes the transport report a new client
+// under the id of a live connection: the old player leaves as on a disconnect, the new connection
+// takes the id, and the client's real departure then ends it.
+TEST_F(ClientPackets, ANewConnectionUnderALiveIdReplacesTheOldOne) {
+    Peer peer;
+    connect(peer);
+    ClientConnection* old = server.getClient(0);
+    ASSERT_NE(old, nullptr);
+    Fate fate;
+    auto* player = new ClientPlayer("first", 0, &fate);
+    players->addPlayer(player);
+    old->setPlayer(player);
+    capture.clear();
+
+    ASSERT_EQ(peer.net.closeConnection(PRNewConnection), PROk);
+    server.serverSingleThreadedTick(0.01f);
+    server.update(0, 0.0f);
+    const std::string text = capture.text();
+    EXPECT_TRUE(fate.deleted);
+    EXPECT_NE(text.find("\nFORMAT_WARNING: Connection 0 replaced by a new client"), std::string::npos) << text;
+    EXPECT_LT(text.find("Destroying Player first"), text.find("Erasing connection 0"));
+    EXPECT_EQ(server.getClient(0), nullptr);  // the departure that followed
+    // Each of the three goodbye datagrams made one such report.
+    EXPECT_EQ(count(text, "New connection detected id 0"), 3);
+    EXPECT_EQ(count(text, "replaced by a new client"), 3);
+    EXPECT_EQ(count(text, "Destroying Player"), 1);
+}
+
+// Every local human player gets `steps` actions a frame from its queued inputs, then neutral ones;
+// bots get none, and an entry without a player is reported.
+TEST_F(ClientPackets, LocalInputsBecomeOneActionPerStep) {
+    Fate a, b;
+    auto* local = new ClientPlayer("local", 254, &a);
+    local->setIsRemote(false);
+    auto* bot = new ClientPlayer("bot", 253, &b);
+    bot->setIsAIPlayer(true);
+    players->addPlayer(local);
+    players->addPlayer(bot);
+    server.getLocalPlayerInputs()[254];
+    server.getLocalPlayerInputs()[253];
+    server.getLocalPlayerInputs()[9];  // nobody's
+    PlayerInput yaw;
+    yaw.set(PIYaw, 20.0f);
+    yaw.set(8, 1.0f);
+    server.addPlayerInput(254, yaw);
+    server.addPlayerInput(253, yaw);
+    capture.clear();
+    testing::internal::CaptureStderr();
+    server.processLocalPlayersInputs(3);
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(err, "STUB: Standard Template Library bug? {REZudizUruruz/GameServer:3044}.\n");
+    EXPECT_EQ(bot->getActionBuffer()->size(), 0);
+    const auto& actions = local->getActionBuffer()->getActions();
+    ASSERT_EQ(actions.size(), 3u);
+    EXPECT_EQ(actions.front().action.axes[0], 4095);
+    EXPECT_EQ(actions.front().action.buttons, 1u);
+    for (auto it = std::next(actions.begin()); it != actions.end(); ++it) {
+        EXPECT_EQ(it->action.axes[0], 2047);
+        EXPECT_EQ(it->action.axes[5], 2047);
+        EXPECT_EQ(it->action.buttons, 0u);
+    }
+    for (const auto& e : actions) EXPECT_EQ(e.action.tick, server.getFrameCount());
+    EXPECT_NE(capture.text().find("float value out of range, value clipped(-16, 16) 20"), std::string::npos)
+        << capture.text();
+}
+
+// The simulation event goes to one connection or to all; an unknown one gets nothing.
+TEST_F(ClientPackets, SimulationMessagesNeedTheirConnection) {
+    Peer first, second;
+    connect(first);
+    connect(second);
+    ASSERT_NE(server.getClient(1), nullptr);
+    server.getClient(0)->getGameEventManager()->reset();
+    server.getClient(1)->getGameEventManager()->reset();
+    vosk::zarn::WorldPref::mWorldTime = 12.5;
+    EXPECT_FALSE(server.sendSimulationMsg(7, true));
+    EXPECT_TRUE(server.sendSimulationMsg(1, true));
+    EXPECT_TRUE(server.sendSimulationMsg(-1, false));
+    EXPECT_EQ(server.getClient(0)->getGameEventManager()->getSendQueueSize(), 1);
+    EXPECT_EQ(server.getClient(1)->getGameEventManager()->getSendQueueSize(), 2);
+    BitStream out(1400);
+    vosk::qv::PacketStatus status;
+    ASSERT_GT(server.getClient(1)->getGameEventManager()->transmit(out, status, 250), 0);
+    out.setMode(BitStream::ReadMode);
+    EventReader reader;
+    ASSERT_TRUE(reader->processReceivedPacket(out));
+    GameEvent* e = reader->getNextRcvdEvent();
+    ASSERT_NE(e, nullptr);
+    ASSERT_EQ(e->getType(), vosk::qv::GESimulation);
+    EXPECT_TRUE(static_cast<vosk::qv::SimulationEvent*>(e)->simulate);
+    EXPECT_EQ(static_cast<vosk::qv::SimulationEvent*>(e)->worldTime, 12.5f);
+    delete e;
+    while (GameEvent* rest = reader->getNextRcvdEvent()) delete rest;
+    vosk::zarn::WorldPref::mWorldTime = 0.0;
+    first.net.closeConnection(PRDisconnect);
+    second.net.closeConnection(PRDisconnect);
+    frames(3, {});
+}
