@@ -1,21 +1,27 @@
-// The reading side of replication: the first byte picks the component kind, whether the update is a
-// first one, whether a baseline is passed and whether the stream has a reference position; the rest
-// is a stream of updates that one fresh component of that kind reads in turn into a stand-in object,
-// after which it predicts. Nothing that is not a finite number may reach the object.
+// The reading side of replication: the first byte picks the component kind and the prediction mode
+// of its info (low four bits), whether the update is a first one, whether a baseline is passed and
+// whether the stream has a reference position; the rest is a stream of updates that one fresh
+// component of that kind reads in turn into a stand-in object, after which it predicts. Nothing
+// that is not a finite number may reach the object, nor a state its animation machine lacks.
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <sstream>
+#include <string>
 
 #include "Engine/Core/ClassManager.h"
 #include "Engine/Core/CoreModule.h"
 #include "Engine/Core/Debug.h"
 #include "Engine/Core/Ids.h"
+#include "Engine/BoneAnimation/AnimationStateMachine.h"
 #include "Engine/IoNetwork/BitStream.h"
 #include "Engine/IoNetwork/NetworkManager.h"
 #include "Engine/WorldObjTemplBase/FreeCamera.h"
 #include "Engine/WorldObject/ObjectModule.h"
+#include "WorldObjTemplQV/QVSoldierTemplate.h"
 #include "engine/world-networkable/FreeCameraNetworkable.h"
+#include "engine/world-networkable/NetworkableInfo.h"
+#include "engine/world-networkable/QVSoldierNetworkable.h"
 
 using namespace vosk::zarn;
 using namespace vosk::zarn::world;
@@ -35,14 +41,58 @@ FreeCameraTemplate* cameraTemplate() {
 
 IObject* makeFreeCamera() { return cameraTemplate()->createObject(); }
 
+// Soldiers turn up to 90 degrees, carry 100 hit points, move by their physics and play the eight
+// states of the active machine.
+QVSoldierTemplate* soldierTemplate() {
+    static QVSoldierTemplate* t = [] {
+        auto* made = new QVSoldierTemplate();
+        made->setTurnLeftRightAngle(-90.0f, 90.0f);
+        made->setHasArmor(true);
+        made->setMaxHitPoints(100.0f);
+        made->setHitPoints(100.0f);
+        made->setHasMobilePhysics(true);
+        return made;
+    }();
+    return t;
+}
+
+IObject* makeSoldier() { return soldierTemplate()->createObject(); }
+
+constexpr int kStates = 8;
+
+// The prediction modes an info may give, an invalid one last.
+NetworkableInfo* infoOfMode(unsigned index) {
+    static NetworkableInfo* infos[5] = {};
+    const io::PredictionMode modes[5] = {io::PMNone, io::PMLinear, io::PMCubic, io::PMUsePhysics,
+                                         static_cast<io::PredictionMode>(7)};
+    index %= 5;
+    if (infos[index] == nullptr) {
+        infos[index] = new NetworkableInfo();
+        infos[index]->setPredictionMode(modes[index]);
+    }
+    return infos[index];
+}
+
 const Kind kKinds[] = {
     {io::CID_FreeCameraNetworkable, &makeFreeCamera},
+    {io::CID_QVSoldierNetworkable, &makeSoldier},
 };
+
+// A state index from the wire never reaches a soldier's bodies unless the machine has it.
+bool statesKnown(IObject* object) {
+    auto* soldier = dynamic_cast<QVSoldier*>(object);
+    if (soldier == nullptr) return true;
+    for (int state : {soldier->getLowerBody().getCurrentState(), soldier->getUpperBody().getCurrentState()})
+        if (state < -2 || state >= kStates) return false;  // -1 none, -2 never set
+    return true;
+}
 
 IBase* createComponent(uint32_t classId) {
     switch (classId) {
     case io::CID_FreeCameraNetworkable:
         return FreeCameraNetworkable::create(io::IID_INetworkable, nullptr);
+    case io::CID_QVSoldierNetworkable:
+        return QVSoldierNetworkable::create(io::IID_INetworkable, nullptr);
     default:
         return nullptr;
     }
@@ -73,6 +123,8 @@ void setUp() {
     NetworkableBase::initMemory();
     static io::NetworkManager network;
     io::networkManager = &network;
+    auto* machine = vosk::anim::AnimationStateMachine::init();
+    for (int i = 0; i < kStates; ++i) machine->createState("State" + std::to_string(i));
 }
 
 }  // namespace
@@ -83,7 +135,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     (void)ready;
     if (size < 1) return 0;
     const uint8_t control = data[0];
-    const Kind& kind = kKinds[(control & 0x0F) % (sizeof(kKinds) / sizeof(kKinds[0]))];
+    constexpr unsigned kindCount = sizeof(kKinds) / sizeof(kKinds[0]);
+    const Kind& kind = kKinds[(control & 0x0F) % kindCount];
     const bool first = (control & 0x10) != 0;
     const bool withBaseline = (control & 0x20) != 0;
     const bool withReference = (control & 0x40) != 0;
@@ -92,6 +145,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (object == nullptr) return 0;
     auto* component = static_cast<io::INetworkable*>(createComponent(kind.classId));
     if (component == nullptr || !component->init(object)) __builtin_trap();
+    component->setAuthority(false);  // a client's copy: received state is applied
+    component->setNetworkableInfo(infoOfMode((control & 0x0F) / kindCount));
 
     BitStream stream(static_cast<uint32_t>(size));
     if (!stream.loadReceived(data + 1, static_cast<uint32_t>(size - 1))) __builtin_trap();
@@ -102,7 +157,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         const uint32_t before = stream.getReadPos();
         component->setNetUpdate(stream, time, first && update == 0, withBaseline ? &baseline : nullptr);
         if (stream.hasError() || stream.getReadPos() > stream.getBitSize()) __builtin_trap();
-        if (!finite(object->getAbsoluteTransformation())) __builtin_trap();
+        if (!finite(object->getAbsoluteTransformation()) || !statesKnown(object)) __builtin_trap();
         if (stream.getReadPos() == before) break;
         time += 50.0f;
     }
@@ -110,7 +165,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (predicting == nullptr) __builtin_trap();
     for (float now : {0.0f, time, time + 150.0f, time + 5000.0f}) {
         predicting->predict(now);
-        if (!finite(object->getAbsoluteTransformation())) __builtin_trap();
+        if (!finite(object->getAbsoluteTransformation()) || !statesKnown(object)) __builtin_trap();
     }
     component->release();
     object->release();

@@ -17,11 +17,6 @@ void sampleTransformation(const IObject* object, Quat& rotation, Vec3& position)
     position.set(m(3, 0), m(3, 1), m(3, 2));
 }
 
-// Exact comparison in which a NaN differs from everything.
-bool samePosition(const Vec3& a, const Vec3& b) { return a.x == b.x && a.y == b.y && a.z == b.z; }
-
-bool isFinite(const Vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
-
 }  // namespace
 
 FreeCamera* FreeCameraNetworkable::camera() const { return dynamic_cast<FreeCamera*>(mObject); }
@@ -39,7 +34,7 @@ void FreeCameraNetworkable::fillFirstRecord(UPDATE& record) const {
 void FreeCameraNetworkable::sample(UPDATE& record, const UPDATE& previous, unsigned int& mask) const {
     sampleTransformation(mObject, record.rotation, record.position);
     if (std::memcmp(&record.rotation, &previous.rotation, sizeof(Quat)) != 0) mask |= SMRotation;
-    if (!samePosition(record.position, previous.position)) mask |= SMPosition;
+    if (!sameVector(record.position, previous.position)) mask |= SMPosition;
     if (FreeCamera* freeCamera = camera()) record.followPlayerId = freeCamera->getFollowPlayerId();
     if (record.followPlayerId != previous.followPlayerId) mask |= SMFollowPlayer;
 }
@@ -88,7 +83,7 @@ void FreeCameraNetworkable::predict(float now) {
         Vec3 moved = newest.position - previous.position;
         moved /= (newest.time - previous.time) / 1000.0f;
         // Positions far apart in a short time: no speed rather than an infinite one.
-        if (isFinite(moved)) newest.velocity = moved;
+        if (isFiniteVector(moved)) newest.velocity = moved;
     }
 
     if (t > newest.time) {
@@ -96,7 +91,7 @@ void FreeCameraNetworkable::predict(float now) {
             Vec3 ahead = newest.velocity;
             ahead *= (t - newest.time) / 1000.0f;
             const Vec3 place = newest.position + ahead;
-            placeObject(mObject, newest.rotation, isFinite(place) ? place : newest.position);
+            placeObject(mObject, newest.rotation, isFiniteVector(place) ? place : newest.position);
         } else {
             placeObject(mObject, newest.rotation, newest.position);
         }
@@ -114,7 +109,7 @@ void FreeCameraNetworkable::predict(float now) {
             Vec3 step = b.position - a.position;
             step *= f;
             const Vec3 place = a.position + step;
-            if (isFinite(place)) {
+            if (isFiniteVector(place)) {
                 placeObject(mObject, rotation, place);
                 return;
             }

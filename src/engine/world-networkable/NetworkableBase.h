@@ -120,6 +120,10 @@ void placeObject(IObject* object, const Quat& rotation, const Vec3& position);
 void writeRotation(io::BitStream& stream, const Quat& rotation, uint32_t bits);
 void readRotation(io::BitStream& stream, Quat& rotation, uint32_t bits);
 
+// Exact comparison of two vectors, in which a NaN differs from everything.
+inline bool sameVector(const Vec3& a, const Vec3& b) { return a.x == b.x && a.y == b.y && a.z == b.z; }
+inline bool isFiniteVector(const Vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+
 // A float taken raw from the wire that is not finite fails the update: the stream is marked failed,
 // so that the reader skeleton refuses the whole update.
 void refuseUnlessFinite(io::BitStream& stream, float value);
@@ -129,15 +133,22 @@ inline void refuseUnlessFinite(io::BitStream& stream, const Vec3& v) {
     refuseUnlessFinite(stream, v.z);
 }
 
+// The time of a sample record: its `time` unless the record's own class gives a sampleTime of its
+// own (found by argument-dependent lookup).
+template <class Update>
+float sampleTime(const Update& record) {
+    return record.time;
+}
+
 // The linear sample search: the records `before` and `after` around time t, examined from the
 // oldest on; false with fewer than two samples, t before the oldest, or no record at or after t.
 template <class Update>
 bool findSamples(const Update* ring, uint32_t count, uint32_t oldest, float t, uint32_t& before, uint32_t& after) {
-    if (ring == nullptr || count < 2 || t < ring[oldest].time) return false;
+    if (ring == nullptr || count < 2 || t < sampleTime(ring[oldest])) return false;
     before = oldest;
     for (uint32_t i = 1; i < count; ++i) {
         uint32_t candidate = (oldest + i) % kSampleRingSize;
-        if (t <= ring[candidate].time) {
+        if (t <= sampleTime(ring[candidate])) {
             after = candidate;
             return true;
         }

@@ -6,6 +6,7 @@
 #include "engine/console/ConsoleObjects.h"
 #include "engine/world-networkable/FreeCameraNetworkable.h"
 #include "engine/world-networkable/NetworkableInfoManager.h"
+#include "engine/world-networkable/QVSoldierNetworkable.h"
 
 namespace vosk::zarn::world {
 
@@ -17,7 +18,7 @@ struct ComponentClasses {
     static constexpr size_t kLargestObject = std::max({sizeof(Components)...});
     static constexpr size_t kLargestRing = kSampleRingSize * std::max({sizeof(typename Components::UPDATE)...});
 };
-using Components = ComponentClasses<FreeCameraNetworkable>;
+using Components = ComponentClasses<FreeCameraNetworkable, QVSoldierNetworkable>;
 
 // The pools' blocks must suit every class: alignment beyond what the pools give is refused here.
 static_assert(alignof(FreeCameraNetworkable) <= __STDCPP_DEFAULT_NEW_ALIGNMENT__ &&
@@ -25,6 +26,9 @@ static_assert(alignof(FreeCameraNetworkable) <= __STDCPP_DEFAULT_NEW_ALIGNMENT__
                   sizeof(FreeCameraNetworkable) <= Components::kLargestObject &&
                   kSampleRingSize * sizeof(FreeCameraNetworkable::UPDATE) <= Components::kLargestRing,
               "the free camera's component and ring fit the networkable pools");
+static_assert(alignof(QVSoldierNetworkable) <= __STDCPP_DEFAULT_NEW_ALIGNMENT__ &&
+                  alignof(QVSoldierNetworkable::UPDATE) <= __STDCPP_DEFAULT_NEW_ALIGNMENT__,
+              "the soldier's component and ring fit the networkable pools");
 
 }  // namespace
 
@@ -36,6 +40,8 @@ void ObjTemplNetworkModule::getClassList(std::vector<ClassRegInfo>& classes) {
                        &NetworkableInfoManager::create});
     classes.push_back(
         {io::CID_FreeCameraNetworkable, "vosk.zarn.world.Networkable.FreeCamera", &FreeCameraNetworkable::create});
+    classes.push_back(
+        {io::CID_QVSoldierNetworkable, "vosk.zarn.world.Networkable.QVSoldier", &QVSoldierNetworkable::create});
 }
 
 bool ObjTemplNetworkModule::init() {
