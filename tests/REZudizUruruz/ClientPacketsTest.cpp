@@ -25,6 +25,7 @@
 #include "REZudizUruruz/GameServer.h"
 #include "REZudizUruruz/IGameServerHost.h"
 #include "REZudizUruruz/MatchEvents.h"
+#include "ClientEnd.h"
 #include "LoopbackPort.h"
 #include "ProbeWorld.h"
 #include "TestEvents.h"
@@ -81,6 +82,7 @@ struct Peer {
     NetClient net;
     PResult reason = PROk;  // the reason the server closed the connection with
     bool closed = false;
+    korrintest::ClientEnd end;  // what the server sent
     void pump() {
         while (net.update() != PRNoPacket) {
         }
@@ -92,6 +94,7 @@ struct Peer {
                 closed = true;
                 reason = previous;
             }
+            if (r == PROk && length > 0) end.take(buffer, length);
             previous = r;
         }
     }
@@ -263,30 +266,20 @@ TEST_F(ClientPackets, ANewClientIsGreetedWithTheServerInfoAndTheEdition) {
         EXPECT_NE(text.find("\nSTREAM_LOG: New Client id 0 has connected"), std::string::npos) << text;
         EXPECT_EQ(connection->getConnectionType(), vosk::qv::CTConnecting);
 
-        // The block as a client's game-event stream reads it.
-        GameEventManager* events = connection->getGameEventManager();
-        ASSERT_EQ(events->getSendQueueSize(), 2);
-        BitStream out(1400);
-        vosk::qv::PacketStatus status;
-        ASSERT_GT(events->transmit(out, status, 250), 0);
-        out.setMode(BitStream::ReadMode);
-        EventReader reader;
-        ASSERT_TRUE(reader->processReceivedPacket(out));
-        GameEvent* first = reader->getNextRcvdEvent();
-        GameEvent* second = reader->getNextRcvdEvent();
-        ASSERT_NE(first, nullptr);
-        ASSERT_NE(second, nullptr);
+        // The first packet of the connection carries both, in this order.
+        ASSERT_GE(peer.end.events.size(), 2u) << text;
+        EXPECT_EQ(peer.end.masks.front(), 0x02u);
+        const GameEvent* first = peer.end.events[0].get();
+        const GameEvent* second = peer.end.events[1].get();
         ASSERT_EQ(first->getType(), vosk::qv::GEServerInfoEvent);
         ASSERT_EQ(second->getType(), vosk::qv::GEModEdition);
-        auto* info = static_cast<vosk::qv::ServerInfoEvent*>(first);
+        auto* info = static_cast<const vosk::qv::ServerInfoEvent*>(first);
         EXPECT_EQ(info->getGameId(), "KORRIN");
         EXPECT_EQ(info->getModId(), "KORRIN");
         EXPECT_EQ(info->getMapId(), c.map);
-        auto* edition = static_cast<vosk::qv::ModEditionEvent*>(second);
+        auto* edition = static_cast<const vosk::qv::ModEditionEvent*>(second);
         EXPECT_EQ(edition->getModName(), c.edition);
         EXPECT_EQ(edition->edition, c.number);
-        delete first;
-        delete second;
         peer.net.closeConnection(PRDisconnect);
         frames(3, {});
     }
