@@ -3,6 +3,7 @@
 // game events of its game-event section as a client's game-event stream reads them.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -18,6 +19,7 @@ namespace korrintest {
 struct ClientEnd {
     vosk::qv::GameEventManager* reader = new vosk::qv::GameEventManager();
     std::vector<uint32_t> masks, sizes;
+    std::vector<std::chrono::steady_clock::time_point> times;  // of arrival
     std::vector<std::unique_ptr<vosk::qv::GameEvent>> events;
     bool disconnected = false;
 
@@ -33,6 +35,7 @@ struct ClientEnd {
         ASSERT_TRUE(s.loadReceived(bytes, length));
         const uint32_t mask = s.readUInt(6);
         masks.push_back(mask);
+        times.push_back(std::chrono::steady_clock::now());
         sizes.push_back(length);
         EXPECT_EQ(mask & 1u, 0u);
         if ((mask & 2u) == 0) return;
