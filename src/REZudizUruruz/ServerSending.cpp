@@ -36,6 +36,16 @@ zarn::io::INetworkable* componentOf(const zarn::io::NetworkableDescriptor* descr
     return descriptor->mProperties[0].components[0];
 }
 
+// The world object a descriptor replicates: its component's, else the one registered under its id.
+zarn::world::IObject* objectOf(const zarn::io::NetworkableDescriptor* descriptor) {
+    zarn::io::INetworkable* component = componentOf(descriptor);
+    auto* link = component != nullptr ? static_cast<zarn::io::INetworkableObject*>(
+                                            component->queryInterface(zarn::io::IID_INetworkableObject))
+                                      : nullptr;
+    if (link != nullptr && link->getObject() != nullptr) return link->getObject();
+    return zarn::io::networkManager->getObject(descriptor->mId);
+}
+
 bool isDestroyedNonKit(zarn::world::IObject* object) {
     if (object == nullptr || (object->getFlags() & 1u) == 0) return false;
     const zarn::world::IObjectTemplate* objectTemplate = object->getTemplate();
@@ -149,7 +159,7 @@ void GameServer::updateStateMasks() {
         for (auto& [id, descriptor] : network->getStaticDescriptors())
             if (descriptor != nullptr) mask(descriptor);
         for (auto& [id, descriptor] : network->getScopableDescriptors()) {
-            if (descriptor == nullptr || isDestroyedNonKit(network->getObject(descriptor->mId))) continue;
+            if (descriptor == nullptr || isDestroyedNonKit(objectOf(descriptor))) continue;
             mask(descriptor);
             const zarn::io::INetworkable* component = componentOf(descriptor);
             if (component != nullptr && component->getGhosted() && component->getBasePriority() > 0.0f)

@@ -9,6 +9,8 @@
 #include "REZudizUruruz/ConnectionEvents.h"
 #include "REZudizUruruz/ConnectionTypes.h"
 #include "REZudizUruruz/StringManager.h"
+#include "Engine/WorldObjTemplBase/ObjectTemplate.h"
+#include "GhostParts.h"
 #include "ServedPeers.h"
 
 using namespace client_packets_test;
@@ -473,4 +475,101 @@ TEST(RefusedPacket, IsReportedLostInTheOrderOfTheRecords) {
         EXPECT_EQ(static_cast<vosk::qv::UpdateRateEvent*>(again)->rate, 2);
         delete again;
     }
+}
+
+namespace {
+
+// A part whose state changes when the test says so.
+class ChangingPart : public korrintest::GhostPart {
+public:
+    void updateStateMask(unsigned int* mask) override {
+        if (changed) *mask |= 1u;
+    }
+    bool changed = false;
+};
+
+class TemplateOfClass : public vosk::zarn::world::ObjectTemplate, public vosk::zarn::RefCounted {
+public:
+    VOSK_IMPLEMENT_REFCOUNT
+    explicit TemplateOfClass(uint32_t classId) : mClassId(classId) {}
+    vosk::zarn::IBase* queryInterface(uint32_t iid) const override { return queryTemplateInterface(iid); }
+    uint32_t getClassID() const override { return mClassId; }
+    vosk::zarn::world::IObject* createObject() const override { return nullptr; }
+    uint32_t mClassId;
+};
+
+}  // namespace
+
+// The frame's state masks: the changed objects of both sets are listed, a destroyed object only
+// when it is a kit; the scopable objects that are ghosted with a priority above 0 may be offered.
+TEST_F(Sending, StateMasksSkipDestroyedObjectsExceptKits) {
+    struct Case {
+        const char* name;
+        bool scopable, destroyed;
+        uint32_t classId;
+        bool changed, ghosted;
+        float priority;
+        int parts;
+        bool masked, relevant;
+    };
+    const std::vector<Case> cases = {
+        {"static, changed", false, false, 0, true, true, 1.0f, 1, true, false},
+        {"static, unchanged", false, false, 0, false, true, 1.0f, 1, false, false},
+        {"static of 13 parts", false, false, 0, true, true, 1.0f, 13, true, false},
+        {"scopable, changed", true, false, 38014, true, true, 1.0f, 1, true, true},
+        {"scopable, unchanged", true, false, 38014, false, true, 1.0f, 1, false, true},
+        {"destroyed crate", true, true, 38014, true, true, 1.0f, 1, false, false},
+        {"destroyed kit", true, true, 38038, true, true, 1.0f, 1, true, true},
+        {"not ghosted", true, false, 38014, true, false, 1.0f, 1, true, false},
+        {"priority 0", true, false, 38014, true, true, 0.0f, 1, true, false},
+    };
+    NetworkManager network;
+    NetworkManager* saved = networkManager;
+    networkManager = &network;
+    std::vector<std::unique_ptr<ChangingPart>> parts;
+    std::vector<std::unique_ptr<korrintest::GhostObjectStandIn>> objects;
+    std::vector<std::unique_ptr<TemplateOfClass>> templates;
+    std::vector<const NetworkableDescriptor*> descriptors;
+    for (size_t i = 0; i < cases.size(); ++i) {
+        const Case& c = cases[i];
+        auto* d = new NetworkableDescriptor();
+        vosk::zarn::world::IObject* owner = nullptr;
+        if (c.scopable) {
+            objects.push_back(std::make_unique<korrintest::GhostObjectStandIn>());
+            templates.push_back(std::make_unique<TemplateOfClass>(c.classId));
+            objects.back()->mTemplate = templates.back().get();
+            if (c.destroyed) objects.back()->mFlags |= 1u;
+            owner = objects.back().get();
+        }
+        for (int p = 0; p < c.parts; ++p) {
+            parts.push_back(std::make_unique<ChangingPart>());
+            parts.back()->owner = owner;
+            parts.back()->changed = c.changed;
+            parts.back()->setGhosted(c.ghosted);
+            parts.back()->setBasePriority(c.priority);
+            d->mProperties.push_back(UniqueNetProperty{{parts.back().get()}});
+        }
+        network.addDescriptor(d, static_cast<uint16_t>(600 + i));
+        descriptors.push_back(d);
+    }
+    server.updateStateMasks();  // no connection: nothing
+    EXPECT_TRUE(server.getStateMaskList().empty());
+    Peer peer;
+    connect(peer);  // the frames of the connection made the lists
+    capture.clear();
+    server.updateStateMasks();
+    for (size_t i = 0; i < cases.size(); ++i) {
+        bool masked = false, relevant = false;
+        for (const auto& [d, mask] : server.getStateMaskList()) {
+            if (d != descriptors[i]) continue;
+            masked = true;
+            EXPECT_EQ(mask.masks[0], 1u) << cases[i].name;
+            EXPECT_EQ(mask.count, std::min(cases[i].parts, 12)) << cases[i].name;
+        }
+        for (const NetworkableDescriptor* d : server.getRelevantDescriptors()) relevant |= d == descriptors[i];
+        EXPECT_EQ(masked, cases[i].masked) << cases[i].name;
+        EXPECT_EQ(relevant, cases[i].relevant) << cases[i].name;
+    }
+    EXPECT_EQ(count(capture.text(), "\nSTREAM_ERROR: To many statemasks"), 1) << capture.text();
+    networkManager = saved;
 }
