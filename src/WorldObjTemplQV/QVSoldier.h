@@ -1,28 +1,116 @@
 #pragma once
-// The soldier: what the game events and the cameras need so far.
+// The soldier: the state its networkable component replicates (aim angles, the lower- and
+// upper-body animation state machine instances, the item slots with the active item, the ground
+// object, the dead flag and the 16 state bits) and the operations by which received state is put
+// into it. The class is a face that a soldier object adds to its object classes; an object whose
+// template is of the soldier class is a QVSoldier.
 #include <cstdint>
+#include <vector>
 
+#include "Engine/BoneAnimation/AnimationStateMachine.h"
 #include "Engine/Math/Matrix.h"
 
 namespace vosk::zarn::world {
 
+class IObject;
+
 // The template class of soldiers.
 inline constexpr uint32_t CID_QVSoldierTemplate = 38035;
 
-// An object whose template is of the soldier class is a QVSoldier.
 class QVSoldier {
 public:
+    // Lower-body state flags the soldier reads.
+    enum : int { LBItemPutAway = 0x2, LBClimbing = 0x10 };
+    // State bits the soldier keeps (the low 13 travel).
+    enum : uint16_t { SBParachuting = 1u << 4, SBZoomed = 1u << 5, SBInhibitAltFire = 1u << 7 };
+    static constexpr int kRecoilShift = 8;
+    static constexpr uint16_t kRecoilMask = 0x1Fu << kRecoilShift;
+    static constexpr int kNumStateBits = 13;
+    // Item slots of a soldier whose template does not say otherwise.
+    static constexpr int kDefaultInventorySize = 12;
+
     // The object id of the soldier's kit object (0: none).
     virtual unsigned getKitId() const = 0;
     // Shows the soldier's first-person parts (true) or its third-person parts.
     virtual void setFirstPerson(bool on) = 0;
+    // The soldier's reaction to losing `amount` hit points (a negative amount heals), its death
+    // included; the soldier object gives it. A face alone has no armour to react with.
+    virtual void handleDamage(float) {}
+    // Ladder climbing begins or ends (the lower body's climbing flag came or went).
+    virtual void startClimbing() { mClimbing = true; }
+    virtual void stopClimbing() { mClimbing = false; }
     // The shake of the soldier's view as its camera-shake update last left it.
     const Mat4& getCurrentCameraShake(float) const { return mCurrentCameraShake; }
+
+    // ---- Aim.
+    float getPointUpDownAngle() const { return mPointUpDownAngle; }
+    void setPointUpDownAngle(float angle) { mPointUpDownAngle = angle; }
+    float getTurnLeftRightAngle() const { return mTurnLeftRightAngle; }
+    void setTurnLeftRightAngle(float angle) { mTurnLeftRightAngle = angle; }
+
+    // ---- Body: part 0 is the lower body, part 1 the upper body.
+    anim::AnimationStateMachineInstance& getLowerBody() { return mLowerBody; }
+    anim::AnimationStateMachineInstance& getUpperBody() { return mUpperBody; }
+    const anim::AnimationStateMachineInstance& getLowerBody() const { return mLowerBody; }
+    const anim::AnimationStateMachineInstance& getUpperBody() const { return mUpperBody; }
+    // Sets the state of part 0 or 1 (any other part is ignored); climbing starts when the lower
+    // body's state flags gain the climbing flag and stops when they lose it.
+    void networkForceAnimationState(int part, int state);
+    bool getIsClimbing() const { return mClimbing; }
+
+    // ---- Items: slots 1 to size - 1 hold items; -1 is no active item.
+    int getInventorySize() const { return static_cast<int>(mItemSlots.size()); }
+    // Empties the slots and makes `size` of them (at least 1).
+    void setInventorySize(int size);
+    // The item in the slot; null for an empty slot or one outside 1 .. size - 1.
+    IObject* getItem(int slot) const;
+    // Puts the item into the slot (1 .. size - 1); false outside.
+    bool setItem(int slot, IObject* item);
+    int getActiveItem() const { return mActiveItem; }
+    // Makes the item in `slot` the active item, as when the active item arrives over the network.
+    // A slot outside the inventory is reported ("enableItem(), wrong index??") and still becomes the
+    // active index; -1 puts the active item away.
+    void enableItemForceNetwork(signed char slot);
+    // Puts the item in the slot away: it leaves the soldier's children and keeps its slot.
+    void disableItem(signed char slot);
+
+    // ---- Standing on a moving object: the root object under the soldier, else null.
+    IObject* getGroundObject() const { return mGroundObject; }
+    void setGroundObject(IObject* object) { mGroundObject = object; }
+
+    bool getIsDead() const { return mIsDead; }
+    void setIsDead(bool dead) { mIsDead = dead; }
+    bool getIsParachuting() const { return mIsParachuting; }
+    void setIsParachuting(bool on) { mIsParachuting = on; }
+    // Remaining recoil steps (0 to 31).
+    int getRecoilCount() const { return mRecoilCount; }
+
+    // Refreshes the zoom bit, the alternative-fire bit and the recoil bits from the item in hand,
+    // then answers the 16 state bits. With no item in hand those bits stay as they were.
+    uint16_t getStateBits();
+    // The bits as they arrive over the network: parachuting (bit 4), zoom (bit 5), alternative fire
+    // inhibited (bit 7) and the recoil count (bits 8 to 12) follow them; all 16 are kept.
+    void setStateBits(uint16_t bits);
 
 protected:
     ~QVSoldier() = default;
 
+    // The soldier as a world object (the object class it is a face of), or null.
+    IObject* soldierObject() const;
+
     Mat4 mCurrentCameraShake = Mat4::getIdentity();
+    float mPointUpDownAngle = 0.0f;
+    float mTurnLeftRightAngle = 0.0f;
+    anim::AnimationStateMachineInstance mLowerBody;
+    anim::AnimationStateMachineInstance mUpperBody;
+    std::vector<IObject*> mItemSlots = std::vector<IObject*>(kDefaultInventorySize, nullptr);
+    int mActiveItem = -1;
+    IObject* mGroundObject = nullptr;
+    bool mIsDead = false;
+    bool mIsParachuting = false;
+    bool mClimbing = false;
+    int mRecoilCount = 0;
+    uint16_t mStateBits = 0;
 };
 
 }  // namespace vosk::zarn::world

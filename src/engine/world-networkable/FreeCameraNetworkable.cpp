@@ -6,23 +6,9 @@
 #include "Engine/IoNetwork/BitStream.h"
 #include "Engine/IoNetwork/NetworkManager.h"
 #include "Engine/WorldObjTemplBase/FreeCamera.h"
+#include "engine/world-networkable/NetworkableMotion.h"
 
 namespace vosk::zarn::world {
-
-namespace {
-
-void sampleTransformation(const IObject* object, Quat& rotation, Vec3& position) {
-    const Mat4& m = sampledTransformation(object);
-    rotation.fromMat(m);
-    position.set(m(3, 0), m(3, 1), m(3, 2));
-}
-
-// Exact comparison in which a NaN differs from everything.
-bool samePosition(const Vec3& a, const Vec3& b) { return a.x == b.x && a.y == b.y && a.z == b.z; }
-
-bool isFinite(const Vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
-
-}  // namespace
 
 FreeCamera* FreeCameraNetworkable::camera() const { return dynamic_cast<FreeCamera*>(mObject); }
 
@@ -39,31 +25,19 @@ void FreeCameraNetworkable::fillFirstRecord(UPDATE& record) const {
 void FreeCameraNetworkable::sample(UPDATE& record, const UPDATE& previous, unsigned int& mask) const {
     sampleTransformation(mObject, record.rotation, record.position);
     if (std::memcmp(&record.rotation, &previous.rotation, sizeof(Quat)) != 0) mask |= SMRotation;
-    if (!samePosition(record.position, previous.position)) mask |= SMPosition;
+    if (!sameVector(record.position, previous.position)) mask |= SMPosition;
     if (FreeCamera* freeCamera = camera()) record.followPlayerId = freeCamera->getFollowPlayerId();
     if (record.followPlayerId != previous.followPlayerId) mask |= SMFollowPlayer;
 }
 
 void FreeCameraNetworkable::writeFields(io::BitStream& stream, const UPDATE& record, unsigned int mask, int) const {
-    if (mask & SMPosition) {
-        if (stream.hasReference()) {
-            const float* ref = stream.getReference();
-            stream.writeCompressedVector(record.position, Vec3(ref[0], ref[1], ref[2]), kPositionPrecision);
-        } else {
-            stream.writeUInt(0, 2);
-            stream.writeFullVector(record.position);
-        }
-    }
+    if (mask & SMPosition) writeReferencedPosition(stream, record.position, kPositionPrecision);
     if (mask & SMRotation) writeRotation(stream, record.rotation, kRotationBits);
     if (mask & SMFollowPlayer) stream.writeSInt(record.followPlayerId, 8);
 }
 
 void FreeCameraNetworkable::readFields(io::BitStream& stream, UPDATE& record, unsigned int mask) const {
-    if (mask & SMPosition) {
-        const float* ref = stream.getReference();
-        stream.readCompressedVector(record.position, Vec3(ref[0], ref[1], ref[2]), kPositionPrecision);
-        refuseUnlessFinite(stream, record.position);
-    }
+    if (mask & SMPosition) readReferencedPosition(stream, record.position, kPositionPrecision);
     if (mask & SMRotation) readRotation(stream, record.rotation, kRotationBits);
     if (mask & SMFollowPlayer) record.followPlayerId = stream.readSInt(8);
 }
@@ -88,7 +62,7 @@ void FreeCameraNetworkable::predict(float now) {
         Vec3 moved = newest.position - previous.position;
         moved /= (newest.time - previous.time) / 1000.0f;
         // Positions far apart in a short time: no speed rather than an infinite one.
-        if (isFinite(moved)) newest.velocity = moved;
+        if (isFiniteVector(moved)) newest.velocity = moved;
     }
 
     if (t > newest.time) {
@@ -96,29 +70,17 @@ void FreeCameraNetworkable::predict(float now) {
             Vec3 ahead = newest.velocity;
             ahead *= (t - newest.time) / 1000.0f;
             const Vec3 place = newest.position + ahead;
-            placeObject(mObject, newest.rotation, isFinite(place) ? place : newest.position);
+            placeObject(mObject, newest.rotation, isFiniteVector(place) ? place : newest.position);
         } else {
             placeObject(mObject, newest.rotation, newest.position);
         }
         return;
     }
-    uint32_t before = 0, after = 0;
-    if (findSamples(records, mSampleCount, mOldestIndex, t, before, after)) {
-        const UPDATE& a = records[before];
-        const UPDATE& b = records[after];
-        const float gap = b.time - a.time;
-        if (gap > 0.0f && gap < 500.0f) {
-            const float f = gap <= 1.0f ? 1.0f : (t - a.time) / gap;
-            Quat rotation;
-            rotation.slerp(a.rotation, b.rotation, f);
-            Vec3 step = b.position - a.position;
-            step *= f;
-            const Vec3 place = a.position + step;
-            if (isFinite(place)) {
-                placeObject(mObject, rotation, place);
-                return;
-            }
-        }
+    Quat rotation;
+    Vec3 place;
+    if (interpolateSamples(records, mSampleCount, mOldestIndex, t, rotation, place)) {
+        placeObject(mObject, rotation, place);
+        return;
     }
     placeObject(mObject, newest.rotation, newest.position);
 }

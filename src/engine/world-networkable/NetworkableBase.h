@@ -108,6 +108,10 @@ void placeObject(IObject* object, const Quat& rotation, const Vec3& position);
 void writeRotation(io::BitStream& stream, const Quat& rotation, uint32_t bits);
 void readRotation(io::BitStream& stream, Quat& rotation, uint32_t bits);
 
+// Exact comparison of two vectors, in which a NaN differs from everything.
+inline bool sameVector(const Vec3& a, const Vec3& b) { return a.x == b.x && a.y == b.y && a.z == b.z; }
+inline bool isFiniteVector(const Vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+
 // A float taken raw from the wire that is not finite fails the update: the stream is marked failed,
 // so that the reader skeleton refuses the whole update.
 void refuseUnlessFinite(io::BitStream& stream, float value);
@@ -117,15 +121,22 @@ inline void refuseUnlessFinite(io::BitStream& stream, const Vec3& v) {
     refuseUnlessFinite(stream, v.z);
 }
 
+// The time of a sample record: its `time` unless the record's own class gives a sampleTime of its
+// own (found by argument-dependent lookup).
+template <class Update>
+float sampleTime(const Update& record) {
+    return record.time;
+}
+
 // The linear sample search: the records `before` and `after` around time t, examined from the
 // oldest on; false with fewer than two samples, t before the oldest, or no record at or after t.
 template <class Update>
 bool findSamples(const Update* ring, uint32_t count, uint32_t oldest, float t, uint32_t& before, uint32_t& after) {
-    if (ring == nullptr || count < 2 || t < ring[oldest].time) return false;
+    if (ring == nullptr || count < 2 || t < sampleTime(ring[oldest])) return false;
     before = oldest;
     for (uint32_t i = 1; i < count; ++i) {
         uint32_t candidate = (oldest + i) % kSampleRingSize;
-        if (t <= ring[candidate].time) {
+        if (t <= sampleTime(ring[candidate])) {
             after = candidate;
             return true;
         }
@@ -173,7 +184,9 @@ void reportReadError(io::BitStream& stream);
 //   void writeFields(io::BitStream&, const UPDATE&, unsigned int mask, int precision)
 //   void readFields(io::BitStream&, UPDATE&, unsigned int mask)
 //   void apply(UPDATE& record, unsigned int mask, bool first)   what a read applies at once
-// and may replace skipsSampling() (leave a frame's sampling out) and everyUpdateIsFirst().
+// and may replace skipsSampling() (leave a frame's sampling out), everyUpdateIsFirst() and
+// received(record) (a new record got its time stamp, before its fields are read). While a write or
+// a read runs, mBaseline holds the baseline the caller passed (null for none).
 template <class Derived>
 class NetworkableComponent : public NetworkableBase, public NetworkableObjectBase {
 public:
@@ -227,11 +240,13 @@ public:
     }
 
     // The writer skeleton.
-    bool getNetUpdate(io::BitStream& stream, io::BaseLineData*, unsigned int mask, int precision) override {
+    bool getNetUpdate(io::BitStream& stream, io::BaseLineData* baseline, unsigned int mask, int precision) override {
         mStartPosition = streamPosition(stream);
         reportWriteInReadMode(stream);
         writeStateMask(stream, mask, Derived::kMaskBits);
+        mBaseline = baseline;
         if (mRing != nullptr) derived().writeFields(stream, ring()[mNewestIndex], mask, precision);
+        mBaseline = nullptr;
         if (stream.hasError()) {
             stream.clearError();
             return false;
@@ -241,7 +256,7 @@ public:
     }
 
     // The reader skeleton.
-    void setNetUpdate(io::BitStream& stream, float time, bool first, io::BaseLineData*) override {
+    void setNetUpdate(io::BitStream& stream, float time, bool first, io::BaseLineData* baseline) override {
         mStartPosition = streamPosition(stream);
         if (mRing == nullptr) return;  // never bound to an object: nothing to read into
         if (mFirstUpdatePending) {
@@ -272,9 +287,12 @@ public:
         const auto overwritten = record;
         if (previous != next) record = ring()[previous];
         if constexpr (Derived::kHasTime) record.time = time;
+        derived().received(record);
         reportReadInWriteMode(stream);
         unsigned int mask = readStateMask(stream, Derived::kMaskBits);
+        mBaseline = baseline;
         derived().readFields(stream, record, mask);
+        mBaseline = nullptr;
         if (stream.hasError()) {
             reportReadError(stream);
             record = overwritten;
@@ -310,12 +328,15 @@ protected:
     // The defaults a kind may keep.
     bool skipsSampling() const { return false; }
     bool everyUpdateIsFirst() const { return false; }
+    template <class Update>
+    void received(Update&) {}
     static constexpr bool kHasTime = true;
 
     Derived& derived() { return static_cast<Derived&>(*this); }
 
     int32_t mRefCount = 1;
     void* mRing = nullptr;
+    io::BaseLineData* mBaseline = nullptr;
 
 private:
     static void destroy(Derived* object) {

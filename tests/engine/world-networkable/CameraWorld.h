@@ -2,6 +2,9 @@
 // Free cameras of a small world that replicate through the networkable module: a server camera and
 // a client camera made from one template that names a networkable info, each with its free-camera
 // component, and one network manager per side.
+#include <gtest/gtest.h>
+
+#include <cmath>
 #include <memory>
 #include <string>
 
@@ -32,6 +35,15 @@ inline Mat4 transformation(const Quat& rotation, const Vec3& position) {
     rotation.toMat(m);
     m(3, 0) = position.x, m(3, 1) = position.y, m(3, 2) = position.z;
     return m;
+}
+
+// Equal within float precision, with the sign of w kept.
+inline void expectRotation(const Quat& got, const Quat& want) {
+    EXPECT_NEAR(got.x, want.x, 1e-6f);
+    EXPECT_NEAR(got.y, want.y, 1e-6f);
+    EXPECT_NEAR(got.z, want.z, 1e-6f);
+    EXPECT_NEAR(got.w, want.w, 1e-6f);
+    EXPECT_EQ(std::signbit(got.w), std::signbit(want.w));
 }
 
 class CameraWorld {

@@ -45,14 +45,6 @@ struct Replication : ::testing::Test {
     uint16_t serverId = 0, clientId = 0;
 };
 
-void expectRotation(const Quat& got, const Quat& want) {
-    EXPECT_NEAR(got.x, want.x, 1e-6f);
-    EXPECT_NEAR(got.y, want.y, 1e-6f);
-    EXPECT_NEAR(got.z, want.z, 1e-6f);
-    EXPECT_NEAR(got.w, want.w, 1e-6f);
-    EXPECT_EQ(std::signbit(got.w), std::signbit(want.w));
-}
-
 void expectPosition(const Vec3& got, const Vec3& want) {
     EXPECT_NEAR(got.x, want.x, 0.0005f);
     EXPECT_NEAR(got.y, want.y, 0.0005f);

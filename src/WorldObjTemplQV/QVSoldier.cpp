@@ -1,0 +1,88 @@
+#include "WorldObjTemplQV/QVSoldier.h"
+
+#include "Engine/Core/Debug.h"
+#include "Engine/WorldObject/IObject.h"
+
+namespace vosk::zarn::world {
+
+IObject* QVSoldier::soldierObject() const { return dynamic_cast<IObject*>(const_cast<QVSoldier*>(this)); }
+
+void QVSoldier::networkForceAnimationState(int part, int state) {
+    if (part == 1) {
+        mUpperBody.setCurrentState(state);
+        return;
+    }
+    if (part != 0) return;
+    const bool climbingBefore = (mLowerBody.getCurrentStateFlags() & LBClimbing) != 0;
+    mLowerBody.setCurrentState(state);
+    const bool climbingAfter = (mLowerBody.getCurrentStateFlags() & LBClimbing) != 0;
+    if (!climbingBefore && climbingAfter) startClimbing();
+    if (climbingBefore && !climbingAfter) stopClimbing();
+}
+
+// ---- Items --------------------------------------------------------------------------------------
+
+void QVSoldier::setInventorySize(int size) {
+    mItemSlots.assign(static_cast<size_t>(size < 1 ? 1 : size), nullptr);
+    mActiveItem = -1;
+}
+
+IObject* QVSoldier::getItem(int slot) const {
+    if (slot < 1 || slot >= getInventorySize()) return nullptr;
+    return mItemSlots[static_cast<size_t>(slot)];
+}
+
+bool QVSoldier::setItem(int slot, IObject* item) {
+    if (slot < 1 || slot >= getInventorySize()) return false;
+    mItemSlots[static_cast<size_t>(slot)] = item;
+    return true;
+}
+
+void QVSoldier::disableItem(signed char slot) {
+    if (slot < 1 || slot >= getInventorySize()) {
+        streamError() << "disableItem(), wrong index:" << int(slot);
+        return;
+    }
+    IObject* item = getItem(slot);
+    if (item == nullptr || item->getParent() == nullptr) return;
+    if (IObject* self = soldierObject(); self != nullptr && item->getParent() == self)
+        self->removeChild(dynamic_cast<ICompositeObject*>(item));
+}
+
+void QVSoldier::enableItemForceNetwork(signed char slot) {
+    if (slot == mActiveItem) return;
+    if (mLowerBody.getCurrentStateFlags() & LBItemPutAway) return;
+    const int old = mActiveItem;
+    if (slot != -1 && (slot < 1 || slot >= getInventorySize()))
+        streamWarning() << "enableItem(), wrong index??" << int(slot);
+    // An index outside the slots (-1 included) still becomes the active index; an empty slot
+    // leaves the active item as it is.
+    if (slot < 1 || slot >= getInventorySize() || getItem(slot) != nullptr) {
+        if (old >= 1 && old < getInventorySize()) disableItem(static_cast<signed char>(old));
+        mActiveItem = slot;
+    }
+    if (mActiveItem == -1) return;
+    // The active item is shown and carried by the soldier.
+    IObject* item = getItem(mActiveItem);
+    IObject* self = soldierObject();
+    if (item == nullptr || self == nullptr || item->getParent() != nullptr) return;
+    item->updateFlags(0, OFIsDisabled);
+    if (auto* child = dynamic_cast<ICompositeObject*>(item)) self->addChild(child);
+}
+
+// ---- State bits ---------------------------------------------------------------------------------
+
+uint16_t QVSoldier::getStateBits() {
+    // No item in hand (the soldier carries no firearm yet): the zoom, alternative-fire and recoil
+    // bits stay as they were.
+    return mStateBits;
+}
+
+void QVSoldier::setStateBits(uint16_t bits) {
+    setIsParachuting((bits & SBParachuting) != 0);
+    // Zoom and alternative fire act on the item in hand; without one nothing changes.
+    mRecoilCount = (bits & kRecoilMask) >> kRecoilShift;
+    mStateBits = bits;
+}
+
+}  // namespace vosk::zarn::world
