@@ -431,6 +431,7 @@ TEST_F(Sending, APacketRefusedForAFullBufferIsOfferedAgainUnchanged) {
 // the oldest, else as soon as the older ones are settled, so that every later report still meets
 // its own packet. Its events go again with the next packet.
 TEST(RefusedPacket, IsReportedLostInTheOrderOfTheRecords) {
+    if (!GameEvent::hasMemory()) GameEvent::initEvents();
     for (bool olderPending : {false, true}) {
         ClientConnection connection;
         connection.setConnectionId(0);
