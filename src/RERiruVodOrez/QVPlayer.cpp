@@ -133,12 +133,6 @@ void QVPlayer::clearObjectList() {
     m_objectList.clear();
 }
 
-void QVPlayer::setDefaultCamera(world::IObject* object) {
-    if (object != nullptr)
-        if (world::IPlayerControlObject* control = world::findPlayerControlObject(object)) control->enter(this);
-    m_defaultCamera = object;
-}
-
 void QVPlayer::passInput(const zarn::io::PlayerInput& input, float dt) {
     if (m_vehicle == nullptr) return;
     if (m_vehicle == m_defaultVehicle || m_camera == nullptr || !m_camera->getToggleMouseLook()) {
