@@ -77,11 +77,6 @@ void QVPlayer::rename(const std::string& name) {
     m_name = name;
 }
 
-void QVPlayer::setIsConnected(bool on) {
-    m_isConnected = on;
-    if (on) m_timeConnected = zarn::io::System::getExactTime();
-}
-
 bool QVPlayer::switchVehicle(world::IObject* vehicle, int inputId) {
     if (vehicle == m_vehicle && inputId == m_inputId) return true;
     if (vehicle == nullptr && m_vehicle == nullptr) return true;

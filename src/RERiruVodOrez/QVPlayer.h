@@ -14,6 +14,7 @@
 #include "Engine/Core/Debug.h"
 #include "Engine/Core/IBase.h"
 #include "Engine/Io/IConsoleSaveable.h"
+#include "Engine/Io/System.h"
 #include "Engine/Math/Vector.h"
 #include "Engine/WorldObject/IObject.h"
 #include "Engine/WorldObject/IPlayer.h"
@@ -143,7 +144,11 @@ public:
     bool getIsAlive() const { return m_isAlive; }
     void setIsAlive(bool alive) { m_isAlive = alive; }
     // Connecting stamps the connection time from the exact clock.
-    void setIsConnected(bool on);
+    // Connecting starts the player's connected time.
+    void setIsConnected(bool on) {
+        m_isConnected = on;
+        if (on) m_timeConnected = zarn::io::System::getExactTime();
+    }
     bool getIsConnected() const { return m_isConnected; }
     // Seconds of the exact clock at connection; -1 before.
     double getTimeConnected() const { return m_timeConnected; }
