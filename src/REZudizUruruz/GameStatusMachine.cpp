@@ -332,11 +332,11 @@ void GameServer::checkOutOfBounds(float dt) {
         getActiveCombatArea(&x0, &z0, &width, &depth);
         x1 = x0 + width;
         z1 = z0 + depth;
-    } else if (terrain != nullptr) {
+    } else if (terrain != nullptr && terrain->getSizeX() > 0.0f && terrain->getSizeZ() > 0.0f) {
         x1 = terrain->getSizeX();
         z1 = terrain->getSizeZ();
     } else {
-        return;  // no terrain and no area: nothing bounds the players
+        return;  // no level terrain (the stand-in has no size) and no area: nothing bounds the players
     }
     const float allowed = float(m_timeAllowedOutSideWorld);
     forEachPlayer([&](zarn::world::IPlayer& engine, QVPlayer& player) {

@@ -26,6 +26,10 @@ TEST(SampleObjectsProgram, TinyPlacesItsStaticObjects) {
     EXPECT_FALSE(contains(r.out, "Unknown object or method!")) << r.out;
     EXPECT_FALSE(contains(r.out, "ERROR")) << r.out;
     EXPECT_FALSE(contains(r.out, "WARNING: Couldn't create geometry")) << r.out;
+    // The ammunition crate replicates: it gets its networkable component.
+    EXPECT_FALSE(contains(r.out, "Failed to create SimpleObject networkable")) << r.out;
+    EXPECT_FALSE(contains(r.out, "networkable info")) << r.out;
+    EXPECT_FALSE(contains(r.out, "Failed to create networkable")) << r.out;
     for (const char* name : {"AmmoCrate", "Barrel", "Hut", "Jeep", "JeepEntry", "JeepTurret", "MultiPlayerFreeCamera",
                              "Watchtower_high", "Watchtower_low", "Watchtower"})
         EXPECT_TRUE(contains(r.out, std::string(" named ") + name + "\n")) << name << r.out;

@@ -11,6 +11,7 @@
 #include "AI/IAIMain.h"
 #include "Engine/IoNetworkProtocolNew/NetClient.h"
 #include "Engine/WorldObjTemplBase/FreeCamera.h"
+#include "Engine/Geom/NullTerrain.h"
 #include "Engine/WorldObject/PlayerManager.h"
 #include "ServedClient.h"
 #include "ProbeWorld.h"
@@ -393,6 +394,30 @@ TEST_F(ServedRound, StatisticsTravelInEventsOfTenEntries) {
     connection->setDatabaseSent(true);
     server.sendPlayerStats();
     EXPECT_EQ(queued() - before, 3 + 1 + 1);
+}
+
+}  // namespace
+
+namespace {
+
+// Without a combat area the level's terrain bounds the players; the stand-in used while a level has
+// no terrain of its own has no size and bounds nobody.
+TEST_F(RoundPlay, TheTerrainStandInBoundsNobody) {
+    auto* standIn = static_cast<vosk::zarn::geom::ITerrain*>(
+        vosk::zarn::geom::NullTerrain::create(vosk::zarn::geom::IID_ITerrain, nullptr));
+    ASSERT_NE(standIn, nullptr);
+    vosk::zarn::geom::setTerrainBase(standIn);
+    standIn->release();
+    server.setTimeAllowedOutSideWorld(10);
+    Probe* jeep = w.make("jeep", kPlain, true);
+    RoundPlayer* p = add(1, 1);
+    p->drive(jeep);
+    for (const vosk::zarn::Pos3& at : {vosk::zarn::Pos3(5, 0, 5), vosk::zarn::Pos3(-50, 0, 9000)}) {
+        jeep->setAbsolutePosition(at);
+        step(2);
+        EXPECT_EQ(p->getTimeOutSideWorld(), 0.0f);
+    }
+    vosk::zarn::geom::releaseTerrainBase();
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 // files, each a 16-bit length (reduced to what is there) and its bytes: the ".pal", the ".act"
 // and "LightmapShadowBits.lsb".
 #include <stdlib.h>
+#include <unistd.h>
 
 #include <cstdint>
 #include <filesystem>
@@ -66,8 +67,10 @@ std::string contents(const std::string& name) {
 const std::string& levelFolder() {
     static LevelGame game;
     static const std::string folder = [] {
-        char pattern[] = "/tmp/korrin-merge-fuzz-XXXXXX";
-        if (mkdtemp(pattern) == nullptr) __builtin_trap();
+        // Memory-backed /dev/shm where the system has one: every input writes and reads files.
+        std::string pattern = access("/dev/shm", W_OK) == 0 ? "/dev/shm/korrin-merge-fuzz-XXXXXX"
+                                                            : "/tmp/korrin-merge-fuzz-XXXXXX";
+        if (mkdtemp(pattern.data()) == nullptr) __builtin_trap();
         const std::string made = pattern;
         fs::create_directories(made + "/Textures");
         const std::vector<uint8_t> flat(128 * 128 * 2, 0x40);

@@ -1,8 +1,9 @@
-// The reading side of replication: the first byte picks the component kind and the prediction mode
-// of its info (low four bits), whether the update is a first one, whether a baseline is passed and
-// whether the stream has a reference position; the rest is a stream of updates that one fresh
-// component of that kind reads in turn into a stand-in object, after which it predicts. Nothing
-// that is not a finite number may reach the object, nor a state its animation machine lacks.
+// The reading side of replication: the first byte picks the component kind, whether the update is a
+// first one, whether a baseline is passed and whether the stream has a reference position; the
+// second the prediction mode of the component's info, the authority flag and the network manager's
+// global mode; the rest is a stream of updates that one fresh component of that kind, attached to a
+// fresh object, reads in turn, after which it predicts. Nothing that is not a finite number may
+// reach the object, nor a state its animation machine lacks.
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -17,11 +18,17 @@
 #include "Engine/IoNetwork/BitStream.h"
 #include "Engine/IoNetwork/NetworkManager.h"
 #include "Engine/WorldObjTemplBase/FreeCamera.h"
+#include "Engine/WorldObjTemplBase/SimpleObjectTemplate.h"
 #include "Engine/WorldObject/ObjectModule.h"
+#include "Engine/WorldPhysics/IPhysics.h"
+#include "QVMaterialSystem/Armor.h"
+#include "WorldObjTemplQV/Projectile.h"
 #include "WorldObjTemplQV/QVSoldierTemplate.h"
 #include "engine/world-networkable/FreeCameraNetworkable.h"
 #include "engine/world-networkable/NetworkableInfo.h"
+#include "engine/world-networkable/ProjectileNetworkable.h"
 #include "engine/world-networkable/QVSoldierNetworkable.h"
+#include "engine/world-networkable/SimpleObjectNetworkable.h"
 
 using namespace vosk::zarn;
 using namespace vosk::zarn::world;
@@ -40,6 +47,38 @@ FreeCameraTemplate* cameraTemplate() {
 }
 
 IObject* makeFreeCamera() { return cameraTemplate()->createObject(); }
+
+// A crate: mobile physics and an armour of 100 hit points.
+IObject* makeCrate() {
+    static SimpleObjectTemplate* t = [] {
+        auto* made = new SimpleObjectTemplate();
+        made->setHasMobilePhysics(true);
+        made->setHasArmor(true);
+        made->setMaxHitPoints(100.0f);
+        made->setHitPoints(100.0f);
+        return made;
+    }();
+    return t->createObject();
+}
+
+// A rock: a static node and no armour.
+IObject* makeRock() {
+    static SimpleObjectTemplate* t = new SimpleObjectTemplate();
+    return t->createObject();
+}
+
+IObject* makeProjectile(int damageType) {
+    static ProjectileTemplate* templates[2] = {nullptr, nullptr};
+    ProjectileTemplate*& t = templates[damageType == kScoutCameraDamageType ? 1 : 0];
+    if (t == nullptr) {
+        t = new ProjectileTemplate();
+        t->setHasMobilePhysics(true);
+        t->setDamageType(damageType);
+    }
+    return t->createObject();
+}
+IObject* makeShell() { return makeProjectile(1); }
+IObject* makeScoutCamera() { return makeProjectile(kScoutCameraDamageType); }
 
 // Soldiers turn up to 90 degrees, carry 100 hit points, move by their physics and play the eight
 // states of the active machine.
@@ -74,8 +113,9 @@ NetworkableInfo* infoOfMode(unsigned index) {
 }
 
 const Kind kKinds[] = {
-    {io::CID_FreeCameraNetworkable, &makeFreeCamera},
-    {io::CID_QVSoldierNetworkable, &makeSoldier},
+    {io::CID_FreeCameraNetworkable, &makeFreeCamera}, {io::CID_SimpleObjectNetworkable, &makeCrate},
+    {io::CID_SimpleObjectNetworkable, &makeRock},     {io::CID_ProjectileNetworkable, &makeShell},
+    {io::CID_ProjectileNetworkable, &makeScoutCamera}, {io::CID_QVSoldierNetworkable, &makeSoldier},
 };
 
 // A state index from the wire never reaches a soldier's bodies unless the machine has it.
@@ -91,6 +131,10 @@ IBase* createComponent(uint32_t classId) {
     switch (classId) {
     case io::CID_FreeCameraNetworkable:
         return FreeCameraNetworkable::create(io::IID_INetworkable, nullptr);
+    case io::CID_SimpleObjectNetworkable:
+        return SimpleObjectNetworkable::create(io::IID_INetworkable, nullptr);
+    case io::CID_ProjectileNetworkable:
+        return ProjectileNetworkable::create(io::IID_INetworkable, nullptr);
     case io::CID_QVSoldierNetworkable:
         return QVSoldierNetworkable::create(io::IID_INetworkable, nullptr);
     default:
@@ -121,6 +165,7 @@ void setUp() {
     objects->init();
     objects->release();
     NetworkableBase::initMemory();
+    Armor::initMemory();
     static io::NetworkManager network;
     io::networkManager = &network;
     auto* machine = vosk::anim::AnimationStateMachine::init();
@@ -133,23 +178,26 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static bool ready = (setUp(), true);
     sink().str(std::string());
     (void)ready;
-    if (size < 1) return 0;
+    if (size < 2) return 0;
     const uint8_t control = data[0];
-    constexpr unsigned kindCount = sizeof(kKinds) / sizeof(kKinds[0]);
-    const Kind& kind = kKinds[(control & 0x0F) % kindCount];
+    const uint8_t modes = data[1];
+    const Kind& kind = kKinds[(control & 0x0F) % (sizeof(kKinds) / sizeof(kKinds[0]))];
     const bool first = (control & 0x10) != 0;
     const bool withBaseline = (control & 0x20) != 0;
     const bool withReference = (control & 0x40) != 0;
 
     IObject* object = kind.makeObject();
     if (object == nullptr) return 0;
+    object->addRef();  // a projectile's reset may destroy it; the object stays readable until the end
     auto* component = static_cast<io::INetworkable*>(createComponent(kind.classId));
     if (component == nullptr || !component->init(object)) __builtin_trap();
-    component->setAuthority(false);  // a client's copy: received state is applied
-    component->setNetworkableInfo(infoOfMode((control & 0x0F) / kindCount));
+    component->setNetworkableInfo(infoOfMode(modes & 0x07));
+    component->setAuthority((modes & 0x08) != 0);
+    io::networkManager->setGlobalPredictionMode(static_cast<io::PredictionMode>((modes >> 4) & 0x03));
+    object->setComponent(io::IID_INetworkable, component);
 
     BitStream stream(static_cast<uint32_t>(size));
-    if (!stream.loadReceived(data + 1, static_cast<uint32_t>(size - 1))) __builtin_trap();
+    if (!stream.loadReceived(data + 2, static_cast<uint32_t>(size - 2))) __builtin_trap();
     if (withReference) stream.setReference(10.0f, -4.0f, 2.5f);
     io::BaseLineData baseline;
     float time = 0.0f;
@@ -167,7 +215,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         predicting->predict(now);
         if (!finite(object->getAbsoluteTransformation()) || !statesKnown(object)) __builtin_trap();
     }
+    object->setComponent(io::IID_INetworkable, nullptr);
     component->release();
+    object->release();
     object->release();
     return 0;
 }

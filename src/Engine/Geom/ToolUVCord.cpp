@@ -274,11 +274,12 @@ bool ToolUVCord::placeBlock(int32_t wide, int32_t high) {
     const int32_t t = m_textureSize;
     for (int32_t r = 0; int64_t(r) + high < t; ++r)
         for (int32_t s = 0; int64_t(s) + wide < t;) {
-            // The first taken cell, row by row: no block starting at its column or left of it fits
-            // this row, so the search goes on right of it.
+            // The rightmost taken cell under the block: no block starting at its column or left
+            // of it fits this row, so the search goes on right of it (the same first fit as
+            // trying every column).
             int32_t taken = -1;
-            for (int32_t y = r; y < r + high && taken < 0; ++y)
-                for (int32_t x = s; x < s + wide; ++x)
+            for (int32_t y = r; y < r + high && taken < s + wide - 1; ++y)
+                for (int32_t x = s + wide - 1; x >= s && x > taken; --x)
                     if (m_occupancy[size_t(y) * t + x] != 0) {
                         taken = x;
                         break;

@@ -6,18 +6,9 @@
 #include "Engine/IoNetwork/BitStream.h"
 #include "Engine/IoNetwork/NetworkManager.h"
 #include "Engine/WorldObjTemplBase/FreeCamera.h"
+#include "engine/world-networkable/NetworkableMotion.h"
 
 namespace vosk::zarn::world {
-
-namespace {
-
-void sampleTransformation(const IObject* object, Quat& rotation, Vec3& position) {
-    const Mat4& m = sampledTransformation(object);
-    rotation.fromMat(m);
-    position.set(m(3, 0), m(3, 1), m(3, 2));
-}
-
-}  // namespace
 
 FreeCamera* FreeCameraNetworkable::camera() const { return dynamic_cast<FreeCamera*>(mObject); }
 
@@ -40,25 +31,13 @@ void FreeCameraNetworkable::sample(UPDATE& record, const UPDATE& previous, unsig
 }
 
 void FreeCameraNetworkable::writeFields(io::BitStream& stream, const UPDATE& record, unsigned int mask, int) const {
-    if (mask & SMPosition) {
-        if (stream.hasReference()) {
-            const float* ref = stream.getReference();
-            stream.writeCompressedVector(record.position, Vec3(ref[0], ref[1], ref[2]), kPositionPrecision);
-        } else {
-            stream.writeUInt(0, 2);
-            stream.writeFullVector(record.position);
-        }
-    }
+    if (mask & SMPosition) writeReferencedPosition(stream, record.position, kPositionPrecision);
     if (mask & SMRotation) writeRotation(stream, record.rotation, kRotationBits);
     if (mask & SMFollowPlayer) stream.writeSInt(record.followPlayerId, 8);
 }
 
 void FreeCameraNetworkable::readFields(io::BitStream& stream, UPDATE& record, unsigned int mask) const {
-    if (mask & SMPosition) {
-        const float* ref = stream.getReference();
-        stream.readCompressedVector(record.position, Vec3(ref[0], ref[1], ref[2]), kPositionPrecision);
-        refuseUnlessFinite(stream, record.position);
-    }
+    if (mask & SMPosition) readReferencedPosition(stream, record.position, kPositionPrecision);
     if (mask & SMRotation) readRotation(stream, record.rotation, kRotationBits);
     if (mask & SMFollowPlayer) record.followPlayerId = stream.readSInt(8);
 }
@@ -97,23 +76,11 @@ void FreeCameraNetworkable::predict(float now) {
         }
         return;
     }
-    uint32_t before = 0, after = 0;
-    if (findSamples(records, mSampleCount, mOldestIndex, t, before, after)) {
-        const UPDATE& a = records[before];
-        const UPDATE& b = records[after];
-        const float gap = b.time - a.time;
-        if (gap > 0.0f && gap < 500.0f) {
-            const float f = gap <= 1.0f ? 1.0f : (t - a.time) / gap;
-            Quat rotation;
-            rotation.slerp(a.rotation, b.rotation, f);
-            Vec3 step = b.position - a.position;
-            step *= f;
-            const Vec3 place = a.position + step;
-            if (isFiniteVector(place)) {
-                placeObject(mObject, rotation, place);
-                return;
-            }
-        }
+    Quat rotation;
+    Vec3 place;
+    if (interpolateSamples(records, mSampleCount, mOldestIndex, t, rotation, place)) {
+        placeObject(mObject, rotation, place);
+        return;
     }
     placeObject(mObject, newest.rotation, newest.position);
 }

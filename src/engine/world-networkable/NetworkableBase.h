@@ -187,7 +187,9 @@ void reportReadError(io::BitStream& stream);
 //   void writeFields(io::BitStream&, const UPDATE&, unsigned int mask, int precision)
 //   void readFields(io::BitStream&, UPDATE&, unsigned int mask)
 //   void apply(UPDATE& record, unsigned int mask, bool first)   what a read applies at once
-// and may replace skipsSampling() (leave a frame's sampling out) and everyUpdateIsFirst().
+// and may replace skipsSampling() (leave a frame's sampling out), everyUpdateIsFirst() and
+// received(record) (a new record got its time stamp, before its fields are read). While a write or
+// a read runs, mBaseline holds the baseline the caller passed (null for none).
 template <class Derived>
 class NetworkableComponent : public NetworkableBase, public NetworkableObjectBase {
 public:
@@ -241,11 +243,13 @@ public:
     }
 
     // The writer skeleton.
-    bool getNetUpdate(io::BitStream& stream, io::BaseLineData*, unsigned int mask, int precision) override {
+    bool getNetUpdate(io::BitStream& stream, io::BaseLineData* baseline, unsigned int mask, int precision) override {
         mStartPosition = streamPosition(stream);
         reportWriteInReadMode(stream);
         writeStateMask(stream, mask, Derived::kMaskBits);
+        mBaseline = baseline;
         if (mRing != nullptr) derived().writeFields(stream, ring()[mNewestIndex], mask, precision);
+        mBaseline = nullptr;
         if (stream.hasError()) {
             stream.clearError();
             return false;
@@ -255,7 +259,7 @@ public:
     }
 
     // The reader skeleton.
-    void setNetUpdate(io::BitStream& stream, float time, bool first, io::BaseLineData*) override {
+    void setNetUpdate(io::BitStream& stream, float time, bool first, io::BaseLineData* baseline) override {
         mStartPosition = streamPosition(stream);
         if (mRing == nullptr) return;  // never bound to an object: nothing to read into
         if (mFirstUpdatePending) {
@@ -286,9 +290,12 @@ public:
         const auto overwritten = record;
         if (previous != next) record = ring()[previous];
         if constexpr (Derived::kHasTime) record.time = time;
+        derived().received(record);
         reportReadInWriteMode(stream);
         unsigned int mask = readStateMask(stream, Derived::kMaskBits);
+        mBaseline = baseline;
         derived().readFields(stream, record, mask);
+        mBaseline = nullptr;
         if (stream.hasError()) {
             reportReadError(stream);
             record = overwritten;
@@ -324,12 +331,15 @@ protected:
     // The defaults a kind may keep.
     bool skipsSampling() const { return false; }
     bool everyUpdateIsFirst() const { return false; }
+    template <class Update>
+    void received(Update&) {}
     static constexpr bool kHasTime = true;
 
     Derived& derived() { return static_cast<Derived&>(*this); }
 
     int32_t mRefCount = 1;
     void* mRing = nullptr;
+    io::BaseLineData* mBaseline = nullptr;
 
 private:
     static void destroy(Derived* object) {

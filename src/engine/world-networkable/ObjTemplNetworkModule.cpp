@@ -6,7 +6,9 @@
 #include "engine/console/ConsoleObjects.h"
 #include "engine/world-networkable/FreeCameraNetworkable.h"
 #include "engine/world-networkable/NetworkableInfoManager.h"
+#include "engine/world-networkable/ProjectileNetworkable.h"
 #include "engine/world-networkable/QVSoldierNetworkable.h"
+#include "engine/world-networkable/SimpleObjectNetworkable.h"
 
 namespace vosk::zarn::world {
 
@@ -17,18 +19,14 @@ template <class... Components>
 struct ComponentClasses {
     static constexpr size_t kLargestObject = std::max({sizeof(Components)...});
     static constexpr size_t kLargestRing = kSampleRingSize * std::max({sizeof(typename Components::UPDATE)...});
+    // The pools' blocks must suit every class: alignment beyond what the pools give is refused.
+    static constexpr bool kAligned = ((alignof(Components) <= __STDCPP_DEFAULT_NEW_ALIGNMENT__ &&
+                                       alignof(typename Components::UPDATE) <= __STDCPP_DEFAULT_NEW_ALIGNMENT__) &&
+                                      ...);
 };
-using Components = ComponentClasses<FreeCameraNetworkable, QVSoldierNetworkable>;
-
-// The pools' blocks must suit every class: alignment beyond what the pools give is refused here.
-static_assert(alignof(FreeCameraNetworkable) <= __STDCPP_DEFAULT_NEW_ALIGNMENT__ &&
-                  alignof(FreeCameraNetworkable::UPDATE) <= __STDCPP_DEFAULT_NEW_ALIGNMENT__ &&
-                  sizeof(FreeCameraNetworkable) <= Components::kLargestObject &&
-                  kSampleRingSize * sizeof(FreeCameraNetworkable::UPDATE) <= Components::kLargestRing,
-              "the free camera's component and ring fit the networkable pools");
-static_assert(alignof(QVSoldierNetworkable) <= __STDCPP_DEFAULT_NEW_ALIGNMENT__ &&
-                  alignof(QVSoldierNetworkable::UPDATE) <= __STDCPP_DEFAULT_NEW_ALIGNMENT__,
-              "the soldier's component and ring fit the networkable pools");
+using Components = ComponentClasses<FreeCameraNetworkable, SimpleObjectNetworkable, ProjectileNetworkable,
+                                    PlayerControlObjectNetworkable, QVSoldierNetworkable>;
+static_assert(Components::kAligned, "every component and ring fits the networkable pools' alignment");
 
 }  // namespace
 
@@ -40,6 +38,12 @@ void ObjTemplNetworkModule::getClassList(std::vector<ClassRegInfo>& classes) {
                        &NetworkableInfoManager::create});
     classes.push_back(
         {io::CID_FreeCameraNetworkable, "vosk.zarn.world.Networkable.FreeCamera", &FreeCameraNetworkable::create});
+    classes.push_back({io::CID_SimpleObjectNetworkable, "vosk.zarn.world.Networkable.SimpleObject",
+                       &SimpleObjectNetworkable::create});
+    classes.push_back({io::CID_PlayerControlObjectNetworkable, "vosk.zarn.world.Networkable.PlayerControlObject",
+                       &PlayerControlObjectNetworkable::create});
+    classes.push_back(
+        {io::CID_ProjectileNetworkable, "vosk.zarn.world.Networkable.Projectile", &ProjectileNetworkable::create});
     classes.push_back(
         {io::CID_QVSoldierNetworkable, "vosk.zarn.world.Networkable.QVSoldier", &QVSoldierNetworkable::create});
 }

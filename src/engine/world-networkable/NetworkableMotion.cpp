@@ -1,0 +1,72 @@
+#include "engine/world-networkable/NetworkableMotion.h"
+
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+
+#include "Engine/IoNetwork/BitStream.h"
+#include "Engine/WorldObject/IObject.h"
+#include "Engine/WorldPhysics/IPhysics.h"
+#include "engine/world-networkable/NetworkableBase.h"
+
+namespace vosk::zarn::world {
+
+void sampleTransformation(const IObject* object, Quat& rotation, Vec3& position) {
+    const Mat4& m = sampledTransformation(object);
+    rotation.fromMat(m);
+    position.set(m(3, 0), m(3, 1), m(3, 2));
+}
+
+
+IPhysicsNode* mobilePhysicsNode(const IObject* object) {
+    IPhysicsNode* node = object != nullptr ? object->getPhysicsNode() : nullptr;
+    return node != nullptr && node->getIsMobile() ? node : nullptr;
+}
+
+void clearMotionButSpeed(IPhysicsNode* node) {
+    const Vec3 zero(0.0f, 0.0f, 0.0f);
+    node->setPositionalAcceleration(zero);
+    node->setRotationalSpeed(zero);
+    node->setRotationalAcceleration(zero);
+    node->setRotationalFriction(zero);
+    node->setPositionalFriction(zero);
+}
+
+void clearMotion(IPhysicsNode* node) {
+    node->setPositionalSpeed(Vec3(0.0f, 0.0f, 0.0f));
+    clearMotionButSpeed(node);
+}
+
+void writeReferencedPosition(io::BitStream& stream, const Vec3& position, float precision) {
+    if (stream.hasReference()) {
+        const float* ref = stream.getReference();
+        stream.writeCompressedVector(position, Vec3(ref[0], ref[1], ref[2]), precision);
+    } else {
+        stream.writeUInt(0, 2);
+        stream.writeFullVector(position);
+    }
+}
+
+void readReferencedPosition(io::BitStream& stream, Vec3& position, float precision) {
+    const float* ref = stream.getReference();
+    stream.readCompressedVector(position, Vec3(ref[0], ref[1], ref[2]), precision);
+    refuseUnlessFinite(stream, position);
+}
+
+void putBaseLineFloat(unsigned char* record, size_t index, float value) {
+    uint32_t bits = 0;
+    std::memcpy(&bits, &value, sizeof(bits));
+    unsigned char* at = record + index * 4;
+    for (int i = 0; i < 4; ++i) at[i] = static_cast<unsigned char>(bits >> (8 * i));
+}
+
+float getBaseLineFloat(const unsigned char* record, size_t index) {
+    const unsigned char* at = record + index * 4;
+    uint32_t bits = 0;
+    for (int i = 0; i < 4; ++i) bits |= uint32_t(at[i]) << (8 * i);
+    float value = 0.0f;
+    std::memcpy(&value, &bits, sizeof(value));
+    return value;
+}
+
+}  // namespace vosk::zarn::world
