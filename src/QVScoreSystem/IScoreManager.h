@@ -70,14 +70,6 @@ protected:
 inline IScoreManager* scoreManager = nullptr;
 
 // Releases the score manager there is and makes one of the class; null when the class is unknown.
-inline void setScoreManager(uint32_t classId) {
-    if (scoreManager != nullptr) {
-        IScoreManager* old = scoreManager;
-        scoreManager = nullptr;
-        old->release();
-    }
-    IBase* made = classManager != nullptr ? classManager->createInstance(classId, IID_IScoreManager, nullptr) : nullptr;
-    scoreManager = static_cast<IScoreManager*>(made);
-}
+inline void setScoreManager(uint32_t classId) { replaceManager(scoreManager, classId, IID_IScoreManager); }
 
 }  // namespace vosk::zarn::world

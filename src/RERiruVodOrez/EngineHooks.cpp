@@ -9,6 +9,7 @@
 #include "Engine/WorldObjTemplBase/IObjectTemplateManager.h"
 #include "Engine/WorldObjTemplBase/SimpleObject.h"
 #include "Engine/WorldObject/WorldModule.h"
+#include "QVMaterialSystem/IMaterialManager.h"
 #include "QVScoreSystem/IScoreManager.h"
 
 namespace vosk::qv {
@@ -29,9 +30,9 @@ void releaseWorldTemplates() {
                              "to restart levels";
 }
 
-// The material manager is not made here yet.
-void setWorldManagerClasses(unsigned spawnPointManager, unsigned, unsigned scoreManager) {
+void setWorldManagerClasses(unsigned spawnPointManager, unsigned materialManager, unsigned scoreManager) {
     zarn::world::setSpawnPointManager(spawnPointManager);
+    zarn::world::setMaterialManager(materialManager);
     zarn::world::setScoreManager(scoreManager);
 }
 

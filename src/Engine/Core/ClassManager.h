@@ -123,4 +123,17 @@ private:
     T* mPtr = nullptr;
 };
 
+// Releases the instance a global holds (the global is null meanwhile) and stores a new one of the
+// class made for the interface; null when the class is unknown or lacks it.
+template <class I>
+void replaceManager(I*& global, uint32_t classId, uint32_t interfaceId) {
+    if (global != nullptr) {
+        I* old = global;
+        global = nullptr;
+        old->release();
+    }
+    IBase* made = classManager != nullptr ? classManager->createInstance(classId, interfaceId, nullptr) : nullptr;
+    global = static_cast<I*>(made);
+}
+
 }  // namespace vosk::zarn

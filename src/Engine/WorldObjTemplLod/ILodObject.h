@@ -46,6 +46,9 @@ public:
     virtual float getLodSelectorCompareValue() const = 0;
     // The kind's own rule for the object measured.
     virtual int getLodLevelRelative(const ICompositeObject* object) const = 0;
+    // Selects the destroyed level (true) or the normal levels; only kinds with a destroyed level
+    // take it.
+    virtual void setUseDestroyedLod(bool) {}
 
 protected:
     ~ILodSelector() = default;

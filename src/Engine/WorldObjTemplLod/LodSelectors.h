@@ -127,7 +127,7 @@ public:
     uint32_t getClassID() const override { return CID_DistCompareLodSelector2; }
     int getLodLevelRelative(const ICompositeObject* object) const override;
     void init(IDistCompareLodSelectorTemplate2* selectorTemplate);
-    void setUseDestroyedLod(bool on) { m_useDestroyedLod = on; }
+    void setUseDestroyedLod(bool on) override { m_useDestroyedLod = on; }
     bool getUseDestroyedLod() const { return m_useDestroyedLod; }
 
 private:

@@ -51,17 +51,6 @@ bool WorldModule::close() {
 
 namespace {
 
-template <class I>
-void replaceManager(I*& global, uint32_t classId, uint32_t interfaceId) {
-    if (global != nullptr) {
-        I* old = global;
-        global = nullptr;
-        old->release();
-    }
-    IBase* made = classManager != nullptr ? classManager->createInstance(classId, interfaceId, nullptr) : nullptr;
-    global = static_cast<I*>(made);
-}
-
 std::string namesOf(const std::list<std::pair<unsigned int, std::string>>& classes) {
     std::string text;
     for (const auto& entry : classes) text += entry.second + "\n";

@@ -57,8 +57,21 @@ public:
                          int secondMaterial) override {
         collisions.push_back({first, second, firstMaterial, secondMaterial});
     }
-    void giveDamage(IObject* target, float damage, int, int, int, Pos3, int, bool, bool) override {
-        damages.push_back({target, damage});
+    void giveDamage(IObject* target, float damage, int a, int b, int c, Pos3 place, int d, bool e, bool f) override {
+        std::ostringstream args;
+        args << damage << " " << a << " " << b << " " << c << " " << place.x << "/" << place.y << "/" << place.z << " "
+             << d << " " << e << " " << f;
+        damages.push_back({target, damage, args.str()});
+    }
+    bool getDebugDamage() override { return debugDamage; }
+    void handleExplosion(Pos3 position, float radius, int material, float damage, int player, IArmor* armour,
+                         int team, int templateId, float force, IObject* exploder, float yMod, bool canTK,
+                         bool counted) override {
+        std::ostringstream args;
+        args << position.x << "/" << position.y << "/" << position.z << " r" << radius << " m" << material << " d"
+             << damage << " p" << player << " " << (armour != nullptr) << " " << team << " " << templateId << " f"
+             << force << " y" << yMod << " " << canTK << " " << counted;
+        explosions.push_back({exploder, args.str()});
     }
 
     struct Collision {
@@ -69,9 +82,16 @@ public:
     struct Damage {
         IObject* target;
         float amount;
+        std::string args;  // every argument, as text
+    };
+    struct Explosion {
+        IObject* exploder;
+        std::string args;  // the other arguments, as text
     };
     bool server = true;
     bool aiLevel = false;
+    bool debugDamage = false;
+    std::vector<Explosion> explosions;
     std::vector<IObject*> destroyed;
     std::vector<Collision> collisions;
     std::vector<Damage> damages;
