@@ -182,7 +182,27 @@ bool ClientConnection::processSections(BitStream& stream, const GameEventHandler
     return ok;
 }
 
+void ClientConnection::packetRefused() {
+    m_sendBufferFull = false;
+    newPacket(m_serverPacketSize);
+    if (m_packetStatusQueue.empty()) return;
+    m_refusedPackets.insert(m_packetStatusQueue.back().packetId);
+    settleRefusedPackets();
+}
+
+void ClientConnection::settleRefusedPackets() {
+    while (!m_packetStatusQueue.empty() && m_refusedPackets.erase(m_packetStatusQueue.front().packetId) != 0) {
+        PacketStatus record = m_packetStatusQueue.front();
+        m_packetStatusQueue.pop_front();
+        for (size_t id = 0; id < m_streamManagers.size(); ++id) {
+            bool delivered = false;
+            if (record.streamMask & (1u << id)) m_streamManagers[id]->handlePacketStatus(record, delivered);
+        }
+    }
+}
+
 bool ClientConnection::handlePacketStatusNotification(bool& delivered) {
+    settleRefusedPackets();
     if (m_packetStatusQueue.empty()) {
         zarn::formatWarning("Conn %d: PacketStatusQueue empty", m_connectionId);
         return false;
@@ -216,6 +236,7 @@ bool ClientConnection::handlePacketStatusNotification(bool& delivered) {
         }
     }
     m_packetStatusQueue.pop_front();
+    settleRefusedPackets();
     return true;
 }
 

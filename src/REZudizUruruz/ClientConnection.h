@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <set>
 #include <vector>
 
 #include "Engine/IoNetwork/BitStream.h"
@@ -129,6 +130,10 @@ public:
     // refused whole: no section reaches any manager.
     bool processSections(zarn::io::BitStream& stream, const GameEventHandler& onGameEvent,
                          const GameEventHandler& onStringEvent = {}, int* failures = nullptr);
+    // The transport refused the packet in the send stream for good: the stream is emptied and the
+    // packet's record is reported lost to its writers as soon as every older record is settled
+    // (at once when it is the oldest), so that later reports still meet their own packets.
+    void packetRefused();
     // The header of the packet received last; only its section mask is meaningful.
     const PacketStatus& getReceivedStatus() const { return m_receivedHeader; }
 
@@ -148,6 +153,9 @@ public:
     void outputStreamManagerStats() const;
 
 private:
+    // Reports the refused packets at the front of the record queue lost to their writers.
+    void settleRefusedPackets();
+
     float m_connectTime = 0.0f;
     QVPlayer* m_player = nullptr;
     bool m_databaseSent = false;
@@ -163,6 +171,7 @@ private:
     DownloadManager* m_downloadManager = nullptr;
     StringManager* m_stringManager = nullptr;
     std::deque<PacketStatus> m_packetStatusQueue;
+    std::set<int32_t> m_refusedPackets;  // ids of queued records whose packets never left
     std::vector<IStreamManager*> m_streamManagers;
     std::vector<StreamManagerStats> m_streamManagerStats;
     int32_t m_nextPacketId = 0;

@@ -153,6 +153,7 @@ void GameServer::addClient(int id) {
         events->addEvent(ModEditionEvent(elmor ? "Elmor1" : "korrin", elmor ? 713 : -1));
     }
     setConnectionType(id, CTConnecting);
+    chokeBandwidth();
 }
 
 void GameServer::processPayload(int id) {

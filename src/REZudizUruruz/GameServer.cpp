@@ -351,7 +351,10 @@ bool GameServer::handleGameEventManagerEvent(int clientId, GameEvent* event) {
             }
             break;  // types 3 to 7: ignored
         }
-        case GEConnectionType: setConnectionType(clientId, static_cast<ConnectionTypeEvent&>(*event).type); break;
+        case GEConnectionType:
+            setConnectionType(clientId, static_cast<ConnectionTypeEvent&>(*event).type);
+            chokeBandwidth();
+            break;
         case GECreatePlayer: {
             // A client asks for its own player with a name and a team; making the player waits for the
             // player set-up.
@@ -434,16 +437,6 @@ void GameServer::handleRadioMessage(int clientId, Client& client, const RadioMes
         if (listener == nullptr || (!event.broadcast && listener->getTeam() != team)) continue;
         other.connection->getGameEventManager()->addEvent(relayed);
     }
-}
-
-void GameServer::setConnectionType(int clientId, int type) {
-    ClientConnection* connection = getClient(clientId);
-    zarn::streamWarning() << "SetConnectionType for client " << clientId << " type " << connectionTypeText(type);
-    if (connection == nullptr || type == CTNumTypes) return;
-    // The field carries up to 7: anything above the fastest allowed type is lowered to it before
-    // it names a type.
-    if (type > mMaxAllowedConnectionType || type < 0) type = mMaxAllowedConnectionType;
-    connection->setConnectionType(type);
 }
 
 bool GameServer::getBanList(std::list<std::string>& out) {

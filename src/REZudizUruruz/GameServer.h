@@ -15,6 +15,7 @@
 
 #include "Engine/Core/IBase.h"
 #include "Engine/IoNetworkProtocolNew/PResult.h"
+#include "REZudizUruruz/GhostManager.h"
 #include "REZudizUruruz/IGameNetworked.h"
 #include "REZudizUruruz/IGameServer.h"
 #include "RERiruVodOrez/Game.h"
@@ -196,8 +197,12 @@ public:
     void setMinNrOfPlayers(uint32_t count) override { m_minNrOfPlayers = static_cast<int32_t>(count); }
     void setMinNrOfPlayersUsed(bool on) override { m_minNrOfPlayersUsed = on; }
     void setPassword(const std::string& password) override;
-    void setBandwidthChokeLimit(int limit) override { mBandwidthChokeLimit = limit; }
-    void setMaxAllowedConnectionType(int type) override { mMaxAllowedConnectionType = type; }
+    // Stores the limit (bytes per second, 0 for none) and applies it at once.
+    void setBandwidthChokeLimit(int limit) override;
+    int getBandwidthChokeLimit() const override { return mBandwidthChokeLimit; }
+    // Stores the highest type clients may have and moves every client above it down to it at once;
+    // 6 (the count of types) and other values outside the table are ignored.
+    void setMaxAllowedConnectionType(int type) override;
     int getMaxAllowedConnectionType() const override { return mMaxAllowedConnectionType; }
     TeamKillRules* getTeamKillRules() override { return &mTeamKillRules; }
     void setAllowNoseCam(bool on) override { mAllowNoseCam = on; }
@@ -447,9 +452,40 @@ public:
     // What the server does with a game event a client sent (the caller keeps and destroys the
     // event). Only what a client may ask for itself is done. Always true.
     bool handleGameEventManagerEvent(int clientId, GameEvent* event);
-    // Gives a client the connection type, lowered to the highest the server allows; 6 (the count
-    // of types) and unknown clients change nothing.
-    void setConnectionType(int clientId, int type);
+    // Gives a client the connection type, lowered to the highest the server allows, with its
+    // update rate and packet size, then applies the bandwidth limit. False (nothing changes) for 6,
+    // the count of types, and for an unknown client.
+    bool setConnectionType(int clientId, int type);
+
+    // ---- Bandwidth ----
+    // Under a limit, when all connections together would send more than it, each connection above
+    // its share gives up packet size first (not below 261 bytes), then update rate in steps of 5
+    // down to 10 per second, telling its client.
+    void chokeBandwidth();
+    bool changeUpdateFrequency(ClientConnection* connection, int rate);
+    // Every connection's update rate, with no limit applied and the clients not told.
+    void setUpdateRate(int rate);
+    void setPacketSize(int bytes);
+    static constexpr int kMinChokedPacketSize = 260;
+    static constexpr int kMinChokedUpdateRate = 10;
+    static constexpr int kChokeRateStep = 5;
+
+    // ---- Sending ----
+    // Once a frame, while a connection exists: the changed state of every replicated object, the
+    // scopable objects that may be offered to clients, and each ghost manager marking its ghosts.
+    void updateStateMasks();
+    // The clock synchronisation every 10 seconds (with the bandwidth limit applied again), every
+    // connection's timers, ping and delivery reports; a report that cannot be applied queues the
+    // connection for closing (reason 28).
+    void updateConnections(float frameTime);
+    // One packet for each connection whose send timer has run out, never more than one a frame.
+    void processGameStateAndSendPackets(float frameTime);
+    const GhostManager::StateMaskList& getStateMaskList() const { return mStateMaskList; }
+    const std::vector<zarn::io::NetworkableDescriptor*>& getRelevantDescriptors() const {
+        return mRelevantDescriptors;
+    }
+    static constexpr float kTimeSyncPeriod = 10.0f;
+    static constexpr float kGhostUpdatePeriod = 0.1f;
 
     // Wrong remote-admin passwords one connection may send within a minute before its further
     // commands are refused unread.
@@ -560,6 +596,9 @@ private:
     std::list<uint32_t> mDebugLineColors;
     bool mDrawDebug = false;
     int mMaxAllowedConnectionType = CTLanT1;
+    GhostManager::StateMaskList mStateMaskList;
+    std::vector<zarn::io::NetworkableDescriptor*> mRelevantDescriptors;
+    float mTimeSyncTimer = 0.0f;  // the first update of the connections synchronises at once
     int32_t mNumReconnectSlots = 0;
     TeamKillRules mTeamKillRules;
 };

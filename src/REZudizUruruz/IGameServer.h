@@ -76,6 +76,7 @@ public:
     virtual void setTeamRatio(float /*team1*/, float /*team2*/) {}
     virtual void setPassword(const std::string&) {}
     virtual void setBandwidthChokeLimit(int) {}
+    virtual int getBandwidthChokeLimit() const { return 0; }
     virtual void setMaxAllowedConnectionType(int /*ConnectionType*/) {}
     virtual void setAllowNoseCam(bool) {}
     virtual void setExternalViews(bool) {}

@@ -79,10 +79,12 @@ void GameServer::update(int steps, float stepTime) {
     processReceivedPackets();
     IGame& self = *this;
     for (int i = 0; i < steps; ++i) self.simulateFrame(stepTime);
+    updateStateMasks();
 
     const double now = sOutputClock();
     mFrameTime = static_cast<float>(now - sPreviousOutputTime);
-    if (mNetServer) mNetServer->send();
+    updateConnections(mFrameTime);
+    processGameStateAndSendPackets(mFrameTime);
     sPreviousOutputTime = now;
 
     clearPlayerActions();

@@ -1,6 +1,7 @@
 // The real program hosting the sample game takes the game datagrams of clients that the probe of
 // the test tools writes from the transport's and the payload's formats alone: what a payload of
-// each kind does to its connection, clients that time out, and clients that leave 10 s apart.
+// each kind does to its connection, clients that time out, clients that leave 10 s apart, and the
+// rate and size of what the server sends a connecting client.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -91,5 +92,8 @@ TEST(GameDatagrams, PayloadsTimeOutsAndDeparturesOfProbeClients) {
     ASSERT_GE(first, 0) << out;
     ASSERT_GE(second, 0) << out;
     EXPECT_NEAR(second - first, 300, 2) << out;
+    // New connections are set to the connecting type (4 packets a second, 260 bytes), which the
+    // probe checks on the payloads.
+    EXPECT_NE(out.find("SetConnectionType for client 0 type CTConnecting"), std::string::npos) << out;
     EXPECT_FALSE(server.exited());
 }

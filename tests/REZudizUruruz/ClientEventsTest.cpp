@@ -26,7 +26,9 @@
 #include "REZudizUruruz/GhostManager.h"
 #include "REZudizUruruz/IGameServerHost.h"
 #include "REZudizUruruz/MatchEvents.h"
+#include "REZudizUruruz/PlayerEvents.h"
 #include "REZudizUruruz/ScoreEvents.h"
+#include "ClientEnd.h"
 #include "GhostParts.h"
 #include "LoopbackPort.h"
 #include "TestEvents.h"
@@ -93,13 +95,6 @@ protected:
         }
         ASSERT_EQ(r, PROk);
         tick();
-        // The greeting every new client is queued (server info, edition) is not what these tests
-        // count: the newest connection starts with an empty event stream.
-        for (int id = 255; id >= 0; --id)
-            if (ClientConnection* c = server.getClient(id)) {
-                c->getGameEventManager()->reset();
-                break;
-            }
     }
     void TearDown() override {
         client.closeConnection(PRDisconnect);
@@ -128,14 +123,17 @@ protected:
             }
             unsigned char buffer[kMaxPacketSize];
             uint32_t length = sizeof buffer;
-            for (PResult r; (r = client.receive(buffer, length)) != PRNoPacket; length = sizeof buffer)
+            for (PResult r; (r = client.receive(buffer, length)) != PRNoPacket; length = sizeof buffer) {
                 if (r == PRDisconnect) disconnected = true;
+                if (r == PROk && length > 0) clientEnd.take(buffer, length);
+            }
         }
     }
 
     Host host;
     GameServer server;
     NetClient client;
+    korrintest::ClientEnd clientEnd;  // what the server sent the client
     Capture capture;
     bool disconnected = false;  // the server said goodbye
     int mPort = 0;
@@ -302,28 +300,33 @@ TEST_F(Served, RadioMessagesGoOnInTheSendersNameOnly) {
     server.getClient(0)->setPlayer(&speaker);
     server.getClient(1)->setPlayer(&mate);
     server.getClient(2)->setPlayer(&enemy);
-    auto relayed = [&](int id) {
-        GameEventManager* m = server.getClient(id)->getGameEventManager();
-        return m->getEventsWritten() + m->getSendQueueSize();
-    };
+    korrintest::ClientEnd secondEnd, thirdEnd;
     send({radio(2, 12, true), radio(1, 13, false), radio(1, 14, true)});
     const std::string text = capture.text();
     EXPECT_NE(text.find("\nSTREAM_WARNING: GameServer: RadioMessage: 12"), std::string::npos) << text;
     EXPECT_NE(text.find("RadioMessageEvent from client 0 refused: player 2 is not its own"), std::string::npos);
     EXPECT_NE(text.find("GameServer: RadioMessage: 14"), std::string::npos);
-    EXPECT_EQ(relayed(0), 0);
-    EXPECT_EQ(relayed(1), 2);  // the team message and the broadcast
-    EXPECT_EQ(relayed(2), 1);  // the broadcast only
+    // The relayed messages arrive with the clients' next packets (4 a second while connecting).
+    for (auto end = Clock::now() + std::chrono::seconds(5);
+         (secondEnd.count(GERadioMessage) < 2 || thirdEnd.count(GERadioMessage) < 1) && Clock::now() < end;) {
+        tick();
+        secondEnd.pump(second);
+        thirdEnd.pump(third);
+    }
+    for (int i = 0; i < 5; ++i) {
+        tick();
+        secondEnd.pump(second);
+        thirdEnd.pump(third);
+    }
+    EXPECT_EQ(clientEnd.count(GERadioMessage), 0);
+    EXPECT_EQ(secondEnd.count(GERadioMessage), 2);  // the team message and the broadcast
+    EXPECT_EQ(thirdEnd.count(GERadioMessage), 1);   // the broadcast only
     // The mate's first message: the team message in the speaker's name.
-    BitStream out(1400);
-    PacketStatus status;
-    ASSERT_GT(server.getClient(1)->getGameEventManager()->transmit(out, status, 250), 0);
-    out.setMode(BitStream::ReadMode);
-    out.readUInt(14);
-    EXPECT_EQ(out.readUInt(7), 58u);
-    EXPECT_EQ(out.readUInt(16), 13u);
-    EXPECT_EQ(out.readUInt(1), 0u);
-    EXPECT_EQ(out.readUInt(8), 1u);
+    const auto* first = static_cast<const RadioMessageEvent*>(secondEnd.first(GERadioMessage));
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->MessageType, 13);
+    EXPECT_FALSE(first->broadcast);
+    EXPECT_EQ(first->PlayerID, 1);
     second.closeConnection(PRDisconnect);
     third.closeConnection(PRDisconnect);
 }
@@ -343,13 +346,16 @@ TEST_F(Served, ConfirmedObjectsAndResetsAreKeptPerClient) {
     ASSERT_TRUE(events->createMultipleObjects(1, 100, 3));
     auto* reset = new ResetMapEvent();
     ASSERT_TRUE(events->addEventToSendQueue(reset));
-    // The server does not send its packets yet: the block is written and its delivery reported here.
-    BitStream out(1400);
-    PacketStatus status;
-    ASSERT_GT(events->transmit(out, status, 250), 0);
+    // The block goes out with the client's next packet; the client's next payload carries the
+    // transport's acknowledgement, and the delivery report confirms what the block held.
     EXPECT_FALSE(server.isGhostConfirmed(0, 100));
-    bool delivered = true;
-    events->handlePacketStatus(status, delivered);
+    for (auto end = Clock::now() + std::chrono::seconds(5); !server.isResetConfirmed(0) && Clock::now() < end;) {
+        BitStream empty(8);
+        empty.writeUInt(0, 6);
+        ASSERT_EQ(client.bufferPacket(&empty, 0), PROk);
+        client.send();
+        tick();
+    }
     vosk::qv::game = saved;
     EXPECT_TRUE(server.isGhostConfirmed(0, 100));
     EXPECT_TRUE(server.isGhostConfirmed(0, 102));
@@ -394,10 +400,14 @@ TEST_F(Served, AStatusChangeIsQueuedForEveryClient) {
     NetClient second;
     connect(second);
     ASSERT_NE(server.getClient(1), nullptr);
+    // Counted from here: the greeting has gone out already.
+    int before[2] = {};
     auto queued = [&](int id) {
         GameEventManager* m = server.getClient(id)->getGameEventManager();
-        return m->getEventsWritten() + m->getSendQueueSize();
+        return m->getEventsWritten() + m->getSendQueueSize() - before[id];
     };
+    before[0] = queued(0);
+    before[1] = queued(1);
     server.setGameStatus(1);
     EXPECT_EQ(server.getGameStatus(), 1);
     EXPECT_EQ(queued(0), 1);

@@ -12,7 +12,8 @@ of the stream managers whose bits are set (0 player actions, 1 game events, 2 gh
 Seven clients join. "quiet" sends a payload with mask 0 and later one of 1100 bytes, and must stay;
 "ghost" and "download" send a payload with bit 2 or bit 4 and must be told reason 29; "silent1"
 and "silent2" never send again and must be told reason 10 (time-out); "leave1" and "leave2" leave
-10 seconds apart. Prints one line per check, then "ids name=id ..." and the times the leaving
+10 seconds apart. Every client's payloads from the server must stay within a connecting client's
+rate and size: at most 4 a second and 260 bytes each. Prints one line per check, then "ids name=id ..." and the times the leaving
 clients left; exit status 0 when every check passes.
 """
 import argparse
@@ -58,6 +59,7 @@ class Client:
         self.id = None
         self.seq = 0
         self.reason = None  # the reason of the server's disconnect, once told
+        self.payloads = []  # (arrival time, block size, section mask) of each data datagram
 
     def send(self, data):
         self.sock.sendto(data, self.server)
@@ -90,6 +92,9 @@ class Client:
                 continue
             if kind_of(data) == DISCONNECT and len(data) == 12 and self.reason is None:
                 self.reason = struct.unpack_from("<I", data, 8)[0]
+            if kind_of(data) == DATA and len(data) >= 10:
+                size = struct.unpack_from("<H", data, 7)[0]
+                self.payloads.append((time.monotonic(), size, data[9] & 63))
             out.append(data)
 
     def payload(self, block):
@@ -160,6 +165,18 @@ def main():
     for n in ("silent1", "silent2"):
         check(clients[n].reason == 10, "%s is told it timed out, reason 10 (%r)" % (n, clients[n].reason))
     check(quiet.reason is None, "the quiet client is still connected")
+    # A client that never reports its connection type is sent as a connecting one: its first
+    # payload holds the game events alone, none is above 260 bytes and at most 4 come a second
+    # (windows of 0.95 s leave room for the loopback's delivery).
+    check(bool(quiet.payloads) and quiet.payloads[0][2] == 2,
+          "the first payload carries the game events alone (%r)" % quiet.payloads[:1])
+    for c in every:
+        sizes = [size for _, size, _ in c.payloads]
+        check(all(size <= 260 for size in sizes), "%s: no payload above 260 bytes (%r)" % (c.name, sizes))
+        times = [t for t, _, _ in c.payloads]
+        busiest = max([sum(1 for u in times if t <= u < t + 0.95) for t in times] or [0])
+        check(busiest <= 4, "%s: at most 4 payloads a second (%d)" % (c.name, busiest))
+    print("payloads quiet %d" % len(quiet.payloads), flush=True)
     quiet.leave()
     print("%d failure(s)" % len(failures), flush=True)
     return 1 if failures else 0

@@ -1,0 +1,240 @@
+// The sending side of the game server: each connection's type, update rate and packet size under
+// the server's bandwidth limit, the state masks of a frame, the connections' timers and delivery
+// reports, and one packet per connection whenever its send timer runs out.
+#include <cmath>
+#include <cstdint>
+
+#include "Engine/Core/Debug.h"
+#include "Engine/Core/Profiler.h"
+#include "Engine/IoNetwork/BitStream.h"
+#include "Engine/IoNetwork/NetworkManager.h"
+#include "Engine/IoNetworkProtocolNew/INetServer.h"
+#include "Engine/WorldObject/IObject.h"
+#include "Engine/WorldObjTemplBase/IObjectTemplate.h"
+#include "Engine/WorldObject/WorldPref.h"
+#include "REZudizUruruz/ClientConnection.h"
+#include "REZudizUruruz/ConnectionEvents.h"
+#include "REZudizUruruz/GameEventManager.h"
+#include "REZudizUruruz/GameServer.h"
+#include "REZudizUruruz/GhostManager.h"
+#include "engine/world-networkable/INetworkable.h"
+
+namespace vosk::qv {
+
+namespace {
+
+// The class of kit templates: a kit dropped by a dead player stays replicated though destroyed.
+constexpr uint32_t kKitTemplateClassId = 38038;
+
+#define VOSK_SEND_TIMER(label)                                           \
+    static unsigned int sendTimerId_##label = zarn::Profiler::NoTimer;    \
+    zarn::ScopedProfilerTimer sendTimer_##label(sendTimerId_##label, #label)
+
+// The networkable component of a descriptor: its first part.
+zarn::io::INetworkable* componentOf(const zarn::io::NetworkableDescriptor* descriptor) {
+    if (descriptor->mProperties.empty() || descriptor->mProperties[0].components.empty()) return nullptr;
+    return descriptor->mProperties[0].components[0];
+}
+
+// The world object a descriptor replicates: its component's, else the one registered under its id.
+zarn::world::IObject* objectOf(const zarn::io::NetworkableDescriptor* descriptor) {
+    zarn::io::INetworkable* component = componentOf(descriptor);
+    auto* link = component != nullptr ? static_cast<zarn::io::INetworkableObject*>(
+                                            component->queryInterface(zarn::io::IID_INetworkableObject))
+                                      : nullptr;
+    if (link != nullptr && link->getObject() != nullptr) return link->getObject();
+    return zarn::io::networkManager->getObject(descriptor->mId);
+}
+
+bool isDestroyedNonKit(zarn::world::IObject* object) {
+    if (object == nullptr || (object->getFlags() & 1u) == 0) return false;
+    const zarn::world::IObjectTemplate* objectTemplate = object->getTemplate();
+    return objectTemplate == nullptr || objectTemplate->getClassID() != kKitTemplateClassId;
+}
+
+}  // namespace
+
+// ---- Connection types and bandwidth ----
+
+bool GameServer::setConnectionType(int clientId, int type) {
+    ClientConnection* connection = getClient(clientId);
+    for (;;) {
+        zarn::streamWarning() << "SetConnectionType for client " << clientId << " type " << connectionTypeText(type);
+        if (connection == nullptr || type == CTNumTypes) return false;
+        // A client's field carries up to 7, and a negative number is no type either: anything
+        // outside the table or above the fastest type allowed is lowered to that type.
+        if (type <= mMaxAllowedConnectionType && type >= 0) break;
+        type = mMaxAllowedConnectionType;
+    }
+    connection->setConnectionType(type);
+    const ConnectionTypeInfo& info = g_connectionTypes[static_cast<size_t>(type)];
+    changeUpdateFrequency(connection, info.updateRate);
+    connection->setServerPacketSize(info.packetSize);
+    connection->setServerUpdateRate(info.updateRate);
+    chokeBandwidth();
+    return true;
+}
+
+void GameServer::setMaxAllowedConnectionType(int type) {
+    if (type < 0 || type >= CTNumTypes) return;
+    mMaxAllowedConnectionType = type;
+    for (auto& [id, client] : mClients)
+        if (client.connection && client.connection->getConnectionType() > type) setConnectionType(id, type);
+}
+
+void GameServer::setBandwidthChokeLimit(int limit) {
+    mBandwidthChokeLimit = limit;
+    chokeBandwidth();
+}
+
+void GameServer::chokeBandwidth() {
+    if (mBandwidthChokeLimit == 0) return;
+    int32_t sum = 0;
+    for (auto& [id, client] : mClients) {
+        if (!client.connection) continue;
+        const double total = double(sum) + double(client.connection->getServerUpdateRate()) *
+                                               double(client.connection->getServerPacketSize());
+        // Truncated toward zero after each addition, held to 32 bits.
+        sum = total >= double(INT32_MAX) ? INT32_MAX : static_cast<int32_t>(total);
+    }
+    zarn::streamWarning() << "server bandwidth sum " << sum << " bytes/sec";
+    if (mBandwidthChokeLimit <= 0 || sum <= mBandwidthChokeLimit || mClients.empty()) return;
+    const int share = mBandwidthChokeLimit / static_cast<int>(mClients.size());
+    for (auto& [id, client] : mClients) {
+        ClientConnection* connection = client.connection.get();
+        if (connection == nullptr) continue;
+        const int rate = connection->getServerUpdateRate();
+        if (double(rate) * double(connection->getServerPacketSize()) <= double(share)) continue;
+        const int newSize = rate > 0 ? share / rate : share;
+        if (newSize > kMinChokedPacketSize) {
+            connection->setServerPacketSize(newSize);
+            zarn::streamWarning() << "DownGrading packetSize for conn:" << id << " to " << newSize;
+        } else if (rate > kMinChokedUpdateRate) {
+            const int newRate = std::max(rate - kChokeRateStep, kMinChokedUpdateRate);
+            zarn::streamWarning() << "DownGrading updaterate for conn:" << id << " to " << newRate;
+            changeUpdateFrequency(connection, newRate);
+            if (GameEventManager* events = connection->getGameEventManager())
+                events->addEvent(UpdateRateEvent(static_cast<uint8_t>(newRate)));
+        }
+    }
+}
+
+bool GameServer::changeUpdateFrequency(ClientConnection* connection, int rate) {
+    connection->setServerUpdateRate(rate);
+    return true;
+}
+
+void GameServer::setUpdateRate(int rate) {
+    zarn::formatInfo("Setting update rate to %d for all clients", rate);
+    for (auto& [id, client] : mClients)
+        if (client.connection) changeUpdateFrequency(client.connection.get(), rate);
+}
+
+void GameServer::setPacketSize(int) { zarn::formatWarning("Unimplemented method"); }
+
+// ---- The frame's state masks ----
+
+void GameServer::updateStateMasks() {
+    if (mClients.empty()) return;
+    VOSK_SEND_TIMER(Network);
+    VOSK_SEND_TIMER(UpdateStateMasks);
+    mStateMaskList.clear();
+    mRelevantDescriptors.clear();
+    zarn::io::NetworkManager* network = zarn::io::networkManager;
+    const auto mask = [&](zarn::io::NetworkableDescriptor* descriptor) {
+        if (descriptor->mProperties.size() > size_t(zarn::io::NetworkableStateMask::kMaxMasks))
+            zarn::streamError() << "To many statemasks";
+        zarn::io::NetworkableStateMask masks;
+        masks.count = static_cast<int32_t>(
+            std::min(descriptor->mProperties.size(), size_t(zarn::io::NetworkableStateMask::kMaxMasks)));
+        network->updateStateMask(descriptor, &masks);
+        for (uint32_t word : masks.masks)
+            if (word != 0) {
+                mStateMaskList.emplace_back(descriptor, masks);
+                break;
+            }
+    };
+    if (network != nullptr) {
+        VOSK_SEND_TIMER(UpdateStateMasksDescriptors);
+        for (auto& [id, descriptor] : network->getStaticDescriptors())
+            if (descriptor != nullptr) mask(descriptor);
+        for (auto& [id, descriptor] : network->getScopableDescriptors()) {
+            if (descriptor == nullptr || isDestroyedNonKit(objectOf(descriptor))) continue;
+            mask(descriptor);
+            const zarn::io::INetworkable* component = componentOf(descriptor);
+            if (component != nullptr && component->getGhosted() && component->getBasePriority() > 0.0f)
+                mRelevantDescriptors.push_back(descriptor);
+        }
+    }
+    VOSK_SEND_TIMER(UpdateStateMasksGhostManagers);
+    for (auto& [id, client] : mClients)
+        if (client.connection && client.connection->getGhostManager())
+            client.connection->getGhostManager()->updateStateMasks(mStateMaskList);
+}
+
+// ---- Connection upkeep ----
+
+void GameServer::updateConnections(float frameTime) {
+    if (mNetServer == nullptr) return;
+    mTimeSyncTimer -= frameTime;
+    if (mTimeSyncTimer <= 0.0f) {
+        const TimerSyncEvent sync(getTimeLimit(), static_cast<uint32_t>(static_cast<int32_t>(zarn::WorldPref::mWorldTime)));
+        sendGameEventToAll(sync, true);
+        mTimeSyncTimer = kTimeSyncPeriod;
+        chokeBandwidth();
+    }
+    for (auto& [id, client] : mClients) {
+        ClientConnection* connection = client.connection.get();
+        if (connection == nullptr) continue;
+        connection->sendTimer() -= frameTime;
+        connection->ghostUpdateTimer() -= frameTime;
+        int ping = 0;
+        if (mNetServer->getPing(id, ping)) connection->setPing(ping);
+        bool delivered = false;
+        while (mNetServer->getPacketDeliveryStatus(id, delivered))
+            if (!connection->handlePacketStatusNotification(delivered)) mPendingDisconnects.emplace_back(id, kReasonBookkeeping);
+    }
+}
+
+// ---- Sending ----
+
+void GameServer::processGameStateAndSendPackets(float) {
+    if (mNetServer == nullptr) return;
+    VOSK_SEND_TIMER(Network);
+    VOSK_SEND_TIMER(ProcessGameState);
+    for (auto& [id, client] : mClients) {
+        ClientConnection* connection = client.connection.get();
+        if (connection == nullptr || connection->sendTimer() > 0.0f) continue;
+        // However late the connection is, it gets one packet; the next is due at the next multiple
+        // of the period.
+        const int rate = connection->getServerUpdateRate();
+        const float period = rate > 0 ? 1.0f / static_cast<float>(rate) : 1.0f;
+        connection->sendTimer() = period - std::fmod(std::fabs(connection->sendTimer()), period);
+        if (connection->getReady() && connection->getGhostingEnabled()) {
+            if (connection->ghostUpdateTimer() <= 0.0f) connection->ghostUpdateTimer() = kGhostUpdatePeriod;
+            if (GhostManager* ghosts = connection->getGhostManager()) {
+                VOSK_SEND_TIMER(GMUpdate);
+                ghosts->update(zarn::WorldPref::mTickCount);
+            }
+        }
+        {
+            VOSK_SEND_TIMER(TransmitManagers);
+            if (!connection->transmitMsgs()) mPendingDisconnects.emplace_back(id, kReasonBookkeeping);
+        }
+        if (connection->hasPacketToSend()) {
+            VOSK_SEND_TIMER(BufferPacket);
+            const zarn::io::PResult result = mNetServer->bufferPacket(id, &connection->getOutStream(), 0);
+            if (result == zarn::io::PROk) {
+                connection->setSendBufferFull(false);
+            } else if (result == zarn::io::PRSendBufferOverflow) {
+                connection->setSendBufferFull(true);
+            } else {
+                zarn::streamError() << "Error buffering packet. Reason " << zarn::io::resultName(result);
+                connection->packetRefused();
+            }
+        }
+        mNetServer->send(id);
+    }
+}
+
+}  // namespace vosk::qv
