@@ -1,6 +1,13 @@
 #include "QVSpawnSystem/TrueRandom.h"
 
+#include <sys/random.h>
+
+#include <cerrno>
+#include <cmath>
+#include <cstdint>
+#include <cstddef>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 
 namespace vosk {
@@ -12,27 +19,45 @@ void TrueRandom::init() {
     sSeeded = true;
 }
 
-float TrueRandom::random() {
+double TrueRandom::random() {
     if (!sSeeded) init();
-    float r = static_cast<float>(static_cast<double>(std::rand()) * (1.0 / 2147483648.0));
-    // Rounding to single precision can reach 1.0; keep the result inside [0, 1).
-    return r < 1.0f ? r : 0.99999994f;
+    return static_cast<double>(std::rand()) * (1.0 / 2147483648.0);
 }
 
-bool TrueRandom::random(unsigned char* buffer, int length) {
-    for (int i = 0; buffer != nullptr && i < length; ++i) buffer[i] = static_cast<unsigned char>(between(0, 255));
+bool TrueRandom::random(unsigned char* buffer, int count) {
+    if (buffer == nullptr || count <= 0) return true;
+    size_t left = static_cast<size_t>(count);
+    unsigned char* out = buffer;
+    while (left > 0) {
+        const ssize_t n = getrandom(out, left, 0);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            // No secure bytes to be had: the rest is zeros rather than whatever lay there.
+            std::memset(out, 0, left);
+            break;
+        }
+        out += n;
+        left -= static_cast<size_t>(n);
+    }
     return true;
 }
 
-int TrueRandom::between(int a, int b) {
-    return a + static_cast<int>(static_cast<double>(random()) * static_cast<double>(b - a));
+int TrueRandom::between(int low, int high) {
+    // The difference in 64 bits, so that far-apart bounds do not overflow.
+    const float span = static_cast<float>(static_cast<int64_t>(high) - low);
+    return static_cast<int>(low + static_cast<int64_t>(random() * static_cast<double>(span)));
 }
 
-float TrueRandom::between(float a, float b) { return a + random() * (b - a); }
+float TrueRandom::between(float low, float high) {
+    const float span = high - low;
+    const float value = static_cast<float>(low + random() * static_cast<double>(span));
+    // Rounding to single precision can reach the upper bound; it stays excluded.
+    return high > low && value >= high ? std::nextafter(high, low) : value;
+}
 
-bool TrueRandom::doIt(float p) {
-    if (p <= 0.00001f) return false;
-    return random() <= p;
+bool TrueRandom::doIt(float probability) {
+    if (probability <= 0.00001f) return false;
+    return random() <= probability;
 }
 
 }  // namespace vosk

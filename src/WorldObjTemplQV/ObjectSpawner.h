@@ -4,10 +4,17 @@
 
 namespace vosk::zarn::world {
 
+// The template class of object spawners.
+inline constexpr uint32_t CID_ObjectSpawnerTemplate = 38049;
+
 class ObjectSpawner {
 public:
     // The id of the object the spawner holds now.
     virtual uint32_t getHoldObjectId() const = 0;
+    // The spawner's own world-object id.
+    virtual uint32_t getWorldObjectId() const = 0;
+    // The spawner id under which the spawn-point manager keeps it.
+    virtual uint32_t getOSId() const = 0;
 
 protected:
     ~ObjectSpawner() = default;

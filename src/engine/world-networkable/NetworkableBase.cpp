@@ -103,6 +103,36 @@ uint32_t readStateMask(io::BitStream& stream, uint32_t bits) {
     return uint32_t(bytes[0]) | (uint32_t(bytes[1]) << 8) | (uint32_t(bytes[2]) << 16) | (uint32_t(bytes[3]) << 24);
 }
 
+NetworkableBase::ReceivedHistory NetworkableBase::advanceReceivedHistory(bool resetHistory, uint32_t& previous) {
+    const ReceivedHistory saved{mSampleCount, mNewestIndex, mOldestIndex, mFirstUpdatePending};
+    if (mFirstUpdatePending) {
+        mFirstUpdatePending = false;
+        resetHistory = true;
+    }
+    if (resetHistory) mSampleCount = 0;
+    previous = 0;
+    if (mSampleCount == 0) {
+        mNewestIndex = mOldestIndex = 0;
+        mSampleCount = 1;
+        return saved;
+    }
+    if (mSampleCount == kSampleRingSize) {
+        mSampleCount = kSampleRingSize - 1;
+        mOldestIndex = (mOldestIndex + 1) % kSampleRingSize;
+    }
+    previous = mNewestIndex;
+    mNewestIndex = (mNewestIndex + 1) % kSampleRingSize;
+    ++mSampleCount;
+    return saved;
+}
+
+void NetworkableBase::restoreReceivedHistory(const ReceivedHistory& saved) {
+    mSampleCount = saved.count;
+    mNewestIndex = saved.newest;
+    mOldestIndex = saved.oldest;
+    mFirstUpdatePending = saved.firstPending;
+}
+
 void reportReadError(io::BitStream& stream) {
     formatError("error reading data");
     stream.clearError();

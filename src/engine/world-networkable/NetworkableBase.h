@@ -77,6 +77,18 @@ public:
     // Stream position where the current write or read began.
     uint32_t mStartPosition = 0;
 
+    // The receiving side's history as it stood before an update, for putting it back when the
+    // update is refused.
+    struct ReceivedHistory {
+        uint32_t count, newest, oldest;
+        bool firstPending;
+    };
+    // Makes room for a received update: a first update (or a reset) starts the history anew, else
+    // the newest position moves on and a full history drops its oldest record. `previous` gets the
+    // position of the record the new one starts from.
+    ReceivedHistory advanceReceivedHistory(bool resetHistory, uint32_t& previous);
+    void restoreReceivedHistory(const ReceivedHistory& saved);
+
 protected:
     ~NetworkableBase() = default;
 };
@@ -177,6 +189,22 @@ void* takeComponentBlock(size_t bytes, bool& fromPool);
 void giveComponentBlock(void* block, bool fromPool);
 // Prints "error reading data" and clears the stream's error.
 void reportReadError(io::BitStream& stream);
+
+// The factory of a networkable class that is no component: memory as components take it, a
+// non-null outer object refused, an object without the interface released again. `T` lets this
+// function construct it and keeps where its memory came from in mFromPool.
+template <class T>
+IBase* createNetworkable(uint32_t iid, IBase* outer) {
+    if (outer != nullptr) return nullptr;
+    bool fromPool = false;
+    void* block = takeComponentBlock(sizeof(T), fromPool);
+    if (block == nullptr) return nullptr;
+    T* object = new (block) T();
+    object->mFromPool = fromPool;
+    IBase* itf = object->queryInterface(iid);
+    if (itf == nullptr) object->release();
+    return itf;
+}
 
 // The common part of every component class that keeps samples. `Derived` provides:
 //   struct UPDATE                                the sample record, with a float `time` unless

@@ -326,6 +326,8 @@ class Spawner : public SimpleObject, public ObjectSpawner {
 public:
     using SimpleObject::SimpleObject;
     uint32_t getHoldObjectId() const override { return holding; }
+    uint32_t getWorldObjectId() const override { return getId(); }
+    uint32_t getOSId() const override { return 0; }
     uint32_t holding = 0;
 };
 
