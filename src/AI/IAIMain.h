@@ -24,6 +24,8 @@ public:
     virtual void resetLevel() {}
     // Puts the new AI player of the team under the AI's control.
     virtual void activateBot(QVPlayer*, int /*team*/, const std::string& /*name*/) {}
+    // A new bot player the AI is to control.
+    virtual void addNewPlayer(QVPlayer*) {}
 
     // The one AI main object; null when the AI does not exist.
     inline static IAIMain* instance = nullptr;

@@ -348,6 +348,17 @@ zarn::Mat4 Game::rotationFromAngles(const Vec3& degrees) {
     return m;
 }
 
+void Game::placeObject(IObject* object, const zarn::Pos3& position, const Vec3& rotation) {
+    object->setAbsolutePosition(position);
+    const zarn::Mat4 r = rotationFromAngles(rotation);
+    zarn::Mat4 m = placementTransformation(object);
+    for (int i = 0; i < 3; ++i) setRow(m, i, row(r, i));
+    setPlacementTransformation(object, m);
+    zarn::Mat4 absolute = r;
+    setRow(absolute, 3, Vec3(position.x, position.y, position.z));
+    object->setAbsoluteTransformation(absolute);
+}
+
 IPlayerObject* Game::spawnObject(const zarn::world::IObjectTemplate* objectTemplate, zarn::Pos3 position,
                                  Vec3 rotation) {
     auto* templates = zarn::world::objectTemplateManager;
@@ -357,14 +368,7 @@ IPlayerObject* Game::spawnObject(const zarn::world::IObjectTemplate* objectTempl
     if (active == nullptr) return nullptr;
     IObject* object = active->createObject();
     if (object == nullptr) return nullptr;
-    object->setAbsolutePosition(position);
-    const zarn::Mat4 r = rotationFromAngles(rotation);
-    zarn::Mat4 m = placementTransformation(object);
-    for (int i = 0; i < 3; ++i) setRow(m, i, row(r, i));
-    setPlacementTransformation(object, m);
-    zarn::Mat4 absolute = r;
-    setRow(absolute, 3, Vec3(position.x, position.y, position.z));
-    object->setAbsoluteTransformation(absolute);
+    placeObject(object, position, rotation);
     object->updateFlags(kSpawnedObjectFlag, 0);
     object->init();
     return asPlayerObject(object);

@@ -107,6 +107,10 @@ public:
                                                     zarn::Vec3 direction, float angle, float speed);
     // The rotation rows of the three angles in degrees: x yaw, y pitch, z roll.
     static zarn::Mat4 rotationFromAngles(const zarn::Vec3& degrees);
+    // Puts the object at the position with the rotation of the three angles: the rotation part of
+    // its own (relative when parented) transformation is replaced, then its absolute transformation
+    // is the rotation at the position.
+    static void placeObject(zarn::world::IObject* object, const zarn::Pos3& position, const zarn::Vec3& degrees);
 
     // ---- Settings ----
     bool enterVehicle(QVPlayer*, zarn::world::IPlayerObject*, bool) override { return false; }

@@ -77,11 +77,6 @@ void QVPlayer::rename(const std::string& name) {
     m_name = name;
 }
 
-void QVPlayer::setIsConnected(bool on) {
-    m_isConnected = on;
-    if (on) m_timeConnected = zarn::io::System::getExactTime();
-}
-
 bool QVPlayer::switchVehicle(world::IObject* vehicle, int inputId) {
     if (vehicle == m_vehicle && inputId == m_inputId) return true;
     if (vehicle == nullptr && m_vehicle == nullptr) return true;
@@ -131,12 +126,6 @@ void QVPlayer::clearObjectList() {
             link->setControllingPlayerId(-1);
     }
     m_objectList.clear();
-}
-
-void QVPlayer::setDefaultCamera(world::IObject* object) {
-    if (object != nullptr)
-        if (world::IPlayerControlObject* control = world::findPlayerControlObject(object)) control->enter(this);
-    m_defaultCamera = object;
 }
 
 void QVPlayer::passInput(const zarn::io::PlayerInput& input, float dt) {

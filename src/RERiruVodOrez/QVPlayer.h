@@ -14,11 +14,13 @@
 #include "Engine/Core/Debug.h"
 #include "Engine/Core/IBase.h"
 #include "Engine/Io/IConsoleSaveable.h"
+#include "Engine/Io/System.h"
 #include "Engine/Math/Vector.h"
 #include "Engine/WorldObject/IObject.h"
 #include "Engine/WorldObject/IPlayer.h"
 #include "RERiruVodOrez/IGame.h"
 #include "RERiruVodOrez/QVModule.h"
+#include "WorldObjTemplQV/IPlayerControlObject.h"
 #include "engine/world-networkable/NetworkableBase.h"
 
 namespace vosk::zarn::world {
@@ -27,6 +29,10 @@ class ICameraObject;
 }
 namespace vosk::zarn::rend {
 class IRenderView;
+}
+
+namespace vosk::zarn::world {
+IPlayerControlObject* findPlayerControlObject(IObject* object);
 }
 
 namespace vosk::qv {
@@ -138,7 +144,11 @@ public:
     bool getIsAlive() const { return m_isAlive; }
     void setIsAlive(bool alive) { m_isAlive = alive; }
     // Connecting stamps the connection time from the exact clock.
-    void setIsConnected(bool on);
+    // Connecting starts the player's connected time.
+    void setIsConnected(bool on) {
+        m_isConnected = on;
+        if (on) m_timeConnected = zarn::io::System::getExactTime();
+    }
     bool getIsConnected() const { return m_isConnected; }
     // Seconds of the exact clock at connection; -1 before.
     double getTimeConnected() const { return m_timeConnected; }
@@ -148,7 +158,14 @@ public:
     void setDefaultVehicle(zarn::world::IObject* object) { m_defaultVehicle = object; }
     zarn::world::IObject* getDefaultVehicle() const { return m_defaultVehicle; }
     // The object's player-control object, if any, is entered by this player first.
-    void setDefaultCamera(zarn::world::IObject* object);
+    // The player enters the camera's player-control object (the camera's own or its nearest
+    // ancestor's) as it becomes the default camera.
+    void setDefaultCamera(zarn::world::IObject* object) {
+        if (object != nullptr)
+            if (zarn::world::IPlayerControlObject* control = zarn::world::findPlayerControlObject(object))
+                control->enter(this);
+        m_defaultCamera = object;
+    }
     zarn::world::IObject* getDefaultCamera() const { return m_defaultCamera; }
     void setRenderView(zarn::rend::IRenderView* view) { m_renderView = view; }
     zarn::rend::IRenderView* getRenderView() const { return m_renderView; }

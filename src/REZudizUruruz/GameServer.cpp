@@ -175,24 +175,6 @@ void GameServer::sendGameEventToAll(const StreamableEvent& event, bool onlyDatab
     }
 }
 
-bool GameServer::destroyObject(zarn::world::IObject* object) {
-    if (object == nullptr || object->isObjectDestroyed()) return false;
-    object->destroy();
-    return true;
-}
-
-bool GameServer::changePlayerName(const std::string& name) {
-    zarn::world::IPlayer* local =
-        zarn::world::playerManager ? zarn::world::playerManager->getLocalHumanPlayer() : nullptr;
-    if (local == nullptr) return false;
-    zarn::world::playerManager->renamePlayer(local, name);
-    return true;
-}
-
-void GameServer::setTeam(QVPlayer* player, int team) {
-    if (player != nullptr) player->setTeam(team);
-}
-
 bool GameServer::getConnectionStatus(int id, zarn::io::ConnectionStatus& out) {
     return mNetServer != nullptr && mNetServer->getConnectionStatus(id, out);
 }

@@ -90,13 +90,17 @@ public:
                          const zarn::Vec3&, int, int) override {}
     void handleExplosion(zarn::Pos3, float, int, float, int, zarn::world::IArmor*, int, int, float,
                          zarn::world::IObject*, float, bool, bool) override {}
-    // False for a null object or one already destroyed; otherwise the object is destroyed (at the
-    // object manager's next pass) and the answer is true.
+    // False for a null object or one already destroyed. Otherwise the player-control object above
+    // it exits when the object is its occupant, the players in the object's seats are killed, the
+    // clients forget it and its network id goes, and the object is destroyed (at the object
+    // manager's next pass): true.
     bool destroyObject(zarn::world::IObject* object) override;
-    // Renames the local human player through the player manager; false without one or when the
-    // name is taken.
+    // Renames the local human player (see the id form), then stores the full name, keeps it in the
+    // general options and tells the database-sent clients; false without a local human player.
     bool changePlayerName(const std::string& name) override;
-    // Stores the team in the player record (nothing for a null record).
+    // Moves the player to the team (0, or any with auto-balance: the player manager's choice) and
+    // tells the clients; a living player changing team is killed. Nothing for a null record or
+    // while players are forced to their teams.
     void setTeam(QVPlayer* player, int team) override;
     // Queues the event on the game-event stream of every connection in ascending id; with
     // `onlyDatabaseSent`, only on those that have been sent the object database. Nothing while
@@ -154,6 +158,8 @@ public:
     void setSpawnWaves(bool on) override { mSpawnWaves = on; }
     bool getSpawnWaves() override { return mSpawnWaves; }
     void setSpawnDelay(float seconds) override { mSpawnDelay = seconds; }
+    // The running spawn timer the rules count down to the next wave.
+    void setSpawnTimer(float seconds) { mSpawnTimer = seconds; }
     float getSpawnDelay() override { return mSpawnDelay; }
     void setDebugDamage(bool on) override { mDebugDamage = on; }
     bool getDebugDamage() override { return mDebugDamage; }
@@ -372,6 +378,48 @@ public:
     void processLocalPlayersInputs(int steps);
     // Erases and deletes the connection, then closes it in the transport with the reason.
     void closeClientConnection(int connectionId, unsigned int reason);
+    // ---- Objects made on all clients, players, and what a new client is sent ----
+    // Makes the object of the template: placed (when any component of position or rotation is
+    // non-zero, NaN counting) with the rotation in degrees, flagged as made on the server and
+    // initialised; with a networkable part it is registered (under the forced id's low 16 bits
+    // when non-zero), a kit's weapons after it, and each connection (only the database-sent ones
+    // with `databaseSentOnly`) is told to create it. The object becomes the active one. Null for
+    // a null template or when the template makes nothing.
+    zarn::world::IObject* createObjectOnAllClients(const zarn::world::IObjectTemplate* objectTemplate,
+                                                   zarn::Pos3 position, zarn::Vec3 rotation, bool databaseSentOnly,
+                                                   int forcedNetworkId);
+    // A player with its "MultiPlayerFreeCamera" camera object (network id = the player's + 1),
+    // under the name cut to 23 characters and made safe, with "_<id>" or "_0", "_1", ... when
+    // taken. Null when the server is full, the id is in use or the camera cannot be made (the
+    // record is then removed again).
+    QVPlayer* createPlayer(const std::string& name, int team, int id, zarn::Pos3 position, zarn::Vec3 rotation,
+                           bool isBot);
+    // A local player or bot under the ids 255, 254, ...; -1 on failure (a bot without the AI is
+    // removed again, its id staying free).
+    int createPlayer(const std::string& name, int team, zarn::rend::IRenderView* view, const zarn::Pos3& position,
+                     bool isBot) override;
+    // Announces "old = new", then gives the player the new name cut to 23 characters, with "_0",
+    // "_1", ... while the player manager refuses it. False for no player or the same exact name.
+    bool changePlayerName(uint8_t id, const std::string& name);
+    void setTeam(int playerId, int team);
+    // The local human player's team; nothing without one.
+    void setTeam(int team);
+    // A line of the server to every database-sent client.
+    void say(int sender, const std::string& text, bool serverFlag, bool extraFlag);
+    // Queues the map list's names on the connection; true.
+    bool sendMapList(int connectionId);
+    // Queues the object and player database on the connection, then marks it database-sent and
+    // ghosting; false for no connection.
+    bool sendDatabase(int connectionId);
+    // Tells one client (every database-sent one with -1) the vehicle the player sits in when that
+    // is not its default vehicle; false only for an unknown connection.
+    bool sendVehicleStatus(QVPlayer* player, int connectionId);
+    // Yaw, pitch and roll in degrees of a transformation's rotation rows.
+    static zarn::Vec3 orientationOf(const zarn::Mat4& transformation);
+    // Control characters and double quotes of a name become "_": names reach log lines and saved
+    // player scripts.
+    static std::string safePlayerName(std::string name);
+
     // Destroys the object of the networkable id (low 16 bits); false for an unknown id.
     bool destroyObject(int networkableId);
     // Queues a SimulationEvent with the flag and the world time on one connection, or on all with
@@ -468,6 +516,13 @@ private:
     // The players that are still alive stay queued with a warning; the others are destroyed.
     void removePendingPlayers();
     void registerManagerNetworkable(zarn::IBase* manager, const char* line);
+    // The network id of a world manager's networkable part, 0 without one.
+    static uint16_t managerNetworkId(zarn::IBase* manager);
+    void addWeaponsToNetworkManager(zarn::world::IObject* kit);
+    // The time to spawn of a new player from the spawn settings, 0 ... 127 seconds.
+    float initialTimeToSpawn() const;
+    // Takes a record that is not fully made out of the player manager again.
+    void discardPlayer(zarn::world::IPlayer* player);
     // A new client's connection with the server's first events; an older connection under the
     // id loses its player and is deleted, the transport's connection now being the new client's.
     void addClient(int id);

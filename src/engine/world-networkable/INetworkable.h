@@ -120,6 +120,10 @@ public:
     // enabled ghosting); cleared when the ghost is removed. Ghost scoping reads it on the server.
     virtual bool getGhosted() const = 0;
     virtual void setGhosted(bool ghosted) = 0;
+    // Set when the game server has told the clients to create the object (rather than the level
+    // making it on every client).
+    virtual bool getCreatedOnAllClients() const { return false; }
+    virtual void setCreatedOnAllClients(bool) {}
 
 protected:
     ~INetworkable() = default;

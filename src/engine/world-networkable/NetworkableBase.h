@@ -45,6 +45,8 @@ public:
     void setAuthority(bool authority) override { mAuthority = authority; }
     bool getGhosted() const override { return mGhosted; }
     void setGhosted(bool ghosted) override { mGhosted = ghosted; }
+    bool getCreatedOnAllClients() const override { return mCreatedOnAllClients; }
+    void setCreatedOnAllClients(bool created) override { mCreatedOnAllClients = created; }
 
     // Creates the two pools once; the networkable module's init calls it.
     static void initMemory();
@@ -64,6 +66,7 @@ public:
     // Set again by the game server on every object it spawns.
     bool mAuthority = true;
     bool mGhosted = false;
+    bool mCreatedOnAllClients = false;
     io::INetworkableObject* mNetworkableObject = nullptr;
     bool mFromPool = false;
     bool mFirstUpdatePending = true;
