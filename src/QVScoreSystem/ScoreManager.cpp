@@ -172,37 +172,15 @@ bool ScoreManager::getNetUpdate(io::BitStream& stream, io::BaseLineData*, unsign
 void ScoreManager::setNetUpdate(io::BitStream& stream, float, bool resetHistory, io::BaseLineData*) {
     const uint32_t start = stream.getReadPos();
     if (mSnapshots == nullptr) return;  // never initialised: nothing to read into
-    const bool wasFirst = mFirstUpdatePending;
-    if (mFirstUpdatePending) {
-        mFirstUpdatePending = false;
-        resetHistory = true;
-    }
-    // What a refused update puts back: it leaves no entry in the history.
-    const uint32_t savedCount = mSampleCount, savedNewest = mNewestIndex, savedOldest = mOldestIndex;
-    if (resetHistory) mSampleCount = 0;
+    // A refused update leaves no entry in the history.
     uint32_t previous = 0;
-    if (mSampleCount == 0) {
-        mNewestIndex = mOldestIndex = 0;
-        mSampleCount = 1;
-        previous = 0;
-    } else {
-        if (mSampleCount == kSampleRingSize) {
-            mSampleCount = kSampleRingSize - 1;
-            mOldestIndex = (mOldestIndex + 1) % kSampleRingSize;
-        }
-        previous = mNewestIndex;
-        mNewestIndex = (mNewestIndex + 1) % kSampleRingSize;
-        ++mSampleCount;
-    }
+    const ReceivedHistory saved = advanceReceivedHistory(resetHistory, previous);
     Snapshot& values = mSnapshots[mNewestIndex];
     const Snapshot overwritten = values;
     values = mSnapshots[previous];
     auto refuse = [&] {
         values = overwritten;
-        mSampleCount = savedCount;
-        mNewestIndex = savedNewest;
-        mOldestIndex = savedOldest;
-        mFirstUpdatePending = wasFirst;
+        restoreReceivedHistory(saved);
     };
     if (uint64_t(stream.getBitSize()) < uint64_t(stream.getReadPos()) + kMaskBits) {
         stream.clearError();

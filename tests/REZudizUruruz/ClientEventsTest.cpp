@@ -29,6 +29,7 @@
 #include "REZudizUruruz/PlayerEvents.h"
 #include "REZudizUruruz/ScoreEvents.h"
 #include "ClientEnd.h"
+#include "TestServerHost.h"
 #include "GhostParts.h"
 #include "LoopbackPort.h"
 #include "TestEvents.h"
@@ -45,26 +46,18 @@ using Clock = std::chrono::steady_clock;
 using Event = std::function<void(BitStream&)>;
 
 // The host's map list and remote admin, as far as the server asks for them.
-class Host final : public IGameServerHost {
+class Host final : public korrin_test::ServerHost {
 public:
     size_t maps = 3;
     std::vector<std::string> commands;
-    void loadAdminSettings() override {}
-    std::string getServerName() const override { return "test"; }
-    std::string getValidLoadSettingsDir(const std::string& name) const override { return name; }
-    bool isHostingNetworkGame() const override { return true; }
-    bool runScript(const std::string&) override { return false; }
-    void storeBanList() override {}
     size_t getMapListSize() const override { return maps; }
     std::vector<std::string> getMapList() const override { return std::vector<std::string>(maps, "map"); }
     bool setRemoteAdmin(bool, const std::string&) override { return true; }
-    bool isDedicatedServer() const override { return true; }
     RemoteCommandResult executeRemoteCommand(const std::string& password, const std::string& command) override {
         if (password != "right") return RemoteCommandResult::WrongPassword;
         commands.push_back(command);
         return RemoteCommandResult::Ran;
     }
-    void saveSettingsAndRestart(const std::string&) override { std::abort(); }
 };
 
 // A game server serving on the loopback address with the transport classes registered, and one

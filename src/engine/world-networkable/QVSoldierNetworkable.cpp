@@ -104,6 +104,27 @@ Mat4 matrixOf(const Quat& rotation, const Vec3& position) {
 
 const anim::AnimationStateMachine* activeMachine() { return anim::AnimationStateMachine::getActiveAnimationStateMachine(); }
 
+// Between the two samples around time t: the share u of the way from a to b and the position
+// there; false when the samples lie too far apart to interpolate between.
+template <class Sample>
+bool interpolateSamples(const Sample& a, const Sample& b, float t, float& u, Vec3& position) {
+    const float gap = b.timeStamp - a.timeStamp;
+    if (!(gap > 0.0f && gap < QVSoldierNetworkable::kMaxInterpolationGap)) return false;
+    u = gap <= 1.0f ? 1.0f : (t - a.timeStamp) / gap;
+    Vec3 step = b.position - a.position;
+    step *= u;
+    position = a.position + step;
+    return true;
+}
+
+// The newest sample carried on at its speed (in units a second) to time t (in milliseconds).
+template <class Sample>
+Vec3 extrapolateSample(const Sample& h, float t) {
+    Vec3 ahead = h.speed;
+    ahead *= (t - h.timeStamp) / 1000.0f;
+    return h.position + ahead;
+}
+
 }  // namespace
 
 uint32_t QVSoldierNetworkable::estimateBits(unsigned int mask) {
@@ -552,20 +573,11 @@ void QVSoldierNetworkable::predictOnGround(UPDATE& h, float t, float extrapolati
     if (t <= h.timeStamp) {
         uint32_t before = 0, after = 0;
         if (findSamples(ring(), mSampleCount, mOldestIndex, t, before, after)) {
-            const UPDATE& a = ring()[before];
-            const UPDATE& b = ring()[after];
-            const float gap = b.timeStamp - a.timeStamp;
-            if (gap > 0.0f && gap < kMaxInterpolationGap) {
-                const float u = gap <= 1.0f ? 1.0f : (t - a.timeStamp) / gap;
-                Vec3 step = b.position - a.position;
-                step *= u;
-                position = a.position + step;
-            }
+            float u = 0.0f;
+            interpolateSamples(ring()[before], ring()[after], t, u, position);
         }
     } else if (t - h.timeStamp <= extrapolation) {
-        Vec3 ahead = h.speed;
-        ahead *= (t - h.timeStamp) / 1000.0f;
-        position = h.position + ahead;
+        position = extrapolateSample(h, t);
     }
     if (!isFiniteVector(position)) position = h.position;
     if (mObject->getParent() == nullptr) mObject->setAbsolutePosition(Pos3(position.x, position.y, position.z));
@@ -636,12 +648,9 @@ void QVSoldierNetworkable::predictLinear(UPDATE& h, float t, float extrapolation
             mSegmentStart = static_cast<int>(before);
             const UPDATE& a = ring()[before];
             const UPDATE& b = ring()[after];
-            const float gap = b.timeStamp - a.timeStamp;
-            if (gap > 0.0f && gap < kMaxInterpolationGap) {
-                const float u = gap <= 1.0f ? 1.0f : (t - a.timeStamp) / gap;
-                Vec3 step = b.position - a.position;
-                step *= u;
-                const Vec3 position = a.position + step;
+            float u = 0.0f;
+            Vec3 position;
+            if (interpolateSamples(a, b, t, u, position)) {
                 if (isFiniteVector(position)) {
                     Quat rotation;
                     rotation.slerp(a.rotation, b.rotation, u);
@@ -660,9 +669,7 @@ void QVSoldierNetworkable::predictLinear(UPDATE& h, float t, float extrapolation
         }
     } else if (t - h.timeStamp <= extrapolation) {
         if (!parented) {
-            Vec3 ahead = h.speed;
-            ahead *= (t - h.timeStamp) / 1000.0f;
-            const Vec3 position = h.position + ahead;
+            const Vec3 position = extrapolateSample(h, t);
             place(h.rotation, isFiniteVector(position) ? position : h.position);
             mPredictionState = 1;
         }
