@@ -194,6 +194,8 @@ void Wing::handleMessage(TemplateMessage message, IPlayer*) {
             streamWarning() << "Wing template " << t->getName() << " on a vehicle without radius: damage share 0.5";
         }
         f = clampValue(f, 0.1f, 1.0f);
+        // A hit on the left side costs the left wings their lift, not the right ones.
+        if (armor->getLastHitPlace().x < 0.0f) f = 1.0f - f;
         if (t != nullptr) {
             mWingLift = t->getWingLift() * f;
             mFlapLift = t->getFlapLift() * f;

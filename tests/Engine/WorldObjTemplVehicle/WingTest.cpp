@@ -148,12 +148,16 @@ TEST(Wing, DamageScalesTheSharesByThePlaceAcrossTheVehicle) {
     box->release();
     const float radius = rig.body->getBoundingRadius();
     ASSERT_GT(radius, 0.0f);
+    // The share is clamped first and then turned round for a hit on the left (x < 0).
     const struct {
-        float x, share;
-    } cases[] = {{0.0f, 0.5f}, {radius, 1.0f}, {-radius, 0.1f}, {radius / 2, 0.75f}};
+        float x, hitX, share;
+    } cases[] = {{0.0f, 0.0f, 0.5f},         {radius, 0.0f, 1.0f},         {-radius, 0.0f, 0.1f},
+                 {radius / 2, 0.0f, 0.75f},  {radius / 2, -1.0f, 0.25f},   {radius, -1.0f, 0.0f},
+                 {-radius, -1.0f, 0.9f},     {0.0f, -1.0f, 0.5f},          {radius / 2, 2.0f, 0.75f}};
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.x);
+        SCOPED_TRACE(std::to_string(c.x) + " hit at " + std::to_string(c.hitX));
         rig.wing->setRelativePosition(Vec3(c.x, 0, 0));
+        armor->setLastHitPlace(Vec3(c.hitX, 0, 0));
         armor->setHitPoints(40);  // critical: message 19
         EXPECT_TRUE(rig.wing->getCriticalState());
         EXPECT_NEAR(rig.wing->getWingLift(), c.share, 1e-5f);
