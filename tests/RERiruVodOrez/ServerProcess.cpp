@@ -21,6 +21,7 @@
 #include "Engine/Io/FileManager.h"
 #include "Engine/IoFile/UnixFileSystem.h"
 #include "TestPaths.h"
+#include "TestPorts.h"
 
 namespace fs = std::filesystem;
 
@@ -186,18 +187,9 @@ int bindLoopback(int type, int& port) {
     return fd;
 }
 
-namespace {
-int freePort(int type) {
-    int port = 0;
-    int fd = bindLoopback(type, port);
-    if (fd >= 0) close(fd);
-    return port;
-}
-}  // namespace
+int freeUdpPort() { return korrin_test::reservedPort(); }
 
-int freeUdpPort() { return freePort(SOCK_DGRAM); }
-
-int freeTcpPort() { return freePort(SOCK_STREAM); }
+int freeTcpPort() { return korrin_test::reservedPort(); }
 
 std::string rconClient(int port, const std::string& user, const std::string& password, const std::string& request,
                        const std::string& options) {

@@ -87,9 +87,9 @@ std::string rconClient(int port, const std::string& user, const std::string& pas
 
 std::string readFile(const std::filesystem::path& path);
 bool contains(const std::string& text, const std::string& part);
-// A UDP port on the loopback address that is free right now.
+// A UDP port for a server under test (see TestPorts.h).
 int freeUdpPort();
-// A TCP port on the loopback address that is free right now.
+// A TCP port for a server under test (see TestPorts.h).
 int freeTcpPort();
 // A socket of the type bound to a free port on the loopback address (stored in `port`); -1 on failure.
 int bindLoopback(int type, int& port);

@@ -1,0 +1,67 @@
+#include "TestPorts.h"
+
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <sys/file.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <fstream>
+#include <mutex>
+#include <random>
+#include <string>
+
+namespace korrin_test {
+
+namespace {
+
+// The lowest port the kernel picks by itself; the test ports lie below it.
+int ephemeralLow() {
+    std::ifstream range("/proc/sys/net/ipv4/ip_local_port_range");
+    int low = 0;
+    if (!(range >> low) || low <= 12000) return 32768;
+    return low;
+}
+
+bool freeOnAnyAddress(int type, int port) {
+    int fd = socket(AF_INET, type, 0);
+    if (fd < 0) return false;
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_ANY);
+    address.sin_port = htons(static_cast<uint16_t>(port));
+    bool free = bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+    close(fd);
+    return free;
+}
+
+}  // namespace
+
+int reservedPort() {
+    static std::mutex lock;
+    std::lock_guard<std::mutex> hold(lock);
+    static std::mt19937 random(std::random_device{}() ^ static_cast<unsigned>(getpid()));
+    const int low = 10000, high = ephemeralLow();
+    const std::string folder = "/tmp/korrin-test-ports";
+    mkdir(folder.c_str(), 01777);
+    chmod(folder.c_str(), 01777);
+    for (int attempt = 0; attempt < 4000; ++attempt) {
+        const int port = low + static_cast<int>(random() % static_cast<unsigned>(high - low));
+        const std::string file = folder + "/" + std::to_string(port);
+        int fd = open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+        if (fd < 0) continue;
+        // The lock belongs to this open file, so a second reservation in this process fails too;
+        // it is never released before the process ends.
+        if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
+            close(fd);
+            continue;
+        }
+        if (freeOnAnyAddress(SOCK_DGRAM, port) && freeOnAnyAddress(SOCK_STREAM, port)) return port;
+        close(fd);
+    }
+    return -1;
+}
+
+}  // namespace korrin_test

@@ -1,0 +1,15 @@
+#pragma once
+// Port numbers for servers under test.
+//
+// A port that was free a moment ago is not enough when many test programs run at once: the kernel
+// hands the same number to the next socket that binds port 0 or sends unbound. The ports given
+// here lie below the kernel's ephemeral range, are free for UDP and TCP on every address when
+// handed out, and are held by this process (a lock that ends with it) so that no other test
+// program is given the same one.
+
+namespace korrin_test {
+
+// A port no other test program holds; -1 when none could be found.
+int reservedPort();
+
+}  // namespace korrin_test
