@@ -149,8 +149,8 @@ struct Nodes {
     void step() { world.nodes.update(kStep, 0, nullptr); }
 };
 
-// 500 boxes with collision meshes on ground at 0, in rows 3 m apart; every tenth falls onto the box
-// before it and is lifted 2 m and dropped again whenever it has come to rest.
+// 500 boxes with collision meshes on ground at 0, in rows 4.5 and 4 m apart; every tenth falls
+// onto the box before it and is lifted 2 m and dropped again whenever it has come to rest.
 struct Colliding {
     CollisionWorld world;
     std::vector<Body*> resting, falling;
@@ -162,7 +162,7 @@ struct Colliding {
             const Start s = startOf(i);
             const bool drops = i % 10 == 9;
             const int spot = drops ? i - 1 : i;  // a falling box lands on the box before it
-            const float x = float(spot % 25) * 3.0f, z = float(spot / 25) * 3.0f;
+            const float x = float(spot % 25) * 4.5f, z = float(spot / 25) * 4.0f;
             Body* body = world.make(t, s.size, Pos3(x, s.size.y * 0.5f + (drops ? 3.0f : 0.0f), z));
             World::rigid(body)->setMass(s.mass);
             CollisionWorld::rigidResponse(body)->setPermanentGrip(1);
