@@ -45,6 +45,8 @@ public:
     virtual std::string getGameId() const { return std::string(); }
     virtual std::string getModId() const { return std::string(); }
     virtual std::string getMapId() const { return std::string(); }
+    // The view distance of the settings: clients are sent the objects within it (and a margin).
+    virtual float getViewDistance() const { return 1.0f; }
 };
 
 // The host of the game server; null when no program hosts it.
