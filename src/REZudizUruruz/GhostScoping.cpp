@@ -6,7 +6,7 @@
 #include <cmath>
 
 #include "Engine/Core/Debug.h"
-#include "Engine/Core/Profiler.h"
+#include "REZudizUruruz/ProfileSection.h"
 #include "Engine/IoNetworkProtocolNew/INetServer.h"
 #include "Engine/RendMisc/IRenderView.h"
 #include "Engine/WorldObjTemplBase/ICameraObject.h"

@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "Engine/Core/Debug.h"
-#include "Engine/Core/Profiler.h"
+#include "REZudizUruruz/ProfileSection.h"
 #include "Engine/IoNetwork/BitStream.h"
 #include "Engine/IoNetwork/NetworkManager.h"
 #include "Engine/IoNetworkProtocolNew/INetServer.h"

@@ -156,10 +156,4 @@ private:
     bool mTimed;
 };
 
-// Times the rest of the enclosing block as the profiler section `label` (a plain word); each call
-// site keeps its own timer id.
-#define VOSK_PROFILE_SECTION(label)                                                  \
-    static unsigned int profileSectionId_##label = ::vosk::zarn::Profiler::NoTimer;  \
-    ::vosk::zarn::ScopedProfilerTimer profileSection_##label(profileSectionId_##label, #label)
-
 }  // namespace vosk::zarn
