@@ -11,7 +11,7 @@
 
 #include "Engine/Core/IBase.h"
 #include "Engine/RendMisc/RenderView.h"
-#include "Engine/WorldObjTemplBase/ICameraObject.h"
+#include "Engine/WorldObjTemplBase/CameraStandIn.h"
 #include "Engine/WorldPhysics/PhysicsNode.h"
 #include "REZudizUruruz/GhostManager.h"
 #include "engine/world-networkable/NetworkableBase.h"
@@ -28,30 +28,15 @@ namespace world = vosk::zarn::world;
 namespace {
 
 // A camera at a fixed place; rows right, up, forward, eye.
-class Camera final : public world::ICameraObject {
+class Camera final : public korrin_test::CameraStandIn {
 public:
     Camera() : view(Mat4::getIdentity()) {}
-    int32_t addRef() override { return 1; }
-    int32_t release() override { return 1; }
-    IBase* queryInterface(uint32_t) const override { return nullptr; }
+    int32_t release() override { return 1; }  // the test keeps it
     bool getTransformation(float, Mat4& out) override {
         if (!has) return false;
         out = view;
         return true;
     }
-    bool setViewMode(world::CameraViewMode, world::IObject*, bool) override { return true; }
-    world::CameraViewMode getViewMode() const override { return 3; }
-    bool getUseOutsideHudOffset() const override { return false; }
-    void setUseOutsideHudOffset(bool) override {}
-    bool isActive() const override { return true; }
-    void setIsActive(bool) override {}
-    int getCameraId() override { return 0; }
-    void prevViewMode() override {}
-    void setTraceObjectId(unsigned int) override {}
-    unsigned int getTraceObjectId() override { return 0; }
-    void setExternCameraTrans(Mat4) override {}
-    Mat4* getExternCameraTrans() override { return nullptr; }
-    bool getToggleMouseLook() override { return false; }
 
     Mat4 view;
     bool has = true;
