@@ -50,6 +50,7 @@ public:
     }
     std::string getMapId() const override { return mSetup.getMapId(); }
     float getViewDistance() const override { return mSetup.getViewDistance(); }
+    bool runLevel(const std::string& name) override { return mSetup.runLevel(name); }
 
 private:
     Setup& mSetup;

@@ -47,6 +47,9 @@ public:
     virtual std::string getMapId() const { return std::string(); }
     // The view distance of the settings: clients are sent the objects within it (and a margin).
     virtual float getViewDistance() const { return 1.0f; }
+    // Makes the level the next one and restarts the game on it; false when the level cannot be
+    // run in the current game mode (or there is nothing to run it).
+    virtual bool runLevel(const std::string& /*name*/) { return false; }
 };
 
 // The host of the game server; null when no program hosts it.
