@@ -25,7 +25,7 @@ using vosk::zarn::Pos3;
 using vosk::zarn::Vec3;
 namespace world = vosk::zarn::world;
 
-namespace {
+namespace ghost_scoping_test {
 
 // A camera at a fixed place; rows right, up, forward, eye.
 class Camera final : public korrin_test::CameraStandIn {
@@ -173,8 +173,6 @@ private:
     vosk::qv::IGame* mSavedGame = nullptr;
     NetworkManager* mSavedNetwork = nullptr;
 };
-
-}  // namespace
 
 // The priority of one object for a player at the origin looking along +z, radius 100.
 TEST_F(Scoping, ThePriorityOfAnObjectForAPlayer) {
@@ -457,3 +455,5 @@ TEST_F(Scoping, AfterAMapResetNoGhostIsSentUntilTheClientConfirmsIt) {
     EXPECT_GT(ghostSections(), before);
     EXPECT_NE(ghostsOf(0)->findGhost(700), nullptr);
 }
+
+}  // namespace ghost_scoping_test
