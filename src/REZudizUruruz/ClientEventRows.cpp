@@ -88,7 +88,9 @@ bool GameServer::handleClientRequest(int clientId, GameEvent& event) {
             if (client != nullptr) handleRemoteCommand(clientId, *client, static_cast<RemoteCommandEvent&>(event));
             return true;
         case GEChangeKit:
-            if (player != nullptr) changeKit(player, static_cast<ChangeKitEvent&>(event).kit);
+            // Until the server changes kits, the game base answers each request with an error line.
+            if (player != nullptr && client->warnings.allow(clientId))
+                changeKit(player, static_cast<ChangeKitEvent&>(event).kit);
             return true;
         default: return false;
     }

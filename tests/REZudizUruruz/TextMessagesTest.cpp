@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "AI/AIRadio.h"
+#include "REZudizUruruz/MatchEvents.h"
 #include "REZudizUruruz/PlayerEvents.h"
 #include "REZudizUruruz/StringManager.h"
 #include "REZudizUruruz/TeamEvents.h"
@@ -99,6 +100,17 @@ protected:
         writer->release();
     }
     int radios(size_t i) { return peers[i].end.count(vosk::qv::GERadioMessage); }
+    // One game-event block from peer i.
+    void events(size_t i, const std::vector<vosk::qv::StreamableEvent*>& list) {
+        BitStream s(1400);
+        s.writeUInt(0x02, 6);
+        s.writeUInt(static_cast<uint32_t>(list.size()), 8);
+        s.writeUInt(mNextBlock[i]++ % 32, 5);
+        s.writeBool(false);
+        for (vosk::qv::StreamableEvent* e : list) ASSERT_TRUE(e->serialize(&s));
+        send(peers[i], std::vector<unsigned char>(s.getData(), s.getData() + s.getByteSize()));
+    }
+    std::map<size_t, uint32_t> mNextBlock;
 
     std::deque<Peer> peers;
     std::deque<Fate> fates;
@@ -204,4 +216,126 @@ TEST(CloseToPos, TheBoundaryCountsAndAPlayerWithoutAnObjectIsNowhere) {
             << c.x << " " << c.y << " " << c.z << " " << c.radius;
     }
     player.drive(nullptr);
+}
+
+namespace {
+
+vosk::qv::SetTeamEvent teamEvent(uint8_t player, uint8_t team) {
+    vosk::qv::SetTeamEvent e;
+    e.playerId = player;
+    e.team = team;
+    return e;
+}
+
+vosk::qv::SpawnRequestEvent spawnEvent(uint8_t group, uint8_t kit) {
+    vosk::qv::SpawnRequestEvent e;
+    e.spawngroup = group;
+    e.kit = kit;
+    return e;
+}
+
+}  // namespace
+
+// A rename or team change naming another player's id changes the sender's player; a spawn choice
+// of group 0 keeps the kit.
+TEST_F(Talk, RequestsNamingAnotherPlayerChangeTheSendersOwn) {
+    seat({{1, 0}, {2, 0}, {1, 0, false}});
+    vosk::qv::SetPlayerNameEvent rename(1, "Renamed");
+    auto team = teamEvent(1, 2);
+    events(0, {&rename, &team});
+    EXPECT_EQ(records[0]->getName(), "Renamed");
+    EXPECT_EQ(records[1]->getName(), "p1");
+    EXPECT_EQ(records[0]->getTeam(), 2);
+    EXPECT_EQ(records[1]->getTeam(), 2);
+    EXPECT_NE(capture.text().find("\nSTREAM_DEBUG: setting team for player Renamed team 2"), std::string::npos);
+
+    auto choose = spawnEvent(3, 2), keep = spawnEvent(0, 5);
+    events(1, {&choose});
+    EXPECT_EQ(records[1]->getSpawnGroup(), 3);
+    EXPECT_EQ(records[1]->getKit(), 2);
+    events(1, {&keep});
+    EXPECT_EQ(records[1]->getSpawnGroup(), 0);
+    EXPECT_EQ(records[1]->getKit(), 2);
+    const std::string text = capture.text();
+    EXPECT_NE(text.find("\nSTREAM_DEBUG: player p1 will spawn on team 2 sg 3"), std::string::npos) << text;
+    EXPECT_NE(text.find("\nSTREAM_DEBUG: player p1 must select a spawngroup"), std::string::npos) << text;
+
+    // Every database-sent client hears the new name under the sender's id, and the announcement.
+    deliver();
+    for (size_t i : {0, 1, 2}) {
+        SCOPED_TRACE(i);
+        const auto* named = static_cast<const vosk::qv::SetPlayerNameEvent*>(peers[i].end.first(vosk::qv::GESetPlayerName));
+        ASSERT_NE(named, nullptr);
+        EXPECT_EQ(named->playerId, 0);
+        EXPECT_EQ(named->getName(), "Renamed");
+        EXPECT_EQ(textsOf(i), std::vector<std::string>{"p0 = Renamed"});
+    }
+}
+
+// Kinds 0 and 1 resynchronise even a client without a player; the verdicts need the victim's
+// player and the right mode, and a punishment that reaches the limit kicks the killer.
+TEST_F(Talk, SpecialEventsResynchroniseAndSettleTeamKills) {
+    seat({{1, 0}, {1, 0}, {1, 0, false}});
+    vosk::qv::SpecialGameEvent refill(vosk::qv::SGEAmmoRefill), hit(vosk::qv::SGEHitIndication),
+        forgive(vosk::qv::SGETeamKillForgiven), punish(vosk::qv::SGETeamKillPunished);
+    events(2, {&refill, &hit, &forgive, &punish});
+    deliver();
+    EXPECT_EQ(peers[2].end.count(vosk::qv::GESimulation), 2);
+
+    // Player 1 killed player 0 and still counts it.
+    records[0]->setTKPlayerId(1 + vosk::qv::TeamKillRules::kCountedMark);
+    records[1]->setTKPunishTaken(2);
+    records[1]->setTKPending(1);
+    events(0, {&punish});  // not in punish mode
+    EXPECT_EQ(records[1]->getTKPunishTaken(), 2);
+    events(0, {&forgive});
+    EXPECT_EQ(records[0]->getTKPlayerId(), -1);
+    EXPECT_EQ(records[1]->getTKPunishTaken(), 1);
+    EXPECT_EQ(records[1]->getTKPending(), 0);
+
+    server.setTKPunishMode(true);
+    server.getTeamKillRules()->setNrOfTKToKick(2);
+    records[0]->setTKPlayerId(1);
+    events(0, {&forgive});  // not in normal mode
+    EXPECT_EQ(records[0]->getTKPlayerId(), 1);
+    events(0, {&punish});  // the killer's second counted team kill: he is kicked and his player goes
+    EXPECT_EQ(records[0]->getTKPlayerId(), -1);
+    EXPECT_TRUE(fates[1].deleted);
+    for (int i = 0; i < 20 && !peers[1].closed; ++i) frames(1, {&peers[1]});
+    EXPECT_TRUE(peers[1].closed);
+    EXPECT_EQ(peers[1].reason, static_cast<PResult>(21));
+    EXPECT_NE(server.getClient(0), nullptr);
+}
+
+TEST_F(Talk, DebugNumbersMayRiseByOneOrFallButNotJump) {
+    struct Case {
+        std::vector<int32_t> numbers;
+        bool reported;
+    };
+    const std::vector<Case> cases = {{{0, 1, 2, 3, 4, 6}, true}, {{0, 1, 2, 3, 4, 5, 2}, false}, {{0, 2}, true},
+                                     {{0, 0, -7}, false}};
+    seat({{1, 0}, {1, 0}, {1, 0}, {1, 0}});
+    for (size_t i = 0; i < cases.size(); ++i) {
+        capture.clear();
+        std::vector<vosk::qv::DebugEvent> list(cases[i].numbers.size());
+        std::vector<vosk::qv::StreamableEvent*> pointers;
+        for (size_t k = 0; k < list.size(); ++k) {
+            list[k].number = cases[i].numbers[k];
+            pointers.push_back(&list[k]);
+        }
+        events(i, pointers);
+        const std::string line = "\nSTREAM_ERROR: Debug Number for client " + std::to_string(i) + " out of range!!!!!";
+        EXPECT_EQ(count(capture.text(), line), cases[i].reported ? 1 : 0) << i << capture.text();
+    }
+}
+
+TEST_F(Talk, ASuicideCountsOnlyWhilePlaying) {
+    seat({{1, 0}, {1, 0, false}});
+    vosk::qv::SuicideEvent suicide;
+    events(0, {&suicide});
+    EXPECT_TRUE(records[0]->getIsAlive());
+    server.Game::setGameStatus(1);
+    events(1, {&suicide});  // no player: nothing
+    events(0, {&suicide});
+    EXPECT_FALSE(records[0]->getIsAlive());
 }
