@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "TestGame.h"
+#include "TextCount.h"
 #include "Engine/Core/Debug.h"
 #include "REZudizUruruz/IGameServer.h"
 #include "REZudizUruruz/TeamKillRules.h"
@@ -30,12 +31,6 @@ using korrin::test::readFile;
 using vosk::qv::AdminSettings;
 
 namespace {
-
-int countOf(const std::string& text, const std::string& part) {
-    int n = 0;
-    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
-    return n;
-}
 
 // The game base with nothing more than it needs to stand alone.
 class AdminGame final : public korrin_test::TestGame {
@@ -181,7 +176,8 @@ TEST_F(AdminFiles, RemoteAdminPasswordRunsLinesAndIsSaved) {
         EXPECT_FALSE(admin.getRemoteConsoleActive());
         EXPECT_FALSE(mSetup->mAdminSettings.remoteAdminEnabled);
     }
-    EXPECT_EQ(countOf(channels(), "\nSTREAM_WARNING: enableRemoteAdmin refused: the password must have 1 to 8 characters"),
+    EXPECT_EQ(korrin_test::occurrences(
+                  channels(), "\nSTREAM_WARNING: enableRemoteAdmin refused: the password must have 1 to 8 characters"),
               2);
     EXPECT_EQ(admin.runRemoteCommand("", "console.engineSpeed_2"), Result::Refused);
     EXPECT_TRUE(admin.enableRemoteAdmin("secret"));

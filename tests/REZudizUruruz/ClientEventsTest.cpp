@@ -34,6 +34,7 @@
 #include "LoopbackPort.h"
 #include "TestEvents.h"
 #include "TestPlayer.h"
+#include "TextCount.h"
 #include "engine/console/ConsoleBinding.h"
 #include "engine/console/ConsoleObjects.h"
 
@@ -46,12 +47,6 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 using Event = std::function<void(BitStream&)>;
-
-int occurrences(const std::string& text, const std::string& part) {
-    int n = 0;
-    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
-    return n;
-}
 
 // The host's map list and remote admin, as far as the server asks for them.
 class Host final : public korrin_test::ServerHost {
@@ -267,7 +262,9 @@ TEST_F(Served, FiveWrongPasswordsAMinuteFromAnAddressThenCommandsAreRefusedUnrea
           remoteCommand("guess3", "x"), remoteCommand("guess4", "x"), remoteCommand("guess5", "x"),
           remoteCommand("right", "remoteTest.note_second")});
     EXPECT_EQ(gNotes, std::vector<std::string>{"first"});
-    EXPECT_EQ(occurrences(capture.text(), "\nSTREAM_WARNING: remote command refused: the password did not match"), 5);
+    EXPECT_EQ(korrin_test::occurrences(capture.text(),
+                                       "\nSTREAM_WARNING: remote command refused: the password did not match"),
+              5);
     EXPECT_NE(capture.text().find("\nSTREAM_WARNING: remote command from client 0 refused: too many wrong passwords "
                                   "from its address"),
               std::string::npos);
