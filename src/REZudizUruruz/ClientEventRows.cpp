@@ -216,10 +216,7 @@ void GameServer::TKPunish(int victimId) {
     storeTeamKills(*victim, victimRecord);
     if (killer == nullptr || killer == victim) return;
     storeTeamKills(*killer, killerRecord);
-    // The kick list of the administration does not exist yet: a client's killer leaves at the end
-    // of the next receive pass, kicked; a bot stays.
-    if (action == TeamKillRules::Action::Kick && getClient(killer->getId()) != nullptr)
-        mPendingDisconnects.emplace_back(killer->getId(), kReasonKicked);
+    if (action == TeamKillRules::Action::Kick) kickPlayer(killer->getId());
 }
 
 void GameServer::toggleScoutCamera(uint16_t networkableId, uint8_t playerId) {

@@ -483,7 +483,6 @@ public:
     // The disconnection reasons the server gives the transport.
     static constexpr uint32_t kReasonTimeOut = 10;
     static constexpr uint32_t kReasonLeft = 13;
-    static constexpr uint32_t kReasonKicked = 21;
     static constexpr uint32_t kReasonBookkeeping = 28;
     // The players the rules want removed; each goes once it is dead.
     std::list<QVPlayer*>& getPendingRemovals() { return mPendingRemovals; }

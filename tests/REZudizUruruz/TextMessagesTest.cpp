@@ -298,13 +298,11 @@ TEST_F(Talk, SpecialEventsResynchroniseAndSettleTeamKills) {
     records[0]->setTKPlayerId(1);
     events(0, {&forgive});  // not in normal mode
     EXPECT_EQ(records[0]->getTKPlayerId(), 1);
-    events(0, {&punish});  // the killer's second counted team kill: he is kicked and his player goes
+    events(0, {&punish});  // the killer's second counted team kill: he is to be kicked
     EXPECT_EQ(records[0]->getTKPlayerId(), -1);
-    EXPECT_TRUE(fates[1].deleted);
-    for (int i = 0; i < 20 && !peers[1].closed; ++i) frames(1, {&peers[1]});
-    EXPECT_TRUE(peers[1].closed);
-    EXPECT_EQ(peers[1].reason, static_cast<PResult>(21));
-    EXPECT_NE(server.getClient(0), nullptr);
+    EXPECT_EQ(records[1]->getTKPunishTaken(), 2);
+    EXPECT_EQ(records[1]->getTKPending(), 1);
+    EXPECT_EQ(server.getPendingKicks(), std::list<int>{1});
 }
 
 TEST_F(Talk, DebugNumbersMayRiseByOneOrFallButNotJump) {
