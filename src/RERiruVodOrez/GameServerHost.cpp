@@ -49,6 +49,9 @@ public:
         return mSetup.mCustomGame.id.empty() ? mSetup.mBaseGameId : mSetup.mCustomGame.id;
     }
     std::string getMapId() const override { return mSetup.getMapId(); }
+    QvMenu* getMenu() const override { return mSetup.mMenu.get(); }
+    zarn::io::ConsoleInfoServer* getConsoleInfoServer() const override { return mSetup.mConsoleInfoService.get(); }
+    bool getServerHitIndication() const override { return mSetup.mServerSettings.serverHitIndication; }
 
 private:
     Setup& mSetup;

@@ -22,6 +22,10 @@ zarn::ConsoleProperty<U32> sLevelCheck(
     levelCheckCommands, "levelCheck", [] { return static_cast<U32>(game->getLevelCheck()); },
     [](U32 value) { game->setLevelCheck(static_cast<uint32_t>(value)); }, kGameTest);
 
+// Kills the player with the id through the game rules; an unknown id only gets its debug line.
+ConsoleMethod<void(int)> sKillPlayer(
+    serverStartCommands, "killPlayer", [](int id) { game->killPlayer(id); }, kGameServerTest);
+
 ConsoleMethod<void()> sRestartZoviduzod(
     serverStartCommands, "restartZoviduzod", [] { setup->restartZoviduzod(std::string(), std::string()); },
     kSetupTest);

@@ -6,7 +6,13 @@
 #include <string>
 #include <vector>
 
+namespace vosk::zarn::io {
+class ConsoleInfoServer;
+}
+
 namespace vosk::qv {
+
+class QvMenu;
 
 // What became of a console command that a game client asked the server to run.
 enum class RemoteCommandResult { Ran, Refused, WrongPassword };
@@ -45,6 +51,12 @@ public:
     virtual std::string getGameId() const { return std::string(); }
     virtual std::string getModId() const { return std::string(); }
     virtual std::string getMapId() const { return std::string(); }
+    // Scoring, damage, kills and collisions: the menu object (null without one), the remote
+    // console's information service (null without one), and whether a hit on a vehicle of a side
+    // is announced to its shooter.
+    virtual QvMenu* getMenu() const { return nullptr; }
+    virtual zarn::io::ConsoleInfoServer* getConsoleInfoServer() const { return nullptr; }
+    virtual bool getServerHitIndication() const { return false; }
 };
 
 // The host of the game server; null when no program hosts it.
