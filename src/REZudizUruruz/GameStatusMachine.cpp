@@ -484,10 +484,10 @@ void GameServer::clearWorld() {
     const auto beforeSpawn = zarn::world::FreeCamera::getBeforeSpawnPositionSource();
     forEachPlayer([&](zarn::world::IPlayer& engine, QVPlayer& player) {
         if (player.getIsAlive()) {
+            // The bot's vehicle as it was before the death took the bot out of it.
+            zarn::world::IObject* vehicle = engine.getIsAIPlayer() ? engine.getVehicle() : nullptr;
             killPlayer(&player, false);
-            if (engine.getIsAIPlayer())
-                if (zarn::world::IObject* vehicle = engine.getVehicle())
-                    vehicle->setAbsolutePosition(zarn::Pos3(0, 0, 0));
+            if (vehicle != nullptr) vehicle->setAbsolutePosition(zarn::Pos3(0, 0, 0));
         }
         if (engine.getIsAIPlayer()) return;
         auto* camera = dynamic_cast<zarn::world::FreeCamera*>(player.getDefaultCamera());

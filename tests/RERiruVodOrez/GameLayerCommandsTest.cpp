@@ -99,6 +99,7 @@ const std::vector<Row> kRows = {
     {"game", "getNameTagDistance", kMethod, 0, 0, "void", {}, 2},
     {"game", "intensityScale", kVariable, 0, 1, "float", {"float"}, 2},
     {"game", "mouseLook", kVariable, 0, 1, "bool", {"bool"}, 2},
+    {"game", "killPlayer", kMethod, 1, 1, "void", {"int"}, 2},
     {"game", "restartZoviduzod", kMethod, 0, 0, "void", {}, 2},
     {"game", "setTicketLostPerMin", kMethod, 2, 2, "void", {"U32", "float"}, 2},
     {"game", "setNumberOfTickets", kMethod, 2, 2, "void", {"U32", "U32"}, 2},

@@ -8,7 +8,11 @@
 #include <memory>
 #include <string>
 
+#include "Engine/Geom/NullTerrain.h"
 #include "Engine/WorldObject/PlayerManager.h"
+#include "QVMaterialSystem/MaterialManager.h"
+#include "WorldObjTemplQV/Projectile.h"
+#include "Engine/BoneAnimation/AnimationStateMachine.h"
 #include "ProbeWorld.h"
 #include "QVMaterialSystem/IArmor.h"
 #include "QVScoreSystem/ScoreManager.h"
@@ -21,6 +25,7 @@
 using namespace probe_world;
 using vosk::qv::GameServer;
 using vosk::qv::QvMenu;
+using vosk::anim::AnimationStateMachine;
 
 namespace {
 
@@ -57,10 +62,12 @@ public:
     }
     bool getServerHitIndication() const override { return true; }
     bool isHostingNetworkGame() const override { return hosted; }
+    bool isDedicatedServer() const override { return dedicated; }
 
     QvMenu menu;
     vosk::zarn::io::ConsoleInfoServer info;
     bool hosted = true;
+    bool dedicated = true;
 };
 
 struct RulesSeat final : korrin_test::PlayerControlStandIn {
@@ -113,6 +120,7 @@ protected:
         v->mTemplate = w.make("class", classId)->getTemplate();
         v->team = team;
         arm(v, hitPoints);
+        if (occupants.size() > 0) v->mOccupant = *occupants.begin();  // the driver's seat is the vehicle
         int key = 0;
         for (RulesPlayer* s : occupants) {
             auto* seat = &mSeats.emplace_back();
@@ -153,7 +161,17 @@ public:
     void updatePhysics(float) override {}
     void reset() override {}
     const Vec3& getPositionalSpeed() const override { return speed; }
+    float getUnderWater() const override { return underWater; }
+    void setIsAwake() override { awake = true; }
+    void addAccelerationAtAbsolutePosition(const Pos3& at, const Vec3& acceleration) override {
+        pushedAt = at;
+        push = acceleration;
+    }
     Vec3 speed{0, 0, 0};
+    float underWater = 0;
+    bool awake = false;
+    Pos3 pushedAt{0, 0, 0};
+    Vec3 push{0, 0, 0};
 };
 
 }  // namespace
@@ -495,4 +513,260 @@ TEST_F(DamageRules, TheConsoleKillFindsThePlayerById) {
     EXPECT_FALSE(p->getIsAlive());
     EXPECT_EQ(w.world.takeChannel(),
               "\nFORMAT_DEBUG: console killPlayer Player NOT FOUND\nFORMAT_DEBUG: console killPlayer 5");
+}
+
+// ---- Collisions and explosions ----
+
+namespace {
+
+// An effect template that counts the effects played from it (it makes no object).
+class CountingEffect : public ClassTemplate {
+public:
+    using ClassTemplate::ClassTemplate;
+    IObject* createObject() const override {
+        ++played;
+        return nullptr;
+    }
+    mutable int played = 0;
+};
+
+// A soldier: the soldier face over a simple object (of the soldier template class once given it).
+class RulesSoldier : public SimpleObject, public QVSoldier {
+public:
+    RulesSoldier(const SimpleObjectTemplate* t, const std::string&, std::vector<std::string>*, bool)
+        : SimpleObject(t) {}
+    unsigned getKitId() const override { return 0; }
+    void setFirstPerson(bool) override {}
+};
+
+// Materials: 1 water, 2 ground, 30 a bullet, 31 an explosive, 40 a hull; every pair plays the
+// counting effect and has the default damage factor 1.
+class CollisionRules : public DamageRules {
+protected:
+    void SetUp() override {
+        DamageRules::SetUp();
+        materials = static_cast<IMaterialManager*>(MaterialManager::create(IID_IMaterialManager, nullptr));
+        materialManager = materials;
+        for (auto [index, damage] : {std::pair{1, 1.0f}, {2, 1.0f}, {30, 50.0f}, {31, 100.0f}, {40, 0.0f}}) {
+            materials->setMaterial(uint32_t(index));
+            materials->getMaterialPtr()->damage = damage;
+            materials->getMaterialPtr()->attGroup = 0;
+            materials->getMaterialPtr()->defGroup = 0;
+        }
+        materials->getCreateCell(0, 0)->effectTemplates[1.0f] = &effect;
+        host.dedicated = false;
+        auto* ground = static_cast<geom::ITerrain*>(geom::NullTerrain::create(geom::IID_ITerrain, nullptr));
+        geom::setTerrainBase(ground);  // flat at height 10
+        ground->release();
+    }
+    void TearDown() override {
+        geom::releaseTerrainBase();
+        materialManager = nullptr;
+        materials->release();
+        DamageRules::TearDown();
+    }
+    // An armoured probe of the class with the armour's collision settings.
+    template <class T = Probe>
+    T* body(uint32_t classId, float speedMod, float angleMod = 1.0f) {
+        auto* b = new T(w.simple, "body", &w.log, false);
+        b->mTemplate = w.make("class", classId)->getTemplate();
+        arm(b, 100);
+        armourOf(b)->setSpeedMod(speedMod);
+        armourOf(b)->setAngleMod(angleMod);
+        armourOf(b)->setDamageFromWater(true);
+        armourOf(b)->setMaterial(40);
+        return b;
+    }
+    static Vec3 down(float speed) { return Vec3(0, -speed, 0); }
+
+    IMaterialManager* materials = nullptr;
+    CountingEffect effect{"effect", kPlain, w.simple};
+};
+
+}  // namespace
+
+// Falling onto ground or water: a soldier takes 8 off the speed (below it nothing happens, not even
+// the effect); ground damage must exceed 1, water damage has no threshold.
+TEST_F(CollisionRules, GroundAndWaterHurtByTheSpeedOfTheFall) {
+    struct Case {
+        const char* name;
+        uint32_t classId;
+        int ground;
+        float speed;
+        int effects;
+        float left;
+    };
+    const Case cases[] = {
+        {"soldier at 7.9", kSoldier, 2, 7.9f, 0, 100}, {"soldier at 8", kSoldier, 2, 8, 1, 100},
+        {"soldier at 28", kSoldier, 2, 28, 1, 96},     {"vehicle, damage 1", kVehicle, 2, 10, 1, 100},
+        {"vehicle at 20", kVehicle, 2, 20, 1, 96},     {"vehicle into water", kVehicle, 1, 10, 1, 99},
+    };
+    for (const Case& c : cases) {
+        effect.played = 0;
+        Probe* b = body(c.classId, 0.01f);
+        armourOf(b)->setLastCollisionHeight(b->getAbsolutePosition().y + 2);  // no height factor
+        server.handleCollision(nullptr, b, down(c.speed), Vec3(0, 1, 0), Vec3(0, 0, 0), c.ground, 40);
+        EXPECT_EQ(effect.played, c.effects) << c.name;
+        EXPECT_FLOAT_EQ(armourOf(b)->getHitPoints(), c.left) << c.name;
+    }
+}
+
+// A projectile's damage falls with the angle of the hit (angleMod 0.2: 0.2 of it when glancing);
+// at 0.01 it deals nothing; its own carrier is never hit.
+TEST_F(CollisionRules, ProjectilesHurtByMaterialAndAngle) {
+    server.setDrawDebug(true);
+    RulesPlayer* shooter = add(1, 2);
+    auto* shotTemplate = new ProjectileTemplate();
+    shotTemplate->setName("bullet");
+    struct Case {
+        const char* name;
+        Vec3 normal;
+        float bulletDamage, left;
+        uint32_t colour;
+    };
+    const Case cases[] = {
+        {"straight on", {0, 0, 1}, 50, 50, 0x00ff00},
+        {"glancing", {1, 0, 0}, 50, 90, 0x00ff00},
+        {"0.01", {0, 0, 1}, 0.01f, 100, 0x00ff00},
+    };
+    for (const Case& c : cases) {
+        materials->setMaterial(30);
+        materials->getMaterialPtr()->damage = c.bulletDamage;
+        Probe* hull = body(kVehicle, 0, 0.2f);
+        auto* shot = w.world.createObject<Projectile>(shotTemplate);
+        ASSERT_NE(shot, nullptr);
+        shot->setPlayerId(shooter->getId());
+        shot->setTeam(2);
+        server.handleCollisionForProjectile(shot, hull, Vec3(0, 0, 10), c.normal, Vec3(0, 0, 0), 30, 40);
+        EXPECT_FLOAT_EQ(armourOf(hull)->getHitPoints(), c.left) << c.name;
+        EXPECT_EQ(server.getLineColor().back(), c.colour) << c.name;
+        EXPECT_EQ(armourOf(hull)->getLastHitPlayer(), c.left < 100 ? shooter->getId() : -1) << c.name;
+        shot->immediateDestroy();  // before its template goes
+    }
+    EXPECT_EQ(server.getStartLinePos().size(), 3u);
+    shotTemplate->release();
+}
+
+// Two vehicles: the driver of the striker is credited, unless a team mate was struck by a faster
+// one; parts of one composite never hurt each other.
+TEST_F(CollisionRules, ObjectsStrikingEachOtherAreCreditedToTheFasterDriver) {
+    struct Case {
+        const char* name;
+        bool struckControl;
+        int struckTeam;
+        float strikerSpeed, struckSpeed;
+        int credited;
+        float left;
+    };
+    // 20 m/s with speedMod 0.01: 4, of which a team mate's vehicle takes the share 0.8.
+    const Case cases[] = {
+        {"enemy", true, 2, 5, 20, 1, 96},
+        {"team mate, striker faster", true, 1, 20, 5, 1, 96.8f},
+        {"team mate, struck faster", true, 1, 5, 20, -1, 96},  // no attacker: no friendly fire
+        {"no player-control object", false, 0, 5, 20, 1, 96},
+    };
+    int id = 1;
+    for (const Case& c : cases) {
+        RulesPlayer* driver = add(id++, 1);
+        RulesVehicle* striker = vehicle(1, {driver});
+        armourOf(striker)->setDamageMod(1);
+        Probe* struck = c.struckControl ? vehicle(c.struckTeam, {}) : body(kVehicle, 0.01f);
+        armourOf(struck)->setSpeedMod(0.01f);
+        armourOf(struck)->setAngleMod(1);
+        RulesSpeedNode a, b;
+        a.speed = Vec3(0, 0, c.strikerSpeed);
+        b.speed = Vec3(0, 0, -c.struckSpeed);
+        striker->setComponent(IID_IPhysicsNode, &a);
+        struck->setComponent(IID_IPhysicsNode, &b);
+        server.handleCollision(striker, struck, Vec3(0, 0, 20), Vec3(0, 0, 1), Vec3(0, 0, 0), 2, 40);
+        striker->setComponent(IID_IPhysicsNode, nullptr);
+        struck->setComponent(IID_IPhysicsNode, nullptr);
+        EXPECT_FLOAT_EQ(armourOf(struck)->getHitPoints(), c.left) << c.name;
+        EXPECT_EQ(armourOf(struck)->getLastHitPlayer(), c.credited == 1 ? driver->getId() : -1) << c.name;
+    }
+    Probe* hull = body(kVehicle, 0.01f);
+    Probe* turret = body(kVehicle, 0.01f);
+    hull->addChild(turret);
+    server.handleCollision(turret, hull, Vec3(0, 0, 20), Vec3(0, 0, 1), Vec3(0, 0, 0), 2, 40);
+    EXPECT_FLOAT_EQ(armourOf(hull)->getHitPoints(), 100);
+}
+
+// How much of a soldier an explosion sees: every sample point in the open gives 1 standing and
+// crouching but 0.5 lying (nine points over 18); a soldier behind the ground is not hit.
+TEST_F(CollisionRules, ExplosionsSeeSoldiersBySamplePoints) {
+    AnimationStateMachine* machine = AnimationStateMachine::init();
+    machine->createState("lie");
+    machine->createState("crouch")->setFlag(0x20);
+    machine->createState("stand")->setFlag(0x40);
+    struct Case {
+        int state;
+        Pos3 soldier, explosion;
+        float seen;
+    };
+    const Case cases[] = {
+        {2, {3, 20, 0}, {0, 20, 0}, 1.0f},
+        {1, {3, 20, 0}, {0, 20, 0}, 1.0f},
+        {0, {3, 20, 0}, {0, 20, 0}, 0.5f},
+        {2, {3, 3, 0}, {0, 5, 0}, 0.0f},  // below the ground, the explosion above it
+    };
+    for (const Case& c : cases) {
+        auto* soldier = body<RulesSoldier>(kSoldier, 0);
+        soldier->getLowerBody().setCurrentState(c.state);
+        soldier->setAbsolutePosition(c.soldier);
+        EXPECT_FLOAT_EQ(server.checkForHitOnSoldier(c.explosion, 10, soldier, nullptr), c.seen) << c.state;
+    }
+    AnimationStateMachine::close();
+}
+
+// One object in an explosion: the linear fall-off over the distance with its height scaled by yMod,
+// the damage queued for the next playing step, the push along the object's nearest axis (along the
+// ground's normal at the centre), and whether a vehicle of the other team was hit.
+TEST_F(CollisionRules, ExplosionsFallOffPushAndQueueTheirDamage) {
+    struct Case {
+        const char* name;
+        Vec3 offset;
+        float yMod;
+        int vehicleTeam;
+        float queued;
+        Vec3 push;
+        bool enemy;
+    };
+    const Case cases[] = {
+        {"8 m above, yMod 0.5", {0, 8, 0}, 0.5f, 1, 60, {0, 10, 0}, true},
+        {"at the centre", {0, 0, 0}, 1, 2, 100, {0, 10, 0}, false},
+        {"ahead and aside, no side", {3, 0, 4}, 1, 0, 50, {3.1622777f, 0, 9.486833f}, true},
+        {"outside", {0, 0, 10}, 1, 1, 0, {0, 0, 0}, false},
+    };
+    const Pos3 centre(5, 20, 5);
+    RulesVehicle* first = nullptr;
+    for (const Case& c : cases) {
+        RulesVehicle* v = vehicle(c.vehicleTeam, {});
+        if (first == nullptr) first = v;
+        armourOf(v)->setMaterial(40);
+        armourOf(v)->setExplosionForceMod(1);
+        armourOf(v)->setExplosionForceMax(1000);
+        v->setAbsolutePosition(Pos3(Vec3(centre) + c.offset));
+        RulesSpeedNode node;
+        v->setComponent(IID_IPhysicsNode, &node);
+        auto& queue = server.getDeferredDamage(0);
+        const size_t before = queue.damages.size();
+        EXPECT_EQ(server.handleExplosionOnObject(v, centre, 0.1f, 10, 31, 100, 1, nullptr, 2, 7, 100, nullptr, c.yMod),
+                  c.enemy)
+            << c.name;
+        v->setComponent(IID_IPhysicsNode, nullptr);
+        if (c.queued == 0) {
+            EXPECT_EQ(queue.damages.size(), before) << c.name;
+            continue;
+        }
+        ASSERT_EQ(queue.damages.size(), before + 1) << c.name;
+        EXPECT_NEAR(queue.damages.back(), c.queued, 1e-3) << c.name;
+        EXPECT_TRUE(node.awake) << c.name;
+        EXPECT_NEAR(node.push.x, c.push.x, 1e-4) << c.name;
+        EXPECT_NEAR(node.push.y, c.push.y, 1e-4) << c.name;
+        EXPECT_NEAR(node.push.z, c.push.z, 1e-4) << c.name;
+    }
+    // The first vehicle takes its 60 one playing step later.
+    EXPECT_FLOAT_EQ(armourOf(first)->getHitPoints(), 100);
+    server.updateGameLogic(0.1f);
+    EXPECT_FLOAT_EQ(armourOf(first)->getHitPoints(), 40);
 }
