@@ -51,6 +51,9 @@ public:
     virtual std::string getGameId() const { return std::string(); }
     virtual std::string getModId() const { return std::string(); }
     virtual std::string getMapId() const { return std::string(); }
+    // Makes the level the next one and restarts the game on it; false when the level cannot be
+    // run in the current game mode (or there is nothing to run it).
+    virtual bool runLevel(const std::string& /*name*/) { return false; }
     // Scoring, damage, kills and collisions: the menu object (null without one), the remote
     // console's information service (null without one), and whether a hit on a vehicle of a side
     // is announced to its shooter.
