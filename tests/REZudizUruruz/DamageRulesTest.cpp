@@ -581,6 +581,7 @@ protected:
 
     IMaterialManager* materials = nullptr;
     CountingEffect effect{"effect", kPlain, w.simple};
+    std::deque<RulesSeat> mCrewSeats;
 };
 
 }  // namespace
@@ -769,4 +770,76 @@ TEST_F(CollisionRules, ExplosionsFallOffPushAndQueueTheirDamage) {
     EXPECT_FLOAT_EQ(armourOf(first)->getHitPoints(), 100);
     server.updateGameLogic(0.1f);
     EXPECT_FLOAT_EQ(armourOf(first)->getHitPoints(), 40);
+}
+
+// An explosion in the grid: every armoured root object in the radius and the occupants of the
+// vehicles among them; the shooter's weapon counts one hit on an enemy unless the direct hit
+// counted it already. A projectile's hit of 0.01 deals nothing, and its explosion counts.
+TEST_F(CollisionRules, ExplosionsReachObjectsInTheGridAndTheirOccupants) {
+    w.world.manager->initGrid(vosk::zarn::Vec2(-512, -512), vosk::zarn::Vec2(512, 512), 7, Vec3(0, 200, 2000));
+    server.setVehicleFFRatio(1.0f);
+    RulesPlayer* shooter = add(1, 2);
+    auto place = [&](IObject* object, const Pos3& at) {
+        object->setAbsolutePosition(at);
+        object->updateFlags(OFIsDynamic | OFHasCollision, 0);
+        object->updateFlags(OFIsInGrid, 0);
+        w.world.manager->refreshGridObject(object);
+        w.world.manager->updateObjectsInGrid();
+    };
+    auto* shotTemplate = new ProjectileTemplate();
+    shotTemplate->setName("shell");
+    shotTemplate->setDamageType(1);
+    shotTemplate->setHasCollisionEffect(true);
+    shotTemplate->setMaterial2(31);
+    struct Case {
+        const char* name;
+        float bulletDamage, hullLeft;
+        int bullets;
+    };
+    const Case cases[] = {
+        {"0.01: the explosion counts", 0.01f, 100, 1},
+        {"50: the hit counts, the explosion not again", 50, 50, 1},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        shooter->getBulletsGivingDamage().clear();
+        const Pos3 centre(float(100 * n++), 20, 0);
+        materials->setMaterial(30);
+        materials->getMaterialPtr()->damage = c.bulletDamage;
+        RulesVehicle* hull = vehicle(1, {});
+        armourOf(hull)->setMaterial(40);
+        armourOf(hull)->setAngleMod(1);
+        place(hull, centre);
+        RulesVehicle* tank = vehicle(1, {});
+        armourOf(tank)->setMaterial(40);
+        place(tank, Pos3(centre.x + 3, 20, 0));
+        Probe* crew = body(kPlain, 0);
+        crew->setAbsolutePosition(Pos3(centre.x + 4, 20, 0));
+        RulesSeat* seat = &mCrewSeats.emplace_back();
+        seat->mOccupingObject = crew;
+        tank->mPcos[0] = seat;
+        RulesVehicle* far = vehicle(1, {});
+        armourOf(far)->setMaterial(40);
+        place(far, Pos3(centre.x + 50, 20, 0));
+
+        auto* shot = w.world.createObject<Projectile>(shotTemplate);
+        ASSERT_NE(shot, nullptr);
+        shot->setPlayerId(shooter->getId());
+        shot->setTeam(2);
+        shot->setFireArmsToProjectile(7);
+        shot->setAbsolutePosition(centre);
+        auto& queue = server.getDeferredDamage(0);
+        queue = vosk::qv::DeferredDamageSet();
+        server.handleCollisionForProjectile(shot, hull, Vec3(0, 0, 10), Vec3(0, 0, 1), Vec3(0, 0, 0), 30, 40);
+        shot->immediateDestroy();
+        EXPECT_FLOAT_EQ(armourOf(hull)->getHitPoints(), c.hullLeft) << c.name;
+        // The tank at 3 m and its crew at 4 m of the 10 m blast (the hull, hit directly, is left out).
+        ASSERT_EQ(queue.objectIds.size(), 2u) << c.name;
+        EXPECT_EQ(queue.objectIds[0], tank->getId()) << c.name;
+        EXPECT_NEAR(queue.damages[0], 70, 0.05) << c.name;  // the blast stands 0.1 out of the hull
+        EXPECT_EQ(queue.objectIds[1], crew->getId()) << c.name;
+        EXPECT_NEAR(queue.damages[1], 60, 0.05) << c.name;
+        EXPECT_EQ(shooter->getBulletsGivingDamage()[7], c.bullets) << c.name;
+    }
+    shotTemplate->release();
 }
