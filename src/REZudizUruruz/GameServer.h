@@ -122,7 +122,7 @@ public:
     void killPlayer(QVPlayer* player, bool byEnemy);
     // The console form: false, with a debug line, for an unknown id.
     bool killPlayer(int id) override;
-    // While playing: the player (the local human player for -1) pays a team kill and dies.
+    // While playing: the living player (the local human player for -1) pays a team kill and dies.
     void suicide(int id);
     // The bots taken out of play to balance the teams, in the order they went.
     const std::list<int32_t>& getDeactivatedBots() const { return mDeactivatedBots; }
@@ -657,8 +657,6 @@ public:
     // the server's own scout view off.
     void toggleScoutCamera(uint16_t networkableId, uint8_t playerId);
     using Game::toggleScoutCamera;
-    // The player of the id (-1: the local player) takes his own life while the round is playing.
-    void suicide(int playerId);
     // Wrong remote-admin passwords one client address may send within a minute before its further
     // commands are refused unread.
     static constexpr size_t kRemoteCommandFailures = 5;

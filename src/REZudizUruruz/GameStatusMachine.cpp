@@ -13,6 +13,7 @@
 #include "Engine/Core/Debug.h"
 #include "Engine/Geom/TerrainBase.h"
 #include "Engine/IoNetwork/NetworkManager.h"
+#include "Engine/IoNetworkProtocolNew/INetServer.h"
 #include "Engine/Math/Matrix.h"
 #include "Engine/WorldObjTemplBase/FreeCamera.h"
 #include "Engine/WorldObjTemplBase/SimpleObject.h"

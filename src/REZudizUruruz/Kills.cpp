@@ -38,7 +38,7 @@ zarn::IBase* component(const zarn::world::IObject* object, uint32_t id) {
     return object != nullptr ? object->queryComponent(id, id) : nullptr;
 }
 
-zarn::world::IPlayerObject* playerObjectOf(zarn::world::IObject* object) {
+zarn::world::IPlayerObject* deathViewObject(zarn::world::IObject* object) {
     return object != nullptr
                ? static_cast<zarn::world::IPlayerObject*>(object->queryInterface(zarn::world::IID_IPlayerObject))
                : nullptr;
@@ -94,7 +94,7 @@ void GameServer::killPlayer(QVPlayer* player, bool byEnemy) {
     auto* soldier = rules::isSoldier(body) ? dynamic_cast<zarn::world::QVSoldier*>(body) : nullptr;
     if (player->getFlagHolder() && player->getId() != mTagPlayerId && soldier != nullptr)
         if (zarn::world::IObject* flag = soldier->getItem(kFlagSlot))
-            handleDrop(playerObjectOf(flag), player, playerObjectOf(body), true);
+            handleDrop(deathViewObject(flag), player, deathViewObject(body), true);
 
     zarn::world::IObject* vehicle = player->getVehicle();
     zarn::world::IObject* camera = player->getDefaultCamera();
@@ -113,7 +113,7 @@ void GameServer::killPlayer(QVPlayer* player, bool byEnemy) {
         for (zarn::world::TemplateMessage message : kDeathMessages) vehicle->handleMessage(message, nullptr);
     if (auto* freeCamera = dynamic_cast<zarn::world::FreeCamera*>(camera)) freeCamera->setDeathCamera(true, vehicle);
     exitVehicle(player);
-    enterVehicle(player, playerObjectOf(camera), true);
+    enterVehicle(player, deathViewObject(camera), true);
 
     const bool roundRuns = m_gameStatus != GSEndGame && m_gameStatus != GSRestartServer;
     if (roundRuns && soldier != nullptr) {
@@ -189,7 +189,8 @@ void GameServer::suicide(int id) {
         player = rules::playerById(id);
     else
         player = rules::localHuman();
-    if (player == nullptr) return;
+    // A dead player cannot take his life again: repeated requests would only pile up team kills.
+    if (player == nullptr || !player->getIsAlive()) return;
     if (zarn::world::scoreManager != nullptr) zarn::world::scoreManager->scoreEvent(player, zarn::world::SMTeamKill);
     killPlayer(player, false);
 }

@@ -396,7 +396,7 @@ TEST_F(DamageRules, TheScoreLimitEndsTheRound) {
     EXPECT_EQ(host.menu.getFlagNotices().back().message, vosk::qv::CTFMAlliedCaptured);
 }
 
-// A suicide costs a team kill and a death, only while playing.
+// A suicide costs a team kill and a death, only while playing and alive.
 TEST_F(DamageRules, SuicideCostsATeamKillAndADeath) {
     RulesPlayer* p = add(1, 1);
     server.setGameStatus(vosk::qv::GSPreGame);
@@ -404,6 +404,7 @@ TEST_F(DamageRules, SuicideCostsATeamKillAndADeath) {
     EXPECT_TRUE(p->getIsAlive());
     server.setGameStatus(vosk::qv::GSPlaying);
     server.suicide(1);
+    server.suicide(1);  // dead: no second team kill
     server.suicide(42);
     EXPECT_FALSE(p->getIsAlive());
     EXPECT_EQ(p->getTKs(), 1);
