@@ -133,8 +133,10 @@ void NetworkableBase::restoreReceivedHistory(const ReceivedHistory& saved) {
     mFirstUpdatePending = saved.firstPending;
 }
 
-void reportReadError(io::BitStream& stream) {
-    formatError("error reading data");
+void reportReadError(io::BitStream& stream) { formatReadError(stream, "error reading data"); }
+
+void formatReadError(io::BitStream& stream, const char* text) {
+    formatError("%s", text);
     stream.clearError();
 }
 

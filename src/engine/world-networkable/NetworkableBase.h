@@ -189,6 +189,8 @@ void* takeComponentBlock(size_t bytes, bool& fromPool);
 void giveComponentBlock(void* block, bool fromPool);
 // Prints "error reading data" and clears the stream's error.
 void reportReadError(io::BitStream& stream);
+// Prints the text as a format error and clears the stream's error.
+void formatReadError(io::BitStream& stream, const char* text);
 
 // The factory of a networkable class that is no component: memory as components take it, a
 // non-null outer object refused, an object without the interface released again. `T` lets this
@@ -213,7 +215,8 @@ IBase* createNetworkable(uint32_t iid, IBase* outer) {
 //   void fillFirstRecord(UPDATE& record)          record 0 from the object's present state
 //   void sample(UPDATE& record, const UPDATE& previous, unsigned int& mask)   a new sample
 //   void writeFields(io::BitStream&, const UPDATE&, unsigned int mask, int precision)
-//   void readFields(io::BitStream&, UPDATE&, unsigned int mask)
+//   void readFields(io::BitStream&, UPDATE&, unsigned int mask)   (may take the mask by reference
+//                                                to drop the bits of fields it refused)
 //   void apply(UPDATE& record, unsigned int mask, bool first)   what a read applies at once
 // and may replace skipsSampling() (leave a frame's sampling out), everyUpdateIsFirst() and
 // received(record) (a new record got its time stamp, before its fields are read). While a write or
@@ -324,7 +327,9 @@ public:
         mBaseline = baseline;
         derived().readFields(stream, record, mask);
         mBaseline = nullptr;
-        if (stream.hasError()) {
+        if (stream.hasError() && Derived::kAppliesAfterReadError) {
+            formatReadError(stream, Derived::kReadErrorText);
+        } else if (stream.hasError()) {
             reportReadError(stream);
             record = overwritten;
             mSampleCount = savedCount;
@@ -362,6 +367,10 @@ protected:
     template <class Update>
     void received(Update&) {}
     static constexpr bool kHasTime = true;
+    // Whether a read that failed is still counted and applied (with what was read, the rest as it
+    // stood), after the line `kReadErrorText`, instead of being refused whole.
+    static constexpr bool kAppliesAfterReadError = false;
+    static constexpr const char* kReadErrorText = "error reading data";
 
     Derived& derived() { return static_cast<Derived&>(*this); }
 
