@@ -26,10 +26,15 @@
 #include "Engine/WorldObject/ObjectModule.h"
 #include "Engine/WorldPhysics/IPhysics.h"
 #include "QVMaterialSystem/Armor.h"
+#include "WorldObjTemplQV/ControlPoint.h"
+#include "WorldObjTemplQV/FireArms.h"
+#include "WorldObjTemplQV/Item.h"
 #include "WorldObjTemplQV/Projectile.h"
 #include "WorldObjTemplQV/QVSoldierTemplate.h"
+#include "engine/world-networkable/ControlPointNetworkable.h"
 #include "engine/world-networkable/EngineNetworkable.h"
 #include "engine/world-networkable/FreeCameraNetworkable.h"
+#include "engine/world-networkable/ItemNetworkable.h"
 #include "engine/world-networkable/NetworkableInfo.h"
 #include "engine/world-networkable/ProjectileNetworkable.h"
 #include "engine/world-networkable/QVSoldierNetworkable.h"
@@ -141,6 +146,37 @@ IObject* makeTurret() {
     return t->createObject();
 }
 
+IObject* makeControlPoint() {
+    static ControlPointTemplate* t = new ControlPointTemplate();
+    return t->createObject();
+}
+
+// 30 rounds in each of at most 5 magazines.
+constexpr int kMagSize = 30, kMagazines = 5;
+IObject* makeFireArms() {
+    static FireArmsObjectTemplate* t = [] {
+        auto* made = new FireArmsObjectTemplate();
+        made->setMagSize(kMagSize);
+        made->setNumOfMag(kMagazines);
+        return made;
+    }();
+    return t->createObject();
+}
+
+IObject* makeItem() {
+    static ItemTemplate* t = [] {
+        auto* made = new ItemTemplate();
+        made->setTeamChange(true);
+        return made;
+    }();
+    return t->createObject();
+}
+
+IObject* makeKit() {
+    static KitTemplate* t = new KitTemplate();
+    return t->createObject();
+}
+
 // The prediction modes an info may give, an invalid one last.
 NetworkableInfo* infoOfMode(unsigned index) {
     static NetworkableInfo* infos[5] = {};
@@ -159,7 +195,9 @@ const Kind kKinds[] = {
     {io::CID_SimpleObjectNetworkable, &makeRock},     {io::CID_ProjectileNetworkable, &makeShell},
     {io::CID_ProjectileNetworkable, &makeScoutCamera}, {io::CID_QVSoldierNetworkable, &makeSoldier},
     {io::CID_SpringNetworkable, &makeSpring},         {io::CID_EngineNetworkable, &makeEngine},
-    {io::CID_RotationalBundleNetworkable, &makeTurret},
+    {io::CID_RotationalBundleNetworkable, &makeTurret}, {io::CID_ControlPointNetworkable, &makeControlPoint},
+    {io::CID_FireArmsNetworkable, &makeFireArms},       {io::CID_ItemNetworkable, &makeItem},
+    {io::CID_KitNetworkable, &makeKit},
 };
 
 // A state index from the wire never reaches a soldier's bodies unless the machine has it.
@@ -171,7 +209,8 @@ bool statesKnown(IObject* object) {
     return true;
 }
 
-// No gear the engine lacks, and finite levers and revolutions; finite turret angles and speeds.
+// No gear the engine lacks, and finite levers and revolutions; finite turret angles and speeds; no
+// more magazines or rounds than the template has; no kit owner or team beyond its bounds.
 bool partStateSound(IObject* object) {
     if (auto* engine = dynamic_cast<Engine*>(object)) {
         const PhysicsEngine* node = engine->getPhysicsEngine();
@@ -184,6 +223,14 @@ bool partStateSound(IObject* object) {
         const Vec3& s = bundle->getRotationSpeed();
         for (int i = 0; i < 3; ++i)
             if (!std::isfinite(r[i]) || !std::isfinite(s[i]) || !std::isfinite(bundle->getExcessInput()[i])) return false;
+    }
+    if (auto* gun = dynamic_cast<FireArms*>(object)) {
+        if (gun->getMags().size() > size_t(kMagazines)) return false;
+        for (int rounds : gun->getMags())
+            if (rounds > kMagSize) return false;
+    }
+    if (auto* item = dynamic_cast<Item*>(object)) {
+        if (dynamic_cast<Kit*>(item) != nullptr && (item->getOwnerId() > 255 || item->getTeam() > 7)) return false;
     }
     if (auto* spring = dynamic_cast<Spring*>(object)) {
         auto* node = static_cast<const PhysicsSpring*>(spring->getPhysicsNode());
@@ -208,6 +255,14 @@ IBase* createComponent(uint32_t classId) {
         return EngineNetworkable::create(io::IID_INetworkable, nullptr);
     case io::CID_RotationalBundleNetworkable:
         return RotationalBundleNetworkable::create(io::IID_INetworkable, nullptr);
+    case io::CID_ControlPointNetworkable:
+        return ControlPointNetworkable::create(io::IID_INetworkable, nullptr);
+    case io::CID_FireArmsNetworkable:
+        return FireArmsNetworkable::create(io::IID_INetworkable, nullptr);
+    case io::CID_ItemNetworkable:
+        return ItemNetworkable::create(io::IID_INetworkable, nullptr);
+    case io::CID_KitNetworkable:
+        return KitNetworkable::create(io::IID_INetworkable, nullptr);
     default:
         return nullptr;
     }
