@@ -93,6 +93,35 @@ protected:
     ~NetworkableBase() = default;
 };
 
+// The record a received update fills: the history has made room for it (advanceReceivedHistory) and
+// it starts as a copy of the record before; refuse() puts the record and the history back.
+template <class Record>
+class ReceivedRecord {
+public:
+    ReceivedRecord(NetworkableBase& owner, Record* ring, bool resetHistory) : mOwner(owner) {
+        uint32_t previous = 0;
+        mSaved = owner.advanceReceivedHistory(resetHistory, previous);
+        mRecord = &ring[owner.mNewestIndex];
+        mOverwritten = *mRecord;
+        *mRecord = ring[previous];
+    }
+    Record& operator*() const { return *mRecord; }
+    void refuse() {
+        *mRecord = mOverwritten;
+        mOwner.restoreReceivedHistory(mSaved);
+    }
+
+private:
+    NetworkableBase& mOwner;
+    NetworkableBase::ReceivedHistory mSaved{};
+    Record* mRecord = nullptr;
+    Record mOverwritten{};
+};
+
+// Ends a write that began at `start`: a stream error is cleared and refuses the write; otherwise the
+// bits written are added to `bitsWritten`.
+bool finishWrite(io::BitStream& stream, uint32_t start, int& bitsWritten);
+
 class NetworkableObjectBase : public io::INetworkableObject {
 public:
     IObject* getObject() const override { return mObject; }
@@ -281,12 +310,7 @@ public:
         mBaseline = baseline;
         if (mRing != nullptr) derived().writeFields(stream, ring()[mNewestIndex], mask, precision);
         mBaseline = nullptr;
-        if (stream.hasError()) {
-            stream.clearError();
-            return false;
-        }
-        m_bitsWrittenThisFrame += static_cast<int>(streamPosition(stream) - mStartPosition);
-        return true;
+        return finishWrite(stream, mStartPosition, m_bitsWrittenThisFrame);
     }
 
     // The reader skeleton.

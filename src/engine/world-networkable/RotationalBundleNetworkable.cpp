@@ -145,23 +145,9 @@ void RotationalBundleNetworkable::hold(const UPDATE& record) { place(record.spee
 
 void RotationalBundleNetworkable::predict(float time) {
     if (mFirstUpdatePending || ring() == nullptr || bundle() == nullptr) return;
-    const io::NetworkManager* manager = io::networkManager;
-    const float interpolation = manager ? float(manager->getInterpolationTime()) : 100.0f;
-    const float extrapolation = manager ? float(manager->getExtrapolationTime()) : 1200.0f;
-    switch (mNetworkableInfo != nullptr ? mNetworkableInfo->getPredictionMode() : io::PMNone) {
-    case io::PMNone:
-        hold(ring()[mNewestIndex]);
-        return;
-    case io::PMLinear:
-        predictLinear(time - interpolation, extrapolation);
-        return;
-    case io::PMCubic:
-    case io::PMUsePhysics:
-        return;
-    default:
-        formatDebug("%s", "Invalid PredictionMode.");
-        return;
-    }
+    predictHoldOrLinear(
+        mNetworkableInfo, time, [&] { hold(ring()[mNewestIndex]); },
+        [&](float t, float extrapolation) { predictLinear(t, extrapolation); });
 }
 
 void RotationalBundleNetworkable::predictLinear(float t, float extrapolation) {
