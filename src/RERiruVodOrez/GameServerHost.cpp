@@ -49,6 +49,9 @@ public:
         return mSetup.mCustomGame.id.empty() ? mSetup.mBaseGameId : mSetup.mCustomGame.id;
     }
     std::string getMapId() const override { return mSetup.getMapId(); }
+    int getServerWelcomeLineCount() const override { return mSetup.mServerSettings.welcomeLineCount; }
+    std::string getServerWelcomeMessage(int index) const override { return mSetup.getServerWelcomeMessage(index); }
+    float getViewDistance() const override { return mSetup.getViewDistance(); }
 
 private:
     Setup& mSetup;

@@ -46,6 +46,10 @@ struct DeferredDamageSet {
 };
 class RadioMessageEvent;
 class RemoteCommandEvent;
+class AckEvent;
+class ClientCheckSumsEvent;
+class CreatePlayerAckEvent;
+class CreatePlayerEvent;
 
 class GameServer final : public Game, public IGameServer, public zarn::RefCounted {
 public:
@@ -487,6 +491,23 @@ public:
     static constexpr float kTimeSyncPeriod = 10.0f;
     static constexpr float kGhostUpdatePeriod = 0.1f;
 
+    // ---- Client acceptance ----
+    // Queues, for an accepted client, the level and its session id, the map list, the database,
+    // the welcome lines and the game rules; "Client not found." for an unknown id. The first
+    // argument is not used.
+    void authentificationOk(int unused, int clientId);
+    // The content test of a client's challenge response: it compares nothing, says so and passes.
+    bool checkClientCheckSums(ClientConnection* connection, uint32_t checksum1, uint32_t checksum2,
+                              uint32_t checksum3, bool hasProductId);
+    // The server's unique session string followed by "_ClientID_<id>".
+    std::string sessionIdOf(int clientId) const;
+    // The mask a client's level-check report is sent with: the CRC-32 (zarn::io::Crc32) of the
+    // session id the client received, so that both ends know it and it differs per connection
+    // and session.
+    static uint32_t levelCheckMaskOf(const std::string& sessionId);
+    // The content or level check failed.
+    static constexpr uint32_t kReasonCheckFailed = 27;
+
     // Wrong remote-admin passwords one connection may send within a minute before its further
     // commands are refused unread.
     static constexpr size_t kRemoteCommandFailures = 5;
@@ -503,6 +524,7 @@ private:
         std::set<uint16_t> confirmedGhosts;
         bool resetConfirmed = false;
         bool playerAcknowledged = false;  // the client has created its own player
+        bool accepted = false;            // its challenge response passed
         int32_t lastDebugNumber = 0;
     };
 
@@ -530,6 +552,12 @@ private:
     void removeClientPlayer(int id);
     // The sections of the payload just received by the connection; the failures queue reason 29.
     void processPayload(int id);
+    // ---- Client acceptance: the join rows of the event dispatch ----
+    void onChallengeResponse(int clientId, Client& client, const ClientCheckSumsEvent& event);
+    void onDatabaseCompleteAck(int clientId);
+    void onLevelCheckReport(int clientId, Client& client, const AckEvent& event);
+    void onCreatePlayer(int clientId, Client& client, const CreatePlayerEvent& event);
+    void onCreatePlayerAck(int clientId, Client& client, const CreatePlayerAckEvent& event);
     void handleRemoteCommand(int clientId, Client& client, const RemoteCommandEvent& event);
     void handleRadioMessage(int clientId, Client& client, const RadioMessageEvent& event);
     // The id of the client's own player, or -1 while it has none.
@@ -583,6 +611,7 @@ private:
     bool mEndCampaign = false;
     float mCampaignProgress = 0.0f;
     bool mConFilesOk = false;
+    uint8_t mConFilesCheck = 0;  // the level's content-file check byte, sent to each accepted client
     bool mRestartRequested = false;
     bool mFirstPreGame = true, mFirstEndGame = true;
     float mWaveCountdown = 0;

@@ -45,6 +45,12 @@ public:
     virtual std::string getGameId() const { return std::string(); }
     virtual std::string getModId() const { return std::string(); }
     virtual std::string getMapId() const { return std::string(); }
+    // Client acceptance: the welcome lines of the server settings a new client is sent, and the
+    // view distance of the level that a remote player's view is given.
+    virtual int getServerWelcomeLineCount() const { return 0; }
+    virtual std::string getServerWelcomeMessage(int) const { return std::string(); }
+    virtual float getViewDistance() const { return kDefaultViewDistance; }
+    static constexpr float kDefaultViewDistance = 1000.0f;
 };
 
 // The host of the game server; null when no program hosts it.
