@@ -44,12 +44,6 @@ QVPlayer::QVPlayer() {
 
 void QVPlayer::ActionBufferDeleter::operator()(ActionBuffer* buffer) const { delete buffer; }
 
-void QVPlayer::adoptRenderView(zarn::rend::IRenderView* view) {
-    if (m_ownedRenderView != nullptr && m_ownedRenderView != view) m_ownedRenderView->release();
-    m_ownedRenderView = view;
-    m_renderView = view;
-}
-
 void QVPlayer::dropParts() {
     if (m_renderView == m_ownedRenderView) m_renderView = nullptr;
     if (m_ownedRenderView != nullptr) m_ownedRenderView->release();
