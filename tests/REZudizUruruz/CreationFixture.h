@@ -35,6 +35,7 @@
 #include "REZudizUruruz/ScoreEvents.h"
 #include "REZudizUruruz/TeamEvents.h"
 #include "LoopbackPort.h"
+#include "TestServerHost.h"
 #include "ProbeWorld.h"
 #include "TestEvents.h"
 
@@ -131,22 +132,13 @@ public:
     }
 };
 
-class CreationHost final : public IGameServerHost {
+// The test host with a map list of two, remote admin accepted, no network game of its own.
+class CreationHost final : public korrin_test::ServerHost {
 public:
-    void loadAdminSettings() override {}
-    std::string getServerName() const override { return "test"; }
-    std::string getValidLoadSettingsDir(const std::string& name) const override { return name; }
     bool isHostingNetworkGame() const override { return false; }
-    bool runScript(const std::string&) override { return false; }
-    void storeBanList() override {}
     size_t getMapListSize() const override { return 2; }
     std::vector<std::string> getMapList() const override { return {"Tiny", "Bocage"}; }
     bool setRemoteAdmin(bool, const std::string&) override { return true; }
-    bool isDedicatedServer() const override { return true; }
-    RemoteCommandResult executeRemoteCommand(const std::string&, const std::string&) override {
-        return RemoteCommandResult::Refused;
-    }
-    void saveSettingsAndRestart(const std::string&) override { std::abort(); }
     int getServerWelcomeLineCount() const override { return static_cast<int>(welcome.size()); }
     std::string getServerWelcomeMessage(int i) const override { return welcome.at(static_cast<size_t>(i)); }
     float getViewDistance() const override { return viewDistance; }

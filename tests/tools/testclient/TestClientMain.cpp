@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -23,8 +24,8 @@ using korrin_test::JoiningClient;
 struct Run {
     korrin_test::JoinOptions join;
     int clients = 1;
-    double seconds = 10.0;         // how long the clients stay once the last has been started
-    double connectSeconds = 60.0;  // how long each client tries to connect
+    double seconds = 10.0;         // how long the clients stay once all have joined (or ended)
+    double connectSeconds = 60.0;  // how long each client tries to connect, and then to join
     bool oneByOne = false;         // each client starts once the one before is ready or gone
     bool verbose = false;          // the engine's channel output goes to standard error
 };
@@ -33,6 +34,7 @@ void usage() {
     std::cerr << "usage: korrin_testclient --port P [--address A] [--clients 1..64] [--type 0..5] [--team T]\n"
                  "         [--name PREFIX] [--levelcheck V] [--drop RATIO] [--seconds S] [--connect-seconds S]\n"
                  "         [--one-by-one] [--twice] [--unrecognized] [--verbose]\n"
+                 "The clients stay S seconds (default 10) once every one is ready or has ended.\n"
                  "Prints one line per client: client | events | level | mode | session | maps | objects |\n"
                  "players | welcome | rules | ready | disconnect | datagrams/s | bytes/s\n";
 }
@@ -89,6 +91,7 @@ int main(int argc, char** argv) {
     std::vector<std::unique_ptr<JoiningClient>> clients;
     std::vector<Clock::time_point> connectDeadlines;
     Clock::time_point lastStarted = Clock::now();
+    std::optional<Clock::time_point> joined;  // when every client was ready or had ended
     auto start = [&](Clock::time_point now) {
         clients.push_back(std::make_unique<JoiningClient>(static_cast<int>(clients.size()), run.join));
         connectDeadlines.push_back(now + secondsOf(run.connectSeconds));
@@ -103,8 +106,12 @@ int main(int argc, char** argv) {
         if (static_cast<int>(clients.size()) < run.clients) {
             const JoiningClient& last = *clients.back();
             if (last.record().ready || last.done()) start(now);
-        } else if (!anyRunning || now - lastStarted >= secondsOf(run.seconds)) {
-            break;
+        } else {
+            bool settled = true;
+            for (const auto& client : clients) settled = settled && (client->record().ready || client->done());
+            // A join that does not end is given up after the connecting time.
+            if (!joined && (settled || now - lastStarted >= 2 * secondsOf(run.connectSeconds))) joined = now;
+            if (!anyRunning || (joined && now - *joined >= secondsOf(run.seconds))) break;
         }
         // Discarded engine lines are not kept.
         if (!run.verbose) discarded.str(std::string());
