@@ -8,6 +8,7 @@
 #include <chrono>
 #include <cmath>
 #include <deque>
+#include <functional>
 #include <list>
 #include <map>
 #include <memory>
@@ -23,6 +24,7 @@
 #include "Engine/WorldObject/PlayerModule.h"
 #include "Engine/WorldObject/PlayerRecord.h"
 #include "Engine/WorldObjTemplBase/FreeCamera.h"
+#include "Engine/WorldObjTemplBase/CameraStandIn.h"
 #include "REZudizUruruz/StringManager.h"
 #include "engine/world-networkable/NetworkableInfo.h"
 #include "REZudizUruruz/ClientConnection.h"
@@ -69,8 +71,10 @@ public:
     int getPcoId() const override { return 0; }
     bool exit() override {
         log().push_back("exit");
+        if (onExit) onExit();
         return true;
     }
+    std::function<void()> onExit;
     static std::vector<std::string>& log() {
         static std::vector<std::string> lines;
         return lines;
