@@ -52,6 +52,7 @@ public:
     int getServerWelcomeLineCount() const override { return mSetup.mServerSettings.welcomeLineCount; }
     std::string getServerWelcomeMessage(int index) const override { return mSetup.getServerWelcomeMessage(index); }
     float getViewDistance() const override { return mSetup.getViewDistance(); }
+    bool runLevel(const std::string& name) override { return mSetup.runLevel(name); }
 
 private:
     Setup& mSetup;

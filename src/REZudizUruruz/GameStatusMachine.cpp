@@ -201,6 +201,7 @@ void GameServer::updateGameLogic(float dt) {
         case GSRestartServer: gameStatusEndGame(dt); break;
         default: break;
     }
+    kickPlayers();
 }
 
 // The object spawners place their first objects, then the teams get their tickets.

@@ -51,6 +51,9 @@ public:
     virtual std::string getServerWelcomeMessage(int) const { return std::string(); }
     virtual float getViewDistance() const { return kDefaultViewDistance; }
     static constexpr float kDefaultViewDistance = 1000.0f;
+    // Makes the level the next one and restarts the game on it; false when the level cannot be
+    // run in the current game mode (or there is nothing to run it).
+    virtual bool runLevel(const std::string& /*name*/) { return false; }
 };
 
 // The host of the game server; null when no program hosts it.
