@@ -167,8 +167,7 @@ void GameServer::onCreatePlayer(int clientId, Client& client, const CreatePlayer
         zarn::formatError("Failed to create renderview for remote Player");
     } else {
         view->setAspect(kRemoteViewAspect);
-        view->setViewDistance(gameServerHost != nullptr ? gameServerHost->getViewDistance()
-                                                        : IGameServerHost::kDefaultViewDistance);
+        if (gameServerHost != nullptr) view->setViewDistance(gameServerHost->getViewDistance());
         if (zarn::rend::renderView != nullptr) {
             view->setFieldOfView(zarn::rend::renderView->getFieldOfView());
             view->setNearPlane(zarn::rend::renderView->getNearPlane());

@@ -48,19 +48,7 @@ bool GameServer::handleGameEventManagerEvent(int clientId, GameEvent* event) {
             chokeBandwidth();
             break;
 
-        // ---- Player set-up, votes, radio and administration ----
-        case GERemoteCommand: handleRemoteCommand(clientId, client, as<RemoteCommandEvent>(*event)); break;
-        case GESetTeam: {
-            // The event's player id is never used: a client asks only for its own player's team.
-            const auto& e = as<SetTeamEvent>(*event);
-            if (e.team > 2) {
-                if (auto* w = clientWarning(client, clientId))
-                    *w << "SetTeamEvent from client " << clientId << " refused: no team " << unsigned(e.team);
-            }
-            break;
-        }
-        case GESetPlayerName: break;  // renames the sender's player only; the id in the event is not used
-        case GEChangeKit: break;      // the sender's player only
+        // ---- Votes ----
         case GEVote: {
             const auto& e = as<VoteEvent>(*event);
             if (e.VoteType == VoteEvent::VoteMap) {
@@ -77,19 +65,12 @@ bool GameServer::handleGameEventManagerEvent(int clientId, GameEvent* event) {
             }
             break;  // types 3 to 7: ignored
         }
-        case GERadioMessage: handleRadioMessage(clientId, client, as<RadioMessageEvent>(*event)); break;
-        case GEReqScoutCamera: break;  // the scout view is the sender's own player's only; not built yet
-        case GEDebugEvent: {
-            const int32_t number = as<DebugEvent>(*event).number;
-            if (int64_t(number) - client.lastDebugNumber > 1) {
-                if (client.warnings.allow(clientId))
-                    zarn::streamError() << "Debug Number for client " << clientId << " out of range!!!!!";
-            }
-            client.lastDebugNumber = number;
-            break;
-        }
 
+        // ---- The client's requests about its own player, radio, administration ----
+        // (ClientEventRows.cpp: debug numbers, name, team, spawn choice, kit, scout view, team-kill
+        // verdicts and resynchronisation, suicide, radio, remote commands.)
         default:
+            if (handleClientRequest(clientId, *event)) break;
             if (client.warnings.allow(clientId)) zarn::formatWarning("unrecognized event recvd");
             break;
     }

@@ -96,26 +96,6 @@ zarn::IBase* GameServer::queryInterface(uint32_t iid) const {
     return nullptr;
 }
 
-void GameServer::confirmGhost(int connectionId, uint16_t networkId) {
-    auto it = mClients.find(connectionId);
-    if (it != mClients.end()) it->second.confirmedGhosts.insert(networkId);
-}
-
-void GameServer::confirmReset(int connectionId) {
-    auto it = mClients.find(connectionId);
-    if (it != mClients.end()) it->second.resetConfirmed = true;
-}
-
-bool GameServer::isGhostConfirmed(int connectionId, uint16_t networkId) const {
-    auto it = mClients.find(connectionId);
-    return it != mClients.end() && it->second.confirmedGhosts.count(networkId) != 0;
-}
-
-bool GameServer::isResetConfirmed(int connectionId) const {
-    auto it = mClients.find(connectionId);
-    return it != mClients.end() && it->second.resetConfirmed;
-}
-
 int GameServer::ownPlayerId(const Client& client) {
     QVPlayer* player = client.connection ? client.connection->getPlayer() : nullptr;
     return player != nullptr ? player->getId() : -1;
@@ -313,50 +293,6 @@ ClientConnection* GameServer::getClient(int id) const {
 std::ostream* GameServer::clientWarning(Client& client, int clientId) {
     if (!client.warnings.allow(clientId)) return nullptr;
     return &zarn::streamWarning();
-}
-
-void GameServer::handleRemoteCommand(int clientId, Client& client, const RemoteCommandEvent& event) {
-    auto now = std::chrono::steady_clock::now();
-    auto& failures = client.remoteCommandFailures;
-    while (!failures.empty() && now - failures.front() >= kRemoteCommandFailureWindow) failures.pop_front();
-    if (failures.size() >= kRemoteCommandFailures) {
-        if (auto* w = clientWarning(client, clientId))
-            *w << "remote command from client " << clientId << " refused: too many wrong passwords";
-        return;
-    }
-    // Each command writes at least one line: they share the client's line budget.
-    if (!client.warnings.allow(clientId)) return;
-    if (gameServerHost == nullptr) {
-        zarn::streamWarning() << "remoteconsole is not active";
-        return;
-    }
-    RemoteCommandResult result =
-        gameServerHost->executeRemoteCommand(std::string(event.getPassword()), std::string(event.getCommand()));
-    if (result == RemoteCommandResult::WrongPassword) failures.push_back(now);
-}
-
-// A radio message goes on with the sender's own player as its speaker, to the other clients with a
-// player: all of them for a broadcast, else those of the speaker's team.
-void GameServer::handleRadioMessage(int clientId, Client& client, const RadioMessageEvent& event) {
-    if (client.warnings.allow(clientId)) zarn::streamWarning() << "GameServer: RadioMessage: " << event.MessageType;
-    const int speaker = ownPlayerId(client);
-    if (speaker < 0 || event.PlayerID != speaker) {
-        if (auto* w = clientWarning(client, clientId))
-            *w << "RadioMessageEvent from client " << clientId << " refused: player " << unsigned(event.PlayerID)
-               << " is not its own";
-        return;
-    }
-    const int team = client.connection->getPlayer()->getTeam();
-    RadioMessageEvent relayed;
-    relayed.MessageType = event.MessageType;
-    relayed.broadcast = event.broadcast;
-    relayed.PlayerID = static_cast<uint8_t>(speaker);
-    for (auto& [id, other] : mClients) {
-        if (id == clientId || !other.connection) continue;
-        QVPlayer* listener = other.connection->getPlayer();
-        if (listener == nullptr || (!event.broadcast && listener->getTeam() != team)) continue;
-        other.connection->getGameEventManager()->addEvent(relayed);
-    }
 }
 
 bool GameServer::getBanList(std::list<std::string>& out) {

@@ -30,6 +30,9 @@ namespace vosk::zarn::io {
 class INetServer;
 class NetServer;
 }
+namespace vosk::zarn::fx {
+class IFont;
+}
 
 namespace vosk::qv {
 
@@ -51,6 +54,8 @@ class AckEvent;
 class ClientCheckSumsEvent;
 class CreatePlayerAckEvent;
 class CreatePlayerEvent;
+class SpawnRequestEvent;
+class SpecialGameEvent;
 
 class GameServer final : public Game, public IGameServer, public zarn::RefCounted {
 public:
@@ -127,17 +132,22 @@ public:
     void setStatsGatheringEnabled(int id, bool on) override;
     bool getStatsGatheringEnabled(int id) override;
 
-    // IGameNetworked: what each client has confirmed, kept until the replication of world objects
-    // takes it over.
+    // IGameNetworked: a client created the object (it and its child tree may now be updated on
+    // that client), or reloaded after a map reset (its ghosting runs again). Unknown connections
+    // and objects are passed over.
     void confirmGhost(int connectionId, uint16_t networkId) override;
     void confirmReset(int connectionId) override;
+    // The object may be updated on the client / the client's ghosting runs.
     bool isGhostConfirmed(int connectionId, uint16_t networkId) const;
     bool isResetConfirmed(int connectionId) const;
 
-    // IGameServer: ghosting comes with the replication of world objects.
-    void addScopableGhost(zarn::io::NetworkableDescriptor*) override {}
-    void removeGhost(zarn::io::NetworkableDescriptor*) override {}
-    void addStaticGhost(zarn::io::NetworkableDescriptor*) override {}
+    // IGameServer: the network manager's reports. A new dynamic object is marked for ghosting and
+    // offered at once to every database-sent client that sees it (within view distance + 50); a
+    // static one to every database-sent client; a removed one is withdrawn from every client,
+    // loading or not.
+    void addScopableGhost(zarn::io::NetworkableDescriptor* descriptor) override;
+    void removeGhost(zarn::io::NetworkableDescriptor* descriptor) override;
+    void addStaticGhost(zarn::io::NetworkableDescriptor* descriptor) override;
 
     void setGameInfo(int timeLimitSeconds, int scoreLimit, int value, int maxPlayers) override;
     void setGameLevelPath(const std::string& path) override { mGameLevelPath = path; }
@@ -456,8 +466,6 @@ public:
     void setTeam(int playerId, int team);
     // The local human player's team; nothing without one.
     void setTeam(int team);
-    // A line of the server to every database-sent client.
-    void say(int sender, const std::string& text, bool serverFlag, bool extraFlag);
     // Queues the map list's names on the connection; true.
     bool sendMapList(int connectionId);
     // Queues the object and player database on the connection, then marks it database-sent and
@@ -556,10 +564,80 @@ public:
     // The content or level check failed.
     static constexpr uint32_t kReasonCheckFailed = 27;
 
-    // Wrong remote-admin passwords one connection may send within a minute before its further
+
+    // ---- Ghost scoping ----
+    // The priority of one object for one player seen through `view` (rows right, up, forward, eye)
+    // within `radius`: 0 for the player's own vehicle and beyond the radius; else in view (1) +
+    // nearness (1 - distance / radius) + speed (speed² / 1600, at most 1) + 0.3 for a projectile,
+    // times the object's base priority. The Vec3 is not used.
+    float calculateObjectPriority(zarn::io::NetworkableDescriptor* descriptor, float viewThreshold, QVPlayer* player,
+                                  zarn::Mat4& view, const zarn::Vec3& unused, float radius, float radiusSquared);
+    // Offers the frame's relevant objects with a priority above 0, then the vehicles of the living
+    // teammates and flag holders (forced, 0.03, whatever their distance). False without a player.
+    bool getRelevantObjects(ClientConnection* connection, zarn::Mat4& view, float radius);
+    // The periodic scoping: every dynamic ghost out of scope, then what the player's camera sees
+    // within view distance + 20 offered again.
+    void updateGhostManager(ClientConnection* connection);
+    // Every static object to the connection (priority -1), once its database is sent.
+    void addStaticGhosts(ClientConnection* connection);
+    // The object's network id and those of its child tree (down to the first child that is not a
+    // player object) become updatable on the client (`add`) or stop being so.
+    void updateGhostable(ClientConnection* connection, zarn::world::IPlayerObject* object, bool add);
+    // The object the connection's player controls goes to its ghost stream; false without a
+    // player or before the first step.
+    bool updatePlayerControlObject(ClientConnection* connection);
+    // The server draws nothing; the ghost stream is handed what it would draw with.
+    void drawGhostPriorities(zarn::fx::IFont* font, int connectionId);
+    // Field of view × 0.5 / aspect of the player's render view; without a view nothing is in view.
+    static float viewThreshold(QVPlayer* player);
+    // The view distance of the host's settings (1 without a host).
+    static float viewDistance();
+    static constexpr float kScopingMargin = 20.0f;
+    static constexpr float kNewObjectScopingMargin = 50.0f;
+    static constexpr float kForcedVehiclePriority = 0.03f;
+    static constexpr float kStaticGhostPriority = -1.0f;
+    static constexpr float kSpeedScale = 1600.0f;
+    static constexpr float kProjectileBonus = 0.3f;
+    static constexpr float kNearestDistance = 0.001f;
+
+    // ---- Client requests, text lines, server and radio messages ----
+    // The events a client sends about its own player, its debug numbers, remote-admin commands,
+    // suicide and radio (the caller has logged the event and keeps it). False for the other types.
+    bool handleClientRequest(int clientId, GameEvent& event);
+    // Relays a text line from a client (its connection id: both flags are taken as false) or from
+    // the server (-1) to the database-sent connections: never back to its sender, a team line
+    // only to the sender's team (so a team line of the server reaches nobody).
+    void handleStringManagerEvent(int senderId, GameEvent* event);
+    // A chat line of the player (-1: the server) to everybody or its team: the remote console's
+    // information service hears "Msg : ..." even for an empty text; the clients get at most 63
+    // characters, nothing for an empty text.
+    void say(int playerId, const std::string& text, bool teamOnly, bool serverMessage) override;
+    // An announcement to every database-sent connection: say(-1, text, false, true).
+    void serverMessage(const std::string& text) override;
+    // The sender's radio message (-1: the server's local player): nothing from a dead sender; a
+    // broadcast to the other players of its team, else to the players of any team within 70 units
+    // of what it controls; then the bots' radio on an AI level, for a message type it knows.
+    void radioMessage(int playerId, int messageType, bool broadcast) override;
+    // The object the player controls is within the radius of the position, boundary included.
+    static bool closeToPos(QVPlayer* player, const zarn::Pos3& position, float radius);
+    static constexpr float kRadioRange = 70.0f;
+    // The team-kill verdicts of the victim: only in the normal mode a forgiveness, only in punish
+    // mode a punishment; nothing for an unknown victim or one without a recorded killer.
+    void TKForgive(int victimId);
+    void TKPunish(int victimId);
+    // A client's player looks through the scout camera of the networkable id; an unknown id turns
+    // the server's own scout view off.
+    void toggleScoutCamera(uint16_t networkableId, uint8_t playerId);
+    using Game::toggleScoutCamera;
+    // The player of the id (-1: the local player) takes his own life while the round is playing.
+    void suicide(int playerId);
+    // Wrong remote-admin passwords one client address may send within a minute before its further
     // commands are refused unread.
     static constexpr size_t kRemoteCommandFailures = 5;
     static constexpr std::chrono::seconds kRemoteCommandFailureWindow{60};
+    // The clock the limit of wrong passwords reads (steady_clock unless a test replaces it).
+    using RequestClock = std::chrono::steady_clock::time_point (*)();
+    static void setRequestClock(RequestClock clock);
     // The disconnection reason of a client whose packet could not be read.
     static constexpr uint32_t kReasonUnreadablePacket = 29;
 
@@ -567,13 +645,9 @@ private:
     // A client's connection and what the server keeps about what it sent.
     struct Client {
         std::unique_ptr<ClientConnection> connection;
-        std::deque<std::chrono::steady_clock::time_point> remoteCommandFailures;
         StreamLogLimit warnings;  // the server's lines about this client's events
-        std::set<uint16_t> confirmedGhosts;
-        bool resetConfirmed = false;
         bool playerAcknowledged = false;  // the client has created its own player
         bool accepted = false;            // its challenge response passed
-        int32_t lastDebugNumber = 0;
     };
 
     bool isHosted() const;
@@ -610,12 +684,19 @@ private:
     void onCreatePlayerAck(int clientId, Client& client, const CreatePlayerAckEvent& event);
     void handleRemoteCommand(int clientId, Client& client, const RemoteCommandEvent& event);
     void handleRadioMessage(int clientId, Client& client, const RadioMessageEvent& event);
+    void handleDebugNumber(int clientId, Client& client, int32_t number);
+    void handleSpawnRequest(QVPlayer& player, const SpawnRequestEvent& event);
+    void handleSpecialGameEvent(int clientId, const SpecialGameEvent& event);
+    // The client's address, as the limit of wrong remote-admin passwords counts it.
+    std::string clientAddress(int clientId) const;
     // The id of the client's own player, or -1 while it has none.
     static int ownPlayerId(const Client& client);
     // A warning about what a client sent, rate-limited per client; null when held back.
     std::ostream* clientWarning(Client& client, int clientId);
 
     std::map<int, Client> mClients;
+    // The times of the wrong remote-admin passwords of each client address within the last minute.
+    std::map<std::string, std::deque<std::chrono::steady_clock::time_point>> mRemoteCommandFailures;
 
     zarn::io::INetServer* mNetServer = nullptr;
     int32_t mPort = 14567;

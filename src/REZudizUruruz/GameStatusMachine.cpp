@@ -11,6 +11,7 @@
 #include "AI/BotServices.h"
 #include "AI/IAIMain.h"
 #include "Engine/Core/Debug.h"
+#include "Engine/IoNetworkProtocolNew/INetServer.h"
 #include "Engine/Geom/TerrainBase.h"
 #include "Engine/IoNetwork/NetworkManager.h"
 #include "Engine/Math/Matrix.h"
@@ -571,7 +572,7 @@ void GameServer::restartMap() {
         if (!client.connection) continue;
         if (GhostManager* ghosts = client.connection->getGhostManager()) ghosts->reset();
         zarn::streamDebug() << "conn:" << id << " Ghosting is disabled";
-        client.resetConfirmed = false;
+        client.connection->setGhostingEnabled(false);
     }
     ResetMapEvent reset;
     reset.networkId = highestId;
