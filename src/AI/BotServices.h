@@ -16,6 +16,8 @@ protected:
 class IBotManager {
 public:
     virtual int getBotCount() const = 0;
+    // The bot with the player id died.
+    virtual void setBotIsDead(int /*id*/) {}
     inline static IBotManager* m_instance = nullptr;
 
 protected:

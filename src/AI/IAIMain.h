@@ -26,6 +26,8 @@ public:
     virtual void activateBot(QVPlayer*, int /*team*/, const std::string& /*name*/) {}
     // A new bot player the AI is to control.
     virtual void addNewPlayer(QVPlayer*) {}
+    // Takes the bot with the player id out of play (the teams are balanced).
+    virtual void deactivateBot(int /*id*/) {}
 
     // The one AI main object; null when the AI does not exist.
     inline static IAIMain* instance = nullptr;

@@ -1,39 +1,90 @@
 #pragma once
-// The game menu as the game server sees it: the game-info lines (joins and the like, coloured by
-// team) and the widening of texts for them. A dedicated server has no menu controller: the
-// pointer stays null and nothing is announced.
+// The game's menu object as the game rules use it on the server: the kill-message and game-info
+// lists, the local player's own kill display, the capture-the-flag notices and the hit-direction
+// indicator. The server draws nothing: the menu keeps the newest lines of each list, which the remote console's
+// information service and the tests read.
 #include <cstddef>
 #include <deque>
 #include <string>
 #include <utility>
 
-#include "Engine/Core/Locale.h"
+namespace vosk::qv {
 
-namespace vosk::qv::menu {
+class QVPlayer;
+
+// The flag notices of the in-game message list; team 1 is the Axis side, team 2 the Allied side.
+enum CTFMessage : int {
+    CTFMAxisStole = 0,
+    CTFMAlliedStole = 1,
+    CTFMAxisCaptured = 2,
+    CTFMAlliedCaptured = 3,
+    CTFMAxisReturned = 4,
+    CTFMAlliedReturned = 5,
+    CTFMAxisDropped = 6,
+    CTFMAlliedDropped = 7,
+};
 
 class QvMenu {
 public:
-    static constexpr size_t kMaxGameInfoMessages = 5;
+    // Lines kept per list: the oldest goes when a newer one arrives.
+    static constexpr size_t kKeptLines = 32;
 
-    // Each byte through the engine's byte-to-character table.
+    struct KillLine {
+        std::u16string text;
+        int team = 0;
+    };
+    struct FlagNotice {
+        CTFMessage message = CTFMAxisStole;
+        const QVPlayer* player = nullptr;
+    };
+    struct HitIndication {
+        unsigned char sector = 0;  // 1 to 8
+        float strength = 0.0f;     // 0 to 0.75
+    };
+
+    QvMenu() = default;
+    virtual ~QvMenu() = default;
+    QvMenu(const QvMenu&) = delete;
+    QvMenu& operator=(const QvMenu&) = delete;
+
+    // Each byte widened to 16 bits.
     static std::u16string stringToWideString(const std::string& text) {
         std::u16string wide;
         wide.reserve(text.size());
-        for (char c : text) wide.push_back(zarn::Locale::sAsciiToUnicodeLookupTable[static_cast<unsigned char>(c)]);
+        for (char c : text) wide.push_back(char16_t(static_cast<unsigned char>(c)));
         return wide;
     }
-    // Adds the line with its team colour; the oldest goes beyond the last five.
-    void outputGameInfoMessage(const std::u16string& text, int team) {
-        mGameInfoMessages.emplace_back(text, team);
-        if (mGameInfoMessages.size() > kMaxGameInfoMessages) mGameInfoMessages.pop_front();
+
+    // A line of the kill-message list with its team (0 for none).
+    virtual void outputKillMessage(const std::u16string& line, int team) { keep(mKillLines, KillLine{line, team}); }
+    // A line of the local player's own kill display.
+    virtual void outputLocalKillMessage(const std::u16string& line) { keep(mLocalKillLines, line); }
+    virtual void captureTheFlag(CTFMessage message, QVPlayer* player) { keep(mFlagNotices, FlagNotice{message, player}); }
+    virtual void hitFromPos(unsigned char sector, float strength) { keep(mHits, HitIndication{sector, strength}); }
+
+    // A game-info line (joins and the like) in the team's colour.
+    virtual void outputGameInfoMessage(const std::u16string& line, int team) {
+        keep(mGameInfoLines, KillLine{line, team});
     }
-    const std::deque<std::pair<std::u16string, int>>& getGameInfoMessages() const { return mGameInfoMessages; }
+
+    const std::deque<KillLine>& getKillLines() const { return mKillLines; }
+    const std::deque<KillLine>& getGameInfoLines() const { return mGameInfoLines; }
+    const std::deque<std::u16string>& getLocalKillLines() const { return mLocalKillLines; }
+    const std::deque<FlagNotice>& getFlagNotices() const { return mFlagNotices; }
+    const std::deque<HitIndication>& getHits() const { return mHits; }
 
 private:
-    std::deque<std::pair<std::u16string, int>> mGameInfoMessages;
+    template <class T>
+    static void keep(std::deque<T>& list, T entry) {
+        list.push_back(std::move(entry));
+        if (list.size() > kKeptLines) list.pop_front();
+    }
+
+    std::deque<KillLine> mKillLines;
+    std::deque<KillLine> mGameInfoLines;
+    std::deque<std::u16string> mLocalKillLines;
+    std::deque<FlagNotice> mFlagNotices;
+    std::deque<HitIndication> mHits;
 };
 
-// The menu controller; null on a dedicated server.
-inline QvMenu* menuController = nullptr;
-
-}  // namespace vosk::qv::menu
+}  // namespace vosk::qv

@@ -49,6 +49,9 @@ public:
     std::string getServerWelcomeMessage(int index) const override { return mSetup.getServerWelcomeMessage(index); }
     float getViewDistance() const override { return mSetup.getViewDistance(); }
     bool runLevel(const std::string& name) override { return mSetup.runLevel(name); }
+    QvMenu* getMenu() const override { return mSetup.mMenu.get(); }
+    zarn::io::ConsoleInfoServer* getConsoleInfoServer() const override { return mSetup.mConsoleInfoService.get(); }
+    bool getServerHitIndication() const override { return mSetup.mServerSettings.serverHitIndication; }
 
 private:
     Setup& mSetup;

@@ -185,13 +185,13 @@ void GameServer::onCreatePlayer(int clientId, Client& client, const CreatePlayer
         player->setIsConnected(true);
         zarn::streamLog() << "conn:" << clientId << " is connected2";
     }
-    if (menu::menuController != nullptr && (team == 1 || team == 2)) {
+    QvMenu* menu = gameServerHost != nullptr ? gameServerHost->getMenu() : nullptr;
+    if (menu != nullptr && (team == 1 || team == 2)) {
         const std::string name = static_cast<zarn::world::IPlayer*>(player)->getName();
         const std::u16string blank = u" ";
-        menu::menuController->outputGameInfoMessage(
-            menu::QvMenu::stringToWideString(name) + blank + zarn::locale.getWideLocale("JOINED_THE") + blank +
-                zarn::locale.getWideLocale(team == 1 ? "AXIS_TEAM" : "ALLIED_TEAM"),
-            team);
+        menu->outputGameInfoMessage(QvMenu::stringToWideString(name) + blank + zarn::locale.getWideLocale("JOINED_THE") +
+                                        blank + zarn::locale.getWideLocale(team == 1 ? "AXIS_TEAM" : "ALLIED_TEAM"),
+                                    team);
     }
 }
 

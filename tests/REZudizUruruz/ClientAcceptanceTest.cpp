@@ -213,17 +213,17 @@ TEST_F(Acceptance, TheClientsPlayerHasItsOwnViewAndIsConnectedOnceReady) {
     EXPECT_NE(world.takeChannel().find("conn:0 is connected2"), std::string::npos);
 }
 
-// With a menu controller the join is a game-info line in the team's colour; teams other than 1
+// With a menu the join is a game-info line in the team's colour; teams other than 1
 // and 2 are not announced, and teams beyond 2 are refused.
 TEST_F(Acceptance, JoinsAreAnnouncedOnTheMenuForTheTwoTeams) {
-    menu::QvMenu menu;
-    menu::menuController = &menu;
+    QvMenu menu;
+    host.menu = &menu;
     handle(0, createRequest("Ann", 1));
     handle(1, createRequest("Ned", 0));
-    menu::menuController = nullptr;
-    ASSERT_EQ(menu.getGameInfoMessages().size(), 1u);
-    EXPECT_EQ(menu.getGameInfoMessages()[0].first, u"Ann JOINED_THE AXIS_TEAM");
-    EXPECT_EQ(menu.getGameInfoMessages()[0].second, 1);
+    host.menu = nullptr;
+    ASSERT_EQ(menu.getGameInfoLines().size(), 1u);
+    EXPECT_EQ(menu.getGameInfoLines()[0].text, u"Ann JOINED_THE AXIS_TEAM");
+    EXPECT_EQ(menu.getGameInfoLines()[0].team, 1);
     EXPECT_NE(server.getClient(1)->getPlayer(), nullptr);
 }
 

@@ -37,6 +37,7 @@
 #include "REZudizUruruz/ScoreEvents.h"
 #include "REZudizUruruz/TeamEvents.h"
 #include "LoopbackPort.h"
+#include "QvMenu/QvMenu.h"
 #include "TestServerHost.h"
 #include "ProbeWorld.h"
 #include "TestEvents.h"
@@ -146,6 +147,8 @@ public:
     int getServerWelcomeLineCount() const override { return static_cast<int>(welcome.size()); }
     std::string getServerWelcomeMessage(int i) const override { return welcome.at(static_cast<size_t>(i)); }
     float getViewDistance() const override { return viewDistance; }
+    QvMenu* getMenu() const override { return menu; }
+    QvMenu* menu = nullptr;
     std::vector<std::string> welcome;
     float viewDistance = 1000.0f;
 };
