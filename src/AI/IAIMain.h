@@ -26,6 +26,8 @@ public:
     virtual void activateBot(QVPlayer*, int /*team*/, const std::string& /*name*/) {}
     // A new bot player the AI is to control.
     virtual void addNewPlayer(QVPlayer*) {}
+    // A human left the vehicle of the AI object.
+    virtual void setPlayerExitedVehicle(IAIObject*) {}
 
     // The one AI main object; null when the AI does not exist.
     inline static IAIMain* instance = nullptr;

@@ -20,6 +20,7 @@ class IObject;
 
 namespace vosk::qv {
 
+class QVPlayer;
 class TeamKillRules;
 
 inline constexpr uint32_t IID_IGameServer = 120001;
@@ -149,6 +150,8 @@ public:
     virtual void giveDamage(vosk::zarn::world::IObject* /*target*/, float /*damage*/, int, int, int,
                             vosk::zarn::Pos3 /*position*/, int, bool, bool) {}
     virtual std::string getUniqueSessionString() const { return std::string(); }
+    // Moves a living player's soldier to a point of its chosen spawn group; true when it moved.
+    virtual bool reSpawnPlayer(QVPlayer* /*player*/) { return false; }
 
     // ---- Serving ----
     // Creates the transport server on the address and port and starts serving; false when it

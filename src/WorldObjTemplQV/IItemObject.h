@@ -17,6 +17,8 @@ class IItemObject : public vosk::zarn::IBase {
 public:
     virtual void handlePickup(IPlayer* player, IPlayerObject* picker) = 0;
     virtual void handleDrop(IPlayer* player, IPlayerObject* dropper) = 0;
+    // The item's type; a carrier takes only items of its container type.
+    virtual int getItemType() const { return -1; }
 
 protected:
     ~IItemObject() = default;
