@@ -216,8 +216,8 @@ public:
     std::vector<std::string> getMapList() const override { return {"Tiny"}; }
     bool setRemoteAdmin(bool, const std::string&) override { return true; }
     bool isDedicatedServer() const override { return true; }
-    RemoteCommandResult executeRemoteCommand(const std::string&, const std::string&) override {
-        return RemoteCommandResult::Refused;
+    vosk::qv::RemoteCommandResult executeRemoteCommand(const std::string&, const std::string&) override {
+        return vosk::qv::RemoteCommandResult::Refused;
     }
     void saveSettingsAndRestart(const std::string&) override { std::abort(); }
 };
@@ -235,6 +235,11 @@ using RuleEvents = std::vector<std::unique_ptr<vosk::qv::GameEvent>>;
 
 class RuleWorld : public ::testing::Test {
 protected:
+    // Vehicles and kits are in the collision grid. Its culler settles at its first update: a test
+    // queues all its grid objects first and then settles the grid once.
+    static constexpr uint32_t kInGrid = OFHasCollision;
+    void settleGrid() { w.world.manager->updateObjectsInGrid(); }
+
     void SetUp() override {
         korrintest::setUpTestEvents();
         for (ModuleBase* m : {static_cast<ModuleBase*>(new io::ProtocolModule()), static_cast<ModuleBase*>(new RuleClasses())}) {
@@ -298,13 +303,37 @@ protected:
         t->classId = classId;
         return t;
     }
-    // An object of the template, initialised and standing in the collision grid at the position.
-    RuleObject* place(RuleTemplate* t, const Pos3& at) {
+    // An object of the template, initialised and standing at the position; queued for the
+    // collision grid when asked.
+    RuleObject* place(RuleTemplate* t, const Pos3& at, bool inGrid = false) {
         auto* object = dynamic_cast<RuleObject*>(t->createObject());
-        object->updateFlags(OFHasCollision, 0);
+        if (inGrid) object->updateFlags(kInGrid, 0);
         object->init();
-        w.move(object, at);
+        object->setAbsolutePosition(at);
+        if (inGrid) w.world.manager->refreshGridObject(object);
         return object;
+    }
+    // A vehicle of the player-control class and the team with an entry point, queued for the grid.
+    RuleObject* vehicle(const Pos3& at, int team = 0) {
+        RuleTemplate* t = makeTemplate("jeep" + std::to_string(++mVehicles), CID_PlayerControlObjectTemplate);
+        auto* v = dynamic_cast<RuleObject*>(t->createObject());
+        v->team = team;
+        auto* door = w.world.createObject<EntryPoint>(
+            w.world.createTemplate<EntryPointTemplate>("EntryPoint", "door" + std::to_string(mVehicles)));
+        v->addChild(door);
+        v->updateFlags(kInGrid, 0);
+        v->init();
+        v->setAbsolutePosition(at);
+        w.world.manager->refreshGridObject(v);
+        return v;
+    }
+    // A living soldier standing at the position that the player takes as his default vehicle.
+    RuleSoldier* body(RulePlayer* player, const Pos3& at) {
+        if (mSoldiers == nullptr) mSoldiers = makeTemplate("body", CID_QVSoldierTemplate);
+        auto* soldier = dynamic_cast<RuleSoldier*>(place(mSoldiers, at));
+        EXPECT_TRUE(server.enterVehicle(player, soldier, true));
+        player->setIsAlive(true);
+        return soldier;
     }
     RulePlayer* add(int id, int team, bool bot = false) {
         mPlayers.push_back(std::make_unique<RulePlayer>(id, team, bot));
@@ -349,6 +378,8 @@ protected:
     IScoreManager* scores = nullptr;
 
 private:
+    int mVehicles = 0;
+    RuleTemplate* mSoldiers = nullptr;
     io::NetworkManager* mSavedNetwork = nullptr;
     int mPort = 0;
     std::vector<std::unique_ptr<RulePlayer>> mPlayers;

@@ -37,18 +37,6 @@ protected:
         return p;
     }
     QVSpawnPointTemplate* templateOf(QVSpawnPoint* p) { return const_cast<QVSpawnPointTemplate*>(p->getSpawnTemplate()); }
-    // A neutral vehicle of the player-control class with an entry point, in the grid.
-    RuleObject* vehicle(const Pos3& at) {
-        RuleTemplate* t = makeTemplate("jeep" + std::to_string(++mVehicles), CID_PlayerControlObjectTemplate);
-        auto* v = dynamic_cast<RuleObject*>(t->createObject());
-        auto* door = w.world.createObject<EntryPoint>(
-            w.world.createTemplate<EntryPointTemplate>("EntryPoint", "door" + std::to_string(mVehicles)));
-        v->addChild(door);
-        v->updateFlags(OFHasCollision, 0);
-        v->init();
-        w.move(v, at);
-        return v;
-    }
     RulePlayer* ready(int id, int team, int kitIndex = 3, bool bot = false) {
         RulePlayer* p = add(id, team, bot);
         p->setKit(kitIndex);
@@ -60,7 +48,7 @@ protected:
     RuleTemplate* kit = nullptr;
 
 private:
-    int mPoints = 0, mVehicles = 0;
+    int mPoints = 0;
 };
 
 // Who spawns: humans only while playing, bots at any time; the team-kill limit kicks; tickets
@@ -196,6 +184,7 @@ TEST_F(Spawning, WithoutItsKitTheSoldierLivesAndTheSpawnAnswersFalse) {
 // lifted by one unit and moves on with the carrier the point stands on.
 TEST_F(Spawning, ParatroopersVehiclesAndCarriers) {
     RuleObject* jeep = vehicle(Pos3(2, 0, 0));
+    settleGrid();
     RuleTemplate* shipTemplate = makeTemplate("ship", CID_SimpleObjectTemplate);
     shipTemplate->moving = true;
     RuleObject* ship = place(shipTemplate, Pos3(0, 0, 0));
