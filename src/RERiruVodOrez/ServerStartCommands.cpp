@@ -22,17 +22,6 @@ zarn::ConsoleProperty<U32> sLevelCheck(
     levelCheckCommands, "levelCheck", [] { return static_cast<U32>(game->getLevelCheck()); },
     [](U32 value) { game->setLevelCheck(static_cast<uint32_t>(value)); }, kGameTest);
 
-// The player of a client connection (the low 8 bits of the id) spawns now, as the rules allow.
-ConsoleMethod<void(int)> sSpawnPlayer(
-    serverStartCommands, "spawnPlayer", [](int id) { game->spawnPlayer(id & 0xFF); }, kGameTest);
-// The soldier template of a team and the kit template of a team's kit type; the first stays.
-ConsoleMethod<void(int, const std::string&)> sSetTeamSkin(
-    serverStartCommands, "setTeamSkin", [](int team, const std::string& skin) { game->setTeamSkin(team, skin); },
-    kGameTest);
-ConsoleMethod<void(int, KitType, const std::string&)> sSetKit(
-    serverStartCommands, "setKit",
-    [](int team, KitType kit, const std::string& name) { game->setKit(team, int(kit), name); }, kGameTest);
-
 ConsoleMethod<void()> sRestartZoviduzod(
     serverStartCommands, "restartZoviduzod", [] { setup->restartZoviduzod(std::string(), std::string()); },
     kSetupTest);

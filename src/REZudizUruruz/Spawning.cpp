@@ -41,13 +41,13 @@ bool isSoldier(const IObject* object) {
 
 // The player's spawn group when it exists, is open to the player's kind (bots to groups kept for
 // bots) and belongs to the player's team; otherwise the choice is cleared (with the rules' debug
-// line) and null answered.
-QVSpawnGroup* chosenGroup(QVPlayer& player) {
+// lines: a missing group is reported by the spawn, not by the move) and null answered.
+QVSpawnGroup* chosenGroup(QVPlayer& player, bool reportMissing) {
     QVSpawnPointManager* manager = getQVSpawnPointManager();
     QVSpawnGroup* group = manager != nullptr ? manager->getSpawnGroup(player.getSpawnGroup()) : nullptr;
     if (group == nullptr || !group->getActive(player.getIsAIPlayer())) {
         player.setSpawnGroup(0);
-        zarn::streamDebug() << "SpawnPoint not found";
+        if (reportMissing) zarn::streamDebug() << "SpawnPoint not found";
         return nullptr;
     }
     if (group->getTeam() != player.getTeam()) {
@@ -103,7 +103,7 @@ bool GameServer::spawnPlayer(QVPlayer* player) {
     const std::string& skinName = player->getSpawnTemplateName();
     const std::string objectName = player->getName() + skinName;
 
-    QVSpawnGroup* group = spawning::chosenGroup(*player);
+    QVSpawnGroup* group = spawning::chosenGroup(*player, true);
     if (group == nullptr) return false;
     zarn::world::ISpawnPoint* point = group->getSpawnPoint(isBot);
     if (point == nullptr) {
@@ -211,7 +211,7 @@ bool GameServer::spawnPlayer(int id) {
 bool GameServer::reSpawnPlayer(QVPlayer* player) {
     if (player == nullptr || !player->getIsAlive() || player->getSpawnGroup() == 0) return false;
     const bool isBot = player->getIsAIPlayer();
-    QVSpawnGroup* group = spawning::chosenGroup(*player);
+    QVSpawnGroup* group = spawning::chosenGroup(*player, false);
     if (group == nullptr) return false;
     zarn::world::ISpawnPoint* point = group->getSpawnPoint(isBot);
     IObject* pointObject = spawning::asObject(point);

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "AI/BotServices.h"
-#include "Engine/WorldObjTemplBase/ICameraObject.h"
+#include "Engine/WorldObjTemplBase/CameraStandIn.h"
 #include "QvMenu/QvMenu.h"
 #include "REZudizUruruz/MatchEvents.h"
 #include "REZudizUruruz/Pickups.h"
@@ -35,32 +35,14 @@ public:
 };
 
 // A camera that takes the view modes it is not told to refuse, and notes every offer.
-class Camera final : public ICameraObject {
+class Camera final : public korrin_test::CameraStandIn {
 public:
-    int32_t addRef() override { return 1; }
-    int32_t release() override { return 1; }
-    IBase* queryInterface(uint32_t) const override { return nullptr; }
-    bool getTransformation(float, Mat4&) override { return false; }
     bool setViewMode(CameraViewMode m, IObject*, bool outside) override {
         offers.emplace_back(m, outside);
         if (m >= 0 && m < 32 && (refused >> m & 1u) != 0) return false;
         mode = m;
         return true;
     }
-    CameraViewMode getViewMode() const override { return mode; }
-    bool getUseOutsideHudOffset() const override { return outsideHud; }
-    void setUseOutsideHudOffset(bool on) override { outsideHud = on; }
-    bool isActive() const override { return true; }
-    void setIsActive(bool) override {}
-    int getCameraId() override { return 0; }
-    void prevViewMode() override {}
-    void setTraceObjectId(unsigned int) override {}
-    unsigned int getTraceObjectId() override { return 0; }
-    void setExternCameraTrans(Mat4) override {}
-    Mat4* getExternCameraTrans() override { return nullptr; }
-    bool getToggleMouseLook() override { return false; }
-    int mode = 0;
-    bool outsideHud = false;
     uint32_t refused = 0;
     std::vector<std::pair<int, bool>> offers;
 };

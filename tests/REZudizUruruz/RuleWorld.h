@@ -31,6 +31,7 @@
 #include "REZudizUruruz/IGameServerHost.h"
 #include "TestEvents.h"
 #include "TestPlayerRecord.h"
+#include "TestServerHost.h"
 #include "WorldObjTemplQV/IItemContainerObject.h"
 #include "WorldObjTemplQV/IItemObject.h"
 #include "WorldObjTemplQV/QVSoldier.h"
@@ -204,22 +205,10 @@ public:
     }
 };
 
-class RuleHost final : public vosk::qv::IGameServerHost {
+// A host that does not host a network game: the round cycle counts no players for its minimum.
+class RuleHost final : public korrin_test::ServerHost {
 public:
-    void loadAdminSettings() override {}
-    std::string getServerName() const override { return "test"; }
-    std::string getValidLoadSettingsDir(const std::string& name) const override { return name; }
     bool isHostingNetworkGame() const override { return false; }
-    bool runScript(const std::string&) override { return false; }
-    void storeBanList() override {}
-    size_t getMapListSize() const override { return 1; }
-    std::vector<std::string> getMapList() const override { return {"Tiny"}; }
-    bool setRemoteAdmin(bool, const std::string&) override { return true; }
-    bool isDedicatedServer() const override { return true; }
-    vosk::qv::RemoteCommandResult executeRemoteCommand(const std::string&, const std::string&) override {
-        return vosk::qv::RemoteCommandResult::Refused;
-    }
-    void saveSettingsAndRestart(const std::string&) override { std::abort(); }
 };
 
 class RulePlayer final : public korrin_test::PlayerRecord {
