@@ -35,21 +35,11 @@ bool fileExists(const std::string& path) { return zarn::io::fileManager && zarn:
 // A profiler section of the level load, timed only while the profiler is on.
 class Phase {
 public:
-    explicit Phase(const char* name) {
-        if (zarn::profiler && zarn::profiler->isEnabled()) {
-            zarn::profiler->startTimer(mId, name);
-            mTimed = true;
-        }
-    }
-    ~Phase() {
-        if (mTimed && zarn::profiler) zarn::profiler->stopTimer(mId);
-    }
-    Phase(const Phase&) = delete;
-    Phase& operator=(const Phase&) = delete;
+    explicit Phase(const char* name) : mTimer(mId, name) {}
 
 private:
-    unsigned int mId = 0;
-    bool mTimed = false;
+    unsigned int mId = zarn::Profiler::NoTimer;
+    zarn::ScopedProfilerTimer mTimer;
 };
 
 struct CaseInsensitiveLess {

@@ -176,6 +176,10 @@ void GameServer::removeClientPlayer(int id) {
     QVPlayer* player = getPlayer(id);
     if (player == nullptr) return;
     zarn::streamDebug() << "Destroying Player " << nameOf(player);
+    takeOutOfGame(player);
+}
+
+void GameServer::takeOutOfGame(QVPlayer* player) {
     if (player->getIsAlive()) killPlayer(player, false);
     exitVehicle(player);
     if (zarn::world::IObject* camera = player->getDefaultCamera()) destroyObject(camera);

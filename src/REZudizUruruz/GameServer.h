@@ -25,6 +25,7 @@
 #include "REZudizUruruz/RoundRules.h"
 #include "REZudizUruruz/StreamLogLimit.h"
 #include "REZudizUruruz/TeamKillRules.h"
+#include "REZudizUruruz/Vote.h"
 
 namespace vosk::zarn::io {
 class INetServer;
@@ -338,6 +339,53 @@ public:
     void addAddressToBanList(const std::string& address) override;
     void removeAddressFromBanList(const std::string& address) override;
     void clearBanList() override;
+    std::string listBannedAddresses() override;
+    void setBanTime(float seconds) override;
+    float getBanTime() override;
+    std::string getPassword() override;
+
+    // ---- Kicks, bans, map change, the tagged player and the polls ----
+    void kickPlayer(int playerId) override;
+    void kickPlayer(const std::string& name) override;
+    // At the end of every rules step: each marked id whose connection is still there is
+    // announced, killed when alive, taken out of its vehicle, loses its camera and its record, and
+    // its connection is closed with reason 21. An id marked twice goes once.
+    void kickPlayers() override;
+    void banPlayer(int playerId) override;
+    void banPlayer(const std::string& name) override;
+    void changeMap(int index) override;
+    // "Error: This map does not support the current game type!" on the main console when the
+    // level cannot be run.
+    void changeMap(const std::string& name) override;
+    void setTagPlayerId(int playerId) override;
+    int getTagPlayerId() override { return mTagPlayerId; }
+    static constexpr uint32_t kReasonKicked = 21;
+    bool voteMap(int voter, int mapIndex) override;
+    bool voteKickPlayer(int voter, int playerId) override;
+    bool voteKickTeamPlayer(int voter, int playerId) override;
+    bool voteMap(int mapIndex) override;
+    bool voteKickPlayer(int playerId) override;
+    bool voteKickTeamPlayer(int playerId) override;
+    bool voteKickPlayer(const std::string& name) override;
+    bool voteKickTeamPlayer(const std::string& name) override;
+    // Once a frame: the polls count down; each finished one is decided, announced to everybody
+    // and, with more than its majority of the players (of the team, for a team poll), carried out.
+    void updateVoteSystem(float dt);
+    void setVoteMapMajority(float share) override { mVotes[kMapVote].setMajority(share); }
+    float getVoteMapMajority() override { return mVotes[kMapVote].getMajority(); }
+    void setVoteKickPlayerMajority(float share) override { mVotes[kKickVote].setMajority(share); }
+    float getVoteKickPlayerMajority() override { return mVotes[kKickVote].getMajority(); }
+    void setVoteKickTeamPlayerMajority(float share) override { mVotes[kKickTeamVote].setMajority(share); }
+    float getVoteKickTeamPlayerMajority() override { return mVotes[kKickTeamVote].getMajority(); }
+    void setEnableMapVote(bool on) override { mVotes[kMapVote].setEnabled(on); }
+    bool getEnableMapVote() override { return mVotes[kMapVote].getEnabled(); }
+    void setEnableKickPlayerVote(bool on) override { mVotes[kKickVote].setEnabled(on); }
+    bool getEnableKickPlayerVote() override { return mVotes[kKickVote].getEnabled(); }
+    void setEnableKickTeamPlayerVote(bool on) override { mVotes[kKickTeamVote].setEnabled(on); }
+    bool getEnableKickTeamPlayerVote() override { return mVotes[kKickTeamVote].getEnabled(); }
+    void setVotingTime(float seconds) override { mVotingTime = seconds; }
+    float getVotingTime() override { return mVotingTime; }
+    const std::list<int>& getPendingKicks() const { return mPendingKicks; }
 
     int getMaxPlayers() { return getMaxNrOfPlayers(); }
     bool isServing() const { return mNetServer != nullptr; }
@@ -527,17 +575,9 @@ public:
     static constexpr float kMinTimeBetweenToggles = 1.0f;
     static constexpr float kHumanEntryRadius = 3.0f, kBotEntryRadius = 15.0f;
     static constexpr float kKitSearchRadius = 10.0f, kKitPickupCoolDown = 2.0f;
-    // Marks the player of a connection to be kicked at the end of the next rules step; nothing
-    // without such a connection or player.
-    void kickPlayer(int playerId);
-    // Carries out the marked kicks: announced, killed, out of its vehicle, camera and record gone,
-    // connection closed (reason 21).
-    void kickPlayers();
-    const std::list<int32_t>& getPendingKicks() const { return mPendingKicks; }
     // The playing step's spawn: an attempt every third call, at most one player spawned.
     void spawnReadyPlayer();
     static void setSpawnAttemptCounter(int32_t count) { sSpawnAttemptCounter = count; }
-    static constexpr uint32_t kReasonKicked = 21;
 
 private:
     // A client's connection and what the server keeps about what it sent.
@@ -573,6 +613,8 @@ private:
     void addClient(int id);
     // The player of the connection leaves the game as on a disconnect.
     void removeClientPlayer(int id);
+    // Kills the player when alive, takes it out of its vehicle and destroys its camera and record.
+    void takeOutOfGame(QVPlayer* player);
     // The sections of the payload just received by the connection; the failures queue reason 29.
     void processPayload(int id);
     void handleRemoteCommand(int clientId, Client& client, const RemoteCommandEvent& event);
@@ -594,6 +636,14 @@ private:
     float mFrameTime = 0.0f;
     std::list<QVPlayer*> mPendingRemovals;
     std::list<std::pair<int32_t, int32_t>> mPendingDisconnects;
+    // Kicks, the tagged player and the polls (map, kick player, kick team player).
+    std::list<int> mPendingKicks;
+    int mTagPlayerId = -1;
+    enum { kMapVote, kKickVote, kKickTeamVote };
+    Vote mVotes[3];
+    float mVotingTime = 60.0f;
+    // Issues the poll of the kind when it is enabled and none runs, then lays the vote.
+    bool castVote(int kind, int voter, int option);
     int32_t mReceivingId = -1;  // the connection whose payload is being taken apart
     std::unique_ptr<ClientConnection> mRetiredConnection;  // closed while its payload was read
     bool mSimulationActive = false;
@@ -646,8 +696,7 @@ private:
     float mTimeSyncTimer = 0.0f;  // the first update of the connections synchronises at once
     int32_t mNumReconnectSlots = 0;
     TeamKillRules mTeamKillRules;
-    // Spawning and kicks
-    std::list<int32_t> mPendingKicks;
+    // Spawning
     inline static int32_t sSpawnAttemptCounter = 2;  // one for the whole process
 };
 

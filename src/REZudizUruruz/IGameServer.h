@@ -175,6 +175,53 @@ public:
     virtual void addAddressToBanList(const std::string&) {}
     virtual void removeAddressFromBanList(const std::string&) {}
     virtual void clearBanList() {}
+    // Every banned address followed by a line feed; "" without a transport server.
+    virtual std::string listBannedAddresses() { return std::string(); }
+    // The time each address banned from now on stays banned; -1 without a transport server.
+    virtual void setBanTime(float) {}
+    virtual float getBanTime() { return -1.0f; }
+    virtual std::string getPassword() { return std::string(); }
+
+    // ---- Kicks, bans, map change and the tagged player ----
+    // Marks a connected player for the next kick round (see kickPlayers); others are ignored.
+    virtual void kickPlayer(int /*playerId*/) {}
+    virtual void kickPlayer(const std::string& /*name*/) {}
+    // Carries out the marked kicks: announcement, death, the player and its camera removed, the
+    // connection closed.
+    virtual void kickPlayers() {}
+    // Bans the connection's address (when the transport knows it), then kicks the player.
+    virtual void banPlayer(int /*playerId*/) {}
+    virtual void banPlayer(const std::string& /*name*/) {}
+    // Runs the level of the map list's entry (nothing outside the list) or of the name.
+    virtual void changeMap(int /*index*/) {}
+    virtual void changeMap(const std::string& /*name*/) {}
+    virtual void setTagPlayerId(int /*playerId*/) {}
+    virtual int getTagPlayerId() { return -1; }
+
+    // ---- Polls: map, kick player, kick team player ----
+    virtual bool voteMap(int /*voter*/, int /*mapIndex*/) { return false; }
+    virtual bool voteKickPlayer(int /*voter*/, int /*playerId*/) { return false; }
+    virtual bool voteKickTeamPlayer(int /*voter*/, int /*playerId*/) { return false; }
+    // The same with the local human player as the voter: false without one.
+    virtual bool voteMap(int /*mapIndex*/) { return false; }
+    virtual bool voteKickPlayer(int /*playerId*/) { return false; }
+    virtual bool voteKickTeamPlayer(int /*playerId*/) { return false; }
+    virtual bool voteKickPlayer(const std::string& /*name*/) { return false; }
+    virtual bool voteKickTeamPlayer(const std::string& /*name*/) { return false; }
+    virtual void setVoteMapMajority(float) {}
+    virtual float getVoteMapMajority() { return 0.0f; }
+    virtual void setVoteKickPlayerMajority(float) {}
+    virtual float getVoteKickPlayerMajority() { return 0.0f; }
+    virtual void setVoteKickTeamPlayerMajority(float) {}
+    virtual float getVoteKickTeamPlayerMajority() { return 0.0f; }
+    virtual void setEnableMapVote(bool) {}
+    virtual bool getEnableMapVote() { return false; }
+    virtual void setEnableKickPlayerVote(bool) {}
+    virtual bool getEnableKickPlayerVote() { return false; }
+    virtual void setEnableKickTeamPlayerVote(bool) {}
+    virtual bool getEnableKickTeamPlayerVote() { return false; }
+    virtual void setVotingTime(float) {}
+    virtual float getVotingTime() { return 0.0f; }
 
 protected:
     ~IGameServer() = default;

@@ -45,6 +45,9 @@ public:
     virtual std::string getGameId() const { return std::string(); }
     virtual std::string getModId() const { return std::string(); }
     virtual std::string getMapId() const { return std::string(); }
+    // Makes the level the next one and restarts the game on it; false when the level cannot be
+    // run in the current game mode (or there is nothing to run it).
+    virtual bool runLevel(const std::string& /*name*/) { return false; }
 };
 
 // The host of the game server; null when no program hosts it.

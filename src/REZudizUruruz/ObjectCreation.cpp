@@ -5,6 +5,7 @@
 #include <string>
 
 #include "Engine/Core/Debug.h"
+#include "Engine/Core/Profiler.h"
 #include "Engine/IoNetwork/NetworkManager.h"
 #include "Engine/Io/System.h"
 #include "Engine/WorldObjTemplBase/SimpleObject.h"
@@ -82,14 +83,25 @@ Vec3 GameServer::orientationOf(const zarn::Mat4& m) {
 IObject* GameServer::createObjectOnAllClients(const zarn::world::IObjectTemplate* objectTemplate,
                                               zarn::Pos3 position, Vec3 rotation, bool databaseSentOnly,
                                               int forcedNetworkId) {
+    static unsigned int wholeTimer = zarn::Profiler::NoTimer, createTimer = zarn::Profiler::NoTimer,
+                        initTimer = zarn::Profiler::NoTimer, networkTimer = zarn::Profiler::NoTimer;
+    zarn::ScopedProfilerTimer whole(wholeTimer, "CREATEOBJECTONALLCLIENTS");
     if (objectTemplate == nullptr) return nullptr;
-    IObject* object = objectTemplate->createObject();
+    IObject* object = nullptr;
+    {
+        zarn::ScopedProfilerTimer section(createTimer, "createObject");
+        object = objectTemplate->createObject();
+    }
     if (object == nullptr) return nullptr;
     const bool placed = nonZero(position.x) || nonZero(position.y) || nonZero(position.z) || nonZero(rotation.x) ||
                         nonZero(rotation.y) || nonZero(rotation.z);
     if (placed) placeObject(object, position, rotation);
-    object->updateFlags(kCreatedOnServerFlag, 0);
-    object->init();
+    {
+        zarn::ScopedProfilerTimer section(initTimer, "init");
+        object->updateFlags(kCreatedOnServerFlag, 0);
+        object->init();
+    }
+    zarn::ScopedProfilerTimer section(networkTimer, "netw");
     zarn::io::INetworkable* networkable = object->getNetworkable();
     if (networkable == nullptr) {
         zarn::formatWarning("Spawned object without network component");

@@ -80,6 +80,7 @@ void GameServer::update(int steps, float stepTime) {
     IGame& self = *this;
     for (int i = 0; i < steps; ++i) self.simulateFrame(stepTime);
     updateStateMasks();
+    updateVoteSystem(stepTime);
 
     const double now = sOutputClock();
     mFrameTime = static_cast<float>(now - sPreviousOutputTime);

@@ -1,5 +1,5 @@
 // Spawning: a dead player's new soldier at a point of the spawn group it chose, with its team's
-// skin and kit; a living player's soldier moved to such a point; and the kicks the rules ask for.
+// skin and kit; and a living player's soldier moved to such a point.
 #include <string>
 
 #include "AI/BotServices.h"
@@ -239,29 +239,6 @@ bool GameServer::reSpawnPlayer(QVPlayer* player) {
     if (m_isAiLevel && isBot && ai::IBotManager::m_instance != nullptr)
         ai::IBotManager::m_instance->setBotIsAlive(player->getId());
     return true;
-}
-
-void GameServer::kickPlayer(int playerId) {
-    ClientConnection* connection = getClient(playerId);
-    if (connection != nullptr && connection->getPlayer() != nullptr) mPendingKicks.push_back(playerId);
-}
-
-void GameServer::kickPlayers() {
-    std::list<int32_t> kicks;
-    kicks.swap(mPendingKicks);
-    for (int32_t id : kicks) {
-        ClientConnection* connection = getClient(id);
-        if (connection == nullptr) continue;
-        if (QVPlayer* player = connection->getPlayer()) {
-            say(-1, "Player " + player->getName() + " was kicked from the server.\n", false, true);
-            if (player->getIsAlive()) killPlayer(player, false);
-            exitVehicle(player);
-            if (IObject* camera = player->getDefaultCamera())
-                if (camera->getNetworkable() != nullptr) destroyObject(int(camera->getNetworkable()->getNetworkId()));
-            destroyPlayer(player);
-        }
-        closeClientConnection(id, kReasonKicked);
-    }
 }
 
 }  // namespace vosk::qv

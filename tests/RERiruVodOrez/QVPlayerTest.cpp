@@ -17,6 +17,7 @@
 #include "Engine/Io/Stream.h"
 #include "Engine/IoNetwork/BitStream.h"
 #include "Engine/WorldObjTemplBase/ICameraObject.h"
+#include "Engine/WorldObjTemplBase/CameraStandIn.h"
 #include "Engine/WorldObject/Player.h"
 #include "Engine/WorldObject/WorldStandIns.h"
 #include "QVScoreSystem/IScoreManager.h"
@@ -46,30 +47,12 @@ struct Channels {
     std::string text() { return out.str(); }
 };
 
-class Camera : public ICameraObject, public RefCounted {
+class Camera : public korrin_test::CameraStandIn {
 public:
-    VOSK_IMPLEMENT_REFCOUNT
-    IBase* queryInterface(uint32_t) const override { return nullptr; }
-    bool getTransformation(float, Mat4&) override { return false; }
-    bool setViewMode(CameraViewMode m, IObject*, bool h) override {
+    bool setViewMode(CameraViewMode m, IObject* object, bool h) override {
         events.push_back("view " + std::to_string(m) + " " + std::to_string(h));
-        mode = m, hud = h;
-        return true;
+        return CameraStandIn::setViewMode(m, object, h);
     }
-    CameraViewMode getViewMode() const override { return mode; }
-    bool getUseOutsideHudOffset() const override { return hud; }
-    void setUseOutsideHudOffset(bool on) override { hud = on; }
-    bool isActive() const override { return true; }
-    void setIsActive(bool) override {}
-    int getCameraId() override { return 0; }
-    void prevViewMode() override {}
-    void setTraceObjectId(unsigned int) override {}
-    unsigned int getTraceObjectId() override { return 0; }
-    void setExternCameraTrans(Mat4) override {}
-    Mat4* getExternCameraTrans() override { return nullptr; }
-    bool getToggleMouseLook() override { return mouseLook; }
-    int mode = 0;
-    bool mouseLook = false, hud = false;
 };
 
 class Control : public IPlayerControlObject, public RefCounted {

@@ -65,9 +65,13 @@ private:
 };
 
 // A fresh temporary folder made the working directory, with a file manager over the real files in
-// place of the current one; leave() puts everything back and removes the folder.
+// place of the current one; leave() (or the end of its life) puts everything back and removes the folder.
 class WorkingFolder {
 public:
+    WorkingFolder() = default;
+    ~WorkingFolder() { leave(); }
+    WorkingFolder(const WorkingFolder&) = delete;
+    WorkingFolder& operator=(const WorkingFolder&) = delete;
     // The pattern ends in XXXXXX. False when no folder could be made.
     bool enter(const char* pattern);
     void leave();

@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cmath>
 #include <deque>
+#include <functional>
 #include <list>
 #include <map>
 #include <memory>
@@ -21,6 +22,7 @@
 #include "Engine/WorldObject/PlayerModule.h"
 #include "Engine/WorldObject/PlayerRecord.h"
 #include "Engine/WorldObjTemplBase/FreeCamera.h"
+#include "Engine/WorldObjTemplBase/CameraStandIn.h"
 #include "REZudizUruruz/StringManager.h"
 #include "engine/world-networkable/NetworkableInfo.h"
 #include "REZudizUruruz/ClientConnection.h"
@@ -66,8 +68,10 @@ public:
     int getPcoId() const override { return 0; }
     bool exit() override {
         log().push_back("exit");
+        if (onExit) onExit();
         return true;
     }
+    std::function<void()> onExit;
     static std::vector<std::string>& log() {
         static std::vector<std::string> lines;
         return lines;
@@ -505,8 +509,19 @@ TEST_F(Creation, DestroyingAVehicleKillsItsOccupants) {
     back.mOccupant = passenger;
     seats->mPcos = {{0, &front}, {1, &back}};
     const uint16_t id = vehicle->getNetworkable()->getNetworkId();
+    // The jeep rides in a seat of a carrier: that seat is left while the occupants still live.
+    NetProbeTemplate* ship = makeTemplate("plaincarrier");
+    ship->plain = true;
+    ship->seats = true;
+    IObject* carrierObject = server.createObjectOnAllClients(ship, Pos3(1, 0, 0), Vec3(), true, 0);
+    auto* carrier = static_cast<SeatedObject*>(static_cast<world::SimpleObject*>(carrierObject));
+    carrier->addChild(static_cast<world::SimpleObject*>(vehicle));
+    carrier->mOccupingObject = vehicle;
+    std::vector<bool> aliveAtExit;
+    carrier->onExit = [&] { aliveAtExit = {driver->getIsAlive(), passenger->getIsAlive()}; };
     queued(0);
     EXPECT_TRUE(server.destroyObject(vehicle));
+    EXPECT_EQ(aliveAtExit, (std::vector<bool>{true, true})) << "the seat above is left first";
     EXPECT_FALSE(driver->getIsAlive());
     EXPECT_FALSE(passenger->getIsAlive());
     const Events sent = queued(0);
@@ -527,6 +542,41 @@ TEST_F(Creation, DestroyingAVehicleKillsItsOccupants) {
     EXPECT_TRUE(server.destroyObject(hut));
     EXPECT_FALSE(passenger->getIsAlive());
     EXPECT_TRUE(queued(0).empty());
+}
+
+// A player seated in a networked vehicle: the vehicle's id goes to the one connection asked for or
+// to every database-sent connection; a player in his own camera is nobody's news.
+TEST_F(Creation, AVehicleStatusNamesTheVehicleById) {
+    QVPlayer* driver = server.createPlayer("driver", 1, 3, Pos3(), Vec3(), false);
+    ASSERT_NE(driver, nullptr);
+    EXPECT_TRUE(server.sendVehicleStatus(driver, 1)) << "in the default vehicle";
+    NetProbeTemplate* jeep = makeTemplate("netjeep");
+    jeep->seats = true;
+    IObject* vehicle = server.createObjectOnAllClients(jeep, Pos3(1, 0, 0), Vec3(), true, 0);
+    auto* seats = static_cast<SeatedObject*>(static_cast<world::SimpleObject*>(vehicle));
+    korrin_test::CameraStandIn camera;
+    seats->mCameras.push_back(&camera);
+    ASSERT_TRUE(driver->setVehicle(vehicle, 0));
+    ASSERT_EQ(driver->getVehicle(), vehicle);
+    const uint16_t id = vehicle->getNetworkable()->getNetworkId();
+    queued(0);
+    queued(1);
+    EXPECT_TRUE(server.sendVehicleStatus(driver, 1));
+    EXPECT_TRUE(queued(0).empty());
+    Events sent = queued(1);
+    ASSERT_EQ(types(sent), std::vector<int>{GESetVehicle});
+    EXPECT_EQ(as<SetVehicleEvent>(sent, 0).pId, 3);
+    EXPECT_EQ(as<SetVehicleEvent>(sent, 0).mVehicleId, id);
+    EXPECT_FALSE(server.sendVehicleStatus(driver, 7)) << "no such connection";
+    // -1: every database-sent connection, the others not.
+    server.getClient(0)->setDatabaseSent(true);
+    server.getClient(1)->setDatabaseSent(false);
+    EXPECT_TRUE(server.sendVehicleStatus(driver, -1));
+    sent = queued(0);
+    ASSERT_EQ(types(sent), std::vector<int>{GESetVehicle});
+    EXPECT_EQ(as<SetVehicleEvent>(sent, 0).mVehicleId, id);
+    EXPECT_TRUE(queued(1).empty());
+    EXPECT_FALSE(server.sendVehicleStatus(nullptr, 1));
 }
 
 TEST(ObjectOrientation, AnglesOfTransformationRows) {

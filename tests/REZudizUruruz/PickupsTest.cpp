@@ -35,7 +35,7 @@ public:
 };
 
 // A camera that takes the view modes it is not told to refuse, and notes every offer.
-class Camera final : public korrin_test::CameraStandIn {
+class OfferCamera final : public korrin_test::CameraStandIn {
 public:
     bool setViewMode(CameraViewMode m, IObject*, bool outside) override {
         offers.emplace_back(m, outside);
@@ -189,7 +189,7 @@ TEST_F(Pickups, NumberKeysChooseWeaponSlotsOnFootAndPositionsInAVehicle) {
 // the next modes (18 is followed by 0) until the camera takes one; mode keys 1 to 4 give 3, 12, 13
 // and 14, mode 1 asking for the outside HUD offset from the nose.
 TEST_F(Pickups, CameraKeys) {
-    Camera camera;
+    OfferCamera camera;
     RuleObject* jeep = vehicle(Pos3(0, 0, 0));
     settleGrid();
     jeep->mCameras = {&camera};

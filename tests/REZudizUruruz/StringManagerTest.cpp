@@ -7,6 +7,7 @@
 #include "Engine/IoNetwork/BitStream.h"
 #include "REZudizUruruz/GameEvent.h"
 #include "REZudizUruruz/StringManager.h"
+#include "StringSection.h"
 #include "TestEvents.h"
 
 using namespace vosk::qv;
@@ -15,49 +16,9 @@ using vosk::zarn::io::BitStream;
 
 namespace {
 
-struct TextMessage {
-    std::string text;
-    int target, sender;
-    bool serverFlag, extraFlag;
-    bool operator==(const TextMessage&) const = default;
-};
-
-std::ostream& operator<<(std::ostream& out, const TextMessage& m) {
-    return out << '"' << m.text << "\" target " << m.target << " sender " << m.sender << " flags " << m.serverFlag
-               << m.extraFlag;
-}
-
-TextMessage messageOf(GameEvent* e) {
-    auto* m = static_cast<StringManagerEvent*>(e);
-    EXPECT_EQ(static_cast<int>(std::string(m->getText()).size()), m->getLength());
-    return {m->getText(), m->getTarget(), m->getSender(), m->getServerFlag(), m->getExtraFlag()};
-}
-
 using StringManagerPtr = ManagerPtr<StringManager>;
 
 StringManagerPtr newStringManager() { return StringManagerPtr(new StringManager()); }
-
-// Writes the sender's section after `offset` bits and returns the number of messages the
-// receiver read from it (-1 when reading failed); the received messages are appended to `got`.
-int passSection(StringManager& sender, StringManager& receiver, std::vector<TextMessage>& got, uint32_t offset = 0,
-                uint32_t byteLimit = 0) {
-    BitStream out(1400);
-    out.setByteLimit(byteLimit);
-    out.skipBits(offset);
-    PacketStatus status;
-    if (sender.transmit(out, status, 0) == 0 && out.getBitSize() == offset) return 0;
-    BitStream in(1400);
-    in.loadReceived(out.getData(), out.getByteSize());
-    in.skipBits(offset);
-    if (!receiver.processReceivedPacket(in)) return -1;
-    int n = 0;
-    while (GameEvent* e = receiver.getNextRcvdEvent()) {
-        got.push_back(messageOf(e));
-        delete e;
-        ++n;
-    }
-    return n;
-}
 
 }  // namespace
 

@@ -10,7 +10,7 @@
 #include "Engine/Geom/IHeightMap.h"
 #include "Engine/GeomPatchTerrain/PatchTerrainLightSampling.h"
 #include "Engine/GeomPatchTerrain/PatchTerrainTemplate.h"
-#include "Engine/GeomPatchTerrain/ProfileTimer.h"
+#include "Engine/Core/Profiler.h"
 #include "Engine/Io/File.h"
 #include "Engine/Io/FileManager.h"
 #include "Engine/Math/Frustum.h"
@@ -147,7 +147,7 @@ void PatchTerrain::clear(bool uninstall) {
 
 bool PatchTerrain::init() {
     static unsigned int timer = Profiler::NoTimer;
-    ProfileTimer timing(timer, "PatchTerrain_init");
+    ScopedProfilerTimer timing(timer, "PatchTerrain_init");
     clear();
 
     if (heightMap == nullptr && classManager != nullptr) classManager->setSingletonClass("HeightMap", CID_GenericHeightMap);
@@ -467,7 +467,7 @@ uint8_t PatchTerrain::getLightmapBit(const Patch& patch, float u, float v) const
 
 void PatchTerrain::getS3TC1BlockColors(const S3TC1Block& block, RGBColor* out) const {
     static unsigned int timer = Profiler::NoTimer;
-    ProfileTimer timing(timer, "PatchTerrain__uncompressColors");
+    ScopedProfilerTimer timing(timer, "PatchTerrain__uncompressColors");
     if (out == nullptr) return;
     auto widen = [](uint16_t word) {
         return RGBColor{uint8_t(((word >> 11) & 0x1F) << 3), uint8_t(((word >> 5) & 0x3F) << 2),

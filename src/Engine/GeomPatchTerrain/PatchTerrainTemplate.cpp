@@ -5,7 +5,7 @@
 
 #include "Engine/GeomPatchTerrain/PatchTerrain.h"
 #include "Engine/GeomPatchTerrain/PatchTerrainLightSampling.h"
-#include "Engine/GeomPatchTerrain/ProfileTimer.h"
+#include "Engine/Core/Profiler.h"
 #include "Engine/Io/Stream.h"
 
 namespace vosk::zarn::geom {
@@ -33,7 +33,7 @@ IBase* PatchTerrainTemplate::queryInterface(uint32_t iid) const {
 
 IGeometry* PatchTerrainTemplate::createGeometry() {
     static unsigned int timer = Profiler::NoTimer;
-    ProfileTimer timing(timer, "PatchTerrainTemplate_createGeometry");
+    ScopedProfilerTimer timing(timer, "PatchTerrainTemplate_createGeometry");
     auto* terrain = new PatchTerrain(*this);
     if (!terrain->init()) {
         terrain->release();

@@ -8,7 +8,7 @@
 #include "Engine/Core/Debug.h"
 #include "Engine/Core/StringUtils.h"
 #include "Engine/GeomPatchTerrain/PatchTerrain.h"
-#include "Engine/GeomPatchTerrain/ProfileTimer.h"
+#include "Engine/Core/Profiler.h"
 #include "Engine/GeomPatchTerrain/TerrainQueries.h"
 #include "Engine/GeomRoamTerrain/RoamTerrainTemplate.h"
 #include "Engine/RendMisc/IRenderView.h"
@@ -92,7 +92,7 @@ IGeometryTemplate* RoamTerrain::getTemplate() { return mTemplate; }
 
 bool RoamTerrain::init() {
     static unsigned int timer = Profiler::NoTimer;
-    ProfileTimer timing(timer, "RoamTerrain_init");
+    ScopedProfilerTimer timing(timer, "RoamTerrain_init");
     formatDebug("init");
     if (mTemplate == nullptr) return false;
 

@@ -1,23 +1,24 @@
 #pragma once
-// A camera for tests: answers the camera interface with neutral values; a test overrides the view
-// modes it looks at.
+// A camera that answers the camera interface from plain members, for tests that need a vehicle's
+// view without a real camera object.
+#include "Engine/Core/IBase.h"
 #include "Engine/WorldObjTemplBase/ICameraObject.h"
 
 namespace korrin_test {
 
-class CameraStandIn : public vosk::zarn::world::ICameraObject {
+class CameraStandIn : public vosk::zarn::world::ICameraObject, public vosk::zarn::RefCounted {
 public:
-    int32_t addRef() override { return 1; }
-    int32_t release() override { return 1; }
+    VOSK_IMPLEMENT_REFCOUNT
+    virtual ~CameraStandIn() = default;
     vosk::zarn::IBase* queryInterface(uint32_t) const override { return nullptr; }
     bool getTransformation(float, vosk::zarn::Mat4&) override { return false; }
-    bool setViewMode(vosk::zarn::world::CameraViewMode m, vosk::zarn::world::IObject*, bool) override {
-        mode = m;
+    bool setViewMode(vosk::zarn::world::CameraViewMode m, vosk::zarn::world::IObject*, bool h) override {
+        mode = m, hud = h;
         return true;
     }
     vosk::zarn::world::CameraViewMode getViewMode() const override { return mode; }
-    bool getUseOutsideHudOffset() const override { return outsideHud; }
-    void setUseOutsideHudOffset(bool on) override { outsideHud = on; }
+    bool getUseOutsideHudOffset() const override { return hud; }
+    void setUseOutsideHudOffset(bool on) override { hud = on; }
     bool isActive() const override { return true; }
     void setIsActive(bool) override {}
     int getCameraId() override { return 0; }
@@ -26,10 +27,10 @@ public:
     unsigned int getTraceObjectId() override { return 0; }
     void setExternCameraTrans(vosk::zarn::Mat4) override {}
     vosk::zarn::Mat4* getExternCameraTrans() override { return nullptr; }
-    bool getToggleMouseLook() override { return false; }
+    bool getToggleMouseLook() override { return mouseLook; }
 
     int mode = 0;
-    bool outsideHud = false;
+    bool mouseLook = false, hud = false;
 };
 
 }  // namespace korrin_test
