@@ -49,6 +49,7 @@ public:
         return mSetup.mCustomGame.id.empty() ? mSetup.mBaseGameId : mSetup.mCustomGame.id;
     }
     std::string getMapId() const override { return mSetup.getMapId(); }
+    float getViewDistance() const override { return mSetup.getViewDistance(); }
     bool runLevel(const std::string& name) override { return mSetup.runLevel(name); }
 
 private:

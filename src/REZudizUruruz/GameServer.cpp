@@ -96,26 +96,6 @@ zarn::IBase* GameServer::queryInterface(uint32_t iid) const {
     return nullptr;
 }
 
-void GameServer::confirmGhost(int connectionId, uint16_t networkId) {
-    auto it = mClients.find(connectionId);
-    if (it != mClients.end()) it->second.confirmedGhosts.insert(networkId);
-}
-
-void GameServer::confirmReset(int connectionId) {
-    auto it = mClients.find(connectionId);
-    if (it != mClients.end()) it->second.resetConfirmed = true;
-}
-
-bool GameServer::isGhostConfirmed(int connectionId, uint16_t networkId) const {
-    auto it = mClients.find(connectionId);
-    return it != mClients.end() && it->second.confirmedGhosts.count(networkId) != 0;
-}
-
-bool GameServer::isResetConfirmed(int connectionId) const {
-    auto it = mClients.find(connectionId);
-    return it != mClients.end() && it->second.resetConfirmed;
-}
-
 int GameServer::ownPlayerId(const Client& client) {
     QVPlayer* player = client.connection ? client.connection->getPlayer() : nullptr;
     return player != nullptr ? player->getId() : -1;

@@ -31,6 +31,9 @@ namespace vosk::zarn::io {
 class INetServer;
 class NetServer;
 }
+namespace vosk::zarn::fx {
+class IFont;
+}
 
 namespace vosk::qv {
 
@@ -124,17 +127,22 @@ public:
     void setStatsGatheringEnabled(int id, bool on) override;
     bool getStatsGatheringEnabled(int id) override;
 
-    // IGameNetworked: what each client has confirmed, kept until the replication of world objects
-    // takes it over.
+    // IGameNetworked: a client created the object (it and its child tree may now be updated on
+    // that client), or reloaded after a map reset (its ghosting runs again). Unknown connections
+    // and objects are passed over.
     void confirmGhost(int connectionId, uint16_t networkId) override;
     void confirmReset(int connectionId) override;
+    // The object may be updated on the client / the client's ghosting runs.
     bool isGhostConfirmed(int connectionId, uint16_t networkId) const;
     bool isResetConfirmed(int connectionId) const;
 
-    // IGameServer: ghosting comes with the replication of world objects.
-    void addScopableGhost(zarn::io::NetworkableDescriptor*) override {}
-    void removeGhost(zarn::io::NetworkableDescriptor*) override {}
-    void addStaticGhost(zarn::io::NetworkableDescriptor*) override {}
+    // IGameServer: the network manager's reports. A new dynamic object is marked for ghosting and
+    // offered at once to every database-sent client that sees it (within view distance + 50); a
+    // static one to every database-sent client; a removed one is withdrawn from every client,
+    // loading or not.
+    void addScopableGhost(zarn::io::NetworkableDescriptor* descriptor) override;
+    void removeGhost(zarn::io::NetworkableDescriptor* descriptor) override;
+    void addStaticGhost(zarn::io::NetworkableDescriptor* descriptor) override;
 
     void setGameInfo(int timeLimitSeconds, int scoreLimit, int value, int maxPlayers) override;
     void setGameLevelPath(const std::string& path) override { mGameLevelPath = path; }
@@ -534,6 +542,41 @@ public:
     static constexpr float kTimeSyncPeriod = 10.0f;
     static constexpr float kGhostUpdatePeriod = 0.1f;
 
+    // ---- Ghost scoping ----
+    // The priority of one object for one player seen through `view` (rows right, up, forward, eye)
+    // within `radius`: 0 for the player's own vehicle and beyond the radius; else in view (1) +
+    // nearness (1 - distance / radius) + speed (speed² / 1600, at most 1) + 0.3 for a projectile,
+    // times the object's base priority. The Vec3 is not used.
+    float calculateObjectPriority(zarn::io::NetworkableDescriptor* descriptor, float viewThreshold, QVPlayer* player,
+                                  zarn::Mat4& view, const zarn::Vec3& unused, float radius, float radiusSquared);
+    // Offers the frame's relevant objects with a priority above 0, then the vehicles of the living
+    // teammates and flag holders (forced, 0.03, whatever their distance). False without a player.
+    bool getRelevantObjects(ClientConnection* connection, zarn::Mat4& view, float radius);
+    // The periodic scoping: every dynamic ghost out of scope, then what the player's camera sees
+    // within view distance + 20 offered again.
+    void updateGhostManager(ClientConnection* connection);
+    // Every static object to the connection (priority -1), once its database is sent.
+    void addStaticGhosts(ClientConnection* connection);
+    // The object's network id and those of its child tree (down to the first child that is not a
+    // player object) become updatable on the client (`add`) or stop being so.
+    void updateGhostable(ClientConnection* connection, zarn::world::IPlayerObject* object, bool add);
+    // The object the connection's player controls goes to its ghost stream; false without a
+    // player or before the first step.
+    bool updatePlayerControlObject(ClientConnection* connection);
+    // The server draws nothing; the ghost stream is handed what it would draw with.
+    void drawGhostPriorities(zarn::fx::IFont* font, int connectionId);
+    // Field of view × 0.5 / aspect of the player's render view; without a view nothing is in view.
+    static float viewThreshold(QVPlayer* player);
+    // The view distance of the host's settings (1 without a host).
+    static float viewDistance();
+    static constexpr float kScopingMargin = 20.0f;
+    static constexpr float kNewObjectScopingMargin = 50.0f;
+    static constexpr float kForcedVehiclePriority = 0.03f;
+    static constexpr float kStaticGhostPriority = -1.0f;
+    static constexpr float kSpeedScale = 1600.0f;
+    static constexpr float kProjectileBonus = 0.3f;
+    static constexpr float kNearestDistance = 0.001f;
+
     // Wrong remote-admin passwords one connection may send within a minute before its further
     // commands are refused unread.
     static constexpr size_t kRemoteCommandFailures = 5;
@@ -585,8 +628,6 @@ private:
         std::unique_ptr<ClientConnection> connection;
         std::deque<std::chrono::steady_clock::time_point> remoteCommandFailures;
         StreamLogLimit warnings;  // the server's lines about this client's events
-        std::set<uint16_t> confirmedGhosts;
-        bool resetConfirmed = false;
         bool playerAcknowledged = false;  // the client has created its own player
         int32_t lastDebugNumber = 0;
     };

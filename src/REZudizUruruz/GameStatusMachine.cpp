@@ -593,7 +593,7 @@ void GameServer::restartMap() {
         if (!client.connection) continue;
         if (GhostManager* ghosts = client.connection->getGhostManager()) ghosts->reset();
         zarn::streamDebug() << "conn:" << id << " Ghosting is disabled";
-        client.resetConfirmed = false;
+        client.connection->setGhostingEnabled(false);
     }
     ResetMapEvent reset;
     reset.networkId = highestId;

@@ -18,6 +18,7 @@
 #include "RERiruVodOrez/IGame.h"
 #include "RERiruVodOrez/QVPlayer.h"
 #include "REZudizUruruz/ActionBuffer.h"
+#include "REZudizUruruz/DescriptorObjects.h"
 #include "REZudizUruruz/IGameClient.h"
 #include "engine/world-networkable/INetworkable.h"
 
@@ -78,19 +79,9 @@ bool allZero(const NetworkableStateMask& m) {
     return std::all_of(std::begin(m.masks), std::end(m.masks), [](uint32_t v) { return v == 0; });
 }
 
-// The component that writes the descriptor's first state group.
-INetworkable* firstComponent(const NetworkableDescriptor* d) {
-    if (d == nullptr || d->mProperties.empty() || d->mProperties[0].components.empty()) return nullptr;
-    return d->mProperties[0].components[0];
-}
-
-INetworkableObject* networkableObjectOf(INetworkable* c) {
-    return c ? static_cast<INetworkableObject*>(c->queryInterface(zarn::io::IID_INetworkableObject)) : nullptr;
-}
-
 // The world object the descriptor replicates, or null.
 IObject* worldObjectOf(const NetworkableDescriptor* d) {
-    INetworkableObject* part = networkableObjectOf(firstComponent(d));
+    INetworkableObject* part = networkableObjectOf(descriptorComponent(d));
     return part ? part->getObject() : nullptr;
 }
 
@@ -238,6 +229,13 @@ void GhostManager::ghostObject(NetworkableDescriptor* d, float priority, bool ke
     auto found = mGhostsByNetworkId.find(networkableId);
     if (found != mGhostsByNetworkId.end()) {
         GhostObject* g = found->second;
+        if (g->descriptor != d) {
+            // The id went to another object while the old one's removal waited: the ghost now
+            // stands for the new object, whose whole state is still to be sent.
+            g->descriptor = d;
+            std::fill(std::begin(g->dirtyMask.masks), std::end(g->dirtyMask.masks), 0xFFFFFFFFu);
+            g->dirtyMask.count = static_cast<int32_t>(std::min(d->mProperties.size(), static_cast<size_t>(kMaxMasks)));
+        }
         g->action = GAUpdate;
         if (!(keepHigher && g->priority < kTopPriority && g->priority > priority)) g->priority = priority;
         return;
@@ -268,7 +266,7 @@ void GhostManager::ghostObject(NetworkableDescriptor* d, float priority, bool ke
     g->isStatic = priority < 0.0f;
     // A world object is held back until the client may receive it, unless its info forces it.
     g->sendable = true;
-    INetworkable* c = firstComponent(d);
+    INetworkable* c = descriptorComponent(d);
     if (networkableObjectOf(c) != nullptr && mGhostables.count(networkableId) == 0) {
         const zarn::io::INetworkableInfo* info = c->getNetworkableInfo();
         if (info == nullptr || !info->getForceNetworkableId()) g->sendable = false;
@@ -733,7 +731,7 @@ bool GhostManager::readData(BitStream& stream) {
                 zarn::streamWarning() << "Ghost record of object " << id << " runs past the section";
                 return failSection(nullptr);
             }
-            if (INetworkable* c = firstComponent(d); c != nullptr && !c->getGhosted()) {
+            if (INetworkable* c = descriptorComponent(d); c != nullptr && !c->getGhosted()) {
                 switchObject(manager->getObject(id), true);
                 c->setGhosted(true);
                 first = true;
@@ -764,7 +762,7 @@ void GhostManager::applyRemove(uint16_t id) {
     zarn::io::NetworkManager* manager = net();
     NetworkableDescriptor* d = manager != nullptr ? manager->getDescriptor(id) : nullptr;
     if (d == nullptr) return;
-    INetworkable* c = firstComponent(d);
+    INetworkable* c = descriptorComponent(d);
     if (IObject* object = manager->getObject(id)) {
         const bool root = object->getParent() == nullptr;
         INetworkableObject* part = networkableObjectOf(c);

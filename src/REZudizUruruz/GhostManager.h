@@ -178,6 +178,8 @@ public:
     bool updatePlayerControlObject(QVPlayer* player, int count);
     void addGhostable(uint16_t id);
     void removeGhostable(uint16_t id);
+    // The client holds the object: its ghost may be updated there.
+    bool isGhostable(uint16_t id) const { return mGhostables.count(id) != 0; }
     void setPlayer(QVPlayer* player) { mPlayer = player; }
     QVPlayer* getPlayer() const { return mPlayer; }
     void reset();

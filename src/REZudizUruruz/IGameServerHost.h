@@ -45,6 +45,8 @@ public:
     virtual std::string getGameId() const { return std::string(); }
     virtual std::string getModId() const { return std::string(); }
     virtual std::string getMapId() const { return std::string(); }
+    // The view distance of the settings: clients are sent the objects within it (and a margin).
+    virtual float getViewDistance() const { return 1.0f; }
     // Makes the level the next one and restarts the game on it; false when the level cannot be
     // run in the current game mode (or there is nothing to run it).
     virtual bool runLevel(const std::string& /*name*/) { return false; }

@@ -153,7 +153,10 @@ bool GameServer::destroyObject(IObject* object) {
         zarn::io::networkManager->getDescriptor(networkId) != nullptr) {
         for (auto& [id, client] : mClients) {
             if (!client.connection) continue;
-            if (GhostManager* ghosts = client.connection->getGhostManager()) ghosts->removeGhostable(networkId);
+            if (auto* playerObject = dynamic_cast<zarn::world::IPlayerObject*>(object))
+                updateGhostable(client.connection.get(), playerObject, false);
+            else if (GhostManager* ghosts = client.connection->getGhostManager())
+                ghosts->removeGhostable(networkId);
             if (client.connection->getDatabaseSent())
                 if (GameEventManager* events = client.connection->getGameEventManager())
                     events->destroyObject(networkId);
@@ -249,10 +252,7 @@ bool GameServer::sendDatabase(int connectionId) {
     complete.SpawnPointMngrId = managerNetworkId(zarn::world::spawnPointManager);
     complete.ScoreMngrID = managerNetworkId(zarn::world::scoreManager);
     events->addEvent(complete);
-    if (GhostManager* ghosts = connection->getGhostManager())
-        if (zarn::io::networkManager != nullptr)
-            for (const auto& [id, descriptor] : zarn::io::networkManager->getStaticDescriptors())
-                if (descriptor != nullptr) ghosts->addGhostable(id);
+    addStaticGhosts(connection);
     sendGameEventToAll(GameStatusEvent(static_cast<uint8_t>(getGameStatus())), false);
     connection->setDatabaseSent(true);
     connection->setGhostingEnabled(true);

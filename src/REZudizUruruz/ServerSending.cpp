@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "Engine/Core/Debug.h"
-#include "Engine/Core/Profiler.h"
+#include "REZudizUruruz/ProfileSection.h"
 #include "Engine/IoNetwork/BitStream.h"
 #include "Engine/IoNetwork/NetworkManager.h"
 #include "Engine/IoNetworkProtocolNew/INetServer.h"
@@ -14,6 +14,7 @@
 #include "Engine/WorldObject/WorldPref.h"
 #include "REZudizUruruz/ClientConnection.h"
 #include "REZudizUruruz/ConnectionEvents.h"
+#include "REZudizUruruz/DescriptorObjects.h"
 #include "REZudizUruruz/GameEventManager.h"
 #include "REZudizUruruz/GameServer.h"
 #include "REZudizUruruz/GhostManager.h"
@@ -25,26 +26,6 @@ namespace {
 
 // The class of kit templates: a kit dropped by a dead player stays replicated though destroyed.
 constexpr uint32_t kKitTemplateClassId = 38038;
-
-#define VOSK_SEND_TIMER(label)                                           \
-    static unsigned int sendTimerId_##label = zarn::Profiler::NoTimer;    \
-    zarn::ScopedProfilerTimer sendTimer_##label(sendTimerId_##label, #label)
-
-// The networkable component of a descriptor: its first part.
-zarn::io::INetworkable* componentOf(const zarn::io::NetworkableDescriptor* descriptor) {
-    if (descriptor->mProperties.empty() || descriptor->mProperties[0].components.empty()) return nullptr;
-    return descriptor->mProperties[0].components[0];
-}
-
-// The world object a descriptor replicates: its component's, else the one registered under its id.
-zarn::world::IObject* objectOf(const zarn::io::NetworkableDescriptor* descriptor) {
-    zarn::io::INetworkable* component = componentOf(descriptor);
-    auto* link = component != nullptr ? static_cast<zarn::io::INetworkableObject*>(
-                                            component->queryInterface(zarn::io::IID_INetworkableObject))
-                                      : nullptr;
-    if (link != nullptr && link->getObject() != nullptr) return link->getObject();
-    return zarn::io::networkManager->getObject(descriptor->mId);
-}
 
 bool isDestroyedNonKit(zarn::world::IObject* object) {
     if (object == nullptr || (object->getFlags() & 1u) == 0) return false;
@@ -136,8 +117,8 @@ void GameServer::setPacketSize(int) { zarn::formatWarning("Unimplemented method"
 
 void GameServer::updateStateMasks() {
     if (mClients.empty()) return;
-    VOSK_SEND_TIMER(Network);
-    VOSK_SEND_TIMER(UpdateStateMasks);
+    VOSK_PROFILE_SECTION(Network);
+    VOSK_PROFILE_SECTION(UpdateStateMasks);
     mStateMaskList.clear();
     mRelevantDescriptors.clear();
     zarn::io::NetworkManager* network = zarn::io::networkManager;
@@ -155,18 +136,18 @@ void GameServer::updateStateMasks() {
             }
     };
     if (network != nullptr) {
-        VOSK_SEND_TIMER(UpdateStateMasksDescriptors);
+        VOSK_PROFILE_SECTION(UpdateStateMasksDescriptors);
         for (auto& [id, descriptor] : network->getStaticDescriptors())
             if (descriptor != nullptr) mask(descriptor);
         for (auto& [id, descriptor] : network->getScopableDescriptors()) {
-            if (descriptor == nullptr || isDestroyedNonKit(objectOf(descriptor))) continue;
+            if (descriptor == nullptr || isDestroyedNonKit(descriptorObject(descriptor))) continue;
             mask(descriptor);
-            const zarn::io::INetworkable* component = componentOf(descriptor);
+            const zarn::io::INetworkable* component = descriptorComponent(descriptor);
             if (component != nullptr && component->getGhosted() && component->getBasePriority() > 0.0f)
                 mRelevantDescriptors.push_back(descriptor);
         }
     }
-    VOSK_SEND_TIMER(UpdateStateMasksGhostManagers);
+    VOSK_PROFILE_SECTION(UpdateStateMasksGhostManagers);
     for (auto& [id, client] : mClients)
         if (client.connection && client.connection->getGhostManager())
             client.connection->getGhostManager()->updateStateMasks(mStateMaskList);
@@ -200,8 +181,8 @@ void GameServer::updateConnections(float frameTime) {
 
 void GameServer::processGameStateAndSendPackets(float) {
     if (mNetServer == nullptr) return;
-    VOSK_SEND_TIMER(Network);
-    VOSK_SEND_TIMER(ProcessGameState);
+    VOSK_PROFILE_SECTION(Network);
+    VOSK_PROFILE_SECTION(ProcessGameState);
     for (auto& [id, client] : mClients) {
         ClientConnection* connection = client.connection.get();
         if (connection == nullptr || connection->sendTimer() > 0.0f) continue;
@@ -211,18 +192,23 @@ void GameServer::processGameStateAndSendPackets(float) {
         const float period = rate > 0 ? 1.0f / static_cast<float>(rate) : 1.0f;
         connection->sendTimer() = period - std::fmod(std::fabs(connection->sendTimer()), period);
         if (connection->getReady() && connection->getGhostingEnabled()) {
-            if (connection->ghostUpdateTimer() <= 0.0f) connection->ghostUpdateTimer() = kGhostUpdatePeriod;
+            updatePlayerControlObject(connection);
+            if (connection->ghostUpdateTimer() <= 0.0f) {
+                VOSK_PROFILE_SECTION(UpdateGhostManager);
+                updateGhostManager(connection);
+                connection->ghostUpdateTimer() = kGhostUpdatePeriod;
+            }
             if (GhostManager* ghosts = connection->getGhostManager()) {
-                VOSK_SEND_TIMER(GMUpdate);
+                VOSK_PROFILE_SECTION(GMUpdate);
                 ghosts->update(zarn::WorldPref::mTickCount);
             }
         }
         {
-            VOSK_SEND_TIMER(TransmitManagers);
+            VOSK_PROFILE_SECTION(TransmitManagers);
             if (!connection->transmitMsgs()) mPendingDisconnects.emplace_back(id, kReasonBookkeeping);
         }
         if (connection->hasPacketToSend()) {
-            VOSK_SEND_TIMER(BufferPacket);
+            VOSK_PROFILE_SECTION(BufferPacket);
             const zarn::io::PResult result = mNetServer->bufferPacket(id, &connection->getOutStream(), 0);
             if (result == zarn::io::PROk) {
                 connection->setSendBufferFull(false);

@@ -32,6 +32,7 @@
 #include "TestServerHost.h"
 #include "GhostParts.h"
 #include "LoopbackPort.h"
+#include "ProbeWorld.h"
 #include "TestEvents.h"
 #include "TestPlayer.h"
 
@@ -333,8 +334,20 @@ TEST_F(Served, DebugNumbersReportAGapAndKeepTheLast) {
 }
 
 TEST_F(Served, ConfirmedObjectsAndResetsAreKeptPerClient) {
+    // Objects 100 to 103 exist; the client's ghosting waits for it to confirm a map reset.
+    std::vector<std::unique_ptr<korrintest::GhostPart>> parts;
+    probe_world::ProbeWorld objects;  // its world's game gives way to the server here
     IGame* saved = vosk::qv::game;
     vosk::qv::game = &server;
+    NetworkManager network;
+    NetworkManager* savedNetwork = networkManager;
+    networkManager = &network;
+    for (uint16_t id = 100; id <= 103; ++id) {
+        probe_world::Probe* object = objects.make("object" + std::to_string(id));
+        korrintest::registerParts(network, id, parts, 1, object);
+        object->setComponent(IID_INetworkable, static_cast<INetworkable*>(parts.back().get()));
+    }
+    server.getClient(0)->setGhostingEnabled(false);
     GameEventManager* events = server.getClient(0)->getGameEventManager();
     ASSERT_TRUE(events->createMultipleObjects(1, 100, 3));
     auto* reset = new ResetMapEvent();
@@ -354,6 +367,7 @@ TEST_F(Served, ConfirmedObjectsAndResetsAreKeptPerClient) {
     EXPECT_TRUE(server.isGhostConfirmed(0, 102));
     EXPECT_FALSE(server.isGhostConfirmed(0, 103));
     EXPECT_TRUE(server.isResetConfirmed(0));
+    networkManager = savedNetwork;
 }
 
 namespace {

@@ -160,6 +160,24 @@ TEST_F(GhostStream, ANewGhostStartsAtTopPriorityWithEveryStateBitDirty) {
     EXPECT_EQ(big->priority, 255.0f);
 }
 
+// An id that goes to another object while the old one's removal waits: the ghost stands for the
+// new object with its whole state to send.
+TEST_F(GhostStream, AGhostWhoseIdWentToAnotherObjectSendsTheNewObjectWhole) {
+    std::vector<NetworkableDescriptor> ds = bareDescriptors(2);
+    ds[1].mId = ds[0].mId;
+    ds[1].mProperties.resize(2);
+    server.ghostObject(&ds[0], 0.2f, false);
+    GhostObject* g = const_cast<GhostObject*>(server.findGhost(ds[0].mId));
+    std::fill(std::begin(g->dirtyMask.masks), std::end(g->dirtyMask.masks), 0u);
+    server.removeGhostObject(&ds[0]);
+    server.ghostObject(&ds[1], 0.5f, false);
+    ASSERT_EQ(server.findGhost(ds[0].mId), g);
+    EXPECT_EQ(g->descriptor, &ds[1]);
+    EXPECT_EQ(g->action, GAUpdate);
+    EXPECT_EQ(g->dirtyMask.count, 2);
+    for (uint32_t m : g->dirtyMask.masks) EXPECT_EQ(m, 0xFFFFFFFFu);
+}
+
 TEST_F(GhostStream, KeepHigherKeepsAWaitingPriorityAboveTheGivenOneBelowTopPriority) {
     const struct {
         float current, given;

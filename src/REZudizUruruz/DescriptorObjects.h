@@ -1,0 +1,31 @@
+#pragma once
+// What a network manager's descriptor stands for: its networkable component (the first part of
+// its first property) and the world object it replicates.
+#include "Engine/IoNetwork/NetworkManager.h"
+#include "Engine/WorldObject/IObject.h"
+#include "engine/world-networkable/INetworkable.h"
+
+namespace vosk::qv {
+
+inline zarn::io::INetworkable* descriptorComponent(const zarn::io::NetworkableDescriptor* descriptor) {
+    if (descriptor == nullptr || descriptor->mProperties.empty() || descriptor->mProperties[0].components.empty())
+        return nullptr;
+    return descriptor->mProperties[0].components[0];
+}
+
+inline zarn::io::INetworkableObject* networkableObjectOf(zarn::io::INetworkable* component) {
+    return component != nullptr ? static_cast<zarn::io::INetworkableObject*>(
+                                      component->queryInterface(zarn::io::IID_INetworkableObject))
+                                : nullptr;
+}
+
+// The component's object, else the one the network manager holds under the descriptor's id.
+inline zarn::world::IObject* descriptorObject(const zarn::io::NetworkableDescriptor* descriptor) {
+    zarn::io::INetworkableObject* link = networkableObjectOf(descriptorComponent(descriptor));
+    if (link != nullptr && link->getObject() != nullptr) return link->getObject();
+    return descriptor != nullptr && zarn::io::networkManager != nullptr
+               ? zarn::io::networkManager->getObject(descriptor->mId)
+               : nullptr;
+}
+
+}  // namespace vosk::qv

@@ -1,0 +1,229 @@
+// Which objects each client's ghost stream is offered, and with which priority: static objects to
+// every client that has its database, dynamic ones by what the client's player sees (distance,
+// view, speed, projectiles first), and the vehicles of teammates and flag holders always; what a
+// client has confirmed it holds, and its ghosting after a map reset.
+#include <algorithm>
+#include <cmath>
+
+#include "Engine/Core/Debug.h"
+#include "REZudizUruruz/ProfileSection.h"
+#include "Engine/IoNetworkProtocolNew/INetServer.h"
+#include "Engine/RendMisc/IRenderView.h"
+#include "Engine/WorldObjTemplBase/ICameraObject.h"
+#include "Engine/WorldObjTemplBase/IObjectTemplate.h"
+#include "Engine/WorldObject/IPlayerManager.h"
+#include "Engine/WorldPhysics/IPhysics.h"
+#include "REZudizUruruz/ClientConnection.h"
+#include "REZudizUruruz/DescriptorObjects.h"
+#include "REZudizUruruz/GameServer.h"
+#include "REZudizUruruz/GhostManager.h"
+#include "REZudizUruruz/IGameServerHost.h"
+
+namespace vosk::qv {
+
+namespace {
+
+// The class of projectile templates: shots in flight are sent first.
+constexpr uint32_t kProjectileTemplateClassId = 38037;
+// Distances below this count as the nearest distance: the direction to the object is then taken
+// from a tiny offset rather than divided by zero.
+constexpr float kDistanceEpsilon = 1.1920929e-7f;
+
+// Every world object answers the player-object interface id: its class tells.
+zarn::world::IPlayerObject* playerObjectOf(zarn::world::IObject* object) {
+    return dynamic_cast<zarn::world::IPlayerObject*>(object);
+}
+
+// The camera transformation of the player at time offset 0; false when it has none.
+bool cameraView(QVPlayer* player, zarn::Mat4& view) {
+    zarn::world::ICameraObject* camera = player != nullptr ? player->getCamera() : nullptr;
+    return camera != nullptr && camera->getTransformation(0.0f, view);
+}
+
+}  // namespace
+
+float GameServer::viewDistance() {
+    return gameServerHost != nullptr ? gameServerHost->getViewDistance() : 1.0f;
+}
+
+float GameServer::viewThreshold(QVPlayer* player) {
+    zarn::rend::IRenderView* view = player != nullptr ? player->getRenderView() : nullptr;
+    // No dot product of unit vectors reaches 2.
+    if (view == nullptr) return 2.0f;
+    return view->getFieldOfView() * 0.5f / view->getAspect();
+}
+
+float GameServer::calculateObjectPriority(zarn::io::NetworkableDescriptor* descriptor, float threshold,
+                                          QVPlayer* player, zarn::Mat4& view, const zarn::Vec3&, float radius,
+                                          float radiusSquared) {
+    zarn::io::INetworkable* component = descriptorComponent(descriptor);
+    zarn::world::IObject* object = descriptorObject(descriptor);
+    if (component == nullptr || object == nullptr || player == nullptr) return 0.0f;
+    if (zarn::io::INetworkableObject* link = networkableObjectOf(component))
+        if (link->getControllingPlayerId() == player->getId()) return 0.0f;
+    const zarn::world::IObject* root = zarn::world::getRootParent(object);
+    const zarn::Pos3& p = (root != nullptr ? root : object)->getAbsolutePosition();
+    const zarn::Vec3 offset(p.x - view(3, 0), p.y - view(3, 1), p.z - view(3, 2));
+    const float distanceSquared = offset.dot(offset);
+    // Exactly at the radius still counts; a position that is not a number never does.
+    if (!(distanceSquared <= radiusSquared)) return 0.0f;
+    float distance = std::sqrt(distanceSquared);
+    if (distance < kDistanceEpsilon) distance = kNearestDistance;
+    const zarn::Vec3 direction(offset.x / distance, offset.y / distance, offset.z / distance);
+    const zarn::Vec3 forward(view(2, 0), view(2, 1), view(2, 2));
+    const float inView = direction.dot(forward) >= threshold ? 1.0f : 0.0f;
+    const float nearness = 1.0f - distance / radius;
+    float speed = 0.0f;
+    if (const zarn::world::IPhysicsNode* node = object->getPhysicsNode()) {
+        const zarn::Vec3& v = node->getPositionalSpeed();
+        speed = std::min(v.dot(v) / kSpeedScale, 1.0f);
+    }
+    const zarn::world::IObjectTemplate* objectTemplate = object->getTemplate();
+    const float bonus =
+        objectTemplate != nullptr && objectTemplate->getClassID() == kProjectileTemplateClassId ? kProjectileBonus : 0.0f;
+    return (inView + nearness + speed + bonus) * component->getBasePriority();
+}
+
+bool GameServer::getRelevantObjects(ClientConnection* connection, zarn::Mat4& view, float radius) {
+    QVPlayer* player = connection != nullptr ? connection->getPlayer() : nullptr;
+    GhostManager* ghosts = connection != nullptr ? connection->getGhostManager() : nullptr;
+    if (player == nullptr || ghosts == nullptr) return false;
+    const float threshold = viewThreshold(player);
+    const zarn::Vec3 unused(0.0f, 0.0f, 0.0f);
+    for (zarn::io::NetworkableDescriptor* descriptor : mRelevantDescriptors) {
+        const float priority =
+            calculateObjectPriority(descriptor, threshold, player, view, unused, radius, radius * radius);
+        if (priority > 0.0f) ghosts->ghostObject(descriptor, priority, false);
+    }
+    VOSK_PROFILE_SECTION(GetRelevant_OTHERS);
+    if (zarn::world::playerManager == nullptr || zarn::io::networkManager == nullptr) return true;
+    for (zarn::world::IPlayer* each : zarn::world::playerManager->getPlayers()) {
+        QVPlayer* other = getQVPlayer(each);
+        if (other == nullptr || other == player || !other->getIsAlive()) continue;
+        if (other->getTeam() != player->getTeam() && !other->getFlagHolder()) continue;
+        zarn::world::IObject* vehicle = other->getVehicle();
+        zarn::io::INetworkable* networkable = vehicle != nullptr ? vehicle->getNetworkable() : nullptr;
+        if (networkable == nullptr || !networkable->getGhosted() || !(networkable->getBasePriority() > 0.0f)) continue;
+        if (zarn::io::NetworkableDescriptor* descriptor =
+                zarn::io::networkManager->getDescriptor(networkable->getNetworkId()))
+            ghosts->ghostObject(descriptor, kForcedVehiclePriority, true);
+    }
+    return true;
+}
+
+void GameServer::updateGhostManager(ClientConnection* connection) {
+    GhostManager* ghosts = connection != nullptr ? connection->getGhostManager() : nullptr;
+    if (mNetServer == nullptr || ghosts == nullptr) return;
+    ghosts->resetGhostStates();
+    QVPlayer* player = connection->getPlayer();
+    zarn::Mat4 view;
+    if (player == nullptr || !cameraView(player, view)) return;
+    VOSK_PROFILE_SECTION(GetRelevantObjects);
+    getRelevantObjects(connection, view, viewDistance() + kScopingMargin);
+}
+
+void GameServer::addScopableGhost(zarn::io::NetworkableDescriptor* descriptor) {
+    if (descriptor == nullptr) return;
+    // A dynamic object the server registers takes part in ghosting from now on (until something
+    // switches its ghosting off); the scoping offers only objects so marked.
+    if (zarn::io::INetworkable* component = descriptorComponent(descriptor)) component->setGhosted(true);
+    const float radius = viewDistance() + kNewObjectScopingMargin;
+    const zarn::Vec3 unused(0.0f, 0.0f, 0.0f);
+    for (auto& [id, client] : mClients) {
+        ClientConnection* connection = client.connection.get();
+        if (connection == nullptr || !connection->getDatabaseSent() || connection->getGhostManager() == nullptr)
+            continue;
+        QVPlayer* player = connection->getPlayer();
+        zarn::Mat4 view;
+        if (player == nullptr || !cameraView(player, view)) continue;
+        if (zarn::rend::IRenderView* renderView = player->getRenderView()) renderView->setTransformation(view);
+        const float priority = calculateObjectPriority(descriptor, viewThreshold(player), player, view, unused, radius,
+                                                       radius * radius);
+        if (priority > 0.0f) connection->getGhostManager()->ghostObject(descriptor, priority, false);
+    }
+}
+
+void GameServer::addStaticGhosts(ClientConnection* connection) {
+    GhostManager* ghosts = connection != nullptr ? connection->getGhostManager() : nullptr;
+    if (ghosts == nullptr || zarn::io::networkManager == nullptr) return;
+    for (auto& [id, descriptor] : zarn::io::networkManager->getStaticDescriptors())
+        if (descriptor != nullptr) ghosts->ghostObject(descriptor, kStaticGhostPriority, false);
+}
+
+void GameServer::addStaticGhost(zarn::io::NetworkableDescriptor* descriptor) {
+    if (descriptor == nullptr) return;
+    for (auto& [id, client] : mClients)
+        if (client.connection && client.connection->getDatabaseSent())
+            if (GhostManager* ghosts = client.connection->getGhostManager())
+                ghosts->ghostObject(descriptor, kStaticGhostPriority, false);
+}
+
+void GameServer::removeGhost(zarn::io::NetworkableDescriptor* descriptor) {
+    if (descriptor == nullptr) return;
+    for (auto& [id, client] : mClients)
+        if (client.connection)
+            if (GhostManager* ghosts = client.connection->getGhostManager()) ghosts->removeGhostObject(descriptor);
+}
+
+void GameServer::confirmGhost(int connectionId, uint16_t networkId) {
+    ClientConnection* connection = getClient(connectionId);
+    if (connection == nullptr || zarn::io::networkManager == nullptr) return;
+    if (zarn::world::IPlayerObject* object = playerObjectOf(zarn::io::networkManager->getObject(networkId)))
+        updateGhostable(connection, object, true);
+}
+
+void GameServer::updateGhostable(ClientConnection* connection, zarn::world::IPlayerObject* object, bool add) {
+    GhostManager* ghosts = connection != nullptr ? connection->getGhostManager() : nullptr;
+    if (ghosts == nullptr || object == nullptr) return;
+    if (zarn::io::INetworkable* networkable = object->getNetworkable()) {
+        const uint16_t id = networkable->getNetworkId();
+        if (id != 0) {
+            if (add)
+                ghosts->addGhostable(id);
+            else
+                ghosts->removeGhostable(id);
+        }
+    }
+    for (zarn::world::IObject* child = object->getChild(); child != nullptr; child = child->getNextSibling()) {
+        zarn::world::IPlayerObject* playerObject = playerObjectOf(child);
+        if (playerObject == nullptr) break;
+        updateGhostable(connection, playerObject, add);
+    }
+}
+
+void GameServer::confirmReset(int connectionId) {
+    ClientConnection* connection = getClient(connectionId);
+    if (connection == nullptr) return;
+    zarn::streamLog() << "conn:" << connectionId << " Ghosting is enabled";
+    connection->setGhostingEnabled(true);
+}
+
+bool GameServer::isGhostConfirmed(int connectionId, uint16_t networkId) const {
+    const ClientConnection* connection = getClient(connectionId);
+    return connection != nullptr && connection->getGhostManager() != nullptr &&
+           connection->getGhostManager()->isGhostable(networkId);
+}
+
+bool GameServer::isResetConfirmed(int connectionId) const {
+    const ClientConnection* connection = getClient(connectionId);
+    return connection != nullptr && connection->getGhostingEnabled();
+}
+
+bool GameServer::updatePlayerControlObject(ClientConnection* connection) {
+    QVPlayer* player = connection != nullptr ? connection->getPlayer() : nullptr;
+    GhostManager* ghosts = connection != nullptr ? connection->getGhostManager() : nullptr;
+    if (player == nullptr || ghosts == nullptr || mFrameCount <= 0) return false;
+    return ghosts->updatePlayerControlObject(player, mFrameCount);
+}
+
+void GameServer::drawGhostPriorities(zarn::fx::IFont* font, int connectionId) {
+    ClientConnection* connection = getClient(connectionId);
+    if (connection == nullptr || connection->getGhostManager() == nullptr || zarn::world::playerManager == nullptr)
+        return;
+    QVPlayer* local = getQVPlayer(zarn::world::playerManager->getLocalHumanPlayer());
+    zarn::Mat4 view;
+    if (local == nullptr || !cameraView(local, view)) return;
+    connection->getGhostManager()->renderPriorities(font, view, viewThreshold(local));
+}
+
+}  // namespace vosk::qv
