@@ -21,9 +21,6 @@ public:
     std::vector<std::string> getMapList() const override { return {}; }
     bool setRemoteAdmin(bool, const std::string&) override { return false; }
     bool isDedicatedServer() const override { return true; }
-    vosk::qv::RemoteCommandResult executeRemoteCommand(const std::string&, const std::string&) override {
-        return vosk::qv::RemoteCommandResult::Refused;
-    }
     // A test never ends its process this way.
     void saveSettingsAndRestart(const std::string&) override { std::abort(); }
 };

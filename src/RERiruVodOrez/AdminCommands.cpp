@@ -8,7 +8,6 @@
 #include "RERiruVodOrez/GameConsoleTypes.h"
 #include "RERiruVodOrez/GameEnums.h"
 #include "RERiruVodOrez/QVPlayer.h"
-#include "RERiruVodOrez/RemoteAdmin.h"
 #include "RERiruVodOrez/Setup.h"
 #include "engine/console/ConsoleBinding.h"
 #include "engine/console/RemoteConsoleServices.h"

@@ -13,6 +13,7 @@
 #include "Engine/WorldObjTemplFx/EffectBundleLod.h"
 #include "Engine/WorldObject/IObjectManager.h"
 #include "Engine/WorldPhysics/IPhysics.h"
+#include "Engine/Io/PathCheck.h"
 #include "Engine/Io/PlayerInput.h"
 #include "Engine/WorldObjTemplBase/ICameraObject.h"
 #include "Engine/WorldObjTemplBase/IObjectTemplate.h"
@@ -26,6 +27,8 @@
 #include "REZudizUruruz/IGameServerHost.h"
 #include "WorldObjTemplQV/IItemObject.h"
 #include "WorldObjTemplQV/IPlayerControlObject.h"
+#include "engine/console/Console.h"
+#include "engine/console/SecretLines.h"
 
 namespace vosk::qv {
 
@@ -37,8 +40,6 @@ using zarn::world::IPlayerObject;
 
 // Objects placed by the game carry this flag.
 constexpr uint32_t kSpawnedObjectFlag = 0x40000;
-// The camera view mode of a scout camera.
-constexpr int kScoutCameraViewMode = 17;
 // Attempts at a random bot name before the ordered pass.
 constexpr int kRandomNameDraws = 20;
 
@@ -244,7 +245,12 @@ std::string Game::listMaps() const {
 }
 
 bool Game::enableRemoteAdmin(const std::string& password) {
-    if (password.size() > 8) return false;
+    // An empty password would let any client in.
+    if (password.empty() || password.size() > kMaxRemoteAdminPassword) {
+        zarn::streamWarning() << "enableRemoteAdmin refused: the password must have 1 to " << kMaxRemoteAdminPassword
+                              << " characters";
+        return false;
+    }
     // The admin settings keep it too; a password their script could not hold is refused whole.
     if (gameServerHost && !gameServerHost->setRemoteAdmin(true, password)) return false;
     m_remoteConsolePassword = password;
@@ -255,6 +261,50 @@ bool Game::enableRemoteAdmin(const std::string& password) {
 void Game::disableRemoteAdmin() {
     if (gameServerHost) gameServerHost->setRemoteAdmin(false, std::string());
     m_remoteConsoleActive = false;
+}
+
+namespace {
+
+// Equal length and bytes, in a time that depends on neither password (each at most 8 bytes).
+bool samePassword(const std::string& given, const std::string& own) {
+    unsigned difference = given.size() == own.size() ? 0u : 1u;
+    for (size_t i = 0; i < Game::kMaxRemoteAdminPassword; ++i) {
+        const unsigned char a = i < given.size() ? static_cast<unsigned char>(given[i]) : 0;
+        const unsigned char b = i < own.size() ? static_cast<unsigned char>(own[i]) : 0;
+        difference |= static_cast<unsigned>(a ^ b);
+    }
+    return difference == 0;
+}
+
+}  // namespace
+
+RemoteCommandResult Game::runRemoteCommand(const std::string& password, const std::string& commandLine) {
+    if (!m_remoteConsoleActive) {
+        zarn::streamWarning() << "remoteconsole is not active";
+        return RemoteCommandResult::Refused;
+    }
+    if (m_remoteConsolePassword.empty()) {  // never enabled so, but an empty password would let anyone in
+        zarn::streamWarning() << "remote command refused: remote admin has no password";
+        return RemoteCommandResult::Refused;
+    }
+    if (password.size() > kMaxRemoteAdminPassword || !samePassword(password, m_remoteConsolePassword)) {
+        zarn::streamWarning() << "remote command refused: the password did not match";
+        return RemoteCommandResult::WrongPassword;
+    }
+    if (commandLine.size() > kMaxRemoteCommandLine) {
+        zarn::streamWarning() << "remote command refused: longer than " << kMaxRemoteCommandLine << " characters";
+        return RemoteCommandResult::Refused;
+    }
+    std::string line = commandLine;
+    std::replace(line.begin(), line.end(), '_', ' ');
+    zarn::streamWarning() << "Executing remote command: " << zarn::io::lineWithoutSecrets(line);
+    // With the remote console's access, a remote user's paths checked.
+    zarn::io::RemoteRequestScope remote;
+    if (zarn::io::remoteConsole != nullptr) {
+        std::string output;
+        zarn::io::remoteConsole->executeLine(line + "\n", output, false, false, false, false, false);
+    }
+    return RemoteCommandResult::Ran;
 }
 
 void Game::addFirstNameOnTeam(uint32_t team, std::string name) {

@@ -20,6 +20,12 @@ class IVectorCollider;
 
 namespace vosk::qv {
 
+// The camera view mode of looking through a scout camera.
+inline constexpr int kScoutCameraViewMode = 17;
+
+// What became of a console line that a game client asked the server to run.
+enum class RemoteCommandResult { Ran, Refused, WrongPassword };
+
 // The level check is kept XOR-ed with this word, so that the plain value is never in memory.
 inline constexpr uint32_t kLevelCheckMask = 0x5A3C96E1u;
 // The level check of a level whose scripts did not set one.
@@ -62,8 +68,17 @@ public:
     std::string listPlayers() const override;
     void toggleScoutCamera(uint32_t) override;
     bool killPlayer(int id) override { return getPlayer(id) != nullptr; }
+    // Keeps a password of 1 to 8 characters, active, also in the admin settings; refuses any other
+    // (or one the admin settings script could not hold) with a warning, changing nothing.
     bool enableRemoteAdmin(const std::string& password) override;
+    // Inactive; the password stays.
     void disableRemoteAdmin() override;
+    static constexpr size_t kMaxRemoteAdminPassword = 8;
+    static constexpr size_t kMaxRemoteCommandLine = 63;  // the command field of the event holds 64 bytes
+    // A client's remote command: while remote admin is active and the given password is its own
+    // (compared in a time that depends on neither), the line runs on the remote console with the
+    // checks of a remote user's paths, each "_" standing for a blank. No password reaches a line.
+    RemoteCommandResult runRemoteCommand(const std::string& password, const std::string& commandLine);
     std::string listMaps() const override;
     void addFirstNameOnTeam(uint32_t team, std::string name) override;
     void addSecondNameOnTeam(uint32_t team, std::string name) override;

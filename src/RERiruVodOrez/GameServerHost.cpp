@@ -3,8 +3,8 @@
 
 #include "REZudizUruruz/IGameServerHost.h"
 #include "RERiruVodOrez/ConsoleAccess.h"
-#include "RERiruVodOrez/RemoteAdmin.h"
 #include "RERiruVodOrez/Setup.h"
+#include "engine/console/RemoteConsoleServices.h"
 
 namespace vosk::qv {
 
@@ -26,17 +26,13 @@ public:
     std::vector<std::string> getMapList() const override {
         return std::vector<std::string>(mSetup.mMapList.begin(), mSetup.mMapList.end());
     }
-    // Through the executor of the clients' remote commands, so that it takes the same password.
     bool setRemoteAdmin(bool enabled, const std::string& password) override {
-        if (!enabled) {
-            gameRemoteAdmin().disable();
-            return true;
-        }
-        return gameRemoteAdmin().enable(password);
+        return mSetup.setRemoteAdmin(enabled, password);
     }
     bool isDedicatedServer() const override { return mSetup.mDedicated; }
-    RemoteCommandResult executeRemoteCommand(const std::string& password, const std::string& command) override {
-        return gameRemoteAdmin().execute(password, command);
+    void addConsoleInfoMessage(const std::string& line) override {
+        if (mSetup.mConsoleInfoService && mSetup.mConsoleInfoService->isActive())
+            mSetup.mConsoleInfoService->addMessageToSend(line);
     }
     void saveSettingsAndRestart(const std::string& extraOptions) override {
         mSetup.saveServerSettings(mSetup.mServerSettings);

@@ -2,6 +2,7 @@
 // himself during a game.
 #include "Engine/Core/Debug.h"
 #include "RERiruVodOrez/GameBindings.h"
+#include "RERiruVodOrez/IGame.h"
 #include "RERiruVodOrez/Setup.h"
 
 namespace vosk::qv {
@@ -13,6 +14,12 @@ namespace {
 using zarn::ConsoleProperty;
 
 zarn::SetConsoleClassDefaults sInGamePlayerDefaults("Game", zarn::c_endUserAccess);
+
+// The players and the map list, one line each.
+zarn::ConsoleMethod<std::string()> sListPlayers(inGamePlayerCommands, "listPlayers",
+                                                [] { return game->listPlayers(); }, kGameTest);
+zarn::ConsoleMethod<std::string()> sListMaps(inGamePlayerCommands, "listMaps", [] { return game->listMaps(); },
+                                             kGameTest);
 
 ConsoleProperty<bool> sDebugCallbackDisabled(
     inGamePlayerCommands, "debugCallbackDisabled", [] { return setup->mDebugCallbackDisabled; },

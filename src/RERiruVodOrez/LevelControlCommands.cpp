@@ -3,6 +3,7 @@
 
 #include "RERiruVodOrez/GameBindings.h"
 #include "RERiruVodOrez/Setup.h"
+#include "RERiruVodOrez/IGame.h"
 #include "REZudizUruruz/IGameServer.h"
 #include "engine/console/ConsoleUnsignedTypes.h"
 
@@ -37,6 +38,20 @@ ConsoleProperty<bool> sExitAtRestart(
     [](bool v) { setup->mExitAtRestart = v; }, kSetupTest);
 ConsoleMethod<void()> sRestartServer(levelControlCommands, "restartServer", [] { setup->restartServer(); },
                                      kSetupTest);
+
+// The name lists bots take their names from, per team.
+ConsoleMethod<void(zarn::U32, const std::string&)> sAddFirstNameOnTeam(
+    levelControlCommands, "addFirstNameOnTeam",
+    [](zarn::U32 team, const std::string& name) { game->addFirstNameOnTeam(uint32_t(team), name); }, kGameTest);
+ConsoleMethod<void(zarn::U32, const std::string&)> sAddSecondNameOnTeam(
+    levelControlCommands, "addSecondNameOnTeam",
+    [](zarn::U32 team, const std::string& name) { game->addSecondNameOnTeam(uint32_t(team), name); }, kGameTest);
+ConsoleMethod<std::string(zarn::U32)> sGetRandomNameForTeam(
+    levelControlCommands, "getRandomNameForTeam", [](zarn::U32 team) { return game->getRandomNameForTeam(uint32_t(team)); },
+    kGameTest);
+ConsoleProperty<bool> sRandomNames(
+    levelControlCommands, "randomNames", [] { return game->getRandomNames(); },
+    [](bool v) { game->setRandomNames(v); }, kGameTest);
 
 }  // namespace
 

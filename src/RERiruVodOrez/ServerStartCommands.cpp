@@ -22,6 +22,22 @@ zarn::ConsoleProperty<U32> sLevelCheck(
     levelCheckCommands, "levelCheck", [] { return static_cast<U32>(game->getLevelCheck()); },
     [](U32 value) { game->setLevelCheck(static_cast<uint32_t>(value)); }, kGameTest);
 
+// Players by id: spawning, killing, the template they spawn with; the teams' skins and kits.
+ConsoleMethod<void(int)> sSpawnPlayer(serverStartCommands, "spawnPlayer", [](int id) { game->spawnPlayer(id); },
+                                      kGameTest);
+ConsoleMethod<void(int)> sKillPlayer(serverStartCommands, "killPlayer", [](int id) { game->killPlayer(id); },
+                                     kGameTest);
+ConsoleMethod<void(int, const std::string&)> sSpawnTemplateName(
+    serverStartCommands, "spawnTemplateName",
+    [](int id, const std::string& name) { game->spawnTemplateName(id, name); }, kGameTest);
+ConsoleMethod<void(int, const std::string&)> sSetTeamSkin(
+    serverStartCommands, "setTeamSkin", [](int team, const std::string& skin) { game->setTeamSkin(team, skin); },
+    kGameTest);
+ConsoleMethod<void(int, KitType, const std::string&)> sSetKit(
+    serverStartCommands, "setKit",
+    [](int team, KitType kit, const std::string& name) { game->setKit(team, static_cast<int>(kit), name); },
+    kGameTest);
+
 ConsoleMethod<void()> sRestartZoviduzod(
     serverStartCommands, "restartZoviduzod", [] { setup->restartZoviduzod(std::string(), std::string()); },
     kSetupTest);

@@ -166,7 +166,8 @@ void GameServer::processPayload(int id) {
     int failures = 0;
     connection.processSections(
         connection.getReceiveStream(),
-        [this](int clientId, GameEvent* event) { handleGameEventManagerEvent(clientId, event); }, {}, &failures);
+        [this](int clientId, GameEvent* event) { handleGameEventManagerEvent(clientId, event); },
+        [this](int clientId, GameEvent* event) { handleStringManagerEvent(clientId, event); }, &failures);
     for (int i = 0; i < failures; ++i) mPendingDisconnects.emplace_back(id, kReasonUnreadablePacket);
     mReceivingId = -1;
     mRetiredConnection.reset();

@@ -301,20 +301,9 @@ bool GameServer::handleGameEventManagerEvent(int clientId, GameEvent* event) {
     auto it = mClients.find(clientId);
     if (it == mClients.end()) return true;
     Client& client = it->second;
+    if (handleClientRequest(clientId, *event)) return true;
     switch (static_cast<int>(event->getType())) {
-        case GERemoteCommand: handleRemoteCommand(clientId, client, static_cast<RemoteCommandEvent&>(*event)); break;
         case GECheckSumEvent: break;  // only logged
-        case GESetTeam: {
-            // The event's player id is never used: a client asks only for its own player's team.
-            auto& e = static_cast<SetTeamEvent&>(*event);
-            if (e.team > 2) {
-                if (auto* w = clientWarning(client, clientId))
-                    *w << "SetTeamEvent from client " << clientId << " refused: no team " << unsigned(e.team);
-            }
-            break;
-        }
-        case GESetPlayerName: break;  // renames the sender's player only; the id in the event is not used
-        case GEChangeKit: break;      // the sender's player only
         case GEVote: {
             auto& e = static_cast<VoteEvent&>(*event);
             if (e.VoteType == VoteEvent::VoteMap) {
@@ -357,66 +346,11 @@ bool GameServer::handleGameEventManagerEvent(int clientId, GameEvent* event) {
             }
             break;
         }
-        case GERadioMessage: handleRadioMessage(clientId, client, static_cast<RadioMessageEvent&>(*event)); break;
-        case GEReqScoutCamera: break;  // the scout view is the sender's own player's only; not built yet
-        case GEDebugEvent: {
-            const int32_t number = static_cast<DebugEvent&>(*event).number;
-            if (int64_t(number) - client.lastDebugNumber > 1) {
-                if (client.warnings.allow(clientId))
-                    zarn::streamError() << "Debug Number for client " << clientId << " out of range!!!!!";
-            }
-            client.lastDebugNumber = number;
-            break;
-        }
         default:
             if (client.warnings.allow(clientId)) zarn::formatWarning("unrecognized event recvd");
             break;
     }
     return true;
-}
-
-void GameServer::handleRemoteCommand(int clientId, Client& client, const RemoteCommandEvent& event) {
-    auto now = std::chrono::steady_clock::now();
-    auto& failures = client.remoteCommandFailures;
-    while (!failures.empty() && now - failures.front() >= kRemoteCommandFailureWindow) failures.pop_front();
-    if (failures.size() >= kRemoteCommandFailures) {
-        if (auto* w = clientWarning(client, clientId))
-            *w << "remote command from client " << clientId << " refused: too many wrong passwords";
-        return;
-    }
-    // Each command writes at least one line: they share the client's line budget.
-    if (!client.warnings.allow(clientId)) return;
-    if (gameServerHost == nullptr) {
-        zarn::streamWarning() << "remoteconsole is not active";
-        return;
-    }
-    RemoteCommandResult result =
-        gameServerHost->executeRemoteCommand(std::string(event.getPassword()), std::string(event.getCommand()));
-    if (result == RemoteCommandResult::WrongPassword) failures.push_back(now);
-}
-
-// A radio message goes on with the sender's own player as its speaker, to the other clients with a
-// player: all of them for a broadcast, else those of the speaker's team.
-void GameServer::handleRadioMessage(int clientId, Client& client, const RadioMessageEvent& event) {
-    if (client.warnings.allow(clientId)) zarn::streamWarning() << "GameServer: RadioMessage: " << event.MessageType;
-    const int speaker = ownPlayerId(client);
-    if (speaker < 0 || event.PlayerID != speaker) {
-        if (auto* w = clientWarning(client, clientId))
-            *w << "RadioMessageEvent from client " << clientId << " refused: player " << unsigned(event.PlayerID)
-               << " is not its own";
-        return;
-    }
-    const int team = client.connection->getPlayer()->getTeam();
-    RadioMessageEvent relayed;
-    relayed.MessageType = event.MessageType;
-    relayed.broadcast = event.broadcast;
-    relayed.PlayerID = static_cast<uint8_t>(speaker);
-    for (auto& [id, other] : mClients) {
-        if (id == clientId || !other.connection) continue;
-        QVPlayer* listener = other.connection->getPlayer();
-        if (listener == nullptr || (!event.broadcast && listener->getTeam() != team)) continue;
-        other.connection->getGameEventManager()->addEvent(relayed);
-    }
 }
 
 bool GameServer::getBanList(std::list<std::string>& out) {

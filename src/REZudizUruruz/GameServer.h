@@ -51,6 +51,8 @@ struct DeferredDamageSet {
 };
 class RadioMessageEvent;
 class RemoteCommandEvent;
+class SpawnRequestEvent;
+class SpecialGameEvent;
 
 class GameServer final : public Game, public IGameServer, public zarn::RefCounted {
 public:
@@ -461,8 +463,6 @@ public:
     void setTeam(int playerId, int team);
     // The local human player's team; nothing without one.
     void setTeam(int team);
-    // A line of the server to every database-sent client.
-    void say(int sender, const std::string& text, bool serverFlag, bool extraFlag);
     // Queues the map list's names on the connection; true.
     bool sendMapList(int connectionId);
     // Queues the object and player database on the connection, then marks it database-sent and
@@ -577,10 +577,44 @@ public:
     static constexpr float kProjectileBonus = 0.3f;
     static constexpr float kNearestDistance = 0.001f;
 
-    // Wrong remote-admin passwords one connection may send within a minute before its further
+    // ---- Client requests, text lines, server and radio messages ----
+    // The events a client sends about its own player, its debug numbers, remote-admin commands,
+    // suicide and radio (the caller has logged the event and keeps it). False for the other types.
+    bool handleClientRequest(int clientId, GameEvent& event);
+    // Relays a text line from a client (its connection id: both flags are taken as false) or from
+    // the server (-1) to the database-sent connections: never back to its sender, a team line
+    // only to the sender's team (so a team line of the server reaches nobody).
+    void handleStringManagerEvent(int senderId, GameEvent* event);
+    // A chat line of the player (-1: the server) to everybody or its team: the remote console's
+    // information service hears "Msg : ..." even for an empty text; the clients get at most 63
+    // characters, nothing for an empty text.
+    void say(int playerId, const std::string& text, bool teamOnly, bool serverMessage) override;
+    // An announcement to every database-sent connection: say(-1, text, false, true).
+    void serverMessage(const std::string& text) override;
+    // The sender's radio message (-1: the server's local player): nothing from a dead sender; a
+    // broadcast to the other players of its team, else to the players of any team within 70 units
+    // of what it controls; then the bots' radio on an AI level, for a message type it knows.
+    void radioMessage(int playerId, int messageType, bool broadcast) override;
+    // The object the player controls is within the radius of the position, boundary included.
+    static bool closeToPos(QVPlayer* player, const zarn::Pos3& position, float radius);
+    static constexpr float kRadioRange = 70.0f;
+    // The team-kill verdicts of the victim: only in the normal mode a forgiveness, only in punish
+    // mode a punishment; nothing for an unknown victim or one without a recorded killer.
+    void TKForgive(int victimId);
+    void TKPunish(int victimId);
+    // A client's player looks through the scout camera of the networkable id; an unknown id turns
+    // the server's own scout view off.
+    void toggleScoutCamera(uint16_t networkableId, uint8_t playerId);
+    using Game::toggleScoutCamera;
+    // The player of the id (-1: the local player) takes his own life while the round is playing.
+    void suicide(int playerId);
+    // Wrong remote-admin passwords one client address may send within a minute before its further
     // commands are refused unread.
     static constexpr size_t kRemoteCommandFailures = 5;
     static constexpr std::chrono::seconds kRemoteCommandFailureWindow{60};
+    // The clock the limit of wrong passwords reads (steady_clock unless a test replaces it).
+    using RequestClock = std::chrono::steady_clock::time_point (*)();
+    static void setRequestClock(RequestClock clock);
     // The disconnection reason of a client whose packet could not be read.
     static constexpr uint32_t kReasonUnreadablePacket = 29;
 
@@ -626,10 +660,8 @@ private:
     // A client's connection and what the server keeps about what it sent.
     struct Client {
         std::unique_ptr<ClientConnection> connection;
-        std::deque<std::chrono::steady_clock::time_point> remoteCommandFailures;
         StreamLogLimit warnings;  // the server's lines about this client's events
         bool playerAcknowledged = false;  // the client has created its own player
-        int32_t lastDebugNumber = 0;
     };
 
     bool isHosted() const;
@@ -660,12 +692,19 @@ private:
     void processPayload(int id);
     void handleRemoteCommand(int clientId, Client& client, const RemoteCommandEvent& event);
     void handleRadioMessage(int clientId, Client& client, const RadioMessageEvent& event);
+    void handleDebugNumber(int clientId, Client& client, int32_t number);
+    void handleSpawnRequest(QVPlayer& player, const SpawnRequestEvent& event);
+    void handleSpecialGameEvent(int clientId, const SpecialGameEvent& event);
+    // The client's address, as the limit of wrong remote-admin passwords counts it.
+    std::string clientAddress(int clientId) const;
     // The id of the client's own player, or -1 while it has none.
     static int ownPlayerId(const Client& client);
     // A warning about what a client sent, rate-limited per client; null when held back.
     std::ostream* clientWarning(Client& client, int clientId);
 
     std::map<int, Client> mClients;
+    // The times of the wrong remote-admin passwords of each client address within the last minute.
+    std::map<std::string, std::deque<std::chrono::steady_clock::time_point>> mRemoteCommandFailures;
 
     zarn::io::INetServer* mNetServer = nullptr;
     int32_t mPort = 14567;

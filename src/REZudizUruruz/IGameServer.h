@@ -165,6 +165,14 @@ public:
     // Ends the round and starts the level again in its pre-game phase.
     virtual void restartMap() {}
 
+    // ---- Chat, announcements and radio ----
+    // A chat line of the player (-1: the server) to everybody or only its team.
+    virtual void say(int /*playerId*/, const std::string& /*text*/, bool /*teamOnly*/, bool /*serverMessage*/) {}
+    // An announcement of the server to every client.
+    virtual void serverMessage(const std::string& /*text*/) {}
+    // A radio message of the player (-1: none) to its team or the players near it.
+    virtual void radioMessage(int /*playerId*/, int /*messageType*/, bool /*broadcast*/) {}
+
     // ---- Team-kill rules and the fastest allowed connection type (running values) ----
     virtual TeamKillRules* getTeamKillRules() { return nullptr; }
     virtual int getMaxAllowedConnectionType() const { return 5; }

@@ -8,9 +8,6 @@
 
 namespace vosk::qv {
 
-// What became of a console command that a game client asked the server to run.
-enum class RemoteCommandResult { Ran, Refused, WrongPassword };
-
 class IGameServerHost {
 public:
     virtual ~IGameServerHost() = default;
@@ -34,12 +31,12 @@ public:
     virtual bool setRemoteAdmin(bool enabled, const std::string& password) = 0;
     // The program runs as a dedicated server: nothing is drawn or heard.
     virtual bool isDedicatedServer() const = 0;
-    // A client's remote-admin command: run on the main console when remote admin is on and the
-    // password is its own.
-    virtual RemoteCommandResult executeRemoteCommand(const std::string& password, const std::string& command) = 0;
     // The last round ended: the server settings are saved and the program starts again with the
     // extra command-line options. Does not return.
     [[noreturn]] virtual void saveSettingsAndRestart(const std::string& extraOptions) = 0;
+    // A line for the listeners of the remote console's information service; dropped unless the
+    // service is switched on and someone listens.
+    virtual void addConsoleInfoMessage(const std::string& /*line*/) {}
     // The ids a new client is told in the server-info event: the game's, the mod's and the
     // current map's (empty when unknown).
     virtual std::string getGameId() const { return std::string(); }

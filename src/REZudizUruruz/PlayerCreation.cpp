@@ -200,13 +200,4 @@ void GameServer::setTeam(int team) {
     if (local != nullptr) setTeam(getQVPlayer(local), team);
 }
 
-// The server's own text lines go to every client that has the object database; the chat rules
-// of who hears what come with the message handling.
-void GameServer::say(int sender, const std::string& text, bool serverFlag, bool extraFlag) {
-    for (auto& [id, client] : mClients)
-        if (client.connection && client.connection->getDatabaseSent())
-            if (StringManager* strings = client.connection->getStringManager())
-                strings->addStringMsg(text, SayAll, sender, serverFlag, extraFlag);
-}
-
 }  // namespace vosk::qv

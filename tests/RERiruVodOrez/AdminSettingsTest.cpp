@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "TestGame.h"
+#include "TextCount.h"
 #include "Engine/Core/Debug.h"
 #include "REZudizUruruz/IGameServer.h"
 #include "REZudizUruruz/TeamKillRules.h"
@@ -17,7 +18,6 @@
 #include "RERiruVodOrez/QVPlayer.h"
 #include "engine/console/OldConsole.h"
 #include "engine/console/SecretLines.h"
-#include "RERiruVodOrez/RemoteAdmin.h"
 #include "RERiruVodOrez/AdminSettings.h"
 #include "RERiruVodOrez/ConsoleAccess.h"
 #include "RERiruVodOrez/RuntimeSettings.h"
@@ -31,6 +31,15 @@ using korrin::test::readFile;
 using vosk::qv::AdminSettings;
 
 namespace {
+
+// The game base with nothing more than it needs to stand alone.
+class AdminGame final : public korrin_test::TestGame {
+public:
+    int32_t addRef() override { return 1; }
+    int32_t release() override { return 1; }
+    vosk::zarn::IBase* queryInterface(uint32_t) const override { return nullptr; }
+    std::string getGameLevelPath() const override { return std::string(); }
+};
 
 unsigned fileMode(const fs::path& path) {
     struct stat st {};
@@ -48,12 +57,10 @@ protected:
         mSavedConsole = io::mainConsole;
         io::mainConsole = &mConsole;
         mSetup = std::make_unique<vosk::qv::Setup>();
-        vosk::qv::gameRemoteAdmin().reset();
         vosk::zarn::setChannelStream(&mChannels);
     }
     void TearDown() override {
         vosk::zarn::setChannelStream(nullptr);
-        vosk::qv::gameRemoteAdmin().reset();
         mSetup.reset();
         io::mainConsole = mSavedConsole;
         mFolder.leave();
@@ -159,43 +166,56 @@ TEST_F(AdminFiles, LoginValuesTheScriptCouldNotReadBackAreRefused) {
 
 TEST_F(AdminFiles, RemoteAdminPasswordRunsLinesAndIsSaved) {
     using Result = vosk::qv::RemoteCommandResult;
-    vosk::qv::RemoteAdmin& admin = vosk::qv::gameRemoteAdmin();
-    EXPECT_EQ(admin.execute("", "console.engineSpeed 0.5"), Result::Refused);
+    AdminGame admin;
+    EXPECT_EQ(admin.runRemoteCommand("", "console.engineSpeed 0.5"), Result::Refused);
     EXPECT_NE(channels().find("\nSTREAM_WARNING: remoteconsole is not active"), std::string::npos);
 
-    EXPECT_FALSE(admin.enable("ninechars"));
-    EXPECT_FALSE(admin.isActive());
-    EXPECT_TRUE(admin.enable("secret"));
+    // Refused with a warning and never saved: an empty password, one of nine characters.
+    for (const char* refused : {"", "ninechars"}) {
+        EXPECT_FALSE(admin.enableRemoteAdmin(refused)) << refused;
+        EXPECT_FALSE(admin.getRemoteConsoleActive());
+        EXPECT_FALSE(mSetup->mAdminSettings.remoteAdminEnabled);
+    }
+    EXPECT_EQ(korrin_test::occurrences(
+                  channels(), "\nSTREAM_WARNING: enableRemoteAdmin refused: the password must have 1 to 8 characters"),
+              2);
+    EXPECT_EQ(admin.runRemoteCommand("", "console.engineSpeed_2"), Result::Refused);
+    EXPECT_TRUE(admin.enableRemoteAdmin("secret"));
     EXPECT_TRUE(mSetup->mAdminSettings.remoteAdminEnabled);
 
-    EXPECT_EQ(admin.execute("Secret", "console.engineSpeed_0.5"), Result::WrongPassword);  // case counts
+    EXPECT_EQ(admin.runRemoteCommand("Secret", "console.engineSpeed_0.5"), Result::WrongPassword);  // case counts
     for (const char* wrong : {"secre", "secret1", "", "secreT"})
-        EXPECT_EQ(admin.execute(wrong, "console.engineSpeed_0.5"), Result::WrongPassword) << wrong;
-    EXPECT_EQ(admin.execute("secret", std::string(64, 'x')), Result::Refused);  // longer than the event carries
+        EXPECT_EQ(admin.runRemoteCommand(wrong, "console.engineSpeed_0.5"), Result::WrongPassword) << wrong;
+    EXPECT_EQ(admin.runRemoteCommand("secret", std::string(64, 'x')), Result::Refused);  // longer than the event carries
     EXPECT_FLOAT_EQ(mSetup->getEngineSpeed(), 1.0f);
-    EXPECT_EQ(admin.execute("secret", "console.engineSpeed_0.5"), Result::Ran);
+    EXPECT_EQ(admin.runRemoteCommand("secret", "console.engineSpeed_0.5"), Result::Ran);
     EXPECT_FLOAT_EQ(mSetup->getEngineSpeed(), 0.5f);
     EXPECT_NE(channels().find("\nSTREAM_WARNING: Executing remote command: console.engineSpeed 0.5"),
               std::string::npos);
     // A line carrying a password is logged without it.
-    EXPECT_EQ(admin.execute("secret", "admin.enableRemoteConsole_boss_hidden1_0"), Result::Ran);
+    EXPECT_EQ(admin.runRemoteCommand("secret", "admin.enableRemoteConsole_boss_hidden1_0"), Result::Ran);
     EXPECT_EQ(mSetup->mAdminSettings.remoteConsolePassword, "hidden1");
     EXPECT_EQ(channels().find("hidden1"), std::string::npos);
     mSetup->disableRemoteConsole();
+    // A remote user's paths stay inside the game folder.
+    EXPECT_EQ(admin.runRemoteCommand("secret", "run_/etc/passwd"), Result::Ran);
+    EXPECT_NE(channels().find("run: path \"/etc/passwd.con\" refused for a remote user"), std::string::npos)
+        << channels();
+    EXPECT_EQ(channels().find("secret"), std::string::npos);
 
     mSetup->saveAdminSettings();
     EXPECT_EQ(readFile(script()), "admin.enableRemoteAdmin secret\n");
-    admin.disable();
-    EXPECT_EQ(admin.execute("secret", "console.engineSpeed_2"), Result::Refused);
-    EXPECT_EQ(admin.getPassword(), "secret");  // the password stays
+    admin.disableRemoteAdmin();
+    EXPECT_EQ(admin.runRemoteCommand("secret", "console.engineSpeed_2"), Result::Refused);
+    EXPECT_EQ(admin.getRemoteConsolePassword(), "secret");  // the password stays
     mSetup->saveAdminSettings();
     EXPECT_EQ(readFile(script()), "");
-    // Remote admin may be switched on with an empty password, but then it runs nothing.
-    EXPECT_TRUE(admin.enable(""));
-    EXPECT_EQ(admin.execute("", "console.engineSpeed_2"), Result::Refused);
+    // A refused password leaves the one before.
+    EXPECT_TRUE(admin.enableRemoteAdmin("8charsOK"));
+    EXPECT_FALSE(admin.enableRemoteAdmin("9charsBAD"));
+    EXPECT_EQ(admin.getRemoteConsolePassword(), "8charsOK");
+    EXPECT_TRUE(admin.getRemoteConsoleActive());
     EXPECT_FLOAT_EQ(mSetup->getEngineSpeed(), 0.5f);
-    EXPECT_NE(channels().find("\nSTREAM_WARNING: remote command refused: remote admin has no password"),
-              std::string::npos);
 }
 
 TEST(AdminSettingsScript, SecretsAreMaskedInShownLines) {

@@ -1,6 +1,6 @@
 // The real program hosting the sample game receives game events from a client that writes them
 // bit by bit from the wire format: what a client may not ask for changes nothing, remote-admin
-// guesses are limited per connection, and no password reaches the output.
+// guesses are limited per client address, and no password reaches the output.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -162,26 +162,30 @@ TEST(ClientEvents, RefusedRequestsChangeNothingAndPasswordGuessesAreLimited) {
     server.send("admin.enableRemoteAdmin " + password + "\nadmin.addAddressToBanList 10.0.0.1\n");
     ASSERT_TRUE(waitFor(server, "Address 10.0.0.1 added to banList", {&guesser})) << server.out();
 
-    // Five wrong passwords are compared and refused; the sixth command is not even compared.
-    guesser.send({remoteCommand("wrong1", "admin.addAddressToBanList_10.1.1.1"),
-                  remoteCommand("s3cret1", "admin.addAddressToBanList_10.1.1.1"),
-                  remoteCommand("s3cret13", "admin.addAddressToBanList_10.1.1.1"),
-                  remoteCommand("", "admin.addAddressToBanList_10.1.1.1"),
-                  remoteCommand("S3CRET12", "admin.addAddressToBanList_10.1.1.1")});
-    ASSERT_TRUE(waitFor(server, "the password did not match", {&guesser}, 5)) << server.out();
-    guesser.send({remoteCommand(password, "admin.addAddressToBanList_10.1.1.1")});
-    ASSERT_TRUE(waitFor(server, "refused: too many wrong passwords", {&guesser})) << server.out();
-
-    // Another connection with the right password: the words joined by '_' run as one line.
+    // The right password with the words joined by '_': they run as one line.
     GameClient admin(port);
     ASSERT_TRUE(admin.connected()) << server.out();
     admin.send({remoteCommand(password, "admin.addAddressToBanList_10.2.2.2")});
     ASSERT_TRUE(waitFor(server, "Address 10.2.2.2 added to banList", {&guesser, &admin})) << server.out();
 
+    // Five wrong passwords are compared and refused; then the address's commands are not even
+    // compared, whichever of its connections sends them.
+    guesser.send({remoteCommand("wrong1", "admin.addAddressToBanList_10.1.1.1"),
+                  remoteCommand("s3cret1", "admin.addAddressToBanList_10.1.1.1"),
+                  remoteCommand("s3cret13", "admin.addAddressToBanList_10.1.1.1"),
+                  remoteCommand("", "admin.addAddressToBanList_10.1.1.1"),
+                  remoteCommand("S3CRET12", "admin.addAddressToBanList_10.1.1.1")});
+    ASSERT_TRUE(waitFor(server, "the password did not match", {&guesser, &admin}, 5)) << server.out();
+    guesser.send({remoteCommand(password, "admin.addAddressToBanList_10.1.1.1")});
+    ASSERT_TRUE(waitFor(server, "refused: too many wrong passwords", {&guesser, &admin})) << server.out();
+    admin.send({remoteCommand(password, "admin.addAddressToBanList_10.3.3.3")});
+    ASSERT_TRUE(waitFor(server, "refused: too many wrong passwords", {&guesser, &admin}, 2)) << server.out();
+
     std::string out = server.out();
     EXPECT_EQ(count(out, "the password did not match"), 5) << out;
     EXPECT_EQ(count(out, "Executing remote command: admin.addAddressToBanList 10.2.2.2"), 1) << out;
     EXPECT_EQ(count(out, "10.1.1.1 added"), 0) << out;
+    EXPECT_EQ(count(out, "10.3.3.3 added"), 0) << out;
     EXPECT_NE(out.find("R_GE:"), std::string::npos) << out;
     EXPECT_EQ(out.find(password), std::string::npos) << out;
     EXPECT_EQ(server.err().find(password), std::string::npos);

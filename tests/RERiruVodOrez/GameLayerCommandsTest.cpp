@@ -33,6 +33,8 @@ struct Row {
 
 // Every command built so far, in registration order: blocks 4 and 6 to 11.
 const std::vector<Row> kRows = {
+    {"game", "listPlayers", kMethod, 0, 0, "_STL::string", {}, 1},
+    {"game", "listMaps", kMethod, 0, 0, "_STL::string", {}, 1},
     {"game", "debugCallbackDisabled", kVariable, 0, 1, "bool", {"bool"}, 1},
     {"game", "viewDistance", kVariable, 0, 1, "float", {"float"}, 4},
     {"game", "levelCheck", kVariable, 0, 1, "U32", {"U32"}, 2},
@@ -99,6 +101,11 @@ const std::vector<Row> kRows = {
     {"game", "getNameTagDistance", kMethod, 0, 0, "void", {}, 2},
     {"game", "intensityScale", kVariable, 0, 1, "float", {"float"}, 2},
     {"game", "mouseLook", kVariable, 0, 1, "bool", {"bool"}, 2},
+    {"game", "spawnPlayer", kMethod, 1, 1, "void", {"int"}, 2},
+    {"game", "killPlayer", kMethod, 1, 1, "void", {"int"}, 2},
+    {"game", "spawnTemplateName", kMethod, 2, 2, "void", {"int", "_STL::string"}, 2},
+    {"game", "setTeamSkin", kMethod, 2, 2, "void", {"int", "_STL::string"}, 2},
+    {"game", "setKit", kMethod, 3, 3, "void", {"int", "KitType", "_STL::string"}, 2},
     {"game", "restartZoviduzod", kMethod, 0, 0, "void", {}, 2},
     {"game", "setTicketLostPerMin", kMethod, 2, 2, "void", {"U32", "float"}, 2},
     {"game", "setNumberOfTickets", kMethod, 2, 2, "void", {"U32", "U32"}, 2},
@@ -106,6 +113,10 @@ const std::vector<Row> kRows = {
     {"game", "setCurrentLevel", kMethod, 1, 1, "void", {"_STL::string"}, 2},
     {"game", "exitAtRestart", kVariable, 0, 1, "bool", {"bool"}, 2},
     {"game", "restartServer", kMethod, 0, 0, "void", {}, 2},
+    {"game", "addFirstNameOnTeam", kMethod, 2, 2, "void", {"U32", "_STL::string"}, 2},
+    {"game", "addSecondNameOnTeam", kMethod, 2, 2, "void", {"U32", "_STL::string"}, 2},
+    {"game", "getRandomNameForTeam", kMethod, 1, 1, "_STL::string", {"U32"}, 2},
+    {"game", "randomNames", kVariable, 0, 1, "bool", {"bool"}, 2},
     {"game", "toggleGamePause", kMethod, 0, 0, "void", {}, 2},
     {"game", "runNextLevel", kMethod, 0, 0, "void", {}, 2},
     {"game", "setNextLevel", kMethod, 1, 1, "void", {"_STL::string"}, 2},
@@ -228,6 +239,13 @@ TEST(GameLayerCommands, AccessMasksAndActiveMethodsInTheRunningProgram) {
         ASSERT_NE(found, std::string::npos) << method << " missing or out of order in:" << console;
         at = found + 1;
     }
+
+    // The sample's map list, and the bot names its tiny level gives each team: paired by position
+    // while random names are off; a team without names gets one of the Player series.
+    EXPECT_EQ(ask(server, "game.listMaps"), "\nMap:0 Tiny\nMap:1 Outpost\n\n");
+    const std::string north = ask(server, "game.getRandomNameForTeam 1");
+    EXPECT_TRUE(north == "\nAldo North\n" || north == "\nBruno Hill\n" || north == "\nCarl Ridge\n") << north;
+    EXPECT_EQ(ask(server, "game.getRandomNameForTeam 3"), "\nPlayer\n");
 
     // As an end user: the two end-user (and access 4) settings answer, full-access ones do not.
     EXPECT_EQ(ask(server, "Console.access 1"), "\n\n");

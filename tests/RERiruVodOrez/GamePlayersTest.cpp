@@ -67,9 +67,6 @@ public:
         return accept;
     }
     bool isDedicatedServer() const override { return true; }
-    vosk::qv::RemoteCommandResult executeRemoteCommand(const std::string&, const std::string&) override {
-        return vosk::qv::RemoteCommandResult::Refused;
-    }
     void saveSettingsAndRestart(const std::string&) override { std::abort(); }
     std::vector<std::string> maps, calls;
     bool accept = true;

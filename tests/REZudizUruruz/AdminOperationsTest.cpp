@@ -91,7 +91,8 @@ TEST_F(AdminOperations, KicksAreCarriedOutOnceAtTheEndOfTheRulesStep) {
     capture.clear();
     server.updateGameLogic(0.0f);  // the rules step ends with the kicks
     EXPECT_TRUE(server.getPendingKicks().empty());
-    EXPECT_EQ(lines(0), (std::vector<TextMessage>{{"Player bob was kicked from the server.\n", vosk::qv::SayAll, -1, false, true}}));
+    // An announcement of the server: both flags set.
+    EXPECT_EQ(lines(0), (std::vector<TextMessage>{{"Player bob was kicked from the server.\n", vosk::qv::SayAll, -1, true, true}}));
     EXPECT_TRUE(fates[1].deleted);
     EXPECT_FALSE(fates[1].aliveAtEnd);
     EXPECT_EQ(players->getPlayerFromId(1), nullptr);

@@ -1,6 +1,7 @@
 #pragma once
-// A client's end of what the game server sends: each payload's section mask and size, and the
-// game events of its game-event section as a client's game-event stream reads them.
+// A client's end of what the game server sends: each payload's section mask and size, the game
+// events of its game-event section as a client's game-event stream reads them, and the text lines
+// of payloads without a ghost section.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -13,20 +14,26 @@
 #include "Engine/IoNetworkProtocolNew/TransportPackets.h"
 #include "REZudizUruruz/GameEvent.h"
 #include "REZudizUruruz/GameEventManager.h"
+#include "REZudizUruruz/StringManager.h"
 
 namespace korrintest {
 
 struct ClientEnd {
     vosk::qv::GameEventManager* reader = new vosk::qv::GameEventManager();
+    vosk::qv::StringManager* textReader = new vosk::qv::StringManager();
     std::vector<uint32_t> masks, sizes;
     std::vector<std::chrono::steady_clock::time_point> times;  // of arrival
     std::vector<std::unique_ptr<vosk::qv::GameEvent>> events;
+    std::vector<std::unique_ptr<vosk::qv::StringManagerEvent>> texts;
     bool disconnected = false;
 
     ClientEnd() = default;
     ClientEnd(const ClientEnd&) = delete;
     ClientEnd& operator=(const ClientEnd&) = delete;
-    ~ClientEnd() { reader->release(); }
+    ~ClientEnd() {
+        reader->release();
+        textReader->release();
+    }
 
     // One payload from the server. The server sends no player actions: a section before the game
     // events would fail the test.
@@ -38,9 +45,14 @@ struct ClientEnd {
         times.push_back(std::chrono::steady_clock::now());
         sizes.push_back(length);
         EXPECT_EQ(mask & 1u, 0u);
-        if ((mask & 2u) == 0) return;
-        ASSERT_TRUE(reader->processReceivedPacket(s));
-        while (vosk::qv::GameEvent* e = reader->getNextRcvdEvent()) events.emplace_back(e);
+        if ((mask & 2u) != 0) {
+            ASSERT_TRUE(reader->processReceivedPacket(s));
+            while (vosk::qv::GameEvent* e = reader->getNextRcvdEvent()) events.emplace_back(e);
+        }
+        if ((mask & 4u) != 0 || (mask & 8u) == 0) return;
+        ASSERT_TRUE(textReader->processReceivedPacket(s));
+        while (vosk::qv::GameEvent* e = textReader->getNextRcvdEvent())
+            texts.emplace_back(static_cast<vosk::qv::StringManagerEvent*>(e));
     }
     // Everything the transport client holds.
     void pump(vosk::zarn::io::NetClient& net) {

@@ -35,6 +35,9 @@
 #include "ProbeWorld.h"
 #include "TestEvents.h"
 #include "TestPlayer.h"
+#include "TextCount.h"
+#include "engine/console/ConsoleBinding.h"
+#include "engine/console/ConsoleObjects.h"
 
 using namespace vosk::zarn;
 using namespace vosk::zarn::io;
@@ -50,16 +53,20 @@ using Event = std::function<void(BitStream&)>;
 class Host final : public korrin_test::ServerHost {
 public:
     size_t maps = 3;
-    std::vector<std::string> commands;
     size_t getMapListSize() const override { return maps; }
     std::vector<std::string> getMapList() const override { return std::vector<std::string>(maps, "map"); }
     bool setRemoteAdmin(bool, const std::string&) override { return true; }
-    RemoteCommandResult executeRemoteCommand(const std::string& password, const std::string& command) override {
-        if (password != "right") return RemoteCommandResult::WrongPassword;
-        commands.push_back(command);
-        return RemoteCommandResult::Ran;
-    }
 };
+
+// The lines the remote admin ran: "remoteTest.note <word>" keeps the word.
+std::list<ConsoleObject*> gRemoteTestList;
+std::vector<std::string> gNotes;
+SetConsoleClassDefaults sRemoteTestDefaults("remoteTest", c_fullAccess);
+ConsoleMethod<void(const std::string&)> sNote(gRemoteTestList, "note", [](const std::string& w) { gNotes.push_back(w); });
+void registerRemoteTestCommands() {
+    static bool done = mainConsoleObjects.registerConsoleObjects(gRemoteTestList);
+    (void)done;
+}
 
 // A game server serving on the loopback address with the transport classes registered, and one
 // client connected to it.
@@ -240,13 +247,51 @@ TEST_F(Served, VotesAreCheckedAgainstTheMapListAndUnknownTypesIgnored) {
     EXPECT_EQ(text.find("no player 5"), std::string::npos) << text;
 }
 
-TEST_F(Served, FiveWrongPasswordsAMinuteThenCommandsAreRefusedUnread) {
-    send({remoteCommand("right", "first"), remoteCommand("wrong", "x"), remoteCommand("wrong", "x"),
-          remoteCommand("wrong", "x"), remoteCommand("wrong", "x"), remoteCommand("wrong", "x"),
-          remoteCommand("right", "second")});
-    EXPECT_EQ(host.commands, std::vector<std::string>{"first"});
-    EXPECT_NE(capture.text().find("\nSTREAM_WARNING: remote command from client 0 refused: too many wrong passwords"),
+// The clock of the wrong-password limit, moved by the test.
+std::chrono::steady_clock::time_point gRequestTime{};
+std::chrono::steady_clock::time_point requestTime() { return gRequestTime; }
+
+TEST_F(Served, FiveWrongPasswordsAMinuteFromAnAddressThenCommandsAreRefusedUnread) {
+    registerRemoteTestCommands();
+    gNotes.clear();
+    gRequestTime = std::chrono::steady_clock::time_point{} + std::chrono::hours(1);
+    GameServer::setRequestClock(&requestTime);
+    send({remoteCommand("right", "remoteTest.note_off")});
+    EXPECT_NE(capture.text().find("\nSTREAM_WARNING: remoteconsole is not active"), std::string::npos);
+    ASSERT_TRUE(server.enableRemoteAdmin("right"));
+    send({remoteCommand("right", "remoteTest.note_first"), remoteCommand("guess1", "x"), remoteCommand("guess2", "x"),
+          remoteCommand("guess3", "x"), remoteCommand("guess4", "x"), remoteCommand("guess5", "x"),
+          remoteCommand("right", "remoteTest.note_second")});
+    EXPECT_EQ(gNotes, std::vector<std::string>{"first"});
+    EXPECT_EQ(korrin_test::occurrences(capture.text(),
+                                       "\nSTREAM_WARNING: remote command refused: the password did not match"),
+              5);
+    EXPECT_NE(capture.text().find("\nSTREAM_WARNING: remote command from client 0 refused: too many wrong passwords "
+                                  "from its address"),
               std::string::npos);
+    // Another connection from the same address fares no better until the minute is over.
+    NetClient second;
+    connect(second);
+    ASSERT_NE(server.getClient(1), nullptr);
+    gRequestTime += std::chrono::seconds(59);
+    BitStream s(1400);
+    s.writeUInt(0x02, 6);
+    s.writeUInt(1, 8);
+    s.writeUInt(0, 5);
+    s.writeBool(false);
+    remoteCommand("right", "remoteTest.note_third")(s);
+    ASSERT_EQ(second.bufferPacket(&s, 0), PROk);
+    second.send();
+    tick();
+    EXPECT_EQ(gNotes, std::vector<std::string>{"first"});
+    EXPECT_NE(capture.text().find("remote command from client 1 refused: too many wrong passwords"), std::string::npos);
+    gRequestTime += std::chrono::seconds(1);
+    send({remoteCommand("right", "remoteTest.note_fourth")});
+    EXPECT_EQ(gNotes, (std::vector<std::string>{"first", "fourth"}));
+    EXPECT_EQ(capture.text().find("right"), std::string::npos) << capture.text();
+    EXPECT_EQ(capture.text().find("guess"), std::string::npos);
+    second.closeConnection(PRDisconnect);
+    GameServer::setRequestClock(nullptr);
 }
 
 // A counted text longer than its field fails the block: nothing of it is handled and the server
@@ -290,19 +335,20 @@ TEST_F(Served, RadioMessagesGoOnInTheSendersNameOnly) {
     connect(second);
     connect(third);
     ASSERT_NE(server.getClient(2), nullptr);
-    TeamPlayer speaker(1, 1), mate(2, 1), enemy(3, 2);
+    TeamPlayer speaker(0, 1), mate(1, 1), enemy(2, 2);
     server.getClient(0)->setPlayer(&speaker);
     server.getClient(1)->setPlayer(&mate);
     server.getClient(2)->setPlayer(&enemy);
+    for (int id : {0, 1, 2}) server.getClient(id)->setDatabaseSent(true);
+    for (TeamPlayer* p : {&speaker, &mate, &enemy}) p->setIsAlive(true);
     korrintest::ClientEnd secondEnd, thirdEnd;
-    send({radio(2, 12, true), radio(1, 13, false), radio(1, 14, true)});
+    // Another's id; near nobody (no one controls an object); a broadcast to the team.
+    send({radio(1, 12, true), radio(0, 13, false), radio(0, 14, true)});
     const std::string text = capture.text();
     EXPECT_NE(text.find("\nSTREAM_WARNING: GameServer: RadioMessage: 12"), std::string::npos) << text;
-    EXPECT_NE(text.find("RadioMessageEvent from client 0 refused: player 2 is not its own"), std::string::npos);
     EXPECT_NE(text.find("GameServer: RadioMessage: 14"), std::string::npos);
     // The relayed messages arrive with the clients' next packets (4 a second while connecting).
-    for (auto end = Clock::now() + std::chrono::seconds(5);
-         (secondEnd.count(GERadioMessage) < 2 || thirdEnd.count(GERadioMessage) < 1) && Clock::now() < end;) {
+    for (auto end = Clock::now() + std::chrono::seconds(5); secondEnd.count(GERadioMessage) < 1 && Clock::now() < end;) {
         tick();
         secondEnd.pump(second);
         thirdEnd.pump(third);
@@ -313,20 +359,19 @@ TEST_F(Served, RadioMessagesGoOnInTheSendersNameOnly) {
         thirdEnd.pump(third);
     }
     EXPECT_EQ(clientEnd.count(GERadioMessage), 0);
-    EXPECT_EQ(secondEnd.count(GERadioMessage), 2);  // the team message and the broadcast
-    EXPECT_EQ(thirdEnd.count(GERadioMessage), 1);   // the broadcast only
-    // The mate's first message: the team message in the speaker's name.
+    EXPECT_EQ(secondEnd.count(GERadioMessage), 1);  // the team's broadcast
+    EXPECT_EQ(thirdEnd.count(GERadioMessage), 0);
     const auto* first = static_cast<const RadioMessageEvent*>(secondEnd.first(GERadioMessage));
     ASSERT_NE(first, nullptr);
-    EXPECT_EQ(first->MessageType, 13);
-    EXPECT_FALSE(first->broadcast);
-    EXPECT_EQ(first->PlayerID, 1);
+    EXPECT_EQ(first->MessageType, 14);
+    EXPECT_TRUE(first->broadcast);
+    EXPECT_EQ(first->PlayerID, 0);
     second.closeConnection(PRDisconnect);
     third.closeConnection(PRDisconnect);
 }
 
 TEST_F(Served, DebugNumbersReportAGapAndKeepTheLast) {
-    send({debugNumber(1), debugNumber(2), debugNumber(5), debugNumber(-5), debugNumber(-4)});
+    send({debugNumber(0), debugNumber(1), debugNumber(2), debugNumber(5), debugNumber(-5), debugNumber(-4)});
     const std::string text = capture.text();
     const size_t first = text.find("\nSTREAM_ERROR: Debug Number for client 0 out of range!!!!!");
     EXPECT_NE(first, std::string::npos) << text;

@@ -42,9 +42,6 @@ public:
     std::vector<std::string> adminCalls;
     bool acceptAdmin = true;
     bool dedicated = false;
-    vosk::qv::RemoteCommandResult executeRemoteCommand(const std::string&, const std::string&) override {
-        return vosk::qv::RemoteCommandResult::Refused;
-    }
     void saveSettingsAndRestart(const std::string&) override { std::abort(); }
 };
 

@@ -145,9 +145,6 @@ public:
     std::vector<std::string> getMapList() const override { return {"Tiny", "Bocage"}; }
     bool setRemoteAdmin(bool, const std::string&) override { return true; }
     bool isDedicatedServer() const override { return true; }
-    RemoteCommandResult executeRemoteCommand(const std::string&, const std::string&) override {
-        return RemoteCommandResult::Refused;
-    }
     void saveSettingsAndRestart(const std::string&) override { std::abort(); }
 };
 

@@ -38,9 +38,6 @@ public:
     std::vector<std::string> getMapList() const override { return {}; }
     bool setRemoteAdmin(bool, const std::string&) override { return false; }
     bool isDedicatedServer() const override { return dedicated; }
-    vosk::qv::RemoteCommandResult executeRemoteCommand(const std::string&, const std::string&) override {
-        return vosk::qv::RemoteCommandResult::Refused;
-    }
     [[noreturn]] void saveSettingsAndRestart(const std::string& options) override { throw Restarted{options}; }
     bool hosting = true;
     bool dedicated = false;

@@ -1,0 +1,257 @@
+// What the game server does with the requests a client sends about itself: its debug numbers, its
+// player's name, team, spawn choice, kit, scout view and radio, team-kill verdicts and
+// resynchronisation, suicide and remote-admin commands. A field that names a player is acted on
+// only when it names the sender's own player; what a client sends is logged within the client's
+// line budget.
+#include <algorithm>
+
+#include "Engine/Core/Debug.h"
+#include "Engine/IoNetwork/NetworkManager.h"
+#include "Engine/IoNetworkProtocolNew/INetServer.h"
+#include "Engine/WorldObjTemplBase/ICameraObject.h"
+#include "Engine/WorldObjTemplBase/SimpleObject.h"
+#include "Engine/WorldObject/IObject.h"
+#include "Engine/WorldObject/IPlayer.h"
+#include "Engine/WorldObject/IPlayerManager.h"
+#include "REZudizUruruz/ClientConnection.h"
+#include "REZudizUruruz/GameEventManager.h"
+#include "REZudizUruruz/GameServer.h"
+#include "REZudizUruruz/LevelEvents.h"
+#include "REZudizUruruz/MatchEvents.h"
+#include "REZudizUruruz/PlayerEvents.h"
+#include "REZudizUruruz/TeamEvents.h"
+#include "WorldObjTemplQV/IPlayerControlObject.h"
+
+namespace vosk::qv {
+
+namespace {
+
+std::chrono::steady_clock::time_point requestClockNow() { return std::chrono::steady_clock::now(); }
+GameServer::RequestClock requestClock = &requestClockNow;
+
+std::string requesterName(QVPlayer* player) {
+    auto* engine = dynamic_cast<zarn::world::IPlayer*>(player);
+    return engine != nullptr ? engine->getName() : std::string();
+}
+
+// The highest team a client may ask for.
+constexpr int kHighestTeam = 2;
+
+}  // namespace
+
+void GameServer::setRequestClock(RequestClock clock) { requestClock = clock != nullptr ? clock : &requestClockNow; }
+
+bool GameServer::handleClientRequest(int clientId, GameEvent& event) {
+    auto it = mClients.find(clientId);
+    Client* client = it != mClients.end() && it->second.connection ? &it->second : nullptr;
+    QVPlayer* player = client != nullptr ? client->connection->getPlayer() : nullptr;
+    switch (static_cast<int>(event.getType())) {
+        case GEDebugEvent:
+            if (client != nullptr) handleDebugNumber(clientId, *client, static_cast<DebugEvent&>(event).number);
+            return true;
+        case GESetPlayerName: {
+            if (player == nullptr) return true;
+            auto& e = static_cast<SetPlayerNameEvent&>(event);
+            e.playerId = static_cast<uint8_t>(player->getId());  // whatever id the client put there
+            if (changePlayerName(e.playerId, std::string(e.getName())))
+                sendGameEventToAll(SetPlayerNameEvent(e.playerId, requesterName(player)), true);
+            return true;
+        }
+        case GEReqScoutCamera: {
+            auto& e = static_cast<ReqScoutCameraEvent&>(event);
+            if (player != nullptr && e.playerId == player->getId()) toggleScoutCamera(e.cameraId, e.playerId);
+            return true;
+        }
+        case GESpecialGame: handleSpecialGameEvent(clientId, static_cast<SpecialGameEvent&>(event)); return true;
+        case GESpawnRequest:
+            if (player != nullptr) handleSpawnRequest(*player, static_cast<SpawnRequestEvent&>(event));
+            return true;
+        case GESuicide: suicide(clientId); return true;
+        case GESetTeam: {
+            // The event's player field is not used: a client changes its own player's team.
+            const int team = static_cast<SetTeamEvent&>(event).team;
+            if (client != nullptr && team > kHighestTeam) {
+                if (std::ostream* w = clientWarning(*client, clientId))
+                    *w << "SetTeamEvent from client " << clientId << " refused: no team " << team;
+                return true;
+            }
+            if (player == nullptr) return true;
+            if (client->warnings.allow(clientId))
+                zarn::streamDebug() << "setting team for player " << requesterName(player) << " team " << team;
+            setTeam(player, team);
+            return true;
+        }
+        case GERadioMessage:
+            if (client != nullptr) handleRadioMessage(clientId, *client, static_cast<RadioMessageEvent&>(event));
+            return true;
+        case GERemoteCommand:
+            if (client != nullptr) handleRemoteCommand(clientId, *client, static_cast<RemoteCommandEvent&>(event));
+            return true;
+        case GEChangeKit:
+            // Until the server changes kits, the game base answers each request with an error line.
+            if (player != nullptr && client->warnings.allow(clientId))
+                changeKit(player, static_cast<ChangeKitEvent&>(event).kit);
+            return true;
+        default: return false;
+    }
+}
+
+void GameServer::handleDebugNumber(int clientId, Client& client, int32_t number) {
+    ClientConnection& connection = *client.connection;
+    if (int64_t(number) - connection.getLastDebugNumber() > 1 && client.warnings.allow(clientId))
+        zarn::streamError() << "Debug Number for client " << clientId << " out of range!!!!!";
+    connection.setLastDebugNumber(number);
+}
+
+void GameServer::handleSpawnRequest(QVPlayer& player, const SpawnRequestEvent& event) {
+    auto it = mClients.find(player.getId());
+    const bool log = it == mClients.end() || it->second.warnings.allow(player.getId());
+    if (event.spawngroup != 0) {
+        if (log)
+            zarn::streamDebug() << "player " << requesterName(&player) << " will spawn on team " << player.getTeam() << " sg "
+                                << int(event.spawngroup);
+        player.setSpawnGroup(event.spawngroup);
+        player.setKit(event.kit);
+    } else {
+        if (log) zarn::streamDebug() << "player " << requesterName(&player) << " must select a spawngroup";
+        player.setSpawnGroup(0);  // the kit stays
+    }
+}
+
+void GameServer::handleSpecialGameEvent(int clientId, const SpecialGameEvent& event) {
+    switch (event.type) {
+        case SGETeamKillForgiven:
+        case SGETeamKillPunished: {
+            ClientConnection* connection = getClient(clientId);
+            QVPlayer* player = connection != nullptr ? connection->getPlayer() : nullptr;
+            if (player == nullptr) return;
+            if (event.type == SGETeamKillForgiven)
+                TKForgive(player->getId());
+            else
+                TKPunish(player->getId());
+            return;
+        }
+        default: sendSimulationMsg(clientId, true); return;  // the client wants the clock again
+    }
+}
+
+// ---- Radio ----
+
+// A radio message goes on in the name of the sender's own player only.
+void GameServer::handleRadioMessage(int clientId, Client& client, const RadioMessageEvent& event) {
+    if (client.warnings.allow(clientId)) zarn::streamWarning() << "GameServer: RadioMessage: " << event.MessageType;
+    const int own = ownPlayerId(client);
+    if (own < 0 || event.PlayerID != own) return;
+    radioMessage(own, event.MessageType, event.broadcast);
+}
+
+// ---- Remote administration ----
+
+// The host part of the transport's "a.b.c.d:port": a client that comes back from another port is
+// the same address.
+std::string GameServer::clientAddress(int clientId) const {
+    std::string address;
+    if (mNetServer == nullptr || !mNetServer->getConnectionIp(clientId, address) || address.empty())
+        return "conn:" + std::to_string(clientId);
+    const size_t colon = address.rfind(':');
+    return colon == std::string::npos ? address : address.substr(0, colon);
+}
+
+void GameServer::handleRemoteCommand(int clientId, Client& client, const RemoteCommandEvent& event) {
+    const auto now = requestClock();
+    const std::string address = clientAddress(clientId);
+    auto& failures = mRemoteCommandFailures[address];
+    while (!failures.empty() && now - failures.front() >= kRemoteCommandFailureWindow) failures.pop_front();
+    if (failures.size() >= kRemoteCommandFailures) {
+        if (std::ostream* w = clientWarning(client, clientId))
+            *w << "remote command from client " << clientId << " refused: too many wrong passwords from its address";
+        return;
+    }
+    if (failures.empty()) mRemoteCommandFailures.erase(address);
+    // Each command writes at least one line: they share the client's line budget.
+    if (!client.warnings.allow(clientId)) return;
+    const RemoteCommandResult result = runRemoteCommand(std::string(event.getPassword()), std::string(event.getCommand()));
+    if (result == RemoteCommandResult::WrongPassword) mRemoteCommandFailures[address].push_back(now);
+}
+
+// ---- The rules' verdicts and requests ----
+
+namespace {
+
+TeamKillRecord teamKillsOf(const QVPlayer& player) {
+    TeamKillRecord record;
+    record.tkPlayerId = player.getTKPlayerId();
+    record.punishTaken = player.getTKPunishTaken();
+    record.pending = player.getTKPending();
+    return record;
+}
+
+void storeTeamKills(QVPlayer& player, const TeamKillRecord& record) {
+    player.setTKPlayerId(record.tkPlayerId);
+    player.setTKPunishTaken(record.punishTaken);
+    player.setTKPending(record.pending);
+}
+
+}  // namespace
+
+void GameServer::TKForgive(int victimId) {
+    QVPlayer* victim = getPlayer(victimId);
+    if (victim == nullptr || mTeamKillRules.getTKPunishMode()) return;
+    TeamKillRecord victimRecord = teamKillsOf(*victim);
+    QVPlayer* killer = getPlayer(TeamKillRules::killerOf(victimRecord));
+    TeamKillRecord killerRecord = killer != nullptr ? teamKillsOf(*killer) : TeamKillRecord{};
+    mTeamKillRules.forgive(victimRecord, killer != nullptr ? &killerRecord : nullptr);
+    storeTeamKills(*victim, victimRecord);
+    if (killer != nullptr && killer != victim) storeTeamKills(*killer, killerRecord);
+}
+
+void GameServer::TKPunish(int victimId) {
+    QVPlayer* victim = getPlayer(victimId);
+    if (victim == nullptr || !mTeamKillRules.getTKPunishMode()) return;
+    TeamKillRecord victimRecord = teamKillsOf(*victim);
+    QVPlayer* killer = getPlayer(TeamKillRules::killerOf(victimRecord));
+    TeamKillRecord killerRecord = killer != nullptr ? teamKillsOf(*killer) : TeamKillRecord{};
+    const TeamKillRules::Action action =
+        mTeamKillRules.punish(victimRecord, killer != nullptr ? &killerRecord : nullptr);
+    storeTeamKills(*victim, victimRecord);
+    if (killer == nullptr || killer == victim) return;
+    storeTeamKills(*killer, killerRecord);
+    if (action == TeamKillRules::Action::Kick) kickPlayer(killer->getId());
+}
+
+void GameServer::toggleScoutCamera(uint16_t networkableId, uint8_t playerId) {
+    zarn::world::IObject* camera =
+        zarn::io::networkManager != nullptr ? zarn::io::networkManager->getObject(networkableId) : nullptr;
+    if (camera == nullptr) {
+        // The server's own player leaves the scout view.
+        if (m_viewedScoutCameraId == -1 || zarn::world::playerManager == nullptr) return;
+        zarn::world::IPlayer* local = zarn::world::playerManager->getLocalHumanPlayer();
+        zarn::world::IPlayerControlObject* control =
+            local != nullptr && local->getVehicle() != nullptr ? zarn::world::findPlayerControlObject(local->getVehicle())
+                                                               : nullptr;
+        if (control == nullptr || control->getArtPos() == 0) return;
+        if (zarn::world::ICameraObject* view = local->getCamera()) {
+            view->setViewMode(static_cast<zarn::world::CameraViewMode>(m_savedCameraMode), nullptr, false);
+            view->setExternCameraTrans(zarn::Mat4::getIdentity());
+        }
+        m_viewedScoutCameraId = -1;
+        return;
+    }
+    zarn::world::IPlayer* player =
+        zarn::world::playerManager != nullptr ? zarn::world::playerManager->getPlayerFromId(playerId) : nullptr;
+    if (player == nullptr || player->getVehicle() == nullptr) return;
+    zarn::world::IPlayerControlObject* control = zarn::world::findPlayerControlObject(player->getVehicle());
+    if (control == nullptr || control->getArtPos() == 0) return;
+    zarn::world::ICameraObject* view = player->getCamera();
+    if (view == nullptr) return;
+    view->setExternCameraTrans(camera->getAbsoluteTransformation());
+    if (view->getViewMode() != kScoutCameraViewMode) m_savedCameraMode = static_cast<int32_t>(view->getViewMode());
+}
+
+void GameServer::suicide(int playerId) {
+    QVPlayer* player = playerId == -1 ? localPlayer() : getPlayer(playerId);
+    if (player == nullptr || !player->getIsAlive() || m_gameStatus != 1) return;
+    killPlayer(player, false);
+}
+
+}  // namespace vosk::qv
