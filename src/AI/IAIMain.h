@@ -28,6 +28,8 @@ public:
     virtual void addNewPlayer(QVPlayer*) {}
     // A human left the vehicle of the AI object.
     virtual void setPlayerExitedVehicle(IAIObject*) {}
+    // Takes the bot with the player id out of play (the teams are balanced).
+    virtual void deactivateBot(int /*id*/) {}
 
     // The one AI main object; null when the AI does not exist.
     inline static IAIMain* instance = nullptr;

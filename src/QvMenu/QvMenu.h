@@ -1,11 +1,18 @@
 #pragma once
-// The game menu as the game rules reach it: the capture-the-flag notices of the in-game message
-// list. A dedicated server has no menu: `instance` stays null there.
+// The game's menu object as the game rules use it on the server: the kill-message list, the local
+// player's own kill display, the capture-the-flag notices and the hit-direction indicator. The
+// server draws nothing: the menu keeps the newest lines of each list, which the remote console's
+// information service and the tests read.
+#include <cstddef>
+#include <deque>
+#include <string>
+#include <utility>
+
 namespace vosk::qv {
 
 class QVPlayer;
 
-// The flag notices; team 1 is the Axis side, team 2 the Allied side.
+// The flag notices of the in-game message list; team 1 is the Axis side, team 2 the Allied side.
 enum CTFMessage : int {
     CTFMAxisStole = 0,
     CTFMAlliedStole = 1,
@@ -19,14 +26,58 @@ enum CTFMessage : int {
 
 class QvMenu {
 public:
-    // Shows the notice of the message for the player and plays its sound.
-    virtual void captureTheFlag(CTFMessage /*message*/, QVPlayer* /*player*/) {}
+    // Lines kept per list: the oldest goes when a newer one arrives.
+    static constexpr size_t kKeptLines = 32;
 
-    // The game's menu object, or null.
-    inline static QvMenu* instance = nullptr;
+    struct KillLine {
+        std::u16string text;
+        int team = 0;
+    };
+    struct FlagNotice {
+        CTFMessage message = CTFMAxisStole;
+        const QVPlayer* player = nullptr;
+    };
+    struct HitIndication {
+        unsigned char sector = 0;  // 1 to 8
+        float strength = 0.0f;     // 0 to 0.75
+    };
 
-protected:
-    ~QvMenu() = default;
+    QvMenu() = default;
+    virtual ~QvMenu() = default;
+    QvMenu(const QvMenu&) = delete;
+    QvMenu& operator=(const QvMenu&) = delete;
+
+    // Each byte widened to 16 bits.
+    static std::u16string stringToWideString(const std::string& text) {
+        std::u16string wide;
+        wide.reserve(text.size());
+        for (char c : text) wide.push_back(char16_t(static_cast<unsigned char>(c)));
+        return wide;
+    }
+
+    // A line of the kill-message list with its team (0 for none).
+    virtual void outputKillMessage(const std::u16string& line, int team) { keep(mKillLines, KillLine{line, team}); }
+    // A line of the local player's own kill display.
+    virtual void outputLocalKillMessage(const std::u16string& line) { keep(mLocalKillLines, line); }
+    virtual void captureTheFlag(CTFMessage message, QVPlayer* player) { keep(mFlagNotices, FlagNotice{message, player}); }
+    virtual void hitFromPos(unsigned char sector, float strength) { keep(mHits, HitIndication{sector, strength}); }
+
+    const std::deque<KillLine>& getKillLines() const { return mKillLines; }
+    const std::deque<std::u16string>& getLocalKillLines() const { return mLocalKillLines; }
+    const std::deque<FlagNotice>& getFlagNotices() const { return mFlagNotices; }
+    const std::deque<HitIndication>& getHits() const { return mHits; }
+
+private:
+    template <class T>
+    static void keep(std::deque<T>& list, T entry) {
+        list.push_back(std::move(entry));
+        if (list.size() > kKeptLines) list.pop_front();
+    }
+
+    std::deque<KillLine> mKillLines;
+    std::deque<std::u16string> mLocalKillLines;
+    std::deque<FlagNotice> mFlagNotices;
+    std::deque<HitIndication> mHits;
 };
 
 }  // namespace vosk::qv

@@ -47,6 +47,9 @@ public:
     std::string getMapId() const override { return mSetup.getMapId(); }
     float getViewDistance() const override { return mSetup.getViewDistance(); }
     bool runLevel(const std::string& name) override { return mSetup.runLevel(name); }
+    QvMenu* getMenu() const override { return mSetup.mMenu.get(); }
+    zarn::io::ConsoleInfoServer* getConsoleInfoServer() const override { return mSetup.mConsoleInfoService.get(); }
+    bool getServerHitIndication() const override { return mSetup.mServerSettings.serverHitIndication; }
 
 private:
     Setup& mSetup;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "Engine/Core/Debug.h"
+#include "QvMenu/QvMenu.h"
 #include "RERiruVodOrez/AdminSettings.h"
 #include "RERiruVodOrez/RuntimeSettings.h"
 #include "RERiruVodOrez/ServerSettings.h"
@@ -298,6 +299,8 @@ public:
     std::unique_ptr<zarn::io::ConsoleInfoServer> mConsoleInfoService;
     // Declared after its services, so that it goes first.
     std::unique_ptr<zarn::io::Server> mRemoteConsoleServer;
+    // The menu object, made once the console is ready (also on a dedicated server).
+    std::unique_ptr<QvMenu> mMenu;
 
     // World, levels and game
     bool mWorldLoaded = false;

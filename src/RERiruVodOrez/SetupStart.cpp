@@ -1,6 +1,7 @@
 // Engine start-up and shutdown: the whole run of start, the module table walk and closeEngine.
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 
 #include "Engine/Core/ClassManager.h"
 #include "Engine/Core/IBase.h"
@@ -68,6 +69,7 @@ bool Setup::initEngine() {
     clearTerrainBase();
     mSimulationStep = 1.0f / g_simulationFps;
     if (!initConsole()) return false;
+    if (!mMenu) mMenu = std::make_unique<QvMenu>();
     createMenuObjects(mNameTagDistance, mNameTagDistanceScope);
     return initTools();
 }

@@ -248,10 +248,4 @@ void GameServer::toggleScoutCamera(uint16_t networkableId, uint8_t playerId) {
     if (view->getViewMode() != kScoutCameraViewMode) m_savedCameraMode = static_cast<int32_t>(view->getViewMode());
 }
 
-void GameServer::suicide(int playerId) {
-    QVPlayer* player = playerId == -1 ? localPlayer() : getPlayer(playerId);
-    if (player == nullptr || !player->getIsAlive() || m_gameStatus != 1) return;
-    killPlayer(player, false);
-}
-
 }  // namespace vosk::qv

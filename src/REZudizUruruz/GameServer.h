@@ -31,6 +31,9 @@ namespace vosk::zarn::io {
 class INetServer;
 class NetServer;
 }
+namespace vosk::zarn::world {
+class QVSoldier;
+}
 namespace vosk::zarn::fx {
 class IFont;
 }
@@ -89,14 +92,67 @@ public:
     // The count scaled by the team percentage (truncated), at most 64, also the transport's
     // connection limit.
     void setMaxNrOfPlayers(int count) override;
-    // The damage rules are not part of the server yet: collisions, hits and explosions change
-    // nothing.
-    void handleCollisionForProjectile(zarn::world::IObject*, zarn::world::IObject*, const zarn::Vec3&,
-                                      const zarn::Vec3&, const zarn::Vec3&, int, int) override {}
-    void handleCollision(zarn::world::IObject*, zarn::world::IObject*, const zarn::Vec3&, const zarn::Vec3&,
-                         const zarn::Vec3&, int, int) override {}
-    void handleExplosion(zarn::Pos3, float, int, float, int, zarn::world::IArmor*, int, int, float,
-                         zarn::world::IObject*, float, bool, bool) override {}
+    // ---- Scoring, damage, kills and collisions (Scoring.cpp, Damage.cpp, Kills.cpp, CollisionDamage.cpp) ----
+    // Books the event; unless the other player is the player himself, tells the ready clients, writes
+    // the kill lines of the menu and the remote console's information service, and ends a capture-
+    // the-flag or team-deathmatch round whose team reached the score limit (team 1 first).
+    void handleScore(QVPlayer* player, zarn::world::ScoreMsg msg, QVPlayer* other, int templateId,
+                     int extra) override;
+    // A hit while playing: the armour's last hitter stands in for an unknown attacker, a hit on a
+    // vehicle of a side is announced to its shooter (true), then the reduced damage is applied.
+    bool giveDamage(zarn::world::IObject* obj, float damage, int attackerId, int attackerTeam, int templateId,
+                    zarn::Pos3 hitPos, int extra, bool kickBackAllowed, bool canTK) override;
+    // The damage after god mode (0 for the local human player's objects) and the friendly-fire
+    // ratios of the attacker's team.
+    float calcDamage(zarn::world::IObject* obj, float damage, int attackerTeam, bool splash);
+    // Applies a computed damage: the armour's last hit, the occupants that die (kills, team kills),
+    // the hit direction shown to each occupant, the kick-back on a friendly attacker, the AI told,
+    // then the object takes the damage.
+    void _giveDamage(zarn::world::IObject* obj, float damage, int attackerId, int attackerTeam, int templateId,
+                     zarn::Pos3 hitPos, int extra, bool splash, bool kickBackAllowed, bool canTK);
+    // The eighth of the circle (0 ahead, counting towards the right, 4 behind) from which a hit at
+    // hitPos reaches the object.
+    static uint8_t hitSector(const zarn::Mat4& objectTransformation, const zarn::Pos3& hitPos);
+    // A notice to one player: 0 an ammunition refill (its client is told once ready), 1 a hit
+    // indication (the cross-hair of the local player, the next ghost section of a client).
+    void triggerSpecialGameEvent(int type, QVPlayer* player);
+    using Game::killPlayer;
+    // Ends the player's life: the death is booked, the flag and the kit are dropped, the camera
+    // shows the death view, the soldier's hit points go, the time to spawn is set, the team pays
+    // its ticket and the teams are balanced. Nothing for a dead player.
+    void killPlayer(QVPlayer* player, bool byEnemy);
+    // The console form: false, with a debug line, for an unknown id.
+    bool killPlayer(int id) override;
+    // While playing: the living player (the local human player for -1) pays a team kill and dies.
+    void suicide(int id);
+    // The bots taken out of play to balance the teams, in the order they went.
+    const std::list<int32_t>& getDeactivatedBots() const { return mDeactivatedBots; }
+    // A collision reported by the physics: `first` null for ground and water.
+    void handleCollision(zarn::world::IObject* first, zarn::world::IObject* second, const zarn::Vec3& velocity,
+                         const zarn::Vec3& normal, const zarn::Vec3& offset, int attMaterial,
+                         int defMaterial) override;
+    void handleCollisionLandOrWater(zarn::world::IObject* object, const zarn::Vec3& velocity,
+                                    const zarn::Vec3& normal, const zarn::Vec3& offset, int attMaterial,
+                                    int defMaterial);
+    void handleCollisionObjectVsObject(zarn::world::IObject* striker, zarn::world::IObject* struck,
+                                       const zarn::Vec3& velocity, const zarn::Vec3& normal, const zarn::Vec3& offset,
+                                       int attMaterial, int defMaterial);
+    // A projectile struck something (`other` null for ground and water).
+    void handleCollisionForProjectile(zarn::world::IObject* projectile, zarn::world::IObject* other,
+                                      const zarn::Vec3& velocity, const zarn::Vec3& normal, const zarn::Vec3& offset,
+                                      int attMaterial, int defMaterial) override;
+    // Queues the damage of every armoured object (and the occupants of vehicles) in the radius.
+    void handleExplosion(zarn::Pos3 position, float radius, int material, float materialDamage, int playerId,
+                         zarn::world::IArmor* armourHit, int team, int templateId, float force,
+                         zarn::world::IObject* projectile, float yMod, bool canTK, bool alreadyCounted) override;
+    // One object of an explosion: pushed and its damage queued; true when it is a vehicle of
+    // another team than the attacker's.
+    bool handleExplosionOnObject(zarn::world::IObject* object, zarn::Pos3 position, float inverseRadius, float radius,
+                                 int material, float materialDamage, int playerId, zarn::world::IArmor* armourHit,
+                                 int team, int templateId, float force, zarn::world::IObject* projectile, float yMod);
+    // The share (0 to 1) of the soldier's sample points that the explosion sees.
+    float checkForHitOnSoldier(zarn::Pos3 position, float radius, zarn::world::QVSoldier* soldier,
+                               zarn::world::IObject* projectile);
     // False for a null object or one already destroyed. Otherwise the player-control object above
     // it exits when the object is its occupant, the players in the object's seats are killed, the
     // clients forget it and its network id goes, and the object is destroyed (at the object
@@ -322,12 +378,6 @@ public:
     void giveMedal();
     // Each player's per-template statistics to the ready clients, ten entries an event.
     void sendPlayerStats();
-    // Applies a computed damage: an object with a living armour that is a simple object takes it.
-    void _giveDamage(zarn::world::IObject* object, float damage, int attackerId, int attackerTeam, int templateId,
-                     zarn::Pos3 hitPos, int extra, bool splash, bool kickBackAllowed, bool canTK);
-    using Game::killPlayer;
-    // The player is dead until its next spawn.
-    void killPlayer(QVPlayer* player, bool counted);
     float getWaveCountdown() const { return mWaveCountdown; }
     float getWaveTimeLeft() const { return mWaveTimer; }
     RoundFacts roundFacts() const;
@@ -606,8 +656,6 @@ public:
     // the server's own scout view off.
     void toggleScoutCamera(uint16_t networkableId, uint8_t playerId);
     using Game::toggleScoutCamera;
-    // The player of the id (-1: the local player) takes his own life while the round is playing.
-    void suicide(int playerId);
     // Wrong remote-admin passwords one client address may send within a minute before its further
     // commands are refused unread.
     static constexpr size_t kRemoteCommandFailures = 5;
@@ -778,6 +826,8 @@ private:
     TeamKillRules mTeamKillRules;
     // Spawning
     inline static int32_t sSpawnAttemptCounter = 2;  // one for the whole process
+    // Scoring, damage, kills and collisions
+    std::list<int32_t> mDeactivatedBots;
 };
 
 }  // namespace vosk::qv

@@ -13,6 +13,7 @@
 #include "Engine/Core/Debug.h"
 #include "Engine/Geom/TerrainBase.h"
 #include "Engine/IoNetwork/NetworkManager.h"
+#include "Engine/IoNetworkProtocolNew/INetServer.h"
 #include "Engine/Math/Matrix.h"
 #include "Engine/WorldObjTemplBase/FreeCamera.h"
 #include "Engine/WorldObjTemplBase/SimpleObject.h"
@@ -33,6 +34,7 @@
 #include "REZudizUruruz/IGameServerHost.h"
 #include "REZudizUruruz/MatchEvents.h"
 #include "REZudizUruruz/RoundRules.h"
+#include "REZudizUruruz/RuleHelpers.h"
 #include "REZudizUruruz/ScoreEvents.h"
 
 namespace vosk::qv {
@@ -43,34 +45,13 @@ zarn::world::TeamScore* teamScore(unsigned team) {
     return zarn::world::scoreManager != nullptr ? zarn::world::scoreManager->getTeamScore(team) : nullptr;
 }
 
-template <class Each>
-void forEachPlayer(Each each) {
-    if (zarn::world::playerManager == nullptr) return;
-    for (zarn::world::IPlayer* player : zarn::world::playerManager->getPlayers())
-        if (QVPlayer* record = getQVPlayer(player)) each(*player, *record);
-}
-
-// The armour of the object or, failing that, of the nearest parent that has one.
-zarn::world::IArmor* armourOf(const zarn::world::IObject* object) {
-    for (const zarn::world::IObject* o = object; o != nullptr; o = o->getParent())
-        if (zarn::IBase* armour = o->queryComponent(zarn::world::IID_IArmor, zarn::world::IID_IArmor))
-            return static_cast<zarn::world::IArmor*>(armour);
-    return nullptr;
-}
+using rules::armourOf;
+using rules::forEachPlayer;
+using rules::objectById;
 
 bool isDestroyedVehicle(const zarn::world::IObject* vehicle) {
     const zarn::world::IArmor* armour = armourOf(vehicle);
     return armour != nullptr && armour->isDestroyed();
-}
-
-// An object by id: first in the grid, then among all registered objects.
-zarn::world::IObject* objectById(uint32_t id) {
-    auto* objects = zarn::world::objectManager;
-    if (objects == nullptr) return nullptr;
-    if (zarn::world::IObject* found = objects->getObjectFromGrid(id)) return found;
-    const auto& registered = objects->getAllRegisteredObjects();
-    const auto it = registered.find(id);
-    return it != registered.end() ? it->second : nullptr;
 }
 
 // The registered objects whose template is of the class, gathered before any is destroyed.
@@ -320,24 +301,6 @@ void GameServer::applyExplosionDamage() {
     written = DeferredDamageSet();
 }
 
-// Who dealt the damage, the occupants it kills, its direction and the friendly-fire kick-back
-// belong to the damage rules; here the object takes the damage.
-void GameServer::_giveDamage(zarn::world::IObject* object, float damage, int, int, int, zarn::Pos3, int, bool, bool,
-                             bool) {
-    zarn::world::IArmor* armour = armourOf(object);
-    if (armour == nullptr || armour->isDestroyed()) return;
-    zarn::world::IObjectTemplate* objectTemplate = object->getTemplate();
-    if (objectTemplate == nullptr ||
-        objectTemplate->queryImplementation(zarn::world::CID_SimpleObjectTemplate) == nullptr)
-        return;
-    if (auto* simple = dynamic_cast<zarn::world::SimpleObject*>(object)) simple->handleDamage(damage);
-}
-
-// What a death counts and who is told belong to the kill rules; here the player is dead.
-void GameServer::killPlayer(QVPlayer* player, bool) {
-    if (player != nullptr && player->getIsAlive()) player->setIsAlive(false);
-}
-
 void GameServer::killPlayersInDestroyedVehicles() {
     forEachPlayer([&](zarn::world::IPlayer& engine, QVPlayer& player) {
         if (zarn::world::IObject* vehicle = engine.getVehicle(); vehicle != nullptr && isDestroyedVehicle(vehicle))
@@ -545,10 +508,10 @@ void GameServer::clearWorld() {
     const auto beforeSpawn = zarn::world::FreeCamera::getBeforeSpawnPositionSource();
     forEachPlayer([&](zarn::world::IPlayer& engine, QVPlayer& player) {
         if (player.getIsAlive()) {
+            // The bot's vehicle as it was before the death took the bot out of it.
+            zarn::world::IObject* vehicle = engine.getIsAIPlayer() ? engine.getVehicle() : nullptr;
             killPlayer(&player, false);
-            if (engine.getIsAIPlayer())
-                if (zarn::world::IObject* vehicle = engine.getVehicle())
-                    vehicle->setAbsolutePosition(zarn::Pos3(0, 0, 0));
+            if (vehicle != nullptr) vehicle->setAbsolutePosition(zarn::Pos3(0, 0, 0));
         }
         if (engine.getIsAIPlayer()) return;
         auto* camera = dynamic_cast<zarn::world::FreeCamera*>(player.getDefaultCamera());

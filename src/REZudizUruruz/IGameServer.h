@@ -146,9 +146,13 @@ public:
     virtual void setBanPlayerOnTKKick(bool) {}
     virtual bool getBanPlayerOnTKKick() { return false; }
     virtual bool getTKPunishMode() { return false; }
-    // Applies damage to the target by the game server's damage rules.
-    virtual void giveDamage(vosk::zarn::world::IObject* /*target*/, float /*damage*/, int, int, int,
-                            vosk::zarn::Pos3 /*position*/, int, bool, bool) {}
+    // Applies damage to the target by the game server's damage rules (target, damage, attacker id and
+    // team, weapon template id, hit position, extra value, kick-back allowed, may count as a team
+    // kill); true when the hit was announced to the attacker.
+    virtual bool giveDamage(vosk::zarn::world::IObject* /*target*/, float /*damage*/, int, int, int,
+                            vosk::zarn::Pos3 /*position*/, int, bool, bool) {
+        return false;
+    }
     virtual std::string getUniqueSessionString() const { return std::string(); }
     // Moves a living player's soldier to a point of its chosen spawn group; true when it moved.
     virtual bool reSpawnPlayer(QVPlayer* /*player*/) { return false; }

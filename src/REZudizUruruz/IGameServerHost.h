@@ -6,7 +6,13 @@
 #include <string>
 #include <vector>
 
+namespace vosk::zarn::io {
+class ConsoleInfoServer;
+}
+
 namespace vosk::qv {
+
+class QvMenu;
 
 class IGameServerHost {
 public:
@@ -47,6 +53,12 @@ public:
     // Makes the level the next one and restarts the game on it; false when the level cannot be
     // run in the current game mode (or there is nothing to run it).
     virtual bool runLevel(const std::string& /*name*/) { return false; }
+    // Scoring, damage, kills and collisions: the menu object (null without one), the remote
+    // console's information service (null without one), and whether a hit on a vehicle of a side
+    // is announced to its shooter.
+    virtual QvMenu* getMenu() const { return nullptr; }
+    virtual zarn::io::ConsoleInfoServer* getConsoleInfoServer() const { return nullptr; }
+    virtual bool getServerHitIndication() const { return false; }
 };
 
 // The host of the game server; null when no program hosts it.

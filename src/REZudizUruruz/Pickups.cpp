@@ -17,6 +17,7 @@
 #include "Engine/WorldObject/WorldPref.h"
 #include "QvMenu/QvMenu.h"
 #include "REZudizUruruz/GameServer.h"
+#include "REZudizUruruz/IGameServerHost.h"
 #include "REZudizUruruz/MatchEvents.h"
 #include "REZudizUruruz/Pickups.h"
 #include "REZudizUruruz/PlayerEvents.h"
@@ -42,6 +43,8 @@ constexpr int kNoseViewMode = 3;
 // Template messages of the action keys; the number keys 1 to 9 send 9 to 17.
 constexpr zarn::world::TemplateMessage kFireMessage = 6, kAltFireMessage = 7, kReloadMessage = 8;
 constexpr zarn::world::TemplateMessage kNumberKeyMessageBase = 8;
+
+QvMenu* gameMenu() { return gameServerHost != nullptr ? gameServerHost->getMenu() : nullptr; }
 
 void setFlagHolder(GameServer& server, bool holds, int playerId) {
     FlagHolderEvent event;
@@ -103,9 +106,9 @@ void GameServer::handlePickup(IPlayerObject* item, zarn::world::IPlayer* player,
         zarn::formatDebug("Flag is captured");
         zarn::streamDebug() << "flag picked up by " << (player != nullptr ? player->getName() : std::string()) << " id "
                             << id << " multiid " << static_cast<char>(id);
-        if (QvMenu::instance != nullptr)
+        if (QvMenu* menu = pickups::gameMenu())
             if (QVPlayer* record = getQVPlayer(player))
-                QvMenu::instance->captureTheFlag(record->getTeam() == 1 ? CTFMAxisStole : CTFMAlliedStole, record);
+                menu->captureTheFlag(record->getTeam() == 1 ? CTFMAxisStole : CTFMAlliedStole, record);
         pickups::setFlagHolder(*this, true, id);
     } else if (kind == zarn::world::CID_KitTemplate) {
         HandlePickupEvent event;
@@ -120,9 +123,9 @@ void GameServer::handlePickup(IPlayerObject* item, zarn::world::IPlayer* player,
 void GameServer::handleDrop(IPlayerObject* item, zarn::world::IPlayer* player, IPlayerObject* holder, bool) {
     if (rules::templateClassOf(item) == zarn::world::CID_FlagTemplate) {
         pickups::setFlagHolder(*this, false, player != nullptr ? player->getId() : -1);
-        if (QvMenu::instance != nullptr)
+        if (QvMenu* menu = pickups::gameMenu())
             if (QVPlayer* record = getQVPlayer(player))
-                QvMenu::instance->captureTheFlag(record->getTeam() == 1 ? CTFMAlliedDropped : CTFMAxisDropped, record);
+                menu->captureTheFlag(record->getTeam() == 1 ? CTFMAlliedDropped : CTFMAxisDropped, record);
     }
     zarn::formatDebug("Flag is dropped");
     Game::handleDrop(item, player, holder, true);

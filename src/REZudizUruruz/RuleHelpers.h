@@ -1,16 +1,65 @@
 #pragma once
-// Small questions the game rules ask of world objects: the template class and name, the object
-// as a player object, its network id and the armour that protects it.
+// Small lookups the game rules share: the players in the player manager's order, the armour of an
+// object or of its nearest parent, an object by id, soldiers, the player by id, and an object's
+// template class and name, player-object face and network id.
 #include <cstdint>
 #include <string>
 
 #include "Engine/WorldObjTemplBase/IObjectTemplate.h"
 #include "Engine/WorldObject/IObject.h"
+#include "Engine/WorldObject/IObjectManager.h"
+#include "Engine/WorldObject/IPlayerManager.h"
 #include "QVMaterialSystem/IArmor.h"
+#include "RERiruVodOrez/QVPlayer.h"
 #include "WorldObjTemplQV/IPlayerControlObject.h"
+#include "WorldObjTemplQV/QVSoldier.h"
 #include "engine/world-networkable/INetworkable.h"
 
 namespace vosk::qv::rules {
+
+// Calls each(engine player, game record) for every player with a game record.
+template <class Each>
+void forEachPlayer(Each each) {
+    if (zarn::world::playerManager == nullptr) return;
+    for (zarn::world::IPlayer* player : zarn::world::playerManager->getPlayers())
+        if (QVPlayer* record = getQVPlayer(player)) each(*player, *record);
+}
+
+// The armour of the object or, failing that, of the nearest parent that has one.
+inline zarn::world::IArmor* armourOf(const zarn::world::IObject* object) {
+    for (const zarn::world::IObject* o = object; o != nullptr; o = o->getParent())
+        if (zarn::IBase* armour = o->queryComponent(zarn::world::IID_IArmor, zarn::world::IID_IArmor))
+            return static_cast<zarn::world::IArmor*>(armour);
+    return nullptr;
+}
+
+// An object by id: first in the grid, then among all registered objects.
+inline zarn::world::IObject* objectById(uint32_t id) {
+    auto* objects = zarn::world::objectManager;
+    if (objects == nullptr) return nullptr;
+    if (zarn::world::IObject* found = objects->getObjectFromGrid(id)) return found;
+    const auto& registered = objects->getAllRegisteredObjects();
+    const auto it = registered.find(id);
+    return it != registered.end() ? it->second : nullptr;
+}
+
+// Made from a soldier template.
+inline bool isSoldier(const zarn::world::IObject* object) {
+    const zarn::world::IObjectTemplate* t = object != nullptr ? object->getTemplate() : nullptr;
+    return t != nullptr && t->getClassID() == zarn::world::CID_QVSoldierTemplate;
+}
+
+// The game record of the player with the id; null for none.
+inline QVPlayer* playerById(int id) {
+    if (zarn::world::playerManager == nullptr) return nullptr;
+    return getQVPlayer(zarn::world::playerManager->getPlayerFromId(id));
+}
+
+// The local human player's record; null without one (always on a dedicated server).
+inline QVPlayer* localHuman() {
+    auto* players = zarn::world::playerManager;
+    return players != nullptr ? getQVPlayer(players->getLocalHumanPlayer()) : nullptr;
+}
 
 // The class id of the object's template; 0 for no object or template.
 inline uint32_t templateClassOf(const zarn::world::IObject* object) {
@@ -34,14 +83,6 @@ inline zarn::world::IObject* objectOf(zarn::world::IPlayerControlObject* control
 // The network id of the object's networkable part; 0 without one.
 inline uint16_t networkIdOf(const zarn::world::IObject* object) {
     return object != nullptr && object->getNetworkable() != nullptr ? object->getNetworkable()->getNetworkId() : 0;
-}
-
-// The armour of the object or, failing that, of the nearest parent that has one.
-inline zarn::world::IArmor* armourAbove(const zarn::world::IObject* object) {
-    for (const zarn::world::IObject* o = object; o != nullptr; o = o->getParent())
-        if (zarn::IBase* armour = o->queryComponent(zarn::world::IID_IArmor, zarn::world::IID_IArmor))
-            return static_cast<zarn::world::IArmor*>(armour);
-    return nullptr;
 }
 
 }  // namespace vosk::qv::rules

@@ -35,9 +35,6 @@ const char* const kDefaultSkin = "USSoldier";
 
 IObject* asObject(zarn::world::ISpawnPoint* point) { return dynamic_cast<IObject*>(point); }
 
-bool isSoldier(const IObject* object) {
-    return rules::templateClassOf(object) == zarn::world::CID_QVSoldierTemplate;
-}
 
 // The player's spawn group when it exists, is open to the player's kind (bots to groups kept for
 // bots) and belongs to the player's team; otherwise the choice is cleared (with the rules' debug
@@ -179,7 +176,7 @@ bool GameServer::spawnPlayer(QVPlayer* player) {
     player->setTimeToSpawn(spawning::kResetTime);
     player->setTimeAtEnterExit(spawning::kResetTime);
 
-    if (spawning::isSoldier(soldier) && pointObject != nullptr) {
+    if (rules::isSoldier(soldier) && pointObject != nullptr) {
         const QVSpawnPointTemplate* flags = spawning::spawnTemplateOf(point);
         if (flags != nullptr && flags->getSpawnAsParaTroper()) {
             spawning::dropAsParatrooper(soldier);
@@ -197,7 +194,7 @@ bool GameServer::spawnPlayer(QVPlayer* player) {
     if (!isBot)
         if (auto* camera = dynamic_cast<zarn::world::FreeCamera*>(player->getDefaultCamera()))
             camera->setDeathCamera(false, nullptr);
-    if (zarn::world::IArmor* armour = rules::armourAbove(soldier)) armour->setLastCollisionHeight(place.y);
+    if (zarn::world::IArmor* armour = rules::armourOf(soldier)) armour->setLastCollisionHeight(place.y);
     return true;
 }
 
@@ -228,7 +225,7 @@ bool GameServer::reSpawnPlayer(QVPlayer* player) {
     player->setTimeAtEnterExit(spawning::kResetTime);
     player->setSpawnGroup(0);
     const QVSpawnPointTemplate* flags = spawning::spawnTemplateOf(point);
-    if (spawning::isSoldier(soldier) && flags != nullptr) {
+    if (rules::isSoldier(soldier) && flags != nullptr) {
         if (flags->getSpawnAsParaTroper())
             spawning::dropAsParatrooper(soldier);
         else if (flags->getEnterOnSpawn() || (isBot && flags->getAIEnterOnSpawn()))

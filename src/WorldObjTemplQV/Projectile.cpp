@@ -6,6 +6,8 @@
 #include "Engine/WorldObject/ObjectBlock.h"
 #include "Engine/WorldPhysics/IPhysics.h"
 #include "QVMaterialSystem/IArmor.h"
+#include "QVMaterialSystem/IMaterialManager.h"
+#include "Engine/WorldObject/WorldPref.h"
 #include "RERiruVodOrez/IGame.h"
 #include "engine/world-networkable/INetworkable.h"
 
@@ -70,6 +72,30 @@ void Projectile::activate() {
     if (IPhysicsNode* node = getPhysicsNode()) node->reset();
     if (IResponsePhysics* response = getResponsePhysics()) response->reset();
     ++mActivationCounter;
+    mActivationWorldTime = WorldPref::mWorldTime;
+}
+
+bool Projectile::canTK() const {
+    const ProjectileTemplate* t = getProjectileTemplate();
+    if (t == nullptr || t->getTimeToRemoveTK() == -1.0f) return true;
+    return WorldPref::mWorldTime - mActivationWorldTime < double(t->getTimeToRemoveTK());
+}
+
+float Projectile::getForceOnExploaion() const {
+    const ProjectileTemplate* t = getProjectileTemplate();
+    return t != nullptr ? t->getForceOnExplosion() : 150.0f;
+}
+
+float Projectile::getDamage(int material, const Pos3& position) const {
+    const float base = materialManager != nullptr ? materialManager->getDamageForMaterial(uint32_t(material)) : 0.0f;
+    const ProjectileTemplate* t = getProjectileTemplate();
+    if (t == nullptr || !(t->getMinDamage() < 1.0f) || !(t->getDistToStartLoseDamage() > 0.0f)) return base;
+    const float d = (Vec3(position) - mStartPos).getMagnitude();
+    if (!(d > t->getDistToStartLoseDamage())) return base;
+    if (d > t->getDistToMinDamage()) return base * t->getMinDamage();
+    return base * ((1.0f - t->getMinDamage()) * (t->getDistToMinDamage() - d) /
+                       (t->getDistToMinDamage() - t->getDistToStartLoseDamage()) +
+                   t->getMinDamage());
 }
 
 void Projectile::detonate() {

@@ -57,6 +57,19 @@ public:
     int getDamageType() const;
     const ProjectileTemplate* getProjectileTemplate() const;
 
+    // ---- What a hit asks of the projectile ----
+    // The object-template id of the weapon that fired it (-1: none).
+    int getFireArmsToProjectile() const { return mFireArmsId; }
+    void setFireArmsToProjectile(int templateId) { mFireArmsId = templateId; }
+    // Whether a kill of a team mate by it still counts as a team kill: always without a time limit
+    // (-1), else while the world time since its activation is below the template's limit.
+    bool canTK() const;
+    // The template's explosion force (150 without a template).
+    float getForceOnExploaion() const;
+    // The damage of the material at the position: the material's damage, lowered with the distance
+    // from the start position by the template's fall-off.
+    float getDamage(int material, const Pos3& position) const;
+
 protected:
     ~Projectile() override = default;
 
@@ -68,6 +81,8 @@ private:
     int mTeam = 0;
     Vec3 mStartPos{0.0f, 0.0f, 0.0f};
     int mActivationCounter = 0;
+    int mFireArmsId = -1;
+    double mActivationWorldTime = 0.0;
 };
 
 // Projectile templates: bundle templates whose objects are projectiles, with their damage type (1
@@ -85,8 +100,38 @@ public:
     int getDamageType() const { return mDamageType; }
     void setDamageType(int type) { mDamageType = type; }
 
+    // What the game server's hit and explosion rules read.
+    bool getHasCollisionEffect() const { return mHasCollisionEffect; }
+    void setHasCollisionEffect(bool on) { mHasCollisionEffect = on; }
+    float getRadius() const { return mRadius; }
+    void setRadius(float radius) { mRadius = radius; }
+    int getMaterial2() const { return mMaterial2; }
+    void setMaterial2(int material) { mMaterial2 = material; }
+    float getYModOnExplosion() const { return mYModOnExplosion; }
+    void setYModOnExplosion(float mod) { mYModOnExplosion = mod; }
+    float getForceOnExplosion() const { return mForceOnExplosion; }
+    void setForceOnExplosion(float force) { mForceOnExplosion = force; }
+    // Seconds after activation during which a kill counts as a team kill; -1 for always.
+    float getTimeToRemoveTK() const { return mTimeToRemoveTK; }
+    void setTimeToRemoveTK(float seconds) { mTimeToRemoveTK = seconds; }
+    // Damage fall-off: full damage up to distToStartLoseDamage, minDamage (a share) from
+    // distToMinDamage on, linear between.
+    float getMinDamage() const { return mMinDamage; }
+    void setMinDamage(float share) { mMinDamage = share; }
+    float getDistToStartLoseDamage() const { return mDistToStartLoseDamage; }
+    void setDistToStartLoseDamage(float d) { mDistToStartLoseDamage = d; }
+    float getDistToMinDamage() const { return mDistToMinDamage; }
+    void setDistToMinDamage(float d) { mDistToMinDamage = d; }
+
 private:
     int mDamageType = 0;
+    bool mHasCollisionEffect = false;
+    float mRadius = 10.0f;
+    int mMaterial2 = -1;
+    float mYModOnExplosion = 1.0f;
+    float mForceOnExplosion = 150.0f;
+    float mTimeToRemoveTK = -1.0f;
+    float mMinDamage = 1.0f, mDistToStartLoseDamage = 0.0f, mDistToMinDamage = 0.0f;
 };
 
 }  // namespace vosk::zarn::world

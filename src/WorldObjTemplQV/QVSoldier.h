@@ -37,6 +37,13 @@ public:
     virtual bool isNotFireingOrHaveRecoil() const { return true; }
     // True while the soldier swims (a hit by water counts only then).
     virtual bool isSwimming() const { return false; }
+    // The soldier lets go of its kit (the kit's own drop is the kit's business).
+    virtual void dropKit() {}
+    // The pose of the lower body: 1 (flag 0x20), else 2 (flag 0x40), else 0.
+    int getPose() const {
+        const int flags = mLowerBody.getCurrentStateFlags();
+        return (flags & 0x20) != 0 ? 1 : (flags & 0x40) != 0 ? 2 : 0;
+    }
     // The soldier's reaction to losing `amount` hit points (a negative amount heals), its death
     // included; the soldier object gives it. A face alone has no armour to react with.
     virtual void handleDamage(float) {}

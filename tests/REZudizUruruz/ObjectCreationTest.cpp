@@ -490,7 +490,7 @@ TEST_F(Creation, TeamsAreForcedBalancedOrTakenAndALivingPlayerIsKilled) {
 }
 
 // A vehicle with a driver and a passenger: the seat above exits first, both occupants die and
-// the clients are told; without a networkable part nothing is sent.
+// the clients are told of the deaths and the vehicle; without a networkable part nothing is sent.
 TEST_F(Creation, DestroyingAVehicleKillsItsOccupants) {
     server.getClient(0)->setDatabaseSent(true);
     QVPlayer* driver = server.createPlayer("driver", 1, 3, Pos3(), Vec3(), false);
@@ -522,8 +522,11 @@ TEST_F(Creation, DestroyingAVehicleKillsItsOccupants) {
     EXPECT_FALSE(driver->getIsAlive());
     EXPECT_FALSE(passenger->getIsAlive());
     const Events sent = queued(0);
-    ASSERT_EQ(types(sent), std::vector<int>{GEDestroyObject});
-    EXPECT_EQ(as<DestroyObjectEvent>(sent, 0).objectId, id);
+    // Each death is announced as a score message before the vehicle goes.
+    ASSERT_EQ(types(sent), (std::vector<int>{GEScoreMsg, GEScoreMsg, GEDestroyObject}));
+    EXPECT_EQ(as<ScoreMsgEvent>(sent, 0).playerId, 3);
+    EXPECT_EQ(as<ScoreMsgEvent>(sent, 1).playerId, 4);
+    EXPECT_EQ(as<DestroyObjectEvent>(sent, 2).objectId, id);
     EXPECT_EQ(network.getObject(id), nullptr);
     EXPECT_FALSE(server.destroyObject(vehicle)) << "already destroyed";
     EXPECT_FALSE(server.destroyObject(static_cast<IObject*>(nullptr)));
@@ -538,7 +541,7 @@ TEST_F(Creation, DestroyingAVehicleKillsItsOccupants) {
     static_cast<SeatedObject*>(static_cast<world::SimpleObject*>(hut))->mPcos = {{0, &inside}};
     EXPECT_TRUE(server.destroyObject(hut));
     EXPECT_FALSE(passenger->getIsAlive());
-    EXPECT_TRUE(queued(0).empty());
+    EXPECT_EQ(types(queued(0)), std::vector<int>{GEScoreMsg});  // the death alone
 }
 
 // A player seated in a networked vehicle: the vehicle's id goes to the one connection asked for or

@@ -102,7 +102,7 @@ TEST_F(Pickups, TheDropKeyTakesTheNearestMatchingKitOnceInTwoSeconds) {
 // writes its debug line; the item moves itself.
 TEST_F(Pickups, FlagsAreAnnouncedByTheTakersSide) {
     Menu menu;
-    vosk::qv::QvMenu::instance = &menu;
+    host.menu = &menu;
     RuleObject* flag = place(makeTemplate("flag", CID_FlagTemplate), Pos3(0, 0, 0));
     RuleObject* kit = place(makeTemplate("kit", CID_KitTemplate), Pos3(3, 0, 0));
     RulePlayer* axis = add(1, 1);
@@ -127,7 +127,7 @@ TEST_F(Pickups, FlagsAreAnnouncedByTheTakersSide) {
         EXPECT_EQ(std::make_pair(e.holdsFlag, int(e.playerId)), holders[i]) << i;
     }
     EXPECT_TRUE(queued(0).empty());
-    vosk::qv::QvMenu::instance = nullptr;
+    host.menu = nullptr;
 }
 
 // On foot the number keys go to the soldier as messages 9 to 17. In a vehicle the first key

@@ -31,6 +31,7 @@
 #include "REZudizUruruz/IGameServerHost.h"
 #include "TestEvents.h"
 #include "TestPlayerRecord.h"
+#include "QvMenu/QvMenu.h"
 #include "TestServerHost.h"
 #include "WorldObjTemplQV/IItemContainerObject.h"
 #include "WorldObjTemplQV/IItemObject.h"
@@ -205,10 +206,13 @@ public:
     }
 };
 
-// A host that does not host a network game: the round cycle counts no players for its minimum.
+// A host that does not host a network game (the round cycle counts no players for its minimum),
+// with the menu the test gives it.
 class RuleHost final : public korrin_test::ServerHost {
 public:
     bool isHostingNetworkGame() const override { return false; }
+    vosk::qv::QvMenu* getMenu() const override { return menu; }
+    vosk::qv::QvMenu* menu = nullptr;
 };
 
 class RulePlayer final : public korrin_test::PlayerRecord {

@@ -57,11 +57,12 @@ public:
                          int secondMaterial) override {
         collisions.push_back({first, second, firstMaterial, secondMaterial});
     }
-    void giveDamage(IObject* target, float damage, int a, int b, int c, Pos3 place, int d, bool e, bool f) override {
+    bool giveDamage(IObject* target, float damage, int a, int b, int c, Pos3 place, int d, bool e, bool f) override {
         std::ostringstream args;
         args << damage << " " << a << " " << b << " " << c << " " << place.x << "/" << place.y << "/" << place.z << " "
              << d << " " << e << " " << f;
         damages.push_back({target, damage, args.str()});
+        return false;
     }
     bool getDebugDamage() override { return debugDamage; }
     void handleExplosion(Pos3 position, float radius, int material, float damage, int player, IArmor* armour,
