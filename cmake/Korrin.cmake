@@ -53,7 +53,8 @@ function(korrin_library name)
   endif()
 endfunction()
 
-# korrin_test(<target> [SOURCES ...] [DEPS ...] [LABELS ...] [COST n] [EACH_CASE_ALONE])
+# korrin_test(<target> [SOURCES ...] [DEPS ...] [LABELS ...] [COST n] [EACH_CASE_ALONE]
+#             [WAITING_CASES <Suite.Case> ...])
 # A GoogleTest executable. Without SOURCES it is made of every .cpp file of the folder. CTest runs
 # it as KORRIN_TEST_SHARDS parts (GoogleTest's sharding: each part runs every n-th case in one
 # process), named <target>/<part>; starting one process per case cost as much as the cases
@@ -62,9 +63,14 @@ endfunction()
 # carries the label "threads", and only such programs are built and run by the ThreadSanitizer build
 # (KORRIN_TSAN). CTest starts tests of a higher COST first: programs whose cases run the server for
 # many seconds get one, so that a fresh build's run does not end on them.
+# Every test takes one slot of the resource "cpus" (RESOURCE_GROUPS; only counted when ctest is given
+# a resource file, as tools/test.sh does with one slot per processor and a few more tests at once than
+# processors). WAITING_CASES (with EACH_CASE_ALONE) names cases that spend most of their time
+# waiting for a time-out of the program they test: they take no slot and start first, so that the
+# processors work on other tests meanwhile.
 set(KORRIN_TEST_SHARDS 4 CACHE STRING "Parts each test program is run in by CTest")
 function(korrin_test name)
-  cmake_parse_arguments(A "EACH_CASE_ALONE" "COST" "SOURCES;DEPS;LABELS" ${ARGN})
+  cmake_parse_arguments(A "EACH_CASE_ALONE" "COST" "SOURCES;DEPS;LABELS;WAITING_CASES" ${ARGN})
   if(NOT A_COST)
     set(A_COST 0)
   endif()
@@ -89,14 +95,21 @@ function(korrin_test name)
   endif()
   if(A_EACH_CASE_ALONE)
     gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
-      WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR} PROPERTIES TIMEOUT 300 COST ${A_COST} LABELS "${A_LABELS}")
+      WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR} PROPERTIES TIMEOUT 300 COST ${A_COST} LABELS "${A_LABELS}"
+      RESOURCE_GROUPS cpus:1)
+    if(A_WAITING_CASES)
+      # Read by ctest after the cases were discovered.
+      set(waiting ${CMAKE_CURRENT_BINARY_DIR}/${name}_waiting.cmake)
+      file(WRITE ${waiting} "set_tests_properties(${A_WAITING_CASES} PROPERTIES RESOURCE_GROUPS \"\" COST 1000)\n")
+      set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${waiting})
+    endif()
     return()
   endif()
   math(EXPR last "${KORRIN_TEST_SHARDS} - 1")
   foreach(part RANGE ${last})
     add_test(NAME ${name}/${part} COMMAND ${name} WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
     set_tests_properties(${name}/${part} PROPERTIES TIMEOUT 300 COST ${A_COST} LABELS "${A_LABELS}"
-      ENVIRONMENT "GTEST_TOTAL_SHARDS=${KORRIN_TEST_SHARDS};GTEST_SHARD_INDEX=${part}")
+      RESOURCE_GROUPS cpus:1 ENVIRONMENT "GTEST_TOTAL_SHARDS=${KORRIN_TEST_SHARDS};GTEST_SHARD_INDEX=${part}")
   endforeach()
 endfunction()
 

@@ -63,7 +63,12 @@ finish build
 begin tests
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:strict_init_order=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
-(cd "$build" && ctest -j "$jobs" --output-on-failure --timeout 600) || status=1
+# One processor slot per job; tests that mostly wait for a time-out take none (korrin_test's
+# WAITING_CASES), so ctest may run two more at once.
+printf '{"version": {"major": 1, "minor": 0}, "local": [{"cpus": [{"id": "0", "slots": %d}]}]}\n' "$jobs" \
+  >"$build/test-resources.json"
+(cd "$build" && ctest -j "$((jobs + 2))" --resource-spec-file test-resources.json --output-on-failure \
+   --timeout 600) || status=1
 finish tests
 
 if [ "${SKIP_FUZZ:-0}" != "1" ]; then

@@ -161,31 +161,19 @@ bool ScoreManager::getNetUpdate(io::BitStream& stream, io::BaseLineData*, unsign
         if (sent & (1u << bit)) stream.writeSInt(values.teams[bit / kTeamFields][bit % kTeamFields], kValueBits);
     if (sent & (1u << kWinnerBit)) stream.writeSInt(values.winner, kByteBits);
     if (sent & (1u << kVictoryTypeBit)) stream.writeSInt(values.victoryType, kByteBits);
-    if (stream.hasError()) {
-        stream.clearError();
-        return false;
-    }
-    m_bitsWrittenThisFrame += int(stream.getWritePos() - start);
-    return true;
+    return finishWrite(stream, start, m_bitsWrittenThisFrame);
 }
 
 void ScoreManager::setNetUpdate(io::BitStream& stream, float, bool resetHistory, io::BaseLineData*) {
     const uint32_t start = stream.getReadPos();
     if (mSnapshots == nullptr) return;  // never initialised: nothing to read into
     // A refused update leaves no entry in the history.
-    uint32_t previous = 0;
-    const ReceivedHistory saved = advanceReceivedHistory(resetHistory, previous);
-    Snapshot& values = mSnapshots[mNewestIndex];
-    const Snapshot overwritten = values;
-    values = mSnapshots[previous];
-    auto refuse = [&] {
-        values = overwritten;
-        restoreReceivedHistory(saved);
-    };
+    ReceivedRecord<Snapshot> received(*this, mSnapshots, resetHistory);
+    Snapshot& values = *received;
     if (uint64_t(stream.getBitSize()) < uint64_t(stream.getReadPos()) + kMaskBits) {
         stream.clearError();
         streamError() << "Failed to read mask";
-        refuse();
+        received.refuse();
         return;
     }
     const uint32_t mask = stream.readUInt(kMaskBits);
@@ -198,7 +186,7 @@ void ScoreManager::setNetUpdate(io::BitStream& stream, float, bool resetHistory,
         // A cut-off update is not taken: its values would arrive as zeros.
         streamError() << "read error";
         stream.clearError();
-        refuse();
+        received.refuse();
         return;
     }
     if (mask != 0) applyValues(values, mask);

@@ -367,22 +367,14 @@ bool QVSpawnPointManager::getNetUpdate(io::BitStream& stream, io::BaseLineData*,
             stream.writeUInt(entry.z, 8);
         }
     }
-    if (stream.hasError()) {
-        stream.clearError();
-        return false;
-    }
-    m_bitsWrittenThisFrame += int(stream.getWritePos() - start);
-    return true;
+    return finishWrite(stream, start, m_bitsWrittenThisFrame);
 }
 
 void QVSpawnPointManager::setNetUpdate(io::BitStream& stream, float, bool resetHistory, io::BaseLineData*) {
     const uint32_t start = stream.getReadPos();
     if (mSnapshots == nullptr) return;  // never initialised: nothing to read into
-    uint32_t previous = 0;
-    const ReceivedHistory saved = advanceReceivedHistory(resetHistory, previous);
-    Snapshot& values = mSnapshots[mNewestIndex];
-    const Snapshot overwritten = values;
-    values = mSnapshots[previous];
+    ReceivedRecord<Snapshot> received(*this, mSnapshots, resetHistory);
+    Snapshot& values = *received;
 
     const uint32_t count = replicatedGroupCount();
     const uint32_t mask = count != 0 ? stream.readUInt(count) : 0;
@@ -399,8 +391,7 @@ void QVSpawnPointManager::setNetUpdate(io::BitStream& stream, float, bool resetH
         // A cut-off update is not taken: its missing values would arrive as zeros.
         formatWarning("read error");
         stream.clearError();
-        values = overwritten;
-        restoreReceivedHistory(saved);
+        received.refuse();
         return;
     }
     if (mask == 0) return;

@@ -145,8 +145,12 @@ void System::startGetMHZ() {
 }
 
 unsigned int System::getMHZ() {
+    // The time-stamp counter runs on while the processor waits: the wait sleeps through all but
+    // its last milliseconds and spins on the millisecond clock only for those, so that it ends as
+    // exactly as a busy wait while leaving the processor to others.
     uint32_t elapsed = 0;
     while ((elapsed = getMilliseconds() - gMhzStartMs) < 500) {
+        if (elapsed < 498) usleep((498 - elapsed) * 1000u);
     }
     uint64_t ticks = getRDTSC() - gMhzStartTicks;
     uint32_t micro = elapsed * 1000u;

@@ -1,6 +1,6 @@
 #pragma once
-// Firearm templates as the template writers see them: the class ids of the weapon kinds and the
-// name of the projectile template a firearm fires.
+// Firearm templates as the template writers and the firearms see them: the class ids of the
+// weapon kinds, the name of the projectile template a firearm fires and its magazines.
 #include <cstdint>
 #include <string>
 
@@ -15,9 +15,17 @@ public:
     // The projectile template's name; empty when the firearm names none.
     const std::string& getProjectileTemplate() const { return mProjectileTemplate; }
     void setProjectileTemplate(const std::string& name) { mProjectileTemplate = name; }
+    // Rounds per magazine, -1 unlimited.
+    void setMagSize(int rounds) { mMagSize = rounds; }
+    int getMagSize() const { return mMagSize; }
+    // Magazines, -1 for one that every reload refills.
+    void setNumOfMag(int magazines) { mNumOfMag = magazines; }
+    int getNumOfMag() const { return mNumOfMag; }
 
 private:
     std::string mProjectileTemplate;
+    int mMagSize = 30;
+    int mNumOfMag = 3;
 };
 
 }  // namespace vosk::zarn::world

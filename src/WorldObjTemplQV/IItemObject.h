@@ -1,5 +1,6 @@
 #pragma once
-// Items (weapons, kits, flags): what the game base needs so far, the item's own pickup and drop.
+// Items (weapons, kits, flags) as their carriers see them: pickup and drop, the owning player, the
+// item type that groups items for the game rules, taking the item in hand and putting it away.
 #include <cstdint>
 
 #include "Engine/Core/IBase.h"
@@ -9,16 +10,28 @@ namespace vosk::zarn::world {
 class IPlayer;
 class IPlayerObject;
 
+inline constexpr uint32_t IID_IItemTemplate = 50330;
 inline constexpr uint32_t IID_IItemObject = 50332;
-// The template class of kits.
+// The template classes of items and kits.
+inline constexpr uint32_t CID_ItemTemplate = 38034;
 inline constexpr uint32_t CID_KitTemplate = 38038;
 
 class IItemObject : public vosk::zarn::IBase {
 public:
     virtual void handlePickup(IPlayer* player, IPlayerObject* picker) = 0;
     virtual void handleDrop(IPlayer* player, IPlayerObject* dropper) = 0;
-    // The item's type; a carrier takes only items of its container type.
-    virtual int getItemType() const { return -1; }
+    // The owning player's id, -1 for none.
+    virtual void setOwnerId(int id) = 0;
+    virtual int getOwnerId() = 0;
+    virtual void setItemType(int type) = 0;
+    virtual int getItemType() const = 0;
+    // Takes the item in hand; false when nothing changed (already in hand, or refused).
+    virtual bool enable() = 0;
+    // Puts the item away.
+    virtual void disable() = 0;
+    // The preferred slot, -1 for none.
+    virtual int getItemIndex() = 0;
+    virtual bool isReadyToUse() = 0;
 
 protected:
     ~IItemObject() = default;

@@ -34,6 +34,14 @@ public:
     }
     void handlePickup(IPlayer*, IPlayerObject* picker) override { events.push_back({"pickup", picker}); }
     void handleDrop(IPlayer*, IPlayerObject* dropper) override { events.push_back({"drop", dropper}); }
+    void setOwnerId(int) override {}
+    int getOwnerId() override { return -1; }
+    void setItemType(int) override {}
+    int getItemType() const override { return 0; }
+    bool enable() override { return false; }
+    void disable() override {}
+    int getItemIndex() override { return -1; }
+    bool isReadyToUse() override { return true; }
     std::vector<std::pair<std::string, IPlayerObject*>> events;
 };
 

@@ -26,10 +26,10 @@ TEST(SampleObjectsProgram, TinyPlacesItsStaticObjects) {
     EXPECT_FALSE(contains(r.out, "Unknown object or method!")) << r.out;
     EXPECT_FALSE(contains(r.out, "ERROR")) << r.out;
     EXPECT_FALSE(contains(r.out, "WARNING: Couldn't create geometry")) << r.out;
-    // The ammunition crate replicates: it gets its networkable component.
-    EXPECT_FALSE(contains(r.out, "Failed to create SimpleObject networkable")) << r.out;
+    // The ammunition crate and the jeep with its turret, engine and wheels replicate: they get
+    // their networkable components (the start-up transcript shows the jeep's descriptor).
+    EXPECT_FALSE(contains(r.out, "Failed to create")) << r.out;
     EXPECT_FALSE(contains(r.out, "networkable info")) << r.out;
-    EXPECT_FALSE(contains(r.out, "Failed to create networkable")) << r.out;
     for (const char* name : {"AmmoCrate", "Barrel", "Hut", "Jeep", "JeepEntry", "JeepTurret", "JeepEngine", "JeepWheel",
                              "Boat", "BoatHull", "BoatEngine", "Plane", "PlaneEngine", "PlaneGear", "PlaneWing",
                              "MultiPlayerFreeCamera", "Watchtower_high", "Watchtower_low", "Watchtower"})

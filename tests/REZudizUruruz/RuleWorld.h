@@ -115,7 +115,14 @@ public:
 
     void handlePickup(IPlayer*, IPlayerObject* holder) override { pickedUpBy = holder; }
     void handleDrop(IPlayer*, IPlayerObject*) override { pickedUpBy = nullptr; }
+    void setOwnerId(int id) override { ownerId = id; }
+    int getOwnerId() override { return ownerId; }
+    void setItemType(int type) override { itemType = type; }
     int getItemType() const override { return itemType; }
+    bool enable() override { return false; }
+    void disable() override {}
+    int getItemIndex() override { return -1; }
+    bool isReadyToUse() override { return true; }
 
     std::vector<TemplateMessage> messages;
     int pcoId = 0;
@@ -123,6 +130,7 @@ public:
     bool allowedToExit = true;
     int cameraSwitches = 0;
     int itemType = 1;
+    int ownerId = -1;
     IPlayerObject* pickedUpBy = nullptr;
 };
 

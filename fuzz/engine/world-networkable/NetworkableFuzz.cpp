@@ -3,7 +3,7 @@
 // second the prediction mode of the component's info, the authority flag and the network manager's
 // global mode; the rest is a stream of updates that one fresh component of that kind, attached to a
 // fresh object, reads in turn, after which it predicts. Nothing that is not a finite number may
-// reach the object, nor a state its animation machine lacks.
+// reach the object, nor a state its animation machine lacks, nor a gear its engine lacks.
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -18,17 +18,29 @@
 #include "Engine/IoNetwork/BitStream.h"
 #include "Engine/IoNetwork/NetworkManager.h"
 #include "Engine/WorldObjTemplBase/FreeCamera.h"
+#include "Engine/WorldObjTemplBase/RotationalBundle.h"
+#include "Engine/WorldObjTemplBase/RotationalBundleTemplate.h"
 #include "Engine/WorldObjTemplBase/SimpleObjectTemplate.h"
+#include "Engine/WorldObjTemplVehicle/Engine.h"
+#include "Engine/WorldObjTemplVehicle/Spring.h"
 #include "Engine/WorldObject/ObjectModule.h"
 #include "Engine/WorldPhysics/IPhysics.h"
 #include "QVMaterialSystem/Armor.h"
+#include "WorldObjTemplQV/ControlPoint.h"
+#include "WorldObjTemplQV/FireArms.h"
+#include "WorldObjTemplQV/Item.h"
 #include "WorldObjTemplQV/Projectile.h"
 #include "WorldObjTemplQV/QVSoldierTemplate.h"
+#include "engine/world-networkable/ControlPointNetworkable.h"
+#include "engine/world-networkable/EngineNetworkable.h"
 #include "engine/world-networkable/FreeCameraNetworkable.h"
+#include "engine/world-networkable/ItemNetworkable.h"
 #include "engine/world-networkable/NetworkableInfo.h"
 #include "engine/world-networkable/ProjectileNetworkable.h"
 #include "engine/world-networkable/QVSoldierNetworkable.h"
+#include "engine/world-networkable/RotationalBundleNetworkable.h"
 #include "engine/world-networkable/SimpleObjectNetworkable.h"
+#include "engine/world-networkable/SpringNetworkable.h"
 
 using namespace vosk::zarn;
 using namespace vosk::zarn::world;
@@ -99,6 +111,72 @@ IObject* makeSoldier() { return soldierTemplate()->createObject(); }
 
 constexpr int kStates = 8;
 
+IObject* makeSpring() {
+    static SpringTemplate* t = new SpringTemplate();
+    return t->createObject();
+}
+
+// A car engine of 5 gears, steering within +-30 and a throttle within +-1.
+constexpr int kGears = 5;
+IObject* makeEngine() {
+    static EngineTemplate* t = [] {
+        auto* made = new EngineTemplate();
+        made->setEngineType(ETCar);
+        made->setNumberOfGears(kGears);
+        made->setMinRotation(Vec3(-30, 0, -1));
+        made->setMaxRotation(Vec3(30, 0, 1));
+        return made;
+    }();
+    return t->createObject();
+}
+
+// A turret driven on every axis that remembers excess input; the roll axis has no top speed.
+IObject* makeTurret() {
+    static RotationalBundleTemplate* t = [] {
+        auto* made = new RotationalBundleTemplate();
+        made->setInputToYaw(io::PIYaw);
+        made->setInputToPitch(io::PIPitch);
+        made->setInputToRoll(io::PIRoll);
+        made->setRememberExcessInput(true);
+        made->setMaxSpeed(Vec3(2, 1, 0));
+        made->setMinRotation(Vec3(-180, -20, -10));
+        made->setMaxRotation(Vec3(180, 40, 10));
+        return made;
+    }();
+    return t->createObject();
+}
+
+IObject* makeControlPoint() {
+    static ControlPointTemplate* t = new ControlPointTemplate();
+    return t->createObject();
+}
+
+// 30 rounds in each of at most 5 magazines.
+constexpr int kMagSize = 30, kMagazines = 5;
+IObject* makeFireArms() {
+    static FireArmsObjectTemplate* t = [] {
+        auto* made = new FireArmsObjectTemplate();
+        made->setMagSize(kMagSize);
+        made->setNumOfMag(kMagazines);
+        return made;
+    }();
+    return t->createObject();
+}
+
+IObject* makeItem() {
+    static ItemTemplate* t = [] {
+        auto* made = new ItemTemplate();
+        made->setTeamChange(true);
+        return made;
+    }();
+    return t->createObject();
+}
+
+IObject* makeKit() {
+    static KitTemplate* t = new KitTemplate();
+    return t->createObject();
+}
+
 // The prediction modes an info may give, an invalid one last.
 NetworkableInfo* infoOfMode(unsigned index) {
     static NetworkableInfo* infos[5] = {};
@@ -116,6 +194,10 @@ const Kind kKinds[] = {
     {io::CID_FreeCameraNetworkable, &makeFreeCamera}, {io::CID_SimpleObjectNetworkable, &makeCrate},
     {io::CID_SimpleObjectNetworkable, &makeRock},     {io::CID_ProjectileNetworkable, &makeShell},
     {io::CID_ProjectileNetworkable, &makeScoutCamera}, {io::CID_QVSoldierNetworkable, &makeSoldier},
+    {io::CID_SpringNetworkable, &makeSpring},         {io::CID_EngineNetworkable, &makeEngine},
+    {io::CID_RotationalBundleNetworkable, &makeTurret}, {io::CID_ControlPointNetworkable, &makeControlPoint},
+    {io::CID_FireArmsNetworkable, &makeFireArms},       {io::CID_ItemNetworkable, &makeItem},
+    {io::CID_KitNetworkable, &makeKit},
 };
 
 // A state index from the wire never reaches a soldier's bodies unless the machine has it.
@@ -124,6 +206,36 @@ bool statesKnown(IObject* object) {
     if (soldier == nullptr) return true;
     for (int state : {soldier->getLowerBody().getCurrentState(), soldier->getUpperBody().getCurrentState()})
         if (state < -2 || state >= kStates) return false;  // -1 none, -2 never set
+    return true;
+}
+
+// No gear the engine lacks, and finite levers and revolutions; finite turret angles and speeds; no
+// more magazines or rounds than the template has; no kit owner or team beyond its bounds.
+bool partStateSound(IObject* object) {
+    if (auto* engine = dynamic_cast<Engine*>(object)) {
+        const PhysicsEngine* node = engine->getPhysicsEngine();
+        if (node == nullptr || node->getCurrentGear() < 1 || node->getCurrentGear() > kGears) return false;
+        for (float v : {node->getPartOfMaxRPM(), node->getTurn(), node->getFeedbackPartOfMaxRPM()})
+            if (!std::isfinite(v)) return false;
+    }
+    if (auto* bundle = dynamic_cast<RotationalBundle*>(object)) {
+        const Vec3& r = bundle->getCurrentRotation();
+        const Vec3& s = bundle->getRotationSpeed();
+        for (int i = 0; i < 3; ++i)
+            if (!std::isfinite(r[i]) || !std::isfinite(s[i]) || !std::isfinite(bundle->getExcessInput()[i])) return false;
+    }
+    if (auto* gun = dynamic_cast<FireArms*>(object)) {
+        if (gun->getMags().size() > size_t(kMagazines)) return false;
+        for (int rounds : gun->getMags())
+            if (rounds > kMagSize) return false;
+    }
+    if (auto* item = dynamic_cast<Item*>(object)) {
+        if (dynamic_cast<Kit*>(item) != nullptr && (item->getOwnerId() > 255 || item->getTeam() > 7)) return false;
+    }
+    if (auto* spring = dynamic_cast<Spring*>(object)) {
+        auto* node = static_cast<const PhysicsSpring*>(spring->getPhysicsNode());
+        if (node != nullptr && !isFiniteVector(node->getDisplacement())) return false;
+    }
     return true;
 }
 
@@ -137,6 +249,20 @@ IBase* createComponent(uint32_t classId) {
         return ProjectileNetworkable::create(io::IID_INetworkable, nullptr);
     case io::CID_QVSoldierNetworkable:
         return QVSoldierNetworkable::create(io::IID_INetworkable, nullptr);
+    case io::CID_SpringNetworkable:
+        return SpringNetworkable::create(io::IID_INetworkable, nullptr);
+    case io::CID_EngineNetworkable:
+        return EngineNetworkable::create(io::IID_INetworkable, nullptr);
+    case io::CID_RotationalBundleNetworkable:
+        return RotationalBundleNetworkable::create(io::IID_INetworkable, nullptr);
+    case io::CID_ControlPointNetworkable:
+        return ControlPointNetworkable::create(io::IID_INetworkable, nullptr);
+    case io::CID_FireArmsNetworkable:
+        return FireArmsNetworkable::create(io::IID_INetworkable, nullptr);
+    case io::CID_ItemNetworkable:
+        return ItemNetworkable::create(io::IID_INetworkable, nullptr);
+    case io::CID_KitNetworkable:
+        return KitNetworkable::create(io::IID_INetworkable, nullptr);
     default:
         return nullptr;
     }
@@ -205,7 +331,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         const uint32_t before = stream.getReadPos();
         component->setNetUpdate(stream, time, first && update == 0, withBaseline ? &baseline : nullptr);
         if (stream.hasError() || stream.getReadPos() > stream.getBitSize()) __builtin_trap();
-        if (!finite(object->getAbsoluteTransformation()) || !statesKnown(object)) __builtin_trap();
+        if (!finite(object->getAbsoluteTransformation()) || !statesKnown(object) || !partStateSound(object)) __builtin_trap();
         if (stream.getReadPos() == before) break;
         time += 50.0f;
     }
@@ -213,7 +339,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (predicting == nullptr) __builtin_trap();
     for (float now : {0.0f, time, time + 150.0f, time + 5000.0f}) {
         predicting->predict(now);
-        if (!finite(object->getAbsoluteTransformation()) || !statesKnown(object)) __builtin_trap();
+        if (!finite(object->getAbsoluteTransformation()) || !statesKnown(object) || !partStateSound(object)) __builtin_trap();
     }
     object->setComponent(io::IID_INetworkable, nullptr);
     component->release();

@@ -38,7 +38,7 @@ struct ClassOfSize {
 };
 constexpr ClassOfSize kClassOfSize;
 
-// The first pool of every class lives in its own slot of one arena taken from the heap when the
+// The first pool of every class lives in its own slot of one arena (a pool region) taken when the
 // classes are built: whether a block is a first-pool block, and whose, is one subtraction, one
 // comparison and one shift. Each slot holds the largest class region.
 constexpr unsigned kSlotShift = 23;
@@ -118,7 +118,7 @@ void initMemoryChunks() {
     if (chunksReady()) return;
     g_mainThreadId = pthread_self();
     // memoryChunksSz is still 0, so these come from the system heap.
-    auto* arena = static_cast<uint8_t*>(Malloc::malloc(kSlotBytes * kMemoryChunkCount));
+    auto* arena = static_cast<uint8_t*>(MemoryPool::allocateRegion(kSlotBytes * kMemoryChunkCount));
     auto** chunks = new MemoryChunk*[kMemoryChunkCount];
     bool withoutArena = false;
     for (int i = 0; i < kMemoryChunkCount; ++i) {

@@ -4,6 +4,18 @@
 #include <bit>
 #include <new>
 
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define KORRIN_POOL_LEAK_CHECKED 1
+#endif
+#elif defined(__SANITIZE_ADDRESS__)
+#define KORRIN_POOL_LEAK_CHECKED 1
+#endif
+#ifdef KORRIN_POOL_LEAK_CHECKED
+#include <sanitizer/lsan_interface.h>
+#include <sys/mman.h>
+#endif
+
 #include "Engine/Core/ClassManager.h"
 #include "Engine/Core/Debug.h"
 #include "Engine/Core/GlobalAllocator.h"
@@ -17,10 +29,6 @@ const char* const kPoolPath = "Engine/Core/MemoryPool";
 void reportAssert(int line, const char* expression, const char* message) {
     Debug::constdebug(DTAssert, kPoolPath, line, expression) << message;
 }
-
-// Free blocks are at least pointer-sized and pointer-aligned and hold the link to the next.
-void* readFreeLink(const void* block) { return *static_cast<void* const*>(block); }
-void writeFreeLink(void* block, void* next) { *static_cast<void**>(block) = next; }
 
 }  // namespace
 
@@ -39,7 +47,42 @@ IBase* MemoryPool::create(uint32_t iid, IBase* outer) { return createInstanceOf<
 MemoryPool::~MemoryPool() {
     MemoryPool* next = mNextPool.exchange(nullptr, std::memory_order_relaxed);
     if (next != nullptr) next->release();
-    if (mOwnsMemory) ::operator delete[](mMemory);
+#ifdef KORRIN_POOL_LEAK_CHECKED
+    if (mCheckedEnd > mMemory) __lsan_unregister_root_region(mMemory, static_cast<size_t>(mCheckedEnd - mMemory));
+#endif
+    if (mOwnsMemory) freeRegion(mMemory, mRegionBytes);
+}
+
+void* MemoryPool::allocateRegion(size_t bytes) {
+#ifdef KORRIN_POOL_LEAK_CHECKED
+    void* memory = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    return memory != MAP_FAILED ? memory : nullptr;
+#else
+    return ::operator new[](bytes, std::nothrow);
+#endif
+}
+
+void MemoryPool::freeRegion(void* memory, size_t bytes) {
+    if (memory == nullptr) return;
+#ifdef KORRIN_POOL_LEAK_CHECKED
+    munmap(memory, bytes);
+#else
+    ::operator delete[](memory);
+#endif
+}
+
+void MemoryPool::showToLeakCheck(const uint8_t* end) {
+#ifdef KORRIN_POOL_LEAK_CHECKED
+    // Grows in steps that at least double, so that a pool filling up re-registers a few times.
+    size_t shown = static_cast<size_t>(mCheckedEnd - mMemory);
+    size_t want = std::max({static_cast<size_t>(end - mMemory), 2 * shown, size_t(64) << 10});
+    want = std::min(want, mRegionBytes);
+    __lsan_register_root_region(mMemory, want);
+    if (shown != 0) __lsan_unregister_root_region(mMemory, shown);
+    mCheckedEnd = mMemory + want;
+#else
+    (void)end;
+#endif
 }
 
 int32_t MemoryPool::addRef() { return ++mRefCount; }
@@ -97,7 +140,7 @@ void MemoryPool::initIn(void* memory, int allocMaxSize, int allocChunkSize, bool
     }
     size_t bytes = static_cast<size_t>(mMaxNumAllocs) * mMaxAllocSize;
     mOwnsMemory = memory == nullptr;
-    if (memory == nullptr) memory = ::operator new[](bytes, std::nothrow);
+    if (memory == nullptr) memory = allocateRegion(bytes);
     if (memory == nullptr) {
         mMaxNumAllocs = 0;
         streamError() << "Memory pool: no memory for " << bytes << " bytes";
@@ -105,11 +148,14 @@ void MemoryPool::initIn(void* memory, int allocMaxSize, int allocChunkSize, bool
     }
     mMemory = static_cast<uint8_t*>(memory);
     mRegionBytes = bytes;
-    for (int32_t i = 0; i < mMaxNumAllocs; ++i) {
-        uint8_t* block = mMemory + static_cast<size_t>(i) * mMaxAllocSize;
-        writeFreeLink(block, i + 1 < mMaxNumAllocs ? block + mMaxAllocSize : nullptr);
-    }
+    // Every block is free and none is linked yet (see nextFree).
+    mUntouched = mMemory;
     mCurrentMemoryPtr = mMemory;
+#ifdef KORRIN_POOL_LEAK_CHECKED
+    mCheckedEnd = mMemory;
+#else
+    mCheckedEnd = mMemory + bytes;
+#endif
 }
 
 void* MemoryPool::allocSlow(size_t size) {
@@ -123,7 +169,7 @@ void* MemoryPool::allocSlow(size_t size) {
                          "Overwritten memory in pool??");
         } else {
             void* block = mCurrentMemoryPtr;
-            mCurrentMemoryPtr = readFreeLink(block);
+            mCurrentMemoryPtr = nextFree(block);
             ++mNumAllocs;
             return block;
         }

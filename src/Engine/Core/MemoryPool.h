@@ -64,13 +64,18 @@ public:
     void initIn(void* memory, int allocMaxSize, int allocChunkSize, bool releaseEmpty);
     // The bytes of blocks a pool initialised with these arguments holds.
     static size_t regionBytes(int allocMaxSize, int allocChunkSize);
+    // Memory for pool regions (null when there is none), given back with freeRegion. In builds with
+    // the leak checker it lies outside the heap, so that the checker does not read every byte of
+    // every large region at exit: a pool shows it only the blocks it has handed out.
+    static void* allocateRegion(size_t bytes);
+    static void freeRegion(void* memory, size_t bytes);
 
     // The head of this pool's own free list, or null when this pool is full, its list empty or
     // the head not one of its blocks (a damaged list, which allocSlow reports).
     void* popFree() {
         void* block = mCurrentMemoryPtr;
         if (mNumAllocs >= mMaxNumAllocs || block == nullptr || !ownsHere(block)) return nullptr;
-        mCurrentMemoryPtr = *static_cast<void**>(block);
+        mCurrentMemoryPtr = nextFree(block);
         ++mNumAllocs;
         return block;
     }
@@ -103,6 +108,20 @@ private:
     bool ownsHere(const void* p) const {
         return reinterpret_cast<uintptr_t>(p) - reinterpret_cast<uintptr_t>(mMemory) < mRegionBytes;
     }
+    // The free block after `block`, the list's head. The list is the blocks given back, last first,
+    // followed by the blocks never handed out in address order; those are not linked (writing a
+    // link into every block of a large pool touched all its memory at start-up): their first is
+    // mUntouched, and each one's successor is the block after it.
+    void* nextFree(void* block) {
+        if (block != mUntouched) return *static_cast<void**>(block);
+        uint8_t* next = mUntouched + mMaxAllocSize;
+        if (next > mCheckedEnd) [[unlikely]] showToLeakCheck(next);
+        mUntouched = next < mMemory + mRegionBytes ? next : nullptr;
+        return mUntouched;
+    }
+    // Builds with the leak checker: makes it scan the region up to at least `end` (it scans from
+    // the region's start to mCheckedEnd). Other builds start with the whole region shown.
+    void showToLeakCheck(const uint8_t* end);
     void destroy();
     void* allocSlow(size_t size);
     bool tryFreeSlow(void* p);
@@ -114,6 +133,8 @@ private:
     uint8_t* mMemory = nullptr;
     size_t mRegionBytes = 0;  // mMaxNumAllocs * mMaxAllocSize
     size_t mMaxAllocSize = 0;
+    uint8_t* mUntouched = nullptr;  // the first block never handed out, or null
+    uint8_t* mCheckedEnd = nullptr;  // the end of what the leak checker scans of the region
 
     int32_t mRefCount = 1;
     int32_t mMaxAllocChunkSize = 0;

@@ -41,6 +41,7 @@ public:
     const Vec3& getInput() const { return mInput; }
     void setInput(const Vec3& input) { mInput = input; }
     const Vec3& getExcessInput() const { return mExcessInput; }
+    void setExcessInput(const Vec3& excess) { mExcessInput = excess; }
     // True after an update in which every axis that moved ended at one of its limits.
     bool getAtLimit() const { return mAtLimit; }
     // The level the rotation sound is given: the fastest axis's continuous plus own speed, 0 at a

@@ -168,6 +168,7 @@ public:
     bool getEngineOn() const { return engineOn; }
     void setEngineOn(bool on) { engineOn = on; }
     bool getEngineDisabled() const { return engineDisabled; }
+    void setEngineDisabled(bool disabled) { engineDisabled = disabled; }
     PhysicsEngine* getPhysicsEngine() const;
     const EngineTemplate* getEngineTemplate() const;
 

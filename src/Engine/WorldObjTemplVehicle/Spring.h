@@ -50,6 +50,7 @@ public:
     void setRelationToParentPosition(const Vec3& v) { mRelationToParentPosition = v; }
     const Vec3& getRelationToParentPosition() const { return mRelationToParentPosition; }
     const Vec3& getDisplacement() const { return mDisplacement; }
+    void setDisplacement(const Vec3& v) { mDisplacement = v; }
     void feedbackLoop(float feedback) { mFeedback = feedback; }
     float getFeedback() const { return mFeedback; }
     float getDamping() const { return mDamping; }

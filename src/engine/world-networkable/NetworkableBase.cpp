@@ -133,8 +133,19 @@ void NetworkableBase::restoreReceivedHistory(const ReceivedHistory& saved) {
     mFirstUpdatePending = saved.firstPending;
 }
 
-void reportReadError(io::BitStream& stream) {
-    formatError("error reading data");
+bool finishWrite(io::BitStream& stream, uint32_t start, int& bitsWritten) {
+    if (stream.hasError()) {
+        stream.clearError();
+        return false;
+    }
+    bitsWritten += static_cast<int>(stream.getWritePos() - start);
+    return true;
+}
+
+void reportReadError(io::BitStream& stream) { formatReadError(stream, "error reading data"); }
+
+void formatReadError(io::BitStream& stream, const char* text) {
+    formatError("%s", text);
     stream.clearError();
 }
 

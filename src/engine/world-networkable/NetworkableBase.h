@@ -93,6 +93,35 @@ protected:
     ~NetworkableBase() = default;
 };
 
+// The record a received update fills: the history has made room for it (advanceReceivedHistory) and
+// it starts as a copy of the record before; refuse() puts the record and the history back.
+template <class Record>
+class ReceivedRecord {
+public:
+    ReceivedRecord(NetworkableBase& owner, Record* ring, bool resetHistory) : mOwner(owner) {
+        uint32_t previous = 0;
+        mSaved = owner.advanceReceivedHistory(resetHistory, previous);
+        mRecord = &ring[owner.mNewestIndex];
+        mOverwritten = *mRecord;
+        *mRecord = ring[previous];
+    }
+    Record& operator*() const { return *mRecord; }
+    void refuse() {
+        *mRecord = mOverwritten;
+        mOwner.restoreReceivedHistory(mSaved);
+    }
+
+private:
+    NetworkableBase& mOwner;
+    NetworkableBase::ReceivedHistory mSaved{};
+    Record* mRecord = nullptr;
+    Record mOverwritten{};
+};
+
+// Ends a write that began at `start`: a stream error is cleared and refuses the write; otherwise the
+// bits written are added to `bitsWritten`.
+bool finishWrite(io::BitStream& stream, uint32_t start, int& bitsWritten);
+
 class NetworkableObjectBase : public io::INetworkableObject {
 public:
     IObject* getObject() const override { return mObject; }
@@ -189,6 +218,8 @@ void* takeComponentBlock(size_t bytes, bool& fromPool);
 void giveComponentBlock(void* block, bool fromPool);
 // Prints "error reading data" and clears the stream's error.
 void reportReadError(io::BitStream& stream);
+// Prints the text as a format error and clears the stream's error.
+void formatReadError(io::BitStream& stream, const char* text);
 
 // The factory of a networkable class that is no component: memory as components take it, a
 // non-null outer object refused, an object without the interface released again. `T` lets this
@@ -213,7 +244,8 @@ IBase* createNetworkable(uint32_t iid, IBase* outer) {
 //   void fillFirstRecord(UPDATE& record)          record 0 from the object's present state
 //   void sample(UPDATE& record, const UPDATE& previous, unsigned int& mask)   a new sample
 //   void writeFields(io::BitStream&, const UPDATE&, unsigned int mask, int precision)
-//   void readFields(io::BitStream&, UPDATE&, unsigned int mask)
+//   void readFields(io::BitStream&, UPDATE&, unsigned int mask)   (may take the mask by reference
+//                                                to drop the bits of fields it refused)
 //   void apply(UPDATE& record, unsigned int mask, bool first)   what a read applies at once
 // and may replace skipsSampling() (leave a frame's sampling out), everyUpdateIsFirst() and
 // received(record) (a new record got its time stamp, before its fields are read). While a write or
@@ -278,12 +310,7 @@ public:
         mBaseline = baseline;
         if (mRing != nullptr) derived().writeFields(stream, ring()[mNewestIndex], mask, precision);
         mBaseline = nullptr;
-        if (stream.hasError()) {
-            stream.clearError();
-            return false;
-        }
-        m_bitsWrittenThisFrame += static_cast<int>(streamPosition(stream) - mStartPosition);
-        return true;
+        return finishWrite(stream, mStartPosition, m_bitsWrittenThisFrame);
     }
 
     // The reader skeleton.
@@ -324,7 +351,9 @@ public:
         mBaseline = baseline;
         derived().readFields(stream, record, mask);
         mBaseline = nullptr;
-        if (stream.hasError()) {
+        if (stream.hasError() && Derived::kAppliesAfterReadError) {
+            formatReadError(stream, Derived::kReadErrorText);
+        } else if (stream.hasError()) {
             reportReadError(stream);
             record = overwritten;
             mSampleCount = savedCount;
@@ -362,6 +391,10 @@ protected:
     template <class Update>
     void received(Update&) {}
     static constexpr bool kHasTime = true;
+    // Whether a read that failed is still counted and applied (with what was read, the rest as it
+    // stood), after the line `kReadErrorText`, instead of being refused whole.
+    static constexpr bool kAppliesAfterReadError = false;
+    static constexpr const char* kReadErrorText = "error reading data";
 
     Derived& derived() { return static_cast<Derived&>(*this); }
 

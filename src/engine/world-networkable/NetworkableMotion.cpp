@@ -4,12 +4,35 @@
 #include <cstdint>
 #include <cstring>
 
+#include "Engine/Core/Debug.h"
 #include "Engine/IoNetwork/BitStream.h"
+#include "Engine/IoNetwork/NetworkManager.h"
 #include "Engine/WorldObject/IObject.h"
 #include "Engine/WorldPhysics/IPhysics.h"
 #include "engine/world-networkable/NetworkableBase.h"
 
 namespace vosk::zarn::world {
+
+void predictHoldOrLinear(const io::INetworkableInfo* info, float now, const std::function<void()>& hold,
+                         const std::function<void(float, float)>& linear) {
+    const io::NetworkManager* manager = io::networkManager;
+    const float interpolation = manager ? float(manager->getInterpolationTime()) : 100.0f;
+    const float extrapolation = manager ? float(manager->getExtrapolationTime()) : 1200.0f;
+    switch (info != nullptr ? info->getPredictionMode() : io::PMNone) {
+    case io::PMNone:
+        hold();
+        return;
+    case io::PMLinear:
+        linear(now - interpolation, extrapolation);
+        return;
+    case io::PMCubic:
+    case io::PMUsePhysics:
+        return;
+    default:
+        formatDebug("%s", "Invalid PredictionMode.");
+        return;
+    }
+}
 
 void sampleTransformation(const IObject* object, Quat& rotation, Vec3& position) {
     const Mat4& m = sampledTransformation(object);

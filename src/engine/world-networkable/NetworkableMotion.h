@@ -3,6 +3,7 @@
 // the physics node a kind may drive, clearing a node's motion, and the float fields of
 // a baseline record (four bytes each, least significant byte first).
 #include <cstddef>
+#include <functional>
 
 #include "Engine/Math/Quaternion.h"
 #include "Engine/Math/Vector.h"
@@ -26,6 +27,13 @@ IPhysicsNode* mobilePhysicsNode(const IObject* object);
 void clearMotionButSpeed(IPhysicsNode* node);
 // Zeroes the positional speed, then the rest as clearMotionButSpeed.
 void clearMotion(IPhysicsNode* node);
+
+// The prediction of the kinds that hold or move linearly: by the info's mode (PMNone for no info)
+// PMNone runs `hold()`, PMLinear `linear(display time, extrapolation time)` with the display time
+// `now` less the network manager's interpolation time (100 and 1200 ms without a manager),
+// PMCubic and PMUsePhysics nothing, any other mode prints "Invalid PredictionMode.".
+void predictHoldOrLinear(const io::INetworkableInfo* info, float now, const std::function<void()>& hold,
+                         const std::function<void(float, float)>& linear);
 
 // Linear interpolation between the two samples around time t (the linear sample search): false
 // without such a pair, when they lie 500 ms or more apart or share a time stamp, or when the result

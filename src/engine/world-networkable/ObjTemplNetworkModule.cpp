@@ -4,11 +4,16 @@
 #include <cstddef>
 
 #include "engine/console/ConsoleObjects.h"
+#include "engine/world-networkable/ControlPointNetworkable.h"
+#include "engine/world-networkable/EngineNetworkable.h"
 #include "engine/world-networkable/FreeCameraNetworkable.h"
+#include "engine/world-networkable/ItemNetworkable.h"
 #include "engine/world-networkable/NetworkableInfoManager.h"
 #include "engine/world-networkable/ProjectileNetworkable.h"
 #include "engine/world-networkable/QVSoldierNetworkable.h"
+#include "engine/world-networkable/RotationalBundleNetworkable.h"
 #include "engine/world-networkable/SimpleObjectNetworkable.h"
+#include "engine/world-networkable/SpringNetworkable.h"
 
 namespace vosk::zarn::world {
 
@@ -25,7 +30,9 @@ struct ComponentClasses {
                                       ...);
 };
 using Components = ComponentClasses<FreeCameraNetworkable, SimpleObjectNetworkable, ProjectileNetworkable,
-                                    PlayerControlObjectNetworkable, QVSoldierNetworkable>;
+                                    PlayerControlObjectNetworkable, QVSoldierNetworkable, SpringNetworkable,
+                                    EngineNetworkable, RotationalBundleNetworkable, ControlPointNetworkable,
+                                    FireArmsNetworkable, ItemNetworkable, KitNetworkable>;
 static_assert(Components::kAligned, "every component and ring fits the networkable pools' alignment");
 
 }  // namespace
@@ -46,6 +53,16 @@ void ObjTemplNetworkModule::getClassList(std::vector<ClassRegInfo>& classes) {
         {io::CID_ProjectileNetworkable, "vosk.zarn.world.Networkable.Projectile", &ProjectileNetworkable::create});
     classes.push_back(
         {io::CID_QVSoldierNetworkable, "vosk.zarn.world.Networkable.QVSoldier", &QVSoldierNetworkable::create});
+    classes.push_back({io::CID_RotationalBundleNetworkable, "vosk.zarn.world.Networkable.RotationalBundle",
+                       &RotationalBundleNetworkable::create});
+    classes.push_back({io::CID_SpringNetworkable, "vosk.zarn.world.Networkable.Spring", &SpringNetworkable::create});
+    classes.push_back({io::CID_EngineNetworkable, "vosk.zarn.world.Networkable.Engine", &EngineNetworkable::create});
+    classes.push_back({io::CID_ControlPointNetworkable, "vosk.zarn.world.Networkable.ControlPoint",
+                       &ControlPointNetworkable::create});
+    classes.push_back(
+        {io::CID_FireArmsNetworkable, "vosk.zarn.world.Networkable.FireArms", &FireArmsNetworkable::create});
+    classes.push_back({io::CID_ItemNetworkable, "vosk.zarn.world.Networkable.Item", &ItemNetworkable::create});
+    classes.push_back({io::CID_KitNetworkable, "vosk.zarn.world.Networkable.Kit", &KitNetworkable::create});
 }
 
 bool ObjTemplNetworkModule::init() {

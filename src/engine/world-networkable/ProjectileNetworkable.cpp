@@ -120,24 +120,13 @@ void ProjectileNetworkable::predict(float now) {
     if (mFirstUpdatePending || ring() == nullptr || mObject == nullptr) return;
     Projectile* p = projectile();
     if (p == nullptr || p->isDead()) return;
-    const io::NetworkManager* manager = io::networkManager;
-    const float interpolation = manager ? float(manager->getInterpolationTime()) : 100.0f;
-    const float extrapolation = manager ? float(manager->getExtrapolationTime()) : 1200.0f;
-    switch (mNetworkableInfo != nullptr ? mNetworkableInfo->getPredictionMode() : io::PMNone) {
-    case io::PMNone:
-        place(ring()[mNewestIndex]);
-        if (IPhysicsNode* node = p->getPhysicsNode()) clearMotion(node);
-        return;
-    case io::PMLinear:
-        predictLinear(now - interpolation, extrapolation);
-        return;
-    case io::PMCubic:
-    case io::PMUsePhysics:
-        return;
-    default:
-        formatDebug("%s", "Invalid PredictionMode.");
-        return;
-    }
+    predictHoldOrLinear(
+        mNetworkableInfo, now,
+        [&] {
+            place(ring()[mNewestIndex]);
+            if (IPhysicsNode* node = p->getPhysicsNode()) clearMotion(node);
+        },
+        [&](float t, float extrapolation) { predictLinear(t, extrapolation); });
 }
 
 void ProjectileNetworkable::predictLinear(float t, float extrapolation) {

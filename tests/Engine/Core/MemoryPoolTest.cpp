@@ -10,6 +10,12 @@
 #include "Engine/Core/Debug.h"
 #include "Engine/Core/MemoryPool.h"
 
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#include <sanitizer/lsan_interface.h>
+#endif
+#endif
+
 using namespace vosk::zarn;
 
 namespace {
@@ -96,7 +102,65 @@ TEST_F(PoolTest, HandsOutInAddressOrderThenLastFreedFirst) {
     EXPECT_EQ(pool->nextPool(), nullptr);
     pool->release();
     EXPECT_TRUE(asserts().empty());
+
+    // Blocks given back before the pool was ever full come first, then the blocks never handed
+    // out, still in address order, up to the last one.
+    pool = newPool(16, 16 * 8);
+    void* first = pool->alloc(16);
+    void* second = pool->alloc(16);
+    pool->free(first);
+    pool->free(second);
+    EXPECT_EQ(pool->alloc(16), second);
+    EXPECT_EQ(pool->alloc(16), first);
+    for (int i = 2; i < 8; ++i) {
+        void* p = pool->alloc(16);
+        EXPECT_EQ(addr(p), addr(first) + 16 * i);
+        if (i == 4) {
+            pool->free(p);
+            EXPECT_EQ(pool->alloc(16), p);
+        }
+    }
+    EXPECT_EQ(pool->allocationCount(), 8);
+    EXPECT_EQ(pool->nextPool(), nullptr);
+    void* chained = pool->alloc(16);
+    EXPECT_FALSE(addr(chained) - addr(first) < 16 * 8);
+    EXPECT_NE(pool->nextPool(), nullptr);
+    pool->free(chained);
+    pool->release();
+    EXPECT_TRUE(asserts().empty());
 }
+
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define KORRIN_TEST_LEAK_CHECKED 1
+#endif
+#endif
+#ifdef KORRIN_TEST_LEAK_CHECKED
+// The leak checker reads a pool region only as far as the pool has handed out blocks: heap blocks
+// whose only references lie in pool blocks, near the start and far into a large pool, are not
+// leaks; once those references are gone they are.
+TEST_F(PoolTest, LeakCheckerSeesReferencesHeldInHandedOutBlocks) {
+    constexpr int kBlocks = 40000;  // 640 KB: the part shown to the checker grows several times
+    MemoryPool* pool = newPool(16, 16 * kBlocks);
+    std::vector<void**> blocks;
+    for (int i = 0; i < kBlocks; ++i) blocks.push_back(static_cast<void**>(pool->alloc(16)));
+    // Masked, so that this list is no reference of its own.
+    constexpr uintptr_t kMask = 0x5a5a5a5a5a5a5a5aull;
+    std::vector<uintptr_t> masked;
+    const int holders[] = {0, 1, 4095, 4096, 20000, kBlocks - 1};
+    for (int i : holders) {
+        void* heap = std::malloc(40);
+        *blocks[static_cast<size_t>(i)] = heap;
+        masked.push_back(reinterpret_cast<uintptr_t>(heap) ^ kMask);
+    }
+    EXPECT_EQ(__lsan_do_recoverable_leak_check(), 0);
+
+    for (int i : holders) *blocks[static_cast<size_t>(i)] = nullptr;
+    EXPECT_NE(__lsan_do_recoverable_leak_check(), 0) << "the heap blocks are leaks now";
+    for (uintptr_t m : masked) std::free(reinterpret_cast<void*>(m ^ kMask));
+    pool->release();
+}
+#endif
 
 TEST_F(PoolTest, FullPoolChainsOneLikePoolAndFreeFindsItsOwner) {
     // A budget of 36 bytes holds four 8-byte blocks; the remainder is not part of the area.
