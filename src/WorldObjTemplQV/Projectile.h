@@ -8,6 +8,7 @@
 #include "Engine/WorldObjTemplBase/Bundle.h"
 #include "Engine/WorldObjTemplBase/BundleTemplate.h"
 #include "WorldObjTemplQV/IPlayerControlObject.h"
+#include "WorldObjTemplQV/ProjectileShooter.h"
 
 namespace vosk::zarn::world {
 
@@ -19,7 +20,7 @@ inline constexpr TemplateMessage kProjectileRemoveMessage = 23;
 // The damage type of the projectile that places a scout camera.
 inline constexpr int kScoutCameraDamageType = 3;
 
-class Projectile : public Bundle {
+class Projectile : public Bundle, public IProjectileShooter {
 public:
     // Inactive, not dead, hidden (object flag 0x1).
     explicit Projectile(const ProjectileTemplate* objectTemplate);
@@ -48,6 +49,7 @@ public:
     bool isDead() const { return mDead; }
     bool isDetonated() const { return mDetonated; }
     int getPlayerId() const { return mPlayerId; }
+    int getShooterPlayerId() const override { return mPlayerId; }
     void setPlayerId(int id) { mPlayerId = id; }
     int getTeam() const { return mTeam; }
     void setTeam(int team) { mTeam = team; }

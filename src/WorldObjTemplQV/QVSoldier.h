@@ -9,6 +9,7 @@
 
 #include "Engine/BoneAnimation/AnimationStateMachine.h"
 #include "Engine/Math/Matrix.h"
+#include "Engine/WorldObject/IObject.h"
 
 namespace vosk::zarn::world {
 
@@ -52,6 +53,14 @@ public:
     virtual void stopClimbing() { mClimbing = false; }
     // The shake of the soldier's view as its camera-shake update last left it.
     const Mat4& getCurrentCameraShake(float) const { return mCurrentCameraShake; }
+
+    // Where the soldier stood as the viewer saw it (latency compensation). The soldier keeps no
+    // history of its places yet: it answers where it stands now.
+    virtual const Pos3& getLatencyPosition(IPlayer*) {
+        static const Pos3 origin(0.0f, 0.0f, 0.0f);
+        const auto* object = dynamic_cast<const IObject*>(this);
+        return object != nullptr ? object->getAbsolutePosition() : origin;
+    }
 
     // ---- Aim.
     float getPointUpDownAngle() const { return mPointUpDownAngle; }

@@ -167,7 +167,7 @@ TEST(GameWorldUpdates, ADedicatedServerPlaysNoEffects) {
     ProbeWorld w;
     bundleKind = std::make_unique<BundleTemplate>(CID_EffectBundleTemplate, w.simple);
     BundleTemplate& bundle = *bundleKind;
-    Host host;
+    game_world_updates_test::Host host;
     vosk::qv::gameServerHost = &host;
     EXPECT_EQ(w.world.game.playEffect(Pos3(), &bundle, Vec3(1, 1, 0)), nullptr);
     EXPECT_EQ(w.world.game.playCollisionEffect(Pos3(), &bundle, Vec3(1, 1, 0), 1, 1), nullptr);

@@ -34,6 +34,11 @@ usage:
                                               level), lightmapped (version 10), noportal,
                                               twocolliders (a second, empty collider slot),
                                               shadows=N (N shadow levels, versions 9 and 10)
+  mesh_files.py box PATH HX HY HZ MATERIAL
+                                              the box -H..H: one simple collision mesh of its 8
+                                              corners and 12 outward faces of the material (it
+                                              is also every vertex's material); no levels,
+                                              shadows or portal mesh (version 9)
   mesh_files.py badhut KIND PATH              the version 9 hut with one fault: version7,
                                               colliders (count past the file), classid (an unknown
                                               collider class), portalclassid, collider (the
@@ -89,11 +94,16 @@ CID_PORTAL = 0x99C3C2FC
 
 def hut_box():
     """The 8 corners and 12 faces of the box (-1, 0, -1)..(1, 2, 1), every face facing out."""
-    corners = [(x, y, z) for x in (-1.0, 1.0) for y in (0.0, 2.0) for z in (-1.0, 1.0)]
+    return box_faces((-1.0, 0.0, -1.0), (1.0, 2.0, 1.0), 4)
+
+
+def box_faces(low, high, material):
+    """The 8 corners and 12 outward faces of the box low..high, every face of the material."""
+    corners = [(x, y, z) for x in (low[0], high[0]) for y in (low[1], high[1]) for z in (low[2], high[2])]
     index = {c: i for i, c in enumerate(corners)}
     sides = []
     for axis in range(3):
-        for value in ((-1.0, 1.0) if axis != 1 else (0.0, 2.0)):
+        for value in (low[axis], high[axis]):
             on = [c for c in corners if c[axis] == value]
             centre = [sum(c[k] for c in on) / 4 for k in range(3)]
             # Order the face's corners around its centre.
@@ -105,17 +115,17 @@ def hut_box():
         for tri in ((quad[0], quad[1], quad[2]), (quad[0], quad[2], quad[3])):
             a, b, c = (corners[i] for i in tri)
             n = collision_mesh.tree_normal(a, b, c)
-            outward = value - (0.0 if axis != 1 else 1.0)
+            outward = value - (low[axis] + high[axis]) / 2
             if n[axis] * outward < 0:
                 tri = (tri[0], tri[2], tri[1])
-            faces.append((tri, 4))
+            faces.append((tri, material))
     return corners, faces
 
 
-def simple_block(vertices, faces):
+def simple_block(vertices, faces, material=4):
     tree, _ = collision_mesh.leaf_tree(vertices, faces)
     out = u32(5)
-    out += collision_mesh.block("<3fHH", [(*v, 4, 0) for v in vertices])
+    out += collision_mesh.block("<3fHH", [(*v, material, 0) for v in vertices])
     out += collision_mesh.block("<4H", [(*c, m) for c, m in faces])
     return out + tree
 
@@ -165,6 +175,16 @@ def hut(version, options=(), fault=None):
     return data
 
 
+def box(half, material):
+    """A version 9 mesh of the box -half..half: its one collider a simple collision mesh of the
+    box's 8 corners and 12 outward faces of the material, no levels, shadows or portal."""
+    low = tuple(-h for h in half)
+    data = u32(9) + u32(3) + b"".join(f32(v) for v in low) + b"".join(f32(v) for v in half)
+    vertices, faces = box_faces(low, half, material)
+    data += u32(1) + u32(1) + u32(CID_SIMPLE) + simple_block(vertices, faces, material)
+    return data + u32(0) + u32(0) + u32(0)
+
+
 def sample(i, empty):
     if empty:
         return f32(0) * 6
@@ -210,6 +230,9 @@ def main(argv):
     elif kind == "hut":
         path, version = argv[2], int(argv[3])
         data = hut(version, argv[4:])
+    elif kind == "box":
+        path = argv[2]
+        data = box(tuple(float(v) for v in argv[3:6]), int(argv[6]))
     elif kind == "badhut":
         fault, path = argv[2], argv[3]
         if fault == "version7":

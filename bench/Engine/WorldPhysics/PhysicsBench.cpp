@@ -1,7 +1,10 @@
 // One physics step of 500 awake rigid bodies with box geometry and drag through the node manager,
 // beside a plain-array integrator doing the same drag, speed, position and rotation arithmetic for
 // 500 bodies without objects, interfaces or pools. Before timing, one step of each must give the
-// same positions and orientations. Prints the time per step of each and the ratio.
+// same positions and orientations. Then one step with collision response of 500 boxes with
+// collision meshes: most rest on flat ground, a tenth keep falling onto the others and are lifted
+// up again. Prints the time per step of each, the ratio, and the pair tests and collision
+// vertices per step of the collision step.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -10,9 +13,9 @@
 #include <vector>
 
 #include "../../BaselineRatioReporter.h"
-#include "Engine/WorldPhysics/PhysicsWorld.h"
+#include "Engine/WorldPhysics/CollisionWorld.h"
 
-using namespace physics_world;
+using namespace collision_world;
 
 namespace {
 
@@ -146,6 +149,39 @@ struct Nodes {
     void step() { world.nodes.update(kStep, 0, nullptr); }
 };
 
+// 500 boxes with collision meshes on ground at 0, in rows 4.5 and 4 m apart; every tenth falls
+// onto the box before it and is lifted 2 m and dropped again whenever it has come to rest.
+struct Colliding {
+    CollisionWorld world;
+    std::vector<Body*> resting, falling;
+
+    Colliding() {
+        world.useMaterial(0.8f, 2.5f, 0.0f);
+        auto* t = world.objectTemplate("crate");
+        for (int i = 0; i < kBodies; ++i) {
+            const Start s = startOf(i);
+            const bool drops = i % 10 == 9;
+            const int spot = drops ? i - 1 : i;  // a falling box lands on the box before it
+            const float x = float(spot % 25) * 4.5f, z = float(spot / 25) * 4.0f;
+            Body* body = world.make(t, s.size, Pos3(x, s.size.y * 0.5f + (drops ? 3.0f : 0.0f), z));
+            World::rigid(body)->setMass(s.mass);
+            CollisionWorld::rigidResponse(body)->setPermanentGrip(1);
+            (drops ? falling : resting).push_back(body);
+        }
+        // Everything settles before timing; the falling ones then rest on their neighbours' rows.
+        world.step(250);
+    }
+    void step() {
+        for (Body* body : falling)
+            if (body->getPhysicsNode()->isSleeping()) {
+                const Pos3& p = body->getAbsolutePosition();
+                body->setAbsolutePosition(Pos3(p.x, p.y + 2.0f, p.z));
+                body->getPhysicsNode()->setIsAwake();
+            }
+        world.step();
+    }
+};
+
 // The placements after two steps agree closely (the two compute in different orders).
 bool answersAgree() {
     Plain plain;
@@ -184,9 +220,23 @@ void NodeManagerStep(benchmark::State& state) {
     state.counters["bodies"] = kBodies;
 }
 
+void CollisionStep(benchmark::State& state) {
+    Colliding colliding;
+    const int pairsBefore = statCheckObjects, verticesBefore = statCheckVectors;
+    int64_t steps = 0;
+    for (auto _ : state) {
+        colliding.step();
+        ++steps;
+    }
+    state.counters["bodies"] = kBodies;
+    state.counters["pairs/step"] = double(statCheckObjects - pairsBefore) / double(steps);
+    state.counters["vertices/step"] = double(statCheckVectors - verticesBefore) / double(steps);
+}
+
 }  // namespace
 
 BENCHMARK(BaselinePlainArrayStep);
 BENCHMARK(NodeManagerStep);
+BENCHMARK(CollisionStep);
 
 int main(int argc, char** argv) { return runBenchmarksWithRatios(argc, argv, answersAgree); }

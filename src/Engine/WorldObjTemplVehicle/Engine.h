@@ -113,7 +113,7 @@ private:
     friend class PhysicsEngine;
 };
 
-class PhysicsEngine final : public PhysicsNode {
+class PhysicsEngine final : public PhysicsNode, public IEngineFeedback {
 public:
     explicit PhysicsEngine(ICompositeObject* object);
     // Keeps the engine template behind the template's engine interface (null when it has none).
@@ -121,9 +121,9 @@ public:
     void updatePhysics(float dt) override;
 
     // Records the load of one wheel or propeller; returns the feedback value.
-    float feedbackLoop(Vec3 force, const Vec3& direction);
-    float getCurrentDifferentialRPM(float side) const;
-    float getCurrentRatio() const;
+    float feedbackLoop(Vec3 force, const Vec3& direction) override;
+    float getCurrentDifferentialRPM(float side) const override;
+    float getCurrentRatio() const override;
     float getCurrentTorque() const;
     void enterPush() const {}
 
@@ -131,8 +131,8 @@ public:
     float getLastFeedbackPartOfMaxRPM() const { return lastFeedbackPartOfMaxRPM; }
     float getFeedbackPartOfMaxRPM() const { return feedbackPartOfMaxRPM; }
     float getTurn() const { return turn; }
-    bool getBreak() const { return mBreak; }
-    float getClutch() const { return clutch; }
+    bool getBreak() const override { return mBreak; }
+    float getClutch() const override { return clutch; }
     int getCurrentGear() const { return currentGear; }
     const EngineTemplate* getEngineTemplate() const { return mTemplate; }
 

@@ -41,7 +41,7 @@ private:
     float mStrength = 1.0f;
 };
 
-class PhysicsSpring final : public PhysicsNode {
+class PhysicsSpring final : public PhysicsNode, public ISpringFeedback {
 public:
     // Not fixed to its parent: forces given to it stay its own.
     PhysicsSpring(const SpringTemplate* objectTemplate, ICompositeObject* spring);
@@ -51,7 +51,7 @@ public:
     const Vec3& getRelationToParentPosition() const { return mRelationToParentPosition; }
     const Vec3& getDisplacement() const { return mDisplacement; }
     void setDisplacement(const Vec3& v) { mDisplacement = v; }
-    void feedbackLoop(float feedback) { mFeedback = feedback; }
+    void feedbackLoop(float feedback) override { mFeedback = feedback; }
     float getFeedback() const { return mFeedback; }
     float getDamping() const { return mDamping; }
     float getStrength() const { return mStrength; }

@@ -10,6 +10,7 @@
 
 namespace vosk::zarn::geom {
 class IVectorCollider;
+class ICollisionMesh;
 }
 
 namespace vosk::zarn::world {
@@ -116,24 +117,55 @@ protected:
     ~IPhysicsNode() = default;
 };
 
-// The collision response component of an object.
+class IResponsePhysics;
+
+// An intrusive doubly linked list of responses through their prev and next links; it owns
+// nothing, and removing an entry leaves the entry's own links as they were.
+struct ResponsePhysicsList {
+    IResponsePhysics* head = nullptr;
+    IResponsePhysics* tail = nullptr;
+};
+
+// The collision response component of an object: it finds where the object touches the terrain,
+// the water and other objects, tells the objects, and turns the contacts into position
+// corrections, speed changes and friction on the object's physics node. The response physics
+// manager drives it once per simulation step.
 class IResponsePhysics : public IBase {
 public:
     virtual void setObject(IObject* object) = 0;
     virtual IObject* getObject() const = 0;
     // Clears the contacts gathered so far.
     virtual void reset() = 0;
+    // Records one contact: relPos from the object's position, the speed at the contact relative to
+    // what was hit, the normal pointing away from what was hit, and depth <= 0 below its surface.
+    virtual void impulseOn(const Vec3& relPos, const Vec3& speed, const Vec3& normal, float depth, int materialA,
+                           int materialB) = 0;
+    // Applies the contacts recorded on the object's own node.
+    virtual void solveImpulse(IPhysicsNode* node) = 0;
+    // Friction and traction of the step's contacts, then the contact data is emptied; the six
+    // floats are not used.
+    virtual void addFriction(IPhysicsNode* node, float, float, float, float, float, float) = 0;
+    // The terrain and water test of one step.
+    virtual void checkVsTerrain(float dt) = 0;
     // The round stamp of the manager's collision pass that last tested the object.
     virtual void setCollisionChecked(uint32_t stamp) = 0;
     virtual uint32_t getCollisionChecked() const = 0;
     virtual void addToCollisionGroup(uint32_t bits) = 0;
     virtual void removeFromCollisionGroup(uint32_t bits) = 0;
     virtual uint32_t getCollisionGroups() const = 0;
+    // The next-to-check chain of a root: its own response, then those of its parts.
     virtual void setDirtyNextToCheck() = 0;
     virtual IResponsePhysics* getNextToCheck() = 0;
     virtual IResponsePhysics* getSimpleNextToCheck() = 0;
+    virtual void setNextToCheck(IResponsePhysics* next) = 0;
+    virtual void resetNextToCheck() = 0;
     virtual bool shouldCheckCollision() = 0;
+    // Forget the cached collision meshes.
     virtual void setDirtyCollisionLodCache() = 0;
+    virtual geom::IVectorCollider* getFaceCollision(unsigned char lod) = 0;
+    virtual geom::ICollisionMesh* getVertexCollision(unsigned char lod) = 0;
+    // Tests the vertices of vertexObject against the faces of faceObject; `scale` is the share.
+    virtual void checkObjectVsObject(IObject* vertexObject, IObject* faceObject, float dt, float scale) = 0;
     virtual uint32_t getClassID() const = 0;
     // True when the object reached into the terrain this step; the point is where.
     virtual bool getIsIntersectingTerrain(Vec3& point) const = 0;
@@ -142,9 +174,43 @@ public:
     virtual void setSurfacePositionalSpeed(const Vec3& speed) = 0;
     virtual const Vec3& getSurfacePositionalSpeed() const = 0;
     virtual const Vec3& getPositionalAdjusts() const = 0;
+    // The response of the object's root.
+    virtual IResponsePhysics* getRootResponse() const = 0;
+
+    // The manager's lists. Appending to a list whose tail has a successor, or removing an entry
+    // whose links do not fit the list, answers false and leaves the list as it was.
+    bool pushBackOnList(ResponsePhysicsList& list);
+    bool removeFromList(ResponsePhysicsList& list);
+    IResponsePhysics* getListPrev() const { return mListPrev; }
+    IResponsePhysics* getListNext() const { return mListNext; }
 
 protected:
     ~IResponsePhysics() = default;
+
+    IResponsePhysics* mListPrev = nullptr;
+    IResponsePhysics* mListNext = nullptr;
+};
+
+// What the collision response asks of a vehicle's engine node and tells it about a wheel's load.
+class IEngineFeedback {
+public:
+    virtual float getCurrentRatio() const = 0;
+    virtual float getCurrentDifferentialRPM(float side) const = 0;
+    virtual float feedbackLoop(Vec3 force, const Vec3& direction) = 0;
+    virtual bool getBreak() const = 0;
+    virtual float getClutch() const = 0;
+
+protected:
+    ~IEngineFeedback() = default;
+};
+
+// What the collision response tells a spring node about the engine's feedback.
+class ISpringFeedback {
+public:
+    virtual void feedbackLoop(float feedback) = 0;
+
+protected:
+    ~ISpringFeedback() = default;
 };
 
 class IPhysicsNodeManager : public IBase {

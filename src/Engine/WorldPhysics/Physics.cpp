@@ -14,6 +14,7 @@
 #include "Engine/WorldObject/IObject.h"
 #include "Engine/WorldObject/ObjectUtils.h"
 #include "WorldObjTemplQV/ConstantHelper.h"
+#include "WorldObjTemplQV/QVSoldier.h"
 
 namespace vosk::zarn::world {
 
@@ -59,6 +60,13 @@ const std::string& templateNameOf(const IObject* object) {
     const IObjectTemplate* t = object != nullptr ? object->mTemplate : nullptr;
     return t != nullptr ? t->getName() : none;
 }
+
+uint32_t templateClassIdOf(const IObject* object) {
+    const IObjectTemplate* t = object != nullptr ? object->mTemplate : nullptr;
+    return t != nullptr ? t->getClassID() : 0;
+}
+
+bool isSoldierObject(const IObject* object) { return templateClassIdOf(object) == CID_QVSoldierTemplate; }
 
 PhysicsNodeListing::~PhysicsNodeListing() {
     if (mManager != nullptr) mManager->unlink(mManagerPosition);
@@ -159,31 +167,6 @@ std::string PhysicsNodeManager::listProperties() {
     streamDebug() << "\n------------------------";
     streamDebug() << "\n" << text;  // the listing alone is the answer
     return text;
-}
-
-IBase* ResponsePhysicsManager::queryInterface(uint32_t iid) const {
-    return answer<ResponsePhysicsManager, IResponsePhysicsManager>(this, iid, IID_IResponsePhysicsManager);
-}
-
-void ResponsePhysicsManager::addObject(IObject* object) {
-    if (object != nullptr && std::find(mObjects.begin(), mObjects.end(), object) == mObjects.end())
-        mObjects.push_back(object);
-}
-
-void ResponsePhysicsManager::removeObject(IObject* object) {
-    mObjects.erase(std::remove(mObjects.begin(), mObjects.end(), object), mObjects.end());
-}
-
-geom::IVectorCollider* ResponsePhysicsManager::getTerrainVectorCollider() {
-    // A new level installs another terrain: the collider of the old one is not answered again.
-    if (mTerrainVectorCollider == nullptr || mTerrainOfCollider != geom::terrainBase) {
-        mTerrainOfCollider = geom::terrainBase;
-        mTerrainVectorCollider =
-            geom::terrainBase != nullptr
-                ? static_cast<geom::IVectorCollider*>(geom::terrainBase->queryInterface(geom::IID_IVectorCollider))
-                : nullptr;
-    }
-    return mTerrainVectorCollider;
 }
 
 bool PhysicsModule::init() {

@@ -1,6 +1,6 @@
 #pragma once
-// The basic physics system, the physics node manager, and the collision response components and
-// their manager as far as the object classes need them so far.
+// The basic physics system, the physics node manager and the response physics manager; the
+// collision response components are in Response.h.
 #include <list>
 #include <vector>
 
@@ -8,6 +8,7 @@
 #include "Engine/WorldPhysics/PhysicsModule.h"
 #include "Engine/WorldPhysics/PhysicsComponentBase.h"
 #include "Engine/WorldPhysics/PhysicsNode.h"
+#include "Engine/WorldPhysics/Response.h"
 
 namespace vosk::zarn::world {
 
@@ -70,68 +71,49 @@ private:
     bool mWalking = false;
 };
 
-// The rigid-body collision response. Instances come from the class's pool.
-class ResponsePhysics final : public ResponsePhysicsBase<ResponsePhysics, CID_ResponsePhysics> {
-public:
-    VOSK_PHYSICS_POOL_ALLOCATION(ResponsePhysics)
+// The round number of the collision passes; reset() of the manager counts it up. A response whose
+// stamp equals it was tested as the active object in this round.
+extern uint32_t collisionCheckedCounter;
 
-    void setCollisionChecked(uint32_t stamp) override { mCollisionChecked = stamp; }
-    uint32_t getCollisionChecked() const override { return mCollisionChecked; }
-    bool getIsIntersectingTerrain(Vec3& point) const override {
-        point = mTerrainIntersection;
-        return mIsIntersectingTerrain;
-    }
-    uint8_t getPermanentGrip() const override { return mPermanentGrip; }
-    void setPermanentGrip(uint8_t grip) override { mPermanentGrip = grip; }
-    // The grip of the present contacts, kept apart from the permanent grip.
-    uint8_t getPresentGrip() const { return mPresentGrip; }
-    void setPresentGrip(uint8_t grip) { mPresentGrip = grip; }
-    void setSurfacePositionalSpeed(const Vec3& speed) override { mSurfacePositionalSpeed = speed; }
-    const Vec3& getSurfacePositionalSpeed() const override { return mSurfacePositionalSpeed; }
-    const Vec3& getPositionalAdjusts() const override { return mPositionalAdjusts; }
-    float getNoCollisions() const { return mNoCollisions; }
-    const Vec3& getCollisionNormal() const { return mCollisionNormal; }
-    void setCollisionNormal(const Vec3& normal) { mCollisionNormal = normal; }
-    const Vec3& getCollisionNormalPositionalSpeed() const { return mCollisionNormalPositionalSpeed; }
-    const Vec3& getCollisionNormalRotationalSpeed() const { return mCollisionNormalRotationalSpeed; }
+// Fills the shared collision candidate list for `object` from the object grid (a segment query
+// along the step's path for a point response, else a sphere about the path's middle) and answers
+// the number of candidates.
+int getCollisionObjects(ICompositeObject* object, float extraRadius, float dt);
+// The shared collision candidate list.
+std::vector<IObject*>& collisionCandidates();
 
-private:
-    Vec3 mPositionalAdjusts{0, 0, 0};
-    Vec3 mSurfacePositionalSpeed{0, 0, 0};
-    Vec3 mCollisionNormal{0, 0, 0};
-    Vec3 mCollisionNormalPositionalSpeed{0, 0, 0};
-    Vec3 mCollisionNormalRotationalSpeed{0, 0, 0};
-    float mNoCollisions = 0.0f;
-    uint32_t mCollisionChecked = 0;
-    uint8_t mPermanentGrip = 0;
-    uint8_t mPresentGrip = 0;
-    bool mIsIntersectingTerrain = false;
-    Vec3 mTerrainIntersection{0, 0, 0};
-};
-
-// The objects that take part in collision response as separate bodies.
+// Runs collision handling once per simulation step: it keeps the responses of the root objects in
+// two intrusive lists (rigid bodies and points), picks which objects are tested against which
+// neighbours, and drives the detection, solving and friction of the responses in a fixed order.
 class ResponsePhysicsManager final : public IResponsePhysicsManager, public RefCounted {
 public:
     VOSK_IMPLEMENT_REFCOUNT
     IBase* queryInterface(uint32_t iid) const override;
 
+    // Rigid-body and point responses join their list at its end; static responses join none.
     void addObject(IObject* object) override;
     void removeObject(IObject* object) override;
-    // The response of the objects is not run yet: the collision rounds and the regather request
-    // are only counted.
-    void update(float, IObject*) override {}
-    void reset() override { ++mRound; }
+    // One object (`single`), or the whole world in four passes: point detection, rigid-body
+    // detection along each root's chain, point solving, rigid-body solving with friction.
+    void update(float dt, IObject* single) override;
+    void reset() override { ++collisionCheckedCounter; }
     void resetCachedCollisionObjects() override { mRegather = true; }
-    uint32_t getRound() const { return mRound; }
     bool getRegather() const { return mRegather; }
     // Asked of the installed terrain once and kept while that terrain stays installed.
     geom::IVectorCollider* getTerrainVectorCollider() override;
+    // The pair selection for one active object, a root or a part.
+    void checkObjectVsObjects(float dt, ICompositeObject* object);
 
-    const std::vector<IObject*>& getObjects() const { return mObjects; }
+    const ResponsePhysicsList& getRigidBodyList() const { return mRigidBodies; }
+    const ResponsePhysicsList& getPointList() const { return mPoints; }
+    // The objects of both lists, rigid bodies first, each in list order.
+    std::vector<IObject*> getObjects() const;
 
 private:
-    std::vector<IObject*> mObjects;
-    uint32_t mRound = 0;
+    ResponsePhysicsList* listOf(IObject* object, IResponsePhysics*& response);
+
+    ResponsePhysicsList mRigidBodies;
+    ResponsePhysicsList mPoints;
     bool mRegather = false;
     geom::IVectorCollider* mTerrainVectorCollider = nullptr;
     const void* mTerrainOfCollider = nullptr;

@@ -11,6 +11,11 @@
 #include "Engine/WorldObject/IObject.h"
 #include "Engine/WorldPhysics/PhysicsPool.h"
 
+namespace vosk::zarn::geom {
+class ICollisionMesh;
+class IVectorCollider;
+}  // namespace vosk::zarn::geom
+
 namespace vosk::zarn::world {
 
 class PhysicsNodeManager;
@@ -34,6 +39,9 @@ IPhysicsNode* physicsNodeOfParent(const IObject* object);
 IPhysicsNode* physicsNodeOfRoot(const IObject* object);
 // The name of the object's template, empty without one; used in the messages of the nodes.
 const std::string& templateNameOf(const IObject* object);
+// The class id of the object's template, 0 without one; and whether that is the soldier class.
+uint32_t templateClassIdOf(const IObject* object);
+bool isSoldierObject(const IObject* object);
 
 // A node of an immovable object unless a kind overrides it: its object's position and
 // orientation passed through, no motion, a mass of 1.0e12 (as a float, 999999995904), unit
@@ -174,8 +182,18 @@ protected:
     int32_t mSleepiness = mFramesBeforeSafeToSleep;
 };
 
-// A response that keeps its owner and collision groups and a place in the chain of objects to
-// check; everything else it ignores or answers with nothing (no contacts, no grip, no motion).
+// The collision meshes of an object as the responses use them: the vertex collision (the
+// geometry's collision mesh, or that of the most detailed level of its level-of-detail child) and
+// the face collision (the geometry's vector collider, or the same fallback for an object with
+// children); null when there is none.
+geom::ICollisionMesh* findVertexCollision(IObject* object);
+geom::IVectorCollider* findFaceCollision(IObject* object);
+// The response of the object's root (the object itself without a parent); null without one.
+IResponsePhysics* rootResponseOf(const IObject* object);
+
+// What every response kind shares: reference counting, the factory, the interface answers, the
+// owner, the collision groups, the class id and the collision-mesh caches, with the answers of a
+// response that records nothing (no contacts, no grip, no motion, no chain).
 template <class Derived, uint32_t ClassId>
 class ResponsePhysicsBase : public IResponsePhysics, public RefCounted {
 public:
@@ -190,39 +208,133 @@ public:
     void setObject(IObject* object) override { mObject = object; }
     IObject* getObject() const override { return mObject; }
     void reset() override {}
+    void impulseOn(const Vec3&, const Vec3&, const Vec3&, float, int, int) override {}
+    void solveImpulse(IPhysicsNode*) override {}
+    void addFriction(IPhysicsNode*, float, float, float, float, float, float) override {}
+    void checkVsTerrain(float) override {}
     void setCollisionChecked(uint32_t) override {}
     uint32_t getCollisionChecked() const override { return 0; }
     void addToCollisionGroup(uint32_t bits) override { mCollisionGroups |= bits; }
     void removeFromCollisionGroup(uint32_t bits) override { mCollisionGroups &= ~bits; }
     uint32_t getCollisionGroups() const override { return mCollisionGroups; }
-    void setDirtyNextToCheck() override { mDirtyNextToCheck = true; }
-    IResponsePhysics* getNextToCheck() override { return mNextToCheck; }
-    IResponsePhysics* getSimpleNextToCheck() override { return mNextToCheck; }
+    void setDirtyNextToCheck() override {}
+    IResponsePhysics* getNextToCheck() override { return nullptr; }
+    IResponsePhysics* getSimpleNextToCheck() override { return nullptr; }
+    void setNextToCheck(IResponsePhysics*) override {}
+    void resetNextToCheck() override {}
     bool shouldCheckCollision() override { return true; }
-    void setDirtyCollisionLodCache() override { mDirtyCollisionLodCache = true; }
+    void setDirtyCollisionLodCache() override {
+        mVertexCacheDirty = true;
+        mFaceCacheDirty = true;
+    }
+    // The cached meshes, looked up when the cache is dirty; no collision level is selected.
+    geom::ICollisionMesh* getVertexCollision(unsigned char) override { return cachedVertexCollision(); }
+    geom::IVectorCollider* getFaceCollision(unsigned char) override {
+        if (mFaceCacheDirty) {
+            mCachedFaceCollision = mObject != nullptr ? findFaceCollision(mObject) : nullptr;
+            mFaceCacheDirty = false;
+        }
+        return mCachedFaceCollision;
+    }
+    void checkObjectVsObject(IObject*, IObject*, float, float) override {}
     uint32_t getClassID() const override { return ClassId; }
     bool getIsIntersectingTerrain(Vec3&) const override { return false; }
     uint8_t getPermanentGrip() const override { return 0; }
     void setPermanentGrip(uint8_t) override {}
-    uint8_t getPresentGrip() const { return 0; }
-    void setPresentGrip(uint8_t) {}
     void setSurfacePositionalSpeed(const Vec3&) override {}
     const Vec3& getSurfacePositionalSpeed() const override { return Vec3::getZero(); }
+    const Vec3& getPositionalAdjusts() const override { return Vec3::getZero(); }
+    IResponsePhysics* getRootResponse() const override { return rootResponseOf(mObject); }
+
+    uint8_t getPresentGrip() const { return 0; }
+    void setPresentGrip(uint8_t) {}
     void setSurfaceRotationalSpeed(const Vec3&) {}
     const Vec3& getSurfaceRotationalSpeed() const { return Vec3::getZero(); }
-    const Vec3& getPositionalAdjusts() const override { return Vec3::getZero(); }
     float getNoCollisions() const { return 0.0f; }
     const Vec3& getCollisionNormal() const { return Vec3::getZero(); }
     const Vec3& getCollisionNormalPositionalSpeed() const { return Vec3::getZero(); }
     const Vec3& getCollisionNormalRotationalSpeed() const { return Vec3::getZero(); }
+    void SpinWheel(float) {}
 
-    bool mDirtyCollisionLodCache = false;
-    bool mDirtyNextToCheck = false;
+    bool isVertexCacheDirty() const { return mVertexCacheDirty; }
+    bool isFaceCacheDirty() const { return mFaceCacheDirty; }
 
 protected:
+    geom::ICollisionMesh* cachedVertexCollision() {
+        if (mVertexCacheDirty) {
+            mCachedVertexCollision = mObject != nullptr ? findVertexCollision(mObject) : nullptr;
+            mVertexCacheDirty = false;
+        }
+        return mCachedVertexCollision;
+    }
+
     IObject* mObject = nullptr;
     uint32_t mCollisionGroups = 0;
+    bool mVertexCacheDirty = true;
+    bool mFaceCacheDirty = true;
+    geom::ICollisionMesh* mCachedVertexCollision = nullptr;
+    geom::IVectorCollider* mCachedFaceCollision = nullptr;
+};
+
+// The next-to-check chain of a root (Part of the rigid-body and static responses): its own
+// response followed by the responses of the parts below it that should be checked, a part's next
+// sibling before its first child; rebuilt lazily when marked dirty. `nonRootMessage` reports a
+// dirty mark on an object that is not a root.
+class NextToCheckChain {
+public:
+    IResponsePhysics* next(IResponsePhysics* self, IObject* object);
+    IResponsePhysics* simpleNext() const { return mNextToCheck; }
+    void set(IResponsePhysics* next) {
+        mNextToCheck = next;
+        mDirty = false;
+    }
+    void reset() {
+        mDirty = true;
+        mNextToCheck = nullptr;
+    }
+    void markDirty(IResponsePhysics* self, IObject* object, bool asAssertion);
+    bool isDirty() const { return mDirty; }
+
+private:
+    bool mDirty = true;
     IResponsePhysics* mNextToCheck = nullptr;
 };
+
+// The check a root's chain makes of a part (and the manager of a rigid or static response): the
+// object takes part in collision, has a geometry, a vertex collision of at least one vertex at
+// level 1 and a face collision.
+bool shouldCheckCollisionOf(IResponsePhysics* response, IObject* object);
+
+// A response with a next-to-check chain and collision levels: the rigid-body and static kinds.
+template <class Derived, uint32_t ClassId, bool AssertNonRoot>
+class ChainedResponseBase : public ResponsePhysicsBase<Derived, ClassId> {
+public:
+    void setDirtyNextToCheck() override { mChain.markDirty(this, this->mObject, AssertNonRoot); }
+    IResponsePhysics* getNextToCheck() override { return mChain.next(this, this->mObject); }
+    IResponsePhysics* getSimpleNextToCheck() override { return mChain.simpleNext(); }
+    void setNextToCheck(IResponsePhysics* next) override { mChain.set(next); }
+    void resetNextToCheck() override { mChain.reset(); }
+    bool shouldCheckCollision() override { return shouldCheckCollisionOf(this, this->mObject); }
+    // The cached mesh with its collision level set to `lod` (level 0 when the mesh has fewer).
+    geom::ICollisionMesh* getVertexCollision(unsigned char lod) override;
+    // Selects the level through getVertexCollision first.
+    geom::IVectorCollider* getFaceCollision(unsigned char lod) override {
+        getVertexCollision(lod);
+        return ResponsePhysicsBase<Derived, ClassId>::getFaceCollision(lod);
+    }
+    bool isNextToCheckDirty() const { return mChain.isDirty(); }
+
+protected:
+    NextToCheckChain mChain;
+};
+
+void selectCollisionLevel(geom::ICollisionMesh* mesh, unsigned char lod);
+
+template <class Derived, uint32_t ClassId, bool AssertNonRoot>
+geom::ICollisionMesh* ChainedResponseBase<Derived, ClassId, AssertNonRoot>::getVertexCollision(unsigned char lod) {
+    geom::ICollisionMesh* mesh = this->cachedVertexCollision();
+    selectCollisionLevel(mesh, lod);
+    return mesh;
+}
 
 }  // namespace vosk::zarn::world

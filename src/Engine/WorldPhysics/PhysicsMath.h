@@ -22,6 +22,14 @@ inline Vec3 projection(const Vec3& u, const Vec3& a) {
     return scaled(a, u.dot(a) / lengthSqr);
 }
 
+// The vector v turned by the angle whose cosine and sine are given about the unit axis n.
+inline Vec3 rotatedAbout(const Vec3& v, const Vec3& n, float cosine, float sine) {
+    const Vec3 across = crossProduct(n, v);
+    const float along = n.dot(v) * (1.0f - cosine);
+    return Vec3(v.x * cosine + across.x * sine + n.x * along, v.y * cosine + across.y * sine + n.y * along,
+                v.z * cosine + across.z * sine + n.z * along);
+}
+
 // Writes a vector as "x/y/z" in messages.
 struct Slashed {
     const Vec3& v;

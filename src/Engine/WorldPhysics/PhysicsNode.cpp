@@ -14,6 +14,7 @@ namespace vosk::zarn::world {
 using physics_math::divided;
 using physics_math::hasNaN;
 using physics_math::projection;
+using physics_math::rotatedAbout;
 using physics_math::row;
 using physics_math::scaled;
 using physics_math::Slashed;
@@ -31,24 +32,11 @@ constexpr float kFixedRotationalInertia = 0.0314f;
 constexpr float kRotationThresholdSqr = 0.0000010000001f;
 constexpr float kMaxRotationStep = 1000.0f;
 
-bool isSoldier(const IObject* object) {
-    const IObjectTemplate* t = object != nullptr ? object->mTemplate : nullptr;
-    return t != nullptr && t->getClassID() == CID_QVSoldierTemplate;
-}
-
 bool hasSimplePhysics(const IObject* object) {
     return object != nullptr && (object->getFlags() & OFHasSimplePhysics) != 0;
 }
 
 Vec3 windSpeed() { return basicPhysicsSystem != nullptr ? basicPhysicsSystem->getWind() : Vec3(0.0f, 0.0f, 0.0f); }
-
-// The axis v turned by the angle whose cosine and sine are given about the unit axis n.
-Vec3 rotatedAbout(const Vec3& v, const Vec3& n, float cosine, float sine) {
-    const Vec3 across = crossProduct(n, v);
-    const float along = n.dot(v) * (1.0f - cosine);
-    return Vec3(v.x * cosine + across.x * sine + n.x * along, v.y * cosine + across.y * sine + n.y * along,
-                v.z * cosine + across.z * sine + n.z * along);
-}
 
 }  // namespace
 
@@ -192,7 +180,7 @@ void PhysicsNode::updatePhysics(float time) {
     IPhysicsNode* root = getRootNode();
     const bool isRoot = root == static_cast<IPhysicsNode*>(this);
 
-    if (mSleepiness >= 0 && isRoot && !isSoldier(owner)) {
+    if (mSleepiness >= 0 && isRoot && !isSoldierObject(owner)) {
         if (mPositionalAcceleration.getMagnitudeSqr() >= SleepAccelerationSqr)
             setIsAwake();
         else if (mPositionalSpeed.getMagnitudeSqr() >= SleepSpeedSqr)

@@ -207,7 +207,14 @@ TEST_F(SimpleTemplates, PhysicsNodeAndResponseByTheSwitches) {
         EXPECT_EQ(response->getClassID(), k.responseClass);
         EXPECT_EQ(response->getObject(), object);
         EXPECT_EQ(response->getCollisionGroups(), 6u);
-        EXPECT_EQ(world.responses.getObjects().back(), object);
+        // The response manager lists rigid-body and point responses; static ones take no part.
+        const std::vector<IObject*> inManager = world.responses.getObjects();
+        if (k.responseClass == CID_StaticResponsePhysics) {
+            EXPECT_TRUE(inManager.empty());
+        } else {
+            ASSERT_FALSE(inManager.empty());
+            EXPECT_EQ(inManager.back(), object);
+        }
         // The builder's reference and the object's.
         EXPECT_EQ(node->addRef(), 3);
         node->release();

@@ -1,7 +1,9 @@
 // The physics scenario driver: steps a fixed set of bodies (boxes of many sizes with drag, spin,
 // water, sleep and a vehicle-like tree, point masses, a boat on a floating hull and a body pushed
-// by an always-on water engine under the water surface) for a few hundred steps and prints every
-// position and orientation as hex floats. Two runs must print the same bytes.
+// by an always-on water engine under the water surface; with collision response a pile of boxes
+// falling onto the ground and each other, a car on four springs and projectiles shot through the
+// pile) for a few hundred steps and prints every position and orientation as hex floats, and at
+// the end what the projectiles hit. Two runs must print the same bytes.
 //
 //   physics_scenario [steps]
 #include <cstdio>
@@ -9,16 +11,15 @@
 #include <iostream>
 #include <vector>
 
-#include "Engine/Geom/NullTerrain.h"
 #include "Engine/WorldObjTemplVehicle/Engine.h"
 #include "Engine/WorldObjTemplVehicle/FloatingBundle.h"
-#include "Engine/WorldPhysics/PhysicsWorld.h"
+#include "Engine/WorldPhysics/SpringCar.h"
+#include "WorldObjTemplQV/IPlayerControlObject.h"
 
-using namespace physics_world;
+using namespace collision_world;
 
 namespace {
 
-constexpr float kStep = 1.0f / 30.0f;
 
 // A small linear congruential sequence: the scenario's own numbers, the same on every run.
 class Sequence {
@@ -49,12 +50,14 @@ int main(int argc, char** argv) {
     struct PartTemplates {
         FloatingBundleTemplate* hull = new FloatingBundleTemplate();
         EngineTemplate* engine = new EngineTemplate();
+        SpringTemplate* springs = new SpringTemplate();
         ~PartTemplates() {
             hull->release();
             engine->release();
+            springs->release();
         }
     } templates;
-    World world;
+    CollisionWorld world;
     Sequence random;
     std::vector<IObject*> bodies;
 
@@ -97,12 +100,10 @@ int main(int argc, char** argv) {
         bodies.push_back(ball);
     }
 
-    // Water at 0 over flat ground: a boat whose hull floats it, and a body below the surface pushed
-    // forward by a torpedo engine.
-    auto* terrain = static_cast<geom::ITerrain*>(geom::NullTerrain::create(geom::IID_ITerrain, nullptr));
-    geom::setTerrainBase(terrain);
-    terrain->release();
-    geom::terrainBase->setWaterLevel(0.0f);
+    // Water at 0 over flat ground at 10 (no body without a response meets the ground): a boat whose
+    // hull floats it, and a body below the surface pushed forward by a torpedo engine.
+    world.ground.base = 10.0f;
+    world.ground.water = 0.0f;
     FloatingBundleTemplate* hullTemplate = templates.hull;
     hullTemplate->setHullHeight(0.8f);
     hullTemplate->setFloatMaxLift(14.0f);
@@ -136,6 +137,32 @@ int main(int argc, char** argv) {
     bodies.push_back(boat);
     bodies.push_back(torpedo);
 
+    // The pile: boxes dropped in two columns onto the ground at 10 and onto each other.
+    for (int i = 0; i < 10; ++i) {
+        const Vec3 size(random.next(0.6f, 1.4f), random.next(0.5f, 1.0f), random.next(0.6f, 1.4f));
+        Body* box = world.make(world.objectTemplate("crate"), size,
+                               Pos3(60.0f + float(i % 2) * 0.8f + random.next(-0.2f, 0.2f), 11.0f + float(i) * 1.3f,
+                                    60.0f + random.next(-0.2f, 0.2f)));
+        World::rigid(box)->setMass(random.next(20.0f, 40.0f));
+        World::rigid(box)->setRotationalSpeed(Vec3(random.next(-1, 1), random.next(-1, 1), random.next(-1, 1)));
+        CollisionWorld::rigidResponse(box)->setPermanentGrip(1);
+        bodies.push_back(box);
+    }
+    // The car: dropped onto its four springs.
+    templates.springs->setStrength(8.0f);
+    SpringCar car(world, templates.springs, Pos3(80, 12, 80), fourWheels());
+    bodies.push_back(car.body);
+    // Projectiles shot across the pile and down into the ground and water.
+    std::vector<ShotBody*> shots;
+    for (int i = 0; i < 4; ++i) {
+        ShotBody* p = world.make<ShotBody>(world.objectTemplate("shot", CID_ProjectileTemplate), Vec3(0, 0, 0),
+                                           Pos3(40, 12.0f + float(i), 60.0f + random.next(-0.5f, 0.5f)), Kind::Point);
+        p->getPhysicsNode()->setPositionalSpeed(Vec3(random.next(30, 60), random.next(-5, 5), 0));
+        p->getPhysicsNode()->setMass(0.1f);
+        shots.push_back(p);
+        bodies.push_back(p);
+    }
+
     for (int step = 1; step <= stepCount; ++step) {
         // The torpedo runs at a steady part of its revolutions.
         engineNode->partOfMaxRPM = 0.6f;
@@ -144,13 +171,20 @@ int main(int argc, char** argv) {
         World::rigid(right)->addAccelerationAtRelativePosition(Vec3(0, 0, 1), Vec3(0, 16, 0));
         World::rigid(hull)->addFrictionAtAbsolutePosition(hull->getAbsolutePosition(), Vec3(-0.5f, 0, 0));
         if (step % 100 == 0) bodies[36 + step / 100 % 6]->getPhysicsNode()->addSpeedAtAbsolutePosition(Pos3(0, 1, 0), Vec3(1, 0, 0));
-        world.nodes.update(kStep, 0, nullptr);
+        world.step();
         if (step % 10 == 0 || step == stepCount)
             for (size_t i = 0; i < bodies.size(); ++i) print(stdout, step, int(i), bodies[i]);
     }
     for (size_t i = 36; i < 42; ++i)
         std::printf("sleep %zu %d\n", i, bodies[i]->getPhysicsNode()->getSleepiness());
-    geom::releaseTerrainBase();
+    for (ShotBody* p : shots) {
+        std::printf("shot %zu", p->reports.size());
+        for (const Report& r : p->reports)
+            std::printf(" %d %a %a %a", r.otherMaterial, double(r.relativePosition.x), double(r.relativePosition.y),
+                        double(r.relativePosition.z));
+        std::printf("\n");
+    }
+    std::printf("pairs %d vertices %d\n", statCheckObjects, statCheckVectors);
     setChannelStream(nullptr);
     return 0;
 }

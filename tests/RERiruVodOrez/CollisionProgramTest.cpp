@@ -1,0 +1,106 @@
+// The real program with the sample game: the tiny level's crate falls onto the ground (flat at 10
+// while the level builds no terrain of its own) and comes to rest there, at the same place in two
+// runs; the jeep comes to rest on its four springs, its body above the ground.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <thread>
+
+#include "ServerProcess.h"
+
+using korrin::test::BackgroundServer;
+using korrin::test::ServerProcess;
+
+namespace {
+
+std::string fileText(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+struct Rest {
+    std::string crate, jeep;
+};
+
+// The answer of the console to `lines`, read between two markers.
+std::string ask(BackgroundServer& server, const std::string& lines, int& marker) {
+    const std::string before = "<" + std::to_string(++marker) + "<", after = ">" + std::to_string(marker) + ">";
+    server.send("echo " + before + "\n" + lines + "echo " + after + "\n");
+    if (!server.waitForOutput(after, 1, 20)) return "";
+    const std::string out = server.out();
+    const size_t from = out.rfind(before), to = out.rfind(after);
+    return out.substr(from + before.size(), to - from - before.size());
+}
+
+// Asks for the positions of the crate and the jeep until neither has changed for a second; empty
+// when they do not come to rest within the time.
+Rest restingPositions(BackgroundServer& server) {
+    int marker = 0;
+    std::string last;
+    int still = 0;
+    for (int attempt = 0; attempt < 120; ++attempt) {
+        const std::string both = ask(server,
+                                     "Object.active crate1\nObject.absolutePosition\necho |\n"
+                                     "Object.active jeep1\nObject.absolutePosition\n",
+                                     marker);
+        if (both.empty()) break;
+        still = both == last ? still + 1 : 0;
+        last = both;
+        if (still >= 4) {
+            const size_t bar = both.find('|');
+            return {both.substr(0, bar), both.substr(bar + 1)};
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(250));
+    }
+    return {};
+}
+
+Rest runOnce() {
+    ServerProcess game;
+    // The jeep gets a name so that it can be asked for.
+    const std::filesystem::path objects = game.dir() / "korrin/levels/Tiny/StaticObjects.con";
+    std::string text = fileText(objects);
+    const size_t at = text.find("Object.create Jeep\n");
+    EXPECT_NE(at, std::string::npos);
+    if (at != std::string::npos) text.insert(at + std::string("Object.create Jeep\n").size(), "Object.name jeep1\n");
+    std::ofstream(objects, std::ios::binary) << text;
+
+    BackgroundServer server(game.dir());
+    EXPECT_TRUE(server.waitForOutput("\nSTREAM_LOG: Level:")) << server.out() << server.err();
+    const Rest rest = restingPositions(server);
+    server.send("quit\n");
+    server.waitForExit();
+    EXPECT_EQ(server.out().find("ERROR"), std::string::npos) << server.out();
+    return rest;
+}
+
+float coordinate(const std::string& slashed, int index) {
+    std::istringstream in(slashed);
+    std::string part;
+    for (int i = 0; i <= index; ++i) std::getline(in, part, '/');
+    return std::strtof(part.c_str(), nullptr);
+}
+
+TEST(CollisionProgram, TheCrateRestsOnTheGroundAndTheJeepOnItsSprings) {
+    const Rest first = runOnce();
+    const Rest second = runOnce();
+    ASSERT_FALSE(first.crate.empty());
+    ASSERT_FALSE(first.jeep.empty());
+    // Both runs leave the crate at the very same place.
+    EXPECT_EQ(first.crate, second.crate);
+    // Placed at 240/12.5/250, the crate of 1 m height lies with its lowest face on the ground at 10.
+    EXPECT_NEAR(coordinate(first.crate, 0), 240.0f, 0.1f) << first.crate;
+    EXPECT_NEAR(coordinate(first.crate, 1), 10.5f, 0.02f) << first.crate;
+    EXPECT_NEAR(coordinate(first.crate, 2), 250.0f, 0.1f) << first.crate;
+    // The jeep's wheels reach 0.9 below its centre at rest; each of its four springs of strength 12
+    // gives 9.82 / 48 under the load, and its body (0.6 below the centre) stays above the ground.
+    const float jeepY = coordinate(first.jeep, 1);
+    EXPECT_NEAR(jeepY, 10.0f + 0.9f - 9.82f / 48.0f, 0.03f) << first.jeep;
+    EXPECT_GT(jeepY - 0.6f, 10.0f) << first.jeep;
+}
+
+}  // namespace
