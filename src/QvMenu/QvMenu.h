@@ -1,7 +1,7 @@
 #pragma once
-// The game's menu object as the game rules use it on the server: the kill-message list, the local
-// player's own kill display, the capture-the-flag notices and the hit-direction indicator. The
-// server draws nothing: the menu keeps the newest lines of each list, which the remote console's
+// The game's menu object as the game rules use it on the server: the kill-message and game-info
+// lists, the local player's own kill display, the capture-the-flag notices and the hit-direction
+// indicator. The server draws nothing: the menu keeps the newest lines of each list, which the remote console's
 // information service and the tests read.
 #include <cstddef>
 #include <deque>
@@ -62,7 +62,13 @@ public:
     virtual void captureTheFlag(CTFMessage message, QVPlayer* player) { keep(mFlagNotices, FlagNotice{message, player}); }
     virtual void hitFromPos(unsigned char sector, float strength) { keep(mHits, HitIndication{sector, strength}); }
 
+    // A game-info line (joins and the like) in the team's colour.
+    virtual void outputGameInfoMessage(const std::u16string& line, int team) {
+        keep(mGameInfoLines, KillLine{line, team});
+    }
+
     const std::deque<KillLine>& getKillLines() const { return mKillLines; }
+    const std::deque<KillLine>& getGameInfoLines() const { return mGameInfoLines; }
     const std::deque<std::u16string>& getLocalKillLines() const { return mLocalKillLines; }
     const std::deque<FlagNotice>& getFlagNotices() const { return mFlagNotices; }
     const std::deque<HitIndication>& getHits() const { return mHits; }
@@ -75,6 +81,7 @@ private:
     }
 
     std::deque<KillLine> mKillLines;
+    std::deque<KillLine> mGameInfoLines;
     std::deque<std::u16string> mLocalKillLines;
     std::deque<FlagNotice> mFlagNotices;
     std::deque<HitIndication> mHits;

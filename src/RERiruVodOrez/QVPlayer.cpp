@@ -13,6 +13,7 @@
 #include "Engine/WorldObjTemplBase/IObjectTemplate.h"
 #include "Engine/WorldObjTemplBase/IObjectTemplateManager.h"
 #include "Engine/WorldObjTemplBase/SimpleObject.h"
+#include "Engine/RendMisc/IRenderView.h"
 #include "Engine/WorldObject/IObject.h"
 #include "Engine/WorldObject/IPlayerManager.h"
 #include "Engine/WorldObject/Player.h"
@@ -44,6 +45,9 @@ QVPlayer::QVPlayer() {
 void QVPlayer::ActionBufferDeleter::operator()(ActionBuffer* buffer) const { delete buffer; }
 
 void QVPlayer::dropParts() {
+    if (m_renderView == m_ownedRenderView) m_renderView = nullptr;
+    if (m_ownedRenderView != nullptr) m_ownedRenderView->release();
+    m_ownedRenderView = nullptr;
     m_actionBuffer.reset();
     m_stateHistory.reset();
     m_objectList.clear();

@@ -169,6 +169,12 @@ public:
     zarn::world::IObject* getDefaultCamera() const { return m_defaultCamera; }
     void setRenderView(zarn::rend::IRenderView* view) { m_renderView = view; }
     zarn::rend::IRenderView* getRenderView() const { return m_renderView; }
+    // Gives the player a view made for it alone (once per player): the player takes the reference
+    // and releases it when it goes.
+    void adoptRenderView(zarn::rend::IRenderView* view) {
+        if (m_ownedRenderView == nullptr) m_ownedRenderView = view;
+        m_renderView = view;
+    }
     std::list<zarn::world::IObject*>& getObjectList() { return m_objectList; }
     // The hit points of the vehicle's armour; -1 without vehicle or armour.
     void setVehicleHp(float hp);
@@ -344,6 +350,7 @@ protected:
     zarn::world::UpdateFreqencyType m_updateFrequencyType = 0;
     std::string m_spawnTemplateName;
     zarn::rend::IRenderView* m_renderView = nullptr;
+    zarn::rend::IRenderView* m_ownedRenderView = nullptr;
     zarn::world::IObject* m_defaultVehicle = nullptr;
     zarn::world::IObject* m_defaultCamera = nullptr;
     bool m_isAIPlayer = false;

@@ -101,6 +101,9 @@ public:
     int getLastDebugNumber() const { return m_lastDebugNumber; }
     void setLevelCheckOk(bool ok) { m_levelCheckOk = ok; }
     bool getLevelCheckOk() const { return m_levelCheckOk; }
+    // The mask of the client's level-check reports (set when the client is accepted).
+    void setLevelCheckMask(uint32_t mask) { m_levelCheckMask = mask; }
+    uint32_t getLevelCheckMask() const { return m_levelCheckMask; }
     double getConnectTime() const { return m_connectTime; }
     void setConnectTime(double seconds) { m_connectTime = static_cast<float>(seconds); }
 
@@ -188,6 +191,7 @@ private:
     int32_t m_ping = 0;
     int32_t m_lastDebugNumber = -1;
     bool m_levelCheckOk = false;
+    uint32_t m_levelCheckMask = 0;
 };
 
 }  // namespace vosk::qv

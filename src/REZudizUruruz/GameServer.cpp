@@ -232,7 +232,8 @@ bool GameServer::startServer(const std::string& address, int port, const std::st
     mReceiveBuffer.assign(server->getMaxPacketSize(), 0);
     load();
     findNetworkableObjects();
-    mConFilesOk = checkAllConFiles() != 0;
+    mConFilesCheck = checkAllConFiles();
+    mConFilesOk = mConFilesCheck != 0;
     if (server->init(address, static_cast<uint32_t>(port), true) != zarn::io::PROk) {
         server->release();
         mNetServer = nullptr;
@@ -292,65 +293,6 @@ ClientConnection* GameServer::getClient(int id) const {
 std::ostream* GameServer::clientWarning(Client& client, int clientId) {
     if (!client.warnings.allow(clientId)) return nullptr;
     return &zarn::streamWarning();
-}
-
-// The stream manager has logged the event already (rate-limited per connection). What needs the
-// sender's player waits for the player set-up: a connection has no player before it.
-bool GameServer::handleGameEventManagerEvent(int clientId, GameEvent* event) {
-    if (mNetServer == nullptr || event == nullptr) return true;
-    auto it = mClients.find(clientId);
-    if (it == mClients.end()) return true;
-    Client& client = it->second;
-    if (handleClientRequest(clientId, *event)) return true;
-    switch (static_cast<int>(event->getType())) {
-        case GECheckSumEvent: break;  // only logged
-        case GEVote: {
-            auto& e = static_cast<VoteEvent&>(*event);
-            if (e.VoteType == VoteEvent::VoteMap) {
-                size_t maps = gameServerHost ? gameServerHost->getMapListSize() : 0;
-                if (e.voteItem >= maps) {
-                    if (auto* w = clientWarning(client, clientId))
-                        *w << "VoteEvent from client " << clientId << " refused: no map " << unsigned(e.voteItem)
-                           << " in a map list of " << maps;
-                }
-            } else if (e.VoteType == VoteEvent::VoteKickPlayer || e.VoteType == VoteEvent::VoteKickTeamPlayer) {
-                // No player has an id before the player set-up.
-                if (auto* w = clientWarning(client, clientId))
-                    *w << "VoteEvent from client " << clientId << " refused: no player " << unsigned(e.voteItem);
-            }
-            break;  // types 3 to 7: ignored
-        }
-        case GEConnectionType:
-            setConnectionType(clientId, static_cast<ConnectionTypeEvent&>(*event).type);
-            chokeBandwidth();
-            break;
-        case GECreatePlayer: {
-            // A client asks for its own player with a name and a team; making the player waits for the
-            // player set-up.
-            auto& e = static_cast<CreatePlayerEvent&>(*event);
-            if (e.team > 2) {
-                if (auto* w = clientWarning(client, clientId))
-                    *w << "CreatePlayerEvent from client " << clientId << " refused: no team " << unsigned(e.team);
-            }
-            break;
-        }
-        case GECreatePlayerAck: {
-            auto& e = static_cast<CreatePlayerAckEvent&>(*event);
-            if (e.playerId != ownPlayerId(client)) {
-                if (auto* w = clientWarning(client, clientId))
-                    *w << "CreatePlayerAckEvent from client " << clientId << " refused: player "
-                       << unsigned(e.playerId) << " is not its own";
-            } else if (!client.playerAcknowledged) {
-                client.playerAcknowledged = true;
-                zarn::formatInfo("Player %d Connected Ok.", int(e.playerId));
-            }
-            break;
-        }
-        default:
-            if (client.warnings.allow(clientId)) zarn::formatWarning("unrecognized event recvd");
-            break;
-    }
-    return true;
 }
 
 bool GameServer::getBanList(std::list<std::string>& out) {

@@ -54,6 +54,10 @@ struct DeferredDamageSet {
 };
 class RadioMessageEvent;
 class RemoteCommandEvent;
+class AckEvent;
+class ClientCheckSumsEvent;
+class CreatePlayerAckEvent;
+class CreatePlayerEvent;
 class SpawnRequestEvent;
 class SpecialGameEvent;
 
@@ -592,6 +596,24 @@ public:
     static constexpr float kTimeSyncPeriod = 10.0f;
     static constexpr float kGhostUpdatePeriod = 0.1f;
 
+    // ---- Client acceptance ----
+    // Queues, for an accepted client, the level and its session id, the map list, the database,
+    // the welcome lines and the game rules; "Client not found." for an unknown id. The first
+    // argument is not used.
+    void authentificationOk(int unused, int clientId);
+    // The content test of a client's challenge response: it compares nothing, says so and passes.
+    bool checkClientCheckSums(ClientConnection* connection, uint32_t checksum1, uint32_t checksum2,
+                              uint32_t checksum3, bool hasProductId);
+    // The server's unique session string followed by "_ClientID_<id>".
+    std::string sessionIdOf(int clientId) const;
+    // The mask a client's level-check report is sent with: the CRC-32 (zarn::io::Crc32) of the
+    // session id the client received, so that both ends know it and it differs per connection
+    // and session.
+    static uint32_t levelCheckMaskOf(const std::string& sessionId);
+    // The content or level check failed.
+    static constexpr uint32_t kReasonCheckFailed = 27;
+
+
     // ---- Ghost scoping ----
     // The priority of one object for one player seen through `view` (rows right, up, forward, eye)
     // within `radius`: 0 for the player's own vehicle and beyond the radius; else in view (1) +
@@ -710,6 +732,7 @@ private:
         std::unique_ptr<ClientConnection> connection;
         StreamLogLimit warnings;  // the server's lines about this client's events
         bool playerAcknowledged = false;  // the client has created its own player
+        bool accepted = false;            // its challenge response passed
     };
 
     bool isHosted() const;
@@ -738,6 +761,12 @@ private:
     void takeOutOfGame(QVPlayer* player);
     // The sections of the payload just received by the connection; the failures queue reason 29.
     void processPayload(int id);
+    // ---- Client acceptance: the join rows of the event dispatch ----
+    void onChallengeResponse(int clientId, Client& client, const ClientCheckSumsEvent& event);
+    void onDatabaseCompleteAck(int clientId);
+    void onLevelCheckReport(int clientId, Client& client, const AckEvent& event);
+    void onCreatePlayer(int clientId, Client& client, const CreatePlayerEvent& event);
+    void onCreatePlayerAck(int clientId, Client& client, const CreatePlayerAckEvent& event);
     void handleRemoteCommand(int clientId, Client& client, const RemoteCommandEvent& event);
     void handleRadioMessage(int clientId, Client& client, const RadioMessageEvent& event);
     void handleDebugNumber(int clientId, Client& client, int32_t number);
@@ -806,6 +835,7 @@ private:
     bool mEndCampaign = false;
     float mCampaignProgress = 0.0f;
     bool mConFilesOk = false;
+    uint8_t mConFilesCheck = 0;  // the level's content-file check byte, sent to each accepted client
     bool mRestartRequested = false;
     bool mFirstPreGame = true, mFirstEndGame = true;
     float mWaveCountdown = 0;

@@ -11,6 +11,7 @@
 #include "AI/BotServices.h"
 #include "AI/IAIMain.h"
 #include "Engine/Core/Debug.h"
+#include "Engine/IoNetworkProtocolNew/INetServer.h"
 #include "Engine/Geom/TerrainBase.h"
 #include "Engine/IoNetwork/NetworkManager.h"
 #include "Engine/IoNetworkProtocolNew/INetServer.h"

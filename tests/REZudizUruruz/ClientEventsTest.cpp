@@ -311,20 +311,25 @@ TEST_F(Served, AnUnreadableBlockEndsTheConnection) {
 }
 
 TEST_F(Served, PlayerAcknowledgementsAndRequestsAreCheckedAgainstTheSendersOwnPlayer) {
-    send({idEvent(17, 1), createPlayer(3), createPlayer(2)});
+    send({idEvent(17, 1), createPlayer(3)});
     std::string text = capture.text();
     EXPECT_NE(text.find("\nSTREAM_WARNING: CreatePlayerAckEvent from client 0 refused: player 1 is not its own"),
               std::string::npos)
         << text;
     EXPECT_NE(text.find("\nSTREAM_WARNING: CreatePlayerEvent from client 0 refused: no team 3"), std::string::npos);
-    EXPECT_EQ(text.find("no team 2"), std::string::npos);
 
     TeamPlayer own(1, 2);
     server.getClient(0)->setPlayer(&own);
     capture.clear();
-    send({idEvent(17, 2), idEvent(17, 1), idEvent(17, 1)});
+    send({idEvent(17, 2), idEvent(17, 1), idEvent(17, 1), createPlayer(2)});
     text = capture.text();
     EXPECT_NE(text.find("refused: player 2 is not its own"), std::string::npos) << text;
+    // A client with a player asks for none again, whatever the team.
+    EXPECT_EQ(text.find("no team 2"), std::string::npos);
+    EXPECT_NE(text.find("CreatePlayerEvent from client 0 ignored: the client has player 1 already"),
+              std::string::npos)
+        << text;
+    EXPECT_EQ(server.getClient(0)->getPlayer(), &own);
     const size_t first = text.find("\nFORMAT_INFO: Player 1 Connected Ok.");
     EXPECT_NE(first, std::string::npos) << text;
     EXPECT_EQ(text.find("Connected Ok.", first + 30), std::string::npos);  // once

@@ -1,0 +1,80 @@
+// What the server does with each game event a client sends: one row per event type in the switch
+// below. A row names the handler of its area; a type without a row is answered with
+// "unrecognized event recvd" and changes nothing. Only what a client may ask for itself is done.
+#include <cstdint>
+
+#include "Engine/Core/Debug.h"
+#include "REZudizUruruz/ClientConnection.h"
+#include "REZudizUruruz/ConnectionEvents.h"
+#include "REZudizUruruz/GameEvent.h"
+#include "REZudizUruruz/GameServer.h"
+#include "REZudizUruruz/IGameServerHost.h"
+#include "REZudizUruruz/LevelEvents.h"
+#include "REZudizUruruz/MatchEvents.h"
+#include "REZudizUruruz/PlayerEvents.h"
+#include "REZudizUruruz/TeamEvents.h"
+
+namespace vosk::qv {
+
+namespace {
+
+// The event's own class: the factory of each type makes the class of its row.
+template <typename E>
+const E& as(const GameEvent& event) {
+    return static_cast<const E&>(event);
+}
+
+}  // namespace
+
+// The game-event stream writes each received event's log line as it reads it (rate-limited per
+// client). The events of a connection that an earlier event of the same payload closed are
+// dropped: nothing of it is left to act on.
+bool GameServer::handleGameEventManagerEvent(int clientId, GameEvent* event) {
+    if (mNetServer == nullptr || event == nullptr) return true;
+    auto it = mClients.find(clientId);
+    if (it == mClients.end() || !it->second.connection) return true;
+    Client& client = it->second;
+    switch (static_cast<int>(event->getType())) {
+        // ---- Joining (ClientAcceptance.cpp) ----
+        case GEAckEvent: onLevelCheckReport(clientId, client, as<AckEvent>(*event)); break;
+        case GECreatePlayer: onCreatePlayer(clientId, client, as<CreatePlayerEvent>(*event)); break;
+        case GECreatePlayerAck: onCreatePlayerAck(clientId, client, as<CreatePlayerAckEvent>(*event)); break;
+        case GEClientCheckSums: onChallengeResponse(clientId, client, as<ClientCheckSumsEvent>(*event)); break;
+        case GEDatabaseCompleteAck: onDatabaseCompleteAck(clientId); break;
+
+        // ---- Connection type (ServerSending.cpp) ----
+        case GEConnectionType:
+            setConnectionType(clientId, as<ConnectionTypeEvent>(*event).type);
+            chokeBandwidth();
+            break;
+
+        // ---- Votes ----
+        case GEVote: {
+            const auto& e = as<VoteEvent>(*event);
+            if (e.VoteType == VoteEvent::VoteMap) {
+                size_t maps = gameServerHost ? gameServerHost->getMapListSize() : 0;
+                if (e.voteItem >= maps) {
+                    if (auto* w = clientWarning(client, clientId))
+                        *w << "VoteEvent from client " << clientId << " refused: no map " << unsigned(e.voteItem)
+                           << " in a map list of " << maps;
+                }
+            } else if (e.VoteType == VoteEvent::VoteKickPlayer || e.VoteType == VoteEvent::VoteKickTeamPlayer) {
+                // No player has an id before the player set-up.
+                if (auto* w = clientWarning(client, clientId))
+                    *w << "VoteEvent from client " << clientId << " refused: no player " << unsigned(e.voteItem);
+            }
+            break;  // types 3 to 7: ignored
+        }
+
+        // ---- The client's requests about its own player, radio, administration ----
+        // (ClientEventRows.cpp: debug numbers, name, team, spawn choice, kit, scout view, team-kill
+        // verdicts and resynchronisation, suicide, radio, remote commands.)
+        default:
+            if (handleClientRequest(clientId, *event)) break;
+            if (client.warnings.allow(clientId)) zarn::formatWarning("unrecognized event recvd");
+            break;
+    }
+    return true;
+}
+
+}  // namespace vosk::qv

@@ -1,0 +1,187 @@
+// Real game clients (korrin_testclient) join the real program hosting a copy of the sample game:
+// the events of a join in their order, the level check, repeated join requests, a level without
+// the camera template, and eight clients one after another.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "CommandOutput.h"
+#include "ServerProcess.h"
+#include "TestPaths.h"
+
+namespace fs = std::filesystem;
+using korrin::test::BackgroundServer;
+using korrin::test::readFile;
+using korrin::test::ServerProcess;
+
+namespace {
+
+constexpr const char* kTinyLevelCheck = "305419896";
+
+// One report line of the test client, split into its fields by name.
+struct ClientLine {
+    std::string text;
+    std::string field(const std::string& name) const {
+        const std::string key = " | " + name + " ";
+        const size_t at = text.find(key);
+        if (at == std::string::npos) return "<no " + name + ">";
+        const size_t from = at + key.size();
+        const size_t to = text.find(" | ", from);
+        return text.substr(from, to == std::string::npos ? std::string::npos : to - from);
+    }
+};
+
+// Runs the test client against the port; its report lines in client order.
+std::vector<ClientLine> runClients(int port, const std::string& options) {
+    const std::string command = "'" + korrin_test::binaryPath(KORRIN_TESTCLIENT_FILE) + "' --port " +
+                                std::to_string(port) + " " + options + " 2>&1";
+    const std::string out = korrin_test::commandOutput(command);
+    std::vector<ClientLine> lines;
+    size_t at = 0;
+    while (at < out.size()) {
+        size_t end = out.find('\n', at);
+        if (end == std::string::npos) end = out.size();
+        const std::string line = out.substr(at, end - at);
+        if (line.rfind("client ", 0) == 0) lines.push_back({line});
+        at = end + 1;
+    }
+    if (lines.empty()) lines.push_back({"<no report> " + out});
+    return lines;
+}
+
+int count(const std::string& text, const std::string& part) {
+    int n = 0;
+    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
+    return n;
+}
+
+// The sample game served on the loopback address, started in the background; `prepare` changes
+// the copy first.
+struct Game {
+    ServerProcess files;
+    int port = files.serveOnLoopback();
+    std::unique_ptr<BackgroundServer> server;
+    template <typename Prepare>
+    explicit Game(Prepare prepare) {
+        prepare(files.dir());
+        server = std::make_unique<BackgroundServer>(files.dir());
+    }
+    Game() : Game([](const fs::path&) {}) {}
+};
+
+}  // namespace
+
+// The events arrive in the order of acceptance: server info, content edition, level and session
+// id, the two maps, the sample's objects, the client's own player, the database end and the
+// status, the two welcome lines and the rules, then the simulation event; the client stays.
+TEST(Join, AClientIsAcceptedInOrderAndStaysConnected) {
+    Game game;
+    ASSERT_GT(game.port, 0);
+    const std::vector<ClientLine> lines =
+        runClients(game.port, std::string("--seconds 31 --levelcheck ") + kTinyLevelCheck + " --name Scout");
+    ASSERT_EQ(lines.size(), 1u) << lines[0].text;
+    const ClientLine& c = lines[0];
+    EXPECT_TRUE(std::regex_search(c.field("events"), std::regex("^26 20 54 55 19 19( 7| 5)+ 8 52 36 23 23 22 4( |$)")))
+        << c.text;
+    EXPECT_EQ(c.field("level"), "korrin/levels/Tiny/") << c.text;
+    EXPECT_EQ(c.field("mode"), "conquest.con");
+    EXPECT_TRUE(std::regex_search(c.field("session"), std::regex("_[0-9]{8}_[0-9]{4}_ClientID_0$"))) << c.text;
+    EXPECT_EQ(c.field("maps"), "Tiny Outpost");
+    EXPECT_NE(c.field("objects"), "0");
+    EXPECT_EQ(c.field("players"), "Scout0:0:own");
+    EXPECT_EQ(c.field("welcome"),
+              "\"Welcome to the Korrin sample server\" \"Two teams, two maps: Tiny and Outpost\"");
+    EXPECT_EQ(c.field("ready"), "yes");
+    EXPECT_EQ(c.field("disconnect"), "none");
+    const std::string out = game.server->out();
+    EXPECT_NE(out.find("SKIPPING CHECKSUMTEST"), std::string::npos) << out;
+    EXPECT_NE(out.find(std::string("Got TexAck from client ") + kTinyLevelCheck + " server " + kTinyLevelCheck),
+              std::string::npos);
+    EXPECT_NE(out.find("conn:0 connection ready"), std::string::npos);
+    EXPECT_EQ(out.find("Disconnecting"), std::string::npos);
+    EXPECT_FALSE(game.server->exited());
+}
+
+// On Tiny (level check set) a wrong report and no report end with reason 27; on Outpost (none)
+// a client without a report stays.
+TEST(Join, TheLevelCheckDecidesWhoStays) {
+    Game tiny;
+    struct Case {
+        const char* options;
+        const char* disconnect;
+    };
+    for (const Case& k : {Case{"--levelcheck 1", "27"}, Case{"", "27"}}) {
+        const ClientLine c = runClients(tiny.port, std::string("--seconds 4 ") + k.options)[0];
+        EXPECT_EQ(c.field("disconnect"), k.disconnect) << k.options << c.text;
+        // Closed in the frame that takes its acknowledgement of the database: the simulation
+        // event queued there never leaves.
+        EXPECT_NE(c.field("events").find(" 52 "), std::string::npos) << c.text;
+        EXPECT_EQ(c.field("ready"), "no") << c.text;
+    }
+    EXPECT_EQ(count(tiny.server->out(), "Client Checksum differs from servers. Disconnecting"), 2) << tiny.server->out();
+
+    Game outpost([](const fs::path& dir) {
+        const fs::path maps = dir / "mods" / "KORRIN" / "Settings" / "maplist.con";
+        std::ofstream(maps, std::ios::app) << "game.setCurrentLevel Outpost\n";
+    });
+    const ClientLine c = runClients(outpost.port, "--seconds 4")[0];
+    EXPECT_EQ(c.field("level"), "korrin/levels/Outpost/") << c.text;
+    EXPECT_EQ(c.field("ready"), "yes");
+    EXPECT_EQ(c.field("disconnect"), "none");
+    EXPECT_EQ(outpost.server->out().find("Disconnecting"), std::string::npos);
+}
+
+// A second challenge response and a second player request are refused with their warnings; a
+// type the server does not take from clients is unrecognized; the client is accepted once and stays.
+TEST(Join, RepeatedJoinRequestsAndUnknownTypesChangeNothing) {
+    Game game;
+    const ClientLine c =
+        runClients(game.port, std::string("--seconds 4 --twice --unrecognized --levelcheck ") + kTinyLevelCheck)[0];
+    EXPECT_EQ(c.field("players"), "Client0:0:own") << c.text;
+    EXPECT_EQ(count(c.field("events"), " 54 "), 1) << c.text;
+    EXPECT_EQ(c.field("ready"), "yes");
+    EXPECT_EQ(c.field("disconnect"), "none");
+    const std::string out = game.server->out();
+    EXPECT_EQ(count(out, "ClientCheckSumsEvent from client 0 ignored: the client is accepted already"), 1) << out;
+    EXPECT_EQ(count(out, "CreatePlayerEvent from client 0 ignored: the client has player 0 already"), 1);
+    EXPECT_EQ(count(out, "unrecognized event recvd"), 1);
+    EXPECT_EQ(count(out, "SKIPPING CHECKSUMTEST"), 1);
+}
+
+// Without the camera template no player can be made: each client ends with reason 13, and the
+// next client on the same id fails the same way (nothing was left under the id).
+TEST(Join, WithoutTheCameraTemplateEveryClientEndsWithReason13) {
+    Game game([](const fs::path& dir) { fs::remove(dir / "objects" / "Players" / "MultiPlayerFreeCamera.con"); });
+    for (int i = 0; i < 2; ++i) {
+        const ClientLine c = runClients(game.port, "--seconds 4")[0];
+        EXPECT_EQ(c.field("disconnect"), "13") << c.text;
+        EXPECT_EQ(c.field("ready"), "no");
+    }
+    const std::string out = game.server->out();
+    EXPECT_EQ(count(out, "MultiPlayerFreeCamera template not found"), 2) << out;
+    EXPECT_EQ(count(out, "Failed to create player for connection 0"), 2) << out;
+    EXPECT_EQ(out.find("player id already exists"), std::string::npos);
+}
+
+// Eight clients, each starting once the one before is ready: all become ready and each one's
+// database holds the players of those before it.
+TEST(Join, EightClientsJoinOneAfterAnother) {
+    Game game;
+    const std::vector<ClientLine> lines = runClients(
+        game.port, std::string("--clients 8 --one-by-one --seconds 3 --levelcheck ") + kTinyLevelCheck);
+    ASSERT_EQ(lines.size(), 8u) << lines[0].text;
+    for (int i = 0; i < 8; ++i) {
+        const ClientLine& c = lines[static_cast<size_t>(i)];
+        EXPECT_EQ(c.field("ready"), "yes") << c.text;
+        EXPECT_EQ(c.field("disconnect"), "none") << c.text;
+        std::string before;
+        for (int j = 0; j < i; ++j) before += "Client" + std::to_string(j) + ":" + std::to_string(j) + ":remote ";
+        EXPECT_EQ(c.field("players").rfind(before + "Client" + std::to_string(i) + ":" + std::to_string(i) + ":own", 0),
+                  0u)
+            << c.text;
+    }
+}

@@ -1,0 +1,240 @@
+#include "TestClient.h"
+
+#include <sstream>
+
+#include "Engine/IoNetwork/BitStream.h"
+#include "Engine/IoNetworkProtocolNew/NetClient.h"
+#include "Engine/IoNetworkProtocolNew/TransportPackets.h"
+#include "REZudizUruruz/ClientConnection.h"
+#include "REZudizUruruz/ConnectionEvents.h"
+#include "REZudizUruruz/GameEventManager.h"
+#include "REZudizUruruz/GameServer.h"
+#include "REZudizUruruz/LevelEvents.h"
+#include "REZudizUruruz/MatchEvents.h"
+#include "REZudizUruruz/ObjectEvents.h"
+#include "REZudizUruruz/PlayerActionManager.h"
+#include "REZudizUruruz/PlayerEvents.h"
+#include "REZudizUruruz/StringManager.h"
+#include "REZudizUruruz/TeamEvents.h"
+
+namespace korrin_test {
+
+using namespace vosk::qv;
+using namespace vosk::zarn::io;
+using Clock = std::chrono::steady_clock;
+
+namespace {
+
+constexpr auto kActionPeriod = std::chrono::microseconds(1000000 / 30);
+constexpr auto kConnectRetry = std::chrono::milliseconds(200);
+constexpr int kMaxUpdatesPerPass = 1000;
+
+template <typename E>
+const E& as(const GameEvent& event) {
+    return static_cast<const E&>(event);
+}
+
+}  // namespace
+
+JoiningClient::JoiningClient(int index, const JoinOptions& options) : mIndex(index), mOptions(options) {
+    mConnection = std::make_unique<ClientConnection>();
+    mConnection->setConnectionId(index);
+    mConnection->getPlayerActionManager()->setPlayer(&mPlayer);
+    restartTransport();
+}
+
+JoiningClient::~JoiningClient() {
+    disconnect();
+    if (mNet != nullptr) mNet->release();
+}
+
+void JoiningClient::restartTransport() {
+    if (mNet != nullptr) mNet->release();
+    mNet = new NetClient();
+    mNet->setVersion(GameServer::kProtocolVersion);
+    mNet->init(false);
+}
+
+void JoiningClient::disconnect() {
+    if (mConnected && !mDone) {
+        mNet->closeConnection(PRDisconnect);
+        mEndedAt = Clock::now();
+    }
+    mDone = true;
+}
+
+bool JoiningClient::poll(Clock::time_point now, Clock::time_point connectDeadline) {
+    if (mDone) return false;
+    if (!mConnected) {
+        if (now < mNextAction) return true;  // waiting to try again
+        const PResult r = mNet->connect(mOptions.address, static_cast<uint32_t>(mOptions.port), false, "", 3000, "");
+        if (r == PROk) {
+            mConnected = true;
+            mConnectedAt = mNextAction = now;
+            mNet->setPacketDropRatio(mOptions.dropRatio);
+        } else if (now >= connectDeadline) {
+            mGaveUp = mDone = true;
+        } else if (r != PRConnecting) {
+            restartTransport();  // not serving yet: a fresh handshake a little later
+            mNextAction = now + kConnectRetry;
+        }
+        return !mDone;
+    }
+    receive();
+    bool delivered = false;
+    while (!mDone && mNet->getPacketDeliveryStatus(delivered)) mConnection->handlePacketStatusNotification(delivered);
+    if (!mDone) send(now);
+    return !mDone;
+}
+
+// A disconnect arrives as the server's reason, then the transport's own disconnect event.
+void JoiningClient::receive() {
+    for (int i = 0; i < kMaxUpdatesPerPass && mNet->update() != PRNoPacket; ++i) {
+    }
+    unsigned char buffer[kMaxPacketSize];
+    uint32_t length = sizeof buffer;
+    for (PResult r; !mDone && (r = mNet->receive(buffer, length)) != PRNoPacket; length = sizeof buffer) {
+        if (r == PROk) {
+            if (length > 0) takePayload(buffer, length);
+            continue;
+        }
+        if (r == PRFailed || r == PRIgnored || r == PRRecvBufferOverflow) continue;
+        if (mRecord.disconnectReason < 0) mRecord.disconnectReason = static_cast<int>(r);
+        if (r == PRDisconnect || r == PRTimeOut) {
+            mDone = true;
+            mEndedAt = Clock::now();
+        }
+    }
+}
+
+// The sections in id order; the ghost and download sections have no reader here, so whatever
+// follows the first of them stays unread.
+void JoiningClient::takePayload(const unsigned char* bytes, uint32_t length) {
+    ++mRecord.datagrams;
+    mRecord.bytes += length;
+    BitStream stream(kMaxPacketSize);
+    if (!stream.loadReceived(bytes, length) || !mConnection->processReceivedPacket(stream)) return;
+    const uint32_t mask = mConnection->getReceivedStatus().streamMask;
+    for (int id = 0; id < mConnection->getStreamManagerCount(); ++id) {
+        if ((mask & (1u << id)) == 0) continue;
+        if (id == SMGhosts || id == SMDownloads) {
+            ++mRecord.skippedSections;
+            return;
+        }
+        if (!mConnection->getStreamManager(id)->processReceivedPacket(stream)) return;
+        if (id == SMGameEvents) {
+            while (GameEvent* e = mConnection->getGameEventManager()->getNextRcvdEvent()) {
+                handle(*e);
+                delete e;
+            }
+        } else if (id == SMStrings) {
+            while (GameEvent* e = mConnection->getStringManager()->getNextRcvdEvent()) delete e;
+        }
+    }
+}
+
+void JoiningClient::answerChallenge(int32_t edition) {
+    GameEventManager* events = mConnection->getGameEventManager();
+    events->addEvent(ConnectionTypeEvent(static_cast<uint8_t>(mOptions.connectionType)));
+    for (int i = 0; i < (mOptions.twice ? 2 : 1); ++i) {
+        // The player first: it is then part of the database that acceptance sends.
+        events->createPlayerRequest(mOptions.name + std::to_string(mIndex), mOptions.team);
+        events->addEvent(ClientCheckSumsEvent(0, 0, 0, edition));
+    }
+    if (mOptions.unrecognized) events->addEvent(SimulationEvent());
+}
+
+void JoiningClient::handle(GameEvent& event) {
+    const int type = static_cast<int>(event.getType());
+    mRecord.eventTypes.push_back(type);
+    GameEventManager* events = mConnection->getGameEventManager();
+    switch (type) {
+        case GEModEdition: answerChallenge(as<ModEditionEvent>(event).edition); break;
+        case GESetLevel:
+            mRecord.levelPath = as<SetLevelEvent>(event).getLevelPath();
+            mRecord.startup = as<SetLevelEvent>(event).getStartup();
+            break;
+        case GESessionId:
+            mRecord.sessionId = as<SessionIdEvent>(event).getSessionId();
+            if (mOptions.levelCheck)
+                events->addEvent(AckEvent(*mOptions.levelCheck ^ GameServer::levelCheckMaskOf(mRecord.sessionId)));
+            break;
+        case GEMap: mRecord.maps.emplace_back(as<MapEvent>(event).getMapName()); break;
+        case GECreateObject: ++mRecord.objects; break;
+        case GECreateMultipleObjects: mRecord.objects += as<CreateMultipleObjectsEvent>(event).numObjects; break;
+        case GECreatePlayer: {
+            const auto& e = as<CreatePlayerEvent>(event);
+            mRecord.players.push_back({std::string(e.getName()), e.pId, e.remote});
+            if (!e.remote) {
+                mPlayer.setId(e.pId);
+                CreatePlayerAckEvent ack;
+                ack.playerId = e.pId;
+                events->addEvent(ack);
+            }
+            break;
+        }
+        case GEDatabaseComplete:
+            mRecord.databaseComplete = true;
+            events->addEvent(DatabaseCompleteAckEvent());
+            break;
+        case GEWelcomeMsg: mRecord.welcome.emplace_back(as<WelcomeMsgEvent>(event).getText()); break;
+        case GEGameRules: {
+            const auto& e = as<GameRulesEvent>(event);
+            std::ostringstream rules;
+            rules << e.externalViews << ',' << e.allowNoseCam << ',' << e.soldierFFRatio << ',' << e.ticketRatio << ','
+                  << e.timeLimit << ',' << e.worldTime;
+            mRecord.rules = rules.str();
+            break;
+        }
+        case GESimulation: mRecord.ready = true; break;
+        default: break;
+    }
+}
+
+void JoiningClient::send(Clock::time_point now) {
+    if (now < mNextAction) return;
+    PlayerAction action = PlayerAction::neutral();
+    action.tick = mTick++;
+    mConnection->getPlayerActionManager()->add(action);
+    mNextAction += kActionPeriod;
+    if (mNextAction < now) mNextAction = now + kActionPeriod;  // late: no burst to catch up
+    if (!mConnection->transmitMsgs()) return;
+    if (mConnection->hasPacketToSend()) {
+        const PResult r = mNet->bufferPacket(&mConnection->getOutStream(), 0);
+        if (r == PROk)
+            mConnection->setSendBufferFull(false);
+        else if (r == PRSendBufferOverflow)
+            mConnection->setSendBufferFull(true);
+        else
+            mConnection->packetRefused();
+    }
+    mNet->send();
+}
+
+std::string JoiningClient::reportLine(Clock::time_point now) const {
+    const Clock::time_point end = mEndedAt != Clock::time_point{} ? mEndedAt : now;
+    const double seconds = mConnected ? std::chrono::duration<double>(end - mConnectedAt).count() : 0.0;
+    const JoinRecord& r = mRecord;
+    std::ostringstream line;
+    line << "client " << mIndex << " | events";
+    for (int type : r.eventTypes) line << ' ' << type;
+    line << " | level " << r.levelPath << " | mode " << r.startup << " | session " << r.sessionId << " | maps";
+    for (const std::string& map : r.maps) line << ' ' << map;
+    line << " | objects " << r.objects << " | players";
+    for (const JoinRecord::Player& p : r.players) line << ' ' << p.name << ':' << p.id << (p.remote ? ":remote" : ":own");
+    line << " | welcome";
+    for (const std::string& text : r.welcome) line << " \"" << text << '"';
+    line << " | rules " << r.rules << " | ready " << (r.ready ? "yes" : "no") << " | disconnect ";
+    if (mGaveUp)
+        line << "never connected";
+    else if (r.disconnectReason < 0)
+        line << "none";
+    else
+        line << r.disconnectReason;
+    const double span = seconds > 0.0 ? seconds : 1.0;
+    line << " | datagrams/s " << static_cast<double>(r.datagrams) / span << " | bytes/s "
+         << static_cast<double>(r.bytes) / span;
+    return line.str();
+}
+
+}  // namespace korrin_test

@@ -1,0 +1,99 @@
+#pragma once
+// One headless game client of korrin_testclient: the transport client, a ClientConnection with its
+// five stream managers, and the game events of a join. It reports its connection type, asks for
+// its player, answers the challenge, the level check and the object database, sends one neutral
+// action per 1/30 s and records what the server sent it. It never draws anything.
+#include <chrono>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "TestPlayerRecord.h"
+
+namespace vosk::zarn::io {
+class BitStream;
+class NetClient;
+}  // namespace vosk::zarn::io
+
+namespace vosk::qv {
+class ClientConnection;
+class GameEvent;
+}  // namespace vosk::qv
+
+namespace korrin_test {
+
+struct JoinOptions {
+    std::string address = "127.0.0.1";
+    int port = 0;
+    int connectionType = 5;  // CTLanT1
+    int team = 1;
+    std::string name = "Client";
+    std::optional<uint32_t> levelCheck;  // none: no level-check report is sent
+    float dropRatio = 0.0f;              // share of datagrams the transport's simulator drops
+    bool twice = false;                  // the challenge response and the player request go twice
+    bool unrecognized = false;           // also sends an event type the server does not take from clients
+};
+
+// What the client learnt of its join.
+struct JoinRecord {
+    struct Player {
+        std::string name;
+        int id = -1;
+        bool remote = true;
+    };
+    std::vector<int> eventTypes;  // in arrival order
+    std::string levelPath, startup, sessionId;
+    std::vector<std::string> maps;
+    int objects = 0;  // network ids announced by object events
+    std::vector<Player> players;
+    std::vector<std::string> welcome;
+    std::string rules;  // external views, nose camera, friendly fire, fourth value, time limit, world time
+    bool databaseComplete = false;
+    bool ready = false;  // its simulation event arrived
+    int disconnectReason = -1;
+    uint64_t datagrams = 0, bytes = 0;
+    int skippedSections = 0;  // payloads whose sections after the game events were not read
+};
+
+class JoiningClient {
+public:
+    JoiningClient(int index, const JoinOptions& options);
+    ~JoiningClient();
+    JoiningClient(const JoiningClient&) = delete;
+    JoiningClient& operator=(const JoiningClient&) = delete;
+
+    // One pass: connects (retrying until the deadline), takes in what arrived, answers it and
+    // sends the action and packet that are due. False once the client is done (disconnected or
+    // never connected by the deadline).
+    bool poll(std::chrono::steady_clock::time_point now, std::chrono::steady_clock::time_point connectDeadline);
+    void disconnect();
+    bool connected() const { return mConnected; }
+    bool gaveUp() const { return mGaveUp; }
+    bool done() const { return mDone; }
+    const JoinRecord& record() const { return mRecord; }
+    // The one line of the report: the fields in a fixed order, separated by " | "; the rates are
+    // over the time from connecting to the end (or to `now`).
+    std::string reportLine(std::chrono::steady_clock::time_point now) const;
+
+private:
+    void receive();
+    void takePayload(const unsigned char* bytes, uint32_t length);
+    void handle(vosk::qv::GameEvent& event);
+    void answerChallenge(int32_t edition);
+    void send(std::chrono::steady_clock::time_point now);
+    void restartTransport();
+
+    int mIndex;
+    JoinOptions mOptions;
+    vosk::zarn::io::NetClient* mNet = nullptr;
+    std::unique_ptr<vosk::qv::ClientConnection> mConnection;
+    PlayerRecord mPlayer;  // carries the actions until the server names the client's player
+    bool mConnected = false, mGaveUp = false, mDone = false;
+    std::chrono::steady_clock::time_point mNextAction{}, mConnectedAt{}, mEndedAt{};
+    int32_t mTick = 0;
+    JoinRecord mRecord;
+};
+
+}  // namespace korrin_test

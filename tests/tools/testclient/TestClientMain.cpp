@@ -1,0 +1,132 @@
+// korrin_testclient: headless game clients that join a running server and report, one line per
+// client, what they were sent. See usage() for the options.
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <iostream>
+#include <memory>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "Engine/Core/Debug.h"
+#include "Engine/IoNetwork/ISocket.h"
+#include "REZudizUruruz/GameEvent.h"
+#include "REZudizUruruz/GhostManager.h"
+#include "TestClient.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using korrin_test::JoiningClient;
+
+struct Run {
+    korrin_test::JoinOptions join;
+    int clients = 1;
+    double seconds = 10.0;         // how long the clients stay once all have joined (or ended)
+    double connectSeconds = 60.0;  // how long each client tries to connect, and then to join
+    bool oneByOne = false;         // each client starts once the one before is ready or gone
+    bool verbose = false;          // the engine's channel output goes to standard error
+};
+
+void usage() {
+    std::cerr << "usage: korrin_testclient --port P [--address A] [--clients 1..64] [--type 0..5] [--team T]\n"
+                 "         [--name PREFIX] [--levelcheck V] [--drop RATIO] [--seconds S] [--connect-seconds S]\n"
+                 "         [--one-by-one] [--twice] [--unrecognized] [--verbose]\n"
+                 "The clients stay S seconds (default 10) once every one is ready or has ended.\n"
+                 "Prints one line per client: client | events | level | mode | session | maps | objects |\n"
+                 "players | welcome | rules | ready | disconnect | datagrams/s | bytes/s\n";
+}
+
+bool number(const std::string& text, double low, double high, double& out) {
+    std::istringstream in(text);
+    double value = 0;
+    if (!(in >> value) || !in.eof() || value < low || value > high) return false;
+    out = value;
+    return true;
+}
+
+bool parse(int argc, char** argv, Run& run) {
+    for (int i = 1; i < argc; ++i) {
+        const std::string key = argv[i];
+        if (key == "--one-by-one") { run.oneByOne = true; continue; }
+        if (key == "--twice") { run.join.twice = true; continue; }
+        if (key == "--unrecognized") { run.join.unrecognized = true; continue; }
+        if (key == "--verbose") { run.verbose = true; continue; }
+        if (i + 1 >= argc) return false;
+        const std::string value = argv[++i];
+        double n = 0;
+        if (key == "--address") run.join.address = value;
+        else if (key == "--name") run.join.name = value;
+        else if (key == "--port" && number(value, 1, 65535, n)) run.join.port = static_cast<int>(n);
+        else if (key == "--clients" && number(value, 1, 64, n)) run.clients = static_cast<int>(n);
+        else if (key == "--type" && number(value, 0, 5, n)) run.join.connectionType = static_cast<int>(n);
+        else if (key == "--team" && number(value, 0, 7, n)) run.join.team = static_cast<int>(n);
+        else if (key == "--levelcheck" && number(value, 0, 4294967295.0, n)) run.join.levelCheck = static_cast<uint32_t>(n);
+        else if (key == "--drop" && number(value, 0, 1, n)) run.join.dropRatio = static_cast<float>(n);
+        else if (key == "--seconds" && number(value, 0, 86400, n)) run.seconds = n;
+        else if (key == "--connect-seconds" && number(value, 0, 3600, n)) run.connectSeconds = n;
+        else return false;
+    }
+    return run.join.port > 0;
+}
+
+Clock::duration secondsOf(double s) { return std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(s)); }
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    Run run;
+    if (!parse(argc, argv, run)) {
+        usage();
+        return 2;
+    }
+    std::ostringstream discarded;
+    vosk::zarn::setChannelStream(run.verbose ? &std::cerr : &discarded);
+    if (!vosk::qv::GameEvent::hasMemory()) vosk::qv::GameEvent::initEvents();
+    vosk::qv::GhostManager::initMemoryPools();
+    if (vosk::zarn::io::socketManager == nullptr) vosk::zarn::io::setSocketManager();
+
+    std::vector<std::unique_ptr<JoiningClient>> clients;
+    std::vector<Clock::time_point> connectDeadlines;
+    Clock::time_point lastStarted = Clock::now();
+    std::optional<Clock::time_point> joined;  // when every client was ready or had ended
+    auto start = [&](Clock::time_point now) {
+        clients.push_back(std::make_unique<JoiningClient>(static_cast<int>(clients.size()), run.join));
+        connectDeadlines.push_back(now + secondsOf(run.connectSeconds));
+        lastStarted = now;
+    };
+    const int firstBatch = run.oneByOne ? 1 : run.clients;
+    for (int i = 0; i < firstBatch; ++i) start(Clock::now());
+    for (;;) {
+        const Clock::time_point now = Clock::now();
+        bool anyRunning = false;
+        for (size_t i = 0; i < clients.size(); ++i) anyRunning = clients[i]->poll(now, connectDeadlines[i]) || anyRunning;
+        if (static_cast<int>(clients.size()) < run.clients) {
+            const JoiningClient& last = *clients.back();
+            if (last.record().ready || last.done()) start(now);
+        } else {
+            bool settled = true;
+            for (const auto& client : clients) settled = settled && (client->record().ready || client->done());
+            // A join that does not end is given up after the connecting time.
+            if (!joined && (settled || now - lastStarted >= 2 * secondsOf(run.connectSeconds))) joined = now;
+            if (!anyRunning || (joined && now - *joined >= secondsOf(run.seconds))) break;
+        }
+        // Discarded engine lines are not kept.
+        if (!run.verbose) discarded.str(std::string());
+        std::vector<vosk::network::ISocket*> none;
+        vosk::zarn::io::socketManager->sleep(none, 0.005f);
+    }
+    bool allConnected = true;
+    const Clock::time_point end = Clock::now();
+    for (auto& client : clients) {
+        client->disconnect();
+        allConnected = allConnected && !client->gaveUp();
+    }
+    for (auto& client : clients) std::cout << client->reportLine(end) << '\n';
+    std::cout.flush();
+    clients.clear();  // the transport and the connections report their statistics as they go
+    vosk::zarn::setChannelStream(nullptr);
+    return allConnected ? 0 : 1;
+}
