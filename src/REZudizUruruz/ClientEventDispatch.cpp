@@ -50,18 +50,24 @@ bool GameServer::handleGameEventManagerEvent(int clientId, GameEvent* event) {
 
         // ---- Votes ----
         case GEVote: {
+            // The sender's connection id is the voter; the poll takes the item only within its range
+            // (the map list's indexes, player ids 0 to 254).
+            // An item outside it is not counted and is said once per client's warning budget.
             const auto& e = as<VoteEvent>(*event);
+            IGameServer& self = *this;
             if (e.VoteType == VoteEvent::VoteMap) {
-                size_t maps = gameServerHost ? gameServerHost->getMapListSize() : 0;
-                if (e.voteItem >= maps) {
+                const size_t maps = gameServerHost ? gameServerHost->getMapListSize() : 0;
+                if (!self.voteMap(clientId, e.voteItem) && e.voteItem >= maps)
                     if (auto* w = clientWarning(client, clientId))
                         *w << "VoteEvent from client " << clientId << " refused: no map " << unsigned(e.voteItem)
                            << " in a map list of " << maps;
-                }
             } else if (e.VoteType == VoteEvent::VoteKickPlayer || e.VoteType == VoteEvent::VoteKickTeamPlayer) {
-                // No player has an id before the player set-up.
-                if (auto* w = clientWarning(client, clientId))
-                    *w << "VoteEvent from client " << clientId << " refused: no player " << unsigned(e.voteItem);
+                const bool counted = e.VoteType == VoteEvent::VoteKickPlayer
+                                         ? self.voteKickPlayer(clientId, e.voteItem)
+                                         : self.voteKickTeamPlayer(clientId, e.voteItem);
+                if (!counted && e.voteItem == 255)
+                    if (auto* w = clientWarning(client, clientId))
+                        *w << "VoteEvent from client " << clientId << " refused: no player " << unsigned(e.voteItem);
             }
             break;  // types 3 to 7: ignored
         }

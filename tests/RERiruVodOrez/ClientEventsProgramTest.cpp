@@ -167,6 +167,11 @@ TEST(ClientEvents, RefusedRequestsChangeNothingAndPasswordGuessesAreLimited) {
     ASSERT_TRUE(admin.connected()) << server.out();
     admin.send({remoteCommand(password, "admin.addAddressToBanList_10.2.2.2")});
     ASSERT_TRUE(waitFor(server, "Address 10.2.2.2 added to banList", {&guesser, &admin})) << server.out();
+    admin.send({remoteCommand(password, "admin.nrOfTKToKick_3")});
+    ASSERT_TRUE(waitFor(server, "Executing remote command: admin.nrOfTKToKick 3", {&guesser, &admin}))
+        << server.out();
+    server.send("admin.nrOfTKToKick\n");
+    ASSERT_TRUE(waitFor(server, "\n3\n", {&guesser, &admin})) << server.out();
 
     // Five wrong passwords are compared and refused; then the address's commands are not even
     // compared, whichever of its connections sends them.
@@ -189,5 +194,13 @@ TEST(ClientEvents, RefusedRequestsChangeNothingAndPasswordGuessesAreLimited) {
     EXPECT_NE(out.find("R_GE:"), std::string::npos) << out;
     EXPECT_EQ(out.find(password), std::string::npos) << out;
     EXPECT_EQ(server.err().find(password), std::string::npos);
+    // Nor in any log file.
+    int logs = 0;
+    for (const auto& entry : fs::recursive_directory_iterator(game.dir() / "mods/KORRIN/Logs")) {
+        if (!entry.is_regular_file()) continue;
+        ++logs;
+        EXPECT_EQ(readFile(entry.path()).find(password), std::string::npos) << entry.path();
+    }
+    EXPECT_GT(logs, 0);
     EXPECT_FALSE(server.exited());
 }

@@ -2,11 +2,13 @@
 // serving on the loopback address and transport clients connected to it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "engine/console/OldConsole.h"
 #include "REZudizUruruz/StringManager.h"
+#include "REZudizUruruz/TeamEvents.h"
 #include "REZudizUruruz/Vote.h"
 #include "ServedPeers.h"
 #include "StringSection.h"
@@ -180,6 +182,36 @@ TEST_F(AdminOperations, MapChangesAndTheTaggedPlayer) {
     server.setTagPlayerId(-1);
     EXPECT_FALSE(ann->getFlagHolder());
     EXPECT_EQ(server.getTagPlayerId(), -1);
+}
+
+// A client's vote event: the sender's connection is the voter; types 0, 1, 2 reach the map, kick
+// and team-kick polls, type 3 nothing, and an item outside the poll is not counted.
+TEST_F(AdminOperations, VoteEventsOfClientsReachThePolls) {
+    Peer a, b;
+    join(a, 0, "ann");
+    join(b, 1, "bob");
+    server.setVotingTime(2.0f);
+    auto vote = [&](int client, int type, int item) {
+        vosk::qv::VoteEvent e;
+        e.VoteType = static_cast<decltype(e.VoteType)>(type);
+        e.voteItem = static_cast<uint8_t>(item);
+        server.handleGameEventManagerEvent(client, &e);
+    };
+    vote(0, 3, 1);
+    vote(0, 0, 5);  // starts the map poll, no such map
+    vote(0, 0, 1);
+    vote(1, 0, 1);
+    vote(1, 1, 0);
+    vote(0, 2, 1);
+    server.updateVoteSystem(2.0f);
+    // The team poll's announcement is a team line of the voter: his teammate hears it, he does not.
+    EXPECT_EQ(texts(lines(0)),
+              (std::vector<std::string>{"New map Poll issued", "New kickPlayer Poll issued.",
+                                        "Map-Poll Result 2 Players voted for map #1",
+                                        "KickPlayer-Poll was non-conclusive.", "KickTeamPlayer-Poll was non-conclusive."}));
+    const std::vector<std::string> heard = texts(lines(1));
+    EXPECT_NE(std::find(heard.begin(), heard.end(), "New kickTeamPlayer Poll issued."), heard.end());
+    EXPECT_EQ(mapHost.runs, (std::vector<std::string>{"Outpost"}));
 }
 
 TEST(Vote, RangesFirstVotesTiesAndTime) {

@@ -237,13 +237,15 @@ TEST_F(Served, ConnectionTypesAreLoweredToTheFastestAllowedAndSixChangesNothing)
 }
 
 TEST_F(Served, VotesAreCheckedAgainstTheMapListAndUnknownTypesIgnored) {
-    send({vote(2, 0), vote(3, 0), vote(5, 3), vote(5, 7), vote(9, 1)});
+    send({vote(2, 0), vote(3, 0), vote(5, 3), vote(5, 7), vote(9, 1), vote(255, 2)});
     const std::string text = capture.text();
     EXPECT_EQ(text.find("no map 2 "), std::string::npos) << text;
     EXPECT_NE(text.find("\nSTREAM_WARNING: VoteEvent from client 0 refused: no map 3 in a map list of 3"),
               std::string::npos)
         << text;
-    EXPECT_NE(text.find("\nSTREAM_WARNING: VoteEvent from client 0 refused: no player 9"), std::string::npos) << text;
+    EXPECT_EQ(text.find("no player 9"), std::string::npos) << text;
+    EXPECT_NE(text.find("\nSTREAM_WARNING: VoteEvent from client 0 refused: no player 255"), std::string::npos)
+        << text;
     EXPECT_EQ(text.find("no player 5"), std::string::npos) << text;
 }
 
