@@ -2,7 +2,16 @@
 // What the game rules ask of the AI's bot services: how many bots the settings want, how many the
 // bot manager runs, and whether the placement manager puts a bot of a team into the world itself.
 // None exists until the AI is loaded.
+namespace vosk::zarn::world {
+class IPlayerControlObject;
+}
+namespace vosk::qv {
+class QVPlayer;
+}
+
 namespace vosk::qv::ai {
+
+class IAIObject;
 
 class AISettings {
 public:
@@ -16,8 +25,15 @@ protected:
 class IBotManager {
 public:
     virtual int getBotCount() const = 0;
-    // The bot with the player id died.
+    // The bot of the id spawned or died.
+    virtual void setBotIsAlive(int /*id*/) {}
     virtual void setBotIsDead(int /*id*/) {}
+    // The bot's vehicle changed: the AI object of the vehicle it left, or null when it entered one.
+    virtual void setBotChangedVehicle(int /*id*/, IAIObject* /*vehicle*/) {}
+    // The position the bot asked to enter, or null.
+    virtual zarn::world::IPlayerControlObject* getBotRequestedPlayerControlObject(QVPlayer* /*bot*/) { return nullptr; }
+    // A human asks the bot to give up the position it holds.
+    virtual void playerRequestPlayerControlObject(QVPlayer* /*human*/, QVPlayer* /*bot*/) {}
     inline static IBotManager* m_instance = nullptr;
 
 protected:

@@ -26,6 +26,8 @@ public:
     virtual void activateBot(QVPlayer*, int /*team*/, const std::string& /*name*/) {}
     // A new bot player the AI is to control.
     virtual void addNewPlayer(QVPlayer*) {}
+    // A human left the vehicle of the AI object.
+    virtual void setPlayerExitedVehicle(IAIObject*) {}
     // Takes the bot with the player id out of play (the teams are balanced).
     virtual void deactivateBot(int /*id*/) {}
 

@@ -281,10 +281,4 @@ bool GameServer::sendSimulationMsg(int connectionId, bool flag) {
     return ok;
 }
 
-bool GameServer::exitVehicle(QVPlayer* player) {
-    if (player == nullptr || player->getVehicle() == nullptr) return false;
-    player->setVehicle(nullptr, 0);
-    return true;
-}
-
 }  // namespace vosk::qv

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "Engine/Core/IBase.h"
+#include "Engine/Io/PlayerInput.h"
 #include "Engine/IoNetworkProtocolNew/PResult.h"
 #include "REZudizUruruz/GhostManager.h"
 #include "REZudizUruruz/IGameNetworked.h"
@@ -540,8 +541,6 @@ public:
     int32_t getNrOfAllPlayers() const { return m_nrOfAllPlayers; }
     // The connections to close at the end of the next receive loop, with their reasons.
     std::list<std::pair<int32_t, int32_t>>& getPendingDisconnects() { return mPendingDisconnects; }
-    // Takes the player out of the vehicle it drives; false when it drives none.
-    bool exitVehicle(QVPlayer* player) override;
     // The disconnection reasons the server gives the transport.
     static constexpr uint32_t kReasonTimeOut = 10;
     static constexpr uint32_t kReasonLeft = 13;
@@ -689,6 +688,44 @@ public:
     // The disconnection reason of a client whose packet could not be read.
     static constexpr uint32_t kReasonUnreadablePacket = 29;
 
+    // ---- Spawning, vehicles and entry points, pickups and the action keys ----
+    // A new soldier for the player at a point of its chosen spawn group, with the team's skin,
+    // announced to the ready clients and given the team's kit; false when it is not spawned or
+    // (after the soldier exists) when its kit could not be given. Humans spawn only while playing.
+    bool spawnPlayer(QVPlayer* player) override;
+    // The player of the client connection: false without the connection, else true whatever the
+    // spawn gave.
+    bool spawnPlayer(int id) override;
+    // Moves a living player's soldier to a point of its chosen group; true when it was moved.
+    bool reSpawnPlayer(QVPlayer* player) override;
+    // The player takes the object's player-control object (its default vehicle with `asDefault`);
+    // the ready clients are told. False when the object has none or no networkable vehicle.
+    bool enterVehicle(QVPlayer* player, zarn::world::IPlayerObject* object, bool asDefault) override;
+    // The player leaves its current vehicle (dead: the seat is left and a flagged occupant goes);
+    // the ready clients are told. False when the vehicle has no player-control object.
+    bool exitVehicle(QVPlayer* player) override;
+    // The object becomes the player's default vehicle and every client is told; false for null or
+    // an object without networkable part.
+    bool setDefaultVehicle(QVPlayer* player, zarn::world::IPlayerObject* object);
+    // The use key: on foot the nearest free position of a friendly or neutral vehicle is entered,
+    // in a vehicle the player leaves it, at most once a second.
+    void toggleEntryPoint(QVPlayer* player, bool atSpawn);
+    // A flag or kit is taken: the clients (and the menu) are told, then the item moves itself.
+    void handlePickup(zarn::world::IPlayerObject* item, zarn::world::IPlayer* player,
+                      zarn::world::IPlayerObject* holder, bool) override;
+    // An item is let go: the clients are told of a flag, the item places itself and has no holder.
+    void handleDrop(zarn::world::IPlayerObject* item, zarn::world::IPlayer* player, zarn::world::IPlayerObject* holder,
+                    bool) override;
+    // The player's keys of the step: use, fire, alternative fire, kit pickup, reload, score board,
+    // number keys and camera keys.
+    void checkPlayerTriggers(QVPlayer* player, zarn::io::PlayerInput input);
+    static constexpr float kMinTimeBetweenToggles = 1.0f;
+    static constexpr float kHumanEntryRadius = 3.0f, kBotEntryRadius = 15.0f;
+    static constexpr float kKitSearchRadius = 10.0f, kKitPickupCoolDown = 2.0f;
+    // The playing step's spawn: an attempt every third call, at most one player spawned.
+    void spawnReadyPlayer();
+    static void setSpawnAttemptCounter(int32_t count) { sSpawnAttemptCounter = count; }
+
 private:
     // A client's connection and what the server keeps about what it sent.
     struct Client {
@@ -817,6 +854,8 @@ private:
     float mTimeSyncTimer = 0.0f;  // the first update of the connections synchronises at once
     int32_t mNumReconnectSlots = 0;
     TeamKillRules mTeamKillRules;
+    // Spawning
+    inline static int32_t sSpawnAttemptCounter = 2;  // one for the whole process
     // Scoring, damage, kills and collisions
     std::list<int32_t> mDeactivatedBots;
 };

@@ -214,6 +214,7 @@ void GameServer::gameStatusPlaying(float dt) {
     forEachPlayer([&](zarn::world::IPlayer&, QVPlayer& player) {
         if (!player.getIsAlive()) player.setTimeToSpawn(std::max(player.getTimeToSpawn() - dt, 0.0f));
     });
+    if (mSpawnPlayers) spawnReadyPlayer();
     if (mSpawnWaves) updateSpawnWaves(dt);
     applyExplosionDamage();
     killPlayersInDestroyedVehicles();
@@ -243,6 +244,27 @@ void GameServer::fillUpBots(bool placementFirst) {
         }
         if (list.size() == before) break;
     }
+}
+
+// Every third call the players are walked in order and the first dead one with a spawn group whose
+// time to spawn has run out is spawned; the walk ends at the first player alive afterwards.
+void GameServer::spawnReadyPlayer() {
+    if (sSpawnAttemptCounter != 0) {
+        --sSpawnAttemptCounter;
+        return;
+    }
+    if (zarn::world::playerManager != nullptr) {
+        const std::list<zarn::world::IPlayer*> players = zarn::world::playerManager->getPlayers();
+        for (zarn::world::IPlayer* each : players) {
+            QVPlayer* player = getQVPlayer(each);
+            if (player == nullptr || player->getSpawnGroup() == 0 || player->getIsAlive() ||
+                player->getTimeToSpawn() > 0.0f)
+                continue;
+            spawnPlayer(player);
+            if (player->getIsAlive()) break;
+        }
+    }
+    sSpawnAttemptCounter = 2;
 }
 
 void GameServer::updateSpawnWaves(float dt) {

@@ -20,6 +20,7 @@ class IObject;
 
 namespace vosk::qv {
 
+class QVPlayer;
 class TeamKillRules;
 
 inline constexpr uint32_t IID_IGameServer = 120001;
@@ -153,6 +154,8 @@ public:
         return false;
     }
     virtual std::string getUniqueSessionString() const { return std::string(); }
+    // Moves a living player's soldier to a point of its chosen spawn group; true when it moved.
+    virtual bool reSpawnPlayer(QVPlayer* /*player*/) { return false; }
 
     // ---- Serving ----
     // Creates the transport server on the address and port and starts serving; false when it

@@ -1,7 +1,9 @@
 #pragma once
 // Small lookups the game rules share: the players in the player manager's order, the armour of an
-// object or of its nearest parent, an object by id, soldiers, and the player by id.
+// object or of its nearest parent, an object by id, soldiers, the player by id, and an object's
+// template class and name, player-object face and network id.
 #include <cstdint>
+#include <string>
 
 #include "Engine/WorldObjTemplBase/IObjectTemplate.h"
 #include "Engine/WorldObject/IObject.h"
@@ -11,6 +13,7 @@
 #include "RERiruVodOrez/QVPlayer.h"
 #include "WorldObjTemplQV/IPlayerControlObject.h"
 #include "WorldObjTemplQV/QVSoldier.h"
+#include "engine/world-networkable/INetworkable.h"
 
 namespace vosk::qv::rules {
 
@@ -56,6 +59,30 @@ inline QVPlayer* playerById(int id) {
 inline QVPlayer* localHuman() {
     auto* players = zarn::world::playerManager;
     return players != nullptr ? getQVPlayer(players->getLocalHumanPlayer()) : nullptr;
+}
+
+// The class id of the object's template; 0 for no object or template.
+inline uint32_t templateClassOf(const zarn::world::IObject* object) {
+    return object != nullptr && object->getTemplate() != nullptr ? object->getTemplate()->getClassID() : 0;
+}
+
+inline std::string templateNameOf(const zarn::world::IObject* object) {
+    return object != nullptr && object->getTemplate() != nullptr ? object->getTemplate()->getName() : std::string();
+}
+
+inline zarn::world::IPlayerObject* asPlayerObject(zarn::world::IObject* object) {
+    return dynamic_cast<zarn::world::IPlayerObject*>(object);
+}
+
+// The world object of a player-control object, or null.
+inline zarn::world::IObject* objectOf(zarn::world::IPlayerControlObject* control) {
+    return control != nullptr ? static_cast<zarn::world::IObject*>(control->queryInterface(zarn::world::IID_IObject))
+                              : nullptr;
+}
+
+// The network id of the object's networkable part; 0 without one.
+inline uint16_t networkIdOf(const zarn::world::IObject* object) {
+    return object != nullptr && object->getNetworkable() != nullptr ? object->getNetworkable()->getNetworkId() : 0;
 }
 
 }  // namespace vosk::qv::rules

@@ -210,8 +210,8 @@ bool GameServer::simulatePlayerUpdate(QVPlayer* player, float stepTime) {
         m_gameStatus == kStatusPlaying || (m_gameStatus == kStatusPreGame && engine->getIsAIPlayer());
     if (drivesVehicle) {
         {
-            // The rules' check of the player's triggers joins here, with a copy of the input.
             VOSK_STEP_TIMER(playerInput);
+            checkPlayerTriggers(player, input);
             engine->handleInput(input, stepTime);
         }
         VOSK_STEP_TIMER(performHandleUpdate);

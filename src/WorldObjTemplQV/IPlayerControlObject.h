@@ -23,6 +23,8 @@ inline constexpr uint32_t CID_PlayerControlObjectTemplate = 50370;
 // Answered by the templates of player-control objects (vehicles and the like).
 inline constexpr uint32_t IID_IPlayerControlObjectTemplate = 50372;
 inline constexpr uint32_t CID_FlagTemplate = 38042;
+// The template class of a vehicle position's seat.
+inline constexpr uint32_t CID_SeatObjectTemplate = 50374;
 
 class IPlayerControlObject : public vosk::zarn::IBase {
 public:
@@ -33,6 +35,8 @@ public:
     virtual bool enter(IPlayer*) { return false; }
     virtual bool exit() { return false; }
     virtual bool exitPlayer() { return false; }
+    // Whether the occupant may leave the position now.
+    virtual bool isAllowedToExit() const { return true; }
     virtual int getPcoId() const = 0;
     virtual void setPcoId(int) {}
     virtual std::list<ICameraObject*>& getCameras() = 0;
@@ -67,6 +71,16 @@ public:
 
 protected:
     ~IPlayerControlObject() = default;
+};
+
+// The template of player-control objects as the rules read it.
+class IPlayerControlObjectTemplate : public vosk::zarn::IBase {
+public:
+    // The share of the vehicle's speed that a player leaving it keeps.
+    virtual float getExitSpeedMod() const { return 0.0f; }
+
+protected:
+    ~IPlayerControlObjectTemplate() = default;
 };
 
 }  // namespace vosk::zarn::world

@@ -34,6 +34,8 @@ public:
     virtual unsigned getKitId() const = 0;
     // Shows the soldier's first-person parts (true) or its third-person parts.
     virtual void setFirstPerson(bool on) = 0;
+    // False while the soldier is busy with an action or its firearm is firing or recoiling.
+    virtual bool isNotFireingOrHaveRecoil() const { return true; }
     // True while the soldier swims (a hit by water counts only then).
     virtual bool isSwimming() const { return false; }
     // The soldier lets go of its kit (the kit's own drop is the kit's business).

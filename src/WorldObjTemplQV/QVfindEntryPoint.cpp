@@ -27,7 +27,37 @@ bool isDestroyed(IObject* vehicle) {
     return armor != nullptr && armor->isDestroyed();
 }
 
+// The vehicle behind the control object when it is not destroyed and its distance from the position,
+// cut to whole centimetres, is within the radius; else null.
+IObject* usableVehicle(IPlayerControlObject* control, const Pos3& position, float radius, float* distanceOut) {
+    auto* vehicle = static_cast<IObject*>(control->queryInterface(IID_IObject));
+    if (vehicle == nullptr || isDestroyed(vehicle)) return nullptr;
+    const float distance = std::floor(distanceBetween(position, vehicle->getAbsolutePosition()) * 100.0f) / 100.0f;
+    if (!(distance <= radius)) return nullptr;
+    if (distanceOut != nullptr) *distanceOut = distance;
+    return vehicle;
+}
+
+// Outside the entry point's own radius (an object of another class has none).
+bool beyondEntryRadius(IObject* entry, const Pos3& position) {
+    IObjectTemplate* entryTemplate = entry->getTemplate();
+    const auto* kind = entryTemplate != nullptr ? static_cast<const EntryPointTemplate*>(
+                                                      entryTemplate->queryImplementation(CID_EntryPointTemplate))
+                                                : nullptr;
+    return kind == nullptr || distanceBetween(position, entry->getAbsolutePosition()) > kind->getEntryRadius();
+}
+
 }  // namespace
+
+IObject* validateQVEntryPoint(IObject* entry, const Pos3& position, float radius, bool useEntryRadius) {
+    IPlayerControlObject* control = entry != nullptr ? findPlayerControlObject(entry) : nullptr;
+    if (control == nullptr || control->isOccupied() || usableVehicle(control, position, radius, nullptr) == nullptr)
+        return nullptr;
+    if (useEntryRadius && entry->getTemplate() != nullptr &&
+        entry->getTemplate()->getClassID() == CID_EntryPointTemplate && beyondEntryRadius(entry, position))
+        return nullptr;
+    return entry;
+}
 
 IPlayerControlObject* QVfindEntryPoint(const Pos3& position, float radius, int team, bool useEntryRadius,
                                        IPlayerControlObject** occupied, bool) {
@@ -42,17 +72,10 @@ IPlayerControlObject* QVfindEntryPoint(const Pos3& position, float radius, int t
         if (entryTemplate == nullptr || entryTemplate->getClassID() != CID_EntryPointTemplate) continue;
         IPlayerControlObject* control = findPlayerControlObject(entry);
         if (control == nullptr) continue;
-        auto* vehicle = static_cast<IObject*>(control->queryInterface(IID_IObject));
-        if (vehicle == nullptr || isDestroyed(vehicle)) continue;
         if (control->getTeam() != team && control->getTeam() != 0) continue;
-        const float distance = std::floor(distanceBetween(position, vehicle->getAbsolutePosition()) * 100.0f) / 100.0f;
-        if (!(distance <= radius)) continue;
-        if (useEntryRadius) {
-            const auto* kind = static_cast<const EntryPointTemplate*>(
-                const_cast<IObjectTemplate*>(entryTemplate)->queryImplementation(CID_EntryPointTemplate));
-            if (kind == nullptr || distanceBetween(position, entry->getAbsolutePosition()) > kind->getEntryRadius())
-                continue;
-        }
+        float distance = 0.0f;
+        if (usableVehicle(control, position, radius, &distance) == nullptr) continue;
+        if (useEntryRadius && beyondEntryRadius(entry, position)) continue;
         if (control->isOccupied()) {
             if (occupied != nullptr && *occupied == nullptr) *occupied = control;
             continue;

@@ -4,6 +4,7 @@
 
 namespace vosk::zarn::world {
 
+class IObject;
 class IPlayerControlObject;
 
 // The player-control object behind the nearest entry point (template class CID_EntryPointTemplate)
@@ -14,5 +15,10 @@ class IPlayerControlObject;
 // another player holds (null when there is none). The last argument is not used.
 IPlayerControlObject* QVfindEntryPoint(const Pos3& position, float radius, int team, bool useEntryRadius,
                                        IPlayerControlObject** occupied, bool);
+
+// The entry again while the player-control object it belongs to is free, its vehicle is not
+// destroyed and lies within the radius of the position (with useEntryRadius also within the
+// entry point's own entry radius, when the entry is an entry point); else null.
+IObject* validateQVEntryPoint(IObject* entry, const Pos3& position, float radius, bool useEntryRadius);
 
 }  // namespace vosk::zarn::world

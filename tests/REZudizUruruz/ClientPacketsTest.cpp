@@ -104,6 +104,7 @@ TEST_F(ClientPackets, AClientTimingOutWhileAliveLosesItsPlayerOnce) {
     auto* vehicle = world.make("jeep", probe_world::kVehicle, true);
     auto* camera = world.make("camera");
     player->drive(vehicle);
+    vehicle->mOccupant = player;
     player->useCamera(camera);
     players->addPlayer(player);
     server.getClient(0)->setPlayer(player);

@@ -512,8 +512,10 @@ TEST_F(DamageRules, TheConsoleKillFindsThePlayerById) {
     EXPECT_FALSE(server.killPlayer(99));
     EXPECT_TRUE(server.killPlayer(5));
     EXPECT_FALSE(p->getIsAlive());
+    // The dead player's view: he has no camera object, so the entry reports it found no position.
     EXPECT_EQ(w.world.takeChannel(),
-              "\nFORMAT_DEBUG: console killPlayer Player NOT FOUND\nFORMAT_DEBUG: console killPlayer 5");
+              "\nFORMAT_DEBUG: console killPlayer Player NOT FOUND\nFORMAT_DEBUG: console killPlayer 5"
+              "\nSTREAM_DEBUG: FAILED entervehicle FAILED");
 }
 
 // ---- Collisions and explosions ----

@@ -1,10 +1,11 @@
 #pragma once
 // The parts of the player-control interface that hand out its lists and offsets, kept in plain
-// members, for test objects that answer the interface.
+// members, for test objects that answer the interface; an occupant leaves for no vehicle.
 #include <list>
 #include <map>
 #include <vector>
 
+#include "Engine/WorldObject/IPlayer.h"
 #include "WorldObjTemplQV/IPlayerControlObject.h"
 
 namespace korrin_test {
@@ -13,6 +14,15 @@ class PlayerControlStandIn : public vosk::zarn::world::IPlayerControlObject {
 public:
     vosk::zarn::world::IPlayer* getOccupingPlayer() const override { return mOccupant; }
     vosk::zarn::world::IObject* getOccupingObject() const override { return mOccupingObject; }
+    // The occupant leaves the position for no vehicle.
+    bool exit() override { return takeOccupantOut(); }
+    bool exitPlayer() override { return takeOccupantOut(); }
+    bool takeOccupantOut() {
+        if (mOccupant == nullptr) return false;
+        mOccupant->setVehicle(nullptr, -1);
+        mOccupant = nullptr;
+        return true;
+    }
     std::list<vosk::zarn::world::ICameraObject*>& getCameras() override { return mCameras; }
     std::map<int, IPlayerControlObject*>& getPcos() override { return mPcos; }
     std::vector<int>& getPcoPosId() override { return mPcoPosIds; }
