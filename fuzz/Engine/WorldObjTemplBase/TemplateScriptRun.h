@@ -1,12 +1,22 @@
 #pragma once
 // What the template-script fuzz targets share: running text as script lines on a console of its
 // own, and saving every template of the manager as script lines.
+#include <cstddef>
+#include <cstdint>
 #include <sstream>
 #include <string>
 
+#include "Engine/Core/ClassManager.h"
+#include "Engine/Core/CoreModule.h"
+#include "Engine/Core/Debug.h"
 #include "Engine/Io/MemStream.h"
+#include "Engine/WorldObjTemplBase/ObjTemplBaseModule.h"
 #include "Engine/WorldObjTemplBase/ObjectTemplate.h"
 #include "Engine/WorldObjTemplBase/ObjectTemplateManager.h"
+#include "Engine/WorldObject/ObjectManager.h"
+#include "Engine/WorldObject/ObjectModule.h"
+#include "Engine/WorldObject/WorldModule.h"
+#include "engine/console/ConsoleObjects.h"
 #include "engine/console/OldConsole.h"
 
 namespace template_script {
@@ -35,6 +45,54 @@ inline void runLines(const std::string& text) {
         std::string result;
         console.executeLine(line + "\n", result, true, true, true, false, false);
     }
+}
+
+// Once a process: output into a sink, the core and object modules, an object manager, and the
+// world and template-base commands on the main console.
+inline void setUpWorld() {
+    static std::ostringstream sink;
+    setChannelStream(&sink);
+    auto* core = new vosk::zarn::Module();
+    classManager->registerServer(core);
+    core->release();
+    classManager->setDefaultClass(IID_IMemoryPool, CID_MemoryPool);
+    auto* objects = new ObjectModule();
+    classManager->registerServer(objects);
+    objects->init();
+    objectManager = static_cast<ObjectManager*>(ObjectManager::create(IID_IObjectManagerForImpl, nullptr));
+    mainConsoleObjects.registerConsoleObjects(worldModuleCommandList());
+    mainConsoleObjects.registerConsoleObjects(objTemplBaseCommandList());
+}
+
+// A new, empty template manager with the base classes and those `registerMore` adds.
+inline void freshTemplateManager(void (*registerMore)(IObjectTemplateManager&) = nullptr) {
+    if (objectTemplateManager != nullptr) {
+        objectTemplateManager->deleteAll();
+        objectTemplateManager->release();
+    }
+    objectTemplateManager =
+        static_cast<IObjectTemplateManager*>(ObjectTemplateManager::create(IID_IObjectTemplateManager, nullptr));
+    registerBaseTemplateClasses(*objectTemplateManager);
+    if (registerMore != nullptr) registerMore(*objectTemplateManager);
+}
+
+// The input run as script lines, what that made saved and read back into a fresh manager, and
+// saved once more.
+inline void runSaveAndReadBack(const uint8_t* data, size_t size,
+                               void (*registerMore)(IObjectTemplateManager&) = nullptr) {
+    freshTemplateManager(registerMore);
+    runLines(std::string(reinterpret_cast<const char*>(data), size));
+    const std::string saved = saveAll();
+    freshTemplateManager(registerMore);
+    runLines(saved);
+    (void)saveAll();
+}
+
+// Forgets the input's templates and output.
+inline void endInput() {
+    objectTemplateManager->deleteAll();
+    static_cast<std::ostringstream&>(channelStream()).str(std::string());
+    Debug::flushPending();
 }
 
 }  // namespace template_script

@@ -30,21 +30,8 @@
 
 using namespace vosk::zarn;
 using namespace vosk::zarn::world;
-using template_script::runLines;
-using template_script::saveAll;
 
 namespace {
-
-void freshTemplateManager() {
-    if (objectTemplateManager != nullptr) {
-        objectTemplateManager->deleteAll();
-        objectTemplateManager->release();
-    }
-    objectTemplateManager =
-        static_cast<IObjectTemplateManager*>(ObjectTemplateManager::create(IID_IObjectTemplateManager, nullptr));
-    registerBaseTemplateClasses(*objectTemplateManager);
-    registerVehicleTemplateClasses(*objectTemplateManager);
-}
 
 bool isPart(uint32_t classId) {
     return classId == CID_EngineTemplate || classId == CID_FloatingBundleTemplate || classId == CID_SpringTemplate ||
@@ -97,22 +84,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static ResponsePhysicsManager responses;
     static BasicPhysicsSystem physics;
     static bool setUp = [] {
-        static std::ostringstream sink;
-        setChannelStream(&sink);
-        auto* core = new vosk::zarn::Module();
-        classManager->registerServer(core);
-        core->release();
-        classManager->setDefaultClass(IID_IMemoryPool, CID_MemoryPool);
-        auto* objects = new ObjectModule();
-        classManager->registerServer(objects);
-        objects->init();
-        objectManager = static_cast<ObjectManager*>(ObjectManager::create(IID_IObjectManagerForImpl, nullptr));
+        template_script::setUpWorld();
         auto* vehicles = new ObjTemplVehicleModule();
         classManager->registerServer(vehicles);
         vehicles->init();
         vehicles->release();
-        mainConsoleObjects.registerConsoleObjects(worldModuleCommandList());
-        mainConsoleObjects.registerConsoleObjects(objTemplBaseCommandList());
         physicsNodeManager = &nodes;
         responsePhysicsManager = &responses;
         basicPhysicsSystem = &physics;
@@ -125,15 +101,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }();
     (void)setUp;
     if (size > 8192) return 0;
-    freshTemplateManager();
-    runLines(std::string(reinterpret_cast<const char*>(data), size));
-    const std::string saved = saveAll();
-    freshTemplateManager();
-    runLines(saved);
-    (void)saveAll();
+    template_script::runSaveAndReadBack(data, size,
+                                        [](IObjectTemplateManager& m) { registerVehicleTemplateClasses(m); });
     buildAndStep(nodes);
-    objectTemplateManager->deleteAll();
-    static_cast<std::ostringstream&>(channelStream()).str(std::string());
-    Debug::flushPending();
+    template_script::endInput();
     return 0;
 }
