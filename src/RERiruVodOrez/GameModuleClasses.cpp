@@ -1,4 +1,5 @@
 #include "RERiruVodOrez/QVPlayer.h"
+#include "REZudizUruruz/GameClient.h"
 #include "REZudizUruruz/GameServer.h"
 #include "RERiruVodOrez/QVModule.h"
 
@@ -7,6 +8,7 @@ namespace vosk::qv {
 // The client game and the player record join the list with their classes.
 void Module::getClassList(std::vector<zarn::ClassRegInfo>& classes) {
     classes.push_back({CID_GameServer, "vosk.qv.gameServer", &GameServer::create});
+    classes.push_back({CID_GameClient, "vosk.qv.gameClient", &GameClient::create});
     classes.push_back({zarn::world::CID_QVPlayer, "vosk.qv.QVPlayer", &QVPlayer::create});
 }
 

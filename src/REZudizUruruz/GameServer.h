@@ -128,7 +128,7 @@ public:
     // The console form: false, with a debug line, for an unknown id.
     bool killPlayer(int id) override;
     // While playing: the living player (the local human player for -1) pays a team kill and dies.
-    void suicide(int id);
+    void suicide(int id) override;
     // The bots taken out of play to balance the teams, in the order they went.
     const std::list<int32_t>& getDeactivatedBots() const { return mDeactivatedBots; }
     // A collision reported by the physics: `first` null for ground and water.
@@ -516,7 +516,7 @@ public:
     bool changePlayerName(uint8_t id, const std::string& name);
     void setTeam(int playerId, int team);
     // The local human player's team; nothing without one.
-    void setTeam(int team);
+    void setTeam(int team) override;
     // Queues the map list's names on the connection; true.
     bool sendMapList(int connectionId);
     // Queues the object and player database on the connection, then marks it database-sent and
@@ -674,6 +674,9 @@ public:
     // mode a punishment; nothing for an unknown victim or one without a recorded killer.
     void TKForgive(int victimId);
     void TKPunish(int victimId);
+    // The verdicts of the local human player; nothing without one.
+    void TKForgive() override;
+    void TKPunish() override;
     // A client's player looks through the scout camera of the networkable id; an unknown id turns
     // the server's own scout view off.
     void toggleScoutCamera(uint16_t networkableId, uint8_t playerId);

@@ -214,12 +214,10 @@ public:
     virtual bool voteMap(int /*voter*/, int /*mapIndex*/) { return false; }
     virtual bool voteKickPlayer(int /*voter*/, int /*playerId*/) { return false; }
     virtual bool voteKickTeamPlayer(int /*voter*/, int /*playerId*/) { return false; }
-    // The same with the local human player as the voter: false without one.
-    virtual bool voteMap(int /*mapIndex*/) { return false; }
-    virtual bool voteKickPlayer(int /*playerId*/) { return false; }
-    virtual bool voteKickTeamPlayer(int /*playerId*/) { return false; }
-    virtual bool voteKickPlayer(const std::string& /*name*/) { return false; }
-    virtual bool voteKickTeamPlayer(const std::string& /*name*/) { return false; }
+    // The one-argument forms (IGameNetworked) vote with the local human player: false without one.
+    using IGameNetworked::voteMap;
+    using IGameNetworked::voteKickPlayer;
+    using IGameNetworked::voteKickTeamPlayer;
     virtual void setVoteMapMajority(float) {}
     virtual float getVoteMapMajority() { return 0.0f; }
     virtual void setVoteKickPlayerMajority(float) {}

@@ -12,6 +12,7 @@
 #include "Engine/WorldObjTemplBase/ObjectTemplate.h"
 #include "Engine/WorldObjTemplBase/ObjectTemplateManager.h"
 #include "REZudizUruruz/GameServer.h"
+#include "REZudizUruruz/IGameClient.h"
 #include "RERiruVodOrez/Game.h"
 #include "RERiruVodOrez/GameConsoleTypes.h"
 #include "RERiruVodOrez/QVModule.h"
@@ -395,11 +396,13 @@ TEST(GameModule, RegistrationsAndTheOneGame) {
     auto* module = new vosk::qv::Module();
     std::vector<vosk::zarn::ClassRegInfo> classes{{7, "earlier", nullptr}};
     module->getClassList(classes);
-    ASSERT_EQ(classes.size(), 3u);
+    ASSERT_EQ(classes.size(), 4u);
     EXPECT_EQ(classes[1].classId, vosk::qv::CID_GameServer);
     EXPECT_EQ(classes[1].className, "vosk.qv.gameServer");
-    EXPECT_EQ(classes[2].classId, vosk::zarn::world::CID_QVPlayer);
-    EXPECT_EQ(classes[2].className, "vosk.qv.QVPlayer");
+    EXPECT_EQ(classes[2].classId, vosk::qv::CID_GameClient);
+    EXPECT_EQ(classes[2].className, "vosk.qv.gameClient");
+    EXPECT_EQ(classes[3].classId, vosk::zarn::world::CID_QVPlayer);
+    EXPECT_EQ(classes[3].className, "vosk.qv.QVPlayer");
     for (uint32_t id : {1u, 40000u, 40003u}) EXPECT_NE(module->queryInterface(id), nullptr) << id;
     EXPECT_EQ(module->queryInterface(vosk::qv::IID_IGame), nullptr);
 
@@ -413,6 +416,11 @@ TEST(GameModule, RegistrationsAndTheOneGame) {
         EXPECT_NE(vosk::qv::game->queryInterface(vosk::qv::IID_IGameServer), nullptr);
         vosk::qv::setGame(vosk::qv::CID_GameServer);
         ASSERT_NE(vosk::qv::game, nullptr);
+        // The client game answers its own interface, not the server's.
+        vosk::qv::setGame(vosk::qv::CID_GameClient);
+        ASSERT_NE(vosk::qv::game, nullptr);
+        EXPECT_NE(vosk::qv::game->queryInterface(vosk::qv::IID_IGameClient), nullptr);
+        EXPECT_EQ(vosk::qv::game->queryInterface(vosk::qv::IID_IGameServer), nullptr);
         // An unknown class releases the game and leaves none (the sanitizer sees any game left over).
         vosk::qv::setGame(vosk::qv::CID_GameClientServer);
         EXPECT_EQ(vosk::qv::game, nullptr);

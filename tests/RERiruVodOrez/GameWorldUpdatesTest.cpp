@@ -10,54 +10,12 @@
 #include "REZudizUruruz/IGameServerHost.h"
 #include "TestServerHost.h"
 #include "REZudizUruruz/ProbeWorld.h"
+#include "REZudizUruruz/BundleProbe.h"
 
 using namespace probe_world;
 using V = std::vector<std::string>;
 
 namespace game_world_updates_test {
-
-// What an effect object saw: its collision parameters at init and at its template message.
-struct Seen {
-    float speedAtInit = -1;
-    std::pair<float, float> atMessage{-1, -1};
-    std::vector<TemplateMessage> messages;
-};
-
-// An effect bundle that notes its collision parameters when it is initialised and when it gets
-// its template message (kept small: world objects live in fixed blocks).
-class BundleProbe : public SimpleObject, public EffectBundleCollision {
-public:
-    BundleProbe(const SimpleObjectTemplate* t, Seen* seen) : SimpleObject(t), mSeen(seen) {}
-    void init() override {
-        SimpleObject::init();
-        mSeen->speedAtInit = getCollisionSpeed();
-    }
-    void handleMessage(TemplateMessage message, IPlayer*) override {
-        mSeen->messages.push_back(message);
-        mSeen->atMessage = {getCollisionAngle(), getCollisionSpeed()};
-    }
-
-private:
-    Seen* mSeen;
-};
-
-class BundleTemplate : public ClassTemplate {
-public:
-    BundleTemplate(uint32_t classId, SimpleObjectTemplate* simple)
-        : ClassTemplate("bundle", classId, simple), mSimple(simple) {}
-    IObject* createObject() const override {
-        seen.emplace_back();
-        auto* bundle = new BundleProbe(mSimple, &seen.back());
-        bundle->mTemplate = this;
-        made.push_back(bundle);
-        return bundle;
-    }
-    mutable std::deque<Seen> seen;
-    mutable std::vector<BundleProbe*> made;
-
-private:
-    SimpleObjectTemplate* mSimple;
-};
 
 using Host = korrin_test::ServerHost;
 
@@ -141,12 +99,12 @@ TEST(GameWorldUpdates, TheAITicksOnlyOnceItIsSetUp) {
 }
 
 TEST(GameWorldUpdates, ACollisionEffectBundleHasItsParametersBeforeItsMessage) {
-    std::unique_ptr<BundleTemplate> bundleKind, sparkKind;  // outlive the world's objects
+    std::unique_ptr<BundleProbeTemplate> bundleKind, sparkKind;  // outlive the world's objects
     ProbeWorld w;
-    bundleKind = std::make_unique<BundleTemplate>(CID_EffectBundleTemplate, w.simple);
-    sparkKind = std::make_unique<BundleTemplate>(kPlain, w.simple);  // an effect that is no bundle
-    BundleTemplate& bundle = *bundleKind;
-    BundleTemplate& spark = *sparkKind;
+    bundleKind = std::make_unique<BundleProbeTemplate>(CID_EffectBundleTemplate, w.simple);
+    sparkKind = std::make_unique<BundleProbeTemplate>(kPlain, w.simple);  // an effect that is no bundle
+    BundleProbeTemplate& bundle = *bundleKind;
+    BundleProbeTemplate& spark = *sparkKind;
     IPlayerObject* played = w.world.game.playCollisionEffect(Pos3(1, 2, 3), &bundle, Vec3(0, 1, 0), 0.5f, 12.0f);
     ASSERT_EQ(bundle.made.size(), 1u);
     ASSERT_EQ(played, bundle.made[0]);
@@ -163,10 +121,10 @@ TEST(GameWorldUpdates, ACollisionEffectBundleHasItsParametersBeforeItsMessage) {
 }
 
 TEST(GameWorldUpdates, ADedicatedServerPlaysNoEffects) {
-    std::unique_ptr<BundleTemplate> bundleKind;
+    std::unique_ptr<BundleProbeTemplate> bundleKind;
     ProbeWorld w;
-    bundleKind = std::make_unique<BundleTemplate>(CID_EffectBundleTemplate, w.simple);
-    BundleTemplate& bundle = *bundleKind;
+    bundleKind = std::make_unique<BundleProbeTemplate>(CID_EffectBundleTemplate, w.simple);
+    BundleProbeTemplate& bundle = *bundleKind;
     game_world_updates_test::Host host;
     vosk::qv::gameServerHost = &host;
     EXPECT_EQ(w.world.game.playEffect(Pos3(), &bundle, Vec3(1, 1, 0)), nullptr);

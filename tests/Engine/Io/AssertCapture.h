@@ -12,6 +12,7 @@ struct Report {
     std::string expression;
     std::string message;
     std::string path;
+    int line = 0;
 };
 
 class AssertCapture {
@@ -44,9 +45,9 @@ private:
         static std::vector<Report> r;
         return r;
     }
-    static void onReport(vosk::zarn::DebugType, const std::string&, const std::string&, int, const std::string& expression,
-                         const std::string& message, const std::string& sourcePath) {
-        reports().push_back({expression, message, sourcePath});
+    static void onReport(vosk::zarn::DebugType, const std::string&, const std::string&, int line,
+                         const std::string& expression, const std::string& message, const std::string& sourcePath) {
+        reports().push_back({expression, message, sourcePath, line});
     }
     std::ostringstream mOut;
 };
