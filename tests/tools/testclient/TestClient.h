@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "GhostReader.h"
 #include "TestPlayerRecord.h"
 
 namespace vosk::zarn::io {
@@ -55,6 +56,9 @@ struct JoinRecord {
     int disconnectReason = -1;
     uint64_t datagrams = 0, bytes = 0;
     int skippedSections = 0;  // payloads whose sections after the game events were not read
+    // Ghost sections and traffic over time.
+    GhostTally ghosts;
+    TrafficLog traffic;
 };
 
 class JoiningClient {
@@ -84,6 +88,7 @@ private:
     void answerChallenge(int32_t edition);
     void send(std::chrono::steady_clock::time_point now);
     void restartTransport();
+    double secondsConnected() const;
 
     int mIndex;
     JoinOptions mOptions;
