@@ -66,16 +66,16 @@ struct ClientLine {
         for (double n; in >> n;) out.push_back(n);
         return out;
     }
-    // Datagrams and the largest of them in each whole second since connecting.
+    // Datagrams, the largest of them and their bytes in each whole second since connecting.
     struct Second {
-        int datagrams = 0, largest = 0;
+        int datagrams = 0, largest = 0, bytes = 0;
     };
     std::vector<Second> seconds() const {
         std::vector<Second> out;
         std::istringstream in(field("seconds"));
         for (std::string item; in >> item;) {
             Second s;
-            if (std::sscanf(item.c_str(), "%d/%d", &s.datagrams, &s.largest) == 2) out.push_back(s);
+            if (std::sscanf(item.c_str(), "%d/%d/%d", &s.datagrams, &s.largest, &s.bytes) == 3) out.push_back(s);
         }
         return out;
     }

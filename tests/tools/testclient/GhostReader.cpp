@@ -72,6 +72,7 @@ void TrafficLog::datagram(double at, uint32_t bytes) {
     if (second >= seconds.size()) seconds.resize(second + 1);
     ++seconds[second].datagrams;
     if (bytes > seconds[second].largest) seconds[second].largest = bytes;
+    seconds[second].bytes += bytes;
 }
 
 std::string ghostReportFields(const GhostTally& ghosts, const TrafficLog& traffic) {
@@ -95,7 +96,7 @@ std::string ghostReportFields(const GhostTally& ghosts, const TrafficLog& traffi
         out << ' ' << number;
     }
     out << " | seconds";
-    for (const TrafficLog::Second& s : traffic.seconds) out << ' ' << s.datagrams << '/' << s.largest;
+    for (const TrafficLog::Second& s : traffic.seconds) out << ' ' << s.datagrams << '/' << s.largest << '/' << s.bytes;
     return out.str();
 }
 

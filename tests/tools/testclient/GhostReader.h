@@ -37,6 +37,7 @@ struct TrafficLog {
     struct Second {
         int datagrams = 0;
         uint32_t largest = 0;
+        uint64_t bytes = 0;
     };
     std::vector<Second> seconds;
     double readyAt = -1.0;         // seconds from connecting to the simulation event
@@ -46,7 +47,7 @@ struct TrafficLog {
 
 // The report fields: " | ghost sections N control S | control ids | records id:n ... |
 // removals id:n ... | ghostfailures N | placed id@x/y/z ... | readyat S | timesync S ... |
-// seconds d/largest ...".
+// seconds datagrams/largest/bytes ...".
 std::string ghostReportFields(const GhostTally& ghosts, const TrafficLog& traffic);
 
 }  // namespace korrin_test

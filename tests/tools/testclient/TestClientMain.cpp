@@ -40,7 +40,7 @@ void usage() {
                  // Ghost sections and traffic over time.
                  "then: ghost (sections, control states) | control (ids) | records (id:count) |\n"
                  "removals (id:count) | ghostfailures | placed (id@x/y/z) | readyat | timesync |\n"
-                 "seconds (datagrams/largest each)\n";
+                 "seconds (datagrams/largest/bytes each)\n";
 }
 
 bool number(const std::string& text, double low, double high, double& out) {
