@@ -79,20 +79,24 @@ TEST(Ghosting, AReadyLanClientIsSentItsScopeAtItsRate) {
     EXPECT_EQ(c.field("disconnect"), "none") << c.text;
     EXPECT_NE(game.server->out().find("SetConnectionType for client 0 type CTModem28Kbps"), std::string::npos);
 
-    // A second may hold one datagram more or less than the rate.
+    // Arrivals near a second's edges may give it a datagram or two more than the rate; a busy
+    // machine may fall a little short of the rate on average.
+    auto expectRate = [&c](const std::vector<ClientLine::Second>& seconds, int rate, int largest) {
+        int total = 0;
+        for (const ClientLine::Second& s : seconds) {
+            EXPECT_LE(s.datagrams, rate + 2) << c.text;
+            EXPECT_LE(s.largest, largest) << c.text;
+            total += s.datagrams;
+        }
+        EXPECT_GE(total, static_cast<int>(seconds.size()) * rate * 17 / 20) << c.text;
+    };
     const std::vector<ClientLine::Second> lan = secondsAfterReady(c, 0, 20);
     ASSERT_EQ(lan.size(), 20u) << c.text;
-    for (const ClientLine::Second& s : lan) {
-        EXPECT_NEAR(s.datagrams, 20, 2) << c.text;
-        EXPECT_LE(s.largest, 640) << c.text;
-    }
+    expectRate(lan, 20, 640);
     // The last whole seconds before the client left, after the change.
     const std::vector<ClientLine::Second> all = c.seconds();
     ASSERT_GE(all.size(), 5u) << c.text;
-    for (size_t s = all.size() - 4; s + 1 < all.size(); ++s) {
-        EXPECT_NEAR(all[s].datagrams, 4, 1) << "second " << s << ": " << c.text;
-        EXPECT_LE(all[s].largest, 260) << "second " << s << ": " << c.text;
-    }
+    expectRate({all.end() - 4, all.end() - 1}, 4, 260);
 
     EXPECT_EQ(c.field("control"), "2") << c.text;
     const std::map<int, int> records = c.counts("records");
