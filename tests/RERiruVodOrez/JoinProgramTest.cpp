@@ -208,6 +208,8 @@ TEST(Join, AClientFollowsTheRoundsToTheRestartOfTheServer) {
     const std::string statuses = c.field("status");
     ASSERT_TRUE(std::regex_search(statuses, digits, std::regex("(^| )1 2 2 3 1 2 5:([0-9]{4}) 2$"))) << c.text;
     EXPECT_EQ(c.field("disconnect"), "25") << c.text;
+    // The map restart: the countdown's status, the rules of the new round, then the map reset.
+    EXPECT_TRUE(contains(c.field("events"), " 36 36 36 22 24 36 ")) << c.text;
     BackgroundServer& server = *game.server;
     EXPECT_TRUE(server.waitForOutput("\nSTREAM_DEBUG: conn:0 Ghosting is disabled")) << server.out();
     ASSERT_TRUE(server.waitForOutput("StartHost:", 2)) << server.out();
