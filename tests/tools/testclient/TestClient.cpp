@@ -176,6 +176,7 @@ void JoiningClient::handle(GameEvent& event) {
         }
         case GEDatabaseComplete:
             mRecord.databaseComplete = true;
+            mScores.setNetworkId(as<DataBaseCompleteEvent>(event).ScoreMngrID);
             events->addEvent(DatabaseCompleteAckEvent());
             break;
         case GEWelcomeMsg: mRecord.welcome.emplace_back(as<WelcomeMsgEvent>(event).getText()); break;
@@ -249,7 +250,7 @@ std::string JoiningClient::reportLine(Clock::time_point now) const {
     for (const std::string& text : r.welcome) line << " \"" << text << '"';
     line << " | rules " << r.rules << " | ready " << (r.ready ? "yes" : "no") << " | status";
     for (const std::string& status : r.statuses) line << ' ' << status;
-    line << " | spawn request " << (r.spawnRequested ? "sent" : "none") << " | disconnect ";
+    line << " | spawn request " << (r.spawnRequested ? "sent" : "none") << mScores.reportField() << " | disconnect ";
     if (mGaveUp)
         line << "never connected";
     else if (r.disconnectReason < 0)

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "ScoreReader.h"
 #include "TestPlayerRecord.h"
 
 namespace vosk::zarn::io {
@@ -103,6 +104,7 @@ private:
     std::chrono::steady_clock::time_point mNextAction{}, mConnectedAt{}, mEndedAt{};
     int32_t mTick = 0;
     JoinRecord mRecord;
+    ScoreReader mScores;  // the server's score manager as its ghost records tell it
 };
 
 }  // namespace korrin_test
