@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "GhostReader.h"
 #include "ScoreReader.h"
 #include "TestPlayerRecord.h"
 
@@ -64,6 +65,9 @@ struct JoinRecord {
     // whether the spawn request went out.
     std::vector<std::string> statuses;
     bool spawnRequested = false;
+    // Ghost sections and traffic over time.
+    GhostTally ghosts;
+    TrafficLog traffic;
 };
 
 class JoiningClient {
@@ -94,6 +98,7 @@ private:
     void requestSpawnWhenPlaying();
     void send(std::chrono::steady_clock::time_point now);
     void restartTransport();
+    double secondsConnected() const;
 
     int mIndex;
     JoinOptions mOptions;
