@@ -20,17 +20,16 @@ ScoreReader::~ScoreReader() {
     if (mManager != nullptr) mManager->release();
 }
 
-bool ScoreReader::read(vosk::zarn::io::BitStream& stream, uint32_t length) {
-    std::vector<unsigned char> bytes((length + 7) / 8 + 1, 0);
-    if (!stream.readBits(bytes.data(), length)) return false;
-    vosk::zarn::io::BitStream state(static_cast<uint32_t>(bytes.size()));
-    if (mManager == nullptr || !state.loadReceived(bytes.data(), static_cast<uint32_t>(bytes.size()))) return true;
-    mManager->setNetUpdate(state, 0.0f, false, nullptr);
+void ScoreReader::read(uint16_t id, const unsigned char* state, uint32_t length) {
+    if (mManager == nullptr || mNetworkId == 0 || id != mNetworkId) return;
+    const std::vector<unsigned char> bytes(state, state + (length + 7) / 8);
+    vosk::zarn::io::BitStream stream(static_cast<uint32_t>(bytes.size()));
+    if (!stream.loadReceived(bytes.data(), static_cast<uint32_t>(bytes.size()))) return;
+    mManager->setNetUpdate(stream, 0.0f, false, nullptr);
     std::string noted = std::to_string(mManager->getTeamScore(1)->tickets) + "/" +
                         std::to_string(mManager->getTeamScore(2)->tickets);
     if (mManager->getWinner() != 0) noted += ":w" + std::to_string(mManager->getWinner());
     if (mStates.empty() || mStates.back() != noted) mStates.push_back(noted);
-    return true;
 }
 
 std::string ScoreReader::reportField() const {

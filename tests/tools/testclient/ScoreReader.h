@@ -6,9 +6,6 @@
 #include <string>
 #include <vector>
 
-namespace vosk::zarn::io {
-class BitStream;
-}
 namespace vosk::zarn::world {
 class ScoreManager;
 }
@@ -25,9 +22,9 @@ public:
     // The network id of the server's score manager; 0 (none) until the database names it.
     void setNetworkId(uint16_t id) { mNetworkId = id; }
     uint16_t networkId() const { return mNetworkId; }
-    // Takes the state of one update record of the manager, `length` bits from the read position,
-    // and hands them to the manager; false when the stream holds fewer bits.
-    bool read(vosk::zarn::io::BitStream& stream, uint32_t length);
+    // The state of one update record of the manager (`length` bits from the first byte's lowest
+    // bit on), read by the manager; records of other ids are passed over.
+    void read(uint16_t id, const unsigned char* state, uint32_t length);
     // " | score" and each noted state, "<tickets 1>/<tickets 2>" with ":w<winner>" when the
     // winner is not 0.
     std::string reportField() const;

@@ -120,7 +120,10 @@ void JoiningClient::takePayload(const unsigned char* bytes, uint32_t length) {
     for (int id = 0; id < mConnection->getStreamManagerCount(); ++id) {
         if ((mask & (1u << id)) == 0) continue;
         if (id == SMGhosts) {
-            if (!readGhostSection(stream, mRecord.ghosts)) return;
+            const auto scores = [this](uint16_t object, const unsigned char* state, uint32_t bits) {
+                mScores.read(object, state, bits);
+            };
+            if (!readGhostSection(stream, mRecord.ghosts, scores)) return;
             continue;
         }
         if (id == SMDownloads) {
