@@ -32,6 +32,9 @@ public:
     virtual void confirmGhost(int /*connectionId*/, uint16_t /*networkId*/) {}
     // The client of the connection has taken the map reset.
     virtual void confirmReset(int /*connectionId*/) {}
+    // The local player forgives or punishes its last team killer.
+    virtual void TKForgive() {}
+    virtual void TKPunish() {}
 
 protected:
     ~IGameNetworked() = default;

@@ -15,6 +15,13 @@ public:
     virtual uint32_t getWorldObjectId() const = 0;
     // The spawner id under which the spawn-point manager keeps it.
     virtual uint32_t getOSId() const = 0;
+    // What the use key and the round's restart need of a spawner: the radius within which the
+    // use key counts, the used flag, the effect played when a client triggers it, and the reset to
+    // its first object.
+    virtual float getUseButtonRadius() const { return 0.0f; }
+    virtual void setUsed(bool) {}
+    virtual void playEffectOnObjectSpawner() {}
+    virtual void reset() {}
 
 protected:
     ~ObjectSpawner() = default;

@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <regex>
 #include <string>
 #include <vector>
@@ -184,4 +185,21 @@ TEST(Join, EightClientsJoinOneAfterAnother) {
                   0u)
             << c.text;
     }
+}
+
+// An administrator lists the players on standard input while a client is connected: the client's
+// player is remote and its line carries the address the transport knows for it.
+TEST(Join, TheAdministratorListsAConnectedClientWithItsAddress) {
+    Game game;
+    auto client = std::async(std::launch::async, [&] {
+        return runClients(game.port, std::string("--seconds 6 --levelcheck ") + kTinyLevelCheck + " --name Scout");
+    });
+    ASSERT_TRUE(game.server->waitForOutput("conn:0 connection ready")) << game.server->out();
+    game.server->send("game.listPlayers\n");
+    EXPECT_TRUE(game.server->waitForOutput("Id:0 - Scout0 is remote ip: 127.0.0.1:")) << game.server->out();
+    const std::vector<ClientLine> lines = client.get();
+    ASSERT_EQ(lines.size(), 1u) << lines[0].text;
+    EXPECT_EQ(lines[0].field("disconnect"), "none") << lines[0].text;
+    const std::string out = game.server->out();
+    EXPECT_TRUE(std::regex_search(out, std::regex("\nId:0 - Scout0 is remote ip: 127\\.0\\.0\\.1:[0-9]+\n"))) << out;
 }
