@@ -1,6 +1,6 @@
 #pragma once
-// Supply depots: the game-mode objects that hand out ammunition, health and armour within their
-// radius. So far what the round's restart and the rules' debug lines need of them.
+// Supply depots: the game-mode objects that refill the soldiers and vehicles near them. So far what
+// the round rules need of them: the return to a new round's state, and the rules' debug lines.
 #include <cstdint>
 
 namespace vosk::zarn::world {
@@ -10,8 +10,8 @@ inline constexpr uint32_t CID_SupplyDepotTemplate = 38052;
 
 class SupplyDepot {
 public:
-    // Back to full stores, as at the start of a round.
-    virtual void reset() {}
+    // Back to the state of a new round.
+    virtual void reset() = 0;
     // Writes the depot's state to the debug channel.
     virtual void debugInfo() {}
 

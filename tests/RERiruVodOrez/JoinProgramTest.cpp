@@ -16,6 +16,7 @@
 
 namespace fs = std::filesystem;
 using korrin::test::BackgroundServer;
+using korrin::test::contains;
 using korrin::test::readFile;
 using korrin::test::ServerProcess;
 
@@ -185,6 +186,51 @@ TEST(Join, EightClientsJoinOneAfterAnother) {
                   0u)
             << c.text;
     }
+}
+
+// Short rounds on Tiny without its spawn points, so both teams drain at the end rate: the joined
+// client is told the game status as the rounds go (play 1, end 2 when it is set and again in the
+// first end step, the next countdown 3 after the map restart, play again) and, at the end of the
+// second and last round, the restart (5) with the four digits of the reconnect password that the
+// restarted program gets on its command line; then it is sent away with reason 25.
+TEST(Join, AClientFollowsTheRoundsToTheRestartOfTheServer) {
+    Game game([](const fs::path& dir) {
+        std::ofstream(dir / "mods/KORRIN/Settings/ServerSettings.con", std::ios::app)
+            << "\ngame.serverGameStartDelay 1\ngame.serverGameRoundStartDelay 1\ngame.serverNumberOfRounds 2\n";
+        std::ofstream(dir / "korrin/levels/Tiny/conquest.con", std::ios::app)
+            << "Game.setNumberOfTickets 1 20\nGame.setNumberOfTickets 2 10\nGame.setTicketLostPerMin 1 60\n"
+               "Game.setTicketLostPerMin 2 60\nGame.timeBeforeRestartMap 1\n";
+        korrin::test::removeSpawnPoints(dir / "korrin/levels/Tiny/StaticObjects.con");
+    });
+    const ClientLine c =
+        runClients(game.port, std::string("--seconds 60 --levelcheck ") + kTinyLevelCheck + " --name Watcher")[0];
+    EXPECT_EQ(c.field("ready"), "yes") << c.text;
+    std::smatch digits;
+    const std::string statuses = c.field("status");
+    ASSERT_TRUE(std::regex_search(statuses, digits, std::regex("(^| )1 2 2 3 1 2 5:([0-9]{4}) 2$"))) << c.text;
+    EXPECT_EQ(c.field("disconnect"), "25") << c.text;
+    BackgroundServer& server = *game.server;
+    EXPECT_TRUE(server.waitForOutput("\nSTREAM_DEBUG: conn:0 Ghosting is disabled")) << server.out();
+    ASSERT_TRUE(server.waitForOutput("StartHost:", 2)) << server.out();
+    EXPECT_TRUE(contains(readFile("/proc/" + std::to_string(server.pid()) + "/cmdline"),
+                         "+reconnectPassword " + digits[2].str() + " +reconnectSlots 1"));
+}
+
+// During play a client of team 1 asks to spawn in its side's group 1: the server takes the
+// request and its playing step tries to spawn the player as the team's skin (the sample has no
+// soldier templates yet, so the soldier itself is not made).
+TEST(Join, ASpawnRequestDuringPlayMakesTheServerSpawnThePlayer) {
+    Game game([](const fs::path& dir) {
+        std::ofstream(dir / "mods/KORRIN/Settings/ServerSettings.con", std::ios::app)
+            << "\ngame.serverGameStartDelay 1\ngame.serverGameRoundStartDelay 1\n";
+    });
+    const ClientLine c = runClients(game.port, std::string("--seconds 3 --team 1 --spawn-group 1 --levelcheck ") +
+                                                   kTinyLevelCheck + " --name Spawner")[0];
+    EXPECT_EQ(c.field("spawn request"), "sent") << c.text;
+    BackgroundServer& server = *game.server;
+    EXPECT_TRUE(server.waitForOutput("\nSTREAM_DEBUG: player Spawner0 will spawn on team 1 sg 1")) << server.out();
+    EXPECT_TRUE(server.waitForOutput("\nSTREAM_DEBUG: trying to spawn object of template NorthUniform"))
+        << server.out();
 }
 
 // An administrator lists the players on standard input while a client is connected: the client's

@@ -67,6 +67,7 @@ public:
 class Depot final : public RuleObject, public SupplyDepot {
 public:
     using RuleObject::RuleObject;
+    void reset() override {}
     void debugInfo() override { ++reports; }
     int reports = 0;
 };

@@ -14,6 +14,7 @@
 #include "REZudizUruruz/ObjectEvents.h"
 #include "REZudizUruruz/PlayerActionManager.h"
 #include "REZudizUruruz/PlayerEvents.h"
+#include "REZudizUruruz/ScoreEvents.h"
 #include "REZudizUruruz/StringManager.h"
 #include "REZudizUruruz/TeamEvents.h"
 
@@ -186,9 +187,31 @@ void JoiningClient::handle(GameEvent& event) {
             mRecord.rules = rules.str();
             break;
         }
-        case GESimulation: mRecord.ready = true; break;
+        case GESimulation:
+            mRecord.ready = true;
+            requestSpawnWhenPlaying();
+            break;
+        case GEGameStatus: {
+            const auto& e = as<GameStatusEvent>(event);
+            std::string status = std::to_string(e.Status);
+            if (e.Status == GSRestartServer) status += ":" + std::string(e.getReconnectText());
+            mRecord.statuses.push_back(status);
+            requestSpawnWhenPlaying();
+            break;
+        }
         default: break;
     }
+}
+
+void JoiningClient::requestSpawnWhenPlaying() {
+    if (mOptions.spawnGroup == 0 || mRecord.spawnRequested || !mRecord.ready || mRecord.statuses.empty() ||
+        mRecord.statuses.back() != std::to_string(GSPlaying))
+        return;
+    SpawnRequestEvent request;
+    request.spawngroup = static_cast<uint8_t>(mOptions.spawnGroup);
+    request.kit = static_cast<uint8_t>(mOptions.kit);
+    mConnection->getGameEventManager()->addEvent(request);
+    mRecord.spawnRequested = true;
 }
 
 void JoiningClient::send(Clock::time_point now) {
@@ -224,7 +247,9 @@ std::string JoiningClient::reportLine(Clock::time_point now) const {
     for (const JoinRecord::Player& p : r.players) line << ' ' << p.name << ':' << p.id << (p.remote ? ":remote" : ":own");
     line << " | welcome";
     for (const std::string& text : r.welcome) line << " \"" << text << '"';
-    line << " | rules " << r.rules << " | ready " << (r.ready ? "yes" : "no") << " | disconnect ";
+    line << " | rules " << r.rules << " | ready " << (r.ready ? "yes" : "no") << " | status";
+    for (const std::string& status : r.statuses) line << ' ' << status;
+    line << " | spawn request " << (r.spawnRequested ? "sent" : "none") << " | disconnect ";
     if (mGaveUp)
         line << "never connected";
     else if (r.disconnectReason < 0)
