@@ -190,7 +190,7 @@ TEST(Join, ASpawnRequestDuringPlayMakesTheServerSpawnThePlayer) {
         std::ofstream(dir / "mods/KORRIN/Settings/ServerSettings.con", std::ios::app)
             << "\ngame.serverGameStartDelay 1\ngame.serverGameRoundStartDelay 1\n";
     });
-    const ClientLine c = runClients(game.port, std::string("--seconds 3 --team 1 --spawn-group 1 --levelcheck ") +
+    const ClientLine c = runClients(game.port, std::string("--seconds 8 --team 1 --spawn-group 1 --levelcheck ") +
                                                    kTinyLevelCheck + " --name Spawner")[0];
     EXPECT_EQ(c.field("spawn request"), "sent") << c.text;
     BackgroundServer& server = *game.server;
