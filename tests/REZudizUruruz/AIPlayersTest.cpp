@@ -103,6 +103,8 @@ TEST_F(BotCreation, BotsGetTheirKitGroupAndViewAndStayWhenTheyCannotSpawn) {
     ai::BotSpawner::sChooser = &chosenGroup;
     sChosenGroup = 7;
     server.getClient(0)->setDatabaseSent(true);
+    // Conquest without tickets: the spawn fails before it looks at the group.
+    server.setGamePlayMode(GPM_CQ);
     world.takeChannel();
     const int first = server.createAIPlayer("Alpha", 2, KTMedic, Pos3(1, 2, 3));
     ASSERT_EQ(first, 255);
@@ -110,9 +112,8 @@ TEST_F(BotCreation, BotsGetTheirKitGroupAndViewAndStayWhenTheyCannotSpawn) {
     ASSERT_NE(alpha, nullptr);
     EXPECT_EQ(alpha->getKit(), KTMedic);
     EXPECT_EQ(sTeamsAsked, std::vector<int>{2});
-    // The spawn looked for group 7, which this world does not have; the rules then drop the choice.
-    EXPECT_NE(world.takeChannel().find("\nSTREAM_DEBUG: SpawnPoint not found"), std::string::npos);
-    EXPECT_EQ(alpha->getSpawnGroup(), 0);
+    EXPECT_EQ(alpha->getSpawnGroup(), 7);
+    EXPECT_NE(world.takeChannel().find("\nSTREAM_DEBUG: No Tickets."), std::string::npos);
     EXPECT_TRUE(static_cast<world::IPlayer*>(alpha)->getIsRemote());
     EXPECT_TRUE(static_cast<world::IPlayer*>(alpha)->getIsAIPlayer());
     ASSERT_NE(alpha->getRenderView(), nullptr);
