@@ -61,6 +61,9 @@ public:
     virtual void outputLocalKillMessage(const std::u16string& line) { keep(mLocalKillLines, line); }
     virtual void captureTheFlag(CTFMessage message, QVPlayer* player) { keep(mFlagNotices, FlagNotice{message, player}); }
     virtual void hitFromPos(unsigned char sector, float strength) { keep(mHits, HitIndication{sector, strength}); }
+    // Shows or hides the score board.
+    virtual void scoreBoard(bool show) { mScoreBoardShown = show; }
+    bool getScoreBoardShown() const { return mScoreBoardShown; }
 
     // A game-info line (joins and the like) in the team's colour.
     virtual void outputGameInfoMessage(const std::u16string& line, int team) {
@@ -85,6 +88,7 @@ private:
     std::deque<std::u16string> mLocalKillLines;
     std::deque<FlagNotice> mFlagNotices;
     std::deque<HitIndication> mHits;
+    bool mScoreBoardShown = false;
 };
 
 }  // namespace vosk::qv

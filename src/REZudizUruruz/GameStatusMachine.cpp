@@ -25,9 +25,14 @@
 #include "Engine/WorldObject/IPlayerManager.h"
 #include "Engine/WorldObject/WorldPref.h"
 #include "QVMaterialSystem/IArmor.h"
+#include "QVScoreSystem/IScoreManager.h"
+#include "QVSpawnSystem/QVSpawnPointManager.h"
+#include "QvMenu/QvMenu.h"
+#include "WorldObjTemplQV/ControlPoint.h"
 #include "WorldObjTemplQV/IItemObject.h"
 #include "WorldObjTemplQV/IPlayerControlObject.h"
-#include "QVScoreSystem/IScoreManager.h"
+#include "WorldObjTemplQV/ObjectSpawner.h"
+#include "WorldObjTemplQV/SupplyDepot.h"
 #include "REZudizUruruz/ClientConnection.h"
 #include "REZudizUruruz/ConnectionEvents.h"
 #include "REZudizUruruz/GameServer.h"
@@ -131,12 +136,17 @@ void GameServer::sendGameRules() {
                        true);
 }
 
-// The bleed of both teams, team 2 first. Control points and spawn groups are counted by their own
-// systems; without them no area is held and no team has a group.
+// The bleed of both teams, team 2 first: each team's area is what its control points are worth to
+// it, its groups are the spawn groups it holds now.
 void GameServer::ticketBleed(float dt) {
-    const float area[2] = {0.0f, 0.0f};
-    const int groups[2] = {0, 0};
-    const bool canGetGroup[2] = {false, false};
+    float area[2] = {0.0f, 0.0f};
+    rules::forEachControlPoint([&](zarn::world::ControlPoint& point) {
+        if (point.getTeam() == 1) area[0] += float(point.getAreaValueTeam1());
+        if (point.getTeam() == 2) area[1] += float(point.getAreaValueTeam2());
+    });
+    QVSpawnPointManager* spawns = getQVSpawnPointManager();
+    const size_t groups[2] = {spawns != nullptr ? spawns->getGroupsForTeam(1).size() : 0,
+                              spawns != nullptr ? spawns->getGroupsForTeam(2).size() : 0};
     bool noneAlive[2] = {true, true};
     if (groups[0] == 0 || groups[1] == 0) {
         forEachPlayer([&](zarn::world::IPlayer&, QVPlayer& player) {
@@ -149,7 +159,7 @@ void GameServer::ticketBleed(float dt) {
         BleedFacts facts;
         facts.enemyArea = area[1 - i];
         facts.noneAlive = noneAlive[i];
-        facts.noSpawn = groups[i] == 0 && !canGetGroup[i];
+        facts.noSpawn = groups[i] == 0 && !(spawns != nullptr && spawns->canTeamGetAnySpawnGroup(team));
         facts.lost = groups[i] == 0 && (facts.noneAlive || facts.noSpawn);
         const int32_t lost = bleedTickets(mTicketLostPerMin[i][2], dt, facts, mTicketLostPerMin[i][1],
                                           mTicketLostAtEndPerMin[1]);
@@ -540,6 +550,12 @@ void GameServer::clearWorld() {
 
 void GameServer::restartMap() {
     clearWorld();
+    rules::forEachControlPoint([](zarn::world::ControlPoint& point) { point.reset(); });
+    if (zarn::world::objectManager != nullptr)
+        for (const auto& [id, object] : zarn::world::objectManager->getSupplyDepotMap())
+            if (auto* depot = dynamic_cast<zarn::world::SupplyDepot*>(object)) depot->reset();
+    for (zarn::world::IObject* object : registeredOfClass(zarn::world::CID_ObjectSpawnerTemplate))
+        if (auto* spawner = dynamic_cast<zarn::world::ObjectSpawner*>(object)) spawner->reset();
     for (zarn::world::IObject* projectile : registeredOfClass(zarn::world::CID_ProjectileTemplate))
         destroyObject(projectile);
     if (zarn::world::scoreManager != nullptr) zarn::world::scoreManager->reset();
@@ -547,6 +563,7 @@ void GameServer::restartMap() {
     giveStartingTickets();
     resetTimers();
     if (ai::IAIMain::instance != nullptr) ai::IAIMain::instance->resetLevel();
+    if (QvMenu* menu = gameServerHost != nullptr ? gameServerHost->getMenu() : nullptr) menu->scoreBoard(false);
     if (zarn::world::objectManager != nullptr) zarn::world::objectManager->destroyObjects();
     uint32_t highestId = 0;
     if (zarn::io::networkManager != nullptr) {

@@ -129,6 +129,12 @@ void GameServer::handleDrop(IPlayerObject* item, zarn::world::IPlayer* player, I
     }
     zarn::formatDebug("Flag is dropped");
     Game::handleDrop(item, player, holder, true);
+    // Held by nobody. The item's replication samples the holder from the item, so the change
+    // reaches the clients with the next update.
+    if (auto* dropped = item != nullptr ? static_cast<zarn::world::IItemObject*>(
+                                              item->queryInterface(zarn::world::IID_IItemObject))
+                                        : nullptr)
+        dropped->setOwnerId(-1);
 }
 
 void GameServer::checkPlayerTriggers(QVPlayer* player, PlayerInput input) {

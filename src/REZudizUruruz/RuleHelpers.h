@@ -1,5 +1,6 @@
 #pragma once
-// Small lookups the game rules share: the players in the player manager's order, the armour of an
+// Small lookups the game rules share: the players in the player manager's order, the control
+// points, the armour of an
 // object or of its nearest parent, an object by id, soldiers, the player by id, and an object's
 // template class and name, player-object face and network id.
 #include <cstdint>
@@ -11,6 +12,7 @@
 #include "Engine/WorldObject/IPlayerManager.h"
 #include "QVMaterialSystem/IArmor.h"
 #include "RERiruVodOrez/QVPlayer.h"
+#include "WorldObjTemplQV/ControlPoint.h"
 #include "WorldObjTemplQV/IPlayerControlObject.h"
 #include "WorldObjTemplQV/QVSoldier.h"
 #include "engine/world-networkable/INetworkable.h"
@@ -23,6 +25,14 @@ void forEachPlayer(Each each) {
     if (zarn::world::playerManager == nullptr) return;
     for (zarn::world::IPlayer* player : zarn::world::playerManager->getPlayers())
         if (QVPlayer* record = getQVPlayer(player)) each(*player, *record);
+}
+
+// Calls each(point) for every control point of the object manager's list, in its order.
+template <class Each>
+void forEachControlPoint(Each each) {
+    if (zarn::world::objectManager == nullptr) return;
+    for (zarn::world::IObject* object : zarn::world::objectManager->getControlPointVector())
+        if (zarn::world::ControlPoint* point = zarn::world::ControlPoint::of(object)) each(*point);
 }
 
 // The armour of the object or, failing that, of the nearest parent that has one.

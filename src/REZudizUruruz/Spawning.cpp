@@ -107,6 +107,11 @@ bool GameServer::spawnPlayer(QVPlayer* player) {
         player->setSpawnGroup(0);
         return false;
     }
+    rules::forEachControlPoint([&](zarn::world::ControlPoint& controlPoint) {
+        const zarn::world::ControlPointTemplate* t = controlPoint.getControlPointTemplate();
+        if (t != nullptr && t->getSpawnGroupId() == player->getSpawnGroup() && controlPoint.getTeam() != player->getTeam())
+            zarn::streamError() << "player spawning at a controlpoing with wrong team!";
+    });
     const zarn::world::IObjectTemplate* soldierTemplate =
         zarn::world::objectTemplateManager != nullptr ? zarn::world::objectTemplateManager->getTemplate(skinName)
                                                       : nullptr;

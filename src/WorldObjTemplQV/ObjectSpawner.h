@@ -15,6 +15,9 @@ public:
     virtual uint32_t getWorldObjectId() const = 0;
     // The spawner id under which the spawn-point manager keeps it.
     virtual uint32_t getOSId() const = 0;
+    // Back to the state of a new round (nothing in this least form: the spawner's own class
+    // brings it).
+    virtual void reset() {}
 
 protected:
     ~ObjectSpawner() = default;

@@ -288,7 +288,7 @@ TEST(GamePort, RestartHoldsSlotsForLiveClientsOnly) {
 }
 
 // Rounds of the sample game, made short: a one-second countdown, few tickets that both teams drain
-// (the tiny level gives them no way to spawn), a one-second end. The first round ends in a map
+// (the tiny level's spawn points are taken out, so no team can spawn), a one-second end. The first round ends in a map
 // restart, which disables the joined client's ghosting; the last one tells the client to go
 // (reason 25) and starts the same process again with a reconnect password of four digits on its
 // command line that no output or log file shows, and a slot held for the client.
@@ -299,6 +299,7 @@ TEST(GamePort, RoundsRestartTheMapThenTheLastRestartsTheProgramWithAReconnectPas
         std::ofstream(dir / "korrin/levels/Tiny/conquest.con", std::ios::app)
             << "Game.setNumberOfTickets 1 20\nGame.setNumberOfTickets 2 10\nGame.setTicketLostPerMin 1 60\n"
                "Game.setTicketLostPerMin 2 60\nGame.timeBeforeRestartMap 1\n";
+        korrin::test::removeSpawnPoints(dir / "korrin/levels/Tiny/StaticObjects.con");
     });
     ASSERT_TRUE(host.waitUntilServing()) << host.server().out();
     const pid_t pid = host.server().pid();

@@ -201,6 +201,17 @@ std::string rconClient(int port, const std::string& user, const std::string& pas
 
 bool contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
 
+void removeSpawnPoints(const fs::path& objectScript) {
+    std::istringstream in(readFile(objectScript));
+    std::ostringstream out;
+    bool skipping = false;
+    for (std::string line; std::getline(in, line);) {
+        if (line.rfind("Object.create", 0) == 0) skipping = line.rfind("Object.create SpawnPoint", 0) == 0;
+        if (!skipping) out << line << '\n';
+    }
+    std::ofstream(objectScript, std::ios::binary | std::ios::trunc) << out.str();
+}
+
 std::string readFile(const fs::path& path) {
     std::ifstream f(path, std::ios::binary);
     std::ostringstream s;

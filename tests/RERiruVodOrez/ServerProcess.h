@@ -90,6 +90,10 @@ std::string rconClient(int port, const std::string& user, const std::string& pas
                        const std::string& options = "");
 
 std::string readFile(const std::filesystem::path& path);
+// Takes every spawn point out of a level's object script: each "Object.create SpawnPoint..." line
+// and the lines that set that object up, up to the next "Object.create". Its groups then have no
+// points, so no team holds a group.
+void removeSpawnPoints(const std::filesystem::path& objectScript);
 bool contains(const std::string& text, const std::string& part);
 // A UDP port for a server under test (see TestPorts.h).
 int freeUdpPort();

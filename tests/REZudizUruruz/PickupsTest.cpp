@@ -99,7 +99,7 @@ TEST_F(Pickups, TheDropKeyTakesTheNearestMatchingKitOnceInTwoSeconds) {
 }
 
 // Flags are announced to the ready clients and to the menu by the player's side; every drop
-// writes its debug line; the item moves itself.
+// writes its debug line and leaves the item held by nobody; the item moves itself.
 TEST_F(Pickups, FlagsAreAnnouncedByTheTakersSide) {
     Menu menu;
     host.menu = &menu;
@@ -113,8 +113,10 @@ TEST_F(Pickups, FlagsAreAnnouncedByTheTakersSide) {
     server.handleDrop(flag, axis, carrier, true);
     server.handlePickup(flag, axis, carrier, true);
     w.world.takeChannel();
+    kit->ownerId = 2;  // a kit whose own drop keeps its holder
     server.handleDrop(kit, axis, carrier, false);
     EXPECT_NE(w.world.takeChannel().find("\nFORMAT_DEBUG: Flag is dropped"), std::string::npos);
+    EXPECT_EQ(kit->ownerId, -1);
     const std::vector<std::pair<vosk::qv::CTFMessage, QVPlayer*>> notices = {
         {vosk::qv::CTFMAlliedStole, allied}, {vosk::qv::CTFMAlliedDropped, axis}, {vosk::qv::CTFMAxisStole, axis}};
     EXPECT_EQ(menu.notices, notices);

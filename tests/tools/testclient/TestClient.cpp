@@ -14,6 +14,7 @@
 #include "REZudizUruruz/ObjectEvents.h"
 #include "REZudizUruruz/PlayerActionManager.h"
 #include "REZudizUruruz/PlayerEvents.h"
+#include "REZudizUruruz/ScoreEvents.h"
 #include "REZudizUruruz/StringManager.h"
 #include "REZudizUruruz/TeamEvents.h"
 
@@ -107,17 +108,22 @@ void JoiningClient::receive() {
     }
 }
 
-// The sections in id order; the ghost and download sections have no reader here, so whatever
-// follows the first of them stays unread.
+// The sections in id order; the download section has no reader here, so whatever follows it
+// stays unread, and so does whatever follows a ghost section that cannot be read.
 void JoiningClient::takePayload(const unsigned char* bytes, uint32_t length) {
     ++mRecord.datagrams;
     mRecord.bytes += length;
+    mRecord.traffic.datagram(secondsConnected(), length);
     BitStream stream(kMaxPacketSize);
     if (!stream.loadReceived(bytes, length) || !mConnection->processReceivedPacket(stream)) return;
     const uint32_t mask = mConnection->getReceivedStatus().streamMask;
     for (int id = 0; id < mConnection->getStreamManagerCount(); ++id) {
         if ((mask & (1u << id)) == 0) continue;
-        if (id == SMGhosts || id == SMDownloads) {
+        if (id == SMGhosts) {
+            if (!readGhostSection(stream, mRecord.ghosts)) return;
+            continue;
+        }
+        if (id == SMDownloads) {
             ++mRecord.skippedSections;
             return;
         }
@@ -131,6 +137,10 @@ void JoiningClient::takePayload(const unsigned char* bytes, uint32_t length) {
             while (GameEvent* e = mConnection->getStringManager()->getNextRcvdEvent()) delete e;
         }
     }
+}
+
+double JoiningClient::secondsConnected() const {
+    return std::chrono::duration<double>(Clock::now() - mConnectedAt).count();
 }
 
 void JoiningClient::answerChallenge(int32_t edition) {
@@ -160,7 +170,12 @@ void JoiningClient::handle(GameEvent& event) {
                 events->addEvent(AckEvent(*mOptions.levelCheck ^ GameServer::levelCheckMaskOf(mRecord.sessionId)));
             break;
         case GEMap: mRecord.maps.emplace_back(as<MapEvent>(event).getMapName()); break;
-        case GECreateObject: ++mRecord.objects; break;
+        case GECreateObject: {
+            ++mRecord.objects;
+            const auto& e = as<CreateObjectEvent>(event);
+            if (e.hasTransform) mRecord.ghosts.placed[e.objectId] = {e.position.x, e.position.y, e.position.z};
+            break;
+        }
         case GECreateMultipleObjects: mRecord.objects += as<CreateMultipleObjectsEvent>(event).numObjects; break;
         case GECreatePlayer: {
             const auto& e = as<CreatePlayerEvent>(event);
@@ -186,9 +201,33 @@ void JoiningClient::handle(GameEvent& event) {
             mRecord.rules = rules.str();
             break;
         }
-        case GESimulation: mRecord.ready = true; break;
+        case GESimulation:
+            mRecord.ready = true;
+            mRecord.traffic.readyAt = secondsConnected();
+            requestSpawnWhenPlaying();
+            break;
+        case GETimerSync: mRecord.traffic.timeSyncs.push_back(secondsConnected()); break;
+        case GEGameStatus: {
+            const auto& e = as<GameStatusEvent>(event);
+            std::string status = std::to_string(e.Status);
+            if (e.Status == GSRestartServer) status += ":" + std::string(e.getReconnectText());
+            mRecord.statuses.push_back(status);
+            requestSpawnWhenPlaying();
+            break;
+        }
         default: break;
     }
+}
+
+void JoiningClient::requestSpawnWhenPlaying() {
+    if (mOptions.spawnGroup == 0 || mRecord.spawnRequested || !mRecord.ready || mRecord.statuses.empty() ||
+        mRecord.statuses.back() != std::to_string(GSPlaying))
+        return;
+    SpawnRequestEvent request;
+    request.spawngroup = static_cast<uint8_t>(mOptions.spawnGroup);
+    request.kit = static_cast<uint8_t>(mOptions.kit);
+    mConnection->getGameEventManager()->addEvent(request);
+    mRecord.spawnRequested = true;
 }
 
 void JoiningClient::send(Clock::time_point now) {
@@ -224,7 +263,9 @@ std::string JoiningClient::reportLine(Clock::time_point now) const {
     for (const JoinRecord::Player& p : r.players) line << ' ' << p.name << ':' << p.id << (p.remote ? ":remote" : ":own");
     line << " | welcome";
     for (const std::string& text : r.welcome) line << " \"" << text << '"';
-    line << " | rules " << r.rules << " | ready " << (r.ready ? "yes" : "no") << " | disconnect ";
+    line << " | rules " << r.rules << " | ready " << (r.ready ? "yes" : "no") << " | status";
+    for (const std::string& status : r.statuses) line << ' ' << status;
+    line << " | spawn request " << (r.spawnRequested ? "sent" : "none") << " | disconnect ";
     if (mGaveUp)
         line << "never connected";
     else if (r.disconnectReason < 0)
@@ -234,6 +275,7 @@ std::string JoiningClient::reportLine(Clock::time_point now) const {
     const double span = seconds > 0.0 ? seconds : 1.0;
     line << " | datagrams/s " << static_cast<double>(r.datagrams) / span << " | bytes/s "
          << static_cast<double>(r.bytes) / span;
+    line << ghostReportFields(r.ghosts, r.traffic);
     return line.str();
 }
 

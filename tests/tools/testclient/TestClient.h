@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "GhostReader.h"
 #include "TestPlayerRecord.h"
 
 namespace vosk::zarn::io {
@@ -34,6 +35,10 @@ struct JoinOptions {
     float dropRatio = 0.0f;              // share of datagrams the transport's simulator drops
     bool twice = false;                  // the challenge response and the player request go twice
     bool unrecognized = false;           // also sends an event type the server does not take from clients
+    // Rounds: once ready and the round is being played, the client asks once to spawn in the group
+    // (0: never) with the kit.
+    int spawnGroup = 0;
+    int kit = 0;
 };
 
 // What the client learnt of its join.
@@ -55,6 +60,13 @@ struct JoinRecord {
     int disconnectReason = -1;
     uint64_t datagrams = 0, bytes = 0;
     int skippedSections = 0;  // payloads whose sections after the game events were not read
+    // Rounds: each game status in arrival order ("5:" and the reconnect text for a restart), and
+    // whether the spawn request went out.
+    std::vector<std::string> statuses;
+    bool spawnRequested = false;
+    // Ghost sections and traffic over time.
+    GhostTally ghosts;
+    TrafficLog traffic;
 };
 
 class JoiningClient {
@@ -82,8 +94,10 @@ private:
     void takePayload(const unsigned char* bytes, uint32_t length);
     void handle(vosk::qv::GameEvent& event);
     void answerChallenge(int32_t edition);
+    void requestSpawnWhenPlaying();
     void send(std::chrono::steady_clock::time_point now);
     void restartTransport();
+    double secondsConnected() const;
 
     int mIndex;
     JoinOptions mOptions;

@@ -34,9 +34,14 @@ void usage() {
     std::cerr << "usage: korrin_testclient --port P [--address A] [--clients 1..64] [--type 0..5] [--team T]\n"
                  "         [--name PREFIX] [--levelcheck V] [--drop RATIO] [--seconds S] [--connect-seconds S]\n"
                  "         [--one-by-one] [--twice] [--unrecognized] [--verbose]\n"
+                 "         [--spawn-group G [--kit K]]   (asks once to spawn in G while the round is played)\n"
                  "The clients stay S seconds (default 10) once every one is ready or has ended.\n"
                  "Prints one line per client: client | events | level | mode | session | maps | objects |\n"
-                 "players | welcome | rules | ready | disconnect | datagrams/s | bytes/s\n";
+                 "players | welcome | rules | ready | status | spawn request | disconnect | datagrams/s | bytes/s\n"
+                 // Ghost sections and traffic over time.
+                 "then: ghost (sections, control states) | control (ids) | records (id:count) |\n"
+                 "removals (id:count) | ghostfailures | placed (id@x/y/z) | readyat | timesync |\n"
+                 "seconds (datagrams/largest/bytes each)\n";
 }
 
 bool number(const std::string& text, double low, double high, double& out) {
@@ -66,6 +71,8 @@ bool parse(int argc, char** argv, Run& run) {
         else if (key == "--levelcheck" && number(value, 0, 4294967295.0, n)) run.join.levelCheck = static_cast<uint32_t>(n);
         else if (key == "--drop" && number(value, 0, 1, n)) run.join.dropRatio = static_cast<float>(n);
         else if (key == "--seconds" && number(value, 0, 86400, n)) run.seconds = n;
+        else if (key == "--spawn-group" && number(value, 1, 255, n)) run.join.spawnGroup = static_cast<int>(n);
+        else if (key == "--kit" && number(value, 0, 255, n)) run.join.kit = static_cast<int>(n);
         else if (key == "--connect-seconds" && number(value, 0, 3600, n)) run.connectSeconds = n;
         else return false;
     }

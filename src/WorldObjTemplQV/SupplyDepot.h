@@ -1,0 +1,20 @@
+#pragma once
+// Supply depots: the game-mode objects that refill the soldiers and vehicles near them. So far what
+// the round rules need of them: the return to a new round's state.
+#include <cstdint>
+
+namespace vosk::zarn::world {
+
+// The template class of supply depots.
+inline constexpr uint32_t CID_SupplyDepotTemplate = 38052;
+
+class SupplyDepot {
+public:
+    // Back to the state of a new round.
+    virtual void reset() = 0;
+
+protected:
+    ~SupplyDepot() = default;
+};
+
+}  // namespace vosk::zarn::world
