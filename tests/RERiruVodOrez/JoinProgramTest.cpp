@@ -3,9 +3,11 @@
 // the camera template, and eight clients one after another.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <regex>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -136,9 +138,10 @@ TEST(Join, EightClientsJoinOneAfterAnother) {
 
 // Short rounds on Tiny without its spawn points, so both teams drain at the end rate: the joined
 // client is told the game status as the rounds go (play 1, end 2 when it is set and again in the
-// first end step, the next countdown 3 after the map restart, play again) and, at the end of the
-// second and last round, the restart (5) with the four digits of the reconnect password that the
-// restarted program gets on its command line; then it is sent away with reason 25.
+// first end step, the next countdown 3 after the map restart, play again), follows the tickets and
+// the winner in the score manager's ghost and, at the end of the second and last round, gets the
+// restart (5) with the four digits of the reconnect password that the restarted program gets on
+// its command line; then it is sent away with reason 25.
 TEST(Join, AClientFollowsTheRoundsToTheRestartOfTheServer) {
     ServedGame game([](const fs::path& dir) {
         std::ofstream(dir / "mods/KORRIN/Settings/ServerSettings.con", std::ios::app)
@@ -155,6 +158,23 @@ TEST(Join, AClientFollowsTheRoundsToTheRestartOfTheServer) {
     const std::string statuses = c.field("status");
     ASSERT_TRUE(std::regex_search(statuses, digits, std::regex("(^| )1 2 2 3 1 2 5:([0-9]{4}) 2$"))) << c.text;
     EXPECT_EQ(c.field("disconnect"), "25") << c.text;
+    // The score manager's ghost: both sides' tickets fall until team 2 has none and team 1, which
+    // kept tickets, wins; the map restart brings full tickets and no winner; they fall again.
+    const std::string score = c.field("score");
+    std::smatch round;
+    ASSERT_TRUE(std::regex_search(score, round, std::regex("(^| )10/0:w1 20/10((?: [0-9]+/[0-9]+)*) 10/0:w1$")))
+        << c.text;
+    std::istringstream falling(round[2].str());
+    int before[2] = {20, 10};
+    for (std::string pair; falling >> pair;) {
+        int now[2] = {0, 0};
+        ASSERT_EQ(std::sscanf(pair.c_str(), "%d/%d", &now[0], &now[1]), 2) << pair;
+        EXPECT_TRUE(now[0] <= before[0] && now[1] < before[1]) << score;
+        before[0] = now[0];
+        before[1] = now[1];
+    }
+    // The map restart: the countdown's status, the rules of the new round, then the map reset.
+    EXPECT_TRUE(contains(c.field("events"), " 36 36 36 22 24 36 ")) << c.text;
     BackgroundServer& server = *game.server;
     EXPECT_TRUE(server.waitForOutput("\nSTREAM_DEBUG: conn:0 Ghosting is disabled")) << server.out();
     ASSERT_TRUE(server.waitForOutput("StartHost:", 2)) << server.out();

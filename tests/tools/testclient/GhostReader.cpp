@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <sstream>
+#include <vector>
 
 #include "Engine/IoNetwork/BitStream.h"
 
@@ -24,7 +25,7 @@ uint32_t bitsLeft(const vosk::zarn::io::BitStream& stream) {
 
 }  // namespace
 
-bool readGhostSection(vosk::zarn::io::BitStream& stream, GhostTally& tally) {
+bool readGhostSection(vosk::zarn::io::BitStream& stream, GhostTally& tally, const UpdateReader& onUpdate) {
     stream.readUInt(32);  // the server's tick
     const uint32_t count = stream.readUInt(8);
     const bool control = stream.readBool();
@@ -57,7 +58,13 @@ bool readGhostSection(vosk::zarn::io::BitStream& stream, GhostTally& tally) {
             stream.readBool();  // first update
             const uint32_t length = stream.readUInt(11);
             if (stream.hasError() || length == 0 || length > bitsLeft(stream)) return failed(stream, tally);
-            stream.skipBits(length);
+            if (onUpdate) {
+                std::vector<unsigned char> state((length + 7) / 8, 0);
+                stream.readBits(state.data(), length);
+                onUpdate(id, state.data(), length);
+            } else {
+                stream.skipBits(length);
+            }
             ++tally.updates[id];
         } else if (action != kNone) {
             return failed(stream, tally);

@@ -5,6 +5,7 @@
 // its 11-bit length, counting the records per network id.
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <set>
 #include <string>
@@ -29,7 +30,10 @@ struct GhostTally {
 
 // Reads one ghost section from the stream's read position. False (and counted) when it cannot
 // be read: what follows it in the datagram is then unreadable too.
-bool readGhostSection(vosk::zarn::io::BitStream& stream, GhostTally& tally);
+// `onUpdate`, when given, gets the state of each update record, copied out as `length` bits from the
+// first byte's lowest bit on.
+using UpdateReader = std::function<void(uint16_t id, const unsigned char* state, uint32_t length)>;
+bool readGhostSection(vosk::zarn::io::BitStream& stream, GhostTally& tally, const UpdateReader& onUpdate = {});
 
 // Datagrams and their largest size per whole second since connecting, and the moments of
 // chosen arrivals.

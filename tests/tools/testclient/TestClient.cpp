@@ -120,7 +120,10 @@ void JoiningClient::takePayload(const unsigned char* bytes, uint32_t length) {
     for (int id = 0; id < mConnection->getStreamManagerCount(); ++id) {
         if ((mask & (1u << id)) == 0) continue;
         if (id == SMGhosts) {
-            if (!readGhostSection(stream, mRecord.ghosts)) return;
+            const auto scores = [this](uint16_t object, const unsigned char* state, uint32_t bits) {
+                mScores.read(object, state, bits);
+            };
+            if (!readGhostSection(stream, mRecord.ghosts, scores)) return;
             continue;
         }
         if (id == SMDownloads) {
@@ -190,6 +193,7 @@ void JoiningClient::handle(GameEvent& event) {
         }
         case GEDatabaseComplete:
             mRecord.databaseComplete = true;
+            mScores.setNetworkId(as<DataBaseCompleteEvent>(event).ScoreMngrID);
             events->addEvent(DatabaseCompleteAckEvent());
             break;
         case GEWelcomeMsg: mRecord.welcome.emplace_back(as<WelcomeMsgEvent>(event).getText()); break;
@@ -265,7 +269,7 @@ std::string JoiningClient::reportLine(Clock::time_point now) const {
     for (const std::string& text : r.welcome) line << " \"" << text << '"';
     line << " | rules " << r.rules << " | ready " << (r.ready ? "yes" : "no") << " | status";
     for (const std::string& status : r.statuses) line << ' ' << status;
-    line << " | spawn request " << (r.spawnRequested ? "sent" : "none") << " | disconnect ";
+    line << " | spawn request " << (r.spawnRequested ? "sent" : "none") << mScores.reportField() << " | disconnect ";
     if (mGaveUp)
         line << "never connected";
     else if (r.disconnectReason < 0)

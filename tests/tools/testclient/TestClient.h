@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "GhostReader.h"
+#include "ScoreReader.h"
 #include "TestPlayerRecord.h"
 
 namespace vosk::zarn::io {
@@ -108,6 +109,7 @@ private:
     std::chrono::steady_clock::time_point mNextAction{}, mConnectedAt{}, mEndedAt{};
     int32_t mTick = 0;
     JoinRecord mRecord;
+    ScoreReader mScores;  // the server's score manager as its ghost records tell it
 };
 
 }  // namespace korrin_test
