@@ -36,6 +36,7 @@ const BindingList& gameLayerCommands() {
             &serverSettingsCommands,
             &serverStartCommands,
             &levelControlCommands,
+            &packetDropRatioCommand,  // client networking, until its group has a list
             &gameRoundRuleCommands,
             // Block 8: Admin, access 1.
             &adminCommands,

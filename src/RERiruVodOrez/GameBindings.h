@@ -27,6 +27,8 @@ extern BindingList serverSettingsCommands;  // the server settings record
 extern BindingList serverStartCommands;     // players, spawning, objects and server start
 extern BindingList levelControlCommands;    // tickets, spawn waves, victory, level control
 extern BindingList gameRoundRuleCommands;   // the round rules, under Game
+// Client networking (block 7): packetDropRatio only, until its group has a list of its own.
+extern BindingList packetDropRatioCommand;
 // Block 8, Admin with end-user access.
 extern BindingList adminCommands;           // team-kill rules, remote console, remote admin
 extern BindingList kickBanCommands;         // votes, kicking, banning and map change

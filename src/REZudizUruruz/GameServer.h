@@ -275,9 +275,7 @@ public:
     void setMaxAllowedConnectionType(int type) override;
     int getMaxAllowedConnectionType() const override { return mMaxAllowedConnectionType; }
     TeamKillRules* getTeamKillRules() override { return &mTeamKillRules; }
-    void setAllowNoseCam(bool on) override { mAllowNoseCam = on; }
     bool getAllowNoseCam() override { return mAllowNoseCam; }
-    void setExternalViews(bool on) override { mExternalViews = on; }
     bool getExternalViews() override { return mExternalViews; }
     void setAutoBalanceTeam(bool on) override { mAutoBalanceTeam = on; }
     bool getAutoBalanceTeam() override { return mAutoBalanceTeam; }
@@ -720,6 +718,42 @@ public:
     int32_t getActiveScoutCamera() const { return m_viewedScoutCameraId; }
     int32_t getSavedViewMode() const { return m_savedCameraMode; }
     float getSavedFieldOfView() const { return m_savedFieldOfView; }
+
+    // ---- Bots, object spawning and round settings (ObjectSpawning.cpp, AIPlayers.cpp, RoundSettings.cpp) ----
+    // The object of the template made on every database-sent client (see
+    // createObjectOnAllClients); null when none was made.
+    zarn::world::IPlayerObject* spawnObject(const zarn::world::IObjectTemplate* objectTemplate, zarn::Pos3 position,
+                                            zarn::Vec3 rotation) override;
+    using Game::spawnObject;
+    // At the first local player's camera, turned as it looks: " player not found!!!" or "camera
+    // not found!!!" (warnings) and false without them.
+    bool spawnObject(const std::string& templateName) override;
+    // `count` objects of the template, each initialised and registered in turn (a kit's weapons
+    // after it); an object without networkable part is reported and left out. Every database-sent
+    // client is told of the objects registered, in runs of consecutive network ids. The list is
+    // the game's own and is emptied by the next call.
+    std::vector<zarn::world::IObject*>& spawnMultipleObjects(const zarn::world::IObjectTemplate* objectTemplate,
+                                                             int count) override;
+    // Ticks the AI once it is set up and lets it act; the step's result is always false.
+    bool updateAI(float stepTime);
+    // A bot with a render view of its own, the kit and the spawn group the bot spawner chooses,
+    // spawned at once; a missing group or a failed spawn is reported, and the bot stays. The id,
+    // or -1 (nothing left behind) when the player or its view cannot be made.
+    int createAIPlayer(const std::string& name, int team, KitType kit, const zarn::Pos3& position) override;
+    // A bot at the origin with a render view of its own, without kit, group or spawn; id or -1.
+    int createUnspawnedAIPlayer(const std::string& name, int team) override;
+    // The round settings the clients are told of: each change sends every database-sent client
+    // the rules again.
+    void setTimeLimit(uint32_t seconds) override;
+    void setAllowNoseCam(bool on) override;
+    void setExternalViews(bool on) override;
+    // Kept in the team-kill rules.
+    void setSpawnDelayPenaltyForTK(float penalty) override { mTeamKillRules.setSpawnDelayPenaltyForTK(penalty); }
+    float getSpawnDelayPenaltyForTK() override { return mTeamKillRules.getSpawnDelayPenaltyForTK(); }
+    void setNrOfTKToKick(float count) override { mTeamKillRules.setNrOfTKToKick(count); }
+    float getNrOfTKToKick() override { return mTeamKillRules.getNrOfTKToKick(); }
+    // The aspect of a bot's render view.
+    static constexpr float kBotViewAspect = 0.75f;
 
     // ---- Spawning, vehicles and entry points, pickups and the action keys ----
     // A new soldier for the player at a point of its chosen spawn group, with the team's skin,

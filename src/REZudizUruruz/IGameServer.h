@@ -201,6 +201,17 @@ public:
 
     // ---- Team-kill rules and the fastest allowed connection type (running values) ----
     virtual TeamKillRules* getTeamKillRules() { return nullptr; }
+    // The spawn delay penalty of a team kill and the team kills that get a player kicked (a
+    // negative number is kept as 0, which switches the limit off).
+    virtual void setSpawnDelayPenaltyForTK(float) {}
+    virtual float getSpawnDelayPenaltyForTK() { return 0.0f; }
+    virtual void setNrOfTKToKick(float) {}
+    virtual float getNrOfTKToKick() { return 0.0f; }
+
+    // ---- Objects ----
+    // Places an object of the named template where the first local player's camera is, turned
+    // the way the camera looks; false when no object was made.
+    virtual bool spawnObject(const std::string& /*templateName*/) { return false; }
     virtual int getMaxAllowedConnectionType() const { return 5; }
 
     // ---- Ban list (the transport server's) ----

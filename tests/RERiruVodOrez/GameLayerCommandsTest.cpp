@@ -117,6 +117,7 @@ const std::vector<Row> kRows = {
     {"game", "addSecondNameOnTeam", kMethod, 2, 2, "void", {"U32", "_STL::string"}, 2},
     {"game", "getRandomNameForTeam", kMethod, 1, 1, "_STL::string", {"U32"}, 2},
     {"game", "randomNames", kVariable, 0, 1, "bool", {"bool"}, 2},
+    {"game", "packetDropRatio", kVariable, 0, 1, "float", {"float"}, 2},
     {"game", "toggleGamePause", kMethod, 0, 0, "void", {}, 2},
     {"game", "runNextLevel", kMethod, 0, 0, "void", {}, 2},
     {"game", "setNextLevel", kMethod, 1, 1, "void", {"_STL::string"}, 2},

@@ -3,85 +3,34 @@
 // the camera template, and eight clients one after another.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <future>
 #include <regex>
+#include <sstream>
 #include <string>
 #include <vector>
 
-#include "CommandOutput.h"
+#include "ClientReport.h"
 #include "ServerProcess.h"
-#include "TestPaths.h"
 
 namespace fs = std::filesystem;
 using korrin::test::BackgroundServer;
 using korrin::test::contains;
 using korrin::test::readFile;
 using korrin::test::ServerProcess;
+using korrin_test::ClientLine;
+using korrin_test::kTinyLevelCheck;
+using korrin_test::runClients;
+using korrin_test::ServedGame;
 
-namespace {
-
-constexpr const char* kTinyLevelCheck = "305419896";
-
-// One report line of the test client, split into its fields by name.
-struct ClientLine {
-    std::string text;
-    std::string field(const std::string& name) const {
-        const std::string key = " | " + name + " ";
-        const size_t at = text.find(key);
-        if (at == std::string::npos) return "<no " + name + ">";
-        const size_t from = at + key.size();
-        const size_t to = text.find(" | ", from);
-        return text.substr(from, to == std::string::npos ? std::string::npos : to - from);
-    }
-};
-
-// Runs the test client against the port; its report lines in client order.
-std::vector<ClientLine> runClients(int port, const std::string& options) {
-    const std::string command = "'" + korrin_test::binaryPath(KORRIN_TESTCLIENT_FILE) + "' --port " +
-                                std::to_string(port) + " " + options + " 2>&1";
-    const std::string out = korrin_test::commandOutput(command);
-    std::vector<ClientLine> lines;
-    size_t at = 0;
-    while (at < out.size()) {
-        size_t end = out.find('\n', at);
-        if (end == std::string::npos) end = out.size();
-        const std::string line = out.substr(at, end - at);
-        if (line.rfind("client ", 0) == 0) lines.push_back({line});
-        at = end + 1;
-    }
-    if (lines.empty()) lines.push_back({"<no report> " + out});
-    return lines;
-}
-
-int count(const std::string& text, const std::string& part) {
-    int n = 0;
-    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
-    return n;
-}
-
-// The sample game served on the loopback address, started in the background; `prepare` changes
-// the copy first.
-struct Game {
-    ServerProcess files;
-    int port = files.serveOnLoopback();
-    std::unique_ptr<BackgroundServer> server;
-    template <typename Prepare>
-    explicit Game(Prepare prepare) {
-        prepare(files.dir());
-        server = std::make_unique<BackgroundServer>(files.dir());
-    }
-    Game() : Game([](const fs::path&) {}) {}
-};
-
-}  // namespace
 
 // The events arrive in the order of acceptance: server info, content edition, level and session
 // id, the two maps, the sample's objects, the client's own player, the database end and the
 // status, the two welcome lines and the rules, then the simulation event; the client stays.
 TEST(Join, AClientIsAcceptedInOrderAndStaysConnected) {
-    Game game;
+    ServedGame game;
     ASSERT_GT(game.port, 0);
     const std::vector<ClientLine> lines =
         runClients(game.port, std::string("--seconds 31 --levelcheck ") + kTinyLevelCheck + " --name Scout");
@@ -111,7 +60,7 @@ TEST(Join, AClientIsAcceptedInOrderAndStaysConnected) {
 // On Tiny (level check set) a wrong report and no report end with reason 27; on Outpost (none)
 // a client without a report stays.
 TEST(Join, TheLevelCheckDecidesWhoStays) {
-    Game tiny;
+    ServedGame tiny;
     struct Case {
         const char* options;
         const char* disconnect;
@@ -124,9 +73,9 @@ TEST(Join, TheLevelCheckDecidesWhoStays) {
         EXPECT_NE(c.field("events").find(" 52 "), std::string::npos) << c.text;
         EXPECT_EQ(c.field("ready"), "no") << c.text;
     }
-    EXPECT_EQ(count(tiny.server->out(), "Client Checksum differs from servers. Disconnecting"), 2) << tiny.server->out();
+    EXPECT_EQ(korrin_test::occurrences(tiny.server->out(), "Client Checksum differs from servers. Disconnecting"), 2) << tiny.server->out();
 
-    Game outpost([](const fs::path& dir) {
+    ServedGame outpost([](const fs::path& dir) {
         const fs::path maps = dir / "mods" / "KORRIN" / "Settings" / "maplist.con";
         std::ofstream(maps, std::ios::app) << "game.setCurrentLevel Outpost\n";
     });
@@ -140,39 +89,39 @@ TEST(Join, TheLevelCheckDecidesWhoStays) {
 // A second challenge response and a second player request are refused with their warnings; a
 // type the server does not take from clients is unrecognized; the client is accepted once and stays.
 TEST(Join, RepeatedJoinRequestsAndUnknownTypesChangeNothing) {
-    Game game;
+    ServedGame game;
     const ClientLine c =
         runClients(game.port, std::string("--seconds 4 --twice --unrecognized --levelcheck ") + kTinyLevelCheck)[0];
     EXPECT_EQ(c.field("players"), "Client0:0:own") << c.text;
-    EXPECT_EQ(count(c.field("events"), " 54 "), 1) << c.text;
+    EXPECT_EQ(korrin_test::occurrences(c.field("events"), " 54 "), 1) << c.text;
     EXPECT_EQ(c.field("ready"), "yes");
     EXPECT_EQ(c.field("disconnect"), "none");
     const std::string out = game.server->out();
-    EXPECT_EQ(count(out, "ClientCheckSumsEvent from client 0 ignored: the client is accepted already"), 1) << out;
-    EXPECT_EQ(count(out, "CreatePlayerEvent from client 0 ignored: the client has player 0 already"), 1);
-    EXPECT_EQ(count(out, "unrecognized event recvd"), 1);
-    EXPECT_EQ(count(out, "SKIPPING CHECKSUMTEST"), 1);
+    EXPECT_EQ(korrin_test::occurrences(out, "ClientCheckSumsEvent from client 0 ignored: the client is accepted already"), 1) << out;
+    EXPECT_EQ(korrin_test::occurrences(out, "CreatePlayerEvent from client 0 ignored: the client has player 0 already"), 1);
+    EXPECT_EQ(korrin_test::occurrences(out, "unrecognized event recvd"), 1);
+    EXPECT_EQ(korrin_test::occurrences(out, "SKIPPING CHECKSUMTEST"), 1);
 }
 
 // Without the camera template no player can be made: each client ends with reason 13, and the
 // next client on the same id fails the same way (nothing was left under the id).
 TEST(Join, WithoutTheCameraTemplateEveryClientEndsWithReason13) {
-    Game game([](const fs::path& dir) { fs::remove(dir / "objects" / "Players" / "MultiPlayerFreeCamera.con"); });
+    ServedGame game([](const fs::path& dir) { fs::remove(dir / "objects" / "Players" / "MultiPlayerFreeCamera.con"); });
     for (int i = 0; i < 2; ++i) {
         const ClientLine c = runClients(game.port, "--seconds 4")[0];
         EXPECT_EQ(c.field("disconnect"), "13") << c.text;
         EXPECT_EQ(c.field("ready"), "no");
     }
     const std::string out = game.server->out();
-    EXPECT_EQ(count(out, "MultiPlayerFreeCamera template not found"), 2) << out;
-    EXPECT_EQ(count(out, "Failed to create player for connection 0"), 2) << out;
+    EXPECT_EQ(korrin_test::occurrences(out, "MultiPlayerFreeCamera template not found"), 2) << out;
+    EXPECT_EQ(korrin_test::occurrences(out, "Failed to create player for connection 0"), 2) << out;
     EXPECT_EQ(out.find("player id already exists"), std::string::npos);
 }
 
 // Eight clients, each starting once the one before is ready: all become ready and each one's
 // database holds the players of those before it.
 TEST(Join, EightClientsJoinOneAfterAnother) {
-    Game game;
+    ServedGame game;
     const std::vector<ClientLine> lines = runClients(
         game.port, std::string("--clients 8 --one-by-one --seconds 3 --levelcheck ") + kTinyLevelCheck);
     ASSERT_EQ(lines.size(), 8u) << lines[0].text;
@@ -190,11 +139,12 @@ TEST(Join, EightClientsJoinOneAfterAnother) {
 
 // Short rounds on Tiny without its spawn points, so both teams drain at the end rate: the joined
 // client is told the game status as the rounds go (play 1, end 2 when it is set and again in the
-// first end step, the next countdown 3 after the map restart, play again) and, at the end of the
-// second and last round, the restart (5) with the four digits of the reconnect password that the
-// restarted program gets on its command line; then it is sent away with reason 25.
+// first end step, the next countdown 3 after the map restart, play again), follows the tickets and
+// the winner in the score manager's ghost and, at the end of the second and last round, gets the
+// restart (5) with the four digits of the reconnect password that the restarted program gets on
+// its command line; then it is sent away with reason 25.
 TEST(Join, AClientFollowsTheRoundsToTheRestartOfTheServer) {
-    Game game([](const fs::path& dir) {
+    ServedGame game([](const fs::path& dir) {
         std::ofstream(dir / "mods/KORRIN/Settings/ServerSettings.con", std::ios::app)
             << "\ngame.serverGameStartDelay 1\ngame.serverGameRoundStartDelay 1\ngame.serverNumberOfRounds 2\n";
         std::ofstream(dir / "korrin/levels/Tiny/conquest.con", std::ios::app)
@@ -209,6 +159,23 @@ TEST(Join, AClientFollowsTheRoundsToTheRestartOfTheServer) {
     const std::string statuses = c.field("status");
     ASSERT_TRUE(std::regex_search(statuses, digits, std::regex("(^| )1 2 2 3 1 2 5:([0-9]{4}) 2$"))) << c.text;
     EXPECT_EQ(c.field("disconnect"), "25") << c.text;
+    // The score manager's ghost: both sides' tickets fall until team 2 has none and team 1, which
+    // kept tickets, wins; the map restart brings full tickets and no winner; they fall again.
+    const std::string score = c.field("score");
+    std::smatch round;
+    ASSERT_TRUE(std::regex_search(score, round, std::regex("(^| )10/0:w1 20/10((?: [0-9]+/[0-9]+)*) 10/0:w1$")))
+        << c.text;
+    std::istringstream falling(round[2].str());
+    int before[2] = {20, 10};
+    for (std::string pair; falling >> pair;) {
+        int now[2] = {0, 0};
+        ASSERT_EQ(std::sscanf(pair.c_str(), "%d/%d", &now[0], &now[1]), 2) << pair;
+        EXPECT_TRUE(now[0] <= before[0] && now[1] < before[1]) << score;
+        before[0] = now[0];
+        before[1] = now[1];
+    }
+    // The map restart: the countdown's status, the rules of the new round, then the map reset.
+    EXPECT_TRUE(contains(c.field("events"), " 36 36 36 22 24 36 ")) << c.text;
     BackgroundServer& server = *game.server;
     EXPECT_TRUE(server.waitForOutput("\nSTREAM_DEBUG: conn:0 Ghosting is disabled")) << server.out();
     ASSERT_TRUE(server.waitForOutput("StartHost:", 2)) << server.out();
@@ -220,11 +187,11 @@ TEST(Join, AClientFollowsTheRoundsToTheRestartOfTheServer) {
 // request and its playing step tries to spawn the player as the team's skin (the sample has no
 // soldier templates yet, so the soldier itself is not made).
 TEST(Join, ASpawnRequestDuringPlayMakesTheServerSpawnThePlayer) {
-    Game game([](const fs::path& dir) {
+    ServedGame game([](const fs::path& dir) {
         std::ofstream(dir / "mods/KORRIN/Settings/ServerSettings.con", std::ios::app)
             << "\ngame.serverGameStartDelay 1\ngame.serverGameRoundStartDelay 1\n";
     });
-    const ClientLine c = runClients(game.port, std::string("--seconds 3 --team 1 --spawn-group 1 --levelcheck ") +
+    const ClientLine c = runClients(game.port, std::string("--seconds 8 --team 1 --spawn-group 1 --levelcheck ") +
                                                    kTinyLevelCheck + " --name Spawner")[0];
     EXPECT_EQ(c.field("spawn request"), "sent") << c.text;
     BackgroundServer& server = *game.server;

@@ -108,17 +108,25 @@ void JoiningClient::receive() {
     }
 }
 
-// The sections in id order; the ghost and download sections have no reader here, so whatever
-// follows the first of them stays unread.
+// The sections in id order; the download section has no reader here, so whatever follows it
+// stays unread, and so does whatever follows a ghost section that cannot be read.
 void JoiningClient::takePayload(const unsigned char* bytes, uint32_t length) {
     ++mRecord.datagrams;
     mRecord.bytes += length;
+    mRecord.traffic.datagram(secondsConnected(), length);
     BitStream stream(kMaxPacketSize);
     if (!stream.loadReceived(bytes, length) || !mConnection->processReceivedPacket(stream)) return;
     const uint32_t mask = mConnection->getReceivedStatus().streamMask;
     for (int id = 0; id < mConnection->getStreamManagerCount(); ++id) {
         if ((mask & (1u << id)) == 0) continue;
-        if (id == SMGhosts || id == SMDownloads) {
+        if (id == SMGhosts) {
+            const auto scores = [this](uint16_t object, const unsigned char* state, uint32_t bits) {
+                mScores.read(object, state, bits);
+            };
+            if (!readGhostSection(stream, mRecord.ghosts, scores)) return;
+            continue;
+        }
+        if (id == SMDownloads) {
             ++mRecord.skippedSections;
             return;
         }
@@ -132,6 +140,10 @@ void JoiningClient::takePayload(const unsigned char* bytes, uint32_t length) {
             while (GameEvent* e = mConnection->getStringManager()->getNextRcvdEvent()) delete e;
         }
     }
+}
+
+double JoiningClient::secondsConnected() const {
+    return std::chrono::duration<double>(Clock::now() - mConnectedAt).count();
 }
 
 void JoiningClient::answerChallenge(int32_t edition) {
@@ -161,7 +173,12 @@ void JoiningClient::handle(GameEvent& event) {
                 events->addEvent(AckEvent(*mOptions.levelCheck ^ GameServer::levelCheckMaskOf(mRecord.sessionId)));
             break;
         case GEMap: mRecord.maps.emplace_back(as<MapEvent>(event).getMapName()); break;
-        case GECreateObject: ++mRecord.objects; break;
+        case GECreateObject: {
+            ++mRecord.objects;
+            const auto& e = as<CreateObjectEvent>(event);
+            if (e.hasTransform) mRecord.ghosts.placed[e.objectId] = {e.position.x, e.position.y, e.position.z};
+            break;
+        }
         case GECreateMultipleObjects: mRecord.objects += as<CreateMultipleObjectsEvent>(event).numObjects; break;
         case GECreatePlayer: {
             const auto& e = as<CreatePlayerEvent>(event);
@@ -176,6 +193,7 @@ void JoiningClient::handle(GameEvent& event) {
         }
         case GEDatabaseComplete:
             mRecord.databaseComplete = true;
+            mScores.setNetworkId(as<DataBaseCompleteEvent>(event).ScoreMngrID);
             events->addEvent(DatabaseCompleteAckEvent());
             break;
         case GEWelcomeMsg: mRecord.welcome.emplace_back(as<WelcomeMsgEvent>(event).getText()); break;
@@ -189,8 +207,10 @@ void JoiningClient::handle(GameEvent& event) {
         }
         case GESimulation:
             mRecord.ready = true;
+            mRecord.traffic.readyAt = secondsConnected();
             requestSpawnWhenPlaying();
             break;
+        case GETimerSync: mRecord.traffic.timeSyncs.push_back(secondsConnected()); break;
         case GEGameStatus: {
             const auto& e = as<GameStatusEvent>(event);
             std::string status = std::to_string(e.Status);
@@ -249,7 +269,7 @@ std::string JoiningClient::reportLine(Clock::time_point now) const {
     for (const std::string& text : r.welcome) line << " \"" << text << '"';
     line << " | rules " << r.rules << " | ready " << (r.ready ? "yes" : "no") << " | status";
     for (const std::string& status : r.statuses) line << ' ' << status;
-    line << " | spawn request " << (r.spawnRequested ? "sent" : "none") << " | disconnect ";
+    line << " | spawn request " << (r.spawnRequested ? "sent" : "none") << mScores.reportField() << " | disconnect ";
     if (mGaveUp)
         line << "never connected";
     else if (r.disconnectReason < 0)
@@ -259,6 +279,7 @@ std::string JoiningClient::reportLine(Clock::time_point now) const {
     const double span = seconds > 0.0 ? seconds : 1.0;
     line << " | datagrams/s " << static_cast<double>(r.datagrams) / span << " | bytes/s "
          << static_cast<double>(r.bytes) / span;
+    line << ghostReportFields(r.ghosts, r.traffic);
     return line.str();
 }
 

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "GhostReader.h"
+#include "ScoreReader.h"
 #include "TestPlayerRecord.h"
 
 namespace vosk::zarn::io {
@@ -63,6 +65,9 @@ struct JoinRecord {
     // whether the spawn request went out.
     std::vector<std::string> statuses;
     bool spawnRequested = false;
+    // Ghost sections and traffic over time.
+    GhostTally ghosts;
+    TrafficLog traffic;
 };
 
 class JoiningClient {
@@ -93,6 +98,7 @@ private:
     void requestSpawnWhenPlaying();
     void send(std::chrono::steady_clock::time_point now);
     void restartTransport();
+    double secondsConnected() const;
 
     int mIndex;
     JoinOptions mOptions;
@@ -103,6 +109,7 @@ private:
     std::chrono::steady_clock::time_point mNextAction{}, mConnectedAt{}, mEndedAt{};
     int32_t mTick = 0;
     JoinRecord mRecord;
+    ScoreReader mScores;  // the server's score manager as its ghost records tell it
 };
 
 }  // namespace korrin_test

@@ -37,7 +37,11 @@ void usage() {
                  "         [--spawn-group G [--kit K]]   (asks once to spawn in G while the round is played)\n"
                  "The clients stay S seconds (default 10) once every one is ready or has ended.\n"
                  "Prints one line per client: client | events | level | mode | session | maps | objects |\n"
-                 "players | welcome | rules | ready | status | spawn request | disconnect | datagrams/s | bytes/s\n";
+                 "players | welcome | rules | ready | status | spawn request | disconnect | datagrams/s | bytes/s\n"
+                 // Ghost sections and traffic over time.
+                 "then: ghost (sections, control states) | control (ids) | records (id:count) |\n"
+                 "removals (id:count) | ghostfailures | placed (id@x/y/z) | readyat | timesync |\n"
+                 "seconds (datagrams/largest/bytes each)\n";
 }
 
 bool number(const std::string& text, double low, double high, double& out) {

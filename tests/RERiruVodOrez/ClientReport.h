@@ -1,0 +1,105 @@
+#pragma once
+// The sample game served by the real program, and the report of korrin_testclient
+// (tests/tools/testclient) on it: one line per client, its fields separated by " | ", each opened
+// by its name.
+#include <cstdio>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "CommandOutput.h"
+#include "ServerProcess.h"
+#include "TestPaths.h"
+
+namespace korrin_test {
+
+// The level check of the sample's Tiny.
+inline constexpr const char* kTinyLevelCheck = "305419896";
+
+// The sample game served on the loopback address, started in the background; `prepare` changes
+// the copy first.
+struct ServedGame {
+    korrin::test::ServerProcess files;
+    int port = files.serveOnLoopback();
+    std::unique_ptr<korrin::test::BackgroundServer> server;
+    template <typename Prepare>
+    explicit ServedGame(Prepare prepare) {
+        prepare(files.dir());
+        server = std::make_unique<korrin::test::BackgroundServer>(files.dir());
+    }
+    ServedGame() : ServedGame([](const std::filesystem::path&) {}) {}
+};
+
+inline int occurrences(const std::string& text, const std::string& part) {
+    int n = 0;
+    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
+    return n;
+}
+
+struct ClientLine {
+    std::string text;
+    std::string field(const std::string& name) const {
+        const std::string key = " | " + name + " ";
+        const size_t at = text.find(key);
+        if (at == std::string::npos) return "<no " + name + ">";
+        const size_t from = at + key.size();
+        const size_t to = text.find(" | ", from);
+        return text.substr(from, to == std::string::npos ? std::string::npos : to - from);
+    }
+    // A field of "id:count" items.
+    std::map<int, int> counts(const std::string& name) const {
+        std::map<int, int> out;
+        std::istringstream in(field(name));
+        for (std::string item; in >> item;) {
+            int id = 0, n = 0;
+            if (std::sscanf(item.c_str(), "%d:%d", &id, &n) == 2) out[id] = n;
+        }
+        return out;
+    }
+    // A field of numbers.
+    std::vector<double> numbers(const std::string& name) const {
+        std::vector<double> out;
+        std::istringstream in(field(name));
+        for (double n; in >> n;) out.push_back(n);
+        return out;
+    }
+    // Datagrams, the largest of them and their bytes in each whole second since connecting.
+    struct Second {
+        int datagrams = 0, largest = 0, bytes = 0;
+    };
+    std::vector<Second> seconds() const {
+        std::vector<Second> out;
+        std::istringstream in(field("seconds"));
+        for (std::string item; in >> item;) {
+            Second s;
+            if (std::sscanf(item.c_str(), "%d/%d/%d", &s.datagrams, &s.largest, &s.bytes) == 3) out.push_back(s);
+        }
+        return out;
+    }
+};
+
+// The client lines of a report, in client order; one line naming the whole output when there is
+// none.
+inline std::vector<ClientLine> clientLines(const std::string& out) {
+    std::vector<ClientLine> lines;
+    std::istringstream in(out);
+    for (std::string line; std::getline(in, line);)
+        if (line.rfind("client ", 0) == 0) lines.push_back({line});
+    if (lines.empty()) lines.push_back({"<no report> " + out});
+    return lines;
+}
+
+// The test client's command line for a server on the port.
+inline std::string clientCommand(int port, const std::string& options) {
+    return "'" + binaryPath(KORRIN_TESTCLIENT_FILE) + "' --port " + std::to_string(port) + " " + options + " 2>&1";
+}
+
+// Runs the test client against the port; its report lines in client order.
+inline std::vector<ClientLine> runClients(int port, const std::string& options) {
+    return clientLines(commandOutput(clientCommand(port, options)));
+}
+
+}  // namespace korrin_test
