@@ -1,7 +1,7 @@
 #pragma once
-// What the game rules ask of the AI's bot services: how many bots the settings want, how many the
-// bot manager runs, and whether the placement manager puts a bot of a team into the world itself.
-// None exists until the AI is loaded.
+// What the game rules ask of the AI's bot services: how many bots the settings want and how far
+// bots see, how many the bot manager runs, and whether the placement manager puts a bot of a team
+// into the world itself. None exists until the AI is loaded.
 namespace vosk::zarn::world {
 class IPlayerControlObject;
 }
@@ -16,6 +16,9 @@ class IAIObject;
 class AISettings {
 public:
     virtual int getMaxNBots() const = 0;
+    // The view distance of bots: the far distance of every bot player's render view.
+    virtual float getViewDistance() const { return kDefaultViewDistance; }
+    static constexpr float kDefaultViewDistance = 600.0f;
     inline static AISettings* m_instance = nullptr;
 
 protected:

@@ -1,5 +1,6 @@
 #pragma once
-// The in-game HUD as the game rules reach it: the vehicle display of the local player. A
+// The in-game HUD as the game rules reach it: the vehicle display of the local player and the
+// scope overlay. A
 // dedicated server shows no HUD: `instance` stays null there.
 namespace vosk::zarn::world {
 class IPlayerObject;
@@ -22,6 +23,8 @@ class HudManager {
 public:
     // The vehicle display, or null.
     virtual Vehicle* getVehicle() { return nullptr; }
+    // Shows or hides the scope overlay (the scout view shows it).
+    virtual void enableScope(bool) {}
 
     // The game's HUD manager, or null.
     inline static HudManager* instance = nullptr;

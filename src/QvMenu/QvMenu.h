@@ -8,6 +8,8 @@
 #include <string>
 #include <utility>
 
+#include "QvMenu/SingleplayerMenu.h"
+
 namespace vosk::qv {
 
 class QVPlayer;
@@ -70,6 +72,13 @@ public:
         keep(mGameInfoLines, KillLine{line, team});
     }
 
+    // Switches the menu's selecting off (the scout view ends).
+    virtual void disableSelecting() { mSelecting = false; }
+    bool getSelecting() const { return mSelecting; }
+    void setSelecting(bool on) { mSelecting = on; }
+    // The single-player page with the campaign's settings.
+    menu::SingleplayerMenu& getSingleplayerMenu() { return mSingleplayerMenu; }
+
     const std::deque<KillLine>& getKillLines() const { return mKillLines; }
     const std::deque<KillLine>& getGameInfoLines() const { return mGameInfoLines; }
     const std::deque<std::u16string>& getLocalKillLines() const { return mLocalKillLines; }
@@ -88,6 +97,8 @@ private:
     std::deque<std::u16string> mLocalKillLines;
     std::deque<FlagNotice> mFlagNotices;
     std::deque<HitIndication> mHits;
+    bool mSelecting = false;
+    menu::SingleplayerMenu mSingleplayerMenu;
     bool mScoreBoardShown = false;
 };
 

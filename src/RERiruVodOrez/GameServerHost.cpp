@@ -52,6 +52,11 @@ public:
     QvMenu* getMenu() const override { return mSetup.mMenu.get(); }
     zarn::io::ConsoleInfoServer* getConsoleInfoServer() const override { return mSetup.mConsoleInfoService.get(); }
     bool getServerHitIndication() const override { return mSetup.mServerSettings.serverHitIndication; }
+    std::string getCurrentLevel() const override { return mSetup.getCurrentLevel(); }
+    std::string nextLevelInMaplist(bool wrap) const override { return mSetup.nextLevelInMaplist(wrap); }
+    std::string getValidSaveSettingsDir(const std::string& relativeName) const override {
+        return mSetup.getValidSaveSettingsDir(relativeName);
+    }
 
 private:
     Setup& mSetup;

@@ -191,18 +191,11 @@ const std::string* templateName(uint32_t id) {
     return t ? &t->getName() : nullptr;
 }
 
-// One plain path component: a player's name must not lead the statistics file elsewhere.
-bool isPlainComponent(const std::string& part) {
-    if (part.empty() || part == "." || part == "..") return false;
-    for (unsigned char c : part)
-        if (c == '/' || c == '\\' || c == ':' || c < 0x20 || c == 0x7F) return false;
-    return true;
-}
-
 }  // namespace
 
-void QVPlayer::saveStats(const std::string& folder, int number, const std::string& name) {
-    if (!isPlainComponent(folder) || !isPlainComponent(name)) {
+void QVPlayer::writeStats(const std::string& folder, int number, const std::string& name) {
+    // A profile or level name must not lead the statistics file elsewhere.
+    if (!zarn::isPlainFileName(folder) || !zarn::isPlainFileName(name)) {
         zarn::streamWarning() << "Player statistics not saved: \"" << folder << "\" and \"" << name
                               << "\" must each be one plain file name";
         return;

@@ -310,7 +310,9 @@ public:
         m_nameTagTimer = 0.0f;
     }
     // "save/<folder>/<number>/<name>.con" in the save settings folder, as playerStats commands.
-    void saveStats(const std::string& folder, int number, const std::string& name);
+    virtual void saveStats(const std::string& folder, int number, const std::string& name) {
+        writeStats(folder, number, name);
+    }
     void debugStats();
 
     // ---- IConsoleSaveable ----
@@ -404,6 +406,7 @@ private:
     void passInput(const zarn::io::PlayerInput& input, float dt);
     bool switchVehicle(zarn::world::IObject* vehicle, int inputId);
     bool writeScript(zarn::io::IStream* stream);
+    void writeStats(const std::string& folder, int number, const std::string& name);
     bool makeHistory();
     void sampleState(unsigned int* mask);
     bool writeState(zarn::io::BitStream& stream, unsigned int mask);

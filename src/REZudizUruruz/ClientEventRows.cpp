@@ -88,7 +88,7 @@ bool GameServer::handleClientRequest(int clientId, GameEvent& event) {
             if (client != nullptr) handleRemoteCommand(clientId, *client, static_cast<RemoteCommandEvent&>(event));
             return true;
         case GEChangeKit:
-            // Until the server changes kits, the game base answers each request with an error line.
+            // A refused change writes a line: the requests share the client's line budget.
             if (player != nullptr && client->warnings.allow(clientId))
                 changeKit(player, static_cast<ChangeKitEvent&>(event).kit);
             return true;
@@ -172,80 +172,6 @@ void GameServer::handleRemoteCommand(int clientId, Client& client, const RemoteC
     if (!client.warnings.allow(clientId)) return;
     const RemoteCommandResult result = runRemoteCommand(std::string(event.getPassword()), std::string(event.getCommand()));
     if (result == RemoteCommandResult::WrongPassword) mRemoteCommandFailures[address].push_back(now);
-}
-
-// ---- The rules' verdicts and requests ----
-
-namespace {
-
-TeamKillRecord teamKillsOf(const QVPlayer& player) {
-    TeamKillRecord record;
-    record.tkPlayerId = player.getTKPlayerId();
-    record.punishTaken = player.getTKPunishTaken();
-    record.pending = player.getTKPending();
-    return record;
-}
-
-void storeTeamKills(QVPlayer& player, const TeamKillRecord& record) {
-    player.setTKPlayerId(record.tkPlayerId);
-    player.setTKPunishTaken(record.punishTaken);
-    player.setTKPending(record.pending);
-}
-
-}  // namespace
-
-void GameServer::TKForgive(int victimId) {
-    QVPlayer* victim = getPlayer(victimId);
-    if (victim == nullptr || mTeamKillRules.getTKPunishMode()) return;
-    TeamKillRecord victimRecord = teamKillsOf(*victim);
-    QVPlayer* killer = getPlayer(TeamKillRules::killerOf(victimRecord));
-    TeamKillRecord killerRecord = killer != nullptr ? teamKillsOf(*killer) : TeamKillRecord{};
-    mTeamKillRules.forgive(victimRecord, killer != nullptr ? &killerRecord : nullptr);
-    storeTeamKills(*victim, victimRecord);
-    if (killer != nullptr && killer != victim) storeTeamKills(*killer, killerRecord);
-}
-
-void GameServer::TKPunish(int victimId) {
-    QVPlayer* victim = getPlayer(victimId);
-    if (victim == nullptr || !mTeamKillRules.getTKPunishMode()) return;
-    TeamKillRecord victimRecord = teamKillsOf(*victim);
-    QVPlayer* killer = getPlayer(TeamKillRules::killerOf(victimRecord));
-    TeamKillRecord killerRecord = killer != nullptr ? teamKillsOf(*killer) : TeamKillRecord{};
-    const TeamKillRules::Action action =
-        mTeamKillRules.punish(victimRecord, killer != nullptr ? &killerRecord : nullptr);
-    storeTeamKills(*victim, victimRecord);
-    if (killer == nullptr || killer == victim) return;
-    storeTeamKills(*killer, killerRecord);
-    if (action == TeamKillRules::Action::Kick) kickPlayer(killer->getId());
-}
-
-void GameServer::toggleScoutCamera(uint16_t networkableId, uint8_t playerId) {
-    zarn::world::IObject* camera =
-        zarn::io::networkManager != nullptr ? zarn::io::networkManager->getObject(networkableId) : nullptr;
-    if (camera == nullptr) {
-        // The server's own player leaves the scout view.
-        if (m_viewedScoutCameraId == -1 || zarn::world::playerManager == nullptr) return;
-        zarn::world::IPlayer* local = zarn::world::playerManager->getLocalHumanPlayer();
-        zarn::world::IPlayerControlObject* control =
-            local != nullptr && local->getVehicle() != nullptr ? zarn::world::findPlayerControlObject(local->getVehicle())
-                                                               : nullptr;
-        if (control == nullptr || control->getArtPos() == 0) return;
-        if (zarn::world::ICameraObject* view = local->getCamera()) {
-            view->setViewMode(static_cast<zarn::world::CameraViewMode>(m_savedCameraMode), nullptr, false);
-            view->setExternCameraTrans(zarn::Mat4::getIdentity());
-        }
-        m_viewedScoutCameraId = -1;
-        return;
-    }
-    zarn::world::IPlayer* player =
-        zarn::world::playerManager != nullptr ? zarn::world::playerManager->getPlayerFromId(playerId) : nullptr;
-    if (player == nullptr || player->getVehicle() == nullptr) return;
-    zarn::world::IPlayerControlObject* control = zarn::world::findPlayerControlObject(player->getVehicle());
-    if (control == nullptr || control->getArtPos() == 0) return;
-    zarn::world::ICameraObject* view = player->getCamera();
-    if (view == nullptr) return;
-    view->setExternCameraTrans(camera->getAbsoluteTransformation());
-    if (view->getViewMode() != kScoutCameraViewMode) m_savedCameraMode = static_cast<int32_t>(view->getViewMode());
 }
 
 }  // namespace vosk::qv

@@ -56,23 +56,6 @@ uint8_t GameServer::hitSector(const zarn::Mat4& objectTransformation, const zarn
     return 4;
 }
 
-void GameServer::triggerSpecialGameEvent(int type, QVPlayer* player) {
-    if (player == nullptr || (type != 0 && type != 1)) return;
-    const bool local = player == localHuman();
-    if (type == 1 && local) {
-        player->setHit();
-        return;
-    }
-    if (local) return;  // the refill sound is the soldier's own
-    ClientConnection* connection = getClient(player->getId());
-    if (connection == nullptr) return;
-    if (type == 1) {
-        if (GhostManager* ghosts = connection->getGhostManager()) ghosts->setShowHitConfirmation(true);
-    } else if (connection->getReady()) {
-        if (GameEventManager* events = connection->getGameEventManager()) events->addEvent(SpecialGameEvent(SGEAmmoRefill));
-    }
-}
-
 bool GameServer::giveDamage(zarn::world::IObject* obj, float damage, int attackerId, int attackerTeam, int templateId,
                             zarn::Pos3 hitPos, int extra, bool kickBackAllowed, bool canTK) {
     if (m_gameStatus != GSPlaying || obj == nullptr) return false;

@@ -32,6 +32,7 @@ class INetServer;
 class NetServer;
 }
 namespace vosk::zarn::world {
+class ICameraObject;
 class QVSoldier;
 }
 namespace vosk::zarn::fx {
@@ -117,9 +118,6 @@ public:
     // The eighth of the circle (0 ahead, counting towards the right, 4 behind) from which a hit at
     // hitPos reaches the object.
     static uint8_t hitSector(const zarn::Mat4& objectTransformation, const zarn::Pos3& hitPos);
-    // A notice to one player: 0 an ammunition refill (its client is told once ready), 1 a hit
-    // indication (the cross-hair of the local player, the next ghost section of a client).
-    void triggerSpecialGameEvent(int type, QVPlayer* player);
     using Game::killPlayer;
     // Ends the player's life: the death is booked, the flag and the kit are dropped, the camera
     // shows the death view, the soldier's hit points go, the time to spawn is set, the team pays
@@ -277,9 +275,7 @@ public:
     void setMaxAllowedConnectionType(int type) override;
     int getMaxAllowedConnectionType() const override { return mMaxAllowedConnectionType; }
     TeamKillRules* getTeamKillRules() override { return &mTeamKillRules; }
-    void setAllowNoseCam(bool on) override { mAllowNoseCam = on; }
     bool getAllowNoseCam() override { return mAllowNoseCam; }
-    void setExternalViews(bool on) override { mExternalViews = on; }
     bool getExternalViews() override { return mExternalViews; }
     void setAutoBalanceTeam(bool on) override { mAutoBalanceTeam = on; }
     bool getAutoBalanceTeam() override { return mAutoBalanceTeam; }
@@ -670,17 +666,6 @@ public:
     // The object the player controls is within the radius of the position, boundary included.
     static bool closeToPos(QVPlayer* player, const zarn::Pos3& position, float radius);
     static constexpr float kRadioRange = 70.0f;
-    // The team-kill verdicts of the victim: only in the normal mode a forgiveness, only in punish
-    // mode a punishment; nothing for an unknown victim or one without a recorded killer.
-    void TKForgive(int victimId);
-    void TKPunish(int victimId);
-    // The verdicts of the local human player; nothing without one.
-    void TKForgive() override;
-    void TKPunish() override;
-    // A client's player looks through the scout camera of the networkable id; an unknown id turns
-    // the server's own scout view off.
-    void toggleScoutCamera(uint16_t networkableId, uint8_t playerId);
-    using Game::toggleScoutCamera;
     // Wrong remote-admin passwords one client address may send within a minute before its further
     // commands are refused unread.
     static constexpr size_t kRemoteCommandFailures = 5;
@@ -690,6 +675,85 @@ public:
     static void setRequestClock(RequestClock clock);
     // The disconnection reason of a client whose packet could not be read.
     static constexpr uint32_t kReasonUnreadablePacket = 29;
+
+    // ---- Round administration (RoundAdministration.cpp, KitChange.cpp, CampaignSave.cpp) ----
+    // One line per player in the player manager's order: "Id:<id> - <name>", then " is remote "
+    // with "ip: <address>" when the transport knows one, or " is local."; " is an AI bot." for a
+    // bot; a line feed. Empty without players.
+    std::string listPlayers() const override;
+    // The team-kill verdicts of the victim (the local human player without an id): only in the
+    // normal mode a forgiveness, only in punish mode a punishment (a kick at the limit); nothing
+    // for an unknown victim or one without a recorded killer.
+    void TKForgive() override;
+    void TKPunish() override;
+    void TKForgive(int victimId) override;
+    void TKPunish(int victimId) override;
+    // Every object spawner whose squared distance from the position is below its use radius (the
+    // radius itself, not its square) counts as used.
+    void useObjectSpawner(zarn::Pos3 position) override;
+    // The ready clients are told; with a local human player a known spawner below the count of
+    // spawners plays its effect.
+    void triggerObjectSpawner(unsigned spawnerId) override;
+    // A notice to one player: 0 an ammunition refill (the local player's soldier plays its sound,
+    // a ready client is told), 1 a hit indication (the cross-hair of the local player, the next
+    // ghost section of a client). Other types do nothing.
+    void triggerSpecialGameEvent(int type, QVPlayer* player) override;
+    // Empties the projectiles' debug lines and lets every supply depot write its debug lines.
+    void clearDebugLines() override;
+    // The server draws nothing.
+    void drawDebug() override {}
+    // The local player's camera looks through the object (found in the grid or the no-collision
+    // grid) when its position has the art view; an unknown id (such as -1) turns the view off.
+    void toggleScoutCamera(uint32_t objectId) override;
+    // A client's player looks through the object of the networkable id (its view mode is left
+    // alone); an unknown id turns the local player's scout view off.
+    void toggleScoutCamera(uint16_t networkableId, uint8_t playerId) override;
+    // A soldier on foot takes the team's kit of the index: the new kit is made on every client
+    // and picked up, the old one destroyed, the best loaded weapon taken.
+    void changeKit(QVPlayer* player, uint8_t kit) override;
+    // With the menu and a local human player: the player's statistics, then
+    // "save/<profile>/<campaign>/campaign.con" under the settings folder. A profile that is not
+    // one plain name (separator, "..", quote, control character) writes nothing.
+    void saveCampaign(const std::string& profile) override;
+    int32_t getActiveScoutCamera() const { return m_viewedScoutCameraId; }
+    int32_t getSavedViewMode() const { return m_savedCameraMode; }
+    float getSavedFieldOfView() const { return m_savedFieldOfView; }
+
+    // ---- Bots, object spawning and round settings (ObjectSpawning.cpp, AIPlayers.cpp, RoundSettings.cpp) ----
+    // The object of the template made on every database-sent client (see
+    // createObjectOnAllClients); null when none was made.
+    zarn::world::IPlayerObject* spawnObject(const zarn::world::IObjectTemplate* objectTemplate, zarn::Pos3 position,
+                                            zarn::Vec3 rotation) override;
+    using Game::spawnObject;
+    // At the first local player's camera, turned as it looks: " player not found!!!" or "camera
+    // not found!!!" (warnings) and false without them.
+    bool spawnObject(const std::string& templateName) override;
+    // `count` objects of the template, each initialised and registered in turn (a kit's weapons
+    // after it); an object without networkable part is reported and left out. Every database-sent
+    // client is told of the objects registered, in runs of consecutive network ids. The list is
+    // the game's own and is emptied by the next call.
+    std::vector<zarn::world::IObject*>& spawnMultipleObjects(const zarn::world::IObjectTemplate* objectTemplate,
+                                                             int count) override;
+    // Ticks the AI once it is set up and lets it act; the step's result is always false.
+    bool updateAI(float stepTime);
+    // A bot with a render view of its own, the kit and the spawn group the bot spawner chooses,
+    // spawned at once; a missing group or a failed spawn is reported, and the bot stays. The id,
+    // or -1 (nothing left behind) when the player or its view cannot be made.
+    int createAIPlayer(const std::string& name, int team, KitType kit, const zarn::Pos3& position) override;
+    // A bot at the origin with a render view of its own, without kit, group or spawn; id or -1.
+    int createUnspawnedAIPlayer(const std::string& name, int team) override;
+    // The round settings the clients are told of: each change sends every database-sent client
+    // the rules again.
+    void setTimeLimit(uint32_t seconds) override;
+    void setAllowNoseCam(bool on) override;
+    void setExternalViews(bool on) override;
+    // Kept in the team-kill rules.
+    void setSpawnDelayPenaltyForTK(float penalty) override { mTeamKillRules.setSpawnDelayPenaltyForTK(penalty); }
+    float getSpawnDelayPenaltyForTK() override { return mTeamKillRules.getSpawnDelayPenaltyForTK(); }
+    void setNrOfTKToKick(float count) override { mTeamKillRules.setNrOfTKToKick(count); }
+    float getNrOfTKToKick() override { return mTeamKillRules.getNrOfTKToKick(); }
+    // The aspect of a bot's render view.
+    static constexpr float kBotViewAspect = 0.75f;
 
     // ---- Spawning, vehicles and entry points, pickups and the action keys ----
     // A new soldier for the player at a point of its chosen spawn group, with the team's skin,
@@ -775,6 +839,12 @@ private:
     void handleDebugNumber(int clientId, Client& client, int32_t number);
     void handleSpawnRequest(QVPlayer& player, const SpawnRequestEvent& event);
     void handleSpecialGameEvent(int clientId, const SpecialGameEvent& event);
+    // The team's kit of the index made on the server and the database-sent clients; null, with
+    // the kit messages, when the kits name none, its template is missing or nothing was made.
+    zarn::world::IObject* createTeamKit(int team, int kit, const zarn::Pos3& position, const zarn::Vec3& rotation);
+    // Round administration: the scout view's saved view, and going back to it.
+    void keepViewBeforeScoutView(const QVPlayer* player, zarn::world::ICameraObject& camera);
+    void leaveScoutView(const QVPlayer& local, zarn::world::ICameraObject& camera, bool withHud);
     // The client's address, as the limit of wrong remote-admin passwords counts it.
     std::string clientAddress(int clientId) const;
     // The id of the client's own player, or -1 while it has none.

@@ -44,7 +44,7 @@ public:
     virtual bool voteKickPlayer(const std::string& /*name*/) { return false; }
     virtual bool voteKickTeamPlayer(int /*playerId*/) { return false; }
     virtual bool voteKickTeamPlayer(const std::string& /*name*/) { return false; }
-    // Forgives or punishes the last team kill against the local player.
+    // The local player forgives or punishes its last team killer.
     virtual void TKForgive() {}
     virtual void TKPunish() {}
 

@@ -177,8 +177,41 @@ public:
     // A radio message of the player (-1: none) to its team or the players near it.
     virtual void radioMessage(int /*playerId*/, int /*messageType*/, bool /*broadcast*/) {}
 
+    // ---- Round administration: team-kill verdicts, object spawners, notices, debug lines, the
+    // scout view, kit change and the campaign save ----
+    using IGameNetworked::TKForgive;
+    using IGameNetworked::TKPunish;
+    // The victim's verdict on its last team killer.
+    virtual void TKForgive(int /*victimId*/) {}
+    virtual void TKPunish(int /*victimId*/) {}
+    // The object spawners near the position count as used.
+    virtual void useObjectSpawner(zarn::Pos3 /*position*/) {}
+    // Tells the ready clients that the spawner was triggered.
+    virtual void triggerObjectSpawner(unsigned /*spawnerId*/) {}
+    // A notice to one player: 0 an ammunition refill, 1 a hit indication.
+    virtual void triggerSpecialGameEvent(int /*type*/, QVPlayer* /*player*/) {}
+    virtual void clearDebugLines() {}
+    virtual void drawDebug() {}
+    // A client's player looks through the scout camera of the networkable id, or back.
+    virtual void toggleScoutCamera(uint16_t /*networkableId*/, uint8_t /*playerId*/) {}
+    // Gives the player's soldier the team's kit of the index.
+    virtual void changeKit(QVPlayer* /*player*/, uint8_t /*kit*/) {}
+    // Writes the campaign's progress and the local player's totals as a script of the profile.
+    virtual void saveCampaign(const std::string& /*profile*/) {}
+
     // ---- Team-kill rules and the fastest allowed connection type (running values) ----
     virtual TeamKillRules* getTeamKillRules() { return nullptr; }
+    // The spawn delay penalty of a team kill and the team kills that get a player kicked (a
+    // negative number is kept as 0, which switches the limit off).
+    virtual void setSpawnDelayPenaltyForTK(float) {}
+    virtual float getSpawnDelayPenaltyForTK() { return 0.0f; }
+    virtual void setNrOfTKToKick(float) {}
+    virtual float getNrOfTKToKick() { return 0.0f; }
+
+    // ---- Objects ----
+    // Places an object of the named template where the first local player's camera is, turned
+    // the way the camera looks; false when no object was made.
+    virtual bool spawnObject(const std::string& /*templateName*/) { return false; }
     virtual int getMaxAllowedConnectionType() const { return 5; }
 
     // ---- Ban list (the transport server's) ----

@@ -62,6 +62,12 @@ public:
     virtual QvMenu* getMenu() const { return nullptr; }
     virtual zarn::io::ConsoleInfoServer* getConsoleInfoServer() const { return nullptr; }
     virtual bool getServerHitIndication() const { return false; }
+    // Round administration and the campaign save: the current level, the level after it in the
+    // map list (empty after the last one, or wrapping to the first), and the path of a file to
+    // write under the settings folder (the relative name as it is without a settings folder).
+    virtual std::string getCurrentLevel() const { return std::string(); }
+    virtual std::string nextLevelInMaplist(bool /*wrap*/) const { return std::string(); }
+    virtual std::string getValidSaveSettingsDir(const std::string& relativeName) const { return relativeName; }
 };
 
 // The host of the game server; null when no program hosts it.

@@ -159,24 +159,8 @@ bool GameServer::spawnPlayer(QVPlayer* player) {
 
     // The choice is spent once the soldier exists, also when its kit fails below.
     player->setSpawnGroup(0);
-    const auto kitName = m_kits.find(team * 256 + player->getKit());
-    if (kitName == m_kits.end()) {
-        zarn::streamWarning() << "Unable to create the requested kit!";
-        return false;
-    }
-    const zarn::world::IObjectTemplate* kitTemplate =
-        zarn::world::objectTemplateManager != nullptr
-            ? zarn::world::objectTemplateManager->getTemplate(kitName->second)
-            : nullptr;
-    if (kitTemplate == nullptr) {
-        zarn::streamError() << "Unable to create the requested kit! " << kitName->second;
-        return false;
-    }
-    IObject* kit = createObjectOnAllClients(kitTemplate, place, rotation, true, 0);
-    if (kit == nullptr) {
-        zarn::streamError() << "Unable to create the requested kit!";
-        return false;
-    }
+    IObject* kit = createTeamKit(team, player->getKit(), place, rotation);
+    if (kit == nullptr) return false;
     handlePickup(rules::asPlayerObject(kit), player, rules::asPlayerObject(player->getVehicle()), true);
     player->setTimeToSpawn(spawning::kResetTime);
     player->setTimeAtEnterExit(spawning::kResetTime);

@@ -15,6 +15,11 @@ public:
     virtual uint32_t getWorldObjectId() const = 0;
     // The spawner id under which the spawn-point manager keeps it.
     virtual uint32_t getOSId() const = 0;
+    // What the use key and a client's trigger need of a spawner: the radius within which the use
+    // key counts, the used flag and the effect played when a client triggers it.
+    virtual float getUseButtonRadius() const { return 0.0f; }
+    virtual void setUsed(bool) {}
+    virtual void playEffectOnObjectSpawner() {}
     // Back to the state of a new round (nothing in this least form: the spawner's own class
     // brings it).
     virtual void reset() {}

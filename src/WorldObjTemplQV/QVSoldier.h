@@ -40,6 +40,10 @@ public:
     virtual bool isSwimming() const { return false; }
     // The soldier lets go of its kit (the kit's own drop is the kit's business).
     virtual void dropKit() {}
+    // Takes the best weapon that has ammunition in hand (after a kit change).
+    virtual void selectBestLoadedWeapon() {}
+    // Plays the ammunition-refill sound, when the soldier has one.
+    virtual void triggerRefillAmmoSound() {}
     // The pose of the lower body: 1 (flag 0x20), else 2 (flag 0x40), else 0.
     int getPose() const {
         const int flags = mLowerBody.getCurrentStateFlags();

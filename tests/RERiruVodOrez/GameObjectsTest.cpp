@@ -8,7 +8,6 @@
 #include "WorldObjTemplQV/IItemObject.h"
 
 using namespace simple_world;
-using vosk::qv::Game;
 
 namespace game_objects_test {
 
@@ -63,11 +62,11 @@ TEST(GameObjects, RotationFromYawPitchAndRoll) {
          Vec3(0.35355f, -0.70711f, 0.61237f)},
     };
     for (const Case& c : cases) {
-        const Mat4 m = Game::rotationFromAngles(c.angles);
+        const Mat4 m = vosk::qv::Game::rotationFromAngles(c.angles);
         expectRows(m, {c.x, c.y, c.z}, "angles");
     }
     // 100000 degrees is more than 1000 radians: 1000 radians are used.
-    const Mat4 far = Game::rotationFromAngles(Vec3(100000, 0, 0));
+    const Mat4 far = vosk::qv::Game::rotationFromAngles(Vec3(100000, 0, 0));
     EXPECT_NEAR(far(0, 0), std::cos(1000.0f), 1e-4f);
     EXPECT_NEAR(far(0, 2), -std::sin(1000.0f), 1e-4f);
 }

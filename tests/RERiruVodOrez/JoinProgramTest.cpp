@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <regex>
 #include <sstream>
 #include <string>
@@ -190,11 +191,28 @@ TEST(Join, ASpawnRequestDuringPlayMakesTheServerSpawnThePlayer) {
         std::ofstream(dir / "mods/KORRIN/Settings/ServerSettings.con", std::ios::app)
             << "\ngame.serverGameStartDelay 1\ngame.serverGameRoundStartDelay 1\n";
     });
-    const ClientLine c = runClients(game.port, std::string("--seconds 3 --team 1 --spawn-group 1 --levelcheck ") +
+    const ClientLine c = runClients(game.port, std::string("--seconds 8 --team 1 --spawn-group 1 --levelcheck ") +
                                                    kTinyLevelCheck + " --name Spawner")[0];
     EXPECT_EQ(c.field("spawn request"), "sent") << c.text;
     BackgroundServer& server = *game.server;
     EXPECT_TRUE(server.waitForOutput("\nSTREAM_DEBUG: player Spawner0 will spawn on team 1 sg 1")) << server.out();
     EXPECT_TRUE(server.waitForOutput("\nSTREAM_DEBUG: trying to spawn object of template NorthUniform"))
         << server.out();
+}
+
+// An administrator lists the players on standard input while a client is connected: the client's
+// player is remote and its line carries the address the transport knows for it.
+TEST(Join, TheAdministratorListsAConnectedClientWithItsAddress) {
+    Game game;
+    auto client = std::async(std::launch::async, [&] {
+        return runClients(game.port, std::string("--seconds 6 --levelcheck ") + kTinyLevelCheck + " --name Scout");
+    });
+    ASSERT_TRUE(game.server->waitForOutput("conn:0 connection ready")) << game.server->out();
+    game.server->send("game.listPlayers\n");
+    EXPECT_TRUE(game.server->waitForOutput("Id:0 - Scout0 is remote ip: 127.0.0.1:")) << game.server->out();
+    const std::vector<ClientLine> lines = client.get();
+    ASSERT_EQ(lines.size(), 1u) << lines[0].text;
+    EXPECT_EQ(lines[0].field("disconnect"), "none") << lines[0].text;
+    const std::string out = game.server->out();
+    EXPECT_TRUE(std::regex_search(out, std::regex("\nId:0 - Scout0 is remote ip: 127\\.0\\.0\\.1:[0-9]+\n"))) << out;
 }

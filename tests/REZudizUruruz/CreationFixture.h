@@ -62,6 +62,8 @@ public:
     bool plain = false;
     bool seats = false;
     std::vector<IObject*>* weapons = nullptr;  // given to a kit's objects
+    int refusedObject = -1;                    // the request (counted from 0) that makes no object
+    mutable int objectsAsked = 0;
 };
 
 class Seat : public korrin_test::PlayerControlStandIn {
@@ -120,6 +122,7 @@ std::deque<LinkedPart>& parts() {
 }
 
 IObject* NetProbeTemplate::createObject() const {
+    if (objectsAsked++ == refusedObject) return nullptr;
     world::SimpleObject* object = seats ? new SeatedObject(this) : new world::SimpleObject(this);
     if (!plain) {
         LinkedPart& part = parts().emplace_back();

@@ -98,6 +98,7 @@ public:
     bool isOccupied() const override { return mOccupant != nullptr; }
     bool isAllowedToExit() const override { return allowedToExit; }
     void nextCamera() override { ++cameraSwitches; }
+    int getArtPos() const override { return artPos; }
     bool enter(IPlayer* player) override {
         mOccupant = player;
         return player->setVehicle(this, pcoId);
@@ -129,6 +130,7 @@ public:
     int team = 0;
     bool allowedToExit = true;
     int cameraSwitches = 0;
+    int artPos = 0;  // the scout view is open from this position
     int itemType = 1;
     int ownerId = -1;
     IPlayerObject* pickedUpBy = nullptr;
@@ -146,7 +148,9 @@ public:
             return containerType >= 0 ? static_cast<IItemContainerObject*>(const_cast<RuleSoldier*>(this)) : nullptr;
         return RuleObject::queryInterface(iid);
     }
-    unsigned getKitId() const override { return 0; }
+    unsigned getKitId() const override { return kitId; }
+    void selectBestLoadedWeapon() override { ++bestWeaponSelections; }
+    void triggerRefillAmmoSound() override { ++refillSounds; }
     void setFirstPerson(bool on) override { firstPerson = on; }
     bool isNotFireingOrHaveRecoil() const override { return !firing; }
     int getItemContainerType() const override { return containerType; }
@@ -154,6 +158,8 @@ public:
     bool firstPerson = false;
     bool firing = false;
     int containerType = 1;
+    unsigned kitId = 0;
+    int bestWeaponSelections = 0, refillSounds = 0;
 };
 
 // A template of any class whose objects are rule objects (soldiers for the soldier class) with a

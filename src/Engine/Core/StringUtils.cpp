@@ -162,4 +162,11 @@ bool isScriptSafeValue(const std::string& value, bool quoted) {
     return true;
 }
 
+bool isPlainFileName(const std::string& name) {
+    if (name.empty() || name == "." || name.find("..") != std::string::npos) return false;
+    for (unsigned char c : name)
+        if (c == '/' || c == '\\' || c == ':' || c == '"' || c < 0x20 || c == 0x7F) return false;
+    return true;
+}
+
 }  // namespace vosk::zarn

@@ -37,6 +37,11 @@ std::string escapeForLog(const std::string& text);
 // variable or a constant ("v_", "c_").
 bool isScriptSafeValue(const std::string& value, bool quoted);
 
+// Whether a name taken from outside can stand as one file or folder name in a path the server
+// writes: not empty, no path separator (either kind) or drive colon, no "..", no double quote and
+// no control character.
+bool isPlainFileName(const std::string& name);
+
 // Ordering of names ignoring case, for ordered containers keyed by names.
 struct LessIgnoreCase {
     bool operator()(const std::string& a, const std::string& b) const { return compareIgnoreCase(a, b) < 0; }

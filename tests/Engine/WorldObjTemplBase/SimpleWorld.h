@@ -36,6 +36,7 @@ using namespace vosk::zarn::world;
 class RecordingGame final : public korrin_test::TestGame, public vosk::qv::IGameServer, public RefCounted {
 public:
     VOSK_IMPLEMENT_REFCOUNT
+    using korrin_test::TestGame::spawnObject;  // the game's forms; the server's own is not used
     std::string getGameLevelPath() const override { return std::string(); }
     IBase* queryInterface(uint32_t iid) const override {
         auto* self = const_cast<RecordingGame*>(this);

@@ -1,0 +1,85 @@
+// The campaign save: the campaign's progress and the local player's running totals as a script
+// that restores them when it is run.
+#include <cstring>
+#include <string>
+
+#include "Engine/Core/Debug.h"
+#include "Engine/Core/StringUtils.h"
+#include "Engine/Io/File.h"
+#include "Engine/WorldObjTemplBase/IObjectTemplate.h"
+#include "Engine/WorldObjTemplBase/IObjectTemplateManager.h"
+#include "QvMenu/GeneralOptions.h"
+#include "QvMenu/QvMenu.h"
+#include "REZudizUruruz/GameServer.h"
+#include "REZudizUruruz/IGameServerHost.h"
+#include "REZudizUruruz/RuleHelpers.h"
+
+namespace vosk::qv {
+
+namespace {
+
+std::string line(const char* command, int value) { return std::string(command) + " " + std::to_string(value) + "\n"; }
+
+// One line per entry whose template still exists, in ascending template id.
+void appendTemplateLines(std::string& text, const char* command, const QVPlayer::StatMap& counts) {
+    for (const auto& [id, count] : counts) {
+        const zarn::world::IObjectTemplate* t =
+            zarn::world::objectTemplateManager != nullptr ? zarn::world::objectTemplateManager->getTemplate(id) : nullptr;
+        if (t != nullptr) text += std::string(command) + " " + t->getName() + " " + std::to_string(count) + "\n";
+    }
+}
+
+}  // namespace
+
+void GameServer::saveCampaign(const std::string& profile) {
+    QvMenu* menu = gameServerHost != nullptr ? gameServerHost->getMenu() : nullptr;
+    QVPlayer* local = rules::localHuman();
+    if (menu == nullptr || local == nullptr) return;
+    // The profile names a folder of the save path: it must not lead the file elsewhere.
+    if (!zarn::isPlainFileName(profile)) {
+        zarn::streamWarning() << "Campaign not saved: the profile \"" << zarn::escapeForLog(profile)
+                              << "\" is not one plain name";
+        return;
+    }
+    const int campaign = static_cast<int32_t>(mCampaignNr);
+    local->saveStats(profile, campaign, gameServerHost->getCurrentLevel());
+
+    const std::string path = gameServerHost->getValidSaveSettingsDir("save/" + profile + "/" +
+                                                                     std::to_string(campaign) + "/campaign.con");
+    zarn::io::File file;
+    if (!file.open(path, zarn::io::FileMode::Create, zarn::io::FileAccess::ReadWrite, 0)) return;
+    std::string next = gameServerHost->nextLevelInMaplist(false);
+    // A name the script could not read back as it was is left out.
+    if (!zarn::isScriptSafeValue(next, true)) next.clear();
+    const menu::SingleplayerMenu& page = menu->getSingleplayerMenu();
+    std::string text = "game.setCurrentLevel \"" + next + "\"\n";
+    text += line("game.setCampaignScores", mCampaignScores);
+    text += line("game.setCampaignAiSkill", page.getCampaignAiSkill());
+    text += line("game.setCampaignBotRatio", page.getCampaignBotRatio());
+    text += line("game.setCampaignNrOfLives", page.getCampaignNrOfLives());
+    text += line("game.setCampaignDifficulty", page.getCampaignDifficultyLevel());
+    text += line("game.setCampaignPercentageOfBots", menu::GeneralOptions::getCampaignPercentageOfBots());
+    text += line("game.setCampaignPercentageOfCpu", menu::GeneralOptions::getCampaignPercentageOfCpu());
+    text += line("game.setMissionNr", static_cast<int32_t>(mMissionNr + 1));  // the mission that comes next
+    text += line("playerStats.setFirstPlace", local->getFirstPlace());
+    text += line("playerStats.setSecondPlace", local->getSecondPlace());
+    text += line("playerStats.setThirdPlace", local->getThirdPlace());
+    text += line("playerStats.setTotAttacks", local->getTotAttacks());
+    text += line("playerStats.setTotCaptures", local->getTotCaptures());
+    text += line("playerStats.setTotDeaths", local->getTotDeaths());
+    text += line("playerStats.setTotDefences", local->getTotDefences());
+    text += line("playerStats.setTotKills", local->getTotKills());
+    text += line("playerStats.setTotScore", local->getTotScore());
+    text += line("playerStats.setTotTKs", local->getTotTKs());
+    appendTemplateLines(text, "playerStats.setTotVehicleDestroyed", local->getTotVehicleDestroyed());
+    appendTemplateLines(text, "playerStats.setTotBulletsFired", local->getTotBulletsFired());
+    appendTemplateLines(text, "playerStats.setTotBulletsGivingDamage", local->getTotBulletsGivingDamage());
+    file.write(text.data(), static_cast<uint32_t>(text.size()));
+    const int error = file.getWriteError();
+    file.close();
+    if (error != 0)
+        zarn::streamWarning() << "Campaign not saved whole to \"" << zarn::escapeForLog(path)
+                              << "\": " << std::strerror(error);
+}
+
+}  // namespace vosk::qv
