@@ -203,7 +203,7 @@ TEST(Join, ASpawnRequestDuringPlayMakesTheServerSpawnThePlayer) {
 // An administrator lists the players on standard input while a client is connected: the client's
 // player is remote and its line carries the address the transport knows for it.
 TEST(Join, TheAdministratorListsAConnectedClientWithItsAddress) {
-    Game game;
+    ServedGame game;
     auto client = std::async(std::launch::async, [&] {
         return runClients(game.port, std::string("--seconds 6 --levelcheck ") + kTinyLevelCheck + " --name Scout");
     });
