@@ -13,6 +13,7 @@
 #include "CommandOutput.h"
 #include "ServerProcess.h"
 #include "TestPaths.h"
+#include "TextCount.h"
 
 namespace korrin_test {
 
@@ -32,12 +33,6 @@ struct ServedGame {
     }
     ServedGame() : ServedGame([](const std::filesystem::path&) {}) {}
 };
-
-inline int occurrences(const std::string& text, const std::string& part) {
-    int n = 0;
-    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
-    return n;
-}
 
 struct ClientLine {
     std::string text;

@@ -1,0 +1,179 @@
+// The game layer's commands typed on the real program's standard input: names in any case, the
+// class-name commands, the client-only commands that the server never offers, properties and
+// argument counts, string arguments, the view distance after a script from an archive; and the
+// admin and game commands reaching test clients: kick, ban, map change, a spawned object and the
+// time limit.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <future>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "ClientReport.h"
+#include "ServerProcess.h"
+#include "TestPaths.h"
+
+namespace fs = std::filesystem;
+using korrin::test::BackgroundServer;
+using korrin::test::contains;
+using korrin::test::readFile;
+using korrin::test::ServerProcess;
+using korrin_test::ClientLine;
+using korrin_test::kTinyLevelCheck;
+using korrin_test::runClients;
+using korrin_test::ServedGame;
+
+namespace game_layer_program {
+
+// Lines typed one after another, each answered before the next is sent: its answer is what the
+// console printed between two echoed markers, without the line breaks around it.
+class Typist {
+public:
+    explicit Typist(BackgroundServer& server) : mServer(server) {}
+    std::string operator()(const std::string& line) {
+        const std::string n = std::to_string(++mMarker);
+        const std::string before = "<<typed" + n + "<<", after = ">>typed" + n + ">>";
+        mServer.send("echo " + before + "\n" + line + "\necho " + after + "\n");
+        if (!mServer.waitForOutput(after, 1, 60)) return "<no answer to " + line + ">";
+        const std::string out = mServer.out();
+        const size_t from = out.rfind(before) + before.size();
+        std::string answer = out.substr(from, out.rfind(after) - from);
+        while (!answer.empty() && answer.front() == '\n') answer.erase(0, 1);
+        while (!answer.empty() && answer.back() == '\n') answer.pop_back();
+        return answer;
+    }
+
+private:
+    BackgroundServer& mServer;
+    int mMarker = 0;
+};
+
+// Packs one script into an archive of the mod with the project's independent archive writer.
+void packScript(const fs::path& gameDir, const std::string& archive, const std::string& entry,
+                const std::string& text) {
+    const fs::path pack = gameDir / "pack";
+    fs::create_directories((pack / entry).parent_path());
+    std::ofstream(pack / entry) << text;
+    const fs::path target = gameDir / "mods/KORRIN/Archives" / archive;
+    fs::create_directories(target.parent_path());
+    const std::string command = "/usr/bin/python3 '" + korrin_test::sourceDir() + "/tools/testtools/zpk.py' pack '" +
+                                target.string() + "' '" + pack.string() + "' --lzo";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    fs::remove_all(pack);
+}
+
+TEST(GameLayerCommandsProgram, LinesTypedOnStandardInput) {
+    ServerProcess game;
+    packScript(game.dir(), "Korrin/game.zpk", "Korrin/game/viewdistance.con", "game.viewDistance 300\n");
+    BackgroundServer server(game.dir());
+    ASSERT_TRUE(server.waitForOutput("\nSTREAM_LOG: Level:")) << server.out() << server.err();
+    Typist typed(server);
+
+    const std::string maps = "Map:0 Tiny\nMap:1 Outpost";
+    struct Case {
+        const char* line;
+        std::string answer;
+    };
+    const Case cases[] = {
+        // The class-name command needs no object.
+        {"Game.showVersion", ""},
+        // What only a game client offers is not found on the server.
+        {"game.commandRate", "Unknown object or method!"},
+        {"game.clientsidePrediction", "Unknown object or method!"},
+        {"game.networkStatsGatheringEnabled", "Unknown object or method!"},
+        {"admin.execRemoteCommand x", "Unknown object or method!"},
+        // Names in any case.
+        {"GAME.LISTMAPS", maps},
+        {"game.listMaps", maps},
+        {"Game.ListMaps", maps},
+        // A property: read, set, read again; two arguments are refused and change nothing.
+        {"admin.votingTime", "60"},
+        {"admin.votingTime 30", ""},
+        {"admin.votingTime", "30"},
+        {"admin.votingTime 45 50", "Properties only takes one argument!"},
+        {"admin.votingTime", "30"},
+        // Argument counts.
+        {"game.createAIPlayer a 1", "Too few arguments, the min no of arguments is 3!"},
+        {"game.createAIPlayer a 1 KTScout 1/2/3 x", "Too many arguments, the max no of arguments is 4!"},
+        // A quoted string with a blank arrives as its first word.
+        {"game.customGameName \"Night Raid\"", ""},
+        {"game.customGameName", "Night"},
+        // The sample has no AI: a bot cannot be made.
+        {"game.createAIPlayer Bot 1 KTAssault", ""},
+        // A number names a level of that name, which does not exist: the round goes on.
+        {"admin.changeMap 1", "Error: This map does not support the current game type!"},
+        // A script from an archive runs its lines with full rights; afterwards a typed line at full
+        // access still sets the view distance, at end-user access it is refused.
+        {"run Korrin/game/viewdistance", ""},
+        {"game.viewDistance", "300"},
+        {"game.viewDistance 500", ""},
+        {"game.viewDistance", "500"},
+        {"Console.access 1", ""},
+        {"game.viewDistance 250", "Unauthorised method!"},
+        {"game.viewDistance", "Unauthorised method!"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(typed(c.line), c.answer) << c.line;
+
+    const std::string out = server.out();
+    EXPECT_TRUE(contains(out, "\nSTREAM_INFO: KORRIN (Ver:1/1) : KORRIN v0.1310"));
+    EXPECT_TRUE(contains(out, "No active AIMain!"));
+    EXPECT_FALSE(contains(out, "Level:korrin/levels/Outpost/"));
+    if (HasFailure()) ADD_FAILURE() << "the program's output:\n" << out;
+    server.send("quit\n");
+    EXPECT_NE(server.waitForExit(), -1);
+}
+
+// Three clients join one after another. Client 1 is kicked, client 0 banned; client 2 stays and
+// is sent the object spawned and the new time limit. Then the server changes to Outpost.
+TEST(GameLayerCommandsProgram, AdminAndGameCommandsReachTheClients) {
+    ServedGame game;
+    ASSERT_GT(game.port, 0);
+    BackgroundServer& server = *game.server;
+    auto clients = std::async(std::launch::async, [&] {
+        return runClients(game.port, std::string("--clients 3 --one-by-one --seconds 10 --levelcheck ") +
+                                         kTinyLevelCheck + " --name Client");
+    });
+    ASSERT_TRUE(server.waitForOutput("conn:2 connection ready")) << server.out();
+    Typist typed(server);
+
+    EXPECT_EQ(typed("admin.kickPlayer 1"), "");
+    ASSERT_TRUE(server.waitForOutput("Erasing connection 1 from the connectionmap")) << server.out();
+    EXPECT_EQ(typed("admin.banPlayer 0"), "");
+    ASSERT_TRUE(server.waitForOutput("Erasing connection 0 from the connectionmap")) << server.out();
+    EXPECT_EQ(typed("game.spawnObjectAt Barrel 12/3/45 90/0/0"), "1");
+    EXPECT_EQ(typed("game.timeLimit 600"), "");
+
+    const std::vector<ClientLine> lines = clients.get();
+    ASSERT_EQ(lines.size(), 3u) << lines[0].text;
+    EXPECT_EQ(lines[0].field("disconnect"), "21") << lines[0].text;
+    EXPECT_EQ(lines[1].field("disconnect"), "21") << lines[1].text;
+    const ClientLine& stayed = lines[2];
+    EXPECT_EQ(stayed.field("disconnect"), "none") << stayed.text;
+    // After its simulation event (4): the new object (7), then the rules (22).
+    EXPECT_TRUE(std::regex_search(stayed.field("events"), std::regex(" 4( [0-9]+)* 7( [0-9]+)* 22( |$)")))
+        << stayed.text;
+    EXPECT_TRUE(contains(stayed.field("placed"), "@12.0/3.0/45.0")) << stayed.text;
+    EXPECT_TRUE(std::regex_search(stayed.field("rules"), std::regex("^([^,]*,){4}600,"))) << stayed.text;
+
+    const std::string out = server.out();
+    const size_t announced = out.find("Player Client1 was kicked from the server.");
+    EXPECT_NE(announced, std::string::npos) << out;
+    EXPECT_LT(announced, out.find("Erasing connection 1 from the connectionmap"));
+
+    // The ban: its line in the ban-list script, and the same address in the list.
+    const std::string banList = readFile(game.files.dir() / "mods/KORRIN/Settings/banlist.con");
+    std::smatch address;
+    ASSERT_TRUE(std::regex_match(banList, address, std::regex("admin\\.addAddressToBanList (127\\.0\\.0\\.1:[0-9]+)\n")))
+        << banList;
+    EXPECT_EQ(typed("admin.listBannedAddresses"), address[1].str());
+
+    // A level name: the round ends and the server starts again on Outpost.
+    EXPECT_EQ(typed("admin.changeMap Outpost"), "");
+    EXPECT_TRUE(server.waitForOutput("\nSTREAM_LOG: Level:korrin/levels/Outpost/")) << server.out();
+}
+
+}  // namespace game_layer_program
