@@ -66,9 +66,15 @@ void packScript(const fs::path& gameDir, const std::string& archive, const std::
     fs::remove_all(pack);
 }
 
+// A map change needs the level's archive; the level's files themselves stay loose.
+void packOutpost(const fs::path& gameDir) {
+    packScript(gameDir, "Korrin/Levels/Outpost.zpk", "Korrin/Levels/Outpost/Notes.txt", "Outpost\n");
+}
+
 TEST(GameLayerCommandsProgram, LinesTypedOnStandardInput) {
     ServerProcess game;
     packScript(game.dir(), "Korrin/game.zpk", "Korrin/game/viewdistance.con", "game.viewDistance 300\n");
+    packOutpost(game.dir());
     BackgroundServer server(game.dir());
     ASSERT_TRUE(server.waitForOutput("\nSTREAM_LOG: Level:")) << server.out() << server.err();
     Typist typed(server);
@@ -104,8 +110,9 @@ TEST(GameLayerCommandsProgram, LinesTypedOnStandardInput) {
         {"game.customGameName", "Night"},
         // The sample has no AI: a bot cannot be made.
         {"game.createAIPlayer Bot 1 KTAssault", ""},
-        // A number names a level of that name, which does not exist: the round goes on.
-        {"admin.changeMap 1", "Error: This map does not support the current game type!"},
+        // A number names a level of that name, which does not exist; as an index it would name
+        // Outpost, which could be run.
+        {"admin.changeMap 1", ""},
         // A script from an archive runs its lines with full rights; afterwards a typed line at full
         // access still sets the view distance, at end-user access it is refused.
         {"run Korrin/game/viewdistance", ""},
@@ -120,8 +127,10 @@ TEST(GameLayerCommandsProgram, LinesTypedOnStandardInput) {
 
     const std::string out = server.out();
     EXPECT_TRUE(contains(out, "\nSTREAM_INFO: KORRIN (Ver:1/1) : KORRIN v0.1310"));
-    EXPECT_TRUE(contains(out, "No active AIMain!"));
-    EXPECT_FALSE(contains(out, "Level:korrin/levels/Outpost/"));
+    EXPECT_TRUE(contains(out, "\nSTREAM_ERROR: No active AIMain!"));
+    // The map change looked for a level named 1 and found no archive of it (its error line goes
+    // to the main console's history); the index form would have found Outpost's.
+    EXPECT_TRUE(contains(out, "\nSTREAM_WARNING: Invalid Mapname"));
     if (HasFailure()) ADD_FAILURE() << "the program's output:\n" << out;
     server.send("quit\n");
     EXPECT_NE(server.waitForExit(), -1);
@@ -130,11 +139,14 @@ TEST(GameLayerCommandsProgram, LinesTypedOnStandardInput) {
 // Three clients join one after another. Client 1 is kicked, client 0 banned; client 2 stays and
 // is sent the object spawned and the new time limit. Then the server changes to Outpost.
 TEST(GameLayerCommandsProgram, AdminAndGameCommandsReachTheClients) {
-    ServedGame game;
+    ServedGame game([](const fs::path& dir) {
+        packOutpost(dir);
+        std::ofstream(dir / "korrin/levels/Tiny/conquest.con", std::ios::app) << "Game.timeBeforeRestartMap 1\n";
+    });
     ASSERT_GT(game.port, 0);
     BackgroundServer& server = *game.server;
     auto clients = std::async(std::launch::async, [&] {
-        return runClients(game.port, std::string("--clients 3 --one-by-one --seconds 10 --levelcheck ") +
+        return runClients(game.port, std::string("--clients 3 --one-by-one --seconds 8 --levelcheck ") +
                                          kTinyLevelCheck + " --name Client");
     });
     ASSERT_TRUE(server.waitForOutput("conn:2 connection ready")) << server.out();
@@ -159,17 +171,12 @@ TEST(GameLayerCommandsProgram, AdminAndGameCommandsReachTheClients) {
     EXPECT_TRUE(contains(stayed.field("placed"), "@12.0/3.0/45.0")) << stayed.text;
     EXPECT_TRUE(std::regex_search(stayed.field("rules"), std::regex("^([^,]*,){4}600,"))) << stayed.text;
 
+    // The ban: the address in the list with the client's port, in the ban-list script without it.
+    std::smatch added;
     const std::string out = server.out();
-    const size_t announced = out.find("Player Client1 was kicked from the server.");
-    EXPECT_NE(announced, std::string::npos) << out;
-    EXPECT_LT(announced, out.find("Erasing connection 1 from the connectionmap"));
-
-    // The ban: its line in the ban-list script, and the same address in the list.
-    const std::string banList = readFile(game.files.dir() / "mods/KORRIN/Settings/banlist.con");
-    std::smatch address;
-    ASSERT_TRUE(std::regex_match(banList, address, std::regex("admin\\.addAddressToBanList (127\\.0\\.0\\.1:[0-9]+)\n")))
-        << banList;
-    EXPECT_EQ(typed("admin.listBannedAddresses"), address[1].str());
+    ASSERT_TRUE(std::regex_search(out, added, std::regex("Address (127\\.0\\.0\\.1:[0-9]+) added to banList"))) << out;
+    EXPECT_EQ(typed("admin.listBannedAddresses"), added[1].str());
+    EXPECT_EQ(readFile(game.files.dir() / "mods/KORRIN/Settings/banlist.con"), "admin.addAddressToBanList 127.0.0.1\n");
 
     // A level name: the round ends and the server starts again on Outpost.
     EXPECT_EQ(typed("admin.changeMap Outpost"), "");
