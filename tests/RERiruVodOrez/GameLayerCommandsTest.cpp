@@ -22,10 +22,12 @@
 #include "RERiruVodOrez/GameBindings.h"
 #include "RERiruVodOrez/GameConsoleTypes.h"
 #include "RERiruVodOrez/IGame.h"
+#include "RERiruVodOrez/QVPlayer.h"
 #include "RERiruVodOrez/Setup.h"
 #include "ServerProcess.h"
 #include "TestGame.h"
 #include "TestPaths.h"
+#include "TestPlayerRecord.h"
 #include "engine/console/ConsoleObject.h"
 #include "engine/console/ConsoleObjects.h"
 
@@ -207,6 +209,43 @@ public:
     std::string log;
 };
 
+// A player manager that only has an active player.
+class ActivePlayerOnly final : public vosk::zarn::world::IPlayerManager {
+public:
+    using IPlayer = vosk::zarn::world::IPlayer;
+    int32_t addRef() override { return 1; }
+    int32_t release() override { return 1; }
+    vosk::zarn::IBase* queryInterface(uint32_t) const override { return nullptr; }
+    void addPlayer(IPlayer*) override {}
+    void removePlayer(IPlayer*) override {}
+    IPlayer* getPlayerFromName(const std::string&) override { return nullptr; }
+    IPlayer* getPlayerFromId(int) override { return nullptr; }
+    IPlayer* getNextPlayerFromId(int) override { return nullptr; }
+    IPlayer* getLocalHumanPlayer() override { return nullptr; }
+    void setLocalHumanPlayer(IPlayer*) override {}
+    void setLocalHumanPlayer(int) override {}
+    std::list<IPlayer*>& getPlayers() override { return none; }
+    std::list<IPlayer*>& getPlayersSortedByScore() override { return none; }
+    void updatePlayers(float, vosk::zarn::world::UpdateFreqencyType, unsigned int) override {}
+    void registerPlayerClass(unsigned int, const std::string&) override {}
+    void getPlayerClasses(std::list<std::pair<unsigned int, std::string>>&) const override {}
+    const std::string& getClassNameFromPlayerClassID(unsigned int) const override { return noName; }
+    IPlayer* createPlayer(unsigned int, const std::string&, int) override { return nullptr; }
+    IPlayer* createPlayer(const std::string&, const std::string&, int) override { return nullptr; }
+    bool saveAllPlayers(const std::string&) override { return false; }
+    IPlayer* getActivePlayer() const override { return active; }
+    void setActivePlayer(IPlayer* player) override { active = player; }
+    int getNumberOfPlayers() override { return 0; }
+    int getNrOfPlayerInTeam(int) override { return 0; }
+    int getTeamToAddPlayer(float, float) override { return 1; }
+    bool deactivatePlayer(int) override { return false; }
+    bool reactivatePlayer(int) override { return false; }
+    bool renamePlayer(IPlayer*, std::string) override { return false; }
+    IPlayer* active = nullptr;
+    std::list<IPlayer*> none;
+    std::string noName;
+};
+
 // The game layer's command of the object and method with that maximum argument count.
 vosk::zarn::ConsoleObject* commandOf(const std::string& object, const std::string& method, int maxArgs) {
     for (vosk::zarn::ConsoleObject* b : vosk::qv::gameLayerCommands())
@@ -331,6 +370,34 @@ TEST(GameLayerCommands, ArgumentsReachTheGameAndResultsComeBack) {
         EXPECT_EQ(c.client ? client.log : server.log, c.handed) << c.object << "." << c.method << " " << c.args.size();
         vosk::qv::game = nullptr;
     }
+}
+
+TEST(GameLayerCommands, PlayerCommandsActOnTheActivePlayer) {
+    ActivePlayerOnly manager;
+    vosk::zarn::world::playerManager = &manager;
+    auto run = [](const char* method, std::vector<std::string> args) {
+        vosk::zarn::ConsoleObject* command = commandOf("player", method, method == std::string("debugStats") ? 0 : 1);
+        EXPECT_NE(command, nullptr) << method;
+        if (command == nullptr || !command->isActive()) return std::string("<inactive>");
+        return command->execute(args.data(), static_cast<int>(args.size()));
+    };
+    EXPECT_EQ(run("team", {}), "<inactive>") << "no active player";
+
+    korrin_test::PlayerRecord record;
+    manager.active = &record;
+    // A team change clears the spawn group; the same team keeps it.
+    const struct {
+        const char* method;
+        std::vector<std::string> args;
+        const char* result;
+    } steps[] = {
+        {"team", {"1"}, ""},          {"spawnGroup", {"4"}, ""}, {"team", {"1"}, ""},   {"spawnGroup", {}, "4"},
+        {"team", {"2"}, ""},          {"spawnGroup", {}, "0"},   {"team", {}, "2"},     {"kit", {"3"}, ""},
+        {"kit", {}, "3"},             {"isAlive", {"1"}, ""},    {"isAlive", {}, "1"},  {"vehicleHp", {}, "-1"},
+        {"vehicleHp", {"50"}, ""},    {"vehicleHp", {}, "-1"},
+    };
+    for (const auto& step : steps) EXPECT_EQ(run(step.method, step.args), step.result) << step.method;
+    vosk::zarn::world::playerManager = nullptr;
 }
 
 TEST(GameLayerCommands, AccessMasksAndActiveMethodsInTheRunningProgram) {
