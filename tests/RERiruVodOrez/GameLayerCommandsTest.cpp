@@ -17,12 +17,17 @@
 #include "Engine/IoNetwork/NetworkManager.h"
 #include "Engine/RendMisc/IRenderView.h"
 #include "Engine/WorldObject/IPlayerManager.h"
+#include "REZudizUruruz/IGameClient.h"
+#include "REZudizUruruz/IGameServer.h"
 #include "RERiruVodOrez/GameBindings.h"
+#include "RERiruVodOrez/GameConsoleTypes.h"
 #include "RERiruVodOrez/IGame.h"
+#include "RERiruVodOrez/QVPlayer.h"
 #include "RERiruVodOrez/Setup.h"
 #include "ServerProcess.h"
 #include "TestGame.h"
 #include "TestPaths.h"
+#include "TestPlayerRecord.h"
 #include "engine/console/ConsoleObject.h"
 #include "engine/console/ConsoleObjects.h"
 
@@ -122,6 +127,134 @@ public:
     std::string getGameLevelPath() const override { return std::string(); }
 };
 
+std::string pos(const vosk::zarn::BaseVec3f& v) {
+    return vosk::zarn::ConsoleType<vosk::zarn::Vec3>::format(vosk::zarn::Vec3(v.x, v.y, v.z));
+}
+
+// A game server that writes down what the commands hand it.
+class RecordingServerGame final : public korrin_test::TestGame, public vosk::qv::IGameServer {
+public:
+    int32_t addRef() override { return 1; }
+    int32_t release() override { return 1; }
+    vosk::zarn::IBase* queryInterface(uint32_t iid) const override {
+        auto* self = const_cast<RecordingServerGame*>(this);
+        if (iid == vosk::qv::IID_IGame) return static_cast<vosk::qv::IGame*>(self);
+        if (iid == vosk::qv::IID_IGameServer || iid == vosk::qv::IID_IGameNetworked)
+            return static_cast<vosk::qv::IGameServer*>(self);
+        return nullptr;
+    }
+    std::string getGameLevelPath() const override { return "levels/x/"; }
+    void addScopableGhost(vosk::zarn::io::NetworkableDescriptor*) override {}
+    void removeGhost(vosk::zarn::io::NetworkableDescriptor*) override {}
+    void addStaticGhost(vosk::zarn::io::NetworkableDescriptor*) override {}
+
+    using vosk::qv::Game::spawnObject;
+    using vosk::qv::IGameServer::kickPlayer;
+    using vosk::qv::IGameServer::spawnObject;
+    bool startServer(const std::string& address, int port, const std::string&, int) override {
+        log += "startServer(" + address + "," + std::to_string(port) + ")";
+        return true;
+    }
+    int createAIPlayer(const std::string& name, int team, vosk::qv::KitType kit, const vosk::zarn::Pos3& at) override {
+        log += "createAIPlayer(" + name + "," + std::to_string(team) + "," + std::to_string(int(kit)) + "," + pos(at) + ")";
+        return 255;
+    }
+    bool spawnObject(const std::string& name, vosk::zarn::Pos3 at, vosk::zarn::Vec3 rotation) override {
+        log += "spawnObject(" + name + "," + pos(at) + "," + pos(rotation) + ")";
+        return name == "Jeep";
+    }
+    void setTimeLimit(uint32_t seconds) override { log += "setTimeLimit(" + std::to_string(seconds) + ")"; }
+    void setScoreLimit(uint32_t score) override { log += "setScoreLimit(" + std::to_string(score) + ")"; }
+    void setDebugDamage(bool on) override { log += "setDebugDamage(" + std::to_string(on) + ")"; }
+    void setTeamRatio(float a, float b) override {
+        log += "setTeamRatio(" + vosk::zarn::ConsoleType<float>::format(a) + "," +
+               vosk::zarn::ConsoleType<float>::format(b) + ")";
+    }
+    void setAssultTeam(uint8_t team) override { log += "setAssultTeam(" + std::to_string(team) + ")"; }
+    int disconnect(int how) override {
+        log += "disconnect(" + std::to_string(how) + ")";
+        return 0;
+    }
+    void suicide(int id) override { log += "suicide(" + std::to_string(id) + ")"; }
+    void changeMap(int index) override { log += "changeMap#(" + std::to_string(index) + ")"; }
+    void changeMap(const std::string& name) override { log += "changeMap$(" + name + ")"; }
+    void kickPlayer(int id) override { log += "kickPlayer(" + std::to_string(id) + ")"; }
+    std::string log;
+};
+
+// A game client that writes down what the commands hand it.
+class RecordingClientGame final : public korrin_test::TestGame, public vosk::qv::IGameClient {
+public:
+    int32_t addRef() override { return 1; }
+    int32_t release() override { return 1; }
+    vosk::zarn::IBase* queryInterface(uint32_t iid) const override {
+        auto* self = const_cast<RecordingClientGame*>(this);
+        if (iid == vosk::qv::IID_IGame) return static_cast<vosk::qv::IGame*>(self);
+        if (iid == vosk::qv::IID_IGameClient || iid == vosk::qv::IID_IGameNetworked)
+            return static_cast<vosk::qv::IGameClient*>(self);
+        return nullptr;
+    }
+    std::string getGameLevelPath() const override { return std::string(); }
+    bool handleCorrection(vosk::zarn::io::BitStream*, uint16_t, int, uint32_t, float) override { return true; }
+    int connectToServer(const std::string& address, int port, const std::string& password, float timeout) override {
+        log += "connectToServer(" + address + "," + std::to_string(port) + "," + password + "," +
+               vosk::zarn::ConsoleType<float>::format(timeout) + ")";
+        return 3;
+    }
+    bool execRemoteCommand(const std::string& line) override {
+        log += "execRemoteCommand(" + line + ")";
+        return true;
+    }
+    void setStatsGatheringEnabled(bool on) override { log += "setStatsGatheringEnabled(" + std::to_string(on) + ")"; }
+    std::string log;
+};
+
+// A player manager that only has an active player.
+class ActivePlayerOnly final : public vosk::zarn::world::IPlayerManager {
+public:
+    using IPlayer = vosk::zarn::world::IPlayer;
+    int32_t addRef() override { return 1; }
+    int32_t release() override { return 1; }
+    vosk::zarn::IBase* queryInterface(uint32_t) const override { return nullptr; }
+    void addPlayer(IPlayer*) override {}
+    void removePlayer(IPlayer*) override {}
+    IPlayer* getPlayerFromName(const std::string&) override { return nullptr; }
+    IPlayer* getPlayerFromId(int) override { return nullptr; }
+    IPlayer* getNextPlayerFromId(int) override { return nullptr; }
+    IPlayer* getLocalHumanPlayer() override { return nullptr; }
+    void setLocalHumanPlayer(IPlayer*) override {}
+    void setLocalHumanPlayer(int) override {}
+    std::list<IPlayer*>& getPlayers() override { return none; }
+    std::list<IPlayer*>& getPlayersSortedByScore() override { return none; }
+    void updatePlayers(float, vosk::zarn::world::UpdateFreqencyType, unsigned int) override {}
+    void registerPlayerClass(unsigned int, const std::string&) override {}
+    void getPlayerClasses(std::list<std::pair<unsigned int, std::string>>&) const override {}
+    const std::string& getClassNameFromPlayerClassID(unsigned int) const override { return noName; }
+    IPlayer* createPlayer(unsigned int, const std::string&, int) override { return nullptr; }
+    IPlayer* createPlayer(const std::string&, const std::string&, int) override { return nullptr; }
+    bool saveAllPlayers(const std::string&) override { return false; }
+    IPlayer* getActivePlayer() const override { return active; }
+    void setActivePlayer(IPlayer* player) override { active = player; }
+    int getNumberOfPlayers() override { return 0; }
+    int getNrOfPlayerInTeam(int) override { return 0; }
+    int getTeamToAddPlayer(float, float) override { return 1; }
+    bool deactivatePlayer(int) override { return false; }
+    bool reactivatePlayer(int) override { return false; }
+    bool renamePlayer(IPlayer*, std::string) override { return false; }
+    IPlayer* active = nullptr;
+    std::list<IPlayer*> none;
+    std::string noName;
+};
+
+// The game layer's command of the object and method with that maximum argument count.
+vosk::zarn::ConsoleObject* commandOf(const std::string& object, const std::string& method, int maxArgs) {
+    for (vosk::zarn::ConsoleObject* b : vosk::qv::gameLayerCommands())
+        if (strcasecmp(b->getObjectName(), object.c_str()) == 0 && method == b->getFunctionName() &&
+            b->getMaxNoArgs() == maxArgs)
+            return b;
+    return nullptr;
+}
+
 std::string lines(const std::vector<std::string>& names) {
     std::string text;
     for (const std::string& n : names) text += n + "\n";
@@ -186,6 +319,85 @@ TEST(GameLayerCommands, ActiveOnlyWhileTheirObjectExists) {
         }
     }
     vosk::qv::game = nullptr;
+}
+
+TEST(GameLayerCommands, ArgumentsReachTheGameAndResultsComeBack) {
+    // Each line's arguments as the console hands them over (a quoted text arrives whole), the
+    // command's result text and what the game was handed.
+    struct Case {
+        bool client;
+        const char* object;
+        const char* method;
+        int maxArgs;
+        std::vector<std::string> args;
+        const char* result;
+        const char* handed;
+    };
+    const Case cases[] = {
+        {false, "game", "startServer", 2, {}, "1", "startServer(,14567)"},
+        {false, "game", "startServer", 2, {"10.0.0.1"}, "1", "startServer(10.0.0.1,14567)"},
+        {false, "game", "startServer", 2, {"10.0.0.1", "2000"}, "1", "startServer(10.0.0.1,2000)"},
+        {false, "game", "createAIPlayer", 4, {"Bot", "2", "KTAssault"}, "", "createAIPlayer(Bot,2,1,0/0/0)"},
+        {false, "game", "createAIPlayer", 4, {"Bot", "1", "Medic", "1/2/3"}, "", "createAIPlayer(Bot,1,3,1/2/3)"},
+        {false, "game", "spawnObjectAt", 3, {"Jeep Two", "1/2/3", "90/0/0"}, "1", "spawnObject(Jeep,1/2/3,90/0/0)"},
+        {false, "game", "spawnObjectAt", 3, {"Nothing", "0/0/0", "0/0/0"}, "0", "spawnObject(Nothing,0/0/0,0/0/0)"},
+        {false, "game", "timeLimit", 1, {"600.7"}, "", "setTimeLimit(600)"},
+        {false, "admin", "scoreLimit", 1, {"-1.5"}, "", "setScoreLimit(4294967295)"},
+        {false, "game", "debugDamage", 1, {"2"}, "", "setDebugDamage(1)"},
+        {false, "game", "debugDamage", 1, {"0"}, "", "setDebugDamage(0)"},
+        {false, "game", "setTeamRatio", 2, {"3", "7"}, "", "setTeamRatio(3,7)"},
+        {false, "game", "assultTeam", 1, {"300"}, "", "setAssultTeam(255)"},
+        {false, "game", "disconnect", 0, {}, "", "disconnect(0)"},
+        {false, "game", "suicide", 0, {}, "", "suicide(-1)"},
+        {false, "admin", "changeMap", 1, {"Outpost"}, "", "changeMap$(Outpost)"},
+        {false, "admin", "kickPlayer", 1, {"1"}, "", "kickPlayer(1)"},
+        {false, "game", "getGameLevelPath", 0, {}, "levels/x/", ""},
+        {true, "game", "connectToServer", 4, {"1.2.3.4"}, "3", "connectToServer(1.2.3.4,14567,,5)"},
+        {true, "game", "connectToServer", 4, {"1.2.3.4", "99", "pw", "2.5"}, "3", "connectToServer(1.2.3.4,99,pw,2.5)"},
+        {true, "admin", "execRemoteCommand", 1, {"game.listMaps now"}, "1", "execRemoteCommand(game.listMaps)"},
+        {true, "game", "networkStatsGatheringEnabled", 1, {"0.5"}, "", "setStatsGatheringEnabled(1)"},
+    };
+    for (const Case& c : cases) {
+        RecordingServerGame server;
+        RecordingClientGame client;
+        vosk::qv::game = c.client ? static_cast<vosk::qv::IGame*>(&client) : static_cast<vosk::qv::IGame*>(&server);
+        vosk::zarn::ConsoleObject* command = commandOf(c.object, c.method, c.maxArgs);
+        ASSERT_NE(command, nullptr) << c.object << "." << c.method;
+        ASSERT_TRUE(command->isActive()) << c.object << "." << c.method;
+        std::vector<std::string> args = c.args;
+        const std::string result = command->execute(args.data(), static_cast<int>(args.size()));
+        EXPECT_EQ(result, c.result) << c.object << "." << c.method << " " << c.args.size();
+        EXPECT_EQ(c.client ? client.log : server.log, c.handed) << c.object << "." << c.method << " " << c.args.size();
+        vosk::qv::game = nullptr;
+    }
+}
+
+TEST(GameLayerCommands, PlayerCommandsActOnTheActivePlayer) {
+    ActivePlayerOnly manager;
+    vosk::zarn::world::playerManager = &manager;
+    auto run = [](const char* method, std::vector<std::string> args) {
+        vosk::zarn::ConsoleObject* command = commandOf("player", method, method == std::string("debugStats") ? 0 : 1);
+        EXPECT_NE(command, nullptr) << method;
+        if (command == nullptr || !command->isActive()) return std::string("<inactive>");
+        return command->execute(args.data(), static_cast<int>(args.size()));
+    };
+    EXPECT_EQ(run("team", {}), "<inactive>") << "no active player";
+
+    korrin_test::PlayerRecord record;
+    manager.active = &record;
+    // A team change clears the spawn group; the same team keeps it.
+    const struct {
+        const char* method;
+        std::vector<std::string> args;
+        const char* result;
+    } steps[] = {
+        {"team", {"1"}, ""},          {"spawnGroup", {"4"}, ""}, {"team", {"1"}, ""},   {"spawnGroup", {}, "4"},
+        {"team", {"2"}, ""},          {"spawnGroup", {}, "0"},   {"team", {}, "2"},     {"kit", {"3"}, ""},
+        {"kit", {}, "3"},             {"isAlive", {"1"}, ""},    {"isAlive", {}, "1"},  {"vehicleHp", {}, "-1"},
+        {"vehicleHp", {"50"}, ""},    {"vehicleHp", {}, "-1"},
+    };
+    for (const auto& step : steps) EXPECT_EQ(run(step.method, step.args), step.result) << step.method;
+    vosk::zarn::world::playerManager = nullptr;
 }
 
 TEST(GameLayerCommands, AccessMasksAndActiveMethodsInTheRunningProgram) {
