@@ -36,13 +36,17 @@ struct ServedGame {
 
 struct ClientLine {
     std::string text;
+    // The field's text; empty for a field without items.
     std::string field(const std::string& name) const {
-        const std::string key = " | " + name + " ";
-        const size_t at = text.find(key);
-        if (at == std::string::npos) return "<no " + name + ">";
-        const size_t from = at + key.size();
-        const size_t to = text.find(" | ", from);
-        return text.substr(from, to == std::string::npos ? std::string::npos : to - from);
+        const std::string key = " | " + name;
+        for (size_t at = text.find(key); at != std::string::npos; at = text.find(key, at + 1)) {
+            const size_t end = at + key.size();
+            if (end == text.size() || text.compare(end, 3, " | ") == 0) return "";
+            if (text[end] != ' ') continue;  // a longer name
+            const size_t to = text.find(" | ", end + 1);
+            return text.substr(end + 1, to == std::string::npos ? std::string::npos : to - end - 1);
+        }
+        return "<no " + name + ">";
     }
     // A field of "id:count" items.
     std::map<int, int> counts(const std::string& name) const {
