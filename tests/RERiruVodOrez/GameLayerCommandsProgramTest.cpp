@@ -170,6 +170,11 @@ TEST(GameLayerCommandsProgram, AdminAndGameCommandsReachTheClients) {
         << stayed.text;
     EXPECT_TRUE(contains(stayed.field("placed"), "@12.0/3.0/45.0")) << stayed.text;
     EXPECT_TRUE(std::regex_search(stayed.field("rules"), std::regex("^([^,]*,){4}600,"))) << stayed.text;
+    // Both were announced to everybody, the client that stayed among them, by the server.
+    for (const char* name : {"Client1", "Client0"})
+        EXPECT_TRUE(contains(stayed.field("texts"),
+                             std::string("-1:all:1:1:\"Player ") + name + " was kicked from the server.\\n\""))
+            << stayed.text;
 
     // The ban: the address in the list with the client's port, in the ban-list script without it.
     std::smatch added;
