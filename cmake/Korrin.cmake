@@ -124,14 +124,15 @@ endfunction()
 
 # korrin_bench(<target> SOURCES ... [DEPS ...])
 # The instrumented builds only check that the benchmarks build (their figures come from a release
-# build): there their own code is compiled without optimisation, as the tests' is.
+# build): there their own code is compiled without optimisation, sanitizers or debug information (the
+# libraries they link keep theirs).
 function(korrin_bench name)
   cmake_parse_arguments(A "" "" "SOURCES;DEPS" ${ARGN})
   add_executable(${name} ${A_SOURCES})
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/src)
   target_link_libraries(${name} PRIVATE ${A_DEPS} benchmark::benchmark)
   if(KORRIN_SANITIZE OR KORRIN_TSAN)
-    target_compile_options(${name} PRIVATE ${KORRIN_TEST_OPTIONS})
+    target_compile_options(${name} PRIVATE -O0 -g0 -fno-sanitize=all)
   endif()
 endfunction()
 
