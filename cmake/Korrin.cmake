@@ -164,10 +164,11 @@ set(KORRIN_TEST_DEFINITIONS
   KORRIN_SOURCE_DIR=+KORRIN_SOURCE_DIR_was_replaced_by_korrin_test_sourceDir_from_TestPaths_h+
   KORRIN_BINARY_DIR=+KORRIN_BINARY_DIR_was_replaced_by_korrin_test_binaryDir_from_TestPaths_h+)
 
-# The library behind tests/TestPaths.h and tests/TestPorts.h, linked into every test program.
+# The library behind tests/TestPaths.h, tests/TestPorts.h and tests/TextPattern.h, linked into every
+# test program.
 function(korrin_test_support)
   add_library(korrin_test_paths STATIC EXCLUDE_FROM_ALL ${PROJECT_SOURCE_DIR}/tests/TestPaths.cpp
-              ${PROJECT_SOURCE_DIR}/tests/TestPorts.cpp)
+              ${PROJECT_SOURCE_DIR}/tests/TestPorts.cpp ${PROJECT_SOURCE_DIR}/tests/TextPattern.cpp)
   set_target_properties(korrin_test_paths PROPERTIES UNITY_BUILD OFF)
   target_include_directories(korrin_test_paths PUBLIC ${PROJECT_SOURCE_DIR}/tests)
   target_compile_definitions(korrin_test_paths PRIVATE

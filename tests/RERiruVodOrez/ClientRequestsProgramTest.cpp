@@ -4,12 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <regex>
 #include <string>
 #include <vector>
 
 #include "ClientReport.h"
 #include "ServerProcess.h"
+#include "TextPattern.h"
 
 using korrin::test::BackgroundServer;
 using korrin::test::contains;
@@ -22,25 +22,21 @@ namespace {
 
 // The id of the client's own player, or -1.
 int ownPlayerId(const ClientLine& c) {
-    std::smatch own;
-    const std::string players = c.field("players");
-    return std::regex_search(players, own, std::regex("[^ ]+:([0-9]+):own")) ? std::stoi(own[1]) : -1;
+    const std::vector<std::string> own = korrin_test::firstMatch(c.field("players"), "[^ ]+:([0-9]+):own");
+    return own.empty() ? -1 : std::stoi(own[1]);
 }
 
 // The player id that the client's request of the kind named (as its "sent" field shows), or -1.
 int namedPlayerId(const ClientLine& c, const std::string& kind) {
-    std::smatch named;
-    const std::string sent = c.field("sent");
-    return std::regex_search(sent, named, std::regex("(^| )" + kind + ":([0-9]+):")) ? std::stoi(named[2]) : -1;
+    const std::vector<std::string> named = korrin_test::firstMatch(c.field("sent"), "(^| )" + kind + ":([0-9]+):");
+    return named.empty() ? -1 : std::stoi(named[2]);
 }
 
 // The text lines a client received, sorted (lines from different senders may come in any order).
 std::vector<std::string> textLines(const ClientLine& c) {
     std::vector<std::string> lines;
-    const std::string texts = c.field("texts");
-    const std::regex line("-?[0-9]+:(all|team):[01]:[01]:\"[^\"]*\"");
-    for (auto it = std::sregex_iterator(texts.begin(), texts.end(), line); it != std::sregex_iterator(); ++it)
-        lines.push_back(it->str());
+    for (const auto& line : korrin_test::allMatches(c.field("texts"), "-?[0-9]+:(all|team):[01]:[01]:\"[^\"]*\""))
+        lines.push_back(line[0]);
     std::sort(lines.begin(), lines.end());
     return lines;
 }
@@ -126,7 +122,7 @@ TEST(ClientRequests, LinesReachTheRightClientsAndRequestsActOnTheSendersOwnPlaye
     }
 
     // Group 0 keeps the kit that group 1 came with: the player's replicated state ends at kit 1.
-    EXPECT_TRUE(std::regex_search(ask[0].field("player"), std::regex("sg0/k1$"))) << ask[0].text;
+    EXPECT_TRUE(korrin_test::containsMatch(ask[0].field("player"), "sg0/k1$")) << ask[0].text;
     EXPECT_TRUE(server.waitForOutput("player Asker0 must select a spawngroup")) << server.out();
 
     // The radio message in another player's name went nowhere.

@@ -8,7 +8,6 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
-#include <regex>
 #include <sstream>
 #include <string>
 
@@ -16,6 +15,7 @@
 #include "REZudizUruruz/GameServer.h"
 #include "ServerProcess.h"
 #include "TestPaths.h"
+#include "TextPattern.h"
 
 using korrin::test::BackgroundServer;
 using korrin::test::ServerProcess;
@@ -30,9 +30,9 @@ int occurrences(const std::string& text, const std::string& part) {
 
 // The frame of the server's line "Client <id> disconnected at frame <n>, ...", or -1.
 long frameOfDeparture(const std::string& out, int id) {
-    std::smatch m;
-    const std::regex line("Client " + std::to_string(id) + " disconnected at frame (-?[0-9]+), time");
-    return std::regex_search(out, m, line) ? std::stol(m[1]) : -1;
+    const std::vector<std::string> m =
+        korrin_test::firstMatch(out, "Client " + std::to_string(id) + " disconnected at frame (-?[0-9]+), time");
+    return m.empty() ? -1 : std::stol(m[1]);
 }
 
 }  // namespace game_datagram_test
@@ -55,10 +55,9 @@ TEST(GameDatagrams, PayloadsTimeOutsAndDeparturesOfProbeClients) {
     EXPECT_NE(probe.find("\n0 failure(s)"), std::string::npos) << probe;
 
     std::map<std::string, int> ids;
-    std::smatch m;
-    const std::regex idsLine("ids (.*)\n");
-    ASSERT_TRUE(std::regex_search(probe, m, idsLine)) << probe;
-    std::istringstream words(m[1].str());
+    const std::vector<std::string> m = korrin_test::firstMatch(probe, "ids (.*)\n");
+    ASSERT_FALSE(m.empty()) << probe;
+    std::istringstream words(m[1]);
     for (std::string word; words >> word;) {
         const size_t eq = word.find('=');
         ids[word.substr(0, eq)] = std::atoi(word.c_str() + eq + 1);

@@ -9,13 +9,13 @@
 #include <filesystem>
 #include <fstream>
 #include <future>
-#include <regex>
 #include <string>
 #include <vector>
 
 #include "ClientReport.h"
 #include "ServerProcess.h"
 #include "TestPaths.h"
+#include "TextPattern.h"
 
 namespace fs = std::filesystem;
 using korrin::test::BackgroundServer;
@@ -166,10 +166,9 @@ TEST(GameLayerCommandsProgram, AdminAndGameCommandsReachTheClients) {
     const ClientLine& stayed = lines[2];
     EXPECT_EQ(stayed.field("disconnect"), "none") << stayed.text;
     // After its simulation event (4): the new object (7), then the rules (22).
-    EXPECT_TRUE(std::regex_search(stayed.field("events"), std::regex(" 4( [0-9]+)* 7( [0-9]+)* 22( |$)")))
-        << stayed.text;
+    EXPECT_TRUE(korrin_test::containsMatch(stayed.field("events"), " 4( [0-9]+)* 7( [0-9]+)* 22( |$)")) << stayed.text;
     EXPECT_TRUE(contains(stayed.field("placed"), "@12.0/3.0/45.0")) << stayed.text;
-    EXPECT_TRUE(std::regex_search(stayed.field("rules"), std::regex("^([^,]*,){4}600,"))) << stayed.text;
+    EXPECT_TRUE(korrin_test::containsMatch(stayed.field("rules"), "^([^,]*,){4}600,")) << stayed.text;
     // Both were announced to everybody, the client that stayed among them, by the server.
     for (const char* name : {"Client1", "Client0"})
         EXPECT_TRUE(contains(stayed.field("texts"),
@@ -177,10 +176,11 @@ TEST(GameLayerCommandsProgram, AdminAndGameCommandsReachTheClients) {
             << stayed.text;
 
     // The ban: the address in the list with the client's port, in the ban-list script without it.
-    std::smatch added;
     const std::string out = server.out();
-    ASSERT_TRUE(std::regex_search(out, added, std::regex("Address (127\\.0\\.0\\.1:[0-9]+) added to banList"))) << out;
-    EXPECT_EQ(typed("admin.listBannedAddresses"), added[1].str());
+    const std::vector<std::string> added =
+        korrin_test::firstMatch(out, "Address (127\\.0\\.0\\.1:[0-9]+) added to banList");
+    ASSERT_FALSE(added.empty()) << out;
+    EXPECT_EQ(typed("admin.listBannedAddresses"), added[1]);
     EXPECT_EQ(readFile(game.files.dir() / "mods/KORRIN/Settings/banlist.con"), "admin.addAddressToBanList 127.0.0.1\n");
 
     // A level name: the round ends and the server starts again on Outpost.

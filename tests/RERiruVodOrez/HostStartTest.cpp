@@ -8,7 +8,6 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <regex>
 #include <sstream>
 
 #include "TestGame.h"
@@ -21,6 +20,7 @@
 #include "RERiruVodOrez/QVPlayer.h"
 #include "RERiruVodOrez/Setup.h"
 #include "ServerProcess.h"
+#include "TextPattern.h"
 
 namespace fs = std::filesystem;
 namespace io = vosk::zarn::io;
@@ -166,11 +166,11 @@ TEST_F(HostStart, DefaultConquestSettingsReachTheGameServerInOrder) {
               "game.addLevel A\ngame.addLevel B\ngame.setCurrentLevel B\n");
 
     auto* server = static_cast<vosk::qv::IGameServer*>(vosk::qv::game->queryInterface(vosk::qv::IID_IGameServer));
-    EXPECT_TRUE(std::regex_match(server->getUniqueSessionString(), std::regex("alpha_20[0-9]{6}_[0-9]{4}")))
+    EXPECT_TRUE(korrin_test::matchesWhole(server->getUniqueSessionString(), "alpha_20[0-9]{6}_[0-9]{4}"))
         << server->getUniqueSessionString();
     std::string out = channels();
     EXPECT_NE(out.find("\nSTREAM_LOG: Level:korrin/levels/A/conquest.con"), std::string::npos) << out;
-    EXPECT_TRUE(std::regex_search(out, std::regex("\nFORMAT_LOG: Time:20[0-9]{2}/[0-9]{2}/[0-9]{2}:[0-9]{2}\\.[0-9]{2}")))
+    EXPECT_TRUE(korrin_test::containsMatch(out, "\nFORMAT_LOG: Time:20[0-9]{2}/[0-9]{2}/[0-9]{2}:[0-9]{2}\\.[0-9]{2}"))
         << out;
     EXPECT_NE(out.find("\nSTREAM_DEBUG: startHostGame: "), std::string::npos);
     EXPECT_EQ(out.find("pw"), std::string::npos);  // the password is never printed

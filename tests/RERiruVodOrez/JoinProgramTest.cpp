@@ -8,13 +8,13 @@
 #include <filesystem>
 #include <fstream>
 #include <future>
-#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "ClientReport.h"
 #include "ServerProcess.h"
+#include "TextPattern.h"
 
 namespace fs = std::filesystem;
 using korrin::test::BackgroundServer;
@@ -37,11 +37,11 @@ TEST(Join, AClientIsAcceptedInOrderAndStaysConnected) {
         runClients(game.port, std::string("--seconds 31 --levelcheck ") + kTinyLevelCheck + " --name Scout");
     ASSERT_EQ(lines.size(), 1u) << lines[0].text;
     const ClientLine& c = lines[0];
-    EXPECT_TRUE(std::regex_search(c.field("events"), std::regex("^26 20 54 55 19 19( 7| 5)+ 8 52 36 23 23 22 4( |$)")))
+    EXPECT_TRUE(korrin_test::containsMatch(c.field("events"), "^26 20 54 55 19 19( 7| 5)+ 8 52 36 23 23 22 4( |$)"))
         << c.text;
     EXPECT_EQ(c.field("level"), "korrin/levels/Tiny/") << c.text;
     EXPECT_EQ(c.field("mode"), "conquest.con");
-    EXPECT_TRUE(std::regex_search(c.field("session"), std::regex("_[0-9]{8}_[0-9]{4}_ClientID_0$"))) << c.text;
+    EXPECT_TRUE(korrin_test::containsMatch(c.field("session"), "_[0-9]{8}_[0-9]{4}_ClientID_0$")) << c.text;
     EXPECT_EQ(c.field("maps"), "Tiny Outpost");
     EXPECT_NE(c.field("objects"), "0");
     EXPECT_EQ(c.field("players"), "Scout0:0:own");
@@ -156,17 +156,17 @@ TEST(Join, AClientFollowsTheRoundsToTheRestartOfTheServer) {
     const ClientLine c =
         runClients(game.port, std::string("--seconds 60 --levelcheck ") + kTinyLevelCheck + " --name Watcher")[0];
     EXPECT_EQ(c.field("ready"), "yes") << c.text;
-    std::smatch digits;
-    const std::string statuses = c.field("status");
-    ASSERT_TRUE(std::regex_search(statuses, digits, std::regex("(^| )1 2 2 3 1 2 5:([0-9]{4}) 2$"))) << c.text;
+    const std::vector<std::string> digits =
+        korrin_test::firstMatch(c.field("status"), "(^| )1 2 2 3 1 2 5:([0-9]{4}) 2$");
+    ASSERT_FALSE(digits.empty()) << c.text;
     EXPECT_EQ(c.field("disconnect"), "25") << c.text;
     // The score manager's ghost: both sides' tickets fall until team 2 has none and team 1, which
     // kept tickets, wins; the map restart brings full tickets and no winner; they fall again.
     const std::string score = c.field("score");
-    std::smatch round;
-    ASSERT_TRUE(std::regex_search(score, round, std::regex("(^| )10/0:w1 20/10((?: [0-9]+/[0-9]+)*) 10/0:w1$")))
-        << c.text;
-    std::istringstream falling(round[2].str());
+    const std::vector<std::string> round =
+        korrin_test::firstMatch(score, "(^| )10/0:w1 20/10((?: [0-9]+/[0-9]+)*) 10/0:w1$");
+    ASSERT_FALSE(round.empty()) << c.text;
+    std::istringstream falling(round[2]);
     int before[2] = {20, 10};
     for (std::string pair; falling >> pair;) {
         int now[2] = {0, 0};
@@ -181,7 +181,7 @@ TEST(Join, AClientFollowsTheRoundsToTheRestartOfTheServer) {
     EXPECT_TRUE(server.waitForOutput("\nSTREAM_DEBUG: conn:0 Ghosting is disabled")) << server.out();
     ASSERT_TRUE(server.waitForOutput("StartHost:", 2)) << server.out();
     EXPECT_TRUE(contains(readFile("/proc/" + std::to_string(server.pid()) + "/cmdline"),
-                         "+reconnectPassword " + digits[2].str() + " +reconnectSlots 1"));
+                         "+reconnectPassword " + digits[2] + " +reconnectSlots 1"));
 }
 
 // During play a client of team 1 asks to spawn in its side's group 1: the server takes the
@@ -227,5 +227,5 @@ TEST(Join, TheAdministratorListsAConnectedClientWithItsAddress) {
     ASSERT_EQ(lines.size(), 1u) << lines[0].text;
     EXPECT_EQ(lines[0].field("disconnect"), "none") << lines[0].text;
     const std::string out = game.server->out();
-    EXPECT_TRUE(std::regex_search(out, std::regex("\nId:0 - Scout0 is remote ip: 127\\.0\\.0\\.1:[0-9]+\n"))) << out;
+    EXPECT_TRUE(korrin_test::containsMatch(out, "\nId:0 - Scout0 is remote ip: 127\\.0\\.0\\.1:[0-9]+\n")) << out;
 }

@@ -13,7 +13,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
-#include <regex>
 #include <sstream>
 #include <thread>
 
@@ -22,6 +21,7 @@
 #include "Engine/IoFile/UnixFileSystem.h"
 #include "TestPaths.h"
 #include "TestPorts.h"
+#include "TextPattern.h"
 
 namespace fs = std::filesystem;
 
@@ -36,9 +36,9 @@ ServerProcess::ServerProcess() {
     // Servers of tests that run at the same time must not share the game port.
     fs::path settings = mDir / "mods" / "KORRIN" / "Settings" / "ServerSettings.con";
     std::string text = readFile(settings);
-    std::regex portLine(R"(game\.setServerPort [0-9]*)");
-    if (std::regex_search(text, portLine)) {
-        text = std::regex_replace(text, portLine, "game.setServerPort " + std::to_string(freeUdpPort()));
+    const std::string portLine = R"(game\.setServerPort [0-9]*)";
+    if (korrin_test::containsMatch(text, portLine)) {
+        text = korrin_test::replaceAll(text, portLine, "game.setServerPort " + std::to_string(freeUdpPort()));
         std::ofstream(settings, std::ios::binary | std::ios::trunc) << text;
     }
 }

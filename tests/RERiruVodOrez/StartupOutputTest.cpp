@@ -7,12 +7,12 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <regex>
 #include <sstream>
 #include <string>
 
 #include "ServerProcess.h"
 #include "TestPaths.h"
+#include "TextPattern.h"
 
 namespace fs = std::filesystem;
 using korrin::test::RunResult;
@@ -21,14 +21,12 @@ using korrin::test::ServerProcess;
 namespace {
 
 std::string normalise(const std::string& out) {
-    static const std::regex date(R"([0-9]{4}/[0-9]{2}/[0-9]{2}:[0-9]{2}\.[0-9]{2})");
-    static const std::regex host(R"(\nSTREAM_DEBUG: Running on computer [^\n]*)");
-    static const std::regex processor(R"(\nSTREAM_LOG: Running on [^\n]* at [0-9]+ MHz)");
-    static const std::regex features(R"(\nSTREAM_LOG: Supports [^\n]*)");
-    std::string text = std::regex_replace(out, date, "<date>");
-    text = std::regex_replace(text, host, "\nSTREAM_DEBUG: Running on computer <host>");
-    text = std::regex_replace(text, processor, "\nSTREAM_LOG: Running on <processor>");
-    return std::regex_replace(text, features, "");
+    using korrin_test::replaceAll;
+    std::string text = replaceAll(out, R"([0-9]{4}/[0-9]{2}/[0-9]{2}:[0-9]{2}\.[0-9]{2})", "<date>");
+    text = replaceAll(text, R"(\nSTREAM_DEBUG: Running on computer [^\n]*)",
+                      "\nSTREAM_DEBUG: Running on computer <host>");
+    text = replaceAll(text, R"(\nSTREAM_LOG: Running on [^\n]* at [0-9]+ MHz)", "\nSTREAM_LOG: Running on <processor>");
+    return replaceAll(text, R"(\nSTREAM_LOG: Supports [^\n]*)", "");
 }
 
 // The first line where the two texts differ, for the failure message.

@@ -6,7 +6,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <regex>
 #include <sstream>
 #include <unistd.h>
 
@@ -23,6 +22,7 @@
 #include "WorldObjTemplQV/ObjectSpawner.h"
 #include "WorldObjTemplQV/SupplyDepot.h"
 #include "Engine/WorldObjTemplBase/CameraStandIn.h"
+#include "TextPattern.h"
 
 namespace round_admin {
 
@@ -114,10 +114,10 @@ TEST_F(RoundAdministration, PlayerListLines) {
     remoteBot->setIsRemote(true);
     add(7, 1);
     const std::string text = server.listPlayers();
-    EXPECT_TRUE(std::regex_match(text, std::regex("Id:1 - B is remote ip: 127\\.0\\.0\\.1:[0-9]+\n"
-                                                  "Id:3 - D is local\\. is an AI bot\\.\n"
-                                                  "Id:5 - F is remote  is an AI bot\\.\n"
-                                                  "Id:7 - H is local\\.\n")))
+    EXPECT_TRUE(korrin_test::matchesWhole(text, "Id:1 - B is remote ip: 127\\.0\\.0\\.1:[0-9]+\n"
+                                                "Id:3 - D is local\\. is an AI bot\\.\n"
+                                                "Id:5 - F is remote  is an AI bot\\.\n"
+                                                "Id:7 - H is local\\.\n"))
         << text;
 }
 

@@ -6,12 +6,12 @@
 
 #include <filesystem>
 #include <fstream>
-#include <regex>
 #include <string>
 #include <vector>
 
 #include "RERiruVodOrez/ServerProcess.h"
 #include "TestPaths.h"
+#include "TextPattern.h"
 
 namespace fs = std::filesystem;
 using korrin::test::BackgroundServer;
@@ -33,8 +33,8 @@ TEST(ObjectProgram, CreateActiveAndDeleteOnStandardInput) {
     // The level made three crates; the new object's id answers create and active, the answers
     // following one another on the line.
     EXPECT_NE(r.out.find("\nSTREAM_INFO: createObject failed, objectTemplate NULL"), std::string::npos) << r.out;
-    std::smatch m;
-    ASSERT_TRUE(std::regex_search(r.out, m, std::regex("id([0-9]+)id([0-9]+)crateNoObjectNoObject"))) << r.out;
+    const std::vector<std::string> m = korrin_test::firstMatch(r.out, "id([0-9]+)id([0-9]+)crateNoObjectNoObject");
+    ASSERT_FALSE(m.empty()) << r.out;
     EXPECT_EQ(m[1], m[2]);
     EXPECT_GT(std::stoi(m[1]), 3);
     EXPECT_NE(r.out.find("Template id: 0 named crate"), std::string::npos);
@@ -147,8 +147,8 @@ TEST(ObjectProgram, QuickReloadReadsTheEditedTemplateAndPutsTheObjectsBack) {
     server.send("echo placed\n");
     ASSERT_TRUE(server.waitForOutput("placed")) << server.out();
     const std::string before = server.out();
-    std::smatch ids;
-    ASSERT_TRUE(std::regex_search(before, ids, std::regex("id([0-9]+)id([0-9]+)placed"))) << before;
+    const std::vector<std::string> ids = korrin_test::firstMatch(before, "id([0-9]+)id([0-9]+)placed");
+    ASSERT_FALSE(ids.empty()) << before;
 
     // The template's script changes on disk; the reload reads it and makes the trucks anew.
     writeFile(folder / "Physics.con", physics + "ObjectTemplate.mass 2500\n");
@@ -175,15 +175,15 @@ TEST(ObjectProgram, QuickReloadReadsTheEditedTemplateAndPutsTheObjectsBack) {
     EXPECT_NE(out.find("ObjectTemplate.mass 2500\n", from), std::string::npos) << out;
     // The replacements stand where the trucks stood (physics may have let them sink since), unrotated:
     // no rotation line.
-    const std::regex replacement("Object\\.create Truck \nObject\\.absolutePosition ([-0-9./]+)\n(Object\\.rotation)?");
     std::vector<std::string> places;
-    for (std::sregex_iterator it(out.begin() + long(from), out.end(), replacement), end; it != end; ++it) {
-        places.push_back((*it)[1]);
-        EXPECT_FALSE((*it)[2].matched) << out;
+    for (const auto& m : korrin_test::allMatches(
+             out.substr(from), "Object\\.create Truck \nObject\\.absolutePosition ([-0-9./]+)\n(Object\\.rotation)?")) {
+        places.push_back(m[1]);
+        EXPECT_EQ(m[2], "") << out;
     }
     ASSERT_EQ(places.size(), 2u) << out;
-    EXPECT_TRUE(std::regex_match(places[0], std::regex("10/[-0-9.]+/20"))) << places[0];
-    EXPECT_TRUE(std::regex_match(places[1], std::regex("-30/[-0-9.]+/40"))) << places[1];
+    EXPECT_TRUE(korrin_test::matchesWhole(places[0], "10/[-0-9.]+/20")) << places[0];
+    EXPECT_TRUE(korrin_test::matchesWhole(places[1], "-30/[-0-9.]+/40")) << places[1];
 }
 
 }  // namespace

@@ -8,12 +8,12 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
-#include <regex>
 #include <string>
 #include <thread>
 
 #include "EveryPartCommand.h"
 #include "RERiruVodOrez/ServerProcess.h"
+#include "TextPattern.h"
 
 namespace fs = std::filesystem;
 using korrin::test::BackgroundServer;
@@ -43,8 +43,8 @@ TEST(VehicleProgram, SampleVehiclesRunAndTheBoatFloatsOnTheLake) {
                               "0 BoatHull\n1 BoatEngine\n|1|"))
         << out;
     // The boat rides on the lake whose surface lies at 4.
-    std::smatch m;
-    ASSERT_TRUE(std::regex_search(out, m, std::regex(R"(\|448/([-0-9.e]+)/448\|)"))) << out;
+    const std::vector<std::string> m = korrin_test::firstMatch(out, R"(\|448/([-0-9.e]+)/448\|)");
+    ASSERT_FALSE(m.empty()) << out;
     const float y = std::stof(m[1]);
     EXPECT_GT(y, 3.5f);
     EXPECT_LT(y, 6.0f);
