@@ -2,6 +2,7 @@
 #include <string>
 
 #include "Engine/Core/Debug.h"
+#include "REZudizUruruz/IGameClient.h"
 #include "REZudizUruruz/IGameServer.h"
 #include "REZudizUruruz/TeamKillRules.h"
 #include "RERiruVodOrez/GameBindings.h"
@@ -47,8 +48,6 @@ bool teamKillRulesExist() {
     return runningGameServer() != nullptr && runningGameServer()->getTeamKillRules() != nullptr;
 }
 TeamKillRules& tk() { return *runningGameServer()->getTeamKillRules(); }
-// This program has no game client.
-bool gameClientExists() { return false; }
 
 constexpr zarn::ConsoleBindingOptions kTeamKillRulesTest{.active = &teamKillRulesExist};
 
@@ -96,7 +95,7 @@ ConsoleProperty<ConnectionTypeArg> sMaxAllowedConnectionType(
         // Connected clients faster than the new maximum are lowered to it by the game server.
         if (v.value != CTNumTypes) runningGameServer()->setMaxAllowedConnectionType(v.value);
     },
-    kTeamKillRulesTest);
+    kGameServerTest);
 ConsoleMethod<void(const std::string&)> sEnableRemoteAdmin(
     adminCommands, "enableRemoteAdmin", [](const std::string& password) { game->enableRemoteAdmin(password); },
     kGameTest);
@@ -107,8 +106,10 @@ ConsoleMethod<NoValue<bool>()> sDisableRemoteAdmin(
         return NoValue<bool>{};
     },
     kGameTest);
+// A line for the remote admin of the server this client has joined.
 ConsoleMethod<bool(const std::string&)> sExecRemoteCommand(
-    adminCommands, "execRemoteCommand", [](const std::string&) { return true; }, {.active = &gameClientExists});
+    adminCommands, "execRemoteCommand",
+    [](const std::string& line) { return runningGameClient()->execRemoteCommand(line); }, kGameClientTest);
 
 }  // namespace
 

@@ -15,11 +15,6 @@ namespace {
 using zarn::ConsoleProperty;
 using zarn::Vec3;
 
-// The client-side display object of Setup: the server never creates one.
-bool clientDisplayExists() { return false; }
-
-constexpr zarn::ConsoleBindingOptions kClientDisplayTest{.active = &clientDisplayExists};
-
 // ---- Console, full access ----
 zarn::SetConsoleClassDefaults sConsoleFullDefaults("Console", zarn::c_fullAccess);
 

@@ -182,8 +182,9 @@ public:
     void loadAllConFiles(const std::string& folder);
     // The check value over the names of all loaded object templates.
     uint8_t checkAllConFiles();
-    // Writes the level's "PreCache.con": one object of each template the network manager has seen.
-    void writePrecache();
+    // Writes the level's "PreCache.con": one object of each template the network manager has seen;
+    // true when the whole text was written.
+    bool writePrecache();
 
     // The program's version: "v1.31", and with the product word, "KORRIN v1.31".
     static std::string getVersionNumber();

@@ -1,9 +1,13 @@
 // The registration table of the game layer's commands and the activity tests the groups share.
 #include "RERiruVodOrez/GameBindings.h"
 
+#include "Engine/IoNetwork/NetworkManager.h"
+#include "Engine/RendMisc/IRenderView.h"
 #include "Engine/WorldObject/IPlayerManager.h"
 
+#include "REZudizUruruz/IGameClient.h"
 #include "REZudizUruruz/IGameServer.h"
+#include "RERiruVodOrez/Game.h"
 #include "RERiruVodOrez/QVModule.h"
 #include "RERiruVodOrez/QVPlayer.h"
 #include "RERiruVodOrez/Setup.h"
@@ -12,31 +16,50 @@
 namespace vosk::qv {
 
 bool setupExists() { return setup != nullptr; }
-bool gameExists() { return game != nullptr; }
+bool gameExists() { return game != nullptr && game->queryInterface(IID_IGame) != nullptr; }
 IGameServer* runningGameServer() {
     return game ? static_cast<IGameServer*>(game->queryInterface(IID_IGameServer)) : nullptr;
 }
+IGameClient* runningGameClient() {
+    return game ? static_cast<IGameClient*>(game->queryInterface(IID_IGameClient)) : nullptr;
+}
+IGameNetworked* runningNetworkedGame() {
+    return game ? static_cast<IGameNetworked*>(game->queryInterface(IID_IGameNetworked)) : nullptr;
+}
+Game* runningGameBase() { return dynamic_cast<Game*>(game); }
 bool gameServerExists() { return runningGameServer() != nullptr; }
+bool gameClientExists() { return runningGameClient() != nullptr; }
+bool networkedGameExists() { return runningNetworkedGame() != nullptr; }
+bool networkManagerExists() { return zarn::io::networkManager != nullptr; }
+bool renderViewExists() { return zarn::rend::renderView != nullptr; }
+QVPlayer* activeGamePlayer() {
+    if (zarn::world::playerManager == nullptr) return nullptr;
+    zarn::world::IPlayer* player = zarn::world::playerManager->getActivePlayer();
+    return player != nullptr ? getQVPlayer(player) : nullptr;
+}
+bool activePlayerExists() { return activeGamePlayer() != nullptr; }
+bool clientMenuExists() { return false; }
+bool clientDisplayExists() { return false; }
 
 const BindingList& gameLayerCommands() {
     static const BindingList all = [] {
-        // The registration table. Groups whose commands are not built yet have no line.
+        // The registration table.
         const BindingList* const table[] = {
-            // Block 1: Debug, access 1. Block 2: Debug, access 2. Block 3: PlayerStats.
-            // Block 4: Game, access 1.
+            // Blocks 1 and 2: Debug, access 1 and 2. Block 3: PlayerStats.
+            &debugCommands,
+            &playerStatsCommands,
+            // Block 4: Game, access 1. Block 5: Chat.
             &inGamePlayerCommands,
-            // Block 5: Chat.
-            // Block 6: Game, access 4.
-            &viewDistanceCommand,
-            // Block 7: Game, access 2: display and HUD settings, server-browser filters, ...
-            &levelCheckCommands,
+            &chatCommands,
+            // Block 6: Game, access 4; block 7: Game, access 2.
+            &displayCommands,
+            &serverBrowserCommands,
             &hostingCommands,
             &gameModeCommands,
-            // ... client networking, ...
             &serverSettingsCommands,
             &serverStartCommands,
             &levelControlCommands,
-            &packetDropRatioCommand,  // client networking, until its group has a list
+            &clientNetworkCommands,
             &gameRoundRuleCommands,
             // Block 8: Admin, access 1.
             &adminCommands,
@@ -47,6 +70,7 @@ const BindingList& gameLayerCommands() {
             &consoleEndUserCommands,
             &soundCommands,
             // Block 12: Player.
+            &playerCommands,
         };
         BindingList list;
         for (const BindingList* group : table) list.insert(list.end(), group->begin(), group->end());

@@ -1,42 +1,48 @@
 #pragma once
-// The game layer's script commands. Each file of commands fills one list per registration block
-// it contributes to; the game module registers them as one list, in the order of the registration
-// table in GameBindings.cpp: blocks 1 to 12 (Debug, PlayerStats, Game, Chat, Admin, Console,
-// Sound, Player), and within a block the command groups in their order. A new command goes into
-// its group's list at its place; a new group gets its list and its line in the table.
+// The game layer's script commands. Each file of commands fills one list per command group; the
+// game module registers them as one list, in the order of the registration table in
+// GameBindings.cpp: blocks 1 to 12 (Debug, PlayerStats, Game, Chat, Game, Game, Admin, Console,
+// Console, Sound, Player), and within a block the command groups in their order. A new command
+// goes into its group's list at its place; a new group gets its list and its line in the table.
 #include <list>
 
 #include "engine/console/ConsoleBinding.h"
 
 namespace vosk::qv {
 
+class Game;
+class IGameClient;
+class IGameNetworked;
 class IGameServer;
+class QVPlayer;
 
 using BindingList = std::list<zarn::ConsoleObject*>;
 
-// ---- The lists, by block ----
-// Block 4, Game with end-user access: the in-game player commands.
-extern BindingList inGamePlayerCommands;
-// Block 6, Game with access 4: the view distance.
-extern BindingList viewDistanceCommand;
-// Block 7, Game with full access.
-extern BindingList levelCheckCommands;      // the level check, first of the game's settings
+// ---- The lists, in registration order ----
+extern BindingList debugCommands;           // blocks 1 and 2: Debug, end-user then full access
+extern BindingList playerStatsCommands;     // block 3: PlayerStats
+extern BindingList inGamePlayerCommands;    // block 4: Game with end-user access
+extern BindingList chatCommands;            // block 5: Chat
+extern BindingList displayCommands;         // block 6 (the view distance, access 4) and the start of
+                                            // block 7: display, chat colours, HUD timing, debugging
+// Block 7, Game with full access, continued.
+extern BindingList serverBrowserCommands;   // the server browser's filters
 extern BindingList hostingCommands;         // joining, hosting, campaign, levels, mods, custom games
 extern BindingList gameModeCommands;        // game mode, menus and client settings
 extern BindingList serverSettingsCommands;  // the server settings record
 extern BindingList serverStartCommands;     // players, spawning, objects and server start
 extern BindingList levelControlCommands;    // tickets, spawn waves, victory, level control
+extern BindingList clientNetworkCommands;   // the network side of the game
 extern BindingList gameRoundRuleCommands;   // the round rules, under Game
-// Client networking (block 7): packetDropRatio only, until its group has a list of its own.
-extern BindingList packetDropRatioCommand;
 // Block 8, Admin with end-user access.
 extern BindingList adminCommands;           // team-kill rules, remote console, remote admin
 extern BindingList kickBanCommands;         // votes, kicking, banning and map change
-extern BindingList adminRoundRuleCommands;  // the round rules, under Admin
-// Blocks 9, 10 and 11: Console with full access, Console with end-user access, Sound.
+extern BindingList adminRoundRuleCommands;  // the round rules and the view, under Admin
+// Blocks 9 to 12: Console with full access, Console with end-user access, Sound, Player.
 extern BindingList consoleFullCommands;
 extern BindingList consoleEndUserCommands;
 extern BindingList soundCommands;
+extern BindingList playerCommands;
 
 // Every command of the game layer in registration order.
 const BindingList& gameLayerCommands();
@@ -44,17 +50,46 @@ const BindingList& gameLayerCommands();
 // it.
 void registerGameLayerCommands();
 
-// ---- Activity tests shared by the groups ----
+// ---- The objects the commands act on, and their activity tests ----
 // The Setup object exists.
 bool setupExists();
-// The game exists.
+// The game exists and answers the game interface.
 bool gameExists();
-// The game is a game server: its game-server interface, or null.
+// The game's server, client and networked interfaces, or null.
 IGameServer* runningGameServer();
+IGameClient* runningGameClient();
+IGameNetworked* runningNetworkedGame();
 bool gameServerExists();
+bool gameClientExists();
+bool networkedGameExists();
+// The game's base class, or null.
+Game* runningGameBase();
+// The network manager exists.
+bool networkManagerExists();
+// The render view exists.
+bool renderViewExists();
+// The player manager has an active player that is a game player record; the record, or null.
+QVPlayer* activeGamePlayer();
+bool activePlayerExists();
+// The client program's menu with its map node and chat list, and the client display object of
+// Setup. This program builds none of them: its menu object only collects the game server's
+// messages and carries none of the menu's settings, so the commands on them are never active.
+bool clientMenuExists();
+bool clientDisplayExists();
+
+// The switches of Debug.animationTweakingEnabled and Debug.useFrustumGrid.
+extern bool g_animationTweakingEnabled;
+extern bool globalUseGrid;
 
 inline constexpr zarn::ConsoleBindingOptions kSetupTest{.active = &setupExists};
 inline constexpr zarn::ConsoleBindingOptions kGameTest{.active = &gameExists};
 inline constexpr zarn::ConsoleBindingOptions kGameServerTest{.active = &gameServerExists};
+inline constexpr zarn::ConsoleBindingOptions kGameClientTest{.active = &gameClientExists};
+inline constexpr zarn::ConsoleBindingOptions kNetworkedGameTest{.active = &networkedGameExists};
+inline constexpr zarn::ConsoleBindingOptions kNetworkManagerTest{.active = &networkManagerExists};
+inline constexpr zarn::ConsoleBindingOptions kRenderViewTest{.active = &renderViewExists};
+inline constexpr zarn::ConsoleBindingOptions kActivePlayerTest{.active = &activePlayerExists};
+inline constexpr zarn::ConsoleBindingOptions kClientMenuTest{.active = &clientMenuExists};
+inline constexpr zarn::ConsoleBindingOptions kClientDisplayTest{.active = &clientDisplayExists};
 
 }  // namespace vosk::qv

@@ -75,3 +75,79 @@ struct ConsoleType<qv::NoValue<T>> {
     static std::string format(qv::NoValue<T>) { return std::string(); }
 };
 }  // namespace vosk::zarn
+
+#include "Engine/Math/Vector.h"
+#include "RERiruVodOrez/RuntimeSettings.h"
+#include "engine/console/ConsoleMathTypes.h"
+
+namespace vosk::qv {
+// The narrow unsigned values of the game's commands, shown as "uint" and "U8".
+enum class UInt : uint32_t {};
+enum class U8 : uint8_t {};
+// The result of joining a server, printed as its number.
+enum class ConnectResult : int {};
+// A position and a rotation under their full type names, read and written as "Vec3".
+struct FullPos3 : zarn::Pos3 {
+    FullPos3() : zarn::Pos3(0.0f, 0.0f, 0.0f) {}
+};
+struct FullVec3 : zarn::Vec3 {
+    FullVec3() : zarn::Vec3(0.0f, 0.0f, 0.0f) {}
+};
+}  // namespace vosk::qv
+
+namespace vosk::zarn {
+
+template <>
+struct ConsoleType<qv::UInt> {
+    static constexpr const char* name = "uint";
+    static void parse(const std::string& text, qv::UInt& value) { value = qv::UInt(detail::parseUnsigned32(text)); }
+    static std::string format(qv::UInt value) { return std::to_string(static_cast<uint32_t>(value)); }
+};
+
+// A number above 255 is read as 255.
+template <>
+struct ConsoleType<qv::U8> {
+    static constexpr const char* name = "U8";
+    static void parse(const std::string& text, qv::U8& value) {
+        value = qv::U8(std::min<uint32_t>(detail::parseUnsigned32(text), 255u));
+    }
+    static std::string format(qv::U8 value) { return std::to_string(static_cast<unsigned>(value)); }
+};
+
+template <>
+struct ConsoleType<qv::ConnectResult> {
+    static constexpr const char* name = "ConnectResult";
+    static void parse(const std::string& text, qv::ConnectResult& value) {
+        int number = 0;
+        ConsoleType<int>::parse(text, number);
+        value = qv::ConnectResult(number);
+    }
+    static std::string format(qv::ConnectResult value) { return std::to_string(static_cast<int>(value)); }
+};
+
+// One word compared exactly; an unknown word is GMInvalid, which prints "GMInvalid".
+template <>
+struct ConsoleType<qv::QVGameMode> {
+    static constexpr const char* name = "QVGameMode";
+    static void parse(const std::string& text, qv::QVGameMode& value) {
+        std::string word;
+        ConsoleType<std::string>::parse(text, word);
+        value = qv::gameModeFromText(word);
+    }
+    static std::string format(qv::QVGameMode value) { return qv::gameModeText(value); }
+};
+
+template <>
+struct ConsoleType<qv::FullPos3> {
+    static constexpr const char* name = "vosk::zarn::Pos3";
+    static void parse(const std::string& text, qv::FullPos3& value) { ConsoleType<Pos3>::parse(text, value); }
+    static std::string format(const qv::FullPos3& value) { return ConsoleType<Pos3>::format(value); }
+};
+template <>
+struct ConsoleType<qv::FullVec3> {
+    static constexpr const char* name = "vosk::zarn::Vec3";
+    static void parse(const std::string& text, qv::FullVec3& value) { ConsoleType<Vec3>::parse(text, value); }
+    static std::string format(const qv::FullVec3& value) { return ConsoleType<Vec3>::format(value); }
+};
+
+}  // namespace vosk::zarn

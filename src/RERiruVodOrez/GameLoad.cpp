@@ -158,11 +158,11 @@ uint8_t Game::checkAllConFiles() {
     return sum;
 }
 
-void Game::writePrecache() {
-    if (zarn::io::fileManager == nullptr) return;
+bool Game::writePrecache() {
+    if (zarn::io::fileManager == nullptr) return false;
     zarn::io::IStream* file =
         zarn::io::fileManager->open(getGameLevelPath() + "PreCache.con", zarn::io::Create, zarn::io::Write, 0);
-    if (file == nullptr) return;
+    if (file == nullptr) return false;
     std::string text = "Rem\nRem PreCache Objects\nRem\n\nObject.active __QV_NONE__\n";
     if (zarn::io::networkManager && zarn::world::objectTemplateManager) {
         for (const auto& [id, used] : zarn::io::networkManager->getPreCacheMap()) {
@@ -171,8 +171,9 @@ void Game::writePrecache() {
         }
     }
     text += "Object.active __QV_NONE__\n";
-    file->write(text.data(), static_cast<uint32_t>(text.size()));
+    const bool whole = file->write(text.data(), static_cast<uint32_t>(text.size())) == text.size();
     file->release();
+    return whole;
 }
 
 }  // namespace vosk::qv

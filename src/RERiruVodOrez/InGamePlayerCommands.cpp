@@ -1,6 +1,10 @@
 // The in-game player commands of Game (end-user access): what a player may do and switch for
 // himself during a game.
+#include <string>
+
 #include "Engine/Core/Debug.h"
+#include "Engine/IoNetwork/NetworkManager.h"
+#include "REZudizUruruz/IGameNetworked.h"
 #include "RERiruVodOrez/GameBindings.h"
 #include "RERiruVodOrez/IGame.h"
 #include "RERiruVodOrez/Setup.h"
@@ -11,16 +15,40 @@ BindingList inGamePlayerCommands;
 
 namespace {
 
+using zarn::ConsoleMethod;
 using zarn::ConsoleProperty;
+
+IGameNetworked& networked() { return *runningNetworkedGame(); }
 
 zarn::SetConsoleClassDefaults sInGamePlayerDefaults("Game", zarn::c_endUserAccess);
 
+// Chat goes through the client program's menu.
+ConsoleMethod<void(const std::string&)> sSayAll(inGamePlayerCommands, "sayAll", [](const std::string&) {},
+                                                kClientMenuTest);
 // The players and the map list, one line each.
-zarn::ConsoleMethod<std::string()> sListPlayers(inGamePlayerCommands, "listPlayers",
-                                                [] { return game->listPlayers(); }, kGameTest);
-zarn::ConsoleMethod<std::string()> sListMaps(inGamePlayerCommands, "listMaps", [] { return game->listMaps(); },
-                                             kGameTest);
+ConsoleMethod<std::string()> sListPlayers(inGamePlayerCommands, "listPlayers", [] { return game->listPlayers(); },
+                                          kGameTest);
+ConsoleMethod<std::string()> sListMaps(inGamePlayerCommands, "listMaps", [] { return game->listMaps(); }, kGameTest);
 
+// The local player's votes and his verdict on his last team killer.
+ConsoleMethod<bool(int)> sVoteMap(inGamePlayerCommands, "voteMap", [](int map) { return networked().voteMap(map); },
+                                  kNetworkedGameTest);
+ConsoleMethod<bool(int)> sVoteKickPlayer(
+    inGamePlayerCommands, "voteKickPlayer", [](int id) { return networked().voteKickPlayer(id); },
+    kNetworkedGameTest);
+ConsoleMethod<bool(int)> sVoteKickTeamPlayer(
+    inGamePlayerCommands, "voteKickTeamPlayer", [](int id) { return networked().voteKickTeamPlayer(id); },
+    kNetworkedGameTest);
+ConsoleMethod<void()> sTKForgive(inGamePlayerCommands, "TKForgive", [] { networked().TKForgive(); },
+                                 kNetworkedGameTest);
+ConsoleMethod<void()> sTKPunish(inGamePlayerCommands, "TKPunish", [] { networked().TKPunish(); }, kNetworkedGameTest);
+ConsoleMethod<bool(const std::string&)> sChangePlayerName(
+    inGamePlayerCommands, "changePlayerName", [](const std::string& name) { return game->changePlayerName(name); },
+    kGameTest);
+
+ConsoleProperty<bool> sDumpNetworkDebugStats(
+    inGamePlayerCommands, "dumpNetworkDebugStats", [] { return zarn::io::networkManager->getDumpNetworkDebugStats(); },
+    [](bool v) { zarn::io::networkManager->setDumpNetworkDebugStats(v); }, kNetworkManagerTest);
 ConsoleProperty<bool> sDebugCallbackDisabled(
     inGamePlayerCommands, "debugCallbackDisabled", [] { return setup->mDebugCallbackDisabled; },
     [](bool v) {
@@ -28,6 +56,29 @@ ConsoleProperty<bool> sDebugCallbackDisabled(
         setup->mDebugCallbackDisabled = v;
     },
     kSetupTest);
+ConsoleProperty<bool> sUseHud(
+    inGamePlayerCommands, "useHud", [] { return setup->mUseHud; }, [](bool v) { setup->mUseHud = v; }, kSetupTest);
+
+// The joined server's address, the level's name and the buddy list are the client menu's.
+ConsoleMethod<void()> sGetIp(inGamePlayerCommands, "getIp", [] {}, kClientMenuTest);
+ConsoleMethod<void()> sGetLevelName(inGamePlayerCommands, "getLevelName", [] {}, kClientMenuTest);
+ConsoleMethod<std::string()> sBuddyList(inGamePlayerCommands, "buddyList", [] { return std::string(); },
+                                        kClientMenuTest);
+ConsoleMethod<void(int)> sAddPlayerToBuddyList(inGamePlayerCommands, "addPlayerToBuddyList", [](int) {},
+                                               kClientMenuTest);
+ConsoleMethod<void(int)> sRemovePlayerFromBuddyList(inGamePlayerCommands, "removePlayerFromBuddyList", [](int) {},
+                                                    kClientMenuTest);
+
+// -1 stands for the local human player.
+ConsoleMethod<void()> sSuicide(inGamePlayerCommands, "suicide", [] { networked().suicide(-1); }, kNetworkedGameTest);
+// Without an argument the line becomes empty.
+ConsoleMethod<void(const std::string&)> sSetRemoteConsoleCurrentLine(
+    inGamePlayerCommands, "setRemoteConsoleCurrentLine",
+    [](const std::string& line) {
+        setup->mRemoteConsoleCurrentLine = zarn::ConsoleBindingBase::callArgCount() < 1 ? std::string() : line;
+        setup->mRemoteConsoleLineChanged = true;
+    },
+    {.minArgs = 0, .active = &setupExists});
 
 }  // namespace
 

@@ -344,6 +344,21 @@ public:
     bool mDebugOutputOnlyToFile = false;
     bool mShowAIStats = false;
     std::string mRemoteConsoleCurrentLine;
+    bool mRemoteConsoleLineChanged = false;
+    bool mDoNotDisplayErrorWindow = false;
+    bool mShowNetworkInfo = true;
+    bool mAiPathfindingDebuggingActive = false;
+    bool mAiSensingDebuggingActive = false;
+
+    // Values kept for the client program's menus and campaign; the server only stores them.
+    bool mUseHud = false;
+    bool mUseMenu = false;
+    int mTeam = 0;
+    std::string mMenuMain;
+    std::string mMenuInGame;
+    std::string mMenuMap;
+    int mCampaignScores = 0;
+    float mCampaignDifficulty = 0.0f;
 };
 
 // The one Setup object, published by its constructor.
@@ -352,8 +367,9 @@ extern Setup* setup;
 // The game server's host that forwards to the Setup object.
 std::unique_ptr<IGameServerHost> makeGameServerHost(Setup& setup);
 
-// The program's version text.
+// The program's version text and its build number.
 extern const char* const qvVersion;
+inline constexpr int QVGameVersionNumber = 1310;
 
 // The exit callback of the consoles: asks the main loop to end.
 void exitCallback();

@@ -38,6 +38,9 @@ public:
     // The sections a client may send the server: the ghost and download streams only flow from
     // the server, and their readers would let a client change server objects or write files.
     static constexpr uint32_t kServerRefusedSections = (1u << SMGhosts) | (1u << SMDownloads);
+    // Whether a local player's interpolation and extrapolation times follow his ping (one switch
+    // for all connections). Every player of a dedicated server is remote, so there it is only kept.
+    static inline bool m_useAutoPingAdjust = true;
 
     // Receives each event taken from the game-event stream or the text stream, with the
     // connection id; the event is destroyed after the call.

@@ -183,6 +183,13 @@ public:
     void updateStateString() {}
     void updateListener(float) {}
 
+    // The connection and the player of a client that has joined a server. This program's client
+    // never joins, so nothing here calls it; a test gives them to read the requests that go out.
+    void attachConnection(ClientConnection* connection, QVPlayer* localPlayer) {
+        m_connection = connection;
+        m_localPlayer = localPlayer;
+    }
+
     int getPort() const { return m_port; }
     WaitServer& getWaitServer() { return m_waitServer; }
     // Whether the trigger prediction handles the camera keys: never in this program, which draws

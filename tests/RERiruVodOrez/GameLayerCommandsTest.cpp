@@ -1,184 +1,263 @@
-// The game layer's commands: the registration table row by row (object, method, kind, argument
-// counts, type names and access, in registration order), and what a user of the running program
-// sees of it: the access masks at level 1 and the order of Console.getActiveMethods.
+// The game layer's commands: every descriptor in registration order against the golden list
+// written from the command lists (object, method, type, access, counts, return and argument type
+// names, value kinds, dynamic flag), the activity of each command before and with a game, and what
+// a user of the running program sees of them: the commands active on the server, in order, and
+// the access masks at level 1.
 #include <gtest/gtest.h>
 
+#include <strings.h>
+
 #include <chrono>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "Engine/IoNetwork/NetworkManager.h"
+#include "Engine/RendMisc/IRenderView.h"
+#include "Engine/WorldObject/IPlayerManager.h"
+#include "REZudizUruruz/IGameClient.h"
+#include "REZudizUruruz/IGameServer.h"
 #include "RERiruVodOrez/GameBindings.h"
+#include "RERiruVodOrez/GameConsoleTypes.h"
+#include "RERiruVodOrez/IGame.h"
+#include "RERiruVodOrez/QVPlayer.h"
+#include "RERiruVodOrez/Setup.h"
 #include "ServerProcess.h"
+#include "TestGame.h"
+#include "TestPaths.h"
+#include "TestPlayerRecord.h"
 #include "engine/console/ConsoleObject.h"
+#include "engine/console/ConsoleObjects.h"
 
 using korrin::test::BackgroundServer;
 using korrin::test::ServerProcess;
 
 namespace {
 
-constexpr int kMethod = vosk::zarn::CTMethod;
-constexpr int kVariable = vosk::zarn::CTProperty;
-
-struct Row {
-    const char* object;
-    const char* method;
-    int kind;
-    int minArgs;
-    int maxArgs;
-    const char* result;
-    std::vector<std::string> args;
-    unsigned int access;
+// One line of the golden list: the descriptor as text, and what must exist for it to be active.
+struct GoldenCommand {
+    std::string object;
+    std::string method;
+    std::string descriptor;
+    std::string activity;
 };
 
-// Every command built so far, in registration order: blocks 4 and 6 to 11.
-const std::vector<Row> kRows = {
-    {"game", "listPlayers", kMethod, 0, 0, "_STL::string", {}, 1},
-    {"game", "listMaps", kMethod, 0, 0, "_STL::string", {}, 1},
-    {"game", "debugCallbackDisabled", kVariable, 0, 1, "bool", {"bool"}, 1},
-    {"game", "viewDistance", kVariable, 0, 1, "float", {"float"}, 4},
-    {"game", "levelCheck", kVariable, 0, 1, "U32", {"U32"}, 2},
-    {"game", "joinServer", kMethod, 2, 2, "void", {"_STL::string", "bool"}, 2},
-    {"game", "hostServer", kMethod, 1, 1, "void", {"bool"}, 2},
-    {"game", "continueCampaign", kMethod, 4, 4, "void", {"bool", "_STL::string", "int", "bool"}, 2},
-    {"game", "continueSkirmish", kMethod, 1, 1, "void", {"bool"}, 2},
-    {"game", "goToInterface", kMethod, 1, 1, "void", {"int"}, 2},
-    {"game", "addLevel", kMethod, 1, 1, "void", {"_STL::string"}, 2},
-    {"game", "addModPath", kMethod, 1, 1, "void", {"_STL::string"}, 2},
-    {"game", "settingsPath", kVariable, 0, 1, "_STL::string", {"_STL::string"}, 2},
-    {"game", "customGameName", kVariable, 0, 1, "_STL::string", {"_STL::string"}, 2},
-    {"game", "customGameVersion", kVariable, 0, 1, "_STL::string", {"_STL::string"}, 2},
-    {"game", "customGameUrl", kVariable, 0, 1, "_STL::string", {"_STL::string"}, 2},
-    {"game", "customGameInfo", kVariable, 0, 1, "_STL::string", {"_STL::string"}, 2},
-    {"game", "addModServerInfoIcon", kMethod, 2, 2, "void", {"_STL::string", "_STL::string"}, 2},
-    {"game", "worldBorderFog", kVariable, 0, 1, "bool", {"bool"}, 2},
-    {"game", "createBillboards", kMethod, 0, 0, "void", {}, 2},
-    {"game", "gamePlayMode", kVariable, 0, 1, "GamePlayMode", {"GamePlayMode"}, 2},
-    {"game", "serverName", kVariable, 0, 1, "_STL::string", {"_STL::string"}, 2},
-    {"game", "serverDedicated", kVariable, 0, 1, "bool", {"bool"}, 2},
-    {"game", "serverGamePlayMode", kVariable, 0, 1, "GamePlayMode", {"GamePlayMode"}, 2},
-    {"game", "serverGameTime", kVariable, 0, 1, "int", {"int"}, 2},
-    {"game", "serverMaxPlayers", kVariable, 0, 1, "int", {"int"}, 2},
-    {"game", "serverScoreLimit", kVariable, 0, 1, "int", {"int"}, 2},
-    {"game", "serverInternet", kVariable, 0, 1, "bool", {"bool"}, 2},
-    {"game", "serverNumberOfRounds", kVariable, 0, 1, "int", {"int"}, 2},
-    {"game", "serverSpawnTime", kVariable, 0, 1, "int", {"int"}, 2},
-    {"game", "serverSpawnDelay", kVariable, 0, 1, "int", {"int"}, 2},
-    {"game", "serverGameStartDelay", kVariable, 0, 1, "int", {"int"}, 2},
-    {"game", "serverGameRoundStartDelay", kVariable, 0, 1, "int", {"int"}, 2},
-    {"game", "serverSoldierFriendlyFire", kVariable, 0, 1, "int", {"int"}, 2},
-    {"game", "serverVehicleFriendlyFire", kVariable, 0, 1, "int", {"int"}, 2},
-    {"game", "serverTicketRatio", kVariable, 0, 1, "int", {"int"}, 2},
-    {"game", "serverAlliedTeamRatio", kVariable, 0, 1, "int", {"int"}, 2},
-    {"game", "serverAxisTeamRatio", kVariable, 0, 1, "int", {"int"}, 2},
-    {"game", "serverCoopAiSkill", kVariable, 0, 1, "int", {"int"}, 2},
-    {"game", "serverCoopCpu", kVariable, 0, 1, "int", {"int"}, 2},
-    {"game", "serverPassword", kVariable, 0, 1, "_STL::string", {"_STL::string"}, 2},
-    {"game", "setServerWelcomeMessage", kMethod, 2, 2, "void", {"int", "_STL::string"}, 2},
-    {"game", "getServerWelcomeMessage", kMethod, 1, 1, "void", {"int"}, 2},
-    {"game", "serverAutoBalanceTeams", kVariable, 0, 1, "bool", {"bool"}, 2},
-    {"game", "serverNameTagDistance", kVariable, 0, 1, "int", {"int"}, 2},
-    {"game", "serverNameTagDistanceScope", kVariable, 0, 1, "int", {"int"}, 2},
-    {"game", "serverBandwidthChokeLimit", kVariable, 0, 1, "int", {"int"}, 2},
-    {"game", "serverMaxAllowedConnectionType", kVariable, 0, 1, "ConnectionType", {"ConnectionType"}, 2},
-    {"game", "serverAllowNoseCam", kVariable, 0, 1, "bool", {"bool"}, 2},
-    {"game", "serverFreeCamera", kVariable, 0, 1, "bool", {"bool"}, 2},
-    {"game", "serverExternalViews", kVariable, 0, 1, "bool", {"bool"}, 2},
-    {"game", "serverKickBack", kVariable, 0, 1, "float", {"float"}, 2},
-    {"game", "serverKickBackOnSplash", kVariable, 0, 1, "float", {"float"}, 2},
-    {"game", "serverSoldierFriendlyFireOnSplash", kVariable, 0, 1, "int", {"int"}, 2},
-    {"game", "serverVehicleFriendlyFireOnSplash", kVariable, 0, 1, "int", {"int"}, 2},
-    {"game", "serverIP", kVariable, 0, 1, "_STL::string", {"_STL::string"}, 2},
-    {"game", "serverPort", kVariable, 0, 1, "int", {"int"}, 2},
-    {"game", "gamespyPort", kVariable, 0, 1, "int", {"int"}, 2},
-    {"game", "gamespyLanPort", kVariable, 0, 1, "int", {"int"}, 2},
-    {"game", "asePort", kVariable, 0, 1, "int", {"int"}, 2},
-    {"game", "useTosLowDelay", kVariable, 0, 1, "int", {"int"}, 2},
-    {"game", "serverHitIndication", kVariable, 0, 1, "bool", {"bool"}, 2},
-    {"game", "serverTKPunishMode", kVariable, 0, 1, "bool", {"bool"}, 2},
-    {"game", "addLanguageRunTimeDirectory", kMethod, 1, 1, "void", {"_STL::string"}, 2},
-    {"game", "setNameTagDistance", kMethod, 2, 2, "void", {"float", "float"}, 2},
-    {"game", "getNameTagDistance", kMethod, 0, 0, "void", {}, 2},
-    {"game", "intensityScale", kVariable, 0, 1, "float", {"float"}, 2},
-    {"game", "mouseLook", kVariable, 0, 1, "bool", {"bool"}, 2},
-    {"game", "spawnPlayer", kMethod, 1, 1, "void", {"int"}, 2},
-    {"game", "killPlayer", kMethod, 1, 1, "void", {"int"}, 2},
-    {"game", "spawnTemplateName", kMethod, 2, 2, "void", {"int", "_STL::string"}, 2},
-    {"game", "setTeamSkin", kMethod, 2, 2, "void", {"int", "_STL::string"}, 2},
-    {"game", "setKit", kMethod, 3, 3, "void", {"int", "KitType", "_STL::string"}, 2},
-    {"game", "restartZoviduzod", kMethod, 0, 0, "void", {}, 2},
-    {"game", "setTicketLostPerMin", kMethod, 2, 2, "void", {"U32", "float"}, 2},
-    {"game", "setNumberOfTickets", kMethod, 2, 2, "void", {"U32", "U32"}, 2},
-    {"game", "runLevel", kMethod, 1, 1, "void", {"_STL::string"}, 2},
-    {"game", "setCurrentLevel", kMethod, 1, 1, "void", {"_STL::string"}, 2},
-    {"game", "exitAtRestart", kVariable, 0, 1, "bool", {"bool"}, 2},
-    {"game", "restartServer", kMethod, 0, 0, "void", {}, 2},
-    {"game", "addFirstNameOnTeam", kMethod, 2, 2, "void", {"U32", "_STL::string"}, 2},
-    {"game", "addSecondNameOnTeam", kMethod, 2, 2, "void", {"U32", "_STL::string"}, 2},
-    {"game", "getRandomNameForTeam", kMethod, 1, 1, "_STL::string", {"U32"}, 2},
-    {"game", "randomNames", kVariable, 0, 1, "bool", {"bool"}, 2},
-    {"game", "packetDropRatio", kVariable, 0, 1, "float", {"float"}, 2},
-    {"game", "toggleGamePause", kMethod, 0, 0, "void", {}, 2},
-    {"game", "runNextLevel", kMethod, 0, 0, "void", {}, 2},
-    {"game", "setNextLevel", kMethod, 1, 1, "void", {"_STL::string"}, 2},
-    {"game", "timeBeforeRestartMap", kVariable, 0, 1, "float", {"float"}, 2},
-    {"game", "setNrOfRounds", kMethod, 1, 1, "void", {"int"}, 2},
-    {"admin", "spawnDelayPenaltyForTK", kVariable, 0, 1, "float", {"float"}, 1},
-    {"admin", "nrOfTKToKick", kVariable, 0, 1, "int", {"int"}, 1},
-    {"admin", "banPlayerOnTKKick", kVariable, 0, 1, "bool", {"bool"}, 1},
-    {"admin", "TKPunishMode", kVariable, 0, 1, "bool", {"bool"}, 1},
-    {"admin", "getRemoteConsoleEnabled", kMethod, 0, 0, "bool", {}, 1},
-    {"admin", "enableRemoteConsole", kMethod, 2, 3, "void", {"_STL::string", "_STL::string", "int"}, 1},
-    {"admin", "disableRemoteConsole", kMethod, 0, 0, "void", {}, 1},
-    {"admin", "enableConsoleInfoServer", kMethod, 0, 0, "void", {}, 1},
-    {"admin", "disableConsoleInfoServer", kMethod, 0, 0, "void", {}, 1},
-    {"admin", "maxAllowedConnectionType", kVariable, 0, 1, "ConnectionType", {"ConnectionType"}, 1},
-    {"admin", "enableRemoteAdmin", kMethod, 1, 1, "void", {"_STL::string"}, 1},
-    {"admin", "disableRemoteAdmin", kMethod, 0, 0, "bool", {}, 1},
-    {"admin", "execRemoteCommand", kMethod, 1, 1, "bool", {"_STL::string"}, 1},
-    {"admin", "addAddressToBanList", kMethod, 1, 1, "void", {"_STL::string"}, 1},
-    {"admin", "toggleGamePause", kMethod, 0, 0, "void", {}, 1},
-    {"admin", "runNextLevel", kMethod, 0, 0, "void", {}, 1},
-    {"admin", "setNextLevel", kMethod, 1, 1, "void", {"_STL::string"}, 1},
-    {"admin", "timeBeforeRestartMap", kVariable, 0, 1, "float", {"float"}, 1},
-    {"admin", "setNrOfRounds", kMethod, 1, 1, "void", {"int"}, 1},
-    {"console", "engineSpeed", kVariable, 0, 1, "float", {"float"}, 2},
-    {"console", "worldsize", kVariable, 0, 1, "int", {"int"}, 2},
-    {"console", "debugOutputOnlyToFile", kVariable, 0, 1, "bool", {"bool"}, 2},
-    {"console", "showFPS", kVariable, 0, 1, "bool", {"bool"}, 1},
-    {"console", "showClientPredictionStatus", kVariable, 0, 1, "bool", {"bool"}, 1},
-    {"console", "drawFpsGraph", kVariable, 0, 1, "bool", {"bool"}, 1},
-    {"console", "showStats", kVariable, 0, 1, "bool", {"bool"}, 1},
-    {"console", "showNetGraph", kVariable, 0, 1, "bool", {"bool"}, 1},
-    {"sound", "showSoundInfo", kVariable, 0, 1, "bool", {"bool"}, 2},
-    {"sound", "drawSoundObjects", kVariable, 0, 1, "bool", {"bool"}, 2},
-    {"sound", "updateFrequency", kVariable, 0, 1, "float", {"float"}, 2},
-    {"sound", "soundBufferCacheSize", kVariable, 0, 1, "int", {"int"}, 2},
-    {"sound", "reserve2dMonoChans", kVariable, 0, 1, "Vec3", {"Vec3"}, 2},
-    {"sound", "reserve2dStereoChans", kVariable, 0, 1, "Vec3", {"Vec3"}, 2},
-    {"sound", "relaxHwReservations", kVariable, 0, 1, "Vec3", {"Vec3"}, 2},
-    {"sound", "soundStreamUpdateFrequency", kVariable, 0, 1, "int", {"int"}, 2},
-};
-
-std::string describe(const Row& r) {
-    std::string text = std::string(r.object) + "." + r.method + " kind " + std::to_string(r.kind) + " args " +
-                       std::to_string(r.minArgs) + "-" + std::to_string(r.maxArgs) + " (";
-    for (const std::string& a : r.args) text += a + ",";
-    return text + ") -> " + r.result + " access " + std::to_string(r.access);
+std::vector<GoldenCommand> readGoldenCommands() {
+    std::ifstream in(std::string(korrin_test::sourceDir()) + "/tests/RERiruVodOrez/data/GameLayerCommands.txt");
+    std::vector<GoldenCommand> commands;
+    for (std::string line; std::getline(in, line);) {
+        if (line.empty() || line[0] == '#') continue;
+        const size_t lastBlank = line.rfind(' ');
+        GoldenCommand c;
+        c.descriptor = line.substr(0, lastBlank);
+        c.activity = line.substr(lastBlank + 1);
+        std::istringstream(line) >> c.object >> c.method;
+        commands.push_back(c);
+    }
+    return commands;
 }
 
-Row rowOf(vosk::zarn::ConsoleObject* b) {
-    Row r{b->getObjectName(), b->getFunctionName(), b->getType(), b->getMinNoArgs(), b->getMaxNoArgs(),
-          b->getReturnType(), {}, b->getAccess()};
-    for (int i = 0; i < b->getMaxNoArgs(); ++i) r.args.push_back(b->getArgType(i) ? b->getArgType(i) : "<null>");
-    return r;
+const std::vector<GoldenCommand>& goldenCommands() {
+    static const std::vector<GoldenCommand> commands = readGoldenCommands();
+    return commands;
 }
 
-// The methods that Console.getActiveMethods lists for the object, in registration order.
-std::string methodsOf(const char* object) {
+std::string joined(const std::vector<std::string>& parts) {
+    if (parts.empty()) return "-";
     std::string text;
-    for (const Row& r : kRows)
-        if (std::string(r.object) == object) text += std::string(r.method) + "\n";
+    for (const std::string& p : parts) text += (text.empty() ? "" : ",") + p;
+    return text;
+}
+
+// A binding's descriptor in the golden list's form.
+std::string descriptorOf(vosk::zarn::ConsoleObject* b) {
+    std::vector<std::string> types;
+    std::vector<std::string> kinds;
+    auto* impl = dynamic_cast<vosk::zarn::ConsoleObjectBaseImpl*>(b);
+    for (int i = 0; i < b->getMaxNoArgs(); ++i) {
+        types.push_back(b->getArgType(i) ? b->getArgType(i) : "<null>");
+        kinds.push_back(impl ? std::to_string(impl->getArgNeedsParsing(i)) : "<none>");
+    }
+    std::ostringstream out;
+    out << b->getObjectName() << ' ' << b->getFunctionName() << ' ' << b->getType() << ' ' << b->getAccess() << ' '
+        << b->getMinNoArgs() << ' ' << b->getMaxNoArgs() << ' ' << b->getReturnType() << ' ' << joined(types) << ' '
+        << joined(kinds) << ' ' << (b->isDynamic() ? 1 : 0);
+    return out.str();
+}
+
+// The commands of the object (either spelling) that the dedicated server keeps active, in
+// registration order: those on Setup, the game server and its interfaces, the network manager,
+// the render view, and the class-name ones.
+std::vector<std::string> activeOnServer(const std::string& object) {
+    std::vector<std::string> methods;
+    for (const GoldenCommand& c : goldenCommands()) {
+        if (strcasecmp(c.object.c_str(), object.c_str()) != 0) continue;
+        for (const char* act : {"setup", "game", "server", "networked", "network", "view", "always"})
+            if (c.activity == act) methods.push_back(c.method);
+    }
+    return methods;
+}
+
+// The lines of an answer that name a command of the game layer's object.
+std::vector<std::string> gameLayerLines(const std::string& answer, const std::string& object) {
+    std::vector<std::string> names;
+    for (const GoldenCommand& c : goldenCommands())
+        if (strcasecmp(c.object.c_str(), object.c_str()) == 0) names.push_back(c.method);
+    std::vector<std::string> found;
+    std::istringstream in(answer);
+    for (std::string line; std::getline(in, line);)
+        for (const std::string& n : names)
+            if (line == n) {
+                found.push_back(line);
+                break;
+            }
+    return found;
+}
+
+// A game base that answers only the game interface, as the global game.
+class CommandsGame final : public korrin_test::TestGame {
+public:
+    int32_t addRef() override { return 1; }
+    int32_t release() override { return 1; }
+    vosk::zarn::IBase* queryInterface(uint32_t iid) const override {
+        return iid == vosk::qv::IID_IGame ? const_cast<CommandsGame*>(this) : nullptr;
+    }
+    std::string getGameLevelPath() const override { return std::string(); }
+};
+
+std::string pos(const vosk::zarn::BaseVec3f& v) {
+    return vosk::zarn::ConsoleType<vosk::zarn::Vec3>::format(vosk::zarn::Vec3(v.x, v.y, v.z));
+}
+
+// A game server that writes down what the commands hand it.
+class RecordingServerGame final : public korrin_test::TestGame, public vosk::qv::IGameServer {
+public:
+    int32_t addRef() override { return 1; }
+    int32_t release() override { return 1; }
+    vosk::zarn::IBase* queryInterface(uint32_t iid) const override {
+        auto* self = const_cast<RecordingServerGame*>(this);
+        if (iid == vosk::qv::IID_IGame) return static_cast<vosk::qv::IGame*>(self);
+        if (iid == vosk::qv::IID_IGameServer || iid == vosk::qv::IID_IGameNetworked)
+            return static_cast<vosk::qv::IGameServer*>(self);
+        return nullptr;
+    }
+    std::string getGameLevelPath() const override { return "levels/x/"; }
+    void addScopableGhost(vosk::zarn::io::NetworkableDescriptor*) override {}
+    void removeGhost(vosk::zarn::io::NetworkableDescriptor*) override {}
+    void addStaticGhost(vosk::zarn::io::NetworkableDescriptor*) override {}
+
+    using vosk::qv::Game::spawnObject;
+    using vosk::qv::IGameServer::kickPlayer;
+    using vosk::qv::IGameServer::spawnObject;
+    bool startServer(const std::string& address, int port, const std::string&, int) override {
+        log += "startServer(" + address + "," + std::to_string(port) + ")";
+        return true;
+    }
+    int createAIPlayer(const std::string& name, int team, vosk::qv::KitType kit, const vosk::zarn::Pos3& at) override {
+        log += "createAIPlayer(" + name + "," + std::to_string(team) + "," + std::to_string(int(kit)) + "," + pos(at) + ")";
+        return 255;
+    }
+    bool spawnObject(const std::string& name, vosk::zarn::Pos3 at, vosk::zarn::Vec3 rotation) override {
+        log += "spawnObject(" + name + "," + pos(at) + "," + pos(rotation) + ")";
+        return name == "Jeep";
+    }
+    void setTimeLimit(uint32_t seconds) override { log += "setTimeLimit(" + std::to_string(seconds) + ")"; }
+    void setScoreLimit(uint32_t score) override { log += "setScoreLimit(" + std::to_string(score) + ")"; }
+    void setDebugDamage(bool on) override { log += "setDebugDamage(" + std::to_string(on) + ")"; }
+    void setTeamRatio(float a, float b) override {
+        log += "setTeamRatio(" + vosk::zarn::ConsoleType<float>::format(a) + "," +
+               vosk::zarn::ConsoleType<float>::format(b) + ")";
+    }
+    void setAssultTeam(uint8_t team) override { log += "setAssultTeam(" + std::to_string(team) + ")"; }
+    int disconnect(int how) override {
+        log += "disconnect(" + std::to_string(how) + ")";
+        return 0;
+    }
+    void suicide(int id) override { log += "suicide(" + std::to_string(id) + ")"; }
+    void changeMap(int index) override { log += "changeMap#(" + std::to_string(index) + ")"; }
+    void changeMap(const std::string& name) override { log += "changeMap$(" + name + ")"; }
+    void kickPlayer(int id) override { log += "kickPlayer(" + std::to_string(id) + ")"; }
+    std::string log;
+};
+
+// A game client that writes down what the commands hand it.
+class RecordingClientGame final : public korrin_test::TestGame, public vosk::qv::IGameClient {
+public:
+    int32_t addRef() override { return 1; }
+    int32_t release() override { return 1; }
+    vosk::zarn::IBase* queryInterface(uint32_t iid) const override {
+        auto* self = const_cast<RecordingClientGame*>(this);
+        if (iid == vosk::qv::IID_IGame) return static_cast<vosk::qv::IGame*>(self);
+        if (iid == vosk::qv::IID_IGameClient || iid == vosk::qv::IID_IGameNetworked)
+            return static_cast<vosk::qv::IGameClient*>(self);
+        return nullptr;
+    }
+    std::string getGameLevelPath() const override { return std::string(); }
+    bool handleCorrection(vosk::zarn::io::BitStream*, uint16_t, int, uint32_t, float) override { return true; }
+    int connectToServer(const std::string& address, int port, const std::string& password, float timeout) override {
+        log += "connectToServer(" + address + "," + std::to_string(port) + "," + password + "," +
+               vosk::zarn::ConsoleType<float>::format(timeout) + ")";
+        return 3;
+    }
+    bool execRemoteCommand(const std::string& line) override {
+        log += "execRemoteCommand(" + line + ")";
+        return true;
+    }
+    void setStatsGatheringEnabled(bool on) override { log += "setStatsGatheringEnabled(" + std::to_string(on) + ")"; }
+    std::string log;
+};
+
+// A player manager that only has an active player.
+class ActivePlayerOnly final : public vosk::zarn::world::IPlayerManager {
+public:
+    using IPlayer = vosk::zarn::world::IPlayer;
+    int32_t addRef() override { return 1; }
+    int32_t release() override { return 1; }
+    vosk::zarn::IBase* queryInterface(uint32_t) const override { return nullptr; }
+    void addPlayer(IPlayer*) override {}
+    void removePlayer(IPlayer*) override {}
+    IPlayer* getPlayerFromName(const std::string&) override { return nullptr; }
+    IPlayer* getPlayerFromId(int) override { return nullptr; }
+    IPlayer* getNextPlayerFromId(int) override { return nullptr; }
+    IPlayer* getLocalHumanPlayer() override { return nullptr; }
+    void setLocalHumanPlayer(IPlayer*) override {}
+    void setLocalHumanPlayer(int) override {}
+    std::list<IPlayer*>& getPlayers() override { return none; }
+    std::list<IPlayer*>& getPlayersSortedByScore() override { return none; }
+    void updatePlayers(float, vosk::zarn::world::UpdateFreqencyType, unsigned int) override {}
+    void registerPlayerClass(unsigned int, const std::string&) override {}
+    void getPlayerClasses(std::list<std::pair<unsigned int, std::string>>&) const override {}
+    const std::string& getClassNameFromPlayerClassID(unsigned int) const override { return noName; }
+    IPlayer* createPlayer(unsigned int, const std::string&, int) override { return nullptr; }
+    IPlayer* createPlayer(const std::string&, const std::string&, int) override { return nullptr; }
+    bool saveAllPlayers(const std::string&) override { return false; }
+    IPlayer* getActivePlayer() const override { return active; }
+    void setActivePlayer(IPlayer* player) override { active = player; }
+    int getNumberOfPlayers() override { return 0; }
+    int getNrOfPlayerInTeam(int) override { return 0; }
+    int getTeamToAddPlayer(float, float) override { return 1; }
+    bool deactivatePlayer(int) override { return false; }
+    bool reactivatePlayer(int) override { return false; }
+    bool renamePlayer(IPlayer*, std::string) override { return false; }
+    IPlayer* active = nullptr;
+    std::list<IPlayer*> none;
+    std::string noName;
+};
+
+// The game layer's command of the object and method with that maximum argument count.
+vosk::zarn::ConsoleObject* commandOf(const std::string& object, const std::string& method, int maxArgs) {
+    for (vosk::zarn::ConsoleObject* b : vosk::qv::gameLayerCommands())
+        if (strcasecmp(b->getObjectName(), object.c_str()) == 0 && method == b->getFunctionName() &&
+            b->getMaxNoArgs() == maxArgs)
+            return b;
+    return nullptr;
+}
+
+std::string lines(const std::vector<std::string>& names) {
+    std::string text;
+    for (const std::string& n : names) text += n + "\n";
     return text;
 }
 
@@ -196,15 +275,129 @@ std::string ask(BackgroundServer& server, const std::string& line) {
 
 }  // namespace
 
-TEST(GameLayerCommands, RegistrationTableRowByRow) {
+TEST(GameLayerCommands, EveryDescriptorInRegistrationOrderMatchesTheGoldenList) {
+    const std::vector<GoldenCommand>& golden = goldenCommands();
+    ASSERT_FALSE(golden.empty()) << "golden list not found";
     const vosk::qv::BindingList& all = vosk::qv::gameLayerCommands();
     size_t i = 0;
     for (vosk::zarn::ConsoleObject* binding : all) {
-        ASSERT_LT(i, kRows.size()) << "more commands than rows, from " << describe(rowOf(binding));
-        EXPECT_EQ(describe(rowOf(binding)), describe(kRows[i])) << "row " << i;
+        ASSERT_LT(i, golden.size()) << "more commands than the list, from " << descriptorOf(binding);
+        EXPECT_EQ(descriptorOf(binding), golden[i].descriptor) << "line " << i;
         ++i;
     }
-    EXPECT_EQ(i, kRows.size()) << "fewer commands than rows";
+    EXPECT_EQ(i, golden.size()) << "fewer commands than the list";
+
+    // The registry receives all of them, in this order.
+    vosk::qv::registerGameLayerCommands();
+    auto next = all.begin();
+    for (vosk::zarn::ConsoleObject* registered : vosk::zarn::mainConsoleObjects.getConsoleObjects())
+        if (next != all.end() && registered == *next) ++next;
+    EXPECT_TRUE(next == all.end()) << "not registered in order: " << descriptorOf(*next);
+}
+
+TEST(GameLayerCommands, ActiveOnlyWhileTheirObjectExists) {
+    ASSERT_EQ(vosk::qv::setup, nullptr);
+    ASSERT_EQ(vosk::qv::game, nullptr);
+    ASSERT_EQ(vosk::zarn::io::networkManager, nullptr);
+    ASSERT_EQ(vosk::zarn::rend::renderView, nullptr);
+    ASSERT_EQ(vosk::zarn::world::playerManager, nullptr);
+    const std::vector<GoldenCommand>& golden = goldenCommands();
+    const vosk::qv::BindingList& all = vosk::qv::gameLayerCommands();
+    ASSERT_EQ(all.size(), golden.size());
+
+    // Before anything exists only the class-name commands answer; a game base adds the commands
+    // of the game interface, while those of the server, client and networked game stay inactive.
+    CommandsGame base;
+    for (bool withGame : {false, true}) {
+        vosk::qv::game = withGame ? &base : nullptr;
+        size_t i = 0;
+        for (vosk::zarn::ConsoleObject* binding : all) {
+            const GoldenCommand& c = golden[i++];
+            const bool expected = c.activity == "always" || (withGame && c.activity == "game");
+            EXPECT_EQ(binding->isActive(), expected) << c.object << "." << c.method << " (" << c.activity << ")"
+                                                     << (withGame ? " with a game" : " before a game");
+        }
+    }
+    vosk::qv::game = nullptr;
+}
+
+TEST(GameLayerCommands, ArgumentsReachTheGameAndResultsComeBack) {
+    // Each line's arguments as the console hands them over (a quoted text arrives whole), the
+    // command's result text and what the game was handed.
+    struct Case {
+        bool client;
+        const char* object;
+        const char* method;
+        int maxArgs;
+        std::vector<std::string> args;
+        const char* result;
+        const char* handed;
+    };
+    const Case cases[] = {
+        {false, "game", "startServer", 2, {}, "1", "startServer(,14567)"},
+        {false, "game", "startServer", 2, {"10.0.0.1"}, "1", "startServer(10.0.0.1,14567)"},
+        {false, "game", "startServer", 2, {"10.0.0.1", "2000"}, "1", "startServer(10.0.0.1,2000)"},
+        {false, "game", "createAIPlayer", 4, {"Bot", "2", "KTAssault"}, "", "createAIPlayer(Bot,2,1,0/0/0)"},
+        {false, "game", "createAIPlayer", 4, {"Bot", "1", "Medic", "1/2/3"}, "", "createAIPlayer(Bot,1,3,1/2/3)"},
+        {false, "game", "spawnObjectAt", 3, {"Jeep Two", "1/2/3", "90/0/0"}, "1", "spawnObject(Jeep,1/2/3,90/0/0)"},
+        {false, "game", "spawnObjectAt", 3, {"Nothing", "0/0/0", "0/0/0"}, "0", "spawnObject(Nothing,0/0/0,0/0/0)"},
+        {false, "game", "timeLimit", 1, {"600.7"}, "", "setTimeLimit(600)"},
+        {false, "admin", "scoreLimit", 1, {"-1.5"}, "", "setScoreLimit(4294967295)"},
+        {false, "game", "debugDamage", 1, {"2"}, "", "setDebugDamage(1)"},
+        {false, "game", "debugDamage", 1, {"0"}, "", "setDebugDamage(0)"},
+        {false, "game", "setTeamRatio", 2, {"3", "7"}, "", "setTeamRatio(3,7)"},
+        {false, "game", "assultTeam", 1, {"300"}, "", "setAssultTeam(255)"},
+        {false, "game", "disconnect", 0, {}, "", "disconnect(0)"},
+        {false, "game", "suicide", 0, {}, "", "suicide(-1)"},
+        {false, "admin", "changeMap", 1, {"Outpost"}, "", "changeMap$(Outpost)"},
+        {false, "admin", "kickPlayer", 1, {"1"}, "", "kickPlayer(1)"},
+        {false, "game", "getGameLevelPath", 0, {}, "levels/x/", ""},
+        {true, "game", "connectToServer", 4, {"1.2.3.4"}, "3", "connectToServer(1.2.3.4,14567,,5)"},
+        {true, "game", "connectToServer", 4, {"1.2.3.4", "99", "pw", "2.5"}, "3", "connectToServer(1.2.3.4,99,pw,2.5)"},
+        {true, "admin", "execRemoteCommand", 1, {"game.listMaps now"}, "1", "execRemoteCommand(game.listMaps)"},
+        {true, "game", "networkStatsGatheringEnabled", 1, {"0.5"}, "", "setStatsGatheringEnabled(1)"},
+    };
+    for (const Case& c : cases) {
+        RecordingServerGame server;
+        RecordingClientGame client;
+        vosk::qv::game = c.client ? static_cast<vosk::qv::IGame*>(&client) : static_cast<vosk::qv::IGame*>(&server);
+        vosk::zarn::ConsoleObject* command = commandOf(c.object, c.method, c.maxArgs);
+        ASSERT_NE(command, nullptr) << c.object << "." << c.method;
+        ASSERT_TRUE(command->isActive()) << c.object << "." << c.method;
+        std::vector<std::string> args = c.args;
+        const std::string result = command->execute(args.data(), static_cast<int>(args.size()));
+        EXPECT_EQ(result, c.result) << c.object << "." << c.method << " " << c.args.size();
+        EXPECT_EQ(c.client ? client.log : server.log, c.handed) << c.object << "." << c.method << " " << c.args.size();
+        vosk::qv::game = nullptr;
+    }
+}
+
+TEST(GameLayerCommands, PlayerCommandsActOnTheActivePlayer) {
+    ActivePlayerOnly manager;
+    vosk::zarn::world::playerManager = &manager;
+    auto run = [](const char* method, std::vector<std::string> args) {
+        vosk::zarn::ConsoleObject* command = commandOf("player", method, method == std::string("debugStats") ? 0 : 1);
+        EXPECT_NE(command, nullptr) << method;
+        if (command == nullptr || !command->isActive()) return std::string("<inactive>");
+        return command->execute(args.data(), static_cast<int>(args.size()));
+    };
+    EXPECT_EQ(run("team", {}), "<inactive>") << "no active player";
+
+    korrin_test::PlayerRecord record;
+    manager.active = &record;
+    // A team change clears the spawn group; the same team keeps it.
+    const struct {
+        const char* method;
+        std::vector<std::string> args;
+        const char* result;
+    } steps[] = {
+        {"team", {"1"}, ""},          {"spawnGroup", {"4"}, ""}, {"team", {"1"}, ""},   {"spawnGroup", {}, "4"},
+        {"team", {"2"}, ""},          {"spawnGroup", {}, "0"},   {"team", {}, "2"},     {"kit", {"3"}, ""},
+        {"kit", {}, "3"},             {"isAlive", {"1"}, ""},    {"isAlive", {}, "1"},  {"vehicleHp", {}, "-1"},
+        {"vehicleHp", {"50"}, ""},    {"vehicleHp", {}, "-1"},
+    };
+    for (const auto& step : steps) EXPECT_EQ(run(step.method, step.args), step.result) << step.method;
+    vosk::zarn::world::playerManager = nullptr;
 }
 
 TEST(GameLayerCommands, AccessMasksAndActiveMethodsInTheRunningProgram) {
@@ -231,15 +424,13 @@ TEST(GameLayerCommands, AccessMasksAndActiveMethodsInTheRunningProgram) {
     // module's free-camera switch and then the networkable module's "game" command follow the game
     // layer's.
     EXPECT_EQ(ask(server, "Console.getActiveMethods game"),
-              "\n" + methodsOf("game") + "EnableFreeCamera\nglobalPredictionMode\n\n");
-    std::string console = ask(server, "Console.getActiveMethods console");
-    size_t at = 0;
-    for (const char* method : {"engineSpeed", "worldsize", "debugOutputOnlyToFile", "showFPS", "showStats",
-                               "showNetGraph"}) {
-        size_t found = console.find(std::string("\n") + method + "\n", at);
-        ASSERT_NE(found, std::string::npos) << method << " missing or out of order in:" << console;
-        at = found + 1;
-    }
+              "\n" + lines(activeOnServer("game")) + "EnableFreeCamera\nglobalPredictionMode\n\n");
+    // The other objects: other modules add commands under some of these names; of the game
+    // layer's, exactly those on the server's objects are active, in order.
+    for (const char* object : {"debug", "playerStats", "chat", "admin", "console", "sound", "player"})
+        EXPECT_EQ(lines(gameLayerLines(ask(server, std::string("Console.getActiveMethods ") + object), object)),
+                  lines(activeOnServer(object)))
+            << object;
 
     // The sample's map list, and the bot names its tiny level gives each team: paired by position
     // while random names are off; a team without names gets one of the Player series.

@@ -69,10 +69,7 @@ TEST(Ghosting, AReadyLanClientIsSentItsScopeAtItsRate) {
         std::this_thread::sleep_for(std::chrono::seconds(22));
         game.server->send("admin.maxAllowedConnectionType CTModem28Kbps\n");
     }
-    std::string out;
-    char buffer[4096];
-    for (size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;) out.append(buffer, n);
-    pclose(pipe);
+    const std::string out = korrin_test::readAndClose(pipe);
     ASSERT_TRUE(ready) << game.server->out();
     const ClientLine c = korrin_test::clientLines(out)[0];
     ASSERT_EQ(c.field("ready"), "yes") << c.text;

@@ -3,6 +3,7 @@
 // the camera template, and eight clients one after another.
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -185,19 +186,31 @@ TEST(Join, AClientFollowsTheRoundsToTheRestartOfTheServer) {
 
 // During play a client of team 1 asks to spawn in its side's group 1: the server takes the
 // request and its playing step tries to spawn the player as the team's skin (the sample has no
-// soldier templates yet, so the soldier itself is not made).
+// soldier templates yet, so the soldier itself is not made). The client stays until the server has
+// tried: on a loaded machine the playing step may come late, and a client that left takes its
+// player with it.
 TEST(Join, ASpawnRequestDuringPlayMakesTheServerSpawnThePlayer) {
     ServedGame game([](const fs::path& dir) {
         std::ofstream(dir / "mods/KORRIN/Settings/ServerSettings.con", std::ios::app)
             << "\ngame.serverGameStartDelay 1\ngame.serverGameRoundStartDelay 1\n";
     });
-    const ClientLine c = runClients(game.port, std::string("--seconds 8 --team 1 --spawn-group 1 --levelcheck ") +
-                                                   kTinyLevelCheck + " --name Spawner")[0];
-    EXPECT_EQ(c.field("spawn request"), "sent") << c.text;
+    const fs::path pidFile = game.files.dir() / "client.pid";
+    FILE* client = popen(("echo $$ >'" + pidFile.string() + "'; exec " +
+                          korrin_test::clientCommand(game.port, std::string("--seconds 150 --team 1 --spawn-group 1 "
+                                                                            "--levelcheck ") +
+                                                                    kTinyLevelCheck + " --name Spawner"))
+                             .c_str(),
+                         "r");
+    ASSERT_NE(client, nullptr);
     BackgroundServer& server = *game.server;
-    EXPECT_TRUE(server.waitForOutput("\nSTREAM_DEBUG: player Spawner0 will spawn on team 1 sg 1")) << server.out();
-    EXPECT_TRUE(server.waitForOutput("\nSTREAM_DEBUG: trying to spawn object of template NorthUniform"))
-        << server.out();
+    const bool asked = server.waitForOutput("\nSTREAM_DEBUG: player Spawner0 will spawn on team 1 sg 1");
+    const bool tried = asked && server.waitForOutput("\nSTREAM_DEBUG: trying to spawn object of template NorthUniform");
+    pid_t pid = 0;
+    std::ifstream(pidFile) >> pid;
+    if (pid > 0) kill(pid, SIGTERM);
+    korrin_test::readAndClose(client);
+    EXPECT_TRUE(asked) << server.out();
+    EXPECT_TRUE(tried) << server.out();
 }
 
 // An administrator lists the players on standard input while a client is connected: the client's

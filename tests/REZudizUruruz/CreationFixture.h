@@ -220,6 +220,22 @@ protected:
         return static_cast<NetProbeTemplate*>(static_cast<world::ObjectTemplate*>(
             const_cast<world::IObjectTemplate*>(world::objectTemplateManager->createTemplate(kNetProbeClass, name))));
     }
+    // A kit template (class 38038, with seats) whose objects carry one weapon: a rifle, made and
+    // initialised here.
+    struct KitWithRifle {
+        NetProbeTemplate* kit;
+        IObject* rifle;
+    };
+    KitWithRifle kitWithRifle() {
+        IObject* rifle = makeTemplate("rifle")->createObject();
+        rifle->init();
+        mKitWeapons = {rifle};
+        NetProbeTemplate* kit = makeTemplate("kit");
+        kit->classId = 38038;
+        kit->seats = true;
+        kit->weapons = &mKitWeapons;
+        return {kit, rifle};
+    }
     // Everything queued on the connection, read back in order.
     Events queued(int id) {
         GameEventManager* sender = server.getClient(id)->getGameEventManager();
@@ -259,6 +275,7 @@ protected:
     NetworkManager* mSavedNetwork = nullptr;
     int mPort = 0;
     std::map<int, korrintest::ManagerPtr<GameEventManager>> mReceivers;  // one client side per connection
+    std::vector<IObject*> mKitWeapons;
 };
 
 }  // namespace

@@ -18,6 +18,7 @@
 #include "QVScoreSystem/ScoreManager.h"
 #include "QvMenu/QvMenu.h"
 #include "REZudizUruruz/GameServer.h"
+#include "RulesFixture.h"
 #include "TestPlayerRecord.h"
 #include "TestServerHost.h"
 #include "engine/console/RemoteConsoleServices.h"
@@ -77,33 +78,13 @@ struct RulesSeat final : korrin_test::PlayerControlStandIn {
     int getPcoId() const override { return 0; }
 };
 
-class DamageRules : public ::testing::Test {
+class DamageRules : public korrin_test::RulesFixture<RulesPlayer> {
 protected:
     void SetUp() override {
-        players = new PlayerManager();
-        playerManager = players;
-        scores = static_cast<IScoreManager*>(ScoreManager::create(IID_IScoreManager, nullptr));
-        scoreManager = scores;
-        vosk::qv::game = &server;
-        vosk::qv::gameServerHost = &host;
+        useRulesGlobals(server, &host);
         server.setGamePlayMode(vosk::qv::GPM_TDM);
         server.setGameStatus(vosk::qv::GSPlaying);
         server.setSpawnWaves(false);
-    }
-    void TearDown() override {
-        for (auto& p : mPlayers) players->removePlayer(p.get());
-        mPlayers.clear();
-        playerManager = nullptr;
-        players->release();
-        scoreManager = nullptr;
-        scores->release();
-        vosk::qv::gameServerHost = nullptr;
-        vosk::qv::game = &w.world.game;
-    }
-    RulesPlayer* add(int id, int team, bool ai = false) {
-        mPlayers.push_back(std::make_unique<RulesPlayer>(id, team, ai));
-        players->addPlayer(mPlayers.back().get());
-        return mPlayers.back().get();
     }
     static IArmor* armourOf(IObject* object) {
         return static_cast<IArmor*>(object->queryComponent(IID_IArmor, IID_IArmor));
@@ -136,13 +117,10 @@ protected:
     }
 
     ProbeWorld w;
-    PlayerManager* players = nullptr;
-    IScoreManager* scores = nullptr;
     RulesHost host;
     GameServer server;
 
 private:
-    std::vector<std::unique_ptr<RulesPlayer>> mPlayers;
     std::deque<RulesSeat> mSeats;
 };
 

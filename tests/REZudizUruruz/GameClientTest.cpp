@@ -4,15 +4,24 @@
 // local player's keys send ahead of the server.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "Engine/IoNetwork/BitStream.h"
 #include "QVMaterialSystem/MaterialManager.h"
 #include "REZudizUruruz/BundleProbe.h"
+#include "REZudizUruruz/ClientConnection.h"
 #include "REZudizUruruz/GameClient.h"
+#include "REZudizUruruz/GameEventManager.h"
 #include "REZudizUruruz/IGameServer.h"
+#include "REZudizUruruz/MatchEvents.h"
+#include "REZudizUruruz/PlayerEvents.h"
+#include "REZudizUruruz/TeamEvents.h"
+#include "TestEvents.h"
 #include "TestPlayerRecord.h"
 
 using namespace probe_world;
@@ -21,19 +30,36 @@ using vosk::qv::IGameClient;
 
 namespace {
 
-// A vehicle position: takes the player in (as the vehicle he sits in) and notes the messages it
-// gets.
+// A vehicle position: takes the player in (as the vehicle he sits in), notes the messages it gets
+// and how it was left; the player leaves it for `exitTo`.
 class ClientSeat : public Probe {
 public:
-    ClientSeat(const SimpleObjectTemplate* t, std::vector<std::string>* log) : Probe(t, "seat", log, true) {
+    ClientSeat(const SimpleObjectTemplate* t, const std::string& name, std::vector<std::string>* log)
+        : Probe(t, name, log, true) {
         mCameras.push_back(nullptr);
     }
+    // Larger than the world objects' pool blocks: from the heap.
+    static void* operator new(size_t size) { return ::operator new(size); }
+    static void operator delete(void* block) { ::operator delete(block); }
     bool enter(IPlayer* player) override {
         mOccupant = player;
         return player->setVehicle(this, 0);
     }
+    bool exit() override { return leave("exit"); }
+    bool exitPlayer() override { return leave("exitPlayer"); }
     void handleMessage(TemplateMessage message, IPlayer*) override { messages.push_back(message); }
     std::vector<TemplateMessage> messages;
+    IObject* exitTo = nullptr;
+    std::string leftBy;
+
+private:
+    bool leave(const char* how) {
+        if (mOccupant == nullptr) return false;
+        leftBy = how;
+        mOccupant->setVehicle(exitTo, 0);
+        mOccupant = nullptr;
+        return true;
+    }
 };
 
 class GameClientTest : public ::testing::Test {
@@ -52,8 +78,8 @@ protected:
         return text;
     }
     // A seat in the probe world, the player-control object of a vehicle the player can enter.
-    ClientSeat* seat() {
-        auto* s = new ClientSeat(w.simple, &w.log);
+    ClientSeat* seat(const std::string& name = "seat") {
+        auto* s = new ClientSeat(w.simple, name, &w.log);
         s->mTemplate = w.make("template holder", kVehicle)->getTemplate();
         return s;
     }
@@ -122,6 +148,80 @@ TEST_F(GameClientTest, RequestsGoNowhereWithoutAConnection) {
     client->setSpawnGroup(&player, 3);
     client->setTeam(&player, 1);
     EXPECT_EQ(printed(), "");
+}
+
+// A client that has joined (given its connection and player): each request goes out as its event,
+// as the server reads it, and only for the local player with a team or group to ask for.
+TEST_F(GameClientTest, RequestsGoOutOnTheConnectionsEventStream) {
+    vosk::qv::ClientConnection connection;
+    korrin_test::PlayerRecord local(4), other(5);
+    local.setKit(0x105);
+    client->attachConnection(&connection, &local);
+    korrintest::ManagerPtr<vosk::qv::GameEventManager> server(new vosk::qv::GameEventManager());
+    // The events the connection sends, in order, as the server reads them.
+    auto sent = [&] {
+        std::vector<std::string> out;
+        vosk::qv::GameEventManager* sender = connection.getGameEventManager();
+        for (int i = 0; i < 10; ++i) {
+            vosk::zarn::io::BitStream s(1400);
+            vosk::qv::PacketStatus status;
+            if (sender->transmit(s, status, 250) <= 0) break;
+            vosk::zarn::io::BitStream in(1400);
+            in.loadReceived(s.getData(), s.getByteSize());
+            EXPECT_TRUE(server->processReceivedPacket(in));
+            bool delivered = true;
+            sender->handlePacketStatus(status, delivered);
+        }
+        while (std::unique_ptr<vosk::qv::GameEvent> e{server->getNextRcvdEvent()}) {
+            if (auto* team = dynamic_cast<vosk::qv::SetTeamEvent*>(e.get()))
+                out.push_back("team " + std::to_string(team->team) + " for " + std::to_string(team->playerId));
+            else if (auto* spawn = dynamic_cast<vosk::qv::SpawnRequestEvent*>(e.get()))
+                out.push_back("spawn group " + std::to_string(spawn->spawngroup) + " kit " + std::to_string(spawn->kit));
+            else if (auto* special = dynamic_cast<vosk::qv::SpecialGameEvent*>(e.get()))
+                out.push_back("special " + std::to_string(int(special->type)));
+            else
+                out.push_back("type " + std::to_string(int(e->getType())));
+        }
+        return out;
+    };
+    IGameClient& c = networked();
+    struct Case {
+        const char* name;
+        std::function<void()> request;
+        std::vector<std::string> events;
+        std::string output;
+    };
+    const Case cases[] = {
+        {"suicide", [&] { c.suicide(9); }, {"type " + std::to_string(int(vosk::qv::GESuicide))},
+         "\nSTREAM_DEBUG: Committing Suicide"},
+        {"forgive", [&] { c.TKForgive(); }, {"special 2"}, ""},
+        {"punish", [&] { c.TKPunish(); }, {"special 3"}, ""},
+        {"team through the interface", [&] { c.setTeam(2); }, {"team 2 for 4"},
+         "\nSTREAM_DEBUG: Setteam request 2"},
+        {"team's low bits", [&] { client->setTeam(&local, 258); }, {"team 2 for 4"},
+         "\nSTREAM_DEBUG: Setteam request 258"},
+        {"no team", [&] { client->setTeam(&local, -1); }, {}, ""},
+        {"team of another player", [&] { client->setTeam(&other, 1); }, {}, ""},
+        {"spawn group's and kit's low bits", [&] { client->setSpawnGroup(&local, 0x203); }, {"spawn group 3 kit 5"}, ""},
+        {"no spawn group", [&] { client->setSpawnGroup(&local, 0); }, {}, ""},
+        {"spawn group of another player", [&] { client->setSpawnGroup(&other, 3); }, {}, ""},
+    };
+    // The client's own lines (the event streams log what they send and receive).
+    auto clientLines = [&] {
+        std::string lines;
+        const std::string text = printed();
+        for (size_t at = text.find("\nSTREAM_DEBUG: "); at != std::string::npos;
+             at = text.find("\nSTREAM_DEBUG: ", at + 1))
+            lines += text.substr(at, text.find('\n', at + 1) - at);
+        return lines;
+    };
+    printed();
+    for (const Case& k : cases) {
+        k.request();
+        EXPECT_EQ(clientLines(), k.output) << k.name;
+        EXPECT_EQ(sent(), k.events) << k.name;
+    }
+    client->attachConnection(nullptr, nullptr);
 }
 
 // The effect of the two materials is chosen by how squarely the vectors meet and played at the
@@ -206,6 +306,43 @@ TEST_F(GameClientTest, EnteringAndLeavingThroughThePlayerControlObject) {
     EXPECT_EQ(jeep->getFlags() & OFIsDisabled, 0u);
     EXPECT_TRUE(client->exitVehicle(&player, true));
     EXPECT_FALSE(client->exitVehicle(&player, true));  // no vehicle
+}
+
+// Out of a vehicle into the body: for this program's player the body's physics is switched off and
+// reset; a remote player's body, switched on and with physics, is switched off instead.
+TEST_F(GameClientTest, LeavingForTheBodyByWhereThePlayerIsSimulated) {
+    struct Case {
+        const char* name;
+        bool remote, bodyPhysics, exitPlayer;
+        const char* leftBy;
+        bool bodyPhysicsOff, bodyReset, bodyDisabled;
+    };
+    const Case cases[] = {
+        {"this program's player", false, true, true, "exitPlayer", true, true, false},
+        {"a remote player", true, true, false, "exit", false, false, true},
+        {"a remote player's body without physics", true, false, false, "exit", false, false, false},
+    };
+    for (const Case& c : cases) {
+        korrin_test::PlayerRecord player(3);
+        player.setIsRemote(c.remote);
+        ClientSeat* body = seat("body");
+        body->setComponent(IID_IPhysicsNode, nullptr);
+        StubNode* bodyNode = c.bodyPhysics ? w.node(body) : nullptr;
+        ClientSeat* tank = seat("tank");
+        StubNode* tankNode = w.node(tank);
+        tank->exitTo = body;
+        ASSERT_TRUE(client->enterVehicle(&player, tank, false)) << c.name;
+        EXPECT_EQ(tankNode->separate, !c.remote) << c.name;
+        w.takeLog();
+        EXPECT_TRUE(client->exitVehicle(&player, c.exitPlayer)) << c.name;
+        EXPECT_EQ(tank->leftBy, c.leftBy) << c.name;
+        EXPECT_EQ(player.getVehicle(), body) << c.name;
+        EXPECT_FALSE(tankNode->separate) << c.name;
+        if (bodyNode != nullptr) EXPECT_EQ(bodyNode->separate, c.bodyPhysicsOff) << c.name;
+        const std::vector<std::string> log = w.takeLog();
+        EXPECT_EQ(std::find(log.begin(), log.end(), "body node reset") != log.end(), c.bodyReset) << c.name;
+        EXPECT_EQ((body->getFlags() & OFIsDisabled) != 0, c.bodyDisabled) << c.name;
+    }
 }
 
 TEST_F(GameClientTest, VehiclesByNetworkIdNeedAKnownPlayer) {

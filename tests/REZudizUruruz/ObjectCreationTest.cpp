@@ -84,14 +84,7 @@ TEST_F(Creation, ObjectsWithoutNetworkablePartsKitsAndNullTemplates) {
     EXPECT_NE(world.takeChannel().find("Spawned object without network component"), std::string::npos);
     EXPECT_TRUE(queued(0).empty());
     // A kit's weapons are registered after the kit and before any client hears of it.
-    NetProbeTemplate* weaponTemplate = makeTemplate("rifle");
-    IObject* rifle = weaponTemplate->createObject();
-    rifle->init();
-    std::vector<IObject*> weapons{rifle};
-    NetProbeTemplate* kit = makeTemplate("kit");
-    kit->classId = 38038;
-    kit->seats = true;
-    kit->weapons = &weapons;
+    const auto [kit, rifle] = kitWithRifle();
     IObject* made = server.createObjectOnAllClients(kit, Pos3(0, 0, 0), Vec3(0, 0, 0), true, 0);
     const uint16_t kitId = made->getNetworkable()->getNetworkId();
     const uint16_t rifleId = rifle->getNetworkable()->getNetworkId();

@@ -98,14 +98,7 @@ TEST_F(ObjectSpawning, BatchesAreAnnouncedInRunsOfTheObjectsRegistered) {
     EXPECT_TRUE(earlier.empty());
 
     // A kit's weapons are registered after the kit.
-    NetProbeTemplate* rifleTemplate = makeTemplate("rifle");
-    IObject* rifle = rifleTemplate->createObject();
-    rifle->init();
-    std::vector<IObject*> weapons{rifle};
-    NetProbeTemplate* kit = makeTemplate("kit");
-    kit->classId = 38038;
-    kit->seats = true;
-    kit->weapons = &weapons;
+    const auto [kit, rifle] = kitWithRifle();
     const std::vector<IObject*>& kits = server.spawnMultipleObjects(kit, 1);
     ASSERT_EQ(kits.size(), 1u);
     EXPECT_GT(rifle->getNetworkable()->getNetworkId(), kits[0]->getNetworkable()->getNetworkId());

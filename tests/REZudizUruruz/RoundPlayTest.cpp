@@ -20,6 +20,7 @@
 #include "REZudizUruruz/ClientConnection.h"
 #include "REZudizUruruz/GameEventManager.h"
 #include "REZudizUruruz/GameServer.h"
+#include "RulesFixture.h"
 #include "TestPlayerRecord.h"
 
 using namespace probe_world;
@@ -40,30 +41,12 @@ public:
     void setScoreTo(int score) { m_score = score; }
 };
 
-class RoundPlay : public ::testing::Test {
+class RoundPlay : public korrin_test::RulesFixture<RoundPlayer> {
 protected:
     void SetUp() override {
-        players = new PlayerManager();
-        playerManager = players;
-        scores = static_cast<IScoreManager*>(ScoreManager::create(IID_IScoreManager, nullptr));
-        scoreManager = scores;
-        vosk::qv::game = &server;  // armours take damage only on a game server
+        useRulesGlobals(server, nullptr);  // armours take damage only on a game server
         server.setGamePlayMode(vosk::qv::GPM_TDM);  // no tickets: only the time would end the round
         server.setGameStatus(vosk::qv::GSPlaying);
-    }
-    void TearDown() override {
-        for (auto& p : mPlayers) players->removePlayer(p.get());
-        mPlayers.clear();
-        playerManager = nullptr;
-        players->release();
-        scoreManager = nullptr;
-        scores->release();
-        vosk::qv::game = &w.world.game;
-    }
-    RoundPlayer* add(int id, int team, bool ai = false) {
-        mPlayers.push_back(std::make_unique<RoundPlayer>(id, team, ai));
-        players->addPlayer(mPlayers.back().get());
-        return mPlayers.back().get();
     }
     // A probe with an armour of 100 hit points.
     Probe* armoured(const std::string& name, bool control = false) {
@@ -79,12 +62,7 @@ protected:
     void step(float dt = 0.1f) { server.updateGameLogic(dt); }
 
     ProbeWorld w;
-    PlayerManager* players = nullptr;
-    IScoreManager* scores = nullptr;
     GameServer server;
-
-private:
-    std::vector<std::unique_ptr<RoundPlayer>> mPlayers;
 };
 
 // Damage queued during one step lands in the next playing step, in order; an object that has gone

@@ -32,6 +32,7 @@
 #include "TestEvents.h"
 #include "TestPlayerRecord.h"
 #include "QvMenu/QvMenu.h"
+#include "RulesFixture.h"
 #include "TestServerHost.h"
 #include "WorldObjTemplQV/IItemContainerObject.h"
 #include "WorldObjTemplQV/IItemObject.h"
@@ -231,7 +232,7 @@ public:
 
 class RulePlayer final : public korrin_test::PlayerRecord {
 public:
-    RulePlayer(int id, int team, bool bot) : PlayerRecord(id) {
+    RulePlayer(int id, int team, bool bot = false) : PlayerRecord(id) {
         setName(std::string(1, char('A' + id)));
         setTeam(team);
         setIsAIPlayer(bot);
@@ -240,7 +241,7 @@ public:
 
 using RuleEvents = std::vector<std::unique_ptr<vosk::qv::GameEvent>>;
 
-class RuleWorld : public ::testing::Test {
+class RuleWorld : public korrin_test::RulesFixture<RulePlayer> {
 protected:
     // Vehicles and kits are in the collision grid. Its culler settles at its first update: a test
     // queues all its grid objects first and then settles the grid once.
@@ -254,15 +255,10 @@ protected:
             m->release();
         }
         objectTemplateManager->registerTemplateClass(kRuleTemplateClass, "RuleTemplate");
-        players = new PlayerManager();
-        playerManager = players;
-        scores = static_cast<IScoreManager*>(ScoreManager::create(IID_IScoreManager, nullptr));
-        scoreManager = scores;
+        useRulesGlobals(server, &host);
         mSavedNetwork = io::networkManager;
         io::networkManager = &network;
         if (io::socketManager == nullptr) io::setSocketManager();
-        vosk::qv::gameServerHost = &host;
-        vosk::qv::game = &server;
         mPort = korrintest::freeLoopbackPort();
         ASSERT_TRUE(server.init());
         ASSERT_TRUE(server.startServer("127.0.0.1", mPort, "", 0));
@@ -277,14 +273,7 @@ protected:
     void TearDown() override {
         for (io::NetClient& c : clients) c.closeConnection(io::PRDisconnect);
         server.close();
-        for (auto& p : mPlayers) players->removePlayer(p.get());
-        mPlayers.clear();
-        playerManager = nullptr;
-        players->release();
-        scoreManager = nullptr;
-        scores->release();
-        vosk::qv::gameServerHost = nullptr;
-        vosk::qv::game = &w.world.game;
+        RulesFixture::TearDown();
         io::networkManager = mSavedNetwork;
     }
     void connect(io::NetClient& c) {
@@ -342,11 +331,6 @@ protected:
         player->setIsAlive(true);
         return soldier;
     }
-    RulePlayer* add(int id, int team, bool bot = false) {
-        mPlayers.push_back(std::make_unique<RulePlayer>(id, team, bot));
-        players->addPlayer(mPlayers.back().get());
-        return mPlayers.back().get();
-    }
     // Everything queued on the connection since the last call, read back in order.
     RuleEvents queued(int id) {
         vosk::qv::GameEventManager* sender = server.getClient(id)->getGameEventManager();
@@ -381,15 +365,12 @@ protected:
     RuleHost host;
     GameServer server;
     io::NetClient clients[2];
-    PlayerManager* players = nullptr;
-    IScoreManager* scores = nullptr;
 
 private:
     int mVehicles = 0;
     RuleTemplate* mSoldiers = nullptr;
     io::NetworkManager* mSavedNetwork = nullptr;
     int mPort = 0;
-    std::vector<std::unique_ptr<RulePlayer>> mPlayers;
     std::map<int, korrintest::ManagerPtr<vosk::qv::GameEventManager>> mReceivers;
 };
 

@@ -94,6 +94,11 @@ public:
     virtual std::pair<std::string, std::string> getObjectRangeAsString() const { return {}; }
     virtual bool checkObjectRange(bool) { return false; }
 
+    // The value kind of argument `index` (from 0): -1 when the binding converts its text, 0 when
+    // the text is handed over unchanged; 0 outside 0 to 9.
+    int getArgNeedsParsing(int index) const {
+        return index >= 0 && index < ConsoleMaxArgs ? mArgNeedsParsing[index] : 0;
+    }
     void setCurrentAccess(unsigned int access) { mCurrentAccess = access; }
     void setNoArgs(int count) { mNoArgs = count; }
     bool checkRange(bool b) { return checkObjectRange(b); }
