@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <sstream>
 #include <string>
+#include <unordered_set>
 
 #include "Engine/Core/Debug.h"
 #include "QVMaterialSystem/MaterialManager.h"
@@ -24,15 +25,21 @@ MaterialManager* freshManager() {
     return static_cast<MaterialManager*>(materialManager);
 }
 
-// The lines run, then the table's text.
+// The first 2000 lines run, then the table's text. The console runs them line by line; a last
+// line without a line feed is run too.
 std::string runAndWrite(const std::string& text) {
     MaterialManager* manager = freshManager();
-    io::OldConsole console;
-    std::istringstream in(text);
-    int lines = 0;
-    for (std::string line; std::getline(in, line) && lines < 2000; ++lines) {
+    size_t end = 0;
+    for (int lines = 0; lines < 2000 && end < text.size(); ++lines) {
+        const size_t feed = text.find('\n', end);
+        end = feed == std::string::npos ? text.size() : feed + 1;
+    }
+    if (end != 0) {
+        io::OldConsole console;
         std::string result;
-        console.executeLine(line + "\n", result, true, true, true, false, false);
+        std::string lines = text.substr(0, end);
+        if (lines.back() != '\n') lines += '\n';
+        console.executeLine(lines, result, true, true, true, false, false);
     }
     return manager->materialListText();
 }
@@ -49,9 +56,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     (void)setUp;
     if (size > 8192) return 0;
     const std::string first = runAndWrite(std::string(reinterpret_cast<const char*>(data), size));
-    const std::string second = runAndWrite(first);
-    const std::string third = runAndWrite(second);
-    if (second != third) __builtin_trap();
+    // The rounds after the first depend on its text alone, on fresh managers: each text is read
+    // back once (most inputs write a table seen before, and the two rounds were most of the time).
+    static std::unordered_set<std::string> readBack;
+    if (readBack.insert(first).second) {
+        if (readBack.size() > 4096) readBack = {first};
+        const std::string second = runAndWrite(first);
+        const std::string third = runAndWrite(second);
+        if (second != third) __builtin_trap();
+    }
     static_cast<std::ostringstream&>(channelStream()).str(std::string());
     Debug::flushPending();
     return 0;

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <sstream>
 #include <string>
+#include <unordered_set>
 
 #include "Engine/Core/ClassManager.h"
 #include "Engine/Core/CoreModule.h"
@@ -77,12 +78,17 @@ inline void freshTemplateManager(void (*registerMore)(IObjectTemplateManager&) =
 }
 
 // The input run as script lines, what that made saved and read back into a fresh manager, and
-// saved once more.
+// saved once more. A saved text is read back on a fresh manager, so reading back the same text
+// again does the same work: each is read back once (most inputs save a text seen before, and the
+// read-back was half an input's time).
 inline void runSaveAndReadBack(const uint8_t* data, size_t size,
                                void (*registerMore)(IObjectTemplateManager&) = nullptr) {
     freshTemplateManager(registerMore);
     runLines(std::string(reinterpret_cast<const char*>(data), size));
     const std::string saved = saveAll();
+    static std::unordered_set<std::string> readBack;
+    if (!readBack.insert(saved).second) return;
+    if (readBack.size() > 4096) readBack = {saved};
     freshTemplateManager(registerMore);
     runLines(saved);
     (void)saveAll();
