@@ -75,6 +75,13 @@ StringManager::~StringManager() {
 
 bool StringManager::addStringMsg(const std::string& text, SayTarget target, int sender, bool serverFlag,
                                  bool extraFlag) {
+    if (mOutgoingStrings.size() >= kMaxOutgoing) {
+        if (!mFullWarned)
+            zarn::formatWarning("StringManager: %d lines wait to be sent, further lines are dropped", kMaxOutgoing);
+        mFullWarned = true;
+        return false;
+    }
+    mFullWarned = false;
     auto* message = new StringManagerEvent();
     if (message == nullptr) return false;
     if (!message->set(text, target, sender, serverFlag, extraFlag)) {

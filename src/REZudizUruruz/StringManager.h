@@ -56,6 +56,10 @@ class StringManager final : public StreamManagerBase {
 public:
     static constexpr uint32_t kCountBits = 5;
     static constexpr int kMaxAttempts = 16;
+    // The lines waiting to be sent are bounded: clients that talk faster than a connection sends
+    // would otherwise grow the server's memory without end. The stream is unreliable anyway; a
+    // line beyond the bound is dropped as a lost packet would drop it.
+    static constexpr int kMaxOutgoing = 128;
 
     StringManager() = default;
 
@@ -68,7 +72,8 @@ public:
     int transmit(zarn::io::BitStream& stream, PacketStatus& status, uint32_t byteBudget) override;
 
     bool say(const std::string& text, SayTarget target) { return addStringMsg(text, target, -1, false, false); }
-    // Queues a message; false for an empty text or without the event pool.
+    // Queues a message; false for an empty text, without the event pool or with kMaxOutgoing lines
+    // waiting (a warning the first time the queue is found full, again after it had room).
     bool addStringMsg(const std::string& text, SayTarget target, int sender, bool serverFlag, bool extraFlag);
     // The oldest received message, or null; the caller owns it.
     GameEvent* getNextRcvdEvent() { return mReceivedStrings.pop(); }
@@ -81,6 +86,7 @@ private:
 
     GameEventList mReceivedStrings;
     GameEventList mOutgoingStrings;
+    bool mFullWarned = false;
 };
 
 }  // namespace vosk::qv

@@ -13,6 +13,7 @@
 #include "CommandOutput.h"
 #include "ServerProcess.h"
 #include "TestPaths.h"
+#include "TextCount.h"
 
 namespace korrin_test {
 
@@ -33,21 +34,19 @@ struct ServedGame {
     ServedGame() : ServedGame([](const std::filesystem::path&) {}) {}
 };
 
-inline int occurrences(const std::string& text, const std::string& part) {
-    int n = 0;
-    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
-    return n;
-}
-
 struct ClientLine {
     std::string text;
+    // The field's text; empty for a field without items.
     std::string field(const std::string& name) const {
-        const std::string key = " | " + name + " ";
-        const size_t at = text.find(key);
-        if (at == std::string::npos) return "<no " + name + ">";
-        const size_t from = at + key.size();
-        const size_t to = text.find(" | ", from);
-        return text.substr(from, to == std::string::npos ? std::string::npos : to - from);
+        const std::string key = " | " + name;
+        for (size_t at = text.find(key); at != std::string::npos; at = text.find(key, at + 1)) {
+            const size_t end = at + key.size();
+            if (end == text.size() || text.compare(end, 3, " | ") == 0) return "";
+            if (text[end] != ' ') continue;  // a longer name
+            const size_t to = text.find(" | ", end + 1);
+            return text.substr(end + 1, to == std::string::npos ? std::string::npos : to - end - 1);
+        }
+        return "<no " + name + ">";
     }
     // A field of "id:count" items.
     std::map<int, int> counts(const std::string& name) const {

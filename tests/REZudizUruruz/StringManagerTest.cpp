@@ -133,6 +133,32 @@ TEST(StringManagerStream, QueuedMessagesLeaveAsTheLoopAllows) {
     EXPECT_EQ(capture.text(), "");
 }
 
+// Lines that come faster than the connection sends them do not pile up without end: beyond the
+// bound a line is dropped, with one warning each time the queue fills up; the lines queued first
+// leave in their order.
+TEST(StringManagerStream, TheQueueOfLinesToSendIsBounded) {
+    setUpTestEvents();
+    Capture capture;
+    StringManagerPtr a = newStringManager(), b = newStringManager();
+    for (int i = 1; i <= StringManager::kMaxOutgoing; ++i) ASSERT_TRUE(a->say("line " + std::to_string(i), SayAll));
+    EXPECT_EQ(capture.text(), "");
+    EXPECT_FALSE(a->say("one too many", SayAll));
+    EXPECT_FALSE(a->addStringMsg("two too many", SayTeam, 3, false, false));
+    EXPECT_EQ(a->getOutgoingCount(), StringManager::kMaxOutgoing);
+    const std::string warning = "\nFORMAT_WARNING: StringManager: 128 lines wait to be sent, further lines are dropped";
+    EXPECT_EQ(capture.text(), warning);
+
+    std::vector<TextMessage> got;
+    EXPECT_EQ(passSection(*a, *b, got), 16);
+    ASSERT_EQ(got.size(), 16u);
+    EXPECT_EQ(got.front().text, "line 1");
+    EXPECT_EQ(got.back().text, "line 16");
+    // Room again; once full again, warned again.
+    for (int i = 0; i < 16; ++i) ASSERT_TRUE(a->say("more", SayAll));
+    EXPECT_FALSE(a->say("dropped", SayAll));
+    EXPECT_EQ(capture.text(), warning + warning);
+}
+
 TEST(StringManagerStream, MalformedSectionsFail) {
     setUpTestEvents();
     // Hand-made sections: count, then messages given as (target, length, text bytes written,

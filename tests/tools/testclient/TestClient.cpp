@@ -84,6 +84,7 @@ bool JoiningClient::poll(Clock::time_point now, Clock::time_point connectDeadlin
     receive();
     bool delivered = false;
     while (!mDone && mNet->getPacketDeliveryStatus(delivered)) mConnection->handlePacketStatusNotification(delivered);
+    if (!mDone) continueRequests(now);
     if (!mDone) send(now);
     return !mDone;
 }
@@ -122,6 +123,7 @@ void JoiningClient::takePayload(const unsigned char* bytes, uint32_t length) {
         if (id == SMGhosts) {
             const auto scores = [this](uint16_t object, const unsigned char* state, uint32_t bits) {
                 mScores.read(object, state, bits);
+                mOwnPlayer.read(object, state, bits);
             };
             if (!readGhostSection(stream, mRecord.ghosts, scores)) return;
             continue;
@@ -137,7 +139,10 @@ void JoiningClient::takePayload(const unsigned char* bytes, uint32_t length) {
                 delete e;
             }
         } else if (id == SMStrings) {
-            while (GameEvent* e = mConnection->getStringManager()->getNextRcvdEvent()) delete e;
+            while (GameEvent* e = mConnection->getStringManager()->getNextRcvdEvent()) {
+                if (auto* line = dynamic_cast<StringManagerEvent*>(e)) mRecord.texts.line(*line);
+                delete e;
+            }
         }
     }
 }
@@ -151,7 +156,7 @@ void JoiningClient::answerChallenge(int32_t edition) {
     events->addEvent(ConnectionTypeEvent(static_cast<uint8_t>(mOptions.connectionType)));
     for (int i = 0; i < (mOptions.twice ? 2 : 1); ++i) {
         // The player first: it is then part of the database that acceptance sends.
-        events->createPlayerRequest(mOptions.name + std::to_string(mIndex), mOptions.team);
+        if (team() >= 0) events->createPlayerRequest(mOptions.name + std::to_string(mIndex), team());
         events->addEvent(ClientCheckSumsEvent(0, 0, 0, edition));
     }
     if (mOptions.unrecognized) events->addEvent(SimulationEvent());
@@ -185,6 +190,7 @@ void JoiningClient::handle(GameEvent& event) {
             mRecord.players.push_back({std::string(e.getName()), e.pId, e.remote});
             if (!e.remote) {
                 mPlayer.setId(e.pId);
+                mOwnPlayer.setNetworkId(e.netId);
                 CreatePlayerAckEvent ack;
                 ack.playerId = e.pId;
                 events->addEvent(ack);
@@ -219,7 +225,54 @@ void JoiningClient::handle(GameEvent& event) {
             requestSpawnWhenPlaying();
             break;
         }
-        default: break;
+        case GEScoreMsg: {
+            const auto& e = as<ScoreMsgEvent>(event);
+            if (e.scoreMsg == vosk::zarn::world::SMAlive) mAlive.insert(e.playerId);
+            break;
+        }
+        default: mRecord.texts.event(event); break;
+    }
+}
+
+void JoiningClient::sendRequests() {
+    if (mRequestsStarted || !mConnected || mDone) return;
+    mRequestsStarted = true;
+    continueRequests(Clock::now());
+}
+
+bool JoiningClient::requestsPending() const {
+    if (mDone) return false;
+    for (size_t i = mNextRequest; i < mOptions.requests.size(); ++i)
+        if (mOptions.requests[i].client == mIndex) return true;
+    return false;
+}
+
+void JoiningClient::continueRequests(Clock::time_point now) {
+    if (!mRequestsStarted || now < mRequestsAt) return;
+    int own = -1, other = -1;
+    for (const JoinRecord::Player& p : mRecord.players) {
+        if (!p.remote) own = p.id;
+        if (p.remote && other < 0) other = p.id;
+    }
+    const auto idOfName = [this](const std::string& name) {
+        for (const JoinRecord::Player& p : mRecord.players)
+            if (p.name == name) return p.id;
+        return -1;
+    };
+    for (; mNextRequest < mOptions.requests.size(); ++mNextRequest) {
+        const ClientRequest& request = mOptions.requests[mNextRequest];
+        if (request.client != mIndex) continue;
+        const int player = resolvePlayer(request.player, own, other, idOfName);
+        if (request.kind == ClientRequest::Wait) {
+            mRequestsAt = now + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(request.seconds));
+            ++mNextRequest;
+            return;
+        }
+        if (request.kind == ClientRequest::WaitAlive) {
+            if (mAlive.count(player) == 0) return;  // this request again at the next pass
+            continue;
+        }
+        sendRequest(*mConnection, request, player, own, mRecord.texts);
     }
 }
 
@@ -279,7 +332,7 @@ std::string JoiningClient::reportLine(Clock::time_point now) const {
     const double span = seconds > 0.0 ? seconds : 1.0;
     line << " | datagrams/s " << static_cast<double>(r.datagrams) / span << " | bytes/s "
          << static_cast<double>(r.bytes) / span;
-    line << ghostReportFields(r.ghosts, r.traffic);
+    line << ghostReportFields(r.ghosts, r.traffic) << r.texts.reportFields() << mOwnPlayer.reportField();
     return line.str();
 }
 

@@ -7,12 +7,15 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "GhostReader.h"
+#include "PlayerReader.h"
 #include "ScoreReader.h"
 #include "TestPlayerRecord.h"
+#include "TextEvents.h"
 
 namespace vosk::zarn::io {
 class BitStream;
@@ -40,6 +43,8 @@ struct JoinOptions {
     // (0: never) with the kit.
     int spawnGroup = 0;
     int kit = 0;
+    std::vector<int> teams;  // the team of each client in turn (empty: `team` for all); -1: no player
+    std::vector<ClientRequest> requests;  // sent once every client has joined, each by its client
 };
 
 // What the client learnt of its join.
@@ -68,6 +73,8 @@ struct JoinRecord {
     // Ghost sections and traffic over time.
     GhostTally ghosts;
     TrafficLog traffic;
+    // Text lines and player events, and the requests sent.
+    TextRecord texts;
 };
 
 class JoiningClient {
@@ -82,6 +89,11 @@ public:
     // never connected by the deadline).
     bool poll(std::chrono::steady_clock::time_point now, std::chrono::steady_clock::time_point connectDeadline);
     void disconnect();
+    // Starts sending the options' requests of this client (once); a wait among them holds the rest
+    // back for its time, they go out from poll().
+    void sendRequests();
+    // Some of this client's requests wait to go out.
+    bool requestsPending() const;
     bool connected() const { return mConnected; }
     bool gaveUp() const { return mGaveUp; }
     bool done() const { return mDone; }
@@ -99,6 +111,7 @@ private:
     void send(std::chrono::steady_clock::time_point now);
     void restartTransport();
     double secondsConnected() const;
+    int team() const { return mOptions.teams.empty() ? mOptions.team : mOptions.teams[mIndex % mOptions.teams.size()]; }
 
     int mIndex;
     JoinOptions mOptions;
@@ -110,6 +123,12 @@ private:
     int32_t mTick = 0;
     JoinRecord mRecord;
     ScoreReader mScores;  // the server's score manager as its ghost records tell it
+    PlayerReader mOwnPlayer;  // the client's player as its ghost records tell it
+    bool mRequestsStarted = false;
+    std::set<int> mAlive;  // the players the server said alive
+    size_t mNextRequest = 0;
+    std::chrono::steady_clock::time_point mRequestsAt{};
+    void continueRequests(std::chrono::steady_clock::time_point now);
 };
 
 }  // namespace korrin_test

@@ -35,13 +35,21 @@ void usage() {
                  "         [--name PREFIX] [--levelcheck V] [--drop RATIO] [--seconds S] [--connect-seconds S]\n"
                  "         [--one-by-one] [--twice] [--unrecognized] [--verbose]\n"
                  "         [--spawn-group G [--kit K]]   (asks once to spawn in G while the round is played)\n"
-                 "The clients stay S seconds (default 10) once every one is ready or has ended.\n"
+                 "         [--teams T,T,...]   (the team of each client in turn; - asks for no player)\n"
+                 "         [--send K:REQUEST]...   (client K sends it once every client has joined), REQUEST one of\n"
+                 "             chat:TEXT team-chat:TEXT forged-chat:TEXT rename:P:NAME team:P:TEAM\n"
+                 "             radio:P:TYPE[:broadcast] scout:P:OBJECT spawn:GROUP:KIT kit:KIT special:0..3\n"
+                 "             debug:N suicide wait:SECONDS wait-alive:P   with P a player id, own, other or @NAME\n"
+                 "The clients stay S seconds (default 10) once every one is ready or has ended and their\n"
+                 "requests have gone out.\n"
                  "Prints one line per client: client | events | level | mode | session | maps | objects |\n"
                  "players | welcome | rules | ready | status | spawn request | disconnect | datagrams/s | bytes/s\n"
                  // Ghost sections and traffic over time.
                  "then: ghost (sections, control states) | control (ids) | records (id:count) |\n"
                  "removals (id:count) | ghostfailures | placed (id@x/y/z) | readyat | timesync |\n"
-                 "seconds (datagrams/largest/bytes each)\n";
+                 "seconds (datagrams/largest/bytes each) | sent (requests) |\n"
+                 "texts (sender:all|team:fromserver:servermessage:\"text\") | names (id:name) | teams (id:team) |\n"
+                 "radio (sender:type:b|n) | player (own player's sg<group>/k<kit> changes)\n";
 }
 
 bool number(const std::string& text, double low, double high, double& out) {
@@ -50,6 +58,18 @@ bool number(const std::string& text, double low, double high, double& out) {
     if (!(in >> value) || !in.eof() || value < low || value > high) return false;
     out = value;
     return true;
+}
+
+// "1,2,-": each a team 0..7, or - for a client without a player (-1).
+bool teamList(const std::string& text, std::vector<int>& out) {
+    std::istringstream in(text);
+    out.clear();
+    for (std::string item; std::getline(in, item, ',');) {
+        double n = -1;
+        if (item != "-" && !number(item, 0, 7, n)) return false;
+        out.push_back(static_cast<int>(n));
+    }
+    return !out.empty();
 }
 
 bool parse(int argc, char** argv, Run& run) {
@@ -74,6 +94,15 @@ bool parse(int argc, char** argv, Run& run) {
         else if (key == "--spawn-group" && number(value, 1, 255, n)) run.join.spawnGroup = static_cast<int>(n);
         else if (key == "--kit" && number(value, 0, 255, n)) run.join.kit = static_cast<int>(n);
         else if (key == "--connect-seconds" && number(value, 0, 3600, n)) run.connectSeconds = n;
+        else if (key == "--teams" && teamList(value, run.join.teams)) continue;
+        else if (key == "--send") {
+            korrin_test::ClientRequest request;
+            if (!korrin_test::parseRequest(value, request)) {
+                std::cerr << "korrin_testclient: cannot read the request \"" << value << "\"\n";
+                return false;
+            }
+            run.join.requests.push_back(request);
+        }
         else return false;
     }
     return run.join.port > 0;
@@ -98,7 +127,8 @@ int main(int argc, char** argv) {
     std::vector<std::unique_ptr<JoiningClient>> clients;
     std::vector<Clock::time_point> connectDeadlines;
     Clock::time_point lastStarted = Clock::now();
-    std::optional<Clock::time_point> joined;  // when every client was ready or had ended
+    std::optional<Clock::time_point> joined;     // when every client was ready or had ended
+    std::optional<Clock::time_point> requested;  // when every request had gone out
     auto start = [&](Clock::time_point now) {
         clients.push_back(std::make_unique<JoiningClient>(static_cast<int>(clients.size()), run.join));
         connectDeadlines.push_back(now + secondsOf(run.connectSeconds));
@@ -117,8 +147,16 @@ int main(int argc, char** argv) {
             bool settled = true;
             for (const auto& client : clients) settled = settled && (client->record().ready || client->done());
             // A join that does not end is given up after the connecting time.
-            if (!joined && (settled || now - lastStarted >= 2 * secondsOf(run.connectSeconds))) joined = now;
-            if (!anyRunning || (joined && now - *joined >= secondsOf(run.seconds))) break;
+            if (!joined && (settled || now - lastStarted >= 2 * secondsOf(run.connectSeconds))) {
+                joined = now;
+                for (auto& client : clients) client->sendRequests();
+            }
+            // The stay is counted once the requests are out (a wait among them is given up after
+            // the connecting time).
+            bool pending = false;
+            for (const auto& client : clients) pending = pending || client->requestsPending();
+            if (joined && !requested && (!pending || now - *joined >= secondsOf(run.connectSeconds))) requested = now;
+            if (!anyRunning || (requested && now - *requested >= secondsOf(run.seconds))) break;
         }
         // Discarded engine lines are not kept.
         if (!run.verbose) discarded.str(std::string());

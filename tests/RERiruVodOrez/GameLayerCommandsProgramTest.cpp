@@ -1,0 +1,191 @@
+// The game layer's commands typed on the real program's standard input: names in any case, the
+// class-name commands, the client-only commands that the server never offers, properties and
+// argument counts, string arguments, the view distance after a script from an archive; and the
+// admin and game commands reaching test clients: kick, ban, map change, a spawned object and the
+// time limit.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <future>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "ClientReport.h"
+#include "ServerProcess.h"
+#include "TestPaths.h"
+
+namespace fs = std::filesystem;
+using korrin::test::BackgroundServer;
+using korrin::test::contains;
+using korrin::test::readFile;
+using korrin::test::ServerProcess;
+using korrin_test::ClientLine;
+using korrin_test::kTinyLevelCheck;
+using korrin_test::runClients;
+using korrin_test::ServedGame;
+
+namespace game_layer_program {
+
+// Lines typed one after another, each answered before the next is sent: its answer is what the
+// console printed between two echoed markers, without the line breaks around it.
+class Typist {
+public:
+    explicit Typist(BackgroundServer& server) : mServer(server) {}
+    std::string operator()(const std::string& line) {
+        const std::string n = std::to_string(++mMarker);
+        const std::string before = "<<typed" + n + "<<", after = ">>typed" + n + ">>";
+        mServer.send("echo " + before + "\n" + line + "\necho " + after + "\n");
+        if (!mServer.waitForOutput(after, 1, 60)) return "<no answer to " + line + ">";
+        const std::string out = mServer.out();
+        const size_t from = out.rfind(before) + before.size();
+        std::string answer = out.substr(from, out.rfind(after) - from);
+        while (!answer.empty() && answer.front() == '\n') answer.erase(0, 1);
+        while (!answer.empty() && answer.back() == '\n') answer.pop_back();
+        return answer;
+    }
+
+private:
+    BackgroundServer& mServer;
+    int mMarker = 0;
+};
+
+// Packs one script into an archive of the mod with the project's independent archive writer.
+void packScript(const fs::path& gameDir, const std::string& archive, const std::string& entry,
+                const std::string& text) {
+    const fs::path pack = gameDir / "pack";
+    fs::create_directories((pack / entry).parent_path());
+    std::ofstream(pack / entry) << text;
+    const fs::path target = gameDir / "mods/KORRIN/Archives" / archive;
+    fs::create_directories(target.parent_path());
+    const std::string command = "/usr/bin/python3 '" + korrin_test::sourceDir() + "/tools/testtools/zpk.py' pack '" +
+                                target.string() + "' '" + pack.string() + "' --lzo";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    fs::remove_all(pack);
+}
+
+// A map change needs the level's archive; the level's files themselves stay loose.
+void packOutpost(const fs::path& gameDir) {
+    packScript(gameDir, "Korrin/Levels/Outpost.zpk", "Korrin/Levels/Outpost/Notes.txt", "Outpost\n");
+}
+
+TEST(GameLayerCommandsProgram, LinesTypedOnStandardInput) {
+    ServerProcess game;
+    packScript(game.dir(), "Korrin/game.zpk", "Korrin/game/viewdistance.con", "game.viewDistance 300\n");
+    packOutpost(game.dir());
+    BackgroundServer server(game.dir());
+    ASSERT_TRUE(server.waitForOutput("\nSTREAM_LOG: Level:")) << server.out() << server.err();
+    Typist typed(server);
+
+    const std::string maps = "Map:0 Tiny\nMap:1 Outpost";
+    struct Case {
+        const char* line;
+        std::string answer;
+    };
+    const Case cases[] = {
+        // The class-name command needs no object.
+        {"Game.showVersion", ""},
+        // What only a game client offers is not found on the server.
+        {"game.commandRate", "Unknown object or method!"},
+        {"game.clientsidePrediction", "Unknown object or method!"},
+        {"game.networkStatsGatheringEnabled", "Unknown object or method!"},
+        {"admin.execRemoteCommand x", "Unknown object or method!"},
+        // Names in any case.
+        {"GAME.LISTMAPS", maps},
+        {"game.listMaps", maps},
+        {"Game.ListMaps", maps},
+        // A property: read, set, read again; two arguments are refused and change nothing.
+        {"admin.votingTime", "60"},
+        {"admin.votingTime 30", ""},
+        {"admin.votingTime", "30"},
+        {"admin.votingTime 45 50", "Properties only takes one argument!"},
+        {"admin.votingTime", "30"},
+        // Argument counts.
+        {"game.createAIPlayer a 1", "Too few arguments, the min no of arguments is 3!"},
+        {"game.createAIPlayer a 1 KTScout 1/2/3 x", "Too many arguments, the max no of arguments is 4!"},
+        // A quoted string with a blank arrives as its first word.
+        {"game.customGameName \"Night Raid\"", ""},
+        {"game.customGameName", "Night"},
+        // The sample has no AI: a bot cannot be made.
+        {"game.createAIPlayer Bot 1 KTAssault", ""},
+        // A number names a level of that name, which does not exist; as an index it would name
+        // Outpost, which could be run.
+        {"admin.changeMap 1", ""},
+        // A script from an archive runs its lines with full rights; afterwards a typed line at full
+        // access still sets the view distance, at end-user access it is refused.
+        {"run Korrin/game/viewdistance", ""},
+        {"game.viewDistance", "300"},
+        {"game.viewDistance 500", ""},
+        {"game.viewDistance", "500"},
+        {"Console.access 1", ""},
+        {"game.viewDistance 250", "Unauthorised method!"},
+        {"game.viewDistance", "Unauthorised method!"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(typed(c.line), c.answer) << c.line;
+
+    const std::string out = server.out();
+    EXPECT_TRUE(contains(out, "\nSTREAM_INFO: KORRIN (Ver:1/1) : KORRIN v0.1310"));
+    EXPECT_TRUE(contains(out, "\nSTREAM_ERROR: No active AIMain!"));
+    // The map change looked for a level named 1 and found no archive of it (its error line goes
+    // to the main console's history); the index form would have found Outpost's.
+    EXPECT_TRUE(contains(out, "\nSTREAM_WARNING: Invalid Mapname"));
+    if (HasFailure()) ADD_FAILURE() << "the program's output:\n" << out;
+    server.send("quit\n");
+    EXPECT_NE(server.waitForExit(), -1);
+}
+
+// Three clients join one after another. Client 1 is kicked, client 0 banned; client 2 stays and
+// is sent the object spawned and the new time limit. Then the server changes to Outpost.
+TEST(GameLayerCommandsProgram, AdminAndGameCommandsReachTheClients) {
+    ServedGame game([](const fs::path& dir) {
+        packOutpost(dir);
+        std::ofstream(dir / "korrin/levels/Tiny/conquest.con", std::ios::app) << "Game.timeBeforeRestartMap 1\n";
+    });
+    ASSERT_GT(game.port, 0);
+    BackgroundServer& server = *game.server;
+    auto clients = std::async(std::launch::async, [&] {
+        return runClients(game.port, std::string("--clients 3 --one-by-one --seconds 8 --levelcheck ") +
+                                         kTinyLevelCheck + " --name Client");
+    });
+    ASSERT_TRUE(server.waitForOutput("conn:2 connection ready")) << server.out();
+    Typist typed(server);
+
+    EXPECT_EQ(typed("admin.kickPlayer 1"), "");
+    ASSERT_TRUE(server.waitForOutput("Erasing connection 1 from the connectionmap")) << server.out();
+    EXPECT_EQ(typed("admin.banPlayer 0"), "");
+    ASSERT_TRUE(server.waitForOutput("Erasing connection 0 from the connectionmap")) << server.out();
+    EXPECT_EQ(typed("game.spawnObjectAt Barrel 12/3/45 90/0/0"), "1");
+    EXPECT_EQ(typed("game.timeLimit 600"), "");
+
+    const std::vector<ClientLine> lines = clients.get();
+    ASSERT_EQ(lines.size(), 3u) << lines[0].text;
+    EXPECT_EQ(lines[0].field("disconnect"), "21") << lines[0].text;
+    EXPECT_EQ(lines[1].field("disconnect"), "21") << lines[1].text;
+    const ClientLine& stayed = lines[2];
+    EXPECT_EQ(stayed.field("disconnect"), "none") << stayed.text;
+    // After its simulation event (4): the new object (7), then the rules (22).
+    EXPECT_TRUE(std::regex_search(stayed.field("events"), std::regex(" 4( [0-9]+)* 7( [0-9]+)* 22( |$)")))
+        << stayed.text;
+    EXPECT_TRUE(contains(stayed.field("placed"), "@12.0/3.0/45.0")) << stayed.text;
+    EXPECT_TRUE(std::regex_search(stayed.field("rules"), std::regex("^([^,]*,){4}600,"))) << stayed.text;
+    // Both were announced to everybody, the client that stayed among them, by the server.
+    for (const char* name : {"Client1", "Client0"})
+        EXPECT_TRUE(contains(stayed.field("texts"),
+                             std::string("-1:all:1:1:\"Player ") + name + " was kicked from the server.\\n\""))
+            << stayed.text;
+
+    // The ban: the address in the list with the client's port, in the ban-list script without it.
+    std::smatch added;
+    const std::string out = server.out();
+    ASSERT_TRUE(std::regex_search(out, added, std::regex("Address (127\\.0\\.0\\.1:[0-9]+) added to banList"))) << out;
+    EXPECT_EQ(typed("admin.listBannedAddresses"), added[1].str());
+    EXPECT_EQ(readFile(game.files.dir() / "mods/KORRIN/Settings/banlist.con"), "admin.addAddressToBanList 127.0.0.1\n");
+
+    // A level name: the round ends and the server starts again on Outpost.
+    EXPECT_EQ(typed("admin.changeMap Outpost"), "");
+    EXPECT_TRUE(server.waitForOutput("\nSTREAM_LOG: Level:korrin/levels/Outpost/")) << server.out();
+}
+
+}  // namespace game_layer_program

@@ -1,0 +1,23 @@
+#include "PlayerReader.h"
+
+#include "Engine/IoNetwork/BitStream.h"
+
+namespace korrin_test {
+
+void PlayerReader::read(uint16_t id, const unsigned char* state, uint32_t length) {
+    if (mNetworkId == 0 || id != mNetworkId) return;
+    const std::vector<unsigned char> bytes(state, state + (length + 7) / 8);
+    vosk::zarn::io::BitStream stream(static_cast<uint32_t>(bytes.size()));
+    if (!stream.loadReceived(bytes.data(), static_cast<uint32_t>(bytes.size()))) return;
+    mPlayer.setNetUpdate(stream, 0.0f, false, nullptr);
+    const std::string noted = "sg" + std::to_string(mPlayer.getSpawnGroup()) + "/k" + std::to_string(mPlayer.getKit());
+    if (mStates.empty() || mStates.back() != noted) mStates.push_back(noted);
+}
+
+std::string PlayerReader::reportField() const {
+    std::string field = " | player";
+    for (const std::string& state : mStates) field += " " + state;
+    return field;
+}
+
+}  // namespace korrin_test

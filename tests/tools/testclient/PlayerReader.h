@@ -1,0 +1,33 @@
+#pragma once
+// The client's own player as its ghost records tell it: the create-player event names the player's
+// network id, and the records of that id are read by a real player record. Each change of its
+// spawn group or kit is noted in arrival order.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "TestPlayerRecord.h"
+
+namespace korrin_test {
+
+class PlayerReader {
+public:
+    PlayerReader() = default;
+    PlayerReader(const PlayerReader&) = delete;
+    PlayerReader& operator=(const PlayerReader&) = delete;
+
+    // The network id of the client's player; 0 (none) until the server creates it.
+    void setNetworkId(uint16_t id) { mNetworkId = id; }
+    // The state of one update record (`length` bits from the first byte's lowest bit on); records
+    // of other ids are passed over.
+    void read(uint16_t id, const unsigned char* state, uint32_t length);
+    // " | player" and each noted state, "sg<spawn group>/k<kit>".
+    std::string reportField() const;
+
+private:
+    PlayerRecord mPlayer;
+    uint16_t mNetworkId = 0;
+    std::vector<std::string> mStates;
+};
+
+}  // namespace korrin_test
