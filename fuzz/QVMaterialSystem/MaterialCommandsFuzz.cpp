@@ -4,9 +4,10 @@
 // still fold indices that the text form cannot hold).
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <sstream>
 #include <string>
-#include <unordered_set>
+#include <vector>
 
 #include "Engine/Core/Debug.h"
 #include "QVMaterialSystem/MaterialManager.h"
@@ -23,6 +24,18 @@ MaterialManager* freshManager() {
     if (materialManager != nullptr) materialManager->release();
     materialManager = static_cast<IMaterialManager*>(MaterialManager::create(IID_IMaterialManager, nullptr));
     return static_cast<MaterialManager*>(materialManager);
+}
+
+// Whether the text was seen before: its hash is kept in a table of fixed size, so remembering it
+// allocates nothing during an input (else libFuzzer runs the input again to look for a leak). A
+// later text in the same slot pushes out the earlier one; that text is then simply taken as new.
+bool seenBefore(const std::string& text) {
+    static std::vector<size_t> slots(size_t(1) << 14);
+    const size_t hash = std::hash<std::string>()(text) | 1;  // 0 marks an empty slot
+    size_t& slot = slots[hash % slots.size()];
+    if (slot == hash) return true;
+    slot = hash;
+    return false;
 }
 
 // The first 2000 lines run, then the table's text. The console runs them line by line; a last
@@ -58,9 +71,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string first = runAndWrite(std::string(reinterpret_cast<const char*>(data), size));
     // The rounds after the first depend on its text alone, on fresh managers: each text is read
     // back once (most inputs write a table seen before, and the two rounds were most of the time).
-    static std::unordered_set<std::string> readBack;
-    if (readBack.insert(first).second) {
-        if (readBack.size() > 4096) readBack = {first};
+    if (!seenBefore(first)) {
         const std::string second = runAndWrite(first);
         const std::string third = runAndWrite(second);
         if (second != third) __builtin_trap();
