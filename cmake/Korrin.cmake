@@ -53,24 +53,27 @@ function(korrin_library name)
   endif()
 endfunction()
 
-# korrin_test(<target> [SOURCES ...] [DEPS ...] [LABELS ...] [COST n] [EACH_CASE_ALONE]
-#             [WAITING_CASES <Suite.Case> ...])
+# korrin_test(<target> [SOURCES ...] [DEPS ...] [LABELS ...] [COST n] [EACH_CASE_ALONE] [WAITING]
+#             [ALONE_CASES <Suite.Case> ...] [WAITING_CASES <Suite.Case> ...])
 # A GoogleTest executable. Without SOURCES it is made of every .cpp file of the folder. CTest runs
 # it as KORRIN_TEST_SHARDS parts (GoogleTest's sharding: each part runs every n-th case in one
 # process), named <target>/<part>; starting one process per case cost as much as the cases
-# themselves. EACH_CASE_ALONE registers every case as its own CTest test instead, for programs whose
-# cases need a fresh process each. LABELS become CTest labels; a program whose tests run threads
-# carries the label "threads", and only such programs are built and run by the ThreadSanitizer build
-# (KORRIN_TSAN). CTest starts tests of a higher COST first: programs whose cases run the server for
-# many seconds get one, so that a fresh build's run does not end on them.
+# themselves. ALONE_CASES names the few cases that need a process of their own (they depend on or
+# leave process-wide state): each is registered as its own CTest test <target>/<Suite.Case>, and
+# the parts leave them out. EACH_CASE_ALONE registers every case as its own CTest test instead, for
+# programs whose cases need a fresh process each. LABELS become CTest labels; a program whose tests
+# run threads carries the label "threads", and only such programs are built and run by the
+# ThreadSanitizer build (KORRIN_TSAN). CTest starts tests of a higher COST first: programs whose
+# cases run the server for many seconds get one, so that a fresh build's run does not end on them.
 # Every test takes one slot of the resource "cpus" (RESOURCE_GROUPS; only counted when ctest is given
 # a resource file, as tools/test.sh does with one slot per processor and a few more tests at once than
-# processors). WAITING_CASES (with EACH_CASE_ALONE) names cases that spend most of their time
-# waiting for a time-out of the program they test: they take no slot and start first, so that the
-# processors work on other tests meanwhile.
+# processors). WAITING_CASES (with EACH_CASE_ALONE or among the ALONE_CASES) names cases that spend
+# most of their time waiting for a time-out of the program they test: they take no slot and start
+# first, so that the processors work on other tests meanwhile. WAITING: the parts of a program
+# whose cases mostly wait (on loopback traffic paced by the clock) take no slot either.
 set(KORRIN_TEST_SHARDS 4 CACHE STRING "Parts each test program is run in by CTest")
 function(korrin_test name)
-  cmake_parse_arguments(A "EACH_CASE_ALONE" "COST" "SOURCES;DEPS;LABELS;WAITING_CASES" ${ARGN})
+  cmake_parse_arguments(A "EACH_CASE_ALONE;WAITING" "COST" "SOURCES;DEPS;LABELS;ALONE_CASES;WAITING_CASES" ${ARGN})
   if(NOT A_COST)
     set(A_COST 0)
   endif()
@@ -105,11 +108,31 @@ function(korrin_test name)
     endif()
     return()
   endif()
+  set(filter "")
+  foreach(case ${A_ALONE_CASES})
+    add_test(NAME ${name}/${case} COMMAND ${name} --gtest_filter=${case} WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
+    if(case IN_LIST A_WAITING_CASES)
+      set_tests_properties(${name}/${case} PROPERTIES TIMEOUT 300 COST 1000 LABELS "${A_LABELS}")
+    else()
+      set_tests_properties(${name}/${case} PROPERTIES TIMEOUT 300 COST ${A_COST} LABELS "${A_LABELS}"
+        RESOURCE_GROUPS cpus:1)
+    endif()
+    string(APPEND filter ":${case}")
+  endforeach()
+  set(environment "GTEST_TOTAL_SHARDS=${KORRIN_TEST_SHARDS}")
+  if(filter)
+    # GoogleTest's negative filter: every case but the ones run alone.
+    string(SUBSTRING "${filter}" 1 -1 filter)
+    list(APPEND environment "GTEST_FILTER=-${filter}")
+  endif()
   math(EXPR last "${KORRIN_TEST_SHARDS} - 1")
   foreach(part RANGE ${last})
     add_test(NAME ${name}/${part} COMMAND ${name} WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
     set_tests_properties(${name}/${part} PROPERTIES TIMEOUT 300 COST ${A_COST} LABELS "${A_LABELS}"
-      RESOURCE_GROUPS cpus:1 ENVIRONMENT "GTEST_TOTAL_SHARDS=${KORRIN_TEST_SHARDS};GTEST_SHARD_INDEX=${part}")
+      ENVIRONMENT "${environment};GTEST_SHARD_INDEX=${part}")
+    if(NOT A_WAITING)
+      set_tests_properties(${name}/${part} PROPERTIES RESOURCE_GROUPS cpus:1)
+    endif()
   endforeach()
 endfunction()
 

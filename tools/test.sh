@@ -83,8 +83,10 @@ if [ "${SKIP_FUZZ:-0}" != "1" ]; then
     [ -d "$seeds" ] && args+=("$seeds")
     # libFuzzer stops once more than -max_total_time whole seconds have passed, so N runs N+1 s.
     local seconds=$((FUZZ_SECONDS > 1 ? FUZZ_SECONDS - 1 : 1))
+    # -print_funcs=0: a "NEW_FUNC" line names the function through llvm-symbolizer, which reads the
+    # debug information of the large libraries and took much of a short run's time.
     if [ -n "$bin" ] && "$bin" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
-         -print_final_stats=0 -artifact_prefix="$work/" "${args[@]}" >"$work/log" 2>&1; then
+         -print_final_stats=0 -print_funcs=0 -artifact_prefix="$work/" "${args[@]}" >"$work/log" 2>&1; then
       echo "fuzz $target: ok"
     else
       # One write, so that the report is not mixed with the other targets' lines.

@@ -4,8 +4,10 @@
 // still fold indices that the text form cannot hold).
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "Engine/Core/Debug.h"
 #include "QVMaterialSystem/MaterialManager.h"
@@ -24,15 +26,33 @@ MaterialManager* freshManager() {
     return static_cast<MaterialManager*>(materialManager);
 }
 
-// The lines run, then the table's text.
+// Whether the text was seen before: its hash is kept in a table of fixed size, so remembering it
+// allocates nothing during an input (else libFuzzer runs the input again to look for a leak). A
+// later text in the same slot pushes out the earlier one; that text is then simply taken as new.
+bool seenBefore(const std::string& text) {
+    static std::vector<size_t> slots(size_t(1) << 14);
+    const size_t hash = std::hash<std::string>()(text) | 1;  // 0 marks an empty slot
+    size_t& slot = slots[hash % slots.size()];
+    if (slot == hash) return true;
+    slot = hash;
+    return false;
+}
+
+// The first 2000 lines run, then the table's text. The console runs them line by line; a last
+// line without a line feed is run too.
 std::string runAndWrite(const std::string& text) {
     MaterialManager* manager = freshManager();
-    io::OldConsole console;
-    std::istringstream in(text);
-    int lines = 0;
-    for (std::string line; std::getline(in, line) && lines < 2000; ++lines) {
+    size_t end = 0;
+    for (int lines = 0; lines < 2000 && end < text.size(); ++lines) {
+        const size_t feed = text.find('\n', end);
+        end = feed == std::string::npos ? text.size() : feed + 1;
+    }
+    if (end != 0) {
+        io::OldConsole console;
         std::string result;
-        console.executeLine(line + "\n", result, true, true, true, false, false);
+        std::string lines = text.substr(0, end);
+        if (lines.back() != '\n') lines += '\n';
+        console.executeLine(lines, result, true, true, true, false, false);
     }
     return manager->materialListText();
 }
@@ -49,9 +69,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     (void)setUp;
     if (size > 8192) return 0;
     const std::string first = runAndWrite(std::string(reinterpret_cast<const char*>(data), size));
-    const std::string second = runAndWrite(first);
-    const std::string third = runAndWrite(second);
-    if (second != third) __builtin_trap();
+    // The rounds after the first depend on its text alone, on fresh managers: each text is read
+    // back once (most inputs write a table seen before, and the two rounds were most of the time).
+    if (!seenBefore(first)) {
+        const std::string second = runAndWrite(first);
+        const std::string third = runAndWrite(second);
+        if (second != third) __builtin_trap();
+    }
     static_cast<std::ostringstream&>(channelStream()).str(std::string());
     Debug::flushPending();
     return 0;

@@ -13,13 +13,16 @@ using vosk::zarn::io::BitStream;
 using vosk::zarn::world::ScoreManager;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    if (size > 4096) return 0;
+    // 512 bytes hold many more updates than the history's 16 entries; longer inputs reach no other
+    // code and only slow the run down.
+    constexpr size_t kMaxInput = 512;
+    if (size > kMaxInput) return 0;
     std::ostringstream quiet;
     vosk::zarn::setChannelStream(&quiet);
     auto* scores = static_cast<ScoreManager*>(static_cast<vosk::zarn::world::IScoreManager*>(
         ScoreManager::create(vosk::zarn::world::IID_IScoreManager, nullptr)));
     if (scores == nullptr || !scores->init(nullptr)) __builtin_trap();
-    BitStream in(4096);
+    BitStream in(kMaxInput);
     in.loadReceived(data, static_cast<uint32_t>(size));
     bool reset = size > 0 && (data[0] & 0x80) != 0;
     do {

@@ -14,7 +14,10 @@ using vosk::qv::QVSpawnPointManager;
 using vosk::zarn::io::BitStream;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    if (size < 1 || size > 4096) return 0;
+    // 256 bytes hold more updates than the history's 16 entries (of a few groups each), or two
+    // updates of all 32 groups; longer inputs reach no other code and only slow the run down.
+    constexpr size_t kMaxInput = 256;
+    if (size < 1 || size > kMaxInput) return 0;
     std::ostringstream quiet;
     vosk::zarn::setChannelStream(&quiet);
     auto* manager = dynamic_cast<QVSpawnPointManager*>(static_cast<vosk::zarn::world::ISpawnPointManager*>(
@@ -23,7 +26,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const uint32_t groups = data[0] % 41u;
     for (uint32_t id = 0; id < groups; ++id) manager->setGroup(id * 3);
     if (!manager->init(nullptr)) __builtin_trap();
-    BitStream in(4096);
+    BitStream in(kMaxInput);
     in.loadReceived(data + 1, static_cast<uint32_t>(size - 1));
     bool reset = (data[0] & 0x80) != 0;
     while (in.getReadPos() < in.getBitSize()) {

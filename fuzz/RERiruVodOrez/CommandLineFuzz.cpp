@@ -14,6 +14,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     vosk::zarn::setChannelStream(&sink);
     sink.str(std::string());
 
+    // A kilobyte holds dozens of options; the parser's work grows with the line, and longer lines
+    // reach no other code.
+    if (size > 1024) return 0;
     std::string line(reinterpret_cast<const char*>(data), size);
     vosk::qv::SimpleParser parser('+');
     for (int id = 0; id < 6; ++id) parser.add(id, keys[id]);

@@ -13,10 +13,13 @@ using vosk::zarn::io::BitStream;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     korrinfuzz::QuietChannels quiet;
-    if (size > 4096) return 0;
+    // 256 bytes hold some 100 updates, many times the history's length; longer inputs reach no
+    // other code and only slow the run down.
+    constexpr size_t kMaxInput = 256;
+    if (size > kMaxInput) return 0;
     auto* player = static_cast<QVPlayer*>(
         static_cast<vosk::zarn::world::IPlayer*>(QVPlayer::create(vosk::zarn::world::IID_IPlayer, nullptr)));
-    BitStream in(4096);
+    BitStream in(kMaxInput);
     in.loadReceived(data, static_cast<uint32_t>(size));
     float time = 0.0f;
     do {

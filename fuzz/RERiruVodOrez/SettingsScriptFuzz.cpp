@@ -10,9 +10,10 @@
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <sstream>
 #include <string>
-#include <unordered_set>
+#include <vector>
 
 #include "Engine/Core/Debug.h"
 #include "Engine/Io/FileManager.h"
@@ -57,6 +58,18 @@ void writeAll(const std::string& path, const uint8_t* data, size_t size) {
     ::close(fd);
 }
 
+// Whether the text was seen before: its hash is kept in a table of fixed size, so remembering it
+// allocates nothing during an input (else libFuzzer runs the input again to look for a leak). A
+// later text in the same slot pushes out the earlier one; that text is then simply taken as new.
+bool seenBefore(const std::string& text) {
+    static std::vector<size_t> slots(size_t(1) << 14);
+    const size_t hash = std::hash<std::string>()(text) | 1;  // 0 marks an empty slot
+    size_t& slot = slots[hash % slots.size()];
+    if (slot == hash) return true;
+    slot = hash;
+    return false;
+}
+
 vosk::qv::Setup* prepare() {
     static std::ostringstream sink;
     vosk::zarn::setChannelStream(&sink);
@@ -91,12 +104,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // A saved script sets the whole record, so reading it back is the same work with the same
     // result whatever the input before it: each saved script is read back once (most inputs save
     // one seen before, and reading back its ~135 lines was most of an input's time).
-    static std::unordered_set<std::string> readBack;
-    if (readBack.count(first) == 0) {
+    if (!seenBefore(first)) {
         setup->saveServerSettings(setup->loadServerSettings());
         if (readAll(gScript) != first) __builtin_trap();
-        if (readBack.size() >= 4096) readBack.clear();
-        readBack.insert(first);
     }
     // Nothing the input made outlives it (else every input costs a leak check): the pending
     // message, the lines the script printed to the console.

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -11,6 +13,7 @@
 #include "ServerProcess.h"
 #include "TextPattern.h"
 
+namespace fs = std::filesystem;
 using korrin::test::BackgroundServer;
 using korrin::test::contains;
 using korrin_test::ClientLine;
@@ -54,12 +57,26 @@ std::string joinOptions(const std::string& name) {
 
 // One server for all checks. First four clients, of teams 1, 1 and 2 and one without a player:
 // client 0 says a line to all with the server's flags set and a line to its team; client 1 renames
-// "another" player; the player-less client asks twice for the clock again. Then two clients of
+// "another" player; the player-less client asks twice for the clock again. Then three clients of
 // team 1: client 0 moves "another" player to team 2, chooses spawn group 1 with kit 1 and then
 // group 0 with kit 2, radios in another player's name and counts its debug numbers up by one
-// (back to 2 at the end); client 1 jumps from 4 to 6.
+// (back to 2 at the end); client 1 jumps from 4 to 6, and once it and client 2 live, radios in its
+// own name and then in client 2's.
 TEST(ClientRequests, LinesReachTheRightClientsAndRequestsActOnTheSendersOwnPlayer) {
-    ServedGame game;
+    // The round is played at once and a player spawns a second after it asks, not in waves; a
+    // player of team 1 spawns as a jeep (the sample has no soldier template), so that it lives and
+    // may use the radio.
+    ServedGame game([](const fs::path& dir) {
+        std::ofstream(dir / "mods/KORRIN/Settings/ServerSettings.con", std::ios::app)
+            << "\ngame.serverGameStartDelay 1\ngame.serverGameRoundStartDelay 1\ngame.serverSpawnDelay 1\n";
+        const fs::path rules = dir / "korrin/levels/Tiny/conquest.con";
+        std::string text = korrin::test::readFile(rules);
+        const std::string skin = "Game.setTeamSkin 1 NorthUniform";
+        ASSERT_NE(text.find(skin), std::string::npos) << text;
+        text.replace(text.find(skin), skin.size(), "Game.setTeamSkin 1 Jeep");
+        text += "game.spawnWaves 0\n";
+        std::ofstream(rules, std::ios::trunc) << text;
+    });
     ASSERT_GT(game.port, 0);
     BackgroundServer& server = *game.server;
 
@@ -102,12 +119,13 @@ TEST(ClientRequests, LinesReachTheRightClientsAndRequestsActOnTheSendersOwnPlaye
     for (int n : {0, 1, 2, 3, 4, 5, 2}) counting += " --send 0:debug:" + std::to_string(n);
     const std::vector<ClientLine> ask = runClients(
         game.port, joinOptions("Asker") +
-                       "--clients 2 --teams 1,1 --seconds 3 --send 0:team:other:2 --send 0:spawn:1:1 "
+                       "--clients 3 --teams 1,1,1 --seconds 3 --send 0:team:other:2 --send 0:spawn:1:1 "
                        "--send 0:spawn:0:2 --send 0:radio:other:7:broadcast" +
                        counting +
                        " --send 1:debug:0 --send 1:debug:1 --send 1:debug:2 --send 1:debug:3 --send 1:debug:4 "
-                       "--send 1:debug:6");
-    ASSERT_EQ(ask.size(), 2u) << ask[0].text;
+                       "--send 1:debug:6 --send 1:spawn:1:0 --send 1:wait-alive:own --send 1:radio:own:8:broadcast "
+                       "--send 2:spawn:1:0 --send 1:wait-alive:@Asker2 --send 1:radio:@Asker2:9:broadcast");
+    ASSERT_EQ(ask.size(), 3u) << ask[0].text;
     const int mover = ownPlayerId(ask[0]), jumper = ownPlayerId(ask[1]);
     ASSERT_GE(mover, 0) << ask[0].text;
     ASSERT_GE(jumper, 0) << ask[1].text;
@@ -125,9 +143,13 @@ TEST(ClientRequests, LinesReachTheRightClientsAndRequestsActOnTheSendersOwnPlaye
     EXPECT_TRUE(korrin_test::containsMatch(ask[0].field("player"), "sg0/k1$")) << ask[0].text;
     EXPECT_TRUE(server.waitForOutput("player Asker0 must select a spawngroup")) << server.out();
 
-    // The radio message in another player's name went nowhere.
-    EXPECT_TRUE(server.waitForOutput("GameServer: RadioMessage: 7")) << server.out();
-    for (const ClientLine& c : ask) EXPECT_EQ(c.field("radio"), "") << c.text;
+    // Radio: client 1, alive, reaches its teammate (not itself, not client 0 now of team 2) in its
+    // own name; the messages in another player's name, a living one's or a dead one's, go nowhere.
+    EXPECT_TRUE(server.waitForOutput("GameServer: RadioMessage: 9")) << server.out();
+    EXPECT_TRUE(contains(server.out(), "GameServer: RadioMessage: 7")) << server.out();
+    EXPECT_EQ(ask[2].field("radio"), std::to_string(jumper) + ":8:b") << ask[2].text;
+    EXPECT_EQ(ask[1].field("radio"), "") << ask[1].text;
+    EXPECT_EQ(ask[0].field("radio"), "") << ask[0].text;
 
     // Debug numbers: only the jump from 4 to 6 is out of range.
     const std::string line = " out of range!!!!!";

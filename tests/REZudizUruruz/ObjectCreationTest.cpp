@@ -234,10 +234,12 @@ TEST_F(Creation, TeamsAreForcedBalancedOrTakenAndALivingPlayerIsKilled) {
     server.setTeam(p, 1);
     EXPECT_FALSE(p->getIsAlive()) << "a living player changing team dies";
     // Auto-balance ignores the request: the player manager's choice with two players on team 1.
+    // (Asked before the move: after it the teams are even and the choice is a coin toss.)
     server.createPlayer("q", 1, 4, Pos3(), Vec3(), false);
+    ASSERT_EQ(players->getTeamToAddPlayer(1.0f, 1.0f), 2);
     server.setAutoBalanceTeam(true);
     server.setTeam(p, 1);
-    EXPECT_EQ(p->getTeam(), players->getTeamToAddPlayer(1.0f, 1.0f) == 1 ? 1 : 2);
+    EXPECT_EQ(p->getTeam(), 2);
 }
 
 // A vehicle with a driver and a passenger: the seat above exits first, both occupants die and

@@ -28,6 +28,9 @@ public:
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    // A kilobyte holds hundreds of datagrams, enough to fill, drop and refill every connection;
+    // longer inputs reach no other code and only slow the run down.
+    if (size > 1024) return 0;
     static std::ostringstream sink;
     vosk::zarn::setChannelStream(&sink);
     sink.str("");

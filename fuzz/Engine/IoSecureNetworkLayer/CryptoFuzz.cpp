@@ -14,6 +14,13 @@ using D = RsaNumber::Digit;
 
 namespace {
 
+// Keeps the last eight bytes of a big-endian number.
+template <size_t N>
+void cutExponent(unsigned char (&number)[N]) {
+    static_assert(N > 8);
+    std::memset(number, 0, N - 8);
+}
+
 void keyText(const uint8_t* data, size_t size) {
     const std::string text(reinterpret_cast<const char*>(data), size);
     Rsa::PrivateKey key;
@@ -24,7 +31,14 @@ void keyText(const uint8_t* data, size_t size) {
     Rsa::PublicKey pub;
     pub.fromString(text);
 
-    // The operations on whatever the text gave: they may fail, but must stay in bounds.
+    // The operations on whatever the text gave: they may fail, but must stay in bounds. Their
+    // exponents are cut to the low 64 bits first: a text's exponent may have a thousand bits, each
+    // a modular multiplication, and the cut one runs the same code.
+    cutExponent(key.publicExponent);
+    cutExponent(key.exponent);
+    cutExponent(key.primeExponent[0]);
+    cutExponent(key.primeExponent[1]);
+    cutExponent(pub.exponent);
     Rsa rsa;
     unsigned char block[64], out[128];
     for (size_t i = 0; i < sizeof block; ++i)

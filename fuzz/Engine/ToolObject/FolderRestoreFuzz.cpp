@@ -1,7 +1,7 @@
 // Restores arbitrary bytes, opened as a ZPK archive, into loose files inside a scratch folder made
 // the working folder for the input. Every file opened for writing must lie inside the scratch
-// folder, and afterwards nothing may have appeared beside it. Each input has a fresh folder,
-// removed after it.
+// folder, and afterwards nothing may have appeared beside it. Each input starts on an empty
+// folder: the one folder of the run is emptied after every input and removed at exit.
 #include <unistd.h>
 
 #include <cstdint>
@@ -57,8 +57,21 @@ private:
     size_t mSize = 0;
 };
 
+// The scratch folder inside a folder of its own (memory-backed /dev/shm where the system has
+// one), made once a run: making, resolving and removing a folder for every input was a third of
+// an input's time.
+std::string gRoot;
+
+void removeRoot() {
+    std::error_code ignored;
+    fs::remove_all(gRoot, ignored);
+}
+
 struct Setup {
     ScratchFileSystem* files = nullptr;
+    fs::path root;
+    fs::path scratch;
+    fs::path back;
     Setup() {
         setUpFileModule();
         files = new ScratchFileSystem();
@@ -68,6 +81,15 @@ struct Setup {
         manager->addArchiveHandler(handler);
         handler->release();
         fileManager = manager;
+        std::string pattern = access("/dev/shm", W_OK) == 0 ? "/dev/shm/korrin-restore-fuzz-XXXXXX"
+                                                             : "/tmp/korrin-restore-fuzz-XXXXXX";
+        if (mkdtemp(pattern.data()) == nullptr) std::abort();
+        gRoot = pattern;
+        std::atexit(removeRoot);
+        root = fs::canonical(pattern);
+        scratch = root / "work";
+        fs::create_directory(scratch);
+        back = fs::current_path();
     }
     static Setup& setup();
 };
@@ -81,21 +103,13 @@ Setup& Setup::setup() {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Setup& s = Setup::setup();
-    // Memory-backed /dev/shm where the system has one: every input makes and removes a folder.
-    static const bool inMemory = access("/dev/shm", W_OK) == 0;
-    std::string pattern = inMemory ? "/dev/shm/korrin-restore-fuzz-XXXXXX" : "/tmp/korrin-restore-fuzz-XXXXXX";
-    if (mkdtemp(pattern.data()) == nullptr) std::abort();
-    const fs::path root = fs::canonical(pattern);
-    const fs::path scratch = root / "work";
-    fs::create_directory(scratch);
-    s.files->setInput(scratch, data, size);
-    const fs::path back = fs::current_path();
-    fs::current_path(scratch);
+    s.files->setInput(s.scratch, data, size);
+    fs::current_path(s.scratch);
     vosk::zarn::tool::objectTemplateAdm.restoreFolderFromArchive(ArchiveName);
-    fs::current_path(back);
-    for (const fs::directory_entry& entry : fs::directory_iterator(root))
-        if (entry.path() != scratch) std::abort();  // something appeared beside the scratch folder
-    fs::remove_all(root);
+    fs::current_path(s.back);
+    for (const fs::directory_entry& entry : fs::directory_iterator(s.root))
+        if (entry.path() != s.scratch) std::abort();  // something appeared beside the scratch folder
+    for (const fs::directory_entry& entry : fs::directory_iterator(s.scratch)) fs::remove_all(entry.path());
     Debug::flushPending();
     return 0;
 }

@@ -3,8 +3,10 @@
 // own, and saving every template of the manager as script lines.
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "Engine/Core/ClassManager.h"
 #include "Engine/Core/CoreModule.h"
@@ -76,13 +78,28 @@ inline void freshTemplateManager(void (*registerMore)(IObjectTemplateManager&) =
     if (registerMore != nullptr) registerMore(*objectTemplateManager);
 }
 
+// Whether the text was seen before: its hash is kept in a table of fixed size, so remembering it
+// allocates nothing during an input (else libFuzzer runs the input again to look for a leak). A
+// later text in the same slot pushes out the earlier one; that text is then simply taken as new.
+inline bool seenBefore(const std::string& text) {
+    static std::vector<size_t> slots(size_t(1) << 14);
+    const size_t hash = std::hash<std::string>()(text) | 1;  // 0 marks an empty slot
+    size_t& slot = slots[hash % slots.size()];
+    if (slot == hash) return true;
+    slot = hash;
+    return false;
+}
+
 // The input run as script lines, what that made saved and read back into a fresh manager, and
-// saved once more.
+// saved once more. A saved text is read back on a fresh manager, so reading back the same text
+// again does the same work: each is read back once (most inputs save a text seen before, and the
+// read-back was half an input's time).
 inline void runSaveAndReadBack(const uint8_t* data, size_t size,
                                void (*registerMore)(IObjectTemplateManager&) = nullptr) {
     freshTemplateManager(registerMore);
     runLines(std::string(reinterpret_cast<const char*>(data), size));
     const std::string saved = saveAll();
+    if (seenBefore(saved)) return;
     freshTemplateManager(registerMore);
     runLines(saved);
     (void)saveAll();

@@ -67,14 +67,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     size_t chunk = size_t(data[1] % 64) + 1;
     data += 2;
     size -= 2;
-    // At most 64 polls an input: each costs a few system calls, and a long input in one-byte
+    // At most 16 polls an input: each costs a few system calls, and a long input in one-byte
     // pieces would spend its time in them. Fields still split across polls at any offset.
-    chunk = std::max(chunk, (size + 63) / 64);
+    constexpr size_t kMaxPolls = 16;
+    chunk = std::max(chunk, (size + kMaxPolls - 1) / kMaxPolls);
 
     int fds[2];
-    if (::socketpair(AF_UNIX, SOCK_STREAM, 0, fds) != 0) return 0;
-    fcntl(fds[0], F_SETFL, fcntl(fds[0], F_GETFL, 0) | O_NONBLOCK);
-    fcntl(fds[1], F_SETFL, fcntl(fds[1], F_GETFL, 0) | O_NONBLOCK);
+    if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK, 0, fds) != 0) return 0;
     {
         Echo echo;
         ConsoleInfoServer info(nullptr, "ConsoleInfo");
@@ -104,8 +103,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             sendAll(fds[1], std::string(reinterpret_cast<const char*>(data + at), std::min(chunk, size - at)));
             c->run();
             info.handleUpdate();
-            drain(fds[1]);
         }
+        // The replies to one input fit the socket's buffer many times over, so they are read only
+        // now: a peer that closes with unread data would reset the connection instead.
+        drain(fds[1]);
         ::close(fds[1]);  // the client goes away: the connection must close cleanly
         for (int i = 0; i < 3 && !c->isClosed(); ++i) c->run();
     }

@@ -200,9 +200,29 @@ const Kind kKinds[] = {
     {io::CID_KitNetworkable, &makeKit},
 };
 
+// The parts of an object that the checks below look at, found once an input: a dynamic_cast across
+// the libraries compares type names, and done for every update it took most of a run's time.
+struct Parts {
+    explicit Parts(IObject* object)
+        : soldier(dynamic_cast<QVSoldier*>(object)),
+          engine(dynamic_cast<Engine*>(object)),
+          bundle(dynamic_cast<RotationalBundle*>(object)),
+          gun(dynamic_cast<FireArms*>(object)),
+          item(dynamic_cast<Item*>(object)),
+          kit(item != nullptr && dynamic_cast<Kit*>(item) != nullptr),
+          spring(dynamic_cast<Spring*>(object)) {}
+    QVSoldier* soldier;
+    Engine* engine;
+    RotationalBundle* bundle;
+    FireArms* gun;
+    Item* item;
+    bool kit;
+    Spring* spring;
+};
+
 // A state index from the wire never reaches a soldier's bodies unless the machine has it.
-bool statesKnown(IObject* object) {
-    auto* soldier = dynamic_cast<QVSoldier*>(object);
+bool statesKnown(const Parts& parts) {
+    QVSoldier* soldier = parts.soldier;
     if (soldier == nullptr) return true;
     for (int state : {soldier->getLowerBody().getCurrentState(), soldier->getUpperBody().getCurrentState()})
         if (state < -2 || state >= kStates) return false;  // -1 none, -2 never set
@@ -211,28 +231,26 @@ bool statesKnown(IObject* object) {
 
 // No gear the engine lacks, and finite levers and revolutions; finite turret angles and speeds; no
 // more magazines or rounds than the template has; no kit owner or team beyond its bounds.
-bool partStateSound(IObject* object) {
-    if (auto* engine = dynamic_cast<Engine*>(object)) {
+bool partStateSound(const Parts& parts) {
+    if (Engine* engine = parts.engine) {
         const PhysicsEngine* node = engine->getPhysicsEngine();
         if (node == nullptr || node->getCurrentGear() < 1 || node->getCurrentGear() > kGears) return false;
         for (float v : {node->getPartOfMaxRPM(), node->getTurn(), node->getFeedbackPartOfMaxRPM()})
             if (!std::isfinite(v)) return false;
     }
-    if (auto* bundle = dynamic_cast<RotationalBundle*>(object)) {
+    if (RotationalBundle* bundle = parts.bundle) {
         const Vec3& r = bundle->getCurrentRotation();
         const Vec3& s = bundle->getRotationSpeed();
         for (int i = 0; i < 3; ++i)
             if (!std::isfinite(r[i]) || !std::isfinite(s[i]) || !std::isfinite(bundle->getExcessInput()[i])) return false;
     }
-    if (auto* gun = dynamic_cast<FireArms*>(object)) {
+    if (FireArms* gun = parts.gun) {
         if (gun->getMags().size() > size_t(kMagazines)) return false;
         for (int rounds : gun->getMags())
             if (rounds > kMagSize) return false;
     }
-    if (auto* item = dynamic_cast<Item*>(object)) {
-        if (dynamic_cast<Kit*>(item) != nullptr && (item->getOwnerId() > 255 || item->getTeam() > 7)) return false;
-    }
-    if (auto* spring = dynamic_cast<Spring*>(object)) {
+    if (parts.kit && (parts.item->getOwnerId() > 255 || parts.item->getTeam() > 7)) return false;
+    if (Spring* spring = parts.spring) {
         auto* node = static_cast<const PhysicsSpring*>(spring->getPhysicsNode());
         if (node != nullptr && !isFiniteVector(node->getDisplacement())) return false;
     }
@@ -326,12 +344,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (!stream.loadReceived(data + 2, static_cast<uint32_t>(size - 2))) __builtin_trap();
     if (withReference) stream.setReference(10.0f, -4.0f, 2.5f);
     io::BaseLineData baseline;
+    const Parts parts(object);
     float time = 0.0f;
     for (int update = 0; update < 40 && stream.getReadPos() < stream.getBitSize(); ++update) {
         const uint32_t before = stream.getReadPos();
         component->setNetUpdate(stream, time, first && update == 0, withBaseline ? &baseline : nullptr);
         if (stream.hasError() || stream.getReadPos() > stream.getBitSize()) __builtin_trap();
-        if (!finite(object->getAbsoluteTransformation()) || !statesKnown(object) || !partStateSound(object)) __builtin_trap();
+        if (!finite(object->getAbsoluteTransformation()) || !statesKnown(parts) || !partStateSound(parts)) __builtin_trap();
         if (stream.getReadPos() == before) break;
         time += 50.0f;
     }
@@ -339,7 +358,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (predicting == nullptr) __builtin_trap();
     for (float now : {0.0f, time, time + 150.0f, time + 5000.0f}) {
         predicting->predict(now);
-        if (!finite(object->getAbsoluteTransformation()) || !statesKnown(object) || !partStateSound(object)) __builtin_trap();
+        if (!finite(object->getAbsoluteTransformation()) || !statesKnown(parts) || !partStateSound(parts)) __builtin_trap();
     }
     object->setComponent(io::IID_INetworkable, nullptr);
     component->release();

@@ -65,15 +65,15 @@ public:
         return false;
     }
 
+    // Stops at the last entry: clearing an empty table costs nothing, however many buckets it has.
     void clear() {
-        for (Node*& head : mBuckets) {
-            while (head) {
+        for (size_t i = 0; mSize != 0 && i < mBuckets.size(); ++i) {
+            for (Node*& head = mBuckets[i]; head; --mSize) {
                 Node* next = head->next;
                 delete head;
                 head = next;
             }
         }
-        mSize = 0;
     }
 
     size_t size() const { return mSize; }

@@ -21,13 +21,14 @@ namespace physics_world {
 using namespace vosk::zarn;
 using namespace vosk::zarn::world;
 
-// A geometry that is only a bounding box.
-class BoxGeometry final : public geom::IGeometry, public RefCounted {
+// A geometry of a bounding box that draws nothing; what else it offers is its subclass's.
+class QuietGeometry : public geom::IGeometry, public RefCounted {
 public:
     VOSK_IMPLEMENT_REFCOUNT
-    BoxGeometry(const Vec3& low, const Vec3& high) { mBox = LocalBoundingBox(low, high); }
+    explicit QuietGeometry(const LocalBoundingBox& box) : mBox(box) {}
     IBase* queryInterface(uint32_t iid) const override {
-        if (iid == IID_IBase || iid == geom::IID_IGeometry) return static_cast<geom::IGeometry*>(const_cast<BoxGeometry*>(this));
+        if (iid == IID_IBase || iid == geom::IID_IGeometry)
+            return static_cast<geom::IGeometry*>(const_cast<QuietGeometry*>(this));
         return nullptr;
     }
     void draw(rend::IRenderView*, geom::IRenderContext*) override {}
@@ -41,6 +42,12 @@ public:
 
 private:
     LocalBoundingBox mBox;
+};
+
+// A geometry that is only a bounding box.
+class BoxGeometry final : public QuietGeometry {
+public:
+    BoxGeometry(const Vec3& low, const Vec3& high) : QuietGeometry(LocalBoundingBox(low, high)) {}
 };
 
 enum class NodeKind { Rigid, Point, Static };

@@ -20,32 +20,22 @@ constexpr float kFps = 30.0f;
 Vec3 times(const Vec3& v, float s) { return Vec3(v.x * s, v.y * s, v.z * s); }
 
 // A vertex collision of a few points and no faces, for the vertex rules of the terrain test.
-class PointsGeometry final : public geom::IGeometry, public geom::ICollisionMesh, public RefCounted {
+class PointsGeometry final : public physics_world::QuietGeometry, public geom::ICollisionMesh {
 public:
     VOSK_IMPLEMENT_REFCOUNT
-    explicit PointsGeometry(std::vector<Vec3> points) {
+    explicit PointsGeometry(std::vector<Vec3> points)
+        : QuietGeometry(LocalBoundingBox(Vec3(-1, -1, -1), Vec3(1, 1, 1))) {
         for (const Vec3& p : points) {
             geom::CollisionVertex v;
             v.setPosition(p);
             v.material = 7;
             mVertices.push_back(v);
         }
-        mBox = LocalBoundingBox(Vec3(-1, -1, -1), Vec3(1, 1, 1));
     }
     IBase* queryInterface(uint32_t iid) const override {
-        auto* self = const_cast<PointsGeometry*>(this);
-        if (iid == IID_IBase || iid == geom::IID_IGeometry) return static_cast<geom::IGeometry*>(self);
-        if (iid == geom::IID_ICollisionMesh) return static_cast<geom::ICollisionMesh*>(self);
-        return nullptr;
+        if (iid == geom::IID_ICollisionMesh) return static_cast<geom::ICollisionMesh*>(const_cast<PointsGeometry*>(this));
+        return QuietGeometry::queryInterface(iid);
     }
-    void draw(rend::IRenderView*, geom::IRenderContext*) override {}
-    int32_t getSortMode() override { return 0; }
-    bool isSupported(geom::IRenderContext*) override { return true; }
-    geom::IGeometryTemplate* getTemplate() override { return nullptr; }
-    LocalBoundingBox& getBoundingBox() override { return mBox; }
-    float getRadius() override { return 1.0f; }
-    void setTransformation(const Mat4&) override {}
-    void setIntensity(float, float) override {}
     void setCollisionLod(unsigned) override {}
     unsigned getCollisionLod() override { return 0; }
     unsigned getNumCollisionLods() override { return 0; }
@@ -56,7 +46,6 @@ public:
 
 private:
     std::vector<geom::CollisionVertex> mVertices;
-    LocalBoundingBox mBox;
 };
 
 // An engine node whose ratio, revolutions, brake and clutch the test sets; it records the load.

@@ -1,29 +1,16 @@
 #include "PlayerReader.h"
 
 #include "Engine/IoNetwork/BitStream.h"
-#include "Engine/WorldObject/IPlayer.h"
-#include "RERiruVodOrez/QVPlayer.h"
 
 namespace korrin_test {
 
-using vosk::qv::QVPlayer;
-
-PlayerReader::PlayerReader() {
-    auto* player = static_cast<vosk::zarn::world::IPlayer*>(QVPlayer::create(vosk::zarn::world::IID_IPlayer, nullptr));
-    mPlayer = dynamic_cast<QVPlayer*>(player);
-}
-
-PlayerReader::~PlayerReader() {
-    if (mPlayer != nullptr) static_cast<vosk::zarn::world::IPlayer*>(mPlayer)->release();
-}
-
 void PlayerReader::read(uint16_t id, const unsigned char* state, uint32_t length) {
-    if (mPlayer == nullptr || mNetworkId == 0 || id != mNetworkId) return;
+    if (mNetworkId == 0 || id != mNetworkId) return;
     const std::vector<unsigned char> bytes(state, state + (length + 7) / 8);
     vosk::zarn::io::BitStream stream(static_cast<uint32_t>(bytes.size()));
     if (!stream.loadReceived(bytes.data(), static_cast<uint32_t>(bytes.size()))) return;
-    mPlayer->setNetUpdate(stream, 0.0f, false, nullptr);
-    const std::string noted = "sg" + std::to_string(mPlayer->getSpawnGroup()) + "/k" + std::to_string(mPlayer->getKit());
+    mPlayer.setNetUpdate(stream, 0.0f, false, nullptr);
+    const std::string noted = "sg" + std::to_string(mPlayer.getSpawnGroup()) + "/k" + std::to_string(mPlayer.getKit());
     if (mStates.empty() || mStates.back() != noted) mStates.push_back(noted);
 }
 

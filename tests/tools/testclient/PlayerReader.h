@@ -6,16 +6,13 @@
 #include <string>
 #include <vector>
 
-namespace vosk::qv {
-class QVPlayer;
-}
+#include "TestPlayerRecord.h"
 
 namespace korrin_test {
 
 class PlayerReader {
 public:
-    PlayerReader();
-    ~PlayerReader();
+    PlayerReader() = default;
     PlayerReader(const PlayerReader&) = delete;
     PlayerReader& operator=(const PlayerReader&) = delete;
 
@@ -28,7 +25,7 @@ public:
     std::string reportField() const;
 
 private:
-    vosk::qv::QVPlayer* mPlayer = nullptr;
+    PlayerRecord mPlayer;
     uint16_t mNetworkId = 0;
     std::vector<std::string> mStates;
 };

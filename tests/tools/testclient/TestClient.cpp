@@ -225,6 +225,11 @@ void JoiningClient::handle(GameEvent& event) {
             requestSpawnWhenPlaying();
             break;
         }
+        case GEScoreMsg: {
+            const auto& e = as<ScoreMsgEvent>(event);
+            if (e.scoreMsg == vosk::zarn::world::SMAlive) mAlive.insert(e.playerId);
+            break;
+        }
         default: mRecord.texts.event(event); break;
     }
 }
@@ -235,6 +240,13 @@ void JoiningClient::sendRequests() {
     continueRequests(Clock::now());
 }
 
+bool JoiningClient::requestsPending() const {
+    if (mDone) return false;
+    for (size_t i = mNextRequest; i < mOptions.requests.size(); ++i)
+        if (mOptions.requests[i].client == mIndex) return true;
+    return false;
+}
+
 void JoiningClient::continueRequests(Clock::time_point now) {
     if (!mRequestsStarted || now < mRequestsAt) return;
     int own = -1, other = -1;
@@ -242,15 +254,25 @@ void JoiningClient::continueRequests(Clock::time_point now) {
         if (!p.remote) own = p.id;
         if (p.remote && other < 0) other = p.id;
     }
+    const auto idOfName = [this](const std::string& name) {
+        for (const JoinRecord::Player& p : mRecord.players)
+            if (p.name == name) return p.id;
+        return -1;
+    };
     for (; mNextRequest < mOptions.requests.size(); ++mNextRequest) {
         const ClientRequest& request = mOptions.requests[mNextRequest];
         if (request.client != mIndex) continue;
+        const int player = resolvePlayer(request.player, own, other, idOfName);
         if (request.kind == ClientRequest::Wait) {
             mRequestsAt = now + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(request.seconds));
             ++mNextRequest;
             return;
         }
-        sendRequest(*mConnection, request, own, other, mRecord.texts);
+        if (request.kind == ClientRequest::WaitAlive) {
+            if (mAlive.count(player) == 0) return;  // this request again at the next pass
+            continue;
+        }
+        sendRequest(*mConnection, request, player, own, mRecord.texts);
     }
 }
 

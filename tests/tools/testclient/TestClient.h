@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -91,6 +92,8 @@ public:
     // Starts sending the options' requests of this client (once); a wait among them holds the rest
     // back for its time, they go out from poll().
     void sendRequests();
+    // Some of this client's requests wait to go out.
+    bool requestsPending() const;
     bool connected() const { return mConnected; }
     bool gaveUp() const { return mGaveUp; }
     bool done() const { return mDone; }
@@ -122,6 +125,7 @@ private:
     ScoreReader mScores;  // the server's score manager as its ghost records tell it
     PlayerReader mOwnPlayer;  // the client's player as its ghost records tell it
     bool mRequestsStarted = false;
+    std::set<int> mAlive;  // the players the server said alive
     size_t mNextRequest = 0;
     std::chrono::steady_clock::time_point mRequestsAt{};
     void continueRequests(std::chrono::steady_clock::time_point now);

@@ -39,8 +39,9 @@ void usage() {
                  "         [--send K:REQUEST]...   (client K sends it once every client has joined), REQUEST one of\n"
                  "             chat:TEXT team-chat:TEXT forged-chat:TEXT rename:P:NAME team:P:TEAM\n"
                  "             radio:P:TYPE[:broadcast] scout:P:OBJECT spawn:GROUP:KIT kit:KIT special:0..3\n"
-                 "             debug:N suicide   with P a player id, own or other\n"
-                 "The clients stay S seconds (default 10) once every one is ready or has ended.\n"
+                 "             debug:N suicide wait:SECONDS wait-alive:P   with P a player id, own, other or @NAME\n"
+                 "The clients stay S seconds (default 10) once every one is ready or has ended and their\n"
+                 "requests have gone out.\n"
                  "Prints one line per client: client | events | level | mode | session | maps | objects |\n"
                  "players | welcome | rules | ready | status | spawn request | disconnect | datagrams/s | bytes/s\n"
                  // Ghost sections and traffic over time.
@@ -126,7 +127,8 @@ int main(int argc, char** argv) {
     std::vector<std::unique_ptr<JoiningClient>> clients;
     std::vector<Clock::time_point> connectDeadlines;
     Clock::time_point lastStarted = Clock::now();
-    std::optional<Clock::time_point> joined;  // when every client was ready or had ended
+    std::optional<Clock::time_point> joined;     // when every client was ready or had ended
+    std::optional<Clock::time_point> requested;  // when every request had gone out
     auto start = [&](Clock::time_point now) {
         clients.push_back(std::make_unique<JoiningClient>(static_cast<int>(clients.size()), run.join));
         connectDeadlines.push_back(now + secondsOf(run.connectSeconds));
@@ -149,7 +151,12 @@ int main(int argc, char** argv) {
                 joined = now;
                 for (auto& client : clients) client->sendRequests();
             }
-            if (!anyRunning || (joined && now - *joined >= secondsOf(run.seconds))) break;
+            // The stay is counted once the requests are out (a wait among them is given up after
+            // the connecting time).
+            bool pending = false;
+            for (const auto& client : clients) pending = pending || client->requestsPending();
+            if (joined && !requested && (!pending || now - *joined >= secondsOf(run.connectSeconds))) requested = now;
+            if (!anyRunning || (requested && now - *requested >= secondsOf(run.seconds))) break;
         }
         // Discarded engine lines are not kept.
         if (!run.verbose) discarded.str(std::string());

@@ -1,5 +1,6 @@
 #include "TextEvents.h"
 
+#include <functional>
 #include <map>
 #include <sstream>
 
@@ -40,7 +41,7 @@ bool wholeNumber(const std::string& text, long low, long high, long& out) {
 
 bool playerField(const std::string& text) {
     long unused = 0;
-    return text == "own" || text == "other" || wholeNumber(text, 0, 255, unused);
+    return text == "own" || text == "other" || (text.size() > 1 && text[0] == '@') || wholeNumber(text, 0, 255, unused);
 }
 
 struct KindForm {
@@ -56,7 +57,7 @@ const std::map<std::string, KindForm>& kindForms() {
         {"scout", {ClientRequest::Scout, 2}},      {"spawn", {ClientRequest::Spawn, 2}},
         {"kit", {ClientRequest::Kit, 1}},          {"special", {ClientRequest::Special, 1}},
         {"debug", {ClientRequest::Debug, 1}},      {"suicide", {ClientRequest::Suicide, 0}},
-        {"wait", {ClientRequest::Wait, 1}},
+        {"wait", {ClientRequest::Wait, 1}},        {"wait-alive", {ClientRequest::WaitAlive, 1}},
     };
     return forms;
 }
@@ -128,6 +129,10 @@ bool parseRequest(const std::string& text, ClientRequest& out) {
             if (!wholeNumber(f[0], -2147483647L, 2147483647L, r.number)) return false;
             break;
         case ClientRequest::Suicide: break;
+        case ClientRequest::WaitAlive:
+            if (!playerField(f[0])) return false;
+            r.player = f[0];
+            break;
         case ClientRequest::Wait: {
             std::istringstream in(f[0]);
             if (f[0].empty() || !(in >> r.seconds) || !in.eof() || !(r.seconds >= 0 && r.seconds <= 600)) return false;
@@ -182,16 +187,17 @@ std::string TextRecord::reportFields() const {
     return out.str();
 }
 
-void sendRequest(ClientConnection& connection, const ClientRequest& r, int own, int other, TextRecord& record) {
+int resolvePlayer(const std::string& player, int own, int other,
+                  const std::function<int(const std::string& name)>& idOfName) {
+    if (player == "own") return own;
+    if (player == "other") return other;
+    if (!player.empty() && player[0] == '@') return idOfName(player.substr(1));
+    return player.empty() ? -1 : std::stoi(player);
+}
+
+void sendRequest(ClientConnection& connection, const ClientRequest& r, int player, int own, TextRecord& record) {
     static const char* const kNames[] = {"chat", "team-chat", "forged-chat", "rename", "team",    "radio", "scout",
-                                         "spawn", "kit",      "special",     "debug",  "suicide", "wait"};
-    int player = -1;
-    if (r.player == "own")
-        player = own;
-    else if (r.player == "other")
-        player = other;
-    else if (!r.player.empty())
-        player = std::stoi(r.player);
+                                         "spawn", "kit",      "special",     "debug",  "suicide", "wait",  "wait-alive"};
     if (!r.player.empty() && player < 0) {
         record.sent.push_back(std::string("skipped:") + kNames[r.kind] + ":" + r.player);
         return;
@@ -264,7 +270,8 @@ void sendRequest(ClientConnection& connection, const ClientRequest& r, int own, 
             sent += ":" + std::to_string(r.number);
             break;
         case ClientRequest::Suicide: events.addEvent(SuicideEvent()); break;
-        case ClientRequest::Wait: return;  // the caller's
+        case ClientRequest::Wait:
+        case ClientRequest::WaitAlive: return;  // the caller's
     }
     record.sent.push_back(sent);
 }

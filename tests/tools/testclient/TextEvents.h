@@ -2,6 +2,7 @@
 // What a test client is told to send once every client has joined (chat and team lines and the
 // client events with given fields), and what it reports of the text lines and the player events it
 // receives.
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -20,13 +21,14 @@ namespace korrin_test {
 //   rename:PLAYER:NAME  team:PLAYER:TEAM  radio:PLAYER:TYPE[:broadcast]  scout:PLAYER:OBJECT
 //   spawn:GROUP:KIT  kit:KIT  special:KIND  debug:NUMBER  suicide
 //   wait:SECONDS (the client's later requests go that much later)
-// PLAYER is a player id, "own" (the client's own player) or "other" (the first other player it
-// knows of).
+//   wait-alive:PLAYER (the later requests wait until the server says that player is alive)
+// PLAYER is a player id, "own" (the client's own player), "other" (the first other player it
+// knows of) or "@NAME" (the player of that name).
 struct ClientRequest {
-    enum Kind { Chat, TeamChat, ForgedChat, Rename, Team, Radio, Scout, Spawn, Kit, Special, Debug, Suicide, Wait };
+    enum Kind { Chat, TeamChat, ForgedChat, Rename, Team, Radio, Scout, Spawn, Kit, Special, Debug, Suicide, Wait, WaitAlive };
     int client = 0;
     Kind kind = Chat;
-    std::string player;  // for rename, team, radio and scout
+    std::string player;  // for rename, team, radio, scout and wait-alive
     std::string text;    // the chat line or the name
     long number = 0;     // team, radio type, object, spawn group, kit, kind or debug number
     long kit = 0;        // the spawn request's kit
@@ -59,10 +61,14 @@ struct TextRecord {
     std::string reportFields() const;
 };
 
-// Queues the request (not a wait) on the connection's streams. `own` is the client's player id (-1: none) and
-// `other` the first other player's (-1: none); a request naming a player that cannot be resolved
-// is noted as skipped and not sent.
-void sendRequest(vosk::qv::ClientConnection& connection, const ClientRequest& request, int own, int other,
+// The id of the request's player field ("" and unknown players: -1).
+int resolvePlayer(const std::string& player, int own, int other,
+                  const std::function<int(const std::string& name)>& idOfName);
+
+// Queues the request (not a wait of either kind) on the connection's streams, as sent by the
+// client's player `own` (-1: none) and naming `player` (the resolved player field); a request whose
+// player field names no known player is noted as skipped and not sent.
+void sendRequest(vosk::qv::ClientConnection& connection, const ClientRequest& request, int player, int own,
                  TextRecord& record);
 
 }  // namespace korrin_test
