@@ -115,15 +115,10 @@ struct NullBuffer : std::streambuf {
     int overflow(int c) override { return c; }
 };
 
-// Accepts an input may make at one end: each keys ciphers on both ends (thousands of cipher rounds),
-// and two already reach a layer with several connections. Later requests are rejected.
-constexpr int kAcceptsPerInput = 2;
-
 struct End {
     MemorySocket socket;
     SecureBlowfish layer;
     bool autoAccept;
-    int acceptsLeft = kAcceptsPerInput;
     End(Network& net, const Address& self, bool listening)
         : socket(net, self), autoAccept(listening) {
         layer.init(&socket);
@@ -147,14 +142,7 @@ struct End {
         if (n < 0 || static_cast<size_t>(n) > length) __builtin_trap();
         ISecure::Event e;
         while (layer.getNextEvent(&e))
-            if (autoAccept && e.state == ISecure::ConnectRequest) {
-                if (acceptsLeft > 0) {
-                    --acceptsLeft;
-                    layer.accept(e.address);
-                } else {
-                    layer.reject(e.address, 1);
-                }
-            }
+            if (autoAccept && e.state == ISecure::ConnectRequest) layer.accept(e.address);
         return true;
     }
 };

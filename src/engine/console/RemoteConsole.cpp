@@ -100,6 +100,8 @@ void ServerConnection::close() {
     mSocket = -1;
     mClosed = true;
     mReceivedPassword.clear();
+    mReadAhead.clear();
+    mReadAheadPos = 0;
     // A client that never logged in is anyone who reached the port: its lines are rate-limited.
     std::string leftOut;
     if (mLoggedIn || mOwner->mayLogAbout(mPeerAddress, leftOut)) streamWarning() << "ServerConnection" << leftOut;
@@ -120,10 +122,19 @@ std::string ServerConnection::unscramble(const std::string& bytes) const {
 ServerConnection::Io ServerConnection::readPending(size_t size, const char* failure, bool withErrno) {
     unsigned char buffer[ReceiveBufferSize];
     while (mPending.size() < size) {
-        size_t chunk = std::min(size - mPending.size(), sizeof(buffer));
-        ssize_t n = ::recv(mSocket, buffer, chunk, MSG_DONTWAIT);
+        // Bytes read ahead serve the field first: one system call takes what the peer has sent,
+        // not one per field.
+        if (mReadAheadPos < mReadAhead.size()) {
+            size_t take = std::min(size - mPending.size(), mReadAhead.size() - mReadAheadPos);
+            mPending.append(mReadAhead, mReadAheadPos, take);
+            mReadAheadPos += take;
+            continue;
+        }
+        mReadAhead.clear();
+        mReadAheadPos = 0;
+        ssize_t n = ::recv(mSocket, buffer, sizeof(buffer), MSG_DONTWAIT);
         if (n > 0) {
-            mPending.append(reinterpret_cast<const char*>(buffer), size_t(n));
+            mReadAhead.assign(reinterpret_cast<const char*>(buffer), size_t(n));
             continue;
         }
         if (n == 0) {  // the peer closed its side

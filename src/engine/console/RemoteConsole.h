@@ -95,6 +95,8 @@ private:
     uint32_t mPeerAddress = 0;
 
     std::string mPending;  // bytes of the field being read
+    std::string mReadAhead;  // bytes received beyond the field being read, from mReadAheadPos on
+    size_t mReadAheadPos = 0;
     uint32_t mStringCount = 0;
     uint32_t mStringLength = 0;
     uint32_t mUserNameLength = 0;
