@@ -4,7 +4,6 @@
 // every payload goes through the frame's receive loop, and the client leaves at the end.
 #include <cstddef>
 #include <cstdint>
-#include <deque>
 #include <vector>
 
 #include "Engine/Core/ClassManager.h"
@@ -43,7 +42,8 @@ public:
                    : nullptr;
     }
 
-    std::deque<Event> events;
+    // Handed out in order; a deque would keep one of its blocks from input to input.
+    std::vector<Event> events;
     std::vector<std::pair<int, uint32_t>> closed;
 
     PResult init(const std::string&, uint32_t, bool) override { return PROk; }
@@ -53,9 +53,12 @@ public:
     PResult send() override { return PROk; }
     PResult send(int) override { return PROk; }
     PResult receive(int& id, unsigned char* buffer, uint32_t& length) override {
-        if (events.empty()) return PRNoPacket;
-        Event e = std::move(events.front());
-        events.pop_front();
+        if (mNext == events.size()) {
+            events.clear();  // keeps its room: an input that allocates more than it frees is run twice
+            mNext = 0;
+            return PRNoPacket;
+        }
+        Event e = std::move(events[mNext++]);
         id = 0;
         if (e.result == PROk) {
             if (e.bytes.size() > length) __builtin_trap();  // the server's buffer holds any block
@@ -100,6 +103,7 @@ public:
     std::string getServerAddress() override { return "127.0.0.1"; }
 
 private:
+    size_t mNext = 0;
     std::string mPassword;
 };
 

@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <sstream>
+#include <streambuf>
 #include <string>
 
 #include "Engine/Core/ClassManager.h"
@@ -292,9 +293,15 @@ bool finite(const Mat4& m) {
     return true;
 }
 
-// Where the channels go; emptied for every input, so that the text does not pile up over a run.
-std::ostringstream& sink() {
-    static std::ostringstream stream;
+// Where the channels go: nowhere. A text buffer emptied for every input would be made anew in
+// each, and an input that allocates more than it frees is run twice for a leak check.
+struct NullBuffer : std::streambuf {
+    int overflow(int c) override { return c; }
+};
+
+std::ostream& sink() {
+    static NullBuffer buffer;
+    static std::ostream stream(&buffer);
     return stream;
 }
 
@@ -320,7 +327,6 @@ void setUp() {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static bool ready = (setUp(), true);
-    sink().str(std::string());
     (void)ready;
     if (size < 2) return 0;
     const uint8_t control = data[0];
@@ -364,5 +370,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     component->release();
     object->release();
     object->release();
+    // The objects have no object manager, and each one's assertion about it keeps its message
+    // pending until the next: it is delivered now, so that the input frees what it made.
+    Debug::flushPending();
     return 0;
 }

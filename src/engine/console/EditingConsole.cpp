@@ -35,11 +35,11 @@ bool EditingConsole::bindKeyToConsoleScript(int key, const std::string& fileName
 
 // ---- Output -------------------------------------------------------------------------------
 
-void EditingConsole::storeHistoryLine(const std::string& line) {
+void EditingConsole::storeHistoryLine(std::string&& line) {
     // A limit of 0 or below keeps nothing.
     if (mMaxHistorySize <= 0) return;
     while (static_cast<long>(mHistory.size()) >= mMaxHistorySize) mHistory.pop_front();
-    mHistory.push_back(line);
+    mHistory.push_back(std::move(line));
     ++mNewLineCount;
 }
 
@@ -57,11 +57,11 @@ void EditingConsole::output(const std::string& text) {
             current.append(text, i, take);
             i += take;
             if (current.size() >= wrapAt) {
-                storeHistoryLine(current);
+                storeHistoryLine(std::move(current));
                 current = " ";
             }
         }
-        if (!current.empty()) storeHistoryLine(current);
+        if (!current.empty()) storeHistoryLine(std::move(current));
         start = end + 1;
     }
 }

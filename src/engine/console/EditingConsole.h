@@ -101,7 +101,8 @@ protected:
     bool mEcho = true;
 
 private:
-    void storeHistoryLine(const std::string& line);
+    // Takes the line over: each stored line is made once.
+    void storeHistoryLine(std::string&& line);
 
     const int mMaxExecutedLine;
     const bool mEnterIgnoresEchoFlags;
