@@ -68,9 +68,10 @@ endfunction()
 # Every test takes one slot of the resource "cpus" (RESOURCE_GROUPS; only counted when ctest is given
 # a resource file, as tools/test.sh does with one slot per processor and a few more tests at once than
 # processors). WAITING_CASES (with EACH_CASE_ALONE or among the ALONE_CASES) names cases that spend
-# most of their time waiting for a time-out of the program they test: they take no slot and start
-# first, so that the processors work on other tests meanwhile. WAITING: the parts of a program
-# whose cases mostly wait (on loopback traffic paced by the clock) take no slot either.
+# most of their time waiting for a time-out of the program they test: they take a slot of the
+# resource "waits" instead (two of them run beside the processors' work, never more, so that they do
+# not crowd it out) and start first. WAITING: the parts of a program whose cases mostly wait (on
+# loopback traffic paced by the clock) take a "waits" slot too.
 set(KORRIN_TEST_SHARDS 4 CACHE STRING "Parts each test program is run in by CTest")
 function(korrin_test name)
   cmake_parse_arguments(A "EACH_CASE_ALONE;WAITING" "COST" "SOURCES;DEPS;LABELS;ALONE_CASES;WAITING_CASES" ${ARGN})
@@ -103,7 +104,7 @@ function(korrin_test name)
     if(A_WAITING_CASES)
       # Read by ctest after the cases were discovered.
       set(waiting ${CMAKE_CURRENT_BINARY_DIR}/${name}_waiting.cmake)
-      file(WRITE ${waiting} "set_tests_properties(${A_WAITING_CASES} PROPERTIES RESOURCE_GROUPS \"\" COST 1000)\n")
+      file(WRITE ${waiting} "set_tests_properties(${A_WAITING_CASES} PROPERTIES RESOURCE_GROUPS waits:1 COST 1000)\n")
       set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${waiting})
     endif()
     return()
@@ -112,7 +113,8 @@ function(korrin_test name)
   foreach(case ${A_ALONE_CASES})
     add_test(NAME ${name}/${case} COMMAND ${name} --gtest_filter=${case} WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
     if(case IN_LIST A_WAITING_CASES)
-      set_tests_properties(${name}/${case} PROPERTIES TIMEOUT 300 COST 1000 LABELS "${A_LABELS}")
+      set_tests_properties(${name}/${case} PROPERTIES TIMEOUT 300 COST 1000 LABELS "${A_LABELS}"
+        RESOURCE_GROUPS waits:1)
     else()
       set_tests_properties(${name}/${case} PROPERTIES TIMEOUT 300 COST ${A_COST} LABELS "${A_LABELS}"
         RESOURCE_GROUPS cpus:1)
@@ -130,7 +132,9 @@ function(korrin_test name)
     add_test(NAME ${name}/${part} COMMAND ${name} WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
     set_tests_properties(${name}/${part} PROPERTIES TIMEOUT 300 COST ${A_COST} LABELS "${A_LABELS}"
       ENVIRONMENT "${environment};GTEST_SHARD_INDEX=${part}")
-    if(NOT A_WAITING)
+    if(A_WAITING)
+      set_tests_properties(${name}/${part} PROPERTIES RESOURCE_GROUPS waits:1)
+    else()
       set_tests_properties(${name}/${part} PROPERTIES RESOURCE_GROUPS cpus:1)
     endif()
   endforeach()
