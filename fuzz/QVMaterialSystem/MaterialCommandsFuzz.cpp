@@ -14,6 +14,7 @@
 #include "QVMaterialSystem/QVMaterialSystemModule.h"
 #include "engine/console/ConsoleObjects.h"
 #include "engine/console/OldConsole.h"
+#include "../SeenTexts.h"
 
 using namespace vosk::zarn;
 using namespace vosk::zarn::world;
@@ -26,17 +27,7 @@ MaterialManager* freshManager() {
     return static_cast<MaterialManager*>(materialManager);
 }
 
-// Whether the text was seen before: its hash is kept in a table of fixed size, so remembering it
-// allocates nothing during an input (else libFuzzer runs the input again to look for a leak). A
-// later text in the same slot pushes out the earlier one; that text is then simply taken as new.
-bool seenBefore(const std::string& text) {
-    static std::vector<size_t> slots(size_t(1) << 14);
-    const size_t hash = std::hash<std::string>()(text) | 1;  // 0 marks an empty slot
-    size_t& slot = slots[hash % slots.size()];
-    if (slot == hash) return true;
-    slot = hash;
-    return false;
-}
+using korrin_fuzz::seenBefore;
 
 // The first 2000 lines run, then the table's text. The console runs them line by line; a last
 // line without a line feed is run too.

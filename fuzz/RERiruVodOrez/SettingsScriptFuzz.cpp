@@ -21,6 +21,7 @@
 #include "RERiruVodOrez/GameBindings.h"
 #include "Engine/IoFile/UnixFileSystem.h"
 #include "RERiruVodOrez/Setup.h"
+#include "../SeenTexts.h"
 
 namespace io = vosk::zarn::io;
 
@@ -58,17 +59,7 @@ void writeAll(const std::string& path, const uint8_t* data, size_t size) {
     ::close(fd);
 }
 
-// Whether the text was seen before: its hash is kept in a table of fixed size, so remembering it
-// allocates nothing during an input (else libFuzzer runs the input again to look for a leak). A
-// later text in the same slot pushes out the earlier one; that text is then simply taken as new.
-bool seenBefore(const std::string& text) {
-    static std::vector<size_t> slots(size_t(1) << 14);
-    const size_t hash = std::hash<std::string>()(text) | 1;  // 0 marks an empty slot
-    size_t& slot = slots[hash % slots.size()];
-    if (slot == hash) return true;
-    slot = hash;
-    return false;
-}
+using korrin_fuzz::seenBefore;
 
 vosk::qv::Setup* prepare() {
     static std::ostringstream sink;

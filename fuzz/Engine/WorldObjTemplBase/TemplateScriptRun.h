@@ -20,6 +20,7 @@
 #include "Engine/WorldObject/WorldModule.h"
 #include "engine/console/ConsoleObjects.h"
 #include "engine/console/OldConsole.h"
+#include "../../SeenTexts.h"
 
 namespace template_script {
 
@@ -78,17 +79,7 @@ inline void freshTemplateManager(void (*registerMore)(IObjectTemplateManager&) =
     if (registerMore != nullptr) registerMore(*objectTemplateManager);
 }
 
-// Whether the text was seen before: its hash is kept in a table of fixed size, so remembering it
-// allocates nothing during an input (else libFuzzer runs the input again to look for a leak). A
-// later text in the same slot pushes out the earlier one; that text is then simply taken as new.
-inline bool seenBefore(const std::string& text) {
-    static std::vector<size_t> slots(size_t(1) << 14);
-    const size_t hash = std::hash<std::string>()(text) | 1;  // 0 marks an empty slot
-    size_t& slot = slots[hash % slots.size()];
-    if (slot == hash) return true;
-    slot = hash;
-    return false;
-}
+using korrin_fuzz::seenBefore;
 
 // The input run as script lines, what that made saved and read back into a fresh manager, and
 // saved once more. A saved text is read back on a fresh manager, so reading back the same text
