@@ -17,6 +17,7 @@
 #include "Engine/IoNetwork/NetworkManager.h"
 #include "Engine/RendMisc/IRenderView.h"
 #include "Engine/WorldObject/IPlayerManager.h"
+#include "Engine/WorldObject/PlayerManagerStandIn.h"
 #include "REZudizUruruz/IGameClient.h"
 #include "REZudizUruruz/IGameServer.h"
 #include "RERiruVodOrez/GameBindings.h"
@@ -210,41 +211,7 @@ public:
 };
 
 // A player manager that only has an active player.
-class ActivePlayerOnly final : public vosk::zarn::world::IPlayerManager {
-public:
-    using IPlayer = vosk::zarn::world::IPlayer;
-    int32_t addRef() override { return 1; }
-    int32_t release() override { return 1; }
-    vosk::zarn::IBase* queryInterface(uint32_t) const override { return nullptr; }
-    void addPlayer(IPlayer*) override {}
-    void removePlayer(IPlayer*) override {}
-    IPlayer* getPlayerFromName(const std::string&) override { return nullptr; }
-    IPlayer* getPlayerFromId(int) override { return nullptr; }
-    IPlayer* getNextPlayerFromId(int) override { return nullptr; }
-    IPlayer* getLocalHumanPlayer() override { return nullptr; }
-    void setLocalHumanPlayer(IPlayer*) override {}
-    void setLocalHumanPlayer(int) override {}
-    std::list<IPlayer*>& getPlayers() override { return none; }
-    std::list<IPlayer*>& getPlayersSortedByScore() override { return none; }
-    void updatePlayers(float, vosk::zarn::world::UpdateFreqencyType, unsigned int) override {}
-    void registerPlayerClass(unsigned int, const std::string&) override {}
-    void getPlayerClasses(std::list<std::pair<unsigned int, std::string>>&) const override {}
-    const std::string& getClassNameFromPlayerClassID(unsigned int) const override { return noName; }
-    IPlayer* createPlayer(unsigned int, const std::string&, int) override { return nullptr; }
-    IPlayer* createPlayer(const std::string&, const std::string&, int) override { return nullptr; }
-    bool saveAllPlayers(const std::string&) override { return false; }
-    IPlayer* getActivePlayer() const override { return active; }
-    void setActivePlayer(IPlayer* player) override { active = player; }
-    int getNumberOfPlayers() override { return 0; }
-    int getNrOfPlayerInTeam(int) override { return 0; }
-    int getTeamToAddPlayer(float, float) override { return 1; }
-    bool deactivatePlayer(int) override { return false; }
-    bool reactivatePlayer(int) override { return false; }
-    bool renamePlayer(IPlayer*, std::string) override { return false; }
-    IPlayer* active = nullptr;
-    std::list<IPlayer*> none;
-    std::string noName;
-};
+using ActivePlayerOnly = standin::PlayerManagerStandIn;
 
 // The game layer's command of the object and method with that maximum argument count.
 vosk::zarn::ConsoleObject* commandOf(const std::string& object, const std::string& method, int maxArgs) {

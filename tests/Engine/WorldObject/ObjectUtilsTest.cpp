@@ -15,6 +15,7 @@
 #include "Engine/WorldObject/ObjectManager.h"
 #include "Engine/WorldObject/ObjectModule.h"
 #include "Engine/WorldObject/ObjectUtils.h"
+#include "PlayerManagerStandIn.h"
 #include "WorldObjTemplQV/LodSearch.h"
 #include "WorldStandIns.h"
 
@@ -65,40 +66,11 @@ public:
     int inputId = -1;
 };
 
-class PlayerManager : public IPlayerManager {
+// Knows Ann by her name.
+class PlayerManager : public standin::PlayerManagerStandIn {
 public:
-    int32_t addRef() override { return 1; }
-    int32_t release() override { return 1; }
-    IBase* queryInterface(uint32_t) const override { return nullptr; }
-    void addPlayer(IPlayer*) override {}
-    void removePlayer(IPlayer*) override {}
     IPlayer* getPlayerFromName(const std::string& n) override { return n == "Ann" ? ann : nullptr; }
-    IPlayer* getPlayerFromId(int) override { return nullptr; }
-    IPlayer* getNextPlayerFromId(int) override { return nullptr; }
-    IPlayer* getLocalHumanPlayer() override { return nullptr; }
-    void setLocalHumanPlayer(IPlayer*) override {}
-    void setLocalHumanPlayer(int) override {}
-    std::list<IPlayer*>& getPlayers() override { return players; }
-    std::list<IPlayer*>& getPlayersSortedByScore() override { return players; }
-    void updatePlayers(float, UpdateFreqencyType, unsigned int) override {}
-    void registerPlayerClass(unsigned int, const std::string&) override {}
-    void getPlayerClasses(std::list<std::pair<unsigned int, std::string>>&) const override {}
-    const std::string& getClassNameFromPlayerClassID(unsigned int) const override { return none; }
-    IPlayer* createPlayer(unsigned int, const std::string&, int) override { return nullptr; }
-    IPlayer* createPlayer(const std::string&, const std::string&, int) override { return nullptr; }
-    bool saveAllPlayers(const std::string&) override { return false; }
-    IPlayer* getActivePlayer() const override { return nullptr; }
-    void setActivePlayer(IPlayer*) override {}
-    int getNumberOfPlayers() override { return 0; }
-    int getNrOfPlayerInTeam(int) override { return 0; }
-    int getTeamToAddPlayer(float, float) override { return 1; }
-    bool deactivatePlayer(int) override { return false; }
-    bool reactivatePlayer(int) override { return false; }
-    bool renamePlayer(IPlayer*, std::string) override { return false; }
-
     IPlayer* ann = nullptr;
-    std::list<IPlayer*> players;
-    std::string none;
 };
 
 class GeometryTemplate : public geom::IGeometryTemplate {
