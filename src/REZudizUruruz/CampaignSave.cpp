@@ -1,11 +1,10 @@
 // The campaign save: the campaign's progress and the local player's running totals as a script
 // that restores them when it is run.
-#include <cstring>
 #include <string>
 
 #include "Engine/Core/Debug.h"
 #include "Engine/Core/StringUtils.h"
-#include "Engine/Io/File.h"
+#include "Engine/Io/FileReplace.h"
 #include "Engine/WorldObjTemplBase/IObjectTemplate.h"
 #include "Engine/WorldObjTemplBase/IObjectTemplateManager.h"
 #include "QvMenu/GeneralOptions.h"
@@ -46,8 +45,6 @@ void GameServer::saveCampaign(const std::string& profile) {
 
     const std::string path = gameServerHost->getValidSaveSettingsDir("save/" + profile + "/" +
                                                                      std::to_string(campaign) + "/campaign.con");
-    zarn::io::File file;
-    if (!file.open(path, zarn::io::FileMode::Create, zarn::io::FileAccess::ReadWrite, 0)) return;
     std::string next = gameServerHost->nextLevelInMaplist(false);
     // A name the script could not read back as it was is left out.
     if (!zarn::isScriptSafeValue(next, true)) next.clear();
@@ -74,12 +71,8 @@ void GameServer::saveCampaign(const std::string& profile) {
     appendTemplateLines(text, "playerStats.setTotVehicleDestroyed", local->getTotVehicleDestroyed());
     appendTemplateLines(text, "playerStats.setTotBulletsFired", local->getTotBulletsFired());
     appendTemplateLines(text, "playerStats.setTotBulletsGivingDamage", local->getTotBulletsGivingDamage());
-    file.write(text.data(), static_cast<uint32_t>(text.size()));
-    const int error = file.getWriteError();
-    file.close();
-    if (error != 0)
-        zarn::streamWarning() << "Campaign not saved whole to \"" << zarn::escapeForLog(path)
-                              << "\": " << std::strerror(error);
+    // Written beside the old save and renamed over it: a full disk keeps the previous save.
+    zarn::io::replaceFileContents(path, text);
 }
 
 }  // namespace vosk::qv
