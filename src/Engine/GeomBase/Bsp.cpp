@@ -1,5 +1,6 @@
 #include "Engine/GeomBase/Bsp.h"
 
+#include <algorithm>
 #include <cinttypes>
 #include <cmath>
 #include <cstdio>
@@ -129,6 +130,7 @@ void bspVisit(BspNode* node) {
 
 class BspByteWriter {
 public:
+    void reserve(size_t bytes) { mBytes.reserve(bytes); }
     void u8(uint8_t v) { mBytes.push_back(v); }
     void u32(uint32_t v) {
         uint8_t b[4];
@@ -150,6 +152,10 @@ public:
 private:
     std::vector<uint8_t> mBytes;
 };
+
+// The bytes of a node without its references: point, normal, reference count and the presence
+// byte that announces it.
+constexpr uint64_t kNodeBytes = 12 + 12 + 4 + 1;
 
 // A node as read from the stream, before anything is allocated for the tree.
 struct BspStreamNode {
@@ -178,6 +184,11 @@ public:
             return fail("the stream ends in the faces");
         faces.resize(faceCount);
         for (uint32_t i = 0; i < faceCount; ++i) FaceCodec::decode(raw.data() + size_t(i) * FaceCodec::size, faces[i]);
+        // Room for what the counts promise, as far as the bytes left can hold it (a node takes at
+        // least its point, normal, count and presence byte, a reference four bytes).
+        const uint64_t left = mStream->getAvailableBytes();
+        nodes.reserve(static_cast<size_t>(std::min<uint64_t>(nodeCount, left / kNodeBytes)) + 1);
+        references.reserve(static_cast<size_t>(std::min<uint64_t>(faceReferenceCount, left / 4)));
         nodes.emplace_back();  // the root
         if (!parseNode(0, 0)) return false;
         if (nodes.size() - 1 != nodeCount)
@@ -477,6 +488,8 @@ int Bsp::findFaceIndex(const BspNode::Face* face) const {
 
 bool Bsp::save(io::IStream* stream) const {
     BspByteWriter out;
+    // The faces and nodes; the references (whose count a stream gave) grow the buffer as they come.
+    out.reserve(12 + size_t(mFaceCount) * FaceCodec::size + (size_t(mNodeCount) + 1) * (kNodeBytes + 1));
     out.u32(mFaceReferenceCount);
     out.u32(mNodeCount);
     out.u32(mFaceCount);
