@@ -83,11 +83,16 @@ namespace {
 // The key of object and method name as strcasecmp compares it: letters folded to lower case, up
 // to the first zero byte, where the name as a C string ends.
 void foldKey(std::string& key, std::string_view objectName, std::string_view methodName) {
-    key.clear();
+    key.resize(objectName.size() + methodName.size());
+    char* out = key.data();
+    size_t length = 0;
     for (std::string_view part : {objectName, methodName}) {
         for (char c : part) {
-            if (c == '\0') return;
-            key += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+            if (c == '\0') {
+                key.resize(length);
+                return;
+            }
+            out[length++] = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
         }
     }
 }
