@@ -363,8 +363,15 @@ void Bsp::autoAddSplitPlane(const std::vector<CollisionVertex>& vertices, const 
                       << mVerticesNeeded;
         return;
     }
+    // Once a budget is spent no leaf can be split any more, so a walk over the tree would change
+    // nothing (a huge box asks for up to kMaxDepth passes).
+    if (mSideTests >= sideTestBudget() || uint64_t(mFaceReferenceCount) + kMinSplitFaces > referenceBudget()) return;
     splitNode(mRoot, 0, vertices, start, end, step);
 }
+
+uint64_t Bsp::referenceBudget() const { return uint64_t(kMaxReferencesPerFace) * mFaceCount + 1024; }
+
+uint64_t Bsp::sideTestBudget() const { return kMaxSideTestsPerFace * mFaceCount + 65536; }
 
 void Bsp::splitNode(BspNode& node, int depth, const std::vector<CollisionVertex>& vertices, const Vec3& start,
                     const Vec3& end, const Vec3& step) {
@@ -375,9 +382,9 @@ void Bsp::splitNode(BspNode& node, int depth, const std::vector<CollisionVertex>
     }
     if (node.faceCount < kMinSplitFaces || depth + 1 >= kMaxDepth) return;
     // A split adds at least the leaf's own faces to the lists.
-    const uint64_t budget = uint64_t(kMaxReferencesPerFace) * mFaceCount + 1024;
+    const uint64_t budget = referenceBudget();
     if (uint64_t(mFaceReferenceCount) + node.faceCount > budget) return;
-    const uint64_t testBudget = kMaxSideTestsPerFace * mFaceCount + 65536;
+    const uint64_t testBudget = sideTestBudget();
     if (mSideTests >= testBudget) return;
 
     const float n = static_cast<float>(node.faceCount);
