@@ -97,6 +97,9 @@ function(korrin_test name)
   if(NOT register)
     return()
   endif()
+  if(KORRIN_TSAN)
+    add_dependencies(korrin_tsan_tests ${name})
+  endif()
   if(A_EACH_CASE_ALONE)
     gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
       WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR} PROPERTIES TIMEOUT 300 COST ${A_COST} LABELS "${A_LABELS}"

@@ -109,7 +109,7 @@ fi
 if [ "${SKIP_TSAN:-0}" != "1" ]; then
   begin tsan
   cmake -S . -B "$tsanbuild" "${flags[@]}" -DKORRIN_TSAN=ON >/dev/null
-  cmake --build "$tsanbuild" -j "$jobs"
+  cmake --build "$tsanbuild" -j "$jobs" --target korrin_tsan_tests
   # Address-space randomisation of recent kernels collides with the ThreadSanitizer's fixed
   # memory layout: its programs run without it.
   norandom=()
