@@ -69,7 +69,7 @@ endfunction()
 # a resource file, as tools/test.sh does with one slot per processor and a few more tests at once than
 # processors). WAITING_CASES (with EACH_CASE_ALONE or among the ALONE_CASES) names cases that spend
 # most of their time waiting for a time-out of the program they test: they take a slot of the
-# resource "waits" instead (two of them run beside the processors' work, never more, so that they do
+# resource "waits" instead (four of them run beside the processors' work, never more, so that they do
 # not crowd it out) and start first. WAITING: the parts of a program whose cases mostly wait (on
 # loopback traffic paced by the clock) take a "waits" slot too.
 set(KORRIN_TEST_SHARDS 4 CACHE STRING "Parts each test program is run in by CTest")

@@ -63,11 +63,13 @@ finish build
 begin tests
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:strict_init_order=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
-# One processor slot per job; tests that mostly wait for a time-out take one of two "waits" slots
-# instead (korrin_test's WAITING_CASES and WAITING), so ctest runs two more at once.
-printf '{"version": {"major": 1, "minor": 0}, "local": [{"cpus": [{"id": "0", "slots": %d}], "waits": [{"id": "0", "slots": 2}]}]}\n' "$jobs" \
+# One processor slot per job; tests that mostly wait for a time-out take one of four "waits" slots
+# instead (korrin_test's WAITING_CASES and WAITING), so ctest runs four more at once. Together they
+# wait about four minutes: with fewer slots their waiting, not the processors, set the stage's time.
+waits=4
+printf '{"version": {"major": 1, "minor": 0}, "local": [{"cpus": [{"id": "0", "slots": %d}], "waits": [{"id": "0", "slots": %d}]}]}\n' "$jobs" "$waits" \
   >"$build/test-resources.json"
-(cd "$build" && ctest -j "$((jobs + 2))" --resource-spec-file test-resources.json --output-on-failure \
+(cd "$build" && ctest -j "$((jobs + waits))" --resource-spec-file test-resources.json --output-on-failure \
    --timeout 600) || status=1
 finish tests
 
