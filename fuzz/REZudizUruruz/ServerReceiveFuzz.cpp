@@ -1,7 +1,8 @@
 // Feeds arbitrary payloads to the game server's receive path: a scripted transport reports a new
-// client, then the input's payloads (a length byte, a second length byte when the first is 255,
-// then the bytes) as received from it. The connection is accepted and ready and has a player;
-// every payload goes through the frame's receive loop, and the client leaves at the end.
+// client, then the input's first payloads (a length byte, a second length byte when the first is
+// 255, then the bytes; at most kMaxPayloads of them) as received from it. The connection is
+// accepted and ready and has a player; every payload goes through the frame's receive loop, and
+// the client leaves at the end.
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -134,6 +135,10 @@ struct Served {
     vosk::qv::QVPlayer* player = nullptr;
 };
 
+// Payloads an input delivers; the rest of it is left unread. A connection's state after this many
+// is as deep as after hundreds, and every payload costs a pass through the whole receive loop.
+constexpr size_t kMaxPayloads = 16;
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -153,7 +158,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     size_t pos = 0;
     size_t payloads = 0;
-    while (pos < size) {
+    while (pos < size && payloads < kMaxPayloads) {
         size_t length = data[pos++];
         if (length == 255 && pos < size) length += data[pos++] * 5u;  // up to 1530: beyond the stream too
         if (length > size - pos) length = size - pos;

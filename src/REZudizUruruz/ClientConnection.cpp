@@ -25,6 +25,8 @@ constexpr uint32_t kHeaderBits = kStreamMaskBits;
 ClientConnection::ClientConnection() {
     if (m_sendStream.getData() == nullptr || m_receiveStream.getData() == nullptr)
         zarn::formatError("failed to create bitstream");
+    m_streamManagers.reserve(kMaxStreamManagers);
+    m_streamManagerStats.reserve(kMaxStreamManagers);
     m_playerActionManager = new PlayerActionManager();
     m_gameEventManager = new GameEventManager();
     m_ghostManager = new GhostManager(GhostManager::ServerSide);

@@ -1,18 +1,17 @@
-// The lightmap merge over arbitrary palette and shadow-bits files in a temporary level folder: a
-// small patch terrain (2 x 2 tiled patches) reads the shadow bits, the merge loads the palette and
-// writes the bits back. A file the terrain read whole must come back with the same records; one it
-// could not read whole must be left byte for byte as it was; no temporary file may stay behind.
+// The lightmap merge over arbitrary palette and shadow-bits files in a level folder held in memory:
+// a small patch terrain (2 x 2 tiled patches) reads the shadow bits, the merge loads the palette
+// and writes the bits back. A file the terrain read whole must come back with the same records;
+// one it could not read whole must be left byte for byte as it was; no temporary file may stay
+// behind.
 //
 // Input: flags (u8: bit 0 writes a ".pal", bit 1 an ".act", bit 2 the shadow bits), then three
 // files, each a 16-bit length (reduced to what is there) and its bytes: the ".pal", the ".act"
 // and "LightmapShadowBits.lsb".
-#include <stdlib.h>
-#include <unistd.h>
-
+//
+// The terrain and the one that reads the merged file back are laid out once over a flat map (no
+// input changes it); each input writes its own files and has both read the shadow bits anew.
 #include <cstdint>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -25,19 +24,19 @@
 #include "Engine/GeomPatchTerrain/PatchTerrainLightSampling.h"
 #include "Engine/GeomPatchTerrain/PatchTerrainTemplate.h"
 #include "Engine/Io/FileManager.h"
-#include "Engine/IoFile/UnixFileSystem.h"
 #include "RERiruVodOrez/Game.h"
 
 using namespace korrin_fuzz;
 using namespace vosk::zarn::geom;
-namespace fs = std::filesystem;
 
 namespace {
+
+const std::string kLevel = "level/";
 
 // The game names the level folder the palette is read from.
 class LevelGame : public vosk::qv::Game {
 public:
-    std::string getGameLevelPath() const override { return folder + "/"; }
+    std::string getGameLevelPath() const override { return kLevel; }
     int32_t addRef() override { return 1; }
     int32_t release() override { return 1; }
     IBase* queryInterface(uint32_t) const override { return nullptr; }
@@ -45,47 +44,105 @@ public:
                          vosk::zarn::world::IObject*, float, bool, bool) override {}
     bool changePlayerName(const std::string&) override { return false; }
     void setTeam(vosk::qv::QVPlayer*, int) override {}
-    std::string folder;
-    ~LevelGame() {
-        std::error_code ignored;
-        if (!folder.empty()) fs::remove_all(folder, ignored);
-    }
 };
 
-void put(const std::string& name, const uint8_t* data, size_t size) {
-    std::ofstream out(name, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(data), std::streamsize(size));
-}
+// The level folder in memory. Names are taken with either separator, as the Unix file system
+// takes them; a file opened for writing is the stored stream itself, one opened for reading a
+// copy; a move replaces what stood under the new name.
+class LevelFolder : public NullFileSystem {
+public:
+    void put(const std::string& name, const uint8_t* bytes, size_t length) {
+        IMemStream* stream = create(name);
+        if (length != 0) stream->write(bytes, static_cast<uint32_t>(length));
+    }
+    std::string content(const std::string& name) const {
+        auto it = mFiles.find(key(name));
+        if (it == mFiles.end()) return std::string();
+        return std::string(reinterpret_cast<const char*>(it->second->getPtr()), it->second->getSize());
+    }
 
-std::string contents(const std::string& name) {
-    std::ifstream in(name, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
+    IStream* open(const std::string& name, FileMode mode, FileAccess, uint32_t) override {
+        auto it = mFiles.find(key(name));
+        if (mode == Open) {
+            if (it == mFiles.end()) return nullptr;
+            auto* copy = new MemStream();
+            if (it->second->getSize() != 0) copy->write(it->second->getPtr(), it->second->getSize());
+            copy->seek(Begin, 0);
+            return static_cast<IMemStream*>(copy);
+        }
+        if (mode == CreateNew && it != mFiles.end()) return nullptr;
+        IMemStream* stream = create(name);
+        stream->addRef();
+        return stream;
+    }
+    bool fileExists(const std::string& name) override { return mFiles.count(key(name)) != 0; }
+    bool deleteFile(const std::string& name) override {
+        auto it = mFiles.find(key(name));
+        if (it == mFiles.end()) return false;
+        it->second->release();
+        mFiles.erase(it);
+        return true;
+    }
+    bool moveFile(const std::string& from, const std::string& to) override {
+        auto it = mFiles.find(key(from));
+        if (it == mFiles.end()) return false;
+        IMemStream* stream = it->second;
+        mFiles.erase(it);
+        auto [target, added] = mFiles.emplace(key(to), stream);
+        if (!added) {
+            target->second->release();
+            target->second = stream;
+        }
+        return true;
+    }
 
-// A level folder of its own, made once (and removed at exit), with a flat 128-sample height map;
-// the game names it.
-const std::string& levelFolder() {
-    static LevelGame game;
-    static const std::string folder = [] {
-        // Memory-backed /dev/shm where the system has one: every input writes and reads files.
-        std::string pattern = access("/dev/shm", W_OK) == 0 ? "/dev/shm/korrin-merge-fuzz-XXXXXX"
-                                                            : "/tmp/korrin-merge-fuzz-XXXXXX";
-        if (mkdtemp(pattern.data()) == nullptr) __builtin_trap();
-        const std::string made = pattern;
-        fs::create_directories(made + "/Textures");
+private:
+    static std::string key(std::string name) {
+        for (char& c : name)
+            if (c == '\\') c = '/';
+        return name;
+    }
+    IMemStream* create(const std::string& name) {
+        auto* stream = static_cast<IMemStream*>(new MemStream());
+        auto [it, added] = mFiles.emplace(key(name), stream);
+        if (!added) {
+            it->second->release();
+            it->second = stream;
+        }
+        return stream;
+    }
+
+    std::map<std::string, IMemStream*> mFiles;
+};
+
+// The folder with a flat 128-sample height map, the template, the terrain and the one that reads
+// the merged file back, made once and kept for the run.
+struct Level {
+    LevelGame game;
+    LevelFolder* folder = new LevelFolder();
+    FileManager* manager = new FileManager();
+    PatchTerrainTemplate* t = new PatchTerrainTemplate();
+    PatchTerrain* terrain = nullptr;
+    PatchTerrain* again = nullptr;
+
+    Level() {
+        manager->setBaseSystem(folder);
         const std::vector<uint8_t> flat(128 * 128 * 2, 0x40);
-        put(made + "/h.raw", flat.data(), flat.size());
-        game.folder = made;
-        return made;
-    }();
-    vosk::qv::game = &game;
-    return folder;
-}
-
-PatchTerrain* buildTerrain(PatchTerrainTemplate* t) {
-    IGeometry* g = t->createGeometry();
-    return g != nullptr ? static_cast<PatchTerrain*>(g) : nullptr;
-}
+        folder->put(kLevel + "h.raw", flat.data(), flat.size());
+        t->setFile(kLevel + "h");
+        t->setWorldSize(512.0f);
+        t->setMaterialMap("absent");
+        t->setTexBaseName(kLevel + "qv");
+        t->setTexOffsetX(0);
+        t->setTexOffsetY(0);
+        IFileManager* previous = fileManager;
+        fileManager = manager;
+        terrain = new PatchTerrain(*t);
+        again = new PatchTerrain(*t);
+        if (!terrain->init() || !again->init()) __builtin_trap();
+        fileManager = previous;
+    }
+};
 
 bool sameRecords(PatchTerrain& a, PatchTerrain& b) {
     for (uint32_t i = 0; i < 4; ++i) {
@@ -107,63 +164,48 @@ bool sameRecords(PatchTerrain& a, PatchTerrain& b) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     setUpFileModule();
-    const std::string& folder = levelFolder();
-    const std::string bits = folder + "/LightmapShadowBits.lsb";
     static std::ostringstream sink;
     sink.str("");
     setChannelStream(&sink);
     if (heightMap == nullptr) heightMap = new HeightMap();
-    auto* manager = new FileManager();
-    auto* files = new UnixFileSystem();
-    manager->setBaseSystem(files);
-    files->release();
+    static Level level;
+    vosk::qv::game = &level.game;
     IFileManager* previous = fileManager;
-    fileManager = manager;
+    fileManager = level.manager;
+    LevelFolder& folder = *level.folder;
 
+    const std::string bits = kLevel + "LightmapShadowBits.lsb";
     ByteReader in(data, size);
     const uint8_t flags = in.take<uint8_t>();
-    const std::string names[3] = {folder + "/Textures/TerrainPalette.pal", folder + "/Textures/TerrainPalette.act",
+    const std::string names[3] = {kLevel + "Textures/TerrainPalette.pal", kLevel + "Textures/TerrainPalette.act",
                                   bits};
     for (int f = 0; f < 3; ++f) {
         const size_t length = std::min<size_t>(in.take<uint16_t>(), in.left());
         const uint8_t* bytes = in.bytes(length);
-        std::error_code ignored;
-        fs::remove(names[f], ignored);
-        if ((flags >> f) & 1) put(names[f], bytes, length);
+        folder.deleteFile(names[f]);
+        if ((flags >> f) & 1) folder.put(names[f], bytes, length);
     }
-    const std::string before = contents(bits);
+    const std::string before = folder.content(bits);
 
-    auto* t = new PatchTerrainTemplate();
-    t->setFile(folder + "/h");
-    t->setWorldSize(512.0f);
-    t->setMaterialMap("absent");
-    t->setTexBaseName(folder + "/qv");
-    t->setTexOffsetX(0);
-    t->setTexOffsetY(0);
-    PatchTerrain* terrain = buildTerrain(t);
-    if (terrain == nullptr) __builtin_trap();
-    const PatchTerrain::ShadowBitsState state = terrain->getShadowBitsState();
-    t->mergeLightmaps(1.0f, 2.0f);
-    if (fs::exists(bits + ".new")) __builtin_trap();
+    PatchTerrain& terrain = *level.terrain;
+    terrain.loadShadowBits();
+    const PatchTerrain::ShadowBitsState state = terrain.getShadowBitsState();
+    lastCreatedPatchTerrain = &terrain;
+    level.t->mergeLightmaps(1.0f, 2.0f);
+    if (folder.fileExists(bits + ".new")) __builtin_trap();
     if (state == PatchTerrain::ShadowBitsState::Damaged) {
-        if (contents(bits) != before) __builtin_trap();
+        if (folder.content(bits) != before) __builtin_trap();
     } else {
-        PatchTerrain* again = buildTerrain(t);
-        if (again == nullptr || again->getShadowBitsState() != PatchTerrain::ShadowBitsState::Loaded ||
-            !sameRecords(*terrain, *again))
+        PatchTerrain& again = *level.again;
+        again.loadShadowBits();
+        if (again.getShadowBitsState() != PatchTerrain::ShadowBitsState::Loaded || !sameRecords(terrain, again))
             __builtin_trap();
-        again->release();
     }
     for (const auto& entry : palette)
         for (float c : entry)
             if (!(c >= 0.0f && c <= 1.0f)) __builtin_trap();
-    terrain->release();
-    t->release();
-    setTerrainBase(nullptr);
-    releaseTerrainBase();
 
     fileManager = previous;
-    manager->release();
     Debug::flushPending();
     return 0;
 }

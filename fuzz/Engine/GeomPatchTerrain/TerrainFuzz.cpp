@@ -8,6 +8,11 @@
 // (i32, folded below 512 when larger), texOffsetX, texOffsetY (i8); then three files, each a
 // 32-bit length (reduced to what is there) and its bytes: the height map, the material map and
 // the shadow bits; then a count (mod 17) of queries of eight floats each.
+//
+// One template and one terrain serve the whole run: each input sets every template value the
+// terrain reads and builds the terrain anew with init (which first frees what the last input
+// built), so an input behaves as it would alone; only the fixed cell shapes the constructor makes
+// are kept.
 #include <cmath>
 #include <cstdint>
 #include <sstream>
@@ -90,7 +95,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     IFileManager* previous = fileManager;
     fileManager = manager;
 
-    auto* t = new PatchTerrainTemplate();
+    static auto* t = new PatchTerrainTemplate();
+    static auto* terrain = new PatchTerrain(*t);
     t->setFile("h");
     t->setMaterialMap((flags & 1) != 0 ? "m" : "absent");
     t->setTexBaseName((flags & 2) != 0 ? "tiles/qv" : "qv");
@@ -102,10 +108,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     t->setMaterialSize(materialSize);
     t->setTexOffsetX(offsetX);
     t->setTexOffsetY(offsetZ);
+    terrain->setPhongNormals(false);
 
-    IGeometry* geometry = t->createGeometry();
-    if (geometry != nullptr) {
-        auto* terrain = static_cast<PatchTerrain*>(geometry);
+    if (terrain->init()) {
         const int queries = in.take<uint8_t>() % 17;
         for (int q = 0; q < queries; ++q) {
             float f[8];
@@ -127,10 +132,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             (void)water.getWaterLevel(f[6], f[7], f[5]);
             (void)water.waterNormal(f[6], f[7], f[4]);
         }
-        geometry->release();
     }
-    t->release();
-    setTerrainBase(nullptr);
+    // Frees the grids and takes the terrain out of the global's place, as its release did.
+    terrain->clear();
     releaseTerrainBase();
 
     fileManager = previous;

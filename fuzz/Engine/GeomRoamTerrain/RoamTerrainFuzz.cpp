@@ -5,8 +5,11 @@
 //
 // Input: worldSize, yScale, waterLevel, seaFloorLevel (floats), targetTriCount (i32, folded below
 // 64 when larger so that each run stays small); the height map: a 32-bit length (reduced to what
-// is there) and its bytes; then a count (mod 5) of rounds of eight floats and an edit selector. Each
-// edit recomputes a whole patch's variance trees, so an input makes at most four.
+// is there) and its bytes; the brush of the edits: a byte choosing its side (1, 2, 4 or 8 samples)
+// and its 8-bit samples; then a count (mod 3) of rounds of eight floats and an edit selector. Each
+// edit recomputes a whole patch's variance trees and so does building (the smallest map is one
+// patch of 64 x 64 squares), so an input makes at most two edits and asks for the polygons of a
+// patch with normals (a walk over the whole patch as well) at most once.
 #include <cmath>
 #include <cstdint>
 #include <sstream>
@@ -28,19 +31,24 @@ using namespace vosk::zarn::geom;
 
 namespace {
 
-// Serves "h.raw": the height map, and the brush of the edits.
-class RoamFileSystem : public NullFileSystem {
-public:
+struct Bytes {
     const uint8_t* data = nullptr;
     size_t size = 0;
+};
+
+// Serves "h.raw", the height map, and "b.raw", the brush of the edits.
+class RoamFileSystem : public NullFileSystem {
+public:
+    Bytes map, brush;
     IStream* open(const std::string& name, FileMode mode, FileAccess, uint32_t) override {
-        if (name != "h.raw" || mode != Open) return nullptr;
+        const Bytes* file = name == "h.raw" ? &map : name == "b.raw" ? &brush : nullptr;
+        if (file == nullptr || mode != Open) return nullptr;
         auto* m = new MemStream();
-        if (size != 0) m->write(data, static_cast<uint32_t>(size));
+        if (file->size != 0) m->write(file->data, static_cast<uint32_t>(file->size));
         m->seek(Begin, 0);
         return static_cast<IMemStream*>(m);
     }
-    bool fileExists(const std::string& name) override { return name == "h.raw"; }
+    bool fileExists(const std::string& name) override { return name == "h.raw" || name == "b.raw"; }
 };
 
 }  // namespace
@@ -61,8 +69,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (target > 64) target %= 64;
 
     auto* files = new RoamFileSystem();
-    files->size = std::min<size_t>(in.take<uint32_t>(), in.left());
-    files->data = in.bytes(files->size);
+    files->map.size = std::min<size_t>(in.take<uint32_t>(), in.left());
+    files->map.data = in.bytes(files->map.size);
+    const size_t brushSide = size_t(1) << (in.take<uint8_t>() % 4);
+    files->brush.size = std::min(brushSide * brushSide, in.left());
+    files->brush.data = in.bytes(files->brush.size);
     auto* manager = new FileManager();
     manager->setBaseSystem(files);
     IFileManager* previous = fileManager;
@@ -80,10 +91,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (geometry != nullptr) {
         auto* terrain = static_cast<RoamTerrain*>(geometry);
         HeightMap brush;
-        brush.load("h");
+        brush.load("b");
         std::vector<Vec3> vertices, normals;
         std::vector<unsigned short> indexes;
-        const int rounds = in.take<uint8_t>() % 5;
+        const int rounds = in.take<uint8_t>() % 3;
+        bool polygons = false;
         for (int q = 0; q < rounds; ++q) {
             float f[8];
             for (float& v : f) v = in.take<float>();
@@ -108,8 +120,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                     terrain->recalcVariance(in.take<int32_t>(), in.take<int32_t>(), in.take<int32_t>(),
                                             in.take<int32_t>());
             }
-            if ((selector & 0x40) != 0) terrain->getPolysWithNInPatch(in.take<int8_t>(), in.take<int8_t>(), vertices,
-                                                                       normals, indexes);
+            if ((selector & 0x40) != 0) {
+                const int8_t column = in.take<int8_t>(), row = in.take<int8_t>();
+                if (!polygons) terrain->getPolysWithNInPatch(column, row, vertices, normals, indexes);
+                polygons = true;
+            }
             terrain->setViewDist(f[6], f[7]);
             terrain->setFov(f[5], f[6]);
             terrain->getWater().setWaterLevel(f[7]);

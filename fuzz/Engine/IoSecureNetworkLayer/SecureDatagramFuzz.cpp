@@ -1,5 +1,7 @@
 // Arbitrary datagrams fed to a secure layer in each handshake state, from its peer or from a stranger,
 // interleaved with pulses. The two ends talk over an in-memory network.
+#include <sys/types.h>
+
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -16,6 +18,29 @@
 using namespace vosk::network;
 using Address = ISocket::Address;
 using Bytes = std::vector<unsigned char>;
+
+namespace {
+
+// The state of the random bytes below.
+uint64_t randomState = 0;
+
+}  // namespace
+
+// The layer's random bytes (keys, challenges, nonces, padding) come from here instead of the
+// kernel: a fixed sequence started afresh for every input, so that an input does the same each
+// time it runs, and its session keys are the ones earlier inputs had, whose key schedules the
+// ciphers keep.
+extern "C" ssize_t getrandom(void* buffer, size_t length, unsigned int) {
+    auto* out = static_cast<unsigned char*>(buffer);
+    for (size_t i = 0; i < length; ++i) {
+        // splitmix64
+        uint64_t z = (randomState += 0x9e3779b97f4a7c15ULL);
+        z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ULL;
+        z = (z ^ (z >> 27)) * 0x94d049bb133111ebULL;
+        out[i] = static_cast<unsigned char>(z ^ (z >> 31));
+    }
+    return static_cast<ssize_t>(length);
+}
 
 namespace {
 
@@ -44,7 +69,7 @@ public:
     }
     int receiveFrom(unsigned char* buffer, int size) override {
         if (inbox.empty()) return 0;
-        auto [from, bytes] = inbox.front();
+        auto [from, bytes] = std::move(inbox.front());
         inbox.pop_front();
         mPeer = from;
         const int n = static_cast<int>(bytes.size()) < size ? static_cast<int>(bytes.size()) : size;
@@ -218,7 +243,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     --size;
 
     static std::unique_ptr<Prepared> prepared[ScenarioCount];
-    if (!prepared[scenario]) prepared[scenario] = prepare(scenario);
+    static const bool keeping = (crypto::Blowfish::keepSchedules(true), true);
+    (void)keeping;
+    if (!prepared[scenario]) {
+        randomState = 1000 + scenario;  // its handshake the same whichever input comes first
+        prepared[scenario] = prepare(scenario);
+    }
+    randomState = 0;
     const Prepared& ready = *prepared[scenario];
     Network net;
     End server(net, *ready.server);

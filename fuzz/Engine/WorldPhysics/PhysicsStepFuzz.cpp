@@ -1,7 +1,8 @@
 // Physics steps on values from scripts and meshes: the input is read as floats, 20 per body (box
 // extents, mass, drag, water depth, gravity factor, inertia factors, speed, spin, a force at a
 // point and a scale of the placement), for up to four bodies, rigid or point masses by the first
-// byte; then 40 steps run. Whatever the values, every object keeps a finite placement.
+// byte; then ten steps run (the input's floats reach any size at once, so more steps would only
+// repeat the same paths). Whatever the values, every object keeps a finite placement.
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -18,6 +19,7 @@ namespace {
 
 constexpr size_t kFloatsPerBody = 20;
 constexpr size_t kMaxBodies = 4;
+constexpr int kSteps = 10;
 
 class Floats {
 public:
@@ -79,11 +81,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             if (!point || std::isfinite(scale)) node->setAbsoluteTransformation(m);
             bodies.push_back(body);
         }
-        for (int step = 0; step < 40; ++step) world->nodes.update(1.0f / 30.0f, 0, nullptr);
+        for (int step = 0; step < kSteps; ++step) world->nodes.update(1.0f / 30.0f, 0, nullptr);
         for (ICompositeObject* body : bodies) {
             if (!finitePlacement(body)) __builtin_trap();
             body->immediateDestroy();
         }
+        // No game loop empties the grid refresh queue here: without this it grows by every input's
+        // placements, and each later destroy walks it all. The ids start again with it, so an input
+        // behaves as when run alone.
+        world->objects->deleteAllRegisteredObjects();
     }
     setChannelStream(nullptr);
     return 0;

@@ -4,10 +4,10 @@
 #include <array>
 #include <cmath>
 #include <cstring>
-#include <map>
 #include <numeric>
 
 #include "Engine/Core/Debug.h"
+#include "Engine/Core/SamePathEveryInput.h"
 
 namespace vosk::zarn::geom {
 
@@ -44,6 +44,21 @@ EdgeKey edgeKey(const Vec3& p, const Vec3& q) {
 bool same(const Vec3& p, const Vec3& q) { return p.x == q.x && p.y == q.y && p.z == q.z; }
 bool sameEdge(const Vec3& a, const Vec3& b, const Vec3& p, const Vec3& q) {
     return (same(a, p) && same(b, q)) || (same(a, q) && same(b, p));
+}
+
+// The rightmost taken cell of the grid (side t) in rows r to r + high - 1 and columns s to
+// s + wide - 1, or -1 when all are free. A plain scan of cells: the fuzz builds leave out its
+// comparison hooks, which took most of a packing's time.
+KORRIN_SAME_PATH_EVERY_INPUT
+int32_t rightmostTaken(const uint8_t* occupancy, int32_t t, int32_t r, int32_t s, int32_t wide, int32_t high) {
+    int32_t taken = -1;
+    for (int32_t y = r; y < r + high && taken < s + wide - 1; ++y)
+        for (int32_t x = s + wide - 1; x >= s && x > taken; --x)
+            if (occupancy[size_t(y) * size_t(t) + size_t(x)] != 0) {
+                taken = x;
+                break;
+            }
+    return taken;
 }
 
 bool finite(const Vec3& p) { return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z); }
@@ -118,8 +133,9 @@ void ToolUVCord::sortFaceInClusters() {
     m_unassigned.assign(count, 1);
 
     // Every triangle under each of its exact edges, lowest index first.
-    std::map<EdgeKey, uint32_t>& edges = m_edgeLookup;
+    auto& edges = m_edgeLookup;
     edges.clear();
+    edges.reserve(3 * count);
     m_edgeTriangles.clear();
     for (size_t i = 0; i < count; ++i) {
         const poly& t = m_polys[i];
@@ -277,13 +293,7 @@ bool ToolUVCord::placeBlock(int32_t wide, int32_t high) {
             // The rightmost taken cell under the block: no block starting at its column or left
             // of it fits this row, so the search goes on right of it (the same first fit as
             // trying every column).
-            int32_t taken = -1;
-            for (int32_t y = r; y < r + high && taken < s + wide - 1; ++y)
-                for (int32_t x = s + wide - 1; x >= s && x > taken; --x)
-                    if (m_occupancy[size_t(y) * t + x] != 0) {
-                        taken = x;
-                        break;
-                    }
+            const int32_t taken = rightmostTaken(m_occupancy.data(), t, r, s, wide, high);
             if (taken >= 0) {
                 s = taken + 1;
                 continue;

@@ -5,7 +5,7 @@
 // triangle three (u, v) pairs from 0 to 1 inside its cluster's block.
 #include <array>
 #include <cstdint>
-#include <map>
+#include <unordered_map>
 #include <memory>
 #include <vector>
 
@@ -60,6 +60,14 @@ public:
     static constexpr int kMaxTextureSize = 4096;
     // An edge: the bit patterns of its two corners, the smaller first.
     using EdgeKey = std::array<uint32_t, 6>;
+    // Spreads the key's words over the table.
+    struct EdgeKeyHash {
+        size_t operator()(const EdgeKey& key) const {
+            uint64_t h = 0x9E3779B97F4A7C15u;
+            for (uint32_t word : key) h = (h ^ word) * 0x100000001B3u;
+            return size_t(h ^ (h >> 29));
+        }
+    };
 
     // Lays out the triangles on a grid of textureSize x textureSize cells; the coordinates of
     // triangle i are entry i of getUVs() (`uvs` gives the starting values and is not changed;
@@ -105,7 +113,7 @@ private:
     std::vector<std::unique_ptr<Cluster>> m_clusters;
     Cluster* m_current = nullptr;
     // Triangles by exact edge: each edge's number and the triangles holding it, lowest index first.
-    std::map<EdgeKey, uint32_t> m_edgeLookup;
+    std::unordered_map<EdgeKey, uint32_t, EdgeKeyHash> m_edgeLookup;
     std::vector<std::vector<uint16_t>> m_edgeTriangles;
 };
 

@@ -1,5 +1,6 @@
 #include "Engine/GeomBase/Bsp.h"
 
+#include <algorithm>
 #include <cinttypes>
 #include <cmath>
 #include <cstdio>
@@ -129,27 +130,26 @@ void bspVisit(BspNode* node) {
 
 class BspByteWriter {
 public:
+    void reserve(size_t bytes) { mBytes.reserve(bytes); }
     void u8(uint8_t v) { mBytes.push_back(v); }
-    void u32(uint32_t v) {
-        uint8_t b[4];
-        io::BlockElement<uint32_t>::encode(v, b);
-        mBytes.insert(mBytes.end(), b, b + 4);
-    }
-    void vec3(const Vec3& v) {
-        uint8_t b[12];
-        io::BlockElement<Vec3>::encode(v, b);
-        mBytes.insert(mBytes.end(), b, b + 12);
-    }
-    void face(const BspNode::Face& f) {
-        uint8_t b[FaceCodec::size];
-        FaceCodec::encode(f, b);
-        mBytes.insert(mBytes.end(), b, b + FaceCodec::size);
-    }
+    void u32(uint32_t v) { io::BlockElement<uint32_t>::encode(v, grow(4)); }
+    void vec3(const Vec3& v) { io::BlockElement<Vec3>::encode(v, grow(12)); }
+    void face(const BspNode::Face& f) { FaceCodec::encode(f, grow(FaceCodec::size)); }
     const std::vector<uint8_t>& bytes() const { return mBytes; }
 
 private:
+    // The next `n` bytes, to be written in place.
+    uint8_t* grow(size_t n) {
+        const size_t at = mBytes.size();
+        mBytes.resize(at + n);
+        return mBytes.data() + at;
+    }
     std::vector<uint8_t> mBytes;
 };
+
+// The bytes of a node without its references: point, normal, reference count and the presence
+// byte that announces it.
+constexpr uint64_t kNodeBytes = 12 + 12 + 4 + 1;
 
 // A node as read from the stream, before anything is allocated for the tree.
 struct BspStreamNode {
@@ -178,6 +178,11 @@ public:
             return fail("the stream ends in the faces");
         faces.resize(faceCount);
         for (uint32_t i = 0; i < faceCount; ++i) FaceCodec::decode(raw.data() + size_t(i) * FaceCodec::size, faces[i]);
+        // Room for what the counts promise, as far as the bytes left can hold it (a node takes at
+        // least its point, normal, count and presence byte, a reference four bytes).
+        const uint64_t left = mStream->getAvailableBytes();
+        nodes.reserve(static_cast<size_t>(std::min<uint64_t>(nodeCount, left / kNodeBytes)) + 1);
+        references.reserve(static_cast<size_t>(std::min<uint64_t>(faceReferenceCount, left / 4)));
         nodes.emplace_back();  // the root
         if (!parseNode(0, 0)) return false;
         if (nodes.size() - 1 != nodeCount)
@@ -200,12 +205,6 @@ private:
         return false;
     }
     bool u32(uint32_t& v) { return io::safeRead(mStream, v); }
-    bool vec3(Vec3& v) {
-        uint8_t b[12];
-        if (mStream->read(b, 12) != 12) return false;
-        io::BlockElement<Vec3>::decode(b, v);
-        return true;
-    }
     // Reads the presence byte of a child and the child; false on failure.
     bool parseChild(size_t parent, int depth, bool front) {
         uint8_t present = 0;
@@ -224,7 +223,11 @@ private:
     bool parseNode(size_t index, int depth) {
         BspStreamNode node;
         uint32_t count = 0;
-        if (!vec3(node.point) || !vec3(node.normal) || !u32(count)) return fail("the stream ends in a node");
+        uint8_t head[28];  // point, normal, reference count
+        if (mStream->read(head, sizeof head) != sizeof head) return fail("the stream ends in a node");
+        io::BlockElement<Vec3>::decode(head, node.point);
+        io::BlockElement<Vec3>::decode(head + 12, node.normal);
+        io::BlockElement<uint32_t>::decode(head + 24, count);
         const uint64_t listBytes = uint64_t(count) * 4;
         if (listBytes > mStream->getAvailableBytes())
             return fail("a leaf of " + std::to_string(count) + " faces needs " + std::to_string(listBytes) +
@@ -233,9 +236,12 @@ private:
             return fail("the leaves hold more face references than the count " + std::to_string(faceReferenceCount));
         node.firstReference = static_cast<uint32_t>(references.size());
         node.faceCount = count;
+        mList.resize(static_cast<size_t>(listBytes));
+        if (listBytes != 0 && mStream->read(mList.data(), static_cast<uint32_t>(listBytes)) != listBytes)
+            return fail("the stream ends in a node");
         for (uint32_t i = 0; i < count; ++i) {
             uint32_t faceIndex = 0;
-            if (!u32(faceIndex)) return fail("the stream ends in a node");
+            io::BlockElement<uint32_t>::decode(mList.data() + size_t(i) * 4, faceIndex);
             if (faceIndex >= faceCount)
                 return fail("face index " + std::to_string(faceIndex) + " is not below the face count " +
                             std::to_string(faceCount));
@@ -249,6 +255,7 @@ private:
     }
 
     io::IStream* mStream;
+    std::vector<uint8_t> mList;  // the bytes of the leaf being read
 };
 
 }  // namespace
@@ -356,8 +363,15 @@ void Bsp::autoAddSplitPlane(const std::vector<CollisionVertex>& vertices, const 
                       << mVerticesNeeded;
         return;
     }
+    // Once a budget is spent no leaf can be split any more, so a walk over the tree would change
+    // nothing (a huge box asks for up to kMaxDepth passes).
+    if (mSideTests >= sideTestBudget() || uint64_t(mFaceReferenceCount) + kMinSplitFaces > referenceBudget()) return;
     splitNode(mRoot, 0, vertices, start, end, step);
 }
+
+uint64_t Bsp::referenceBudget() const { return uint64_t(kMaxReferencesPerFace) * mFaceCount + 1024; }
+
+uint64_t Bsp::sideTestBudget() const { return kMaxSideTestsPerFace * mFaceCount + 65536; }
 
 void Bsp::splitNode(BspNode& node, int depth, const std::vector<CollisionVertex>& vertices, const Vec3& start,
                     const Vec3& end, const Vec3& step) {
@@ -368,9 +382,9 @@ void Bsp::splitNode(BspNode& node, int depth, const std::vector<CollisionVertex>
     }
     if (node.faceCount < kMinSplitFaces || depth + 1 >= kMaxDepth) return;
     // A split adds at least the leaf's own faces to the lists.
-    const uint64_t budget = uint64_t(kMaxReferencesPerFace) * mFaceCount + 1024;
+    const uint64_t budget = referenceBudget();
     if (uint64_t(mFaceReferenceCount) + node.faceCount > budget) return;
-    const uint64_t testBudget = kMaxSideTestsPerFace * mFaceCount + 65536;
+    const uint64_t testBudget = sideTestBudget();
     if (mSideTests >= testBudget) return;
 
     const float n = static_cast<float>(node.faceCount);
@@ -477,6 +491,8 @@ int Bsp::findFaceIndex(const BspNode::Face* face) const {
 
 bool Bsp::save(io::IStream* stream) const {
     BspByteWriter out;
+    // The faces and nodes; the references (whose count a stream gave) grow the buffer as they come.
+    out.reserve(12 + size_t(mFaceCount) * FaceCodec::size + (size_t(mNodeCount) + 1) * (kNodeBytes + 1));
     out.u32(mFaceReferenceCount);
     out.u32(mNodeCount);
     out.u32(mFaceCount);

@@ -115,6 +115,9 @@ public:
 private:
     BspNode::Face** allocateNewFaceList(int count);
     BspNode* allocateNewBspNode(std::vector<BspNode::Face*>& faces);
+    // The face references and the side tests a build may make.
+    uint64_t referenceBudget() const;
+    uint64_t sideTestBudget() const;
     void splitNode(BspNode& node, int depth, const std::vector<CollisionVertex>& vertices, const Vec3& start,
                    const Vec3& end, const Vec3& step);
     void releaseBuiltNode(BspNode& node);

@@ -1,5 +1,6 @@
 #include "Engine/GeomPatchTerrain/Patch.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "Engine/Core/Debug.h"
@@ -115,12 +116,19 @@ void PatchCell::init(uint32_t x, uint32_t z, float gridScale, float heightScale,
     Vec3 points[kSide * kSide];
     Vec3 minimum(3.4028235e38f, 3.4028235e38f, 3.4028235e38f);
     Vec3 maximum(0, 0, 0);
+    // The samples are read from the map's rows where they lie inside them: one call per cell
+    // instead of one per sample.
+    const uint16_t* rows = heightMap != nullptr ? heightMap->getDataPtr() : nullptr;
+    const uint32_t rowsX = rows != nullptr ? uint32_t(std::max(heightMap->getSizeX(), 0)) : 0;
+    const uint32_t rowsZ = rows != nullptr ? uint32_t(std::max(heightMap->getSizeZ(), 0)) : 0;
     for (int j = 0; j < kSide; ++j) {
         for (int i = 0; i < kSide; ++i) {
             const uint32_t sx = 16 * x + uint32_t(i), sz = 16 * z + uint32_t(j);
             // An empty map has no side to wrap at; it answers every coordinate itself.
             const uint32_t hx = size != 0 ? sx % size : sx, hz = size != 0 ? sz % size : sz;
-            const int h = heightMap != nullptr ? heightMap->getHeight(int(hx), int(hz)) : 0;
+            const int h = hx < rowsX && hz < rowsZ ? rows[size_t(hz) * rowsX + hx]
+                          : heightMap != nullptr   ? heightMap->getHeight(int(hx), int(hz))
+                                                   : 0;
             const Vec3 p(float(sx) * gridScale, float(h) * heightScale, float(sz) * gridScale);
             points[j * kSide + i] = p;
             minimum = Vec3(std::fmin(minimum.x, p.x), std::fmin(minimum.y, p.y), std::fmin(minimum.z, p.z));

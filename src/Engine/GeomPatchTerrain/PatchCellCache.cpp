@@ -100,14 +100,11 @@ PatchCellCache::~PatchCellCache() {
 }
 
 PatchBlock* PatchCellCache::addPatchBlock() {
-    mPatchBlocks.push_back(std::make_unique<PatchBlock>(*this, kPatchCellLevelVertices[mLevel],
-                                                        kPatchCellLevelIndices[mLevel], 0, 0, 0));
-    return mPatchBlocks.back().get();
+    return &mPatchBlocks.emplace_back(*this, kPatchCellLevelVertices[mLevel], kPatchCellLevelIndices[mLevel], 0, 0, 0);
 }
 
 PatchCellBlock* PatchCellCache::addCellBlock(PatchBlock* patchBlock) {
-    mCellBlocks.push_back(std::make_unique<PatchCellBlock>(*this, patchBlock, 0, 0));
-    return mCellBlocks.back().get();
+    return &mCellBlocks.emplace_back(*this, patchBlock, 0, 0);
 }
 
 PatchCellBlock* PatchCellCache::getCellBlock(PatchCell* cell, int32_t x, int32_t z, uint32_t level) {

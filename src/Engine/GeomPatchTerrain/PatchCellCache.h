@@ -4,8 +4,7 @@
 // for room for one cell in a patch block's vertex and index buffers; the server creates no
 // buffers, so only the lending bookkeeping runs.
 #include <cstdint>
-#include <memory>
-#include <vector>
+#include <deque>
 
 #include "Engine/Core/IBase.h"
 
@@ -100,8 +99,10 @@ private:
 
     PatchCellBlock* mLeastRecentlyUsed = nullptr;
     PatchCellBlock* mMostRecentlyUsed = nullptr;
-    std::vector<std::unique_ptr<PatchBlock>> mPatchBlocks;
-    std::vector<std::unique_ptr<PatchCellBlock>> mCellBlocks;
+    // Blocks stay where they were made (the lists and the cells point at them); a deque adds
+    // them without moving the others, a few to an allocation.
+    std::deque<PatchBlock> mPatchBlocks;
+    std::deque<PatchCellBlock> mCellBlocks;
     uint32_t mGrowth;
     uint32_t mFrameIndex = 6;
     uint32_t mLevel;

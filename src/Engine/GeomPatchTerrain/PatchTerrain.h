@@ -194,6 +194,9 @@ public:
     // The shadow-bits file beside the tile textures, with a backslash before its name.
     std::string getShadowBitsPath();
     ShadowBitsState getShadowBitsState() const { return mShadowBitsState; }
+    // Reads the shadow bits of every patch of the laid-out grid anew (as init does), dropping the
+    // records read before: a patch the file holds no record for is left without bits.
+    bool loadShadowBits();
 
     uint32_t getCellNoWrap(uint32_t i, uint32_t j) const { return (j << mCellShift) + i; }
     uint32_t getCellWrap(uint32_t i, uint32_t j) const { return ((j & mCellMask) << mCellShift) + (i & mCellMask); }
@@ -228,7 +231,6 @@ private:
     // The height in height units and the face normal's two slopes of the triangle under (x, z).
     float heightUnits(const GridPosition& p, float* dX, float* dZ) const;
     Vec3 faceNormal(float dX, float dZ) const;
-    bool loadShadowBits();
     bool loadMaterialMap();
     // Calls visit(cell, column, row, centre, moved) for each cell of the unwrapped grid within
     // reach of `around` whose ground the water does not cover: column and row may leave the map,

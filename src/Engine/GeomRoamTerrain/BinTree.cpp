@@ -36,7 +36,7 @@ int varianceNode(int originX, int originZ, int16_t apexX, int16_t apexZ, int ape
                                 leftHeight, 2 * index, tree, length);
     const int vr = varianceNode(originX, originZ, cx, cz, centreHeight, rightX, rightZ, rightHeight, apexX, apexZ,
                                 apexHeight, 2 * index + 1, tree, length);
-    v = std::max({v, vl, vr});
+    v = std::max(v, std::max(vl, vr));
     tree[index] = uint8_t(v >> 8);
     return v;
 }

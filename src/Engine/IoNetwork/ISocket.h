@@ -2,6 +2,7 @@
 // The datagram socket interface through which the transport sends and receives, and the
 // socket factory. IPv4 UDP only.
 #include <cstdint>
+#include <cstring>
 #include <list>
 #include <string>
 #include <vector>
@@ -22,7 +23,7 @@ public:
         Address& operator=(const Address& other) {
             if (this == &other) return *this;
             unsigned n = other.length < kSize ? other.length : kSize;
-            for (unsigned i = 0; i < n; ++i) sockAddr[i] = other.sockAddr[i];
+            std::memcpy(sockAddr, other.sockAddr, n);
             length = static_cast<unsigned char>(n);
             return *this;
         }

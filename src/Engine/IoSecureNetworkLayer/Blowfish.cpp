@@ -1,6 +1,9 @@
 #include "Engine/IoSecureNetworkLayer/Blowfish.h"
 
+#include <string.h>
+
 #include <cstring>
+#include <mutex>
 
 #include "Engine/Core/SamePathEveryInput.h"
 #include "Engine/IoSecureNetworkLayer/SecureRandom.h"
@@ -205,7 +208,36 @@ inline void writeLE(unsigned char* p, std::uint32_t v) {
 constexpr std::uint32_t kTestLeft = 0x4a76b8cf;
 constexpr std::uint32_t kTestRight = 0xfd887f65;
 
+// The kept schedules (Blowfish::keepSchedules), replaced in turn.
+struct KeptSchedule {
+    unsigned char key[72];
+    int length = 0;  // 0: empty
+    std::uint32_t p[18];
+    std::uint32_t s[4][256];
+};
+constexpr int kKeptSchedules = 8;
+struct ScheduleStore {
+    std::mutex lock;
+    bool on = false;
+    int next = 0;
+    KeptSchedule kept[kKeptSchedules];
+};
+ScheduleStore& scheduleStore() {
+    static ScheduleStore store;
+    return store;
+}
+
 }  // namespace
+
+void Blowfish::keepSchedules(bool on) {
+    ScheduleStore& store = scheduleStore();
+    std::lock_guard<std::mutex> guard(store.lock);
+    store.on = on;
+    if (!on) {
+        explicit_bzero(store.kept, sizeof store.kept);
+        store.next = 0;
+    }
+}
 
 Blowfish::Blowfish() {
     std::memcpy(mP, kInitialP, sizeof mP);
@@ -215,11 +247,9 @@ Blowfish::Blowfish() {
 // The cipher's steps take the same path for every key and block (their comparison hooks, one per
 // table look-up through the bounds check, cost most of a handshake's time in the fuzz builds).
 
-KORRIN_SAME_PATH_EVERY_INPUT Blowfish::~Blowfish() {
-    volatile unsigned char* p = reinterpret_cast<volatile unsigned char*>(mP);
-    for (size_t i = 0; i < sizeof mP; ++i) p[i] = 0;
-    p = reinterpret_cast<volatile unsigned char*>(mS);
-    for (size_t i = 0; i < sizeof mS; ++i) p[i] = 0;
+Blowfish::~Blowfish() {
+    explicit_bzero(mP, sizeof mP);
+    explicit_bzero(mS, sizeof mS);
 }
 
 KORRIN_SAME_PATH_EVERY_INPUT std::uint32_t Blowfish::calc(std::uint32_t x) const {
@@ -259,6 +289,20 @@ KORRIN_SAME_PATH_EVERY_INPUT void Blowfish::init(const unsigned char* key, int l
     std::memcpy(mS, kInitialS, sizeof mS);
     mKeyed = false;
     if (!key || length <= 0) return;
+    if (length > 72) length = 72;
+    ScheduleStore& store = scheduleStore();
+    std::unique_lock<std::mutex> guard(store.lock);
+    if (store.on) {
+        for (const KeptSchedule& kept : store.kept) {
+            if (kept.length != length || std::memcmp(kept.key, key, static_cast<size_t>(length)) != 0) continue;
+            std::memcpy(mP, kept.p, sizeof mP);
+            std::memcpy(mS, kept.s, sizeof mS);
+            mKeyed = true;
+            return;
+        }
+    } else {
+        guard.unlock();
+    }
     for (int i = 0, j = 0; i < 18; ++i) {
         std::uint32_t word = 0;
         for (int k = 0; k < 4; ++k, j = (j + 1) % length) word = word << 8 | key[j];
@@ -278,6 +322,14 @@ KORRIN_SAME_PATH_EVERY_INPUT void Blowfish::init(const unsigned char* key, int l
         }
     }
     mKeyed = true;
+    if (guard.owns_lock()) {
+        KeptSchedule& kept = store.kept[store.next];
+        store.next = (store.next + 1) % kKeptSchedules;
+        std::memcpy(kept.key, key, static_cast<size_t>(length));
+        kept.length = length;
+        std::memcpy(kept.p, mP, sizeof mP);
+        std::memcpy(kept.s, mS, sizeof mS);
+    }
 }
 
 void Blowfish::encryptBlock(std::uint32_t* words, int blocks) const {

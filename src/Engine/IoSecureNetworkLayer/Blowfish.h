@@ -16,6 +16,11 @@ public:
     // cipher unkeyed.
     void init(const unsigned char* key, int length);
     bool isKeyed() const { return mKeyed; }
+    // Keeps the schedules of the last few keys and copies a kept one instead of expanding its key
+    // again (off by default). Only for a process that meets the same keys again and again, as a fuzz
+    // run with fixed random bytes does: fresh random keys never repeat, and a kept schedule keeps
+    // its key in memory until it is replaced or this is switched off, which wipes every kept one.
+    static void keepSchedules(bool on);
 
     void encrypt(std::uint32_t* left, std::uint32_t* right) const;
     void decrypt(std::uint32_t* left, std::uint32_t* right) const;

@@ -1,5 +1,7 @@
 #include "Engine/IoSecureNetworkLayer/Rsa.h"
 
+#include <string.h>
+
 #include <cstring>
 #include <vector>
 
@@ -15,10 +17,7 @@ namespace {
 
 constexpr unsigned kMax = RsaNumber::MaxDigits;
 
-void wipeBytes(void* p, size_t n) {
-    volatile unsigned char* b = static_cast<volatile unsigned char*>(p);
-    for (size_t i = 0; i < n; ++i) b[i] = 0;
-}
+void wipeBytes(void* p, size_t n) { explicit_bzero(p, n); }
 
 unsigned modulusBytes(std::uint32_t bits) { return (bits + 7) / 8; }
 

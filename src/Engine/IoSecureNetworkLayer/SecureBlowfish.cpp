@@ -1,5 +1,7 @@
 #include "Engine/IoSecureNetworkLayer/SecureBlowfish.h"
 
+#include <string.h>
+
 #include <cstring>
 #include <vector>
 
@@ -41,10 +43,7 @@ std::uint32_t readLE32(const unsigned char* p) {
            static_cast<std::uint32_t>(p[2]) << 16 | static_cast<std::uint32_t>(p[3]) << 24;
 }
 
-void wipe(void* p, std::size_t n) {
-    volatile unsigned char* b = static_cast<volatile unsigned char*>(p);
-    for (std::size_t i = 0; i < n; ++i) b[i] = 0;
-}
+void wipe(void* p, std::size_t n) { explicit_bzero(p, n); }
 
 // The event a connection that gave up raises.
 ISecure::State eventOf(SecureBlowfish::Connection::State state) {

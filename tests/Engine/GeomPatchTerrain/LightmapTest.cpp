@@ -355,6 +355,37 @@ TEST_F(LightmapTest, AMergeWithoutAFileWritesEmptyRecordsAndOneThatCannotBeCreat
     EXPECT_EQ(bits(), std::string(16, '\0'));
 }
 
+TEST_F(LightmapTest, ReadingTheShadowBitsAgainReplacesTheRecordsReadBefore) {
+    PatchTerrain* terrain = tiny();
+    ASSERT_NE(terrain, nullptr);
+    const std::string file = mDir / "korrin/levels/Tiny/LightmapShadowBits.lsb";
+    const std::string whole = bits();
+    auto widths = [terrain] {
+        std::array<uint32_t, 4> out{};
+        for (uint32_t i = 0; i < 4; ++i) out[i] = terrain->getPatch(i)->getWidth();
+        return out;
+    };
+    const std::array<uint32_t, 4> read = widths();
+    ASSERT_EQ(read[3], 16u);
+
+    // The last record cut off: the patches before it keep theirs, the last one gets none.
+    writeText(file, whole.substr(0, whole.size() - 10));
+    EXPECT_TRUE(terrain->loadShadowBits());
+    EXPECT_EQ(terrain->getShadowBitsState(), PatchTerrain::ShadowBitsState::Damaged);
+    EXPECT_EQ(widths(), (std::array<uint32_t, 4>{read[0], read[1], read[2], 0u}));
+
+    // Without the file no patch keeps what it read before.
+    fs::remove(file);
+    EXPECT_TRUE(terrain->loadShadowBits());
+    EXPECT_EQ(terrain->getShadowBitsState(), PatchTerrain::ShadowBitsState::Missing);
+    EXPECT_EQ(widths(), (std::array<uint32_t, 4>{}));
+
+    writeText(file, whole);
+    EXPECT_TRUE(terrain->loadShadowBits());
+    EXPECT_EQ(terrain->getShadowBitsState(), PatchTerrain::ShadowBitsState::Loaded);
+    EXPECT_EQ(widths(), read);
+}
+
 TEST_F(LightmapTest, AMergeWithoutABuiltTerrainDoesNothing) {
     tinyTemplate();
     const std::string before = bits();

@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <set>
+#include <vector>
 
 #include "../Io/AssertCapture.h"
 #include "Engine/Geom/IHeightMap.h"
@@ -153,9 +154,16 @@ public:
         asked.insert({x, z});
         return mHeight(x, z);
     }
-    const uint16_t* getDataPtr() const override { return nullptr; }
+    const uint16_t* getDataPtr() const override { return rows.empty() ? nullptr : rows.data(); }
+    // Lays the samples out row by row, as a loaded map holds them.
+    void fillRows() {
+        rows.resize(size_t(mSide) * size_t(mSide));
+        for (int z = 0; z < mSide; ++z)
+            for (int x = 0; x < mSide; ++x) rows[size_t(z) * size_t(mSide) + size_t(x)] = uint16_t(mHeight(x, z));
+    }
 
     mutable std::set<std::pair<int, int>> asked;
+    std::vector<uint16_t> rows;
 
 private:
     int mSide;
@@ -219,6 +227,35 @@ TEST_F(PatchCellTest, LastColumnAndRowTakeTheFirstColumnsAndRowsHeights) {
             farthest = std::fmax(farthest, std::sqrt(d.dot(d)));
         }
     EXPECT_FLOAT_EQ(cell.radius, farthest);
+}
+
+TEST_F(PatchCellTest, CellsReadFromTheMapsRowsMatchTheOnesAskedSampleBySample) {
+    // Heights differ along x and z (a swapped row and column would show) and row 0 stands out.
+    auto height = [](int x, int z) { return (x * 7 + z * 13) % 4000 + (z == 0 ? 2000 : 0); };
+    FunctionMap asking(64, height);
+    FunctionMap* laid = use(64, height);
+    laid->fillRows();
+    struct Case {
+        uint32_t x, z, size;
+    };
+    // The last cell wraps onto row and column 0; a side larger than the rows leaves samples
+    // outside them, which the map is asked for.
+    for (const Case& c : {Case{1, 2, 64}, Case{3, 3, 64}, Case{3, 0, 128}}) {
+        SCOPED_TRACE(testing::Message() << c.x << "," << c.z << " of " << c.size);
+        PatchCell expected, cell;
+        heightMap = &asking;
+        expected.init(c.x, c.z, 2.0f, 0.5f, c.size);
+        heightMap = laid;
+        laid->asked.clear();
+        cell.init(c.x, c.z, 2.0f, 0.5f, c.size);
+        EXPECT_EQ(cell.bounds.min, expected.bounds.min);
+        EXPECT_EQ(cell.bounds.max, expected.bounds.max);
+        EXPECT_EQ(cell.centre, expected.centre);
+        EXPECT_EQ(cell.minY, expected.minY);
+        EXPECT_EQ(cell.maxY, expected.maxY);
+        EXPECT_EQ(cell.radius, expected.radius);
+        EXPECT_EQ(laid->asked.empty(), c.size == 64);
+    }
 }
 
 TEST(PatchWaterCell, PositionIsTheTranslationOfAnIdentity) {

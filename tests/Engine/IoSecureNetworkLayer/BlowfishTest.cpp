@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "Engine/IoSecureNetworkLayer/Blowfish.h"
 
@@ -127,4 +128,49 @@ TEST(Blowfish, BufferOperationsRefuseBadLengthsAndUnkeyedCipher) {
 TEST(Blowfish, SelfTest) {
     Blowfish bf;
     EXPECT_TRUE(bf.test());
+}
+
+// With kept schedules a cipher keyed again must equal one whose key was expanded afresh, whether
+// its schedule was kept or had been replaced, and a key must never be taken for another of which
+// it is a prefix or which has the same bytes over another length. Keys beyond 72 bytes count by
+// their first 72 only.
+TEST(Blowfish, KeptSchedulesEqualFreshOnes) {
+    unsigned char longKey[100];
+    for (size_t i = 0; i < sizeof longKey; ++i) longKey[i] = static_cast<unsigned char>(i * 7 + 3);
+    struct Key {
+        const unsigned char* bytes;
+        int length;
+    };
+    std::vector<Key> keys;
+    for (int length : {1, 4, 8, 20, 52, 72, 73, 100}) keys.push_back({longKey, length});
+    keys.push_back({longKey + 1, 8});
+    for (int length : {8, 4, 1}) keys.push_back({longKey, length});  // again, after replacements
+
+    auto answer = [](const Blowfish& bf) {
+        std::uint32_t l = 0x01234567, r = 0x89ABCDEF;
+        bf.encrypt(&l, &r);
+        return (std::uint64_t(l) << 32) | r;
+    };
+    std::vector<std::uint64_t> fresh;
+    for (const Key& k : keys) {
+        Blowfish bf;
+        bf.init(k.bytes, k.length);
+        fresh.push_back(answer(bf));
+    }
+    EXPECT_NE(fresh[0], fresh[1]) << "a prefix is another key";
+    EXPECT_EQ(fresh[5], fresh[6]) << "the 73rd byte counts for nothing";
+
+    Blowfish::keepSchedules(true);
+    for (int round = 0; round < 2; ++round) {
+        for (size_t i = 0; i < keys.size(); ++i) {
+            Blowfish bf;
+            bf.init(keys[i].bytes, keys[i].length);
+            EXPECT_TRUE(bf.isKeyed());
+            EXPECT_EQ(answer(bf), fresh[i]) << "round " << round << ", key " << i;
+        }
+    }
+    Blowfish::keepSchedules(false);
+    Blowfish bf;
+    bf.init(keys[0].bytes, keys[0].length);
+    EXPECT_EQ(answer(bf), fresh[0]);
 }
