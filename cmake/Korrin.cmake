@@ -54,14 +54,15 @@ function(korrin_library name)
 endfunction()
 
 # korrin_test(<target> [SOURCES ...] [DEPS ...] [LABELS ...] [COST n] [EACH_CASE_ALONE] [WAITING]
-#             [ALONE_CASES <Suite.Case> ...] [WAITING_CASES <Suite.Case> ...])
+#             [ALONE_CASES <Suite.Case> ...] [WAITING_CASES <Suite.Case> ...] [SHARED_SUITES <Suite> ...])
 # A GoogleTest executable. Without SOURCES it is made of every .cpp file of the folder. CTest runs
 # it as KORRIN_TEST_SHARDS parts (GoogleTest's sharding: each part runs every n-th case in one
 # process), named <target>/<part>; starting one process per case cost as much as the cases
 # themselves. ALONE_CASES names the few cases that need a process of their own (they depend on or
 # leave process-wide state): each is registered as its own CTest test <target>/<Suite.Case>, and
 # the parts leave them out. EACH_CASE_ALONE registers every case as its own CTest test instead, for
-# programs whose cases need a fresh process each. LABELS become CTest labels; a program whose tests
+# programs whose cases need a fresh process each; with it, SHARED_SUITES names the suites whose cases
+# can share processes after all, and those run in parts as above. LABELS become CTest labels; a program whose tests
 # run threads carries the label "threads", and only such programs are built and run by the
 # ThreadSanitizer build (KORRIN_TSAN). CTest starts tests of a higher COST first: programs whose
 # cases run the server for many seconds get one, so that a fresh build's run does not end on them.
@@ -69,12 +70,13 @@ endfunction()
 # a resource file, as tools/test.sh does with one slot per processor and a few more tests at once than
 # processors). WAITING_CASES (with EACH_CASE_ALONE or among the ALONE_CASES) names cases that spend
 # most of their time waiting for a time-out of the program they test: they take a slot of the
-# resource "waits" instead (two of them run beside the processors' work, never more, so that they do
+# resource "waits" instead (four of them run beside the processors' work, never more, so that they do
 # not crowd it out) and start first. WAITING: the parts of a program whose cases mostly wait (on
 # loopback traffic paced by the clock) take a "waits" slot too.
 set(KORRIN_TEST_SHARDS 4 CACHE STRING "Parts each test program is run in by CTest")
 function(korrin_test name)
-  cmake_parse_arguments(A "EACH_CASE_ALONE;WAITING" "COST" "SOURCES;DEPS;LABELS;ALONE_CASES;WAITING_CASES" ${ARGN})
+  cmake_parse_arguments(A "EACH_CASE_ALONE;WAITING" "COST" "SOURCES;DEPS;LABELS;ALONE_CASES;WAITING_CASES;SHARED_SUITES"
+    ${ARGN})
   if(NOT A_COST)
     set(A_COST 0)
   endif()
@@ -97,10 +99,33 @@ function(korrin_test name)
   if(NOT register)
     return()
   endif()
+  if(KORRIN_TSAN)
+    add_dependencies(korrin_tsan_tests ${name})
+  endif()
   if(A_EACH_CASE_ALONE)
-    gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
+    # The suites that share processes are left out of the cases discovered one by one and run in
+    # parts, as a program without EACH_CASE_ALONE.
+    set(shared "")
+    foreach(suite ${A_SHARED_SUITES})
+      string(APPEND shared ":${suite}.*")
+    endforeach()
+    set(discover_filter "*")
+    if(shared)
+      string(SUBSTRING "${shared}" 1 -1 shared)
+      set(discover_filter "-${shared}")
+    endif()
+    gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 TEST_FILTER "${discover_filter}"
       WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR} PROPERTIES TIMEOUT 300 COST ${A_COST} LABELS "${A_LABELS}"
       RESOURCE_GROUPS cpus:1)
+    if(shared)
+      math(EXPR last "${KORRIN_TEST_SHARDS} - 1")
+      foreach(part RANGE ${last})
+        add_test(NAME ${name}/${part} COMMAND ${name} WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
+        set_tests_properties(${name}/${part} PROPERTIES TIMEOUT 300 COST ${A_COST} LABELS "${A_LABELS}"
+          RESOURCE_GROUPS cpus:1 ENVIRONMENT
+          "GTEST_TOTAL_SHARDS=${KORRIN_TEST_SHARDS};GTEST_SHARD_INDEX=${part};GTEST_FILTER=${shared}")
+      endforeach()
+    endif()
     if(A_WAITING_CASES)
       # Read by ctest after the cases were discovered.
       set(waiting ${CMAKE_CURRENT_BINARY_DIR}/${name}_waiting.cmake)

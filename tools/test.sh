@@ -5,7 +5,8 @@
 #   tests             every test with CTest;
 #   fuzz              every fuzz target for FUZZ_SECONDS (default 2) on its seeds, several at once;
 #   tsan              a ThreadSanitizer build of the test programs labelled "threads" (and of the
-#                     libraries they link, nothing else), and those tests.
+#                     libraries they link, nothing else), and those tests; the build runs in the
+#                     background at low priority during the tests and fuzz stages.
 # Warnings are errors. At the end it prints each stage's time and the ten slowest compile steps.
 # SKIP_FUZZ=1 and SKIP_TSAN=1 leave out those stages; JOBS sets the parallelism (default: the
 # number of processors).
@@ -49,8 +50,16 @@ summary() {
   echo "slowest compile steps ($build):"
   slowest "$build"
 }
-# The summary never changes the script's exit status.
-trap 'rc=$?; summary || true; exit $rc' EXIT
+# Ends a process and everything it started.
+stop_tree() {
+  local child
+  for child in $(pgrep -P "$1" 2>/dev/null); do stop_tree "$child"; done
+  kill "$1" 2>/dev/null || true
+}
+tsan_pid=
+# The summary never changes the script's exit status; a ThreadSanitizer build still running in the
+# background ends with the script.
+trap 'rc=$?; [ -z "$tsan_pid" ] || stop_tree "$tsan_pid"; summary || true; exit $rc' EXIT
 
 begin configure
 cmake -S . -B "$build" "${flags[@]}" -DKORRIN_SANITIZE=ON -DKORRIN_FUZZ=ON >/dev/null
@@ -60,14 +69,26 @@ begin build
 cmake --build "$build" -j "$jobs"
 finish build
 
+# The ThreadSanitizer build runs in the background at the lowest priority while the tests and fuzz
+# stages run: it takes only the processor time they leave (the waiting tests and the ends of both
+# stages), and its tests run at the end.
+tsan_log="$build/tsan-build.log"
+if [ "${SKIP_TSAN:-0}" != "1" ]; then
+  (cmake -S . -B "$tsanbuild" "${flags[@]}" -DKORRIN_TSAN=ON >/dev/null &&
+     nice -n 19 cmake --build "$tsanbuild" -j "$jobs" --target korrin_tsan_tests) >"$tsan_log" 2>&1 &
+  tsan_pid=$!
+fi
+
 begin tests
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:strict_init_order=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
-# One processor slot per job; tests that mostly wait for a time-out take one of two "waits" slots
-# instead (korrin_test's WAITING_CASES and WAITING), so ctest runs two more at once.
-printf '{"version": {"major": 1, "minor": 0}, "local": [{"cpus": [{"id": "0", "slots": %d}], "waits": [{"id": "0", "slots": 2}]}]}\n' "$jobs" \
+# One processor slot per job; tests that mostly wait for a time-out take one of four "waits" slots
+# instead (korrin_test's WAITING_CASES and WAITING), so ctest runs four more at once. Together they
+# wait about four minutes: with fewer slots their waiting, not the processors, set the stage's time.
+waits=4
+printf '{"version": {"major": 1, "minor": 0}, "local": [{"cpus": [{"id": "0", "slots": %d}], "waits": [{"id": "0", "slots": %d}]}]}\n' "$jobs" "$waits" \
   >"$build/test-resources.json"
-(cd "$build" && ctest -j "$((jobs + 2))" --resource-spec-file test-resources.json --output-on-failure \
+(cd "$build" && ctest -j "$((jobs + waits))" --resource-spec-file test-resources.json --output-on-failure \
    --timeout 600) || status=1
 finish tests
 
@@ -107,9 +128,14 @@ if [ "${SKIP_FUZZ:-0}" != "1" ]; then
 fi
 
 if [ "${SKIP_TSAN:-0}" != "1" ]; then
+  # The stage's time is what was left of the background build when the fuzz stage ended, and the
+  # tests.
   begin tsan
-  cmake -S . -B "$tsanbuild" "${flags[@]}" -DKORRIN_TSAN=ON >/dev/null
-  cmake --build "$tsanbuild" -j "$jobs"
+  build_status=0
+  wait "$tsan_pid" || build_status=$?
+  tsan_pid=
+  cat "$tsan_log"
+  [ "$build_status" -eq 0 ] || exit "$build_status"
   # Address-space randomisation of recent kernels collides with the ThreadSanitizer's fixed
   # memory layout: its programs run without it.
   norandom=()

@@ -69,6 +69,7 @@ Setup::Setup(zarn::IModule* const* moduleTable)
 Setup::~Setup() {
     if (gameServerHost == mGameServerHost.get()) gameServerHost = nullptr;
     if (setup == this) {
+        setup = nullptr;
         zarn::io::FlatArchive::setModIdSource(nullptr);
         zarn::world::FreeCamera::setBeforeSpawnPositionSource(nullptr);
     }

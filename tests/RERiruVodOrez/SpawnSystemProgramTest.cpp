@@ -44,9 +44,11 @@ TEST(SpawnSystemProgram, LevelPointsGroupsAndCommandsFromStandardInput) {
         const size_t from = out.find(open);
         const size_t to = out.find(close, from);
         if (from == std::string::npos || to == std::string::npos) return std::string("<missing>");
-        // The line ends that channel messages begin with may land inside the fence: left out.
+        // The line ends that channel messages begin and end with may land inside the fence, before
+        // or after the answer: left out.
         std::string text = out.substr(from + open.size(), to - from - open.size());
         text.erase(0, text.find_first_not_of('\n'));
+        while (text.size() > 1 && text.back() == '\n' && text[text.size() - 2] == '\n') text.pop_back();
         return text;
     };
     // Tiny's four points, one line each, in the order its script placed them.

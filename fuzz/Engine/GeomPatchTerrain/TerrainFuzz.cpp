@@ -136,6 +136,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // Frees the grids and takes the terrain out of the global's place, as its release did.
     terrain->clear();
     releaseTerrainBase();
+    // The shared height map too: what an input allocates it frees, so that libFuzzer does not take
+    // the next input for a leak and run it again under the leak checker.
+    heightMap->clear();
 
     fileManager = previous;
     manager->release();

@@ -135,6 +135,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     t->release();
     setTerrainBase(nullptr);
     releaseTerrainBase();
+    // The shared height map too (a terrain that was not built leaves it loaded): what an input
+    // allocates it frees, so that libFuzzer does not take it for a leak and run it again.
+    heightMap->clear();
 
     fileManager = previous;
     manager->release();
