@@ -11,7 +11,6 @@
 // The terrain and the one that reads the merged file back are laid out once over a flat map (no
 // input changes it); each input writes its own files and has both read the shadow bits anew.
 #include <cstdint>
-#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -46,80 +45,12 @@ public:
     void setTeam(vosk::qv::QVPlayer*, int) override {}
 };
 
-// The level folder in memory. Names are taken with either separator, as the Unix file system
-// takes them; a file opened for writing is the stored stream itself, one opened for reading a
-// copy; a move replaces what stood under the new name.
-class LevelFolder : public NullFileSystem {
-public:
-    void put(const std::string& name, const uint8_t* bytes, size_t length) {
-        IMemStream* stream = create(name);
-        if (length != 0) stream->write(bytes, static_cast<uint32_t>(length));
-    }
-    std::string content(const std::string& name) const {
-        auto it = mFiles.find(key(name));
-        if (it == mFiles.end()) return std::string();
-        return std::string(reinterpret_cast<const char*>(it->second->getPtr()), it->second->getSize());
-    }
-
-    IStream* open(const std::string& name, FileMode mode, FileAccess, uint32_t) override {
-        auto it = mFiles.find(key(name));
-        if (mode == Open) {
-            if (it == mFiles.end()) return nullptr;
-            auto* copy = new MemStream();
-            if (it->second->getSize() != 0) copy->write(it->second->getPtr(), it->second->getSize());
-            copy->seek(Begin, 0);
-            return static_cast<IMemStream*>(copy);
-        }
-        if (mode == CreateNew && it != mFiles.end()) return nullptr;
-        IMemStream* stream = create(name);
-        stream->addRef();
-        return stream;
-    }
-    bool fileExists(const std::string& name) override { return mFiles.count(key(name)) != 0; }
-    bool deleteFile(const std::string& name) override {
-        auto it = mFiles.find(key(name));
-        if (it == mFiles.end()) return false;
-        it->second->release();
-        mFiles.erase(it);
-        return true;
-    }
-    bool moveFile(const std::string& from, const std::string& to) override {
-        auto it = mFiles.find(key(from));
-        if (it == mFiles.end()) return false;
-        IMemStream* stream = it->second;
-        mFiles.erase(it);
-        auto [target, added] = mFiles.emplace(key(to), stream);
-        if (!added) {
-            target->second->release();
-            target->second = stream;
-        }
-        return true;
-    }
-
-private:
-    static std::string key(std::string name) {
-        for (char& c : name)
-            if (c == '\\') c = '/';
-        return name;
-    }
-    IMemStream* create(const std::string& name) {
-        auto* stream = static_cast<IMemStream*>(new MemStream());
-        auto [it, added] = mFiles.emplace(key(name), stream);
-        if (!added) {
-            it->second->release();
-            it->second = stream;
-        }
-        return stream;
-    }
-
-    std::map<std::string, IMemStream*> mFiles;
-};
 
 // The folder with a flat 128-sample height map, the template, the terrain and the one that reads
 // the merged file back, made once and kept for the run.
 struct Level {
     LevelGame game;
-    LevelFolder* folder = new LevelFolder();
+    MemoryFolder* folder = new MemoryFolder();
     FileManager* manager = new FileManager();
     PatchTerrainTemplate* t = new PatchTerrainTemplate();
     PatchTerrain* terrain = nullptr;
@@ -172,7 +103,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     vosk::qv::game = &level.game;
     IFileManager* previous = fileManager;
     fileManager = level.manager;
-    LevelFolder& folder = *level.folder;
+    MemoryFolder& folder = *level.folder;
 
     const std::string bits = kLevel + "LightmapShadowBits.lsb";
     ByteReader in(data, size);

@@ -57,7 +57,9 @@ public:
 };
 
 // A folder of files held in memory: what is written under a name is read back under it, byte for
-// byte. A file opened for writing is the stored stream itself; one opened for reading is a copy.
+// byte. Names are taken with either separator, as the game's file layer takes them. A file opened
+// for writing is the stored stream itself; one opened for reading is a copy; a move replaces what
+// stood under the new name.
 class MemoryFolder : public NullFileSystem {
 public:
     ~MemoryFolder() override { clear(); }
@@ -67,7 +69,7 @@ public:
     }
     // The content under `name`, empty when there is none.
     std::string content(const std::string& name) const {
-        auto it = mFiles.find(name);
+        auto it = mFiles.find(key(name));
         if (it == mFiles.end()) return std::string();
         return std::string(reinterpret_cast<const char*>(it->second->getPtr()), it->second->getSize());
     }
@@ -77,7 +79,7 @@ public:
     }
 
     IStream* open(const std::string& name, FileMode mode, FileAccess, uint32_t) override {
-        auto it = mFiles.find(name);
+        auto it = mFiles.find(key(name));
         if (mode == Open || (mode == OpenOrCreate && it != mFiles.end())) {
             if (it == mFiles.end()) return nullptr;
             if (mode == OpenOrCreate) {
@@ -95,17 +97,40 @@ public:
         stream->addRef();
         return stream;
     }
-    bool fileExists(const std::string& name) override { return mFiles.count(name) != 0; }
+    bool fileExists(const std::string& name) override { return mFiles.count(key(name)) != 0; }
+    bool deleteFile(const std::string& name) override {
+        auto it = mFiles.find(key(name));
+        if (it == mFiles.end()) return false;
+        it->second->release();
+        mFiles.erase(it);
+        return true;
+    }
+    bool moveFile(const std::string& from, const std::string& to) override {
+        auto it = mFiles.find(key(from));
+        if (it == mFiles.end()) return false;
+        IMemStream* stream = it->second;
+        mFiles.erase(it);
+        store(to, stream);
+        return true;
+    }
 
 private:
-    // A new empty file under `name`, replacing what was there; the folder holds its reference.
-    IMemStream* create(const std::string& name) {
-        IMemStream* stream = static_cast<IMemStream*>(new MemStream());
-        auto [it, added] = mFiles.emplace(name, stream);
+    static std::string key(std::string name) {
+        std::replace(name.begin(), name.end(), '\\', '/');
+        return name;
+    }
+    // Puts `stream` under `name`, releasing what was there; the folder holds its reference.
+    void store(const std::string& name, IMemStream* stream) {
+        auto [it, added] = mFiles.emplace(key(name), stream);
         if (!added) {
             it->second->release();
             it->second = stream;
         }
+    }
+    // A new empty file under `name`, replacing what was there.
+    IMemStream* create(const std::string& name) {
+        IMemStream* stream = static_cast<IMemStream*>(new MemStream());
+        store(name, stream);
         return stream;
     }
 
