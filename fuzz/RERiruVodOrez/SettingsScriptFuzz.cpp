@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <sstream>
@@ -61,6 +62,20 @@ void writeAll(const std::string& path, const uint8_t* data, size_t size) {
 
 using korrin_fuzz::seenBefore;
 
+// The lines of an input that the script holds: every setting fits in a few dozen lines, and more
+// lines only repeat the same work.
+constexpr int MaxInputLines = 64;
+
+// The length of the first `maxLines` lines of the bytes, each with its line feed.
+size_t firstLines(const uint8_t* data, size_t size, int maxLines) {
+    size_t end = 0;
+    for (int lines = 0; lines < maxLines && end < size; ++lines) {
+        const void* feed = std::memchr(data + end, '\n', size - end);
+        end = feed == nullptr ? size : static_cast<size_t>(static_cast<const uint8_t*>(feed) - data) + 1;
+    }
+    return end;
+}
+
 vosk::qv::Setup* prepare() {
     static std::ostringstream sink;
     vosk::zarn::setChannelStream(&sink);
@@ -87,7 +102,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     sink.str(std::string());
     vosk::zarn::setChannelStream(&sink);
 
-    writeAll(gScript, data, size);
+    writeAll(gScript, data, firstLines(data, size, MaxInputLines));
     setup->mServerSettings = vosk::qv::ServerSettings();
     setup->mMapList.clear();
     setup->saveServerSettings(setup->loadServerSettings());
@@ -99,8 +114,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         setup->saveServerSettings(setup->loadServerSettings());
         if (readAll(gScript) != first) __builtin_trap();
     }
-    // Nothing the input made outlives it (else every input costs a leak check): the pending
-    // message, the lines the script printed to the console.
+    // Nothing the input made outlives it (else every input costs a leak check): the record, the
+    // pending message, the lines the script printed to the console.
+    setup->mServerSettings = vosk::qv::ServerSettings();
+    setup->mMapList.clear();
     vosk::zarn::Debug::flushPending();
     if (auto* console = dynamic_cast<io::EditingConsole*>(io::mainConsole)) console->clearHistory();
     return 0;

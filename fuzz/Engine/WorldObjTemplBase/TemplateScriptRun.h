@@ -1,6 +1,7 @@
 #pragma once
 // What the template-script fuzz targets share: running text as script lines on a console of its
 // own, and saving every template of the manager as script lines.
+#include <climits>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -41,13 +42,26 @@ inline std::string saveAll() {
     return text;
 }
 
-inline void runLines(const std::string& text) {
-    io::OldConsole console;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);) {
-        std::string result;
-        console.executeLine(line + "\n", result, true, true, true, false, false);
+// The lines of an input that run: a few dozen templates with their properties reach every
+// template command, its checks and what saving writes; more lines only repeat that work.
+inline constexpr int MaxInputLines = 64;
+
+// The text's first `maxLines` lines run on a console of their own, which shows and keeps nothing:
+// echoing and the history are the console's own work, not the templates'. A last line without a
+// line feed runs too.
+inline void runLines(const std::string& text, int maxLines) {
+    size_t end = 0;
+    for (int lines = 0; lines < maxLines && end < text.size(); ++lines) {
+        const size_t feed = text.find('\n', end);
+        end = feed == std::string::npos ? text.size() : feed + 1;
     }
+    if (end == 0) return;
+    std::string lines = text.substr(0, end);
+    if (lines.back() != '\n') lines += '\n';
+    io::OldConsole console;
+    console.setEchoErrors(false);
+    std::string result;
+    console.executeLine(lines, result, false, false, false, false, false);
 }
 
 // Once a process: output into a sink, the core and object modules, an object manager, and the
@@ -88,11 +102,11 @@ using korrin_fuzz::seenBefore;
 inline void runSaveAndReadBack(const uint8_t* data, size_t size,
                                void (*registerMore)(IObjectTemplateManager&) = nullptr) {
     freshTemplateManager(registerMore);
-    runLines(std::string(reinterpret_cast<const char*>(data), size));
+    runLines(std::string(reinterpret_cast<const char*>(data), size), MaxInputLines);
     const std::string saved = saveAll();
     if (seenBefore(saved)) return;
     freshTemplateManager(registerMore);
-    runLines(saved);
+    runLines(saved, INT_MAX);
     (void)saveAll();
 }
 

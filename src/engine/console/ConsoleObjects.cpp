@@ -2,6 +2,7 @@
 
 #include <strings.h>
 
+#include <cctype>
 #include <cstring>
 #include <memory>
 #include <vector>
@@ -77,13 +78,34 @@ ConsoleObjects::~ConsoleObjects() {
     mTypeConversions.clear();
 }
 
+namespace {
+
+// The key of object and method name as strcasecmp compares it: letters folded to lower case, up
+// to the first zero byte, where the name as a C string ends.
+void foldKey(std::string& key, std::string_view objectName, std::string_view methodName) {
+    key.resize(objectName.size() + methodName.size());
+    char* out = key.data();
+    size_t length = 0;
+    for (std::string_view part : {objectName, methodName}) {
+        for (char c : part) {
+            if (c == '\0') {
+                key.resize(length);
+                return;
+            }
+            out[length++] = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        }
+    }
+}
+
+}  // namespace
+
 bool ConsoleObjects::registerConsoleObjects(const std::list<ConsoleObject*>& objects) {
+    std::string key;
     for (ConsoleObject* object : objects) {
         if (object == nullptr) continue;
-        std::string key = object->getObjectName() ? object->getObjectName() : "";
-        key += object->getFunctionName() ? object->getFunctionName() : "";
-        // multimap::insert places an equal key after the existing ones.
-        mByKey.insert({key, object});
+        foldKey(key, object->getObjectName() ? object->getObjectName() : "",
+                object->getFunctionName() ? object->getFunctionName() : "");
+        mByKey[key].push_back(object);  // after the bindings filed under the key before
         mAll.push_back(object);
     }
     return true;
@@ -91,22 +113,28 @@ bool ConsoleObjects::registerConsoleObjects(const std::list<ConsoleObject*>& obj
 
 bool ConsoleObjects::unregisterConsoleObjects(const std::list<ConsoleObject*>&) { return false; }
 
-ConsoleObject* ConsoleObjects::findInMultiMap(const std::string& key) const {
-    auto range = mByKey.equal_range(key);
-    for (auto it = range.first; it != range.second; ++it)
-        if (it->second->isActive()) return it->second;
+ConsoleObject* ConsoleObjects::find(std::string_view objectName, std::string_view methodName) const {
+    // Kept from lookup to lookup: looking up a script line's command allocates nothing.
+    thread_local std::string key;
+    foldKey(key, objectName, methodName);
+    auto it = mByKey.find(key);
+    if (it == mByKey.end()) return nullptr;
+    for (ConsoleObject* object : it->second)
+        if (object->isActive()) return object;
     return nullptr;
 }
 
-ConsoleObject* ConsoleObjects::getConsoleObject(const std::string& objectName, const std::string& methodName) const {
-    ConsoleObject* found = findInMultiMap(objectName + methodName);
+ConsoleObject* ConsoleObjects::findInMultiMap(const std::string& key) const { return find(key, {}); }
+
+ConsoleObject* ConsoleObjects::getConsoleObject(std::string_view objectName, std::string_view methodName) const {
+    ConsoleObject* found = find(objectName, methodName);
     if (found != nullptr) return found;
-    if (methodName.size() >= 3 && strncasecmp(methodName.c_str(), "get", 3) == 0) {
-        found = findInMultiMap(objectName + methodName.substr(3));
+    if (methodName.size() >= 3 && strncasecmp(methodName.data(), "get", 3) == 0) {
+        found = find(objectName, methodName.substr(3));
         if (found != nullptr && found->getType() != CTProperty && found->getType() != CTReadOnlyProperty) found = nullptr;
     }
-    if (found == nullptr && methodName.size() >= 3 && strncasecmp(methodName.c_str(), "set", 3) == 0) {
-        found = findInMultiMap(objectName + methodName.substr(3));
+    if (found == nullptr && methodName.size() >= 3 && strncasecmp(methodName.data(), "set", 3) == 0) {
+        found = find(objectName, methodName.substr(3));
         if (found != nullptr && found->getType() != CTProperty && found->getType() != CTSetOnlyProperty) found = nullptr;
     }
     return found;

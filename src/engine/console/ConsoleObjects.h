@@ -1,8 +1,10 @@
 #pragma once
 // The command registry: every module hands its list of bindings to mainConsoleObjects in its init.
 #include <list>
-#include <map>
 #include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
 
 #include "Engine/Core/Hash.h"
 
@@ -32,15 +34,20 @@ public:
     // First active binding filed under the key (ignoring case), or null.
     ConsoleObject* findInMultiMap(const std::string& key) const;
     // The binding for object and method; a property X is also reached as getX and setX.
-    ConsoleObject* getConsoleObject(const std::string& objectName, const std::string& methodName) const;
+    ConsoleObject* getConsoleObject(std::string_view objectName, std::string_view methodName) const;
 
     // False (and the old display name kept) when the type name is already present.
     bool registerTypeConversion(const std::string& typeName, const std::string& displayName);
     std::string typeAsString(const std::string& typeName) const;
 
 private:
+    // First active binding filed under object name + method name, ignoring case.
+    ConsoleObject* find(std::string_view objectName, std::string_view methodName) const;
+
     Hash<std::string, std::string, StringHashFunc> mTypeConversions;
-    std::multimap<std::string, ConsoleObject*, NoCaseStringCompare> mByKey;
+    // The bindings by key folded to lower case as strcasecmp compares (a key ends at a zero byte),
+    // each key's bindings in filing order. Every script line looks up its command here.
+    std::unordered_map<std::string, std::vector<ConsoleObject*>> mByKey;
     std::list<ConsoleObject*> mAll;
 };
 

@@ -71,10 +71,14 @@ void EditingConsole::output(const std::string& text) {
 void EditingConsole::executeLine(const std::string& text, std::string& result, bool echoInput, bool showResult,
                                  bool addToHistory, bool ignoreEchoFlags, bool fromScript) {
     size_t start = 0;
+    // The line and its result are kept from line to line, so that a line of a script reuses the
+    // memory of the one before.
+    std::string line;
+    std::string r;
     for (;;) {
         size_t end = text.find('\n', start);
         if (end == std::string::npos) break;  // a last line without a line feed is not executed
-        std::string line = text.substr(start, end - start);
+        line.assign(text, start, end - start);
         start = end + 1;
 
         // Every client of a shared console sees its echo and can recall its history: passwords
@@ -90,7 +94,7 @@ void EditingConsole::executeLine(const std::string& text, std::string& result, b
                 mCommandHistory.push_back(std::move(stored));
             }
         }
-        std::string r;
+        r.clear();
         int status;
         if (line.size() > static_cast<size_t>(mMaxExecutedLine)) {
             r = "Line is too long, the max no of characters is " + std::to_string(mMaxExecutedLine) + "!";

@@ -2,6 +2,7 @@
 #include <strings.h>
 
 #include <memory>
+#include <string_view>
 #include <vector>
 
 #include "Engine/Core/Profiler.h"
@@ -16,30 +17,35 @@ namespace {
 using words::fail;
 using words::is;
 
-// A stream over a line for handleCommand. Making a stream costs more than reading most lines, so
-// the streams are kept and reused: one per nesting level of the thread (an alias, or a script run
-// from a line, nests another handleCommand inside the first).
+// A stream over a line for handleCommand, and the line's first word. Making a stream costs more
+// than reading most lines, so the streams and words are kept and reused: one per nesting level of
+// the thread (an alias, or a script run from a line, nests another handleCommand inside the first).
 class LineStream {
 public:
     explicit LineStream(const std::string& line) {
         Pool& pool = sPool;
-        if (pool.depth == pool.streams.size()) pool.streams.push_back(std::make_unique<std::istringstream>());
-        mStream = pool.streams[pool.depth++].get();
-        mStream->clear();
-        mStream->str(line);
+        if (pool.depth == pool.streams.size()) pool.streams.push_back(std::make_unique<Parts>());
+        mParts = pool.streams[pool.depth++].get();
+        mParts->stream.clear();
+        mParts->stream.str(line);
     }
     ~LineStream() { --sPool.depth; }
     LineStream(const LineStream&) = delete;
     LineStream& operator=(const LineStream&) = delete;
-    std::istringstream& stream() { return *mStream; }
+    std::istringstream& stream() { return mParts->stream; }
+    std::string& word() { return mParts->word; }
 
 private:
+    struct Parts {
+        std::istringstream stream;
+        std::string word;
+    };
     struct Pool {
-        std::vector<std::unique_ptr<std::istringstream>> streams;
+        std::vector<std::unique_ptr<Parts>> streams;
         size_t depth = 0;
     };
     static thread_local Pool sPool;
-    std::istringstream* mStream;
+    Parts* mParts;
 };
 thread_local LineStream::Pool LineStream::sPool;
 
@@ -48,7 +54,7 @@ thread_local LineStream::Pool LineStream::sPool;
 int OldConsole::handleCommand(const std::string& line, std::string& result, AccessType access) {
     LineStream lineStream(line);
     std::istringstream& in = lineStream.stream();
-    std::string word;
+    std::string& word = lineStream.word();
     // 1. The first word.
     if (!(in >> word)) return LSNothing;
 
@@ -126,10 +132,9 @@ int OldConsole::commandPath(const std::string& firstWord, std::string* args, std
         bool ok = runScript(isRun, args[0], scriptArgs, result);
         if (!ok) return LSError;
     } else {
-        std::string objectName = firstWord.substr(0, dot);
-        std::string methodName = firstWord.substr(dot + 1);
+        const std::string_view name(firstWord);
         // 3-7. Lookup and checks.
-        ConsoleObject* binding = mainConsoleObjects.getConsoleObject(objectName, methodName);
+        ConsoleObject* binding = mainConsoleObjects.getConsoleObject(name.substr(0, dot), name.substr(dot + 1));
         if (binding == nullptr) return fail(result, "Unknown object or method!");
         if (!binding->isActive()) return fail(result, "Method is not active!");
         unsigned int mask = binding->getAccess();

@@ -4,6 +4,7 @@
 #include <cfloat>
 #include <climits>
 #include <list>
+#include <string_view>
 
 #include "TestCommands.h"
 #include "engine/console/ConsoleBinding.h"
@@ -42,8 +43,8 @@ public:
 };
 
 struct LookupCase {
-    const char* object;
-    const char* method;
+    std::string_view object;
+    std::string_view method;
     const char* expected;  // name of the probe found, or null
 };
 
@@ -72,10 +73,15 @@ TEST(ConsoleObjects, LookupIgnoresCaseHasNoSeparatorAndKnowsPropertyForms) {
         {"Obj", "setZ", nullptr},
         {"Obj", "", nullptr},
         {"", "X", nullptr},
+        // A name is read as a C string: it ends at a zero byte.
+        {"Obj", std::string_view("X\0junk", 6), "X"},
+        {"Obj", std::string_view("getX\0", 5), "getX"},
+        {std::string_view("Obj\0", 4), "X", nullptr},
+        {std::string_view("Deb\0ug", 6), "turnOnAllDebug", nullptr},
     };
     for (const LookupCase& c : cases) {
         ConsoleObject* found = registry.getConsoleObject(c.object, c.method);
-        SCOPED_TRACE(std::string(c.object) + "." + c.method);
+        SCOPED_TRACE(std::string(c.object) + "." + std::string(c.method));
         if (c.expected == nullptr) {
             EXPECT_EQ(found, nullptr);
         } else {
