@@ -92,8 +92,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         auto* terrain = static_cast<RoamTerrain*>(geometry);
         HeightMap brush;
         brush.load("b");
-        std::vector<Vec3> vertices, normals;
-        std::vector<unsigned short> indexes;
+        // Kept between inputs for their capacity only: each request replaces their contents.
+        static std::vector<Vec3> vertices, normals;
+        static std::vector<unsigned short> indexes;
         const int rounds = in.take<uint8_t>() % 3;
         bool polygons = false;
         for (int q = 0; q < rounds; ++q) {

@@ -4,6 +4,7 @@
 // is odd run as lines of a remote user, so the paths also reach the game-folder check.
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <sstream>
 #include <string>
 
@@ -39,7 +40,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }();
     (void)setUp;
     if (size > 8192) return 0;
-    std::string text(reinterpret_cast<const char*>(data), size);
+    // At most 64 lines: every command with its checks fits, and more lines only repeat that work.
+    size_t end = 0;
+    for (int lines = 0; lines < 64 && end < size; ++lines) {
+        const void* feed = std::memchr(data + end, '\n', size - end);
+        end = feed == nullptr ? size : static_cast<size_t>(static_cast<const uint8_t*>(feed) - data) + 1;
+    }
+    std::string text(reinterpret_cast<const char*>(data), end);
 
     // Merge folders and path overloads that the input adds go with its own file manager, so
     // nothing the input made outlives it (else every input costs a leak check).
@@ -49,13 +56,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     IFileManager* previous = fileManager;
     fileManager = files;
 
+    // The console shows and keeps nothing: echoing and the history are its own work, not the
+    // commands'.
     OldConsole console;
+    console.setEchoErrors(false);
     std::string result;
     if (size > 0 && (data[0] & 1) != 0) {
         RemoteRequestScope remote;
-        console.executeLine(text, result, true, true, true, false, false);
+        console.executeLine(text, result, false, false, false, false, false);
     } else {
-        console.executeLine(text, result, true, true, true, false, false);
+        console.executeLine(text, result, false, false, false, false, false);
     }
 
     // Control maps made by this input do not pile up over the run; a manager that holds none is

@@ -1,9 +1,10 @@
 // The reading side of replication: the first byte picks the component kind, whether the update is a
 // first one, whether a baseline is passed and whether the stream has a reference position; the
 // second the prediction mode of the component's info, the authority flag and the network manager's
-// global mode; the rest is a stream of updates that one fresh component of that kind, attached to a
-// fresh object, reads in turn, after which it predicts. Nothing that is not a finite number may
-// reach the object, nor a state its animation machine lacks, nor a gear its engine lacks.
+// global mode; the rest is a stream of updates (at most kMaxUpdates) that one fresh component of
+// that kind, attached to a fresh object, reads in turn, after which it predicts. Nothing that is not
+// a finite number may reach the object, nor a state its animation machine lacks, nor a gear its
+// engine lacks.
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -323,6 +324,11 @@ void setUp() {
     for (int i = 0; i < kStates; ++i) machine->createState("State" + std::to_string(i));
 }
 
+// Updates an input delivers; the rest of it is left unread. Each kind's reading reaches its paths
+// within a few updates, and every further one mostly varied how often the same code ran: libFuzzer
+// kept each count as a rare feature of its own, and scanning those took most of an input's time.
+constexpr int kMaxUpdates = 8;
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -352,7 +358,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     io::BaseLineData baseline;
     const Parts parts(object);
     float time = 0.0f;
-    for (int update = 0; update < 40 && stream.getReadPos() < stream.getBitSize(); ++update) {
+    for (int update = 0; update < kMaxUpdates && stream.getReadPos() < stream.getBitSize(); ++update) {
         const uint32_t before = stream.getReadPos();
         component->setNetUpdate(stream, time, first && update == 0, withBaseline ? &baseline : nullptr);
         if (stream.hasError() || stream.getReadPos() > stream.getBitSize()) __builtin_trap();

@@ -41,6 +41,43 @@ int varianceNode(int originX, int originZ, int16_t apexX, int16_t apexZ, int ape
     return v;
 }
 
+// The samples an edit may have changed, in patch-local grid units (inclusive).
+struct SampleRect {
+    int minX, minZ, maxX, maxZ;
+};
+
+// varianceNode for a tree that was right before the samples in the rectangle changed: a node whose
+// triangle lies outside the rectangle reads only samples that did not change, so it and its
+// descendants keep their stored values. Returns the node's stored value. The samples are 16 bits,
+// so each node's error fits the tree as error / 256, and the largest of the three stored values is
+// the stored value of the largest error.
+int varianceNodeInRect(int originX, int originZ, int16_t apexX, int16_t apexZ, int apexHeight, int16_t leftX,
+                       int16_t leftZ, int leftHeight, int16_t rightX, int16_t rightZ, int rightHeight, int index,
+                       uint8_t* tree, int length, const SampleRect& rect) {
+    if (index >= length) return 0;
+    // The triangle's box: the hypotenuse's ends are opposite corners of it, or the apex is.
+    const int minX = std::min(std::min(int(leftX), int(rightX)), int(apexX));
+    const int maxX = std::max(std::max(int(leftX), int(rightX)), int(apexX));
+    const int minZ = std::min(std::min(int(leftZ), int(rightZ)), int(apexZ));
+    const int maxZ = std::max(std::max(int(leftZ), int(rightZ)), int(apexZ));
+    if (maxX < rect.minX || minX > rect.maxX || maxZ < rect.minZ || minZ > rect.maxZ) return tree[index];
+    // Wholly inside: every node below is computed again anyway.
+    if (minX >= rect.minX && maxX <= rect.maxX && minZ >= rect.minZ && maxZ <= rect.maxZ) {
+        varianceNode(originX, originZ, apexX, apexZ, apexHeight, leftX, leftZ, leftHeight, rightX, rightZ, rightHeight,
+                     index, tree, length);
+        return tree[index];
+    }
+    const auto cx = int16_t((leftX + rightX) / 2), cz = int16_t((leftZ + rightZ) / 2);
+    const int centreHeight = sampleAt(cx + originX, cz + originZ);
+    const int v = std::abs(centreHeight - ((leftHeight + rightHeight) >> 1)) >> 8;
+    const int vl = varianceNodeInRect(originX, originZ, cx, cz, centreHeight, apexX, apexZ, apexHeight, leftX, leftZ,
+                                      leftHeight, 2 * index, tree, length, rect);
+    const int vr = varianceNodeInRect(originX, originZ, cx, cz, centreHeight, rightX, rightZ, rightHeight, apexX,
+                                      apexZ, apexHeight, 2 * index + 1, tree, length, rect);
+    tree[index] = uint8_t(std::max(v, std::max(vl, vr)));
+    return tree[index];
+}
+
 }  // namespace
 
 // ---- BinTree --------------------------------------------------------------------------------------
@@ -163,6 +200,20 @@ int BinTriPatch::calcVariance(int16_t apexX, int16_t apexZ, int16_t leftX, int16
     return varianceNode(originX, originZ, apexX, apexZ, sampleAt(apexX + originX, apexZ + originZ), leftX, leftZ,
                         sampleAt(leftX + originX, leftZ + originZ), rightX, rightZ,
                         sampleAt(rightX + originX, rightZ + originZ), index, tree, length);
+}
+
+void BinTriPatch::updateVarianceTree(int length, int minX, int minZ, int maxX, int maxZ) {
+    const auto s = int16_t(Base::mPatchSize - 1);
+    const SampleRect rect{minX, minZ, maxX, maxZ};
+    auto update = [&](int16_t apexX, int16_t apexZ, int16_t leftX, int16_t leftZ, int16_t rightX, int16_t rightZ,
+                      uint8_t* tree) {
+        if (tree == nullptr || length <= 1) return;
+        varianceNodeInRect(originX, originZ, apexX, apexZ, sampleAt(apexX + originX, apexZ + originZ), leftX, leftZ,
+                           sampleAt(leftX + originX, leftZ + originZ), rightX, rightZ,
+                           sampleAt(rightX + originX, rightZ + originZ), 1, tree, length, rect);
+    };
+    update(0, 0, 0, s, s, 0, leftVariance);
+    update(s, s, s, 0, 0, s, rightVariance);
 }
 
 int BinTriPatch::calcIsUnderWater(int64_t waterLevel, int64_t seaFloorLevel) {

@@ -78,6 +78,10 @@ public:
     // its descendants, stored in the tree as that error / 256.
     int calcVariance(int16_t apexX, int16_t apexZ, int16_t leftX, int16_t leftZ, int16_t rightX, int16_t rightZ,
                      int index, uint8_t* tree, int length);
+    // Brings both variance trees up to date after the samples in the rectangle (patch-local grid
+    // units, inclusive) changed, when they were up to date before: only the nodes whose triangle
+    // reaches into the rectangle are computed again. The result equals calcVarianceTree's.
+    void updateVarianceTree(int length, int minX, int minZ, int maxX, int maxZ);
     // 1 when every sample lies below the sea floor, else 3 when every sample lies above the water,
     // else 2; stored and returned. Levels in world units, already truncated.
     int calcIsUnderWater(int64_t waterLevel, int64_t seaFloorLevel);

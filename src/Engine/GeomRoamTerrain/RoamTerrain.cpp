@@ -409,6 +409,7 @@ bool RoamTerrain::intersectRay(const Vec3& origin, const Vec3& direction, Vec3& 
 
 void RoamTerrain::sampleGrid(int64_t x0, int64_t z0, int32_t side, std::vector<Vec3>& vertices) const {
     const bool empty = mapSide() == 0;
+    vertices.reserve(vertices.size() + size_t(side) * size_t(side));
     for (int64_t z = z0; z < z0 + side; ++z)
         for (int64_t x = x0; x < x0 + side; ++x) {
             const float h = empty ? 0.0f : float(heightMap->getHeight(int(x), int(z)));
@@ -418,13 +419,21 @@ void RoamTerrain::sampleGrid(int64_t x0, int64_t z0, int32_t side, std::vector<V
 
 void RoamTerrain::cellTriangles(int64_t x0, int64_t z0, int32_t cells, std::vector<unsigned short>& indexes) {
     const int32_t side = cells + 1;
+    size_t at = indexes.size();
+    indexes.resize(at + 6 * size_t(cells) * size_t(cells));
     for (int32_t cx = 0; cx < cells; ++cx)
         for (int32_t cz = 0; cz < cells; ++cz) {
             const auto a = uint16_t(side * cz + cx), b = uint16_t(side * (cz + 1) + cx);
             const auto c = uint16_t(a + 1), d = uint16_t(b + 1);
             const bool odd = ((x0 + cx + z0 + cz) & 1) != 0;
-            const uint16_t six[6] = {a, b, odd ? c : d, odd ? c : a, odd ? b : d, odd ? d : c};
-            indexes.insert(indexes.end(), six, six + 6);
+            unsigned short* six = &indexes[at];
+            six[0] = a;
+            six[1] = b;
+            six[2] = odd ? c : d;
+            six[3] = odd ? c : a;
+            six[4] = odd ? b : d;
+            six[5] = odd ? d : c;
+            at += 6;
         }
 }
 
@@ -442,23 +451,36 @@ void RoamTerrain::getPolysWithNInPatch(int32_t column, int32_t row, std::vector<
                                        std::vector<Vec3>& normals, std::vector<unsigned short>& indexes) const {
     const int32_t cells = mPatchSize - 1, localSide = mPatchSize + 2;
     const int64_t x0 = int64_t(column) * cells, z0 = int64_t(row) * cells;
-    std::vector<Vec3> local;
-    std::vector<unsigned short> localIndexes;
+    // The grid one sample wider on each side, its triangles and its summed normals are built in the
+    // output vectors themselves (a caller that keeps them between calls then allocates nothing).
+    std::vector<Vec3>& local = vertices;
+    std::vector<unsigned short>& localIndexes = indexes;
+    std::vector<Vec3>& localNormals = normals;
+    local.clear();
+    localIndexes.clear();
     sampleGrid(x0 - 1, z0 - 1, localSide, local);
     cellTriangles(x0 - 1, z0 - 1, localSide - 1, localIndexes);
-    std::vector<Vec3> localNormals(local.size(), Vec3(0.0f, 0.0f, 0.0f));
+    localNormals.assign(local.size(), Vec3(0.0f, 0.0f, 0.0f));
     for (size_t k = 0; k + 2 < localIndexes.size(); k += 3) {
         const Vec3& p0 = local[localIndexes[k]];
         const Vec3 e1 = local[localIndexes[k + 1]] - p0, e2 = local[localIndexes[k + 2]] - p0;
         const Vec3 n = normalise(Vec3(e1.y * e2.z - e1.z * e2.y, e1.z * e2.x - e1.x * e2.z, e1.x * e2.y - e1.y * e2.x));
         for (size_t c = 0; c < 3; ++c) localNormals[localIndexes[k + c]] += n;
     }
-    vertices.clear();
-    normals.clear();
-    indexes.clear();
-    getPolysInPatch(column, row, vertices, indexes);
+    // The patch's own vertices are the inner part of that grid (same positions, same samples):
+    // moved to the front in place. Each goes to an index below the one it comes from, and those
+    // are read in increasing order, so none is overwritten before it is read.
+    size_t out = 0;
     for (int32_t z = 1; z <= mPatchSize; ++z)
-        for (int32_t x = 1; x <= mPatchSize; ++x) normals.push_back(normalise(localNormals[size_t(z * localSide + x)]));
+        for (int32_t x = 1; x <= mPatchSize; ++x, ++out) {
+            const size_t k = size_t(z * localSide + x);
+            local[out] = local[k];
+            localNormals[out] = normalise(localNormals[k]);
+        }
+    vertices.resize(out);
+    normals.resize(out);
+    indexes.clear();
+    cellTriangles(x0, z0, cells, indexes);
 }
 
 // ---- Height-map edits -------------------------------------------------------------------------------
@@ -512,7 +534,9 @@ void RoamTerrain::setArea(float x, float z, float width, float depth, float heig
     if (IHeightMapDeformable* map = deformable()) {
         map->setArea(x * mOneOverXZScale, z * mOneOverXZScale, width * mOneOverXZScale, depth * mOneOverXZScale,
                      height / mYScale);
-        recalcVariance(toSample(x), toSample(z), toSample(width), toSample(depth));
+        // The height map fills a started sample too: the count rounded up.
+        recalcVariance(toSample(x), toSample(z), truncateCoordinate(std::ceil(width * mOneOverXZScale)),
+                       truncateCoordinate(std::ceil(depth * mOneOverXZScale)));
     }
 }
 
@@ -538,26 +562,55 @@ int RoamTerrain::recalcVariance(int64_t x, int64_t z, int64_t width, int64_t dep
     x = ((x % side) + side) % side;
     z = ((z % side) + side) % side;
     const int64_t px = x / s, rx = x - px * s, pz = z / s, rz = z - pz * s;
+    // The patch-local samples (0 to s) that may have changed along one axis: those whose map
+    // column, wrapped, lies within one sample of the edit's [first, first + extent]; the bounds of
+    // them (all of the axis when the edit covers it or its extent is not a count).
+    auto reach = [&](int64_t origin, int64_t first, int64_t extent, int& low, int& high) {
+        low = 0;
+        high = int(s);
+        if (extent < 0 || extent >= side - 3) return;
+        int found = -1, last = -1;
+        for (int64_t u = 0; u <= s; ++u) {
+            const int64_t d = (((origin + u - (first - 1)) % side) + side) % side;
+            if (d > extent + 2) continue;
+            if (found < 0) found = int(u);
+            last = int(u);
+        }
+        if (found < 0) return;
+        low = found;
+        high = last;
+    };
     // On a map of one or two patches a side the neighbours wrap onto the same patch: each is
     // recomputed once.
     int recomputed = 0;
-    size_t done[4];
+    size_t done[9];
     int doneCount = 0;
     auto recalc = [&](int64_t column, int64_t row) {
-        const size_t index = size_t(column % b + b * (row % b));
+        const size_t index = size_t((column + b) % b + b * ((row + b) % b));
         for (int i = 0; i < doneCount; ++i)
             if (done[i] == index) return;
         done[doneCount++] = index;
         BinTriPatch& patch = mStaticPatches[index];
         if (patch.leftVariance == nullptr) return;
-        patch.calcVarianceTree(mVarianceLength);
+        int minX, maxX, minZ, maxZ;
+        reach(patch.originX, x, width, minX, maxX);
+        reach(patch.originZ, z, depth, minZ, maxZ);
+        patch.updateVarianceTree(mVarianceLength, minX, minZ, maxX, maxZ);
         ++recomputed;
     };
+    // A patch's last row and column are the first ones of the patches after it: an edit starting
+    // on a patch's first column or row changes the patch before it as well.
+    const bool left = rx == 0, up = rz == 0;
     const bool right = rx + width >= mPatchSize, down = rz + depth >= mPatchSize;
     recalc(px, pz);
     if (right) recalc(px + 1, pz);
     if (down) recalc(px, pz + 1);
     if (right && down) recalc(px + 1, pz + 1);
+    if (left) recalc(px - 1, pz);
+    if (up) recalc(px, pz - 1);
+    if (left && up) recalc(px - 1, pz - 1);
+    if (left && down) recalc(px - 1, pz + 1);
+    if (up && right) recalc(px + 1, pz - 1);
     return recomputed;
 }
 

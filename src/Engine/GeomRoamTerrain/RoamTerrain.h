@@ -133,7 +133,11 @@ public:
     void setArea(float x, float z, const IHeightMap& brush, float height) override;
     void smoothArea(float x, float z, IHeightMap& brush, float strength) override;
     // Recomputes the variance trees of the patch holding sample (x, z) and of its right, lower and
-    // diagonal neighbours that the rectangle reaches; the number of patches recomputed.
+    // diagonal neighbours that the rectangle of width x depth samples reaches, and of the patches
+    // before it when (x, z) lies on its first column or row (the patches share their edges); the
+    // number of patches recomputed. Only the
+    // nodes over the rectangle's samples (and one sample around them) are computed again: the
+    // trees must have been up to date before the samples in the rectangle changed.
     int recalcVariance(int64_t x, int64_t z, int64_t width, int64_t depth);
 
     // IConsoleSaveable: the terrain writes no script of its own.

@@ -2,6 +2,7 @@
 
 #include <strings.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cstring>
 #include <memory>
@@ -85,16 +86,15 @@ namespace {
 void foldKey(std::string& key, std::string_view objectName, std::string_view methodName) {
     key.resize(objectName.size() + methodName.size());
     char* out = key.data();
-    size_t length = 0;
     for (std::string_view part : {objectName, methodName}) {
-        for (char c : part) {
-            if (c == '\0') {
-                key.resize(length);
-                return;
-            }
-            out[length++] = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-        }
+        if (part.empty()) continue;
+        const void* zero = std::memchr(part.data(), '\0', part.size());
+        const size_t length = zero != nullptr ? static_cast<size_t>(static_cast<const char*>(zero) - part.data()) : part.size();
+        out = std::transform(part.data(), part.data() + length, out,
+                             [](char c) { return static_cast<char>(std::tolower(static_cast<unsigned char>(c))); });
+        if (zero != nullptr) break;
     }
+    key.resize(static_cast<size_t>(out - key.data()));
 }
 
 }  // namespace

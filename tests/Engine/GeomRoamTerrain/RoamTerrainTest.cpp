@@ -362,6 +362,25 @@ TEST_F(RoamTerrainTest, PatchTrianglesAtFullResolution) {
     EXPECT_NEAR(normals[v].y, expected.y, 1e-5);
     EXPECT_NEAR(normals[v].z, expected.z, 1e-5);
     for (const Vec3& n : normals) ASSERT_GT(n.y, 0.0f);
+    // With normals or without, a patch has the same vertices and triangles, at the map's edges and
+    // past them (wrapped, negative) too; output vectors holding an earlier patch are replaced.
+    const struct {
+        int32_t column, row;
+    } patches[] = {{0, 0}, {1, 0}, {0, 1}, {1, 1}, {2, 3}, {-1, -1}, {-3, 2}};
+    for (const auto& p : patches) {
+        std::vector<Vec3> plain;
+        std::vector<unsigned short> plainIndexes;
+        terrain->getPolysInPatch(p.column, p.row, plain, plainIndexes);
+        terrain->getPolysWithNInPatch(p.column, p.row, vertices, normals, indexes);
+        ASSERT_EQ(vertices.size(), plain.size()) << p.column << "," << p.row;
+        for (size_t k = 0; k < plain.size(); ++k) {
+            ASSERT_EQ(vertices[k].x, plain[k].x) << p.column << "," << p.row << " vertex " << k;
+            ASSERT_EQ(vertices[k].y, plain[k].y) << p.column << "," << p.row << " vertex " << k;
+            ASSERT_EQ(vertices[k].z, plain[k].z) << p.column << "," << p.row << " vertex " << k;
+        }
+        EXPECT_EQ(indexes, plainIndexes) << p.column << "," << p.row;
+        EXPECT_EQ(normals.size(), plain.size());
+    }
 }
 
 TEST_F(RoamTerrainTest, EditsUpdateTheVarianceTreesOfThePatchesTheyTouch) {
@@ -420,6 +439,78 @@ TEST_F(RoamTerrainTest, EditsUpdateTheVarianceTreesOfThePatchesTheyTouch) {
 }  // namespace
 
 namespace {
+
+// After each edit through the terrain, every patch's trees equal trees computed from scratch over
+// the edited map: at the map's corners and edges, across the borders between patches (which share
+// their edge samples), wrapped past the map's end, with fractional sizes and over the whole map.
+TEST_F(RoamTerrainTest, AfterEveryEditTheVarianceTreesEqualTreesComputedFromScratch) {
+    enum Kind { Add, AddFactor, Sub, SetBrush, Smooth, SetRect };
+    struct Edit {
+        Kind kind;
+        float x, z;      // in samples
+        int brushSide;   // a brush of that side, or for SetRect:
+        float width, depth;
+    };
+    const Edit edits[] = {
+        {Add, 0, 0, 4, 0, 0},             // the map's first corner: the patches before it wrap
+        {Add, 64, 64, 2, 0, 0},           // the corner four patches share
+        {Sub, 62, 30, 4, 0, 0},           // across a column border
+        {SetBrush, 30, 63, 2, 0, 0},      // across a row border
+        {AddFactor, 64, 10, 8, 0, 0},     // a later patch's first column
+        {Smooth, 10, 64, 4, 0, 0},        // a later patch's first row
+        {Smooth, 126, 126, 4, 0, 0},      // wrapped past the map's end
+        {Add, 127, 5, 1, 0, 0},           // the map's last column
+        {SetRect, 62, 10, 0, 2.5f, 1.25f},    // a started sample is filled too
+        {SetRect, 125, 40, 0, 6, 3},
+        {Add, 33, 33, 8, 0, 0},           // inside one patch
+        {SetRect, 0, 0, 0, 128, 128},     // the whole map
+        {Add, 40, 20, 2, 0, 0},
+    };
+    std::vector<uint16_t> ramp(8 * 8);
+    for (size_t k = 0; k < ramp.size(); ++k) ramp[k] = uint16_t(4000 + 977 * k);
+    writeFile(mDir / "ramp.raw", heightFile(ramp));
+    for (const int side : {128, 64}) {
+        RoamTerrain* terrain =
+            buildRoamMap(rollingHeights(side, 7), 4.0f * float(side), 0.6f, "fresh" + std::to_string(side));
+        ASSERT_NE(terrain, nullptr);
+        const int perSide = terrain->getPatchesPerSide(), length = terrain->getVarianceLength();
+        for (const Edit& e : edits) {
+            SCOPED_TRACE(testing::Message() << "map " << side << ", edit " << e.kind << " at " << e.x << " " << e.z);
+            geom::HeightMap brush;
+            if (e.kind != SetRect) {
+                std::vector<uint16_t> weights(size_t(e.brushSide * e.brushSide));
+                for (size_t k = 0; k < weights.size(); ++k) weights[k] = ramp[k];
+                writeFile(mDir / "edit.raw", heightFile(weights));
+                ASSERT_TRUE(brush.load("edit"));
+            }
+            const float x = 4.0f * e.x, z = 4.0f * e.z;
+            switch (e.kind) {
+                case Add: terrain->addArea(x, z, brush); break;
+                case AddFactor: terrain->addArea(x, z, brush, 3.0f); break;
+                case Sub: terrain->subArea(x, z, brush); break;
+                case SetBrush: terrain->setArea(x, z, brush, 1.5f); break;
+                case Smooth: terrain->smoothArea(x, z, brush, 1.0f); break;
+                case SetRect: terrain->setArea(x, z, 4.0f * e.width, 4.0f * e.depth, 60.0f + e.x); break;
+            }
+            for (int row = 0; row < perSide; ++row)
+                for (int column = 0; column < perSide; ++column) {
+                    BinTriPatch* patch = terrain->getStaticPatch(column, row);
+                    ASSERT_NE(patch->leftVariance, nullptr);
+                    std::vector<uint8_t> left(size_t(length), 0), right(size_t(length), 0);
+                    BinTriPatch fresh;
+                    fresh.originX = patch->originX;
+                    fresh.originZ = patch->originZ;
+                    fresh.leftVariance = left.data();
+                    fresh.rightVariance = right.data();
+                    fresh.calcVarianceTree(length);
+                    EXPECT_EQ(std::vector<uint8_t>(patch->leftVariance, patch->leftVariance + length), left)
+                        << "patch " << column << "," << row;
+                    EXPECT_EQ(std::vector<uint8_t>(patch->rightVariance, patch->rightVariance + length), right)
+                        << "patch " << column << "," << row;
+                }
+        }
+    }
+}
 
 TEST_F(RoamTerrainTest, AnEditAcrossTheBordersOfAOnePatchMapRecomputesThatPatchOnce) {
     // Right, lower and diagonal neighbours all wrap onto patch 0.
