@@ -123,6 +123,7 @@ bool serverSettingsScript(const ServerSettings& settings, std::string& text) {
 
     const ServerSettings& s = settings;
     text.clear();
+    text.reserve(2048);  // a whole script with ten welcome lines: grown once, not line by line
     auto line = [&text](const char* key, const std::string& value) {
         text += key;
         text += value;
