@@ -15,10 +15,13 @@
 #include "RERiruVodOrez/GameBindings.h"
 #include "RERiruVodOrez/Setup.h"
 #include "../Engine/IoFile/FileFuzzSupport.h"
+#include "../SeenTexts.h"
 
 namespace io = vosk::zarn::io;
 
 namespace {
+
+using korrin_fuzz::seenBefore;
 
 // The settings folder and the script's name in it.
 korrin_fuzz::MemoryFolder* gFolder = nullptr;
@@ -62,16 +65,29 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     gFolder->clear();
     gFolder->put(gScript, data, firstLines(data, size, MaxInputLines));
+    // The record starts named: a script that sets no name keeps it, and only one that sets an
+    // empty name has the host's name looked up (a look-up through the system's host files, which
+    // cost more than the rest of most inputs).
     setup->mServerSettings = vosk::qv::ServerSettings();
+    setup->mServerSettings.serverName = "Fuzz";
     setup->mMapList.clear();
-    const long savedBefore = korrin_fuzz::gWholeFilesSaved;
-    setup->saveServerSettings(setup->loadServerSettings());
-    if (korrin_fuzz::gWholeFilesSaved != savedBefore) {
-        // Saving wrote the script and read it back into the record; that record, saved again,
-        // must give the same script.
-        std::string again;
-        if (!vosk::qv::serverSettingsScript(setup->mServerSettings, again) || again != gFolder->content(gScript))
-            __builtin_trap();
+    const vosk::qv::ServerSettings read = setup->loadServerSettings();
+    // A record is saved as its script, and saving reads the script back: the same script is the
+    // same work with the same result whatever the input before it, so each script is saved and
+    // checked once (most inputs give a script seen before, and reading it back was most of an
+    // input's time). A record that cannot be saved is always offered: the refusal is cheap.
+    std::string script;
+    if (!vosk::qv::serverSettingsScript(read, script) || !seenBefore(script)) {
+        const long savedBefore = korrin_fuzz::gWholeFilesSaved;
+        setup->saveServerSettings(read);
+        if (korrin_fuzz::gWholeFilesSaved != savedBefore) {
+            // Saving wrote the script and read it back into the record; that record, saved
+            // again, must give the same script.
+            const std::string saved = gFolder->content(gScript);
+            std::string again;
+            if (saved != script || !vosk::qv::serverSettingsScript(setup->mServerSettings, again) || again != saved)
+                __builtin_trap();
+        }
     }
     // Nothing the input made outlives it (else every input costs a leak check): the record, the
     // pending message, the lines the script printed to the console.
