@@ -100,7 +100,11 @@ if [ "${SKIP_FUZZ:-0}" != "1" ]; then
     bin=$(find "$FUZZ_BUILD/fuzz" -type f -name "$target" -perm -u+x | head -n 1)
     seeds="fuzz/corpus/$target"
     work=$(mktemp -d)
-    local args=("$work")
+    # The corpus gets a folder of its own: libFuzzer takes every file in it as an input and reloads
+    # it while it runs, so the log beside it would be fuzzed too (a growing text, which slowed the
+    # text targets to half their speed).
+    mkdir "$work/corpus"
+    local args=("$work/corpus")
     [ -d "$seeds" ] && args+=("$seeds")
     # libFuzzer stops once more than -max_total_time whole seconds have passed, so N runs N+1 s.
     local seconds=$((FUZZ_SECONDS > 1 ? FUZZ_SECONDS - 1 : 1))
