@@ -378,7 +378,8 @@ bool Bsp::addFaces(const std::vector<CollisionVertex>& vertices, const std::vect
 
 struct Bsp::SplitScratch {
     std::vector<AxisCorner> corners;
-    std::vector<float> lowest, highest;  // per face, ascending
+    std::vector<float> faceLowest, faceHighest;  // per face of the leaf, as an axis sees them
+    std::vector<float> lowest, highest;          // the same, ascending
     std::vector<BspNode::Face*> frontFaces, backFaces;
 };
 
@@ -452,40 +453,46 @@ void Bsp::splitLeaf(BspNode& node, int depth, const std::vector<CollisionVertex>
     int axis = -1;
     for (int i = 0; i < 3; ++i)
         if (step[i] != 0.0f) axis = axis < 0 ? i : 3;
+    // With a step of at least 1 along that axis, (corner - point) . step < 0 exactly when the
+    // corner's coordinate is below the point's, whatever the point: the other terms are zeros, or
+    // NaN for a corner with another coordinate that is not finite (never behind), the product
+    // cannot round to zero, and infinities and NaN fall on the same side both ways. A face then
+    // has a corner behind the plane when its lowest coordinate is below the point, and all of them
+    // when its highest is, a corner that is never behind counting as +infinity. Sorted, both
+    // counts take a binary search per candidate instead of a look at every corner, and the split
+    // itself reads each face's side from the two.
+    const bool oneAxis = axis >= 0 && axis < 3;
+    const bool sorted = oneAxis && step[axis] >= 1.0f;
     std::vector<AxisCorner>& corners = scratch.corners;
     corners.clear();
-    if (axis >= 0 && axis < 3) {
+    if (sorted) {
+        constexpr float never = std::numeric_limits<float>::infinity();
+        scratch.faceLowest.resize(node.faceCount);
+        scratch.faceHighest.resize(node.faceCount);
+        for (uint32_t i = 0; i < node.faceCount; ++i) {
+            float low = never, high = -never;
+            for (int k = 0; k < 3; ++k) {
+                const Vec3 p = vertices[static_cast<size_t>(node.faces[i]->vertex[k])].getPosition();
+                const bool neverBehind = std::isnan(p[axis]) || !std::isfinite(p[(axis + 1) % 3]) ||
+                                          !std::isfinite(p[(axis + 2) % 3]);
+                const float key = neverBehind ? never : p[axis];
+                low = std::min(low, key);
+                high = std::max(high, key);
+            }
+            scratch.faceLowest[i] = low;
+            scratch.faceHighest[i] = high;
+        }
+        scratch.lowest.assign(scratch.faceLowest.begin(), scratch.faceLowest.end());
+        scratch.highest.assign(scratch.faceHighest.begin(), scratch.faceHighest.end());
+        std::sort(scratch.lowest.begin(), scratch.lowest.end());
+        std::sort(scratch.highest.begin(), scratch.highest.end());
+    } else if (oneAxis) {
         corners.reserve(size_t(node.faceCount) * 3);
         for (uint32_t i = 0; i < node.faceCount; ++i)
             for (int k = 0; k < 3; ++k) {
                 const Vec3 p = vertices[static_cast<size_t>(node.faces[i]->vertex[k])].getPosition();
                 corners.push_back({p[axis], !std::isfinite(p[(axis + 1) % 3]) || !std::isfinite(p[(axis + 2) % 3])});
             }
-    }
-    // With a step of at least 1 along the axis, (corner - point) * step < 0 exactly when the
-    // corner's coordinate is below the point's, whatever the point (the product cannot round to
-    // zero, and infinities and NaN fall on the same side both ways). A face then has a corner
-    // behind the plane when its lowest coordinate is below the point, and all of them when its
-    // highest is; a corner that is never behind (not a number along the axis, or another
-    // coordinate not finite) counts as +infinity. Sorted, both counts take a binary search per
-    // candidate instead of a look at every corner.
-    const bool sorted = !corners.empty() && step[axis] >= 1.0f;
-    if (sorted) {
-        scratch.lowest.clear();
-        scratch.highest.clear();
-        constexpr float never = std::numeric_limits<float>::infinity();
-        for (size_t f = 0; f + 2 < corners.size(); f += 3) {
-            float low = never, high = -never;
-            for (size_t i = f; i < f + 3; ++i) {
-                const float key = corners[i].front || std::isnan(corners[i].along) ? never : corners[i].along;
-                low = std::min(low, key);
-                high = std::max(high, key);
-            }
-            scratch.lowest.push_back(low);
-            scratch.highest.push_back(high);
-        }
-        std::sort(scratch.lowest.begin(), scratch.lowest.end());
-        std::sort(scratch.highest.begin(), scratch.highest.end());
     }
     // The walk ends after kMaxCandidates planes, and at the plane that spends the rest of the
     // build's tests (each plane costs one test per face); a step without a positive component
@@ -538,7 +545,13 @@ void Bsp::splitLeaf(BspNode& node, int depth, const std::vector<CollisionVertex>
     backFaces.clear();
     for (uint32_t i = 0; i < node.faceCount; ++i) {
         BspNode::Face* face = node.faces[i];
-        const int side = bspFaceSide(*face, vertices, bestPoint, step);
+        int side = 0;
+        if (sorted)
+            side = scratch.faceHighest[i] < bestPoint[axis]  ? kBspBack
+                   : scratch.faceLowest[i] < bestPoint[axis] ? kBspSpanning
+                                                             : kBspFront;
+        else
+            side = bspFaceSide(*face, vertices, bestPoint, step);
         if (side & kBspFront) frontFaces.push_back(face);
         if (side & kBspBack) backFaces.push_back(face);
     }
