@@ -502,12 +502,44 @@ void Bsp::splitLeaf(BspNode& node, int depth, const std::vector<CollisionVertex>
     const bool advances = step.x > 0.0f || step.y > 0.0f || step.z > 0.0f;
     const int lastCandidate = !advances ? 1 : static_cast<int>(std::min<uint64_t>(kMaxCandidates, plannable));
     int candidate = 1;
-    for (;; ++candidate) {
+    if (sorted) {
+        // The same walk along the axis alone: the other coordinates of the point stay 0, so they
+        // pass end either from the first step on or never. A candidate whose counts equal the one
+        // before it has the same scores, which cannot beat the best.
+        bool othersPastEnd = false;
+        for (int i = 0; i < 3; ++i)
+            if (i != axis && 0.0f > end[i]) othersPastEnd = true;
+        const float along = step[axis];
+        float at = point[axis], bestAt = at;
+        uint32_t lastFront = ~0u, lastBack = ~0u;
+        for (;; ++candidate) {
+            const uint32_t front = node.faceCount - countBelow(scratch.highest, at);
+            const uint32_t back = countBelow(scratch.lowest, at);
+            if (front != lastFront || back != lastBack) {
+                lastFront = front;
+                lastBack = back;
+                const float frontScore = std::fabs(static_cast<float>(front) / n - 0.5f);
+                if (frontScore < bestScore) {
+                    bestScore = frontScore;
+                    bestAt = at;
+                }
+                const float backScore = std::fabs(static_cast<float>(back) / n - 0.5f);
+                if (backScore < bestScore) {
+                    bestScore = backScore;
+                    bestAt = at;
+                }
+            }
+            if (candidate == lastCandidate) break;
+            const float next = at + along;
+            if (next == at || !std::isfinite(next)) break;
+            at = next;
+            if (at > end[axis] || othersPastEnd) break;
+        }
+        bestPoint[axis] = bestAt;
+    }
+    for (; !sorted; ++candidate) {
         uint32_t front = 0, back = 0;
-        if (sorted) {
-            front = node.faceCount - countBelow(scratch.highest, point[axis]);
-            back = countBelow(scratch.lowest, point[axis]);
-        } else if (!corners.empty()) {
+        if (!corners.empty()) {
             countAxisSides(corners, point[axis], step[axis], front, back);
         } else {
             for (uint32_t i = 0; i < node.faceCount; ++i) {
