@@ -118,6 +118,18 @@ uint32_t countBelow(const std::vector<float>& keys, float at) {
     return static_cast<uint32_t>(base - keys.data()) + (*base < at ? 1u : 0u);
 }
 
+// How many of the keys, in any order, lie below `at`.
+KORRIN_SAME_PATH_EVERY_INPUT
+uint32_t countBelowUnsorted(const std::vector<float>& keys, float at) {
+    uint32_t below = 0;
+    for (float key : keys) below += key < at ? 1u : 0u;
+    return below;
+}
+
+// A walk sorts the keys once it has counted this many candidates over them as they are: most
+// walks end sooner (a step too small for the coordinates), and sorting costs a few such counts.
+constexpr int kCandidatesBeforeSorting = 16;
+
 bool bspPointBehind(const Vec3& p, const BspNode& node) { return (p - node.planePoint).dot(node.planeNormal) < 0.0f; }
 
 void bspVisit(BspNode* node) {
@@ -458,14 +470,14 @@ void Bsp::splitLeaf(BspNode& node, int depth, const std::vector<CollisionVertex>
     // NaN for a corner with another coordinate that is not finite (never behind), the product
     // cannot round to zero, and infinities and NaN fall on the same side both ways. A face then
     // has a corner behind the plane when its lowest coordinate is below the point, and all of them
-    // when its highest is, a corner that is never behind counting as +infinity. Sorted, both
-    // counts take a binary search per candidate instead of a look at every corner, and the split
-    // itself reads each face's side from the two.
+    // when its highest is, a corner that is never behind counting as +infinity. A long walk sorts
+    // them, so that both counts take a binary search per candidate instead of a look at every
+    // corner; the split itself reads each face's side from the two.
     const bool oneAxis = axis >= 0 && axis < 3;
-    const bool sorted = oneAxis && step[axis] >= 1.0f;
+    const bool byKeys = oneAxis && step[axis] >= 1.0f;
     std::vector<AxisCorner>& corners = scratch.corners;
     corners.clear();
-    if (sorted) {
+    if (byKeys) {
         constexpr float never = std::numeric_limits<float>::infinity();
         scratch.faceLowest.resize(node.faceCount);
         scratch.faceHighest.resize(node.faceCount);
@@ -482,10 +494,6 @@ void Bsp::splitLeaf(BspNode& node, int depth, const std::vector<CollisionVertex>
             scratch.faceLowest[i] = low;
             scratch.faceHighest[i] = high;
         }
-        scratch.lowest.assign(scratch.faceLowest.begin(), scratch.faceLowest.end());
-        scratch.highest.assign(scratch.faceHighest.begin(), scratch.faceHighest.end());
-        std::sort(scratch.lowest.begin(), scratch.lowest.end());
-        std::sort(scratch.highest.begin(), scratch.highest.end());
     } else if (oneAxis) {
         corners.reserve(size_t(node.faceCount) * 3);
         for (uint32_t i = 0; i < node.faceCount; ++i)
@@ -502,7 +510,7 @@ void Bsp::splitLeaf(BspNode& node, int depth, const std::vector<CollisionVertex>
     const bool advances = step.x > 0.0f || step.y > 0.0f || step.z > 0.0f;
     const int lastCandidate = !advances ? 1 : static_cast<int>(std::min<uint64_t>(kMaxCandidates, plannable));
     int candidate = 1;
-    if (sorted) {
+    if (byKeys) {
         // The same walk along the axis alone: the other coordinates of the point stay 0, so they
         // pass end either from the first step on or never. A candidate whose counts equal the one
         // before it has the same scores, which cannot beat the best.
@@ -513,8 +521,17 @@ void Bsp::splitLeaf(BspNode& node, int depth, const std::vector<CollisionVertex>
         float at = point[axis], bestAt = at;
         uint32_t lastFront = ~0u, lastBack = ~0u;
         for (;; ++candidate) {
-            const uint32_t front = node.faceCount - countBelow(scratch.highest, at);
-            const uint32_t back = countBelow(scratch.lowest, at);
+            const bool ordered = candidate > kCandidatesBeforeSorting;
+            if (candidate == kCandidatesBeforeSorting + 1) {
+                scratch.lowest.assign(scratch.faceLowest.begin(), scratch.faceLowest.end());
+                scratch.highest.assign(scratch.faceHighest.begin(), scratch.faceHighest.end());
+                std::sort(scratch.lowest.begin(), scratch.lowest.end());
+                std::sort(scratch.highest.begin(), scratch.highest.end());
+            }
+            const uint32_t front = node.faceCount - (ordered ? countBelow(scratch.highest, at)
+                                                             : countBelowUnsorted(scratch.faceHighest, at));
+            const uint32_t back =
+                ordered ? countBelow(scratch.lowest, at) : countBelowUnsorted(scratch.faceLowest, at);
             if (front != lastFront || back != lastBack) {
                 lastFront = front;
                 lastBack = back;
@@ -537,7 +554,7 @@ void Bsp::splitLeaf(BspNode& node, int depth, const std::vector<CollisionVertex>
         }
         bestPoint[axis] = bestAt;
     }
-    for (; !sorted; ++candidate) {
+    for (; !byKeys; ++candidate) {
         uint32_t front = 0, back = 0;
         if (!corners.empty()) {
             countAxisSides(corners, point[axis], step[axis], front, back);
@@ -578,7 +595,7 @@ void Bsp::splitLeaf(BspNode& node, int depth, const std::vector<CollisionVertex>
     for (uint32_t i = 0; i < node.faceCount; ++i) {
         BspNode::Face* face = node.faces[i];
         int side = 0;
-        if (sorted)
+        if (byKeys)
             side = scratch.faceHighest[i] < bestPoint[axis]  ? kBspBack
                    : scratch.faceLowest[i] < bestPoint[axis] ? kBspSpanning
                                                              : kBspFront;
