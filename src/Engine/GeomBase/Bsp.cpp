@@ -292,14 +292,8 @@ private:
 void Bsp::releaseBuiltNode(BspNode& node) {
     delete[] node.faces;
     node.faces = nullptr;
-    if (node.front != nullptr) {
-        releaseBuiltNode(*node.front);
-        delete node.front;
-    }
-    if (node.back != nullptr) {
-        releaseBuiltNode(*node.back);
-        delete node.back;
-    }
+    if (node.front != nullptr) releaseBuiltNode(*node.front);
+    if (node.back != nullptr) releaseBuiltNode(*node.back);
     node.front = node.back = nullptr;
 }
 
@@ -309,6 +303,8 @@ void Bsp::destroy() {
         mFaceReferences.reset();
     } else {
         releaseBuiltNode(mRoot);
+        mBuiltNodeBlocks.clear();
+        mBuiltNodesLeft = 0;
     }
     mFaces.reset();
     mRoot = BspNode();
@@ -331,6 +327,8 @@ void Bsp::swap(Bsp& other) noexcept {
     std::swap(mNodeCount, other.mNodeCount);
     std::swap(mNodeBlock, other.mNodeBlock);
     std::swap(mFaceReferences, other.mFaceReferences);
+    std::swap(mBuiltNodeBlocks, other.mBuiltNodeBlocks);
+    std::swap(mBuiltNodesLeft, other.mBuiltNodesLeft);
     std::swap(mFaceReferenceCount, other.mFaceReferenceCount);
     std::swap(mSideTests, other.mSideTests);
     std::swap(mVerticesNeeded, other.mVerticesNeeded);
@@ -346,7 +344,14 @@ BspNode::Face** Bsp::allocateNewFaceList(int count) {
 }
 
 BspNode* Bsp::allocateNewBspNode(std::vector<BspNode::Face*>& faces) {
-    auto* node = new BspNode();
+    if (mBuiltNodesLeft == 0) {
+        // Each block as large as the tree so far (within bounds), so a tree of n nodes takes
+        // about log n blocks.
+        const size_t size = std::clamp<size_t>(mNodeCount, 16, 4096);
+        mBuiltNodeBlocks.push_back(std::make_unique<BspNode[]>(size));
+        mBuiltNodesLeft = size;
+    }
+    BspNode* node = &mBuiltNodeBlocks.back()[--mBuiltNodesLeft];
     node->faces = allocateNewFaceList(static_cast<int>(faces.size()));
     for (BspNode::Face* face : faces) node->addFace(face);
     ++mNodeCount;

@@ -142,6 +142,10 @@ private:
     uint32_t mNodeCount = 0;
     std::unique_ptr<BspNode[]> mNodeBlock;              // only after load
     std::unique_ptr<BspNode::Face*[]> mFaceReferences;  // only after load
+    // The nodes below the root of a built tree, in blocks that stay until the tree goes; the
+    // last block has mBuiltNodesLeft unused nodes at its start.
+    std::vector<std::unique_ptr<BspNode[]>> mBuiltNodeBlocks;
+    size_t mBuiltNodesLeft = 0;
     uint32_t mFaceReferenceCount = 0;
     uint64_t mSideTests = 0;  // face-against-plane tests made by the splits so far
     size_t mVerticesNeeded = 0;  // one more than the largest corner index of the faces added
