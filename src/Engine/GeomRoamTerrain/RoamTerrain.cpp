@@ -230,7 +230,8 @@ int RoamTerrain::initPatches() {
             patch.originX = j * s;
             patch.originZ = i * s;
             patch.waterState = 3;
-            if (patch.calcIsUnderWater(waterLevel, seaFloorLevel) == 1) continue;
+            const BinTriPatch::SampleRange range = patch.sampleRange();
+            if (patch.calcIsUnderWater(waterLevel, seaFloorLevel, range) == 1) continue;
             patch.leftVariance = new (std::nothrow) uint8_t[size_t(mVarianceLength)]();
             patch.rightVariance = new (std::nothrow) uint8_t[size_t(mVarianceLength)]();
             if (patch.leftVariance == nullptr || patch.rightVariance == nullptr) {
@@ -250,7 +251,7 @@ int RoamTerrain::initPatches() {
             patch.leftRoot->baseNeighbour = patch.rightRoot;
             patch.rightRoot->baseNeighbour = patch.leftRoot;
             patch.renderObject = nullptr;
-            patch.calcBoundingBox();
+            patch.calcBoundingBox(range);
             patch.calcVarianceTree(mVarianceLength);
         }
     return 1;
@@ -409,11 +410,14 @@ bool RoamTerrain::intersectRay(const Vec3& origin, const Vec3& direction, Vec3& 
 
 void RoamTerrain::sampleGrid(int64_t x0, int64_t z0, int32_t side, std::vector<Vec3>& vertices) const {
     const bool empty = mapSide() == 0;
-    vertices.reserve(vertices.size() + size_t(side) * size_t(side));
+    const HeightMapRows samples(heightMap);
+    const size_t first = vertices.size();
+    vertices.resize(first + size_t(side) * size_t(side));
+    Vec3* out = vertices.data() + first;
     for (int64_t z = z0; z < z0 + side; ++z)
-        for (int64_t x = x0; x < x0 + side; ++x) {
-            const float h = empty ? 0.0f : float(heightMap->getHeight(int(x), int(z)));
-            vertices.emplace_back(float(x) * mXZScale, h * mYScale, float(z) * mXZScale);
+        for (int64_t x = x0; x < x0 + side; ++x, ++out) {
+            const float h = empty ? 0.0f : float(samples.at(int(x), int(z)));
+            *out = Vec3(float(x) * mXZScale, h * mYScale, float(z) * mXZScale);
         }
 }
 
@@ -451,22 +455,46 @@ void RoamTerrain::getPolysWithNInPatch(int32_t column, int32_t row, std::vector<
                                        std::vector<Vec3>& normals, std::vector<unsigned short>& indexes) const {
     const int32_t cells = mPatchSize - 1, localSide = mPatchSize + 2;
     const int64_t x0 = int64_t(column) * cells, z0 = int64_t(row) * cells;
-    // The grid one sample wider on each side, its triangles and its summed normals are built in the
-    // output vectors themselves (a caller that keeps them between calls then allocates nothing).
+    // The grid one sample wider on each side and its summed normals are built in the output
+    // vectors themselves (a caller that keeps them between calls then allocates nothing).
     std::vector<Vec3>& local = vertices;
-    std::vector<unsigned short>& localIndexes = indexes;
-    std::vector<Vec3>& localNormals = normals;
     local.clear();
-    localIndexes.clear();
     sampleGrid(x0 - 1, z0 - 1, localSide, local);
-    cellTriangles(x0 - 1, z0 - 1, localSide - 1, localIndexes);
-    localNormals.assign(local.size(), Vec3(0.0f, 0.0f, 0.0f));
-    for (size_t k = 0; k + 2 < localIndexes.size(); k += 3) {
-        const Vec3& p0 = local[localIndexes[k]];
-        const Vec3 e1 = local[localIndexes[k + 1]] - p0, e2 = local[localIndexes[k + 2]] - p0;
-        const Vec3 n = normalise(Vec3(e1.y * e2.z - e1.z * e2.y, e1.z * e2.x - e1.x * e2.z, e1.x * e2.y - e1.y * e2.x));
-        for (size_t c = 0; c < 3; ++c) localNormals[localIndexes[k + c]] += n;
-    }
+    normals.assign(local.size(), Vec3(0.0f, 0.0f, 0.0f));
+    // Each triangle of the wider grid, in the order and with the corners cellTriangles gives it,
+    // adds its unit normal to its three corners, in that order.
+    const Vec3* p = local.data();
+    Vec3* sums = normals.data();
+    auto addFace = [p, sums](size_t i0, size_t i1, size_t i2) {
+        const Vec3 p0 = p[i0], p1 = p[i1], p2 = p[i2];
+        const float e1x = p1.x - p0.x, e1y = p1.y - p0.y, e1z = p1.z - p0.z;
+        const float e2x = p2.x - p0.x, e2y = p2.y - p0.y, e2z = p2.z - p0.z;
+        const Vec3 n = normalise(Vec3(e1y * e2z - e1z * e2y, e1z * e2x - e1x * e2z, e1x * e2y - e1y * e2x));
+        Vec3& s0 = sums[i0];
+        s0.x += n.x;
+        s0.y += n.y;
+        s0.z += n.z;
+        Vec3& s1 = sums[i1];
+        s1.x += n.x;
+        s1.y += n.y;
+        s1.z += n.z;
+        Vec3& s2 = sums[i2];
+        s2.x += n.x;
+        s2.y += n.y;
+        s2.z += n.z;
+    };
+    const auto side = size_t(localSide);
+    for (int32_t cx = 0; cx + 1 < localSide; ++cx)
+        for (int32_t cz = 0; cz + 1 < localSide; ++cz) {
+            const size_t a = side * size_t(cz) + size_t(cx), b = a + side, c = a + 1, d = b + 1;
+            if (((x0 - 1 + cx + z0 - 1 + cz) & 1) != 0) {
+                addFace(a, b, c);
+                addFace(c, b, d);
+            } else {
+                addFace(a, b, d);
+                addFace(a, d, c);
+            }
+        }
     // The patch's own vertices are the inner part of that grid (same positions, same samples):
     // moved to the front in place. Each goes to an index below the one it comes from, and those
     // are read in increasing order, so none is overwritten before it is read.
@@ -475,7 +503,7 @@ void RoamTerrain::getPolysWithNInPatch(int32_t column, int32_t row, std::vector<
         for (int32_t x = 1; x <= mPatchSize; ++x, ++out) {
             const size_t k = size_t(z * localSide + x);
             local[out] = local[k];
-            localNormals[out] = normalise(localNormals[k]);
+            normals[out] = normalise(normals[k]);
         }
     vertices.resize(out);
     normals.resize(out);
