@@ -462,39 +462,65 @@ void RoamTerrain::getPolysWithNInPatch(int32_t column, int32_t row, std::vector<
     sampleGrid(x0 - 1, z0 - 1, localSide, local);
     normals.assign(local.size(), Vec3(0.0f, 0.0f, 0.0f));
     // Each triangle of the wider grid, in the order and with the corners cellTriangles gives it,
-    // adds its unit normal to its three corners, in that order.
+    // adds its unit normal to its three corners, in that order. Cells are taken as cellTriangles
+    // lays them out, down one column after another: a cell's lower corners are the next cell's
+    // upper ones and no other cell touches them in between, so their running sums are carried to
+    // the next cell rather than stored and read again (each sum gets the same additions in the
+    // same order).
     const Vec3* p = local.data();
     Vec3* sums = normals.data();
-    auto addFace = [p, sums](size_t i0, size_t i1, size_t i2) {
+    auto faceNormal = [p](size_t i0, size_t i1, size_t i2) {
         const Vec3 p0 = p[i0], p1 = p[i1], p2 = p[i2];
         const float e1x = p1.x - p0.x, e1y = p1.y - p0.y, e1z = p1.z - p0.z;
         const float e2x = p2.x - p0.x, e2y = p2.y - p0.y, e2z = p2.z - p0.z;
-        const Vec3 n = normalise(Vec3(e1y * e2z - e1z * e2y, e1z * e2x - e1x * e2z, e1x * e2y - e1y * e2x));
-        Vec3& s0 = sums[i0];
-        s0.x += n.x;
-        s0.y += n.y;
-        s0.z += n.z;
-        Vec3& s1 = sums[i1];
-        s1.x += n.x;
-        s1.y += n.y;
-        s1.z += n.z;
-        Vec3& s2 = sums[i2];
-        s2.x += n.x;
-        s2.y += n.y;
-        s2.z += n.z;
+        return normalise(Vec3(e1y * e2z - e1z * e2y, e1z * e2x - e1x * e2z, e1x * e2y - e1y * e2x));
     };
     const auto side = size_t(localSide);
-    for (int32_t cx = 0; cx + 1 < localSide; ++cx)
-        for (int32_t cz = 0; cz + 1 < localSide; ++cz) {
-            const size_t a = side * size_t(cz) + size_t(cx), b = a + side, c = a + 1, d = b + 1;
-            if (((x0 - 1 + cx + z0 - 1 + cz) & 1) != 0) {
-                addFace(a, b, c);
-                addFace(c, b, d);
+    for (size_t cx = 0; cx + 1 < side; ++cx) {
+        // The sums of the cell's upper corners a (left) and c (right).
+        Vec3 sa = sums[cx], sc = sums[cx + 1];
+        for (size_t cz = 0; cz + 1 < side; ++cz) {
+            const size_t a = side * cz + cx, b = a + side, c = a + 1, d = b + 1;
+            const bool odd = ((x0 - 1 + int64_t(cx) + z0 - 1 + int64_t(cz)) & 1) != 0;
+            // Odd: (a, b, c) then (c, b, d); even: (a, b, d) then (a, d, c).
+            const Vec3 n1 = odd ? faceNormal(a, b, c) : faceNormal(a, b, d);
+            const Vec3 n2 = odd ? faceNormal(c, b, d) : faceNormal(a, d, c);
+            Vec3 sb = sums[b], sd = sums[d];
+            sa.x += n1.x;
+            sa.y += n1.y;
+            sa.z += n1.z;
+            sb.x += n1.x;
+            sb.y += n1.y;
+            sb.z += n1.z;
+            if (odd) {
+                sc.x += n1.x;
+                sc.y += n1.y;
+                sc.z += n1.z;
+                sb.x += n2.x;
+                sb.y += n2.y;
+                sb.z += n2.z;
             } else {
-                addFace(a, b, d);
-                addFace(a, d, c);
+                sd.x += n1.x;
+                sd.y += n1.y;
+                sd.z += n1.z;
+                sa.x += n2.x;
+                sa.y += n2.y;
+                sa.z += n2.z;
             }
+            sc.x += n2.x;
+            sc.y += n2.y;
+            sc.z += n2.z;
+            sd.x += n2.x;
+            sd.y += n2.y;
+            sd.z += n2.z;
+            sums[a] = sa;
+            sums[c] = sc;
+            sa = sb;
+            sc = sd;
         }
+        sums[side * (side - 1) + cx] = sa;
+        sums[side * (side - 1) + cx + 1] = sc;
+    }
     // The patch's own vertices are the inner part of that grid (same positions, same samples):
     // moved to the front in place. Each goes to an index below the one it comes from, and those
     // are read in increasing order, so none is overwritten before it is read.
