@@ -81,11 +81,13 @@ inline void setUpWorld() {
     mainConsoleObjects.registerConsoleObjects(objTemplBaseCommandList());
 }
 
-// A new, empty template manager with the base classes and those `registerMore` adds.
+// An empty template manager, as new, with the base classes and those `registerMore` adds. The
+// manager is made once: after that its templates are deleted and its numbering starts again at 0,
+// which leaves it as a new one would be (scripts register no classes) without making its index.
 inline void freshTemplateManager(void (*registerMore)(IObjectTemplateManager&) = nullptr) {
     if (objectTemplateManager != nullptr) {
-        objectTemplateManager->deleteAll();
-        objectTemplateManager->release();
+        static_cast<ObjectTemplateManager*>(objectTemplateManager)->deleteAllAndRestartIds();
+        return;
     }
     objectTemplateManager =
         static_cast<IObjectTemplateManager*>(ObjectTemplateManager::create(IID_IObjectTemplateManager, nullptr));
