@@ -36,11 +36,9 @@ Mat4 pitchRotation(float degrees) {
     return r;
 }
 
-std::string scriptNumber(float value) {
-    std::ostringstream out;
-    out << double(value);
-    return out.str();
-}
+// Six significant digits, as a stream writes a number by default; the console's own formatting
+// gives that text without making a stream per number.
+std::string scriptNumber(float value) { return ConsoleType<float>::format(value); }
 
 ScriptLines& ScriptLines::line(const char* command, float value) { return text(command + scriptNumber(value)); }
 

@@ -178,6 +178,11 @@ TEST(VehicleModule, ScriptFormOfEachKind) {
           "ObjectTemplate.setFlapLift 0.3", "ObjectTemplate.setRegulateToLift 3"},
          "ObjectTemplate.setPitchOffset -4\nObjectTemplate.setPositionOffset 1/0.5/-2\nObjectTemplate.setWingLift 2\n"
          "ObjectTemplate.setFlapLift 0.3\nObjectTemplate.setRegulateToLift 3\nObjectTemplate.setWingToRegulatorRatio 1\n"},
+        // Numbers far from 1 (a number too large to read is read as the largest), as a text stream writes them.
+        {"LandingGear", {"ObjectTemplate.gearUpHeight -1e30", "ObjectTemplate.gearDownHeight 0.000012345678"},
+         "ObjectTemplate.setGearDownHeight 1.23457e-05\nObjectTemplate.setGearUpHeight -1e+30\n"},
+        {"Spring", {"ObjectTemplate.strength 1e39", "ObjectTemplate.damping -1e39", "ObjectTemplate.setPositionalFixation 1/0/0"},
+         "ObjectTemplate.setPositionalFixation 1/0/0\nObjectTemplate.setStrength 3.40282e+38\nObjectTemplate.setDamping -3.40282e+38\n"},
         {"FloatingBundle", {}, ""},
         {"FloatingBundle",
          {"ObjectTemplate.setWaterHeight 2", "ObjectTemplate.setHullHeight 1.5", "ObjectTemplate.setFloatMaxLift 12",
