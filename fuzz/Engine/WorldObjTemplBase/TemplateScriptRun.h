@@ -28,17 +28,19 @@ namespace template_script {
 using namespace vosk::zarn;
 using namespace vosk::zarn::world;
 
-// Every template of the manager, in creation order, as script lines.
+// Every template of the manager, in creation order, as script lines; a template whose saving
+// fails adds nothing. One stream takes each template's lines in turn.
 inline std::string saveAll() {
     std::string text;
+    auto* stream = new io::MemStream();
     for (uint32_t id = 0;; ++id) {
         const IObjectTemplate* t = objectTemplateManager->getTemplate(id);
         if (t == nullptr) break;
-        auto* stream = new io::MemStream();
+        stream->clear();
         if (const_cast<ObjectTemplate*>(static_cast<const ObjectTemplate*>(t))->makeScript(static_cast<io::IMemStream*>(stream)))
             text.append(reinterpret_cast<const char*>(stream->getPtr()), stream->getSize());
-        stream->release();
     }
+    stream->release();
     return text;
 }
 
