@@ -204,6 +204,25 @@ TEST(VehicleModule, ScriptFormOfEachKind) {
     EXPECT_NE(v.world.takeChannel().find("\nSTREAM_WARNING: Error: Unknown EngineType"), std::string::npos);
 }
 
+TEST(VehicleModule, APartIsWrittenWholeOrNotAtAll) {
+    VehicleWorld v;
+    v.runAll({"ObjectTemplate.create Wing w", "ObjectTemplate.setWingLift 2", "ObjectTemplate.addTemplate other"});
+    auto* t = const_cast<IObjectTemplate*>(objectTemplateManager->getTemplate("w"));
+    auto* saveable = static_cast<io::IConsoleSaveable*>(t->queryInterface(io::IID_IConsoleSaveable));
+    const std::string whole = scriptText(saveable);
+    ASSERT_NE(whole.find("ObjectTemplate.setWingLift 2\n"), std::string::npos);
+    // A stream too small for the base's lines, or for the part's own after them, takes nothing.
+    for (const size_t limit : {size_t(10), baseLines(t).size() + 1, whole.size() - 1, whole.size()}) {
+        auto* stream = new io::MemStream();
+        stream->setSizeLimit(static_cast<uint32_t>(limit));
+        const bool written = saveable->makeScript(static_cast<io::IMemStream*>(stream));
+        const std::string text(reinterpret_cast<const char*>(stream->getPtr()), stream->getSize());
+        stream->release();
+        EXPECT_EQ(written, limit == whole.size()) << limit;
+        EXPECT_EQ(text, written ? whole : std::string()) << limit;
+    }
+}
+
 TEST(VehicleModule, EngineTypeOutsideTheKindsIsRefused) {
     VehicleWorld v;
     v.runAll({"ObjectTemplate.create Engine e", "ObjectTemplate.engineType 26"});
