@@ -62,4 +62,8 @@ bool operator==(const ServerSettings& a, const ServerSettings& b);
 using zarn::isScriptSafeValue;
 bool acceptScriptValue(const char* what, const std::string& value, bool quoted);
 
+// The settings script that saving the record writes, line by line. False, with the refused value
+// reported, when a value could not be read back as written: such a record is not saved.
+bool serverSettingsScript(const ServerSettings& settings, std::string& text);
+
 }  // namespace vosk::qv

@@ -112,20 +112,17 @@ ServerSettings Setup::loadServerSettings() {
     return s;
 }
 
-void Setup::saveServerSettings(ServerSettings settings) {
-    zarn::streamDebug() << "Setup::saveServerSettings";
-    zarn::streamDebug() << "settings.servername: " << settings.serverName;
-
-    // A value that would read back differently is never written: the file keeps what it held.
+bool serverSettingsScript(const ServerSettings& settings, std::string& text) {
+    // A value that would read back differently is never written.
     bool safe = acceptScriptValue("serverName", settings.serverName, true) &&
                 acceptScriptValue("serverPassword", settings.serverPassword, true) &&
                 acceptScriptValue("serverIP", settings.serverIP, false);
     for (int i = 0; safe && i < settings.welcomeLineCount && i < ServerSettings::MaxWelcomeLines; ++i)
         safe = acceptScriptValue("welcome message", settings.welcomeLines[i], true);
-    if (!safe) return;
+    if (!safe) return false;
 
     const ServerSettings& s = settings;
-    std::string text;
+    text.clear();
     auto line = [&text](const char* key, const std::string& value) {
         text += key;
         text += value;
@@ -177,6 +174,16 @@ void Setup::saveServerSettings(ServerSettings settings) {
     line("game.useTosLowDelay ", number(s.useTosLowDelay));
     line("game.setServerHitIndication ", number(s.serverHitIndication));
     line("game.setServerTKPunishMode ", number(s.serverTKPunishMode));
+    return true;
+}
+
+void Setup::saveServerSettings(ServerSettings settings) {
+    zarn::streamDebug() << "Setup::saveServerSettings";
+    zarn::streamDebug() << "settings.servername: " << settings.serverName;
+
+    // A record that could not be read back as written is not saved: the file keeps what it held.
+    std::string text;
+    if (!serverSettingsScript(settings, text)) return;
     // The file holds the join password: only the owner reads it. A failed write keeps the old file
     // and the live record.
     if (!zarn::io::replaceFileContents(getValidSaveSettingsDir("Settings/" + mConfigName), text,

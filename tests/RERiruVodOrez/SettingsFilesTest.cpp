@@ -131,6 +131,9 @@ TEST_F(SettingsFiles, SaveWritesTheScriptLineByLineAndTheLoadReadsItBack) {
 
     EXPECT_EQ(readFile(settings("ServerSettings.con")), kSavedScript);
     EXPECT_EQ(count(channels(), "\nSTREAM_DEBUG: Saving welcome message: 3"), 3u);
+    std::string script;
+    ASSERT_TRUE(vosk::qv::serverSettingsScript(s, script));
+    EXPECT_EQ(script, kSavedScript);  // what saving writes
     // The save ends with a load: the live record is what the file says.
     ServerSettings expected = s;
     expected.serverGamePlayMode = vosk::qv::GPM_CQ;
@@ -210,6 +213,8 @@ TEST_F(SettingsFiles, ValuesThatAScriptCouldNotGiveBackAreRefused) {
     writeFile(settings("ServerSettings.con"), kSavedScript);
     ServerSettings s = mSetup->mServerSettings;
     s.serverPassword = "line\nfeed";
+    std::string script;
+    EXPECT_FALSE(vosk::qv::serverSettingsScript(s, script));
     mSetup->saveServerSettings(s);
     EXPECT_EQ(readFile(settings("ServerSettings.con")), kSavedScript);
     EXPECT_NE(channels().find("\nSTREAM_WARNING: Refused serverPassword"), std::string::npos);
@@ -362,6 +367,9 @@ TEST_F(SettingsFiles, WhateverAScriptSetsIsSavedSoThatItReadsBackTheSame) {
         mSetup->saveServerSettings(mSetup->loadServerSettings());
         const std::string first = readFile(settings("ServerSettings.con"));
         const ServerSettings record = mSetup->mServerSettings;
+        std::string again;  // the record read back gives the saved script
+        EXPECT_TRUE(vosk::qv::serverSettingsScript(record, again));
+        EXPECT_EQ(again, first);
         mSetup->saveServerSettings(mSetup->loadServerSettings());
         EXPECT_EQ(readFile(settings("ServerSettings.con")), first);
         EXPECT_TRUE(mSetup->mServerSettings == record);

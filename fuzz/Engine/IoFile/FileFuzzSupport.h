@@ -1,7 +1,7 @@
 #pragma once
 // What the file fuzzers share: a file system that has no files and changes nothing, one that holds
-// the bytes under test as its only file, a folder held in memory, and the file module registered
-// with quiet channels.
+// the bytes under test as its only file, a folder held in memory (which can take the files the
+// server saves whole, too), and the file module registered with quiet channels.
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
@@ -11,6 +11,7 @@
 
 #include "Engine/Core/ClassManager.h"
 #include "Engine/Core/Debug.h"
+#include "Engine/Io/FileReplace.h"
 #include "Engine/Io/FileSystem.h"
 #include "Engine/Io/MemStream.h"
 #include "Engine/IoFile/FileModule.h"
@@ -136,6 +137,22 @@ private:
 
     std::map<std::string, IMemStream*> mFiles;
 };
+
+// The folder that takes whole-file replacements (the server's saving, which goes past the file
+// layer to the disk) while saveWholeFilesInto has set one, and how many it has taken.
+inline MemoryFolder* gWholeFileFolder = nullptr;
+inline long gWholeFilesSaved = 0;
+
+// Sends whole-file replacements into `folder`, under the name they were given, instead of to the
+// disk; null sends them to the disk again. The folder must outlive its use here.
+inline void saveWholeFilesInto(MemoryFolder* folder) {
+    gWholeFileFolder = folder;
+    setFileReplacer(folder == nullptr ? nullptr : [](const std::string& path, const std::string& text, FileAccessMode) {
+        gWholeFileFolder->put(path, text.data(), text.size());
+        ++gWholeFilesSaved;
+        return true;
+    });
+}
 
 // Takes values of fixed width from the input in order; past its end every value is 0.
 class ByteReader {

@@ -30,9 +30,14 @@ bool writeAll(int fd, const std::string& text) {
     return true;
 }
 
+FileReplacer gReplacer = nullptr;
+
 }  // namespace
 
+void setFileReplacer(FileReplacer replacer) { gReplacer = replacer; }
+
 bool replaceFileContents(const std::string& pathIn, const std::string& text, FileAccessMode access) {
+    if (gReplacer != nullptr) return gReplacer(pathIn, text, access);
     const std::string path = resolveNameIgnoringCase(pathIn);
     const size_t slash = path.rfind('/');
     const std::string folder = slash == std::string::npos ? std::string(".") : path.substr(0, slash + 1);

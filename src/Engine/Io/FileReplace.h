@@ -18,4 +18,9 @@ enum class FileAccessMode {
 bool replaceFileContents(const std::string& path, const std::string& text,
                          FileAccessMode access = FileAccessMode::Keep);
 
+// Where replaceFileContents sends the text instead, for a program that keeps its files in memory
+// (the fuzz targets): the replacer answers for it. Null, the default, writes to the disk as above.
+using FileReplacer = bool (*)(const std::string& path, const std::string& text, FileAccessMode access);
+void setFileReplacer(FileReplacer replacer);
+
 }  // namespace vosk::zarn::io

@@ -50,18 +50,24 @@ void EditingConsole::output(const std::string& text) {
     while (start <= text.size()) {
         size_t end = text.find('\n', start);
         if (end == std::string::npos) end = text.size();
-        // Pieces of wrapAt characters; each continuation starts with a blank.
-        std::string current;
-        for (size_t i = start; i < end;) {
-            const size_t take = std::min(end - i, wrapAt - current.size());
-            current.append(text, i, take);
-            i += take;
-            if (current.size() >= wrapAt) {
-                storeHistoryLine(std::move(current));
-                current = " ";
+        if (end - start < wrapAt) {
+            // Most lines: one piece, made once.
+            if (end > start) storeHistoryLine(text.substr(start, end - start));
+        } else {
+            // Pieces of wrapAt characters; each continuation starts with a blank. A line that
+            // ends exactly at a piece's end leaves a lone blank after it.
+            std::string current;
+            for (size_t i = start; i < end;) {
+                const size_t take = std::min(end - i, wrapAt - current.size());
+                current.append(text, i, take);
+                i += take;
+                if (current.size() >= wrapAt) {
+                    storeHistoryLine(std::move(current));
+                    current = " ";
+                }
             }
+            if (!current.empty()) storeHistoryLine(std::move(current));
         }
-        if (!current.empty()) storeHistoryLine(std::move(current));
         start = end + 1;
     }
 }
@@ -71,10 +77,13 @@ void EditingConsole::output(const std::string& text) {
 void EditingConsole::executeLine(const std::string& text, std::string& result, bool echoInput, bool showResult,
                                  bool addToHistory, bool ignoreEchoFlags, bool fromScript) {
     size_t start = 0;
-    // The line and its result are kept from line to line, so that a line of a script reuses the
-    // memory of the one before.
+    // The line, its result and the texts shown for it are kept from line to line, so that a line
+    // of a script reuses the memory of the one before.
     std::string line;
     std::string r;
+    std::string shownText;
+    std::string errorAt;
+    std::string error;
     for (;;) {
         size_t end = text.find('\n', start);
         if (end == std::string::npos) break;  // a last line without a line feed is not executed
@@ -84,7 +93,10 @@ void EditingConsole::executeLine(const std::string& text, std::string& result, b
         // Every client of a shared console sees its echo and can recall its history: passwords
         // are masked in both.
         std::string shown = echoInput || addToHistory ? lineWithoutSecrets(line) : std::string();
-        if (echoInput) output(mPrompt + shown);
+        if (echoInput) {
+            shownText.assign(mPrompt).append(shown);
+            output(shownText);
+        }
         if (line.empty()) continue;
         if (addToHistory && mMaxCommandHistorySize > 0) {
             std::string stored = std::move(shown);
@@ -112,20 +124,25 @@ void EditingConsole::executeLine(const std::string& text, std::string& result, b
                 int lineNumber = 0;
                 bool toStandardOutput = false;
                 scriptPosition(file, lineNumber, toStandardOutput);
-                std::string t1 = "Error " + file + " (" + std::to_string(lineNumber) + "): " + r;
-                std::string t2 = "Error " + file + ": " + r;
-                output(t1);
-                output(t2);
+                errorAt.assign("Error ").append(file).append(" (").append(std::to_string(lineNumber));
+                errorAt.append("): ").append(r);
+                error.assign("Error ").append(file).append(": ").append(r);
+                output(errorAt);
+                output(error);
                 if (toStandardOutput) {
-                    streamWarning() << t1;
-                    streamWarning() << t2;
+                    streamWarning() << errorAt;
+                    streamWarning() << error;
                 }
             } else if (showResult) {
-                output("Error: " + r);
+                shownText.assign("Error: ").append(r);
+                output(shownText);
             }
             break;
         case LSEcho:
-            if ((!ignoreEchoFlags && mEcho) || showResult) output("Echo: " + r);
+            if ((!ignoreEchoFlags && mEcho) || showResult) {
+                shownText.assign("Echo: ").append(r);
+                output(shownText);
+            }
             break;
         default:
             break;

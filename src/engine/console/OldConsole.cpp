@@ -26,7 +26,7 @@ OldConsole::~OldConsole() = default;
 // ---- Variables and constants --------------------------------------------------------------
 
 bool OldConsole::addVariable(const std::string& name, const std::string& value) {
-    auto [it, inserted] = mCurrentLevel->mVariables.insert({name, value});
+    auto [it, inserted] = mCurrentLevel->mVariables.try_emplace(name, value);
     if (!inserted) it->second = value;
     return inserted;
 }

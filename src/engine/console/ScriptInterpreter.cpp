@@ -406,6 +406,7 @@ ScriptInterpreter::ScriptRead ScriptInterpreter::readScriptText(const std::strin
     }
     int32_t size = file.getSize();
     if (size <= 0) return SREmpty;
+    text.reserve(static_cast<size_t>(size) + 1);  // room for the line feed added below
     text.assign(static_cast<size_t>(size), '\0');
     if (file.read(text.data(), static_cast<uint32_t>(size)) < static_cast<uint32_t>(size)) {
         result = "Could not read file: " + name + "!";
@@ -431,9 +432,14 @@ void ScriptInterpreter::addScriptArguments(const std::string* scriptArgs) {
     int lastGiven = 0;
     for (int i = 0; i < 8; ++i)
         if (!scriptArgs[i].empty()) lastGiven = i + 1;
-    addVariable("v_noArg", std::to_string(lastGiven));
-    for (int i = 0; i < 8; ++i) addVariable("v_arg" + std::to_string(i + 1), scriptArgs[i]);
-    addVariable("v_result", std::string());
+    // Every script run defines them: the names are made once.
+    static const std::string noArg = "v_noArg";
+    static const std::string argNames[8] = {"v_arg1", "v_arg2", "v_arg3", "v_arg4",
+                                            "v_arg5", "v_arg6", "v_arg7", "v_arg8"};
+    static const std::string resultName = "v_result";
+    addVariable(noArg, std::to_string(lastGiven));
+    for (int i = 0; i < 8; ++i) addVariable(argNames[i], scriptArgs[i]);
+    addVariable(resultName, std::string());
 }
 
 }  // namespace vosk::zarn::io

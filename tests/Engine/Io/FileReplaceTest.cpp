@@ -101,4 +101,33 @@ TEST_F(Replace, AFullDiskKeepsThePreviousFileWhole) {
     EXPECT_NE(mLog.str().find("No space left on device"), std::string::npos) << mLog.str();
 }
 
+TEST_F(Replace, AReplacerTakesTheTextInsteadOfTheDiskUntilItIsUnset) {
+    struct Taken {
+        std::string path, text;
+        FileAccessMode access = FileAccessMode::Keep;
+        int calls = 0;
+    };
+    static Taken taken;
+    taken = Taken();
+    static bool answer = true;
+    setFileReplacer([](const std::string& path, const std::string& text, FileAccessMode access) {
+        taken = {path, text, access, taken.calls + 1};
+        return answer;
+    });
+    const fs::path file = mDir / "Settings/ServerSettings.con";
+    EXPECT_TRUE(replaceFileContents(file.string(), "game.serverName \"a\"\n", FileAccessMode::Private));
+    answer = false;  // its answer is the caller's
+    EXPECT_FALSE(replaceFileContents(file.string(), "x"));
+    setFileReplacer(nullptr);
+    EXPECT_EQ(taken.calls, 2);
+    EXPECT_EQ(taken.path, file.string());
+    EXPECT_EQ(taken.text, "x");
+    EXPECT_EQ(taken.access, FileAccessMode::Keep);
+    EXPECT_FALSE(fs::exists(mDir / "Settings"));  // nothing reached the disk
+
+    EXPECT_TRUE(replaceFileContents(file.string(), "on disk\n"));
+    EXPECT_EQ(readAll(file), "on disk\n");
+    EXPECT_EQ(taken.calls, 2);
+}
+
 }  // namespace
