@@ -12,7 +12,8 @@
 // One template and one terrain serve the whole run: each input sets every template value the
 // terrain reads and builds the terrain anew with init (which first frees what the last input
 // built), so an input behaves as it would alone; only the fixed cell shapes the constructor makes
-// are kept.
+// are kept, and the cell-block caches (nothing is ever lent from them here, so clear sets them
+// aside for the next init).
 #include <cmath>
 #include <cstdint>
 #include <sstream>

@@ -28,17 +28,19 @@ namespace template_script {
 using namespace vosk::zarn;
 using namespace vosk::zarn::world;
 
-// Every template of the manager, in creation order, as script lines.
+// Every template of the manager, in creation order, as script lines; a template whose saving
+// fails adds nothing. One stream takes each template's lines in turn.
 inline std::string saveAll() {
     std::string text;
+    auto* stream = new io::MemStream();
     for (uint32_t id = 0;; ++id) {
         const IObjectTemplate* t = objectTemplateManager->getTemplate(id);
         if (t == nullptr) break;
-        auto* stream = new io::MemStream();
+        stream->clear();
         if (const_cast<ObjectTemplate*>(static_cast<const ObjectTemplate*>(t))->makeScript(static_cast<io::IMemStream*>(stream)))
             text.append(reinterpret_cast<const char*>(stream->getPtr()), stream->getSize());
-        stream->release();
     }
+    stream->release();
     return text;
 }
 
@@ -81,11 +83,13 @@ inline void setUpWorld() {
     mainConsoleObjects.registerConsoleObjects(objTemplBaseCommandList());
 }
 
-// A new, empty template manager with the base classes and those `registerMore` adds.
+// An empty template manager, as new, with the base classes and those `registerMore` adds. The
+// manager is made once: after that its templates are deleted and its numbering starts again at 0,
+// which leaves it as a new one would be (scripts register no classes) without making its index.
 inline void freshTemplateManager(void (*registerMore)(IObjectTemplateManager&) = nullptr) {
     if (objectTemplateManager != nullptr) {
-        objectTemplateManager->deleteAll();
-        objectTemplateManager->release();
+        static_cast<ObjectTemplateManager*>(objectTemplateManager)->deleteAllAndRestartIds();
+        return;
     }
     objectTemplateManager =
         static_cast<IObjectTemplateManager*>(ObjectTemplateManager::create(IID_IObjectTemplateManager, nullptr));

@@ -1,6 +1,7 @@
 #pragma once
 // The height field beneath the terrain: a square grid of unsigned 16-bit heights whose side is a
 // power of two, in cells and raw height units.
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -53,5 +54,48 @@ protected:
 
 // The one height map of the world, filled by the class manager when the singletons are created.
 inline IHeightMap* heightMap = nullptr;
+
+// A map's samples read straight from its rows when it holds them (a square map whose side is a
+// power of two, as the interface has it), wrapped as the map wraps them, and asked of the map
+// otherwise: the answers are the map's getHeight, without a virtual call for each sample of a
+// walk over the map. No map answers 0 everywhere. The map must not change while it is read.
+class HeightMapRows {
+public:
+    explicit HeightMapRows(const IHeightMap* map) : mMap(map) {
+        const uint16_t* rows = map != nullptr ? map->getDataPtr() : nullptr;
+        if (rows == nullptr) return;
+        const int32_t side = map->getSizeX();
+        if (side <= 0 || map->getSizeZ() != side || (side & (side - 1)) != 0) return;
+        mRows = rows;
+        mSide = uint32_t(side);
+        mMask = mSide - 1;
+    }
+    // Whether the rows are read directly: then the sample at (x, z) is
+    // rows()[(z & mask()) * side() + (x & mask())] (x and z as unsigned).
+    bool direct() const { return mRows != nullptr; }
+    const uint16_t* rows() const { return mRows; }
+    uint32_t mask() const { return mMask; }
+    uint32_t side() const { return mSide; }
+    // The sample at (x, z) from the rows; only when direct.
+    int rowSample(int x, int z) const { return mRows[(uint32_t(z) & mMask) * mSide + (uint32_t(x) & mMask)]; }
+    int at(int x, int z) const {
+        if (mRows != nullptr) return rowSample(x, z);
+        return mMap != nullptr ? mMap->getHeight(x, z) : 0;
+    }
+    // The count samples from (x, z) on along the row when direct and they lie inside the row
+    // (unwrapped), else null.
+    const uint16_t* row(int x, int z, int count) const {
+        if (mRows == nullptr || count < 0 || uint32_t(x) >= mSide || uint32_t(z) >= mSide ||
+            uint32_t(count) > mSide - uint32_t(x))
+            return nullptr;
+        return mRows + size_t(uint32_t(z)) * mSide + uint32_t(x);
+    }
+
+private:
+    const IHeightMap* mMap;
+    const uint16_t* mRows = nullptr;
+    uint32_t mSide = 0;
+    uint32_t mMask = 0;
+};
 
 }  // namespace vosk::zarn::geom

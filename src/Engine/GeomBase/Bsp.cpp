@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 #include <functional>
+#include <limits>
 #include <sstream>
 #include <string>
 
@@ -102,6 +103,32 @@ void countAxisSides(const std::vector<AxisCorner>& corners, float point, float s
         if (side & kBspBack) ++back;
     }
 }
+
+// How many of the ascending keys lie below `at` (none for NaN): a binary search whose steps
+// depend on the number of keys alone, the comparison choosing between two offsets.
+KORRIN_SAME_PATH_EVERY_INPUT
+uint32_t countBelow(const std::vector<float>& keys, float at) {
+    if (keys.empty()) return 0;
+    const float* base = keys.data();
+    for (size_t length = keys.size(); length > 1;) {
+        const size_t half = length / 2;
+        base += base[half - 1] < at ? half : 0;
+        length -= half;
+    }
+    return static_cast<uint32_t>(base - keys.data()) + (*base < at ? 1u : 0u);
+}
+
+// How many of the keys, in any order, lie below `at`.
+KORRIN_SAME_PATH_EVERY_INPUT
+uint32_t countBelowUnsorted(const std::vector<float>& keys, float at) {
+    uint32_t below = 0;
+    for (float key : keys) below += key < at ? 1u : 0u;
+    return below;
+}
+
+// A walk sorts the keys once it has counted this many candidates over them as they are: most
+// walks end sooner (a step too small for the coordinates), and sorting costs a few such counts.
+constexpr int kCandidatesBeforeSorting = 16;
 
 bool bspPointBehind(const Vec3& p, const BspNode& node) { return (p - node.planePoint).dot(node.planeNormal) < 0.0f; }
 
@@ -265,14 +292,8 @@ private:
 void Bsp::releaseBuiltNode(BspNode& node) {
     delete[] node.faces;
     node.faces = nullptr;
-    if (node.front != nullptr) {
-        releaseBuiltNode(*node.front);
-        delete node.front;
-    }
-    if (node.back != nullptr) {
-        releaseBuiltNode(*node.back);
-        delete node.back;
-    }
+    if (node.front != nullptr) releaseBuiltNode(*node.front);
+    if (node.back != nullptr) releaseBuiltNode(*node.back);
     node.front = node.back = nullptr;
 }
 
@@ -282,6 +303,8 @@ void Bsp::destroy() {
         mFaceReferences.reset();
     } else {
         releaseBuiltNode(mRoot);
+        mBuiltNodeBlocks.clear();
+        mBuiltNodesLeft = 0;
     }
     mFaces.reset();
     mRoot = BspNode();
@@ -291,6 +314,8 @@ void Bsp::destroy() {
     mFaceReferenceCount = 0;
     mSideTests = 0;
     mVerticesNeeded = 0;
+    mOpenLeaves.clear();
+    mOpenLeavesKnown = false;
 }
 
 void Bsp::swap(Bsp& other) noexcept {
@@ -302,9 +327,15 @@ void Bsp::swap(Bsp& other) noexcept {
     std::swap(mNodeCount, other.mNodeCount);
     std::swap(mNodeBlock, other.mNodeBlock);
     std::swap(mFaceReferences, other.mFaceReferences);
+    std::swap(mBuiltNodeBlocks, other.mBuiltNodeBlocks);
+    std::swap(mBuiltNodesLeft, other.mBuiltNodesLeft);
     std::swap(mFaceReferenceCount, other.mFaceReferenceCount);
     std::swap(mSideTests, other.mSideTests);
     std::swap(mVerticesNeeded, other.mVerticesNeeded);
+    // A list may hold its tree's root, whose address the swap changes.
+    mOpenLeaves.clear();
+    other.mOpenLeaves.clear();
+    mOpenLeavesKnown = other.mOpenLeavesKnown = false;
 }
 
 BspNode::Face** Bsp::allocateNewFaceList(int count) {
@@ -313,7 +344,14 @@ BspNode::Face** Bsp::allocateNewFaceList(int count) {
 }
 
 BspNode* Bsp::allocateNewBspNode(std::vector<BspNode::Face*>& faces) {
-    auto* node = new BspNode();
+    if (mBuiltNodesLeft == 0) {
+        // Each block as large as the tree so far (within bounds), so a tree of n nodes takes
+        // about log n blocks.
+        const size_t size = std::clamp<size_t>(mNodeCount, 16, 4096);
+        mBuiltNodeBlocks.push_back(std::make_unique<BspNode[]>(size));
+        mBuiltNodesLeft = size;
+    }
+    BspNode* node = &mBuiltNodeBlocks.back()[--mBuiltNodesLeft];
     node->faces = allocateNewFaceList(static_cast<int>(faces.size()));
     for (BspNode::Face* face : faces) node->addFace(face);
     ++mNodeCount;
@@ -349,7 +387,26 @@ bool Bsp::addFaces(const std::vector<CollisionVertex>& vertices, const std::vect
         face.queryStamp = 0;
         mRoot.addFace(&face);
     }
+    mOpenLeaves.clear();
+    if (isOpen(mRoot, 0)) mOpenLeaves.push_back({&mRoot, 0});
+    mOpenLeavesKnown = true;
     return true;
+}
+
+struct Bsp::SplitScratch {
+    std::vector<AxisCorner> corners;
+    std::vector<float> faceLowest, faceHighest;  // per face of the leaf, as an axis sees them
+    std::vector<float> lowest, highest;          // the same, ascending
+    std::vector<BspNode::Face*> frontFaces, backFaces;
+};
+
+void Bsp::collectOpenLeaves(BspNode& node, int depth) {
+    if (node.faceCount != 0) {
+        if (isOpen(node, depth)) mOpenLeaves.push_back({&node, depth});
+        return;
+    }
+    if (node.front != nullptr) collectOpenLeaves(*node.front, depth + 1);
+    if (node.back != nullptr) collectOpenLeaves(*node.back, depth + 1);
 }
 
 void Bsp::autoAddSplitPlane(const std::vector<CollisionVertex>& vertices, const Vec3& start, const Vec3& end,
@@ -366,21 +423,36 @@ void Bsp::autoAddSplitPlane(const std::vector<CollisionVertex>& vertices, const 
     // Once a budget is spent no leaf can be split any more, so a walk over the tree would change
     // nothing (a huge box asks for up to kMaxDepth passes).
     if (mSideTests >= sideTestBudget() || uint64_t(mFaceReferenceCount) + kMinSplitFaces > referenceBudget()) return;
-    splitNode(mRoot, 0, vertices, start, end, step);
+    if (!mOpenLeavesKnown) {
+        mOpenLeaves.clear();
+        collectOpenLeaves(mRoot, 0);
+        mOpenLeavesKnown = true;
+    }
+    // Every leaf in depth-first order, as a walk over the whole tree would meet them; the leaves a
+    // split makes wait for the next pass. A leaf with fewer faces, or at the depth bound, never
+    // splits, and a split's children have no more faces than the leaf they came from.
+    SplitScratch scratch;
+    std::vector<OpenLeaf> next;
+    next.reserve(mOpenLeaves.size() * 2);
+    for (const OpenLeaf& leaf : mOpenLeaves) {
+        splitLeaf(*leaf.node, leaf.depth, vertices, start, end, step, scratch);
+        if (leaf.node->faceCount != 0) {
+            next.push_back(leaf);
+            continue;
+        }
+        for (BspNode* child : {leaf.node->front, leaf.node->back})
+            if (child != nullptr && isOpen(*child, leaf.depth + 1)) next.push_back({child, leaf.depth + 1});
+    }
+    mOpenLeaves.swap(next);
 }
 
 uint64_t Bsp::referenceBudget() const { return uint64_t(kMaxReferencesPerFace) * mFaceCount + 1024; }
 
 uint64_t Bsp::sideTestBudget() const { return kMaxSideTestsPerFace * mFaceCount + 65536; }
 
-void Bsp::splitNode(BspNode& node, int depth, const std::vector<CollisionVertex>& vertices, const Vec3& start,
-                    const Vec3& end, const Vec3& step) {
-    if (node.faceCount == 0) {
-        if (node.front != nullptr) splitNode(*node.front, depth + 1, vertices, start, end, step);
-        if (node.back != nullptr) splitNode(*node.back, depth + 1, vertices, start, end, step);
-        return;
-    }
-    if (node.faceCount < kMinSplitFaces || depth + 1 >= kMaxDepth) return;
+void Bsp::splitLeaf(BspNode& node, int depth, const std::vector<CollisionVertex>& vertices, const Vec3& start,
+                    const Vec3& end, const Vec3& step, SplitScratch& scratch) {
+    if (!isOpen(node, depth)) return;
     // A split adds at least the leaf's own faces to the lists.
     const uint64_t budget = referenceBudget();
     if (uint64_t(mFaceReferenceCount) + node.faceCount > budget) return;
@@ -398,8 +470,36 @@ void Bsp::splitNode(BspNode& node, int depth, const std::vector<CollisionVertex>
     int axis = -1;
     for (int i = 0; i < 3; ++i)
         if (step[i] != 0.0f) axis = axis < 0 ? i : 3;
-    std::vector<AxisCorner> corners;
-    if (axis >= 0 && axis < 3) {
+    // With a step of at least 1 along that axis, (corner - point) . step < 0 exactly when the
+    // corner's coordinate is below the point's, whatever the point: the other terms are zeros, or
+    // NaN for a corner with another coordinate that is not finite (never behind), the product
+    // cannot round to zero, and infinities and NaN fall on the same side both ways. A face then
+    // has a corner behind the plane when its lowest coordinate is below the point, and all of them
+    // when its highest is, a corner that is never behind counting as +infinity. A long walk sorts
+    // them, so that both counts take a binary search per candidate instead of a look at every
+    // corner; the split itself reads each face's side from the two.
+    const bool oneAxis = axis >= 0 && axis < 3;
+    const bool byKeys = oneAxis && step[axis] >= 1.0f;
+    std::vector<AxisCorner>& corners = scratch.corners;
+    corners.clear();
+    if (byKeys) {
+        constexpr float never = std::numeric_limits<float>::infinity();
+        scratch.faceLowest.resize(node.faceCount);
+        scratch.faceHighest.resize(node.faceCount);
+        for (uint32_t i = 0; i < node.faceCount; ++i) {
+            float low = never, high = -never;
+            for (int k = 0; k < 3; ++k) {
+                const Vec3 p = vertices[static_cast<size_t>(node.faces[i]->vertex[k])].getPosition();
+                const bool neverBehind = std::isnan(p[axis]) || !std::isfinite(p[(axis + 1) % 3]) ||
+                                          !std::isfinite(p[(axis + 2) % 3]);
+                const float key = neverBehind ? never : p[axis];
+                low = std::min(low, key);
+                high = std::max(high, key);
+            }
+            scratch.faceLowest[i] = low;
+            scratch.faceHighest[i] = high;
+        }
+    } else if (oneAxis) {
         corners.reserve(size_t(node.faceCount) * 3);
         for (uint32_t i = 0; i < node.faceCount; ++i)
             for (int k = 0; k < 3; ++k) {
@@ -407,7 +507,59 @@ void Bsp::splitNode(BspNode& node, int depth, const std::vector<CollisionVertex>
                 corners.push_back({p[axis], !std::isfinite(p[(axis + 1) % 3]) || !std::isfinite(p[(axis + 2) % 3])});
             }
     }
-    for (int candidate = 1;; ++candidate) {
+    // The walk ends after kMaxCandidates planes, and at the plane that spends the rest of the
+    // build's tests (each plane costs one test per face); a step without a positive component
+    // could never pass end, so it tries its first plane only.
+    const uint64_t testsLeft = testBudget - mSideTests;
+    const uint64_t plannable = (testsLeft + node.faceCount - 1) / node.faceCount;
+    const bool advances = step.x > 0.0f || step.y > 0.0f || step.z > 0.0f;
+    const int lastCandidate = !advances ? 1 : static_cast<int>(std::min<uint64_t>(kMaxCandidates, plannable));
+    int candidate = 1;
+    if (byKeys) {
+        // The same walk along the axis alone: the other coordinates of the point stay 0, so they
+        // pass end either from the first step on or never. A candidate whose counts equal the one
+        // before it has the same scores, which cannot beat the best.
+        bool othersPastEnd = false;
+        for (int i = 0; i < 3; ++i)
+            if (i != axis && 0.0f > end[i]) othersPastEnd = true;
+        const float along = step[axis];
+        float at = point[axis], bestAt = at;
+        uint32_t lastFront = ~0u, lastBack = ~0u;
+        for (;; ++candidate) {
+            const bool ordered = candidate > kCandidatesBeforeSorting;
+            if (candidate == kCandidatesBeforeSorting + 1) {
+                scratch.lowest.assign(scratch.faceLowest.begin(), scratch.faceLowest.end());
+                scratch.highest.assign(scratch.faceHighest.begin(), scratch.faceHighest.end());
+                std::sort(scratch.lowest.begin(), scratch.lowest.end());
+                std::sort(scratch.highest.begin(), scratch.highest.end());
+            }
+            const uint32_t front = node.faceCount - (ordered ? countBelow(scratch.highest, at)
+                                                             : countBelowUnsorted(scratch.faceHighest, at));
+            const uint32_t back =
+                ordered ? countBelow(scratch.lowest, at) : countBelowUnsorted(scratch.faceLowest, at);
+            if (front != lastFront || back != lastBack) {
+                lastFront = front;
+                lastBack = back;
+                const float frontScore = std::fabs(static_cast<float>(front) / n - 0.5f);
+                if (frontScore < bestScore) {
+                    bestScore = frontScore;
+                    bestAt = at;
+                }
+                const float backScore = std::fabs(static_cast<float>(back) / n - 0.5f);
+                if (backScore < bestScore) {
+                    bestScore = backScore;
+                    bestAt = at;
+                }
+            }
+            if (candidate == lastCandidate) break;
+            const float next = at + along;
+            if (next == at || !std::isfinite(next)) break;
+            at = next;
+            if (at > end[axis] || othersPastEnd) break;
+        }
+        bestPoint[axis] = bestAt;
+    }
+    for (; !byKeys; ++candidate) {
         uint32_t front = 0, back = 0;
         if (!corners.empty()) {
             countAxisSides(corners, point[axis], step[axis], front, back);
@@ -418,7 +570,6 @@ void Bsp::splitNode(BspNode& node, int depth, const std::vector<CollisionVertex>
                 if (side & kBspBack) ++back;
             }
         }
-        mSideTests += node.faceCount;
         const float frontScore = std::fabs(static_cast<float>(front) / n - 0.5f);
         if (frontScore < bestScore) {
             bestScore = frontScore;
@@ -429,25 +580,32 @@ void Bsp::splitNode(BspNode& node, int depth, const std::vector<CollisionVertex>
             bestScore = backScore;
             bestPoint = point;
         }
-        // The walk also ends where it could never pass end: a step without a positive component,
-        // a step that no longer moves the point (coordinates too large for it) or a point that
-        // leaves the finite numbers; after kMaxCandidates planes; and once the build's tests run out.
-        if (!(step.x > 0.0f || step.y > 0.0f || step.z > 0.0f) || candidate == kMaxCandidates ||
-            mSideTests >= testBudget)
-            break;
+        // The walk also ends where a step no longer moves the point (coordinates too large for
+        // it) or the point leaves the finite numbers or passes end.
+        if (candidate == lastCandidate) break;
         const Vec3 next = point + step;
         if (next == point || !allFinite(next)) break;
         point = next;
         if (point.x > end.x || point.y > end.y || point.z > end.z) break;
     }
+    mSideTests += uint64_t(node.faceCount) * uint64_t(candidate);
     if (bestScore == 10.0f) streamError() << "no splitplane found";
 
     node.planePoint = bestPoint;
     node.planeNormal = step;
-    std::vector<BspNode::Face*> frontFaces, backFaces;
+    std::vector<BspNode::Face*>& frontFaces = scratch.frontFaces;
+    std::vector<BspNode::Face*>& backFaces = scratch.backFaces;
+    frontFaces.clear();
+    backFaces.clear();
     for (uint32_t i = 0; i < node.faceCount; ++i) {
         BspNode::Face* face = node.faces[i];
-        const int side = bspFaceSide(*face, vertices, bestPoint, step);
+        int side = 0;
+        if (byKeys)
+            side = scratch.faceHighest[i] < bestPoint[axis]  ? kBspBack
+                   : scratch.faceLowest[i] < bestPoint[axis] ? kBspSpanning
+                                                             : kBspFront;
+        else
+            side = bspFaceSide(*face, vertices, bestPoint, step);
         if (side & kBspFront) frontFaces.push_back(face);
         if (side & kBspBack) backFaces.push_back(face);
     }

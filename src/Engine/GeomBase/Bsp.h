@@ -118,8 +118,21 @@ private:
     // The face references and the side tests a build may make.
     uint64_t referenceBudget() const;
     uint64_t sideTestBudget() const;
-    void splitNode(BspNode& node, int depth, const std::vector<CollisionVertex>& vertices, const Vec3& start,
-                   const Vec3& end, const Vec3& step);
+    // The lists one split works in, made once per pass and reused by every split of it.
+    struct SplitScratch;
+    // Splits the leaf by the best plane of the candidate row, unless it is too small or too deep
+    // or a budget forbids it (it then stays a leaf).
+    void splitLeaf(BspNode& leaf, int depth, const std::vector<CollisionVertex>& vertices, const Vec3& start,
+                   const Vec3& end, const Vec3& step, SplitScratch& scratch);
+    // A leaf a later pass may still split: enough faces, and room for a level below it.
+    struct OpenLeaf {
+        BspNode* node;
+        int depth;
+    };
+    static bool isOpen(const BspNode& node, int depth) {
+        return node.faceCount >= kMinSplitFaces && depth + 1 < kMaxDepth;
+    }
+    void collectOpenLeaves(BspNode& node, int depth);
     void releaseBuiltNode(BspNode& node);
 
     bool mLoadedFromStream = false;
@@ -129,9 +142,18 @@ private:
     uint32_t mNodeCount = 0;
     std::unique_ptr<BspNode[]> mNodeBlock;              // only after load
     std::unique_ptr<BspNode::Face*[]> mFaceReferences;  // only after load
+    // The nodes below the root of a built tree, in blocks that stay until the tree goes; the
+    // last block has mBuiltNodesLeft unused nodes at its start.
+    std::vector<std::unique_ptr<BspNode[]>> mBuiltNodeBlocks;
+    size_t mBuiltNodesLeft = 0;
     uint32_t mFaceReferenceCount = 0;
     uint64_t mSideTests = 0;  // face-against-plane tests made by the splits so far
     size_t mVerticesNeeded = 0;  // one more than the largest corner index of the faces added
+    // The open leaves of a built tree in depth-first order (front before back), the order in
+    // which a pass splits them: a pass looks at these alone, not at the whole tree. Worked out
+    // again by a walk when not known (after a swap, which moves the root).
+    std::vector<OpenLeaf> mOpenLeaves;
+    bool mOpenLeavesKnown = false;
 };
 
 }  // namespace vosk::zarn::geom

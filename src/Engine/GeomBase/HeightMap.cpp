@@ -85,8 +85,10 @@ uint16_t* HeightMap::expandDataTo16Bit(unsigned char* high, unsigned char* low, 
     const size_t count = static_cast<size_t>(side) * static_cast<size_t>(side);
     auto* samples = new (std::nothrow) uint16_t[count];
     if (samples == nullptr) return nullptr;
-    for (size_t i = 0; i < count; ++i)
-        samples[i] = static_cast<uint16_t>((high[i] << 8) | (low != nullptr ? low[i] : 0));
+    if (low != nullptr)
+        for (size_t i = 0; i < count; ++i) samples[i] = static_cast<uint16_t>((high[i] << 8) | low[i]);
+    else
+        for (size_t i = 0; i < count; ++i) samples[i] = static_cast<uint16_t>(high[i] << 8);
     delete[] high;
     delete[] low;
     return samples;

@@ -114,37 +114,54 @@ PatchCell::PatchCell() : centre(0, 0, 0), bounds(Vec3(0, 0, 0), Vec3(0, 0, 0)) {
 void PatchCell::init(uint32_t x, uint32_t z, float gridScale, float heightScale, uint32_t size) {
     constexpr int kSide = 17;
     Vec3 points[kSide * kSide];
-    Vec3 minimum(3.4028235e38f, 3.4028235e38f, 3.4028235e38f);
-    Vec3 maximum(0, 0, 0);
+    float lowX = 3.4028235e38f, lowY = 3.4028235e38f, lowZ = 3.4028235e38f;
+    float highX = 0, highY = 0, highZ = 0;
     // The samples are read from the map's rows where they lie inside them: one call per cell
-    // instead of one per sample.
+    // instead of one per sample. A square map of this side whose side is a power of two holds
+    // every wrapped sample in its rows.
+    const HeightMapRows laid(heightMap);
+    const uint16_t* square = laid.direct() && laid.side() == size ? laid.rows() : nullptr;
+    const uint32_t mask = laid.mask();
     const uint16_t* rows = heightMap != nullptr ? heightMap->getDataPtr() : nullptr;
     const uint32_t rowsX = rows != nullptr ? uint32_t(std::max(heightMap->getSizeX(), 0)) : 0;
     const uint32_t rowsZ = rows != nullptr ? uint32_t(std::max(heightMap->getSizeZ(), 0)) : 0;
     for (int j = 0; j < kSide; ++j) {
         for (int i = 0; i < kSide; ++i) {
             const uint32_t sx = 16 * x + uint32_t(i), sz = 16 * z + uint32_t(j);
-            // An empty map has no side to wrap at; it answers every coordinate itself.
-            const uint32_t hx = size != 0 ? sx % size : sx, hz = size != 0 ? sz % size : sz;
-            const int h = hx < rowsX && hz < rowsZ ? rows[size_t(hz) * rowsX + hx]
-                          : heightMap != nullptr   ? heightMap->getHeight(int(hx), int(hz))
-                                                   : 0;
+            int h;
+            if (square != nullptr) {
+                h = square[size_t(sz & mask) * size + (sx & mask)];
+            } else {
+                // An empty map has no side to wrap at; it answers every coordinate itself.
+                const uint32_t hx = size != 0 ? sx % size : sx, hz = size != 0 ? sz % size : sz;
+                h = hx < rowsX && hz < rowsZ ? rows[size_t(hz) * rowsX + hx]
+                    : heightMap != nullptr   ? heightMap->getHeight(int(hx), int(hz))
+                                             : 0;
+            }
             const Vec3 p(float(sx) * gridScale, float(h) * heightScale, float(sz) * gridScale);
             points[j * kSide + i] = p;
-            minimum = Vec3(std::fmin(minimum.x, p.x), std::fmin(minimum.y, p.y), std::fmin(minimum.z, p.z));
-            maximum = Vec3(std::fmax(maximum.x, p.x), std::fmax(maximum.y, p.y), std::fmax(maximum.z, p.z));
+            lowX = std::fmin(lowX, p.x);
+            lowY = std::fmin(lowY, p.y);
+            lowZ = std::fmin(lowZ, p.z);
+            highX = std::fmax(highX, p.x);
+            highY = std::fmax(highY, p.y);
+            highZ = std::fmax(highZ, p.z);
         }
     }
+    const Vec3 minimum(lowX, lowY, lowZ), maximum(highX, highY, highZ);
     bounds = LocalBoundingBox(minimum, maximum);
     boundsSet = true;
     maxY = maximum.y;
     minY = minimum.y;
     centre = Vec3((minimum.x + maximum.x) / 2, (minimum.y + maximum.y) / 2, (minimum.z + maximum.z) / 2);
-    radius = 0.0f;
+    // The farthest point: the square root only ever grows with the squared distance, so it is
+    // taken once, of the largest.
+    float farthest = 0.0f;
     for (const Vec3& p : points) {
-        const Vec3 d = p - centre;
-        radius = std::fmax(radius, std::sqrt(d.dot(d)));
+        const float dx = p.x - centre.x, dy = p.y - centre.y, dz = p.z - centre.z;
+        farthest = std::fmax(farthest, dx * dx + dy * dy + dz * dz);
     }
+    radius = std::sqrt(farthest);
 }
 
 // ---- PatchWaterCell ---------------------------------------------------------------------------

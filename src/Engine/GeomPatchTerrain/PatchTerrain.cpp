@@ -138,7 +138,10 @@ void PatchTerrain::clear(bool uninstall) {
     mWorldSize = 0;
     mMaterialMap.reset();
     mMaterialSize = 0;
-    for (auto& cache : mCellCaches) cache.reset();
+    for (uint32_t level = 0; level < 4; ++level) {
+        if (!mCachesLent && mCellCaches[level] != nullptr) mSpareCaches[level] = std::move(mCellCaches[level]);
+        mCellCaches[level].reset();
+    }
     mCells.reset();
     mCellCount = 0;
     mPatches.reset();
@@ -204,7 +207,10 @@ bool PatchTerrain::init() {
     mCellsPerPatch = mSamplesPerPatch >> 4;
     mCellsPerPatchShift = countBitsUsed(mCellsPerPatch) - 1;
 
-    for (uint32_t level = 0; level < 4; ++level) mCellCaches[level] = std::make_unique<PatchCellCache>(16, 64, level);
+    for (uint32_t level = 0; level < 4; ++level)
+        mCellCaches[level] = mSpareCaches[level] != nullptr ? std::move(mSpareCaches[level])
+                                                            : std::make_unique<PatchCellCache>(16, 64, level);
+    mCachesLent = false;
 
     mCellCount = mCellsPerSide * mCellsPerSide;
     mCells.reset(new PatchCell[mCellCount]);
@@ -521,6 +527,7 @@ uint32_t PatchTerrain::levelOfDetail(const Vec3& centre, const Vec3& camera, flo
 }
 
 void PatchTerrain::getVisibleCells(rend::IRenderView* view, rend::IRenderView*, Patch** patches, PatchWaterCell**) {
+    mCachesLent = true;
     if (patches == nullptr) return;
     *patches = nullptr;
     if (view == nullptr || mPatches == nullptr) return;
@@ -560,6 +567,7 @@ void PatchTerrain::getShadowCells(rend::IRenderView* view, rend::IRenderView* li
 }
 
 void PatchTerrain::getVisibleCells(rend::IRenderView* view, fx::Shadow& shadow, std::vector<PatchCellBlock*>& blocks) {
+    mCachesLent = true;
     if (view == nullptr) return;
     const CameraReach camera = cameraReach(*view);
     const float fov = view->getFieldOfView();

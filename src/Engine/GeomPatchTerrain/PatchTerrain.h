@@ -220,7 +220,11 @@ public:
     const Mat4& getTransformation() const { return mTransformation; }
     Patch* getPatch(uint32_t index) { return index < mPatchCount ? &mPatches[index] : nullptr; }
     PatchCell* getCell(uint32_t index) { return index < mCellCount ? &mCells[index] : nullptr; }
-    PatchCellCache* getCellCache(uint32_t level) { return level < 4 ? mCellCaches[level].get() : nullptr; }
+    // A cache handed out here may be used by the caller: clear does not keep it (see mCachesLent).
+    PatchCellCache* getCellCache(uint32_t level) {
+        mCachesLent = true;
+        return level < 4 ? mCellCaches[level].get() : nullptr;
+    }
     const PatchCellGeometry* getCellGeometry(uint16_t code) const;
     bool hasMaterialMap() const { return mMaterialMap != nullptr; }
 
@@ -265,6 +269,12 @@ private:
     float mShadowSamplingCullY = 15.0f;
     bool mPhongNormals = false;
     std::unique_ptr<PatchCellCache> mCellCaches[4];
+    // Caches from which nothing has been lent since init made them are just as init makes them:
+    // clear sets them aside here (still counted in the memory registry) and the next init takes
+    // them back instead of making new ones. Set when the walks run or getCellCache hands a cache
+    // out; cleared when init makes the caches.
+    std::unique_ptr<PatchCellCache> mSpareCaches[4];
+    bool mCachesLent = false;
     std::map<uint16_t, std::unique_ptr<PatchCellGeometry>> mCellGeometries;
     std::unique_ptr<PatchCell[]> mCells;
     uint32_t mCellCount = 0;

@@ -82,11 +82,24 @@ public:
     // units, inclusive) changed, when they were up to date before: only the nodes whose triangle
     // reaches into the rectangle are computed again. The result equals calcVarianceTree's.
     void updateVarianceTree(int length, int minX, int minZ, int maxX, int maxZ);
+    // The lowest and the highest of the samples the water state and the box are made of: the
+    // patch-local squares' first corners (0 to patch size - 2 on each axis); none without squares.
+    struct SampleRange {
+        bool any = false;
+        int low = 0;
+        int high = 0;
+    };
+    SampleRange sampleRange() const;
     // 1 when every sample lies below the sea floor, else 3 when every sample lies above the water,
     // else 2; stored and returned. Levels in world units, already truncated.
-    int calcIsUnderWater(int64_t waterLevel, int64_t seaFloorLevel);
+    int calcIsUnderWater(int64_t waterLevel, int64_t seaFloorLevel) {
+        return calcIsUnderWater(waterLevel, seaFloorLevel, sampleRange());
+    }
+    // The same from the patch's sample range (as sampleRange gives it, read once for both).
+    int calcIsUnderWater(int64_t waterLevel, int64_t seaFloorLevel, const SampleRange& range);
     // The box of the patch in patch-local grid units.
-    bool calcBoundingBox();
+    bool calcBoundingBox() { return calcBoundingBox(sampleRange()); }
+    bool calcBoundingBox(const SampleRange& range);
 
     BinTree* leftRoot = nullptr;
     BinTree* rightRoot = nullptr;

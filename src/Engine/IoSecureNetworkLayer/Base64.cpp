@@ -5,18 +5,26 @@
 namespace vosk::network::crypto {
 
 namespace {
-const char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-}
+constexpr char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+
+// The value of every character: its place in the alphabet, 63 for any character outside it. A key
+// text's characters are looked up, not compared against the alphabet's ranges one by one.
+struct Values {
+    unsigned char of[256];
+    constexpr Values() : of() {
+        for (int c = 0; c < 256; ++c) of[c] = 63;
+        for (int i = 0; i < 64; ++i) of[static_cast<unsigned char>(kAlphabet[i])] = static_cast<unsigned char>(i);
+    }
+};
+constexpr Values kValues;
+
+// Whether a character is read at all: "+" to "z" (one unsigned comparison: below "+" wraps high).
+bool usable(char c) { return unsigned{static_cast<unsigned char>(c)} - unsigned{'+'} <= unsigned{'z' - '+'}; }
+}  // namespace
 
 char Base64::encode(unsigned char value) { return kAlphabet[value & 63]; }
 
-unsigned char Base64::decode(char c) {
-    if (c >= 'A' && c <= 'Z') return static_cast<unsigned char>(c - 'A');
-    if (c >= 'a' && c <= 'z') return static_cast<unsigned char>(c - 'a' + 26);
-    if (c >= '0' && c <= '9') return static_cast<unsigned char>(c - '0' + 52);
-    if (c == '+') return 62;
-    return 63;
-}
+unsigned char Base64::decode(char c) { return kValues.of[static_cast<unsigned char>(c)]; }
 
 std::string Base64::encode(const unsigned char* data, int length) {
     std::string out;
@@ -35,26 +43,41 @@ std::string Base64::encode(const unsigned char* data, int length) {
     return out;
 }
 
+// Characters outside '+'..'z' are skipped; the last group is filled up with 'A'. The text is read
+// only as far as the groups that fill the output: a long text costs no more than a short one.
 bool Base64::decode(const std::string& text, unsigned char* out, int capacity) {
-    std::string kept;
-    kept.reserve(text.size());
-    for (char c : text)
-        if (c >= '+' && c <= 'z') kept += c;
-    if (kept.empty()) return false;
-    while (kept.size() % 4) kept += 'A';
-
     int written = 0;
     auto put = [&](unsigned value) {
         if (written < capacity) out[written++] = static_cast<unsigned char>(value & 0xFF);
     };
-    for (size_t i = 0; i < kept.size() && written < capacity; i += 4) {
-        const unsigned a = decode(kept[i]), b = decode(kept[i + 1]);
-        const unsigned c = decode(kept[i + 2]), d = decode(kept[i + 3]);
+    char group[4];
+    unsigned filled = 0;
+    auto take = [&] {
+        const unsigned a = decode(group[0]), b = decode(group[1]);
+        const unsigned c = decode(group[2]), d = decode(group[3]);
         put((a << 2) | (b >> 4));
-        if (kept[i + 2] != '=') put((b << 4) | (c >> 2));
-        if (kept[i + 3] != '=') put((c << 6) | d);
+        if (group[2] != '=') put((b << 4) | (c >> 2));
+        if (group[3] != '=') put((c << 6) | d);
+    };
+    bool any = false;
+    for (char ch : text) {
+        if (!usable(ch)) continue;
+        if (written >= capacity) {
+            any = true;
+            break;
+        }
+        any = true;
+        group[filled++] = ch;
+        if (filled == 4) {
+            take();
+            filled = 0;
+        }
     }
-    return true;
+    if (filled != 0 && written < capacity) {
+        while (filled < 4) group[filled++] = 'A';
+        take();
+    }
+    return any;
 }
 
 bool Base64::test() {

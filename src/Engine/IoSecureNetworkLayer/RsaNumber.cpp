@@ -1,5 +1,7 @@
 #include "Engine/IoSecureNetworkLayer/RsaNumber.h"
 
+#include <bit>
+
 #include "Engine/Core/SamePathEveryInput.h"
 
 namespace vosk::network::crypto {
@@ -127,16 +129,21 @@ void RsaNumber::Div(Digit* a, Digit* b, const Digit* c, unsigned cDigits, const 
     const unsigned ddDigits = Digits(d, dDigits);
     if (ddDigits == 0) return;  // division by zero: callers check before
 
+    // The dividend's leading zero digits would only give zero quotient digits, each at the cost of a
+    // pass over the divisor: the work starts at its top digit (a product of two numbers of n
+    // digits, reduced by one of n, has n of its 2n digits in use, often fewer).
+    const unsigned cUsed = Digits(c, cDigits);
+
     // Normalise: shift so that the divisor's top digit has its high bit set.
     const unsigned shift = DigitBitCount - DigitBits(d[ddDigits - 1]);
-    const unsigned ccDigits = cDigits + 1 > ddDigits ? cDigits + 1 : ddDigits;
+    const unsigned ccDigits = cUsed + 1 > ddDigits ? cUsed + 1 : ddDigits;
     AssignZero(cc, ccDigits);
-    cc[cDigits] = LShift(cc, c, shift, cDigits);
+    cc[cUsed] = LShift(cc, c, shift, cUsed);
     LShift(dd, d, shift, ddDigits);
     const Digit top = dd[ddDigits - 1];
 
     if (a) AssignZero(a, cDigits);
-    for (int i = static_cast<int>(cDigits) - static_cast<int>(ddDigits); i >= 0; --i) {
+    for (int i = static_cast<int>(cUsed) - static_cast<int>(ddDigits); i >= 0; --i) {
         // Estimate the quotient digit from the top two digits of the remainder; it never overshoots.
         Digit ai;
         if (top == 0xFFFFFFFFu)
@@ -307,10 +314,7 @@ Digit RsaNumber::SubDigitMult(Digit* a, const Digit* b, Digit c, const Digit* d,
 
 KORRIN_SAME_PATH_EVERY_INPUT
 unsigned RsaNumber::DigitBits(Digit a) {
-    unsigned i = 0;
-    for (; i < DigitBitCount && a; ++i, a >>= 1) {
-    }
-    return i;
+    return static_cast<unsigned>(std::bit_width(a));
 }
 
 void RsaNumber::DigitMult(Digit a[2], Digit b, Digit c) {

@@ -17,8 +17,12 @@ namespace vosk::zarn::tool {
 namespace {
 
 // The most bytes an entry's stored form can give: a plain entry is stored as it is; an LZO entry
-// holds a table of 12-byte records of at most one 32 KB block each.
+// holds a table of 12-byte records of at most one 32 KB block each. A listed name that does not
+// lead back to an entry of the listed size (a stored "a//b" is looked up as "a/b") cannot be read
+// whole: it gives nothing, and its size, which then nothing bounds, is not trusted.
 uint64_t mostBytesStored(io::IFlatArchive* archive, const std::string& name, uint32_t listedSize) {
+    io::FileInfo found;
+    if (!archive->getFileInfo(name, found) || found.isDirectory || found.size != listedSize) return 0;
     const uint32_t packed = archive->getCompressedSize(name);
     if (packed == 0) return listedSize;  // not compressed: the listed size lies within the archive file
     if (packed < 4) return 0;

@@ -89,12 +89,23 @@ const IObjectTemplate* ObjectTemplateManager::getTemplate(uint32_t id) {
 }
 
 void ObjectTemplateManager::deleteAll() {
-    for (IObjectTemplate* t : mTemplateList) t->release();
+    // Each template's entry goes by its name, so the index is emptied without walking all its
+    // buckets; only the entries of templates renamed since their creation are left to the clear.
+    for (IObjectTemplate* t : mTemplateList) {
+        IObjectTemplate* const* byName = mNameIndex.get(t->getName());
+        if (byName != nullptr && *byName == t) mNameIndex.remove(t->getName());
+        t->release();
+    }
     mNameIndex.clear();
     mTemplateList.clear();
     mTemplates.clear();
     mCreationFiles.clear();
     mActiveTemplate = nullptr;
+}
+
+void ObjectTemplateManager::deleteAllAndRestartIds() {
+    deleteAll();
+    mNextTemplateId = 0;
 }
 
 void ObjectTemplateManager::deleteTemplate(const std::string& name) { deleteTemplate(getTemplate(name)); }

@@ -33,6 +33,9 @@ public:
     const IObjectTemplate* getTemplate(const IObject* object, uint32_t classId) override;
     const IObjectTemplate* getTemplate(const IObjectTemplate* objectTemplate, uint32_t classId) override;
     void deleteAll() override;
+    // Deletes every template, as deleteAll does, and numbers the next template made 0 again: the
+    // manager is then as a new one, with the template classes it has registered.
+    void deleteAllAndRestartIds();
     void deleteTemplate(const std::string& name) override;
     void deleteTemplate(const IObjectTemplate* objectTemplate) override;
     IObject* getObjectOfCIDAndInputId(IObject* object, uint32_t classId, int inputId) override;

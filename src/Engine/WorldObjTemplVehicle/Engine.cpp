@@ -1,6 +1,7 @@
 #include "Engine/WorldObjTemplVehicle/Engine.h"
 
 #include <cmath>
+#include <initializer_list>
 
 #include "Engine/Core/Debug.h"
 #include "Engine/Io/PlayerInput.h"
@@ -35,14 +36,29 @@ std::ostream& operator<<(std::ostream& out, EngineType type) {
 
 // ---- Template ------------------------------------------------------------------------------------
 
+namespace {
+
+struct CurvePoint {
+    int at;
+    float value;
+};
+
+// A curve of ones through the points, set in their order.
+OverTimeDistribution curveThrough(std::initializer_list<CurvePoint> points) {
+    OverTimeDistribution curve(1.0f);
+    for (const CurvePoint& point : points) curve.setValue(point.at, point.value);
+    return curve;
+}
+
+}  // namespace
+
+// Every engine template starts with the same two curves; they are made once, not per template.
 EngineTemplate::EngineTemplate() {
-    const struct {
-        int at;
-        float value;
-    } torque[] = {{0, 0.7f}, {10, 0.8f}, {30, 0.9f}, {60, 1.0f}, {85, 0.85f}, {100, 0.7f}},
-      ratio[] = {{20, 3.5f}, {40, 2.2f}, {60, 1.5f}, {80, 1.1f}, {100, 0.94f}};
-    for (const auto& point : torque) mTorqueCurve.setValue(point.at, point.value);
-    for (const auto& point : ratio) mGearRatioCurve.setValue(point.at, point.value);
+    static const OverTimeDistribution torque =
+        curveThrough({{0, 0.7f}, {10, 0.8f}, {30, 0.9f}, {60, 1.0f}, {85, 0.85f}, {100, 0.7f}});
+    static const OverTimeDistribution ratio = curveThrough({{20, 3.5f}, {40, 2.2f}, {60, 1.5f}, {80, 1.1f}, {100, 0.94f}});
+    mTorqueCurve = torque;
+    mGearRatioCurve = ratio;
 }
 
 IBase* EngineTemplate::create(uint32_t iid, IBase* outer) { return createInstanceOf<EngineTemplate>(iid, outer); }

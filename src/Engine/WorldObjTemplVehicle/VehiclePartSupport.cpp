@@ -36,36 +36,53 @@ Mat4 pitchRotation(float degrees) {
     return r;
 }
 
-std::string scriptNumber(float value) {
-    std::ostringstream out;
-    out << double(value);
-    return out.str();
+// Six significant digits, as a stream writes a number by default; the console's own formatting
+// gives that text without making a stream per number.
+std::string scriptNumber(float value) { return ConsoleType<float>::format(value); }
+
+// The lines are written straight onto the text, without a string for each.
+ScriptLines& ScriptLines::line(const char* command, float value) {
+    mText += command;
+    mText += scriptNumber(value);
+    mText += '\n';
+    return *this;
 }
 
-ScriptLines& ScriptLines::line(const char* command, float value) { return text(command + scriptNumber(value)); }
-
-ScriptLines& ScriptLines::line(const char* command, int value) { return text(command + std::to_string(value)); }
+ScriptLines& ScriptLines::line(const char* command, int value) {
+    mText += command;
+    mText += std::to_string(value);
+    mText += '\n';
+    return *this;
+}
 
 ScriptLines& ScriptLines::line(const char* command, const Vec3& v) {
-    return text(command + scriptNumber(v.x) + "/" + scriptNumber(v.y) + "/" + scriptNumber(v.z));
+    mText += command;
+    mText += scriptNumber(v.x);
+    mText += '/';
+    mText += scriptNumber(v.y);
+    mText += '/';
+    mText += scriptNumber(v.z);
+    mText += '\n';
+    return *this;
 }
 
 ScriptLines& ScriptLines::text(const std::string& line) {
     mText += line;
-    mText += "\n";
+    mText += '\n';
     return *this;
 }
 
 bool writePartScript(io::IStream* stream, const std::function<bool(io::IStream*)>& base, const ScriptLines& own) {
+    // The part's own lines follow the base's in the buffer, which then goes to the stream whole.
     auto* buffer = new io::MemStream();
-    const bool baseWritten = base(static_cast<io::IMemStream*>(buffer));
-    std::string text;
-    if (baseWritten && buffer->getSize() > 0)
-        text.assign(reinterpret_cast<const char*>(buffer->getPtr()), buffer->getSize());
+    const std::string& ownText = own.str();
+    const bool written = base(static_cast<io::IMemStream*>(buffer)) &&
+                         (ownText.empty() || buffer->write(ownText.data(), static_cast<uint32_t>(ownText.size())) == ownText.size());
+    bool complete = written;
+    if (written && buffer->getSize() > 0)
+        complete = stream != nullptr && stream->write(buffer->getPtr(), buffer->getSize()) == buffer->getSize();
     buffer->release();
-    if (!baseWritten) return false;
-    text += own.str();
-    return writeScriptText(stream, text);
+    return complete;
 }
 
 uint32_t templateClassOf(const IObject* object) {

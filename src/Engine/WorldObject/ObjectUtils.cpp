@@ -152,8 +152,12 @@ void addChildObjects(IObject* child, std::vector<IObject*>& out, ObjectPredicato
 
 // ---- Text form of references ----------------------------------------------------------------
 
+std::string referenceText(const IObjectTemplate* objectTemplate) {
+    return objectTemplate ? objectTemplate->getName() : std::string("NoObjectTemplate");
+}
+
 std::ostream& operator<<(std::ostream& out, const IObjectTemplate* objectTemplate) {
-    return out << (objectTemplate ? objectTemplate->getName() : std::string("NoObjectTemplate"));
+    return out << referenceText(objectTemplate);
 }
 
 std::istream& operator>>(std::istream& in, const IObjectTemplate*& objectTemplate) {

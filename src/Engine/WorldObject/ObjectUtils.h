@@ -50,6 +50,8 @@ IObject* getHighestLodChild(IObject* lodObject);
 void addChildObjects(IObject* child, std::vector<IObject*>& out, ObjectPredicator* predicate);
 
 // The console's text form of references.
+// A template's is its name, or "NoObjectTemplate" for none.
+std::string referenceText(const IObjectTemplate* objectTemplate);
 std::ostream& operator<<(std::ostream& out, const IObjectTemplate* objectTemplate);
 std::istream& operator>>(std::istream& in, const IObjectTemplate*& objectTemplate);
 std::ostream& operator<<(std::ostream& out, IObject* object);

@@ -34,6 +34,8 @@ struct ConsoleType<world::IObject*> : detail::WorldReferenceType<world::IObject*
 template <>
 struct ConsoleType<const world::IObjectTemplate*> : detail::WorldReferenceType<const world::IObjectTemplate*> {
     static constexpr const char* name = "const IObjectTemplate*";
+    // Every template a script creates comes back through here: the text is made without a stream.
+    static std::string format(const world::IObjectTemplate* value) { return world::referenceText(value); }
 };
 template <>
 struct ConsoleType<world::IPlayer*> : detail::WorldReferenceType<world::IPlayer*> {

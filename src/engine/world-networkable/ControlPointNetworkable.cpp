@@ -19,7 +19,7 @@ uint32_t shiftedBound(int value) { return static_cast<uint32_t>(int64_t(value) +
 
 // ---- Control points ---------------------------------------------------------------------------
 
-ControlPoint* ControlPointNetworkable::controlPoint() const { return dynamic_cast<ControlPoint*>(mObject); }
+ControlPoint* ControlPointNetworkable::controlPoint() const { return mControlPoint(mObject); }
 
 void ControlPointNetworkable::fillFirstRecord(UPDATE& record) const {
     if (const ControlPoint* cp = controlPoint()) {
@@ -66,7 +66,7 @@ void ControlPointNetworkable::apply(const UPDATE& record, unsigned int mask, boo
 
 // ---- Firearms ---------------------------------------------------------------------------------
 
-FireArms* FireArmsNetworkable::fireArms() const { return dynamic_cast<FireArms*>(mObject); }
+FireArms* FireArmsNetworkable::fireArms() const { return mFireArms(mObject); }
 
 bool FireArmsNetworkable::skipsSampling() const {
     return mObject == nullptr || (mObject->getFlags() & OFIsDisabled) != 0;

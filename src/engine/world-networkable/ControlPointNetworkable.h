@@ -39,6 +39,7 @@ public:
 
 private:
     ControlPoint* controlPoint() const;
+    RememberedCast<ControlPoint> mControlPoint;
 };
 
 class FireArmsNetworkable final : public NetworkableComponent<FireArmsNetworkable> {
@@ -69,6 +70,7 @@ public:
 private:
     FireArms* fireArms() const;
     void read(UPDATE& record) const;
+    RememberedCast<FireArms> mFireArms;
 };
 
 }  // namespace vosk::zarn::world

@@ -24,7 +24,7 @@ std::string engineTemplateName(const IObject* object) {
 
 }  // namespace
 
-Engine* EngineNetworkable::engine() const { return dynamic_cast<Engine*>(mObject); }
+Engine* EngineNetworkable::engine() const { return mEngine(mObject); }
 
 const EngineTemplate* EngineNetworkable::engineTemplate() const {
     const Engine* e = engine();
@@ -32,7 +32,7 @@ const EngineTemplate* EngineNetworkable::engineTemplate() const {
 }
 
 PhysicsEngine* EngineNetworkable::engineNode() const {
-    auto* node = mObject != nullptr ? dynamic_cast<PhysicsEngine*>(mObject->getPhysicsNode()) : nullptr;
+    auto* node = mObject != nullptr ? mEngineNode(mObject->getPhysicsNode()) : nullptr;
     if (node == nullptr) formatError("%s", "An engine must hava a physics Engine");
     return node;
 }

@@ -80,6 +80,8 @@ private:
     void put(const UPDATE& record, unsigned int mask);
 
     uint32_t mUpdateCounter = 0;
+    RememberedCast<Engine> mEngine;
+    RememberedCast<PhysicsEngine> mEngineNode;
 };
 
 }  // namespace vosk::zarn::world

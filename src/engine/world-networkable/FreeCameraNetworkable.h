@@ -39,6 +39,7 @@ public:
 private:
     // The bound object as a free camera; null for any other object.
     FreeCamera* camera() const;
+    RememberedCast<FreeCamera> mCamera;
 };
 
 }  // namespace vosk::zarn::world

@@ -10,7 +10,7 @@ namespace vosk::zarn::world {
 
 template <class Derived>
 Item* ItemComponent<Derived>::item() const {
-    return dynamic_cast<Item*>(this->mObject);
+    return mItem(this->mObject);
 }
 
 template <class Derived>

@@ -39,6 +39,9 @@ protected:
     // Three raw floats; a position that is not finite is refused (the record keeps the one before,
     // the bit is dropped).
     static void readPosition(io::BitStream& stream, UPDATE& record, unsigned int& mask);
+
+private:
+    RememberedCast<Item> mItem;
 };
 
 class ItemNetworkable final : public ItemComponent<ItemNetworkable> {

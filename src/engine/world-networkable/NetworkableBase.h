@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <new>
+#include <typeinfo>
 #include <utility>
 
 #include "Engine/Core/IBase.h"
@@ -23,6 +24,31 @@ class IObject;
 
 // Number of records of a sample ring.
 inline constexpr uint32_t kSampleRingSize = 16;
+
+// A dynamic_cast remembered for the pointer it was made from and that object's dynamic type. A
+// component asks for its object's class (or its node's, or its template's) for nearly every field
+// it reads or writes, and a cast across the libraries compares type names; the dynamic type is
+// read on every call, so an object of another class later found at the same address is cast anew.
+template <class T>
+class RememberedCast {
+public:
+    template <class S>
+    T* operator()(S* from) const {
+        if (from == nullptr) return nullptr;
+        const std::type_info* type = &typeid(*from);
+        if (static_cast<const void*>(from) != mFrom || type != mType) {
+            mCast = dynamic_cast<T*>(from);
+            mFrom = from;
+            mType = type;
+        }
+        return mCast;
+    }
+
+private:
+    mutable const void* mFrom = nullptr;
+    mutable const std::type_info* mType = nullptr;
+    mutable T* mCast = nullptr;
+};
 
 class NetworkableBase : public io::INetworkable {
 public:

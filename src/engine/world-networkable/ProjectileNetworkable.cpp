@@ -12,7 +12,7 @@
 
 namespace vosk::zarn::world {
 
-Projectile* ProjectileNetworkable::projectile() const { return dynamic_cast<Projectile*>(mObject); }
+Projectile* ProjectileNetworkable::projectile() const { return mProjectile(mObject); }
 
 bool ProjectileNetworkable::everyUpdateIsFirst() const {
     return mNetworkableInfo != nullptr && mNetworkableInfo->getPredictionMode() == io::PMUsePhysics;

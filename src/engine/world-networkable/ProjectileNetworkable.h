@@ -65,6 +65,7 @@ private:
     void predictLinear(float t, float extrapolation);
 
     uint32_t mFilter = 0xFFFFFFFFu;
+    RememberedCast<Projectile> mProjectile;
 };
 
 class PlayerControlObjectNetworkable final : public NetworkableComponent<PlayerControlObjectNetworkable> {

@@ -140,7 +140,7 @@ uint32_t QVSoldierNetworkable::bitsFor(uint32_t n) {
     return k;
 }
 
-QVSoldier* QVSoldierNetworkable::soldier() const { return dynamic_cast<QVSoldier*>(mObject); }
+QVSoldier* QVSoldierNetworkable::soldier() const { return mSoldier(mObject); }
 
 IArmor* QVSoldierNetworkable::armor() const {
     if (mObject == nullptr) return nullptr;
@@ -148,7 +148,7 @@ IArmor* QVSoldierNetworkable::armor() const {
 }
 
 float QVSoldierNetworkable::angleRange() const {
-    const auto* t = mObject != nullptr ? dynamic_cast<const QVSoldierTemplate*>(mObject->mTemplate) : nullptr;
+    const auto* t = mObject != nullptr ? mSoldierTemplate(mObject->mTemplate) : nullptr;
     if (t == nullptr) return 0.0f;
     float left = 0.0f, right = 0.0f;
     t->getTurnLeftRightAngle(&left, &right);

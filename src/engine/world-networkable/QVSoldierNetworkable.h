@@ -14,6 +14,7 @@ namespace vosk::zarn::world {
 
 class IArmor;
 class QVSoldier;
+class QVSoldierTemplate;
 
 class QVSoldierNetworkable final : public NetworkableComponent<QVSoldierNetworkable> {
 public:
@@ -120,6 +121,8 @@ private:
 
     // The baseline of the write or read under way.
     io::BaseLineData* mBaseline = nullptr;
+    RememberedCast<QVSoldier> mSoldier;
+    RememberedCast<const QVSoldierTemplate> mSoldierTemplate;
 };
 
 }  // namespace vosk::zarn::world

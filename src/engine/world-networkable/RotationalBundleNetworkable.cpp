@@ -42,7 +42,7 @@ float shortWay(float older, float newer, float f) {
 
 }  // namespace
 
-RotationalBundle* RotationalBundleNetworkable::bundle() const { return dynamic_cast<RotationalBundle*>(mObject); }
+RotationalBundle* RotationalBundleNetworkable::bundle() const { return mBundle(mObject); }
 
 float RotationalBundleNetworkable::speedScale(int axis) const {
     const RotationalBundle* b = bundle();

@@ -67,6 +67,7 @@ private:
     void predictLinear(float displayTime, float extrapolationTime);
 
     uint32_t mAxisMask = 0;
+    RememberedCast<RotationalBundle> mBundle;
 };
 
 }  // namespace vosk::zarn::world

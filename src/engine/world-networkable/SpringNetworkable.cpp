@@ -33,7 +33,7 @@ std::ostream& operator<<(std::ostream& out, const Vec3& v) { return out << v.x <
 }  // namespace
 
 PhysicsSpring* SpringNetworkable::springNode() const {
-    return mObject != nullptr ? dynamic_cast<PhysicsSpring*>(mObject->getPhysicsNode()) : nullptr;
+    return mObject != nullptr ? mSpringNode(mObject->getPhysicsNode()) : nullptr;
 }
 
 bool SpringNetworkable::init(void* object) {

@@ -48,6 +48,9 @@ public:
 
     // The spring's node, null for an object without one.
     PhysicsSpring* springNode() const;
+
+private:
+    RememberedCast<PhysicsSpring> mSpringNode;
 };
 
 }  // namespace vosk::zarn::world

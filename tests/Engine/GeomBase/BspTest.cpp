@@ -284,6 +284,81 @@ TEST(BspBuild, AHugeBoxWalkedPassAfterPassEndsWithinItsTestBudget) {
               300u);
 }
 
+// The leaves' face lists, depth first, and the counts: what a split decided, whatever its planes.
+std::string shapeOf(const Bsp& tree) {
+    std::ostringstream out;
+    out << tree.getNodeCount() << ' ' << tree.getFaceReferenceCount() << ' ' << tree.getSideTestCount() << '\n';
+    std::function<void(const BspNode&, int)> node = [&](const BspNode& n, int depth) {
+        out << depth << ':';
+        for (uint32_t i = 0; i < n.faceCount; ++i) out << ' ' << (n.faces[i] - tree.getFaces());
+        out << (n.front != nullptr ? " f" : "") << (n.back != nullptr ? " b" : "") << '\n';
+        if (n.front != nullptr) node(*n.front, depth + 1);
+        if (n.back != nullptr) node(*n.back, depth + 1);
+    };
+    node(tree.getRoot(), 0);
+    return out.str();
+}
+
+TEST(BspBuild, UnitStepsSideCornersAsShorterStepsDo) {
+    // Halving every y and the step along y halves every candidate plane too, so both builds must
+    // put each face on the same sides: unit steps count the sides from sorted corner coordinates,
+    // shorter ones corner by corner. Corners that are infinite or not a number along the axis, or
+    // in another coordinate, are where the two could part.
+    const float inf = std::numeric_limits<float>::infinity();
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float specials[] = {inf, -inf, nan, 0.0f, -0.0f, 3.0f, 1e30f};
+    struct Case {
+        const char* what;
+        int seed;
+        bool oddCorners;
+    } cases[] = {{"finite soup", 1, false}, {"soup with odd corners", 2, true}, {"another", 3, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Soup soup = randomSoup(60, 40.0f, 6.0f, uint32_t(c.seed));
+        if (c.oddCorners)
+            for (size_t i = 0; i < soup.vertices.size(); i += 5) {
+                Vec3 p = soup.vertices[i].getPosition();
+                p[int(i / 5) % 3] = specials[(i / 5) % 7];
+                soup.vertices[i].setPosition(p);
+            }
+        Soup halved = soup;
+        for (CollisionVertex& v : halved.vertices) {
+            Vec3 p = v.getPosition();
+            p.y *= 0.5f;
+            v.setPosition(p);
+        }
+        Bsp unit, half;
+        unit.addFaces(soup.vertices, soup.faces);
+        half.addFaces(halved.vertices, halved.faces);
+        for (int pass = 0; pass < 6; ++pass) {
+            unit.autoAddSplitPlane(soup.vertices, Vec3(-7, -7.5f, -7), Vec3(47, 46.5f, 47), Vec3(0, 1, 0));
+            half.autoAddSplitPlane(halved.vertices, Vec3(-7, -3.75f, -7), Vec3(47, 23.25f, 47), Vec3(0, 0.5f, 0));
+        }
+        EXPECT_GT(unit.getNodeCount(), 6u);
+        EXPECT_EQ(shapeOf(unit), shapeOf(half));
+    }
+}
+
+TEST(BspBuild, ASwapBetweenPassesLeavesTheBuildAsItWas) {
+    // A pass splits the leaves it knows of; a tree that moved to another object and back (the
+    // root's address changed twice) must still find all of them, in the same order.
+    const Soup soup = randomSoup(200, 60.0f, 4.0f, 7);
+    Bsp straight, moved;
+    straight.addFaces(soup.vertices, soup.faces);
+    moved.addFaces(soup.vertices, soup.faces);
+    const Vec3 axes[3] = {Vec3(0, 1, 0), Vec3(0, 0, 1), Vec3(1, 0, 0)};
+    for (int pass = 0; pass < 9; ++pass) {
+        straight.autoAddSplitPlane(soup.vertices, soup.low, soup.high, axes[pass % 3]);
+        Bsp aside;
+        aside.swap(moved);
+        EXPECT_EQ(moved.getNodeCount(), 0u);
+        aside.autoAddSplitPlane(soup.vertices, soup.low, soup.high, axes[pass % 3]);
+        moved.swap(aside);
+    }
+    EXPECT_GT(straight.getNodeCount(), 20u);
+    EXPECT_EQ(describe(moved), describe(straight));
+}
+
 TEST(BspBuild, RefusesFacesWhoseCornersAreNotVertices) {
     Soup soup;
     addFlatTriangle(soup, 0, 0, 0);

@@ -293,4 +293,47 @@ TEST_F(HeightMapFileTest, BothFacesShareOneObjectAndOneCount) {
     map->release();
 }
 
+// A reader over the rows answers what the map answers at every coordinate, on and off the map
+// (the grid repeats), for a loaded map of each small side, an empty map, a map without rows and
+// no map; it hands out a row only where the samples lie inside it.
+TEST_F(HeightMapFileTest, TheRowsReaderAnswersWhatTheMapAnswers) {
+    class RowlessMap final : public IHeightMap, public vosk::zarn::RefCounted {
+    public:
+        VOSK_IMPLEMENT_REFCOUNT
+        IBase* queryInterface(uint32_t) const override { return nullptr; }
+        void clear() override {}
+        bool intersectRay(const Vec3&, const Vec3&, const Vec3&, Vec3&) const override { return false; }
+        int32_t getSizeX() const override { return 4; }
+        int32_t getSizeZ() const override { return 4; }
+        int getHeight(int x, int z) const override { return 70000 + x - 3 * z; }  // beyond 16 bits, unwrapped
+        const uint16_t* getDataPtr() const override { return nullptr; }
+    };
+    RowlessMap rowless;
+    std::vector<const IHeightMap*> maps = {fresh(), &rowless};
+    for (const int side : {1, 2, 4, 64}) {
+        std::vector<uint16_t> samples(size_t(side) * size_t(side));
+        for (size_t k = 0; k < samples.size(); ++k) samples[k] = uint16_t(k * 40503u + 17u);
+        maps.push_back(make(samples, "rows" + std::to_string(side)));
+    }
+    const int coordinates[] = {0, 1, 2, 3, 5, 63, 64, 65, 130, -1, -2, -64, -65, INT32_MAX, INT32_MIN};
+    for (const IHeightMap* map : maps) {
+        SCOPED_TRACE(map->getSizeX());
+        const HeightMapRows rows(map);
+        EXPECT_EQ(rows.direct(), map->getDataPtr() != nullptr);
+        for (const int z : coordinates)
+            for (const int x : coordinates) ASSERT_EQ(rows.at(x, z), map->getHeight(x, z)) << x << "," << z;
+        const int side = map->getSizeX();
+        const uint16_t* inside = rows.row(0, side - 1, side);
+        EXPECT_EQ(inside, rows.direct() ? map->getDataPtr() + size_t(side) * size_t(side - 1) : nullptr);
+        EXPECT_EQ(rows.row(1, 0, side), nullptr);  // one sample past the row
+        EXPECT_EQ(rows.row(0, side, 1), nullptr);
+        EXPECT_EQ(rows.row(-1, 0, 1), nullptr);
+        EXPECT_EQ(rows.row(0, 0, -1), nullptr);
+    }
+    const HeightMapRows none(nullptr);
+    EXPECT_FALSE(none.direct());
+    EXPECT_EQ(none.at(3, -9), 0);
+    EXPECT_EQ(none.row(0, 0, 0), nullptr);
+}
+
 }  // namespace

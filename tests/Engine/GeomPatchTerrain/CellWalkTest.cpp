@@ -5,6 +5,7 @@
 #include <map>
 #include <tuple>
 
+#include "Engine/Core/MemoryInfoCenter.h"
 #include "Engine/RendMisc/RenderView.h"
 #include "Engine/RendMisc/Shadow.h"
 #include "TerrainSupport.h"
@@ -173,6 +174,48 @@ TEST_F(CellWalkTest, AFarViewStaysBoundedAndReusesItsBlocks) {
     terrain->getVisibleCells(&view, nullptr, &list, nullptr);  // visits not cleared by the caller
     EXPECT_EQ(list->blockList, firstBlock);                    // same positions, same blocks
     EXPECT_NE(list->blockList->nextInPatch, list->blockList);
+}
+
+// Building the terrain again takes back caches nothing was lent from (they are as new ones); after
+// a walk has lent blocks to the cells, which building again frees, it makes new caches.
+TEST_F(CellWalkTest, BuildingAgainReusesOnlyCachesNothingWasLentFrom) {
+    ASSERT_NE(terrain, nullptr);
+    const SystemMemory& pool = getSystemMemory("PatchTerrain", "PatchCellCache", "Vertices: 289  Indices: 1536");
+    const int32_t pooled = pool.count;
+    auto expectNew = [&](const char* when) {
+        SCOPED_TRACE(when);
+        EXPECT_EQ(pool.count, pooled);  // 64 blocks of each level counted once
+        for (uint32_t level = 0; level < 4; ++level) {
+            PatchCellCache* cache = terrain->getCellCache(level);
+            ASSERT_NE(cache, nullptr);
+            EXPECT_EQ(cache->getPatchBlockCount(), 64u);
+            EXPECT_EQ(cache->getCellBlockCount(), 64u);
+            EXPECT_EQ(cache->getFrameIndex(), 6u);
+            int blocks = 0;
+            for (PatchCellBlock* b = cache->getMostRecentlyUsed(); b != nullptr; b = b->previous, ++blocks)
+                EXPECT_EQ(b->cell, nullptr);
+            EXPECT_EQ(blocks, 64);
+        }
+    };
+    // getCellCache hands the caches out, so the checks themselves keep them from being reused:
+    // the first two builds start from untouched caches.
+    ASSERT_TRUE(terrain->init());
+    ASSERT_TRUE(terrain->init());
+    expectNew("built twice");
+    Patch* list = nullptr;
+    terrain->getVisibleCells(&view, nullptr, &list, nullptr);
+    ASSERT_NE(list, nullptr);
+    ASSERT_TRUE(terrain->init());
+    expectNew("built after a walk");
+    // The new caches lend to the new cells (the old cells are gone).
+    terrain->getVisibleCells(&view, nullptr, &list, nullptr);
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->blockList->cell, cellAt(list->blockList->x, list->blockList->z));
+    terrain->clear();  // lent from: freed
+    EXPECT_EQ(pool.count, pooled - 64);
+    ASSERT_TRUE(terrain->init());
+    terrain->clear();  // nothing lent: set aside for the next build, still counted
+    EXPECT_EQ(pool.count, pooled);
 }
 
 }  // namespace

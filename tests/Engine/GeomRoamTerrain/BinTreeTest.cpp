@@ -2,6 +2,11 @@
 // water states and boxes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <limits>
+
 #include "RoamSupport.h"
 
 using namespace korrin_test;
@@ -152,6 +157,90 @@ TEST_F(BinTreeTest, VarianceTreesWaterStatesAndBoxes) {
         EXPECT_EQ(patch->leftVariance == nullptr, c.state == 1);
         EXPECT_EQ(t->recalcVariance(0, 0, 1, 1), c.state == 1 ? 0 : 1);
     }
+}
+
+// The variance tree as the plain recursion over the map's getHeight computes it: each node's
+// largest height error (its centre against its hypotenuse's mean) over itself and its descendants.
+int referenceVariance(int originX, int originZ, int apexX, int apexZ, int leftX, int leftZ, int rightX, int rightZ,
+                      int index, std::vector<uint8_t>& tree) {
+    if (index >= int(tree.size())) return 0;
+    auto h = [&](int x, int z) { return geom::heightMap->getHeight(x + originX, z + originZ); };
+    const int cx = (leftX + rightX) / 2, cz = (leftZ + rightZ) / 2;
+    int v = std::abs(h(cx, cz) - ((h(leftX, leftZ) + h(rightX, rightZ)) >> 1));
+    v = std::max(v, referenceVariance(originX, originZ, cx, cz, apexX, apexZ, leftX, leftZ, 2 * index, tree));
+    v = std::max(v, referenceVariance(originX, originZ, cx, cz, rightX, rightZ, apexX, apexZ, 2 * index + 1, tree));
+    tree[size_t(index)] = uint8_t(v >> 8);
+    return v;
+}
+
+// Every patch's trees, the last column's and row's too (they wrap onto the map's first samples),
+// equal the plain recursion's, and so do trees of lengths that leave a node with one child.
+TEST_F(BinTreeTest, VarianceTreesEqualThePlainRecursionOverTheMap) {
+    std::vector<uint16_t> heights = rollingHeights(128, 3);
+    for (size_t k = 0; k < heights.size(); k += 37) heights[k] = uint16_t(k * 7919 % 65536);  // steep spikes
+    RoamTerrain* terrain = buildRoamMap(heights, 512.0f);
+    ASSERT_NE(terrain, nullptr);
+    const int s = Base::mPatchSize - 1, length = terrain->getVarianceLength();
+    for (int row = 0; row < 2; ++row)
+        for (int column = 0; column < 2; ++column) {
+            SCOPED_TRACE(testing::Message() << "patch " << column << "," << row);
+            BinTriPatch* p = terrain->getStaticPatch(column, row);
+            std::vector<uint8_t> left(size_t(length), 0), right(size_t(length), 0);
+            referenceVariance(p->originX, p->originZ, 0, 0, 0, s, s, 0, 1, left);
+            referenceVariance(p->originX, p->originZ, s, s, s, 0, 0, s, 1, right);
+            EXPECT_EQ(std::vector<uint8_t>(p->leftVariance, p->leftVariance + length), left);
+            EXPECT_EQ(std::vector<uint8_t>(p->rightVariance, p->rightVariance + length), right);
+        }
+    for (const int odd : {2, 3, 5, 6, 7, 1023, 4095}) {
+        SCOPED_TRACE(odd);
+        BinTriPatch p;
+        p.originX = p.originZ = 64;
+        std::vector<uint8_t> left(size_t(odd), 0xEE), right(size_t(odd), 0xEE), expectLeft(size_t(odd), 0xEE),
+            expectRight(size_t(odd), 0xEE);
+        p.leftVariance = left.data();
+        p.rightVariance = right.data();
+        p.calcVarianceTree(odd);
+        referenceVariance(64, 64, 0, 0, 0, s, s, 0, 1, expectLeft);
+        referenceVariance(64, 64, s, s, s, 0, 0, s, 1, expectRight);
+        EXPECT_EQ(left, expectLeft);
+        EXPECT_EQ(right, expectRight);
+    }
+}
+
+// The water state and the box come from the patch's lowest and highest samples: the same as
+// looking at every sample, whatever the height scale (negative, zero, infinite, not a number).
+TEST_F(BinTreeTest, WaterStatesAndBoxesEqualAWalkOverEverySample) {
+    std::vector<uint16_t> heights = rollingHeights(64, 5, 0);
+    heights[64 * 10 + 20] = 0;
+    heights[64 * 40 + 3] = 65535;
+    const float inf = std::numeric_limits<float>::infinity(), nan = std::numeric_limits<float>::quiet_NaN();
+    const float scales[] = {0.6f, 256.0f, -0.6f, 0.0f, -0.0f, inf, -inf, nan, 1e-30f};
+    const float levels[][2] = {{70.0f, 5.0f}, {-10.0f, -20.0f}, {1e9f, 1e9f}, {0.0f, 0.0f}, {inf, -inf}};
+    int run = 0;
+    for (const float scale : scales)
+        for (const auto& level : levels) {
+            SCOPED_TRACE(testing::Message() << "scale " << scale << ", water " << level[0] << ", floor " << level[1]);
+            RoamTerrainTemplate* t = makeRoamTemplate("levels" + std::to_string(run), 256.0f, scale);
+            writeFile(mDir / ("levels" + std::to_string(run++) + ".raw"), heightFile(heights));
+            t->setWaterLevel(level[0]);
+            t->setSeaFloorLevel(level[1]);
+            RoamTerrain* terrain = buildRoam(t);
+            ASSERT_NE(terrain, nullptr);
+            BinTriPatch* p = terrain->getStaticPatch(0, 0);
+            const int64_t water = geom::truncateCoordinate(level[0]), floor = geom::truncateCoordinate(level[1]);
+            bool aboveFloor = false, atOrBelowWater = false;
+            float top = 0.0f;
+            for (int z = 0; z < 64; ++z)
+                for (int x = 0; x < 64; ++x) {
+                    const float sample = float(heights[size_t(z) * 64 + size_t(x)]);
+                    const int64_t h = geom::truncateCoordinate(sample * Base::mYScale);
+                    aboveFloor = aboveFloor || h >= floor;
+                    atOrBelowWater = atOrBelowWater || h <= water;
+                    top = std::max(top, sample * Base::mYOverXZScale);
+                }
+            EXPECT_EQ(p->waterState, !aboveFloor ? 1 : !atOrBelowWater ? 3 : 2);
+            if (p->waterState != 1) EXPECT_EQ(p->box.max.y, top);
+        }
 }
 
 }  // namespace

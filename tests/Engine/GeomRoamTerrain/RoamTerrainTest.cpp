@@ -512,6 +512,59 @@ TEST_F(RoamTerrainTest, AfterEveryEditTheVarianceTreesEqualTreesComputedFromScra
     }
 }
 
+// Each vertex normal is, to the bit, the normalised sum of the unit normals of the triangles of
+// the grid one sample wider than the patch, added in the order of those triangles: patches whose
+// first cell is odd and even, past the map's end and before its start.
+TEST_F(RoamTerrainTest, PatchNormalsSumTheFaceNormalsInTriangleOrder) {
+    std::vector<uint16_t> heights = rollingHeights(128, 21);
+    for (size_t k = 0; k < heights.size(); k += 29) heights[k] = uint16_t(k * 2654435761u >> 16);  // rough
+    RoamTerrain* terrain = buildRoamMap(heights, 384.0f, 37.0f);
+    ASSERT_NE(terrain, nullptr);
+    const int wide = 67, cells = 64;
+    const struct {
+        int32_t column, row;
+    } patches[] = {{0, 0}, {1, 0}, {1, 1}, {2, 1}, {-1, -2}, {3, -3}};
+    for (const auto& patch : patches) {
+        SCOPED_TRACE(testing::Message() << "patch " << patch.column << "," << patch.row);
+        const int x0 = patch.column * cells - 1, z0 = patch.row * cells - 1;
+        std::vector<Vec3> grid, sums(size_t(wide * wide), Vec3(0, 0, 0));
+        for (int z = z0; z < z0 + wide; ++z)
+            for (int x = x0; x < x0 + wide; ++x)
+                grid.emplace_back(float(x) * terrain->getXZScale(),
+                                  float(geom::heightMap->getHeight(x, z)) * terrain->getYScale(),
+                                  float(z) * terrain->getXZScale());
+        auto addFace = [&](int i0, int i1, int i2) {
+            const Vec3 e1 = grid[size_t(i1)] - grid[size_t(i0)], e2 = grid[size_t(i2)] - grid[size_t(i0)];
+            const Vec3 n = geom::normalise(
+                Vec3(e1.y * e2.z - e1.z * e2.y, e1.z * e2.x - e1.x * e2.z, e1.x * e2.y - e1.y * e2.x));
+            for (int i : {i0, i1, i2}) sums[size_t(i)] += n;
+        };
+        for (int cx = 0; cx < wide - 1; ++cx)
+            for (int cz = 0; cz < wide - 1; ++cz) {
+                const int a = wide * cz + cx, b = a + wide, c = a + 1, d = b + 1;
+                if (((x0 + cx + z0 + cz) & 1) != 0) {
+                    addFace(a, b, c);
+                    addFace(c, b, d);
+                } else {
+                    addFace(a, b, d);
+                    addFace(a, d, c);
+                }
+            }
+        std::vector<Vec3> vertices, normals;
+        std::vector<unsigned short> indexes;
+        terrain->getPolysWithNInPatch(patch.column, patch.row, vertices, normals, indexes);
+        ASSERT_EQ(normals.size(), 65u * 65u);
+        for (int z = 0; z < 65; ++z)
+            for (int x = 0; x < 65; ++x) {
+                const Vec3 expected = geom::normalise(sums[size_t((z + 1) * wide + x + 1)]);
+                const Vec3& n = normals[size_t(z * 65 + x)];
+                ASSERT_EQ(n.x, expected.x) << x << "," << z;
+                ASSERT_EQ(n.y, expected.y) << x << "," << z;
+                ASSERT_EQ(n.z, expected.z) << x << "," << z;
+            }
+    }
+}
+
 TEST_F(RoamTerrainTest, AnEditAcrossTheBordersOfAOnePatchMapRecomputesThatPatchOnce) {
     // Right, lower and diagonal neighbours all wrap onto patch 0.
     RoamTerrain* terrain = buildRoamMap(std::vector<uint16_t>(64 * 64, 20000), 256.0f);

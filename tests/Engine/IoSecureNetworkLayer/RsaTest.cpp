@@ -363,3 +363,81 @@ TEST(RsaRandom, NeedsSeedAndIsDeterministic) {
     ASSERT_TRUE(c.generateBytes(out2, 40));
     EXPECT_NE(0, std::memcmp(out, out2, 40)) << "a different seed split gives a different state";
 }
+
+namespace {
+
+using Digit = RsaNumber::Digit;
+
+// c = q d + r with r < d; c and q have cDigits digits, d and r `width` (cDigits <= width <= 16).
+void expectDivision(const Digit* c, unsigned cDigits, const Digit* d, unsigned width, const Digit* q, const Digit* r) {
+    Digit qWide[16] = {}, product[32] = {}, rest[32] = {}, whole[32] = {};
+    RsaNumber::Assign(qWide, q, cDigits);
+    EXPECT_LT(RsaNumber::Cmp(r, d, width), 0);
+    RsaNumber::Mult(product, qWide, d, width);
+    RsaNumber::Assign(rest, r, width);
+    RsaNumber::Add(product, product, rest, 2 * width);
+    RsaNumber::Assign(whole, c, cDigits);
+    EXPECT_EQ(RsaNumber::Cmp(product, whole, 2 * width), 0);
+}
+
+}  // namespace
+
+// The dividend's width is not the digits it uses: quotient and remainder are the same whatever
+// zero digits lie above its top one, and a remainder written over the dividend is still right.
+TEST(RsaNumbers, DivisionOfDividendsWithUnusedTopDigits) {
+    constexpr unsigned kWidth = 16;
+    const struct {
+        unsigned used;     // digits of the dividend in use
+        unsigned divisor;  // digits of the divisor in use
+        Digit top;         // the divisor's top digit: its bit length sets the normalising shift
+    } cases[] = {{0, 1, 7},          {1, 1, 1},          {1, 2, 0xFFFFFFFFu}, {3, 5, 0x80000000u},
+                 {8, 8, 0x12345u},   {9, 8, 0xFFFFFFFFu}, {16, 8, 1},          {12, 3, 0x7FFFFFFFu},
+                 {16, 16, 0x80000001u}, {5, 1, 0xFFFFFFFFu}};
+    for (const auto& k : cases) {
+        SCOPED_TRACE(testing::Message() << "used " << k.used << ", divisor " << k.divisor << ", top " << k.top);
+        const Bytes cBytes = randomBytes(4 * kWidth), dBytes = randomBytes(4 * kWidth);
+        Digit c[kWidth], d[kWidth];
+        RsaNumber::Decode(c, kWidth, cBytes.data(), 4 * kWidth);
+        RsaNumber::Decode(d, kWidth, dBytes.data(), 4 * kWidth);
+        for (unsigned i = k.used; i < kWidth; ++i) c[i] = 0;
+        if (k.used > 0 && c[k.used - 1] == 0) c[k.used - 1] = 1;
+        for (unsigned i = k.divisor; i < kWidth; ++i) d[i] = 0;
+        d[k.divisor - 1] = k.top;
+
+        for (unsigned cDigits : {k.used == 0 ? 1u : k.used, kWidth}) {
+            if (cDigits < k.used) continue;
+            Digit q[kWidth], r[kWidth];
+            std::memset(q, 0xAB, sizeof q);
+            std::memset(r, 0xAB, sizeof r);
+            RsaNumber::Div(q, r, c, cDigits, d, kWidth);
+            expectDivision(c, cDigits, d, kWidth, q, r);
+            for (unsigned i = cDigits; i < kWidth; ++i) EXPECT_EQ(q[i], 0xABABABABu) << "quotient digit " << i;
+
+            Digit inPlace[kWidth];
+            RsaNumber::Assign(inPlace, c, kWidth);
+            RsaNumber::Mod(inPlace, inPlace, cDigits, d, kWidth);
+            EXPECT_EQ(RsaNumber::Cmp(inPlace, r, kWidth), 0);
+        }
+    }
+    // Known values: 2^64 + 5 over 3 on four digits of dividend.
+    const Digit c[4] = {5, 0, 1, 0}, d[1] = {3};
+    Digit q[4], r[1];
+    RsaNumber::Div(q, r, c, 4, d, 1);
+    EXPECT_EQ(q[0], 0x55555557u);
+    EXPECT_EQ(q[1], 0x55555555u);
+    EXPECT_EQ(q[2], 0u);
+    EXPECT_EQ(q[3], 0u);
+    EXPECT_EQ(r[0], 0u);
+}
+
+TEST(RsaNumbers, BitLengths) {
+    const struct {
+        Digit low, high;
+        unsigned bits;
+    } cases[] = {{0, 0, 0}, {1, 0, 1}, {2, 0, 2}, {0x80000000u, 0, 32}, {0xFFFFFFFFu, 0, 32}, {0, 1, 33}, {5, 0x7, 35}, {0, 0xFFFFFFFFu, 64}};
+    for (const auto& c : cases) {
+        const Digit number[2] = {c.low, c.high};
+        EXPECT_EQ(RsaNumber::Bits(number, 2), c.bits) << c.low << " " << c.high;
+        EXPECT_EQ(RsaNumber::DigitBits(c.high == 0 ? c.low : c.high), c.high == 0 ? c.bits : c.bits - 32);
+    }
+}

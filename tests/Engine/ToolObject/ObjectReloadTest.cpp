@@ -3,6 +3,7 @@
 // runs in a fresh working folder holding the content it needs.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -25,6 +26,13 @@
 #include "REZudizUruruz/ObjectHelpers.h"
 #include "TestGame.h"
 #include "TestPaths.h"
+
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define KORRIN_TEST_MALLOC_HOOKS 1
+#include <sanitizer/allocator_interface.h>
+#endif
+#endif
 
 using namespace adm_test;
 using korrin_test::runLine;
@@ -474,6 +482,59 @@ TEST_F(Reload, RestoreWritesTheArchivesFilesAndRefusesNamesLeadingOut) {
     fs::remove("readme.txt");
     fs::create_directory("readme.txt");
     EXPECT_EQ(objectTemplateAdm.restoreFolderFromArchive("Archives/Folder.zpk"), 2);
+}
+
+#ifdef KORRIN_TEST_MALLOC_HOOKS
+std::atomic<size_t> gLargestAllocation{0};
+void noteAllocation(const volatile void*, size_t size) {
+    size_t seen = gLargestAllocation.load(std::memory_order_relaxed);
+    while (size > seen && !gLargestAllocation.compare_exchange_weak(seen, size, std::memory_order_relaxed)) {
+    }
+}
+void noteFree(const volatile void*) {}
+#endif
+
+// The largest single allocation made while `run` runs (0 where the build has no allocator hooks).
+template <typename Run>
+size_t largestAllocationDuring(Run run) {
+#ifdef KORRIN_TEST_MALLOC_HOOKS
+    static const bool installed = __sanitizer_install_malloc_and_free_hooks(&noteAllocation, &noteFree) != 0;
+    EXPECT_TRUE(installed);
+    gLargestAllocation = 0;
+#endif
+    run();
+#ifdef KORRIN_TEST_MALLOC_HOOKS
+    return gLargestAllocation.load();
+#else
+    return 0;
+#endif
+}
+
+// An LZO entry stored as "Objects//Big.con" is looked up as "Objects/Big.con", which the archive
+// lacks: its listed size of almost 4 GB is bounded by nothing and must not be allocated.
+TEST_F(Reload, RestoreTakesNoMemoryForAnEntryItsNameCannotReach) {
+    const std::string name = "Objects//Big.con";
+    pack("Archives/Odd.zpk", {{name, "abcd"}});
+    std::string bytes;
+    {
+        std::ifstream in("Archives/Odd.zpk", std::ios::binary);
+        bytes.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    ASSERT_GT(bytes.size(), 8u);
+    bytes[4] = 1;  // LZO: the listed size is then the unpacked one, "abcd" the block table
+    const size_t at = bytes.rfind(name);
+    ASSERT_NE(at, std::string::npos);
+    const size_t sizeField = at + name.size() + 4;  // after the stored size
+    ASSERT_LE(sizeField + 4, bytes.size());
+    const char huge[4] = {0x00, static_cast<char>(0xFF), static_cast<char>(0xFF), static_cast<char>(0xFC)};
+    bytes.replace(sizeField, 4, huge, 4);
+    write("Archives/Odd.zpk", bytes);
+
+    int restored = -1;
+    const size_t largest = largestAllocationDuring([&] { restored = objectTemplateAdm.restoreFolderFromArchive("Archives/Odd.zpk"); });
+    EXPECT_EQ(restored, 0);
+    EXPECT_LT(largest, size_t(1) << 20);
+    EXPECT_FALSE(fs::exists("Objects"));
 }
 
 TEST_F(Reload, SavingAFolderToAnArchiveIsUnfinished) {

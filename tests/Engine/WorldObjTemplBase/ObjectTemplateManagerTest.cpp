@@ -164,6 +164,39 @@ TEST_F(ObjectTemplateManagerTest, ARenamedTemplateIsStillDeletedCleanly) {
     EXPECT_EQ(mManager->getTemplate("box"), box);
 }
 
+TEST_F(ObjectTemplateManagerTest, DeleteAllFreesEveryNameEvenOfRenamedTemplates) {
+    // Two templates that took each other's names, one renamed to a name nobody holds, one kept.
+    IObjectTemplate* crate = make("crate");
+    IObjectTemplate* box = make("box");
+    make("barrel")->setName("keg");
+    make("lamp");
+    crate->setName("box");
+    box->setName("crate");
+    mManager->deleteAll();
+    for (const char* name : {"crate", "box", "barrel", "keg", "lamp"}) {
+        EXPECT_EQ(mManager->getTemplate(name), nullptr) << name;
+        EXPECT_NE(make(name), nullptr) << name;
+    }
+}
+
+TEST_F(ObjectTemplateManagerTest, DeleteAllAndRestartIdsLeavesTheManagerAsNew) {
+    make("crate");
+    make("spawn", CID_SpawnPointTemplate)->setName("renamed");
+    static_cast<ObjectTemplateManager*>(mManager)->deleteAllAndRestartIds();
+    EXPECT_EQ(mManager->getActiveObjectTemplate(), nullptr);
+    EXPECT_EQ(mManager->getTemplate(0u), nullptr);
+    EXPECT_EQ(mManager->getTemplate(1u), nullptr);
+    EXPECT_TRUE(static_cast<ObjectTemplateManager*>(mManager)->mTemplateList.empty());
+    // Numbering starts at 0 again, the names are free and the classes are still known.
+    const IObjectTemplate* spawn = mManager->createTemplate("SpawnPoint", "spawn");
+    ASSERT_NE(spawn, nullptr);
+    EXPECT_EQ(spawn->getId(), 0u);
+    EXPECT_EQ(spawn->getClassID(), CID_SpawnPointTemplate);
+    EXPECT_EQ(make("crate")->getId(), 1u);
+    EXPECT_EQ(mManager->getTemplate(1u), mManager->getTemplate("crate"));
+    EXPECT_EQ(mManager->getClassNameFromTemplateClassID(CID_SimpleObjectTemplate), "SimpleObject");
+}
+
 TEST_F(ObjectTemplateManagerTest, ClassNamesByLeadingPartLowestClassIdFirst) {
     auto* fresh = static_cast<IObjectTemplateManager*>(ObjectTemplateManager::create(IID_IObjectTemplateManager, nullptr));
     EXPECT_EQ(fresh->getClassIDFromTemplateClassName(""), 0u);  // nothing registered

@@ -178,6 +178,11 @@ TEST(VehicleModule, ScriptFormOfEachKind) {
           "ObjectTemplate.setFlapLift 0.3", "ObjectTemplate.setRegulateToLift 3"},
          "ObjectTemplate.setPitchOffset -4\nObjectTemplate.setPositionOffset 1/0.5/-2\nObjectTemplate.setWingLift 2\n"
          "ObjectTemplate.setFlapLift 0.3\nObjectTemplate.setRegulateToLift 3\nObjectTemplate.setWingToRegulatorRatio 1\n"},
+        // Numbers far from 1 (a number too large to read is read as the largest), as a text stream writes them.
+        {"LandingGear", {"ObjectTemplate.gearUpHeight -1e30", "ObjectTemplate.gearDownHeight 0.000012345678"},
+         "ObjectTemplate.setGearDownHeight 1.23457e-05\nObjectTemplate.setGearUpHeight -1e+30\n"},
+        {"Spring", {"ObjectTemplate.strength 1e39", "ObjectTemplate.damping -1e39", "ObjectTemplate.setPositionalFixation 1/0/0"},
+         "ObjectTemplate.setPositionalFixation 1/0/0\nObjectTemplate.setStrength 3.40282e+38\nObjectTemplate.setDamping -3.40282e+38\n"},
         {"FloatingBundle", {}, ""},
         {"FloatingBundle",
          {"ObjectTemplate.setWaterHeight 2", "ObjectTemplate.setHullHeight 1.5", "ObjectTemplate.setFloatMaxLift 12",
@@ -197,6 +202,25 @@ TEST(VehicleModule, ScriptFormOfEachKind) {
     v.world.takeChannel();
     ownLines("Engine", {});
     EXPECT_NE(v.world.takeChannel().find("\nSTREAM_WARNING: Error: Unknown EngineType"), std::string::npos);
+}
+
+TEST(VehicleModule, APartIsWrittenWholeOrNotAtAll) {
+    VehicleWorld v;
+    v.runAll({"ObjectTemplate.create Wing w", "ObjectTemplate.setWingLift 2", "ObjectTemplate.addTemplate other"});
+    auto* t = const_cast<IObjectTemplate*>(objectTemplateManager->getTemplate("w"));
+    auto* saveable = static_cast<io::IConsoleSaveable*>(t->queryInterface(io::IID_IConsoleSaveable));
+    const std::string whole = scriptText(saveable);
+    ASSERT_NE(whole.find("ObjectTemplate.setWingLift 2\n"), std::string::npos);
+    // A stream too small for the base's lines, or for the part's own after them, takes nothing.
+    for (const size_t limit : {size_t(10), baseLines(t).size() + 1, whole.size() - 1, whole.size()}) {
+        auto* stream = new io::MemStream();
+        stream->setSizeLimit(static_cast<uint32_t>(limit));
+        const bool written = saveable->makeScript(static_cast<io::IMemStream*>(stream));
+        const std::string text(reinterpret_cast<const char*>(stream->getPtr()), stream->getSize());
+        stream->release();
+        EXPECT_EQ(written, limit == whole.size()) << limit;
+        EXPECT_EQ(text, written ? whole : std::string()) << limit;
+    }
 }
 
 TEST(VehicleModule, EngineTypeOutsideTheKindsIsRefused) {

@@ -1,6 +1,8 @@
 // The default answers of the networkable components' base.
 #include <gtest/gtest.h>
 
+#include <new>
+
 #include "engine/world-networkable/NetworkableBase.h"
 
 using namespace vosk::zarn;
@@ -37,6 +39,46 @@ TEST(NetworkableBase, DefaultsAskForEveryStateBitAndKeepTheBaseline) {
     EXPECT_TRUE(component->getAuthority());
     EXPECT_TRUE(component->mFirstUpdatePending);
     EXPECT_EQ(component->release(), 0);
+}
+
+
+struct Shape {
+    virtual ~Shape() = default;
+};
+struct Round : Shape {};
+struct Square : Shape {};
+struct Ball : Round {};
+
+// The remembered cast answers as dynamic_cast does: for a new pointer, for another class found at
+// the same address, and for a const source.
+TEST(RememberedCast, AnswersAsDynamicCastWhenThePointerOrTheClassChanges) {
+    world::RememberedCast<Round> round;
+    EXPECT_EQ(round(static_cast<Shape*>(nullptr)), nullptr);
+
+    Round r;
+    Ball b;
+    Square s;
+    EXPECT_EQ(round(static_cast<Shape*>(&r)), &r);
+    EXPECT_EQ(round(static_cast<Shape*>(&r)), &r);
+    EXPECT_EQ(round(static_cast<Shape*>(&b)), static_cast<Round*>(&b));
+    EXPECT_EQ(round(static_cast<Shape*>(&s)), nullptr);
+    EXPECT_EQ(round(static_cast<Shape*>(&r)), &r);
+
+    alignas(Ball) unsigned char place[sizeof(Ball) > sizeof(Square) ? sizeof(Ball) : sizeof(Square)];
+    Shape* there = new (place) Ball();
+    EXPECT_EQ(round(there), static_cast<Round*>(static_cast<Ball*>(there)));
+    there->~Shape();
+    there = new (place) Square();
+    EXPECT_EQ(round(there), nullptr);  // the same address, another class
+    there->~Shape();
+    there = new (place) Ball();
+    EXPECT_NE(round(there), nullptr);
+    there->~Shape();
+
+    world::RememberedCast<const Square> square;
+    const Shape* constant = &s;
+    EXPECT_EQ(square(constant), &s);
+    EXPECT_EQ(square(static_cast<const Shape*>(&r)), nullptr);
 }
 
 }  // namespace
