@@ -525,6 +525,9 @@ void Bsp::splitLeaf(BspNode& node, int depth, const std::vector<CollisionVertex>
         const float along = step[axis];
         float at = point[axis], bestAt = at;
         uint32_t lastFront = ~0u, lastBack = ~0u;
+        // Sorted, the counts stay as they are while the point has not passed the smallest key of
+        // either list that was not below it when they were counted (NaN: not counted yet).
+        float sameCountsUpTo = std::numeric_limits<float>::quiet_NaN();
         for (;; ++candidate) {
             const bool ordered = candidate > kCandidatesBeforeSorting;
             if (candidate == kCandidatesBeforeSorting + 1) {
@@ -533,22 +536,30 @@ void Bsp::splitLeaf(BspNode& node, int depth, const std::vector<CollisionVertex>
                 std::sort(scratch.lowest.begin(), scratch.lowest.end());
                 std::sort(scratch.highest.begin(), scratch.highest.end());
             }
-            const uint32_t front = node.faceCount - (ordered ? countBelow(scratch.highest, at)
-                                                             : countBelowUnsorted(scratch.faceHighest, at));
-            const uint32_t back =
-                ordered ? countBelow(scratch.lowest, at) : countBelowUnsorted(scratch.faceLowest, at);
-            if (front != lastFront || back != lastBack) {
-                lastFront = front;
-                lastBack = back;
-                const float frontScore = std::fabs(static_cast<float>(front) / n - 0.5f);
-                if (frontScore < bestScore) {
-                    bestScore = frontScore;
-                    bestAt = at;
+            if (!ordered || !(at <= sameCountsUpTo)) {
+                const uint32_t front = node.faceCount - (ordered ? countBelow(scratch.highest, at)
+                                                                 : countBelowUnsorted(scratch.faceHighest, at));
+                const uint32_t back =
+                    ordered ? countBelow(scratch.lowest, at) : countBelowUnsorted(scratch.faceLowest, at);
+                if (ordered) {
+                    const uint32_t allBehind = node.faceCount - front;
+                    constexpr float never = std::numeric_limits<float>::infinity();
+                    sameCountsUpTo = std::min(back < node.faceCount ? scratch.lowest[back] : never,
+                                              allBehind < node.faceCount ? scratch.highest[allBehind] : never);
                 }
-                const float backScore = std::fabs(static_cast<float>(back) / n - 0.5f);
-                if (backScore < bestScore) {
-                    bestScore = backScore;
-                    bestAt = at;
+                if (front != lastFront || back != lastBack) {
+                    lastFront = front;
+                    lastBack = back;
+                    const float frontScore = std::fabs(static_cast<float>(front) / n - 0.5f);
+                    if (frontScore < bestScore) {
+                        bestScore = frontScore;
+                        bestAt = at;
+                    }
+                    const float backScore = std::fabs(static_cast<float>(back) / n - 0.5f);
+                    if (backScore < bestScore) {
+                        bestScore = backScore;
+                        bestAt = at;
+                    }
                 }
             }
             if (candidate == lastCandidate) break;
