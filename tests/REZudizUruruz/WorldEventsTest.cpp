@@ -40,7 +40,7 @@ namespace world = vosk::zarn::world;
 
 namespace {
 
-std::string raw(const char* field, size_t size) { return std::string(field, size); }
+std::string fieldText(const char* field, size_t size) { return std::string(field, size); }
 
 std::string vec(const Vec3& v) {
     std::ostringstream o;
@@ -49,11 +49,11 @@ std::string vec(const Vec3& v) {
 }
 
 // Every field of an event as text, so that two events compare whole.
-std::string describe(const StreamableEvent& event) {
+std::string describeWorldEvent(const StreamableEvent& event) {
     std::ostringstream o;
     o << int(event.getType()) << '|';
     if (auto* e = dynamic_cast<const CreatePlayerEvent*>(&event))
-        o << int(e->team) << '|' << int(e->sg) << '|' << e->remote << '|' << raw(e->Name, 32) << '|' << int(e->pId)
+        o << int(e->team) << '|' << int(e->sg) << '|' << e->remote << '|' << fieldText(e->Name, 32) << '|' << int(e->pId)
           << '|' << e->netId << '|' << e->mDVId << '|' << e->mCId << '|' << e->KitId << '|' << e->isAIPlayer;
     else if (auto* e = dynamic_cast<const DestroyPlayerEvent*>(&event))
         o << int(e->pId);
@@ -80,7 +80,7 @@ std::string describe(const StreamableEvent& event) {
         o << int(e->scoreMsg) << '|' << int(e->playerId) << '|' << int(e->otherPlayerId) << '|' << e->templateId << '|'
           << e->extra;
     else if (auto* e = dynamic_cast<const GameStatusEvent*>(&event))
-        o << int(e->Status) << '|' << raw(e->reconnectText, 5);
+        o << int(e->Status) << '|' << fieldText(e->reconnectText, 5);
     else if (auto* e = dynamic_cast<const ControlPointCapturedEvent*>(&event))
         o << int(e->firstValue) << '|' << int(e->secondValue);
     else if (auto* e = dynamic_cast<const StatsEvent*>(&event)) {
@@ -110,7 +110,7 @@ std::string describe(const StreamableEvent& event) {
 }
 
 template <class E>
-E* make(const std::function<void(E&)>& fill) {
+E* makeFilled(const std::function<void(E&)>& fill) {
     setUpTestEvents();
     auto* e = new E();
     fill(*e);
@@ -192,7 +192,7 @@ std::vector<std::unique_ptr<StreamableEvent>> sendAll(GameEventManager& sender) 
 TEST(WorldEvents, EveryEventTravelsWithEachFieldAndItsBitCount) {
     Capture capture;
     const std::vector<RoundTrip> table = {
-        {"CreatePlayerEvent", [] { return make<CreatePlayerEvent>([](auto& e) {
+        {"CreatePlayerEvent", [] { return makeFilled<CreatePlayerEvent>([](auto& e) {
              e.team = 2;
              e.sg = 13;
              e.remote = true;
@@ -204,44 +204,44 @@ TEST(WorldEvents, EveryEventTravelsWithEachFieldAndItsBitCount) {
              e.KitId = 77;
              e.isAIPlayer = true;
          }); }, 344},
-        {"DestroyPlayerEvent", [] { return make<DestroyPlayerEvent>([](auto& e) { e.pId = 250; }); }, 15},
-        {"CreatePlayerAckEvent", [] { return make<CreatePlayerAckEvent>([](auto& e) { e.playerId = 129; }); }, 15},
-        {"SpawnRequestEvent", [] { return make<SpawnRequestEvent>([](auto& e) {
+        {"DestroyPlayerEvent", [] { return makeFilled<DestroyPlayerEvent>([](auto& e) { e.pId = 250; }); }, 15},
+        {"CreatePlayerAckEvent", [] { return makeFilled<CreatePlayerAckEvent>([](auto& e) { e.playerId = 129; }); }, 15},
+        {"SpawnRequestEvent", [] { return makeFilled<SpawnRequestEvent>([](auto& e) {
              e.spawngroup = 17;
              e.kit = 255;
          }); }, 23},
-        {"SetVehicleEvent", [] { return make<SetVehicleEvent>([](auto& e) {
+        {"SetVehicleEvent", [] { return makeFilled<SetVehicleEvent>([](auto& e) {
              e.pId = 3;
              e.mVehicleId = 0xABCD;
          }); }, 31},
-        {"SetDefaultVehicleEvent", [] { return make<SetDefaultVehicleEvent>([](auto& e) {
+        {"SetDefaultVehicleEvent", [] { return makeFilled<SetDefaultVehicleEvent>([](auto& e) {
              e.pId = 4;
              e.mVehicleId = 0x8001;
          }); }, 31},
         {"ExitVehicleEvent", [] { return new ExitVehicleEvent(5, true); }, 16},
-        {"HandlePickupEvent", [] { return make<HandlePickupEvent>([](auto& e) {
+        {"HandlePickupEvent", [] { return makeFilled<HandlePickupEvent>([](auto& e) {
              e.pId = 6;
              e.netId = 4097;
          }); }, 31},
-        {"RadioMessageEvent", [] { return make<RadioMessageEvent>([](auto& e) {
+        {"RadioMessageEvent", [] { return makeFilled<RadioMessageEvent>([](auto& e) {
              e.MessageType = 40000;
              e.broadcast = true;
              e.PlayerID = 3;
          }); }, 32},
-        {"CreateObjectEvent", [] { return make<CreateObjectEvent>([](auto& e) {
+        {"CreateObjectEvent", [] { return makeFilled<CreateObjectEvent>([](auto& e) {
              e.tId = 0xDEADBEEF;
              e.objectId = 513;
              e.hasTransform = true;
              e.position = Vec3(-12.5f, 1e6f, 0.1f);
              e.rotation = Vec3(180.0f, -179.5f, -0.0f);
          }); }, 248},
-        {"CreateMultipleObjectsEvent", [] { return make<CreateMultipleObjectsEvent>([](auto& e) {
+        {"CreateMultipleObjectsEvent", [] { return makeFilled<CreateMultipleObjectsEvent>([](auto& e) {
              e.tId = 70000;
              e.objectId = 65530;
              e.numObjects = 15;
          }); }, 59},
-        {"DestroyObjectEvent", [] { return make<DestroyObjectEvent>([](auto& e) { e.objectId = 40001; }); }, 23},
-        {"ScoreMsgEvent", [] { return make<ScoreMsgEvent>([](auto& e) {
+        {"DestroyObjectEvent", [] { return makeFilled<DestroyObjectEvent>([](auto& e) { e.objectId = 40001; }); }, 23},
+        {"ScoreMsgEvent", [] { return makeFilled<ScoreMsgEvent>([](auto& e) {
              e.scoreMsg = world::SMTeamKill;
              e.playerId = 7;
              e.otherPlayerId = 8;
@@ -249,36 +249,36 @@ TEST(WorldEvents, EveryEventTravelsWithEachFieldAndItsBitCount) {
              e.extra = 200;
          }); }, 67},
         {"GameStatusEvent", [] { return new GameStatusEvent(GSRestartServer, "a9Z!"); }, 55},
-        {"ControlPointCapturedEvent", [] { return make<ControlPointCapturedEvent>([](auto& e) {
+        {"ControlPointCapturedEvent", [] { return makeFilled<ControlPointCapturedEvent>([](auto& e) {
              e.firstValue = 1;
              e.secondValue = 254;
          }); }, 23},
-        {"StatsKillsEvent", [] { return make<StatsKillsEvent>([](auto& e) { fillStats(e); }); }, 503},
-        {"StatsShotsEvent", [] { return make<StatsShotsEvent>([](auto& e) { fillStats(e).lastIndex = 0; }); }, 503},
-        {"StatsHitsEvent", [] { return make<StatsHitsEvent>([](auto& e) { fillStats(e).playerId = 1; }); }, 503},
-        {"FlagHolderEvent", [] { return make<FlagHolderEvent>([](auto& e) {
+        {"StatsKillsEvent", [] { return makeFilled<StatsKillsEvent>([](auto& e) { fillStats(e); }); }, 503},
+        {"StatsShotsEvent", [] { return makeFilled<StatsShotsEvent>([](auto& e) { fillStats(e).lastIndex = 0; }); }, 503},
+        {"StatsHitsEvent", [] { return makeFilled<StatsHitsEvent>([](auto& e) { fillStats(e).playerId = 1; }); }, 503},
+        {"FlagHolderEvent", [] { return makeFilled<FlagHolderEvent>([](auto& e) {
              e.holdsFlag = true;
              e.playerId = 99;
          }); }, 16},
-        {"TriggerObjectSpawnerEvent", [] { return make<TriggerObjectSpawnerEvent>([](auto& e) { e.spawnerId = 201; }); },
+        {"TriggerObjectSpawnerEvent", [] { return makeFilled<TriggerObjectSpawnerEvent>([](auto& e) { e.spawnerId = 201; }); },
          15},
         {"HitFromPosEvent", [] { return new HitFromPosEvent(7, 191); }, 18},
-        {"ResetMapEvent", [] { return make<ResetMapEvent>([](auto& e) { e.networkId = 0x80000001u; }); }, 39},
-        {"ReqScoutCameraEvent", [] { return make<ReqScoutCameraEvent>([](auto& e) {
+        {"ResetMapEvent", [] { return makeFilled<ResetMapEvent>([](auto& e) { e.networkId = 0x80000001u; }); }, 39},
+        {"ReqScoutCameraEvent", [] { return makeFilled<ReqScoutCameraEvent>([](auto& e) {
              e.playerId = 12;
              e.cameraId = 999;
          }); }, 31},
         {"SpecialGameEvent", [] { return new SpecialGameEvent(SGETeamKillPunished); }, 9},
         {"SuicideEvent", [] { return new SuicideEvent(); }, 7},
         {"DatabaseCompleteAckEvent", [] { return new DatabaseCompleteAckEvent(); }, 7},
-        {"SimulationEvent", [] { return make<SimulationEvent>([](auto& e) {
+        {"SimulationEvent", [] { return makeFilled<SimulationEvent>([](auto& e) {
              e.simulate = true;
              e.worldTime = 1234.5f;
          }); }, 40},
         {"DebugEvent", [] { return new DebugEvent(-1073741824); }, 39},
     };
     EXPECT_EQ(table.size(), 28u);
-    expectRoundTrips(table, describe);
+    expectRoundTrips(table, describeWorldEvent);
     EXPECT_EQ(capture.text(), "");
 }
 
@@ -392,7 +392,7 @@ TEST(WorldEvents, OptionalFieldsTravelOnlyWithTheirCondition) {
     death.playerId = 4;
     death.otherPlayerId = 5;
     EXPECT_EQ(write(death).bits, 19u);
-    EXPECT_EQ(describe(*readBack(write(death))), "42|4|4|0|0|0");
+    EXPECT_EQ(describeWorldEvent(*readBack(write(death))), "42|4|4|0|0|0");
     ScoreMsgEvent kill;
     kill.scoreMsg = world::SMKill;
     kill.templateId = -1;
@@ -413,7 +413,7 @@ TEST(WorldEvents, OptionalFieldsTravelOnlyWithTheirCondition) {
     EXPECT_EQ(restart.getReconnectText(), "secr");
     std::memcpy(restart.reconnectText, "wxyzQ", 5);
     auto r = readBack(write(restart));
-    EXPECT_EQ(raw(static_cast<GameStatusEvent*>(r.get())->reconnectText, 5), std::string("wxyz\0", 5));
+    EXPECT_EQ(fieldText(static_cast<GameStatusEvent*>(r.get())->reconnectText, 5), std::string("wxyz\0", 5));
 }
 
 TEST(WorldEvents, ValuesBeyondTheirFieldFailTheEvent) {
@@ -605,10 +605,10 @@ TEST(WorldEvents, SenderOperationsBuildTheirEvents) {
     ASSERT_TRUE(m->createMultipleObjects(77, 300, 0));
     auto events = sendAll(*m);
     std::vector<std::string> got;
-    for (auto& e : events) got.push_back(describe(*e));
+    for (auto& e : events) got.push_back(describeWorldEvent(*e));
     const std::vector<std::string> expected = {
-        "8|2|3|0|" + raw("A name longer than thirty-one c\0", 32) + "|17|8738|0|0|0|1",
-        "8|1|0|0|" + raw("Rock\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0", 32) + "|0|0|0|0|0|0",
+        "8|2|3|0|" + fieldText("A name longer than thirty-one c\0", 32) + "|17|8738|0|0|0|1",
+        "8|1|0|0|" + fieldText("Rock\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0", 32) + "|0|0|0|0|0|0",
         "12|17",
         "6|48879",
         "7|77|12|1|1,2,3|-90,0,180",
