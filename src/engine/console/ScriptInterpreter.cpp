@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cctype>
+#include <memory>
+#include <string_view>
 
 #include "Engine/Core/Debug.h"
 #include "Engine/Core/StringUtils.h"
@@ -112,44 +114,64 @@ std::string ScriptInterpreter::listTable(bool variables, const std::string& pref
 
 int ScriptInterpreter::getArgs(std::istringstream& in, std::string* args, std::string* rawArgs, int maxArgs,
                                std::string& error, int firstSubstituted) const {
-    int i = 0;
     if (maxArgs < 1) return 0;
+    // The words are cut from the rest of the line in place; the stream is left after the last word
+    // read, at its end (with the end-of-file state) when the line ran out.
+    if (!in.good()) {
+        in.setstate(std::ios::failbit);
+        return 0;
+    }
+    std::streambuf& buf = *in.rdbuf();
+    const std::streamoff start = buf.pubseekoff(0, std::ios::cur, std::ios::in);
+    const std::string_view all = in.view();
+    const std::string_view rest = start >= 0 && static_cast<size_t>(start) <= all.size()
+                                      ? all.substr(static_cast<size_t>(start))
+                                      : std::string_view();
+    const auto space = [](char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; };
+    const auto leaveAt = [&](size_t at) {
+        buf.pubseekoff(start + static_cast<std::streamoff>(at), std::ios::beg, std::ios::in);
+    };
+    size_t at = 0;
+    int i = 0;
     for (;;) {
-        int c = in.peek();
-        while (c != EOF && std::isspace(static_cast<unsigned char>(c))) {
-            in.get();
-            c = in.peek();
+        while (at < rest.size() && space(rest[at])) ++at;
+        if (at == rest.size()) {
+            leaveAt(at);
+            in.setstate(std::ios::eofbit);
+            return i;
         }
-        if (c == EOF) return i;
-        if (c == '"') {
-            in.get();
-            bool closed = false;
-            for (c = in.get(); c != EOF; c = in.get()) {
-                if (c == '"') {
-                    closed = true;
-                    break;
-                }
-                rawArgs[i] += static_cast<char>(c);
-            }
-            if (!closed) {
+        if (rest[at] == '"') {
+            const size_t close = rest.find('"', at + 1);
+            if (close == std::string_view::npos) {
+                rawArgs[i].append(rest.substr(at + 1));
+                leaveAt(rest.size());
+                in.setstate(std::ios::eofbit | std::ios::failbit);
                 error = "no closing '\"'!";
                 return -1;
             }
+            rawArgs[i].append(rest.substr(at + 1, close - at - 1));
+            at = close + 1;
             args[i] = rawArgs[i];
             if (i < firstSubstituted) {
+                leaveAt(at);
                 error = "'\"' not allowed in arg " + std::to_string(i) + "!";
                 return -1;
             }
         } else {
-            while (c != EOF && !std::isspace(static_cast<unsigned char>(c))) {
-                rawArgs[i] += static_cast<char>(in.get());
-                c = in.peek();
-            }
+            const size_t begin = at;
+            while (at < rest.size() && !space(rest[at])) ++at;
+            rawArgs[i].append(rest.substr(begin, at - begin));
             args[i] = rawArgs[i];
-            if (i >= firstSubstituted && !exchangeVarsAndConsts(rawArgs[i], args[i], error)) return -1;
+            if (i >= firstSubstituted && !exchangeVarsAndConsts(rawArgs[i], args[i], error)) {
+                leaveAt(at);
+                return -1;
+            }
         }
         ++i;
-        if (i >= maxArgs) return i;
+        if (i >= maxArgs) {
+            leaveAt(at);
+            return i;
+        }
     }
 }
 
@@ -161,6 +183,35 @@ bool ScriptInterpreter::calcBooleanExpr(const std::string& first, const std::str
 }
 
 // ---- Statements ---------------------------------------------------------------------------
+
+// The word set of the line being handled: the next free one of the interpreter, emptied of what
+// the line that used it before left in it.
+class ScriptInterpreter::LineArgsLease {
+public:
+    explicit LineArgsLease(ScriptInterpreter& interpreter) : mInterpreter(interpreter) {
+        auto& sets = interpreter.mLineArgs;
+        if (interpreter.mLineArgsInUse == sets.size()) sets.push_back(std::make_unique<LineArgs>());
+        mSet = sets[interpreter.mLineArgsInUse++].get();
+        for (int i = 0; i < mSet->used; ++i) {
+            mSet->args[i].clear();
+            mSet->rawArgs[i].clear();
+        }
+        mSet->used = MaxArgs;  // until the words are read
+    }
+    ~LineArgsLease() { --mInterpreter.mLineArgsInUse; }
+    LineArgsLease(const LineArgsLease&) = delete;
+    LineArgsLease& operator=(const LineArgsLease&) = delete;
+
+    std::string* args() { return mSet->args; }
+    std::string* rawArgs() { return mSet->rawArgs; }
+    // The entries from `count` on hold no text (MaxArgs after a reading error, which may leave a
+    // word half read).
+    void setUsed(int count) { mSet->used = count; }
+
+private:
+    ScriptInterpreter& mInterpreter;
+    LineArgs* mSet;
+};
 
 int ScriptInterpreter::handleStatements(const std::string& line, std::istringstream& in, const std::string& word,
                                         std::string& result, AccessType access) {
@@ -235,12 +286,14 @@ int ScriptInterpreter::handleStatements(const std::string& line, std::istringstr
     }
 
     // The arguments, as written and substituted.
-    std::string args[MaxArgs];
-    std::string rawArgs[MaxArgs];
+    LineArgsLease lineArgs(*this);
+    std::string* const args = lineArgs.args();
+    std::string* const rawArgs = lineArgs.rawArgs();
     std::string error;
     const bool isDefinition = is(word, "var") || is(word, "const");
     int firstSubstituted = (isDefinition ? 1 : 0) + (level.mRecordingWhile ? 10 : 0);
     int count = getArgs(in, args, rawArgs, MaxArgs, error, firstSubstituted);
+    lineArgs.setUsed(count < 0 ? MaxArgs : count);
     if (count < 0) return fail(result, error);
 
     // Loops.

@@ -7,8 +7,10 @@
 // handleOtherWord; loop bodies come back through runLoopLine.
 #include <list>
 #include <map>
+#include <memory>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "engine/console/ConsoleObject.h"
 #include "engine/console/ConsoleObjects.h"
@@ -103,12 +105,24 @@ protected:
     int mDepth = 0;
 
 private:
+    // The words of a line as written and substituted. They are kept from line to line, one set for
+    // each line being handled at once (a loop body or a script runs lines inside a line), so that a
+    // line makes no strings of its own for them; `used` counts the entries that may hold text.
+    struct LineArgs {
+        std::string args[MaxArgs];
+        std::string rawArgs[MaxArgs];
+        int used = 0;
+    };
+    class LineArgsLease;
+
     int runWhileLoop(std::string& result);
     // The value of the variable (or constant) in the nearest level, from the current one down,
     // that defines it; null when none does.
     const std::string* findDefinition(bool variable, const std::string& name) const;
 
     const bool mNoExecutionBlocks;
+    std::vector<std::unique_ptr<LineArgs>> mLineArgs;  // by nesting; each set stays where it is
+    size_t mLineArgsInUse = 0;
 };
 
 }  // namespace vosk::zarn::io

@@ -122,6 +122,10 @@ TEST(OldConsole, ArgumentSplitting) {
         {"v_none", 0, -1, {}, "Unknown variable v_none!"},
         {"1 2 3 4 5 6 7 8 9 10 11 12 13 14", 0, 13, {"1", "2", "3", "4", "5", "6", "7", "8", "9", "10", "11", "12", "13"}, ""},
         {"  \t ", 0, 0, {}, ""},
+        {"\ta\r\nb\v\"c\td\"\fe\n", 0, 4, {"a", "b", "c\td", "e"}, ""},
+        {"a\"b \"c d\"e", 0, 3, {"a\"b", "c d", "e"}, ""},
+        {"\"a\" \"b", 0, -1, {}, "no closing '\"'!"},
+        {"a v_none", 1, -1, {}, "Unknown variable v_none!"},
     };
     for (const SplitCase& k : cases) {
         SCOPED_TRACE(k.line);
@@ -134,6 +138,26 @@ TEST(OldConsole, ArgumentSplitting) {
         else
             EXPECT_EQ(error, k.error);
     }
+
+    // Reading stops after the last word it may take and leaves the rest to the stream.
+    std::istringstream in(" 1 2 3 4 5 6 7 8 9 10 11 12 13  fourteen fifteen");
+    std::string args[OldConsole::MaxArgs], raw[OldConsole::MaxArgs], error;
+    ASSERT_EQ(c.getArgs(in, args, raw, OldConsole::MaxArgs, error, 0), OldConsole::MaxArgs);
+    std::string next;
+    EXPECT_TRUE(in >> next);
+    EXPECT_EQ(next, "fourteen");
+    std::string fewer[2], fewerRaw[2];
+    std::istringstream two("x \"y z\" w");
+    ASSERT_EQ(c.getArgs(two, fewer, fewerRaw, 2, error, 0), 2);
+    EXPECT_EQ(fewer[1], "y z");
+    EXPECT_TRUE(two >> next);
+    EXPECT_EQ(next, "w");
+    // A word as written keeps what the quote opened, up to the line's end.
+    std::istringstream open("a \"b c");
+    std::string openArgs[2], openRaw[2];
+    EXPECT_EQ(c.getArgs(open, openArgs, openRaw, 2, error, 0), -1);
+    EXPECT_EQ(openRaw[1], "b c");
+    EXPECT_FALSE(open >> next);
 }
 
 TEST(OldConsole, ConstantsForAllConsolesNeedThePrefix) {

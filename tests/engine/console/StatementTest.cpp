@@ -99,6 +99,36 @@ TEST_F(Statements, HighestLevelRefusesBlocksButNotDefinitions) {
     EXPECT_EQ(c.getDepth(), 0);
 }
 
+TEST_F(Statements, ALineSeesOnlyItsOwnWords) {
+    // Lines one after another, with fewer words than the line before, after an error that stopped
+    // in the middle of a word, and inside a loop run from a line with more words.
+    const Case cases[] = {
+        {"echo a b c d e f g h i j k l m", 3, "abcdefghijklm"},
+        {"echo x", 3, "x"},
+        {"echo", 3, ""},
+        {"echo p \"q r", 2, "no closing '\"'!"},
+        {"echo \"\" s", 3, "s"},
+        {"var v_only", 1, ""},
+        {"v_only", 0, ""},
+        {"echo v_none t u", 2, "Unknown variable v_none!"},
+        {"echo t", 3, "t"},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.line);
+        std::string r;
+        EXPECT_EQ(line(k.line, &r), k.status);
+        EXPECT_EQ(r, k.result);
+    }
+    script(
+        "var v_n = 0\nvar v_log = \"\"\n"
+        "while v_n < 2\n"
+        " Test.add v_n 1 -> v_n\n"
+        " echo v_log n -> v_log\n"
+        " echo v_log v_n v_n v_n v_n -> v_log\n"
+        "endWhile\n");
+    EXPECT_EQ(var("v_log"), "n1111n2222");
+}
+
 TEST_F(Statements, QuitCallsTheExitFunction) {
     static int exits = 0;
     c.setExitCallBack([] { ++exits; });
