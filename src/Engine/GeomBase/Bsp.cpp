@@ -466,6 +466,14 @@ void Bsp::splitLeaf(BspNode& node, int depth, const std::vector<CollisionVertex>
     const Vec3 firstPoint = point;
     Vec3 bestPoint = firstPoint;
     float bestScore = 10.0f;
+    // Whether a plane that leaves `count` faces on one side splits them more evenly than the best so
+    // far; it then becomes the best.
+    const auto evener = [&](uint32_t count) {
+        const float score = std::fabs(static_cast<float>(count) / n - 0.5f);
+        if (!(score < bestScore)) return false;
+        bestScore = score;
+        return true;
+    };
     // A step along one axis (as every split schedule makes) looks at the corners along it only.
     int axis = -1;
     for (int i = 0; i < 3; ++i)
@@ -550,16 +558,8 @@ void Bsp::splitLeaf(BspNode& node, int depth, const std::vector<CollisionVertex>
                 if (front != lastFront || back != lastBack) {
                     lastFront = front;
                     lastBack = back;
-                    const float frontScore = std::fabs(static_cast<float>(front) / n - 0.5f);
-                    if (frontScore < bestScore) {
-                        bestScore = frontScore;
-                        bestAt = at;
-                    }
-                    const float backScore = std::fabs(static_cast<float>(back) / n - 0.5f);
-                    if (backScore < bestScore) {
-                        bestScore = backScore;
-                        bestAt = at;
-                    }
+                    if (evener(front)) bestAt = at;
+                    if (evener(back)) bestAt = at;
                 }
             }
             if (candidate == lastCandidate) break;
@@ -581,16 +581,8 @@ void Bsp::splitLeaf(BspNode& node, int depth, const std::vector<CollisionVertex>
                 if (side & kBspBack) ++back;
             }
         }
-        const float frontScore = std::fabs(static_cast<float>(front) / n - 0.5f);
-        if (frontScore < bestScore) {
-            bestScore = frontScore;
-            bestPoint = point;
-        }
-        const float backScore = std::fabs(static_cast<float>(back) / n - 0.5f);
-        if (backScore < bestScore) {
-            bestScore = backScore;
-            bestPoint = point;
-        }
+        if (evener(front)) bestPoint = point;
+        if (evener(back)) bestPoint = point;
         // The walk also ends where a step no longer moves the point (coordinates too large for
         // it) or the point leaves the finite numbers or passes end.
         if (candidate == lastCandidate) break;
