@@ -167,13 +167,7 @@ function(korrin_test name)
       WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR} PROPERTIES TIMEOUT 300 COST ${A_COST} LABELS "${A_LABELS}"
       RESOURCE_GROUPS cpus:1)
     if(shared)
-      math(EXPR last "${KORRIN_TEST_SHARDS} - 1")
-      foreach(part RANGE ${last})
-        add_test(NAME ${name}/${part} COMMAND ${name} WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
-        set_tests_properties(${name}/${part} PROPERTIES TIMEOUT 300 COST ${A_COST} LABELS "${A_LABELS}"
-          RESOURCE_GROUPS cpus:1 ENVIRONMENT
-          "GTEST_TOTAL_SHARDS=${KORRIN_TEST_SHARDS};GTEST_SHARD_INDEX=${part};GTEST_FILTER=${shared}")
-      endforeach()
+      korrin_test_parts(${name} "${A_COST}" "${A_LABELS}" cpus "GTEST_FILTER=${shared}")
     endif()
     if(A_WAITING_CASES)
       # Read by ctest after the cases were discovered.
@@ -195,22 +189,28 @@ function(korrin_test name)
     endif()
     string(APPEND filter ":${case}")
   endforeach()
-  set(environment "GTEST_TOTAL_SHARDS=${KORRIN_TEST_SHARDS}")
+  set(environment "")
   if(filter)
     # GoogleTest's negative filter: every case but the ones run alone.
     string(SUBSTRING "${filter}" 1 -1 filter)
-    list(APPEND environment "GTEST_FILTER=-${filter}")
+    set(environment "GTEST_FILTER=-${filter}")
   endif()
+  set(resource cpus)
+  if(A_WAITING)
+    set(resource waits)
+  endif()
+  korrin_test_parts(${name} "${A_COST}" "${A_LABELS}" ${resource} "${environment}")
+endfunction()
+
+# Registers <name>'s KORRIN_TEST_SHARDS parts <name>/<part>, each taking a slot of <resource> (cpus
+# or waits), with the further environment <environment> (a GoogleTest filter, or empty).
+function(korrin_test_parts name cost labels resource environment)
   math(EXPR last "${KORRIN_TEST_SHARDS} - 1")
   foreach(part RANGE ${last})
+    set(variables ${environment} GTEST_TOTAL_SHARDS=${KORRIN_TEST_SHARDS} GTEST_SHARD_INDEX=${part})
     add_test(NAME ${name}/${part} COMMAND ${name} WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
-    set_tests_properties(${name}/${part} PROPERTIES TIMEOUT 300 COST ${A_COST} LABELS "${A_LABELS}"
-      ENVIRONMENT "${environment};GTEST_SHARD_INDEX=${part}")
-    if(A_WAITING)
-      set_tests_properties(${name}/${part} PROPERTIES RESOURCE_GROUPS waits:1)
-    else()
-      set_tests_properties(${name}/${part} PROPERTIES RESOURCE_GROUPS cpus:1)
-    endif()
+    set_tests_properties(${name}/${part} PROPERTIES TIMEOUT 300 COST ${cost} LABELS "${labels}"
+      RESOURCE_GROUPS ${resource}:1 ENVIRONMENT "${variables}")
   endforeach()
 endfunction()
 
