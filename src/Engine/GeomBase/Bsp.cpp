@@ -398,6 +398,11 @@ struct Bsp::SplitScratch {
     std::vector<float> faceLowest, faceHighest;  // per face of the leaf, as an axis sees them
     std::vector<float> lowest, highest;          // the same, ascending
     std::vector<BspNode::Face*> frontFaces, backFaces;
+    std::vector<OpenLeaf> nextOpenLeaves;
+    // Per face of the tree (by its position in the face array), its lowest and highest corner along
+    // an axis as a unit step sees them; empty until a split along that axis needs them. The
+    // corners do not move during a run of passes, so each face's keys are worked out once.
+    std::vector<float> axisLowest[3], axisHighest[3];
 };
 
 void Bsp::collectOpenLeaves(BspNode& node, int depth) {
@@ -411,6 +416,18 @@ void Bsp::collectOpenLeaves(BspNode& node, int depth) {
 
 void Bsp::autoAddSplitPlane(const std::vector<CollisionVertex>& vertices, const Vec3& start, const Vec3& end,
                             const Vec3& step) {
+    SplitScratch scratch;
+    addSplitPass(vertices, start, end, step, scratch);
+}
+
+void Bsp::autoAddSplitPlanes(const std::vector<CollisionVertex>& vertices, const Vec3& start, const Vec3& end,
+                             const std::vector<Vec3>& steps) {
+    SplitScratch scratch;
+    for (const Vec3& step : steps) addSplitPass(vertices, start, end, step, scratch);
+}
+
+void Bsp::addSplitPass(const std::vector<CollisionVertex>& vertices, const Vec3& start, const Vec3& end,
+                       const Vec3& step, SplitScratch& scratch) {
     if (mLoadedFromStream) {
         streamError() << "Bsp::autoAddSplitPlane: a tree read from a stream is not split further";
         return;
@@ -431,8 +448,8 @@ void Bsp::autoAddSplitPlane(const std::vector<CollisionVertex>& vertices, const 
     // Every leaf in depth-first order, as a walk over the whole tree would meet them; the leaves a
     // split makes wait for the next pass. A leaf with fewer faces, or at the depth bound, never
     // splits, and a split's children have no more faces than the leaf they came from.
-    SplitScratch scratch;
-    std::vector<OpenLeaf> next;
+    std::vector<OpenLeaf>& next = scratch.nextOpenLeaves;
+    next.clear();
     next.reserve(mOpenLeaves.size() * 2);
     for (const OpenLeaf& leaf : mOpenLeaves) {
         splitLeaf(*leaf.node, leaf.depth, vertices, start, end, step, scratch);
@@ -491,21 +508,33 @@ void Bsp::splitLeaf(BspNode& node, int depth, const std::vector<CollisionVertex>
     std::vector<AxisCorner>& corners = scratch.corners;
     corners.clear();
     if (byKeys) {
-        constexpr float never = std::numeric_limits<float>::infinity();
+        std::vector<float>& axisLowest = scratch.axisLowest[axis];
+        std::vector<float>& axisHighest = scratch.axisHighest[axis];
+        if (axisLowest.empty()) {
+            constexpr float never = std::numeric_limits<float>::infinity();
+            axisLowest.resize(mFaceCount);
+            axisHighest.resize(mFaceCount);
+            for (uint32_t f = 0; f < mFaceCount; ++f) {
+                float low = never, high = -never;
+                for (int k = 0; k < 3; ++k) {
+                    const Vec3 p = vertices[static_cast<size_t>(mFaces[f].vertex[k])].getPosition();
+                    const bool neverBehind = std::isnan(p[axis]) || !std::isfinite(p[(axis + 1) % 3]) ||
+                                              !std::isfinite(p[(axis + 2) % 3]);
+                    const float key = neverBehind ? never : p[axis];
+                    low = std::min(low, key);
+                    high = std::max(high, key);
+                }
+                axisLowest[f] = low;
+                axisHighest[f] = high;
+            }
+        }
         scratch.faceLowest.resize(node.faceCount);
         scratch.faceHighest.resize(node.faceCount);
+        const BspNode::Face* first = mFaces.get();
         for (uint32_t i = 0; i < node.faceCount; ++i) {
-            float low = never, high = -never;
-            for (int k = 0; k < 3; ++k) {
-                const Vec3 p = vertices[static_cast<size_t>(node.faces[i]->vertex[k])].getPosition();
-                const bool neverBehind = std::isnan(p[axis]) || !std::isfinite(p[(axis + 1) % 3]) ||
-                                          !std::isfinite(p[(axis + 2) % 3]);
-                const float key = neverBehind ? never : p[axis];
-                low = std::min(low, key);
-                high = std::max(high, key);
-            }
-            scratch.faceLowest[i] = low;
-            scratch.faceHighest[i] = high;
+            const auto f = static_cast<size_t>(node.faces[i] - first);
+            scratch.faceLowest[i] = axisLowest[f];
+            scratch.faceHighest[i] = axisHighest[f];
         }
     } else if (oneAxis) {
         corners.reserve(size_t(node.faceCount) * 3);

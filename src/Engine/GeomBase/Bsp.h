@@ -78,6 +78,10 @@ public:
     // vertices that do not cover the faces' indexes, are refused with an error.
     void autoAddSplitPlane(const std::vector<CollisionVertex>& vertices, const Vec3& start, const Vec3& end,
                            const Vec3& step);
+    // One such pass per step, in order (the same tree as autoAddSplitPlane step after step); the
+    // passes share their working lists and each face's extent along an axis.
+    void autoAddSplitPlanes(const std::vector<CollisionVertex>& vertices, const Vec3& start, const Vec3& end,
+                            const std::vector<Vec3>& steps);
 
     // Appends every face not yet reported by this query that lies in a leaf the segment can reach
     // and whose normal points against the segment. Always true. One query at a time.
@@ -118,8 +122,11 @@ private:
     // The face references and the side tests a build may make.
     uint64_t referenceBudget() const;
     uint64_t sideTestBudget() const;
-    // The lists one split works in, made once per pass and reused by every split of it.
+    // The lists the splits of a run of passes work in, made once and reused by every split.
     struct SplitScratch;
+    // One pass of autoAddSplitPlane.
+    void addSplitPass(const std::vector<CollisionVertex>& vertices, const Vec3& start, const Vec3& end,
+                      const Vec3& step, SplitScratch& scratch);
     // Splits the leaf by the best plane of the candidate row, unless it is too small or too deep
     // or a budget forbids it (it then stays a leaf).
     void splitLeaf(BspNode& leaf, int depth, const std::vector<CollisionVertex>& vertices, const Vec3& start,

@@ -28,7 +28,7 @@ std::vector<Vec3> bspSplitSchedule(const Vec3& extent) {
 }
 
 void splitBspBySchedule(Bsp& tree, const std::vector<CollisionVertex>& vertices, const LocalBoundingBox& box) {
-    for (const Vec3& step : bspSplitSchedule(box.max - box.min)) tree.autoAddSplitPlane(vertices, box.min, box.max, step);
+    tree.autoAddSplitPlanes(vertices, box.min, box.max, bspSplitSchedule(box.max - box.min));
 }
 
 bool segmentMissesBox(const LocalBoundingBox& box, const Vec3& a, const Vec3& b) {

@@ -359,6 +359,44 @@ TEST(BspBuild, ASwapBetweenPassesLeavesTheBuildAsItWas) {
     EXPECT_EQ(describe(moved), describe(straight));
 }
 
+TEST(BspBuild, ARunOfPassesBuildsWhatItsPassesBuildOneByOne) {
+    // A run works out each face's extent along an axis once and keeps it for every later split
+    // along that axis: a key taken from the wrong face or the wrong axis, or kept from a leaf
+    // split before, puts faces on other sides than the single passes do.
+    const float inf = std::numeric_limits<float>::infinity();
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float specials[] = {inf, -inf, nan, 0.0f, -0.0f, 3.0f, 1e30f};
+    const Vec3 x(1, 0, 0), y(0, 1, 0), z(0, 0, 1);
+    struct Case {
+        const char* what;
+        int seed;
+        bool oddCorners;
+        std::vector<Vec3> steps;
+    } cases[] = {
+        {"the collision meshes' schedule", 1, false, {y, y, z, x, z, x, z, x, z, z, x, x, y, y}},
+        {"odd corners, every axis in turn", 2, true, {y, z, x, y, z, x, y, z, x, x, z, y}},
+        {"short and slanted steps between unit ones", 3, true, {y, Vec3(0, 0.5f, 0), y, Vec3(1, 1, 0), z, x, y, x}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Soup soup = randomSoup(150, 40.0f, 6.0f, uint32_t(c.seed));
+        if (c.oddCorners)
+            for (size_t i = 0; i < soup.vertices.size(); i += 5) {
+                Vec3 p = soup.vertices[i].getPosition();
+                p[int(i / 5) % 3] = specials[(i / 5) % 7];
+                soup.vertices[i].setPosition(p);
+            }
+        Bsp single, run;
+        single.addFaces(soup.vertices, soup.faces);
+        run.addFaces(soup.vertices, soup.faces);
+        for (const Vec3& step : c.steps) single.autoAddSplitPlane(soup.vertices, soup.low, soup.high, step);
+        run.autoAddSplitPlanes(soup.vertices, soup.low, soup.high, c.steps);
+        EXPECT_GT(single.getNodeCount(), 20u);
+        EXPECT_EQ(run.getSideTestCount(), single.getSideTestCount());
+        EXPECT_EQ(describe(run), describe(single));
+    }
+}
+
 TEST(BspBuild, RefusesFacesWhoseCornersAreNotVertices) {
     Soup soup;
     addFlatTriangle(soup, 0, 0, 0);
