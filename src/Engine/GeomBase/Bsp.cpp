@@ -130,48 +130,60 @@ uint32_t countBelowUnsorted(const std::vector<float>& keys, float at) {
 // walks end sooner (a step too small for the coordinates), and sorting costs a few such counts.
 constexpr int kCandidatesBeforeSorting = 16;
 
-bool bspPointBehind(const Vec3& p, const BspNode& node) { return (p - node.planePoint).dot(node.planeNormal) < 0.0f; }
+// (p - planePoint) . planeNormal < 0, term by term in the order the vector product takes them.
+inline bool bspPointBehind(const Vec3& p, const BspNode& node) {
+    const Vec3& at = node.planePoint;
+    const Vec3& normal = node.planeNormal;
+    return (p.x - at.x) * normal.x + (p.y - at.y) * normal.y + (p.z - at.z) * normal.z < 0.0f;
+}
 
+// Walks down while the segment stays on one side of the planes; only a node whose plane it
+// crosses calls itself, for the front, before going on into the back.
 void bspVisit(BspNode* node) {
-    if (node->faceCount > 0) {
-        for (uint32_t i = 0; i < node->faceCount; ++i) {
-            BspNode::Face* face = node->faces[i];
-            if (face->queryStamp == gBspQueryCounter) continue;
-            face->queryStamp = gBspQueryCounter;
-            if (face->normal.dot(Bsp::m_argDirection) < 0.0f) Bsp::m_argFaces->push_back(face);
+    while (node != nullptr) {
+        if (node->faceCount > 0) {
+            for (uint32_t i = 0; i < node->faceCount; ++i) {
+                BspNode::Face* face = node->faces[i];
+                if (face->queryStamp == gBspQueryCounter) continue;
+                face->queryStamp = gBspQueryCounter;
+                if (face->normal.dot(Bsp::m_argDirection) < 0.0f) Bsp::m_argFaces->push_back(face);
+            }
+            return;
         }
-        return;
+        const bool startBehind = bspPointBehind(Bsp::m_argPosition, *node);
+        const bool endBehind = bspPointBehind(Bsp::m_argPositionAndDirection, *node);
+        if (startBehind != endBehind) {
+            bspVisit(node->front);
+            node = node->back;
+        } else {
+            node = startBehind ? node->back : node->front;
+        }
     }
-    const bool startBehind = bspPointBehind(Bsp::m_argPosition, *node);
-    const bool endBehind = bspPointBehind(Bsp::m_argPositionAndDirection, *node);
-    if (startBehind == endBehind) {
-        BspNode* side = startBehind ? node->back : node->front;
-        if (side != nullptr) bspVisit(side);
-        return;
-    }
-    if (node->front != nullptr) bspVisit(node->front);
-    if (node->back != nullptr) bspVisit(node->back);
 }
 
 // ---- Stream form -------------------------------------------------------------------------------
 
+// Writes into a buffer made for the whole tree at once.
 class BspByteWriter {
 public:
-    void reserve(size_t bytes) { mBytes.reserve(bytes); }
-    void u8(uint8_t v) { mBytes.push_back(v); }
-    void u32(uint32_t v) { io::BlockElement<uint32_t>::encode(v, grow(4)); }
-    void vec3(const Vec3& v) { io::BlockElement<Vec3>::encode(v, grow(12)); }
-    void face(const BspNode::Face& f) { FaceCodec::encode(f, grow(FaceCodec::size)); }
-    const std::vector<uint8_t>& bytes() const { return mBytes; }
+    explicit BspByteWriter(size_t bytes) : mBytes(bytes) {}
+    void u8(uint8_t v) { *take(1) = v; }
+    void u32(uint32_t v) { io::BlockElement<uint32_t>::encode(v, take(4)); }
+    void vec3(const Vec3& v) { io::BlockElement<Vec3>::encode(v, take(12)); }
+    void face(const BspNode::Face& f) { FaceCodec::encode(f, take(FaceCodec::size)); }
+    const uint8_t* data() const { return mBytes.data(); }
+    size_t size() const { return mUsed; }
 
 private:
-    // The next `n` bytes, to be written in place.
-    uint8_t* grow(size_t n) {
-        const size_t at = mBytes.size();
-        mBytes.resize(at + n);
-        return mBytes.data() + at;
+    // The next `n` bytes, to be written in place (the buffer grows should it be short).
+    uint8_t* take(size_t n) {
+        if (mUsed + n > mBytes.size()) mBytes.resize(std::max(mUsed + n, 2 * mBytes.size()));
+        uint8_t* at = mBytes.data() + mUsed;
+        mUsed += n;
+        return at;
     }
     std::vector<uint8_t> mBytes;
+    size_t mUsed = 0;
 };
 
 // The bytes of a node without its references: point, normal, reference count and the presence
@@ -680,26 +692,61 @@ int Bsp::findFaceIndex(const BspNode::Face* face) const {
 }
 
 bool Bsp::save(io::IStream* stream) const {
-    BspByteWriter out;
-    // The faces and nodes; the references (whose count a stream gave) grow the buffer as they come.
-    out.reserve(12 + size_t(mFaceCount) * FaceCodec::size + (size_t(mNodeCount) + 1) * (kNodeBytes + 1));
+    // Every node's references, to size the buffer (a built tree's reference count also counts the
+    // lists of the leaves it has split since).
+    std::vector<const BspNode*> pending;
+    uint64_t references = 0;
+    pending.push_back(&mRoot);
+    while (!pending.empty()) {
+        const BspNode* node = pending.back();
+        pending.pop_back();
+        references += node->faceCount;
+        if (node->front != nullptr) pending.push_back(node->front);
+        if (node->back != nullptr) pending.push_back(node->back);
+    }
+    BspByteWriter out(12 + size_t(mFaceCount) * FaceCodec::size + (size_t(mNodeCount) + 1) * (kNodeBytes + 1) +
+                      size_t(references) * 4);
     out.u32(mFaceReferenceCount);
     out.u32(mNodeCount);
     out.u32(mFaceCount);
     for (uint32_t i = 0; i < mFaceCount; ++i) out.face(mFaces[i]);
-    const std::function<void(const BspNode&)> writeNode = [&](const BspNode& node) {
-        out.vec3(node.planePoint);
-        out.vec3(node.planeNormal);
-        out.u32(node.faceCount);
-        for (uint32_t i = 0; i < node.faceCount; ++i) out.u32(static_cast<uint32_t>(findFaceIndex(node.faces[i])));
-        out.u8(node.front != nullptr ? 1 : 0);
-        if (node.front != nullptr) writeNode(*node.front);
-        out.u8(node.back != nullptr ? 1 : 0);
-        if (node.back != nullptr) writeNode(*node.back);
-    };
-    writeNode(mRoot);
-    const auto size = static_cast<uint32_t>(out.bytes().size());
-    if (stream->write(out.bytes().data(), size) != size) {
+    // Depth first, front before back. A node's back is announced after its whole front, so the
+    // nodes whose front is being written wait in `pending` for their back.
+    const BspNode::Face* first = mFaces.get();
+    const BspNode::Face* last = first + mFaceCount;
+    const BspNode* node = &mRoot;
+    while (node != nullptr) {
+        out.vec3(node->planePoint);
+        out.vec3(node->planeNormal);
+        out.u32(node->faceCount);
+        for (uint32_t i = 0; i < node->faceCount; ++i) {
+            const BspNode::Face* face = node->faces[i];
+            const bool ours = first != nullptr && std::less_equal<>()(first, face) && std::less<>()(face, last);
+            out.u32(static_cast<uint32_t>(ours ? face - first : findFaceIndex(face)));
+        }
+        out.u8(node->front != nullptr ? 1 : 0);
+        if (node->front != nullptr) {
+            pending.push_back(node);
+            node = node->front;
+            continue;
+        }
+        // A front done: the back of this node, else of the nearest node still waiting for it.
+        for (;;) {
+            out.u8(node->back != nullptr ? 1 : 0);
+            if (node->back != nullptr) {
+                node = node->back;
+                break;
+            }
+            if (pending.empty()) {
+                node = nullptr;
+                break;
+            }
+            node = pending.back();
+            pending.pop_back();
+        }
+    }
+    const auto size = static_cast<uint32_t>(out.size());
+    if (stream->write(out.data(), size) != size) {
         io::reportShortTransfer(__LINE__, "bytesWritten == size");
         return false;
     }
