@@ -355,7 +355,7 @@ BspNode::Face** Bsp::allocateNewFaceList(int count) {
     return count > 0 ? new BspNode::Face*[static_cast<size_t>(count)] : nullptr;
 }
 
-BspNode* Bsp::allocateNewBspNode(std::vector<BspNode::Face*>& faces) {
+BspNode* Bsp::allocateNewBspNode(std::vector<BspNode::Face*>& faces, BspNode::Face** list) {
     if (mBuiltNodesLeft == 0) {
         // Each block as large as the tree so far (within bounds), so a tree of n nodes takes
         // about log n blocks.
@@ -364,8 +364,14 @@ BspNode* Bsp::allocateNewBspNode(std::vector<BspNode::Face*>& faces) {
         mBuiltNodesLeft = size;
     }
     BspNode* node = &mBuiltNodeBlocks.back()[--mBuiltNodesLeft];
-    node->faces = allocateNewFaceList(static_cast<int>(faces.size()));
-    for (BspNode::Face* face : faces) node->addFace(face);
+    if (list != nullptr) {
+        mFaceReferenceCount += static_cast<uint32_t>(faces.size());
+        node->faces = list;
+        node->faceCount = static_cast<uint32_t>(faces.size());
+    } else {
+        node->faces = allocateNewFaceList(static_cast<int>(faces.size()));
+        for (BspNode::Face* face : faces) node->addFace(face);
+    }
     ++mNodeCount;
     return node;
 }
@@ -658,9 +664,17 @@ void Bsp::splitLeaf(BspNode& node, int depth, const std::vector<CollisionVertex>
         node.planeNormal = Vec3(0.0f, 0.0f, 0.0f);
         return;  // stays a leaf
     }
-    if (!frontFaces.empty()) node.front = allocateNewBspNode(frontFaces);
-    if (!backFaces.empty()) node.back = allocateNewBspNode(backFaces);
-    delete[] node.faces;
+    // A child that keeps every face of the leaf (the sides keep the leaf's order) takes over its list.
+    BspNode::Face** spare = node.faces;
+    const auto child = [&](std::vector<BspNode::Face*>& faces) {
+        if (spare == nullptr || faces.size() != node.faceCount) return allocateNewBspNode(faces);
+        BspNode* taker = allocateNewBspNode(faces, spare);
+        spare = nullptr;
+        return taker;
+    };
+    if (!frontFaces.empty()) node.front = child(frontFaces);
+    if (!backFaces.empty()) node.back = child(backFaces);
+    delete[] spare;
     node.faces = nullptr;
     node.faceCount = 0;
 }
