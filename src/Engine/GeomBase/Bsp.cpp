@@ -20,14 +20,14 @@ namespace vosk::zarn::io {
 template <>
 struct BlockElement<geom::BspNode::Face> {
     static constexpr uint32_t size = 32;
-    static void encode(const geom::BspNode::Face& f, uint8_t* out) {
+    KORRIN_SAME_PATH_EVERY_INPUT static void encode(const geom::BspNode::Face& f, uint8_t* out) {
         BlockElement<Vec3>::encode(f.normal, out);
         BlockElement<uint32_t>::encode(f.queryStamp, out + 12);
         for (int i = 0; i < 3; ++i)
             BlockElement<uint32_t>::encode(static_cast<uint32_t>(f.vertex[i]), out + 16 + 4 * i);
         BlockElement<uint32_t>::encode(static_cast<uint32_t>(f.material), out + 28);
     }
-    static void decode(const uint8_t* in, geom::BspNode::Face& f) {
+    KORRIN_SAME_PATH_EVERY_INPUT static void decode(const uint8_t* in, geom::BspNode::Face& f) {
         BlockElement<Vec3>::decode(in, f.normal);
         BlockElement<uint32_t>::decode(in + 12, f.queryStamp);
         uint32_t word = 0;
@@ -124,6 +124,35 @@ uint32_t countBelowUnsorted(const std::vector<float>& keys, float at) {
     uint32_t below = 0;
     for (float key : keys) below += key < at ? 1u : 0u;
     return below;
+}
+
+// Each listed face's lowest and highest key, looked up by the face's position in the face array.
+KORRIN_SAME_PATH_EVERY_INPUT
+void gatherFaceKeys(BspNode::Face* const* faces, uint32_t count, const BspNode::Face* first, const float* lowest,
+                    const float* highest, float* faceLowest, float* faceHighest) {
+    for (uint32_t i = 0; i < count; ++i) {
+        const auto at = static_cast<size_t>(faces[i] - first);
+        faceLowest[i] = lowest[at];
+        faceHighest[i] = highest[at];
+    }
+}
+
+// The faces, in their order, that have a corner at or past the plane at `at` (front) and those that
+// have one below it (back), from each face's lowest and highest key (never NaN): a face whose
+// highest key is below lies behind, one whose lowest is not lies in front, any other spans both.
+// Both lists have room for every face; the counts come back.
+KORRIN_SAME_PATH_EVERY_INPUT
+void sideFacesByKeys(BspNode::Face* const* faces, uint32_t count, const float* lowest, const float* highest, float at,
+                     BspNode::Face** front, uint32_t& frontCount, BspNode::Face** back, uint32_t& backCount) {
+    uint32_t inFront = 0, behind = 0;
+    for (uint32_t i = 0; i < count; ++i) {
+        front[inFront] = faces[i];
+        back[behind] = faces[i];
+        inFront += highest[i] < at ? 0u : 1u;
+        behind += lowest[i] < at ? 1u : 0u;
+    }
+    frontCount = inFront;
+    backCount = behind;
 }
 
 // A walk sorts the keys once it has counted this many candidates over them as they are: most
@@ -355,7 +384,7 @@ BspNode::Face** Bsp::allocateNewFaceList(int count) {
     return count > 0 ? new BspNode::Face*[static_cast<size_t>(count)] : nullptr;
 }
 
-BspNode* Bsp::allocateNewBspNode(std::vector<BspNode::Face*>& faces, BspNode::Face** list) {
+BspNode* Bsp::allocateNewBspNode(BspNode::Face* const* faces, uint32_t count, BspNode::Face** list) {
     if (mBuiltNodesLeft == 0) {
         // Each block as large as the tree so far (within bounds), so a tree of n nodes takes
         // about log n blocks.
@@ -365,13 +394,13 @@ BspNode* Bsp::allocateNewBspNode(std::vector<BspNode::Face*>& faces, BspNode::Fa
     }
     BspNode* node = &mBuiltNodeBlocks.back()[--mBuiltNodesLeft];
     if (list != nullptr) {
-        mFaceReferenceCount += static_cast<uint32_t>(faces.size());
-        node->faces = list;
-        node->faceCount = static_cast<uint32_t>(faces.size());
+        mFaceReferenceCount += count;
     } else {
-        node->faces = allocateNewFaceList(static_cast<int>(faces.size()));
-        for (BspNode::Face* face : faces) node->addFace(face);
+        list = allocateNewFaceList(static_cast<int>(count));
+        std::copy(faces, faces + count, list);
     }
+    node->faces = list;
+    node->faceCount = count;
     ++mNodeCount;
     return node;
 }
@@ -548,12 +577,8 @@ void Bsp::splitLeaf(BspNode& node, int depth, const std::vector<CollisionVertex>
         }
         scratch.faceLowest.resize(node.faceCount);
         scratch.faceHighest.resize(node.faceCount);
-        const BspNode::Face* first = mFaces.get();
-        for (uint32_t i = 0; i < node.faceCount; ++i) {
-            const auto f = static_cast<size_t>(node.faces[i] - first);
-            scratch.faceLowest[i] = axisLowest[f];
-            scratch.faceHighest[i] = axisHighest[f];
-        }
+        gatherFaceKeys(node.faces, node.faceCount, mFaces.get(), axisLowest.data(), axisHighest.data(),
+                       scratch.faceLowest.data(), scratch.faceHighest.data());
     } else if (oneAxis) {
         corners.reserve(size_t(node.faceCount) * 3);
         for (uint32_t i = 0; i < node.faceCount; ++i)
@@ -643,37 +668,41 @@ void Bsp::splitLeaf(BspNode& node, int depth, const std::vector<CollisionVertex>
 
     node.planePoint = bestPoint;
     node.planeNormal = step;
+    // The sides' lists have room for every face of the leaf; frontCount and backCount say how many
+    // each holds.
     std::vector<BspNode::Face*>& frontFaces = scratch.frontFaces;
     std::vector<BspNode::Face*>& backFaces = scratch.backFaces;
-    frontFaces.clear();
-    backFaces.clear();
-    for (uint32_t i = 0; i < node.faceCount; ++i) {
-        BspNode::Face* face = node.faces[i];
-        int side = 0;
-        if (byKeys)
-            side = scratch.faceHighest[i] < bestPoint[axis]  ? kBspBack
-                   : scratch.faceLowest[i] < bestPoint[axis] ? kBspSpanning
-                                                             : kBspFront;
-        else
-            side = bspFaceSide(*face, vertices, bestPoint, step);
-        if (side & kBspFront) frontFaces.push_back(face);
-        if (side & kBspBack) backFaces.push_back(face);
+    if (frontFaces.size() < node.faceCount) {
+        frontFaces.resize(node.faceCount);
+        backFaces.resize(node.faceCount);
     }
-    if (uint64_t(mFaceReferenceCount) + frontFaces.size() + backFaces.size() > budget) {
+    uint32_t frontCount = 0, backCount = 0;
+    if (byKeys) {
+        sideFacesByKeys(node.faces, node.faceCount, scratch.faceLowest.data(), scratch.faceHighest.data(),
+                        bestPoint[axis], frontFaces.data(), frontCount, backFaces.data(), backCount);
+    } else {
+        for (uint32_t i = 0; i < node.faceCount; ++i) {
+            BspNode::Face* face = node.faces[i];
+            const int side = bspFaceSide(*face, vertices, bestPoint, step);
+            if (side & kBspFront) frontFaces[frontCount++] = face;
+            if (side & kBspBack) backFaces[backCount++] = face;
+        }
+    }
+    if (uint64_t(mFaceReferenceCount) + frontCount + backCount > budget) {
         node.planePoint = Vec3(0.0f, 0.0f, 0.0f);
         node.planeNormal = Vec3(0.0f, 0.0f, 0.0f);
         return;  // stays a leaf
     }
     // A child that keeps every face of the leaf (the sides keep the leaf's order) takes over its list.
     BspNode::Face** spare = node.faces;
-    const auto child = [&](std::vector<BspNode::Face*>& faces) {
-        if (spare == nullptr || faces.size() != node.faceCount) return allocateNewBspNode(faces);
-        BspNode* taker = allocateNewBspNode(faces, spare);
+    const auto child = [&](const std::vector<BspNode::Face*>& faces, uint32_t count) {
+        if (spare == nullptr || count != node.faceCount) return allocateNewBspNode(faces.data(), count);
+        BspNode* taker = allocateNewBspNode(faces.data(), count, spare);
         spare = nullptr;
         return taker;
     };
-    if (!frontFaces.empty()) node.front = child(frontFaces);
-    if (!backFaces.empty()) node.back = child(backFaces);
+    if (frontCount != 0) node.front = child(frontFaces, frontCount);
+    if (backCount != 0) node.back = child(backFaces, backCount);
     delete[] spare;
     node.faces = nullptr;
     node.faceCount = 0;

@@ -120,7 +120,7 @@ private:
     BspNode::Face** allocateNewFaceList(int count);
     // A node below the root holding the faces: in a new list, or in `list` when it holds them
     // already (its references are counted as those of a new one).
-    BspNode* allocateNewBspNode(std::vector<BspNode::Face*>& faces, BspNode::Face** list = nullptr);
+    BspNode* allocateNewBspNode(BspNode::Face* const* faces, uint32_t count, BspNode::Face** list = nullptr);
     // The face references and the side tests a build may make.
     uint64_t referenceBudget() const;
     uint64_t sideTestBudget() const;

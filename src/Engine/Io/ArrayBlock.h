@@ -2,12 +2,14 @@
 // Count-prefixed array blocks, the array form of the geometry files: a u32 count, then the
 // elements one after another, little-endian, each in its stored width (u8 1 byte, u16 2, u32 4,
 // Vec3 three floats). Elements are encoded one by one, never copied as memory. A type is stored
-// this way once BlockElement<T> names its width and how it is encoded.
+// this way once BlockElement<T> names its width and how it is encoded; encoding an element takes
+// the same steps whatever its value.
 #include <algorithm>
 #include <bit>
 #include <cstdint>
 #include <vector>
 
+#include "Engine/Core/SamePathEveryInput.h"
 #include "Engine/Io/StreamUtil.h"
 #include "Engine/Math/Vector.h"
 
@@ -19,10 +21,10 @@ struct BlockElement;
 template <class U>
 struct LittleEndianBlockElement {
     static constexpr uint32_t size = sizeof(U);
-    static void encode(U value, uint8_t* out) {
+    KORRIN_SAME_PATH_EVERY_INPUT static void encode(U value, uint8_t* out) {
         for (uint32_t i = 0; i < size; ++i) out[i] = static_cast<uint8_t>(value >> (8 * i));
     }
-    static void decode(const uint8_t* in, U& value) {
+    KORRIN_SAME_PATH_EVERY_INPUT static void decode(const uint8_t* in, U& value) {
         U v = 0;
         for (uint32_t i = 0; i < size; ++i) v = static_cast<U>(v | static_cast<U>(in[i]) << (8 * i));
         value = v;
@@ -39,8 +41,10 @@ struct BlockElement<uint32_t> : LittleEndianBlockElement<uint32_t> {};
 template <>
 struct BlockElement<float> {
     static constexpr uint32_t size = 4;
-    static void encode(float value, uint8_t* out) { BlockElement<uint32_t>::encode(std::bit_cast<uint32_t>(value), out); }
-    static void decode(const uint8_t* in, float& value) {
+    KORRIN_SAME_PATH_EVERY_INPUT static void encode(float value, uint8_t* out) {
+        BlockElement<uint32_t>::encode(std::bit_cast<uint32_t>(value), out);
+    }
+    KORRIN_SAME_PATH_EVERY_INPUT static void decode(const uint8_t* in, float& value) {
         uint32_t bits = 0;
         BlockElement<uint32_t>::decode(in, bits);
         value = std::bit_cast<float>(bits);
@@ -50,12 +54,12 @@ struct BlockElement<float> {
 template <>
 struct BlockElement<Vec3> {
     static constexpr uint32_t size = 12;
-    static void encode(const Vec3& value, uint8_t* out) {
+    KORRIN_SAME_PATH_EVERY_INPUT static void encode(const Vec3& value, uint8_t* out) {
         BlockElement<float>::encode(value.x, out);
         BlockElement<float>::encode(value.y, out + 4);
         BlockElement<float>::encode(value.z, out + 8);
     }
-    static void decode(const uint8_t* in, Vec3& value) {
+    KORRIN_SAME_PATH_EVERY_INPUT static void decode(const uint8_t* in, Vec3& value) {
         float x = 0, y = 0, z = 0;
         BlockElement<float>::decode(in, x);
         BlockElement<float>::decode(in + 4, y);
