@@ -155,16 +155,42 @@ void sideFacesByKeys(BspNode::Face* const* faces, uint32_t count, const float* l
     backCount = behind;
 }
 
+// The stream's 4-byte face indexes of a leaf into `out`; answers the largest (0 for none).
+KORRIN_SAME_PATH_EVERY_INPUT
+uint32_t decodeFaceIndexes(const uint8_t* bytes, uint32_t count, uint32_t* out) {
+    uint32_t largest = 0;
+    for (uint32_t i = 0; i < count; ++i) {
+        io::BlockElement<uint32_t>::decode(bytes + size_t(i) * 4, out[i]);
+        largest = std::max(largest, out[i]);
+    }
+    return largest;
+}
+
+// The faces at the indexes (every one below the face count).
+KORRIN_SAME_PATH_EVERY_INPUT
+void faceAddresses(const uint32_t* indexes, size_t count, BspNode::Face* faces, BspNode::Face** out) {
+    for (size_t i = 0; i < count; ++i) out[i] = faces + indexes[i];
+}
+
+// Each face's position in the face array as 4 bytes; false when a face is not in the array (the
+// bytes written are then not all positions).
+KORRIN_SAME_PATH_EVERY_INPUT
+bool encodeFaceIndexes(BspNode::Face* const* faces, uint32_t count, const BspNode::Face* first, uint32_t faceCount,
+                       uint8_t* out) {
+    bool all = true;
+    const auto base = reinterpret_cast<uintptr_t>(first);
+    for (uint32_t i = 0; i < count; ++i) {
+        const uintptr_t offset = reinterpret_cast<uintptr_t>(faces[i]) - base;
+        const uintptr_t index = offset / sizeof(BspNode::Face);
+        all = all & (index < faceCount) & (offset % sizeof(BspNode::Face) == 0);
+        io::BlockElement<uint32_t>::encode(static_cast<uint32_t>(index), out + size_t(i) * 4);
+    }
+    return all;
+}
+
 // A walk sorts the keys once it has counted this many candidates over them as they are: most
 // walks end sooner (a step too small for the coordinates), and sorting costs a few such counts.
 constexpr int kCandidatesBeforeSorting = 16;
-
-// (p - planePoint) . planeNormal < 0, term by term in the order the vector product takes them.
-inline bool bspPointBehind(const Vec3& p, const BspNode& node) {
-    const Vec3& at = node.planePoint;
-    const Vec3& normal = node.planeNormal;
-    return (p.x - at.x) * normal.x + (p.y - at.y) * normal.y + (p.z - at.z) * normal.z < 0.0f;
-}
 
 // Walks down while the segment stays on one side of the planes; only a node whose plane it
 // crosses calls itself, for the front, before going on into the back.
@@ -179,8 +205,14 @@ void bspVisit(BspNode* node) {
             }
             return;
         }
-        const bool startBehind = bspPointBehind(Bsp::m_argPosition, *node);
-        const bool endBehind = bspPointBehind(Bsp::m_argPositionAndDirection, *node);
+        const Vec3& at = node->planePoint;
+        const Vec3& normal = node->planeNormal;
+        const Vec3& start = Bsp::m_argPosition;
+        const Vec3& end = Bsp::m_argPositionAndDirection;
+        // (p - planePoint) . planeNormal < 0, term by term in the order the vector product takes them.
+        const bool startBehind =
+            (start.x - at.x) * normal.x + (start.y - at.y) * normal.y + (start.z - at.z) * normal.z < 0.0f;
+        const bool endBehind = (end.x - at.x) * normal.x + (end.y - at.y) * normal.y + (end.z - at.z) * normal.z < 0.0f;
         if (startBehind != endBehind) {
             bspVisit(node->front);
             node = node->back;
@@ -202,8 +234,6 @@ public:
     void face(const BspNode::Face& f) { FaceCodec::encode(f, take(FaceCodec::size)); }
     const uint8_t* data() const { return mBytes.data(); }
     size_t size() const { return mUsed; }
-
-private:
     // The next `n` bytes, to be written in place (the buffer grows should it be short).
     uint8_t* take(size_t n) {
         if (mUsed + n > mBytes.size()) mBytes.resize(std::max(mUsed + n, 2 * mBytes.size()));
@@ -211,6 +241,8 @@ private:
         mUsed += n;
         return at;
     }
+
+private:
     std::vector<uint8_t> mBytes;
     size_t mUsed = 0;
 };
@@ -307,14 +339,13 @@ private:
         mList.resize(static_cast<size_t>(listBytes));
         if (listBytes != 0 && mStream->read(mList.data(), static_cast<uint32_t>(listBytes)) != listBytes)
             return fail("the stream ends in a node");
-        for (uint32_t i = 0; i < count; ++i) {
-            uint32_t faceIndex = 0;
-            io::BlockElement<uint32_t>::decode(mList.data() + size_t(i) * 4, faceIndex);
-            if (faceIndex >= faceCount)
-                return fail("face index " + std::to_string(faceIndex) + " is not below the face count " +
-                            std::to_string(faceCount));
-            references.push_back(faceIndex);
-        }
+        const size_t first = references.size();
+        references.resize(first + count);
+        if (decodeFaceIndexes(mList.data(), count, references.data() + first) >= faceCount && count != 0)
+            for (size_t i = first;; ++i)
+                if (references[i] >= faceCount)
+                    return fail("face index " + std::to_string(references[i]) + " is not below the face count " +
+                                std::to_string(faceCount));
         nodes[index].point = node.point;
         nodes[index].normal = node.normal;
         nodes[index].firstReference = node.firstReference;
@@ -755,17 +786,17 @@ bool Bsp::save(io::IStream* stream) const {
     for (uint32_t i = 0; i < mFaceCount; ++i) out.face(mFaces[i]);
     // Depth first, front before back. A node's back is announced after its whole front, so the
     // nodes whose front is being written wait in `pending` for their back.
-    const BspNode::Face* first = mFaces.get();
-    const BspNode::Face* last = first + mFaceCount;
     const BspNode* node = &mRoot;
     while (node != nullptr) {
         out.vec3(node->planePoint);
         out.vec3(node->planeNormal);
         out.u32(node->faceCount);
-        for (uint32_t i = 0; i < node->faceCount; ++i) {
-            const BspNode::Face* face = node->faces[i];
-            const bool ours = first != nullptr && std::less_equal<>()(first, face) && std::less<>()(face, last);
-            out.u32(static_cast<uint32_t>(ours ? face - first : findFaceIndex(face)));
+        if (node->faceCount != 0) {
+            uint8_t* list = out.take(size_t(node->faceCount) * 4);
+            if (!encodeFaceIndexes(node->faces, node->faceCount, mFaces.get(), mFaceCount, list))
+                for (uint32_t i = 0; i < node->faceCount; ++i)
+                    io::BlockElement<uint32_t>::encode(static_cast<uint32_t>(findFaceIndex(node->faces[i])),
+                                                       list + size_t(i) * 4);
         }
         out.u8(node->front != nullptr ? 1 : 0);
         if (node->front != nullptr) {
@@ -819,7 +850,7 @@ bool Bsp::load(io::IStream* stream) {
     const size_t below = parser.nodes.size() - 1;
     if (below != 0) mNodeBlock.reset(new BspNode[below]);
     if (!parser.references.empty()) mFaceReferences.reset(new BspNode::Face*[parser.references.size()]);
-    for (size_t i = 0; i < parser.references.size(); ++i) mFaceReferences[i] = &mFaces[parser.references[i]];
+    faceAddresses(parser.references.data(), parser.references.size(), mFaces.get(), mFaceReferences.get());
     auto nodeAt = [&](int64_t index) -> BspNode* {
         if (index < 0) return nullptr;
         return index == 0 ? &mRoot : &mNodeBlock[static_cast<size_t>(index - 1)];
