@@ -6,7 +6,9 @@ namespace vosk::zarn::geom {
 
 std::vector<Vec3> bspSplitSchedule(const Vec3& extent) {
     const Vec3 alongX(1, 0, 0), alongY(0, 1, 0), alongZ(0, 0, 1);
-    std::vector<Vec3> passes = {alongY, alongY};
+    std::vector<Vec3> passes;
+    passes.reserve(size_t(Bsp::kMaxDepth) + 3);  // a round may pass the bound by up to three before the cut
+    passes.insert(passes.end(), {alongY, alongY});
     if (extent.y > 100.0f) passes.insert(passes.end(), {alongY, alongY});
     for (int i = 0; i < 3; ++i) passes.insert(passes.end(), {alongZ, alongX});
     Vec3 rest = extent;
