@@ -1,6 +1,8 @@
 // The full-resolution triangles of one patch, with or without the vertices' normals. These walk
 // every sample and triangle of the patch and compare only loop counts, so in the fuzz builds they
 // are compiled without comparison tracing (see CMakeLists.txt).
+#include <algorithm>
+#include <utility>
 #include <vector>
 
 #include "Engine/Geom/IHeightMap.h"
@@ -8,6 +10,17 @@
 #include "Engine/GeomRoamTerrain/RoamTerrain.h"
 
 namespace vosk::zarn::geom {
+
+namespace {
+
+// The unit normal of the triangle (p0, p1, p2): (p1 - p0) x (p2 - p0), normalised.
+Vec3 faceNormal(const Vec3& p0, const Vec3& p1, const Vec3& p2) {
+    const float e1x = p1.x - p0.x, e1y = p1.y - p0.y, e1z = p1.z - p0.z;
+    const float e2x = p2.x - p0.x, e2y = p2.y - p0.y, e2z = p2.z - p0.z;
+    return normalise(Vec3(e1y * e2z - e1z * e2y, e1z * e2x - e1x * e2z, e1x * e2y - e1y * e2x));
+}
+
+}  // namespace
 
 void RoamTerrain::sampleGrid(int64_t x0, int64_t z0, int32_t side, std::vector<Vec3>& vertices) const {
     const bool empty = mapSide() == 0;
@@ -22,23 +35,19 @@ void RoamTerrain::sampleGrid(int64_t x0, int64_t z0, int32_t side, std::vector<V
         }
 }
 
-void RoamTerrain::cellTriangles(int64_t x0, int64_t z0, int32_t cells, std::vector<unsigned short>& indexes) {
+void RoamTerrain::cellTriangles(int64_t x0, int64_t z0, int32_t cells, unsigned short* six) {
     const int32_t side = cells + 1;
-    size_t at = indexes.size();
-    indexes.resize(at + 6 * size_t(cells) * size_t(cells));
     for (int32_t cx = 0; cx < cells; ++cx)
-        for (int32_t cz = 0; cz < cells; ++cz) {
+        for (int32_t cz = 0; cz < cells; ++cz, six += 6) {
             const auto a = uint16_t(side * cz + cx), b = uint16_t(side * (cz + 1) + cx);
             const auto c = uint16_t(a + 1), d = uint16_t(b + 1);
             const bool odd = ((x0 + cx + z0 + cz) & 1) != 0;
-            unsigned short* six = &indexes[at];
             six[0] = a;
             six[1] = b;
             six[2] = odd ? c : d;
             six[3] = odd ? c : a;
             six[4] = odd ? b : d;
             six[5] = odd ? d : c;
-            at += 6;
         }
 }
 
@@ -47,46 +56,67 @@ void RoamTerrain::getPolysInPatch(int32_t column, int32_t row, std::vector<Vec3>
     const int32_t cells = mPatchSize - 1;
     const int64_t x0 = int64_t(column) * cells, z0 = int64_t(row) * cells;
     vertices.clear();
-    indexes.clear();
     sampleGrid(x0, z0, mPatchSize, vertices);
-    cellTriangles(x0, z0, cells, indexes);
+    indexes.assign(6 * size_t(cells) * size_t(cells), 0);
+    cellTriangles(x0, z0, cells, indexes.data());
 }
 
 void RoamTerrain::getPolysWithNInPatch(int32_t column, int32_t row, std::vector<Vec3>& vertices,
                                        std::vector<Vec3>& normals, std::vector<unsigned short>& indexes) const {
-    const int32_t cells = mPatchSize - 1, localSide = mPatchSize + 2;
+    const int32_t cells = mPatchSize - 1, side = mPatchSize + 2;
     const int64_t x0 = int64_t(column) * cells, z0 = int64_t(row) * cells;
-    // The grid one sample wider on each side and its summed normals are built in the output
-    // vectors themselves (a caller that keeps them between calls then allocates nothing).
-    std::vector<Vec3>& local = vertices;
-    local.clear();
-    sampleGrid(x0 - 1, z0 - 1, localSide, local);
-    normals.assign(local.size(), Vec3(0.0f, 0.0f, 0.0f));
-    // Each triangle of the wider grid, in the order and with the corners cellTriangles gives it,
-    // adds its unit normal to its three corners, in that order. Cells are taken as cellTriangles
-    // lays them out, down one column after another: a cell's lower corners are the next cell's
-    // upper ones and no other cell touches them in between, so their running sums are carried to
-    // the next cell rather than stored and read again (each sum gets the same additions in the
-    // same order).
-    const Vec3* p = local.data();
-    Vec3* sums = normals.data();
-    auto faceNormal = [p](size_t i0, size_t i1, size_t i2) {
-        const Vec3 p0 = p[i0], p1 = p[i1], p2 = p[i2];
-        const float e1x = p1.x - p0.x, e1y = p1.y - p0.y, e1z = p1.z - p0.z;
-        const float e2x = p2.x - p0.x, e2y = p2.y - p0.y, e2z = p2.z - p0.z;
-        return normalise(Vec3(e1y * e2z - e1z * e2y, e1z * e2x - e1x * e2z, e1x * e2y - e1y * e2x));
+    // The walk covers the grid one sample wider than the patch on each side: its vertex (i, j) is
+    // the sample (x0 - 1 + i, z0 - 1 + j), at the position sampleGrid gives it. Each triangle of
+    // that grid, in the order and with the corners cellTriangles gives it, adds its unit normal to
+    // its three corners, in that order. Cells are taken as cellTriangles lays them out, down one
+    // column after another: a column of vertices is complete once the column of cells to its right
+    // is done, so only two columns of sums are kept (the left complete one and the right one
+    // begun), and a cell's lower corners' sums are carried to the next cell down. Each sum gets
+    // the same additions in the same order as over the whole grid at once.
+    const bool empty = mapSide() == 0;
+    const HeightMapRows samples(heightMap);
+    const auto n = size_t(side > 0 ? side : 0);
+    std::vector<float> heights(2 * n);
+    std::vector<Vec3> sums(2 * n, Vec3(0.0f, 0.0f, 0.0f));
+    float* leftHeights = heights.data();
+    float* rightHeights = leftHeights + n;
+    Vec3* leftSums = sums.data();
+    Vec3* rightSums = leftSums + n;
+    auto columnHeights = [&](int64_t i, float* out) {
+        for (size_t j = 0; j < n; ++j)
+            out[j] = (empty ? 0.0f : float(samples.at(int(x0 - 1 + i), int(z0 - 1 + int64_t(j))))) * mYScale;
     };
-    const auto side = size_t(localSide);
-    for (size_t cx = 0; cx + 1 < side; ++cx) {
-        // The sums of the cell's upper corners a (left) and c (right).
-        Vec3 sa = sums[cx], sc = sums[cx + 1];
-        for (size_t cz = 0; cz + 1 < side; ++cz) {
-            const size_t a = side * cz + cx, b = a + side, c = a + 1, d = b + 1;
+    auto position = [&](int64_t i) { return float(x0 - 1 + i) * mXZScale; };
+    auto depth = [&](size_t j) { return float(z0 - 1 + int64_t(j)) * mXZScale; };
+    // The patch's own vertices (1 to the patch size in the wider grid) go straight to the output,
+    // row by row; every element is written, so what the vectors held is not cleared first.
+    const auto own = size_t(mPatchSize > 0 ? mPatchSize : 0);
+    vertices.resize(own * own);
+    normals.resize(own * own);
+    auto emitColumn = [&](size_t i) {
+        if (i < 1 || i > own) return;
+        const float x = position(int64_t(i));
+        for (size_t j = 1; j <= own; ++j) {
+            const size_t out = (j - 1) * own + (i - 1);
+            vertices[out] = Vec3(x, leftHeights[j], depth(j));
+            normals[out] = normalise(leftSums[j]);
+        }
+    };
+    if (n > 0) columnHeights(0, leftHeights);
+    for (size_t cx = 0; cx + 1 < n; ++cx) {
+        columnHeights(int64_t(cx) + 1, rightHeights);
+        const float left = position(int64_t(cx)), right = position(int64_t(cx) + 1);
+        // The cell's upper corners a (left) and c (right): their sums and positions.
+        Vec3 sa = leftSums[0], sc = rightSums[0];
+        Vec3 pa(left, leftHeights[0], depth(0)), pc(right, rightHeights[0], pa.z);
+        for (size_t cz = 0; cz + 1 < n; ++cz) {
+            const float lower = depth(cz + 1);
+            const Vec3 pb(left, leftHeights[cz + 1], lower), pd(right, rightHeights[cz + 1], lower);
             const bool odd = ((x0 - 1 + int64_t(cx) + z0 - 1 + int64_t(cz)) & 1) != 0;
             // Odd: (a, b, c) then (c, b, d); even: (a, b, d) then (a, d, c).
-            const Vec3 n1 = odd ? faceNormal(a, b, c) : faceNormal(a, b, d);
-            const Vec3 n2 = odd ? faceNormal(c, b, d) : faceNormal(a, d, c);
-            Vec3 sb = sums[b], sd = sums[d];
+            const Vec3 n1 = odd ? faceNormal(pa, pb, pc) : faceNormal(pa, pb, pd);
+            const Vec3 n2 = odd ? faceNormal(pc, pb, pd) : faceNormal(pa, pd, pc);
+            Vec3 sb = leftSums[cz + 1], sd = rightSums[cz + 1];
             sa.x += n1.x;
             sa.y += n1.y;
             sa.z += n1.z;
@@ -114,28 +144,25 @@ void RoamTerrain::getPolysWithNInPatch(int32_t column, int32_t row, std::vector<
             sd.x += n2.x;
             sd.y += n2.y;
             sd.z += n2.z;
-            sums[a] = sa;
-            sums[c] = sc;
+            leftSums[cz] = sa;
+            rightSums[cz] = sc;
             sa = sb;
             sc = sd;
+            pa = pb;
+            pc = pd;
         }
-        sums[side * (side - 1) + cx] = sa;
-        sums[side * (side - 1) + cx + 1] = sc;
+        leftSums[n - 1] = sa;
+        rightSums[n - 1] = sc;
+        // The left column is complete: out with it; the right one becomes the left, and the next
+        // right one starts from nothing.
+        emitColumn(cx);
+        std::swap(leftHeights, rightHeights);
+        std::swap(leftSums, rightSums);
+        std::fill(rightSums, rightSums + n, Vec3(0.0f, 0.0f, 0.0f));
     }
-    // The patch's own vertices are the inner part of that grid (same positions, same samples):
-    // moved to the front in place. Each goes to an index below the one it comes from, and those
-    // are read in increasing order, so none is overwritten before it is read.
-    size_t out = 0;
-    for (int32_t z = 1; z <= mPatchSize; ++z)
-        for (int32_t x = 1; x <= mPatchSize; ++x, ++out) {
-            const size_t k = size_t(z * localSide + x);
-            local[out] = local[k];
-            normals[out] = normalise(normals[k]);
-        }
-    vertices.resize(out);
-    normals.resize(out);
-    indexes.clear();
-    cellTriangles(x0, z0, cells, indexes);
+    emitColumn(n - 1);
+    indexes.resize(6 * size_t(cells) * size_t(cells));
+    cellTriangles(x0, z0, cells, indexes.data());
 }
 
 }  // namespace vosk::zarn::geom
