@@ -13,8 +13,9 @@ namespace vosk::zarn::geom {
 
 namespace {
 
-// The unit normal of the triangle (p0, p1, p2): (p1 - p0) x (p2 - p0), normalised.
-Vec3 faceNormal(const Vec3& p0, const Vec3& p1, const Vec3& p2) {
+// The unit normal of the triangle (p0, p1, p2): (p1 - p0) x (p2 - p0), normalised. (Inlined by
+// force, the corners in registers: it runs twice a cell.)
+[[gnu::always_inline]] inline Vec3 faceNormal(Vec3 p0, Vec3 p1, Vec3 p2) {
     const float e1x = p1.x - p0.x, e1y = p1.y - p0.y, e1z = p1.z - p0.z;
     const float e2x = p2.x - p0.x, e2y = p2.y - p0.y, e2z = p2.z - p0.z;
     return normalise(Vec3(e1y * e2z - e1z * e2y, e1z * e2x - e1x * e2z, e1x * e2y - e1y * e2x));
@@ -83,8 +84,17 @@ void RoamTerrain::getPolysWithNInPatch(int32_t column, int32_t row, std::vector<
     Vec3* leftSums = sums.data();
     Vec3* rightSums = leftSums + n;
     auto columnHeights = [&](int64_t i, float* out) {
+        const auto x = int(x0 - 1 + i);
+        if (empty || !samples.direct()) {
+            for (size_t j = 0; j < n; ++j)
+                out[j] = (empty ? 0.0f : float(samples.at(x, int(z0 - 1 + int64_t(j))))) * mYScale;
+            return;
+        }
+        // (The rows read as HeightMapRows::at reads them, written out: it runs for every sample.)
+        const uint16_t* rows = samples.rows();
+        const uint32_t mask = samples.mask(), rowLength = samples.side(), column = uint32_t(x) & mask;
         for (size_t j = 0; j < n; ++j)
-            out[j] = (empty ? 0.0f : float(samples.at(int(x0 - 1 + i), int(z0 - 1 + int64_t(j))))) * mYScale;
+            out[j] = float(rows[(uint32_t(int(z0 - 1 + int64_t(j))) & mask) * rowLength + column]) * mYScale;
     };
     auto position = [&](int64_t i) { return float(x0 - 1 + i) * mXZScale; };
     auto depth = [&](size_t j) { return float(z0 - 1 + int64_t(j)) * mXZScale; };
