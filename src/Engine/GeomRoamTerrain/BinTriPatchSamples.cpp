@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 
 #include "Engine/Geom/IHeightMap.h"
@@ -26,7 +27,9 @@ struct PatchGrid {
     int lo;
     // (Inlined by force: it runs for every node, and the sanitizers' checks make it look too big
     // to inline to the optimiser.)
-    [[gnu::always_inline]] int at(int x, int z) const { return first[(z - lo) * stride + (x - lo)]; }
+    [[gnu::always_inline]] int at(int x, int z) const {
+        return first[uint32_t(z - lo) * uint32_t(stride) + uint32_t(x - lo)];
+    }
 };
 
 // Runs walk(grid) over the samples of the patch at (originX, originZ) whose corners are 0 and s
@@ -73,40 +76,67 @@ struct Tree {
     return e < 0 ? -e : e;
 }
 
-// One node of a variance tree (index below the length) whose corners' heights are known: the
+// A node of a variance tree (index below the length) whose children have no children of their
+// own, or who has none: the largest error of it and its children, each stored as error / 256.
+// Its corners' heights are known; it reads its centre and its children's. (Plain comparisons:
+// std::max would take the values' addresses, and this runs for every node.)
+template <class T>
+[[gnu::always_inline]] inline int varianceNodeAndLeaves(PatchGrid<T> grid, Tree tree, int apexX, int apexZ,
+                                                         int apexHeight, int leftX, int leftZ, int leftHeight,
+                                                         int rightX, int rightZ, int rightHeight, int index) {
+    int v = nodeError(grid.at((leftX + rightX) / 2, (leftZ + rightZ) / 2), leftHeight, rightHeight);
+    if (index < tree.length - index) {
+        // The left child: hypotenuse from this apex to the left corner; the right child: from the
+        // right corner to this apex.
+        const int leftChild = 2 * index;
+        const int l = nodeError(grid.at((apexX + leftX) / 2, (apexZ + leftZ) / 2), apexHeight, leftHeight);
+        tree.nodes[leftChild] = uint8_t(l >> 8);
+        v = l > v ? l : v;
+        if (leftChild + 1 < tree.length) {
+            const int r = nodeError(grid.at((rightX + apexX) / 2, (rightZ + apexZ) / 2), rightHeight, apexHeight);
+            tree.nodes[leftChild + 1] = uint8_t(r >> 8);
+            v = r > v ? r : v;
+        }
+    }
+    tree.nodes[index] = uint8_t(v >> 8);
+    return v;
+}
+
+// Any node of a variance tree (index below the length) whose corners' heights are known: the
 // largest error of it and its descendants, each stored as error / 256. It reads only its centre
-// and hands each child the heights of its corners; a child without children of its own is
-// computed here rather than called. (Plain comparisons: std::max would take the values'
-// addresses, and this runs for every node.)
+// and hands each child the heights of its corners; the last two levels below it are computed in
+// place rather than called.
 template <class T>
 int varianceNode(PatchGrid<T> grid, Tree tree, int apexX, int apexZ, int apexHeight, int leftX, int leftZ,
                  int leftHeight, int rightX, int rightZ, int rightHeight, int index) {
+    const int leftChild = 2 * (index < tree.length - index ? index : 0);
+    // Without children, or children without children of their own.
+    if (leftChild == 0 || leftChild >= tree.length - leftChild)
+        return varianceNodeAndLeaves(grid, tree, apexX, apexZ, apexHeight, leftX, leftZ, leftHeight, rightX, rightZ,
+                                     rightHeight, index);
     const int cx = (leftX + rightX) / 2, cz = (leftZ + rightZ) / 2;
     const int centreHeight = grid.at(cx, cz);
     int v = nodeError(centreHeight, leftHeight, rightHeight);
-    if (index < tree.length - index) {
-        const int leftChild = 2 * index;
-        // The left child: apex the centre, hypotenuse from this apex to the left corner; the right
-        // child: hypotenuse from the right corner to this apex.
-        int l, r = 0;
-        const bool rightToo = leftChild + 1 < tree.length;
-        if (leftChild < tree.length - leftChild) {
-            l = varianceNode(grid, tree, cx, cz, centreHeight, apexX, apexZ, apexHeight, leftX, leftZ, leftHeight,
-                             leftChild);
-            if (rightToo)
-                r = varianceNode(grid, tree, cx, cz, centreHeight, rightX, rightZ, rightHeight, apexX, apexZ,
-                                 apexHeight, leftChild + 1);
-        } else {
-            l = nodeError(grid.at((apexX + leftX) / 2, (apexZ + leftZ) / 2), apexHeight, leftHeight);
-            tree.nodes[leftChild] = uint8_t(l >> 8);
-            if (rightToo) {
-                r = nodeError(grid.at((rightX + apexX) / 2, (rightZ + apexZ) / 2), rightHeight, apexHeight);
-                tree.nodes[leftChild + 1] = uint8_t(r >> 8);
-            }
-        }
-        v = l > v ? l : v;
-        v = r > v ? r : v;
+    // The children (the left one's apex the centre, hypotenuse from this apex to the left corner;
+    // the right one's from the right corner to this apex), in place when their children have no
+    // children; the right child has children only if the left one has.
+    const bool rightToo = leftChild + 1 < tree.length;
+    int l, r = 0;
+    if (2 * leftChild >= tree.length - 2 * leftChild) {
+        l = varianceNodeAndLeaves(grid, tree, cx, cz, centreHeight, apexX, apexZ, apexHeight, leftX, leftZ,
+                                  leftHeight, leftChild);
+        if (rightToo)
+            r = varianceNodeAndLeaves(grid, tree, cx, cz, centreHeight, rightX, rightZ, rightHeight, apexX, apexZ,
+                                      apexHeight, leftChild + 1);
+    } else {
+        l = varianceNode(grid, tree, cx, cz, centreHeight, apexX, apexZ, apexHeight, leftX, leftZ, leftHeight,
+                         leftChild);
+        if (rightToo)
+            r = varianceNode(grid, tree, cx, cz, centreHeight, rightX, rightZ, rightHeight, apexX, apexZ, apexHeight,
+                             leftChild + 1);
     }
+    v = l > v ? l : v;
+    v = r > v ? r : v;
     tree.nodes[index] = uint8_t(v >> 8);
     return v;
 }
