@@ -168,10 +168,9 @@ bool RoamTerrain::init() {
     mVisiblePatches.clear();
     mVisiblePatches.reserve(size_t(mDynamicPatchCount));
     mVisibleCount = 0;
-    // The emission never holds more than one vertex per pool node and the window's corners, nor
-    // more triangles than pool nodes.
-    mVertices.assign(size_t(triangleCount) + 4 * size_t(mDynamicPatchCount), Vertex{});
-    mIndexes.assign(3 * size_t(triangleCount), 0);
+    // The emission's arrays are made by the first emission (see emitVisiblePatches).
+    mVertices.clear();
+    mIndexes.clear();
     mVertexCount = mIndexCount = mTriangleCount = 0;
     mWater.init(mDynamicPatchCount, mWaterLevel);
     mWater.setTextureScales(mTemplate->getWaterTexScale());

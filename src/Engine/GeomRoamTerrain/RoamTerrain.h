@@ -327,7 +327,7 @@ private:
     int32_t mEyeRow = 0;
     BinTriPatch* mCurrentPatch = nullptr;
     const uint8_t* mCurrentVariance = nullptr;
-    std::vector<Vertex> mVertices;  // sized at init; never grown during a frame
+    std::vector<Vertex> mVertices;  // sized by the first emission after init; never grown during a frame
     std::vector<uint32_t> mIndexes;
     uint32_t mVertexCount = 0;
     uint32_t mIndexCount = 0;  // triples
