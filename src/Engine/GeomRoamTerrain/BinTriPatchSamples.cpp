@@ -15,53 +15,63 @@ namespace vosk::zarn::geom {
 
 namespace {
 
-// The samples a patch's variance trees read: patch-local (x, z), each from lo to lo + width - 1, at
-// first[(z - lo) * stride + (x - lo)]. They are the map's rows themselves where the patch lies
-// inside them; else a copy of them (a patch on the map's last column or row wraps onto its first
-// samples), as 16-bit samples, or as getHeight answers for a map that is not read through its rows.
-// (Sixteen bytes, so that a call passes it in registers: it is handed down every node.)
+// The samples a patch's variance trees read, at tree coordinates (x, z), each from 0 to the
+// patch's side: first[z * stride + x]. A tree's corners lie at 0 and the side on each axis, and
+// its midpoints between them, so these coordinates are never negative and their arithmetic is
+// done unsigned (it runs for every node). They are the map's rows themselves where the patch
+// lies inside them; else a copy of them (a patch on the map's last column or row wraps onto its
+// first samples), as 16-bit samples, or as getHeight answers for a map that is not read through
+// its rows. (Sixteen bytes, so that a call passes it in registers: it is handed down every node.)
 template <class T>
 struct PatchGrid {
     const T* first;
-    int stride;
-    int lo;
-    // (Inlined by force: it runs for every node, and the sanitizers' checks make it look too big
-    // to inline to the optimiser.)
-    [[gnu::always_inline]] int at(int x, int z) const {
-        return first[uint32_t(z - lo) * uint32_t(stride) + uint32_t(x - lo)];
-    }
+    uint32_t stride;
+    // (Inlined by force: the sanitizers' checks make it look too big to inline to the optimiser.)
+    [[gnu::always_inline]] int at(uint32_t x, uint32_t z) const { return first[z * stride + x]; }
 };
 
-// Runs walk(grid) over the samples of the patch at (originX, originZ) whose corners are 0 and s
-// on each axis, with grid a PatchGrid<uint16_t> or a PatchGrid<int>.
+// Runs walk(grid, side) over the samples of the patch at (originX, originZ) with patch-local
+// corners 0 and s on each axis, with grid a PatchGrid<uint16_t> or a PatchGrid<int> and side |s|.
+// (A patch of negative side s has its corners and midpoints at the negatives of those of side
+// |s|, halving toward zero as it does: its grid is the mirrored copy, patch-local (-x, -z) at
+// (x, z).)
 template <class Walk>
 int withPatchGrid(int originX, int originZ, int s, Walk walk) {
-    const int lo = std::min(0, s), width = std::abs(s) + 1;
     const HeightMapRows map(heightMap);
-    const int x0 = originX + lo, z0 = originZ + lo;
+    const uint32_t side = s < 0 ? 0u - uint32_t(s) : uint32_t(s), width = side + 1;
+    const int sign = s < 0 ? -1 : 1;
+    // Patch-local (sign x, sign z) is the map's (x0 + sign x, z0 + sign z).
+    const int x0 = originX, z0 = originZ;
+    const size_t count = size_t(width) * size_t(width);
     if (map.direct()) {
-        if (map.row(x0, z0, width) != nullptr && map.row(x0, z0 + width - 1, width) != nullptr)
-            return walk(PatchGrid<uint16_t>{map.row(x0, z0, width), int(map.side()), lo});
+        const int w = int(width);
+        if (sign > 0 && map.row(x0, z0, w) != nullptr && map.row(x0, z0 + w - 1, w) != nullptr)
+            return walk(PatchGrid<uint16_t>{map.row(x0, z0, w), map.side()}, side);
         // (Every element is written: left unfilled.)
-        const auto copy = std::make_unique_for_overwrite<uint16_t[]>(size_t(width) * size_t(width));
-        for (int z = 0; z < width; ++z) {
-            const int row = int(uint32_t(z0 + z) & map.mask());
+        const auto copy = std::make_unique_for_overwrite<uint16_t[]>(count);
+        for (int z = 0; z < w; ++z) {
+            const auto row = int(uint32_t(z0 + sign * z) & map.mask());
             uint16_t* out = copy.get() + size_t(z) * size_t(width);
+            if (sign < 0) {
+                for (int x = 0; x < w; ++x) out[x] = uint16_t(map.at(x0 - x, row));
+                continue;
+            }
             // The row up to the map's end, then on from its start (as often as the patch is wider).
-            for (int done = 0; done < width;) {
+            for (int done = 0; done < w;) {
                 const auto start = int(uint32_t(x0 + done) & map.mask());
-                const int count = std::min(width - done, int(map.side()) - start);
-                const uint16_t* from = map.row(start, row, count);
-                std::copy(from, from + count, out + done);
-                done += count;
+                const int n = std::min(w - done, int(map.side()) - start);
+                const uint16_t* from = map.row(start, row, n);
+                std::copy(from, from + n, out + done);
+                done += n;
             }
         }
-        return walk(PatchGrid<uint16_t>{copy.get(), width, lo});
+        return walk(PatchGrid<uint16_t>{copy.get(), width}, side);
     }
-    const auto copy = std::make_unique_for_overwrite<int[]>(size_t(width) * size_t(width));
-    for (int z = 0; z < width; ++z)
-        for (int x = 0; x < width; ++x) copy[size_t(z) * size_t(width) + size_t(x)] = map.at(x0 + x, z0 + z);
-    return walk(PatchGrid<int>{copy.get(), width, lo});
+    const auto copy = std::make_unique_for_overwrite<int[]>(count);
+    for (uint32_t z = 0; z < width; ++z)
+        for (uint32_t x = 0; x < width; ++x)
+            copy[size_t(z) * width + x] = map.at(x0 + sign * int(x), z0 + sign * int(z));
+    return walk(PatchGrid<int>{copy.get(), width}, side);
 }
 
 // One variance tree: its nodes 1 to length - 1, node k's children 2 k and 2 k + 1.
@@ -81,9 +91,10 @@ struct Tree {
 // Its corners' heights are known; it reads its centre and its children's. (Plain comparisons:
 // std::max would take the values' addresses, and this runs for every node.)
 template <class T>
-[[gnu::always_inline]] inline int varianceNodeAndLeaves(PatchGrid<T> grid, Tree tree, int apexX, int apexZ,
-                                                         int apexHeight, int leftX, int leftZ, int leftHeight,
-                                                         int rightX, int rightZ, int rightHeight, int index) {
+[[gnu::always_inline]] inline int varianceNodeAndLeaves(PatchGrid<T> grid, Tree tree, uint32_t apexX,
+                                                         uint32_t apexZ, int apexHeight, uint32_t leftX,
+                                                         uint32_t leftZ, int leftHeight, uint32_t rightX,
+                                                         uint32_t rightZ, int rightHeight, int index) {
     int v = nodeError(grid.at((leftX + rightX) / 2, (leftZ + rightZ) / 2), leftHeight, rightHeight);
     if (index < tree.length - index) {
         // The left child: hypotenuse from this apex to the left corner; the right child: from the
@@ -107,14 +118,14 @@ template <class T>
 // and hands each child the heights of its corners; the last two levels below it are computed in
 // place rather than called.
 template <class T>
-int varianceNode(PatchGrid<T> grid, Tree tree, int apexX, int apexZ, int apexHeight, int leftX, int leftZ,
-                 int leftHeight, int rightX, int rightZ, int rightHeight, int index) {
+int varianceNode(PatchGrid<T> grid, Tree tree, uint32_t apexX, uint32_t apexZ, int apexHeight, uint32_t leftX,
+                 uint32_t leftZ, int leftHeight, uint32_t rightX, uint32_t rightZ, int rightHeight, int index) {
     const int leftChild = 2 * (index < tree.length - index ? index : 0);
     // Without children, or children without children of their own.
     if (leftChild == 0 || leftChild >= tree.length - leftChild)
         return varianceNodeAndLeaves(grid, tree, apexX, apexZ, apexHeight, leftX, leftZ, leftHeight, rightX, rightZ,
                                      rightHeight, index);
-    const int cx = (leftX + rightX) / 2, cz = (leftZ + rightZ) / 2;
+    const uint32_t cx = (leftX + rightX) / 2, cz = (leftZ + rightZ) / 2;
     const int centreHeight = grid.at(cx, cz);
     int v = nodeError(centreHeight, leftHeight, rightHeight);
     // The children (the left one's apex the centre, hypotenuse from this apex to the left corner;
@@ -152,13 +163,14 @@ struct SampleRect {
 // so each node's error fits the tree as error / 256, and the largest of the three stored values is
 // the stored value of the largest error.
 template <class T>
-int varianceNodeInRect(PatchGrid<T> grid, Tree tree, int apexX, int apexZ, int apexHeight, int leftX, int leftZ,
-                       int leftHeight, int rightX, int rightZ, int rightHeight, int index, const SampleRect& rect) {
+int varianceNodeInRect(PatchGrid<T> grid, Tree tree, uint32_t apexX, uint32_t apexZ, int apexHeight,
+                       uint32_t leftX, uint32_t leftZ, int leftHeight, uint32_t rightX, uint32_t rightZ,
+                       int rightHeight, int index, const SampleRect& rect) {
     // The triangle's box: the hypotenuse's ends are opposite corners of it, or the apex is.
-    const int minX = std::min(std::min(leftX, rightX), apexX);
-    const int maxX = std::max(std::max(leftX, rightX), apexX);
-    const int minZ = std::min(std::min(leftZ, rightZ), apexZ);
-    const int maxZ = std::max(std::max(leftZ, rightZ), apexZ);
+    const auto minX = int(std::min(std::min(leftX, rightX), apexX));
+    const auto maxX = int(std::max(std::max(leftX, rightX), apexX));
+    const auto minZ = int(std::min(std::min(leftZ, rightZ), apexZ));
+    const auto maxZ = int(std::max(std::max(leftZ, rightZ), apexZ));
     if (maxX < rect.minX || minX > rect.maxX || maxZ < rect.minZ || minZ > rect.maxZ) return tree.nodes[index];
     // Wholly inside: every node below is computed again anyway.
     if (minX >= rect.minX && maxX <= rect.maxX && minZ >= rect.minZ && maxZ <= rect.maxZ) {
@@ -166,7 +178,7 @@ int varianceNodeInRect(PatchGrid<T> grid, Tree tree, int apexX, int apexZ, int a
                      index);
         return tree.nodes[index];
     }
-    const int cx = (leftX + rightX) / 2, cz = (leftZ + rightZ) / 2;
+    const uint32_t cx = (leftX + rightX) / 2, cz = (leftZ + rightZ) / 2;
     const int centreHeight = grid.at(cx, cz);
     int v = nodeError(centreHeight, leftHeight, rightHeight) >> 8;
     if (index < tree.length - index)
@@ -182,9 +194,8 @@ int varianceNodeInRect(PatchGrid<T> grid, Tree tree, int apexX, int apexZ, int a
 }  // namespace
 
 int BinTriPatch::calcVarianceTree(int length) {
-    const int s = Base::mPatchSize - 1;
     if (length <= 1 || (leftVariance == nullptr && rightVariance == nullptr)) return 0;
-    return withPatchGrid(originX, originZ, s, [&](const auto& grid) {
+    return withPatchGrid(originX, originZ, Base::mPatchSize - 1, [&](const auto& grid, uint32_t s) {
         // The left root: apex (0, 0), hypotenuse from (0, s) to (s, 0); the right root the other half.
         const int corner = grid.at(0, 0), far = grid.at(s, s), left = grid.at(0, s), right = grid.at(s, 0);
         if (leftVariance != nullptr)
@@ -195,10 +206,11 @@ int BinTriPatch::calcVarianceTree(int length) {
 }
 
 void BinTriPatch::updateVarianceTree(int length, int minX, int minZ, int maxX, int maxZ) {
-    const int s = Base::mPatchSize - 1;
     if (length <= 1 || (leftVariance == nullptr && rightVariance == nullptr)) return;
-    const SampleRect rect{minX, minZ, maxX, maxZ};
-    withPatchGrid(originX, originZ, s, [&](const auto& grid) {
+    // In the coordinates of the patch's grid: mirrored for a patch of negative side.
+    const SampleRect rect = Base::mPatchSize - 1 >= 0 ? SampleRect{minX, minZ, maxX, maxZ}
+                                                      : SampleRect{-maxX, -maxZ, -minX, -minZ};
+    withPatchGrid(originX, originZ, Base::mPatchSize - 1, [&](const auto& grid, uint32_t s) {
         const int corner = grid.at(0, 0), far = grid.at(s, s), left = grid.at(0, s), right = grid.at(s, 0);
         if (leftVariance != nullptr)
             varianceNodeInRect(grid, Tree{leftVariance, length}, 0, 0, corner, 0, s, left, s, 0, right, 1, rect);

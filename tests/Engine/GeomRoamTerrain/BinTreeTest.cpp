@@ -205,6 +205,32 @@ TEST_F(BinTreeTest, VarianceTreesEqualThePlainRecursionOverTheMap) {
         EXPECT_EQ(left, expectLeft);
         EXPECT_EQ(right, expectRight);
     }
+    // Other patch sides, down to none and below (corners at negative coordinates, midpoints
+    // halved toward zero), on and across the map's end, deep enough for midpoints between
+    // neighbouring samples.
+    for (const int patchSize : {9, 7, 2, 1, 0, -5}) {
+        Base::mPatchSize = patchSize;
+        const int side = patchSize - 1;
+        for (const int origin : {40, 126, 3})
+            for (const int length : {256, 37}) {
+                SCOPED_TRACE(testing::Message() << "patch size " << patchSize << ", origin " << origin
+                                                << ", length " << length);
+                BinTriPatch p;
+                p.originX = origin;
+                p.originZ = 130 - origin;
+                std::vector<uint8_t> left(size_t(length), 0xEE), right(size_t(length), 0xEE),
+                    expectLeft(size_t(length), 0xEE), expectRight(size_t(length), 0xEE);
+                p.leftVariance = left.data();
+                p.rightVariance = right.data();
+                const int variance = p.calcVarianceTree(length);
+                referenceVariance(p.originX, p.originZ, 0, 0, 0, side, side, 0, 1, expectLeft);
+                EXPECT_EQ(variance,
+                          referenceVariance(p.originX, p.originZ, side, side, side, 0, 0, side, 1, expectRight));
+                EXPECT_EQ(left, expectLeft);
+                EXPECT_EQ(right, expectRight);
+            }
+    }
+    Base::mPatchSize = 65;
 }
 
 // A map that is not read through its rows (it has none) is read through getHeight, wrapped as it
