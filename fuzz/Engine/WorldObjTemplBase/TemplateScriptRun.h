@@ -7,6 +7,7 @@
 #include <functional>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "Engine/Core/ClassManager.h"
@@ -29,10 +30,13 @@ using namespace vosk::zarn;
 using namespace vosk::zarn::world;
 
 // Every template of the manager, in creation order, as script lines; a template whose saving
-// fails adds nothing. One stream takes each template's lines in turn.
-inline std::string saveAll() {
-    std::string text;
-    auto* stream = new io::MemStream();
+// fails adds nothing. The stream that takes each template's lines in turn and the text are kept
+// from call to call, so that saving allocates nothing once they have grown; the text is good
+// until the next call.
+inline const std::string& saveAll() {
+    static std::string text;
+    static auto* stream = new io::MemStream();
+    text.clear();
     for (uint32_t id = 0;; ++id) {
         const IObjectTemplate* t = objectTemplateManager->getTemplate(id);
         if (t == nullptr) break;
@@ -40,7 +44,6 @@ inline std::string saveAll() {
         if (const_cast<ObjectTemplate*>(static_cast<const ObjectTemplate*>(t))->makeScript(static_cast<io::IMemStream*>(stream)))
             text.append(reinterpret_cast<const char*>(stream->getPtr()), stream->getSize());
     }
-    stream->release();
     return text;
 }
 
@@ -51,14 +54,16 @@ inline constexpr int MaxInputLines = 64;
 // The text's first `maxLines` lines run on a console of their own, which shows and keeps nothing:
 // echoing and the history are the console's own work, not the templates'. A last line without a
 // line feed runs too.
-inline void runLines(const std::string& text, int maxLines) {
+inline void runLines(std::string_view text, int maxLines) {
     size_t end = 0;
     for (int lines = 0; lines < maxLines && end < text.size(); ++lines) {
         const size_t feed = text.find('\n', end);
-        end = feed == std::string::npos ? text.size() : feed + 1;
+        end = feed == std::string_view::npos ? text.size() : feed + 1;
     }
     if (end == 0) return;
-    std::string lines = text.substr(0, end);
+    std::string lines;
+    lines.reserve(end + 1);
+    lines.append(text.substr(0, end));
     if (lines.back() != '\n') lines += '\n';
     io::OldConsole console;
     console.setEchoErrors(false);
@@ -106,8 +111,10 @@ using korrin_fuzz::seenBefore;
 inline void runSaveAndReadBack(const uint8_t* data, size_t size,
                                void (*registerMore)(IObjectTemplateManager&) = nullptr) {
     freshTemplateManager(registerMore);
-    runLines(std::string(reinterpret_cast<const char*>(data), size), MaxInputLines);
-    const std::string saved = saveAll();
+    runLines(std::string_view(reinterpret_cast<const char*>(data), size), MaxInputLines);
+    // A copy: saving again below reuses the text.
+    static std::string saved;
+    saved = saveAll();
     if (seenBefore(saved)) return;
     freshTemplateManager(registerMore);
     runLines(saved, INT_MAX);
