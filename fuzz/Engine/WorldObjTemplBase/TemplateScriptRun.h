@@ -71,8 +71,9 @@ inline void runLines(std::string_view text, int maxLines) {
     console.executeLine(lines, result, false, false, false, false, false);
 }
 
-// Once a process: output into a sink, the core and object modules, an object manager, and the
-// world and template-base commands on the main console.
+// Once a process: output into a sink, the core and object modules, an object manager, the world
+// commands, and the template-base module: its template classes, which the manager makes its
+// templates of, and its commands on the main console.
 inline void setUpWorld() {
     static std::ostringstream sink;
     setChannelStream(&sink);
@@ -85,7 +86,10 @@ inline void setUpWorld() {
     objects->init();
     objectManager = static_cast<ObjectManager*>(ObjectManager::create(IID_IObjectManagerForImpl, nullptr));
     mainConsoleObjects.registerConsoleObjects(worldModuleCommandList());
-    mainConsoleObjects.registerConsoleObjects(objTemplBaseCommandList());
+    auto* templates = new ObjTemplBaseModule();
+    classManager->registerServer(templates);
+    templates->init();
+    templates->release();
 }
 
 // An empty template manager, as new, with the base classes and those `registerMore` adds. The
