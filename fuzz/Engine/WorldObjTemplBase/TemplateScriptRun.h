@@ -2,6 +2,8 @@
 // What the template-script fuzz targets share: running text as script lines on a console of its
 // own, and saving every template of the manager as script lines.
 #include <climits>
+#include <cstdio>
+#include <cstdlib>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -104,6 +106,15 @@ inline void freshTemplateManager(void (*registerMore)(IObjectTemplateManager&) =
         static_cast<IObjectTemplateManager*>(ObjectTemplateManager::create(IID_IObjectTemplateManager, nullptr));
     registerBaseTemplateClasses(*objectTemplateManager);
     if (registerMore != nullptr) registerMore(*objectTemplateManager);
+    // A target whose base kinds cannot be made reaches none of their commands: it stops at once.
+    auto& manager = *static_cast<ObjectTemplateManager*>(objectTemplateManager);
+    for (const char* kind : {"Bundle", "Camera", "EntryPoint", "RotationalBundle", "SimpleObject", "SpawnPoint", "FreeCamera"}) {
+        if (manager.createTemplate(std::string(kind), std::string("kindCheck")) == nullptr) {
+            std::fprintf(stderr, "template kind %s cannot be made\n", kind);
+            std::abort();
+        }
+        manager.deleteAllAndRestartIds();
+    }
 }
 
 using korrin_fuzz::seenBefore;
