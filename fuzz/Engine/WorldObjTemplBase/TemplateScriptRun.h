@@ -22,6 +22,8 @@
 #include "Engine/WorldObject/ObjectManager.h"
 #include "Engine/WorldObject/ObjectModule.h"
 #include "Engine/WorldObject/WorldModule.h"
+#include "Engine/WorldPhysics/PhysicsModule.h"
+#include "engine/console/ConsoleCommands.h"
 #include "engine/console/ConsoleObjects.h"
 #include "engine/console/OldConsole.h"
 #include "../../SeenTexts.h"
@@ -54,8 +56,8 @@ inline const std::string& saveAll() {
 inline constexpr int MaxInputLines = 64;
 
 // The text's first `maxLines` lines run on a console of their own, which shows and keeps nothing:
-// echoing and the history are the console's own work, not the templates'. A last line without a
-// line feed runs too.
+// echoing and the history are the console's own work, not the templates'. It knows the main
+// console's constants. A last line without a line feed runs too.
 inline void runLines(std::string_view text, int maxLines) {
     size_t end = 0;
     for (int lines = 0; lines < maxLines && end < text.size(); ++lines) {
@@ -69,6 +71,9 @@ inline void runLines(std::string_view text, int maxLines) {
     if (lines.back() != '\n') lines += '\n';
     io::OldConsole console;
     console.setEchoErrors(false);
+    // The constants the modules gave the main console, where the server runs template scripts.
+    if (const auto* main = dynamic_cast<const io::ScriptInterpreter*>(io::mainConsole))
+        for (const auto& [name, value] : main->getLevel(0).mConstants) console.addConstant(name, value);
     std::string result;
     console.executeLine(lines, result, false, false, false, false, false);
 }
@@ -88,6 +93,9 @@ inline void setUpWorld() {
     objects->init();
     objectManager = static_cast<ObjectManager*>(ObjectManager::create(IID_IObjectManagerForImpl, nullptr));
     mainConsoleObjects.registerConsoleObjects(worldModuleCommandList());
+    // The grip names a template's script uses, as the physics module publishes them.
+    for (const PhysicsModule::GripConstant& grip : PhysicsModule::gripConstants)
+        io::addConstantHelper(grip.name, grip.value);
     auto* templates = new ObjTemplBaseModule();
     classManager->registerServer(templates);
     templates->init();
