@@ -72,7 +72,7 @@ bool ObjectTemplate::makeScript(io::IStream* stream) {
     return writeScriptText(stream, text);
 }
 
-bool writeScriptText(io::IStream* stream, const std::string& text) {
+bool writeScriptText(io::IStream* stream, std::string_view text) {
     if (text.empty()) return true;
     if (stream == nullptr) return false;
     const auto length = static_cast<uint32_t>(text.size());
