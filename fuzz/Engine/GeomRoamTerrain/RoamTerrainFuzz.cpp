@@ -8,8 +8,11 @@
 // is there) and its bytes; the brush of the edits: a byte choosing its side (1, 2, 4 or 8 samples)
 // and its 8-bit samples; then a count (mod 3) of rounds of eight floats and an edit selector. Each
 // edit recomputes a whole patch's variance trees and so does building (the smallest map is one
-// patch of 64 x 64 squares), so an input makes at most two edits and asks for the polygons of a
-// patch with normals (a walk over the whole patch as well) at most once.
+// patch of 64 x 64 squares), so an input makes at most two edits. A round whose selector has both
+// top bits set (one in four) also asks for the polygons of a patch with normals, at most once an
+// input: that walk covers the whole patch (some 9,000 triangles, a square root and three
+// divisions each) whatever the input beyond the patch's column and row, and a walk in every other
+// round took about a fifth of the target's time.
 #include <cmath>
 #include <cstdint>
 #include <sstream>
@@ -121,7 +124,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                     terrain->recalcVariance(in.take<int32_t>(), in.take<int32_t>(), in.take<int32_t>(),
                                             in.take<int32_t>());
             }
-            if ((selector & 0x40) != 0) {
+            if ((selector & 0xC0) == 0xC0) {
                 const int8_t column = in.take<int8_t>(), row = in.take<int8_t>();
                 if (!polygons) terrain->getPolysWithNInPatch(column, row, vertices, normals, indexes);
                 polygons = true;

@@ -2,11 +2,14 @@
 // What the template-script fuzz targets share: running text as script lines on a console of its
 // own, and saving every template of the manager as script lines.
 #include <climits>
+#include <cstdio>
+#include <cstdlib>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "Engine/Core/ClassManager.h"
@@ -19,6 +22,8 @@
 #include "Engine/WorldObject/ObjectManager.h"
 #include "Engine/WorldObject/ObjectModule.h"
 #include "Engine/WorldObject/WorldModule.h"
+#include "Engine/WorldPhysics/PhysicsModule.h"
+#include "engine/console/ConsoleCommands.h"
 #include "engine/console/ConsoleObjects.h"
 #include "engine/console/OldConsole.h"
 #include "../../SeenTexts.h"
@@ -29,10 +34,13 @@ using namespace vosk::zarn;
 using namespace vosk::zarn::world;
 
 // Every template of the manager, in creation order, as script lines; a template whose saving
-// fails adds nothing. One stream takes each template's lines in turn.
-inline std::string saveAll() {
-    std::string text;
-    auto* stream = new io::MemStream();
+// fails adds nothing. The stream that takes each template's lines in turn and the text are kept
+// from call to call, so that saving allocates nothing once they have grown; the text is good
+// until the next call.
+inline const std::string& saveAll() {
+    static std::string text;
+    static auto* stream = new io::MemStream();
+    text.clear();
     for (uint32_t id = 0;; ++id) {
         const IObjectTemplate* t = objectTemplateManager->getTemplate(id);
         if (t == nullptr) break;
@@ -40,7 +48,6 @@ inline std::string saveAll() {
         if (const_cast<ObjectTemplate*>(static_cast<const ObjectTemplate*>(t))->makeScript(static_cast<io::IMemStream*>(stream)))
             text.append(reinterpret_cast<const char*>(stream->getPtr()), stream->getSize());
     }
-    stream->release();
     return text;
 }
 
@@ -49,25 +56,31 @@ inline std::string saveAll() {
 inline constexpr int MaxInputLines = 64;
 
 // The text's first `maxLines` lines run on a console of their own, which shows and keeps nothing:
-// echoing and the history are the console's own work, not the templates'. A last line without a
-// line feed runs too.
-inline void runLines(const std::string& text, int maxLines) {
+// echoing and the history are the console's own work, not the templates'. It knows the main
+// console's constants. A last line without a line feed runs too.
+inline void runLines(std::string_view text, int maxLines) {
     size_t end = 0;
     for (int lines = 0; lines < maxLines && end < text.size(); ++lines) {
         const size_t feed = text.find('\n', end);
-        end = feed == std::string::npos ? text.size() : feed + 1;
+        end = feed == std::string_view::npos ? text.size() : feed + 1;
     }
     if (end == 0) return;
-    std::string lines = text.substr(0, end);
+    std::string lines;
+    lines.reserve(end + 1);
+    lines.append(text.substr(0, end));
     if (lines.back() != '\n') lines += '\n';
     io::OldConsole console;
     console.setEchoErrors(false);
+    // The constants the modules gave the main console, where the server runs template scripts.
+    if (const auto* main = dynamic_cast<const io::ScriptInterpreter*>(io::mainConsole))
+        for (const auto& [name, value] : main->getLevel(0).mConstants) console.addConstant(name, value);
     std::string result;
     console.executeLine(lines, result, false, false, false, false, false);
 }
 
-// Once a process: output into a sink, the core and object modules, an object manager, and the
-// world and template-base commands on the main console.
+// Once a process: output into a sink, the core and object modules, an object manager, the world
+// commands, and the template-base module: its template classes, which the manager makes its
+// templates of, and its commands on the main console.
 inline void setUpWorld() {
     static std::ostringstream sink;
     setChannelStream(&sink);
@@ -80,7 +93,13 @@ inline void setUpWorld() {
     objects->init();
     objectManager = static_cast<ObjectManager*>(ObjectManager::create(IID_IObjectManagerForImpl, nullptr));
     mainConsoleObjects.registerConsoleObjects(worldModuleCommandList());
-    mainConsoleObjects.registerConsoleObjects(objTemplBaseCommandList());
+    // The grip names a template's script uses, as the physics module publishes them.
+    for (const PhysicsModule::GripConstant& grip : PhysicsModule::gripConstants)
+        io::addConstantHelper(grip.name, grip.value);
+    auto* templates = new ObjTemplBaseModule();
+    classManager->registerServer(templates);
+    templates->init();
+    templates->release();
 }
 
 // An empty template manager, as new, with the base classes and those `registerMore` adds. The
@@ -95,6 +114,15 @@ inline void freshTemplateManager(void (*registerMore)(IObjectTemplateManager&) =
         static_cast<IObjectTemplateManager*>(ObjectTemplateManager::create(IID_IObjectTemplateManager, nullptr));
     registerBaseTemplateClasses(*objectTemplateManager);
     if (registerMore != nullptr) registerMore(*objectTemplateManager);
+    // A target whose base kinds cannot be made reaches none of their commands: it stops at once.
+    auto& manager = *static_cast<ObjectTemplateManager*>(objectTemplateManager);
+    for (const char* kind : {"Bundle", "Camera", "EntryPoint", "RotationalBundle", "SimpleObject", "SpawnPoint", "FreeCamera"}) {
+        if (manager.createTemplate(std::string(kind), std::string("kindCheck")) == nullptr) {
+            std::fprintf(stderr, "template kind %s cannot be made\n", kind);
+            std::abort();
+        }
+        manager.deleteAllAndRestartIds();
+    }
 }
 
 using korrin_fuzz::seenBefore;
@@ -106,8 +134,10 @@ using korrin_fuzz::seenBefore;
 inline void runSaveAndReadBack(const uint8_t* data, size_t size,
                                void (*registerMore)(IObjectTemplateManager&) = nullptr) {
     freshTemplateManager(registerMore);
-    runLines(std::string(reinterpret_cast<const char*>(data), size), MaxInputLines);
-    const std::string saved = saveAll();
+    runLines(std::string_view(reinterpret_cast<const char*>(data), size), MaxInputLines);
+    // A copy: saving again below reuses the text.
+    static std::string saved;
+    saved = saveAll();
     if (seenBefore(saved)) return;
     freshTemplateManager(registerMore);
     runLines(saved, INT_MAX);

@@ -81,34 +81,6 @@ bool HeightMap::checkFileSize(int byteCount, int* side, int* bits) {
     return true;
 }
 
-uint16_t* HeightMap::expandDataTo16Bit(unsigned char* high, unsigned char* low, int side) {
-    const size_t count = static_cast<size_t>(side) * static_cast<size_t>(side);
-    auto* samples = new (std::nothrow) uint16_t[count];
-    if (samples == nullptr) return nullptr;
-    if (low != nullptr)
-        for (size_t i = 0; i < count; ++i) samples[i] = static_cast<uint16_t>((high[i] << 8) | low[i]);
-    else
-        for (size_t i = 0; i < count; ++i) samples[i] = static_cast<uint16_t>(high[i] << 8);
-    delete[] high;
-    delete[] low;
-    return samples;
-}
-
-bool HeightMap::splitDataTo8Bit(unsigned char** high, unsigned char** low) const {
-    const size_t count = static_cast<size_t>(mSizeX) * static_cast<size_t>(mSizeZ);
-    std::unique_ptr<unsigned char[]> hi(new (std::nothrow) unsigned char[count]);
-    std::unique_ptr<unsigned char[]> lo(new (std::nothrow) unsigned char[count]);
-    if (!hi || !lo) return false;
-    const uint16_t* samples = mSamples.get();
-    for (size_t i = 0; i < count; ++i) {
-        hi[i] = static_cast<unsigned char>(samples[i] >> 8);
-        lo[i] = static_cast<unsigned char>(samples[i] & 0xFF);
-    }
-    *high = hi.release();
-    *low = lo.release();
-    return true;
-}
-
 bool HeightMap::load(const std::string& name) {
     const std::string mainName = name + ".raw";
     const std::string detailName = name + "_d.raw";
@@ -139,11 +111,8 @@ bool HeightMap::load(const std::string& name) {
     const size_t count = static_cast<size_t>(side) * static_cast<size_t>(side);
     std::unique_ptr<uint16_t[]> samples;
     if (bits == 16) {
-        // Two bytes per sample, low byte first.
         samples.reset(new (std::nothrow) uint16_t[count]);
-        if (samples)
-            for (size_t i = 0; i < count; ++i)
-                samples[i] = static_cast<uint16_t>(main[2 * i] | (main[2 * i + 1] << 8));
+        if (samples) decode16Bit(main.get(), samples.get(), count);
     } else {
         std::unique_ptr<unsigned char[]> detail;
         io::File detailFile;

@@ -55,6 +55,8 @@ public:
     static uint16_t* expandDataTo16Bit(unsigned char* high, unsigned char* low, int side);
     // Two new arrays with the high and the low byte of every sample; false (none made) without memory.
     bool splitDataTo8Bit(unsigned char** high, unsigned char** low) const;
+    // count samples from the 16-bit file form, two bytes each, low byte first.
+    static void decode16Bit(const unsigned char* bytes, uint16_t* samples, size_t count);
 
     bool intersectRayWithCell(int x, int z, const Vec3& start, const Vec3& dir, Vec3& hit) const;
     static bool intersectRayWithPlane(const Vec3& start, const Vec3& dir, Vec3& P, Vec3& Q, Vec3& R, Vec3& hit);

@@ -22,7 +22,6 @@ namespace vosk::zarn::geom {
 
 namespace {
 
-constexpr float kUnitEpsilon = 1.1920929e-7f;
 constexpr float kLargestTruncated = 1099511627776.0f;  // 2^40
 constexpr uint32_t kBitsUsed[16] = {0, 1, 2, 2, 3, 3, 3, 3, 4, 4, 4, 4, 4, 4, 4, 4};
 
@@ -32,14 +31,6 @@ uint32_t countBitsUsed(uint32_t n) {
     for (uint32_t shift = 28; shift > 0; shift -= 4)
         if (n >> shift) return shift + kBitsUsed[(n >> shift) & 0xF];
     return kBitsUsed[n & 0xF];
-}
-
-Vec3 normalise(const Vec3& v) {
-    const float s = v.x * v.x + v.y * v.y + v.z * v.z;
-    if (std::fabs(s - 1.0f) < kUnitEpsilon) return v;
-    if (std::fabs(s) < kUnitEpsilon) return Vec3(0.0f, 0.0f, 0.0f);
-    const float length = std::sqrt(s);
-    return Vec3(v.x / length, v.y / length, v.z / length);
 }
 
 int64_t truncateCoordinate(float t) {

@@ -3,6 +3,7 @@
 // samples (texture tiles with their lightmap shadow bits), cells of 16 x 16 samples (bounds for
 // the drawing side) and a material grid. Once built it installs itself as the global terrain and
 // answers height, normal, slope, material, water and segment queries.
+#include <cmath>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -51,8 +52,16 @@ constexpr bool isPowerOf2(uint32_t n) { return (n & (n - 1)) == 0; }
 uint32_t countBitsUsed(uint32_t n);
 
 // The engine's normalisation: a vector of squared length within 1.1920929e-7 of 1 is kept, one
-// shorter than that becomes (0, 0, 0), any other is divided by its length.
-Vec3 normalise(const Vec3& v);
+// shorter than that becomes (0, 0, 0), any other is divided by its length. (Inline: the terrains'
+// normal walks call it for every triangle.)
+inline Vec3 normalise(const Vec3& v) {
+    constexpr float kUnitEpsilon = 1.1920929e-7f;
+    const float s = v.x * v.x + v.y * v.y + v.z * v.z;
+    if (std::fabs(s - 1.0f) < kUnitEpsilon) return v;
+    if (std::fabs(s) < kUnitEpsilon) return Vec3(0.0f, 0.0f, 0.0f);
+    const float length = std::sqrt(s);
+    return Vec3(v.x / length, v.y / length, v.z / length);
+}
 
 // t truncated toward zero as a 64-bit integer; not a number gives 0 and values past ±2^40 give
 // ±2^40.

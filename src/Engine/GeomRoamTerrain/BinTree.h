@@ -72,12 +72,11 @@ public:
     BinTriPatch(const BinTriPatch&) = delete;
     BinTriPatch& operator=(const BinTriPatch&) = delete;
 
-    // Both variance trees over the patch's two roots; the full-precision variance of the right one.
+    // Both variance trees over the patch's two roots (nodes 1 to length - 1; node k's children are
+    // 2 k and 2 k + 1): each node holds the largest height error of it and its descendants / 256,
+    // a node's error being its hypotenuse's midpoint against the mean of the hypotenuse's ends. Returns
+    // the full-precision variance of the right root.
     int calcVarianceTree(int length);
-    // One node of the recursion (patch-local coordinates): the largest height error of the node and
-    // its descendants, stored in the tree as that error / 256.
-    int calcVariance(int16_t apexX, int16_t apexZ, int16_t leftX, int16_t leftZ, int16_t rightX, int16_t rightZ,
-                     int index, uint8_t* tree, int length);
     // Brings both variance trees up to date after the samples in the rectangle (patch-local grid
     // units, inclusive) changed, when they were up to date before: only the nodes whose triangle
     // reaches into the rectangle are computed again. The result equals calcVarianceTree's.

@@ -275,8 +275,8 @@ private:
     int initPatches();
     void freePatches();
     // The triangles of the cells [x0, x0 + cells) x [z0, z0 + cells) over a vertex grid of side
-    // cells + 1 whose first sample is (x0, z0).
-    static void cellTriangles(int64_t x0, int64_t z0, int32_t cells, std::vector<unsigned short>& indexes);
+    // cells + 1 whose first sample is (x0, z0): 6 cells x cells indexes written to six on.
+    static void cellTriangles(int64_t x0, int64_t z0, int32_t cells, unsigned short* six);
     void sampleGrid(int64_t x0, int64_t z0, int32_t side, std::vector<Vec3>& vertices) const;
     // The grid cell of a window position.
     size_t gridCell(int32_t column, int32_t row) const;
@@ -327,7 +327,7 @@ private:
     int32_t mEyeRow = 0;
     BinTriPatch* mCurrentPatch = nullptr;
     const uint8_t* mCurrentVariance = nullptr;
-    std::vector<Vertex> mVertices;  // sized at init; never grown during a frame
+    std::vector<Vertex> mVertices;  // sized by the first emission after init; never grown during a frame
     std::vector<uint32_t> mIndexes;
     uint32_t mVertexCount = 0;
     uint32_t mIndexCount = 0;  // triples

@@ -260,6 +260,14 @@ uint32_t RoamTerrain::emitVertex(uint16_t x, uint16_t z, float y) {
 }
 
 void RoamTerrain::emitVisiblePatches() {
+    // The arrays are made by the first emission after init: a terrain that is never drawn (the
+    // dedicated server's) needs none, and for the largest triangle target they take some 90 MB.
+    // The emission never holds more than one vertex per pool node and the window's corners, nor
+    // more triangles than pool nodes.
+    if (mVertices.empty() && mInitialised) {
+        mVertices.assign(size_t(mTriangleLimit) + 4 * size_t(mDynamicPatchCount), Vertex{});
+        mIndexes.assign(3 * size_t(mTriangleLimit), 0);
+    }
     mVertexCount = mIndexCount = mTriangleCount = 0;
     const auto s = uint16_t(mPatchSize - 1);
     for (int32_t k = 0; k < mVisibleCount; ++k) {

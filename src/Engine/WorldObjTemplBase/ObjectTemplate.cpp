@@ -1,5 +1,7 @@
 #include "Engine/WorldObjTemplBase/ObjectTemplate.h"
 
+#include <string_view>
+
 #include "Engine/Io/Stream.h"
 #include "Engine/WorldObjTemplBase/IObjectTemplateManager.h"
 #include "Engine/WorldObject/IObject.h"
@@ -48,8 +50,13 @@ bool ObjectTemplate::makeScript(io::IStream* stream) {
     const std::string& className = objectTemplateManager != nullptr
                                        ? objectTemplateManager->getClassNameFromTemplateClassID(getClassID())
                                        : unknownClass;
-    std::string text = "ObjectTemplate.create " + className + " " + mName + "\n";
-    if (!mNetworkableInfo.empty()) text += "ObjectTemplate.setNetworkableInfo " + mNetworkableInfo + "\n";
+    // The text is made in one piece of room, without a string for each part of it.
+    static constexpr std::string_view create = "ObjectTemplate.create ";
+    static constexpr std::string_view networkable = "ObjectTemplate.setNetworkableInfo ";
+    std::string text;
+    text.reserve(create.size() + className.size() + mName.size() + networkable.size() + mNetworkableInfo.size() + 200);
+    text.append(create).append(className).append(1, ' ').append(mName).append(1, '\n');
+    if (!mNetworkableInfo.empty()) text.append(networkable).append(mNetworkableInfo).append(1, '\n');
     static const struct {
         uint32_t flag;
         const char* line;
@@ -65,7 +72,7 @@ bool ObjectTemplate::makeScript(io::IStream* stream) {
     return writeScriptText(stream, text);
 }
 
-bool writeScriptText(io::IStream* stream, const std::string& text) {
+bool writeScriptText(io::IStream* stream, std::string_view text) {
     if (text.empty()) return true;
     if (stream == nullptr) return false;
     const auto length = static_cast<uint32_t>(text.size());

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <string_view>
 
 #include "Engine/Io/IConsoleSaveable.h"
 #include "Engine/WorldObjTemplBase/IObjectTemplate.h"
@@ -71,6 +72,6 @@ private:
 
 // Writes a template's script text in one write; true when the stream took every byte (an empty
 // text needs no stream).
-bool writeScriptText(io::IStream* stream, const std::string& text);
+bool writeScriptText(io::IStream* stream, std::string_view text);
 
 }  // namespace vosk::zarn::world

@@ -232,7 +232,11 @@ bool SimpleObjectTemplate::makeScript(io::IStream* stream) { return makeSimpleOb
 bool SimpleObjectTemplate::makeSimpleObjectScript(io::IStream* stream) {
     if (!ObjectTemplate::makeScript(stream)) return false;
     if (!SimpleSoundTemplate::makeScript(stream, getName())) return false;
-    std::ostringstream out;
+    // The text stream is kept from template to template (making one costs more than most
+    // templates' lines) and starts empty each time; nothing below changes its format.
+    thread_local std::ostringstream out;
+    out.str(std::string());
+    out.clear();
     if (!mGeometry.empty()) out << "ObjectTemplate.geometry " << mGeometry << "\n";
     if (getHasMobilePhysics()) out << "ObjectTemplate.hasMobilePhysics 1\n";
     if (mDrag > 0.0f) {
@@ -280,7 +284,7 @@ bool SimpleObjectTemplate::makeSimpleObjectScript(io::IStream* stream) {
     if (mExplosionForce != 150.0f) out << "ObjectTemplate.explosionForce " << mExplosionForce << "\n";
     if (mExplosionForceMod != 1.0f) out << "ObjectTemplate.explosionForceMod " << mExplosionForceMod << "\n";
     if (mExplosionForceMax != 300.0f) out << "ObjectTemplate.explosionForceMax " << mExplosionForceMax << "\n";
-    return writeScriptText(stream, out.str());
+    return writeScriptText(stream, out.view());
 }
 
 }  // namespace vosk::zarn::world

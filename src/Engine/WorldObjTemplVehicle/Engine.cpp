@@ -21,16 +21,26 @@ static_assert(sizeof(PhysicsEngine) <= PhysicsNodeBlockSize, "an engine node mus
 static_assert(sizeof(Engine) <= WorldObjectBlockSize, "an engine must fit the world object pool");
 
 
-std::ostream& operator<<(std::ostream& out, EngineType type) {
+namespace {
+
+// The constant naming the kind; null for a value that is not one of the kinds, after a warning.
+const char* engineTypeName(EngineType type) {
     switch (type) {
-    case ETPlane: return out << "c_ETPlane";
-    case ETCar: return out << "c_ETCar";
-    case ETTank: return out << "c_ETTank";
-    case ETShip: return out << "c_ETShip";
-    case ETRocket: return out << "c_ETRocket";
-    case ETTorpedo: return out << "c_ETTorpedo";
+    case ETPlane: return "c_ETPlane";
+    case ETCar: return "c_ETCar";
+    case ETTank: return "c_ETTank";
+    case ETShip: return "c_ETShip";
+    case ETRocket: return "c_ETRocket";
+    case ETTorpedo: return "c_ETTorpedo";
     }
     streamWarning() << "Error: Unknown EngineType";
+    return nullptr;
+}
+
+}  // namespace
+
+std::ostream& operator<<(std::ostream& out, EngineType type) {
+    if (const char* name = engineTypeName(type)) out << name;
     return out;
 }
 
@@ -109,9 +119,8 @@ float EngineTemplate::curveAt(const OverTimeDistribution& curve, float t) {
 
 bool EngineTemplate::makeScript(io::IStream* stream) {
     ScriptLines own;
-    std::ostringstream type;
-    type << static_cast<EngineType>(mEngineType);
-    own.text("ObjectTemplate.setEngineType " + type.str());
+    const char* type = engineTypeName(static_cast<EngineType>(mEngineType));
+    own.line("ObjectTemplate.setEngineType ", type != nullptr ? type : "");
     own.line("ObjectTemplate.setTorque ", mTorque);
     own.line("ObjectTemplate.setDifferential ", mDifferential);
     if (mNumberOfGears != 1) own.line("ObjectTemplate.setNumberOfGears ", mNumberOfGears);

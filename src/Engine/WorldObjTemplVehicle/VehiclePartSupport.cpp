@@ -1,6 +1,8 @@
 #include "Engine/WorldObjTemplVehicle/VehiclePartSupport.h"
 
 #include <cmath>
+#include <memory>
+#include <vector>
 
 #include "Engine/Core/Debug.h"
 #include "Engine/Geom/TerrainBase.h"
@@ -72,16 +74,56 @@ ScriptLines& ScriptLines::text(const std::string& line) {
     return *this;
 }
 
+ScriptLines& ScriptLines::line(const char* command, const char* word) {
+    mText += command;
+    mText += word;
+    mText += '\n';
+    return *this;
+}
+
+namespace {
+
+// The buffer a part's lines are gathered in before they go to the stream. The buffers are kept
+// from part to part, so that saving a part allocates nothing once they have grown: one for each
+// part being written at once on the thread (a base that wrote a part would nest another).
+class PartBuffer {
+public:
+    PartBuffer() {
+        Pool& pool = sPool;
+        if (pool.depth == pool.buffers.size()) pool.buffers.emplace_back(new io::MemStream());
+        mBuffer = pool.buffers[pool.depth++].get();
+        mBuffer->clear();
+    }
+    ~PartBuffer() { --sPool.depth; }
+    PartBuffer(const PartBuffer&) = delete;
+    PartBuffer& operator=(const PartBuffer&) = delete;
+    io::MemStream* get() const { return mBuffer; }
+
+private:
+    struct Release {
+        void operator()(io::MemStream* buffer) const { buffer->release(); }
+    };
+    struct Pool {
+        std::vector<std::unique_ptr<io::MemStream, Release>> buffers;
+        size_t depth = 0;
+    };
+    static thread_local Pool sPool;
+    io::MemStream* mBuffer;
+};
+thread_local PartBuffer::Pool PartBuffer::sPool;
+
+}  // namespace
+
 bool writePartScript(io::IStream* stream, const std::function<bool(io::IStream*)>& base, const ScriptLines& own) {
     // The part's own lines follow the base's in the buffer, which then goes to the stream whole.
-    auto* buffer = new io::MemStream();
+    const PartBuffer part;
+    io::MemStream* buffer = part.get();
     const std::string& ownText = own.str();
     const bool written = base(static_cast<io::IMemStream*>(buffer)) &&
                          (ownText.empty() || buffer->write(ownText.data(), static_cast<uint32_t>(ownText.size())) == ownText.size());
     bool complete = written;
     if (written && buffer->getSize() > 0)
         complete = stream != nullptr && stream->write(buffer->getPtr(), buffer->getSize()) == buffer->getSize();
-    buffer->release();
     return complete;
 }
 

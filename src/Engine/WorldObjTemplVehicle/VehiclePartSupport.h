@@ -64,10 +64,14 @@ inline constexpr TemplateMessage MessageDestroyed = 20;
 // such numbers joined by "/".
 class ScriptLines {
 public:
+    // Room for the lines of a part, so that they are written without growing the text.
+    ScriptLines() { mText.reserve(384); }
     ScriptLines& line(const char* command, float value);
     ScriptLines& line(const char* command, int value);
     ScriptLines& line(const char* command, const Vec3& value);
     ScriptLines& text(const std::string& line);
+    // The command followed by the word.
+    ScriptLines& line(const char* command, const char* word);
     const std::string& str() const { return mText; }
 
 private:

@@ -6,9 +6,13 @@ namespace vosk::zarn {
 
 namespace {
 
-// Reads up to `count` components; one that cannot be read (and every one after it) is 0.
+// Reads up to `count` components; one that cannot be read (and every one after it) is 0. The
+// stream is kept from text to text (making one costs more than reading a vector) and starts each
+// text as a new one would.
 void readComponents(const std::string& text, float* out, int count) {
-    std::istringstream in(text);
+    thread_local std::istringstream in;
+    in.clear();
+    in.str(text);
     for (int i = 0; i < count; ++i) out[i] = 0.0f;
     for (int i = 0; i < count; ++i) {
         if (i > 0) {

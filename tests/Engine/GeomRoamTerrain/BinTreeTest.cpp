@@ -205,6 +205,72 @@ TEST_F(BinTreeTest, VarianceTreesEqualThePlainRecursionOverTheMap) {
         EXPECT_EQ(left, expectLeft);
         EXPECT_EQ(right, expectRight);
     }
+    // Other patch sides, down to none and below (corners at negative coordinates, midpoints
+    // halved toward zero), on and across the map's end, deep enough for midpoints between
+    // neighbouring samples.
+    for (const int patchSize : {9, 7, 2, 1, 0, -5}) {
+        Base::mPatchSize = patchSize;
+        const int side = patchSize - 1;
+        for (const int origin : {40, 126, 3})
+            for (const int length : {256, 37}) {
+                SCOPED_TRACE(testing::Message() << "patch size " << patchSize << ", origin " << origin
+                                                << ", length " << length);
+                BinTriPatch p;
+                p.originX = origin;
+                p.originZ = 130 - origin;
+                std::vector<uint8_t> left(size_t(length), 0xEE), right(size_t(length), 0xEE),
+                    expectLeft(size_t(length), 0xEE), expectRight(size_t(length), 0xEE);
+                p.leftVariance = left.data();
+                p.rightVariance = right.data();
+                const int variance = p.calcVarianceTree(length);
+                referenceVariance(p.originX, p.originZ, 0, 0, 0, side, side, 0, 1, expectLeft);
+                EXPECT_EQ(variance,
+                          referenceVariance(p.originX, p.originZ, side, side, side, 0, 0, side, 1, expectRight));
+                EXPECT_EQ(left, expectLeft);
+                EXPECT_EQ(right, expectRight);
+            }
+    }
+    Base::mPatchSize = 65;
+}
+
+// A map that is not read through its rows (it has none) is read through getHeight, wrapped as it
+// wraps, here not at all, and with heights past 16 bits: the trees still equal the plain
+// recursion's, for patches on, across and off the map and for lengths that leave a node with one
+// child.
+TEST_F(BinTreeTest, VarianceTreesOverAMapWithoutRowsEqualThePlainRecursion) {
+    class RowlessMap final : public geom::IHeightMap, public vosk::zarn::RefCounted {
+    public:
+        VOSK_IMPLEMENT_REFCOUNT
+        IBase* queryInterface(uint32_t) const override { return nullptr; }
+        void clear() override {}
+        bool intersectRay(const Vec3&, const Vec3&, const Vec3&, Vec3&) const override { return false; }
+        int32_t getSizeX() const override { return 100; }
+        int32_t getSizeZ() const override { return 100; }
+        int getHeight(int x, int z) const override { return (x * 7919 + z * 104729) % 70001 + 3 * z - x; }
+        const uint16_t* getDataPtr() const override { return nullptr; }
+    };
+    RowlessMap rowless;
+    geom::IHeightMap* const loaded = geom::heightMap;
+    geom::heightMap = &rowless;
+    const int s = Base::mPatchSize - 1;
+    for (const auto& origin : {std::pair{0, 0}, std::pair{64, 36}, std::pair{-64, 100}, std::pair{-5, -70}})
+        for (const int length : {4096, 4095, 1023, 6, 2}) {
+            SCOPED_TRACE(testing::Message() << "origin " << origin.first << "," << origin.second << ", length "
+                                            << length);
+            BinTriPatch p;
+            p.originX = origin.first;
+            p.originZ = origin.second;
+            std::vector<uint8_t> left(size_t(length), 0xEE), right(size_t(length), 0xEE),
+                expectLeft(size_t(length), 0xEE), expectRight(size_t(length), 0xEE);
+            p.leftVariance = left.data();
+            p.rightVariance = right.data();
+            const int variance = p.calcVarianceTree(length);
+            referenceVariance(p.originX, p.originZ, 0, 0, 0, s, s, 0, 1, expectLeft);
+            EXPECT_EQ(variance, referenceVariance(p.originX, p.originZ, s, s, s, 0, 0, s, 1, expectRight));
+            EXPECT_EQ(left, expectLeft);
+            EXPECT_EQ(right, expectRight);
+        }
+    geom::heightMap = loaded;
 }
 
 // The water state and the box come from the patch's lowest and highest samples: the same as

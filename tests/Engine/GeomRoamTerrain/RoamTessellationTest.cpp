@@ -307,6 +307,27 @@ TEST_F(RoamTessellationTest, TheTriangleCountSettlesNearTheTarget) {
     EXPECT_EQ(Base::mError, 0);
 }
 
+// A terrain that is never drawn holds no emission arrays; the first emission after each build
+// makes them, as large as the pool and the window's corners can fill.
+TEST_F(RoamTessellationTest, TheEmissionArraysAreMadeByTheFirstEmission) {
+    RoamTerrain* terrain = hills(256, 50);
+    ASSERT_NE(terrain, nullptr);
+    for (int build = 0; build < 2; ++build) {
+        SCOPED_TRACE(build);
+        EXPECT_TRUE(terrain->getVertices().empty());
+        EXPECT_TRUE(terrain->getIndexes().empty());
+        terrain->setViewMatrix(camera(1000.0f, 30.0f, 900.0f));
+        terrain->triangulate();
+        terrain->emitVisiblePatches();
+        const auto limit = size_t(terrain->getTriangleLimit());
+        EXPECT_EQ(limit, 1000u);
+        EXPECT_EQ(terrain->getVertices().size(), limit + 4 * size_t(terrain->getDynamicPatchCount()));
+        EXPECT_EQ(terrain->getIndexes().size(), 3 * limit);
+        EXPECT_GT(terrain->getTriangleCount(), 0u);
+        ASSERT_TRUE(terrain->init());
+    }
+}
+
 TEST_F(RoamTessellationTest, AnExhaustedPoolEndsTheFrameSplits) {
     RoamTerrain* terrain = hills(1024, 8);  // a pool of 160 nodes
     ASSERT_NE(terrain, nullptr);
