@@ -223,18 +223,15 @@ function(korrin_test_uses_file test macro target)
     ${macro}="$<PATH:RELATIVE_PATH,$<TARGET_FILE:${target}>,${PROJECT_BINARY_DIR}>")
 endfunction()
 
-# korrin_bench(<target> SOURCES ... [DEPS ...])
-# The instrumented builds only check that the benchmarks build (their figures come from a release
-# build): there their own code is compiled without optimisation, sanitizers or debug information (the
-# libraries they link keep theirs).
+# korrin_bench(<target> SOURCES ... [DEPS ...]): a benchmark, its own code compiled with
+# KORRIN_BENCH_OPTIONS.
 function(korrin_bench name)
   cmake_parse_arguments(A "" "" "SOURCES;DEPS" ${ARGN})
   add_executable(${name} ${A_SOURCES})
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/src)
   target_link_libraries(${name} PRIVATE ${A_DEPS} benchmark::benchmark)
-  if(KORRIN_SANITIZE OR KORRIN_TSAN)
-    target_compile_options(${name} PRIVATE -O0 -g0 -fno-sanitize=all)
-  endif()
+  target_compile_options(${name} PRIVATE ${KORRIN_BENCH_OPTIONS})
+  korrin_reuse_pch(${name} korrin_bench_pch)
   korrin_unity(${name})
 endfunction()
 
@@ -308,6 +305,23 @@ function(korrin_fuzz_precompiled_headers)
   target_include_directories(korrin_fuzz_pch PRIVATE ${PROJECT_SOURCE_DIR}/src)
   target_compile_options(korrin_fuzz_pch PRIVATE ${KORRIN_LIBRARY_OPTIONS})
   target_precompile_headers(korrin_fuzz_pch PRIVATE ${KORRIN_PCH_HEADERS})
+endfunction()
+
+# The benchmarks' precompiled header (KORRIN_PCH): the standard headers and Google Benchmark's,
+# which take most of a benchmark's compile time in the instrumented builds, where the benchmarks'
+# own code is not optimised.
+function(korrin_bench_precompiled_headers)
+  if(NOT KORRIN_PCH)
+    return()
+  endif()
+  file(CONFIGURE OUTPUT ${PROJECT_BINARY_DIR}/korrin_bench_pch.cpp
+       CONTENT "// Carries the benchmarks' precompiled header.\nint main() { return 0; }\n")
+  add_executable(korrin_bench_pch EXCLUDE_FROM_ALL ${PROJECT_BINARY_DIR}/korrin_bench_pch.cpp)
+  target_include_directories(korrin_bench_pch PRIVATE ${PROJECT_SOURCE_DIR}/src)
+  target_link_libraries(korrin_bench_pch PRIVATE benchmark::benchmark)
+  target_compile_options(korrin_bench_pch PRIVATE ${KORRIN_BENCH_OPTIONS})
+  target_precompile_headers(korrin_bench_pch PRIVATE ${KORRIN_PCH_HEADERS}
+    <benchmark/benchmark.h> <chrono> <cmath> <filesystem> <fstream> <random>)
 endfunction()
 
 # Makes <target> use the precompiled header of <carrier>.
