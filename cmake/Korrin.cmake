@@ -110,16 +110,15 @@ endfunction()
 # leave process-wide state): each is registered as its own CTest test <target>/<Suite.Case>, and
 # the parts leave them out. EACH_CASE_ALONE registers every case as its own CTest test instead, for
 # programs whose cases need a fresh process each; with it, SHARED_SUITES names the suites whose cases
-# can share processes after all, and those run in parts as above. LABELS become CTest labels; a program whose tests
-# run threads carries the label "threads", and only such programs are built and run by the
-# ThreadSanitizer build (KORRIN_TSAN). CTest starts tests of a higher COST first: programs whose
-# cases run the server for many seconds get one, so that a fresh build's run does not end on them.
-# Every test takes one slot of the resource "cpus" (RESOURCE_GROUPS; only counted when ctest is given
-# a resource file, as tools/test.sh does with one slot per processor and a few more tests at once than
-# processors). WAITING_CASES (with EACH_CASE_ALONE or among the ALONE_CASES) names cases that spend
-# most of their time waiting for a time-out of the program they test: they take a slot of the
-# resource "waits" instead (four of them run beside the processors' work, never more, so that they do
-# not crowd it out) and start first. WAITING: the parts of a program whose cases mostly wait (on
+# can share processes after all, and those run in parts as above. LABELS become CTest labels; a
+# program whose tests run threads carries the label "threads", and only such programs are built and
+# run by the ThreadSanitizer build (KORRIN_TSAN). CTest starts tests of a higher COST first: programs
+# whose cases run the server for many seconds get one, so that a fresh build's run does not end on
+# them. Every test takes one slot of the resource "cpus" (RESOURCE_GROUPS; only counted when ctest
+# is given a resource file, as tools/test.sh does with two slots per processor). WAITING_CASES (with
+# EACH_CASE_ALONE or among the ALONE_CASES) names cases that spend most of their time waiting for a
+# time-out of the program they test: they take a slot of the resource "waits" instead (four of them
+# run beside the processors' work, never more, so that they do not crowd it out) and start first. WAITING: the parts of a program whose cases mostly wait (on
 # loopback traffic paced by the clock) take a "waits" slot too.
 set(KORRIN_TEST_SHARDS 4 CACHE STRING "Parts each test program is run in by CTest")
 function(korrin_test name)
@@ -163,18 +162,34 @@ function(korrin_test name)
       string(SUBSTRING "${shared}" 1 -1 shared)
       set(discover_filter "-${shared}")
     endif()
+    # An empty value would be lost on the way to the discovered cases and shift the properties after
+    # it: the labels are named only when there are some.
+    set(labels "")
+    if(A_LABELS)
+      set(labels LABELS "${A_LABELS}")
+    endif()
     gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 TEST_FILTER "${discover_filter}"
-      WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR} PROPERTIES TIMEOUT 300 COST ${A_COST} LABELS "${A_LABELS}"
-      RESOURCE_GROUPS cpus:1)
+      WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR} PROPERTIES TIMEOUT 300 COST ${A_COST} ${labels}
+      TEST_LIST ${name}_cases)
     if(shared)
       korrin_test_parts(${name} "${A_COST}" "${A_LABELS}" cpus "GTEST_FILTER=${shared}")
     endif()
-    if(A_WAITING_CASES)
-      # Read by ctest after the cases were discovered.
-      set(waiting ${CMAKE_CURRENT_BINARY_DIR}/${name}_waiting.cmake)
-      file(WRITE ${waiting} "set_tests_properties(${A_WAITING_CASES} PROPERTIES RESOURCE_GROUPS waits:1 COST 1000)\n")
-      set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${waiting})
-    endif()
+    # Read by ctest after the cases were discovered: each case takes a slot of "cpus", or of "waits"
+    # when it is one of the WAITING_CASES (ctest adds every RESOURCE_GROUPS given to a test to the
+    # ones it has, so each case is given one only).
+    set(slots ${CMAKE_CURRENT_BINARY_DIR}/${name}_slots.cmake)
+    set(waiting_list "${A_WAITING_CASES}")
+    file(WRITE ${slots}
+      "set(waiting \"${waiting_list}\")\n"
+      "foreach(case IN LISTS ${name}_cases)\n"
+      "  list(FIND waiting \"\${case}\" at)\n"
+      "  if(at GREATER -1)\n"
+      "    set_tests_properties(\"\${case}\" PROPERTIES RESOURCE_GROUPS waits:1 COST 1000)\n"
+      "  else()\n"
+      "    set_tests_properties(\"\${case}\" PROPERTIES RESOURCE_GROUPS cpus:1)\n"
+      "  endif()\n"
+      "endforeach()\n")
+    set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${slots})
     return()
   endif()
   set(filter "")
