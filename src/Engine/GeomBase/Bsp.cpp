@@ -636,40 +636,50 @@ void Bsp::splitLeaf(BspNode& node, int depth, const std::vector<CollisionVertex>
         const float along = step[axis];
         float at = point[axis], bestAt = at;
         uint32_t lastFront = ~0u, lastBack = ~0u;
-        // Sorted, the counts stay as they are while the point has not passed the smallest key of
-        // either list that was not below it when they were counted (NaN: not counted yet).
-        float sameCountsUpTo = std::numeric_limits<float>::quiet_NaN();
-        for (;; ++candidate) {
-            const bool ordered = candidate > kCandidatesBeforeSorting;
-            if (candidate == kCandidatesBeforeSorting + 1) {
-                scratch.lowest.assign(scratch.faceLowest.begin(), scratch.faceLowest.end());
-                scratch.highest.assign(scratch.faceHighest.begin(), scratch.faceHighest.end());
-                std::sort(scratch.lowest.begin(), scratch.lowest.end());
-                std::sort(scratch.highest.begin(), scratch.highest.end());
+        const auto record = [&](uint32_t front, uint32_t back) {
+            if (front == lastFront && back == lastBack) return;
+            lastFront = front;
+            lastBack = back;
+            if (evener(front)) bestAt = at;
+            if (evener(back)) bestAt = at;
+        };
+        // Moves to the next candidate; false where the walk ends instead.
+        const auto advance = [&]() {
+            const float next = at + along;
+            if (next == at || !std::isfinite(next)) return false;
+            at = next;
+            return !(at > end[axis] || othersPastEnd);
+        };
+        // The first candidates over the keys as they are.
+        bool walking = true;
+        for (; candidate <= kCandidatesBeforeSorting; ++candidate) {
+            record(node.faceCount - countBelowUnsorted(scratch.faceHighest, at),
+                   countBelowUnsorted(scratch.faceLowest, at));
+            if (candidate == lastCandidate || !advance()) {
+                walking = false;
+                break;
             }
-            if (!ordered || !(at <= sameCountsUpTo)) {
-                const uint32_t front = node.faceCount - (ordered ? countBelow(scratch.highest, at)
-                                                                 : countBelowUnsorted(scratch.faceHighest, at));
-                const uint32_t back =
-                    ordered ? countBelow(scratch.lowest, at) : countBelowUnsorted(scratch.faceLowest, at);
-                if (ordered) {
+        }
+        if (walking) {
+            scratch.lowest.assign(scratch.faceLowest.begin(), scratch.faceLowest.end());
+            scratch.highest.assign(scratch.faceHighest.begin(), scratch.faceHighest.end());
+            std::sort(scratch.lowest.begin(), scratch.lowest.end());
+            std::sort(scratch.highest.begin(), scratch.highest.end());
+            // Sorted, the counts stay as they are while the point has not passed the smallest key
+            // of either list that was not below it when they were counted (NaN: not counted yet).
+            float sameCountsUpTo = std::numeric_limits<float>::quiet_NaN();
+            for (;; ++candidate) {
+                if (!(at <= sameCountsUpTo)) {
+                    const uint32_t front = node.faceCount - countBelow(scratch.highest, at);
+                    const uint32_t back = countBelow(scratch.lowest, at);
                     const uint32_t allBehind = node.faceCount - front;
                     constexpr float never = std::numeric_limits<float>::infinity();
                     sameCountsUpTo = std::min(back < node.faceCount ? scratch.lowest[back] : never,
                                               allBehind < node.faceCount ? scratch.highest[allBehind] : never);
+                    record(front, back);
                 }
-                if (front != lastFront || back != lastBack) {
-                    lastFront = front;
-                    lastBack = back;
-                    if (evener(front)) bestAt = at;
-                    if (evener(back)) bestAt = at;
-                }
+                if (candidate == lastCandidate || !advance()) break;
             }
-            if (candidate == lastCandidate) break;
-            const float next = at + along;
-            if (next == at || !std::isfinite(next)) break;
-            at = next;
-            if (at > end[axis] || othersPastEnd) break;
         }
         bestPoint[axis] = bestAt;
     }

@@ -8,18 +8,27 @@ std::vector<Vec3> bspSplitSchedule(const Vec3& extent) {
     const Vec3 alongX(1, 0, 0), alongY(0, 1, 0), alongZ(0, 0, 1);
     std::vector<Vec3> passes;
     passes.reserve(size_t(Bsp::kMaxDepth) + 3);  // a round may pass the bound by up to three before the cut
-    passes.insert(passes.end(), {alongY, alongY});
-    if (extent.y > 100.0f) passes.insert(passes.end(), {alongY, alongY});
-    for (int i = 0; i < 3; ++i) passes.insert(passes.end(), {alongZ, alongX});
+    passes.push_back(alongY);
+    passes.push_back(alongY);
+    if (extent.y > 100.0f) {
+        passes.push_back(alongY);
+        passes.push_back(alongY);
+    }
+    for (int i = 0; i < 3; ++i) {
+        passes.push_back(alongZ);
+        passes.push_back(alongX);
+    }
     Vec3 rest = extent;
     while (passes.size() < size_t(Bsp::kMaxDepth)) {
         bool more = false;
         if (rest.z > 100.0f) {
-            passes.insert(passes.end(), {alongZ, alongZ});
+            passes.push_back(alongZ);
+            passes.push_back(alongZ);
             more = true;
         }
         if (rest.x > 100.0f) {
-            passes.insert(passes.end(), {alongX, alongX});
+            passes.push_back(alongX);
+            passes.push_back(alongX);
             more = true;
         }
         if (!more) break;

@@ -105,7 +105,9 @@ bool readElements(IStream* stream, uint32_t count, std::vector<T>& values) {
         const uint32_t want = std::min(perChunk, count - first) * Element::size;
         const uint32_t got = stream->read(chunk, want);
         const uint32_t n = got / Element::size;
-        for (uint32_t i = 0; i < n; ++i) Element::decode(chunk + i * Element::size, values.emplace_back());
+        const size_t at = values.size();
+        values.resize(at + n);
+        for (uint32_t i = 0; i < n; ++i) Element::decode(chunk + i * Element::size, values[at + i]);
         if (got != want) {
             reportShortTransfer(__LINE__, "bytesRead == size*sizeof(T)");
             return false;
