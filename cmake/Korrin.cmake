@@ -292,51 +292,46 @@ function(korrin_test_support)
 endfunction()
 
 function(korrin_test_precompiled_headers)
-  if(NOT KORRIN_PCH)
-    return()
-  endif()
-  # A program, so that its header is compiled as position-independent executable code like theirs.
-  file(CONFIGURE OUTPUT ${PROJECT_BINARY_DIR}/korrin_test_pch.cpp
-       CONTENT "// Carries the tests' precompiled header.\nint main() { return 0; }\n")
-  add_executable(korrin_test_pch EXCLUDE_FROM_ALL ${PROJECT_BINARY_DIR}/korrin_test_pch.cpp)
-  target_include_directories(korrin_test_pch PRIVATE ${PROJECT_SOURCE_DIR}/src ${PROJECT_SOURCE_DIR}/tests)
-  target_link_libraries(korrin_test_pch PRIVATE GTest::gtest GTest::gmock)
-  target_compile_definitions(korrin_test_pch PRIVATE ${KORRIN_TEST_DEFINITIONS})
-  target_compile_options(korrin_test_pch PRIVATE ${KORRIN_TEST_OPTIONS})
-  target_precompile_headers(korrin_test_pch PRIVATE ${KORRIN_PCH_HEADERS}
-    <gtest/gtest.h> <gmock/gmock.h> <filesystem> <fstream> <thread>)
+  korrin_pch_carrier(korrin_test_pch "tests'" INCLUDES ${PROJECT_SOURCE_DIR}/src ${PROJECT_SOURCE_DIR}/tests
+    LINK GTest::gtest GTest::gmock DEFINITIONS ${KORRIN_TEST_DEFINITIONS} OPTIONS ${KORRIN_TEST_OPTIONS}
+    HEADERS ${KORRIN_PCH_HEADERS} <gtest/gtest.h> <gmock/gmock.h> <filesystem> <fstream> <thread>)
 endfunction()
 
 # The fuzz targets' precompiled header (KORRIN_PCH): the standard headers, compiled once with the
 # fuzz targets' flags. A fuzz target is one small source whose compile time is nearly all parsing of
 # headers.
 function(korrin_fuzz_precompiled_headers)
-  if(NOT KORRIN_PCH)
-    return()
-  endif()
-  file(CONFIGURE OUTPUT ${PROJECT_BINARY_DIR}/korrin_fuzz_pch.cpp
-       CONTENT "// Carries the fuzz targets' precompiled header.\nint main() { return 0; }\n")
-  add_executable(korrin_fuzz_pch EXCLUDE_FROM_ALL ${PROJECT_BINARY_DIR}/korrin_fuzz_pch.cpp)
-  target_include_directories(korrin_fuzz_pch PRIVATE ${PROJECT_SOURCE_DIR}/src)
-  target_compile_options(korrin_fuzz_pch PRIVATE ${KORRIN_LIBRARY_OPTIONS})
-  target_precompile_headers(korrin_fuzz_pch PRIVATE ${KORRIN_PCH_HEADERS})
+  korrin_pch_carrier(korrin_fuzz_pch "fuzz targets'" INCLUDES ${PROJECT_SOURCE_DIR}/src
+    OPTIONS ${KORRIN_LIBRARY_OPTIONS} HEADERS ${KORRIN_PCH_HEADERS})
 endfunction()
 
 # The benchmarks' precompiled header (KORRIN_PCH): the standard headers and Google Benchmark's,
 # which take most of a benchmark's compile time in the instrumented builds, where the benchmarks'
 # own code is not optimised.
 function(korrin_bench_precompiled_headers)
+  korrin_pch_carrier(korrin_bench_pch "benchmarks'" INCLUDES ${PROJECT_SOURCE_DIR}/src
+    LINK benchmark::benchmark OPTIONS ${KORRIN_BENCH_OPTIONS}
+    HEADERS ${KORRIN_PCH_HEADERS} <benchmark/benchmark.h> <chrono> <cmath> <filesystem> <fstream> <random>)
+endfunction()
+
+# korrin_pch_carrier(<carrier> <whose> [INCLUDES ...] [LINK ...] [DEFINITIONS ...] [OPTIONS ...]
+#                    [HEADERS ...]): with KORRIN_PCH, the program <carrier> that holds the precompiled
+# HEADERS which other programs take over with korrin_reuse_pch; a program, so that its header is
+# compiled as position-independent executable code like theirs, with their include folders,
+# definitions and options.
+function(korrin_pch_carrier carrier whose)
   if(NOT KORRIN_PCH)
     return()
   endif()
-  file(CONFIGURE OUTPUT ${PROJECT_BINARY_DIR}/korrin_bench_pch.cpp
-       CONTENT "// Carries the benchmarks' precompiled header.\nint main() { return 0; }\n")
-  add_executable(korrin_bench_pch EXCLUDE_FROM_ALL ${PROJECT_BINARY_DIR}/korrin_bench_pch.cpp)
-  target_include_directories(korrin_bench_pch PRIVATE ${PROJECT_SOURCE_DIR}/src)
-  target_link_libraries(korrin_bench_pch PRIVATE benchmark::benchmark)
-  target_compile_options(korrin_bench_pch PRIVATE ${KORRIN_BENCH_OPTIONS})
-  target_precompile_headers(korrin_bench_pch PRIVATE ${KORRIN_PCH_HEADERS}
-    <benchmark/benchmark.h> <chrono> <cmath> <filesystem> <fstream> <random>)
+  cmake_parse_arguments(A "" "" "INCLUDES;LINK;DEFINITIONS;OPTIONS;HEADERS" ${ARGN})
+  file(CONFIGURE OUTPUT ${PROJECT_BINARY_DIR}/${carrier}.cpp
+       CONTENT "// Carries the ${whose} precompiled header.\nint main() { return 0; }\n")
+  add_executable(${carrier} EXCLUDE_FROM_ALL ${PROJECT_BINARY_DIR}/${carrier}.cpp)
+  target_include_directories(${carrier} PRIVATE ${A_INCLUDES})
+  target_link_libraries(${carrier} PRIVATE ${A_LINK})
+  target_compile_definitions(${carrier} PRIVATE ${A_DEFINITIONS})
+  target_compile_options(${carrier} PRIVATE ${A_OPTIONS})
+  target_precompile_headers(${carrier} PRIVATE ${A_HEADERS})
 endfunction()
 
 # Makes <target> use the precompiled header of <carrier>.

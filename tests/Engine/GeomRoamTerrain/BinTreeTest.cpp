@@ -173,6 +173,23 @@ int referenceVariance(int originX, int originZ, int apexX, int apexZ, int leftX,
     return v;
 }
 
+// Builds a patch's two trees of `length` nodes at the origin and compares them, and the root
+// variance returned, with the plain recursion's for a patch of side `side`.
+void expectTheTreesOfThePlainRecursion(int originX, int originZ, int length, int side) {
+    BinTriPatch p;
+    p.originX = originX;
+    p.originZ = originZ;
+    std::vector<uint8_t> left(size_t(length), 0xEE), right(size_t(length), 0xEE), expectLeft(size_t(length), 0xEE),
+        expectRight(size_t(length), 0xEE);
+    p.leftVariance = left.data();
+    p.rightVariance = right.data();
+    const int variance = p.calcVarianceTree(length);
+    referenceVariance(originX, originZ, 0, 0, 0, side, side, 0, 1, expectLeft);
+    EXPECT_EQ(variance, referenceVariance(originX, originZ, side, side, side, 0, 0, side, 1, expectRight));
+    EXPECT_EQ(left, expectLeft);
+    EXPECT_EQ(right, expectRight);
+}
+
 // Every patch's trees, the last column's and row's too (they wrap onto the map's first samples),
 // equal the plain recursion's, and so do trees of lengths that leave a node with one child.
 TEST_F(BinTreeTest, VarianceTreesEqualThePlainRecursionOverTheMap) {
@@ -193,17 +210,7 @@ TEST_F(BinTreeTest, VarianceTreesEqualThePlainRecursionOverTheMap) {
         }
     for (const int odd : {2, 3, 5, 6, 7, 1023, 4095}) {
         SCOPED_TRACE(odd);
-        BinTriPatch p;
-        p.originX = p.originZ = 64;
-        std::vector<uint8_t> left(size_t(odd), 0xEE), right(size_t(odd), 0xEE), expectLeft(size_t(odd), 0xEE),
-            expectRight(size_t(odd), 0xEE);
-        p.leftVariance = left.data();
-        p.rightVariance = right.data();
-        p.calcVarianceTree(odd);
-        referenceVariance(64, 64, 0, 0, 0, s, s, 0, 1, expectLeft);
-        referenceVariance(64, 64, s, s, s, 0, 0, s, 1, expectRight);
-        EXPECT_EQ(left, expectLeft);
-        EXPECT_EQ(right, expectRight);
+        expectTheTreesOfThePlainRecursion(64, 64, odd, s);
     }
     // Other patch sides, down to none and below (corners at negative coordinates, midpoints
     // halved toward zero), on and across the map's end, deep enough for midpoints between
@@ -215,19 +222,7 @@ TEST_F(BinTreeTest, VarianceTreesEqualThePlainRecursionOverTheMap) {
             for (const int length : {256, 37}) {
                 SCOPED_TRACE(testing::Message() << "patch size " << patchSize << ", origin " << origin
                                                 << ", length " << length);
-                BinTriPatch p;
-                p.originX = origin;
-                p.originZ = 130 - origin;
-                std::vector<uint8_t> left(size_t(length), 0xEE), right(size_t(length), 0xEE),
-                    expectLeft(size_t(length), 0xEE), expectRight(size_t(length), 0xEE);
-                p.leftVariance = left.data();
-                p.rightVariance = right.data();
-                const int variance = p.calcVarianceTree(length);
-                referenceVariance(p.originX, p.originZ, 0, 0, 0, side, side, 0, 1, expectLeft);
-                EXPECT_EQ(variance,
-                          referenceVariance(p.originX, p.originZ, side, side, side, 0, 0, side, 1, expectRight));
-                EXPECT_EQ(left, expectLeft);
-                EXPECT_EQ(right, expectRight);
+                expectTheTreesOfThePlainRecursion(origin, 130 - origin, length, side);
             }
     }
     Base::mPatchSize = 65;
@@ -257,18 +252,7 @@ TEST_F(BinTreeTest, VarianceTreesOverAMapWithoutRowsEqualThePlainRecursion) {
         for (const int length : {4096, 4095, 1023, 6, 2}) {
             SCOPED_TRACE(testing::Message() << "origin " << origin.first << "," << origin.second << ", length "
                                             << length);
-            BinTriPatch p;
-            p.originX = origin.first;
-            p.originZ = origin.second;
-            std::vector<uint8_t> left(size_t(length), 0xEE), right(size_t(length), 0xEE),
-                expectLeft(size_t(length), 0xEE), expectRight(size_t(length), 0xEE);
-            p.leftVariance = left.data();
-            p.rightVariance = right.data();
-            const int variance = p.calcVarianceTree(length);
-            referenceVariance(p.originX, p.originZ, 0, 0, 0, s, s, 0, 1, expectLeft);
-            EXPECT_EQ(variance, referenceVariance(p.originX, p.originZ, s, s, s, 0, 0, s, 1, expectRight));
-            EXPECT_EQ(left, expectLeft);
-            EXPECT_EQ(right, expectRight);
+            expectTheTreesOfThePlainRecursion(origin.first, origin.second, length, s);
         }
     geom::heightMap = loaded;
 }
