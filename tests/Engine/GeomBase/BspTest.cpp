@@ -299,14 +299,24 @@ std::string shapeOf(const Bsp& tree) {
     return out.str();
 }
 
+// Every fifth corner gets, along the axes in turn, a coordinate that is infinite, not a number,
+// zero, negative zero or far out.
+void giveOddCorners(Soup& soup) {
+    const float inf = std::numeric_limits<float>::infinity();
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float specials[] = {inf, -inf, nan, 0.0f, -0.0f, 3.0f, 1e30f};
+    for (size_t i = 0; i < soup.vertices.size(); i += 5) {
+        Vec3 p = soup.vertices[i].getPosition();
+        p[int(i / 5) % 3] = specials[(i / 5) % 7];
+        soup.vertices[i].setPosition(p);
+    }
+}
+
 TEST(BspBuild, UnitStepsSideCornersAsShorterStepsDo) {
     // Halving every y and the step along y halves every candidate plane too, so both builds must
     // put each face on the same sides: unit steps count the sides from sorted corner coordinates,
     // shorter ones corner by corner. Corners that are infinite or not a number along the axis, or
     // in another coordinate, are where the two could part.
-    const float inf = std::numeric_limits<float>::infinity();
-    const float nan = std::numeric_limits<float>::quiet_NaN();
-    const float specials[] = {inf, -inf, nan, 0.0f, -0.0f, 3.0f, 1e30f};
     struct Case {
         const char* what;
         int seed;
@@ -315,12 +325,7 @@ TEST(BspBuild, UnitStepsSideCornersAsShorterStepsDo) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         Soup soup = randomSoup(60, 40.0f, 6.0f, uint32_t(c.seed));
-        if (c.oddCorners)
-            for (size_t i = 0; i < soup.vertices.size(); i += 5) {
-                Vec3 p = soup.vertices[i].getPosition();
-                p[int(i / 5) % 3] = specials[(i / 5) % 7];
-                soup.vertices[i].setPosition(p);
-            }
+        if (c.oddCorners) giveOddCorners(soup);
         Soup halved = soup;
         for (CollisionVertex& v : halved.vertices) {
             Vec3 p = v.getPosition();
@@ -363,9 +368,6 @@ TEST(BspBuild, ARunOfPassesBuildsWhatItsPassesBuildOneByOne) {
     // A run works out each face's extent along an axis once and keeps it for every later split
     // along that axis: a key taken from the wrong face or the wrong axis, or kept from a leaf
     // split before, puts faces on other sides than the single passes do.
-    const float inf = std::numeric_limits<float>::infinity();
-    const float nan = std::numeric_limits<float>::quiet_NaN();
-    const float specials[] = {inf, -inf, nan, 0.0f, -0.0f, 3.0f, 1e30f};
     const Vec3 x(1, 0, 0), y(0, 1, 0), z(0, 0, 1);
     struct Case {
         const char* what;
@@ -380,12 +382,7 @@ TEST(BspBuild, ARunOfPassesBuildsWhatItsPassesBuildOneByOne) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         Soup soup = randomSoup(150, 40.0f, 6.0f, uint32_t(c.seed));
-        if (c.oddCorners)
-            for (size_t i = 0; i < soup.vertices.size(); i += 5) {
-                Vec3 p = soup.vertices[i].getPosition();
-                p[int(i / 5) % 3] = specials[(i / 5) % 7];
-                soup.vertices[i].setPosition(p);
-            }
+        if (c.oddCorners) giveOddCorners(soup);
         Bsp single, run;
         single.addFaces(soup.vertices, soup.faces);
         run.addFaces(soup.vertices, soup.faces);
