@@ -115,7 +115,7 @@ endfunction()
 # run by the ThreadSanitizer build (KORRIN_TSAN). CTest starts tests of a higher COST first: programs
 # whose cases run the server for many seconds get one, so that a fresh build's run does not end on
 # them. Every test takes one slot of the resource "cpus" (RESOURCE_GROUPS; only counted when ctest
-# is given a resource file, as tools/test.sh does with two slots per processor). WAITING_CASES (with
+# is given a resource file, as tools/test.sh does with three slots per processor). WAITING_CASES (with
 # EACH_CASE_ALONE or among the ALONE_CASES) names cases that spend most of their time waiting for a
 # time-out of the program they test: they take a slot of the resource "waits" instead (four of them
 # run beside the processors' work, never more, so that they do not crowd it out) and start first. WAITING: the parts of a program whose cases mostly wait (on
