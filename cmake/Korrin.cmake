@@ -250,9 +250,10 @@ function(korrin_bench name)
   korrin_unity(${name})
 endfunction()
 
-# korrin_fuzz(<target> SOURCES ... [DEPS ...]): a libFuzzer target, built only with KORRIN_FUZZ.
+# korrin_fuzz(<target> SOURCES ... [DEPS ...] [FLAGS ...]): a libFuzzer target, built only with
+# KORRIN_FUZZ. FLAGS are libFuzzer flags the fuzz stage of tools/test.sh runs the target with.
 function(korrin_fuzz name)
-  cmake_parse_arguments(A "" "" "SOURCES;DEPS" ${ARGN})
+  cmake_parse_arguments(A "" "" "SOURCES;DEPS;FLAGS" ${ARGN})
   add_executable(${name} ${A_SOURCES})
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/src)
   target_link_libraries(${name} PRIVATE ${A_DEPS})
@@ -260,7 +261,9 @@ function(korrin_fuzz name)
   target_link_options(${name} PRIVATE -fsanitize=fuzzer)
   korrin_reuse_pch(${name} korrin_fuzz_pch)
   korrin_unity(${name})
-  set_property(GLOBAL APPEND PROPERTY KORRIN_FUZZ_TARGETS ${name})
+  string(REPLACE ";" " " flags "${A_FLAGS}")
+  string(STRIP "${name} ${flags}" line)
+  set_property(GLOBAL APPEND PROPERTY KORRIN_FUZZ_TARGETS "${line}")
 endfunction()
 
 # Standard headers nearly every source includes, GoogleTest and GoogleMock, compiled once for all

@@ -97,9 +97,12 @@ finish tests
 
 if [ "${SKIP_FUZZ:-0}" != "1" ]; then
   begin fuzz
-  # One target: runs it on a fresh work folder and its seeds; prints its verdict.
+  # One target: runs it on a fresh work folder and its seeds, with the flags of its line in
+  # fuzz-targets.txt; prints its verdict.
   fuzz_one() {
-    local target=$1 bin seeds work
+    local target bin seeds work words
+    read -ra words <<<"$1"
+    target=${words[0]}
     bin=$(find "$FUZZ_BUILD/fuzz" -type f -name "$target" -perm -u+x | head -n 1)
     seeds="fuzz/corpus/$target"
     work=$(mktemp -d)
@@ -114,7 +117,7 @@ if [ "${SKIP_FUZZ:-0}" != "1" ]; then
     # -print_funcs=0: a "NEW_FUNC" line names the function through llvm-symbolizer, which reads the
     # debug information of the large libraries and took much of a short run's time.
     if [ -n "$bin" ] && "$bin" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
-         -print_final_stats=0 -print_funcs=0 -artifact_prefix="$work/" "${args[@]}" >"$work/log" 2>&1; then
+         -print_final_stats=0 -print_funcs=0 -artifact_prefix="$work/" "${words[@]:1}" "${args[@]}" >"$work/log" 2>&1; then
       echo "fuzz $target: ok"
     else
       # One write, so that the report is not mixed with the other targets' lines.
