@@ -261,9 +261,10 @@ function(korrin_fuzz name)
   target_link_options(${name} PRIVATE -fsanitize=fuzzer)
   korrin_reuse_pch(${name} korrin_fuzz_pch)
   korrin_unity(${name})
+  set_property(GLOBAL APPEND PROPERTY KORRIN_FUZZ_TARGETS ${name})
   string(REPLACE ";" " " flags "${A_FLAGS}")
   string(STRIP "${name} ${flags}" line)
-  set_property(GLOBAL APPEND PROPERTY KORRIN_FUZZ_TARGETS "${line}")
+  set_property(GLOBAL APPEND PROPERTY KORRIN_FUZZ_LINES "${line}")
 endfunction()
 
 # Standard headers nearly every source includes, GoogleTest and GoogleMock, compiled once for all
