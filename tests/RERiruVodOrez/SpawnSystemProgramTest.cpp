@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
 #include "ServerProcess.h"
 
@@ -40,32 +41,36 @@ TEST(SpawnSystemProgram, LevelPointsGroupsAndCommandsFromStandardInput) {
     server.send("quit\n");
     ASSERT_NE(server.waitForExit(), -1) << server.out();
     const std::string out = server.out();
+    // The answer's lines between two fences. The simulation goes on between the lines of a batch,
+    // so channel messages (such as the culler's rebalancing report) and the line ends they begin
+    // with may land inside the fence: left out.
+    using Lines = std::vector<std::string>;
     auto between = [&](const std::string& open, const std::string& close) {
         const size_t from = out.find(open);
         const size_t to = out.find(close, from);
-        if (from == std::string::npos || to == std::string::npos) return std::string("<missing>");
-        // The line ends that channel messages begin and end with may land inside the fence, before
-        // or after the answer: left out.
-        std::string text = out.substr(from + open.size(), to - from - open.size());
-        text.erase(0, text.find_first_not_of('\n'));
-        while (text.size() > 1 && text.back() == '\n' && text[text.size() - 2] == '\n') text.pop_back();
-        return text;
+        if (from == std::string::npos || to == std::string::npos) return Lines{"<missing>"};
+        const std::string fenced = out.substr(from + open.size(), to - from - open.size());
+        Lines lines;
+        for (size_t lineStart = 0; lineStart < fenced.size();) {
+            const size_t end = std::min(fenced.find('\n', lineStart), fenced.size());
+            std::string line = fenced.substr(lineStart, end - lineStart);
+            if (!line.empty() && line.rfind("STREAM_", 0) != 0 && line.rfind("FORMAT_", 0) != 0)
+                lines.push_back(std::move(line));
+            lineStart = end + 1;
+        }
+        return lines;
     };
     // Tiny's four points, one line each, in the order its script placed them.
-    const std::string listed = between("<list>", "</list>");
-    EXPECT_EQ(std::count(listed.begin(), listed.end(), '\n'), 4) << listed;
-    size_t lineStart = 0;
-    for (size_t end = listed.find('\n'); end != std::string::npos; end = listed.find('\n', lineStart)) {
-        EXPECT_EQ(listed.compare(lineStart, 2, "id"), 0) << listed;
-        lineStart = end + 1;
-    }
+    const Lines listed = between("<list>", "</list>");
+    EXPECT_EQ(listed.size(), 4u) << out;
+    for (const std::string& line : listed) EXPECT_EQ(line.rfind("id", 0), 0u) << out;
     // Group 2 may not change sides; group 3 takes its new side.
-    EXPECT_EQ(between("<team2>", "</team2>"), "2");
-    EXPECT_EQ(between("<group>", "</group>"), "3");
+    EXPECT_EQ(between("<team2>", "</team2>"), Lines{"2"});
+    EXPECT_EQ(between("<group>", "</group>"), Lines{"3"});
     // With a simple-object template active, the spawn-point command is refused; with a spawn point
     // template it acts.
-    EXPECT_EQ(between("<refused>", "</refused>"), "Unknown object or method!");
-    EXPECT_EQ(between("<templateGroup>", "</templateGroup>"), "5");
+    EXPECT_EQ(between("<refused>", "</refused>"), Lines{"Unknown object or method!"});
+    EXPECT_EQ(between("<templateGroup>", "</templateGroup>"), Lines{"5"});
     EXPECT_FALSE(contains(out, "No SpawnGroup set")) << out;
 }
 
