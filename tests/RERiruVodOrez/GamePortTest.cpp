@@ -200,11 +200,13 @@ TEST(GamePort, SlotsAreFreedByLeavingAndBySilentClients) {
 // the first, and neither the program's memory nor its output grows with the rest.
 TEST(GamePort, FalseAcknowledgementFloodEndsTheConnectionAndLeavesNoTrace) {
     // Blocks the server frees wait in the address sanitizer's quarantine (256 MB by default) before
-    // they are used again, and the resident size would count them as growth: the server started
-    // here keeps a small one, so what it really holds on to is what is measured.
+    // they are used again, and the resident size would count them as growth. Even with a 1 MB
+    // quarantine it grew by 0.5 to 5 MB from run to run, all of it in the region of the smallest
+    // blocks: the server started here keeps none, so what it really holds on to is what is measured
+    // (tens of kB).
     const char* asan = std::getenv("ASAN_OPTIONS");
     const std::string options = std::string(asan != nullptr && *asan != 0 ? std::string(asan) + ":" : "") +
-                                "quarantine_size_mb=1";
+                                "quarantine_size_mb=0:thread_local_quarantine_size_kb=0";
     setenv("ASAN_OPTIONS", options.c_str(), 1);
     HostedServer host;
     ASSERT_TRUE(host.waitUntilServing()) << host.server().out();
