@@ -2,6 +2,7 @@
 #include <list>
 
 #include "Engine/Core/StringUtils.h"
+#include "Engine/Core/Debug.h"
 #include "Engine/Io/FileManager.h"
 #include "RERiruVodOrez/ConsoleAccess.h"
 #include "RERiruVodOrez/Setup.h"
@@ -100,7 +101,7 @@ int Setup::getArchiveId(int index) const {
     return mArchiveIds[static_cast<size_t>(index)];
 }
 
-void Setup::setArchiveIdInReg(const std::string&) { stubLine("registry thing", "RERiruVodOrez/Setup", __LINE__); }
+void Setup::setArchiveIdInReg(const std::string&) { zarn::printStub("registry thing", "RERiruVodOrez/Setup", __LINE__); }
 
 void Setup::setSettingsPath(const std::string& path) {
     if (mCollectingCustomGames) return;

@@ -8,6 +8,7 @@
 #include <ctime>
 
 #include "Engine/Core/ClassManager.h"
+#include "Engine/Core/Debug.h"
 #include "Engine/Core/StringUtils.h"
 #include "Engine/Io/File.h"
 #include "Engine/Io/FileManager.h"
@@ -194,7 +195,7 @@ void debugCallback(zarn::DebugType type, const std::string& module, const std::s
         break;
     case zarn::DTAssert:
     case zarn::DTError:
-        stubLine("debug assertion failure handler", "RERiruVodOrez/FileSystemStartup.cpp", __LINE__);
+        zarn::printStub("debug assertion failure handler", "RERiruVodOrez/FileSystemStartup.cpp", __LINE__);
         break;
     default:
         break;

@@ -1,4 +1,5 @@
 #include "RERiruVodOrez/RuntimeSettings.h"
+#include "Engine/Core/Debug.h"
 
 #include <algorithm>
 #include <istream>
@@ -74,7 +75,7 @@ void RuntimeSettings::setWorldSize(int size) {
                                              zarn::Vec3(0, 200.0f, 2000.0f));
 }
 
-void RuntimeSettings::createBillboards() { stubLine("Setup::createBillboards", "RERiruVodOrez/Setup", 6280); }
+void RuntimeSettings::createBillboards() { zarn::printStub("Setup::createBillboards", "RERiruVodOrez/Setup", 6280); }
 
 // ---- Setup's run-time settings that reach its other state ----
 

@@ -1,5 +1,6 @@
 // The Setup object's construction and the option phase of start.
 #include "RERiruVodOrez/Setup.h"
+#include "Engine/Core/Debug.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -27,11 +28,6 @@ const char* const commandLineKeys[OptCount] = {
     "checkForPatch",   "hostServer",      "continueSkirmish", "goToInterface",   "continueCampaign",
     "campaignProfile", "campaignId",      "newCampaign",    "config",            "game",
     "reconnectPassword", "reconnectSlots", "NoDll"};
-
-void stubLine(const char* what, const char* file, int line) {
-    std::fprintf(stderr, "STUB: %s {%s:%d}.\n", what, file, line);
-    std::fflush(stderr);
-}
 
 namespace {
 zarn::IModule* const noModules[] = {nullptr};
@@ -227,17 +223,17 @@ void Setup::resetRestartState() {
 }
 
 bool Setup::getExeInfo() {
-    stubLine("is this needed?", "RERiruVodOrez/Setup", 8082);
+    zarn::printStub("is this needed?", "RERiruVodOrez/Setup", 8082);
     return true;
 }
 
 bool Setup::makeArchive(const std::string&) {
-    stubLine("is this needed?", "RERiruVodOrez/Setup", __LINE__);
+    zarn::printStub("is this needed?", "RERiruVodOrez/Setup", __LINE__);
     return true;
 }
 
 bool Setup::restoreFolder(const std::string&) {
-    stubLine("is this needed?", "RERiruVodOrez/Setup", __LINE__);
+    zarn::printStub("is this needed?", "RERiruVodOrez/Setup", __LINE__);
     return true;
 }
 

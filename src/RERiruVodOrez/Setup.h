@@ -378,7 +378,5 @@ void exitCallback();
 void debugCallback(zarn::DebugType type, const std::string& module, const std::string& file, int line,
                    const std::string& expression, const std::string& message, const std::string& path);
 
-// Writes "STUB: <what> {<file>:<line>}.\n" on standard error.
-void stubLine(const char* what, const char* file, int line);
 
 }  // namespace vosk::qv

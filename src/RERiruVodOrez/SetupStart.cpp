@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "Engine/Core/ClassManager.h"
+#include "Engine/Core/Debug.h"
 #include "Engine/Core/IBase.h"
 #include "Engine/Io/System.h"
 #include "RERiruVodOrez/ConsoleAccess.h"
@@ -112,7 +113,7 @@ bool Setup::initLocal() {
 }
 
 bool Setup::initModDll() {
-    stubLine("mod dll?", "RERiruVodOrez/Setup", 3895);
+    zarn::printStub("mod dll?", "RERiruVodOrez/Setup", 3895);
     return true;
 }
 

@@ -195,7 +195,7 @@ void Setup::startHostGame(int maxPlayers, int scoreLimit, int gameTimeMinutes, f
 }
 
 bool Setup::createLocalPlayer(const std::string&, int, const std::string&) {
-    stubLine("createLocalPlayer", "RERiruVodOrez/Setup", 5857);
+    zarn::printStub("createLocalPlayer", "RERiruVodOrez/Setup", 5857);
     return true;
 }
 

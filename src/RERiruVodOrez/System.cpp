@@ -66,12 +66,12 @@ void System::sleep(int milliseconds) {
 }
 
 void System::getMemUsage(unsigned int& a, unsigned int& b) {
-    stubLine("System::getMemUsage()", "RERiruVodOrez/System.cpp", __LINE__);
+    zarn::printStub("System::getMemUsage()", "RERiruVodOrez/System.cpp", __LINE__);
     a = b = 0;
 }
 
 void System::getMemUsageEx(unsigned int& a, unsigned int& b, unsigned int& c, unsigned int& d, unsigned int& e) {
-    stubLine("System::getMemUsageEx()", "RERiruVodOrez/System.cpp", __LINE__);
+    zarn::printStub("System::getMemUsageEx()", "RERiruVodOrez/System.cpp", __LINE__);
     a = b = c = d = e = 0;
 }
 

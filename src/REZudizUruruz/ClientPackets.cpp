@@ -240,7 +240,7 @@ void GameServer::processLocalPlayersInputs(int steps) {
     for (auto& [id, inputs] : m_playerInputs) {
         QVPlayer* player = getPlayer(id);
         if (player == nullptr) {
-            std::fprintf(stderr, "STUB: %s {%s:%d}.\n", "Standard Template Library bug?", "REZudizUruruz/GameServer", 3044);
+            vosk::zarn::printStub("Standard Template Library bug?", "REZudizUruruz/GameServer", 3044);
             continue;
         }
         zarn::world::IPlayer* engine = enginePlayer(player);

@@ -55,5 +55,11 @@ TEST(ServerProgram, SampleGameStartUpPrintsTheRecordedLines) {
     const std::string recorded = korrin::test::readFile(file);
     ASSERT_FALSE(recorded.empty());
     EXPECT_EQ(printed, recorded) << firstDifference(recorded, printed);
-    EXPECT_EQ(r.err, "STUB: mod dll? {RERiruVodOrez/Setup:3895}.\n");
+    // Operations left undone are reported on standard error only, each on a line of its own.
+    EXPECT_EQ(r.out.find("STUB"), std::string::npos);
+    EXPECT_EQ(r.err.rfind("STUB: mod dll? {RERiruVodOrez/Setup:3895}.\n", 0), 0u) << r.err;
+    std::istringstream err(r.err);
+    for (std::string line; std::getline(err, line);)
+        EXPECT_TRUE(korrin_test::matchesWhole(line, R"(STUB: [^{}]+ \{[A-Za-z/.]+:[0-9]+\}\.)")) << line;
+    EXPECT_TRUE(r.err.empty() || r.err.back() == '\n') << r.err;
 }

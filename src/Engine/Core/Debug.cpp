@@ -91,7 +91,11 @@ VOSK_DEFINE_FORMAT(formatError, Channel::Error)
 #undef VOSK_DEFINE_FORMAT
 
 void printStub(const char* what, const char* file, int line) {
-    channelStream() << "STUB: " << what << " {" << file << ":" << line << "}.\n";
+    // Standard output is line-buffered and a channel message ends without a line feed: flush it
+    // first, so that the two streams stay in order where they share a terminal.
+    std::fflush(stdout);
+    std::cout.flush();
+    std::fprintf(stderr, "STUB: %s {%s:%d}.\n", what, file, line);
 }
 
 void splitDebugPath(const std::string& path, std::string& folder, std::string& fileName) {

@@ -30,7 +30,8 @@ void formatInfo(const char* format, ...) __attribute__((format(printf, 1, 2)));
 void formatWarning(const char* format, ...) __attribute__((format(printf, 1, 2)));
 void formatError(const char* format, ...) __attribute__((format(printf, 1, 2)));
 
-// Prints "STUB: <what> {<file>:<line>}.\n" for an operation that does nothing on the server.
+// Writes "STUB: <what> {<file>:<line>}.\n" on standard error for an operation that does nothing on the
+// server: the one writer of such lines.
 void printStub(const char* what, const char* file, int line);
 
 // ---- Debug messages -------------------------------------------------------------------------

@@ -1,4 +1,5 @@
 #include "Engine/GeomBase/AnimatedMesh.h"
+#include "Engine/Core/Debug.h"
 
 #include <algorithm>
 #include <cmath>
@@ -71,7 +72,7 @@ IBase* AnimatedMeshTemplate::queryInterface(uint32_t iid) const {
 }
 
 bool AnimatedMeshTemplate::loadLods(io::IStream* stream) {
-    printMeshStub("Might be important", kAnimatedMeshSource, 669);
+    printStub("Might be important", kAnimatedMeshSource, 669);
     return skipLodSections(stream, mFile) || refused("the level section does not fit the file");
 }
 
@@ -217,11 +218,11 @@ void AnimatedMeshTemplate::fillHwSkinnedBlock(VertexShader2BoneVertex* out, Anim
 
 void AnimatedMeshTemplate::buildHwSkinMatching(std::vector<AnimatedMeshBlock>&, unsigned, anim::Skeleton*, unsigned&,
                                                LocalBoundingBox&) {
-    printMeshStub("important?", kAnimatedMeshSource, 937);
+    printStub("important?", kAnimatedMeshSource, 937);
 }
 
 void AnimatedMeshTemplate::buildSwSkinMatching(std::vector<AnimatedMeshBlock>&, unsigned, unsigned&) {
-    printMeshStub("important?", kAnimatedMeshSource, 1123);
+    printStub("important?", kAnimatedMeshSource, 1123);
 }
 
 // ---- Instance -----------------------------------------------------------------------------------

@@ -47,10 +47,6 @@ void closeInstancePool(IMemoryPool*& pool) {
     pool = nullptr;
 }
 
-void printMeshStub(const char* what, const char* source, int line) {
-    std::fprintf(stderr, "STUB: %s {%s:%d}.\n", what, source, line);
-}
-
 bool isMeshFileClass(uint32_t classId, uint32_t iid) {
     bool known = false;
     if (iid == IID_IVectorCollider)

@@ -46,9 +46,6 @@ inline constexpr uint32_t kMaxLodBlocks = 10000;
 // the class manager's pool class, or the standard pool without a class manager.
 IMemoryPool* createInstancePool(size_t blockBytes, int perChunk);
 
-// "STUB: <what> {<source>:<line>}.\n" on standard error, for the mesh operations this system leaves
-// unfinished.
-void printMeshStub(const char* what, const char* source, int line);
 
 // Blocks of an instance pool: null after "mem err" on the error channel when the pool does not
 // exist; a block given back to a pool that no longer exists is reported the same way.
@@ -345,7 +342,7 @@ public:
         mLods.resize(mLightmapped && count >= 1 ? 1 : count);
         if (!useDynamicVb() && simplifyMeshes() != 0)
             for (size_t lod = 0; lod < mLods.size(); ++lod)
-                printMeshStub("probably important", kStandardMeshBaseSource, 646);
+                printStub("probably important", kStandardMeshBaseSource, 646);
         return true;
     }
     // Reads one level's blocks; the server keeps none of them.

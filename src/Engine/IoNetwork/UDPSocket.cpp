@@ -291,7 +291,7 @@ void UDPSocket::setPacketDropRatio(float ratio) {
 }
 
 bool UDPSocket::getNonLocalInterfaceList(std::vector<Address>& out) {
-    std::fprintf(stderr, "STUB: %s {%s:%d}.\n", "getNonLocalInterfaceList", "Engine/IoSecureNetworkLayer/Socket/UDPSocket",
+    vosk::zarn::printStub("getNonLocalInterfaceList", "Engine/IoSecureNetworkLayer/Socket/UDPSocket",
                  817);
     if (!out.empty()) return true;
     vosk::zarn::streamWarning() << " no nonlocal interfaces found";

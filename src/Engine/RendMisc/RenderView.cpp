@@ -1,4 +1,5 @@
 #include "Engine/RendMisc/RenderView.h"
+#include "Engine/Core/Debug.h"
 
 #include <cmath>
 #include <cstdio>
@@ -90,7 +91,7 @@ const Mat4& RenderView::getViewMatrix() {
 void RenderView::updateProjectionMatrix() {
     if (!mProjectionDirty) return;
     if (mProjectionType == PTOrthographic) {
-        std::fprintf(stderr, "STUB: %s {%s:%d}.\n", "updateProjectionMatrix", "Engine/RendMisc/RenderView", 276);
+        vosk::zarn::printStub("updateProjectionMatrix", "Engine/RendMisc/RenderView", 276);
     } else {
         const float half = mFieldOfView * 0.5f;
         const float c = clampedCos(half) / clampedSin(half);
@@ -158,7 +159,7 @@ IRenderView* RenderView::clone() {
 namespace TransformUtil {
 
 void convertWorldPosToScreenPos(const Vec3&, Vec3&, IRenderView*) {
-    std::fprintf(stderr, "STUB: %s {%s:%d}.\n", "convertWorldPosToScreenPos", "Engine/RendMisc/TransformUtil", 42);
+    vosk::zarn::printStub("convertWorldPosToScreenPos", "Engine/RendMisc/TransformUtil", 42);
 }
 
 }  // namespace TransformUtil

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "Engine/Core/StringUtils.h"
+#include "Engine/Core/Debug.h"
 #include "Engine/Io/File.h"
 #include "Engine/Io/FileManager.h"
 #include "Engine/ToolObject/ObjectTemplateAdm.h"
@@ -120,7 +121,7 @@ bool ObjectTemplateAdm::saveAllSpawnTemplates(const std::string& fileName, bool 
 }
 
 void ObjectTemplateAdm::saveAllEffects() {
-    std::fprintf(stderr, "STUB: %s {%s:%d}.\n", "saveAllEffects", "Engine/ToolObject/ObjectTemplateAdm", 2073);
+    vosk::zarn::printStub("saveAllEffects", "Engine/ToolObject/ObjectTemplateAdm", 2073);
 }
 
 }  // namespace vosk::zarn::tool

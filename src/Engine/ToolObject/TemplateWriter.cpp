@@ -246,7 +246,7 @@ void saveActiveTemplateToTemporaryFile() {
 
 bool ObjectTemplateAdm::saveTemplate(const IObjectTemplate*, const std::string&) {
     // Never finished: the template writers (saveAllTemplates, saveTemplateToFile) save templates.
-    std::fprintf(stderr, "STUB: %s {%s:%d}.\n", "saveTemplate", "Engine/ToolObject/ObjectTemplateAdm", 485);
+    vosk::zarn::printStub("saveTemplate", "Engine/ToolObject/ObjectTemplateAdm", 485);
     return false;
 }
 

@@ -27,11 +27,9 @@ TEST(SimpleGeomTest, TemplateWritesItsFiveLinesAndInstancesOnlyTheirOverrides) {
     EXPECT_EQ(scriptOf(t),
               "GeometryTemplate.create SimpleGeom ball\nGeometryTemplate.type Sphere\nGeometryTemplate.shader \n"
               "GeometryTemplate.color 1/1/1\nGeometryTemplate.scale 1/1/1\n");
-    std::ostringstream channels;
-    setChannelStream(&channels);
+    testing::internal::CaptureStderr();
     auto* g = static_cast<SimpleGeom*>(t->createGeometry());
-    Debug::flushPending();
-    const std::string stubs = channels.str();
+    const std::string stubs = testing::internal::GetCapturedStderr();
     EXPECT_EQ(stubs,
               "STUB: important? {Engine/GeomBase/SimpleGeom:408}.\nSTUB: important? {Engine/GeomBase/SimpleGeom:408}.\n"
               "STUB: ugh. {Engine/GeomBase/SimpleGeom:483}.\n");
@@ -50,7 +48,6 @@ TEST(SimpleGeomTest, TemplateWritesItsFiveLinesAndInstancesOnlyTheirOverrides) {
     EXPECT_EQ(g->buildSizes().sphereVertices, 32u);
     g->release();
     Debug::flushPending();
-    setChannelStream(nullptr);
     EXPECT_TRUE(t->instances().empty());
     EXPECT_EQ(t->refCount(), 1);
     // Released through its scaleable face.

@@ -19,7 +19,9 @@ class SkidMarkTest : public ::testing::Test {
 protected:
     SkidMarkTest() {
         setChannelStream(&mChannels);
+        testing::internal::CaptureStderr();
         mTemplate = new SkidMarkTemplate();
+        mStubs = testing::internal::GetCapturedStderr();
     }
     ~SkidMarkTest() override {
         mTemplate->release();
@@ -42,11 +44,13 @@ protected:
     }
 
     std::ostringstream mChannels;
+    std::string mStubs;
     SkidMarkTemplate* mTemplate = nullptr;
 };
 
 TEST_F(SkidMarkTest, NewTemplateDefaultsAndTheRingMustExistFirst) {
-    EXPECT_EQ(channels(), "STUB: needed? {Engine/GeomBase/SkidMark:71}.\n");
+    EXPECT_EQ(mStubs, "STUB: needed? {Engine/GeomBase/SkidMark:71}.\n");
+    EXPECT_EQ(channels(), "");
     EXPECT_EQ(mTemplate->getPatchSize(), 0.5f);
     EXPECT_EQ(mTemplate->getNumPatches(), 50u);
     EXPECT_TRUE(mTemplate->getShowBump());

@@ -114,6 +114,7 @@ protected:
 // ---- The template and its file ------------------------------------------------------------------
 
 TEST_F(TreeTest, ToolFileWithoutColliderLoadsWithItsBoundsAndDerivedValues) {
+    testing::internal::CaptureStderr();
     toolWrite("oak");
     TreeMeshTemplate* t = makeTemplate("oak");
     EXPECT_FALSE(t->isLoaded());
@@ -147,8 +148,8 @@ TEST_F(TreeTest, ToolFileWithoutColliderLoadsWithItsBoundsAndDerivedValues) {
     float a = 0, b = 0, c = 0;
     EXPECT_FALSE(tree->getDistanceToGeometry(false, Mat4::getIdentity(), Vec3(0, 1, 0), Vec3(0, -1, 0), n, p, a, b, c,
                                              nullptr));
-    EXPECT_NE(mCapture.output().find("STUB: Hope this isn't important {Engine/GeomBase/TreeMeshTemplate:"),
-              std::string::npos);
+    const std::string stubs = testing::internal::GetCapturedStderr();
+    EXPECT_NE(stubs.find("STUB: Hope this isn't important {Engine/GeomBase/TreeMeshTemplate:"), std::string::npos);
 }
 
 TEST_F(TreeTest, FileWithTheTestColliderLoadsAndSavesWhatTheToolReadsBackByteForByte) {
@@ -361,8 +362,8 @@ TEST_F(TreeTest, ColourBytesScriptLinesAndLitColour) {
         tree->setIntensity(intensity, 0);
         const rend::Color32 lit = tree->getLitColor();
         EXPECT_LE(lit.r, 255);
-        if (intensity >= 255.0f) EXPECT_EQ(lit.b, 255);
-        if (intensity < 0.0f) EXPECT_EQ(lit.r, 0);
+        if (intensity >= 255.0f) { EXPECT_EQ(lit.b, 255); }
+        if (intensity < 0.0f) { EXPECT_EQ(lit.r, 0); }
     }
 }
 
@@ -488,10 +489,11 @@ TEST_F(TreeTest, RendererDefaultsTimeAndInit) {
     r.update(0.25f);
     r.update(0.5f);
     EXPECT_EQ(r.getTime(), 0.75f);
-    AssertCapture capture;
+    testing::internal::CaptureStderr();
     r.init();
     EXPECT_TRUE(r.isInitialised());
-    EXPECT_NE(capture.output().find("STUB: important? {Engine/GeomBase/TreeRenderer:"), std::string::npos);
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("STUB: important? {Engine/GeomBase/TreeRenderer:"),
+              std::string::npos);
 }
 
 TEST_F(TreeTest, RendererListKeepsOrderAndRecomputesExactlyTheListedTrees) {

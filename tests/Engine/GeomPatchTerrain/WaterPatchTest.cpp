@@ -29,7 +29,9 @@ protected:
 };
 
 TEST_F(WaterPatchTest, CellsAreDryOnlyOverGroundAboveTheWaterEverywhere) {
+    testing::internal::CaptureStderr();
     PatchTerrain* terrain = halfDry();
+    const std::string stubs = testing::internal::GetCapturedStderr();
     ASSERT_NE(terrain, nullptr);
     WaterPatch& water = terrain->getWater();
     EXPECT_EQ(terrain->getWaterPatches(), &water);
@@ -50,8 +52,8 @@ TEST_F(WaterPatchTest, CellsAreDryOnlyOverGroundAboveTheWaterEverywhere) {
         EXPECT_EQ(water.getCell(row * 4 + 1)->scratch, 0);
     }
     EXPECT_EQ(water.getCell(16), nullptr);
-    EXPECT_NE(channels().find("STUB: might be important {Engine/GeomPatchTerrain/WaterPatch:146}."),
-              std::string::npos);
+    EXPECT_NE(stubs.find("STUB: might be important {Engine/GeomPatchTerrain/WaterPatch:146}.\n"), std::string::npos);
+    EXPECT_EQ(channels().find("STUB"), std::string::npos);
     EXPECT_EQ(terrain->getWaterLevel(5, 5), 10.0f);
     terrain->setWaterLevel(12.0f);
     EXPECT_EQ(water.getWaterLevel(), 12.0f);

@@ -28,8 +28,10 @@ TEST_F(WaterTest, LevelsAndLayers) {
     Water water;
     EXPECT_EQ(water.getCapacity(), 256);
     EXPECT_FLOAT_EQ(water.getTextureScale(0), 0.004f);
+    testing::internal::CaptureStderr();
     EXPECT_TRUE(water.init(4, 70.0f));
-    EXPECT_NE(channels().find("STUB: problem? {Engine/GeomRoamTerrain/Water:211}."), std::string::npos);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "STUB: problem? {Engine/GeomRoamTerrain/Water:211}.\n");
+    EXPECT_EQ(channels().find("STUB"), std::string::npos);
     EXPECT_EQ(water.getWaterLevel(), 70.0f);
     EXPECT_EQ(water.getSampleWaterLevel(), 29866);
     water.setWaterLevel(std::numeric_limits<float>::infinity());
