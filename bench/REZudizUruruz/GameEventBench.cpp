@@ -100,11 +100,8 @@ BENCHMARK(BM_ManagerBlocks)->MinTime(1.0)->UseRealTime();
 }  // namespace
 
 int main(int argc, char** argv) {
-    std::ostream discard(nullptr);  // the managers' log lines go nowhere
-    vosk::zarn::setChannelStream(&discard);
+    QuietChannels quiet;  // the managers' log lines go nowhere
     GameEvent::initEvents();
     GameEvent::registerEventMaker(kSmallType, &GameEventMakerMaker<SmallEvent>::m_registerThis);
-    const int status = runBenchmarksWithRatios(argc, argv);
-    vosk::zarn::setChannelStream(nullptr);
-    return status;
+    return runBenchmarksWithRatios(argc, argv);
 }

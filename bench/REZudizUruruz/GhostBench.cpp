@@ -140,10 +140,7 @@ BENCHMARK(BM_GhostFrame)->Arg(5000)->UseRealTime();
 }  // namespace
 
 int main(int argc, char** argv) {
-    std::ostream discard(nullptr);  // "Out of ghost ids" and the like go nowhere
-    vosk::zarn::setChannelStream(&discard);
+    QuietChannels quiet;  // "Out of ghost ids" and the like go nowhere
     GhostManager::initMemoryPools();
-    const int status = runBenchmarksWithRatios(argc, argv);
-    vosk::zarn::setChannelStream(nullptr);
-    return status;
+    return runBenchmarksWithRatios(argc, argv);
 }
