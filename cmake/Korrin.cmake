@@ -77,6 +77,13 @@ function(korrin_unity_batches name)
   endif()
   set_property(TARGET ${name} PROPERTY SOURCES ${kept})
   target_compile_options(${name} PRIVATE "SHELL:-iquote ${PROJECT_SOURCE_DIR}")
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    # g++ spares types of the main file's anonymous namespace from this warning, since no other
+    # unit can see them; in a batch every source is an included file, so each test fixture holding
+    # a type of its own file's anonymous namespace would be reported although it is still seen by
+    # that one unit only.
+    target_compile_options(${name} PRIVATE -Wno-subobject-linkage)
+  endif()
 endfunction()
 
 # korrin_library(<target> [SOURCES ...] [DEPS ...] [SYSTEM_DEPS ...])

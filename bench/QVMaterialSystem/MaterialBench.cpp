@@ -21,23 +21,27 @@ std::atomic<uint64_t> gAllocations{0};
 
 }  // namespace
 
-void* operator new(size_t size) {
+// Kept out of line: where g++ inlines one of a pair (operator new's malloc() or operator delete's
+// free()) but not the other, it takes the pair for a mismatch although both use the C heap.
+[[gnu::noinline]] void* operator new(size_t size) {
     ++gAllocations;
     if (void* p = std::malloc(size ? size : 1)) return p;
     throw std::bad_alloc();
 }
-void* operator new[](size_t size) { return operator new(size); }
-void* operator new(size_t size, const std::nothrow_t&) noexcept {
+[[gnu::noinline]] void* operator new[](size_t size) { return operator new(size); }
+[[gnu::noinline]] void* operator new(size_t size, const std::nothrow_t&) noexcept {
     ++gAllocations;
     return std::malloc(size ? size : 1);
 }
-void* operator new[](size_t size, const std::nothrow_t& tag) noexcept { return operator new(size, tag); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, size_t) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete[](void* p, size_t) noexcept { std::free(p); }
-void operator delete(void* p, const std::nothrow_t&) noexcept { std::free(p); }
-void operator delete[](void* p, const std::nothrow_t&) noexcept { std::free(p); }
+[[gnu::noinline]] void* operator new[](size_t size, const std::nothrow_t& tag) noexcept {
+    return operator new(size, tag);
+}
+[[gnu::noinline]] void operator delete(void* p) noexcept { std::free(p); }
+[[gnu::noinline]] void operator delete(void* p, size_t) noexcept { std::free(p); }
+[[gnu::noinline]] void operator delete[](void* p) noexcept { std::free(p); }
+[[gnu::noinline]] void operator delete[](void* p, size_t) noexcept { std::free(p); }
+[[gnu::noinline]] void operator delete(void* p, const std::nothrow_t&) noexcept { std::free(p); }
+[[gnu::noinline]] void operator delete[](void* p, const std::nothrow_t&) noexcept { std::free(p); }
 
 namespace {
 
@@ -127,12 +131,10 @@ BENCHMARK(BM_DamageModAndEffectTemplate)->MinTime(0.5)->UseRealTime();
 }  // namespace
 
 int main(int argc, char** argv) {
-    std::ostream discard(nullptr);
-    vosk::zarn::setChannelStream(&discard);
+    QuietChannels quiet;
     Table table;
     gTable = &table;
     const int status = runBenchmarksWithRatios(argc, argv);
     gTable = nullptr;
-    vosk::zarn::setChannelStream(nullptr);
     return status;
 }

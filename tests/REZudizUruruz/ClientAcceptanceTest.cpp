@@ -149,11 +149,12 @@ TEST_F(Acceptance, TheLevelCheckIsSettledAtTheDatabaseAcknowledgement) {
         world.takeChannel();
         for (uint32_t value : k.reports) handle(0, AckEvent(k.maskReports ? value ^ mask : value));
         const std::string reports = world.takeChannel();
-        if (!k.reports.empty() && k.maskReports)
+        if (!k.reports.empty() && k.maskReports) {
             EXPECT_NE(reports.find("Got TexAck from client " + std::to_string(k.reports.back()) + " server " +
                                    std::to_string(server.getLevelCheck())),
                       std::string::npos)
                 << k.what << reports;
+        }
         queued(0);
         handle(0, DatabaseCompleteAckEvent());
         EXPECT_TRUE(connection->getReady()) << k.what;

@@ -44,7 +44,7 @@ TEST_F(ClientPackets, EachPayloadKeepsOrEndsItsConnection) {
             EXPECT_EQ(count(text, "\nFORMAT_WARNING: Client 0 disconnected at frame "), 1) << c.name << text;
             EXPECT_NE(text.find("\nFORMAT_WARNING: Erasing connection 0 from the connectionmap"), std::string::npos);
         }
-        if (c.line != nullptr) EXPECT_NE(text.find(c.line), std::string::npos) << c.name << text;
+        if (c.line != nullptr) { EXPECT_NE(text.find(c.line), std::string::npos) << c.name << text; }
         EXPECT_EQ(text.find("refused: no team 7") != std::string::npos, c.eventHandled) << c.name << text;
         peer.net.closeConnection(PRDisconnect);
         frames(3, {});

@@ -369,7 +369,7 @@ TEST_F(DamageRules, TheScoreLimitEndsTheRound) {
         for (int i = 0; i < c.team2Events; ++i) server.handleScore(two, vosk::zarn::world::SMCapture, nullptr, -1, -1);
         EXPECT_EQ(server.getGameStatus(), c.status) << c.mode << " " << c.limit;
         EXPECT_EQ(scores->getWinner(), c.winner) << c.mode << " " << c.limit;
-        if (c.status == vosk::qv::GSEndGame) EXPECT_EQ(scores->getVictoryType(), 1);
+        if (c.status == vosk::qv::GSEndGame) { EXPECT_EQ(scores->getVictoryType(), 1); }
     }
     EXPECT_EQ(host.menu.getFlagNotices().back().message, vosk::qv::CTFMAlliedCaptured);
 }
@@ -417,7 +417,7 @@ TEST_F(DamageRules, DeathSetsTheTimeToSpawn) {
         p->setTKPending(c.pending);
         server.killPlayer(p, false);
         EXPECT_FLOAT_EQ(p->getTimeToSpawn(), c.time) << c.waves << " " << c.delay << " " << c.pending;
-        if (c.waves) EXPECT_EQ(p->getTKPending(), 0);
+        if (c.waves) { EXPECT_EQ(p->getTKPending(), 0); }
         EXPECT_EQ(victim->getTKPlayerId(), c.waves ? p->getId() : p->getId() + 256);
     }
 }

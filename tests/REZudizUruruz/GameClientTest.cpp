@@ -338,7 +338,7 @@ TEST_F(GameClientTest, LeavingForTheBodyByWhereThePlayerIsSimulated) {
         EXPECT_EQ(tank->leftBy, c.leftBy) << c.name;
         EXPECT_EQ(player.getVehicle(), body) << c.name;
         EXPECT_FALSE(tankNode->separate) << c.name;
-        if (bodyNode != nullptr) EXPECT_EQ(bodyNode->separate, c.bodyPhysicsOff) << c.name;
+        if (bodyNode != nullptr) { EXPECT_EQ(bodyNode->separate, c.bodyPhysicsOff) << c.name; }
         const std::vector<std::string> log = w.takeLog();
         EXPECT_EQ(std::find(log.begin(), log.end(), "body node reset") != log.end(), c.bodyReset) << c.name;
         EXPECT_EQ((body->getFlags() & OFIsDisabled) != 0, c.bodyDisabled) << c.name;

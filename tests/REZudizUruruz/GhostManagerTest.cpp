@@ -348,8 +348,8 @@ TEST_F(GhostStream, TheReaderTakesOrRefusesEachKindOfRecord) {
         in.loadReceived(s.getData(), s.getByteSize());
         EXPECT_EQ(reader.processReceivedPacket(in), c.ok) << capture.text();
         EXPECT_EQ(reader.getError(), c.ok ? 0 : SMErrBadSection);
-        if (c.ok) EXPECT_EQ(reader.getBitsRead(), c.bitsRead);
-        if (*c.message) EXPECT_NE(capture.text().find(c.message), std::string::npos) << capture.text();
+        if (c.ok) { EXPECT_EQ(reader.getBitsRead(), c.bitsRead); }
+        if (*c.message) { EXPECT_NE(capture.text().find(c.message), std::string::npos) << capture.text(); }
         if (c.ok && !capture.text().empty()) ADD_FAILURE() << capture.text();
     }
     EXPECT_EQ(known.client[0]->value, 0xFFFFu);  // the records for 550 were applied
@@ -389,7 +389,7 @@ TEST_F(GhostStream, TheFuzzSeedsReadAsIntended) {
             in.loadReceived(reinterpret_cast<const unsigned char*>(bytes.data() + pos), static_cast<uint32_t>(length));
             pos += length;
             answers.push_back(reader.processReceivedPacket(in));
-            if (answers.back()) EXPECT_EQ(static_cast<uint32_t>(reader.getBitsRead()), in.getReadPos());
+            if (answers.back()) { EXPECT_EQ(static_cast<uint32_t>(reader.getBitsRead()), in.getReadPos()); }
         }
         EXPECT_EQ(answers, c.answers) << capture.text();
     }

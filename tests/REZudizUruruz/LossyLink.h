@@ -31,8 +31,9 @@ struct LossyEnd {
         using namespace vosk::zarn::io;
         // Packets wait in the transport's buffer while its window is full; build no more then.
         if (transport.sendBufferSize() < 8) {
-            if (BitStream* out = build())
+            if (BitStream* out = build()) {
                 ASSERT_EQ(transport.addPacketToSendBuffer(out->getData(), out->getByteSize(), 0), PROk);
+            }
         }
         transport.send(lossy.get());
         // A ping carries this end's acknowledgements when it has no data of its own to send.

@@ -324,7 +324,7 @@ TEST(PlayerActionStream, ReceivedSectionsGoodAndHostile) {
             if (t > -1) handed.push_back(t);
         EXPECT_EQ(decoded, c.ticks) << c.name;
         EXPECT_EQ(player.ticks(), handed) << c.name;
-        if (c.ok) EXPECT_EQ(receiver->getBitsRead(), c.bitsRead) << c.name;
+        if (c.ok) { EXPECT_EQ(receiver->getBitsRead(), c.bitsRead) << c.name; }
         EXPECT_EQ(capture.text(), c.output) << c.name;
     }
 }

@@ -216,7 +216,7 @@ TEST_F(Sending, TheBandwidthLimitGivesUpPacketSizeBeforeRate) {
         capture.clear();
         server.setBandwidthChokeLimit(c.limit);
         const std::string text = capture.text();
-        if (c.noLine != 0) EXPECT_EQ(text.find("server bandwidth sum"), std::string::npos) << c.name;
+        if (c.noLine != 0) { EXPECT_EQ(text.find("server bandwidth sum"), std::string::npos) << c.name; }
         for (const char* line : c.lines)
             EXPECT_NE(text.find(std::string("\nSTREAM_WARNING: ") + line), std::string::npos)
                 << c.name << " " << line << text;

@@ -272,7 +272,7 @@ TEST(SessionEvents, RangedFieldsRefuseValuesAboveTheirBound) {
         bool ok = false;
         auto e = readBack(w, &ok);
         EXPECT_TRUE(ok);
-        if (auto* c = dynamic_cast<ConnectionTypeEvent*>(e.get())) EXPECT_EQ(c->type, 7);
+        if (auto* c = dynamic_cast<ConnectionTypeEvent*>(e.get())) { EXPECT_EQ(c->type, 7); }
         if (auto* v = dynamic_cast<VoteEvent*>(e.get())) {
             EXPECT_EQ(v->VoteType, 7);
             EXPECT_EQ(v->voteItem, 200);

@@ -100,7 +100,7 @@ TEST_F(Spawning, WhoMaySpawnAndWhatBecomesOfTheChosenGroup) {
         const std::string text = w.world.takeChannel();
         EXPECT_EQ(p->getIsAlive(), c.spawned) << text;
         EXPECT_EQ(p->getSpawnGroup(), c.groupAfter);
-        if (c.line != nullptr) EXPECT_NE(text.find(c.line), std::string::npos) << text;
+        if (c.line != nullptr) { EXPECT_NE(text.find(c.line), std::string::npos) << text; }
         EXPECT_EQ(server.getPendingKicks(), std::list<int32_t>(id >= 1 ? 1 : 0, 1));
         if (c.spawned) {
             ASSERT_NE(p->getVehicle(), nullptr);
@@ -175,7 +175,7 @@ TEST_F(Spawning, WithoutItsKitTheSoldierLivesAndTheSpawnAnswersFalse) {
         w.world.takeChannel();
         EXPECT_EQ(server.spawnPlayer(p), k.line == nullptr);
         EXPECT_TRUE(p->getIsAlive());
-        if (k.line != nullptr) EXPECT_NE(w.world.takeChannel().find(k.line), std::string::npos);
+        if (k.line != nullptr) { EXPECT_NE(w.world.takeChannel().find(k.line), std::string::npos); }
     }
 }
 

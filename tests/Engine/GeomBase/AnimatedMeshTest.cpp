@@ -38,7 +38,7 @@ rend::MemVertexBlock* sourceBlock(const std::vector<std::vector<float>>& vertice
     EXPECT_TRUE(block->create(0, 0x411, uint32_t(vertices.size())));
     std::vector<float> flat;
     for (const auto& v : vertices) flat.insert(flat.end(), v.begin(), v.end());
-    if (!flat.empty()) EXPECT_TRUE(block->update(flat.data(), 0, uint32_t(flat.size() * 4)));
+    if (!flat.empty()) { EXPECT_TRUE(block->update(flat.data(), 0, uint32_t(flat.size() * 4))); }
     return block;
 }
 

@@ -298,7 +298,7 @@ TEST(PortalMeshBlocks, VersionsOneThreeAndFourLoadAnswerAndSaveAsFour) {
         ASSERT_TRUE(loadBlock(mesh, bytes));
         const std::string saved = savedBlock(mesh);
         EXPECT_EQ(u32At(saved, 0), 4u);
-        if (version == 4) EXPECT_TRUE(saved == bytes);
+        if (version == 4) { EXPECT_TRUE(saved == bytes); }
         EXPECT_EQ(mesh->getPortalCount(), 3u);
         EXPECT_EQ(mesh->getPortalVertexCount(2), 5u);
         EXPECT_EQ(mesh->getTree().getFaceCount(), 2u + 2u + 3u);

@@ -289,7 +289,7 @@ TEST_F(BinTreeTest, WaterStatesAndBoxesEqualAWalkOverEverySample) {
                     top = std::max(top, sample * Base::mYOverXZScale);
                 }
             EXPECT_EQ(p->waterState, !aboveFloor ? 1 : !atOrBelowWater ? 3 : 2);
-            if (p->waterState != 1) EXPECT_EQ(p->box.max.y, top);
+            if (p->waterState != 1) { EXPECT_EQ(p->box.max.y, top); }
         }
 }
 

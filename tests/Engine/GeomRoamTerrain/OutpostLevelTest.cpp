@@ -33,7 +33,9 @@ TEST_F(OutpostLevelTest, TheLevelScriptBuildsAHillAboveTheWater) {
     std::ifstream script(kLevel + "Init.con");
     std::string line;
     while (std::getline(script, line))
-        if (line.rfind("GeometryTemplate.", 0) == 0) EXPECT_EQ(run(line).find("Unknown"), std::string::npos) << line;
+        if (line.rfind("GeometryTemplate.", 0) == 0) {
+            EXPECT_EQ(run(line).find("Unknown"), std::string::npos) << line;
+        }
     // The object that carries the terrain is not made by the level yet: build the terrain here.
     IGeometryTemplate* t = geometryTemplateManager->getTemplate("OutpostTerrain");
     ASSERT_NE(t, nullptr);

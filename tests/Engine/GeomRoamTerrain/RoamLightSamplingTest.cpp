@@ -27,7 +27,7 @@ protected:
         ASSERT_NE(sampler, nullptr);
     }
     void TearDown() override {
-        if (sampler != nullptr) EXPECT_TRUE(terrain->end(sampler));
+        if (sampler != nullptr) { EXPECT_TRUE(terrain->end(sampler)); }
     }
     // Block `index` made 4 x 2 texels.
     void shrink(int index) {

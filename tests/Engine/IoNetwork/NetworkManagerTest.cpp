@@ -102,7 +102,7 @@ public:
             mNetworkableComp = component.get();
         }
     }
-    IBase* queryInterface(uint32_t iid) const override {
+    vosk::zarn::IBase* queryInterface(uint32_t iid) const override {
         if (iid == world::IID_IObject) return const_cast<IObject*>(static_cast<const IObject*>(this));
         if (iid == world::IID_IPlayerControlObject && mPcoId >= 0)
             return const_cast<world::IPlayerControlObject*>(static_cast<const world::IPlayerControlObject*>(this));

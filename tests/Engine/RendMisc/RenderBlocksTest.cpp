@@ -105,7 +105,7 @@ TEST(RenderBlocks, UpdateCopiesTheRangeOrTheWholeBlockAndRefusesOverruns) {
     for (const auto& o : overruns) {
         EXPECT_FALSE(b->update(source, o.offset, o.size)) << o.offset << " " << o.size;
         void* p = nullptr;
-        if (o.size != 0) EXPECT_FALSE(b->lock(&p, o.offset, o.size)) << o.offset << " " << o.size;
+        if (o.size != 0) { EXPECT_FALSE(b->lock(&p, o.offset, o.size)) << o.offset << " " << o.size; }
         EXPECT_EQ(p, nullptr);
     }
     EXPECT_EQ(static_cast<uint16_t*>(b->getData())[0], 1);

@@ -25,7 +25,7 @@ TEST(ToolMath, RoundVec3CutsToThreeDecimals) {
         EXPECT_FLOAT_EQ(r.x, c.out);
         EXPECT_EQ(r.x, r.z);
         // A result of zero is never the negative zero, which scripts would show as "-0".
-        if (r.x == 0.0f) EXPECT_FALSE(std::signbit(r.x));
+        if (r.x == 0.0f) { EXPECT_FALSE(std::signbit(r.x)); }
     }
     // A rounded value rounds to itself.
     for (float v : {-2.0f, -1.999f, -0.001f, 0.001f, 123.457f}) EXPECT_EQ(roundVec3(Vec3(v, 0, 0), 0.01f).x, v) << v;

@@ -204,7 +204,7 @@ TEST_F(TemplateCommands, ReadingWritingAndAcceptingKinds) {
     };
     for (const Step& step : steps) {
         const std::string answer = runLine(step.line);
-        if (step.answer != nullptr) EXPECT_EQ(answer, step.answer) << step.line;
+        if (step.answer != nullptr) { EXPECT_EQ(answer, step.answer) << step.line; }
     }
     auto& prop = kind<SimpleObjectTemplate>("prop", CID_SimpleObjectTemplate);
     EXPECT_EQ(prop.getCollisionGroup(), 5u);

@@ -110,7 +110,7 @@ public:
     using StandIn::Object;
     int32_t addRef() override { return StandIn::addRef(); }
     int32_t release() override { return StandIn::release(); }
-    IBase* queryInterface(uint32_t iid) const override {
+    vosk::zarn::IBase* queryInterface(uint32_t iid) const override {
         if (iid == IID_IEntryPointObject) return static_cast<IEntryPointObject*>(const_cast<EntryPoint*>(this));
         return StandIn::queryInterface(iid);
     }

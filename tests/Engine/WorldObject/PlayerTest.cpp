@@ -36,7 +36,7 @@ public:
     explicit Entry(std::string name) : mLabel(std::move(name)) {}
     int32_t addRef() override { return Object::addRef(); }
     int32_t release() override { return Object::release(); }
-    IBase* queryInterface(uint32_t iid) const override {
+    vosk::zarn::IBase* queryInterface(uint32_t iid) const override {
         if (iid == IID_IEntryPointObject) return static_cast<IEntryPointObject*>(const_cast<Entry*>(this));
         return Object::queryInterface(iid);
     }
@@ -64,7 +64,7 @@ class Camera : public standin::Object, public ICameraObject {
 public:
     int32_t addRef() override { return Object::addRef(); }
     int32_t release() override { return Object::release(); }
-    IBase* queryInterface(uint32_t iid) const override {
+    vosk::zarn::IBase* queryInterface(uint32_t iid) const override {
         if (iid == IID_ICameraObject) return static_cast<ICameraObject*>(const_cast<Camera*>(this));
         return Object::queryInterface(iid);
     }

@@ -22,7 +22,7 @@ public:
     SpawnPoint(uint32_t id, float x, bool occupied = false) : mSpawnId(id), mOccupied(occupied) { setPosition(x, 0, 0); }
     int32_t addRef() override { return Object::addRef(); }
     int32_t release() override { return Object::release(); }
-    IBase* queryInterface(uint32_t iid) const override {
+    vosk::zarn::IBase* queryInterface(uint32_t iid) const override {
         if (iid == IID_ISpawnPoint) return static_cast<ISpawnPoint*>(const_cast<SpawnPoint*>(this));
         return mIsObject ? Object::queryInterface(iid) : nullptr;
     }

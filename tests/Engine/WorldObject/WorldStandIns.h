@@ -241,7 +241,7 @@ public:
     using Object::Object;
     int32_t addRef() override { return Object::addRef(); }
     int32_t release() override { return Object::release(); }
-    IBase* queryInterface(uint32_t iid) const override {
+    vosk::zarn::IBase* queryInterface(uint32_t iid) const override {
         if (iid == IID_ILodObject) return static_cast<ILodObject*>(const_cast<LodObject*>(this));
         return Object::queryInterface(iid);
     }

@@ -330,7 +330,7 @@ TEST(PointResponseTest, ShotsSkipTheShootersVehicleAndSeeSoldiersWhereTheShooter
         p->shooter = 7;
         runCollision(world);
         ASSERT_EQ(p->reports.size(), c.hit != nullptr ? 1u : 0u) << c.at.x << " " << c.at.z;
-        if (c.hit != nullptr) EXPECT_EQ(p->reports[0].other, c.hit);
+        if (c.hit != nullptr) { EXPECT_EQ(p->reports[0].other, c.hit); }
         p->updateFlags(OFIsDisabled, 0);
     }
     EXPECT_EQ(other->seenBy, shooter);

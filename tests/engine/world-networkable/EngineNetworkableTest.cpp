@@ -135,7 +135,7 @@ TEST_F(EngineReplication, OutOfRangeValuesFailTheWriteWithTheirLines) {
         EXPECT_EQ(net(server)->getUpdateCounter(), counter);
         const std::string text = w.take();
         for (const std::string& line : row.lines)
-            if (!line.empty()) EXPECT_NE(text.find(line), std::string::npos) << line << "\n" << text;
+            if (!line.empty()) { EXPECT_NE(text.find(line), std::string::npos) << line << "\n" << text; }
         // Not sent, the value keeps no write from succeeding.
         BitStream other(64);
         EXPECT_TRUE(net(server)->getNetUpdate(other, nullptr, 0, 2));

@@ -126,7 +126,7 @@ TEST_F(ProjectileReplication, EveryFieldReachesTheClient) {
             }
             EXPECT_EQ(got.inactive, mask & 0x04 ? true : before.inactive);
             EXPECT_EQ(got.detonated, mask & 0x08 ? true : before.detonated);
-            if (mask & 0x10) EXPECT_NEAR(got.startPosition.y, 11.0f, step);
+            if (mask & 0x10) { EXPECT_NEAR(got.startPosition.y, 11.0f, step); }
             EXPECT_EQ(got.activationCount, mask & 0x20 ? sent.activationCount : before.activationCount);
             EXPECT_EQ(got.playerId, mask & 0x40 ? 255 : before.playerId);  // -1 arrives as 255
             EXPECT_EQ(got.team, mask & 0x80 ? 7 : before.team);

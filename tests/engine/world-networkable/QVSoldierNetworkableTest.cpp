@@ -113,7 +113,7 @@ TEST(SoldierReplication, EveryPartAloneAndAllTogetherReachTheClientWithinItsQuan
                     const Mat4 clientBefore = w.client->getAbsoluteTransformation();
                     send(w, mask, 500.0f, withReference ? &reference : nullptr, withBaseline ? &serverBase : nullptr,
                          withBaseline ? &clientBase : nullptr);
-                    if (withBaseline) EXPECT_EQ(clientBase.fill, Soldier::kBaseLineUnits);
+                    if (withBaseline) { EXPECT_EQ(clientBase.fill, Soldier::kBaseLineUnits); }
                     const Soldier::UPDATE& s = w.sent();
                     const Soldier::UPDATE& r = w.received();
                     EXPECT_EQ(r.timeStamp, 500.0f);

@@ -120,11 +120,11 @@ TEST_F(SimpleReplication, EveryMaskBitReachesTheClientInEveryForm) {
                         const SNet::UPDATE& sent = p.sent();
                         const SNet::UPDATE& got = p.received();
                         EXPECT_EQ(got.time, 1000.0f);
-                        if (mask == 0x400) EXPECT_EQ(bits, 2u);
-                        if (mask == 0x001) EXPECT_EQ(bits, 97u);
-                        if (mask == 0x002 && !withBaseline) EXPECT_EQ(bits, withReference ? 38u : 98u);
-                        if (mask == 0x010) EXPECT_EQ(bits, maximum >= 0.0f ? 7u : 0u);
-                        if (mask == 0x080) EXPECT_EQ(bits, mobile ? 1u : 0u);
+                        if (mask == 0x400) { EXPECT_EQ(bits, 2u); }
+                        if (mask == 0x001) { EXPECT_EQ(bits, 97u); }
+                        if (mask == 0x002 && !withBaseline) { EXPECT_EQ(bits, withReference ? 38u : 98u); }
+                        if (mask == 0x010) { EXPECT_EQ(bits, maximum >= 0.0f ? 7u : 0u); }
+                        if (mask == 0x080) { EXPECT_EQ(bits, mobile ? 1u : 0u); }
                         if (mask & 0x002)
                             expectNear(got.position, near, SNet::kPositionPrecision, "position");
                         else
@@ -161,8 +161,8 @@ TEST_F(SimpleReplication, EveryMaskBitReachesTheClientInEveryForm) {
                         EXPECT_EQ(got.hitPoints, maximum >= 0.0f && (mask & 0x010) ? 55u : before.hitPoints);
                         EXPECT_EQ(got.menuVisibleForTeam, mask & 0x400 ? 2 : before.menuVisibleForTeam);
                         // Hit points and menu visibility are applied to the client's object at once.
-                        if (maximum >= 0.0f && (mask & 0x010)) EXPECT_EQ(armorOf(p.client)->getHitPoints(), 55.0f);
-                        if (mask & 0x400) EXPECT_EQ(p.client->getMenuVisibleForTeam(), 2);
+                        if (maximum >= 0.0f && (mask & 0x010)) { EXPECT_EQ(armorOf(p.client)->getHitPoints(), 55.0f); }
+                        if (mask & 0x400) { EXPECT_EQ(p.client->getMenuVisibleForTeam(), 2); }
                     }
                 }
 }
