@@ -5,7 +5,7 @@
 
 namespace korrin_test {
 
-class PlayerRecord : public vosk::qv::QVPlayer {
+class PlayerRecord : public vosk::qv::QVPlayerRecord {
 public:
     explicit PlayerRecord(int id = -1) { setId(id); }
     ~PlayerRecord() override = default;

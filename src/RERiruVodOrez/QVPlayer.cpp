@@ -39,10 +39,31 @@ constexpr world::TemplateMessage kEnterMessages[] = {2, 4};
 QVPlayer::QVPlayer() {
     m_actionBuffer.reset(new (std::nothrow) ActionBuffer());
     if (!m_actionBuffer) zarn::formatError("Failed to create actionBuffer");
-    init(nullptr);
+    makeHistory();  // what init does; a constructor reaches no override
 }
 
 void QVPlayer::ActionBufferDeleter::operator()(ActionBuffer* buffer) const { delete buffer; }
+
+int32_t QVPlayerRecord::release() {
+    const int32_t count = --m_refCount;
+    if (count == 0) destroy(this);
+    return count;
+}
+void QVPlayerRecord::setName(const std::string& name) { rename(name); }
+void QVPlayerRecord::handleInput(const zarn::io::PlayerInput& input, float dt) { passInput(input, dt); }
+bool QVPlayerRecord::setVehicle(world::IObject* vehicle, int inputId) { return switchVehicle(vehicle, inputId); }
+void QVPlayerRecord::saveStats(const std::string& folder, int number, const std::string& name) {
+    writeStats(folder, number, name);
+}
+bool QVPlayerRecord::makeScript(zarn::io::IStream* stream) { return writeScript(stream); }
+bool QVPlayerRecord::init(void*) { return makeHistory(); }
+void QVPlayerRecord::updateStateMask(unsigned int* mask) { sampleState(mask); }
+bool QVPlayerRecord::getNetUpdate(zarn::io::BitStream& stream, zarn::io::BaseLineData*, unsigned int mask, int) {
+    return writeState(stream, mask);
+}
+void QVPlayerRecord::setNetUpdate(zarn::io::BitStream& stream, float time, bool reset, zarn::io::BaseLineData*) {
+    readState(stream, time, reset);
+}
 
 void QVPlayer::dropParts() {
     if (m_renderView == m_ownedRenderView) m_renderView = nullptr;
@@ -58,7 +79,7 @@ IBase* QVPlayer::create(uint32_t iid, IBase* outer) {
     bool fromPool = false;
     void* block = world::takeComponentBlock(sizeof(QVPlayer), fromPool);
     if (block == nullptr) return nullptr;
-    auto* record = new (block) QVPlayer();
+    QVPlayer* record = new (block) QVPlayerRecord();
     record->mFromPool = fromPool;
     IBase* itf = record->queryInterface(iid);
     if (itf == nullptr) record->release();

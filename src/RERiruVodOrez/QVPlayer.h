@@ -39,10 +39,12 @@ namespace vosk::qv {
 
 class ActionBuffer;
 
-// Everything the world and the game server read of a record is defined here, and every virtual
-// operation too (the work of the larger ones is done out of line): no library then holds the
-// class's type information alone, so the engine libraries that reach records through getQVPlayer
-// need no more than this header.
+// Everything the world and the game server read of a record is defined here. The virtual
+// operations whose work is done in the game library are pure here and defined by QVPlayerRecord
+// below, the class the game makes: this class's type information is then held by every library
+// that uses it (no virtual operation of its own is defined out of line), and no engine library that
+// reaches records through getQVPlayer holds, or lets the compiler inline, a call into the game
+// library.
 class QVPlayer : public zarn::world::IPlayer, public zarn::io::IConsoleSaveable, public zarn::world::NetworkableBase {
 public:
     using StatMap = std::map<uint32_t, uint16_t>;
@@ -77,11 +79,7 @@ public:
 
     // ---- IBase ----
     int32_t addRef() override { return ++m_refCount; }
-    int32_t release() override {
-        const int32_t count = --m_refCount;
-        if (count == 0) destroy(this);
-        return count;
-    }
+    int32_t release() override = 0;
     zarn::IBase* queryInterface(uint32_t iid) const override {
         auto* self = const_cast<QVPlayer*>(this);
         if (iid == zarn::IID_IBase || iid == zarn::world::IID_IPlayer) return static_cast<zarn::world::IPlayer*>(self);
@@ -91,7 +89,7 @@ public:
     uint32_t getClassID() const override { return zarn::world::CID_QVPlayer; }
 
     // ---- IPlayer ----
-    void setName(const std::string& name) override { rename(name); }
+    void setName(const std::string& name) override = 0;
     const std::string& getName() const override { return m_name; }
     void setFlags(const zarn::world::Flag32Bits& flags) override { m_flags = updateFlags(m_flags, flags); }
     bool testFlags(const zarn::world::Flag32Bits& flags) const override {
@@ -103,10 +101,10 @@ public:
     void handleUpdate(float, unsigned int) override {}
     zarn::world::UpdateFreqencyType getUpdateFrequencyType() override { return m_updateFrequencyType; }
     void setUpdateFrequencyType(zarn::world::UpdateFreqencyType type) override { m_updateFrequencyType = type; }
-    void handleInput(const zarn::io::PlayerInput& input, float dt) override { passInput(input, dt); }
+    void handleInput(const zarn::io::PlayerInput& input, float dt) override = 0;
     zarn::world::ICameraObject* getCamera() override { return m_camera; }
     zarn::world::IObject* getVehicle() override { return m_vehicle; }
-    bool setVehicle(zarn::world::IObject* vehicle, int inputId) override { return switchVehicle(vehicle, inputId); }
+    bool setVehicle(zarn::world::IObject* vehicle, int inputId) override = 0;
     int getInputId() override { return m_inputId; }
     int getId() override { return m_id; }
     int getId() const { return m_id; }
@@ -310,23 +308,17 @@ public:
         m_nameTagTimer = 0.0f;
     }
     // "save/<folder>/<number>/<name>.con" in the save settings folder, as playerStats commands.
-    virtual void saveStats(const std::string& folder, int number, const std::string& name) {
-        writeStats(folder, number, name);
-    }
+    virtual void saveStats(const std::string& folder, int number, const std::string& name) = 0;
     void debugStats();
 
     // ---- IConsoleSaveable ----
-    bool makeScript(zarn::io::IStream* stream) override { return writeScript(stream); }
+    bool makeScript(zarn::io::IStream* stream) override = 0;
 
     // ---- the networkable component ----
-    bool init(void*) override { return makeHistory(); }
-    void updateStateMask(unsigned int* mask) override { sampleState(mask); }
-    bool getNetUpdate(zarn::io::BitStream& stream, zarn::io::BaseLineData*, unsigned int mask, int) override {
-        return writeState(stream, mask);
-    }
-    void setNetUpdate(zarn::io::BitStream& stream, float time, bool reset, zarn::io::BaseLineData*) override {
-        readState(stream, time, reset);
-    }
+    bool init(void*) override = 0;
+    void updateStateMask(unsigned int* mask) override = 0;
+    bool getNetUpdate(zarn::io::BitStream& stream, zarn::io::BaseLineData*, unsigned int mask, int) override = 0;
+    void setNetUpdate(zarn::io::BitStream& stream, float time, bool reset, zarn::io::BaseLineData*) override = 0;
     unsigned getMinimumBitSize() const override { return kMinimumBitSize; }
     // The bits of all player updates written (read) since the last call; the counter restarts.
     static uint32_t getBitsWrittenThisFrame();
@@ -399,7 +391,6 @@ protected:
     static inline uint32_t m_bitsWrittenThisFrame = 0;
     static inline uint32_t m_bitsReadThisFrame = 0;
 
-private:
     // The work of the virtual operations.
     static void destroy(QVPlayer* record);
     void rename(const std::string& name);
@@ -418,6 +409,24 @@ private:
     // The snapshot of the record's present values, the team included.
     void takeSnapshot(UPDATE& s) const;
     void setCallFor(bool on, bool& flag, double& time);
+};
+
+// The record the game makes (QVPlayer::create), and the base of the tests' own records.
+class QVPlayerRecord : public QVPlayer {
+public:
+    int32_t release() override;
+    void setName(const std::string& name) override;
+    void handleInput(const zarn::io::PlayerInput& input, float dt) override;
+    bool setVehicle(zarn::world::IObject* vehicle, int inputId) override;
+    void saveStats(const std::string& folder, int number, const std::string& name) override;
+    bool makeScript(zarn::io::IStream* stream) override;
+    bool init(void*) override;
+    void updateStateMask(unsigned int* mask) override;
+    bool getNetUpdate(zarn::io::BitStream& stream, zarn::io::BaseLineData*, unsigned int mask, int) override;
+    void setNetUpdate(zarn::io::BitStream& stream, float time, bool reset, zarn::io::BaseLineData*) override;
+
+protected:
+    ~QVPlayerRecord() override = default;
 };
 
 // The game's record of a player slot: the same object seen as the record, or null when the

@@ -62,7 +62,7 @@ public:
     void predict(float) override {}
 };
 
-class ScopePlayer final : public QVPlayer {
+class ScopePlayer final : public QVPlayerRecord {
 public:
     ScopePlayer(int id, int team, bool alive, bool flagHolder = false) {
         setId(id);

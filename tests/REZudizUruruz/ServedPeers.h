@@ -37,6 +37,7 @@ using vosk::qv::GameEvent;
 using vosk::qv::GameEventManager;
 using vosk::qv::GameServer;
 using vosk::qv::QVPlayer;
+using vosk::qv::QVPlayerRecord;
 
 namespace client_packets_test {
 
@@ -57,7 +58,7 @@ struct Fate {
     bool deleted = false, aliveAtEnd = true, inVehicleAtEnd = true;
 };
 
-class ClientPlayer : public QVPlayer {
+class ClientPlayer : public QVPlayerRecord {
 public:
     ClientPlayer(const std::string& name, int id, Fate* fate) : mFate(fate) {
         setName(name);

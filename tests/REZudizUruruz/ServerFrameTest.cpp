@@ -27,7 +27,7 @@ using V = std::vector<std::string>;
 namespace server_frame_test {
 
 // A player record of the test: its input goes to the vehicle it drives.
-class FramePlayer : public vosk::qv::QVPlayer {
+class FramePlayer : public vosk::qv::QVPlayerRecord {
 public:
     FramePlayer(const std::string& name, int id, bool ai) {
         setName(name);
@@ -194,7 +194,7 @@ TEST_F(ServerFrame, BeforeTheGameAHumanMovesItsCameraAndABotDrivesItsVehicle) {
         EXPECT_EQ(in.mValues[8], 1.0f);
         EXPECT_EQ(in.mValues[48], 1.0f);
         for (int c = 1; c < 52; ++c)
-            if (c != 8 && c != 48) EXPECT_EQ(in.mValues[c], 0.0f) << "control " << c;
+            if (c != 8 && c != 48) { EXPECT_EQ(in.mValues[c], 0.0f) << "control " << c; }
     }
     // The bot's tick came last; both actions were consumed and recorded.
     EXPECT_EQ(server.getCurrentInputIndex(), 9);

@@ -15,7 +15,7 @@ using namespace vosk::zarn;
 
 constexpr uint32_t kRecordClass = 50154;
 
-class Record : public vosk::qv::QVPlayer {
+class Record : public vosk::qv::QVPlayerRecord {
 public:
     static IBase* create(uint32_t iid, IBase* outer) { return createInstanceOf<Record>(iid, outer); }
     IBase* queryInterface(uint32_t iid) const override {
