@@ -106,6 +106,18 @@ function(korrin_library name)
   if(A_DEPS OR A_SYSTEM_DEPS)
     target_link_libraries(${name} PUBLIC ${A_DEPS} ${A_SYSTEM_DEPS})
   endif()
+  # For the library-order check (tools/check_library_symbols.py): the library's file and the
+  # project libraries it depends on directly.
+  string(JOIN " " deps ${A_DEPS})
+  set_property(GLOBAL APPEND PROPERTY KORRIN_LIBRARY_LINES "${name}\t$<TARGET_FILE:${name}>\t${deps}")
+endfunction()
+
+# Writes <build>/libraries.txt, one line per library of the project: its name, its file and the
+# project libraries it names as dependencies. Called once every library is defined.
+function(korrin_library_list)
+  get_property(lines GLOBAL PROPERTY KORRIN_LIBRARY_LINES)
+  string(JOIN "\n" content ${lines})
+  file(GENERATE OUTPUT ${PROJECT_BINARY_DIR}/libraries.txt CONTENT "${content}\n")
 endfunction()
 
 # korrin_test(<target> [SOURCES ...] [DEPS ...] [LABELS ...] [COST n] [EACH_CASE_ALONE] [WAITING]

@@ -4,9 +4,13 @@
 #                     compiled for libFuzzer: the tests, the benchmarks and the fuzz targets;
 #   tests             every test with CTest;
 #   fuzz              every fuzz target for FUZZ_SECONDS (default 2) on its seeds, several at once;
-#   tsan              a ThreadSanitizer build of the test programs labelled "threads" (and of the
-#                     libraries they link, nothing else), and those tests; the build runs in the
-#                     background at low priority during the tests and fuzz stages.
+#   tsan              a ThreadSanitizer build with g++, GNU ld and static libraries of the test
+#                     programs labelled "threads" (and of the libraries they link, nothing else), and
+#                     those tests; the build runs in the background at low priority during the tests
+#                     and fuzz stages. It is also the check that the machine's own compiler and linker
+#                     build the code without a warning.
+# After each build, tools/check_library_symbols.py checks that no library needs a symbol that only
+# a library above it defines.
 # Warnings are errors. At the end it prints each stage's time and the ten slowest compile steps.
 # SKIP_FUZZ=1 and SKIP_TSAN=1 leave out those stages; JOBS sets the parallelism (default: the
 # number of processors).
@@ -20,7 +24,7 @@ export CC=clang CXX=clang++
 jobs=${JOBS:-$(nproc)}
 fuzz_seconds=${FUZZ_SECONDS:-2}
 build=${BUILD_DIR:-build-asan}
-tsanbuild=${TSAN_BUILD_DIR:-build-tsan}
+tsanbuild=${TSAN_BUILD_DIR:-build-tsan-gcc}
 flags=(-G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g1" -DCMAKE_C_FLAGS_DEBUG="-O1 -g1"
        -DKORRIN_WERROR=ON)
 
@@ -67,6 +71,7 @@ finish configure
 
 begin build
 cmake --build "$build" -j "$jobs"
+/usr/bin/python3 tools/check_library_symbols.py "$build"
 finish build
 
 # The ThreadSanitizer build runs in the background at the lowest priority while the tests and fuzz
@@ -74,8 +79,9 @@ finish build
 # stages), and its tests run at the end.
 tsan_log="$build/tsan-build.log"
 if [ "${SKIP_TSAN:-0}" != "1" ]; then
-  (cmake -S . -B "$tsanbuild" "${flags[@]}" -DKORRIN_TSAN=ON >/dev/null &&
-     nice -n 19 cmake --build "$tsanbuild" -j "$jobs" --target korrin_tsan_tests) >"$tsan_log" 2>&1 &
+  (CC=gcc CXX=g++ cmake -S . -B "$tsanbuild" "${flags[@]}" -DKORRIN_TSAN=ON -DKORRIN_SHARED_LIBS=OFF >/dev/null &&
+     nice -n 19 cmake --build "$tsanbuild" -j "$jobs" --target korrin_tsan_tests &&
+     /usr/bin/python3 tools/check_library_symbols.py --built-only "$tsanbuild") >"$tsan_log" 2>&1 &
   tsan_pid=$!
 fi
 
