@@ -107,6 +107,12 @@ bool answersAgree() {
 
 }  // namespace
 
+// The replaced global allocation functions count and forward to malloc and free. GCC, which sees
+// the standard library's inline forms beside these, takes free of such a block for a mismatch.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+#endif
 void* operator new(size_t size) {
     ++sHeapAllocations;
     if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
@@ -122,5 +128,8 @@ void operator delete(void* p) noexcept { std::free(p); }
 void operator delete(void* p, size_t) noexcept { std::free(p); }
 void operator delete[](void* p) noexcept { std::free(p); }
 void operator delete[](void* p, size_t) noexcept { std::free(p); }
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic pop
+#endif
 
 int main(int argc, char** argv) { return runBenchmarksWithRatios(argc, argv, answersAgree); }

@@ -6,8 +6,6 @@ namespace maya {
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
-
 struct Vec {
     double x, y, z;
 
@@ -21,27 +19,32 @@ struct Vec {
     double operator[](int i) const { return i == 0 ? x : (i == 1 ? y : z); }
 };
 
+double clampUnit(double c) { return c < -1.0 ? -1.0 : (c > 1.0 ? 1.0 : c); }
+
 struct Quat {
     double x, y, z, w;
 };
 
 Vec toVec(const vosk::zarn::Vec3& v) { return {v.x, v.y, v.z}; }
 
-// Unchanged when the squared length is tiny or already within 2e-10 of 1.
-Vec normalised(const Vec& v) {
+// v over its length (given), unchanged when the squared length is tiny or already within 2e-10 of 1.
+Vec normalised(const Vec& v, double length) {
     const double s = v.lengthSqr();
     if (s <= 1e-20 || std::fabs(s - 1.0) <= 2e-10) return v;
-    return v * (1.0 / std::sqrt(s));
+    return v * (1.0 / length);
 }
 
-// The rotation by `angle` about `axis`; the identity for an axis of (nearly) no length.
-Quat axisAngle(const Vec& axis, double angle) {
+// The rotation about `axis` by the angle in [-pi, pi] whose cosine is cosAngle and whose sign is
+// that of sinAngle; the identity for an axis of (nearly) no length. The half angle's sine and
+// cosine come from the angle's cosine, so that no angle is formed.
+Quat axisAngle(const Vec& axis, double cosAngle, double sinAngle) {
     const double s = axis.lengthSqr();
     if (s <= 1e-10) return {0.0, 0.0, 0.0, 1.0};
     Vec a = axis;
     if (std::fabs(s - 1.0) > 1e-10) a = a * (1.0 / std::sqrt(s));
-    const double h = std::sin(angle / 2.0);
-    return {a.x * h, a.y * h, a.z * h, std::cos(angle / 2.0)};
+    const double c = clampUnit(cosAngle);
+    const double h = std::copysign(std::sqrt((1.0 - c) / 2.0), sinAngle);
+    return {a.x * h, a.y * h, a.z * h, std::sqrt((1.0 + c) / 2.0)};
 }
 
 // The row-vector rotation matrix of q: v times it is v rotated by q.
@@ -65,18 +68,14 @@ Vec rotated(const Vec& v, const Quat& q) {
             v.x * r[0][2] + v.y * r[1][2] + v.z * r[2][2]};
 }
 
-// The angle whose cosine is c, for c already in [-1, 1].
-double angleOfCosine(double c) { return std::atan2(std::sqrt(1.0 - c * c), c); }
-
-double clampUnit(double c) { return c < -1.0 ? -1.0 : (c > 1.0 ? 1.0 : c); }
-
-// The angle between two directions after normalising both.
-double angleBetween(const Vec& a, const Vec& b) {
-    const double d = normalised(a).dot(normalised(b));
-    if (d >= 1.0) return 0.0;
-    if (d <= -1.0) return kPi;
-    return angleOfCosine(d);
+// The cosine of the angle between two directions of the given lengths after normalising both, in
+// [-1, 1].
+double cosineBetween(const Vec& a, double aLength, const Vec& b, double bLength) {
+    return clampUnit(normalised(a, aLength).dot(normalised(b, bLength)));
 }
+
+// The sine of the angle in [0, pi] whose cosine is c.
+double sineOf(double c) { return std::sqrt(1.0 - c * c); }
 
 // The shortest-arc rotation taking `from` onto `to`; for opposite directions the turn is about an
 // axis perpendicular to `from`, built from its largest component.
@@ -94,7 +93,7 @@ Quat shortestArc(const Vec& from, const Vec& to) {
         c[(j + 1) % 3] = from[j];
         axis = {c[0], c[1], c[2]};
     }
-    return axisAngle(axis, angleOfCosine(k));
+    return axisAngle(axis, k, 1.0);
 }
 
 void store(const Quat& q, vosk::zarn::Mat4& out) {
@@ -111,23 +110,27 @@ bool applyIK2BoneSolver(const vosk::zarn::Vec3&, const vosk::zarn::Vec3& startJo
                         const vosk::zarn::Vec3& middleJoint, const vosk::zarn::Vec3& effector,
                         const vosk::zarn::Vec3& handle, vosk::zarn::Mat4& startRotation,
                         vosk::zarn::Mat4& middleRotation) {
-    const Quat identity{0.0, 0.0, 0.0, 1.0};
-    store(identity, startRotation);
-    store(identity, middleRotation);
     const Vec start = toVec(startJoint);
     const Vec upper = toVec(middleJoint) - start;
     const Vec lower = toVec(effector) - toVec(middleJoint);
     const Vec reach = toVec(handle) - start;
     const double upperLength = upper.length();
     const double lowerLength = lower.length();
-    if (!(upperLength > 0.0) || !(lowerLength > 0.0)) return false;
+    if (!(upperLength > 0.0) || !(lowerLength > 0.0)) {
+        const Quat identity{0.0, 0.0, 0.0, 1.0};
+        store(identity, startRotation);
+        store(identity, middleRotation);
+        return false;
+    }
 
-    // The bend that gives the chain the length of the reach (law of cosines on the angle between
-    // the two bones' directions).
-    const double beta = angleBetween(upper, lower);
-    const double c = clampUnit((reach.lengthSqr() - upperLength * upperLength - lowerLength * lowerLength) /
-                               (2.0 * upperLength * lowerLength));
-    const Quat bend = axisAngle(upper.cross(lower), angleOfCosine(c) - beta);
+    // The bend that gives the chain the length of the reach: from the angle beta between the two
+    // bones' directions to the angle theta the law of cosines asks for, by theta - beta.
+    const double cosBeta = cosineBetween(upper, upperLength, lower, lowerLength);
+    const double cosTheta = clampUnit((reach.lengthSqr() - upperLength * upperLength - lowerLength * lowerLength) /
+                                      (2.0 * upperLength * lowerLength));
+    const double sinBeta = sineOf(cosBeta), sinTheta = sineOf(cosTheta);
+    const Quat bend = axisAngle(upper.cross(lower), cosTheta * cosBeta + sinTheta * sinBeta,
+                                sinTheta * cosBeta - cosTheta * sinBeta);
     const Vec bent = upper + rotated(lower, bend);
 
     store(shortestArc(bent, reach), startRotation);

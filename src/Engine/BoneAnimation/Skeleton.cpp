@@ -61,6 +61,14 @@ void setTranslation(Mat4& m, const Vec3& t) {
     m[14] = t.z;
 }
 
+// The translation of a x b (the affine product): a's translation placed by b, with the product's
+// own order of operations.
+Vec3 placedTranslation(const Mat4& a, const Mat4& b) {
+    float t[3];
+    for (int c = 0; c < 3; ++c) t[c] = a.m[12] * b.m[c] + a.m[13] * b.m[4 + c] + a.m[14] * b.m[8 + c] + b.m[12 + c];
+    return Vec3(t[0], t[1], t[2]);
+}
+
 // a's 3x3 rotation times b's, into out's rotation; out's translation and fourth column stay.
 void rotationProduct(const Mat4& a, const Mat4& b, Mat4& out) {
     float r[9];
@@ -296,6 +304,11 @@ void Skeleton::transform(const Mat4* root, int32_t depthLimit) {
                 zarn::affineProduct(bone.localMatrix, *root, bone.absoluteMatrix);
             if (bone.postAbsoluteMatrix != nullptr)
                 zarn::affineProduct(bone.absoluteMatrix, *bone.postAbsoluteMatrix, bone.absoluteMatrix);
+        } else if (handle != nullptr) {
+            // The handle's orientation replaces the rotation: only the translation is computed.
+            setTranslation(bone.absoluteMatrix, placedTranslation(bone.localMatrix, bone.parent->absoluteMatrix));
+            for (int row = 0; row < 3; ++row) bone.absoluteMatrix(row, 3) = 0.0f;
+            bone.absoluteMatrix(3, 3) = 1.0f;
         } else {
             zarn::affineProduct(bone.localMatrix, bone.parent->absoluteMatrix, bone.absoluteMatrix);
             if (bone.postAbsoluteMatrix != nullptr)
@@ -329,23 +342,20 @@ void Skeleton::applyIK2BoneSolver(const Vec3& target, int32_t position) {
     if (position < 2 || position >= mBoneCount) return;
     Bone& start = mBones[position - 2];
     Bone& middle = mBones[position - 1];
-    Mat4 end;
-    zarn::affineProduct(mBones[position].localMatrix, middle.absoluteMatrix, end);
+    // Only the translation of the end bone's absolute transform is used.
+    const Vec3 end = placedTranslation(mBones[position].localMatrix, middle.absoluteMatrix);
     Mat4 startRotation, middleRotation;
     if (!maya::applyIK2BoneSolver(Vec3(0.0f, 0.0f, 0.0f), translationOf(start.absoluteMatrix),
-                                  translationOf(middle.absoluteMatrix), translationOf(end), target, startRotation,
-                                  middleRotation))
+                                  translationOf(middle.absoluteMatrix), end, target, startRotation, middleRotation))
         return;  // a bone of no length: the chain stays as it is
     rotationProduct(start.absoluteMatrix, startRotation, start.absoluteMatrix);
     // The middle joint where the turned start bone carries it.
-    Mat4 placed = middle.localMatrix;
-    zarn::affineProduct(placed, start.absoluteMatrix, placed);
-    setTranslation(middle.absoluteMatrix, translationOf(placed));
+    setTranslation(middle.absoluteMatrix, placedTranslation(middle.localMatrix, start.absoluteMatrix));
     // The middle bone's first axis toward the target, its rows rebuilt in place.
     Mat4& m = middle.absoluteMatrix;
     setRow(m, 0, target - translationOf(m));
-    setRow(m, 1, Vec3(0.0f, -1.0f, 0.0f));
-    if (!normaliseRow(m, 0) || !normaliseRow(m, 1)) return;
+    setRow(m, 1, Vec3(0.0f, -1.0f, 0.0f));  // of unit length: normalising leaves it as it is
+    if (!normaliseRow(m, 0)) return;
     setRow(m, 2, zarn::crossProduct(rowOf(m, 0), rowOf(m, 1)));
     if (!normaliseRow(m, 2)) return;
     setRow(m, 1, zarn::crossProduct(rowOf(m, 2), rowOf(m, 0)));

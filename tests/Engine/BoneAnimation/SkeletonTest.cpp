@@ -295,10 +295,9 @@ TEST_F(SkeletonTest, CopyHasItsOwnBonesAndNoIkTargets) {
     for (int i = 0; i < 22; ++i) {
         SCOPED_TRACE(i);
         const Skeleton::Bone& bone = copy.getBone(i);
-        if (s.getBone(i).parent == nullptr)
-            EXPECT_EQ(bone.parent, nullptr);
-        else
-            EXPECT_EQ(bone.parent, copy.getBones() + (s.getBone(i).parent - s.getBones()));
+        const Skeleton::Bone* expected =
+            s.getBone(i).parent == nullptr ? nullptr : copy.getBones() + (s.getBone(i).parent - s.getBones());
+        EXPECT_EQ(bone.parent, expected);
         EXPECT_EQ(bone.ikHandle, -1);
         EXPECT_EQ(bone.disabledTreeSource, s.getBone(i).disabledTreeSource);
     }
@@ -325,33 +324,40 @@ TEST_F(SkeletonTest, ForwardPassCases) {
         const char* what;
         void (*pose)(Skeleton&, const Mat4& post);
         Vec3 child, grandchild;
+        void (*more)(const Skeleton&, const Mat4& bindChild);  // further checks, or null
     } cases[] = {
-        {"bind pose", [](Skeleton& s, const Mat4&) { s.transform(nullptr, -1); }, Vec3(0, 2, 3), Vec3(-0.4f, 1.7f, 3)},
+        {"bind pose", [](Skeleton& s, const Mat4&) { s.transform(nullptr, -1); }, Vec3(0, 2, 3), Vec3(-0.4f, 1.7f, 3),
+         [](const Skeleton& s, const Mat4&) { EXPECT_EQ(s.getBone(0).absoluteMatrix, s.getBone(0).localMatrix); }},
         {"root matrix",
          [](Skeleton& s, const Mat4&) {
              const Mat4 root = moved(rotationY(), 10, 0, 0);
              s.transform(&root, -1);
          },
-         Vec3(13, 2, 0), Vec3(13, 1.7f, 0.4f)},
+         Vec3(13, 2, 0), Vec3(13, 1.7f, 0.4f), nullptr},
         {"depth limit 0 follows the parents' positions",
          [](Skeleton& s, const Mat4&) {
              const Mat4 root = moved(rotationY(), 10, 0, 0);
              s.transform(&root, -1);
              s.transform(nullptr, 0);
          },
-         Vec3(1, 2, 3), Vec3(1, 2, 3)},
+         Vec3(1, 2, 3), Vec3(1, 2, 3),
+         [](const Skeleton& s, const Mat4&) {
+             EXPECT_EQ(s.getBone(0).absoluteMatrix, s.getBone(0).localMatrix);  // roots are still computed
+             EXPECT_NEAR_VEC(row(s, 1, 0), Vec3(0, -0.6f, 0.8f), 1e-6f);      // the rotation of the last pass
+         }},
         {"a child's post transform turns it in place",
          [](Skeleton& s, const Mat4& p) {
              s.setPostAbsoluteBoneTransform(1, p);
              s.transform(nullptr, -1);
          },
-         Vec3(0, 2, 3), Vec3(0, 1.7f, 3.4f)},
+         Vec3(0, 2, 3), Vec3(0, 1.7f, 3.4f),
+         [](const Skeleton& s, const Mat4&) { EXPECT_NEAR_VEC(row(s, 1, 0), Vec3(0, -0.6f, 0.8f), 1e-6f); }},
         {"a root's post transform moves it",
          [](Skeleton& s, const Mat4&) {
              s.setPostAbsoluteBoneTransform(0, moved(Mat4::getIdentity(), 5, 5, 5));
              s.transform(nullptr, -1);
          },
-         Vec3(5, 7, 8), Vec3(4.6f, 6.7f, 8)},
+         Vec3(5, 7, 8), Vec3(4.6f, 6.7f, 8), nullptr},
         {"removed post transforms",
          [](Skeleton& s, const Mat4& p) {
              s.setPostAbsoluteBoneTransform(0, p);
@@ -359,14 +365,19 @@ TEST_F(SkeletonTest, ForwardPassCases) {
              s.removeAllPostAbsoluteBoneTransforms();
              s.transform(nullptr, -1);
          },
-         Vec3(0, 2, 3), Vec3(-0.4f, 1.7f, 3)},
+         Vec3(0, 2, 3), Vec3(-0.4f, 1.7f, 3), nullptr},
         {"a disabled branch copies its root",
          [](Skeleton& s, const Mat4&) {
              s.disableBoneTree(nameIndex("c"));
              s.disableBoneTree(nameIndex("r"));  // one branch at a time
              s.transform(nullptr, -1);
          },
-         Vec3(0, 2, 3), Vec3(0, 2, 3)},
+         Vec3(0, 2, 3), Vec3(0, 2, 3),
+         [](const Skeleton& s, const Mat4& bindChild) {
+             EXPECT_EQ(s.getBone(2).absoluteMatrix, s.getBone(1).absoluteMatrix);
+             EXPECT_EQ(s.getBone(1).absoluteMatrix, bindChild);  // the branch's root is still computed
+             EXPECT_EQ(s.getDisabledBoneTree(), 1);
+         }},
         {"a branch enabled again",
          [](Skeleton& s, const Mat4&) {
              s.disableBoneTree(nameIndex("c"));
@@ -374,7 +385,7 @@ TEST_F(SkeletonTest, ForwardPassCases) {
              s.disableBoneTree(nameIndex("no such bone"));
              s.transform(nullptr, -1);
          },
-         Vec3(0, 2, 3), Vec3(-0.4f, 1.7f, 3)},
+         Vec3(0, 2, 3), Vec3(-0.4f, 1.7f, 3), [](const Skeleton& s, const Mat4&) { EXPECT_EQ(s.getDisabledBoneTree(), -1); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -383,17 +394,7 @@ TEST_F(SkeletonTest, ForwardPassCases) {
         c.pose(s, post);
         EXPECT_NEAR_VEC(at(s, 1), c.child, 1e-5f);
         EXPECT_NEAR_VEC(at(s, 2), c.grandchild, 1e-5f);
-        if (std::string(c.what) == "bind pose") EXPECT_EQ(s.getBone(0).absoluteMatrix, s.getBone(0).localMatrix);
-        if (std::string(c.what).rfind("depth", 0) == 0) {
-            EXPECT_EQ(s.getBone(0).absoluteMatrix, s.getBone(0).localMatrix);  // roots are still computed
-            EXPECT_NEAR_VEC(row(s, 1, 0), Vec3(0, -0.6f, 0.8f), 1e-6f);      // the rotation of the last pass
-        }
-        if (std::string(c.what).rfind("a child", 0) == 0) EXPECT_NEAR_VEC(row(s, 1, 0), Vec3(0, -0.6f, 0.8f), 1e-6f);
-        if (std::string(c.what).rfind("a disabled", 0) == 0) {
-            EXPECT_EQ(s.getBone(2).absoluteMatrix, s.getBone(1).absoluteMatrix);
-            EXPECT_EQ(s.getBone(1).absoluteMatrix, bindChild);
-            EXPECT_EQ(s.getDisabledBoneTree(), 1);
-        }
+        if (c.more != nullptr) c.more(s, bindChild);
     }
 }
 
