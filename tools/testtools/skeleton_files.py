@@ -16,7 +16,7 @@ row 1, row 2).
 
 usage:
   skeleton_files.py sample PATH           the soldier skeleton of the sample game (22 bones)
-  skeleton_files.py bones PATH SPEC       the bones of SPEC
+  skeleton_files.py bones PATH TABLE      the bones of TABLE, given as above
   skeleton_files.py chain PATH N          N bones: bone i named "bone i", parent i - 1 (bone 0 none),
                                           identity rotation, translation (0.1, 0, 0) (bone 0 at 0)
   skeleton_files.py bad KIND PATH         a file with one fault: version2, count81 (81 bones),
@@ -27,6 +27,7 @@ usage:
                                           is bone 2), parentpastn (bone 2's parent is 50),
                                           cutname (the file ends inside bone 1's name),
                                           cutN (the sample cut to N bytes)
+  skeleton_files.py badset FOLDER KIND...  the files of "bad" for each KIND, as FOLDER/KIND.ske
   skeleton_files.py seeds FOLDER          the fuzz seeds: the sample, 80 and 81 bones, names of 256
                                           and 257 bytes, a self-parent, a cut name, counts -1 and
                                           2^31 - 1
@@ -70,10 +71,10 @@ SAMPLE = ";".join([
 ])
 
 
-def parse(spec):
-    """[(name, parent, rows, translation)] of a bone specification."""
+def parse(table):
+    """[(name, parent, rows, translation)] of a bone table."""
     bones = []
-    for item in spec.split(";"):
+    for item in table.split(";"):
         name, parent, rotation, translation = item.split(":")
         if rotation in ROTATIONS:
             rows = ROTATIONS[rotation]
@@ -158,6 +159,9 @@ def main(argv):
         write(argv[2], skeleton(chain(int(argv[3]))))
     elif len(argv) == 4 and argv[1] == "bad":
         write(argv[3], bad(argv[2]))
+    elif len(argv) >= 4 and argv[1] == "badset":
+        for kind in argv[3:]:
+            write(os.path.join(argv[2], kind + ".ske"), bad(kind))
     elif len(argv) == 3 and argv[1] == "seeds":
         seeds = {
             "sample": skeleton(parse(SAMPLE)),

@@ -9,6 +9,9 @@
 #include <iterator>
 #include <optional>
 #include <string>
+#include <vector>
+
+#include <stdlib.h>
 #include <unistd.h>
 
 #include "CommandOutput.h"
@@ -22,7 +25,7 @@ namespace korrin_test {
 inline std::string skeletonToolCommand() { return "/usr/bin/python3 " + sourceDir() + "/tools/testtools/skeleton_files.py"; }
 
 // The bytes the tool writes for `before` PATH `after` (for example "bad version2" and "", or
-// "bones" and a quoted specification).
+// "bones" and a quoted bone table).
 inline std::string skeletonBytes(const std::string& before, const std::string& after = "") {
     char path[] = "/tmp/korrin-ske-XXXXXX";
     const int fd = mkstemp(path);
@@ -38,6 +41,30 @@ inline std::string skeletonBytes(const std::string& before, const std::string& a
     std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     std::remove(path);
     return bytes;
+}
+
+// The bytes of the tool's damaged files of these kinds ("bad" KIND), in the order given, made by one
+// run of the tool.
+inline std::vector<std::string> damagedSkeletonBytes(const std::vector<std::string>& kinds) {
+    char folder[] = "/tmp/korrin-ske-XXXXXX";
+    std::vector<std::string> files;
+    if (mkdtemp(folder) == nullptr) {
+        ADD_FAILURE() << "no temporary folder";
+        return files;
+    }
+    std::string command = skeletonToolCommand() + " badset " + folder;
+    for (const std::string& kind : kinds) command += " " + kind;
+    int status = 0;
+    commandOutput(command, &status);
+    EXPECT_EQ(status, 0) << command;
+    for (const std::string& kind : kinds) {
+        const std::string path = std::string(folder) + "/" + kind + ".ske";
+        std::ifstream in(path, std::ios::binary);
+        files.emplace_back((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        std::remove(path.c_str());
+    }
+    rmdir(folder);
+    return files;
 }
 
 // A memory stream over bytes, positioned at the start; the caller releases it.

@@ -9,11 +9,13 @@
 #include <string>
 #include <vector>
 
+#include "Engine/BoneAnimation/AnimModule.h"
 #include "Engine/BoneAnimation/IkSolver.h"
 #include "Engine/BoneAnimation/Skeleton.h"
 #include "Engine/Core/Debug.h"
 #include "Engine/Io/FileManager.h"
 #include "Engine/IoFile/UnixFileSystem.h"
+
 #include "Engine/BoneAnimation/SkeletonFiles.h"
 #include "Engine/IoFile/IoTestSupport.h"
 
@@ -163,10 +165,16 @@ TEST_F(SkeletonTest, DamagedFilesAreRefusedAndTheNextLoadWorks) {
         {"cut17", refused + "bone 0: the file ends before its parent"},
         {"cut30", refused + "bone 0: the file ends inside its matrix"},
     };
-    for (const Case& c : cases) {
+    std::vector<std::string> kinds;
+    for (const Case& c : cases) kinds.push_back(c.kind);
+    kinds.push_back("name256");
+    const std::vector<std::string> files = korrin_test::damagedSkeletonBytes(kinds);
+    ASSERT_EQ(files.size(), kinds.size());
+    for (size_t i = 0; i + 1 < files.size(); ++i) {
+        const Case& c = cases[i];
         SCOPED_TRACE(c.kind);
         bool ok = true;
-        korrin_test::loadSkeleton(mSkeleton, korrin_test::skeletonBytes(std::string("bad ") + c.kind), &ok, "t.ske");
+        korrin_test::loadSkeleton(mSkeleton, files[i], &ok, "t.ske");
         EXPECT_FALSE(ok);
         EXPECT_EQ(channels(), c.message);
         EXPECT_EQ(mSkeleton->getBoneCount(), 0);
@@ -176,7 +184,7 @@ TEST_F(SkeletonTest, DamagedFilesAreRefusedAndTheNextLoadWorks) {
         EXPECT_EQ(channels(), "");
     }
     // A name field of exactly 256 bytes is sound.
-    Skeleton& s = load(korrin_test::skeletonBytes("bad name256"));
+    Skeleton& s = load(files.back());
     EXPECT_EQ(BoneManager::getInstance().getBoneName(s.getBone(1).nameIndex), std::string(255, 'n'));
 }
 
@@ -252,6 +260,14 @@ TEST_F(SkeletonTest, BoneArraysComeFromThePoolTheCountChooses) {
 }
 
 TEST_F(SkeletonTest, PoolsOutliveACloseWhileBlocksAreOut) {
+    // The animation module makes and releases them.
+    auto* module = new vosk::zarn::animationTools::AnimModule();
+    EXPECT_TRUE(module->close());
+    EXPECT_FALSE(Skeleton::hasMemory());
+    EXPECT_TRUE(module->init());
+    EXPECT_TRUE(Skeleton::hasMemory());
+    module->release();
+
     bool ok = false;
     vosk::zarn::io::IMemStream* stream = korrin_test::skeletonStream(sampleBytes());
     Skeleton* s = new Skeleton("t.ske", &ok, stream);
