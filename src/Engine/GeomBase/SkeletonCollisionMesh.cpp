@@ -288,21 +288,22 @@ bool SkeletonCollisionMesh::getDistanceToGeometry(bool, const Mat4& transform, c
     const int boneCount = mSkeleton->getBoneCount();
     for (int32_t number : mSkeleton->getCollisionBones()) {
         if (number < 0 || number >= boneCount) continue;
-        const anim::Bone& bone = mSkeleton->getBone(number);
+        const anim::Skeleton::Bone& bone = mSkeleton->getBone(number);
         if (bone.parent == nullptr) continue;
         const Vec3 bonePosition = rigidTranslation(bone.absoluteMatrix);
         Vec3 bodyStart = rigidTranslation(bone.parent->absoluteMatrix);
         Vec3 bodyEnd = bonePosition;
-        if (bone.collisionShift != 0.0f) {
-            const Vec3 shift = scaled(bodyEnd - bodyStart, bone.collisionShift);
+        if (bone.collisionExtension != 0.0f) {
+            const Vec3 shift = scaled(bodyEnd - bodyStart, bone.collisionExtension);
             bodyStart += shift;
             bodyEnd += shift;
         }
-        if (!(checkCapsuleCollision(bodyStart, bodyEnd, localStart, localEnd) < bone.collisionThreshold)) continue;
+        // The collision radius is compared with the squared distance.
+        if (!(checkCapsuleCollision(bodyStart, bodyEnd, localStart, localEnd) < bone.collisionRadius)) continue;
 
         hitPoint = pointOutOfRigid(transform, bonePosition);
         hitNormal = rigidAxis(bone.absoluteMatrix, 0);
-        if (tag != nullptr) *tag = bone.collisionTag;
+        if (tag != nullptr) *tag = bone.collisionPartNumber;
         planeDistance = -0.1f;
         travelValue = -0.1f;
         mLatestCollisionDirection = movement;

@@ -44,6 +44,21 @@ private:
 
 using Mat4 = BaseMatrix4<float>;
 
+// out = a x b, the affine product of two transformations (row vectors): only the 3x3 part and the
+// translation row take part, and the fourth column becomes 0, 0, 0, 1. out may be a or b.
+inline void affineProduct(const Mat4& a, const Mat4& b, Mat4& out) {
+    Mat4 r;
+    for (int row = 0; row < 4; ++row) {
+        for (int c = 0; c < 3; ++c) {
+            float sum = a.m[4 * row] * b.m[c] + a.m[4 * row + 1] * b.m[4 + c] + a.m[4 * row + 2] * b.m[8 + c];
+            if (row == 3) sum += b.m[12 + c];
+            r.m[4 * row + c] = sum;
+        }
+        r.m[4 * row + 3] = row == 3 ? 1.0f : 0.0f;
+    }
+    out = r;
+}
+
 }  // namespace vosk::zarn
 
 namespace vosk::zarn {

@@ -1,7 +1,7 @@
 #pragma once
 // The products of object transformations: row vectors, translation in elements 12 to 14. Products
-// are affine (only the 3x3 part and the translation row take part; the fourth column becomes
-// 0, 0, 0, 1), and the inverse of a placement is the rigid one.
+// are affine (affineProduct of the math library: only the 3x3 part and the translation row take
+// part; the fourth column becomes 0, 0, 0, 1), and the inverse of a placement is the rigid one.
 #include <cstddef>
 
 #include "Engine/Math/Matrix.h"
@@ -14,20 +14,6 @@ static_assert(sizeof(Pos3) == 3 * sizeof(float) && sizeof(Vec3) == 3 * sizeof(fl
 // The translation row, read in place.
 inline const Pos3& translationOf(const Mat4& m) { return *reinterpret_cast<const Pos3*>(&m.m[12]); }
 inline const Vec3& translationVectorOf(const Mat4& m) { return *reinterpret_cast<const Vec3*>(&m.m[12]); }
-
-// out = a x b; out may not be a or b.
-inline void affineProduct(const Mat4& a, const Mat4& b, Mat4& out) {
-    Mat4 r;
-    for (int row = 0; row < 4; ++row) {
-        for (int c = 0; c < 3; ++c) {
-            float sum = a.m[4 * row] * b.m[c] + a.m[4 * row + 1] * b.m[4 + c] + a.m[4 * row + 2] * b.m[8 + c];
-            if (row == 3) sum += b.m[12 + c];
-            r.m[4 * row + c] = sum;
-        }
-        r.m[4 * row + 3] = row == 3 ? 1.0f : 0.0f;
-    }
-    out = r;
-}
 
 // v x the transpose of m's 3x3 part: v expressed in the axes of m.
 inline Vec3 timesTranspose(const Vec3& v, const Mat4& m) {

@@ -5,10 +5,12 @@
 
 #include <cstring>
 #include <filesystem>
+#include <optional>
 #include <vector>
 
 #include "../Io/AssertCapture.h"
 #include "Engine/BoneAnimation/Skeleton.h"
+#include "Engine/BoneAnimation/SkeletonFiles.h"
 #include "Engine/Core/MemoryPool.h"
 #include "Engine/RendMisc/RenderBlocks.h"
 #include "StandardMeshSupport.h"
@@ -26,10 +28,13 @@ AnimatedMeshTemplate* newTemplate(const std::string& name, const std::string& fi
     return t;
 }
 
+// A chain of that many bones from the skeleton file tool (the skeleton pools must exist).
 vosk::anim::Skeleton skeletonOf(int bones) {
-    vosk::anim::Skeleton s;
-    for (int i = 0; i < bones; ++i) s.addBone(int16_t(i), i - 1, Mat4::getIdentity());
-    return s;
+    std::optional<vosk::anim::Skeleton> loaded;
+    bool ok = false;
+    korrin_test::loadSkeleton(loaded, korrin_test::skeletonBytes("chain", std::to_string(bones)), &ok);
+    EXPECT_TRUE(ok);
+    return *loaded;
 }
 
 // A memory vertex block holding 32-byte vertices: position, normal, texture coordinates.
@@ -74,6 +79,7 @@ TEST_F(AnimatedMeshes, IdentityPoolAndRenderer) {
 }
 
 TEST_F(AnimatedMeshes, SkeletonRules) {
+    korrin_test::SkeletonPools pools;
     AnimatedMeshTemplate* t = newTemplate("rig");
     AnimatedMesh* mesh = t->createInstance();
     vosk::anim::Skeleton s24 = skeletonOf(24);

@@ -1,13 +1,15 @@
-// The skeleton collision mesh: its outline and faces, the bone walk with its threshold, shift and
+// The skeleton collision mesh: its outline and faces, the bone walk with its radius, extension and
 // outputs, the collision offset, and the segment distance against a double-precision reference.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <random>
 #include <vector>
 
 #include "Engine/BoneAnimation/Skeleton.h"
+#include "Engine/BoneAnimation/SkeletonFiles.h"
 #include "Engine/Core/MemoryPool.h"
 #include "Engine/GeomBase/SkeletonCollisionMesh.h"
 
@@ -35,16 +37,20 @@ protected:
         geometry = templ->createGeometry();
         mesh = static_cast<ISkeletonCollisionMesh*>(geometry->queryInterface(IID_ISkeletonCollisionMesh));
         collider = static_cast<IVectorCollider*>(geometry->queryInterface(IID_IVectorCollider));
-        // A root at the origin, a bone at (0, 1, 0) whose x axis is stored as (0, 0, 1), and
-        // one further bone at (0, 2, 0).
-        skeleton.addBone(10, -1, placedAt(0, 0, 0));
-        Mat4 turned = placedAt(0, 1, 0);
-        turned[0] = 0;
-        turned[2] = 1;
-        skeleton.addBone(11, 0, turned);
-        skeleton.addBone(12, 1, placedAt(0, 2, 0));
+        // A root at the origin, a bone at (0, 1, 0) whose x axis is turned to (0, 0, 1), and one
+        // further bone at (0, 2, 0) turned back.
+        static const std::string bytes = korrin_test::skeletonBytes(
+            "bones", "'mesh root:-:I:0,0,0;mesh bone:0:0,0,1,0,1,0,-1,0,0:0,1,0;mesh tip:1:Y:0,1,0'");
+        bool ok = false;
+        korrin_test::loadSkeleton(skeletonFile, bytes, &ok);
+        ASSERT_TRUE(ok);
+        vosk::anim::BoneManager& names = vosk::anim::BoneManager::getInstance();
+        root = names.getBoneNameIndex("mesh root");
+        middle = names.getBoneNameIndex("mesh bone");
+        tip = names.getBoneNameIndex("mesh tip");
     }
     void TearDown() override {
+        skeletonFile.reset();
         geometry->release();
         templ->release();
     }
@@ -67,7 +73,10 @@ protected:
     IGeometry* geometry = nullptr;
     ISkeletonCollisionMesh* mesh = nullptr;
     IVectorCollider* collider = nullptr;
-    Skeleton skeleton;
+    korrin_test::SkeletonPools pools;
+    std::optional<Skeleton> skeletonFile;
+    Skeleton& skeleton = skeletonFile.emplace();
+    int16_t root = -1, middle = -1, tip = -1;  // the bones' name indexes
 };
 
 TEST_F(SkeletonMeshTest, TemplateHoldsTheOutlineAndTheMeshAnswersItsFaces) {
@@ -112,10 +121,10 @@ TEST_F(SkeletonMeshTest, MissesWithoutSkeletonOrCollisionBones) {
     EXPECT_EQ(a.second, 6.0f);
     mesh->setSkeleton(&skeleton);
     EXPECT_FALSE(ask(Vec3(-1, 0.5f, 0), Vec3(2, 0, 0)).hit);
-    skeleton.setSkeletonCollisionBone(10, 1.0f, 0.0f, 1);  // the root has no parent: not a collision bone
-    skeleton.setSkeletonCollisionBone(99, 1.0f, 0.0f, 1);  // no such bone
+    skeleton.setSkeletonCollisionBone(root, 1.0f, 0.0f, 1);  // the root has no parent: not a collision bone
+    skeleton.setSkeletonCollisionBone(-1, 1.0f, 0.0f, 1);  // no such bone
     EXPECT_TRUE(skeleton.getCollisionBones().empty());
-    skeleton.setSkeletonCollisionBone(11, 1.0f, 0.0f, 1);
+    skeleton.setSkeletonCollisionBone(middle, 1.0f, 0.0f, 1);
     EXPECT_TRUE(ask(Vec3(-1, 0.5f, 0), Vec3(2, 0, 0)).hit);
     mesh->setSkeleton(nullptr);
     EXPECT_FALSE(ask(Vec3(-1, 0.5f, 0), Vec3(2, 0, 0)).hit);
@@ -123,8 +132,8 @@ TEST_F(SkeletonMeshTest, MissesWithoutSkeletonOrCollisionBones) {
 
 TEST_F(SkeletonMeshTest, FirstDeclaredBoneWinsAndFillsTheOutputs) {
     mesh->setSkeleton(&skeleton);
-    skeleton.setSkeletonCollisionBone(12, 4.0f, 0.0f, 22);  // (0,1,0)-(0,2,0): 0.5 away, within 2
-    skeleton.setSkeletonCollisionBone(11, 4.0f, 0.0f, 11);  // (0,0,0)-(0,1,0): crossed
+    skeleton.setSkeletonCollisionBone(tip, 4.0f, 0.0f, 22);  // (0,1,0)-(0,2,0): 0.5 away, within 2
+    skeleton.setSkeletonCollisionBone(middle, 4.0f, 0.0f, 11);  // (0,0,0)-(0,1,0): crossed
     const Vec3 motion(0, 0, 6);
     Answer a = ask(Vec3(0, 0.5f, -3), motion);
     ASSERT_TRUE(a.hit);
@@ -150,24 +159,24 @@ TEST_F(SkeletonMeshTest, FirstDeclaredBoneWinsAndFillsTheOutputs) {
 
 TEST_F(SkeletonMeshTest, ThresholdIsASquaredRadiusAndEqualityMisses) {
     mesh->setSkeleton(&skeleton);
-    skeleton.setSkeletonCollisionBone(11, 0.25f, 0.0f, 1);
+    skeleton.setSkeletonCollisionBone(middle, 0.25f, 0.0f, 1);
     // A line at distance 0.5 from the bone: squared distance exactly 0.25.
     EXPECT_FALSE(ask(Vec3(0.5f, 0.5f, -1), Vec3(0, 0, 2)).hit);
-    skeleton.getBone(1).collisionThreshold = 0.2500001f;
+    skeleton.getBone(1).collisionRadius = 0.2500001f;
     EXPECT_TRUE(ask(Vec3(0.5f, 0.5f, -1), Vec3(0, 0, 2)).hit);
-    skeleton.getBone(1).collisionThreshold = 0.01f;
+    skeleton.getBone(1).collisionRadius = 0.01f;
     EXPECT_TRUE(ask(Vec3(0.09f, 0.5f, -1), Vec3(0, 0, 2)).hit);
     EXPECT_FALSE(ask(Vec3(0.11f, 0.5f, -1), Vec3(0, 0, 2)).hit);
 }
 
 TEST_F(SkeletonMeshTest, ShiftMovesTheBodySegmentAlongTheBone) {
     mesh->setSkeleton(&skeleton);
-    skeleton.setSkeletonCollisionBone(11, 0.01f, 0.0f, 1);
+    skeleton.setSkeletonCollisionBone(middle, 0.01f, 0.0f, 1);
     const Vec3 across(0, 0, 2);
     EXPECT_TRUE(ask(Vec3(0, 0.25f, -1), across).hit);
     EXPECT_FALSE(ask(Vec3(0, 1.4f, -1), across).hit);
     // Shift 0.5: from the middle of the bone to half a bone length beyond its end.
-    skeleton.getBone(1).collisionShift = 0.5f;
+    skeleton.getBone(1).collisionExtension = 0.5f;
     EXPECT_FALSE(ask(Vec3(0, 0.25f, -1), across).hit);
     EXPECT_TRUE(ask(Vec3(0, 1.4f, -1), across).hit);
     EXPECT_FALSE(ask(Vec3(0, 1.7f, -1), across).hit);
@@ -175,7 +184,7 @@ TEST_F(SkeletonMeshTest, ShiftMovesTheBodySegmentAlongTheBone) {
 
 TEST_F(SkeletonMeshTest, QueryIsBroughtIntoTheObjectsFrame) {
     mesh->setSkeleton(&skeleton);
-    skeleton.setSkeletonCollisionBone(11, 0.01f, 0.0f, 1);
+    skeleton.setSkeletonCollisionBone(middle, 0.01f, 0.0f, 1);
     // The object turned a quarter about y (its x axis along world -z) and moved to (10, 0, 5).
     Mat4 m = Mat4::getIdentity();
     m[0] = 0;

@@ -1,0 +1,135 @@
+// Posing 64 copies of the sample soldier skeleton: `transform` with both arms bent toward targets
+// by IK handles, beside the same 64 copies posed without handles (the baseline) in the same run.
+// Reported per skeleton, with the ratio to the baseline. Goal: a ratio of at most 2.5.
+// Before timing, the copies must have come from the skeleton pools without one allocation from
+// the heap, and the hands must have reached their targets.
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <new>
+#include <string>
+#include <vector>
+
+#include "../../BaselineRatioReporter.h"
+#include "Engine/BoneAnimation/Skeleton.h"
+#include "Engine/Io/MemStream.h"
+
+using vosk::anim::Skeleton;
+using vosk::zarn::Mat4;
+using vosk::zarn::Vec3;
+
+namespace {
+
+// Heap allocations made through operator new since the start.
+size_t sHeapAllocations = 0;
+
+constexpr int kCopies = 64;
+constexpr int kLeftHand = 11;
+constexpr int kRightHand = 15;
+
+struct Scene {
+    Skeleton* original = nullptr;
+    std::vector<Skeleton*> plain, bent;
+    size_t copyAllocations = 0;
+
+    Scene() {
+        Skeleton::initMemory();
+        std::ifstream in(KORRIN_SOURCE_DIR "/sample/Animations/Soldier.ske", std::ios::binary);
+        const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        auto* stream = static_cast<vosk::zarn::io::IMemStream*>(new vosk::zarn::io::MemStream());
+        stream->write(bytes.data(), static_cast<uint32_t>(bytes.size()));
+        stream->seek(vosk::zarn::io::Begin, 0);
+        bool ok = false;
+        original = new Skeleton("Animations/Soldier.ske", &ok, stream);
+        stream->release();
+        if (original == nullptr || !ok) {
+            std::fprintf(stderr, "the sample skeleton did not load\n");
+            std::exit(1);
+        }
+        plain.reserve(kCopies);
+        bent.reserve(kCopies);
+        const size_t before = sHeapAllocations;
+        for (int i = 0; i < kCopies; ++i) {
+            plain.push_back(new Skeleton(*original));
+            bent.push_back(new Skeleton(*original));
+        }
+        copyAllocations = sHeapAllocations - before;
+        for (Skeleton* s : bent) {
+            s->applyIk(kLeftHand, Vec3(0.45f, 0.35f, 1.45f), Mat4::getIdentity());
+            s->applyIk(kRightHand, Vec3(-0.45f, -0.35f, 1.45f), Mat4::getIdentity());
+        }
+    }
+};
+
+Scene& scene() {
+    static Scene s;
+    return s;
+}
+
+void pose(std::vector<Skeleton*>& skeletons, benchmark::State& state) {
+    for (auto _ : state) {
+        for (Skeleton* s : skeletons) s->transform(nullptr, -1);
+        benchmark::DoNotOptimize(skeletons.front()->getBone(kRightHand).absoluteMatrix.m[12]);
+    }
+    state.counters["per_skeleton"] = benchmark::Counter(double(state.iterations()) * kCopies,
+                                                        benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+
+void BM_TransformBaseline(benchmark::State& state) { pose(scene().plain, state); }
+void BM_TransformWithArmIk(benchmark::State& state) { pose(scene().bent, state); }
+BENCHMARK(BM_TransformBaseline);
+BENCHMARK(BM_TransformWithArmIk);
+
+float distance(const Mat4& m, const Vec3& p) {
+    return std::sqrt((m[12] - p.x) * (m[12] - p.x) + (m[13] - p.y) * (m[13] - p.y) + (m[14] - p.z) * (m[14] - p.z));
+}
+
+bool answersAgree() {
+    Scene& s = scene();
+    if (s.copyAllocations != 0) {
+        std::fprintf(stderr, "%zu heap allocations while copying %d skeletons\n", s.copyAllocations, 2 * kCopies);
+        return false;
+    }
+    Skeleton* one = s.bent.front();
+    one->transform(nullptr, -1);
+    if (distance(one->getBone(kLeftHand).absoluteMatrix, Vec3(0.45f, 0.35f, 1.45f)) > 1e-5f ||
+        distance(one->getBone(kRightHand).absoluteMatrix, Vec3(-0.45f, -0.35f, 1.45f)) > 1e-5f) {
+        std::fprintf(stderr, "the hands did not reach their targets\n");
+        return false;
+    }
+    std::printf("goal: a ratio to the baseline of at most 2.5\n");
+    return true;
+}
+
+}  // namespace
+
+// The replaced global allocation functions count and forward to malloc and free. GCC, which sees
+// the standard library's inline forms beside these, takes free of such a block for a mismatch.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+#endif
+void* operator new(size_t size) {
+    ++sHeapAllocations;
+    if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
+    throw std::bad_alloc();
+}
+void* operator new[](size_t size) { return operator new(size); }
+void* operator new(size_t size, const std::nothrow_t&) noexcept {
+    ++sHeapAllocations;
+    return std::malloc(size == 0 ? 1 : size);
+}
+void* operator new[](size_t size, const std::nothrow_t& tag) noexcept { return operator new(size, tag); }
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, size_t) noexcept { std::free(p); }
+void operator delete[](void* p) noexcept { std::free(p); }
+void operator delete[](void* p, size_t) noexcept { std::free(p); }
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic pop
+#endif
+
+int main(int argc, char** argv) { return runBenchmarksWithRatios(argc, argv, answersAgree); }

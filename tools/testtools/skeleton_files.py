@@ -1,0 +1,186 @@
+#!/usr/bin/python3
+"""Writes skeleton files (".ske"), working from the file format alone.
+
+Little-endian, floats IEEE single:
+  u32 version (1), i32 bone count N, then N bone records:
+    u16 name length L, L name bytes (the name ends at the first zero byte or at the field's end;
+    names are written with one zero byte, counted in L), u16 parent position (0xFFFF for none),
+    12 f32 f0..f11: the local transform as three rows of four, the transpose of the engine's
+    row-vector matrix: engine row r = (f[r], f[4 + r], f[8 + r]) for r = 0..2, and the translation
+    (f3, f7, f11).
+
+A bone is given as NAME:PARENT:ROTATION:TX,TY,TZ, bones separated by ";". PARENT is a position or
+"-" (none). ROTATION is I (identity), Z = (-1,0,0)(0,-1,0)(0,0,1), Y = (0,0,-1)(0,1,0)(1,0,0),
+E = (0.8,0.6,0)(-0.6,0.8,0)(0,0,1) (rows, engine form), or nine numbers joined by "," (row 0,
+row 1, row 2).
+
+usage:
+  skeleton_files.py sample PATH           the soldier skeleton of the sample game (22 bones)
+  skeleton_files.py bones PATH TABLE      the bones of TABLE, given as above
+  skeleton_files.py chain PATH N          N bones: bone i named "bone i", parent i - 1 (bone 0 none),
+                                          identity rotation, translation (0.1, 0, 0) (bone 0 at 0)
+  skeleton_files.py bad KIND PATH         a file with one fault: version2, count81 (81 bones),
+                                          countneg (count -1), countmax (count 2^31 - 1 and one
+                                          bone), name257 (a name field of 257 bytes; name256, a
+                                          field of 256 bytes, is sound), selfparent
+                                          (bone 1 its own parent), laterparent (bone 1's parent
+                                          is bone 2), parentpastn (bone 2's parent is 50),
+                                          cutname (the file ends inside bone 1's name),
+                                          cutN (the sample cut to N bytes)
+  skeleton_files.py badset FOLDER KIND...  the files of "bad" for each KIND, as FOLDER/KIND.ske
+  skeleton_files.py seeds FOLDER          the fuzz seeds: the sample, 80 and 81 bones, names of 256
+                                          and 257 bytes, a self-parent, a cut name, counts -1 and
+                                          2^31 - 1
+"""
+import os
+import struct
+import sys
+
+ROTATIONS = {
+    "I": ((1, 0, 0), (0, 1, 0), (0, 0, 1)),
+    "Z": ((-1, 0, 0), (0, -1, 0), (0, 0, 1)),
+    "Y": ((0, 0, -1), (0, 1, 0), (1, 0, 0)),
+    "E": ((0.8, 0.6, 0), (-0.6, 0.8, 0), (0, 0, 1)),
+}
+
+NO_PARENT = 0xFFFF
+
+SAMPLE = ";".join([
+    "Bip01:-:I:0,0,0",
+    "Bip01 Pelvis:0:I:0,0,1",
+    "Bip01 Spine:1:I:0,0,0.1",
+    "Bip01 Spine1:2:I:0,0,0.15",
+    "Bip01 Spine2:3:I:0,0,0.15",
+    "Bip01 Spine3:4:I:0,0,0.1",
+    "Bip01 Neck:5:I:0,0,0.1",
+    "Bip01 Head:6:I:0,0,0.1",
+    "Bip01 L Clavicle:6:I:0.1,0,0",
+    "Bip01 L UpperArm:8:I:0.1,0,0",
+    "Bip01 L Forearm:9:E:0.3,0,0",
+    "Bip01 L Hand:10:I:0.25,0,0",
+    "Bip01 R Clavicle:6:Z:-0.1,0,0",
+    "Bip01 R UpperArm:12:I:0.1,0,0",
+    "Bip01 R Forearm:13:E:0.3,0,0",
+    "Bip01 R Hand:14:I:0.25,0,0",
+    "Bip01 L Thigh:1:Y:0.1,0,0",
+    "Bip01 L Calf:16:I:0.45,0,0",
+    "Bip01 L Foot:17:I:0.45,0,0",
+    "Bip01 R Thigh:1:Y:-0.1,0,0",
+    "Bip01 R Calf:19:I:0.45,0,0",
+    "Bip01 R Foot:20:I:0.45,0,0",
+])
+
+
+def parse(table):
+    """[(name, parent, rows, translation)] of a bone table."""
+    bones = []
+    for item in table.split(";"):
+        name, parent, rotation, translation = item.split(":")
+        if rotation in ROTATIONS:
+            rows = ROTATIONS[rotation]
+        else:
+            v = [float(x) for x in rotation.split(",")]
+            rows = (v[0:3], v[3:6], v[6:9])
+        t = [float(x) for x in translation.split(",")]
+        bones.append((name, NO_PARENT if parent == "-" else int(parent), rows, t))
+    return bones
+
+
+def name_field(name):
+    b = name.encode() + b"\0"
+    return struct.pack("<H", len(b)) + b
+
+
+def record(name, parent, rows, t, field=None):
+    f = [0.0] * 12
+    for r in range(3):
+        for c in range(3):
+            f[4 * c + r] = rows[r][c]
+    f[3], f[7], f[11] = t
+    return (field if field is not None else name_field(name)) + struct.pack("<H", parent) + \
+        struct.pack("<12f", *f)
+
+
+def skeleton(bones, version=1, count=None):
+    out = struct.pack("<Ii", version, len(bones) if count is None else count)
+    for bone in bones:
+        out += record(*bone)
+    return out
+
+
+def chain(n):
+    return [("bone %d" % i, NO_PARENT if i == 0 else i - 1, ROTATIONS["I"],
+             (0.0, 0.0, 0.0) if i == 0 else (0.1, 0.0, 0.0)) for i in range(n)]
+
+
+def bad(kind):
+    sample = parse(SAMPLE)
+    if kind == "version2":
+        return skeleton(sample, version=2)
+    if kind == "count81":
+        return skeleton(chain(81))
+    if kind == "countneg":
+        return skeleton([], count=-1)
+    if kind == "countmax":
+        return skeleton(chain(1), count=2**31 - 1)
+    if kind in ("name256", "name257"):
+        size = int(kind[4:])
+        field = struct.pack("<H", size) + b"n" * (size - 1) + b"\0"
+        return struct.pack("<Ii", 1, 2) + record(*sample[0]) + record(*sample[1], field=field)
+    if kind == "selfparent":
+        return skeleton(sample[:1] + [(sample[1][0], 1) + sample[1][2:]] + sample[2:])
+    if kind == "laterparent":
+        return skeleton(sample[:1] + [(sample[1][0], 2) + sample[1][2:]] + sample[2:])
+    if kind == "parentpastn":
+        return skeleton(sample[:2] + [(sample[2][0], 50) + sample[2][2:]] + sample[3:])
+    if kind == "cutname":
+        whole = skeleton(sample)
+        first = len(record(*sample[0]))
+        return whole[:8 + first + 2 + 4]
+    if kind.startswith("cut"):
+        return skeleton(sample)[:int(kind[3:])]
+    raise SystemExit("unknown fault " + kind)
+
+
+def write(path, data):
+    folder = os.path.dirname(path)
+    if folder:
+        os.makedirs(folder, exist_ok=True)
+    with open(path, "wb") as f:
+        f.write(data)
+
+
+def main(argv):
+    if len(argv) == 3 and argv[1] == "sample":
+        write(argv[2], skeleton(parse(SAMPLE)))
+    elif len(argv) == 4 and argv[1] == "bones":
+        write(argv[2], skeleton(parse(argv[3])))
+    elif len(argv) == 4 and argv[1] == "chain":
+        write(argv[2], skeleton(chain(int(argv[3]))))
+    elif len(argv) == 4 and argv[1] == "bad":
+        write(argv[3], bad(argv[2]))
+    elif len(argv) >= 4 and argv[1] == "badset":
+        for kind in argv[3:]:
+            write(os.path.join(argv[2], kind + ".ske"), bad(kind))
+    elif len(argv) == 3 and argv[1] == "seeds":
+        seeds = {
+            "sample": skeleton(parse(SAMPLE)),
+            "bones80": skeleton(chain(80)),
+            "bones81": bad("count81"),
+            "name256": bad("name256"),
+            "name257": bad("name257"),
+            "selfparent": bad("selfparent"),
+            "cutname": bad("cutname"),
+            "countneg": bad("countneg"),
+            "countmax": bad("countmax"),
+        }
+        for name, data in seeds.items():
+            write(os.path.join(argv[2], name + ".ske"), data)
+    else:
+        sys.stderr.write(__doc__)
+        return 2
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv))
