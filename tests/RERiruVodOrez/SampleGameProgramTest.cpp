@@ -167,7 +167,7 @@ TEST(SampleGameProgram, AMapPollOfTheClientsChangesToOutpost) {
     ASSERT_GT(game.port, 0);
     BackgroundServer& server = *game.server;
     ASSERT_TRUE(server.waitForOutput("\nSTREAM_LOG: Level:korrin/levels/Tiny/conquest.con")) << server.out();
-    server.send("admin.votingTime 1\ngame.timeBeforeRestartMap 1\n");
+    server.send("admin.votingTime 3\ngame.timeBeforeRestartMap 1\n");
     auto clients = std::async(std::launch::async, [&] {
         return runClients(game.port, std::string("--clients 2 --seconds 6 --levelcheck ") + kTinyLevelCheck +
                                          " --send 0:vote-map:1 --send 1:vote-map:1");
