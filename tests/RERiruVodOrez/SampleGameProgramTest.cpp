@@ -151,8 +151,9 @@ TEST(SampleGameProgram, RunningALevelByNameRestartsOntoIt) {
     EXPECT_EQ(typed("game.runLevel Outpost"), "");
     ASSERT_TRUE(server.waitForOutput("\nSTREAM_LOG: Level:korrin/levels/Outpost/conquest.con"))
         << server.out() << server.err();
-    // Outpost's script made its ROAM terrain.
+    // Outpost's ground object built its ROAM terrain over the level's height map.
     EXPECT_EQ(typed("GeometryTemplate.name"), "OutpostTerrain");
+    EXPECT_TRUE(contains(server.out(), "\nSTREAM_DEBUG: init korrin/levels/Outpost/Heightmapf:")) << server.out();
     server.send("quit\n");
     EXPECT_NE(server.waitForExit(), -1);
     // Only the unknown level was refused, and neither level's files gave a warning.
