@@ -1,6 +1,6 @@
-// The real program with the sample game: the tiny level's crate falls onto the ground (flat at 10
-// while the level builds no terrain of its own) and comes to rest there, at the same place in two
-// runs; the jeep comes to rest on its four springs, its body above the ground.
+// The real program with the sample game: the tiny level's crate settles on the level ground of the
+// base (its terrain at 7.03125 there) and comes to rest, at the same place in two runs; the jeep
+// comes to rest on its four springs, its body above the ground.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -78,6 +78,9 @@ Rest runOnce() {
     return rest;
 }
 
+// The height of the base's level ground: the height map's samples there are 3000, times 0.6 / 256.
+constexpr float kGround = 7.03125f;
+
 float coordinate(const std::string& slashed, int index) {
     std::istringstream in(slashed);
     std::string part;
@@ -92,15 +95,15 @@ TEST(CollisionProgram, TheCrateRestsOnTheGroundAndTheJeepOnItsSprings) {
     ASSERT_FALSE(first.jeep.empty());
     // Both runs leave the crate at the very same place.
     EXPECT_EQ(first.crate, second.crate);
-    // Placed at 240/12.5/250, the crate of 1 m height lies with its lowest face on the ground at 10.
+    // Placed at 240/7.6/250, the crate of 1 m height lies with its lowest face on the ground.
     EXPECT_NEAR(coordinate(first.crate, 0), 240.0f, 0.1f) << first.crate;
-    EXPECT_NEAR(coordinate(first.crate, 1), 10.5f, 0.02f) << first.crate;
+    EXPECT_NEAR(coordinate(first.crate, 1), kGround + 0.5f, 0.02f) << first.crate;
     EXPECT_NEAR(coordinate(first.crate, 2), 250.0f, 0.1f) << first.crate;
     // The jeep's wheels reach 0.9 below its centre at rest; each of its four springs of strength 12
     // gives 9.82 / 48 under the load, and its body (0.6 below the centre) stays above the ground.
     const float jeepY = coordinate(first.jeep, 1);
-    EXPECT_NEAR(jeepY, 10.0f + 0.9f - 9.82f / 48.0f, 0.03f) << first.jeep;
-    EXPECT_GT(jeepY - 0.6f, 10.0f) << first.jeep;
+    EXPECT_NEAR(jeepY, kGround + 0.9f - 9.82f / 48.0f, 0.03f) << first.jeep;
+    EXPECT_GT(jeepY - 0.6f, kGround) << first.jeep;
 }
 
 }  // namespace

@@ -22,35 +22,13 @@ using korrin::test::BackgroundServer;
 using korrin::test::contains;
 using korrin::test::readFile;
 using korrin::test::ServerProcess;
+using korrin::test::Typist;
 using korrin_test::ClientLine;
 using korrin_test::kTinyLevelCheck;
 using korrin_test::runClients;
 using korrin_test::ServedGame;
 
 namespace game_layer_program {
-
-// Lines typed one after another, each answered before the next is sent: its answer is what the
-// console printed between two echoed markers, without the line breaks around it.
-class Typist {
-public:
-    explicit Typist(BackgroundServer& server) : mServer(server) {}
-    std::string operator()(const std::string& line) {
-        const std::string n = std::to_string(++mMarker);
-        const std::string before = "<<typed" + n + "<<", after = ">>typed" + n + ">>";
-        mServer.send("echo " + before + "\n" + line + "\necho " + after + "\n");
-        if (!mServer.waitForOutput(after, 1, 60)) return "<no answer to " + line + ">";
-        const std::string out = mServer.out();
-        const size_t from = out.rfind(before) + before.size();
-        std::string answer = out.substr(from, out.rfind(after) - from);
-        while (!answer.empty() && answer.front() == '\n') answer.erase(0, 1);
-        while (!answer.empty() && answer.back() == '\n') answer.pop_back();
-        return answer;
-    }
-
-private:
-    BackgroundServer& mServer;
-    int mMarker = 0;
-};
 
 // Packs one script into an archive of the mod with the project's independent archive writer.
 void packScript(const fs::path& gameDir, const std::string& archive, const std::string& entry,
@@ -66,15 +44,9 @@ void packScript(const fs::path& gameDir, const std::string& archive, const std::
     fs::remove_all(pack);
 }
 
-// A map change needs the level's archive; the level's files themselves stay loose.
-void packOutpost(const fs::path& gameDir) {
-    packScript(gameDir, "Korrin/Levels/Outpost.zpk", "Korrin/Levels/Outpost/Notes.txt", "Outpost\n");
-}
-
 TEST(GameLayerCommandsProgram, LinesTypedOnStandardInput) {
     ServerProcess game;
     packScript(game.dir(), "Korrin/game.zpk", "Korrin/game/viewdistance.con", "game.viewDistance 300\n");
-    packOutpost(game.dir());
     BackgroundServer server(game.dir());
     ASSERT_TRUE(server.waitForOutput("\nSTREAM_LOG: Level:")) << server.out() << server.err();
     Typist typed(server);
@@ -140,7 +112,6 @@ TEST(GameLayerCommandsProgram, LinesTypedOnStandardInput) {
 // is sent the object spawned and the new time limit. Then the server changes to Outpost.
 TEST(GameLayerCommandsProgram, AdminAndGameCommandsReachTheClients) {
     ServedGame game([](const fs::path& dir) {
-        packOutpost(dir);
         std::ofstream(dir / "korrin/levels/Tiny/conquest.con", std::ios::app) << "Game.timeBeforeRestartMap 1\n";
     });
     ASSERT_GT(game.port, 0);

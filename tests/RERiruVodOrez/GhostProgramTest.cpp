@@ -99,8 +99,8 @@ TEST(Ghosting, AReadyLanClientIsSentItsScopeAtItsRate) {
     const std::map<int, int> records = c.counts("records");
     EXPECT_EQ(records.count(2), 0u) << c.text;
     // The sample's camp crate and barrel, and its far crate.
-    const int campCrate = idPlacedAt(c, "156.0/12.3/154.0"), campBarrel = idPlacedAt(c, "153.0/12.1/158.0");
-    const int farCrate = idPlacedAt(c, "232.0/13.4/392.0");
+    const int campCrate = idPlacedAt(c, "156.0/6.1/156.0"), campBarrel = idPlacedAt(c, "152.0/6.1/160.0");
+    const int farCrate = idPlacedAt(c, "232.0/6.7/392.0");
     ASSERT_TRUE(campCrate > 0 && campBarrel > 0 && farCrate > 0) << c.text;
     EXPECT_EQ(records.count(campCrate), 1u) << c.text;
     EXPECT_EQ(records.count(campBarrel), 1u) << c.text;

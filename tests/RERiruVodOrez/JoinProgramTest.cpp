@@ -58,8 +58,8 @@ TEST(Join, AClientIsAcceptedInOrderAndStaysConnected) {
     EXPECT_FALSE(game.server->exited());
 }
 
-// On Tiny (level check set) a wrong report and no report end with reason 27; on Outpost (none)
-// a client without a report stays.
+// On Tiny (level check set) a wrong report and no report end with reason 27; on Outpost, its level
+// check taken out, a client without a report stays.
 TEST(Join, TheLevelCheckDecidesWhoStays) {
     ServedGame tiny;
     struct Case {
@@ -79,6 +79,7 @@ TEST(Join, TheLevelCheckDecidesWhoStays) {
     ServedGame outpost([](const fs::path& dir) {
         const fs::path maps = dir / "mods" / "KORRIN" / "Settings" / "maplist.con";
         std::ofstream(maps, std::ios::app) << "game.setCurrentLevel Outpost\n";
+        korrin::test::removeLevelCheck(dir / "korrin/levels/Outpost/Init.con");
     });
     const ClientLine c = runClients(outpost.port, "--seconds 4")[0];
     EXPECT_EQ(c.field("level"), "korrin/levels/Outpost/") << c.text;

@@ -1,6 +1,6 @@
 // The real program hosting the sample's second level: its script makes the ROAM terrain template
-// of its ground, whose commands answer on the console. No object of the level carries the ground
-// yet, so the null terrain stays the global terrain and the water commands are not active.
+// of its ground, whose commands answer on the console, and the object that carries the ground. The
+// ROAM terrain has no water patch, so the water commands are not active.
 #include <gtest/gtest.h>
 
 #include <fstream>

@@ -34,11 +34,11 @@ TEST(SampleObjectsProgram, TinyPlacesItsStaticObjects) {
                              "Boat", "BoatHull", "BoatEngine", "Plane", "PlaneEngine", "PlaneGear", "PlaneWing",
                              "MultiPlayerFreeCamera", "Watchtower_high", "Watchtower_low", "Watchtower"})
         EXPECT_TRUE(contains(r.out, std::string(" named ") + name + "\n")) << name << r.out;
-    // StaticObjects.con puts the crate at 250/13/240, the barrel at 253.5/13.25/238, the hut at
-    // 256/13.5/246, the jeep at 262/14.5/255, the plane at 150/12/150 and the boat on the lake at
-    // 448/4.2/448; the level's own crates have no collision and stay out of the box. The hut's mesh
+    // StaticObjects.con puts the crate, the barrel and the hut on the base's ground at 7.03125,
+    // the jeep at 260/7.9/256, the plane at 150/6.9/150 and the boat on the lake at 448/4/448; the
+    // level's own crates and its ground have no collision and stay out of the box. The hut's mesh
     // instance answers its scale.
-    EXPECT_TRUE(contains(r.out, "\n150/4.2/150 448/14.5/448|1/1/1*** Game will exit! ***")) << r.out;
+    EXPECT_TRUE(contains(r.out, "\n150/4/150 448/7.9/448|1/1/1*** Game will exit! ***")) << r.out;
 }
 
 TEST(SampleObjectsProgram, TheWatchtowerIsALevelOfDetailObject) {
@@ -69,7 +69,7 @@ TEST(SampleObjectsProgram, ADamagedHutFileIsReportedAndTheLevelGoesOn) {
         << r.out;
     EXPECT_FALSE(contains(r.out, "ERROR")) << r.out;
     // The hut stands without a mesh; the other objects are all there.
-    EXPECT_TRUE(contains(r.out, "\n150/4.2/150 448/14.5/448|Unknown object or method!*** Game will exit! ***")) << r.out;
+    EXPECT_TRUE(contains(r.out, "\n150/4/150 448/7.9/448|Unknown object or method!*** Game will exit! ***")) << r.out;
 }
 
 }  // namespace

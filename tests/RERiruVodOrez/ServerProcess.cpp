@@ -125,6 +125,19 @@ bool BackgroundServer::waitForOutput(const std::string& text, int count, int sec
     }
 }
 
+std::string Typist::operator()(const std::string& line) {
+    const std::string n = std::to_string(++mMarker);
+    const std::string before = "<<typed" + n + "<<", after = ">>typed" + n + ">>";
+    mServer.send("echo " + before + "\n" + line + "\necho " + after + "\n");
+    if (!mServer.waitForOutput(after, 1, 60)) return "<no answer to " + line + ">";
+    const std::string out = mServer.out();
+    const size_t from = out.rfind(before) + before.size();
+    std::string answer = out.substr(from, out.rfind(after) - from);
+    while (!answer.empty() && answer.front() == '\n') answer.erase(0, 1);
+    while (!answer.empty() && answer.back() == '\n') answer.pop_back();
+    return answer;
+}
+
 bool BackgroundServer::exited() {
     if (mDone) return true;
     int status = 0;
@@ -210,6 +223,14 @@ void removeSpawnPoints(const fs::path& objectScript) {
         if (!skipping) out << line << '\n';
     }
     std::ofstream(objectScript, std::ios::binary | std::ios::trunc) << out.str();
+}
+
+void removeLevelCheck(const fs::path& levelInit) {
+    std::istringstream in(readFile(levelInit));
+    std::ostringstream out;
+    for (std::string line; std::getline(in, line);)
+        if (line.rfind("game.levelCheck", 0) != 0) out << line << '\n';
+    std::ofstream(levelInit, std::ios::binary | std::ios::trunc) << out.str();
 }
 
 std::string readFile(const fs::path& path) {

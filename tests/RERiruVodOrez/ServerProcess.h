@@ -64,6 +64,19 @@ private:
     int mStatus = -1;
 };
 
+// Lines typed one after another on the standard input of a program in the background, each answered
+// before the next is sent: its answer is what the console printed between two echoed markers,
+// without the line breaks around it.
+class Typist {
+public:
+    explicit Typist(BackgroundServer& server) : mServer(server) {}
+    std::string operator()(const std::string& line);
+
+private:
+    BackgroundServer& mServer;
+    int mMarker = 0;
+};
+
 // A fresh temporary folder made the working directory, with a file manager over the real files in
 // place of the current one; leave() (or the end of its life) puts everything back and removes the folder.
 class WorkingFolder {
@@ -94,6 +107,8 @@ std::string readFile(const std::filesystem::path& path);
 // and the lines that set that object up, up to the next "Object.create". Its groups then have no
 // points, so no team holds a group.
 void removeSpawnPoints(const std::filesystem::path& objectScript);
+// Takes the "game.levelCheck" line out of a level's Init.con: the level then sets no level check.
+void removeLevelCheck(const std::filesystem::path& levelInit);
 bool contains(const std::string& text, const std::string& part);
 // A UDP port for a server under test (see TestPorts.h).
 int freeUdpPort();

@@ -244,14 +244,15 @@ TEST(ServerProgram, HostingLoadsTheLevelThroughTheGameBase) {
     size_t at = 0;
     for (const char* line : {"\nFORMAT_DEBUG: StartServer", "\nSTREAM_DEBUG: loadAllConFiles from objects/",
                              "\nSTREAM_DEBUG: Run precache.con", "\nSTREAM_DEBUG: precache.con ends",
-                             "\nSTREAM_DEBUG: NumTemplates loaded 25 check sum is 13",
+                             "\nSTREAM_DEBUG: NumTemplates loaded 26 check sum is 36",
                              "\nFORMAT_WARNING: Server is up and running"}) {
         size_t found = r.out.find(line, at);
         ASSERT_NE(found, std::string::npos) << line << " missing or out of order in:\n" << r.out;
         at = found;
     }
-    // Tiny sets its level check; Outpost does not.
+    // Tiny sets its level check; Outpost without its check is warned about.
     EXPECT_EQ(r.out.find("The setLevelCheck should be set"), std::string::npos);
+    korrin::test::removeLevelCheck(server.dir() / "korrin/levels/Outpost/Init.con");
     std::ofstream(server.dir() / "mods/KORRIN/Settings/maplist.con")
         << "game.addLevel Tiny\ngame.addLevel Outpost\ngame.setCurrentLevel Outpost\n";
     r = server.run("", "quit\n");

@@ -1,6 +1,6 @@
 // The real program hosting the sample level: the level's script makes its patch terrain template,
-// whose commands answer on the console. The level makes no object with that geometry yet, so the
-// null terrain stays the global terrain and the water commands are not active.
+// whose commands answer on the console, and an object of its ground with that geometry, so the
+// patch terrain is the global terrain and the water commands are active.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -29,7 +29,7 @@ TEST(ServerProgram, SampleLevelMakesItsPatchTerrainTemplate) {
                              "GeometryTemplate.printScript\n"
                              "quit\n");
     EXPECT_EQ(r.status, 1) << r.out << r.err;
-    EXPECT_TRUE(contains(r.out, "TinyTerrain|335|0|Unknown object or method!|"
+    EXPECT_TRUE(contains(r.out, "TinyTerrain|335|0.5|0.3/0.3/0.3|"
                                 "GeometryTemplate.create PatchTerrain TinyTerrain\n"
                                 "GeometryTemplate.file korrin/levels/Tiny/Heightmap\n"))
         << r.out;
@@ -42,8 +42,8 @@ std::string fileText(const std::filesystem::path& path) {
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-// The level's script makes its terrain template active again and merges the lightmaps: the level
-// builds no terrain yet, so nothing is written (the terrain tests merge a built one).
+// The level's script makes its terrain template active again and merges the lightmaps of the
+// terrain it built: the shadow bits are written back as they were, with no file left beside them.
 TEST(ServerProgram, MergingTheLevelsLightmapsKeepsItsShadowBits) {
     ServerProcess server;
     const std::filesystem::path level = server.dir() / "korrin/levels/Tiny";

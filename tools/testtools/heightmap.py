@@ -15,7 +15,10 @@ usage:
   heightmap.py gentle STEM SIDE            writes gentle rolling ground in the 16-bit form,
                                            every height well above 0
   heightmap.py lake STEM SIDE              writes the gentle ground with a round lake bed sunk to 800
-                                           at the sample (7/8 SIDE, 7/8 SIDE), in the 16-bit form
+                                           at the sample (7/8 SIDE, 7/8 SIDE) and two level places
+                                           where things rest (for SIDE 128: the samples 58..66 x
+                                           58..65 at 3000 and 35..40 x 35..40 at 2600, each blended
+                                           into the ground over 8 samples), in the 16-bit form
   heightmap.py hill STEM SIDE              writes flat ground at 3000 with a round hill of 20000 at
                                            the centre sample (SIDE/2, SIDE/2), in the 16-bit form
 Heights are printed as decimal numbers separated by blanks, side*side of them.
@@ -87,6 +90,18 @@ def lake_heights(side):
             if d2 < 1.0:
                 i = z * side + x
                 heights[i] = int(round(800 + (heights[i] - 800) * d2))
+    # Level ground, scaled with the side: a base and an airfield. Around each the ground blends
+    # into the level over `blend` samples, so that neighbouring samples still differ little.
+    blend = 8
+    for (x0, x1, z0, z1, level) in ((58, 66, 58, 65, 3000), (35, 40, 35, 40, 2600)):
+        x0, x1, z0, z1 = (v * side // 128 for v in (x0, x1, z0, z1))
+        for z in range(side):
+            for x in range(side):
+                d = max(x0 - x, x - x1, z0 - z, z - z1, 0)
+                if d < blend:
+                    w = 1.0 - d / blend
+                    i = z * side + x
+                    heights[i] = int(round(heights[i] * (1 - w) + level * w))
     return heights
 
 

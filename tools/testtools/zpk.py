@@ -8,6 +8,9 @@ header (src/Engine/IoFile/FlatArchiveFormat.h), the one place where they are def
       packs every file below FOLDER (names relative to it, '/' separators, sorted ignoring case)
   zpk.py unpack ARCHIVE FOLDER     writes every entry below FOLDER
   zpk.py list ARCHIVE              prints "name<TAB>size<TAB>csize<TAB>offset" per entry
+  zpk.py level ARCHIVE NAME        writes the sample game's archive of level NAME (the file whose
+      presence makes NAME a level that the server may change to): one uncompressed entry
+      Korrin/Levels/NAME/Level.txt that names the level; its loose files are not packed
 Uses /usr/bin/python3 for Debian's python3-lzo (LZO1X-999 blocks of 32768 bytes).
 """
 import os
@@ -164,11 +167,21 @@ def collect(folder):
     return [(n, open(os.path.join(folder, n), "rb").read()) for n in names]
 
 
+def level_entries(name):
+    text = ("%s: a level of the sample game. Its files lie loose in korrin/levels/%s/; this archive\n"
+            "tells the server that the level may be played.\n" % (name, name))
+    return [("Korrin/Levels/%s/Level.txt" % name, text.encode("latin-1"))]
+
+
 def main(argv):
     if len(argv) < 3:
         print(__doc__)
         return 2
     command, archive = argv[1], argv[2]
+    if command == "level" and len(argv) == 4:
+        with open(archive, "wb") as out:
+            out.write(build(level_entries(argv[3])))
+        return 0
     if command == "pack":
         folder = argv[3]
         opts = argv[4:]

@@ -41,7 +41,7 @@ TEST_F(SampleLevelTest, TheLevelScriptBuildsGroundAboveTheWater) {
     std::string line;
     while (std::getline(script, line))
         if (line.rfind("GeometryTemplate.", 0) == 0) run(line);
-    // The object that carries the terrain is not made by the level yet: build the terrain here.
+    // In the program the level's ground object builds the terrain; here the template builds it.
     IGeometryTemplate* t = geometryTemplateManager->getTemplate("TinyTerrain");
     ASSERT_NE(t, nullptr);
     IGeometry* built = t->createGeometry();

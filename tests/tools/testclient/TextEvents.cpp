@@ -58,6 +58,7 @@ const std::map<std::string, KindForm>& kindForms() {
         {"kit", {ClientRequest::Kit, 1}},          {"special", {ClientRequest::Special, 1}},
         {"debug", {ClientRequest::Debug, 1}},      {"suicide", {ClientRequest::Suicide, 0}},
         {"wait", {ClientRequest::Wait, 1}},        {"wait-alive", {ClientRequest::WaitAlive, 1}},
+        {"vote-map", {ClientRequest::VoteMap, 1}},
     };
     return forms;
 }
@@ -120,6 +121,7 @@ bool parseRequest(const std::string& text, ClientRequest& out) {
             if (f.size() != 2 || !wholeNumber(f[0], 0, 255, r.number) || !wholeNumber(f[1], 0, 255, r.kit)) return false;
             break;
         case ClientRequest::Kit:
+        case ClientRequest::VoteMap:
             if (!wholeNumber(f[0], 0, 255, r.number)) return false;
             break;
         case ClientRequest::Special:
@@ -197,7 +199,8 @@ int resolvePlayer(const std::string& player, int own, int other,
 
 void sendRequest(ClientConnection& connection, const ClientRequest& r, int player, int own, TextRecord& record) {
     static const char* const kNames[] = {"chat", "team-chat", "forged-chat", "rename", "team",    "radio", "scout",
-                                         "spawn", "kit",      "special",     "debug",  "suicide", "wait",  "wait-alive"};
+                                         "spawn", "kit",      "special",     "debug",  "suicide", "wait",  "wait-alive",
+                                         "vote-map"};
     if (!r.player.empty() && player < 0) {
         record.sent.push_back(std::string("skipped:") + kNames[r.kind] + ":" + r.player);
         return;
@@ -270,6 +273,10 @@ void sendRequest(ClientConnection& connection, const ClientRequest& r, int playe
             sent += ":" + std::to_string(r.number);
             break;
         case ClientRequest::Suicide: events.addEvent(SuicideEvent()); break;
+        case ClientRequest::VoteMap:
+            events.addEvent(VoteEvent(VoteEvent::VoteMap, static_cast<uint8_t>(r.number)));
+            sent += ":" + std::to_string(r.number);
+            break;
         case ClientRequest::Wait:
         case ClientRequest::WaitAlive: return;  // the caller's
     }

@@ -19,18 +19,20 @@ namespace korrin_test {
 // client that sends it:
 //   chat:TEXT  team-chat:TEXT  forged-chat:TEXT (to all, both server flags set)
 //   rename:PLAYER:NAME  team:PLAYER:TEAM  radio:PLAYER:TYPE[:broadcast]  scout:PLAYER:OBJECT
-//   spawn:GROUP:KIT  kit:KIT  special:KIND  debug:NUMBER  suicide
+//   spawn:GROUP:KIT  kit:KIT  special:KIND  debug:NUMBER  suicide  vote-map:INDEX (of the map list)
 //   wait:SECONDS (the client's later requests go that much later)
 //   wait-alive:PLAYER (the later requests wait until the server says that player is alive)
 // PLAYER is a player id, "own" (the client's own player), "other" (the first other player it
 // knows of) or "@NAME" (the player of that name).
 struct ClientRequest {
-    enum Kind { Chat, TeamChat, ForgedChat, Rename, Team, Radio, Scout, Spawn, Kit, Special, Debug, Suicide, Wait, WaitAlive };
+    enum Kind {
+        Chat, TeamChat, ForgedChat, Rename, Team, Radio, Scout, Spawn, Kit, Special, Debug, Suicide, Wait, WaitAlive, VoteMap
+    };
     int client = 0;
     Kind kind = Chat;
     std::string player;  // for rename, team, radio, scout and wait-alive
     std::string text;    // the chat line or the name
-    long number = 0;     // team, radio type, object, spawn group, kit, kind or debug number
+    long number = 0;     // team, radio type, object, spawn group, kit, kind, debug number or map index
     long kit = 0;        // the spawn request's kit
     bool broadcast = false;
     double seconds = 0;  // of a wait

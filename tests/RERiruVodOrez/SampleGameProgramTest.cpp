@@ -1,0 +1,190 @@
+// The sample game as a new user meets it, on the real program: its tiny level stands on its patch
+// terrain with the water of its lake, what stands still stands on the height map's ground and the
+// boat floats; a start prints no warning of the sample's own making; the level archives the map
+// list needs are what the archive tool writes, so a change of map by name, by running a level and
+// by a poll of the clients all restart the server onto Outpost.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <future>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "ClientReport.h"
+#include "CommandOutput.h"
+#include "ServerProcess.h"
+#include "TestPaths.h"
+
+namespace fs = std::filesystem;
+using korrin::test::BackgroundServer;
+using korrin::test::contains;
+using korrin::test::readFile;
+using korrin::test::ServerProcess;
+using korrin::test::Typist;
+using korrin_test::kTinyLevelCheck;
+using korrin_test::runClients;
+using korrin_test::ServedGame;
+
+namespace sample_game_program {
+
+const fs::path kSample = fs::path(korrin_test::sourceDir()) / "sample";
+
+std::vector<float> coordinates(const std::string& slashed) {
+    std::vector<float> out;
+    std::istringstream in(slashed);
+    for (std::string part; std::getline(in, part, '/');) out.push_back(std::strtof(part.c_str(), nullptr));
+    return out;
+}
+
+// The ground of the tiny level at a sample point of its height map (every 4 metres): the sample,
+// 16 bits low byte first, times 0.6 / 256 metres.
+float tinyGroundAt(float x, float z) {
+    const std::string map = readFile(kSample / "korrin/levels/Tiny/Heightmap.raw");
+    EXPECT_EQ(map.size(), 2u * 128 * 128);
+    EXPECT_EQ(std::fmod(x, 4.0f), 0.0f) << x;
+    EXPECT_EQ(std::fmod(z, 4.0f), 0.0f) << z;
+    const size_t at = 2 * (size_t(z / 4) * 128 + size_t(x / 4));
+    if (at + 1 >= map.size()) return NAN;
+    const unsigned sample = uint8_t(map[at]) | unsigned(uint8_t(map[at + 1])) << 8;
+    return float(sample) * 0.6f / 256.0f;
+}
+
+// The number after `key` in a file of the sample.
+float valueInSample(const char* file, const std::string& key) {
+    const std::string text = readFile(kSample / file);
+    const size_t at = text.find(key);
+    EXPECT_NE(at, std::string::npos) << file << ": " << key;
+    return at == std::string::npos ? NAN : std::strtof(text.c_str() + at + key.size(), nullptr);
+}
+
+// Every warning and error line of the output: the text after its channel's prefix.
+std::vector<std::string> warningsAndErrors(const std::string& out) {
+    std::vector<std::string> lines;
+    for (const char* prefix : {"_WARNING: ", "_ERROR: "})
+        for (size_t at = out.find(prefix); at != std::string::npos; at = out.find(prefix, at + 1)) {
+            const size_t from = at + std::string(prefix).size();
+            lines.push_back(out.substr(from, out.find('\n', from) - from));
+        }
+    return lines;
+}
+
+TEST(SampleGameProgram, TinyStandsOnItsGroundAndStartsWithoutWarningsOfItsOwn) {
+    ServerProcess game;
+    BackgroundServer server(game.dir());
+    ASSERT_TRUE(server.waitForOutput("\nSTREAM_LOG: Level:korrin/levels/Tiny/conquest.con")) << server.out();
+    const auto levelUp = std::chrono::steady_clock::now();
+    Typist typed(server);
+
+    // The water patch of the patch terrain answers.
+    const std::vector<float> deep = coordinates(typed("Water.deepColor"));
+    EXPECT_EQ(deep.size(), 3u) << server.out();
+    EXPECT_EQ(typed("GeometryTemplate.name"), "TinyTerrain");
+    const float water = std::strtof(typed("GeometryTemplate.waterLevel").c_str(), nullptr);
+    EXPECT_EQ(water, 4.0f);
+
+    // Props on the base's level ground, on the rolling ground and far out stand at the height map's
+    // height, neither in the ground nor above it.
+    for (const char* prop : {"hut1", "watchtower1", "farCrate"}) {
+        const std::vector<float> p = coordinates(typed(std::string("Object.active ") + prop + "\nObject.absolutePosition"));
+        ASSERT_EQ(p.size(), 3u) << prop;
+        EXPECT_NEAR(p[1], tinyGroundAt(p[0], p[2]), 1e-4) << prop;
+    }
+
+    // Ten seconds on, the boat floats on the lake: its height differs from the water's by less
+    // than its hull reaches down.
+    std::this_thread::sleep_until(levelUp + std::chrono::seconds(10));
+    const std::vector<float> boat = coordinates(typed("Object.active boat1\nObject.absolutePosition"));
+    ASSERT_EQ(boat.size(), 3u);
+    const float draught = valueInSample("objects/Vehicles/Boat.con", "ObjectTemplate.setHullHeight ");
+    EXPECT_LT(std::fabs(boat[1] - water), draught) << boat[1];
+    EXPECT_NEAR(boat[0], 448.0f, 1.0f);
+    EXPECT_NEAR(boat[2], 448.0f, 1.0f);
+
+    server.send("quit\n");
+    EXPECT_EQ(server.waitForExit(), 1);
+    // What every start prints (the missing input devices, the archives' folder, the game and the
+    // server coming up, the template manager kept at the end): nothing else warns.
+    const std::vector<std::string> expected = {
+        "Error creating singleton \"InputDeviceManager\" using class \"Unknown ID 120508928\"",
+        "path to load archives from: mods/KORRIN/Archives/",
+        "called Game() constructor",
+        "Server is up and running",
+        "geom::geometryTemplateManager->deleteAll() temporarly removed, must be put back in order to restart levels",
+    };
+    EXPECT_EQ(warningsAndErrors(server.out()), expected) << server.out();
+}
+
+// The level archives are the archive tool's, byte for byte.
+TEST(SampleGameProgram, LevelArchivesAreWhatTheToolWrites) {
+    ServerProcess scratch;
+    for (const char* level : {"Tiny", "Outpost"}) {
+        SCOPED_TRACE(level);
+        const fs::path made = scratch.dir() / (std::string(level) + ".zpk");
+        korrin_test::commandOutput("/usr/bin/python3 '" + korrin_test::sourceDir() + "/tools/testtools/zpk.py' level '" +
+                                   made.string() + "' " + level);
+        const std::string shipped =
+            readFile(kSample / "mods/KORRIN/Archives/Korrin/Levels" / (std::string(level) + ".zpk"));
+        EXPECT_FALSE(shipped.empty());
+        EXPECT_EQ(readFile(made), shipped);
+    }
+}
+
+TEST(SampleGameProgram, RunningALevelByNameRestartsOntoIt) {
+    ServerProcess game;
+    BackgroundServer server(game.dir());
+    ASSERT_TRUE(server.waitForOutput("\nSTREAM_LOG: Level:korrin/levels/Tiny/conquest.con")) << server.out();
+    Typist typed(server);
+    // The round ends at once rather than after the default pause.
+    EXPECT_EQ(typed("game.timeBeforeRestartMap 1"), "");
+    EXPECT_EQ(typed("game.setNextLevel Nowhere"), "");
+    EXPECT_TRUE(contains(readFile(game.dir() / "mods/KORRIN/Settings/maplist.con"), "game.setCurrentLevel Outpost\n"));
+    EXPECT_EQ(typed("game.setNextLevel Tiny"), "");
+    EXPECT_TRUE(contains(readFile(game.dir() / "mods/KORRIN/Settings/maplist.con"), "game.setCurrentLevel Tiny\n"));
+    EXPECT_EQ(typed("game.setNextLevel Outpost"), "");
+    EXPECT_TRUE(contains(readFile(game.dir() / "mods/KORRIN/Settings/maplist.con"), "game.setCurrentLevel Outpost\n"));
+    EXPECT_EQ(typed("game.runLevel Outpost"), "");
+    ASSERT_TRUE(server.waitForOutput("\nSTREAM_LOG: Level:korrin/levels/Outpost/conquest.con"))
+        << server.out() << server.err();
+    // Outpost's ground object built its ROAM terrain over the level's height map.
+    EXPECT_EQ(typed("GeometryTemplate.name"), "OutpostTerrain");
+    EXPECT_TRUE(contains(server.out(), "\nSTREAM_DEBUG: init korrin/levels/Outpost/Heightmapf:")) << server.out();
+    server.send("quit\n");
+    EXPECT_NE(server.waitForExit(), -1);
+    // Only the unknown level was refused, and neither level's files gave a warning.
+    EXPECT_EQ(korrin_test::occurrences(server.out(), "Invalid Mapname"), 1) << server.out();
+    for (const std::string& line : warningsAndErrors(server.out())) EXPECT_FALSE(contains(line, "levels/")) << line;
+}
+
+// Two clients vote for map 1 of the list; once the poll's time is up it passes and the server
+// restarts onto Outpost.
+TEST(SampleGameProgram, AMapPollOfTheClientsChangesToOutpost) {
+    ServedGame game;
+    ASSERT_GT(game.port, 0);
+    BackgroundServer& server = *game.server;
+    ASSERT_TRUE(server.waitForOutput("\nSTREAM_LOG: Level:korrin/levels/Tiny/conquest.con")) << server.out();
+    server.send("admin.votingTime 3\ngame.timeBeforeRestartMap 1\n");
+    auto clients = std::async(std::launch::async, [&] {
+        return runClients(game.port, std::string("--clients 2 --seconds 6 --levelcheck ") + kTinyLevelCheck +
+                                         " --send 0:vote-map:1 --send 1:vote-map:1");
+    });
+    EXPECT_TRUE(server.waitForOutput("\nSTREAM_LOG: Level:korrin/levels/Outpost/conquest.con"))
+        << server.out() << server.err();
+    const std::vector<korrin_test::ClientLine> lines = clients.get();
+    ASSERT_EQ(lines.size(), 2u) << lines[0].text;
+    for (const korrin_test::ClientLine& line : lines) {
+        EXPECT_TRUE(contains(line.field("sent"), "vote-map:1")) << line.text;
+        EXPECT_TRUE(contains(line.field("texts"), "-1:all:1:1:\"Map-Poll Result 2 Players voted for map #1\""))
+            << line.text;
+    }
+    server.send("quit\n");
+    EXPECT_NE(server.waitForExit(), -1);
+    EXPECT_FALSE(contains(server.out(), "Invalid Mapname")) << server.out();
+}
+
+}  // namespace sample_game_program
