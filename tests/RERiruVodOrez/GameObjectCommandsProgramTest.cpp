@@ -44,8 +44,17 @@ TEST(GameObjectCommandsProgram, EveryGameKindAndTheClassWideCommands) {
     auto remote = [&](const std::string& line) {
         return rconClient(port, "boss", "Pw7xQz", "[\"ConsoleMessage\", \"" + line + "\"]");
     };
-    std::string reply = remote("ObjectTemplate.create FlagBase remoteBase");
-    EXPECT_TRUE(contains(reply, "\"batches\": [[\"remoteBase\"]]")) << reply;
+    // Every kind over one connection: each request's answer is one batch.
+    std::string requests;
+    for (const char* kind : kKinds)
+        requests += std::string(" --request '[\"ConsoleMessage\", \"ObjectTemplate.create ") + kind + " r" + kind +
+                    "\"]' --request '[\"ConsoleMessage\", \"ObjectTemplate.printScript\"]'";
+    std::string reply = rconClient(port, "boss", "Pw7xQz", "", requests);
+    for (const char* kind : kKinds) {
+        const std::string name = std::string("r") + kind;
+        EXPECT_TRUE(contains(reply, "[\"" + name + "\"], [\"ObjectTemplate.create " + kind + " " + name + "\\n"))
+            << kind << reply;
+    }
     reply = remote("Admin.collisionLatency 0.25");
     EXPECT_TRUE(contains(reply, "\"batches\": [[\"\"]]")) << reply;
     reply = remote("Admin.collisionLatency");

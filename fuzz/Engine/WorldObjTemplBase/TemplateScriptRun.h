@@ -19,6 +19,7 @@
 #include "Engine/WorldObjTemplBase/ObjTemplBaseModule.h"
 #include "Engine/WorldObjTemplBase/ObjectTemplate.h"
 #include "Engine/WorldObjTemplBase/ObjectTemplateManager.h"
+#include "Engine/WorldObjTemplBase/RotationalBundleTemplate.h"
 #include "Engine/WorldObject/ObjectManager.h"
 #include "Engine/WorldObject/ObjectModule.h"
 #include "Engine/WorldObject/WorldModule.h"
@@ -101,6 +102,12 @@ inline void setUpWorld() {
     // The grip names a template's script uses, as the physics module publishes them.
     for (const PhysicsModule::GripConstant& grip : PhysicsModule::gripConstants)
         io::addConstantHelper(grip.name, grip.value);
+    // The input names, as the input module publishes them (the rotational bundles write them).
+    for (int input = 0; input <= io::PINumInput; ++input) {
+        std::ostringstream name;
+        name << static_cast<io::PlayerInputMap>(input);
+        if (!name.str().empty()) io::addConstantHelper(name.str(), unsigned(input));
+    }
     auto* templates = new ObjTemplBaseModule();
     classManager->registerServer(templates);
     templates->init();

@@ -38,6 +38,13 @@ void attachMobileNode(Node* node, ICompositeObject* object, const SimpleObjectTe
         physicsNodeManager->addPhysicsNode(node);
 }
 
+bool hasGripConstant(uint8_t grip) {
+    for (PhysicsGripFlags named : {PGFNoGrip, PGFContactGrip, PGFRollGrip, PGFEngineGrip, PGFRollGripWhenOccupied,
+                                   PGFDummyGrip, PGFEngineDummyGrip, PGFStaticFriction})
+        if (grip == named) return true;
+    return false;
+}
+
 }  // namespace
 
 std::ostream& operator<<(std::ostream& out, PhysicsGripFlags grip) {
@@ -275,7 +282,16 @@ bool SimpleObjectTemplate::makeSimpleObjectScript(io::IStream* stream) {
             out << "ObjectTemplate.sinkInToLandAfterDeathSpeed " << mSinkInToLandAfterDeathSpeed << "\n";
         if (mDamageFromWater) out << "ObjectTemplate.damageFromWater 1\n";
     }
-    if (mGrip != PGFContactGrip) out << "ObjectTemplate.grip " << getGrip() << "\n";
+    if (mGrip != PGFContactGrip) {
+        // A grip of no constant is written as its number: the contact grip's name, which the
+        // constant writer gives it, would read back as another grip.
+        out << "ObjectTemplate.grip ";
+        if (hasGripConstant(mGrip))
+            out << getGrip();
+        else
+            out << int(mGrip);
+        out << "\n";
+    }
     if (!mAITemplate.empty()) out << "ObjectTemplate.aiTemplate " << mAITemplate << "\n";
     if (getHasDynamicShadow()) out << "ObjectTemplate.hasDynamicShadow 1\n";
     if (mExplosionRadius != 15.0f) out << "ObjectTemplate.explosionRadius " << mExplosionRadius << "\n";

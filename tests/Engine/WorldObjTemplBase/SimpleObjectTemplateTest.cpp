@@ -83,8 +83,9 @@ TEST_F(SimpleTemplates, ScriptLinesMatchTheGoldenFiles) {
     SimpleObjectTemplate* grip = world.createTemplate("SimpleObject", "odd_grip");
     grip->setGrip(16);
     world.takeChannel();
+    // A grip of no constant is written as its number, so that it reads back.
     EXPECT_EQ(scriptText(grip), golden("grip-16.con"));
-    EXPECT_EQ(world.takeChannel(), "\nSTREAM_WARNING: Error: Unknown PhysicsGripFlags");
+    EXPECT_EQ(world.takeChannel(), "");
 
     SimpleObjectTemplate* inertia = world.createTemplate("SimpleObject", "heavy_nose");
     inertia->setInertiaModifier(Vec3(2, 1, 1));
