@@ -10,6 +10,7 @@
 #include "Engine/WorldObjTemplBase/IObjectTemplateManager.h"
 #include "Engine/WorldObjTemplBase/SimpleObject.h"
 #include "Engine/WorldPhysics/Physics.h"
+#include "Engine/WorldPhysics/PhysicsModule.h"
 #include "Engine/WorldPhysics/PhysicsVariants.h"
 #include "QVMaterialSystem/Armor.h"
 #include "RERiruVodOrez/GameGlobals.h"
@@ -38,10 +39,11 @@ void attachMobileNode(Node* node, ICompositeObject* object, const SimpleObjectTe
         physicsNodeManager->addPhysicsNode(node);
 }
 
+// Whether the physics module publishes a constant for the grip (the static friction has a name but
+// no constant).
 bool hasGripConstant(uint8_t grip) {
-    for (PhysicsGripFlags named : {PGFNoGrip, PGFContactGrip, PGFRollGrip, PGFEngineGrip, PGFRollGripWhenOccupied,
-                                   PGFDummyGrip, PGFEngineDummyGrip, PGFStaticFriction})
-        if (grip == named) return true;
+    for (const PhysicsModule::GripConstant& named : PhysicsModule::gripConstants)
+        if (grip == named.value) return true;
     return false;
 }
 
@@ -284,7 +286,8 @@ bool SimpleObjectTemplate::makeSimpleObjectScript(io::IStream* stream) {
     }
     if (mGrip != PGFContactGrip) {
         // A grip of no constant is written as its number: the contact grip's name, which the
-        // constant writer gives it, would read back as another grip.
+        // constant writer gives it, would read back as another grip, and a name that is no
+        // constant would not read back at all.
         out << "ObjectTemplate.grip ";
         if (hasGripConstant(mGrip))
             out << getGrip();
