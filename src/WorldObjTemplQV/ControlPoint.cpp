@@ -80,10 +80,6 @@ void ControlPoint::CPDisable() {
     mEnabled = false;
 }
 
-IBase* ControlPointTemplate::create(uint32_t iid, IBase* outer) {
-    return createInstanceOf<ControlPointTemplate>(iid, outer);
-}
-
 IObject* ControlPointTemplate::createObject() const { return new ControlPoint(this); }
 
 }  // namespace vosk::zarn::world

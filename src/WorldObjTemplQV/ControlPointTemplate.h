@@ -4,19 +4,16 @@
 // point and what a point is worth to each team.
 #include <cstdint>
 
-#include "Engine/WorldObjTemplBase/BundleTemplate.h"
+#include "WorldObjTemplQV/AnimatedBundleTemplate.h"
 
 namespace vosk::zarn::world {
 
 inline constexpr uint32_t CID_ControlPointTemplate = 38053;
 
-class ControlPointTemplate : public BundleTemplate {
+// An animated bundle template: answers its own class id, the animated bundle's and the bundle's.
+class ControlPointTemplate final
+    : public GameTemplateKind<ControlPointTemplate, AnimatedBundleTemplate, CID_ControlPointTemplate> {
 public:
-    static IBase* create(uint32_t iid, IBase* outer);
-    uint32_t getClassID() const override { return CID_ControlPointTemplate; }
-    void* queryImplementation(uint32_t classId) override {
-        return classId == CID_ControlPointTemplate ? this : BundleTemplate::queryImplementation(classId);
-    }
     // A new control point of this template.
     IObject* createObject() const override;
     // The spawn group the control point owns, -1 for none.

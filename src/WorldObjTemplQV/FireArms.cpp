@@ -6,7 +6,7 @@
 
 namespace vosk::zarn::world {
 
-FireArms::FireArms(const FireArmsObjectTemplate* objectTemplate) : Bundle(objectTemplate) {
+FireArms::FireArms(const FireArmsTemplate* objectTemplate) : Bundle(objectTemplate) {
     if (objectTemplate == nullptr) return;
     const int size = objectTemplate->getMagSize();
     const int count = objectTemplate->getNumOfMag();
@@ -27,15 +27,6 @@ void FireArms::initNetworkableComp() {
         formatDebug("%s", "Failed to create FireArmsNetworkable");
 }
 
-IBase* FireArmsObjectTemplate::create(uint32_t iid, IBase* outer) {
-    return createInstanceOf<FireArmsObjectTemplate>(iid, outer);
-}
-
-void* FireArmsObjectTemplate::queryImplementation(uint32_t classId) {
-    if (classId == CID_FireArmsTemplate) return static_cast<FireArmsTemplate*>(this);
-    return BundleTemplate::queryImplementation(classId);
-}
-
-IObject* FireArmsObjectTemplate::createObject() const { return new FireArms(this); }
+IObject* FireArmsTemplate::createObject() const { return new FireArms(this); }
 
 }  // namespace vosk::zarn::world

@@ -5,17 +5,14 @@
 #include <vector>
 
 #include "Engine/WorldObjTemplBase/Bundle.h"
-#include "Engine/WorldObjTemplBase/BundleTemplate.h"
 #include "WorldObjTemplQV/FireArmsTemplate.h"
 
 namespace vosk::zarn::world {
 
-class FireArmsObjectTemplate;
-
 class FireArms final : public Bundle {
 public:
     // numOfMag magazines of magSize rounds (none for 0 or fewer), or one for numOfMag -1.
-    explicit FireArms(const FireArmsObjectTemplate* objectTemplate);
+    explicit FireArms(const FireArmsTemplate* objectTemplate);
     // A component of class CID_FireArmsNetworkable when the template names a networkable info.
     void initNetworkableComp() override;
 
@@ -31,13 +28,5 @@ private:
     std::vector<int> mMags;
 };
 
-// The object template of plain firearms: a bundle template with the firearm settings.
-class FireArmsObjectTemplate final : public BundleTemplate, public FireArmsTemplate {
-public:
-    static IBase* create(uint32_t iid, IBase* outer);
-    uint32_t getClassID() const override { return CID_FireArmsTemplate; }
-    void* queryImplementation(uint32_t classId) override;
-    IObject* createObject() const override;
-};
 
 }  // namespace vosk::zarn::world

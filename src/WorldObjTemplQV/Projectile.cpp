@@ -1,6 +1,7 @@
 #include "WorldObjTemplQV/Projectile.h"
 
 #include "Engine/Core/Debug.h"
+#include "Engine/Core/MemoryPool.h"
 #include "Engine/WorldObjTemplBase/ObjTemplBaseModule.h"
 #include "Engine/WorldObject/IObjectManager.h"
 #include "Engine/WorldObject/ObjectBlock.h"
@@ -14,6 +15,13 @@
 namespace vosk::zarn::world {
 
 static_assert(sizeof(Projectile) <= WorldObjectBlockSize, "a projectile must fit the world object pool");
+
+IMemoryPool* Projectile::mMemoryPool = nullptr;
+
+void Projectile::initMemory() {
+    constexpr int kBlocksPerChunk = 1024;
+    mMemoryPool = createMemoryPool(int(sizeof(Projectile)), int(sizeof(Projectile)) * kBlocksPerChunk, false, 0);
+}
 
 namespace {
 // Delay of the removal after a detonation, in seconds.

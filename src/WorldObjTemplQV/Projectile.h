@@ -10,6 +10,10 @@
 #include "WorldObjTemplQV/IPlayerControlObject.h"
 #include "WorldObjTemplQV/ProjectileShooter.h"
 
+namespace vosk::zarn {
+class IMemoryPool;
+}
+
 namespace vosk::zarn::world {
 
 class ProjectileTemplate;
@@ -58,6 +62,11 @@ public:
     int getActivationCounter() const { return mActivationCounter; }
     int getDamageType() const;
     const ProjectileTemplate* getProjectileTemplate() const;
+
+    // The pool projectiles are made in: blocks of one projectile, 1024 to a chunk, a full pool
+    // chaining another chunk. Made by the game object module's init.
+    static IMemoryPool* mMemoryPool;
+    static void initMemory();
 
     // ---- What a hit asks of the projectile ----
     // The object-template id of the weapon that fired it (-1: none).

@@ -24,6 +24,13 @@ public:
         if (left != nullptr) *left = mTurnLeftAngle;
         if (right != nullptr) *right = mTurnRightAngle;
     }
+    // Seconds a remote player's collisions look back into the soldiers' recent positions, besides the
+    // player's ping; 0 turns the look-back off. Class-wide, any float is kept: the reader of the
+    // recorded positions keeps within the steps it has.
+    static void setLatency(float seconds) { latency = seconds; }
+    static float getLatency() { return latency; }
+    static inline float latency = 0.1f;
+
     // Item slots of each soldier made from the template.
     void setInventorySize(int size) { mInventorySize = size; }
     int getIventorySize() const { return mInventorySize; }

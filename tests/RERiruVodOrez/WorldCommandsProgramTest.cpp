@@ -51,7 +51,7 @@ TEST(WorldCommandsProgram, StandardInputAndRemoteConsoleReachTheWorldsManagers) 
         "ObjectTemplate.listTemplateClasses",
     };
     for (const char* line : lines) server.send(std::string(line) + "\n");
-    ASSERT_TRUE(server.waitForOutput("Wing\nFreeCamera\nSpawnPoint\n")) << server.out();
+    ASSERT_TRUE(server.waitForOutput("AnimatedBundle\nSpawnPoint\n")) << server.out();
 
     server.send("admin.enableRemoteConsole boss Pw7xQz " + std::to_string(port) + "\n");
     ASSERT_TRUE(server.waitForOutput("\nSTREAM_WARNING: initServices")) << server.out();
@@ -73,7 +73,8 @@ TEST(WorldCommandsProgram, StandardInputAndRemoteConsoleReachTheWorldsManagers) 
     EXPECT_TRUE(inOrder(out, {"box", "NoObjectTemplate", "Unknown object or method!", "-14.73", "0/0/0", "1000",
                               "Bob", "NoPlayer", "1",
                               "Bundle\nCamera\nEngine\nEntryPoint\nFloatingBundle\nRotationalBundle\nSimpleObject\nSpring\nWing\n"
-                              "FreeCamera\nSpawnPoint\n"}))
+                              "FreeCamera\nItem\nQVSoldier\nFireArms\nProjectile\nKit\nHandFireArms\nFireArmsBundle\n"
+                              "Flag\nAnimatedBundle\nSpawnPoint\n"}))
         << out;
     EXPECT_TRUE(contains(out, "\nSTREAM_WARNING: ------------- objecttemplate:box found. create fails. "));
     EXPECT_TRUE(contains(out, "\nSTREAM_ERROR: grid not sqr"));

@@ -19,6 +19,7 @@
 #include "Engine/WorldObjTemplBase/ObjTemplBaseModule.h"
 #include "Engine/WorldObjTemplBase/ObjectTemplate.h"
 #include "Engine/WorldObjTemplBase/ObjectTemplateManager.h"
+#include "Engine/WorldObjTemplBase/RotationalBundleTemplate.h"
 #include "Engine/WorldObject/ObjectManager.h"
 #include "Engine/WorldObject/ObjectModule.h"
 #include "Engine/WorldObject/WorldModule.h"
@@ -55,6 +56,14 @@ inline const std::string& saveAll() {
 // template command, its checks and what saving writes; more lines only repeat that work.
 inline constexpr int MaxInputLines = 64;
 
+// A console for template scripts: it echoes no errors and knows the constants the modules gave the
+// main console, where the server runs template scripts.
+inline void takeMainConstants(io::OldConsole& console) {
+    console.setEchoErrors(false);
+    if (const auto* main = dynamic_cast<const io::ScriptInterpreter*>(io::mainConsole))
+        for (const auto& [name, value] : main->getLevel(0).mConstants) console.addConstant(name, value);
+}
+
 // The text's first `maxLines` lines run on a console of their own, which shows and keeps nothing:
 // echoing and the history are the console's own work, not the templates'. It knows the main
 // console's constants. A last line without a line feed runs too.
@@ -70,10 +79,7 @@ inline void runLines(std::string_view text, int maxLines) {
     lines.append(text.substr(0, end));
     if (lines.back() != '\n') lines += '\n';
     io::OldConsole console;
-    console.setEchoErrors(false);
-    // The constants the modules gave the main console, where the server runs template scripts.
-    if (const auto* main = dynamic_cast<const io::ScriptInterpreter*>(io::mainConsole))
-        for (const auto& [name, value] : main->getLevel(0).mConstants) console.addConstant(name, value);
+    takeMainConstants(console);
     std::string result;
     console.executeLine(lines, result, false, false, false, false, false);
 }
@@ -96,6 +102,12 @@ inline void setUpWorld() {
     // The grip names a template's script uses, as the physics module publishes them.
     for (const PhysicsModule::GripConstant& grip : PhysicsModule::gripConstants)
         io::addConstantHelper(grip.name, grip.value);
+    // The input names, as the input module publishes them (the rotational bundles write them).
+    for (int input = 0; input <= io::PINumInput; ++input) {
+        std::ostringstream name;
+        name << static_cast<io::PlayerInputMap>(input);
+        if (!name.str().empty()) io::addConstantHelper(name.str(), unsigned(input));
+    }
     auto* templates = new ObjTemplBaseModule();
     classManager->registerServer(templates);
     templates->init();
@@ -127,12 +139,41 @@ inline void freshTemplateManager(void (*registerMore)(IObjectTemplateManager&) =
 
 using korrin_fuzz::seenBefore;
 
+// A console that reports every line it refuses: run with its results shown and its errors not
+// echoed, it shows a refused line's message as "Error: " and the message.
+class RefusalCheckingConsole final : public io::OldConsole {
+public:
+    void output(const std::string& text) override {
+        if (text.compare(0, 7, "Error: ") == 0) refused = text;
+    }
+    std::string refused;
+};
+
+// Runs the saved text line by line; aborts, naming the line, when the console refuses one.
+inline void readBackChecked(const std::string& saved) {
+    RefusalCheckingConsole console;
+    takeMainConstants(console);
+    std::string result;
+    for (size_t start = 0; start < saved.size();) {
+        size_t end = saved.find('\n', start);
+        end = end == std::string::npos ? saved.size() : end + 1;
+        const std::string line = saved.substr(start, end - start);
+        start = end;
+        console.executeLine(line.back() == '\n' ? line : line + '\n', result, false, true, false, false, false);
+        if (!console.refused.empty()) {
+            std::fprintf(stderr, "saved line refused on reading back: %s -> %s\n", line.c_str(), console.refused.c_str());
+            std::abort();
+        }
+    }
+}
+
 // The input run as script lines, what that made saved and read back into a fresh manager, and
 // saved once more. A saved text is read back on a fresh manager, so reading back the same text
 // again does the same work: each is read back once (most inputs save a text seen before, and the
-// read-back was half an input's time).
+// read-back was half an input's time). With `checked`, every saved line must read back and the
+// second save must equal the first: it aborts otherwise, naming the line or showing both texts.
 inline void runSaveAndReadBack(const uint8_t* data, size_t size,
-                               void (*registerMore)(IObjectTemplateManager&) = nullptr) {
+                               void (*registerMore)(IObjectTemplateManager&) = nullptr, bool checked = false) {
     freshTemplateManager(registerMore);
     runLines(std::string_view(reinterpret_cast<const char*>(data), size), MaxInputLines);
     // A copy: saving again below reuses the text.
@@ -140,8 +181,18 @@ inline void runSaveAndReadBack(const uint8_t* data, size_t size,
     saved = saveAll();
     if (seenBefore(saved)) return;
     freshTemplateManager(registerMore);
-    runLines(saved, INT_MAX);
-    (void)saveAll();
+    if (!checked) {
+        runLines(saved, INT_MAX);
+        (void)saveAll();
+        return;
+    }
+    readBackChecked(saved);
+    const std::string& again = saveAll();
+    if (again != saved) {
+        std::fprintf(stderr, "the saved text read back saves differently:\n--- first\n%s--- second\n%s", saved.c_str(),
+                     again.c_str());
+        std::abort();
+    }
 }
 
 // Forgets the input's templates and output.

@@ -156,8 +156,8 @@ IObject* makeControlPoint() {
 // 30 rounds in each of at most 5 magazines.
 constexpr int kMagSize = 30, kMagazines = 5;
 IObject* makeFireArms() {
-    static FireArmsObjectTemplate* t = [] {
-        auto* made = new FireArmsObjectTemplate();
+    static FireArmsTemplate* t = [] {
+        auto* made = new FireArmsTemplate();
         made->setMagSize(kMagSize);
         made->setNumOfMag(kMagazines);
         return made;

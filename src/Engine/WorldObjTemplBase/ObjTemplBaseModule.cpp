@@ -14,6 +14,7 @@
 #include "Engine/WorldObjTemplBase/RotationalBundleTemplate.h"
 #include "Engine/WorldObjTemplBase/SpawnPoint.h"
 #include "Engine/WorldObject/IObject.h"
+#include "Engine/WorldObject/IObjectManager.h"
 #include "engine/console/ConsoleObjects.h"
 #include "engine/world-networkable/INetworkable.h"
 #include "engine/world-networkable/NetworkableInfoManager.h"
@@ -62,6 +63,12 @@ bool ObjTemplBaseModule::close() {
     Camera::closeMemory();
     mainConsoleObjects.unregisterConsoleObjects(objTemplBaseCommandList());
     return true;
+}
+
+IObject* getActiveObjectOfTemplate(uint32_t classId) {
+    IObject* object = objectManager != nullptr ? objectManager->getActiveObject() : nullptr;
+    const IObjectTemplate* t = object != nullptr ? object->getTemplate() : nullptr;
+    return t != nullptr && t->getClassID() == classId ? object : nullptr;
 }
 
 bool setNetworkableComp(IObject* object, uint32_t networkableClassId) {

@@ -39,6 +39,16 @@ bool isActiveTemplateOf() {
     return getActiveTemplate(ClassId) != nullptr;
 }
 
+// The object manager's active object when its template reports class `classId` exactly (a kind
+// built on it does not count); null otherwise.
+IObject* getActiveObjectOfTemplate(uint32_t classId);
+
+// The activity test of a dynamic object command acting on objects of template class `ClassId`.
+template <uint32_t ClassId>
+bool isActiveObjectOf() {
+    return getActiveObjectOfTemplate(ClassId) != nullptr;
+}
+
 // Creates the object's networkable component of class `networkableClassId` from the networkable
 // info its template names and attaches it. True when the template names none (the object is not
 // replicated) or the component is attached; false when there is no info manager, the component

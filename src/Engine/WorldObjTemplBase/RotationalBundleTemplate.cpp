@@ -66,6 +66,14 @@ void addVectorLine(std::string& text, const char* command, const Vec3& v) {
 
 }  // namespace
 
+namespace {
+bool hasInputName(int input) {
+    for (const auto& entry : kInputNames)
+        if (entry.value == input) return true;
+    return false;
+}
+}  // namespace
+
 std::ostream& operator<<(std::ostream& out, io::PlayerInputMap input) {
     for (const auto& entry : kInputNames)
         if (entry.value == input) return out << "c_" << entry.name;
@@ -148,9 +156,14 @@ bool RotationalBundleTemplate::makeScript(io::IStream* stream) {
                   {"ObjectTemplate.setInputToRoll ", mInputToRoll}};
     for (const auto& line : inputs) {
         if (line.input == io::PINone) continue;
-        std::ostringstream name;
-        name << static_cast<io::PlayerInputMap>(line.input);
-        text += line.command + name.str() + "\n";
+        // An input of no constant is written as its number: without a word the line would read
+        // back as a query.
+        std::ostringstream value;
+        if (hasInputName(line.input))
+            value << static_cast<io::PlayerInputMap>(line.input);
+        else
+            value << line.input;
+        text += line.command + value.str() + "\n";
     }
     if (mAutomaticReset) text += "ObjectTemplate.setAutomaticReset 1\n";
     if (mAutomaticYawStabilization) text += "ObjectTemplate.automaticYawStabilization 1\n";

@@ -10,6 +10,7 @@
 #include "Engine/WorldObjTemplBase/IObjectTemplateManager.h"
 #include "Engine/WorldObjTemplBase/SimpleObject.h"
 #include "Engine/WorldPhysics/Physics.h"
+#include "Engine/WorldPhysics/PhysicsModule.h"
 #include "Engine/WorldPhysics/PhysicsVariants.h"
 #include "QVMaterialSystem/Armor.h"
 #include "RERiruVodOrez/GameGlobals.h"
@@ -36,6 +37,14 @@ void attachMobileNode(Node* node, ICompositeObject* object, const SimpleObjectTe
         streamError() << "No physicsNodeManager allocated.";
     else
         physicsNodeManager->addPhysicsNode(node);
+}
+
+// Whether the physics module publishes a constant for the grip (the static friction has a name but
+// no constant).
+bool hasGripConstant(uint8_t grip) {
+    for (const PhysicsModule::GripConstant& named : PhysicsModule::gripConstants)
+        if (grip == named.value) return true;
+    return false;
 }
 
 }  // namespace
@@ -275,7 +284,17 @@ bool SimpleObjectTemplate::makeSimpleObjectScript(io::IStream* stream) {
             out << "ObjectTemplate.sinkInToLandAfterDeathSpeed " << mSinkInToLandAfterDeathSpeed << "\n";
         if (mDamageFromWater) out << "ObjectTemplate.damageFromWater 1\n";
     }
-    if (mGrip != PGFContactGrip) out << "ObjectTemplate.grip " << getGrip() << "\n";
+    if (mGrip != PGFContactGrip) {
+        // A grip of no constant is written as its number: the contact grip's name, which the
+        // constant writer gives it, would read back as another grip, and a name that is no
+        // constant would not read back at all.
+        out << "ObjectTemplate.grip ";
+        if (hasGripConstant(mGrip))
+            out << getGrip();
+        else
+            out << int(mGrip);
+        out << "\n";
+    }
     if (!mAITemplate.empty()) out << "ObjectTemplate.aiTemplate " << mAITemplate << "\n";
     if (getHasDynamicShadow()) out << "ObjectTemplate.hasDynamicShadow 1\n";
     if (mExplosionRadius != 15.0f) out << "ObjectTemplate.explosionRadius " << mExplosionRadius << "\n";

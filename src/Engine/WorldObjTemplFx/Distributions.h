@@ -4,6 +4,8 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <istream>
+#include <ostream>
 #include <sstream>
 #include <string>
 
@@ -13,6 +15,14 @@ namespace vosk::zarn {
 
 enum ContRandDist : uint32_t { CRD_NONE = 0, CRD_UNIFORM = 1, CRD_EXPONENTIAL = 2, CRD_NORMAL = 3 };
 
+// The kind's name; any value but the four kinds is written "CRD_NONE".
+std::ostream& operator<<(std::ostream& out, ContRandDist kind);
+// One blank-delimited word, compared exactly; any other word, or none, gives CRD_NONE.
+std::istream& operator>>(std::istream& in, ContRandDist& kind);
+
+// A quantity that varies from object to object: a kind, two parameters, a random-sign flag and a
+// generator carried with the value (the draws use the global one). Its text form is
+// kind/first/second/flag, as CRD_UNIFORM/0.5/2/0.
 class RandomDistribution {
 public:
     RandomDistribution() = default;
@@ -29,12 +39,12 @@ public:
     void setFlag(bool flag) { mFlag = flag; }
     const Random& generator() const { return mRandom; }
 
-    // kind "/" first "/" second "/" flag, numbers as %g.
-    std::string toString() const {
-        std::ostringstream out;
-        out << uint32_t(mKind) << "/" << mFirst << "/" << mSecond << "/" << (mFlag ? 1 : 0);
-        return out.str();
-    }
+    // The text form, as operator<< writes it.
+    std::string toString() const;
+    // One value drawn with the global generator: CRD_NONE the first value, CRD_UNIFORM between the
+    // first and the second, CRD_EXPONENTIAL of mean first, CRD_NORMAL of mean first and deviation
+    // second, any other kind 0; with the flag the sign is drawn too.
+    float draw() const;
 
     bool operator==(const RandomDistribution& o) const {
         return mKind == o.mKind && mFirst == o.mFirst && mSecond == o.mSecond && mFlag == o.mFlag;
@@ -42,11 +52,84 @@ public:
 
 private:
     ContRandDist mKind = CRD_NONE;
-    float mFirst = 0.0f;
+    float mFirst = 1.0f;
     float mSecond = 0.0f;
     bool mFlag = false;
     Random mRandom{Random::StartSeed};
 };
+
+// Writes kind "/" first "/" second "/" flag, the numbers in the stream's format, the flag 1 or 0.
+std::ostream& operator<<(std::ostream& out, const RandomDistribution& value);
+// Reads the text form into all but the generator: the kind from the text before the first "/" (at
+// most 63 characters; a longer piece reads as nothing), then a number, one separator character, a
+// number, one separator character and an integer flag (only 1 sets it). The numbers and the flag are
+// cleared before each is read, so what cannot be read stays 0 or false. No message.
+std::istream& operator>>(std::istream& in, RandomDistribution& value);
+
+namespace detail {
+inline constexpr const char* kRandKindNames[] = {"CRD_NONE", "CRD_UNIFORM", "CRD_EXPONENTIAL", "CRD_NORMAL"};
+// The longest kind piece read before the first "/".
+inline constexpr std::streamsize kMaxRandKindText = 63;
+}  // namespace detail
+
+inline std::ostream& operator<<(std::ostream& out, ContRandDist kind) {
+    return out << (uint32_t(kind) <= CRD_NORMAL ? detail::kRandKindNames[kind] : detail::kRandKindNames[CRD_NONE]);
+}
+
+inline std::istream& operator>>(std::istream& in, ContRandDist& kind) {
+    kind = CRD_NONE;
+    std::string word;
+    if (!(in >> word)) return in;
+    for (uint32_t k = CRD_NONE; k <= CRD_NORMAL; ++k)
+        if (word == detail::kRandKindNames[k]) kind = ContRandDist(k);
+    return in;
+}
+
+inline std::string RandomDistribution::toString() const {
+    std::ostringstream out;
+    out << *this;
+    return out.str();
+}
+
+inline float RandomDistribution::draw() const {
+    float v = 0.0f;
+    switch (mKind) {
+    case CRD_NONE: v = mFirst; break;
+    case CRD_UNIFORM: v = mFirst + Rand.getUniform() * (mSecond - mFirst); break;
+    case CRD_EXPONENTIAL: v = -mFirst * std::log(Rand.getUniform()); break;
+    case CRD_NORMAL: v = mFirst + mSecond * Rand.getNormal(); break;
+    }
+    if (mFlag && !(Rand.getUniform() > 0.5f)) v = -v;
+    return v;
+}
+
+inline std::ostream& operator<<(std::ostream& out, const RandomDistribution& value) {
+    return out << value.getKind() << '/' << double(value.getFirst()) << '/' << double(value.getSecond()) << '/'
+               << (value.getFlag() ? '1' : '0');
+}
+
+inline std::istream& operator>>(std::istream& in, RandomDistribution& value) {
+    // The kind: the text up to the first "/", at most 63 characters of it. A longer piece leaves the
+    // stream failed, so that the rest reads nothing.
+    char piece[detail::kMaxRandKindText + 1] = {};
+    in.getline(piece, detail::kMaxRandKindText + 1, '/');
+    ContRandDist kind = CRD_NONE;
+    if (!in.fail() || in.eof()) {
+        std::istringstream words(piece);
+        words >> kind;
+    }
+    value.setKind(kind);
+    float first = 0.0f, second = 0.0f;
+    int flag = 0;
+    char separator = 0;
+    in >> first;
+    value.setFirst(first);
+    in >> separator >> second;
+    value.setSecond(second);
+    in >> separator >> flag;
+    value.setFlag(flag == 1);
+    return in;
+}
 
 // A value over an effect's life: 101 samples (0 % to 100 % of the lifetime) and a mark per sample
 // set on its own; the samples between two marked ones lie on the straight line between them, those

@@ -5,6 +5,9 @@
 #include <cstdio>
 #include <sstream>
 
+#include "Engine/Core/Debug.h"
+#include "Engine/Core/StringUtils.h"
+
 namespace vosk::zarn {
 
 int ConsoleBindingBase::sCallArgCount = 0;
@@ -12,7 +15,7 @@ int ConsoleBindingBase::sCallArgCount = 0;
 ConsoleBindingBase::ConsoleBindingBase(std::list<ConsoleObject*>& list, const char* functionName, int type,
                                        const char* returnType, int argCount, const char* const* argTypes,
                                        int minArgs, int maxArgs, const ConsoleBindingOptions& options)
-    : mActive(options.active) {
+    : mActive(options.active), mScriptSafeText(options.scriptSafeText) {
     mType = type;
     mIsDynamic = options.active != nullptr;
     if (options.objectName != nullptr)
@@ -31,6 +34,14 @@ ConsoleBindingBase::ConsoleBindingBase(std::list<ConsoleObject*>& list, const ch
     }
     mHasReturnValue = false;
     list.push_back(this);
+}
+
+bool ConsoleBindingBase::acceptsText(const std::string& text) const {
+    if (isScriptSafeValue(text, false)) return true;
+    streamWarning() << mObjectName << "." << mFunctionName << ": \"" << escapeForLog(text)
+                    << "\" refused: a text with a quote, a control character or a beginning of \"v_\" or \"c_\" "
+                       "cannot be kept in a script";
+    return false;
 }
 
 namespace {

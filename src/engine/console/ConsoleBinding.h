@@ -66,6 +66,10 @@ struct ConsoleBindingOptions {
     ConsoleActiveFn active = nullptr;  // null: always active
     const char* objectName = nullptr;  // null: from SetConsoleClassDefaults
     int access = -1;                   // -1: from SetConsoleClassDefaults
+    // The text arguments go into a script the server writes: one that could not be read back from
+    // it (isScriptSafeValue, unquoted) is refused with a warning naming the command, and the
+    // operation does not run.
+    bool scriptSafeText = false;
 };
 
 // The non-template part of every typed binding.
@@ -77,11 +81,23 @@ public:
     static int callArgCount() { return sCallArgCount; }
 
 protected:
+    // False, after a warning naming the command and the text, when the command keeps its texts in
+    // scripts and this one could not be read back from one.
+    bool acceptsText(const std::string& text) const;
+    template <class T>
+    bool acceptsArg(const T& value) const {
+        if constexpr (std::is_same_v<T, std::string>)
+            return !mScriptSafeText || acceptsText(value);
+        else
+            return true;
+    }
+
     ConsoleBindingBase(std::list<ConsoleObject*>& list, const char* functionName, int type, const char* returnType,
                        int argCount, const char* const* argTypes, int minArgs, int maxArgs,
                        const ConsoleBindingOptions& options);
 
     ConsoleActiveFn mActive = nullptr;
+    bool mScriptSafeText = false;
     static int sCallArgCount;
 };
 
@@ -168,6 +184,10 @@ private:
     template <size_t... I>
     void call(std::index_sequence<I...>) {
         sCallArgCount = mNoArgs;
+        if (!(acceptsArg(argValue<I>()) && ...)) {
+            mHasReturnValue = false;
+            return;
+        }
         if constexpr (std::is_void_v<R>) {
             mHasReturnValue = false;
             mFunction(argValue<I>()...);
@@ -210,7 +230,7 @@ public:
         } else if (mNoArgs == 1) {
             mHasReturnValue = false;
             T value = mArgs[0] ? *static_cast<const T*>(mArgs[0]) : T{};
-            mSetter(value);
+            if (acceptsArg(value)) mSetter(value);
         }
         return 0;
     }

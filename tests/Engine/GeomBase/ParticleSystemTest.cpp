@@ -38,7 +38,7 @@ TEST(ParticleSystemTest, NewTemplateHoldsTheDefaults) {
     EXPECT_EQ(t->getTexture(), "");
     EXPECT_EQ(t->getName(), "");
     EXPECT_EQ(t->getSpriteColorOffset()[3], 1.0f);
-    EXPECT_EQ(t->getTimeToLive().toString(), "0/10/0/0");
+    EXPECT_EQ(t->getTimeToLive().toString(), "CRD_NONE/10/0/0");
     t->setNumAnimationFrames(0);
     EXPECT_FALSE(t->getAnimationFlag(0) || t->getAnimationFlag(1));
     t->setNumAnimationFrames(3);

@@ -53,15 +53,6 @@ public:
     uint32_t getClassID() const override { return ClassId; }
 };
 
-class FireArmsTestTemplate : public SimpleObjectTemplate, public FireArmsTemplate {
-public:
-    static IBase* create(uint32_t iid, IBase* outer) { return createInstanceOf<FireArmsTestTemplate>(iid, outer); }
-    uint32_t getClassID() const override { return CID_FireArmsTemplate; }
-    void* queryImplementation(uint32_t id) override {
-        return id == CID_FireArmsTemplate ? static_cast<FireArmsTemplate*>(this) : SimpleObjectTemplate::queryImplementation(id);
-    }
-};
-
 // A vehicle: a player-control object of a template that says so.
 class VehicleObject : public TestObject {
 public:
@@ -87,7 +78,7 @@ constexpr uint32_t CID_TestSpring = CID_SpringTemplate;
 class KindsModule : public ModuleBase {
 public:
     void getClassList(std::vector<ClassRegInfo>& classes) override {
-        classes.push_back({CID_FireArmsTemplate, "test.FireArms", &FireArmsTestTemplate::create});
+        classes.push_back({CID_FireArmsTemplate, "test.FireArms", &FireArmsTemplate::create});
         classes.push_back({CID_ProjectileTemplate, "test.Projectile", &KindTemplate<CID_ProjectileTemplate>::create});
         classes.push_back({CID_EngineTemplate, "test.Engine", &KindTemplate<CID_EngineTemplate>::create});
         classes.push_back({CID_TestSpring, "test.Spring", &KindTemplate<CID_TestSpring>::create});

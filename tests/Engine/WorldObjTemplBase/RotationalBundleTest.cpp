@@ -348,6 +348,8 @@ TEST_F(RotationalBundles, TemplateDefaultsAndItsScriptLines) {
         {[](RotationalBundleTemplate& t) { t.setInputToYaw(io::PIYaw); }, "ObjectTemplate.setInputToYaw c_PIYaw\n"},
         {[](RotationalBundleTemplate& t) { t.setInputToRoll(io::PIZoomMap); },
          "ObjectTemplate.setInputToRoll c_PIZoomMap\n"},
+        // An input of no constant is written as its number, which reads back.
+        {[](RotationalBundleTemplate& t) { t.setInputToPitch(60); }, "ObjectTemplate.setInputToPitch 60\n"},
         {[](RotationalBundleTemplate& t) { t.setAutomaticReset(true); }, "ObjectTemplate.setAutomaticReset 1\n"},
         {[](RotationalBundleTemplate& t) { t.setAutomaticYawStabilization(true); },
          "ObjectTemplate.automaticYawStabilization 1\n"},

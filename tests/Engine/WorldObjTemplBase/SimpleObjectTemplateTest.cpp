@@ -83,8 +83,14 @@ TEST_F(SimpleTemplates, ScriptLinesMatchTheGoldenFiles) {
     SimpleObjectTemplate* grip = world.createTemplate("SimpleObject", "odd_grip");
     grip->setGrip(16);
     world.takeChannel();
+    // A grip of no constant is written as its number, so that it reads back; the static friction
+    // has a name but no constant.
     EXPECT_EQ(scriptText(grip), golden("grip-16.con"));
-    EXPECT_EQ(world.takeChannel(), "\nSTREAM_WARNING: Error: Unknown PhysicsGripFlags");
+    grip->setGrip(PGFStaticFriction);
+    EXPECT_EQ(scriptText(grip), "ObjectTemplate.create SimpleObject odd_grip\nObjectTemplate.grip 128\n");
+    grip->setGrip(PGFEngineDummyGrip);
+    EXPECT_EQ(scriptText(grip), "ObjectTemplate.create SimpleObject odd_grip\nObjectTemplate.grip c_PGFEngineDummyGrip\n");
+    EXPECT_EQ(world.takeChannel(), "");
 
     SimpleObjectTemplate* inertia = world.createTemplate("SimpleObject", "heavy_nose");
     inertia->setInertiaModifier(Vec3(2, 1, 1));

@@ -126,13 +126,13 @@ TEST_F(EffectClasses, TemplateSettingsAreStoredAsGiven) {
     EXPECT_EQ(bundle.getLodDistance(), 501.0f);
     EXPECT_EQ(bundle.getMinDistanceUnderWaterSurface(), -1.0f);
     bundle.setTimeToLive(RandomDistribution(CRD_UNIFORM, 0.5f, 2.0f, false));
-    EXPECT_EQ(bundle.getTimeToLive().toString(), "1/0.5/2/0");
+    EXPECT_EQ(bundle.getTimeToLive().toString(), "CRD_UNIFORM/0.5/2/0");
     bundle.addWorkOnMaterial(3);
     bundle.addWorkOnMaterial(-1);
     EXPECT_EQ(bundle.getWorkOnMaterials(), (std::list<int>{3, -1}));
 
     EmitterTemplate emitter;
-    EXPECT_EQ(emitter.getTimeToLive().toString(), "0/10/0/0");
+    EXPECT_EQ(emitter.getTimeToLive().toString(), "CRD_NONE/10/0/0");
     EXPECT_EQ(emitter.getIntensityOverTime(), OverTimeDistribution(1.0f));
     emitter.setShowInFirstPerson(7);
     emitter.setShowInThirdPerson(0);

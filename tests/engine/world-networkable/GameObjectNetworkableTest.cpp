@@ -138,8 +138,8 @@ TEST_F(GameObjectReplication, ControlPointTeamChangeForbiddenAndReadErrorsApplie
 
 using FANet = FireArmsNetworkable;
 
-FireArmsObjectTemplate* gun(int magSize, int numOfMag) {
-    auto* t = new FireArmsObjectTemplate();
+FireArmsTemplate* gun(int magSize, int numOfMag) {
+    auto* t = new FireArmsTemplate();
     t->setMagSize(magSize);
     t->setNumOfMag(numOfMag);
     return t;

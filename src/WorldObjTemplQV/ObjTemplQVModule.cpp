@@ -1,0 +1,89 @@
+#include "WorldObjTemplQV/ObjTemplQVModule.h"
+
+#include <array>
+#include <string>
+#include <utility>
+
+#include "Engine/WorldObjTemplBase/IObjectTemplateManager.h"
+#include "WorldObjTemplQV/ConstantHelper.h"
+#include "WorldObjTemplQV/ControlPointTemplate.h"
+#include "WorldObjTemplQV/FireArmsTemplate.h"
+#include "WorldObjTemplQV/GameObjectCommands.h"
+#include "WorldObjTemplQV/GameTemplates.h"
+#include "WorldObjTemplQV/Projectile.h"
+#include "WorldObjTemplQV/QVSoldierTemplate.h"
+#include "engine/console/ConsoleObjects.h"
+
+namespace vosk::zarn::world {
+
+namespace {
+
+struct GameKind {
+    uint32_t classId;
+    const char* name;
+    CreateFunc create;
+};
+
+// The class list's order.
+const GameKind kGameKinds[] = {
+    {CID_ItemTemplate, "Item", &ItemTemplate::create},
+    {CID_KitTemplate, "Kit", &KitTemplate::create},
+    {CID_AnimatedBundleTemplate, "AnimatedBundle", &AnimatedBundleTemplate::create},
+    {CID_QVSoldierTemplate, "QVSoldier", &QVSoldierTemplate::create},
+    {CID_FireArmsTemplate, "FireArms", &FireArmsTemplate::create},
+    {CID_HandFireArmsTemplate, "HandFireArms", &HandFireArmsTemplate::create},
+    {CID_ProjectileTemplate, "Projectile", &ProjectileTemplate::create},
+    {CID_FireArmsBundleTemplate, "FireArmsBundle", &FireArmsBundleTemplate::create},
+    {CID_FlagTemplate, "Flag", &FlagTemplate::create},
+    {CID_FlagBaseTemplate, "FlagBase", &FlagBaseTemplate::create},
+    {CID_ObjectSpawnerTemplate, "ObjectSpawner", &ObjectSpawnerTemplate::create},
+    {CID_PlayerControlObjectTemplate, "PlayerControlObject", &PlayerControlObjectTemplate::create},
+    {CID_SeatObjectTemplate, "SeatObject", &SeatObjectTemplate::create},
+    {CID_KitPartTemplate, "KitPart", &KitPartTemplate::create},
+    {CID_SupplyDepotTemplate, "SupplyDepot", &SupplyDepotTemplate::create},
+    {CID_ControlPointTemplate, "ControlPoint", &ControlPointTemplate::create},
+    {CID_SonarObjectTemplate, "SonarObject", &SonarObjectTemplate::create},
+    {CID_ObstacleTemplate, "Obstacle", &ObstacleTemplate::create},
+    {CID_AreaObjectTemplate, "AreaObject", &AreaObjectTemplate::create},
+};
+
+// The game's named script constants, in the order they are published. None is defined yet.
+constexpr std::array<std::pair<const char*, unsigned>, 0> kGameConstants{};
+
+}  // namespace
+
+void ObjTemplQVModule::getClassList(std::vector<ClassRegInfo>& classes) {
+    for (const GameKind& kind : kGameKinds)
+        classes.push_back({kind.classId, std::string("vosk.zarn.world.ObjectTemplate.") + kind.name, kind.create});
+}
+
+void registerGameTemplateClasses(IObjectTemplateManager& manager) {
+    // The animated bundle, item and kit kinds first; from the soldier on, the class list's order.
+    // The order changes nothing: the manager keeps the kinds by class id.
+    manager.registerTemplateClass(CID_AnimatedBundleTemplate, "AnimatedBundle");
+    manager.registerTemplateClass(CID_ItemTemplate, "Item");
+    manager.registerTemplateClass(CID_KitTemplate, "Kit");
+    for (const GameKind& kind : kGameKinds)
+        if (kind.classId != CID_AnimatedBundleTemplate && kind.classId != CID_ItemTemplate &&
+            kind.classId != CID_KitTemplate)
+            manager.registerTemplateClass(kind.classId, kind.name);
+}
+
+bool ObjTemplQVModule::init() {
+    // A restart keeps the pool and the projectiles in it.
+    if (Projectile::mMemoryPool == nullptr) Projectile::initMemory();
+    // Once a process: a restart closes and starts the modules again, and the registry keeps what it
+    // was given.
+    static const bool registered = mainConsoleObjects.registerConsoleObjects(gameObjectCommands());
+    (void)registered;
+    if (objectTemplateManager != nullptr) registerGameTemplateClasses(*objectTemplateManager);
+    for (const auto& [name, value] : kGameConstants) addConstantHelper(name, value);
+    return true;
+}
+
+bool ObjTemplQVModule::close() {
+    mainConsoleObjects.unregisterConsoleObjects(gameObjectCommands());
+    return true;
+}
+
+}  // namespace vosk::zarn::world

@@ -1,0 +1,71 @@
+// The game object module in the real server on a copy of the sample game: templates of the nineteen
+// game kinds made by kind name and printed back, and the two class-wide commands, from standard
+// input and over the remote console.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "ServerProcess.h"
+
+using korrin::test::BackgroundServer;
+using korrin::test::contains;
+using korrin::test::freeTcpPort;
+using korrin::test::rconClient;
+using korrin::test::ServerProcess;
+
+namespace {
+
+const char* const kKinds[] = {"Item",        "Kit",           "AnimatedBundle",      "QVSoldier",  "FireArms",
+                              "HandFireArms", "Projectile",   "FireArmsBundle",      "Flag",       "FlagBase",
+                              "ObjectSpawner", "PlayerControlObject", "SeatObject", "KitPart",    "SupplyDepot",
+                              "ControlPoint", "SonarObject",  "Obstacle",            "AreaObject"};
+
+// One server: standard input first, then the remote console.
+TEST(GameObjectCommandsProgram, EveryGameKindAndTheClassWideCommands) {
+    ServerProcess game;
+    const int port = freeTcpPort();
+    BackgroundServer server(game.dir());
+    ASSERT_TRUE(server.waitForOutput("\nSTREAM_LOG: Level:")) << server.out() << server.err();
+    // A line or a few at a time: standard input takes a limited amount at once.
+    for (const char* kind : kKinds) {
+        const std::string name = std::string("my") + kind;
+        server.send(std::string("ObjectTemplate.create ") + kind + " " + name + "\necho |\nObjectTemplate.printScript\n");
+        EXPECT_TRUE(server.waitForOutput(name + "|ObjectTemplate.create " + kind + " " + name + "\n")) << kind << server.out();
+    }
+    server.send("echo <\nAdmin.collisionLatency\necho |\nAdmin.collisionLatency 0\nAdmin.collisionLatency\necho |\n");
+    server.send("Object.renderLines\necho |\nObject.active hut1\nObject.renderLines\necho |\n");
+    server.send("ObjectTemplate.active myQVSoldier\nObject.renderLines\necho >\n");
+    // The answers: 0.1, 0 after the set, and the switch off with no object, with the hut and with a
+    // soldier template active (the two selections answer nothing).
+    EXPECT_TRUE(server.waitForOutput("<0.1|0|0|0|0>")) << server.out();
+
+    server.send("admin.enableRemoteConsole boss Pw7xQz " + std::to_string(port) + "\n");
+    ASSERT_TRUE(server.waitForOutput("\nSTREAM_WARNING: initServices")) << server.out();
+    auto remote = [&](const std::string& line) {
+        return rconClient(port, "boss", "Pw7xQz", "[\"ConsoleMessage\", \"" + line + "\"]");
+    };
+    // Every kind over one connection: each request's answer is one batch.
+    std::string requests;
+    for (const char* kind : kKinds)
+        requests += std::string(" --request '[\"ConsoleMessage\", \"ObjectTemplate.create ") + kind + " r" + kind +
+                    "\"]' --request '[\"ConsoleMessage\", \"ObjectTemplate.printScript\"]'";
+    std::string reply = rconClient(port, "boss", "Pw7xQz", "", requests);
+    for (const char* kind : kKinds) {
+        const std::string name = std::string("r") + kind;
+        EXPECT_TRUE(contains(reply, "[\"" + name + "\"], [\"ObjectTemplate.create " + kind + " " + name + "\\n"))
+            << kind << reply;
+    }
+    reply = remote("Admin.collisionLatency 0.25");
+    EXPECT_TRUE(contains(reply, "\"batches\": [[\"\"]]")) << reply;
+    reply = remote("Admin.collisionLatency");
+    EXPECT_TRUE(contains(reply, "\"batches\": [[\"0.25\"]]")) << reply;
+    reply = remote("Object.renderLines");
+    EXPECT_TRUE(contains(reply, "\"batches\": [[\"0\"]]")) << reply;
+    server.send("quit\n");
+    EXPECT_NE(server.waitForExit(), -1);
+    const std::string out = server.out();
+    EXPECT_FALSE(contains(out, "Unknown object or method!")) << out;
+    EXPECT_FALSE(contains(out, "ERROR")) << out;
+}
+
+}  // namespace
