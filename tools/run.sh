@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Sets up the machine, builds the server and starts it on the sample game. The server writes its
+# Installs what building and running the server needs (not the test tool chain: tools/test.sh
+# installs that), builds the server and starts it on the sample game. The server writes its
 # settings, map list and logs back into its game folder, so it runs on a copy of sample/ made once
 # in <build>/sample-game (RUN_DIR overrides it; delete it to start again from the sample).
 # Extra arguments are passed to the server, e.g. tools/run.sh +game MyMod +config Server2.con.
