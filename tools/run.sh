@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Sets up the machine, builds the server and starts it on the sample game. The server writes its
+# Installs what building and running the server needs (not the test tool chain: tools/test.sh
+# installs that), builds the server and starts it on the sample game. The server writes its
 # settings, map list and logs back into its game folder, so it runs on a copy of sample/ made once
 # in <build>/sample-game (RUN_DIR overrides it; delete it to start again from the sample).
 # Extra arguments are passed to the server, e.g. tools/run.sh +game MyMod +config Server2.con.
@@ -7,7 +8,7 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
-bash tools/install-deps.sh
+bash tools/install-deps.sh run
 export CCACHE_BASEDIR="$root" CCACHE_NOHASHDIR=1
 build=${BUILD_DIR:-build}
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null

@@ -17,7 +17,7 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
-bash tools/install-deps.sh
+bash tools/install-deps.sh test
 
 export CCACHE_BASEDIR="$root" CCACHE_NOHASHDIR=1
 export CC=clang CXX=clang++

@@ -7,6 +7,7 @@
 #include <netinet/in.h>
 #include <signal.h>
 #include <sys/socket.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -232,6 +233,42 @@ TEST(OperatorProgram, AReaderThatGoesAwayDoesNotEndTheServer) {
         return escaped;
     }() + "\"");
     EXPECT_TRUE(contains(out, "status 1")) << out << readFile(game.dir() / "stderr.txt");
+}
+
+// The admins' remote console client (tools/rcon.py): its output and exit status for commands
+// given on its command line and on its standard input, a refused login and a password the server
+// could never take.
+TEST(OperatorProgram, TheAdminsClientRunsCommandsAndSaysWhenTheLoginFails) {
+    RemoteConsoleServer s;
+    ASSERT_TRUE(s.start()) << s.server->out() << s.server->err();
+    const std::string client = "/usr/bin/python3 '" + korrin_test::sourceDir() + "/tools/rcon.py' --port " +
+                               std::to_string(s.port) + " " + kUser;
+    struct Case {
+        const char* name;
+        std::string command;
+        std::string output;
+        int status;
+    };
+    const std::string password = std::string("KORRIN_RCON_PASSWORD=") + kPassword + " ";
+    const Case cases[] = {
+        {"arguments", password + client + " game.listMaps admin.getRemoteConsoleEnabled 2>&1",
+         "Map:0 Tiny\nMap:1 Outpost\n1\n", 0},
+        {"standard input", "printf 'game.listMaps\\nno.such\\n' | " + password + client + " 2>&1",
+         "Map:0 Tiny\nMap:1 Outpost\nUnknown object or method!\n", 0},
+        {"wrong password", "KORRIN_RCON_PASSWORD=wrong " + client + " game.listMaps 2>&1", "rcon.py: login refused\n",
+         1},
+        {"password too long",
+         "KORRIN_RCON_PASSWORD=" + std::string(33, 'x') + " " + client + " game.listMaps 2>/dev/null", "", 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        int status = -1;
+        EXPECT_EQ(korrin_test::commandOutput(c.command, &status), c.output);
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), c.status);
+    }
+    s.server->send("quit\n");
+    EXPECT_EQ(s.server->waitForExit(), 1);
 }
 
 TEST(OperatorProgram, ARemoteConsolePortThatCannotBeBoundIsSaidPlainly) {

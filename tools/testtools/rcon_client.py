@@ -19,26 +19,16 @@ one-way) the next batch is read; --expect-batches reads that many more batches a
 """
 
 import json
+import os
 import socket
-import struct
 import sys
 import time
 
+# The wire format's encoding and decoding are the admin's client's (tools/rcon.py).
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+from rcon import Closed, login_bytes, read_batch, recv_exact, request_bytes  # noqa: E402
+
 HOST = "127.0.0.1"
-
-
-class Closed(Exception):
-    pass
-
-
-def recv_exact(sock, n):
-    data = b""
-    while len(data) < n:
-        chunk = sock.recv(n - len(data))
-        if not chunk:
-            raise Closed()
-        data += chunk
-    return data
 
 
 def send_bytes(sock, data, split):
@@ -48,34 +38,6 @@ def send_bytes(sock, data, split):
     for i in range(len(data)):
         sock.sendall(data[i:i + 1])
         time.sleep(0.002)
-
-
-def u32(value):
-    return struct.pack("<I", value)
-
-
-def scramble(text, challenge):
-    return bytes(b ^ challenge[i % 10] for i, b in enumerate(text))
-
-
-def request_bytes(strings):
-    out = u32(len(strings))
-    for s in strings:
-        raw = s.encode("latin-1")
-        out += u32(len(raw)) + raw
-    return out
-
-
-def read_batch(sock):
-    (count,) = struct.unpack("<I", recv_exact(sock, 4))
-    strings = []
-    for _ in range(count):
-        (length,) = struct.unpack("<I", recv_exact(sock, 4))
-        raw = recv_exact(sock, length)
-        if length < 1 or raw[-1] != 0:
-            raise ValueError("batch string without its closing zero byte")
-        strings.append(raw[:-1].decode("latin-1"))
-    return strings
 
 
 def main(argv):
@@ -105,8 +67,7 @@ def main(argv):
     try:
         challenge = recv_exact(sock, 10)
         result["challenge"] = list(challenge)
-        login = u32(len(user)) + scramble(user, challenge) + u32(len(password)) + scramble(password, challenge)
-        send_bytes(sock, login, split)
+        send_bytes(sock, login_bytes(user, password, challenge), split)
         result["login"] = recv_exact(sock, 1)[0]
         if result["login"] == 1:
             for req in requests:
