@@ -212,8 +212,9 @@ TEST_F(SettingsFolders, ProfileCopyTakesTheBindingsThePresetsOfItsLevelAndTheSin
         const fs::path profile = mDir / ("P" + std::to_string(level));
         for (const char* file : kProfileFiles)
             if (std::string(file) != "Controls") writeFile(profile / file, "old");
-        for (const char* file : {"Video.con", "VideoCustom.con", "Sound.con", "GeneralOptions.con"})
+        for (const char* file : {"Video.con", "VideoCustom.con", "Sound.con", "GeneralOptions.con"}) {
             if (!presets) chmod((profile / file).c_str(), 0400);
+        }
         mSetup->copyProfile(source, "P" + std::to_string(level) + "/", level);
 
         for (const char* file : {"Air.con", "Land.con", "Common.con", "Infantry.con"})
@@ -225,9 +226,14 @@ TEST_F(SettingsFolders, ProfileCopyTakesTheBindingsThePresetsOfItsLevelAndTheSin
         EXPECT_EQ(readFile(profile / "VideoCustom.con"), video);
         EXPECT_EQ(readFile(profile / "Sound.con"), preset[0] ? readFile(defaults() / preset[1]) : "old");
         EXPECT_EQ(readFile(profile / "GeneralOptions.con"), preset[0] ? readFile(defaults() / preset[2]) : "old");
-        for (const char* file : kProfileFiles)
-            if (std::string(file) != "Controls") EXPECT_TRUE((modeOf(profile / file) & 0600) == 0600) << file;
-        if (!presets) EXPECT_EQ(modeOf(profile / "Video.con"), 0600u);
+        for (const char* file : kProfileFiles) {
+            if (std::string(file) != "Controls") {
+                EXPECT_TRUE((modeOf(profile / file) & 0600) == 0600) << file;
+            }
+        }
+        if (!presets) {
+            EXPECT_EQ(modeOf(profile / "Video.con"), 0600u);
+        }
         EXPECT_EQ(entryCount(profile), 10u);
     }
 
