@@ -216,9 +216,10 @@ const std::string* templateName(uint32_t id) {
 
 void QVPlayer::writeStats(const std::string& folder, int number, const std::string& name) {
     // A profile or level name must not lead the statistics file elsewhere.
-    if (!zarn::isPlainFileName(folder) || !zarn::isPlainFileName(name)) {
+    if (!zarn::isSettingsName(folder) || !zarn::isPlainFileName(name)) {
         zarn::streamWarning() << "Player statistics not saved: \"" << folder << "\" and \"" << name
-                              << "\" must each be one plain file name";
+                              << "\" must each be one plain file name, the first of at most "
+                              << zarn::kMaxSettingsNameLength << " characters";
         return;
     }
     const std::string relative = "save/" + folder + "/" + std::to_string(number) + "/" + name + ".con";

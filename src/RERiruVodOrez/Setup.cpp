@@ -168,7 +168,13 @@ bool Setup::handleCommandLine(const std::string& commandLine) {
             if (isOne(value)) newCampaign = true;
             break;
         case OptConfig:
-            mConfigName = value;
+            // The file is read and written in the settings folder under this name.
+            if (zarn::isSettingsName(value))
+                mConfigName = value;
+            else
+                zarn::streamWarning() << "+config \"" << zarn::escapeForLog(value) << "\" refused: the server settings file "
+                                      << "is one plain file name of at most " << zarn::kMaxSettingsNameLength
+                                      << " characters; \"" << mConfigName << "\" is used";
             break;
         case OptGame:
             mCustomGame.id = value;

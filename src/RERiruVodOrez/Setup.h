@@ -148,10 +148,27 @@ public:
     std::string getServerWelcomeMessage(int index) const;
     void setServerMaxAllowedConnectionType(ConnectionType type);
     ConnectionType getServerMaxAllowedConnectionType() const;
+    // Every settings file is read from and written to the path these give for its name relative
+    // to the settings path. A name that could lead out of the settings folder gets a warning and
+    // the empty path.
     std::string getValidLoadSettingsDir(const std::string& relativeName) const;
+    // The same path, after a write test on it: a missing file is created empty, with its folders.
     std::string getValidSaveSettingsDir(const std::string& relativeName) const;
-    void checkSettingsFiles(const std::string&) {}
-    void checkDefaultProfile() {}
+    // The folder of the user's own files: the game folder.
+    std::string getMyDocumentsFolder() const;
+    // True when "Settings/TempFileName" cannot be written under the settings path.
+    bool isRestrictedUser() const;
+    // The settings path, or for a restricted user the folder of the user's own settings.
+    std::string getRestrcitedUserPrefix() const;
+    // Makes every file directly in the folder (which ends in "/") readable and writable by its owner.
+    void checkSettingsFiles(const std::string& folder);
+    // Makes sure the profiles "Default" and "Custom" and the five per-user settings files exist,
+    // copying the defaults of "Settings/Default" where they are missing; replaces no file.
+    void checkDefaultProfile();
+    // Fills a profile folder (with its "Controls" folder) from a defaults folder, replacing what
+    // is there: the key bindings, the single-player settings and, for level 1, 2 or 3, the low,
+    // medium or high video, sound and general-options presets. Both folders end in "/".
+    void copyProfile(std::string source, std::string destination, int level);
 
     // ---- Main loop ----
     bool mainLoop();
@@ -378,5 +395,7 @@ void exitCallback();
 void debugCallback(zarn::DebugType type, const std::string& module, const std::string& file, int line,
                    const std::string& expression, const std::string& message, const std::string& path);
 
+// Adds owner read and write to the mode of the file or folder; nothing when it cannot be reached.
+void removeWriteProtection(std::string path);
 
 }  // namespace vosk::qv

@@ -1,15 +1,11 @@
-// The server settings record, its script (read by running it, written line by line) and the
-// settings folders.
+// The server settings record and its script (read by running it, written line by line).
 #include <netdb.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
 
 #include "Engine/Core/Debug.h"
-#include "Engine/Io/File.h"
-#include "Engine/Io/FileManager.h"
 #include "Engine/Io/FileReplace.h"
 #include "RERiruVodOrez/ConsoleAccess.h"
 #include "RERiruVodOrez/Setup.h"
@@ -215,19 +211,6 @@ void Setup::setServerMaxAllowedConnectionType(ConnectionType type) {
 ConnectionType Setup::getServerMaxAllowedConnectionType() const {
     zarn::streamDebug() << "setup.getMaxAllowedCT " << connectionTypeText(mServerSettings.serverMaxAllowedConnectionType);
     return mServerSettings.serverMaxAllowedConnectionType;
-}
-
-// There is no user documents folder on this platform: settings live in the settings folder.
-std::string Setup::getValidLoadSettingsDir(const std::string& relativeName) const {
-    return mSettingsPath + relativeName;
-}
-
-std::string Setup::getValidSaveSettingsDir(const std::string& relativeName) const {
-    std::string path = mSettingsPath + relativeName;
-    // Creating a missing file empty, as the check of a writable place does.
-    zarn::io::File probe;
-    probe.open(path, zarn::io::OpenOrCreate, zarn::io::Write, 0);
-    return path;
 }
 
 }  // namespace vosk::qv

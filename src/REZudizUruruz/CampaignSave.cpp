@@ -35,9 +35,9 @@ void GameServer::saveCampaign(const std::string& profile) {
     QVPlayer* local = rules::localHuman();
     if (menu == nullptr || local == nullptr) return;
     // The profile names a folder of the save path: it must not lead the file elsewhere.
-    if (!zarn::isPlainFileName(profile)) {
+    if (!zarn::isSettingsName(profile)) {
         zarn::streamWarning() << "Campaign not saved: the profile \"" << zarn::escapeForLog(profile)
-                              << "\" is not one plain name";
+                              << "\" is not one plain name of at most " << zarn::kMaxSettingsNameLength << " characters";
         return;
     }
     const int campaign = static_cast<int32_t>(mCampaignNr);

@@ -348,6 +348,11 @@ TEST(QVPlayer, StatisticsFileAndScript) {
     r->saveStats("camp", 2, "../Ann");
     EXPECT_FALSE(std::filesystem::exists("save/camp/Ann.con"));
     EXPECT_NE(ch.text().find("not saved"), std::string::npos);
+    // A profile's folder name is at most 64 characters long.
+    r->saveStats(std::string(65, 'c'), 2, "Ann");
+    EXPECT_FALSE(std::filesystem::exists("save/" + std::string(65, 'c')));
+    r->saveStats(std::string(64, 'c'), 2, "Ann");
+    EXPECT_TRUE(std::filesystem::exists("save/" + std::string(64, 'c') + "/2/Ann.con"));
 
     StringStream out;
     r->setName("Ann");

@@ -181,6 +181,28 @@ TEST(SetupObject, OptionPhaseWritesTheMembers) {
         EXPECT_TRUE(s.mNoDll);
         EXPECT_EQ(s.mPlayerName, "B");
     }
+    // The server settings file stays one plain name in the settings folder.
+    for (const std::string& config : {std::string("../Server2.con"), std::string("Sub/Server2.con"),
+                                      std::string(65, 'c')}) {
+        SetupObject s;
+        capture.text.str("");
+        s.handleCommandLine("+config " + config);
+        EXPECT_EQ(s.mConfigName, "ServerSettings.con") << config;
+        EXPECT_NE(capture.text.str().find("\nSTREAM_WARNING: +config \"" + config + "\" refused"), std::string::npos)
+            << capture.text.str();
+    }
+    {
+        SetupObject s;
+        s.handleCommandLine("+config " + std::string(64, 'c'));
+        EXPECT_EQ(s.mConfigName, std::string(64, 'c'));
+    }
+    capture.text.str("");
+    {
+        SetupObject s;
+        s.handleCommandLine("+game MyMod +config Server2.con +restart 1 +goToInterface 3x +campaignId abc "
+                            "+continueCampaign 1 +campaignProfile Pro +reconnectSlots 4 +joinServer 1.2.3.4 "
+                            "+isInternet 1 +hostServer 1 +NoDll 1");
+    }
     EXPECT_NE(capture.text.str().find("\nSTREAM_DEBUG: CommandString numargs12"), std::string::npos);
     EXPECT_NE(capture.text.str().find("\nSTREAM_DEBUG: Key: 13 +3x"), std::string::npos);
 }

@@ -532,7 +532,8 @@ TEST_F(CampaignSave, EdgesAndRefusals) {
     EXPECT_NE(text.find("game.setMissionNr 0\n"), std::string::npos);
 
     w.world.takeChannel();
-    for (const char* profile : {"../x", "a/b", "a\\b", "..", "q\"uote", "tab\t", ""}) {
+    for (const std::string& profile : std::vector<std::string>{"../x", "a/b", "a\\b", "..", "q\"uote", "tab\t", "",
+                                                             std::string(65, 'p')}) {
         server.saveCampaign(profile);
         EXPECT_NE(w.world.takeChannel().find("Campaign not saved"), std::string::npos) << profile;
     }

@@ -169,4 +169,6 @@ bool isPlainFileName(const std::string& name) {
     return true;
 }
 
+bool isSettingsName(const std::string& name) { return name.size() <= kMaxSettingsNameLength && isPlainFileName(name); }
+
 }  // namespace vosk::zarn

@@ -42,6 +42,12 @@ bool isScriptSafeValue(const std::string& value, bool quoted);
 // no control character.
 bool isPlainFileName(const std::string& name);
 
+// The longest name of a profile's folder or of the server settings' file.
+inline constexpr std::size_t kMaxSettingsNameLength = 64;
+// A profile's folder name or the server settings' file name: one plain file name (above) of at
+// most kMaxSettingsNameLength characters.
+bool isSettingsName(const std::string& name);
+
 // Ordering of names ignoring case, for ordered containers keyed by names.
 struct LessIgnoreCase {
     bool operator()(const std::string& a, const std::string& b) const { return compareIgnoreCase(a, b) < 0; }

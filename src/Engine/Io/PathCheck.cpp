@@ -78,7 +78,7 @@ std::string resolveNameIgnoringCase(const std::string& nameIn) {
     return work;
 }
 
-std::string pathOutsideFolder(const std::string& path, const std::string& folder) {
+std::string nameLeavesFolder(const std::string& path) {
     for (unsigned char c : path)
         if (c < 0x20 || c == 0x7f) return "it holds a control character";
     if (!path.empty() && (path[0] == '/' || path[0] == '\\')) return "it is an absolute path";
@@ -91,8 +91,14 @@ std::string pathOutsideFolder(const std::string& path, const std::string& folder
         if (parts.compare(start, end - start, "..") == 0 && end - start == 2) return "it climbs out with \"..\"";
         start = end + 1;
     }
+    return std::string();
+}
+
+std::string pathOutsideFolder(const std::string& path, const std::string& folder) {
+    if (std::string reason = nameLeavesFolder(path); !reason.empty()) return reason;
 
     // What the file layer would open, with the links of the parts that exist followed.
+    std::string parts = getFixPathDelimiters(path, '/');
     namespace fs = std::filesystem;
     std::error_code ec;
     fs::path root = fs::weakly_canonical(fs::absolute(folder, ec), ec);

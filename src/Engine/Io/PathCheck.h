@@ -25,6 +25,11 @@ bool isRemoteRequest();
 // is returned with its symbolic links resolved.
 std::string resolveNameIgnoringCase(const std::string& name);
 
+// Empty when the name alone keeps a path inside the folder it is taken relative to; otherwise why
+// it does not: an absolute path, a drive letter, a ".." part (with either separator) or a control
+// character. Nothing on disk is looked at.
+std::string nameLeavesFolder(const std::string& path);
+
 // Empty when the path stays inside the game folder; otherwise why it does not: an absolute path,
 // a drive letter, a ".." part (with either separator), a control character, or a symbolic link
 // that leads out.

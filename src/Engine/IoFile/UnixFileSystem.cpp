@@ -111,7 +111,8 @@ bool UnixFileSystem::moveFile(const std::string& from, const std::string& to) {
     return rename(fixFileName(from).c_str(), fixFileName(to).c_str()) == 0;
 }
 
-bool UnixFileSystem::copyFile(const std::string& from, const std::string& to, bool failIfExists) {
+bool UnixFileSystem::copyFile(const std::string& fromIn, const std::string& toIn, bool failIfExists) {
+    const std::string from = fixFileName(fromIn), to = fixFileName(toIn);
     int in = ::open(from.c_str(), O_RDONLY);
     if (in < 0) return false;
     struct stat st;
