@@ -47,6 +47,17 @@ bool Setup::enableRemoteConsole(const std::string& userName, const std::string& 
         zarn::streamWarning() << "Refused remote console port " << port;
         return false;
     }
+    // Without a word the saved line would read back with the next word in its place (the port as the
+    // password): an empty user name or password switches nothing on and is not saved.
+    if (userName.empty()) {
+        zarn::streamWarning() << "Remote console not started: its user name is empty.";
+        return false;
+    }
+    if (password.empty()) {
+        zarn::streamWarning() << "Remote console not started: its password is empty, and without a password anyone "
+                                 "who reaches the port could run commands. Set a password to use it.";
+        return false;
+    }
     AdminSettings& a = mAdminSettings;
     a.remoteConsoleEnabled = true;
     a.remoteConsoleUserName = userName;

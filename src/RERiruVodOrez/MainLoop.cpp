@@ -121,7 +121,12 @@ bool Setup::mainLoop() {
     }
 
     if (mPauseRequested) toggleGamePause(mPauseValue);
-    if (mRemoteConsoleRunning && mRemoteConsoleServer) mRemoteConsoleServer->run();
+    if (mRemoteConsoleRunning && mRemoteConsoleServer) {
+        mRemoteConsoleInRun = true;
+        mRemoteConsoleServer->run();
+        mRemoteConsoleInRun = false;
+    }
+    mEndedRemoteConsoleServer.reset();
     return !mExitRequested;
 }
 

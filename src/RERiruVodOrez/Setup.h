@@ -316,6 +316,10 @@ public:
     std::unique_ptr<zarn::io::ConsoleInfoServer> mConsoleInfoService;
     // Declared after its services, so that it goes first.
     std::unique_ptr<zarn::io::Server> mRemoteConsoleServer;
+    // A remote console switched off by a command it is running (admin.disableRemoteConsole sent over
+    // it) ends once its run has returned, not under the command's feet.
+    std::unique_ptr<zarn::io::Server> mEndedRemoteConsoleServer;
+    bool mRemoteConsoleInRun = false;
     // The menu object, made once the console is ready (also on a dedicated server).
     std::unique_ptr<QvMenu> mMenu;
 

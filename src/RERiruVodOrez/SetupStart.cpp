@@ -131,6 +131,7 @@ bool Setup::initTime() {
 
 bool Setup::initServices(const std::string& userName, const std::string& password, int port) {
     if (mRemoteConsoleRunning) return true;
+    if (!mRemoteConsoleInRun) mEndedRemoteConsoleServer.reset();  // frees its port
     mRemoteConsoleServer = std::make_unique<zarn::io::Server>(port, userName, password);
     mRemoteConsoleServer->addService(mConsoleRunService.get());
     mRemoteConsoleServer->addService(mConsoleMessageService.get());
@@ -149,7 +150,10 @@ bool Setup::initServices(const std::string& userName, const std::string& passwor
 
 bool Setup::endServices() {
     mRemoteConsoleRunning = false;
-    mRemoteConsoleServer.reset();
+    if (mRemoteConsoleInRun)
+        mEndedRemoteConsoleServer = std::move(mRemoteConsoleServer);
+    else
+        mRemoteConsoleServer.reset();
     return true;
 }
 

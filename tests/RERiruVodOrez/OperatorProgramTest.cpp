@@ -271,6 +271,39 @@ TEST(OperatorProgram, TheAdminsClientRunsCommandsAndSaysWhenTheLoginFails) {
     EXPECT_EQ(s.server->waitForExit(), 1);
 }
 
+// The remote console switched off by a command sent over it ends after that command; the server
+// goes on, and the console can be switched on again.
+TEST(OperatorProgram, TheRemoteConsoleSwitchedOffOverItselfEndsAndTheServerGoesOn) {
+    RemoteConsoleServer s;
+    ASSERT_TRUE(s.start()) << s.server->out() << s.server->err();
+    s.remote("admin.disableRemoteConsole");
+    s.server->send("admin.getRemoteConsoleEnabled\n");
+    EXPECT_TRUE(s.server->waitForOutput("\n0\n")) << s.server->out() << s.server->err();
+    s.server->send("admin.enableRemoteConsole " + std::string(kUser) + " " + kPassword + " " + std::to_string(s.port) +
+                   "\n");
+    EXPECT_TRUE(s.server->waitForOutput("\nSTREAM_WARNING: initServices", 2)) << s.server->out();
+    std::string reply = s.remote("admin.getRemoteConsoleEnabled");
+    EXPECT_TRUE(contains(reply, "\"batches\": [[\"1\"]]")) << reply;
+    s.server->send("quit\n");
+    EXPECT_EQ(s.server->waitForExit(), 1) << s.server->err();
+}
+
+// An empty password (or user name) switches nothing on and is not saved: the saved line would read
+// back with the port in the password's place.
+TEST(OperatorProgram, AnEmptyRemoteConsolePasswordIsNeitherUsedNorSaved) {
+    ServerProcess game;
+    BackgroundServer server(game.dir());
+    ASSERT_TRUE(server.waitForOutput("\nSTREAM_LOG: Level:")) << server.out() << server.err();
+    const std::string port = std::to_string(freeTcpPort());
+    server.send("admin.enableRemoteConsole boss \"\" " + port + "\n");
+    EXPECT_TRUE(server.waitForOutput("Remote console not started: its password is empty")) << server.out();
+    server.send("admin.getRemoteConsoleEnabled\n");
+    EXPECT_TRUE(server.waitForOutput("\n0\n")) << server.out();
+    server.send("quit\n");
+    EXPECT_EQ(server.waitForExit(), 1);
+    EXPECT_EQ(readFile(game.dir() / "mods/KORRIN/Settings/AdminSettings.con"), "");
+}
+
 TEST(OperatorProgram, ARemoteConsolePortThatCannotBeBoundIsSaidPlainly) {
     ServerProcess game;
     int port = 0;
