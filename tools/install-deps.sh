@@ -3,7 +3,7 @@
 # Does nothing when everything is already present.
 set -euo pipefail
 PKGS=(g++ cmake ninja-build ccache clang libclang-rt-dev lld liblzo2-dev zlib1g-dev libgtest-dev libgmock-dev
-      libbenchmark-dev python3 python3-lzo python3-scipy zip unzip openssl procps iproute2)
+      libbenchmark-dev python3 python3-lzo python3-numpy python3-scipy zip unzip openssl procps iproute2)
 missing=()
 for p in "${PKGS[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -229,8 +229,8 @@ TEST_F(SkeletonTest, FullRegistryRefusesNewNamesAndTheFilesThatNeedThem) {
             const bool refused = !ok && mSkeleton->getBoneCount() == 0 &&
                                  channels() ==
                                      "\nSTREAM_ERROR: Bone name \"never seen before\" not registered: the registry holds "
-                                     "32768 names\nSTREAM_ERROR: Skeleton file t.ske refused: bone 1: its name \"Never "
-                                     "Seen Before\" cannot be registered";
+                                     "32768 names\nSTREAM_ERROR: Skeleton file t.ske refused: bone 1: its name \"never "
+                                     "seen before\" cannot be registered";
             std::exit(refused ? 0 : 1);
         },
         ::testing::ExitedWithCode(0), "");
