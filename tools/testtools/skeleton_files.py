@@ -43,6 +43,11 @@ Bone animation files (".anim"), little-endian:
   v / (2^P - 1).
 
   skeleton_files.py anim-sample PATH      the sample's idle animation of the pelvis and spine
+  skeleton_files.py anim-ramp PATH N      N frames of "Bip01 Pelvis", "Bip01 Spine", "Bip01 Head" and
+                                          "No Such Bone", all alike: frame f turns 10f degrees about
+                                          z (z = sin 5f, w = cos 5f degrees, as v / 32767 rounded),
+                                          tx const 3277, ty alternately 32767 and -32767, tz
+                                          1000 (f + 1); precision 15
   skeleton_files.py anim-bad KIND PATH    an animation with one fault: version2, bones256 (256
                                           bones), frames0, frames65536, bits0, bits32, name257,
                                           wordsum (channel word counts above W), run0 (a run of no
@@ -57,6 +62,7 @@ Bone animation files (".anim"), little-endian:
   skeleton_files.py anim-seeds FOLDER     the fuzz seeds: the sample, a longer animation with runs
                                           of mixed lengths, and several of the faulty files
 """
+import math
 import os
 import struct
 import sys
@@ -278,6 +284,18 @@ def bad_animation(kind):
     raise SystemExit("unknown fault " + kind)
 
 
+def ramp_animation(frames):
+    def value(x):
+        return int(round(x * 32767))
+    z = [value(math.sin(math.radians(5 * f))) for f in range(frames)]
+    w = [value(math.cos(math.radians(5 * f))) for f in range(frames)]
+    y = [32767 if f % 2 == 0 else -32767 for f in range(frames)]
+    channels = [const_run(0, frames), const_run(0, frames), encode_channel(z), encode_channel(w),
+                const_run(3277, frames), encode_channel(y), encode_channel([1000 * (f + 1) for f in range(frames)])]
+    names = ["Bip01 Pelvis", "Bip01 Spine", "Bip01 Head", "No Such Bone"]
+    return animation(names, frames, 15, [channels] * len(names))
+
+
 def walk_animation(frames=60, bones=22):
     """A longer animation: every channel of every bone moves, in runs of mixed lengths."""
     tracks = []
@@ -326,6 +344,8 @@ def main(argv):
             write(os.path.join(argv[2], name + ".ske"), data)
     elif len(argv) == 3 and argv[1] == "anim-sample":
         write(argv[2], sample_animation())
+    elif len(argv) == 4 and argv[1] == "anim-ramp":
+        write(argv[2], ramp_animation(int(argv[3])))
     elif len(argv) == 4 and argv[1] == "anim-bad":
         write(argv[3], bad_animation(argv[2]))
     elif len(argv) >= 4 and argv[1] == "anim-badset":

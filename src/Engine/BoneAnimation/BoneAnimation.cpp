@@ -251,19 +251,19 @@ bool BoneAnimation::loadFromMemory(const uint8_t* data, size_t size) {
             track.data.assign(dataWords, 0);
             uint32_t total = 0;
             for (int c = 0; c < CompressedAnim::kChannels; ++c) {
-                const std::string channel = at + "channel " + std::to_string(c) + " ";
+                const std::string channel = "track " + std::to_string(b) + ", channel " + std::to_string(c) + ": ";
                 uint16_t words = 0;
                 if (!in.u16(words)) {
-                    reason = channel + "is missing";
+                    reason = channel + "the file ends before it";
                     return false;
                 }
                 if (total + words > dataWords) {
-                    reason = channel + "ends past the track's " + std::to_string(dataWords) + " words";
+                    reason = channel + "it ends past the track's " + std::to_string(dataWords) + " words";
                     return false;
                 }
                 const uint8_t* bytes = in.bytes(size_t(words) * 2);
                 if (bytes == nullptr) {
-                    reason = channel + "ends past the end of the file";
+                    reason = channel + "the file ends inside it";
                     return false;
                 }
                 uint16_t* into = track.data.data() + total;

@@ -107,11 +107,7 @@ TEST_F(SkeletonTest, ShippedSampleIsTheToolsOutput) {
 
 TEST_F(SkeletonTest, SampleLoadsFromItsFileInTheBindPose) {
     korrin_test::registerFileModule();
-    auto* files = new vosk::zarn::io::FileManager();
-    auto* unix = new vosk::zarn::io::UnixFileSystem();
-    files->setBaseSystem(unix);
-    vosk::zarn::io::IFileManager* previous = vosk::zarn::io::fileManager;
-    vosk::zarn::io::fileManager = files;
+    korrin_test::DiskFiles disk;
     {
         const std::string path = korrin_test::sourceDir() + "/sample/Animations/Soldier.ske";
         bool ok = false;
@@ -139,9 +135,6 @@ TEST_F(SkeletonTest, SampleLoadsFromItsFileInTheBindPose) {
         EXPECT_EQ(missing.getName(), "");
         missing.transform(nullptr, -1);  // an empty skeleton poses safely
     }
-    vosk::zarn::io::fileManager = previous;
-    files->release();
-    unix->release();
 }
 
 TEST_F(SkeletonTest, DamagedFilesAreRefusedAndTheNextLoadWorks) {
