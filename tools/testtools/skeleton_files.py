@@ -59,6 +59,9 @@ Bone animation files (".anim"), little-endian:
                                           field of 256 bytes, and bones255, 255 bones, are sound
   skeleton_files.py anim-badset FOLDER KIND...  the files of "anim-bad" for each KIND, as
                                           FOLDER/KIND.anim
+  skeleton_files.py cache-seeds FOLDER    the animation cache fuzz seeds: cache files (i32 count, then
+                                          per name an i32 length and its bytes) of three names, of
+                                          none, of a negative count, and cut inside a name
   skeleton_files.py anim-seeds FOLDER     the fuzz seeds: the sample, a longer animation with runs
                                           of mixed lengths, and several of the faulty files
 """
@@ -351,6 +354,13 @@ def main(argv):
     elif len(argv) >= 4 and argv[1] == "anim-badset":
         for kind in argv[3:]:
             write(os.path.join(argv[2], kind + ".anim"), bad_animation(kind))
+    elif len(argv) == 3 and argv[1] == "cache-seeds":
+        def cache(count, names):
+            return struct.pack("<i", count) + b"".join(struct.pack("<i", len(n)) + n for n in names)
+        three = cache(3, [b"Animations/3P/Lb_Idle.anim", b"Animations/3P/Lb_Walk.anim", b"x"])
+        seeds = {"three": three, "none": cache(0, []), "negative": cache(-1, []), "cut": three[:20]}
+        for name, data in seeds.items():
+            write(os.path.join(argv[2], name + ".dat"), data)
     elif len(argv) == 3 and argv[1] == "anim-seeds":
         seeds = {"sample": sample_animation(), "walk": walk_animation()}
         for kind in ("version2", "bones256", "frames0", "bits32", "name257", "wordsum", "run0", "runpast",
