@@ -3,6 +3,7 @@
 // the latest benchmark whose name holds "Baseline" (registered just before it).
 #include <benchmark/benchmark.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 

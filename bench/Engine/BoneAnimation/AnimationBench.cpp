@@ -9,13 +9,12 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "../../BaselineRatioReporter.h"
+#include "SampleSkeleton.h"
 #include "Engine/BoneAnimation/BoneAnimation.h"
 #include "Engine/BoneAnimation/Skeleton.h"
 #include "Engine/Io/MemStream.h"
@@ -46,9 +45,9 @@ void put32(std::string& out, uint32_t v) {
 }
 
 // A channel's runs: equal neighbours in constant runs, the rest in per-frame runs whose longest
-// length cycles through 2, 9, 4 and 17 frames.
+// length cycles through 3, 20, 7 and 30 frames.
 std::vector<uint16_t> encode(const std::vector<int16_t>& values) {
-    static const size_t limits[] = {2, 9, 4, 17};
+    static const size_t limits[] = {3, 20, 7, 30};
     std::vector<uint16_t> words;
     size_t i = 0, turn = 0;
     while (i < values.size()) {
@@ -69,18 +68,21 @@ std::vector<uint16_t> encode(const std::vector<int16_t>& values) {
     return words;
 }
 
-// The key value of a bone's channel at a frame, at precision 15: a turning rotation (held still for
-// a few frames now and then) and a wandering translation.
+// The key value of a bone's channel at a frame, at precision 15, as a walk cycle's keys are: the
+// rotations turn every frame (some hold still for frames 20 to 25), the root and the pelvis move,
+// and the other bones keep their length (a constant translation).
 int16_t keyValue(int bone, int frame, int channel) {
-    const int held = frame - frame % (1 + (bone + channel) % 5);
-    const float angle = 0.05f * static_cast<float>(held) + 0.3f * static_cast<float>(bone);
+    const bool holds = (bone + channel) % 4 == 0 && frame >= 20 && frame <= 25;
+    const float angle = 0.05f * static_cast<float>(holds ? 20 : frame) + 0.3f * static_cast<float>(bone);
     float v = 0.0f;
     switch (channel) {
         case 0: v = 0.3f * std::sin(angle); break;
         case 1: v = 0.2f * std::cos(1.3f * angle); break;
-        case 2: v = bone % 3 == 0 ? 0.0f : 0.25f * std::sin(0.7f * angle); break;
-        case 3: v = 0.9f; break;
-        default: v = 0.1f * std::sin(angle + static_cast<float>(channel)); break;
+        case 2: v = 0.25f * std::sin(0.7f * angle); break;
+        case 3: v = 0.8f + 0.1f * std::cos(angle); break;
+        default:
+            v = bone <= 1 ? 0.1f * std::sin(angle + static_cast<float>(channel)) : 0.05f * static_cast<float>(channel - 3);
+            break;
     }
     return static_cast<int16_t>(std::lround(v * 32767.0f));
 }
@@ -173,19 +175,7 @@ struct Scene {
     float time = 0.0f;
 
     Scene() {
-        Skeleton::initMemory();
-        std::ifstream in(KORRIN_SOURCE_DIR "/sample/Animations/Soldier.ske", std::ios::binary);
-        const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        auto* stream = static_cast<vosk::zarn::io::IMemStream*>(new vosk::zarn::io::MemStream());
-        if (!bytes.empty()) stream->write(bytes.data(), static_cast<uint32_t>(bytes.size()));
-        stream->seek(vosk::zarn::io::Begin, 0);
-        bool ok = false;
-        original = new Skeleton("Animations/Soldier.ske", &ok, stream);
-        stream->release();
-        if (original == nullptr || !ok || original->getBoneCount() != 22) {
-            std::fprintf(stderr, "the sample skeleton did not load\n");
-            std::exit(1);
-        }
+        original = loadSampleSkeleton();
         // The lower body: the root, the pelvis and the legs; the upper body: the rest.
         for (int b = 0; b < original->getBoneCount(); ++b) (b <= 1 || b >= 16 ? lowerKeys : upperKeys).bones.push_back(b);
         lower = load(lowerKeys);

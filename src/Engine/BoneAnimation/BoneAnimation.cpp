@@ -107,6 +107,33 @@ float CompressedAnim::GetValue(int32_t bone, int32_t frame, int32_t channel) con
     return static_cast<float>(static_cast<int16_t>(word)) / scale;
 }
 
+void CompressedAnim::GetKeyPair(int32_t bone, int32_t first, int32_t second, float (&a)[kChannels],
+                                float (&b)[kChannels]) const {
+    const Track& track = mTracks[static_cast<size_t>(bone)];
+    const float scale = static_cast<float>((uint32_t(1) << mPrecisionBits) - 1);
+    for (int channel = 0; channel < kChannels; ++channel) {
+        const uint16_t* base = track.data.data() + (channel == 0 ? 0 : track.offsets[channel - 1]);
+        uint32_t pos = 0;
+        int32_t f = first;
+        while (f >= static_cast<int32_t>(base[pos] & 0x7Fu)) {
+            f -= base[pos] & 0x7F;
+            pos += base[pos] >> 8;
+        }
+        a[channel] = static_cast<float>(static_cast<int16_t>(base[pos + 1 + ((base[pos] & 0x80u) != 0 ? 0u : uint32_t(f))])) / scale;
+        if (second >= first) {
+            f += second - first;
+        } else {
+            pos = 0;
+            f = second;
+        }
+        while (f >= static_cast<int32_t>(base[pos] & 0x7Fu)) {
+            f -= base[pos] & 0x7F;
+            pos += base[pos] >> 8;
+        }
+        b[channel] = static_cast<float>(static_cast<int16_t>(base[pos + 1 + ((base[pos] & 0x80u) != 0 ? 0u : uint32_t(f))])) / scale;
+    }
+}
+
 bool CompressedAnim::checkFrame(int32_t frame, int line) const {
     if (frame < mNoFrames) return true;
     zarn::Debug::constdebug(zarn::DTAssert, kSourcePath, line, "frame < mNoFrames")
@@ -362,20 +389,20 @@ bool BoneAnimation::applyOnSkeleton(Skeleton& skeleton, float time, float weight
         Skeleton::Bone& bone = skeleton.getBone(b);
         if (depthLimit >= 0 && bone.depth > depthLimit) continue;
         Mat4& local = bone.localMatrix;
-        zarn::Quat q1, q2;
-        zarn::Vec3 t1, t2;
-        mAnim.GetQuat(track, first, q1);
-        mAnim.GetTrans(track, first, t1);
         if (direct) {
+            zarn::Quat q1;
+            zarn::Vec3 t1;
+            mAnim.GetQuat(track, first, q1);
+            mAnim.GetTrans(track, first, t1);
             q1.toMat(local);
             local[12] = t1.x, local[13] = t1.y, local[14] = t1.z;
             continue;
         }
-        mAnim.GetQuat(track, second, q2);
-        mAnim.GetTrans(track, second, t2);
+        float k1[CompressedAnim::kChannels], k2[CompressedAnim::kChannels];
+        mAnim.GetKeyPair(track, first, second, k1, k2);
         zarn::Quat q;
-        q.slerp(q1, q2, u);
-        const zarn::Vec3 t(t1.x + (t2.x - t1.x) * u, t1.y + (t2.y - t1.y) * u, t1.z + (t2.z - t1.z) * u);
+        q.slerp(zarn::Quat(k1[0], k1[1], k1[2], k1[3]), zarn::Quat(k2[0], k2[1], k2[2], k2[3]), u);
+        const zarn::Vec3 t(k1[4] + (k2[4] - k1[4]) * u, k1[5] + (k2[5] - k1[5]) * u, k1[6] + (k2[6] - k1[6]) * u);
         if (weight >= 1.0f) {
             q.toMat(local);
             local[12] = t.x, local[13] = t.y, local[14] = t.z;

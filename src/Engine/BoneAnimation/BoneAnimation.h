@@ -44,6 +44,11 @@ public:
     void GetQuat(int32_t bone, int32_t frame, zarn::Quat& quat) const;
     void GetTrans(int32_t bone, int32_t frame, zarn::Vec3& trans) const;
 
+    // The seven values of a track at two frames, both inside the animation: one walk of each
+    // channel's runs reaches the first frame and goes on to the second (from the channel's start
+    // again when the second comes before it, as at a loop's wrap).
+    void GetKeyPair(int32_t bone, int32_t first, int32_t second, float (&a)[kChannels], float (&b)[kChannels]) const;
+
 private:
     bool checkFrame(int32_t frame, int line) const;
 };

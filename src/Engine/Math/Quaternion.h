@@ -87,8 +87,9 @@ public:
             s0 = T(1) - t;
             s1 = t;
         } else {
-            if (d > Wide(1)) d = Wide(1);
-            const float omega = static_cast<float>(std::atan2(std::sqrt(Wide(1) - d * d), d));
+            // The angle is kept in single precision: double precision is ample to round it right.
+            const double c = d > Wide(1) ? 1.0 : static_cast<double>(d);
+            const float omega = static_cast<float>(std::atan2(std::sqrt(1.0 - c * c), c));
             const T sinOmega = T(clampedSin(omega));
             s0 = T(clampedSin(static_cast<float>((T(1) - t) * T(omega)))) / sinOmega;
             s1 = T(clampedSin(static_cast<float>(t * T(omega)))) / sinOmega;

@@ -37,27 +37,17 @@ class AnimationStoreTest : public ::testing::Test {
 protected:
     AnimationStoreTest() {
         korrin_test::registerFileModule();
-        vosk::zarn::setChannelStream(&mChannels);
         static const std::string idle = korrin_test::skeletonBytes("anim-sample");
         korrin_test::writeText(mFolder / "Animations/Idle.anim", idle);
         korrin_test::writeText(mFolder / "Animations/Walk.anim", idle);
         std::filesystem::create_directories(mFolder / "cache");
     }
-    ~AnimationStoreTest() override {
-        vosk::zarn::Debug::flushPending();
-        vosk::zarn::setChannelStream(nullptr);
-    }
-    std::string channels() {
-        vosk::zarn::Debug::flushPending();
-        std::string text = mChannels.str();
-        mChannels.str("");
-        return text;
-    }
+    std::string channels() { return mChannels.take(); }
     void writeCache(const std::string& bytes) { korrin_test::writeText(mFolder / vosk::anim::cacheFileName, bytes); }
 
     korrin_test::TempDir mFolder;  // the working folder while the test runs
     korrin_test::DiskFiles mDisk;
-    std::ostringstream mChannels;
+    korrin_test::ChannelLog mChannels;
 };
 
 TEST_F(AnimationStoreTest, NamesLoadOnceAndTheCacheListsThem) {

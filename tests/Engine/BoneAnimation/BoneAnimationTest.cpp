@@ -55,17 +55,7 @@ float angleOf(const Mat4& m) { return std::atan2(m(1, 0), m(0, 0)) * 57.29578f; 
 
 class BoneAnimationTest : public ::testing::Test {
 protected:
-    BoneAnimationTest() { vosk::zarn::setChannelStream(&mChannels); }
-    ~BoneAnimationTest() override {
-        vosk::zarn::Debug::flushPending();
-        vosk::zarn::setChannelStream(nullptr);
-    }
-    // The channel output since the last call.
-    std::string channels() {
-        std::string text = mChannels.str();
-        mChannels.str("");
-        return text;
-    }
+    std::string channels() { return mChannels.take(); }
     // An animation of these bytes, named "t.anim"; *ok receives whether it loaded.
     std::unique_ptr<BoneAnimation> load(const std::string& bytes, bool* ok = nullptr) {
         vosk::zarn::io::IMemStream* stream = korrin_test::skeletonStream("");
@@ -94,7 +84,7 @@ protected:
     }
 
     korrin_test::SkeletonPools mPools;
-    std::ostringstream mChannels;
+    korrin_test::ChannelLog mChannels;
     std::optional<Skeleton> mSkeleton;
     std::unique_ptr<BoneAnimation> mAnimation;
 };
@@ -265,7 +255,9 @@ TEST_F(BoneAnimationTest, TimesChooseFramesAndFractions) {
             EXPECT_NEAR(angleOf(m), 10.0f * (static_cast<float>(c.first) + static_cast<float>(c.second - c.first) * c.u),
                         2e-3f);
         }
-        if (c.u == 0.0f) EXPECT_EQ(s.getBone(kPelvis).localMatrix[14], rampZ(c.first, c.first, 0));
+        if (c.u == 0.0f) {
+            EXPECT_EQ(s.getBone(kPelvis).localMatrix[14], rampZ(c.first, c.first, 0));
+        }
     }
     // Time 1 not looping gives exactly the last frame, as time 1.5 does.
     EXPECT_EQ(play(5, 1.0f, false).getBone(kPelvis).localMatrix, play(5, 1.5f, false).getBone(kPelvis).localMatrix);

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <iterator>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,7 @@
 
 #include "CommandOutput.h"
 #include "Engine/BoneAnimation/Skeleton.h"
+#include "Engine/Core/Debug.h"
 #include "Engine/Io/FileManager.h"
 #include "Engine/Io/MemStream.h"
 #include "Engine/IoFile/UnixFileSystem.h"
@@ -104,6 +106,28 @@ struct DiskFiles {
     vosk::zarn::io::IFileManager* previous;
     vosk::zarn::io::FileManager* files = new vosk::zarn::io::FileManager();
     vosk::zarn::io::UnixFileSystem* disk = new vosk::zarn::io::UnixFileSystem();
+};
+
+// Channel output collected while it lives.
+class ChannelLog {
+public:
+    ChannelLog() { vosk::zarn::setChannelStream(&mText); }
+    ~ChannelLog() {
+        vosk::zarn::Debug::flushPending();
+        vosk::zarn::setChannelStream(nullptr);
+    }
+    ChannelLog(const ChannelLog&) = delete;
+    ChannelLog& operator=(const ChannelLog&) = delete;
+    // What was written since the last call.
+    std::string take() {
+        vosk::zarn::Debug::flushPending();
+        std::string text = mText.str();
+        mText.str("");
+        return text;
+    }
+
+private:
+    std::ostringstream mText;
 };
 
 // The skeleton pools for a test's lifetime.

@@ -76,17 +76,7 @@ bool finite(const Skeleton& s) {
 
 class SkeletonTest : public ::testing::Test {
 protected:
-    SkeletonTest() { vosk::zarn::setChannelStream(&mChannels); }
-    ~SkeletonTest() override {
-        vosk::zarn::Debug::flushPending();
-        vosk::zarn::setChannelStream(nullptr);
-    }
-    std::string channels() {
-        vosk::zarn::Debug::flushPending();
-        std::string text = mChannels.str();
-        mChannels.str("");
-        return text;
-    }
+    std::string channels() { return mChannels.take(); }
     // Loads bytes as "t.ske"; expects the load to succeed.
     Skeleton& load(const std::string& bytes) {
         bool ok = false;
@@ -96,7 +86,7 @@ protected:
     }
 
     korrin_test::SkeletonPools mPools;
-    std::ostringstream mChannels;
+    korrin_test::ChannelLog mChannels;
     std::optional<Skeleton> mSkeleton;
 };
 
