@@ -115,6 +115,11 @@ TEST_F(BoneAnimationTest, SampleDecodesItsRunsAndRegistersItsNames) {
         EXPECT_EQ(k.GetValue(1, 1, 2), 8481.0f / 32767.0f);
         EXPECT_EQ(vosk::zarn::getSystemMemory("Animation", "BoneAnimation", "t.anim").bytes - before,
                   2 * sizeof(vosk::anim::CompressedAnim::Track) + (15 + 16) * 2u);
+        {
+            const auto ramped = load(ramp(5));  // its ty alternates 32767 and -32767
+            EXPECT_EQ(ramped->getCompressed().GetValue(2, 0, 5), 1.0f);
+            EXPECT_EQ(ramped->getCompressed().GetValue(2, 3, 5), -1.0f);
+        }
         EXPECT_EQ(channels(), "");
 
         // Past the last frame: the assertion, then the last frame.
