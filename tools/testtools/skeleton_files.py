@@ -1,5 +1,6 @@
 #!/usr/bin/python3
-"""Writes skeleton files (".ske"), working from the file format alone.
+"""Writes skeleton files (".ske") and bone animation files (".anim"), working from the file formats
+alone.
 
 Little-endian, floats IEEE single:
   u32 version (1), i32 bone count N, then N bone records:
@@ -31,7 +32,40 @@ usage:
   skeleton_files.py seeds FOLDER          the fuzz seeds: the sample, 80 and 81 bones, names of 256
                                           and 257 bytes, a self-parent, a cut name, counts -1 and
                                           2^31 - 1
+
+Bone animation files (".anim"), little-endian:
+  u32 version (3), u16 bone count B, B names (u16 length L, L bytes, written with one zero byte,
+  counted in L), u32 frame count F, u8 precision bits P, then B tracks: u16 data size W (the sum of
+  the track's channel word counts), 7 channels (rotation x, y, z, w, translation x, y, z), each a
+  u16 word count and that many words of runs. A run is a header word (bits 0-6 the frames it
+  covers, bit 7 set for a constant run, bits 8-15 its length in words with the header) and its
+  signed values: one for a constant run, one per frame otherwise; a value v stands for
+  v / (2^P - 1).
+
+  skeleton_files.py anim-sample PATH      the sample's idle animation of the pelvis and spine
+  skeleton_files.py anim-ramp PATH N      N frames of "Bip01 Pelvis", "Bip01 Spine", "Bip01 Head" and
+                                          "No Such Bone", all alike: frame f turns 10f degrees about
+                                          z (z = sin 5f, w = cos 5f degrees, as v / 32767 rounded),
+                                          tx const 3277, ty alternately 32767 and -32767, tz
+                                          1000 (f + 1); precision 15
+  skeleton_files.py anim-bad KIND PATH    an animation with one fault: version2, bones256 (256
+                                          bones), frames0, frames65536, bits0, bits32, name257,
+                                          wordsum (channel word counts above W), run0 (a run of no
+                                          frame), constshort (a constant run of length 1),
+                                          frameshort (a per-frame run shorter than its values),
+                                          runpast (a run past its channel), uncovered (runs that
+                                          cover 1 of 2 frames), emptychannel (a channel of no
+                                          word), cutN (the sample cut to N bytes); name256, a name
+                                          field of 256 bytes, and bones255, 255 bones, are sound
+  skeleton_files.py anim-badset FOLDER KIND...  the files of "anim-bad" for each KIND, as
+                                          FOLDER/KIND.anim
+  skeleton_files.py cache-seeds FOLDER    the animation cache fuzz seeds: cache files (i32 count, then
+                                          per name an i32 length and its bytes) of three names, of
+                                          none, of a negative count, and cut inside a name
+  skeleton_files.py anim-seeds FOLDER     the fuzz seeds: the sample, a longer animation with runs
+                                          of mixed lengths, and several of the faulty files
 """
+import math
 import os
 import struct
 import sys
@@ -142,6 +176,141 @@ def bad(kind):
     raise SystemExit("unknown fault " + kind)
 
 
+# ---- Bone animation files ----------------------------------------------------------------------
+
+ANIM_VERSION = 3
+
+
+def const_run(value, frames):
+    """A run of `frames` frames (1 to 127) holding one value."""
+    return [frames | 0x80 | (2 << 8), value & 0xFFFF]
+
+
+def frame_run(values):
+    """A run holding one value per frame (1 to 127 values)."""
+    return [len(values) | ((1 + len(values)) << 8)] + [v & 0xFFFF for v in values]
+
+
+def encode_channel(values, pattern=(127,)):
+    """The runs of a channel's per-frame values: equal neighbours become constant runs, the rest
+    per-frame runs, each at most as many frames as the next entry of `pattern` (cycled) allows."""
+    words = []
+    i = 0
+    turn = 0
+    while i < len(values):
+        limit = pattern[turn % len(pattern)]
+        turn += 1
+        j = i + 1
+        while j < len(values) and j - i < limit and values[j] == values[i]:
+            j += 1
+        if j - i >= 2:
+            words += const_run(values[i], j - i)
+        else:
+            j = i + 1
+            while j < len(values) and j - i < limit and values[j] != values[j - 1]:
+                j += 1
+            words += frame_run(values[i:j])
+        i = j
+    return words
+
+
+def animation(names, frames, bits, tracks, version=ANIM_VERSION, name_fields=None, sizes=None):
+    """The bytes of an animation file. tracks: per bone 7 channels of words. sizes: per bone the
+    data size W to write, else the sum of the channel word counts."""
+    out = struct.pack("<IH", version, len(names))
+    for i, n in enumerate(names):
+        out += name_fields[i] if name_fields and i in name_fields else name_field(n)
+    out += struct.pack("<IB", frames, bits)
+    for b, channels in enumerate(tracks):
+        w = sum(len(c) for c in channels) if sizes is None or b not in sizes else sizes[b]
+        out += struct.pack("<H", w)
+        for c in channels:
+            out += struct.pack("<H", len(c)) + struct.pack("<%dH" % len(c), *c)
+    return out
+
+
+ZERO2 = const_run(0, 2)
+SAMPLE_ANIM_NAMES = ["Bip01 Pelvis", "Bip01 Spine"]
+SAMPLE_ANIM_TRACKS = [
+    [ZERO2, ZERO2, ZERO2, const_run(32767, 2), ZERO2, ZERO2, frame_run([32767, 29490])],
+    [ZERO2, ZERO2, frame_run([0, 8481]), frame_run([32767, 31650]), ZERO2, ZERO2, const_run(3277, 2)],
+]
+
+
+def sample_animation():
+    return animation(SAMPLE_ANIM_NAMES, 2, 15, SAMPLE_ANIM_TRACKS)
+
+
+def with_channel(track, channel, words):
+    tracks = [list(t) for t in SAMPLE_ANIM_TRACKS]
+    tracks[track][channel] = words
+    return tracks
+
+
+def still_tracks(count):
+    return [[ZERO2, ZERO2, ZERO2, const_run(32767, 2), ZERO2, ZERO2, ZERO2] for _ in range(count)]
+
+
+def bad_animation(kind):
+    names, tracks = SAMPLE_ANIM_NAMES, SAMPLE_ANIM_TRACKS
+    if kind == "version2":
+        return animation(names, 2, 15, tracks, version=2)
+    if kind in ("bones255", "bones256"):
+        count = int(kind[5:])
+        return animation(["b%d" % i for i in range(count)], 2, 15, still_tracks(count))
+    if kind == "frames0":
+        return animation(names, 0, 15, tracks)
+    if kind == "frames65536":
+        return animation(names, 65536, 15, tracks)
+    if kind in ("bits0", "bits32"):
+        return animation(names, 2, int(kind[4:]), tracks)
+    if kind in ("name256", "name257"):
+        size = int(kind[4:])
+        field = struct.pack("<H", size) + b"n" * (size - 1) + b"\0"
+        return animation(names, 2, 15, tracks, name_fields={1: field})
+    if kind == "wordsum":
+        return animation(names, 2, 15, tracks, sizes={1: 10})
+    if kind == "run0":
+        return animation(names, 2, 15, with_channel(0, 6, [0x0300, 1, 2] + frame_run([1, 2])))
+    if kind == "constshort":
+        return animation(names, 2, 15, with_channel(1, 6, [0x0182, 3277]))
+    if kind == "frameshort":
+        return animation(names, 2, 15, with_channel(1, 2, [0x0202, 0, 8481]))
+    if kind == "runpast":
+        return animation(names, 2, 15, with_channel(0, 3, [0x0482, 32767]))
+    if kind == "uncovered":
+        return animation(names, 2, 15, with_channel(1, 3, const_run(32767, 1)))
+    if kind == "emptychannel":
+        return animation(names, 2, 15, with_channel(0, 0, []))
+    if kind.startswith("cut"):
+        return sample_animation()[:int(kind[3:])]
+    raise SystemExit("unknown fault " + kind)
+
+
+def ramp_animation(frames):
+    def value(x):
+        return int(round(x * 32767))
+    z = [value(math.sin(math.radians(5 * f))) for f in range(frames)]
+    w = [value(math.cos(math.radians(5 * f))) for f in range(frames)]
+    y = [32767 if f % 2 == 0 else -32767 for f in range(frames)]
+    channels = [const_run(0, frames), const_run(0, frames), encode_channel(z), encode_channel(w),
+                const_run(3277, frames), encode_channel(y), encode_channel([1000 * (f + 1) for f in range(frames)])]
+    names = ["Bip01 Pelvis", "Bip01 Spine", "Bip01 Head", "No Such Bone"]
+    return animation(names, frames, 15, [channels] * len(names))
+
+
+def walk_animation(frames=60, bones=22):
+    """A longer animation: every channel of every bone moves, in runs of mixed lengths."""
+    tracks = []
+    for b in range(bones):
+        channels = []
+        for c in range(7):
+            values = [((f // (1 + (b + c) % 4)) * 997 * (c + 1) + b * 331) % 20000 - 10000 for f in range(frames)]
+            channels.append(encode_channel(values, (3, 127, 1, 9)))
+        tracks.append(channels)
+    return animation(["bone %d" % b for b in range(bones)], frames, 15, tracks)
+
+
 def write(path, data):
     folder = os.path.dirname(path)
     if folder:
@@ -176,6 +345,29 @@ def main(argv):
         }
         for name, data in seeds.items():
             write(os.path.join(argv[2], name + ".ske"), data)
+    elif len(argv) == 3 and argv[1] == "anim-sample":
+        write(argv[2], sample_animation())
+    elif len(argv) == 4 and argv[1] == "anim-ramp":
+        write(argv[2], ramp_animation(int(argv[3])))
+    elif len(argv) == 4 and argv[1] == "anim-bad":
+        write(argv[3], bad_animation(argv[2]))
+    elif len(argv) >= 4 and argv[1] == "anim-badset":
+        for kind in argv[3:]:
+            write(os.path.join(argv[2], kind + ".anim"), bad_animation(kind))
+    elif len(argv) == 3 and argv[1] == "cache-seeds":
+        def cache(count, names):
+            return struct.pack("<i", count) + b"".join(struct.pack("<i", len(n)) + n for n in names)
+        three = cache(3, [b"Animations/3P/Lb_Idle.anim", b"Animations/3P/Lb_Walk.anim", b"x"])
+        seeds = {"three": three, "none": cache(0, []), "negative": cache(-1, []), "cut": three[:20]}
+        for name, data in seeds.items():
+            write(os.path.join(argv[2], name + ".dat"), data)
+    elif len(argv) == 3 and argv[1] == "anim-seeds":
+        seeds = {"sample": sample_animation(), "walk": walk_animation()}
+        for kind in ("version2", "bones256", "frames0", "bits32", "name257", "wordsum", "run0", "runpast",
+                     "uncovered", "cut40"):
+            seeds[kind] = bad_animation(kind)
+        for name, data in seeds.items():
+            write(os.path.join(argv[2], name + ".anim"), data)
     else:
         sys.stderr.write(__doc__)
         return 2

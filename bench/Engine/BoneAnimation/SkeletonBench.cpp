@@ -8,13 +8,12 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
 #include <new>
 #include <string>
 #include <vector>
 
 #include "../../BaselineRatioReporter.h"
+#include "SampleSkeleton.h"
 #include "Engine/BoneAnimation/Skeleton.h"
 #include "Engine/Io/MemStream.h"
 
@@ -37,19 +36,7 @@ struct Scene {
     size_t copyAllocations = 0;
 
     Scene() {
-        Skeleton::initMemory();
-        std::ifstream in(KORRIN_SOURCE_DIR "/sample/Animations/Soldier.ske", std::ios::binary);
-        const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        auto* stream = static_cast<vosk::zarn::io::IMemStream*>(new vosk::zarn::io::MemStream());
-        stream->write(bytes.data(), static_cast<uint32_t>(bytes.size()));
-        stream->seek(vosk::zarn::io::Begin, 0);
-        bool ok = false;
-        original = new Skeleton("Animations/Soldier.ske", &ok, stream);
-        stream->release();
-        if (original == nullptr || !ok) {
-            std::fprintf(stderr, "the sample skeleton did not load\n");
-            std::exit(1);
-        }
+        original = loadSampleSkeleton();
         plain.reserve(kCopies);
         bent.reserve(kCopies);
         const size_t before = sHeapAllocations;

@@ -8,6 +8,8 @@
 #include <strings.h>
 #include <vector>
 
+#include "Engine/BoneAnimation/AnimationManager.h"
+
 namespace vosk::anim {
 
 class AnimationStateMachine;
@@ -35,7 +37,8 @@ private:
     std::string mName;
 };
 
-class AnimationStateMachine {
+// Each machine is also the store of the animations its states play.
+class AnimationStateMachine : public AnimationManager {
 public:
     AnimationStateMachine() = default;
     AnimationStateMachine(const AnimationStateMachine&) = delete;

@@ -209,11 +209,8 @@ bool Skeleton::readBones(zarn::io::IStream* stream, std::string& reason) {
             reason = at + "the file ends inside its name";
             return false;
         }
-        size_t end = 0;
-        while (end < length && buffer[end] != '\0') ++end;
-        std::string name(buffer, end);
-        while (name.size() > 1 && name.back() == ' ') name.pop_back();
-        const int16_t nameIndex = BoneManager::getInstance().addBoneName(lowerCase(name));
+        const std::string name = BoneManager::nameFromFile(buffer, length);
+        const int16_t nameIndex = BoneManager::getInstance().addBoneName(name);
         if (nameIndex < 0) {
             reason = at + "its name \"" + name + "\" cannot be registered";
             return false;
@@ -412,6 +409,14 @@ void Skeleton::setSkeletonCollisionBone(int16_t nameIndex, float radius, float e
 BoneManager& BoneManager::getInstance() {
     static BoneManager instance;
     return instance;
+}
+
+std::string BoneManager::nameFromFile(const char* field, size_t length) {
+    size_t end = 0;
+    while (end < length && field[end] != '\0') ++end;
+    std::string name(field, end);
+    while (name.size() > 1 && name.back() == ' ') name.pop_back();
+    return lowerCase(name);
 }
 
 int16_t BoneManager::addBoneName(const std::string& name) {

@@ -151,6 +151,10 @@ public:
     static constexpr int kMaxNames = 32768;
 
     static BoneManager& getInstance();
+    // A bone name as skeleton and animation files hold it (a field of `length` bytes): the text up
+    // to the first zero byte, without trailing blanks (the first character is never removed), in
+    // lower case.
+    static std::string nameFromFile(const char* field, size_t length);
 
     BoneManager() = default;
     BoneManager(const BoneManager&) = delete;

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <iterator>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -16,7 +17,10 @@
 
 #include "CommandOutput.h"
 #include "Engine/BoneAnimation/Skeleton.h"
+#include "Engine/Core/Debug.h"
+#include "Engine/Io/FileManager.h"
 #include "Engine/Io/MemStream.h"
+#include "Engine/IoFile/UnixFileSystem.h"
 #include "TestPaths.h"
 
 namespace korrin_test {
@@ -43,22 +47,23 @@ inline std::string skeletonBytes(const std::string& before, const std::string& a
     return bytes;
 }
 
-// The bytes of the tool's damaged files of these kinds ("bad" KIND), in the order given, made by one
-// run of the tool.
-inline std::vector<std::string> damagedSkeletonBytes(const std::vector<std::string>& kinds) {
+// The bytes of the tool's damaged files of these kinds ("bad" KIND, or with `animations` "anim-bad"
+// KIND), in the order given, made by one run of the tool.
+inline std::vector<std::string> damagedSkeletonBytes(const std::vector<std::string>& kinds, bool animations = false) {
+    const std::string extension = animations ? ".anim" : ".ske";
     char folder[] = "/tmp/korrin-ske-XXXXXX";
     std::vector<std::string> files;
     if (mkdtemp(folder) == nullptr) {
         ADD_FAILURE() << "no temporary folder";
         return files;
     }
-    std::string command = skeletonToolCommand() + " badset " + folder;
+    std::string command = skeletonToolCommand() + (animations ? " anim-badset " : " badset ") + folder;
     for (const std::string& kind : kinds) command += " " + kind;
     int status = 0;
     commandOutput(command, &status);
     EXPECT_EQ(status, 0) << command;
     for (const std::string& kind : kinds) {
-        const std::string path = std::string(folder) + "/" + kind + ".ske";
+        const std::string path = std::string(folder) + "/" + kind + extension;
         std::ifstream in(path, std::ios::binary);
         files.emplace_back((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
         std::remove(path.c_str());
@@ -82,6 +87,48 @@ inline void loadSkeleton(std::optional<vosk::anim::Skeleton>& into, const std::s
     into.emplace(name, ok, stream);
     stream->release();
 }
+
+// The engine's file layer over the local disk (relative names from the working folder) while it
+// lives; the file module must be registered.
+struct DiskFiles {
+    DiskFiles() : previous(vosk::zarn::io::fileManager) {
+        files->setBaseSystem(disk);
+        vosk::zarn::io::fileManager = files;
+    }
+    ~DiskFiles() {
+        vosk::zarn::io::fileManager = previous;
+        files->release();
+        disk->release();
+    }
+    DiskFiles(const DiskFiles&) = delete;
+    DiskFiles& operator=(const DiskFiles&) = delete;
+
+    vosk::zarn::io::IFileManager* previous;
+    vosk::zarn::io::FileManager* files = new vosk::zarn::io::FileManager();
+    vosk::zarn::io::UnixFileSystem* disk = new vosk::zarn::io::UnixFileSystem();
+};
+
+// Channel output collected while it lives.
+class ChannelLog {
+public:
+    ChannelLog() { vosk::zarn::setChannelStream(&mText); }
+    ~ChannelLog() {
+        vosk::zarn::Debug::flushPending();
+        vosk::zarn::setChannelStream(nullptr);
+    }
+    ChannelLog(const ChannelLog&) = delete;
+    ChannelLog& operator=(const ChannelLog&) = delete;
+    // What was written since the last call.
+    std::string take() {
+        vosk::zarn::Debug::flushPending();
+        std::string text = mText.str();
+        mText.str("");
+        return text;
+    }
+
+private:
+    std::ostringstream mText;
+};
 
 // The skeleton pools for a test's lifetime.
 struct SkeletonPools {

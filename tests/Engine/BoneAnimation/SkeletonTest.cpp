@@ -76,17 +76,7 @@ bool finite(const Skeleton& s) {
 
 class SkeletonTest : public ::testing::Test {
 protected:
-    SkeletonTest() { vosk::zarn::setChannelStream(&mChannels); }
-    ~SkeletonTest() override {
-        vosk::zarn::Debug::flushPending();
-        vosk::zarn::setChannelStream(nullptr);
-    }
-    std::string channels() {
-        vosk::zarn::Debug::flushPending();
-        std::string text = mChannels.str();
-        mChannels.str("");
-        return text;
-    }
+    std::string channels() { return mChannels.take(); }
     // Loads bytes as "t.ske"; expects the load to succeed.
     Skeleton& load(const std::string& bytes) {
         bool ok = false;
@@ -96,7 +86,7 @@ protected:
     }
 
     korrin_test::SkeletonPools mPools;
-    std::ostringstream mChannels;
+    korrin_test::ChannelLog mChannels;
     std::optional<Skeleton> mSkeleton;
 };
 
@@ -107,11 +97,7 @@ TEST_F(SkeletonTest, ShippedSampleIsTheToolsOutput) {
 
 TEST_F(SkeletonTest, SampleLoadsFromItsFileInTheBindPose) {
     korrin_test::registerFileModule();
-    auto* files = new vosk::zarn::io::FileManager();
-    auto* unix = new vosk::zarn::io::UnixFileSystem();
-    files->setBaseSystem(unix);
-    vosk::zarn::io::IFileManager* previous = vosk::zarn::io::fileManager;
-    vosk::zarn::io::fileManager = files;
+    korrin_test::DiskFiles disk;
     {
         const std::string path = korrin_test::sourceDir() + "/sample/Animations/Soldier.ske";
         bool ok = false;
@@ -139,9 +125,6 @@ TEST_F(SkeletonTest, SampleLoadsFromItsFileInTheBindPose) {
         EXPECT_EQ(missing.getName(), "");
         missing.transform(nullptr, -1);  // an empty skeleton poses safely
     }
-    vosk::zarn::io::fileManager = previous;
-    files->release();
-    unix->release();
 }
 
 TEST_F(SkeletonTest, DamagedFilesAreRefusedAndTheNextLoadWorks) {
@@ -229,8 +212,8 @@ TEST_F(SkeletonTest, FullRegistryRefusesNewNamesAndTheFilesThatNeedThem) {
             const bool refused = !ok && mSkeleton->getBoneCount() == 0 &&
                                  channels() ==
                                      "\nSTREAM_ERROR: Bone name \"never seen before\" not registered: the registry holds "
-                                     "32768 names\nSTREAM_ERROR: Skeleton file t.ske refused: bone 1: its name \"Never "
-                                     "Seen Before\" cannot be registered";
+                                     "32768 names\nSTREAM_ERROR: Skeleton file t.ske refused: bone 1: its name \"never "
+                                     "seen before\" cannot be registered";
             std::exit(refused ? 0 : 1);
         },
         ::testing::ExitedWithCode(0), "");
