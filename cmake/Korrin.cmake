@@ -254,7 +254,9 @@ function(korrin_plugin name)
   else()
     add_library(${name} MODULE ${A_SOURCES})
     set(folder $<TARGET_FILE_DIR:korrinsrv>/MultiplayerServers)
-    cmake_language(DEFER DIRECTORY ${PROJECT_SOURCE_DIR} CALL korrin_plugin_with_program ${name})
+    # A deferred call's arguments are read when it runs: the name is written into it now.
+    cmake_language(EVAL CODE
+      "cmake_language(DEFER DIRECTORY [[${PROJECT_SOURCE_DIR}]] CALL korrin_plugin_with_program [[${name}]])")
   endif()
   set_target_properties(${name} PROPERTIES PREFIX "" SUFFIX ".so" OUTPUT_NAME ${A_FILE}
     LIBRARY_OUTPUT_DIRECTORY ${folder} C_VISIBILITY_PRESET hidden CXX_VISIBILITY_PRESET hidden

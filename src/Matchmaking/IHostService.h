@@ -36,3 +36,10 @@ using CreateHostClassFunction = IHostService* (*)(std::string name, HostMatchmak
 using ReleaseHostClassFunction = void (*)(IHostService* service);
 
 }  // namespace vosk::matchmaking
+
+// A plug-in's definitions must match these declarations: the front end calls them through the types
+// above.
+KORRIN_PLUGIN_EXPORT vosk::matchmaking::IHostService* CreateHostClass(std::string name,
+                                                                      vosk::matchmaking::HostMatchmaking* host,
+                                                                      std::string address, unsigned int port);
+KORRIN_PLUGIN_EXPORT void ReleaseHostClass(vosk::matchmaking::IHostService* service);
