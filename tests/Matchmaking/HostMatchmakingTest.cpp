@@ -276,6 +276,21 @@ TEST_F(HostFrontEnd, AFileWithoutTheReleaseIsStillUnloaded) {
     EXPECT_FALSE(isLoaded(path));
 }
 
+TEST_F(HostFrontEnd, AFactoryThatMakesNoServiceLeavesAnIdleContainer) {
+    const std::string path = korrin_test::binaryPath(NO_RELEASE_FILE);
+    auto host = makeHost();
+    ASSERT_TRUE(host->addBackendService("none", path, "127.0.0.1", 23001));
+    EXPECT_EQ(host->getFirstContainer()->getService(), nullptr);
+    host->startHost("");
+    host->update();
+    host->stateChange();
+    host->stopHost("none");
+    host.reset();
+    EXPECT_EQ(out.str(), "");  // nothing to release, so no release function is looked for
+    EXPECT_EQ(takeLog(), (Lines{"load NoRelease", "create none", "unload NoRelease"}));
+    EXPECT_FALSE(isLoaded(path));
+}
+
 TEST_F(HostFrontEnd, TwoContainersOfOneFileShareItsLoadedCopy) {
     auto first = makeHost();
     auto second = makeHost();

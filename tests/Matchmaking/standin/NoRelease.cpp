@@ -1,5 +1,6 @@
 // A stand-in plug-in without "ReleaseHostClass": its one service lives in the file itself, so that
-// the front end's not releasing it loses no memory.
+// the front end's not releasing it loses no memory. For the name "none" its factory, against the
+// rule, makes no service.
 #include <cstring>
 #include <string>
 
@@ -35,7 +36,8 @@ __attribute__((destructor)) void unloaded() { record("unload NoRelease"); }
 }  // namespace
 
 KORRIN_PLUGIN_EXPORT IHostService* CreateHostClass(std::string name, HostMatchmaking*, std::string, unsigned int) {
-    std::strncpy(service.mName, name.c_str(), sizeof service.mName - 1);
     record("create " + name);
+    if (name == "none") return nullptr;
+    std::strncpy(service.mName, name.c_str(), sizeof service.mName - 1);
     return &service;
 }
