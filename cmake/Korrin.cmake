@@ -273,16 +273,16 @@ endfunction()
 
 # korrin_exports_to_plugins(<program> <library> ...): <program> exports its symbols to the plug-ins
 # it loads and holds the whole of each <library>, so that every operation the plug-ins bind by name
-# is there even when the program itself calls none of it.
+# is there even when the program itself calls none of it. The whole static library is linked
+# wherever it occurs in the program's link, also where another library brings it in.
 function(korrin_exports_to_plugins program)
   set_target_properties(${program} PROPERTIES ENABLE_EXPORTS ON)
-  foreach(library ${ARGN})
-    if(KORRIN_SHARED_LIBS)
-      target_link_libraries(${program} PRIVATE ${library})
-    else()
-      target_link_libraries(${program} PRIVATE "$<LINK_LIBRARY:WHOLE_ARCHIVE,${library}>")
-    endif()
-  endforeach()
+  target_link_libraries(${program} PRIVATE ${ARGN})
+  if(NOT KORRIN_SHARED_LIBS)
+    foreach(library ${ARGN})
+      set_property(TARGET ${program} PROPERTY LINK_LIBRARY_OVERRIDE_${library} WHOLE_ARCHIVE)
+    endforeach()
+  endif()
 endfunction()
 
 # korrin_bench(<target> SOURCES ... [DEPS ...]): a benchmark, its own code compiled with
