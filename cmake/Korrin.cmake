@@ -257,6 +257,53 @@ function(korrin_test_uses_file test macro target)
     ${macro}="$<PATH:RELATIVE_PATH,$<TARGET_FILE:${target}>,${PROJECT_BINARY_DIR}>")
 endfunction()
 
+# korrin_plugin(<target> FILE <name> SOURCES ... [STAND_IN]): a server-browser plug-in, the module
+# "<name>.so" in "MultiplayerServers/" beside korrinsrv, built whenever korrinsrv is built. It is
+# compiled with the program's flags against the program's class layouts and leaves undefined what
+# the program provides (the front end's operations, the list reads, the allocator): the loader binds
+# those from the program, which exports its symbols (korrin_exports_to_plugins). Its own symbols are
+# hidden but for the entry points marked KORRIN_PLUGIN_EXPORT, so that plug-ins loaded with global
+# binding never take each other's functions. STAND_IN: a test's stand-in plug-in, placed in
+# "MultiplayerServers/" of the current build folder and built only for the tests that use it.
+function(korrin_plugin name)
+  cmake_parse_arguments(A "STAND_IN" "FILE" "SOURCES" ${ARGN})
+  if(A_STAND_IN)
+    add_library(${name} MODULE EXCLUDE_FROM_ALL ${A_SOURCES})
+    set(folder ${CMAKE_CURRENT_BINARY_DIR}/MultiplayerServers)
+  else()
+    add_library(${name} MODULE ${A_SOURCES})
+    set(folder $<TARGET_FILE_DIR:korrinsrv>/MultiplayerServers)
+    # A deferred call's arguments are read when it runs: the name is written into it now.
+    cmake_language(EVAL CODE
+      "cmake_language(DEFER DIRECTORY [[${PROJECT_SOURCE_DIR}]] CALL korrin_plugin_with_program [[${name}]])")
+  endif()
+  set_target_properties(${name} PROPERTIES PREFIX "" SUFFIX ".so" OUTPUT_NAME ${A_FILE}
+    LIBRARY_OUTPUT_DIRECTORY ${folder} C_VISIBILITY_PRESET hidden CXX_VISIBILITY_PRESET hidden
+    VISIBILITY_INLINES_HIDDEN ON)
+  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/src)
+  target_link_options(${name} PRIVATE LINKER:-z,undefs)
+endfunction()
+
+function(korrin_plugin_with_program name)
+  if(TARGET korrinsrv)
+    add_dependencies(korrinsrv ${name})
+  endif()
+endfunction()
+
+# korrin_exports_to_plugins(<program> <library> ...): <program> exports its symbols to the plug-ins
+# it loads and holds the whole of each <library>, so that every operation the plug-ins bind by name
+# is there even when the program itself calls none of it. The whole static library is linked
+# wherever it occurs in the program's link, also where another library brings it in.
+function(korrin_exports_to_plugins program)
+  set_target_properties(${program} PROPERTIES ENABLE_EXPORTS ON)
+  target_link_libraries(${program} PRIVATE ${ARGN})
+  if(NOT KORRIN_SHARED_LIBS)
+    foreach(library ${ARGN})
+      set_property(TARGET ${program} PROPERTY LINK_LIBRARY_OVERRIDE_${library} WHOLE_ARCHIVE)
+    endforeach()
+  endif()
+endfunction()
+
 # korrin_bench(<target> SOURCES ... [DEPS ...]): a benchmark, its own code compiled with
 # KORRIN_BENCH_OPTIONS.
 function(korrin_bench name)
