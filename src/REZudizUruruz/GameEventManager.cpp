@@ -32,6 +32,14 @@ void GameEventManager::reset() {
 
 bool GameEventManager::addEventToSendQueue(StreamableEvent* event) {
     if (event == nullptr) return false;
+    if (mSendQueue.size() >= kMaxQueuedEvents) {
+        if (!mSendQueueOverflowed)
+            zarn::streamWarning() << "conn " << mConnectionId << " Gameeventmanager: " << kMaxQueuedEvents
+                                  << " events wait to be sent, further events are refused";
+        mSendQueueOverflowed = true;
+        delete event;
+        return false;
+    }
     event->setSerial(mEventSerial++);
     mSendQueue.append(event);
     return true;
@@ -63,7 +71,8 @@ bool GameEventManager::writeGameEvent(BitStream* stream, StreamableEvent& event)
         return false;
     }
     stream->endMarkedWrite();
-    event.logInfo(true, mConnectionId);
+    // What the server relays to this peer is another peer's doing: its lines share the budget.
+    if (mReceiveLog.allow(mConnectionId, true)) event.logInfo(true, mConnectionId);
     return true;
 }
 

@@ -271,6 +271,13 @@ void JoiningClient::continueRequests(Clock::time_point now) {
             ++mNextRequest;
             return;
         }
+        if (request.kind == ClientRequest::ConnectAgain) {
+            unsigned char p[kConnectRequestSize];
+            buildConnectRequest(p, GameServer::kProtocolVersion, "", "");
+            if (vosk::network::ISocket* socket = mNet->getSocket()) socket->send(p, kConnectRequestSize);
+            mRecord.texts.sent.push_back("connect-again");
+            continue;
+        }
         if (request.kind == ClientRequest::WaitAlive) {
             if (mAlive.count(player) == 0) return;  // this request again at the next pass
             continue;

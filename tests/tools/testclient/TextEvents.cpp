@@ -61,6 +61,7 @@ const std::map<std::string, KindForm>& kindForms() {
         {"wait", {ClientRequest::Wait, 1}},        {"wait-alive", {ClientRequest::WaitAlive, 1}},
         {"vote-map", {ClientRequest::VoteMap, 1}}, {"vote-kick", {ClientRequest::VoteKick, 1}},
         {"remote", {ClientRequest::Remote, 2}},    {"checksum", {ClientRequest::CheckSum, 2}},
+        {"connect-again", {ClientRequest::ConnectAgain, 0}},
     };
     return forms;
 }
@@ -147,7 +148,8 @@ bool parseRequest(const std::string& text, ClientRequest& out) {
         case ClientRequest::Debug:
             if (!wholeNumber(f[0], -2147483647L, 2147483647L, r.number)) return false;
             break;
-        case ClientRequest::Suicide: break;
+        case ClientRequest::Suicide:
+        case ClientRequest::ConnectAgain: break;
         case ClientRequest::VoteMap:
             if (!wholeNumber(f[0], 0, 255, r.number)) return false;
             break;
@@ -227,7 +229,8 @@ int resolvePlayer(const std::string& player, int own, int other,
 void sendRequest(ClientConnection& connection, const ClientRequest& r, int player, int own, TextRecord& record) {
     static const char* const kNames[] = {"chat",     "team-chat", "forged-chat", "rename",    "team",   "radio",
                                          "scout",    "spawn",     "kit",         "special",   "debug",  "suicide",
-                                         "wait",     "wait-alive", "vote-map",   "vote-kick", "remote", "checksum"};
+                                         "wait",     "wait-alive", "vote-map",   "vote-kick", "remote", "checksum",
+                                         "connect-again"};
     if (!r.player.empty() && player < 0) {
         record.sent.push_back(std::string("skipped:") + kNames[r.kind] + ":" + r.player);
         return;
@@ -317,7 +320,8 @@ void sendRequest(ClientConnection& connection, const ClientRequest& r, int playe
             sent += ":" + r.text + ":" + r.extra;
             break;
         case ClientRequest::Wait:
-        case ClientRequest::WaitAlive: return;  // the caller's
+        case ClientRequest::WaitAlive:
+        case ClientRequest::ConnectAgain: return;  // the caller's
     }
     record.sent.push_back(sent);
 }

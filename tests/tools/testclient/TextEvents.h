@@ -21,6 +21,8 @@ namespace korrin_test {
 //   rename:PLAYER:NAME  team:PLAYER:TEAM  radio:PLAYER:TYPE[:broadcast]  scout:PLAYER:OBJECT
 //   spawn:GROUP:KIT  kit:KIT  special:KIND  debug:NUMBER  suicide
 //   vote-map:INDEX  vote-kick:PLAYER  remote:PASSWORD:COMMAND  checksum:PATH:NAME
+//   connect-again (a connect request from the client's own address and port, as a forger would
+//   write it, while connected)
 //   wait:SECONDS (the client's later requests go that much later)
 //   wait-alive:PLAYER (the later requests wait until the server says that player is alive)
 // PLAYER is a player id, "own" (the client's own player), "other" (the first other player it
@@ -29,7 +31,7 @@ namespace korrin_test {
 // few at each pass, before the client's next request.
 struct ClientRequest {
     enum Kind { Chat, TeamChat, ForgedChat, Rename, Team, Radio, Scout, Spawn, Kit, Special, Debug, Suicide, Wait, WaitAlive,
-                VoteMap, VoteKick, Remote, CheckSum };
+                VoteMap, VoteKick, Remote, CheckSum, ConnectAgain };
     int client = 0;
     long repeat = 1;
     Kind kind = Chat;
