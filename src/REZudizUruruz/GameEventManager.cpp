@@ -151,10 +151,11 @@ bool GameEventManager::readRecord(BitStream& stream, GameEvent*& record) {
 
 bool GameEventManager::admitBlock(int index, GameEventList* block) {
     const int ahead = indexAhead(index);
-    if (ahead > mSendWindow)
+    // The peer chooses the index: its lines share the connection's budget.
+    if (ahead > mSendWindow && mReceiveLog.allow(mConnectionId))
         zarn::streamWarning() << "THIS MUST BE A RESENT INDEX " << ahead << " \xED" "ndex " << index;
     if (enterPending(index, block)) return true;
-    zarn::formatWarning("overwriting old block index");
+    if (mReceiveLog.allow(mConnectionId)) zarn::formatWarning("overwriting old block index");
     destroyList(block);
     mError = SMErrBadSection;
     return false;

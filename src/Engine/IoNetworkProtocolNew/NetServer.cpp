@@ -567,7 +567,9 @@ void NetServer::processDatagram(const unsigned char* p, uint32_t length, const I
             return;
         }
         default:
-            formatDebug("Invalid packet type %d", static_cast<int>(kind));
+            // Said once per connection: the peer chooses the kind of every datagram.
+            if (!c->mInvalidKindSaid) formatDebug("Invalid packet type %d", static_cast<int>(kind));
+            c->mInvalidKindSaid = true;
             return;
     }
 }
