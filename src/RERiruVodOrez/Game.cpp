@@ -295,6 +295,13 @@ RemoteCommandResult Game::runRemoteCommand(const std::string& password, const st
         zarn::streamWarning() << "remote command refused: longer than " << kMaxRemoteCommandLine << " characters";
         return RemoteCommandResult::Refused;
     }
+    // One command line: a line feed (or any control character) would let the text run a second,
+    // unlogged command.
+    if (std::any_of(commandLine.begin(), commandLine.end(),
+                    [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7f; })) {
+        zarn::streamWarning() << "remote command refused: it holds a control character";
+        return RemoteCommandResult::Refused;
+    }
     std::string line = commandLine;
     std::replace(line.begin(), line.end(), '_', ' ');
     zarn::streamWarning() << "Executing remote command: " << zarn::io::lineWithoutSecrets(line);

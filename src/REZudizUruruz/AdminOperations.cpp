@@ -54,8 +54,8 @@ std::string GameServer::getPassword() { return mNetServer != nullptr ? mNetServe
 // ---- Kicks and bans ----
 
 void GameServer::kickPlayer(int playerId) {
-    ClientConnection* connection = getClient(playerId);
-    if (connection != nullptr && connection->getPlayer() != nullptr) mPendingKicks.push_back(playerId);
+    // A connection without a player is closed too.
+    if (getClient(playerId) != nullptr) mPendingKicks.push_back(playerId);
 }
 
 void GameServer::kickPlayer(const std::string& name) {
@@ -84,8 +84,7 @@ void GameServer::kickPlayers() {
 void GameServer::banPlayer(int playerId) {
     if (getClient(playerId) == nullptr) return;
     std::string address;
-    if (mNetServer != nullptr && mNetServer->getConnectionIp(playerId, address))
-        static_cast<IGameServer*>(this)->addAddressToBanList(address);
+    if (mNetServer != nullptr && mNetServer->getConnectionIp(playerId, address)) banAddress(address);
     static_cast<IGameServer*>(this)->kickPlayer(playerId);
 }
 

@@ -129,7 +129,7 @@ void GameServer::onLevelCheckReport(int clientId, Client& client, const AckEvent
     if (connection == nullptr) return;
     const uint32_t reported = event.value ^ connection->getLevelCheckMask();
     const uint32_t own = getLevelCheck();
-    if (client.warnings.allow(clientId)) zarn::formatWarning("Got TexAck from client %u server %u", reported, own);
+    if (allowLine(client, clientId)) zarn::formatWarning("Got TexAck from client %u server %u", reported, own);
     connection->setLevelCheckOk(reported == own);
 }
 

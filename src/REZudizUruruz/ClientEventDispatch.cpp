@@ -24,6 +24,22 @@ const E& as(const GameEvent& event) {
     return static_cast<const E&>(event);
 }
 
+// The events of the way in, which a connection sends before it has joined: its level-check
+// report, its player's request and acknowledgement, its challenge response, its acknowledgement
+// of the database, its connection type and its debug numbers.
+bool joiningEvent(int type) {
+    switch (type) {
+        case GEAckEvent:
+        case GECreatePlayer:
+        case GECreatePlayerAck:
+        case GEClientCheckSums:
+        case GEDatabaseCompleteAck:
+        case GEConnectionType:
+        case GEDebugEvent: return true;
+        default: return false;
+    }
+}
+
 }  // namespace
 
 // The game-event stream writes each received event's log line as it reads it (rate-limited per
@@ -34,16 +50,32 @@ bool GameServer::handleGameEventManagerEvent(int clientId, GameEvent* event) {
     auto it = mClients.find(clientId);
     if (it == mClients.end() || !it->second.connection) return true;
     Client& client = it->second;
-    switch (static_cast<int>(event->getType())) {
+    const int type = static_cast<int>(event->getType());
+    // Votes, radio, team, kit, remote commands and every other event count only from a client
+    // that has joined; one that has answered the challenge without a player may still ask for the
+    // clock again.
+    const bool clockRequest = type == GESpecialGame && client.accepted;
+    if (!joiningEvent(type) && !clockRequest && !hasJoined(client)) {
+        ignoreBeforeJoining(clientId, client, *event);
+        return true;
+    }
+    switch (type) {
         // ---- Joining (ClientAcceptance.cpp) ----
         case GEAckEvent: onLevelCheckReport(clientId, client, as<AckEvent>(*event)); break;
         case GECreatePlayer: onCreatePlayer(clientId, client, as<CreatePlayerEvent>(*event)); break;
         case GECreatePlayerAck: onCreatePlayerAck(clientId, client, as<CreatePlayerAckEvent>(*event)); break;
         case GEClientCheckSums: onChallengeResponse(clientId, client, as<ClientCheckSumsEvent>(*event)); break;
-        case GEDatabaseCompleteAck: onDatabaseCompleteAck(clientId); break;
+        case GEDatabaseCompleteAck:
+            // Once ready, a further acknowledgement only asks for the clock again.
+            if (client.connection->getReady())
+                answerClockRequest(clientId, client);
+            else
+                onDatabaseCompleteAck(clientId);
+            break;
 
         // ---- Connection type (ServerSending.cpp) ----
         case GEConnectionType:
+            if (!withinBudget(clientId, client, client.connectionTypes, "connection type")) break;
             setConnectionType(clientId, as<ConnectionTypeEvent>(*event).type);
             chokeBandwidth();
             break;
@@ -55,6 +87,7 @@ bool GameServer::handleGameEventManagerEvent(int clientId, GameEvent* event) {
             // An item outside it is not counted and is said once per client's warning budget.
             const auto& e = as<VoteEvent>(*event);
             IGameServer& self = *this;
+            if (!withinBudget(clientId, client, client.votes, "vote")) break;
             if (e.VoteType == VoteEvent::VoteMap) {
                 const size_t maps = gameServerHost ? gameServerHost->getMapListSize() : 0;
                 if (!self.voteMap(clientId, e.voteItem) && e.voteItem >= maps)
@@ -77,10 +110,20 @@ bool GameServer::handleGameEventManagerEvent(int clientId, GameEvent* event) {
         // verdicts and resynchronisation, suicide, radio, remote commands.)
         default:
             if (handleClientRequest(clientId, *event)) break;
-            if (client.warnings.allow(clientId)) zarn::formatWarning("unrecognized event recvd");
+            if (allowLine(client, clientId)) zarn::formatWarning("unrecognized event recvd");
             break;
     }
     return true;
+}
+
+void GameServer::ignoreBeforeJoining(int clientId, Client& client, const GameEvent& event) {
+    if (client.warnedNotJoined) return;
+    if (auto* w = clientWarning(client, clientId)) {
+        *w << "GameServer: " << event.getType() << " from client " << clientId
+           << " ignored: the client has not joined (no answered challenge and player); its further events before "
+              "joining are ignored silently";
+        client.warnedNotJoined = true;
+    }
 }
 
 }  // namespace vosk::qv

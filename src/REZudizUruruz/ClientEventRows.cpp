@@ -41,6 +41,32 @@ constexpr int kHighestTeam = 2;
 
 void GameServer::setRequestClock(RequestClock clock) { requestClock = clock != nullptr ? clock : &requestClockNow; }
 
+std::chrono::steady_clock::time_point GameServer::requestNow() { return requestClock(); }
+
+bool GameServer::RequestBudget::take(std::chrono::steady_clock::time_point now) {
+    if (tokens < 0.0 || now < last) {
+        tokens = burst;
+    } else {
+        tokens = std::min(burst, tokens + std::chrono::duration<double>(now - last).count() * perSecond);
+    }
+    last = now;
+    if (tokens < 1.0) return false;
+    tokens -= 1.0;
+    return true;
+}
+
+bool GameServer::withinBudget(int clientId, Client& client, RequestBudget& budget, const char* what) {
+    if (budget.take(requestClock())) return true;
+    if (std::ostream* w = clientWarning(client, clientId))
+        *w << what << " of client " << clientId << " dropped: more than " << budget.burst << " at once or "
+           << budget.perSecond << " a second";
+    return false;
+}
+
+void GameServer::answerClockRequest(int clientId, Client& client) {
+    if (withinBudget(clientId, client, client.clockAnswers, "clock request")) sendSimulationMsg(clientId, true);
+}
+
 bool GameServer::handleClientRequest(int clientId, GameEvent& event) {
     auto it = mClients.find(clientId);
     Client* client = it != mClients.end() && it->second.connection ? &it->second : nullptr;
@@ -75,8 +101,8 @@ bool GameServer::handleClientRequest(int clientId, GameEvent& event) {
                     *w << "SetTeamEvent from client " << clientId << " refused: no team " << team;
                 return true;
             }
-            if (player == nullptr) return true;
-            if (client->warnings.allow(clientId))
+            if (player == nullptr || !withinBudget(clientId, *client, client->teamChanges, "team change")) return true;
+            if (allowLine(*client, clientId))
                 zarn::streamDebug() << "setting team for player " << requesterName(player) << " team " << team;
             setTeam(player, team);
             return true;
@@ -89,7 +115,7 @@ bool GameServer::handleClientRequest(int clientId, GameEvent& event) {
             return true;
         case GEChangeKit:
             // A refused change writes a line: the requests share the client's line budget.
-            if (player != nullptr && client->warnings.allow(clientId))
+            if (player != nullptr && allowLine(*client, clientId))
                 changeKit(player, static_cast<ChangeKitEvent&>(event).kit);
             return true;
         default: return false;
@@ -98,14 +124,14 @@ bool GameServer::handleClientRequest(int clientId, GameEvent& event) {
 
 void GameServer::handleDebugNumber(int clientId, Client& client, int32_t number) {
     ClientConnection& connection = *client.connection;
-    if (int64_t(number) - connection.getLastDebugNumber() > 1 && client.warnings.allow(clientId))
+    if (int64_t(number) - connection.getLastDebugNumber() > 1 && allowLine(client, clientId))
         zarn::streamError() << "Debug Number for client " << clientId << " out of range!!!!!";
     connection.setLastDebugNumber(number);
 }
 
 void GameServer::handleSpawnRequest(QVPlayer& player, const SpawnRequestEvent& event) {
     auto it = mClients.find(player.getId());
-    const bool log = it == mClients.end() || it->second.warnings.allow(player.getId());
+    const bool log = it == mClients.end() || allowLine(it->second, player.getId());
     if (event.spawngroup != 0) {
         if (log)
             zarn::streamDebug() << "player " << requesterName(&player) << " will spawn on team " << player.getTeam() << " sg "
@@ -131,7 +157,9 @@ void GameServer::handleSpecialGameEvent(int clientId, const SpecialGameEvent& ev
                 TKPunish(player->getId());
             return;
         }
-        default: sendSimulationMsg(clientId, true); return;  // the client wants the clock again
+        default:  // the client wants the clock again
+            if (auto it = mClients.find(clientId); it != mClients.end()) answerClockRequest(clientId, it->second);
+            return;
     }
 }
 
@@ -139,7 +167,8 @@ void GameServer::handleSpecialGameEvent(int clientId, const SpecialGameEvent& ev
 
 // A radio message goes on in the name of the sender's own player only.
 void GameServer::handleRadioMessage(int clientId, Client& client, const RadioMessageEvent& event) {
-    if (client.warnings.allow(clientId)) zarn::streamWarning() << "GameServer: RadioMessage: " << event.MessageType;
+    if (!withinBudget(clientId, client, client.radio, "radio message")) return;
+    if (allowLine(client, clientId)) zarn::streamWarning() << "GameServer: RadioMessage: " << event.MessageType;
     const int own = ownPlayerId(client);
     if (own < 0 || event.PlayerID != own) return;
     radioMessage(own, event.MessageType, event.broadcast);
@@ -153,6 +182,10 @@ std::string GameServer::clientAddress(int clientId) const {
     std::string address;
     if (mNetServer == nullptr || !mNetServer->getConnectionIp(clientId, address) || address.empty())
         return "conn:" + std::to_string(clientId);
+    return hostOf(address);
+}
+
+std::string GameServer::hostOf(const std::string& address) {
     const size_t colon = address.rfind(':');
     return colon == std::string::npos ? address : address.substr(0, colon);
 }
@@ -169,7 +202,7 @@ void GameServer::handleRemoteCommand(int clientId, Client& client, const RemoteC
     }
     if (failures.empty()) mRemoteCommandFailures.erase(address);
     // Each command writes at least one line: they share the client's line budget.
-    if (!client.warnings.allow(clientId)) return;
+    if (!allowLine(client, clientId)) return;
     const RemoteCommandResult result = runRemoteCommand(std::string(event.getPassword()), std::string(event.getCommand()));
     if (result == RemoteCommandResult::WrongPassword) mRemoteCommandFailures[address].push_back(now);
 }

@@ -70,7 +70,7 @@ PResult GameServer::receive(int* connectionId) {
     stream.reset();
     stream.setByteLimit(0);
     if (length > stream.getBufferSize()) {
-        if (it->second.warnings.allow(id)) zarn::formatDebug("Failed to write to stream");
+        if (allowLine(it->second, id)) zarn::formatDebug("Failed to write to stream");
         return zarn::io::PRFailed;
     }
     stream.loadReceived(mReceiveBuffer.data(), length);
@@ -115,6 +115,12 @@ void GameServer::processReceivedPackets() {
     std::list<std::pair<int32_t, int32_t>> pending;
     pending.swap(mPendingDisconnects);
     for (const auto& [id, reason] : pending) {
+        // A connection is closed once, with its lines written once: a leave comes as several
+        // disconnect datagrams, and a payload may fail more than once.
+        if (mClients.count(id) == 0) {
+            if (mNetServer != nullptr) mNetServer->closeConnection(id, static_cast<unsigned int>(reason));
+            continue;
+        }
         removeClientPlayer(id);
         closeClientConnection(id, static_cast<unsigned int>(reason));
         zarn::formatWarning("Client %d disconnected at frame %d, time %d", id, mFrameCount,
@@ -210,7 +216,7 @@ bool GameServer::destroyPlayer(QVPlayer* player) {
     std::string address;
     if (mTeamKillRules.banOnRemoval(record) && getClient(id) != nullptr && mNetServer != nullptr &&
         mNetServer->getConnectionIp(id, address))
-        addAddressToBanList(address);
+        banAddress(address);
     // No menu controller on the server: nobody is told of the departure.
     if (engine == nullptr || !engine->getIsAIPlayer()) --m_nrOfPlayers;
     --m_nrOfAllPlayers;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "Engine/Core/StringUtils.h"
 #include "Engine/IoNetwork/BitStream.h"
 
 namespace vosk::qv::eventfields {
@@ -13,6 +14,8 @@ std::string_view fieldText(const char* field, size_t size) {
     const void* zero = std::memchr(field, 0, size);
     return {field, zero ? static_cast<size_t>(static_cast<const char*>(zero) - field) : size};
 }
+
+std::string shown(std::string_view text) { return zarn::escapeForLog(std::string(text)); }
 
 std::string_view upToZero(std::string_view text) { return text.substr(0, std::min(text.find('\0'), text.size())); }
 

@@ -4,6 +4,7 @@
 // field. Ranged values are the bit stream's own (writeRanged / readRanged).
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 namespace vosk::zarn::io {
@@ -14,6 +15,9 @@ namespace vosk::qv::eventfields {
 
 // The text held in a field: up to its first zero byte, or the whole field when it has none.
 std::string_view fieldText(const char* field, size_t size);
+// A peer's text as a log line may show it: control characters and bytes outside ASCII escaped, so
+// that no line feed, carriage return or escape byte of a peer reaches the output.
+std::string shown(std::string_view text);
 // The text up to its first zero character.
 std::string_view upToZero(std::string_view text);
 

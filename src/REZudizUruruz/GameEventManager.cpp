@@ -32,6 +32,14 @@ void GameEventManager::reset() {
 
 bool GameEventManager::addEventToSendQueue(StreamableEvent* event) {
     if (event == nullptr) return false;
+    if (mSendQueue.size() >= kMaxQueuedEvents) {
+        if (!mSendQueueOverflowed)
+            zarn::streamWarning() << "conn " << mConnectionId << " Gameeventmanager: " << kMaxQueuedEvents
+                                  << " events wait to be sent, further events are refused";
+        mSendQueueOverflowed = true;
+        delete event;
+        return false;
+    }
     event->setSerial(mEventSerial++);
     mSendQueue.append(event);
     return true;
@@ -63,7 +71,8 @@ bool GameEventManager::writeGameEvent(BitStream* stream, StreamableEvent& event)
         return false;
     }
     stream->endMarkedWrite();
-    event.logInfo(true, mConnectionId);
+    // What the server relays to this peer is another peer's doing: its lines share the budget.
+    if (mReceiveLog.allow(mConnectionId, true)) event.logInfo(true, mConnectionId);
     return true;
 }
 
@@ -142,10 +151,11 @@ bool GameEventManager::readRecord(BitStream& stream, GameEvent*& record) {
 
 bool GameEventManager::admitBlock(int index, GameEventList* block) {
     const int ahead = indexAhead(index);
-    if (ahead > mSendWindow)
+    // The peer chooses the index: its lines share the connection's budget.
+    if (ahead > mSendWindow && mReceiveLog.allow(mConnectionId))
         zarn::streamWarning() << "THIS MUST BE A RESENT INDEX " << ahead << " \xED" "ndex " << index;
     if (enterPending(index, block)) return true;
-    zarn::formatWarning("overwriting old block index");
+    if (mReceiveLog.allow(mConnectionId)) zarn::formatWarning("overwriting old block index");
     destroyList(block);
     mError = SMErrBadSection;
     return false;

@@ -24,8 +24,15 @@ public:
 
     GameEventManager() : BlockStreamManager(true, "GameEventManagerHeader") {}
 
-    // Takes the event over and queues it with the next serial number; false for null.
+    // Events waiting to be sent at most: 4 MB of pool blocks. A peer whose queue is this long takes
+    // events in far slower than they come; its owner closes the connection.
+    static constexpr int kMaxQueuedEvents = 16384;
+
+    // Takes the event over and queues it with the next serial number; false for null, and false
+    // (the event destroyed, the queue marked full) when kMaxQueuedEvents wait already.
     bool addEventToSendQueue(StreamableEvent* event);
+    // An event was refused because the queue was full.
+    bool sendQueueOverflowed() const { return mSendQueueOverflowed; }
     // Queues a copy made by the factory of the event's type; false when the type has none.
     bool addEvent(const StreamableEvent& event);
 
@@ -65,7 +72,9 @@ public:
     int getSendQueueSize() const { return mSendQueue.size(); }
     int getEventsWritten() const { return mEventsWritten; }
     int getEventsRead() const { return mEventsRead; }
-    StreamLogLimit& getReceiveLogLimit() { return mReceiveLog; }
+    // The connection's one budget of log lines about its peer: the events it receives and sends
+    // and every line the server writes about what the peer sent or made it do.
+    StreamLogLimit& getLogLimit() { return mReceiveLog; }
 
 private:
     ~GameEventManager() override;
@@ -91,6 +100,7 @@ private:
     int mEventsRead = 0;
     int mReceivedSerial = 0;
     bool mDebug = false;
+    bool mSendQueueOverflowed = false;
     StreamLogLimit mReceiveLog;
 };
 

@@ -290,9 +290,25 @@ ClientConnection* GameServer::getClient(int id) const {
     return it == mClients.end() ? nullptr : it->second.connection.get();
 }
 
+bool GameServer::acceptClient(int id) {
+    auto it = mClients.find(id);
+    if (it == mClients.end()) return false;
+    it->second.accepted = true;
+    return true;
+}
+
+bool GameServer::allowLine(Client& client, int clientId) {
+    GameEventManager* events = client.connection ? client.connection->getGameEventManager() : nullptr;
+    return events != nullptr && events->getLogLimit().allow(clientId);
+}
+
 std::ostream* GameServer::clientWarning(Client& client, int clientId) {
-    if (!client.warnings.allow(clientId)) return nullptr;
+    if (!allowLine(client, clientId)) return nullptr;
     return &zarn::streamWarning();
+}
+
+bool GameServer::hasJoined(const Client& client) {
+    return client.accepted && client.connection && client.connection->getPlayer() != nullptr;
 }
 
 bool GameServer::getBanList(std::list<std::string>& out) {
@@ -300,10 +316,23 @@ bool GameServer::getBanList(std::list<std::string>& out) {
     return mNetServer->getBanList(out);
 }
 
-void GameServer::addAddressToBanList(const std::string& address) {
-    if (mNetServer == nullptr) return;
-    if (mNetServer->addAddressToBanList(address)) zarn::streamWarning() << "Address " << address << " added to banList";
+bool GameServer::banAddress(const std::string& address) {
+    if (mNetServer == nullptr || !mNetServer->addAddressToBanList(address)) return false;
+    zarn::streamWarning() << "Address " << address << " added to banList";
     if (gameServerHost) gameServerHost->storeBanList();
+    return true;
+}
+
+void GameServer::addAddressToBanList(const std::string& address) {
+    if (!banAddress(address)) return;
+    // Every connection from the address goes, with a player or without: the transport compares
+    // addresses without their ports, and so does this.
+    const std::string host = hostOf(address);
+    for (const auto& [id, client] : mClients) {
+        std::string peer;
+        if (client.connection && mNetServer->getConnectionIp(id, peer) && hostOf(peer) == host)
+            static_cast<IGameServer*>(this)->kickPlayer(id);
+    }
 }
 
 void GameServer::removeAddressFromBanList(const std::string& address) {

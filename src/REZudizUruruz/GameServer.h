@@ -554,6 +554,9 @@ public:
 
     // The connection of a client, or null.
     ClientConnection* getClient(int id) const;
+    // Takes the client's challenge as answered without queuing what acceptance sends (a host that
+    // judges its clients another way); false without such a client.
+    bool acceptClient(int id);
     // What the server does with a game event a client sent (the caller keeps and destroys the
     // event). Only what a client may ask for itself is done. Always true.
     bool handleGameEventManagerEvent(int clientId, GameEvent* event);
@@ -673,6 +676,27 @@ public:
     // The clock the limit of wrong passwords reads (steady_clock unless a test replaces it).
     using RequestClock = std::chrono::steady_clock::time_point (*)();
     static void setRequestClock(RequestClock clock);
+    static std::chrono::steady_clock::time_point requestNow();
+    // How often a client may ask for something that the server answers or relays: `burst` at
+    // once, then `perSecond` (on the request clock). A request beyond it is dropped, so that no
+    // client makes the server queue faster than it sends, nor crowds the others out.
+    struct RequestBudget {
+        double burst = 1.0, perSecond = 1.0;
+        double tokens = -1.0;  // full at the first request
+        std::chrono::steady_clock::time_point last{};
+        bool take(std::chrono::steady_clock::time_point now);
+    };
+    // Chat lines relayed, radio messages relayed, team changes, answers with the clock (asked
+    // for or after a repeated database acknowledgement), votes and connection types.
+    static constexpr double kChatBurst = 20, kChatPerSecond = 2;
+    static constexpr double kRadioBurst = 5, kRadioPerSecond = 1;
+    static constexpr double kTeamChangeBurst = 2, kTeamChangesPerSecond = 1;
+    static constexpr double kClockAnswerBurst = 2, kClockAnswersPerSecond = 1;
+    static constexpr double kVoteBurst = 8, kVotesPerSecond = 2;
+    static constexpr double kConnectionTypeBurst = 8, kConnectionTypesPerSecond = 2;
+    // A client whose reliable event queue is full (it takes events in slower than they come) is
+    // disconnected with the transport's reason for a full send buffer.
+    static constexpr uint32_t kReasonQueueFull = 15;
     // The disconnection reason of a client whose packet could not be read.
     static constexpr uint32_t kReasonUnreadablePacket = 29;
 
@@ -797,9 +821,12 @@ private:
     // A client's connection and what the server keeps about what it sent.
     struct Client {
         std::unique_ptr<ClientConnection> connection;
-        StreamLogLimit warnings;  // the server's lines about this client's events
         bool playerAcknowledged = false;  // the client has created its own player
         bool accepted = false;            // its challenge response passed
+        bool warnedNotJoined = false;     // its events before joining were said to be ignored
+        RequestBudget chat{kChatBurst, kChatPerSecond}, radio{kRadioBurst, kRadioPerSecond},
+            teamChanges{kTeamChangeBurst, kTeamChangesPerSecond}, clockAnswers{kClockAnswerBurst, kClockAnswersPerSecond},
+            votes{kVoteBurst, kVotesPerSecond}, connectionTypes{kConnectionTypeBurst, kConnectionTypesPerSecond};
     };
 
     bool isHosted() const;
@@ -847,10 +874,27 @@ private:
     void leaveScoutView(const QVPlayer& local, zarn::world::ICameraObject& camera, bool withHud);
     // The client's address, as the limit of wrong remote-admin passwords counts it.
     std::string clientAddress(int clientId) const;
+    // The host part of an address text "a.b.c.d" or "a.b.c.d:port".
+    static std::string hostOf(const std::string& address);
+    // The address on the transport's ban list (and the list stored); no connection is closed.
+    bool banAddress(const std::string& address);
     // The id of the client's own player, or -1 while it has none.
     static int ownPlayerId(const Client& client);
-    // A warning about what a client sent, rate-limited per client; null when held back.
+    // Whether a line about what a client sent may be written now: every such line passes the one
+    // line budget of the client's connection (its game-event stream's).
+    static bool allowLine(Client& client, int clientId);
+    // A warning about what a client sent, within the client's line budget; null when held back.
     std::ostream* clientWarning(Client& client, int clientId);
+    // The client answered the challenge and has its player: only then do its player events count.
+    static bool hasJoined(const Client& client);
+    // The event of a client that has not joined is dropped; the first one is said, within the
+    // client's line budget.
+    void ignoreBeforeJoining(int clientId, Client& client, const GameEvent& event);
+    // Takes one request of the budget; a request over it is dropped with a line within the
+    // client's line budget.
+    bool withinBudget(int clientId, Client& client, RequestBudget& budget, const char* what);
+    // The simulation event again (the client wants the clock), within the client's budget.
+    void answerClockRequest(int clientId, Client& client);
 
     std::map<int, Client> mClients;
     // The times of the wrong remote-admin passwords of each client address within the last minute.

@@ -1,5 +1,6 @@
 #include "REZudizUruruz/LevelEvents.h"
 
+#include <algorithm>
 #include <ostream>
 
 #include "Engine/Core/Debug.h"
@@ -17,7 +18,8 @@ std::string_view SetLevelEvent::getLevelPath() const { return fieldText(levelPat
 std::string_view SetLevelEvent::getStartup() const { return fieldText(Startup, kTextSize); }
 
 void SetLevelEvent::logInfo(bool sent, int connectionId) {
-    logLine(sent, connectionId) << " levelPath:" << getLevelPath() << " Startup:" << getStartup() << " GamePlayMode "
+    logLine(sent, connectionId) << " levelPath:" << shown(getLevelPath()) << " Startup:" << shown(getStartup())
+                                << " GamePlayMode "
                                 << static_cast<int>(GamePlayMode);
 }
 
@@ -57,7 +59,7 @@ bool SetLevelEvent::deSerialize(zarn::io::BitStream* stream) {
 std::string_view SessionIdEvent::getSessionId() const { return fieldText(sessionId, kTextSize); }
 
 void SessionIdEvent::logInfo(bool sent, int connectionId) {
-    logLine(sent, connectionId) << " sessionId:" << getSessionId();
+    logLine(sent, connectionId) << " sessionId:" << shown(getSessionId());
 }
 
 bool SessionIdEvent::serialize(zarn::io::BitStream* stream) {
@@ -95,10 +97,16 @@ bool DataBaseCompleteEvent::deSerialize(zarn::io::BitStream* stream) {
 std::string_view RemoteCommandEvent::getPassword() const { return fieldText(password, kMaxPassword); }
 std::string_view RemoteCommandEvent::getCommand() const { return fieldText(Command, kCommandSize); }
 
+std::string RemoteCommandEvent::getCommandLine() const {
+    std::string line(getCommand());
+    std::replace(line.begin(), line.end(), '_', ' ');
+    return line;
+}
+
 // A command may itself set a password (the server's, the remote console's): such arguments are
-// masked as everywhere else that console lines are logged.
+// masked as everywhere else that console lines are logged, in the line as it would run.
 void RemoteCommandEvent::logInfo(bool sent, int connectionId) {
-    logLine(sent, connectionId) << " Command:" << zarn::io::lineWithoutSecrets(std::string(getCommand()));
+    logLine(sent, connectionId) << " Command:" << shown(zarn::io::linesWithoutSecrets(getCommandLine()));
 }
 
 bool RemoteCommandEvent::serialize(zarn::io::BitStream* stream) {
@@ -127,7 +135,7 @@ std::string_view CheckSumEvent::getFilePath() const { return fieldText(filePath,
 std::string_view CheckSumEvent::getFileName() const { return fieldText(fileName, kNameSize); }
 
 void CheckSumEvent::logInfo(bool sent, int connectionId) {
-    logLine(sent, connectionId) << " filePath:" << getFilePath() << " fileName:" << getFileName();
+    logLine(sent, connectionId) << " filePath:" << shown(getFilePath()) << " fileName:" << shown(getFileName());
 }
 
 bool CheckSumEvent::serialize(zarn::io::BitStream* stream) {

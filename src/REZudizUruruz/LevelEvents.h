@@ -81,6 +81,8 @@ public:
     // The field's first eight bytes up to a zero; the ninth is not part of the password.
     std::string_view getPassword() const;
     std::string_view getCommand() const;
+    // The command as the console runs it: the client writes its spaces as '_'.
+    std::string getCommandLine() const;
 
     char password[kPasswordSize] = {};
     char Command[kCommandSize] = {};

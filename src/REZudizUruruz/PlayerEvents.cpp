@@ -19,7 +19,7 @@ unsigned num(uint32_t v) { return v; }
 std::string_view CreatePlayerEvent::getName() const { return fieldText(Name, kNameSize); }
 
 void CreatePlayerEvent::logInfo(bool sent, int connectionId) {
-    logLine(sent, connectionId) << " Name:" << getName() << " pId:" << num(pId) << " netId:" << netId
+    logLine(sent, connectionId) << " Name:" << shown(getName()) << " pId:" << num(pId) << " netId:" << netId
                                 << " mCId:" << mCId << " mDVId:" << mDVId << " KitId:" << KitId << " sg:" << num(sg)
                                 << " remote:" << (remote ? 1 : 0);
 }

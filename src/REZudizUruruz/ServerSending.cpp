@@ -174,6 +174,9 @@ void GameServer::updateConnections(float frameTime) {
         bool delivered = false;
         while (mNetServer->getPacketDeliveryStatus(id, delivered))
             if (!connection->handlePacketStatusNotification(delivered)) mPendingDisconnects.emplace_back(id, kReasonBookkeeping);
+        // A client that lets its reliable events pile up goes, and its queue with it.
+        if (GameEventManager* events = connection->getGameEventManager(); events != nullptr && events->sendQueueOverflowed())
+            mPendingDisconnects.emplace_back(id, kReasonQueueFull);
     }
 }
 

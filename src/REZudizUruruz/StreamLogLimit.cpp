@@ -4,14 +4,14 @@
 
 namespace vosk::qv {
 
-bool StreamLogLimit::allowAt(int connectionId, Clock::time_point now) {
+bool StreamLogLimit::allowAt(int connectionId, Clock::time_point now, bool sentEvent) {
     if (!mStarted || now - mWindowStart >= std::chrono::seconds(1)) {
         flush(connectionId);
         mStarted = true;
         mWindowStart = now;
         mLines = 0;
     }
-    if (mLines < kLinesPerSecond) {
+    if (mLines < (sentEvent ? kSentLinesPerSecond : kLinesPerSecond)) {
         ++mLines;
         return true;
     }
@@ -21,7 +21,7 @@ bool StreamLogLimit::allowAt(int connectionId, Clock::time_point now) {
 
 void StreamLogLimit::flush(int connectionId) {
     if (mSuppressed == 0) return;
-    zarn::streamLog() << "conn:" << connectionId << ' ' << mSuppressed << " more received game events not logged";
+    zarn::streamLog() << "conn:" << connectionId << ' ' << mSuppressed << " more lines about this connection not logged";
     mSuppressed = 0;
 }
 

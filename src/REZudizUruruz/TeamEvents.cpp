@@ -53,7 +53,7 @@ SetPlayerNameEvent::SetPlayerNameEvent(uint8_t player, const std::string& player
 std::string_view SetPlayerNameEvent::getName() const { return fieldText(name, kNameSize); }
 
 void SetPlayerNameEvent::logInfo(bool sent, int connectionId) {
-    logLine(sent, connectionId) << " PlayerID " << static_cast<unsigned>(playerId) << " Name " << getName();
+    logLine(sent, connectionId) << " PlayerID " << static_cast<unsigned>(playerId) << " Name " << shown(getName());
 }
 
 bool SetPlayerNameEvent::serialize(BitStream* stream) {

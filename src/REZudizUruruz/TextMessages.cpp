@@ -20,8 +20,17 @@ void GameServer::handleStringManagerEvent(int senderId, GameEvent* event) {
     auto* line = dynamic_cast<StringManagerEvent*>(event);
     if (line == nullptr) return;
     bool fromServer = line->getServerFlag(), announcement = line->getExtraFlag();
-    // A client speaks for itself only: it cannot pass its line off as the server's.
-    if (mClients.count(senderId) != 0) fromServer = announcement = false;
+    // A client speaks for itself only: it cannot pass its line off as the server's, and it speaks
+    // only once it has joined.
+    if (auto sender = mClients.find(senderId); sender != mClients.end()) {
+        if (!hasJoined(sender->second)) {
+            ignoreBeforeJoining(senderId, sender->second, *line);
+            return;
+        }
+        // One sender's lines never fill the others' queues.
+        if (!withinBudget(senderId, sender->second, sender->second.chat, "chat line")) return;
+        fromServer = announcement = false;
+    }
     int team = -1;  // no player has it
     if (senderId != -1 && !fromServer && !announcement)
         if (ClientConnection* sender = getClient(senderId); sender != nullptr && sender->getPlayer() != nullptr)

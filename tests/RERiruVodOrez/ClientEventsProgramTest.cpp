@@ -52,6 +52,27 @@ void field(BitStream& s, const std::string& text, size_t size) {
     for (size_t i = 0; i < size; ++i) s.writeUInt(i < text.size() ? static_cast<unsigned char>(text[i]) : 0, 8);
 }
 
+// The way in: the player's request (team 1), then the challenge response (three checksums and
+// the edition, all 0). Only a client that has both counts its other events.
+Event createPlayer(const std::string& name) {
+    return [=](BitStream& s) {
+        s.writeUInt(8, 7);
+        s.writeUInt(1, 3);   // team
+        s.writeUInt(0, 4);   // spawn group
+        s.writeBool(false);  // remote
+        for (int bits : {8, 16, 16, 16, 16}) s.writeUInt(0, bits);
+        s.writeBool(false);  // not a bot
+        field(s, name, 32);
+    };
+}
+
+Event challengeResponse() {
+    return [](BitStream& s) {
+        s.writeUInt(21, 7);
+        for (int i = 0; i < 4; ++i) s.writeUInt(0, 32);
+    };
+}
+
 Event remoteCommand(const std::string& password, const std::string& command) {
     return [=](BitStream& s) {
         s.writeUInt(61, 7);
@@ -148,6 +169,11 @@ TEST(ClientEvents, RefusedRequestsChangeNothingAndPasswordGuessesAreLimited) {
 
     GameClient guesser(port);
     ASSERT_TRUE(guesser.connected()) << server.out();
+    // Before it joins, its events are ignored, with one line.
+    guesser.send({setTeam(7, 0), vote(200, 0)});
+    ASSERT_TRUE(waitFor(server, "GESetTeam from client 0 ignored: the client has not joined", {&guesser}))
+        << server.out();
+    guesser.send({createPlayer("Guesser"), challengeResponse()});
 
     // A team no one has and a map beyond the list.
     guesser.send({setTeam(7, 0), vote(200, 0), vote(1, 3), vote(1, 7)});
@@ -165,6 +191,7 @@ TEST(ClientEvents, RefusedRequestsChangeNothingAndPasswordGuessesAreLimited) {
     // The right password with the words joined by '_': they run as one line.
     GameClient admin(port);
     ASSERT_TRUE(admin.connected()) << server.out();
+    admin.send({createPlayer("Admin"), challengeResponse()});
     admin.send({remoteCommand(password, "admin.addAddressToBanList_10.2.2.2")});
     ASSERT_TRUE(waitFor(server, "Address 10.2.2.2 added to banList", {&guesser, &admin})) << server.out();
     admin.send({remoteCommand(password, "admin.nrOfTKToKick_3")});
@@ -191,6 +218,8 @@ TEST(ClientEvents, RefusedRequestsChangeNothingAndPasswordGuessesAreLimited) {
     EXPECT_EQ(count(out, "Executing remote command: admin.addAddressToBanList 10.2.2.2"), 1) << out;
     EXPECT_EQ(count(out, "10.1.1.1 added"), 0) << out;
     EXPECT_EQ(count(out, "10.3.3.3 added"), 0) << out;
+    EXPECT_EQ(count(out, "ignored: the client has not joined"), 1) << out;
+    EXPECT_EQ(count(out, "refused: no map 200"), 1) << out;
     EXPECT_NE(out.find("R_GE:"), std::string::npos) << out;
     EXPECT_EQ(out.find(password), std::string::npos) << out;
     EXPECT_EQ(server.err().find(password), std::string::npos);

@@ -55,6 +55,7 @@ protected:
         player->useCamera(world.make("camera" + std::to_string(id)));
         players->addPlayer(player);
         server.getClient(id)->setPlayer(player);
+        server.acceptClient(id);
         server.getClient(id)->setDatabaseSent(true);
     }
     // The text lines queued for the client, as the client reads them.
@@ -78,7 +79,8 @@ protected:
 };
 
 // Two kicks of one id give one announcement and one disconnect with reason 21; ids without a
-// connection or whose connection has no player are not marked; a kick by name marks the id.
+// connection are not marked, a connection without a player is closed without an announcement; a
+// kick by name marks the id.
 TEST_F(AdminOperations, KicksAreCarriedOutOnceAtTheEndOfTheRulesStep) {
     Peer a, b, c;
     join(a, 0, "ann");
@@ -89,7 +91,7 @@ TEST_F(AdminOperations, KicksAreCarriedOutOnceAtTheEndOfTheRulesStep) {
     server.kickPlayer(2);
     server.kickPlayer(7);
     server.kickPlayer("nobody");
-    EXPECT_EQ(server.getPendingKicks(), (std::list<int>{1, 1}));
+    EXPECT_EQ(server.getPendingKicks(), (std::list<int>{1, 1, 2}));
     capture.clear();
     server.updateGameLogic(0.0f);  // the rules step ends with the kicks
     EXPECT_TRUE(server.getPendingKicks().empty());
@@ -99,11 +101,13 @@ TEST_F(AdminOperations, KicksAreCarriedOutOnceAtTheEndOfTheRulesStep) {
     EXPECT_FALSE(fates[1].aliveAtEnd);
     EXPECT_EQ(players->getPlayerFromId(1), nullptr);
     EXPECT_EQ(server.getClient(1), nullptr);
-    EXPECT_NE(server.getClient(2), nullptr);
+    EXPECT_EQ(server.getClient(2), nullptr);
     EXPECT_EQ(count(capture.text(), "Erasing connection 1 "), 1) << capture.text();
     frames(5, {&a, &b, &c});
-    EXPECT_TRUE(b.closed);
-    EXPECT_EQ(b.reason, static_cast<PResult>(21));
+    for (Peer* p : {&b, &c}) {
+        EXPECT_TRUE(p->closed);
+        EXPECT_EQ(p->reason, static_cast<PResult>(21));
+    }
     EXPECT_FALSE(a.closed);
 }
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "CreationFixture.h"
+#include "TextCount.h"
 #include "Engine/RendMisc/RenderView.h"
 #include "QvMenu/QvMenu.h"
 #include "REZudizUruruz/ConnectionEvents.h"
@@ -257,8 +258,18 @@ TEST_F(Acceptance, APlayerConfirmationAfterTheDatabaseChangesNothing) {
     EXPECT_NE(world.takeChannel().find("Player 0 Connected Ok."), std::string::npos);
 }
 
-// Types no row handles, the server's own events among them, get the warning; the connection stays.
+// Types no row handles, the server's own events among them, get the warning once the client has
+// joined, and before that one line says they are ignored; the connection stays.
 TEST_F(Acceptance, EventsWithoutARowAreUnrecognized) {
+    SimulationEvent early;
+    world.takeChannel();
+    for (int i = 0; i < 2; ++i) server.handleGameEventManagerEvent(0, &early);
+    std::string text = world.takeChannel();
+    EXPECT_EQ(korrin_test::occurrences(text, "GESimulation from client 0 ignored: the client has not joined"), 1)
+        << text;
+    EXPECT_EQ(text.find("unrecognized"), std::string::npos) << text;
+    handle(0, createRequest("Ann", 1));
+    ASSERT_TRUE(server.acceptClient(0));
     std::vector<std::unique_ptr<GameEvent>> events;
     events.emplace_back(new SimulationEvent());
     events.emplace_back(new SessionIdEvent());

@@ -97,6 +97,12 @@ protected:
         ASSERT_EQ(r, PROk);
         tick();
     }
+    // The client of the id has joined with the player: its events count.
+    template <typename Player>
+    void join(int id, Player& player) {
+        server.getClient(id)->setPlayer(&player);
+        ASSERT_TRUE(server.acceptClient(id));
+    }
     void TearDown() override {
         client.closeConnection(PRDisconnect);
         server.close();
@@ -237,6 +243,8 @@ TEST_F(Served, ConnectionTypesAreLoweredToTheFastestAllowedAndSixChangesNothing)
 }
 
 TEST_F(Served, VotesAreCheckedAgainstTheMapListAndUnknownTypesIgnored) {
+    TeamPlayer voter(0, 1);
+    join(0, voter);
     send({vote(2, 0), vote(3, 0), vote(5, 3), vote(5, 7), vote(9, 1), vote(255, 2)});
     const std::string text = capture.text();
     EXPECT_EQ(text.find("no map 2 "), std::string::npos) << text;
@@ -258,6 +266,8 @@ TEST_F(Served, FiveWrongPasswordsAMinuteFromAnAddressThenCommandsAreRefusedUnrea
     gNotes.clear();
     gRequestTime = std::chrono::steady_clock::time_point{} + std::chrono::hours(1);
     GameServer::setRequestClock(&requestTime);
+    TeamPlayer admin(0, 1), other(1, 1);
+    join(0, admin);
     send({remoteCommand("right", "remoteTest.note_off")});
     EXPECT_NE(capture.text().find("\nSTREAM_WARNING: remoteconsole is not active"), std::string::npos);
     ASSERT_TRUE(server.enableRemoteAdmin("right"));
@@ -275,6 +285,7 @@ TEST_F(Served, FiveWrongPasswordsAMinuteFromAnAddressThenCommandsAreRefusedUnrea
     NetClient second;
     connect(second);
     ASSERT_NE(server.getClient(1), nullptr);
+    join(1, other);
     gRequestTime += std::chrono::seconds(59);
     BitStream s(1400);
     s.writeUInt(0x02, 6);
@@ -343,9 +354,9 @@ TEST_F(Served, RadioMessagesGoOnInTheSendersNameOnly) {
     connect(third);
     ASSERT_NE(server.getClient(2), nullptr);
     TeamPlayer speaker(0, 1), mate(1, 1), enemy(2, 2);
-    server.getClient(0)->setPlayer(&speaker);
-    server.getClient(1)->setPlayer(&mate);
-    server.getClient(2)->setPlayer(&enemy);
+    join(0, speaker);
+    join(1, mate);
+    join(2, enemy);
     for (int id : {0, 1, 2}) server.getClient(id)->setDatabaseSent(true);
     for (TeamPlayer* p : {&speaker, &mate, &enemy}) p->setIsAlive(true);
     korrintest::ClientEnd secondEnd, thirdEnd;

@@ -45,11 +45,35 @@ TEST_F(ClientPackets, EachPayloadKeepsOrEndsItsConnection) {
             EXPECT_NE(text.find("\nFORMAT_WARNING: Erasing connection 0 from the connectionmap"), std::string::npos);
         }
         if (c.line != nullptr) { EXPECT_NE(text.find(c.line), std::string::npos) << c.name << text; }
-        EXPECT_EQ(text.find("refused: no team 7") != std::string::npos, c.eventHandled) << c.name << text;
+        // The connection has not joined: the handler ignores its team request, saying so.
+        EXPECT_EQ(text.find("GESetTeam from client 0 ignored: the client has not joined") != std::string::npos,
+                  c.eventHandled)
+            << c.name << text;
         peer.net.closeConnection(PRDisconnect);
         frames(3, {});
         EXPECT_EQ(server.getClient(0), nullptr) << c.name;
     }
+}
+
+// A client whose reliable events pile up past the bound loses the event that did not fit and is
+// closed with reason 15 (a full send buffer), once.
+TEST_F(ClientPackets, AFullEventQueueEndsTheConnection) {
+    Peer peer;
+    connect(peer);
+    vosk::qv::GameEventManager* events = server.getClient(0)->getGameEventManager();
+    for (int i = events->getSendQueueSize(); i < vosk::qv::GameEventManager::kMaxQueuedEvents; ++i)
+        ASSERT_TRUE(events->addEvent(vosk::qv::DebugEvent(i)));
+    EXPECT_FALSE(events->sendQueueOverflowed());
+    capture.clear();
+    EXPECT_FALSE(events->addEvent(vosk::qv::DebugEvent(0)));
+    EXPECT_TRUE(events->sendQueueOverflowed());
+    for (int i = 0; i < 20 && !peer.closed; ++i) frames(1, {&peer});
+    EXPECT_TRUE(peer.closed);
+    EXPECT_EQ(peer.reason, static_cast<PResult>(15));
+    EXPECT_EQ(server.getClient(0), nullptr);
+    const std::string text = capture.text();
+    EXPECT_EQ(count(text, "events wait to be sent, further events are refused"), 1) << text;
+    EXPECT_EQ(count(text, "Client 0 disconnected at frame "), 1) << text;
 }
 
 // A new client is queued the server's ids and the content edition; the edition of the map
@@ -139,10 +163,10 @@ TEST_F(ClientPackets, AClientTimingOutWhileAliveLosesItsPlayerOnce) {
     }
     EXPECT_EQ(count(text, "Destroying Player"), 1);
     EXPECT_EQ(count(text, "Erasing connection"), 1);
-    // The client says goodbye in three datagrams, each reporting both reasons: every report is
-    // worked off, and only the first finds a player and a connection.
-    EXPECT_EQ(count(text, "Client 0 disconnected at frame "), 6) << text;
-    EXPECT_EQ(count(text, "conn:0 Disconnected."), 6);
+    // The client says goodbye in three datagrams, each reporting both reasons: the connection is
+    // closed once, with its lines written once.
+    EXPECT_EQ(count(text, "Client 0 disconnected at frame "), 1) << text;
+    EXPECT_EQ(count(text, "conn:0 Disconnected."), 1);
     EXPECT_EQ(count(text, "conn:0 Timed out!"), 3);
 }
 

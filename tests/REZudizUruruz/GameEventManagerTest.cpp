@@ -305,17 +305,19 @@ TEST(GameEventManager, LogsSentEventsAndLimitsReceivedOnesAndCountsOnDestruction
         EXPECT_NE(capture.text().find("\nSTREAM_LOG: conn:4 S_GE:0 GENone\nSTREAM_LOG: conn:4 S_GE:1 GENone"),
                   std::string::npos);
         capture.clear();
+        // The receiver's lines of this second are half spent already.
+        for (int i = 0; i < StreamLogLimit::kLinesPerSecond - 20; ++i) ASSERT_TRUE(receiver->getLogLimit().allow(5));
         ASSERT_TRUE(receive(*receiver, b));
         std::string text = capture.text();
         size_t lines = 0;
         for (size_t p = text.find("R_GE:"); p != std::string::npos; p = text.find("R_GE:", p + 1)) ++lines;
-        EXPECT_EQ(lines, 20u);  // at most 20 a second; the other 10 are counted
-        EXPECT_EQ(receiver->getReceiveLogLimit().suppressed(), 10);
+        EXPECT_EQ(lines, 20u);  // what is left of the second; the other 10 are counted
+        EXPECT_EQ(receiver->getLogLimit().suppressed(), 10);
         EXPECT_EQ(drain(*receiver).size(), 30u);
         capture.clear();
         queueNumbers(*sender, 30, 2);
     }
-    EXPECT_NE(capture.text().find("\nSTREAM_LOG: conn:5 10 more received game events not logged"), std::string::npos);
+    EXPECT_NE(capture.text().find("\nSTREAM_LOG: conn:5 10 more lines about this connection not logged"), std::string::npos);
     EXPECT_NE(capture.text().find("\nSTREAM_DEBUG: conn: 4 Num events sent 32"
                                   "\nSTREAM_DEBUG: conn: 4 Num events rcvd 0"
                                   "\nSTREAM_DEBUG: conn: 4 Num events written 30"
@@ -326,15 +328,18 @@ TEST(GameEventManager, LogsSentEventsAndLimitsReceivedOnesAndCountsOnDestruction
     EXPECT_NE(capture.text().find("\nSTREAM_DEBUG: conn: 5 Num events rcvd 30"), std::string::npos);
 }
 
-TEST(StreamLogLimit, TwentyASecondThenOneSummary) {
+TEST(StreamLogLimit, FortyASecondOfWhichTwentyForSentEventsThenOneSummary) {
     Capture capture;
     StreamLogLimit limit;
     auto t0 = StreamLogLimit::Clock::time_point() + std::chrono::hours(1);
-    int allowed = 0;
+    int sent = 0, allowed = 0;
+    for (int i = 0; i < 30; ++i) sent += limit.allowAt(7, t0 + std::chrono::milliseconds(i), true);
     for (int i = 0; i < 50; ++i) allowed += limit.allowAt(7, t0 + std::chrono::milliseconds(i * 10));
+    EXPECT_EQ(sent, 20);
     EXPECT_EQ(allowed, 20);
+    EXPECT_FALSE(limit.allowAt(7, t0 + std::chrono::milliseconds(999), true));
     EXPECT_EQ(capture.text(), "");
     EXPECT_TRUE(limit.allowAt(7, t0 + std::chrono::milliseconds(1000)));
-    EXPECT_EQ(capture.text(), "\nSTREAM_LOG: conn:7 30 more received game events not logged");
+    EXPECT_EQ(capture.text(), "\nSTREAM_LOG: conn:7 41 more lines about this connection not logged");
     EXPECT_EQ(limit.suppressed(), 0);
 }

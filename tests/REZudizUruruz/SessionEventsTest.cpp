@@ -372,7 +372,7 @@ TEST(SessionEvents, LogLinesAppendTheirFieldsAndNeverThePassword) {
         {&level, true, "S_GE:5 GESetLevel levelPath:Korrin/Levels/Tiny/ Startup:conquest.con GamePlayMode 1"},
         {&session, false, "R_GE:5 GENone sessionId:s_ClientID_4"},
         {&database, true, "S_GE:5 GEDatabaseCompleteScoreMngrID:9 SpawnPointMngrId:7"},
-        {&command, false, "R_GE:5 GERemoteCommand Command:game.sayAll_hi"},
+        {&command, false, "R_GE:5 GERemoteCommand Command:game.sayAll hi"},
         {&sum, true, "S_GE:5 GECheckSumEvent filePath:Mods/a.rfa fileName:a.rfa"},
         {&type3, false, "R_GE:5 GEConnectionType ConnectionType:CTCable128Kbps"},
         {&type6, false, "R_GE:5 GEConnectionType ConnectionType:CTNumTypes"},

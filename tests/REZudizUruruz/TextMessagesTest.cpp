@@ -61,6 +61,7 @@ protected:
             ClientConnection* connection = server.getClient(static_cast<int>(i));
             ASSERT_NE(connection, nullptr);
             connection->setDatabaseSent(seats[i].databaseSent);
+            server.acceptClient(static_cast<int>(i));  // its challenge answered
             if (!seats[i].player) continue;
             auto* player = new ClientPlayer("p" + std::to_string(i), static_cast<int>(i), &fates.emplace_back());
             player->setTeam(seats[i].team);

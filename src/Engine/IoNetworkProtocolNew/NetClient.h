@@ -57,6 +57,8 @@ public:
     int32_t getClockOffset() const { return mClock.getOffset(); }
     int getConnectionId() const { return mConnectionId; }
     SWConnection* getConnection() const { return mConnection.get(); }
+    // The socket all datagrams go through; null before a connect.
+    vosk::network::ISocket* getSocket() const { return mActiveSocket; }
     uint32_t getSyncPingInterval() const { return mSyncPingInterval; }
 
     // The receive thread's body.

@@ -137,6 +137,8 @@ PResult NetServer::send(int id) {
 
 PResult NetServer::receive(int& id, unsigned char* buffer, uint32_t& length) {
     for (auto it = mConnections.lower_bound(mReceiveCursor); it != mConnections.end(); ++it) {
+        // What a closed connection still held is not handed out: it is gone for its owner.
+        if (onRemovalList(it->first)) continue;
         mReceiveCursor = it->first;
         PResult r = it->second->getPacketFromRecvQueue(buffer, &length);
         if (r != PRNoPacket) {
@@ -235,6 +237,15 @@ bool NetServer::getPacketDeliveryStatus(int id, bool& delivered) {
 
 bool NetServer::onRemovalList(int id) const {
     return std::find(mRemovalList.begin(), mRemovalList.end(), id) != mRemovalList.end();
+}
+
+uint32_t NetServer::pendingFrom(const ISocket::Address& from) const {
+    uint32_t n = 0;
+    for (const auto& [id, c] : mConnections)
+        if (c->mConnectionState == ConnPending && !onRemovalList(id) &&
+            mActiveSocket->equalAddress(&c->getPeerAddress(), &from))
+            ++n;
+    return n;
 }
 
 uint32_t NetServer::getNumberOfLiveConnections() const {
@@ -427,13 +438,25 @@ void NetServer::handleConnectRequest(const unsigned char* p, const ISocket::Addr
         return;
     }
     uint32_t now = getTime();
-    // 5. The same client again: re-send the accept with its id.
+    // 5. The same client again: re-send the accept with its id. A connected client stays
+    // connected and is not counted as heard: anyone can write its address and port on a request,
+    // and the client answers the accept with an acknowledgement, which a connected connection
+    // drops. A pending one keeps the time of its first request.
     if (existingId != -1) {
         SWConnection* c = mConnections[existingId];
-        c->mConnectionState = ConnPending;
+        if (onRemovalList(existingId)) return;
+        if (c->mConnectionState != ConnConnected) {
+            if (c->mConnectionState != ConnPending) c->mPendingSince = now;
+            c->mConnectionState = ConnPending;
+            c->mLastHeard = now;
+        }
         mActiveSocket->setPeerAddress(from);
-        c->mLastHeard = now;
         sendAccept(*c, existingId);
+        return;
+    }
+    // One address holds only a few half-open connections.
+    if (pendingFrom(from) >= kMaxPendingPerAddress) {
+        sendDenied(PRServerIsFull);
         return;
     }
     // 6. Reconnect slots.
@@ -461,7 +484,7 @@ void NetServer::handleConnectRequest(const unsigned char* p, const ISocket::Addr
         c->setPeerAddress(from);
         mConnections[id] = c;
         mActiveSocket->setPeerAddress(from);
-        c->mLastHeard = now;
+        c->mLastHeard = c->mPendingSince = now;
         sendAccept(*c, id);
         return;
     }
@@ -495,6 +518,8 @@ void NetServer::processDatagram(const unsigned char* p, uint32_t length, const I
     }
     SWConnection* c = getConnection(p[0]);
     if (c == nullptr || !mActiveSocket->equalAddressAndPort(&from, &c->getPeerAddress())) return;
+    // A closed connection waiting for its removal takes nothing more: it stores no more events.
+    if (onRemovalList(p[0])) return;
     // A peer whose acknowledgement was refused is heard no more: its connection is closed by the
     // game on the event stored then, or times out.
     if (c->ackRefused()) return;
@@ -542,7 +567,9 @@ void NetServer::processDatagram(const unsigned char* p, uint32_t length, const I
             return;
         }
         default:
-            formatDebug("Invalid packet type %d", static_cast<int>(kind));
+            // Said once per connection: the peer chooses the kind of every datagram.
+            if (!c->mInvalidKindSaid) formatDebug("Invalid packet type %d", static_cast<int>(kind));
+            c->mInvalidKindSaid = true;
             return;
     }
 }
@@ -573,8 +600,11 @@ PResult NetServer::updateConnections(int& id) {
             c->sendPingRequest(ping, mActiveSocket);
             c->mLastPingSent = now;
         }
-        if ((c->mConnectionState == ConnPending || c->mConnectionState == ConnConnected) &&
-            c->mLastHeard + mConnectionTimeOut < now) {
+        if (onRemovalList(cid)) continue;
+        const bool halfOpenTooLong =
+            c->mConnectionState == ConnPending && c->mPendingSince + std::min(kPendingTimeOut, mConnectionTimeOut) < now;
+        if (halfOpenTooLong || ((c->mConnectionState == ConnPending || c->mConnectionState == ConnConnected) &&
+                                c->mLastHeard + mConnectionTimeOut < now)) {
             id = cid;
             if (c->mConnectionState == ConnPending)
                 closeConnection(cid, PRTimeOut);

@@ -35,6 +35,11 @@ public:
     PResult send(int id) override;
     PResult receive(int& id, unsigned char* buffer, uint32_t& length) override;
     PResult update(int& id) override;
+    // A connection whose accept is not acknowledged within this time is closed (reason 10),
+    // however often its request is repeated: a half-open connection holds its slot only so long.
+    static constexpr uint32_t kPendingTimeOut = 5000;
+    // Half-open connections one address may hold at once; a further request is denied as full.
+    static constexpr uint32_t kMaxPendingPerAddress = 4;
     void setConnectionTimeOut(uint32_t ms) override { mConnectionTimeOut = ms; }
     uint32_t getConnectionTimeOut() const override { return mConnectionTimeOut; }
     void setVersion(uint32_t version) override { mVersion = version; }
@@ -112,6 +117,8 @@ private:
     bool allowConnectRequest(const vosk::network::ISocket::Address& from);
     void countWrongPassword(const vosk::network::ISocket::Address& from);
     bool onRemovalList(int id) const;
+    // The connections from the address (port ignored) still waiting for their acknowledgement.
+    uint32_t pendingFrom(const vosk::network::ISocket::Address& from) const;
 
     std::map<int, SWConnection*> mConnections;
     int mReceiveCursor = 0;

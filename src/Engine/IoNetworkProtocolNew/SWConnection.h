@@ -94,6 +94,8 @@ public:
     // ---- Fields the owner reads and writes ----
     int32_t mConnectionState = ConnIdle;
     uint32_t mLastHeard = 0;
+    uint32_t mPendingSince = 0;     // transport time of the request that made the connection pending
+    bool mInvalidKindSaid = false;  // a datagram of an unknown kind was reported
     uint32_t mLastPingSent = 0;
     uint32_t mLastRoundTrip = 0, mMinRoundTrip = 0xFFFFFFFFu, mRoundTripSum = 0, mRoundTripCount = 0,
              mMaxRoundTrip = 0;

@@ -55,8 +55,10 @@ geom::IGeometry* getDragGeometry(IObject* object) { return object != nullptr ? g
 void PhysicsNode::setAbsoluteTransformation(const Mat4& transformation) {
     for (float element : transformation.m) {
         if (!std::isfinite(element)) {
-            streamDebug() << "checkMat4ForNAN";
-            streamDebug() << "Mat4 nan for: " << templateNameOf(object());
+            if (mayWarn()) {
+                streamDebug() << "checkMat4ForNAN";
+                streamDebug() << "Mat4 nan for: " << templateNameOf(object());
+            }
             return;
         }
     }
@@ -66,7 +68,7 @@ void PhysicsNode::setAbsoluteTransformation(const Mat4& transformation) {
 void PhysicsNode::setAbsolutePosition(const Pos3& position) {
     // An infinite position is refused like a NaN one: no object is placed at infinity.
     if (!allFinite(Vec3(position))) {
-        streamDebug() << " NaN in physicsNode->setAbsolutePosition()";
+        if (mayWarn()) streamDebug() << " NaN in physicsNode->setAbsolutePosition()";
         return;
     }
     if (object() != nullptr) object()->setAbsolutePosition(position);
@@ -87,7 +89,25 @@ void PhysicsNode::clearMotion() {
     mFrictionSamples = 0.0f;
 }
 
-void PhysicsNode::reset() { clearMotion(); }
+void PhysicsNode::reset() {
+    clearMotion();
+    mHasWarned = false;
+}
+
+bool PhysicsNode::mayWarn() {
+    const auto now = std::chrono::steady_clock::now();
+    if (mHasWarned && now - mLastWarning < std::chrono::seconds(1)) return false;
+    mHasWarned = true;
+    mLastWarning = now;
+    return true;
+}
+
+bool PhysicsNode::stateIsFinite() const {
+    if (!allFinite(mPositionalSpeed) || !allFinite(mRotationalSpeed)) return false;
+    for (float element : getAbsoluteTransformation().m)
+        if (!std::isfinite(element)) return false;
+    return true;
+}
 
 // ---- Hierarchy and forces at a point ---------------------------------------------------------------
 
@@ -195,6 +215,17 @@ void PhysicsNode::updatePhysics(float time) {
         clearMotion();
         return;
     }
+    // A state that is not finite is not stepped: the body is put to rest where it last was
+    // finite, with one warning.
+    if (!stateIsFinite()) {
+        if (mayWarn())
+            streamWarning() << "Physics: the state of " << templateNameOf(owner)
+                            << " is not finite; its motion is cleared and it is put to rest";
+        clearMotion();
+        if (mHasFiniteTransformation && owner != nullptr) owner->setAbsoluteTransformation(mLastFiniteTransformation);
+        setSleepiness(0);
+        return;
+    }
 
     if (mDrag > 0.0f) {
         if (mMass < 0.00001f) streamError() << "Mass 0 when calculating drag.";
@@ -217,40 +248,44 @@ void PhysicsNode::updatePhysics(float time) {
     updatePositionalPhysics(time);
     updateRotationalPhysics(time);
     if (basicPhysicsSystem != nullptr) mPositionalAcceleration.y += basicPhysicsSystem->getGravity() * mGravityModifier;
+    if (stateIsFinite()) {
+        mLastFiniteTransformation = getAbsoluteTransformation();
+        mHasFiniteTransformation = true;
+    }
 }
 
 void PhysicsNode::updatePositionalPhysics(float time) {
     const std::string& name = templateNameOf(object());
     if (hasNaN(mPositionalAcceleration)) {
         mPositionalAcceleration = Vec3(0.0f, 0.0f, 0.0f);
-        streamDebug() << "mPositionalAcceleration nan corrected";
+        if (mayWarn()) streamDebug() << "mPositionalAcceleration nan corrected";
     }
     if (hasNaN(m_positionalFriction)) {
         m_positionalFriction = Vec3(0.0f, 0.0f, 0.0f);
-        streamDebug() << "m_positionalFriction nan corrected";
+        if (mayWarn()) streamDebug() << "m_positionalFriction nan corrected";
     }
     const float accelerationSqr = mPositionalAcceleration.getMagnitudeSqr();
     if (accelerationSqr > kAccelerationLimitSqr) {
         mPositionalAcceleration = scaled(mPositionalAcceleration, kAccelerationLimit / std::sqrt(accelerationSqr));
-        streamWarning() << "Acceleration too big for (clipped): " << name << ": " << Slashed{mPositionalAcceleration};
+        if (mayWarn()) streamWarning() << "Acceleration too big for (clipped): " << name << ": " << Slashed{mPositionalAcceleration};
     }
     if (m_positionalFriction.getMagnitudeSqr() > kFrictionLimitSqr) {
-        streamDebug() << "Friction too big for: " << name << ": " << Slashed{m_positionalFriction};
+        if (mayWarn()) streamDebug() << "Friction too big for: " << name << ": " << Slashed{m_positionalFriction};
         m_positionalFriction = Vec3(0.0f, 0.0f, 0.0f);
     }
     if (hasNaN(mPositionalAcceleration)) {
-        streamDebug() << "Nan was for mPositionalAcceleration:" << name << "  deltaTime:" << time;
+        if (mayWarn()) streamDebug() << "Nan was for mPositionalAcceleration:" << name << "  deltaTime:" << time;
         mPositionalAcceleration = Vec3(0.0f, 0.0f, 0.0f);
     }
     if (hasNaN(m_positionalFriction)) {
-        streamDebug() << "Nan was for m_positionalFriction:" << name << "  deltaTime:" << time;
+        if (mayWarn()) streamDebug() << "Nan was for m_positionalFriction:" << name << "  deltaTime:" << time;
         m_positionalFriction = Vec3(0.0f, 0.0f, 0.0f);
     }
     mPositionalSpeed += scaled(mPositionalAcceleration, time);
     mPositionalSpeed += scaled(m_positionalFriction, time);
     // A speed set from outside may be out of range; it would never settle again.
     if (!allFinite(mPositionalSpeed)) {
-        streamDebug() << "Positional speed not finite for: " << name;
+        if (mayWarn()) streamDebug() << "Positional speed not finite for: " << name;
         mPositionalSpeed = Vec3(0.0f, 0.0f, 0.0f);
     }
     const Pos3& position = getAbsolutePosition();
@@ -265,24 +300,24 @@ void PhysicsNode::updateRotationalPhysics(float time) {
     const std::string& name = templateNameOf(owner);
     if (hasNaN(m_rotationalFriction)) {
         m_rotationalFriction = Vec3(0.0f, 0.0f, 0.0f);
-        streamDebug() << " corrected nan for rotational friction for:" << name;
+        if (mayWarn()) streamDebug() << " corrected nan for rotational friction for:" << name;
     }
     if (hasNaN(mRotationalAcceleration)) {
         mRotationalAcceleration = Vec3(0.0f, 0.0f, 0.0f);
-        streamDebug() << " corrected nan for rotational acceleration for:" << name;
+        if (mayWarn()) streamDebug() << " corrected nan for rotational acceleration for:" << name;
     }
     const float accelerationSqr = mRotationalAcceleration.getMagnitudeSqr();
     if (accelerationSqr > kAccelerationLimitSqr) {
-        streamDebug() << "Rotational Acceleration too big for (clipped): " << name << ": " << Slashed{mRotationalAcceleration};
+        if (mayWarn()) streamDebug() << "Rotational Acceleration too big for (clipped): " << name << ": " << Slashed{mRotationalAcceleration};
         mRotationalAcceleration = scaled(mRotationalAcceleration, kAccelerationLimit / std::sqrt(accelerationSqr));
     }
     geom::IGeometry* geometry = getDragGeometry(owner);
     if (hasNaN(m_rotationalFriction)) {
-        streamDebug() << "Nan was for m_rotationalFriction:" << name << "  deltaTime:" << time;
+        if (mayWarn()) streamDebug() << "Nan was for m_rotationalFriction:" << name << "  deltaTime:" << time;
         m_rotationalFriction = Vec3(0.0f, 0.0f, 0.0f);
     }
     if (hasNaN(mRotationalAcceleration)) {
-        streamDebug() << "Nan was for mRotationalAcceleration:" << name << "  deltaTime:" << time;
+        if (mayWarn()) streamDebug() << "Nan was for mRotationalAcceleration:" << name << "  deltaTime:" << time;
         mRotationalAcceleration = Vec3(0.0f, 0.0f, 0.0f);
     }
 
@@ -290,11 +325,11 @@ void PhysicsNode::updateRotationalPhysics(float time) {
     if (geometry == nullptr || hasSimplePhysics(owner)) {
         change = scaled(mRotationalAcceleration + m_rotationalFriction, time / kFixedRotationalInertia);
         if (change.getMagnitudeSqr() > kAccelerationLimitSqr) {
-            streamDebug() << "Rotational Acc too big for: " << name << ": " << Slashed{change};
+            if (mayWarn()) streamDebug() << "Rotational Acc too big for: " << name << ": " << Slashed{change};
             change = Vec3(0.0f, 0.0f, 0.0f);
         }
         if (!allFinite(change)) {
-            streamDebug() << "Nan was for acc2:" << name << "  deltaTime:" << time;
+            if (mayWarn()) streamDebug() << "Nan was for acc2:" << name << "  deltaTime:" << time;
             change = Vec3(0.0f, 0.0f, 0.0f);
         }
     } else {
@@ -302,7 +337,7 @@ void PhysicsNode::updateRotationalPhysics(float time) {
         getGeometryInertia(geometry, izz, iyy, ixx);
         const Mat4& m = getAbsoluteTransformation();
         if (m_rotationalFriction.getMagnitudeSqr() > kRotationalFrictionLimitSqr) {
-            streamDebug() << "Rotational Friction too big for: " << name << ": " << Slashed{m_rotationalFriction};
+            if (mayWarn()) streamDebug() << "Rotational Friction too big for: " << name << ": " << Slashed{m_rotationalFriction};
             m_rotationalFriction = Vec3(0.0f, 0.0f, 0.0f);
         }
         const Vec3 sum = mRotationalAcceleration + m_rotationalFriction;
@@ -311,7 +346,7 @@ void PhysicsNode::updateRotationalPhysics(float time) {
                  scaled(projection(sum, row(m, 0)), time / (ixx * mInertiaModifier.x));
         // A flat box has no inertia about one axis: an infinite change is dropped like a NaN one.
         if (!allFinite(change)) {
-            streamDebug() << "Nan was for acc:" << name;
+            if (mayWarn()) streamDebug() << "Nan was for acc:" << name;
             change = Vec3(0.0f, 0.0f, 0.0f);
         }
     }
@@ -320,7 +355,7 @@ void PhysicsNode::updateRotationalPhysics(float time) {
     float speedSqr = mRotationalSpeed.getMagnitudeSqr();
     if (!std::isfinite(speedSqr)) {
         // So fast that its length overflows: no axis can be taken from it.
-        streamDebug() << "Rotational speed not finite for: " << name;
+        if (mayWarn()) streamDebug() << "Rotational speed not finite for: " << name;
         mRotationalSpeed = Vec3(0.0f, 0.0f, 0.0f);
         speedSqr = 0.0f;
     }

@@ -1,4 +1,5 @@
 #pragma once
+#include <chrono>
 // The rigid-body physics node: linear and angular motion of an object integrated once per step
 // with gravity and air or water drag. In an object tree only the root's node integrates; the
 // nodes of fixed child objects hand what they receive on to their parent's node and mirror the
@@ -84,6 +85,11 @@ protected:
     // when there is a parent and this node is fixed to it.
     IPhysicsNode* forwardTarget() const;
     void clearMotion();
+    // A warning about this node may be written now: at most one a second, so that a node in
+    // trouble at every step does not fill the output.
+    bool mayWarn();
+    // The node's speeds and its object's transformation hold only finite numbers.
+    bool stateIsFinite() const;
 
     Vec3 mRotationalSpeed{0, 0, 0};
     Vec3 mRotationalAcceleration{0, 0, 0};
@@ -94,6 +100,11 @@ protected:
     Vec3 mInertiaModifier{1, 1, 1};
     // Cleared only by the spring node, whose forces stay its own.
     bool mIsFixedToParent = true;
+    bool mHasWarned = false;
+    std::chrono::steady_clock::time_point mLastWarning{};
+    // The object's transformation after its last step that left it finite.
+    bool mHasFiniteTransformation = false;
+    Mat4 mLastFiniteTransformation;
 };
 
 // The block size of the pool of PhysicsNode and of the nodes derived from it: the largest of

@@ -37,4 +37,16 @@ std::string lineWithoutSecrets(const std::string& line) {
     return line;
 }
 
+std::string linesWithoutSecrets(const std::string& text) {
+    std::string out;
+    size_t from = 0;
+    for (;;) {
+        const size_t end = text.find_first_of("\r\n", from);
+        out += lineWithoutSecrets(text.substr(from, end == std::string::npos ? std::string::npos : end - from));
+        if (end == std::string::npos) return out;
+        out += text[end];
+        from = end + 1;
+    }
+}
+
 }  // namespace vosk::zarn::io

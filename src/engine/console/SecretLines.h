@@ -8,5 +8,8 @@ namespace vosk::zarn::io {
 // The line as it may be shown, stored or logged: the arguments of the commands that carry a
 // password (the remote console and remote admin logins, the server password) become "***".
 std::string lineWithoutSecrets(const std::string& line);
+// Each line of a text that may hold several (split at line feeds and carriage returns, which are
+// kept) as lineWithoutSecrets shows it.
+std::string linesWithoutSecrets(const std::string& text);
 
 }  // namespace vosk::zarn::io

@@ -409,8 +409,9 @@ TEST(NetServer, SameClientAgainAndReconnectSlots) {
     EXPECT_EQ(accept[8], 1);
     EXPECT_EQ(server->getReconnectSlots(), 0u);
 
-    // The same address and port asks again while the table is full: the same id again, and a
-    // second new-connection event once acknowledged.
+    // The same address and port asks again while the table is full: the same id again. The
+    // connection stays connected: the acknowledgement of the repeated accept makes no second
+    // new-connection event (a request with a player's address and port may be anyone's).
     unsigned char ack[kConnectAcceptAckSize];
     buildConnectAcceptAck(ack, 0);
     first.send(ack, kConnectAcceptAckSize);
@@ -419,9 +420,9 @@ TEST(NetServer, SameClientAgainAndReconnectSlots) {
     ASSERT_EQ(accept.size(), kConnectAcceptSize);
     EXPECT_EQ(accept[8], 0);
     first.send(ack, kConnectAcceptAckSize);
-    auto end = Clock::now() + std::chrono::seconds(5);
+    auto end = Clock::now() + std::chrono::seconds(1);
     int newConnections = 0;
-    while (newConnections < 2 && Clock::now() < end) {
+    while (Clock::now() < end) {
         _serverSingleThreadedTick(server.server, 0.01f);
         int id = -1;
         unsigned char block[kMaxPacketSize];
@@ -430,7 +431,8 @@ TEST(NetServer, SameClientAgainAndReconnectSlots) {
         while ((r = server->receive(id, block, length)) != PRNoPacket)
             if (r == PRNewConnection && id == 0) ++newConnections;
     }
-    EXPECT_EQ(newConnections, 2);
+    EXPECT_EQ(newConnections, 1);
+    EXPECT_EQ(server->getConnection(0)->mConnectionState, ConnConnected);
 }
 
 TEST(NetClient, ClockAlignmentFollowsTheFastestRoundTrips) {

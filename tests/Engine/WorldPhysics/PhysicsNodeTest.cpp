@@ -200,9 +200,9 @@ TEST_F(PhysicsNodes, FrictionsAreAveragedAndAccelerationsClippedOrDropped) {
          "\nSTREAM_DEBUG: Friction too big for: Crate: 0/300/0"},
         {"NaN acceleration", &IPhysicsNode::setPositionalAcceleration, Vec3(kNaN, 1, 0), Vec3(0, 0, 0),
          "\nSTREAM_DEBUG: mPositionalAcceleration nan corrected"},
+        // Two findings in one step: a node writes one line a second.
         {"infinite acceleration", &IPhysicsNode::setPositionalAcceleration, Vec3(kInf, 0, 0), Vec3(0, 0, 0),
-         "\nSTREAM_WARNING: Acceleration too big for (clipped): Crate: -nan/0/0"
-         "\nSTREAM_DEBUG: Nan was for mPositionalAcceleration:Crate  deltaTime:0.0333333"},
+         "\nSTREAM_WARNING: Acceleration too big for (clipped): Crate: -nan/0/0"},
     };
     for (const auto& c : cases) {
         node->reset();
@@ -269,8 +269,10 @@ TEST_F(PhysicsNodes, ValuesOutOfRangeNeverReachTheObject) {
     node->setAbsolutePosition(Pos3(kNaN, 0, 0));
     node->setAbsolutePosition(Pos3(0, -kInf, 0));
     EXPECT_EQ(body->getAbsolutePosition(), Pos3(1, 2, 3));
-    EXPECT_EQ(takeChannel(), "\nSTREAM_DEBUG:  NaN in physicsNode->setAbsolutePosition()"
-                             "\nSTREAM_DEBUG:  NaN in physicsNode->setAbsolutePosition()");
+    EXPECT_EQ(takeChannel(), "");  // refused too, within the second of the node's last line
+    node->reset();
+    node->setAbsolutePosition(Pos3(kNaN, 0, 0));
+    EXPECT_EQ(takeChannel(), "\nSTREAM_DEBUG:  NaN in physicsNode->setAbsolutePosition()");
 
     // Hostile settings: every step keeps the object where finite values put it.
     const struct {
@@ -393,3 +395,26 @@ TEST_F(PhysicsNodes, StaticNodeNeverMovesAndIsNeverListed) {
 }
 
 }  // namespace
+
+// A body whose state is not finite (a speed or its transformation) is not stepped: it is put to
+// rest where its last step left it finite, with one line, and stays quiet afterwards.
+TEST_F(PhysicsNodes, AStateThatIsNotFiniteIsRefusedAtTheStepAndTheBodyRests) {
+    ICompositeObject* body = world.body(crate, Vec3(1, 1, 1), Pos3(1, 2, 3));
+    PhysicsNode* node = World::rigid(body);
+    node->setGravityModifier(0.0f);
+    node->setPositionalSpeed(Vec3(3, 0, 0));
+    steps(1);
+    const Pos3 before = body->getAbsolutePosition();
+    takeChannel();
+    for (const Vec3& bad : {Vec3(kNaN, 0, 0), Vec3(0, kInf, 0)}) {
+        node->reset();
+        node->setIsAwake();
+        node->setRotationalSpeed(bad);
+        steps(30);
+        EXPECT_EQ(takeChannel(), "\nSTREAM_WARNING: Physics: the state of Crate is not finite; its motion is cleared "
+                                 "and it is put to rest");
+        EXPECT_TRUE(node->isSleeping());
+        EXPECT_EQ(node->getRotationalSpeed(), Vec3(0, 0, 0));
+        EXPECT_EQ(body->getAbsolutePosition(), before);
+    }
+}

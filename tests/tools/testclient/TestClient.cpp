@@ -1,5 +1,6 @@
 #include "TestClient.h"
 
+#include <algorithm>
 #include <sstream>
 
 #include "Engine/IoNetwork/BitStream.h"
@@ -29,6 +30,7 @@ namespace {
 constexpr auto kActionPeriod = std::chrono::microseconds(1000000 / 30);
 constexpr auto kConnectRetry = std::chrono::milliseconds(200);
 constexpr int kMaxUpdatesPerPass = 1000;
+constexpr long kRepeatsPerPass = 8;
 
 template <typename E>
 const E& as(const GameEvent& event) {
@@ -152,6 +154,7 @@ double JoiningClient::secondsConnected() const {
 }
 
 void JoiningClient::answerChallenge(int32_t edition) {
+    if (bare()) return;
     GameEventManager* events = mConnection->getGameEventManager();
     events->addEvent(ConnectionTypeEvent(static_cast<uint8_t>(mOptions.connectionType)));
     for (int i = 0; i < (mOptions.twice ? 2 : 1); ++i) {
@@ -268,11 +271,27 @@ void JoiningClient::continueRequests(Clock::time_point now) {
             ++mNextRequest;
             return;
         }
+        if (request.kind == ClientRequest::ConnectAgain) {
+            unsigned char p[kConnectRequestSize];
+            buildConnectRequest(p, GameServer::kProtocolVersion, "", "");
+            if (vosk::network::ISocket* socket = mNet->getSocket()) socket->send(p, kConnectRequestSize);
+            mRecord.texts.sent.push_back("connect-again");
+            continue;
+        }
         if (request.kind == ClientRequest::WaitAlive) {
             if (mAlive.count(player) == 0) return;  // this request again at the next pass
             continue;
         }
-        sendRequest(*mConnection, request, player, own, mRecord.texts);
+        // A repeated request goes a few times at each pass, so that the client's own queue keeps
+        // within its bound; the next request waits for the last of them.
+        const long burst = std::min<long>(request.repeat - mRepeatsSent, kRepeatsPerPass);
+        // The report names a repeated request once.
+        const size_t named = mRecord.texts.sent.size() + (mRepeatsSent == 0 ? 1 : 0);
+        for (long i = 0; i < burst; ++i) sendRequest(*mConnection, request, player, own, mRecord.texts);
+        if (mRecord.texts.sent.size() > named) mRecord.texts.sent.resize(named);
+        mRepeatsSent += burst;
+        if (mRepeatsSent < request.repeat) return;
+        mRepeatsSent = 0;
     }
 }
 

@@ -43,7 +43,10 @@ struct JoinOptions {
     // (0: never) with the kit.
     int spawnGroup = 0;
     int kit = 0;
-    std::vector<int> teams;  // the team of each client in turn (empty: `team` for all); -1: no player
+    // The team of each client in turn (empty: `team` for all); -1: no player; kBare: the client
+    // neither answers the challenge nor asks for a player.
+    std::vector<int> teams;
+    static constexpr int kBare = -2;
     std::vector<ClientRequest> requests;  // sent once every client has joined, each by its client
 };
 
@@ -97,6 +100,7 @@ public:
     bool connected() const { return mConnected; }
     bool gaveUp() const { return mGaveUp; }
     bool done() const { return mDone; }
+    bool bare() const { return team() == JoinOptions::kBare; }
     const JoinRecord& record() const { return mRecord; }
     // The one line of the report: the fields in a fixed order, separated by " | "; the rates are
     // over the time from connecting to the end (or to `now`).
@@ -127,6 +131,7 @@ private:
     bool mRequestsStarted = false;
     std::set<int> mAlive;  // the players the server said alive
     size_t mNextRequest = 0;
+    long mRepeatsSent = 0;  // of the request at mNextRequest
     std::chrono::steady_clock::time_point mRequestsAt{};
     void continueRequests(std::chrono::steady_clock::time_point now);
 };

@@ -35,12 +35,14 @@ void usage() {
                  "         [--name PREFIX] [--levelcheck V] [--drop RATIO] [--seconds S] [--connect-seconds S]\n"
                  "         [--one-by-one] [--twice] [--unrecognized] [--verbose]\n"
                  "         [--spawn-group G [--kit K]]   (asks once to spawn in G while the round is played)\n"
-                 "         [--teams T,T,...]   (the team of each client in turn; - asks for no player)\n"
+                 "         [--teams T,T,...]   (the team of each client in turn; - asks for no player, x does not\n"
+                 "             answer the challenge either)\n"
                  "         [--send K:REQUEST]...   (client K sends it once every client has joined), REQUEST one of\n"
                  "             chat:TEXT team-chat:TEXT forged-chat:TEXT rename:P:NAME team:P:TEAM\n"
                  "             radio:P:TYPE[:broadcast] scout:P:OBJECT spawn:GROUP:KIT kit:KIT special:0..3\n"
-                 "             debug:N suicide vote-map:INDEX wait:SECONDS wait-alive:P\n"
-                 "             with P a player id, own, other or @NAME\n"
+                 "             debug:N suicide wait:SECONDS wait-alive:P vote-map:INDEX vote-kick:P\n"
+                 "             remote:PASSWORD:COMMAND checksum:PATH:NAME   with P a player id, own, other or @NAME;\n"
+                 "             K*N:REQUEST sends it N times\n"
                  "The clients stay S seconds (default 10) once every one is ready or has ended and their\n"
                  "requests have gone out.\n"
                  "Prints one line per client: client | events | level | mode | session | maps | objects |\n"
@@ -61,13 +63,15 @@ bool number(const std::string& text, double low, double high, double& out) {
     return true;
 }
 
-// "1,2,-": each a team 0..7, or - for a client without a player (-1).
+// "1,2,-,x": each a team 0..7, - for a client without a player (-1) or x for one that does not even
+// answer the challenge.
 bool teamList(const std::string& text, std::vector<int>& out) {
     std::istringstream in(text);
     out.clear();
     for (std::string item; std::getline(in, item, ',');) {
         double n = -1;
-        if (item != "-" && !number(item, 0, 7, n)) return false;
+        if (item == "x") n = korrin_test::JoinOptions::kBare;
+        else if (item != "-" && !number(item, 0, 7, n)) return false;
         out.push_back(static_cast<int>(n));
     }
     return !out.empty();
@@ -146,7 +150,8 @@ int main(int argc, char** argv) {
             if (last.record().ready || last.done()) start(now);
         } else {
             bool settled = true;
-            for (const auto& client : clients) settled = settled && (client->record().ready || client->done());
+            for (const auto& client : clients)
+                settled = settled && (client->record().ready || client->done() || (client->bare() && client->connected()));
             // A join that does not end is given up after the connecting time.
             if (!joined && (settled || now - lastStarted >= 2 * secondsOf(run.connectSeconds))) {
                 joined = now;

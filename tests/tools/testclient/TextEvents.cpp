@@ -6,6 +6,7 @@
 
 #include "REZudizUruruz/ClientConnection.h"
 #include "REZudizUruruz/GameEventManager.h"
+#include "REZudizUruruz/LevelEvents.h"
 #include "REZudizUruruz/MatchEvents.h"
 #include "REZudizUruruz/PlayerEvents.h"
 #include "REZudizUruruz/StringManager.h"
@@ -58,7 +59,9 @@ const std::map<std::string, KindForm>& kindForms() {
         {"kit", {ClientRequest::Kit, 1}},          {"special", {ClientRequest::Special, 1}},
         {"debug", {ClientRequest::Debug, 1}},      {"suicide", {ClientRequest::Suicide, 0}},
         {"wait", {ClientRequest::Wait, 1}},        {"wait-alive", {ClientRequest::WaitAlive, 1}},
-        {"vote-map", {ClientRequest::VoteMap, 1}},
+        {"vote-map", {ClientRequest::VoteMap, 1}}, {"vote-kick", {ClientRequest::VoteKick, 1}},
+        {"remote", {ClientRequest::Remote, 2}},    {"checksum", {ClientRequest::CheckSum, 2}},
+        {"connect-again", {ClientRequest::ConnectAgain, 0}},
     };
     return forms;
 }
@@ -76,17 +79,33 @@ std::string shown(const std::string& text) {
     return out;
 }
 
+// "\n" and "\r" become the control characters.
+std::string unescaped(const std::string& text) {
+    std::string out;
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\\' && i + 1 < text.size() && (text[i + 1] == 'n' || text[i + 1] == 'r')) {
+            out += text[++i] == 'n' ? '\n' : '\r';
+            continue;
+        }
+        out += text[i];
+    }
+    return out;
+}
+
 }  // namespace
 
 bool parseRequest(const std::string& text, ClientRequest& out) {
     const std::vector<std::string> head = splitFields(text, 3);
-    long client = 0;
-    if (head.size() < 2 || !wholeNumber(head[0], 0, 63, client)) return false;
+    long client = 0, repeat = 1;
+    const size_t star = head[0].find('*');
+    if (star != std::string::npos && !wholeNumber(head[0].substr(star + 1), 1, 1000000, repeat)) return false;
+    if (head.size() < 2 || !wholeNumber(head[0].substr(0, star), 0, 63, client)) return false;
     const auto form = kindForms().find(head[1]);
     if (form == kindForms().end()) return false;
     ClientRequest r;
     r.client = static_cast<int>(client);
     r.kind = form->second.kind;
+    r.repeat = repeat;
     // The radio's optional broadcast word makes a third field.
     const size_t wanted = form->second.fields + (r.kind == ClientRequest::Radio ? 1 : 0);
     std::vector<std::string> f;
@@ -130,10 +149,21 @@ bool parseRequest(const std::string& text, ClientRequest& out) {
         case ClientRequest::Debug:
             if (!wholeNumber(f[0], -2147483647L, 2147483647L, r.number)) return false;
             break;
-        case ClientRequest::Suicide: break;
+        case ClientRequest::Suicide:
+        case ClientRequest::ConnectAgain: break;
+        case ClientRequest::VoteMap:
+            if (!wholeNumber(f[0], 0, 255, r.number)) return false;
+            break;
+        case ClientRequest::VoteKick:
         case ClientRequest::WaitAlive:
             if (!playerField(f[0])) return false;
             r.player = f[0];
+            break;
+        case ClientRequest::Remote:
+        case ClientRequest::CheckSum:
+            if (f.size() != 2) return false;
+            r.extra = r.kind == ClientRequest::Remote ? f[0] : unescaped(f[1]);
+            r.text = unescaped(r.kind == ClientRequest::Remote ? f[1] : f[0]);
             break;
         case ClientRequest::Wait: {
             std::istringstream in(f[0]);
@@ -198,9 +228,10 @@ int resolvePlayer(const std::string& player, int own, int other,
 }
 
 void sendRequest(ClientConnection& connection, const ClientRequest& r, int player, int own, TextRecord& record) {
-    static const char* const kNames[] = {"chat", "team-chat", "forged-chat", "rename", "team",    "radio", "scout",
-                                         "spawn", "kit",      "special",     "debug",  "suicide", "wait",  "wait-alive",
-                                         "vote-map"};
+    static const char* const kNames[] = {"chat",     "team-chat", "forged-chat", "rename",    "team",   "radio",
+                                         "scout",    "spawn",     "kit",         "special",   "debug",  "suicide",
+                                         "wait",     "wait-alive", "vote-map",   "vote-kick", "remote", "checksum",
+                                         "connect-again"};
     if (!r.player.empty() && player < 0) {
         record.sent.push_back(std::string("skipped:") + kNames[r.kind] + ":" + r.player);
         return;
@@ -274,11 +305,24 @@ void sendRequest(ClientConnection& connection, const ClientRequest& r, int playe
             break;
         case ClientRequest::Suicide: events.addEvent(SuicideEvent()); break;
         case ClientRequest::VoteMap:
-            events.addEvent(VoteEvent(VoteEvent::VoteMap, static_cast<uint8_t>(r.number)));
-            sent += ":" + std::to_string(r.number);
+        case ClientRequest::VoteKick: {
+            const bool map = r.kind == ClientRequest::VoteMap;
+            events.addEvent(VoteEvent(map ? VoteEvent::VoteMap : VoteEvent::VoteKickPlayer,
+                                      static_cast<uint8_t>(map ? r.number : player)));
+            if (map) sent += ":" + std::to_string(r.number);
+            break;
+        }
+        case ClientRequest::Remote:
+            events.execRemoteCommand(r.extra, r.text);
+            sent += ":" + r.text;
+            break;
+        case ClientRequest::CheckSum:
+            events.addEvent(CheckSumEvent(r.text, r.extra, 0));
+            sent += ":" + r.text + ":" + r.extra;
             break;
         case ClientRequest::Wait:
-        case ClientRequest::WaitAlive: return;  // the caller's
+        case ClientRequest::WaitAlive:
+        case ClientRequest::ConnectAgain: return;  // the caller's
     }
     record.sent.push_back(sent);
 }

@@ -19,20 +19,26 @@ namespace korrin_test {
 // client that sends it:
 //   chat:TEXT  team-chat:TEXT  forged-chat:TEXT (to all, both server flags set)
 //   rename:PLAYER:NAME  team:PLAYER:TEAM  radio:PLAYER:TYPE[:broadcast]  scout:PLAYER:OBJECT
-//   spawn:GROUP:KIT  kit:KIT  special:KIND  debug:NUMBER  suicide  vote-map:INDEX (of the map list)
+//   spawn:GROUP:KIT  kit:KIT  special:KIND  debug:NUMBER  suicide
+//   vote-map:INDEX  vote-kick:PLAYER  remote:PASSWORD:COMMAND  checksum:PATH:NAME
+//   connect-again (a connect request from the client's own address and port, as a forger would
+//   write it, while connected)
 //   wait:SECONDS (the client's later requests go that much later)
 //   wait-alive:PLAYER (the later requests wait until the server says that player is alive)
 // PLAYER is a player id, "own" (the client's own player), "other" (the first other player it
-// knows of) or "@NAME" (the player of that name).
+// knows of) or "@NAME" (the player of that name). In the texts of remote and checksum "\n" stands
+// for a line feed and "\r" for a carriage return. "K*N:kind..." sends the request N times, a
+// few at each pass, before the client's next request.
 struct ClientRequest {
-    enum Kind {
-        Chat, TeamChat, ForgedChat, Rename, Team, Radio, Scout, Spawn, Kit, Special, Debug, Suicide, Wait, WaitAlive, VoteMap
-    };
+    enum Kind { Chat, TeamChat, ForgedChat, Rename, Team, Radio, Scout, Spawn, Kit, Special, Debug, Suicide, Wait, WaitAlive,
+                VoteMap, VoteKick, Remote, CheckSum, ConnectAgain };
     int client = 0;
+    long repeat = 1;
     Kind kind = Chat;
     std::string player;  // for rename, team, radio, scout and wait-alive
-    std::string text;    // the chat line or the name
-    long number = 0;     // team, radio type, object, spawn group, kit, kind, debug number or map index
+    std::string text;    // the chat line, the name, the command or the checksum's path
+    std::string extra;   // the remote command's password or the checksum's file name
+    long number = 0;     // team, radio type, object, spawn group, kit, kind or debug number
     long kit = 0;        // the spawn request's kit
     bool broadcast = false;
     double seconds = 0;  // of a wait

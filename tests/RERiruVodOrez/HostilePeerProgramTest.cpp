@@ -1,0 +1,261 @@
+// What one remote peer can do to the real program and to everyone else on it: the game clients of
+// korrin_testclient (and raw datagrams in the transport's format) act as an attacker and as a
+// careless player would, and the server keeps its output readable and its other clients served.
+#include <arpa/inet.h>
+#include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "ClientReport.h"
+#include "Engine/IoNetworkProtocolNew/NetServer.h"
+#include "Engine/IoNetworkProtocolNew/TransportPackets.h"
+#include "REZudizUruruz/GameServer.h"
+#include "ServerProcess.h"
+#include "TextPattern.h"
+
+namespace fs = std::filesystem;
+using korrin::test::BackgroundServer;
+using korrin_test::ClientLine;
+using korrin_test::kTinyLevelCheck;
+using korrin_test::occurrences;
+using korrin_test::runClients;
+using korrin_test::ServedGame;
+
+namespace {
+
+std::string joinOptions(const std::string& name) {
+    return std::string("--levelcheck ") + kTinyLevelCheck + " --name " + name + " ";
+}
+
+// A bare UDP socket on the loopback address that writes the transport's connect request and
+// notes the server's answers: the id of an accept, the reason of a denial or a disconnect.
+class RawPeer {
+public:
+    explicit RawPeer(int serverPort) : mServer(serverPort) {
+        int port = 0;
+        mFd = korrin::test::bindLoopback(SOCK_DGRAM, port);
+    }
+    ~RawPeer() {
+        if (mFd >= 0) close(mFd);
+    }
+    RawPeer(const RawPeer&) = delete;
+    RawPeer& operator=(const RawPeer&) = delete;
+    void requestConnection() {
+        unsigned char p[vosk::zarn::io::kConnectRequestSize];
+        vosk::zarn::io::buildConnectRequest(p, vosk::qv::GameServer::kProtocolVersion, "", "");
+        sockaddr_in to{};
+        to.sin_family = AF_INET;
+        to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        to.sin_port = htons(static_cast<uint16_t>(mServer));
+        sendto(mFd, p, sizeof p, 0, reinterpret_cast<sockaddr*>(&to), sizeof to);
+    }
+    // Takes in what arrived within the time.
+    void drain(std::chrono::milliseconds wait) {
+        const auto end = std::chrono::steady_clock::now() + wait;
+        for (;;) {
+            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now());
+            pollfd in{mFd, POLLIN, 0};
+            if (left.count() <= 0 || poll(&in, 1, static_cast<int>(left.count())) <= 0) return;
+            unsigned char p[1500];
+            const ssize_t n = recv(mFd, p, sizeof p, 0);
+            if (n < 7) continue;
+            const uint32_t kind = (p[1] | (p[2] << 8)) >> 12;
+            if (kind == vosk::zarn::io::KindConnectAccept && n == vosk::zarn::io::kConnectAcceptSize) accepted = true;
+            if (kind == vosk::zarn::io::KindConnectDenied && n == vosk::zarn::io::kConnectDeniedSize)
+                denied = static_cast<int>(vosk::zarn::io::getU32(p + 8));
+            if (kind == vosk::zarn::io::KindDisconnect && n == vosk::zarn::io::kDisconnectSize)
+                disconnect = static_cast<int>(vosk::zarn::io::getU32(p + 8));
+        }
+    }
+    bool accepted = false;
+    int denied = -1, disconnect = -1;
+
+private:
+    int mServer;
+    int mFd = -1;
+};
+
+// Every line of the output that starts with the text.
+int linesStartingWith(const std::string& out, const std::string& start) {
+    return occurrences("\n" + out, "\n" + start);
+}
+
+}  // namespace
+
+// A peer's text reaches the output with its control characters escaped, so it cannot write lines
+// that look like the server's; a remote command is one command line, and the password it sets is
+// masked in every line.
+TEST(HostilePeer, PeerTextIsEscapedAndRemoteCommandsRunOneMaskedLine) {
+    ServedGame game;
+    ASSERT_GT(game.port, 0);
+    BackgroundServer& server = *game.server;
+    ASSERT_TRUE(server.waitForOutput("Server is up and running")) << server.out();
+    server.send("admin.enableRemoteAdmin secret\n");
+
+    const std::vector<ClientLine> c = runClients(
+        game.port, joinOptions("Admin") +
+                       "--clients 1 --seconds 2"
+                       " --send '0:remote:secret:admin.nrOfTKToKick_4\\nadmin.enableRemoteAdmin_leaked'"
+                       " --send '0:remote:nopass:x\\nFAKE REMOTE LINE'"
+                       " --send '0:checksum:a\\rb\\nFAKE CHECKSUM LINE:name\\n\x1b[2J'"
+                       " --send 0:remote:secret:admin.enableRemoteAdmin_n3wpass"
+                       " --send 0:remote:n3wpass:admin.nrOfTKToKick_5");
+    ASSERT_EQ(c.size(), 1u) << c[0].text;
+    ASSERT_TRUE(server.waitForOutput("Executing remote command: admin.nrOfTKToKick 5")) << server.out();
+    const std::string out = server.out() + server.err();
+
+    // Made-up lines never start a line of their own; the escape byte never reaches the output.
+    EXPECT_EQ(linesStartingWith(out, "FAKE"), 0) << out;
+    EXPECT_EQ(out.find('\x1b'), std::string::npos) << out;
+    EXPECT_EQ(out.find('\r'), std::string::npos) << out;
+    EXPECT_TRUE(korrin::test::contains(out, "filePath:a\\x0db\\x0aFAKE CHECKSUM LINE fileName:name\\x0a\\x1b[2J"))
+        << out;
+    // The command with a line feed runs nothing at all; the new password shows nowhere, not even
+    // in the line of the received event.
+    EXPECT_EQ(occurrences(out, "remote command refused: it holds a control character"), 1) << out;
+    EXPECT_EQ(occurrences(out, "remote command refused: the password did not match"), 1) << out;
+    EXPECT_EQ(occurrences(out, "Executing remote command: admin.nrOfTKToKick 4"), 0) << out;
+    EXPECT_EQ(out.find("leaked"), std::string::npos) << out;
+    EXPECT_EQ(out.find("n3wpass"), std::string::npos) << out;
+    EXPECT_TRUE(korrin::test::contains(out, "Command:admin.enableRemoteAdmin ***")) << out;
+    EXPECT_TRUE(korrin::test::contains(out, "Command:admin.nrOfTKToKick 4\\x0aadmin.enableRemoteAdmin ***")) << out;
+    EXPECT_FALSE(server.exited());
+}
+
+// Connections that never answered the challenge (nor asked for a player) vote a player off a
+// server of three and for another map, and say a line to all: nothing of it counts, and the
+// server says so once per connection. A player-less connection is kicked like any other, and an
+// address ban closes every connection of the address.
+TEST(HostilePeer, OnlyJoinedClientsCountAndKicksAndBansCloseAnyConnection) {
+    ServedGame game;
+    ASSERT_GT(game.port, 0);
+    BackgroundServer& server = *game.server;
+    ASSERT_TRUE(server.waitForOutput("Server is up and running")) << server.out();
+
+    std::string votes;
+    for (int bare : {3, 4, 5})
+        votes += " --send " + std::to_string(bare) + ":vote-kick:1 --send " + std::to_string(bare) +
+                 ":vote-map:1 --send " + std::to_string(bare) + ":chat:from_nowhere";
+    const std::vector<ClientLine> c =
+        runClients(game.port, joinOptions("Voter") + "--clients 6 --teams 1,1,2,x,x,x --seconds 3" + votes);
+    ASSERT_EQ(c.size(), 6u) << c[0].text;
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(c[i].field("disconnect"), "none") << c[i].text;
+        EXPECT_EQ(c[i].field("texts"), "") << c[i].text;
+    }
+    std::string out = server.out();
+    EXPECT_EQ(occurrences(out, "Poll issued"), 0) << out;
+    EXPECT_EQ(occurrences(out, "was kicked"), 0) << out;
+    EXPECT_EQ(occurrences(out, "ignored: the client has not joined"), 3) << out;
+
+    // Client 1 has no player: the remote command kicks it (reason 21); then the loopback address
+    // is banned, which closes client 0 too (the command's own sender).
+    server.send("admin.enableRemoteAdmin secret\n");
+    const std::vector<ClientLine> k =
+        runClients(game.port, joinOptions("Kicked") +
+                                   "--clients 2 --teams 1,- --seconds 3 --send 0:remote:secret:admin.kickPlayer_1 "
+                                   "--send 0:wait:1 --send 0:remote:secret:admin.addAddressToBanList_127.0.0.1");
+    ASSERT_EQ(k.size(), 2u) << k[0].text;
+    EXPECT_EQ(k[1].field("disconnect"), "21") << k[1].text;
+    EXPECT_EQ(k[0].field("disconnect"), "21") << k[0].text;
+    EXPECT_FALSE(server.exited());
+}
+
+// A connect request written with a connected player's address and port is answered as a repeat:
+// the player stays and is heard. A normal leave (three disconnect datagrams) writes each close
+// line once.
+TEST(HostilePeer, AForgedConnectRequestKeepsThePlayerAndALeaveIsWrittenOnce) {
+    ServedGame game;
+    ASSERT_GT(game.port, 0);
+    BackgroundServer& server = *game.server;
+    const std::vector<ClientLine> c =
+        runClients(game.port, joinOptions("Forged") +
+                                  "--clients 2 --teams 1,2 --seconds 2 --send 0:connect-again --send 0:wait:1 "
+                                  "--send '0:chat:still here'");
+    ASSERT_EQ(c.size(), 2u) << c[0].text;
+    EXPECT_EQ(c[0].field("disconnect"), "none") << c[0].text;
+    EXPECT_TRUE(korrin::test::contains(c[1].field("texts"), "\"still here\"")) << c[1].text;
+    ASSERT_TRUE(server.waitForOutput("disconnected at frame", 2)) << server.out();
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));  // any later datagram of the leave
+    const std::string out = server.out();
+    for (const char* line : {"disconnected at frame", "Erasing connection", " Disconnected.", "Destroying Player"})
+        EXPECT_EQ(occurrences(out, line), 2) << line << out;
+    EXPECT_EQ(occurrences(out, "replaced by a new client"), 0) << out;
+    EXPECT_FALSE(server.exited());
+}
+
+// Sixteen connect requests from one address that never acknowledge: only a few hold a slot, the
+// rest are told the server is full, and those few are closed (reason 10) a few seconds after their
+// first request even though they ask again; then a full server's worth of players joins.
+TEST(HostilePeer, HalfOpenConnectionsHoldFewSlotsForAFewSeconds) {
+    ServedGame game;
+    ASSERT_GT(game.port, 0);
+    BackgroundServer& server = *game.server;
+    ASSERT_TRUE(server.waitForOutput("Server is up and running")) << server.out();
+    std::vector<std::unique_ptr<RawPeer>> peers;
+    for (int i = 0; i < 16; ++i) peers.push_back(std::make_unique<RawPeer>(game.port));
+    for (auto& p : peers) p->requestConnection();
+    for (auto& p : peers) p->drain(std::chrono::milliseconds(50));
+    int held = 0, full = 0;
+    for (auto& p : peers) {
+        held += p->accepted;
+        full += p->denied == 2;
+    }
+    EXPECT_EQ(held, static_cast<int>(vosk::zarn::io::NetServer::kMaxPendingPerAddress));
+    EXPECT_EQ(full, 16 - held);
+    // Asked again 3 s later, the held ones still go 5 s after their first request.
+    std::this_thread::sleep_for(std::chrono::seconds(3));
+    for (auto& p : peers)
+        if (p->accepted) p->requestConnection();
+    for (auto& p : peers) p->drain(std::chrono::milliseconds(3000 / 16));
+    for (auto& p : peers) p->drain(std::chrono::milliseconds(10));
+    int timedOut = 0;
+    for (auto& p : peers) timedOut += p->disconnect == 10;
+    EXPECT_EQ(timedOut, held);
+
+    const std::vector<ClientLine> c =
+        runClients(game.port, joinOptions("Full") + "--clients 16 --seconds 0 --connect-seconds 20");
+    ASSERT_EQ(c.size(), 16u) << c[0].text;
+    for (const ClientLine& line : c) EXPECT_EQ(line.field("ready"), "yes") << line.text;
+    EXPECT_FALSE(server.exited());
+}
+
+// One client floods the server with requests for the clock, team changes and chat lines while
+// another says twenty lines: the server answers and relays the flood only at its budgets, so the
+// others are not buried under it and every line of the other speaker arrives.
+TEST(HostilePeer, FloodsAreAnsweredAndRelayedWithinBudgetsAndStarveNobody) {
+    ServedGame game;
+    ASSERT_GT(game.port, 0);
+    BackgroundServer& server = *game.server;
+    const std::vector<ClientLine> c = runClients(
+        game.port, joinOptions("Flood") +
+                       "--clients 3 --teams 1,2,2 --seconds 3 --send '0*3000:special:0' --send '0*400:team:own:1' "
+                       "--send '0*400:team:own:2' --send '0*1500:chat:flood' --send 2:wait:1 --send '2*20:chat:honest'");
+    ASSERT_EQ(c.size(), 3u) << c[0].text;
+    for (const ClientLine& line : c) EXPECT_EQ(line.field("disconnect"), "none") << line.text;
+    // The clock: the first answer and then about one a second (the burst of two included).
+    const std::vector<double> types = c[0].numbers("events");
+    const long clocks = std::count(types.begin(), types.end(), 4.0);
+    EXPECT_GE(clocks, 2) << c[0].text;
+    EXPECT_LE(clocks, 12) << c[0].text;
+    // Team changes: a handful, not 800.
+    const std::string teams = c[1].field("teams");
+    EXPECT_LE(occurrences(teams, ":"), 12) << c[1].text;
+    // Every honest line reached client 1; of the flood, the burst and two a second.
+    const std::string texts = c[1].field("texts");
+    EXPECT_EQ(occurrences(texts, "\"honest\""), 20) << c[1].text;
+    EXPECT_LE(occurrences(texts, "\"flood\""), 40) << c[1].text;
+    EXPECT_GE(occurrences(texts, "\"flood\""), 20) << c[1].text;
+    EXPECT_FALSE(server.exited());
+}
