@@ -140,7 +140,6 @@ bool parseRequest(const std::string& text, ClientRequest& out) {
             if (f.size() != 2 || !wholeNumber(f[0], 0, 255, r.number) || !wholeNumber(f[1], 0, 255, r.kit)) return false;
             break;
         case ClientRequest::Kit:
-        case ClientRequest::VoteMap:
             if (!wholeNumber(f[0], 0, 255, r.number)) return false;
             break;
         case ClientRequest::Special:
