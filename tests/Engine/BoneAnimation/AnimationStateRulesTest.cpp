@@ -132,8 +132,12 @@ TEST_F(Rules, AnimationsFillTheThirdPersonSlotThenTheFirstPersonSlot) {
         if (slots == 0) continue;
         const vosk::anim::NamedAnimation* zero = state->mAnimations[0].mAnimation;
         EXPECT_EQ(zero == nullptr, c.slot0 == nullptr) << c.what;
-        if (zero != nullptr && c.slot0 != nullptr) EXPECT_EQ(zero->mName, c.slot0) << c.what;
-        if (c.slot1 != nullptr) EXPECT_EQ(state->mAnimations[1].mAnimation->mName, c.slot1) << c.what;
+        if (zero != nullptr && c.slot0 != nullptr) {
+            EXPECT_EQ(zero->mName, c.slot0) << c.what;
+        }
+        if (c.slot1 != nullptr) {
+            EXPECT_EQ(state->mAnimations[1].mAnimation->mName, c.slot1) << c.what;
+        }
         for (const auto& slot : state->mAnimations) EXPECT_EQ(slot.mSpeed, 0.5f) << c.what;
     }
     // Without debug mode a missing file answers false silently; slot settings take only existing slots.
