@@ -208,7 +208,7 @@ int AnimationState::update(float time, const std::string& itemSuffix) {
         }
     }
     if (mGotoStateWhenDone >= 0) {
-        if (time <= 1.0f && time >= 0.0f) return -1;
+        if (!(time > 1.0f || time < 0.0f)) return -1;
         if (debugMode()) {
             std::ostream& out = streamWarning() << nameAndSpeeds();
             if (mGotoStateWhenDone == poseState) {

@@ -191,11 +191,16 @@ void runSpeedScript(AnimationStateMachine& machine, const std::string& text) {
     }
 }
 
-TEST_F(Copy, SpeedScriptsWriteTheSpeedsBackAndRunningThemRestoresThem) {
-    machine->createState("Lb_Run")->addAnimation("Animations/3P/Lb_Run.anim", 1.25f, true);
-    AnimationState* aim = machine->createState("Ub_Aim");
+// "Lb_Run" with one slot at 1.25 and "Ub_Aim" with slots at 0.5 and 1.5.
+void addRunAndAim(AnimationStateMachine& machine) {
+    machine.createState("Lb_Run")->addAnimation("Animations/3P/Lb_Run.anim", 1.25f, true);
+    AnimationState* aim = machine.createState("Ub_Aim");
     aim->addAnimation("Animations/3P/Ub_Aim.anim", 0.5f, true);
     aim->addAnimation("Animations/1p/Ub_Aim.anim", 1.5f, true);
+}
+
+TEST_F(Copy, SpeedScriptsWriteTheSpeedsBackAndRunningThemRestoresThem) {
+    addRunAndAim(*machine);
     machine->createState("Wave")->addAnimation("Animations/3P/Wave.anim", 2.0f, true);
     machine->createState("Ub_None");
     channels();
@@ -245,10 +250,7 @@ TEST_F(Copy, SpeedScriptsWriteTheSpeedsBackAndRunningThemRestoresThem) {
 }
 
 TEST_F(Copy, SpeedsAreSetPerSlot) {
-    machine->createState("Lb_Run")->addAnimation("Animations/3P/Lb_Run.anim", 1.25f, true);
-    AnimationState* aim = machine->createState("Ub_Aim");
-    aim->addAnimation("Animations/3P/Ub_Aim.anim", 0.5f, true);
-    aim->addAnimation("Animations/1p/Ub_Aim.anim", 1.5f, true);
+    addRunAndAim(*machine);
     machine->createState("Fire")->addAnimation("Animations/1p/Fire.anim", 1.0f, false);
     channels();
     struct Case {
