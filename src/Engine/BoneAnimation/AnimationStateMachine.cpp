@@ -1,34 +1,506 @@
 #include "Engine/BoneAnimation/AnimationStateMachine.h"
 
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <sstream>
+
+#include "Engine/BoneAnimation/BoneAnimation.h"
 #include "Engine/Core/Debug.h"
+#include "Engine/Core/StringUtils.h"
+#include "Engine/Io/File.h"
+#include "Engine/Io/PathCheck.h"
+#include "Engine/Io/PlayerInput.h"
+#include "engine/console/Console.h"
 
 namespace vosk::anim {
 
+using zarn::streamDebug;
+using zarn::streamError;
+using zarn::streamInfo;
+using zarn::streamWarning;
+
+const char* const firstPersonTweakingScript = "Animations/1pAnimationsTweaking.con";
+const char* const thirdPersonTweakingScript = "Animations/3pAnimationsTweaking.con";
+const char* const miscTweakingScript = "Animations/MiscAnimationsTweaking.con";
+
 std::unique_ptr<AnimationStateMachine> AnimationStateMachine::sActive;
 
+bool replaceSubString(std::string& text, const std::string& search, const std::string& replacement) {
+    if (text.empty() || search.empty() || replacement.empty() || search == replacement) return false;
+    bool replaced = false;
+    for (size_t at = text.find(search); at != std::string::npos; at = text.find(search, at + replacement.size())) {
+        text.replace(at, search.size(), replacement);
+        replaced = true;
+    }
+    return replaced;
+}
+
+// ---- States -------------------------------------------------------------------------------------
+
+AnimationState::AnimationState(AnimationStateMachine& machine, const std::string& name, int stateNr)
+    : mMachine(machine), mStateNr(stateNr), mName(name) {}
+
+bool AnimationState::debugMode() const { return mMachine.getDebugMode(); }
+
+std::string AnimationState::speedText() const {
+    std::ostringstream text;
+    text << mSpeed[0] << '/' << mSpeed[1] << '/' << mSpeed[2];
+    return text.str();
+}
+
+std::string AnimationState::nameAndSpeeds() const { return mName + " speed:" + speedText(); }
+
+void AnimationState::copyStateData(const AnimationState* from) {
+    mRemoveX = from->mRemoveX, mRemoveY = from->mRemoveY, mRemoveZ = from->mRemoveZ;
+    mTransitionItem = from->mTransitionItem;
+    mUseRandomStartTime = from->mUseRandomStartTime;
+    mRandomTransitionNames = from->mRandomTransitionNames;
+    mRandomTransitionStates = from->mRandomTransitionStates;
+    mFlags = from->mFlags;
+    mMorphFactor = from->mMorphFactor;
+    mReturnToState = from->mReturnToState;
+    mReturnToStateName = from->mReturnToStateName;
+    std::copy(std::begin(from->mCameraShakes), std::end(from->mCameraShakes), std::begin(mCameraShakes));
+    mGotoStateWhenDone = from->mGotoStateWhenDone;
+    mGotoStateWhenDoneName = from->mGotoStateWhenDoneName;
+    std::copy(std::begin(from->mSpeed), std::end(from->mSpeed), std::begin(mSpeed));
+    mIdles = from->mIdles;
+    mTransitions = from->mTransitions;
+    mAnimationGroups = from->mAnimationGroups;
+    std::copy(std::begin(from->mOtherStateNames), std::end(from->mOtherStateNames), std::begin(mOtherStateNames));
+    std::copy(std::begin(from->mOtherStates), std::end(from->mOtherStates), std::begin(mOtherStates));
+}
+
+void AnimationState::setAnimationGroup(const std::string& group) {
+    mAnimationGroups.emplace(group, static_cast<int>(mAnimations.size()));
+}
+
+bool AnimationState::addAnimation(const std::string& path, float speed, bool looping) {
+    return addAnimationAs("AnimationStateMachine.addAnimation", path, speed, looping);
+}
+
+bool AnimationState::addAnimationAs(const char* command, const std::string& path, float speed, bool looping) {
+    if (mAnimations.size() >= 2) return true;
+    // A remote user names no file outside the game folder, not even to have it tried.
+    if (!zarn::io::checkRemotePath(command, path)) return false;
+    NamedAnimation* animation = mMachine.getAnimation(path);
+    if (animation == nullptr) {
+        if (debugMode())
+            streamWarning() << "addAnimation to " << mName << " = " << path << " animation file not found";
+        return false;
+    }
+    if (debugMode()) streamWarning() << "LoadedAnimationFile:" << path << " for group:" << mAnimations.size();
+    if ((mRemoveX || mRemoveY || mRemoveZ) && animation->mBoneAnimation != nullptr)
+        animation->mBoneAnimation->removeAxisMovement(mRemoveX, mRemoveY, mRemoveZ);
+    mAnimations.push_back(AnimationInfo{animation, speed, looping});
+    if (mAnimations.size() == 1 && path.find("1p") != std::string::npos) {
+        if (debugMode()) streamWarning() << "3P animations not found, use 1P instead:" << path;
+        mAnimations.push_back(mAnimations.front());
+        mAnimations.front().mAnimation = nullptr;
+    }
+    if (mAnimations.size() == 2 && mAnimations[1].mAnimation != nullptr &&
+        mAnimations[1].mAnimation->mName.find("/3P") != std::string::npos)
+        streamError() << "3P animation used on 1P animation group error. path:" << mAnimations[1].mAnimation->mName
+                      << " state:" << mName;
+    return true;
+}
+
+void AnimationState::setAnimationInfo(int slot, float speed, bool looping) {
+    if (slot < 0 || slot >= static_cast<int>(mAnimations.size())) return;
+    mAnimations[static_cast<size_t>(slot)].mSpeed = speed;
+    mAnimations[static_cast<size_t>(slot)].mLooping = looping;
+}
+
+void AnimationState::changeAnimationSpeed(float delta3p, float delta1p) {
+    if (!mAnimations.empty()) mAnimations[0].mSpeed += delta3p;
+    if (mAnimations.size() > 1) mAnimations[1].mSpeed += delta1p;
+}
+
+void AnimationState::addTransitionTwo(int input1, float min1, float max1, int input2, float min2, float max2,
+                                      const std::string& target) {
+    // An axis's full range -1..1 admits every value.
+    auto widen = [](float v) { return v == -1.0f ? -999999.0f : v == 1.0f ? 999999.0f : v; };
+    TransitionInfo transition;
+    transition.mInput[0] = input1;
+    transition.mInput[1] = input2;
+    transition.mRange[0][0] = widen(min1);
+    transition.mRange[0][1] = widen(max1);
+    transition.mRange[1][0] = min2;
+    transition.mRange[1][1] = max2;
+    transition.mStateName = target;
+    mTransitions.push_back(std::move(transition));
+}
+
+void AnimationState::addToLatestTransition(int input2, float min2, float max2) {
+    if (mTransitions.empty()) return;
+    TransitionInfo& last = mTransitions.back();
+    last.mInput[1] = input2;
+    last.mRange[1][0] = min2;
+    last.mRange[1][1] = max2;
+}
+
+void AnimationState::setOtherState(int slot, const std::string& name) {
+    if (slot < 0 || slot > 1) return;
+    mOtherStateNames[slot] = name;
+    mOtherStates[slot] = -1;
+}
+
+int AnimationState::getOtherState(int slot) {
+    if (slot < 0 || slot > 1) return -2;
+    if (mOtherStates[slot] == -1) {
+        mOtherStates[slot] = mMachine.findState(mOtherStateNames[slot], true);
+        if (mOtherStates[slot] == -1) {
+            if (debugMode())
+                streamWarning() << nameAndSpeeds() << " otherState " << mOtherStateNames[slot] << " not found";
+            mOtherStates[slot] = -2;
+        }
+    }
+    return mOtherStates[slot];
+}
+
+CameraShakeInfo* AnimationState::shakeSlot(int slot) {
+    if (slot < 0 || slot > 1) return nullptr;
+    mCameraShakes[slot].mActive = true;
+    return &mCameraShakes[slot];
+}
+
+void AnimationState::setShakePair(int slot, float (CameraShakeInfo::*pair)[2], float amplitude, float frequency) {
+    if (CameraShakeInfo* shake = shakeSlot(slot)) {
+        (shake->*pair)[0] = amplitude;
+        (shake->*pair)[1] = frequency;
+    }
+}
+
+void AnimationState::setCameraShakePitch(int slot, float a, float f) { setShakePair(slot, &CameraShakeInfo::mPitch, a, f); }
+void AnimationState::setCameraShakeYaw(int slot, float a, float f) { setShakePair(slot, &CameraShakeInfo::mYaw, a, f); }
+void AnimationState::setCameraShakeRoll(int slot, float a, float f) { setShakePair(slot, &CameraShakeInfo::mRoll, a, f); }
+void AnimationState::setCameraShakeUpDown(int slot, float a, float f) {
+    setShakePair(slot, &CameraShakeInfo::mUpDown, a, f);
+}
+void AnimationState::setCameraShakeLeftRight(int slot, float a, float f) {
+    setShakePair(slot, &CameraShakeInfo::mLeftRight, a, f);
+}
+void AnimationState::setCameraShakeInOut(int slot, float a, float f) {
+    setShakePair(slot, &CameraShakeInfo::mInOut, a, f);
+}
+void AnimationState::setCameraShakeFadeIn(int slot, float value) {
+    if (CameraShakeInfo* shake = shakeSlot(slot)) shake->mFadeIn = value;
+}
+void AnimationState::setCameraShakeFadeOut(int slot, float value) {
+    if (CameraShakeInfo* shake = shakeSlot(slot)) shake->mFadeOut = value;
+}
+void AnimationState::setCameraShakeMinFactor(int slot, float value) {
+    if (CameraShakeInfo* shake = shakeSlot(slot)) shake->mMinFactor = value;
+}
+
+int AnimationState::update(float time, const std::string& itemSuffix) {
+    if (mGotoStateWhenDone == -1) {
+        if (mGotoStateWhenDoneName == "_POSE_") {
+            mGotoStateWhenDone = poseState;
+        } else {
+            mGotoStateWhenDone = mMachine.findState(mGotoStateWhenDoneName, true);
+            if (mGotoStateWhenDone == -1) {
+                if (debugMode())
+                    streamWarning() << nameAndSpeeds() << " return to " << mGotoStateWhenDoneName << " not found";
+                mGotoStateWhenDone = -2;
+            }
+        }
+    }
+    if (mGotoStateWhenDone >= 0) {
+        if (!(time > 1.0f || time < 0.0f)) return -1;
+        if (debugMode()) {
+            std::ostream& out = streamWarning() << nameAndSpeeds();
+            if (mGotoStateWhenDone == poseState) {
+                out << " gotoStateWhenDone: _POSE_";
+            } else if (const AnimationState* target = mMachine.getState(mGotoStateWhenDone)) {
+                out << " gotoStateWhenDone:" << target->nameAndSpeeds();
+            }
+        }
+        return mGotoStateWhenDone;
+    }
+    if (mTransitionItem) {
+        const std::string name = mName + itemSuffix;
+        const int found = mMachine.findState(name, true);
+        if (found != -1) return found;
+        if (debugMode()) streamWarning() << "ItemTransitionNotFoundState:" << name;
+        return -2;
+    }
+    if (!mRandomTransitionNames.empty()) {
+        mRandomTransitionStates.resize(mRandomTransitionNames.size(), -1);
+        const size_t r = static_cast<size_t>(rand()) % mRandomTransitionNames.size();
+        if (mRandomTransitionStates[r] == -1) mRandomTransitionStates[r] = mMachine.findState(mRandomTransitionNames[r], true);
+        return mRandomTransitionStates[r];
+    }
+    return -1;
+}
+
+int AnimationState::checkTransitions(float timeToIdle) {
+    if (mReturnToState == -1) {
+        if (mTransitionItem || mReturnToStateName.empty()) {
+            mReturnToState = mStateNr;
+        } else {
+            mReturnToState = mMachine.findState(mReturnToStateName, true);
+            if (mReturnToState == -1) streamError() << "return to " << mReturnToStateName << " not found";
+        }
+        for (size_t i = 0; i < mIdles.size();) {
+            mIdles[i].mState = mMachine.findState(mIdles[i].mStateName, true);
+            if (mIdles[i].mState != -1) {
+                ++i;
+                continue;
+            }
+            if (debugMode()) streamWarning() << "idleState not found:" << mIdles[i].mStateName;
+            mIdles.erase(mIdles.begin() + static_cast<std::ptrdiff_t>(i));
+            i = 0;  // the scan starts again from the first idle
+        }
+    }
+    int result = mReturnToState;
+    if (timeToIdle < 0.0f) {
+        if (debugMode())
+            streamDebug() << "idleSz:" << mIdles.size() << " mStateNr:" << mStateNr << " newState:" << result
+                          << " state:" << nameAndSpeeds();
+        if (result == mStateNr && !mIdles.empty()) {
+            if (debugMode()) streamWarning() << result << " timeInState reached idle:" << timeToIdle;
+            result = mIdles[static_cast<size_t>(rand()) % mIdles.size()].mState;
+        }
+    }
+    return result;
+}
+
+int AnimationState::checkTransitions(const zarn::io::PlayerInput& input, float& speed0, float& speed1, float& speed2,
+                                     float timeToIdle) {
+    speed0 = mSpeed[0], speed1 = mSpeed[1], speed2 = mSpeed[2];
+    const int result = checkTransitions(timeToIdle);
+    for (TransitionInfo& transition : mTransitions) {
+        if (transition.mState == -2) continue;
+        if (transition.mState == -1) {
+            transition.mState = mMachine.findState(transition.mStateName, true);
+            if (transition.mState == -1) {
+                if (debugMode())
+                    streamWarning() << "transitionTo \"" << transition.mStateName << "\" not found in state \"" << mName
+                                    << '"';
+                transition.mState = -2;
+            }
+            transition.mStateName.clear();
+        }
+        if (transition.mInput[0] == -1) continue;
+        bool holds = true;
+        for (int k = 0; k < 2 && holds && transition.mInput[k] != -1; ++k) {
+            const float value = input.value(transition.mInput[k]);
+            holds = transition.mRange[k][0] <= value && value <= transition.mRange[k][1];
+        }
+        if (holds) return transition.mState;
+    }
+    return result;
+}
+
+bool AnimationState::hasInputTransition(int input) const {
+    return std::any_of(mTransitions.begin(), mTransitions.end(), [input](const TransitionInfo& t) {
+        return t.mInput[0] == input || (t.mInput[0] != -1 && t.mInput[1] == input);
+    });
+}
+
+// ---- The machine --------------------------------------------------------------------------------
+
+AnimationStateMachine::AnimationStateMachine() { std::fill(std::begin(mSpeakConnectionStates), std::end(mSpeakConnectionStates), -1); }
+
+AnimationStateMachine::~AnimationStateMachine() = default;
+
 AnimationStateMachine* AnimationStateMachine::init() {
+    sActive.reset();  // the old machine goes first, with its states and animations
     sActive = std::make_unique<AnimationStateMachine>();
     return sActive.get();
 }
 
+AnimationState* AnimationStateMachine::getActiveAnimationState() {
+    return sActive != nullptr ? sActive->getActiveState() : nullptr;
+}
+
 AnimationState* AnimationStateMachine::createState(const std::string& name) {
-    const int number = static_cast<int>(mStates.size());
-    mStates.push_back(std::make_unique<AnimationState>(*this, number, name));
+    if (findState(name, false) != -1) streamError() << "createState. State already exists:" << name;
+    const int number = getNumStates();
     mStateNames.emplace(name, number);  // a name given twice keeps its first number
+    mStates.push_back(std::make_unique<AnimationState>(*this, name, number));
     mActiveState = mStates.back().get();
     return mActiveState;
+}
+
+AnimationState* AnimationStateMachine::getActiveState() const {
+    if (mStates.empty()) {
+        streamWarning() << "No AnimationState active";
+        return nullptr;
+    }
+    return mActiveState;
+}
+
+void AnimationStateMachine::setActiveState(const std::string& name) {
+    for (const auto& state : mStates) {
+        if (state->mName == name) {
+            mActiveState = state.get();
+            return;
+        }
+    }
+    const zarn::io::Console* console = zarn::io::mainConsole;
+    if (console == nullptr || console->getWorkingPath().empty())
+        streamInfo() << "state not found: " << name;
+    else
+        streamError() << console->getWorkingPath() << " state not found: " << name;
 }
 
 int AnimationStateMachine::findState(const std::string& name, bool warn) const {
     auto found = mStateNames.find(name);
     if (found != mStateNames.end()) return found->second;
-    if (warn) vosk::zarn::streamWarning() << "findState fails. couldn't find state: \"" << name;
+    if (warn && mDebugMode) streamWarning() << "findState fails. couldn't find state: \"" << name << '"';
     return -1;
 }
 
 AnimationState* AnimationStateMachine::getState(int number) const {
     if (number < 0 || number >= getNumStates()) return nullptr;
     return mStates[static_cast<size_t>(number)].get();
+}
+
+void AnimationStateMachine::addSpeakConnectionSymbol(const std::string& symbol) {
+    const auto code = static_cast<signed char>(symbol.c_str()[0]);
+    if (code < 0) {
+        streamError() << "addSpeakConnectionSymbol not found:" << symbol;
+        return;
+    }
+    const int newest = getNumStates() - 1;
+    mSpeakConnectionStates[code] = newest;
+    if (newest == 0) streamError() << "addSpeakConnectionSymbol no active state for symbol:" << symbol;
+}
+
+int AnimationStateMachine::getSpeakConnectionState(int index) const {
+    return static_cast<unsigned>(index) <= 255u ? mSpeakConnectionStates[index] : 0;
+}
+
+// ---- Copying states and tweaking speeds ---------------------------------------------------------
+
+void AnimationStateMachine::copyState(std::string newName, const std::string& search, const std::string& replace3p,
+                                      float speed3p, const std::string& replace1p, float speed1p) {
+    copyStateAs("AnimationStateMachine.copyState", newName, search, replace3p, speed3p, replace1p, speed1p);
+}
+
+void AnimationStateMachine::copyStateAs(const char* command, const std::string& newName, const std::string& search,
+                                        const std::string& replace3p, float speed3p, const std::string& replace1p,
+                                        float speed1p) {
+    if (search == newName) return;
+    AnimationState* from = mActiveState;
+    if (from == nullptr) {
+        streamWarning() << "copyState, no active state.";
+        return;
+    }
+    std::string name = from->mName;
+    if (!replaceSubString(name, search, newName)) {
+        if (mDebugMode)
+            streamWarning() << "copyState:" << from->mName << " subStringNotFound:" << search << " : " << newName;
+        return;
+    }
+    if (findState(name, false) != -1) return;
+    AnimationState* copy = createState(name);
+    copy->copyStateData(from);
+    for (AnimationState::TransitionInfo& transition : copy->mTransitions)
+        replaceSubString(transition.mStateName, search, newName);
+    for (CompoundStateInfo& idle : copy->mIdles) replaceSubString(idle.mStateName, search, newName);
+    replaceSubString(copy->mReturnToStateName, search, newName);
+    replaceSubString(copy->mGotoStateWhenDoneName, search, newName);
+    for (std::string& other : copy->mOtherStateNames) replaceSubString(other, search, newName);
+
+    // A one-slot source is a first-person state unless the copy is an upper-body one.
+    const bool oneSlot = from->mAnimations.size() == 1 && strncasecmp(newName.c_str(), "ub_", 3) != 0;
+    for (size_t slot = 0; slot < from->mAnimations.size() && slot < 2; ++slot) {
+        const bool firstPerson = oneSlot || slot == 1;
+        const AnimationInfo& old = from->mAnimations[slot];
+        const std::string oldName = old.mAnimation != nullptr ? old.mAnimation->mName : std::string();
+        std::string file = oldName;
+        replaceSubString(file, search, firstPerson ? replace1p : replace3p);
+        if (!copy->addAnimationAs(command, file, firstPerson ? speed1p : speed3p, old.mLooping) &&
+            old.mAnimation != nullptr && mDebugMode)
+            streamWarning() << "Animation not found " << file << " use instead:" << oldName;
+    }
+    if (copy->mAnimations.empty() && !from->mAnimations.empty()) {
+        mStateNames.erase(name);
+        mStates.pop_back();
+        if (mDebugMode) streamDebug() << name << " No animations in state, remove state!";
+    }
+    mActiveState = from;
+}
+
+void AnimationStateMachine::copyState2(std::string newName, const std::string& search) {
+    const AnimationState* from = mActiveState;
+    if (from == nullptr) {
+        streamWarning() << "state, no active state.";
+        return;
+    }
+    const float speed3p = !from->mAnimations.empty() ? from->mAnimations[0].mSpeed : 0.0f;
+    const float speed1p = from->mAnimations.size() > 1 ? from->mAnimations[1].mSpeed : 0.0f;
+    copyStateAs("AnimationStateMachine.copyState2", newName, search, newName, speed3p, newName, speed1p);
+}
+
+void AnimationStateMachine::setAnimationSpeed(const std::string& state, float speed3p, float speed1p) {
+    const int number = findState(state, true);
+    if (number < 0) {
+        streamWarning() << "setAnimationSpeed state not found:" << state;
+        return;
+    }
+    std::vector<AnimationInfo>& slots = mStates[static_cast<size_t>(number)]->mAnimations;
+    constexpr float unchanged = 4711.0f;
+    if (!slots.empty() && speed3p != unchanged) slots[0].mSpeed = speed3p;
+    if (slots.size() > 1 && speed1p != unchanged) slots[1].mSpeed = speed1p;
+}
+
+void AnimationStateMachine::set1pAnimationSpeed(const std::string& state, float speed) {
+    setAnimationSpeed(state, 4711.0f, speed);
+}
+
+void AnimationStateMachine::set3pAnimationSpeed(const std::string& state, float speed) {
+    setAnimationSpeed(state, speed, 4711.0f);
+}
+
+void AnimationStateMachine::list() const {
+    for (const auto& state : mStates) streamWarning() << state->nameAndSpeeds();
+}
+
+void AnimationStateMachine::writeAnimationSpeedChanges(const std::string& path) const {
+    FILE* file = std::fopen(path.c_str(), "wt");
+    if (file == nullptr) return;
+    enum Kind { FirstPerson, ThirdPerson, Misc };
+    const Kind kind = path == miscTweakingScript ? Misc : path == thirdPersonTweakingScript ? ThirdPerson : FirstPerson;
+    for (const auto& state : mStates) {
+        const std::string& name = state->mName;
+        if (state->mAnimations.empty()) {
+            streamDebug() << "do not write state:" << name << " due to 0 animations.";
+            continue;
+        }
+        // A name the script reader would split or cut would not read back as this state.
+        if (std::any_of(name.begin(), name.end(), [](char c) { return static_cast<unsigned char>(c) <= ' ' || c == '"'; })) {
+            streamWarning() << "do not write state:\"" << zarn::escapeForLog(name)
+                            << "\" due to a name that cannot be read back.";
+            continue;
+        }
+        const bool bodyPart = name.find("Lb_") != std::string::npos || name.find("Ub_") != std::string::npos;
+        if (kind == FirstPerson && state->mAnimations.size() == 2)
+            std::fprintf(file, "AnimationStateMachine.set1pAnimationSpeed %s %.2f\n", name.c_str(),
+                         static_cast<double>(state->mAnimations[1].mSpeed));
+        else if ((kind == ThirdPerson && bodyPart) || (kind == Misc && !bodyPart))
+            std::fprintf(file, "AnimationStateMachine.set3pAnimationSpeed %s %.2f\n", name.c_str(),
+                         static_cast<double>(state->mAnimations[0].mSpeed));
+    }
+    std::fclose(file);
+}
+
+void AnimationStateMachine::writeAnimationSpeedChanges() const {
+    for (const char* path : {firstPersonTweakingScript, thirdPersonTweakingScript, miscTweakingScript})
+        writeAnimationSpeedChanges(path);
+}
+
+bool AnimationStateMachine::makeScript(zarn::io::IStream*) const { return false; }
+
+void AnimationStateMachine::saveAll(const std::string& path) const {
+    if (!zarn::io::checkRemotePath("AnimationStateMachine.saveAll", path)) return;
+    zarn::io::File file;
+    if (!file.open(path, zarn::io::Create, zarn::io::Write, 0)) return;
+    makeScript(file.getStream());
 }
 
 // ---- Instances ----------------------------------------------------------------------------------
@@ -54,9 +526,8 @@ bool AnimationStateMachineInstance::setCurrentState(int state) {
     mShakeSlot = 0;
     mShakeFactor = 0.0f;
     if (const AnimationState* now = currentState(); now != nullptr && now->getMachine().getDebugMode()) {
-        const float* speed = now->getSpeed();
-        vosk::zarn::streamWarning() << "setCurrentState:" << static_cast<const void*>(this) << ' ' << now->getName()
-                                    << " speed:" << speed[0] << '/' << speed[1] << '/' << speed[2];
+        vosk::zarn::streamWarning() << "setCurrentState:" << static_cast<const void*>(this) << ' '
+                                    << now->nameAndSpeeds();
     }
     return true;
 }

@@ -1,7 +1,12 @@
 #pragma once
-// Animation state machines: the one active machine's numbered, named states with their speeds and
-// flag word, and the instances (one per animated body part) that hold a current state number in
-// that machine. States are only ever appended, so a number once given keeps naming the same state.
+// Animation state machines: the one active machine's numbered, named states with their animations,
+// transition rules, speeds, flags and camera shakes, and the instances (one per animated body part)
+// that hold a current state number in that machine. States are only ever appended (the one a copy
+// takes straight back excepted), so a number once given keeps naming the same state.
+//
+// State references held by name are resolved on first use, so a script may name states it creates
+// later: the number is -1 while unresolved, -2 when there is none or the lookup failed, 0xffff for
+// the when-done target "_POSE_", and otherwise the state number.
 #include <map>
 #include <memory>
 #include <string>
@@ -10,29 +15,150 @@
 
 #include "Engine/BoneAnimation/AnimationManager.h"
 
+namespace vosk::zarn::io {
+struct PlayerInput;
+class IStream;
+}  // namespace vosk::zarn::io
+
 namespace vosk::anim {
 
 class AnimationStateMachine;
 
+// The when-done target "_POSE_".
+inline constexpr int poseState = 0xffff;
+
+// Replaces every occurrence of `search` in `text` by `replacement`, going on after each inserted
+// replacement; false (and the text left alone) when any of the three is empty, when `search`
+// equals `replacement`, or when nothing matched.
+bool replaceSubString(std::string& text, const std::string& search, const std::string& replacement);
+
+// One animation slot of a state: slot 0 is the third-person animation, slot 1 the first-person one.
+struct AnimationInfo {
+    NamedAnimation* mAnimation = nullptr;  // of the machine's store; null for an empty slot
+    float mSpeed = 1.0f;                   // normalised animation time per second; negative plays backwards
+    bool mLooping = false;
+};
+
+// One idle state reference.
+struct CompoundStateInfo {
+    explicit CompoundStateInfo(const std::string& name) : mStateName(name) {}
+    int mState = -1;
+    std::string mStateName;
+};
+
+// One camera-shake slot of a state: (amplitude, frequency) pairs, then the fades and the least factor.
+struct CameraShakeInfo {
+    bool mActive = false;
+    float mPitch[2] = {};
+    float mYaw[2] = {};
+    float mRoll[2] = {};
+    float mUpDown[2] = {};
+    float mLeftRight[2] = {};
+    float mInOut[2] = {};
+    float mFadeIn = 0.0f;
+    float mFadeOut = 0.0f;
+    float mMinFactor = 0.0f;
+};
+
 class AnimationState {
 public:
-    AnimationState(AnimationStateMachine& machine, int number, const std::string& name)
-        : mMachine(machine), mStateNr(number), mName(name) {}
+    // One input transition: one or two conditions (an input of -1 ends them), each holding when the
+    // input's value lies in its range, ends included.
+    struct TransitionInfo {
+        int mInput[2] = {-1, -1};
+        float mRange[2][2] = {};
+        int mState = -1;
+        std::string mStateName;  // emptied once looked up
+    };
+
+    AnimationState(AnimationStateMachine& machine, const std::string& name, int stateNr);
 
     const std::string& getName() const { return mName; }
     int getStateNr() const { return mStateNr; }
+    AnimationStateMachine& getMachine() const { return mMachine; }
     // The three speed values the animated object scales its movement by; 1.0 each by default.
     void setSpeed(float a, float b, float c) { mSpeed[0] = a, mSpeed[1] = b, mSpeed[2] = c; }
     const float* getSpeed() const { return mSpeed; }
+    // The three speeds as diagnostics print them: "a/b/c".
+    std::string speedText() const;
+    // The name followed by " speed:" and the speeds, as the diagnostics begin.
+    std::string nameAndSpeeds() const;
     // The flag word: setFlag ORs bits in and never clears any.
     void setFlag(int flag) { mFlags |= flag; }
     int getFlags() const { return mFlags; }
-    AnimationStateMachine& getMachine() const { return mMachine; }
+
+    // Copies every setting of `from` but its sound trigger, skeleton reset, machine, number, name
+    // and animations; resolved numbers keep their values.
+    void copyStateData(const AnimationState* from);
+    void setAnimationGroup(const std::string& group);
+    // Loads the animation through the machine's store into the next slot (two at most: a third
+    // call answers true and changes nothing); false when it does not load. A first animation whose
+    // path holds "1p" goes to slot 1, leaving slot 0 empty.
+    bool addAnimation(const std::string& path, float speed, bool looping);
+    void setAnimationInfo(int slot, float speed, bool looping);
+    void changeAnimationSpeed(float delta3p, float delta1p);
+    // An exact -1.0 or 1.0 of the first range stands for its whole side (±999999).
+    void addTransitionTwo(int input1, float min1, float max1, int input2, float min2, float max2,
+                          const std::string& target);
+    void addToLatestTransition(int input2, float min2, float max2);
+    void setOtherState(int slot, const std::string& name);
+    int getOtherState(int slot);
+    void returnToState(const std::string& name) { mReturnToStateName = name; }
+    void addIdle(const std::string& name) { mIdles.emplace_back(name); }
+    void clearAllIdles() { mIdles.clear(); }
+
+    // The camera-shake setters: a slot other than 0 and 1 is ignored; any other makes the slot active.
+    void setCameraShakePitch(int slot, float amplitude, float frequency);
+    void setCameraShakeYaw(int slot, float amplitude, float frequency);
+    void setCameraShakeRoll(int slot, float amplitude, float frequency);
+    void setCameraShakeUpDown(int slot, float amplitude, float frequency);
+    void setCameraShakeLeftRight(int slot, float amplitude, float frequency);
+    void setCameraShakeInOut(int slot, float amplitude, float frequency);
+    void setCameraShakeFadeIn(int slot, float value);
+    void setCameraShakeFadeOut(int slot, float value);
+    void setCameraShakeMinFactor(int slot, float value);
+
+    // The transition rules. Each answers the state to go to; -1 and the state's own number mean no
+    // change. `update` (normalised animation time, the object's item suffix) also answers -2 and
+    // 0xffff; `checkTransitions(timeToIdle)` handles the return-to state and the idles; the input
+    // form also writes the state's speeds and lets the first matching input transition win.
+    int update(float time, const std::string& itemSuffix);
+    int checkTransitions(float timeToIdle);
+    int checkTransitions(const zarn::io::PlayerInput& input, float& speed0, float& speed1, float& speed2,
+                         float timeToIdle);
+    bool hasInputTransition(int input) const;
+
+    // The settings the script commands write directly, and the lists the operations above keep.
+    int mSoundTrigger = -1;
+    bool mResetSkeleton = false;
+    bool mRemoveX = false, mRemoveY = false, mRemoveZ = false;
+    bool mTransitionItem = false;
+    bool mUseRandomStartTime = false;
+    std::vector<std::string> mRandomTransitionNames;
+    std::vector<int> mRandomTransitionStates;  // parallel to the names
+    int mFlags = 0;
+    float mMorphFactor = 5.0f;
+    int mReturnToState = -1;
+    std::string mReturnToStateName;
+    CameraShakeInfo mCameraShakes[2];
+    int mGotoStateWhenDone = -2;
+    std::string mGotoStateWhenDoneName;
+    float mSpeed[3] = {1.0f, 1.0f, 1.0f};
+    std::vector<CompoundStateInfo> mIdles;
+    std::vector<TransitionInfo> mTransitions;
+    std::vector<AnimationInfo> mAnimations;  // at most 2
+    std::map<std::string, int> mAnimationGroups;
+    std::string mOtherStateNames[2];
+    int mOtherStates[2] = {-2, -2};
 
 private:
-    int mFlags = 0;
+    friend class AnimationStateMachine;
+    bool addAnimationAs(const char* command, const std::string& path, float speed, bool looping);
+    void setShakePair(int slot, float (CameraShakeInfo::*pair)[2], float amplitude, float frequency);
+    CameraShakeInfo* shakeSlot(int slot);
+    bool debugMode() const;
+
     AnimationStateMachine& mMachine;
-    float mSpeed[3] = {1.0f, 1.0f, 1.0f};
     int mStateNr;
     std::string mName;
 };
@@ -40,25 +166,62 @@ private:
 // Each machine is also the store of the animations its states play.
 class AnimationStateMachine : public AnimationManager {
 public:
-    AnimationStateMachine() = default;
+    AnimationStateMachine();
+    ~AnimationStateMachine() override;
     AnimationStateMachine(const AnimationStateMachine&) = delete;
     AnimationStateMachine& operator=(const AnimationStateMachine&) = delete;
 
     // The active machine, or null before the first init.
     static AnimationStateMachine* getActiveAnimationStateMachine() { return sActive.get(); }
-    // Replaces the active machine with a new empty one and answers it.
+    // Destroys the active machine with its states and loaded animations, and makes a new empty one
+    // active; answers it.
     static AnimationStateMachine* init();
+    // The active machine's active state, or null.
+    static AnimationState* getActiveAnimationState();
     // Drops the active machine (shutdown).
     static void close() { sActive.reset(); }
 
     // Appends a state and makes it the one the editing commands change; its number is its index.
+    // A name given twice is reported and keeps its first number for findState.
     AnimationState* createState(const std::string& name);
-    AnimationState* getActiveState() const { return mActiveState; }
-    // The state's number (names compared without regard to case), or -1. With `warn` a miss says so.
+    // The state the editing commands change; null, with a warning, while there is none.
+    AnimationState* getActiveState() const;
+    // Makes the first state of exactly that name (case matters) the active one.
+    void setActiveState(const std::string& name);
+    // The state's number (names compared without regard to case), or -1. With `warn` a miss says
+    // so in debug mode.
     int findState(const std::string& name, bool warn) const;
     // The state with that number, or null.
     AnimationState* getState(int number) const;
     int getNumStates() const { return static_cast<int>(mStates.size()); }
+
+    // Records the newest state for the symbol's first character.
+    void addSpeakConnectionSymbol(const std::string& symbol);
+    // The state recorded for that character code; 0 outside 0..255.
+    int getSpeakConnectionState(int index) const;
+
+    // Derives a state from the active one: `search` replaced by `newName` in its name and in the
+    // names it refers to, by `replace3p` / `replace1p` in its animation file names. The active
+    // state stays active.
+    void copyState(std::string newName, const std::string& search, const std::string& replace3p, float speed3p,
+                   const std::string& replace1p, float speed1p);
+    // copyState with `newName` as both animation-name replacements and the active state's speeds.
+    void copyState2(std::string newName, const std::string& search);
+    // Sets the speeds of slot 0 (third person) and slot 1 (first person); 4711.0 leaves one as it is.
+    void setAnimationSpeed(const std::string& state, float speed3p, float speed1p);
+    void set1pAnimationSpeed(const std::string& state, float speed);
+    void set3pAnimationSpeed(const std::string& state, float speed);
+    // One warning per state: its name and speeds.
+    void list() const;
+    // Writes the speed commands of the kind the path names (the misc or third-person tweaking script,
+    // otherwise first person) into that file, relative to the game folder.
+    void writeAnimationSpeedChanges(const std::string& path) const;
+    // The three tweaking scripts under "Animations/".
+    void writeAnimationSpeedChanges() const;
+    // Writes nothing: false.
+    bool makeScript(zarn::io::IStream* stream) const;
+    // Truncates the file to an empty script.
+    void saveAll(const std::string& path) const;
 
     void setDebugMode(bool on) { mDebugMode = on; }
     bool getDebugMode() const { return mDebugMode; }
@@ -70,13 +233,22 @@ private:
         }
     };
 
+    void copyStateAs(const char* command, const std::string& newName, const std::string& search,
+                     const std::string& replace3p, float speed3p, const std::string& replace1p, float speed1p);
+
     bool mDebugMode = false;
     std::vector<std::unique_ptr<AnimationState>> mStates;
+    int mSpeakConnectionStates[256];
     std::map<std::string, int, NoCase> mStateNames;
     AnimationState* mActiveState = nullptr;
 
     static std::unique_ptr<AnimationStateMachine> sActive;
 };
+
+// The three speed tweaking scripts, in the order writeAnimationSpeedChanges() writes them.
+extern const char* const firstPersonTweakingScript;
+extern const char* const thirdPersonTweakingScript;
+extern const char* const miscTweakingScript;
 
 // One animated part's place in the active machine. It names states by number only and looks them up
 // in the active machine at every call, so it never holds a state of a machine that was replaced.

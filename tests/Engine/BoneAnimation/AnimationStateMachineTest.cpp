@@ -40,9 +40,13 @@ TEST_F(Machine, StatesAreFoundByNameWithoutRegardToCase) {
     };
     for (const Case& c : {Case{"Lb_Stand", 0}, Case{"LB_CLIMB", 1}, Case{"lb_stand", 0}, Case{"Lb_Swim", -1}})
         EXPECT_EQ(machine->findState(c.name, false), c.number) << c.name;
+    EXPECT_EQ(channel.str(), "\nSTREAM_ERROR: createState. State already exists:lb_stand");
+    channel.str("");
+    machine->findState("Lb_Swim", true);  // a miss is reported in debug mode only
     EXPECT_EQ(channel.str(), "");
+    machine->setDebugMode(true);
     machine->findState("Lb_Swim", true);
-    EXPECT_EQ(channel.str(), "\nSTREAM_WARNING: findState fails. couldn't find state: \"Lb_Swim");
+    EXPECT_EQ(channel.str(), "\nSTREAM_WARNING: findState fails. couldn't find state: \"Lb_Swim\"");
     EXPECT_EQ(machine->getState(2)->getName(), "lb_stand");
     EXPECT_EQ(machine->getState(3), nullptr);
     EXPECT_EQ(machine->getState(-1), nullptr);
