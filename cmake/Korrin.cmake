@@ -401,6 +401,11 @@ function(korrin_pch_carrier carrier whose)
   target_link_libraries(${carrier} PRIVATE ${A_LINK})
   target_compile_definitions(${carrier} PRIVATE ${A_DEFINITIONS})
   target_compile_options(${carrier} PRIVATE ${A_OPTIONS})
+  if(CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+    # The header's inputs go into it, so that a copy made in another clone (from the cache) needs
+    # none of that clone's files.
+    target_compile_options(${carrier} PRIVATE "SHELL:-Xclang -fmodules-embed-all-files")
+  endif()
   target_precompile_headers(${carrier} PRIVATE ${A_HEADERS})
 endfunction()
 
