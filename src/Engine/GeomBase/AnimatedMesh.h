@@ -62,7 +62,7 @@ public:
 
     void setSkin(const std::string& fileName) override { mSkinName = fileName; }
     const std::string& getSkin() const { return mSkinName; }
-    const anim::Skin* getLoadedSkin() const { return mSkin.get(); }
+    anim::Skin* getLoadedSkin() const { return mSkin.get(); }
 
     // Prints its unfinished-operation line, then reads past the level section (every count and
     // size checked), keeping no level, so that what follows is read from its own bytes.
