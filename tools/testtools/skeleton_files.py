@@ -394,7 +394,8 @@ usage:
                                            more than the records the bytes hold), boneK (an
                                            influence on bone K), name257 (a name field of 257
                                            bytes; name256 is sound), cutinfluence (the file ends
-                                           inside an influence), cutN (the sample skin cut to N
+                                           inside the second influence of the second of two
+                                           vertices), cutN (the sample skin cut to N
                                            bytes); sound but odd: influences0 (a vertex of no
                                            influence), influences255 (a vertex of 255)
   skeleton_files.py skin-badset FOLDER KIND...  the files of "skin-bad" for each KIND, as
@@ -409,13 +410,14 @@ usage:
                                            and of 255 influences, a cut in an influence
 """
 
-SAMPLE_SKIN_NAMES = ["Bip01 R Hand", "Bip01 R Forearm", "BIP01 HEAD", "No Such Bone"]
+SAMPLE_SKIN_NAMES = ["Bip01 R Hand", "Bip01 R Forearm", "BIP01 HEAD", "Skin Only Bone"]
 SAMPLE_SKIN = ";".join([
     "0,0,0/0:1:0.1,0,0",
     "0,0,0/0:0.75:0.1,0,0/1:0.25:0.3,0,0",
     "1,2,3/2:0.2:0,0,0.1/0:0.5:0,0,0/1:0.3:0,0.1,0",
     "0,0,1.7/3:0.6:0,0,0/2:0.4:0,0,0.05",
     "0,0,0/2:0.005:1,0,0/1:0.005:0,1,0/0:0.005:0,0,1",
+    "0,0,0/1:0.4:0.3,0,0",
 ])
 
 
@@ -477,7 +479,8 @@ def bad_skin(kind):
         field = struct.pack("<H", size) + b"n" * (size - 1) + b"\0"
         return skin(names, vertices, name_fields={1: field})
     if kind == "cutinfluence":
-        whole = skin(names, vertices)
+        # two vertices, cut 7 bytes into the second vertex's second influence
+        whole = skin(names, vertices[:2])
         first = len(skin_vertex(*vertices[0]))
         return whole[:8 + first + 13 + 18 + 7]
     if kind == "influences0":

@@ -88,10 +88,17 @@ bool Skin::readBody(zarn::io::IStream* stream, const std::string& fileName, std:
         reason = "the file ends before its vertex count";
         return false;
     }
+    if (count < 0) {
+        reason = "vertex count " + std::to_string(count) + " is negative";
+        return false;
+    }
+    // Each record takes at least its position and influence count: a count the bytes left cannot
+    // hold is refused before anything is made for it.
     const uint64_t left = stream->getAvailableBytes();
-    if (count < 0 || uint64_t(count) * kMinSkinVertexBytes > left) {
-        reason = "vertex count " + std::to_string(count) + " does not fit the " + std::to_string(left) +
-                 " bytes left";
+    const uint64_t needed = uint64_t(count) * kMinSkinVertexBytes;
+    if (needed > left) {
+        reason = "vertex count " + std::to_string(count) + " needs at least " + std::to_string(needed) + " bytes, " +
+                 std::to_string(left) + " are left";
         return false;
     }
     mVertices.resize(static_cast<size_t>(count));
