@@ -2,18 +2,16 @@
 // reading or writing outside its arrays; what loads is mapped to the sample soldier's skeleton and
 // every vertex is blended in both modes, with a number past the last vertex in the list as well.
 #include <cstdint>
-#include <cstdlib>
-#include <fstream>
-#include <iterator>
 #include <sstream>
-#include <string>
 #include <vector>
 
 #include "Engine/BoneAnimation/Skeleton.h"
 #include "Engine/BoneAnimation/Skin.h"
 #include "Engine/Core/Debug.h"
 #include "Engine/Io/MemStream.h"
+#include "SampleSkeleton.h"
 
+using korrin_fuzz::sampleSkeleton;
 using vosk::anim::Skeleton;
 using vosk::anim::Skin;
 
@@ -24,21 +22,6 @@ vosk::zarn::io::IMemStream* streamOver(const uint8_t* data, size_t size) {
     if (size != 0) stream->write(data, static_cast<uint32_t>(size));
     stream->seek(vosk::zarn::io::Begin, 0);
     return stream;
-}
-
-// The sample skeleton, loaded once (its bone names registered, so skins can map to them).
-Skeleton* sampleSkeleton() {
-    static Skeleton* skeleton = [] {
-        std::ifstream in(KORRIN_SAMPLE_SKELETON, std::ios::binary);
-        const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        vosk::zarn::io::IMemStream* stream = streamOver(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
-        bool ok = false;
-        auto* loaded = new Skeleton("Soldier.ske", &ok, stream);
-        stream->release();
-        if (!ok) std::abort();  // the sample skeleton must be there
-        return loaded;
-    }();
-    return skeleton;
 }
 
 }  // namespace
