@@ -76,8 +76,8 @@ public:
     // Appends the position of every vertex of every block of every level.
     bool getVertexData(std::vector<Vec3>& out);
     // Turns the block's 32-byte vertices into hardware-skinned ones in its skinned vertex block,
-    // matching each to the skin vertex at its place; the skinned block then becomes the block's
-    // vertex block.
+    // matching each to the skin vertex at its place (a loaded skin's vertices carry at most two
+    // influences, heaviest first); the skinned block then becomes the block's vertex block.
     void fillHwSkinnedBlock(VertexShader2BoneVertex* out, AnimatedMeshBlock& block,
                             const std::vector<anim::Skin::VerBlend>& blends, unsigned& matched, unsigned lod,
                             unsigned bonesPerVertex, LocalBoundingBox& box);
