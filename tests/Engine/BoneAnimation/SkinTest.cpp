@@ -33,9 +33,9 @@ const std::string& sampleSkin() {
     return bytes;
 }
 
-#define EXPECT_NEAR_VEC(a, b, tolerance)                \
-    do {                                               \
-        const Vec3 expectA = (a), expectB = (b);       \
+#define EXPECT_NEAR_VEC(a, b, tolerance)                     \
+    do {                                                    \
+        const Vec3 expectA = (a), expectB = (b);            \
         EXPECT_NEAR(expectA.x, expectB.x, tolerance) << #a; \
         EXPECT_NEAR(expectA.y, expectB.y, tolerance) << #a; \
         EXPECT_NEAR(expectA.z, expectB.z, tolerance) << #a; \
