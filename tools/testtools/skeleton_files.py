@@ -320,6 +320,8 @@ def write(path, data):
 
 
 def main(argv):
+    if len(argv) >= 2 and argv[1].startswith("skin"):
+        return skin_main(argv)
     if len(argv) == 3 and argv[1] == "sample":
         write(argv[2], skeleton(parse(SAMPLE)))
     elif len(argv) == 4 and argv[1] == "bones":
@@ -370,6 +372,159 @@ def main(argv):
             write(os.path.join(argv[2], name + ".anim"), data)
     else:
         sys.stderr.write(__doc__)
+        return 2
+    return 0
+
+
+
+# ---- Skin files --------------------------------------------------------------------------------
+
+SKIN_USAGE = """Skin files, little-endian: u32 version (1), i32 vertex count V, V vertex records (3 f32
+position, u8 influence count n, n influence records of 18 bytes: u16 bone (an index into the
+file's bone names), f32 weight, 3 f32 offset), u16 bone count K, K names (u16 length L, L bytes,
+written with one zero byte, counted in L).
+
+A vertex is given as X,Y,Z followed by its influences, each /BONE:WEIGHT:OX,OY,OZ; vertices are
+separated by ";" (none: ""). Bone names are separated by ";".
+
+usage:
+  skeleton_files.py skin PATH NAMES VERTICES  the skin of these bone names and vertices
+  skeleton_files.py skin-bad KIND PATH     a skin with one fault: version2, countneg (V = -1),
+                                           countmax (V = 2^31 - 1 and one vertex), countbig (V one
+                                           more than the records the bytes hold), boneK (an
+                                           influence on bone K), name257 (a name field of 257
+                                           bytes; name256 is sound), cutinfluence (the file ends
+                                           inside the second influence of the second of two
+                                           vertices), cutN (the sample skin cut to N
+                                           bytes); sound but odd: influences0 (a vertex of no
+                                           influence), influences255 (a vertex of 255)
+  skeleton_files.py skin-badset FOLDER KIND...  the files of "skin-bad" for each KIND, as
+                                           FOLDER/KIND.skin
+  skeleton_files.py skin-built PATH BONES VERTICES  a skin as the animated bundle template's
+                                           buildSkin writes it: i32 version 1, i32 count, records
+                                           of 31 bytes (position, u8 1, i16 bone, f32 weight 1,
+                                           offset), u16 BONES, the names "bone0", "bone1", ...;
+                                           VERTICES as X,Y,Z/BONE:OX,OY,OZ joined by ";"
+  skeleton_files.py skin-seeds FOLDER      the fuzz seeds: the sample skin, V = -1 and 2^31 - 1, a
+                                           bone index equal to K, a 257-byte name, vertices of 0
+                                           and of 255 influences, a cut in an influence
+"""
+
+SAMPLE_SKIN_NAMES = ["Bip01 R Hand", "Bip01 R Forearm", "BIP01 HEAD", "Skin Only Bone"]
+SAMPLE_SKIN = ";".join([
+    "0,0,0/0:1:0.1,0,0",
+    "0,0,0/0:0.75:0.1,0,0/1:0.25:0.3,0,0",
+    "1,2,3/2:0.2:0,0,0.1/0:0.5:0,0,0/1:0.3:0,0.1,0",
+    "0,0,1.7/3:0.6:0,0,0/2:0.4:0,0,0.05",
+    "0,0,0/2:0.005:1,0,0/1:0.005:0,1,0/0:0.005:0,0,1",
+    "0,0,0/1:0.4:0.3,0,0",
+])
+
+
+def parse_floats(text):
+    return [float(x) for x in text.split(",")]
+
+
+def parse_skin(text):
+    """[(position, [(bone, weight, offset)])] of a vertex list."""
+    vertices = []
+    for item in (text.split(";") if text else []):
+        parts = item.split("/")
+        influences = []
+        for part in parts[1:]:
+            bone, weight, offset = part.split(":")
+            influences.append((int(bone), float(weight), parse_floats(offset)))
+        vertices.append((parse_floats(parts[0]), influences))
+    return vertices
+
+
+def skin_vertex(position, influences, count=None):
+    out = struct.pack("<3fB", *position, len(influences) if count is None else count)
+    for bone, weight, offset in influences:
+        out += struct.pack("<Hf3f", bone, weight, *offset)
+    return out
+
+
+def skin(names, vertices, version=1, count=None, name_fields=None):
+    """The bytes of a skin file. name_fields: per bone position a name field to write instead."""
+    out = struct.pack("<Ii", version, len(vertices) if count is None else count)
+    for position, influences in vertices:
+        out += skin_vertex(position, influences)
+    out += struct.pack("<H", len(names))
+    for i, n in enumerate(names):
+        out += name_fields[i] if name_fields and i in name_fields else name_field(n)
+    return out
+
+
+def sample_skin():
+    return skin(SAMPLE_SKIN_NAMES, parse_skin(SAMPLE_SKIN))
+
+
+def bad_skin(kind):
+    names, vertices = SAMPLE_SKIN_NAMES, parse_skin(SAMPLE_SKIN)
+    if kind == "version2":
+        return skin(names, vertices, version=2)
+    if kind == "countneg":
+        return skin(names, [], count=-1)
+    if kind == "countmax":
+        return skin(names, vertices[:1], count=2**31 - 1)
+    if kind == "countbig":
+        # one record more than the bytes after the count can hold at 13 bytes a record
+        body = skin(names, vertices)[8:]
+        return struct.pack("<Ii", 1, len(body) // 13 + 1) + body
+    if kind == "boneK":
+        return skin(names, vertices[:2] + [((0, 0, 0), [(1, 0.5, (0, 0, 0)), (len(names), 0.5, (0, 0, 0))])])
+    if kind in ("name256", "name257"):
+        size = int(kind[4:])
+        field = struct.pack("<H", size) + b"n" * (size - 1) + b"\0"
+        return skin(names, vertices, name_fields={1: field})
+    if kind == "cutinfluence":
+        # two vertices, cut 7 bytes into the second vertex's second influence
+        whole = skin(names, vertices[:2])
+        first = len(skin_vertex(*vertices[0]))
+        return whole[:8 + first + 13 + 18 + 7]
+    if kind == "influences0":
+        return skin(names, vertices[:1] + [((5, 5, 5), [])] + vertices[1:])
+    if kind == "influences255":
+        many = [(i % len(names), 0.01 + i / 1000.0, (i / 100.0, 0, 0)) for i in range(255)]
+        return skin(names, vertices[:1] + [((1, 1, 1), many)])
+    if kind.startswith("cut"):
+        return sample_skin()[:int(kind[3:])]
+    raise SystemExit("unknown fault " + kind)
+
+
+def built_skin(bone_count, text):
+    """The bytes buildSkin writes: one bone of weight 1 per record, 31 bytes a record."""
+    records = b""
+    items = text.split(";") if text else []
+    for item in items:
+        position, bind = item.split("/")
+        bone, offset = bind.split(":")
+        record = struct.pack("<3fBhf3f", *parse_floats(position), 1, int(bone), 1.0, *parse_floats(offset))
+        assert len(record) == 31
+        records += record
+    names = b"".join(name_field("bone%d" % i) for i in range(bone_count))
+    return struct.pack("<ii", 1, len(items)) + records + struct.pack("<H", bone_count) + names
+
+
+def skin_main(argv):
+    if len(argv) == 5 and argv[1] == "skin":
+        write(argv[2], skin(argv[3].split(";") if argv[3] else [], parse_skin(argv[4])))
+    elif len(argv) == 4 and argv[1] == "skin-bad":
+        write(argv[3], bad_skin(argv[2]))
+    elif len(argv) >= 4 and argv[1] == "skin-badset":
+        for kind in argv[3:]:
+            write(os.path.join(argv[2], kind + ".skin"), bad_skin(kind))
+    elif len(argv) == 5 and argv[1] == "skin-built":
+        write(argv[2], built_skin(int(argv[3]), argv[4]))
+    elif len(argv) == 3 and argv[1] == "skin-seeds":
+        seeds = {"sample": sample_skin()}
+        for kind in ("countneg", "countmax", "boneK", "name257", "influences0", "influences255", "cutinfluence"):
+            seeds[kind] = bad_skin(kind)
+        for name, data in seeds.items():
+            write(os.path.join(argv[2], name + ".skin"), data)
+    else:
+        sys.stderr.write(SKIN_USAGE)
         return 2
     return 0
 

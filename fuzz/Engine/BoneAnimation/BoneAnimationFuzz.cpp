@@ -3,39 +3,17 @@
 // sample soldier's skeleton at times, weights and bone selectors drawn from the input's own bytes,
 // looping and not, and the skeleton is transformed.
 #include <cstdint>
-#include <cstdlib>
-#include <fstream>
-#include <iterator>
 #include <string>
 
 #include "../IoFile/FileFuzzSupport.h"
+#include "SampleSkeleton.h"
 #include "Engine/BoneAnimation/BoneAnimation.h"
 #include "Engine/BoneAnimation/Skeleton.h"
 #include "Engine/Io/FileManager.h"
 
 using vosk::anim::BoneAnimation;
+using korrin_fuzz::sampleSkeleton;
 using vosk::anim::Skeleton;
-
-namespace {
-
-// The sample skeleton, loaded once.
-Skeleton* sampleSkeleton() {
-    static Skeleton* skeleton = [] {
-        std::ifstream in(KORRIN_SAMPLE_SKELETON, std::ios::binary);
-        const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        auto* stream = static_cast<vosk::zarn::io::IMemStream*>(new vosk::zarn::io::MemStream());
-        if (!bytes.empty()) stream->write(bytes.data(), static_cast<uint32_t>(bytes.size()));
-        stream->seek(vosk::zarn::io::Begin, 0);
-        bool ok = false;
-        auto* loaded = new Skeleton("Soldier.ske", &ok, stream);
-        stream->release();
-        if (!ok) std::abort();  // the sample skeleton must be there
-        return loaded;
-    }();
-    return skeleton;
-}
-
-}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     korrin_fuzz::setUpFileModule();

@@ -193,7 +193,7 @@ void AnimatedMeshTemplate::fillHwSkinnedBlock(VertexShader2BoneVertex* out, Anim
             v.weight[0] = v.weight[1] = v.weight[2] = 0.0f;
             v.offset[0] = Vec3(0.0f, 0.0f, 0.0f);
             uint32_t bones = 0;
-            const std::vector<anim::Skin::Influence>& influences = blends[found->index].influences;
+            const std::vector<anim::Skin::BoneInfluense>& influences = blends[found->index].influences;
             const size_t n = std::min<size_t>(std::min<size_t>(influences.size(), bonesPerVertex), 4);
             for (size_t j = 0; j < n; ++j) {
                 if (j < 3) v.weight[j] = influences[j].weight;

@@ -62,7 +62,7 @@ public:
 
     void setSkin(const std::string& fileName) override { mSkinName = fileName; }
     const std::string& getSkin() const { return mSkinName; }
-    const anim::Skin* getLoadedSkin() const { return mSkin.get(); }
+    anim::Skin* getLoadedSkin() const { return mSkin.get(); }
 
     // Prints its unfinished-operation line, then reads past the level section (every count and
     // size checked), keeping no level, so that what follows is read from its own bytes.
@@ -76,8 +76,8 @@ public:
     // Appends the position of every vertex of every block of every level.
     bool getVertexData(std::vector<Vec3>& out);
     // Turns the block's 32-byte vertices into hardware-skinned ones in its skinned vertex block,
-    // matching each to the skin vertex at its place; the skinned block then becomes the block's
-    // vertex block.
+    // matching each to the skin vertex at its place (a loaded skin's vertices carry at most two
+    // influences, heaviest first); the skinned block then becomes the block's vertex block.
     void fillHwSkinnedBlock(VertexShader2BoneVertex* out, AnimatedMeshBlock& block,
                             const std::vector<anim::Skin::VerBlend>& blends, unsigned& matched, unsigned lod,
                             unsigned bonesPerVertex, LocalBoundingBox& box);

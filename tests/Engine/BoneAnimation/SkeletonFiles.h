@@ -47,21 +47,21 @@ inline std::string skeletonBytes(const std::string& before, const std::string& a
     return bytes;
 }
 
-// The bytes of the tool's damaged files of these kinds ("bad" KIND, or with `animations` "anim-bad"
-// KIND), in the order given, made by one run of the tool.
-inline std::vector<std::string> damagedSkeletonBytes(const std::vector<std::string>& kinds, bool animations = false) {
-    const std::string extension = animations ? ".anim" : ".ske";
+// The bytes of the files the tool's `command` FOLDER KIND... writes as FOLDER/KIND`extension`, in
+// the order of the kinds given, made by one run of the tool.
+inline std::vector<std::string> toolFileSet(const std::string& command, const std::string& extension,
+                                            const std::vector<std::string>& kinds) {
     char folder[] = "/tmp/korrin-ske-XXXXXX";
     std::vector<std::string> files;
     if (mkdtemp(folder) == nullptr) {
         ADD_FAILURE() << "no temporary folder";
         return files;
     }
-    std::string command = skeletonToolCommand() + (animations ? " anim-badset " : " badset ") + folder;
-    for (const std::string& kind : kinds) command += " " + kind;
+    std::string line = skeletonToolCommand() + " " + command + " " + folder;
+    for (const std::string& kind : kinds) line += " " + kind;
     int status = 0;
-    commandOutput(command, &status);
-    EXPECT_EQ(status, 0) << command;
+    commandOutput(line, &status);
+    EXPECT_EQ(status, 0) << line;
     for (const std::string& kind : kinds) {
         const std::string path = std::string(folder) + "/" + kind + extension;
         std::ifstream in(path, std::ios::binary);
@@ -70,6 +70,12 @@ inline std::vector<std::string> damagedSkeletonBytes(const std::vector<std::stri
     }
     rmdir(folder);
     return files;
+}
+
+// The bytes of the tool's damaged files of these kinds ("bad" KIND, or with `animations` "anim-bad"
+// KIND), in the order given, made by one run of the tool.
+inline std::vector<std::string> damagedSkeletonBytes(const std::vector<std::string>& kinds, bool animations = false) {
+    return animations ? toolFileSet("anim-badset", ".anim", kinds) : toolFileSet("badset", ".ske", kinds);
 }
 
 // A memory stream over bytes, positioned at the start; the caller releases it.

@@ -119,22 +119,43 @@ TEST_F(AnimatedMeshes, LoadLodLoadsTheSkinOnce) {
     EXPECT_TRUE(t->loadLod(s, blocks, 0));
     EXPECT_TRUE(blocks.empty());
     EXPECT_EQ(channels(), "\nSTREAM_ERROR: setSkin not used on geometrytemplate nobody"
+                          "\nSTREAM_WARNING: skin file not found\"\""
                           "\nSTREAM_WARNING: Skin file \"\" not found");
     EXPECT_EQ(t->getLoadedSkin(), nullptr);
     s->release();
 
-    korrin_test::writeText(mDir / "body.ske", "skin");
-    t->setSkin("body.ske");
+    // A damaged skin is refused like a missing one, and the next level tries again.
+    const std::string body = mDir / "body.skin";
+    korrin_test::writeText(body, korrin_test::skeletonBytes("skin-bad version2"));
+    t->setSkin(body);
+    s = korrin_test::streamOver(section.substr(4));
+    EXPECT_TRUE(t->loadLod(s, blocks, 0));
+    EXPECT_EQ(channels(), "\nSTREAM_WARNING: Skin file " + body + "wrong file version 2\n" +
+                              "\nSTREAM_WARNING: Skin file \"" + body + "\" not found");
+    EXPECT_EQ(t->getLoadedSkin(), nullptr);
+    s->release();
+
+    // Two influences per vertex, heaviest first, as the hardware-skinned blocks read them.
+    korrin_test::writeText(body, korrin_test::skeletonBytes(
+                                     "skin", "'Bip01 R Hand;Bip01 Head' '1,2,3/1:0.2:0,0,1/0:0.5:1,0,0/1:0.3:0,1,0'"));
     s = korrin_test::streamOver(section.substr(4));
     EXPECT_TRUE(t->loadLod(s, blocks, 0));
     EXPECT_EQ(channels(), "");
-    ASSERT_NE(t->getLoadedSkin(), nullptr);
-    EXPECT_EQ(t->getLoadedSkin()->getFileName(), "body.ske");
+    vosk::anim::Skin* skin = t->getLoadedSkin();
+    ASSERT_NE(skin, nullptr);
+    EXPECT_EQ(skin->getName(), body);
+    const auto& vertices = skin->getVertexInformation(nullptr);
+    ASSERT_EQ(vertices.size(), 1u);
+    ASSERT_EQ(vertices[0].influences.size(), 2u);
+    EXPECT_EQ(vertices[0].influences[0].bone, 0);
+    EXPECT_NEAR(vertices[0].influences[0].weight, 0.7f, 1e-6f);
+    EXPECT_EQ(vertices[0].influences[1].offset, Vec3(0, 1, 0));
     s->release();
-    std::filesystem::remove(mDir / "body.ske");
+    std::filesystem::remove(body);
     s = korrin_test::streamOver(section.substr(4));
     EXPECT_TRUE(t->loadLod(s, blocks, 0));  // loaded once: the file is not asked for again
     EXPECT_EQ(channels(), "");
+    EXPECT_EQ(t->getLoadedSkin(), skin);
     s->release();
     t->release();
 }
@@ -244,13 +265,15 @@ TEST_F(AnimatedMeshes, HardwareSkinnedBlock) {
     block.skinnedVertexBlock.reset(skinned);
 
     using Blend = vosk::anim::Skin::VerBlend;
-    using Influence = vosk::anim::Skin::Influence;
-    std::vector<Blend> blends(2);
-    blends[0].position = Vec3(1.0f, 2.0f, 3.0f);
-    blends[0].influences = {Influence{5, 0.5f, Vec3(1, 0, 0)}, Influence{9, 0.3f, Vec3(0, 1, 0)},
-                            Influence{5, 0.2f, Vec3(0, 0, 1)}};
-    blends[1].position = Vec3(0.1f - 1e-5f, 0.0f, 0.0f);
-    blends[1].influences = {Influence{9, 1.0f, Vec3(2, 2, 2)}};
+    using Influence = vosk::anim::Skin::BoneInfluense;
+    // The skin's vertices as loaded: the heaviest two influences, the first weighing 1 - the second.
+    io::IMemStream* file = korrin_test::streamOver(korrin_test::skeletonBytes(
+        "skin", "'b0;b1;b2;b3;b4;b5;b6;b7;b8;b9' '1,2,3/5:0.2:0,0,1/5:0.5:1,0,0/9:0.3:0,1,0;0.09999,0,0/9:1:2,2,2'"));
+    bool ok = false;
+    vosk::anim::Skin skin("rig.skin", &ok, file);
+    file->release();
+    ASSERT_TRUE(ok);
+    const std::vector<Blend>& blends = skin.getVertexInformation(nullptr);
 
     unsigned matched = 0;
     LocalBoundingBox box(Vec3(0, 0, 0), Vec3(0, 0, 0));
@@ -275,13 +298,13 @@ TEST_F(AnimatedMeshes, HardwareSkinnedBlock) {
     // Matched: texture coordinates, three weights, converted normal, packed palette entries, offsets.
     EXPECT_EQ(f(0, 0), 0.25f);
     EXPECT_EQ(f(0, 4), 0.75f);
-    EXPECT_EQ(f(0, 12), 0.5f);
+    EXPECT_EQ(f(0, 12), 1.0f - 0.3f);
     EXPECT_EQ(f(0, 16), 0.3f);
-    EXPECT_EQ(f(0, 20), 0.2f);
+    EXPECT_EQ(f(0, 20), 0.0f);
     EXPECT_NEAR(f(0, 24), 0.0f, 1e-6f);  // normal (0, 1, 0) becomes (0, 0, 1)
     EXPECT_NEAR(f(0, 28), 0.0f, 1e-6f);
     EXPECT_NEAR(f(0, 32), 1.0f, 1e-6f);
-    EXPECT_EQ(u(0, 36), 3u | 6u << 8 | 3u << 16);
+    EXPECT_EQ(u(0, 36), 3u | 6u << 8);
     EXPECT_EQ(f(0, 40), 1.0f);
     EXPECT_EQ(f(0, 56), 1.0f);
     // Unmatched: weight 1 on nothing, the unconverted position as the first offset.
