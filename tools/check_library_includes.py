@@ -21,7 +21,7 @@ import re
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from check_library_symbols import closure  # noqa: E402
+from check_library_symbols import closure, read_libraries  # noqa: E402
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 SOURCE_FOLDER = "src"
@@ -29,23 +29,11 @@ EXTENSIONS = (".cpp", ".cc", ".h", ".hpp", ".inl")
 INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"]+)"')
 
 
-def read_libraries(build):
-    libraries = {}
-    with open(os.path.join(build, "libraries.txt"), encoding="utf-8") as listing:
-        for line in listing:
-            line = line.rstrip("\n")
-            if not line:
-                continue
-            name, _, deps, sources = (line.split("\t") + ["", "", ""])[:4]
-            libraries[name] = (None, deps.split(), [os.path.relpath(s, ROOT) for s in sources.split()])
-    return libraries
-
-
 def owners(libraries):
     """The owning libraries of each file of src/, by its path below the project."""
     by_source, by_folder = {}, {}
     for name, (_, _, sources) in libraries.items():
-        for source in sources:
+        for source in (os.path.relpath(s, ROOT) for s in sources):
             by_source.setdefault(source, set()).add(name)
             by_folder.setdefault(os.path.dirname(source), set()).add(name)
 
