@@ -106,14 +106,24 @@ function(korrin_library name)
   if(A_DEPS OR A_SYSTEM_DEPS)
     target_link_libraries(${name} PUBLIC ${A_DEPS} ${A_SYSTEM_DEPS})
   endif()
-  # For the library-order check (tools/check_library_symbols.py): the library's file and the
-  # project libraries it depends on directly.
+  # For the library-order checks (tools/check_library_symbols.py, tools/check_library_includes.py):
+  # the library's file, the project libraries it depends on directly and its sources.
   string(JOIN " " deps ${A_DEPS})
-  set_property(GLOBAL APPEND PROPERTY KORRIN_LIBRARY_LINES "${name}\t$<TARGET_FILE:${name}>\t${deps}")
+  set(sources "")
+  foreach(source IN LISTS A_SOURCES)
+    if(NOT IS_ABSOLUTE "${source}")
+      set(source "${CMAKE_CURRENT_SOURCE_DIR}/${source}")
+    endif()
+    list(APPEND sources "${source}")
+  endforeach()
+  string(JOIN " " sources ${sources})
+  set_property(GLOBAL APPEND PROPERTY KORRIN_LIBRARY_LINES
+               "${name}\t$<TARGET_FILE:${name}>\t${deps}\t${sources}")
 endfunction()
 
-# Writes <build>/libraries.txt, one line per library of the project: its name, its file and the
-# project libraries it names as dependencies. Called once every library is defined.
+# Writes <build>/libraries.txt, one line per library of the project: its name, its file, the
+# project libraries it names as dependencies and its source files, tab-separated. Called once
+# every library is defined.
 function(korrin_library_list)
   get_property(lines GLOBAL PROPERTY KORRIN_LIBRARY_LINES)
   string(JOIN "\n" content ${lines})

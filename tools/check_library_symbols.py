@@ -1,10 +1,10 @@
 #!/usr/bin/env python3
 """Checks that the libraries depend one way only, down to each symbol they link.
 
-Reads <build>/libraries.txt (written by CMake: name, file, direct dependencies), lists every
-library's global symbols with nm, and reports each symbol a library needs that neither the library
-itself nor one of the libraries below it defines, but a project library that it does not depend on
-does. Symbols no project library defines (the C and C++ runtimes, zlib, LZO, ...) are left to the
+Reads <build>/libraries.txt (written by CMake: name, file, direct dependencies, sources), lists
+every library's global symbols with nm, and reports each symbol a library needs that neither the
+library itself nor one of the libraries below it defines, but a project library that it does not
+depend on does. Symbols no project library defines (the C and C++ runtimes, zlib, LZO, ...) are left to the
 linker. Works on static archives and on shared libraries. Exit status 1 when something is reported.
 
 Usage: check_library_symbols.py [--built-only] <build folder>
@@ -27,8 +27,8 @@ def read_libraries(build):
             line = line.rstrip("\n")
             if not line:
                 continue
-            name, path, deps = (line.split("\t") + ["", ""])[:3]
-            libraries[name] = (path, deps.split())
+            name, path, deps, sources = (line.split("\t") + ["", "", ""])[:4]
+            libraries[name] = (path, deps.split(), sources.split())
     return libraries
 
 
@@ -78,7 +78,7 @@ def main():
         return 2
     libraries = read_libraries(args[0])
     tables = {}
-    for name, (path, _) in list(libraries.items()):
+    for name, (path, _, _) in list(libraries.items()):
         if not os.path.exists(path):
             if built_only:
                 continue

@@ -10,7 +10,8 @@
 #                     and fuzz stages. It is also the check that the machine's own compiler and linker
 #                     build the code without a warning.
 # After each build, tools/check_library_symbols.py checks that no library needs a symbol that only
-# a library above it defines.
+# a library above it defines, and tools/check_library_includes.py that no library's file includes a
+# header of a library above it (beyond the exceptions listed in tools/library_include_exceptions.txt).
 # Warnings are errors. At the end it prints each stage's time and the ten slowest compile steps.
 # SKIP_FUZZ=1 and SKIP_TSAN=1 leave out those stages; JOBS sets the parallelism (default: the
 # number of processors).
@@ -72,6 +73,7 @@ finish configure
 begin build
 cmake --build "$build" -j "$jobs"
 /usr/bin/python3 tools/check_library_symbols.py "$build"
+/usr/bin/python3 tools/check_library_includes.py "$build"
 finish build
 
 # The ThreadSanitizer build runs in the background at the lowest priority while the tests and fuzz

@@ -1,13 +1,11 @@
 #include "QVSpawnSystem/TrueRandom.h"
 
-#include <sys/random.h>
+#include "Engine/Core/Secrets.h"
 
-#include <cerrno>
 #include <cmath>
 #include <cstdint>
 #include <cstddef>
 #include <cstdlib>
-#include <cstring>
 #include <ctime>
 
 namespace vosk {
@@ -25,20 +23,8 @@ double TrueRandom::random() {
 }
 
 bool TrueRandom::random(unsigned char* buffer, int count) {
-    if (buffer == nullptr || count <= 0) return true;
-    size_t left = static_cast<size_t>(count);
-    unsigned char* out = buffer;
-    while (left > 0) {
-        const ssize_t n = getrandom(out, left, 0);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            // No secure bytes to be had: the rest is zeros rather than whatever lay there.
-            std::memset(out, 0, left);
-            break;
-        }
-        out += n;
-        left -= static_cast<size_t>(n);
-    }
+    // No secure bytes to be had: the buffer is zeros rather than whatever lay there.
+    if (buffer != nullptr && count > 0) zarn::fillSecureRandom(buffer, static_cast<size_t>(count));
     return true;
 }
 

@@ -7,6 +7,7 @@
 
 #include "AI/IAIMain.h"
 #include "Engine/Core/Debug.h"
+#include "Engine/Core/Secrets.h"
 #include "Engine/Core/Profiler.h"
 #include "Engine/Geom/IVectorCollider.h"
 #include "Engine/WorldObjTemplFx/EffectBundle.h"
@@ -263,21 +264,6 @@ void Game::disableRemoteAdmin() {
     m_remoteConsoleActive = false;
 }
 
-namespace {
-
-// Equal length and bytes, in a time that depends on neither password (each at most 8 bytes).
-bool samePassword(const std::string& given, const std::string& own) {
-    unsigned difference = given.size() == own.size() ? 0u : 1u;
-    for (size_t i = 0; i < Game::kMaxRemoteAdminPassword; ++i) {
-        const unsigned char a = i < given.size() ? static_cast<unsigned char>(given[i]) : 0;
-        const unsigned char b = i < own.size() ? static_cast<unsigned char>(own[i]) : 0;
-        difference |= static_cast<unsigned>(a ^ b);
-    }
-    return difference == 0;
-}
-
-}  // namespace
-
 RemoteCommandResult Game::runRemoteCommand(const std::string& password, const std::string& commandLine) {
     if (!m_remoteConsoleActive) {
         zarn::streamWarning() << "remoteconsole is not active";
@@ -287,7 +273,7 @@ RemoteCommandResult Game::runRemoteCommand(const std::string& password, const st
         zarn::streamWarning() << "remote command refused: remote admin has no password";
         return RemoteCommandResult::Refused;
     }
-    if (password.size() > kMaxRemoteAdminPassword || !samePassword(password, m_remoteConsolePassword)) {
+    if (password.size() > kMaxRemoteAdminPassword || !zarn::sameSecret(password, m_remoteConsolePassword)) {
         zarn::streamWarning() << "remote command refused: the password did not match";
         return RemoteCommandResult::WrongPassword;
     }

@@ -216,7 +216,7 @@ protected:
     std::map<int32_t, std::list<zarn::io::PlayerInput*>> m_playerInputs;
     std::map<int32_t, std::string> m_teamSkins;
     std::map<int32_t, std::string> m_kits;
-    int32_t m_gameStatus = 0;  // 1 playing, 3 pre-game, 2 and 5 end of a round, 4 paused
+    int32_t m_gameStatus = 0;  // a GameStatus: 1 to 4, never 5
     std::list<zarn::world::IObject*> m_scoutCameras;
     bool m_isAiLevel = false;
     bool m_spawnAtCameraPosition = false;

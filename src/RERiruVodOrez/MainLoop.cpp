@@ -98,7 +98,7 @@ bool Setup::mainLoop() {
     mFrameStartTime = t;
 
     // The objects' frame pass, skipped while the game is paused.
-    if (zarn::world::objectManager && !(game && game->getGameStatus() == 4))
+    if (zarn::world::objectManager && !(game && game->getGameStatus() == GSPaused))
         zarn::world::objectManager->handleFrameUpdates(mFrameTime);
     if (zarn::io::fileManager) zarn::io::fileManager->update();
     if (zarn::io::fileChangeManager) zarn::io::fileChangeManager->update();

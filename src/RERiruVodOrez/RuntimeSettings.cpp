@@ -107,19 +107,19 @@ int sStatusBeforePause = 1;
 void Setup::toggleGamePause(bool showMessage) {
     if (game == nullptr || game->queryInterface(IID_IGameServer) == nullptr) return;
     int status = game->getGameStatus();
-    if (status == 2) return;
+    if (status == GSEndGame) return;
     if (!mPauseRequested) {
         mPauseRequested = true;
         mPauseValue = showMessage;
         return;
     }
-    if (status == 3) return;
+    if (status == GSPreGame) return;
     mPauseRequested = false;
-    if (status == 4) {
+    if (status == GSPaused) {
         game->setGameStatus(sStatusBeforePause);
     } else {
         sStatusBeforePause = status;
-        game->setGameStatus(4);
+        game->setGameStatus(GSPaused);
     }
 }
 

@@ -71,7 +71,7 @@ bool GameServer::init() {
     // Until a rate is set the end drain runs at 1000 tickets a minute, unscaled: scaled by a
     // maximum of 0 players it would take one ticket and then none.
     mTicketLostAtEndPerMin = {1000.0f, 1000.0f};
-    setGameStatus(3);
+    setGameStatus(GSPreGame);
     mSpawnDelay = 3.0f;
     mSpawnTimer = 0;
     mWaveTimer = 5.0f;

@@ -5,12 +5,14 @@
 
 namespace vosk::qv {
 
-// The server itself only ever holds 1 to 3; 5 is announced to the clients before the process
-// restarts and is never kept.
+// The server holds 1 to 4: 4 while the game is paused (toggled by the pause command, the status
+// before the pause comes back with the next toggle). 5 is announced to the clients before the
+// process restarts and is never kept.
 enum GameStatus : int32_t {
     GSPlaying = 1,
     GSEndGame = 2,
     GSPreGame = 3,
+    GSPaused = 4,
     GSRestartServer = 5,
 };
 

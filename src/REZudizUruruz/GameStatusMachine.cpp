@@ -1,16 +1,14 @@
 // The round cycle of the game server: the pre-game countdown, the playing step with the ticket bleed
 // and the win conditions, the end of the round with the map restart or the restart of the process,
 // and the ticket settings the cycle runs on.
-#include <sys/random.h>
-
 #include <algorithm>
-#include <cerrno>
 #include <cstdio>
 #include <limits>
 
 #include "AI/BotServices.h"
 #include "AI/IAIMain.h"
 #include "Engine/Core/Debug.h"
+#include "Engine/Core/Secrets.h"
 #include "Engine/IoNetworkProtocolNew/INetServer.h"
 #include "Engine/Geom/TerrainBase.h"
 #include "Engine/IoNetwork/NetworkManager.h"
@@ -408,9 +406,7 @@ std::string GameServer::makeReconnectPassword() {
     std::string text;
     while (text.size() < 4) {
         unsigned char byte = 0;
-        const ssize_t n = getrandom(&byte, 1, 0);
-        if (n < 0 && errno == EINTR) continue;
-        if (n != 1) break;
+        if (!zarn::fillSecureRandom(&byte, 1)) break;
         if (byte < 250) text += char('0' + byte % 10);  // 250 = 25 × 10: no digit favoured
     }
     return text;

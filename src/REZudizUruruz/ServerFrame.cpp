@@ -29,8 +29,6 @@ namespace {
 using zarn::world::IPlayer;
 using zarn::world::IPlayerObject;
 
-enum : int32_t { kStatusPlaying = 1, kStatusPreGame = 3, kStatusStill = 4 };
-
 double defaultOutputClock() { return zarn::io::System::getExactTime(); }
 
 GameServer::OutputClock sOutputClock = &defaultOutputClock;
@@ -124,7 +122,7 @@ void GameServer::clearPlayerActions() {
 }
 
 bool GameServer::simulateFrame(float stepTime) {
-    if (m_gameStatus == kStatusPlaying) {
+    if (m_gameStatus == GSPlaying) {
         VOSK_STEP_TIMER(AI);
         updateAI(stepTime);
     }
@@ -133,7 +131,7 @@ bool GameServer::simulateFrame(float stepTime) {
         simulatePlayersUpdate(stepTime);
     }
     auto* objects = zarn::world::objectManager;
-    if (m_gameStatus == kStatusStill) {
+    if (m_gameStatus == GSPaused) {
         if (objects != nullptr) objects->destroyObjects();
         ++mFrameCount;
         return true;
@@ -207,7 +205,7 @@ bool GameServer::simulatePlayerUpdate(QVPlayer* player, float stepTime) {
         input.mMappedSet = kActionControlMask;
     }
     const bool drivesVehicle =
-        m_gameStatus == kStatusPlaying || (m_gameStatus == kStatusPreGame && engine->getIsAIPlayer());
+        m_gameStatus == GSPlaying || (m_gameStatus == GSPreGame && engine->getIsAIPlayer());
     if (drivesVehicle) {
         {
             VOSK_STEP_TIMER(playerInput);

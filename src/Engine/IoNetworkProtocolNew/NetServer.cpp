@@ -4,8 +4,10 @@
 #include <cstring>
 #include <iterator>
 #include <new>
+#include <string_view>
 
 #include "Engine/Core/Debug.h"
+#include "Engine/Core/Secrets.h"
 #include "Engine/Core/StringUtils.h"
 #include "Engine/IoNetwork/BitStream.h"
 #include "Engine/IoNetwork/UDPSocket.h"
@@ -422,7 +424,7 @@ void NetServer::handleConnectRequest(const unsigned char* p, const ISocket::Addr
         }
     // 3. Password.
     std::string password = getText(p + 16, 32);
-    if (!mPassword.empty() && password != mPassword) {
+    if (!mPassword.empty() && !zarn::sameSecret(password, mPassword)) {
         countWrongPassword(from);
         sendDenied(PRInvalidPassword);
         return;
@@ -464,7 +466,9 @@ void NetServer::handleConnectRequest(const unsigned char* p, const ISocket::Addr
         unsigned char theirs[4], ours[4] = {0, 0, 0, 0};
         std::memcpy(theirs, p + 80, 4);
         std::memcpy(ours, mReconnectPassword.data(), std::min<size_t>(4, mReconnectPassword.size()));
-        if (mReconnectPassword.empty() || std::memcmp(theirs, ours, 4) == 0) {
+        if (mReconnectPassword.empty() ||
+            zarn::sameSecret(std::string_view(reinterpret_cast<const char*>(theirs), 4),
+                             std::string_view(reinterpret_cast<const char*>(ours), 4))) {
             --mReconnectSlots;
         } else if (mMaxConnections <= mReconnectSlots + mConnections.size()) {
             sendDenied(PRServerIsFull);

@@ -1,6 +1,6 @@
 #pragma once
-// Random bytes for keys, challenges, nonces and padding, straight from the kernel (getrandom). The game's
-// rand() sequence is never touched.
+// Random bytes for keys, challenges, nonces and padding from the system's one secure source
+// (Engine/Core/Secrets.h). The game's rand() sequence is never touched.
 #include <cstddef>
 #include <cstdint>
 

@@ -113,10 +113,11 @@ void BObject<I>::init() {
     mDestroyRequested = false;
     auto* objectTemplate = const_cast<IObjectTemplate*>(this->mTemplate);
     if (objectTemplate == nullptr) return;
-    if ((objectTemplate->getFlags() & 4) == 0) this->updateFlags(OFIsVisible, 0);
-    if ((objectTemplate->getFlags() & 2) == 0) this->updateFlags(OFIsInGrid, 0);
-    if ((objectTemplate->getFlags() & 8) == 0) this->updateFlags(OFIsVisibleInEditor, 0);
-    objectTemplate->updateFlags(32, 0);
+    const uint32_t templateFlags = objectTemplate->getFlags();
+    if ((templateFlags & OTFCreateInvisible) == 0) this->updateFlags(OFIsVisible, 0);
+    if ((templateFlags & OTFCreateNotInGrid) == 0) this->updateFlags(OFIsInGrid, 0);
+    if ((templateFlags & OTFCreateVisibleInEditor) == 0) this->updateFlags(OFIsVisibleInEditor, 0);
+    objectTemplate->updateFlags(OTFTemplateHasBeenUsed, 0);
 }
 
 template <class I>

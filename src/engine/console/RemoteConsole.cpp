@@ -3,7 +3,6 @@
 #include <arpa/inet.h>
 #include <fcntl.h>
 #include <netinet/in.h>
-#include <sys/random.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -15,6 +14,7 @@
 #include <sstream>
 
 #include "Engine/Core/Debug.h"
+#include "Engine/Core/Secrets.h"
 #include "engine/console/ServerService.h"
 
 namespace vosk::zarn::io {
@@ -56,31 +56,6 @@ std::string cutAtZero(const std::string& bytes) {
     return zero == std::string::npos ? bytes : bytes.substr(0, zero);
 }
 
-// Compares in time that depends only on the lengths, not on where the texts differ.
-bool sameBytes(const std::string& a, const std::string& b) {
-    size_t n = std::max(a.size(), b.size());
-    unsigned diff = a.size() != b.size() ? 1u : 0u;
-    for (size_t i = 0; i < n; ++i) {
-        unsigned char x = i < a.size() ? static_cast<unsigned char>(a[i]) : 0;
-        unsigned char y = i < b.size() ? static_cast<unsigned char>(b[i]) : 0;
-        diff |= unsigned(x ^ y);
-    }
-    return diff == 0;
-}
-
-bool fillRandom(unsigned char* out, size_t size) {
-    size_t have = 0;
-    while (have < size) {
-        ssize_t n = getrandom(out + have, size - have, 0);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        have += size_t(n);
-    }
-    return true;
-}
-
 }  // namespace
 
 // ---- ServerConnection ----------------------------------------------------------------------
@@ -108,8 +83,8 @@ void ServerConnection::close() {
 }
 
 bool ServerConnection::authenticateUser() const {
-    bool nameOk = sameBytes(mReceivedUserName, mUserName);
-    bool passwordOk = sameBytes(mReceivedPassword, mPassword);
+    bool nameOk = zarn::sameSecret(mReceivedUserName, mUserName);
+    bool passwordOk = zarn::sameSecret(mReceivedPassword, mPassword);
     return nameOk & passwordOk;
 }
 
@@ -185,7 +160,7 @@ bool ServerConnection::stepSendChallenge() {
     int have = 0;
     while (have < ChallengeSize) {
         unsigned char pool[32];
-        if (!fillRandom(pool, sizeof(pool))) {
+        if (!zarn::fillSecureRandom(pool, sizeof(pool))) {
             formatError("No random bytes for the remote console challenge %d", errno);
             close();
             return false;

@@ -1,0 +1,55 @@
+#!/usr/bin/env python3
+"""A lower and an upper library in a project folder of their own: the include check must name a
+header of the upper library included by the lower one, unless the include is listed as an
+exception, and must name a listed exception that no longer exists. Includes downward, within a
+library and of system headers pass."""
+import os
+import subprocess
+import sys
+import tempfile
+
+CHECK = sys.argv[1]
+failures = []
+
+FILES = {
+    "src/low/Low.h": '#pragma once\n#include <string>\n#include "low/Other.h"\n',
+    "src/low/Other.h": "#pragma once\n",
+    "src/low/Low.cpp": '#include "low/Low.h"\n',
+    "src/up/Up.h": '#pragma once\n#include "low/Low.h"\n',
+    "src/up/Up.cpp": '#include "up/Up.h"\n',
+}
+
+
+def run(name, extra_files, exceptions, expect_code, expect_text):
+    with tempfile.TemporaryDirectory() as root:
+        for path, text in {**FILES, **extra_files}.items():
+            os.makedirs(os.path.dirname(os.path.join(root, path)), exist_ok=True)
+            with open(os.path.join(root, path), "w") as f:
+                f.write(text)
+        build = os.path.join(root, "build")
+        os.makedirs(build)
+        with open(os.path.join(build, "libraries.txt"), "w") as f:
+            f.write(f"low\tlibs/liblow.a\t\t{root}/src/low/Low.cpp\n")
+            f.write(f"up\tlibs/libup.a\tlow\t{root}/src/up/Up.cpp\n")
+        listed = os.path.join(root, "exceptions.txt")
+        with open(listed, "w") as f:
+            f.write("# listed includes\n" + "".join(line + "\n" for line in exceptions))
+        r = subprocess.run([sys.executable, CHECK, "--root", root, build, listed], capture_output=True, text=True)
+        if r.returncode != expect_code or expect_text not in r.stdout:
+            failures.append(f"{name}: expected status {expect_code} and \"{expect_text}\", got {r.returncode}:\n"
+                            f"{r.stdout}{r.stderr}")
+
+
+UPWARD = {"src/low/Low.cpp": '#include "low/Low.h"\n#include "up/Up.h"\n'}
+run("downward only", {}, [], 0, "0 new includes outside their dependencies, 0 listed")
+run("lower includes upper", UPWARD, [], 1,
+    "src/low/Low.cpp (low) includes up/Up.h of up, which it does not depend on")
+run("listed exception", UPWARD, ["src/low/Low.cpp -> up/Up.h"], 0, "0 new includes outside their dependencies, 1 listed")
+run("stale exception", {}, ["src/low/Low.cpp -> up/Up.h"], 1, "is listed as an exception but no longer breaks")
+# A header without a source of its name belongs to the library of its folder.
+run("header of the upper folder", {"src/up/Plain.h": "#pragma once\n", "src/low/Other.h": '#include "up/Plain.h"\n'},
+    [], 1, "src/low/Other.h (low) includes up/Plain.h of up")
+
+for failure in failures:
+    print(failure)
+sys.exit(1 if failures else 0)
