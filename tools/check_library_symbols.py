@@ -22,7 +22,12 @@ WEAK_NEEDED = {"w", "v"}
 
 def read_libraries(build):
     libraries = {}
-    with open(os.path.join(build, "libraries.txt"), encoding="utf-8") as listing:
+    listing_path = os.path.join(build, "libraries.txt")
+    if not os.path.isfile(listing_path):
+        print(f"{os.path.basename(sys.argv[0])}: {listing_path} not found: give a build folder CMake has configured",
+              file=sys.stderr)
+        sys.exit(2)
+    with open(listing_path, encoding="utf-8") as listing:
         for line in listing:
             line = line.rstrip("\n")
             if not line:
