@@ -206,7 +206,16 @@ TEST(HostilePeer, HalfOpenConnectionsHoldFewSlotsForAFewSeconds) {
     std::vector<std::unique_ptr<RawPeer>> peers;
     for (int i = 0; i < 16; ++i) peers.push_back(std::make_unique<RawPeer>(game.port));
     for (auto& p : peers) p->requestConnection();
-    for (auto& p : peers) p->drain(std::chrono::milliseconds(50));
+    // Each request is answered (accepted or refused); a loaded machine may take a while for it.
+    const auto answerBy = std::chrono::steady_clock::now() + std::chrono::seconds(4);
+    for (bool waiting = true; waiting && std::chrono::steady_clock::now() < answerBy;) {
+        waiting = false;
+        for (auto& p : peers)
+            if (!p->accepted && p->denied < 0) {
+                p->drain(std::chrono::milliseconds(10));
+                waiting = true;
+            }
+    }
     int held = 0, full = 0;
     for (auto& p : peers) {
         held += p->accepted;
