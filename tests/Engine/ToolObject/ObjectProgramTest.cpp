@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -147,7 +148,13 @@ TEST(ObjectProgram, QuickReloadReadsTheEditedTemplateAndPutsTheObjectsBack) {
     server.send("echo placed\n");
     ASSERT_TRUE(server.waitForOutput("placed")) << server.out();
     const std::string before = server.out();
-    const std::vector<std::string> ids = korrin_test::firstMatch(before, "id([0-9]+)id([0-9]+)placed");
+    // The object grid's first rebalancing report may come between the two answers: channel lines
+    // are left out of them.
+    std::string answers;
+    std::istringstream lines(before);
+    for (std::string line; std::getline(lines, line);)
+        if (line.rfind("STREAM_", 0) != 0 && line.rfind("FORMAT_", 0) != 0) answers += line;
+    const std::vector<std::string> ids = korrin_test::firstMatch(answers, "id([0-9]+)id([0-9]+)placed");
     ASSERT_FALSE(ids.empty()) << before;
 
     // The template's script changes on disk; the reload reads it and makes the trucks anew.
