@@ -6,6 +6,14 @@
 
 namespace vosk::zarn::io {
 
+namespace {
+// Device bits and buttons are unsigned; the list keeps them as their 32 bits.
+template <class... T>
+std::vector<int> ints(T... values) {
+    return {static_cast<int>(values)...};
+}
+}  // namespace
+
 IBase* ControlMap::create(uint32_t iid, IBase* outer) { return createInstanceOf<ControlMap>(iid, outer); }
 
 IBase* ControlMap::queryInterface(uint32_t iid) const {
@@ -19,42 +27,42 @@ void ControlMap::add(ControlMapping::Form form, int gameInput, std::vector<int> 
 
 void ControlMap::addAxisMapping(int gameInput, InputDeviceFlags device, InputDeviceAxes axis, bool invert,
                                 bool relative) {
-    add(ControlMapping::AxisFromAxis, gameInput, {device, axis, invert, relative});
+    add(ControlMapping::AxisFromAxis, gameInput, ints(device, axis, invert, relative));
 }
 
 void ControlMap::addAxisMapping(int gameInput, InputDeviceFlags device, InputDeviceButtons positive,
                                 InputDeviceButtons negative, bool toggle) {
-    add(ControlMapping::AxisFromButtons, gameInput, {device, positive, negative, toggle});
+    add(ControlMapping::AxisFromButtons, gameInput, ints(device, positive, negative, toggle));
 }
 
 void ControlMap::addAxisMapping(int gameInput, InputDeviceFlags keyDevice, InputDeviceKeys positive,
                                 InputDeviceFlags buttonDevice, InputDeviceButtons negative, bool toggle) {
-    add(ControlMapping::AxisFromKeyAndButton, gameInput, {keyDevice, positive, buttonDevice, negative, toggle});
+    add(ControlMapping::AxisFromKeyAndButton, gameInput, ints(keyDevice, positive, buttonDevice, negative, toggle));
 }
 
 void ControlMap::addAxisMapping(int gameInput, InputDeviceFlags buttonDevice, InputDeviceButtons positive,
                                 InputDeviceFlags keyDevice, InputDeviceKeys negative, bool toggle) {
-    add(ControlMapping::AxisFromButtonAndKey, gameInput, {buttonDevice, positive, keyDevice, negative, toggle});
+    add(ControlMapping::AxisFromButtonAndKey, gameInput, ints(buttonDevice, positive, keyDevice, negative, toggle));
 }
 
 void ControlMap::addAxisMapping(int gameInput, InputDeviceFlags device, InputDeviceKeys positive,
                                 InputDeviceKeys negative, bool toggle) {
-    add(ControlMapping::AxisFromKeys, gameInput, {device, positive, negative, toggle});
+    add(ControlMapping::AxisFromKeys, gameInput, ints(device, positive, negative, toggle));
 }
 
 void ControlMap::addTriggerMapping(int gameInput, InputDeviceFlags device, InputDeviceButtons button, float time,
                                    bool toggle) {
-    add(ControlMapping::TriggerFromButton, gameInput, {device, button, toggle}, time);
+    add(ControlMapping::TriggerFromButton, gameInput, ints(device, button, toggle), time);
 }
 
 void ControlMap::addTriggerMapping(int gameInput, InputDeviceFlags device, InputDeviceKeys key, float time,
                                    bool toggle) {
-    add(ControlMapping::TriggerFromKey, gameInput, {device, key, toggle}, time);
+    add(ControlMapping::TriggerFromKey, gameInput, ints(device, key, toggle), time);
 }
 
 void ControlMap::addTriggerMapping(int gameInput, int direction, InputDeviceFlags device, InputDeviceAxes axis,
                                    bool toggle) {
-    add(ControlMapping::TriggerFromAxis, gameInput, {direction, device, axis, toggle});
+    add(ControlMapping::TriggerFromAxis, gameInput, ints(direction, device, axis, toggle));
 }
 
 ControlMapManager::~ControlMapManager() {

@@ -1,6 +1,6 @@
 #pragma once
-// Input mapping: input devices, control maps and their managers. The server has no input device
-// class, so no device is ever returned; control maps keep the mappings scripts give them.
+// Control maps and their manager. The server has no input device class, so no device is ever
+// returned; control maps keep the mappings scripts give them.
 #include <cstdint>
 #include <map>
 #include <string>
@@ -8,44 +8,14 @@
 
 #include "Engine/Core/IBase.h"
 #include "Engine/Core/StringUtils.h"
+#include "Engine/Io/InputDevice.h"
 
 namespace vosk::zarn::io {
 
-// Device selection bits, device axes, buttons and keys, by number.
-enum InputDeviceFlags : int { IDFNone = 0 };
-enum InputDeviceAxes : int {};
-enum InputDeviceButtons : int {};
-enum InputDeviceKeys : int {};
-
-inline constexpr uint32_t IID_IInputDevice = 0x2E4C0AFE;
-inline constexpr uint32_t IID_IInputDeviceManager = 0x547701FE;
 inline constexpr uint32_t IID_IControlMap = 0x6B9A32FE;
 inline constexpr uint32_t IID_IControlMapManager = 0x355FC2FF;
 inline constexpr uint32_t CID_ControlMap = 0xC4CD20FB;
 inline constexpr uint32_t CID_ControlMapManager = 0xC90479FB;
-
-class IInputDevice : public IBase {
-public:
-    virtual void setInvertAxis(InputDeviceAxes axis, bool invert) = 0;
-    virtual void setAxisScale(InputDeviceAxes axis, float scale) = 0;
-
-protected:
-    ~IInputDevice() = default;
-};
-
-class IInputDeviceManager : public IBase {
-public:
-    virtual bool initDevices(unsigned int* flags) = 0;
-    virtual IInputDevice* getInputDevice(InputDeviceFlags flags) const = 0;
-    virtual IInputDevice* const* getInputDevices() const = 0;
-    virtual bool activateDevices(unsigned int flags) = 0;
-    virtual bool deActivateDevices(unsigned int flags) = 0;
-    virtual void update(float time) = 0;
-    virtual IInputDevice* const* getActiveInputDevices() const = 0;
-
-protected:
-    ~IInputDeviceManager() = default;
-};
 
 class IControlMap : public IBase {
 public:

@@ -15,8 +15,6 @@ namespace vosk::zarn::io {
 class IAsyncMultiStreamer;
 class INetworkableInfoManager;
 
-inline constexpr uint32_t CID_NullInputDeviceManager = 0xB89556FC;
-
 class Module : public ModuleBase {
 public:
     static IBase* create(uint32_t iid, IBase* outer);
