@@ -6,6 +6,8 @@
 
 namespace vosk::zarn::io {
 
+IInputDeviceManager* inputDeviceManager = nullptr;
+
 namespace {
 
 struct DeviceWord {

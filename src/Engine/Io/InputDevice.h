@@ -261,4 +261,7 @@ protected:
     ~IInputDeviceManager() = default;
 };
 
+// The "InputDeviceManager" singleton, or null.
+extern IInputDeviceManager* inputDeviceManager;
+
 }  // namespace vosk::zarn::io

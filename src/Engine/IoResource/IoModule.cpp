@@ -20,7 +20,6 @@ namespace vosk::zarn::io {
 IResourceManager* resourceManager = nullptr;
 ICacheManager* cacheManager = nullptr;
 IAsyncMultiStreamer* asyncMultiStreamer = nullptr;
-IInputDeviceManager* inputDeviceManager = nullptr;
 IControlMapManager* controlMapManager = nullptr;
 INetworkableInfoManager* networkableInfoManager = nullptr;
 

@@ -46,7 +46,6 @@ public:
 
 // The singletons this module names that no other header declares.
 extern IAsyncMultiStreamer* asyncMultiStreamer;
-extern IInputDeviceManager* inputDeviceManager;
 extern IControlMapManager* controlMapManager;
 extern INetworkableInfoManager* networkableInfoManager;
 
