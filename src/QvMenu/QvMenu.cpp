@@ -48,8 +48,7 @@ std::string listedPlayers(std::list<int>& ids) {
 }  // namespace
 
 QvMenu::QvMenu() {
-    layOutAreas();
-    mChatMessages.setNumberOfRows(keptRows());
+    layOutRows();
 }
 
 void QvMenu::outputToConsole(const std::string& text) {
@@ -57,8 +56,11 @@ void QvMenu::outputToConsole(const std::string& text) {
     // As the main loop prints an answer: a line of its own whatever was printed before.
     std::printf("\n%s\n", text.c_str());
     std::fflush(stdout);
-    zarn::io::Console* running = zarn::io::activeMethodConsole;
-    if (running != nullptr && running != zarn::io::mainConsole) running->output(text);
+    // The console that ran the command, when it is the remote one: the only other console that
+    // lives as long as the program (the pointer is only compared; it may name a console gone).
+    zarn::io::Console* remote = zarn::io::remoteConsole;
+    if (remote != nullptr && remote != zarn::io::mainConsole && zarn::io::activeMethodConsole == remote)
+        remote->output(text);
 }
 
 // ---- Rows ----
@@ -67,7 +69,7 @@ int QvMenu::keptRows() const {
     return mOldChatListStyle ? mOldChatListHistory : mLines[MAChat] + mLines[MAGameInfo] + mLines[MAKill];
 }
 
-void QvMenu::layOutAreas() {
+void QvMenu::layOutRows() {
     int first = 0;
     for (int a = 0; a < MACount; ++a) {
         mAreas[a].first = first;
@@ -75,6 +77,7 @@ void QvMenu::layOutAreas() {
         mAreas[a].shown = 0;
         first += mLines[a];
     }
+    mChatMessages.setNumberOfRows(keptRows());
 }
 
 void QvMenu::addMessageRow(MessageArea area, const std::u16string& line) {
@@ -129,8 +132,7 @@ void QvMenu::applyLineCount(MessageArea area, int lines, bool forced) {
     if (lines == mLines[area] && !forced) return;
     removeAllMessages();
     mLines[area] = lines;
-    layOutAreas();
-    mChatMessages.setNumberOfRows(keptRows());
+    layOutRows();
     saveOptions();
 }
 
@@ -151,7 +153,7 @@ void QvMenu::setChatHistory(int chatLines, int gameInfoLines, int killLines) {
     mLines[MAChat] = chatLines;
     mLines[MAGameInfo] = gameInfoLines;
     mLines[MAKill] = killLines;
-    mChatMessages.setNumberOfRows(keptRows());
+    // Each count is applied even when unchanged; the first clears the rows as they were laid out.
     applyLineCount(MAKill, killLines, true);
     applyLineCount(MAGameInfo, gameInfoLines, true);
     applyLineCount(MAChat, chatLines, true);
@@ -172,8 +174,7 @@ void QvMenu::setOldChatListStyle(bool on) {
         removeAllMessages();
     }
     mOldChatListStyle = on;
-    layOutAreas();
-    mChatMessages.setNumberOfRows(keptRows());
+    layOutRows();
     saveOptions();
     mSwitchingStyle = false;
 }
@@ -194,8 +195,7 @@ void QvMenu::setOldChatListHistory(int lines) {
     }
     removeAllMessages();
     mOldChatListHistory = lines;
-    layOutAreas();
-    mChatMessages.setNumberOfRows(keptRows());
+    layOutRows();
     saveOptions();
 }
 

@@ -69,8 +69,8 @@ public:
     }
 
     // Writes the text as one line to the main console's output. This program shows that output
-    // nowhere, so the line is also printed on standard output, and given to the console that runs
-    // the command when that is another one (the remote console's key-stroke service returns it).
+    // nowhere, so the line is also printed on standard output, and given to the remote console's
+    // output when that console runs the command (its key-stroke service returns it).
     static void outputToConsole(const std::string& text);
 
     // ---- The chat list ----
@@ -169,8 +169,8 @@ private:
     // A message in its area (the one list in the old style): below the others while there is
     // room, else the area scrolls up by one row.
     void addMessageRow(MessageArea area, const std::u16string& line);
-    // The areas' rows from the counts and the style.
-    void layOutAreas();
+    // The areas' rows from the counts and the style, and the rows the list keeps.
+    void layOutRows();
     // The rows the list keeps: the sum of the three counts in the new style, the old chat list
     // lines in the old style.
     int keptRows() const;

@@ -561,11 +561,14 @@ TEST(GameLayerCommands, IgnoreAndBuddyListsFollowThePlayers) {
         {"game.addPlayerToBuddyList 5", "Adding Cid (5) to buddylist\n", ""},
         {"game.buddyList", "", "id: 5 name: Cid\nid: 0 name: Ann\n"},
     };
-    for (const Step& step : before) {
-        const Typed t = typeLine(step.line);
-        EXPECT_EQ(t.printed, step.printed) << step.line;
-        EXPECT_EQ(t.answer, step.answer) << step.line;
-    }
+    const auto run = [](const auto& steps) {
+        for (const Step& step : steps) {
+            const Typed t = typeLine(step.line);
+            EXPECT_EQ(t.printed, step.printed) << step.line;
+            EXPECT_EQ(t.answer, step.answer) << step.line;
+        }
+    };
+    run(before);
     EXPECT_TRUE(world.menu().isInIgnoreList(0));
     EXPECT_TRUE(world.menu().getMapNode()->isInBuddyList(0));
 
@@ -584,11 +587,7 @@ TEST(GameLayerCommands, IgnoreAndBuddyListsFollowThePlayers) {
         {"game.removePlayerFromBuddyList 5", "", ""},
         {"game.buddyList", "", "id: 0 name: Dan\n"},
     };
-    for (const Step& step : after) {
-        const Typed t = typeLine(step.line);
-        EXPECT_EQ(t.printed, step.printed) << step.line;
-        EXPECT_EQ(t.answer, step.answer) << step.line;
-    }
+    run(after);
 }
 
 // Game.sayAll: the game server says the line as an ordinary chat line in the server's name, or
