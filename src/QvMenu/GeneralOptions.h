@@ -1,6 +1,6 @@
 #pragma once
 // The general options of the local player as the game sets them from code. The server has no
-// options pages: the name is kept for the process and saving writes nothing.
+// options pages: the name is kept for the process and saving writes nothing yet.
 #include <string>
 
 namespace vosk::qv::menu {
@@ -15,18 +15,29 @@ public:
     static void setCampaignPercentageOfCpu(int percentage) { campaignPercentages()[1] = percentage; }
     static int getCampaignPercentageOfCpu() { return campaignPercentages()[1]; }
 
+    // Writes the profile's general options script. While it writes, the saving flag is set: the
+    // menu then takes line counts of its chat list under the old style too. Without the options
+    // pages there is no script to write yet.
+    static void saveGeneralOptionsFromCode() {
+        if (saving()) return;
+        saving() = true;
+        saving() = false;
+    }
+    static bool isSaving() { return saving(); }
+
 private:
     static std::string& playerName() {
         static std::string name;
         return name;
+    }
+    static bool& saving() {
+        static bool flag = false;
+        return flag;
     }
     static int* campaignPercentages() {
         static int percentages[2] = {100, 20};
         return percentages;
     }
 };
-
-// Saves the general options; without options pages there is nothing to write.
-inline void saveGeneralOptionsFromCode() {}
 
 }  // namespace vosk::qv::menu

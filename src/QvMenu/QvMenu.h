@@ -1,13 +1,18 @@
 #pragma once
-// The game's menu object as the game rules use it on the server: the kill-message and game-info
-// lists, the local player's own kill display, the capture-the-flag notices and the hit-direction
-// indicator. The server draws nothing: the menu keeps the newest lines of each list, which the remote console's
-// information service and the tests read.
+// The game's menu object: its chat settings with the message rows of the chat list, the ignore
+// list and the map node's buddy list, which the Chat and Game commands set and report; and, as the
+// game rules use it on the server, the kill-message and game-info lists, the local player's own
+// kill display, the capture-the-flag notices and the hit-direction indicator. The server draws
+// nothing: besides the rows, the menu keeps the newest lines of each list, which the remote
+// console's information service and the tests read.
 #include <cstddef>
 #include <deque>
+#include <list>
 #include <string>
 #include <utility>
 
+#include "QvMenu/MenuMapNode.h"
+#include "QvMenu/QvListBoxData.h"
 #include "QvMenu/SingleplayerMenu.h"
 
 namespace vosk::qv {
@@ -44,7 +49,13 @@ public:
         float strength = 0.0f;     // 0 to 0.75
     };
 
-    QvMenu() = default;
+    // The most lines the chat list's areas take together, and the most lines of the old style.
+    static constexpr int kMaxMessageLines = 12;
+    // The message areas of the chat list in the new style, top to bottom. Radio lines share the
+    // chat area.
+    enum MessageArea : int { MAChat = 0, MAGameInfo = 1, MAKill = 2, MACount = 3 };
+
+    QvMenu();
     virtual ~QvMenu() = default;
     QvMenu(const QvMenu&) = delete;
     QvMenu& operator=(const QvMenu&) = delete;
@@ -57,8 +68,71 @@ public:
         return wide;
     }
 
+    // Writes the text as one line to the main console's output. This program shows that output
+    // nowhere, so the line is also printed on standard output, and given to the remote console's
+    // output when that console runs the command (its key-stroke service returns it).
+    static void outputToConsole(const std::string& text);
+
+    // ---- The chat list ----
+    // The menu data "ChatMessages": every message is a row of it.
+    mosk::QvListBoxData* getChatMessages() { return &mChatMessages; }
+    // The menu data "ShowLoadingText", set while a level loads on a game client.
+    bool getShowLoadingText() const { return mShowLoadingText; }
+    void setShowLoadingText(bool on) { mShowLoadingText = on; }
+    // A chat line with no sender, in the chat area.
+    void outputChatMessage(const std::u16string& line) { addMessageRow(MAChat, line); }
+    // Prints the text of every row that holds a message through outputToConsole, empties the rows
+    // and starts the counts of shown messages again.
+    void removeAllMessages();
+
+    // ---- Chat settings ----
+    // Checks, messages and order as the Chat commands give them; a refused value keeps the old one.
+    void setChatHistory(int chatLines, int gameInfoLines, int killLines);
+    void setChatMessageSize(int lines);
+    void setGameInfoMessageSize(int lines);
+    void setKillMessageSize(int lines);
+    int getChatMessageSize() const { return mLines[MAChat]; }
+    int getGameInfoMessageSize() const { return mLines[MAGameInfo]; }
+    int getKillMessageSize() const { return mLines[MAKill]; }
+    std::string chatInfo() const;
+    void setIgnoreRadioText(bool on);
+    void setIgnoreRadioAudio(bool on);
+    void setIgnoreRadioAudioAndText(bool on);
+    bool getIgnoreRadioText() const { return mIgnoreRadioText; }
+    bool getIgnoreRadioAudio() const { return mIgnoreRadioAudio; }
+    std::string getIgnoreRadioAudioAndText() const;
+    void setOldChatListStyle(bool on);
+    bool getOldChatListStyle() const { return mOldChatListStyle; }
+    void setOldChatListHistory(int lines);
+    int getOldChatListHistory() const { return mOldChatListHistory; }
+
+    // ---- The chat ignore list ----
+    void addToIgnoreList(int id);
+    // Removes every entry with the id, silently.
+    void removeFromIgnoreList(int id);
+    bool isInIgnoreList(int id) const;
+    // One line "id: <id> name: <name>\n" per listed id whose player exists, in list order; the ids
+    // of players that are gone leave the list on the way.
+    std::string ignoreList();
+
+    // ---- Chat, the joined server and the level ----
+    // Makes the text the chat line and says it to everybody through the running game (nothing
+    // while the loading text shows or for an empty text). Built with the game layer, which knows
+    // the game's server and client.
+    void sayAll(const std::string& text);
+    const std::string& getChatLine() const { return mChatLine; }
+    // With a local human player: the address of the last joined server, and the current level's
+    // name, each as a line on the console; otherwise nothing.
+    void getIp() const;
+    void getLevelName() const;
+
+    MenuMapNode* getMapNode() { return &mMapNode; }
+
     // A line of the kill-message list with its team (0 for none).
-    virtual void outputKillMessage(const std::u16string& line, int team) { keep(mKillLines, KillLine{line, team}); }
+    virtual void outputKillMessage(const std::u16string& line, int team) {
+        keep(mKillLines, KillLine{line, team});
+        addMessageRow(MAKill, line);
+    }
     // A line of the local player's own kill display.
     virtual void outputLocalKillMessage(const std::u16string& line) { keep(mLocalKillLines, line); }
     virtual void captureTheFlag(CTFMessage message, QVPlayer* player) { keep(mFlagNotices, FlagNotice{message, player}); }
@@ -70,6 +144,7 @@ public:
     // A game-info line (joins and the like) in the team's colour.
     virtual void outputGameInfoMessage(const std::u16string& line, int team) {
         keep(mGameInfoLines, KillLine{line, team});
+        addMessageRow(MAGameInfo, line);
     }
 
     // Switches the menu's selecting off (the scout view ends).
@@ -86,6 +161,27 @@ public:
     const std::deque<HitIndication>& getHits() const { return mHits; }
 
 private:
+    struct Area {
+        int first = 0;  // its first row
+        int lines = 0;
+        int shown = 0;  // messages in it
+    };
+    // A message in its area (the one list in the old style): below the others while there is
+    // room, else the area scrolls up by one row.
+    void addMessageRow(MessageArea area, const std::u16string& line);
+    // The areas' rows from the counts and the style, and the rows the list keeps.
+    void layOutRows();
+    // The rows the list keeps: the sum of the three counts in the new style, the old chat list
+    // lines in the old style.
+    int keptRows() const;
+    // A line count refused under the old style, unless the style is switching or the options
+    // are being saved.
+    bool refusedByOldStyle() const;
+    // Setting one count; `forced` applies an unchanged value too.
+    void applyLineCount(MessageArea area, int lines, bool forced);
+    // When a game exists, the general options are saved.
+    static void saveOptions();
+
     template <class T>
     static void keep(std::deque<T>& list, T entry) {
         list.push_back(std::move(entry));
@@ -100,6 +196,20 @@ private:
     bool mSelecting = false;
     menu::SingleplayerMenu mSingleplayerMenu;
     bool mScoreBoardShown = false;
+
+    mosk::QvListBoxData mChatMessages{"ChatMessages"};
+    bool mShowLoadingText = false;
+    MenuMapNode mMapNode;
+    int mLines[MACount] = {4, 2, 3};
+    Area mAreas[MACount];
+    bool mOldChatListStyle = false;
+    int mOldChatListHistory = 8;
+    bool mSwitchingStyle = false;
+    bool mIgnoreRadioText = false;
+    bool mIgnoreRadioAudio = false;
+    std::list<int> mIgnoreList;
+    std::string mChatLine;
+    std::string mJoinedServerAddress;  // the last joined server's address
 };
 
 }  // namespace vosk::qv

@@ -38,6 +38,10 @@ QVPlayer* activeGamePlayer() {
     return player != nullptr ? getQVPlayer(player) : nullptr;
 }
 bool activePlayerExists() { return activeGamePlayer() != nullptr; }
+QvMenu* runningMenu() { return setup != nullptr ? setup->mMenu.get() : nullptr; }
+bool menuExists() { return runningMenu() != nullptr; }
+bool mapNodeExists() { return menuExists() && runningMenu()->getMapNode() != nullptr; }
+bool chatMessageListExists() { return menuExists() && runningMenu()->getChatMessages() != nullptr; }
 bool clientMenuExists() { return false; }
 bool clientDisplayExists() { return false; }
 

@@ -15,6 +15,7 @@ class IGameClient;
 class IGameNetworked;
 class IGameServer;
 class QVPlayer;
+class QvMenu;
 
 using BindingList = std::list<zarn::ConsoleObject*>;
 
@@ -71,9 +72,14 @@ bool renderViewExists();
 // The player manager has an active player that is a game player record; the record, or null.
 QVPlayer* activeGamePlayer();
 bool activePlayerExists();
-// The client program's menu with its map node and chat list, and the client display object of
-// Setup. This program builds none of them: its menu object only collects the game server's
-// messages and carries none of the menu's settings, so the commands on them are never active.
+// Setup's menu, made when the engine starts and gone when it closes, or null; its map node and its
+// chat message list "ChatMessages", both made with it.
+QvMenu* runningMenu();
+bool menuExists();
+bool mapNodeExists();
+bool chatMessageListExists();
+// The menu's settings that this program does not keep yet, and the client display object of
+// Setup, which it never builds: the commands on them are never active.
 bool clientMenuExists();
 bool clientDisplayExists();
 
@@ -89,6 +95,9 @@ inline constexpr zarn::ConsoleBindingOptions kNetworkedGameTest{.active = &netwo
 inline constexpr zarn::ConsoleBindingOptions kNetworkManagerTest{.active = &networkManagerExists};
 inline constexpr zarn::ConsoleBindingOptions kRenderViewTest{.active = &renderViewExists};
 inline constexpr zarn::ConsoleBindingOptions kActivePlayerTest{.active = &activePlayerExists};
+inline constexpr zarn::ConsoleBindingOptions kMenuTest{.active = &menuExists};
+inline constexpr zarn::ConsoleBindingOptions kMapNodeTest{.active = &mapNodeExists};
+inline constexpr zarn::ConsoleBindingOptions kChatMessageListTest{.active = &chatMessageListExists};
 inline constexpr zarn::ConsoleBindingOptions kClientMenuTest{.active = &clientMenuExists};
 inline constexpr zarn::ConsoleBindingOptions kClientDisplayTest{.active = &clientDisplayExists};
 

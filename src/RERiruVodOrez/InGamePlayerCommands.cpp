@@ -5,6 +5,7 @@
 #include "Engine/Core/Debug.h"
 #include "Engine/IoNetwork/NetworkManager.h"
 #include "REZudizUruruz/IGameNetworked.h"
+#include "QvMenu/QvMenu.h"
 #include "RERiruVodOrez/GameBindings.h"
 #include "RERiruVodOrez/IGame.h"
 #include "RERiruVodOrez/Setup.h"
@@ -22,9 +23,9 @@ IGameNetworked& networked() { return *runningNetworkedGame(); }
 
 zarn::SetConsoleClassDefaults sInGamePlayerDefaults("Game", zarn::c_endUserAccess);
 
-// Chat goes through the client program's menu.
-ConsoleMethod<void(const std::string&)> sSayAll(inGamePlayerCommands, "sayAll", [](const std::string&) {},
-                                                kClientMenuTest);
+// Chat goes through the menu.
+ConsoleMethod<void(const std::string&)> sSayAll(
+    inGamePlayerCommands, "sayAll", [](const std::string& text) { runningMenu()->sayAll(text); }, kMenuTest);
 // The players and the map list, one line each.
 ConsoleMethod<std::string()> sListPlayers(inGamePlayerCommands, "listPlayers", [] { return game->listPlayers(); },
                                           kGameTest);
@@ -59,15 +60,19 @@ ConsoleProperty<bool> sDebugCallbackDisabled(
 ConsoleProperty<bool> sUseHud(
     inGamePlayerCommands, "useHud", [] { return setup->mUseHud; }, [](bool v) { setup->mUseHud = v; }, kSetupTest);
 
-// The joined server's address, the level's name and the buddy list are the client menu's.
-ConsoleMethod<void()> sGetIp(inGamePlayerCommands, "getIp", [] {}, kClientMenuTest);
-ConsoleMethod<void()> sGetLevelName(inGamePlayerCommands, "getLevelName", [] {}, kClientMenuTest);
-ConsoleMethod<std::string()> sBuddyList(inGamePlayerCommands, "buddyList", [] { return std::string(); },
-                                        kClientMenuTest);
-ConsoleMethod<void(int)> sAddPlayerToBuddyList(inGamePlayerCommands, "addPlayerToBuddyList", [](int) {},
-                                               kClientMenuTest);
-ConsoleMethod<void(int)> sRemovePlayerFromBuddyList(inGamePlayerCommands, "removePlayerFromBuddyList", [](int) {},
-                                                    kClientMenuTest);
+// The joined server's address and the level's name, for a local human player; the buddy list of
+// the menu's map node.
+ConsoleMethod<void()> sGetIp(inGamePlayerCommands, "getIp", [] { runningMenu()->getIp(); }, kMenuTest);
+ConsoleMethod<void()> sGetLevelName(inGamePlayerCommands, "getLevelName", [] { runningMenu()->getLevelName(); },
+                                    kMenuTest);
+ConsoleMethod<std::string()> sBuddyList(
+    inGamePlayerCommands, "buddyList", [] { return runningMenu()->getMapNode()->buddyList(); }, kMapNodeTest);
+ConsoleMethod<void(int)> sAddPlayerToBuddyList(
+    inGamePlayerCommands, "addPlayerToBuddyList", [](int id) { runningMenu()->getMapNode()->addPlayerToBuddyList(id); },
+    kMapNodeTest);
+ConsoleMethod<void(int)> sRemovePlayerFromBuddyList(
+    inGamePlayerCommands, "removePlayerFromBuddyList",
+    [](int id) { runningMenu()->getMapNode()->removePlayerFromBuddyList(id); }, kMapNodeTest);
 
 // -1 stands for the local human player.
 ConsoleMethod<void()> sSuicide(inGamePlayerCommands, "suicide", [] { networked().suicide(-1); }, kNetworkedGameTest);

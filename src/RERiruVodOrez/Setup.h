@@ -320,7 +320,8 @@ public:
     // it) ends once its run has returned, not under the command's feet.
     std::unique_ptr<zarn::io::Server> mEndedRemoteConsoleServer;
     bool mRemoteConsoleInRun = false;
-    // The menu object, made once the console is ready (also on a dedicated server).
+    // The menu object, made once the console is ready (also on a dedicated server) and gone when
+    // the engine closes.
     std::unique_ptr<QvMenu> mMenu;
 
     // World, levels and game

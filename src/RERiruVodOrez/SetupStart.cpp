@@ -162,6 +162,7 @@ bool Setup::closeEngine(bool) {
     mRendererActive = false;
     saveAdminSettings();
     destroyMenuObjects();
+    mMenu.reset();
     releaseWorldTemplates();
     size_t count = 0;
     while (mModuleTable[count] != nullptr) ++count;

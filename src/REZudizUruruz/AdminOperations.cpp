@@ -10,9 +10,9 @@
 #include "Engine/WorldObject/IPlayerManager.h"
 #include "REZudizUruruz/ClientConnection.h"
 #include "REZudizUruruz/GameServer.h"
+#include "QvMenu/QvMenu.h"
 #include "REZudizUruruz/IGameServerHost.h"
 #include "RERiruVodOrez/QVPlayer.h"
-#include "engine/console/Console.h"
 
 namespace vosk::qv {
 
@@ -104,8 +104,7 @@ void GameServer::changeMap(int index) {
 
 void GameServer::changeMap(const std::string& name) {
     if (gameServerHost != nullptr && gameServerHost->runLevel(name)) return;
-    if (zarn::io::mainConsole != nullptr)
-        zarn::io::mainConsole->output("Error: This map does not support the current game type!");
+    QvMenu::outputToConsole("Error: This map does not support the current game type!");
 }
 
 // ---- The tagged player ----

@@ -414,8 +414,8 @@ public:
     void banPlayer(int playerId) override;
     void banPlayer(const std::string& name) override;
     void changeMap(int index) override;
-    // "Error: This map does not support the current game type!" on the main console when the
-    // level cannot be run.
+    // "Error: This map does not support the current game type!" as a console line of the menu
+    // (QvMenu::outputToConsole) when the level cannot be run.
     void changeMap(const std::string& name) override;
     void setTagPlayerId(int playerId) override;
     int getTagPlayerId() override { return mTagPlayerId; }

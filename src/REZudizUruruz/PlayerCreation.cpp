@@ -170,7 +170,7 @@ bool GameServer::changePlayerName(const std::string& requestedName) {
     changePlayerName(static_cast<uint8_t>(player->getId()), newName);
     local->setName(newName);
     menu::GeneralOptions::setPlayerName(newName);
-    menu::saveGeneralOptionsFromCode();
+    menu::GeneralOptions::saveGeneralOptionsFromCode();
     sendGameEventToAll(SetPlayerNameEvent(static_cast<uint8_t>(player->getId()), local->getName()), true);
     return true;
 }

@@ -52,6 +52,7 @@ TEST(GameLayerCommandsProgram, LinesTypedOnStandardInput) {
     Typist typed(server);
 
     const std::string maps = "Map:0 Tiny\nMap:1 Outpost";
+    const std::string tooHigh = "Error: Value to high! Total number of lines may not be higher than: 12";
     struct Case {
         const char* line;
         std::string answer;
@@ -97,6 +98,32 @@ TEST(GameLayerCommandsProgram, LinesTypedOnStandardInput) {
     };
     for (const Case& c : cases) EXPECT_EQ(typed(c.line), c.answer) << c.line;
 
+    // The menu's chat settings: their refusals are printed as lines of their own.
+    const struct {
+        const char* line;
+        std::string printed;
+        std::string answer;
+    } chat[] = {
+        {"chat.chatInfo", "",
+         "number of lines used: 9\nchat message history size: 4\ngameInfo message history size: 2\n"
+         "kill message history size: 3"},
+        {"chat.chatMessageSize 7", "", ""},
+        {"chat.chatMessageSize", "", "7"},
+        {"chat.chatMessageSize 8", tooHigh, ""},
+        {"chat.chatMessageSize", "", "7"},
+        {"chat.setChatHistory 0 0 20", tooHigh, ""},
+        {"chat.setChatHistory 0 1 1", "Error: Each value must be at least 1!", ""},
+        {"chat.oldChatListHistory 5", "Error: You are using the new chat list style! Please swicth first!", ""},
+        {"chat.oldChatListStyle 1", "Switching to old chatlist style!", ""},
+        {"chat.killMessageSize 2", "Error: You are using the old chat list style!", ""},
+        {"chat.setIgnoreRadioAudioAndText 1", "", ""},
+        {"chat.getIgnoreRadioAudioAndText", "", "ignore radio text: 1\nignore radio audio: 1"},
+    };
+    for (const auto& c : chat) {
+        EXPECT_EQ(typed(c.line), c.answer) << c.line;
+        EXPECT_EQ(typed.printed(), c.printed) << c.line;
+    }
+
     const std::string out = server.out();
     EXPECT_TRUE(contains(out, "\nSTREAM_INFO: KORRIN (Ver:1/1) : KORRIN v0.1310"));
     EXPECT_TRUE(contains(out, "\nSTREAM_ERROR: No active AIMain!"));
@@ -104,6 +131,58 @@ TEST(GameLayerCommandsProgram, LinesTypedOnStandardInput) {
     // to the main console's history); the index form would have found Outpost's.
     EXPECT_TRUE(contains(out, "\nSTREAM_WARNING: Invalid Mapname"));
     if (HasFailure()) ADD_FAILURE() << "the program's output:\n" << out;
+    server.send("quit\n");
+    EXPECT_NE(server.waitForExit(), -1);
+}
+
+// One client joins as player 0: the ignore list and the buddy list take it once and list it
+// while it is there; the server's chat line reaches it in the server's name. A refusal typed on
+// the remote console comes back with that console's output.
+TEST(GameLayerCommandsProgram, ChatListsAndTheServersChatLineWithAClient) {
+    const int rconPort = korrin::test::freeTcpPort();
+    ServedGame game;
+    ASSERT_GT(game.port, 0);
+    BackgroundServer& server = *game.server;
+    auto clients = std::async(std::launch::async, [&] {
+        return runClients(game.port, std::string("--clients 1 --seconds 3 --levelcheck ") + kTinyLevelCheck +
+                                         " --name Client");
+    });
+    ASSERT_TRUE(server.waitForOutput("Creating player #0 on all connected clients")) << server.out();
+    Typist typed(server);
+    struct Case {
+        const char* line;
+        std::string printed;
+    };
+    const Case whileThere[] = {
+        {"chat.addToIgnoreList 77", "Error: Could not locate player: 77"},
+        {"chat.addToIgnoreList 0", ""},
+        {"chat.addToIgnoreList 0", "Error: Player is already ignored!"},
+        {"game.addPlayerToBuddyList 0", "Adding Client0 (0) to buddylist"},
+        {"game.addPlayerToBuddyList 0", ""},
+        {"game.addPlayerToBuddyList 0", ""},
+        {"game.sayAll Hello_all", ""},
+    };
+    for (const Case& c : whileThere) {
+        EXPECT_EQ(typed(c.line), "") << c.line;
+        EXPECT_EQ(typed.printed(), c.printed) << c.line;
+    }
+    EXPECT_EQ(typed("chat.ignoreList"), "id: 0 name: Client0");
+    EXPECT_EQ(typed("game.buddyList"), "id: 0 name: Client0");
+
+    const std::vector<ClientLine> lines = clients.get();
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_TRUE(contains(lines[0].field("texts"), "-1:all:1:0:\"Hello_all\"")) << lines[0].text;
+    ASSERT_TRUE(server.waitForOutput("Erasing connection 0 from the connectionmap")) << server.out();
+    EXPECT_EQ(typed("chat.ignoreList"), "");
+    EXPECT_EQ(typed("game.buddyList"), "");
+
+    EXPECT_EQ(typed("admin.enableRemoteConsole boss Pw7xQz " + std::to_string(rconPort)), "");
+    ASSERT_TRUE(server.waitForOutput("\nSTREAM_WARNING: initServices")) << server.out();
+    const std::string reply = korrin::test::rconClient(
+        rconPort, "boss", "Pw7xQz", "",
+        R"(--request '["ConsoleMessage", "chat.chatMessageSize 0"]' --request '["ConsoleRun"]')");
+    EXPECT_TRUE(contains(reply, "\"Error: Value must be at least 1!\"")) << reply;
+    EXPECT_TRUE(contains(server.out(), "\nError: Value must be at least 1!\n")) << server.out();
     server.send("quit\n");
     EXPECT_NE(server.waitForExit(), -1);
 }

@@ -26,6 +26,7 @@
 #include "RERiruVodOrez/IGame.h"
 #include "RERiruVodOrez/QVPlayer.h"
 #include "RERiruVodOrez/Setup.h"
+#include "ConsoleLine.h"
 #include "ServerProcess.h"
 #include "TestGame.h"
 #include "TestPaths.h"
@@ -90,13 +91,13 @@ std::string descriptorOf(vosk::zarn::ConsoleObject* b) {
 }
 
 // The commands of the object (either spelling) that the dedicated server keeps active, in
-// registration order: those on Setup, the game server and its interfaces, the network manager,
-// the render view, and the class-name ones.
+// registration order: those on Setup, its menu and the menu's map node, the game server and its
+// interfaces, the network manager, the render view, and the class-name ones.
 std::vector<std::string> activeOnServer(const std::string& object) {
     std::vector<std::string> methods;
     for (const GoldenCommand& c : goldenCommands()) {
         if (strcasecmp(c.object.c_str(), object.c_str()) != 0) continue;
-        for (const char* act : {"setup", "game", "server", "networked", "network", "view", "always"})
+        for (const char* act : {"setup", "menu", "mapnode", "game", "server", "networked", "network", "view", "always"})
             if (c.activity == act) methods.push_back(c.method);
     }
     return methods;
@@ -181,6 +182,10 @@ public:
     void changeMap(int index) override { log += "changeMap#(" + std::to_string(index) + ")"; }
     void changeMap(const std::string& name) override { log += "changeMap$(" + name + ")"; }
     void kickPlayer(int id) override { log += "kickPlayer(" + std::to_string(id) + ")"; }
+    void say(int id, const std::string& text, bool teamOnly, bool serverMessage) override {
+        log += "say(" + std::to_string(id) + "," + text + "," + std::to_string(teamOnly) + "," +
+               std::to_string(serverMessage) + ")";
+    }
     std::string log;
 };
 
@@ -208,6 +213,7 @@ public:
         return true;
     }
     void setStatsGatheringEnabled(bool on) override { log += "setStatsGatheringEnabled(" + std::to_string(on) + ")"; }
+    void sayAll(std::string& text) override { log += "sayAll(" + text + ")"; }
     std::string log;
 };
 
@@ -241,6 +247,45 @@ std::string ask(BackgroundServer& server, const std::string& line) {
     return server.out().substr(before);
 }
 
+// Setup with its menu, as the engine's start makes them, and a player manager that knows the
+// players the test puts into its list.
+struct MenuWorld {
+    vosk::qv::Setup setup;
+    ActivePlayerOnly players;
+    MenuWorld() {
+        setup.mMenu = std::make_unique<vosk::qv::QvMenu>();
+        vosk::zarn::world::playerManager = &players;
+        vosk::qv::registerGameLayerCommands();
+    }
+    ~MenuWorld() {
+        vosk::zarn::world::playerManager = nullptr;
+        vosk::qv::game = nullptr;
+    }
+    vosk::qv::QvMenu& menu() { return *setup.mMenu; }
+};
+
+// The lines of a captured standard output that are not empty, each ended by a line break.
+std::string printedLines(const std::string& captured) {
+    std::istringstream in(captured);
+    std::string lines;
+    for (std::string line; std::getline(in, line);)
+        if (!line.empty()) lines += line + "\n";
+    return lines;
+}
+
+// A line run on the main console: the lines it printed on standard output and its answer.
+struct Typed {
+    std::string printed;
+    std::string answer;
+};
+Typed typeLine(const std::string& line) {
+    testing::internal::CaptureStdout();
+    Typed t;
+    t.answer = korrin_test::runLine(line);
+    t.printed = printedLines(testing::internal::GetCapturedStdout());
+    return t;
+}
+
 }  // namespace
 
 TEST(GameLayerCommands, EveryDescriptorInRegistrationOrderMatchesTheGoldenList) {
@@ -272,6 +317,24 @@ TEST(GameLayerCommands, ActiveOnlyWhileTheirObjectExists) {
     const std::vector<GoldenCommand>& golden = goldenCommands();
     const vosk::qv::BindingList& all = vosk::qv::gameLayerCommands();
     ASSERT_EQ(all.size(), golden.size());
+
+    // With Setup and its menu, the commands of Setup, the menu and its map node answer; the
+    // settings of the menu that this program does not keep stay inactive.
+    {
+        MenuWorld world;
+        vosk::zarn::world::playerManager = nullptr;
+        size_t i = 0;
+        for (vosk::zarn::ConsoleObject* binding : all) {
+            const GoldenCommand& c = golden[i++];
+            const bool expected =
+                c.activity == "always" || c.activity == "setup" || c.activity == "menu" || c.activity == "mapnode";
+            EXPECT_EQ(binding->isActive(), expected) << c.object << "." << c.method << " (" << c.activity << ")";
+        }
+        // The menu goes with the engine.
+        world.setup.mMenu.reset();
+        for (const char* method : {"chatInfo", "buddyList"})
+            EXPECT_FALSE(commandOf(method[0] == 'c' ? "chat" : "game", method, 0)->isActive()) << method;
+    }
 
     // Before anything exists only the class-name commands answer; a game base adds the commands
     // of the game interface, while those of the server, client and networked game stay inactive.
@@ -368,6 +431,202 @@ TEST(GameLayerCommands, PlayerCommandsActOnTheActivePlayer) {
     vosk::zarn::world::playerManager = nullptr;
 }
 
+// The chat list's line counts, style and radio switches as typed lines set them: each line's
+// printed refusals or cleared rows, its answer, and the rows the list keeps afterwards. Kill and
+// game-info lines fill rows of their areas before some lines.
+TEST(GameLayerCommands, ChatSettingsCheckTheirValuesAndClearTheRows) {
+    MenuWorld world;
+    const std::string tooHigh = "Error: Value to high! Total number of lines may not be higher than: 12\n";
+    const std::string oldStyle = "Error: You are using the old chat list style!\n";
+    struct Step {
+        const char* killLine;
+        const char* infoLine;
+        const char* line;
+        std::string printed;
+        std::string answer;
+        int rows;
+    };
+    const Step steps[] = {
+        {nullptr, nullptr, "chat.chatInfo", "",
+         "number of lines used: 9\nchat message history size: 4\ngameInfo message history size: 2\n"
+         "kill message history size: 3\n",
+         9},
+        // An unchanged count prints nothing and keeps the rows; a change prints and clears them,
+        // area by area from the top.
+        {"K1", "G1", "chat.chatMessageSize 4", "", "", 9},
+        {nullptr, nullptr, "chat.chatMessageSize 8", tooHigh, "", 9},
+        {nullptr, nullptr, "chat.chatMessageSize 7", "G1\nK1\n", "", 12},
+        {nullptr, nullptr, "chat.chatMessageSize", "", "7", 12},
+        {nullptr, nullptr, "chat.chatMessageSize 0", "Error: Value must be at least 1!\n", "", 12},
+        // Counts from a remote line may be any 32-bit value: the sums do not overflow.
+        {nullptr, nullptr, "chat.gameInfoMessageSize 2147483647", tooHigh, "", 12},
+        {nullptr, nullptr, "chat.killMessageSize -2147483648", "Error: Value must be at least 1!\n", "", 12},
+        {nullptr, nullptr, "chat.setChatHistory 0 0 20", tooHigh, "", 12},
+        {nullptr, nullptr, "chat.setChatHistory 0 1 1", "Error: Each value must be at least 1!\n", "", 12},
+        {nullptr, nullptr, "chat.setChatHistory 2147483647 2147483647 2", tooHigh, "", 12},
+        {nullptr, nullptr, "chat.setChatHistory -2147483648 -2147483648 5", "Error: Each value must be at least 1!\n",
+         "", 12},
+        {"K2", nullptr, "chat.setChatHistory 5 3 4", "K2\n", "", 12},
+        {nullptr, nullptr, "chat.chatInfo", "",
+         "number of lines used: 12\nchat message history size: 5\ngameInfo message history size: 3\n"
+         "kill message history size: 4\n",
+         12},
+        // Old chat list lines: range first, then an unchanged value, then the style.
+        {nullptr, nullptr, "chat.oldChatListHistory 13", tooHigh, "", 12},
+        {nullptr, nullptr, "chat.oldChatListHistory 0", "Error: Value has to be at least 1!\n", "", 12},
+        {nullptr, nullptr, "chat.oldChatListHistory 8", "", "", 12},
+        {nullptr, nullptr, "chat.oldChatListHistory 5",
+         "Error: You are using the new chat list style! Please swicth first!\n", "", 12},
+        {"K3", nullptr, "chat.oldChatListStyle 1", "Switching to old chatlist style!\nK3\n", "", 8},
+        {nullptr, nullptr, "chat.oldChatListStyle 1", "", "", 8},
+        {nullptr, nullptr, "chat.killMessageSize 2", oldStyle, "", 8},
+        {nullptr, nullptr, "chat.setChatHistory 4 2 3", oldStyle, "", 8},
+        // In the old style every message is a row of the one list.
+        {"K4", "G4", "chat.oldChatListHistory 5", "K4\nG4\n", "", 5},
+        {nullptr, nullptr, "chat.oldChatListHistory", "", "5", 5},
+        {nullptr, nullptr, "chat.oldChatListStyle 0", "Switching to new chatlist style!\n", "", 12},
+        {nullptr, nullptr, "chat.killMessageSize 2", "", "", 10},
+        // The general options script's lines reach the settings through the "set" and "get" forms.
+        {nullptr, nullptr, "chat.setKillMessageSize 3", "", "", 11},
+        {nullptr, nullptr, "chat.getKillMessageSize", "", "3", 11},
+        {nullptr, nullptr, "chat.setOldChatListStyle 0", "", "", 11},
+        {nullptr, nullptr, "chat.setIgnoreRadioText 1", "", "", 11},
+        {nullptr, nullptr, "chat.getIgnoreRadioAudioAndText", "", "ignore radio text: 1\nignore radio audio: 0\n", 11},
+        {nullptr, nullptr, "chat.setIgnoreRadioAudioAndText 1", "", "", 11},
+        {nullptr, nullptr, "chat.ignoreRadioAudio", "", "1", 11},
+        {nullptr, nullptr, "chat.ignoreRadioText 0", "", "", 11},
+        {nullptr, nullptr, "chat.getIgnoreRadioAudioAndText", "", "ignore radio text: 0\nignore radio audio: 1\n", 11},
+    };
+    for (const Step& step : steps) {
+        if (step.killLine) world.menu().outputKillMessage(vosk::qv::QvMenu::stringToWideString(step.killLine), 1);
+        if (step.infoLine) world.menu().outputGameInfoMessage(vosk::qv::QvMenu::stringToWideString(step.infoLine), 2);
+        const Typed t = typeLine(step.line);
+        EXPECT_EQ(t.printed, step.printed) << step.line;
+        EXPECT_EQ(t.answer, step.answer) << step.line;
+        EXPECT_EQ(world.menu().getChatMessages()->getNumberOfRows(), step.rows) << step.line;
+    }
+}
+
+// Each area keeps its newest lines, and radio and chat lines share the chat area; the lines the
+// game server gave the menu stay readable as before.
+TEST(GameLayerCommands, MessagesFillTheirAreasNewestLast) {
+    MenuWorld world;
+    vosk::qv::QvMenu& menu = world.menu();
+    for (const char* line : {"K1", "K2", "K3", "K4"}) menu.outputKillMessage(vosk::qv::QvMenu::stringToWideString(line), 1);
+    menu.outputGameInfoMessage(u"G1", 2);
+    menu.outputChatMessage(u"C1");
+    const vosk::mosk::QvListBoxData& rows = *menu.getChatMessages();
+    EXPECT_EQ(rows.getName(), "ChatMessages");
+    const char* const expected[] = {"C1", "", "", "", "G1", "", "K2", "K3", "K4"};
+    for (int r = 0; r < 9; ++r) EXPECT_EQ(rows.getActiveCellData(r, 0), expected[r]) << r;
+    EXPECT_EQ(menu.getKillLines().size(), 4u);
+    EXPECT_EQ(menu.getGameInfoLines().back().text, u"G1");
+
+    testing::internal::CaptureStdout();
+    menu.removeAllMessages();
+    EXPECT_EQ(printedLines(testing::internal::GetCapturedStdout()), "C1\nG1\nK2\nK3\nK4\n");
+    for (int r = 0; r < 9; ++r) EXPECT_EQ(rows.getActiveCellData(r, 0), "") << r;
+    // The counts start again: the next line takes its area's first row.
+    menu.outputKillMessage(u"K5", 1);
+    EXPECT_EQ(rows.getActiveCellData(6, 0), "K5");
+}
+
+// The ignore list and the buddy list follow the players: a bot, an unknown id, a repeat, a player
+// who leaves and a new player with the same id.
+TEST(GameLayerCommands, IgnoreAndBuddyListsFollowThePlayers) {
+    MenuWorld world;
+    korrin_test::PlayerRecord ann(0), bot(3), cid(5), dan(0);
+    ann.setName("Ann");
+    bot.setName("Bot");
+    bot.setIsAIPlayer(true);
+    cid.setName("Cid");
+    dan.setName("Dan");
+    world.players.players = {&ann, &bot, &cid};
+    struct Step {
+        const char* line;
+        std::string printed;
+        std::string answer;
+    };
+    const Step before[] = {
+        {"chat.addToIgnoreList 77", "Error: Could not locate player: 77\n", ""},
+        {"chat.addToIgnoreList 0", "", ""},
+        {"chat.addToIgnoreList 0", "Error: Player is already ignored!\n", ""},
+        {"chat.addToIgnoreList 3", "", ""},
+        {"chat.ignoreList", "", "id: 0 name: Ann\nid: 3 name: Bot\n"},
+        {"chat.removeFromIgnoreList 3", "", ""},
+        {"chat.removeFromIgnoreList 9", "", ""},
+        {"game.addPlayerToBuddyList 3", "", ""},
+        {"game.addPlayerToBuddyList 77", "", ""},
+        {"game.addPlayerToBuddyList 0", "Adding Ann (0) to buddylist\n", ""},
+        {"game.addPlayerToBuddyList 0", "", ""},
+        {"game.addPlayerToBuddyList 5", "Adding Cid (5) to buddylist\n", ""},
+        {"game.buddyList", "", "id: 5 name: Cid\nid: 0 name: Ann\n"},
+    };
+    const auto run = [](const auto& steps) {
+        for (const Step& step : steps) {
+            const Typed t = typeLine(step.line);
+            EXPECT_EQ(t.printed, step.printed) << step.line;
+            EXPECT_EQ(t.answer, step.answer) << step.line;
+        }
+    };
+    run(before);
+    EXPECT_TRUE(world.menu().isInIgnoreList(0));
+    EXPECT_TRUE(world.menu().getMapNode()->isInBuddyList(0));
+
+    // Ann leaves: both lists drop her when they are listed; Dan then gets her id.
+    world.players.players = {&bot, &cid};
+    EXPECT_EQ(typeLine("chat.ignoreList").answer, "");
+    EXPECT_EQ(typeLine("game.buddyList").answer, "id: 5 name: Cid\n");
+    EXPECT_FALSE(world.menu().isInIgnoreList(0));
+    EXPECT_FALSE(world.menu().getMapNode()->isInBuddyList(0));
+    world.players.players = {&bot, &cid, &dan};
+    const Step after[] = {
+        {"chat.addToIgnoreList 0", "", ""},
+        {"chat.ignoreList", "", "id: 0 name: Dan\n"},
+        {"game.addPlayerToBuddyList 0", "Adding Dan (0) to buddylist\n", ""},
+        {"game.removePlayerFromBuddyList 5", "", ""},
+        {"game.removePlayerFromBuddyList 5", "", ""},
+        {"game.buddyList", "", "id: 0 name: Dan\n"},
+    };
+    run(after);
+}
+
+// Game.sayAll: the game server says the line as an ordinary chat line in the server's name, or
+// the local human player's; a game client says it and shows it in the own chat list unless the
+// own id is ignored. Nothing while the loading text shows, nothing for an empty text.
+TEST(GameLayerCommands, SayAllGoesThroughTheRunningGame) {
+    MenuWorld world;
+    korrin_test::PlayerRecord ann(4);
+    ann.setName("Ann");
+    world.players.players = {&ann};
+    vosk::qv::QvMenu& menu = world.menu();
+    {
+        RecordingServerGame server;
+        vosk::qv::game = &server;
+        EXPECT_EQ(typeLine("game.sayAll \"Hello all\"").answer, "");
+        EXPECT_EQ(menu.getChatLine(), "Hello");
+        menu.sayAll("");
+        menu.setShowLoadingText(true);
+        typeLine("game.sayAll Later");
+        menu.setShowLoadingText(false);
+        world.players.localHuman = &ann;
+        typeLine("game.sayAll Mine");
+        EXPECT_EQ(server.log, "say(-1,Hello,0,0)say(4,Mine,0,0)");
+        vosk::qv::game = nullptr;
+    }
+    {
+        RecordingClientGame client;
+        vosk::qv::game = &client;
+        typeLine("game.sayAll hi");
+        menu.addToIgnoreList(4);
+        typeLine("game.sayAll quiet");
+        EXPECT_EQ(client.log, "sayAll(hi)sayAll(quiet)");
+        EXPECT_EQ(menu.getChatMessages()->getActiveCellData(0, 0), "Ann: hi");
+        EXPECT_EQ(menu.getChatMessages()->getActiveCellData(1, 0), "");
+        vosk::qv::game = nullptr;
+    }
+}
+
 TEST(GameLayerCommands, AccessMasksAndActiveMethodsInTheRunningProgram) {
     ServerProcess game;
     BackgroundServer server(game.dir());
@@ -414,6 +673,11 @@ TEST(GameLayerCommands, AccessMasksAndActiveMethodsInTheRunningProgram) {
     EXPECT_EQ(ask(server, "game.viewDistance"), "\n2.5\n");
     EXPECT_EQ(ask(server, "game.debugCallbackDisabled"), "\n0\n");
     EXPECT_EQ(ask(server, "console.debugOutputOnlyToFile"), "\nUnauthorised method!\n");
+    EXPECT_EQ(ask(server, "chat.chatInfo"),
+              "\nnumber of lines used: 9\nchat message history size: 4\ngameInfo message history size: 2\n"
+              "kill message history size: 3\n\n");
+    EXPECT_EQ(ask(server, "game.buddyList"), "\n\n");
+    EXPECT_EQ(ask(server, "game.sayAll x"), "\n\n");
     EXPECT_EQ(ask(server, "game.serverName"), "\nUnauthorised method!\n");
     server.send("quit\n");
     EXPECT_NE(server.waitForExit(), -1);

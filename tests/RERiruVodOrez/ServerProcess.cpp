@@ -128,9 +128,15 @@ bool BackgroundServer::waitForOutput(const std::string& text, int count, int sec
 std::string Typist::operator()(const std::string& line) {
     const std::string n = std::to_string(++mMarker);
     const std::string before = "<<typed" + n + "<<", after = ">>typed" + n + ">>";
+    const size_t sent = mServer.out().size();
     mServer.send("echo " + before + "\n" + line + "\necho " + after + "\n");
+    mPrinted.clear();
     if (!mServer.waitForOutput(after, 1, 60)) return "<no answer to " + line + ">";
     const std::string out = mServer.out();
+    std::istringstream own(out.substr(sent, out.rfind(before) - sent));
+    for (std::string printed; std::getline(own, printed);)
+        if (!printed.empty() && printed.rfind("STREAM_", 0) != 0 && printed.rfind("FORMAT_", 0) != 0)
+            mPrinted += (mPrinted.empty() ? "" : "\n") + printed;
     const size_t from = out.rfind(before) + before.size();
     std::string answer = out.substr(from, out.rfind(after) - from);
     while (!answer.empty() && answer.front() == '\n') answer.erase(0, 1);

@@ -71,10 +71,14 @@ class Typist {
 public:
     explicit Typist(BackgroundServer& server) : mServer(server) {}
     std::string operator()(const std::string& line);
+    // The lines the program printed itself, not on a channel, while the last line ran (the answers
+    // of a batch of typed lines come after them), joined by line breaks.
+    const std::string& printed() const { return mPrinted; }
 
 private:
     BackgroundServer& mServer;
     int mMarker = 0;
+    std::string mPrinted;
 };
 
 // A fresh temporary folder made the working directory, with a file manager over the real files in

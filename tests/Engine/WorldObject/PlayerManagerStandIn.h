@@ -1,10 +1,11 @@
 #pragma once
 // A player manager for tests that need one to be there: it makes and keeps no players of its own;
-// the test fills its list and sets its active player.
+// the test fills its list (found by id) and sets its active and local human player.
 #include <list>
 #include <string>
 #include <utility>
 
+#include "Engine/WorldObject/IPlayer.h"
 #include "Engine/WorldObject/IPlayerManager.h"
 
 namespace standin {
@@ -18,9 +19,13 @@ public:
     void addPlayer(IPlayer*) override {}
     void removePlayer(IPlayer*) override {}
     IPlayer* getPlayerFromName(const std::string&) override { return nullptr; }
-    IPlayer* getPlayerFromId(int) override { return nullptr; }
+    IPlayer* getPlayerFromId(int id) override {
+        for (IPlayer* p : players)
+            if (p->getId() == id) return p;
+        return nullptr;
+    }
     IPlayer* getNextPlayerFromId(int) override { return nullptr; }
-    IPlayer* getLocalHumanPlayer() override { return nullptr; }
+    IPlayer* getLocalHumanPlayer() override { return localHuman; }
     void setLocalHumanPlayer(IPlayer*) override {}
     void setLocalHumanPlayer(int) override {}
     std::list<IPlayer*>& getPlayers() override { return players; }
@@ -43,6 +48,7 @@ public:
 
     std::list<IPlayer*> players;
     IPlayer* active = nullptr;
+    IPlayer* localHuman = nullptr;
     std::string noName;
 };
 

@@ -1,0 +1,47 @@
+#pragma once
+// A list of rows of text cells, as the menu keeps its data for list boxes. The server draws
+// nothing: the rows are kept and read, so far for the chat message list "ChatMessages".
+#include <string>
+#include <vector>
+
+namespace vosk::mosk {
+
+class QvListBoxData {
+public:
+    explicit QvListBoxData(std::string name) : mName(std::move(name)) {}
+
+    const std::string& getName() const { return mName; }
+    int getNumberOfRows() const { return static_cast<int>(mRows.size()); }
+    // Keeps that many rows: rows beyond it go, new rows are empty. Below 0 is taken as 0.
+    void setNumberOfRows(int rows) { mRows.resize(rows < 0 ? 0u : static_cast<size_t>(rows)); }
+    // The text of a cell; the empty text for a cell the list does not have.
+    const std::u16string& getWCellData(int row, int column) const {
+        static const std::u16string none;
+        if (row < 0 || row >= getNumberOfRows() || column < 0) return none;
+        const std::vector<std::u16string>& cells = mRows[static_cast<size_t>(row)];
+        return static_cast<size_t>(column) < cells.size() ? cells[static_cast<size_t>(column)] : none;
+    }
+    // The cell's text with each character narrowed to a byte ("?" for one above 255).
+    std::string getActiveCellData(int row, int column) const {
+        std::string text;
+        for (char16_t c : getWCellData(row, column)) text.push_back(c < 256 ? static_cast<char>(c) : '?');
+        return text;
+    }
+    // Sets a cell of an existing row; a row the list does not have is left alone.
+    void setWCellData(int row, int column, std::u16string text) {
+        if (row < 0 || row >= getNumberOfRows() || column < 0) return;
+        std::vector<std::u16string>& cells = mRows[static_cast<size_t>(row)];
+        if (static_cast<size_t>(column) >= cells.size()) cells.resize(static_cast<size_t>(column) + 1);
+        cells[static_cast<size_t>(column)] = std::move(text);
+    }
+    // Empties every cell of the row.
+    void clearRow(int row) {
+        if (row >= 0 && row < getNumberOfRows()) mRows[static_cast<size_t>(row)].clear();
+    }
+
+private:
+    std::string mName;
+    std::vector<std::vector<std::u16string>> mRows;
+};
+
+}  // namespace vosk::mosk

@@ -1,0 +1,278 @@
+#include "QvMenu/QvMenu.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+
+#include "Engine/WorldObject/IPlayer.h"
+#include "Engine/WorldObject/IPlayerManager.h"
+#include "QvMenu/GeneralOptions.h"
+#include "QvMenu/LevelManager.h"
+#include "RERiruVodOrez/IGame.h"
+#include "engine/console/Console.h"
+
+namespace vosk::qv {
+
+namespace {
+
+const std::string& tooHigh() {
+    static const std::string text = "Error: Value to high! Total number of lines may not be higher than: " +
+                                    std::to_string(QvMenu::kMaxMessageLines);
+    return text;
+}
+
+// The player of the id, or null.
+zarn::world::IPlayer* playerOf(int id) {
+    return zarn::world::playerManager != nullptr ? zarn::world::playerManager->getPlayerFromId(id) : nullptr;
+}
+
+zarn::world::IPlayer* localHumanPlayer() {
+    return zarn::world::playerManager != nullptr ? zarn::world::playerManager->getLocalHumanPlayer() : nullptr;
+}
+
+// The lines of a list of player ids whose players exist; the ids of players that are gone leave
+// the list.
+std::string listedPlayers(std::list<int>& ids) {
+    std::string text;
+    for (auto it = ids.begin(); it != ids.end();) {
+        if (zarn::world::IPlayer* player = playerOf(*it)) {
+            text += "id: " + std::to_string(*it) + " name: " + player->getName() + "\n";
+            ++it;
+        } else {
+            it = ids.erase(it);
+        }
+    }
+    return text;
+}
+
+}  // namespace
+
+QvMenu::QvMenu() {
+    layOutRows();
+}
+
+void QvMenu::outputToConsole(const std::string& text) {
+    if (zarn::io::mainConsole != nullptr) zarn::io::mainConsole->output(text);
+    // As the main loop prints an answer: a line of its own whatever was printed before.
+    std::printf("\n%s\n", text.c_str());
+    std::fflush(stdout);
+    // The console that ran the command, when it is the remote one: the only other console that
+    // lives as long as the program (the pointer is only compared; it may name a console gone).
+    zarn::io::Console* remote = zarn::io::remoteConsole;
+    if (remote != nullptr && remote != zarn::io::mainConsole && zarn::io::activeMethodConsole == remote)
+        remote->output(text);
+}
+
+// ---- Rows ----
+
+int QvMenu::keptRows() const {
+    return mOldChatListStyle ? mOldChatListHistory : mLines[MAChat] + mLines[MAGameInfo] + mLines[MAKill];
+}
+
+void QvMenu::layOutRows() {
+    int first = 0;
+    for (int a = 0; a < MACount; ++a) {
+        mAreas[a].first = first;
+        mAreas[a].lines = mLines[a];
+        mAreas[a].shown = 0;
+        first += mLines[a];
+    }
+    mChatMessages.setNumberOfRows(keptRows());
+}
+
+void QvMenu::addMessageRow(MessageArea area, const std::u16string& line) {
+    Area& a = mOldChatListStyle ? mAreas[MAChat] : mAreas[area];
+    const int lines = mOldChatListStyle ? mOldChatListHistory : a.lines;
+    if (lines <= 0) return;
+    int row;
+    if (a.shown < lines) {
+        row = a.first + a.shown++;
+    } else {
+        for (int r = a.first; r + 1 < a.first + lines; ++r)
+            mChatMessages.setWCellData(r, 0, mChatMessages.getWCellData(r + 1, 0));
+        row = a.first + lines - 1;
+    }
+    mChatMessages.setWCellData(row, 0, line);
+}
+
+void QvMenu::removeAllMessages() {
+    for (int row = 0; row < mChatMessages.getNumberOfRows(); ++row) {
+        if (mChatMessages.getWCellData(row, 0).empty()) continue;
+        outputToConsole(mChatMessages.getActiveCellData(row, 0));
+        mChatMessages.clearRow(row);
+    }
+    for (Area& a : mAreas) a.shown = 0;
+}
+
+// ---- Line counts and style ----
+
+void QvMenu::saveOptions() {
+    if (game != nullptr) menu::GeneralOptions::saveGeneralOptionsFromCode();
+}
+
+bool QvMenu::refusedByOldStyle() const {
+    if (!mOldChatListStyle || mSwitchingStyle || menu::GeneralOptions::isSaving()) return false;
+    outputToConsole("Error: You are using the old chat list style!");
+    return true;
+}
+
+void QvMenu::applyLineCount(MessageArea area, int lines, bool forced) {
+    if (refusedByOldStyle()) return;
+    if (lines < 1) {
+        outputToConsole("Error: Value must be at least 1!");
+        return;
+    }
+    int64_t total = lines;
+    for (int a = 0; a < MACount; ++a)
+        if (a != area) total += mLines[a];
+    if (total > kMaxMessageLines) {
+        outputToConsole(tooHigh());
+        return;
+    }
+    if (lines == mLines[area] && !forced) return;
+    removeAllMessages();
+    mLines[area] = lines;
+    layOutRows();
+    saveOptions();
+}
+
+void QvMenu::setChatMessageSize(int lines) { applyLineCount(MAChat, lines, false); }
+void QvMenu::setGameInfoMessageSize(int lines) { applyLineCount(MAGameInfo, lines, false); }
+void QvMenu::setKillMessageSize(int lines) { applyLineCount(MAKill, lines, false); }
+
+void QvMenu::setChatHistory(int chatLines, int gameInfoLines, int killLines) {
+    if (int64_t(chatLines) + gameInfoLines + killLines > kMaxMessageLines) {
+        outputToConsole(tooHigh());
+        return;
+    }
+    if (chatLines < 1 || gameInfoLines < 1 || killLines < 1) {
+        outputToConsole("Error: Each value must be at least 1!");
+        return;
+    }
+    if (refusedByOldStyle()) return;
+    mLines[MAChat] = chatLines;
+    mLines[MAGameInfo] = gameInfoLines;
+    mLines[MAKill] = killLines;
+    // Each count is applied even when unchanged; the first clears the rows as they were laid out.
+    applyLineCount(MAKill, killLines, true);
+    applyLineCount(MAGameInfo, gameInfoLines, true);
+    applyLineCount(MAChat, chatLines, true);
+}
+
+std::string QvMenu::chatInfo() const {
+    return "number of lines used: " + std::to_string(int64_t(mLines[MAChat]) + mLines[MAGameInfo] + mLines[MAKill]) +
+           "\nchat message history size: " + std::to_string(mLines[MAChat]) +
+           "\ngameInfo message history size: " + std::to_string(mLines[MAGameInfo]) +
+           "\nkill message history size: " + std::to_string(mLines[MAKill]) + "\n";
+}
+
+void QvMenu::setOldChatListStyle(bool on) {
+    mSwitchingStyle = true;
+    if (on != mOldChatListStyle) {
+        outputToConsole(on ? "Switching to old chatlist style!" : "Switching to new chatlist style!");
+        // Cleared before the list takes the new style's rows, so that no message goes unprinted.
+        removeAllMessages();
+    }
+    mOldChatListStyle = on;
+    layOutRows();
+    saveOptions();
+    mSwitchingStyle = false;
+}
+
+void QvMenu::setOldChatListHistory(int lines) {
+    if (lines > kMaxMessageLines) {
+        outputToConsole(tooHigh());
+        return;
+    }
+    if (lines < 1) {
+        outputToConsole("Error: Value has to be at least 1!");
+        return;
+    }
+    if (lines == mOldChatListHistory) return;
+    if (!mOldChatListStyle) {
+        outputToConsole("Error: You are using the new chat list style! Please swicth first!");
+        return;
+    }
+    removeAllMessages();
+    mOldChatListHistory = lines;
+    layOutRows();
+    saveOptions();
+}
+
+// ---- Radio ----
+
+void QvMenu::setIgnoreRadioText(bool on) {
+    mIgnoreRadioText = on;
+    saveOptions();
+}
+
+void QvMenu::setIgnoreRadioAudio(bool on) {
+    mIgnoreRadioAudio = on;
+    saveOptions();
+}
+
+void QvMenu::setIgnoreRadioAudioAndText(bool on) {
+    mIgnoreRadioText = mIgnoreRadioAudio = on;
+    saveOptions();
+}
+
+std::string QvMenu::getIgnoreRadioAudioAndText() const {
+    return std::string("ignore radio text: ") + (mIgnoreRadioText ? "1" : "0") + "\nignore radio audio: " +
+           (mIgnoreRadioAudio ? "1" : "0") + "\n";
+}
+
+// ---- Ignore list ----
+
+void QvMenu::addToIgnoreList(int id) {
+    if (isInIgnoreList(id)) {
+        outputToConsole("Error: Player is already ignored!");
+        return;
+    }
+    if (playerOf(id) == nullptr) {
+        outputToConsole("Error: Could not locate player: " + std::to_string(id));
+        return;
+    }
+    mIgnoreList.push_back(id);
+}
+
+void QvMenu::removeFromIgnoreList(int id) { mIgnoreList.remove(id); }
+
+bool QvMenu::isInIgnoreList(int id) const {
+    return std::find(mIgnoreList.begin(), mIgnoreList.end(), id) != mIgnoreList.end();
+}
+
+std::string QvMenu::ignoreList() { return listedPlayers(mIgnoreList); }
+
+// ---- The joined server and the level ----
+
+void QvMenu::getIp() const {
+    if (localHumanPlayer() != nullptr) outputToConsole(mJoinedServerAddress);
+}
+
+void QvMenu::getLevelName() const {
+    if (localHumanPlayer() == nullptr || menu::levelManager == nullptr) return;
+    if (const std::string* name = menu::levelManager->getCurrentLevelName()) outputToConsole(*name);
+}
+
+// ---- Buddy list ----
+
+void MenuMapNode::addPlayerToBuddyList(int id) {
+    if (isInBuddyList(id)) return;
+    zarn::world::IPlayer* player = playerOf(id);
+    if (player == nullptr || player->getIsAIPlayer()) return;
+    QvMenu::outputToConsole("Adding " + player->getName() + " (" + std::to_string(id) + ") to buddylist");
+    mBuddyList.push_front(id);
+}
+
+std::string MenuMapNode::buddyList() { return listedPlayers(mBuddyList); }
+
+bool MenuMapNode::isInBuddyList(int id) const {
+    return std::find(mBuddyList.begin(), mBuddyList.end(), id) != mBuddyList.end();
+}
+
+void MenuMapNode::removePlayerFromBuddyList(int id) {
+    auto it = std::find(mBuddyList.begin(), mBuddyList.end(), id);
+    if (it != mBuddyList.end()) mBuddyList.erase(it);
+}
+
+}  // namespace vosk::qv
