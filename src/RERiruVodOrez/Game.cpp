@@ -315,7 +315,7 @@ std::string Game::getRandomNameForTeam(uint32_t team) {
     const std::vector<std::string>& second = m_secondNames[team - 1];
     const size_t paired = std::min(first.size(), second.size());
     if (!m_randomNames && first.size() != second.size())
-        zarn::streamWarning() << "The first and second name lists of team " << team << " differ in length";
+        zarn::streamWarning() << "QMR: Not equal amout of first and second names on team " << team;
     std::string candidate;
     for (int draw = 0; draw < kRandomNameDraws; ++draw) {
         size_t i = 0, j = 0;

@@ -1,6 +1,7 @@
 // The Game commands of the game mode, the menus and the client settings.
 #include <string>
 
+#include "Engine/Io/PathCheck.h"
 #include "RERiruVodOrez/GameBindings.h"
 #include "RERiruVodOrez/GameConsoleTypes.h"
 #include "RERiruVodOrez/GameEnums.h"
@@ -36,7 +37,10 @@ ConsoleProperty<bool> sUseMenu(
     },
     kSetupTest);
 ConsoleProperty<std::string> sGameLevelPath(
-    gameModeCommands, "gameLevelPath", [] { return setup->mLevelPath; }, [](std::string v) { setup->mLevelPath = v; },
+    gameModeCommands, "gameLevelPath", [] { return setup->mLevelPath; },
+    [](std::string v) {
+        if (zarn::io::checkRemotePath("game.gameLevelPath", v)) setup->mLevelPath = v;
+    },
     kSetupTest);
 ConsoleProperty<int> sSetupTeam(
     gameModeCommands, "team", [] { return setup->mTeam; }, [](int v) { setup->mTeam = v; }, kSetupTest);

@@ -2,6 +2,8 @@
 // one Setup object and is found only while it exists.
 #include <string>
 
+#include "Engine/Core/Debug.h"
+#include "Engine/Core/StringUtils.h"
 #include "Engine/Io/PathCheck.h"
 #include "RERiruVodOrez/GameBindings.h"
 #include "RERiruVodOrez/Setup.h"
@@ -29,6 +31,13 @@ ConsoleMethod<void(bool)> sHostServer(hostingCommands, "hostServer", [](bool on)
 ConsoleMethod<void(bool, const std::string&, int, bool)> sContinueCampaign(
     hostingCommands, "continueCampaign",
     [](bool on, const std::string& profile, int id, bool isNew) {
+        // The profile names a folder of the campaign save path: one plain name only.
+        if (!zarn::isSettingsName(profile)) {
+            zarn::streamWarning() << "game.continueCampaign: the profile \"" << zarn::escapeForLog(profile)
+                                  << "\" is not one plain name of at most " << zarn::kMaxSettingsNameLength
+                                  << " characters; nothing changed";
+            return;
+        }
         setup->mContinueCampaign = on;
         setup->mCampaignProfile = profile;
         setup->mCampaignId = id;
@@ -40,7 +49,11 @@ ConsoleMethod<void(bool)> sContinueSkirmish(
 ConsoleMethod<void(int)> sGoToInterface(
     hostingCommands, "goToInterface", [](int id) { setup->mGoToInterface = id; }, kSetupTest);
 ConsoleMethod<void(const std::string&)> sAddLevel(
-    hostingCommands, "addLevel", [](const std::string& name) { setup->addLevel(name); }, kSetupTest);
+    hostingCommands, "addLevel",
+    [](const std::string& name) {
+        if (setup->levelNameAllowed("game.addLevel", name)) setup->addLevel(name);
+    },
+    kSetupTest);
 
 // ---- Mod paths, the settings folder and custom games ----
 // A remote user names only folders inside the game folder: every later save of the settings,

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "REZudizUruruz/IGameServer.h"
+#include "RERiruVodOrez/Setup.h"
 #include "RERiruVodOrez/GameBindings.h"
 
 namespace vosk::qv {
@@ -48,7 +49,11 @@ ConsoleMethod<void(int)> sBanPlayer(kickBanCommands, "banPlayer", [](int id) { a
                                     kGameServerTest);
 // Two commands of one name: a level name, or an index into the map list.
 ConsoleMethod<void(const std::string&)> sChangeMapByName(
-    kickBanCommands, "changeMap", [](const std::string& name) { admin().changeMap(name); }, kGameServerTest);
+    kickBanCommands, "changeMap",
+    [](const std::string& name) {
+        if (setup == nullptr || setup->levelNameAllowed("admin.changeMap", name)) admin().changeMap(name);
+    },
+    kGameServerTest);
 ConsoleMethod<void(int)> sChangeMapByIndex(kickBanCommands, "changeMap", [](int index) { admin().changeMap(index); },
                                            kGameServerTest);
 ConsoleMethod<void(const std::string&)> sAddAddressToBanList(

@@ -89,9 +89,16 @@ ConsoleProperty<UInt> sNumDeltasPerBaseLine(
     [](UInt n) { GhostManager::setNumDeltasPerBaseLine(static_cast<uint32_t>(n)); });
 
 ConsoleMethod<void(const std::string&)> sRunLevel(
-    levelControlCommands, "runLevel", [](const std::string& name) { setup->runLevel(name); }, kSetupTest);
+    levelControlCommands, "runLevel",
+    [](const std::string& name) {
+        if (setup->levelNameAllowed("game.runLevel", name)) setup->runLevel(name);
+    },
+    kSetupTest);
 ConsoleMethod<void(const std::string&)> sSetCurrentLevel(
-    levelControlCommands, "setCurrentLevel", [](const std::string& name) { setup->setCurrentLevel(name); },
+    levelControlCommands, "setCurrentLevel",
+    [](const std::string& name) {
+        if (setup->levelNameAllowed("game.setCurrentLevel", name)) setup->setCurrentLevel(name);
+    },
     kSetupTest);
 ConsoleProperty<bool> sExitAtRestart(
     levelControlCommands, "exitAtRestart", [] { return setup->mExitAtRestart; },

@@ -52,7 +52,12 @@ float scoreLimit() { return static_cast<float>(rules().getScoreLimit()); }
 void setScoreLimit(float score) { rules().setScoreLimit(wholeLimit(score)); }
 void restartMap() { rules().restartMap(); }
 void runNextLevel() { setup->runNextLevel(); }
-void setNextLevel(const std::string& name) { setup->setNextLevel(name); }
+void gameSetNextLevel(const std::string& name) {
+    if (setup->levelNameAllowed("game.setNextLevel", name)) setup->setNextLevel(name);
+}
+void adminSetNextLevel(const std::string& name) {
+    if (setup->levelNameAllowed("admin.setNextLevel", name)) setup->setNextLevel(name);
+}
 // The end-of-round countdown: the configured length, or the seconds left at the end of a round.
 float timeBeforeRestartMap() { return rules().getTimeBeforeRestartMap(); }
 void setTimeBeforeRestartMap(float seconds) { rules().setTimeBeforeRestartMap(seconds); }
@@ -94,8 +99,8 @@ ConsoleProperty<float> sGameScoreLimit(gameRoundRuleCommands, "scoreLimit", &sco
                                        kGameServerTest);
 ConsoleMethod<void()> sGameRestartMap(gameRoundRuleCommands, "restartMap", &restartMap, kGameServerTest);
 ConsoleMethod<void()> sGameRunNextLevel(gameRoundRuleCommands, "runNextLevel", &runNextLevel, kSetupTest);
-ConsoleMethod<void(const std::string&)> sGameSetNextLevel(gameRoundRuleCommands, "setNextLevel", &setNextLevel,
-                                                          kSetupTest);
+ConsoleMethod<void(const std::string&)> sGameSetNextLevel(gameRoundRuleCommands, "setNextLevel",
+                                                          &gameSetNextLevel, kSetupTest);
 ConsoleProperty<float> sGameTimeBeforeRestartMap(gameRoundRuleCommands, "timeBeforeRestartMap", &timeBeforeRestartMap,
                                                  &setTimeBeforeRestartMap, kGameServerTest);
 ConsoleMethod<void(int)> sGameSetNrOfRounds(gameRoundRuleCommands, "setNrOfRounds", &setNrOfRounds, kGameServerTest);
@@ -155,8 +160,8 @@ ConsoleProperty<float> sAdminScoreLimit(adminRoundRuleCommands, "scoreLimit", &s
                                         kGameServerTest);
 ConsoleMethod<void()> sAdminRestartMap(adminRoundRuleCommands, "restartMap", &restartMap, kGameServerTest);
 ConsoleMethod<void()> sAdminRunNextLevel(adminRoundRuleCommands, "runNextLevel", &runNextLevel, kSetupTest);
-ConsoleMethod<void(const std::string&)> sAdminSetNextLevel(adminRoundRuleCommands, "setNextLevel", &setNextLevel,
-                                                           kSetupTest);
+ConsoleMethod<void(const std::string&)> sAdminSetNextLevel(adminRoundRuleCommands, "setNextLevel",
+                                                           &adminSetNextLevel, kSetupTest);
 ConsoleProperty<float> sAdminTimeBeforeRestartMap(adminRoundRuleCommands, "timeBeforeRestartMap",
                                                   &timeBeforeRestartMap, &setTimeBeforeRestartMap, kGameServerTest);
 ConsoleMethod<void(int)> sAdminSetNrOfRounds(adminRoundRuleCommands, "setNrOfRounds", &setNrOfRounds,

@@ -130,6 +130,10 @@ public:
     void setCurrentLevel(const std::string& name);
     std::string getCurrentLevel() const { return mCurrentLevel; }
     static std::string levelToPath(const std::string& name);
+    // For a level name a command was given: outside a remote request, or when both the level's
+    // folder and its archive in every mod path stay inside the game folder, true; otherwise the
+    // refusal names the command and nothing may be probed, stored or written.
+    bool levelNameAllowed(const char* command, const std::string& name) const;
     std::string nextLevelInMaplist(bool wrap) const;
     std::string getLevelNameFromId(int index) const;
     bool setNextLevel(const std::string& name);
@@ -138,7 +142,11 @@ public:
     void runNextLevel();
     void restartServer();
     void storeMaplist(const std::string& currentLevel);
+    // Writes the ban list's script; while the host start runs that script it only notes that the
+    // list changed, and the start writes it once at the end.
     void storeBanList();
+    // Runs the ban list's script at the host start, then writes the list once when a line changed it.
+    void loadBanList();
 
     // ---- Server settings and settings folders (SetupSettings.cpp) ----
     static ServerSettings initServerSettings(ServerSettings settings);
@@ -333,6 +341,8 @@ public:
     int mGamePlayMode = 1;
     bool mShowDebriefing = false;
     bool mHosting = false;
+    bool mLoadingBanList = false;
+    bool mBanListChanged = false;
     bool mExitAtRestart = false;
     Vec3f mBeforeSpawnCameraPositions[2];
     int mMissionNumber = 0;

@@ -4,6 +4,7 @@
 #include "Engine/Core/Debug.h"
 #include "Engine/Io/File.h"
 #include "Engine/Io/FileReplace.h"
+#include "Engine/Io/PathCheck.h"
 #include "REZudizUruruz/IGameServer.h"
 #include "RERiruVodOrez/QVPlayer.h"
 #include "RERiruVodOrez/Setup.h"
@@ -31,6 +32,21 @@ void Setup::setCurrentLevel(const std::string& name) {
 
 std::string Setup::levelToPath(const std::string& name) { return "korrin/levels/" + name + "/"; }
 
+namespace {
+
+std::string levelArchive(const std::string& modPath, const std::string& name) {
+    return modPath + "/Archives/Korrin/Levels/" + name + ".zpk";
+}
+
+}  // namespace
+
+bool Setup::levelNameAllowed(const char* command, const std::string& name) const {
+    if (!zarn::io::checkRemotePath(command, levelToPath(name))) return false;
+    for (const std::string& path : mModPaths)
+        if (!zarn::io::checkRemotePath(command, levelArchive(path, name))) return false;
+    return true;
+}
+
 std::string Setup::nextLevelInMaplist(bool wrap) const {
     for (auto it = mMapList.begin(); it != mMapList.end(); ++it) {
         if (*it != mCurrentLevel) continue;
@@ -52,7 +68,7 @@ bool Setup::setNextLevel(const std::string& name) {
     // Every mod path is tried, also after one has the level.
     for (const std::string& path : mModPaths) {
         zarn::io::File probe;
-        if (probe.open(path + "/Archives/Korrin/Levels/" + name + ".zpk", zarn::io::Open, zarn::io::Read, 0))
+        if (probe.open(levelArchive(path, name), zarn::io::Open, zarn::io::Read, 0))
             valid = true;
     }
     if (!valid || !isScriptSafeValue(name, false)) {
@@ -91,7 +107,22 @@ void Setup::storeMaplist(const std::string& currentLevel) {
     zarn::io::replaceFileContents(getValidSaveSettingsDir("Settings/maplist.con"), text);
 }
 
+void Setup::loadBanList() {
+    // Every line of the script adds one address: writing the whole file after each of them took
+    // time and disk writes growing with the square of the list, and a start stopped half way left
+    // the file cut short. It is written once, when the script has run.
+    mLoadingBanList = true;
+    mBanListChanged = false;
+    runScript(getValidLoadSettingsDir("Settings/banlist.con"));
+    mLoadingBanList = false;
+    if (mBanListChanged) storeBanList();
+}
+
 void Setup::storeBanList() {
+    if (mLoadingBanList) {
+        mBanListChanged = true;
+        return;
+    }
     IGameServer* server = gameServer();
     if (server == nullptr) return;
     std::list<std::string> addresses;

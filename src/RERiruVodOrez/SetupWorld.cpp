@@ -187,7 +187,7 @@ void Setup::startHostGame(int maxPlayers, int scoreLimit, int gameTimeMinutes, f
                                                                       local.tm_mday, local.tm_hour, local.tm_min));
         renameAndReOpenPureLog(server->getUniqueSessionString() + "_Server");
 
-        runScript(getValidLoadSettingsDir("Settings/banlist.con"));
+        loadBanList();
         mHosting = true;
         mShowDebriefing = false;
     }

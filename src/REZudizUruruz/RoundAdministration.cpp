@@ -169,17 +169,17 @@ void GameServer::clearDebugLines() {
     if (zarn::world::objectManager == nullptr) return;
     for (const auto& [id, object] : zarn::world::objectManager->getSupplyDepotMap()) {
         if (object == nullptr) {
-            zarn::streamWarning() << "NULL ptr!!?!?!";
+            zarn::streamWarning() << "QMR: NULL ptr!!?!?!";
             continue;
         }
         const zarn::world::IObjectTemplate* t = object->getTemplate();
         if (t == nullptr) {
-            zarn::streamWarning() << "object without template!?!?!";
+            zarn::streamWarning() << "QMR: object without template!?!?!";
             continue;
         }
         auto* depot = dynamic_cast<zarn::world::SupplyDepot*>(object);
         if (t->getClassID() != zarn::world::CID_SupplyDepotTemplate || depot == nullptr) {
-            zarn::streamWarning() << "object that are not a supplyDepot!!!";
+            zarn::streamWarning() << "QMR: object that are not a supplyDepot!!!";
             continue;
         }
         depot->debugInfo();

@@ -254,7 +254,7 @@ TEST_F(GamePlayers, UnevenNameListsWarnAndPairOnlyTheShorterLength) {
     for (int draw : {5, 2, 3, 7}) {
         game.draws = {draw};
         EXPECT_NE(game.getRandomNameForTeam(2), "Al Zo");
-        EXPECT_EQ(take(), "\nSTREAM_WARNING: The first and second name lists of team 2 differ in length");
+        EXPECT_EQ(take(), "\nSTREAM_WARNING: QMR: Not equal amout of first and second names on team 2");
     }
     game.draws = {5};
     EXPECT_EQ(game.getRandomNameForTeam(2), "Bo Yi");

@@ -19,6 +19,7 @@
 #include "CommandOutput.h"
 #include "Engine/Io/SmallDisk.h"
 #include "ServerProcess.h"
+#include "TextCount.h"
 #include "TestPaths.h"
 
 namespace fs = std::filesystem;
@@ -187,6 +188,72 @@ TEST(OperatorProgram, ABanListSavedOnAFullDiskKeepsThePreviousFileWhole) {
     server.send("quit\n");
     EXPECT_EQ(server.waitForExit(), 1);
     fs::remove(settings / ".filler");
+}
+
+// Level and campaign profile names from a remote user become folders and archives: they stay inside
+// the game folder, are refused before any file is looked at, and change no file. Typed on standard
+// input they are taken as before.
+TEST(OperatorProgram, RemoteLevelNamesStayInsideTheGameFolder) {
+    RemoteConsoleServer s;
+    ASSERT_TRUE(s.start()) << s.server->out() << s.server->err();
+    const fs::path maplist = s.game.dir() / "mods/KORRIN/Settings/maplist.con";
+    const std::string maplistBefore = readFile(maplist);
+    ASSERT_FALSE(maplistBefore.empty());
+    struct Case {
+        std::string line;
+        std::string reply;
+        std::string refusal;  // the start of the warning on the server's output; empty: none
+    } cases[] = {
+        {"game.addLevel ../../outside", "", "game.addLevel: path \"korrin/levels/../../outside/\" refused"},
+        {"game.setCurrentLevel ../x", "", "game.setCurrentLevel: path \"korrin/levels/../x/\" refused"},
+        {"game.gameLevelPath /etc/", "", "game.gameLevelPath: path \"/etc/\" refused"},
+        {"game.gameLevelPath", "korrin/levels/Tiny/", ""},
+        {"admin.setNextLevel ../../../etc/x", "", "admin.setNextLevel: path \"korrin/levels/../../../etc/x/\""},
+        {"game.setNextLevel ../x", "", "game.setNextLevel: path"},
+        {"game.runLevel ../x", "", "game.runLevel: path"},
+        {"admin.changeMap ../x", "", "admin.changeMap: path"},
+        {"game.continueCampaign 1 ../x 3 0", "", "game.continueCampaign: the profile \"../x\" is not one plain name"},
+        // A name that names no level changes nothing either.
+        {"admin.setNextLevel Nowhere", "", "Invalid Mapname"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        const std::string reply = s.remote(c.line);
+        EXPECT_TRUE(contains(reply, "\"batches\": [[\"" + c.reply + "\"]]")) << reply;
+        if (!c.refusal.empty()) { EXPECT_TRUE(s.server->waitForOutput(c.refusal, 1, 10)) << s.server->out(); }
+    }
+    const std::string maps = s.remote("game.listMaps");
+    EXPECT_TRUE(contains(maps, "Map:0 Tiny")) << maps;
+    EXPECT_TRUE(contains(maps, "Map:1 Outpost")) << maps;
+    EXPECT_FALSE(contains(maps, "outside")) << maps;
+    EXPECT_EQ(readFile(maplist), maplistBefore);
+
+    s.server->send("game.addLevel ../../outside\n");
+    s.server->send("game.listMaps\n");
+    EXPECT_TRUE(s.server->waitForOutput("Map:2 ../../outside")) << s.server->out();
+    s.server->send("quit\n");
+    EXPECT_NE(s.server->waitForExit(), -1);
+    EXPECT_EQ(korrin_test::occurrences(s.server->out(), "game.addLevel: path"), 1) << s.server->out();
+}
+
+// A ban list of thousands of lines is run at the start without rewriting the file after each line:
+// the server holds every entry and the file keeps the same lines in order.
+TEST(OperatorProgram, AThousandsLongBanListLoadsWholeAndTheFileKeepsItsLines) {
+    ServerProcess game;
+    const fs::path list = game.dir() / "mods/KORRIN/Settings/banlist.con";
+    std::string text;
+    for (int i = 0; i < 5000; ++i)
+        text += "admin.addAddressToBanList 10." + std::to_string(i / 256) + "." + std::to_string(i % 256) + ".9\n";
+    std::ofstream(list) << text;
+    BackgroundServer server(game.dir());
+    ASSERT_TRUE(server.waitForOutput("\nSTREAM_LOG: Level:")) << server.out() << server.err();
+    server.send("admin.listBannedAddresses\n");
+    EXPECT_TRUE(server.waitForOutput("\n10.19.135.9")) << server.out();
+    EXPECT_EQ(korrin_test::occurrences(server.out(), "\n10."), 5000);
+    EXPECT_EQ(readFile(list), text);
+    server.send("quit\n");
+    EXPECT_NE(server.waitForExit(), -1);
+    EXPECT_EQ(readFile(list), text);
 }
 
 TEST(OperatorProgram, TermAndIntEndTheRunAsQuitDoes) {

@@ -274,8 +274,8 @@ TEST_F(RoundAdministration, ClearDebugLines) {
     server.clearDebugLines();
     EXPECT_EQ(depot->reports, 2);
     const std::string text = w.world.takeChannel();
-    const size_t a = text.find("NULL ptr!!?!?!"), b = text.find("object without template!?!?!"),
-                 c = text.find("object that are not a supplyDepot!!!");
+    const size_t a = text.find("QMR: NULL ptr!!?!?!"), b = text.find("QMR: object without template!?!?!"),
+                 c = text.find("QMR: object that are not a supplyDepot!!!");
     EXPECT_TRUE(a != std::string::npos && a < b && b < c && c != std::string::npos) << text;
     EXPECT_NE(text.find("NULL ptr!!?!?!", c), std::string::npos) << "the second walk warns again";
     map.clear();
