@@ -15,6 +15,7 @@
 #include <string>
 
 #include "../IoFile/FileFuzzSupport.h"
+#include "../../ScriptLines.h"
 #include "Engine/BoneAnimation/AnimModule.h"
 #include "Engine/BoneAnimation/AnimationManager.h"
 #include "Engine/BoneAnimation/AnimationStateMachine.h"
@@ -99,12 +100,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         return folder;
     }();
     if (size > 8192) return 0;
-    // At most 64 lines: every command with its checks fits, and more lines only repeat that work.
-    size_t end = 0;
-    for (int lines = 0; lines < 64 && end < size; ++lines) {
-        const void* feed = std::memchr(data + end, '\n', size - end);
-        end = feed == nullptr ? size : static_cast<size_t>(static_cast<const uint8_t*>(feed) - data) + 1;
-    }
+    const size_t end = korrin_fuzz::lengthOfLines(data, size, 64);
     std::string text(reinterpret_cast<const char*>(data), end);
     if (text.empty() || text.back() != '\n') text += '\n';
 
