@@ -57,6 +57,8 @@ std::string writeScripts(const AnimationStateMachine& machine) {
     return text;
 }
 
+// Runs the lines on a console of their own that echoes no errors and knows the main console's
+// constants (the animation module's among them).
 void run(const std::string& lines) {
     io::OldConsole console;
     console.setEchoErrors(false);
