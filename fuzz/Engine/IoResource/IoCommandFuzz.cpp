@@ -19,6 +19,7 @@
 #include "Engine/IoResource/ResourceModule.h"
 #include "engine/console/OldConsole.h"
 #include "../IoFile/FileFuzzSupport.h"
+#include "../../ScriptLines.h"
 
 using namespace vosk::zarn;
 using namespace vosk::zarn::io;
@@ -40,12 +41,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }();
     (void)setUp;
     if (size > 8192) return 0;
-    // At most 64 lines: every command with its checks fits, and more lines only repeat that work.
-    size_t end = 0;
-    for (int lines = 0; lines < 64 && end < size; ++lines) {
-        const void* feed = std::memchr(data + end, '\n', size - end);
-        end = feed == nullptr ? size : static_cast<size_t>(static_cast<const uint8_t*>(feed) - data) + 1;
-    }
+    const size_t end = korrin_fuzz::lengthOfLines(data, size, 64);
     std::string text(reinterpret_cast<const char*>(data), end);
 
     // Merge folders and path overloads that the input adds go with its own file manager, so

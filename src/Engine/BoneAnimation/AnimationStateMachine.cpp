@@ -437,24 +437,33 @@ void AnimationStateMachine::copyState2(std::string newName, const std::string& s
     copyStateAs("AnimationStateMachine.copyState2", newName, search, newName, speed3p, newName, speed1p);
 }
 
-void AnimationStateMachine::setAnimationSpeed(const std::string& state, float speed3p, float speed1p) {
+std::vector<AnimationInfo>* AnimationStateMachine::animationsOf(const std::string& state) {
     const int number = findState(state, true);
     if (number < 0) {
         streamWarning() << "setAnimationSpeed state not found:" << state;
-        return;
+        return nullptr;
     }
-    std::vector<AnimationInfo>& slots = mStates[static_cast<size_t>(number)]->mAnimations;
-    constexpr float unchanged = 4711.0f;
-    if (!slots.empty() && speed3p != unchanged) slots[0].mSpeed = speed3p;
-    if (slots.size() > 1 && speed1p != unchanged) slots[1].mSpeed = speed1p;
+    return &mStates[static_cast<size_t>(number)]->mAnimations;
 }
 
+void AnimationStateMachine::setAnimationSpeed(const std::string& state, float speed3p, float speed1p) {
+    std::vector<AnimationInfo>* slots = animationsOf(state);
+    if (slots == nullptr) return;
+    constexpr float unchanged = 4711.0f;
+    if (!slots->empty() && speed3p != unchanged) (*slots)[0].mSpeed = speed3p;
+    if (slots->size() > 1 && speed1p != unchanged) (*slots)[1].mSpeed = speed1p;
+}
+
+// These two set their slot whatever the speed: the speed scripts write every speed, 4711.0 too,
+// and must read back to it.
 void AnimationStateMachine::set1pAnimationSpeed(const std::string& state, float speed) {
-    setAnimationSpeed(state, 4711.0f, speed);
+    std::vector<AnimationInfo>* slots = animationsOf(state);
+    if (slots != nullptr && slots->size() > 1) (*slots)[1].mSpeed = speed;
 }
 
 void AnimationStateMachine::set3pAnimationSpeed(const std::string& state, float speed) {
-    setAnimationSpeed(state, speed, 4711.0f);
+    std::vector<AnimationInfo>* slots = animationsOf(state);
+    if (slots != nullptr && !slots->empty()) (*slots)[0].mSpeed = speed;
 }
 
 void AnimationStateMachine::list() const {
@@ -472,10 +481,16 @@ void AnimationStateMachine::writeAnimationSpeedChanges(const std::string& path) 
             streamDebug() << "do not write state:" << name << " due to 0 animations.";
             continue;
         }
-        // A name the script reader would split or cut would not read back as this state.
-        if (std::any_of(name.begin(), name.end(), [](char c) { return static_cast<unsigned char>(c) <= ' ' || c == '"'; })) {
+        // A name the script reader would split, cut or replace would not read back as this state,
+        // nor would one that an earlier state holds (names are compared without regard to case).
+        if (name.empty() || !zarn::isScriptSafeValue(name, false)) {
             streamWarning() << "do not write state:\"" << zarn::escapeForLog(name)
                             << "\" due to a name that cannot be read back.";
+            continue;
+        }
+        if (findState(name, false) != state->getStateNr()) {
+            streamWarning() << "do not write state:\"" << zarn::escapeForLog(name)
+                            << "\" due to a name that an earlier state holds.";
             continue;
         }
         const bool bodyPart = name.find("Lb_") != std::string::npos || name.find("Ub_") != std::string::npos;

@@ -209,6 +209,7 @@ public:
     void copyState2(std::string newName, const std::string& search);
     // Sets the speeds of slot 0 (third person) and slot 1 (first person); 4711.0 leaves one as it is.
     void setAnimationSpeed(const std::string& state, float speed3p, float speed1p);
+    // The speed of slot 1, respectively slot 0, of the state, any value (4711.0 too).
     void set1pAnimationSpeed(const std::string& state, float speed);
     void set3pAnimationSpeed(const std::string& state, float speed);
     // One warning per state: its name and speeds.
@@ -233,6 +234,8 @@ private:
         }
     };
 
+    // The animation slots of the named state; null, with a warning, when there is none.
+    std::vector<AnimationInfo>* animationsOf(const std::string& state);
     void copyStateAs(const char* command, const std::string& newName, const std::string& search,
                      const std::string& replace3p, float speed3p, const std::string& replace1p, float speed1p);
 

@@ -82,6 +82,8 @@ public:
         mRemoveY = y;
         mRemoveZ = z;
     }
+    // The axes whose movement is taken out: x, y and z as the bits 1, 2 and 4.
+    int removedAxes() const { return (mRemoveX ? 1 : 0) | (mRemoveY ? 2 : 0) | (mRemoveZ ? 4 : 0); }
     void setLooping(bool looping) { mLooping = looping; }
     bool getLooping() const { return mLooping; }
     const std::string& getName() const { return mName; }

@@ -235,11 +235,19 @@ TEST_F(Copy, SpeedScriptsWriteTheSpeedsBackAndRunningThemRestoresThem) {
         EXPECT_EQ(machine->getState(machine->findState(s.state, false))->mAnimations[s.slot].mSpeed, s.speed) << s.state;
     EXPECT_EQ(channels(), "");
 
-    // A name that the script reader would split is not written.
+    // A name that the script reader would split or replace is not written, nor one that reads back
+    // as an earlier state.
     machine->createState("Lb_Two Words")->addAnimation("Animations/3P/Wave.anim", 1.0f, true);
+    machine->createState("c_Lb_Constant")->addAnimation("Animations/3P/Wave.anim", 1.0f, true);
+    machine->createState("LB_RUN")->addAnimation("Animations/3P/Wave.anim", 0.25f, true);
+    channels();
     machine->writeAnimationSpeedChanges(vosk::anim::thirdPersonTweakingScript);
     EXPECT_EQ(korrin_test::readText(mFolder / "Animations/3pAnimationsTweaking.con"), thirdPerson);
-    EXPECT_NE(channels().find("\nSTREAM_WARNING: do not write state:\"Lb_Two Words\""), std::string::npos);
+    EXPECT_EQ(channels(),
+              "\nSTREAM_DEBUG: do not write state:Ub_None due to 0 animations."
+              "\nSTREAM_WARNING: do not write state:\"Lb_Two Words\" due to a name that cannot be read back."
+              "\nSTREAM_WARNING: do not write state:\"c_Lb_Constant\" due to a name that cannot be read back."
+              "\nSTREAM_WARNING: do not write state:\"LB_RUN\" due to a name that an earlier state holds.");
 
     // saveAll leaves an empty script.
     korrin_test::writeText(mFolder / "Animations/All.con", "old text\n");
@@ -267,6 +275,13 @@ TEST_F(Copy, SpeedsAreSetPerSlot) {
          "Fire", 3.0f, 1.0f, ""},
         {"4711 leaves a speed", [](AnimationStateMachine& m) { m.setAnimationSpeed("ub_aim", 4711.0f, 0.25f); },
          "Ub_Aim", 0.5f, 0.25f, ""},
+        // The speed scripts' setters take any speed: a script holds 4711.00 when a speed was 4711.
+        {"4711 through the script setters",
+         [](AnimationStateMachine& m) {
+             m.set3pAnimationSpeed("Ub_Aim", 4711.0f);
+             m.set1pAnimationSpeed("Ub_Aim", 4711.0f);
+         },
+         "Ub_Aim", 4711.0f, 4711.0f, ""},
         {"both", [](AnimationStateMachine& m) { m.setAnimationSpeed("Ub_Aim", 0.75f, 1.5f); }, "Ub_Aim", 0.75f, 1.5f,
          ""},
         {"an unknown state", [](AnimationStateMachine& m) { m.setAnimationSpeed("Lb_Swim", 1, 1); }, "Ub_Aim", 0.75f,
