@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "CommandDump.h"
 #include "ConsoleLine.h"
 #include "Engine/WorldObjTemplBase/SimpleWorld.h"
 #include "Engine/WorldObject/WorldModule.h"
@@ -140,27 +141,11 @@ TEST_F(GameModule, CloseLeavesTheCommandsCallable) {
     EXPECT_EQ(Projectile::mMemoryPool, pool);
 }
 
-// One line a binding: object, method, kind, argument counts, argument and result types, access,
-// argument value kinds and whether it is dynamic.
-std::string commandDump() {
-    std::ostringstream out;
-    for (ConsoleObject* b : gameObjectCommands()) {
-        out << b->getObjectName() << "." << b->getFunctionName() << " kind " << b->getType() << " args "
-            << b->getMinNoArgs() << "-" << b->getMaxNoArgs() << " (";
-        for (int i = 0; i < b->getMaxNoArgs(); ++i) out << (i ? "," : "") << b->getArgType(i);
-        out << ") -> " << b->getReturnType() << " access " << b->getAccess() << " value kinds";
-        for (int i = 0; i < b->getMaxNoArgs(); ++i)
-            out << " " << static_cast<ConsoleObjectBaseImpl*>(b)->getArgNeedsParsing(i);
-        out << (b->isDynamic() ? " dynamic" : " static") << "\n";
-    }
-    return out.str();
-}
-
 TEST(GameObjectCommandList, EqualsTheRegistrationTable) {
     std::ifstream in(korrin_test::sourceDir() + "/tests/WorldObjTemplQV/golden/game-object-commands.txt");
     std::stringstream golden;
     golden << in.rdbuf();
-    EXPECT_EQ(commandDump(), golden.str());
+    EXPECT_EQ(korrin_test::commandDump(gameObjectCommands()), golden.str());
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #pragma once
-// Random distributions as script command arguments and results, type name "RandomDistribution":
-// read and written in their text form (kind/first/second/flag).
+// The effect settings as script command arguments and results: random distributions, type name
+// "RandomDistribution", in their text form kind/first/second/flag, and over-time curves, type name
+// "OverTimeDistribution", as index/value pairs joined by "|" (Distributions.h has both forms).
 #include <sstream>
 #include <string>
 
@@ -18,6 +19,21 @@ struct ConsoleType<RandomDistribution> {
         in >> value;
     }
     static std::string format(const RandomDistribution& value) { return value.toString(); }
+};
+
+template <>
+struct ConsoleType<OverTimeDistribution> {
+    static constexpr const char* name = "OverTimeDistribution";
+    // The curve is made anew from the text: what the text does not mark stays 1.
+    static void parse(const std::string& text, OverTimeDistribution& value) {
+        std::istringstream in(text);
+        in >> value;
+    }
+    static std::string format(const OverTimeDistribution& value) {
+        std::ostringstream out;
+        out << value;
+        return out.str();
+    }
 };
 
 }  // namespace vosk::zarn
