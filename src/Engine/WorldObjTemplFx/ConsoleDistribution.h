@@ -10,30 +10,32 @@
 
 namespace vosk::zarn {
 
-template <>
-struct ConsoleType<RandomDistribution> {
-    static constexpr const char* name = "RandomDistribution";
-    // Every field but the generator is set from the text; what cannot be read is 0 or false.
-    static void parse(const std::string& text, RandomDistribution& value) {
+namespace detail {
+// A console type read with operator>> and written with operator<< of its value.
+template <class T>
+struct StreamedConsoleType {
+    static void parse(const std::string& text, T& value) {
         std::istringstream in(text);
         in >> value;
     }
-    static std::string format(const RandomDistribution& value) { return value.toString(); }
-};
-
-template <>
-struct ConsoleType<OverTimeDistribution> {
-    static constexpr const char* name = "OverTimeDistribution";
-    // The curve is made anew from the text: what the text does not mark stays 1.
-    static void parse(const std::string& text, OverTimeDistribution& value) {
-        std::istringstream in(text);
-        in >> value;
-    }
-    static std::string format(const OverTimeDistribution& value) {
+    static std::string format(const T& value) {
         std::ostringstream out;
         out << value;
         return out.str();
     }
+};
+}  // namespace detail
+
+// Every field but the generator is set from the text; what cannot be read is 0 or false.
+template <>
+struct ConsoleType<RandomDistribution> : detail::StreamedConsoleType<RandomDistribution> {
+    static constexpr const char* name = "RandomDistribution";
+};
+
+// The curve is made anew from the text: what the text does not mark stays 1.
+template <>
+struct ConsoleType<OverTimeDistribution> : detail::StreamedConsoleType<OverTimeDistribution> {
+    static constexpr const char* name = "OverTimeDistribution";
 };
 
 }  // namespace vosk::zarn

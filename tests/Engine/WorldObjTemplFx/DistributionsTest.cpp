@@ -188,7 +188,9 @@ TEST(OverTimeText, ReadsPairsUntilACharacterOtherThanABar) {
         EXPECT_EQ(marks(read), c.marked);
         EXPECT_EQ(ConsoleType<OverTimeDistribution>::format(read), c.written);
         // A curve without marks has no text; a script gives none.
-        if (*c.written != '\0') EXPECT_EQ(curve(c.written), read);
+        if (*c.written != '\0') {
+            EXPECT_EQ(curve(c.written), read);
+        }
     }
     // Between the marks the samples lie on the line, after the last they hold its value; before the
     // first mark they run from sample 0, which is 1.
