@@ -1,5 +1,7 @@
 #pragma once
-// A command list as text, for comparing a module's registrations with a golden file.
+// A module's command list as text, one line a binding: object, method, kind, argument counts,
+// argument and result types, access, argument value kinds and whether it is dynamic. Tests compare
+// it with the golden dump of the module's registration table.
 #include <list>
 #include <sstream>
 #include <string>
@@ -8,8 +10,6 @@
 
 namespace korrin_test {
 
-// One line a binding: object, method, kind, argument counts, argument and result types, access,
-// argument value kinds and whether it is dynamic.
 inline std::string commandDump(const std::list<vosk::zarn::ConsoleObject*>& commands) {
     std::ostringstream out;
     for (vosk::zarn::ConsoleObject* b : commands) {

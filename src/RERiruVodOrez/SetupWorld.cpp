@@ -5,6 +5,7 @@
 
 #include "Engine/Core/Debug.h"
 #include "Engine/Core/StringUtils.h"
+#include "Engine/WorldObjTemplFx/Emitter.h"
 #include "Engine/WorldObject/IObjectManager.h"
 #include "REZudizUruruz/IGameServer.h"
 #include "RERiruVodOrez/QVPlayer.h"
@@ -102,6 +103,8 @@ void Setup::startHostGame(int maxPlayers, int scoreLimit, int gameTimeMinutes, f
                           float soldierFriendlyFire, float vehicleFriendlyFire, float ticketRatio, int numberOfRounds,
                           int spawnTime, std::string password, bool freeCamera) {
     (void)freeCamera;  // the free camera's enable flag belongs to the object templates
+    // Nothing draws particles here: emitters give off none until Debug.enableParticles says so.
+    if (mDedicated || !mRendererActive) zarn::world::Emitter::mDebugNoParticles = true;
     if (mWorldLoaded) return;
 
     loadWorld(std::string());

@@ -14,6 +14,7 @@
 #include <list>
 
 #include "Engine/WorldObjTemplBase/ObjTemplBaseModule.h"
+#include "Engine/WorldObjTemplBase/TemplateCommands.h"
 #include "engine/console/ConsoleBinding.h"
 
 namespace vosk::zarn::world {
@@ -52,40 +53,14 @@ extern GameBindingList classWideAdminCommands;               // Admin.collisionL
 // Every command of the module in registration order.
 const GameBindingList& gameObjectCommands();
 
-// ---- What the command files share ----
-// The activity tests as binding options.
-template <uint32_t ClassId>
-inline constexpr ConsoleBindingOptions kOnTemplateOf{.active = &isActiveTemplateOf<ClassId>};
-template <uint32_t ClassId>
-inline constexpr ConsoleBindingOptions kOnObjectOf{.active = &isActiveObjectOf<ClassId>};
-// The same for a command whose text arguments the kind's script form writes back.
-template <uint32_t ClassId>
-inline constexpr ConsoleBindingOptions kOnTemplateOfScriptText{.active = &isActiveTemplateOf<ClassId>,
-                                                               .scriptSafeText = true};
+// What the command files share (the activity tests as binding options, the active template of a
+// kind and the halves of a property on it) is TemplateCommands.h; the object commands find the
+// active object of their kind with activeObjectOf.
 
-// The active template as its kind `Kind` of class `ClassId`, fetched anew; null when there is none of
-// that kind.
-template <class Kind, uint32_t ClassId>
-Kind* activeTemplateOf() {
-    return static_cast<Kind*>(getActiveTemplate(ClassId));
-}
 // The active object, when its template is of class `ClassId` exactly, as `Kind`; null otherwise.
 template <class Kind, uint32_t ClassId>
 Kind* activeObjectOf() {
     return dynamic_cast<Kind*>(getActiveObjectOfTemplate(ClassId));
-}
-
-// A template property's two halves: `Get` and `Set` are members of `Kind`; the value is converted
-// to and from the command's type `T`. Without a template of the kind the get gives T{} and the set
-// does nothing.
-template <class Kind, uint32_t ClassId, class T, auto Get>
-T getOfActiveTemplate() {
-    Kind* t = activeTemplateOf<Kind, ClassId>();
-    return t != nullptr ? T((t->*Get)()) : T{};
-}
-template <class Kind, uint32_t ClassId, class T, auto Set>
-void setOnActiveTemplate(T value) {
-    if (Kind* t = activeTemplateOf<Kind, ClassId>()) (t->*Set)(value);
 }
 
 }  // namespace vosk::zarn::world

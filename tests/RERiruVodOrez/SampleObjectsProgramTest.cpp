@@ -2,7 +2,7 @@
 // level loads without an unknown command or an error line, the object grid's box is the one the
 // static objects with collision span, the hut gets its mesh from StandardMesh/hut.sm (with that
 // file damaged the server says so and goes on without the hut's mesh), and the watchtower is a
-// level-of-detail object with two levels and a selector.
+// level-of-detail object with two levels and a selector; the lamp is a light template.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -50,6 +50,19 @@ TEST(SampleObjectsProgram, TheWatchtowerIsALevelOfDetailObject) {
     EXPECT_FALSE(contains(r.out, "ERROR")) << r.out;
     EXPECT_FALSE(contains(r.out, "No lod selector template")) << r.out;
     EXPECT_TRUE(contains(r.out, "\n0 Watchtower_high\n1 Watchtower_low\n|TowerDistance|Watchtower*** Game will exit! ***"))
+        << r.out;
+}
+
+// The lamp is a light template; hosting on a dedicated server switched the particles off, and the
+// switch answers so until a script turns it back on.
+TEST(SampleObjectsProgram, TheLampIsALightThatSavesItsAmbientColour) {
+    ServerProcess server;
+    RunResult r = server.run("", "ObjectTemplate.printScript Lamp\necho |\nDebug.enableParticles\necho |\n"
+                                 "Debug.enableParticles 1\nDebug.enableParticles\nquit\n");
+    EXPECT_EQ(r.status, 1) << r.out << r.err;
+    EXPECT_FALSE(contains(r.out, "Unknown object or method!")) << r.out;
+    EXPECT_FALSE(contains(r.out, "ERROR")) << r.out;
+    EXPECT_TRUE(contains(r.out, "\nObjectTemplate.create Light Lamp\nObjectTemplate.setAmbient 0.1/0.2/0.3\n|0|1*** Game will exit! ***"))
         << r.out;
 }
 

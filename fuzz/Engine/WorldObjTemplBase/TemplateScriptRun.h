@@ -34,17 +34,21 @@ namespace template_script {
 using namespace vosk::zarn;
 using namespace vosk::zarn::world;
 
-// Every template of the manager, in creation order, as script lines; a template whose saving
-// fails adds nothing. The stream that takes each template's lines in turn and the text are kept
-// from call to call, so that saving allocates nothing once they have grown; the text is good
-// until the next call.
-inline const std::string& saveAll() {
+// Whether a template is saved; null saves every template.
+using SaveFilter = bool (*)(const IObjectTemplate&);
+
+// Every template of the manager (that `keep` keeps), in creation order, as script lines; a template
+// whose saving fails adds nothing. The stream that takes each template's lines in turn and the text
+// are kept from call to call, so that saving allocates nothing once they have grown; the text is
+// good until the next call.
+inline const std::string& saveAll(SaveFilter keep = nullptr) {
     static std::string text;
     static auto* stream = new io::MemStream();
     text.clear();
     for (uint32_t id = 0;; ++id) {
         const IObjectTemplate* t = objectTemplateManager->getTemplate(id);
         if (t == nullptr) break;
+        if (keep != nullptr && !keep(*t)) continue;
         stream->clear();
         if (const_cast<ObjectTemplate*>(static_cast<const ObjectTemplate*>(t))->makeScript(static_cast<io::IMemStream*>(stream)))
             text.append(reinterpret_cast<const char*>(stream->getPtr()), stream->getSize());
@@ -167,6 +171,14 @@ inline void readBackChecked(const std::string& saved) {
     }
 }
 
+// Aborts, showing both texts, when the text read back saved differently.
+inline void checkSavesAgain(const std::string& saved, const std::string& again) {
+    if (again == saved) return;
+    std::fprintf(stderr, "the saved text read back saves differently:\n--- first\n%s--- second\n%s", saved.c_str(),
+                 again.c_str());
+    std::abort();
+}
+
 // The input run as script lines, what that made saved and read back into a fresh manager, and
 // saved once more. A saved text is read back on a fresh manager, so reading back the same text
 // again does the same work: each is read back once (most inputs save a text seen before, and the
@@ -187,12 +199,29 @@ inline void runSaveAndReadBack(const uint8_t* data, size_t size,
         return;
     }
     readBackChecked(saved);
-    const std::string& again = saveAll();
-    if (again != saved) {
-        std::fprintf(stderr, "the saved text read back saves differently:\n--- first\n%s--- second\n%s", saved.c_str(),
-                     again.c_str());
-        std::abort();
-    }
+    checkSavesAgain(saved, saveAll());
+}
+
+// The input run as script lines, what that made (the templates `keep` keeps) saved, read back into
+// a fresh manager and saved, and that text read back and saved once more. Every saved line must read
+// back, and the last two saves must be equal: it aborts otherwise, naming the line or showing both
+// texts. The first save may differ from the second: reading back rounds what a text cannot hold (a
+// value of more than six digits), and a kind may change a setting when it is first used. `made`, if
+// given, runs on the templates the input made, before they are saved.
+inline void runSaveAndReadBackTwice(const uint8_t* data, size_t size, void (*registerMore)(IObjectTemplateManager&),
+                                    SaveFilter keep, void (*made)() = nullptr) {
+    freshTemplateManager(registerMore);
+    runLines(std::string_view(reinterpret_cast<const char*>(data), size), MaxInputLines);
+    if (made != nullptr) made();
+    static std::string saved;
+    saved = saveAll(keep);
+    if (seenBefore(saved)) return;
+    freshTemplateManager(registerMore);
+    readBackChecked(saved);
+    saved = saveAll(keep);
+    freshTemplateManager(registerMore);
+    readBackChecked(saved);
+    checkSavesAgain(saved, saveAll(keep));
 }
 
 // Forgets the input's templates and output.

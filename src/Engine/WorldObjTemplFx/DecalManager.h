@@ -13,6 +13,7 @@ namespace vosk::zarn::world {
 
 inline constexpr uint32_t IID_IDecalEmitter = 50500;
 inline constexpr uint32_t IID_IDecalManager = 50501;
+inline constexpr uint32_t CID_DecalManager = 50503;
 
 class IDecalManager {
 public:

@@ -138,7 +138,7 @@ class OverTimeDistribution {
 public:
     static constexpr int kSamples = 101;
 
-    OverTimeDistribution() : OverTimeDistribution(0.0f) {}
+    OverTimeDistribution() : OverTimeDistribution(1.0f) {}
     explicit OverTimeDistribution(float defaultValue) : mDefault(defaultValue) { mSamples.fill(defaultValue); }
 
     // The value a sample takes when it is made or cleared.
@@ -171,6 +171,15 @@ public:
         }
     }
 
+    // What a script's curve text does: `value` becomes sample `index` as it is, which is marked, and
+    // the curve is made again. An index outside 0 to 100 is ignored: the curve has no such sample.
+    void setPoint(int index, float value) {
+        if (index < 0 || index >= kSamples) return;
+        mSamples[size_t(index)] = value;
+        setIsUsed(index);
+        generateDistribution();
+    }
+
     // What an effect template's setter does: the absolute value becomes sample `index` (0 to 100,
     // others ignored), which is marked, and the curve is made again.
     void setValue(int index, float value) {
@@ -197,6 +206,37 @@ private:
     std::array<float, kSamples> mSamples;
     std::array<uint32_t, 4> mSetPoints{};
 };
+
+// The curve's text: each marked sample in ascending order as its index, "/" and its value in the
+// stream's format, joined by "|" (0/1|50/0.5|100/0); no marked sample gives no text.
+std::ostream& operator<<(std::ostream& out, const OverTimeDistribution& curve);
+// Reads that text into a curve made anew (every sample 1, none marked): an index, one separator
+// character (the next non-blank one), a value, each cleared before it is read, stored and marked
+// (setPoint: a pair whose index lies outside 0 to 100 is skipped); then the next character, blanks
+// not skipped, continues with the next pair when it is "|" and ends the text otherwise. No message.
+std::istream& operator>>(std::istream& in, OverTimeDistribution& curve);
+
+inline std::ostream& operator<<(std::ostream& out, const OverTimeDistribution& curve) {
+    const char* between = "";
+    for (int i = 0; i < OverTimeDistribution::kSamples; ++i) {
+        if (!curve.isUsed(i)) continue;
+        out << between << i << '/' << double(curve.getSample(i));
+        between = "|";
+    }
+    return out;
+}
+
+inline std::istream& operator>>(std::istream& in, OverTimeDistribution& curve) {
+    curve = OverTimeDistribution(1.0f);
+    for (;;) {
+        int index = 0;
+        float value = 0.0f;
+        char separator = 0;
+        in >> index >> separator >> value;
+        curve.setPoint(index, value);
+        if (in.get() != '|') return in;
+    }
+}
 
 // Four curves, one per channel (red, green, blue, alpha).
 struct OverTimeVec4Distribution {

@@ -1,15 +1,20 @@
 // The effect classes' short operations: factories, class ids, objects from their pools, the decal
 // emitter and manager, the lens flare geometry, and the module that makes the pools.
 #include <cstddef>
+#include <sstream>
+#include <string>
 
 #include "Engine/Core/Debug.h"
 #include "Engine/Core/MemoryPool.h"
+#include "Engine/WorldObjTemplBase/IObjectTemplateManager.h"
 #include "Engine/WorldObjTemplFx/DecalManager.h"
+#include "Engine/WorldObjTemplFx/EffectCommands.h"
 #include "Engine/WorldObjTemplFx/EffectBundleTemplate.h"
 #include "Engine/WorldObjTemplFx/Emitter.h"
 #include "Engine/WorldObjTemplFx/LensFlare.h"
 #include "Engine/WorldObjTemplFx/Light.h"
 #include "Engine/WorldObjTemplFx/ObjTemplFxModule.h"
+#include "engine/console/ConsoleObjects.h"
 
 namespace vosk::zarn::world {
 
@@ -111,6 +116,14 @@ void* LightTemplate::queryImplementation(uint32_t classId) {
 
 IObject* LightTemplate::createObject() const { return new Light(this); }
 
+bool LightTemplate::makeScript(io::IStream* stream) {
+    if (!SimpleObjectTemplate::makeScript(stream)) return false;
+    std::ostringstream line;
+    line << "ObjectTemplate.setAmbient " << double(mAmbient.x) << '/' << double(mAmbient.y) << '/'
+         << double(mAmbient.z) << '\n';
+    return writeScriptText(stream, line.str());
+}
+
 // ---- Decals -------------------------------------------------------------------------------------
 
 int32_t DecalEmitter::release() {
@@ -146,12 +159,35 @@ IBase* LensFlareGeom::queryInterface(uint32_t iid) const {
 
 // ---- Module ---------------------------------------------------------------------------------------
 
+void ObjTemplFxModule::getClassList(std::vector<ClassRegInfo>& classes) {
+    classes.push_back(
+        {CID_EffectBundleTemplate, "vosk.zarn.world.ObjectTemplate.EffectBundle", &EffectBundleTemplate::create});
+    classes.push_back({CID_EmitterTemplate, "vosk.zarn.world.ObjectTemplate.Emitter", &EmitterTemplate::create});
+    classes.push_back({CID_LightTemplate, "vosk.zarn.world.ObjectTemplate.Light", &LightTemplate::create});
+    classes.push_back({CID_DecalManager, "vosk.zarn.world.DecalManager", &DecalManager::create});
+}
+
 // The pools outlive a close: a restart runs init again, which keeps them, and objects still alive
-// hold blocks of them.
+// hold blocks of them. The commands are registered once a process: the registry keeps what it was
+// given, and a second registration would file each command twice.
 bool ObjTemplFxModule::init() {
     Emitter::initMemory();
     EffectBundle::initMemory();
+    static const bool registered = mainConsoleObjects.registerConsoleObjects(effectCommands());
+    (void)registered;
+    if (objectTemplateManager != nullptr) registerEffectTemplateClasses(*objectTemplateManager);
     return true;
+}
+
+bool ObjTemplFxModule::close() {
+    mainConsoleObjects.unregisterConsoleObjects(effectCommands());
+    return true;
+}
+
+void registerEffectTemplateClasses(IObjectTemplateManager& manager) {
+    manager.registerTemplateClass(CID_EffectBundleTemplate, "EffectBundle");
+    manager.registerTemplateClass(CID_EmitterTemplate, "Emitter");
+    manager.registerTemplateClass(CID_LightTemplate, "Light");
 }
 
 }  // namespace vosk::zarn::world

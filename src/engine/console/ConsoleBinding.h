@@ -203,7 +203,7 @@ private:
     Result mReturnValue{};
 };
 
-// Read with no argument, set with one; any other count does nothing.
+// Read with no argument, set with one; any other count does nothing and answers the empty text.
 template <class T>
 class ConsoleProperty final : public ConsoleBindingBase {
 public:
@@ -231,6 +231,8 @@ public:
             mHasReturnValue = false;
             T value = mArgs[0] ? *static_cast<const T*>(mArgs[0]) : T{};
             if (acceptsArg(value)) mSetter(value);
+        } else {
+            mHasReturnValue = false;  // nothing runs, and the answer is empty
         }
         return 0;
     }

@@ -1,0 +1,70 @@
+// Arbitrary text run as effect template script lines on a console with the world, template base and
+// effect modules' commands. One object of each effect template made is built and updated; then every
+// effect template is saved, the saved lines are read back on a fresh template manager and saved, and
+// read back and saved once more. A saved line the console refuses, or a last save that differs from
+// the one before it, aborts: what the effect kinds write must read back to the same templates.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "Engine/Core/ClassManager.h"
+#include "Engine/WorldObjTemplFx/Light.h"
+#include "Engine/WorldObjTemplFx/ObjTemplFxModule.h"
+#include "../WorldObjTemplBase/TemplateScriptRun.h"
+
+using namespace vosk::zarn;
+using namespace vosk::zarn::world;
+
+namespace {
+
+// The effect kinds whose objects are built and updated; each kind's objects join as they are built
+// out.
+bool isBuiltKind(uint32_t classId) { return classId == CID_LightTemplate; }
+
+// A template of a kind the effect module gave its kind word.
+bool isEffectTemplate(const IObjectTemplate& t) {
+    const std::string& kind = objectTemplateManager->getClassNameFromTemplateClassID(t.getClassID());
+    for (const char* word : {"EffectBundle", "Emitter", "LensFlare", "Light", "Particle", "SpriteParticle"})
+        if (kind == word) return true;
+    return false;
+}
+
+// One object of each built kind's template, at most sixteen, updated for three steps, then deleted.
+void buildAndUpdate() {
+    std::vector<IObject*> objects;
+    for (uint32_t id = 0; objects.size() < 16; ++id) {
+        const IObjectTemplate* t = objectTemplateManager->getTemplate(id);
+        if (t == nullptr) break;
+        if (!isBuiltKind(t->getClassID())) continue;
+        IObject* object = t->createObject();
+        if (object == nullptr) continue;
+        object->setAbsolutePosition(Pos3(float(id), 1.0f, 0.0f));
+        if (auto* light = dynamic_cast<Light*>(object)) (void)light->getAmbient();
+        objects.push_back(object);
+    }
+    for (int step = 0; step < 3; ++step)
+        for (IObject* object : objects) object->handleUpdate(1.0f / 30.0f, 0);
+    static_cast<ObjectManager*>(objectManager)->deleteAllRegisteredObjects();
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    static bool setUp = [] {
+        template_script::setUpWorld();
+        // Its classes for the class manager, its pools and its commands on the main console; the
+        // kind words go to each fresh template manager.
+        auto* effects = new ObjTemplFxModule();
+        classManager->registerServer(effects);
+        effects->init();
+        effects->release();
+        return true;
+    }();
+    (void)setUp;
+    if (size > 8192) return 0;
+    template_script::runSaveAndReadBackTwice(data, size, &registerEffectTemplateClasses, &isEffectTemplate,
+                                             &buildAndUpdate);
+    template_script::endInput();
+    return 0;
+}
