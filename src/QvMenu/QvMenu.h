@@ -2,7 +2,8 @@
 // The game's menu object as the game rules use it on the server: the kill-message and game-info
 // lists, the local player's own kill display, the capture-the-flag notices and the hit-direction
 // indicator. The server draws nothing: the menu keeps the newest lines of each list, which the remote console's
-// information service and the tests read.
+// information service and the tests read. It owns the multiplayer lobby and starts and stops the
+// server-browser services through it, with its copy of the hosting settings.
 #include <cstddef>
 #include <deque>
 #include <string>
@@ -13,6 +14,7 @@
 namespace vosk::qv {
 
 class QVPlayer;
+class ReZudizururuzLobby;
 
 // The flag notices of the in-game message list; team 1 is the Axis side, team 2 the Allied side.
 enum CTFMessage : int {
@@ -44,8 +46,10 @@ public:
         float strength = 0.0f;     // 0 to 0.75
     };
 
-    QvMenu() = default;
-    virtual ~QvMenu() = default;
+    // Makes the lobby, which lives as long as the menu.
+    QvMenu();
+    // Stops hosting, then deletes the lobby.
+    virtual ~QvMenu();
     QvMenu(const QvMenu&) = delete;
     QvMenu& operator=(const QvMenu&) = delete;
 
@@ -56,6 +60,26 @@ public:
         for (char c : text) wide.push_back(char16_t(static_cast<unsigned char>(c)));
         return wide;
     }
+
+    // ---- Hosting ----
+    // Updates the lobby first (which pumps the server-browser services), every frame.
+    void update();
+    // Has the lobby host at the address, gives the host front end the game port, then starts the
+    // internet services ("gamespy", "ase") or the LAN service ("lan") and stops the others.
+    void startHost(const std::string& address, int port, bool internet);
+    // Stops every service of the host front end, when the lobby has one.
+    void stopHost();
+    // Copies the hosting fields from the start-up's loaded server settings.
+    void loadServerSettings(const std::string& serverName, int maxPlayers) {
+        mServerName = serverName;
+        mMaxPlayers = maxPlayers;
+    }
+    const std::string& getServerName() const { return mServerName; }
+    int getMaxPlayers() const { return mMaxPlayers; }
+    // The level being hosted.
+    void setCurrentMap(const std::string& map) { mCurrentMap = map; }
+    const std::string& getCurrentMap() const { return mCurrentMap; }
+    ReZudizururuzLobby* getLobby() const { return mLobby; }
 
     // A line of the kill-message list with its team (0 for none).
     virtual void outputKillMessage(const std::u16string& line, int team) { keep(mKillLines, KillLine{line, team}); }
@@ -100,6 +124,10 @@ private:
     bool mSelecting = false;
     menu::SingleplayerMenu mSingleplayerMenu;
     bool mScoreBoardShown = false;
+    ReZudizururuzLobby* mLobby;
+    std::string mServerName;
+    int mMaxPlayers = 0;
+    std::string mCurrentMap;
 };
 
 }  // namespace vosk::qv

@@ -33,12 +33,17 @@ ServerProcess::ServerProcess() {
     mDir = made ? fs::path(made) : fs::temp_directory_path() / "korrinsrv-test";
     fs::copy(fs::path(korrin_test::sourceDir()) / "sample", mDir, fs::copy_options::recursive);
     fs::remove_all(mDir / "mods" / "KORRIN" / "Logs");
-    // Servers of tests that run at the same time must not share the game port.
+    // Servers of tests that run at the same time must not share the game port, nor a query port of
+    // the server-browser services: the two GameSpy ports, and the game port + 123 of the other.
     fs::path settings = mDir / "mods" / "KORRIN" / "Settings" / "ServerSettings.con";
     std::string text = readFile(settings);
     const std::string portLine = R"(game\.setServerPort [0-9]*)";
     if (korrin_test::containsMatch(text, portLine)) {
-        text = korrin_test::replaceAll(text, portLine, "game.setServerPort " + std::to_string(freeUdpPort()));
+        const int gamePort = korrin_test::reservedPortWithOffset(kAseQueryOffset);
+        text = korrin_test::replaceAll(text, portLine, "game.setServerPort " + std::to_string(gamePort));
+        text = korrin_test::replaceAll(text, R"(game\.setGamespyPort [0-9]*)",
+                                       "game.setGamespyPort " + std::to_string(freeUdpPort()));
+        text += "\ngame.gamespyLanPort " + std::to_string(freeUdpPort()) + "\n";
         std::ofstream(settings, std::ios::binary | std::ios::trunc) << text;
     }
 }

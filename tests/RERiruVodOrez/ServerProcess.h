@@ -12,6 +12,9 @@ class IFileManager;
 
 namespace korrin::test {
 
+// The All-Seeing Eye service answers queries on the game port + this.
+inline constexpr int kAseQueryOffset = 123;
+
 struct RunResult {
     int status = -1;  // the exit status, or -1 when the program did not exit normally
     std::string out;  // standard output
