@@ -63,10 +63,12 @@ ServerProcess::~ServerProcess() {
     fs::remove_all(mDir, ec);
 }
 
-RunResult ServerProcess::run(const std::string& args, const std::string& input) const {
+std::string builtProgram() { return korrin_test::binaryDir() + "/src/Server/korrinsrv"; }
+
+RunResult ServerProcess::run(const std::string& args, const std::string& input, const std::string& file) const {
     fs::path in = mDir / ".stdin", out = mDir / ".stdout", err = mDir / ".stderr";
     std::ofstream(in, std::ios::binary) << input;
-    std::string program = korrin_test::binaryDir() + "/src/Server/korrinsrv";
+    const std::string program = file.empty() ? builtProgram() : file;
     std::string command = "cd '" + mDir.string() + "' && timeout -s KILL 120 '" + program + "' " + args + " <'" +
                           in.string() + "' >'" + out.string() + "' 2>'" + err.string() + "'";
     int raw = std::system(command.c_str());
@@ -77,7 +79,7 @@ RunResult ServerProcess::run(const std::string& args, const std::string& input) 
     return r;
 }
 
-BackgroundServer::BackgroundServer(const fs::path& dir) : mDir(dir) {
+BackgroundServer::BackgroundServer(const fs::path& dir, const std::string& file) : mDir(dir) {
     signal(SIGPIPE, SIG_IGN);
     // No output of an earlier run may be read as this one's.
     std::error_code ec;
@@ -85,7 +87,7 @@ BackgroundServer::BackgroundServer(const fs::path& dir) : mDir(dir) {
     fs::remove(dir / ".stderr", ec);
     int fds[2];
     if (pipe(fds) != 0) return;
-    std::string program = korrin_test::binaryDir() + "/src/Server/korrinsrv";
+    const std::string program = file.empty() ? builtProgram() : file;
     mPid = fork();
     if (mPid == 0) {
         if (chdir(dir.c_str()) != 0) _exit(127);

@@ -32,8 +32,9 @@ public:
     int serveOnLoopback() const;
 
     // Starts the program in the game folder with the arguments (a shell word list) and the given
-    // standard input, and waits for it to end (killed after a generous time-out).
-    RunResult run(const std::string& args, const std::string& input) const;
+    // standard input, and waits for it to end (killed after a generous time-out). `program` is the
+    // program's file when not the built one.
+    RunResult run(const std::string& args, const std::string& input, const std::string& program = "") const;
 
 private:
     std::filesystem::path mDir;
@@ -43,7 +44,8 @@ private:
 // files .stdout and .stderr there. Killed on destruction when it has not ended.
 class BackgroundServer {
 public:
-    explicit BackgroundServer(const std::filesystem::path& dir);
+    // `program` is the program's file when not the built one.
+    explicit BackgroundServer(const std::filesystem::path& dir, const std::string& program = "");
     ~BackgroundServer();
     BackgroundServer(const BackgroundServer&) = delete;
     BackgroundServer& operator=(const BackgroundServer&) = delete;
@@ -106,6 +108,8 @@ std::string rconClient(int port, const std::string& user, const std::string& pas
                        const std::string& options = "");
 
 std::string readFile(const std::filesystem::path& path);
+// The built program's file.
+std::string builtProgram();
 // Takes every spawn point out of a level's object script: each "Object.create SpawnPoint..." line
 // and the lines that set that object up, up to the next "Object.create". Its groups then have no
 // points, so no team holds a group.
