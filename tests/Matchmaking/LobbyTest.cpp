@@ -250,7 +250,9 @@ TEST_F(Lobby, PlugInsAreLoadedOnlyFromAProgramFolderOutsideTheGameFolder) {
         takeStandInCalls();
         game.programFolder = c.knownFolder ? program : std::string();
         chmod(plugin("").c_str(), c.mode);
-        if (c.runInProgramFolder) ASSERT_EQ(chdir(program.c_str()), 0);
+        if (c.runInProgramFolder) {
+            ASSERT_EQ(chdir(program.c_str()), 0);
+        }
         menu->startHost("0.0.0.0", 14567, false);
         ASSERT_EQ(chdir(workingFolder.c_str()), 0);
         const std::string text = taken();
