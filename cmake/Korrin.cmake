@@ -368,8 +368,10 @@ function(korrin_test_support)
               ${PROJECT_SOURCE_DIR}/tests/TestPorts.cpp ${PROJECT_SOURCE_DIR}/tests/TextPattern.cpp)
   set_target_properties(korrin_test_paths PROPERTIES UNITY_BUILD OFF)
   target_include_directories(korrin_test_paths PUBLIC ${PROJECT_SOURCE_DIR}/tests)
-  target_compile_definitions(korrin_test_paths PRIVATE
-    KORRIN_TEST_SOURCE_ROOT="${PROJECT_SOURCE_DIR}" KORRIN_TEST_BINARY_ROOT="${PROJECT_BINARY_DIR}")
+  # Only TestPaths.cpp names the clone's folders: the other two compile alike in every clone and
+  # come from the cache.
+  set_source_files_properties(${PROJECT_SOURCE_DIR}/tests/TestPaths.cpp PROPERTIES COMPILE_DEFINITIONS
+    "KORRIN_TEST_SOURCE_ROOT=\"${PROJECT_SOURCE_DIR}\";KORRIN_TEST_BINARY_ROOT=\"${PROJECT_BINARY_DIR}\"")
   target_compile_options(korrin_test_paths PRIVATE ${KORRIN_TEST_OPTIONS})
 endfunction()
 

@@ -3,7 +3,10 @@
 #   configure, build  one clang build with AddressSanitizer and UBSan whose libraries are also
 #                     compiled for libFuzzer: the tests, the benchmarks and the fuzz targets;
 #   tests             every test with CTest;
-#   fuzz              every fuzz target for FUZZ_SECONDS (default 2) on its seeds, several at once;
+#   fuzz              every fuzz target on its seeds, several at once: as many as the stage's budget
+#                     of FUZZ_BUDGET seconds (default 16) allows are fuzzed for FUZZ_SECONDS each
+#                     (default 2), taken in turn from one commit to the next; the others only run
+#                     their seeds;
 #   tsan              a ThreadSanitizer build with g++, GNU ld and static libraries of the test
 #                     programs labelled "threads" (and of the libraries they link, nothing else), and
 #                     those tests; the build runs in the background at low priority during the tests
@@ -24,6 +27,7 @@ export CCACHE_BASEDIR="$root" CCACHE_NOHASHDIR=1
 export CC=clang CXX=clang++
 jobs=${JOBS:-$(nproc)}
 fuzz_seconds=${FUZZ_SECONDS:-2}
+fuzz_budget=${FUZZ_BUDGET:-16}
 build=${BUILD_DIR:-build-asan}
 tsanbuild=${TSAN_BUILD_DIR:-build-tsan-gcc}
 flags=(-G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g1" -DCMAKE_C_FLAGS_DEBUG="-O1 -g1"
@@ -107,10 +111,11 @@ finish tests
 if [ "${SKIP_FUZZ:-0}" != "1" ]; then
   begin fuzz
   # One target: runs it on a fresh work folder and its seeds, with the flags of its line in
-  # fuzz-targets.txt; prints its verdict.
+  # fuzz-targets.txt; prints its verdict. A line that begins with "replay" only runs the seeds.
   fuzz_one() {
-    local target bin seeds work words
+    local target bin seeds work words mode=fuzz
     read -ra words <<<"$1"
+    if [ "${words[0]}" = replay ]; then mode=replay; words=("${words[@]:1}"); fi
     target=${words[0]}
     bin=$(find "$FUZZ_BUILD/fuzz" -type f -name "$target" -perm -u+x | head -n 1)
     seeds="fuzz/corpus/$target"
@@ -123,11 +128,14 @@ if [ "${SKIP_FUZZ:-0}" != "1" ]; then
     [ -d "$seeds" ] && args+=("$seeds")
     # libFuzzer stops once more than -max_total_time whole seconds have passed, so N runs N+1 s.
     local seconds=$((FUZZ_SECONDS > 1 ? FUZZ_SECONDS - 1 : 1))
+    local limit=(-max_total_time="$seconds")
+    # -runs=0: every seed once, then the verdict.
+    [ "$mode" = fuzz ] || limit=(-runs=0)
     # -print_funcs=0: a "NEW_FUNC" line names the function through llvm-symbolizer, which reads the
     # debug information of the large libraries and took much of a short run's time.
-    if [ -n "$bin" ] && "$bin" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
+    if [ -n "$bin" ] && "$bin" "${limit[@]}" -timeout=10 -rss_limit_mb=2048 \
          -print_final_stats=0 -print_funcs=0 -artifact_prefix="$work/" "${words[@]:1}" "${args[@]}" >"$work/log" 2>&1; then
-      echo "fuzz $target: ok"
+      if [ "$mode" = fuzz ]; then echo "fuzz $target: ok"; else echo "fuzz $target: ok (seeds only)"; fi
     else
       # One write, so that the report is not mixed with the other targets' lines.
       printf 'fuzz %s: FAILED\n%s\n' "$target" "$(tail -n 40 "$work/log" 2>/dev/null)"
@@ -142,7 +150,20 @@ if [ "${SKIP_FUZZ:-0}" != "1" ]; then
   # halve the speed of the targets that allocate much.
   export ASAN_OPTIONS="$ASAN_OPTIONS:quarantine_size_mb=16"
   export FUZZ_BUILD="$build" FUZZ_SECONDS="$fuzz_seconds"
-  grep -v '^$' "$build/fuzz-targets.txt" | xargs -P "$jobs" -I{} bash -c 'fuzz_one "$@"' _ {} || status=1
+  # The stage's budget holds FUZZ_BUDGET * jobs / FUZZ_SECONDS fuzzed targets (at least one per
+  # job); the turn starts at a place given by the commit, so that consecutive commits fuzz the
+  # next targets and a few runs fuzz them all. The seeds of every target run each time.
+  mapfile -t fuzz_lines < <(grep -v '^$' "$build/fuzz-targets.txt")
+  fuzz_count=${#fuzz_lines[@]}
+  fuzz_turn=$(( fuzz_budget * jobs / (fuzz_seconds > 0 ? fuzz_seconds : 1) ))
+  [ "$fuzz_turn" -ge "$jobs" ] || fuzz_turn=$jobs
+  fuzz_start=0
+  commit=$(git rev-parse --short=7 HEAD 2>/dev/null || echo 0)
+  [ "$fuzz_count" -eq 0 ] || fuzz_start=$(( 16#${commit:0:7} % fuzz_count ))
+  for ((i = 0; i < fuzz_count; i++)); do
+    if (( (i - fuzz_start + fuzz_count) % fuzz_count < fuzz_turn )); then echo "${fuzz_lines[i]}"
+    else echo "replay ${fuzz_lines[i]}"; fi
+  done | xargs -P "$jobs" -I{} bash -c 'fuzz_one "$@"' _ {} || status=1
   finish fuzz
 fi
 

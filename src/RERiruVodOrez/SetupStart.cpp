@@ -6,6 +6,7 @@
 #include "Engine/Core/ClassManager.h"
 #include "Engine/Core/Debug.h"
 #include "Engine/Core/IBase.h"
+#include "Engine/Io/InputDevice.h"
 #include "Engine/Io/System.h"
 #include "RERiruVodOrez/ConsoleAccess.h"
 #include "RERiruVodOrez/EngineHooks.h"
@@ -84,7 +85,7 @@ bool Setup::initModules() {
     cm->setDefaultClass(zarn::IID_IMemoryPool, zarn::CID_MemoryPool);
     cm->setDefaultClass(50000, 50001);  // the object grid
     cm->setSingletonClass("HeightMap", 2332269565u);
-    cm->setSingletonClass("InputDeviceManager", 120508928u);
+    cm->setSingletonClass("InputDeviceManager", zarn::io::CID_DX8InputDeviceManager);
     cm->initSingletons();
 
     for (size_t i = 0; mModuleTable[i] != nullptr; ++i) mModuleTable[i]->init();

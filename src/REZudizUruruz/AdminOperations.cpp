@@ -143,12 +143,12 @@ bool GameServer::castVote(int kind, int voter, int option) {
 bool GameServer::voteMap(int voter, int mapIndex) { return castVote(kMapVote, voter, mapIndex); }
 
 bool GameServer::voteKickPlayer(int voter, int playerId) {
-    zarn::streamDebug() << "voteKickPlayer(" << voter << ", " << playerId << ");";
+    if (allowLineFor(voter)) zarn::streamDebug() << "voteKickPlayer(" << voter << ", " << playerId << ");";
     return castVote(kKickVote, voter, playerId);
 }
 
 bool GameServer::voteKickTeamPlayer(int voter, int playerId) {
-    zarn::streamDebug() << "voteKickTeamPlayer(" << voter << ", " << playerId << ");";
+    if (allowLineFor(voter)) zarn::streamDebug() << "voteKickTeamPlayer(" << voter << ", " << playerId << ");";
     return castVote(kKickTeamVote, voter, playerId);
 }
 

@@ -37,6 +37,12 @@ ClientConnection::ClientConnection() {
     addStreamManager(m_ghostManager);
     addStreamManager(m_stringManager);
     addStreamManager(m_downloadManager);
+    // Lines about what the peer sends count against the connection's one limit.
+    StreamLogLimit* limit = &m_gameEventManager->getLogLimit();
+    m_playerActionManager->setLogLimit(limit);
+    m_ghostManager->setLogLimit(limit);
+    m_stringManager->setLogLimit(limit);
+    m_downloadManager->setLogLimit(limit);
     m_connectTime = static_cast<float>(zarn::io::System::getExactTime());
     setConnectionType(CTConnecting);
 }
@@ -144,7 +150,7 @@ bool ClientConnection::processReceivedPacket(BitStream& stream) {
     const uint32_t mask = stream.readUInt(kHeaderBits);  // "Buffer underrun numBits 6" when short
     if (stream.hasError()) {
         stream.clearError();
-        zarn::streamWarning() << "Failed to read";
+        if (m_gameEventManager->getLogLimit().allow(m_connectionId)) zarn::streamWarning() << "Failed to read";
         return false;
     }
     m_receivedHeader.streamMask = mask;
@@ -155,8 +161,9 @@ bool ClientConnection::processSections(BitStream& stream, const GameEventHandler
                                        const GameEventHandler& onStringEvent, int* failures) {
     const uint32_t mask = m_receivedHeader.streamMask;
     if (mask & kServerRefusedSections) {
-        zarn::streamWarning() << "Conn " << m_connectionId << ": a payload with a ghost or download section (mask "
-                              << mask << ") refused";
+        if (m_gameEventManager->getLogLimit().allow(m_connectionId))
+            zarn::streamWarning() << "Conn " << m_connectionId << ": a payload with a ghost or download section (mask "
+                                  << mask << ") refused";
         if (failures) ++*failures;
         return false;
     }

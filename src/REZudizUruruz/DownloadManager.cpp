@@ -241,7 +241,8 @@ void DownloadManager::onBlockConfirmed(int index) {
 
 bool DownloadManager::processReceivedPacket(BitStream& stream) {
     if (mSide == ServerSide) {
-        zarn::streamWarning() << "conn " << mConnectionId << ": download section refused: clients send no downloads";
+        if (peerLineAllowed())
+            zarn::streamWarning() << "conn " << mConnectionId << ": download section refused: clients send no downloads";
         mError = SMErrBadSection;
         return false;
     }

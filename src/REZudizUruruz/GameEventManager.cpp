@@ -82,11 +82,11 @@ bool GameEventManager::readGameEvent(BitStream* stream, StreamableEvent*& event)
     GameEventMaker* maker = stream->hasError() ? nullptr : GameEvent::getEventMaker(type);
     StreamableEvent* created = maker ? maker->createEvent() : nullptr;
     if (created == nullptr) {
-        zarn::streamWarning() << "Failed to create event of type " << static_cast<int>(type);
+        if (mReceiveLog.allow(mConnectionId)) zarn::streamWarning() << "Failed to create event of type " << static_cast<int>(type);
         return false;
     }
     if (!created->deSerialize(stream)) {
-        zarn::streamWarning() << "Failed to deSerialize event" << static_cast<int>(type);
+        if (mReceiveLog.allow(mConnectionId)) zarn::streamWarning() << "Failed to deSerialize event" << static_cast<int>(type);
         delete created;
         return false;
     }

@@ -305,6 +305,11 @@ bool GameServer::allowLine(Client& client, int clientId) {
     return events != nullptr && events->getLogLimit().allow(clientId);
 }
 
+bool GameServer::allowLineFor(int clientId) {
+    auto it = mClients.find(clientId);
+    return it == mClients.end() || allowLine(it->second, clientId);
+}
+
 std::ostream* GameServer::clientWarning(Client& client, int clientId) {
     if (!allowLine(client, clientId)) return nullptr;
     return &zarn::streamWarning();

@@ -883,6 +883,9 @@ private:
     // Whether a line about what a client sent may be written now: every such line passes the one
     // line budget of the client's connection (its game-event stream's).
     static bool allowLine(Client& client, int clientId);
+    // The same for a line about a client given by id; a line about no client (the local player,
+    // the console) is always written.
+    bool allowLineFor(int clientId);
     // A warning about what a client sent, within the client's line budget; null when held back.
     std::ostream* clientWarning(Client& client, int clientId);
     // The client answered the challenge and has its player: only then do its player events count.

@@ -665,7 +665,8 @@ bool GhostManager::failSection(const char* channelText) {
 bool GhostManager::processReceivedPacket(BitStream& stream) {
     if (mSide == ServerSide) {
         // Objects travel from the server only: nothing a client sends here is applied.
-        zarn::streamWarning() << "conn " << mConnectionId << ": ghost section refused: clients send no ghosts";
+        if (peerLineAllowed())
+            zarn::streamWarning() << "conn " << mConnectionId << ": ghost section refused: clients send no ghosts";
         mError = SMErrBadSection;
         return false;
     }

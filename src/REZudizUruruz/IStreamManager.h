@@ -10,6 +10,8 @@
 
 namespace vosk::qv {
 
+class StreamLogLimit;
+
 inline constexpr uint32_t IID_IStreamManager = 120004;
 
 // The managers' ids: their registration order in the connection, their bit in a packet's stream
@@ -83,6 +85,8 @@ public:
     int getError() override { return mError; }
     int getBitsRead() const { return mBitsRead; }
     int getConnectionId() const { return mConnectionId; }
+    // The connection's limit on lines about what its peer sends; without one every line is written.
+    void setLogLimit(StreamLogLimit* limit) { mLogLimit = limit; }
 
 protected:
     StreamManagerBase() = default;
@@ -95,6 +99,10 @@ protected:
     int mConnectionId = 0;
     int mError = SMErrNone;
     int mStreamManagerId = -1;
+    StreamLogLimit* mLogLimit = nullptr;
+
+    // True when a line about the peer's section may be written now.
+    bool peerLineAllowed();
 };
 
 // The byte budget of one transmit call: lowers the stream's byte limit to the bytes already used

@@ -90,14 +90,16 @@ bool PlayerActionManager::processReceivedPacket(BitStream& stream) {
     const uint32_t count = stream.readUInt(kCountBits);
     if (stream.hasError()) {
         stream.clearError();
-        zarn::formatWarning("Failed to read playerActions");
+        if (peerLineAllowed()) zarn::formatWarning("Failed to read playerActions");
         return failRead();
     }
     // The received actions are held in six places; a larger count is no conforming sender's.
     if (count > kMaxReceivedActions) {
-        zarn::formatWarning("Conn %d: player-action section with %u actions, at most %d are read", mConnectionId,
-                            count, kMaxReceivedActions);
-        zarn::formatWarning("Failed to read playerActions");
+        if (peerLineAllowed()) {
+            zarn::formatWarning("Conn %d: player-action section with %u actions, at most %d are read", mConnectionId,
+                                count, kMaxReceivedActions);
+            zarn::formatWarning("Failed to read playerActions");
+        }
         return failRead();
     }
     int64_t firstTick = 0;
@@ -109,14 +111,18 @@ bool PlayerActionManager::processReceivedPacket(BitStream& stream) {
     for (uint32_t i = 0; i < count && !stream.hasError(); ++i) readPlayerAction(stream, mReceivedActions[i]);
     if (stream.hasError()) {
         stream.clearError();
-        zarn::formatWarning("Error reading action from stream");
-        zarn::formatWarning("Failed to read playerActions");
+        if (peerLineAllowed()) {
+            zarn::formatWarning("Error reading action from stream");
+            zarn::formatWarning("Failed to read playerActions");
+        }
         return failRead();
     }
     if (count > 0 && firstTick + (count - 1) > std::numeric_limits<int32_t>::max()) {
-        zarn::formatWarning("Conn %d: player-action ticks from %lld leave the tick range", mConnectionId,
-                            static_cast<long long>(firstTick));
-        zarn::formatWarning("Failed to read playerActions");
+        if (peerLineAllowed()) {
+            zarn::formatWarning("Conn %d: player-action ticks from %lld leave the tick range", mConnectionId,
+                                static_cast<long long>(firstTick));
+            zarn::formatWarning("Failed to read playerActions");
+        }
         return failRead();
     }
     for (uint32_t i = 0; i < count; ++i) mReceivedActions[i].tick = static_cast<int32_t>(firstTick + i);

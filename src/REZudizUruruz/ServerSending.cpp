@@ -40,7 +40,8 @@ bool isDestroyedNonKit(zarn::world::IObject* object) {
 bool GameServer::setConnectionType(int clientId, int type) {
     ClientConnection* connection = getClient(clientId);
     for (;;) {
-        zarn::streamWarning() << "SetConnectionType for client " << clientId << " type " << connectionTypeText(type);
+        if (allowLineFor(clientId))
+            zarn::streamWarning() << "SetConnectionType for client " << clientId << " type " << connectionTypeText(type);
         if (connection == nullptr || type == CTNumTypes) return false;
         // A client's field carries up to 7, and a negative number is no type either: anything
         // outside the table or above the fastest type allowed is lowered to that type.

@@ -5,24 +5,14 @@
 namespace vosk::qv {
 
 bool StreamLogLimit::allowAt(int connectionId, Clock::time_point now, bool sentEvent) {
-    if (!mStarted || now - mWindowStart >= std::chrono::seconds(1)) {
-        flush(connectionId);
-        mStarted = true;
-        mWindowStart = now;
-        mLines = 0;
-    }
-    if (mLines < (sentEvent ? kSentLinesPerSecond : kLinesPerSecond)) {
-        ++mLines;
-        return true;
-    }
-    ++mSuppressed;
-    return false;
+    const double seconds = std::chrono::duration<double>(now.time_since_epoch()).count();
+    if (mLimit.windowOver(seconds)) flush(connectionId);
+    return mLimit.allow(seconds, sentEvent ? kSentLinesPerSecond : kLinesPerSecond);
 }
 
 void StreamLogLimit::flush(int connectionId) {
-    if (mSuppressed == 0) return;
-    zarn::streamLog() << "conn:" << connectionId << ' ' << mSuppressed << " more lines about this connection not logged";
-    mSuppressed = 0;
+    if (const int held = mLimit.takeHeldBack(); held > 0)
+        zarn::streamLog() << "conn:" << connectionId << ' ' << held << " more lines about this connection not logged";
 }
 
 }  // namespace vosk::qv

@@ -4,6 +4,8 @@
 // begins, so that no client can fill the server's disk through its logs. Each connection has one.
 #include <chrono>
 
+#include "Engine/Core/LineLimit.h"
+
 namespace vosk::qv {
 
 class StreamLogLimit {
@@ -22,13 +24,10 @@ public:
     bool allowAt(int connectionId, Clock::time_point now, bool sentEvent = false);
     // Writes the summary of the lines held back so far, if any.
     void flush(int connectionId);
-    int suppressed() const { return mSuppressed; }
+    int suppressed() const { return mLimit.heldBack(); }
 
 private:
-    Clock::time_point mWindowStart{};
-    bool mStarted = false;
-    int mLines = 0;
-    int mSuppressed = 0;
+    zarn::LineLimit mLimit{1.0};
 };
 
 }  // namespace vosk::qv

@@ -1,8 +1,11 @@
 #include "REZudizUruruz/IStreamManager.h"
 
 #include "Engine/IoNetwork/BitStream.h"
+#include "REZudizUruruz/StreamLogLimit.h"
 
 namespace vosk::qv {
+
+bool StreamManagerBase::peerLineAllowed() { return mLogLimit == nullptr || mLogLimit->allow(mConnectionId); }
 
 int32_t StreamManagerBase::release() {
     int32_t n = --mRefCount;

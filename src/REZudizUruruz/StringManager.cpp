@@ -127,12 +127,12 @@ bool StringManager::processReceivedPacket(BitStream& stream) {
     for (uint32_t i = 0; i < count; ++i) {
         auto* message = new StringManagerEvent();
         if (message == nullptr) {
-            zarn::formatWarning("Failed to create event");
+            if (peerLineAllowed()) zarn::formatWarning("Failed to create event");
             mError = SMErrBadSection;
             return false;
         }
         if (!message->deSerialize(&stream)) {
-            zarn::formatWarning("Failed to deSerialize event");
+            if (peerLineAllowed()) zarn::formatWarning("Failed to deSerialize event");
             delete message;
             mError = SMErrBadSection;
             return false;

@@ -8,6 +8,7 @@
 #include <memory>
 #include <sstream>
 
+#include "NullGameServer.h"
 #include "TestGame.h"
 #include "TextCount.h"
 #include "Engine/Core/Debug.h"
@@ -381,7 +382,7 @@ TEST(TeamKillRules, CountingForgivingAndPunishing) {
 namespace {
 
 // A game server that only keeps its status.
-class StatusGame final : public korrin_test::TestGame, public vosk::qv::IGameServer {
+class StatusGame final : public korrin_test::TestGame, public korrin_test::NullGameServer {
 public:
     StatusGame() { m_maxNameTagDistance = 300; }
     int addRef() override { return 1; }

@@ -14,6 +14,7 @@
 #include <thread>
 #include <vector>
 
+#include "NullGameServer.h"
 #include "Engine/IoNetwork/NetworkManager.h"
 #include "Engine/RendMisc/IRenderView.h"
 #include "Engine/WorldObject/IPlayerManager.h"
@@ -133,7 +134,7 @@ std::string pos(const vosk::zarn::BaseVec3f& v) {
 }
 
 // A game server that writes down what the commands hand it.
-class RecordingServerGame final : public korrin_test::TestGame, public vosk::qv::IGameServer {
+class RecordingServerGame final : public korrin_test::TestGame, public korrin_test::NullGameServer {
 public:
     int32_t addRef() override { return 1; }
     int32_t release() override { return 1; }

@@ -10,6 +10,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "NullGameServer.h"
 #include "TestGame.h"
 #include "Engine/Core/ClassManager.h"
 #include "Engine/Core/Debug.h"
@@ -29,7 +30,7 @@ using korrin::test::readFile;
 namespace {
 
 // Writes down every call the hosted start makes.
-class RecordingServer : public korrin_test::TestGame, public vosk::qv::IGameServer, public vosk::zarn::RefCounted {
+class RecordingServer : public korrin_test::TestGame, public korrin_test::NullGameServer, public vosk::zarn::RefCounted {
 public:
     VOSK_IMPLEMENT_REFCOUNT
     static std::vector<std::string> calls;

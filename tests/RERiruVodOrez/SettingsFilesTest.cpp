@@ -7,6 +7,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "NullGameServer.h"
 #include "TestGame.h"
 #include "RERiruVodOrez/Game.h"
 #include "Engine/Core/Debug.h"
@@ -296,7 +297,7 @@ TEST_F(SettingsFiles, NextLevelNeedsTheLevelArchiveUnderSomeModPath) {
 }
 
 namespace {
-class BanListServer : public korrin_test::TestGame, public vosk::qv::IGameServer, public vosk::zarn::RefCounted {
+class BanListServer : public korrin_test::TestGame, public korrin_test::NullGameServer, public vosk::zarn::RefCounted {
 public:
     std::string getGameLevelPath() const override { return std::string(); }
     VOSK_IMPLEMENT_REFCOUNT

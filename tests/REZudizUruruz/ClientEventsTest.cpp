@@ -257,6 +257,28 @@ TEST_F(Served, VotesAreCheckedAgainstTheMapListAndUnknownTypesIgnored) {
     EXPECT_EQ(text.find("no player 5"), std::string::npos) << text;
 }
 
+// Lines about a client, however the server comes to write them, share the one line budget of the
+// client's connection; lines about no client (the console's own votes) are not limited.
+TEST_F(Served, LinesAboutAClientStayWithinItsConnectionsBudget) {
+    TeamPlayer voter(0, 1);
+    join(0, voter);
+    capture.clear();
+    for (int i = 0; i < 100; ++i) {
+        server.setConnectionType(0, 3);
+        server.voteKickPlayer(0, 1);
+        server.voteKickTeamPlayer(0, 1);
+    }
+    const std::string text = capture.text();
+    const int lines = korrin_test::occurrences(text, "SetConnectionType for client 0 ") +
+                      korrin_test::occurrences(text, "voteKickPlayer(0, ") +
+                      korrin_test::occurrences(text, "voteKickTeamPlayer(0, ");
+    EXPECT_GT(lines, 0) << text;
+    EXPECT_LE(lines, StreamLogLimit::kLinesPerSecond) << text;
+    capture.clear();
+    for (int i = 0; i < 100; ++i) server.voteKickPlayer(-1, 1);
+    EXPECT_EQ(korrin_test::occurrences(capture.text(), "voteKickPlayer(-1, 1);"), 100);
+}
+
 // The clock of the wrong-password limit, moved by the test.
 std::chrono::steady_clock::time_point gRequestTime{};
 std::chrono::steady_clock::time_point requestTime() { return gRequestTime; }

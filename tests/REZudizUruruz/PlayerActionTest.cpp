@@ -11,6 +11,7 @@
 #include "REZudizUruruz/ActionBuffer.h"
 #include "REZudizUruruz/PlayerAction.h"
 #include "REZudizUruruz/PlayerActionManager.h"
+#include "REZudizUruruz/StreamLogLimit.h"
 #include "TestEvents.h"
 #include "TestPlayer.h"
 
@@ -327,6 +328,23 @@ TEST(PlayerActionStream, ReceivedSectionsGoodAndHostile) {
         if (c.ok) { EXPECT_EQ(receiver->getBitsRead(), c.bitsRead) << c.name; }
         EXPECT_EQ(capture.text(), c.output) << c.name;
     }
+}
+
+// The read errors are lines about what the peer sent: they pass the connection's line budget.
+TEST(PlayerActionStream, ReadErrorsPassTheConnectionsLineBudget) {
+    StreamLogLimit limit;
+    ManagerPtr<PlayerActionManager> receiver(new PlayerActionManager());
+    receiver->setLogLimit(&limit);
+    while (limit.allow(0)) {
+    }
+    Capture capture;
+    BitStream* section = handSection(9, false, 1, 9);
+    BitStream in(256);
+    in.loadReceived(section->getData(), section->getByteSize());
+    delete section;
+    EXPECT_FALSE(receiver->processReceivedPacket(in));
+    EXPECT_EQ(receiver->getError(), SMErrBadSection);
+    EXPECT_EQ(capture.text(), "");
 }
 
 TEST(PlayerActionDecoding, AxesToHundredthsAndButtonsAsOnesAndZeros) {

@@ -3,6 +3,7 @@
 // have a value this tick. A control counts as pressed when it is present and its value is above
 // 0.5; a control that is not present counts as 0.
 #include <cstdint>
+#include <iosfwd>
 
 namespace vosk::zarn::io {
 
@@ -63,6 +64,18 @@ enum PlayerInputMap : int {
     PINumInput = 52,
     PINone = 52,
 };
+
+// The script constant of an action, "c_PIYaw" ... "c_PIZoomMap", and "c_PINone" for 52; null
+// for any other number.
+const char* playerInputConstantName(int input);
+// The bare name, the constant without its "c_" ("PIFire"); null for the actions without one
+// (the camera modes, radio messages, screen shot, tool tip and score board: 30 to 43 and 49).
+const char* playerInputBareName(int input);
+// Writes the script constant of an action that has a bare name; any other value writes nothing
+// and warns.
+std::ostream& operator<<(std::ostream& out, PlayerInputMap input);
+// Reads one word, a bare name compared with case; any other word gives -1 and a warning.
+std::istream& operator>>(std::istream& in, PlayerInputMap& input);
 
 struct PlayerInput {
     float mValues[PINumInput] = {};

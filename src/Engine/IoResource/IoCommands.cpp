@@ -146,8 +146,8 @@ ConsoleMethod<void(int, Flags, Keys, float, bool)> sAddKeyToTriggerMapping(
     onMapOptional4);
 ConsoleMethod<void(int, int, Flags, Axes, bool)> sAddAxisToTriggerMapping(
     commands(), "addAxisToTriggerMapping",
-    [](int input, int direction, Flags device, Axes axis, bool toggle) {
-        getActiveControlMap()->addTriggerMapping(input, direction, device, axis, toggle);
+    [](int positiveInput, int negativeInput, Flags device, Axes axis, bool secondary) {
+        getActiveControlMap()->addTriggerMapping(positiveInput, negativeInput, device, axis, secondary, 0.0f, 0.0f);
     },
     onMapOptional4);
 

@@ -20,7 +20,6 @@ namespace vosk::zarn::io {
 IResourceManager* resourceManager = nullptr;
 ICacheManager* cacheManager = nullptr;
 IAsyncMultiStreamer* asyncMultiStreamer = nullptr;
-IInputDeviceManager* inputDeviceManager = nullptr;
 IControlMapManager* controlMapManager = nullptr;
 INetworkableInfoManager* networkableInfoManager = nullptr;
 
@@ -104,20 +103,7 @@ const struct {
     {"c_GINone", GINone},
 };
 
-// Player-input actions by number; the last two names share 52.
-const char* const playerInputNames[] = {
-    "c_PIYaw", "c_PIPitch", "c_PIRoll", "c_PIThrottle", "c_PIMouseLookX", "c_PIMouseLookY", "c_PICameraX",
-    "c_PICameraY", "c_PIFire", "c_PIAction", "c_PIUse", "c_PIMouseLook", "c_PIWalk", "c_PIRun",
-    "c_PIMenuSelect1", "c_PIMenuSelect2", "c_PIMenuSelect3", "c_PIMenuSelect4", "c_PIMenuSelect5",
-    "c_PIMenuSelect6", "c_PIMenuSelect7", "c_PIMenuSelect8", "c_PIMenuSelect9", "c_PIAltFire", "c_PIReload",
-    "c_PIDrop", "c_PIToggleCameraMode", "c_PIToggleCamera", "c_PILie", "c_PICrouch", "c_PICameraMode1",
-    "c_PICameraMode2", "c_PICameraMode3", "c_PICameraMode4", "c_PIRadio1", "c_PIRadio2", "c_PIRadio3",
-    "c_PIRadio4", "c_PIRadio5", "c_PIRadio6", "c_PIRadio7", "c_PIRadio8", "c_PIScreenShot", "c_PIToolTip",
-    "c_PISayAll", "c_PISayTeam", "c_PINextItem", "c_PIPrevItem", "c_PICommunication", "c_PIShowScoreBoard",
-    "c_PIMap", "c_PIZoomMap", "c_PINone",
-};
 static_assert(sizeof gameInputs / sizeof *gameInputs == 39);
-static_assert(sizeof playerInputNames / sizeof *playerInputNames == PINumInput + 1);
 
 void addConstants() {
     addTextConstant("c_Debug", "0");
@@ -144,8 +130,7 @@ void addConstants() {
 
     addFloatConstant("c_NIGhostAlways", -1.0f);
 
-    for (unsigned value = 0; value < sizeof playerInputNames / sizeof *playerInputNames; ++value)
-        addUIntConstant(playerInputNames[value], value);
+    for (int value = 0; value <= PINone; ++value) addUIntConstant(playerInputConstantName(value), unsigned(value));
     addUIntConstant("c_PINumInput", PINumInput);
 }
 

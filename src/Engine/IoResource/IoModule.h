@@ -15,8 +15,6 @@ namespace vosk::zarn::io {
 class IAsyncMultiStreamer;
 class INetworkableInfoManager;
 
-inline constexpr uint32_t CID_NullInputDeviceManager = 0xB89556FC;
-
 class Module : public ModuleBase {
 public:
     static IBase* create(uint32_t iid, IBase* outer);
@@ -48,7 +46,6 @@ public:
 
 // The singletons this module names that no other header declares.
 extern IAsyncMultiStreamer* asyncMultiStreamer;
-extern IInputDeviceManager* inputDeviceManager;
 extern IControlMapManager* controlMapManager;
 extern INetworkableInfoManager* networkableInfoManager;
 

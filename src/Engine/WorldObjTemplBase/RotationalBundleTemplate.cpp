@@ -13,51 +13,6 @@ namespace vosk::zarn::world {
 
 namespace {
 
-// The inputs that have a text form, with their names without the "c_" of the script constant.
-const struct {
-    io::PlayerInputMap value;
-    const char* name;
-} kInputNames[] = {
-    {io::PIYaw, "PIYaw"},
-    {io::PIPitch, "PIPitch"},
-    {io::PIRoll, "PIRoll"},
-    {io::PIThrottle, "PIThrottle"},
-    {io::PIMouseLookX, "PIMouseLookX"},
-    {io::PIMouseLookY, "PIMouseLookY"},
-    {io::PICameraX, "PICameraX"},
-    {io::PICameraY, "PICameraY"},
-    {io::PIFire, "PIFire"},
-    {io::PIAction, "PIAction"},
-    {io::PIUse, "PIUse"},
-    {io::PIMouseLook, "PIMouseLook"},
-    {io::PIWalk, "PIWalk"},
-    {io::PIRun, "PIRun"},
-    {io::PIMenuSelect1, "PIMenuSelect1"},
-    {io::PIMenuSelect2, "PIMenuSelect2"},
-    {io::PIMenuSelect3, "PIMenuSelect3"},
-    {io::PIMenuSelect4, "PIMenuSelect4"},
-    {io::PIMenuSelect5, "PIMenuSelect5"},
-    {io::PIMenuSelect6, "PIMenuSelect6"},
-    {io::PIMenuSelect7, "PIMenuSelect7"},
-    {io::PIMenuSelect8, "PIMenuSelect8"},
-    {io::PIMenuSelect9, "PIMenuSelect9"},
-    {io::PIAltFire, "PIAltFire"},
-    {io::PIReload, "PIReload"},
-    {io::PIDrop, "PIDrop"},
-    {io::PIToggleCameraMode, "PIToggleCameraMode"},
-    {io::PIToggleCamera, "PIToggleCamera"},
-    {io::PILie, "PILie"},
-    {io::PICrouch, "PICrouch"},
-    {io::PISayAll, "PISayAll"},
-    {io::PISayTeam, "PISayTeam"},
-    {io::PINextItem, "PINextItem"},
-    {io::PIPrevItem, "PIPrevItem"},
-    {io::PICommunication, "PICommunication"},
-    {io::PIMap, "PIMap"},
-    {io::PIZoomMap, "PIZoomMap"},
-    {io::PINone, "PINone"},
-};
-
 void addVectorLine(std::string& text, const char* command, const Vec3& v) {
     text += command;
     text += ConsoleType<Vec3>::format(v);
@@ -65,35 +20,6 @@ void addVectorLine(std::string& text, const char* command, const Vec3& v) {
 }
 
 }  // namespace
-
-namespace {
-bool hasInputName(int input) {
-    for (const auto& entry : kInputNames)
-        if (entry.value == input) return true;
-    return false;
-}
-}  // namespace
-
-std::ostream& operator<<(std::ostream& out, io::PlayerInputMap input) {
-    for (const auto& entry : kInputNames)
-        if (entry.value == input) return out << "c_" << entry.name;
-    streamWarning() << "Error: Unknown PlayerInputMap";
-    return out;
-}
-
-std::istream& operator>>(std::istream& in, io::PlayerInputMap& input) {
-    std::string word;
-    in >> word;
-    for (const auto& entry : kInputNames) {
-        if (word == entry.name) {
-            input = entry.value;
-            return in;
-        }
-    }
-    input = static_cast<io::PlayerInputMap>(-1);
-    streamWarning() << "Error: " << word << " is not a known PlayerInputMap";
-    return in;
-}
 
 IBase* RotationalBundleTemplate::create(uint32_t iid, IBase* outer) {
     return createInstanceOf<RotationalBundleTemplate>(iid, outer);
@@ -159,7 +85,7 @@ bool RotationalBundleTemplate::makeScript(io::IStream* stream) {
         // An input of no constant is written as its number: without a word the line would read
         // back as a query.
         std::ostringstream value;
-        if (hasInputName(line.input))
+        if (io::playerInputBareName(line.input) != nullptr)
             value << static_cast<io::PlayerInputMap>(line.input);
         else
             value << line.input;

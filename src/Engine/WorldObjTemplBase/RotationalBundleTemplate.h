@@ -3,8 +3,6 @@
 // relative to their place in their parent: limits, pivot, speeds, the player input that drives
 // each axis and the modes. Also the text form of the player input map that template scripts use.
 #include <cstdint>
-#include <istream>
-#include <ostream>
 
 #include "Engine/Io/PlayerInput.h"
 #include "Engine/Math/Vector.h"
@@ -79,12 +77,5 @@ private:
     bool mHasLesserYawAtSpeed = false;
     float mLesserYawAtSpeed = 0.0f;
 };
-
-// The script constant of the input ("c_PIYaw" and so on). Any value without one writes nothing
-// and warns.
-std::ostream& operator<<(std::ostream& out, io::PlayerInputMap input);
-// One word, the input's name without "c_" ("PIYaw"), compared with case; any other word gives -1
-// and a warning.
-std::istream& operator>>(std::istream& in, io::PlayerInputMap& input);
 
 }  // namespace vosk::zarn::world

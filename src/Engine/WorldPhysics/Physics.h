@@ -117,6 +117,7 @@ private:
     bool mRegather = false;
     geom::IVectorCollider* mTerrainVectorCollider = nullptr;
     const void* mTerrainOfCollider = nullptr;
+    WarningPace mWarnings;
 };
 
 }  // namespace vosk::zarn::world

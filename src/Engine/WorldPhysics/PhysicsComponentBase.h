@@ -10,6 +10,7 @@
 #include "Engine/WorldPhysics/IPhysics.h"
 #include "Engine/WorldObject/IObject.h"
 #include "Engine/WorldPhysics/PhysicsPool.h"
+#include "Engine/WorldPhysics/WarningPace.h"
 
 namespace vosk::zarn::geom {
 class ICollisionMesh;
@@ -298,6 +299,7 @@ public:
 private:
     bool mDirty = true;
     IResponsePhysics* mNextToCheck = nullptr;
+    WarningPace mWarnings;
 };
 
 // The check a root's chain makes of a part (and the manager of a rigid or static response): the

@@ -91,16 +91,10 @@ void PhysicsNode::clearMotion() {
 
 void PhysicsNode::reset() {
     clearMotion();
-    mHasWarned = false;
+    mWarnings.reset();
 }
 
-bool PhysicsNode::mayWarn() {
-    const auto now = std::chrono::steady_clock::now();
-    if (mHasWarned && now - mLastWarning < std::chrono::seconds(1)) return false;
-    mHasWarned = true;
-    mLastWarning = now;
-    return true;
-}
+bool PhysicsNode::mayWarn() { return mWarnings.allow(); }
 
 bool PhysicsNode::stateIsFinite() const {
     if (!allFinite(mPositionalSpeed) || !allFinite(mRotationalSpeed)) return false;

@@ -1,11 +1,11 @@
 #pragma once
-#include <chrono>
 // The rigid-body physics node: linear and angular motion of an object integrated once per step
 // with gravity and air or water drag. In an object tree only the root's node integrates; the
 // nodes of fixed child objects hand what they receive on to their parent's node and mirror the
 // root's sleep. The vehicle-part nodes derive from it and share its pool.
 #include <cstddef>
 
+#include "Engine/WorldPhysics/WarningPace.h"
 #include "Engine/WorldPhysics/PhysicsComponentBase.h"
 
 namespace vosk::zarn::geom {
@@ -100,8 +100,7 @@ protected:
     Vec3 mInertiaModifier{1, 1, 1};
     // Cleared only by the spring node, whose forces stay its own.
     bool mIsFixedToParent = true;
-    bool mHasWarned = false;
-    std::chrono::steady_clock::time_point mLastWarning{};
+    WarningPace mWarnings;
     // The object's transformation after its last step that left it finite.
     bool mHasFiniteTransformation = false;
     Mat4 mLastFiniteTransformation;

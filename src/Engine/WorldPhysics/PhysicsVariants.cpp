@@ -9,7 +9,7 @@ using physics_math::scaled;
 
 void PointPhysicsNode::updatePhysics(float time) {
     if (mDrag > 0.0f) {
-        if (mMass < 0.00001f) streamError() << "Mass 0 when calculating drag.";
+        if (mMass < 0.00001f && mWarnings.allow()) streamError() << "Mass 0 when calculating drag.";
         const float radius = getBoundingRadius();
         // The submerged part of the radius; a point without radius is in or out as a whole.
         float submerged = radius != 0.0f ? mUnderWater / radius : (mUnderWater > 0.0f ? 1.0f : 0.0f);
@@ -31,7 +31,7 @@ void PointPhysicsNode::updatePhysics(float time) {
     if (allFinite(position) && allFinite(mPositionalSpeed)) {
         setAbsolutePosition(Pos3(position.x, position.y, position.z));
     } else {
-        streamDebug() << "Point physics out of range for: " << templateNameOf(object());
+        if (mWarnings.allow()) streamDebug() << "Point physics out of range for: " << templateNameOf(object());
         mPositionalSpeed = Vec3(0.0f, 0.0f, 0.0f);
     }
     mPositionalAcceleration = Vec3(0.0f, 0.0f, 0.0f);

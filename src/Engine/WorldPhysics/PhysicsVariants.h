@@ -29,6 +29,9 @@ public:
     }
     bool getIsPoint() const override { return true; }
     void updatePhysics(float time) override;
+
+private:
+    WarningPace mWarnings;
 };
 
 // The node of an immovable object: it never moves it and reports no motion and a mass of 1e12.

@@ -156,7 +156,7 @@ void NextToCheckChain::markDirty(IResponsePhysics* self, IObject* object, bool a
         if (asAssertion)
             Debug::constdebug(DTAssert, kResponseSource, __LINE__, "!m_object->getParent()")
                 << "setDirtyNextToCheck on non root parent!";
-        else
+        else if (mWarnings.allow())
             streamError() << "setDirtyNextToCheck on non root parent!";
     }
     // Every response of the chain forgets its link; the walk reads each link before clearing it.
@@ -243,7 +243,7 @@ void ResponsePhysics::checkVsTerrain(float) {
     const Vec3 pos = positionOf(mObject);
     IPhysicsNode* node = mObject->getPhysicsNode();
     if (node == nullptr) {
-        streamError() << "Not physicsNode in collisionTest vs. terrain.";
+        if (mWarnings.allow()) streamError() << "Not physicsNode in collisionTest vs. terrain.";
         return;
     }
     IPhysicsNode* root = node;
@@ -592,8 +592,9 @@ void ResponsePhysics::SpinWheel(float speed) {
     if (geometry == nullptr) return;
     const LocalBoundingBox& box = geometry->getBoundingBox();
     if (speed > 10000.0f || speed < -10000.0f) {
-        streamDebug() << "Wheel spin out of range for " << templateNameOf(mObject) << ": speed " << speed
-                      << ", wheel height " << (box.max.y - box.min.y);
+        if (mWarnings.allow())
+            streamDebug() << "Wheel spin out of range for " << templateNameOf(mObject) << ": speed " << speed
+                          << ", wheel height " << (box.max.y - box.min.y);
         speed = 0.0f;
     }
     const float radius = std::max((box.max.y - box.min.y) * 0.5f, 0.05f);

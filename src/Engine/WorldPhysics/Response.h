@@ -98,6 +98,7 @@ private:
     float mWheelAngle = 0.0f;
     Vec3 mTerrainIntersection{0, 0, 0};
     bool mIsIntersectingTerrain = false;
+    WarningPace mWarnings;
 };
 
 // The point response: it never pushes or slows its object; each step it keeps the earliest

@@ -188,7 +188,8 @@ void ResponsePhysicsManager::update(float dt, IObject* single) {
         if (!takesPart(single)) return;
         IPhysicsNode* node = single->getPhysicsNode();
         if (node == nullptr) {
-            streamWarning() << "Making a seprarate collisionDetection test for not physicsNode object; only resetting.";
+            if (mWarnings.allow())
+                streamWarning() << "Making a seprarate collisionDetection test for not physicsNode object; only resetting.";
             return;
         }
         IResponsePhysics* response = single->getResponsePhysics();

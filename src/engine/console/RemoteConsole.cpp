@@ -461,20 +461,11 @@ bool PeerLogLimit::allow(uint32_t address, double now, int& suppressed) {
     suppressed = 0;
     if (mEntries.size() > 4096) {  // forget addresses that have been quiet for a whole window
         for (auto it = mEntries.begin(); it != mEntries.end();)
-            it = now - it->second.start >= mWindow && it->second.suppressed == 0 ? mEntries.erase(it) : std::next(it);
+            it = it->second.windowOver(now) && it->second.heldBack() == 0 ? mEntries.erase(it) : std::next(it);
     }
-    Entry& e = mEntries[address];
-    if (e.count == 0 || now - e.start >= mWindow) {
-        e.start = now;
-        e.count = 0;
-    }
-    if (e.count >= mBurst) {
-        ++e.suppressed;
-        return false;
-    }
-    ++e.count;
-    suppressed = e.suppressed;
-    e.suppressed = 0;
+    zarn::LineLimit& limit = mEntries.try_emplace(address, mWindow).first->second;
+    if (!limit.allow(now, mBurst)) return false;
+    suppressed = limit.takeHeldBack();
     return true;
 }
 

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "Engine/Core/LineLimit.h"
 #include "Engine/Core/StringUtils.h"
 
 namespace vosk::zarn::io {
@@ -124,14 +125,9 @@ public:
     bool allow(uint32_t address, double now, int& suppressed);
 
 private:
-    struct Entry {
-        double start = 0;
-        int count = 0;
-        int suppressed = 0;
-    };
     int mBurst;
     double mWindow;
-    std::map<uint32_t, Entry> mEntries;
+    std::map<uint32_t, zarn::LineLimit> mEntries;
 };
 
 class Server {

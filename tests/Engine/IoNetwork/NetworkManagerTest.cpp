@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "NullGameServer.h"
 #include "WorldObjTemplQV/PlayerControlStandIn.h"
 #include "TestGame.h"
 #include "RERiruVodOrez/Game.h"
@@ -123,7 +124,7 @@ private:
 
 world::IObject* FakeNetworkable::getObject() const { return owner; }
 
-class FakeGame : public korrin_test::TestGame, public vosk::qv::IGameServer, public RefCounted {
+class FakeGame : public korrin_test::TestGame, public korrin_test::NullGameServer, public RefCounted {
 public:
     std::string getGameLevelPath() const override { return std::string(); }
     VOSK_IMPLEMENT_REFCOUNT

@@ -391,22 +391,41 @@ TEST(IoModule, InputDeviceAndControlMapCommands) {
     for (const char* line : lines) EXPECT_EQ(run(line), "") << line;
     EXPECT_FLOAT_EQ(map->getButtonRiseTime(), 0.2f);
     EXPECT_FLOAT_EQ(map->getButtonFallTime(), 0.3f);
-    const auto& mappings = map->getMappings();
-    ASSERT_EQ(mappings.size(), 8u);
-    EXPECT_EQ(mappings[0].form, ControlMapping::AxisFromAxis);
-    EXPECT_EQ(mappings[0].values, (std::vector<int>{2, 1, 1, 0}));  // the optional last argument is false
-    EXPECT_EQ(mappings[2].form, ControlMapping::AxisFromKeyAndButton);
-    EXPECT_EQ(mappings[2].values, (std::vector<int>{1, 30, 2, 4, 0}));
-    EXPECT_EQ(mappings[3].form, ControlMapping::AxisFromButtonAndKey);
-    EXPECT_EQ(mappings[6].form, ControlMapping::TriggerFromKey);
-    EXPECT_EQ(mappings[6].gameInput, 9);
-    EXPECT_FLOAT_EQ(mappings[6].time, 10000.0f);
-    EXPECT_EQ(mappings[7].form, ControlMapping::TriggerFromAxis);
-    EXPECT_EQ(mappings[7].values, (std::vector<int>{-1, 2, 3, 0}));
+    // Numbers stand for the device, axis, button and key words here.
+    const ControlMap::AxisRemap* axis = map->getAxisRemap(4);
+    ASSERT_NE(axis, nullptr);
+    EXPECT_EQ(axis->primary.mapType, 1);
+    EXPECT_EQ(axis->primary.device, IDFKeyboard);
+    EXPECT_EQ(axis->primary.axis, 1);
+    EXPECT_TRUE(axis->primary.invert);
+    EXPECT_EQ(axis->secondary.device, IDFNone);  // the optional last argument is false
+    axis = map->getAxisRemap(5);
+    ASSERT_NE(axis, nullptr);
+    EXPECT_EQ(axis->primary.mapType, 5);
+    EXPECT_EQ(axis->primary.positiveDevice, IDFMouse);
+    EXPECT_EQ(axis->primary.keyFirstPositiveKey, IDKey_A);
+    EXPECT_EQ(axis->primary.keyFirstNegativeButton, 4u);
+    EXPECT_EQ(axis->secondary.mapType, 5);
+    EXPECT_EQ(axis->secondary.buttonFirstPositiveButton, 4u);
+    EXPECT_EQ(axis->secondary.buttonFirstNegativeKey, IDKey_A);
+    // The secondary two-button line came before action 3 had an entry: only the keys are there.
+    ASSERT_NE(map->getAxisRemap(3), nullptr);
+    EXPECT_EQ(map->getAxisRemap(3)->primary.mapType, 3);
+    EXPECT_EQ(map->getAxisRemap(3)->secondary.mapType, 0);
+    ASSERT_NE(map->getTriggerRemap(8), nullptr);
+    EXPECT_FLOAT_EQ(map->getTriggerRemap(8)->primary.repeatTime, 0.5f);
+    EXPECT_FALSE(map->triggerExists(9));
+    ASSERT_NE(map->getTriggerRemap(10), nullptr);
+    ASSERT_NE(map->getTriggerRemap(-1), nullptr);
+    EXPECT_EQ(map->getTriggerRemap(10)->primary.axisOption, ControlMap::PositiveHalf);
+    EXPECT_EQ(map->getTriggerRemap(-1)->primary.axisOption, ControlMap::NegativeHalf);
 
+    // A deleted map stays the active map, and lines still fill it.
     EXPECT_EQ(run("ControlMap.deleteControlMap defaultGameControlMap"), "");
-    EXPECT_EQ(controlMapManager->getActive(), nullptr);
-    EXPECT_TRUE(refused("ControlMap.addKeysToAxisMapping 3 1 17 31"));
+    EXPECT_EQ(controlMapManager->getControlMap("defaultGameControlMap"), nullptr);
+    EXPECT_EQ(controlMapManager->getActive(), map);
+    EXPECT_EQ(run("ControlMap.addKeysToAxisMapping 12 1 17 31"), "");
+    EXPECT_TRUE(map->axisExists(12));
 
     IControlMapManager* savedMaps = controlMapManager;
     controlMapManager = nullptr;

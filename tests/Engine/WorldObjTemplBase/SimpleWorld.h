@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "NullGameServer.h"
 #include "TestGame.h"
 #include "Engine/Core/ClassManager.h"
 #include "RERiruVodOrez/Game.h"
@@ -33,7 +34,7 @@ using namespace vosk::zarn::world;
 
 // A game that records the rules the objects call; it answers the game server interface while
 // `server` is true.
-class RecordingGame final : public korrin_test::TestGame, public vosk::qv::IGameServer, public RefCounted {
+class RecordingGame final : public korrin_test::TestGame, public korrin_test::NullGameServer, public RefCounted {
 public:
     VOSK_IMPLEMENT_REFCOUNT
     using korrin_test::TestGame::spawnObject;  // the game's forms; the server's own is not used

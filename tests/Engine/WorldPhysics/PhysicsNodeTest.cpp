@@ -371,8 +371,11 @@ TEST_F(PhysicsNodes, PointNodeIntegratesInFourSubStepsWithItsOwnDrag) {
     EXPECT_NEAR(ball->getAbsolutePosition().y, kStep, 1e-6f);  // still integrated
     node->setMass(0.0f);
     node->setDrag(1.0f);
-    node->updatePhysics(kStep);
+    takeChannel();
+    // A second of steps in trouble writes one line, not one a step.
+    for (int i = 0; i < 30; ++i) node->updatePhysics(kStep);
     EXPECT_TRUE(finite(ball->getAbsolutePosition()));
+    EXPECT_EQ(takeChannel(), "\nSTREAM_ERROR: Mass 0 when calculating drag.");
     node->reset();
     EXPECT_EQ(node->getPositionalSpeed(), Vec3(0, 0, 0));
 }

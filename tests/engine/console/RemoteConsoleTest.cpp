@@ -518,6 +518,23 @@ TEST_F(RemoteConsoleTest, LoginsArrivingTogetherAreAcceptedInOnePollAndAllSuccee
     for (Client* c : all) EXPECT_EQ(c->take(1), std::string(1, '\1'));
 }
 
+// Lines about an address: a burst within the window, then the first line allowed after the window
+// says how many were left out; each address counts on its own.
+TEST(RemoteConsolePeerLog, ABurstPerAddressAndTheCountOfTheLinesLeftOut) {
+    PeerLogLimit limit(2, 10.0);
+    int leftOut = -1;
+    EXPECT_TRUE(limit.allow(1, 0.0, leftOut));
+    EXPECT_TRUE(limit.allow(1, 1.0, leftOut));
+    EXPECT_FALSE(limit.allow(1, 2.0, leftOut));
+    EXPECT_FALSE(limit.allow(1, 9.0, leftOut));
+    EXPECT_TRUE(limit.allow(2, 9.0, leftOut));
+    EXPECT_EQ(leftOut, 0);
+    EXPECT_TRUE(limit.allow(1, 10.0, leftOut));
+    EXPECT_EQ(leftOut, 2);
+    EXPECT_TRUE(limit.allow(1, 11.0, leftOut));
+    EXPECT_EQ(leftOut, 0);
+}
+
 TEST(RemoteConsoleSetup, EmptyPasswordKeepsTheServerDown) {
     std::ostringstream log;
     setChannelStream(&log);

@@ -1,0 +1,63 @@
+#include "Engine/Io/PlayerInput.h"
+
+#include <istream>
+#include <ostream>
+#include <string>
+
+#include "Engine/Core/Debug.h"
+
+namespace vosk::zarn::io {
+
+namespace {
+
+// Every action by number, then the name of 52.
+const char* const kPlayerInputConstants[] = {
+    "c_PIYaw", "c_PIPitch", "c_PIRoll", "c_PIThrottle", "c_PIMouseLookX", "c_PIMouseLookY", "c_PICameraX",
+    "c_PICameraY", "c_PIFire", "c_PIAction", "c_PIUse", "c_PIMouseLook", "c_PIWalk", "c_PIRun",
+    "c_PIMenuSelect1", "c_PIMenuSelect2", "c_PIMenuSelect3", "c_PIMenuSelect4", "c_PIMenuSelect5",
+    "c_PIMenuSelect6", "c_PIMenuSelect7", "c_PIMenuSelect8", "c_PIMenuSelect9", "c_PIAltFire", "c_PIReload",
+    "c_PIDrop", "c_PIToggleCameraMode", "c_PIToggleCamera", "c_PILie", "c_PICrouch", "c_PICameraMode1",
+    "c_PICameraMode2", "c_PICameraMode3", "c_PICameraMode4", "c_PIRadio1", "c_PIRadio2", "c_PIRadio3",
+    "c_PIRadio4", "c_PIRadio5", "c_PIRadio6", "c_PIRadio7", "c_PIRadio8", "c_PIScreenShot", "c_PIToolTip",
+    "c_PISayAll", "c_PISayTeam", "c_PINextItem", "c_PIPrevItem", "c_PICommunication", "c_PIShowScoreBoard",
+    "c_PIMap", "c_PIZoomMap", "c_PINone",
+};
+static_assert(sizeof kPlayerInputConstants / sizeof *kPlayerInputConstants == PINumInput + 1);
+
+bool hasBareName(int input) {
+    return input >= 0 && input <= PINone && !(input >= PICameraMode1 && input <= PIToolTip) &&
+           input != PIShowScoreBoard;
+}
+
+}  // namespace
+
+const char* playerInputConstantName(int input) {
+    return input >= 0 && input <= PINone ? kPlayerInputConstants[input] : nullptr;
+}
+
+const char* playerInputBareName(int input) {
+    return hasBareName(input) ? kPlayerInputConstants[input] + 2 : nullptr;
+}
+
+std::ostream& operator<<(std::ostream& out, PlayerInputMap input) {
+    if (const char* name = playerInputBareName(input)) return out << "c_" << name;
+    streamWarning() << "Error: Unknown PlayerInputMap";
+    return out;
+}
+
+std::istream& operator>>(std::istream& in, PlayerInputMap& input) {
+    std::string word;
+    in >> word;
+    for (int value = 0; value <= PINone; ++value) {
+        const char* name = playerInputBareName(value);
+        if (name != nullptr && word == name) {
+            input = static_cast<PlayerInputMap>(value);
+            return in;
+        }
+    }
+    input = static_cast<PlayerInputMap>(-1);
+    streamWarning() << "Error: " << word << " is not a known PlayerInputMap";
+    return in;
+}
+
+}  // namespace vosk::zarn::io
