@@ -302,14 +302,16 @@ endfunction()
 
 # korrin_exports_to_plugins(<program> <library> ...): <program> exports its symbols to the plug-ins
 # it loads and holds the whole of each <library>, so that every operation the plug-ins bind by name
-# is there even when the program itself calls none of it. The whole static library is linked
-# wherever it occurs in the program's link, also where another library brings it in.
+# is there even when the program itself calls none of it. A static library's objects are linked
+# into the program itself: the archive, which other libraries bring in too and so may stand more
+# than once in the link, then adds nothing (linked whole at each place, it would define its
+# symbols twice).
 function(korrin_exports_to_plugins program)
   set_target_properties(${program} PROPERTIES ENABLE_EXPORTS ON)
   target_link_libraries(${program} PRIVATE ${ARGN})
   if(NOT KORRIN_SHARED_LIBS)
     foreach(library ${ARGN})
-      set_property(TARGET ${program} PROPERTY LINK_LIBRARY_OVERRIDE_${library} WHOLE_ARCHIVE)
+      target_sources(${program} PRIVATE $<TARGET_OBJECTS:${library}>)
     endforeach()
   endif()
 endfunction()

@@ -37,31 +37,48 @@ bool freeOnAnyAddress(int type, int port) {
     return free;
 }
 
-}  // namespace
+const int kLowestPort = 10000;
 
-int reservedPort() {
+std::mutex& reservationLock() {
     static std::mutex lock;
-    std::lock_guard<std::mutex> hold(lock);
-    static std::mt19937 random(std::random_device{}() ^ static_cast<unsigned>(getpid()));
-    const int low = 10000, high = ephemeralLow();
+    return lock;
+}
+
+// Holds the port when no test program holds it and it is free.
+bool reserve(int port) {
     const std::string folder = "/tmp/korrin-test-ports";
     mkdir(folder.c_str(), 01777);
     chmod(folder.c_str(), 01777);
-    for (int attempt = 0; attempt < 4000; ++attempt) {
-        const int port = low + static_cast<int>(random() % static_cast<unsigned>(high - low));
-        const std::string file = folder + "/" + std::to_string(port);
-        int fd = open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
-        if (fd < 0) continue;
-        // The lock belongs to this open file, so a second reservation in this process fails too;
-        // it is never released before the process ends.
-        if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
-            close(fd);
-            continue;
-        }
-        if (freeOnAnyAddress(SOCK_DGRAM, port) && freeOnAnyAddress(SOCK_STREAM, port)) return port;
+    const std::string file = folder + "/" + std::to_string(port);
+    int fd = open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+    if (fd < 0) return false;
+    // The lock belongs to this open file, so a second reservation in this process fails too;
+    // it is never released before the process ends.
+    if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
         close(fd);
+        return false;
+    }
+    if (freeOnAnyAddress(SOCK_DGRAM, port) && freeOnAnyAddress(SOCK_STREAM, port)) return true;
+    close(fd);
+    return false;
+}
+
+// A held port below `high`, with the further port at `offset` held too when it is not 0.
+int reserveRandom(int high, int offset) {
+    std::lock_guard<std::mutex> hold(reservationLock());
+    static std::mt19937 random(std::random_device{}() ^ static_cast<unsigned>(getpid()));
+    for (int attempt = 0; attempt < 4000; ++attempt) {
+        const int port = kLowestPort + static_cast<int>(random() % static_cast<unsigned>(high - kLowestPort));
+        // A port held without its partner stays held: no other program is given it either.
+        if (reserve(port) && (offset == 0 || reserve(port + offset))) return port;
     }
     return -1;
 }
+
+}  // namespace
+
+int reservedPort() { return reserveRandom(ephemeralLow(), 0); }
+
+int reservedPortWithOffset(int offset) { return reserveRandom(ephemeralLow() - offset, offset); }
 
 }  // namespace korrin_test

@@ -12,4 +12,8 @@ namespace korrin_test {
 // A port no other test program holds; -1 when none could be found.
 int reservedPort();
 
+// A port held as reservedPort holds it whose port + `offset` is held too (a game port and a query
+// port the server derives from it); -1 when none could be found.
+int reservedPortWithOffset(int offset);
+
 }  // namespace korrin_test

@@ -71,7 +71,9 @@ void DataPair::setValue(const char* value) {
 
 // ---- DataStorage -----------------------------------------------------------------------------
 
-DataStorage::~DataStorage() {
+DataStorage::~DataStorage() { clear(); }
+
+void DataStorage::clear() {
     while (mFirst != nullptr) delete mFirst;
     mCount = 0;
 }

@@ -41,7 +41,8 @@ private:
 };
 
 // A list of pairs: new keys go to the front, a value is replaced in place, and pairs leave the list
-// only when the storage is destroyed. Texts are compared exactly (same length, same bytes).
+// only all at once (clear, or the storage's end). Texts are compared exactly (same length, same
+// bytes).
 class DataStorage {
 public:
     DataStorage() = default;
@@ -54,6 +55,9 @@ public:
     // Replaces the value of the first pair with this index and key, or adds an indexed pair.
     void addData(const char* index, const char* key, const char* value);
     void addData(unsigned int index, const char* key, const char* value);  // the index as "%i"
+    // Removes every pair: the host side empties a list whose keys change from fill to fill (players
+    // who left, rules of another mode) before it fills it again.
+    void clear();
 
     // The value of the first pair from the front with this key, whatever its index; "" when none.
     std::string getStringData(const std::string& key) const;

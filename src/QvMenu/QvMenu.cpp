@@ -4,9 +4,12 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "Engine/Core/Debug.h"
 #include "Engine/WorldObject/IPlayer.h"
 #include "Engine/WorldObject/IPlayerManager.h"
 #include "QvMenu/GeneralOptions.h"
+#include "Matchmaking/HostMatchmaking.h"
+#include "Matchmaking/ReZudizururuzLobby.h"
 #include "QvMenu/LevelManager.h"
 #include "RERiruVodOrez/IGame.h"
 #include "engine/console/Console.h"
@@ -47,8 +50,11 @@ std::string listedPlayers(std::list<int>& ids) {
 
 }  // namespace
 
-QvMenu::QvMenu() {
-    layOutRows();
+QvMenu::QvMenu() : mLobby(new ReZudizururuzLobby(this)) { layOutRows(); }
+
+QvMenu::~QvMenu() {
+    stopHost();
+    delete mLobby;
 }
 
 void QvMenu::outputToConsole(const std::string& text) {
@@ -273,6 +279,36 @@ bool MenuMapNode::isInBuddyList(int id) const {
 void MenuMapNode::removePlayerFromBuddyList(int id) {
     auto it = std::find(mBuddyList.begin(), mBuddyList.end(), id);
     if (it != mBuddyList.end()) mBuddyList.erase(it);
+}
+
+// ---- Hosting ----
+
+void QvMenu::update() { mLobby->update(); }
+
+void QvMenu::startHost(const std::string& address, int port, bool internet) {
+    mLobby->host(address);
+    matchmaking::HostMatchmaking* host = mLobby->getHostMatchmaking();
+    host->setGamePort(static_cast<unsigned int>(port));
+    if (internet) {
+        zarn::streamDebug() << "Starting gamespy dll";
+        host->startHost("gamespy");
+        host->startHost("ase");
+        host->stopHost("lan");
+    } else {
+        zarn::streamDebug() << "Starting lan dll";
+        host->startHost("lan");
+        host->stopHost("gamespy");
+        host->stopHost("ase");
+    }
+}
+
+void QvMenu::stopHost() {
+    zarn::streamDebug() << "StopHost";
+    matchmaking::HostMatchmaking* host = mLobby->getHostMatchmaking();
+    if (host == nullptr) return;
+    host->stopHost("gamespy");
+    host->stopHost("ase");
+    host->stopHost("lan");
 }
 
 }  // namespace vosk::qv

@@ -4,7 +4,8 @@
 // game rules use it on the server, the kill-message and game-info lists, the local player's own
 // kill display, the capture-the-flag notices and the hit-direction indicator. The server draws
 // nothing: besides the rows, the menu keeps the newest lines of each list, which the remote
-// console's information service and the tests read.
+// console's information service and the tests read. It owns the multiplayer lobby and starts and
+// stops the server-browser services through it, with its copy of the hosting settings.
 #include <cstddef>
 #include <deque>
 #include <list>
@@ -18,6 +19,7 @@
 namespace vosk::qv {
 
 class QVPlayer;
+class ReZudizururuzLobby;
 
 // The flag notices of the in-game message list; team 1 is the Axis side, team 2 the Allied side.
 enum CTFMessage : int {
@@ -55,8 +57,10 @@ public:
     // chat area.
     enum MessageArea : int { MAChat = 0, MAGameInfo = 1, MAKill = 2, MACount = 3 };
 
+    // Makes the lobby, which lives as long as the menu.
     QvMenu();
-    virtual ~QvMenu() = default;
+    // Stops hosting, then deletes the lobby.
+    virtual ~QvMenu();
     QvMenu(const QvMenu&) = delete;
     QvMenu& operator=(const QvMenu&) = delete;
 
@@ -127,6 +131,26 @@ public:
     void getLevelName() const;
 
     MenuMapNode* getMapNode() { return &mMapNode; }
+
+    // ---- Hosting ----
+    // Updates the lobby first (which pumps the server-browser services), every frame.
+    void update();
+    // Has the lobby host at the address, gives the host front end the game port, then starts the
+    // internet services ("gamespy", "ase") or the LAN service ("lan") and stops the others.
+    void startHost(const std::string& address, int port, bool internet);
+    // Stops every service of the host front end, when the lobby has one.
+    void stopHost();
+    // Copies the hosting fields from the start-up's loaded server settings.
+    void loadServerSettings(const std::string& serverName, int maxPlayers) {
+        mServerName = serverName;
+        mMaxPlayers = maxPlayers;
+    }
+    const std::string& getServerName() const { return mServerName; }
+    int getMaxPlayers() const { return mMaxPlayers; }
+    // The level being hosted.
+    void setCurrentMap(const std::string& map) { mCurrentMap = map; }
+    const std::string& getCurrentMap() const { return mCurrentMap; }
+    ReZudizururuzLobby* getLobby() const { return mLobby; }
 
     // A line of the kill-message list with its team (0 for none).
     virtual void outputKillMessage(const std::u16string& line, int team) {
@@ -210,6 +234,11 @@ private:
     std::list<int> mIgnoreList;
     std::string mChatLine;
     std::string mJoinedServerAddress;  // the last joined server's address
+
+    ReZudizururuzLobby* mLobby;
+    std::string mServerName;
+    int mMaxPlayers = 0;
+    std::string mCurrentMap;
 };
 
 }  // namespace vosk::qv

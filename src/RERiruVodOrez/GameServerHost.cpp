@@ -1,16 +1,28 @@
-// The start-up object as the game server's host.
+// The start-up object as the game server's host, and as the hosted game that the lobby and the
+// server-browser query callbacks read.
 #include <memory>
 
+#include "Engine/WorldObject/IPlayerManager.h"
+#include "Matchmaking/IHostedGame.h"
+#include "REZudizUruruz/IGameServer.h"
 #include "REZudizUruruz/IGameServerHost.h"
 #include "RERiruVodOrez/ConsoleAccess.h"
+#include "RERiruVodOrez/Game.h"
+#include "RERiruVodOrez/QVPlayer.h"
+#include "RERiruVodOrez/SelfRestart.h"
 #include "RERiruVodOrez/Setup.h"
+#include "RERiruVodOrez/System.h"
 #include "engine/console/RemoteConsoleServices.h"
 
 namespace vosk::qv {
 
 namespace {
 
-class SetupHost final : public IGameServerHost {
+IGameServer* runningGameServer() {
+    return game != nullptr ? static_cast<IGameServer*>(game->queryInterface(IID_IGameServer)) : nullptr;
+}
+
+class SetupHost final : public IGameServerHost, public IHostedGame {
 public:
     explicit SetupHost(Setup& setup) : mSetup(setup) {}
     void loadAdminSettings() override { mSetup.loadAdminSettings(); }
@@ -57,6 +69,80 @@ public:
     std::string getValidSaveSettingsDir(const std::string& relativeName) const override {
         return mSetup.getValidSaveSettingsDir(relativeName);
     }
+
+    // ---- The hosted game ----
+    bool hasGame() const override { return game != nullptr; }
+    bool hasGameServer() const override { return runningGameServer() != nullptr; }
+    std::string getVersionNumber() const override { return Game::getVersionNumber(); }
+    int getGamePlayMode() const override { return game != nullptr ? static_cast<int>(game->getGamePlayMode()) : 0; }
+    int getGameStatus() const override { return game != nullptr ? static_cast<int>(game->getGameStatus()) : 0; }
+    int getGamePort() const override {
+        IGameServer* server = runningGameServer();
+        return server != nullptr ? server->getPort() : 0;
+    }
+    std::string getServerPassword() const override {
+        IGameServer* server = runningGameServer();
+        return server != nullptr ? server->getPassword() : std::string();
+    }
+    float getSpawnDelay() const override {
+        IGameServer* server = runningGameServer();
+        return server != nullptr ? server->getSpawnDelay() : 0.0f;
+    }
+    std::vector<HostedPlayer> getPlayers() const override {
+        std::vector<HostedPlayer> players;
+        if (zarn::world::playerManager == nullptr) return players;
+        for (zarn::world::IPlayer* engine : zarn::world::playerManager->getPlayers()) {
+            QVPlayer* record = getQVPlayer(engine);
+            if (record == nullptr) continue;
+            players.push_back(HostedPlayer{record->getName(), record->getKills(), record->getDeaths(),
+                                           record->getScore(), static_cast<int>(record->getPing()),
+                                           record->getTeam(), record->getIsAIPlayer()});
+        }
+        return players;
+    }
+    HostedSettings getSettings() const override {
+        const ServerSettings& s = mSetup.mServerSettings;
+        HostedSettings h;
+        h.serverDedicated = s.serverDedicated;
+        h.serverGamePlayMode = static_cast<int>(s.serverGamePlayMode);
+        h.serverGameTime = s.serverGameTime;
+        h.serverScoreLimit = s.serverScoreLimit;
+        h.serverNumberOfRounds = s.serverNumberOfRounds;
+        h.serverSpawnTime = s.serverSpawnTime;
+        h.serverGameStartDelay = s.serverGameStartDelay;
+        h.serverSoldierFriendlyFire = s.serverSoldierFriendlyFire;
+        h.serverVehicleFriendlyFire = s.serverVehicleFriendlyFire;
+        h.serverTicketRatio = s.serverTicketRatio;
+        h.serverSoldierFriendlyFireOnSplash = s.serverSoldierFriendlyFireOnSplash;
+        h.serverVehicleFriendlyFireOnSplash = s.serverVehicleFriendlyFireOnSplash;
+        h.serverCoopAiSkill = s.serverCoopAiSkill;
+        h.serverCoopCpu = s.serverCoopCpu;
+        h.serverAlliedTeamRatio = s.serverAlliedTeamRatio;
+        h.serverAxisTeamRatio = s.serverAxisTeamRatio;
+        h.serverBandwidthChokeLimit = s.serverBandwidthChokeLimit;
+        h.serverNameTagDistance = s.serverNameTagDistance;
+        h.serverNameTagDistanceScope = s.serverNameTagDistanceScope;
+        h.serverAllowNoseCam = s.serverAllowNoseCam;
+        h.serverFreeCamera = s.serverFreeCamera;
+        h.serverExternalViews = s.serverExternalViews;
+        h.serverAutoBalanceTeams = s.serverAutoBalanceTeams;
+        h.serverKickBack = s.serverKickBack;
+        h.serverKickBackOnSplash = s.serverKickBackOnSplash;
+        h.gamespyPort = s.gamespyPort;
+        h.gamespyLanPort = s.gamespyLanPort;
+        h.asePort = s.asePort;
+        return h;
+    }
+    // The pause of the main loop's last frame.
+    int getIdleTime() const override { return mSetup.mPauseMs; }
+    int getProcessorMhz() override {
+        System::getInfo();
+        return static_cast<int>(System::m_CPU_MHZ);
+    }
+    std::string getServerName(const QvMenu& menu) const override { return menu.getServerName(); }
+    int getMaxPlayers(const QvMenu& menu) const override { return menu.getMaxPlayers(); }
+    std::string getCurrentMap(const QvMenu& menu) const override { return menu.getCurrentMap(); }
+    std::string getProgramFolder() const override { return programFolder(); }
 
 private:
     Setup& mSetup;

@@ -89,6 +89,8 @@ bool Setup::mainLoop() {
     mFrameTime = static_cast<float>(t - mFrameStartTime);
 
     if (game) game->serverSingleThreadedTick(0.0f);
+    // Pumps the server-browser services.
+    if (mMenu) mMenu->update();
 
     if (game) {
         updateInputs();

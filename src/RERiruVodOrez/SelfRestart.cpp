@@ -65,6 +65,14 @@ std::string resolvedProgramPath() {
     return resolved;
 }
 
+std::string programFolder() {
+    const std::string program = resolvedProgramPath();
+    if (program == kRestartExecutable) return std::string();
+    const size_t slash = program.rfind('/');
+    if (slash == std::string::npos) return std::string();
+    return slash == 0 ? std::string("/") : program.substr(0, slash);
+}
+
 void closeInheritedDescriptors() {
     if (::close_range(3, ~0u, 0) == 0) return;
     // A kernel without close_range: every descriptor the process may hold.

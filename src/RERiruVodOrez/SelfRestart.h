@@ -23,6 +23,10 @@ inline constexpr const char* kRestartExecutable = "/proc/self/exe";
 // The path /proc/self/exe leads to, or that link itself when the file is gone or was replaced.
 std::string resolvedProgramPath();
 
+// The absolute folder of this program's file, without a closing "/"; empty when /proc/self/exe
+// cannot be resolved to a file that is still there.
+std::string programFolder();
+
 // Closes every descriptor above 2, so that the new run inherits only standard input, output and
 // error.
 void closeInheritedDescriptors();

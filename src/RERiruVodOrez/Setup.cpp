@@ -15,6 +15,7 @@
 #include "RERiruVodOrez/ConsoleAccess.h"
 #include "Engine/WorldObjTemplBase/FreeCamera.h"
 #include "RERiruVodOrez/SimpleParser.h"
+#include "Matchmaking/IHostedGame.h"
 #include "REZudizUruruz/IGameServerHost.h"
 
 namespace vosk::qv {
@@ -58,12 +59,15 @@ Setup::Setup(zarn::IModule* const* moduleTable)
     zarn::world::FreeCamera::setBeforeSpawnPositionSource(beforeSpawnCameraPosition);
     mGameServerHost = makeGameServerHost(*this);
     gameServerHost = mGameServerHost.get();
+    hostedGame = dynamic_cast<IHostedGame*>(mGameServerHost.get());
     std::srand(static_cast<unsigned>(std::time(nullptr)));
     for (Vec3f& p : mBeforeSpawnCameraPositions) p = Vec3f{150.0f, 10.0f, 150.0f};
 }
 
 Setup::~Setup() {
     if (gameServerHost == mGameServerHost.get()) gameServerHost = nullptr;
+    // The menu, which goes after this, stops and releases the services with no game to ask.
+    if (hostedGame == dynamic_cast<IHostedGame*>(mGameServerHost.get())) hostedGame = nullptr;
     if (setup == this) {
         setup = nullptr;
         zarn::io::FlatArchive::setModIdSource(nullptr);

@@ -31,6 +31,11 @@ bool Setup::initWorld() {
     mDedicated = true;
     runScript(getValidLoadSettingsDir("Settings/maplist.con"));
     storeMaplist(nextLevelInMaplist(true));
+    if (mMenu) {
+        mMenu->loadServerSettings(mServerSettings.serverName, mServerSettings.serverMaxPlayers);
+        zarn::streamDebug() << "Dedicated server setting level to: " << mCurrentLevel;
+        mMenu->setCurrentMap(mCurrentLevel);
+    }
 
     const ServerSettings& s = mServerSettings;
     zarn::streamDebug() << "startHostGame: " << s.serverName << " maxplayers: " << s.serverMaxPlayers
@@ -162,6 +167,8 @@ void Setup::startHostGame(int maxPlayers, int scoreLimit, int gameTimeMinutes, f
             std::exit(1);
         }
         server->setPassword(password);
+        // Server-browser reporting, at the address the game server is bound to.
+        if (mMenu) mMenu->startHost(server->getServerAddress(), s.serverPort, s.serverInternet);
 
         server->setBandwidthChokeLimit(s.serverBandwidthChokeLimit);
         server->setMaxAllowedConnectionType(getServerMaxAllowedConnectionType());

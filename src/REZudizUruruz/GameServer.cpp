@@ -23,6 +23,7 @@
 #include "Engine/WorldObject/WorldPref.h"
 #include "Engine/IoNetworkProtocolNew/SWConnection.h"
 #include "QVScoreSystem/IScoreManager.h"
+#include "QvMenu/QvMenu.h"
 #include "engine/world-networkable/INetworkable.h"
 #include "RERiruVodOrez/GameEnums.h"
 #include "REZudizUruruz/ClientConnection.h"
@@ -116,7 +117,9 @@ int GameServer::disconnect(int) {
         mNetServer->release();
         mNetServer = nullptr;
     }
-    // No menu controller on the server: there is no hosting to stop.
+    // The transport is gone: the server-browser services stop reporting it.
+    if (gameServerHost != nullptr)
+        if (QvMenu* menu = gameServerHost->getMenu()) menu->stopHost();
     return 0;
 }
 

@@ -32,6 +32,13 @@ std::vector<std::string>& callLog() {
 // Bound by name by the stand-in plug-ins, as they bind the front end.
 extern "C" void korrinStandInRecord(const char* line) { callLog().push_back(line); }
 
+// The calls logged since the last time, which are then forgotten (the lobby's tests read them too).
+std::vector<std::string> takeStandInCalls() {
+    std::vector<std::string> lines;
+    lines.swap(callLog());
+    return lines;
+}
+
 namespace {
 
 using Lines = std::vector<std::string>;
@@ -101,11 +108,7 @@ protected:
     }
 
     // The calls logged since the last time, which are then forgotten.
-    static Lines takeLog() {
-        Lines lines;
-        lines.swap(callLog());
-        return lines;
-    }
+    static Lines takeLog() { return takeStandInCalls(); }
 
     // The names of the containers from the first, checking the links and the count on the way.
     static Lines containers(const Matchmaking& front) {

@@ -24,7 +24,7 @@ TEST(SampleObjectsProgram, TinyPlacesItsStaticObjects) {
     RunResult r = server.run("", kLines);
     EXPECT_EQ(r.status, 1) << r.out << r.err;
     EXPECT_FALSE(contains(r.out, "Unknown object or method!")) << r.out;
-    EXPECT_FALSE(contains(r.out, "ERROR")) << r.out;
+    EXPECT_FALSE(contains(korrin::test::withoutMissingPlugIns(r.out), "ERROR")) << r.out;
     EXPECT_FALSE(contains(r.out, "WARNING: Couldn't create geometry")) << r.out;
     // The ammunition crate and the jeep with its turret, engine and wheels replicate: they get
     // their networkable components (the start-up transcript shows the jeep's descriptor).
@@ -47,7 +47,7 @@ TEST(SampleObjectsProgram, TheWatchtowerIsALevelOfDetailObject) {
                              "ObjectTemplate.active Watchtower\nObjectTemplate.listTemplates\necho |\n"
                              "ObjectTemplate.lodSelector\necho |\nObject.active watchtower1\nObject.template\nquit\n");
     EXPECT_EQ(r.status, 1) << r.out << r.err;
-    EXPECT_FALSE(contains(r.out, "ERROR")) << r.out;
+    EXPECT_FALSE(contains(korrin::test::withoutMissingPlugIns(r.out), "ERROR")) << r.out;
     EXPECT_FALSE(contains(r.out, "No lod selector template")) << r.out;
     EXPECT_TRUE(contains(r.out, "\n0 Watchtower_high\n1 Watchtower_low\n|TowerDistance|Watchtower*** Game will exit! ***"))
         << r.out;
@@ -80,7 +80,7 @@ TEST(SampleObjectsProgram, ADamagedHutFileIsReportedAndTheLevelGoesOn) {
                                 "holds\nSTREAM_WARNING: Couldn't create geometry \"hut\" when creating object of "
                                 "template \"Hut\""))
         << r.out;
-    EXPECT_FALSE(contains(r.out, "ERROR")) << r.out;
+    EXPECT_FALSE(contains(korrin::test::withoutMissingPlugIns(r.out), "ERROR")) << r.out;
     // The hut stands without a mesh; the other objects are all there.
     EXPECT_TRUE(contains(r.out, "\n150/4/150 448/7.9/448|Unknown object or method!*** Game will exit! ***")) << r.out;
 }

@@ -33,12 +33,17 @@ ServerProcess::ServerProcess() {
     mDir = made ? fs::path(made) : fs::temp_directory_path() / "korrinsrv-test";
     fs::copy(fs::path(korrin_test::sourceDir()) / "sample", mDir, fs::copy_options::recursive);
     fs::remove_all(mDir / "mods" / "KORRIN" / "Logs");
-    // Servers of tests that run at the same time must not share the game port.
+    // Servers of tests that run at the same time must not share the game port, nor a query port of
+    // the server-browser services: the two GameSpy ports, and the game port + 123 of the other.
     fs::path settings = mDir / "mods" / "KORRIN" / "Settings" / "ServerSettings.con";
     std::string text = readFile(settings);
     const std::string portLine = R"(game\.setServerPort [0-9]*)";
     if (korrin_test::containsMatch(text, portLine)) {
-        text = korrin_test::replaceAll(text, portLine, "game.setServerPort " + std::to_string(freeUdpPort()));
+        const int gamePort = korrin_test::reservedPortWithOffset(kAseQueryOffset);
+        text = korrin_test::replaceAll(text, portLine, "game.setServerPort " + std::to_string(gamePort));
+        text = korrin_test::replaceAll(text, R"(game\.setGamespyPort [0-9]*)",
+                                       "game.setGamespyPort " + std::to_string(freeUdpPort()));
+        text += "\ngame.gamespyLanPort " + std::to_string(freeUdpPort()) + "\n";
         std::ofstream(settings, std::ios::binary | std::ios::trunc) << text;
     }
 }
@@ -58,10 +63,19 @@ ServerProcess::~ServerProcess() {
     fs::remove_all(mDir, ec);
 }
 
-RunResult ServerProcess::run(const std::string& args, const std::string& input) const {
+std::string withoutMissingPlugIns(const std::string& out) {
+    using korrin_test::replaceAll;
+    std::string text = replaceAll(out, R"(\nSTREAM_WARNING: dlopen\("[^"\n]*/MultiplayerServers/[^"\n]*"\) failed!)", "");
+    text = replaceAll(text, R"(\nSTREAM_WARNING:  \.\.\. dlerror\(\) says: "[^\n]*/MultiplayerServers/[^\n]*)", "");
+    return replaceAll(text, R"(\nFORMAT_ERROR: Failed to load [^\n]*/MultiplayerServers/[^\n]*)", "");
+}
+
+std::string builtProgram() { return korrin_test::binaryDir() + "/src/Server/korrinsrv"; }
+
+RunResult ServerProcess::run(const std::string& args, const std::string& input, const std::string& file) const {
     fs::path in = mDir / ".stdin", out = mDir / ".stdout", err = mDir / ".stderr";
     std::ofstream(in, std::ios::binary) << input;
-    std::string program = korrin_test::binaryDir() + "/src/Server/korrinsrv";
+    const std::string program = file.empty() ? builtProgram() : file;
     std::string command = "cd '" + mDir.string() + "' && timeout -s KILL 120 '" + program + "' " + args + " <'" +
                           in.string() + "' >'" + out.string() + "' 2>'" + err.string() + "'";
     int raw = std::system(command.c_str());
@@ -72,7 +86,7 @@ RunResult ServerProcess::run(const std::string& args, const std::string& input) 
     return r;
 }
 
-BackgroundServer::BackgroundServer(const fs::path& dir) : mDir(dir) {
+BackgroundServer::BackgroundServer(const fs::path& dir, const std::string& file) : mDir(dir) {
     signal(SIGPIPE, SIG_IGN);
     // No output of an earlier run may be read as this one's.
     std::error_code ec;
@@ -80,7 +94,7 @@ BackgroundServer::BackgroundServer(const fs::path& dir) : mDir(dir) {
     fs::remove(dir / ".stderr", ec);
     int fds[2];
     if (pipe(fds) != 0) return;
-    std::string program = korrin_test::binaryDir() + "/src/Server/korrinsrv";
+    const std::string program = file.empty() ? builtProgram() : file;
     mPid = fork();
     if (mPid == 0) {
         if (chdir(dir.c_str()) != 0) _exit(127);

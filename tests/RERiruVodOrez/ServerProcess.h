@@ -12,6 +12,9 @@ class IFileManager;
 
 namespace korrin::test {
 
+// The All-Seeing Eye service answers queries on the game port + this.
+inline constexpr int kAseQueryOffset = 123;
+
 struct RunResult {
     int status = -1;  // the exit status, or -1 when the program did not exit normally
     std::string out;  // standard output
@@ -29,8 +32,9 @@ public:
     int serveOnLoopback() const;
 
     // Starts the program in the game folder with the arguments (a shell word list) and the given
-    // standard input, and waits for it to end (killed after a generous time-out).
-    RunResult run(const std::string& args, const std::string& input) const;
+    // standard input, and waits for it to end (killed after a generous time-out). `program` is the
+    // program's file when not the built one.
+    RunResult run(const std::string& args, const std::string& input, const std::string& program = "") const;
 
 private:
     std::filesystem::path mDir;
@@ -40,7 +44,8 @@ private:
 // files .stdout and .stderr there. Killed on destruction when it has not ended.
 class BackgroundServer {
 public:
-    explicit BackgroundServer(const std::filesystem::path& dir);
+    // `program` is the program's file when not the built one.
+    explicit BackgroundServer(const std::filesystem::path& dir, const std::string& program = "");
     ~BackgroundServer();
     BackgroundServer(const BackgroundServer&) = delete;
     BackgroundServer& operator=(const BackgroundServer&) = delete;
@@ -107,6 +112,12 @@ std::string rconClient(int port, const std::string& user, const std::string& pas
                        const std::string& options = "");
 
 std::string readFile(const std::filesystem::path& path);
+// The built program's file.
+std::string builtProgram();
+// The output without the lines of the server-browser plug-ins that could not be loaded from a
+// "MultiplayerServers/" folder (the built program has none beside it yet): the loader's two
+// warnings and the lobby's error line of each.
+std::string withoutMissingPlugIns(const std::string& out);
 // Takes every spawn point out of a level's object script: each "Object.create SpawnPoint..." line
 // and the lines that set that object up, up to the next "Object.create". Its groups then have no
 // points, so no team holds a group.

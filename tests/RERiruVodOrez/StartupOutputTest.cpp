@@ -20,9 +20,16 @@ using korrin::test::ServerProcess;
 
 namespace {
 
+// The folder of the program, which the server-browser plug-ins are loaded from.
+const char* const kProgramFolder = "<program folder>";
+
 std::string normalise(const std::string& out) {
     using korrin_test::replaceAll;
-    std::string text = replaceAll(out, R"([0-9]{4}/[0-9]{2}/[0-9]{2}:[0-9]{2}\.[0-9]{2})", "<date>");
+    const std::string programFolder = korrin_test::binaryDir() + "/src/Server";
+    std::string text = out;
+    for (size_t at = text.find(programFolder); at != std::string::npos; at = text.find(programFolder, at))
+        text.replace(at, programFolder.size(), kProgramFolder);
+    text = replaceAll(text, R"([0-9]{4}/[0-9]{2}/[0-9]{2}:[0-9]{2}\.[0-9]{2})", "<date>");
     text = replaceAll(text, R"(\nSTREAM_DEBUG: Running on computer [^\n]*)",
                       "\nSTREAM_DEBUG: Running on computer <host>");
     text = replaceAll(text, R"(\nSTREAM_LOG: Running on [^\n]* at [0-9]+ MHz)", "\nSTREAM_LOG: Running on <processor>");
