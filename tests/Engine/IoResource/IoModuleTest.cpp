@@ -15,6 +15,7 @@
 #include "Engine/Io/FileChange.h"
 #include "Engine/Io/FileManager.h"
 #include "Engine/Io/PathCheck.h"
+#include "Engine/Io/PlayerInput.h"
 #include "Engine/IoFile/FileModule.h"
 #include "Engine/IoFile/UnixFileSystem.h"
 #include "Engine/IoNetwork/BitStream.h"
@@ -366,40 +367,42 @@ TEST(IoModule, SettingsCommandsReadAndSetThroughTheSingletons) {
 TEST(IoModule, InputDeviceAndControlMapCommands) {
     ioModule();
     // No device for any flags: the device commands answer 0, with or without a manager.
-    EXPECT_EQ(run("InputDevices.setAxisScale 1 2 0.5"), "0");
+    EXPECT_EQ(run("InputDevices.setAxisScale IDFMouse IDAxis_2 0.5"), "0");
     IInputDeviceManager* savedDevices = inputDeviceManager;
     inputDeviceManager = nullptr;
-    EXPECT_EQ(run("InputDevices.setInvertAxis 1 2 1"), "0");
+    EXPECT_EQ(run("InputDevices.setInvertAxis IDFMouse IDAxis_1 1"), "0");
     inputDeviceManager = savedDevices;
 
-    EXPECT_TRUE(refused("ControlMap.setButtonRiseTime 0.2"));
     EXPECT_EQ(run("ControlMap.create defaultGameControlMap"), "");
     ASSERT_NE(controlMapManager->getActive(), nullptr);
     auto* map = static_cast<ControlMap*>(controlMapManager->getActive());
     const char* lines[] = {
         "ControlMap.setButtonRiseTime 0.2",
         "ControlMap.setButtonFallTime 0.3",
-        "ControlMap.addAxisToAxisMapping 4 2 1 1",
-        "ControlMap.addButtonsToAxisMapping 3 1 17 31 1",
-        "ControlMap.addKeyAndButtonToAxisMapping 5 1 30 2 4",
-        "ControlMap.addButtonAndKeyToAxisMapping 5 2 4 1 30 1",
-        "ControlMap.addKeysToAxisMapping 3 1 17 31",
-        "ControlMap.addButtonToTriggerMapping 8 2 0 0.5",
-        "controlMap.addKeyToTriggerMapping 9 1 57 10000 1",
-        "ControlMap.addAxisToTriggerMapping 10 -1 2 3",
+        "ControlMap.addAxisToAxisMapping c_PIMouseLookX IDFKeyboard IDAxis_1 1",
+        "ControlMap.addButtonsToAxisMapping c_PIThrottle IDFMouse IDButton_0 IDButton_1 1",
+        "ControlMap.addKeyAndButtonToAxisMapping c_PIMouseLookY IDFMouse IDKey_A IDFKeyboard IDButton_2",
+        "ControlMap.addButtonAndKeyToAxisMapping c_PIMouseLookY IDFKeyboard IDButton_2 IDFMouse IDKey_A 1",
+        "ControlMap.addKeysToAxisMapping c_PIThrottle IDFMouse IDKey_W IDKey_S",
+        "ControlMap.addButtonToTriggerMapping c_PIFire IDFKeyboard IDButton_0 0.5",
+        "controlMap.addKeyToTriggerMapping c_PIAction IDFMouse IDKey_Space c_CMNonRepetive 1",
+        "ControlMap.addAxisToTriggerMapping c_PIUse -1 IDFKeyboard IDAxis_3",
+        // Unknown words take their defaults: no device, axis 0, no button, key 255.
+        "ControlMap.addKeysToAxisMapping c_PIWalk IDFKeybord IDKey_w IDKey_S",
+        "ControlMap.addButtonsToAxisMapping c_PIRun IDFMouse IDButton_32 IDButton_1",
+        "ControlMap.addAxisToAxisMapping c_PIRoll IDFMouse IDAxis_16 0",
     };
     for (const char* line : lines) EXPECT_EQ(run(line), "") << line;
     EXPECT_FLOAT_EQ(map->getButtonRiseTime(), 0.2f);
     EXPECT_FLOAT_EQ(map->getButtonFallTime(), 0.3f);
-    // Numbers stand for the device, axis, button and key words here.
-    const ControlMap::AxisRemap* axis = map->getAxisRemap(4);
+    const ControlMap::AxisRemap* axis = map->getAxisRemap(PIMouseLookX);
     ASSERT_NE(axis, nullptr);
     EXPECT_EQ(axis->primary.mapType, 1);
     EXPECT_EQ(axis->primary.device, IDFKeyboard);
     EXPECT_EQ(axis->primary.axis, 1);
     EXPECT_TRUE(axis->primary.invert);
     EXPECT_EQ(axis->secondary.device, IDFNone);  // the optional last argument is false
-    axis = map->getAxisRemap(5);
+    axis = map->getAxisRemap(PIMouseLookY);
     ASSERT_NE(axis, nullptr);
     EXPECT_EQ(axis->primary.mapType, 5);
     EXPECT_EQ(axis->primary.positiveDevice, IDFMouse);
@@ -408,27 +411,79 @@ TEST(IoModule, InputDeviceAndControlMapCommands) {
     EXPECT_EQ(axis->secondary.mapType, 5);
     EXPECT_EQ(axis->secondary.buttonFirstPositiveButton, 4u);
     EXPECT_EQ(axis->secondary.buttonFirstNegativeKey, IDKey_A);
-    // The secondary two-button line came before action 3 had an entry: only the keys are there.
-    ASSERT_NE(map->getAxisRemap(3), nullptr);
-    EXPECT_EQ(map->getAxisRemap(3)->primary.mapType, 3);
-    EXPECT_EQ(map->getAxisRemap(3)->secondary.mapType, 0);
-    ASSERT_NE(map->getTriggerRemap(8), nullptr);
-    EXPECT_FLOAT_EQ(map->getTriggerRemap(8)->primary.repeatTime, 0.5f);
-    EXPECT_FALSE(map->triggerExists(9));
-    ASSERT_NE(map->getTriggerRemap(10), nullptr);
+    // The secondary two-button line came before the throttle had an entry: only the keys are there.
+    ASSERT_NE(map->getAxisRemap(PIThrottle), nullptr);
+    EXPECT_EQ(map->getAxisRemap(PIThrottle)->primary.mapType, 3);
+    EXPECT_EQ(map->getAxisRemap(PIThrottle)->secondary.mapType, 0);
+    ASSERT_NE(map->getTriggerRemap(PIFire), nullptr);
+    EXPECT_FLOAT_EQ(map->getTriggerRemap(PIFire)->primary.repeatTime, 0.5f);
+    EXPECT_FALSE(map->triggerExists(PIAction));
+    ASSERT_NE(map->getTriggerRemap(PIUse), nullptr);
     ASSERT_NE(map->getTriggerRemap(-1), nullptr);
-    EXPECT_EQ(map->getTriggerRemap(10)->primary.axisOption, ControlMap::PositiveHalf);
+    EXPECT_EQ(map->getTriggerRemap(PIUse)->primary.axisOption, ControlMap::PositiveHalf);
     EXPECT_EQ(map->getTriggerRemap(-1)->primary.axisOption, ControlMap::NegativeHalf);
+    ASSERT_NE(map->getAxisRemap(PIWalk), nullptr);
+    EXPECT_EQ(map->getAxisRemap(PIWalk)->primary.device, IDFNone);
+    EXPECT_EQ(map->getAxisRemap(PIWalk)->primary.positiveKey, IDKey_Unknown);
+    EXPECT_EQ(map->getAxisRemap(PIWalk)->primary.negativeKey, IDKey_S);
+    ASSERT_NE(map->getAxisRemap(PIRun), nullptr);
+    EXPECT_EQ(map->getAxisRemap(PIRun)->primary.positiveButton, 0u);
+    EXPECT_EQ(map->getAxisRemap(PIRun)->primary.negativeButton, 2u);
+    ASSERT_NE(map->getAxisRemap(PIRoll), nullptr);
+    EXPECT_EQ(map->getAxisRemap(PIRoll)->primary.axis, 0);
 
     // A deleted map stays the active map, and lines still fill it.
     EXPECT_EQ(run("ControlMap.deleteControlMap defaultGameControlMap"), "");
     EXPECT_EQ(controlMapManager->getControlMap("defaultGameControlMap"), nullptr);
     EXPECT_EQ(controlMapManager->getActive(), map);
-    EXPECT_EQ(run("ControlMap.addKeysToAxisMapping 12 1 17 31"), "");
-    EXPECT_TRUE(map->axisExists(12));
+    EXPECT_EQ(run("ControlMap.addKeysToAxisMapping c_PIZoomMap IDFKeyboard IDKey_W IDKey_S"), "");
+    EXPECT_TRUE(map->axisExists(PIZoomMap));
 
+    // Without a manager there is no active map either, and no command of the maps runs.
     IControlMapManager* savedMaps = controlMapManager;
     controlMapManager = nullptr;
+    EXPECT_EQ(getActiveControlMap(), nullptr);
     EXPECT_TRUE(refused("ControlMap.create x"));
+    EXPECT_TRUE(refused("ControlMap.setButtonRiseTime 0.5"));
     controlMapManager = savedMaps;
+}
+
+// Creating a map that exists leaves no active map; the two spellings of the key trigger command
+// are one command; a secondary line only writes once the primary made the entry.
+TEST(IoModule, ControlMapLinesAndTheActiveMap) {
+    ioModule();
+    EXPECT_EQ(run("ControlMap.create edgeA"), "");
+    auto* a = static_cast<ControlMap*>(controlMapManager->getActive());
+    ASSERT_NE(a, nullptr);
+    EXPECT_EQ(run("ControlMap.addKeysToAxisMapping 0 IDFKeyboard IDKey_A IDKey_D"), "");
+    EXPECT_TRUE(a->axisExists(0));
+    EXPECT_EQ(run("ControlMap.create edgeA"), "");
+    EXPECT_EQ(controlMapManager->getActive(), nullptr);
+    EXPECT_TRUE(refused("ControlMap.addKeysToAxisMapping 1 IDFKeyboard IDKey_A IDKey_D"));
+    EXPECT_FALSE(a->axisExists(1));
+
+    EXPECT_EQ(run("ControlMap.create edgeB"), "");
+    auto* b = static_cast<ControlMap*>(controlMapManager->getActive());
+    ASSERT_NE(b, nullptr);
+    EXPECT_EQ(run("ControlMap.addKeyToTriggerMapping c_PIFire IDFKeyboard IDKey_F c_CMNonRepetive"), "");
+    EXPECT_EQ(run("ControlMap.AddKeyToTriggerMapping c_PIReload IDFKeyboard IDKey_F c_CMNonRepetive"), "");
+    for (int action : {PIFire, PIReload}) {
+        const ControlMap::TriggerRemap* trigger = b->getTriggerRemap(action);
+        ASSERT_NE(trigger, nullptr) << action;
+        EXPECT_EQ(trigger->primary.mapType, 3);
+        EXPECT_EQ(trigger->primary.key, IDKey_F);
+        EXPECT_FLOAT_EQ(trigger->primary.repeatTime, 10000.0f);
+    }
+
+    const std::string line = "ControlMap.addKeysToAxisMapping c_PICameraX IDFKeyboard IDKey_Numpad6 IDKey_Numpad4";
+    EXPECT_EQ(run(line + " 1"), "");
+    EXPECT_FALSE(b->axisExists(PICameraX));
+    EXPECT_EQ(run(line), "");
+    EXPECT_EQ(run("ControlMap.addKeysToAxisMapping c_PICameraX IDFKeyboard IDKey_Numpad8 IDKey_Numpad2 1"), "");
+    const ControlMap::AxisRemap* axis = b->getAxisRemap(PICameraX);
+    ASSERT_NE(axis, nullptr);
+    EXPECT_EQ(axis->primary.positiveKey, IDKey_Numpad6);
+    EXPECT_EQ(axis->primary.negativeKey, IDKey_Numpad4);
+    EXPECT_EQ(axis->secondary.positiveKey, IDKey_Numpad8);
+    EXPECT_EQ(axis->secondary.negativeKey, IDKey_Numpad2);
 }
