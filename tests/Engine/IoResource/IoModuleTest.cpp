@@ -6,15 +6,18 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "ConsoleLine.h"
 #include "Engine/Core/ClassManager.h"
 #include "Engine/Io/ControlMap.h"
+#include "Engine/Io/ControlsInput.h"
 #include "Engine/Io/FileChange.h"
 #include "Engine/Io/FileManager.h"
 #include "Engine/Io/PathCheck.h"
+#include "Engine/Io/GameInput.h"
 #include "Engine/Io/PlayerInput.h"
 #include "Engine/IoFile/FileModule.h"
 #include "Engine/IoFile/UnixFileSystem.h"
@@ -486,4 +489,96 @@ TEST(IoModule, ControlMapLinesAndTheActiveMap) {
     EXPECT_EQ(axis->primary.negativeKey, IDKey_Numpad4);
     EXPECT_EQ(axis->secondary.positiveKey, IDKey_Numpad8);
     EXPECT_EQ(axis->secondary.negativeKey, IDKey_Numpad2);
+}
+
+// The key-binding files are lines of these commands: a binding line for every row of the five
+// key-binding tables, written with names as the controls pages write them, builds exactly the
+// entries the rows describe.
+TEST(IoModule, BindingLinesOfTheKeyBindingTablesBuildTheirMaps) {
+    using vosk::qv::menu::ControlsInput;
+    ioModule();
+    const struct {
+        const char* mapName;
+        const ControlsInput* rows;
+        int count;
+        int actions;
+    } tables[] = {
+        {"bindingsCommonGame", vosk::qv::menu::commonGameInputs, 7, GINumInput},
+        {"bindingsCommonPlayer", vosk::qv::menu::commonPlayerInputs, 22, PINumInput},
+        {"bindingsInfantry", vosk::qv::menu::infantryInputs, 18, PINumInput},
+        {"bindingsLandSea", vosk::qv::menu::landSeaInputs, 13, PINumInput},
+        {"bindingsAir", vosk::qv::menu::airInputs, 10, PINumInput},
+    };
+    const InputDeviceKeys keys[] = {IDKey_Q, IDKey_W, IDKey_E, IDKey_R, IDKey_T, IDKey_Y, IDKey_U, IDKey_I,
+                                    IDKey_O, IDKey_P, IDKey_A, IDKey_S, IDKey_D, IDKey_F, IDKey_G, IDKey_H,
+                                    IDKey_J, IDKey_K, IDKey_L, IDKey_Z, IDKey_X, IDKey_C, IDKey_V, IDKey_B};
+    constexpr int keyCount = sizeof keys / sizeof *keys;
+    auto keyName = [](InputDeviceKeys key) {
+        std::ostringstream out;
+        out << key;
+        return out.str();
+    };
+    for (const auto& table : tables) {
+        SCOPED_TRACE(table.mapName);
+        EXPECT_EQ(run(std::string("ControlMap.create ") + table.mapName), "");
+        auto* map = static_cast<ControlMap*>(controlMapManager->getControlMap(table.mapName));
+        ASSERT_NE(map, nullptr);
+        struct Expected {
+            bool trigger = false, axis = false, button = false;
+            InputDeviceKeys first{}, second{};
+            float repeat = 0;
+        };
+        std::vector<Expected> expected(table.actions);
+        for (int i = 0; i < table.count; ++i) {
+            const ControlsInput& row = table.rows[i];
+            const int action = std::stoi(constant(row.inputName));
+            ASSERT_TRUE(action >= 0 && action < table.actions) << row.inputName;
+            Expected& e = expected[action];
+            e.first = keys[i % keyCount];
+            e.second = keys[(i + 1) % keyCount];
+            std::string line;
+            if (row.modeName.empty()) {
+                e.axis = true;
+                line = "ControlMap.addKeysToAxisMapping " + row.inputName + " IDFKeyboard " + keyName(e.first) + " " +
+                       keyName(e.second);
+            } else {
+                e.trigger = true;
+                e.repeat = std::stof(constant(row.modeName));
+                // Every third trigger row is bound to a mouse button: button i % 8.
+                e.button = i % 3 == 2;
+                line = e.button ? "ControlMap.addButtonToTriggerMapping " + row.inputName + " IDFMouse IDButton_" +
+                                      std::to_string(i % 8) + " " + row.modeName
+                                : "ControlMap.addKeyToTriggerMapping " + row.inputName + " IDFKeyboard " +
+                                      keyName(e.first) + " " + row.modeName;
+                if (e.button) e.first = static_cast<InputDeviceKeys>(i % 8);
+            }
+            EXPECT_EQ(run(line), "") << line;
+        }
+        for (int action = 0; action < table.actions; ++action) {
+            const Expected& e = expected[action];
+            SCOPED_TRACE(action);
+            EXPECT_EQ(map->triggerExists(action), e.trigger);
+            EXPECT_EQ(map->axisExists(action), e.axis);
+            if (e.trigger) {
+                const ControlMap::TriggerMapping& t = map->getTriggerRemap(action)->primary;
+                EXPECT_EQ(t.device, e.button ? IDFMouse : IDFKeyboard);
+                EXPECT_EQ(t.mapType, e.button ? 2 : 3);
+                if (e.button) {
+                    EXPECT_EQ(t.button, 1u << e.first);
+                } else {
+                    EXPECT_EQ(t.key, e.first);
+                }
+                EXPECT_FLOAT_EQ(t.repeatTime, e.repeat);
+                EXPECT_EQ(map->getTriggerRemap(action)->secondary.device, IDFNone);
+            }
+            if (e.axis) {
+                const ControlMap::AxisMapping& a = map->getAxisRemap(action)->primary;
+                EXPECT_EQ(a.device, IDFKeyboard);
+                EXPECT_EQ(a.mapType, 3);
+                EXPECT_EQ(a.positiveKey, e.first);
+                EXPECT_EQ(a.negativeKey, e.second);
+                EXPECT_EQ(map->getAxisRemap(action)->secondary.device, IDFNone);
+            }
+        }
+    }
 }
