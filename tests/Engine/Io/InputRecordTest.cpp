@@ -13,8 +13,7 @@
 using namespace vosk::zarn;
 using namespace vosk::zarn::io;
 using korrin_test::AssertCapture;
-using korrin_test::TestInputDevice;
-using korrin_test::TestInputDeviceManager;
+using korrin_test::ControlMapRig;
 
 namespace {
 
@@ -35,18 +34,6 @@ Record marked() {
 
 constexpr uint64_t actionBit(int n) { return uint64_t(1) << n; }
 
-// A keyboard, a mouse and a pad, and one map fed by them.
-struct DevicesAndMap {
-    TestInputDeviceManager devices;
-    TestInputDevice& keyboard = devices.add(IDFKeyboard, IDTKeyboard);
-    TestInputDevice& mouse = devices.add(IDFMouse, IDTMouse);
-    ControlMap* map = static_cast<ControlMap*>(ControlMap::create(IID_IControlMap, nullptr));
-    ~DevicesAndMap() { map->release(); }
-    void update() {
-        map->update(0.1f);
-        devices.update(0.1f);
-    }
-};
 
 TEST(InputRecords, WithoutAMapNothingIsTouched) {
     PlayerInput player = marked<PlayerInput>();
@@ -59,7 +46,7 @@ TEST(InputRecords, WithoutAMapNothingIsTouched) {
 }
 
 TEST(InputRecords, TriggersAxesAndBothFillTheRecordsFromTheMap) {
-    DevicesAndMap rig;
+    ControlMapRig rig;
     rig.map->setButtonRiseTime(0.1f);
     rig.map->addTriggerMapping(PIFire, IDFMouse, InputDeviceButtons(1), 0.0f, false);        // held: 1
     rig.map->addTriggerMapping(PIReload, IDFKeyboard, IDKey_R, 0.0f, false);                 // not held: 0
@@ -75,7 +62,7 @@ TEST(InputRecords, TriggersAxesAndBothFillTheRecordsFromTheMap) {
     rig.keyboard.hold(IDKey_W);
     rig.keyboard.hold(IDKey_A);
     rig.keyboard.hold(IDKey_Escape);
-    rig.update();
+    rig.update(0.1f);
 
     PlayerInput player = marked<PlayerInput>();
     ASSERT_TRUE(getPlayerInput(player, rig.map));
