@@ -53,6 +53,17 @@ struct GameInput {
     float mValues[GINumInput] = {};
     uint64_t mMappedSet = 0;    // bit n: action n has a value this tick
     uint64_t mAnalogueSet = 0;  // bit n: the value of action n comes from an analogue axis
+
+    // Stores the value of an action in the mapped set; any other action keeps its value. A number
+    // outside 0..38 is reported on the error channel and stores nothing.
+    void setInput(int action, float v);
+    void setInput(int action, bool on);
 };
+
+class IControlMap;
+
+// Fills the record from the map as getPlayerInput does, over the actions 0..38. Without a map the
+// record is left as it was, and the answer is still true.
+bool getGameInput(GameInput& input, IControlMap* map);
 
 }  // namespace vosk::zarn::io

@@ -5,6 +5,8 @@
 #include <string>
 
 #include "Engine/Core/Debug.h"
+#include "Engine/Io/ControlMap.h"
+#include "Engine/Io/GameInput.h"
 
 namespace vosk::zarn::io {
 
@@ -29,7 +31,61 @@ bool hasBareName(int input) {
            input != PIShowScoreBoard;
 }
 
+// The setters of both records: form is 1 for the float setter and 2 for the bool one.
+template <class Record, int Count>
+void storeInput(Record& record, int action, float value, int form) {
+    if (static_cast<unsigned>(action) >= static_cast<unsigned>(Count)) {
+        streamError() << form << " setInput out of range: " << action << ". Max is: " << Count;
+        return;
+    }
+    if ((record.mMappedSet >> action & 1u) != 0) record.mValues[action] = value;
+}
+
+template <class Record, int Count>
+void fillInput(Record& record, IControlMap& map) {
+    static_assert(Count <= 64);
+    record = Record{};
+    for (int action = 0; action < Count; ++action) {
+        const uint64_t bit = uint64_t(1) << action;
+        if (map.triggerExists(action)) {
+            record.mMappedSet |= bit;
+            record.mAnalogueSet &= ~bit;
+            record.setInput(action, map.getTriggerState(action));
+        }
+        if (map.axisExists(action)) {
+            record.mMappedSet |= bit;
+            record.setInput(action, map.getAxisValue(action));
+            if (map.isAxisValueAnalogue(action))
+                record.mAnalogueSet |= bit;
+            else
+                record.mAnalogueSet &= ~bit;
+        }
+    }
+}
+
 }  // namespace
+
+void PlayerInput::setInput(int control, float v) { storeInput<PlayerInput, PINumInput>(*this, control, v, 1); }
+void PlayerInput::setInput(int control, bool on) {
+    storeInput<PlayerInput, PINumInput>(*this, control, on ? 1.0f : 0.0f, 2);
+}
+void GameInput::setInput(int action, float v) { storeInput<GameInput, GINumInput>(*this, action, v, 1); }
+void GameInput::setInput(int action, bool on) {
+    storeInput<GameInput, GINumInput>(*this, action, on ? 1.0f : 0.0f, 2);
+}
+
+bool getPlayerInput(PlayerInput& input, IControlMap* map) {
+    if (map == nullptr) return false;
+    fillInput<PlayerInput, PINumInput>(input, *map);
+    return true;
+}
+
+bool getGameInput(GameInput& input, IControlMap* map) {
+    if (map != nullptr) fillInput<GameInput, GINumInput>(input, *map);
+    return true;
+}
+
+int InputHandler::mouse(int, int, unsigned char) { return 0; }
 
 const char* playerInputConstantName(int input) {
     return input >= 0 && input <= PINone ? kPlayerInputConstants[input] : nullptr;

@@ -1,7 +1,7 @@
 #pragma once
-// One tick of a player's input: a value per player-input control and the set of controls that
-// have a value this tick. A control counts as pressed when it is present and its value is above
-// 0.5; a control that is not present counts as 0.
+// One tick of a player's input: a value per player-input control, the set of controls that have
+// a value this tick and the set of those driven by an analogue axis. A control counts as pressed
+// when it is present and its value is above 0.5; a control that is not present counts as 0.
 #include <cstdint>
 #include <iosfwd>
 
@@ -79,7 +79,8 @@ std::istream& operator>>(std::istream& in, PlayerInputMap& input);
 
 struct PlayerInput {
     float mValues[PINumInput] = {};
-    uint64_t mMappedSet = 0;  // bit n: control n has a value this tick
+    uint64_t mMappedSet = 0;    // bit n: control n has a value this tick
+    uint64_t mAnalogueSet = 0;  // bit n: the value of control n comes from an analogue axis
 
     bool isPresent(int control) const {
         return control >= 0 && control < PINumInput && (mMappedSet >> control & 1u) != 0;
@@ -87,12 +88,31 @@ struct PlayerInput {
     // The control's value, 0 when it is not present.
     float value(int control) const { return isPresent(control) ? mValues[control] : 0.0f; }
     bool isPressed(int control) const { return isPresent(control) && mValues[control] > 0.5f; }
-    // Gives the control a value and marks it present; numbers outside 0..51 are ignored.
+    // Stores the value of a control in the mapped set; any other control keeps its value. A number
+    // outside 0..51 is reported on the error channel and stores nothing.
+    void setInput(int control, float v);
+    void setInput(int control, bool on);
+    // The network's decoder: gives the control a value and marks it present; numbers outside
+    // 0..51 are ignored.
     void set(int control, float v) {
         if (control < 0 || control >= PINumInput) return;
         mValues[control] = v;
         mMappedSet |= uint64_t(1) << control;
     }
+};
+
+class IControlMap;
+
+// Fills the record from the map's trigger and axis entries, every action of 0..51 in ascending
+// order (an axis entry wins over a trigger entry of the same action). Without a map: false, and
+// the record is left as it was.
+bool getPlayerInput(PlayerInput& input, IControlMap* map);
+
+// The input handler of the program's window. The server has no window: a mouse event changes
+// nothing.
+class InputHandler {
+public:
+    static int mouse(int x, int y, unsigned char buttons);
 };
 
 }  // namespace vosk::zarn::io

@@ -33,30 +33,34 @@ struct ConsoleType<unsigned int> {
     static std::string format(unsigned int value) { return std::to_string(value); }
 };
 
-// Devices, axes, buttons and keys are given by number.
+// Devices, axes, buttons and keys are given by their words ("IDFKeyboard", "IDKey_W"); an unknown
+// word reads as the type's default without a warning.
 template <class E>
-struct InputNumberType {
+struct InputWordType {
     static void parse(const std::string& text, E& value) {
-        int number = 0;
-        ConsoleType<int>::parse(text, number);
-        value = static_cast<E>(number);
+        std::istringstream in(text);
+        in >> value;
     }
-    static std::string format(E value) { return std::to_string(static_cast<int>(value)); }
+    static std::string format(E value) {
+        std::ostringstream out;
+        out << value;
+        return out.str();
+    }
 };
 template <>
-struct ConsoleType<io::InputDeviceFlags> : InputNumberType<io::InputDeviceFlags> {
+struct ConsoleType<io::InputDeviceFlags> : InputWordType<io::InputDeviceFlags> {
     static constexpr const char* name = "InputDeviceFlags";
 };
 template <>
-struct ConsoleType<io::InputDeviceAxes> : InputNumberType<io::InputDeviceAxes> {
+struct ConsoleType<io::InputDeviceAxes> : InputWordType<io::InputDeviceAxes> {
     static constexpr const char* name = "InputDeviceAxes";
 };
 template <>
-struct ConsoleType<io::InputDeviceButtons> : InputNumberType<io::InputDeviceButtons> {
+struct ConsoleType<io::InputDeviceButtons> : InputWordType<io::InputDeviceButtons> {
     static constexpr const char* name = "InputDeviceButtons";
 };
 template <>
-struct ConsoleType<io::InputDeviceKeys> : InputNumberType<io::InputDeviceKeys> {
+struct ConsoleType<io::InputDeviceKeys> : InputWordType<io::InputDeviceKeys> {
     static constexpr const char* name = "InputDeviceKeys";
 };
 
@@ -87,7 +91,7 @@ ConsoleMethod<bool(Flags, Axes, float)> sSetAxisScale(commands(), "setAxisScale"
 
 // ---- ControlMap -----------------------------------------------------------------------------
 bool hasControlMapManager() { return controlMapManager != nullptr; }
-bool hasActiveControlMap() { return controlMapManager != nullptr && controlMapManager->getActive() != nullptr; }
+bool hasActiveControlMap() { return getActiveControlMap() != nullptr; }
 constexpr ConsoleBindingOptions onManager{.active = &hasControlMapManager};
 constexpr ConsoleBindingOptions onMap{.active = &hasActiveControlMap};
 constexpr ConsoleBindingOptions onMapOptional4{.minArgs = 4, .active = &hasActiveControlMap};

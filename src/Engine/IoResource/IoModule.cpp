@@ -162,7 +162,7 @@ IBase* NullInputDeviceManager::queryInterface(uint32_t iid) const {
     return nullptr;
 }
 
-IControlMap* getActiveControlMap() { return controlMapManager->getActive(); }
+IControlMap* getActiveControlMap() { return controlMapManager ? controlMapManager->getActive() : nullptr; }
 
 IInputDevice* getInputDevice(InputDeviceFlags flags) {
     return inputDeviceManager ? inputDeviceManager->getInputDevice(flags) : nullptr;

@@ -49,7 +49,7 @@ extern IAsyncMultiStreamer* asyncMultiStreamer;
 extern IControlMapManager* controlMapManager;
 extern INetworkableInfoManager* networkableInfoManager;
 
-// The active control map of the control map manager (which the caller has checked exists).
+// The active control map of the control map manager; null without an active map or a manager.
 IControlMap* getActiveControlMap();
 // The input device for the flags, or null (always null without an input device manager).
 IInputDevice* getInputDevice(InputDeviceFlags flags);

@@ -23,21 +23,7 @@ constexpr InputDeviceFlags kPad = IDFGameController_0;
 InputDeviceAxes axisNo(int n) { return static_cast<InputDeviceAxes>(n); }
 InputDeviceButtons button(int n) { return static_cast<InputDeviceButtons>(1u << n); }
 
-// A map made as the manager makes one, with a keyboard, a mouse and a game controller.
-struct Rig {
-    TestInputDeviceManager devices;
-    TestInputDevice& keyboard = devices.add(IDFKeyboard, IDTKeyboard);
-    TestInputDevice& mouse = devices.add(IDFMouse, IDTMouse);
-    TestInputDevice& pad = devices.add(kPad, IDTGameController);
-    ControlMap* map = static_cast<ControlMap*>(ControlMap::create(IID_IControlMap, nullptr));
-    ~Rig() { map->release(); }
-
-    // One frame: the map's update, then the devices move on.
-    void update(float dt) {
-        map->update(dt);
-        devices.update(dt);
-    }
-};
+using Rig = korrin_test::ControlMapRig;
 
 TEST(ControlMap, KeysRampWithTheMapsRiseAndFallTimes) {
     Rig rig;

@@ -5,6 +5,7 @@
 #include <map>
 #include <set>
 
+#include "Engine/Io/ControlMap.h"
 #include "Engine/Io/InputDevice.h"
 
 namespace korrin_test {
@@ -102,6 +103,22 @@ public:
 private:
     IInputDeviceManager* mSaved;
     std::map<InputDeviceFlags, TestInputDevice*> mDevices;
+};
+
+// A map made as the manager makes one, with a keyboard, a mouse and a game controller.
+struct ControlMapRig {
+    TestInputDeviceManager devices;
+    TestInputDevice& keyboard = devices.add(IDFKeyboard, IDTKeyboard);
+    TestInputDevice& mouse = devices.add(IDFMouse, IDTMouse);
+    TestInputDevice& pad = devices.add(IDFGameController_0, IDTGameController);
+    ControlMap* map = static_cast<ControlMap*>(ControlMap::create(IID_IControlMap, nullptr));
+    ~ControlMapRig() { map->release(); }
+
+    // One frame: the map's update, then the devices move on.
+    void update(float dt) {
+        map->update(dt);
+        devices.update(dt);
+    }
 };
 
 }  // namespace korrin_test

@@ -6,15 +6,19 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "ConsoleLine.h"
 #include "Engine/Core/ClassManager.h"
 #include "Engine/Io/ControlMap.h"
+#include "Engine/Io/ControlsInput.h"
 #include "Engine/Io/FileChange.h"
 #include "Engine/Io/FileManager.h"
 #include "Engine/Io/PathCheck.h"
+#include "Engine/Io/GameInput.h"
+#include "Engine/Io/PlayerInput.h"
 #include "Engine/IoFile/FileModule.h"
 #include "Engine/IoFile/UnixFileSystem.h"
 #include "Engine/IoNetwork/BitStream.h"
@@ -366,40 +370,42 @@ TEST(IoModule, SettingsCommandsReadAndSetThroughTheSingletons) {
 TEST(IoModule, InputDeviceAndControlMapCommands) {
     ioModule();
     // No device for any flags: the device commands answer 0, with or without a manager.
-    EXPECT_EQ(run("InputDevices.setAxisScale 1 2 0.5"), "0");
+    EXPECT_EQ(run("InputDevices.setAxisScale IDFMouse IDAxis_2 0.5"), "0");
     IInputDeviceManager* savedDevices = inputDeviceManager;
     inputDeviceManager = nullptr;
-    EXPECT_EQ(run("InputDevices.setInvertAxis 1 2 1"), "0");
+    EXPECT_EQ(run("InputDevices.setInvertAxis IDFMouse IDAxis_1 1"), "0");
     inputDeviceManager = savedDevices;
 
-    EXPECT_TRUE(refused("ControlMap.setButtonRiseTime 0.2"));
     EXPECT_EQ(run("ControlMap.create defaultGameControlMap"), "");
     ASSERT_NE(controlMapManager->getActive(), nullptr);
     auto* map = static_cast<ControlMap*>(controlMapManager->getActive());
     const char* lines[] = {
         "ControlMap.setButtonRiseTime 0.2",
         "ControlMap.setButtonFallTime 0.3",
-        "ControlMap.addAxisToAxisMapping 4 2 1 1",
-        "ControlMap.addButtonsToAxisMapping 3 1 17 31 1",
-        "ControlMap.addKeyAndButtonToAxisMapping 5 1 30 2 4",
-        "ControlMap.addButtonAndKeyToAxisMapping 5 2 4 1 30 1",
-        "ControlMap.addKeysToAxisMapping 3 1 17 31",
-        "ControlMap.addButtonToTriggerMapping 8 2 0 0.5",
-        "controlMap.addKeyToTriggerMapping 9 1 57 10000 1",
-        "ControlMap.addAxisToTriggerMapping 10 -1 2 3",
+        "ControlMap.addAxisToAxisMapping c_PIMouseLookX IDFKeyboard IDAxis_1 1",
+        "ControlMap.addButtonsToAxisMapping c_PIThrottle IDFMouse IDButton_0 IDButton_1 1",
+        "ControlMap.addKeyAndButtonToAxisMapping c_PIMouseLookY IDFMouse IDKey_A IDFKeyboard IDButton_2",
+        "ControlMap.addButtonAndKeyToAxisMapping c_PIMouseLookY IDFKeyboard IDButton_2 IDFMouse IDKey_A 1",
+        "ControlMap.addKeysToAxisMapping c_PIThrottle IDFMouse IDKey_W IDKey_S",
+        "ControlMap.addButtonToTriggerMapping c_PIFire IDFKeyboard IDButton_0 0.5",
+        "controlMap.addKeyToTriggerMapping c_PIAction IDFMouse IDKey_Space c_CMNonRepetive 1",
+        "ControlMap.addAxisToTriggerMapping c_PIUse -1 IDFKeyboard IDAxis_3",
+        // Unknown words take their defaults: no device, axis 0, no button, key 255.
+        "ControlMap.addKeysToAxisMapping c_PIWalk IDFKeybord IDKey_w IDKey_S",
+        "ControlMap.addButtonsToAxisMapping c_PIRun IDFMouse IDButton_32 IDButton_1",
+        "ControlMap.addAxisToAxisMapping c_PIRoll IDFMouse IDAxis_16 0",
     };
     for (const char* line : lines) EXPECT_EQ(run(line), "") << line;
     EXPECT_FLOAT_EQ(map->getButtonRiseTime(), 0.2f);
     EXPECT_FLOAT_EQ(map->getButtonFallTime(), 0.3f);
-    // Numbers stand for the device, axis, button and key words here.
-    const ControlMap::AxisRemap* axis = map->getAxisRemap(4);
+    const ControlMap::AxisRemap* axis = map->getAxisRemap(PIMouseLookX);
     ASSERT_NE(axis, nullptr);
     EXPECT_EQ(axis->primary.mapType, 1);
     EXPECT_EQ(axis->primary.device, IDFKeyboard);
     EXPECT_EQ(axis->primary.axis, 1);
     EXPECT_TRUE(axis->primary.invert);
     EXPECT_EQ(axis->secondary.device, IDFNone);  // the optional last argument is false
-    axis = map->getAxisRemap(5);
+    axis = map->getAxisRemap(PIMouseLookY);
     ASSERT_NE(axis, nullptr);
     EXPECT_EQ(axis->primary.mapType, 5);
     EXPECT_EQ(axis->primary.positiveDevice, IDFMouse);
@@ -408,27 +414,171 @@ TEST(IoModule, InputDeviceAndControlMapCommands) {
     EXPECT_EQ(axis->secondary.mapType, 5);
     EXPECT_EQ(axis->secondary.buttonFirstPositiveButton, 4u);
     EXPECT_EQ(axis->secondary.buttonFirstNegativeKey, IDKey_A);
-    // The secondary two-button line came before action 3 had an entry: only the keys are there.
-    ASSERT_NE(map->getAxisRemap(3), nullptr);
-    EXPECT_EQ(map->getAxisRemap(3)->primary.mapType, 3);
-    EXPECT_EQ(map->getAxisRemap(3)->secondary.mapType, 0);
-    ASSERT_NE(map->getTriggerRemap(8), nullptr);
-    EXPECT_FLOAT_EQ(map->getTriggerRemap(8)->primary.repeatTime, 0.5f);
-    EXPECT_FALSE(map->triggerExists(9));
-    ASSERT_NE(map->getTriggerRemap(10), nullptr);
+    // The secondary two-button line came before the throttle had an entry: only the keys are there.
+    ASSERT_NE(map->getAxisRemap(PIThrottle), nullptr);
+    EXPECT_EQ(map->getAxisRemap(PIThrottle)->primary.mapType, 3);
+    EXPECT_EQ(map->getAxisRemap(PIThrottle)->secondary.mapType, 0);
+    ASSERT_NE(map->getTriggerRemap(PIFire), nullptr);
+    EXPECT_FLOAT_EQ(map->getTriggerRemap(PIFire)->primary.repeatTime, 0.5f);
+    EXPECT_FALSE(map->triggerExists(PIAction));
+    ASSERT_NE(map->getTriggerRemap(PIUse), nullptr);
     ASSERT_NE(map->getTriggerRemap(-1), nullptr);
-    EXPECT_EQ(map->getTriggerRemap(10)->primary.axisOption, ControlMap::PositiveHalf);
+    EXPECT_EQ(map->getTriggerRemap(PIUse)->primary.axisOption, ControlMap::PositiveHalf);
     EXPECT_EQ(map->getTriggerRemap(-1)->primary.axisOption, ControlMap::NegativeHalf);
+    ASSERT_NE(map->getAxisRemap(PIWalk), nullptr);
+    EXPECT_EQ(map->getAxisRemap(PIWalk)->primary.device, IDFNone);
+    EXPECT_EQ(map->getAxisRemap(PIWalk)->primary.positiveKey, IDKey_Unknown);
+    EXPECT_EQ(map->getAxisRemap(PIWalk)->primary.negativeKey, IDKey_S);
+    ASSERT_NE(map->getAxisRemap(PIRun), nullptr);
+    EXPECT_EQ(map->getAxisRemap(PIRun)->primary.positiveButton, 0u);
+    EXPECT_EQ(map->getAxisRemap(PIRun)->primary.negativeButton, 2u);
+    ASSERT_NE(map->getAxisRemap(PIRoll), nullptr);
+    EXPECT_EQ(map->getAxisRemap(PIRoll)->primary.axis, 0);
 
     // A deleted map stays the active map, and lines still fill it.
     EXPECT_EQ(run("ControlMap.deleteControlMap defaultGameControlMap"), "");
     EXPECT_EQ(controlMapManager->getControlMap("defaultGameControlMap"), nullptr);
     EXPECT_EQ(controlMapManager->getActive(), map);
-    EXPECT_EQ(run("ControlMap.addKeysToAxisMapping 12 1 17 31"), "");
-    EXPECT_TRUE(map->axisExists(12));
+    EXPECT_EQ(run("ControlMap.addKeysToAxisMapping c_PIZoomMap IDFKeyboard IDKey_W IDKey_S"), "");
+    EXPECT_TRUE(map->axisExists(PIZoomMap));
 
+    // Without a manager there is no active map either, and no command of the maps runs.
     IControlMapManager* savedMaps = controlMapManager;
     controlMapManager = nullptr;
+    EXPECT_EQ(getActiveControlMap(), nullptr);
     EXPECT_TRUE(refused("ControlMap.create x"));
+    EXPECT_TRUE(refused("ControlMap.setButtonRiseTime 0.5"));
     controlMapManager = savedMaps;
+}
+
+// Creating a map that exists leaves no active map; the two spellings of the key trigger command
+// are one command; a secondary line only writes once the primary made the entry.
+TEST(IoModule, ControlMapLinesAndTheActiveMap) {
+    ioModule();
+    EXPECT_EQ(run("ControlMap.create edgeA"), "");
+    auto* a = static_cast<ControlMap*>(controlMapManager->getActive());
+    ASSERT_NE(a, nullptr);
+    EXPECT_EQ(run("ControlMap.addKeysToAxisMapping 0 IDFKeyboard IDKey_A IDKey_D"), "");
+    EXPECT_TRUE(a->axisExists(0));
+    EXPECT_EQ(run("ControlMap.create edgeA"), "");
+    EXPECT_EQ(controlMapManager->getActive(), nullptr);
+    EXPECT_TRUE(refused("ControlMap.addKeysToAxisMapping 1 IDFKeyboard IDKey_A IDKey_D"));
+    EXPECT_FALSE(a->axisExists(1));
+
+    EXPECT_EQ(run("ControlMap.create edgeB"), "");
+    auto* b = static_cast<ControlMap*>(controlMapManager->getActive());
+    ASSERT_NE(b, nullptr);
+    EXPECT_EQ(run("ControlMap.addKeyToTriggerMapping c_PIFire IDFKeyboard IDKey_F c_CMNonRepetive"), "");
+    EXPECT_EQ(run("ControlMap.AddKeyToTriggerMapping c_PIReload IDFKeyboard IDKey_F c_CMNonRepetive"), "");
+    for (int action : {PIFire, PIReload}) {
+        const ControlMap::TriggerRemap* trigger = b->getTriggerRemap(action);
+        ASSERT_NE(trigger, nullptr) << action;
+        EXPECT_EQ(trigger->primary.mapType, 3);
+        EXPECT_EQ(trigger->primary.key, IDKey_F);
+        EXPECT_FLOAT_EQ(trigger->primary.repeatTime, 10000.0f);
+    }
+
+    const std::string line = "ControlMap.addKeysToAxisMapping c_PICameraX IDFKeyboard IDKey_Numpad6 IDKey_Numpad4";
+    EXPECT_EQ(run(line + " 1"), "");
+    EXPECT_FALSE(b->axisExists(PICameraX));
+    EXPECT_EQ(run(line), "");
+    EXPECT_EQ(run("ControlMap.addKeysToAxisMapping c_PICameraX IDFKeyboard IDKey_Numpad8 IDKey_Numpad2 1"), "");
+    const ControlMap::AxisRemap* axis = b->getAxisRemap(PICameraX);
+    ASSERT_NE(axis, nullptr);
+    EXPECT_EQ(axis->primary.positiveKey, IDKey_Numpad6);
+    EXPECT_EQ(axis->primary.negativeKey, IDKey_Numpad4);
+    EXPECT_EQ(axis->secondary.positiveKey, IDKey_Numpad8);
+    EXPECT_EQ(axis->secondary.negativeKey, IDKey_Numpad2);
+}
+
+// The key-binding files are lines of these commands: a binding line for every row of the five
+// key-binding tables, written with names as the controls pages write them, builds exactly the
+// entries the rows describe.
+TEST(IoModule, BindingLinesOfTheKeyBindingTablesBuildTheirMaps) {
+    using vosk::qv::menu::ControlsInput;
+    ioModule();
+    const struct {
+        const char* mapName;
+        const ControlsInput* rows;
+        int count;
+        int actions;
+    } tables[] = {
+        {"bindingsCommonGame", vosk::qv::menu::commonGameInputs, 7, GINumInput},
+        {"bindingsCommonPlayer", vosk::qv::menu::commonPlayerInputs, 22, PINumInput},
+        {"bindingsInfantry", vosk::qv::menu::infantryInputs, 18, PINumInput},
+        {"bindingsLandSea", vosk::qv::menu::landSeaInputs, 13, PINumInput},
+        {"bindingsAir", vosk::qv::menu::airInputs, 10, PINumInput},
+    };
+    const InputDeviceKeys keys[] = {IDKey_Q, IDKey_W, IDKey_E, IDKey_R, IDKey_T, IDKey_Y, IDKey_U, IDKey_I,
+                                    IDKey_O, IDKey_P, IDKey_A, IDKey_S, IDKey_D, IDKey_F, IDKey_G, IDKey_H,
+                                    IDKey_J, IDKey_K, IDKey_L, IDKey_Z, IDKey_X, IDKey_C, IDKey_V, IDKey_B};
+    constexpr int keyCount = sizeof keys / sizeof *keys;
+    auto keyName = [](InputDeviceKeys key) {
+        std::ostringstream out;
+        out << key;
+        return out.str();
+    };
+    for (const auto& table : tables) {
+        SCOPED_TRACE(table.mapName);
+        EXPECT_EQ(run(std::string("ControlMap.create ") + table.mapName), "");
+        auto* map = static_cast<ControlMap*>(controlMapManager->getControlMap(table.mapName));
+        ASSERT_NE(map, nullptr);
+        struct Expected {
+            bool trigger = false, axis = false, button = false;
+            InputDeviceKeys first{}, second{};
+            float repeat = 0;
+        };
+        std::vector<Expected> expected(table.actions);
+        for (int i = 0; i < table.count; ++i) {
+            const ControlsInput& row = table.rows[i];
+            const int action = std::stoi(constant(row.inputName));
+            ASSERT_TRUE(action >= 0 && action < table.actions) << row.inputName;
+            Expected& e = expected[action];
+            e.first = keys[i % keyCount];
+            e.second = keys[(i + 1) % keyCount];
+            std::string line;
+            if (row.modeName.empty()) {
+                e.axis = true;
+                line = "ControlMap.addKeysToAxisMapping " + row.inputName + " IDFKeyboard " + keyName(e.first) + " " +
+                       keyName(e.second);
+            } else {
+                e.trigger = true;
+                e.repeat = std::stof(constant(row.modeName));
+                // Every third trigger row is bound to a mouse button: button i % 8.
+                e.button = i % 3 == 2;
+                line = e.button ? "ControlMap.addButtonToTriggerMapping " + row.inputName + " IDFMouse IDButton_" +
+                                      std::to_string(i % 8) + " " + row.modeName
+                                : "ControlMap.addKeyToTriggerMapping " + row.inputName + " IDFKeyboard " +
+                                      keyName(e.first) + " " + row.modeName;
+                if (e.button) e.first = static_cast<InputDeviceKeys>(i % 8);
+            }
+            EXPECT_EQ(run(line), "") << line;
+        }
+        for (int action = 0; action < table.actions; ++action) {
+            const Expected& e = expected[action];
+            SCOPED_TRACE(action);
+            EXPECT_EQ(map->triggerExists(action), e.trigger);
+            EXPECT_EQ(map->axisExists(action), e.axis);
+            if (e.trigger) {
+                const ControlMap::TriggerMapping& t = map->getTriggerRemap(action)->primary;
+                EXPECT_EQ(t.device, e.button ? IDFMouse : IDFKeyboard);
+                EXPECT_EQ(t.mapType, e.button ? 2 : 3);
+                if (e.button) {
+                    EXPECT_EQ(t.button, 1u << e.first);
+                } else {
+                    EXPECT_EQ(t.key, e.first);
+                }
+                EXPECT_FLOAT_EQ(t.repeatTime, e.repeat);
+                EXPECT_EQ(map->getTriggerRemap(action)->secondary.device, IDFNone);
+            }
+            if (e.axis) {
+                const ControlMap::AxisMapping& a = map->getAxisRemap(action)->primary;
+                EXPECT_EQ(a.device, IDFKeyboard);
+                EXPECT_EQ(a.mapType, 3);
+                EXPECT_EQ(a.positiveKey, e.first);
+                EXPECT_EQ(a.negativeKey, e.second);
+                EXPECT_EQ(map->getAxisRemap(action)->secondary.device, IDFNone);
+            }
+        }
+    }
 }
