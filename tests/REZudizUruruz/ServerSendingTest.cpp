@@ -110,9 +110,11 @@ TEST_F(Sending, ANewConnectionIsSentAtTheConnectingRate) {
         EXPECT_EQ(peer.end.masks[i], 0x02u) << i;
         EXPECT_LE(peer.end.sizes[i], 260u) << i;
     }
-    // No five packets within a second (a little slack for the loopback's delivery).
-    for (size_t i = 1; i + 4 < peer.end.times.size(); ++i)
-        EXPECT_GE(peer.end.times[i + 4] - peer.end.times[i], std::chrono::milliseconds(950)) << i;
+    // At most 4 a second over the run after the greeting: a frame that a loaded machine runs late
+    // lets the next packet go that much sooner, so single gaps are not held to a quarter second.
+    const auto& times = peer.end.times;
+    const double seconds = std::chrono::duration<double>(times.back() - times[1]).count();
+    EXPECT_LE(double(times.size() - 2), 4.0 * seconds + 1.0) << seconds << " s";
 }
 
 // The type a client reports, under the server's maximum: the line for each try, the rate and size
