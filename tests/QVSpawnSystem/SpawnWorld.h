@@ -30,7 +30,7 @@ public:
 class SideVehicle final : public Vehicle {
 public:
     using Vehicle::Vehicle;
-    int getTeam() const override { return team; }
+    int getTeam() override { return team; }
     int team = 0;
 };
 
