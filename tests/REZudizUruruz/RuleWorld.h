@@ -309,14 +309,20 @@ protected:
         if (inGrid) w.world.manager->refreshGridObject(object);
         return object;
     }
-    // A vehicle of the player-control class and the team with an entry point, queued for the grid.
+    // An armoured vehicle of the player-control class and the team with an entry point, queued for
+    // the grid.
     RuleObject* vehicle(const Pos3& at, int team = 0) {
         RuleTemplate* t = makeTemplate("jeep" + std::to_string(++mVehicles), CID_PlayerControlObjectTemplate);
+        // Armoured: a bot's chosen entry is checked against the vehicle's armour.
+        t->setHasArmor(true);
+        t->setMaxHitPoints(100);
+        t->setHitPoints(100);
         auto* v = dynamic_cast<RuleObject*>(t->createObject());
         v->team = team;
         auto* door = w.world.createObject<EntryPoint>(
             w.world.createTemplate<EntryPointTemplate>("EntryPoint", "door" + std::to_string(mVehicles)));
         v->addChild(door);
+        door->handleUpdate(0, 0);  // links the door to its vehicle, as its first update does
         v->updateFlags(kInGrid, 0);
         v->init();
         v->setAbsolutePosition(at);
