@@ -60,7 +60,15 @@ KORRIN_PCO_PROPERTY(std::string, crossHairIcon, getCrossHairIcon, setCrossHairIc
 KORRIN_PCO_SETTER(AmmoBar, setPrimaryAmmoBar, setPrimaryAmmoBar);
 KORRIN_PCO_SETTER(AmmoBar, setSecondaryAmmoBar, setSecondaryAmmoBar);
 KORRIN_PCO_SETTER(CrossHairType, setCrossHairType, setCrossHairType);
-KORRIN_PCO_SETTER(VehicleCategory, setVehicleCategory, setVehicleCategory);
+// An unknown word (the reader has warned) keeps the category: the script form has no word for the
+// value it would store, and the template would read back as land.
+ConsoleMethod<void(VehicleCategory)> s_setVehicleCategory(
+    run, "setVehicleCategory",
+    [](VehicleCategory category) {
+        Pco* t = activeTemplateOf<Pco, kPco>();
+        if (t != nullptr && category != VCUnknown) t->setVehicleCategory(category);
+    },
+    kOnPco);
 KORRIN_PCO_SETTER(VehicleType, setVehicleType, setVehicleType);
 KORRIN_PCO_SETTER(ToolTipType, setToolTipType, setToolTipType);
 KORRIN_PCO_SETTER(std::string, setMinimapIcon, setMinimapIcon);

@@ -183,6 +183,7 @@ TEST_F(Vehicles, SettingsWrittenBackReadBackToTheSameScript) {
         "ObjectTemplate.setSoldierExitLocation 7/7/7",  // one vector: nothing
         "ObjectTemplate.GUIIndex 3",
         "ObjectTemplate.setVehicleCategory Sea",
+        "ObjectTemplate.setVehicleCategory sea",  // unknown: kept, it would not read back
         "ObjectTemplate.setVehicleType VTApc",
         "ObjectTemplate.submarineData 1 2 3 4 5 30 7",
         "ObjectTemplate.submarineData 1 2 3 4 5 6",  // six values: nothing
