@@ -59,19 +59,6 @@ public:
     bool setPositionNetworkable(IObject*) override { return false; }
 };
 
-// The number of objects a template's object would be made of, counted up to `limit` (a bundle
-// that contains itself counts as over it).
-size_t objectCount(const IObjectTemplate* t, size_t limit, int depth = 0) {
-    if (t == nullptr) return 0;
-    if (depth > 16) return limit;
-    size_t count = 1;
-    auto* bundle = static_cast<BundleTemplate*>(const_cast<IObjectTemplate*>(t)->queryImplementation(CID_BundleTemplate));
-    if (bundle == nullptr) return count;
-    for (int i = 0; i < bundle->getNoTemplates() && count < limit; ++i)
-        count += objectCount(objectTemplateManager->getTemplate(bundle->getTemplate(i)), limit - count, depth + 1);
-    return count < limit ? count : limit;
-}
-
 // At most eight vehicles of at most 64 objects each: built, initialised, left unused for a while,
 // given input and the destroyed message.
 void buildAndStepVehicles() {
@@ -79,7 +66,7 @@ void buildAndStepVehicles() {
     for (uint32_t id = 0; built < 8; ++id) {
         const IObjectTemplate* t = objectTemplateManager->getTemplate(id);
         if (t == nullptr) break;
-        if (t->getClassID() != CID_PlayerControlObjectTemplate || objectCount(t, 64) >= 64) continue;
+        if (t->getClassID() != CID_PlayerControlObjectTemplate || template_script::objectCount(t, 64) >= 64) continue;
         auto* vehicle = dynamic_cast<PlayerControlObject*>(t->createObject());
         if (vehicle == nullptr) continue;
         ++built;

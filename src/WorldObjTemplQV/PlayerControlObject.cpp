@@ -8,6 +8,7 @@
 #include "Engine/WorldObjTemplBase/ICameraObject.h"
 #include "Engine/WorldObjTemplBase/ObjectTemplate.h"
 #include "Engine/WorldObject/IObjectManager.h"
+#include "Engine/WorldObject/ObjectBlock.h"
 #include "Engine/WorldObject/IPlayer.h"
 #include "Engine/WorldObject/IPlayerManager.h"
 #include "Engine/WorldPhysics/IPhysics.h"
@@ -18,6 +19,8 @@
 #include "WorldObjTemplQV/QVfindEntryPoint.h"
 
 namespace vosk::zarn::world {
+
+static_assert(sizeof(PlayerControlObject) <= WorldObjectBlockSize, "a vehicle position must fit the world object pool");
 
 namespace {
 

@@ -460,7 +460,9 @@ TEST_F(Vehicles, OutsideThePlayingAreaAVehicleTakesDamageTheEdgeIsInside) {
         v->setTimeToLiveUnused(c.ttl);
         v->handleFrameUpdate(0.5f);
         ASSERT_EQ(host.damages.size(), c.damaged ? 1u : 0u);
-        if (c.damaged) EXPECT_FLOAT_EQ(host.damages[0].amount, 2.0f);
+        if (c.damaged) {
+            EXPECT_FLOAT_EQ(host.damages[0].amount, 2.0f);
+        }
     }
 }
 
