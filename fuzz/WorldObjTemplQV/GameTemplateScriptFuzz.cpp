@@ -1,7 +1,9 @@
 // Arbitrary text run as a template script on a console with the world, template base and game
 // object modules' commands; every template made is saved, the saved lines are read back on a fresh
 // template manager and saved again. A saved line the console refuses, or a second save that differs
-// from the first, aborts: what the game kinds write must read back to the same templates.
+// from the first, aborts: what the game kinds write must read back to the same templates. Then one
+// object of each player-control object template read back is built, initialised and stepped
+// through its checks, input and messages on a server: no content value may crash a vehicle.
 #include <cctype>
 #include <cstddef>
 #include <cstdint>
@@ -9,7 +11,13 @@
 #include <string_view>
 
 #include "Engine/Core/ClassManager.h"
+#include "Engine/Io/PlayerInput.h"
+#include "Engine/WorldObjTemplBase/BundleTemplate.h"
+#include "Engine/WorldObject/ObjectManager.h"
+#include "QVMaterialSystem/Armor.h"
+#include "WorldObjTemplQV/GameObjectHost.h"
 #include "WorldObjTemplQV/ObjTemplQVModule.h"
+#include "WorldObjTemplQV/PlayerControlObject.h"
 #include "../Engine/WorldObjTemplBase/TemplateScriptRun.h"
 
 using namespace vosk::zarn;
@@ -37,6 +45,42 @@ const std::string& withoutRecordRotations(const uint8_t* data, size_t size) {
     return kept;
 }
 
+// A server that takes every damage and removal without doing anything.
+class QuietServer final : public GameObjectHost {
+public:
+    bool isServer() override { return true; }
+    void giveDamage(IObject*, float, const Pos3&) override {}
+    void destroyObject(IObject*) override {}
+    void setCamera(IPlayer*, ICameraObject*) override {}
+    int getTeam(IPlayer*) override { return 1; }
+    bool getIsAlive(IPlayer*) override { return true; }
+    bool getActiveCombatArea(float&, float&, float&, float&) override { return false; }
+    int getMaterialToGiveDamage() override { return 0; }
+    bool setPositionNetworkable(IObject*) override { return false; }
+};
+
+// At most eight vehicles of at most 64 objects each: built, initialised, left unused for a while,
+// given input and the destroyed message.
+void buildAndStepVehicles() {
+    int built = 0;
+    for (uint32_t id = 0; built < 8; ++id) {
+        const IObjectTemplate* t = objectTemplateManager->getTemplate(id);
+        if (t == nullptr) break;
+        if (t->getClassID() != CID_PlayerControlObjectTemplate || template_script::objectCount(t, 64) >= 64) continue;
+        auto* vehicle = dynamic_cast<PlayerControlObject*>(t->createObject());
+        if (vehicle == nullptr) continue;
+        ++built;
+        vehicle->init();
+        vehicle->setTimeToLiveUnused(0.5f);
+        for (int step = 0; step < 4; ++step) vehicle->handleFrameUpdate(0.3f);
+        vehicle->handlePlayerInput(nullptr, io::PlayerInput(), 1.0f / 30.0f);
+        vehicle->nextCamera();
+        (void)vehicle->getWeapon(vehicle->getNWeapons());
+        vehicle->handleMessage(20, nullptr);
+    }
+    static_cast<ObjectManager*>(objectManager)->deleteAllRegisteredObjects();
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -48,6 +92,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         classManager->registerServer(game);
         game->init();
         game->release();
+        Armor::initMemory();
+        static QuietServer server;
+        GameObjectHost::install(&server);
         return true;
     }();
     (void)setUp;
@@ -55,6 +102,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string& input = withoutRecordRotations(data, size);
     template_script::runSaveAndReadBack(reinterpret_cast<const uint8_t*>(input.data()), input.size(),
                                         &registerGameTemplateClasses, true);
+    buildAndStepVehicles();
     template_script::endInput();
     return 0;
 }

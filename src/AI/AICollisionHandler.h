@@ -19,6 +19,9 @@ public:
                                  const zarn::Pos3& /*point*/) {}
     // The player's projectile (its object id) struck ground or water at the point.
     virtual void handleProjectileMiss(int /*playerId*/, unsigned /*projectileId*/, const zarn::Pos3& /*point*/) {}
+    // A projectile was fired, and one has ended; the bots' handler follows them.
+    virtual void handleProjectileFire(zarn::world::IObject* /*projectile*/) {}
+    virtual void handleProjectileTimeout(zarn::world::IObject* /*projectile*/) {}
 
     // The AI's handler; null when the AI does not exist.
     inline static AICollisionHandler* m_instance = nullptr;

@@ -5,6 +5,10 @@
 #include <list>
 #include <string>
 
+namespace vosk::qv {
+enum KitType : int;
+}
+
 namespace vosk::qv::ai {
 
 class AITemplate;
@@ -36,6 +40,8 @@ protected:
 class KitTemplateManager {
 public:
     virtual KitTemplate* getTemplate(const std::string& name) = 0;
+    // The AI's record of a kit type; none in this base.
+    virtual KitTemplate* getTemplate(KitType) { return nullptr; }
     inline static KitTemplateManager* m_instance = nullptr;
     // Appends the script file of every template in use.
     virtual void getAllUsedTemplateFiles(std::list<std::string>& files) { (void)files; }

@@ -40,6 +40,17 @@ protected:
     ~WeaponTemplate() = default;
 };
 
-class KitTemplate;
+// The AI's record of a kit: filled once from a bot's AI object.
+class KitTemplate {
+public:
+    virtual void initFromObject(IAIObject*) { mFilled = true; }
+    bool isFilled() const { return mFilled; }
+
+protected:
+    ~KitTemplate() = default;
+
+private:
+    bool mFilled = false;
+};
 
 }  // namespace vosk::qv::ai

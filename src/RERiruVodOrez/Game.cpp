@@ -218,7 +218,7 @@ void Game::checkIfLocalPlayersArtCameraIsRemoved(int objectId) {
     zarn::world::IPlayer* local = zarn::world::playerManager->getLocalHumanPlayer();
     if (local == nullptr || local->getVehicle() == nullptr) return;
     zarn::world::IPlayerControlObject* control = zarn::world::findPlayerControlObject(local->getVehicle());
-    if (control == nullptr || control->getArtPos() != 1) return;
+    if (control == nullptr || !control->getArtPos()) return;
     zarn::world::ICameraObject* camera = local->getCamera();
     if (camera == nullptr || camera->getViewMode() != kScoutCameraViewMode) return;
     if (objectId == m_viewedScoutCameraId) toggleScoutCamera(static_cast<uint32_t>(-1));

@@ -266,7 +266,7 @@ void GameServer::handleCollisionObjectVsObject(IObject* striker, IObject* struck
     const float struckSpeed = projectedSpeed(struckNode, velocity);
     // A struck object without a player-control object counts as another team: the attacker keeps
     // the credit.
-    const auto* struckControl = zarn::world::findPlayerControlObject(struckRoot);
+    auto* struckControl = zarn::world::findPlayerControlObject(struckRoot);
     if (attackerId != -1 && struckControl != nullptr && struckControl->getTeam() == attackerTeam &&
         strikerSpeed < struckSpeed) {
         attackerId = -1;

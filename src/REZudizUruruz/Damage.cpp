@@ -94,7 +94,7 @@ float GameServer::calcDamage(zarn::world::IObject* obj, float damage, int attack
     }
     if (attackerTeam != 1 && attackerTeam != 2) return damage;
     zarn::world::IObject* root = zarn::world::getRootParent(obj);
-    const zarn::world::IPlayerControlObject* control = zarn::world::findPlayerControlObject(root);
+    zarn::world::IPlayerControlObject* control = zarn::world::findPlayerControlObject(root);
     if (control == nullptr || control->getTeam() != attackerTeam) return damage;
     if (rules::isSoldier(root)) return damage * (splash ? mSoldierFFRatioOnSplash : mSoldierFFRatio);
     return damage * (splash ? mVehicleFFRatioOnSplash : mVehicleFFRatio);

@@ -157,7 +157,7 @@ bool GameClient::exitVehicle(QVPlayer* player, bool exitPlayer) {
     if (!player->getIsRemote()) reenablePhysics(rules::asPlayerObject(vehicle), false);
     IPlayerControlObject* control = controlAtOrAbove(vehicle);
     if (control == nullptr) return false;
-    if (player == m_localPlayer && control->getArtPos() != 0) toggleScoutCamera(0xFFFFFFFFu);
+    if (player == m_localPlayer && control->getArtPos()) toggleScoutCamera(0xFFFFFFFFu);
     if (exitPlayer)
         control->exitPlayer();
     else

@@ -195,7 +195,7 @@ zarn::world::ICameraObject* artViewCamera(QVPlayer* player) {
     auto* engine = dynamic_cast<zarn::world::IPlayer*>(player);
     if (engine == nullptr || engine->getVehicle() == nullptr) return nullptr;
     zarn::world::IPlayerControlObject* control = zarn::world::findPlayerControlObject(engine->getVehicle());
-    if (control == nullptr || control->getArtPos() == 0) return nullptr;
+    if (control == nullptr || !control->getArtPos()) return nullptr;
     return engine->getCamera();
 }
 

@@ -4,6 +4,7 @@
 #include "AI/IAIMain.h"
 #include "Engine/Core/Debug.h"
 #include "Engine/WorldObjTemplBase/IObjectTemplate.h"
+#include "Engine/WorldObjTemplBase/ObjTemplBaseModule.h"
 #include "Engine/WorldObject/IObject.h"
 #include "Engine/WorldObject/IPlayer.h"
 #include "Engine/WorldObject/IPlayerManager.h"
@@ -15,7 +16,10 @@
 #include "REZudizUruruz/ObjectHelpers.h"
 #include "REZudizUruruz/RuleHelpers.h"
 #include "REZudizUruruz/PlayerEvents.h"
+#include "WorldObjTemplQV/GameObjectHost.h"
 #include "WorldObjTemplQV/IPlayerControlObject.h"
+#include "WorldObjTemplQV/PlayerControlObject.h"
+#include "WorldObjTemplQV/PlayerControlObjectTemplate.h"
 #include "WorldObjTemplQV/QVSoldier.h"
 #include "WorldObjTemplQV/QVfindEntryPoint.h"
 #include "engine/world-networkable/INetworkable.h"
@@ -59,6 +63,54 @@ bool tellVehicleDisplay(QVPlayer* player, IObject* vehicle, bool entering) {
 }
 
 }  // namespace vehicles
+
+namespace {
+
+// The game objects' view of the running game: the game server when the game is one, the players'
+// records, and the vehicle positions' networkable components.
+class ObjectHost final : public zarn::world::GameObjectHost {
+public:
+    ObjectHost() { install(this); }
+    bool isServer() override { return server() != nullptr; }
+    void giveDamage(IObject* target, float amount, const zarn::Pos3& at) override {
+        if (IGameServer* s = server()) s->giveDamage(target, amount, -1, -1, -1, at, -1, false, true);
+    }
+    void destroyObject(IObject* object) override {
+        if (game != nullptr) game->destroyObject(object);
+    }
+    void setCamera(zarn::world::IPlayer* player, zarn::world::ICameraObject* camera) override {
+        if (QVPlayer* record = getQVPlayer(player)) record->setCamera(camera);
+    }
+    int getTeam(zarn::world::IPlayer* player) override {
+        const QVPlayer* record = getQVPlayer(player);
+        return record != nullptr ? record->getTeam() : 0;
+    }
+    bool getIsAlive(zarn::world::IPlayer* player) override {
+        const QVPlayer* record = getQVPlayer(player);
+        return record != nullptr && record->getIsAlive();
+    }
+    bool getActiveCombatArea(float& x, float& z, float& width, float& depth) override {
+        if (game == nullptr || !game->getUseActiveCombatArea()) return false;
+        game->getActiveCombatArea(&x, &z, &width, &depth);
+        return true;
+    }
+    int getMaterialToGiveDamage() override {
+        IGameServer* s = server();
+        return s != nullptr ? int(s->getMaterialToGiveDamage()) : 0;
+    }
+    bool setPositionNetworkable(IObject* position) override {
+        return zarn::world::setNetworkableComp(position, zarn::io::CID_PlayerControlObjectNetworkable);
+    }
+
+private:
+    static IGameServer* server() {
+        return game != nullptr ? static_cast<IGameServer*>(game->queryInterface(IID_IGameServer)) : nullptr;
+    }
+};
+
+ObjectHost sObjectHost;
+
+}  // namespace
 
 bool GameServer::enterVehicle(QVPlayer* player, IPlayerObject* object, bool asDefault) {
     if (player == nullptr) return false;
@@ -112,7 +164,7 @@ bool GameServer::exitVehicle(QVPlayer* player) {
     if (control == nullptr) return false;
     if (zarn::world::playerManager != nullptr &&
         zarn::world::playerManager->getLocalHumanPlayer() == static_cast<zarn::world::IPlayer*>(player) &&
-        control->getArtPos() == 1)
+        control->getArtPos())
         toggleScoutCamera(static_cast<uint32_t>(-1));
     bool dead = false;
     IObject* toDestroy = nullptr;
@@ -181,7 +233,7 @@ void GameServer::toggleEntryPoint(QVPlayer* player, bool atSpawn) {
             entry = rules::objectOf(zarn::world::QVfindEntryPoint(at, kBotEntryRadius, player->getTeam(), false, nullptr, false));
         } else if (bots != nullptr) {
             if (IObject* asked = rules::objectOf(bots->getBotRequestedPlayerControlObject(player)))
-                entry = zarn::world::validateQVEntryPoint(asked, at, kBotEntryRadius, false);
+                entry = rules::objectOf(zarn::world::validateQVEntryPoint(asked, at, kBotEntryRadius, false));
         }
         if (entry != nullptr) {
             IPlayerControlObject* owner =
@@ -198,7 +250,9 @@ void GameServer::toggleEntryPoint(QVPlayer* player, bool atSpawn) {
     }
     if (rules::templateClassOf(vehicle) != zarn::world::CID_PlayerControlObjectTemplate) return;
     IPlayerControlObject* control = zarn::world::findPlayerControlObject(vehicle);
-    if (control == nullptr || !control->isAllowedToExit() || !exitVehicle(player)) return;
+    // Only a player-control object can refuse: it checks the way out.
+    auto* position = dynamic_cast<zarn::world::PlayerControlObject*>(vehicle);
+    if (control == nullptr || (position != nullptr && !position->isAllowedToExit()) || !exitVehicle(player)) return;
     player->setTimeAtEnterExit(float(now));
     IObject* soldier = player->getVehicle();
     if (rules::templateClassOf(soldier) != zarn::world::CID_QVSoldierTemplate) return;
@@ -206,9 +260,8 @@ void GameServer::toggleEntryPoint(QVPlayer* player, bool atSpawn) {
     zarn::world::IPhysicsNode* rootNode = root != nullptr ? root->getPhysicsNode() : nullptr;
     zarn::world::IPhysicsNode* soldierNode = soldier->getPhysicsNode();
     if (rootNode == nullptr || soldierNode == nullptr) return;
-    const auto* kind = static_cast<const zarn::world::IPlayerControlObjectTemplate*>(
-        vehicle->getTemplate()->queryInterface(zarn::world::IID_IPlayerControlObjectTemplate));
-    const float share = kind != nullptr ? kind->getExitSpeedMod() : 0.0f;
+    const auto* kind = zarn::world::PlayerControlObjectTemplate::of(vehicle);
+    const float share = kind != nullptr ? kind->getExitSpeedMod() : 1.0f;
     const zarn::Vec3& speed = rootNode->getPositionalSpeed();
     soldierNode->setPositionalSpeed(zarn::Vec3(speed.x * share, speed.y * share, speed.z * share));
 }

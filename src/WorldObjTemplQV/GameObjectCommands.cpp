@@ -17,7 +17,6 @@ GameBindingList projectileTemplateCommands;
 GameBindingList objectSpawnerTemplateCommands;
 GameBindingList flagTemplateCommands;
 GameBindingList flagBaseTemplateCommands;
-GameBindingList playerControlObjectTemplateCommands;
 GameBindingList seatObjectTemplateCommands;
 GameBindingList kitPartTemplateCommands;
 GameBindingList kitTemplateCommands;

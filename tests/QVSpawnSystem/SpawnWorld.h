@@ -30,7 +30,7 @@ public:
 class SideVehicle final : public Vehicle {
 public:
     using Vehicle::Vehicle;
-    int getTeam() const override { return team; }
+    int getTeam() override { return team; }
     int team = 0;
 };
 
@@ -87,6 +87,7 @@ public:
         auto* door = world.createObject<EntryPoint>(world.createTemplate<EntryPointTemplate>(
             "EntryPoint", "door" + std::to_string(mVehicles)));
         made->addChild(door);
+        door->handleUpdate(0, 0);  // links the door to its vehicle, as its first update does
         made->init();
         move(made, position);
         return made;

@@ -176,8 +176,12 @@ TEST(Join, AClientFollowsTheRoundsToTheRestartOfTheServer) {
         before[0] = now[0];
         before[1] = now[1];
     }
-    // The map restart: the countdown's status, the rules of the new round, then the map reset.
-    EXPECT_TRUE(contains(c.field("events"), " 36 36 36 22 24 36 ")) << c.text;
+    // The map restart: the countdown's status, the rules of the new round, then the map reset. The
+    // restart clears the world of vehicles: the level's jeep is destroyed (event 6) on the way.
+    std::string events = " " + c.field("events") + " ";
+    EXPECT_TRUE(contains(events, " 6 ")) << c.text;
+    for (size_t at; (at = events.find(" 6 ")) != std::string::npos;) events.erase(at, 2);
+    EXPECT_TRUE(contains(events, " 36 36 36 22 24 36 ")) << c.text;
     BackgroundServer& server = *game.server;
     EXPECT_TRUE(server.waitForOutput("\nSTREAM_DEBUG: conn:0 Ghosting is disabled")) << server.out();
     ASSERT_TRUE(server.waitForOutput("StartHost:", 2)) << server.out();

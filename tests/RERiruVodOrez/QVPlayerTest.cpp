@@ -28,6 +28,7 @@
 #include "REZudizUruruz/GameServer.h"
 #include "ServerProcess.h"
 #include "WorldObjTemplQV/IPlayerControlObject.h"
+#include "WorldObjTemplQV/PlayerControlStandIn.h"
 #include "WorldObjTemplQV/QVSoldier.h"
 #include "engine/world-networkable/NetworkableBase.h"
 
@@ -55,26 +56,11 @@ public:
     }
 };
 
-class Control : public IPlayerControlObject, public RefCounted {
+class Control : public korrin_test::PlayerControlStandIn, public RefCounted {
 public:
     VOSK_IMPLEMENT_REFCOUNT
     IBase* queryInterface(uint32_t) const override { return nullptr; }
-    int getPcoId() const override { return 0; }
-    std::list<ICameraObject*>& getCameras() override { return cameras; }
-    bool enter(IPlayer* p) override {
-        events.push_back("enter " + p->getName());
-        return true;
-    }
-    std::map<int, IPlayerControlObject*>& getPcos() override { return pcos; }
-    std::vector<int>& getPcoPosId() override { return posIds; }
-    std::vector<IObject*>& getWeapons() override { return weapons; }
-    Vec3& getNameTagOffset() override { return offset; }
-    Vec3& getRidingWithOffset() override { return offset; }
-    std::list<ICameraObject*> cameras;
-    std::map<int, IPlayerControlObject*> pcos;
-    std::vector<int> posIds;
-    std::vector<IObject*> weapons;
-    Vec3 offset;
+    void enter(IPlayer* p) override { events.push_back("enter " + p->getName()); }
 };
 
 // A vehicle that records its messages and input; with a control object when given one.
@@ -241,8 +227,8 @@ TEST(QVPlayer, VehicleSwitchesSendTheirMessagesInOrder) {
     events.clear();
     Camera camA, camB;
     Control ctlA, ctlB, noCamera;
-    ctlA.cameras = {&camA};
-    ctlB.cameras = {&camB};
+    ctlA.mCameras = {&camA};
+    ctlB.mCameras = {&camB};
     Vehicle a("a", &ctlA), b("b", &ctlB), bare("bare"), blind("blind", &noCamera);
     Record r;
     r->setName("Ann");
@@ -300,7 +286,7 @@ TEST(QVPlayer, VehicleSwitchesSendTheirMessagesInOrder) {
 TEST(QVPlayer, MouseLookFiltersTheInputOfAVehicleThatIsNotTheDefault) {
     Camera cam;
     Control ctl;
-    ctl.cameras = {&cam};
+    ctl.mCameras = {&cam};
     Vehicle v("v", &ctl);
     Record r;
     r->setVehicle(&v, 0);

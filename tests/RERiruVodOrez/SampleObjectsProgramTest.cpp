@@ -5,6 +5,7 @@
 // level-of-detail object with two levels and a selector; the lamp is a light template.
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <string>
 
 #include "CommandOutput.h"
@@ -39,6 +40,43 @@ TEST(SampleObjectsProgram, TinyPlacesItsStaticObjects) {
     // level's own crates and its ground have no collision and stay out of the box. The hut's mesh
     // instance answers its scale.
     EXPECT_TRUE(contains(r.out, "\n150/4/150 448/7.9/448|1/1/1*** Game will exit! ***")) << r.out;
+}
+
+// The text between the first two "|" marks the echo lines print.
+std::string betweenMarks(const std::string& out) {
+    const size_t first = out.find('|');
+    const size_t second = first == std::string::npos ? first : out.find('|', first + 1);
+    return second == std::string::npos ? std::string() : out.substr(first + 1, second - first - 1);
+}
+
+// A new player-control object template writes its four lines after the create line and warns of
+// its type without a word; its flags add up; the jeep is a vehicle, and its printed script read on
+// a fresh server (under another name) prints the same text.
+TEST(SampleObjectsProgram, TheJeepIsAVehicleWhoseScriptReadsBack) {
+    ServerProcess server;
+    RunResult r = server.run("", "ObjectTemplate.create PlayerControlObject p1\necho |\nObjectTemplate.printScript p1\n"
+                                 "echo |\nObjectTemplate.pcoFlags 1\nObjectTemplate.pcoFlags 4\nObjectTemplate.pcoFlags\n"
+                                 "echo |\nEditor.listAllVehicles\necho |\nquit\n");
+    EXPECT_EQ(r.status, 1) << r.out << r.err;
+    EXPECT_TRUE(contains(r.out, "|ObjectTemplate.create PlayerControlObject p1\n"
+                                "ObjectTemplate.setSoldierExitLocation 0/0/0 0/0/0\nObjectTemplate.GUIIndex 0\n"
+                                "ObjectTemplate.setVehicleCategory VCLand\nObjectTemplate.disableSpawnPointsOnEnter 0\n|5|"))
+        << r.out;
+    EXPECT_TRUE(contains(r.out, "STREAM_WARNING: Error: 20 is an unknown VehicleType")) << r.out;
+    EXPECT_TRUE(contains(r.out, "|Jeep\nJeepGunner\np1\n|")) << r.out;
+
+    RunResult printed = server.run("", "echo |\nObjectTemplate.printScript Jeep\necho |\nquit\n");
+    const std::string jeep = betweenMarks(printed.out);
+    ASSERT_TRUE(contains(jeep, "ObjectTemplate.create PlayerControlObject Jeep\n")) << printed.out;
+    std::string renamed = jeep;
+    renamed.replace(renamed.find(" Jeep\n"), 6, " Jeep2\n");
+    {
+        std::ofstream file(server.dir() / "jeep2.con");
+        file << renamed;
+    }
+    RunResult again = server.run("", "Console.run jeep2.con\necho |\nObjectTemplate.printScript Jeep2\necho |\nquit\n");
+    EXPECT_FALSE(contains(again.out, "Unknown object or method!")) << again.out;
+    EXPECT_EQ(betweenMarks(again.out), renamed) << again.out;
 }
 
 TEST(SampleObjectsProgram, TheWatchtowerIsALevelOfDetailObject) {

@@ -72,10 +72,9 @@ public:
     int32_t release() override { return 1; }
     IBase* queryInterface(uint32_t) const override { return nullptr; }
     int getPcoId() const override { return 0; }
-    bool exit() override {
+    void exit() override {
         log().push_back("exit");
         if (onExit) onExit();
-        return true;
     }
     std::function<void()> onExit;
     static std::vector<std::string>& log() {

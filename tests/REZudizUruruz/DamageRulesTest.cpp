@@ -46,7 +46,7 @@ public:
 class RulesVehicle : public Probe {
 public:
     using Probe::Probe;
-    int getTeam() const override { return team; }
+    int getTeam() override { return team; }
     int team = 0;
 };
 

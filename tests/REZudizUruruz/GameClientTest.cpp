@@ -41,12 +41,15 @@ public:
     // Larger than the world objects' pool blocks: from the heap.
     static void* operator new(size_t size) { return ::operator new(size); }
     static void operator delete(void* block) { ::operator delete(block); }
-    bool enter(IPlayer* player) override {
+    void enter(IPlayer* player) override {
         mOccupant = player;
-        return player->setVehicle(this, 0);
+        player->setVehicle(this, 0);
     }
-    bool exit() override { return leave("exit"); }
-    bool exitPlayer() override { return leave("exitPlayer"); }
+    void exit() override { leave("exit"); }
+    IObject* exitPlayer() override {
+        leave("exitPlayer");
+        return nullptr;
+    }
     void handleMessage(TemplateMessage message, IPlayer*) override { messages.push_back(message); }
     std::vector<TemplateMessage> messages;
     IObject* exitTo = nullptr;
@@ -376,7 +379,8 @@ TEST_F(GameClientTest, PredictedTriggersByTheFlagsAndTheVehicle) {
     };
     for (const Case& c : cases) {
         ClientSeat* in = c.inDefault ? body : tank;
-        ASSERT_TRUE(in->enter(&player));
+        in->enter(&player);
+        ASSERT_EQ(player.getVehicle(), in);
         player.setDefaultVehicle(body);
         in->messages.clear();
         PlayerInput input;

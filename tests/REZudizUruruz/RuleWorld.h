@@ -36,6 +36,7 @@
 #include "TestServerHost.h"
 #include "WorldObjTemplQV/IItemContainerObject.h"
 #include "WorldObjTemplQV/IItemObject.h"
+#include "WorldObjTemplQV/PlayerControlObjectTemplate.h"
 #include "WorldObjTemplQV/QVSoldier.h"
 #include "engine/world-networkable/NetworkableBase.h"
 
@@ -95,24 +96,22 @@ public:
     void handleMessage(TemplateMessage message, IPlayer*) override { messages.push_back(message); }
 
     int getPcoId() const override { return pcoId; }
-    int getTeam() const override { return team; }
+    int getTeam() override { return team; }
     bool isOccupied() const override { return mOccupant != nullptr; }
-    bool isAllowedToExit() const override { return allowedToExit; }
     void nextCamera() override { ++cameraSwitches; }
-    int getArtPos() const override { return artPos; }
-    bool enter(IPlayer* player) override {
+    bool getArtPos() override { return artPos; }
+    void enter(IPlayer* player) override {
         mOccupant = player;
-        return player->setVehicle(this, pcoId);
+        player->setVehicle(this, pcoId);
     }
-    bool exit() override {
-        if (mOccupant == nullptr) return false;
+    void exit() override {
+        if (mOccupant == nullptr) return;
         QVPlayer* record = vosk::qv::getQVPlayer(mOccupant);
         IObject* body = record != nullptr ? record->getDefaultVehicle() : nullptr;
         if (auto* soldier = dynamic_cast<RuleObject*>(body); soldier != nullptr && soldier != this)
             soldier->mOccupant = mOccupant;
         mOccupant->setVehicle(body == this ? nullptr : body, 0);
         mOccupant = nullptr;
-        return true;
     }
 
     void handlePickup(IPlayer*, IPlayerObject* holder) override { pickedUpBy = holder; }
@@ -129,9 +128,8 @@ public:
     std::vector<TemplateMessage> messages;
     int pcoId = 0;
     int team = 0;
-    bool allowedToExit = true;
     int cameraSwitches = 0;
-    int artPos = 0;  // the scout view is open from this position
+    bool artPos = false;  // the scout view is open from this position
     int itemType = 1;
     int ownerId = -1;
     IPlayerObject* pickedUpBy = nullptr;
@@ -164,16 +162,19 @@ public:
 };
 
 // A template of any class whose objects are rule objects (soldiers for the soldier class) with a
-// networkable part; a vehicle template also gives the exit speed share.
-class RuleTemplate final : public SimpleObjectTemplate, public IPlayerControlObjectTemplate {
+// networkable part; a template of the player-control class also answers for its vehicle settings
+// (the exit speed share) with a player-control object template of its own.
+class RuleTemplate final : public SimpleObjectTemplate {
 public:
     static IBase* create(uint32_t iid, IBase* outer) { return createInstanceOf<RuleTemplate>(iid, outer); }
-    int32_t addRef() override { return SimpleObjectTemplate::addRef(); }
-    int32_t release() override { return SimpleObjectTemplate::release(); }
     IBase* queryInterface(uint32_t iid) const override {
-        if (iid == IID_IPlayerControlObjectTemplate)
-            return static_cast<IPlayerControlObjectTemplate*>(const_cast<RuleTemplate*>(this));
+        if (iid == IID_IPlayerControlObjectTemplate && classId == CID_PlayerControlObjectTemplate)
+            return vehicleSettings.queryInterface(iid);
         return SimpleObjectTemplate::queryInterface(iid);
+    }
+    void* queryImplementation(uint32_t id) override {
+        if (id == CID_PlayerControlObjectTemplate && classId == id) return &vehicleSettings;
+        return SimpleObjectTemplate::queryImplementation(id);
     }
     uint32_t getClassID() const override { return classId; }
     IObject* createObject() const override {
@@ -186,7 +187,6 @@ public:
         if (moving) object->setComponent(IID_IPhysicsNode, &nodes().emplace_back());
         return object;
     }
-    float getExitSpeedMod() const override { return exitSpeedMod; }
     static std::deque<RulePart>& parts() {
         static std::deque<RulePart> made;
         return made;
@@ -200,7 +200,7 @@ public:
     uint32_t classId = CID_SimpleObjectTemplate;
     bool networked = true;
     bool moving = false;  // each object gets a physics node
-    float exitSpeedMod = 0.0f;
+    mutable PlayerControlObjectTemplate vehicleSettings;
 };
 
 inline RuleObject::RuleObject(const RuleTemplate* t) : SimpleObject(t) { mCameras.push_back(nullptr); }
@@ -309,14 +309,20 @@ protected:
         if (inGrid) w.world.manager->refreshGridObject(object);
         return object;
     }
-    // A vehicle of the player-control class and the team with an entry point, queued for the grid.
+    // An armoured vehicle of the player-control class and the team with an entry point, queued for
+    // the grid.
     RuleObject* vehicle(const Pos3& at, int team = 0) {
         RuleTemplate* t = makeTemplate("jeep" + std::to_string(++mVehicles), CID_PlayerControlObjectTemplate);
+        // Armoured: a bot's chosen entry is checked against the vehicle's armour.
+        t->setHasArmor(true);
+        t->setMaxHitPoints(100);
+        t->setHitPoints(100);
         auto* v = dynamic_cast<RuleObject*>(t->createObject());
         v->team = team;
         auto* door = w.world.createObject<EntryPoint>(
             w.world.createTemplate<EntryPointTemplate>("EntryPoint", "door" + std::to_string(mVehicles)));
         v->addChild(door);
+        door->handleUpdate(0, 0);  // links the door to its vehicle, as its first update does
         v->updateFlags(kInGrid, 0);
         v->init();
         v->setAbsolutePosition(at);

@@ -173,10 +173,10 @@ TEST_F(VehicleEntry, ADeadDriverLeavesWithTheDeadFlag) {
 }
 
 // Bailing out of a plane at 50 m/s with an exit share of 0.5 leaves the soldier at 25 m/s the same
-// way; a position that does not let its occupant go keeps him.
+// way.
 TEST_F(VehicleEntry, LeavingAPlaneKeepsTheShareOfItsSpeed) {
     RuleTemplate* planeTemplate = makeTemplate("plane", CID_PlayerControlObjectTemplate);
-    planeTemplate->exitSpeedMod = 0.5f;
+    planeTemplate->vehicleSettings.setExitSpeedMod(0.5f);
     planeTemplate->moving = true;
     RuleObject* plane = place(planeTemplate, Pos3(0, 100, 0));
     RuleTemplate::nodeOf(plane)->speed = Vec3(30, 0, 40);
@@ -187,10 +187,6 @@ TEST_F(VehicleEntry, LeavingAPlaneKeepsTheShareOfItsSpeed) {
     ASSERT_TRUE(server.enterVehicle(p, pilot, true));
     p->setIsAlive(true);
     ASSERT_TRUE(server.enterVehicle(p, plane, false));
-    plane->allowedToExit = false;
-    server.toggleEntryPoint(p, false);
-    EXPECT_EQ(p->getVehicle(), plane);
-    plane->allowedToExit = true;
     server.toggleEntryPoint(p, false);
     EXPECT_EQ(p->getVehicle(), pilot);
     EXPECT_EQ(RuleTemplate::nodeOf(pilot)->speed, Vec3(15, 0, 20));

@@ -16,6 +16,7 @@
 #include "Engine/Core/CoreModule.h"
 #include "Engine/Core/Debug.h"
 #include "Engine/Io/MemStream.h"
+#include "Engine/WorldObjTemplBase/BundleTemplate.h"
 #include "Engine/WorldObjTemplBase/ObjTemplBaseModule.h"
 #include "Engine/WorldObjTemplBase/ObjectTemplate.h"
 #include "Engine/WorldObjTemplBase/ObjectTemplateManager.h"
@@ -229,6 +230,19 @@ inline void endInput() {
     objectTemplateManager->deleteAll();
     static_cast<std::ostringstream&>(channelStream()).str(std::string());
     Debug::flushPending();
+}
+
+// The number of objects a template's object would be made of, counted up to `limit` (a bundle
+// that contains itself counts as over it).
+inline size_t objectCount(const IObjectTemplate* t, size_t limit, int depth = 0) {
+    if (t == nullptr) return 0;
+    if (depth > 16) return limit;
+    size_t count = 1;
+    auto* bundle = static_cast<BundleTemplate*>(const_cast<IObjectTemplate*>(t)->queryImplementation(CID_BundleTemplate));
+    if (bundle == nullptr) return count;
+    for (int i = 0; i < bundle->getNoTemplates() && count < limit; ++i)
+        count += objectCount(objectTemplateManager->getTemplate(bundle->getTemplate(i)), limit - count, depth + 1);
+    return count < limit ? count : limit;
 }
 
 }  // namespace template_script

@@ -38,19 +38,6 @@ bool isPart(uint32_t classId) {
            classId == CID_WingTemplate || classId == CID_LandingGearTemplate;
 }
 
-// The number of objects a template's object would be made of, counted up to `limit` (a bundle
-// that contains itself counts as over it).
-size_t objectCount(const IObjectTemplate* t, size_t limit, int depth = 0) {
-    if (t == nullptr) return 0;
-    if (depth > 16) return limit;
-    size_t count = 1;
-    auto* bundle = static_cast<BundleTemplate*>(const_cast<IObjectTemplate*>(t)->queryImplementation(CID_BundleTemplate));
-    if (bundle == nullptr) return count;
-    for (int i = 0; i < bundle->getNoTemplates() && count < limit; ++i)
-        count += objectCount(objectTemplateManager->getTemplate(bundle->getTemplate(i)), limit - count, depth + 1);
-    return count < limit ? count : limit;
-}
-
 // At most eight parts of at most 64 objects each, each below a mobile body of its own over the
 // water, stepped three times.
 void buildAndStep(PhysicsNodeManager& nodes) {
@@ -58,7 +45,7 @@ void buildAndStep(PhysicsNodeManager& nodes) {
     for (uint32_t id = 0; parts.size() < 8; ++id) {
         const IObjectTemplate* t = objectTemplateManager->getTemplate(id);
         if (t == nullptr) break;
-        if (!isPart(t->getClassID()) || objectCount(t, 64) >= 64) continue;
+        if (!isPart(t->getClassID()) || template_script::objectCount(t, 64) >= 64) continue;
         const std::string bodyName = "fuzzBody" + std::to_string(id);
         auto* body = static_cast<BundleTemplate*>(const_cast<IObjectTemplate*>(objectTemplateManager->createTemplate("Bundle", bodyName)));
         if (body == nullptr) continue;

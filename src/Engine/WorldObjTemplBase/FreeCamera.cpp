@@ -135,28 +135,26 @@ bool FreeCamera::exit(IPlayer*) {
     return true;
 }
 
-bool FreeCamera::enter(IPlayer* player) {
-    if (player == nullptr) return false;
+void FreeCamera::enter(IPlayer* player) {
+    if (player == nullptr) return;
     // The player's entry goes through the camera's entry point, which takes the occupant; the
     // occupant is the player whether or not the entry succeeded.
-    const bool entered = player->setVehicle(this, getPcoId());
+    player->setVehicle(this, getPcoId());
     mOccupant = player;
-    return entered;
 }
 
-bool FreeCamera::exit() {
-    if (mOccupant == nullptr) return false;
-    const bool left = mOccupant->setVehicle(nullptr, -1);
-    mOccupant = nullptr;
-    mViewMode = 0;
-    return left;
-}
-
-bool FreeCamera::exitPlayer() {
-    if (mOccupant == nullptr) return false;
+void FreeCamera::exit() {
+    if (mOccupant == nullptr) return;
     mOccupant->setVehicle(nullptr, -1);
     mOccupant = nullptr;
-    return false;
+    mViewMode = 0;
+}
+
+IObject* FreeCamera::exitPlayer() {
+    if (mOccupant == nullptr) return nullptr;
+    mOccupant->setVehicle(nullptr, -1);
+    mOccupant = nullptr;
+    return nullptr;
 }
 
 void FreeCamera::handleUpdate(float dt, unsigned int) {

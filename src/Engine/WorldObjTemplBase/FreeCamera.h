@@ -71,23 +71,41 @@ public:
     bool exit(IPlayer* player) override;
     IPlayer* getPlayer() override { return mOccupant; }
 
-    // ---- Player-control face.
+    // ---- Player-control face: one position of its own, with no weapons, team or spawner.
     IPlayer* getOccupingPlayer() const override { return mOccupant; }
     bool isOccupied() const override { return true; }
-    // The player takes the camera as its vehicle; false for no player or a refused entry.
-    bool enter(IPlayer* player) override;
+    // The player takes the camera as its vehicle (the occupant whether or not that succeeded);
+    // nothing for no player.
+    void enter(IPlayer* player) override;
     // The occupant leaves it (its vehicle is cleared) and the view mode becomes 0.
-    bool exit() override;
-    // The occupant leaves it; always false.
-    bool exitPlayer() override;
+    void exit() override;
+    // The occupant leaves it; the camera has no occupant's object to give back: null.
+    IObject* exitPlayer() override;
     int getPcoId() const override { return 0; }
+    void setPcoId(int) override {}
     std::list<ICameraObject*>& getCameras() override { return mCameras; }
+    void nextCamera() override {}
     ICameraObject* getActiveCamera() override { return this; }
     std::map<int, IPlayerControlObject*>& getPcos() override { return mPcos; }
     std::vector<int>& getPcoPosId() override { return mPcoPosIds; }
     void clearWeapons() override { mWeapons.clear(); }
+    void addWeapon(IObject*) override {}
     int getNWeapons() override { return static_cast<int>(mWeapons.size()); }
     std::vector<IObject*>& getWeapons() override { return mWeapons; }
+    IObject* getWeapon(int) override { return nullptr; }
+    bool getSubPos() override { return false; }
+    bool getSonarPos() override { return false; }
+    bool getArtPos() override { return false; }
+    void setTeam(int) override {}
+    void clearTeam() override {}
+    int getTeam() override { return 0; }
+    void addPlayerInputObject(IPlayerObject*) override {}
+    void removePlayerInputObject(IPlayerObject*) override {}
+    void setTimeToLiveUnused(float) override {}
+    void setObjectSpawnerId(int) override {}
+    int getObjectSpawnerId() const override { return -1; }
+    void setObjectSpawnerHolding(bool) override {}
+    bool getObjectSpawnerHolding() const override { return false; }
     Vec3& getNameTagOffset() override { return mNameTagOffset; }
     Vec3& getRidingWithOffset() override { return mNameTagOffset; }
     float getRidingWithDistMod() override { return mNameTagOffset.x; }

@@ -164,9 +164,10 @@ TEST_F(FreeCameras, FacesAnswerAsTheirOwnSeat) {
     EXPECT_EQ(entry->getPlayer(), &ann);
     EXPECT_TRUE(entry->exit(nullptr));
     EXPECT_FALSE(entry->exit(&ann));
-    EXPECT_FALSE(control->enter(nullptr));
-    EXPECT_FALSE(control->exit());
-    EXPECT_FALSE(control->exitPlayer());
+    control->enter(nullptr);
+    EXPECT_EQ(control->getOccupingPlayer(), nullptr);
+    control->exit();
+    EXPECT_EQ(control->exitPlayer(), nullptr);
 }
 
 TEST_F(FreeCameras, PlayerTakesTheCameraAsItsVehicleAndLeavesIt) {
@@ -174,15 +175,16 @@ TEST_F(FreeCameras, PlayerTakesTheCameraAsItsVehicleAndLeavesIt) {
     auto* control = static_cast<IPlayerControlObject*>(camera->queryInterface(IID_IPlayerControlObject));
     camera->setInputId(0);
     world::Player player;
-    EXPECT_TRUE(control->enter(&player));
+    control->enter(&player);
     EXPECT_EQ(control->getOccupingPlayer(), &player);
     EXPECT_EQ(player.getVehicle(), camera);
     EXPECT_EQ(player.getCamera(), static_cast<ICameraObject*>(camera));
     control->exit();  // its answer is the player's setVehicle(null, -1)
     EXPECT_EQ(control->getOccupingPlayer(), nullptr);
     EXPECT_EQ(camera->getViewMode(), 0);
-    EXPECT_TRUE(control->enter(&player));
-    EXPECT_FALSE(control->exitPlayer());
+    control->enter(&player);
+    EXPECT_EQ(player.getVehicle(), camera);
+    EXPECT_EQ(control->exitPlayer(), nullptr);
     EXPECT_EQ(control->getOccupingPlayer(), nullptr);
 }
 

@@ -395,6 +395,7 @@ struct WeaponNames : vosk::qv::ai::WeaponTemplateManager {
     NoWeapon made;
 };
 struct KitNames : vosk::qv::ai::KitTemplateManager {
+    using KitTemplateManager::getTemplate;
     vosk::qv::ai::KitTemplate* getTemplate(const std::string& name) override {
         return name == "kit_ai" ? reinterpret_cast<vosk::qv::ai::KitTemplate*>(this) : nullptr;
     }

@@ -1,0 +1,53 @@
+#pragma once
+// What the game objects ask of the game they run in: whether it is the server, the server's damage,
+// the removal of an object, the players' cameras, teams and lives, the playing area and the
+// replication of a vehicle position. The game layer installs its host at start-up; without one the
+// objects act as on a client without a game.
+#include <cstdint>
+
+#include "Engine/Math/Vector.h"
+
+namespace vosk::zarn::world {
+
+class ICameraObject;
+class IObject;
+class IPlayer;
+
+class GameObjectHost {
+public:
+    // True on the game server.
+    virtual bool isServer() = 0;
+    // The server's damage to the target at the position: no attacker and no weapon.
+    virtual void giveDamage(IObject* target, float amount, const Pos3& at) = 0;
+    // The game takes the object out of the world.
+    virtual void destroyObject(IObject* object) = 0;
+    virtual void setCamera(IPlayer* player, ICameraObject* camera) = 0;
+    // The player's team (0 for none) and whether he lives; 0 and false for a player the game does
+    // not know.
+    virtual int getTeam(IPlayer* player) = 0;
+    virtual bool getIsAlive(IPlayer* player) = 0;
+    // The active combat area as minimum x and z, width and depth; false when the game uses none.
+    virtual bool getActiveCombatArea(float& x, float& z, float& width, float& depth) = 0;
+    // The ground material on which a vehicle takes the damage for leaving the playing area.
+    virtual int getMaterialToGiveDamage() = 0;
+    // Gives a vehicle position below the root its networkable component; false when it could not.
+    virtual bool setPositionNetworkable(IObject* position) = 0;
+
+    // The installed host, or null.
+    static GameObjectHost* get() { return sInstance; }
+    static void install(GameObjectHost* host) { sInstance = host; }
+
+protected:
+    ~GameObjectHost() = default;
+
+private:
+    inline static GameObjectHost* sInstance = nullptr;
+};
+
+// The host when it is the server's, else null.
+inline GameObjectHost* serverHost() {
+    GameObjectHost* host = GameObjectHost::get();
+    return host != nullptr && host->isServer() ? host : nullptr;
+}
+
+}  // namespace vosk::zarn::world
