@@ -97,7 +97,7 @@ std::vector<std::string> activeOnServer(const std::string& object) {
     std::vector<std::string> methods;
     for (const GoldenCommand& c : goldenCommands()) {
         if (strcasecmp(c.object.c_str(), object.c_str()) != 0) continue;
-        for (const char* act : {"setup", "menu", "mapnode", "game", "server", "networked", "network", "view", "always"})
+        for (const char* act : {"setup", "menu", "mapnode", "chatlist", "game", "server", "networked", "network", "view", "always"})
             if (c.activity == act) methods.push_back(c.method);
     }
     return methods;
@@ -326,8 +326,8 @@ TEST(GameLayerCommands, ActiveOnlyWhileTheirObjectExists) {
         size_t i = 0;
         for (vosk::zarn::ConsoleObject* binding : all) {
             const GoldenCommand& c = golden[i++];
-            const bool expected =
-                c.activity == "always" || c.activity == "setup" || c.activity == "menu" || c.activity == "mapnode";
+            const bool expected = c.activity == "always" || c.activity == "setup" || c.activity == "menu" ||
+                                  c.activity == "mapnode" || c.activity == "chatlist";
             EXPECT_EQ(binding->isActive(), expected) << c.object << "." << c.method << " (" << c.activity << ")";
         }
         // The menu goes with the engine.
