@@ -16,13 +16,18 @@ class IAIObject;
 class AISettings {
 public:
     virtual int getMaxNBots() const = 0;
-    // The view distance of bots: the far distance of every bot player's render view.
-    virtual float getViewDistance() const { return kDefaultViewDistance; }
+    // The view distance of bots: the far distance of every bot player's render view. The AI
+    // hands a new value on to its bots and its level of detail; this form keeps it.
+    virtual float getViewDistance() const { return mViewDistance; }
+    virtual void setViewDistance(float distance) { mViewDistance = distance; }
     static constexpr float kDefaultViewDistance = 600.0f;
     inline static AISettings* m_instance = nullptr;
 
 protected:
     ~AISettings() = default;
+
+private:
+    float mViewDistance = kDefaultViewDistance;
 };
 
 class IBotManager {

@@ -1,8 +1,11 @@
 #pragma once
-// A list of rows of text cells, as the menu keeps its data for list boxes. The server draws
-// nothing: the rows are kept and read, so far for the chat message list "ChatMessages".
+// A list of rows of text cells, as the menu keeps its data for list boxes, with the look of its
+// text: outlined or not, and the two blend factors. The server draws nothing: the rows and the look
+// are kept and read, so far for the chat message list "ChatMessages".
 #include <string>
 #include <vector>
+
+#include "Engine/GameMenu/BlendFunc.h"
 
 namespace vosk::mosk {
 
@@ -39,8 +42,18 @@ public:
         if (row >= 0 && row < getNumberOfRows()) mRows[static_cast<size_t>(row)].clear();
     }
 
+    bool getChatOutline() const { return mChatOutline; }
+    void setChatOutline(bool on) { mChatOutline = on; }
+    BlendFunc getSourceFunc() const { return mSourceFunc; }
+    void setSourceFunc(BlendFunc f) { mSourceFunc = f; }
+    BlendFunc getDestFunc() const { return mDestFunc; }
+    void setDestFunc(BlendFunc f) { mDestFunc = f; }
+
 private:
     std::string mName;
+    bool mChatOutline = false;
+    BlendFunc mSourceFunc = BF_SRC_ALPHA;
+    BlendFunc mDestFunc = BF_ONE_MINUS_SRC_ALPHA;
     std::vector<std::vector<std::u16string>> mRows;
 };
 

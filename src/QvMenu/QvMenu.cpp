@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <strings.h>
 
 #include "Engine/Core/Debug.h"
 #include "Engine/WorldObject/IPlayer.h"
@@ -50,12 +51,51 @@ std::string listedPlayers(std::list<int>& ids) {
 
 }  // namespace
 
+mosk::BlendFunc convertToBlendFunc(const std::string& name) {
+    for (int i = 0; i < mosk::kBlendFuncCount; ++i)
+        if (strcasecmp(name.c_str(), mosk::kBlendFuncNames[i]) == 0) return static_cast<mosk::BlendFunc>(i + 1);
+    return mosk::BF_NONE;
+}
+
+std::string convertFromBlendFunc(int value) {
+    return value >= 1 && value <= mosk::kBlendFuncCount ? mosk::kBlendFuncNames[value - 1] : "";
+}
+
 QvMenu::QvMenu() : mLobby(new ReZudizururuzLobby(this)) { layOutRows(); }
 
 QvMenu::~QvMenu() {
     stopHost();
     delete mLobby;
 }
+
+void QvMenu::init(const std::string& languageName) {
+    mMessageYTextOffset = languageName == "Chinese"    ? mChineseYTextOffset
+                          : languageName == "Japanese" ? mJapaneseYTextOffset
+                          : languageName == "Korean"   ? mKoreanYTextOffset
+                                                       : 0.0f;
+}
+
+void QvMenu::debugOutputMessage(const std::string& text, int kind) {
+    const std::u16string line = stringToWideString(text);
+    switch (kind) {
+    case 1: outputChatMessage(line); break;
+    case 2: outputGameInfoMessage(line, 0); break;
+    case 3: outputRadioMessage(line); break;
+    case 4: outputKillMessage(line, 0); break;
+    default: break;
+    }
+}
+
+void QvMenu::debriefing(int) {
+    if (localHumanPlayer() == nullptr || menu::levelManager == nullptr ||
+        menu::levelManager->getCurrentLevelName() == nullptr)
+        return;
+    // The debriefing page belongs to the client program's pages.
+}
+
+void QvMenu::playGamePlaySoundDebug(int) {}
+
+void QvMenu::playCTFSoundDebug(int) {}
 
 void QvMenu::outputToConsole(const std::string& text) {
     if (zarn::io::mainConsole != nullptr) zarn::io::mainConsole->output(text);

@@ -12,6 +12,7 @@
 #include <string>
 #include <utility>
 
+#include "Engine/Math/Vector.h"
 #include "QvMenu/MenuMapNode.h"
 #include "QvMenu/QvListBoxData.h"
 #include "QvMenu/SingleplayerMenu.h"
@@ -20,6 +21,11 @@ namespace vosk::qv {
 
 class QVPlayer;
 class ReZudizururuzLobby;
+
+// The blend factor of the name, compared without regard to case; BF_NONE for any other text.
+mosk::BlendFunc convertToBlendFunc(const std::string& name);
+// The factor's name; the empty text for BF_NONE and every value outside the table.
+std::string convertFromBlendFunc(int value);
 
 // The flag notices of the in-game message list; team 1 is the Axis side, team 2 the Allied side.
 enum CTFMessage : int {
@@ -49,6 +55,16 @@ public:
     struct HitIndication {
         unsigned char sector = 0;  // 1 to 8
         float strength = 0.0f;     // 0 to 0.75
+    };
+
+    // The kinds of message line, each shown in its own colour.
+    enum MessageKind : int {
+        MKNormalChat = 0,
+        MKAxisRadio = 1,
+        MKAlliedRadio = 2,
+        MKAxisChat = 3,
+        MKAlliedChat = 4,
+        MKCount = 5
     };
 
     // The most lines the chat list's areas take together, and the most lines of the old style.
@@ -88,6 +104,50 @@ public:
     // Prints the text of every row that holds a message through outputToConsole, empties the rows
     // and starts the counts of shown messages again.
     void removeAllMessages();
+
+    // A radio line, in the chat area.
+    void outputRadioMessage(const std::u16string& line) { addMessageRow(MAChat, line); }
+    // A developers' line: kind 1 a chat line with no sender, 2 a game-info line, 3 a radio line,
+    // 4 a kill line; any other kind adds nothing.
+    void debugOutputMessage(const std::string& text, int kind);
+    // Unless the program runs as a dedicated server, the text becomes the shown server message.
+    // Built with the game layer, which knows the program's mode.
+    void outputServerMessage(const std::string& text);
+    bool getServerMessageShown() const { return mServerMessageShown; }
+    const std::string& getServerMessage() const { return mServerMessage; }
+
+    // ---- The look of the lines ----
+    const zarn::Vec3& getMessageColor(MessageKind kind) const { return mMessageColors[kind]; }
+    void setMessageColor(MessageKind kind, const zarn::Vec3& colour) { mMessageColors[kind] = colour; }
+    // Seconds: how long a radio line stays, how long a radio sender's icon flashes on the map, and
+    // how long a hit player's icon flashes.
+    void setRadioTimeoutTime(float seconds) { mRadioTimeoutTime = seconds; }
+    float getRadioTimeoutTime() const { return mRadioTimeoutTime; }
+    void setRadioFlashTime(float seconds) { mRadioFlashTime = seconds; }
+    float getRadioFlashTime() const { return mRadioFlashTime; }
+    void setPlayerHitFlashTime(float seconds) { mPlayerHitFlashTime = seconds; }
+    float getPlayerHitFlashTime() const { return mPlayerHitFlashTime; }
+    // The vertical text offsets of three languages; init takes the one of the language in use as
+    // the offset of the message lists.
+    void setChineseYTextOffset(float offset) { mChineseYTextOffset = offset; }
+    void setJapaneseYTextOffset(float offset) { mJapaneseYTextOffset = offset; }
+    void setKoreanYTextOffset(float offset) { mKoreanYTextOffset = offset; }
+    float getMessageYTextOffset() const { return mMessageYTextOffset; }
+    // The first-time work once the start-up scripts have run, with the name of the language in use.
+    void init(const std::string& languageName);
+    // The map node's blink times and sonar speed.
+    void setCameraBlink(float shown, float cycle) { mMapNode.setCameraBlink(shown, cycle); }
+    void setPlayerBlink(float shown, float cycle) { mMapNode.setPlayerBlink(shown, cycle); }
+    void setSonarRotationSpeed(float speed) { mMapNode.setSonarRotationSpeed(speed); }
+
+    // ---- Developers' aids of a game client ----
+    // With a local player and a current level, the debriefing page for that player; the pages are
+    // the client program's, so this program, which has neither, shows none.
+    void debriefing(int team);
+    // Plays a notice sound of the game play or of capture the flag, when the menu holds those
+    // sounds; this program loads none.
+    void playGamePlaySoundDebug(int index);
+    void playCTFSoundDebug(int index);
 
     // ---- Chat settings ----
     // Checks, messages and order as the Chat commands give them; a refused value keeps the old one.
@@ -239,6 +299,21 @@ private:
     std::string mServerName;
     int mMaxPlayers = 0;
     std::string mCurrentMap;
+
+    // Normal chat, the two radio colours (no script has set them at start: black), Axis chat,
+    // Allied chat.
+    zarn::Vec3 mMessageColors[MKCount] = {zarn::Vec3(0.332031f, 0.402344f, 0.0f), zarn::Vec3(0.0f, 0.0f, 0.0f),
+                                          zarn::Vec3(0.0f, 0.0f, 0.0f), zarn::Vec3(0.644531f, 0.101563f, 0.101563f),
+                                          zarn::Vec3(0.0f, 0.292969f, 0.59375f)};
+    float mRadioTimeoutTime = 0.0f;
+    float mRadioFlashTime = 0.0f;
+    float mPlayerHitFlashTime = 0.0f;
+    float mChineseYTextOffset = 0.0f;
+    float mJapaneseYTextOffset = 0.0f;
+    float mKoreanYTextOffset = 0.0f;
+    float mMessageYTextOffset = 0.0f;
+    bool mServerMessageShown = false;
+    std::string mServerMessage;
 };
 
 }  // namespace vosk::qv

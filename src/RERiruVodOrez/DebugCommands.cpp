@@ -4,7 +4,9 @@
 
 #include "RERiruVodOrez/Game.h"
 #include "RERiruVodOrez/GameBindings.h"
+#include "QvMenu/QvMenu.h"
 #include "RERiruVodOrez/Setup.h"
+#include "WorldObjTemplQV/QVSoldier.h"
 
 namespace vosk::qv {
 
@@ -23,11 +25,12 @@ zarn::SetConsoleClassDefaults sDebugEndUserDefaults("Debug", zarn::c_endUserAcce
 ConsoleProperty<bool> sDoNotDisplayErrorWindow(
     debugCommands, "doNotDisplayErrorWindow", [] { return setup->mDoNotDisplayErrorWindow; },
     [](bool v) { setup->mDoNotDisplayErrorWindow = v; }, kSetupTest);
-// The menu's message lists belong to the client program.
 ConsoleMethod<void(const std::string&, int)> sDebugOutputMessage(
-    debugCommands, "debugOutputMessage", [](const std::string&, int) {}, kClientMenuTest);
+    debugCommands, "debugOutputMessage",
+    [](const std::string& text, int kind) { runningMenu()->debugOutputMessage(text, kind); }, kMenuTest);
 ConsoleMethod<void(const std::string&)> sOutputServerMessage(
-    debugCommands, "outputServerMessage", [](const std::string&) {}, kClientMenuTest);
+    debugCommands, "outputServerMessage", [](const std::string& text) { runningMenu()->outputServerMessage(text); },
+    kMenuTest);
 
 // ---- Debug, full access ----
 zarn::SetConsoleClassDefaults sDebugFullDefaults("Debug", zarn::c_fullAccess);
@@ -35,11 +38,12 @@ zarn::SetConsoleClassDefaults sDebugFullDefaults("Debug", zarn::c_fullAccess);
 ConsoleMethod<void(bool)> sAnimationTweakingEnabled(
     debugCommands, "animationTweakingEnabled", [](bool on) { g_animationTweakingEnabled = on; });
 ConsoleMethod<void(bool)> sUseFrustumGrid(debugCommands, "useFrustumGrid", [](bool on) { globalUseGrid = on; });
-// The hand sign of the first local player's soldier. This program has no local players (nothing
-// fills Setup's list of them), so the command ends at its first step.
+// The hand sign and speech of player 255's soldier, once there are local players. This program
+// has none (nothing fills Setup's list of them), so there the command ends at its first step.
 ConsoleMethod<void(int, const std::string&, const std::string&)> sSpeak(
-    debugCommands, "speak", [](int, const std::string&, const std::string&) {
+    debugCommands, "speak", [](int handSign, const std::string& text, const std::string& secondText) {
         if (setup == nullptr || setup->mLocalPlayerIds.empty()) return;
+        if (zarn::world::QVSoldier* soldier = controlledSoldier(255)) soldier->speak(handSign, text, secondText);
     });
 ConsoleMethod<void(bool)> sSetDebugFreeCameraEnter(
     debugCommands, "setDebugFreeCameraEnter",

@@ -20,8 +20,6 @@ void useNullRenderer(bool on) { zarn::rend::useNullDeviceRenderer = on; }
 
 void clearTerrainBase() { zarn::geom::setTerrainBase(nullptr); }
 
-void createMenuObjects(float, float) {}
-
 void destroyMenuObjects() {}
 
 void releaseWorldTemplates() {

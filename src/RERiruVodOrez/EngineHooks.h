@@ -10,8 +10,7 @@ namespace vosk::qv {
 void setDisableSoundScript(bool disable);
 void useNullRenderer(bool on);
 void clearTerrainBase();
-// The name tags and the menu controller (not part of the program yet: nothing is made).
-void createMenuObjects(float nameTagDistance, float nameTagDistanceScope);
+// The menu controller (not part of the program yet: nothing is made).
 void destroyMenuObjects();
 // Deletes the object templates and releases the geometry templates' pre-made instances.
 void releaseWorldTemplates();

@@ -59,6 +59,7 @@ public:
     std::string getMapId() const override { return mSetup.getMapId(); }
     int getServerWelcomeLineCount() const override { return mSetup.mServerSettings.welcomeLineCount; }
     std::string getServerWelcomeMessage(int index) const override { return mSetup.getServerWelcomeMessage(index); }
+    void setNameTagDistance() override { mSetup.setNameTagDistance(); }
     float getViewDistance() const override { return mSetup.getViewDistance(); }
     bool runLevel(const std::string& name) override { return mSetup.runLevel(name); }
     QvMenu* getMenu() const override { return mSetup.mMenu.get(); }

@@ -1,6 +1,6 @@
-// The menu's chat line said through the running game. The menu's library lies below the game
-// server's, which writes into it; this operation of the menu needs the game's server and client
-// and so is built with the game layer.
+// The menu's chat line said through the running game, and the server message. The menu's library
+// lies below the game server's, which writes into it; these operations of the menu need the
+// game's server and client, or the program's mode, and so are built with the game layer.
 #include <string>
 
 #include "Engine/WorldObject/IPlayer.h"
@@ -9,6 +9,7 @@
 #include "REZudizUruruz/IGameClient.h"
 #include "REZudizUruruz/IGameServer.h"
 #include "RERiruVodOrez/GameBindings.h"
+#include "RERiruVodOrez/Setup.h"
 
 namespace vosk::qv {
 
@@ -26,6 +27,13 @@ void QvMenu::sayAll(const std::string& text) {
     } else if (IGameServer* server = runningGameServer()) {
         server->say(local != nullptr ? local->getId() : -1, mChatLine, false, false);
     }
+}
+
+// A dedicated server shows no server message.
+void QvMenu::outputServerMessage(const std::string& text) {
+    if (setup == nullptr || setup->mDedicated) return;
+    mServerMessageShown = true;
+    mServerMessage = text;
 }
 
 }  // namespace vosk::qv

@@ -6,7 +6,9 @@
 #include <limits>
 #include <ostream>
 
+#include "AI/BotServices.h"
 #include "Engine/WorldObject/IObjectManager.h"
+#include "QvMenu/VideoOptions.h"
 #include "REZudizUruruz/IGameServer.h"
 #include "RERiruVodOrez/QVPlayer.h"
 #include "RERiruVodOrez/EngineHooks.h"
@@ -56,10 +58,11 @@ float SoundSetup::getSoundUpdateFrequency() const {
 }
 
 void RuntimeSettings::setViewDistance(float distance) {
+    if (menu::VideoOptions::getViewDistance() == -1.0f) menu::VideoOptions::setViewDistance(distance);
     mViewDistance = distance;
-    // The AI takes its share of the view on AI levels; no AI runs in this program yet, so the
-    // value is only worked out and kept for it.
-    mAiViewDistance = aiViewDistance(distance, mFogStart, mFogEnd);
+    // The bots take their share of the view on AI levels.
+    if (game != nullptr && game->getIsAiLevel() && ai::AISettings::m_instance != nullptr)
+        ai::AISettings::m_instance->setViewDistance(aiViewDistance(distance, mFogStart, mFogEnd));
 }
 
 void RuntimeSettings::setWorldBorderFog(bool on) {
@@ -79,7 +82,7 @@ void RuntimeSettings::createBillboards() { zarn::printStub("Setup::createBillboa
 
 // ---- Setup's run-time settings that reach its other state ----
 
-// Limited by the game's maxima. There is no name-tag object on the server: Setup keeps the values.
+// Limited by the game server's maxima; the name-tag object takes the values when it exists.
 void Setup::setNameTagDistance(float nearDistance, float farDistance) {
     if (game == nullptr) return;
     if (game->queryInterface(IID_IGameServer) != nullptr) {
@@ -89,6 +92,7 @@ void Setup::setNameTagDistance(float nearDistance, float farDistance) {
     }
     mNameTagDistance = nearDistance;
     mNameTagDistanceScope = farDistance;
+    if (mNametags) mNametags->setNameTagDistance(nearDistance, farDistance);
 }
 
 void Setup::setNameTagDistance() { setNameTagDistance(mNameTagDistance, mNameTagDistanceScope); }

@@ -76,7 +76,8 @@ private:
 // The view, world and display values of Setup. Most are only kept: the server draws nothing.
 class RuntimeSettings {
 public:
-    // The view distance; the AI's share follows it once the game has an AI level.
+    // The view distance; the video options page takes the first one, and on an AI level the bots'
+    // view distance follows it.
     void setViewDistance(float distance);
     float getViewDistance() const { return mViewDistance; }
     // Setting it false applies the view distance again.
@@ -147,8 +148,6 @@ protected:
     bool mConsoleOverlay = false, mUseDynamicEnvmap = false, mEnvMap = false, mAllowAllRefreshRates = false;
     uint32_t mCoverPlaneRemovalHeight = 0xffffffffu;
     bool mShowFPS = false, mShowStats = false, mShowNetGraph = false;
-    // The last view distance handed to the AI (negative: none yet).
-    float mAiViewDistance = -1.0f;
 };
 
 }  // namespace vosk::qv

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "Engine/Core/Debug.h"
+#include "QvMenu/Nametags.h"
 #include "QvMenu/QvMenu.h"
 #include "RERiruVodOrez/AdminSettings.h"
 #include "RERiruVodOrez/RuntimeSettings.h"
@@ -15,6 +16,10 @@
 
 namespace vosk::zarn {
 class IModule;
+}
+
+namespace vosk::zarn::world {
+class QVSoldier;
 }
 
 namespace vosk::zarn::io {
@@ -114,7 +119,11 @@ public:
     bool loadStartup(const std::string& fileName);
     bool initGame();
     bool closeWorld() { return true; }
-    bool initMenu() { return true; }
+    // The menu's first-time work, in the language the start-up scripts chose.
+    bool initMenu() {
+        if (mMenu) mMenu->init(getLanguageStr());
+        return true;
+    }
     void startHostGame(int maxPlayers, int scoreLimit, int gameTimeMinutes, float gameStartDelay,
                        float soldierFriendlyFire, float vehicleFriendlyFire, float ticketRatio, int numberOfRounds,
                        int spawnTime, std::string password, bool freeCamera);
@@ -253,6 +262,14 @@ public:
     // ---- Self-restart (SelfRestart.cpp) ----
     [[noreturn]] void restartZoviduzod(const std::string& extraOptions, const std::string& modId);
 
+    // ---- Developers' aids for the local players' soldiers (SoldierAids.cpp) ----
+    // Each local player's soldier shows its third-person parts (true) or its first-person ones.
+    void debugShowFullSoldier(bool fullSoldier);
+    // Each local player's soldier is given the weapon of the name.
+    void debugAddWeaponToSoldier(const std::string& weaponName);
+    // The name-tag object, once made, shows the tags of every vehicle.
+    void debugShowAllVehicleNameTags(bool on);
+
     // ---- Run-time settings (RuntimeSettings.cpp) ----
     void setNameTagDistance(float nearDistance, float farDistance);
     void setNameTagDistance();
@@ -316,8 +333,11 @@ public:
     zarn::IModule* const* mModuleTable;
     // This object as the game server's host, published in gameServerHost while it lives.
     std::unique_ptr<IGameServerHost> mGameServerHost;
+    // The name-tag distances as last set, within the game's maxima; the name-tag object, made when
+    // the engine starts, follows them.
     float mNameTagDistance = 75.0f;
     float mNameTagDistanceScope = 300.0f;
+    std::unique_ptr<Nametags> mNametags;
     bool mRemoteConsoleRunning = false;
     std::unique_ptr<zarn::io::ConsoleRunServer> mConsoleRunService;
     std::unique_ptr<zarn::io::ConsoleMessageServer> mConsoleMessageService;
@@ -398,6 +418,10 @@ extern Setup* setup;
 
 // The game server's host that forwards to the Setup object.
 std::unique_ptr<IGameServerHost> makeGameServerHost(Setup& setup);
+
+// The soldier the game's player of the id controls: the controlled object when it is a soldier,
+// else its child object when that is one, else the first soldier below it; null for none.
+zarn::world::QVSoldier* controlledSoldier(int playerId);
 
 // The program's version text and its build number.
 extern const char* const qvVersion;

@@ -72,7 +72,7 @@ bool Setup::initEngine() {
     mSimulationStep = 1.0f / g_simulationFps;
     if (!initConsole()) return false;
     if (!mMenu) mMenu = std::make_unique<QvMenu>();
-    createMenuObjects(mNameTagDistance, mNameTagDistanceScope);
+    mNametags = std::make_unique<Nametags>(mNameTagDistance, mNameTagDistanceScope);
     return initTools();
 }
 
@@ -162,6 +162,7 @@ bool Setup::closeEngine(bool) {
     mRendererActive = false;
     saveAdminSettings();
     destroyMenuObjects();
+    mNametags.reset();
     mMenu.reset();
     releaseWorldTemplates();
     size_t count = 0;

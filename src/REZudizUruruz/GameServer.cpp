@@ -206,6 +206,12 @@ void GameServer::setGameInfo(int timeLimitSeconds, int scoreLimit, int value, in
     sendGameRules();
 }
 
+void GameServer::setMaxNameTagDistance(float near, float far) {
+    m_maxNameTagDistance = near;
+    m_maxNameTagDistanceScoop = far;
+    if (gameServerHost != nullptr) gameServerHost->setNameTagDistance();
+}
+
 void GameServer::setPassword(const std::string& password) {
     if (mNetServer) mNetServer->setPassword(password);
 }

@@ -208,10 +208,8 @@ public:
     void setGameLevelPath(const std::string& path) override { mGameLevelPath = path; }
     void setGameStartup(const std::string& fileName) override { mGameStartup = fileName; }
     std::string getGameStartup() const override { return mGameStartup; }
-    void setMaxNameTagDistance(float near, float far) override {
-        m_maxNameTagDistance = near;
-        m_maxNameTagDistanceScoop = far;
-    }
+    // Stores the two maxima; the host applies its name-tag distances again within them.
+    void setMaxNameTagDistance(float near, float far) override;
     // Rounds before the process restarts; -1 for no limit.
     void setNrOfRounds(int rounds) override { mNrOfRounds = {rounds, rounds}; }
     int getNrOfRounds() const { return mNrOfRounds[0]; }

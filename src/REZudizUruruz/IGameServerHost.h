@@ -51,6 +51,9 @@ public:
     // Client acceptance: the welcome lines of the server settings a new client is sent.
     virtual int getServerWelcomeLineCount() const { return 0; }
     virtual std::string getServerWelcomeMessage(int) const { return std::string(); }
+    // The game's name-tag maxima changed: the host's name-tag distances are applied again, within
+    // them.
+    virtual void setNameTagDistance() {}
     // The view distance of the settings: clients are sent the objects within it (and a margin).
     virtual float getViewDistance() const { return 1.0f; }
     // Makes the level the next one and restarts the game on it; false when the level cannot be

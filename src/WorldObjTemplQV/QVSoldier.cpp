@@ -20,6 +20,22 @@ void QVSoldier::networkForceAnimationState(int part, int state) {
     if (climbingBefore && !climbingAfter) stopClimbing();
 }
 
+void QVSoldier::speak(int handSign, const std::string& text, const std::string& /*secondText*/) {
+    const anim::AnimationStateMachine* machine = anim::AnimationStateMachine::getActiveAnimationStateMachine();
+    if (machine == nullptr) return;
+    const int freeze = machine->findState("HandSign_Freeze", false);
+    if (freeze < 0) {
+        streamError() << "handsign not found";
+        return;
+    }
+    const int state = freeze + (handSign < 0 ? 0 : handSign > 6 ? 6 : handSign);
+    mUpperBody.setCurrentState(state);
+    const anim::AnimationState* signState = machine->getState(state);
+    streamInfo() << "speak setHandSign:" << (signState != nullptr ? signState->getName() : std::string());
+    mSpeechQueue.clear();
+    for (char c : text) mSpeechQueue.push_back(static_cast<unsigned char>(c));
+}
+
 // ---- Items --------------------------------------------------------------------------------------
 
 void QVSoldier::setInventorySize(int size) {

@@ -5,6 +5,7 @@
 // into it. The class is a face that a soldier object adds to its object classes; an object whose
 // template is of the soldier class is a QVSoldier.
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "Engine/BoneAnimation/AnimationStateMachine.h"
@@ -34,6 +35,15 @@ public:
     virtual unsigned getKitId() const = 0;
     // Shows the soldier's first-person parts (true) or its third-person parts.
     virtual void setFirstPerson(bool on) = 0;
+    // Gives the soldier the weapon of that name (a developers' aid). A face alone has no inventory
+    // to fill: the soldier object gives it.
+    virtual void debugAddWeapon(const std::string& /*name*/) {}
+    // The hand sign and speech of the active animation state machine's "HandSign_Freeze" family:
+    // the upper body takes the state `handSign` (0 to 6) places after "HandSign_Freeze", and the
+    // speech queue becomes the text's character codes. Nothing without a machine; a machine without
+    // the state is reported. The second text is not used.
+    void speak(int handSign, const std::string& text, const std::string& secondText);
+    const std::vector<int>& getSpeechQueue() const { return mSpeechQueue; }
     // False while the soldier is busy with an action or its firearm is firing or recoiling.
     virtual bool isNotFireingOrHaveRecoil() const { return true; }
     // True while the soldier swims (a hit by water counts only then).
@@ -135,6 +145,7 @@ protected:
     bool mClimbing = false;
     int mRecoilCount = 0;
     uint16_t mStateBits = 0;
+    std::vector<int> mSpeechQueue;
 };
 
 }  // namespace vosk::zarn::world

@@ -97,7 +97,7 @@ std::vector<std::string> activeOnServer(const std::string& object) {
     std::vector<std::string> methods;
     for (const GoldenCommand& c : goldenCommands()) {
         if (strcasecmp(c.object.c_str(), object.c_str()) != 0) continue;
-        for (const char* act : {"setup", "menu", "mapnode", "game", "server", "networked", "network", "view", "always"})
+        for (const char* act : {"setup", "menu", "mapnode", "chatlist", "game", "server", "networked", "network", "view", "always"})
             if (c.activity == act) methods.push_back(c.method);
     }
     return methods;
@@ -326,8 +326,8 @@ TEST(GameLayerCommands, ActiveOnlyWhileTheirObjectExists) {
         size_t i = 0;
         for (vosk::zarn::ConsoleObject* binding : all) {
             const GoldenCommand& c = golden[i++];
-            const bool expected =
-                c.activity == "always" || c.activity == "setup" || c.activity == "menu" || c.activity == "mapnode";
+            const bool expected = c.activity == "always" || c.activity == "setup" || c.activity == "menu" ||
+                                  c.activity == "mapnode" || c.activity == "chatlist";
             EXPECT_EQ(binding->isActive(), expected) << c.object << "." << c.method << " (" << c.activity << ")";
         }
         // The menu goes with the engine.
@@ -507,6 +507,103 @@ TEST(GameLayerCommands, ChatSettingsCheckTheirValuesAndClearTheRows) {
     }
 }
 
+// The look of the chat list and the map as a client's scripts set it: blend factors by name (any
+// case in, the table's spelling out, the empty text for a name outside it), the line colours with
+// their starting values, the outline, the map node's blink and sonar values, the HUD times and the
+// text offset the menu takes for its language.
+TEST(GameLayerCommands, DisplaySettingsReadBackThroughTheirCommands) {
+    MenuWorld world;
+    struct Step {
+        const char* line;
+        const char* answer;
+    };
+    const Step steps[] = {
+        {"game.chatSrcBlendFunc", "SRC_ALPHA"},
+        {"game.chatDstBlendFunc", "ONE_MINUS_SRC_ALPHA"},
+        {"game.chatSrcBlendFunc one", ""},
+        {"game.chatSrcBlendFunc", "ONE"},
+        {"game.chatSrcBlendFunc DST_ALPHA", ""},
+        {"game.chatSrcBlendFunc", "DST_ALPHA"},
+        {"game.chatSrcBlendFunc src_alpha_saturate", ""},
+        {"game.chatSrcBlendFunc", "SRC_ALPHA_SATURATE"},
+        {"game.chatDstBlendFunc add", ""},
+        {"game.chatDstBlendFunc", ""},
+        {"game.normalChatColor", "0.332031/0.402344/0"},
+        {"game.axisChatColor", "0.644531/0.101563/0.101563"},
+        {"game.alliedChatColor", "0/0.292969/0.59375"},
+        {"game.axisRadioColor", "0/0/0"},
+        {"game.axisRadioColor 1/0.5/0", ""},
+        {"game.axisRadioColor", "1/0.5/0"},
+        {"game.alliedRadioColor 0.25/0.5/1", ""},
+        {"game.alliedRadioColor", "0.25/0.5/1"},
+        {"game.normalChatColor", "0.332031/0.402344/0"},
+        {"game.chatOutline", "0"},
+        {"game.chatOutline 1", ""},
+        {"game.chatOutline", "1"},
+    };
+    for (const Step& step : steps) {
+        const Typed t = typeLine(step.line);
+        EXPECT_EQ(t.answer, step.answer) << step.line;
+        EXPECT_EQ(t.printed, "") << step.line;
+    }
+    // The names the table does not know, and the values outside it.
+    EXPECT_EQ(vosk::qv::convertToBlendFunc(""), vosk::mosk::BF_NONE);
+    EXPECT_EQ(vosk::qv::convertToBlendFunc("ONE "), vosk::mosk::BF_NONE);
+    EXPECT_EQ(vosk::qv::convertToBlendFunc("zero"), vosk::mosk::BF_ZERO);
+    for (int value : {0, 12, -1, 1 << 30}) EXPECT_EQ(vosk::qv::convertFromBlendFunc(value), "") << value;
+
+    for (const char* line : {"game.setCameraBlink 0.5 1.5", "game.setPlayerBlink 0.25 0.75",
+                             "game.setSonarRotationSpeed 6.2831854", "game.setRadioTimeoutTime 8",
+                             "game.setRadioFlashTime 2", "game.setPlayerHitFlashTime 0.5",
+                             "game.setChineseYTextOffset 3", "game.setJapaneseYTextOffset -2",
+                             "game.setKoreanYTextOffset 4"})
+        EXPECT_EQ(typeLine(line).answer, "") << line;
+    vosk::qv::QvMenu& menu = world.menu();
+    const vosk::qv::MenuMapNode& map = *menu.getMapNode();
+    EXPECT_EQ(map.getCameraBlink(0), 0.5f);
+    EXPECT_EQ(map.getCameraBlink(1), 1.5f);
+    EXPECT_EQ(map.getPlayerBlink(0), 0.25f);
+    EXPECT_EQ(map.getPlayerBlink(1), 0.75f);
+    EXPECT_FLOAT_EQ(map.getSonarRotationSpeedByPi(), 2.0f);
+    EXPECT_EQ(menu.getRadioTimeoutTime(), 8.0f);
+    EXPECT_EQ(menu.getRadioFlashTime(), 2.0f);
+    EXPECT_EQ(menu.getPlayerHitFlashTime(), 0.5f);
+    // The offset is taken when the menu initialises, for its language only.
+    EXPECT_EQ(menu.getMessageYTextOffset(), 0.0f);
+    const std::pair<const char*, float> languages[] = {
+        {"Japanese", -2.0f}, {"Korean", 4.0f}, {"Chinese", 3.0f}, {"English", 0.0f}, {"chinese", 0.0f}};
+    for (const auto& [language, offset] : languages) {
+        menu.init(language);
+        EXPECT_EQ(menu.getMessageYTextOffset(), offset) << language;
+    }
+}
+
+// Debug.debugOutputMessage puts a line into the list of its kind; other kinds add nothing. A
+// dedicated server keeps no server message.
+TEST(GameLayerCommands, DebugLinesReachTheirMessageLists) {
+    MenuWorld world;
+    vosk::qv::QvMenu& menu = world.menu();
+    for (const char* line : {"debug.debugOutputMessage Chat 1", "debug.debugOutputMessage Info 2",
+                             "debug.debugOutputMessage Radio 3", "debug.debugOutputMessage Kill 4",
+                             "debug.debugOutputMessage None 0", "debug.debugOutputMessage None 5",
+                             "debug.debugOutputMessage None -1"})
+        EXPECT_EQ(typeLine(line).answer, "") << line;
+    const vosk::mosk::QvListBoxData& rows = *menu.getChatMessages();
+    const char* const expected[] = {"Chat", "Radio", "", "", "Info", "", "Kill", "", ""};
+    for (int r = 0; r < 9; ++r) EXPECT_EQ(rows.getActiveCellData(r, 0), expected[r]) << r;
+    EXPECT_EQ(menu.getKillLines().back().text, u"Kill");
+    EXPECT_EQ(menu.getGameInfoLines().back().text, u"Info");
+
+    ASSERT_TRUE(world.setup.mDedicated);
+    typeLine("debug.outputServerMessage Welcome");
+    EXPECT_FALSE(menu.getServerMessageShown());
+    EXPECT_EQ(menu.getServerMessage(), "");
+    world.setup.mDedicated = false;
+    typeLine("debug.outputServerMessage Welcome");
+    EXPECT_TRUE(menu.getServerMessageShown());
+    EXPECT_EQ(menu.getServerMessage(), "Welcome");
+}
+
 // Each area keeps its newest lines, and radio and chat lines share the chat area; the lines the
 // game server gave the menu stay readable as before.
 TEST(GameLayerCommands, MessagesFillTheirAreasNewestLast) {
@@ -666,6 +763,49 @@ TEST(GameLayerCommands, AccessMasksAndActiveMethodsInTheRunningProgram) {
     EXPECT_TRUE(north == "\nAldo North\n" || north == "\nBruno Hill\n" || north == "\nCarl Ridge\n") << north;
     EXPECT_EQ(ask(server, "game.getRandomNameForTeam 3"), "\nPlayer\n");
 
+    // The look of the chat list as the menu keeps it.
+    const std::pair<const char*, const char*> looks[] = {
+        {"game.axisChatColor", "0.644531/0.101563/0.101563"},
+        {"game.alliedChatColor", "0/0.292969/0.59375"},
+        {"game.normalChatColor", "0.332031/0.402344/0"},
+        {"game.chatSrcBlendFunc", "SRC_ALPHA"},
+        {"game.chatDstBlendFunc", "ONE_MINUS_SRC_ALPHA"},
+        {"game.chatSrcBlendFunc one", ""},
+        {"game.chatSrcBlendFunc", "ONE"},
+        {"game.chatDstBlendFunc add", ""},
+        {"game.chatDstBlendFunc", ""},
+        {"game.chatOutline", "0"},
+        {"game.chatOutline 1", ""},
+        {"game.chatOutline", "1"},
+        {"game.axisRadioColor 1/0.5/0", ""},
+        {"game.axisRadioColor", "1/0.5/0"},
+    };
+    for (const auto& [line, answer] : looks) EXPECT_EQ(ask(server, line), "\n" + std::string(answer) + "\n") << line;
+    // The sample's name-tag distance (50) limits Setup's 75 from the host start on; a new maximum
+    // applies at once, and a larger distance stays within it.
+    const auto nameTags = [&] {
+        const size_t before = server.out().size();
+        ask(server, "game.getNameTagDistance");
+        size_t at = std::string::npos;
+        for (int i = 0; i < 100 && (at = server.out().find("getNameTagDistance : ", before)) == std::string::npos; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        const std::string printed = server.out();
+        return at == std::string::npos ? std::string() : printed.substr(at, printed.find('\n', at) - at);
+    };
+    EXPECT_EQ(nameTags(), "getNameTagDistance : 50 : 300");
+    ask(server, "game.setMaxNameTagDistance 20 100");
+    EXPECT_EQ(nameTags(), "getNameTagDistance : 20 : 100");
+    ask(server, "game.setNameTagDistance 500 500");
+    EXPECT_EQ(nameTags(), "getNameTagDistance : 20 : 100");
+    // A debug line reaches the chat rows, which a new line count clears and prints; the aids of
+    // a game client answer nothing and change nothing on the server.
+    EXPECT_EQ(ask(server, "debug.debugOutputMessage Hello 1"), "\n\n");
+    EXPECT_EQ(ask(server, "chat.chatMessageSize 5"), "\nHello\n\n\n");
+    EXPECT_EQ(ask(server, "chat.chatMessageSize 4"), "\n\n");
+    for (const char* line : {"debug.outputServerMessage x", "game.debugShowFullSoldier 1", "game.debriefing 1",
+                             "game.playGamePlaySoundDebug 2", "debug.speak 9 hi there"})
+        EXPECT_EQ(ask(server, line), "\n\n") << line;
+
     // As an end user: the two end-user (and access 4) settings answer, full-access ones do not.
     EXPECT_EQ(ask(server, "Console.access 1"), "\n\n");
     EXPECT_EQ(ask(server, "game.viewDistance"), "\n1\n");
@@ -679,6 +819,8 @@ TEST(GameLayerCommands, AccessMasksAndActiveMethodsInTheRunningProgram) {
     EXPECT_EQ(ask(server, "game.buddyList"), "\n\n");
     EXPECT_EQ(ask(server, "game.sayAll x"), "\n\n");
     EXPECT_EQ(ask(server, "game.serverName"), "\nUnauthorised method!\n");
+    EXPECT_EQ(ask(server, "game.chatOutline"), "\nUnauthorised method!\n");
+    EXPECT_EQ(ask(server, "debug.debugOutputMessage x 1"), "\n\n");
     server.send("quit\n");
     EXPECT_NE(server.waitForExit(), -1);
 }

@@ -4,8 +4,17 @@
 
 #include <cmath>
 
+#include "AI/BotServices.h"
+#include "ConsoleLine.h"
+#include "Engine/BoneAnimation/AnimationStateMachine.h"
 #include "Engine/WorldObjTemplBase/SimpleWorld.h"
+#include "Engine/WorldObject/PlayerManagerStandIn.h"
+#include "QvMenu/VideoOptions.h"
+#include "RERiruVodOrez/GameBindings.h"
+#include "RERiruVodOrez/Setup.h"
+#include "TestPlayerRecord.h"
 #include "WorldObjTemplQV/IItemObject.h"
+#include "WorldObjTemplQV/QVSoldier.h"
 
 using namespace simple_world;
 
@@ -42,6 +51,55 @@ public:
     int getItemIndex() override { return -1; }
     bool isReadyToUse() override { return true; }
     std::vector<std::pair<std::string, IPlayerObject*>> events;
+};
+
+// A template of another kind's class id, so that objects made here pass for that kind.
+template <uint32_t Cid>
+class KindTemplate : public SimpleObjectTemplate {
+public:
+    uint32_t getClassID() const override { return Cid; }
+};
+
+// A soldier that notes what the developers' aids ask of it.
+class AidedSoldier : public SimpleObject, public QVSoldier {
+public:
+    explicit AidedSoldier(const SimpleObjectTemplate* t) : SimpleObject(t) {}
+    unsigned getKitId() const override { return 0; }
+    void setFirstPerson(bool on) override { calls += on ? "firstPerson(1)" : "firstPerson(0)"; }
+    void debugAddWeapon(const std::string& name) override { calls += "addWeapon(" + name + ")"; }
+    std::string calls;
+};
+
+// A player who controls the object he is given.
+class Controller : public korrin_test::PlayerRecord {
+public:
+    Controller(int id, IObject* controlled) : PlayerRecord(id), mControlled(controlled) {}
+    IObject* getVehicle() override { return mControlled; }
+
+private:
+    IObject* mControlled;
+};
+
+// The AI's settings as the game reaches them.
+class BotSettings final : public vosk::qv::ai::AISettings {
+public:
+    BotSettings() { m_instance = this; }
+    ~BotSettings() { m_instance = nullptr; }
+    int getMaxNBots() const override { return 0; }
+};
+
+// The objects of the world and Setup with its commands, and a player manager whose players the
+// test lists.
+struct AidsWorld {
+    KindTemplate<CID_QVSoldierTemplate> soldierKind;  // outlives the world's soldiers
+    SimpleWorld objects;
+    vosk::qv::Setup setup;
+    standin::PlayerManagerStandIn players;
+    AidsWorld() {
+        playerManager = &players;
+        vosk::qv::registerGameLayerCommands();
+    }
+    ~AidsWorld() { playerManager = nullptr; }
 };
 
 }  // namespace game_objects_test
@@ -134,4 +192,113 @@ TEST(GameObjects, PickupsAndDropsGoToTheItem) {
     ASSERT_EQ(item->events.size(), 2u);
     EXPECT_EQ(item->events[0], (std::pair<std::string, IPlayerObject*>{"pickup", carrier}));
     EXPECT_EQ(item->events[1], (std::pair<std::string, IPlayerObject*>{"drop", carrier}));
+}
+
+// The soldier aids find each local player's soldier: the controlled object itself, its child, or
+// the first soldier at any depth below; players without a soldier are passed over.
+TEST(GameObjects, SoldierAidsActOnTheLocalPlayersSoldiers) {
+    AidsWorld world;
+    const KindTemplate<CID_QVSoldierTemplate>& soldierKind = world.soldierKind;
+    SimpleObjectTemplate* jeepKind = world.objects.createTemplate("SimpleObject", "jeep");
+    SimpleObjectTemplate* seatKind = world.objects.createTemplate("SimpleObject", "seat");
+    auto* onFoot = new AidedSoldier(&soldierKind);
+    auto* jeep = world.objects.createObject(jeepKind);
+    auto* seat = world.objects.createObject(seatKind);
+    auto* seated = new AidedSoldier(&soldierKind);
+    jeep->addChild(seat);
+    seat->addChild(seated);
+    auto* bike = world.objects.createObject(jeepKind);
+    auto* rider = new AidedSoldier(&soldierKind);
+    bike->addChild(rider);
+    auto* crate = world.objects.createObject(jeepKind);
+    Controller walker(1, onFoot), driver(2, jeep), biker(3, bike), mover(4, crate), idle(5, nullptr);
+    world.players.players = {&walker, &driver, &biker, &mover, &idle};
+
+    // Without local players nothing is touched.
+    korrin_test::runLine("game.debugShowFullSoldier 1");
+    EXPECT_EQ(onFoot->calls + seated->calls + rider->calls, "");
+
+    world.setup.mLocalPlayerIds = {1, 2, 3, 4, 5, 9};
+    EXPECT_EQ(korrin_test::runLine("game.debugShowFullSoldier 1"), "");
+    EXPECT_EQ(korrin_test::runLine("game.debugShowFullSoldier 0"), "");
+    EXPECT_EQ(korrin_test::runLine("game.debugAddWeaponToSoldier Mp40"), "");
+    for (AidedSoldier* soldier : {onFoot, seated, rider})
+        EXPECT_EQ(soldier->calls, "firstPerson(0)firstPerson(1)addWeapon(Mp40)");
+
+    // Setup's name-tag object, once the engine made it, shows every vehicle's tag.
+    EXPECT_EQ(korrin_test::runLine("game.debugShowAllVehicleNameTags 1"), "");
+    world.setup.mNametags = std::make_unique<vosk::qv::Nametags>(75.0f, 300.0f);
+    korrin_test::runLine("game.debugShowAllVehicleNameTags 1");
+    EXPECT_TRUE(world.setup.mNametags->getShowAllVehicleTags());
+}
+
+// Debug.speak: player 255's soldier takes the hand sign (0 to 6 places after "HandSign_Freeze" on
+// its upper body) and the text's characters as its speech; a machine without the state says so.
+TEST(GameObjects, SpeakGivesPlayer255sSoldierItsHandSignAndSpeech) {
+    AidsWorld world;
+    const KindTemplate<CID_QVSoldierTemplate>& soldierKind = world.soldierKind;
+    auto* soldier = new AidedSoldier(&soldierKind);
+    Controller speaker(255, soldier);
+    world.players.players = {&speaker};
+    world.setup.mLocalPlayerIds = {0};
+
+    vosk::anim::AnimationStateMachine::close();
+    korrin_test::runLine("debug.speak 2 hi there");
+    EXPECT_TRUE(soldier->getSpeechQueue().empty());
+    vosk::anim::AnimationStateMachine* machine = vosk::anim::AnimationStateMachine::init();
+    machine->createState("Idle");
+    world.objects.takeChannel();
+    korrin_test::runLine("debug.speak 2 hi there");
+    EXPECT_EQ(world.objects.takeChannel(), "\nSTREAM_ERROR: handsign not found");
+    EXPECT_TRUE(soldier->getSpeechQueue().empty());
+
+    for (const char* name : {"HandSign_Freeze", "HandSign_1", "HandSign_2", "HandSign_3", "HandSign_4",
+                             "HandSign_5", "HandSign_6", "Run"})
+        machine->createState(name);
+    const struct {
+        const char* line;
+        int state;
+        const char* name;
+        std::vector<int> speech;
+    } cases[] = {
+        {"debug.speak 2 hi there", 3, "HandSign_2", {'h', 'i'}},
+        {"debug.speak 9 Go x", 7, "HandSign_6", {'G', 'o'}},
+        {"debug.speak -2 a x", 1, "HandSign_Freeze", {'a'}},
+    };
+    for (const auto& c : cases) {
+        world.objects.takeChannel();
+        EXPECT_EQ(korrin_test::runLine(c.line), "") << c.line;
+        EXPECT_EQ(world.objects.takeChannel(), std::string("\nSTREAM_INFO: speak setHandSign:") + c.name) << c.line;
+        EXPECT_EQ(soldier->getUpperBody().getCurrentState(), c.state) << c.line;
+        EXPECT_EQ(soldier->getSpeechQueue(), c.speech) << c.line;
+    }
+    // Only player 255 speaks.
+    speaker.setId(7);
+    korrin_test::runLine("debug.speak 4 no");
+    EXPECT_EQ(soldier->getUpperBody().getCurrentState(), 1);
+    vosk::anim::AnimationStateMachine::close();
+}
+
+// Game.viewDistance: the video options page keeps the first value; on an AI level the bots see the
+// value less a third of the fogged stretch, and never less than half the value.
+TEST(GameObjects, ViewDistanceReachesTheBotsOnAiLevels) {
+    AidsWorld world;
+    BotSettings bots;
+    vosk::qv::menu::VideoOptions::setViewDistance(-1.0f);
+    korrin_test::runLine("game.viewDistance 1000");
+    EXPECT_EQ(bots.getViewDistance(), vosk::qv::ai::AISettings::kDefaultViewDistance);  // not an AI level
+    EXPECT_EQ(vosk::qv::menu::VideoOptions::getViewDistance(), 1000.0f);
+
+    world.objects.game.aiLevel = true;
+    const struct {
+        float fogStart, fogEnd, distance, bots;
+    } cases[] = {{0, 1, 1000, 670}, {400, 1200, 1000, 736}, {0, 1000, 300, 150}, {400, 500, 300, 234}};
+    for (const auto& c : cases) {
+        world.setup.setFogStart(c.fogStart);
+        world.setup.setFogEnd(c.fogEnd);
+        korrin_test::runLine("game.viewDistance " + std::to_string(c.distance));
+        EXPECT_NEAR(bots.getViewDistance(), c.bots, 0.01f) << c.distance << " " << c.fogStart << " " << c.fogEnd;
+    }
+    EXPECT_EQ(korrin_test::runLine("game.viewDistance"), "300");
+    EXPECT_EQ(vosk::qv::menu::VideoOptions::getViewDistance(), 1000.0f);
 }
