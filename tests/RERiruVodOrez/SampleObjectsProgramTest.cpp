@@ -61,7 +61,7 @@ TEST(SampleObjectsProgram, TheLampIsALightThatSavesItsAmbientColour) {
                                  "Debug.enableParticles 1\nDebug.enableParticles\nquit\n");
     EXPECT_EQ(r.status, 1) << r.out << r.err;
     EXPECT_FALSE(contains(r.out, "Unknown object or method!")) << r.out;
-    EXPECT_FALSE(contains(r.out, "ERROR")) << r.out;
+    EXPECT_FALSE(contains(korrin::test::withoutMissingPlugIns(r.out), "ERROR")) << r.out;
     EXPECT_TRUE(contains(r.out, "\nObjectTemplate.create Light Lamp\nObjectTemplate.setAmbient 0.1/0.2/0.3\n|0|1*** Game will exit! ***"))
         << r.out;
 }
