@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <iostream>
 #include <sstream>
 #include <string>
@@ -205,4 +206,37 @@ TEST(ServerBrowserProgram, TheGameSpyLanServiceAnswersRawQueries) {
     server.send("quit\n");
     EXPECT_EQ(server.waitForExit(), 1);
     EXPECT_EQ(server.err().find("Quellar"), std::string::npos) << server.err();
+}
+
+TEST(ServerBrowserProgram, AnInternetServerBeatsToTheNamedMasterAtStartAndAtQuit) {
+    ServerProcess game;
+    game.serveOnLoopback();
+    const fs::path settingsFile = game.dir() / "mods" / "KORRIN" / "Settings" / "ServerSettings.con";
+    const int gamespyPort = settingAfter(readFile(settingsFile), "game.setGamespyPort ");
+    ASSERT_GT(gamespyPort, 0);
+    std::ofstream(settingsFile, std::ios::app) << "\ngame.serverInternet 1\n";
+    // The stand-in master.
+    const int master = socket(AF_INET, SOCK_DGRAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ASSERT_EQ(bind(master, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+    socklen_t size = sizeof address;
+    getsockname(master, reinterpret_cast<sockaddr*>(&address), &size);
+    setenv("KORRIN_GAMESPY_MASTER", ("127.0.0.1:" + std::to_string(ntohs(address.sin_port))).c_str(), 1);
+    BackgroundServer server(game.dir());
+    unsetenv("KORRIN_GAMESPY_MASTER");
+    auto beat = [&](int waitMs) {
+        pollfd p{master, POLLIN, 0};
+        char buffer[512];
+        if (poll(&p, 1, waitMs) <= 0) return std::string();
+        ssize_t n = recv(master, buffer, sizeof buffer, 0);
+        return n < 0 ? std::string() : std::string(buffer, static_cast<size_t>(n));
+    };
+    const std::string expected = "\\heartbeat\\" + std::to_string(gamespyPort) + "\\gamename\\tessiq";
+    EXPECT_EQ(beat(60000), expected) << server.out() << server.err();
+    server.send("quit\n");
+    EXPECT_EQ(server.waitForExit(), 1);
+    EXPECT_EQ(beat(5000), expected + "\\statechanged\\2");
+    close(master);
 }
