@@ -1,11 +1,20 @@
 // Server-browser hosting in the real program: a copy of the program whose "MultiplayerServers"
 // holds a stand-in under both plug-in names serves a copy of the sample game; the stand-in's LAN
-// service prints the five lists the game's callbacks fill.
+// service prints the five lists the game's callbacks fill. The built program with the real GameSpy
+// plug-in answers raw queries on its LAN port.
+#include <arpa/inet.h>
 #include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <poll.h>
 #include <stdlib.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iostream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -117,4 +126,117 @@ TEST(ServerBrowserProgram, TheLanServiceIsAskedForTheSamplesLists) {
                             "Vehicle Friendly Fire=100%", "Soldier Friendly Fire=100%", "Spawn Delay=3s",
                             "Spawn Wave Time=20s", "Number Of Rounds=5", "Dedicated=linux", "password=0",
                             "Time Limit=unlimited", "Game Id=KORRIN", "Version=" + version}));
+}
+
+namespace {
+
+// A UDP socket on the loopback address that asks the server's query port.
+class QueryClient {
+public:
+    explicit QueryClient(int port) : mFd(socket(AF_INET, SOCK_DGRAM, 0)) {
+        mTo.sin_family = AF_INET;
+        mTo.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        mTo.sin_port = htons(static_cast<uint16_t>(port));
+    }
+    ~QueryClient() { close(mFd); }
+    QueryClient(const QueryClient&) = delete;
+    QueryClient& operator=(const QueryClient&) = delete;
+
+    // The datagrams of the reply, up to the one with "\final\" (or none within `waitMs`).
+    Lines ask(const std::string& query, int waitMs = 5000) {
+        sendto(mFd, query.data(), query.size(), 0, reinterpret_cast<const sockaddr*>(&mTo), sizeof mTo);
+        Lines got;
+        pollfd p{mFd, POLLIN, 0};
+        while (poll(&p, 1, waitMs) > 0) {
+            char buffer[2048];
+            ssize_t n = recv(mFd, buffer, sizeof buffer, 0);
+            if (n < 0) break;
+            got.emplace_back(buffer, static_cast<size_t>(n));
+            if (got.back().find("\\final\\") != std::string::npos) break;
+        }
+        return got;
+    }
+
+private:
+    int mFd;
+    sockaddr_in mTo{};
+};
+
+}  // namespace
+
+TEST(ServerBrowserProgram, TheGameSpyLanServiceAnswersRawQueries) {
+    ServerProcess game;
+    game.serveOnLoopback();
+    const std::string settings = readFile(game.dir() / "mods" / "KORRIN" / "Settings" / "ServerSettings.con");
+    const int lanPort = settingAfter(settings, "game.gamespyLanPort ");
+    ASSERT_GT(lanPort, 0);
+    BackgroundServer server(game.dir());
+    ASSERT_TRUE(server.waitForOutput("Starting lan dll")) << server.out() << server.err();
+    QueryClient client(lanPort);
+    const std::string version = vosk::qv::Game::getVersionNumber();
+    EXPECT_EQ(client.ask("\\basic\\"),
+              Lines{"\\gamever\\" + version + "\\gamename\\tessiq\\final\\\\queryid\\2.1"}) << server.err();
+    EXPECT_EQ(client.ask("\\echo\\abc"), Lines{"\\echoresponse\\abc\\final\\\\queryid\\3.1"});
+    const Lines packets = client.ask("\\packets\\");
+    ASSERT_EQ(packets.size(), 4u);
+    EXPECT_NE(packets[3].find("\\teamname_0\\axis"), std::string::npos) << packets[3];
+    EXPECT_NE(packets[3].find("\\final\\\\queryid\\4.4"), std::string::npos) << packets[3];
+    EXPECT_NE(packets[2].find("\\timelimit\\"), std::string::npos) << packets[2];  // the key map's name
+    EXPECT_EQ(client.ask("\\echo\\" + std::string(51, 'e')), Lines{"\\final\\\\queryid\\5.1"});
+    EXPECT_EQ(client.ask(";x", 300), Lines{});
+
+    // A real query client, where the machine has one.
+    if (std::system("command -v quakestat >/dev/null 2>&1") != 0) {
+        std::cout << "quakestat is not installed (Debian's qstat): its part of this test is skipped\n";
+    } else {
+        const std::string command = "quakestat -gps 127.0.0.1:" + std::to_string(lanPort) + " -R -P -xml";
+        std::string xml;
+        if (FILE* pipe = popen(command.c_str(), "r")) {
+            char buffer[4096];
+            for (size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;) xml.append(buffer, n);
+            pclose(pipe);
+        }
+        for (const char* part : {"status=\"UP\"", "<name>Korrin Sample Server</name>", "<map>Tiny</map>",
+                                 "<gametype>conquest</gametype>", "<numplayers>0</numplayers>",
+                                 "<maxplayers>16</maxplayers>", "<rule name=\"timelimit\">unlimited</rule>"})
+            EXPECT_NE(xml.find(part), std::string::npos) << part << "\n" << xml;
+        // The rules in the list's order: the version comes last.
+        EXPECT_LT(xml.find("<rule name=\"CPU\">"), xml.find("<rule name=\"Version\">")) << xml;
+    }
+    server.send("quit\n");
+    EXPECT_EQ(server.waitForExit(), 1);
+    EXPECT_EQ(server.err().find("Quellar"), std::string::npos) << server.err();
+}
+
+TEST(ServerBrowserProgram, AnInternetServerBeatsToTheNamedMasterAtStartAndAtQuit) {
+    ServerProcess game;
+    game.serveOnLoopback();
+    const fs::path settingsFile = game.dir() / "mods" / "KORRIN" / "Settings" / "ServerSettings.con";
+    const int gamespyPort = settingAfter(readFile(settingsFile), "game.setGamespyPort ");
+    ASSERT_GT(gamespyPort, 0);
+    std::ofstream(settingsFile, std::ios::app) << "\ngame.serverInternet 1\n";
+    // The stand-in master.
+    const int master = socket(AF_INET, SOCK_DGRAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ASSERT_EQ(bind(master, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+    socklen_t size = sizeof address;
+    getsockname(master, reinterpret_cast<sockaddr*>(&address), &size);
+    setenv("KORRIN_GAMESPY_MASTER", ("127.0.0.1:" + std::to_string(ntohs(address.sin_port))).c_str(), 1);
+    BackgroundServer server(game.dir());
+    unsetenv("KORRIN_GAMESPY_MASTER");
+    auto beat = [&](int waitMs) {
+        pollfd p{master, POLLIN, 0};
+        char buffer[512];
+        if (poll(&p, 1, waitMs) <= 0) return std::string();
+        ssize_t n = recv(master, buffer, sizeof buffer, 0);
+        return n < 0 ? std::string() : std::string(buffer, static_cast<size_t>(n));
+    };
+    const std::string expected = "\\heartbeat\\" + std::to_string(gamespyPort) + "\\gamename\\tessiq";
+    EXPECT_EQ(beat(60000), expected) << server.out() << server.err();
+    server.send("quit\n");
+    EXPECT_EQ(server.waitForExit(), 1);
+    EXPECT_EQ(beat(5000), expected + "\\statechanged\\2");
+    close(master);
 }

@@ -115,7 +115,7 @@ std::string readFile(const std::filesystem::path& path);
 // The built program's file.
 std::string builtProgram();
 // The output without the lines of the server-browser plug-ins that could not be loaded from a
-// "MultiplayerServers/" folder (the built program has none beside it yet): the loader's two
+// "MultiplayerServers/" folder (the built program has no `Ostrel` beside it yet): the loader's two
 // warnings and the lobby's error line of each.
 std::string withoutMissingPlugIns(const std::string& out);
 // Takes every spawn point out of a level's object script: each "Object.create SpawnPoint..." line
