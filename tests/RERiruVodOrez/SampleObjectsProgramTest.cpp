@@ -2,7 +2,8 @@
 // level loads without an unknown command or an error line, the object grid's box is the one the
 // static objects with collision span, the hut gets its mesh from StandardMesh/hut.sm (with that
 // file damaged the server says so and goes on without the hut's mesh), and the watchtower is a
-// level-of-detail object with two levels and a selector; the lamp is a light template.
+// level-of-detail object with two levels and a selector; the lamp is a light template, the smoke
+// puff a sprite particle template.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -101,6 +102,26 @@ TEST(SampleObjectsProgram, TheLampIsALightThatSavesItsAmbientColour) {
     EXPECT_FALSE(contains(r.out, "Unknown object or method!")) << r.out;
     EXPECT_FALSE(contains(korrin::test::withoutMissingPlugIns(r.out), "ERROR")) << r.out;
     EXPECT_TRUE(contains(r.out, "\nObjectTemplate.create Light Lamp\nObjectTemplate.setAmbient 0.1/0.2/0.3\n|0|1*** Game will exit! ***"))
+        << r.out;
+}
+
+// The smoke puff is a sprite particle template: its blend factor was set before its time to live,
+// so the build that the factor made leaves the time to live as the script gave it. The time to live
+// is written again after the blend factor, whose line builds the template when it is read back.
+TEST(SampleObjectsProgram, TheSmokePuffIsASpriteParticleTemplateThatSavesItsSettings) {
+    ServerProcess server;
+    RunResult r = server.run("", "ObjectTemplate.printScript SmokePuff\nquit\n");
+    EXPECT_EQ(r.status, 1) << r.out << r.err;
+    EXPECT_FALSE(contains(r.out, "Unknown object or method!")) << r.out;
+    EXPECT_FALSE(contains(r.out, "ERROR")) << r.out;
+    EXPECT_TRUE(contains(r.out, "\nObjectTemplate.create SpriteParticle SmokePuff\n"
+                                "ObjectTemplate.timeToLive CRD_UNIFORM/1/2/0\n"
+                                "ObjectTemplate.sizeOverTime 0/1|100/3\n"
+                                "ObjectTemplate.initRotation CRD_NONE/1/0/0\n"
+                                "ObjectTemplate.destBlendMode BMOne\n"
+                                "ObjectTemplate.timeToLive CRD_UNIFORM/1/2/0\n"
+                                "ObjectTemplate.colorRGBAOverTime 0/128/128/128/255|100/128/128/128/0\n"
+                                "*** Game will exit! ***"))
         << r.out;
 }
 

@@ -1,5 +1,6 @@
 // Arbitrary text run as effect template script lines on a console with the world, template base and
-// effect modules' commands. One object of each effect template made is built and updated; then every
+// effect modules' commands. One object of each effect template made is built and updated (of a
+// sprite particle template two, on the update list: one kept, one let go); then every
 // effect template is saved, the saved lines are read back on a fresh template manager and saved, and
 // read back and saved once more. A saved line the console refuses, or a last save that differs from
 // the one before it, aborts: what the effect kinds write must read back to the same templates.
@@ -11,6 +12,7 @@
 #include "Engine/Core/ClassManager.h"
 #include "Engine/WorldObjTemplFx/Light.h"
 #include "Engine/WorldObjTemplFx/ObjTemplFxModule.h"
+#include "Engine/WorldObjTemplFx/SpriteParticle.h"
 #include "../WorldObjTemplBase/TemplateScriptRun.h"
 
 using namespace vosk::zarn;
@@ -20,7 +22,9 @@ namespace {
 
 // The effect kinds whose objects are built and updated; each kind's objects join as they are built
 // out.
-bool isBuiltKind(uint32_t classId) { return classId == CID_LightTemplate; }
+bool isBuiltKind(uint32_t classId) {
+    return classId == CID_LightTemplate || classId == CID_SpriteParticleNewTemplate;
+}
 
 // A template of a kind the effect module gave its kind word.
 bool isEffectTemplate(const IObjectTemplate& t) {
@@ -42,6 +46,16 @@ void buildAndUpdate() {
         object->setAbsolutePosition(Pos3(float(id), 1.0f, 0.0f));
         if (auto* light = dynamic_cast<Light*>(object)) (void)light->getAmbient();
         objects.push_back(object);
+        if (auto* sprite = dynamic_cast<SpriteParticleNew*>(object)) {
+            sprite->init();
+            sprite->updateFlags(OFHasUpdate, 0);
+            auto* letGo = dynamic_cast<SpriteParticleNew*>(t->createObject());
+            if (letGo == nullptr) continue;
+            letGo->init();
+            letGo->removeParticleSystem();
+            letGo->updateFlags(OFHasUpdate, 0);
+            objects.push_back(letGo);
+        }
     }
     for (int step = 0; step < 3; ++step)
         for (IObject* object : objects) object->handleUpdate(1.0f / 30.0f, 0);

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "Engine/Core/Debug.h"
+#include "Engine/Core/StringUtils.h"
 
 namespace vosk::zarn::rend {
 
@@ -46,7 +47,29 @@ bool changeMirror(T& mirror, const V& given) {
     return true;
 }
 
+// The blend factors' names by bit: factor 1 << i is named kBlendModeNames[i].
+const char* const kBlendModeNames[] = {
+    "BMZero",      "BMOne",          "BMSourceColor", "BMInvSourceColor", "BMSourceAlpha",        "BMInvSourceAlpha",
+    "BMDestColor", "BMInvDestColor", "BMDestAlpha",   "BMInvDestAlpha",   "BMSourceAlphaSaturate"};
+constexpr uint32_t kBlendModeCount = sizeof(kBlendModeNames) / sizeof(kBlendModeNames[0]);
+
 }  // namespace
+
+const char* getBlendModeName(BlendMode mode) {
+    for (uint32_t i = 0; i < kBlendModeCount; ++i)
+        if (mode == (1u << i)) return kBlendModeNames[i];
+    return "";
+}
+
+bool findBlendMode(const std::string& word, BlendMode& mode) {
+    for (uint32_t i = 0; i < kBlendModeCount; ++i) {
+        if (equalsIgnoreCase(word, kBlendModeNames[i])) {
+            mode = 1u << i;
+            return true;
+        }
+    }
+    return false;
+}
 
 // --- values -------------------------------------------------------------------------------------
 

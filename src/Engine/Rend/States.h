@@ -5,6 +5,7 @@
 // work in full for the menu layer's paint step.
 #include <cstdint>
 #include <ostream>
+#include <string>
 
 #include "Engine/Math/Matrix.h"
 #include "Engine/Math/Vector.h"
@@ -23,6 +24,12 @@ using BlendOp = uint32_t;
 inline constexpr BlendMode BMZero = 1, BMOne = 2, BMSourceColor = 4, BMInvSourceColor = 8, BMSourceAlpha = 16,
                            BMInvSourceAlpha = 32, BMDestColor = 64, BMInvDestColor = 128, BMDestAlpha = 256,
                            BMInvDestAlpha = 512, BMSourceAlphaSaturate = 1024;
+// A blend factor's script name, "BMZero" to "BMSourceAlphaSaturate"; the empty text for a value that
+// is no single factor.
+const char* getBlendModeName(BlendMode mode);
+// The factor named `word`, letter case ignored, the names tried in the order of their values; false,
+// `mode` untouched, for any other word.
+bool findBlendMode(const std::string& word, BlendMode& mode);
 using DepthBufferMode = uint32_t;
 using DepthStencilFunc = uint32_t;
 using StencilOperation = uint32_t;

@@ -247,4 +247,43 @@ struct OverTimeVec4Distribution {
     bool operator==(const OverTimeVec4Distribution&) const = default;
 };
 
+// The colour curve's text: one entry per index that any channel marks, in ascending order, joined
+// by "|"; an entry is the index, then each channel's sample there after a "/" (0/255/0/0/255|100/0/
+// 0/0/0); no marked index gives no text.
+std::ostream& operator<<(std::ostream& out, const OverTimeVec4Distribution& curve);
+// Reads that text into four curves made anew (every sample 1, none marked): an index, then four
+// values, each cleared before it is read and each after one separator character (the next non-blank
+// one); the values are stored and marked in the four channels (a pair whose index
+// lies outside 0 to 100 is skipped); then the next character, blanks not skipped, continues with the
+// next entry when it is "|" and ends the text otherwise. No message.
+std::istream& operator>>(std::istream& in, OverTimeVec4Distribution& curve);
+
+inline std::ostream& operator<<(std::ostream& out, const OverTimeVec4Distribution& curve) {
+    const char* between = "";
+    for (int i = 0; i < OverTimeDistribution::kSamples; ++i) {
+        bool used = false;
+        for (const OverTimeDistribution& channel : curve.channels) used = used || channel.isUsed(i);
+        if (!used) continue;
+        out << between << i;
+        for (const OverTimeDistribution& channel : curve.channels) out << '/' << double(channel.getSample(i));
+        between = "|";
+    }
+    return out;
+}
+
+inline std::istream& operator>>(std::istream& in, OverTimeVec4Distribution& curve) {
+    curve = OverTimeVec4Distribution(1.0f);
+    for (;;) {
+        int index = 0;
+        char separator = 0;
+        in >> index;
+        for (OverTimeDistribution& channel : curve.channels) {
+            float value = 0.0f;
+            in >> separator >> value;
+            channel.setPoint(index, value);
+        }
+        if (in.get() != '|') return in;
+    }
+}
+
 }  // namespace vosk::zarn

@@ -14,6 +14,7 @@
 #include "Engine/WorldObjTemplFx/LensFlare.h"
 #include "Engine/WorldObjTemplFx/Light.h"
 #include "Engine/WorldObjTemplFx/ObjTemplFxModule.h"
+#include "Engine/WorldObjTemplFx/SpriteParticle.h"
 #include "engine/console/ConsoleObjects.h"
 
 namespace vosk::zarn::world {
@@ -124,6 +125,22 @@ bool LightTemplate::makeScript(io::IStream* stream) {
     return writeScriptText(stream, line.str());
 }
 
+// ---- Sprite particles ---------------------------------------------------------------------------
+
+IBase* SpriteParticleNewTemplate::create(uint32_t iid, IBase* outer) {
+    return createInstanceOf<SpriteParticleNewTemplate>(iid, outer);
+}
+
+IObject* SpriteParticleNewTemplate::createObject() const { return new SpriteParticleNew(this); }
+
+void* SpriteParticleNew::operator new(size_t size) noexcept { return allocFrom(mMemoryPool, size); }
+void SpriteParticleNew::operator delete(void* block) { freeTo(mMemoryPool, block); }
+
+void SpriteParticleNew::initMemory() {
+    if (mMemoryPool == nullptr) mMemoryPool = makePool(sizeof(SpriteParticleNew));
+}
+void SpriteParticleNew::closeMemory() { releasePool(mMemoryPool); }
+
 // ---- Decals -------------------------------------------------------------------------------------
 
 int32_t DecalEmitter::release() {
@@ -164,6 +181,8 @@ void ObjTemplFxModule::getClassList(std::vector<ClassRegInfo>& classes) {
         {CID_EffectBundleTemplate, "vosk.zarn.world.ObjectTemplate.EffectBundle", &EffectBundleTemplate::create});
     classes.push_back({CID_EmitterTemplate, "vosk.zarn.world.ObjectTemplate.Emitter", &EmitterTemplate::create});
     classes.push_back({CID_LightTemplate, "vosk.zarn.world.ObjectTemplate.Light", &LightTemplate::create});
+    classes.push_back({CID_SpriteParticleNewTemplate, "vosk.zarn.world.ObjectTemplate.SpriteParticleNew",
+                       &SpriteParticleNewTemplate::create});
     classes.push_back({CID_DecalManager, "vosk.zarn.world.DecalManager", &DecalManager::create});
 }
 
@@ -173,6 +192,7 @@ void ObjTemplFxModule::getClassList(std::vector<ClassRegInfo>& classes) {
 bool ObjTemplFxModule::init() {
     Emitter::initMemory();
     EffectBundle::initMemory();
+    SpriteParticleNew::initMemory();
     static const bool registered = mainConsoleObjects.registerConsoleObjects(effectCommands());
     (void)registered;
     if (objectTemplateManager != nullptr) registerEffectTemplateClasses(*objectTemplateManager);
@@ -188,6 +208,7 @@ void registerEffectTemplateClasses(IObjectTemplateManager& manager) {
     manager.registerTemplateClass(CID_EffectBundleTemplate, "EffectBundle");
     manager.registerTemplateClass(CID_EmitterTemplate, "Emitter");
     manager.registerTemplateClass(CID_LightTemplate, "Light");
+    manager.registerTemplateClass(CID_SpriteParticleNewTemplate, "SpriteParticle");
 }
 
 }  // namespace vosk::zarn::world

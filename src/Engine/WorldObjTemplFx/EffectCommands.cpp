@@ -6,7 +6,6 @@ namespace vosk::zarn::world {
 // The runs whose commands are not written yet.
 EffectBindingList emitterTemplateCommands;
 EffectBindingList particleTemplateCommands;
-EffectBindingList spriteParticleTemplateCommands;
 EffectBindingList effectBundleTemplateCommands;
 EffectBindingList lensFlareTemplateCommands;
 EffectBindingList lensFlareCommands;

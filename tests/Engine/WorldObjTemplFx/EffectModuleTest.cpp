@@ -12,6 +12,7 @@
 
 #include "CommandDump.h"
 #include "ConsoleLine.h"
+#include "EffectModuleFixture.h"
 #include "Engine/Io/MemStream.h"
 #include "Engine/WorldObjTemplBase/SimpleWorld.h"
 #include "Engine/WorldObjTemplFx/DecalManager.h"
@@ -20,50 +21,17 @@
 #include "Engine/WorldObjTemplFx/Emitter.h"
 #include "Engine/WorldObjTemplFx/Light.h"
 #include "Engine/WorldObjTemplFx/ObjTemplFxModule.h"
+#include "Engine/WorldObjTemplFx/SpriteParticle.h"
 #include "Engine/WorldObject/ObjectMemory.h"
 #include "Engine/WorldObject/WorldModule.h"
 #include "TestPaths.h"
 #include "engine/console/ConsoleObjects.h"
 
 using namespace simple_world;
+using effect_test::EffectModule;
 using korrin_test::runLine;
 
 namespace {
-
-// A world with the effect module registered and started, and the world module's commands, which
-// make templates.
-class EffectModule : public ::testing::Test {
-protected:
-    EffectModule() {
-        static const bool registered = mainConsoleObjects.registerConsoleObjects(worldModuleCommandList());
-        (void)registered;
-        classManager->registerServer(module);
-        EXPECT_TRUE(module->init());
-    }
-    ~EffectModule() override {
-        module->release();
-        Emitter::mDebugNoParticles = false;
-    }
-
-    LightTemplate* light(const std::string& name) {
-        return static_cast<LightTemplate*>(static_cast<ObjectTemplate*>(
-            const_cast<IObjectTemplate*>(objectTemplateManager->getTemplate(name))));
-    }
-    static std::string ambient(const LightTemplate* t) {
-        return ConsoleType<Vec3>::format(t->getAmbient());
-    }
-    static std::string scriptOf(ObjectTemplate* t, uint32_t limit = 0) {
-        auto* stream = new io::MemStream();
-        if (limit != 0) stream->setSizeLimit(limit);
-        const bool written = t->makeScript(static_cast<io::IMemStream*>(stream));
-        std::string text(reinterpret_cast<const char*>(stream->getPtr()), stream->getSize());
-        stream->release();
-        return (written ? "" : "(false) ") + text;
-    }
-
-    SimpleWorld world;
-    ObjTemplFxModule* module = new ObjTemplFxModule();
-};
 
 TEST(EffectModuleClasses, AreAppendedInTheModulesOrder) {
     auto* module = new ObjTemplFxModule();
@@ -76,10 +44,11 @@ TEST(EffectModuleClasses, AreAppendedInTheModulesOrder) {
         {38004, "vosk.zarn.world.ObjectTemplate.EffectBundle"},
         {38005, "vosk.zarn.world.ObjectTemplate.Emitter"},
         {38010, "vosk.zarn.world.ObjectTemplate.Light"},
+        {38048, "vosk.zarn.world.ObjectTemplate.SpriteParticleNew"},
         {50503, "vosk.zarn.world.DecalManager"},
     };
-    ASSERT_EQ(classes.size(), 5u);
-    for (size_t i = 0; i < 4; ++i) {
+    ASSERT_EQ(classes.size(), 6u);
+    for (size_t i = 0; i < 5; ++i) {
         EXPECT_EQ(classes[i + 1].classId, expected[i].first);
         EXPECT_EQ(classes[i + 1].className, expected[i].second);
         EXPECT_NE(classes[i + 1].create, nullptr);
@@ -91,7 +60,8 @@ TEST(EffectModuleClasses, AreAppendedInTheModulesOrder) {
 }
 
 TEST_F(EffectModule, InitRegistersTheKindWordsThePoolsAndTheCommands) {
-    const std::pair<uint32_t, const char*> kinds[] = {{38004, "EffectBundle"}, {38005, "Emitter"}, {38010, "Light"}};
+    const std::pair<uint32_t, const char*> kinds[] = {
+        {38004, "EffectBundle"}, {38005, "Emitter"}, {38010, "Light"}, {38048, "SpriteParticle"}};
     for (const auto& [classId, kind] : kinds) {
         EXPECT_EQ(objectTemplateManager->getClassIDFromTemplateClassName(kind), classId) << kind;
         EXPECT_EQ(objectTemplateManager->getClassNameFromTemplateClassID(classId), kind);
@@ -107,6 +77,7 @@ TEST_F(EffectModule, InitRegistersTheKindWordsThePoolsAndTheCommands) {
     if (decals != nullptr) decals->release();
     EXPECT_NE(Emitter::mMemoryPool, nullptr);
     EXPECT_NE(EffectBundle::mMemoryPool, nullptr);
+    EXPECT_NE(SpriteParticleNew::mMemoryPool, nullptr);
     const auto& all = mainConsoleObjects.getConsoleObjects();
     for (ConsoleObject* command : effectCommands())
         EXPECT_NE(std::find(all.begin(), all.end(), command), all.end()) << command->getFunctionName();
