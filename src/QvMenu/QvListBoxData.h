@@ -39,8 +39,13 @@ public:
         if (row >= 0 && row < getNumberOfRows()) mRows[static_cast<size_t>(row)].clear();
     }
 
+    // The selected row, -1 for none.
+    int getSelectedRow() const { return mSelectedRow; }
+    void setSelectedRow(int row) { mSelectedRow = row; }
+
 private:
     std::string mName;
+    int mSelectedRow = -1;
     std::vector<std::vector<std::u16string>> mRows;
 };
 

@@ -666,6 +666,13 @@ TEST(GameLayerCommands, AccessMasksAndActiveMethodsInTheRunningProgram) {
     EXPECT_TRUE(north == "\nAldo North\n" || north == "\nBruno Hill\n" || north == "\nCarl Ridge\n") << north;
     EXPECT_EQ(ask(server, "game.getRandomNameForTeam 3"), "\nPlayer\n");
 
+    // The menu's statistics record and filters take their lines on the server too.
+    EXPECT_EQ(ask(server, "playerStats.setKills 5"), "\n\n");
+    EXPECT_EQ(ask(server, "playerStats.setVehicleDestroyed Jeep 2"), "\n\n");
+    EXPECT_EQ(ask(server, "playerStats.setVehicleDestroyed Jeep"),
+              "\nToo few arguments, the min no of arguments is 2!\n");
+    EXPECT_EQ(ask(server, "game.setServerFilter Alpha"), "\n\n");
+
     // As an end user: the two end-user (and access 4) settings answer, full-access ones do not.
     EXPECT_EQ(ask(server, "Console.access 1"), "\n\n");
     EXPECT_EQ(ask(server, "game.viewDistance"), "\n1\n");
@@ -679,6 +686,7 @@ TEST(GameLayerCommands, AccessMasksAndActiveMethodsInTheRunningProgram) {
     EXPECT_EQ(ask(server, "game.buddyList"), "\n\n");
     EXPECT_EQ(ask(server, "game.sayAll x"), "\n\n");
     EXPECT_EQ(ask(server, "game.serverName"), "\nUnauthorised method!\n");
+    EXPECT_EQ(ask(server, "playerStats.setKills 5"), "\nUnauthorised method!\n");
     server.send("quit\n");
     EXPECT_NE(server.waitForExit(), -1);
 }
