@@ -48,12 +48,16 @@ public:
     void setSourceFunc(BlendFunc f) { mSourceFunc = f; }
     BlendFunc getDestFunc() const { return mDestFunc; }
     void setDestFunc(BlendFunc f) { mDestFunc = f; }
+    // The selected row, -1 for none.
+    int getSelectedRow() const { return mSelectedRow; }
+    void setSelectedRow(int row) { mSelectedRow = row; }
 
 private:
     std::string mName;
     bool mChatOutline = false;
     BlendFunc mSourceFunc = BF_SRC_ALPHA;
     BlendFunc mDestFunc = BF_ONE_MINUS_SRC_ALPHA;
+    int mSelectedRow = -1;
     std::vector<std::vector<std::u16string>> mRows;
 };
 

@@ -6,6 +6,8 @@
 #include <strings.h>
 
 #include "Engine/Core/Debug.h"
+#include "Engine/Core/StringUtils.h"
+#include "Engine/Io/FileReplace.h"
 #include "Engine/WorldObject/IPlayer.h"
 #include "Engine/WorldObject/IPlayerManager.h"
 #include "QvMenu/GeneralOptions.h"
@@ -13,6 +15,7 @@
 #include "Matchmaking/ReZudizururuzLobby.h"
 #include "QvMenu/LevelManager.h"
 #include "RERiruVodOrez/IGame.h"
+#include "RERiruVodOrez/ISettingsFolders.h"
 #include "engine/console/Console.h"
 
 namespace vosk::qv {
@@ -349,6 +352,107 @@ void QvMenu::stopHost() {
     host->stopHost("gamespy");
     host->stopHost("ase");
     host->stopHost("lan");
+}
+
+}  // namespace vosk::qv
+
+namespace vosk::qv {
+
+namespace {
+
+const char* const kFilterCommands[QvMenu::FTCount] = {"game.setServerFilter", "game.setPlayersFilter",
+                                                       "game.setPingFilter", "game.setGameTypeFilter",
+                                                       "game.setMapFilter"};
+
+// The settings folder's path for a file's relative name; the name itself without Setup.
+std::string loadPath(const std::string& relativeName) {
+    return settingsFolders != nullptr ? settingsFolders->getValidLoadSettingsDir(relativeName) : relativeName;
+}
+
+bool runOnMainConsole(const std::string& path) {
+    if (path.empty() || zarn::io::mainConsole == nullptr) return false;
+    std::string result;
+    const std::string e;
+    return zarn::io::mainConsole->run(path, e, e, e, e, e, e, e, e, result);
+}
+
+// The filter file's relative name, or with a warning the empty name for a profile name that could
+// lead it elsewhere.
+std::string filterFileName(const std::string& profile, const char* what) {
+    if (zarn::isSettingsName(profile)) return "Settings/Profiles/" + profile + "/Filter.con";
+    zarn::streamWarning() << "Filters not " << what << ": the profile \"" << zarn::escapeForLog(profile)
+                          << "\" is not one plain name of at most " << zarn::kMaxSettingsNameLength << " characters";
+    return std::string();
+}
+
+// Whether a filter text can be written quoted into the filter file and read back as it is; a
+// warning names the refused one.
+bool filterTextReadsBack(const char* command, const std::string& text) {
+    if (zarn::isScriptSafeValue(text, true)) return true;
+    zarn::streamWarning() << command << " refused \"" << zarn::escapeForLog(text)
+                          << "\": a double quote or a control character would not read back from the filter file";
+    return false;
+}
+
+}  // namespace
+
+// ---- Campaign statistics ----
+
+bool QvMenu::loadPlayerStats(const std::string& saveName, int number, const std::string& playerName) {
+    // Both names become parts of the path: neither may lead it elsewhere.
+    if (!zarn::isSettingsName(saveName) || !zarn::isPlainFileName(playerName)) {
+        zarn::streamWarning() << "Player statistics not loaded: \"" << zarn::escapeForLog(saveName) << "\" and \""
+                              << zarn::escapeForLog(playerName)
+                              << "\" must each be one plain file name, the first of at most "
+                              << zarn::kMaxSettingsNameLength << " characters";
+        return false;
+    }
+    mPlayerStats.clearBattle();
+    return runOnMainConsole(loadPath("save/" + saveName + "/" + std::to_string(number) + "/" + playerName + ".con"));
+}
+
+// ---- Server-browser filters ----
+
+void QvMenu::setFilterText(FilterText filter, const std::string& text) {
+    if (filterTextReadsBack(kFilterCommands[filter], text)) mFilterTexts[filter] = text;
+}
+
+void QvMenu::addCustomGame(const std::string& id, const std::string& name) {
+    const int row = mCustomGameList.getNumberOfRows();
+    mCustomGameList.setNumberOfRows(row + 1);
+    mCustomGameList.setWCellData(row, 1, stringToWideString(name));
+    mCustomGameList.setWCellData(row, 3, stringToWideString(id));
+}
+
+void QvMenu::setCustomGameFilter(const std::string& id) {
+    const std::u16string wide = stringToWideString(id);
+    for (int row = 0; row < mCustomGameList.getNumberOfRows(); ++row) {
+        if (mCustomGameList.getWCellData(row, 3) != wide) continue;
+        if (!filterTextReadsBack("game.setCustomGameFilter", id)) return;
+        mCustomGameList.setSelectedRow(row);
+        mCustomGameFilter = id;
+        mCustomGameField = mCustomGameList.getWCellData(row, 1);
+        return;
+    }
+}
+
+bool QvMenu::saveFilter(const std::string& profile) const {
+    const std::string name = filterFileName(profile, "saved");
+    if (name.empty()) return false;
+    const std::string path =
+        settingsFolders != nullptr ? settingsFolders->getValidSaveSettingsDir(name) : name;
+    if (path.empty()) return false;
+    std::string text = "rem *** Saved Filters ***\n";
+    for (int f = 0; f < FTCount; ++f) text += std::string(kFilterCommands[f]) + " \"" + mFilterTexts[f] + "\"\n";
+    text += std::string("game.setNonPasswordOnlyFilter ") + (mNonPasswordOnlyFilter ? "1" : "0") + "\n";
+    text += std::string("game.setDedicatedOnlyFilter ") + (mDedicatedOnlyFilter ? "1" : "0") + "\n";
+    text += "game.setCustomGameFilter \"" + mCustomGameFilter + "\"\n";
+    return zarn::io::replaceFileContents(path, text);
+}
+
+bool QvMenu::loadFilter(const std::string& profile) {
+    const std::string name = filterFileName(profile, "loaded");
+    return !name.empty() && runOnMainConsole(loadPath(name));
 }
 
 }  // namespace vosk::qv

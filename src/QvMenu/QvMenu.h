@@ -14,6 +14,7 @@
 
 #include "Engine/Math/Vector.h"
 #include "QvMenu/MenuMapNode.h"
+#include "QvMenu/PlayerStats.h"
 #include "QvMenu/QvListBoxData.h"
 #include "QvMenu/SingleplayerMenu.h"
 
@@ -238,6 +239,47 @@ public:
     // The single-player page with the campaign's settings.
     menu::SingleplayerMenu& getSingleplayerMenu() { return mSingleplayerMenu; }
 
+    // ---- Campaign statistics ----
+    // The record the PlayerStats commands fill and the debriefing shows.
+    PlayerStats& getPlayerStats() { return mPlayerStats; }
+    // Clears the battle's values of the record (the places and totals stay) and runs the player's
+    // statistics script "save/<save name>/<number>/<player name>.con" of the settings folder on
+    // the main console; whether it ran. Names that are not one plain file name each (the save
+    // name at most a profile name's length) are refused with a warning: nothing is cleared or run.
+    bool loadPlayerStats(const std::string& saveName, int number, const std::string& playerName);
+
+    // ---- Server-browser filters ----
+    enum FilterText : int { FTServer = 0, FTPlayers, FTPing, FTGameType, FTMap, FTCount };
+    // Each stores the text as that filter, the text of the filter page's field. A text holding a
+    // double quote or a control character could not be read back from the filter file: it is
+    // refused with a warning and the filter keeps its value.
+    void setServerFilter(const std::string& text) { setFilterText(FTServer, text); }
+    void setPlayersFilter(const std::string& text) { setFilterText(FTPlayers, text); }
+    void setPingFilter(const std::string& text) { setFilterText(FTPing, text); }
+    void setGameTypeFilter(const std::string& text) { setFilterText(FTGameType, text); }
+    void setMapFilter(const std::string& text) { setFilterText(FTMap, text); }
+    const std::string& getFilterText(FilterText filter) const { return mFilterTexts[filter]; }
+    void setNonPasswordOnlyFilter(bool on) { mNonPasswordOnlyFilter = on; }
+    bool getNonPasswordOnlyFilter() const { return mNonPasswordOnlyFilter; }
+    void setDedicatedOnlyFilter(bool on) { mDedicatedOnlyFilter = on; }
+    bool getDedicatedOnlyFilter() const { return mDedicatedOnlyFilter; }
+    // The filter page's custom-game list: one row per custom game, column 1 its name, column 3
+    // its id.
+    mosk::QvListBoxData* getCustomGameList() { return &mCustomGameList; }
+    void addCustomGame(const std::string& id, const std::string& name);
+    // Selects the first row of the custom-game list whose column 3 is the id, stores the id as the
+    // custom-game filter and shows the row's name in the custom-game field; without such a row
+    // nothing changes.
+    void setCustomGameFilter(const std::string& id);
+    const std::string& getCustomGameFilter() const { return mCustomGameFilter; }
+    const std::u16string& getCustomGameField() const { return mCustomGameField; }
+    // The profile's filter file "Settings/Profiles/<profile>/Filter.con": saving writes the
+    // filters as the lines that set them, beside the old file and renamed over it; loading runs
+    // it on the main console. A profile name that is not one plain file name of at most a
+    // profile name's length is refused with a warning; both answer whether they wrote or ran it.
+    bool saveFilter(const std::string& profile) const;
+    bool loadFilter(const std::string& profile);
+
     const std::deque<KillLine>& getKillLines() const { return mKillLines; }
     const std::deque<KillLine>& getGameInfoLines() const { return mGameInfoLines; }
     const std::deque<std::u16string>& getLocalKillLines() const { return mLocalKillLines; }
@@ -279,6 +321,15 @@ private:
     std::deque<HitIndication> mHits;
     bool mSelecting = false;
     menu::SingleplayerMenu mSingleplayerMenu;
+    PlayerStats mPlayerStats;
+    void setFilterText(FilterText filter, const std::string& text);
+    std::string mFilterTexts[FTCount];
+    // No start value of its own: the filters start cleared.
+    bool mNonPasswordOnlyFilter = false;
+    bool mDedicatedOnlyFilter = false;
+    mosk::QvListBoxData mCustomGameList{"CustomGameList"};
+    std::string mCustomGameFilter;
+    std::u16string mCustomGameField;
     bool mScoreBoardShown = false;
 
     mosk::QvListBoxData mChatMessages{"ChatMessages"};

@@ -1,8 +1,8 @@
-// The Game commands of the server browser's filters: the lines of a profile's saved filter file.
-// The browser is the client program's menu, so on this program they are registered and never
-// active.
+// The Game commands of the server browser's filters: the lines of a profile's saved filter file,
+// kept by Setup's menu.
 #include <string>
 
+#include "QvMenu/QvMenu.h"
 #include "RERiruVodOrez/GameBindings.h"
 
 namespace vosk::qv {
@@ -13,27 +13,31 @@ namespace {
 
 using zarn::ConsoleMethod;
 
-void ignoreFilterText(const std::string&) {}
-void ignoreFilterFlag(bool) {}
+QvMenu& menu() { return *runningMenu(); }
 
 zarn::SetConsoleClassDefaults sServerBrowserDefaults("Game", zarn::c_fullAccess);
 
-ConsoleMethod<void(const std::string&)> sSetServerFilter(serverBrowserCommands, "setServerFilter", &ignoreFilterText,
-                                                         kClientMenuTest);
-ConsoleMethod<void(const std::string&)> sSetPlayersFilter(serverBrowserCommands, "setPlayersFilter",
-                                                          &ignoreFilterText, kClientMenuTest);
-ConsoleMethod<void(const std::string&)> sSetPingFilter(serverBrowserCommands, "setPingFilter", &ignoreFilterText,
-                                                       kClientMenuTest);
-ConsoleMethod<void(const std::string&)> sSetGameTypeFilter(serverBrowserCommands, "setGameTypeFilter",
-                                                           &ignoreFilterText, kClientMenuTest);
-ConsoleMethod<void(const std::string&)> sSetMapFilter(serverBrowserCommands, "setMapFilter", &ignoreFilterText,
-                                                      kClientMenuTest);
-ConsoleMethod<void(bool)> sSetNonPasswordOnlyFilter(serverBrowserCommands, "setNonPasswordOnlyFilter",
-                                                    &ignoreFilterFlag, kClientMenuTest);
-ConsoleMethod<void(bool)> sSetDedicatedOnlyFilter(serverBrowserCommands, "setDedicatedOnlyFilter", &ignoreFilterFlag,
-                                                  kClientMenuTest);
-ConsoleMethod<void(const std::string&)> sSetCustomGameFilter(serverBrowserCommands, "setCustomGameFilter",
-                                                             &ignoreFilterText, kClientMenuTest);
+ConsoleMethod<void(const std::string&)> sSetServerFilter(
+    serverBrowserCommands, "setServerFilter", [](const std::string& text) { menu().setServerFilter(text); },
+    kMenuTest);
+ConsoleMethod<void(const std::string&)> sSetPlayersFilter(
+    serverBrowserCommands, "setPlayersFilter", [](const std::string& text) { menu().setPlayersFilter(text); },
+    kMenuTest);
+ConsoleMethod<void(const std::string&)> sSetPingFilter(
+    serverBrowserCommands, "setPingFilter", [](const std::string& text) { menu().setPingFilter(text); }, kMenuTest);
+ConsoleMethod<void(const std::string&)> sSetGameTypeFilter(
+    serverBrowserCommands, "setGameTypeFilter", [](const std::string& text) { menu().setGameTypeFilter(text); },
+    kMenuTest);
+ConsoleMethod<void(const std::string&)> sSetMapFilter(
+    serverBrowserCommands, "setMapFilter", [](const std::string& text) { menu().setMapFilter(text); }, kMenuTest);
+ConsoleMethod<void(bool)> sSetNonPasswordOnlyFilter(
+    serverBrowserCommands, "setNonPasswordOnlyFilter", [](bool on) { menu().setNonPasswordOnlyFilter(on); },
+    kMenuTest);
+ConsoleMethod<void(bool)> sSetDedicatedOnlyFilter(
+    serverBrowserCommands, "setDedicatedOnlyFilter", [](bool on) { menu().setDedicatedOnlyFilter(on); }, kMenuTest);
+ConsoleMethod<void(const std::string&)> sSetCustomGameFilter(
+    serverBrowserCommands, "setCustomGameFilter", [](const std::string& id) { menu().setCustomGameFilter(id); },
+    kMenuTest);
 
 }  // namespace
 

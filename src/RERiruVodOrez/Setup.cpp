@@ -55,6 +55,7 @@ Setup::Setup(zarn::IModule* const* moduleTable)
       mQvLog(std::make_unique<zarn::io::File>()) {
     mCustomGame.id = "KORRIN";
     setup = this;
+    settingsFolders = this;
     zarn::io::FlatArchive::setModIdSource(runningCustomGameId);
     zarn::world::FreeCamera::setBeforeSpawnPositionSource(beforeSpawnCameraPosition);
     mGameServerHost = makeGameServerHost(*this);
@@ -68,6 +69,7 @@ Setup::~Setup() {
     if (gameServerHost == mGameServerHost.get()) gameServerHost = nullptr;
     // The menu, which goes after this, stops and releases the services with no game to ask.
     if (hostedGame == dynamic_cast<IHostedGame*>(mGameServerHost.get())) hostedGame = nullptr;
+    if (settingsFolders == this) settingsFolders = nullptr;
     if (setup == this) {
         setup = nullptr;
         zarn::io::FlatArchive::setModIdSource(nullptr);

@@ -11,6 +11,7 @@
 #include "QvMenu/Nametags.h"
 #include "QvMenu/QvMenu.h"
 #include "RERiruVodOrez/AdminSettings.h"
+#include "RERiruVodOrez/ISettingsFolders.h"
 #include "RERiruVodOrez/RuntimeSettings.h"
 #include "RERiruVodOrez/ServerSettings.h"
 
@@ -79,7 +80,7 @@ enum CommandLineOption {
 
 extern const char* const commandLineKeys[OptCount];
 
-class Setup : public RuntimeSettings {
+class Setup final : public RuntimeSettings, public ISettingsFolders {
 public:
     // The program's module table (ended by a null entry), registered and initialised in its order
     // at start-up and closed in reverse order; without one, no module is registered.
@@ -168,9 +169,9 @@ public:
     // Every settings file is read from and written to the path these give for its name relative
     // to the settings path. A name that could lead out of the settings folder gets a warning and
     // the empty path.
-    std::string getValidLoadSettingsDir(const std::string& relativeName) const;
+    std::string getValidLoadSettingsDir(const std::string& relativeName) const override;
     // The same path, after a write test on it: a missing file is created empty, with its folders.
-    std::string getValidSaveSettingsDir(const std::string& relativeName) const;
+    std::string getValidSaveSettingsDir(const std::string& relativeName) const override;
     // The folder of the user's own files: the game folder.
     std::string getMyDocumentsFolder() const;
     // True when "Settings/TempFileName" cannot be written under the settings path.

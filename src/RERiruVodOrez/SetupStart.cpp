@@ -71,7 +71,11 @@ bool Setup::initEngine() {
     clearTerrainBase();
     mSimulationStep = 1.0f / g_simulationFps;
     if (!initConsole()) return false;
-    if (!mMenu) mMenu = std::make_unique<QvMenu>();
+    if (!mMenu) {
+        mMenu = std::make_unique<QvMenu>();
+        // The filter page's custom-game list, from the scan above.
+        for (const CustomGame& custom : mCustomGames) mMenu->addCustomGame(custom.id, custom.name);
+    }
     mNametags = std::make_unique<Nametags>(mNameTagDistance, mNameTagDistanceScope);
     return initTools();
 }

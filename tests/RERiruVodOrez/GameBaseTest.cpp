@@ -9,8 +9,7 @@
 #include "TestGame.h"
 #include "Engine/Core/ClassManager.h"
 #include "Engine/Core/Debug.h"
-#include "Engine/WorldObjTemplBase/ObjectTemplate.h"
-#include "Engine/WorldObjTemplBase/ObjectTemplateManager.h"
+#include "NamedTemplates.h"
 #include "REZudizUruruz/GameServer.h"
 #include "REZudizUruruz/IGameClient.h"
 #include "RERiruVodOrez/Game.h"
@@ -312,45 +311,6 @@ TEST_F(LevelLoading, PlayModesChooseTheScoreScriptAndAMissingInitIsReported) {
     }
 }
 
-namespace {
-
-class NamedTemplate : public vosk::zarn::world::ObjectTemplate, public vosk::zarn::RefCounted {
-public:
-    VOSK_IMPLEMENT_REFCOUNT
-    static vosk::zarn::IBase* create(uint32_t iid, vosk::zarn::IBase* outer) {
-        return vosk::zarn::createInstanceOf<NamedTemplate>(iid, outer);
-    }
-    vosk::zarn::IBase* queryInterface(uint32_t iid) const override { return queryTemplateInterface(iid); }
-    vosk::zarn::world::IObject* createObject() const override { return nullptr; }
-};
-
-class NamedKind : public vosk::zarn::ModuleBase {
-public:
-    void getClassList(std::vector<vosk::zarn::ClassRegInfo>& classes) override {
-        classes.push_back({992, "test.NamedTemplate", &NamedTemplate::create});
-    }
-};
-
-// A template manager with the named template kind registered, for one scope.
-struct Templates {
-    NamedKind* kind = new NamedKind();
-    vosk::zarn::world::ObjectTemplateManager* manager = new vosk::zarn::world::ObjectTemplateManager();
-    vosk::zarn::world::IObjectTemplateManager* saved = vosk::zarn::world::objectTemplateManager;
-    Templates() {
-        vosk::zarn::classManager->registerServer(kind);
-        vosk::zarn::world::objectTemplateManager = manager;
-    }
-    ~Templates() {
-        vosk::zarn::world::objectTemplateManager = saved;
-        manager->deleteAll();
-        manager->release();
-        vosk::zarn::classManager->unregisterServer(kind);
-        kind->release();
-    }
-};
-
-}  // namespace
-
 TEST(GameBase, CheckValueOverTemplateNames) {
     PlainGame g;
     {
@@ -358,7 +318,7 @@ TEST(GameBase, CheckValueOverTemplateNames) {
         EXPECT_EQ(g.checkAllConFiles(), 0);
         EXPECT_EQ(out.text.str(), "\nSTREAM_DEBUG: NumTemplates loaded 0 check sum is 0");
     }
-    Templates t;
+    korrin_test::Templates t;
     {
         Capture out;
         EXPECT_EQ(g.checkAllConFiles(), 0);

@@ -805,6 +805,12 @@ TEST(GameLayerCommands, AccessMasksAndActiveMethodsInTheRunningProgram) {
     for (const char* line : {"debug.outputServerMessage x", "game.debugShowFullSoldier 1", "game.debriefing 1",
                              "game.playGamePlaySoundDebug 2", "debug.speak 9 hi there"})
         EXPECT_EQ(ask(server, line), "\n\n") << line;
+    // The menu's statistics record and filters take their lines on the server too.
+    EXPECT_EQ(ask(server, "playerStats.setKills 5"), "\n\n");
+    EXPECT_EQ(ask(server, "playerStats.setVehicleDestroyed Jeep 2"), "\n\n");
+    EXPECT_EQ(ask(server, "playerStats.setVehicleDestroyed Jeep"),
+              "\nToo few arguments, the min no of arguments is 2!\n");
+    EXPECT_EQ(ask(server, "game.setServerFilter Alpha"), "\n\n");
 
     // As an end user: the two end-user (and access 4) settings answer, full-access ones do not.
     EXPECT_EQ(ask(server, "Console.access 1"), "\n\n");
@@ -821,6 +827,7 @@ TEST(GameLayerCommands, AccessMasksAndActiveMethodsInTheRunningProgram) {
     EXPECT_EQ(ask(server, "game.serverName"), "\nUnauthorised method!\n");
     EXPECT_EQ(ask(server, "game.chatOutline"), "\nUnauthorised method!\n");
     EXPECT_EQ(ask(server, "debug.debugOutputMessage x 1"), "\n\n");
+    EXPECT_EQ(ask(server, "playerStats.setKills 5"), "\nUnauthorised method!\n");
     server.send("quit\n");
     EXPECT_NE(server.waitForExit(), -1);
 }

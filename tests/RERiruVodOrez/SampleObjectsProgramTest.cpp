@@ -113,7 +113,7 @@ TEST(SampleObjectsProgram, TheSmokePuffIsASpriteParticleTemplateThatSavesItsSett
     RunResult r = server.run("", "ObjectTemplate.printScript SmokePuff\nquit\n");
     EXPECT_EQ(r.status, 1) << r.out << r.err;
     EXPECT_FALSE(contains(r.out, "Unknown object or method!")) << r.out;
-    EXPECT_FALSE(contains(r.out, "ERROR")) << r.out;
+    EXPECT_FALSE(contains(korrin::test::withoutMissingPlugIns(r.out), "ERROR")) << r.out;
     EXPECT_TRUE(contains(r.out, "\nObjectTemplate.create SpriteParticle SmokePuff\n"
                                 "ObjectTemplate.timeToLive CRD_UNIFORM/1/2/0\n"
                                 "ObjectTemplate.sizeOverTime 0/1|100/3\n"

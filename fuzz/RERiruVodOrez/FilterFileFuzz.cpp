@@ -1,0 +1,75 @@
+// Arbitrary bytes as a profile's server-browser filter file: the filters it sets are saved so
+// that the saved file, run by a fresh menu and saved again, gives the same file. The settings
+// folder is held in memory as in the settings script target.
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <sstream>
+#include <string>
+
+#include "Engine/Core/Debug.h"
+#include "Engine/Io/FileManager.h"
+#include "QvMenu/QvMenu.h"
+#include "engine/console/EditingConsole.h"
+#include "RERiruVodOrez/GameBindings.h"
+#include "RERiruVodOrez/Setup.h"
+#include "../Engine/IoFile/FileFuzzSupport.h"
+#include "../ScriptLines.h"
+
+namespace io = vosk::zarn::io;
+
+namespace {
+
+korrin_fuzz::MemoryFolder* gFolder = nullptr;
+std::string gFile;
+const char* const kProfile = "Fuzz";
+
+// The nine lines and a few more reach every command with its checks.
+constexpr int MaxInputLines = 24;
+
+vosk::qv::Setup* prepare() {
+    static std::ostringstream sink;
+    vosk::zarn::setChannelStream(&sink);
+    io::fileManager = static_cast<io::IFileManager*>(io::FileManager::create(io::IID_IFileManager, nullptr));
+    gFolder = new korrin_fuzz::MemoryFolder();
+    io::fileManager->setBaseSystem(gFolder);  // the file manager holds it from here on
+    gFolder->release();
+    korrin_fuzz::saveWholeFilesInto(gFolder);
+    vosk::qv::registerGameLayerCommands();
+    static vosk::qv::Setup setup;
+    gFile = setup.mSettingsPath + "Settings/Profiles/" + kProfile + "/Filter.con";
+    return &setup;
+}
+
+// A fresh menu with two custom games, runs the file and saves the filters; the saved file.
+std::string runAndSave(vosk::qv::Setup& setup) {
+    setup.mMenu = std::make_unique<vosk::qv::QvMenu>();
+    setup.mMenu->addCustomGame("KORRIN", "Korrin");
+    setup.mMenu->addCustomGame("Desert", "Desert Storm");
+    setup.mMenu->loadFilter(kProfile);
+    // Every filter the menu took can be written.
+    if (!setup.mMenu->saveFilter(kProfile)) __builtin_trap();
+    std::string saved = gFolder->content(gFile);
+    if (saved.rfind("rem *** Saved Filters ***\n", 0) != 0) __builtin_trap();
+    return saved;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    static vosk::qv::Setup* setup = prepare();
+    static std::ostringstream sink;
+    sink.str(std::string());
+    vosk::zarn::setChannelStream(&sink);
+
+    gFolder->clear();
+    gFolder->put(gFile, data, korrin_fuzz::lengthOfLines(data, size, MaxInputLines));
+    const std::string saved = runAndSave(*setup);
+    if (runAndSave(*setup) != saved) __builtin_trap();
+
+    setup->mMenu.reset();
+    gFolder->clear();
+    vosk::zarn::Debug::flushPending();
+    if (auto* console = dynamic_cast<io::EditingConsole*>(io::mainConsole)) console->clearHistory();
+    return 0;
+}
