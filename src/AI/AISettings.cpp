@@ -87,6 +87,11 @@ void AISettings::setNVehiclesTypes(int count) {
         warn("Error: Number of vehicles must not be negative");
         return;
     }
+    // Every vehicle type has a row of each pool and an entry of the group list.
+    if (count > kMaxVehicleTypes) {
+        warn("Error: Number of vehicles must not be above 1024");
+        return;
+    }
     AI_SETTINGS_CHECK(m_vehicleCount == -1, "Vehicle count has already been set!");
     m_vehicleCount = count;
     m_vehicleGroups.resize(size_t(count), 0);

@@ -19,6 +19,7 @@ public:
     // The limits of the counts: bot ids and the bots' behaviour count are 8-bit.
     static constexpr int kMaxBots = 256;
     static constexpr int kMaxBehaviours = 255;
+    static constexpr int kMaxVehicleTypes = 1024;
     static constexpr int kArmourClassCount = 6;
 
     AISettings();

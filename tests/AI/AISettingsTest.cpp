@@ -151,6 +151,8 @@ TEST(AISettings, CountsAreSetOnceWithinTheirLimits) {
          "m_behaviourCount == -1|Behaviour count has already been set!;"},
         {[](AISettings& s) { s.setNVehiclesTypes(-2); }, -1, -1, -1, "Error: Number of vehicles must not be negative",
          ""},
+        {[](AISettings& s) { s.setNVehiclesTypes(1025); }, -1, -1, -1, "Error: Number of vehicles must not be above 1024",
+         ""},
         {[](AISettings& s) { s.setNVehiclesTypes(2), s.setNVehiclesTypes(3); }, -1, -1, 3, "",
          "m_vehicleCount == -1|Vehicle count has already been set!;"},
     };
