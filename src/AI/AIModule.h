@@ -1,10 +1,41 @@
 #pragma once
-// The AI module. Its classes and singletons are not registered yet: it takes its place in the
-// start-up module table and registers nothing so far.
+// The AI module: it makes the AI's start-up objects (so far the settings), registers the dummy
+// object class and the AI's script commands, and shuts the AI down ("AI.kill") or makes it anew
+// ("AI.reset").
+#include <list>
+#include <string>
+
 #include "Engine/Core/IBase.h"
+
+namespace vosk::zarn {
+class ConsoleObject;
+}
 
 namespace vosk::qv::ai {
 
-class Module : public zarn::ModuleBase {};
+class AISettings;
+
+// The AI's settings while the module has them.
+extern AISettings* aiSettings;
+
+class Module : public zarn::ModuleBase {
+public:
+    // Makes the start-up objects that do not exist yet.
+    Module();
+
+    void getClassList(std::vector<zarn::ClassRegInfo>& classes) override;
+    bool init() override;
+    bool close() override;
+
+    // Makes the start-up objects that do not exist yet.
+    static void create();
+    // Resets and deletes the start-up objects; "AI shut down.".
+    static std::string kill();
+    // Kills, then makes them anew; "AI reseted.".
+    static std::string reset();
+};
+
+// The AI's script commands.
+std::list<zarn::ConsoleObject*>& aiCommandList();
 
 }  // namespace vosk::qv::ai

@@ -2,6 +2,8 @@
 // The AI main object: what the world and the game rules tell it.
 #include <string>
 
+#include "AIUtils/AISingleton.h"
+
 namespace vosk::qv {
 class QVPlayer;
 }
@@ -12,10 +14,15 @@ class IAIObject;
 
 class IAIMain {
 public:
+    IAIMain() { registerSingleton(instance, this, "AI/IAIMain", __LINE__, "!instance", "Singleton already created"); }
+    virtual ~IAIMain() { instance = nullptr; }
+    IAIMain(const IAIMain&) = delete;
+    IAIMain& operator=(const IAIMain&) = delete;
+
     // Tells the AI that the AI object of a world object has moved.
     virtual void updateAIObject(IAIObject* object) = 0;
     // Whether the AI has finished setting itself up; the world runs the AI's services only then.
-    virtual bool isInitialized() const { return false; }
+    virtual bool isInitialised() const { return false; }
     // Once per simulation step: advances the AI by the step time, then lets it act; the answer of
     // action is the step's result.
     virtual void tick(float) {}
@@ -31,11 +38,9 @@ public:
     // Takes the bot with the player id out of play (the teams are balanced).
     virtual void deactivateBot(int /*id*/) {}
 
-    // The one AI main object; null when the AI does not exist.
+    static IAIMain* getInstance() { return instance; }
+    // The AI main object's IAIMain part; null when the AI does not exist.
     inline static IAIMain* instance = nullptr;
-
-protected:
-    ~IAIMain() = default;
 };
 
 }  // namespace vosk::qv::ai

@@ -3,6 +3,7 @@
 // player action in the bot player's queue, encoded exactly as a human's input is. Only the input
 // path so far.
 #include "Engine/Io/PlayerInput.h"
+#include "Engine/RendMisc/IRenderView.h"
 #include "RERiruVodOrez/QVPlayer.h"
 #include "REZudizUruruz/ActionBuffer.h"
 #include "REZudizUruruz/PlayerAction.h"
@@ -24,6 +25,12 @@ public:
     }
 
     QVPlayer* getPlayer() const { return mPlayer; }
+
+    // The far distance of the bot player's view; a player without a view takes nothing.
+    void setViewDistance(float distance) {
+        if (zarn::rend::IRenderView* view = mPlayer ? mPlayer->getRenderView() : nullptr)
+            view->setViewDistance(distance);
+    }
 
 private:
     QVPlayer* mPlayer;

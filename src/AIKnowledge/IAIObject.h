@@ -2,7 +2,9 @@
 // The AI component of a world object: what the AI knows of the object.
 #include <cstdint>
 
+#include "AIUtils/AIAssert.h"
 #include "Engine/Core/IBase.h"
+#include "Engine/WorldObject/IObject.h"
 
 namespace vosk::qv::ai {
 
@@ -20,8 +22,32 @@ public:
     virtual void removeFromGrid() {}
     virtual void reInsertInGrid() {}
 
+    // The world object the component belongs to; null when it has none.
+    virtual zarn::world::IObject* getObject() const = 0;
+
+    // Whether this component and the other belong to the same world object hierarchy (the same
+    // root parent). Components without a world object are reported; two of them count as the same.
+    bool hasSameParentObject(const IAIObject* other) const {
+        zarn::world::IObject* lhs = getObject();
+        zarn::world::IObject* rhs = other != nullptr ? other->getObject() : nullptr;
+        if (!(lhs && rhs)) reportAIAssertion("AI/IAIObject", __LINE__, "lhs && rhs", "");
+        if (lhs == rhs) return true;
+        if (lhs == nullptr) return false;
+        lhs = hierarchyRoot(lhs);
+        if (rhs != nullptr) rhs = hierarchyRoot(rhs);
+        return lhs == rhs;
+    }
+
 protected:
     ~IAIObject() = default;
+
+private:
+    // The root of a composite object's hierarchy; any other object stands for itself.
+    static zarn::world::IObject* hierarchyRoot(zarn::world::IObject* object) {
+        if (object->queryInterface(zarn::world::IID_ICompositeObject) != nullptr)
+            return zarn::world::getRootParent(object);
+        return object;
+    }
 };
 
 }  // namespace vosk::qv::ai

@@ -493,7 +493,7 @@ void Game::updateWorldCollision(float dt) {
 
 bool Game::updateAI(float dt) {
     ai::IAIMain* main = ai::IAIMain::instance;
-    if (main == nullptr || !main->isInitialized()) return false;
+    if (main == nullptr || !main->isInitialised()) return false;
     main->tick(dt);
     return main->action();
 }
@@ -526,7 +526,7 @@ void Game::getActiveCombatArea(float* a, float* b, float* c, float* d) {
 }
 
 void Game::updatePortals(float dt) {
-    if (ai::IAIMain::instance != nullptr && ai::IAIMain::instance->isInitialized() &&
+    if (ai::IAIMain::instance != nullptr && ai::IAIMain::instance->isInitialised() &&
         zarn::world::portalManager != nullptr)
         zarn::world::portalManager->update(dt);
 }

@@ -8,6 +8,7 @@
 
 #include "AI/BotServices.h"
 #include "Engine/WorldObject/IObjectManager.h"
+#include "Engine/WorldObject/WorldPref.h"
 #include "QvMenu/VideoOptions.h"
 #include "REZudizUruruz/IGameServer.h"
 #include "RERiruVodOrez/QVPlayer.h"
@@ -70,8 +71,13 @@ void RuntimeSettings::setWorldBorderFog(bool on) {
     if (!on) setViewDistance(getViewDistance());
 }
 
+// The world's extent lives in the world's preferences, where the AI reads it too.
+int RuntimeSettings::getWorldSize() const { return static_cast<int>(zarn::WorldPref::mWorldMapSizeX); }
+float RuntimeSettings::getWorldMapSizeX() const { return zarn::WorldPref::mWorldMapSizeX; }
+float RuntimeSettings::getWorldMapSizeZ() const { return zarn::WorldPref::mWorldMapSizeZ; }
+
 void RuntimeSettings::setWorldSize(int size) {
-    mWorldMapSizeX = mWorldMapSizeZ = static_cast<float>(size);
+    zarn::WorldPref::mWorldMapSizeX = zarn::WorldPref::mWorldMapSizeZ = static_cast<float>(size);
     mWorldMapIntSizeX = mWorldMapIntSizeZ = size;
     if (zarn::world::objectManager != nullptr)
         zarn::world::objectManager->initGrid(zarn::Vec2(0, 0), zarn::Vec2(float(size), float(size)), 7,

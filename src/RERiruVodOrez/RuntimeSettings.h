@@ -86,9 +86,9 @@ public:
 
     // The world's map size on both horizontal axes; read back truncated toward zero.
     void setWorldSize(int size);
-    int getWorldSize() const { return static_cast<int>(mWorldMapSizeX); }
-    float getWorldMapSizeX() const { return mWorldMapSizeX; }
-    float getWorldMapSizeZ() const { return mWorldMapSizeZ; }
+    int getWorldSize() const;
+    float getWorldMapSizeX() const;
+    float getWorldMapSizeZ() const;
 
     void setFullScreen(bool v) { mFullScreen = v; }
     bool getFullScreen() const { return mFullScreen; }
@@ -138,7 +138,6 @@ public:
 protected:
     float mViewDistance = 1.0f;
     bool mWorldBorderFog = false;
-    float mWorldMapSizeX = 4096.0f, mWorldMapSizeZ = 4096.0f;
     int mWorldMapIntSizeX = 4096, mWorldMapIntSizeZ = 4096;
     bool mFullScreen = false;
     zarn::Vec3 mDiffuseColor{0, 0, 0}, mSpecularColor{0, 0, 0}, mAmbientColor{0, 0, 0}, mGlobalAmbientColor{0, 0, 0},

@@ -234,8 +234,8 @@ void GameServer::gameStatusPlaying(float dt) {
 // Empty slots are filled with bots while the AI wants more than it runs. An attempt that adds no
 // player ends the filling, so a bot that cannot be made does not hold up the step.
 void GameServer::fillUpBots(bool placementFirst) {
-    auto* settings = ai::AISettings::m_instance;
-    auto* bots = ai::IBotManager::m_instance;
+    auto* settings = ai::IAISettings::instance;
+    auto* bots = ai::IBotManager::instance;
     auto* players = zarn::world::playerManager;
     if (!m_isAiLevel || !mAutoSpawnBots || settings == nullptr || bots == nullptr || players == nullptr) return;
     const std::list<zarn::world::IPlayer*>& list = players->getPlayers();

@@ -154,7 +154,7 @@ void GameServer::killPlayer(QVPlayer* player, bool byEnemy) {
 
     auto* players = zarn::world::playerManager;
     if (m_isAiLevel && player->getIsAIPlayer()) {
-        if (ai::IBotManager::m_instance != nullptr) ai::IBotManager::m_instance->setBotIsDead(player->getId());
+        if (ai::IBotManager::instance != nullptr) ai::IBotManager::instance->setBotIsDead(player->getId());
         if (roundRuns && players != nullptr &&
             int64_t(m_nrOfAllPlayers) > int64_t(mDeactivatedBots.size()) + m_maxNrOfPlayers &&
             player->getTeam() != players->getTeamToAddPlayer(mTeamRatio[0], mTeamRatio[1])) {

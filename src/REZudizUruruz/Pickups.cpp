@@ -190,8 +190,8 @@ void GameServer::checkPlayerTriggers(QVPlayer* player, PlayerInput input) {
                 if (zarn::world::IPlayer* holder = position->getOccupingPlayer()) {
                     QVPlayer* bot = getQVPlayer(holder);
                     if (m_isAiLevel && !player->getIsAIPlayer() && bot != nullptr && bot->getIsAIPlayer() &&
-                        ai::IBotManager::m_instance != nullptr)
-                        ai::IBotManager::m_instance->playerRequestPlayerControlObject(player, bot);
+                        ai::IBotManager::instance != nullptr)
+                        ai::IBotManager::instance->playerRequestPlayerControlObject(player, bot);
                 } else {
                     player->setTimeAtEnterExit(0.0f);
                     exitVehicle(player);

@@ -178,8 +178,8 @@ bool GameServer::spawnPlayer(QVPlayer* player) {
         }
     }
     player->setSpawnGroup(0);
-    if (m_isAiLevel && isBot && ai::IBotManager::m_instance != nullptr)
-        ai::IBotManager::m_instance->setBotIsAlive(player->getId());
+    if (m_isAiLevel && isBot && ai::IBotManager::instance != nullptr)
+        ai::IBotManager::instance->setBotIsAlive(player->getId());
     if (!isBot)
         if (auto* camera = dynamic_cast<zarn::world::FreeCamera*>(player->getDefaultCamera()))
             camera->setDeathCamera(false, nullptr);
@@ -222,8 +222,8 @@ bool GameServer::reSpawnPlayer(QVPlayer* player) {
     }
     spawning::announceAlive(*this, *player);
     player->setIsAlive(true);
-    if (m_isAiLevel && isBot && ai::IBotManager::m_instance != nullptr)
-        ai::IBotManager::m_instance->setBotIsAlive(player->getId());
+    if (m_isAiLevel && isBot && ai::IBotManager::instance != nullptr)
+        ai::IBotManager::instance->setBotIsAlive(player->getId());
     return true;
 }
 

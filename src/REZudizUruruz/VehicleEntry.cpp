@@ -148,8 +148,8 @@ bool GameServer::enterVehicle(QVPlayer* player, IPlayerObject* object, bool asDe
         event.mVehicleId = rules::networkIdOf(vehicle);
         sendGameEventToAll(event, true);
     }
-    if (m_isAiLevel && player->getIsAIPlayer() && ai::IBotManager::m_instance != nullptr)
-        ai::IBotManager::m_instance->setBotChangedVehicle(player->getId(), nullptr);
+    if (m_isAiLevel && player->getIsAIPlayer() && ai::IBotManager::instance != nullptr)
+        ai::IBotManager::instance->setBotChangedVehicle(player->getId(), nullptr);
     return true;
 }
 
@@ -191,8 +191,8 @@ bool GameServer::exitVehicle(QVPlayer* player) {
     if (toDestroy != nullptr) destroyObject(toDestroy);
     if (m_isAiLevel) {
         if (player->getIsAIPlayer()) {
-            if (ai::IBotManager::m_instance != nullptr)
-                ai::IBotManager::m_instance->setBotChangedVehicle(player->getId(), vehicle->getAIObject());
+            if (ai::IBotManager::instance != nullptr)
+                ai::IBotManager::instance->setBotChangedVehicle(player->getId(), vehicle->getAIObject());
         } else if (ai::IAIMain::instance != nullptr) {
             ai::IAIMain::instance->setPlayerExitedVehicle(vehicle->getAIObject());
         }
@@ -218,7 +218,7 @@ void GameServer::toggleEntryPoint(QVPlayer* player, bool atSpawn) {
     IObject* vehicle = player->getVehicle();
     if (vehicle == nullptr) return;
     const bool isBot = player->getIsAIPlayer();
-    ai::IBotManager* bots = ai::IBotManager::m_instance;
+    ai::IBotManager* bots = ai::IBotManager::instance;
     if (vehicle == player->getDefaultVehicle()) {
         if (rules::templateClassOf(vehicle) == zarn::world::CID_QVSoldierTemplate)
             if (auto* soldier = dynamic_cast<const zarn::world::QVSoldier*>(vehicle);

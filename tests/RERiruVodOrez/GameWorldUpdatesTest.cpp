@@ -22,7 +22,7 @@ using Host = korrin_test::ServerHost;
 class AI final : public vosk::qv::ai::IAIMain {
 public:
     void updateAIObject(vosk::qv::ai::IAIObject*) override {}
-    bool isInitialized() const override { return ready; }
+    bool isInitialised() const override { return ready; }
     void tick(float dt) override { ticks.push_back(dt); }
     bool action() override { return answer; }
     bool ready = false, answer = false;

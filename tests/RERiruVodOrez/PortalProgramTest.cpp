@@ -48,7 +48,7 @@ public:
 class AI final : public vosk::qv::ai::IAIMain {
 public:
     void updateAIObject(vosk::qv::ai::IAIObject*) override {}
-    bool isInitialized() const override { return ready; }
+    bool isInitialised() const override { return ready; }
     bool ready = false;
 };
 

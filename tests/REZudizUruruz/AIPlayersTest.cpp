@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "AI/AISettings.h"
 #include "AI/BotServices.h"
 #include "AI/IAIMain.h"
 #include "AIStrategicMap/BotSpawner.h"
@@ -16,28 +17,20 @@
 namespace {
 
 // The AI main object, its settings and the bot spawner's choice as the test sets them.
-class StandInAI final : public ai::IAIMain, public ai::AISettings {
+class StandInAI final : public ai::IAIMain {
 public:
-    StandInAI() {
-        IAIMain::instance = this;
-        AISettings::m_instance = this;
-    }
-    ~StandInAI() {
-        IAIMain::instance = nullptr;
-        AISettings::m_instance = nullptr;
-        ai::BotSpawner::sChooser = nullptr;
-    }
+    StandInAI() { settings.setViewDistance(321.0f); }
+    ~StandInAI() override { ai::BotSpawner::sChooser = nullptr; }
     void updateAIObject(ai::IAIObject*) override {}
-    bool isInitialized() const override { return initialised; }
+    bool isInitialised() const override { return initialised; }
     void tick(float seconds) override { ticks.push_back(seconds); }
     bool action() override {
         ++actions;
         return true;
     }
     void addNewPlayer(QVPlayer* player) override { added.push_back(player); }
-    int getMaxNBots() const override { return 0; }
-    float getViewDistance() const override { return 321.0f; }
 
+    ai::AISettings settings;
     bool initialised = false;
     std::vector<float> ticks;
     int actions = 0;

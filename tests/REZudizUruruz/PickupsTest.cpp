@@ -173,7 +173,7 @@ TEST_F(Pickups, NumberKeysChooseWeaponSlotsOnFootAndPositionsInAVehicle) {
             void playerRequestPlayerControlObject(QVPlayer* human, QVPlayer* bot) override { asked.emplace_back(human, bot); }
             std::vector<std::pair<QVPlayer*, QVPlayer*>> asked;
         } bots;
-        vosk::qv::ai::IBotManager::m_instance = &bots;
+        vosk::qv::ai::IBotManager::instance = &bots;
         RulePlayer* bot = add(2, 1, true);
         driver->mOccupant = bot;
         server.checkPlayerTriggers(p, pressed({vosk::zarn::io::PIMenuSelect1}));
@@ -183,7 +183,7 @@ TEST_F(Pickups, NumberKeysChooseWeaponSlotsOnFootAndPositionsInAVehicle) {
         EXPECT_EQ(p->getVehicle(), gunner);
         ASSERT_EQ(bots.asked.size(), 1u);
         EXPECT_EQ(bots.asked[0].second, static_cast<QVPlayer*>(bot));
-        vosk::qv::ai::IBotManager::m_instance = nullptr;
+        vosk::qv::ai::IBotManager::instance = nullptr;
     }
 }
 

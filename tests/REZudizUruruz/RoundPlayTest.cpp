@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 
+#include "AI/AISettings.h"
 #include "AI/BotServices.h"
 #include "AI/IAIMain.h"
 #include "Engine/IoNetworkProtocolNew/NetClient.h"
@@ -195,23 +196,14 @@ TEST_F(RoundPlay, TheFirstPreGameStepStartsTheSpawners) {
     EXPECT_EQ(w.takeLog(), (std::vector<std::string>{"spawner frame 0.000000"}));
 }
 
-// The AI's bot services as the test sets them: the settings want `wanted` bots; the placement
+// The AI's bot services as the test sets them: the AI's settings (the bots it wants); the placement
 // manager places bots of the test while `places` allows, each a new player of the manager.
-class Bots final : public vosk::qv::ai::AISettings,
-                   public vosk::qv::ai::IBotManager,
-                   public vosk::qv::ai::BotPlacementManager {
+class Bots final : public vosk::qv::ai::IBotManager, public vosk::qv::ai::BotPlacementManager {
 public:
     explicit Bots(std::function<void(int team)> place) : mPlace(std::move(place)) {
-        AISettings::m_instance = this;
-        IBotManager::m_instance = this;
         BotPlacementManager::m_instance = this;
     }
-    ~Bots() {
-        AISettings::m_instance = nullptr;
-        IBotManager::m_instance = nullptr;
-        BotPlacementManager::m_instance = nullptr;
-    }
-    int getMaxNBots() const override { return wanted; }
+    ~Bots() { BotPlacementManager::m_instance = nullptr; }
     int getBotCount() const override { return count; }
     bool spawnBot(int team) override {
         ++asked;
@@ -220,7 +212,8 @@ public:
         ++count;
         return true;
     }
-    int wanted = 0, count = 0, asked = 0;
+    vosk::qv::ai::AISettings settings;
+    int count = 0, asked = 0;
     bool places = true;
 
 private:
@@ -241,7 +234,7 @@ TEST_F(RoundPlay, BotsFillTheEmptySlotsAndAFailedAttemptEndsTheFilling) {
     server.setGameStatus(vosk::qv::GSPreGame);
     server.setDelayBeforeStartingGame(100);
     add(1, 1);
-    bots.wanted = 2;
+    bots.settings.setMaxNBots(2);
     step();
     EXPECT_EQ(bots.asked, 0);  // not an AI level
     server.setIsAiLevel(true);
@@ -249,7 +242,7 @@ TEST_F(RoundPlay, BotsFillTheEmptySlotsAndAFailedAttemptEndsTheFilling) {
     EXPECT_EQ(players->getPlayers().size(), 3u);
     ASSERT_EQ(teams.size(), 2u);
     EXPECT_EQ(teams[0], 2);  // the team the player manager proposes
-    bots.wanted = 10;
+    bots.settings.setMaxNBots(10);
     step();
     EXPECT_EQ(players->getPlayers().size(), 4u);  // full
     bots.count = 0;

@@ -46,7 +46,7 @@ public:
 class CountingAI final : public vosk::qv::ai::IAIMain {
 public:
     void updateAIObject(vosk::qv::ai::IAIObject*) override {}
-    bool isInitialized() const override { return true; }
+    bool isInitialised() const override { return true; }
     void tick(float) override { ++ticks; }
     bool action() override { return true; }
     int ticks = 0;

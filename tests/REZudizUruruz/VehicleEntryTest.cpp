@@ -30,10 +30,10 @@ class VehicleEntry : public RuleWorld {
 protected:
     void SetUp() override {
         RuleWorld::SetUp();
-        vosk::qv::ai::IBotManager::m_instance = &bots;
+        vosk::qv::ai::IBotManager::instance = &bots;
     }
     void TearDown() override {
-        vosk::qv::ai::IBotManager::m_instance = nullptr;
+        vosk::qv::ai::IBotManager::instance = nullptr;
         RuleWorld::TearDown();
     }
     void later(double seconds) { WorldPref::mWorldTime += seconds; }

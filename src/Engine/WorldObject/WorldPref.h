@@ -11,6 +11,9 @@ public:
     // The simulation's tick count and the world time in seconds.
     static inline uint32_t mTickCount = 0;
     static inline double mWorldTime = 0.0;
+    // The world's extent along x and along z: the setup's world size once it set one.
+    static inline float mWorldMapSizeX = 4096.0f;
+    static inline float mWorldMapSizeZ = 4096.0f;
 };
 
 }  // namespace vosk::zarn

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "AIKnowledge/IAIObject.h"
 #include "Engine/Core/ClassManager.h"
 #include "Engine/Core/CoreModule.h"
 #include "Engine/Core/Debug.h"
@@ -480,3 +481,60 @@ TEST_F(WorldObjects, ModuleListsItsClassesAndOwnsThePools) {
 }
 
 }  // namespace
+
+namespace {
+
+// The AI component of a world object, or of none.
+class AIPart final : public vosk::qv::ai::IAIObject {
+public:
+    explicit AIPart(IObject* object) : mObject(object) {}
+    int32_t addRef() override { return 1; }
+    int32_t release() override { return 1; }
+    IBase* queryInterface(uint32_t) const override { return nullptr; }
+    void init() override {}
+    IObject* getObject() const override { return mObject; }
+
+private:
+    IObject* mObject;
+};
+
+// Where the reports of a shared-parent query are counted.
+int* sReportCount = nullptr;
+
+}  // namespace
+
+// AI components belong to one hierarchy when their objects share the root parent: a vehicle and
+// a part attached to it do, two separate objects do not; components without objects are reported.
+TEST_F(WorldObjects, AIComponentsOfOneHierarchyShareTheirParent) {
+    ICompositeObject* vehicle = composite();
+    ICompositeObject* part = composite();
+    ICompositeObject* other = composite();
+    vehicle->addChild(part);
+    auto* plain = static_cast<IObject*>(world::Object::create(IID_IObject, nullptr));
+    AIPart onVehicle(vehicle), onPart(part), onOther(other), onPlain(plain), onNothing(nullptr), alsoNothing(nullptr);
+    struct Case {
+        const AIPart& a;
+        const AIPart& b;
+        bool same;
+        bool reported;
+    };
+    const Case cases[] = {
+        {onPart, onVehicle, true, false},   {onVehicle, onPart, true, false}, {onPart, onOther, false, false},
+        {onPlain, onPlain, true, false},    {onPlain, onVehicle, false, false}, {onNothing, alsoNothing, true, true},
+        {onNothing, onVehicle, false, true}, {onVehicle, onNothing, false, true},
+    };
+    int reports = 0;
+    setDebugCallback(DTAssert, [](DebugType, const std::string&, const std::string&, int, const std::string& expression,
+                                  const std::string&, const std::string& path) {
+        if (expression == "lhs && rhs" && path == "AI/IAIObject") ++*sReportCount;
+    });
+    sReportCount = &reports;
+    for (const Case& c : cases) {
+        const int before = reports;
+        EXPECT_EQ(c.a.hasSameParentObject(&c.b), c.same);
+        Debug::flushPending();
+        EXPECT_EQ(reports - before, c.reported ? 1 : 0);
+    }
+    setDebugCallback(DTAssert, nullptr);
+    plain->release();
+}

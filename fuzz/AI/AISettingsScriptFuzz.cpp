@@ -1,0 +1,48 @@
+// Arbitrary text run as script lines of the AI's vocabulary ("aiSettings" with "AI.kill" and
+// "AI.reset" in between) on a fresh AI module: counts, names and indexes of every kind reach the
+// settings, which must refuse what they cannot hold and never read or write outside their tables.
+#include <cstddef>
+#include <cstdint>
+#include <sstream>
+#include <string>
+
+#include "AI/AIModule.h"
+#include "Engine/Core/Debug.h"
+#include "engine/console/ConsoleObjects.h"
+#include "engine/console/OldConsole.h"
+#include "../ScriptLines.h"
+
+using namespace vosk;
+
+namespace {
+
+// A few dozen lines reach every command with its checks; more only repeat that work.
+constexpr int MaxInputLines = 64;
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    static bool setUp = [] {
+        static std::ostringstream sink;
+        zarn::setChannelStream(&sink);
+        zarn::mainConsoleObjects.registerConsoleObjects(qv::ai::aiCommandList());
+        return true;
+    }();
+    (void)setUp;
+    if (size > 8192) return 0;
+    const size_t length = korrin_fuzz::lengthOfLines(data, size, MaxInputLines);
+    qv::ai::Module::reset();
+    if (length != 0) {
+        std::string lines(reinterpret_cast<const char*>(data), length);
+        if (lines.back() != '\n') lines += '\n';
+        zarn::io::OldConsole console;
+        console.setEchoErrors(false);
+        std::string result;
+        console.executeLine(lines, result, false, false, false, false, false);
+    }
+    // Nothing the input made outlives it: the module's objects, the output, the pending message.
+    qv::ai::Module::kill();
+    static_cast<std::ostringstream&>(zarn::channelStream()).str(std::string());
+    zarn::Debug::flushPending();
+    return 0;
+}

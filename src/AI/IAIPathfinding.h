@@ -1,0 +1,21 @@
+#pragma once
+// The AI's path-finding service as the bots reach it. Its operations come with the service.
+#include "AIUtils/AISingleton.h"
+
+namespace vosk::qv::ai {
+
+class IAIPathfinding {
+public:
+    IAIPathfinding() { registerSingleton(instance, this, "AI/IAIPathfinding", __LINE__, "!instance", "Singleton already created"); }
+    virtual ~IAIPathfinding() { instance = nullptr; }
+    IAIPathfinding(const IAIPathfinding&) = delete;
+    IAIPathfinding& operator=(const IAIPathfinding&) = delete;
+    // Forgets every search; true.
+    virtual bool reset() = 0;
+
+    static IAIPathfinding* getInstance() { return instance; }
+    // The implementing object's IAIPathfinding part; null while none exists.
+    inline static IAIPathfinding* instance = nullptr;
+};
+
+}  // namespace vosk::qv::ai

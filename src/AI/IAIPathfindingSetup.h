@@ -1,0 +1,19 @@
+#pragma once
+// The set-up side of the AI's path-finding service. Its operations come with the service.
+#include "AIUtils/AISingleton.h"
+
+namespace vosk::qv::ai {
+
+class IAIPathfindingSetup {
+public:
+    IAIPathfindingSetup() { registerSingleton(instance, this, "AI/IAIPathfindingSetup", __LINE__, "!instance", "Singleton already created"); }
+    virtual ~IAIPathfindingSetup() { instance = nullptr; }
+    IAIPathfindingSetup(const IAIPathfindingSetup&) = delete;
+    IAIPathfindingSetup& operator=(const IAIPathfindingSetup&) = delete;
+
+    static IAIPathfindingSetup* getInstance() { return instance; }
+    // The implementing object's IAIPathfindingSetup part; null while none exists.
+    inline static IAIPathfindingSetup* instance = nullptr;
+};
+
+}  // namespace vosk::qv::ai

@@ -1,0 +1,168 @@
+// The AI module: its settings commands on "aiSettings", "AI.kill" and "AI.reset", and the dummy
+// object class it registers.
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+
+#include "AI/AIModule.h"
+#include "AI/AIRadio.h"
+#include "AI/AISettings.h"
+#include "AI/DummyObject.h"
+#include "ConsoleLine.h"
+#include "Engine/Core/ClassManager.h"
+#include "Engine/Core/Debug.h"
+#include "Engine/WorldObject/IObject.h"
+#include "Engine/WorldObjTemplBase/IObjectTemplate.h"
+#include "engine/console/ConsoleObject.h"
+#include "engine/console/ConsoleObjects.h"
+
+using namespace vosk;
+using korrin_test::runLine;
+
+namespace {
+
+struct AIModule : ::testing::Test {
+    AIModule() {
+        zarn::setChannelStream(&channels);
+        module->init();
+    }
+    ~AIModule() override {
+        module->close();
+        module->release();
+        qv::ai::Module::kill();
+        zarn::setChannelStream(nullptr);
+    }
+    // The line's answer, then what the channels printed.
+    std::string run(const std::string& line) {
+        std::string answer = runLine(line);
+        return answer + korrin_test::takeChannelText(channels);
+    }
+    std::ostringstream channels;
+    qv::ai::Module* module = new qv::ai::Module();
+};
+
+TEST_F(AIModule, SettingsCommandsKillAndReset) {
+    struct Step {
+        const char* line;
+        const char* printed;
+    };
+    const Step steps[] = {
+        {"aiSettings.getViewDistance", "600"},
+        {"aiSettings.getStatsViewDistance", "512"},
+        {"aiSettings.getBotSkill", "0.75"},
+        {"aiSettings.getSAIUpdateFrequency", "35"},
+        {"aiSettings.getInformationGridDimension", "32"},
+        {"aiSettings.getNSides", "0"},
+        {"aiSettings.isRespawnAllowed", "1"},
+        {"aiSettings.setVehicle 0 Soldier", "\nSTREAM_WARNING: Error: Number of vehicles must be set first"},
+        {"aiSettings.setNVehiclesTypes 4", ""},
+        {"aiSettings.setVehicle 3 Soldier", ""},
+        {"aiSettings.setVehicle 1 Jeep", ""},
+        {"aiSettings.getVehicle 3", "Soldier"},
+        {"aiSettings.getVehicle 2", "\nSTREAM_WARNING: Vehicle hasn't been set"},
+        {"aiSettings.setMaxNBots 300", "\nSTREAM_WARNING: Error: Number of bots must be 0 to 256"},
+        {"aiSettings.setMaxNBots -1", "\nSTREAM_WARNING: Error: Number of bots must be 0 to 256"},
+        {"aiSettings.setNBehaviours 256", "\nSTREAM_WARNING: Error: Number of behaviours must be 0 to 255"},
+        {"aiSettings.setMaxNBots 8", ""},
+        {"aiSettings.createVehicleGroup Infantry", ""},
+        {"aiSettings.createVehicleGroup Land", ""},
+        {"aiSettings.addVehicleToVehicleGroup 1 Land", ""},
+        {"aiSettings.getVehicleGroup 1", "1"},
+        {"aiSettings.getVehicleGroupName 1", "Land"},
+        {"aiSettings.getNumberOfVehicleGroups", "2"},
+        {"aiSettings.setNSides 2", ""},
+        {"aiSettings.setViewDistance 300.5", ""},
+        {"aiSettings.getViewDistance", "300.5"},
+        {"aiSettings.setRespawnAllowed 0", ""},
+        {"aiSettings.isRespawnAllowed", "0"},
+        {"aiSettings.setSAIUpdateFrequency 4", ""},
+        {"AI.kill", "AI shut down."},
+        {"aiSettings.getViewDistance", "Unknown object or method!"},
+        {"aiSettings.setNSides 2", "Unknown object or method!"},
+        {"AI.reset", "AI reseted."},
+        {"aiSettings.getViewDistance", "600"},
+        {"aiSettings.getSAIUpdateFrequency", "35"},
+        {"aiSettings.getNSides", "0"},
+        {"aiSettings.isRespawnAllowed", "1"},
+        {"aiSettings.getNumberOfVehicleGroups", "0"},
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.line);
+        EXPECT_EQ(run(s.line), s.printed);
+    }
+    EXPECT_EQ(qv::ai::AIRadio::m_instance, nullptr);  // went with the settings it belonged to
+}
+
+TEST_F(AIModule, WorldMapSizeIsReadAsIntegers) {
+    run("aiSettings.setWorldMapSize 2048.7 1024");
+    zarn::Debug::flushPending();
+    EXPECT_EQ(qv::ai::aiSettings->getWorldMapSizeZ(), 1024.0f);
+    EXPECT_EQ(static_cast<const qv::ai::IAISettings*>(qv::ai::aiSettings)->getWorldMapSizeX(), 2048.0f);
+}
+
+// The registration of the settings commands: names, kinds, argument and result types.
+TEST_F(AIModule, SettingsCommandsAreRegisteredAsDeclared) {
+    const struct {
+        const char* name;
+        int args;
+        const char* argTypes;
+        const char* result;
+    } rows[] = {
+        {"setNVehiclesTypes", 1, "int", "void"},       {"setMaxNBots", 1, "int", "void"},
+        {"setNBehaviours", 1, "int", "void"},          {"setWorldMapSize", 2, "int int", "void"},
+        {"setViewDistance", 1, "float", "void"},       {"setStatsViewDistance", 1, "float", "void"},
+        {"setInformationGridDimension", 1, "int", "void"}, {"getInformationGridDimension", 0, "", "int"},
+        {"getViewDistance", 0, "", "float"},           {"getStatsViewDistance", 0, "", "float"},
+        {"setVehicle", 2, "int _STL::string", "void"}, {"getVehicle", 1, "int", "_STL::string"},
+        {"setNSides", 1, "int", "void"},               {"getNSides", 0, "", "int"},
+        {"setBotSkill", 1, "float", "void"},           {"getBotSkill", 0, "", "float"},
+        {"getNumberOfVehicleGroups", 0, "", "int"},    {"getVehicleGroup", 1, "int", "int"},
+        {"getVehicleGroupName", 1, "int", "_STL::string"}, {"createVehicleGroup", 1, "_STL::string", "void"},
+        {"addVehicleToVehicleGroup", 2, "int _STL::string", "void"}, {"getSAIUpdateFrequency", 0, "", "float"},
+        {"setSAIUpdateFrequency", 1, "float", "void"}, {"setRespawnAllowed", 1, "bool", "void"},
+        {"isRespawnAllowed", 0, "", "bool"},
+    };
+    size_t settingsRows = 0;
+    auto row = std::begin(rows);
+    for (zarn::ConsoleObject* c : qv::ai::aiCommandList()) {
+        if (std::string(c->getObjectName()) != "aiSettings") continue;
+        ++settingsRows;
+        ASSERT_NE(row, std::end(rows));
+        SCOPED_TRACE(row->name);
+        EXPECT_EQ(std::string(c->getFunctionName()), row->name);
+        EXPECT_TRUE(c->isDynamic());
+        EXPECT_EQ(c->getAccess(), 2u);
+        EXPECT_EQ(c->getMinNoArgs(), row->args);
+        EXPECT_EQ(c->getMaxNoArgs(), row->args);
+        std::string types;
+        for (int i = 0; i < row->args; ++i) types += std::string(i ? " " : "") + c->getArgType(i);
+        EXPECT_EQ(types, row->argTypes);
+        EXPECT_EQ(std::string(c->getReturnType()), row->result);
+        ++row;
+    }
+    EXPECT_EQ(settingsRows, std::size(rows));
+}
+
+TEST_F(AIModule, DummyObjectClass) {
+    std::vector<zarn::ClassRegInfo> classes;
+    module->getClassList(classes);
+    ASSERT_EQ(classes.size(), 1u);
+    EXPECT_EQ(classes[0].classId, 9990003u);
+    EXPECT_EQ(classes[0].className, "vosk.qv.ai.DummyObject");
+    int outer = 0;
+    EXPECT_EQ(classes[0].create(zarn::world::IID_IObjectTemplate, reinterpret_cast<zarn::IBase*>(&outer)), nullptr);
+    EXPECT_EQ(classes[0].create(12345, nullptr), nullptr);
+    zarn::IBase* made = classes[0].create(zarn::world::IID_IObjectTemplate, nullptr);
+    ASSERT_NE(made, nullptr);
+    auto* objectTemplate = static_cast<zarn::world::IObjectTemplate*>(made);
+    EXPECT_EQ(objectTemplate->getClassID(), 38014u);
+    EXPECT_EQ(objectTemplate->queryImplementation(38014), nullptr);
+    EXPECT_EQ(objectTemplate->queryImplementation(9990003), static_cast<void*>(
+                                                                static_cast<qv::ai::DummyObjectTemplate*>(objectTemplate)));
+    EXPECT_NE(objectTemplate->queryInterface(923378943), nullptr);
+    EXPECT_EQ(objectTemplate->queryInterface(50040), nullptr);
+    EXPECT_EQ(objectTemplate->release(), 0);
+}
+
+}  // namespace
