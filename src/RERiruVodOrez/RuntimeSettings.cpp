@@ -8,6 +8,7 @@
 
 #include "AI/BotServices.h"
 #include "Engine/WorldObject/IObjectManager.h"
+#include "AI/IAISettingsModifier.h"
 #include "Engine/WorldObject/WorldPref.h"
 #include "QvMenu/VideoOptions.h"
 #include "REZudizUruruz/IGameServer.h"
@@ -62,8 +63,8 @@ void RuntimeSettings::setViewDistance(float distance) {
     if (menu::VideoOptions::getViewDistance() == -1.0f) menu::VideoOptions::setViewDistance(distance);
     mViewDistance = distance;
     // The bots take their share of the view on AI levels.
-    if (game != nullptr && game->getIsAiLevel() && ai::AISettings::m_instance != nullptr)
-        ai::AISettings::m_instance->setViewDistance(aiViewDistance(distance, mFogStart, mFogEnd));
+    if (game != nullptr && game->getIsAiLevel() && ai::IAISettingsModifier::getInstance() != nullptr)
+        ai::IAISettingsModifier::getInstance()->setViewDistance(aiViewDistance(distance, mFogStart, mFogEnd));
 }
 
 void RuntimeSettings::setWorldBorderFog(bool on) {

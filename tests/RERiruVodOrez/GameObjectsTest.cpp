@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "AI/AISettings.h"
 #include "AI/BotServices.h"
 #include "ConsoleLine.h"
 #include "Engine/BoneAnimation/AnimationStateMachine.h"
@@ -80,13 +81,8 @@ private:
     IObject* mControlled;
 };
 
-// The AI's settings as the game reaches them.
-class BotSettings final : public vosk::qv::ai::AISettings {
-public:
-    BotSettings() { m_instance = this; }
-    ~BotSettings() { m_instance = nullptr; }
-    int getMaxNBots() const override { return 0; }
-};
+// The AI's settings, which the game reaches through their interface.
+using BotSettings = vosk::qv::ai::AISettings;
 
 // The objects of the world and Setup with its commands, and a player manager whose players the
 // test lists.
@@ -286,7 +282,7 @@ TEST(GameObjects, ViewDistanceReachesTheBotsOnAiLevels) {
     BotSettings bots;
     vosk::qv::menu::VideoOptions::setViewDistance(-1.0f);
     korrin_test::runLine("game.viewDistance 1000");
-    EXPECT_EQ(bots.getViewDistance(), vosk::qv::ai::AISettings::kDefaultViewDistance);  // not an AI level
+    EXPECT_EQ(bots.getViewDistance(), 600.0f);  // not an AI level
     EXPECT_EQ(vosk::qv::menu::VideoOptions::getViewDistance(), 1000.0f);
 
     world.objects.game.aiLevel = true;
