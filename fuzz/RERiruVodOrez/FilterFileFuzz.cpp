@@ -14,6 +14,7 @@
 #include "RERiruVodOrez/GameBindings.h"
 #include "RERiruVodOrez/Setup.h"
 #include "../Engine/IoFile/FileFuzzSupport.h"
+#include "MemorySetup.h"
 #include "../ScriptLines.h"
 
 namespace io = vosk::zarn::io;
@@ -28,15 +29,7 @@ const char* const kProfile = "Fuzz";
 constexpr int MaxInputLines = 24;
 
 vosk::qv::Setup* prepare() {
-    static std::ostringstream sink;
-    vosk::zarn::setChannelStream(&sink);
-    io::fileManager = static_cast<io::IFileManager*>(io::FileManager::create(io::IID_IFileManager, nullptr));
-    gFolder = new korrin_fuzz::MemoryFolder();
-    io::fileManager->setBaseSystem(gFolder);  // the file manager holds it from here on
-    gFolder->release();
-    korrin_fuzz::saveWholeFilesInto(gFolder);
-    vosk::qv::registerGameLayerCommands();
-    static vosk::qv::Setup setup;
+    vosk::qv::Setup& setup = korrin_fuzz::memorySetup(gFolder);
     gFile = setup.mSettingsPath + "Settings/Profiles/" + kProfile + "/Filter.con";
     return &setup;
 }

@@ -15,6 +15,7 @@
 #include "RERiruVodOrez/GameBindings.h"
 #include "RERiruVodOrez/Setup.h"
 #include "../Engine/IoFile/FileFuzzSupport.h"
+#include "MemorySetup.h"
 #include "../SeenTexts.h"
 
 namespace io = vosk::zarn::io;
@@ -42,15 +43,7 @@ size_t firstLines(const uint8_t* data, size_t size, int maxLines) {
 }
 
 vosk::qv::Setup* prepare() {
-    static std::ostringstream sink;
-    vosk::zarn::setChannelStream(&sink);
-    io::fileManager = static_cast<io::IFileManager*>(io::FileManager::create(io::IID_IFileManager, nullptr));
-    gFolder = new korrin_fuzz::MemoryFolder();
-    io::fileManager->setBaseSystem(gFolder);  // the file manager holds it from here on
-    gFolder->release();
-    korrin_fuzz::saveWholeFilesInto(gFolder);
-    vosk::qv::registerGameLayerCommands();
-    static vosk::qv::Setup setup;
+    vosk::qv::Setup& setup = korrin_fuzz::memorySetup(gFolder);
     gScript = setup.mSettingsPath + "Settings/" + setup.mConfigName;
     return &setup;
 }
