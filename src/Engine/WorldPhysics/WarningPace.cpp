@@ -5,13 +5,8 @@
 namespace vosk::zarn::world {
 
 bool WarningPace::allow() {
-    const int64_t now = std::chrono::duration_cast<std::chrono::nanoseconds>(
-                            std::chrono::steady_clock::now().time_since_epoch())
-                            .count();
-    if (mWarned && now - mLastNanoseconds < 1000000000) return false;
-    mWarned = true;
-    mLastNanoseconds = now;
-    return true;
+    const double now = std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+    return mLimit.allow(now, 1);
 }
 
 }  // namespace vosk::zarn::world

@@ -1,7 +1,7 @@
 #pragma once
 // At most one warning a second from one body: a body whose state goes wrong would otherwise write
 // the same line at every step, thirty lines a second for as long as the level runs.
-#include <cstdint>
+#include "Engine/Core/LineLimit.h"
 
 namespace vosk::zarn::world {
 
@@ -10,11 +10,10 @@ public:
     // True when a warning may be written now; the first always may.
     bool allow();
     // The next warning may be written at once.
-    void reset() { mWarned = false; }
+    void reset() { mLimit = LineLimit(1.0); }
 
 private:
-    bool mWarned = false;
-    int64_t mLastNanoseconds = 0;  // monotonic
+    LineLimit mLimit{1.0};
 };
 
 }  // namespace vosk::zarn::world
