@@ -1,7 +1,8 @@
 // Server-browser hosting in the real program: a copy of the program whose "MultiplayerServers"
-// holds a stand-in under both plug-in names serves a copy of the sample game; the stand-in's LAN
-// service prints the five lists the game's callbacks fill. The built program with the real GameSpy
-// plug-in answers raw queries on its LAN port.
+// holds a stand-in under both plug-in names serves a copy of the sample game as a LAN game; the
+// stand-in's LAN service prints the five lists the game's callbacks fill. The built program with
+// the real GameSpy plug-in answers raw queries and a real query client on its internet query port,
+// lists the players of two test clients, and limits what one address is answered.
 #include <arpa/inet.h>
 #include <gtest/gtest.h>
 #include <netinet/in.h>
@@ -14,15 +15,18 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <iostream>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "RERiruVodOrez/Game.h"
+#include "ClientReport.h"
 #include "ServerProcess.h"
 #include "TestPaths.h"
 #include "TextCount.h"
+#include "TextPattern.h"
 
 namespace fs = std::filesystem;
 using korrin::test::BackgroundServer;
@@ -76,7 +80,9 @@ TEST(ServerBrowserProgram, TheLanServiceIsAskedForTheSamplesLists) {
     ProgramCopy program;
     ASSERT_FALSE(program.dir().empty());
     const int gamePort = game.serveOnLoopback();
-    const std::string settings = readFile(game.dir() / "mods" / "KORRIN" / "Settings" / "ServerSettings.con");
+    const fs::path settingsFile = game.dir() / "mods" / "KORRIN" / "Settings" / "ServerSettings.con";
+    std::ofstream(settingsFile, std::ios::app) << "\ngame.serverInternet 0\n";
+    const std::string settings = readFile(settingsFile);
     const int gamespyPort = settingAfter(settings, "game.setGamespyPort ");
     const int lanPort = settingAfter(settings, "game.gamespyLanPort ");
     ASSERT_GT(gamePort, 0);
@@ -157,6 +163,21 @@ public:
         return got;
     }
 
+    // Sends the query `count` times at once; the datagrams that come back until none has for a second.
+    Lines flood(const std::string& query, int count) {
+        for (int i = 0; i < count; ++i)
+            sendto(mFd, query.data(), query.size(), 0, reinterpret_cast<const sockaddr*>(&mTo), sizeof mTo);
+        Lines got;
+        pollfd p{mFd, POLLIN, 0};
+        while (poll(&p, 1, 1000) > 0) {
+            char buffer[2048];
+            ssize_t n = recv(mFd, buffer, sizeof buffer, 0);
+            if (n < 0) break;
+            got.emplace_back(buffer, static_cast<size_t>(n));
+        }
+        return got;
+    }
+
 private:
     int mFd;
     sockaddr_in mTo{};
@@ -164,15 +185,52 @@ private:
 
 }  // namespace
 
-TEST(ServerBrowserProgram, TheGameSpyLanServiceAnswersRawQueries) {
+namespace {
+
+bool haveQuakestat() {
+    if (std::system("command -v quakestat >/dev/null 2>&1") == 0) return true;
+    std::cout << "quakestat is not installed (Debian's qstat): its part of this test is skipped\n";
+    return false;
+}
+
+// What `quakestat` prints as XML for the GameSpy server on the loopback port, players and (with
+// `rules`) rules included.
+std::string quakestat(int port, bool rules) {
+    const std::string command =
+        "quakestat -gps 127.0.0.1:" + std::to_string(port) + (rules ? " -R" : "") + " -P -xml 2>&1";
+    std::string xml;
+    if (FILE* pipe = popen(command.c_str(), "r")) {
+        char buffer[4096];
+        for (size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;) xml.append(buffer, n);
+        pclose(pipe);
+    }
+    return xml;
+}
+
+// Asks quakestat every half second, for up to `seconds`, until its answer holds `part`; the last
+// answer.
+std::string quakestatUntil(int port, const std::string& part, int seconds) {
+    std::string xml;
+    for (int i = 0; i < seconds * 2; ++i) {
+        xml = quakestat(port, false);
+        if (xml.find(part) != std::string::npos) break;
+        usleep(500 * 1000);
+    }
+    return xml;
+}
+
+}  // namespace
+
+// The sample is an internet game: its GameSpy service answers on the internet query port.
+TEST(ServerBrowserProgram, TheGameSpyServiceAnswersRawQueriesAndLimitsOneAddress) {
     ServerProcess game;
     game.serveOnLoopback();
     const std::string settings = readFile(game.dir() / "mods" / "KORRIN" / "Settings" / "ServerSettings.con");
-    const int lanPort = settingAfter(settings, "game.gamespyLanPort ");
-    ASSERT_GT(lanPort, 0);
+    const int queryPort = settingAfter(settings, "game.setGamespyPort ");
+    ASSERT_GT(queryPort, 0);
     BackgroundServer server(game.dir());
-    ASSERT_TRUE(server.waitForOutput("Starting lan dll")) << server.out() << server.err();
-    QueryClient client(lanPort);
+    ASSERT_TRUE(server.waitForOutput("Starting gamespy dll")) << server.out() << server.err();
+    QueryClient client(queryPort);
     const std::string version = vosk::qv::Game::getVersionNumber();
     EXPECT_EQ(client.ask("\\basic\\"),
               Lines{"\\gamever\\" + version + "\\gamename\\tessiq\\final\\\\queryid\\2.1"}) << server.err();
@@ -185,17 +243,8 @@ TEST(ServerBrowserProgram, TheGameSpyLanServiceAnswersRawQueries) {
     EXPECT_EQ(client.ask("\\echo\\" + std::string(51, 'e')), Lines{"\\final\\\\queryid\\5.1"});
     EXPECT_EQ(client.ask(";x", 300), Lines{});
 
-    // A real query client, where the machine has one.
-    if (std::system("command -v quakestat >/dev/null 2>&1") != 0) {
-        std::cout << "quakestat is not installed (Debian's qstat): its part of this test is skipped\n";
-    } else {
-        const std::string command = "quakestat -gps 127.0.0.1:" + std::to_string(lanPort) + " -R -P -xml";
-        std::string xml;
-        if (FILE* pipe = popen(command.c_str(), "r")) {
-            char buffer[4096];
-            for (size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;) xml.append(buffer, n);
-            pclose(pipe);
-        }
+    if (haveQuakestat()) {
+        const std::string xml = quakestat(queryPort, true);
         for (const char* part : {"status=\"UP\"", "<name>Korrin Sample Server</name>", "<map>Tiny</map>",
                                  "<gametype>conquest</gametype>", "<numplayers>0</numplayers>",
                                  "<maxplayers>16</maxplayers>", "<rule name=\"timelimit\">unlimited</rule>"})
@@ -203,9 +252,49 @@ TEST(ServerBrowserProgram, TheGameSpyLanServiceAnswersRawQueries) {
         // The rules in the list's order: the version comes last.
         EXPECT_LT(xml.find("<rule name=\"CPU\">"), xml.find("<rule name=\"Version\">")) << xml;
     }
+
+    // A hundred status queries at once from one address: the address's budget of reply bytes
+    // answers a part of them; three seconds later it is answered again.
+    const Lines flood = client.flood("\\status\\", 100);
+    EXPECT_GE(flood.size(), 1u);
+    EXPECT_LE(flood.size(), 25u);
+    sleep(3);
+    EXPECT_EQ(client.ask("\\echo\\again").size(), 1u) << server.out();
+
     server.send("quit\n");
     EXPECT_EQ(server.waitForExit(), 1);
-    EXPECT_EQ(server.err().find("Quellar"), std::string::npos) << server.err();
+    // The plug-in's one complaint: the refused queries, reported once.
+    const std::string err = server.err();
+    EXPECT_EQ(korrin_test::occurrences(err, "Quellar"), 1) << err;
+    EXPECT_TRUE(korrin_test::containsMatch(err, "\nQuellar: [0-9]+ queries refused: reply byte budget spent\n")) << err;
+}
+
+// Two test clients of team 1 are listed with their names and team while they play; after they
+// leave the list is empty again.
+TEST(ServerBrowserProgram, AQueryClientListsThePlayersWhileTheyPlay) {
+    if (!haveQuakestat()) return;
+    korrin_test::ServedGame game;
+    ASSERT_GT(game.port, 0);
+    const int queryPort =
+        settingAfter(readFile(game.files.dir() / "mods" / "KORRIN" / "Settings" / "ServerSettings.con"),
+                     "game.setGamespyPort ");
+    ASSERT_TRUE(game.server->waitForOutput("Starting gamespy dll")) << game.server->out();
+    std::future<std::vector<korrin_test::ClientLine>> clients = std::async(std::launch::async, [&] {
+        return korrin_test::runClients(game.port, std::string("--clients 2 --team 1 --seconds 6 --levelcheck ") +
+                                                      korrin_test::kTinyLevelCheck);
+    });
+    const std::string playing = quakestatUntil(queryPort, "<numplayers>2</numplayers>", 60);
+    const std::vector<korrin_test::ClientLine> lines = clients.get();
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0].field("ready"), "yes") << lines[0].text;
+    EXPECT_NE(playing.find("<numplayers>2</numplayers>"), std::string::npos) << playing;
+    for (const char* player : {"<name>Client0</name>", "<name>Client1</name>"})
+        EXPECT_NE(playing.find(player), std::string::npos) << player << "\n" << playing;
+    EXPECT_EQ(korrin_test::occurrences(playing, "<team>axis</team>"), 2) << playing;
+
+    const std::string left = quakestatUntil(queryPort, "<numplayers>0</numplayers>", 30);
+    EXPECT_NE(left.find("<numplayers>0</numplayers>"), std::string::npos) << left;
+    EXPECT_EQ(left.find("<player>"), std::string::npos) << left;
 }
 
 TEST(ServerBrowserProgram, AnInternetServerBeatsToTheNamedMasterAtStartAndAtQuit) {
@@ -214,8 +303,7 @@ TEST(ServerBrowserProgram, AnInternetServerBeatsToTheNamedMasterAtStartAndAtQuit
     const fs::path settingsFile = game.dir() / "mods" / "KORRIN" / "Settings" / "ServerSettings.con";
     const int gamespyPort = settingAfter(readFile(settingsFile), "game.setGamespyPort ");
     ASSERT_GT(gamespyPort, 0);
-    std::ofstream(settingsFile, std::ios::app) << "\ngame.serverInternet 1\n";
-    // The stand-in master.
+    // The sample is an internet game; the stand-in master.
     const int master = socket(AF_INET, SOCK_DGRAM, 0);
     sockaddr_in address{};
     address.sin_family = AF_INET;
