@@ -80,7 +80,7 @@ void BundleTemplate::addTemplate(const std::string& name) {
         mActiveMemberId = -1;
         return;
     }
-    auto added = std::make_unique<TemplateInfo>();
+    std::unique_ptr<TemplateInfo> added = makeRecord();
     added->mTemplateName = name;
     mRecords.push_back(std::move(added));
     mActiveMemberId = getNoTemplates() - 1;
