@@ -14,8 +14,9 @@ using EffectInfo = EffectBundleTemplate::EffectInfo;
 
 namespace {
 
-IPlayerObject* memberObject(IObject* object) {
-    return object != nullptr ? static_cast<IPlayerObject*>(object->queryInterface(IID_IPlayerObject)) : nullptr;
+// The child when it answers the player-object interface; what the walks call is on every object.
+IObject* memberObject(IObject* object) {
+    return object != nullptr && object->queryInterface(IID_IPlayerObject) != nullptr ? object : nullptr;
 }
 
 // The message template message 2 to 5 stands for in the masks.
@@ -103,9 +104,9 @@ template <class Visit>
 void EffectBundle::forEachMember(Visit visit) {
     const EffectBundleTemplate* t = getEffectBundleTemplate();
     // The next child is taken first: a member told to stop may leave the bundle.
-    IPlayerObject* child = memberObject(getChild());
+    IObject* child = memberObject(getChild());
     while (child != nullptr) {
-        IPlayerObject* next = memberObject(child->getNextSibling());
+        IObject* next = memberObject(child->getNextSibling());
         visit(child, t != nullptr ? t->getEffectInfo(child->getChildId()) : nullptr);
         child = next;
     }
@@ -120,7 +121,7 @@ void EffectBundle::init() {
     }
     // The members are the bundle's children, siblings of each other.
     float largest = -1.0f;
-    forEachMember([&](IPlayerObject* child, const EffectInfo*) {
+    forEachMember([&](IObject* child, const EffectInfo*) {
         IObjectTemplate* childTemplate = child->getTemplate();
         if (childTemplate == nullptr || childTemplate->getClassID() != CID_EmitterTemplate) return;
         const auto* emitter = static_cast<const EmitterTemplate*>(childTemplate->queryImplementation(CID_EmitterTemplate));
@@ -142,7 +143,7 @@ void EffectBundle::handleMessage(TemplateMessage message, IPlayer* player) {
     const EffectBundleTemplate* t = getEffectBundleTemplate();
     if (t != nullptr && t->getMinDistanceUnderWaterSurface() >= 0.0f) return;
     if (const uint32_t event = messageEvent(message)) {
-        forEachMember([&](IPlayerObject* child, const EffectInfo* info) {
+        forEachMember([&](IObject* child, const EffectInfo* info) {
             if (info == nullptr) return;
             if ((info->mStartOnEffects & event) != 0)
                 child->handleMessage(0, player);
@@ -156,7 +157,7 @@ void EffectBundle::handleMessage(TemplateMessage message, IPlayer* player) {
 void EffectBundle::handlePlayerInput(IPlayer* player, const io::PlayerInput& input, float) {
     if (Emitter::mDebugNoParticles) return;
     const std::pair<uint32_t, int> rules[] = {{EEFire, io::PIFire}, {EEAction, io::PIAction}, {EEUse, io::PIUse}};
-    forEachMember([&](IPlayerObject* child, const EffectInfo* info) {
+    forEachMember([&](IObject* child, const EffectInfo* info) {
         if (info == nullptr) return;
         for (const auto& [event, action] : rules) {
             if (!input.isPressed(action)) continue;
@@ -185,7 +186,7 @@ void EffectBundle::handleUpdate(float timeStep, unsigned int) {
     if (outOfBand == !mInBand) return;
     mInBand = !outOfBand;
     const TemplateMessage message = mInBand ? 0 : 1;
-    forEachMember([&](IPlayerObject* child, const EffectInfo*) { child->handleMessage(message, nullptr); });
+    forEachMember([&](IObject* child, const EffectInfo*) { child->handleMessage(message, nullptr); });
 }
 
 void EffectBundle::addNumEmittersPlaying() {

@@ -3,6 +3,7 @@
 // band under the water surface, the count of playing emitters, and the particle switch.
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <limits>
 #include <list>
 #include <sstream>
@@ -11,7 +12,9 @@
 
 #include "ConsoleLine.h"
 #include "EffectModuleFixture.h"
+#include "TestPaths.h"
 #include "Engine/Geom/NullTerrain.h"
+#include "Engine/Io/AssertCapture.h"
 #include "Engine/Io/PlayerInput.h"
 #include "Engine/WorldObjTemplFx/EffectBundleTemplate.h"
 #include "Engine/WorldObjTemplFx/Emitter.h"
@@ -323,6 +326,46 @@ TEST_F(EffectBundles, InitStartsForMembersThatStartAtCreationAndTakesTheirLarges
     EXPECT_EQ(nested->getNumEmittersPlaying(), nestedBefore + 2);
     EXPECT_EQ(outer->getNumEmittersPlaying(), before + 2);
     EXPECT_EQ(world.takeChannel(), "");
+}
+
+// A sprite particle object answers the player-object id as every world object does, but is no
+// player object: as a member it is reported and left out, and the other members play on.
+TEST_F(EffectBundles, AMemberThatIsNoPlayerObjectIsLeftOut) {
+    run("ObjectTemplate.create SpriteParticle Spray\n"
+        "ObjectTemplate.create EffectBundle fountain\nObjectTemplate.timeToLive CRD_NONE/0/0/0\n"
+        "ObjectTemplate.addTemplate Spray\nObjectTemplate.addTemplate a\nObjectTemplate.setStartOnEffects 8");
+    std::vector<Emitter*> members;
+    EffectBundle* bundle;
+    {
+        korrin_test::AssertCapture capture;
+        bundle = make("fountain", &members);
+        const auto& reports = capture.get();
+        ASSERT_EQ(reports.size(), 1u);
+        EXPECT_EQ(reports[0].message, "Child must be a player object!");
+    }
+    setChannelStream(&world.channel);
+    ASSERT_NE(bundle, nullptr);
+    ASSERT_EQ(members.size(), 1u);
+    bundle->handleMessage(2, nullptr);
+    EXPECT_EQ(states(members), "+");
+}
+
+// The sample game's smoke effect: its lines read into a fresh world save bytes that read back to
+// the same bytes.
+TEST_F(EffectBundles, TheSampleSmokeEffectSavesWhatReadsBack) {
+    std::ifstream file(korrin_test::sourceDir() + "/sample/objects/Effects/Smoke.con");
+    ASSERT_TRUE(file.good());
+    objectTemplateManager->deleteAll();
+    for (std::string line; std::getline(file, line);)
+        if (line.rfind("ObjectTemplate.", 0) == 0) EXPECT_EQ(runLine(line).find("rror"), std::string::npos) << line;
+    ASSERT_NE(bundleTemplate("SmokeEffect"), nullptr);
+    const std::string saved = scriptOf(bundleTemplate("SmokeEffect"));
+    EXPECT_NE(saved.find("ObjectTemplate.setStartOnEffects 8\nObjectTemplate.setStopOnEffects 64\n"), std::string::npos)
+        << saved;
+    objectTemplateManager->deleteAll();
+    run(saved);
+    ASSERT_NE(bundleTemplate("SmokeEffect"), nullptr);
+    EXPECT_EQ(scriptOf(bundleTemplate("SmokeEffect")), saved);
 }
 
 }  // namespace
