@@ -1,5 +1,6 @@
 // Effect bundle templates' member masks and script form, and the effect bundles' life, messages,
 // input and band under the water surface.
+#include <cstdint>
 #include <sstream>
 
 #include "Engine/Geom/TerrainBase.h"
@@ -193,7 +194,7 @@ void EffectBundle::addNumEmittersPlaying() {
     const EffectBundleTemplate* t = getEffectBundleTemplate();
     if (t != nullptr && t->getMinDistanceUnderWaterSurface() >= 0.0f) return;
     if (mNumEmittersPlaying == 0) updateFlags(0, OFIsDisabled);
-    ++mNumEmittersPlaying;
+    if (mNumEmittersPlaying < INT32_MAX) ++mNumEmittersPlaying;
     ICompositeObject* parent = getParent();
     if (parent != nullptr && parent->getTemplate() != nullptr &&
         parent->getTemplate()->getClassID() == CID_EffectBundleTemplate) {

@@ -53,36 +53,29 @@ constexpr ConsoleBindingOptions kOnEffectBundleNoIndex{.minArgs = 0,
 
 SetConsoleClassDefaults sEffectBundleDefaults("ObjectTemplate", c_fullAccess);
 
-ConsoleMethod<void(EffectMask, int)> sSetStartOnEffects(
-    sBundleCommands, "setStartOnEffects",
-    [](EffectMask mask, int index) {
-        const int member = bundleRecordIndex(index, 2);
-        if (EBT* t = activeEffectBundle()) t->setStartOnEffects(mask.bits, member);
-    },
-    kOnEffectBundleIndexOptional);
-ConsoleMethod<void(EffectMask, int)> sSetStopOnEffects(
-    sBundleCommands, "setStopOnEffects",
-    [](EffectMask mask, int index) {
-        const int member = bundleRecordIndex(index, 2);
-        if (EBT* t = activeEffectBundle()) t->setStopOnEffects(mask.bits, member);
-    },
-    kOnEffectBundleIndexOptional);
-ConsoleMethod<int(int)> sGetStartOnEffects(
-    sBundleCommands, "getStartOnEffects",
-    [](int index) {
-        const int member = bundleRecordIndex(index, 1);
-        EBT* t = activeEffectBundle();
-        return t != nullptr ? t->getStartOnEffects(member) : 0;
-    },
-    kOnEffectBundleNoIndex);
-ConsoleMethod<int(int)> sGetStopOnEffects(
-    sBundleCommands, "getStopOnEffects",
-    [](int index) {
-        const int member = bundleRecordIndex(index, 1);
-        EBT* t = activeEffectBundle();
-        return t != nullptr ? t->getStopOnEffects(member) : 0;
-    },
-    kOnEffectBundleNoIndex);
+// A mask of the member given, or of the active member.
+template <void (EBT::*Set)(uint32_t, int)>
+void setMemberMask(EffectMask mask, int index) {
+    const int member = bundleRecordIndex(index, 2);
+    if (EBT* t = activeEffectBundle()) (t->*Set)(mask.bits, member);
+}
+template <int (EBT::*Get)(int) const>
+int getMemberMask(int index) {
+    const int member = bundleRecordIndex(index, 1);
+    EBT* t = activeEffectBundle();
+    return t != nullptr ? (t->*Get)(member) : 0;
+}
+
+ConsoleMethod<void(EffectMask, int)> sSetStartOnEffects(sBundleCommands, "setStartOnEffects",
+                                                        &setMemberMask<&EBT::setStartOnEffects>,
+                                                        kOnEffectBundleIndexOptional);
+ConsoleMethod<void(EffectMask, int)> sSetStopOnEffects(sBundleCommands, "setStopOnEffects",
+                                                       &setMemberMask<&EBT::setStopOnEffects>,
+                                                       kOnEffectBundleIndexOptional);
+ConsoleMethod<int(int)> sGetStartOnEffects(sBundleCommands, "getStartOnEffects",
+                                           &getMemberMask<&EBT::getStartOnEffects>, kOnEffectBundleNoIndex);
+ConsoleMethod<int(int)> sGetStopOnEffects(sBundleCommands, "getStopOnEffects",
+                                          &getMemberMask<&EBT::getStopOnEffects>, kOnEffectBundleNoIndex);
 ConsoleProperty<RandomDistribution> sEffectBundleTimeToLive =
     OnEffectBundle::property<RandomDistribution, &EBT::getTimeToLive, &EBT::setTimeToLive>(sBundleCommands,
                                                                                            "timeToLive");

@@ -113,33 +113,20 @@ public:
     void setDelay(ContRandDist kind, float first, float second, bool randomSign);
     void setTimeToLive(ContRandDist kind, float first, float second, bool randomSign);
     // The placement and speed settings, stored as given.
-    void setRelativePositionInDof(ContRandDist kind, float first, float second, bool randomSign) {
-        mRelativePositionInDof = {kind, first, second, randomSign};
+#define KORRIN_EMITTER_SETTING_BY_PARTS(Name)                                               \
+    void set##Name(ContRandDist kind, float first, float second, bool randomSign) { \
+        m##Name = {kind, first, second, randomSign};                                  \
     }
-    void setRelativePositionInUp(ContRandDist kind, float first, float second, bool randomSign) {
-        mRelativePositionInUp = {kind, first, second, randomSign};
-    }
-    void setRelativePositionInRight(ContRandDist kind, float first, float second, bool randomSign) {
-        mRelativePositionInRight = {kind, first, second, randomSign};
-    }
-    void setPositionalSpeedInDof(ContRandDist kind, float first, float second, bool randomSign) {
-        mPositionalSpeedInDof = {kind, first, second, randomSign};
-    }
-    void setPositionalSpeedInUp(ContRandDist kind, float first, float second, bool randomSign) {
-        mPositionalSpeedInUp = {kind, first, second, randomSign};
-    }
-    void setPositionalSpeedInRight(ContRandDist kind, float first, float second, bool randomSign) {
-        mPositionalSpeedInRight = {kind, first, second, randomSign};
-    }
-    void setRotationalSpeedInDof(ContRandDist kind, float first, float second, bool randomSign) {
-        mRotationalSpeedInDof = {kind, first, second, randomSign};
-    }
-    void setRotationalSpeedInUp(ContRandDist kind, float first, float second, bool randomSign) {
-        mRotationalSpeedInUp = {kind, first, second, randomSign};
-    }
-    void setRotationalSpeedInRight(ContRandDist kind, float first, float second, bool randomSign) {
-        mRotationalSpeedInRight = {kind, first, second, randomSign};
-    }
+    KORRIN_EMITTER_SETTING_BY_PARTS(RelativePositionInDof)
+    KORRIN_EMITTER_SETTING_BY_PARTS(RelativePositionInUp)
+    KORRIN_EMITTER_SETTING_BY_PARTS(RelativePositionInRight)
+    KORRIN_EMITTER_SETTING_BY_PARTS(PositionalSpeedInDof)
+    KORRIN_EMITTER_SETTING_BY_PARTS(PositionalSpeedInUp)
+    KORRIN_EMITTER_SETTING_BY_PARTS(PositionalSpeedInRight)
+    KORRIN_EMITTER_SETTING_BY_PARTS(RotationalSpeedInDof)
+    KORRIN_EMITTER_SETTING_BY_PARTS(RotationalSpeedInUp)
+    KORRIN_EMITTER_SETTING_BY_PARTS(RotationalSpeedInRight)
+#undef KORRIN_EMITTER_SETTING_BY_PARTS
 
 private:
     std::string mTemplate;

@@ -356,8 +356,11 @@ TEST_F(EffectBundles, TheSampleSmokeEffectSavesWhatReadsBack) {
     std::ifstream file(korrin_test::sourceDir() + "/sample/objects/Effects/Smoke.con");
     ASSERT_TRUE(file.good());
     objectTemplateManager->deleteAll();
-    for (std::string line; std::getline(file, line);)
-        if (line.rfind("ObjectTemplate.", 0) == 0) EXPECT_EQ(runLine(line).find("rror"), std::string::npos) << line;
+    for (std::string line; std::getline(file, line);) {
+        if (line.rfind("ObjectTemplate.", 0) == 0) {
+            EXPECT_EQ(runLine(line).find("rror"), std::string::npos) << line;
+        }
+    }
     ASSERT_NE(bundleTemplate("SmokeEffect"), nullptr);
     const std::string saved = scriptOf(bundleTemplate("SmokeEffect"));
     EXPECT_NE(saved.find("ObjectTemplate.setStartOnEffects 8\nObjectTemplate.setStopOnEffects 64\n"), std::string::npos)
