@@ -3,6 +3,7 @@
 #include <string>
 
 #include "Engine/IoNetwork/UDPSocket.h"
+#include "Engine/WorldObjTemplFx/EffectIntensityScale.h"
 #include "RERiruVodOrez/GameBindings.h"
 #include "RERiruVodOrez/GameConsoleTypes.h"
 #include "RERiruVodOrez/GameEnums.h"
@@ -119,6 +120,10 @@ ConsoleMethod<void()> sGetNameTagDistance(
 ConsoleProperty<float> sIntensityScale(
     serverSettingsCommands, "intensityScale", [] { return setup->mIntensityScale; },
     [](float v) { setup->mIntensityScale = v; }, kSetupTest);
+// The emitters read the scale through this.
+[[maybe_unused]] const bool sEmitterIntensityScale = (zarn::world::effectIntensityScale = [] {
+    return setup != nullptr ? setup->mIntensityScale : 1.0f;
+}, true);
 ConsoleProperty<bool> sMouseLook(
     serverSettingsCommands, "mouseLook", [] { return setup->mMouseLook; }, [](bool v) { setup->mMouseLook = v; },
     kSetupTest);

@@ -125,6 +125,33 @@ TEST(SampleObjectsProgram, TheSmokePuffIsASpriteParticleTemplateThatSavesItsSett
         << r.out;
 }
 
+// The smoke emitter gives the puffs off and is pre-cached with the level; the smoke effect starts
+// it when a player gets in and stops it when one gets out.
+TEST(SampleObjectsProgram, TheSmokeEffectIsABundleOfAnEmitterThatSaveTheirSettings) {
+    ServerProcess server;
+    RunResult r = server.run("", "ObjectTemplate.printScript SmokeEmitter\necho |\n"
+                                 "ObjectTemplate.printScript SmokeEffect\nquit\n");
+    EXPECT_EQ(r.status, 1) << r.out << r.err;
+    EXPECT_FALSE(contains(r.out, "Unknown object or method!")) << r.out;
+    EXPECT_FALSE(contains(korrin::test::withoutMissingPlugIns(r.out), "ERROR")) << r.out;
+    EXPECT_TRUE(contains(r.out, "\nSTREAM_DEBUG: PreCaching template: SmokeEmitter")) << r.out;
+    EXPECT_TRUE(contains(r.out, "\nObjectTemplate.create Emitter SmokeEmitter\n"
+                                "ObjectTemplate.template SmokePuff\n"
+                                "ObjectTemplate.looping 1\n"
+                                "ObjectTemplate.intensity CRD_UNIFORM/5/10/0\n"
+                                "ObjectTemplate.intensityOverTime 0/1|100/0\n"
+                                "ObjectTemplate.startRotation CRD_NONE/1/0/0\n"
+                                "|ObjectTemplate.create EffectBundle SmokeEffect\n"
+                                "rem -------------------------------------\n"
+                                "ObjectTemplate.addTemplate SmokeEmitter\n"
+                                "ObjectTemplate.setStartOnEffects 8\n"
+                                "ObjectTemplate.setStopOnEffects 64\n"
+                                "ObjectTemplate.timeToLive CRD_NONE/0/0/0\n"
+                                "rem -------------------------------------\n"
+                                "*** Game will exit! ***"))
+        << r.out;
+}
+
 TEST(SampleObjectsProgram, ADamagedHutFileIsReportedAndTheLevelGoesOn) {
     ServerProcess server;
     int status = 0;

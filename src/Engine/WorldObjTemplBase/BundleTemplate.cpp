@@ -80,7 +80,7 @@ void BundleTemplate::addTemplate(const std::string& name) {
         mActiveMemberId = -1;
         return;
     }
-    auto added = std::make_unique<TemplateInfo>();
+    std::unique_ptr<TemplateInfo> added = makeRecord();
     added->mTemplateName = name;
     mRecords.push_back(std::move(added));
     mActiveMemberId = getNoTemplates() - 1;
@@ -186,7 +186,10 @@ IPlayerObject* BundleTemplate::createBundleChild(IPlayerObject* bundle, const Te
         BuildingScope scope(self);
         made = found->createObject();
     }
-    auto* child = made != nullptr ? static_cast<IPlayerObject*>(made->queryInterface(IID_IPlayerObject)) : nullptr;
+    // Every world object answers the player-object id; only a player object is one.
+    auto* child = made != nullptr && made->queryInterface(IID_IPlayerObject) != nullptr
+                      ? dynamic_cast<IPlayerObject*>(made)
+                      : nullptr;
     if (child == nullptr) {
         Debug::constdebug(DTAssert, kBundleTemplateSource, 108, "playChild") << "Child must be a player object!";
         // Never attached, so nothing else would end it.

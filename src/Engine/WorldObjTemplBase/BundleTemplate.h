@@ -19,7 +19,10 @@ class IPlayerObject;
 class BundleTemplate : public SimpleObjectTemplate, public IBundleTemplate {
 public:
     // One child record; its index in the list is the child id of the child made from it.
+    // A kind of bundle template may keep more per record: it derives its record from this one and
+    // makes it in makeRecord.
     struct TemplateInfo {
+        virtual ~TemplateInfo() = default;
         std::string mTemplateName;
         // Below 0: the child takes the bundle's input id.
         int32_t mInputId = -1;
@@ -90,6 +93,11 @@ public:
     virtual bool makeMemberScript(const TemplateInfo* record, io::IStream* stream);
 
 protected:
+    // A new record of this kind of template; addTemplate names it and appends it.
+    virtual std::unique_ptr<TemplateInfo> makeRecord() const { return std::make_unique<TemplateInfo>(); }
+    // The record, or null for an index out of range.
+    TemplateInfo* record(int index) const;
+
     // One record's child: the template (a numbered variant when the record asks for one) looked
     // up, the child made, given its child id, attached to the bundle, placed and initialised. Null
     // after the message for a missing template, a template already being built on the current
@@ -97,8 +105,6 @@ protected:
     IPlayerObject* createBundleChild(IPlayerObject* bundle, const TemplateInfo& record, int childId) const;
 
 private:
-    TemplateInfo* record(int index) const;
-
     std::vector<std::unique_ptr<TemplateInfo>> mRecords;
     bool mExplodePartAtDestroy = false;
     inline static int32_t mActiveMemberId = 0;

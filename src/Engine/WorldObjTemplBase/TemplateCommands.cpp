@@ -27,6 +27,10 @@ std::list<ConsoleObject*>& objTemplBaseCommandList() {
     return list;
 }
 
+int bundleRecordIndex(int given, int position) {
+    return ConsoleBindingBase::callArgCount() >= position ? given : BundleTemplate::getActiveMemberId();
+}
+
 namespace {
 
 using Text = std::string;
@@ -57,11 +61,7 @@ constexpr ConsoleBindingOptions kOnSpawnPoint{.active = &isActiveTemplateOf<CID_
 constexpr ConsoleBindingOptions kOnBundleIndexOptional{.minArgs = 1, .active = &isActiveTemplateOf<CID_BundleTemplate>};
 constexpr ConsoleBindingOptions kOnBundleNoIndex{.minArgs = 0, .active = &isActiveTemplateOf<CID_BundleTemplate>};
 
-// The record a bundle record command addresses: the index it was given as its argument number
-// `position` (counted from 1), else the active record index all bundle templates share.
-int recordIndex(int given, int position) {
-    return ConsoleBindingBase::callArgCount() >= position ? given : BundleTemplate::getActiveMemberId();
-}
+int recordIndex(int given, int position) { return bundleRecordIndex(given, position); }
 
 // A property reading get<Name> and storing through set<Name> of the target.
 #define KORRIN_PROPERTY(Type, command, target, Name, options) \

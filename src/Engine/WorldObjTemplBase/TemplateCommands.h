@@ -41,6 +41,11 @@ void setOnActiveTemplate(T value) {
     if (Kind* t = activeTemplateOf<Kind, ClassId>()) (t->*Set)(value);
 }
 
+// The record a bundle record command addresses: the index it was given as its argument number
+// `position` (counted from 1), else the active record index all bundle templates share. Read it
+// first thing in the command.
+int bundleRecordIndex(int given, int position);
+
 // The commands of one template kind, each declared in one line:
 //   using OnLight = TemplateCommandsOf<LightTemplate, CID_LightTemplate>;
 //   ConsoleProperty<bool> sLooping = OnLight::property<bool, &Get, &Set>(list, "looping");

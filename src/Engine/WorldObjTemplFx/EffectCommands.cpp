@@ -4,9 +4,7 @@
 namespace vosk::zarn::world {
 
 // The runs whose commands are not written yet.
-EffectBindingList emitterTemplateCommands;
 EffectBindingList particleTemplateCommands;
-EffectBindingList effectBundleTemplateCommands;
 EffectBindingList lensFlareTemplateCommands;
 EffectBindingList lensFlareCommands;
 EffectBindingList skidMarkCommands;

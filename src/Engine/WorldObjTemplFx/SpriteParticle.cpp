@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "Engine/GeomBase/ParticleSystem.h"
+#include "Engine/WorldObjTemplFx/EffectScriptLines.h"
 
 namespace vosk::zarn::world {
 
@@ -81,6 +82,10 @@ uint32_t SpriteParticleNewTemplate::getNumAnimationFrames() const {
     return static_cast<uint32_t>(mParticleSystemTemplate->getNumAnimationFrames());
 }
 
+using effect_script::writeIfMarked;
+using effect_script::writeLine;
+using effect_script::writeSwitch;
+
 namespace {
 
 // A distribution of kind CRD_NONE whose first value is `value`; the rest is not looked at.
@@ -88,26 +93,8 @@ bool isFixed(const RandomDistribution& value, float fixed) {
     return value.getKind() == CRD_NONE && value.getFirst() == fixed;
 }
 
-bool hasPoint(const OverTimeDistribution& curve) {
-    for (int i = 0; i < OverTimeDistribution::kSamples; ++i)
-        if (curve.isUsed(i)) return true;
-    return false;
-}
-
-// Writes "ObjectTemplate.<name> <value>" and a line feed.
-template <class T>
-void writeLine(std::ostream& out, const char* name, const T& value) {
-    out << "ObjectTemplate." << name << ' ' << value << '\n';
-}
-
-void writeSwitch(std::ostream& out, const char* name, bool on) {
-    if (on) writeLine(out, name, '1');
-}
 void writeUnlessFixed(std::ostream& out, const char* name, const RandomDistribution& value, float fixed) {
     if (!isFixed(value, fixed)) writeLine(out, name, value);
-}
-void writeIfMarked(std::ostream& out, const char* name, const OverTimeDistribution& curve) {
-    if (hasPoint(curve)) writeLine(out, name, curve);
 }
 
 }  // namespace

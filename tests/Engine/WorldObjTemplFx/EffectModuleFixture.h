@@ -2,8 +2,10 @@
 // A world with the effect module registered and started, for the effect tests.
 #include <gtest/gtest.h>
 
+#include <sstream>
 #include <string>
 
+#include "ConsoleLine.h"
 #include "Engine/Io/MemStream.h"
 #include "Engine/WorldObjTemplBase/SimpleWorld.h"
 #include "Engine/WorldObjTemplFx/Emitter.h"
@@ -46,6 +48,16 @@ protected:
         std::string text(reinterpret_cast<const char*>(stream->getPtr()), stream->getSize());
         stream->release();
         return (written ? "" : "(false) ") + text;
+    }
+
+    // Runs script lines: a create line must answer the name it made, every other line nothing.
+    static void run(const std::string& lines) {
+        std::istringstream in(lines);
+        for (std::string line; std::getline(in, line);) {
+            const std::string create = "ObjectTemplate.create ";
+            const std::string answer = line.rfind(create, 0) == 0 ? line.substr(line.rfind(' ') + 1) : "";
+            EXPECT_EQ(korrin_test::runLine(line), answer) << line;
+        }
     }
 
     SimpleWorld world;

@@ -138,6 +138,9 @@ TEST_F(EffectModule, DebugEnableParticlesAnswersTheSwitchesNegation) {
     EXPECT_EQ(runLine("Debug.enableParticles 1"), "");
     EXPECT_FALSE(Emitter::mDebugNoParticles);
     EXPECT_EQ(runLine("Debug.enableParticles"), "1");
+    EXPECT_EQ(runLine("Debug.enableParticles 0"), "");
+    EXPECT_EQ(runLine("Debug.enableParticles"), "0");
+    EXPECT_EQ(runLine("Debug.enableParticles 1"), "");
     // Only 1 is true.
     EXPECT_EQ(runLine("Debug.enableParticles yes"), "");
     EXPECT_TRUE(Emitter::mDebugNoParticles);
