@@ -121,16 +121,41 @@ size_t answerStatus(const sockaddr_in& sender) {
 
 }  // namespace
 
-void answerQuery(const uint8_t* data, size_t size, const sockaddr_in& sender) {
-    if (size == 0 || query_socket == -1)
-        return;
-    const uint8_t query = data[0];
+namespace {
+
+// The query's answer, when the query asks for one: its first byte and the conditions of its kind.
+bool answered(const uint8_t* data, size_t size, const sockaddr_in& sender) {
+    if (size == 0)
+        return false;
     uint32_t master = 0;
-    const bool accepted =
-        (query == 'p' && size <= kMaxPing) || query == 's' ||
-        (query == 'v' && size == kVerifyLength && primaryMasterAddress(master) &&
-         std::memcmp(&master, &sender.sin_addr.s_addr, 3) == 0);
-    if (!accepted)
+    return (data[0] == 'p' && size <= kMaxPing) || data[0] == 's' ||
+           (data[0] == 'v' && size == kVerifyLength && primaryMasterAddress(master) &&
+            std::memcmp(&master, &sender.sin_addr.s_addr, 3) == 0);
+}
+
+}  // namespace
+
+size_t answerQueryUnbudgeted(const uint8_t* data, size_t size, const sockaddr_in& sender) {
+    if (query_socket == -1 || !answered(data, size, sender))
+        return 0;
+    if (data[0] == 'p') {
+        uint8_t echo[kMaxPing];
+        std::memcpy(echo, data, size);
+        echo[0] = 'P';
+        sendBytes(echo, size, sender);
+        return size;
+    }
+    if (data[0] == 's')
+        return answerStatus(sender);
+    const uint32_t answer = verificationAnswer(data + 1);
+    const uint8_t reply[5] = {'V', static_cast<uint8_t>(answer), static_cast<uint8_t>(answer >> 8),
+                              static_cast<uint8_t>(answer >> 16), static_cast<uint8_t>(answer >> 24)};
+    sendBytes(reply, sizeof reply, sender);
+    return sizeof reply;
+}
+
+void answerQuery(const uint8_t* data, size_t size, const sockaddr_in& sender) {
+    if (query_socket == -1 || !answered(data, size, sender))
         return;
     const uint32_t from = ntohl(sender.sin_addr.s_addr);
     const uint32_t now = budgetMs();
@@ -140,23 +165,7 @@ void answerQuery(const uint8_t* data, size_t size, const sockaddr_in& sender) {
                          static_cast<unsigned long long>(refused));
         return;
     }
-    size_t sent = 0;
-    if (query == 'p') {
-        uint8_t echo[kMaxPing];
-        std::memcpy(echo, data, size);
-        echo[0] = 'P';
-        sendBytes(echo, size, sender);
-        sent = size;
-    } else if (query == 's') {
-        sent = answerStatus(sender);
-    } else {
-        const uint32_t answer = verificationAnswer(data + 1);
-        const uint8_t reply[5] = {'V', static_cast<uint8_t>(answer), static_cast<uint8_t>(answer >> 8),
-                                  static_cast<uint8_t>(answer >> 16), static_cast<uint8_t>(answer >> 24)};
-        sendBytes(reply, sizeof reply, sender);
-        sent = sizeof reply;
-    }
-    reply_budget.charge(from, sent);
+    reply_budget.charge(from, answerQueryUnbudgeted(data, size, sender));
 }
 
 int queryPort() { return query_port; }

@@ -36,8 +36,10 @@ KORRIN_PLUGIN_EXPORT int ASEMaster_heartbeat(int socket, int port, const char* g
 
 namespace vosk::matchmaking::ase {
 
-// Answers one received datagram as the check does (through the reply budget).
+// Answers one received datagram as the check does: through the reply budget of the query port.
 void answerQuery(const uint8_t* data, size_t size, const sockaddr_in& sender);
+// The same without the budget; the bytes sent.
+size_t answerQueryUnbudgeted(const uint8_t* data, size_t size, const sockaddr_in& sender);
 // The port the query socket is bound to (the last one tried when binding failed).
 int queryPort();
 // The heartbeat clock's source: monotonic milliseconds unless a test sets another; null restores it.
