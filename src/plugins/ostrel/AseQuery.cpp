@@ -212,6 +212,13 @@ int ASEQuery_initialize(int gamePort, int reportingWanted, const char* address) 
             break;
         }
     }
+    if (bound && (query_port & 0xFFFF) == 0) {
+        // Port 0: the system chose one, and that one is the query port.
+        sockaddr_in self{};
+        socklen_t size = sizeof self;
+        if (getsockname(fd, reinterpret_cast<sockaddr*>(&self), &size) == 0)
+            query_port = ntohs(self.sin_port);
+    }
     if (!bound) {
         close(fd);
         ASEQuery_error = "bind failed";
