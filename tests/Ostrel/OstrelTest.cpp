@@ -305,13 +305,15 @@ TEST_F(Ase, LongRepliesGoInPiecesOfOneGroup) {
                 body += got[k].substr(4, got[k].size() - 8);
         }
         EXPECT_EQ(body.size(), c.length - 4);
-        if (got.back().size() == 9)
+        if (got.back().size() == 9) {
             EXPECT_EQ(got.back()[4], '\0');
+        }
         // Each split reply advances the group by 11, the sender's address and the heartbeat due time.
         const uint32_t sender = 127u | 7u << 24;
-        if (split)
+        if (split) {
             EXPECT_EQ(groupOf(got[0]) - lastGroup,
                       11u + sender + static_cast<uint32_t>(vosk::matchmaking::ase::heartbeatDueTime()));
+        }
         lastGroup = groupOf(got[0]);
         split = true;
     }
