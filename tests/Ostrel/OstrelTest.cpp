@@ -335,6 +335,34 @@ TEST_F(Ase, BlocksBeginOnlyBeforeTheLimitAndAreWrittenWhole) {
     EXPECT_EQ(reply.back(), '\x01');
 }
 
+TEST_F(Ase, AnAddressIsAnsweredOnlyWithinItsReplyBudget) {
+    vosk::matchmaking::ase::setClock(testClock);  // the budget does not refill while the clock stands
+    gNowMs = 7000000;
+    fillInfo();
+    padTo(host->getRulesData(), 0, 1000);
+    service->start();
+    Peer flooder("127.0.0.10"), other("127.0.0.11");
+    size_t answered = 0, bytes = 0;
+    testing::internal::CaptureStderr();
+    for (int i = 0; i < 40; ++i)
+        for (const std::string& reply : ask(flooder, "s")) {
+            ++answered;
+            bytes += reply.size();
+        }
+    // Answered while the address had bytes left: 16384 and the reply that overdrew them.
+    EXPECT_GE(bytes, 16384u);
+    EXPECT_LT(bytes - 16384, 1100u);
+    EXPECT_LT(answered, 40u);
+    EXPECT_EQ(ask(flooder, "p"), Datagrams{});  // every kind of answer counts
+    EXPECT_EQ(ask(other, "p"), Datagrams{"P"});
+    const std::string warnings = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(warnings.rfind("Ostrel: ", 0), 0u) << warnings;
+    EXPECT_NE(warnings.find(" queries refused: reply byte budget spent\n"), std::string::npos) << warnings;
+    // A second later the address has 8192 bytes again.
+    gNowMs += 1000;
+    EXPECT_EQ(ask(flooder, "p"), Datagrams{"P"});
+}
+
 TEST_F(Ase, InitialisationBindsUpwardsAndFallsBackToAnyAddress) {
     EXPECT_EQ(ASEQuery_check(), 0);
     EXPECT_STREQ(ASEQuery_error, "not initialized");
