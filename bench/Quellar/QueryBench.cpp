@@ -11,6 +11,7 @@
 #include <string>
 
 #include "../BaselineRatioReporter.h"
+#include "../LoopbackUdp.h"
 #include "plugins/quellar/QueryReport.h"
 
 namespace {
@@ -39,17 +40,6 @@ void onInfo(char* b, int l, void*) { section(gInfo, b, l, &gGiven[1]); }
 void onRules(char* b, int l, void*) { section(gRules, b, l, &gGiven[2]); }
 void onPlayers(char* b, int l, void*) { section(gPlayers, b, l, &gGiven[3]); }
 
-int loopback(sockaddr_in& address) {
-    int fd = socket(AF_INET, SOCK_DGRAM, 0);
-    address = {};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
-    socklen_t size = sizeof address;
-    getsockname(fd, reinterpret_cast<sockaddr*>(&address), &size);
-    return fd;
-}
-
 // Receives every reply datagram of one query (up to "\final\"); its bytes.
 size_t receiveReply(int fd) {
     size_t total = 0;
@@ -65,22 +55,7 @@ size_t receiveReply(int fd) {
     }
 }
 
-void BM_UdpEchoBaseline(benchmark::State& state) {
-    sockaddr_in echoAddress{}, clientAddress{};
-    int echo = loopback(echoAddress);
-    int client = loopback(clientAddress);
-    char buffer[2048];
-    for (auto _ : state) {
-        sendto(client, "\\status\\", 8, 0, reinterpret_cast<sockaddr*>(&echoAddress), sizeof echoAddress);
-        sockaddr_in from{};
-        socklen_t size = sizeof from;
-        ssize_t n = recvfrom(echo, buffer, sizeof buffer, 0, reinterpret_cast<sockaddr*>(&from), &size);
-        sendto(echo, buffer, static_cast<size_t>(n), 0, reinterpret_cast<sockaddr*>(&from), size);
-        benchmark::DoNotOptimize(recv(client, buffer, sizeof buffer, 0));
-    }
-    close(echo);
-    close(client);
-}
+void BM_UdpEchoBaseline(benchmark::State& state) { runUdpEcho(state, "\\status\\", 8); }
 
 void BM_StatusQuery16Players(benchmark::State& state) {
     qr_init(nullptr, "127.0.0.1", 0, "tessiq", "Krn7qZ", onBasic, onInfo, onRules, onPlayers, nullptr);
@@ -89,7 +64,7 @@ void BM_StatusQuery16Players(benchmark::State& state) {
     port.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     port.sin_port = htons(static_cast<uint16_t>(qr_bound_port(nullptr)));
     sockaddr_in clientAddress{};
-    int client = loopback(clientAddress);
+    int client = loopbackSocket(clientAddress);
     qr_set_clock([] {
         static uint32_t clock = 0;
         return clock += 1000;  // a second a query: the budget never runs out here
@@ -107,17 +82,11 @@ void BM_StatusQuery16Players(benchmark::State& state) {
 // Bytes out per byte in of 1000 "\status\" queries from one address at once.
 void BM_FloodBytesOutPerByteIn(benchmark::State& state) {
     bool limited = state.range(0) != 0;
-    double ratio = 0;
+    size_t in = 0, out = 0;
     for (auto _ : state) {
         sockaddr_in clientAddress{};
-        int client = loopback(clientAddress);
-        size_t in = 0, out = 0;
-        auto drain = [&] {
-            char buffer[2048];
-            ssize_t n;
-            while ((n = recv(client, buffer, sizeof buffer, MSG_DONTWAIT)) > 0)
-                out += static_cast<size_t>(n);
-        };
+        int client = loopbackSocket(clientAddress);
+        auto drain = [&] { out += drainDatagrams(client); };
         const char query[] = "\\status\\";
         if (limited) {
             qr_init(nullptr, "127.0.0.1", 0, "tessiq", "Krn7qZ", onBasic, onInfo, onRules, onPlayers, nullptr);
@@ -150,9 +119,8 @@ void BM_FloodBytesOutPerByteIn(benchmark::State& state) {
         }
         drain();
         close(client);
-        ratio = static_cast<double>(out) / static_cast<double>(in);
     }
-    state.counters["bytes_out_per_byte_in"] = ratio;
+    reportFlood(state, in, out);
 }
 
 }  // namespace

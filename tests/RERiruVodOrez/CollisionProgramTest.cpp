@@ -74,7 +74,7 @@ Rest runOnce() {
     const Rest rest = restingPositions(server);
     server.send("quit\n");
     server.waitForExit();
-    EXPECT_EQ(korrin::test::withoutMissingPlugIns(server.out()).find("ERROR"), std::string::npos) << server.out();
+    EXPECT_EQ(server.out().find("ERROR"), std::string::npos) << server.out();
     return rest;
 }
 

@@ -65,7 +65,7 @@ TEST(GameObjectCommandsProgram, EveryGameKindAndTheClassWideCommands) {
     EXPECT_NE(server.waitForExit(), -1);
     const std::string out = server.out();
     EXPECT_FALSE(contains(out, "Unknown object or method!")) << out;
-    EXPECT_FALSE(contains(korrin::test::withoutMissingPlugIns(out), "ERROR")) << out;
+    EXPECT_FALSE(contains(out, "ERROR")) << out;
 }
 
 }  // namespace

@@ -63,10 +63,8 @@ float valueInSample(const char* file, const std::string& key) {
     return at == std::string::npos ? NAN : std::strtof(text.c_str() + at + key.size(), nullptr);
 }
 
-// Every warning and error line of the output but the missing plug-ins': the text after its
-// channel's prefix.
-std::vector<std::string> warningsAndErrors(const std::string& printed) {
-    const std::string out = korrin::test::withoutMissingPlugIns(printed);
+// Every warning and error line of the output: the text after its channel's prefix.
+std::vector<std::string> warningsAndErrors(const std::string& out) {
     std::vector<std::string> lines;
     for (const char* prefix : {"_WARNING: ", "_ERROR: "})
         for (size_t at = out.find(prefix); at != std::string::npos; at = out.find(prefix, at + 1)) {

@@ -26,7 +26,7 @@ TEST(SampleObjectsProgram, TinyPlacesItsStaticObjects) {
     RunResult r = server.run("", kLines);
     EXPECT_EQ(r.status, 1) << r.out << r.err;
     EXPECT_FALSE(contains(r.out, "Unknown object or method!")) << r.out;
-    EXPECT_FALSE(contains(korrin::test::withoutMissingPlugIns(r.out), "ERROR")) << r.out;
+    EXPECT_FALSE(contains(r.out, "ERROR")) << r.out;
     EXPECT_FALSE(contains(r.out, "WARNING: Couldn't create geometry")) << r.out;
     // The ammunition crate and the jeep with its turret, engine and wheels replicate: they get
     // their networkable components (the start-up transcript shows the jeep's descriptor).
@@ -86,7 +86,7 @@ TEST(SampleObjectsProgram, TheWatchtowerIsALevelOfDetailObject) {
                              "ObjectTemplate.active Watchtower\nObjectTemplate.listTemplates\necho |\n"
                              "ObjectTemplate.lodSelector\necho |\nObject.active watchtower1\nObject.template\nquit\n");
     EXPECT_EQ(r.status, 1) << r.out << r.err;
-    EXPECT_FALSE(contains(korrin::test::withoutMissingPlugIns(r.out), "ERROR")) << r.out;
+    EXPECT_FALSE(contains(r.out, "ERROR")) << r.out;
     EXPECT_FALSE(contains(r.out, "No lod selector template")) << r.out;
     EXPECT_TRUE(contains(r.out, "\n0 Watchtower_high\n1 Watchtower_low\n|TowerDistance|Watchtower*** Game will exit! ***"))
         << r.out;
@@ -100,7 +100,7 @@ TEST(SampleObjectsProgram, TheLampIsALightThatSavesItsAmbientColour) {
                                  "Debug.enableParticles 1\nDebug.enableParticles\nquit\n");
     EXPECT_EQ(r.status, 1) << r.out << r.err;
     EXPECT_FALSE(contains(r.out, "Unknown object or method!")) << r.out;
-    EXPECT_FALSE(contains(korrin::test::withoutMissingPlugIns(r.out), "ERROR")) << r.out;
+    EXPECT_FALSE(contains(r.out, "ERROR")) << r.out;
     EXPECT_TRUE(contains(r.out, "\nObjectTemplate.create Light Lamp\nObjectTemplate.setAmbient 0.1/0.2/0.3\n|0|1*** Game will exit! ***"))
         << r.out;
 }
@@ -113,7 +113,7 @@ TEST(SampleObjectsProgram, TheSmokePuffIsASpriteParticleTemplateThatSavesItsSett
     RunResult r = server.run("", "ObjectTemplate.printScript SmokePuff\nquit\n");
     EXPECT_EQ(r.status, 1) << r.out << r.err;
     EXPECT_FALSE(contains(r.out, "Unknown object or method!")) << r.out;
-    EXPECT_FALSE(contains(korrin::test::withoutMissingPlugIns(r.out), "ERROR")) << r.out;
+    EXPECT_FALSE(contains(r.out, "ERROR")) << r.out;
     EXPECT_TRUE(contains(r.out, "\nObjectTemplate.create SpriteParticle SmokePuff\n"
                                 "ObjectTemplate.timeToLive CRD_UNIFORM/1/2/0\n"
                                 "ObjectTemplate.sizeOverTime 0/1|100/3\n"
@@ -133,7 +133,7 @@ TEST(SampleObjectsProgram, TheSmokeEffectIsABundleOfAnEmitterThatSaveTheirSettin
                                  "ObjectTemplate.printScript SmokeEffect\nquit\n");
     EXPECT_EQ(r.status, 1) << r.out << r.err;
     EXPECT_FALSE(contains(r.out, "Unknown object or method!")) << r.out;
-    EXPECT_FALSE(contains(korrin::test::withoutMissingPlugIns(r.out), "ERROR")) << r.out;
+    EXPECT_FALSE(contains(r.out, "ERROR")) << r.out;
     EXPECT_TRUE(contains(r.out, "\nSTREAM_DEBUG: PreCaching template: SmokeEmitter")) << r.out;
     EXPECT_TRUE(contains(r.out, "\nObjectTemplate.create Emitter SmokeEmitter\n"
                                 "ObjectTemplate.template SmokePuff\n"
@@ -166,7 +166,7 @@ TEST(SampleObjectsProgram, ADamagedHutFileIsReportedAndTheLevelGoesOn) {
                                 "holds\nSTREAM_WARNING: Couldn't create geometry \"hut\" when creating object of "
                                 "template \"Hut\""))
         << r.out;
-    EXPECT_FALSE(contains(korrin::test::withoutMissingPlugIns(r.out), "ERROR")) << r.out;
+    EXPECT_FALSE(contains(r.out, "ERROR")) << r.out;
     // The hut stands without a mesh; the other objects are all there.
     EXPECT_TRUE(contains(r.out, "\n150/4/150 448/7.9/448|Unknown object or method!*** Game will exit! ***")) << r.out;
 }

@@ -2,7 +2,9 @@
 // holds a stand-in under both plug-in names serves a copy of the sample game as a LAN game; the
 // stand-in's LAN service prints the five lists the game's callbacks fill. The built program with
 // the real GameSpy plug-in answers raw queries and a real query client on its internet query port,
-// lists the players of two test clients, and limits what one address is answered.
+// lists the players of two test clients, and limits what one address is answered; its All-Seeing
+// Eye plug-in answers raw datagrams, the independent reader (tools/testtools/ase_probe.py) and
+// quakestat, and beats to stand-in masters.
 #include <arpa/inet.h>
 #include <gtest/gtest.h>
 #include <netinet/in.h>
@@ -187,32 +189,31 @@ private:
 
 namespace {
 
+// The output of a command line.
+std::string outputOf(const std::string& command) {
+    std::string out;
+    if (FILE* pipe = popen(command.c_str(), "r")) {
+        char buffer[4096];
+        for (size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;) out.append(buffer, n);
+        pclose(pipe);
+    }
+    return out;
+}
+
 bool haveQuakestat() {
     if (std::system("command -v quakestat >/dev/null 2>&1") == 0) return true;
     std::cout << "quakestat is not installed (Debian's qstat): its part of this test is skipped\n";
     return false;
 }
 
-// What `quakestat` prints as XML for the GameSpy server on the loopback port, players and (with
-// `rules`) rules included.
-std::string quakestat(int port, bool rules) {
-    const std::string command =
-        "quakestat -gps 127.0.0.1:" + std::to_string(port) + (rules ? " -R" : "") + " -P -xml 2>&1";
-    std::string xml;
-    if (FILE* pipe = popen(command.c_str(), "r")) {
-        char buffer[4096];
-        for (size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;) xml.append(buffer, n);
-        pclose(pipe);
-    }
-    return xml;
-}
-
-// Asks quakestat every half second, for up to `seconds`, until its answer holds `part`; the last
-// answer.
-std::string quakestatUntil(int port, const std::string& part, int seconds) {
+// quakestat's XML, rules and players included, for the server of the type ("gps", or "eye" for the
+// game port, to which it adds the 123 itself) on the loopback port, asked every half second until it
+// holds `part` or the time is up.
+std::string quakestatXml(const std::string& type, int port, const std::string& part = "", int seconds = 30) {
+    const std::string command = "quakestat -" + type + " 127.0.0.1:" + std::to_string(port) + " -R -P -xml 2>&1";
     std::string xml;
     for (int i = 0; i < seconds * 2; ++i) {
-        xml = quakestat(port, false);
+        xml = outputOf(command);
         if (xml.find(part) != std::string::npos) break;
         usleep(500 * 1000);
     }
@@ -244,7 +245,7 @@ TEST(ServerBrowserProgram, TheGameSpyServiceAnswersRawQueriesAndLimitsOneAddress
     EXPECT_EQ(client.ask(";x", 300), Lines{});
 
     if (haveQuakestat()) {
-        const std::string xml = quakestat(queryPort, true);
+        const std::string xml = quakestatXml("gps", queryPort);
         for (const char* part : {"status=\"UP\"", "<name>Korrin Sample Server</name>", "<map>Tiny</map>",
                                  "<gametype>conquest</gametype>", "<numplayers>0</numplayers>",
                                  "<maxplayers>16</maxplayers>", "<rule name=\"timelimit\">unlimited</rule>"})
@@ -283,7 +284,7 @@ TEST(ServerBrowserProgram, AQueryClientListsThePlayersWhileTheyPlay) {
         return korrin_test::runClients(game.port, std::string("--clients 2 --team 1 --seconds 6 --levelcheck ") +
                                                       korrin_test::kTinyLevelCheck);
     });
-    const std::string playing = quakestatUntil(queryPort, "<numplayers>2</numplayers>", 60);
+    const std::string playing = quakestatXml("gps", queryPort, "<numplayers>2</numplayers>", 60);
     const std::vector<korrin_test::ClientLine> lines = clients.get();
     ASSERT_EQ(lines.size(), 2u);
     EXPECT_EQ(lines[0].field("ready"), "yes") << lines[0].text;
@@ -292,7 +293,7 @@ TEST(ServerBrowserProgram, AQueryClientListsThePlayersWhileTheyPlay) {
         EXPECT_NE(playing.find(player), std::string::npos) << player << "\n" << playing;
     EXPECT_EQ(korrin_test::occurrences(playing, "<team>axis</team>"), 2) << playing;
 
-    const std::string left = quakestatUntil(queryPort, "<numplayers>0</numplayers>", 30);
+    const std::string left = quakestatXml("gps", queryPort, "<numplayers>0</numplayers>");
     EXPECT_NE(left.find("<numplayers>0</numplayers>"), std::string::npos) << left;
     EXPECT_EQ(left.find("<player>"), std::string::npos) << left;
 }
@@ -327,4 +328,201 @@ TEST(ServerBrowserProgram, AnInternetServerBeatsToTheNamedMasterAtStartAndAtQuit
     EXPECT_EQ(server.waitForExit(), 1);
     EXPECT_EQ(beat(5000), expected + "\\statechanged\\2");
     close(master);
+}
+
+namespace {
+
+// quakestat's XML for the All-Seeing Eye server of the game port, asked until it shows the players
+// counted or the time is up.
+std::string eyeXml(int gamePort, int players, int seconds = 30) {
+    return quakestatXml("eye", gamePort, "<numplayers>" + std::to_string(players) + "</numplayers>", seconds);
+}
+
+// The independent reader's JSON of the status reply on the query port.
+std::string probeStatus(int queryPort) {
+    return outputOf("/usr/bin/python3 '" + korrin_test::sourceDir() + "/tools/testtools/ase_probe.py' status " +
+                    std::to_string(queryPort));
+}
+
+// The numbers of the JSON list that follows the text, up to its "]".
+std::vector<long> numbersAfter(const std::string& json, const std::string& text) {
+    std::vector<long> numbers;
+    size_t at = json.find(text);
+    if (at == std::string::npos) return numbers;
+    std::istringstream in(json.substr(at + text.size(), json.find(']', at) - at - text.size()));
+    for (std::string item; std::getline(in, item, ',');) numbers.push_back(std::atol(item.c_str()));
+    return numbers;
+}
+
+// A UDP socket on a loopback address: a stand-in master, or a browser sending raw datagrams.
+class Udp {
+public:
+    explicit Udp(const char* address) : mFd(socket(AF_INET, SOCK_DGRAM, 0)) {
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        inet_pton(AF_INET, address, &a.sin_addr);
+        bind(mFd, reinterpret_cast<const sockaddr*>(&a), sizeof a);
+        socklen_t size = sizeof a;
+        getsockname(mFd, reinterpret_cast<sockaddr*>(&a), &size);
+        mPort = ntohs(a.sin_port);
+    }
+    ~Udp() { close(mFd); }
+    Udp(const Udp&) = delete;
+    Udp& operator=(const Udp&) = delete;
+    int port() const { return mPort; }
+    void send(const std::string& data, int port) const {
+        sockaddr_in to{};
+        to.sin_family = AF_INET;
+        to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        to.sin_port = htons(static_cast<uint16_t>(port));
+        sendto(mFd, data.data(), data.size(), 0, reinterpret_cast<const sockaddr*>(&to), sizeof to);
+    }
+    // One datagram within the time, with its source port; empty when none came.
+    std::string receive(int waitMs, int* sourcePort = nullptr) const {
+        pollfd p{mFd, POLLIN, 0};
+        if (poll(&p, 1, waitMs) <= 0) return "";
+        char buffer[2048];
+        sockaddr_in from{};
+        socklen_t size = sizeof from;
+        ssize_t n = recvfrom(mFd, buffer, sizeof buffer, 0, reinterpret_cast<sockaddr*>(&from), &size);
+        if (sourcePort != nullptr) *sourcePort = ntohs(from.sin_port);
+        return n < 0 ? std::string() : std::string(buffer, static_cast<size_t>(n));
+    }
+
+private:
+    int mFd;
+    int mPort = 0;
+};
+
+// Test clients of the sample's Tiny, joined in the background while the test goes on.
+class BackgroundClients {
+public:
+    BackgroundClients(int gamePort, const std::string& options)
+        : mPipe(popen(("'" + korrin_test::binaryPath(KORRIN_TESTCLIENT_FILE) + "' --port " + std::to_string(gamePort) +
+                       " --levelcheck 305419896 " + options + " 2>&1")
+                          .c_str(),
+                      "r")) {}
+    ~BackgroundClients() {
+        if (mPipe != nullptr) {
+            char buffer[4096];
+            while (fread(buffer, 1, sizeof buffer, mPipe) > 0) {
+            }
+            pclose(mPipe);
+        }
+    }
+    BackgroundClients(const BackgroundClients&) = delete;
+    BackgroundClients& operator=(const BackgroundClients&) = delete;
+
+private:
+    FILE* mPipe;
+};
+
+// A copy of the sample served on loopback as an internet server.
+int internetServer(const ServerProcess& game, const std::string& more = "") {
+    const int gamePort = game.serveOnLoopback();
+    std::ofstream(game.dir() / "mods" / "KORRIN" / "Settings" / "ServerSettings.con", std::ios::app)
+        << "\ngame.serverInternet 1\n" << more;
+    return gamePort;
+}
+
+}  // namespace
+
+TEST(ServerBrowserProgram, AllSeeingEyeBrowsersAndMastersAreAnsweredOnTheGamePortPlus123) {
+    ServerProcess game;
+    const int gamePort = internetServer(game);
+    ASSERT_GT(gamePort, 0);
+    const int queryPort = gamePort + 123;
+    Udp primary("127.0.0.1"), secondary("127.0.0.2");
+    setenv("KORRIN_ASE_MASTER", ("127.0.0.1:" + std::to_string(primary.port())).c_str(), 1);
+    setenv("KORRIN_ASE_MASTER2", ("127.0.0.2:" + std::to_string(secondary.port())).c_str(), 1);
+    BackgroundServer server(game.dir());
+    unsetenv("KORRIN_ASE_MASTER");
+    unsetenv("KORRIN_ASE_MASTER2");
+
+    // The first check beats to both masters from the query port.
+    const std::string beat = "\\hb\\" + std::to_string(queryPort) + "\\korrin";
+    int from = 0;
+    EXPECT_EQ(secondary.receive(60000, &from), beat) << server.out() << server.err();
+    EXPECT_EQ(from, queryPort);
+    EXPECT_EQ(primary.receive(5000, &from), beat);
+    EXPECT_EQ(from, queryPort);
+
+    // Raw datagrams; the master's challenge gets the answer of an independent computation.
+    Udp browser("127.0.0.1");
+    const std::string ping = "p" + std::string(18, 'x');
+    browser.send(ping, queryPort);
+    EXPECT_EQ(browser.receive(5000), "P" + ping.substr(1));
+    for (const std::string& unanswered : Lines{ping + "y", "v1234567", "v123456789", "x"})
+        browser.send(unanswered, queryPort);
+    primary.send("v\x01\x02\x03\x04\x05\x06\x07\x08", queryPort);
+    const std::string answer = primary.receive(5000);
+    ASSERT_EQ(answer.size(), 5u) << answer;
+    EXPECT_EQ(answer[0], 'V');
+    uint32_t value = 0;
+    for (int b = 3; b >= 0; --b) value = value << 8 | static_cast<uint8_t>(answer[1 + static_cast<size_t>(b)]);
+    const std::string expected = outputOf("/usr/bin/python3 '" + korrin_test::sourceDir() +
+                                          "/tools/testtools/ase_probe.py' answer --builds 1 0102030405060708");
+    EXPECT_EQ(std::to_string(value) + "\n", expected);
+    EXPECT_EQ(browser.receive(300), "");  // nothing for the four unanswered ones
+
+    // The independent reader checks the reply byte by byte.
+    const std::string version = vosk::qv::Game::getVersionNumber();
+    const std::string json = probeStatus(queryPort);
+    for (const std::string& part : Lines{"\"game\": \"korrin\"", "\"port\": " + std::to_string(gamePort), "\"hostname\": \"Korrin Sample Server\"",
+          "\"gametype\": \"conquest\"", "\"map\": \"Tiny\"", "\"version\": \"" + version + "\"",
+          "\"passworded\": 0", "\"players\": 0", "\"maxplayers\": 16", "[\"Time Limit\", \"unlimited\"]",
+          "\"playerlist\": []", "\"pieces\": ["})
+        EXPECT_NE(json.find(part), std::string::npos) << part << "\n" << json;
+
+    if (haveQuakestat()) {
+        BackgroundClients clients(gamePort, "--clients 2 --name Eye --seconds 6");
+        const std::string xml = eyeXml(gamePort, 2);
+        for (const std::string& part : Lines{"status=\"UP\"", "<name>Korrin Sample Server</name>", "<map>Tiny</map>",
+                                             "<gametype>conquest</gametype>", "<maxplayers>16</maxplayers>",
+                                             "<rule name=\"_version\">" + version + "</rule>",
+                                             "<numplayers>2</numplayers>", "<name>Eye0</name>", "<name>Eye1</name>"})
+            EXPECT_NE(xml.find(part), std::string::npos) << part << "\n" << xml;
+        // The rules in the list's order: the version comes last.
+        EXPECT_LT(xml.find("<rule name=\"CPU\">"), xml.find("<rule name=\"Version\">")) << xml;
+    }
+    server.send("quit\n");
+    EXPECT_EQ(server.waitForExit(), 1);
+    EXPECT_EQ(server.err().find("Ostrel"), std::string::npos) << server.err();
+    EXPECT_EQ(server.out().find("ERROR"), std::string::npos) << server.out();
+}
+
+TEST(ServerBrowserProgram, ThirtyTwoLongNamedPlayersComeInTwoPiecesOfOneGroup) {
+    ServerProcess game;
+    const int gamePort = internetServer(game, "game.serverMaxPlayers 32\n");
+    ASSERT_GT(gamePort, 0);
+    BackgroundServer server(game.dir());
+    ASSERT_TRUE(server.waitForOutput("Starting gamespy dll")) << server.out() << server.err();
+    // The clients ask for names of 30 and 31 characters; the game keeps their first 23 and numbers
+    // the ones that then repeat.
+    const std::string prefix(29, 'n');
+    const std::string kept = "\"name\": \"" + std::string(23, 'n');
+    BackgroundClients clients(gamePort, "--clients 32 --name " + prefix + " --seconds 8");
+    std::string json;
+    for (int i = 0; i < 60; ++i) {
+        json = probeStatus(gamePort + 123);
+        if (json.find("\"players\": 32,") != std::string::npos) break;
+        usleep(500000);
+    }
+    EXPECT_NE(json.find("\"players\": 32,"), std::string::npos) << json;
+    EXPECT_NE(json.find("\"maxplayers\": 32,"), std::string::npos) << json;
+    EXPECT_EQ(korrin_test::occurrences(json, "\"flags\": 27"), 32) << json;
+    EXPECT_EQ(korrin_test::occurrences(json, kept), 32) << json;
+    // Two pieces, the first a full one, with one group id.
+    const std::vector<long> pieces = numbersAfter(json, "\"pieces\": ["), groups = numbersAfter(json, "\"groups\": [");
+    ASSERT_EQ(pieces.size(), 2u) << json;
+    EXPECT_EQ(pieces[0], 1364);
+    ASSERT_EQ(groups.size(), 2u) << json;
+    EXPECT_EQ(groups[0], groups[1]);
+    if (haveQuakestat()) {
+        const std::string xml = eyeXml(gamePort, 32);
+        EXPECT_EQ(korrin_test::occurrences(xml, "<player>"), 32) << xml;
+        EXPECT_EQ(korrin_test::occurrences(xml, "<name>" + std::string(23, 'n')), 32) << xml;
+    }
+    server.send("quit\n");
+    EXPECT_EQ(server.waitForExit(), 1);
 }

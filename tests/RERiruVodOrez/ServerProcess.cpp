@@ -63,13 +63,6 @@ ServerProcess::~ServerProcess() {
     fs::remove_all(mDir, ec);
 }
 
-std::string withoutMissingPlugIns(const std::string& out) {
-    using korrin_test::replaceAll;
-    std::string text = replaceAll(out, R"(\nSTREAM_WARNING: dlopen\("[^"\n]*/MultiplayerServers/[^"\n]*"\) failed!)", "");
-    text = replaceAll(text, R"(\nSTREAM_WARNING:  \.\.\. dlerror\(\) says: "[^\n]*/MultiplayerServers/[^\n]*)", "");
-    return replaceAll(text, R"(\nFORMAT_ERROR: Failed to load [^\n]*/MultiplayerServers/[^\n]*)", "");
-}
-
 std::string builtProgram() { return korrin_test::binaryDir() + "/src/Server/korrinsrv"; }
 
 RunResult ServerProcess::run(const std::string& args, const std::string& input, const std::string& file) const {

@@ -114,10 +114,6 @@ std::string rconClient(int port, const std::string& user, const std::string& pas
 std::string readFile(const std::filesystem::path& path);
 // The built program's file.
 std::string builtProgram();
-// The output without the lines of the server-browser plug-ins that could not be loaded from a
-// "MultiplayerServers/" folder (the built program has no `Ostrel` beside it yet): the loader's two
-// warnings and the lobby's error line of each.
-std::string withoutMissingPlugIns(const std::string& out);
 // Takes every spawn point out of a level's object script: each "Object.create SpawnPoint..." line
 // and the lines that set that object up, up to the next "Object.create". Its groups then have no
 // points, so no team holds a group.

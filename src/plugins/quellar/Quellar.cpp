@@ -10,6 +10,7 @@
 #include "Matchmaking/DataStorage.h"
 #include "Matchmaking/HostMatchmaking.h"
 #include "Matchmaking/KeyMap.h"
+#include "Matchmaking/MasterSetting.h"
 #include "plugins/quellar/QueryReport.h"
 
 namespace vosk::matchmaking::gamespy {
@@ -30,28 +31,7 @@ bool same(const char* text, const char* other) { return std::strcmp(text != null
 }  // namespace
 
 bool masterFromEnvironment(std::string& host, int& port) {
-    const char* setting = std::getenv("KORRIN_GAMESPY_MASTER");
-    if (setting == nullptr || setting[0] == '\0')
-        return false;
-    std::string text = setting;
-    port = 27900;
-    size_t colon = text.rfind(':');
-    if (colon != std::string::npos) {
-        char* end = nullptr;
-        long value = std::strtol(text.c_str() + colon + 1, &end, 10);
-        if (colon + 1 == text.size() || *end != '\0' || value < 1 || value > 65535) {
-            std::fprintf(stderr, "Quellar: KORRIN_GAMESPY_MASTER has a bad port; no heartbeats are sent\n");
-            return false;
-        }
-        port = static_cast<int>(value);
-        text.resize(colon);
-    }
-    if (text.empty() || text.size() > 63) {
-        std::fprintf(stderr, "Quellar: KORRIN_GAMESPY_MASTER has a bad host name; no heartbeats are sent\n");
-        return false;
-    }
-    host = text;
-    return true;
+    return hostAndPortFromEnvironment("KORRIN_GAMESPY_MASTER", "Quellar", 27900, host, port);
 }
 
 void gameSecret(char* secret) {

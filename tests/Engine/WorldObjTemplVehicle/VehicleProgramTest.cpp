@@ -37,7 +37,7 @@ TEST(VehicleProgram, SampleVehiclesRunAndTheBoatFloatsOnTheLake) {
     EXPECT_NE(server.waitForExit(), -1);
     const std::string out = server.out();
     EXPECT_FALSE(contains(out, "No physicsNodeComp!")) << out;
-    EXPECT_FALSE(contains(korrin::test::withoutMissingPlugIns(out), "ERROR")) << out;
+    EXPECT_FALSE(contains(out, "ERROR")) << out;
     EXPECT_FALSE(contains(out, "Unknown object or method!")) << out;
     EXPECT_TRUE(contains(out, "0 JeepEntry\n1 JeepDriverCamera\n2 JeepGunner\n3 JeepEngine\n4 JeepWheel\n5 JeepWheel\n6 JeepWheel\n"
                               "7 JeepWheel\n|"

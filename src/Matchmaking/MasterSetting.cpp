@@ -1,0 +1,34 @@
+#include "Matchmaking/MasterSetting.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace vosk::matchmaking {
+
+bool hostAndPortFromEnvironment(const char* variable, const char* who, int defaultPort, std::string& host, int& port) {
+    const char* setting = std::getenv(variable);
+    if (setting == nullptr || setting[0] == '\0')
+        return false;
+    std::string text = setting;
+    int value = defaultPort;
+    size_t colon = text.rfind(':');
+    if (colon != std::string::npos) {
+        char* end = nullptr;
+        long given = std::strtol(text.c_str() + colon + 1, &end, 10);
+        if (colon + 1 == text.size() || *end != '\0' || given < 1 || given > 65535) {
+            std::fprintf(stderr, "%s: %s has a bad port; no heartbeats are sent\n", who, variable);
+            return false;
+        }
+        value = static_cast<int>(given);
+        text.resize(colon);
+    }
+    if (text.empty() || text.size() > 63) {
+        std::fprintf(stderr, "%s: %s has a bad host name; no heartbeats are sent\n", who, variable);
+        return false;
+    }
+    host = text;
+    port = value;
+    return true;
+}
+
+}  // namespace vosk::matchmaking

@@ -1,0 +1,13 @@
+#pragma once
+// The master servers of the reporting plug-ins are named by environment variables, "host" or
+// "host:port".
+#include <string>
+
+namespace vosk::matchmaking {
+
+// Reads `variable` as "host" or "host:port" (`defaultPort` when the port is left out): false when it
+// is unset or empty. A bad port or host name (empty, longer than 63 characters) is refused with a
+// line on standard error that begins with `who`.
+bool hostAndPortFromEnvironment(const char* variable, const char* who, int defaultPort, std::string& host, int& port);
+
+}  // namespace vosk::matchmaking
