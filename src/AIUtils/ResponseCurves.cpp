@@ -61,6 +61,19 @@ void SCurve::init() { sSCurve.build(sRule); }
 void JCurve::init() { sJCurve.build(jRule); }
 void DecleiningSlopeCurve::init() { sDecliningSlopeCurve.build(decliningSlopeRule); }
 
+const float* SCurve::getCurveValues() {
+    init();
+    return sSCurve.values;
+}
+const float* JCurve::getCurveValues() {
+    init();
+    return sJCurve.values;
+}
+const float* DecleiningSlopeCurve::getCurveValues() {
+    init();
+    return sDecliningSlopeCurve.values;
+}
+
 float SCurve::calculate(float x) {
     if (x >= 1.0f) return 1.0f;
     if (!(x >= 0.0f)) return 0.0f;

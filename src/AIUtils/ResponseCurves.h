@@ -10,6 +10,8 @@ public:
     SCurve() { init(); }
     // Fills the table once; later calls leave it.
     static void init();
+    // The 101 samples, entry i at x = i / 100 (built first when needed).
+    static const float* getCurveValues();
     // 1 from x = 1 on, 0 below 0 (and for NaN).
     static float calculate(float x);
 };
@@ -19,6 +21,8 @@ class JCurve {
 public:
     JCurve() { init(); }
     static void init();
+    // The 101 samples, entry i at x = i / 100 (built first when needed).
+    static const float* getCurveValues();
     // Above 1: 1 + x / 100; below 0 (and NaN): 0.
     static float calculate(float x);
 };
@@ -28,6 +32,8 @@ class DecleiningSlopeCurve {
 public:
     DecleiningSlopeCurve() { init(); }
     static void init();
+    // The 101 samples, entry i at x = i / 100 (built first when needed).
+    static const float* getCurveValues();
     // Above 1: 1; below 0 (and NaN): 0.
     static float calculate(float x);
 };

@@ -18,26 +18,24 @@ namespace {
 float identity(float x) { return x; }
 float square(float x) { return x * x; }
 
-// The table's entry i is what the curve answers at exactly x = i / 100 (no interpolation weight).
+// Every entry within 1e-6 of its rule, and the curves through their telling rows.
 TEST(ResponseCurves, FixedTablesFollowTheirRules) {
     struct Curve {
         const char* name;
-        float (*calculate)(float);
+        const float* values;
         double (*rule)(int);
     };
     const Curve curves[] = {
-        {"SCurve", &SCurve::calculate,
+        {"SCurve", SCurve::getCurveValues(),
          [](int i) { return i == 0 ? 0.0 : i == 100 ? 1.0 : 1.02 / (1 + std::exp(-9 * (i / 100.0 - 0.5))) - 0.01; }},
-        {"JCurve", &JCurve::calculate, [](int i) { return std::pow(i / 100.0, 6); }},
-        {"DecleiningSlopeCurve", &DecleiningSlopeCurve::calculate,
+        {"JCurve", JCurve::getCurveValues(), [](int i) { return std::pow(i / 100.0, 6); }},
+        {"DecleiningSlopeCurve", DecleiningSlopeCurve::getCurveValues(),
          [](int i) { return i <= 18 ? 0.0292421 * i : (21 * (i / 100.0) - 2) / (19 * (i / 100.0)); }},
     };
     for (const Curve& c : curves)
-        for (int i = 0; i <= 100; i += 1) {
-            // i / 100 as a float may land a hair below the sample; the interpolation then stays
-            // within the rule's tolerance all the same.
+        for (int i = 0; i <= 100; ++i) {
             SCOPED_TRACE(std::string(c.name) + " " + std::to_string(i));
-            EXPECT_NEAR(c.calculate(float(i) / 100.0f), c.rule(i), 2e-6);
+            EXPECT_NEAR(c.values[i], c.rule(i), 1e-6);
         }
     struct Row {
         float (*calculate)(float);
