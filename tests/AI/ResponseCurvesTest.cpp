@@ -138,7 +138,9 @@ TEST(ResponseCurves, CustomCurveCopiesAndDegenerateRanges) {
         CustomCurve curve(&identity, c.min, c.max, c.step);
         EXPECT_EQ(curve.getN(), 0);
         EXPECT_EQ(curve.calculate(c.min, true), 0.0f);
-        if (c.min <= c.max) EXPECT_EQ(curve.calculate(c.min, false), c.max);
+        if (c.min <= c.max) {
+            EXPECT_EQ(curve.calculate(c.min, false), c.max);
+        }
     }
 }
 
