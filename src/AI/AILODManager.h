@@ -18,6 +18,9 @@ public:
     virtual float getBasicLODDistance() const = 0;
     virtual float getMaxLODDistance() const = 0;
     virtual void setBasicLODDistance(float distance) = 0;
+    // Once per AI frame: the level of detail of the players, then of the bots.
+    virtual void updatePlayers() {}
+    virtual void updateBots() {}
     // Forgets every player and bot; true.
     virtual bool reset() = 0;
 

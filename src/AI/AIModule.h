@@ -1,7 +1,7 @@
 #pragma once
-// The AI module: it makes the AI's start-up objects (so far the settings), registers the dummy
-// object class and the AI's script commands, and shuts the AI down ("AI.kill") or makes it anew
-// ("AI.reset").
+// The AI module: it makes the AI's start-up objects (so far the AI console and the settings),
+// registers the dummy object class and the AI's script commands, and shuts the AI down
+// ("AI.kill") or makes it anew ("AI.reset").
 #include <list>
 #include <string>
 
@@ -13,9 +13,11 @@ class ConsoleObject;
 
 namespace vosk::qv::ai {
 
+class AIConsole;
 class AISettings;
 
-// The AI's settings while the module has them.
+// The AI's console and settings while the module has them.
+extern AIConsole* aiConsole;
 extern AISettings* aiSettings;
 
 class Module : public zarn::ModuleBase {
@@ -29,9 +31,10 @@ public:
 
     // Makes the start-up objects that do not exist yet.
     static void create();
-    // Resets and deletes the start-up objects; "AI shut down.".
+    // Resets and deletes the start-up objects (the console with the AI main object it started);
+    // "AI shut down.".
     static std::string kill();
-    // Kills, then makes them anew; "AI reseted.".
+    // Kills, then makes them anew, the console last; "AI reseted.".
     static std::string reset();
 };
 

@@ -30,6 +30,10 @@ public:
     virtual void sendMessage(int /*message*/, int /*side*/, int /*senderPlayerId*/, const zarn::Pos3& /*position*/,
                              float /*radius*/, bool /*broadcast*/) {}
 
+    // Once per AI frame: when at least half a second of game time has passed since the last
+    // update, every subscribed message's strengths fade by that time and the fade rate.
+    void update();
+
     // The last update time becomes the AI's game time, or the given time.
     void setLastUpdateTime();
     void setLastUpdateTime(float time);

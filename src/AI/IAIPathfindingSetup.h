@@ -10,6 +10,9 @@ public:
     virtual ~IAIPathfindingSetup() { instance = nullptr; }
     IAIPathfindingSetup(const IAIPathfindingSetup&) = delete;
     IAIPathfindingSetup& operator=(const IAIPathfindingSetup&) = delete;
+    // How many A* searches bots may hold at once.
+    virtual void setNAStarResources(unsigned int) {}
+    virtual unsigned int getNAStarResources() const { return 0; }
 
     static IAIPathfindingSetup* getInstance() { return instance; }
     // The implementing object's IAIPathfindingSetup part; null while none exists.

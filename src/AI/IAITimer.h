@@ -16,6 +16,8 @@ public:
     virtual float getTimeIncrease() const = 0;
     // Wall-clock seconds since the current AI frame began.
     virtual double getUpdateTime() const = 0;
+    // The AI main object's reset.
+    virtual bool reset() { return true; }
 
     static IAITimer* getInstance() { return instance; }
     // The implementing object's IAITimer part; null while none exists.

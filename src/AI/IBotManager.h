@@ -37,6 +37,8 @@ public:
     virtual zarn::world::IPlayerControlObject* getBotRequestedPlayerControlObject(QVPlayer* /*bot*/) { return nullptr; }
     // A human asks the bot to give up the position it holds.
     virtual void playerRequestPlayerControlObject(QVPlayer* /*human*/, QVPlayer* /*bot*/) {}
+    // Forgets every bot; true.
+    virtual bool reset() { return true; }
 
     static IBotManager* getInstance() { return instance; }
     // The bot manager's IBotManager part; null while none exists.

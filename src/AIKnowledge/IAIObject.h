@@ -21,6 +21,8 @@ public:
     virtual void update() {}
     virtual void removeFromGrid() {}
     virtual void reInsertInGrid() {}
+    // Its world object has moved.
+    virtual void positionChanged() {}
 
     // The world object the component belongs to; null when it has none.
     virtual zarn::world::IObject* getObject() const = 0;

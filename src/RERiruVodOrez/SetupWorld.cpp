@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <ctime>
 
+#include "AI/IAIMain.h"
 #include "Engine/Core/Debug.h"
 #include "Engine/Core/StringUtils.h"
 #include "Engine/WorldObjTemplFx/Emitter.h"
@@ -155,6 +156,9 @@ void Setup::startHostGame(int maxPlayers, int scoreLimit, int gameTimeMinutes, f
                 runScript("Korrin/Game/AIBehaviours.con");
                 server->setGameStartup("coop.con");
                 game->setGamePlayMode(GPM_COOP);
+                // The AI's share of the step, when the AI is already started.
+                if (ai::IAIMain::instance != nullptr)
+                    ai::IAIMain::instance->setAISystemQuotient(s.serverCoopCpu / 100.0);
                 break;
             default: break;
         }

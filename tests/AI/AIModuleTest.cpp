@@ -5,6 +5,8 @@
 #include <sstream>
 #include <string>
 
+#include "AI/AIConsole.h"
+#include "AI/AIMain.h"
 #include "AI/AIModule.h"
 #include "AI/AIRadio.h"
 #include "AI/AISettings.h"
@@ -12,6 +14,7 @@
 #include "ConsoleLine.h"
 #include "Engine/Core/ClassManager.h"
 #include "Engine/Core/Debug.h"
+#include "Engine/Io/AssertCapture.h"
 #include "Engine/WorldObject/IObject.h"
 #include "Engine/WorldObjTemplBase/IObjectTemplate.h"
 #include "engine/console/ConsoleObject.h"
@@ -142,6 +145,145 @@ TEST_F(AIModule, SettingsCommandsAreRegisteredAsDeclared) {
         ++row;
     }
     EXPECT_EQ(settingsRows, std::size(rows));
+}
+
+// "AI.init" starts the AI once; the main object's commands act from then on, until "AI.kill"
+// takes the console and the main object with it.
+TEST_F(AIModule, InitAndTheMainObjectsCommands) {
+    struct Step {
+        const char* line;
+        const char* printed;
+    };
+    const Step steps[] = {
+        {"AI.aiSystemQuotient", "Unknown object or method!"},
+        {"aiSettings.setNVehiclesTypes 2", ""},
+        {"aiSettings.setNBehaviours 4", ""},
+        {"aiSettings.setNSides 2", ""},
+        {"aiSettings.setWorldMapSize 4096 4096", ""},
+        {"AI.init 0", "\nSTREAM_DEBUG: Successfully initialized AI"},
+        {"AI.init 7", "\nSTREAM_WARNING: Error: AI already initialized"},
+        {"AI.aiSystemQuotient", "0.2"},
+        {"AI.aiSystemQuotient 1.5", "\nSTREAM_WARNING: System quotient must be in [0,1]"},
+        {"AI.aiSystemQuotient -0.1", "\nSTREAM_WARNING: System quotient must be in [0,1]"},
+        {"AI.aiSystemQuotient", "0.2"},
+        {"AI.aiSystemQuotient 0", ""},
+        {"AI.aiSystemQuotient", "0"},
+        {"AI.aiSystemQuotient 1", ""},
+        {"AI.aiSystemQuotient", "1"},
+        {"AI.setAISystemComponentsQuotient 3 1", ""},
+        {"AI.getBotManagerQuotient", "0.75"},
+        {"AI.getSAIQuotient", "0.25"},
+        {"AI.setAISystemComponentsQuotient 0 0", "\nSTREAM_WARNING: Total cant be zero"},
+        {"AI.getBotManagerQuotient", "0.75"},
+        {"AI.botStatisticUpdateSpeed -2", ""},
+        {"AI.botStatisticUpdateSpeed", "2"},
+        {"AI.saiMapXDimension 16", ""},
+        {"AI.saiMapXDimension", "16"},
+        {"AI.saiMapYDimension", "32"},
+        {"AI.createSAI", ""},
+        {"AI.saiEnable", "0"},
+        {"AI.saiEnable 1", ""},
+        {"AI.saiEnable", "1"},
+        {"AI.renderSide 2", ""},
+        {"AI.renderSide", "2"},
+        {"AI.snoopBot 5", ""},
+        {"AI.snoopBot", "5"},
+        {"AI.validateDataStructuresEnabled 1", ""},
+        {"AI.validateDataStructuresEnabled", "1"},
+        {"AI.showAll 0", ""},
+        {"AI.showStrategic 1", ""},
+        {"AI.showStrategies", "1"},
+        {"AI.showSAIStats", "1"},
+        {"AI.showStrategicAreas", "1"},
+        {"AI.showBotStats", "0"},
+        {"AI.showBot 1", ""},
+        {"AI.showBotUrgencies", "1"},
+        {"AI.showBotSpawnCoord 1", ""},
+        {"AI.showBotSpawnCoord", "1"},
+        {"AI.attachCamera 1", "\nSTREAM_WARNING: Can't attach camera without any bots."},
+        {"AI.attachCamera", "0"},
+        {"AI.attachCameraCycle", ""},
+        {"AI.kill", "AI shut down."},
+        {"AI.aiSystemQuotient", "Unknown object or method!"},
+        {"AI.init 0", "Unknown object or method!"},
+        {"AI.reset", "AI reseted."},
+        {"aiSettings.setNVehiclesTypes 1", ""},
+        {"aiSettings.setNBehaviours 1", ""},
+        {"aiSettings.setWorldMapSize 4096 4096", ""},
+        {"AI.init 1", "\nSTREAM_DEBUG: Successfully initialized AI"},
+        {"AI.aiSystemQuotient", "0.2"},
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.line);
+        EXPECT_EQ(run(s.line), s.printed);
+    }
+    ASSERT_NE(qv::ai::AIConsole::getActiveAIMain(), nullptr);
+    EXPECT_TRUE(qv::ai::AIConsole::getActiveAIMain()->isInitialised());
+}
+
+TEST_F(AIModule, DebugRaisesOneAssertion) {
+    korrin_test::AssertCapture capture;
+    EXPECT_EQ(runLine("AI.debug"), "");
+    ASSERT_EQ(capture.get().size(), 1u);
+    EXPECT_EQ(capture.get()[0].expression, "false");
+    EXPECT_EQ(capture.get()[0].message, "Assert induced by the 'ai.debug' console command.");
+    EXPECT_EQ(capture.get()[0].path, "AI/AIConsole");
+}
+
+// The main object's commands: names, kinds, argument and result types, in the order of the table.
+TEST_F(AIModule, MainCommandsAreRegisteredAsDeclared) {
+    const struct {
+        const char* name;
+        int minArgs, maxArgs;
+        const char* argType;
+        const char* result;
+    } rows[] = {
+        {"init", 1, 1, "int", "void"},
+        {"reset", 0, 0, "", "_STL::string"},
+        {"kill", 0, 0, "", "_STL::string"},
+        {"debug", 0, 0, "", "void"},
+        {"aiSystemQuotient", 0, 1, "double", "double"},
+        {"setAISystemComponentsQuotient", 2, 2, "zarn::uint", "void"},
+        {"getBotManagerQuotient", 0, 0, "", "double"},
+        {"getSAIQuotient", 0, 0, "", "double"},
+        {"botStatisticUpdateSpeed", 0, 1, "double", "double"},
+        {"createSAI", 0, 0, "", "void"},
+        {"saiEnable", 0, 1, "bool", "bool"},
+        {"saiMapXDimension", 0, 1, "int", "int"},
+        {"saiMapYDimension", 0, 1, "int", "int"},
+        {"renderSide", 0, 1, "int", "int"},
+        {"snoopBot", 0, 1, "int", "int"},
+        {"validateDataStructuresEnabled", 0, 1, "bool", "bool"},
+        {"showBotUrgencies", 0, 1, "bool", "bool"},
+        {"showBotSpawnCoord", 0, 1, "bool", "bool"},
+        {"showStrategies", 0, 1, "bool", "bool"},
+        {"showSAIStats", 0, 1, "bool", "bool"},
+        {"showBotStats", 0, 1, "bool", "bool"},
+        {"showStrategicAreas", 0, 1, "bool", "bool"},
+        {"showAll", 1, 1, "bool", "void"},
+        {"showStrategic", 1, 1, "bool", "void"},
+        {"showBot", 1, 1, "bool", "void"},
+        {"attachCamera", 0, 1, "bool", "bool"},
+        {"attachCameraCycle", 0, 0, "", "void"},
+    };
+    auto row = std::begin(rows);
+    for (zarn::ConsoleObject* c : qv::ai::aiCommandList()) {
+        const std::string object = c->getObjectName();
+        if (object != "AI" && object != "aI") continue;
+        ASSERT_NE(row, std::end(rows));
+        SCOPED_TRACE(row->name);
+        EXPECT_EQ(std::string(c->getFunctionName()), row->name);
+        EXPECT_EQ(object, std::string(row->name) == "reset" || std::string(row->name) == "kill" ? "AI" : "aI");
+        EXPECT_EQ(c->getAccess(), 2u);
+        EXPECT_EQ(c->getMinNoArgs(), row->minArgs);
+        EXPECT_EQ(c->getMaxNoArgs(), row->maxArgs);
+        if (row->maxArgs > 0) {
+            EXPECT_EQ(std::string(c->getArgType(0)), row->argType);
+        }
+        EXPECT_EQ(std::string(c->getReturnType()), row->result);
+        ++row;
+    }
+    EXPECT_EQ(row, std::end(rows));
 }
 
 TEST_F(AIModule, DummyObjectClass) {

@@ -415,6 +415,10 @@ public:
         ++asked;
         return nullptr;
     }
+    int getBotId() const override { return 0; }
+    int getPlayerId() const override { return -1; }
+    int getSide() const override { return 1; }
+    unsigned int getCurrentEquipment() const override { return 0xFFFFFFFFu; }
     bool mDeactivated;
     mutable int asked = 0;
 };

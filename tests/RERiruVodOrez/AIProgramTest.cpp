@@ -1,16 +1,37 @@
 // The AI module in the program: its settings commands on standard input, "AI.kill" and
-// "AI.reset", and dummy objects placed through the object commands.
+// "AI.reset", dummy objects placed through the object commands, and the AI of a co-operative game
+// with the bots that fill its free slots.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <sstream>
 #include <string>
+#include <vector>
 
+#include "ClientReport.h"
 #include "ServerProcess.h"
 
+namespace fs = std::filesystem;
 using korrin::test::BackgroundServer;
 using korrin::test::contains;
+using korrin::test::readFile;
 using korrin::test::ServerProcess;
+using korrin_test::ClientLine;
 
 namespace {
+
+// The copy's server settings switched to the co-operative mode.
+void playCooperatively(const fs::path& dir) {
+    const fs::path settings = dir / "mods" / "KORRIN" / "Settings" / "ServerSettings.con";
+    std::string text = readFile(settings);
+    const std::string from = "game.serverGamePlayMode GPM_CQ";
+    const size_t at = text.find(from);
+    ASSERT_NE(at, std::string::npos) << text;
+    text.replace(at, from.size(), "game.serverGamePlayMode GPM_COOP");
+    std::ofstream(settings, std::ios::trunc) << text;
+}
 
 TEST(AIProgram, SettingsCommandsKillResetAndDummyObjects) {
     ServerProcess game;
@@ -44,6 +65,71 @@ TEST(AIProgram, SettingsCommandsKillResetAndDummyObjects) {
     server.send("quit\n");
     EXPECT_EQ(server.waitForExit(), 1) << server.out() << server.err();
     EXPECT_FALSE(contains(server.out(), "STREAM_ERROR")) << server.out();
+}
+
+// The co-operative start runs the AI's scripts and the level's coop.con, which starts the AI; its
+// main object's commands then work on standard input.
+TEST(AIProgram, TheCooperativeStartInitialisesTheAI) {
+    ServerProcess game;
+    playCooperatively(game.dir());
+    BackgroundServer server(game.dir());
+    ASSERT_TRUE(server.waitForOutput("\nSTREAM_DEBUG: Successfully initialized AI")) << server.out() << server.err();
+    ASSERT_TRUE(server.waitForOutput("\nSTREAM_LOG: Level:korrin/levels/Tiny/coop.con")) << server.out();
+    server.send("AI.init 0\n");
+    EXPECT_TRUE(server.waitForOutput("\nSTREAM_WARNING: Error: AI already initialized")) << server.out();
+    const std::string quotient = "echo <\nAI.aiSystemQuotient\necho >\n";
+    server.send(quotient);
+    EXPECT_TRUE(server.waitForOutput("<0.2>")) << server.out();
+    server.send("AI.aiSystemQuotient 1.5\nAI.aiSystemQuotient -0.1\n" + quotient);
+    EXPECT_TRUE(server.waitForOutput("\nSTREAM_WARNING: System quotient must be in [0,1]", 2)) << server.out();
+    EXPECT_TRUE(server.waitForOutput("<0.2>", 2)) << server.out();
+    server.send("AI.aiSystemQuotient 0\n" + quotient + "AI.aiSystemQuotient 1\n" + quotient);
+    EXPECT_TRUE(server.waitForOutput("<1>")) << server.out();
+    EXPECT_TRUE(contains(server.out(), "<0>")) << server.out();
+    const std::string split = "echo (\nAI.getBotManagerQuotient\necho |\nAI.getSAIQuotient\necho )\n";
+    server.send("AI.setAISystemComponentsQuotient 3 1\n" + split);
+    EXPECT_TRUE(server.waitForOutput("(0.75|0.25)")) << server.out();
+    server.send("AI.setAISystemComponentsQuotient 0 0\n" + split);
+    EXPECT_TRUE(server.waitForOutput("\nSTREAM_WARNING: Total cant be zero")) << server.out();
+    EXPECT_TRUE(server.waitForOutput("(0.75|0.25)", 2)) << server.out();
+    server.send("quit\n");
+    EXPECT_EQ(server.waitForExit(), 1) << server.out() << server.err();
+    const std::string out = korrin::test::withoutMissingPlugIns(server.out());
+    EXPECT_FALSE(contains(out, "STREAM_ERROR")) << out;
+    EXPECT_FALSE(contains(out, "ASSERT")) << out;
+    EXPECT_FALSE(contains(out, "Couldn't open console script")) << out;
+}
+
+// A client that joins the co-operative game is told of the eight bots that filled the free slots:
+// ids 255 down to 248, named from the level's name lists of their teams, on both teams.
+TEST(AIProgram, BotsFillTheFreeSlotsOfACooperativeGame) {
+    korrin_test::ServedGame game(playCooperatively);
+    ASSERT_GT(game.port, 0);
+    const std::vector<ClientLine> lines = korrin_test::runClients(
+        game.port, std::string("--seconds 6 --levelcheck ") + korrin_test::kTinyLevelCheck + " --name Scout");
+    ASSERT_EQ(lines.size(), 1u);
+    const std::string players = lines[0].field("players");
+    const std::set<std::string> north = {"Aldo", "Bruno", "Carl"}, south = {"Dora", "Elsa", "Fenna"};
+    std::set<int> ids;
+    int teamOne = 0, teamTwo = 0;
+    std::istringstream words(players);
+    std::string first;
+    for (std::string word; words >> word;) {
+        const size_t colon = word.find(':');
+        if (colon == std::string::npos) {
+            first = word;  // a bot's first name; its second name ends with its id
+            continue;
+        }
+        if (word.find(":remote") == std::string::npos) continue;
+        ids.insert(std::stoi(word.substr(colon + 1)));
+        teamOne += north.count(first) ? 1 : 0;
+        teamTwo += south.count(first) ? 1 : 0;
+    }
+    EXPECT_EQ(ids, (std::set<int>{248, 249, 250, 251, 252, 253, 254, 255})) << players;
+    EXPECT_EQ(teamOne + teamTwo, 8) << players;
+    EXPECT_GT(teamOne, 0) << players;
+    EXPECT_GT(teamTwo, 0) << players;
+    EXPECT_TRUE(contains(players, "Scout0:0:own")) << players;
 }
 
 }  // namespace

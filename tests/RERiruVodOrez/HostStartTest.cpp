@@ -10,6 +10,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "AI/IAIMain.h"
 #include "NullGameServer.h"
 #include "TestGame.h"
 #include "Engine/Core/ClassManager.h"
@@ -212,4 +213,22 @@ TEST_F(HostStart, GamePlayModeChoosesTheGameModeScript) {
     }
     // The co-operative mode runs the AI scripts.
     EXPECT_NE(channels().find("Korrin/Game/AIDefault.con"), std::string::npos);
+}
+
+// An AI main object that exists when the co-operative game starts gets the AI's share of the step
+// from the settings' percentage; the other modes leave it.
+TEST_F(HostStart, TheCooperativeStartGivesTheAIItsShare) {
+    struct AI final : vosk::qv::ai::IAIMain {
+        void updateAIObject(vosk::qv::ai::IAIObject*) override {}
+        void setAISystemQuotient(const double& q) override { quotients.push_back(q); }
+        std::vector<double> quotients;
+    } ai;
+    for (const char* mode : {"GPM_CQ", "GPM_COOP"}) {
+        write("ServerSettings.con", std::string("game.serverGamePlayMode ") + mode + "\ngame.serverCoopCpu 35\n");
+        mSetup->unloadWorld();
+        mSetup->loadServerSettings();
+        const auto& s = mSetup->mServerSettings;
+        mSetup->startHostGame(s.serverMaxPlayers, s.serverScoreLimit, s.serverGameTime, 20, 1, 1, 1, 5, 20, "", false);
+    }
+    EXPECT_EQ(ai.quotients, std::vector<double>{0.35});
 }

@@ -28,13 +28,13 @@ public:
         ++actions;
         return true;
     }
-    void addNewPlayer(QVPlayer* player) override { added.push_back(player); }
+    void addNewPlayer(vosk::zarn::world::IPlayer* player) override { added.push_back(player); }
 
     ai::AISettings settings;
     bool initialised = false;
     std::vector<float> ticks;
     int actions = 0;
-    std::vector<QVPlayer*> added;
+    std::vector<vosk::zarn::world::IPlayer*> added;
 };
 
 struct BotReport {
@@ -113,7 +113,7 @@ TEST_F(BotCreation, BotsGetTheirKitGroupAndViewAndStayWhenTheyCannotSpawn) {
     EXPECT_EQ(alpha->getRenderView()->getAspect(), 0.75f);
     EXPECT_EQ(alpha->getRenderView()->getViewDistance(), 321.0f);
     EXPECT_EQ(alpha->getDefaultCamera()->getAbsolutePosition().x, 1.0f);
-    EXPECT_EQ(ai.added, std::vector<QVPlayer*>{alpha});
+    EXPECT_EQ(ai.added, std::vector<vosk::zarn::world::IPlayer*>{alpha});
     std::vector<BotReport> raised = asserted.take();
     ASSERT_EQ(raised.size(), 1u) << "the sample world has no spawn points";
     EXPECT_EQ(raised[0].expression, "this->spawnPlayer(player)");

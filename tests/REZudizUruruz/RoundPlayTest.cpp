@@ -320,7 +320,10 @@ TEST_F(RoundPlay, ClearingTheWorldKillsEveryoneAndRemovesFreeVehicles) {
     // starts the level afresh.
     struct ResettingAI final : vosk::qv::ai::IAIMain {
         void updateAIObject(vosk::qv::ai::IAIObject*) override {}
-        void resetLevel() override { ++resets; }
+        bool resetLevel() override {
+            ++resets;
+            return true;
+        }
         int resets = 0;
     } ai;
     vosk::qv::ai::IAIMain::instance = &ai;

@@ -2,16 +2,20 @@
 
 #include <new>
 
+#include "AI/AIConsole.h"
 #include "AI/AILODManager.h"
+#include "AI/AIMain.h"
 #include "AI/AISettings.h"
 #include "AI/DummyObject.h"
 #include "Engine/Core/Debug.h"
 #include "Engine/WorldObjTemplBase/IObjectTemplateManager.h"
 #include "engine/console/ConsoleBinding.h"
+#include "engine/console/ConsoleDouble.h"
 #include "engine/console/ConsoleObjects.h"
 
 namespace vosk::qv::ai {
 
+AIConsole* aiConsole = nullptr;
 AISettings* aiSettings = nullptr;
 
 std::list<zarn::ConsoleObject*>& aiCommandList() {
@@ -19,15 +23,101 @@ std::list<zarn::ConsoleObject*>& aiCommandList() {
     return list;
 }
 
+// An unsigned argument of the AI's commands.
+struct AIUint {
+    unsigned int value = 0;
+};
+
+}  // namespace vosk::qv::ai
+
+namespace vosk::zarn {
+template <>
+struct ConsoleType<qv::ai::AIUint> {
+    static constexpr const char* name = "zarn::uint";
+    static void parse(const std::string& text, qv::ai::AIUint& v) {
+        double number = 0.0;
+        ConsoleType<double>::parse(text, number);
+        v.value = number > 0.0 ? (number < 4294967295.0 ? unsigned(number) : 4294967295u) : 0u;
+    }
+    static std::string format(const qv::ai::AIUint& v) { return std::to_string(v.value); }
+};
+}  // namespace vosk::zarn
+
+namespace vosk::qv::ai {
+
 namespace {
 
 using zarn::ConsoleMethod;
+using zarn::ConsoleProperty;
 
 // ---- "AI" -------------------------------------------------------------------------------------
+// The console's commands act while the console exists, the main object's once "AI.init" made it;
+// "reset" and "kill" always.
+
+bool hasConsole() { return AIConsole::m_instance != nullptr; }
+bool hasMain() { return AIConsole::getActiveAIMain() != nullptr; }
+AIMain& aiMain() { return *AIConsole::getActiveAIMain(); }
+
+constexpr zarn::ConsoleBindingOptions kConsole{.active = &hasConsole, .objectName = "aI"};
+constexpr zarn::ConsoleBindingOptions kMain{.active = &hasMain};
 
 zarn::SetConsoleClassDefaults sAIDefaults("AI", zarn::c_fullAccess);
+ConsoleMethod<void(int)> sInit(aiCommandList(), "init", [](int n) { AIConsole::m_instance->init(n); }, kConsole);
 ConsoleMethod<std::string()> sReset(aiCommandList(), "reset", &Module::reset);
 ConsoleMethod<std::string()> sKill(aiCommandList(), "kill", &Module::kill);
+zarn::SetConsoleClassDefaults sAIMainDefaults("aI", zarn::c_fullAccess);
+ConsoleMethod<void()> sDebug(aiCommandList(), "debug", [] { AIConsole::m_instance->debug(); }, kConsole);
+ConsoleProperty<double> sAISystemQuotient(
+    aiCommandList(), "aiSystemQuotient", [] { return aiMain().getAISystemQuotient(); },
+    [](double q) { aiMain().setAISystemQuotient(q); }, kMain);
+ConsoleMethod<void(AIUint, AIUint)> sSetAISystemComponentsQuotient(
+    aiCommandList(), "setAISystemComponentsQuotient",
+    [](AIUint a, AIUint b) { aiMain().setAISystemComponentsQuotient(a.value, b.value); }, kMain);
+ConsoleMethod<double()> sGetBotManagerQuotient(
+    aiCommandList(), "getBotManagerQuotient", [] { return aiMain().getBotManagerQuotient(); }, kMain);
+ConsoleMethod<double()> sGetSAIQuotient(
+    aiCommandList(), "getSAIQuotient", [] { return aiMain().getSAIQuotient(); }, kMain);
+ConsoleProperty<double> sBotStatisticUpdateSpeed(
+    aiCommandList(), "botStatisticUpdateSpeed", [] { return aiMain().getBotStatisticUpdateSpeed(); },
+    [](double speed) { aiMain().setBotStatisticUpdateSpeed(speed); }, kMain);
+ConsoleMethod<void()> sCreateSAI(aiCommandList(), "createSAI", [] { aiMain().createSAI(); }, kMain);
+ConsoleProperty<bool> sSaiEnable(
+    aiCommandList(), "saiEnable", [] { return aiMain().getSAIEnable(); }, [](bool on) { aiMain().setSAIEnable(on); },
+    kMain);
+ConsoleProperty<int> sSaiMapXDimension(
+    aiCommandList(), "saiMapXDimension", [] { return aiMain().getSAIMapXDimension(); },
+    [](int cells) { aiMain().setSAIMapXDimension(cells); }, kMain);
+ConsoleProperty<int> sSaiMapYDimension(
+    aiCommandList(), "saiMapYDimension", [] { return aiMain().getSAIMapYDimension(); },
+    [](int cells) { aiMain().setSAIMapYDimension(cells); }, kMain);
+ConsoleProperty<int> sRenderSide(
+    aiCommandList(), "renderSide", [] { return aiMain().getRenderSide(); }, [](int side) { aiMain().setRenderSide(side); },
+    kMain);
+ConsoleProperty<int> sSnoopBot(
+    aiCommandList(), "snoopBot", [] { return aiMain().getSnoopBot(); }, [](int id) { aiMain().setSnoopBot(id); }, kMain);
+
+// The debug switches that are plain properties of the main object.
+#define AI_MAIN_SWITCH(variable, command, getter, setter)                                                         \
+    ConsoleProperty<bool> variable(                                                                              \
+        aiCommandList(), command, [] { return aiMain().getter(); }, [](bool on) { aiMain().setter(on); }, kMain)
+AI_MAIN_SWITCH(sValidateDataStructuresEnabled, "validateDataStructuresEnabled", getValidateDataStructuresEnabled,
+               setValidateDataStructuresEnabled);
+AI_MAIN_SWITCH(sShowBotUrgencies, "showBotUrgencies", getShowBotUrgencies, setShowBotUrgencies);
+AI_MAIN_SWITCH(sShowBotSpawnCoord, "showBotSpawnCoord", getShowBotSpawnCoord, setShowBotSpawnCoord);
+AI_MAIN_SWITCH(sShowStrategies, "showStrategies", getShowStrategies, setShowStrategies);
+AI_MAIN_SWITCH(sShowSAIStats, "showSAIStats", getShowSAIStats, setShowSAIStats);
+AI_MAIN_SWITCH(sShowBotStats, "showBotStats", getShowBotStats, setShowBotStats);
+AI_MAIN_SWITCH(sShowStrategicAreas, "showStrategicAreas", getShowStrategicAreas, setShowStrategicAreas);
+#undef AI_MAIN_SWITCH
+ConsoleMethod<void(bool)> sShowAll(aiCommandList(), "showAll", [](bool on) { aiMain().showAll(on); }, kMain);
+ConsoleMethod<void(bool)> sShowStrategic(
+    aiCommandList(), "showStrategic", [](bool on) { aiMain().showStrategic(on); }, kMain);
+ConsoleMethod<void(bool)> sShowBot(aiCommandList(), "showBot", [](bool on) { aiMain().showBot(on); }, kMain);
+ConsoleProperty<bool> sAttachCamera(
+    aiCommandList(), "attachCamera", [] { return aiMain().getAttachCamera(); },
+    [](bool on) { aiMain().setAttachCamera(on); }, kMain);
+ConsoleMethod<void()> sAttachCameraCycle(
+    aiCommandList(), "attachCameraCycle", [] { aiMain().attachCameraCycle(); }, kMain);
 
 // ---- "aiSettings" -----------------------------------------------------------------------------
 // Setters act while the settings' write side exists, getters while their read side does.
@@ -94,26 +184,41 @@ ConsoleMethod<bool()> sIsRespawnAllowed(
 
 }  // namespace
 
-Module::Module() { create(); }
+namespace {
 
-void Module::create() {
-    if (aiSettings == nullptr) {
-        aiSettings = new (std::nothrow) AISettings();
-        if (aiSettings == nullptr) zarn::streamError() << "AI::Allocation failed";
-    }
+template <class T>
+void makeOnce(T*& made) {
+    if (made != nullptr) return;
+    made = new (std::nothrow) T();
+    if (made == nullptr) zarn::streamError() << "AI::Allocation failed";
 }
 
+}  // namespace
+
+Module::Module() { create(); }
+
+// Start-up order: the console, then the settings.
+void Module::create() {
+    makeOnce(aiConsole);
+    makeOnce(aiSettings);
+}
+
+// The console goes last: its destruction ends the AI main object it started.
 std::string Module::kill() {
     if (AILODManager::m_instance != nullptr) AILODManager::m_instance->reset();
     if (aiSettings != nullptr) static_cast<IAISettings*>(aiSettings)->reset();
     delete aiSettings;
     aiSettings = nullptr;
+    delete AIConsole::m_instance;
+    aiConsole = nullptr;
     return "AI shut down.";
 }
 
+// Made anew in the order of a reset: the settings, then the console.
 std::string Module::reset() {
     kill();
-    create();
+    makeOnce(aiSettings);
+    makeOnce(aiConsole);
     return "AI reseted.";
 }
 

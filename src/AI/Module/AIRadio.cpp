@@ -1,5 +1,7 @@
 #include "AI/AIRadio.h"
 
+#include <algorithm>
+
 #include "AI/IAISettings.h"
 #include "AI/IAITimer.h"
 #include "Engine/Core/Debug.h"
@@ -22,6 +24,19 @@ void AIRadio::setLastUpdateTime() {
 }
 
 void AIRadio::setLastUpdateTime(float time) { mLastUpdateTime = time; }
+
+void AIRadio::update() {
+    const double now = IAITimer::instance != nullptr ? IAITimer::instance->getGameTime() : 0.0;
+    const auto dt = float(now - mLastUpdateTime);
+    if (dt < 0.5f) return;
+    for (int message = 0; message < kMessageCount; ++message) {
+        const Subscription& subscription = mSubscriptions[size_t(message)];
+        if (!subscription.subscribed) continue;
+        for (auto& row : mStrengths)
+            row[size_t(message)] = std::max(0.0f, row[size_t(message)] - dt * subscription.fadeRate);
+    }
+    mLastUpdateTime = now;
+}
 
 bool AIRadio::reset() {
     reportBotCount();

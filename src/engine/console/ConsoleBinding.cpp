@@ -7,6 +7,7 @@
 
 #include "Engine/Core/Debug.h"
 #include "Engine/Core/StringUtils.h"
+#include "engine/console/ConsoleDouble.h"
 
 namespace vosk::zarn {
 
@@ -132,6 +133,14 @@ void ConsoleType<float>::parse(const std::string& text, float& value) {
 std::string ConsoleType<float>::format(float value) {
     char buffer[64];
     std::snprintf(buffer, sizeof buffer, "%g", static_cast<double>(value));
+    return buffer;
+}
+
+void ConsoleType<double>::parse(const std::string& text, double& value) { parseAsStream(text, value); }
+
+std::string ConsoleType<double>::format(double value) {
+    char buffer[64];
+    std::snprintf(buffer, sizeof buffer, "%g", value);
     return buffer;
 }
 

@@ -1,0 +1,26 @@
+#pragma once
+// The AI's path-finding service. So far it keeps what the AI main object sets up: how many A*
+// searches bots may hold at once, and its debug level; the maps and searches come with it later.
+#include "AI/IAIPathfinding.h"
+#include "AI/IAIPathfindingSetup.h"
+
+namespace vosk::qv::ai {
+
+class AIPathfinding : public IAIPathfinding, public IAIPathfindingSetup {
+public:
+    AIPathfinding() = default;
+    ~AIPathfinding() override = default;
+
+    // Back to its state after loading: every search resource free; true.
+    bool reset() override;
+    void setNAStarResources(unsigned int count) override { mAStarResources = count; }
+    unsigned int getNAStarResources() const override { return mAStarResources; }
+    void setDebugLevel(unsigned int level) { mDebugLevel = level; }
+    unsigned int getDebugLevel() const { return mDebugLevel; }
+
+private:
+    unsigned int mAStarResources = 0;
+    unsigned int mDebugLevel = 0;
+};
+
+}  // namespace vosk::qv::ai
