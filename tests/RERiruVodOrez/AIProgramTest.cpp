@@ -94,7 +94,7 @@ TEST(AIProgram, TheCooperativeStartInitialisesTheAI) {
     EXPECT_TRUE(server.waitForOutput("(0.75|0.25)", 2)) << server.out();
     server.send("quit\n");
     EXPECT_EQ(server.waitForExit(), 1) << server.out() << server.err();
-    const std::string out = korrin::test::withoutMissingPlugIns(server.out());
+    const std::string out = server.out();
     EXPECT_FALSE(contains(out, "STREAM_ERROR")) << out;
     EXPECT_FALSE(contains(out, "ASSERT")) << out;
     EXPECT_FALSE(contains(out, "Couldn't open console script")) << out;
