@@ -65,6 +65,10 @@ bool EffectBundleTemplate::makeScript(io::IStream* stream) {
     if (mMaxDistanceUnderWaterSurface != -1.0f)
         effect_script::writeLine(out, "maxDistanceUnderwaterSurface", double(mMaxDistanceUnderWaterSurface));
     for (int material : mWorkOnMaterials) effect_script::writeLine(out, "addWorkOnMaterial", material);
+    // The life is written with every member; a bundle without members would otherwise lose a life
+    // of its own when its script is read back.
+    if (getTemplateInfo(0) == nullptr && !(mTimeToLive == RandomDistribution{CRD_NONE, 1.0f, 0.0f, false}))
+        effect_script::writeLine(out, "timeToLive", mTimeToLive);
     return writeScriptText(stream, out.str());
 }
 

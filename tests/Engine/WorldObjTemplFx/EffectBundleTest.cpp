@@ -117,9 +117,16 @@ TEST_F(EffectBundles, MaskCommandsAddressTheActiveMemberOrTheOneGiven) {
 }
 
 TEST_F(EffectBundles, ScriptsWriteEachMembersMasksAndTheLifeAndReadBack) {
-    run("ObjectTemplate.create EffectBundle empty\nObjectTemplate.timeToLive CRD_NONE/3/0/0");
-    // No member: no life line at all.
-    EXPECT_EQ(scriptOf(bundleTemplate("empty")), "ObjectTemplate.create EffectBundle empty\n");
+    // No member: the life is written once, so that it reads back; the default life is not written.
+    run("ObjectTemplate.create EffectBundle empty\nObjectTemplate.timeToLive CRD_NONE/3/0/0\n"
+        "ObjectTemplate.create EffectBundle plain");
+    const std::string empty = scriptOf(bundleTemplate("empty"));
+    EXPECT_EQ(empty, "ObjectTemplate.create EffectBundle empty\nObjectTemplate.timeToLive CRD_NONE/3/0/0\n");
+    EXPECT_EQ(scriptOf(bundleTemplate("plain")), "ObjectTemplate.create EffectBundle plain\n");
+    objectTemplateManager->deleteAll();
+    run(empty);
+    ASSERT_NE(bundleTemplate("empty"), nullptr);
+    EXPECT_EQ(scriptOf(bundleTemplate("empty")), empty);
     run("ObjectTemplate.create EffectBundle fire\n"
         "ObjectTemplate.addTemplate a\nObjectTemplate.setStartOnEffects 8\nObjectTemplate.setStopOnEffects 4294967295\n"
         "ObjectTemplate.setPosition 0/1/0\n"
