@@ -98,6 +98,8 @@ ConsoleProperty<float> sGameVehicleFFRatioOnSplash(gameRoundRuleCommands, "vehic
                                                    &vehicleFFRatioOnSplash, &setVehicleFFRatioOnSplash,
                                                    kGameServerTest);
 ConsoleProperty<float> sGameKickBack(gameRoundRuleCommands, "kickBack", &kickBack, &setKickBack, kGameServerTest);
+// One kickBackOnSplash under each name: a second binding of the same name and activity could never
+// be reached by a line (the first active one is taken), so the game layer has 343 bindings.
 ConsoleProperty<float> sGameKickBackOnSplash(gameRoundRuleCommands, "kickBackOnSplash", &kickBackOnSplash,
                                              &setKickBackOnSplash, kGameServerTest);
 ConsoleProperty<float> sGameTimeLimit(gameRoundRuleCommands, "timeLimit", &timeLimit, &setTimeLimit, kGameTest);
