@@ -195,7 +195,7 @@ std::string Game::getTeamSkin(int team) {
 }
 
 void Game::setKit(int team, int kit, const std::string& templateName) {
-    m_kits.emplace(team * 256 + kit, templateName);
+    m_kits.emplace(kitKey(team, kit), templateName);
     if (zarn::world::objectTemplateManager == nullptr) return;
     if (const zarn::world::IObjectTemplate* t = zarn::world::objectTemplateManager->getTemplate(templateName))
         t->preCache();

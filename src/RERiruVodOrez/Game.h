@@ -137,6 +137,11 @@ public:
     int32_t getNrOfPlayers() const { return m_nrOfPlayers; }
     std::list<zarn::world::IObject*>& getScoutCameraList() override { return m_scoutCameras; }
     std::map<int32_t, std::string>& getKits() override { return m_kits; }
+    // The key of a team's kit in the kit map: the team times 256 plus the kit, wrapped to 32 bits
+    // for teams and kits a script gives beyond that range.
+    static int32_t kitKey(int team, int kit) {
+        return static_cast<int32_t>(static_cast<uint32_t>(team) * 256u + static_cast<uint32_t>(kit));
+    }
     void setDebugFreeCameraEnter(bool on) { m_debugFreeCameraEnter = on; }
     int32_t getCurrentInputIndex() override { return m_currentInputIndex; }
     void setTimeAllowedOutSideWorld(uint8_t seconds) override { m_timeAllowedOutSideWorld = seconds; }

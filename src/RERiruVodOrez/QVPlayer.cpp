@@ -253,7 +253,7 @@ void QVPlayer::writeStats(const std::string& folder, int number, const std::stri
 }
 
 void QVPlayer::debugStats() {
-    auto line = []() -> std::ostream& { return zarn::streamWarning() << "STS: "; };
+    auto line = []() -> std::ostream& { return zarn::streamWarning() << "QMR: "; };
     line() << "Player Name = " << m_name;
     for (const auto& [id, count] : m_vehicleDestroyed)
         if (const std::string* n = templateName(id)) line() << *n << " " << count;

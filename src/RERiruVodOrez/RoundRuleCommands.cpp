@@ -2,6 +2,7 @@
 // (end-user access, in block 8), with the same operation and activity test. Admin also has the
 // tagged player, the bandwidth and view rules, the server message and the render view's near
 // plane and field of view.
+#include <cmath>
 #include <cstdint>
 #include <string>
 
@@ -23,8 +24,13 @@ using zarn::ConsoleMethod;
 using zarn::ConsoleProperty;
 
 IGameServer& rules() { return *runningGameServer(); }
-// A limit given as a number: the fraction is dropped and the low 32 bits are kept.
-uint32_t wholeLimit(float value) { return static_cast<uint32_t>(static_cast<int64_t>(value)); }
+// A limit given as a number: the fraction is dropped and the low 32 bits are kept. A float beyond
+// what 64 bits hold is a multiple of 2^32, so its low bits are 0, and so are those of a value that
+// is not a number.
+uint32_t wholeLimit(float value) {
+    if (!(std::fabs(value) < 9.0e18f)) return 0;
+    return static_cast<uint32_t>(static_cast<int64_t>(value));
+}
 
 void toggleGamePause() { setup->toggleGamePause(true); }
 void setTicketRatio(float ratio) { rules().setTicketRatio(ratio); }
@@ -92,6 +98,8 @@ ConsoleProperty<float> sGameVehicleFFRatioOnSplash(gameRoundRuleCommands, "vehic
                                                    &vehicleFFRatioOnSplash, &setVehicleFFRatioOnSplash,
                                                    kGameServerTest);
 ConsoleProperty<float> sGameKickBack(gameRoundRuleCommands, "kickBack", &kickBack, &setKickBack, kGameServerTest);
+// One kickBackOnSplash under each name: a second binding of the same name and activity could never
+// be reached by a line (the first active one is taken), so the game layer has 343 bindings.
 ConsoleProperty<float> sGameKickBackOnSplash(gameRoundRuleCommands, "kickBackOnSplash", &kickBackOnSplash,
                                              &setKickBackOnSplash, kGameServerTest);
 ConsoleProperty<float> sGameTimeLimit(gameRoundRuleCommands, "timeLimit", &timeLimit, &setTimeLimit, kGameTest);

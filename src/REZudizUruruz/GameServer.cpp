@@ -186,15 +186,25 @@ void GameServer::setTimeBeforeRestartMap(float seconds) {
     mRestartMapTimer = seconds;
 }
 
+namespace {
+
+// A scaled player count within 0 to 64: a count below 0 (or not a number) is 0, a larger one 64,
+// so that no value a command gives is converted out of the integer's range.
+int32_t playerCountWithin(float scaled) {
+    if (!(scaled > 0.0f)) return 0;
+    return scaled >= 64.0f ? 64 : static_cast<int32_t>(scaled);
+}
+
+}  // namespace
+
 void GameServer::setTeamPercentage(float percentage) {
     mTeamPercentage = percentage;
-    m_maxNrOfPlayers = static_cast<int32_t>(static_cast<float>(m_maxNrOfPlayers) * percentage);
+    m_maxNrOfPlayers = playerCountWithin(static_cast<float>(m_maxNrOfPlayers) * percentage);
 }
 
 // A negative count is taken as 0: the transport's limit is unsigned.
 void GameServer::setMaxNrOfPlayers(int count) {
-    const int scaled = static_cast<int>(static_cast<float>(count) * mTeamPercentage);
-    m_maxNrOfPlayers = std::clamp(scaled, 0, 64);
+    m_maxNrOfPlayers = playerCountWithin(static_cast<float>(count) * mTeamPercentage);
     if (mNetServer) mNetServer->setMaxNumberOfConnections(static_cast<uint32_t>(m_maxNrOfPlayers));
 }
 

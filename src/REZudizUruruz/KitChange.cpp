@@ -10,7 +10,7 @@ namespace vosk::qv {
 
 zarn::world::IObject* GameServer::createTeamKit(int team, int kit, const zarn::Pos3& position,
                                                 const zarn::Vec3& rotation) {
-    const auto name = m_kits.find(team * 256 + kit);
+    const auto name = m_kits.find(kitKey(team, kit));
     if (name == m_kits.end()) {
         zarn::streamWarning() << "Unable to create the requested kit!";
         return nullptr;

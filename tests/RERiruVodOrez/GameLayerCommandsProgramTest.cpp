@@ -2,17 +2,23 @@
 // class-name commands, the client-only commands that the server never offers, properties and
 // argument counts, string arguments, the view distance after a script from an archive; and the
 // admin and game commands reaching test clients: kick, ban, map change, a spawned object and the
-// time limit.
+// time limit; every command over the remote console with hostile arguments while a client stays
+// connected, the access masks at end-user access and the active player's statistics print.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <future>
+#include <map>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "ClientReport.h"
+#include "GoldenCommands.h"
 #include "ServerProcess.h"
 #include "TestPaths.h"
 #include "TextPattern.h"
@@ -236,6 +242,248 @@ TEST(GameLayerCommandsProgram, AdminAndGameCommandsReachTheClients) {
     // A level name: the round ends and the server starts again on Outpost.
     EXPECT_EQ(typed("admin.changeMap Outpost"), "");
     EXPECT_TRUE(server.waitForOutput("\nSTREAM_LOG: Level:korrin/levels/Outpost/")) << server.out();
+}
+
+// The string lists of the "batches" of the remote console client's JSON line, in order.
+std::vector<std::vector<std::string>> replyBatches(const std::string& json) {
+    std::vector<std::vector<std::string>> batches;
+    size_t at = json.find("\"batches\": [");
+    if (at == std::string::npos) return batches;
+    at += 12;
+    auto readString = [&](size_t& i) {
+        std::string text;
+        for (++i; i < json.size() && json[i] != '"'; ++i) {
+            if (json[i] != '\\') {
+                text += json[i];
+                continue;
+            }
+            const char e = json[++i];
+            if (e == 'u') {
+                const unsigned code = static_cast<unsigned>(std::stoul(json.substr(i + 1, 4), nullptr, 16));
+                i += 4;
+                if (code < 0x80) {
+                    text += static_cast<char>(code);
+                } else {  // two bytes are enough for the texts these lines carry
+                    text += static_cast<char>(0xC0 | (code >> 6));
+                    text += static_cast<char>(0x80 | (code & 0x3F));
+                }
+            } else {
+                text += e == 'n' ? '\n' : e == 't' ? '\t' : e == 'r' ? '\r' : e;
+            }
+        }
+        ++i;
+        return text;
+    };
+    for (size_t i = at; i < json.size() && json[i] != ']';) {
+        if (json[i] != '[') {
+            ++i;
+            continue;
+        }
+        std::vector<std::string> batch;
+        for (++i; i < json.size() && json[i] != ']';) {
+            if (json[i] == '"') batch.push_back(readString(i));
+            else ++i;
+        }
+        ++i;
+        batches.push_back(batch);
+    }
+    return batches;
+}
+
+// A text as a JSON string.
+std::string jsonString(const std::string& text) {
+    std::string out = "\"";
+    for (const char ch : text) {
+        const auto c = static_cast<unsigned char>(ch);
+        if (c == '"' || c == '\\') {
+            out += '\\';
+            out += ch;
+        } else if (c < 0x20) {
+            char code[8];
+            std::snprintf(code, sizeof code, "\\u%04x", c);
+            out += code;
+        } else {
+            out += ch;
+        }
+    }
+    return out + "\"";
+}
+
+// One line sent over the remote console and what it must answer: exactly `answer`, or with
+// `anyResult` its own result, which is then none of the console's refusals.
+struct RemoteLine {
+    std::string line;
+    std::string answer;
+    bool anyResult = false;
+};
+
+bool isRefusal(const std::string& answer) {
+    return answer == "Unknown object or method!" || answer == "Unauthorised method!" ||
+           answer.rfind("Too few arguments", 0) == 0 || answer.rfind("Too many arguments", 0) == 0 ||
+           answer == "Properties only takes one argument!";
+}
+
+// The answer the console gives a command's line with `count` arguments before the command runs,
+// or empty when the command runs. Of the commands of the same name the first active one is taken.
+std::string refusalFor(const korrin_test::GoldenCommand& named, int count) {
+    const korrin_test::GoldenCommand* taken = nullptr;
+    for (const auto& g : korrin_test::goldenCommands())
+        if (taken == nullptr && g.object == named.object && g.method == named.method && korrin_test::activeOnServer(g, true))
+            taken = &g;
+    if (taken == nullptr) return "Unknown object or method!";
+    const korrin_test::GoldenCommand& c = *taken;
+    if (c.type == 1 && count > 1) return "Properties only takes one argument!";
+    if (count < c.minArgs) return "Too few arguments, the min no of arguments is " + std::to_string(c.minArgs) + "!";
+    if (count > c.maxArgs) return "Too many arguments, the max no of arguments is " + std::to_string(c.maxArgs) + "!";
+    return std::string();
+}
+
+// Every game-layer command over the remote console, given no argument, one too many, eleven and
+// each hostile word in every argument it takes, with a test client connected throughout; each line
+// answers its result, a count or access message or "Unknown object or method!", and a property is
+// set back to the value it had in the same request, so that no frame runs with a hostile value.
+// Left out: the process's restart, the remote console's own switches, the kicks and bans of a
+// player (an unreadable number is player 0, the client) and the game's disconnection and new
+// transport; the ban-list commands get only the count forms (a word that is not an address is
+// looked up as a host name, which blocks). The end of a round (the hostile tickets end it) waits
+// longer than the test runs.
+TEST(GameLayerCommandsProgram, HostileArgumentsOverTheRemoteConsoleWithAClientConnected) {
+    const int rconPort = korrin::test::freeTcpPort();
+    ServedGame game([](const fs::path& dir) {
+        std::ofstream(dir / "korrin/levels/Tiny/conquest.con", std::ios::app) << "Game.timeBeforeRestartMap 100000\n";
+    });
+    ASSERT_GT(game.port, 0);
+    BackgroundServer& server = *game.server;
+    auto clients = std::async(std::launch::async, [&] {
+        return runClients(game.port, std::string("--clients 1 --seconds 15 --levelcheck ") + kTinyLevelCheck +
+                                         " --name Client");
+    });
+    ASSERT_TRUE(server.waitForOutput("Creating player #0 on all connected clients")) << server.out();
+    Typist typed(server);
+    EXPECT_EQ(typed("admin.enableRemoteConsole boss Pw7xQz " + std::to_string(rconPort)), "");
+    ASSERT_TRUE(server.waitForOutput("\nSTREAM_WARNING: initServices")) << server.out();
+    const fs::path requestsFile = game.files.dir() / "requests.json";
+    // Sends the requests (each a list of lines) over one connection; the answers, one list a request.
+    std::string reply;  // the client's whole answer
+    auto remote = [&](const std::vector<std::vector<std::string>>& requests) {
+        std::string json = "[";
+        for (const auto& lines : requests) {
+            json += (json.size() > 1 ? ", " : "") + std::string("[\"ConsoleMessage\"");
+            for (const std::string& line : lines) json += ", " + jsonString(line);
+            json += "]";
+        }
+        std::ofstream(requestsFile, std::ios::trunc) << json << "]";
+        reply = korrin::test::rconClient(rconPort, "boss", "Pw7xQz", "",
+                                         "--requests-file '" + requestsFile.string() + "'");
+        return replyBatches(reply);
+    };
+
+    // The client's player becomes the active player; its statistics print as warning lines.
+    std::vector<std::vector<std::string>> answers = remote({{"Player.active Client0", "player.debugStats"}});
+    ASSERT_EQ(answers.size(), 1u);
+    EXPECT_EQ(answers[0], (std::vector<std::string>{"", ""}));
+    ASSERT_TRUE(server.waitForOutput("\nSTREAM_WARNING: QMR: Player Name = Client0\n")) << server.out();
+    EXPECT_TRUE(server.waitForOutput("\nSTREAM_WARNING: QMR: " + std::string(42, '=') + "\n")) << server.out();
+
+    const std::vector<korrin_test::GoldenCommand>& golden = korrin_test::goldenCommands();
+    const std::set<std::string> leftOut = {"game.restartZoviduzod", "admin.enableRemoteConsole",
+                                           "admin.disableRemoteConsole", "admin.kickPlayer", "admin.banPlayer",
+                                           "game.disconnect", "game.startServer"};
+    auto name = [](const korrin_test::GoldenCommand& c) { return c.object + "." + c.method; };
+    // The values of the properties that run here, to be set back.
+    std::vector<std::string> reads;
+    for (const auto& c : golden)
+        if (c.type == 1 && korrin_test::activeOnServer(c, true)) reads.push_back(name(c));
+    answers = remote({reads});
+    ASSERT_EQ(answers.size(), 1u);
+    ASSERT_EQ(answers[0].size(), reads.size());
+    std::map<std::string, std::string> values;
+    for (size_t i = 0; i < reads.size(); ++i) values[reads[i]] = answers[0][i];
+
+    const std::vector<std::string> hostileWords = {"nan", "1e40", "-2147483649", "4294967296", "\"two words\"",
+                                                   "..", "x\x01y", std::string(300, 'w')};
+    std::vector<std::vector<RemoteLine>> requests(1);
+    for (const auto& c : golden) {
+        if (leftOut.count(name(c)) != 0) continue;
+        const bool banList = c.method == "addAddressToBanList" || c.method == "removeAddressFromBanList";
+        std::vector<RemoteLine> lines;
+        // A player that could not be made leaves no active player: the client's is chosen again.
+        if (c.object == "player") lines.push_back({"Player.active Client0", ""});
+        auto add = [&](int count, const std::string& word) {
+            std::string line = name(c);
+            for (int i = 0; i < count; ++i) line += " " + word;
+            const std::string refusal = refusalFor(c, count);
+            lines.push_back({line, refusal, refusal.empty()});
+        };
+        add(0, "");
+        add(c.maxArgs + 1, "1");
+        add(11, "1");
+        if (!banList)
+            for (const std::string& word : hostileWords) add(std::max(c.minArgs, 1), word);
+        const auto value = values.find(name(c));
+        if (value != values.end() && !value->second.empty() && value->second.find_first_of(" \n") == std::string::npos)
+            lines.push_back({name(c) + " " + value->second, ""});
+        // A request holds at most 1024 strings.
+        if (requests.back().size() + lines.size() > 1000) requests.emplace_back();
+        requests.back().insert(requests.back().end(), lines.begin(), lines.end());
+    }
+    std::vector<std::vector<std::string>> texts;
+    for (const auto& request : requests) {
+        texts.emplace_back();
+        for (const RemoteLine& l : request) texts.back().push_back(l.line);
+    }
+    answers = remote(texts);
+    ASSERT_EQ(answers.size(), requests.size()) << reply.substr(reply.size() > 2000 ? reply.size() - 2000 : 0)
+                                               << server.err() << server.out().substr(server.out().size() > 3000 ? server.out().size() - 3000 : 0);
+    for (size_t r = 0; r < requests.size(); ++r) {
+        ASSERT_EQ(answers[r].size(), requests[r].size()) << r;
+        for (size_t i = 0; i < requests[r].size(); ++i) {
+            const RemoteLine& l = requests[r][i];
+            if (l.anyResult) EXPECT_FALSE(isRefusal(answers[r][i])) << l.line << " -> " << answers[r][i];
+            else EXPECT_EQ(answers[r][i], l.answer) << l.line;
+        }
+    }
+
+    // At end-user access one command of each mask per object: these run, the others are refused.
+    const RemoteLine endUser[] = {
+        {"Player.active Client0", ""},
+        {"Console.access 1", ""},
+        {"debug.doNotDisplayErrorWindow", "", true},
+        {"debug.debugOutputMessage x 1", ""},
+        {"debug.useFrustumGrid 1", "Unauthorised method!"},
+        {"playerStats.setKills 1", "Unauthorised method!"},
+        {"chat.chatInfo", "", true},
+        {"game.listMaps", "", true},
+        {"game.sayAll x", ""},
+        {"game.viewDistance", "", true},
+        {"game.serverName", "Unauthorised method!"},
+        {"game.chatOutline", "Unauthorised method!"},
+        {"admin.votingTime", "", true},
+        {"Console.showFPS", "", true},
+        {"Console.worldsize", "Unauthorised method!"},
+        {"Sound.showSoundInfo", "Unauthorised method!"},
+        {"player.team", "Unauthorised method!"},
+        {"game.listMaps", "", true},
+    };
+    std::vector<std::string> endUserLines;
+    for (const RemoteLine& l : endUser) endUserLines.push_back(l.line);
+    answers = remote({endUserLines});
+    ASSERT_EQ(answers.size(), 1u);
+    ASSERT_EQ(answers[0].size(), endUserLines.size());
+    for (size_t i = 0; i < endUserLines.size(); ++i) {
+        if (endUser[i].anyResult) EXPECT_FALSE(isRefusal(answers[0][i])) << endUserLines[i] << " -> " << answers[0][i];
+        else EXPECT_EQ(answers[0][i], endUser[i].answer) << endUserLines[i];
+    }
+    // The map list still answers at the end, the first map first, and the client is still there.
+    EXPECT_EQ(answers[0].back().rfind("Map:0 Tiny\n", 0), 0u) << answers[0].back();
+    EXPECT_FALSE(contains(server.out(), "Erasing connection 0 from the connectionmap")) << server.out();
+
+    const std::vector<ClientLine> lines = clients.get();
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0].field("disconnect"), "none") << lines[0].text;
+    EXPECT_FALSE(server.exited()) << server.out();
+    server.send("quit\n");
+    EXPECT_NE(server.waitForExit(), -1);
 }
 
 }  // namespace game_layer_program

@@ -27,6 +27,7 @@
 #include "RERiruVodOrez/QVPlayer.h"
 #include "RERiruVodOrez/Setup.h"
 #include "ConsoleLine.h"
+#include "GoldenCommands.h"
 #include "ServerProcess.h"
 #include "TestGame.h"
 #include "TestPaths.h"
@@ -39,33 +40,8 @@ using korrin::test::ServerProcess;
 
 namespace {
 
-// One line of the golden list: the descriptor as text, and what must exist for it to be active.
-struct GoldenCommand {
-    std::string object;
-    std::string method;
-    std::string descriptor;
-    std::string activity;
-};
-
-std::vector<GoldenCommand> readGoldenCommands() {
-    std::ifstream in(std::string(korrin_test::sourceDir()) + "/tests/RERiruVodOrez/data/GameLayerCommands.txt");
-    std::vector<GoldenCommand> commands;
-    for (std::string line; std::getline(in, line);) {
-        if (line.empty() || line[0] == '#') continue;
-        const size_t lastBlank = line.rfind(' ');
-        GoldenCommand c;
-        c.descriptor = line.substr(0, lastBlank);
-        c.activity = line.substr(lastBlank + 1);
-        std::istringstream(line) >> c.object >> c.method;
-        commands.push_back(c);
-    }
-    return commands;
-}
-
-const std::vector<GoldenCommand>& goldenCommands() {
-    static const std::vector<GoldenCommand> commands = readGoldenCommands();
-    return commands;
-}
+using korrin_test::GoldenCommand;
+using korrin_test::goldenCommands;
 
 std::string joined(const std::vector<std::string>& parts) {
     if (parts.empty()) return "-";
@@ -95,11 +71,9 @@ std::string descriptorOf(vosk::zarn::ConsoleObject* b) {
 // interfaces, the network manager, the render view, and the class-name ones.
 std::vector<std::string> activeOnServer(const std::string& object) {
     std::vector<std::string> methods;
-    for (const GoldenCommand& c : goldenCommands()) {
-        if (strcasecmp(c.object.c_str(), object.c_str()) != 0) continue;
-        for (const char* act : {"setup", "menu", "mapnode", "chatlist", "game", "server", "networked", "network", "view", "always"})
-            if (c.activity == act) methods.push_back(c.method);
-    }
+    for (const GoldenCommand& c : goldenCommands())
+        if (strcasecmp(c.object.c_str(), object.c_str()) == 0 && korrin_test::activeOnServer(c))
+            methods.push_back(c.method);
     return methods;
 }
 
@@ -374,6 +348,8 @@ TEST(GameLayerCommands, ArgumentsReachTheGameAndResultsComeBack) {
         {false, "game", "spawnObjectAt", 3, {"Nothing", "0/0/0", "0/0/0"}, "0", "spawnObject(Nothing,0/0/0,0/0/0)"},
         {false, "game", "timeLimit", 1, {"600.7"}, "", "setTimeLimit(600)"},
         {false, "admin", "scoreLimit", 1, {"-1.5"}, "", "setScoreLimit(4294967295)"},
+        {false, "admin", "scoreLimit", 1, {"1e40"}, "", "setScoreLimit(0)"},
+        {false, "admin", "scoreLimit", 1, {"-1e20"}, "", "setScoreLimit(0)"},
         {false, "game", "debugDamage", 1, {"2"}, "", "setDebugDamage(1)"},
         {false, "game", "debugDamage", 1, {"0"}, "", "setDebugDamage(0)"},
         {false, "game", "setTeamRatio", 2, {"3", "7"}, "", "setTeamRatio(3,7)"},

@@ -131,6 +131,9 @@ TEST_F(GamePlayers, KitsAndTeamSkinsKeepTheirFirstSetting) {
     game.setKit(1, 2, "Y");
     game.setKit(2, 2, "Y");
     EXPECT_EQ(game.getKits(), (std::map<int32_t, std::string>{{258, "X"}, {514, "Y"}}));
+    // Teams beyond what 256 times them holds: the key wraps instead of overflowing.
+    game.setKit(-2147483647 - 1, 3, "Z");
+    EXPECT_EQ(game.getKits().at(3), "Z");
 
     game.setTeamSkin(1, "A");
     game.setTeamSkin(1, "B");

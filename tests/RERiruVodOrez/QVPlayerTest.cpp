@@ -18,6 +18,7 @@
 #include "Engine/IoNetwork/BitStream.h"
 #include "Engine/WorldObjTemplBase/ICameraObject.h"
 #include "Engine/WorldObjTemplBase/CameraStandIn.h"
+#include "Engine/WorldObjTemplBase/IObjectTemplateManager.h"
 #include "Engine/WorldObject/Player.h"
 #include "Engine/WorldObject/WorldStandIns.h"
 #include "QVScoreSystem/IScoreManager.h"
@@ -349,6 +350,20 @@ TEST(QVPlayer, StatisticsFileAndScript) {
     r->setFlags(PFIsNetwork);
     EXPECT_TRUE(r->makeScript(&out));
     EXPECT_EQ(out.text, "QVPlayer.create  Ann\nQVPlayer.isAi 1\nQVPlayer.isNetwork 1\n");
+}
+
+// The statistics print: every line is a warning line beginning "QMR: "; entries whose template no
+// longer exists (here: no template manager at all) are left out, so the name and the separator remain.
+TEST(QVPlayer, DebugStatsPrintsItsLinesAsWarnings) {
+    Record r;
+    r->setName("Ann");
+    r->setVehicleDestroyed(5, 2);
+    r->setBulletsFired(6, 30);
+    ASSERT_EQ(vosk::zarn::world::objectTemplateManager, nullptr);
+    Channels ch;
+    r->debugStats();
+    vosk::zarn::Debug::flushPending();
+    EXPECT_EQ(ch.text(), "\nSTREAM_WARNING: QMR: Player Name = Ann\nSTREAM_WARNING: QMR: " + std::string(42, '='));
 }
 
 // On a game server the file begins with five lines of the round: the level, the campaign's score

@@ -2,6 +2,8 @@
 // settings, and what it answers without a transport.
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "Engine/IoNetwork/NetworkManager.h"
 #include "Engine/IoNetworkProtocolNew/SWConnection.h"
 #include "Engine/WorldObject/ISpawnPointManager.h"
@@ -199,7 +201,10 @@ TEST(GameServerObject, SettingRules) {
         int set, held;
     };
     for (Limit l : {Limit{1.0f, 1, 1}, Limit{0.5f, 1, 0}, Limit{0.5f, 33, 16}, Limit{1.0f, 100, 64},
-                    Limit{2.0f, 40, 64}, Limit{1.0f, -5, 0}}) {
+                    Limit{2.0f, 40, 64}, Limit{1.0f, -5, 0},
+                    // Counts and percentages beyond an integer's range, as remote lines give them.
+                    Limit{1.0f, 2147483647, 64}, Limit{1e30f, 2147483647, 64}, Limit{1.0f, -2147483647 - 1, 0},
+                    Limit{std::numeric_limits<float>::quiet_NaN(), 5, 0}}) {
         s.setTeamPercentage(l.percentage);
         s.setMaxNrOfPlayers(l.set);
         EXPECT_EQ(s.getMaxNrOfPlayers(), l.held) << l.percentage << " " << l.set;

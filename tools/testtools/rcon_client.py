@@ -10,11 +10,13 @@ string is the header ("<service> [1]", 1 meaning one-way). A batch from the serv
 count, then per string a 32-bit length (bytes plus one) and the bytes followed by a zero byte.
 
 Usage:
-  rcon_client.py PORT USER PASSWORD [--split] [--source ADDRESS] [--request JSON-LIST]... [--expect-batches N]
+  rcon_client.py PORT USER PASSWORD [--split] [--source ADDRESS] [--request JSON-LIST]... [--requests-file FILE]
+                 [--expect-batches N]
 
 Prints one JSON object: {"challenge": [...], "login": 0|1, "batches": [[...], ...], "closed": bool}.
 --split sends every byte in its own TCP segment. Each --request is sent, then (unless it is
-one-way) the next batch is read; --expect-batches reads that many more batches at the end.
+one-way) the next batch is read; --requests-file adds the requests of a file that holds a JSON list
+of them (for requests too long for a command line); --expect-batches reads that many more batches at the end.
 --source connects from that local (loopback) address, such as 127.0.0.2.
 """
 
@@ -53,6 +55,10 @@ def main(argv):
         elif argv[i] == "--request":
             i += 1
             requests.append(json.loads(argv[i]))
+        elif argv[i] == "--requests-file":
+            i += 1
+            with open(argv[i], encoding="utf-8") as f:
+                requests.extend(json.load(f))
         elif argv[i] == "--source":
             i += 1
             source = (argv[i], 0)
