@@ -190,10 +190,10 @@ TEST(Join, AClientFollowsTheRoundsToTheRestartOfTheServer) {
 }
 
 // During play a client of team 1 asks to spawn in its side's group 1: the server takes the
-// request and its playing step tries to spawn the player as the team's skin (the sample has no
-// soldier templates yet, so the soldier itself is not made). The client stays until the server has
-// tried: on a loaded machine the playing step may come late, and a client that left takes its
-// player with it.
+// request and its playing step spawns the player as the team's skin, a soldier of the sample,
+// which the player enters as his own object. The client stays until the server has spawned it: on
+// a loaded machine the playing step may come late, and a client that left takes its player with
+// it.
 TEST(Join, ASpawnRequestDuringPlayMakesTheServerSpawnThePlayer) {
     ServedGame game([](const fs::path& dir) {
         std::ofstream(dir / "mods/KORRIN/Settings/ServerSettings.con", std::ios::app)
@@ -210,12 +210,18 @@ TEST(Join, ASpawnRequestDuringPlayMakesTheServerSpawnThePlayer) {
     BackgroundServer& server = *game.server;
     const bool asked = server.waitForOutput("\nSTREAM_DEBUG: player Spawner0 will spawn on team 1 sg 1");
     const bool tried = asked && server.waitForOutput("\nSTREAM_DEBUG: trying to spawn object of template NorthUniform");
+    const bool entered = tried && server.waitForOutput("\nSTREAM_DEBUG: entervehicle NorthUniform");
     pid_t pid = 0;
     std::ifstream(pidFile) >> pid;
     if (pid > 0) kill(pid, SIGTERM);
     korrin_test::readAndClose(client);
     EXPECT_TRUE(asked) << server.out();
     EXPECT_TRUE(tried) << server.out();
+    EXPECT_TRUE(entered) << server.out();
+    const std::string out = server.out();
+    EXPECT_FALSE(contains(out, "FAILED entervehicle FAILED")) << out;
+    EXPECT_FALSE(contains(out, "no skeleton set")) << out;
+    EXPECT_FALSE(contains(out, "Failed to find networkable vehicle")) << out;
 }
 
 // An administrator lists the players on standard input while a client is connected: the client's
