@@ -42,6 +42,9 @@ uint32_t soldierPartClass(const IObject* object) {
     return object != nullptr && object->mTemplate != nullptr ? object->mTemplate->getClassID() : 0;
 }
 
+// Sets the object flag when `on`, clears it otherwise.
+void switchObjectFlag(IObject* object, uint32_t flag, bool on) { object->updateFlags(on ? flag : 0u, on ? 0u : flag); }
+
 IObject* soldierPartObject(ICompositeObject* node) {
     return node != nullptr ? static_cast<IObject*>(node->queryInterface(IID_IObject)) : nullptr;
 }
@@ -291,7 +294,7 @@ void QVSoldier::setFirstPerson(bool wanted) {
     const float fov = wanted ? mSoldierTemplate->get1pFov() : kNoFieldOfView;
     walkLevels([&](IObject* object, int, int) {
         if (soldierPartClass(object) == kKitPartTemplateClass)
-            object->updateFlags(wanted ? OFIsDisabled : 0, wanted ? 0 : OFIsDisabled);
+            switchObjectFlag(object, OFIsDisabled, wanted);
         else
             setFirstPersonFov(object, fov);
     });
@@ -322,7 +325,7 @@ float QVSoldier::getLevelOfDetail() {
 void QVSoldier::updateVisibleSets() {
     mLodValue = getLevelOfDetail();
     if ((mStateBits & SBParachuting) != 0 && mParachutePart != nullptr)
-        mParachutePart->updateFlags(mFirstPerson ? 0 : OFIsVisible, mFirstPerson ? OFIsVisible : 0);
+        switchObjectFlag(mParachutePart, OFIsVisible, !mFirstPerson);
     const std::vector<SoldierPartInfo>& infos = mSoldierTemplate->getPartInfos();
     int index = 0;
     for (IObject* child = soldierPartObject(getChild()); child != nullptr;
@@ -332,8 +335,7 @@ void QVSoldier::updateVisibleSets() {
                                                                child->getTemplate()->queryImplementation(CID_SimpleObjectTemplate))
                                                          : nullptr;
         if (partTemplate != nullptr && partTemplate->getHasDynamicShadow()) {
-            const bool off = getParent() != nullptr || mFirstPerson;
-            child->updateFlags(off ? 0 : OFHasDynamicShadow, off ? OFHasDynamicShadow : 0);
+            switchObjectFlag(child, OFHasDynamicShadow, getParent() == nullptr && !mFirstPerson);
         }
         if (index >= static_cast<int>(infos.size())) continue;
         const SoldierPartInfo& info = infos[static_cast<size_t>(index)];
