@@ -17,7 +17,7 @@
 #include "RERiruVodOrez/QVPlayer.h"
 #include "REZudizUruruz/IGameServer.h"
 #include "WorldObjTemplQV/IPlayerControlObject.h"
-#include "WorldObjTemplQV/QVSoldier.h"
+#include "WorldObjTemplQV/SoldierFace.h"
 
 namespace vosk::zarn::world {
 
@@ -172,7 +172,7 @@ void Armor::setLastHitMaterialIndex(int material) {
         // A soldier is hit by water only while it swims.
         const IObjectTemplate* t = mObject != nullptr ? mObject->mTemplate : nullptr;
         if (isSoldierTemplate(t)) {
-            auto* soldier = dynamic_cast<QVSoldier*>(mObject);
+            auto* soldier = dynamic_cast<SoldierFace*>(mObject);
             mHitWater = soldier != nullptr && soldier->isSwimming();
         } else {
             mHitWater = true;

@@ -2,7 +2,7 @@
 
 #include "Engine/WorldObjTemplBase/IObjectTemplate.h"
 #include "Engine/WorldObject/IObject.h"
-#include "WorldObjTemplQV/QVSoldier.h"
+#include "WorldObjTemplQV/SoldierFace.h"
 
 namespace vosk::qv {
 

@@ -6,7 +6,7 @@
 #include "RERiruVodOrez/GameBindings.h"
 #include "QvMenu/QvMenu.h"
 #include "RERiruVodOrez/Setup.h"
-#include "WorldObjTemplQV/QVSoldier.h"
+#include "WorldObjTemplQV/SoldierFace.h"
 
 namespace vosk::qv {
 
@@ -43,7 +43,7 @@ ConsoleMethod<void(bool)> sUseFrustumGrid(debugCommands, "useFrustumGrid", [](bo
 ConsoleMethod<void(int, const std::string&, const std::string&)> sSpeak(
     debugCommands, "speak", [](int handSign, const std::string& text, const std::string& secondText) {
         if (setup == nullptr || setup->mLocalPlayerIds.empty()) return;
-        if (zarn::world::QVSoldier* soldier = controlledSoldier(255)) soldier->speak(handSign, text, secondText);
+        if (zarn::world::SoldierFace* soldier = controlledSoldier(255)) soldier->speak(handSign, text, secondText);
     });
 ConsoleMethod<void(bool)> sSetDebugFreeCameraEnter(
     debugCommands, "setDebugFreeCameraEnter",

@@ -20,7 +20,7 @@ class IModule;
 }
 
 namespace vosk::zarn::world {
-class QVSoldier;
+class SoldierFace;
 }
 
 namespace vosk::zarn::io {
@@ -422,7 +422,7 @@ std::unique_ptr<IGameServerHost> makeGameServerHost(Setup& setup);
 
 // The soldier the game's player of the id controls: the controlled object when it is a soldier,
 // else its child object when that is one, else the first soldier below it; null for none.
-zarn::world::QVSoldier* controlledSoldier(int playerId);
+zarn::world::SoldierFace* controlledSoldier(int playerId);
 
 // The program's version text and its build number.
 extern const char* const qvVersion;

@@ -9,7 +9,7 @@
 #include "RERiruVodOrez/IGame.h"
 #include "RERiruVodOrez/QVPlayer.h"
 #include "RERiruVodOrez/Setup.h"
-#include "WorldObjTemplQV/QVSoldier.h"
+#include "WorldObjTemplQV/SoldierFace.h"
 
 namespace vosk::qv {
 
@@ -24,12 +24,12 @@ bool isSoldierObject(const zarn::world::IObject* object) {
 template <class Action>
 void forEachLocalSoldier(const std::vector<int>& ids, Action action) {
     for (int id : ids)
-        if (zarn::world::QVSoldier* soldier = controlledSoldier(id)) action(*soldier);
+        if (zarn::world::SoldierFace* soldier = controlledSoldier(id)) action(*soldier);
 }
 
 }  // namespace
 
-zarn::world::QVSoldier* controlledSoldier(int playerId) {
+zarn::world::SoldierFace* controlledSoldier(int playerId) {
     QVPlayer* player = game != nullptr ? game->getPlayer(playerId) : nullptr;
     zarn::world::IObject* controlled = player != nullptr ? player->getVehicle() : nullptr;
     if (controlled == nullptr) return nullptr;
@@ -41,15 +41,15 @@ zarn::world::QVSoldier* controlledSoldier(int playerId) {
                                          : zarn::world::internalFindFirstChildOfCID(
                                                child, zarn::world::CID_QVSoldierTemplate, ~0u);
     }
-    return dynamic_cast<zarn::world::QVSoldier*>(soldier);
+    return dynamic_cast<zarn::world::SoldierFace*>(soldier);
 }
 
 void Setup::debugShowFullSoldier(bool fullSoldier) {
-    forEachLocalSoldier(mLocalPlayerIds, [&](zarn::world::QVSoldier& s) { s.setFirstPerson(!fullSoldier); });
+    forEachLocalSoldier(mLocalPlayerIds, [&](zarn::world::SoldierFace& s) { s.setFirstPerson(!fullSoldier); });
 }
 
 void Setup::debugAddWeaponToSoldier(const std::string& weaponName) {
-    forEachLocalSoldier(mLocalPlayerIds, [&](zarn::world::QVSoldier& s) { s.debugAddWeapon(weaponName); });
+    forEachLocalSoldier(mLocalPlayerIds, [&](zarn::world::SoldierFace& s) { s.debugAddWeapon(weaponName); });
 }
 
 void Setup::debugShowAllVehicleNameTags(bool on) {

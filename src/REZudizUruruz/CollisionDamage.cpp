@@ -339,7 +339,7 @@ bool GameServer::handleExplosionOnObject(IObject* object, Pos3 position, float i
     const bool soldier = rules::isSoldier(object);
     float soldierFactor = 1.0f;
     if (soldier) {
-        auto* body = dynamic_cast<zarn::world::QVSoldier*>(object);
+        auto* body = dynamic_cast<zarn::world::SoldierFace*>(object);
         soldierFactor = body != nullptr ? checkForHitOnSoldier(position, radius, body, projectile) : 1.0f;
         if (soldierFactor == 0.0f) return false;
     }
@@ -384,7 +384,7 @@ bool GameServer::handleExplosionOnObject(IObject* object, Pos3 position, float i
     return side != -1 && side != team;
 }
 
-float GameServer::checkForHitOnSoldier(Pos3 position, float, zarn::world::QVSoldier* soldier, IObject* projectile) {
+float GameServer::checkForHitOnSoldier(Pos3 position, float, zarn::world::SoldierFace* soldier, IObject* projectile) {
     static const Vec3 kStanding[] = {{0, -0.7f, 0}, {-0.5f, -0.7f, 0}, {0.5f, -0.7f, 0}};
     static const Vec3 kNine[] = {{0, -0.1f, 0},    {0, -0.3f, 0},    {0, -0.7f, 0},
                                  {-0.2f, -0.1f, 0}, {-0.2f, -0.3f, 0}, {-0.2f, -0.7f, 0},

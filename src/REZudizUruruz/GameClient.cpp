@@ -17,7 +17,7 @@
 #include "REZudizUruruz/RuleHelpers.h"
 #include "REZudizUruruz/TeamEvents.h"
 #include "WorldObjTemplQV/IPlayerControlObject.h"
-#include "WorldObjTemplQV/QVSoldier.h"
+#include "WorldObjTemplQV/SoldierFace.h"
 
 namespace vosk::qv {
 
@@ -145,7 +145,7 @@ bool GameClient::enterVehicle(QVPlayer* player, IPlayerObject* object, bool ownB
         disablePhysics(rules::asPlayerObject(player->getVehicle()), false);
         enableObject(object, false);
         if (ownBody && rules::templateClassOf(object) == zarn::world::CID_QVSoldierTemplate)
-            if (auto* soldier = dynamic_cast<zarn::world::QVSoldier*>(static_cast<IObject*>(object)))
+            if (auto* soldier = dynamic_cast<zarn::world::SoldierFace*>(static_cast<IObject*>(object)))
                 soldier->setFirstPerson(true);
     }
     return true;

@@ -11,7 +11,7 @@
 #include "REZudizUruruz/LevelEvents.h"
 #include "REZudizUruruz/ObjectEvents.h"
 #include "REZudizUruruz/PlayerEvents.h"
-#include "WorldObjTemplQV/QVSoldier.h"
+#include "WorldObjTemplQV/SoldierFace.h"
 #include "engine/world-networkable/INetworkable.h"
 
 namespace vosk::qv {
@@ -32,9 +32,9 @@ uint16_t kitNetworkIdOf(zarn::world::IObject* vehicle) {
     if (vehicle == nullptr || vehicle->getTemplate() == nullptr ||
         vehicle->getTemplate()->getClassID() != CID_QVSoldierTemplate || objectManager == nullptr)
         return 0;
-    const auto* soldier = dynamic_cast<const QVSoldier*>(vehicle);
-    if (soldier == nullptr) return 0;
-    const unsigned kitId = soldier->getKitId();
+    const auto* soldier = dynamic_cast<const SoldierFace*>(vehicle);
+    if (soldier == nullptr || soldier->getKitId() == -1) return 0;
+    const auto kitId = static_cast<unsigned>(soldier->getKitId());
     IObject* kit = objectManager->getObjectFromGrid(kitId);
     if (kit == nullptr) kit = objectManager->getObjectFromNoCollisionGrid(kitId);
     return networkIdOf(kit);

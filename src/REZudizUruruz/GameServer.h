@@ -33,7 +33,7 @@ class NetServer;
 }
 namespace vosk::zarn::world {
 class ICameraObject;
-class QVSoldier;
+class SoldierFace;
 }
 namespace vosk::zarn::fx {
 class IFont;
@@ -153,7 +153,7 @@ public:
                                  int material, float materialDamage, int playerId, zarn::world::IArmor* armourHit,
                                  int team, int templateId, float force, zarn::world::IObject* projectile, float yMod);
     // The share (0 to 1) of the soldier's sample points that the explosion sees.
-    float checkForHitOnSoldier(zarn::Pos3 position, float radius, zarn::world::QVSoldier* soldier,
+    float checkForHitOnSoldier(zarn::Pos3 position, float radius, zarn::world::SoldierFace* soldier,
                                zarn::world::IObject* projectile);
     // False for a null object or one already destroyed. Otherwise the player-control object above
     // it exits when the object is its occupant, the players in the object's seats are killed, the

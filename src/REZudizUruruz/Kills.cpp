@@ -91,7 +91,7 @@ void GameServer::killPlayer(QVPlayer* player, bool byEnemy) {
     handleScore(player, byEnemy ? zarn::world::SMDeathByEnemy : zarn::world::SMDeath, nullptr, -1, -1);
 
     zarn::world::IObject* body = player->getDefaultVehicle();
-    auto* soldier = rules::isSoldier(body) ? dynamic_cast<zarn::world::QVSoldier*>(body) : nullptr;
+    auto* soldier = rules::isSoldier(body) ? dynamic_cast<zarn::world::SoldierFace*>(body) : nullptr;
     if (player->getFlagHolder() && player->getId() != mTagPlayerId && soldier != nullptr)
         if (zarn::world::IObject* flag = soldier->getItem(kFlagSlot))
             handleDrop(deathViewObject(flag), player, deathViewObject(body), true);
@@ -102,9 +102,10 @@ void GameServer::killPlayer(QVPlayer* player, bool byEnemy) {
 
     if (soldier != nullptr) {
         zarn::world::IObject* kit = nullptr;
-        if (auto* objects = zarn::world::objectManager) {
-            kit = objects->getObjectFromGrid(soldier->getKitId());
-            if (kit == nullptr) kit = objects->getObjectFromNoCollisionGrid(soldier->getKitId());
+        if (auto* objects = zarn::world::objectManager; objects != nullptr && soldier->getKitId() != -1) {
+            const auto kitId = static_cast<unsigned>(soldier->getKitId());
+            kit = objects->getObjectFromGrid(kitId);
+            if (kit == nullptr) kit = objects->getObjectFromNoCollisionGrid(kitId);
         }
         soldier->dropKit();
         if (kit != nullptr && vehicle != body) destroyObject(kit);

@@ -33,10 +33,10 @@ void GameServer::changeKit(QVPlayer* player, uint8_t kit) {
     zarn::world::IObject* newKit =
         createTeamKit(player->getTeam(), kit, zarn::Pos3(0, 0, 0), zarn::Vec3(0, 0, 0));
     if (newKit == nullptr) return;
-    auto* soldier = dynamic_cast<zarn::world::QVSoldier*>(body);
+    auto* soldier = dynamic_cast<zarn::world::SoldierFace*>(body);
     zarn::world::IObject* oldKit = nullptr;
-    // Kit id 0 is a soldier without a kit.
-    if (soldier != nullptr && soldier->getKitId() != 0 && zarn::world::objectManager != nullptr) {
+    // Kit id -1 is a soldier without a kit.
+    if (soldier != nullptr && soldier->getKitId() != -1 && zarn::world::objectManager != nullptr) {
         oldKit = zarn::world::objectManager->getObjectFromGrid(soldier->getKitId());
         if (oldKit == nullptr) oldKit = zarn::world::objectManager->getObjectFromNoCollisionGrid(soldier->getKitId());
     }

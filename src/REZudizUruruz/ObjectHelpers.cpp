@@ -10,7 +10,7 @@
 #include "Engine/WorldObject/IObject.h"
 #include "Engine/WorldPhysics/IPhysics.h"
 #include "WorldObjTemplQV/IPlayerControlObject.h"
-#include "WorldObjTemplQV/QVSoldier.h"
+#include "WorldObjTemplQV/SoldierFace.h"
 #include "engine/world-networkable/INetworkable.h"
 #include "engine/world-networkable/SpringNetworkable.h"
 

@@ -25,7 +25,7 @@
 #include "WorldObjTemplQV/IItemContainerObject.h"
 #include "WorldObjTemplQV/IItemObject.h"
 #include "WorldObjTemplQV/IPlayerControlObject.h"
-#include "WorldObjTemplQV/QVSoldier.h"
+#include "WorldObjTemplQV/SoldierFace.h"
 #include "engine/world-networkable/INetworkable.h"
 
 namespace vosk::qv {
@@ -153,7 +153,7 @@ void GameServer::checkPlayerTriggers(QVPlayer* player, PlayerInput input) {
     player->setAltFiringState(altFire);
 
     if (input.isPressed(zarn::io::PIDrop) && rules::templateClassOf(vehicle) == zarn::world::CID_QVSoldierTemplate) {
-        const auto* soldier = dynamic_cast<const zarn::world::QVSoldier*>(vehicle);
+        const auto* soldier = dynamic_cast<const zarn::world::SoldierFace*>(vehicle);
         const auto* container = static_cast<const zarn::world::IItemContainerObject*>(
             vehicle->queryInterface(zarn::world::IID_IItemContainerObject));
         if (soldier != nullptr && soldier->isNotFireingOrHaveRecoil() &&

@@ -145,7 +145,7 @@ void GameServer::triggerSpecialGameEvent(int type, QVPlayer* player) {
     if (player == localHuman()) {
         if (type == SGEHitIndication) {
             player->setHit();
-        } else if (auto* soldier = dynamic_cast<zarn::world::QVSoldier*>(player->getDefaultVehicle())) {
+        } else if (auto* soldier = dynamic_cast<zarn::world::SoldierFace*>(player->getDefaultVehicle())) {
             soldier->triggerRefillAmmoSound();
         }
         return;

@@ -14,7 +14,7 @@
 #include "RERiruVodOrez/QVPlayer.h"
 #include "WorldObjTemplQV/ControlPoint.h"
 #include "WorldObjTemplQV/IPlayerControlObject.h"
-#include "WorldObjTemplQV/QVSoldier.h"
+#include "WorldObjTemplQV/SoldierFace.h"
 #include "engine/world-networkable/INetworkable.h"
 
 namespace vosk::qv::rules {

@@ -19,7 +19,7 @@
 #include "REZudizUruruz/GameServer.h"
 #include "REZudizUruruz/RuleHelpers.h"
 #include "REZudizUruruz/ScoreEvents.h"
-#include "WorldObjTemplQV/QVSoldier.h"
+#include "WorldObjTemplQV/SoldierFace.h"
 
 namespace vosk::qv {
 
@@ -63,7 +63,7 @@ const QVSpawnPointTemplate* spawnTemplateOf(zarn::world::ISpawnPoint* point) {
 // A paratrooper falls from the point at 3 units a second and opens his parachute.
 void dropAsParatrooper(IObject* soldier) {
     if (zarn::world::IPhysicsNode* node = soldier->getPhysicsNode()) node->setPositionalSpeed(Vec3(0.0f, -3.0f, 0.0f));
-    if (auto* face = dynamic_cast<zarn::world::QVSoldier*>(soldier)) face->setIsParachuting(true);
+    if (auto* face = dynamic_cast<zarn::world::SoldierFace*>(soldier)) face->setIsParachuting(true);
 }
 
 void announceAlive(GameServer& server, QVPlayer& player) {

@@ -20,7 +20,7 @@
 #include "WorldObjTemplQV/IPlayerControlObject.h"
 #include "WorldObjTemplQV/PlayerControlObject.h"
 #include "WorldObjTemplQV/PlayerControlObjectTemplate.h"
-#include "WorldObjTemplQV/QVSoldier.h"
+#include "WorldObjTemplQV/SoldierFace.h"
 #include "WorldObjTemplQV/QVfindEntryPoint.h"
 #include "engine/world-networkable/INetworkable.h"
 
@@ -81,6 +81,10 @@ public:
     void setCamera(zarn::world::IPlayer* player, zarn::world::ICameraObject* camera) override {
         if (QVPlayer* record = getQVPlayer(player)) record->setCamera(camera);
     }
+    IObject* getDefaultCamera(zarn::world::IPlayer* player) override {
+        const QVPlayer* record = getQVPlayer(player);
+        return record != nullptr ? record->getDefaultCamera() : nullptr;
+    }
     int getTeam(zarn::world::IPlayer* player) override {
         const QVPlayer* record = getQVPlayer(player);
         return record != nullptr ? record->getTeam() : 0;
@@ -127,7 +131,7 @@ bool GameServer::enterVehicle(QVPlayer* player, IPlayerObject* object, bool asDe
     if (asDefault) {
         player->setDefaultVehicle(vehicle);
         if (!player->getIsRemote() && rules::templateClassOf(object) == zarn::world::CID_QVSoldierTemplate)
-            if (auto* soldier = dynamic_cast<zarn::world::QVSoldier*>(static_cast<IObject*>(object)))
+            if (auto* soldier = dynamic_cast<zarn::world::SoldierFace*>(static_cast<IObject*>(object)))
                 soldier->setFirstPerson(true);
     }
     zarn::streamDebug() << "entervehicle " << rules::templateNameOf(vehicle);
@@ -221,7 +225,7 @@ void GameServer::toggleEntryPoint(QVPlayer* player, bool atSpawn) {
     ai::IBotManager* bots = ai::IBotManager::instance;
     if (vehicle == player->getDefaultVehicle()) {
         if (rules::templateClassOf(vehicle) == zarn::world::CID_QVSoldierTemplate)
-            if (auto* soldier = dynamic_cast<const zarn::world::QVSoldier*>(vehicle);
+            if (auto* soldier = dynamic_cast<const zarn::world::SoldierFace*>(vehicle);
                 soldier != nullptr && !soldier->isNotFireingOrHaveRecoil())
                 return;
         const zarn::Pos3& at = vehicle->getAbsolutePosition();

@@ -5,9 +5,7 @@ namespace vosk::zarn::world {
 
 // The runs whose commands are not written yet.
 GameBindingList objectSpawnerObjectCommands;
-GameBindingList soldierObjectCommands;
 GameBindingList areaObjectObjectCommands;
-GameBindingList soldierTemplateCommands;
 GameBindingList animatedBundleTemplateCommands;
 GameBindingList itemTemplateCommands;
 GameBindingList handFireArmsTemplateCommands;

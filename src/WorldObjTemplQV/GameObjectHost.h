@@ -32,6 +32,8 @@ public:
     virtual int getMaterialToGiveDamage() = 0;
     // Gives a vehicle position below the root its networkable component; false when it could not.
     virtual bool setPositionNetworkable(IObject* position) = 0;
+    // The camera the player's record returns him to when he leaves his soldier; null for none.
+    virtual IObject* getDefaultCamera(IPlayer*) { return nullptr; }
 
     // The installed host, or null.
     static GameObjectHost* get() { return sInstance; }

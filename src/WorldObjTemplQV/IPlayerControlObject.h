@@ -10,7 +10,7 @@
 #include "Engine/Core/IBase.h"
 #include "Engine/Math/Vector.h"
 #include "WorldObjTemplQV/ObjectEnums.h"
-#include "WorldObjTemplQV/QVSoldier.h"
+#include "WorldObjTemplQV/SoldierFace.h"
 
 namespace vosk::zarn::world {
 

@@ -1,104 +1,530 @@
 #include "WorldObjTemplQV/QVSoldier.h"
 
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+#include "AIKnowledge/IAIObject.h"
+#include "Engine/BoneAnimation/AnimationStateMachine.h"
+#include "Engine/BoneAnimation/Skeleton.h"
 #include "Engine/Core/Debug.h"
-#include "Engine/WorldObject/IObject.h"
+#include "Engine/Geom/IGeometry.h"
+#include "Engine/GeomBase/IStandardMeshTemplate.h"
+#include "Engine/GeomBase/SkeletonCollisionMesh.h"
+#include "Engine/RendMisc/IRenderView.h"
+#include "Engine/WorldObjTemplBase/ICameraObject.h"
+#include "Engine/WorldObjTemplBase/IObjectTemplateManager.h"
+#include "Engine/WorldObjTemplBase/ObjectTemplate.h"
+#include "Engine/WorldObject/IObjectManager.h"
+#include "Engine/WorldObject/IPlayer.h"
+#include "Engine/WorldObject/ObjectMemory.h"
+#include "QVMaterialSystem/IArmor.h"
+#include "WorldObjTemplQV/GameObjectHost.h"
+#include "WorldObjTemplQV/IItemObject.h"
+#include "WorldObjTemplQV/QVSoldierTemplate.h"
+#include "WorldObjTemplQV/QVfindEntryPoint.h"
+#include "engine/world-networkable/INetworkable.h"
 
 namespace vosk::zarn::world {
 
-IObject* QVSoldier::soldierObject() const { return dynamic_cast<IObject*>(const_cast<QVSoldier*>(this)); }
+// The world object pool's blocks are made large enough for a soldier.
+static const WorldObjectBlockReservation sSoldierBlock(sizeof(QVSoldier));
 
-void QVSoldier::networkForceAnimationState(int part, int state) {
-    if (part == 1) {
-        mUpperBody.setCurrentState(state);
-        return;
-    }
-    if (part != 0) return;
-    const bool climbingBefore = (mLowerBody.getCurrentStateFlags() & LBClimbing) != 0;
-    mLowerBody.setCurrentState(state);
-    const bool climbingAfter = (mLowerBody.getCurrentStateFlags() & LBClimbing) != 0;
-    if (!climbingBefore && climbingAfter) startClimbing();
-    if (climbingBefore && !climbingAfter) stopClimbing();
+namespace {
+
+// The template classes whose parts the view switch treats on their own.
+constexpr uint32_t kKitPartTemplateClass = 38051;
+constexpr uint32_t kEffectBundleTemplateClass = 38004;
+// The third-person field of view of parts: the normal view.
+constexpr float kNoFieldOfView = -1.0f;
+
+uint32_t soldierPartClass(const IObject* object) {
+    return object != nullptr && object->mTemplate != nullptr ? object->mTemplate->getClassID() : 0;
 }
 
-void QVSoldier::speak(int handSign, const std::string& text, const std::string& /*secondText*/) {
+// Sets the object flag when `on`, clears it otherwise.
+void switchObjectFlag(IObject* object, uint32_t flag, bool on) { object->updateFlags(on ? flag : 0u, on ? 0u : flag); }
+
+IObject* soldierPartObject(ICompositeObject* node) {
+    return node != nullptr ? static_cast<IObject*>(node->queryInterface(IID_IObject)) : nullptr;
+}
+
+template <class Interface>
+Interface* geometryAs(const IObject* object, uint32_t iid) {
+    geom::IGeometry* geometry = object != nullptr ? object->getGeometry() : nullptr;
+    return geometry != nullptr ? static_cast<Interface*>(geometry->queryInterface(iid)) : nullptr;
+}
+
+// The field of view of a first-person mesh: for the object and each sibling after it, kit parts
+// skipped, and down each one's first child.
+void setFirstPersonFov(IObject* first, float fov) {
+    for (IObject* object = first; object != nullptr; object = soldierPartObject(object->getNextSibling())) {
+        const uint32_t kind = soldierPartClass(object);
+        if (kind == kKitPartTemplateClass) continue;
+        if (kind == kEffectBundleTemplateClass) {
+            for (IObject* child = soldierPartObject(object->getChild()); child != nullptr;
+                 child = soldierPartObject(child->getNextSibling()))
+                if (auto* view = geometryAs<geom::IViewModifier>(child, geom::IID_IViewModifier)) view->setFieldOfView(fov);
+        } else if (auto* view = geometryAs<geom::IViewModifier>(object, geom::IID_IViewModifier)) {
+            view->setFieldOfView(fov);
+        }
+        setFirstPersonFov(soldierPartObject(object->getChild()), fov);
+    }
+}
+
+Mat4 makeRootRotation() {
+    const float c = std::cos(-static_cast<float>(M_PI) / 2.0f);
+    const float s = std::sin(-static_cast<float>(M_PI) / 2.0f);
+    Mat4 m = Mat4::getIdentity();
+    // A turn about the x axis: rows (1,0,0,0), (0,c,-s,0), (0,s,c,0), (0,0,0,1).
+    m.m[5] = c, m.m[6] = -s, m.m[9] = s, m.m[10] = c;
+    return m;
+}
+
+Mat4 makeBoneToPart() {
+    Mat4 m = Mat4::getIdentity();
+    m.m[0] = -1.0f, m.m[10] = -1.0f;
+    return m;
+}
+
+}  // namespace
+
+const Mat4& QVSoldier::rootRotation() {
+    static const Mat4 rotation = makeRootRotation();
+    return rotation;
+}
+
+const Mat4& QVSoldier::boneToPart() {
+    static const Mat4 mirror = makeBoneToPart();
+    return mirror;
+}
+
+float QVSoldier::botSpeedFactor(int randomNumber) {
+    return std::min(1.0f, 0.7f + static_cast<float>(randomNumber & 31) * 0.009677419f);
+}
+
+template <class Visit>
+void QVSoldier::walkLevels(Visit visit) {
+    IObject* level = this;
+    for (int depth = 0; level != nullptr; ++depth) {
+        int index = 0;
+        for (IObject* object = level; object != nullptr; object = soldierPartObject(object->getNextSibling()))
+            visit(object, depth, index++);
+        level = soldierPartObject(level->getChild());
+    }
+}
+
+// ---- Construction -------------------------------------------------------------------------------
+
+QVSoldier::QVSoldier(const QVSoldierTemplate* objectTemplate) : Bundle(objectTemplate), mSoldierTemplate(objectTemplate) {
+    setInventorySize(objectTemplate->getIventorySize());
+    mItemContainerType = objectTemplate->getItemContainerType();
+    updateFlags(OFHasUpdate | OFHasFrameUpdate | OFHasVisualUpdate | OFIsDynamic | OFHasChanged, 0);
+
+    if (const anim::Skeleton* skeleton = objectTemplate->getSkeleton()) {
+        mSkeleton = new anim::Skeleton(*skeleton);
+        mCollisionSkeleton = new anim::Skeleton(*skeleton);
+        if (mSkeleton != nullptr && mSkeleton->getBoneCount() == 0) streamError() << "error nBones 0\n";
+    } else {
+        streamError() << "no skeleton set\n";
+    }
+
+    const std::vector<SkeletonPartBinding>& bindings = objectTemplate->getSkeletonPartBindings();
+    walkLevels([&](IObject* object, int depth, int index) {
+        if (auto* mesh = geometryAs<geom::ISkeletonCollisionMesh>(object, geom::IID_ISkeletonCollisionMesh)) {
+            mSkeletonCollisionMesh = mesh;
+            mesh->setSkeleton(mCollisionSkeleton);
+        } else if (auto* animated = geometryAs<geom::IAnimatedMesh>(object, geom::IID_IAnimatedMesh)) {
+            animated->setSkeleton(mSkeleton);
+        }
+        if (depth != 1) return;
+        auto* part = static_cast<IPlayerObject*>(object->queryInterface(IID_IPlayerObject));
+        if (object->mTemplate != nullptr && object->mTemplate->getName() == "Parachute") {
+            mParachutePart = part;
+            object->updateFlags(OFIsDisabled, 0);
+        }
+        const auto binding = std::find_if(bindings.begin(), bindings.end(),
+                                          [index](const SkeletonPartBinding& b) { return b.childIndex == index; });
+        if (binding != bindings.end()) mBoundParts.push_back({part, binding->boneIndex, binding->partKind});
+    });
+    findCameras(this, 0, mCameras);
+    mPcos[0] = this;
+    const_cast<QVSoldierTemplate*>(objectTemplate)->init();
+    setDefaultAnimationStates();
+}
+
+QVSoldier::~QVSoldier() {
+    if (objectManager != nullptr) objectManager->removePco(this);
+    delete mSkeleton;
+    delete mCollisionSkeleton;
+}
+
+IBase* QVSoldier::create(uint32_t, IBase*) { return nullptr; }
+
+IBase* QVSoldier::queryInterface(uint32_t iid) const {
+    auto* self = const_cast<QVSoldier*>(this);
+    if (iid == IID_IItemContainerObject) return static_cast<IItemContainerObject*>(self);
+    if (iid == IID_IPlayerControlObject) return static_cast<IPlayerControlObject*>(self);
+    return Bundle::queryInterface(iid);
+}
+
+// ---- Life cycle ---------------------------------------------------------------------------------
+
+void QVSoldier::init() {
+    Bundle::init();
+    if (IObject* parent = soldierPartObject(getParent())) postInitCameras(parent);
+    if (IObject* root = getRootParent(this))
+        if (qv::ai::IAIObject* ai = root->getAIObject()) ai->init();
+    if (objectManager != nullptr) objectManager->addPco(this);
+}
+
+void QVSoldier::destroy() {
+    if (objectManager != nullptr) {
+        objectManager->removeAllMessagesTo(this);
+        objectManager->removePco(this);
+    }
+    Bundle::destroy();
+}
+
+void QVSoldier::immediateDestroy() {
+    for (IObject* above = soldierPartObject(getParent()); above != nullptr; above = soldierPartObject(above->getParent())) {
+        if (auto* vehicle = static_cast<IPlayerControlObject*>(above->queryInterface(IID_IPlayerControlObject))) {
+            vehicle->exit();
+            break;
+        }
+    }
+    if (objectManager != nullptr) objectManager->removePco(this);
+    Bundle::immediateDestroy();
+}
+
+void QVSoldier::handleDamage(float amount) {
+    if (mIsDead) return;
+    SimpleObject::handleDamage(amount);
+    IArmor* armor = findArmor();
+    if (armor != nullptr && armor->isDestroyed()) mIsDead = true;
+}
+
+void QVSoldier::initNetworkableComp() {
+    if (mTemplate == nullptr || mTemplate->getNetworkableInfo().empty()) return;
+    if (!setNetworkableComp(this, io::CID_QVSoldierNetworkable)) formatDebug("%s", "Failed to create QVSoldierNetworkable");
+}
+
+// ---- Player control -----------------------------------------------------------------------------
+
+void QVSoldier::enter(IPlayer* player) {
+    if (player == nullptr) return;
+    mOccupingPlayer = player;
+    player->setVehicle(this, getPcoId());
+    setFirstPerson(true);
+    if (mSkeleton != nullptr) {
+        mSkeleton->removeAllPostAbsoluteBoneTransforms();
+        mSkeleton->transform(nullptr, -1);
+        mSkeleton->clearAllIk();
+    }
+    setDefaultAnimationStates();
+    mPointUpDownAngle = mTurnLeftRightAngle = 0.0f;
+    mOccupied = true;
+    GameObjectHost* host = GameObjectHost::get();
+    const int team = host != nullptr ? host->getTeam(player) : 0;
+    if (IObject* root = getRootParent(this))
+        if (qv::ai::IAIObject* ai = root->getAIObject()) ai->setSide(team);
+    mTeam = team;
+    if (player->getIsAIPlayer()) mSpeedFactor = botSpeedFactor(std::rand());
+    if (IItemObject* item = activeItemObject()) item->enable();
+}
+
+void QVSoldier::exit() {
+    if (mOccupingPlayer == nullptr) return;
+    exitPlayer();
+    mOccupied = false;
+}
+
+IObject* QVSoldier::exitPlayer() {
+    if (mOccupingPlayer == nullptr) return this;
+    GameObjectHost* host = GameObjectHost::get();
+    if (IObject* camera = host != nullptr ? host->getDefaultCamera(mOccupingPlayer) : nullptr)
+        mOccupingPlayer->setVehicle(camera, -1);
+    mOccupingPlayer = nullptr;
+    setFirstPerson(false);
+    if (IItemObject* item = activeItemObject()) item->disable();
+    return this;
+}
+
+IObject* QVSoldier::getWeapon(int index) {
+    if (index < 0 || index >= getNWeapons()) {
+        streamError() << "getWeapon, wrong index: " << index;
+        return nullptr;
+    }
+    return mWeapons[static_cast<size_t>(index)];
+}
+
+void QVSoldier::addPlayerInputObject(IPlayerObject* object) {
+    if (object != nullptr) mPlayerInputObjects.push_back(object);
+}
+
+void QVSoldier::removePlayerInputObject(IPlayerObject* object) { mPlayerInputObjects.remove(object); }
+
+Vec3& QVSoldier::getNameTagOffset() { return const_cast<Vec3&>(mSoldierTemplate->getNameTagOffset()); }
+Vec3& QVSoldier::getRidingWithOffset() { return const_cast<Vec3&>(mSoldierTemplate->getRidingWithOffset()); }
+float QVSoldier::getRidingWithDistMod() { return mSoldierTemplate->getRidingWithDistMod(); }
+
+const Vec3& QVSoldier::getPoseCameraPosition(int pose) const { return mSoldierTemplate->getPoseCameraPosition(pose); }
+
+// ---- View ---------------------------------------------------------------------------------------
+
+void QVSoldier::setFirstPerson(bool wanted) {
+    if ((mFlags & OFIsDisabled) != 0) return;
+    if (mOccupingPlayer == nullptr || mOccupingPlayer->getIsAIPlayer() || mOccupingPlayer->getIsRemote()) wanted = false;
+    if (wanted == mFirstPerson) return;
+    if (mSkeleton != nullptr) {
+        mSkeleton->removeAllPostAbsoluteBoneTransforms();
+        if (const anim::Skeleton* original = mSoldierTemplate->getSkeleton())
+            for (int bone = 0; bone < mSkeleton->getBoneCount() && bone < original->getBoneCount(); ++bone)
+                mSkeleton->getBone(bone).localMatrix = original->getBone(bone).localMatrix;
+        mSkeleton->transform(nullptr, -1);
+    }
+    mLowerBody.reset(mLowerBody.getCurrentState());
+    mUpperBody.reset(mUpperBody.getCurrentState());
+    if (ICameraObject* camera = getActiveCamera())
+        if (auto* cameraObject = static_cast<IObject*>(camera->queryInterface(IID_IObject)))
+            cameraObject->setRelativePosition(Vec3(0.0f, 0.0f, 0.0f));
+    mPointUpDownAngle = mTurnLeftRightAngle = 0.0f;
+    mFirstPerson = wanted;
+    mThirdPerson = !wanted;
+    const float fov = wanted ? mSoldierTemplate->get1pFov() : kNoFieldOfView;
+    walkLevels([&](IObject* object, int, int) {
+        if (soldierPartClass(object) == kKitPartTemplateClass)
+            switchObjectFlag(object, OFIsDisabled, wanted);
+        else
+            setFirstPersonFov(object, fov);
+    });
+    if (!wanted) updateFlags(OFIsVisible, OFIsDisabled);
+    if (IItemObject* item = activeItemObject()) {
+        item->disable();
+        item->enable();
+    }
+    updateVisibleSets();
+    if (wanted)
+        if (ICameraObject* camera = getActiveCamera()) camera->setViewMode(CameraViewMode(3), nullptr, false);
+}
+
+float QVSoldier::getLevelOfDetail() {
+    IObject* camera = objectManager != nullptr ? objectManager->getCamera() : nullptr;
+    float distance = 0.0f;
+    if (camera != nullptr) {
+        const Pos3& a = getAbsolutePosition();
+        const Pos3& b = camera->getAbsolutePosition();
+        const float dx = a.x - b.x, dy = a.y - b.y, dz = a.z - b.z;
+        distance = std::sqrt(dx * dx + dy * dy + dz * dz);
+    }
+    mCameraDistance = distance * (rend::renderView != nullptr ? rend::renderView->getFieldOfView() : 1.0f);
+    const float lod = mCameraDistance / mSoldierTemplate->getLodDistance();
+    return std::clamp(lod, 0.0f, 1.0f);
+}
+
+void QVSoldier::updateVisibleSets() {
+    mLodValue = getLevelOfDetail();
+    if ((mStateBits & SBParachuting) != 0 && mParachutePart != nullptr)
+        switchObjectFlag(mParachutePart, OFIsVisible, !mFirstPerson);
+    const std::vector<SoldierPartInfo>& infos = mSoldierTemplate->getPartInfos();
+    int index = 0;
+    for (IObject* child = soldierPartObject(getChild()); child != nullptr;
+         child = soldierPartObject(child->getNextSibling()), ++index) {
+        if (child == static_cast<IObject*>(mParachutePart)) continue;
+        auto* partTemplate = child->mTemplate != nullptr ? static_cast<const SimpleObjectTemplate*>(
+                                                               child->getTemplate()->queryImplementation(CID_SimpleObjectTemplate))
+                                                         : nullptr;
+        if (partTemplate != nullptr && partTemplate->getHasDynamicShadow()) {
+            switchObjectFlag(child, OFHasDynamicShadow, getParent() == nullptr && !mFirstPerson);
+        }
+        if (index >= static_cast<int>(infos.size())) continue;
+        const SoldierPartInfo& info = infos[static_cast<size_t>(index)];
+        bool shown;
+        if (mFirstPerson)
+            shown = info.firstPerson == 1 && getParent() == nullptr;
+        else if (info.lodValue >= 0.0f)
+            shown = info.firstPerson == 0 && mLodValue <= info.lodValue;
+        else
+            shown = mLodValue > -info.lodValue;
+        if (shown)
+            child->updateFlags(OFBoundingRadiusDirty, OFIsDisabled);
+        else
+            child->updateFlags(OFIsDisabled, 0);
+    }
+}
+
+// ---- Animation ----------------------------------------------------------------------------------
+
+void QVSoldier::setDefaultAnimationStates() {
+    mLowerBody.reset(mSoldierTemplate->getDefaultAnimationState(0));
+    mUpperBody.reset(mSoldierTemplate->getDefaultAnimationState(1));
+}
+
+void QVSoldier::setAnimationState(int part, const std::string& stateName, bool force) {
     const anim::AnimationStateMachine* machine = anim::AnimationStateMachine::getActiveAnimationStateMachine();
     if (machine == nullptr) return;
-    const int freeze = machine->findState("HandSign_Freeze", false);
-    if (freeze < 0) {
-        streamError() << "handsign not found";
-        return;
+    const int state = machine->findState(stateName, true);
+    if (state == -1 || (part != 0 && part != 1)) return;
+    anim::AnimationStateMachineInstance& body = part == 0 ? mLowerBody : mUpperBody;
+    if (force)
+        body.reset(state);
+    else
+        body.setCurrentState(state);
+}
+
+void QVSoldier::showAnimationStateInfo() {
+    const anim::AnimationStateMachine* machine = anim::AnimationStateMachine::getActiveAnimationStateMachine();
+    if (machine == nullptr) return;
+    std::ostream& out = streamInfo();
+    const auto line = [&](const char* label, const anim::AnimationStateMachineInstance& body) {
+        float a = -1.0f, b = -1.0f, c = -1.0f;
+        body.getCurrentState(a, b, c);
+        const anim::AnimationState* state = machine->getState(body.getCurrentState());
+        out << label << (state != nullptr ? state->getName() : std::string()) << " speed:" << a << "/" << b << "/" << c
+            << " frame:" << body.getFrame();
+    };
+    line("Lower State: ", mLowerBody);
+    line("Upper State: ", mUpperBody);
+}
+
+// ---- Items (the least forms until the slot operations are complete) -----------------------------
+
+IItemObject* QVSoldier::activeItemObject() const {
+    IObject* item = mActiveItem != -1 ? SoldierFace::getItem(mActiveItem) : nullptr;
+    return item != nullptr ? static_cast<IItemObject*>(item->queryInterface(IID_IItemObject)) : nullptr;
+}
+
+bool QVSoldier::isAddItemOk(IPlayerObject* item, int slot) {
+    auto* asItem = item != nullptr ? static_cast<IItemObject*>(item->queryInterface(IID_IItemObject)) : nullptr;
+    if (asItem == nullptr) return false;
+    if (slot < 1 || slot >= getInventorySize()) slot = asItem->getItemIndex();
+    if (slot < 1 || slot >= getInventorySize()) {
+        streamError() << "isAddItemOk(), wrong index:" << slot << " item:"
+                      << (item->mTemplate != nullptr ? item->mTemplate->getName() : std::string());
+        return false;
     }
-    const int state = freeze + (handSign < 0 ? 0 : handSign > 6 ? 6 : handSign);
-    mUpperBody.setCurrentState(state);
-    const anim::AnimationState* signState = machine->getState(state);
-    streamInfo() << "speak setHandSign:" << (signState != nullptr ? signState->getName() : std::string());
-    mSpeechQueue.clear();
-    for (char c : text) mSpeechQueue.push_back(static_cast<unsigned char>(c));
+    return getItemId(slot) == -1;
 }
 
-// ---- Items --------------------------------------------------------------------------------------
-
-void QVSoldier::setInventorySize(int size) {
-    mItemSlots.assign(static_cast<size_t>(size < 1 ? 1 : size), nullptr);
-    mActiveItem = -1;
-}
-
-IObject* QVSoldier::getItem(int slot) const {
-    if (slot < 1 || slot >= getInventorySize()) return nullptr;
-    return mItemSlots[static_cast<size_t>(slot)];
-}
-
-bool QVSoldier::setItem(int slot, IObject* item) {
-    if (slot < 1 || slot >= getInventorySize()) return false;
-    mItemSlots[static_cast<size_t>(slot)] = item;
+bool QVSoldier::addItem(IPlayerObject* item, int slot) {
+    if (item == nullptr) return false;
+    const std::string name = item->mTemplate != nullptr ? item->mTemplate->getName() : std::string();
+    auto* asItem = static_cast<IItemObject*>(item->queryInterface(IID_IItemObject));
+    if (asItem == nullptr) {
+        streamError() << "addItem(), not an item: " << name;
+        return false;
+    }
+    if (slot < 1 || slot >= getInventorySize()) slot = asItem->getItemIndex();
+    if (slot < 1 || slot >= getInventorySize()) {
+        streamError() << "addItem(), wrong index:" << slot << " item:" << name;
+        return false;
+    }
+    setItem(slot, item);
+    asItem->disable();
+    if (mOccupingPlayer != nullptr) asItem->setOwnerId(mOccupingPlayer->getId());
+    if (mFirstPerson) setFirstPersonFov(item, mSoldierTemplate->get1pFov());
     return true;
 }
 
-void QVSoldier::disableItem(signed char slot) {
+IPlayerObject* QVSoldier::getItem(int slot) {
+    IObject* item = SoldierFace::getItem(slot);
+    return item != nullptr ? static_cast<IPlayerObject*>(item->queryInterface(IID_IPlayerObject)) : nullptr;
+}
+
+IPlayerObject* QVSoldier::removeItem(int slot) {
     if (slot < 1 || slot >= getInventorySize()) {
-        streamError() << "disableItem(), wrong index:" << int(slot);
+        streamError() << "removeItem() wrong index:" << slot;
+        return nullptr;
+    }
+    const int id = getItemId(slot);
+    if (id == -1) return nullptr;
+    IObject* item = getWeaponFromId(id);
+    if (item == nullptr) {
+        streamError() << "removeItem(): child not found";
+        return nullptr;
+    }
+    if (auto* child = static_cast<ICompositeObject*>(item->queryInterface(IID_ICompositeObject));
+        child != nullptr && child->getParent() != nullptr)
+        removeChild(child);
+    mItemSlots[static_cast<size_t>(slot)] = -1;
+    if (auto* asItem = static_cast<IItemObject*>(item->queryInterface(IID_IItemObject))) asItem->disable();
+    setFirstPersonFov(item, kNoFieldOfView);
+    return static_cast<IPlayerObject*>(item->queryInterface(IID_IPlayerObject));
+}
+
+IPlayerObject* QVSoldier::removeItem(IPlayerObject* item) {
+    for (int slot = 1; slot < getInventorySize(); ++slot)
+        if (item != nullptr && SoldierFace::getItem(slot) == static_cast<IObject*>(item)) return removeItem(slot);
+    return nullptr;
+}
+
+void QVSoldier::enableItem(signed char slot) {
+    if (slot < 1 || slot >= getInventorySize()) {
+        streamError() << "enableItem(), wrong index:" << int(slot);
         return;
     }
-    IObject* item = getItem(slot);
-    if (item == nullptr || item->getParent() == nullptr) return;
-    if (IObject* self = soldierObject(); self != nullptr && item->getParent() == self)
-        self->removeChild(dynamic_cast<ICompositeObject*>(item));
+    if (getItemId(slot) == -1) return;
+    enableItemForceNetwork(slot);
 }
 
-void QVSoldier::enableItemForceNetwork(signed char slot) {
-    if (slot == mActiveItem) return;
-    if (mLowerBody.getCurrentStateFlags() & LBItemPutAway) return;
-    const int old = mActiveItem;
-    if (slot != -1 && (slot < 1 || slot >= getInventorySize()))
-        streamWarning() << "enableItem(), wrong index??" << int(slot);
-    // An index outside the slots (-1 included) still becomes the active index; an empty slot
-    // leaves the active item as it is.
-    if (slot < 1 || slot >= getInventorySize() || getItem(slot) != nullptr) {
-        if (old >= 1 && old < getInventorySize()) disableItem(static_cast<signed char>(old));
-        mActiveItem = slot;
+namespace {
+
+// An initialised object of the named template, or null for an unknown name.
+IObject* makeSoldierItem(const std::string& templateName) {
+    const IObjectTemplate* t = objectTemplateManager != nullptr ? objectTemplateManager->getTemplate(templateName) : nullptr;
+    IObject* object = t != nullptr ? t->createObject() : nullptr;
+    if (object != nullptr) object->init();
+    return object;
+}
+
+}  // namespace
+
+void QVSoldier::addItem(const std::string& templateName, int slot) {
+    IObject* object = makeSoldierItem(templateName);
+    if (object == nullptr) return;
+    addItem(static_cast<IPlayerObject*>(object->queryInterface(IID_IPlayerObject)), slot);
+    enableItem(static_cast<signed char>(slot));
+}
+
+void QVSoldier::addKitByName(const std::string& templateName) {
+    IObject* kit = makeSoldierItem(templateName);
+    if (kit == nullptr) return;
+    dropKit();
+    // Taking the kit's items and parts is the kit operations' work; the soldier keeps its id.
+    mKitId = static_cast<int>(kit->getId());
+}
+
+void QVSoldier::debugAddWeapon(const std::string& templateName) {
+    const IObjectTemplate* t = objectTemplateManager != nullptr ? objectTemplateManager->getTemplate(templateName) : nullptr;
+    if (t == nullptr) {
+        streamWarning() << "debugAddWeapon, not found:" << templateName;
+        handleDamage(5.0f);
+        return;
     }
-    if (mActiveItem == -1) return;
-    // The active item is shown and carried by the soldier.
-    IObject* item = getItem(mActiveItem);
-    IObject* self = soldierObject();
-    if (item == nullptr || self == nullptr || item->getParent() != nullptr) return;
-    item->updateFlags(0, OFIsDisabled);
-    if (auto* child = dynamic_cast<ICompositeObject*>(item)) self->addChild(child);
-}
-
-// ---- State bits ---------------------------------------------------------------------------------
-
-uint16_t QVSoldier::getStateBits() {
-    // No item in hand (the soldier carries no firearm yet): the zoom, alternative-fire and recoil
-    // bits stay as they were.
-    return mStateBits;
-}
-
-void QVSoldier::setStateBits(uint16_t bits) {
-    setIsParachuting((bits & SBParachuting) != 0);
-    // Zoom and alternative fire act on the item in hand; without one nothing changes.
-    mRecoilCount = (bits & kRecoilMask) >> kRecoilShift;
-    mStateBits = bits;
+    for (int slot = 1; slot < std::min(12, getInventorySize()); ++slot) {
+        IPlayerObject* item = removeItem(slot);
+        if (item == nullptr) continue;
+        if (io::INetworkable* networkable = item->getNetworkable(); networkable != nullptr && io::networkManager != nullptr)
+            io::networkManager->removeObject(networkable->getNetworkId());
+        item->destroy();
+    }
+    mWeapons.clear();
+    mKitId = -1;
+    mActiveItem = -1;
+    IObject* root = getRootParent(this);
+    if (qv::ai::IAIObject* ai = root != nullptr ? root->getAIObject() : nullptr) ai->update();
+    IObject* weapon = t->createObject();
+    if (weapon == nullptr) return;
+    weapon->init();
+    auto* asPlayerObject = static_cast<IPlayerObject*>(weapon->queryInterface(IID_IPlayerObject));
+    auto* asItem = static_cast<IItemObject*>(weapon->queryInterface(IID_IItemObject));
+    if (asPlayerObject == nullptr || asItem == nullptr) return;
+    addItem(asPlayerObject, -1);
+    enableItem(static_cast<signed char>(asItem->getItemIndex()));
+    weapon->updateFlags(OFIsVisible, OFIsDisabled);
+    if (io::INetworkable* networkable = weapon->getNetworkable(); networkable != nullptr && io::networkManager != nullptr)
+        io::networkManager->addNetworkable(networkable);
+    if (qv::ai::IAIObject* ai = root != nullptr ? root->getAIObject() : nullptr) ai->update();
 }
 
 }  // namespace vosk::zarn::world

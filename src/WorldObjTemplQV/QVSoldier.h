@@ -1,151 +1,211 @@
 #pragma once
-// The soldier: the state its networkable component replicates (aim angles, the lower- and
-// upper-body animation state machine instances, the item slots with the active item, the ground
-// object, the dead flag and the 16 state bits) and the operations by which received state is put
-// into it. The class is a face that a soldier object adds to its object classes; an object whose
-// template is of the soldier class is a QVSoldier.
+// The soldier on foot: the body a player, human or bot, controls between spawning and death. It is
+// a bundle made by its template (QVSoldierTemplate) with two copies of the template's skeleton (the
+// one the animation poses, the one hits are tested against), and it is at the same time the
+// player-control object the player enters when it is spawned for him and the item container that
+// carries his kit and weapons. Its replicated state is its face's (SoldierFace.h).
 #include <cstdint>
+#include <list>
+#include <map>
 #include <string>
 #include <vector>
 
-#include "Engine/BoneAnimation/AnimationStateMachine.h"
 #include "Engine/Math/Matrix.h"
-#include "Engine/WorldObject/IObject.h"
+#include "Engine/WorldObjTemplBase/Bundle.h"
+#include "WorldObjTemplQV/IItemContainerObject.h"
+#include "WorldObjTemplQV/IPlayerControlObject.h"
+#include "WorldObjTemplQV/SoldierFace.h"
+
+namespace vosk::anim {
+class Skeleton;
+}
+
+namespace vosk::zarn::geom {
+class ISkeletonCollisionMesh;
+}
 
 namespace vosk::zarn::world {
 
-class IObject;
+class IItemObject;
+class QVSoldierTemplate;
 
-// The template class of soldiers.
-inline constexpr uint32_t CID_QVSoldierTemplate = 38035;
+// A child part that follows a skeleton bone (see SkeletonPartBinding).
+struct SoldierBoundPart {
+    IPlayerObject* part = nullptr;
+    int boneIndex = -1;
+    int partKind = 0;
+};
 
-class QVSoldier {
+class QVSoldier final : public IItemContainerObject, public IPlayerControlObject, public Bundle, public SoldierFace {
 public:
-    // Lower-body state flags the soldier reads.
-    enum : int { LBItemPutAway = 0x2, LBClimbing = 0x10 };
-    // State bits the soldier keeps (the low 13 travel).
-    enum : uint16_t { SBParachuting = 1u << 4, SBZoomed = 1u << 5, SBInhibitAltFire = 1u << 7 };
-    static constexpr int kRecoilShift = 8;
-    static constexpr uint16_t kRecoilMask = 0x1Fu << kRecoilShift;
-    static constexpr int kNumStateBits = 13;
-    // Item slots of a soldier whose template does not say otherwise.
-    static constexpr int kDefaultInventorySize = 12;
+    // The speed factor of a bot: 0.7 and 1/31 of 0.3 for each step of the low five bits of a random
+    // number, at most 1.0.
+    static float botSpeedFactor(int randomNumber);
 
-    // The object id of the soldier's kit object (0: none).
-    virtual unsigned getKitId() const = 0;
-    // Shows the soldier's first-person parts (true) or its third-person parts.
-    virtual void setFirstPerson(bool on) = 0;
-    // Gives the soldier the weapon of that name (a developers' aid). A face alone has no inventory
-    // to fill: the soldier object gives it.
-    virtual void debugAddWeapon(const std::string& /*name*/) {}
-    // The hand sign and speech of the active animation state machine's "HandSign_Freeze" family:
-    // the upper body takes the state `handSign` (0 to 6) places after "HandSign_Freeze", and the
-    // speech queue becomes the text's character codes. Nothing without a machine; a machine without
-    // the state is reported. The second text is not used.
-    void speak(int handSign, const std::string& text, const std::string& secondText);
-    const std::vector<int>& getSpeechQueue() const { return mSpeechQueue; }
-    // False while the soldier is busy with an action or its firearm is firing or recoiling.
-    virtual bool isNotFireingOrHaveRecoil() const { return true; }
-    // True while the soldier swims (a hit by water counts only then).
-    virtual bool isSwimming() const { return false; }
-    // The soldier lets go of its kit (the kit's own drop is the kit's business).
-    virtual void dropKit() {}
-    // Takes the best weapon that has ammunition in hand (after a kit change).
-    virtual void selectBestLoadedWeapon() {}
-    // Plays the ammunition-refill sound, when the soldier has one.
-    virtual void triggerRefillAmmoSound() {}
-    // The pose of the lower body: 1 (flag 0x20), else 2 (flag 0x40), else 0.
-    int getPose() const {
-        const int flags = mLowerBody.getCurrentStateFlags();
-        return (flags & 0x20) != 0 ? 1 : (flags & 0x40) != 0 ? 2 : 0;
-    }
-    // The soldier's reaction to losing `amount` hit points (a negative amount heals), its death
-    // included; the soldier object gives it. A face alone has no armour to react with.
-    virtual void handleDamage(float) {}
-    // Ladder climbing begins or ends (the lower body's climbing flag came or went).
-    virtual void startClimbing() { mClimbing = true; }
-    virtual void stopClimbing() { mClimbing = false; }
-    // The shake of the soldier's view as its camera-shake update last left it.
-    const Mat4& getCurrentCameraShake(float) const { return mCurrentCameraShake; }
+    // Built by the template's createObject: the bundle with its children, the skeletons, the walk
+    // over the parts, the cameras and the player-control map.
+    explicit QVSoldier(const QVSoldierTemplate* objectTemplate);
 
-    // Where the soldier stood as the viewer saw it (latency compensation). The soldier keeps no
-    // history of its places yet: it answers where it stands now.
-    virtual const Pos3& getLatencyPosition(IPlayer*) {
-        static const Pos3 origin(0.0f, 0.0f, 0.0f);
-        const auto* object = dynamic_cast<const IObject*>(this);
-        return object != nullptr ? object->getAbsolutePosition() : origin;
-    }
+    // The class manager's factory: soldiers need their template, so it makes none.
+    static IBase* create(uint32_t iid, IBase* outer);
 
-    // ---- Aim.
-    float getPointUpDownAngle() const { return mPointUpDownAngle; }
-    void setPointUpDownAngle(float angle) { mPointUpDownAngle = angle; }
-    float getTurnLeftRightAngle() const { return mTurnLeftRightAngle; }
-    void setTurnLeftRightAngle(float angle) { mTurnLeftRightAngle = angle; }
+    int32_t addRef() override { return Bundle::addRef(); }
+    int32_t release() override { return Bundle::release(); }
+    IBase* queryInterface(uint32_t iid) const override;
 
-    // ---- Body: part 0 is the lower body, part 1 the upper body.
-    anim::AnimationStateMachineInstance& getLowerBody() { return mLowerBody; }
-    anim::AnimationStateMachineInstance& getUpperBody() { return mUpperBody; }
-    const anim::AnimationStateMachineInstance& getLowerBody() const { return mLowerBody; }
-    const anim::AnimationStateMachineInstance& getUpperBody() const { return mUpperBody; }
-    // Sets the state of part 0 or 1 (any other part is ignored); climbing starts when the lower
-    // body's state flags gain the climbing flag and stops when they lose it.
-    void networkForceAnimationState(int part, int state);
-    bool getIsClimbing() const { return mClimbing; }
+    // ---- World object ----
+    // The simple object's init, the cameras of the parent, the root's AI object, the object
+    // manager's player-control objects.
+    void init() override;
+    void destroy() override;
+    // The vehicle the soldier sits in lets it out first.
+    void immediateDestroy() override;
+    // The simple object's damage or healing first; a dead soldier takes none, and a soldier whose
+    // armour is used up by it dies.
+    void handleDamage(float amount) override;
+    // Makes the soldier's networkable component when the template names a networkable info.
+    void initNetworkableComp() override;
 
-    // ---- Items: slots 1 to size - 1 hold items; -1 is no active item.
-    int getInventorySize() const { return static_cast<int>(mItemSlots.size()); }
-    // Empties the slots and makes `size` of them (at least 1).
-    void setInventorySize(int size);
-    // The item in the slot; null for an empty slot or one outside 1 .. size - 1.
-    IObject* getItem(int slot) const;
-    // Puts the item into the slot (1 .. size - 1); false outside.
-    bool setItem(int slot, IObject* item);
-    int getActiveItem() const { return mActiveItem; }
-    // Makes the item in `slot` the active item, as when the active item arrives over the network.
-    // A slot outside the inventory is reported ("enableItem(), wrong index??") and still becomes the
-    // active index; -1 puts the active item away.
-    void enableItemForceNetwork(signed char slot);
-    // Puts the item in the slot away: it leaves the soldier's children and keeps its slot.
-    void disableItem(signed char slot);
+    // ---- Player control ----
+    IPlayer* getOccupingPlayer() const override { return mOccupingPlayer; }
+    bool isOccupied() const override { return mOccupied; }
+    void enter(IPlayer* player) override;
+    void exit() override;
+    // As exit, but the soldier stays occupied; answers the soldier.
+    IObject* exitPlayer() override;
+    int getPcoId() const override { return 0; }
+    void setPcoId(int) override {}
+    std::list<ICameraObject*>& getCameras() override { return mCameras; }
+    void nextCamera() override {}
+    ICameraObject* getActiveCamera() override { return mCameras.empty() ? nullptr : mCameras.front(); }
+    std::map<int, IPlayerControlObject*>& getPcos() override { return mPcos; }
+    std::vector<int>& getPcoPosId() override { return mPcoPosIds; }
+    void clearWeapons() override { mWeapons.clear(); }
+    void addWeapon(IObject* weapon) override { mWeapons.push_back(weapon); }
+    int getNWeapons() override { return static_cast<int>(mWeapons.size()); }
+    std::vector<IObject*>& getWeapons() override { return mWeapons; }
+    IObject* getWeapon(int index) override;
+    bool getSubPos() override { return false; }
+    bool getSonarPos() override { return false; }
+    bool getArtPos() override { return false; }
+    void setTeam(int team) override { mTeam = team; }
+    void clearTeam() override {}
+    int getTeam() override { return mTeam; }
+    void addPlayerInputObject(IPlayerObject* object) override;
+    void removePlayerInputObject(IPlayerObject* object) override;
+    void setTimeToLiveUnused(float) override {}
+    void setObjectSpawnerId(int) override {}
+    int getObjectSpawnerId() const override { return -1; }
+    void setObjectSpawnerHolding(bool) override {}
+    bool getObjectSpawnerHolding() const override { return false; }
+    Vec3& getNameTagOffset() override;
+    Vec3& getRidingWithOffset() override;
+    float getRidingWithDistMod() override;
 
-    // ---- Standing on a moving object: the root object under the soldier, else null.
-    IObject* getGroundObject() const { return mGroundObject; }
-    void setGroundObject(IObject* object) { mGroundObject = object; }
+    // ---- Item container ----
+    bool isAddItemOk(IPlayerObject* item, int slot) override;
+    bool addItem(IPlayerObject* item, int slot) override;
+    IPlayerObject* getItem(int slot) override;
+    using SoldierFace::getItem;
+    IPlayerObject* removeItem(int slot) override;
+    IPlayerObject* removeItem(IPlayerObject* item) override;
+    void setItemContainerType(int type) override { mItemContainerType = type; }
+    int getItemContainerType() const override { return mItemContainerType; }
 
-    bool getIsDead() const { return mIsDead; }
-    void setIsDead(bool dead) { mIsDead = dead; }
-    bool getIsParachuting() const { return mIsParachuting; }
-    void setIsParachuting(bool on) { mIsParachuting = on; }
-    // Remaining recoil steps (0 to 31).
-    int getRecoilCount() const { return mRecoilCount; }
+    // ---- Soldier ----
+    int getKitId() const override { return mKitId; }
+    // First person only for the local human player; on the server every soldier stays in third
+    // person. Switching resets the skeleton and the bodies and shows the parts of the view.
+    void setFirstPerson(bool wanted) override;
+    bool isFirstPerson() const { return mFirstPerson; }
+    bool isThirdPerson() const { return mThirdPerson; }
+    // Which child parts are shown, by the view and the level of detail.
+    void updateVisibleSets();
+    // The distance to the object manager's camera (times the render view's field of view) over the
+    // template's LOD distance, within 0 .. 1.
+    float getLevelOfDetail();
+    float getLodValue() const { return mLodValue; }
+    float getCameraDistance() const { return mCameraDistance; }
+    // The template's default states for the lower and the upper body.
+    void setDefaultAnimationStates();
+    // Puts body part 0 (lower) or 1 (upper) into the named state of the active machine; with
+    // `force` also when it is in it already.
+    void setAnimationState(int part, const std::string& stateName, bool force);
+    // The current states of the two bodies on the information channel.
+    void showAnimationStateInfo();
+    // Makes an object of the named template and gives it to the soldier in the slot, taking it in
+    // hand; an unknown name does nothing.
+    void addItem(const std::string& templateName, int slot);
+    // Makes a kit of the named template and gives it to the soldier in place of its kit.
+    void addKitByName(const std::string& templateName);
+    // Replaces the soldier's items by a weapon of the named template (a developers' aid).
+    void debugAddWeapon(const std::string& templateName) override;
+    // The item in `slot` goes in hand (the least form: the slot becomes the active item index).
+    void enableItem(signed char slot);
 
-    // Refreshes the zoom bit, the alternative-fire bit and the recoil bits from the item in hand,
-    // then answers the 16 state bits. With no item in hand those bits stay as they were.
-    uint16_t getStateBits();
-    // The bits as they arrive over the network: parachuting (bit 4), zoom (bit 5), alternative fire
-    // inhibited (bit 7) and the recoil count (bits 8 to 12) follow them; all 16 are kept.
-    void setStateBits(uint16_t bits);
+    float getSpeedFactor() const { return mSpeedFactor; }
+    anim::Skeleton* getSkeleton() const { return mSkeleton; }
+    anim::Skeleton* getCollisionSkeleton() const { return mCollisionSkeleton; }
+    geom::ISkeletonCollisionMesh* getSkeletonCollisionMesh() const { return mSkeletonCollisionMesh; }
+    IPlayerObject* getParachutePart() const { return mParachutePart; }
+    const std::vector<SoldierBoundPart>& getBoundParts() const { return mBoundParts; }
+    const QVSoldierTemplate* getSoldierTemplate() const { return mSoldierTemplate; }
+    float getHealStatus() const { return mHealStatus; }
+    float getRepairStatus() const { return mRepairStatus; }
+    int getkitMenuId() const { return mKitMenuId; }
+    IObject* getContactObject() const { return mContactObject; }
+    IObject* getExitedFromVehicle() const { return mExitedFromVehicle; }
+    void setExitedFromVehicle(IObject* vehicle) { mExitedFromVehicle = vehicle; }
+    void setPhysicsBackStep(bool on) { mPhysicsBackStep = on; }
+    bool getPhysicsBackStep() const { return mPhysicsBackStep; }
+    int getNumStateBits() const { return kNumStateBits; }
+    const Vec3& getPoseCameraPosition(int pose) const;
+
+    // The skeleton's root transform: a turn by -pi/2 about the x axis.
+    static const Mat4& rootRotation();
+    // Places rigid bound parts on their bones: x and z mirrored.
+    static const Mat4& boneToPart();
 
 protected:
-    ~QVSoldier() = default;
+    ~QVSoldier() override;
 
-    // The soldier as a world object (the object class it is a face of), or null.
-    IObject* soldierObject() const;
+private:
+    // The active item, when an item is active and its slot holds one, as an item.
+    IItemObject* activeItemObject() const;
+    // Calls `visit` with every object of the soldier's walk: the soldier and its siblings, then the
+    // line of first children with their siblings, level by level.
+    template <class Visit>
+    void walkLevels(Visit visit);
 
-    Mat4 mCurrentCameraShake = Mat4::getIdentity();
-    float mPointUpDownAngle = 0.0f;
-    float mTurnLeftRightAngle = 0.0f;
-    anim::AnimationStateMachineInstance mLowerBody;
-    anim::AnimationStateMachineInstance mUpperBody;
-    std::vector<IObject*> mItemSlots = std::vector<IObject*>(kDefaultInventorySize, nullptr);
-    int mActiveItem = -1;
-    IObject* mGroundObject = nullptr;
-    bool mIsDead = false;
-    bool mIsParachuting = false;
-    bool mClimbing = false;
-    int mRecoilCount = 0;
-    uint16_t mStateBits = 0;
-    std::vector<int> mSpeechQueue;
+    const QVSoldierTemplate* mSoldierTemplate;
+    float mSpeedFactor = 1.0f;
+    geom::ISkeletonCollisionMesh* mSkeletonCollisionMesh = nullptr;
+    std::vector<int> mPcoPosIds;
+    float mHealStatus = -1.0f;
+    float mRepairStatus = -1.0f;
+    float mLodValue = 0.0f;
+    float mCameraDistance = 0.0f;
+    int mKitMenuId = -1;
+    bool mOccupied = false;
+    bool mFirstPerson = false;
+    bool mThirdPerson = true;
+    IPlayerObject* mParachutePart = nullptr;
+    anim::Skeleton* mSkeleton = nullptr;
+    anim::Skeleton* mCollisionSkeleton = nullptr;
+    std::vector<SoldierBoundPart> mBoundParts;
+    anim::AnimationStateMachineInstance mCameraShakeBody;
+    anim::AnimationStateMachineInstance mHandSignBody;
+    int mItemContainerType = -1;
+    IPlayer* mOccupingPlayer = nullptr;
+    std::list<ICameraObject*> mCameras;
+    std::map<int, IPlayerControlObject*> mPcos;
+    std::list<IPlayerObject*> mPlayerInputObjects;
+    std::vector<int> mKitPartIds;
+    int mKitId = -1;
+    int mTeam = 0;
+    IObject* mContactObject = nullptr;
+    IObject* mExitedFromVehicle = nullptr;
+    bool mPhysicsBackStep = false;
 };
 
 }  // namespace vosk::zarn::world

@@ -14,7 +14,7 @@
 #include "Engine/WorldObject/PlayerManager.h"
 #include "QVMaterialSystem/Armor.h"
 #include "TestPlayerRecord.h"
-#include "WorldObjTemplQV/QVSoldier.h"
+#include "WorldObjTemplQV/SoldierFace.h"
 
 using namespace lod_world;
 using vosk::qv::QVPlayer;
@@ -43,10 +43,10 @@ public:
     uint32_t getClassID() const override { return CID_QVSoldierTemplate; }
 };
 
-class Swimmer final : public SimpleObject, public QVSoldier {
+class Swimmer final : public SimpleObject, public SoldierFace {
 public:
     using SimpleObject::SimpleObject;
-    unsigned getKitId() const override { return 0; }
+    int getKitId() const override { return -1; }
     void setFirstPerson(bool) override {}
     bool isSwimming() const override { return swimming; }
     bool swimming = false;

@@ -32,6 +32,26 @@ TEST(GameObjectCommandsProgram, EveryGameKindAndTheClassWideCommands) {
         server.send(std::string("ObjectTemplate.create ") + kind + " " + name + "\necho |\nObjectTemplate.printScript\n");
         EXPECT_TRUE(server.waitForOutput(name + "|ObjectTemplate.create " + kind + " " + name + "\n")) << kind << server.out();
     }
+    // A fresh soldier template has neither a skeleton nor a child template to set flags on.
+    server.send("ObjectTemplate.active myQVSoldier\nObjectTemplate.bindToSkeletonPart Bip01_Head 0\n"
+                "ObjectTemplate.setIsFirstPersonPart 1\n");
+    EXPECT_TRUE(server.waitForOutput("\nFORMAT_WARNING: Skeleton not loaded")) << server.out();
+    EXPECT_TRUE(server.waitForOutput("\nSTREAM_WARNING: no templates added yet")) << server.out();
+    // The sample's soldier writes the bundle template's lines only: its skeleton, collision bones,
+    // angles and part flags are none of them.
+    server.send("ObjectTemplate.printScript NorthUniform\necho [soldier-end]\n");
+    ASSERT_TRUE(server.waitForOutput("[soldier-end]")) << server.out();
+    {
+        const std::string out = server.out();
+        const size_t from = out.find("ObjectTemplate.create QVSoldier NorthUniform\n");
+        ASSERT_NE(from, std::string::npos) << out;
+        const std::string script = out.substr(from, out.find("[soldier-end]") - from);
+        EXPECT_TRUE(contains(script, "ObjectTemplate.addTemplate SoldierHitPart\n")) << script;
+        EXPECT_TRUE(contains(script, "ObjectTemplate.setNetworkableInfo SoldierInfo\n")) << script;
+        for (const char* own : {"createSkeleton", "setSkeletonCollisionBone", "setTurnLeftRightAngle",
+                                "setIsFirstPersonPart", "PointUpDownAngle"})
+            EXPECT_FALSE(contains(script, own)) << own << script;
+    }
     server.send("echo <\nAdmin.collisionLatency\necho |\nAdmin.collisionLatency 0\nAdmin.collisionLatency\necho |\n");
     server.send("Object.renderLines\necho |\nObject.active hut1\nObject.renderLines\necho |\n");
     server.send("ObjectTemplate.active myQVSoldier\nObject.renderLines\necho >\n");

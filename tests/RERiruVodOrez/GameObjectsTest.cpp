@@ -15,7 +15,7 @@
 #include "RERiruVodOrez/Setup.h"
 #include "TestPlayerRecord.h"
 #include "WorldObjTemplQV/IItemObject.h"
-#include "WorldObjTemplQV/QVSoldier.h"
+#include "WorldObjTemplQV/SoldierFace.h"
 
 using namespace simple_world;
 
@@ -62,10 +62,10 @@ public:
 };
 
 // A soldier that notes what the developers' aids ask of it.
-class AidedSoldier : public SimpleObject, public QVSoldier {
+class AidedSoldier : public SimpleObject, public SoldierFace {
 public:
     explicit AidedSoldier(const SimpleObjectTemplate* t) : SimpleObject(t) {}
-    unsigned getKitId() const override { return 0; }
+    int getKitId() const override { return -1; }
     void setFirstPerson(bool on) override { calls += on ? "firstPerson(1)" : "firstPerson(0)"; }
     void debugAddWeapon(const std::string& name) override { calls += "addWeapon(" + name + ")"; }
     std::string calls;

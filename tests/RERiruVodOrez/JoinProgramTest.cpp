@@ -189,33 +189,55 @@ TEST(Join, AClientFollowsTheRoundsToTheRestartOfTheServer) {
                          "+reconnectPassword " + digits[2] + " +reconnectSlots 1"));
 }
 
-// During play a client of team 1 asks to spawn in its side's group 1: the server takes the
-// request and its playing step tries to spawn the player as the team's skin (the sample has no
-// soldier templates yet, so the soldier itself is not made). The client stays until the server has
-// tried: on a loaded machine the playing step may come late, and a client that left takes its
-// player with it.
+// During play a client of each team asks to spawn in its side's group: the server takes the
+// requests and its playing step spawns each player as his team's skin, a soldier of the sample,
+// which the player enters as his own object. The clients stay until the server has spawned them: on
+// a loaded machine the playing step may come late, and a client that left takes its player with
+// it.
 TEST(Join, ASpawnRequestDuringPlayMakesTheServerSpawnThePlayer) {
     ServedGame game([](const fs::path& dir) {
         std::ofstream(dir / "mods/KORRIN/Settings/ServerSettings.con", std::ios::app)
             << "\ngame.serverGameStartDelay 1\ngame.serverGameRoundStartDelay 1\n";
     });
-    const fs::path pidFile = game.files.dir() / "client.pid";
-    FILE* client = popen(("echo $$ >'" + pidFile.string() + "'; exec " +
-                          korrin_test::clientCommand(game.port, std::string("--seconds 150 --team 1 --spawn-group 1 "
-                                                                            "--levelcheck ") +
-                                                                    kTinyLevelCheck + " --name Spawner"))
-                             .c_str(),
-                         "r");
-    ASSERT_NE(client, nullptr);
+    struct Side {
+        const char* name;
+        int team;
+        const char* skin;
+        FILE* client;
+    };
+    Side sides[] = {{"Spawner", 1, "NorthUniform", nullptr}, {"Raider", 2, "SouthUniform", nullptr}};
+    for (Side& side : sides) {
+        const fs::path pidFile = game.files.dir() / (std::string(side.name) + ".pid");
+        const std::string team = std::to_string(side.team);
+        side.client = popen(("echo $$ >'" + pidFile.string() + "'; exec " +
+                             korrin_test::clientCommand(game.port, "--seconds 150 --team " + team + " --spawn-group " +
+                                                                       team + " --levelcheck " + kTinyLevelCheck +
+                                                                       " --name " + side.name))
+                                .c_str(),
+                            "r");
+        ASSERT_NE(side.client, nullptr);
+    }
     BackgroundServer& server = *game.server;
-    const bool asked = server.waitForOutput("\nSTREAM_DEBUG: player Spawner0 will spawn on team 1 sg 1");
-    const bool tried = asked && server.waitForOutput("\nSTREAM_DEBUG: trying to spawn object of template NorthUniform");
-    pid_t pid = 0;
-    std::ifstream(pidFile) >> pid;
-    if (pid > 0) kill(pid, SIGTERM);
-    korrin_test::readAndClose(client);
-    EXPECT_TRUE(asked) << server.out();
-    EXPECT_TRUE(tried) << server.out();
+    for (Side& side : sides) {
+        SCOPED_TRACE(side.name);
+        const std::string team = std::to_string(side.team);
+        EXPECT_TRUE(server.waitForOutput(std::string("\nSTREAM_DEBUG: player ") + side.name + "0 will spawn on team " +
+                                         team + " sg " + team))
+            << server.out();
+        EXPECT_TRUE(server.waitForOutput(std::string("\nSTREAM_DEBUG: trying to spawn object of template ") + side.skin))
+            << server.out();
+        EXPECT_TRUE(server.waitForOutput(std::string("\nSTREAM_DEBUG: entervehicle ") + side.skin)) << server.out();
+    }
+    for (Side& side : sides) {
+        pid_t pid = 0;
+        std::ifstream(game.files.dir() / (std::string(side.name) + ".pid")) >> pid;
+        if (pid > 0) kill(pid, SIGTERM);
+        korrin_test::readAndClose(side.client);
+    }
+    const std::string out = server.out();
+    EXPECT_FALSE(contains(out, "FAILED entervehicle FAILED")) << out;
+    EXPECT_FALSE(contains(out, "no skeleton set")) << out;
+    EXPECT_FALSE(contains(out, "Failed to find networkable vehicle")) << out;
 }
 
 // An administrator lists the players on standard input while a client is connected: the client's

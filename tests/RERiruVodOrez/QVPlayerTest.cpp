@@ -30,7 +30,7 @@
 #include "ServerProcess.h"
 #include "WorldObjTemplQV/IPlayerControlObject.h"
 #include "WorldObjTemplQV/PlayerControlStandIn.h"
-#include "WorldObjTemplQV/QVSoldier.h"
+#include "WorldObjTemplQV/SoldierFace.h"
 #include "engine/world-networkable/NetworkableBase.h"
 
 using namespace vosk::zarn;

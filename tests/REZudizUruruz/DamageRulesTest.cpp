@@ -512,11 +512,11 @@ public:
 };
 
 // A soldier: the soldier face over a simple object (of the soldier template class once given it).
-class RulesSoldier : public SimpleObject, public QVSoldier {
+class RulesSoldier : public SimpleObject, public SoldierFace {
 public:
     RulesSoldier(const SimpleObjectTemplate* t, const std::string&, std::vector<std::string>*, bool)
         : SimpleObject(t) {}
-    unsigned getKitId() const override { return 0; }
+    int getKitId() const override { return -1; }
     void setFirstPerson(bool) override {}
 };
 

@@ -390,7 +390,7 @@ TEST_F(RoundAdministration, ChangeKit) {
     RuleTemplate* kitTemplate = makeTemplate("medic", CID_KitTemplate);
     RuleObject* oldKit = place(makeTemplate("rifleman", CID_KitTemplate), Pos3(0, 0, 0), true);
     settleGrid();
-    soldier->kitId = oldKit->getId();
+    soldier->kitId = static_cast<int>(oldKit->getId());
     p->setKit(1);
     server.setKit(2, 3, "medic");
     server.setKit(2, 4, "nothing");

@@ -37,7 +37,7 @@
 #include "WorldObjTemplQV/IItemContainerObject.h"
 #include "WorldObjTemplQV/IItemObject.h"
 #include "WorldObjTemplQV/PlayerControlObjectTemplate.h"
-#include "WorldObjTemplQV/QVSoldier.h"
+#include "WorldObjTemplQV/SoldierFace.h"
 #include "engine/world-networkable/NetworkableBase.h"
 
 namespace rule_world {
@@ -137,7 +137,7 @@ public:
 
 // A soldier: a position of its own, an item container of type 1 unless told otherwise, first
 // person when set, busy firing when told.
-class RuleSoldier final : public RuleObject, public QVSoldier, public IItemContainerObject {
+class RuleSoldier final : public RuleObject, public SoldierFace, public IItemContainerObject {
 public:
     using RuleObject::RuleObject;
     int32_t addRef() override { return RuleObject::addRef(); }
@@ -147,17 +147,26 @@ public:
             return containerType >= 0 ? static_cast<IItemContainerObject*>(const_cast<RuleSoldier*>(this)) : nullptr;
         return RuleObject::queryInterface(iid);
     }
-    unsigned getKitId() const override { return kitId; }
+    int getKitId() const override { return kitId; }
     void selectBestLoadedWeapon() override { ++bestWeaponSelections; }
     void triggerRefillAmmoSound() override { ++refillSounds; }
     void setFirstPerson(bool on) override { firstPerson = on; }
     bool isNotFireingOrHaveRecoil() const override { return !firing; }
     int getItemContainerType() const override { return containerType; }
+    void setItemContainerType(int type) override { containerType = type; }
+    // The rules reach the slots through the soldier's face; the container's own slot operations
+    // hold nothing here.
+    bool isAddItemOk(IPlayerObject*, int) override { return false; }
+    bool addItem(IPlayerObject*, int) override { return false; }
+    IPlayerObject* getItem(int) override { return nullptr; }
+    using SoldierFace::getItem;
+    IPlayerObject* removeItem(int) override { return nullptr; }
+    IPlayerObject* removeItem(IPlayerObject*) override { return nullptr; }
     void handleDamage(float amount) override { SimpleObject::handleDamage(amount); }
     bool firstPerson = false;
     bool firing = false;
     int containerType = 1;
-    unsigned kitId = 0;
+    int kitId = -1;
     int bestWeaponSelections = 0, refillSounds = 0;
 };
 

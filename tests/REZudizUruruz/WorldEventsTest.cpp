@@ -29,7 +29,7 @@
 #include "REZudizUruruz/PlayerEvents.h"
 #include "REZudizUruruz/ScoreEvents.h"
 #include "TestEvents.h"
-#include "WorldObjTemplQV/QVSoldier.h"
+#include "WorldObjTemplQV/SoldierFace.h"
 #include "engine/world-networkable/NetworkableBase.h"
 
 using namespace vosk::qv;
@@ -663,14 +663,14 @@ private:
     NetId mNet;
 };
 
-class Soldier final : public Thing, public world::QVSoldier {
+class Soldier final : public Thing, public world::SoldierFace {
 public:
-    Soldier(const Template& t, unsigned kit) : Thing(50, 500, 0), mKit(kit) { mTemplate = &t; }
-    unsigned getKitId() const override { return mKit; }
+    Soldier(const Template& t, int kit) : Thing(50, 500, 0), mKit(kit) { mTemplate = &t; }
+    int getKitId() const override { return mKit; }
     void setFirstPerson(bool) override {}
 
 private:
-    unsigned mKit;
+    int mKit;
 };
 
 class SoldierPlayer final : public RecordPlayer {

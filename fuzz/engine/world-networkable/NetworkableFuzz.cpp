@@ -206,14 +206,14 @@ const Kind kKinds[] = {
 // the libraries compares type names, and done for every update it took most of a run's time.
 struct Parts {
     explicit Parts(IObject* object)
-        : soldier(dynamic_cast<QVSoldier*>(object)),
+        : soldier(dynamic_cast<SoldierFace*>(object)),
           engine(dynamic_cast<Engine*>(object)),
           bundle(dynamic_cast<RotationalBundle*>(object)),
           gun(dynamic_cast<FireArms*>(object)),
           item(dynamic_cast<Item*>(object)),
           kit(item != nullptr && dynamic_cast<Kit*>(item) != nullptr),
           spring(dynamic_cast<Spring*>(object)) {}
-    QVSoldier* soldier;
+    SoldierFace* soldier;
     Engine* engine;
     RotationalBundle* bundle;
     FireArms* gun;
@@ -224,7 +224,7 @@ struct Parts {
 
 // A state index from the wire never reaches a soldier's bodies unless the machine has it.
 bool statesKnown(const Parts& parts) {
-    QVSoldier* soldier = parts.soldier;
+    SoldierFace* soldier = parts.soldier;
     if (soldier == nullptr) return true;
     for (int state : {soldier->getLowerBody().getCurrentState(), soldier->getUpperBody().getCurrentState()})
         if (state < -2 || state >= kStates) return false;  // -1 none, -2 never set

@@ -272,6 +272,8 @@ public:
     // The current state's flag word, 0 without a current state.
     int getCurrentStateFlags() const;
     int getFallbackState() const { return mFallbackState; }
+    // The time spent in the current state (its frame).
+    float getFrame() const { return mTime; }
 
 private:
     // The current state in the active machine, or null.

@@ -10,7 +10,7 @@
 #include "Engine/WorldObject/IPlayer.h"
 #include "Engine/WorldObject/Object.h"
 #include "WorldObjTemplQV/IPlayerControlObject.h"
-#include "WorldObjTemplQV/QVSoldier.h"
+#include "WorldObjTemplQV/SoldierFace.h"
 #include "engine/console/ConsoleMathTypes.h"
 
 namespace vosk::zarn::world {
@@ -29,10 +29,10 @@ IObject* asObject(IBase* base) {
 
 }  // namespace
 
-QVSoldier* soldierOf(IObject* object) {
+SoldierFace* soldierOf(IObject* object) {
     const bool soldier = object != nullptr && object->mTemplate != nullptr &&
                          object->mTemplate->getClassID() == CID_QVSoldierTemplate;
-    return soldier ? dynamic_cast<QVSoldier*>(object) : nullptr;
+    return soldier ? dynamic_cast<SoldierFace*>(object) : nullptr;
 }
 
 // ---- Template ---------------------------------------------------------------------------------
@@ -149,8 +149,8 @@ void Camera::setInteriorLod(float value) {
 
 void Camera::setSoldiersFirstPerson(bool on) {
     if (IPlayerControlObject* pco = playerControlObject())
-        if (QVSoldier* occupant = soldierOf(pco->getOccupingObject())) occupant->setFirstPerson(on);
-    if (QVSoldier* parent = soldierOf(getParent())) parent->setFirstPerson(on);
+        if (SoldierFace* occupant = soldierOf(pco->getOccupingObject())) occupant->setFirstPerson(on);
+    if (SoldierFace* parent = soldierOf(getParent())) parent->setFirstPerson(on);
 }
 
 bool Camera::setViewMode(CameraViewMode mode, IObject*, bool useOutsideHudOffset) {

@@ -16,10 +16,10 @@
 namespace vosk::zarn::world {
 
 class IPlayerControlObject;
-class QVSoldier;
+class SoldierFace;
 
 // The object as a soldier when its template is of the soldier class, else null.
-QVSoldier* soldierOf(IObject* object);
+SoldierFace* soldierOf(IObject* object);
 
 class CameraTemplate : public RotationalBundleTemplate {
 public:

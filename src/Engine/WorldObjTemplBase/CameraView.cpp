@@ -9,7 +9,7 @@
 #include "Engine/WorldObject/TransformMath.h"
 #include "Engine/WorldPhysics/IPhysics.h"
 #include "WorldObjTemplQV/IPlayerControlObject.h"
-#include "WorldObjTemplQV/QVSoldier.h"
+#include "WorldObjTemplQV/SoldierFace.h"
 
 namespace vosk::zarn::world {
 
@@ -83,7 +83,7 @@ bool Camera::getTransformation(float dt, Mat4& out) {
 }
 
 void Camera::viewInside(Mat4& out) {
-    QVSoldier* soldier = nullptr;
+    SoldierFace* soldier = nullptr;
     if (IObject* parent = getParent()) {
         soldier = soldierOf(parent);
         if (soldier == nullptr)

@@ -1,5 +1,6 @@
 #include "Engine/WorldObject/Object.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "AIKnowledge/IAIObject.h"
@@ -746,8 +747,27 @@ IMemoryPool* mObjectMemoryPool = nullptr;
 IMemoryPool* mMat4MemoryPool = nullptr;
 const Mat4 identyTrans = Mat4::getIdentity();
 
+namespace {
+// Constant-initialised, so reservations made by other libraries' static objects find it ready.
+size_t sReservedBlockSize = 0;
+size_t sPoolBlockSize = 0;
+}  // namespace
+
+size_t worldObjectBlockSize() {
+    if (mObjectMemoryPool != nullptr && sPoolBlockSize != 0) return sPoolBlockSize;
+    return std::max(WorldObjectBlockSize, sReservedBlockSize);
+}
+
+WorldObjectBlockReservation::WorldObjectBlockReservation(size_t size) {
+    if (mObjectMemoryPool != nullptr && size > worldObjectBlockSize())
+        reportError("world object block reserved after the pool was made");
+    sReservedBlockSize = std::max(sReservedBlockSize, size);
+}
+
+void noteWorldObjectPoolBlockSize(size_t size) { sPoolBlockSize = size; }
+
 void* allocWorldObject(size_t size) {
-    if (mObjectMemoryPool == nullptr || size > WorldObjectBlockSize) {
+    if (mObjectMemoryPool == nullptr || size > worldObjectBlockSize()) {
         reportError("mem err");
         return nullptr;
     }

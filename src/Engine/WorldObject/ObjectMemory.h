@@ -25,4 +25,19 @@ inline constexpr int ObjectPoolBlocksPerChunk = 4096;
 void* allocWorldObject(size_t size);
 void freeWorldObject(void* block);
 
+// The pool's block size: the largest world class (ObjectBlock.h) or the largest reservation, as it
+// was when the pool was made (or would be made now, before that).
+size_t worldObjectBlockSize();
+// The object module's record of the block size it made the pool with.
+void noteWorldObjectPoolBlockSize(size_t size);
+
+// How a class of a library above the world's whose objects come from the pool (a soldier is far
+// larger than any world class) makes the blocks large enough without the world library knowing
+// it: a static reservation of that library, constructed when the program starts, before any module
+// makes the pool. A reservation made after the pool exists and larger than its blocks is reported;
+// allocations of that size then fail with "mem err".
+struct WorldObjectBlockReservation {
+    explicit WorldObjectBlockReservation(size_t size);
+};
+
 }  // namespace vosk::zarn::world

@@ -46,9 +46,11 @@ void ObjectModule::getClassList(std::vector<ClassRegInfo>& classes) {
 }
 
 bool ObjectModule::init() {
-    if (mObjectMemoryPool == nullptr)
-        mObjectMemoryPool = createMemoryPool(int(WorldObjectBlockSize),
-                                             int(WorldObjectBlockSize) * ObjectPoolBlocksPerChunk, false, 0);
+    if (mObjectMemoryPool == nullptr) {
+        const size_t blockSize = worldObjectBlockSize();
+        mObjectMemoryPool = createMemoryPool(int(blockSize), int(blockSize) * ObjectPoolBlocksPerChunk, false, 0);
+        noteWorldObjectPoolBlockSize(blockSize);
+    }
     if (mMat4MemoryPool == nullptr)
         mMat4MemoryPool = createMemoryPool(int(sizeof(Mat4)), int(sizeof(Mat4)) * ObjectPoolBlocksPerChunk, false, 0);
     ObjectManager::initMemory();

@@ -14,7 +14,7 @@
 #include "Engine/WorldObject/IObject.h"
 #include "Engine/WorldObject/ObjectUtils.h"
 #include "WorldObjTemplQV/ConstantHelper.h"
-#include "WorldObjTemplQV/QVSoldier.h"
+#include "WorldObjTemplQV/SoldierFace.h"
 
 namespace vosk::zarn::world {
 

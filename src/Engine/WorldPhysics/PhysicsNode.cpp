@@ -7,7 +7,7 @@
 #include "Engine/WorldObjTemplBase/IObjectTemplate.h"
 #include "Engine/WorldObject/ObjectUtils.h"
 #include "Engine/WorldPhysics/PhysicsMath.h"
-#include "WorldObjTemplQV/QVSoldier.h"
+#include "WorldObjTemplQV/SoldierFace.h"
 
 namespace vosk::zarn::world {
 

@@ -10,7 +10,7 @@
 #include "Engine/WorldPhysics/PhysicsMath.h"
 #include "WorldObjTemplQV/IPlayerControlObject.h"
 #include "WorldObjTemplQV/ProjectileShooter.h"
-#include "WorldObjTemplQV/QVSoldier.h"
+#include "WorldObjTemplQV/SoldierFace.h"
 
 namespace vosk::zarn::world {
 
@@ -89,7 +89,7 @@ void PointResponsePhysics::checkObjectVsObject(IObject* p, IObject* f, float dt,
     // A shot is tested against the soldier where its shooter saw it; the soldier stays where it is.
     Mat4 t = f->getAbsoluteTransformation();
     if (shotAtSoldier && shooter != nullptr) {
-        if (auto* soldier = dynamic_cast<QVSoldier*>(f)) {
+        if (auto* soldier = dynamic_cast<SoldierFace*>(f)) {
             const Pos3& seen = soldier->getLatencyPosition(shooter);
             t.m[12] = seen.x;
             t.m[13] = seen.y;

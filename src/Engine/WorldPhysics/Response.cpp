@@ -16,7 +16,7 @@
 #include "QVMaterialSystem/IMaterialManager.h"
 #include "RERiruVodOrez/GameGlobals.h"
 #include "WorldObjTemplQV/IPlayerControlObject.h"
-#include "WorldObjTemplQV/QVSoldier.h"
+#include "WorldObjTemplQV/SoldierFace.h"
 
 namespace vosk::zarn::world {
 

@@ -11,7 +11,7 @@
 #include "Engine/WorldObject/TransformMath.h"
 #include "Engine/WorldPhysics/Physics.h"
 #include "Engine/WorldPhysics/PhysicsMath.h"
-#include "WorldObjTemplQV/QVSoldier.h"
+#include "WorldObjTemplQV/SoldierFace.h"
 
 namespace vosk::zarn::world {
 

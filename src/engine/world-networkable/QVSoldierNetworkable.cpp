@@ -12,7 +12,7 @@
 #include "Engine/WorldObject/IObject.h"
 #include "Engine/WorldPhysics/IPhysics.h"
 #include "QVMaterialSystem/IArmor.h"
-#include "WorldObjTemplQV/QVSoldier.h"
+#include "WorldObjTemplQV/SoldierFace.h"
 #include "WorldObjTemplQV/QVSoldierTemplate.h"
 
 namespace vosk::zarn::world {
@@ -140,7 +140,7 @@ uint32_t QVSoldierNetworkable::bitsFor(uint32_t n) {
     return k;
 }
 
-QVSoldier* QVSoldierNetworkable::soldier() const { return mSoldier(mObject); }
+SoldierFace* QVSoldierNetworkable::soldier() const { return mSoldier(mObject); }
 
 IArmor* QVSoldierNetworkable::armor() const {
     if (mObject == nullptr) return nullptr;
@@ -174,7 +174,7 @@ void QVSoldierNetworkable::sampleMotion(UPDATE& record) const {
 }
 
 void QVSoldierNetworkable::sampleState(UPDATE& record) const {
-    if (QVSoldier* s = soldier()) {
+    if (SoldierFace* s = soldier()) {
         record.turnLeftRightAngle = s->getTurnLeftRightAngle();
         record.pointUpDownAngle = s->getPointUpDownAngle();
         float a, b, c;
@@ -445,7 +445,7 @@ void QVSoldierNetworkable::readFields(io::BitStream& stream, UPDATE& record, uns
 
 void QVSoldierNetworkable::apply(UPDATE& record, unsigned int mask, bool reset) {
     if (mObject == nullptr) return;
-    QVSoldier* s = soldier();
+    SoldierFace* s = soldier();
     IPhysicsNode* node = mObject->getPhysicsNode();
     if (reset || record.onGroundObject) {
         if (mObject->getParent() == nullptr) mObject->setAbsoluteTransformation(matrixOf(record.rotation, record.position));
@@ -486,7 +486,7 @@ void QVSoldierNetworkable::place(const Quat& rotation, const Vec3& position) con
 
 void QVSoldierNetworkable::snap(const UPDATE& newest) const {
     place(newest.rotation, newest.position);
-    if (QVSoldier* s = soldier()) {
+    if (SoldierFace* s = soldier()) {
         s->setPointUpDownAngle(newest.pointUpDownAngle);
         s->setTurnLeftRightAngle(newest.turnLeftRightAngle);
     }
@@ -529,7 +529,7 @@ void QVSoldierNetworkable::predict(float time) {
     io::PredictionMode mode = mNetworkableInfo != nullptr ? mNetworkableInfo->getPredictionMode() : io::PMNone;
     if (mode == io::PMLinear && network != nullptr && network->getGlobalPredictionMode() == io::PMCubic)
         mode = io::PMCubic;
-    QVSoldier* s = soldier();
+    SoldierFace* s = soldier();
     switch (mode) {
     case io::PMNone:
         snap(h);
@@ -584,7 +584,7 @@ void QVSoldierNetworkable::predictOnGround(UPDATE& h, float t, float extrapolati
 }
 
 void QVSoldierNetworkable::predictCubic(const UPDATE& h, float t, float extrapolation) {
-    QVSoldier* s = soldier();
+    SoldierFace* s = soldier();
     if (t > h.timeStamp) {
         if (t - h.timeStamp > extrapolation) {
             snap(h);
@@ -639,7 +639,7 @@ void QVSoldierNetworkable::predictCubic(const UPDATE& h, float t, float extrapol
 }
 
 void QVSoldierNetworkable::predictLinear(UPDATE& h, float t, float extrapolation) {
-    QVSoldier* s = soldier();
+    SoldierFace* s = soldier();
     const bool parented = mObject->getParent() != nullptr;
     if (t <= h.timeStamp) {
         mPreviousSegmentStart = mSegmentStart;

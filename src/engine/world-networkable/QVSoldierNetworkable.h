@@ -13,7 +13,7 @@
 namespace vosk::zarn::world {
 
 class IArmor;
-class QVSoldier;
+class SoldierFace;
 class QVSoldierTemplate;
 
 class QVSoldierNetworkable final : public NetworkableComponent<QVSoldierNetworkable> {
@@ -97,7 +97,7 @@ public:
 
 private:
     // The bound object as a soldier; null for any other object.
-    QVSoldier* soldier() const;
+    SoldierFace* soldier() const;
     IArmor* armor() const;
     // The range of the two angles: the larger of the template's turn angles (0 without them).
     float angleRange() const;
@@ -121,7 +121,7 @@ private:
 
     // The baseline of the write or read under way.
     io::BaseLineData* mBaseline = nullptr;
-    RememberedCast<QVSoldier> mSoldier;
+    RememberedCast<SoldierFace> mSoldier;
     RememberedCast<const QVSoldierTemplate> mSoldierTemplate;
 };
 

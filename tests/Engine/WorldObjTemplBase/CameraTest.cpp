@@ -17,7 +17,7 @@
 #include "Engine/WorldObject/PlayerRecord.h"
 #include "CameraTestWorld.h"
 #include "SimpleWorld.h"
-#include "WorldObjTemplQV/QVSoldier.h"
+#include "WorldObjTemplQV/SoldierFace.h"
 
 using namespace simple_world;
 using camera_test::FlatTerrain;
@@ -71,10 +71,10 @@ public:
 };
 
 // A soldier that records its first-person switches and carries a camera shake.
-class Soldier : public SimpleObject, public QVSoldier {
+class Soldier : public SimpleObject, public SoldierFace {
 public:
     explicit Soldier(const SimpleObjectTemplate* t) : SimpleObject(t) {}
-    unsigned getKitId() const override { return 0; }
+    int getKitId() const override { return -1; }
     void setFirstPerson(bool on) override { firstPerson.push_back(on); }
     void shake(const Mat4& m) { mCurrentCameraShake = m; }
     std::vector<bool> firstPerson;

@@ -12,7 +12,7 @@
 #include "Engine/WorldPhysics/PhysicsWorld.h"
 #include "QVMaterialSystem/MaterialManager.h"
 #include "WorldObjTemplQV/ProjectileShooter.h"
-#include "WorldObjTemplQV/QVSoldier.h"
+#include "WorldObjTemplQV/SoldierFace.h"
 
 namespace collision_world {
 
@@ -162,10 +162,10 @@ public:
     bool answer = true;
 };
 
-class SoldierBody final : public Body, public QVSoldier {
+class SoldierBody final : public Body, public SoldierFace {
 public:
     using Body::Body;
-    unsigned getKitId() const override { return 0; }
+    int getKitId() const override { return -1; }
     void setFirstPerson(bool) override {}
     const Pos3& getLatencyPosition(IPlayer* viewer) override {
         seenBy = viewer;

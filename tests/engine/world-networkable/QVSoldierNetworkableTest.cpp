@@ -27,7 +27,7 @@ struct State {
     signed char item;
     uint16_t stateBits;
 
-    void apply(SoldierBundle* soldier) const {
+    void apply(QVSoldier* soldier) const {
         soldier->setAbsoluteTransformation(transformation(rotation, position));
         IPhysicsNode* node = soldier->getPhysicsNode();
         node->setPositionalSpeed(speed);
@@ -57,7 +57,7 @@ SimpleObject* simpleObject(SoldierWorld& w, const std::string& name) {
 }
 
 // Each soldier carries items in slots 1 and 2.
-void giveItems(SoldierWorld& w, SoldierBundle* soldier) {
+void giveItems(SoldierWorld& w, QVSoldier* soldier) {
     for (int slot : {1, 2}) soldier->setItem(slot, simpleObject(w, "rifle"));
 }
 
@@ -102,7 +102,7 @@ TEST(SoldierReplication, EveryPartAloneAndAllTogetherReachTheClientWithinItsQuan
                     giveItems(w, w.server);
                     giveItems(w, w.client);
                     if (seated)
-                        for (SoldierBundle* soldier : {w.server, w.client}) simpleObject(w, "seat")->addChild(soldier);
+                        for (QVSoldier* soldier : {w.server, w.client}) simpleObject(w, "seat")->addChild(soldier);
                     kBase.apply(w.server);
                     w.sample();
                     io::BaseLineData serverBase, clientBase;

@@ -13,6 +13,7 @@
 #include "Engine/Math/Quaternion.h"
 #include "Engine/WorldObjTemplBase/SimpleWorld.h"
 #include "QVMaterialSystem/IArmor.h"
+#include "WorldObjTemplQV/QVSoldier.h"
 #include "WorldObjTemplQV/QVSoldierTemplate.h"
 #include "engine/world-networkable/NetworkableInfoManager.h"
 #include "engine/world-networkable/ObjTemplNetworkModule.h"
@@ -72,8 +73,8 @@ public:
     SoldierWorld(const SoldierWorld&) = delete;
     SoldierWorld& operator=(const SoldierWorld&) = delete;
 
-    SoldierBundle* makeSoldier() {
-        auto* soldier = dynamic_cast<SoldierBundle*>(soldierTemplate->createObject());
+    QVSoldier* makeSoldier() {
+        auto* soldier = dynamic_cast<QVSoldier*>(soldierTemplate->createObject());
         soldier->getLowerBody().reset(0);
         soldier->getUpperBody().reset(0);
         soldier->init();
@@ -104,8 +105,8 @@ public:
     io::INetworkableInfo* info = nullptr;
     vosk::anim::AnimationStateMachine* machine = nullptr;
     QVSoldierTemplate* soldierTemplate = nullptr;
-    SoldierBundle* server = nullptr;
-    SoldierBundle* client = nullptr;
+    QVSoldier* server = nullptr;
+    QVSoldier* client = nullptr;
     io::NetworkManager serverManager;
     io::NetworkManager clientManager;
     uint16_t serverId = 0, clientId = 0;

@@ -1,0 +1,122 @@
+#include "WorldObjTemplQV/SoldierFace.h"
+
+#include "Engine/Core/Debug.h"
+#include "Engine/WorldObject/IObject.h"
+
+namespace vosk::zarn::world {
+
+IObject* SoldierFace::soldierObject() const { return dynamic_cast<IObject*>(const_cast<SoldierFace*>(this)); }
+
+void SoldierFace::networkForceAnimationState(int part, int state) {
+    if (part == 1) {
+        mUpperBody.setCurrentState(state);
+        return;
+    }
+    if (part != 0) return;
+    const bool climbingBefore = (mLowerBody.getCurrentStateFlags() & LBClimbing) != 0;
+    mLowerBody.setCurrentState(state);
+    const bool climbingAfter = (mLowerBody.getCurrentStateFlags() & LBClimbing) != 0;
+    if (!climbingBefore && climbingAfter) startClimbing();
+    if (climbingBefore && !climbingAfter) stopClimbing();
+}
+
+void SoldierFace::speak(int handSign, const std::string& text, const std::string& /*secondText*/) {
+    const anim::AnimationStateMachine* machine = anim::AnimationStateMachine::getActiveAnimationStateMachine();
+    if (machine == nullptr) return;
+    const int freeze = machine->findState("HandSign_Freeze", false);
+    if (freeze < 0) {
+        streamError() << "handsign not found";
+        return;
+    }
+    const int state = freeze + (handSign < 0 ? 0 : handSign > 6 ? 6 : handSign);
+    mUpperBody.setCurrentState(state);
+    const anim::AnimationState* signState = machine->getState(state);
+    streamInfo() << "speak setHandSign:" << (signState != nullptr ? signState->getName() : std::string());
+    mSpeechQueue.clear();
+    for (char c : text) mSpeechQueue.push_back(static_cast<unsigned char>(c));
+}
+
+// ---- Items --------------------------------------------------------------------------------------
+
+void SoldierFace::setInventorySize(int size) {
+    mItemSlots.assign(static_cast<size_t>(size < 1 ? 1 : size), -1);
+    mActiveItem = -1;
+}
+
+int SoldierFace::getItemId(int slot) const {
+    return slot < 1 || slot >= getInventorySize() ? -1 : mItemSlots[static_cast<size_t>(slot)];
+}
+
+IObject* SoldierFace::getWeaponFromId(int id) const {
+    for (IObject* weapon : mWeapons)
+        if (weapon != nullptr && static_cast<int>(weapon->getId()) == id) return weapon;
+    return nullptr;
+}
+
+IObject* SoldierFace::getItem(int slot) const {
+    const int id = getItemId(slot);
+    if (id == -1) return nullptr;
+    IObject* item = getWeaponFromId(id);
+    if (item == nullptr) streamError() << "getItem() child not found";
+    return item;
+}
+
+bool SoldierFace::setItem(int slot, IObject* item) {
+    if (slot < 1 || slot >= getInventorySize()) return false;
+    if (item == nullptr) {
+        mItemSlots[static_cast<size_t>(slot)] = -1;
+        return true;
+    }
+    mItemSlots[static_cast<size_t>(slot)] = static_cast<int>(item->getId());
+    if (getWeaponFromId(static_cast<int>(item->getId())) != item) mWeapons.push_back(item);
+    return true;
+}
+
+void SoldierFace::disableItem(signed char slot) {
+    if (slot < 1 || slot >= getInventorySize()) {
+        streamError() << "disableItem(), wrong index:" << int(slot);
+        return;
+    }
+    IObject* item = getItem(slot);
+    if (item == nullptr || item->getParent() == nullptr) return;
+    if (IObject* self = soldierObject(); self != nullptr && item->getParent() == self)
+        self->removeChild(dynamic_cast<ICompositeObject*>(item));
+}
+
+void SoldierFace::enableItemForceNetwork(signed char slot) {
+    if (slot == mActiveItem) return;
+    if (mLowerBody.getCurrentStateFlags() & LBItemPutAway) return;
+    const int old = mActiveItem;
+    if (slot != -1 && (slot < 1 || slot >= getInventorySize()))
+        streamWarning() << "enableItem(), wrong index??" << int(slot);
+    // An index outside the slots (-1 included) still becomes the active index; an empty slot
+    // leaves the active item as it is.
+    if (slot < 1 || slot >= getInventorySize() || getItem(slot) != nullptr) {
+        if (old >= 1 && old < getInventorySize()) disableItem(static_cast<signed char>(old));
+        mActiveItem = slot;
+    }
+    if (mActiveItem == -1) return;
+    // The active item is shown and carried by the soldier.
+    IObject* item = getItem(mActiveItem);
+    IObject* self = soldierObject();
+    if (item == nullptr || self == nullptr || item->getParent() != nullptr) return;
+    item->updateFlags(0, OFIsDisabled);
+    if (auto* child = dynamic_cast<ICompositeObject*>(item)) self->addChild(child);
+}
+
+// ---- State bits ---------------------------------------------------------------------------------
+
+uint16_t SoldierFace::getStateBits() {
+    // No item in hand (the soldier carries no firearm yet): the zoom, alternative-fire and recoil
+    // bits stay as they were.
+    return mStateBits;
+}
+
+void SoldierFace::setStateBits(uint16_t bits) {
+    setIsParachuting((bits & SBParachuting) != 0);
+    // Zoom and alternative fire act on the item in hand; without one nothing changes.
+    mRecoilCount = (bits & kRecoilMask) >> kRecoilShift;
+    mStateBits = bits;
+}
+
+}  // namespace vosk::zarn::world

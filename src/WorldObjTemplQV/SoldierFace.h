@@ -1,0 +1,163 @@
+#pragma once
+// The soldier's face: the state its networkable component replicates (aim angles, the lower- and
+// upper-body animation state machine instances, the item slots with the active item, the ground
+// object, the dead flag and the 16 state bits), the operations by which received state is put into
+// it and the few the lower libraries call. The soldier object (QVSoldier.h) is the one class with
+// this face; the libraries below the game objects reach a soldier through it (every virtual of the
+// face is inline, so a cast to it needs nothing of the game object library), those above it through
+// QVSoldier.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "Engine/BoneAnimation/AnimationStateMachine.h"
+#include "Engine/Math/Matrix.h"
+#include "Engine/WorldObject/IObject.h"
+
+namespace vosk::zarn::world {
+
+class IObject;
+
+// The template class of soldiers.
+inline constexpr uint32_t CID_QVSoldierTemplate = 38035;
+
+class SoldierFace {
+public:
+    // Lower-body state flags the soldier reads.
+    enum : int { LBItemPutAway = 0x2, LBClimbing = 0x10 };
+    // State bits the soldier keeps (the low 13 travel).
+    enum : uint16_t { SBParachuting = 1u << 4, SBZoomed = 1u << 5, SBInhibitAltFire = 1u << 7 };
+    static constexpr int kRecoilShift = 8;
+    static constexpr uint16_t kRecoilMask = 0x1Fu << kRecoilShift;
+    static constexpr int kNumStateBits = 13;
+    // Item slots of a soldier whose template does not say otherwise.
+    static constexpr int kDefaultInventorySize = 12;
+
+    // The object id of the soldier's kit object (-1: none).
+    virtual int getKitId() const = 0;
+    // Shows the soldier's first-person parts (true) or its third-person parts.
+    virtual void setFirstPerson(bool on) = 0;
+    // Gives the soldier the weapon of that name (a developers' aid). A face alone has no inventory
+    // to fill: the soldier object gives it.
+    virtual void debugAddWeapon(const std::string& /*name*/) {}
+    // The hand sign and speech of the active animation state machine's "HandSign_Freeze" family:
+    // the upper body takes the state `handSign` (0 to 6) places after "HandSign_Freeze", and the
+    // speech queue becomes the text's character codes. Nothing without a machine; a machine without
+    // the state is reported. The second text is not used.
+    void speak(int handSign, const std::string& text, const std::string& secondText);
+    const std::vector<int>& getSpeechQueue() const { return mSpeechQueue; }
+    // False while the soldier is busy with an action or its firearm is firing or recoiling.
+    virtual bool isNotFireingOrHaveRecoil() const { return true; }
+    // True while the soldier swims (a hit by water counts only then).
+    virtual bool isSwimming() const { return false; }
+    // The soldier lets go of its kit (the kit's own drop is the kit's business).
+    virtual void dropKit() {}
+    // Takes the best weapon that has ammunition in hand (after a kit change).
+    virtual void selectBestLoadedWeapon() {}
+    // Plays the ammunition-refill sound, when the soldier has one.
+    virtual void triggerRefillAmmoSound() {}
+    // The pose of the lower body: 1 (flag 0x20), else 2 (flag 0x40), else 0.
+    int getPose() const {
+        const int flags = mLowerBody.getCurrentStateFlags();
+        return (flags & 0x20) != 0 ? 1 : (flags & 0x40) != 0 ? 2 : 0;
+    }
+    // The soldier's reaction to losing `amount` hit points (a negative amount heals), its death
+    // included; the soldier object gives it. A face alone has no armour to react with.
+    virtual void handleDamage(float) {}
+    // Ladder climbing begins or ends (the lower body's climbing flag came or went).
+    virtual void startClimbing() { mClimbing = true; }
+    virtual void stopClimbing() { mClimbing = false; }
+    // The shake of the soldier's view as its camera-shake update last left it.
+    const Mat4& getCurrentCameraShake(float) const { return mCurrentCameraShake; }
+
+    // Where the soldier stood as the viewer saw it (latency compensation). The soldier keeps no
+    // history of its places yet: it answers where it stands now.
+    virtual const Pos3& getLatencyPosition(IPlayer*) {
+        static const Pos3 origin(0.0f, 0.0f, 0.0f);
+        const auto* object = dynamic_cast<const IObject*>(this);
+        return object != nullptr ? object->getAbsolutePosition() : origin;
+    }
+
+    // ---- Aim.
+    float getPointUpDownAngle() const { return mPointUpDownAngle; }
+    void setPointUpDownAngle(float angle) { mPointUpDownAngle = angle; }
+    float getTurnLeftRightAngle() const { return mTurnLeftRightAngle; }
+    void setTurnLeftRightAngle(float angle) { mTurnLeftRightAngle = angle; }
+
+    // ---- Body: part 0 is the lower body, part 1 the upper body.
+    anim::AnimationStateMachineInstance& getLowerBody() { return mLowerBody; }
+    anim::AnimationStateMachineInstance& getUpperBody() { return mUpperBody; }
+    const anim::AnimationStateMachineInstance& getLowerBody() const { return mLowerBody; }
+    const anim::AnimationStateMachineInstance& getUpperBody() const { return mUpperBody; }
+    // Sets the state of part 0 or 1 (any other part is ignored); climbing starts when the lower
+    // body's state flags gain the climbing flag and stops when they lose it.
+    void networkForceAnimationState(int part, int state);
+    bool getIsClimbing() const { return mClimbing; }
+
+    // ---- Items: slots 1 to size - 1 hold the object ids of items (-1: empty); the items themselves
+    // are in the weapons list. -1 is no active item.
+    int getInventorySize() const { return static_cast<int>(mItemSlots.size()); }
+    // Empties the slots and makes `size` of them (at least 1).
+    void setInventorySize(int size);
+    // The item in the slot: the weapon with the slot's id. Null for an empty slot or one outside
+    // 1 .. size - 1; a slot whose id names no weapon is reported.
+    IObject* getItem(int slot) const;
+    // Puts the item's id into the slot (1 .. size - 1) and the item into the weapons list when it
+    // is not there yet; false outside.
+    bool setItem(int slot, IObject* item);
+    // The id in the slot, -1 for an empty slot or one outside the slots.
+    int getItemId(int slot) const;
+    // The weapon with that object id, or null.
+    IObject* getWeaponFromId(int id) const;
+    int getActiveItem() const { return mActiveItem; }
+    int getActiveItemIndex() const { return mActiveItem; }
+    // Makes the item in `slot` the active item, as when the active item arrives over the network.
+    // A slot outside the inventory is reported ("enableItem(), wrong index??") and still becomes the
+    // active index; -1 puts the active item away.
+    void enableItemForceNetwork(signed char slot);
+    // Puts the item in the slot away: it leaves the soldier's children and keeps its slot.
+    void disableItem(signed char slot);
+
+    // ---- Standing on a moving object: the root object under the soldier, else null.
+    IObject* getGroundObject() const { return mGroundObject; }
+    void setGroundObject(IObject* object) { mGroundObject = object; }
+
+    bool getIsDead() const { return mIsDead; }
+    void setIsDead(bool dead) { mIsDead = dead; }
+    bool getIsParachuting() const { return mIsParachuting; }
+    void setIsParachuting(bool on) { mIsParachuting = on; }
+    // Remaining recoil steps (0 to 31).
+    int getRecoilCount() const { return mRecoilCount; }
+
+    // Refreshes the zoom bit, the alternative-fire bit and the recoil bits from the item in hand,
+    // then answers the 16 state bits. With no item in hand those bits stay as they were.
+    uint16_t getStateBits();
+    // The bits as they arrive over the network: parachuting (bit 4), zoom (bit 5), alternative fire
+    // inhibited (bit 7) and the recoil count (bits 8 to 12) follow them; all 16 are kept.
+    void setStateBits(uint16_t bits);
+
+protected:
+    ~SoldierFace() = default;
+
+    // The soldier as a world object (the object class it is a face of), or null.
+    IObject* soldierObject() const;
+
+    Mat4 mCurrentCameraShake = Mat4::getIdentity();
+    float mPointUpDownAngle = 0.0f;
+    float mTurnLeftRightAngle = 0.0f;
+    anim::AnimationStateMachineInstance mLowerBody;
+    anim::AnimationStateMachineInstance mUpperBody;
+    std::vector<int> mItemSlots = std::vector<int>(kDefaultInventorySize, -1);
+    // The player-control weapon list: every item the soldier was given.
+    std::vector<IObject*> mWeapons;
+    int mActiveItem = -1;
+    IObject* mGroundObject = nullptr;
+    bool mIsDead = false;
+    bool mIsParachuting = false;
+    bool mClimbing = false;
+    int mRecoilCount = 0;
+    uint16_t mStateBits = 0;
+    std::vector<int> mSpeechQueue;
+};
+
+}  // namespace vosk::zarn::world
