@@ -87,6 +87,15 @@ struct StagedGame final : IHostedGame {
     int getMaxPlayers(const QvMenu& menu) const override { return menu.getMaxPlayers(); }
     std::string getCurrentMap(const QvMenu& menu) const override { return menu.getCurrentMap(); }
     std::string getProgramFolder() const override { return programFolder; }
+    std::string gameId = "KORRIN";
+    std::string getGameId() const override { return gameId; }
+    std::string getServerInfoIcon(const std::string& gameName) const override {
+        return gameName == "KORRIN" ? std::string() : "Mods/" + gameName + "/serverInfo.tga";
+    }
+    // Games this client cannot join: "Other".
+    bool isCompatibleServer(const std::string& gameName, const std::string&) const override {
+        return gameName != "Other";
+    }
 };
 
 HostedPlayer human(const std::string& name, int team) { return HostedPlayer{name, 2, 1, 5, 40, team, false}; }
