@@ -1,4 +1,5 @@
-// Arbitrary bytes as an HTTP reply (whole and cut at every read) and as a patch service answer.
+// Arbitrary bytes as an HTTP reply (whole and cut at every read; by its length, in chunks or to
+// the close) and as a patch service answer, whose values must keep within their limits.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -13,8 +14,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (bool complete : {false, true}) {
         if (vosk::qv::parseHttpReply(bytes, complete, reply) == vosk::qv::HttpResult::Ok) {
             if (reply.body.size() > size) __builtin_trap();
-            vosk::qv::PatchAnswer answer;
-            vosk::qv::parsePatchAnswer(reply.body, answer);
+            const vosk::qv::PatchAnswer answer = vosk::qv::readPatchAnswer(reply.body);
+            if (answer.versionName.size() > 255 || answer.downloadUrl.size() > 100) __builtin_trap();
+            if (answer.available == 0 && (answer.mandatory != 0 || answer.fileId != 0 || !answer.versionName.empty()))
+                __builtin_trap();
         }
     }
     vosk::qv::HttpUrl url;

@@ -63,11 +63,6 @@ void HostMatchmaking::stateChange() {
     forServices("", [](IHostService& service) { service.stateChange(); });
 }
 
-void HostMatchmaking::update() {
-    for (ServiceContainer* container = getFirstContainer(); container != nullptr; container = container->getNext())
-        container->update();
-}
-
 void HostMatchmaking::request(RequestCallback callback, void* argument) const {
     if (callback != nullptr) callback(mUserData, argument);
 }

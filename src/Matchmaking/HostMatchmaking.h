@@ -32,7 +32,6 @@ public:
     void startHost(std::string name);
     void stopHost(const std::string& name);
     void stateChange();
-    void update();
 
     // What the plug-ins call back by name: each calls the game's callback, when there is one, with
     // the user data and the argument.

@@ -84,6 +84,11 @@ public:
     virtual std::string getServerName(const QvMenu& menu) const = 0;
     virtual int getMaxPlayers(const QvMenu& menu) const = 0;
     virtual std::string getCurrentMap(const QvMenu& menu) const = 0;
+    // The start-up's current game id; the picture path of a custom game's server icon; whether a
+    // listed server's game and map can be joined with the installed games.
+    virtual std::string getGameId() const = 0;
+    virtual std::string getServerInfoIcon(const std::string& gameName) const = 0;
+    virtual bool isCompatibleServer(const std::string& gameName, const std::string& mapId) const = 0;
     // The absolute folder of the running program's file, without a closing "/"; empty when it
     // cannot be found.
     virtual std::string getProgramFolder() const = 0;

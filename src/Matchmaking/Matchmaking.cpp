@@ -5,12 +5,10 @@
 #include "Engine/Core/CoreModuleLibraries.h"
 #include "Matchmaking/HostMatchmaking.h"
 #include "Matchmaking/IHostService.h"
+#include "Matchmaking/IJoinService.h"
 #include "Matchmaking/LinkedList.h"
 
 namespace vosk::matchmaking {
-
-using CreateJoinClassFunction = IService* (*)(std::string name, Matchmaking* owner);
-using ReleaseJoinClassFunction = void (*)(IService* service);
 
 // ---- Matchmaking -----------------------------------------------------------------------------
 
@@ -18,6 +16,11 @@ Matchmaking::Matchmaking(bool host, std::string gameName, std::string engineName
     : mGameName(std::move(gameName)), mEngineName(std::move(engineName)), mHost(host) {}
 
 Matchmaking::~Matchmaking() { destroyContainers(); }
+
+void Matchmaking::update() {
+    for (ServiceContainer* container = mFirstContainer; container != nullptr; container = container->getNext())
+        container->update();
+}
 
 void Matchmaking::destroyContainers() {
     while (mFirstContainer != nullptr) delete mFirstContainer;
@@ -42,7 +45,7 @@ ServiceContainer::~ServiceContainer() {
             if (release != nullptr) release(static_cast<IHostService*>(mService));
         } else {
             auto release = reinterpret_cast<ReleaseJoinClassFunction>(zarn::GetProcAddress(mLibrary, "ReleaseJoinClass"));
-            if (release != nullptr) release(mService);
+            if (release != nullptr) release(static_cast<IJoinService*>(mService));
         }
     }
     zarn::FreeLibrary(mLibrary);
@@ -75,6 +78,10 @@ ServiceContainer* ServiceContainer::createJoin(std::string name, Matchmaking* ow
 
 IHostService* ServiceContainer::getHostService() const {
     return mOwner->isHost() ? static_cast<IHostService*>(mService) : nullptr;
+}
+
+IJoinService* ServiceContainer::getJoinService() const {
+    return mOwner->isHost() ? nullptr : static_cast<IJoinService*>(mService);
 }
 
 void ServiceContainer::update() {

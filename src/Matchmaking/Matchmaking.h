@@ -8,6 +8,7 @@ namespace vosk::matchmaking {
 
 class HostMatchmaking;
 class IHostService;
+class IJoinService;
 class IService;
 class ServiceContainer;
 
@@ -20,6 +21,8 @@ public:
     Matchmaking& operator=(const Matchmaking&) = delete;
 
     bool isHost() const { return mHost; }
+    // Every container's update, from the first (the most recently added) to the last.
+    void update();
     void setGameName(const std::string& name) { mGameName = name; }
     void setEngineName(const std::string& name) { mEngineName = name; }
     const std::string& getGameName() const { return mGameName; }
@@ -64,6 +67,8 @@ public:
     IService* getService() const { return mService; }
     // The service as a reporting service; null on the join side.
     IHostService* getHostService() const;
+    // The service as a join service; null on the host side.
+    IJoinService* getJoinService() const;
     void* getLibrary() const { return mLibrary; }
     const std::string& getLibraryPath() const { return mLibraryPath; }
 

@@ -45,8 +45,8 @@ ReZudizururuzLobby::~ReZudizururuzLobby() {
 }
 
 void ReZudizururuzLobby::update() {
-    // The join front end is made only by browsing, which the server never does: it has nothing to
-    // pump yet.
+    // The join front end exists only once the client browsed.
+    if (mJoinMatchmaking != nullptr) mJoinMatchmaking->update();
     if (mHostMatchmaking != nullptr) mHostMatchmaking->update();
 }
 

@@ -9,7 +9,12 @@
 namespace vosk::matchmaking {
 class HostMatchmaking;
 class JoinMatchmaking;
+class ServerData;
 }  // namespace vosk::matchmaking
+
+namespace vosk::mosk {
+class QvListBoxData;
+}
 
 namespace vosk::qv {
 
@@ -25,11 +30,42 @@ public:
     ReZudizururuzLobby(const ReZudizururuzLobby&) = delete;
     ReZudizururuzLobby& operator=(const ReZudizururuzLobby&) = delete;
 
-    // Updates the host front end, when there is one.
+    // Updates the join front end, then the host front end, when there are.
     void update();
     // Creates the host front end and adds the three reporting services at the address, none
     // started; does nothing when the host front end exists.
     void host(std::string address);
+
+    // ---- Browsing ----
+    // The join side is built with the menu, whose browser pages and lists it writes; a dedicated
+    // server never browses, so nothing of it runs there.
+    // The first call creates the join front end (its limit of concurrent updates from the
+    // connection setting) and loads the join services "gamespy" ("Quedrin.so") and "lan"
+    // ("Quedrinlan.so") from the plug-in folder; later calls do nothing.
+    void join();
+    // Adds or rewrites the reported server's row of the list being browsed and, for the selected
+    // server, refreshes the server-information page.
+    void updateServer(matchmaking::ServerData* record);
+
+    // ---- Server-list rows and filters ----
+    // The menu's flag: the internet page is the one browsing.
+    bool isInternetJoin() const;
+    // The list has a row whose columns 9 and 10 hold the address and game port.
+    bool checkIfExists(mosk::QvListBoxData* list, const std::string& hostip, const std::string& hostport) const;
+    bool applyPingFilter(std::string ping) const;
+    // The custom game, open-servers and dedicated filters; the status is not looked at.
+    bool applyFilter(std::string gameName, std::string dedicated, std::string password, std::string status) const;
+    // A row for the server in the LAN list (`lan`) or, when it passes the filters and has a name,
+    // the internet list; nothing when the list has a row for its address and port.
+    void outputNewServer(bool lan, std::string hostname, std::string hostip, std::string hostport,
+                         std::string mapname, std::string numPlayers, std::string maxPlayers, std::string gameType,
+                         std::string ping, std::string password, std::string dedicated, std::string status,
+                         std::string version, std::string gameName, std::string mapId);
+    // The same cells written over the existing row `row`.
+    void outputUpdatedServer(int row, bool lan, std::string hostname, std::string hostip, std::string hostport,
+                             std::string mapname, std::string numPlayers, std::string maxPlayers,
+                             std::string gameType, std::string ping, std::string password, std::string dedicated,
+                             std::string status, std::string version, std::string gameName, std::string mapId);
 
     QvMenu* getMenu() const { return mMenu; }
     matchmaking::JoinMatchmaking* getJoinMatchmaking() const { return mJoinMatchmaking; }
@@ -62,5 +98,10 @@ void qvInfoCallback(void* lobby, void* argument);
 void qvPlayersCallback(void* lobby, void* argument);
 void qvTeamsCallback(void* lobby, void* argument);
 void qvRulesCallback(void* lobby, void* argument);
+
+// The join front end's callbacks (user data: the lobby). A report becomes a new or rewritten row;
+// state changes are ignored.
+void qvNewServerData(matchmaking::ServerData* record, unsigned int progress, bool newServer, void* lobby);
+void qvServerStateChanged(unsigned int state, void* lobby);
 
 }  // namespace vosk::qv

@@ -15,6 +15,11 @@ public:
     static void setCampaignPercentageOfCpu(int percentage) { campaignPercentages()[1] = percentage; }
     static int getCampaignPercentageOfCpu() { return campaignPercentages()[1]; }
 
+    // The user's connection setting (the profile's "game.setConnection %d"); the browser's limit
+    // of concurrent server queries follows it.
+    static void setConnection(int connection) { connectionSetting() = connection; }
+    static int getConnection() { return connectionSetting(); }
+
     // Writes the profile's general options script. While it writes, the saving flag is set: the
     // menu then takes line counts of its chat list under the old style too. Without the options
     // pages there is no script to write yet.
@@ -33,6 +38,10 @@ private:
     static bool& saving() {
         static bool flag = false;
         return flag;
+    }
+    static int& connectionSetting() {
+        static int connection = 0;
+        return connection;
     }
     static int* campaignPercentages() {
         static int percentages[2] = {100, 20};

@@ -1,6 +1,7 @@
 #include "QvMenu/QvMenu.h"
 
 #include <algorithm>
+#include <cstring>
 #include <cstdint>
 #include <cstdio>
 #include <strings.h>
@@ -138,16 +139,16 @@ void QvMenu::addMessageRow(MessageArea area, const std::u16string& line) {
         row = a.first + a.shown++;
     } else {
         for (int r = a.first; r + 1 < a.first + lines; ++r)
-            mChatMessages.setWCellData(r, 0, mChatMessages.getWCellData(r + 1, 0));
+            mChatMessages.setWCellData(0, r, mChatMessages.getWCellData(0, r + 1));
         row = a.first + lines - 1;
     }
-    mChatMessages.setWCellData(row, 0, line);
+    mChatMessages.setWCellData(0, row, line);
 }
 
 void QvMenu::removeAllMessages() {
     for (int row = 0; row < mChatMessages.getNumberOfRows(); ++row) {
-        if (mChatMessages.getWCellData(row, 0).empty()) continue;
-        outputToConsole(mChatMessages.getActiveCellData(row, 0));
+        if (mChatMessages.getWCellData(0, row).empty()) continue;
+        outputToConsole(mChatMessages.getCellData(0, row));
         mChatMessages.clearRow(row);
     }
     for (Area& a : mAreas) a.shown = 0;
@@ -420,18 +421,18 @@ void QvMenu::setFilterText(FilterText filter, const std::string& text) {
 void QvMenu::addCustomGame(const std::string& id, const std::string& name) {
     const int row = mCustomGameList.getNumberOfRows();
     mCustomGameList.setNumberOfRows(row + 1);
-    mCustomGameList.setWCellData(row, 1, stringToWideString(name));
-    mCustomGameList.setWCellData(row, 3, stringToWideString(id));
+    mCustomGameList.setWCellData(1, row, stringToWideString(name));
+    mCustomGameList.setWCellData(3, row, stringToWideString(id));
 }
 
 void QvMenu::setCustomGameFilter(const std::string& id) {
     const std::u16string wide = stringToWideString(id);
     for (int row = 0; row < mCustomGameList.getNumberOfRows(); ++row) {
-        if (mCustomGameList.getWCellData(row, 3) != wide) continue;
+        if (mCustomGameList.getWCellData(3, row) != wide) continue;
         if (!filterTextReadsBack("game.setCustomGameFilter", id)) return;
         mCustomGameList.setSelectedRow(row);
         mCustomGameFilter = id;
-        mCustomGameField = mCustomGameList.getWCellData(row, 1);
+        mCustomGameField = mCustomGameList.getWCellData(1, row);
         return;
     }
 }
@@ -448,6 +449,45 @@ bool QvMenu::saveFilter(const std::string& profile) const {
     text += std::string("game.setDedicatedOnlyFilter ") + (mDedicatedOnlyFilter ? "1" : "0") + "\n";
     text += "game.setCustomGameFilter \"" + mCustomGameFilter + "\"\n";
     return zarn::io::replaceFileContents(path, text);
+}
+
+bool validatePingFilter(const std::string& text, int& mode, int& value) {
+    mode = 0;
+    value = -1;
+    if (text.empty()) return true;
+    struct Operator {
+        const char* text;
+        int mode;
+    };
+    // The two-character operators before their first characters.
+    static const Operator operators[] = {{">=", 3}, {"<=", 4}, {"<", 1}, {">", 2}, {"=", 5}};
+    int found = 1;
+    size_t at = 0;
+    for (const Operator& op : operators) {
+        if (text.compare(0, std::strlen(op.text), op.text) != 0) continue;
+        found = op.mode;
+        at = std::strlen(op.text);
+        break;
+    }
+    while (at < text.size() && text[at] == ' ') ++at;
+    size_t end = text.size();
+    while (end > at && text[end - 1] == ' ') --end;
+    // At most nine digits: every such number fits an int.
+    if (end == at || end - at > 9) return false;
+    for (size_t i = at; i < end; ++i)
+        if (text[i] < '0' || text[i] > '9') return false;
+    mode = found;
+    value = std::stoi(text.substr(at, end - at));
+    return true;
+}
+
+bool QvMenu::applyFilter() {
+    mFilter.openServersOnlyFilter = mNonPasswordOnlyFilter;
+    mFilter.dedicatedOnlyFilter = mDedicatedOnlyFilter;
+    mFilter.customGameFilter = mCustomGameFilter;
+    if (validatePingFilter(mFilterTexts[FTPing], pingFilterMode, pingFilterValue)) return true;
+    outputToConsole("ERROR_INVALID_FILTER");
+    return false;
 }
 
 bool QvMenu::loadFilter(const std::string& profile) {

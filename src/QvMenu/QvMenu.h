@@ -14,6 +14,7 @@
 
 #include "Engine/Math/Vector.h"
 #include "QvMenu/MenuMapNode.h"
+#include "QvMenu/MenuSystem.h"
 #include "QvMenu/PlayerStats.h"
 #include "QvMenu/QvListBoxData.h"
 #include "QvMenu/SingleplayerMenu.h"
@@ -22,6 +23,18 @@ namespace vosk::qv {
 
 class QVPlayer;
 class ReZudizururuzLobby;
+
+// The server-browser filter last applied.
+struct ServerFilter {
+    std::string customGameFilter;  // a custom game's name, "FILTER_ALL", or empty
+    bool openServersOnlyFilter = false;
+    bool dedicatedOnlyFilter = false;
+};
+
+// Reads a ping filter text: "<" or a plain number gives mode 1, ">" 2, ">=" 3, "<=" 4, "=" 5, with
+// the number that follows as the value. The empty text is no filter (mode 0, value -1) and is
+// valid; any other text that is not such a filter gives mode 0 and value -1 and is not.
+bool validatePingFilter(const std::string& text, int& mode, int& value);
 
 // The blend factor of the name, compared without regard to case; BF_NONE for any other text.
 mosk::BlendFunc convertToBlendFunc(const std::string& name);
@@ -280,6 +293,21 @@ public:
     bool saveFilter(const std::string& profile) const;
     bool loadFilter(const std::string& profile);
 
+    // Takes the filters set so far as the applied filter: the two flags, the custom-game filter and
+    // the ping filter, which gives its mode and value. A ping filter that cannot be read shows
+    // "ERROR_INVALID_FILTER" and filters nothing; the answer is whether it could be read.
+    bool applyFilter();
+    ServerFilter getFilter() const { return mFilter; }
+    int getPingFilterMode() const { return pingFilterMode; }
+    int getPingFilterValue() const { return pingFilterValue; }
+
+    // ---- Browsing ----
+    // True while the internet page browses, false once the LAN page started browsing.
+    bool getInternetJoin() const { return internetJoin; }
+    void setInternetJoin(bool on) { internetJoin = on; }
+    // The menu system, from which the lists get their picture handles.
+    mosk::System* getMenuSystem() { return &mMenuSystem; }
+
     const std::deque<KillLine>& getKillLines() const { return mKillLines; }
     const std::deque<KillLine>& getGameInfoLines() const { return mGameInfoLines; }
     const std::deque<std::u16string>& getLocalKillLines() const { return mLocalKillLines; }
@@ -330,6 +358,11 @@ private:
     mosk::QvListBoxData mCustomGameList{"CustomGameList"};
     std::string mCustomGameFilter;
     std::u16string mCustomGameField;
+    ServerFilter mFilter;
+    int pingFilterMode = 0;
+    int pingFilterValue = -1;
+    bool internetJoin = false;
+    zarn::menu::ZarnSystem mMenuSystem;
     bool mScoreBoardShown = false;
 
     mosk::QvListBoxData mChatMessages{"ChatMessages"};

@@ -75,6 +75,12 @@ public:
     bool hasGame() const override { return game != nullptr; }
     bool hasGameServer() const override { return runningGameServer() != nullptr; }
     std::string getVersionNumber() const override { return Game::getVersionNumber(); }
+    std::string getServerInfoIcon(const std::string& gameName) const override {
+        return mSetup.getServerInfoIcon(gameName);
+    }
+    bool isCompatibleServer(const std::string& gameName, const std::string& mapId) const override {
+        return mSetup.isCompatibleServer(gameName, mapId);
+    }
     int getGamePlayMode() const override { return game != nullptr ? static_cast<int>(game->getGamePlayMode()) : 0; }
     int getGameStatus() const override { return game != nullptr ? static_cast<int>(game->getGameStatus()) : 0; }
     int getGamePort() const override {

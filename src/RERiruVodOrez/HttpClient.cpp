@@ -8,6 +8,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <chrono>
@@ -60,6 +61,43 @@ public:
 private:
     int mFd;
 };
+
+// A chunked body: each chunk's size in hexadecimal (extensions after ";" ignored), its bytes, and
+// after the last (size 0) the trailer lines up to an empty one. Closed while more is needed.
+HttpResult readChunks(std::string_view body, std::string& out) {
+    std::string data;
+    for (;;) {
+        const size_t eol = body.find("\r\n");
+        if (eol == std::string_view::npos) return body.size() > 16 + 1024 ? HttpResult::BadReply : HttpResult::Closed;
+        std::string_view size = trim(body.substr(0, std::min(eol, body.find(';'))));
+        if (size.empty() || size.size() > 8) return HttpResult::BadReply;
+        size_t length = 0;
+        for (char c : size) {
+            const int digit = std::isdigit(static_cast<unsigned char>(c)) ? c - '0'
+                              : (c >= 'a' && c <= 'f')                    ? c - 'a' + 10
+                              : (c >= 'A' && c <= 'F')                    ? c - 'A' + 10
+                                                                          : -1;
+            if (digit < 0) return HttpResult::BadReply;
+            length = length * 16 + static_cast<size_t>(digit);
+        }
+        body.remove_prefix(eol + 2);
+        if (length == 0) break;
+        if (length > kHttpMaxReply) return HttpResult::TooLarge;
+        if (body.size() < length + 2) return HttpResult::Closed;
+        if (body.substr(length, 2) != "\r\n") return HttpResult::BadReply;
+        data.append(body.substr(0, length));
+        body.remove_prefix(length + 2);
+    }
+    // The trailer: header lines up to an empty one.
+    for (;;) {
+        const size_t eol = body.find("\r\n");
+        if (eol == std::string_view::npos) return HttpResult::Closed;
+        if (eol == 0) break;
+        body.remove_prefix(eol + 2);
+    }
+    out = std::move(data);
+    return HttpResult::Ok;
+}
 
 }  // namespace
 
@@ -172,9 +210,12 @@ HttpResult parseHttpReply(std::string_view bytes, bool complete, HttpReply& out)
         reply.headers.emplace_back(std::string(name), std::string(value));
     }
 
-    if (const std::string* te = reply.header("Transfer-Encoding"); te && !zarn::equalsIgnoreCase(*te, "identity"))
-        return HttpResult::BadReply;  // a request of HTTP/1.0 is never answered in chunks
-    if (const std::string* length = reply.header("Content-Length")) {
+    if (const std::string* te = reply.header("Transfer-Encoding"); te && !zarn::equalsIgnoreCase(*te, "identity")) {
+        if (!zarn::equalsIgnoreCase(*te, "chunked")) return HttpResult::BadReply;
+        const HttpResult chunks = readChunks(body, reply.body);
+        if (chunks == HttpResult::Closed && headEnd + sepLen + body.size() > kHttpMaxReply) return HttpResult::TooLarge;
+        if (chunks != HttpResult::Ok) return chunks;
+    } else if (const std::string* length = reply.header("Content-Length")) {
         if (!isDigits(*length) || length->size() > 9) return HttpResult::BadReply;
         size_t want = std::stoul(*length);
         if (headEnd + sepLen + want > kHttpMaxReply) return HttpResult::TooLarge;
@@ -220,8 +261,8 @@ HttpResult httpGet(const std::string& url, double timeoutSeconds, HttpReply& out
     }
 
     std::string hostHeader = target.host + (target.port == 80 ? std::string() : ":" + port);
-    std::string request = "GET " + target.path + " HTTP/1.0\r\nHost: " + hostHeader +
-                          "\r\nUser-Agent: korrinsrv\r\nAccept: */*\r\nConnection: close\r\n\r\n";
+    std::string request = "GET " + target.path + " HTTP/1.1\r\nHost: " + hostHeader +
+                          "\r\nUser-Agent: GameSpyHTTP/1.0\r\nConnection: close\r\n\r\n";
     size_t sent = 0;
     while (sent < request.size()) {
         ssize_t n = ::send(sock.fd(), request.data() + sent, request.size() - sent, MSG_NOSIGNAL);

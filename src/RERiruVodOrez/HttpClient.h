@@ -1,6 +1,7 @@
 #pragma once
-// A small HTTP/1.0 client for the few requests the server makes itself (the patch check): one
-// GET per connection, a reply read up to a size limit, and one deadline for the whole exchange.
+// A small HTTP/1.1 client for the few requests the server makes itself (the patch check): one
+// GET per connection (closed after the reply), a reply read by its length, in chunks or to the
+// close, up to a size limit, and one deadline for the whole exchange.
 #include <cstddef>
 #include <cstdint>
 #include <string>

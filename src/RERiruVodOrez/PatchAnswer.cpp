@@ -1,5 +1,5 @@
-// The patch service's answer: "name=value" lines.
-#include <cstdlib>
+// The patch service's answer: backslash-separated keys and values.
+#include <cstring>
 
 #include "RERiruVodOrez/PatchCheck.h"
 
@@ -7,49 +7,46 @@ namespace vosk::qv {
 
 namespace {
 
-bool toInt(const std::string& text, int& out) {
-    if (text.empty() || text.size() > 9) return false;
-    size_t i = text[0] == '-' ? 1 : 0;
-    if (i == text.size()) return false;
-    for (; i < text.size(); ++i)
-        if (text[i] < '0' || text[i] > '9') return false;
-    out = std::atoi(text.c_str());
+// The value after the first place of the key, up to the next backslash or the end, cut to the
+// limit; false when the key does not occur.
+bool valueOf(const std::string& body, const char* key, std::string& value, size_t limit = 255) {
+    const size_t at = body.find(key);
+    if (at == std::string::npos) return false;
+    const size_t start = at + std::strlen(key);
+    const size_t end = body.find('\\', start);
+    value = body.substr(start, (end == std::string::npos ? body.size() : end) - start);
+    if (value.size() > limit) value.resize(limit);
     return true;
+}
+
+// A decimal number as the service writes it: an optional sign and digits, read up to the first
+// other character; 0 without digits. Beyond the range of an int it is taken as its nearest end.
+int number(const std::string& text) {
+    size_t i = 0;
+    while (i < text.size() && (text[i] == ' ' || text[i] == '\t')) ++i;
+    bool negative = false;
+    if (i < text.size() && (text[i] == '-' || text[i] == '+')) negative = text[i++] == '-';
+    long long value = 0;
+    for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i)
+        if (value < 10000000000LL) value = value * 10 + (text[i] - '0');
+    if (negative) value = -value;
+    if (value > 2147483647LL) return 2147483647;
+    if (value < -2147483647LL - 1) return -2147483647 - 1;
+    return static_cast<int>(value);
 }
 
 }  // namespace
 
-bool parsePatchAnswer(const std::string& body, PatchAnswer& out) {
+PatchAnswer readPatchAnswer(const std::string& body) {
     PatchAnswer answer;
-    bool haveAvailable = false;
-    size_t pos = 0;
-    while (pos < body.size()) {
-        size_t eol = body.find('\n', pos);
-        std::string line = body.substr(pos, eol == std::string::npos ? std::string::npos : eol - pos);
-        pos = eol == std::string::npos ? body.size() : eol + 1;
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        if (line.empty()) continue;
-        size_t eq = line.find('=');
-        if (eq == std::string::npos) return false;
-        std::string name = line.substr(0, eq), value = line.substr(eq + 1);
-        for (unsigned char c : value)
-            if (c < 0x20 || c == 0x7f) return false;
-        if (name == "available") {
-            if (!toInt(value, answer.available) || (answer.available != 0 && answer.available != 1)) return false;
-            haveAvailable = true;
-        } else if (name == "mandatory") {
-            if (!toInt(value, answer.mandatory) || (answer.mandatory != 0 && answer.mandatory != 1)) return false;
-        } else if (name == "file") {
-            if (!toInt(value, answer.fileId)) return false;
-        } else if (name == "version") {
-            answer.versionName = value;
-        } else if (name == "url") {
-            answer.downloadUrl = value;
-        }
-    }
-    if (!haveAvailable) return false;
-    out = std::move(answer);
-    return true;
+    std::string value;
+    if (!valueOf(body, "\\newver\\", value) || number(value) == 0) return answer;
+    answer.available = 1;
+    if (valueOf(body, "\\lockout\\", value) && number(value) != 0) answer.mandatory = 1;
+    if (valueOf(body, "\\fpfileid\\", value)) answer.fileId = number(value);
+    valueOf(body, "\\newvername\\", answer.versionName);
+    valueOf(body, "\\dlurl\\", answer.downloadUrl, 100);
+    return answer;
 }
 
 }  // namespace vosk::qv

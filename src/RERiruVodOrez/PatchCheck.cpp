@@ -2,8 +2,10 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 
 #include "Engine/Core/Debug.h"
+#include "RERiruVodOrez/Game.h"
 #include "RERiruVodOrez/HttpClient.h"
 #include "RERiruVodOrez/Setup.h"
 
@@ -38,24 +40,32 @@ void setPatchServiceTimeout(double seconds) {
 }
 double getPatchServiceTimeout() { return service().timeout; }
 
+std::string patchRequestPath(int productId, const std::string& versionText, int distributionId) {
+    // A request line cannot carry the version text's blank as it is: it is percent-encoded.
+    return "/motd/vercheck.asp?productid=" + std::to_string(productId) + "&versionuniqueid=" + urlEncode(versionText) +
+           "&distid=" + std::to_string(distributionId);
+}
+
 int checkForPatch(int productId, const std::string& versionText, int distributionId, PatchCallback callback,
-                  int /*blocking*/, void* context) {
+                  int blocking, void* context) {
+    if (versionText.empty() || callback == nullptr) return 0;
+    HttpUrl service;
     const std::string& base = getPatchServiceUrl();
-    if (base.empty() || callback == nullptr) return 0;
-    std::string url = base + (base.find('?') == std::string::npos ? "?" : "&") + "product=" +
-                      std::to_string(productId) + "&version=" + urlEncode(versionText) +
-                      "&distribution=" + std::to_string(distributionId);
+    if (base.empty() || !parseHttpUrl(base, service)) {
+        if (!base.empty()) zarn::streamWarning() << "Patch service: " << httpResultText(HttpResult::BadUrl);
+        return blocking != 0 ? 1 : 0;
+    }
+    const std::string url = "http://" + service.host + ":" + std::to_string(service.port) +
+                            patchRequestPath(productId, versionText, distributionId);
     HttpReply reply;
-    HttpResult result = httpGet(url, getPatchServiceTimeout(), reply);
-    if (result != HttpResult::Ok) {
-        zarn::streamWarning() << "Patch service: " << httpResultText(result);
-        return 0;
-    }
+    const HttpResult result = httpGet(url, getPatchServiceTimeout(), reply);
     PatchAnswer answer;
-    if (reply.status != 200 || !parsePatchAnswer(reply.body, answer)) {
-        zarn::streamWarning() << "Patch service: unexpected answer (status " << reply.status << ")";
-        return 0;
-    }
+    if (result != HttpResult::Ok)
+        zarn::streamWarning() << "Patch service: " << httpResultText(result);
+    else if (reply.status != 200)
+        zarn::streamWarning() << "Patch service: status " << reply.status;
+    else
+        answer = readPatchAnswer(reply.body);
     callback(answer.available, answer.mandatory, answer.versionName.c_str(), answer.fileId,
              answer.downloadUrl.c_str(), context);
     return 1;
@@ -69,15 +79,18 @@ void patchCallback(int, int, const char*, int, const char*, void*) {
 
 void patchCallbackAvailable(int, int, const char*, int, const char*, void*) {}
 
-void Setup::checkForPatch() {
-    if (qv::checkForPatch(QVGameProductID, qvVersion, QVGameDistributionID, &patchCallback, 1, nullptr) == 0)
+namespace {
+
+// A blocking check for the game's full version; a refused one is warned of.
+void checkBlocking(PatchCallback callback) {
+    if (checkForPatch(QVGameProductID, Game::getFullVersion(), QVGameDistributionID, callback, 1, nullptr) == 0)
         zarn::streamWarning() << "Error while checking for new patch!";
 }
 
-void Setup::checkForAvailablePatch() {
-    if (qv::checkForPatch(QVGameProductID, qvVersion, QVGameDistributionID, &patchCallbackAvailable, 1, nullptr) ==
-        0)
-        zarn::streamWarning() << "Error while checking for new patch!";
-}
+}  // namespace
+
+void Setup::checkForPatch() { checkBlocking(&patchCallback); }
+
+void Setup::checkForAvailablePatch() { checkBlocking(&patchCallbackAvailable); }
 
 }  // namespace vosk::qv

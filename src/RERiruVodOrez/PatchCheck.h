@@ -1,11 +1,12 @@
 #pragma once
 // The patch check: asks an HTTP patch service whether a newer version of the program exists.
 //
-// The service is reached at a URL that is a setting (empty by default: no check is made, so the
+// The service is a setting, "http://host[:port]" (empty by default: nothing is sent, so the
 // server never needs a network to start). The request is
-//   GET <url>?product=<id>&version=<version text>&distribution=<id>
-// and a 200 reply carries "name=value" lines; "available" is required, the others are optional:
-//   available=1  mandatory=0  version=<name>  file=<id>  url=<download URL>
+//   GET /motd/vercheck.asp?productid=<id>&versionuniqueid=<version text>&distid=<id> HTTP/1.1
+// with the version text percent-encoded, and a 200 reply carries backslash-separated keys and
+// values: "\newver\" (not 0: a newer version exists), "\lockout\" (not 0: it is required),
+// "\fpfileid\", "\newvername\" and "\dlurl\".
 #include <string>
 
 namespace vosk::qv {
@@ -31,12 +32,19 @@ const std::string& getPatchServiceUrl();
 void setPatchServiceTimeout(double seconds);
 double getPatchServiceTimeout();
 
-// Reads the body of a service reply; false when "available" is missing or a line is malformed.
-bool parsePatchAnswer(const std::string& body, PatchAnswer& out);
+// The path and query of the request for the game's identity.
+std::string patchRequestPath(int productId, const std::string& versionText, int distributionId);
 
-// Asks the service and calls the callback with its answer. Returns 0 when the check cannot be
-// made (no URL, no answer in time, a malformed answer); the callback is then not called.
-// Every check blocks until it has its answer; `blocking` is accepted for the callers' sake.
+// Reads the body of a service reply: each key at its first place, its value up to the next
+// backslash (the name cut to 255 characters, the address to 100). Without "\newver\", or with
+// it 0, nothing newer exists: every value 0 or empty, the other keys unread.
+PatchAnswer readPatchAnswer(const std::string& body);
+
+// Asks the service and calls the callback once with its answer; a request that fails (no
+// answer in time, an error status, a reply cut short) answers that nothing newer exists.
+// Returns 0, sending nothing, without a version text or a callback. Blocking: 1 after the
+// check, the callback having run when a service is named (without one nothing is sent). The
+// check always waits for its answer: not blocking, it answers whether a request was made.
 int checkForPatch(int productId, const std::string& versionText, int distributionId, PatchCallback callback,
                   int blocking, void* context);
 

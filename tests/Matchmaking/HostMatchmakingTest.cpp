@@ -351,18 +351,18 @@ TEST_F(HostFrontEnd, APathWhoseOnlyDotIsInAFolderNameIsOneFile) {
 }
 
 TEST_F(HostFrontEnd, AJoinContainerUsesTheJoinEntryPoints) {
-    auto join = std::make_unique<JoinMatchmaking>("korrin", "korrin");
+    auto join = std::make_unique<JoinMatchmaking>(nullptr, nullptr, nullptr, 10, "korrin", "korrin");
     ServiceContainer* lan = ServiceContainer::createJoin("lan", join.get(), recorder());
     ASSERT_NE(lan, nullptr);
     EXPECT_EQ(lan->getHostService(), nullptr);
     lan->update();
-    EXPECT_EQ(takeLog(), (Lines{"load Recorder", "create join lan join side", "update join lan"}));
+    EXPECT_EQ(takeLog(), (Lines{"load Recorder", "create join lan join side, engine korrin", "update join lan"}));
     EXPECT_EQ(ServiceContainer::createJoin("gamespy", join.get(), korrin_test::binaryPath(NO_RELEASE_FILE)), nullptr);
     EXPECT_EQ(out.str().rfind("\nSTREAM_WARNING: dlsym(\"CreateJoinClass\") failed!", 0), 0u) << out.str();
     EXPECT_EQ(containers(*join), (Lines{"lan"}));
     takeLog();
     join.reset();
-    EXPECT_EQ(takeLog(), (Lines{"release join lan", "unload Recorder"}));
+    EXPECT_EQ(takeLog(), (Lines{"clearServers lan", "release join lan", "unload Recorder"}));
 }
 
 }  // namespace

@@ -76,7 +76,7 @@ std::vector<std::string> servers(const JoinMatchmaking& join) {
 }
 
 TEST(ServerData, AListedRecordLeavesItsOwnersListWhenDestroyed) {
-    JoinMatchmaking join("korrin", "korrinvx");
+    JoinMatchmaking join(nullptr, nullptr, nullptr, 10, "korrin", "korrinvx");
     int tag = 0;
     auto* a = new ServerData(&join, "gamespy", 7, "10.0.0.1", 23000, &tag);
     EXPECT_EQ(a->serviceName, "gamespy");

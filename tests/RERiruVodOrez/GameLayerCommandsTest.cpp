@@ -566,7 +566,7 @@ TEST(GameLayerCommands, DebugLinesReachTheirMessageLists) {
         EXPECT_EQ(typeLine(line).answer, "") << line;
     const vosk::mosk::QvListBoxData& rows = *menu.getChatMessages();
     const char* const expected[] = {"Chat", "Radio", "", "", "Info", "", "Kill", "", ""};
-    for (int r = 0; r < 9; ++r) EXPECT_EQ(rows.getActiveCellData(r, 0), expected[r]) << r;
+    for (int r = 0; r < 9; ++r) EXPECT_EQ(rows.getCellData(0, r), expected[r]) << r;
     EXPECT_EQ(menu.getKillLines().back().text, u"Kill");
     EXPECT_EQ(menu.getGameInfoLines().back().text, u"Info");
 
@@ -591,17 +591,17 @@ TEST(GameLayerCommands, MessagesFillTheirAreasNewestLast) {
     const vosk::mosk::QvListBoxData& rows = *menu.getChatMessages();
     EXPECT_EQ(rows.getName(), "ChatMessages");
     const char* const expected[] = {"C1", "", "", "", "G1", "", "K2", "K3", "K4"};
-    for (int r = 0; r < 9; ++r) EXPECT_EQ(rows.getActiveCellData(r, 0), expected[r]) << r;
+    for (int r = 0; r < 9; ++r) EXPECT_EQ(rows.getCellData(0, r), expected[r]) << r;
     EXPECT_EQ(menu.getKillLines().size(), 4u);
     EXPECT_EQ(menu.getGameInfoLines().back().text, u"G1");
 
     testing::internal::CaptureStdout();
     menu.removeAllMessages();
     EXPECT_EQ(printedLines(testing::internal::GetCapturedStdout()), "C1\nG1\nK2\nK3\nK4\n");
-    for (int r = 0; r < 9; ++r) EXPECT_EQ(rows.getActiveCellData(r, 0), "") << r;
+    for (int r = 0; r < 9; ++r) EXPECT_EQ(rows.getCellData(0, r), "") << r;
     // The counts start again: the next line takes its area's first row.
     menu.outputKillMessage(u"K5", 1);
-    EXPECT_EQ(rows.getActiveCellData(6, 0), "K5");
+    EXPECT_EQ(rows.getCellData(0, 6), "K5");
 }
 
 // The ignore list and the buddy list follow the players: a bot, an unknown id, a repeat, a player
@@ -694,8 +694,8 @@ TEST(GameLayerCommands, SayAllGoesThroughTheRunningGame) {
         menu.addToIgnoreList(4);
         typeLine("game.sayAll quiet");
         EXPECT_EQ(client.log, "sayAll(hi)sayAll(quiet)");
-        EXPECT_EQ(menu.getChatMessages()->getActiveCellData(0, 0), "Ann: hi");
-        EXPECT_EQ(menu.getChatMessages()->getActiveCellData(1, 0), "");
+        EXPECT_EQ(menu.getChatMessages()->getCellData(0, 0), "Ann: hi");
+        EXPECT_EQ(menu.getChatMessages()->getCellData(0, 1), "");
         vosk::qv::game = nullptr;
     }
 }

@@ -40,6 +40,10 @@ public:
         std::lock_guard<std::mutex> lock(mMutex);
         return mRequest;
     }
+    int requests() {
+        std::lock_guard<std::mutex> lock(mMutex);
+        return mRequests;
+    }
 
 private:
     void serve() {
@@ -60,6 +64,7 @@ private:
             {
                 std::lock_guard<std::mutex> lock(mMutex);
                 mRequest = got;
+                ++mRequests;
             }
             if (mSilent) {
                 while (!mStop) std::this_thread::sleep_for(std::chrono::milliseconds(20));
@@ -77,6 +82,7 @@ private:
     std::atomic<bool> mStop{false};
     std::mutex mMutex;
     std::string mRequest;
+    int mRequests = 0;
     std::thread mThread;
 };
 
@@ -112,74 +118,96 @@ struct PatchServiceSettings {
 
 TEST(PatchCheck, ReportsTheServiceAnswer) {
     PatchServiceSettings restore;
+    const std::string name300(300, 'n'), address150 = "http://127.0.0.1/" + std::string(133, 'a');
     struct Case {
         const char* name;
         std::string reply;
-        int result;
-        int available;
+        int available, mandatory, fileId;
+        std::string version, url;
     };
     const Case cases[] = {
-        {"patch", okReply("available=1\nmandatory=1\nversion=1.2 beta\nfile=42\nurl=http://127.0.0.1/p.zip\n"), 1, 1},
-        {"no patch", okReply("available=0\r\n"), 1, 0},
-        // Without a length the body runs to the end of the connection.
-        {"no length", "HTTP/1.1 200 OK\r\n\r\navailable=0", 1, 0},
-        {"not found", "HTTP/1.0 404 Not Found\r\nContent-Length: 0\r\n\r\n", 0, -1},
-        {"no answer field", okReply("mandatory=1\n"), 0, -1},
-        {"bad value", okReply("available=yes\n"), 0, -1},
-        {"not http", "SSH-2.0-OpenSSH\r\n\r\n", 0, -1},
-        {"cut short", "HTTP/1.0 200 OK\r\nContent-Length: 50\r\n\r\navailable=1", 0, -1},
+        {"a newer version", okReply("\\newver\\1\\lockout\\1\\fpfileid\\42\\newvername\\2.0\\dlurl\\http://127.0.0.1/p"),
+         1, 1, 42, "2.0", "http://127.0.0.1/p"},
+        {"nothing newer", okReply("\\newver\\0\\lockout\\1\\fpfileid\\42\\newvername\\2.0\\dlurl\\x"), 0, 0, 0, "", ""},
+        {"only the newer flag", okReply("\\newver\\1"), 1, 0, 0, "", ""},
+        {"long texts are cut", okReply("\\newver\\1\\newvername\\" + name300 + "\\dlurl\\" + address150), 1, 0, 0,
+         name300.substr(0, 255), address150.substr(0, 100)},
+        {"each key at its first place", okReply("\\lockout\\0\\newver\\7\\lockout\\1"), 1, 0, 0, "", ""},
+        {"in chunks", "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n5\r\n\\newv\r\n7;x=1\r\ner\\1\\fp\r\n"
+                      "b\r\nfileid\\9\\ab\r\n0\r\n\r\n", 1, 0, 9, "", ""},
+        {"to the close", "HTTP/1.1 200 OK\r\n\r\n\\newver\\1", 1, 0, 0, "", ""},
+        {"not found", "HTTP/1.1 404 Not Found\r\nContent-Length: 10\r\n\r\n\\newver\\1\\", 0, 0, 0, "", ""},
+        {"cut short", "HTTP/1.1 200 OK\r\nContent-Length: 50\r\n\r\n\\newver\\1", 0, 0, 0, "", ""},
+        {"chunks cut short", "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n9\r\n\\newver\\1\r\n", 0, 0, 0, "",
+         ""},
+        {"not http", "SSH-2.0-OpenSSH\r\n\r\n", 0, 0, 0, "", ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         LocalHttpServer server(c.reply);
-        vosk::qv::setPatchServiceUrl(server.url());
+        vosk::qv::setPatchServiceUrl(server.url(""));
         Answer answer;
-        EXPECT_EQ(vosk::qv::checkForPatch(vosk::qv::QVGameProductID, "v1.0 (x)", vosk::qv::QVGameDistributionID,
+        EXPECT_EQ(vosk::qv::checkForPatch(vosk::qv::QVGameProductID, "KORRIN v1.0", vosk::qv::QVGameDistributionID,
                                           &record, 1, &answer),
-                  c.result);
-        EXPECT_EQ(answer.calls, c.result);
+                  1);
+        EXPECT_EQ(answer.calls, 1);
         EXPECT_EQ(answer.available, c.available);
-        EXPECT_EQ(server.request().rfind("GET /patch?product=10075&version=v1.0%20%28x%29&distribution=690 HTTP/1.0\r\n", 0),
+        EXPECT_EQ(answer.mandatory, c.mandatory);
+        EXPECT_EQ(answer.fileId, c.fileId);
+        EXPECT_EQ(answer.version, c.version);
+        EXPECT_EQ(answer.url, c.url);
+        const std::string request = server.request();
+        EXPECT_EQ(request.rfind("GET /motd/vercheck.asp?productid=10075&versionuniqueid=KORRIN%20v1.0&distid=690 "
+                                "HTTP/1.1\r\n",
+                                0),
                   0u)
-            << server.request();
-        if (c.available == 1) {
-            EXPECT_EQ(answer.mandatory, 1);
-            EXPECT_EQ(answer.version, "1.2 beta");
-            EXPECT_EQ(answer.fileId, 42);
-            EXPECT_EQ(answer.url, "http://127.0.0.1/p.zip");
-        }
+            << request;
+        EXPECT_NE(request.find("\r\nHost: 127.0.0.1:"), std::string::npos) << request;
+        EXPECT_NE(request.find("\r\nUser-Agent: GameSpyHTTP/1.0\r\n"), std::string::npos) << request;
+        EXPECT_EQ(server.requests(), 1);
     }
 }
 
-TEST(PatchCheck, AServerThatNeverAnswersTimesOut) {
+TEST(PatchCheck, AServiceThatFailsAnswersNothingNewer) {
     PatchServiceSettings restore;
     LocalHttpServer server("", true);
-    vosk::qv::setPatchServiceUrl(server.url());
+    vosk::qv::setPatchServiceUrl(server.url(""));
     vosk::qv::setPatchServiceTimeout(0.5);
     Answer answer;
     auto start = std::chrono::steady_clock::now();
-    EXPECT_EQ(vosk::qv::checkForPatch(10075, "v", 690, &record, 1, &answer), 0);
-    EXPECT_EQ(answer.calls, 0);
+    EXPECT_EQ(vosk::qv::checkForPatch(10075, "v", 690, &record, 1, &answer), 1);
+    EXPECT_EQ(answer.calls, 1);
+    EXPECT_EQ(answer.available, 0);
     // Generous: the point is that it comes back at all.
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(30));
 
     vosk::qv::HttpReply reply;
     EXPECT_EQ(vosk::qv::httpGet(server.url(), 0.3, reply), vosk::qv::HttpResult::TimedOut);
-}
 
-TEST(PatchCheck, NoServiceMeansNoCheck) {
-    PatchServiceSettings restore;
-    vosk::qv::setPatchServiceUrl("");
-    Answer answer;
-    EXPECT_EQ(vosk::qv::checkForPatch(10075, "v", 690, &record, 1, &answer), 0);
     // A port nobody listens on: the connection is refused at once.
     int port = 0;
     int fd = korrin::test::bindLoopback(SOCK_STREAM, port);
     ASSERT_GE(fd, 0);
-    vosk::qv::setPatchServiceUrl("http://127.0.0.1:" + std::to_string(port) + "/");
-    EXPECT_EQ(vosk::qv::checkForPatch(10075, "v", 690, &record, 1, &answer), 0);
+    vosk::qv::setPatchServiceUrl("http://127.0.0.1:" + std::to_string(port));
+    Answer refused;
+    EXPECT_EQ(vosk::qv::checkForPatch(10075, "v", 690, &record, 1, &refused), 1);
     close(fd);
+    EXPECT_EQ(refused.calls, 1);
+    EXPECT_EQ(refused.available, 0);
+}
+
+TEST(PatchCheck, NothingIsSentWithoutAServiceAVersionOrACallback) {
+    PatchServiceSettings restore;
+    LocalHttpServer server(okReply("\\newver\\1"));
+    Answer answer;
+    vosk::qv::setPatchServiceUrl("");
+    EXPECT_EQ(vosk::qv::checkForPatch(10075, "v", 690, &record, 1, &answer), 1);
+    EXPECT_EQ(vosk::qv::checkForPatch(10075, "v", 690, &record, 0, &answer), 0);
+    vosk::qv::setPatchServiceUrl(server.url(""));
+    EXPECT_EQ(vosk::qv::checkForPatch(10075, "", 690, &record, 1, &answer), 0);
+    EXPECT_EQ(vosk::qv::checkForPatch(10075, "v", 690, nullptr, 1, &answer), 0);
     EXPECT_EQ(answer.calls, 0);
+    EXPECT_EQ(server.requests(), 0);
 }
 
 TEST(HttpClient, ReplyParsing) {
@@ -204,8 +232,17 @@ TEST(HttpClient, ReplyParsing) {
         {"header without colon", "HTTP/1.0 200 OK\r\nbroken\r\n\r\n", true, HttpResult::BadReply, ""},
         {"bad length", "HTTP/1.0 200 OK\r\nContent-Length: -1\r\n\r\n", true, HttpResult::BadReply, ""},
         {"huge length", "HTTP/1.0 200 OK\r\nContent-Length: 999999999\r\n\r\n", false, HttpResult::TooLarge, ""},
-        {"chunked", "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n2\r\nhi\r\n0\r\n\r\n", true,
+        {"chunked", "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n2\r\nhi\r\n1\r\n!\r\n0\r\nX: y\r\n\r\n",
+         false, HttpResult::Ok, "hi!"},
+        {"chunks unfinished", "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n2\r\nhi\r\n", false,
+         HttpResult::Closed, ""},
+        {"chunk size not hexadecimal", "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\nzz\r\nhi\r\n", true,
          HttpResult::BadReply, ""},
+        {"chunk without its end", "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n2\r\nhixx0\r\n\r\n", true,
+         HttpResult::BadReply, ""},
+        {"huge chunk", "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\nfffffff\r\n", false,
+         HttpResult::TooLarge, ""},
+        {"other coding", "HTTP/1.1 200 OK\r\nTransfer-Encoding: gzip\r\n\r\n", true, HttpResult::BadReply, ""},
         {"endless head", "HTTP/1.0 200 OK\r\n" + std::string(70000, 'a'), false, HttpResult::TooLarge, ""},
     };
     for (const Case& c : cases) {
@@ -253,24 +290,33 @@ TEST(HttpClient, UrlParsing) {
     }
 }
 
-// The program's own patch options: start-up does not hang on a silent service and ends with 0.
+// The program's own patch options: one request each, and the run ends with 0 whatever the answer;
+// without a service nothing is sent.
 TEST(PatchCheck, ProgramOptionsEndTheRunWhateverTheAnswer) {
     korrin::test::ServerProcess game;
     LocalHttpServer silent("", true);
-    LocalHttpServer patch(okReply("available=1\nversion=2\n"));
+    LocalHttpServer patch(okReply("\\newver\\1\\newvername\\2"));
     setenv("KORRIN_PATCH_TIMEOUT", "1", 1);
 
-    setenv("KORRIN_PATCH_URL", silent.url().c_str(), 1);
+    setenv("KORRIN_PATCH_URL", silent.url("").c_str(), 1);
     korrin::test::RunResult r = game.run("'+checkForAvailablePatch 1'", "");
     EXPECT_EQ(r.status, 0) << r.out << r.err;
-    EXPECT_NE(r.out.find("\nSTREAM_WARNING: Error while checking for new patch!"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("\nSTREAM_WARNING: Patch service: timed out"), std::string::npos) << r.out;
+    EXPECT_EQ(silent.requests(), 1);
 
-    setenv("KORRIN_PATCH_URL", patch.url().c_str(), 1);
-    r = game.run("'+checkForPatch 1'", "");
-    EXPECT_EQ(r.status, 0) << r.out << r.err;
-    EXPECT_EQ(r.out.find("Error while checking for new patch!"), std::string::npos) << r.out;
-    EXPECT_NE(patch.request().find("product=10075"), std::string::npos);
+    setenv("KORRIN_PATCH_URL", patch.url("").c_str(), 1);
+    for (const char* option : {"'+checkForPatch 1'", "'+checkForAvailablePatch 1'"}) {
+        r = game.run(option, "");
+        EXPECT_EQ(r.status, 0) << option << r.out << r.err;
+        EXPECT_EQ(r.out.find("Error while checking for new patch!"), std::string::npos) << r.out;
+    }
+    EXPECT_EQ(patch.requests(), 2);
+    EXPECT_NE(patch.request().find("productid=10075&versionuniqueid=KORRIN%20v"), std::string::npos)
+        << patch.request();
 
     unsetenv("KORRIN_PATCH_URL");
+    r = game.run("'+checkForPatch 1'", "");
+    EXPECT_EQ(r.status, 0) << r.out << r.err;
+    EXPECT_EQ(patch.requests(), 2);
     unsetenv("KORRIN_PATCH_TIMEOUT");
 }

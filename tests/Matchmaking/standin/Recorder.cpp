@@ -1,11 +1,16 @@
 // A stand-in reporting plug-in that records every call it gets. Started, its update answers one
 // query of each kind as a real plug-in does: it asks the front end to refresh the list, reads the
-// list back along its pairs into the reply buffer and records what it wrote.
+// list back along its pairs into the reply buffer and records what it wrote. Loaded as a join
+// plug-in, it is a join service that records its calls and reports the servers it is given.
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "Matchmaking/HostMatchmaking.h"
 #include "Matchmaking/IHostService.h"
+#include "Matchmaking/IJoinService.h"
+#include "Matchmaking/JoinMatchmaking.h"
+#include "Matchmaking/ServerData.h"
 #include "StandIn.h"
 
 using namespace vosk::matchmaking;
@@ -96,15 +101,65 @@ private:
     bool mStarted = false;
 };
 
-// The join side's service: only the base operations.
-class JoinRecorder final : public IService {
+// The join side's service: it records every call and, asked through addServer, reports a server
+// as a real join service does. The values text is "\\category\\key\\value..." pairs, a key of the
+// form "index:key" storing an indexed pair; the address and port name the record (made when the
+// front end has none), the ping argument is the progress reported. A values text that starts with
+// "@" reports the record by address and port instead, with the flag false (the front end passes
+// true all the same).
+class JoinRecorder final : public IJoinService {
 public:
-    explicit JoinRecorder(std::string name) : mName(std::move(name)) {}
+    JoinRecorder(std::string name, JoinMatchmaking* owner) : mName(std::move(name)), mOwner(owner) {}
     void update() override { record("update join " + mName); }
     std::string getName() override { return mName; }
+    void serverListFullUpdate() override { record("serverListFullUpdate " + mName); }
+    void serverListInfoUpdate(const std::string& text, QueryType type) override {
+        record("serverListInfoUpdate " + mName + " " + text + " " + std::to_string(type));
+    }
+    void serverListAuxUpdate(const std::string& address, unsigned int port, QueryType type) override {
+        record("serverListAuxUpdate " + mName + " " + address + ":" + std::to_string(port) + " " +
+               std::to_string(type));
+    }
+    void clearServers() override { record("clearServers " + mName); }
+    void stopUpdate() override { record("stopUpdate " + mName); }
+    bool isUpdating() override {
+        record("isUpdating " + mName);
+        return true;
+    }
+    void addServer(const std::string& address, unsigned int port, unsigned int progress,
+                   const std::string& values) override {
+        record("addServer " + mName + " " + address + ":" + std::to_string(port));
+        const bool byAddress = !values.empty() && values[0] == '@';
+        ServerData* server = mOwner->getServer(address, port);
+        if (server == nullptr) server = mOwner->createServer(mName, 0, address, port, nullptr);
+        std::vector<std::string> parts;
+        size_t at = values.find('\\');
+        while (at != std::string::npos) {
+            const size_t next = values.find('\\', at + 1);
+            parts.push_back(values.substr(at + 1, next == std::string::npos ? std::string::npos : next - at - 1));
+            at = next;
+        }
+        for (size_t i = 0; i + 3 <= parts.size(); i += 3) {
+            const std::string& key = parts[i + 1];
+            const size_t colon = key.find(':');
+            if (colon == std::string::npos)
+                server->addData(parts[i].c_str(), key.c_str(), parts[i + 2].c_str());
+            else
+                server->addData(parts[i].c_str(), key.substr(0, colon).c_str(), key.substr(colon + 1).c_str(),
+                                parts[i + 2].c_str());
+        }
+        if (byAddress)
+            mOwner->newServerData(address, port, progress, false);
+        else
+            mOwner->newServerData(server, progress, true);
+    }
+    void sortServers(bool ascending, const std::string& key, CompareMode mode) override {
+        record("sortServers " + mName + " " + (ascending ? "1 " : "0 ") + key + " " + std::to_string(int(mode)));
+    }
 
 private:
     std::string mName;
+    JoinMatchmaking* mOwner;
 };
 
 __attribute__((constructor)) void loaded() { record("load Recorder"); }
@@ -121,12 +176,13 @@ KORRIN_PLUGIN_EXPORT void ReleaseHostClass(IHostService* service) {
     if (service != nullptr) delete static_cast<Recorder*>(service);
 }
 
-KORRIN_PLUGIN_EXPORT IService* CreateJoinClass(std::string name, Matchmaking* owner) {
-    record("create join " + name + (owner->isHost() ? " host" : " join") + " side");
-    return new JoinRecorder(std::move(name));
+KORRIN_PLUGIN_EXPORT IJoinService* CreateJoinClass(std::string name, Matchmaking* owner) {
+    record("create join " + name + (owner->isHost() ? " host" : " join") + " side, engine " +
+           owner->getEngineName());
+    return new JoinRecorder(std::move(name), static_cast<JoinMatchmaking*>(owner));
 }
 
-KORRIN_PLUGIN_EXPORT void ReleaseJoinClass(IService* service) {
+KORRIN_PLUGIN_EXPORT void ReleaseJoinClass(IJoinService* service) {
     if (service == nullptr) return;
     record("release join " + service->getName());
     delete static_cast<JoinRecorder*>(service);

@@ -1,0 +1,635 @@
+// The client's side of the server browser, in the process: the join front end with the recording
+// stand-in as its join services, the list-box data, the filters, the rows of the internet and LAN
+// lists, and the lobby's joining and server reports with the server-information page.
+#include <functional>
+#include <map>
+
+#include "LobbyFixture.h"
+#include "Matchmaking/JoinMatchmaking.h"
+#include "Matchmaking/ServerData.h"
+#include "QvMenu/GeneralOptions.h"
+#include "QvMenu/MenuPages.h"
+
+namespace {
+
+using namespace lobby_test;
+using vosk::matchmaking::JoinMatchmaking;
+using vosk::matchmaking::ServerData;
+using vosk::mosk::QvListBoxData;
+namespace pg = vosk::qv::menu;
+namespace mm = vosk::matchmaking;
+
+// What the join front end's callbacks were handed.
+struct Reports {
+    Lines lines;
+    static void newServer(ServerData* record, unsigned int progress, bool isNew, void* user) {
+        static_cast<Reports*>(user)->lines.push_back("new " + record->address + " " + std::to_string(progress) +
+                                                     (isNew ? " true" : " false"));
+    }
+    static void stateChanged(unsigned int state, void* user) {
+        static_cast<Reports*>(user)->lines.push_back("state " + std::to_string(state));
+    }
+};
+
+// One listed server's fourteen values, as the row operations take them.
+struct Server {
+    std::string hostname = "Alpha", hostip = "10.0.0.1", hostport = "14567", mapname = "GULF", numPlayers = "12",
+                maxPlayers = "32", gameType = "CONQUEST", ping = "50", password = "0", dedicated = "yes",
+                status = "1", version = "v1.31", gameName = "KORRIN", mapId = "";
+};
+
+std::string recorder() { return korrin_test::binaryPath(RECORDER_FILE); }
+
+class Browsing : public Lobby {
+protected:
+    void SetUp() override {
+        Lobby::SetUp();
+        pages = std::make_unique<pg::MenuManager>(menu.get());
+        pg::GeneralOptions::setConnection(0);
+    }
+    void TearDown() override {
+        pages.reset();
+        Lobby::TearDown();
+    }
+
+    ReZudizururuzLobby& lobby() { return *menu->getLobby(); }
+    QvListBoxData& internetList() { return *pages->getInternetMenu()->getServerList(); }
+    QvListBoxData& lanList() { return *pages->getLanMenu()->getServerList(); }
+    pg::ServerInfo& info() { return *pages->getServerInfo(); }
+
+    void output(bool lan, const Server& s) {
+        lobby().outputNewServer(lan, s.hostname, s.hostip, s.hostport, s.mapname, s.numPlayers, s.maxPlayers,
+                                s.gameType, s.ping, s.password, s.dedicated, s.status, s.version, s.gameName,
+                                s.mapId);
+    }
+    void outputUpdated(int row, bool lan, const Server& s) {
+        lobby().outputUpdatedServer(row, lan, s.hostname, s.hostip, s.hostport, s.mapname, s.numPlayers,
+                                    s.maxPlayers, s.gameType, s.ping, s.password, s.dedicated, s.status, s.version,
+                                    s.gameName, s.mapId);
+    }
+    // The path of a picture cell's handle; "" for a text cell or a missing one.
+    std::string picture(const QvListBoxData& list, int column, int row) {
+        const QvListBoxData::Cell* cell = list.getCell(column, row);
+        return cell != nullptr && cell->picture ? static_cast<vosk::mosk::System*>(menu->getMenuSystem())
+                                                      ->picturePath(cell->pictureHandle)
+                                                : std::string();
+    }
+    // Joins with the stand-in installed as both join plug-ins.
+    JoinMatchmaking& joined() {
+        install("Quedrin.so");
+        install("Quedrinlan.so");
+        lobby().join();
+        taken();
+        takeStandInCalls();
+        return *lobby().getJoinMatchmaking();
+    }
+    // Has the service report the server: its record gets the info pairs (and any further
+    // "\category\key\value" text) and is handed to the lobby.
+    void report(const char* service, unsigned int queryPort, const std::map<std::string, std::string>& values,
+                unsigned int progress = 100, const std::string& more = "") {
+        std::string text;
+        for (const auto& [key, value] : values)
+            if (key != "address") text += "\\info\\" + key + "\\" + value;
+        // "@": reported by address and port.
+        lobby().getJoinMatchmaking()->addServer(service, values.at("address"), queryPort, progress,
+                                                more == "@" ? "@" + text : text + more);
+    }
+
+    std::unique_ptr<pg::MenuManager> pages;
+};
+
+TEST_F(Browsing, TheJoinFrontEndForwardsToTheServiceTheNameSelects) {
+    JoinMatchmaking join(nullptr, nullptr, nullptr, 10, "tessiq", "tessiq");
+    ASSERT_TRUE(join.addBackendService("gamespy", recorder()));
+    ASSERT_TRUE(join.addBackendService("lan", recorder()));
+    EXPECT_EQ(takeStandInCalls(), (Lines{"load Recorder", "create join gamespy join side, engine tessiq",
+                                         "create join lan join side, engine tessiq"}));
+    struct Case {
+        const char* what;
+        std::function<bool()> call;
+        bool result;
+        Lines calls;
+    };
+    const Case cases[] = {
+        {"the empty name: the newest", [&] { return join.isUpdating(""); }, true, {"isUpdating lan"}},
+        {"exact name", [&] { return join.isUpdating("gamespy"); }, true, {"isUpdating gamespy"}},
+        {"names differ in case", [&] { return join.isUpdating("GameSpy"); }, false, {}},
+        {"no such service", [&] { return join.isUpdating("ase"); }, false, {}},
+        {"stop", [&] { return join.stopUpdate("gamespy"), true; }, true, {"stopUpdate gamespy"}},
+        {"filtered list",
+         [&] { return join.serverListInfoUpdate("gamespy", "numplayers>0", mm::QTFilteredList), true; }, true,
+         {"serverListInfoUpdate gamespy numplayers>0 1"}},
+        {"details", [&] { return join.serverListAuxUpdate("lan", "10.0.0.1", 22000, mm::QTServerDetails), true; },
+         true, {"serverListAuxUpdate lan 10.0.0.1:22000 5"}},
+        {"sort", [&] { return join.sortServers("gamespy", true, "ping", mm::CompareMode(2)), true; }, true,
+         {"sortServers gamespy 1 ping 2"}},
+        {"clear for nobody", [&] { return join.clearServers("nobody"), true; }, true, {}},
+        {"every service, newest first", [&] { return join.update(), true; }, true,
+         {"update join lan", "update join gamespy"}},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(c.call(), c.result) << c.what;
+        EXPECT_EQ(takeStandInCalls(), c.calls) << c.what;
+    }
+}
+
+TEST_F(Browsing, TheJoinFrontEndKeepsTheRecordsAndHandsOnTheReports) {
+    Reports seen;
+    {
+        JoinMatchmaking join(Reports::newServer, Reports::stateChanged, &seen, 25, "tessiq", "tessiq");
+        EXPECT_EQ(join.getMaxConcurrentUpdates(), 25u);
+        ASSERT_TRUE(join.addBackendService("gamespy", recorder()));
+        ASSERT_TRUE(join.addBackendService("lan", recorder()));
+        ServerData* a = join.createServer("gamespy", 0, "10.0.0.1", 23000, nullptr);
+        ServerData* b = join.createServer("gamespy", 0, "10.0.0.1", 23001, nullptr);
+        join.createServer("lan", 0, "10.0.0.2", 22000, nullptr);
+        EXPECT_EQ(join.getServerCount(), 3u);
+        a->addData("info", "hostport", "14567");
+        b->addData("info", "hostport", "14568");
+        EXPECT_EQ(join.getServer("10.0.0.1", 23001), b);
+        EXPECT_EQ(join.getServer("10.0.0.1", 23002), nullptr);
+        EXPECT_EQ(join.getQueryPort("10.0.0.1", "14567"), 23000u);
+        EXPECT_EQ(join.getQueryPort("10.0.0.1", "14568"), 23001u);
+        EXPECT_EQ(join.getQueryPort("10.0.0.1", "14569"), 0u);
+        EXPECT_EQ(join.getQueryPort("10.0.0.2", "14567"), 0u);
+
+        join.newServerData(a, 40, false);
+        join.newServerData("10.0.0.1", 23001, 50, false);  // by address: always new
+        join.newServerData("10.0.0.9", 23001, 60, true);   // no record: nothing
+        join.serverStateChanged(3);
+        EXPECT_EQ(seen.lines, (Lines{"new 10.0.0.1 40 false", "new 10.0.0.1 50 true", "state 3"}));
+
+        takeStandInCalls();
+        join.serverListFullUpdate("gamespy");
+        EXPECT_EQ(join.getServerCount(), 0u);
+        EXPECT_EQ(join.getFirstServer(), nullptr);
+        EXPECT_EQ(takeStandInCalls(), (Lines{"clearServers lan", "serverListFullUpdate gamespy"}));
+        join.createServer("lan", 0, "10.0.0.2", 22000, nullptr);
+        // The records go, then the services, newest first.
+    }
+    EXPECT_EQ(takeStandInCalls(),
+              (Lines{"clearServers lan", "release join lan", "release join gamespy", "unload Recorder"}));
+
+    JoinMatchmaking silent(nullptr, nullptr, nullptr, 10, "tessiq", "tessiq");
+    silent.newServerData(silent.createServer("lan", 0, "10.0.0.2", 22000, nullptr), 10, true);
+    silent.serverStateChanged(1);  // no callbacks: nothing is called
+}
+
+TEST_F(Browsing, AServicePathWithoutADotIsAFolderThatIsNotScanned) {
+    JoinMatchmaking join(nullptr, nullptr, nullptr, 10, "tessiq", "tessiq");
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(join.addBackendService("gamespy", program + "/MultiplayerServers"));
+    const std::string error = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(error.rfind("STUB: FindFirst/FindNext {Matchmaking/JoinMatchmaking:", 0), 0u) << error;
+    EXPECT_EQ(error.substr(error.size() - 3), "}.\n") << error;
+    EXPECT_FALSE(join.addBackendService("gamespy", program + "/none.so"));
+    EXPECT_EQ(join.getContainerCount(), 0);
+    EXPECT_EQ(takeStandInCalls(), Lines{});
+}
+
+TEST(ListBoxData, CellsRowsAndFocus) {
+    QvListBoxData list("Servers");
+    list.addColumn();
+    list.addHiddenColumn();
+    EXPECT_EQ(list.getNumberOfColumns(), 3);
+    EXPECT_TRUE(list.isColumnHidden(2));
+    for (const char* name : {"a", "b", "c"}) {
+        list.addCellData(0, std::string(name), 0.5f, 0.5f, 0.5f, 1.0f);
+        list.addCellData(1, 7, 16, 16, 4, 11);
+        list.addCellData(2, std::string(name) + "2", 1, 1, 1, 1);
+    }
+    list.addCellData(3, std::string("lost"), 1, 1, 1, 1);  // no such column
+    EXPECT_EQ(list.getNumberOfRows(), 3);
+    EXPECT_EQ(list.getCell(1, 2)->pictureHandle, 7);
+    EXPECT_EQ(list.getCell(1, 2)->colour, (QvListBoxData::Colour{1, 1, 1, 1}));
+    EXPECT_EQ(list.getCell(0, 0)->colour, (QvListBoxData::Colour{0.5f, 0.5f, 0.5f, 1.0f}));
+
+    EXPECT_EQ(list.findRow(0, "b", 2, "b2"), 1);
+    EXPECT_EQ(list.findRow(0, "b", 2, "c2"), -1);
+    EXPECT_EQ(list.findRow(0, "b", 5, "b2"), -1);
+    EXPECT_EQ(list.getCellData(2, 5), "");
+    EXPECT_EQ(list.getCellData(7, 0), "");
+
+    // A picture cell becomes a text cell and back; a row past the end is appended.
+    list.replaceCellData(1, 1, std::string("text"), 0.1f, 0.2f, 0.3f, 0.4f);
+    EXPECT_FALSE(list.getCell(1, 1)->picture);
+    EXPECT_EQ(list.getCellData(1, 1), "text");
+    list.replaceCellData(1, 1, 9, 8, 8, 0, 0);
+    EXPECT_TRUE(list.getCell(1, 1)->picture);
+    EXPECT_EQ(list.getCell(1, 1)->colour, (QvListBoxData::Colour{1, 1, 1, 1}));
+    list.replaceCellData(0, 9, std::u16string(u"d\u0100"), 1, 1, 1, 1);
+    EXPECT_EQ(list.getNumberOfRows(), 4);
+    EXPECT_EQ(list.getCellData(0, 3), "d?");
+
+    list.setFocusIndex(2);
+    EXPECT_EQ(list.getActiveCellData(2), "c2");
+    list.removeRow(1);  // the fourth row has no cell in columns 1 and 2
+    EXPECT_EQ(list.getNumberOfRows(), 3);
+    EXPECT_EQ(list.getCellData(0, 1), "c");
+    EXPECT_EQ(list.getCellData(2, 1), "c2");
+    EXPECT_EQ(list.getNumberOfCells(2), 2);
+    list.setScrollIndex(2);
+    EXPECT_TRUE(list.clearAll());
+    EXPECT_EQ(list.getNumberOfRows(), 0);
+    EXPECT_EQ(list.getNumberOfCells(2), 0);
+    EXPECT_EQ(list.getScrollIndex(), 0);
+}
+
+TEST_F(Browsing, ThePingFilterTextGivesItsModeAndValue) {
+    struct Case {
+        const char* text;
+        bool valid;
+        int mode, value;
+    };
+    const Case cases[] = {
+        {"", true, 0, -1},    {"100", true, 1, 100},  {"<100", true, 1, 100}, {">50", true, 2, 50},
+        {">=50", true, 3, 50}, {"<=7", true, 4, 7},  {"=0", true, 5, 0},     {"< 20 ", true, 1, 20},
+        {"<", false, 0, -1},  {"abc", false, 0, -1}, {"=>5", false, 0, -1},  {"10x", false, 0, -1},
+        {"-5", false, 0, -1}, {"99999999999", false, 0, -1},
+    };
+    for (const Case& c : cases) {
+        int mode = 9, value = 9;
+        EXPECT_EQ(validatePingFilter(c.text, mode, value), c.valid) << c.text;
+        EXPECT_EQ(mode, c.mode) << c.text;
+        EXPECT_EQ(value, c.value) << c.text;
+    }
+    // The menu takes it when the filter is applied; a bad text filters nothing and says so.
+    menu->setPingFilter("<=100");
+    EXPECT_TRUE(menu->applyFilter());
+    EXPECT_EQ(menu->getPingFilterMode(), 4);
+    menu->setPingFilter("fast");
+    testing::internal::CaptureStdout();
+    EXPECT_FALSE(menu->applyFilter());
+    EXPECT_NE(testing::internal::GetCapturedStdout().find("ERROR_INVALID_FILTER"), std::string::npos);
+    EXPECT_EQ(menu->getPingFilterMode(), 0);
+    EXPECT_EQ(menu->getPingFilterValue(), -1);
+}
+
+TEST_F(Browsing, FiltersDecideWhichInternetServersGetARow) {
+    struct Case {
+        const char* what;
+        const char* pingFilter;
+        bool openOnly, dedicatedOnly;
+        const char* gameFilter;  // a custom game's id, or "" for none
+        Server server;
+        bool internetRow;
+    };
+    auto with = [](auto change) {
+        Server s;
+        change(s);
+        return s;
+    };
+    const Case cases[] = {
+        {"no filter", "", false, false, "", Server{}, true},
+        {"ping 99 below 100", "100", false, false, "", with([](Server& s) { s.ping = "99"; }), true},
+        {"ping 100 not below 100", "<100", false, false, "", with([](Server& s) { s.ping = "100"; }), false},
+        {"ping without digits counts 0", "<100", false, false, "", with([](Server& s) { s.ping = "abc"; }), true},
+        {"ping 100 at most 100", "<=100", false, false, "", with([](Server& s) { s.ping = "100"; }), true},
+        {"ping 0 above 5", ">5", false, false, "", with([](Server& s) { s.ping = "abc"; }), false},
+        {"password needed, open only", "", true, false, "", with([](Server& s) { s.password = "1"; }), false},
+        {"no password, open only", "", true, false, "", with([](Server& s) { s.password = "0"; }), true},
+        {"listen server, dedicated only", "", false, true, "", with([](Server& s) { s.dedicated = "no"; }), false},
+        {"\"0\", dedicated only", "", false, true, "", with([](Server& s) { s.dedicated = "0"; }), false},
+        {"linux, dedicated only", "", false, true, "", with([](Server& s) { s.dedicated = "linux"; }), false},
+        {"\"1\", dedicated only", "", false, true, "", with([](Server& s) { s.dedicated = "1"; }), true},
+        {"\"2\", dedicated only", "", false, true, "", with([](Server& s) { s.dedicated = "2"; }), true},
+        {"the game filtered for", "", false, false, "Elmor1", with([](Server& s) { s.gameName = "Elmor1"; }), true},
+        {"another game", "", false, false, "Elmor1", Server{}, false},
+        {"every game", "", false, false, "FILTER_ALL", with([](Server& s) { s.gameName = "Elmor1"; }), true},
+        {"no game name and the base game's filter", "", false, false, "KORRIN",
+         with([](Server& s) { s.gameName = "(NONE)"; }), false},
+        {"host name (NONE)", "", false, false, "", with([](Server& s) { s.hostname = "(NONE)"; }), false},
+        {"no host name", "", false, false, "", with([](Server& s) { s.hostname = ""; }), false},
+    };
+    menu->addCustomGame("Elmor1", "Elmor");
+    menu->addCustomGame("FILTER_ALL", "All");
+    menu->addCustomGame("KORRIN", "Korrin");
+    menu->addCustomGame("", "None");
+    for (const Case& c : cases) {
+        internetList().clearAll();
+        lanList().clearAll();
+        menu->setPingFilter(c.pingFilter);
+        menu->setNonPasswordOnlyFilter(c.openOnly);
+        menu->setDedicatedOnlyFilter(c.dedicatedOnly);
+        menu->setCustomGameFilter(c.gameFilter);
+        menu->applyFilter();
+        EXPECT_EQ(menu->getFilter().customGameFilter, c.gameFilter) << c.what;
+        output(false, c.server);
+        EXPECT_EQ(internetList().getNumberOfRows(), c.internetRow ? 1 : 0) << c.what;
+        // The LAN list filters nothing and takes any host name.
+        output(true, c.server);
+        EXPECT_EQ(lanList().getNumberOfRows(), 1) << c.what;
+    }
+}
+
+TEST_F(Browsing, ARowShowsTheServersValuesPicturesAndColour) {
+    struct Case {
+        const char* what;
+        std::function<void(Server&)> change;
+        std::string passwordPicture, typePicture;
+        bool grey;
+    };
+    const std::string icons = "Menu/serverinfo/menu_icon_";
+    const Case cases[] = {
+        {"password, linux status 2", [](Server& s) { s.password = "1", s.dedicated = "linux", s.status = "2"; },
+         icons + "password_16x16.tga", icons + "linux_yellow_16x16.tga", false},
+        {"dedicated \"1\" status 5", [](Server& s) { s.dedicated = "1", s.status = "5"; },
+         "Debriefing/medals/empty_8x8.tga", icons + "dedicated_16x16.tga", false},
+        {"listen server, status ignored", [](Server& s) { s.dedicated = "no", s.status = "1"; },
+         "Debriefing/medals/empty_8x8.tga", icons + "player_16x16.dds", false},
+        {"linux status 4", [](Server& s) { s.dedicated = "linux", s.status = "4"; },
+         "Debriefing/medals/empty_8x8.tga", icons + "linux_green_16x16.tga", false},
+        {"yes status 1", [](Server& s) { s.status = "1"; }, "Debriefing/medals/empty_8x8.tga",
+         icons + "dedicated_red_16x16.tga", false},
+        {"another version", [](Server& s) { s.version = "v1.0"; }, "Debriefing/medals/empty_8x8.tga",
+         icons + "dedicated_red_16x16.tga", true},
+        {"a game this client cannot join", [](Server& s) { s.gameName = "Other"; },
+         "Debriefing/medals/empty_8x8.tga", icons + "dedicated_red_16x16.tga", true},
+    };
+    const float* text = lobby().getListTextColour();
+    for (const Case& c : cases) {
+        for (bool lan : {false, true}) {
+            QvListBoxData& list = lan ? lanList() : internetList();
+            list.clearAll();
+            Server s;
+            c.change(s);
+            output(lan, s);
+            ASSERT_EQ(list.getNumberOfRows(), 1) << c.what;
+            EXPECT_EQ(picture(list, 1, 0), c.passwordPicture) << c.what;
+            EXPECT_EQ(picture(list, 2, 0), c.typePicture) << c.what;
+            const QvListBoxData::Colour colour =
+                c.grey ? QvListBoxData::Colour{0.5f, 0.5f, 0.5f, 1.0f}
+                       : QvListBoxData::Colour{text[0], text[1], text[2], text[3]};
+            for (int column = 3; column <= 7; ++column)
+                EXPECT_EQ(list.getCell(column, 0)->colour, colour) << c.what << " " << column;
+            for (int column = 9; column < list.getNumberOfColumns(); ++column)
+                EXPECT_EQ(list.getCell(column, 0)->colour, (QvListBoxData::Colour{})) << c.what << " " << column;
+            EXPECT_EQ(list.getCell(8, 0), nullptr);
+        }
+    }
+
+    // The cells of both lists; an empty game is the base game's, shown with its icon.
+    internetList().clearAll();
+    lanList().clearAll();
+    Server s;
+    s.gameName = "";
+    s.mapId = "m1";
+    output(false, s);
+    output(true, s);
+    auto row = [](const QvListBoxData& list) {
+        Lines cells;
+        for (int column = 3; column < list.getNumberOfColumns(); ++column) cells.push_back(list.getCellData(column, 0));
+        return cells;
+    };
+    EXPECT_EQ(row(internetList()), (Lines{"> Alpha", "12/32", "50", "CONQUEST", "GULF", "", "10.0.0.1", "14567",
+                                          "0", "yes", "v1.31", "1", "KORRIN", "m1"}));
+    EXPECT_EQ(row(lanList()), (Lines{"> Alpha", "12/32", "50", "CONQUEST", "GULF", "", "10.0.0.1", "14567", "Found",
+                                     "KORRIN"}));
+    const QvListBoxData::Cell& icon = *internetList().getCell(0, 0);
+    EXPECT_EQ(std::vector<float>({icon.width, icon.height, icon.xOffset, icon.yOffset}),
+              (std::vector<float>{16, 16, -8, 14}));
+    EXPECT_EQ(picture(internetList(), 0, 0), "");  // the base game's icon path
+    s.gameName = "Elmor1";
+    s.hostport = "14568";
+    output(false, s);
+    EXPECT_EQ(picture(internetList(), 0, 1), "Mods/Elmor1/serverInfo.tga");
+    EXPECT_EQ(internetList().getCell(2, 1)->xOffset, 15);
+
+    // The same address and port make no second row; another port does.
+    output(false, s);
+    s.hostport = "14569";
+    output(false, s);
+    EXPECT_EQ(internetList().getNumberOfRows(), 3);
+    output(true, s);
+    output(true, s);
+    EXPECT_EQ(lanList().getNumberOfRows(), 2);
+    EXPECT_TRUE(lobby().checkIfExists(&lanList(), "10.0.0.1", "14569"));
+    EXPECT_FALSE(lobby().checkIfExists(&lanList(), "10.0.0.1", "14568"));
+}
+
+TEST_F(Browsing, AServerAddedByAddressIsSelectedWhenItsRowArrives) {
+    pg::InternetMenu& page = *pages->getInternetMenu();
+    page.addServer("10.0.0.7", "14567");
+    Server other;
+    other.hostip = "10.0.0.7";
+    other.hostport = "14568";
+    output(false, other);
+    EXPECT_TRUE(page.getAddingServer());
+    output(false, Server{});
+    Server added;
+    added.hostip = "10.0.0.7";
+    output(false, added);
+    EXPECT_FALSE(page.getAddingServer());
+    EXPECT_EQ(internetList().getFocusIndex(), 2);
+    EXPECT_EQ(internetList().getScrollIndex(), 2);
+}
+
+TEST_F(Browsing, AnUpdatedServerIsWrittenOverItsRow) {
+    Server first, second;
+    second.hostip = "10.0.0.2";
+    output(true, first);
+    output(true, second);
+    pages->getLanMenu()->updateLanServers();
+    EXPECT_EQ(lanList().getCellData(11, 1), "Search");
+    second.hostname = "Beta";
+    second.numPlayers = "13";
+    second.password = "1";
+    outputUpdated(1, true, second);
+    EXPECT_EQ(lanList().getNumberOfRows(), 2);
+    EXPECT_EQ(lanList().getCellData(3, 1), "> Beta");
+    EXPECT_EQ(lanList().getCellData(4, 1), "13/32");
+    EXPECT_EQ(lanList().getCellData(11, 1), "Found");  // the ageing starts again
+    EXPECT_EQ(lanList().getCellData(11, 0), "Search");
+    EXPECT_EQ(picture(lanList(), 1, 1), "Menu/serverinfo/menu_icon_password_16x16.tga");
+    EXPECT_EQ(lanList().getFocusIndex(), 0);
+    // The server the information page shows gets the LAN focus.
+    info().setQueryHost("10.0.0.2", "14567");
+    outputUpdated(1, true, second);
+    EXPECT_EQ(lanList().getFocusIndex(), 1);
+    EXPECT_EQ(lanList().getScrollIndex(), 1);
+    // A row that is not there is not written.
+    outputUpdated(5, true, second);
+    EXPECT_EQ(lanList().getNumberOfRows(), 2);
+    EXPECT_EQ(lanList().getNumberOfCells(12), 2);
+
+    // A server that no longer passes the filters keeps its old row.
+    output(false, first);
+    menu->setNonPasswordOnlyFilter(true);
+    menu->applyFilter();
+    first.password = "1";
+    first.hostname = "Changed";
+    outputUpdated(0, false, first);
+    EXPECT_EQ(internetList().getCellData(3, 0), "> Alpha");
+
+    // Rows not refreshed age out.
+    for (int pass = 0; pass < 3; ++pass) pages->getLanMenu()->updateLanServers();
+    EXPECT_EQ(lanList().getNumberOfRows(), 1);
+    EXPECT_EQ(lanList().getCellData(9, 0), "10.0.0.2");
+}
+
+TEST_F(Browsing, JoiningMakesTheFrontEndOnceWithTheJoinPlugIns) {
+    struct Case {
+        int connection;
+        const char* gameId;
+        unsigned int updates;
+        const char* engine;
+    };
+    const Case cases[] = {{1, "KORRIN", 5, "tessiq"},  {2, "Elmor1", 10, "tessiqvx"}, {3, "elmor1", 15, "tessiq"},
+                          {4, "KORRIN", 25, "tessiq"}, {0, "KORRIN", 10, "tessiq"},   {7, "KORRIN", 10, "tessiq"}};
+    install("Quedrin.so");
+    install("Quedrinlan.so");
+    for (const Case& c : cases) {
+        pages.reset();
+        menu.reset();
+        menu = std::make_unique<QvMenu>();
+        pages = std::make_unique<pg::MenuManager>(menu.get());
+        taken();
+        takeStandInCalls();
+        pg::GeneralOptions::setConnection(c.connection);
+        game.gameId = c.gameId;
+        pages->getLanMenu()->startLanJoin();
+        JoinMatchmaking* join = lobby().getJoinMatchmaking();
+        ASSERT_NE(join, nullptr);
+        EXPECT_EQ(join->getMaxConcurrentUpdates(), c.updates) << c.connection;
+        EXPECT_EQ(join->getEngineName(), c.engine) << c.gameId;
+        EXPECT_EQ(join->getGameName(), "tessiq");
+        EXPECT_FALSE(lobby().isInternetJoin());
+        EXPECT_EQ(taken(), "\nSTREAM_DEBUG: Adding backend service: " + plugin("Quedrin.so") +
+                               "\nSTREAM_DEBUG: Adding backend service: " + plugin("Quedrinlan.so"));
+        EXPECT_EQ(takeStandInCalls(),
+                  (Lines{"load Recorder", "create join gamespy join side, engine " + std::string(c.engine),
+                         "load Recorder", "create join lan join side, engine " + std::string(c.engine)}));
+        // Later joins, from either page and with another setting, change nothing.
+        pg::GeneralOptions::setConnection(1);
+        pages->getInternetMenu()->startInternetJoin();
+        EXPECT_TRUE(lobby().isInternetJoin());
+        EXPECT_EQ(lobby().getJoinMatchmaking(), join);
+        EXPECT_EQ(join->getMaxConcurrentUpdates(), c.updates);
+        EXPECT_EQ(taken(), "");
+        // The lobby's update pumps the join services.
+        menu->update();
+        EXPECT_EQ(takeStandInCalls(), (Lines{"update join lan", "update join gamespy"}));
+    }
+}
+
+TEST_F(Browsing, AMissingJoinPlugInIsNamedAndTheOtherLoads) {
+    install("Quedrinlan.so");
+    lobby().join();
+    const std::string missing = plugin("Quedrin.so");
+    const std::string text = taken();
+    EXPECT_EQ(text.rfind("\nSTREAM_DEBUG: Adding backend service: " + missing + "\nSTREAM_WARNING: dlopen(\"" +
+                             missing + "\") failed!",
+                         0),
+              0u)
+        << text;
+    const size_t failed = text.find("\nFORMAT_ERROR: Failed to load " + missing);
+    ASSERT_NE(failed, std::string::npos) << text;
+    EXPECT_EQ(text.find("\nSTREAM_DEBUG: Adding backend service: " + plugin("Quedrinlan.so")), text.size() -
+                  ("\nSTREAM_DEBUG: Adding backend service: " + plugin("Quedrinlan.so")).size())
+        << text;
+    EXPECT_EQ(lobby().getJoinMatchmaking()->getContainerCount(), 1);
+}
+
+TEST_F(Browsing, NewInternetServersGetRowsAndEstimateTheTotal) {
+    joined();
+    pages->getInternetMenu()->startInternetJoin();
+    auto values = [](int n) {
+        return std::map<std::string, std::string>{{"address", "10.0.0." + std::to_string(n)},
+                                                  {"hostname", "S" + std::to_string(n)},
+                                                  {"hostport", "14567"},
+                                                  {"numplayers", "2"},
+                                                  {"maxplayers", "16"},
+                                                  {"mapname", "gulf_of oman2"},
+                                                  {"gametype", "ctf"},
+                                                  {"version", "v1.31"}};
+    };
+    // The first server is selected and asked for its details.
+    report("gamespy", 23000, values(1), 5);
+    EXPECT_EQ(takeStandInCalls(), (Lines{"addServer gamespy 10.0.0.1:23000",
+                                         "serverListAuxUpdate gamespy 10.0.0.1:23000 5"}));
+    EXPECT_EQ(info().getQueryHostIp(), "10.0.0.1");
+    EXPECT_EQ(internetList().getCellData(7, 0), "GULF_OF OMAN2");
+    EXPECT_EQ(internetList().getCellData(6, 0), "CTF");
+    EXPECT_EQ(info().getTotServers(), 20);
+    for (int n = 2; n <= 19; ++n) report("gamespy", 23000, values(n), 40);
+    report("gamespy", 23000, values(20), 50);
+    EXPECT_EQ(info().getNumServers(), 20);
+    EXPECT_EQ(info().getNumPlayers(), 40);
+    EXPECT_EQ(info().getTotServers(), 40);
+    // Progress 0 estimates nothing: the total stays the recount's.
+    report("gamespy", 23000, values(21), 0);
+    EXPECT_EQ(info().getNumServers(), 21);
+    EXPECT_EQ(info().getTotServers(), 21);
+
+    // A "lan" report while the internet page browses adds no row to either list.
+    takeStandInCalls();
+    report("lan", 22000, values(30));
+    EXPECT_EQ(internetList().getNumberOfRows(), 21);
+    EXPECT_EQ(lanList().getNumberOfRows(), 0);
+    EXPECT_EQ(takeStandInCalls(), Lines{"addServer lan 10.0.0.30:22000"});
+}
+
+TEST_F(Browsing, ReportsOfKnownServersRewriteTheirRowsAndRefreshTheInformationPage) {
+    joined();
+    pages->getLanMenu()->startLanJoin();
+    auto values = [](const char* address, const char* name, const char* players) {
+        return std::map<std::string, std::string>{{"address", address}, {"hostname", name}, {"hostport", "14567"},
+                                                  {"numplayers", players}, {"maxplayers", "16"}, {"version", "v1.31"}};
+    };
+    report("lan", 22000, values("10.0.0.1", "One", "5"));
+    report("lan", 22000, values("10.0.0.2", "Two", "1"));
+    ASSERT_EQ(lanList().getNumberOfRows(), 2);
+    EXPECT_EQ(lanList().getCellData(5, 0), "0");  // no ping reported
+    EXPECT_EQ(info().getQueryHostIp(), "10.0.0.1");
+    EXPECT_EQ(info().getNumServers(), 2);
+    EXPECT_EQ(info().getNumPlayers(), 6);
+
+    // A report without a host name changes nothing.
+    report("lan", 22000, values("10.0.0.2", "", "9"));
+    EXPECT_EQ(lanList().getCellData(4, 1), "1/16");
+
+    // The selected server with five players, then three: the rows beyond go, the focus stays.
+    info().setShowServerInfo(true);
+    std::string players;
+    for (int i = 0; i < 5; ++i) {
+        const std::string n = std::to_string(i);
+        players += "\\players\\" + n + ":playername\\P" + n + "\\players\\" + n + ":score\\" + n + "0";
+        if (i != 1) players += "\\players\\" + n + ":kills\\" + n;
+    }
+    report("lan", 22000, values("10.0.0.1", "One", "5"), 100, players + "\\rules\\a\\1\\rules\\b\\(NONE)\\rules\\c\\3");
+    QvListBoxData& list = *info().getLanPlayerInfoList();
+    ASSERT_EQ(list.getNumberOfRows(), 5);
+    list.setFocusIndex(4);
+    report("lan", 22000, values("10.0.0.1", "One", "3"));
+    ASSERT_EQ(list.getNumberOfRows(), 3);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(list.getCellData(0, i), std::to_string(i + 1) + "  P" + std::to_string(i)) << i;
+        EXPECT_EQ(list.getCellData(1, i), std::to_string(i) + "0") << i;
+        EXPECT_EQ(list.getCellData(3, i), "-") << i;  // no deaths reported
+        EXPECT_EQ(list.getCellData(7, i), "0") << i;
+    }
+    EXPECT_EQ(list.getCellData(2, 1), "-");  // no kills for the second player
+    EXPECT_EQ(list.getCellData(2, 2), "2");
+    EXPECT_EQ(list.getFocusIndex(), 4);
+    EXPECT_EQ(lanList().getCellData(4, 0), "3/16");
+    // The newest rule first; "(NONE)" leaves no gap.
+    const QvListBoxData& rules = *info().getLanRulesList();
+    EXPECT_EQ(rules.getCellData(0, 0), "c:");
+    EXPECT_EQ(rules.getCellData(2, 0), "3");
+    EXPECT_EQ(rules.getCellData(0, 1), "a:");
+    EXPECT_EQ(rules.getNumberOfRows(), 2);
+    EXPECT_EQ(info().getInternetPlayerInfoList()->getNumberOfRows(), 0);
+
+    // A remote server's count of two billion players gives at most 256 rows.
+    report("lan", 22000, values("10.0.0.1", "One", "2000000000"));
+    EXPECT_EQ(list.getNumberOfRows(), pg::ServerInfo::kMaxListedPlayers);
+    EXPECT_EQ(list.getCellData(2, 255), "-");
+
+    // A report by address and port, as a service may make it, reaches the same row.
+    takeStandInCalls();
+    report("lan", 22000, values("10.0.0.2", "Two again", "1"), 100, "@");
+    EXPECT_EQ(lanList().getCellData(3, 1), "> Two again");
+    EXPECT_EQ(lanList().getNumberOfRows(), 2);
+}
+
+}  // namespace
