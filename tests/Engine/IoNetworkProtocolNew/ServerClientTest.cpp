@@ -31,7 +31,7 @@ using vosk::network::UDPSocket;
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using SteadyClock = std::chrono::steady_clock;
 
 struct Fixture {
     std::ostringstream channels;
@@ -59,8 +59,8 @@ struct RawPeer {
     // Ticks the server until a datagram of the kind arrives here.
     std::vector<unsigned char> expect(NetServer* server, uint8_t kind, double seconds = 5.0) {
         unsigned char buffer[2048];
-        auto end = Clock::now() + std::chrono::duration<double>(seconds);
-        while (Clock::now() < end) {
+        auto end = SteadyClock::now() + std::chrono::duration<double>(seconds);
+        while (SteadyClock::now() < end) {
             _serverSingleThreadedTick(server, 0.005f);
             int n;
             while ((n = socket.receive(buffer, sizeof(buffer))) > 0)
@@ -103,9 +103,9 @@ TEST(NetServer, WireProbeFromTheFormatAlone) {
     pid_t pid = 0;
     ASSERT_EQ(posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), environ), 0);
     int status = 0;
-    auto end = Clock::now() + std::chrono::seconds(120);
+    auto end = SteadyClock::now() + std::chrono::seconds(120);
     while (waitpid(pid, &status, WNOHANG) == 0) {
-        if (Clock::now() > end) {
+        if (SteadyClock::now() > end) {
             kill(pid, SIGKILL);
             waitpid(pid, &status, 0);
             FAIL() << "probe did not finish";
@@ -158,8 +158,8 @@ TEST(NetServer, PendingConnectionTimesOutAndFreesItsSlot) {
         ++disconnects;
     }
     EXPECT_EQ(disconnects, 3);
-    auto end = Clock::now() + std::chrono::seconds(5);
-    while (server->getNumberOfConnections() != 0 && Clock::now() < end) _serverSingleThreadedTick(server.server, 0.01f);
+    auto end = SteadyClock::now() + std::chrono::seconds(5);
+    while (server->getNumberOfConnections() != 0 && SteadyClock::now() < end) _serverSingleThreadedTick(server.server, 0.01f);
     EXPECT_EQ(server->getNumberOfConnections(), 0u);
     other.send(request, kConnectRequestSize);
     accept = other.expect(server.server, KindConnectAccept);
@@ -240,8 +240,8 @@ TEST(NetClient, DenialsAndTimeOutOfConnect) {
         client->setVersion(c.version);
         ASSERT_EQ(client->init(false), PROk);
         PResult r = PRConnecting;
-        auto end = Clock::now() + std::chrono::seconds(10);
-        while (r == PRConnecting && Clock::now() < end) {
+        auto end = SteadyClock::now() + std::chrono::seconds(10);
+        while (r == PRConnecting && SteadyClock::now() < end) {
             r = client->connect("127.0.0.1", port, false, c.password, 3000, "");
             _serverSingleThreadedTick(server.server, 0.005f);
         }
@@ -287,8 +287,8 @@ TEST_P(ClientServerExchange, ThousandBlocksWithTenPercentLoss) {
     NetClient* client = new NetClient();
     ASSERT_EQ(client->init(receiveThread), PROk);
     PResult r = PRConnecting;
-    auto end = Clock::now() + std::chrono::seconds(10);
-    while (r == PRConnecting && Clock::now() < end) {
+    auto end = SteadyClock::now() + std::chrono::seconds(10);
+    while (r == PRConnecting && SteadyClock::now() < end) {
         r = client->connect("127.0.0.1", server->getLocalPort(), false, "", 3000, "");
         _serverSingleThreadedTick(server.server, 0.005f);
     }
@@ -324,8 +324,8 @@ TEST_P(ClientServerExchange, ThousandBlocksWithTenPercentLoss) {
     std::vector<bool> statuses;
     std::set<uint32_t> receivedByServer;
     int serverId = -1;
-    end = Clock::now() + std::chrono::seconds(120);
-    while (statuses.size() < kBlocks && Clock::now() < end) {
+    end = SteadyClock::now() + std::chrono::seconds(120);
+    while (statuses.size() < kBlocks && SteadyClock::now() < end) {
         for (int k = 0; k < 4 && next < kBlocks; ++k) {
             BitStream block(16);
             block.writeUInt(next, 32);
@@ -420,9 +420,9 @@ TEST(NetServer, SameClientAgainAndReconnectSlots) {
     ASSERT_EQ(accept.size(), kConnectAcceptSize);
     EXPECT_EQ(accept[8], 0);
     first.send(ack, kConnectAcceptAckSize);
-    auto end = Clock::now() + std::chrono::seconds(1);
+    auto end = SteadyClock::now() + std::chrono::seconds(1);
     int newConnections = 0;
-    while (Clock::now() < end) {
+    while (SteadyClock::now() < end) {
         _serverSingleThreadedTick(server.server, 0.01f);
         int id = -1;
         unsigned char block[kMaxPacketSize];
@@ -471,8 +471,8 @@ size_t threadCount() {
 // Connects the client, ticking the server meanwhile.
 PResult connectTo(NetClient* client, NetServer* server, const std::string& password = "") {
     PResult r = PRConnecting;
-    auto end = Clock::now() + std::chrono::seconds(10);
-    while (r == PRConnecting && Clock::now() < end) {
+    auto end = SteadyClock::now() + std::chrono::seconds(10);
+    while (r == PRConnecting && SteadyClock::now() < end) {
         r = client->connect("127.0.0.1", server->getLocalPort(), false, password, 3000, "");
         _serverSingleThreadedTick(server, 0.005f);
     }
@@ -514,9 +514,9 @@ TEST(NetClient, ReconnectKeepsOneReceiveThread) {
         if (round == 0) withThread = threadCount();
         EXPECT_EQ(threadCount(), withThread);
         // The server drops the client; the thread reads the disconnect while this thread polls.
-        auto end = Clock::now() + std::chrono::seconds(5);
+        auto end = SteadyClock::now() + std::chrono::seconds(5);
         int serverId = -1;
-        while (serverId < 0 && Clock::now() < end) {
+        while (serverId < 0 && SteadyClock::now() < end) {
             _serverSingleThreadedTick(server.server, 0.005f);
             for (auto& [id, list] : drainEvents(server.server))
                 if (!list.empty() && list[0] == PRNewConnection) serverId = id;
@@ -524,8 +524,8 @@ TEST(NetClient, ReconnectKeepsOneReceiveThread) {
         ASSERT_GE(serverId, 0);
         ASSERT_EQ(server->closeConnection(serverId, kReasonKicked), PROk);
         bool disconnected = false;
-        end = Clock::now() + std::chrono::seconds(10);
-        while (!disconnected && Clock::now() < end) {
+        end = SteadyClock::now() + std::chrono::seconds(10);
+        while (!disconnected && SteadyClock::now() < end) {
             _serverSingleThreadedTick(server.server, 0.005f);
             int ping = 0;
             client->getPing(ping);
@@ -553,8 +553,8 @@ TEST(NetServer, FalseAcknowledgementEndsTheConnection) {
     ASSERT_EQ(server->init("127.0.0.1", 0, false), PROk);
     ConnectedPeer peer(server.server);
     ASSERT_EQ(peer.id, 0);
-    auto end = Clock::now() + std::chrono::seconds(5);
-    while (server->getConnection(0)->mConnectionState != ConnConnected && Clock::now() < end)
+    auto end = SteadyClock::now() + std::chrono::seconds(5);
+    while (server->getConnection(0)->mConnectionState != ConnConnected && SteadyClock::now() < end)
         _serverSingleThreadedTick(server.server, 0.005f);
     EXPECT_EQ(drainEvents(server.server)[0], std::vector<PResult>{PRNewConnection});
 
@@ -572,8 +572,8 @@ TEST(NetServer, FalseAcknowledgementEndsTheConnection) {
     }
     SWConnection* c = server->getConnection(0);
     const uint32_t heard = server->getDatagramsReceived();
-    end = Clock::now() + std::chrono::seconds(2);
-    while (Clock::now() < end) _serverSingleThreadedTick(server.server, 0.01f);
+    end = SteadyClock::now() + std::chrono::seconds(2);
+    while (SteadyClock::now() < end) _serverSingleThreadedTick(server.server, 0.01f);
     EXPECT_GT(server->getDatagramsReceived(), heard - 1);
     EXPECT_EQ(c->pendingStatuses(), 0u);
     EXPECT_EQ(drainEvents(server.server)[0], std::vector<PResult>{PRDisconnect});

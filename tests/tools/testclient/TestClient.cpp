@@ -23,7 +23,7 @@ namespace korrin_test {
 
 using namespace vosk::qv;
 using namespace vosk::zarn::io;
-using Clock = std::chrono::steady_clock;
+using SteadyClock = std::chrono::steady_clock;
 
 namespace {
 
@@ -61,12 +61,12 @@ void JoiningClient::restartTransport() {
 void JoiningClient::disconnect() {
     if (mConnected && !mDone) {
         mNet->closeConnection(PRDisconnect);
-        mEndedAt = Clock::now();
+        mEndedAt = SteadyClock::now();
     }
     mDone = true;
 }
 
-bool JoiningClient::poll(Clock::time_point now, Clock::time_point connectDeadline) {
+bool JoiningClient::poll(SteadyClock::time_point now, SteadyClock::time_point connectDeadline) {
     if (mDone) return false;
     if (!mConnected) {
         if (now < mNextAction) return true;  // waiting to try again
@@ -106,7 +106,7 @@ void JoiningClient::receive() {
         if (mRecord.disconnectReason < 0) mRecord.disconnectReason = static_cast<int>(r);
         if (r == PRDisconnect || r == PRTimeOut) {
             mDone = true;
-            mEndedAt = Clock::now();
+            mEndedAt = SteadyClock::now();
         }
     }
 }
@@ -150,7 +150,7 @@ void JoiningClient::takePayload(const unsigned char* bytes, uint32_t length) {
 }
 
 double JoiningClient::secondsConnected() const {
-    return std::chrono::duration<double>(Clock::now() - mConnectedAt).count();
+    return std::chrono::duration<double>(SteadyClock::now() - mConnectedAt).count();
 }
 
 void JoiningClient::answerChallenge(int32_t edition) {
@@ -240,7 +240,7 @@ void JoiningClient::handle(GameEvent& event) {
 void JoiningClient::sendRequests() {
     if (mRequestsStarted || !mConnected || mDone) return;
     mRequestsStarted = true;
-    continueRequests(Clock::now());
+    continueRequests(SteadyClock::now());
 }
 
 bool JoiningClient::requestsPending() const {
@@ -250,7 +250,7 @@ bool JoiningClient::requestsPending() const {
     return false;
 }
 
-void JoiningClient::continueRequests(Clock::time_point now) {
+void JoiningClient::continueRequests(SteadyClock::time_point now) {
     if (!mRequestsStarted || now < mRequestsAt) return;
     int own = -1, other = -1;
     for (const JoinRecord::Player& p : mRecord.players) {
@@ -267,7 +267,7 @@ void JoiningClient::continueRequests(Clock::time_point now) {
         if (request.client != mIndex) continue;
         const int player = resolvePlayer(request.player, own, other, idOfName);
         if (request.kind == ClientRequest::Wait) {
-            mRequestsAt = now + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(request.seconds));
+            mRequestsAt = now + std::chrono::duration_cast<SteadyClock::duration>(std::chrono::duration<double>(request.seconds));
             ++mNextRequest;
             return;
         }
@@ -306,7 +306,7 @@ void JoiningClient::requestSpawnWhenPlaying() {
     mRecord.spawnRequested = true;
 }
 
-void JoiningClient::send(Clock::time_point now) {
+void JoiningClient::send(SteadyClock::time_point now) {
     if (now < mNextAction) return;
     PlayerAction action = PlayerAction::neutral();
     action.tick = mTick++;
@@ -326,8 +326,8 @@ void JoiningClient::send(Clock::time_point now) {
     mNet->send();
 }
 
-std::string JoiningClient::reportLine(Clock::time_point now) const {
-    const Clock::time_point end = mEndedAt != Clock::time_point{} ? mEndedAt : now;
+std::string JoiningClient::reportLine(SteadyClock::time_point now) const {
+    const SteadyClock::time_point end = mEndedAt != SteadyClock::time_point{} ? mEndedAt : now;
     const double seconds = mConnected ? std::chrono::duration<double>(end - mConnectedAt).count() : 0.0;
     const JoinRecord& r = mRecord;
     std::ostringstream line;
