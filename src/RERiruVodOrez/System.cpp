@@ -52,9 +52,7 @@ void System::resetExactTime() { zarn::io::System::resetExactTime(); }
 
 float System::getExactTime() { return static_cast<float>(zarn::io::System::getExactTime()); }
 
-void System::sleep(int milliseconds) {
-    if (milliseconds > 0) usleep(static_cast<useconds_t>(milliseconds) * 1000u);
-}
+void System::sleep(int milliseconds) { zarn::io::System::sleep(milliseconds); }
 
 void System::getMemUsage(unsigned int& a, unsigned int& b) {
     zarn::printStub("System::getMemUsage()", "RERiruVodOrez/System.cpp", __LINE__);
@@ -141,7 +139,7 @@ unsigned int System::getMHZ() {
     // exactly as a busy wait while leaving the processor to others.
     uint32_t elapsed = 0;
     while ((elapsed = getMilliseconds() - gMhzStartMs) < 500) {
-        if (elapsed < 498) usleep((498 - elapsed) * 1000u);
+        if (elapsed < 498) zarn::monotonicClock().pass((498 - elapsed) / 1000.0);
     }
     uint64_t ticks = getRDTSC() - gMhzStartTicks;
     uint32_t micro = elapsed * 1000u;

@@ -282,8 +282,8 @@ TEST_F(Served, LinesAboutAClientStayWithinItsConnectionsBudget) {
 TEST_F(Served, FiveWrongPasswordsAMinuteFromAnAddressThenCommandsAreRefusedUnread) {
     registerRemoteTestCommands();
     gNotes.clear();
-    // The clock of the wrong-password limit, moved by the test.
-    vosk::zarn::ManualClock requestClock(3600LL * 1000000000);
+    // The clock of the wrong-password limit, moved by the test (it outlives the fixture's server).
+    static const vosk::zarn::ManualClock requestClock(3600LL * 1000000000);
     server.setClock(requestClock);
     TeamPlayer admin(0, 1), other(1, 1);
     join(0, admin);

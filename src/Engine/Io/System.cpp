@@ -1,8 +1,7 @@
 #include "Engine/Io/System.h"
 
 #include <atomic>
-#include <chrono>
-#include <thread>
+#include <cstdint>
 
 #include "Engine/Core/Clock.h"
 
@@ -34,7 +33,7 @@ double System::getExactTime() {
 }
 
 void System::sleep(int milliseconds) {
-    if (milliseconds > 0) std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
+    if (milliseconds > 0) clock().pass(milliseconds / 1000.0);
 }
 
 }  // namespace vosk::zarn::io

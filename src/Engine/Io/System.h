@@ -19,6 +19,7 @@ public:
     // Seconds since the last resetExactTime, on the clock (since an arbitrary fixed point before
     // the first reset).
     static double getExactTime();
+    // Lets the time pass on the clock: a sleep on the production clock.
     static void sleep(int milliseconds);
 };
 

@@ -48,10 +48,18 @@ struct ServerRef {
     NetServer* operator->() { return server; }
 };
 
+// One frame of the server's transport: on a manual clock it reads what is waiting and the clock
+// moves on 5 ms instead of the wait.
+void tickServer(NetServer* server, const vosk::zarn::ManualClock* clock) {
+    _serverSingleThreadedTick(server, clock != nullptr ? 0.0f : 0.005f);
+    if (clock != nullptr) clock->advanceMilliseconds(5);
+}
+
 // A raw peer that speaks the datagram format directly.
 struct RawPeer {
     UDPSocket socket;
-    explicit RawPeer(uint16_t serverPort) {
+    const vosk::zarn::ManualClock* clock = nullptr;  // the server's, when it runs on one
+    explicit RawPeer(uint16_t serverPort, const vosk::zarn::ManualClock* serverClock = nullptr) : clock(serverClock) {
         socket.create(false);
         socket.setPeerAddress(ISocket::Address::ipv4Address(0x7F000001, serverPort));
     }
@@ -61,7 +69,7 @@ struct RawPeer {
         unsigned char buffer[2048];
         auto end = SteadyClock::now() + std::chrono::duration<double>(seconds);
         while (SteadyClock::now() < end) {
-            _serverSingleThreadedTick(server, 0.005f);
+            tickServer(server, clock);
             int n;
             while ((n = socket.receive(buffer, sizeof(buffer))) > 0)
                 if (n >= 7 && packetKind(buffer) == kind) return std::vector<unsigned char>(buffer, buffer + n);
@@ -128,12 +136,14 @@ TEST(NetServer, WireProbeFromTheFormatAlone) {
 
 TEST(NetServer, PendingConnectionTimesOutAndFreesItsSlot) {
     Fixture fixture;
+    vosk::zarn::ManualClock clock;  // the time-outs pass on it; it outlives the server
     ServerRef server;
+    server->setClock(clock);
     server->setMaxNumberOfConnections(1);
     server->setConnectionTimeOut(200);
     ASSERT_EQ(server->init("127.0.0.1", 0, false), PROk);
 
-    RawPeer silent(server->getLocalPort());
+    RawPeer silent(server->getLocalPort(), &clock);
     unsigned char request[kConnectRequestSize];
     buildConnectRequest(request, 0, "", "");
     silent.send(request, kConnectRequestSize);
@@ -143,13 +153,15 @@ TEST(NetServer, PendingConnectionTimesOutAndFreesItsSlot) {
     EXPECT_EQ(server->getNumberOfConnections(), 1u);
 
     // Meanwhile the server is full.
-    RawPeer other(server->getLocalPort());
+    RawPeer other(server->getLocalPort(), &clock);
     other.send(request, kConnectRequestSize);
     auto denied = other.expect(server.server, KindConnectDenied);
     ASSERT_EQ(denied.size(), kConnectDeniedSize);
     EXPECT_EQ(getU32(&denied[8]), static_cast<uint32_t>(PRServerIsFull));
 
-    // The silent client never acknowledges: three disconnects with reason 10, slot freed.
+    // The silent client never acknowledges: three disconnects with reason 10, slot freed, all
+    // when the half-open time is over and not before.
+    const int64_t acceptedAt = clock.milliseconds();
     int disconnects = 0;
     for (int i = 0; i < 3; ++i) {
         auto d = silent.expect(server.server, KindDisconnect);
@@ -158,8 +170,9 @@ TEST(NetServer, PendingConnectionTimesOutAndFreesItsSlot) {
         ++disconnects;
     }
     EXPECT_EQ(disconnects, 3);
+    EXPECT_GE(clock.milliseconds() - acceptedAt, 200);
     auto end = SteadyClock::now() + std::chrono::seconds(5);
-    while (server->getNumberOfConnections() != 0 && SteadyClock::now() < end) _serverSingleThreadedTick(server.server, 0.01f);
+    while (server->getNumberOfConnections() != 0 && SteadyClock::now() < end) tickServer(server.server, &clock);
     EXPECT_EQ(server->getNumberOfConnections(), 0u);
     other.send(request, kConnectRequestSize);
     accept = other.expect(server.server, KindConnectAccept);

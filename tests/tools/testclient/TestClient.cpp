@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <sstream>
 
+#include "Engine/Core/Clock.h"
 #include "Engine/IoNetwork/BitStream.h"
 #include "Engine/IoNetworkProtocolNew/NetClient.h"
 #include "Engine/IoNetworkProtocolNew/TransportPackets.h"
@@ -54,6 +55,7 @@ JoiningClient::~JoiningClient() {
 void JoiningClient::restartTransport() {
     if (mNet != nullptr) mNet->release();
     mNet = new NetClient();
+    if (mOptions.clock != nullptr) mNet->setClock(*mOptions.clock);
     mNet->setVersion(GameServer::kProtocolVersion);
     mNet->init(false);
 }
@@ -61,7 +63,7 @@ void JoiningClient::restartTransport() {
 void JoiningClient::disconnect() {
     if (mConnected && !mDone) {
         mNet->closeConnection(PRDisconnect);
-        mEndedAt = SteadyClock::now();
+        mEndedAt = now();
     }
     mDone = true;
 }
@@ -106,7 +108,7 @@ void JoiningClient::receive() {
         if (mRecord.disconnectReason < 0) mRecord.disconnectReason = static_cast<int>(r);
         if (r == PRDisconnect || r == PRTimeOut) {
             mDone = true;
-            mEndedAt = SteadyClock::now();
+            mEndedAt = now();
         }
     }
 }
@@ -149,8 +151,13 @@ void JoiningClient::takePayload(const unsigned char* bytes, uint32_t length) {
     }
 }
 
+SteadyClock::time_point JoiningClient::now() const {
+    const vosk::zarn::Clock& clock = mOptions.clock != nullptr ? *mOptions.clock : vosk::zarn::monotonicClock();
+    return SteadyClock::time_point(std::chrono::duration_cast<SteadyClock::duration>(std::chrono::nanoseconds(clock.nanoseconds())));
+}
+
 double JoiningClient::secondsConnected() const {
-    return std::chrono::duration<double>(SteadyClock::now() - mConnectedAt).count();
+    return std::chrono::duration<double>(now() - mConnectedAt).count();
 }
 
 void JoiningClient::answerChallenge(int32_t edition) {
@@ -240,7 +247,7 @@ void JoiningClient::handle(GameEvent& event) {
 void JoiningClient::sendRequests() {
     if (mRequestsStarted || !mConnected || mDone) return;
     mRequestsStarted = true;
-    continueRequests(SteadyClock::now());
+    continueRequests(now());
 }
 
 bool JoiningClient::requestsPending() const {
