@@ -52,22 +52,21 @@ void Setup::installSignalHandlers() {
 
 // The game server's socket wait is where the loop spends its waiting time. Without a game there
 // is no socket to wait on, so the thread sleeps instead of spinning.
+// On the production clock the wait is the game's socket wait (or a sleep without a game); a
+// manual clock is moved on instead, the game's sockets read once without waiting.
 void Setup::waitForSockets(double seconds) {
     if (game) {
-        game->serverSingleThreadedTick(static_cast<float>(seconds));
-        return;
+        if (mClock->passesByItself()) {
+            game->serverSingleThreadedTick(static_cast<float>(seconds));
+            return;
+        }
+        game->serverSingleThreadedTick(0.0f);
     }
     if (!(seconds > 1e-8)) return;
     // A clock step never makes one wait longer than a frame budget and the pause's extra 10 ms.
     double limit = (mFrameRateCap > 0 ? 1.0 / mFrameRateCap : 0.1) + 0.010;
     if (seconds > limit) seconds = limit;
-    // Whole microseconds, rounded up, so that the clock has passed the end when the sleep ends.
-    long long micro = static_cast<long long>(std::ceil(seconds * 1e6)) + 1;
-    struct timespec ts;
-    ts.tv_sec = static_cast<time_t>(micro / 1000000);
-    ts.tv_nsec = static_cast<long>(micro % 1000000) * 1000;
-    while (nanosleep(&ts, &ts) != 0 && errno == EINTR) {
-    }
+    mClock->pass(seconds);
 }
 
 bool Setup::mainLoop() {

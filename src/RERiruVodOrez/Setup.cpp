@@ -6,7 +6,9 @@
 #include <cstdlib>
 #include <ctime>
 
+#include "Engine/Core/Clock.h"
 #include "Engine/Core/StringUtils.h"
+#include "Engine/Io/System.h"
 #include "Engine/Io/File.h"
 #include "Engine/IoFile/FlatArchive.h"
 #include "engine/console/Console.h"
@@ -66,6 +68,7 @@ Setup::Setup(zarn::IModule* const* moduleTable)
 }
 
 Setup::~Setup() {
+    if (&zarn::io::System::clock() == mClock) zarn::io::System::setClock(zarn::monotonicClock());
     if (gameServerHost == mGameServerHost.get()) gameServerHost = nullptr;
     // The menu, which goes after this, stops and releases the services with no game to ask.
     if (hostedGame == dynamic_cast<IHostedGame*>(mGameServerHost.get())) hostedGame = nullptr;

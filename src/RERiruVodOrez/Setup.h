@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "Engine/Core/Clock.h"
 #include "Engine/Core/Debug.h"
 #include "QvMenu/Nametags.h"
 #include "QvMenu/QvMenu.h"
@@ -104,6 +105,12 @@ public:
     bool initModDll();
     bool initConsole();
     bool initTools();
+    // The clock start-up hands down: io::System's time base (and so the frames' pacing), the
+    // remote console's deadlines and the game server with its transport. The production clock
+    // unless a test or the soak program sets its own, before the start; the Setup hands the
+    // production clock back to io::System when it goes.
+    void setClock(const zarn::Clock& clock);
+    const zarn::Clock& clock() const { return *mClock; }
     bool initTime();
     bool initServices(const std::string& userName, const std::string& password, int port);
     bool endServices();
@@ -344,6 +351,7 @@ public:
     std::unique_ptr<zarn::io::ConsoleMessageServer> mConsoleMessageService;
     std::unique_ptr<zarn::io::ConsoleInfoServer> mConsoleInfoService;
     // Declared after its services, so that it goes first.
+    const zarn::Clock* mClock = &zarn::monotonicClock();
     std::unique_ptr<zarn::io::Server> mRemoteConsoleServer;
     // A remote console switched off by a command it is running (admin.disableRemoteConsole sent over
     // it) ends once its run has returned, not under the command's feet.

@@ -129,15 +129,20 @@ bool Setup::initConsole() {
 
 bool Setup::initTools() { return true; }
 
+void Setup::setClock(const zarn::Clock& clock) {
+    mClock = &clock;
+    zarn::io::System::setClock(clock);
+}
+
 bool Setup::initTime() {
-    zarn::io::System::resetExactTime();
+    zarn::io::System::setClock(*mClock);  // the time base starts again
     return true;
 }
 
 bool Setup::initServices(const std::string& userName, const std::string& password, int port) {
     if (mRemoteConsoleRunning) return true;
     if (!mRemoteConsoleInRun) mEndedRemoteConsoleServer.reset();  // frees its port
-    mRemoteConsoleServer = std::make_unique<zarn::io::Server>(port, userName, password);
+    mRemoteConsoleServer = std::make_unique<zarn::io::Server>(port, userName, password, *mClock);
     mRemoteConsoleServer->addService(mConsoleRunService.get());
     mRemoteConsoleServer->addService(mConsoleMessageService.get());
     mRemoteConsoleServer->addService(mConsoleInfoService.get());

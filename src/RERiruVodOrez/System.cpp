@@ -1,6 +1,5 @@
 #include "RERiruVodOrez/System.h"
 
-#include <sys/time.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -12,7 +11,9 @@
 #define KORRIN_HAVE_CPUID 1
 #endif
 
+#include "Engine/Core/Clock.h"
 #include "Engine/Core/Debug.h"
+#include "Engine/Io/System.h"
 #include "RERiruVodOrez/Setup.h"
 
 namespace vosk::qv {
@@ -27,19 +28,14 @@ int System::m_ProcModel = 0;
 int System::m_ProcFamilyEx = 0;
 uint32_t System::m_CPU_MHZ = 0;
 
-struct timeval starttid = {0, 0};
-
 namespace {
 
 uint64_t gMhzStartTicks = 0;
 uint32_t gMhzStartMs = 0;
 
-unsigned int getMilliseconds() {
-    struct timeval now;
-    gettimeofday(&now, nullptr);
-    return static_cast<unsigned int>(static_cast<uint64_t>(now.tv_sec) * 1000u +
-                                     static_cast<uint64_t>(now.tv_usec) / 1000u);
-}
+// The processor's ticks are measured against real time, so the measure reads the production clock
+// whatever clock start-up handed down (a test's clock that stands still would never end it).
+unsigned int getMilliseconds() { return static_cast<unsigned int>(zarn::monotonicClock().milliseconds()); }
 
 void cpuid(unsigned int leaf, unsigned int regs[4]) {
 #ifdef KORRIN_HAVE_CPUID
@@ -51,19 +47,12 @@ void cpuid(unsigned int leaf, unsigned int regs[4]) {
 
 }  // namespace
 
-void System::resetExactTime() { gettimeofday(&starttid, nullptr); }
+// The game layer's time base is the engine's: the clock start-up hands down.
+void System::resetExactTime() { zarn::io::System::resetExactTime(); }
 
-float System::getExactTime() {
-    struct timeval now;
-    gettimeofday(&now, nullptr);
-    double t = static_cast<double>(now.tv_sec - starttid.tv_sec) +
-               static_cast<double>(now.tv_usec - starttid.tv_usec) / 1000000.0;
-    return static_cast<float>(t);
-}
+float System::getExactTime() { return static_cast<float>(zarn::io::System::getExactTime()); }
 
-void System::sleep(int milliseconds) {
-    if (milliseconds > 0) usleep(static_cast<useconds_t>(milliseconds) * 1000u);
-}
+void System::sleep(int milliseconds) { zarn::io::System::sleep(milliseconds); }
 
 void System::getMemUsage(unsigned int& a, unsigned int& b) {
     zarn::printStub("System::getMemUsage()", "RERiruVodOrez/System.cpp", __LINE__);
@@ -150,7 +139,7 @@ unsigned int System::getMHZ() {
     // exactly as a busy wait while leaving the processor to others.
     uint32_t elapsed = 0;
     while ((elapsed = getMilliseconds() - gMhzStartMs) < 500) {
-        if (elapsed < 498) usleep((498 - elapsed) * 1000u);
+        if (elapsed < 498) zarn::monotonicClock().pass((498 - elapsed) / 1000.0);
     }
     uint64_t ticks = getRDTSC() - gMhzStartTicks;
     uint32_t micro = elapsed * 1000u;

@@ -26,9 +26,6 @@ namespace vosk::qv {
 
 namespace {
 
-std::chrono::steady_clock::time_point requestClockNow() { return std::chrono::steady_clock::now(); }
-GameServer::RequestClock requestClock = &requestClockNow;
-
 std::string requesterName(QVPlayer* player) {
     auto* engine = dynamic_cast<zarn::world::IPlayer*>(player);
     return engine != nullptr ? engine->getName() : std::string();
@@ -39,15 +36,11 @@ constexpr int kHighestTeam = 2;
 
 }  // namespace
 
-void GameServer::setRequestClock(RequestClock clock) { requestClock = clock != nullptr ? clock : &requestClockNow; }
-
-std::chrono::steady_clock::time_point GameServer::requestNow() { return requestClock(); }
-
-bool GameServer::RequestBudget::take(std::chrono::steady_clock::time_point now) {
+bool GameServer::RequestBudget::take(double now) {
     if (tokens < 0.0 || now < last) {
         tokens = burst;
     } else {
-        tokens = std::min(burst, tokens + std::chrono::duration<double>(now - last).count() * perSecond);
+        tokens = std::min(burst, tokens + (now - last) * perSecond);
     }
     last = now;
     if (tokens < 1.0) return false;
@@ -56,7 +49,7 @@ bool GameServer::RequestBudget::take(std::chrono::steady_clock::time_point now) 
 }
 
 bool GameServer::withinBudget(int clientId, Client& client, RequestBudget& budget, const char* what) {
-    if (budget.take(requestClock())) return true;
+    if (budget.take(mClock->seconds())) return true;
     if (std::ostream* w = clientWarning(client, clientId))
         *w << what << " of client " << clientId << " dropped: more than " << budget.burst << " at once or "
            << budget.perSecond << " a second";
@@ -191,10 +184,10 @@ std::string GameServer::hostOf(const std::string& address) {
 }
 
 void GameServer::handleRemoteCommand(int clientId, Client& client, const RemoteCommandEvent& event) {
-    const auto now = requestClock();
+    const double now = mClock->seconds();
     const std::string address = clientAddress(clientId);
     auto& failures = mRemoteCommandFailures[address];
-    while (!failures.empty() && now - failures.front() >= kRemoteCommandFailureWindow) failures.pop_front();
+    while (!failures.empty() && now - failures.front() >= static_cast<double>(kRemoteCommandFailureWindow.count())) failures.pop_front();
     if (failures.size() >= kRemoteCommandFailures) {
         if (std::ostream* w = clientWarning(client, clientId))
             *w << "remote command from client " << clientId << " refused: too many wrong passwords from its address";

@@ -22,6 +22,7 @@
 #include "Engine/WorldObject/ISpawnPointManager.h"
 #include "Engine/WorldObject/WorldPref.h"
 #include "Engine/IoNetworkProtocolNew/SWConnection.h"
+#include "Engine/Io/System.h"
 #include "QVScoreSystem/IScoreManager.h"
 #include "QvMenu/QvMenu.h"
 #include "engine/world-networkable/INetworkable.h"
@@ -47,7 +48,7 @@ bool runScript(const std::string& path) { return gameServerHost && gameServerHos
 zarn::IBase* GameServer::create(uint32_t iid, zarn::IBase* outer) { return zarn::createInstanceOf<GameServer>(iid, outer); }
 
 // The event-type table and the ghost pools are needed before any client connects.
-GameServer::GameServer() {
+GameServer::GameServer() : mClock(&zarn::io::System::clock()) {
     if (!GameEvent::hasMemory()) GameEvent::initEvents();
     GhostManager::initMemoryPools();
 }
@@ -241,6 +242,7 @@ bool GameServer::startServer(const std::string& address, int port, const std::st
         return false;
     }
     mNetServer = server;
+    if (auto* concrete = dynamic_cast<zarn::io::NetServer*>(server)) concrete->setClock(*mClock);
     if (auto* concrete = dynamic_cast<zarn::io::NetServer*>(server); concrete && gameServerHost)
         concrete->setName(gameServerHost->getServerName());
     server->setVersion(kProtocolVersion);

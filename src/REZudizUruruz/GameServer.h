@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "Engine/Core/Clock.h"
 #include "Engine/Core/IBase.h"
 #include "Engine/Io/PlayerInput.h"
 #include "Engine/IoNetworkProtocolNew/PResult.h"
@@ -544,10 +545,8 @@ public:
     int32_t getFrameCount() const { return mFrameCount; }
     // The seconds between the previous frame's output and this frame's.
     float getFrameTime() const { return mFrameTime; }
-    // The clock of the frame's output (the engine's exact clock unless replaced) and the reading
-    // of the last output, one value for the whole process, 0 before the first.
-    using OutputClock = double (*)();
-    static void setOutputClock(OutputClock clock);
+    // The reading of the engine's exact clock (io::System, on the clock start-up handed down) at
+    // the last frame's output, one value for the whole process, 0 before the first.
     static double getPreviousOutputTime();
 
     // The connection of a client, or null.
@@ -671,18 +670,19 @@ public:
     // commands are refused unread.
     static constexpr size_t kRemoteCommandFailures = 5;
     static constexpr std::chrono::seconds kRemoteCommandFailureWindow{60};
-    // The clock the limit of wrong passwords reads (steady_clock unless a test replaces it).
-    using RequestClock = std::chrono::steady_clock::time_point (*)();
-    static void setRequestClock(RequestClock clock);
-    static std::chrono::steady_clock::time_point requestNow();
+    // The clock of the request budgets, the limit of wrong passwords and the transport: the one
+    // start-up handed to io::System unless one is set here. The transport takes it when the server
+    // starts; a clock set later reaches the budgets only.
+    void setClock(const zarn::Clock& clock) { mClock = &clock; }
+    const zarn::Clock& clock() const { return *mClock; }
     // How often a client may ask for something that the server answers or relays: `burst` at
     // once, then `perSecond` (on the request clock). A request beyond it is dropped, so that no
     // client makes the server queue faster than it sends, nor crowds the others out.
     struct RequestBudget {
         double burst = 1.0, perSecond = 1.0;
         double tokens = -1.0;  // full at the first request
-        std::chrono::steady_clock::time_point last{};
-        bool take(std::chrono::steady_clock::time_point now);
+        double last = 0.0;  // seconds on the clock
+        bool take(double now);
     };
     // Chat lines relayed, radio messages relayed, team changes, answers with the clock (asked
     // for or after a repeated database acknowledgement), votes and connection types.
@@ -899,9 +899,10 @@ private:
 
     std::map<int, Client> mClients;
     // The times of the wrong remote-admin passwords of each client address within the last minute.
-    std::map<std::string, std::deque<std::chrono::steady_clock::time_point>> mRemoteCommandFailures;
+    std::map<std::string, std::deque<double>> mRemoteCommandFailures;  // seconds on the clock
 
     zarn::io::INetServer* mNetServer = nullptr;
+    const zarn::Clock* mClock;
     int32_t mPort = 14567;
     std::vector<unsigned char> mReceiveBuffer;
     InfoBuffer mInfoBuffer;

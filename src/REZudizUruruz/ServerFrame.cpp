@@ -29,9 +29,6 @@ namespace {
 using zarn::world::IPlayer;
 using zarn::world::IPlayerObject;
 
-double defaultOutputClock() { return zarn::io::System::getExactTime(); }
-
-GameServer::OutputClock sOutputClock = &defaultOutputClock;
 // The clock reading of the previous frame's output, for the whole process.
 double sPreviousOutputTime = 0.0;
 
@@ -67,8 +64,6 @@ constexpr uint64_t kActionControlMask = 0x3Full | (((uint64_t(1) << 26) - 1) << 
 
 }  // namespace
 
-void GameServer::setOutputClock(OutputClock clock) { sOutputClock = clock != nullptr ? clock : &defaultOutputClock; }
-
 double GameServer::getPreviousOutputTime() { return sPreviousOutputTime; }
 
 void GameServer::update(int steps, float stepTime) {
@@ -80,7 +75,7 @@ void GameServer::update(int steps, float stepTime) {
     updateStateMasks();
     updateVoteSystem(stepTime);
 
-    const double now = sOutputClock();
+    const double now = zarn::io::System::getExactTime();
     mFrameTime = static_cast<float>(now - sPreviousOutputTime);
     updateConnections(mFrameTime);
     processGameStateAndSendPackets(mFrameTime);

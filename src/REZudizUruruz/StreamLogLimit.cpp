@@ -1,11 +1,13 @@
 #include "REZudizUruruz/StreamLogLimit.h"
 
+#include "Engine/Core/Clock.h"
 #include "Engine/Core/Debug.h"
+#include "Engine/Io/System.h"
 
 namespace vosk::qv {
 
-bool StreamLogLimit::allowAt(int connectionId, Clock::time_point now, bool sentEvent) {
-    const double seconds = std::chrono::duration<double>(now.time_since_epoch()).count();
+bool StreamLogLimit::allow(int connectionId, bool sentEvent) {
+    const double seconds = (mClock != nullptr ? *mClock : zarn::io::System::clock()).seconds();
     if (mLimit.windowOver(seconds)) flush(connectionId);
     return mLimit.allow(seconds, sentEvent ? kSentLinesPerSecond : kLinesPerSecond);
 }

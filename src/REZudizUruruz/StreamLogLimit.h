@@ -2,15 +2,16 @@
 // A per-connection limit on log lines about what a peer sends or makes the server do: at most a
 // number of lines a second; the rest are counted and summed up in one line when the next second
 // begins, so that no client can fill the server's disk through its logs. Each connection has one.
-#include <chrono>
-
 #include "Engine/Core/LineLimit.h"
+
+namespace vosk::zarn {
+class Clock;
+}
 
 namespace vosk::qv {
 
 class StreamLogLimit {
 public:
-    using Clock = std::chrono::steady_clock;
     static constexpr int kLinesPerSecond = 40;
     // The lines of the events sent to the peer (relayed from other peers among them) take at most
     // this share of a second's lines, so that they never crowd out the lines of the peer's own
@@ -20,14 +21,16 @@ public:
     // True when a line may be written now. When a new second begins and lines were held back in
     // the last one, it first writes "\nSTREAM_LOG: conn:<id> <n> more lines about this connection
     // not logged".
-    bool allow(int connectionId, bool sentEvent = false) { return allowAt(connectionId, Clock::now(), sentEvent); }
-    bool allowAt(int connectionId, Clock::time_point now, bool sentEvent = false);
+    bool allow(int connectionId, bool sentEvent = false);
+    // The clock the seconds are read from: the one start-up handed to io::System unless one is set.
+    void setClock(const zarn::Clock& clock) { mClock = &clock; }
     // Writes the summary of the lines held back so far, if any.
     void flush(int connectionId);
     int suppressed() const { return mLimit.heldBack(); }
 
 private:
     zarn::LineLimit mLimit{1.0};
+    const zarn::Clock* mClock = nullptr;
 };
 
 }  // namespace vosk::qv

@@ -27,7 +27,7 @@ using korrin::test::ServerProcess;
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using SteadyClock = std::chrono::steady_clock;
 using Event = std::function<void(BitStream&)>;
 
 // One event: its 7-bit type, then its fields.
@@ -89,8 +89,8 @@ public:
         mNet->setVersion(vosk::qv::GameServer::kProtocolVersion);
         mNet->init(false);
         PResult r = PRConnecting;
-        auto end = Clock::now() + std::chrono::seconds(60);
-        while (r == PRConnecting && Clock::now() < end) {
+        auto end = SteadyClock::now() + std::chrono::seconds(60);
+        while (r == PRConnecting && SteadyClock::now() < end) {
             r = mNet->connect("127.0.0.1", static_cast<uint32_t>(port), false, "", 3000, "");
             if (r != PRConnecting && r != PROk) {  // not serving yet: try again
                 mNet->release();
@@ -149,7 +149,7 @@ int count(const std::string& text, const std::string& part) {
 
 // Waits until the server's output holds the text `times` times, keeping the clients' transport going.
 bool waitFor(BackgroundServer& server, const std::string& text, std::vector<GameClient*> clients, int times = 1) {
-    for (auto end = Clock::now() + std::chrono::seconds(60); Clock::now() < end;) {
+    for (auto end = SteadyClock::now() + std::chrono::seconds(60); SteadyClock::now() < end;) {
         if (count(server.out(), text) >= times) return true;
         if (server.exited()) return false;
         for (GameClient* c : clients) c->pump();

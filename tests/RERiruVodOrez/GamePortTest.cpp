@@ -32,7 +32,7 @@ using korrin::test::ServerProcess;
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using SteadyClock = std::chrono::steady_clock;
 
 // A UDP client of the game port on the loopback address that speaks the transport's datagrams.
 class Client {
@@ -51,10 +51,10 @@ public:
     }
     // The next datagram of the kind within the time, or empty.
     std::vector<unsigned char> expect(uint8_t kind, double seconds) {
-        auto end = Clock::now() + std::chrono::duration<double>(seconds);
+        auto end = SteadyClock::now() + std::chrono::duration<double>(seconds);
         unsigned char buffer[2048];
         for (;;) {
-            auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - Clock::now()).count();
+            auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - SteadyClock::now()).count();
             if (left <= 0) return {};
             pollfd p{mFd, POLLIN, 0};
             if (poll(&p, 1, static_cast<int>(left)) != 1) continue;
@@ -69,9 +69,9 @@ public:
         buildConnectRequest(request, vosk::qv::GameServer::kProtocolVersion, "", "");
         for (int attempt = 0; attempt < 20; ++attempt) {
             send(request, sizeof request);
-            auto end = Clock::now() + std::chrono::seconds(2);
+            auto end = SteadyClock::now() + std::chrono::seconds(2);
             unsigned char buffer[2048];
-            while (Clock::now() < end) {
+            while (SteadyClock::now() < end) {
                 pollfd p{mFd, POLLIN, 0};
                 if (poll(&p, 1, 100) != 1) continue;
                 ssize_t n = recv(mFd, buffer, sizeof buffer, 0);

@@ -277,17 +277,21 @@ TEST(SetupObject, DedicatedFramesArePacedAndPause) {
     EmptyStandardInput input;
     ASSERT_TRUE(input.ok);
 
+    // The frames wait on the clock start-up hands down: here one that moves only when waited on.
+    vosk::zarn::ManualClock clock;
     SetupObject s;
+    s.setClock(clock);
     startPacedFrames(s);
     const int frames = 6;
     double start = vosk::zarn::io::System::getExactTime();
+    EXPECT_EQ(start, 0.0);
     for (int i = 0; i < frames; ++i) {
         ASSERT_TRUE(s.mainLoop());
         EXPECT_EQ(s.mPauseMs, 25);  // trunc(900 / 60) + 10
-        if (i > 0) { EXPECT_GE(s.mFrameTime, 1.0f / 60.0f - 1e-4f); }
+        // Each frame begins when the previous one's pause of 25 ms is over: past the 1/60 s.
+        if (i > 0) { EXPECT_NEAR(s.mFrameTime, 0.025f, 1e-5f); }
     }
-    // Lower bounds only: every frame pauses 25 ms, whatever else the machine does.
-    EXPECT_GE(vosk::zarn::io::System::getExactTime() - start, frames * 0.025 - 1e-3);
+    EXPECT_NEAR(vosk::zarn::io::System::getExactTime() - start, 1.0 / 60.0 + frames * 0.025, 1e-5);
 
     s.mExitRequested = true;
     EXPECT_FALSE(s.mainLoop());

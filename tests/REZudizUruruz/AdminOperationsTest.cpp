@@ -132,7 +132,7 @@ TEST_F(AdminOperations, ABanStoresTheAddressBeforeTheKick) {
     late.net.setVersion(GameServer::kProtocolVersion);
     ASSERT_EQ(late.net.init(false), PROk);
     PResult r = PRConnecting;
-    for (auto end = Clock::now() + std::chrono::seconds(10); r == PRConnecting && Clock::now() < end;) {
+    for (auto end = SteadyClock::now() + std::chrono::seconds(10); r == PRConnecting && SteadyClock::now() < end;) {
         r = late.net.connect("127.0.0.1", static_cast<uint32_t>(port), false, "", 3000, "");
         server.serverSingleThreadedTick(0.005f);
     }

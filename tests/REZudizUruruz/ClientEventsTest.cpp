@@ -46,7 +46,7 @@ using korrintest::Capture;
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using SteadyClock = std::chrono::steady_clock;
 using Event = std::function<void(BitStream&)>;
 
 // The host's map list and remote admin, as far as the server asks for them.
@@ -90,7 +90,7 @@ protected:
         c.setVersion(GameServer::kProtocolVersion);
         ASSERT_TRUE(c.init(false) == PROk);
         PResult r = PRConnecting;
-        for (auto end = Clock::now() + std::chrono::seconds(10); r == PRConnecting && Clock::now() < end;) {
+        for (auto end = SteadyClock::now() + std::chrono::seconds(10); r == PRConnecting && SteadyClock::now() < end;) {
             r = c.connect("127.0.0.1", static_cast<uint32_t>(mPort), false, "", 3000, "");
             server.serverSingleThreadedTick(0.005f);
         }
@@ -279,15 +279,12 @@ TEST_F(Served, LinesAboutAClientStayWithinItsConnectionsBudget) {
     EXPECT_EQ(korrin_test::occurrences(capture.text(), "voteKickPlayer(-1, 1);"), 100);
 }
 
-// The clock of the wrong-password limit, moved by the test.
-std::chrono::steady_clock::time_point gRequestTime{};
-std::chrono::steady_clock::time_point requestTime() { return gRequestTime; }
-
 TEST_F(Served, FiveWrongPasswordsAMinuteFromAnAddressThenCommandsAreRefusedUnread) {
     registerRemoteTestCommands();
     gNotes.clear();
-    gRequestTime = std::chrono::steady_clock::time_point{} + std::chrono::hours(1);
-    GameServer::setRequestClock(&requestTime);
+    // The clock of the wrong-password limit, moved by the test (it outlives the fixture's server).
+    static const vosk::zarn::ManualClock requestClock(3600LL * 1000000000);
+    server.setClock(requestClock);
     TeamPlayer admin(0, 1), other(1, 1);
     join(0, admin);
     send({remoteCommand("right", "remoteTest.note_off")});
@@ -308,7 +305,7 @@ TEST_F(Served, FiveWrongPasswordsAMinuteFromAnAddressThenCommandsAreRefusedUnrea
     connect(second);
     ASSERT_NE(server.getClient(1), nullptr);
     join(1, other);
-    gRequestTime += std::chrono::seconds(59);
+    requestClock.advanceSeconds(59);
     BitStream s(1400);
     s.writeUInt(0x02, 6);
     s.writeUInt(1, 8);
@@ -320,13 +317,13 @@ TEST_F(Served, FiveWrongPasswordsAMinuteFromAnAddressThenCommandsAreRefusedUnrea
     tick();
     EXPECT_EQ(gNotes, std::vector<std::string>{"first"});
     EXPECT_NE(capture.text().find("remote command from client 1 refused: too many wrong passwords"), std::string::npos);
-    gRequestTime += std::chrono::seconds(1);
+    requestClock.advanceSeconds(1);
     send({remoteCommand("right", "remoteTest.note_fourth")});
     EXPECT_EQ(gNotes, (std::vector<std::string>{"first", "fourth"}));
     EXPECT_EQ(capture.text().find("right"), std::string::npos) << capture.text();
     EXPECT_EQ(capture.text().find("guess"), std::string::npos);
     second.closeConnection(PRDisconnect);
-    GameServer::setRequestClock(nullptr);
+    server.setClock(vosk::zarn::monotonicClock());
 }
 
 // A counted text longer than its field fails the block: nothing of it is handled and the server
@@ -388,7 +385,7 @@ TEST_F(Served, RadioMessagesGoOnInTheSendersNameOnly) {
     EXPECT_NE(text.find("\nSTREAM_WARNING: GameServer: RadioMessage: 12"), std::string::npos) << text;
     EXPECT_NE(text.find("GameServer: RadioMessage: 14"), std::string::npos);
     // The relayed messages arrive with the clients' next packets (4 a second while connecting).
-    for (auto end = Clock::now() + std::chrono::seconds(5); secondEnd.count(GERadioMessage) < 1 && Clock::now() < end;) {
+    for (auto end = SteadyClock::now() + std::chrono::seconds(5); secondEnd.count(GERadioMessage) < 1 && SteadyClock::now() < end;) {
         tick();
         secondEnd.pump(second);
         thirdEnd.pump(third);
@@ -440,7 +437,7 @@ TEST_F(Served, ConfirmedObjectsAndResetsAreKeptPerClient) {
     // The block goes out with the client's next packet; the client's next payload carries the
     // transport's acknowledgement, and the delivery report confirms what the block held.
     EXPECT_FALSE(server.isGhostConfirmed(0, 100));
-    for (auto end = Clock::now() + std::chrono::seconds(5); !server.isResetConfirmed(0) && Clock::now() < end;) {
+    for (auto end = SteadyClock::now() + std::chrono::seconds(5); !server.isResetConfirmed(0) && SteadyClock::now() < end;) {
         BitStream empty(8);
         empty.writeUInt(0, 6);
         ASSERT_EQ(client.bufferPacket(&empty, 0), PROk);

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "Engine/Core/Clock.h"
 #include "Engine/IoNetwork/BitStream.h"
 #include "REZudizUruruz/GameEventManager.h"
 #include "TestEvents.h"
@@ -331,15 +332,18 @@ TEST(GameEventManager, LogsSentEventsAndLimitsReceivedOnesAndCountsOnDestruction
 TEST(StreamLogLimit, FortyASecondOfWhichTwentyForSentEventsThenOneSummary) {
     Capture capture;
     StreamLogLimit limit;
-    auto t0 = StreamLogLimit::Clock::time_point() + std::chrono::hours(1);
+    vosk::zarn::ManualClock clock(3600LL * 1000000000);
+    limit.setClock(clock);
     int sent = 0, allowed = 0;
-    for (int i = 0; i < 30; ++i) sent += limit.allowAt(7, t0 + std::chrono::milliseconds(i), true);
-    for (int i = 0; i < 50; ++i) allowed += limit.allowAt(7, t0 + std::chrono::milliseconds(i * 10));
+    for (int i = 0; i < 30; ++i, clock.advanceMilliseconds(1)) sent += limit.allow(7, true);
+    for (int i = 0; i < 50; ++i, clock.advanceMilliseconds(10)) allowed += limit.allow(7);
     EXPECT_EQ(sent, 20);
     EXPECT_EQ(allowed, 20);
-    EXPECT_FALSE(limit.allowAt(7, t0 + std::chrono::milliseconds(999), true));
+    clock.advanceMilliseconds(999 - 530);
+    EXPECT_FALSE(limit.allow(7, true));
     EXPECT_EQ(capture.text(), "");
-    EXPECT_TRUE(limit.allowAt(7, t0 + std::chrono::milliseconds(1000)));
+    clock.advanceMilliseconds(1);
+    EXPECT_TRUE(limit.allow(7));
     EXPECT_EQ(capture.text(), "\nSTREAM_LOG: conn:7 41 more lines about this connection not logged");
     EXPECT_EQ(limit.suppressed(), 0);
 }

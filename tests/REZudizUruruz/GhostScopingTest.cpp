@@ -422,7 +422,7 @@ TEST_F(Scoping, AfterAMapResetNoGhostIsSentUntilTheClientConfirmsIt) {
     };
     // Frames for a while; the client takes in and acknowledges what it got unless told not to.
     const auto framesFor = [&](double seconds, bool client) {
-        for (auto end = Clock::now() + std::chrono::duration<double>(seconds); Clock::now() < end;) {
+        for (auto end = SteadyClock::now() + std::chrono::duration<double>(seconds); SteadyClock::now() < end;) {
             if (!client) {
                 frames(1, {});
                 continue;

@@ -41,7 +41,7 @@ using vosk::qv::QVPlayerRecord;
 
 namespace client_packets_test {
 
-using Clock = std::chrono::steady_clock;
+using SteadyClock = std::chrono::steady_clock;
 
 // The start-up's ids, as far as the greeting asks for them.
 class IdHost final : public korrin_test::ServerHost {
@@ -135,7 +135,7 @@ protected:
         peer.net.setVersion(GameServer::kProtocolVersion);
         ASSERT_EQ(peer.net.init(false), PROk);
         PResult r = PRConnecting;
-        for (auto end = Clock::now() + std::chrono::seconds(10); r == PRConnecting && Clock::now() < end;) {
+        for (auto end = SteadyClock::now() + std::chrono::seconds(10); r == PRConnecting && SteadyClock::now() < end;) {
             r = peer.net.connect("127.0.0.1", static_cast<uint32_t>(port), false, "", 3000, "");
             server.serverSingleThreadedTick(0.005f);
         }

@@ -8,6 +8,8 @@
 #include <chrono>
 
 #include "AI/IAIMain.h"
+#include "Engine/Core/Clock.h"
+#include "Engine/Io/System.h"
 #include "Engine/IoNetworkProtocolNew/NetClient.h"
 #include "Engine/WorldObjTemplBase/FreeCamera.h"
 #include "Engine/WorldObject/Player.h"
@@ -52,15 +54,12 @@ public:
     int ticks = 0;
 };
 
-double gNow = 0.0;
-double standInClock() { return gNow; }
-
 class ServerFrame : public ::testing::Test {
 protected:
     void SetUp() override {
         players = new PlayerManager();
         playerManager = players;
-        GameServer::setOutputClock(&standInClock);
+        vosk::zarn::io::System::setClock(clock);
         server.setGameStatus(3);
     }
     void TearDown() override {
@@ -70,7 +69,7 @@ protected:
         }
         playerManager = nullptr;
         players->release();
-        GameServer::setOutputClock(nullptr);
+        vosk::zarn::io::System::setClock(vosk::zarn::monotonicClock());
         vosk::qv::ai::IAIMain::instance = nullptr;
     }
     FramePlayer* add(const std::string& name, int id, bool ai = false) {
@@ -81,6 +80,7 @@ protected:
 
     ProbeWorld w;
     PlayerManager* players = nullptr;
+    vosk::zarn::ManualClock clock;
     GameServer server;
 };
 
@@ -106,13 +106,13 @@ TEST_F(ServerFrame, AFrameRunsAtMostTenStepsAndItsOutputStagesAlways) {
         int steps;
         int run;
     };
+    server.update(0, 1.0f / 30);  // the output time of an earlier case is on this test's clock
     for (const Case& c : {Case{11, 1}, Case{10, 10}, Case{1, 1}, Case{0, 0}, Case{-2, 0}}) {
         const int before = server.getFrameCount();
-        const double previous = GameServer::getPreviousOutputTime();
-        gNow = previous + 0.25;
+        clock.advanceMilliseconds(250);
         server.update(c.steps, 1.0f / 30);
         EXPECT_EQ(server.getFrameCount() - before, c.run) << c.steps << " steps";
-        EXPECT_EQ(GameServer::getPreviousOutputTime(), gNow);
+        EXPECT_EQ(GameServer::getPreviousOutputTime(), vosk::zarn::io::System::getExactTime());
         EXPECT_FLOAT_EQ(server.getFrameTime(), 0.25f);
     }
 }

@@ -41,7 +41,7 @@ class Sending : public ClientPackets {
 protected:
     // Frames until the peer has taken in `packets` packets in all, or 5 seconds have passed.
     void framesUntil(Peer& peer, size_t packets) {
-        for (auto end = Clock::now() + std::chrono::seconds(5); peer.end.masks.size() < packets && Clock::now() < end;) {
+        for (auto end = SteadyClock::now() + std::chrono::seconds(5); peer.end.masks.size() < packets && SteadyClock::now() < end;) {
             frames(1, {&peer});
             acknowledge(peer);
         }
@@ -99,8 +99,8 @@ TEST_F(Sending, ANewConnectionIsSentAtTheConnectingRate) {
     const std::string longMap(15, 'm');
     for (int i = 0; i < 60; ++i)
         connection->getGameEventManager()->addEvent(vosk::qv::ServerInfoEvent("KORRIN", "KORRIN", longMap));
-    for (auto end = Clock::now() + std::chrono::seconds(8);
-         peer.end.count(vosk::qv::GEServerInfoEvent) < 61 && Clock::now() < end;) {
+    for (auto end = SteadyClock::now() + std::chrono::seconds(8);
+         peer.end.count(vosk::qv::GEServerInfoEvent) < 61 && SteadyClock::now() < end;) {
         frames(1, {&peer});
         acknowledge(peer);
     }
@@ -252,8 +252,8 @@ TEST_F(Sending, AChokedRateIsSentToTheClient) {
     server.chokeBandwidth();
     expectRateAndSize(server.getClient(0), 10, 266, "floor");
     server.setBandwidthChokeLimit(0);
-    for (auto end = Clock::now() + std::chrono::seconds(5);
-         peer.end.count(vosk::qv::GEUpdateRate) < 2 && Clock::now() < end;)
+    for (auto end = SteadyClock::now() + std::chrono::seconds(5);
+         peer.end.count(vosk::qv::GEUpdateRate) < 2 && SteadyClock::now() < end;)
         frames(1, {&peer});
     frames(10, {&peer});
     ASSERT_EQ(peer.end.count(vosk::qv::GEUpdateRate), 2);
@@ -415,8 +415,8 @@ TEST_F(Sending, APacketRefusedForAFullBufferIsOfferedAgainUnchanged) {
                   refused);
     }
     // The client acknowledges what it got: the buffer drains and the packet goes.
-    for (auto end = Clock::now() + std::chrono::seconds(5);
-         texts(peer) < sent + 1 && Clock::now() < end;) {
+    for (auto end = SteadyClock::now() + std::chrono::seconds(5);
+         texts(peer) < sent + 1 && SteadyClock::now() < end;) {
         transportOnly(peer, 2);
         acknowledge(peer);
         server.updateConnections(0.0f);

@@ -1,41 +1,39 @@
 #include "Engine/Io/System.h"
 
-#include <time.h>
+#include <atomic>
+#include <cstdint>
 
-#include <chrono>
-#include <thread>
+#include "Engine/Core/Clock.h"
 
 namespace vosk::zarn::io {
 
 namespace {
 
-// The time base drives pacing and time-outs, so it follows the monotonic clock: a step of the
-// wall clock must not stall or rush the frames. Whole seconds plus whole microseconds.
-struct Stamp {
-    long long sec = 0;
-    long long usec = 0;
-};
-Stamp gTimeBase;
-
-Stamp monotonicNow() {
-    timespec ts;
-    clock_gettime(CLOCK_MONOTONIC, &ts);
-    return Stamp{static_cast<long long>(ts.tv_sec), static_cast<long long>(ts.tv_nsec / 1000)};
-}
+// The time base drives pacing and time-outs, so it follows the clock start-up hands down, which is
+// monotonic: a step of the wall clock must not stall or rush the frames.
+std::atomic<const Clock*> gClock{nullptr};
+std::atomic<int64_t> gTimeBase{0};
 
 }  // namespace
 
-void System::resetExactTime() { gTimeBase = monotonicNow(); }
+void System::setClock(const Clock& clock) {
+    gClock.store(&clock, std::memory_order_release);
+    resetExactTime();
+}
+
+const Clock& System::clock() {
+    const Clock* c = gClock.load(std::memory_order_acquire);
+    return c != nullptr ? *c : monotonicClock();
+}
+
+void System::resetExactTime() { gTimeBase.store(clock().nanoseconds(), std::memory_order_release); }
 
 double System::getExactTime() {
-    Stamp now = monotonicNow();
-    double seconds = static_cast<double>(now.sec - gTimeBase.sec);
-    double micro = static_cast<double>(now.usec - gTimeBase.usec);
-    return seconds + micro / 1000000.0;
+    return static_cast<double>(clock().nanoseconds() - gTimeBase.load(std::memory_order_acquire)) / 1e9;
 }
 
 void System::sleep(int milliseconds) {
-    if (milliseconds > 0) std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
+    if (milliseconds > 0) clock().pass(milliseconds / 1000.0);
 }
 
 }  // namespace vosk::zarn::io

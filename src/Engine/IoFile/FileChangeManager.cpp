@@ -1,23 +1,18 @@
 #include "Engine/IoFile/FileChangeManager.h"
 
-#include <chrono>
-
+#include "Engine/Core/Clock.h"
 #include "Engine/Core/Debug.h"
 #include "Engine/Io/FileManager.h"
+#include "Engine/Io/System.h"
 
 namespace vosk::zarn::io {
 
 namespace {
 constexpr const char* kFileChangeSource = "Engine/IoFile/FileChangeManager";
 constexpr size_t kMaxPending = 10;
-
-double monotonicSeconds() {
-    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
-}
-double (*gClock)() = &monotonicSeconds;
 }  // namespace
 
-void FileChangeManager::setClock(double (*clock)()) { gClock = clock ? clock : &monotonicSeconds; }
+double FileChangeManager::now() const { return (m_clock != nullptr ? *m_clock : System::clock()).seconds(); }
 
 FileChangeManager::~FileChangeManager() {
     for (auto& [folder, files] : m_listeners)
@@ -100,7 +95,7 @@ bool FileChangeManager::removeListener(IFileChangeListener* listener, const std:
 
 void FileChangeManager::onDirectoryChange(const std::string& folder, bool, uint32_t) {
     if (m_dirChanges.size() > kMaxPending) return;
-    double now = gClock();
+    double now = this->now();
     for (DirChange& change : m_dirChanges) {
         if (equalsIgnoreCase(change.path, folder)) {
             change.time = now;
@@ -112,7 +107,7 @@ void FileChangeManager::onDirectoryChange(const std::string& folder, bool, uint3
 
 void FileChangeManager::update() {
     if (!m_enable) return;
-    double now = gClock();
+    double now = this->now();
     for (auto it = m_dirChanges.begin(); it != m_dirChanges.end(); ++it) {
         if (it->time + m_delayTime < now) {
             std::string folder = it->path;

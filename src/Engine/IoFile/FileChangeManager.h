@@ -10,6 +10,10 @@
 #include "Engine/Io/FileChange.h"
 #include "Engine/Io/FileSystem.h"
 
+namespace vosk::zarn {
+class Clock;
+}
+
 namespace vosk::zarn::io {
 
 class FileChangeManager : public IFileChangeManager, public IDirectoryChangeListener, public RefCounted {
@@ -44,10 +48,12 @@ public:
     void onDirectoryChange(const std::string& folder, bool recursive, uint32_t flags) override;
 
     size_t pendingChanges() const { return m_dirChanges.size(); }
-    // The clock that paces the delay: a monotonic clock in seconds; tests may replace it.
-    static void setClock(double (*clock)());
+    // The clock that paces the delay: the one start-up hands to io::System unless one is set here.
+    void setClock(const Clock& clock) { m_clock = &clock; }
 
 private:
+    double now() const;
+    const Clock* m_clock = nullptr;
     static std::string folderOf(const std::string& fileName);
     static uint64_t currentTime(const std::string& fullName);
     void processFolder(const std::string& folder);

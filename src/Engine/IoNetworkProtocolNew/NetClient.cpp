@@ -64,7 +64,7 @@ PResult NetClient::init(bool useReceiveThread) {
         streamWarning() << "Failed to initialize socketlayer";
         return PRSocketFailed;
     }
-    mConnection.reset(new (std::nothrow) SWConnection());
+    mConnection.reset(new (std::nothrow) SWConnection(mClock.clock()));
     if (!mConnection) {
         streamWarning() << "Failed to create connection";
         return PRAllocFailed;

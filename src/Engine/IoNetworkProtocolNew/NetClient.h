@@ -37,6 +37,8 @@ public:
     void setVersion(uint32_t version) override { mVersion = version; }
     uint32_t getVersion() const override { return mVersion; }
     uint32_t getTime() const override { return mClock.getTime(); }
+    // The clock start-up hands down; set before init (the transport's time starts again).
+    void setClock(const vosk::zarn::Clock& clock) { mClock.setClock(clock); }
     uint32_t getMaxPacketSize() const override { return kMaxPacketSize; }
     float getPacketDropRatio() const override;
     void setPacketDropRatio(float ratio) override;

@@ -479,7 +479,7 @@ void NetServer::handleConnectRequest(const unsigned char* p, const ISocket::Addr
     if (mConnections.size() < mMaxConnections) {
         int id = getNextFreeId();
         if (id < 0) return;
-        auto* c = new (std::nothrow) SWConnection();
+        auto* c = new (std::nothrow) SWConnection(mClock.clock());
         if (c == nullptr) {
             returnId(id);
             return;

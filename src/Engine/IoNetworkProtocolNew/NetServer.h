@@ -63,6 +63,8 @@ public:
     // are left out).
     uint32_t getNumberOfLiveConnections() const;
     uint32_t getTime() const override { return mClock.getTime(); }
+    // The clock start-up hands down; set before init (the transport's time starts again).
+    void setClock(const vosk::zarn::Clock& clock) { mClock.setClock(clock); }
     uint32_t getMaxPacketSize() const override { return kMaxPacketSize; }
     float getPacketDropRatio() const override;
     void setPacketDropRatio(float ratio) override;

@@ -9,7 +9,7 @@ namespace vosk::zarn::io {
 
 using vosk::network::ISocket;
 
-SWConnection::SWConnection() {
+SWConnection::SWConnection(const vosk::zarn::Clock& clock) : mConnectedClock(clock) {
     if (mRecvQueue.capacity() == 0) streamError() << "Failed to create recv queue";
     if (mSendBuffer.capacity() == 0) streamError() << "Failed to create send buffer";
     mAssemblyData.reset(new (std::nothrow) unsigned char[kMaxPacketSize + 1]());

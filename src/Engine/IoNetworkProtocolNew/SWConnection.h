@@ -46,7 +46,7 @@ public:
     // Delivery statuses kept for the owner; beyond this the oldest give way.
     static constexpr size_t kMaxDeliveryStatuses = 4096;
 
-    SWConnection();
+    explicit SWConnection(const vosk::zarn::Clock& clock = vosk::zarn::monotonicClock());
     ~SWConnection();
     SWConnection(const SWConnection&) = delete;
     SWConnection& operator=(const SWConnection&) = delete;

@@ -1,12 +1,11 @@
 #include "Engine/WorldPhysics/WarningPace.h"
 
-#include <chrono>
+#include "Engine/Core/Clock.h"
+#include "Engine/Io/System.h"
 
 namespace vosk::zarn::world {
 
-bool WarningPace::allow() {
-    const double now = std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
-    return mLimit.allow(now, 1);
-}
+// The pace follows the clock start-up hands down, as the step does.
+bool WarningPace::allow() { return mLimit.allow(io::System::clock().seconds(), 1); }
 
 }  // namespace vosk::zarn::world

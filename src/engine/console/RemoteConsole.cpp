@@ -8,11 +8,11 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <sstream>
 
+#include "Engine/Core/Clock.h"
 #include "Engine/Core/Debug.h"
 #include "Engine/Core/Secrets.h"
 #include "engine/console/ServerService.h"
@@ -20,11 +20,6 @@
 namespace vosk::zarn::io {
 
 namespace {
-
-double monotonicSeconds() {
-    using namespace std::chrono;
-    return duration<double>(steady_clock::now().time_since_epoch()).count();
-}
 
 bool setNonBlocking(int socket) {
     int flags = fcntl(socket, F_GETFL, 0);
@@ -62,7 +57,7 @@ std::string cutAtZero(const std::string& bytes) {
 
 ServerConnection::ServerConnection(Server* owner, int socket, const std::string& userName,
                                    const std::string& password)
-    : mOwner(owner), mCreated(monotonicSeconds()), mSocket(socket), mUserName(userName), mPassword(password) {}
+    : mOwner(owner), mCreated(owner != nullptr ? owner->now() : monotonicClock().seconds()), mSocket(socket), mUserName(userName), mPassword(password) {}
 
 ServerConnection::~ServerConnection() {
     // close() has normally run already; a connection deleted without it still frees its socket.
@@ -381,8 +376,8 @@ bool ServerConnection::run() {
 
 // ---- Server --------------------------------------------------------------------------------
 
-Server::Server(int port, const std::string& userName, const std::string& password)
-    : mPort(port), mUserName(userName), mPassword(password) {}
+Server::Server(int port, const std::string& userName, const std::string& password, const Clock& clock)
+    : mClock(&clock), mPort(port), mUserName(userName), mPassword(password) {}
 
 Server::~Server() {
     for (ServerConnection* c : mConnections) {
@@ -441,7 +436,7 @@ void Server::expireFailures(double now) {
 }
 
 void Server::noteLoginFailure(uint32_t address) {
-    double now = monotonicSeconds();
+    const double now = this->now();
     expireFailures(now);
     auto& times = mLoginFailures[address];
     times.push_back(now);
@@ -452,7 +447,7 @@ void Server::noteLoginFailure(uint32_t address) {
 }
 
 bool Server::isAddressLocked(uint32_t address) {
-    expireFailures(monotonicSeconds());
+    expireFailures(now());
     auto it = mLoginFailures.find(address);
     return it != mLoginFailures.end() && int(it->second.size()) >= mMaxLoginFailures;
 }
@@ -471,7 +466,7 @@ bool PeerLogLimit::allow(uint32_t address, double now, int& suppressed) {
 
 bool Server::mayLogAbout(uint32_t address, std::string& leftOut) {
     int suppressed = 0;
-    bool allowed = mPeerLog.allow(address, monotonicSeconds(), suppressed);
+    bool allowed = mPeerLog.allow(address, now(), suppressed);
     leftOut.clear();
     if (allowed && suppressed > 0)
         leftOut = " (" + std::to_string(suppressed) + " more lines about " + dottedAddress(address) + " left out)";
@@ -565,7 +560,7 @@ bool Server::acceptOne() {
         ::close(s);
         return true;
     }
-    if (!makeRoomFor(address, monotonicSeconds())) {
+    if (!makeRoomFor(address, now())) {
         ::close(s);
         return false;
     }
@@ -634,7 +629,7 @@ bool Server::run() {
     for (ServerConnection* c : mConnections) c->run();
     for (auto& [name, service] : mServices) service->handleUpdate();
 
-    const double now = monotonicSeconds();
+    const double now = this->now();
     for (ServerConnection* c : mConnections) {
         if (!c->isClosed() && !c->isLoggedIn() && now - c->getCreationTime() > mLoginSeconds) {
             std::string leftOut;

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "Engine/Core/Clock.h"
 #include "Engine/Core/LineLimit.h"
 #include "Engine/Core/StringUtils.h"
 
@@ -139,7 +140,10 @@ public:
     static constexpr int MaxPendingPerAddress = 4;
     static constexpr double PendingGraceSeconds = 1.0;
 
-    Server(int port, const std::string& userName, const std::string& password);
+    // The deadlines (login, pending grace, failed-login window, log pace) follow the clock.
+    Server(int port, const std::string& userName, const std::string& password,
+           const Clock& clock = monotonicClock());
+    double now() const { return mClock->seconds(); }
     ~Server();
     Server(const Server&) = delete;
     Server& operator=(const Server&) = delete;
@@ -193,6 +197,7 @@ private:
     bool makeRoomFor(uint32_t address, double now);
     int pendingFrom(uint32_t address) const;
 
+    const Clock* mClock;
     int mPort;
     bool mListening = false;
     bool mWarnedEmptyPassword = false;

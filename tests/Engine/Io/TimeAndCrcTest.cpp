@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "Engine/Core/Clock.h"
 #include "Engine/Io/Crc32.h"
 #include "Engine/Io/System.h"
 
@@ -21,14 +22,26 @@ TEST(Crc32, PublishedCheckValues) {
     EXPECT_EQ(Crc32::crc32(nullptr, &a, 1), 0x19939B6Bu);
 }
 
-TEST(System, ExactTimeCountsFromTheReset) {
+TEST(System, ExactTimeCountsFromTheResetOnTheClockHandedDown) {
     System::resetExactTime();
     double t0 = System::getExactTime();
     EXPECT_GE(t0, 0.0);
     EXPECT_LT(t0, 5.0);
+    EXPECT_EQ(&System::clock(), &vosk::zarn::monotonicClock());
+
+    // A clock handed down starts the time base again; a sleep lets its time pass.
+    vosk::zarn::ManualClock clock(7000000000LL);
+    System::setClock(clock);
+    EXPECT_EQ(&System::clock(), &clock);
+    EXPECT_EQ(System::getExactTime(), 0.0);
     System::sleep(20);
-    double t1 = System::getExactTime();
-    EXPECT_GE(t1 - t0, 0.015);
+    EXPECT_DOUBLE_EQ(System::getExactTime(), 0.020);
+    clock.advanceMilliseconds(1500);
+    EXPECT_DOUBLE_EQ(System::getExactTime(), 1.520);
+    System::resetExactTime();
+    EXPECT_EQ(System::getExactTime(), 0.0);
+    System::setClock(vosk::zarn::monotonicClock());
+    EXPECT_LT(System::getExactTime(), 5.0);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <utime.h>
 
+#include "Engine/Core/Clock.h"
 #include "Engine/Io/FileManager.h"
 #include "Engine/IoFile/FileChangeManager.h"
 #include "Engine/IoFile/UnixFileSystem.h"
@@ -11,9 +12,6 @@ using namespace vosk::zarn::io;
 using namespace korrin_test;
 
 namespace {
-
-double gNow = 100.0;
-double testClock() { return gNow; }
 
 class Recorder : public IFileChangeListener, public RefCounted {
 public:
@@ -37,6 +35,7 @@ void touch(const std::string& path, time_t when) {
 
 struct ChangeEnv {
     TempDir dir;
+    ManualClock clock{100 * 1000000000LL};
     UnixFileSystem* fs = new UnixFileSystem();
     FileManager* fm = new FileManager();
     FileChangeManager* changes = new FileChangeManager();
@@ -44,8 +43,7 @@ struct ChangeEnv {
     ChangeEnv() {
         fm->setBaseSystem(fs);
         fileManager = fm;
-        FileChangeManager::setClock(&testClock);
-        gNow = 100.0;
+        changes->setClock(clock);
         for (const char* f : {"Objects/a.con", "Objects/b.con", "Levels/c.con", "Other/d.con", "root.con"}) {
             writeText(dir / f, "x");
             touch(dir / f, 1000);
@@ -53,7 +51,6 @@ struct ChangeEnv {
     }
     ~ChangeEnv() {
         changes->release();
-        FileChangeManager::setClock(nullptr);
         fileManager = previous;
         fm->release();
         fs->release();
@@ -73,13 +70,13 @@ TEST(FileChangeManager, ReportsChangedFilesAfterTheFolderWasQuiet) {
 
     touch(env.dir / "Objects/b.con", 2000);
     env.changes->onDirectoryChange("objects", false, 0);
-    gNow += 0.05;
+    env.clock.advanceSeconds(0.05);
     env.changes->onDirectoryChange("OBJECTS", false, 0);  // renews the pending report
     EXPECT_EQ(env.changes->pendingChanges(), 1u);
-    gNow += 0.1;
+    env.clock.advanceSeconds(0.1);
     env.changes->update();
     EXPECT_TRUE(r->calls.empty());  // not yet quiet for the delay
-    gNow += 0.01;
+    env.clock.advanceSeconds(0.01);
     env.changes->update();
     EXPECT_EQ(r->calls, (std::vector<std::string>{"objects/B.con#2", "objects/b.con#3"}));
     EXPECT_EQ(env.changes->pendingChanges(), 0u);
@@ -89,7 +86,7 @@ TEST(FileChangeManager, ReportsChangedFilesAfterTheFolderWasQuiet) {
     touch(env.dir / "Objects/a.con", 3000);
     touch(env.dir / "Levels/c.con", 3000);
     for (const char* f : {"levels", "other", "objects"}) env.changes->onDirectoryChange(f, false, 0);
-    gNow += 1;
+    env.clock.advanceSeconds(1);
     env.changes->update();
     EXPECT_EQ(r->calls, (std::vector<std::string>{"levels/c.con#4"}));
     env.changes->update();
@@ -100,7 +97,7 @@ TEST(FileChangeManager, ReportsChangedFilesAfterTheFolderWasQuiet) {
     // A file that disappears is told once.
     std::filesystem::remove(env.dir / "Levels/c.con");
     env.changes->onDirectoryChange("levels", false, 0);
-    gNow += 1;
+    env.clock.advanceSeconds(1);
     env.changes->update();
     EXPECT_EQ(r->calls.back(), "levels/c.con#4");
 
@@ -115,7 +112,7 @@ TEST(FileChangeManager, PendingLimitOffStateAndSelfRemovingListeners) {
     ChangeEnv env;
     for (int i = 0; i < 12; ++i) env.changes->onDirectoryChange("folder" + std::to_string(i), false, 0);
     EXPECT_EQ(env.changes->pendingChanges(), 11u);
-    gNow += 1;
+    env.clock.advanceSeconds(1);
     env.changes->update();  // switched off: nothing processed
     EXPECT_EQ(env.changes->pendingChanges(), 11u);
 
@@ -131,7 +128,7 @@ TEST(FileChangeManager, PendingLimitOffStateAndSelfRemovingListeners) {
     other.changes->onDirectoryChange("objects", false, 0);
     other.changes->update();  // the report is not later than now yet
     EXPECT_TRUE(r->calls.empty());
-    gNow += 0.001;
+    other.clock.advanceSeconds(0.001);
     other.changes->update();
     EXPECT_EQ(r->calls, (std::vector<std::string>{"objects/a.con#1", "objects/b.con#2"}));
     EXPECT_EQ(r->refCount(), 1);

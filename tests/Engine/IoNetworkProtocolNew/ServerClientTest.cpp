@@ -31,7 +31,7 @@ using vosk::network::UDPSocket;
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using SteadyClock = std::chrono::steady_clock;
 
 struct Fixture {
     std::ostringstream channels;
@@ -48,10 +48,18 @@ struct ServerRef {
     NetServer* operator->() { return server; }
 };
 
+// One frame of the server's transport: on a manual clock it reads what is waiting and the clock
+// moves on 5 ms instead of the wait.
+void tickServer(NetServer* server, const vosk::zarn::ManualClock* clock) {
+    _serverSingleThreadedTick(server, clock != nullptr ? 0.0f : 0.005f);
+    if (clock != nullptr) clock->advanceMilliseconds(5);
+}
+
 // A raw peer that speaks the datagram format directly.
 struct RawPeer {
     UDPSocket socket;
-    explicit RawPeer(uint16_t serverPort) {
+    const vosk::zarn::ManualClock* clock = nullptr;  // the server's, when it runs on one
+    explicit RawPeer(uint16_t serverPort, const vosk::zarn::ManualClock* serverClock = nullptr) : clock(serverClock) {
         socket.create(false);
         socket.setPeerAddress(ISocket::Address::ipv4Address(0x7F000001, serverPort));
     }
@@ -59,9 +67,9 @@ struct RawPeer {
     // Ticks the server until a datagram of the kind arrives here.
     std::vector<unsigned char> expect(NetServer* server, uint8_t kind, double seconds = 5.0) {
         unsigned char buffer[2048];
-        auto end = Clock::now() + std::chrono::duration<double>(seconds);
-        while (Clock::now() < end) {
-            _serverSingleThreadedTick(server, 0.005f);
+        auto end = SteadyClock::now() + std::chrono::duration<double>(seconds);
+        while (SteadyClock::now() < end) {
+            tickServer(server, clock);
             int n;
             while ((n = socket.receive(buffer, sizeof(buffer))) > 0)
                 if (n >= 7 && packetKind(buffer) == kind) return std::vector<unsigned char>(buffer, buffer + n);
@@ -103,9 +111,9 @@ TEST(NetServer, WireProbeFromTheFormatAlone) {
     pid_t pid = 0;
     ASSERT_EQ(posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), environ), 0);
     int status = 0;
-    auto end = Clock::now() + std::chrono::seconds(120);
+    auto end = SteadyClock::now() + std::chrono::seconds(120);
     while (waitpid(pid, &status, WNOHANG) == 0) {
-        if (Clock::now() > end) {
+        if (SteadyClock::now() > end) {
             kill(pid, SIGKILL);
             waitpid(pid, &status, 0);
             FAIL() << "probe did not finish";
@@ -128,12 +136,14 @@ TEST(NetServer, WireProbeFromTheFormatAlone) {
 
 TEST(NetServer, PendingConnectionTimesOutAndFreesItsSlot) {
     Fixture fixture;
+    vosk::zarn::ManualClock clock;  // the time-outs pass on it; it outlives the server
     ServerRef server;
+    server->setClock(clock);
     server->setMaxNumberOfConnections(1);
     server->setConnectionTimeOut(200);
     ASSERT_EQ(server->init("127.0.0.1", 0, false), PROk);
 
-    RawPeer silent(server->getLocalPort());
+    RawPeer silent(server->getLocalPort(), &clock);
     unsigned char request[kConnectRequestSize];
     buildConnectRequest(request, 0, "", "");
     silent.send(request, kConnectRequestSize);
@@ -143,13 +153,15 @@ TEST(NetServer, PendingConnectionTimesOutAndFreesItsSlot) {
     EXPECT_EQ(server->getNumberOfConnections(), 1u);
 
     // Meanwhile the server is full.
-    RawPeer other(server->getLocalPort());
+    RawPeer other(server->getLocalPort(), &clock);
     other.send(request, kConnectRequestSize);
     auto denied = other.expect(server.server, KindConnectDenied);
     ASSERT_EQ(denied.size(), kConnectDeniedSize);
     EXPECT_EQ(getU32(&denied[8]), static_cast<uint32_t>(PRServerIsFull));
 
-    // The silent client never acknowledges: three disconnects with reason 10, slot freed.
+    // The silent client never acknowledges: three disconnects with reason 10, slot freed, all
+    // when the half-open time is over and not before.
+    const int64_t acceptedAt = clock.milliseconds();
     int disconnects = 0;
     for (int i = 0; i < 3; ++i) {
         auto d = silent.expect(server.server, KindDisconnect);
@@ -158,8 +170,9 @@ TEST(NetServer, PendingConnectionTimesOutAndFreesItsSlot) {
         ++disconnects;
     }
     EXPECT_EQ(disconnects, 3);
-    auto end = Clock::now() + std::chrono::seconds(5);
-    while (server->getNumberOfConnections() != 0 && Clock::now() < end) _serverSingleThreadedTick(server.server, 0.01f);
+    EXPECT_GE(clock.milliseconds() - acceptedAt, 200);
+    auto end = SteadyClock::now() + std::chrono::seconds(5);
+    while (server->getNumberOfConnections() != 0 && SteadyClock::now() < end) tickServer(server.server, &clock);
     EXPECT_EQ(server->getNumberOfConnections(), 0u);
     other.send(request, kConnectRequestSize);
     accept = other.expect(server.server, KindConnectAccept);
@@ -240,8 +253,8 @@ TEST(NetClient, DenialsAndTimeOutOfConnect) {
         client->setVersion(c.version);
         ASSERT_EQ(client->init(false), PROk);
         PResult r = PRConnecting;
-        auto end = Clock::now() + std::chrono::seconds(10);
-        while (r == PRConnecting && Clock::now() < end) {
+        auto end = SteadyClock::now() + std::chrono::seconds(10);
+        while (r == PRConnecting && SteadyClock::now() < end) {
             r = client->connect("127.0.0.1", port, false, c.password, 3000, "");
             _serverSingleThreadedTick(server.server, 0.005f);
         }
@@ -287,8 +300,8 @@ TEST_P(ClientServerExchange, ThousandBlocksWithTenPercentLoss) {
     NetClient* client = new NetClient();
     ASSERT_EQ(client->init(receiveThread), PROk);
     PResult r = PRConnecting;
-    auto end = Clock::now() + std::chrono::seconds(10);
-    while (r == PRConnecting && Clock::now() < end) {
+    auto end = SteadyClock::now() + std::chrono::seconds(10);
+    while (r == PRConnecting && SteadyClock::now() < end) {
         r = client->connect("127.0.0.1", server->getLocalPort(), false, "", 3000, "");
         _serverSingleThreadedTick(server.server, 0.005f);
     }
@@ -324,8 +337,8 @@ TEST_P(ClientServerExchange, ThousandBlocksWithTenPercentLoss) {
     std::vector<bool> statuses;
     std::set<uint32_t> receivedByServer;
     int serverId = -1;
-    end = Clock::now() + std::chrono::seconds(120);
-    while (statuses.size() < kBlocks && Clock::now() < end) {
+    end = SteadyClock::now() + std::chrono::seconds(120);
+    while (statuses.size() < kBlocks && SteadyClock::now() < end) {
         for (int k = 0; k < 4 && next < kBlocks; ++k) {
             BitStream block(16);
             block.writeUInt(next, 32);
@@ -420,9 +433,9 @@ TEST(NetServer, SameClientAgainAndReconnectSlots) {
     ASSERT_EQ(accept.size(), kConnectAcceptSize);
     EXPECT_EQ(accept[8], 0);
     first.send(ack, kConnectAcceptAckSize);
-    auto end = Clock::now() + std::chrono::seconds(1);
+    auto end = SteadyClock::now() + std::chrono::seconds(1);
     int newConnections = 0;
-    while (Clock::now() < end) {
+    while (SteadyClock::now() < end) {
         _serverSingleThreadedTick(server.server, 0.01f);
         int id = -1;
         unsigned char block[kMaxPacketSize];
@@ -471,8 +484,8 @@ size_t threadCount() {
 // Connects the client, ticking the server meanwhile.
 PResult connectTo(NetClient* client, NetServer* server, const std::string& password = "") {
     PResult r = PRConnecting;
-    auto end = Clock::now() + std::chrono::seconds(10);
-    while (r == PRConnecting && Clock::now() < end) {
+    auto end = SteadyClock::now() + std::chrono::seconds(10);
+    while (r == PRConnecting && SteadyClock::now() < end) {
         r = client->connect("127.0.0.1", server->getLocalPort(), false, password, 3000, "");
         _serverSingleThreadedTick(server, 0.005f);
     }
@@ -514,9 +527,9 @@ TEST(NetClient, ReconnectKeepsOneReceiveThread) {
         if (round == 0) withThread = threadCount();
         EXPECT_EQ(threadCount(), withThread);
         // The server drops the client; the thread reads the disconnect while this thread polls.
-        auto end = Clock::now() + std::chrono::seconds(5);
+        auto end = SteadyClock::now() + std::chrono::seconds(5);
         int serverId = -1;
-        while (serverId < 0 && Clock::now() < end) {
+        while (serverId < 0 && SteadyClock::now() < end) {
             _serverSingleThreadedTick(server.server, 0.005f);
             for (auto& [id, list] : drainEvents(server.server))
                 if (!list.empty() && list[0] == PRNewConnection) serverId = id;
@@ -524,8 +537,8 @@ TEST(NetClient, ReconnectKeepsOneReceiveThread) {
         ASSERT_GE(serverId, 0);
         ASSERT_EQ(server->closeConnection(serverId, kReasonKicked), PROk);
         bool disconnected = false;
-        end = Clock::now() + std::chrono::seconds(10);
-        while (!disconnected && Clock::now() < end) {
+        end = SteadyClock::now() + std::chrono::seconds(10);
+        while (!disconnected && SteadyClock::now() < end) {
             _serverSingleThreadedTick(server.server, 0.005f);
             int ping = 0;
             client->getPing(ping);
@@ -553,8 +566,8 @@ TEST(NetServer, FalseAcknowledgementEndsTheConnection) {
     ASSERT_EQ(server->init("127.0.0.1", 0, false), PROk);
     ConnectedPeer peer(server.server);
     ASSERT_EQ(peer.id, 0);
-    auto end = Clock::now() + std::chrono::seconds(5);
-    while (server->getConnection(0)->mConnectionState != ConnConnected && Clock::now() < end)
+    auto end = SteadyClock::now() + std::chrono::seconds(5);
+    while (server->getConnection(0)->mConnectionState != ConnConnected && SteadyClock::now() < end)
         _serverSingleThreadedTick(server.server, 0.005f);
     EXPECT_EQ(drainEvents(server.server)[0], std::vector<PResult>{PRNewConnection});
 
@@ -572,8 +585,8 @@ TEST(NetServer, FalseAcknowledgementEndsTheConnection) {
     }
     SWConnection* c = server->getConnection(0);
     const uint32_t heard = server->getDatagramsReceived();
-    end = Clock::now() + std::chrono::seconds(2);
-    while (Clock::now() < end) _serverSingleThreadedTick(server.server, 0.01f);
+    end = SteadyClock::now() + std::chrono::seconds(2);
+    while (SteadyClock::now() < end) _serverSingleThreadedTick(server.server, 0.01f);
     EXPECT_GT(server->getDatagramsReceived(), heard - 1);
     EXPECT_EQ(c->pendingStatuses(), 0u);
     EXPECT_EQ(drainEvents(server.server)[0], std::vector<PResult>{PRDisconnect});

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "Engine/Core/Clock.h"
 #include "Engine/Core/Debug.h"
 #include "Engine/Io/AssertCapture.h"
 #include "Engine/Io/FileManager.h"
@@ -248,8 +249,6 @@ TEST(CacheManager, FallsBackToTheFileManagerSingleton) {
 // The file change manager tells a listener that a source was rewritten; the listener drops the
 // source's cache file, and only that one.
 namespace {
-double gClock = 50.0;
-double testClock() { return gClock; }
 
 class CacheInvalidator : public IFileChangeListener, public RefCounted {
 public:
@@ -275,7 +274,8 @@ TEST(CacheManager, ReportedSourceChangesInvalidateTheirCacheFiles) {
     IFileManager* savedFiles = fileManager;
     fileManager = files;
     auto* changes = new FileChangeManager();
-    FileChangeManager::setClock(&testClock);
+    ManualClock clock{50 * 1000000000LL};
+    changes->setClock(clock);
     changes->setEnable(true);
     changes->setDelayTime(0.5f);
     ICacheManager* cache = newCacheManager();  // on the file manager singleton
@@ -298,7 +298,7 @@ TEST(CacheManager, ReportedSourceChangesInvalidateTheirCacheFiles) {
     changes->onDirectoryChange("maps", false, 0);
     changes->update();  // the folder has not been quiet long enough yet
     EXPECT_TRUE(cache->isCached("maps/a.con"));
-    gClock += 1.0;
+    clock.advanceSeconds(1.0);
     changes->update();
     EXPECT_EQ(invalidator.changed, (std::vector<std::string>{"maps/a.con"}));
     EXPECT_FALSE(cache->isCached("maps/a.con"));
@@ -307,7 +307,6 @@ TEST(CacheManager, ReportedSourceChangesInvalidateTheirCacheFiles) {
     changes->removeListener(&invalidator);
     changes->removeListener(&invalidator, "maps");
     changes->release();
-    FileChangeManager::setClock(nullptr);
     cache->release();
     fileManager = savedFiles;
     files->release();

@@ -176,7 +176,7 @@ class RemoteConsoleTest : public ::testing::Test {
 protected:
     void SetUp() override {
         setChannelStream(&log);
-        server = std::make_unique<Server>(0, kUser, kPassword);
+        server = std::make_unique<Server>(0, kUser, kPassword, clock);
         server->setListenAddress("127.0.0.1");
         server->addService(&echo);
         ASSERT_TRUE(server->run());
@@ -239,6 +239,7 @@ protected:
 
     std::ostringstream log;
     EchoService echo{"Echo"};
+    ManualClock clock;  // the server's deadlines; the tests move it
     std::unique_ptr<Server> server;
     int port = 0;
 };
@@ -459,6 +460,11 @@ TEST_F(RemoteConsoleTest, WhenFullTheOldestClientNotLoggedInGivesWayAndLoggedInO
     in->closeNow();
     ASSERT_TRUE(pump([&] { return waiting.in.size() >= 10; }, {&waiting}));
     // A client that does not log in is closed after its deadline; logged-in ones have none.
+    pollFor(5, {&waiting});
+    clock.advanceSeconds(3.0);
+    pollFor(5, {&waiting});
+    EXPECT_FALSE(waiting.eof);  // not before the deadline has passed
+    clock.advanceMilliseconds(1);
     ASSERT_TRUE(pump([&] { return waiting.eof; }, {&waiting}));
     EXPECT_NE(log.str().find("did not log in within 3 seconds"), std::string::npos);
     EXPECT_EQ(ask(*newcomer, {"Echo"}), std::vector<std::string>{"pong"});
@@ -482,7 +488,7 @@ TEST_F(RemoteConsoleTest, IdleClientsOfOneAddressDoNotLockOutALoginFromAnother) 
 TEST_F(RemoteConsoleTest, OneAddressKeepsOnlyAFewClientsThatHaveNotLoggedIn) {
     std::vector<std::unique_ptr<Client>> idle;
     for (int i = 0; i < Server::MaxPendingPerAddress; ++i) idle.push_back(connectClient());
-    usleep(useconds_t(Server::PendingGraceSeconds * 1e6) + 100000);
+    clock.advanceSeconds(Server::PendingGraceSeconds);
     auto late = connectClient();  // the address is at its cap: its oldest client gives way
     EXPECT_TRUE(waitClosed(*idle.front()));
     for (size_t i = 1; i < idle.size(); ++i) EXPECT_FALSE(idle[i]->eof);

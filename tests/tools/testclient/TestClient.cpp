@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <sstream>
 
+#include "Engine/Core/Clock.h"
 #include "Engine/IoNetwork/BitStream.h"
 #include "Engine/IoNetworkProtocolNew/NetClient.h"
 #include "Engine/IoNetworkProtocolNew/TransportPackets.h"
@@ -23,7 +24,7 @@ namespace korrin_test {
 
 using namespace vosk::qv;
 using namespace vosk::zarn::io;
-using Clock = std::chrono::steady_clock;
+using SteadyClock = std::chrono::steady_clock;
 
 namespace {
 
@@ -54,6 +55,7 @@ JoiningClient::~JoiningClient() {
 void JoiningClient::restartTransport() {
     if (mNet != nullptr) mNet->release();
     mNet = new NetClient();
+    if (mOptions.clock != nullptr) mNet->setClock(*mOptions.clock);
     mNet->setVersion(GameServer::kProtocolVersion);
     mNet->init(false);
 }
@@ -61,12 +63,12 @@ void JoiningClient::restartTransport() {
 void JoiningClient::disconnect() {
     if (mConnected && !mDone) {
         mNet->closeConnection(PRDisconnect);
-        mEndedAt = Clock::now();
+        mEndedAt = now();
     }
     mDone = true;
 }
 
-bool JoiningClient::poll(Clock::time_point now, Clock::time_point connectDeadline) {
+bool JoiningClient::poll(SteadyClock::time_point now, SteadyClock::time_point connectDeadline) {
     if (mDone) return false;
     if (!mConnected) {
         if (now < mNextAction) return true;  // waiting to try again
@@ -106,7 +108,7 @@ void JoiningClient::receive() {
         if (mRecord.disconnectReason < 0) mRecord.disconnectReason = static_cast<int>(r);
         if (r == PRDisconnect || r == PRTimeOut) {
             mDone = true;
-            mEndedAt = Clock::now();
+            mEndedAt = now();
         }
     }
 }
@@ -149,8 +151,13 @@ void JoiningClient::takePayload(const unsigned char* bytes, uint32_t length) {
     }
 }
 
+SteadyClock::time_point JoiningClient::now() const {
+    const vosk::zarn::Clock& clock = mOptions.clock != nullptr ? *mOptions.clock : vosk::zarn::monotonicClock();
+    return SteadyClock::time_point(std::chrono::duration_cast<SteadyClock::duration>(std::chrono::nanoseconds(clock.nanoseconds())));
+}
+
 double JoiningClient::secondsConnected() const {
-    return std::chrono::duration<double>(Clock::now() - mConnectedAt).count();
+    return std::chrono::duration<double>(now() - mConnectedAt).count();
 }
 
 void JoiningClient::answerChallenge(int32_t edition) {
@@ -240,7 +247,7 @@ void JoiningClient::handle(GameEvent& event) {
 void JoiningClient::sendRequests() {
     if (mRequestsStarted || !mConnected || mDone) return;
     mRequestsStarted = true;
-    continueRequests(Clock::now());
+    continueRequests(now());
 }
 
 bool JoiningClient::requestsPending() const {
@@ -250,7 +257,7 @@ bool JoiningClient::requestsPending() const {
     return false;
 }
 
-void JoiningClient::continueRequests(Clock::time_point now) {
+void JoiningClient::continueRequests(SteadyClock::time_point now) {
     if (!mRequestsStarted || now < mRequestsAt) return;
     int own = -1, other = -1;
     for (const JoinRecord::Player& p : mRecord.players) {
@@ -267,7 +274,7 @@ void JoiningClient::continueRequests(Clock::time_point now) {
         if (request.client != mIndex) continue;
         const int player = resolvePlayer(request.player, own, other, idOfName);
         if (request.kind == ClientRequest::Wait) {
-            mRequestsAt = now + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(request.seconds));
+            mRequestsAt = now + std::chrono::duration_cast<SteadyClock::duration>(std::chrono::duration<double>(request.seconds));
             ++mNextRequest;
             return;
         }
@@ -306,7 +313,7 @@ void JoiningClient::requestSpawnWhenPlaying() {
     mRecord.spawnRequested = true;
 }
 
-void JoiningClient::send(Clock::time_point now) {
+void JoiningClient::send(SteadyClock::time_point now) {
     if (now < mNextAction) return;
     PlayerAction action = PlayerAction::neutral();
     action.tick = mTick++;
@@ -326,8 +333,8 @@ void JoiningClient::send(Clock::time_point now) {
     mNet->send();
 }
 
-std::string JoiningClient::reportLine(Clock::time_point now) const {
-    const Clock::time_point end = mEndedAt != Clock::time_point{} ? mEndedAt : now;
+std::string JoiningClient::reportLine(SteadyClock::time_point now) const {
+    const SteadyClock::time_point end = mEndedAt != SteadyClock::time_point{} ? mEndedAt : now;
     const double seconds = mConnected ? std::chrono::duration<double>(end - mConnectedAt).count() : 0.0;
     const JoinRecord& r = mRecord;
     std::ostringstream line;

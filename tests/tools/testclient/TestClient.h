@@ -17,6 +17,10 @@
 #include "TestPlayerRecord.h"
 #include "TextEvents.h"
 
+namespace vosk::zarn {
+class Clock;
+}
+
 namespace vosk::zarn::io {
 class BitStream;
 class NetClient;
@@ -48,6 +52,9 @@ struct JoinOptions {
     std::vector<int> teams;
     static constexpr int kBare = -2;
     std::vector<ClientRequest> requests;  // sent once every client has joined, each by its client
+    // The clock of the client and its transport (null: the production clock); a soak run hands
+    // down the server's manual clock.
+    const vosk::zarn::Clock* clock = nullptr;
 };
 
 // What the client learnt of its join.
@@ -115,6 +122,8 @@ private:
     void send(std::chrono::steady_clock::time_point now);
     void restartTransport();
     double secondsConnected() const;
+    // The time on the client's clock (the production clock's is the steady clock's).
+    std::chrono::steady_clock::time_point now() const;
     int team() const { return mOptions.teams.empty() ? mOptions.team : mOptions.teams[mIndex % mOptions.teams.size()]; }
 
     int mIndex;

@@ -18,7 +18,7 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using SteadyClock = std::chrono::steady_clock;
 using korrin_test::JoiningClient;
 
 struct Run {
@@ -113,7 +113,7 @@ bool parse(int argc, char** argv, Run& run) {
     return run.join.port > 0;
 }
 
-Clock::duration secondsOf(double s) { return std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(s)); }
+SteadyClock::duration secondsOf(double s) { return std::chrono::duration_cast<SteadyClock::duration>(std::chrono::duration<double>(s)); }
 
 }  // namespace
 
@@ -130,19 +130,19 @@ int main(int argc, char** argv) {
     if (vosk::zarn::io::socketManager == nullptr) vosk::zarn::io::setSocketManager();
 
     std::vector<std::unique_ptr<JoiningClient>> clients;
-    std::vector<Clock::time_point> connectDeadlines;
-    Clock::time_point lastStarted = Clock::now();
-    std::optional<Clock::time_point> joined;     // when every client was ready or had ended
-    std::optional<Clock::time_point> requested;  // when every request had gone out
-    auto start = [&](Clock::time_point now) {
+    std::vector<SteadyClock::time_point> connectDeadlines;
+    SteadyClock::time_point lastStarted = SteadyClock::now();
+    std::optional<SteadyClock::time_point> joined;     // when every client was ready or had ended
+    std::optional<SteadyClock::time_point> requested;  // when every request had gone out
+    auto start = [&](SteadyClock::time_point now) {
         clients.push_back(std::make_unique<JoiningClient>(static_cast<int>(clients.size()), run.join));
         connectDeadlines.push_back(now + secondsOf(run.connectSeconds));
         lastStarted = now;
     };
     const int firstBatch = run.oneByOne ? 1 : run.clients;
-    for (int i = 0; i < firstBatch; ++i) start(Clock::now());
+    for (int i = 0; i < firstBatch; ++i) start(SteadyClock::now());
     for (;;) {
-        const Clock::time_point now = Clock::now();
+        const SteadyClock::time_point now = SteadyClock::now();
         bool anyRunning = false;
         for (size_t i = 0; i < clients.size(); ++i) anyRunning = clients[i]->poll(now, connectDeadlines[i]) || anyRunning;
         if (static_cast<int>(clients.size()) < run.clients) {
@@ -170,7 +170,7 @@ int main(int argc, char** argv) {
         vosk::zarn::io::socketManager->sleep(none, 0.005f);
     }
     bool allConnected = true;
-    const Clock::time_point end = Clock::now();
+    const SteadyClock::time_point end = SteadyClock::now();
     for (auto& client : clients) {
         client->disconnect();
         allConnected = allConnected && !client->gaveUp();
