@@ -3,7 +3,8 @@
 // static objects with collision span, the hut gets its mesh from StandardMesh/hut.sm (with that
 // file damaged the server says so and goes on without the hut's mesh), and the watchtower is a
 // level-of-detail object with two levels and a selector; the lamp is a light template, the smoke
-// puff a sprite particle template.
+// puff a sprite particle template, and the sun a lens flare whose occlusion quad the object
+// commands reach.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -122,6 +123,24 @@ TEST(SampleObjectsProgram, TheSmokePuffIsASpriteParticleTemplateThatSavesItsSett
                                 "ObjectTemplate.timeToLive CRD_UNIFORM/1/2/0\n"
                                 "ObjectTemplate.colorRGBAOverTime 0/128/128/128/255|100/128/128/128/0\n"
                                 "*** Game will exit! ***"))
+        << r.out;
+}
+
+// The sun placed high above the tiny level is a registered lens flare with its geometry: its
+// occlusion quad answers while it is the active object and not while a crate is. Its template
+// writes no script.
+TEST(SampleObjectsProgram, TheSunIsALensFlareWithAnOcclusionQuad) {
+    ServerProcess server;
+    RunResult r = server.run("", "Object.active sun1\nObject.occlusionQuadVisible\necho |\n"
+                                 "Object.setOcclusionQuadWidthHeight 10 20\necho |\nObject.occlusionQuadVisible 1\n"
+                                 "Object.occlusionQuadVisible\necho |\nObject.active campCrate\n"
+                                 "Object.occlusionQuadVisible\necho |\nObject.setOcclusionQuadWidthHeight 10 20\n"
+                                 "echo |\nObjectTemplate.printScript Sun\necho |\nlensFlare.enable\nquit\n");
+    EXPECT_EQ(r.status, 1) << r.out << r.err;
+    EXPECT_FALSE(contains(korrin::test::withoutMissingPlugIns(r.out), "ERROR")) << r.out;
+    EXPECT_TRUE(contains(r.out, "\nSTREAM_DEBUG: Template id: 8 named Sun\n")) << r.out;
+    EXPECT_TRUE(contains(r.out, "\nSTREAM_WARNING: Lensflare makescript not supported!\n"
+                                "0||1|Unknown object or method!|Unknown object or method!||1*** Game will exit! ***"))
         << r.out;
 }
 

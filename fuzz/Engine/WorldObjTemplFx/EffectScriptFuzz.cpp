@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "Engine/Core/ClassManager.h"
+#include "Engine/WorldObjTemplFx/LensFlare.h"
+#include "Engine/WorldObjTemplFx/LensFlareTemplate.h"
 #include "Engine/WorldObjTemplFx/Light.h"
 #include "Engine/WorldObjTemplFx/ObjTemplFxModule.h"
 #include "Engine/WorldObjTemplFx/SpriteParticle.h"
@@ -23,7 +25,8 @@ namespace {
 // The effect kinds whose objects are built and updated; each kind's objects join as they are built
 // out.
 bool isBuiltKind(uint32_t classId) {
-    return classId == CID_LightTemplate || classId == CID_SpriteParticleNewTemplate;
+    return classId == CID_LightTemplate || classId == CID_SpriteParticleNewTemplate ||
+           classId == CID_LensFlareTemplate;
 }
 
 // A template of a kind the effect module gave its kind word.
@@ -45,6 +48,14 @@ void buildAndUpdate() {
         if (object == nullptr) continue;
         object->setAbsolutePosition(Pos3(float(id), 1.0f, 0.0f));
         if (auto* light = dynamic_cast<Light*>(object)) (void)light->getAmbient();
+        if (auto* flare = dynamic_cast<LensFlare*>(object)) {
+            flare->setVisibility(1.0f);
+            flare->update();
+            if (LensFlareGeom* geometry = flare->getGeometry()) {
+                geometry->setOcclusionQuadPos(Vec4(float(id), 2.0f, 3.0f, 1.0f));
+                gLensFlareDB.draw(nullptr, id & 3u);
+            }
+        }
         objects.push_back(object);
         if (auto* sprite = dynamic_cast<SpriteParticleNew*>(object)) {
             sprite->init();

@@ -1,5 +1,5 @@
 // The effect classes' short operations: factories, class ids, objects from their pools, the decal
-// emitter and manager, the lens flare geometry, and the module that makes the pools.
+// emitter and manager, and the module that makes the pools.
 #include <cstddef>
 #include <sstream>
 #include <string>
@@ -11,7 +11,7 @@
 #include "Engine/WorldObjTemplFx/EffectCommands.h"
 #include "Engine/WorldObjTemplFx/EffectBundleTemplate.h"
 #include "Engine/WorldObjTemplFx/Emitter.h"
-#include "Engine/WorldObjTemplFx/LensFlare.h"
+#include "Engine/WorldObjTemplFx/LensFlareTemplate.h"
 #include "Engine/WorldObjTemplFx/Light.h"
 #include "Engine/WorldObjTemplFx/ObjTemplFxModule.h"
 #include "Engine/WorldObjTemplFx/SpriteParticle.h"
@@ -166,14 +166,6 @@ IBase* DecalManager::queryInterface(uint32_t iid) const {
 
 IBase* DecalManager::createEmitter() { return new DecalEmitter(); }
 
-// ---- Lens flares ------------------------------------------------------------------------------
-
-IBase* LensFlareGeom::queryInterface(uint32_t iid) const {
-    if (iid == IID_IBase || iid == geom::IID_IGeometry || iid == geom::IID_IRenderable)
-        return static_cast<geom::IGeometry*>(const_cast<LensFlareGeom*>(this));
-    return nullptr;
-}
-
 // ---- Module ---------------------------------------------------------------------------------------
 
 void ObjTemplFxModule::getClassList(std::vector<ClassRegInfo>& classes) {
@@ -183,6 +175,7 @@ void ObjTemplFxModule::getClassList(std::vector<ClassRegInfo>& classes) {
     classes.push_back({CID_LightTemplate, "vosk.zarn.world.ObjectTemplate.Light", &LightTemplate::create});
     classes.push_back({CID_SpriteParticleNewTemplate, "vosk.zarn.world.ObjectTemplate.SpriteParticleNew",
                        &SpriteParticleNewTemplate::create});
+    classes.push_back({CID_LensFlareTemplate, "vosk.zarn.world.ObjectTemplate.LensFlare", &LensFlareTemplate::create});
     classes.push_back({CID_DecalManager, "vosk.zarn.world.DecalManager", &DecalManager::create});
 }
 
@@ -207,6 +200,7 @@ bool ObjTemplFxModule::close() {
 void registerEffectTemplateClasses(IObjectTemplateManager& manager) {
     manager.registerTemplateClass(CID_EffectBundleTemplate, "EffectBundle");
     manager.registerTemplateClass(CID_EmitterTemplate, "Emitter");
+    manager.registerTemplateClass(CID_LensFlareTemplate, "LensFlare");
     manager.registerTemplateClass(CID_LightTemplate, "Light");
     manager.registerTemplateClass(CID_SpriteParticleNewTemplate, "SpriteParticle");
 }

@@ -7,10 +7,7 @@ namespace vosk::zarn::world {
 EffectBindingList emitterTemplateCommands;
 EffectBindingList particleTemplateCommands;
 EffectBindingList effectBundleTemplateCommands;
-EffectBindingList lensFlareTemplateCommands;
-EffectBindingList lensFlareCommands;
 EffectBindingList skidMarkCommands;
-EffectBindingList lensFlareObjectCommands;
 
 const EffectBindingList& effectCommands() {
     static const EffectBindingList all = [] {

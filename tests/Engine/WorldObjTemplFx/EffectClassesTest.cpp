@@ -1,6 +1,6 @@
 // The effect classes' short operations: the over-time distribution's regeneration, the templates'
 // class ids and factories, effect objects from their pools, the particle switch, the decal emitter
-// and manager, and the lens flare geometry's faces.
+// and manager.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -12,7 +12,6 @@
 #include "Engine/WorldObjTemplFx/DecalManager.h"
 #include "Engine/WorldObjTemplFx/EffectBundleTemplate.h"
 #include "Engine/WorldObjTemplFx/Emitter.h"
-#include "Engine/WorldObjTemplFx/LensFlare.h"
 #include "Engine/WorldObjTemplFx/Light.h"
 #include "Engine/WorldObjTemplFx/ObjTemplFxModule.h"
 
@@ -209,20 +208,6 @@ TEST(Decals, ManagerMakesEmittersThatKnowTheirObject) {
     EXPECT_EQ(emitter->release(), 1);
     EXPECT_EQ(emitter->release(), 0);  // the decals go with it
     made->release();
-}
-
-TEST(LensFlares, GeometryAnswersItsFaces) {
-    auto* geometry = new LensFlareGeom();
-    for (uint32_t iid : {IID_IBase, geom::IID_IGeometry, geom::IID_IRenderable})
-        EXPECT_EQ(geometry->queryInterface(iid), static_cast<geom::IGeometry*>(geometry)) << iid;
-    EXPECT_EQ(geometry->queryInterface(IID_IObject), nullptr);
-    geometry->setIntensity(0.5f, 1.0f);
-    geometry->setActivePlayerIndex(2);
-    EXPECT_EQ(geometry->release(), 0);
-    LensFlare flare;
-    EXPECT_EQ(flare.getNumberOfFlares(), 0);
-    flare.setEnable(false);
-    EXPECT_FALSE(flare.getEnable());
 }
 
 }  // namespace
