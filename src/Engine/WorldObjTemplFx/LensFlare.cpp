@@ -101,43 +101,6 @@ Flare* LensFlareTemplate::corona(int32_t index) const {
     return index >= 0 && index < m_numCoronas ? getFlarePart(int32_t(int64_t(m_numFlares) + index)) : nullptr;
 }
 
-void LensFlareTemplate::setFlareSize(const Vec2& size, int32_t index) {
-    if (Flare* f = flare(index)) f->m_size = size;
-}
-void LensFlareTemplate::setFlareSize2(const Vec2& size, int32_t index) {
-    if (Flare* f = flare(index)) f->m_size2 = size;
-}
-void LensFlareTemplate::setFlareRot(float rot, int32_t index) {
-    if (Flare* f = flare(index)) f->m_rot = rot;
-}
-void LensFlareTemplate::setFlareColor(const Vec4& colour, int32_t index) {
-    if (Flare* f = flare(index)) f->m_color = colour;
-}
-void LensFlareTemplate::setFlareColor2(const Vec4& colour, int32_t index) {
-    if (Flare* f = flare(index)) f->m_color2 = colour;
-}
-void LensFlareTemplate::setFlareFadeAngleFactor(float factor, int32_t index) {
-    if (Flare* f = flare(index)) f->m_fadeAngleFactor = factor;
-}
-void LensFlareTemplate::setCoronaSize(const Vec2& size, int32_t index) {
-    if (Flare* f = corona(index)) f->m_size = size;
-}
-void LensFlareTemplate::setCoronaSize2(const Vec2& size, int32_t index) {
-    if (Flare* f = corona(index)) f->m_size2 = size;
-}
-void LensFlareTemplate::setCoronaRot(float rot, int32_t index) {
-    if (Flare* f = corona(index)) f->m_rot = rot;
-}
-void LensFlareTemplate::setCoronaColor(const Vec4& colour, int32_t index) {
-    if (Flare* f = corona(index)) f->m_color = colour;
-}
-void LensFlareTemplate::setCoronaColor2(const Vec4& colour, int32_t index) {
-    if (Flare* f = corona(index)) f->m_color2 = colour;
-}
-void LensFlareTemplate::setCoronaFadeAngleFactor(float factor, int32_t index) {
-    if (Flare* f = corona(index)) f->m_fadeAngleFactor = factor;
-}
-
 // ---- Objects -------------------------------------------------------------------------------------
 
 uint32_t packFlareColour(const Vec4& colour) {

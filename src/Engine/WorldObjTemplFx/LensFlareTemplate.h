@@ -76,18 +76,22 @@ public:
 
     // Per-sprite settings: flare k (0 <= k < flares) is the record at k, corona k (0 <= k < coronas)
     // the record at flares + k; an index outside that or a record not made yet changes nothing.
-    void setFlareSize(const Vec2& size, int32_t index);
-    void setFlareSize2(const Vec2& size, int32_t index);
-    void setFlareRot(float rot, int32_t index);
-    void setFlareColor(const Vec4& colour, int32_t index);
-    void setFlareColor2(const Vec4& colour, int32_t index);
-    void setFlareFadeAngleFactor(float factor, int32_t index);
-    void setCoronaSize(const Vec2& size, int32_t index);
-    void setCoronaSize2(const Vec2& size, int32_t index);
-    void setCoronaRot(float rot, int32_t index);
-    void setCoronaColor(const Vec4& colour, int32_t index);
-    void setCoronaColor2(const Vec4& colour, int32_t index);
-    void setCoronaFadeAngleFactor(float factor, int32_t index);
+    void setFlareSize(const Vec2& size, int32_t index) { set<&Flare::m_size>(flare(index), size); }
+    void setFlareSize2(const Vec2& size, int32_t index) { set<&Flare::m_size2>(flare(index), size); }
+    void setFlareRot(float rot, int32_t index) { set<&Flare::m_rot>(flare(index), rot); }
+    void setFlareColor(const Vec4& colour, int32_t index) { set<&Flare::m_color>(flare(index), colour); }
+    void setFlareColor2(const Vec4& colour, int32_t index) { set<&Flare::m_color2>(flare(index), colour); }
+    void setFlareFadeAngleFactor(float factor, int32_t index) {
+        set<&Flare::m_fadeAngleFactor>(flare(index), factor);
+    }
+    void setCoronaSize(const Vec2& size, int32_t index) { set<&Flare::m_size>(corona(index), size); }
+    void setCoronaSize2(const Vec2& size, int32_t index) { set<&Flare::m_size2>(corona(index), size); }
+    void setCoronaRot(float rot, int32_t index) { set<&Flare::m_rot>(corona(index), rot); }
+    void setCoronaColor(const Vec4& colour, int32_t index) { set<&Flare::m_color>(corona(index), colour); }
+    void setCoronaColor2(const Vec4& colour, int32_t index) { set<&Flare::m_color2>(corona(index), colour); }
+    void setCoronaFadeAngleFactor(float factor, int32_t index) {
+        set<&Flare::m_fadeAngleFactor>(corona(index), factor);
+    }
     // The server keeps no sprite textures: the name and index are taken and nothing changes.
     void setFlareTexture(const std::string&, int32_t) {}
     void setCoronaTexture(const std::string&, int32_t) {}
@@ -117,6 +121,10 @@ private:
     // is not made yet.
     Flare* flare(int32_t index) const;
     Flare* corona(int32_t index) const;
+    template <auto Member, class T>
+    static void set(Flare* record, const T& value) {
+        if (record != nullptr) record->*Member = value;
+    }
 
     std::list<std::unique_ptr<Flare>> m_flareParts;
     int32_t m_numFlares = 0;
