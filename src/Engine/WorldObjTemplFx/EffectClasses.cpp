@@ -6,6 +6,7 @@
 
 #include "Engine/Core/Debug.h"
 #include "Engine/Core/MemoryPool.h"
+#include "Engine/Io/System.h"
 #include "Engine/WorldObjTemplBase/IObjectTemplateManager.h"
 #include "Engine/WorldObjTemplFx/DecalManager.h"
 #include "Engine/WorldObjTemplFx/EffectCommands.h"
@@ -164,7 +165,65 @@ IBase* DecalManager::queryInterface(uint32_t iid) const {
     return nullptr;
 }
 
-IBase* DecalManager::createEmitter() { return new DecalEmitter(); }
+DecalManager::DecalManager() {
+    if (decalManager != nullptr)
+        Debug::constdebug(DTAssert, "Engine/WorldObjTemplFx/Decal", __LINE__, "decalManager == __null")
+            << "Duplicate decal manager detected!";
+    decalManager = this;
+}
+
+DecalManager::~DecalManager() {
+    decalManager = nullptr;
+    for (DecalEmitter* emitter : mEmitters) emitter->release();
+    mEmitters.clear();
+}
+
+IBase* DecalManager::createEmitter() {
+    auto* emitter = new DecalEmitter(this);
+    emitter->addRef();
+    mEmitters.push_back(emitter);
+    emitter->release();
+    return emitter;
+}
+
+namespace {
+
+Vec3 plus(const Vec3& a, const Vec3& b, float sb, const Vec3& c, float sc) {
+    return Vec3(a.x + sb * b.x + sc * c.x, a.y + sb * b.y + sc * c.y, a.z + sb * b.z + sc * c.z);
+}
+
+// The components joined by "/".
+std::string decalAxisText(const Vec3& v) {
+    std::ostringstream text;
+    text << v.x << '/' << v.y << '/' << v.z;
+    return text.str();
+}
+
+}  // namespace
+
+void DecalEmitter::addDecal(const Vec3& position, const Vec3& normal, int32_t tag) {
+    Decal& decal = mDecals.size() < MaxDecals ? mDecals.emplace_back() : mDecals.front();
+    const Vec3& p = position;
+    const Vec3& n = normal;
+    // Neither normalised: right = (0, 1, 0) x n, top = n x right.
+    // (Adding 0 makes a zero component +0, so that the debug line shows no "-0".)
+    const Vec3 right(n.z + 0.0f, 0.0f, 0.0f - n.x);
+    const Vec3 top(n.y * right.z - n.z * right.y + 0.0f, n.z * right.x - n.x * right.z + 0.0f,
+                   n.x * right.y - n.y * right.x + 0.0f);
+    const struct {
+        float t, r, u, v;
+    } corners[4] = {{1, 1, 0, 0}, {1, -1, 0, 1}, {-1, -1, 1, 0}, {-1, 1, 1, 1}};
+    for (int k = 0; k < 4; ++k) {
+        decal.corners[k].position = plus(p, top, corners[k].t, right, corners[k].r);
+        decal.corners[k].colour = 0xFFFFFFFFu;
+        decal.corners[k].u = corners[k].u;
+        decal.corners[k].v = corners[k].v;
+    }
+    decal.tag = tag;
+    streamDebug() << "position: " << decalAxisText(p) << " top: " << decalAxisText(top)
+                  << " right: " << decalAxisText(right) << '\n';
+    decal.time = float(io::System::getExactTime());
+}
 
 // ---- Module ---------------------------------------------------------------------------------------
 
