@@ -128,19 +128,21 @@ TEST(SampleObjectsProgram, TheSmokePuffIsASpriteParticleTemplateThatSavesItsSett
 
 // The sun placed high above the tiny level is a registered lens flare with its geometry: its
 // occlusion quad answers while it is the active object and not while a crate is. Its template
-// writes no script.
-TEST(SampleObjectsProgram, TheSunIsALensFlareWithAnOcclusionQuad) {
+// writes no script. The skid-mark settings answer although nothing on the server makes tracks.
+TEST(SampleObjectsProgram, TheSunIsALensFlareWithAnOcclusionQuadAndSkidMarksAnswer) {
     ServerProcess server;
     RunResult r = server.run("", "Object.active sun1\nObject.occlusionQuadVisible\necho |\n"
                                  "Object.setOcclusionQuadWidthHeight 10 20\necho |\nObject.occlusionQuadVisible 1\n"
                                  "Object.occlusionQuadVisible\necho |\nObject.active campCrate\n"
                                  "Object.occlusionQuadVisible\necho |\nObject.setOcclusionQuadWidthHeight 10 20\n"
-                                 "echo |\nObjectTemplate.printScript Sun\necho |\nlensFlare.enable\nquit\n");
+                                 "echo |\nObjectTemplate.printScript Sun\necho |\nlensFlare.enable\necho |\n"
+                                 "skidMark.numSkidMarks 7\nskidMark.setMaterialTrigLevels 40 0.9 0.1 0.8 0.4\n"
+                                 "skidMark.setMaterialSkidMarkExtraWidth 33 1\nskidMark.numSkidMarks\nquit\n");
     EXPECT_EQ(r.status, 1) << r.out << r.err;
     EXPECT_FALSE(contains(korrin::test::withoutMissingPlugIns(r.out), "ERROR")) << r.out;
     EXPECT_TRUE(contains(r.out, "\nSTREAM_DEBUG: Template id: 8 named Sun\n")) << r.out;
     EXPECT_TRUE(contains(r.out, "\nSTREAM_WARNING: Lensflare makescript not supported!\n"
-                                "0||1|Unknown object or method!|Unknown object or method!||1*** Game will exit! ***"))
+                                "0||1|Unknown object or method!|Unknown object or method!||1|7*** Game will exit! ***"))
         << r.out;
 }
 

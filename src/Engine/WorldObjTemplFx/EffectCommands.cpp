@@ -7,7 +7,6 @@ namespace vosk::zarn::world {
 EffectBindingList emitterTemplateCommands;
 EffectBindingList particleTemplateCommands;
 EffectBindingList effectBundleTemplateCommands;
-EffectBindingList skidMarkCommands;
 
 const EffectBindingList& effectCommands() {
     static const EffectBindingList all = [] {
