@@ -3,7 +3,8 @@
 // static objects with collision span, the hut gets its mesh from StandardMesh/hut.sm (with that
 // file damaged the server says so and goes on without the hut's mesh), and the watchtower is a
 // level-of-detail object with two levels and a selector; the lamp is a light template, the smoke
-// puff a sprite particle template.
+// puff a sprite particle template, and the sun a lens flare whose occlusion quad the object
+// commands reach.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -149,6 +150,26 @@ TEST(SampleObjectsProgram, TheSmokeEffectIsABundleOfAnEmitterThatSaveTheirSettin
                                 "ObjectTemplate.timeToLive CRD_NONE/0/0/0\n"
                                 "rem -------------------------------------\n"
                                 "*** Game will exit! ***"))
+        << r.out;
+}
+
+// The sun placed high above the tiny level is a registered lens flare with its geometry: its
+// occlusion quad answers while it is the active object and not while a crate is. Its template
+// writes no script. The skid-mark settings answer although nothing on the server makes tracks.
+TEST(SampleObjectsProgram, TheSunIsALensFlareWithAnOcclusionQuadAndSkidMarksAnswer) {
+    ServerProcess server;
+    RunResult r = server.run("", "Object.active sun1\nObject.occlusionQuadVisible\necho |\n"
+                                 "Object.setOcclusionQuadWidthHeight 10 20\necho |\nObject.occlusionQuadVisible 1\n"
+                                 "Object.occlusionQuadVisible\necho |\nObject.active campCrate\n"
+                                 "Object.occlusionQuadVisible\necho |\nObject.setOcclusionQuadWidthHeight 10 20\n"
+                                 "echo |\nObjectTemplate.printScript Sun\necho |\nlensFlare.enable\necho |\n"
+                                 "skidMark.numSkidMarks 7\nskidMark.setMaterialTrigLevels 40 0.9 0.1 0.8 0.4\n"
+                                 "skidMark.setMaterialSkidMarkExtraWidth 33 1\nskidMark.numSkidMarks\nquit\n");
+    EXPECT_EQ(r.status, 1) << r.out << r.err;
+    EXPECT_FALSE(contains(r.out, "ERROR")) << r.out;
+    EXPECT_TRUE(contains(r.out, "\nSTREAM_DEBUG: Template id: 10 named Sun\n")) << r.out;
+    EXPECT_TRUE(contains(r.out, "\nSTREAM_WARNING: Lensflare makescript not supported!\n"
+                                "0||1|Unknown object or method!|Unknown object or method!||1|7*** Game will exit! ***"))
         << r.out;
 }
 

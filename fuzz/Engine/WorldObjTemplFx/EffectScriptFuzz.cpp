@@ -18,6 +18,8 @@
 #include "Engine/Io/PlayerInput.h"
 #include "Engine/WorldObjTemplFx/EffectBundleTemplate.h"
 #include "Engine/WorldObjTemplFx/Emitter.h"
+#include "Engine/WorldObjTemplFx/LensFlare.h"
+#include "Engine/WorldObjTemplFx/LensFlareTemplate.h"
 #include "Engine/WorldObjTemplFx/Light.h"
 #include "Engine/WorldObjTemplFx/ObjTemplFxModule.h"
 #include "Engine/WorldObjTemplFx/SpriteParticle.h"
@@ -32,7 +34,7 @@ namespace {
 // out.
 bool isBuiltKind(uint32_t classId) {
     return classId == CID_LightTemplate || classId == CID_SpriteParticleNewTemplate ||
-           classId == CID_EmitterTemplate || classId == CID_EffectBundleTemplate;
+           classId == CID_EmitterTemplate || classId == CID_EffectBundleTemplate || classId == CID_LensFlareTemplate;
 }
 
 // A template of a kind the effect module gave its kind word.
@@ -85,6 +87,14 @@ void buildAndUpdate() {
         if (object == nullptr) continue;
         object->setAbsolutePosition(Pos3(float(id), 1.0f, 0.0f));
         if (auto* light = dynamic_cast<Light*>(object)) (void)light->getAmbient();
+        if (auto* flare = dynamic_cast<LensFlare*>(object)) {
+            flare->setVisibility(1.0f);
+            flare->update();
+            if (LensFlareGeom* geometry = flare->getGeometry()) {
+                geometry->setOcclusionQuadPos(Vec4(float(id), 2.0f, 3.0f, 1.0f));
+                gLensFlareDB.draw(nullptr, id & 3u);
+            }
+        }
         objects.push_back(object);
         if (auto* bundle = dynamic_cast<EffectBundle*>(object)) exerciseBundle(*bundle);
         if (auto* emitter = dynamic_cast<Emitter*>(object)) exerciseEmitter(*emitter);

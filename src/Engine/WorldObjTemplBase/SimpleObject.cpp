@@ -76,9 +76,8 @@ SimpleObject::SimpleObject(const SimpleObjectTemplate* t) : BPlayerObject<IPlaye
     t->setResponsePhysicsComponent(this);
     if (t->getHasDynamicShadow()) updateFlags(OFHasDynamicShadow, 0);
     if (t->getHasDecalEmitter() && decalManager != nullptr) {
-        IBase* emitter = decalManager->createEmitter();
-        setComponent(IID_IDecalEmitter, emitter);
-        if (emitter != nullptr) emitter->release();
+        // The manager's list holds the emitter; the component slot takes a reference of its own.
+        setComponent(IID_IDecalEmitter, decalManager->createEmitter());
         mDecalEmitterAttached = true;
     }
     const std::string& geometry = t->getGeometry();

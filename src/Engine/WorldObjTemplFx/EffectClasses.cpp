@@ -1,17 +1,18 @@
 // The effect classes' short operations: factories, class ids, objects from their pools, the decal
-// emitter and manager, the lens flare geometry, and the module that makes the pools.
+// emitter and manager, and the module that makes the pools.
 #include <cstddef>
 #include <sstream>
 #include <string>
 
 #include "Engine/Core/Debug.h"
 #include "Engine/Core/MemoryPool.h"
+#include "Engine/Io/System.h"
 #include "Engine/WorldObjTemplBase/IObjectTemplateManager.h"
 #include "Engine/WorldObjTemplFx/DecalManager.h"
 #include "Engine/WorldObjTemplFx/EffectCommands.h"
 #include "Engine/WorldObjTemplFx/EffectBundleTemplate.h"
 #include "Engine/WorldObjTemplFx/Emitter.h"
-#include "Engine/WorldObjTemplFx/LensFlare.h"
+#include "Engine/WorldObjTemplFx/LensFlareTemplate.h"
 #include "Engine/WorldObjTemplFx/Light.h"
 #include "Engine/WorldObjTemplFx/ObjTemplFxModule.h"
 #include "Engine/WorldObjTemplFx/SpriteParticle.h"
@@ -164,14 +165,64 @@ IBase* DecalManager::queryInterface(uint32_t iid) const {
     return nullptr;
 }
 
-IBase* DecalManager::createEmitter() { return new DecalEmitter(); }
+DecalManager::DecalManager() {
+    if (decalManager != nullptr)
+        Debug::constdebug(DTAssert, "Engine/WorldObjTemplFx/Decal", __LINE__, "decalManager == __null")
+            << "Duplicate decal manager detected!";
+    decalManager = this;
+}
 
-// ---- Lens flares ------------------------------------------------------------------------------
+DecalManager::~DecalManager() {
+    decalManager = nullptr;
+    for (DecalEmitter* emitter : mEmitters) emitter->release();
+    mEmitters.clear();
+}
 
-IBase* LensFlareGeom::queryInterface(uint32_t iid) const {
-    if (iid == IID_IBase || iid == geom::IID_IGeometry || iid == geom::IID_IRenderable)
-        return static_cast<geom::IGeometry*>(const_cast<LensFlareGeom*>(this));
-    return nullptr;
+IBase* DecalManager::createEmitter() {
+    auto* emitter = new DecalEmitter(this);
+    emitter->addRef();
+    mEmitters.push_back(emitter);
+    emitter->release();
+    return emitter;
+}
+
+namespace {
+
+Vec3 plus(const Vec3& a, const Vec3& b, float sb, const Vec3& c, float sc) {
+    return Vec3(a.x + sb * b.x + sc * c.x, a.y + sb * b.y + sc * c.y, a.z + sb * b.z + sc * c.z);
+}
+
+// The components joined by "/".
+std::string decalAxisText(const Vec3& v) {
+    std::ostringstream text;
+    text << v.x << '/' << v.y << '/' << v.z;
+    return text.str();
+}
+
+}  // namespace
+
+void DecalEmitter::addDecal(const Vec3& position, const Vec3& normal, int32_t tag) {
+    Decal& decal = mDecals.size() < MaxDecals ? mDecals.emplace_back() : mDecals.front();
+    const Vec3& p = position;
+    const Vec3& n = normal;
+    // Neither normalised: right = (0, 1, 0) x n, top = n x right.
+    // (Adding 0 makes a zero component +0, so that the debug line shows no "-0".)
+    const Vec3 right(n.z + 0.0f, 0.0f, 0.0f - n.x);
+    const Vec3 top(n.y * right.z - n.z * right.y + 0.0f, n.z * right.x - n.x * right.z + 0.0f,
+                   n.x * right.y - n.y * right.x + 0.0f);
+    const struct {
+        float t, r, u, v;
+    } corners[4] = {{1, 1, 0, 0}, {1, -1, 0, 1}, {-1, -1, 1, 0}, {-1, 1, 1, 1}};
+    for (int k = 0; k < 4; ++k) {
+        decal.corners[k].position = plus(p, top, corners[k].t, right, corners[k].r);
+        decal.corners[k].colour = 0xFFFFFFFFu;
+        decal.corners[k].u = corners[k].u;
+        decal.corners[k].v = corners[k].v;
+    }
+    decal.tag = tag;
+    streamDebug() << "position: " << decalAxisText(p) << " top: " << decalAxisText(top)
+                  << " right: " << decalAxisText(right) << '\n';
+    decal.time = float(io::System::getExactTime());
 }
 
 // ---- Module ---------------------------------------------------------------------------------------
@@ -183,6 +234,7 @@ void ObjTemplFxModule::getClassList(std::vector<ClassRegInfo>& classes) {
     classes.push_back({CID_LightTemplate, "vosk.zarn.world.ObjectTemplate.Light", &LightTemplate::create});
     classes.push_back({CID_SpriteParticleNewTemplate, "vosk.zarn.world.ObjectTemplate.SpriteParticleNew",
                        &SpriteParticleNewTemplate::create});
+    classes.push_back({CID_LensFlareTemplate, "vosk.zarn.world.ObjectTemplate.LensFlare", &LensFlareTemplate::create});
     classes.push_back({CID_DecalManager, "vosk.zarn.world.DecalManager", &DecalManager::create});
 }
 
@@ -207,6 +259,7 @@ bool ObjTemplFxModule::close() {
 void registerEffectTemplateClasses(IObjectTemplateManager& manager) {
     manager.registerTemplateClass(CID_EffectBundleTemplate, "EffectBundle");
     manager.registerTemplateClass(CID_EmitterTemplate, "Emitter");
+    manager.registerTemplateClass(CID_LensFlareTemplate, "LensFlare");
     manager.registerTemplateClass(CID_LightTemplate, "Light");
     manager.registerTemplateClass(CID_SpriteParticleNewTemplate, "SpriteParticle");
 }

@@ -5,10 +5,6 @@ namespace vosk::zarn::world {
 
 // The runs whose commands are not written yet.
 EffectBindingList particleTemplateCommands;
-EffectBindingList lensFlareTemplateCommands;
-EffectBindingList lensFlareCommands;
-EffectBindingList skidMarkCommands;
-EffectBindingList lensFlareObjectCommands;
 
 const EffectBindingList& effectCommands() {
     static const EffectBindingList all = [] {

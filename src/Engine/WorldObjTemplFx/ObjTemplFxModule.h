@@ -12,8 +12,8 @@ class IObjectTemplateManager;
 
 class ObjTemplFxModule : public ModuleBase {
 public:
-    // Appends the effect classes in the order effect bundle, emitter, light, sprite particle, decal
-    // manager.
+    // Appends the effect classes in the order effect bundle, emitter, light, sprite particle, lens
+    // flare, decal manager.
     void getClassList(std::vector<ClassRegInfo>& classes) override;
     // Makes the pools of emitters, effect bundles and sprite particle objects, hands the commands to
     // the main registry and gives the template manager the kind words; true.
@@ -22,8 +22,8 @@ public:
     bool close() override;
 };
 
-// Gives the manager the kind words "EffectBundle", "Emitter", "Light" and "SpriteParticle", in that
-// order.
+// Gives the manager the kind words "EffectBundle", "Emitter", "LensFlare", "Light" and
+// "SpriteParticle", in that order.
 void registerEffectTemplateClasses(IObjectTemplateManager& manager);
 
 }  // namespace vosk::zarn::world

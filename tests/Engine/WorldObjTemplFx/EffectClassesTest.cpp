@@ -1,6 +1,6 @@
 // The effect classes' short operations: the over-time distribution's regeneration, the templates'
 // class ids and factories, effect objects from their pools, the particle switch, the decal emitter
-// and manager, and the lens flare geometry's faces.
+// and manager with its emitters and decals.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -8,11 +8,12 @@
 #include <string>
 #include <vector>
 
+#include "Engine/Io/AssertCapture.h"
 #include "Engine/WorldObjTemplBase/SimpleWorld.h"
+#include "engine/console/ConsoleMathTypes.h"
 #include "Engine/WorldObjTemplFx/DecalManager.h"
 #include "Engine/WorldObjTemplFx/EffectBundleTemplate.h"
 #include "Engine/WorldObjTemplFx/Emitter.h"
-#include "Engine/WorldObjTemplFx/LensFlare.h"
 #include "Engine/WorldObjTemplFx/Light.h"
 #include "Engine/WorldObjTemplFx/ObjTemplFxModule.h"
 
@@ -188,15 +189,38 @@ TEST(EffectSwitches, ParticlesAreSwitchedForEveryEmitter) {
     EXPECT_TRUE(Emitter::getEnableParticles());
 }
 
+// The global manager follows the latest one made and any destruction clears it; a second manager
+// is reported. The list holds the only reference of each emitter.
 TEST(Decals, ManagerMakesEmittersThatKnowTheirObject) {
+    korrin_test::AssertCapture capture;
     IBase* made = DecalManager::create(IID_IDecalManager, nullptr);
     ASSERT_NE(made, nullptr);
-    EXPECT_EQ(DecalManager::create(IID_IDecalManager, made), nullptr);
-    EXPECT_EQ(DecalManager::create(IID_IDecalEmitter, nullptr), nullptr);
     auto* manager = static_cast<DecalManager*>(made);
+    EXPECT_EQ(decalManager, static_cast<IDecalManager*>(manager));
+    EXPECT_TRUE(capture.get().empty());
+    EXPECT_EQ(DecalManager::create(IID_IDecalManager, made), nullptr);
+    IBase* second = DecalManager::create(IID_IDecalManager, nullptr);
+    ASSERT_EQ(capture.get().size(), 1u);
+    EXPECT_EQ(capture.get()[0].expression, "decalManager == __null");
+    EXPECT_EQ(capture.get()[0].message, "Duplicate decal manager detected!");
+    EXPECT_EQ(capture.get()[0].path, "Engine/WorldObjTemplFx/Decal");
+    EXPECT_EQ(decalManager, static_cast<IDecalManager*>(static_cast<DecalManager*>(second)));
+    second->release();
+    EXPECT_EQ(decalManager, nullptr);
+    EXPECT_EQ(DecalManager::create(IID_IDecalEmitter, nullptr), nullptr);  // made, refused and gone
+    EXPECT_EQ(decalManager, nullptr);
     EXPECT_EQ(manager->queryInterface(IID_IBase), made);
-    IBase* emitter = manager->createEmitter();
-    ASSERT_NE(emitter, nullptr);
+    manager->draw(nullptr);
+
+    std::vector<IBase*> emitters;
+    for (int i = 0; i < 3; ++i) emitters.push_back(manager->createEmitter());
+    ASSERT_EQ(manager->getEmitters().size(), 3u);
+    for (DecalEmitter* e : manager->getEmitters()) {
+        EXPECT_EQ(e->getManager(), manager);
+        EXPECT_EQ(e->addRef(), 2);
+        EXPECT_EQ(e->release(), 1);
+    }
+    IBase* emitter = emitters[0];
     EXPECT_EQ(emitter->queryInterface(IID_IDecalEmitter), emitter);
     EXPECT_EQ(emitter->queryInterface(IID_IDecalManager), nullptr);
     auto* component = static_cast<IObjectComponent*>(emitter->queryInterface(IID_IObjectComponent));
@@ -204,25 +228,89 @@ TEST(Decals, ManagerMakesEmittersThatKnowTheirObject) {
     auto* object = reinterpret_cast<IObject*>(&made);  // only stored
     component->setObject(object);
     EXPECT_EQ(component->getObject(), object);
-    static_cast<DecalEmitter*>(component)->getDecals().push_back(Pos3(1, 2, 3));
-    EXPECT_EQ(emitter->addRef(), 2);
-    EXPECT_EQ(emitter->release(), 1);
+    EXPECT_EQ(static_cast<DecalEmitter*>(component)->getObject(), object);
+    // Kept by a holder of its own, an emitter outlives the manager with its decals.
+    emitter->addRef();
+    static_cast<DecalEmitter*>(component)->addDecal(Vec3(1, 2, 3), Vec3(0, 1, 0), 7);
+    made->release();
+    EXPECT_EQ(static_cast<DecalEmitter*>(component)->getDecals().size(), 1u);
     EXPECT_EQ(emitter->release(), 0);  // the decals go with it
+}
+
+// A simple object whose template asks for an emitter gets one from the running manager: the
+// manager's list and the object's component slot hold one reference each.
+TEST_F(EffectClasses, ObjectsTakeAnEmitterFromTheRunningManager) {
+    auto* t = world.createTemplate("SimpleObject", "crate");
+    ASSERT_NE(t, nullptr);
+    t->setHasDecalEmitter(true);
+    IBase* made = DecalManager::create(IID_IDecalManager, nullptr);
+    auto* manager = static_cast<DecalManager*>(made);
+    SimpleObject* object = world.createObject(t);
+    ASSERT_NE(object, nullptr);
+    EXPECT_TRUE(object->getDecalEmitterAttached());
+    ASSERT_EQ(manager->getEmitters().size(), 1u);
+    DecalEmitter* emitter = manager->getEmitters().front();
+    EXPECT_EQ(object->queryComponent(IID_IDecalEmitter, IID_IDecalEmitter), static_cast<IBase*>(emitter));
+    EXPECT_EQ(emitter->getObject(), object);
+    EXPECT_EQ(emitter->addRef(), 3);
+    emitter->release();
+    object->release();
+    EXPECT_EQ(emitter->addRef(), 2);
+    emitter->release();
     made->release();
 }
 
-TEST(LensFlares, GeometryAnswersItsFaces) {
-    auto* geometry = new LensFlareGeom();
-    for (uint32_t iid : {IID_IBase, geom::IID_IGeometry, geom::IID_IRenderable})
-        EXPECT_EQ(geometry->queryInterface(iid), static_cast<geom::IGeometry*>(geometry)) << iid;
-    EXPECT_EQ(geometry->queryInterface(IID_IObject), nullptr);
-    geometry->setIntensity(0.5f, 1.0f);
-    geometry->setActivePlayerIndex(2);
-    EXPECT_EQ(geometry->release(), 0);
-    LensFlare flare;
-    EXPECT_EQ(flare.getNumberOfFlares(), 0);
-    flare.setEnable(false);
-    EXPECT_FALSE(flare.getEnable());
+// Each case: a normal at (1, 2, 3), the debug line and the four corners it gives.
+TEST(Decals, EmittersLayQuadsAlongTheNormal) {
+    const struct {
+        Vec3 normal;
+        const char* line;
+        const char* corners;
+    } cases[] = {
+        {Vec3(1, 2, 2), "position: 1/2/3 top: -2/5/-4 right: 2/0/-1", "1/7/-2 -3/7/0 1/-3/8 5/-3/6"},
+        {Vec3(1, 0, 0), "position: 1/2/3 top: 0/1/0 right: 0/0/-1", "1/3/2 1/3/4 1/1/4 1/1/2"},
+        {Vec3(0, 1, 0), "position: 1/2/3 top: 0/0/0 right: 0/0/0", "1/2/3 1/2/3 1/2/3 1/2/3"},
+    };
+    korrin_test::AssertCapture capture;
+    IBase* made = DecalManager::create(IID_IDecalManager, nullptr);
+    auto* manager = static_cast<DecalManager*>(made);
+    auto* emitter = static_cast<DecalEmitter*>(
+        static_cast<IObjectComponent*>(manager->createEmitter()->queryInterface(IID_IObjectComponent)));
+    for (const auto& c : cases) {
+        emitter->addDecal(Vec3(1, 2, 3), c.normal, 5);
+        const Decal& d = emitter->getDecals().back();
+        std::string corners;
+        for (const Decal::Corner& k : d.corners) {
+            corners += (corners.empty() ? "" : " ") + ConsoleType<Vec3>::format(k.position);
+            EXPECT_EQ(k.colour, 0xFFFFFFFFu);
+        }
+        EXPECT_EQ(corners, c.corners);
+        EXPECT_EQ(std::string("(") + ConsoleType<float>::format(d.corners[0].u) + "," +
+                      ConsoleType<float>::format(d.corners[0].v) + ")(" + ConsoleType<float>::format(d.corners[1].u) +
+                      "," + ConsoleType<float>::format(d.corners[1].v) + ")(" +
+                      ConsoleType<float>::format(d.corners[2].u) + "," + ConsoleType<float>::format(d.corners[2].v) +
+                      ")(" + ConsoleType<float>::format(d.corners[3].u) + "," +
+                      ConsoleType<float>::format(d.corners[3].v) + ")",
+                  "(0,0)(0,1)(1,0)(1,1)");
+        EXPECT_EQ(d.tag, 5);
+        EXPECT_GT(d.time, 0.0f);
+    }
+    EXPECT_EQ(capture.output(), "\nSTREAM_DEBUG: position: 1/2/3 top: -2/5/-4 right: 2/0/-1\n"
+                                "\nSTREAM_DEBUG: position: 1/2/3 top: 0/1/0 right: 0/0/-1\n"
+                                "\nSTREAM_DEBUG: position: 1/2/3 top: 0/0/0 right: 0/0/0\n");
+
+    // Up to 128 decals; the 129th and later overwrite the first in place.
+    for (int tag = 3; tag < 128; ++tag) emitter->addDecal(Vec3(0, 0, 0), Vec3(0, 0, 1), tag);
+    ASSERT_EQ(emitter->getDecals().size(), 128u);
+    EXPECT_EQ(emitter->getDecals().back().tag, 127);
+    for (int tag : {1000, 1001}) {
+        emitter->addDecal(Vec3(0, 0, 0), Vec3(0, 0, 1), tag);
+        EXPECT_EQ(emitter->getDecals().size(), 128u);
+        EXPECT_EQ(emitter->getDecals().front().tag, tag);
+        EXPECT_EQ(emitter->getDecals().back().tag, 127);
+        EXPECT_EQ(std::next(emitter->getDecals().begin())->tag, 5);
+    }
+    made->release();
 }
 
 }  // namespace

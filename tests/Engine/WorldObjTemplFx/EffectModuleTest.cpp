@@ -45,10 +45,11 @@ TEST(EffectModuleClasses, AreAppendedInTheModulesOrder) {
         {38005, "vosk.zarn.world.ObjectTemplate.Emitter"},
         {38010, "vosk.zarn.world.ObjectTemplate.Light"},
         {38048, "vosk.zarn.world.ObjectTemplate.SpriteParticleNew"},
+        {38009, "vosk.zarn.world.ObjectTemplate.LensFlare"},
         {50503, "vosk.zarn.world.DecalManager"},
     };
-    ASSERT_EQ(classes.size(), 6u);
-    for (size_t i = 0; i < 5; ++i) {
+    ASSERT_EQ(classes.size(), 7u);
+    for (size_t i = 0; i < 6; ++i) {
         EXPECT_EQ(classes[i + 1].classId, expected[i].first);
         EXPECT_EQ(classes[i + 1].className, expected[i].second);
         EXPECT_NE(classes[i + 1].create, nullptr);
@@ -61,7 +62,7 @@ TEST(EffectModuleClasses, AreAppendedInTheModulesOrder) {
 
 TEST_F(EffectModule, InitRegistersTheKindWordsThePoolsAndTheCommands) {
     const std::pair<uint32_t, const char*> kinds[] = {
-        {38004, "EffectBundle"}, {38005, "Emitter"}, {38010, "Light"}, {38048, "SpriteParticle"}};
+        {38004, "EffectBundle"}, {38005, "Emitter"}, {38009, "LensFlare"}, {38010, "Light"}, {38048, "SpriteParticle"}};
     for (const auto& [classId, kind] : kinds) {
         EXPECT_EQ(objectTemplateManager->getClassIDFromTemplateClassName(kind), classId) << kind;
         EXPECT_EQ(objectTemplateManager->getClassNameFromTemplateClassID(classId), kind);
