@@ -111,6 +111,7 @@ TEST_F(AIModule, SettingsCommandsAreRegisteredAsDeclared) {
         int args;
         const char* argTypes;
         const char* result;
+        int minArgs = -1;  // -1: all
     } rows[] = {
         {"setNVehiclesTypes", 1, "int", "void"},       {"setMaxNBots", 1, "int", "void"},
         {"setNBehaviours", 1, "int", "void"},          {"setWorldMapSize", 2, "int int", "void"},
@@ -125,6 +126,17 @@ TEST_F(AIModule, SettingsCommandsAreRegisteredAsDeclared) {
         {"addVehicleToVehicleGroup", 2, "int _STL::string", "void"}, {"getSAIUpdateFrequency", 0, "", "float"},
         {"setSAIUpdateFrequency", 1, "float", "void"}, {"setRespawnAllowed", 1, "bool", "void"},
         {"isRespawnAllowed", 0, "", "bool"},
+        {"setBehaviour", 2, "int _STL::string", "void"}, {"getBehaviour", 1, "int", "_STL::string"},
+        {"setVehicleDefaultBehaviour", 2, "_STL::string _STL::string", "void"},
+        {"setVehicleBehaviour", 8,
+         "_STL::string _STL::string _STL::string _STL::string int int _STL::string _STL::string", "void"},
+        {"createBehaviourModifiers", 1, "_STL::string", "void"},
+        {"activeBehaviourModifiers", 1, "_STL::string", "_STL::string", 0},
+        {"setBehaviourModifier", 2, "_STL::string float", "void"},
+        {"setBasicBotWeights", 1, "_STL::string", "void"},
+        {"createUCConstant", 2, "_STL::string float", "void"},
+        {"createUCLinear", 3, "_STL::string float float", "void"},
+        {"createUCXInverse", 5, "_STL::string float float float float", "void"},
     };
     size_t settingsRows = 0;
     auto row = std::begin(rows);
@@ -136,7 +148,7 @@ TEST_F(AIModule, SettingsCommandsAreRegisteredAsDeclared) {
         EXPECT_EQ(std::string(c->getFunctionName()), row->name);
         EXPECT_TRUE(c->isDynamic());
         EXPECT_EQ(c->getAccess(), 2u);
-        EXPECT_EQ(c->getMinNoArgs(), row->args);
+        EXPECT_EQ(c->getMinNoArgs(), row->minArgs < 0 ? row->args : row->minArgs);
         EXPECT_EQ(c->getMaxNoArgs(), row->args);
         std::string types;
         for (int i = 0; i < row->args; ++i) types += std::string(i ? " " : "") + c->getArgType(i);
