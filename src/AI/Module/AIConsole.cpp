@@ -6,6 +6,7 @@
 #include "AI/BotBehaviourManager.h"
 #include "AI/IAISettings.h"
 #include "AI/IAISettingsModifier.h"
+#include "AIBot/BotMain.h"
 #include "AIBotBehaviour/BotBehaviour.h"
 #include "Engine/Core/Debug.h"
 
@@ -49,7 +50,11 @@ void AIConsole::init(int n) {
 
 bool AIConsole::reset() {
     if (m_aiMain != nullptr) m_aiMain->reset();
-    for (auto& [name, values] : m_behaviourModifiers) delete[] values;
+    for (auto& [name, values] : m_behaviourModifiers) {
+        // The bots' basic weights must not outlive the set they are.
+        if (BotMain::getBasicWeights() == values) BotMain::setBasicWeights(nullptr);
+        delete[] values;
+    }
     m_behaviourModifiers.clear();
     m_activeBehaviourModifiers = m_behaviourModifiers.end();
     return true;
