@@ -1,7 +1,12 @@
 #pragma once
 // The object behind the AI's script vocabulary. There is one a process: the AI module makes it at
 // start-up and again on "AI.reset", and deletes it on "AI.kill". It owns the AI main object once
-// "AI.init" has started the AI.
+// "AI.init" has started the AI. It keeps the named behaviour-modifier sets (one float per
+// behaviour id), which behaviours (as inhibitors) and the settings (as basic weights) hold by
+// pointer; they go with the console's reset.
+#include <map>
+#include <string>
+
 namespace vosk::qv::ai {
 
 class AIMain;
@@ -25,11 +30,38 @@ public:
     // An assertion report on request; nothing else happens.
     void debug();
 
+    // Behaviour names and vehicle behaviours; each refusal warns and changes nothing.
+    void setBehaviour(int id, const std::string& name);
+    std::string getBehaviour(int id);
+    void setVehicleDefaultBehaviour(const std::string& vehicle, const std::string& behaviour);
+    void setVehicleBehaviour(const std::string& vehicle, const std::string& behaviour, const std::string& type,
+                             const std::string& pattern, int priority, int mask, const std::string& curve,
+                             const std::string& inhibitors);
+
+    // Behaviour-modifier sets: a new set (all 0) becomes the active one; values go by behaviour name.
+    void createBehaviourModifiers(const std::string& name);
+    void setActiveBehaviourModifiers(const std::string& name);
+    // "" while none is active.
+    std::string getActiveBehaviourModifiers();
+    float getBehaviourModifier(const std::string& behaviourName);
+    void setBehaviourModifier(const std::string& behaviourName, float value);
+    // Hands the set to the settings as every bot's basic weights.
+    void setBasicBotWeights(const std::string& name);
+    // The array of a set, or null.
+    float* findBehaviourModifiers(const std::string& name) const;
+
     // The one console; null when none exists.
     inline static AIConsole* m_instance = nullptr;
 
 private:
+    // False (warned) while the number of behaviours is unset; the count otherwise.
+    bool behaviourCountSet(int& count) const;
+    // The id of a behaviour name in the active set, or -1 (warned).
+    int activeModifierId(const std::string& behaviourName);
+
     AIMain* m_aiMain = nullptr;
+    std::map<std::string, float*> m_behaviourModifiers;
+    std::map<std::string, float*>::iterator m_activeBehaviourModifiers = m_behaviourModifiers.end();
 };
 
 }  // namespace vosk::qv::ai

@@ -15,10 +15,12 @@ namespace vosk::qv::ai {
 
 class AIConsole;
 class AISettings;
+class BotBehaviourManager;
 
-// The AI's console and settings while the module has them.
+// The AI's console, behaviour manager and settings while the module has them.
 extern AIConsole* aiConsole;
 extern AISettings* aiSettings;
+extern BotBehaviourManager* aiBehaviourManager;
 
 class Module : public zarn::ModuleBase {
 public:

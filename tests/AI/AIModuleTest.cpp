@@ -10,6 +10,10 @@
 #include "AI/AIModule.h"
 #include "AI/AIRadio.h"
 #include "AI/AISettings.h"
+#include "AI/BotBehaviourManager.h"
+#include "AIBot/BotMain.h"
+#include "AIBotBehaviour/BotBehaviour.h"
+#include "AIBotBehaviour/UrgeCurve.h"
 #include "AI/DummyObject.h"
 #include "ConsoleLine.h"
 #include "Engine/Core/ClassManager.h"
@@ -111,6 +115,7 @@ TEST_F(AIModule, SettingsCommandsAreRegisteredAsDeclared) {
         int args;
         const char* argTypes;
         const char* result;
+        int minArgs = -1;  // -1: all
     } rows[] = {
         {"setNVehiclesTypes", 1, "int", "void"},       {"setMaxNBots", 1, "int", "void"},
         {"setNBehaviours", 1, "int", "void"},          {"setWorldMapSize", 2, "int int", "void"},
@@ -125,6 +130,17 @@ TEST_F(AIModule, SettingsCommandsAreRegisteredAsDeclared) {
         {"addVehicleToVehicleGroup", 2, "int _STL::string", "void"}, {"getSAIUpdateFrequency", 0, "", "float"},
         {"setSAIUpdateFrequency", 1, "float", "void"}, {"setRespawnAllowed", 1, "bool", "void"},
         {"isRespawnAllowed", 0, "", "bool"},
+        {"setBehaviour", 2, "int _STL::string", "void"}, {"getBehaviour", 1, "int", "_STL::string"},
+        {"setVehicleDefaultBehaviour", 2, "_STL::string _STL::string", "void"},
+        {"setVehicleBehaviour", 8,
+         "_STL::string _STL::string _STL::string _STL::string int int _STL::string _STL::string", "void"},
+        {"createBehaviourModifiers", 1, "_STL::string", "void"},
+        {"activeBehaviourModifiers", 1, "_STL::string", "_STL::string", 0},
+        {"setBehaviourModifier", 2, "_STL::string float", "void"},
+        {"setBasicBotWeights", 1, "_STL::string", "void"},
+        {"createUCConstant", 2, "_STL::string float", "void"},
+        {"createUCLinear", 3, "_STL::string float float", "void"},
+        {"createUCXInverse", 5, "_STL::string float float float float", "void"},
     };
     size_t settingsRows = 0;
     auto row = std::begin(rows);
@@ -136,7 +152,7 @@ TEST_F(AIModule, SettingsCommandsAreRegisteredAsDeclared) {
         EXPECT_EQ(std::string(c->getFunctionName()), row->name);
         EXPECT_TRUE(c->isDynamic());
         EXPECT_EQ(c->getAccess(), 2u);
-        EXPECT_EQ(c->getMinNoArgs(), row->args);
+        EXPECT_EQ(c->getMinNoArgs(), row->minArgs < 0 ? row->args : row->minArgs);
         EXPECT_EQ(c->getMaxNoArgs(), row->args);
         std::string types;
         for (int i = 0; i < row->args; ++i) types += std::string(i ? " " : "") + c->getArgType(i);
@@ -308,3 +324,93 @@ TEST_F(AIModule, DummyObjectClass) {
 }
 
 }  // namespace
+
+// The behaviour commands of "aiSettings": names, curves, modifier sets and vehicle behaviours,
+// with their checks in order.
+TEST_F(AIModule, BehaviourCommands) {
+    struct Step {
+        const char* line;
+        const char* printed;
+    };
+    const Step steps[] = {
+        {"aiSettings.setBehaviour 0 Idle", "\nSTREAM_WARNING: Error: Number of behaviours must be set first"},
+        {"aiSettings.getBehaviour 0", "\nSTREAM_WARNING: Error: Number of behaviours must be set first"},
+        {"aiSettings.createBehaviourModifiers Inhibitors",
+         "\nSTREAM_WARNING: Error: Number of behaviours must be set first"},
+        {"aiSettings.setNVehiclesTypes 1", ""},
+        {"aiSettings.setVehicle 0 Soldier", ""},
+        {"aiSettings.setNBehaviours 10", ""},
+        {"aiSettings.setVehicleBehaviour Soldier Idle BBIdle BBPIdleInfantery 0 0 IdleUrge Inhibitors",
+         "\nSTREAM_WARNING: Error: MaxNBots must be set before adding behaviours"},
+        {"aiSettings.setVehicleDefaultBehaviour Soldier Idle",
+         "\nSTREAM_WARNING: Error: MaxNBots must be set before adding behaviours"},
+        {"aiSettings.setMaxNBots 4", ""},
+        {"aiSettings.setBehaviour 0 Idle", ""},
+        {"aiSettings.setBehaviour 1 Walk", ""},
+        {"aiSettings.setBehaviour 1 MoveTo", ""},
+        {"aiSettings.getBehaviour 1", "MoveTo"},
+        {"aiSettings.getBehaviour 2", "\nSTREAM_WARNING: Illegal behaviour id"},
+        {"aiSettings.setBehaviour 10 Ten", "\nSTREAM_WARNING: Illegal behaviour id"},
+        {"aiSettings.setBehaviour -1 Minus", "\nSTREAM_WARNING: Illegal behaviour id"},
+        {"aiSettings.getBehaviour 10", "\nSTREAM_WARNING: Illegal behaviour id"},
+        {"aiSettings.createUCConstant IdleUrge 0.1", ""},
+        {"aiSettings.createUCLinear Rise 1 0", ""},
+        {"aiSettings.createUCXInverse Fall 1 1 1 0", ""},
+        {"aiSettings.activeBehaviourModifiers", ""},
+        {"aiSettings.setBehaviourModifier Idle 1", "\nSTREAM_WARNING: Error: No active behaviour modifiers set"},
+        {"aiSettings.createBehaviourModifiers Inhibitors", ""},
+        {"aiSettings.createBehaviourModifiers Inhibitors",
+         "\nSTREAM_WARNING: Error: behaviour modifier 'Inhibitors' already exists"},
+        {"aiSettings.createBehaviourModifiers Weights", ""},
+        {"aiSettings.activeBehaviourModifiers", "Weights"},
+        {"aiSettings.activeBehaviourModifiers Nothing",
+         "\nSTREAM_WARNING: Error: behaviour modifier 'Nothing' doesn't exists"},
+        {"aiSettings.activeBehaviourModifiers Inhibitors", ""},
+        {"aiSettings.activeBehaviourModifiers", "Inhibitors"},
+        {"aiSettings.setBehaviourModifier Idle 1.0", ""},
+        {"aiSettings.setBehaviourModifier Fly 1.0", "\nSTREAM_WARNING: Error: Fly is not the name of a behaviour"},
+        {"aiSettings.setBasicBotWeights Nothing", "\nSTREAM_WARNING: Error: Personality 'Nothing' doesn't exist"},
+        {"aiSettings.setBasicBotWeights Weights", ""},
+        {"aiSettings.setVehicleBehaviour Tank Idle BBIdle BBPIdleInfantery 0 0 IdleUrge Inhibitors",
+         "\nSTREAM_WARNING: Vehicle Tank is unknown.\nSTREAM_WARNING: Error: Vehicle 'Tank' doesn't exist"},
+        {"aiSettings.setVehicleBehaviour Soldier NULL BBIdle BBPIdleInfantery 0 0 IdleUrge Missing",
+         "\nSTREAM_WARNING: Error: Inhibitors 'Missing' doesn't exist"},
+        {"aiSettings.setVehicleBehaviour Soldier Idle BBSleep BBPIdleInfantery 0 0 IdleUrge Inhibitors",
+         "\nSTREAM_WARNING: AIConsole::constructBehaviour, internal error"},
+        {"aiSettings.setVehicleBehaviour Soldier Fly BBIdle BBPIdleInfantery 0 0 IdleUrge Inhibitors",
+         "\nSTREAM_WARNING: Error: Behaviour 'Fly' doesn't exist"},
+        {"aiSettings.setVehicleBehaviour Soldier MoveTo BBMoveTo BBPWalk 300 5 NoUrge Inhibitors",
+         "\nSTREAM_WARNING: NoUrge is an unknown urgency curve.\nSTREAM_WARNING: BBPWalk is not a valid MoveTo "
+         "pattern."},
+        {"aiSettings.setVehicleBehaviour Soldier Idle BBIdle BBPIdleInfantery 0 0 IdleUrge Inhibitors", ""},
+        {"aiSettings.setVehicleDefaultBehaviour Soldier Fly",
+         "\nSTREAM_WARNING: Error: Setting default behaviour Fly for vehicle Soldier"},
+        {"aiSettings.setVehicleDefaultBehaviour Soldier Idle", ""},
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.line);
+        EXPECT_EQ(run(s.line), s.printed);
+    }
+    qv::ai::IAISettings& settings = *qv::ai::IAISettings::instance;
+    qv::ai::BotBehaviour* moveTo = settings.getBehaviour(0, 1);
+    ASSERT_NE(moveTo, nullptr);
+    EXPECT_EQ(moveTo->getPriority(), 44);
+    EXPECT_EQ(moveTo->getUrgeCurve(), nullptr);
+    EXPECT_EQ(moveTo->getPlanGenerator(), nullptr);
+    qv::ai::BotBehaviour* idle = settings.getDefaultBehaviour(0);
+    ASSERT_NE(idle, nullptr);
+    EXPECT_EQ(idle->getId(), 0);
+    ASSERT_NE(idle->getInhibitors(), nullptr);
+    EXPECT_EQ(idle->getInhibitors()[0], 1.0f);  // the set itself, not a copy
+    EXPECT_FLOAT_EQ(idle->getUrgeCurve()->calculate(0.0f), 0.1f);
+    EXPECT_EQ(qv::ai::BotMain::getBasicWeights(), qv::ai::AIConsole::m_instance->findBehaviourModifiers("Weights"));
+
+    // After a reset the names and curves are gone; the types stay.
+    EXPECT_EQ(run("AI.reset"), "AI reseted.");
+    EXPECT_EQ(qv::ai::BotMain::getBasicWeights(), nullptr);  // went with the set
+    ASSERT_NE(qv::ai::BotBehaviourManager::getInstance(), nullptr);
+    EXPECT_EQ(qv::ai::BotBehaviourManager::getInstance()->getBehaviourId("Idle"), -1);
+    EXPECT_EQ(qv::ai::BotBehaviourManager::getInstance()->getUrgeCurve("IdleUrge"), nullptr);
+    EXPECT_EQ(qv::ai::BotBehaviourManager::getInstance()->getTypeNames().size(), 20u);
+    EXPECT_EQ(run("aiSettings.getBehaviour 0"), "\nSTREAM_WARNING: Error: Number of behaviours must be set first");
+}

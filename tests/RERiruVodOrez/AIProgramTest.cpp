@@ -89,6 +89,13 @@ TEST(AIProgram, TheCooperativeStartInitialisesTheAI) {
     const std::string split = "echo (\nAI.getBotManagerQuotient\necho |\nAI.getSAIQuotient\necho )\n";
     server.send("AI.setAISystemComponentsQuotient 3 1\n" + split);
     EXPECT_TRUE(server.waitForOutput("(0.75|0.25)")) << server.out();
+    // The sample's behaviour scripts named the two behaviours and gave the Soldier its own.
+    server.send("echo [\naiSettings.getBehaviour 0\necho |\naiSettings.getBehaviour 1\necho ]\n");
+    EXPECT_TRUE(server.waitForOutput("[Idle|MoveTo]")) << server.out();
+    for (const char* refusal : {"doesn't exist", "Illegal behaviour id", "must be set", "already exists"})
+        EXPECT_FALSE(contains(server.out(), refusal)) << refusal << server.out();
+    EXPECT_FALSE(contains(server.out(), " is not a valid ")) << server.out();
+    EXPECT_FALSE(contains(server.out(), "urgency curve")) << server.out();
     server.send("AI.setAISystemComponentsQuotient 0 0\n" + split);
     EXPECT_TRUE(server.waitForOutput("\nSTREAM_WARNING: Total cant be zero")) << server.out();
     EXPECT_TRUE(server.waitForOutput("(0.75|0.25)", 2)) << server.out();

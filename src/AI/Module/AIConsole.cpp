@@ -3,6 +3,11 @@
 #include <new>
 
 #include "AI/AIMain.h"
+#include "AI/BotBehaviourManager.h"
+#include "AI/IAISettings.h"
+#include "AI/IAISettingsModifier.h"
+#include "AIBot/BotMain.h"
+#include "AIBotBehaviour/BotBehaviour.h"
 #include "Engine/Core/Debug.h"
 
 namespace vosk::qv::ai {
@@ -45,7 +50,171 @@ void AIConsole::init(int n) {
 
 bool AIConsole::reset() {
     if (m_aiMain != nullptr) m_aiMain->reset();
+    for (auto& [name, values] : m_behaviourModifiers) {
+        // The bots' basic weights must not outlive the set they are.
+        if (BotMain::getBasicWeights() == values) BotMain::setBasicWeights(nullptr);
+        delete[] values;
+    }
+    m_behaviourModifiers.clear();
+    m_activeBehaviourModifiers = m_behaviourModifiers.end();
     return true;
+}
+
+namespace {
+BotBehaviourManager* behaviourManager() { return BotBehaviourManager::getInstance(); }
+int behaviourIdOf(const std::string& name) {
+    return behaviourManager() != nullptr ? behaviourManager()->getBehaviourId(name) : -1;
+}
+}  // namespace
+
+void AIConsole::setBehaviour(int id, const std::string& name) {
+    if (IAISettings::instance == nullptr) {
+        zarn::streamWarning() << "Error: No active AI Setting";
+        return;
+    }
+    if (IAISettings::instance->getNBehaviours() == -1) {
+        zarn::streamWarning() << "Error: Number of behaviours must be set first";
+        return;
+    }
+    if (behaviourManager() != nullptr) behaviourManager()->setBehaviourName(id, name);
+}
+
+std::string AIConsole::getBehaviour(int id) {
+    if (IAISettings::instance == nullptr) {
+        zarn::streamWarning() << "Error: No active AI Main";
+        return "";
+    }
+    if (IAISettings::instance->getNBehaviours() == -1) {
+        zarn::streamWarning() << "Error: Number of behaviours must be set first";
+        return "";
+    }
+    return behaviourManager() != nullptr ? behaviourManager()->getBehaviourName(id) : "";
+}
+
+namespace {
+// The checks both vehicle operations make first: the maximum number of bots, then the vehicle
+// type (the settings warn about an unknown name first). -1 after a refusal.
+int vehicleForBehaviours(const std::string& vehicle) {
+    if (IAISettings::instance == nullptr || IAISettingsModifier::instance == nullptr ||
+        IAISettings::instance->getMaxNBots() == -1) {
+        zarn::streamWarning() << "Error: MaxNBots must be set before adding behaviours";
+        return -1;
+    }
+    const int type = IAISettings::instance->getVehicle(vehicle);
+    if (type == -1) zarn::streamWarning() << "Error: Vehicle '" << vehicle << "' doesn't exist";
+    return type;
+}
+}  // namespace
+
+void AIConsole::setVehicleDefaultBehaviour(const std::string& vehicle, const std::string& behaviour) {
+    const int type = vehicleForBehaviours(vehicle);
+    if (type == -1) return;
+    const int id = behaviourIdOf(behaviour);
+    if (id == -1) {
+        zarn::streamWarning() << "Error: Setting default behaviour " << behaviour << " for vehicle " << vehicle;
+        return;
+    }
+    IAISettingsModifier::instance->setDefaultBehaviour(type, id);
+}
+
+void AIConsole::setVehicleBehaviour(const std::string& vehicle, const std::string& behaviour, const std::string& type,
+                                    const std::string& pattern, int priority, int mask, const std::string& curve,
+                                    const std::string& inhibitors) {
+    const int vehicleType = vehicleForBehaviours(vehicle);
+    if (vehicleType == -1) return;
+    float* inhibitorValues = findBehaviourModifiers(inhibitors);
+    if (inhibitorValues == nullptr) {
+        zarn::streamWarning() << "Error: Inhibitors '" << inhibitors << "' doesn't exist";
+        return;
+    }
+    BotBehaviour* made = nullptr;
+    if (behaviour != "NULL") {
+        std::string error;
+        if (behaviourManager() != nullptr)
+            made = behaviourManager()->create(behaviour, type, pattern, priority, mask, curve, inhibitorValues, error);
+        if (made == nullptr) {
+            zarn::streamWarning() << error;
+            return;
+        }
+    }
+    IAISettingsModifier::instance->addBehaviour(vehicleType, behaviourIdOf(behaviour), made);
+}
+
+bool AIConsole::behaviourCountSet(int& count) const {
+    count = IAISettings::instance != nullptr ? IAISettings::instance->getNBehaviours() : -1;
+    if (count != -1) return true;
+    zarn::streamWarning() << "Error: Number of behaviours must be set first";
+    return false;
+}
+
+float* AIConsole::findBehaviourModifiers(const std::string& name) const {
+    const auto found = m_behaviourModifiers.find(name);
+    return found == m_behaviourModifiers.end() ? nullptr : found->second;
+}
+
+void AIConsole::createBehaviourModifiers(const std::string& name) {
+    int count = 0;
+    if (!behaviourCountSet(count)) return;
+    if (m_behaviourModifiers.count(name) != 0) {
+        zarn::streamWarning() << "Error: behaviour modifier '" << name << "' already exists";
+        return;
+    }
+    float* values = new (std::nothrow) float[size_t(count)]();
+    if (values == nullptr) {
+        zarn::streamError() << "AI::Allocation failed";
+        return;
+    }
+    m_activeBehaviourModifiers = m_behaviourModifiers.emplace(name, values).first;
+}
+
+void AIConsole::setActiveBehaviourModifiers(const std::string& name) {
+    int count = 0;
+    if (!behaviourCountSet(count)) return;
+    const auto found = m_behaviourModifiers.find(name);
+    if (found == m_behaviourModifiers.end()) {
+        zarn::streamWarning() << "Error: behaviour modifier '" << name << "' doesn't exists";
+        return;
+    }
+    m_activeBehaviourModifiers = found;
+}
+
+std::string AIConsole::getActiveBehaviourModifiers() {
+    int count = 0;
+    if (!behaviourCountSet(count) || m_activeBehaviourModifiers == m_behaviourModifiers.end()) return "";
+    return m_activeBehaviourModifiers->first;
+}
+
+int AIConsole::activeModifierId(const std::string& behaviourName) {
+    int count = 0;
+    if (!behaviourCountSet(count)) return -1;
+    if (m_activeBehaviourModifiers == m_behaviourModifiers.end()) {
+        zarn::streamWarning() << "Error: No active behaviour modifiers set";
+        return -1;
+    }
+    const int id = behaviourIdOf(behaviourName);
+    if (id == -1) zarn::streamWarning() << "Error: " << behaviourName << " is not the name of a behaviour";
+    // A set is as long as the number of behaviours when it was made; an id past it is refused.
+    if (id >= count) return -1;
+    return id;
+}
+
+float AIConsole::getBehaviourModifier(const std::string& behaviourName) {
+    const int id = activeModifierId(behaviourName);
+    return id == -1 ? 0.0f : m_activeBehaviourModifiers->second[id];
+}
+
+void AIConsole::setBehaviourModifier(const std::string& behaviourName, float value) {
+    const int id = activeModifierId(behaviourName);
+    if (id != -1) m_activeBehaviourModifiers->second[id] = value;
+}
+
+void AIConsole::setBasicBotWeights(const std::string& name) {
+    float* values = findBehaviourModifiers(name);
+    if (values == nullptr) {
+        zarn::streamWarning() << "Error: Personality '" << name << "' doesn't exist";
+        return;
+    }
+    if (IAISettingsModifier::instance != nullptr) IAISettingsModifier::instance->setBasicBotWeights(values);
 }
 
 void AIConsole::debug() {

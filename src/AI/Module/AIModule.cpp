@@ -6,6 +6,7 @@
 #include "AI/AILODManager.h"
 #include "AI/AIMain.h"
 #include "AI/AISettings.h"
+#include "AI/BotBehaviourManager.h"
 #include "AI/DummyObject.h"
 #include "Engine/Core/Debug.h"
 #include "Engine/WorldObjTemplBase/IObjectTemplateManager.h"
@@ -17,6 +18,7 @@ namespace vosk::qv::ai {
 
 AIConsole* aiConsole = nullptr;
 AISettings* aiSettings = nullptr;
+BotBehaviourManager* aiBehaviourManager = nullptr;
 
 std::list<zarn::ConsoleObject*>& aiCommandList() {
     static std::list<zarn::ConsoleObject*> list;
@@ -182,6 +184,66 @@ ConsoleMethod<void(bool)> sSetRespawnAllowed(
 ConsoleMethod<bool()> sIsRespawnAllowed(
     aiCommandList(), "isRespawnAllowed", [] { return settings().isRespawnAllowed(); }, kGet);
 
+// Behaviour names, vehicle behaviours and behaviour-modifier sets: the console's handlers check
+// what they need themselves.
+AIConsole& console() { return *AIConsole::m_instance; }
+constexpr zarn::ConsoleBindingOptions kHandler{.active = &hasConsole, .objectName = "aiSettings"};
+
+ConsoleMethod<void(int, const std::string&)> sSetBehaviour(
+    aiCommandList(), "setBehaviour", [](int id, const std::string& name) { console().setBehaviour(id, name); },
+    kHandler);
+ConsoleMethod<std::string(int)> sGetBehaviour(
+    aiCommandList(), "getBehaviour", [](int id) { return console().getBehaviour(id); }, kHandler);
+ConsoleMethod<void(const std::string&, const std::string&)> sSetVehicleDefaultBehaviour(
+    aiCommandList(), "setVehicleDefaultBehaviour",
+    [](const std::string& vehicle, const std::string& behaviour) {
+        console().setVehicleDefaultBehaviour(vehicle, behaviour);
+    },
+    kHandler);
+ConsoleMethod<void(const std::string&, const std::string&, const std::string&, const std::string&, int, int,
+                   const std::string&, const std::string&)>
+    sSetVehicleBehaviour(
+        aiCommandList(), "setVehicleBehaviour",
+        [](const std::string& vehicle, const std::string& behaviour, const std::string& type,
+           const std::string& pattern, int priority, int mask, const std::string& curve,
+           const std::string& inhibitors) {
+            console().setVehicleBehaviour(vehicle, behaviour, type, pattern, priority, mask, curve, inhibitors);
+        },
+        kHandler);
+ConsoleMethod<void(const std::string&)> sCreateBehaviourModifiers(
+    aiCommandList(), "createBehaviourModifiers",
+    [](const std::string& name) { console().createBehaviourModifiers(name); }, kHandler);
+// With a name it makes that set active; without one it gives the active set's name.
+ConsoleMethod<std::string(const std::string&)> sActiveBehaviourModifiers(
+    aiCommandList(), "activeBehaviourModifiers",
+    [](const std::string& name) {
+        if (zarn::ConsoleBindingBase::callArgCount() == 0) return console().getActiveBehaviourModifiers();
+        console().setActiveBehaviourModifiers(name);
+        return std::string();
+    },
+    {.minArgs = 0, .active = &hasConsole, .objectName = "aiSettings"});
+ConsoleMethod<void(const std::string&, float)> sSetBehaviourModifier(
+    aiCommandList(), "setBehaviourModifier",
+    [](const std::string& behaviour, float value) { console().setBehaviourModifier(behaviour, value); }, kHandler);
+ConsoleMethod<void(const std::string&)> sSetBasicBotWeights(
+    aiCommandList(), "setBasicBotWeights", [](const std::string& name) { console().setBasicBotWeights(name); },
+    kHandler);
+
+// The urgency curves; the manager's answer is not shown.
+bool hasBehaviourManager() { return BotBehaviourManager::getInstance() != nullptr; }
+BotBehaviourManager& curves() { return *BotBehaviourManager::getInstance(); }
+constexpr zarn::ConsoleBindingOptions kCurves{.active = &hasBehaviourManager, .objectName = "aiSettings"};
+ConsoleMethod<void(const std::string&, float)> sCreateUCConstant(
+    aiCommandList(), "createUCConstant",
+    [](const std::string& name, float value) { curves().createUCConstant(name, value); }, kCurves);
+ConsoleMethod<void(const std::string&, float, float)> sCreateUCLinear(
+    aiCommandList(), "createUCLinear",
+    [](const std::string& name, float a, float b) { curves().createUCLinear(name, a, b); }, kCurves);
+ConsoleMethod<void(const std::string&, float, float, float, float)> sCreateUCXInverse(
+    aiCommandList(), "createUCXInverse",
+    [](const std::string& name, float a, float b, float c, float d) { curves().createUCXInverse(name, a, b, c, d); },
+    kCurves);
+
 }  // namespace
 
 namespace {
@@ -197,9 +259,10 @@ void makeOnce(T*& made) {
 
 Module::Module() { create(); }
 
-// Start-up order: the console, then the settings.
+// Start-up order: the console, the behaviour manager, then the settings.
 void Module::create() {
     makeOnce(aiConsole);
+    makeOnce(aiBehaviourManager);
     makeOnce(aiSettings);
 }
 
@@ -209,6 +272,9 @@ std::string Module::kill() {
     if (aiSettings != nullptr) static_cast<IAISettings*>(aiSettings)->reset();
     delete aiSettings;
     aiSettings = nullptr;
+    if (aiBehaviourManager != nullptr) aiBehaviourManager->reset();
+    delete aiBehaviourManager;
+    aiBehaviourManager = nullptr;
     delete AIConsole::m_instance;
     aiConsole = nullptr;
     return "AI shut down.";
@@ -217,6 +283,7 @@ std::string Module::kill() {
 // Made anew in the order of a reset: the settings, then the console.
 std::string Module::reset() {
     kill();
+    makeOnce(aiBehaviourManager);
     makeOnce(aiSettings);
     makeOnce(aiConsole);
     return "AI reseted.";
