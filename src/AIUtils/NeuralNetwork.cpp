@@ -39,14 +39,9 @@ float NeuronBasic::computeExcitation(float input) {
 
 namespace {
 
-std::vector<BasicNeuralUnit*> unitList(int n, BasicNeuralUnit** units) {
-    std::vector<BasicNeuralUnit*> list(static_cast<size_t>(std::max(n, 0)), nullptr);
-    if (units != nullptr) std::copy(units, units + list.size(), list.begin());
-    return list;
-}
-
+// The first n pointers of an array (nulls without one).
 template <class T>
-std::vector<T*> ownedList(int n, T** items) {
+std::vector<T*> pointerList(int n, T** items) {
     std::vector<T*> list(static_cast<size_t>(std::max(n, 0)), nullptr);
     if (items != nullptr) std::copy(items, items + list.size(), list.begin());
     return list;
@@ -61,13 +56,13 @@ float* newArray(int n, float value) {
 }  // namespace
 
 DTreeMatrix::DTreeMatrix(int n, BasicNeuralUnit** inputs, float state)
-    : DendriteTree(n), mWeights(newArray(n, 0.0f)), mState(state), mInputs(unitList(mInputCount, inputs)) {
+    : DendriteTree(n), mWeights(newArray(n, 0.0f)), mState(state), mInputs(pointerList(mInputCount, inputs)) {
     for (int i = 0; i < mInputCount; ++i) mWeights[i] = zarn::Rand.getUniform() - 0.5f;
 }
 
 DTreeMatrix::DTreeMatrix(int n, BasicNeuralUnit** inputs, float* weights, float state)
     : DendriteTree(n), mWeights(weights != nullptr ? weights : newArray(n, 0.0f)), mState(state),
-      mInputs(unitList(mInputCount, inputs)) {}
+      mInputs(pointerList(mInputCount, inputs)) {}
 
 float DTreeMatrix::updateInput() {
     float sum = 0.0f;
@@ -158,7 +153,7 @@ NLayerIndividual::NLayerIndividual(int n, int m, float** weights, Neuron** neuro
 }
 
 void NLayerIndividual::initNeurons(Neuron** neurons) {
-    mNeurons = ownedList(mOutputs, neurons);
+    mNeurons = pointerList(mOutputs, neurons);
     mExcitation = newArray(mOutputs, 0.0f);
     for (int i = 0; i < mOutputs; ++i) {
         Neuron* neuron = mNeurons[static_cast<size_t>(i)];
@@ -189,7 +184,7 @@ void NLayerIndividual::setExcitationLevel(float* values) {
 }
 
 NLayerDendrites::NLayerDendrites(int n, DendriteTree** trees, Neuron** neurons)
-    : NeuronLayer(n, 0, nullptr), mNeurons(ownedList(mOutputs, neurons)), mTrees(ownedList(mOutputs, trees)),
+    : NeuronLayer(n, 0, nullptr), mNeurons(pointerList(mOutputs, neurons)), mTrees(pointerList(mOutputs, trees)),
       mExcitation(newArray(mOutputs, 0.0f)) {
     for (int i = 0; i < mOutputs; ++i) {
         Neuron* neuron = mNeurons[static_cast<size_t>(i)];
