@@ -31,7 +31,11 @@ struct Main final : IAIMain {
     void updateAIObject(IAIObject*) override {}
 };
 struct Collisions final : IAICollisionHandler {};
-struct MeshLoader final : IAIMeshLoader {};
+struct MeshLoader final : IAIMeshLoader {
+    vosk::zarn::geom::ICollisionMesh* getAIMesh(vosk::zarn::geom::IGeometry*) override { return nullptr; }
+    vosk::zarn::geom::ICollisionMesh* getAIMesh(const std::string&) override { return nullptr; }
+    bool reset() override { return true; }
+};
 struct Pathfinding final : IAIPathfinding {
     bool reset() override { return true; }
 };

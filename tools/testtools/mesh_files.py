@@ -39,6 +39,10 @@ usage:
                                               corners and 12 outward faces of the material (it
                                               is also every vertex's material); no levels,
                                               shadows or portal mesh (version 9)
+  mesh_files.py triangle PATH                 a version 9 mesh whose one collider is a simple
+                                              collision mesh of the one triangle (0, 0, 0),
+                                              (1.5, 0, 0), (0, 2, -3.25), material 4; no levels,
+                                              shadows or portal mesh
   mesh_files.py badhut KIND PATH              the version 9 hut with one fault: version7,
                                               colliders (count past the file), classid (an unknown
                                               collider class), portalclassid, collider (the
@@ -185,6 +189,16 @@ def box(half, material):
     return data + u32(0) + u32(0) + u32(0)
 
 
+def triangle():
+    """A version 9 mesh whose one collider is a simple collision mesh of one triangle."""
+    vertices = [(0.0, 0.0, 0.0), (1.5, 0.0, 0.0), (0.0, 2.0, -3.25)]
+    low = tuple(min(v[k] for v in vertices) for k in range(3))
+    high = tuple(max(v[k] for v in vertices) for k in range(3))
+    data = u32(9) + u32(3) + b"".join(f32(v) for v in low) + b"".join(f32(v) for v in high)
+    data += u32(1) + u32(1) + u32(CID_SIMPLE) + simple_block(vertices, [((0, 1, 2), 4)])
+    return data + u32(0) + u32(0) + u32(0)
+
+
 def sample(i, empty):
     if empty:
         return f32(0) * 6
@@ -233,6 +247,9 @@ def main(argv):
     elif kind == "box":
         path = argv[2]
         data = box(tuple(float(v) for v in argv[3:6]), int(argv[6]))
+    elif kind == "triangle":
+        path = argv[2]
+        data = triangle()
     elif kind == "badhut":
         fault, path = argv[2], argv[3]
         if fault == "version7":
