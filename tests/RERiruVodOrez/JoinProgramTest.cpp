@@ -3,11 +3,13 @@
 // the camera template, and eight clients one after another.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <future>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -190,10 +192,11 @@ TEST(Join, AClientFollowsTheRoundsToTheRestartOfTheServer) {
 }
 
 // During play a client of each team asks to spawn in its side's group: the server takes the
-// requests and its playing step spawns each player as his team's skin, a soldier of the sample,
-// which the player enters as his own object. The clients stay until the server has spawned them: on
-// a loaded machine the playing step may come late, and a client that left takes its player with
-// it.
+// requests and its playing step spawns each player as his team's skin, a soldier of the sample
+// named after the player, standing at a point of the group; the player enters it, and it becomes
+// the client's control object. The clients stay until the server has spawned them (on a loaded
+// machine the playing step may come late, and a client that left takes its player with it); told
+// to stop, they report.
 TEST(Join, ASpawnRequestDuringPlayMakesTheServerSpawnThePlayer) {
     ServedGame game([](const fs::path& dir) {
         std::ofstream(dir / "mods/KORRIN/Settings/ServerSettings.con", std::ios::app)
@@ -203,9 +206,16 @@ TEST(Join, ASpawnRequestDuringPlayMakesTheServerSpawnThePlayer) {
         const char* name;
         int team;
         const char* skin;
+        std::vector<std::pair<float, float>> points;  // x and z of the group's spawn points in Tiny
         FILE* client;
     };
-    Side sides[] = {{"Spawner", 1, "NorthUniform", nullptr}, {"Raider", 2, "SouthUniform", nullptr}};
+    Side sides[] = {{"Spawner", 1, "NorthUniform", {{244.0f, 236.0f}, {248.0f, 232.0f}}, nullptr},
+                    {"Raider", 2, "SouthUniform", {{224.0f, 264.0f}}, nullptr}};
+    // The round is not restarted when the second human joins (the game waits for two by default and
+    // restarts the map when they are there): with no minimum the soldiers stay where they spawned.
+    BackgroundServer& server = *game.server;
+    server.send("game.setMinNrOfPlayers 0\necho [minimum]\n");
+    ASSERT_TRUE(server.waitForOutput("[minimum]")) << server.out();
     for (Side& side : sides) {
         const fs::path pidFile = game.files.dir() / (std::string(side.name) + ".pid");
         const std::string team = std::to_string(side.team);
@@ -217,7 +227,16 @@ TEST(Join, ASpawnRequestDuringPlayMakesTheServerSpawnThePlayer) {
                             "r");
         ASSERT_NE(side.client, nullptr);
     }
-    BackgroundServer& server = *game.server;
+    // At one of its points: the x and z of "x/y/z" (the soldier may have settled on the ground).
+    auto atAPoint = [](const std::string& position, const Side& side) {
+        float x = 0.0f, y = 0.0f, z = 0.0f;
+        int used = 0;
+        if (std::sscanf(position.c_str(), "%f/%f/%f%n", &x, &y, &z, &used) != 3 || size_t(used) != position.size())
+            return false;
+        for (const auto& [px, pz] : side.points)
+            if (std::abs(x - px) < 0.5f && std::abs(z - pz) < 0.5f) return true;
+        return false;
+    };
     for (Side& side : sides) {
         SCOPED_TRACE(side.name);
         const std::string team = std::to_string(side.team);
@@ -227,12 +246,34 @@ TEST(Join, ASpawnRequestDuringPlayMakesTheServerSpawnThePlayer) {
         EXPECT_TRUE(server.waitForOutput(std::string("\nSTREAM_DEBUG: trying to spawn object of template ") + side.skin))
             << server.out();
         EXPECT_TRUE(server.waitForOutput(std::string("\nSTREAM_DEBUG: entervehicle ") + side.skin)) << server.out();
+        // The soldier answers to the player's name followed by the skin.
+        const std::string marker = std::string("[") + side.name + "-at]";
+        const size_t from = server.out().size();
+        server.send(std::string("Object.active ") + side.name + "0" + side.skin + "\nObject.absolutePosition\necho " +
+                    marker + "\n");
+        ASSERT_TRUE(server.waitForOutput(marker)) << server.out();
+        // The answer is the line of three numbers among the lines the server wrote meanwhile.
+        const std::string out = server.out();
+        std::istringstream lines(out.substr(from, out.rfind(marker) - from));
+        bool placed = false;
+        for (std::string line; std::getline(lines, line);) placed = placed || atAPoint(line, side);
+        EXPECT_TRUE(placed) << out.substr(from);
     }
     for (Side& side : sides) {
+        SCOPED_TRACE(side.name);
         pid_t pid = 0;
         std::ifstream(game.files.dir() / (std::string(side.name) + ".pid")) >> pid;
         if (pid > 0) kill(pid, SIGTERM);
-        korrin_test::readAndClose(side.client);
+        const ClientLine c = korrin_test::clientLines(korrin_test::readAndClose(side.client))[0];
+        // One of the objects whose control state the client was sent stands where its soldier was
+        // placed.
+        std::istringstream controls(c.field("control")), placed(c.field("placed"));
+        std::map<std::string, std::string> where;
+        for (std::string item; placed >> item;)
+            if (size_t at = item.find('@'); at != std::string::npos) where[item.substr(0, at)] = item.substr(at + 1);
+        bool soldier = false;
+        for (std::string id; controls >> id;) soldier = soldier || (where.count(id) && atAPoint(where[id], side));
+        EXPECT_TRUE(soldier) << c.text;
     }
     const std::string out = server.out();
     EXPECT_FALSE(contains(out, "FAILED entervehicle FAILED")) << out;

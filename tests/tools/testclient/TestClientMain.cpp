@@ -1,6 +1,7 @@
 // korrin_testclient: headless game clients that join a running server and report, one line per
 // client, what they were sent. See usage() for the options.
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
@@ -44,7 +45,7 @@ void usage() {
                  "             remote:PASSWORD:COMMAND checksum:PATH:NAME   with P a player id, own, other or @NAME;\n"
                  "             K*N:REQUEST sends it N times\n"
                  "The clients stay S seconds (default 10) once every one is ready or has ended and their\n"
-                 "requests have gone out.\n"
+                 "requests have gone out; SIGTERM ends the stay at once.\n"
                  "Prints one line per client: client | events | level | mode | session | maps | objects |\n"
                  "players | welcome | rules | ready | status | spawn request | disconnect | datagrams/s | bytes/s\n"
                  // Ghost sections and traffic over time.
@@ -117,7 +118,12 @@ SteadyClock::duration secondsOf(double s) { return std::chrono::duration_cast<St
 
 }  // namespace
 
+// Set by SIGTERM: the clients leave at once and report as at the end of their stay.
+volatile std::sig_atomic_t gStopped = 0;
+void stop(int) { gStopped = 1; }
+
 int main(int argc, char** argv) {
+    std::signal(SIGTERM, stop);
     Run run;
     if (!parse(argc, argv, run)) {
         usage();
@@ -162,7 +168,7 @@ int main(int argc, char** argv) {
             bool pending = false;
             for (const auto& client : clients) pending = pending || client->requestsPending();
             if (joined && !requested && (!pending || now - *joined >= secondsOf(run.connectSeconds))) requested = now;
-            if (!anyRunning || (requested && now - *requested >= secondsOf(run.seconds))) break;
+            if (!anyRunning || gStopped || (requested && now - *requested >= secondsOf(run.seconds))) break;
         }
         // Discarded engine lines are not kept.
         if (!run.verbose) discarded.str(std::string());
