@@ -66,8 +66,8 @@ def main(argv):
     x = np.array([float(v) for v in argv[2].split(",")])
     t = np.array([float(v) for v in argv[3].split(",")])
     weights = []
-    for spec in argv[4:]:
-        size, values = spec.split(":")
+    for layer in argv[4:]:
+        size, values = layer.split(":")
         n, m = (int(v) for v in size.split("x"))
         weights.append(np.array([float(v) for v in values.split(",")]).reshape(n, m))
     levels = [x]
