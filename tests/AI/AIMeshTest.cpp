@@ -12,7 +12,6 @@
 #include "AI/AIMeshFile.h"
 #include "AI/AIMeshLoader.h"
 #include "Engine/GeomBase/SimpleGeom.h"
-#include "Engine/GeomCollision/CollisionModule.h"
 #include "Engine/Io/AssertCapture.h"
 
 using namespace vosk::qv::ai;
@@ -21,20 +20,10 @@ using namespace vosk::zarn::geom;
 
 namespace {
 
-void registerAICollisionClasses() {
-    static bool done = [] {
-        auto* module = new CollisionModule();
-        classManager->registerServer(module);
-        module->release();
-        return true;
-    }();
-    (void)done;
-}
-
 class AIMeshes : public korrin_test::MeshFixture {
 protected:
     AIMeshes() {
-        registerAICollisionClasses();
+        korrin_test::registerCollisionClasses();
         std::filesystem::create_directories(mDir / "AIMeshes");
         mCwd = std::filesystem::current_path();
         std::filesystem::current_path(mDir.path());

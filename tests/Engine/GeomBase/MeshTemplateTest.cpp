@@ -10,7 +10,6 @@
 
 #include "../Io/AssertCapture.h"
 #include "Engine/Geom/NullTerrain.h"
-#include "Engine/GeomCollision/CollisionModule.h"
 #include "Engine/RendMisc/RenderView.h"
 #include "StandardMeshSupport.h"
 
@@ -18,16 +17,6 @@ using namespace vosk::zarn;
 using namespace vosk::zarn::geom;
 
 namespace {
-
-void registerCollisionClasses() {
-    static bool done = [] {
-        auto* module = new CollisionModule();
-        classManager->registerServer(module);
-        module->release();
-        return true;
-    }();
-    (void)done;
-}
 
 // A terrain whose shadows fade over the given time; nothing else.
 class FadeTerrain final : public ITerrain {
@@ -98,7 +87,7 @@ Hit query(IGeometry* mesh, const Vec3& from, const Vec3& move) {
 class MeshTemplates : public korrin_test::MeshFixture {
 protected:
     MeshTemplates() {
-        registerCollisionClasses();
+        korrin_test::registerCollisionClasses();
         std::filesystem::create_directories(mDir / "StandardMesh");
     }
     ~MeshTemplates() override { terrainBase = nullptr; }

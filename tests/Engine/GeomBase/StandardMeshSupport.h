@@ -9,10 +9,12 @@
 
 #include "../../CommandOutput.h"
 #include "../../TestPaths.h"
+#include "Engine/Core/ClassManager.h"
 #include "Engine/Core/Debug.h"
 #include "Engine/GeomBase/AnimatedMesh.h"
 #include "Engine/GeomBase/StandardMesh.h"
 #include "Engine/GeomBase/StandardMeshRenderer.h"
+#include "Engine/GeomCollision/CollisionModule.h"
 #include "Engine/Io/FileManager.h"
 #include "Engine/Io/MemStream.h"
 #include "Engine/IoFile/IoTestSupport.h"
@@ -27,6 +29,18 @@ inline std::string meshTool(const std::string& arguments) {
         commandOutput("/usr/bin/python3 " + sourceDir() + "/tools/testtools/mesh_files.py " + arguments, &status);
     EXPECT_EQ(status, 0) << arguments;
     return out;
+}
+
+// Registers the collision module's classes with the class manager once per test program, so that
+// mesh templates can build their collision meshes.
+inline void registerCollisionClasses() {
+    static bool done = [] {
+        auto* module = new vosk::zarn::geom::CollisionModule();
+        vosk::zarn::classManager->registerServer(module);
+        module->release();
+        return true;
+    }();
+    (void)done;
 }
 
 // The bytes of a file.
