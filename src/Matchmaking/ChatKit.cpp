@@ -318,6 +318,19 @@ struct ChatConnection {
         }
     }
 
+    // The questions about the users of a channel, taken out of the waiting ones.
+    std::vector<EnumRequest> takeRequests(const std::string& name) {
+        std::vector<EnumRequest> taken;
+        for (size_t i = 0; i < enums.size();)
+            if (sameName(enums[i].channel, name)) {
+                taken.push_back(std::move(enums[i]));
+                enums.erase(enums.begin() + static_cast<long>(i));
+            } else {
+                ++i;
+            }
+        return taken;
+    }
+
     void handle(const std::string& text);
     void names(const Line& line);
     void endOfNames(const Line& line);
@@ -496,15 +509,7 @@ void ChatConnection::endOfNames(const Line& line) {
             channelCallbacks->userListUpdated(this, kept.c_str(), channelCallbacks->param);
         return;
     }
-    std::vector<EnumRequest> answered;
-    for (size_t i = 0; i < enums.size();)
-        if (sameName(enums[i].channel, name)) {
-            answered.push_back(std::move(enums[i]));
-            enums.erase(enums.begin() + static_cast<long>(i));
-        } else {
-            ++i;
-        }
-    for (EnumRequest& request : answered) {
+    for (EnumRequest& request : takeRequests(name)) {
         if (!alive()) return;
         UserArrays arrays(request.users);
         request.callback(this, CHATTrue, request.channel.c_str(), arrays.count(), arrays.users(), arrays.modeArray(),
@@ -525,15 +530,7 @@ void ChatConnection::enterFailed(const Line& line, CHATEnterResult result) {
     }
     if (result != CHATBadChannelName) return;
     // No such channel: its users cannot be listed.
-    std::vector<EnumRequest> failed;
-    for (size_t i = 0; i < enums.size();)
-        if (sameName(enums[i].channel, name)) {
-            failed.push_back(std::move(enums[i]));
-            enums.erase(enums.begin() + static_cast<long>(i));
-        } else {
-            ++i;
-        }
-    for (EnumRequest& request : failed)
+    for (EnumRequest& request : takeRequests(name))
         if (alive()) request.callback(this, CHATFalse, request.channel.c_str(), 0, nullptr, nullptr, request.param);
 }
 

@@ -114,41 +114,25 @@ void qvChatBroadcastKeyChanged(CHAT, const char*, const char*, const char*, cons
     debugLine("qvChatBroadcastKeyChanged");
 }
 
-namespace {
-
-matchmaking::chat::chatGlobalCallbacks globalCallbacks(ReZudizururuzLobby* lobby) {
-    matchmaking::chat::chatGlobalCallbacks callbacks;
-    callbacks.raw = qvChatRaw;
-    callbacks.disconnected = qvChatDisconnected;
-    callbacks.privateMessage = qvChatPrivateMessage;
-    callbacks.invited = qvChatInvited;
-    callbacks.param = lobby;
-    return callbacks;
-}
-
-matchmaking::chat::chatChannelCallbacks channelCallbacks(ReZudizururuzLobby* lobby) {
-    matchmaking::chat::chatChannelCallbacks callbacks;
-    callbacks.channelMessage = qvChatChannelMessage;
-    callbacks.kicked = qvChatKicked;
-    callbacks.userJoined = qvChatUserJoined;
-    callbacks.userParted = qvChatUserParted;
-    callbacks.userChangedNick = qvChatUserChangedNick;
-    callbacks.topicChanged = qvChatTopicChanged;
-    callbacks.channelModeChanged = qvChatChannelModeChanged;
-    callbacks.userModeChanged = qvChatUserModeChanged;
-    callbacks.userListUpdated = qvChatUserListUpdated;
-    callbacks.newUserList = qvChatNewUserList;
-    callbacks.broadcastKeyChanged = qvChatBroadcastKeyChanged;
-    callbacks.param = lobby;
-    return callbacks;
-}
-
-}  // namespace
-
 LobbyChatClient::LobbyChatClient(ReZudizururuzLobby* lobby)
     : mLobby(lobby),
-      mGlobalCallbacks(globalCallbacks(lobby)),
-      mChannelCallbacks(channelCallbacks(lobby)),
+      mGlobalCallbacks{.raw = qvChatRaw,
+                       .disconnected = qvChatDisconnected,
+                       .privateMessage = qvChatPrivateMessage,
+                       .invited = qvChatInvited,
+                       .param = lobby},
+      mChannelCallbacks{.channelMessage = qvChatChannelMessage,
+                        .kicked = qvChatKicked,
+                        .userJoined = qvChatUserJoined,
+                        .userParted = qvChatUserParted,
+                        .userChangedNick = qvChatUserChangedNick,
+                        .topicChanged = qvChatTopicChanged,
+                        .channelModeChanged = qvChatChannelModeChanged,
+                        .userModeChanged = qvChatUserModeChanged,
+                        .userListUpdated = qvChatUserListUpdated,
+                        .newUserList = qvChatNewUserList,
+                        .broadcastKeyChanged = qvChatBroadcastKeyChanged,
+                        .param = lobby},
       mChat(qvChatConnectCallback, qvChatNickErrorCallback, &mGlobalCallbacks, &mChannelCallbacks,
             qvChatEnterChannelCallback, qvChatEnumUsersCallback, lobby) {
     mLobby->setChatClient(&mChat);

@@ -370,6 +370,35 @@ TEST(ChatClient, DoesNothingWithoutAConnectionAndClosesOnce) {
         EXPECT_EQ(client.getConnection(), nullptr);
     }
     EXPECT_EQ(recorder.calls, Lines{});
+
+    // With a connection: disconnecting twice, then destroying the client, closes it once.
+    const int listener = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t size = sizeof address;
+    ASSERT_EQ(::bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    ASSERT_EQ(::listen(listener, 1), 0);
+    ASSERT_EQ(::getsockname(listener, reinterpret_cast<sockaddr*>(&address), &size), 0);
+    int accepted = -1;
+    {
+        Chat client(Recorder::connected, Recorder::nickError, &recorder.global, &recorder.channel, Recorder::entered,
+                    Recorder::enumerated, &recorder);
+        client.connectToChat("127.0.0.1", ntohs(address.sin_port), "Bob", "bob", "Bob");
+        ASSERT_NE(client.getConnection(), nullptr);
+        accepted = ::accept(listener, nullptr, nullptr);
+        client.disconnect();
+        client.disconnect();
+        EXPECT_EQ(client.getConnection(), nullptr);
+    }
+    EXPECT_EQ(recorder.calls, (Lines{"disconnected Disconnected"}));
+    char buffer[256];
+    ssize_t got = 0;
+    while ((got = ::read(accepted, buffer, sizeof buffer)) > 0) {
+    }
+    EXPECT_EQ(got, 0);  // closed, with no quit before a welcome
+    ::close(accepted);
+    ::close(listener);
 }
 
 // ---- The lobby's chat operations and handlers ----
