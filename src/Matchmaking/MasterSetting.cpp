@@ -5,7 +5,8 @@
 
 namespace vosk::matchmaking {
 
-bool hostAndPortFromEnvironment(const char* variable, const char* who, int defaultPort, std::string& host, int& port) {
+bool hostAndPortFromEnvironment(const char* variable, const char* who, int defaultPort, std::string& host, int& port,
+                                const char* without) {
     const char* setting = std::getenv(variable);
     if (setting == nullptr || setting[0] == '\0')
         return false;
@@ -16,14 +17,14 @@ bool hostAndPortFromEnvironment(const char* variable, const char* who, int defau
         char* end = nullptr;
         long given = std::strtol(text.c_str() + colon + 1, &end, 10);
         if (colon + 1 == text.size() || *end != '\0' || given < 1 || given > 65535) {
-            std::fprintf(stderr, "%s: %s has a bad port; no heartbeats are sent\n", who, variable);
+            std::fprintf(stderr, "%s: %s has a bad port; %s\n", who, variable, without);
             return false;
         }
         value = static_cast<int>(given);
         text.resize(colon);
     }
     if (text.empty() || text.size() > 63) {
-        std::fprintf(stderr, "%s: %s has a bad host name; no heartbeats are sent\n", who, variable);
+        std::fprintf(stderr, "%s: %s has a bad host name; %s\n", who, variable, without);
         return false;
     }
     host = text;

@@ -7,7 +7,8 @@ namespace vosk::matchmaking {
 
 // Reads `variable` as "host" or "host:port" (`defaultPort` when the port is left out): false when it
 // is unset or empty. A bad port or host name (empty, longer than 63 characters) is refused with a
-// line on standard error that begins with `who`.
-bool hostAndPortFromEnvironment(const char* variable, const char* who, int defaultPort, std::string& host, int& port);
+// line on standard error that begins with `who` and ends with `without` (what does not happen).
+bool hostAndPortFromEnvironment(const char* variable, const char* who, int defaultPort, std::string& host, int& port,
+                                const char* without = "no heartbeats are sent");
 
 }  // namespace vosk::matchmaking

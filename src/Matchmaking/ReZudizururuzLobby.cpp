@@ -4,13 +4,18 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <climits>
 #include <cstdlib>
 #include <string>
+#include <utility>
 
 #include "Engine/Core/Debug.h"
+#include "Engine/Core/StringUtils.h"
+#include "Matchmaking/Chat.h"
 #include "Matchmaking/HostMatchmaking.h"
 #include "Matchmaking/IHostedGame.h"
 #include "Matchmaking/JoinMatchmaking.h"
+#include "Matchmaking/MasterSetting.h"
 
 namespace vosk::qv {
 
@@ -18,6 +23,8 @@ namespace {
 
 // The query base ports used when the settings name none.
 constexpr int kGamespyPort = 23000, kGamespyLanPort = 22000, kAsePort = 23001;
+// The chat server's port when its setting names none.
+constexpr int kChatPort = 6667;
 
 // The path with every symbolic link resolved; empty when it does not exist.
 std::string realPath(const std::string& path) {
@@ -104,6 +111,46 @@ void ReZudizururuzLobby::host(std::string address) {
         if (!mHostMatchmaking->addBackendService(service.name, service.path, address, service.port))
             zarn::formatError("Failed to load %s", service.path.c_str());
     }
+}
+
+void ReZudizururuzLobby::connectToChat(std::string nick, std::string userName, std::string fullName,
+                                       std::string channel) {
+    mNickname = std::move(nick);
+    mChannel = std::move(channel);
+    if (mChat == nullptr) return;
+    std::string server;  // none named: the chat layer opens no connection
+    int port = kChatPort;
+    if (!matchmaking::hostAndPortFromEnvironment("KORRIN_CHAT_SERVER", "Chat", kChatPort, server, port,
+                                                 "no chat connection is opened"))
+        server.clear();
+    mChat->connectToChat(server, port, mNickname, userName, fullName);
+}
+
+void ReZudizururuzLobby::enterChannel() {
+    zarn::streamDebug() << "enterChannel: " << mChannel;
+    if (mChat != nullptr) mChat->enterChannel(mChannel, "");
+}
+
+std::string ReZudizururuzLobby::getNewNickname(std::string name) {
+    zarn::streamDebug() << "Getting newName: " << name;
+    std::string newName = name;
+    for (char& c : newName)
+        if (c == ' ') c = '_';
+    // The counter follows the last underscore the name itself has: one made from a blank is none.
+    const size_t underscore = name.rfind('_');
+    if (underscore == std::string::npos) {
+        newName += "_1";
+    } else {
+        const std::string suffix = name.substr(underscore + 1);
+        zarn::streamDebug() << "id: " << suffix;
+        const long value = std::strtol(suffix.c_str(), nullptr, 10);
+        // A counter that would leave the range of int starts again at 1.
+        const int id = value >= INT_MAX || value < INT_MIN ? 1 : static_cast<int>(value + 1);
+        zarn::streamDebug() << "iId: " << id;
+        newName.replace(underscore, std::string::npos, zarn::formatString("_%d", id));
+    }
+    zarn::streamDebug() << "Returning newName: " << newName;
+    return newName;
 }
 
 }  // namespace vosk::qv

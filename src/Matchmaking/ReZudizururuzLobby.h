@@ -10,6 +10,9 @@ namespace vosk::matchmaking {
 class HostMatchmaking;
 class JoinMatchmaking;
 class ServerData;
+namespace chat {
+class Chat;
+}
 }  // namespace vosk::matchmaking
 
 namespace vosk::mosk {
@@ -67,6 +70,26 @@ public:
                              std::string gameType, std::string ping, std::string password, std::string dedicated,
                              std::string status, std::string version, std::string gameName, std::string mapId);
 
+    // ---- Chat ----
+    // The lobby makes no chat client and its update does not pump one: a dedicated server never
+    // chats. Whoever attaches a client owns it and pumps it; every operation that needs the client
+    // does nothing beyond storing its texts and writing its line without one.
+    void startChat() {}
+    void stopChat() {}
+    // Keeps the nick and the channel; with a client, connects to the chat server that
+    // KORRIN_CHAT_SERVER names ("host" or "host:port", port 6667 when left out; unset: no
+    // connection).
+    void connectToChat(std::string nick, std::string userName, std::string fullName, std::string channel);
+    // Writes "enterChannel: " and the kept channel; with a client, enters it without password.
+    void enterChannel();
+    // The nick to try after the server refused `name`: blanks become underscores, and the number
+    // behind the last underscore of the name (1 when it has none) is counted on by one.
+    std::string getNewNickname(std::string name);
+    void setChatClient(matchmaking::chat::Chat* chat) { mChat = chat; }
+    matchmaking::chat::Chat* getChatClient() const { return mChat; }
+    const std::string& getNickname() const { return mNickname; }
+    const std::string& getChannel() const { return mChannel; }
+
     QvMenu* getMenu() const { return mMenu; }
     matchmaking::JoinMatchmaking* getJoinMatchmaking() const { return mJoinMatchmaking; }
     matchmaking::HostMatchmaking* getHostMatchmaking() const { return mHostMatchmaking; }
@@ -85,6 +108,9 @@ private:
     matchmaking::JoinMatchmaking* mJoinMatchmaking = nullptr;
     matchmaking::HostMatchmaking* mHostMatchmaking = nullptr;
     float mListTextColour[4] = {0.6796f, 0.7109f, 0.5195f, 1.0f};
+    matchmaking::chat::Chat* mChat = nullptr;  // not owned
+    std::string mNickname;
+    std::string mChannel;
 };
 
 // The lobby last made and still alive; null when there is none.

@@ -36,9 +36,14 @@ public:
     const std::string& getName() const { return mName; }
     // Further columns, in index order; a hidden one holds data only.
     void addColumn() { mColumns.push_back(Column{}); }
-    void addHiddenColumn() { mColumns.push_back(Column{true, {}}); }
+    void addHiddenColumn() { mColumns.push_back(Column{true, 0.0f, {}}); }
     int getNumberOfColumns() const { return static_cast<int>(mColumns.size()); }
     bool isColumnHidden(int column) const { return hasColumn(column) && mColumns[index(column)].hidden; }
+    // A column's width as the menu lays it out (0 until set); nothing for a column the list lacks.
+    void setColumnWidth(int column, float width) {
+        if (hasColumn(column)) mColumns[index(column)].width = width;
+    }
+    float getColumnWidth(int column) const { return hasColumn(column) ? mColumns[index(column)].width : 0.0f; }
 
     int getNumberOfRows() const { return static_cast<int>(mColumns[0].cells.size()); }
     // The cells of one column (it may have more or fewer than the first).
@@ -105,6 +110,7 @@ public:
 private:
     struct Column {
         bool hidden = false;
+        float width = 0.0f;
         std::vector<Cell> cells;
     };
     static size_t index(int value) { return static_cast<size_t>(value); }

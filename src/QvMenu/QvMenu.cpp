@@ -65,7 +65,18 @@ std::string convertFromBlendFunc(int value) {
     return value >= 1 && value <= mosk::kBlendFuncCount ? mosk::kBlendFuncNames[value - 1] : "";
 }
 
-QvMenu::QvMenu() : mLobby(new ReZudizururuzLobby(this)) { layOutRows(); }
+QvMenu::QvMenu() : mLobby(new ReZudizururuzLobby(this)) {
+    layOutRows();
+    mServerChatList.setColumnWidth(0, 100.0f);
+    mUserOnlineList.setColumnWidth(0, 200.0f);
+}
+
+mosk::QvListBoxData* QvMenu::findListBoxData(const std::string& group, const std::string& name) {
+    if (group != "Chat") return nullptr;
+    for (mosk::QvListBoxData* data : {&mServerChatList, &mUserOnlineList})
+        if (data->getName() == name) return data;
+    return nullptr;
+}
 
 QvMenu::~QvMenu() {
     stopHost();

@@ -252,6 +252,15 @@ public:
     // The single-player page with the campaign's settings.
     menu::SingleplayerMenu& getSingleplayerMenu() { return mSingleplayerMenu; }
 
+    // ---- The lobby's chat ----
+    // The menu data of the group "Chat": "ServerChatList" (one column of width 100), a row per
+    // channel or private message line, and "UserOnlineList" (one column of width 200), a row per
+    // user of the channel.
+    mosk::QvListBoxData* getServerChatList() { return &mServerChatList; }
+    mosk::QvListBoxData* getUserOnlineList() { return &mUserOnlineList; }
+    // The menu's list-box data by group and name; null for data it does not have.
+    mosk::QvListBoxData* findListBoxData(const std::string& group, const std::string& name);
+
     // ---- Campaign statistics ----
     // The record the PlayerStats commands fill and the debriefing shows.
     PlayerStats& getPlayerStats() { return mPlayerStats; }
@@ -366,6 +375,8 @@ private:
     bool mScoreBoardShown = false;
 
     mosk::QvListBoxData mChatMessages{"ChatMessages"};
+    mosk::QvListBoxData mServerChatList{"ServerChatList"};
+    mosk::QvListBoxData mUserOnlineList{"UserOnlineList"};
     bool mShowLoadingText = false;
     MenuMapNode mMapNode;
     int mLines[MACount] = {4, 2, 3};
