@@ -92,6 +92,8 @@ public:
     // The absolute folder of the running program's file, without a closing "/"; empty when it
     // cannot be found.
     virtual std::string getProgramFolder() const = 0;
+    // The start-up's blocking patch check (the menu's version update runs it).
+    virtual void checkForPatch() = 0;
 };
 
 // The hosted game; null when no program hosts one.
