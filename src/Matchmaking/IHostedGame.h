@@ -1,7 +1,7 @@
 #pragma once
-// What the lobby and the game's five query callbacks read of the hosted game: the game and its
+// What the lobby, the menu and the game's five query callbacks reach of the hosted game: the game and its
 // server, the players, the server settings, the main loop's idle time, the mod and map ids, the
-// processor clock, the menu's hosting fields and the program's own folder. The game layer
+// processor clock, the menu's hosting fields, the program's own folder and the start-up's patch check. The game layer
 // implements it and publishes it in hostedGame, so that the front end's library needs nothing
 // above the engine core; without one, the callbacks see no game and hosting loads no service.
 #include <string>
@@ -92,6 +92,8 @@ public:
     // The absolute folder of the running program's file, without a closing "/"; empty when it
     // cannot be found.
     virtual std::string getProgramFolder() const = 0;
+    // The start-up's blocking patch check (the menu's version update runs it).
+    virtual void checkForPatch() = 0;
 };
 
 // The hosted game; null when no program hosts one.

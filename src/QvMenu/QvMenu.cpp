@@ -13,6 +13,7 @@
 #include "Engine/WorldObject/IPlayerManager.h"
 #include "QvMenu/GeneralOptions.h"
 #include "Matchmaking/HostMatchmaking.h"
+#include "Matchmaking/IHostedGame.h"
 #include "Matchmaking/ReZudizururuzLobby.h"
 #include "QvMenu/LevelManager.h"
 #include "RERiruVodOrez/IGame.h"
@@ -355,6 +356,11 @@ void QvMenu::startHost(const std::string& address, int port, bool internet) {
         host->stopHost("gamespy");
         host->stopHost("ase");
     }
+}
+
+bool QvMenu::updateVersion() {
+    if (hostedGame != nullptr) hostedGame->checkForPatch();
+    return true;
 }
 
 void QvMenu::stopHost() {

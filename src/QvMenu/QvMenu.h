@@ -225,6 +225,9 @@ public:
     void setCurrentMap(const std::string& map) { mCurrentMap = map; }
     const std::string& getCurrentMap() const { return mCurrentMap; }
     ReZudizururuzLobby* getLobby() const { return mLobby; }
+    // The version update action: runs the start-up's patch check (through the hosted game, which
+    // the start-up publishes) and answers true.
+    bool updateVersion();
 
     // A line of the kill-message list with its team (0 for none).
     virtual void outputKillMessage(const std::u16string& line, int team) {

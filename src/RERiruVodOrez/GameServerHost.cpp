@@ -150,6 +150,7 @@ public:
     int getMaxPlayers(const QvMenu& menu) const override { return menu.getMaxPlayers(); }
     std::string getCurrentMap(const QvMenu& menu) const override { return menu.getCurrentMap(); }
     std::string getProgramFolder() const override { return programFolder(); }
+    void checkForPatch() override { mSetup.checkForPatch(); }
 
 private:
     Setup& mSetup;

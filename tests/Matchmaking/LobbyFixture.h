@@ -86,6 +86,7 @@ struct StagedGame final : IHostedGame {
     int getMaxPlayers(const QvMenu& menu) const override { return menu.getMaxPlayers(); }
     std::string getCurrentMap(const QvMenu& menu) const override { return menu.getCurrentMap(); }
     std::string getProgramFolder() const override { return programFolder; }
+    void checkForPatch() override {}
     std::string gameId = "KORRIN";
     std::string getGameId() const override { return gameId; }
     std::string getServerInfoIcon(const std::string& gameName) const override {

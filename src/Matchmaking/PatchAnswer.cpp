@@ -1,9 +1,9 @@
 // The patch service's answer: backslash-separated keys and values.
 #include <cstring>
 
-#include "RERiruVodOrez/PatchCheck.h"
+#include "Matchmaking/GameSpyPatch.h"
 
-namespace vosk::qv {
+namespace vosk::gamespy {
 
 namespace {
 
@@ -49,4 +49,4 @@ PatchAnswer readPatchAnswer(const std::string& body) {
     return answer;
 }
 
-}  // namespace vosk::qv
+}  // namespace vosk::gamespy
