@@ -41,8 +41,12 @@ struct Instance : korrin_test::AnimationMachineFolder {
     // A state with `slots` animation slots (0, 1 or 2) of that speed and looping.
     AnimationState& state(const std::string& name, int slots = 1, float speed = 1.0f, bool looping = true) {
         AnimationState* s = machine->createState(name);
-        if (slots > 0) EXPECT_TRUE(s->addAnimation(kRun3p, speed, looping));
-        if (slots > 1) EXPECT_TRUE(s->addAnimation(kRun1p, speed, looping));
+        if (slots > 0) {
+            EXPECT_TRUE(s->addAnimation(kRun3p, speed, looping));
+        }
+        if (slots > 1) {
+            EXPECT_TRUE(s->addAnimation(kRun1p, speed, looping));
+        }
         return *s;
     }
     static void whenDone(AnimationState& s, const std::string& target) {
@@ -73,7 +77,9 @@ TEST_F(Instance, EnteringChoosesTheSlotAndAStateWithoutOneIsDoneAtOnce) {
         EXPECT_FALSE(instance.updateState(0.1f, c.slot, ""));
         EXPECT_EQ(instance.getCurrentState(), c.s->getStateNr());
         EXPECT_EQ(playedSlot(instance, *c.s), c.played) << c.s->getName() << " " << c.slot;
-        if (c.played == -1) EXPECT_EQ(instance.getTime(), 100.0f);
+        if (c.played == -1) {
+            EXPECT_EQ(instance.getTime(), 100.0f);
+        }
     }
     // No slot: time 100, so the when-done target is taken and entered in the same call, with the
     // slot the first entry chose (the automatic choice gave 1 for a state without slots).
