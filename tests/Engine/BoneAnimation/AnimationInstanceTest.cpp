@@ -328,11 +328,15 @@ TEST_F(Instance, TheCameraShakeFadesInAndOutSlotBySlot) {
 }
 
 TEST_F(Instance, CyclesOfRulesStopAfterAsManyChangesAsTheMachineHasStates) {
-    machine->setDebugMode(true);
     AnimationState& a = state("A", 0);
     AnimationState& b = state("B", 0);
     whenDone(a, "B");
     whenDone(b, "A");
+    // Outside debug mode the instance says nothing.
+    instance.reset(a.getStateNr());
+    instance.updateState(0.1f, 0, "");
+    EXPECT_EQ(channels(), "");
+    machine->setDebugMode(true);
     AnimationState& c = state("C");
     AnimationState& d = state("D");
     c.addTransitionTwo(3, 0.0f, 1.0f, -1, 0.0f, 0.0f, "D");
