@@ -1,6 +1,7 @@
 #include "Engine/BoneAnimation/AnimationStateMachine.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <sstream>
@@ -15,6 +16,7 @@
 
 namespace vosk::anim {
 
+using zarn::Mat4;
 using zarn::streamDebug;
 using zarn::streamError;
 using zarn::streamInfo;
@@ -25,6 +27,10 @@ const char* const thirdPersonTweakingScript = "Animations/3pAnimationsTweaking.c
 const char* const miscTweakingScript = "Animations/MiscAnimationsTweaking.con";
 
 std::unique_ptr<AnimationStateMachine> AnimationStateMachine::sActive;
+
+namespace {
+uint64_t sMachinesMade = 0;
+}  // namespace
 
 bool replaceSubString(std::string& text, const std::string& search, const std::string& replacement) {
     if (text.empty() || search.empty() || replacement.empty() || search == replacement) return false;
@@ -302,7 +308,9 @@ bool AnimationState::hasInputTransition(int input) const {
 
 // ---- The machine --------------------------------------------------------------------------------
 
-AnimationStateMachine::AnimationStateMachine() { std::fill(std::begin(mSpeakConnectionStates), std::end(mSpeakConnectionStates), -1); }
+AnimationStateMachine::AnimationStateMachine() : mSerial(++sMachinesMade) {
+    std::fill(std::begin(mSpeakConnectionStates), std::end(mSpeakConnectionStates), -1);
+}
 
 AnimationStateMachine::~AnimationStateMachine() = default;
 
@@ -520,6 +528,34 @@ void AnimationStateMachine::saveAll(const std::string& path) const {
 
 // ---- Instances ----------------------------------------------------------------------------------
 
+namespace {
+
+// The bound on the state changes one call follows: every state once.
+int changeBudget() {
+    const AnimationStateMachine* machine = AnimationStateMachine::getActiveAnimationStateMachine();
+    return machine != nullptr ? machine->getNumStates() : 0;
+}
+
+void reportCycle(const void* instance, const char* operation, const AnimationState& state) {
+    if (state.getMachine().getDebugMode())
+        streamWarning() << operation << ": more state changes than states, staying in:" << instance << ' '
+                        << state.nameAndSpeeds();
+}
+
+// m = m x R for the rotation by `angle` (radians) of one axis: 0 pitch (about X), 1 yaw, 2 roll.
+void rotate(Mat4& m, int axis, float angle) {
+    const float c = std::cos(angle), s = std::sin(angle);
+    Mat4 r = Mat4::getIdentity();
+    switch (axis) {
+        case 0: r(1, 1) = c, r(1, 2) = s, r(2, 1) = -s, r(2, 2) = c; break;
+        case 1: r(0, 0) = c, r(0, 2) = -s, r(2, 0) = s, r(2, 2) = c; break;
+        default: r(0, 0) = c, r(0, 1) = -s, r(1, 0) = s, r(1, 1) = c; break;
+    }
+    zarn::affineProduct(m, r, m);
+}
+
+}  // namespace
+
 void AnimationStateMachineInstance::reset(int state) {
     mShakeTime = 0.0f;
     mTimeToIdle = 10.0f;
@@ -529,6 +565,7 @@ void AnimationStateMachineInstance::reset(int state) {
     mEnteredState = -1;
     mSoundTrigger = 0;
     mFireWasActive = false;
+    mCurrentSlot = -1;
     mShakeFadingIn = true;
     mShakeSlot = 0;
 }
@@ -540,16 +577,27 @@ bool AnimationStateMachineInstance::setCurrentState(int state) {
     mShakeFadingIn = true;
     mShakeSlot = 0;
     mShakeFactor = 0.0f;
-    if (const AnimationState* now = currentState(); now != nullptr && now->getMachine().getDebugMode()) {
-        vosk::zarn::streamWarning() << "setCurrentState:" << static_cast<const void*>(this) << ' '
-                                    << now->nameAndSpeeds();
-    }
+    mCurrentSlot = -1;
+    if (const AnimationState* now = currentState(); now != nullptr && now->getMachine().getDebugMode())
+        streamWarning() << "setCurrentState:" << static_cast<const void*>(this) << ' ' << now->nameAndSpeeds();
     return true;
 }
 
-const AnimationState* AnimationStateMachineInstance::currentState() const {
+AnimationState* AnimationStateMachineInstance::currentState() const {
     const AnimationStateMachine* machine = AnimationStateMachine::getActiveAnimationStateMachine();
     return machine != nullptr ? machine->getState(mCurrentState) : nullptr;
+}
+
+const AnimationInfo* AnimationStateMachineInstance::currentAnimation(const AnimationState& state) const {
+    if (mCurrentSlot < 0 || mEnteredMachine != state.getMachine().getSerial() ||
+        static_cast<size_t>(mCurrentSlot) >= state.mAnimations.size())
+        return nullptr;
+    return &state.mAnimations[static_cast<size_t>(mCurrentSlot)];
+}
+
+const AnimationInfo* AnimationStateMachineInstance::getCurrentAnimation() const {
+    const AnimationState* state = currentState();
+    return state != nullptr ? currentAnimation(*state) : nullptr;
 }
 
 int AnimationStateMachineInstance::getCurrentState(float& a, float& b, float& c) const {
@@ -562,6 +610,204 @@ int AnimationStateMachineInstance::getCurrentState(float& a, float& b, float& c)
 int AnimationStateMachineInstance::getCurrentStateFlags() const {
     const AnimationState* state = currentState();
     return state != nullptr ? state->getFlags() : 0;
+}
+
+int AnimationStateMachineInstance::getOtherState(int slot) const {
+    AnimationState* state = currentState();
+    return state != nullptr ? state->getOtherState(slot) : -1;
+}
+
+int AnimationStateMachineInstance::getSoundTrigger() {
+    const AnimationState* state = currentState();
+    mSoundTrigger = state != nullptr && state->mSoundTrigger >= 0 ? state->mSoundTrigger : 0;
+    return mSoundTrigger;
+}
+
+void AnimationStateMachineInstance::changeAnimationSpeed(float delta3p, float delta1p) {
+    if (AnimationState* state = currentState()) state->changeAnimationSpeed(delta3p, delta1p);
+}
+
+void AnimationStateMachineInstance::enter(const AnimationState& state, int& slot) {
+    mEnteredState = mCurrentState;
+    mEnteredMachine = state.getMachine().getSerial();
+    mTimeToIdle = static_cast<float>(rand() & 3) + 4.0f;
+    const size_t slots = state.mAnimations.size();
+    if (slot == kAutomaticSlot) slot = slots == 1 ? 0 : 1;
+    if (static_cast<unsigned>(slot) >= slots) {
+        mTime = 100.0f;
+        mCurrentSlot = -1;
+        return;
+    }
+    mCurrentSlot = slot;
+    const AnimationInfo& animation = state.mAnimations[static_cast<size_t>(slot)];
+    mBlend = state.mMorphFactor > 1000.0f ? 1.0f : 0.0f;
+    if (animation.mLooping) {
+        if (state.mUseRandomStartTime)
+            mTime = static_cast<float>(rand() & 255) / 255.0f;
+        else if (mStartTime > 0.0f)
+            mTime = mStartTime;
+    } else {
+        mTime = animation.mSpeed >= 0.0f ? 0.0f : 1.0f;
+    }
+}
+
+bool AnimationStateMachineInstance::updateState(float dt, int slot, const std::string& itemSuffix) {
+    AnimationState* state = currentState();
+    if (state == nullptr) return false;
+    // A state entered in a machine that init has since replaced is entered again in this one.
+    if (mEnteredMachine != state->getMachine().getSerial()) {
+        mEnteredState = -1;
+        mCurrentSlot = -1;
+    }
+    if (mCurrentState == mEnteredState && state->mResetSkeleton) return false;
+
+    bool result = false;
+    int changesLeft = changeBudget();
+    for (bool first = true; state != nullptr; first = false) {
+        bool entering = true;
+        if (mCurrentState != mEnteredState) {
+            if (first) result = state->mResetSkeleton;
+            if (state->getMachine().getDebugMode())
+                streamWarning() << "set new state: " << static_cast<const void*>(this) << ' ' << state->nameAndSpeeds();
+        } else if (const AnimationInfo* animation = currentAnimation(*state)) {
+            entering = false;
+            mTime += dt * animation->mSpeed;
+            mBlend += dt * state->mMorphFactor;
+            if (mBlend >= 1.0f) mBlend = 1.0f;
+        }
+        if (entering) enter(*state, slot);
+
+        mTimeToIdle -= dt;
+        int next = state->update(mTime, itemSuffix);
+        if (next == poseState || next == -2) {
+            next = mFallbackState;
+            if (state->getMachine().getDebugMode()) {
+                std::ostream& out = streamWarning() << "goto fallback state: " << static_cast<const void*>(this)
+                                                    << " newState:";
+                if (const AnimationState* fallback = state->getMachine().getState(next)) out << fallback->getName();
+            }
+        }
+        if (next < 0 || next == mCurrentState) break;
+        if (changesLeft-- <= 0) {
+            reportCycle(this, "updateState", *state);
+            break;
+        }
+        setCurrentState(next);
+        state = currentState();
+    }
+    return result;
+}
+
+void AnimationStateMachineInstance::checkTransitions(const zarn::io::PlayerInput& input, float& speed0, float& speed1,
+                                                     float& speed2) {
+    for (int changesLeft = changeBudget();;) {
+        AnimationState* state = currentState();
+        if (state == nullptr || state->mResetSkeleton) return;
+        if (mCurrentState != mEnteredState) {
+            if (state->getMachine().getDebugMode())
+                streamWarning() << "update:" << static_cast<const void*>(this) << ' ' << state->nameAndSpeeds();
+            mTimeToIdle = 1000.0f;
+        }
+        const AnimationInfo* animation = currentAnimation(*state);
+        if (animation != nullptr && !animation->mLooping && state->hasInputTransition(zarn::io::PIFire)) {
+            const float value = input.value(zarn::io::PIFire);
+            const bool active = value > 0.0f;
+            if (!mFireWasActive && active) mTime = value <= animation->mSpeed ? value : 1.0f;
+            mFireWasActive = active;
+        }
+        const int next = state->checkTransitions(input, speed0, speed1, speed2, mTimeToIdle);
+        if (next < 0 || next == mCurrentState) return;
+        if (changesLeft-- <= 0) {
+            reportCycle(this, "checkTransitions", *state);
+            return;
+        }
+        setCurrentState(next);
+    }
+}
+
+void AnimationStateMachineInstance::checkTransitions() {
+    AnimationState* state = currentState();
+    if (state == nullptr) return;
+    if (mCurrentState != mEnteredState) {
+        if (state->getMachine().getDebugMode()) streamWarning() << "update: " << state->nameAndSpeeds();
+        mTimeToIdle = 1000.0f;
+    }
+    const int next = state->checkTransitions(mTimeToIdle);
+    if (next >= 0 && next != mCurrentState) setCurrentState(next);
+}
+
+void AnimationStateMachineInstance::updateAnimations(Skeleton& skeleton, int slot, int boneSelector) {
+    const AnimationState* state = currentState();
+    if (state == nullptr) return;
+    const AnimationInfo* animation = currentAnimation(*state);
+    if (animation == nullptr || static_cast<unsigned>(slot) >= state->mAnimations.size()) return;
+    if (animation->mAnimation == nullptr) return;
+    if (state->getMachine().getDebugMode())
+        streamWarning() << "current updateAnimations for grp:" << slot << " file:" << animation->mAnimation->mName
+                        << " frame:" << mTime;
+    BoneAnimation* bones = animation->mAnimation->mBoneAnimation;
+    bones->setLooping(animation->mLooping);
+    bones->applyOnSkeleton(skeleton, mTime, mBlend, boneSelector);
+}
+
+void AnimationStateMachineInstance::forceUpdateAnimations(Skeleton& skeleton, int slot, int boneSelector) {
+    const AnimationState* state = currentState();
+    if (state == nullptr || static_cast<unsigned>(slot) >= state->mAnimations.size()) return;
+    const AnimationInfo& animation = state->mAnimations[static_cast<size_t>(slot)];
+    if (animation.mAnimation == nullptr) return;
+    BoneAnimation* bones = animation.mAnimation->mBoneAnimation;
+    bones->setLooping(animation.mLooping);
+    bones->applyOnSkeleton(skeleton, mTime, 1.0f, boneSelector);
+}
+
+bool AnimationStateMachineInstance::getCameraShakeTransform(Mat4& m, float dt) {
+    m = Mat4::getIdentity();
+    if (AnimationStateMachine::getActiveAnimationStateMachine() == nullptr || mCurrentState <= 0) return false;
+    AnimationState* state = currentState();
+    if (state == nullptr || mShakeSlot < 0) return false;
+    if (mShakeSlot >= 2 || !state->mCameraShakes[mShakeSlot].mActive) {
+        mShakeTime = 0.0f;
+        mShakeSlot = -1;
+        // A state with nothing to play and nowhere to go has served its shake: back to state 0.
+        if (state->mAnimations.empty() && state->mTransitions.empty() && state->mReturnToState == -1 &&
+            !state->mTransitionItem)
+            reset(0);
+        return false;
+    }
+    const CameraShakeInfo& shake = state->mCameraShakes[mShakeSlot];
+    mShakeTime += dt;
+    if (mShakeFadingIn) {
+        if (shake.mFadeIn > 0.0f) {
+            mShakeFactor += shake.mFadeIn * dt;
+            if (mShakeFactor >= 1.0f) {
+                mShakeFactor = 1.0f;
+                mShakeFadingIn = false;
+            }
+        } else {
+            mShakeFactor = 1.0f;
+            mShakeFadingIn = false;
+        }
+    } else if (shake.mFadeOut > 0.0f) {
+        mShakeFactor -= shake.mFadeOut * dt;
+        if (mShakeFactor < 0.001f) {
+            mShakeFactor = 0.0f;
+            mShakeSlot = static_cast<signed char>(mShakeSlot + 1);
+            mShakeFadingIn = true;
+        }
+    }
+    if (shake.mMinFactor > mShakeFactor) mShakeFactor = shake.mMinFactor;
+
+    const float t = mShakeTime, f = mShakeFactor;
+    const auto value = [t, f](const float (&pair)[2]) { return std::sin(t * pair[1]) * f * pair[0]; };
+    const float (*const angles[3])[2] = {&shake.mPitch, &shake.mYaw, &shake.mRoll};
+    for (int axis = 0; axis < 3; ++axis) {
+        if ((*angles[axis])[0] == 0.0f) continue;
+        rotate(m, axis, std::clamp(value(*angles[axis]) * 0.0174532924f, -1000.0f, 1000.0f));
+    }
+    if (shake.mLeftRight[0] != 0.0f) m[12] += value(shake.mLeftRight);
+    if (shake.mUpDown[0] != 0.0f) m[13] += value(shake.mUpDown);
+    if (shake.mInOut[0] != 0.0f) m[14] += value(shake.mInOut);
+    return true;
 }
 
 }  // namespace vosk::anim

@@ -7,6 +7,7 @@
 // State references held by name are resolved on first use, so a script may name states it creates
 // later: the number is -1 while unresolved, -2 when there is none or the lookup failed, 0xffff for
 // the when-done target "_POSE_", and otherwise the state number.
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
@@ -14,6 +15,7 @@
 #include <vector>
 
 #include "Engine/BoneAnimation/AnimationManager.h"
+#include "Engine/Math/Matrix.h"
 
 namespace vosk::zarn::io {
 struct PlayerInput;
@@ -23,6 +25,7 @@ class IStream;
 namespace vosk::anim {
 
 class AnimationStateMachine;
+class Skeleton;
 
 // The when-done target "_POSE_".
 inline constexpr int poseState = 0xffff;
@@ -226,6 +229,9 @@ public:
 
     void setDebugMode(bool on) { mDebugMode = on; }
     bool getDebugMode() const { return mDebugMode; }
+    // Different for every machine the process makes, so that a record of one is never taken for
+    // another made at the same address.
+    uint64_t getSerial() const { return mSerial; }
 
 private:
     struct NoCase {
@@ -240,6 +246,7 @@ private:
                      const std::string& replace3p, float speed3p, const std::string& replace1p, float speed1p);
 
     bool mDebugMode = false;
+    uint64_t mSerial;
     std::vector<std::unique_ptr<AnimationState>> mStates;
     int mSpeakConnectionStates[256];
     std::map<std::string, int, NoCase> mStateNames;
@@ -253,16 +260,26 @@ extern const char* const firstPersonTweakingScript;
 extern const char* const thirdPersonTweakingScript;
 extern const char* const miscTweakingScript;
 
-// One animated part's place in the active machine. It names states by number only and looks them up
-// in the active machine at every call, so it never holds a state of a machine that was replaced.
+// One animated part's place in the active machine: its current state, the time and blend weight of
+// the animation it plays, an idle countdown and the progress of the state's camera shake. It names
+// states by number and looks them up in the active machine at every call; the animation slot it
+// entered is kept as an index together with the machine it belongs to, so an instance never uses a
+// state or slot of a machine that init replaced: it enters its current state again in the new one.
+//
+// One updateState or input check follows at most as many state changes as the machine has states;
+// rules that form a cycle stop there (with a warning in debug mode) in the last state entered.
 class AnimationStateMachineInstance {
 public:
+    // The slot value that asks updateState for slot 0 of a one-slot state and slot 1 otherwise.
+    static constexpr int kAutomaticSlot = 58;
+
     AnimationStateMachineInstance() = default;
 
     // Starts over in `state`, which also becomes the fallback state.
     void reset(int state);
-    // Switches to `state`; false (and no change) when it is already current. Any number is taken; a
-    // negative one leaves the instance without a current state.
+    // Switches to `state` (entered by the next updateState); false (and no change) when it is
+    // already current. Any number is taken; a negative one leaves the instance without a current
+    // state. Restarts the camera shake and holds the idle countdown at 1000 until entered.
     bool setCurrentState(int state);
     // The stored state number: -2 before the first reset or change.
     int getCurrentState() const { return mCurrentState; }
@@ -271,13 +288,53 @@ public:
     int getCurrentState(float& a, float& b, float& c) const;
     // The current state's flag word, 0 without a current state.
     int getCurrentStateFlags() const;
+    // The current state's other state of that slot; -1 without a current state.
+    int getOtherState(int slot) const;
+    // The current state's sound trigger when it has one of 0 or more, else 0; kept as the last answer.
+    int getSoundTrigger();
+    // Changes the current state's slot speeds, which every instance of that state shares.
+    void changeAnimationSpeed(float delta3p, float delta1p);
     int getFallbackState() const { return mFallbackState; }
-    // The time spent in the current state (its frame).
+    // The normalised time of the current animation (its phase); getFrame is the same value.
+    float getTime() const { return mTime; }
     float getFrame() const { return mTime; }
+    // The phase a looping animation starts at when above 0 (else the phase carries over).
+    void setStartTime(float time) { mStartTime = time; }
+    float getStartTime() const { return mStartTime; }
+    // The weight the current animation is applied with, rising to 1 after a change.
+    void setBlend(float blend) { mBlend = blend; }
+    float getBlend() const { return mBlend; }
+    float getTimeToIdle() const { return mTimeToIdle; }
+    float getShakeFactor() const { return mShakeFactor; }
+    // The animation slot being played, null when none (also after the machine was replaced).
+    const AnimationInfo* getCurrentAnimation() const;
+
+    // Once per frame: enters a changed state (choosing its slot, start time and blend) or advances
+    // the entered one by `dt`, then follows the state's own rules (when done, item, random, the
+    // fallback for "_POSE_"), entering a new state in the same call. True exactly when a state
+    // whose skeleton reset flag is set has just been entered. `slot`: 0 third person, 1 first
+    // person, kAutomaticSlot for the choice by the state's slot count.
+    bool updateState(float dt, int slot, const std::string& itemSuffix);
+    // The input rules (with the fire rule of a non-looping animation and the idles), writing the
+    // speeds of the state they end in.
+    void checkTransitions(const zarn::io::PlayerInput& input, float& speed0, float& speed1, float& speed2);
+    // The return-to and idle rules only; one change at most.
+    void checkTransitions();
+    // Poses the skeleton with the animation being played, at the current blend weight; `slot` is
+    // only checked against the state's slot count. `boneSelector` goes to the bone animation.
+    void updateAnimations(Skeleton& skeleton, int slot, int boneSelector);
+    // Poses the skeleton with the current state's slot `slot` at weight 1.
+    void forceUpdateAnimations(Skeleton& skeleton, int slot, int boneSelector);
+    // The camera offset of the current state's shake after `dt` more seconds; false (and the
+    // identity) when it does not shake.
+    bool getCameraShakeTransform(zarn::Mat4& m, float dt);
 
 private:
     // The current state in the active machine, or null.
-    const AnimationState* currentState() const;
+    AnimationState* currentState() const;
+    const AnimationInfo* currentAnimation(const AnimationState& state) const;
+    // Enters the current state: idle countdown, slot, blend and start time.
+    void enter(const AnimationState& state, int& slot);
 
     bool mFireWasActive = false;
     float mShakeTime = 0.0f;
@@ -289,7 +346,11 @@ private:
     int mCurrentState = -2;
     int mEnteredState = -1;
     float mTimeToIdle = 10.0f;
+    int mCurrentSlot = -1;             // the animation slot of the entered state, -1 for none
+    uint64_t mEnteredMachine = 0;      // the serial of the machine the state was entered in
     float mTime = 0.0f;
+    float mBlend = 0.0f;
+    float mStartTime = 0.0f;
 };
 
 }  // namespace vosk::anim
