@@ -2,12 +2,16 @@
 // The sample game served by the real program, and the report of korrin_testclient
 // (tests/tools/testclient) on it: one line per client, its fields separated by " | ", each opened
 // by its name.
+#include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <memory>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "CommandOutput.h"
@@ -100,5 +104,42 @@ inline std::string clientCommand(int port, const std::string& options) {
 inline std::vector<ClientLine> runClients(int port, const std::string& options) {
     return clientLines(commandOutput(clientCommand(port, options)));
 }
+
+// Test clients that run in the background and stay until the test ends their stay with SIGTERM
+// (they leave at once and report), so that a slow machine cannot end it before the test is done
+// with them. `pidFile` is where the client's process id is written.
+class ClientsUntilStopped {
+public:
+    ClientsUntilStopped(int port, const std::string& options, const std::filesystem::path& pidFile)
+        : mPidFile(pidFile),
+          mPipe(popen(("echo $$ >'" + pidFile.string() + "'; exec " + clientCommand(port, "--seconds 3600 " + options))
+                          .c_str(),
+                      "r")) {}
+    ~ClientsUntilStopped() {
+        if (mPipe != nullptr) stop();
+    }
+    ClientsUntilStopped(const ClientsUntilStopped&) = delete;
+    ClientsUntilStopped& operator=(const ClientsUntilStopped&) = delete;
+
+    bool started() const { return mPipe != nullptr; }
+    // Ends the stay; the report lines in client order.
+    std::vector<ClientLine> stop() {
+        if (mPipe == nullptr) return clientLines("");
+        pid_t pid = 0;
+        // The shell writes the file before it becomes the client.
+        for (int tries = 0; pid <= 0 && tries < 100; ++tries) {
+            std::ifstream(mPidFile) >> pid;
+            if (pid <= 0) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        if (pid > 0) ::kill(pid, SIGTERM);
+        const std::string out = readAndClose(mPipe);
+        mPipe = nullptr;
+        return clientLines(out);
+    }
+
+private:
+    std::filesystem::path mPidFile;
+    FILE* mPipe;
+};
 
 }  // namespace korrin_test

@@ -354,10 +354,11 @@ TEST(GameLayerCommandsProgram, HostileArgumentsOverTheRemoteConsoleWithAClientCo
     });
     ASSERT_GT(game.port, 0);
     BackgroundServer& server = *game.server;
-    auto clients = std::async(std::launch::async, [&] {
-        return runClients(game.port, std::string("--clients 1 --seconds 15 --levelcheck ") + kTinyLevelCheck +
-                                         " --name Client");
-    });
+    // The client stays as long as the test needs it, however slow the machine.
+    korrin_test::ClientsUntilStopped clients(game.port, std::string("--clients 1 --levelcheck ") + kTinyLevelCheck +
+                                                           " --name Client",
+                                             game.files.dir() / "client.pid");
+    ASSERT_TRUE(clients.started());
     ASSERT_TRUE(server.waitForOutput("Creating player #0 on all connected clients")) << server.out();
     Typist typed(server);
     EXPECT_EQ(typed("admin.enableRemoteConsole boss Pw7xQz " + std::to_string(rconPort)), "");
@@ -478,7 +479,7 @@ TEST(GameLayerCommandsProgram, HostileArgumentsOverTheRemoteConsoleWithAClientCo
     EXPECT_EQ(answers[0].back().rfind("Map:0 Tiny\n", 0), 0u) << answers[0].back();
     EXPECT_FALSE(contains(server.out(), "Erasing connection 0 from the connectionmap")) << server.out();
 
-    const std::vector<ClientLine> lines = clients.get();
+    const std::vector<ClientLine> lines = clients.stop();
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_EQ(lines[0].field("disconnect"), "none") << lines[0].text;
     EXPECT_FALSE(server.exited()) << server.out();
