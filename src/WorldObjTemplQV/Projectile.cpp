@@ -449,6 +449,12 @@ void ProjectileTemplate::fillReferences() const {
 bool ProjectileTemplate::makeScript(io::IStream* stream) {
     if (!BundleTemplate::makeScript(stream)) return false;
     std::ostringstream out;
+    // The base lines name the switches that are on; this kind starts with them on, so those that
+    // are off are named here, or the text would read back with them on.
+    if (!getHasMobilePhysics()) out << "ObjectTemplate.hasMobilePhysics 0\n";
+    if (!getHasCollisionPhysics()) out << "ObjectTemplate.hasCollisionPhysics 0\n";
+    if (!getHasResponsePhysics()) out << "ObjectTemplate.hasResponsePhysics 0\n";
+    if ((getFlags() & OTFCreateNotInGrid) == 0) out << "ObjectTemplate.createNotInGrid 0\n";
     out << "ObjectTemplate.timeToLive " << mTimeToLive << "\n";
     if (!mEndEffectTemplateName.empty()) out << "ObjectTemplate.endEffectTemplate " << mEndEffectTemplateName << "\n";
     if (mGravityModifier != 1.0f) out << "ObjectTemplate.gravityModifier " << mGravityModifier << "\n";

@@ -427,11 +427,13 @@ TEST_F(ProjectileCommands, SetGetAndWriteBackWhatTheyRead) {
         runLine(std::string("ObjectTemplate.") + v.set);
         EXPECT_EQ(runLine(std::string("ObjectTemplate.") + v.get), v.answer) << v.set;
     }
-    // Every written setting, off its default, reads back to the same text.
+    // Every written setting, off its default, reads back to the same text; so do the switches this
+    // kind starts with on, turned off.
     run("ObjectTemplate.gravityModifier 0.5\nObjectTemplate.material 30\n"
         "ObjectTemplate.material2 31\nObjectTemplate.invisible 1\nObjectTemplate.stopAtEndEffect 1\n"
         "ObjectTemplate.hasOnTimeEffect 1\nObjectTemplate.hasCollisionEffect 1\n"
-        "ObjectTemplate.detonateOnWaterCollision 0\n");
+        "ObjectTemplate.detonateOnWaterCollision 0\nObjectTemplate.hasMobilePhysics 0\n"
+        "ObjectTemplate.createNotInGrid 0\n");
     const std::string saved = scriptOf("bolt");
     for (const char* line : {"ObjectTemplate.timeToLive CRD_NORMAL/2.5/0.5/1\n", "ObjectTemplate.endEffectTemplate Boom\n",
                              "ObjectTemplate.gravityModifier 0.5\n", "ObjectTemplate.damageType 1\n",
@@ -440,7 +442,8 @@ TEST_F(ProjectileCommands, SetGetAndWriteBackWhatTheyRead) {
                              "ObjectTemplate.stopAtEndEffect 1\n", "ObjectTemplate.dieAfterColl 0\n",
                              "ObjectTemplate.hasOnTimeEffect 1\n", "ObjectTemplate.hasCollisionEffect 1\n",
                              "ObjectTemplate.detonateOnWaterCollision 0\n",
-                             "ObjectTemplate.explodeNearEnemyDistance 0\n"})
+                             "ObjectTemplate.explodeNearEnemyDistance 0\n", "ObjectTemplate.hasMobilePhysics 0\n",
+                             "ObjectTemplate.createNotInGrid 0\n"})
         EXPECT_NE(saved.find(line), std::string::npos) << line << saved;
     objectTemplateManager->deleteAll();
     run(saved);
