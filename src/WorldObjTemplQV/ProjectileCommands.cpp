@@ -1,5 +1,7 @@
 // The projectile template's 32 commands, in their registration order, on the active template while
 // it is a projectile template. Each sets its setting with one argument and gives it with none.
+#include <cmath>
+#include <cstdint>
 #include <string>
 
 #include "Engine/WorldObjTemplFx/ConsoleDistribution.h"
@@ -14,23 +16,21 @@ namespace {
 
 using Shot = ProjectileTemplate;
 using OnShot = TemplateCommandsOf<Shot, CID_ProjectileTemplate>;
-Shot* activeProjectileTemplate() { return activeTemplateOf<Shot, CID_ProjectileTemplate>(); }
-
 #define KORRIN_PROJECTILE_PROPERTY(Type, command, Get, Set) \
     ConsoleProperty<Type> sProjectile_##command = OnShot::property<Type, &Shot::Get, &Shot::Set>(projectileTemplateCommands, #command)
 
 SetConsoleClassDefaults sProjectileTemplateDefaults("ObjectTemplate", c_fullAccess);
 
 KORRIN_PROJECTILE_PROPERTY(RandomDistribution, timeToLive, getTimeToLive, setTimeToLive);
-// A float that the template keeps as a whole number: 1.9 is 1.
+// A float that the template keeps as a whole number, cut toward 0 (1.9 is 1); beyond the range of
+// whole numbers it keeps the nearest end, and what is no number is 0.
 ConsoleProperty<float> sProjectile_damageType(
     projectileTemplateCommands, "damageType",
-    [] {
-        Shot* t = activeProjectileTemplate();
-        return t != nullptr ? float(t->getDamageType()) : 0.0f;
-    },
+    &getOfActiveTemplate<Shot, CID_ProjectileTemplate, float, &Shot::getDamageType>,
     [](float type) {
-        if (Shot* t = activeProjectileTemplate()) t->setDamageType(int(type));
+        constexpr float kEnd = 2147483520.0f;  // the largest float below 2^31
+        const int whole = std::isnan(type) ? 0 : type >= kEnd ? INT32_MAX : type <= -kEnd ? INT32_MIN : int(type);
+        setOnActiveTemplate<Shot, CID_ProjectileTemplate, int, &Shot::setDamageType>(whole);
     },
     kOnTemplateOf<CID_ProjectileTemplate>);
 KORRIN_PROJECTILE_PROPERTY(float, explodeNearEnemyDistance, getExplodeNearEnemyDistance, setExplodeNearEnemyDistance);
@@ -51,16 +51,7 @@ KORRIN_PROJECTILE_PROPERTY(bool, stopAtEndEffect, getStopAtEndEffect, setStopAtE
 KORRIN_PROJECTILE_PROPERTY(bool, invisible, getInvisible, setInvisible);
 KORRIN_PROJECTILE_PROPERTY(int, material2, getMaterial2, setMaterial2);
 // A whole number that the template keeps as a float.
-ConsoleProperty<int> sProjectile_radius(
-    projectileTemplateCommands, "radius",
-    [] {
-        Shot* t = activeProjectileTemplate();
-        return t != nullptr ? int(t->getRadius()) : 0;
-    },
-    [](int radius) {
-        if (Shot* t = activeProjectileTemplate()) t->setRadius(float(radius));
-    },
-    kOnTemplateOf<CID_ProjectileTemplate>);
+KORRIN_PROJECTILE_PROPERTY(int, radius, getRadius, setRadius);
 KORRIN_PROJECTILE_PROPERTY(float, minDamage, getMinDamage, setMinDamage);
 KORRIN_PROJECTILE_PROPERTY(float, distToStartLoseDamage, getDistToStartLoseDamage, setDistToStartLoseDamage);
 KORRIN_PROJECTILE_PROPERTY(float, distToMinDamage, getDistToMinDamage, setDistToMinDamage);

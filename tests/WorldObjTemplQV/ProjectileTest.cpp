@@ -229,7 +229,9 @@ TEST_F(Projectiles, CollisionsEndThemByTheirTemplatesRules) {
         EXPECT_EQ(shot->isActive(), c.lives);
         EXPECT_EQ(shot->isDead(), !c.lives);
         // A dead projectile takes no more collisions.
-        if (!c.lives) EXPECT_TRUE(shot->handleCollision(nullptr, Vec3(0, 0, 1), Vec3(), Vec3(), 0, 1));
+        if (!c.lives) {
+            EXPECT_TRUE(shot->handleCollision(nullptr, Vec3(0, 0, 1), Vec3(), Vec3(), 0, 1));
+        }
     }
 }
 
