@@ -11,7 +11,6 @@ GameBindingList itemTemplateCommands;
 GameBindingList handFireArmsTemplateCommands;
 GameBindingList fireArmsTemplateCommands;
 GameBindingList fireArmsBundleTemplateCommands;
-GameBindingList projectileTemplateCommands;
 GameBindingList objectSpawnerTemplateCommands;
 GameBindingList flagTemplateCommands;
 GameBindingList flagBaseTemplateCommands;

@@ -65,6 +65,9 @@ public:
     void handleDamage(float amount) override;
     // Makes the soldier's networkable component when the template names a networkable info.
     void initNetworkableComp() override;
+    // A projectile of the team hit the soldier: its friendly-hit notice. Nothing yet: the notice
+    // comes with the soldier's collision handling.
+    void projectileHit(int /*team*/) {}
 
     // ---- Player control ----
     IPlayer* getOccupingPlayer() const override { return mOccupingPlayer; }

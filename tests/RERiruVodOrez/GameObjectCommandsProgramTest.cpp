@@ -32,6 +32,23 @@ TEST(GameObjectCommandsProgram, EveryGameKindAndTheClassWideCommands) {
         server.send(std::string("ObjectTemplate.create ") + kind + " " + name + "\necho |\nObjectTemplate.printScript\n");
         EXPECT_TRUE(server.waitForOutput(name + "|ObjectTemplate.create " + kind + " " + name + "\n")) << kind << server.out();
     }
+    // A fresh projectile template ends its script with its life time and its two materials; its
+    // radius and damage type are whole numbers.
+    server.send("echo [shot\nObjectTemplate.printScript myProjectile\necho shot]\n");
+    ASSERT_TRUE(server.waitForOutput("shot]")) << server.out();
+    EXPECT_TRUE(contains(server.out(), "ObjectTemplate.timeToLive CRD_UNIFORM/3/0/0\nObjectTemplate.material -1\n"
+                                       "ObjectTemplate.material2 -1\nshot]"))
+        << server.out();
+    server.send("ObjectTemplate.active myProjectile\necho (\nObjectTemplate.radius 7\nObjectTemplate.radius\necho |\n"
+                "ObjectTemplate.damageType 1.9\nObjectTemplate.damageType\necho )\n");
+    EXPECT_TRUE(server.waitForOutput("(7|1)")) << server.out();
+    // The sample's bullet: replicated, two seconds of flight, its own material.
+    server.send("ObjectTemplate.printScript RifleBullet\necho rifle]\n");
+    ASSERT_TRUE(server.waitForOutput("rifle]")) << server.out();
+    for (const char* line : {"ObjectTemplate.create Projectile RifleBullet\n",
+                             "ObjectTemplate.setNetworkableInfo ProjectileInfo\n",
+                             "ObjectTemplate.timeToLive CRD_NONE/2/0/0\nObjectTemplate.material 50\n"})
+        EXPECT_TRUE(contains(server.out(), line)) << line << server.out();
     // A fresh soldier template has neither a skeleton nor a child template to set flags on.
     server.send("ObjectTemplate.active myQVSoldier\nObjectTemplate.bindToSkeletonPart Bip01_Head 0\n"
                 "ObjectTemplate.setIsFirstPersonPart 1\n");

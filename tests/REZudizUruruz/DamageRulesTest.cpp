@@ -598,6 +598,7 @@ TEST_F(CollisionRules, GroundAndWaterHurtByTheSpeedOfTheFall) {
 TEST_F(CollisionRules, ProjectilesHurtByMaterialAndAngle) {
     server.setDrawDebug(true);
     RulesPlayer* shooter = add(1, 2);
+    Projectile::initMemory();
     auto* shotTemplate = new ProjectileTemplate();
     shotTemplate->setName("bullet");
     struct Case {
@@ -767,6 +768,7 @@ TEST_F(CollisionRules, ExplosionsReachObjectsInTheGridAndTheirOccupants) {
         w.world.manager->refreshGridObject(object);
         w.world.manager->updateObjectsInGrid();
     };
+    Projectile::initMemory();
     auto* shotTemplate = new ProjectileTemplate();
     shotTemplate->setName("shell");
     shotTemplate->setDamageType(1);

@@ -30,6 +30,7 @@ public:
         mModule = new ObjTemplNetworkModule();
         classManager->registerServer(mModule);
         mModule->init();
+        Projectile::initMemory();  // the game object module makes it at start-up
         io::networkableInfoManager = infos;
         const io::PredictionMode modes[] = {io::PMNone, io::PMLinear, io::PMCubic, io::PMUsePhysics};
         for (int i = 0; i < 4; ++i) {

@@ -1,0 +1,464 @@
+// Projectiles in a small world with replication: the life time drawn at activation and what ends it,
+// the team-kill window, the damage fall-off, the collision rules, the tracer stretch, the proximity
+// fuse, the explosion, the pool's guards and sticky projectiles that stay their firearm's. The
+// template's commands and script form are tried through the console.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <sstream>
+#include <string>
+
+#include "ConsoleLine.h"
+#include "Engine/Core/Clock.h"
+#include "Engine/Io/MemStream.h"
+#include "Engine/Io/System.h"
+#include "Engine/WorldObject/WorldModule.h"
+#include "Engine/WorldObject/WorldPref.h"
+#include "QVMaterialSystem/MaterialManager.h"
+#include "WorldObjTemplQV/ObjTemplQVModule.h"
+#include "engine/console/ConsoleObjects.h"
+#include "engine/world-networkable/ObjectWorld.h"
+
+using namespace object_world;
+
+namespace {
+
+// Material 30 does 100 damage, 31 (an explosive's) 80.
+struct Projectiles : ::testing::Test {
+    Projectiles() {
+        materials = static_cast<IMaterialManager*>(MaterialManager::create(IID_IMaterialManager, nullptr));
+        materialManager = materials;
+        for (auto [index, damage] : {std::pair{30u, 100.0f}, {31u, 80.0f}}) {
+            materials->setMaterial(index);
+            materials->getMaterialPtr()->damage = damage;
+        }
+        w.world.manager->initGrid(Vec2(-512, -512), Vec2(512, 512), 7, Vec3(0, 200, 2000));
+        io::System::setClock(clock);
+        WorldPref::mWorldTime = 0.0;
+    }
+    ~Projectiles() override {
+        WorldPref::mWorldTime = 0.0;
+        io::System::setClock(monotonicClock());
+        materialManager = nullptr;
+        materials->release();
+    }
+
+    // A replicated projectile template, set up further by `configure`.
+    ProjectileTemplate* shotTemplate(const std::function<void(ProjectileTemplate&)>& configure = {}) {
+        ProjectileTemplate* t = w.projectileTemplate("shot" + std::to_string(mTemplates++), 0);
+        if (configure) configure(*t);
+        return t;
+    }
+    // A replicated projectile of the template, flying from `from`.
+    Projectile* flying(ProjectileTemplate* t, const Pos3& from = Pos3(0, 100, 0)) {
+        Projectile* shot = w.make<Projectile>(t);
+        shot->activate();
+        shot->setAbsolutePosition(from);
+        shot->setStartPos(Vec3(from));
+        return shot;
+    }
+    // A target with armour and a mobile node of the mass, at the position, moving at the speed.
+    SimpleObject* target(const Pos3& at, float mass, const Vec3& speed) {
+        SimpleObjectTemplate* t = w.simpleTemplate("target" + std::to_string(mTemplates++), true, 100.0f);
+        t->setHasCollisionPhysics(true);
+        SimpleObject* o = w.make(t);
+        o->setAbsolutePosition(at);
+        o->getPhysicsNode()->setMass(mass);
+        o->getPhysicsNode()->setPositionalSpeed(speed);
+        w.world.manager->updateObjectsInGrid();
+        return o;
+    }
+    // Whether any message to the object is queued.
+    bool messageFor(IObject* object, TemplateMessage message) {
+        return w.world.manager->checkForMessage(object, message);
+    }
+    // The object manager's message step after `seconds`: the messages due are delivered.
+    void pass(float seconds) {
+        w.world.manager->destroyMessages();
+        w.world.manager->checkMessages(seconds);
+    }
+
+    ObjectWorld w;
+    IMaterialManager* materials = nullptr;
+    ManualClock clock;
+    int mTemplates = 0;
+};
+
+TEST_F(Projectiles, DrawTheirLifeTimeAndEndByItsMessage) {
+    // The default time to live: uniform between 0 and 3 s, drawn anew by every call.
+    ProjectileTemplate* t = shotTemplate();
+    EXPECT_EQ(t->getTimeToLive().toString(), "CRD_UNIFORM/3/0/0");
+    Projectile* shot = flying(t);
+    float low = 3.0f, high = 0.0f;
+    for (int i = 0; i < 200; ++i) {
+        const float left = shot->getTime();
+        ASSERT_GE(left, 0.0f);
+        ASSERT_LT(left, 3.0f);
+        low = std::min(low, left);
+        high = std::max(high, left);
+    }
+    EXPECT_LT(low, 0.3f);
+    EXPECT_GT(high, 2.7f);
+    // A fixed one, less the world time flown; the activation posts the end of the life time.
+    shot->handleMessage(kProjectileRemoveMessage, nullptr);
+    t->setTimeToLive(RandomDistribution(CRD_NONE, 2.0f, 0.0f, false));
+    shot->activate();
+    EXPECT_TRUE(messageFor(shot, kProjectileLifeTimeMessage));
+    WorldPref::mWorldTime = 0.5;
+    EXPECT_FLOAT_EQ(shot->getTime(), 1.5f);
+
+    // The end of the life time, 2 s here: a reset, or with an on-time effect a detonation whose
+    // removal follows 0.2 s later by message 23.
+    for (bool onTime : {false, true}) {
+        SCOPED_TRACE(onTime);
+        Projectile* p = flying(shotTemplate([onTime](ProjectileTemplate& s) {
+            s.setTimeToLive(RandomDistribution(CRD_NONE, 2.0f, 0.0f, false));
+            s.setHasOnTimeEffect(onTime);
+        }));
+        pass(1.9f);
+        EXPECT_FALSE(p->isDead());
+        pass(0.15f);
+        EXPECT_TRUE(p->isDead());
+        EXPECT_EQ(p->isDetonated(), onTime);
+        EXPECT_EQ(p->isActive(), onTime);
+        pass(0.25f);
+        EXPECT_FALSE(p->isActive());
+        EXPECT_TRUE(p->getFlags() & OFIsDisabled);
+        EXPECT_FALSE(p->getFlags() & (OFIsInGrid | OFHasUpdate));
+        EXPECT_FALSE(messageFor(p, kProjectileLifeTimeMessage));
+    }
+}
+
+TEST_F(Projectiles, ASecondActivateOrAResetOfAnIdleOneChangesNothing) {
+    ProjectileTemplate* t = shotTemplate([](ProjectileTemplate& s) { s.setExplodeNearEnemyDistance(5.0f); });
+    Projectile* idle = w.make<Projectile>(t);
+    const uint32_t idleFlags = idle->getFlags();
+    idle->resetProjectile();
+    EXPECT_EQ(idle->getFlags(), idleFlags);
+    EXPECT_TRUE(idle->isDead());  // replicated: dead until activated
+    EXPECT_FALSE(idle->isActive());
+
+    Projectile* shot = flying(t);
+    EXPECT_EQ(shot->getActivationCounter(), 1);
+    EXPECT_FALSE(shot->getFlags() & OFIsDisabled);
+    EXPECT_TRUE(shot->getFlags() & OFIsInGrid);
+    EXPECT_TRUE(shot->getFlags() & OFHasUpdate);  // the proximity fuse
+    EXPECT_EQ(shot->getReferenceHeight(), kProximityHeightUnset);
+    shot->setPlayerId(4);
+    clock.advanceSeconds(1.0);
+    WorldPref::mWorldTime = 1.0;
+    shot->activate();
+    EXPECT_EQ(shot->getActivationCounter(), 1);
+    EXPECT_EQ(shot->getPlayerId(), 4);
+    EXPECT_TRUE(shot->canTK());
+}
+
+TEST_F(Projectiles, MayHurtTeamMatesWithinTheirWindow) {
+    const struct {
+        float window;
+        double flown;
+        bool canTK;
+    } cases[] = {{2.0f, 0.0, true}, {2.0f, 1.99, true}, {2.0f, 2.0, false}, {2.0f, 10.0, false}, {-1.0f, 1000.0, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.window << " " << c.flown);
+        WorldPref::mWorldTime = 5.0;
+        Projectile* shot = flying(shotTemplate([&c](ProjectileTemplate& s) { s.setTimeToRemoveTK(c.window); }));
+        WorldPref::mWorldTime = 5.0 + c.flown;
+        EXPECT_EQ(shot->canTK(), c.canTK);
+    }
+}
+
+TEST_F(Projectiles, DamageFallsOffWithTheDistanceFromTheStart) {
+    const struct {
+        int templateMaterial;
+        float minDamage, start, end, distance, damage;
+    } cases[] = {
+        {30, 0.25f, 50, 150, 40, 100},  {30, 0.25f, 50, 150, 100, 62.5f}, {30, 0.25f, 50, 150, 200, 25},
+        {30, 1.0f, 50, 150, 200, 100},  {30, 0.25f, 0, 150, 200, 100},
+        // Without a material of its own the material hit decides (31 here): its damage, fallen off.
+        {-1, 0.25f, 50, 150, 200, 20},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.templateMaterial << " " << c.minDamage << " " << c.start << " "
+                                        << c.distance);
+        Projectile* shot = flying(shotTemplate([&c](ProjectileTemplate& s) {
+                                      s.setMaterial(c.templateMaterial);
+                                      s.setMinDamage(c.minDamage);
+                                      s.setDistToStartLoseDamage(c.start);
+                                      s.setDistToMinDamage(c.end);
+                                  }),
+                                  Pos3(10, 0, 0));
+        EXPECT_FLOAT_EQ(shot->getDamage(31, Pos3(10, 0, c.distance)), c.damage);
+    }
+}
+
+TEST_F(Projectiles, CollisionsEndThemByTheirTemplatesRules) {
+    SimpleObject* wall = target(Pos3(0, 0, 50), 1000.0f, Vec3(0, 0, 0));
+    const struct {
+        const char* name;
+        std::function<void(ProjectileTemplate&)> configure;
+        bool withObject;
+        int material;
+        bool result, lives;
+    } cases[] = {
+        {"water, not detonating: ignored", [](ProjectileTemplate& s) { s.setDetonateOnWaterCollision(false); }, false,
+         1, false, true},
+        {"water: ended", {}, false, 1, true, false},
+        {"ground, dying after collisions", {}, false, 2, true, false},
+        {"ground, not dying", [](ProjectileTemplate& s) { s.setDieAfterColl(false); }, false, 2, true, true},
+        {"ground, a collision effect", [](ProjectileTemplate& s) {
+             s.setDieAfterColl(false);
+             s.setHasCollisionEffect(true);
+         },
+         false, 2, true, false},
+        {"water, not dying", [](ProjectileTemplate& s) { s.setDieAfterColl(false); }, false, 1, false, true},
+        {"an object, dying at object hits", [](ProjectileTemplate& s) {
+             s.setDieAfterColl(false);
+             s.setDieAtObjectHit(true);
+         },
+         true, 2, true, false},
+        {"an object, not dying", [](ProjectileTemplate& s) { s.setDieAfterColl(false); }, true, 2, true, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Projectile* shot = flying(shotTemplate(c.configure));
+        EXPECT_EQ(shot->handleCollision(c.withObject ? wall : nullptr, Vec3(0, 0, 300), Vec3(0, 0, 0), Vec3(0, 0, 0),
+                                        0, c.material),
+                  c.result);
+        EXPECT_EQ(shot->isActive(), c.lives);
+        EXPECT_EQ(shot->isDead(), !c.lives);
+        // A dead projectile takes no more collisions.
+        if (!c.lives) {
+            EXPECT_TRUE(shot->handleCollision(nullptr, Vec3(0, 0, 1), Vec3(), Vec3(), 0, 1));
+        }
+    }
+}
+
+TEST_F(Projectiles, TracersStretchUpToSpeedOverScaler) {
+    Projectile* shot = w.make<Projectile>(shotTemplate([](ProjectileTemplate& s) { s.setTracerScaler(0.5f); }));
+    auto* tracer = new standin::Geometry();
+    tracer->mScaleable = true;
+    shot->mGeometryComp = tracer;
+    tracer->setScale(Vec3(3, 3, 3));
+    shot->activate();
+    EXPECT_EQ(tracer->getScale(), Vec3(1, 1, 1));
+    EXPECT_TRUE(w.world.inUpdateList(shot));
+    shot->getPhysicsNode()->setPositionalSpeed(Vec3(0, 300, 0));
+    const struct {
+        double at;
+        float length;
+        bool updated;
+    } steps[] = {{0.05, 300, true}, {0.099, 594, true}, {0.2, 600, false}};
+    double now = 0.0;
+    for (const auto& s : steps) {
+        SCOPED_TRACE(s.at);
+        clock.advanceSeconds(s.at - now);
+        now = s.at;
+        shot->handleUpdate(1.0f / 30, 0);
+        EXPECT_NEAR(tracer->getScale().z, s.length, 0.5f);
+        EXPECT_EQ(tracer->getScale().x, 10.0f);
+        EXPECT_EQ(w.world.inUpdateList(shot), s.updated);
+    }
+    // Update bit 0x4 stops the step.
+    tracer->setScale(Vec3(1, 1, 1));
+    shot->handleUpdate(1.0f / 30, 0x4);
+    EXPECT_EQ(tracer->getScale(), Vec3(1, 1, 1));
+}
+
+TEST_F(Projectiles, AProximityFuseOfMassOneIgnoresTargetsBelowItsFirstHeightPlusTen) {
+    const struct {
+        const char* name;
+        Pos3 at;
+        float mass;
+        Vec3 speed;
+        bool fires;
+    } cases[] = {
+        {"below 110", Pos3(0, 105, 5), 1000, Vec3(0, 0, -10), false},
+        {"above 110", Pos3(0, 115, 5), 1000, Vec3(0, 0, -10), true},
+        {"too slow", Pos3(0, 115, 5), 1000, Vec3(0, 0, -4), false},
+        {"moving away", Pos3(0, 115, 5), 1000, Vec3(0, 0, 10), false},
+        {"too heavy", Pos3(0, 115, 5), 200000, Vec3(0, 0, -10), false},
+        {"beyond the distance", Pos3(0, 115, 19), 1000, Vec3(0, 0, -10), false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ProjectileTemplate* t = shotTemplate([](ProjectileTemplate& s) { s.setExplodeNearEnemyDistance(20.0f); });
+        Projectile* shot = flying(t, Pos3(0, 100, 0));
+        shot->getPhysicsNode()->setMass(1.0f);
+        w.world.manager->updateObjectsInGrid();
+        shot->handleUpdate(1.0f / 30, 0);  // finds its reference height with nothing near
+        EXPECT_FLOAT_EQ(shot->getReferenceHeight(), 110.0f);
+        EXPECT_FALSE(shot->isDetonated());
+        SimpleObject* near = target(c.at, c.mass, c.speed);
+        shot->handleUpdate(1.0f / 30, 0);
+        EXPECT_EQ(shot->isDetonated(), c.fires);
+        near->destroy();
+        w.world.manager->destroyObjects();
+    }
+}
+
+TEST_F(Projectiles, ExplosivesHandTheGameServerTheirExplosion) {
+    ProjectileTemplate* t = shotTemplate([](ProjectileTemplate& s) {
+        s.setDamageType(kExplosiveDamageType);
+        s.setMaterial2(31);
+        s.setRadius(7.0f);
+        s.setForceOnExplosion(90.0f);
+        s.setYModOnExplosion(0.5f);
+        s.setTimeToRemoveTK(1.0f);
+    });
+    Projectile* shell = flying(t, Pos3(1, 2, 3));
+    shell->setPlayerId(3);
+    shell->setTeam(2);
+    shell->setFireArmsToProjectile(7);
+    WorldPref::mWorldTime = 2.0;
+    shell->detonate();
+    ASSERT_EQ(w.world.game.explosions.size(), 1u);
+    EXPECT_EQ(w.world.game.explosions[0].exploder, shell);
+    EXPECT_EQ(w.world.game.explosions[0].args, "1/2/3 r7 m31 d80 p3 0 2 7 f90 y0.5 0 0");
+    // A detonated projectile does not detonate again while it waits for its removal.
+    shell->detonate();
+    EXPECT_EQ(w.world.game.explosions.size(), 1u);
+    EXPECT_TRUE(shell->isActive());
+    EXPECT_TRUE(messageFor(shell, kProjectileRemoveMessage));
+}
+
+TEST_F(Projectiles, ThePoolMustExistForProjectilesToBeMade) {
+    ProjectileTemplate* t = shotTemplate();
+    IMemoryPool* pool = Projectile::mMemoryPool;
+    Projectile::mMemoryPool = nullptr;
+    w.world.channel.str("");
+    EXPECT_EQ(t->createObject(), nullptr);
+    Projectile::mMemoryPool = pool;
+    EXPECT_EQ(w.world.takeChannel(), "\nSTREAM_ERROR: mem err");
+    // The module's init keeps the pool it has.
+    Projectile::initMemory();
+    EXPECT_EQ(Projectile::mMemoryPool, pool);
+}
+
+// A sticky projectile rides in the frame of what it hit; its reset lets go, and the object going
+// does not take the pooled projectile with it.
+TEST_F(Projectiles, StickyOnesStayTheirPoolsWhenTheirObjectGoes) {
+    ProjectileTemplate* t = shotTemplate([](ProjectileTemplate& s) {
+        s.setIsSticky(true);
+        s.setDieAfterColl(false);
+    });
+    SimpleObject* truck = target(Pos3(10, 0, 0), 1000.0f, Vec3(0, 0, 0));
+    truck->setAbsoluteTransformation(transformation(axisRotation(0, 1, 0, 90), Vec3(10, 0, 0)));
+    Projectile* charge = flying(t, Pos3(8, 0, 0));
+    charge->handleCollision(truck, Vec3(300, 0, 0), Vec3(), Vec3(1, 0, 2), 0, 2);
+    ASSERT_TRUE(charge->isStuck());
+    EXPECT_EQ(charge->getStuckToObject(), truck);
+    EXPECT_EQ(charge->getParent(), truck);
+    const Pos3 where = charge->getAbsolutePosition();
+    EXPECT_NEAR(where.x, 9.0f, 1e-4f);
+    EXPECT_NEAR(where.z, 2.0f, 1e-4f);
+    // A second hit does not stick it again.
+    charge->handleCollision(truck, Vec3(300, 0, 0), Vec3(), Vec3(5, 0, 0), 0, 2);
+    EXPECT_NEAR(charge->getAbsolutePosition().x, 9.0f, 1e-4f);
+
+    charge->resetProjectile();
+    EXPECT_FALSE(charge->isStuck());
+    EXPECT_EQ(charge->getParent(), nullptr);
+    EXPECT_EQ(truck->getChild(), nullptr);
+
+    charge->activate();
+    charge->setAbsolutePosition(Pos3(8, 0, 0));
+    charge->handleCollision(truck, Vec3(300, 0, 0), Vec3(), Vec3(1, 0, 0), 0, 2);
+    ASSERT_EQ(charge->getParent(), truck);
+    truck->destroy();
+    w.world.manager->destroyObjects();
+    EXPECT_TRUE(charge->getFlags() & OFIsActive);
+    EXPECT_EQ(charge->getParent(), nullptr);
+    EXPECT_FALSE(charge->isActive());
+    charge->activate();
+    EXPECT_TRUE(charge->isActive());
+    EXPECT_EQ(charge->getActivationCounter(), 3);
+}
+
+// ---- The template's commands and script form ----
+
+struct ProjectileCommands : ::testing::Test {
+    ProjectileCommands() {
+        static const bool registered = mainConsoleObjects.registerConsoleObjects(worldModuleCommandList());
+        (void)registered;
+        module = new ObjTemplQVModule();
+        classManager->registerServer(module);
+        EXPECT_TRUE(module->init());
+    }
+    ~ProjectileCommands() override { module->release(); }
+    static std::string scriptOf(const std::string& name) {
+        auto* t = const_cast<IObjectTemplate*>(objectTemplateManager->getTemplate(name));
+        auto* stream = new io::MemStream();
+        const bool written = static_cast<ObjectTemplate*>(t)->makeScript(static_cast<io::IMemStream*>(stream));
+        std::string text(reinterpret_cast<const char*>(stream->getPtr()), stream->getSize());
+        stream->release();
+        return (written ? "" : "(false) ") + text;
+    }
+    static void run(const std::string& lines) {
+        std::istringstream in(lines);
+        for (std::string line; std::getline(in, line);) korrin_test::runLine(line);
+    }
+    simple_world::SimpleWorld world;
+    ObjTemplQVModule* module = nullptr;
+};
+
+TEST_F(ProjectileCommands, SetGetAndWriteBackWhatTheyRead) {
+    using korrin_test::runLine;
+    EXPECT_EQ(runLine("ObjectTemplate.create Projectile bolt"), "bolt");
+    const std::string fresh = scriptOf("bolt");
+    const std::string tail =
+        "ObjectTemplate.timeToLive CRD_UNIFORM/3/0/0\nObjectTemplate.material -1\nObjectTemplate.material2 -1\n";
+    ASSERT_GE(fresh.size(), tail.size());
+    EXPECT_EQ(fresh.substr(fresh.size() - tail.size()), tail) << fresh;
+    const struct {
+        const char* set;
+        const char* get;
+        const char* answer;
+    } values[] = {
+        {"radius 7", "radius", "7"},
+        {"damageType 1.9", "damageType", "1"},
+        {"timeToLive CRD_NORMAL/2.5/0.5/1", "timeToLive", "CRD_NORMAL/2.5/0.5/1"},
+        {"explodeNearEnemyDistance 0", "explodeNearEnemyDistance", "0"},
+        {"dieAfterColl 0", "dieAfterColl", "0"},
+        {"endEffectTemplate Boom", "endEffectTemplate", "Boom"},
+        {"YModOnExplosion 0.25", "YModOnExplosion", "0.25"},
+        {"timeToRemoveTK 2", "timeToRemoveTK", "2"},
+    };
+    for (const auto& v : values) {
+        runLine(std::string("ObjectTemplate.") + v.set);
+        EXPECT_EQ(runLine(std::string("ObjectTemplate.") + v.get), v.answer) << v.set;
+    }
+    // Every written setting, off its default, reads back to the same text; so do the switches this
+    // kind starts with on, turned off.
+    run("ObjectTemplate.gravityModifier 0.5\nObjectTemplate.material 30\n"
+        "ObjectTemplate.material2 31\nObjectTemplate.invisible 1\nObjectTemplate.stopAtEndEffect 1\n"
+        "ObjectTemplate.hasOnTimeEffect 1\nObjectTemplate.hasCollisionEffect 1\n"
+        "ObjectTemplate.detonateOnWaterCollision 0\nObjectTemplate.hasMobilePhysics 0\n"
+        "ObjectTemplate.createNotInGrid 0\n");
+    const std::string saved = scriptOf("bolt");
+    for (const char* line : {"ObjectTemplate.timeToLive CRD_NORMAL/2.5/0.5/1\n", "ObjectTemplate.endEffectTemplate Boom\n",
+                             "ObjectTemplate.gravityModifier 0.5\n", "ObjectTemplate.damageType 1\n",
+                             "ObjectTemplate.material 30\n", "ObjectTemplate.material2 31\n",
+                             "ObjectTemplate.radius 7\n", "ObjectTemplate.invisible 1\n",
+                             "ObjectTemplate.stopAtEndEffect 1\n", "ObjectTemplate.dieAfterColl 0\n",
+                             "ObjectTemplate.hasOnTimeEffect 1\n", "ObjectTemplate.hasCollisionEffect 1\n",
+                             "ObjectTemplate.detonateOnWaterCollision 0\n",
+                             "ObjectTemplate.explodeNearEnemyDistance 0\n", "ObjectTemplate.hasMobilePhysics 0\n",
+                             "ObjectTemplate.createNotInGrid 0\n"})
+        EXPECT_NE(saved.find(line), std::string::npos) << line << saved;
+    objectTemplateManager->deleteAll();
+    run(saved);
+    EXPECT_EQ(scriptOf("bolt"), saved);
+    // A short stream takes part of the text: the script answers false.
+    auto* t = const_cast<IObjectTemplate*>(objectTemplateManager->getTemplate("bolt"));
+    auto* stream = new io::MemStream();
+    stream->setSizeLimit(uint32_t(saved.size() - 3));
+    EXPECT_FALSE(static_cast<ObjectTemplate*>(t)->makeScript(static_cast<io::IMemStream*>(stream)));
+    stream->release();
+    // The commands answer a projectile template only.
+    EXPECT_EQ(runLine("ObjectTemplate.create SimpleObject rock"), "rock");
+    EXPECT_EQ(runLine("ObjectTemplate.radius"), "Unknown object or method!");
+}
+
+}  // namespace
