@@ -1,6 +1,7 @@
 #include "WorldObjTemplQV/AnimatedBundleTemplate.h"
 
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -78,30 +79,13 @@ IObject* AnimatedBundleTemplate::createObject() const { return new AnimatedBundl
 void AnimatedBundleTemplate::createSkeleton(const std::string& fileName) {
     if (!io::checkRemotePath("ObjectTemplate.createSkeleton", fileName)) return;
     delete mSkeleton;
-    mSkeleton = nullptr;
     mSkeletonFileName = fileName;
-    bool ok = false;
-    auto* skeleton = new anim::Skeleton(fileName, &ok, nullptr);
-    if (skeleton == nullptr) return;
-    if (!ok) {
-        streamWarning() << "Skeleton " << fileName << " not found\n";
-        delete skeleton;
-        return;
-    }
-    mSkeleton = skeleton;
+    mSkeleton = loadTemplateSkeleton(fileName);
 }
 
 void AnimatedBundleTemplate::bindToSkeletonPart(const std::string& boneName) {
-    if (mSkeleton == nullptr) {
-        formatWarning("%s", "Skeleton not loaded");
-        return;
-    }
-    const int bone = boneIndexOf(*mSkeleton, boneNameFromScript(boneName));
-    if (bone == -1) {
-        streamWarning() << "Skeleton part \"" << boneName << "\" not found";
-        return;
-    }
-    mPartBindings.push_back({getNoTemplates() - 1, bone});
+    const int bone = boundBoneIndex(mSkeleton, boneName);
+    if (bone != -1) mPartBindings.push_back({getNoTemplates() - 1, bone});
 }
 
 void AnimatedBundleTemplate::useAsBone(const Vec3& position) {
@@ -186,6 +170,11 @@ void AnimatedBundleTemplate::buildSkin(const std::string& meshTemplate, const st
         return;
     }
     streamWarning() << "numVers:" << vertices.size();
+    // A record names its bone in 16 signed bits: more entries would write bones the file cannot hold.
+    if (mBoneEntries.size() > size_t(INT16_MAX)) {
+        streamWarning() << "buildSkin, too many bones: " << mBoneEntries.size();
+        return;
+    }
 
     std::string records;
     uint32_t skinned = 0;

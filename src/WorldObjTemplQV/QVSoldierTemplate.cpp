@@ -78,29 +78,12 @@ void QVSoldierTemplate::init() {
 
 void QVSoldierTemplate::createSkeleton(const std::string& fileName) {
     delete mSkeleton;
-    mSkeleton = nullptr;
-    bool ok = false;
-    auto* skeleton = new anim::Skeleton(fileName, &ok, nullptr);
-    if (skeleton == nullptr) return;
-    if (!ok) {
-        streamWarning() << "Skeleton " << fileName << " not found\n";
-        delete skeleton;
-        return;
-    }
-    mSkeleton = skeleton;
+    mSkeleton = loadTemplateSkeleton(fileName);
 }
 
 void QVSoldierTemplate::bindToSkeletonPart(const std::string& boneName, int partKind) {
-    if (mSkeleton == nullptr) {
-        formatWarning("%s", "Skeleton not loaded");
-        return;
-    }
-    const int bone = boneIndexOf(*mSkeleton, boneNameFromScript(boneName));
-    if (bone == -1) {
-        streamWarning() << "Skeleton part \"" << boneName << "\" not found";
-        return;
-    }
-    mBindings.push_back({getNoTemplates() - 1, bone, partKind});
+    const int bone = boundBoneIndex(mSkeleton, boneName);
+    if (bone != -1) mBindings.push_back({getNoTemplates() - 1, bone, partKind});
 }
 
 void QVSoldierTemplate::setSkeletonCollisionBone(const std::string& boneName, float radius, float extension,

@@ -14,6 +14,7 @@
 
 #include "CommandOutput.h"
 #include "ConsoleLine.h"
+#include "Engine/BoneAnimation/AnimationStateMachine.h"
 #include "Engine/BoneAnimation/Skeleton.h"
 #include "Engine/BoneAnimation/SkeletonFiles.h"
 #include "Engine/Geom/IGeometryTemplateManager.h"
@@ -377,6 +378,14 @@ TEST_F(AnimatedBundles, BuildSkinBindsEachVertexToTheFirstBoneInReachAsTheIndepe
     const std::string written = fileBytes("out.skn");
     EXPECT_EQ(written.size(), 8u + 5 * 31 + 2 + 2 * 8);
     EXPECT_EQ(written, fileBytes("expected.skn"));
+
+    // Bone numbers past 16 signed bits would not fit their records: refused, nothing written.
+    AnimatedBundleTemplate* rig = templateNamed("rig");
+    while (rig->getBoneEntries().size() <= size_t(INT16_MAX)) rig->useAsBone(Vec3(0.0f, 0.0f, 0.0f));
+    std::filesystem::remove("out.skn");
+    runLine("ObjectTemplate.buildSkin hull out.skn");
+    EXPECT_EQ(channel(), "\nSTREAM_WARNING: numVers:7\nSTREAM_WARNING: buildSkin, too many bones: 32768");
+    EXPECT_FALSE(std::filesystem::exists("out.skn"));
     geom::AnimatedMesh::closeMemory();
 }
 
@@ -474,6 +483,54 @@ TEST_F(AnimatedBundles, TheVisualUpdateMovesBonesWithPartsAndPartsWithBones) {
         other->handleVisualUpdate(0.0f, 0.0f);
         EXPECT_EQ(channel(), "\nSTREAM_ERROR: updateAnimations:0!=2");
     }
+}
+
+// With use-skeleton-part-as-main a bundle passes states to its first grandchild when that is a
+// plain animated bundle, and takes its placement from bones 0 and 1 when it has both.
+TEST_F(AnimatedBundles, ASkeletonPartAsMainPassesStatesOnAndTakesItsPlacementFromTwoBones) {
+    writeChain(1);
+    auto* machine = vosk::anim::AnimationStateMachine::init();
+    for (const char* state : {"Idle", "Walk", "Run", "Fire"}) machine->createState(state);
+    runLines({"ObjectTemplate.create AnimatedBundle inner", "ObjectTemplate.create FireArms innerGun",
+              "ObjectTemplate.create Bundle mid", "ObjectTemplate.addTemplate inner",
+              "ObjectTemplate.create Bundle midGun", "ObjectTemplate.addTemplate innerGun"});
+    struct Case {
+        const char* mid;
+        const char* skeleton;
+        bool passedOn;
+        float placedX;  // the x translation the bundle takes; 0: left where it was
+    };
+    const Case cases[] = {{"mid", "chain2.ske", true, 0.1f}, {"midGun", "chain1.ske", false, 0.0f}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mid);
+        const std::string name = std::string("outer") + c.mid;
+        runLines({"ObjectTemplate.create AnimatedBundle " + name, std::string("ObjectTemplate.createSkeleton ") + c.skeleton,
+                  "ObjectTemplate.useSkeletonPartAsMain x", std::string("ObjectTemplate.addTemplate ") + c.mid});
+        auto* outer = world.createObject<AnimatedBundle>(templateNamed(name));
+        ASSERT_NE(outer, nullptr);
+        auto* holder = world.createObject<SimpleObject>(world.createTemplate("SimpleObject", name + "Holder"));
+        holder->addChild(outer);
+        IObject* grandchild = outer->getChild()->getChild();
+        ASSERT_NE(grandchild, nullptr);
+        outer->setAnimationState("Fire");
+        EXPECT_EQ(outer->getAnimationInstance(), nullptr);
+        auto* inner = dynamic_cast<AnimatedBundle*>(grandchild);
+        if (c.passedOn) {
+            ASSERT_NE(inner, nullptr);
+            ASSERT_NE(inner->getAnimationInstance(), nullptr);
+            EXPECT_EQ(inner->getAnimationInstance()->getCurrentState(), 3);
+        }
+        grandchild->updateFlags(OFHasVisualUpdate, 0);
+        outer->handleVisualUpdate(0.0f, 0.0f);
+        // The grandchild is driven by this object from now on.
+        EXPECT_EQ(grandchild->getFlags() & OFHasVisualUpdate, 0u);
+        const Mat4& placed = outer->getRelativeTransformation();
+        EXPECT_NEAR(placed[12], c.placedX, 1e-6f);
+        EXPECT_EQ(placed[0], c.placedX != 0.0f ? -1.0f : 1.0f);
+        EXPECT_EQ(placed[10], c.placedX != 0.0f ? -1.0f : 1.0f);
+    }
+    channel();
+    vosk::anim::AnimationStateMachine::close();
 }
 
 // A vehicle holding the bundle, occupied by soldiers whose skeletons are chains of `bones`.
