@@ -6,7 +6,6 @@ namespace vosk::zarn::world {
 // The runs whose commands are not written yet.
 GameBindingList objectSpawnerObjectCommands;
 GameBindingList areaObjectObjectCommands;
-GameBindingList animatedBundleTemplateCommands;
 GameBindingList itemTemplateCommands;
 GameBindingList handFireArmsTemplateCommands;
 GameBindingList fireArmsTemplateCommands;

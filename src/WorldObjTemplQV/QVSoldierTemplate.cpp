@@ -7,6 +7,7 @@
 #include "Engine/Core/Debug.h"
 #include "Engine/WorldObjTemplBase/IObjectTemplateManager.h"
 #include "Engine/WorldObjTemplBase/ObjTemplBaseModule.h"
+#include "WorldObjTemplQV/BoneNames.h"
 #include "WorldObjTemplQV/QVSoldier.h"
 
 namespace vosk::zarn::world {
@@ -25,22 +26,6 @@ const char* const QVSoldierTemplate::kStateNames[StateCount] = {
 
 const char* const QVSoldierTemplate::kSpecialTemplateNames[SpecialTemplateCount] = {
     "ExpPackProjectile", "ExpPack", "Detonator", "MedPack", "RepairPack", "LandmineProjectile"};
-
-namespace {
-
-// A bone name as scripts write it: every '_' stands for a blank.
-std::string boneNameFromScript(std::string name) {
-    std::replace(name.begin(), name.end(), '_', ' ');
-    return name;
-}
-
-// The bone's index in the skeleton, -1 when the registry or the skeleton lacks it.
-int soldierBoneIndex(const anim::Skeleton& skeleton, const std::string& name) {
-    const int16_t nameIndex = anim::BoneManager::getInstance().getBoneNameIndex(name);
-    return nameIndex < 0 ? -1 : skeleton.getBoneIndex(nameIndex);
-}
-
-}  // namespace
 
 QVSoldierTemplate::QVSoldierTemplate() { std::fill(std::begin(mStates), std::end(mStates), -1); }
 
@@ -76,7 +61,7 @@ void QVSoldierTemplate::init() {
     static const char* const kBoneMessages[BoneCount] = {"Bip01 Spine1 not found", "Bip01 Head not found",
                                                          "Bip01 R Hand not found"};
     for (int bone = 0; bone < BoneCount; ++bone) {
-        mBones[bone] = mSkeleton != nullptr ? soldierBoneIndex(*mSkeleton, kBoneNames[bone]) : -1;
+        mBones[bone] = mSkeleton != nullptr ? boneIndexOf(*mSkeleton, kBoneNames[bone]) : -1;
         if (mBones[bone] == -1) streamError() << kBoneMessages[bone];
     }
     for (int which = 0; which < SpecialTemplateCount; ++which) {
@@ -93,29 +78,12 @@ void QVSoldierTemplate::init() {
 
 void QVSoldierTemplate::createSkeleton(const std::string& fileName) {
     delete mSkeleton;
-    mSkeleton = nullptr;
-    bool ok = false;
-    auto* skeleton = new anim::Skeleton(fileName, &ok, nullptr);
-    if (skeleton == nullptr) return;
-    if (!ok) {
-        streamWarning() << "Skeleton " << fileName << " not found\n";
-        delete skeleton;
-        return;
-    }
-    mSkeleton = skeleton;
+    mSkeleton = loadTemplateSkeleton(fileName);
 }
 
 void QVSoldierTemplate::bindToSkeletonPart(const std::string& boneName, int partKind) {
-    if (mSkeleton == nullptr) {
-        formatWarning("%s", "Skeleton not loaded");
-        return;
-    }
-    const int bone = soldierBoneIndex(*mSkeleton, boneNameFromScript(boneName));
-    if (bone == -1) {
-        streamWarning() << "Skeleton part \"" << boneName << "\" not found";
-        return;
-    }
-    mBindings.push_back({getNoTemplates() - 1, bone, partKind});
+    const int bone = boundBoneIndex(mSkeleton, boneName);
+    if (bone != -1) mBindings.push_back({getNoTemplates() - 1, bone, partKind});
 }
 
 void QVSoldierTemplate::setSkeletonCollisionBone(const std::string& boneName, float radius, float extension,

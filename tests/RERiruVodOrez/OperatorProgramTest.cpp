@@ -10,6 +10,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -234,6 +235,45 @@ TEST(OperatorProgram, RemoteLevelNamesStayInsideTheGameFolder) {
     s.server->send("quit\n");
     EXPECT_NE(s.server->waitForExit(), -1);
     EXPECT_EQ(korrin_test::occurrences(s.server->out(), "game.addLevel: path"), 1) << s.server->out();
+}
+
+// A content tool's skeleton file from standard input; the same command from the remote console
+// may not write outside the game folder.
+TEST(OperatorProgram, ABundleWritesItsSkeletonFileFromStandardInputNotOutsideFromRemote) {
+    RemoteConsoleServer s;
+    ASSERT_TRUE(s.start()) << s.server->out() << s.server->err();
+    s.server->send(
+        "ObjectTemplate.create SimpleObject bonePart\n"
+        "ObjectTemplate.create AnimatedBundle rig\n"
+        "ObjectTemplate.addTemplate bonePart\n"
+        "ObjectTemplate.setPosition 1/2/3\n"
+        "ObjectTemplate.useAsBone 0/0/0\n"
+        "ObjectTemplate.addTemplate bonePart\n"
+        "ObjectTemplate.setPosition -4/0.5/6\n"
+        "ObjectTemplate.useAsBone 0/1/0\n"
+        "ObjectTemplate.buildSkeleton s.ske\n");
+    ASSERT_TRUE(s.server->waitForOutput("\nSTREAM_WARNING: buildSkeleton. nBones=2")) << s.server->out();
+    const std::string bytes = readFile(s.game.dir() / "s.ske");
+    ASSERT_EQ(bytes.size(), 8u + 2 * 58);
+    // Each bone's translation is the fourth float of each of its three rows.
+    const float positions[2][3] = {{1.0f, 2.0f, 3.0f}, {-4.0f, 0.5f, 6.0f}};
+    for (int bone = 0; bone < 2; ++bone) {
+        const size_t matrix = 8 + size_t(bone) * 58 + 2 + 6 + 2;
+        for (int axis = 0; axis < 3; ++axis) {
+            float value = 0.0f;
+            std::memcpy(&value, bytes.data() + matrix + size_t(axis * 4 + 3) * 4, sizeof value);
+            EXPECT_EQ(value, positions[bone][axis]) << bone << " " << axis;
+        }
+    }
+
+    const std::string reply = s.remote("ObjectTemplate.buildSkeleton ../s.ske");
+    EXPECT_TRUE(contains(reply, "\"batches\": [[\"\"]]")) << reply;
+    EXPECT_TRUE(s.server->waitForOutput("ObjectTemplate.buildSkeleton: path \"../s.ske\" refused", 1, 10))
+        << s.server->out();
+    s.server->send("quit\n");
+    EXPECT_NE(s.server->waitForExit(), -1);
+    EXPECT_FALSE(fs::exists(s.game.dir().parent_path() / "s.ske"));
+    EXPECT_EQ(korrin_test::occurrences(s.server->out(), "buildSkeleton. nBones"), 1) << s.server->out();
 }
 
 // A ban list of thousands of lines is run at the start without rewriting the file after each line:

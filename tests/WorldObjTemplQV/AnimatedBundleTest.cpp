@@ -1,0 +1,600 @@
+// Animated bundles and their templates: the template commands with their script form read back,
+// the skeleton and skin files the template writes (read back by the skeleton reader and compared
+// with the independent skin writer of the test tools), remote paths kept in the game folder, and
+// what the objects do at construction, in the visual update and for the occupant's IK.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "CommandOutput.h"
+#include "ConsoleLine.h"
+#include "Engine/BoneAnimation/AnimationStateMachine.h"
+#include "Engine/BoneAnimation/Skeleton.h"
+#include "Engine/BoneAnimation/SkeletonFiles.h"
+#include "Engine/Geom/IGeometryTemplateManager.h"
+#include "Engine/GeomBase/AnimatedMesh.h"
+#include "Engine/GeomBase/GeometryTemplateManager.h"
+#include "Engine/GeomBase/StandardMesh.h"
+#include "Engine/GeomBase/StandardMeshRenderer.h"
+#include "Engine/Io/PathCheck.h"
+#include "Engine/IoFile/IoTestSupport.h"
+#include "Engine/RendMisc/RenderBlocks.h"
+#include "Engine/WorldObjTemplBase/SimpleWorld.h"
+#include "Engine/WorldObject/Player.h"
+#include "Engine/WorldObject/Rotation.h"
+#include "Engine/WorldObject/WorldModule.h"
+#include "TestPaths.h"
+#include "WorldObjTemplQV/AnimatedBundle.h"
+#include "WorldObjTemplQV/ObjTemplQVModule.h"
+#include "WorldObjTemplQV/QVSoldier.h"
+#include "WorldObjTemplQV/QVSoldierTemplate.h"
+#include "engine/console/ConsoleObjects.h"
+
+using namespace vosk::zarn;
+using namespace vosk::zarn::world;
+using korrin_test::runLine;
+
+namespace {
+
+// A world in a temporary game folder with the game object module, the skeleton pools and a chain
+// skeleton file of three bones named "bone 0" to "bone 2".
+struct AnimatedBundles : ::testing::Test {
+    AnimatedBundles() {
+        static const bool registered = mainConsoleObjects.registerConsoleObjects(worldModuleCommandList());
+        (void)registered;
+        module = new ObjTemplQVModule();
+        classManager->registerServer(module);
+        EXPECT_TRUE(module->init());
+        korrin_test::registerFileModule();
+        vosk::anim::Skeleton::initMemory();
+        for (int bones : {2, 3, 5}) writeChain(bones);
+        for (const char* part : {"a", "b", "c"}) world.createTemplate("SimpleObject", part);
+    }
+    ~AnimatedBundles() override {
+        world.manager->deleteAllRegisteredObjects();
+        objectTemplateManager->deleteAll();
+        vosk::anim::Skeleton::closeMemory();
+        module->release();
+    }
+    static void writeChain(int bones) {
+        std::ofstream("chain" + std::to_string(bones) + ".ske", std::ios::binary)
+            << korrin_test::skeletonBytes("chain", std::to_string(bones));
+    }
+    std::string channel() { return korrin_test::takeChannelText(world.channel); }
+    AnimatedBundleTemplate* animated(const std::string& name) {
+        EXPECT_EQ(runLine("ObjectTemplate.create AnimatedBundle " + name), name);
+        return templateNamed(name);
+    }
+    static AnimatedBundleTemplate* templateNamed(const std::string& name) {
+        return const_cast<AnimatedBundleTemplate*>(
+            dynamic_cast<const AnimatedBundleTemplate*>(objectTemplateManager->getTemplate(name)));
+    }
+    void runLines(const std::vector<std::string>& lines) {
+        for (const std::string& line : lines) runLine(line);
+    }
+
+    korrin_test::TempDir dir;
+    simple_world::SimpleWorld world;
+    korrin_test::DiskFiles disk;
+    ObjTemplQVModule* module = nullptr;
+};
+
+std::string fileBytes(const std::string& path) { return korrin_test::readText(path); }
+
+uint16_t u16At(const std::string& bytes, size_t at) {
+    return uint16_t(uint8_t(bytes[at]) | uint8_t(bytes[at + 1]) << 8);
+}
+
+// ---- The template -------------------------------------------------------------------------------
+
+TEST_F(AnimatedBundles, CommandsFillTheTemplateAndItsScriptReadsBack) {
+    AnimatedBundleTemplate* t = animated("gun");
+    ASSERT_NE(t, nullptr);
+    EXPECT_EQ(t->getCheckBoneDistance(), 0.5f);
+    runLines({
+        "ObjectTemplate.useAsBone 9/9/9",        // before any child: child -1, never saved
+        "ObjectTemplate.setBoneOriginOffset 1/1/1",
+        "ObjectTemplate.addSkeletonIK bone_1 0/1/0 0/0/0",  // before any child: the object itself
+        "ObjectTemplate.createSkeleton chain3.ske",
+        "ObjectTemplate.addTemplate a",
+        "ObjectTemplate.setPosition 1/2/3",
+        "ObjectTemplate.useAsBone 0.5/0/0",
+        "ObjectTemplate.setBoneOriginOffset 0/0.25/0",
+        "ObjectTemplate.bindToSkeletonPart bone_2",    // underscores stand for blanks
+        "ObjectTemplate.addTemplate b",
+        "ObjectTemplate.useAsBone 0/0/1",
+        "ObjectTemplate.bindToSkeletonPart bone_7",    // no such bone
+        "ObjectTemplate.addSkeletonIK bone_1 0/2/0 90/0/0",  // the same bone: replaced
+        "ObjectTemplate.addSkeletonIK no_such_bone 0/0/0 0/0/0",
+        "ObjectTemplate.setCheckBoneDistance 0.75",
+        "ObjectTemplate.setAnimatedTextureSpeed 0/2",
+        "ObjectTemplate.useSkeletonPartAsMain x",
+        "ObjectTemplate.setAnimationState Idle",
+        "ObjectTemplate.useAsBone 1/2/3 4/5/6",  // wrong argument count: nothing
+    });
+    EXPECT_EQ(channel(), "\nSTREAM_WARNING: Skeleton part \"bone_7\" not found");
+    ASSERT_NE(t->getSkeleton(), nullptr);
+    EXPECT_EQ(t->getSkeleton()->getBoneCount(), 3);
+    ASSERT_EQ(t->getBoneEntries().size(), 3u);
+    EXPECT_EQ(t->getBoneEntries()[0].childIndex, -1);
+    EXPECT_EQ(t->getBoneEntries()[0].originOffset.x, 1.0f);
+    EXPECT_EQ(t->getBoneEntries()[1].childIndex, 0);
+    EXPECT_EQ(t->getBoneEntries()[2].childIndex, 1);
+    ASSERT_EQ(t->getPartBindings().size(), 1u);
+    EXPECT_EQ(t->getPartBindings()[0].childIndex, 0);
+    EXPECT_EQ(t->getPartBindings()[0].boneIndex, 2);
+    ASSERT_EQ(t->getIkEntries().size(), 2u);
+    const AnimatedBundleTemplate::IkEntry& ik = t->getIkEntries()[0];
+    EXPECT_EQ(ik.childIndex, -1);
+    EXPECT_EQ(ik.boneIndex, -1);
+    EXPECT_EQ(ik.position.y, 2.0f);
+    // 90 degrees about the up axis turn X to (0, 0, -1).
+    EXPECT_NEAR(ik.orientation[0], 0.0f, 1e-6f);
+    EXPECT_NEAR(ik.orientation[2], -1.0f, 1e-6f);
+    EXPECT_EQ(vosk::anim::BoneManager::getInstance().getBoneName(t->getIkEntries()[1].boneNameIndex),
+              "no such bone");
+    EXPECT_EQ(t->getCheckBoneDistance(), 0.75f);
+    EXPECT_TRUE(t->getUseSkeletonPartAsMain());
+    EXPECT_EQ(t->getAnimationState(), "Idle");
+
+    const std::string saved = simple_world::scriptText(t);
+    const std::string tail =
+        "ObjectTemplate.createSkeleton chain3.ske\n"
+        "ObjectTemplate.setAnimatedTextureSpeed 0/2\n"
+        "rem -------------------------------------\n"
+        "ObjectTemplate.addTemplate a\n"
+        "ObjectTemplate.setPosition 1/2/3\n"
+        "ObjectTemplate.useAsBone 0.5/0/0\n"
+        "ObjectTemplate.setBoneOriginOffset 0/0.25/0\n"
+        "ObjectTemplate.addTemplate b\n"
+        "ObjectTemplate.useAsBone 0/0/1\n"
+        "ObjectTemplate.setBoneOriginOffset 0/0/0\n"
+        "rem -------------------------------------\n";
+    ASSERT_GT(saved.size(), tail.size());
+    EXPECT_EQ(saved.substr(saved.size() - tail.size()), tail) << saved;
+    EXPECT_EQ(saved.find("addSkeletonIK"), std::string::npos);
+
+    // Read back under another name: the same script.
+    objectTemplateManager->deleteTemplate("gun");
+    size_t at = 0;
+    while (at < saved.size()) {
+        const size_t end = saved.find('\n', at);
+        runLine(saved.substr(at, end - at));
+        at = end + 1;
+    }
+    channel();
+    const IObjectTemplate* again = objectTemplateManager->getTemplate("gun");
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(simple_world::scriptText(const_cast<ObjectTemplate*>(static_cast<const ObjectTemplate*>(again))), saved);
+}
+
+TEST_F(AnimatedBundles, AChildlessTemplateWritesNoSeparatorAndAMissingSkeletonNoLine) {
+    AnimatedBundleTemplate* t = animated("flagpole");
+    ASSERT_NE(t, nullptr);
+    const std::string base = simple_world::scriptText(t);
+    runLines({"ObjectTemplate.createSkeleton chain2.ske", "ObjectTemplate.setAnimatedTextureSpeed 0/2",
+              "ObjectTemplate.addSkeletonIK bone_0 1/1/1 0/0/0"});
+    EXPECT_EQ(simple_world::scriptText(t),
+              base + "ObjectTemplate.createSkeleton chain2.ske\nObjectTemplate.setAnimatedTextureSpeed 0/2\n");
+    // A file that does not load replaces the skeleton by none; the name is kept, no line written.
+    runLines({"ObjectTemplate.createSkeleton missing.ske", "ObjectTemplate.bindToSkeletonPart bone_0"});
+    EXPECT_EQ(t->getSkeleton(), nullptr);
+    EXPECT_EQ(t->getSkeletonFileName(), "missing.ske");
+    const std::string text = channel();
+    EXPECT_NE(text.find("\nSTREAM_WARNING: Skeleton missing.ske not found\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("\nFORMAT_WARNING: Skeleton not loaded"), std::string::npos) << text;
+    EXPECT_EQ(simple_world::scriptText(t), base + "ObjectTemplate.setAnimatedTextureSpeed 0/2\n");
+}
+
+TEST_F(AnimatedBundles, TheDerivedKindsTakeTheCommands) {
+    for (const char* kind : {"FireArms", "HandFireArms", "ControlPoint"}) {
+        SCOPED_TRACE(kind);
+        runLine(std::string("ObjectTemplate.create ") + kind + " k" + kind);
+        runLine("ObjectTemplate.setCheckBoneDistance 2");
+        auto* t = static_cast<AnimatedBundleTemplate*>(
+            const_cast<IObjectTemplate*>(objectTemplateManager->getTemplate(std::string("k") + kind))
+                ->queryImplementation(CID_AnimatedBundleTemplate));
+        ASSERT_NE(t, nullptr);
+        EXPECT_EQ(t->getCheckBoneDistance(), 2.0f);
+    }
+}
+
+// ---- Skeleton and skin files ------------------------------------------------------------------
+
+TEST_F(AnimatedBundles, BuildSkeletonWritesOneBonePerEntryPlacedAsItsChild) {
+    runLines({"ObjectTemplate.create AnimatedBundle rig", "ObjectTemplate.addTemplate a",
+              "ObjectTemplate.setPosition 1/2/3", "ObjectTemplate.useAsBone 5/5/5", "ObjectTemplate.addTemplate b",
+              "ObjectTemplate.setPosition -1/0/0.5", "ObjectTemplate.setRotation 90/0/0",
+              "ObjectTemplate.useAsBone 0/0/0", "ObjectTemplate.buildSkeleton s.ske"});
+    EXPECT_EQ(channel(), "\nSTREAM_WARNING: buildSkeleton. nBones=2");
+    EXPECT_EQ(fileBytes("s.ske").size(), 8u + 2 * 58);
+    std::optional<vosk::anim::Skeleton> loaded;
+    bool ok = false;
+    loaded.emplace("s.ske", &ok, nullptr);
+    ASSERT_TRUE(ok);
+    ASSERT_EQ(loaded->getBoneCount(), 2);
+    const auto* t = dynamic_cast<const BundleTemplate*>(objectTemplateManager->getTemplate("rig"));
+    for (int bone = 0; bone < 2; ++bone) {
+        SCOPED_TRACE(bone);
+        EXPECT_EQ(vosk::anim::BoneManager::getInstance().getBoneName(loaded->getBone(bone).nameIndex),
+                  "bone" + std::to_string(bone));
+        EXPECT_EQ(loaded->getBone(bone).parent, nullptr);
+        EXPECT_EQ(loaded->getBone(bone).localMatrix, t->getTransformation(bone));
+    }
+    EXPECT_EQ(loaded->getBone(0).localMatrix[13], 2.0f);
+
+    // Eleven bones: name fields of 6 bytes up to bone 9, 7 for bone 10.
+    runLines({"ObjectTemplate.create AnimatedBundle eleven"});
+    for (int i = 0; i < 11; ++i) runLine("ObjectTemplate.useAsBone 0/0/0");
+    runLine("ObjectTemplate.buildSkeleton eleven.ske");
+    EXPECT_EQ(channel(), "\nSTREAM_WARNING: buildSkeleton. nBones=11");
+    const std::string bytes = fileBytes("eleven.ske");
+    size_t at = 8;
+    for (int bone = 0; bone < 11; ++bone) {
+        ASSERT_LT(at + 2, bytes.size());
+        const uint16_t length = u16At(bytes, at);
+        EXPECT_EQ(length, bone < 10 ? 6 : 7) << bone;
+        EXPECT_EQ(u16At(bytes, at + 2 + length), 0xFFFF);
+        at += 2 + length + 2 + 48;
+    }
+    EXPECT_EQ(at, bytes.size());
+}
+
+TEST_F(AnimatedBundles, RemotePathsLeavingTheGameFolderAreRefused) {
+    runLines({"ObjectTemplate.create AnimatedBundle rig", "ObjectTemplate.addTemplate a", "ObjectTemplate.useAsBone 0/0/0"});
+    channel();
+    {
+        io::RemoteRequestScope remote;
+        for (const char* line : {"ObjectTemplate.buildSkeleton ../s.ske", "ObjectTemplate.buildSkin hull ../s.skn",
+                                 "ObjectTemplate.createSkeleton /etc/passwd"}) {
+            SCOPED_TRACE(line);
+            runLine(line);
+            const std::string text = channel();
+            EXPECT_NE(text.find(std::string(line).substr(std::string(line).rfind(' ') + 1)), std::string::npos) << text;
+            EXPECT_EQ(text.find("buildSkeleton. nBones"), std::string::npos);
+            EXPECT_EQ(text.find("template not found"), std::string::npos);
+        }
+        // Inside the game folder a remote line writes as any other.
+        runLine("ObjectTemplate.buildSkeleton inside.ske");
+        EXPECT_EQ(channel(), "\nSTREAM_WARNING: buildSkeleton. nBones=1");
+    }
+    EXPECT_FALSE(std::filesystem::exists(std::filesystem::path(dir.path()).parent_path() / "s.ske"));
+    EXPECT_FALSE(std::filesystem::exists(std::filesystem::path(dir.path()).parent_path() / "s.skn"));
+    EXPECT_EQ(objectTemplateManager->getTemplate("rig") != nullptr, true);
+    auto* t = dynamic_cast<const AnimatedBundleTemplate*>(objectTemplateManager->getTemplate("rig"));
+    EXPECT_TRUE(t->getSkeletonFileName().empty());
+    EXPECT_TRUE(std::filesystem::exists("inside.ske"));
+}
+
+// Geometry templates for the skin builder: an animated mesh whose one level block holds the
+// vertices, and a standard mesh.
+struct SkinMeshes {
+    SkinMeshes() {
+        geom::standardMeshRenderer = renderer;
+        geom::geometryTemplateManager = manager;
+    }
+    ~SkinMeshes() {
+        manager->deleteAll();
+        manager->release();
+        geom::geometryTemplateManager = nullptr;
+        geom::standardMeshRenderer = nullptr;
+        renderer->release();
+    }
+    void addAnimated(const std::string& name, const std::vector<Vec3>& vertices) {
+        std::filesystem::create_directories("StandardMesh");
+        int status = 0;
+        korrin_test::commandOutput("/usr/bin/python3 " + korrin_test::sourceDir() +
+                                       "/tools/testtools/mesh_files.py sm StandardMesh/" + name + ".sm 8",
+                                   &status);
+        EXPECT_EQ(status, 0);
+        auto* t = static_cast<geom::AnimatedMeshTemplate*>(static_cast<geom::IStandardMeshTemplate*>(
+            geom::AnimatedMeshTemplate::create(geom::IID_IStandardMeshTemplate, nullptr)));
+        t->setFile(name);
+        if (!vertices.empty()) {
+            auto* block = new rend::MemVertexBlock();
+            EXPECT_TRUE(block->create(0, 0x411, uint32_t(vertices.size())));
+            std::vector<float> flat;
+            for (const Vec3& v : vertices) flat.insert(flat.end(), {v.x, v.y, v.z, 0, 1, 0, 0, 0});
+            EXPECT_TRUE(block->update(flat.data(), 0, uint32_t(flat.size() * 4)));
+            t->lodBlocks().resize(1);
+            t->lodBlocks()[0].resize(1);
+            t->lodBlocks()[0][0].vertexBlock.reset(block);
+        }
+        manager->addTemplate(static_cast<geom::IStandardMeshTemplate*>(t), name);
+        static_cast<geom::IStandardMeshTemplate*>(t)->release();
+    }
+    void addStandard(const std::string& name) {
+        IBase* made = geom::StandardMeshTemplate::create(geom::IID_IStandardMeshTemplate, nullptr);
+        auto* t = static_cast<geom::IStandardMeshTemplate*>(made);
+        manager->addTemplate(t, name);
+        t->release();
+    }
+
+    geom::StandardMeshRenderer* renderer = new geom::StandardMeshRenderer();
+    geom::IGeometryTemplateManager* manager = static_cast<geom::IGeometryTemplateManager*>(
+        geom::GeometryTemplateManager::create(geom::IID_IGeometryTemplateManager, nullptr));
+};
+
+TEST_F(AnimatedBundles, BuildSkinBindsEachVertexToTheFirstBoneInReachAsTheIndependentWriterDoes) {
+    geom::AnimatedMesh::initMemory();
+    SkinMeshes meshes;
+    // Bone 0 at the origin, bone 1 at (1, 0, 0) with an origin offset that puts its split at y = 1.
+    const std::vector<Vec3> vertices = {
+        {0.25f, 0.0f, 0.0f},   // bone 0 only
+        {0.5f, 0.25f, 0.0f},   // both in reach: the first; above bone 0: minus its vector
+        {1.0f, 0.5f, 0.0f},    // bone 1, below its split at y = 1: plus its vector
+        {1.0f, -0.5f, 0.0f},   // bone 1
+        {1.0f, -1.0f, 0.5f},   // out of reach
+        {1.75f, 0.0f, 0.0f},   // exactly at the distance: left out
+        {1.25f, 0.0f, 0.25f},  // bone 1
+    };
+    meshes.addAnimated("hull", vertices);
+    meshes.addAnimated("bare", {});
+    meshes.addStandard("rock");
+    runLines({"ObjectTemplate.create AnimatedBundle rig", "ObjectTemplate.setCheckBoneDistance 0.75",
+              "ObjectTemplate.addTemplate a", "ObjectTemplate.useAsBone 0/0.5/0", "ObjectTemplate.addTemplate b",
+              "ObjectTemplate.setPosition 1/0/0", "ObjectTemplate.useAsBone 0.25/0/0.5",
+              "ObjectTemplate.setBoneOriginOffset 0/-1/0"});
+    channel();
+
+    struct Case {
+        const char* mesh;
+        const char* messages;
+        bool written;
+    };
+    const Case cases[] = {
+        {"nothing", "\nSTREAM_WARNING: buildSkin, template not found: nothing", false},
+        {"rock", "\nSTREAM_WARNING: buildSkin, not an animatedMesh.", false},
+        {"bare", "\nSTREAM_WARNING: buildSkin failed", false},
+        {"hull",
+         "\nSTREAM_WARNING: numVers:7\nSTREAM_WARNING: nSkinnedVers:5\nSTREAM_WARNING: NumB=2"
+         "\nSTREAM_WARNING: SkinFile create ok:out.skn",
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mesh);
+        std::filesystem::remove("out.skn");
+        runLine(std::string("ObjectTemplate.buildSkin ") + c.mesh + " out.skn");
+        const std::string text = channel();
+        EXPECT_NE(text.find(c.messages), std::string::npos) << text;
+        EXPECT_EQ(std::filesystem::exists("out.skn"), c.written);
+    }
+    std::string vertexList;
+    for (const Vec3& v : vertices)
+        vertexList += std::to_string(v.x) + "," + std::to_string(v.y) + "," + std::to_string(v.z) + "|";
+    int status = 0;
+    korrin_test::commandOutput("/usr/bin/python3 " + korrin_test::sourceDir() +
+                                   "/tools/testtools/skin_files.py skin expected.skn 0.75 "
+                                   "'0,0,0;0,0.5,0;0,0,0|1,0,0;0.25,0,0.5;0,-1,0' '" +
+                                   vertexList + "'",
+                               &status);
+    ASSERT_EQ(status, 0);
+    const std::string written = fileBytes("out.skn");
+    EXPECT_EQ(written.size(), 8u + 5 * 31 + 2 + 2 * 8);
+    EXPECT_EQ(written, fileBytes("expected.skn"));
+
+    // Bone numbers past 16 signed bits would not fit their records: refused, nothing written.
+    AnimatedBundleTemplate* rig = templateNamed("rig");
+    while (rig->getBoneEntries().size() <= size_t(INT16_MAX)) rig->useAsBone(Vec3(0.0f, 0.0f, 0.0f));
+    std::filesystem::remove("out.skn");
+    runLine("ObjectTemplate.buildSkin hull out.skn");
+    EXPECT_EQ(channel(), "\nSTREAM_WARNING: numVers:7\nSTREAM_WARNING: buildSkin, too many bones: 32768");
+    EXPECT_FALSE(std::filesystem::exists("out.skn"));
+    geom::AnimatedMesh::closeMemory();
+}
+
+// ---- The objects ----------------------------------------------------------------------------------
+
+TEST_F(AnimatedBundles, ConstructionCopiesTheSkeletonAndBindsTheFirstEntryOfEachChild) {
+    struct Case {
+        std::vector<std::string> lines;
+        size_t parts;
+        const char* message;
+    };
+    const Case cases[] = {
+        {{"ObjectTemplate.addTemplate a", "ObjectTemplate.bindToSkeletonPart bone_1",
+          "ObjectTemplate.bindToSkeletonPart bone_2", "ObjectTemplate.addTemplate b"},
+         1, "\nSTREAM_ERROR: animatedBundle() bindToSkeleton, all parts not found. sz=1 != 2"},
+        {{"ObjectTemplate.bindToSkeletonPart bone_1", "ObjectTemplate.addTemplate a"},
+         0, "\nSTREAM_ERROR: animatedBundle() bindToSkeleton, all parts not found. sz=0 != 1"},
+        {{"ObjectTemplate.addTemplate a", "ObjectTemplate.addTemplate b", "ObjectTemplate.bindToSkeletonPart bone_2"},
+         1, ""},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(n);
+        const std::string name = "rig" + std::to_string(n++);
+        runLines({"ObjectTemplate.create AnimatedBundle " + name, "ObjectTemplate.createSkeleton chain3.ske"});
+        runLines(c.lines);
+        channel();
+        const IObjectTemplate* t = objectTemplateManager->getTemplate(name);
+        auto* bundle = world.createObject<AnimatedBundle>(t);
+        ASSERT_NE(bundle, nullptr);
+        EXPECT_EQ(channel(), c.message);
+        ASSERT_NE(bundle->getSkeleton(), nullptr);
+        EXPECT_NE(bundle->getSkeleton(), dynamic_cast<const AnimatedBundleTemplate*>(t)->getSkeleton());
+        EXPECT_EQ(bundle->getSkeleton()->getBoneCount(), 3);
+        EXPECT_NE(bundle->getFlags() & OFHasVisualUpdate, 0u);
+        ASSERT_EQ(bundle->getSkeletonParts().size(), c.parts);
+        if (c.parts == 1) {
+            EXPECT_EQ(bundle->getSkeletonParts()[0].child, n == 3 ? bundle->getChild()->getNextSibling()
+                                                                  : static_cast<IObject*>(bundle->getChild()));
+        }
+        EXPECT_EQ(bundle->queryInterface(IID_IAnimatedBundle), static_cast<IAnimatedBundle*>(bundle));
+    }
+    // Without skeleton and IK nothing asks for visual updates; setGeometry("") marks the object
+    // disabled and keeps its geometry.
+    runLines({"ObjectTemplate.create AnimatedBundle plain"});
+    auto* plain = world.createObject<AnimatedBundle>(objectTemplateManager->getTemplate("plain"));
+    ASSERT_NE(plain, nullptr);
+    EXPECT_EQ(plain->getSkeleton(), nullptr);
+    EXPECT_EQ(plain->getFlags() & OFHasVisualUpdate, 0u);
+    plain->setGeometry("");
+    EXPECT_NE(plain->getFlags() & OFIsDisabled, 0u);
+    EXPECT_EQ(plain->getGeometry(), nullptr);
+    // Bone setters out of the skeleton (and without one) do nothing.
+    plain->setRelativeBoneTransform(0, Mat4::getIdentity());
+    plain->setPostAbsoluteBoneTransform(0, Mat4::getIdentity());
+}
+
+TEST_F(AnimatedBundles, TheVisualUpdateMovesBonesWithPartsAndPartsWithBones) {
+    runLines({"ObjectTemplate.create AnimatedBundle rig", "ObjectTemplate.createSkeleton chain2.ske",
+              "ObjectTemplate.setAnimatedTextureSpeed 0/2", "ObjectTemplate.addTemplate a",
+              "ObjectTemplate.setPosition 1/2/3", "ObjectTemplate.useAsBone 0/0/0", "ObjectTemplate.addTemplate b",
+              "ObjectTemplate.setPosition 4/5/6", "ObjectTemplate.setRotation 90/0/0", "ObjectTemplate.useAsBone 0/0/0",
+              "ObjectTemplate.addTemplate c", "ObjectTemplate.bindToSkeletonPart bone_1"});
+    channel();
+    auto* bundle = world.createObject<AnimatedBundle>(objectTemplateManager->getTemplate("rig"));
+    ASSERT_NE(bundle, nullptr);
+    auto* holder = world.createObject<SimpleObject>(world.createTemplate("SimpleObject", "holder"));
+    holder->addChild(bundle);
+    IObject* bound = bundle->getChild()->getNextSibling()->getNextSibling();
+    bound->updateFlags(OFIsVisible, 0);
+    bundle->handleVisualUpdate(0.1f, 10.0f);
+    EXPECT_EQ(channel(), "");
+    // Bone 1 took child b's translation with the rotation dropped.
+    const Mat4& bone1 = bundle->getSkeleton()->getBone(1).localMatrix;
+    EXPECT_EQ(bone1[12], 4.0f);
+    EXPECT_EQ(bone1[14], 6.0f);
+    EXPECT_EQ(bone1[0], 1.0f);
+    EXPECT_EQ(bone1[2], 0.0f);
+    // The bound child follows bone 1 through the half turn on both sides: x and z negated.
+    const Mat4& placed = bound->getRelativeTransformation();
+    EXPECT_EQ(placed[12], -4.0f);
+    EXPECT_EQ(placed[13], 5.0f);
+    EXPECT_EQ(placed[14], -6.0f);
+    // No engine drives the holder: the texture transform stays the identity.
+    EXPECT_EQ(bundle->getTextureTransform(), Mat4::getIdentity());
+
+    // An entry made before any child stays unmatched, and so does every entry after it; reported
+    // at every update.
+    runLines({"ObjectTemplate.create AnimatedBundle crossed", "ObjectTemplate.createSkeleton chain2.ske",
+              "ObjectTemplate.useAsBone 0/0/0", "ObjectTemplate.addTemplate a", "ObjectTemplate.useAsBone 0/0/0"});
+    channel();
+    auto* other = world.createObject<AnimatedBundle>(templateNamed("crossed"));
+    ASSERT_NE(other, nullptr);
+    for (int i = 0; i < 2; ++i) {
+        other->handleVisualUpdate(0.0f, 0.0f);
+        EXPECT_EQ(channel(), "\nSTREAM_ERROR: updateAnimations:0!=2");
+    }
+}
+
+// With use-skeleton-part-as-main a bundle passes states to its first grandchild when that is a
+// plain animated bundle, and takes its placement from bones 0 and 1 when it has both.
+TEST_F(AnimatedBundles, ASkeletonPartAsMainPassesStatesOnAndTakesItsPlacementFromTwoBones) {
+    writeChain(1);
+    auto* machine = vosk::anim::AnimationStateMachine::init();
+    for (const char* state : {"Idle", "Walk", "Run", "Fire"}) machine->createState(state);
+    runLines({"ObjectTemplate.create AnimatedBundle inner", "ObjectTemplate.create FireArms innerGun",
+              "ObjectTemplate.create Bundle mid", "ObjectTemplate.addTemplate inner",
+              "ObjectTemplate.create Bundle midGun", "ObjectTemplate.addTemplate innerGun"});
+    struct Case {
+        const char* mid;
+        const char* skeleton;
+        bool passedOn;
+        float placedX;  // the x translation the bundle takes; 0: left where it was
+    };
+    const Case cases[] = {{"mid", "chain2.ske", true, 0.1f}, {"midGun", "chain1.ske", false, 0.0f}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mid);
+        const std::string name = std::string("outer") + c.mid;
+        runLines({"ObjectTemplate.create AnimatedBundle " + name, std::string("ObjectTemplate.createSkeleton ") + c.skeleton,
+                  "ObjectTemplate.useSkeletonPartAsMain x", std::string("ObjectTemplate.addTemplate ") + c.mid});
+        auto* outer = world.createObject<AnimatedBundle>(templateNamed(name));
+        ASSERT_NE(outer, nullptr);
+        auto* holder = world.createObject<SimpleObject>(world.createTemplate("SimpleObject", name + "Holder"));
+        holder->addChild(outer);
+        IObject* grandchild = outer->getChild()->getChild();
+        ASSERT_NE(grandchild, nullptr);
+        outer->setAnimationState("Fire");
+        EXPECT_EQ(outer->getAnimationInstance(), nullptr);
+        auto* inner = dynamic_cast<AnimatedBundle*>(grandchild);
+        if (c.passedOn) {
+            ASSERT_NE(inner, nullptr);
+            ASSERT_NE(inner->getAnimationInstance(), nullptr);
+            EXPECT_EQ(inner->getAnimationInstance()->getCurrentState(), 3);
+        }
+        grandchild->updateFlags(OFHasVisualUpdate, 0);
+        outer->handleVisualUpdate(0.0f, 0.0f);
+        // The grandchild is driven by this object from now on.
+        EXPECT_EQ(grandchild->getFlags() & OFHasVisualUpdate, 0u);
+        const Mat4& placed = outer->getRelativeTransformation();
+        EXPECT_NEAR(placed[12], c.placedX, 1e-6f);
+        EXPECT_EQ(placed[0], c.placedX != 0.0f ? -1.0f : 1.0f);
+        EXPECT_EQ(placed[10], c.placedX != 0.0f ? -1.0f : 1.0f);
+    }
+    channel();
+    vosk::anim::AnimationStateMachine::close();
+}
+
+// A vehicle holding the bundle, occupied by soldiers whose skeletons are chains of `bones`.
+TEST_F(AnimatedBundles, IkTargetsGoToTheOccupyingSoldierWithinItsSkeleton) {
+    runLines({"ObjectTemplate.create AnimatedBundle wheel", "ObjectTemplate.addSkeletonIK bone_3 0/1/0 0/0/0",
+              "ObjectTemplate.addSkeletonIK no_such_bone 0/0/0 0/0/0"});
+    auto* bundle = world.createObject<AnimatedBundle>(objectTemplateManager->getTemplate("wheel"));
+    ASSERT_NE(bundle, nullptr);
+    EXPECT_NE(bundle->getFlags() & OFHasVisualUpdate, 0u);
+    auto* vehicle = new simple_world::Vehicle(world.createTemplate("SimpleObject", "jeep"));
+    vehicle->init();
+    vehicle->addChild(bundle);
+    bundle->setRelativePosition(Vec3(0.0f, 0.0f, 2.0f));
+
+    auto soldierOf = [&](int bones) {
+        auto* t = new QVSoldierTemplate();
+        t->createSkeleton("chain" + std::to_string(bones) + ".ske");
+        auto* soldier = dynamic_cast<QVSoldier*>(t->createObject());
+        soldier->init();
+        return std::make_pair(t, soldier);
+    };
+    auto [bigTemplate, big] = soldierOf(5);
+    auto [smallTemplate, small] = soldierOf(3);
+    Mat4 placement = Mat4::getIdentity();
+    setRotationFromYawPitchRoll(placement, 90.0f, 0.0f, 0.0f);
+    placement[12] = 1.0f;
+    big->setAbsoluteTransformation(placement);
+    channel();
+
+    // Nobody in the vehicle: no IK.
+    bundle->handleVisualUpdate(0.0f, 0.0f);
+    EXPECT_TRUE(big->getSkeleton()->getIkHandles().empty());
+
+    Player player;
+    vehicle->mOccupant = &player;
+    vehicle->mOccupingObject = big;
+    for (int i = 0; i < 2; ++i) bundle->handleVisualUpdate(0.0f, 0.0f);
+    // The missing bone is reported once and given up.
+    EXPECT_EQ(channel(), "\nSTREAM_WARNING: addSkeletonIK, bone not found: \"no such bone\"");
+    const auto& entries = dynamic_cast<const AnimatedBundleTemplate*>(bundle->getTemplate())->getIkEntries();
+    ASSERT_EQ(entries.size(), 2u);
+    EXPECT_EQ(entries[0].boneIndex, 3);
+    EXPECT_EQ(entries[1].boneIndex, -2);
+    ASSERT_EQ(big->getSkeleton()->getIkHandles().size(), 1u);
+    const vosk::anim::Skeleton::IkHandle& handle = big->getSkeleton()->getIkHandles()[0];
+    EXPECT_EQ(handle.bone, 3);
+    // (0, 1, 2) in the world, seen from the soldier at (1, 0, 0) turned by 90 degrees.
+    EXPECT_NEAR(handle.target.x, -2.0f, 1e-5f);
+    EXPECT_NEAR(handle.target.y, 1.0f, 1e-5f);
+    EXPECT_NEAR(handle.target.z, -1.0f, 1e-5f);
+
+    // A smaller skeleton lacks the shared index: skipped.
+    vehicle->mOccupingObject = small;
+    bundle->handleVisualUpdate(0.0f, 0.0f);
+    EXPECT_TRUE(small->getSkeleton()->getIkHandles().empty());
+    EXPECT_EQ(channel(), "");
+    // An occupant that is no soldier gets nothing.
+    vehicle->mOccupingObject = vehicle;
+    bundle->handleVisualUpdate(0.0f, 0.0f);
+
+    vehicle->mOccupant = nullptr;
+    world.manager->deleteAllRegisteredObjects();
+    bigTemplate->release();
+    smallTemplate->release();
+}
+
+}  // namespace
