@@ -15,6 +15,7 @@
 #include "Engine/WorldObjTemplBase/ICameraObject.h"
 #include "Engine/WorldObjTemplBase/IObjectTemplateManager.h"
 #include "Engine/WorldObjTemplBase/ObjectTemplate.h"
+#include "Engine/WorldObjTemplBase/ObjTemplBaseModule.h"
 #include "Engine/WorldObject/IObjectManager.h"
 #include "Engine/WorldObject/IPlayer.h"
 #include "Engine/WorldObject/ObjectMemory.h"
