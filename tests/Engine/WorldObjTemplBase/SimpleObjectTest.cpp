@@ -377,9 +377,11 @@ struct AiMain : vosk::qv::ai::IAIMain {
     void updateAIObject(vosk::qv::ai::IAIObject*) override {}
 };
 struct NoAiObject : vosk::qv::ai::AITemplate {
+    NoAiObject() : AITemplate("soldier_ai") {}
     vosk::qv::ai::IAIObject* createObject(int, IObject*) override { return nullptr; }
 };
 struct NoWeapon : vosk::qv::ai::WeaponTemplate {
+    NoWeapon() : WeaponTemplate(6) {}
     vosk::qv::ai::IWeapon* createWeapon(bool, IObject*) override { return nullptr; }
 };
 struct AiNames : vosk::qv::ai::AITemplateManager {
@@ -389,6 +391,7 @@ struct AiNames : vosk::qv::ai::AITemplateManager {
     NoAiObject made;
 };
 struct WeaponNames : vosk::qv::ai::WeaponTemplateManager {
+    WeaponNames() : WeaponTemplateManager(6) {}
     vosk::qv::ai::WeaponTemplate* getTemplate(const std::string& name) override {
         return name == "rifle_ai" ? &made : nullptr;
     }
