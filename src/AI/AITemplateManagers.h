@@ -21,6 +21,21 @@ class AITemplatePlugIn;
 class WeaponTemplate;
 class KitTemplate;
 
+// What the world objects and the used-template save ask of a registry. It is header-only, so that
+// the lower libraries call it (through a pointer to this base) without needing a symbol of the AI.
+template <class T>
+class TemplateLookup {
+public:
+    using TemplateType = T;
+    // The template of that exact name, or null; prints nothing.
+    virtual T* getTemplate(const std::string& name) = 0;
+    // Appends the distinct script files of all templates, in byte order.
+    virtual void getAllUsedTemplateFiles(std::list<std::string>& files) const = 0;
+
+protected:
+    ~TemplateLookup() = default;
+};
+
 // The registry every manager is made of. `what` names the kind in the not-found warning
 // ("Template", "TemplatePlugIn").
 template <class T>
@@ -54,7 +69,7 @@ private:
     std::map<const T*, std::string> mFiles;
 };
 
-class AITemplateManager {
+class AITemplateManager : public TemplateLookup<AITemplate> {
 public:
     AITemplateManager();
     virtual ~AITemplateManager();
@@ -67,11 +82,12 @@ public:
     void setActive(const std::string& name) { mRegistry.setActive(name); }
     std::string getActive() const { return mRegistry.getActive(); }
     AITemplate* getActiveTemplate() const { return mRegistry.getActiveTemplate(); }
-    virtual AITemplate* getTemplate(const std::string& name) { return mRegistry.find(name); }
+    AITemplate* getTemplate(const std::string& name) override { return mRegistry.find(name); }
     void getAllUsedTemplates(std::list<AITemplate*>& templates) const { mRegistry.getAllUsedTemplates(templates); }
     std::string getWorkingFileAndPath(const AITemplate* made) const;
-    // Appends the distinct script files of all templates, in byte order.
-    virtual void getAllUsedTemplateFiles(std::list<std::string>& files) const { mRegistry.getAllUsedTemplateFiles(files); }
+    void getAllUsedTemplateFiles(std::list<std::string>& files) const override {
+        mRegistry.getAllUsedTemplateFiles(files);
+    }
     virtual void reset() { mRegistry.reset(); }
 
     static AITemplateManager* getInstance() { return m_instance; }
@@ -81,7 +97,7 @@ private:
     TemplateRegistry<AITemplate> mRegistry{"Template"};
 };
 
-class AITemplatePlugInManager {
+class AITemplatePlugInManager : public TemplateLookup<AITemplatePlugIn> {
 public:
     AITemplatePlugInManager();
     virtual ~AITemplatePlugInManager();
@@ -95,13 +111,16 @@ public:
     std::string getActive() const { return mRegistry.getActive(); }
     AITemplatePlugIn* getActiveTemplatePlugIn() const { return mRegistry.getActiveTemplate(); }
     AITemplatePlugIn* getTemplatePlugIn(const std::string& name) { return mRegistry.find(name); }
+    AITemplatePlugIn* getTemplate(const std::string& name) override { return mRegistry.find(name); }
     // The registry's share of the plug-in, which a template that takes it shares.
     std::shared_ptr<AITemplatePlugIn> getSharedTemplatePlugIn(const std::string& name) const {
         return mRegistry.findShared(name);
     }
     void getAllUsedTemplates(std::list<AITemplatePlugIn*>& plugIns) const { mRegistry.getAllUsedTemplates(plugIns); }
     std::string getWorkingFileAndPath(const AITemplatePlugIn* made) const;
-    virtual void getAllUsedTemplateFiles(std::list<std::string>& files) const { mRegistry.getAllUsedTemplateFiles(files); }
+    void getAllUsedTemplateFiles(std::list<std::string>& files) const override {
+        mRegistry.getAllUsedTemplateFiles(files);
+    }
     // Forgets every plug-in; one that a template holds lives on with the template.
     virtual void reset() { mRegistry.reset(); }
 
@@ -112,7 +131,7 @@ private:
     TemplateRegistry<AITemplatePlugIn> mRegistry{"TemplatePlugIn"};
 };
 
-class WeaponTemplateManager {
+class WeaponTemplateManager : public TemplateLookup<WeaponTemplate> {
 public:
     // Every template it makes has `strengths` strength entries.
     explicit WeaponTemplateManager(int strengths);
@@ -124,10 +143,12 @@ public:
     void setActive(const std::string& name) { mRegistry.setActive(name); }
     std::string getActive() const { return mRegistry.getActive(); }
     WeaponTemplate* getActiveTemplate() const { return mRegistry.getActiveTemplate(); }
-    virtual WeaponTemplate* getTemplate(const std::string& name) { return mRegistry.find(name); }
+    WeaponTemplate* getTemplate(const std::string& name) override { return mRegistry.find(name); }
     void getAllUsedTemplates(std::list<WeaponTemplate*>& templates) const { mRegistry.getAllUsedTemplates(templates); }
     std::string getWorkingFileAndPath(const WeaponTemplate* made) const;
-    virtual void getAllUsedTemplateFiles(std::list<std::string>& files) const { mRegistry.getAllUsedTemplateFiles(files); }
+    void getAllUsedTemplateFiles(std::list<std::string>& files) const override {
+        mRegistry.getAllUsedTemplateFiles(files);
+    }
     virtual void reset() { mRegistry.reset(); }
     int getNStrengths() const { return mStrengths; }
 
@@ -139,7 +160,7 @@ private:
     int mStrengths;
 };
 
-class KitTemplateManager {
+class KitTemplateManager : public TemplateLookup<KitTemplate> {
 public:
     static constexpr int kKitTypes = 5;
 
@@ -152,13 +173,15 @@ public:
     void setActive(const std::string& name) { mRegistry.setActive(name); }
     std::string getActive() const { return mRegistry.getActive(); }
     KitTemplate* getActiveTemplate() const { return mRegistry.getActiveTemplate(); }
-    virtual KitTemplate* getTemplate(const std::string& name) { return mRegistry.find(name); }
+    KitTemplate* getTemplate(const std::string& name) override { return mRegistry.find(name); }
     // The kit template of that type made last; null for 5 (no kit) and types without one.
     virtual KitTemplate* getTemplate(KitType type);
     const std::array<KitTemplate*, kKitTypes>& getAllTemplates() const { return mByType; }
     void getAllUsedTemplates(std::list<KitTemplate*>& templates) const { mRegistry.getAllUsedTemplates(templates); }
     std::string getWorkingFileAndPath(const KitTemplate* made) const;
-    virtual void getAllUsedTemplateFiles(std::list<std::string>& files) const { mRegistry.getAllUsedTemplateFiles(files); }
+    void getAllUsedTemplateFiles(std::list<std::string>& files) const override {
+        mRegistry.getAllUsedTemplateFiles(files);
+    }
     virtual void reset();
 
     static KitTemplateManager* getInstance() { return m_instance; }

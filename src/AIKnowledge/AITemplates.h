@@ -55,6 +55,26 @@ protected:
     ~IWeapon() = default;
 };
 
+// What a world object asks of the template its AI component or AI weapon comes from. Header-only,
+// so that the lower libraries call it without needing a symbol of the AI.
+class AIObjectMaker {
+public:
+    // The AI component of the object, with one reference for the caller, or null.
+    virtual IAIObject* createObject(int side, zarn::world::IObject* object) = 0;
+
+protected:
+    ~AIObjectMaker() = default;
+};
+
+class AIWeaponMaker {
+public:
+    // The AI weapon component of the object, with one reference for the caller, or null.
+    virtual IWeapon* createWeapon(bool forObject, zarn::world::IObject* object) = 0;
+
+protected:
+    ~AIWeaponMaker() = default;
+};
+
 class AITemplatePlugIn {
 public:
     virtual ~AITemplatePlugIn() = default;
@@ -139,7 +159,7 @@ public:
     float maxClimbAngle = 0.0f;
 };
 
-class AITemplate : public std::enable_shared_from_this<AITemplate> {
+class AITemplate : public std::enable_shared_from_this<AITemplate>, public AIObjectMaker {
 public:
     explicit AITemplate(const std::string& name);
     virtual ~AITemplate() = default;
@@ -154,7 +174,7 @@ public:
 
     // The AI component of the object, with one reference for the caller, or null: a primary AI
     // object of the side, with one object plug-in for every template plug-in.
-    virtual IAIObject* createObject(int side, zarn::world::IObject* object);
+    IAIObject* createObject(int side, zarn::world::IObject* object) override;
 
     int types = 0;
     float degeneration = 0.0f;
@@ -169,13 +189,13 @@ private:
     std::string mName;
 };
 
-class WeaponTemplate : public std::enable_shared_from_this<WeaponTemplate> {
+class WeaponTemplate : public std::enable_shared_from_this<WeaponTemplate>, public AIWeaponMaker {
 public:
     // A strength table of `strengths` entries (none for a negative count), all 0.
     explicit WeaponTemplate(int strengths);
     virtual ~WeaponTemplate() = default;
     // The AI weapon component of the object, with one reference for the caller, or null.
-    virtual IWeapon* createWeapon(bool forObject, zarn::world::IObject* object);
+    IWeapon* createWeapon(bool forObject, zarn::world::IObject* object) override;
 
     // An index outside the table reads 0 and stores nothing.
     int getStrength(int type) const;
