@@ -119,15 +119,15 @@ TEST(AIProgram, TheTemplateRegistriesOfTheCooperativeLevel) {
                 "kitTemplate.getType\necho >\n");
     EXPECT_TRUE(server.waitForOutput("<4210696|KTMedic>")) << server.out();
     server.send("echo [\nAITemplate.create Soldier\necho |\nAITemplate.active\necho ]\n");
-    EXPECT_TRUE(server.waitForOutput("[\nSTREAM_ERROR: Template 'Soldier' already existsError: Template 'Soldier' "
+    EXPECT_TRUE(server.waitForOutput("\nSTREAM_ERROR: Template 'Soldier' already exists\n[Error: Template 'Soldier' "
                                      "already exists|]"))
         << server.out();
     server.send("echo (\nAITemplatePlugIn.create cover Hide\necho )\n");
-    EXPECT_TRUE(server.waitForOutput("(\nSTREAM_WARNING: TemplatePlugIn type 'cover' doesn't existTemplatePlugIn "
+    EXPECT_TRUE(server.waitForOutput("\nSTREAM_WARNING: TemplatePlugIn type 'cover' doesn't exist\n(TemplatePlugIn "
                                      "type 'cover' doesn't exist)"))
         << server.out();
     server.send("echo {\nkitTemplate.create MedicKit KTNoKit\necho }\n");
-    EXPECT_TRUE(server.waitForOutput("{\nSTREAM_WARNING: Error: KTNoKit is an unknown kittype.Error: Template "
+    EXPECT_TRUE(server.waitForOutput("\nSTREAM_WARNING: Error: KTNoKit is an unknown kittype.\n{Error: Template "
                                      "'MedicKit' is of type 'KTNoKit'}"))
         << server.out();
     server.send("Editor.saveAllUsedTemplates used.con\necho saved\n");

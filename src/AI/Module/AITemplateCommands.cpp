@@ -245,6 +245,7 @@ ConsoleProperty<std::string> sKitActive(
 ConsoleMethod<void(CombatStrengthType, int)> sKitSetBattleStrength(
     aiCommandList(), "setBattleStrength",
     [](CombatStrengthType type, int value) { kits().getActiveTemplate()->setBattleStrength(type, value); }, kKit);
+ConsoleMethod<KitType()> sKitGetType(aiCommandList(), "getType", [] { return kits().getActiveTemplate()->getType(); }, kKit);
 
 }  // namespace
 

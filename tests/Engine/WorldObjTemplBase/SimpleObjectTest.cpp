@@ -507,9 +507,22 @@ TEST_F(SimpleObjects, TheSampleSoldiersAiTemplateMakesTheirAiObjects) {
     EXPECT_EQ(static_cast<ai::IPIMobile*>(known->getPlugIn(ai::IPTMobile))->getVehicleNumber(), 0);
     EXPECT_EQ(static_cast<ai::IPIUnit*>(known->getPlugIn(ai::IPTUnit))->getEquipmentType(), 0);
     EXPECT_EQ(static_cast<ai::IPIPhysical*>(known->getPlugIn(ai::IPTPhysical))->getStrengthType(), ai::CSTInfantry);
+    // The rifle's name gives an AI weapon, a kit's name nothing; neither is reported.
+    vosk::zarn::io::mainConsole->executeLine("run " + korrin_test::sourceDir() + "/sample/objects/Soldiers/ai/Kits.con\n",
+                                             result, false, false, false, true, false);
     {
         korrin_test::AssertCapture capture;
         EXPECT_EQ(component->getInformation(0), 0xFFFFFFFFu);
+        t->setAITemplate("Rifle");
+        SimpleObject* rifle = world.createObject(t);
+        auto* weapon = static_cast<ai::AIWeapon*>(rifle->queryComponent(ai::IID_IWeapon, ai::IID_IWeapon));
+        ASSERT_NE(weapon, nullptr);
+        EXPECT_EQ(weapon->getTemplate()->soundSphereRadius, 60.0f);
+        EXPECT_EQ(rifle->getAIObject(), nullptr);
+        t->setAITemplate("MedicKit");
+        SimpleObject* kit = world.createObject(t);
+        EXPECT_EQ(kit->getAIObject(), nullptr);
+        EXPECT_EQ(kit->queryComponent(ai::IID_IWeapon, ai::IID_IWeapon), nullptr);
         EXPECT_EQ(capture.expressions(), "iSide != 0|;");
     }
     // After the AI is shut down the object keeps its description; the handles resolve to nothing.
