@@ -1,6 +1,8 @@
-// Arbitrary text run as script lines of the AI's vocabulary ("aiSettings" with "AI.kill" and
+// Arbitrary text run as script lines of the AI's vocabulary ("aiSettings", the template registries
+// "AITemplate", "AITemplatePlugIn", "weaponTemplate" and "kitTemplate", with "AI.kill" and
 // "AI.reset" in between) on a fresh AI module: counts, names and indexes of every kind reach the
-// settings, which must refuse what they cannot hold and never read or write outside their tables.
+// settings and registries, which must refuse what they cannot hold, never read or write outside
+// their tables, and let go of every template and plug-in once.
 #include <cstddef>
 #include <cstdint>
 #include <sstream>

@@ -1,5 +1,6 @@
 #pragma once
-// The AI module: it makes the AI's start-up objects (so far the AI console and the settings),
+// The AI module: it makes the AI's start-up objects (the information table, the console, the
+// template registries, the behaviour manager, the settings and the query container),
 // registers the dummy object class and the AI's script commands, and shuts the AI down
 // ("AI.kill") or makes it anew ("AI.reset").
 #include <list>
@@ -16,11 +17,23 @@ namespace vosk::qv::ai {
 class AIConsole;
 class AISettings;
 class BotBehaviourManager;
+class AITemplateManager;
+class AITemplatePlugInManager;
+class WeaponTemplateManager;
+class KitTemplateManager;
 
-// The AI's console, behaviour manager and settings while the module has them.
+// The read-only queries of the running AI for the console; its queries come with the bots.
+class SmartFunctionContainer {};
+
+// The AI's start-up objects while the module has them.
 extern AIConsole* aiConsole;
 extern AISettings* aiSettings;
 extern BotBehaviourManager* aiBehaviourManager;
+extern AITemplateManager* aiTemplateManager;
+extern AITemplatePlugInManager* aiTemplatePlugInManager;
+extern WeaponTemplateManager* weaponTemplateManager;
+extern KitTemplateManager* kitTemplateManager;
+extern SmartFunctionContainer* smartFunctionContainer;
 
 class Module : public zarn::ModuleBase {
 public:
@@ -33,8 +46,8 @@ public:
 
     // Makes the start-up objects that do not exist yet.
     static void create();
-    // Resets and deletes the start-up objects (the console with the AI main object it started);
-    // "AI shut down.".
+    // Resets and deletes the start-up objects (the console with the AI main object it started;
+    // the query container stays); "AI shut down.".
     static std::string kill();
     // Kills, then makes them anew, the console last; "AI reseted.".
     static std::string reset();

@@ -1,6 +1,15 @@
 #pragma once
-// AI and weapon templates: they make the AI components of world objects.
+// What content scripts tell the AI about kinds of world objects: AI templates with their six
+// plug-in slots, the template plug-ins of each capability, weapon templates and kit templates.
+// An AI template makes the AI component of a world object; a weapon template its AI weapon.
+// Template plug-ins are shared-owned: the plug-in registry and every template holding one keep it
+// alive, so a plug-in added to two templates, or replaced in one, is destroyed once, when the last
+// holder lets it go.
+#include <array>
 #include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
 
 #include "AIKnowledge/IAIObject.h"
 
@@ -8,9 +17,33 @@ namespace vosk::zarn::world {
 class IObject;
 }
 
+namespace vosk::qv {
+enum KitType : int;
+}
+
 namespace vosk::qv::ai {
 
 inline constexpr uint32_t IID_IWeapon = 9990004;
+
+// The kinds of information an AI template or object carries, as bits of its type word.
+enum InformationType : int {
+    ITProduction = 0, ITAmmunition, ITRepair, ITUnit, ITAir, ITGround, ITNaval, ITControlpoint, ITRadar, ITAirfield,
+    ITTransportation, ITArtillery, ITFixed, ITCover, ITMobile, ITEditors, ITTopography, ITUnmanned, ITLowPriority,
+    ITStructure, ITBiological, ITVegetation, ITSoldier, ITObstructedView, ITNoTemperature, ITNoRender,
+    ITNoChildRender, ITScaleRender, ITSampling, ITNumberOfTypes
+};
+
+// The combat strength classes; CSTNumberOfTypes also stands for "all" and for an unknown class.
+enum CombatStrengthType : int {
+    CSTInfantry = 0, CSTLightArmour, CSTHeavyArmour, CSTNavalArmour, CSTSubmarine, CSTAir, CSTNumberOfTypes
+};
+
+// The object plug-in kinds: the slots of templates and AI objects, and the bits of their flags.
+enum AIObjectKind : int { AOKCover = 0, AOKPhysical, AOKMobile, AOKUnit, AOKArmament, AOKControlInfo, AOKNumberOfKinds };
+
+class AIObject;
+class AIObjectPlugIn;
+class AITemplate;
 
 // The AI weapon component of an object.
 class IWeapon : public vosk::zarn::IBase {
@@ -22,34 +55,190 @@ protected:
     ~IWeapon() = default;
 };
 
-class AITemplate {
+// What a world object asks of the template its AI component or AI weapon comes from. Header-only,
+// so that the lower libraries call it without needing a symbol of the AI.
+class AIObjectMaker {
 public:
     // The AI component of the object, with one reference for the caller, or null.
-    virtual IAIObject* createObject(int kind, vosk::zarn::world::IObject* object) = 0;
+    virtual IAIObject* createObject(int side, zarn::world::IObject* object) = 0;
 
 protected:
-    ~AITemplate() = default;
+    ~AIObjectMaker() = default;
 };
 
-class WeaponTemplate {
+class AIWeaponMaker {
 public:
     // The AI weapon component of the object, with one reference for the caller, or null.
-    virtual IWeapon* createWeapon(bool forObject, vosk::zarn::world::IObject* object) = 0;
+    virtual IWeapon* createWeapon(bool forObject, zarn::world::IObject* object) = 0;
 
 protected:
-    ~WeaponTemplate() = default;
+    ~AIWeaponMaker() = default;
 };
 
-// The AI's record of a kit: filled once from a bot's AI object.
+class AITemplatePlugIn {
+public:
+    virtual ~AITemplatePlugIn() = default;
+    // The object plug-in of this capability for one AI object; null when it cannot be made.
+    virtual AIObjectPlugIn* createPlugIn(AIObject* object, AITemplate* aiTemplate) = 0;
+    // The slot the plug-in takes in a template.
+    virtual int getId() const = 0;
+    // The variant within the slot: 1 only for the three-dimensional control information.
+    virtual int getTemplateKind() const { return 0; }
+};
+
+class AITemplateCover final : public AITemplatePlugIn {
+public:
+    AIObjectPlugIn* createPlugIn(AIObject* object, AITemplate* aiTemplate) override;
+    int getId() const override { return AOKCover; }
+    float coverValue = 1.0f;
+    float transparency = 0.0f;
+};
+
+class AITemplatePhysical final : public AITemplatePlugIn {
+public:
+    AIObjectPlugIn* createPlugIn(AIObject* object, AITemplate* aiTemplate) override;
+    int getId() const override { return AOKPhysical; }
+    int strengthType = CSTInfantry;
+};
+
+class AITemplateMobile final : public AITemplatePlugIn {
+public:
+    AIObjectPlugIn* createPlugIn(AIObject* object, AITemplate* aiTemplate) override;
+    int getId() const override { return AOKMobile; }
+    int vehicleNumber = -1;
+    float maxSpeed = 0.0f;
+    float turnRadius = 0.0f;
+    float coverSearchRadius = 0.0f;
+    float lodHeight = 0.75f;
+    float soundSphereRadiusMax = 100.0f;
+    float soundSphereRadiusMin = 10.0f;
+    float hearingProbabilityMax = 0.1f;
+    float hearingProbabilityMin = 0.01f;
+    float avoidCollisionLookAhead = 5.0f;
+    bool isTurnable = false;
+};
+
+class AITemplateUnit final : public AITemplatePlugIn {
+public:
+    // The strength tables take the AI settings' counts of this moment (none without settings).
+    AITemplateUnit();
+    AIObjectPlugIn* createPlugIn(AIObject* object, AITemplate* aiTemplate) override;
+    int getId() const override { return AOKUnit; }
+    // Reported, and nothing stored, without a table; an index outside the table stores nothing.
+    void setBattleStrength(int index, int value);
+    void setStrategicStrength(int index, int value);
+    const std::vector<int>& getBattleStrengths() const { return mBattleStrengths; }
+    const std::vector<int>& getStrategicStrengths() const { return mStrategicStrengths; }
+    int equipmentType = 777;
+    bool hasExposedSoldier = false;
+    bool useNoPathfindingToGetToObject = false;
+    bool alwaysTargetSoldier = false;
+    int selectKey = 14;
+
+private:
+    std::vector<int> mBattleStrengths;
+    std::vector<int> mStrategicStrengths;
+};
+
+class AITemplateArmament final : public AITemplatePlugIn {
+public:
+    AIObjectPlugIn* createPlugIn(AIObject* object, AITemplate* aiTemplate) override;
+    int getId() const override { return AOKArmament; }
+    bool isAntiAircraft = false;
+};
+
+class AITemplateControlInfo : public AITemplatePlugIn {
+public:
+    AIObjectPlugIn* createPlugIn(AIObject* object, AITemplate* aiTemplate) override;
+    int getId() const override { return AOKControlInfo; }
+};
+
+class AITemplateControlInfo3d final : public AITemplateControlInfo {
+public:
+    int getTemplateKind() const override { return 1; }
+    float maxClimbAngle = 0.0f;
+};
+
+class AITemplate : public std::enable_shared_from_this<AITemplate>, public AIObjectMaker {
+public:
+    explicit AITemplate(const std::string& name);
+    virtual ~AITemplate() = default;
+
+    // Keeps the plug-in in the slot of its id, letting go of the one held there before.
+    void addPlugIn(std::shared_ptr<AITemplatePlugIn> plugIn);
+    AITemplatePlugIn* getPlugIn(int kind) const;
+    std::shared_ptr<AITemplatePlugIn> sharedPlugIn(int kind) const;
+    // Bit k set for every slot k that holds a plug-in.
+    uint32_t getFlags() const { return mFlags; }
+    const std::string& getName() const { return mName; }
+
+    // The AI component of the object, with one reference for the caller, or null: a primary AI
+    // object of the side, with one object plug-in for every template plug-in.
+    IAIObject* createObject(int side, zarn::world::IObject* object) override;
+
+    int types = 0;
+    float degeneration = 0.0f;
+    float allowedTimeDiff = 0.0f;
+    float basicTemp = 0.0f;
+    bool commonKnowledge = false;
+    bool secondary = false;
+
+private:
+    std::array<std::shared_ptr<AITemplatePlugIn>, AOKNumberOfKinds> mPlugIns;
+    uint32_t mFlags = 0;
+    std::string mName;
+};
+
+class WeaponTemplate : public std::enable_shared_from_this<WeaponTemplate>, public AIWeaponMaker {
+public:
+    // A strength table of `strengths` entries (none for a negative count), all 0.
+    explicit WeaponTemplate(int strengths);
+    virtual ~WeaponTemplate() = default;
+    // The AI weapon component of the object, with one reference for the caller, or null.
+    IWeapon* createWeapon(bool forObject, zarn::world::IObject* object) override;
+
+    // An index outside the table reads 0 and stores nothing.
+    int getStrength(int type) const;
+    void setStrength(int type, int value);
+    int getNStrengths() const { return static_cast<int>(mStrengths.size()); }
+
+    bool burst = false;
+    bool indirect = false;
+    bool isThrown = false;
+    bool healing = false;
+    bool useAimerOnly = false;
+    float drag = 0.0f;
+    float minRange = 0.0f;
+    float maxRange = 0.0f;
+    float soundSphereRadius = 0.0f;
+    float exitVelocity = 0.0f;
+    float deviation = 5.0f;
+    float deviationCorrectionTime = 10.0f;
+    float deviationCorrectionTimeInverse = 0.1f;
+
+private:
+    std::vector<int> mStrengths;
+};
+
+// The AI's description of a kit kind: its strengths, filled once from a kit's AI object.
 class KitTemplate {
 public:
+    explicit KitTemplate(KitType type);
+    virtual ~KitTemplate() = default;
+    KitType getType() const { return mType; }
+    // An index outside the tables reads 0 and stores nothing.
+    int getBattleStrength(int type) const;
+    void setBattleStrength(int type, int value);
+    int getStrategicStrength(int index) const;
+    void setStrategicStrength(int index, int value);
+
     virtual void initFromObject(IAIObject*) { mFilled = true; }
     bool isFilled() const { return mFilled; }
 
-protected:
-    ~KitTemplate() = default;
-
 private:
+    std::array<int, 2> mStrategicStrengths{};
+    std::array<int, CSTNumberOfTypes> mBattleStrengths{};
+    KitType mType;
     bool mFilled = false;
 };
 

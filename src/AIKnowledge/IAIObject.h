@@ -23,6 +23,14 @@ public:
     virtual void reInsertInGrid() {}
     // Its world object has moved.
     virtual void positionChanged() {}
+    // The side the object is on (0: none).
+    virtual int getSide() const { return 0; }
+    // The handle of what the side knows of the object, made when missing; 0xFFFFFFFF for none.
+    virtual uint32_t getInformation(int /*side*/) { return 0xFFFFFFFFu; }
+    // Bit k set for every object plug-in of kind k.
+    virtual uint32_t getFlags() const { return 0; }
+    // 0 for anything but a soldier; a soldier's pose: 1 standing, 2 crouching, 3 lying.
+    virtual int getSoldierPose() const { return 0; }
 
     // The world object the component belongs to; null when it has none.
     virtual zarn::world::IObject* getObject() const = 0;

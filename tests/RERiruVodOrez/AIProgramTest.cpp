@@ -107,6 +107,42 @@ TEST(AIProgram, TheCooperativeStartInitialisesTheAI) {
     EXPECT_FALSE(contains(out, "Couldn't open console script")) << out;
 }
 
+// On the co-operative level the soldiers' AI scripts have loaded: the registries answer for them on
+// standard input and refuse what the scripts made already, and the used-template save copies the
+// soldiers' AI script once.
+TEST(AIProgram, TheTemplateRegistriesOfTheCooperativeLevel) {
+    ServerProcess game;
+    playCooperatively(game.dir());
+    BackgroundServer server(game.dir());
+    ASSERT_TRUE(server.waitForOutput("\nSTREAM_LOG: Level:korrin/levels/Tiny/coop.con")) << server.out();
+    server.send("AITemplate.active Soldier\necho <\nAITemplate.types\necho |\nkitTemplate.active MedicKit\n"
+                "kitTemplate.getType\necho >\n");
+    EXPECT_TRUE(server.waitForOutput("<4210696|KTMedic>")) << server.out();
+    server.send("echo [\nAITemplate.create Soldier\necho |\nAITemplate.active\necho ]\n");
+    EXPECT_TRUE(server.waitForOutput("\nSTREAM_ERROR: Template 'Soldier' already exists\n[Error: Template 'Soldier' "
+                                     "already exists|]"))
+        << server.out();
+    server.send("echo (\nAITemplatePlugIn.create cover Hide\necho )\n");
+    EXPECT_TRUE(server.waitForOutput("\nSTREAM_WARNING: TemplatePlugIn type 'cover' doesn't exist\n(TemplatePlugIn "
+                                     "type 'cover' doesn't exist)"))
+        << server.out();
+    server.send("echo {\nkitTemplate.create MedicKit KTNoKit\necho }\n");
+    EXPECT_TRUE(server.waitForOutput("\nSTREAM_WARNING: Error: KTNoKit is an unknown kittype.\n{Error: Template "
+                                     "'MedicKit' is of type 'KTNoKit'}"))
+        << server.out();
+    server.send("Editor.saveAllUsedTemplates used.con\necho saved\n");
+    ASSERT_TRUE(server.waitForOutput("saved")) << server.out();
+    server.send("quit\n");
+    EXPECT_EQ(server.waitForExit(), 1) << server.out() << server.err();
+    fs::path used = game.dir() / "used.con";
+    if (!fs::exists(used)) used = game.dir() / "mods" / "KORRIN" / "used.con";
+    const std::string saved = readFile(used);
+    const std::string soldierScript = "AITemplate.create Soldier";
+    const size_t at = saved.find(soldierScript);
+    EXPECT_NE(at, std::string::npos) << saved;
+    EXPECT_EQ(saved.find(soldierScript, at + 1), std::string::npos) << saved;
+}
+
 // A client that joins the co-operative game is told of the eight bots that filled the free slots:
 // ids 255 down to 248, named from the level's name lists of their teams, on both teams.
 TEST(AIProgram, BotsFillTheFreeSlotsOfACooperativeGame) {

@@ -5,9 +5,11 @@
 #include "AI/AIConsole.h"
 #include "AI/AILODManager.h"
 #include "AI/AIMain.h"
+#include "AI/AITemplateManagers.h"
 #include "AI/AISettings.h"
 #include "AI/BotBehaviourManager.h"
 #include "AI/DummyObject.h"
+#include "AIKnowledge/Information.h"
 #include "Engine/Core/Debug.h"
 #include "Engine/WorldObjTemplBase/IObjectTemplateManager.h"
 #include "engine/console/ConsoleBinding.h"
@@ -19,6 +21,11 @@ namespace vosk::qv::ai {
 AIConsole* aiConsole = nullptr;
 AISettings* aiSettings = nullptr;
 BotBehaviourManager* aiBehaviourManager = nullptr;
+AITemplateManager* aiTemplateManager = nullptr;
+AITemplatePlugInManager* aiTemplatePlugInManager = nullptr;
+WeaponTemplateManager* weaponTemplateManager = nullptr;
+KitTemplateManager* kitTemplateManager = nullptr;
+SmartFunctionContainer* smartFunctionContainer = nullptr;
 
 std::list<zarn::ConsoleObject*>& aiCommandList() {
     static std::list<zarn::ConsoleObject*> list;
@@ -248,43 +255,73 @@ ConsoleMethod<void(const std::string&, float, float, float, float)> sCreateUCXIn
 
 namespace {
 
-template <class T>
-void makeOnce(T*& made) {
+template <class T, class... Args>
+void makeOnce(T*& made, Args... args) {
     if (made != nullptr) return;
-    made = new (std::nothrow) T();
+    made = new (std::nothrow) T(args...);
     if (made == nullptr) zarn::streamError() << "AI::Allocation failed";
+}
+
+template <class T>
+void destroy(T*& made) {
+    delete made;
+    made = nullptr;
+}
+
+// The combat strength classes every weapon template has a strength for.
+constexpr int kWeaponStrengths = 6;
+
+// The managers made anew by a reset, in their order.
+void makeManagers() {
+    makeOnce(informationManager);
+    makeOnce(aiTemplateManager);
+    makeOnce(aiTemplatePlugInManager);
+    makeOnce(weaponTemplateManager, kWeaponStrengths);
+    makeOnce(kitTemplateManager);
+    makeOnce(aiBehaviourManager);
+    makeOnce(aiSettings);
 }
 
 }  // namespace
 
 Module::Module() { create(); }
 
-// Start-up order: the console, the behaviour manager, then the settings.
+// Start-up order: the information table, the console, the template registries, the behaviour
+// manager, the settings and the query container.
 void Module::create() {
+    makeOnce(informationManager);
     makeOnce(aiConsole);
-    makeOnce(aiBehaviourManager);
-    makeOnce(aiSettings);
+    makeManagers();
+    makeOnce(smartFunctionContainer);
 }
 
-// The console goes last: its destruction ends the AI main object it started.
+// Each manager is reset before any goes: an AI template lets go of its plug-ins before the plug-in
+// registry forgets them. The console goes last: its destruction ends the AI main object it started.
 std::string Module::kill() {
     if (AILODManager::m_instance != nullptr) AILODManager::m_instance->reset();
     if (aiSettings != nullptr) static_cast<IAISettings*>(aiSettings)->reset();
-    delete aiSettings;
-    aiSettings = nullptr;
+    if (aiTemplateManager != nullptr) aiTemplateManager->reset();
+    if (aiTemplatePlugInManager != nullptr) aiTemplatePlugInManager->reset();
     if (aiBehaviourManager != nullptr) aiBehaviourManager->reset();
-    delete aiBehaviourManager;
-    aiBehaviourManager = nullptr;
+    if (kitTemplateManager != nullptr) kitTemplateManager->reset();
+    if (weaponTemplateManager != nullptr) weaponTemplateManager->reset();
+    destroy(aiTemplateManager);
+    destroy(aiTemplatePlugInManager);
+    destroy(weaponTemplateManager);
+    destroy(kitTemplateManager);
+    destroy(aiBehaviourManager);
+    destroy(aiSettings);
+    destroy(informationManager);
     delete AIConsole::m_instance;
     aiConsole = nullptr;
     return "AI shut down.";
 }
 
-// Made anew in the order of a reset: the settings, then the console.
+// Made anew in the order of a reset: the information table, the registries, the behaviour
+// manager, the settings, then the console.
 std::string Module::reset() {
     kill();
-    makeOnce(aiBehaviourManager);
-    makeOnce(aiSettings);
+    makeManagers();
     makeOnce(aiConsole);
     return "AI reseted.";
 }

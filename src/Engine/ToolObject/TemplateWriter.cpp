@@ -337,7 +337,9 @@ template <class Manager>
 void addAiFiles(FileList& list) {
     if (Manager::m_instance == nullptr) return;
     std::list<std::string> files;
-    Manager::m_instance->getAllUsedTemplateFiles(files);
+    // Through the registry's header-only face: no symbol of the AI is needed.
+    const auto* lookup = static_cast<const qv::ai::TemplateLookup<typename Manager::TemplateType>*>(Manager::m_instance);
+    lookup->getAllUsedTemplateFiles(files);
     for (const std::string& file : files) list.add(file);
 }
 

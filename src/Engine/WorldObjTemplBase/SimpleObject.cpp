@@ -91,12 +91,13 @@ SimpleObject::SimpleObject(const SimpleObjectTemplate* t) : BPlayerObject<IPlaye
     }
     const std::string& aiName = t->getAITemplate();
     if (isAiLevel() && qv::ai::IAIMain::instance != nullptr && !aiName.empty()) {
-        qv::ai::AITemplate* aiTemplate =
-            qv::ai::AITemplateManager::m_instance ? qv::ai::AITemplateManager::m_instance->getTemplate(aiName) : nullptr;
-        qv::ai::WeaponTemplate* weaponTemplate =
-            aiTemplate == nullptr && qv::ai::WeaponTemplateManager::m_instance
-                ? qv::ai::WeaponTemplateManager::m_instance->getTemplate(aiName)
-                : nullptr;
+        // Through the registries' and templates' header-only faces: no symbol of the AI is needed.
+        qv::ai::TemplateLookup<qv::ai::AITemplate>* aiTemplates = qv::ai::AITemplateManager::m_instance;
+        qv::ai::TemplateLookup<qv::ai::WeaponTemplate>* weaponTemplates = qv::ai::WeaponTemplateManager::m_instance;
+        qv::ai::TemplateLookup<qv::ai::KitTemplate>* kitTemplates = qv::ai::KitTemplateManager::m_instance;
+        qv::ai::AIObjectMaker* aiTemplate = aiTemplates ? aiTemplates->getTemplate(aiName) : nullptr;
+        qv::ai::AIWeaponMaker* weaponTemplate =
+            aiTemplate == nullptr && weaponTemplates ? weaponTemplates->getTemplate(aiName) : nullptr;
         if (aiTemplate != nullptr) {
             qv::ai::IAIObject* aiObject = aiTemplate->createObject(0, this);
             if (aiObject == nullptr)
@@ -111,8 +112,7 @@ SimpleObject::SimpleObject(const SimpleObjectTemplate* t) : BPlayerObject<IPlaye
                     << "Failed to create weapon component from template: " << aiName;
             setComponent(qv::ai::IID_IWeapon, weapon);
             if (weapon != nullptr) weapon->release();
-        } else if (qv::ai::KitTemplateManager::m_instance == nullptr ||
-                   qv::ai::KitTemplateManager::m_instance->getTemplate(aiName) == nullptr) {
+        } else if (kitTemplates == nullptr || kitTemplates->getTemplate(aiName) == nullptr) {
             Debug::constdebug(DTAssert, kSource, 179, "false") << "Ai related template '" << aiName << "' doesn't exist";
         }
     }

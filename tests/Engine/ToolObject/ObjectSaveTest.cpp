@@ -385,7 +385,7 @@ TEST_F(SaveWorld, AFullDiskFailsTheSaveWithAWarning) {
 
 struct AiFiles : vosk::qv::ai::AITemplateManager {
     vosk::qv::ai::AITemplate* getTemplate(const std::string&) override { return nullptr; }
-    void getAllUsedTemplateFiles(std::list<std::string>& files) override { files.push_back("ai/Soldier.con"); }
+    void getAllUsedTemplateFiles(std::list<std::string>& files) const override { files.push_back("ai/Soldier.con"); }
 };
 
 TEST_F(SaveWorld, UsedTemplatesCopiesEachContentFileOnce) {

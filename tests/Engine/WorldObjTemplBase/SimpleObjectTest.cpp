@@ -6,14 +6,22 @@
 #include <cmath>
 #include <limits>
 
+#include "AI/AIModule.h"
 #include "AI/AITemplateManagers.h"
 #include "AI/IAIMain.h"
+#include "AIKnowledge/AIObject.h"
 #include "AIKnowledge/AITemplates.h"
+#include "AIKnowledge/Information.h"
+#include "Engine/Io/FileManager.h"
+#include "Engine/IoFile/UnixFileSystem.h"
 #include "Engine/Io/AssertCapture.h"
 #include "Engine/WorldObjTemplBase/ISpawnPoint.h"
 #include "Engine/WorldObjTemplLod/ILodObject.h"
 #include "Engine/WorldObjTemplPortal/PortalManager.h"
 #include "SimpleWorld.h"
+#include "TestPaths.h"
+#include "../IoFile/IoTestSupport.h"
+#include "engine/console/Console.h"
 #include "WorldObjTemplQV/IPlayerControlObject.h"
 #include "WorldObjTemplQV/ObjectSpawner.h"
 
@@ -377,9 +385,11 @@ struct AiMain : vosk::qv::ai::IAIMain {
     void updateAIObject(vosk::qv::ai::IAIObject*) override {}
 };
 struct NoAiObject : vosk::qv::ai::AITemplate {
+    NoAiObject() : AITemplate("soldier_ai") {}
     vosk::qv::ai::IAIObject* createObject(int, IObject*) override { return nullptr; }
 };
 struct NoWeapon : vosk::qv::ai::WeaponTemplate {
+    NoWeapon() : WeaponTemplate(6) {}
     vosk::qv::ai::IWeapon* createWeapon(bool, IObject*) override { return nullptr; }
 };
 struct AiNames : vosk::qv::ai::AITemplateManager {
@@ -389,6 +399,7 @@ struct AiNames : vosk::qv::ai::AITemplateManager {
     NoAiObject made;
 };
 struct WeaponNames : vosk::qv::ai::WeaponTemplateManager {
+    WeaponNames() : WeaponTemplateManager(6) {}
     vosk::qv::ai::WeaponTemplate* getTemplate(const std::string& name) override {
         return name == "rifle_ai" ? &made : nullptr;
     }
@@ -445,6 +456,89 @@ TEST_F(SimpleObjects, AiTemplateNamesOnAnAiLevel) {
     vosk::qv::ai::AITemplateManager::m_instance = nullptr;
     vosk::qv::ai::WeaponTemplateManager::m_instance = nullptr;
     vosk::qv::ai::KitTemplateManager::m_instance = nullptr;
+}
+
+// The sample soldiers' AI script, run as a file on a fresh AI module: an object of a template that
+// names its AI template gets an AI object of the template's plug-ins, whose record for a side reads
+// the live object. The script file is listed once for the AI templates and once for the plug-ins.
+TEST_F(SimpleObjects, TheSampleSoldiersAiTemplateMakesTheirAiObjects) {
+    namespace ai = vosk::qv::ai;
+    korrin_test::registerFileModule();
+    auto* files = new vosk::zarn::io::FileManager();
+    auto* unix = new vosk::zarn::io::UnixFileSystem();
+    files->setBaseSystem(unix);
+    vosk::zarn::io::IFileManager* previous = vosk::zarn::io::fileManager;
+    vosk::zarn::io::fileManager = files;
+    AiMain main;
+    ai::IAIMain::instance = &main;
+    world.game.aiLevel = true;
+    auto* module = new ai::Module();
+    module->init();
+    const std::string script = korrin_test::sourceDir() + "/sample/objects/Soldiers/ai/Soldier.con";
+    std::string result;
+    vosk::zarn::io::mainConsole->executeLine("run " + script + "\n", result, false, false, false, true, false);
+    std::list<std::string> scripts;
+    ai::aiTemplateManager->getAllUsedTemplateFiles(scripts);
+    ai::aiTemplatePlugInManager->getAllUsedTemplateFiles(scripts);
+    EXPECT_EQ(scripts, (std::list<std::string>{script, script}));
+
+    SimpleObjectTemplate* t = newTemplate("NorthUniform");
+    t->setAITemplate("Soldier");
+    SimpleObject* soldier = world.createObject(t);
+    ai::IAIObject* component = soldier->getAIObject();
+    ASSERT_NE(component, nullptr);
+    auto* aiObject = static_cast<ai::AIObject*>(component->queryInterface(ai::IID_IAIObject));
+    EXPECT_EQ(aiObject->getObject(), soldier);
+    EXPECT_EQ(aiObject->getFlags(), 0b1110u);  // physical, mobile, unit
+    EXPECT_EQ(aiObject->getSoldierPose(), 0);  // not a soldier template
+    EXPECT_TRUE(aiObject->isOfType(ai::ITSoldier));
+    EXPECT_EQ(aiObject->getObjectTypeName(), "NorthUniform");
+    component->setSide(2);
+    soldier->setAbsolutePosition(Pos3(3, 4, 5));
+    const uint32_t handle = component->getInformation(2);
+    EXPECT_EQ(component->getInformation(2), handle);
+    ai::Information* known = ai::informationManager->get(handle);
+    ASSERT_NE(known, nullptr);
+    EXPECT_EQ(known->getSide(), 2);
+    EXPECT_EQ(known->getPosition(), Pos3(3, 4, 5));
+    soldier->setAbsolutePosition(Pos3(6, 4, 5));
+    EXPECT_EQ(known->getPosition(), Pos3(6, 4, 5));
+    EXPECT_EQ(known->getPlugInFlags(), 0b1101u);  // physical, mobile, unit
+    EXPECT_EQ(static_cast<ai::IPIMobile*>(known->getPlugIn(ai::IPTMobile))->getVehicleNumber(), 0);
+    EXPECT_EQ(static_cast<ai::IPIUnit*>(known->getPlugIn(ai::IPTUnit))->getEquipmentType(), 0);
+    EXPECT_EQ(static_cast<ai::IPIPhysical*>(known->getPlugIn(ai::IPTPhysical))->getStrengthType(), ai::CSTInfantry);
+    // The rifle's name gives an AI weapon, a kit's name nothing; neither is reported.
+    vosk::zarn::io::mainConsole->executeLine("run " + korrin_test::sourceDir() + "/sample/objects/Soldiers/ai/Kits.con\n",
+                                             result, false, false, false, true, false);
+    {
+        korrin_test::AssertCapture capture;
+        EXPECT_EQ(component->getInformation(0), 0xFFFFFFFFu);
+        t->setAITemplate("Rifle");
+        SimpleObject* rifle = world.createObject(t);
+        auto* weapon = static_cast<ai::AIWeapon*>(rifle->queryComponent(ai::IID_IWeapon, ai::IID_IWeapon));
+        ASSERT_NE(weapon, nullptr);
+        EXPECT_EQ(weapon->getTemplate()->soundSphereRadius, 60.0f);
+        EXPECT_EQ(rifle->getAIObject(), nullptr);
+        t->setAITemplate("MedicKit");
+        SimpleObject* kit = world.createObject(t);
+        EXPECT_EQ(kit->getAIObject(), nullptr);
+        EXPECT_EQ(kit->queryComponent(ai::IID_IWeapon, ai::IID_IWeapon), nullptr);
+        EXPECT_EQ(capture.expressions(), "iSide != 0|;");
+    }
+    // After the AI is shut down the object keeps its description; the handles resolve to nothing.
+    std::string answer;
+    vosk::zarn::io::mainConsole->executeLine("AI.kill\n", answer, false, false, false, true, false);
+    EXPECT_EQ(answer, "AI shut down.");
+    EXPECT_EQ(ai::informationManager, nullptr);
+    EXPECT_EQ(component->getInformation(2), 0xFFFFFFFFu);
+    EXPECT_EQ(aiObject->getAIName(), "Soldier");
+    world.game.aiLevel = false;
+    module->close();
+    module->release();
+    ai::IAIMain::instance = nullptr;
+    vosk::zarn::io::fileManager = previous;
+    files->release();
+    unix->release();
 }
 
 }  // namespace

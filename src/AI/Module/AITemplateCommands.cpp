@@ -1,0 +1,252 @@
+// The script commands of the AI's template registries: "AITemplate", "AITemplatePlugIn",
+// "weaponTemplate" and "kitTemplate". "create" and "active" act while the registry exists; every
+// other command edits the active template and acts only while one (of its kind) is active.
+#include <sstream>
+
+#include "AI/AIModule.h"
+#include "AI/AITemplateManagers.h"
+#include "AIKnowledge/AITemplates.h"
+#include "Engine/Core/Debug.h"
+#include "RERiruVodOrez/GameConsoleTypes.h"
+#include "engine/console/ConsoleBinding.h"
+
+namespace vosk::zarn {
+
+// Full names only; an unknown word is -1 with a warning.
+template <>
+struct ConsoleType<qv::ai::InformationType> {
+    static constexpr const char* name = "ai::InformationType";
+    static constexpr const char* kNames[] = {
+        "ITProduction", "ITAmmunition", "ITRepair",       "ITUnit",          "ITAir",          "ITGround",
+        "ITNaval",      "ITControlpoint", "ITRadar",      "ITAirfield",      "ITTransportation", "ITArtillery",
+        "ITFixed",      "ITCover",      "ITMobile",       "ITEditors",       "ITTopography",   "ITUnmanned",
+        "ITLowPriority", "ITStructure", "ITBiological",   "ITVegetation",    "ITSoldier",      "ITObstructedView",
+        "ITNoTemperature", "ITNoRender", "ITNoChildRender", "ITScaleRender", "ITSampling"};
+    static void parse(const std::string& text, qv::ai::InformationType& value) {
+        std::string word;
+        std::istringstream(text) >> word;
+        for (int i = 0; i < qv::ai::ITNumberOfTypes; ++i)
+            if (word == kNames[i]) {
+                value = static_cast<qv::ai::InformationType>(i);
+                return;
+            }
+        streamWarning() << "Error: " << word << " is not a known InformationType";
+        value = static_cast<qv::ai::InformationType>(-1);
+    }
+    static std::string format(qv::ai::InformationType value) {
+        if (value >= 0 && value < qv::ai::ITNumberOfTypes) return kNames[value];
+        streamWarning() << "Error: Unknown InformationType";
+        return std::string();
+    }
+};
+
+// A class by name, short name or digit; "All" is 6 without a warning, any other word 6 with one.
+template <>
+struct ConsoleType<qv::ai::CombatStrengthType> {
+    static constexpr const char* name = "CombatStrengthType";
+    struct Words {
+        const char* full;
+        const char* others[4];
+    };
+    static constexpr Words kWords[] = {
+        {"CSTInfantry", {"0", "CSTInfantery", "Infantry", "Infantery"}},
+        {"CSTLightArmour", {"1", "LightArmour", nullptr, nullptr}},
+        {"CSTHeavyArmour", {"2", "HeavyArmour", nullptr, nullptr}},
+        {"CSTNavalArmour", {"3", "NavalArmour", nullptr, nullptr}},
+        {"CSTSubmarine", {"4", "Submarine", nullptr, nullptr}},
+        {"CSTAir", {"5", "Air", nullptr, nullptr}},
+        {"CSTNumberOfTypes", {"All", nullptr, nullptr, nullptr}}};
+    static void parse(const std::string& text, qv::ai::CombatStrengthType& value) {
+        std::string word;
+        std::istringstream(text) >> word;
+        for (int i = 0; i <= qv::ai::CSTNumberOfTypes; ++i) {
+            bool match = word == kWords[i].full;
+            for (const char* other : kWords[i].others) match = match || (other != nullptr && word == other);
+            if (match) {
+                value = static_cast<qv::ai::CombatStrengthType>(i);
+                return;
+            }
+        }
+        streamWarning() << "Error: " << word << " is an unknown Combat Strength Type.";
+        value = qv::ai::CSTNumberOfTypes;
+    }
+    static std::string format(qv::ai::CombatStrengthType value) {
+        if (value >= 0 && value <= qv::ai::CSTNumberOfTypes) return kWords[value].full;
+        streamWarning() << "Error: " << static_cast<int>(value) << " is an unknown Combat Strength Type";
+        return std::string();
+    }
+};
+
+}  // namespace vosk::zarn
+
+namespace vosk::qv::ai {
+
+namespace {
+
+using zarn::ConsoleMethod;
+using zarn::ConsoleProperty;
+using Text = const std::string&;
+
+// ---- "AITemplate" -------------------------------------------------------------------------------
+
+bool hasTemplates() { return AITemplateManager::m_instance != nullptr; }
+bool hasTemplate() { return hasTemplates() && AITemplateManager::m_instance->getActiveTemplate() != nullptr; }
+AITemplateManager& templates() { return *AITemplateManager::m_instance; }
+AITemplate& activeTemplate() { return *templates().getActiveTemplate(); }
+
+constexpr zarn::ConsoleBindingOptions kTemplates{.active = &hasTemplates};
+constexpr zarn::ConsoleBindingOptions kTemplate{.active = &hasTemplate};
+
+zarn::SetConsoleClassDefaults sTemplateDefaults("AITemplate", zarn::c_fullAccess);
+ConsoleMethod<std::string(Text)> sTemplateCreate(
+    aiCommandList(), "create", [](Text name) { return templates().create(name); }, kTemplates);
+ConsoleProperty<std::string> sTemplateActive(
+    aiCommandList(), "active", [] { return templates().getActive(); },
+    [](std::string name) { templates().setActive(name); }, kTemplates);
+ConsoleProperty<int> sTemplateTypes(
+    aiCommandList(), "types", [] { return activeTemplate().types; }, [](int types) { activeTemplate().types = types; },
+    kTemplate);
+ConsoleProperty<float> sTemplateDegeneration(
+    aiCommandList(), "degeneration", [] { return activeTemplate().degeneration; },
+    [](float value) { activeTemplate().degeneration = value; }, kTemplate);
+ConsoleProperty<float> sTemplateAllowedTimeDiff(
+    aiCommandList(), "allowedTimeDiff", [] { return activeTemplate().allowedTimeDiff; },
+    [](float value) { activeTemplate().allowedTimeDiff = value; }, kTemplate);
+ConsoleProperty<float> sTemplateBasicTemp(
+    aiCommandList(), "basicTemp", [] { return activeTemplate().basicTemp; },
+    [](float value) { activeTemplate().basicTemp = value; }, kTemplate);
+ConsoleProperty<bool> sTemplateCommonKnowledge(
+    aiCommandList(), "commonKnowledge", [] { return activeTemplate().commonKnowledge; },
+    [](bool on) { activeTemplate().commonKnowledge = on; }, kTemplate);
+ConsoleProperty<bool> sTemplateSecondary(
+    aiCommandList(), "secondary", [] { return activeTemplate().secondary; },
+    [](bool on) { activeTemplate().secondary = on; }, kTemplate);
+// A kind of 0 or more sets its bit (the shift taken modulo 32); an unknown kind (-1) nothing.
+ConsoleMethod<void(InformationType)> sTemplateAddType(
+    aiCommandList(), "addType",
+    [](InformationType type) {
+        if (type >= 0) activeTemplate().types |= static_cast<int>(1u << (static_cast<unsigned>(type) % 32u));
+    },
+    kTemplate);
+ConsoleMethod<std::string(Text)> sTemplateAddPlugIn(
+    aiCommandList(), "addPlugIn", [](Text name) { return templates().addPlugIn(name); }, kTemplates);
+
+// ---- "AITemplatePlugIn" -------------------------------------------------------------------------
+
+bool hasPlugIns() { return AITemplatePlugInManager::m_instance != nullptr; }
+AITemplatePlugInManager& plugIns() { return *AITemplatePlugInManager::m_instance; }
+AITemplatePlugIn* activePlugIn() {
+    return hasPlugIns() ? AITemplatePlugInManager::m_instance->getActiveTemplatePlugIn() : nullptr;
+}
+template <int Id, int TemplateKind = -1>
+bool plugInActive() {
+    AITemplatePlugIn* active = activePlugIn();
+    return active != nullptr && active->getId() == Id && (TemplateKind < 0 || active->getTemplateKind() == TemplateKind);
+}
+// The active plug-in as its class; the binding's activity makes sure it is one.
+template <class T>
+T& plugIn() {
+    return *static_cast<T*>(activePlugIn());
+}
+
+constexpr zarn::ConsoleBindingOptions kPlugIns{.active = &hasPlugIns};
+constexpr zarn::ConsoleBindingOptions kCover{.active = &plugInActive<AOKCover>};
+constexpr zarn::ConsoleBindingOptions kMobile{.active = &plugInActive<AOKMobile>};
+constexpr zarn::ConsoleBindingOptions kPhysical{.active = &plugInActive<AOKPhysical>};
+constexpr zarn::ConsoleBindingOptions kUnit{.active = &plugInActive<AOKUnit>};
+constexpr zarn::ConsoleBindingOptions kControl3d{.active = &plugInActive<AOKControlInfo, 1>};
+
+zarn::SetConsoleClassDefaults sPlugInDefaults("AITemplatePlugIn", zarn::c_fullAccess);
+// The kind, then the name.
+ConsoleMethod<std::string(Text, Text)> sPlugInCreate(
+    aiCommandList(), "create", [](Text kind, Text name) { return plugIns().create(kind, name); }, kPlugIns);
+ConsoleProperty<std::string> sPlugInActive(
+    aiCommandList(), "active", [] { return plugIns().getActive(); }, [](std::string name) { plugIns().setActive(name); },
+    kPlugIns);
+ConsoleProperty<float> sCoverValue(
+    aiCommandList(), "coverValue", [] { return plugIn<AITemplateCover>().coverValue; },
+    [](float value) { plugIn<AITemplateCover>().coverValue = value; }, kCover);
+ConsoleProperty<int> sVehicleNumber(
+    aiCommandList(), "vehicleNumber", [] { return plugIn<AITemplateMobile>().vehicleNumber; },
+    [](int value) { plugIn<AITemplateMobile>().vehicleNumber = value; }, kMobile);
+ConsoleProperty<float> sMaxSpeed(
+    aiCommandList(), "maxSpeed", [] { return plugIn<AITemplateMobile>().maxSpeed; },
+    [](float value) { plugIn<AITemplateMobile>().maxSpeed = value; }, kMobile);
+ConsoleMethod<void(float, float)> sSetSoundSphereRadius(
+    aiCommandList(), "setSoundSphereRadius",
+    [](float low, float high) {
+        plugIn<AITemplateMobile>().soundSphereRadiusMin = low;
+        plugIn<AITemplateMobile>().soundSphereRadiusMax = high;
+    },
+    kMobile);
+ConsoleMethod<void(float, float)> sSetHearingProbability(
+    aiCommandList(), "setHearingProbability",
+    [](float low, float high) {
+        plugIn<AITemplateMobile>().hearingProbabilityMin = low;
+        plugIn<AITemplateMobile>().hearingProbabilityMax = high;
+    },
+    kMobile);
+// The class as a plain number.
+ConsoleMethod<int()> sGetStrType(
+    aiCommandList(), "getStrType", [] { return plugIn<AITemplatePhysical>().strengthType; }, kPhysical);
+ConsoleMethod<void(CombatStrengthType)> sSetStrType(
+    aiCommandList(), "setStrType", [](CombatStrengthType type) { plugIn<AITemplatePhysical>().strengthType = type; },
+    kPhysical);
+ConsoleProperty<int> sEquipmentType(
+    aiCommandList(), "equipmentType", [] { return plugIn<AITemplateUnit>().equipmentType; },
+    [](int value) { plugIn<AITemplateUnit>().equipmentType = value; }, kUnit);
+ConsoleMethod<void(int, int)> sUnitSetBattleStrength(
+    aiCommandList(), "setBattleStrength",
+    [](int index, int value) { plugIn<AITemplateUnit>().setBattleStrength(index, value); }, kUnit);
+ConsoleMethod<void(bool)> sSetHasExposedSoldier(
+    aiCommandList(), "setHasExposedSoldier", [](bool on) { plugIn<AITemplateUnit>().hasExposedSoldier = on; }, kUnit);
+ConsoleProperty<float> sMaxClimbAngle(
+    aiCommandList(), "maxClimbAngle", [] { return plugIn<AITemplateControlInfo3d>().maxClimbAngle; },
+    [](float value) { plugIn<AITemplateControlInfo3d>().maxClimbAngle = value; }, kControl3d);
+
+// ---- "weaponTemplate" ---------------------------------------------------------------------------
+
+bool hasWeapons() { return WeaponTemplateManager::m_instance != nullptr; }
+bool hasWeapon() { return hasWeapons() && WeaponTemplateManager::m_instance->getActiveTemplate() != nullptr; }
+WeaponTemplateManager& weapons() { return *WeaponTemplateManager::m_instance; }
+WeaponTemplate& activeWeapon() { return *weapons().getActiveTemplate(); }
+
+constexpr zarn::ConsoleBindingOptions kWeapons{.active = &hasWeapons};
+constexpr zarn::ConsoleBindingOptions kWeapon{.active = &hasWeapon};
+
+zarn::SetConsoleClassDefaults sWeaponDefaults("weaponTemplate", zarn::c_fullAccess);
+ConsoleMethod<std::string(Text)> sWeaponCreate(
+    aiCommandList(), "create", [](Text name) { return weapons().create(name); }, kWeapons);
+ConsoleProperty<std::string> sWeaponActive(
+    aiCommandList(), "active", [] { return weapons().getActive(); }, [](std::string name) { weapons().setActive(name); },
+    kWeapons);
+ConsoleProperty<float> sSoundSphereRadius(
+    aiCommandList(), "soundSphereRadius", [] { return activeWeapon().soundSphereRadius; },
+    [](float value) { activeWeapon().soundSphereRadius = value; }, kWeapon);
+ConsoleMethod<void(CombatStrengthType, int)> sWeaponSetStrength(
+    aiCommandList(), "setStrength", [](CombatStrengthType type, int value) { activeWeapon().setStrength(type, value); },
+    kWeapon);
+
+// ---- "kitTemplate" ------------------------------------------------------------------------------
+
+bool hasKits() { return KitTemplateManager::m_instance != nullptr; }
+bool hasKit() { return hasKits() && KitTemplateManager::m_instance->getActiveTemplate() != nullptr; }
+KitTemplateManager& kits() { return *KitTemplateManager::m_instance; }
+
+constexpr zarn::ConsoleBindingOptions kKits{.active = &hasKits};
+constexpr zarn::ConsoleBindingOptions kKit{.active = &hasKit};
+
+zarn::SetConsoleClassDefaults sKitDefaults("kitTemplate", zarn::c_fullAccess);
+ConsoleMethod<std::string(Text, KitType)> sKitCreate(
+    aiCommandList(), "create", [](Text name, KitType type) { return kits().create(name, type); }, kKits);
+ConsoleProperty<std::string> sKitActive(
+    aiCommandList(), "active", [] { return kits().getActive(); }, [](std::string name) { kits().setActive(name); },
+    kKits);
+ConsoleMethod<void(CombatStrengthType, int)> sKitSetBattleStrength(
+    aiCommandList(), "setBattleStrength",
+    [](CombatStrengthType type, int value) { kits().getActiveTemplate()->setBattleStrength(type, value); }, kKit);
+ConsoleMethod<KitType()> sKitGetType(aiCommandList(), "getType", [] { return kits().getActiveTemplate()->getType(); }, kKit);
+
+}  // namespace
+
+}  // namespace vosk::qv::ai

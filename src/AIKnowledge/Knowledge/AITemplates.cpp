@@ -1,0 +1,140 @@
+#include "AIKnowledge/AITemplates.h"
+
+#include <algorithm>
+#include <new>
+
+#include "AI/IAISettings.h"
+#include "AIKnowledge/AIObject.h"
+#include "Engine/Core/Debug.h"
+
+namespace vosk::qv::ai {
+
+namespace {
+
+// The object plug-in of a capability: it reads its template plug-in and makes the information
+// plug-in of its type for each side's record.
+template <class TemplatePlugIn>
+AIObjectPlugIn* makeObjectPlugIn(TemplatePlugIn* self, AIObject* object) {
+    // The template plug-in is always held by a shared owner when it makes object plug-ins; one
+    // that is not (a plug-in on the stack) is referred to without ownership.
+    std::shared_ptr<AITemplatePlugIn> holder;
+    if (object != nullptr && object->getTemplate() != nullptr)
+        for (int kind = 0; kind < AOKNumberOfKinds; ++kind)
+            if (object->getTemplate()->getPlugIn(kind) == self) holder = object->getTemplate()->sharedPlugIn(kind);
+    if (holder == nullptr) holder = std::shared_ptr<AITemplatePlugIn>(std::shared_ptr<AITemplatePlugIn>(), self);
+    auto* plugIn = new (std::nothrow) AIObjectPlugIn(object, std::move(holder));
+    if (plugIn == nullptr) zarn::streamError() << "AI::Allocation failed";
+    return plugIn;
+}
+
+// A strength table's entry, or nothing outside it.
+template <class Table>
+int readEntry(const Table& table, int index) {
+    return index >= 0 && static_cast<size_t>(index) < table.size() ? table[static_cast<size_t>(index)] : 0;
+}
+template <class Table>
+void writeEntry(Table& table, int index, int value) {
+    if (index >= 0 && static_cast<size_t>(index) < table.size()) table[static_cast<size_t>(index)] = value;
+}
+
+}  // namespace
+
+AIObjectPlugIn* AITemplateCover::createPlugIn(AIObject* object, AITemplate*) { return makeObjectPlugIn(this, object); }
+AIObjectPlugIn* AITemplatePhysical::createPlugIn(AIObject* object, AITemplate*) {
+    return makeObjectPlugIn(this, object);
+}
+AIObjectPlugIn* AITemplateMobile::createPlugIn(AIObject* object, AITemplate*) { return makeObjectPlugIn(this, object); }
+AIObjectPlugIn* AITemplateUnit::createPlugIn(AIObject* object, AITemplate*) { return makeObjectPlugIn(this, object); }
+AIObjectPlugIn* AITemplateArmament::createPlugIn(AIObject* object, AITemplate*) {
+    return makeObjectPlugIn(this, object);
+}
+AIObjectPlugIn* AITemplateControlInfo::createPlugIn(AIObject* object, AITemplate*) {
+    return makeObjectPlugIn(this, object);
+}
+
+AITemplateUnit::AITemplateUnit() {
+    if (IAISettings* settings = IAISettings::instance) {
+        mBattleStrengths.assign(static_cast<size_t>(std::max(0, settings->getNBattleStrengths())), 0);
+        mStrategicStrengths.assign(static_cast<size_t>(std::max(0, settings->getNStrategicStrengths())), 0);
+    }
+}
+
+void AITemplateUnit::setBattleStrength(int index, int value) {
+    if (mBattleStrengths.empty()) {
+        reportAIAssertion("AIKnowledge/AITemplateUnit", 87, "maiBattleStrengths != 0",
+                          "You must set number of battle strengths first");
+        return;
+    }
+    writeEntry(mBattleStrengths, index, value);
+}
+
+void AITemplateUnit::setStrategicStrength(int index, int value) {
+    if (mStrategicStrengths.empty()) {
+        reportAIAssertion("AIKnowledge/AITemplateUnit", 95, "maiStrategicStrengths != 0",
+                          "You must set number of strategic strengths first");
+        return;
+    }
+    writeEntry(mStrategicStrengths, index, value);
+}
+
+AITemplate::AITemplate(const std::string& name) : mName(name) {}
+
+void AITemplate::addPlugIn(std::shared_ptr<AITemplatePlugIn> plugIn) {
+    if (plugIn == nullptr) return;
+    const int id = plugIn->getId();
+    if (id < 0 || id >= AOKNumberOfKinds) return;
+    mPlugIns[static_cast<size_t>(id)] = std::move(plugIn);
+    mFlags |= 1u << id;
+}
+
+AITemplatePlugIn* AITemplate::getPlugIn(int kind) const {
+    return kind >= 0 && kind < AOKNumberOfKinds ? mPlugIns[static_cast<size_t>(kind)].get() : nullptr;
+}
+
+std::shared_ptr<AITemplatePlugIn> AITemplate::sharedPlugIn(int kind) const {
+    return kind >= 0 && kind < AOKNumberOfKinds ? mPlugIns[static_cast<size_t>(kind)] : nullptr;
+}
+
+IAIObject* AITemplate::createObject(int side, zarn::world::IObject* object) {
+    // A template owned elsewhere than by a shared owner (one on the stack) is referred to only.
+    std::shared_ptr<AITemplate> self = weak_from_this().lock();
+    if (self == nullptr) self = std::shared_ptr<AITemplate>(std::shared_ptr<AITemplate>(), this);
+    auto* made = new (std::nothrow) AIObject(std::move(self), side, object);
+    if (made == nullptr) {
+        zarn::streamError() << "AI::Allocation failed";
+        return nullptr;
+    }
+    for (int kind = 0; kind < AOKNumberOfKinds; ++kind) {
+        AITemplatePlugIn* plugIn = mPlugIns[static_cast<size_t>(kind)].get();
+        if (plugIn == nullptr) continue;
+        AIObjectPlugIn* objectPlugIn = plugIn->createPlugIn(made, this);
+        if (objectPlugIn == nullptr) {
+            reportAIAssertion("AIKnowledge/AITemplate", __LINE__, "plugIn != __null", "Failed to create plugIn.");
+            continue;
+        }
+        made->addPlugIn(objectPlugIn);
+    }
+    return made;
+}
+
+WeaponTemplate::WeaponTemplate(int strengths) : mStrengths(static_cast<size_t>(std::max(0, strengths)), 0) {}
+
+IWeapon* WeaponTemplate::createWeapon(bool, zarn::world::IObject* object) {
+    std::shared_ptr<WeaponTemplate> self = weak_from_this().lock();
+    if (self == nullptr) self = std::shared_ptr<WeaponTemplate>(std::shared_ptr<WeaponTemplate>(), this);
+    auto* weapon = new (std::nothrow) AIWeapon(std::move(self), object);
+    if (weapon == nullptr) zarn::streamError() << "AI::Allocation failed";
+    return weapon;
+}
+
+int WeaponTemplate::getStrength(int type) const { return readEntry(mStrengths, type); }
+void WeaponTemplate::setStrength(int type, int value) { writeEntry(mStrengths, type, value); }
+
+KitTemplate::KitTemplate(KitType type) : mType(type) {}
+
+int KitTemplate::getBattleStrength(int type) const { return readEntry(mBattleStrengths, type); }
+void KitTemplate::setBattleStrength(int type, int value) { writeEntry(mBattleStrengths, type, value); }
+int KitTemplate::getStrategicStrength(int index) const { return readEntry(mStrategicStrengths, index); }
+void KitTemplate::setStrategicStrength(int index, int value) { writeEntry(mStrategicStrengths, index, value); }
+
+}  // namespace vosk::qv::ai

@@ -1,0 +1,262 @@
+// The AI's template registries and their script commands, the AI objects that AI templates make
+// and the information table their records are reached through.
+#include <gtest/gtest.h>
+
+#include <list>
+#include <sstream>
+#include <string>
+
+#include "AI/AIModule.h"
+#include "AI/AITemplateManagers.h"
+#include "AIKnowledge/AIObject.h"
+#include "AIKnowledge/AITemplates.h"
+#include "AIKnowledge/Information.h"
+#include "ConsoleLine.h"
+#include "Engine/Core/Debug.h"
+#include "Engine/Io/AssertCapture.h"
+#include "RERiruVodOrez/GameEnums.h"
+
+using namespace vosk;
+using korrin_test::runLine;
+
+namespace {
+
+struct AITemplates : ::testing::Test {
+    AITemplates() {
+        zarn::setChannelStream(&channels);
+        module->init();
+    }
+    ~AITemplates() override {
+        module->close();
+        module->release();
+        qv::ai::Module::kill();
+        zarn::setChannelStream(nullptr);
+    }
+    // The line's answer, then what the channels printed.
+    std::string run(const std::string& line) {
+        std::string answer = runLine(line);
+        return answer + korrin_test::takeChannelText(channels);
+    }
+    std::ostringstream channels;
+    qv::ai::Module* module = new qv::ai::Module();
+};
+
+struct Step {
+    const char* line;
+    const char* printed;
+};
+
+void runSteps(AITemplates& t, std::initializer_list<Step> steps) {
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.line);
+        EXPECT_EQ(t.run(s.line), s.printed);
+    }
+}
+
+TEST_F(AITemplates, AITemplateAndPlugInCommands) {
+    korrin_test::AssertCapture asserts;
+    zarn::setChannelStream(&channels);
+    runSteps(*this, {
+        {"AITemplate.active", ""},
+        {"AITemplate.addPlugIn Body", "Error: No active template\nSTREAM_WARNING: No active template"},
+        {"AITemplate.secondary 1", "Unknown object or method!"},
+        {"AITemplate.create Soldier",
+         "AITemplate 'Soldier' successfully created\nSTREAM_DEBUG: AITemplate 'Soldier' successfully created"},
+        {"AITemplate.active", "Soldier"},
+        {"AITemplate.addType ITAir", ""},
+        {"AITemplate.types", "16"},
+        {"AITemplate.addType ITAri", "\nSTREAM_WARNING: Error: ITAri is not a known InformationType"},
+        {"AITemplate.types", "16"},
+        {"AITemplate.addType ITSoldier", ""},
+        {"AITemplate.types", "4194320"},
+        {"AITemplate.secondary 1", ""},
+        {"AITemplate.secondary", "1"},
+        {"AITemplate.create soldier",
+         "AITemplate 'soldier' successfully created\nSTREAM_DEBUG: AITemplate 'soldier' successfully created"},
+        {"AITemplate.create Soldier",
+         "Error: Template 'Soldier' already exists\nSTREAM_ERROR: Template 'Soldier' already exists"},
+        {"AITemplate.active", ""},
+        {"AITemplate.secondary 0", "Unknown object or method!"},
+        {"AITemplate.active Nobody", "\nSTREAM_WARNING: Error: Template 'Nobody' doesn't exists"},
+        {"AITemplate.active Soldier", ""},
+        {"AITemplate.addPlugIn Body",
+         "AITemplatePlugIn 'Body' doesn't exist\nSTREAM_WARNING: AITemplatePlugIn 'Body' doesn't exist"},
+        {"AITemplatePlugIn.create cover Hide", "TemplatePlugIn type 'cover' doesn't exist\nSTREAM_WARNING: "
+                                               "TemplatePlugIn type 'cover' doesn't exist"},
+        {"AITemplatePlugIn.active", ""},
+        {"AITemplatePlugIn.create Mobile Legs",
+         "AITemplatePlugIn 'Legs' successfully created\nSTREAM_DEBUG: AITemplatePlugIn 'Legs' successfully created"},
+        {"AITemplatePlugIn.active", "Legs"},
+        {"AITemplatePlugIn.maxSpeed 30", ""},
+        {"AITemplatePlugIn.maxSpeed", "30"},
+        {"AITemplatePlugIn.coverValue", "Unknown object or method!"},
+        {"AITemplatePlugIn.create Cover Legs",
+         "Error: TemplatePlugIn 'Legs' already exists\nSTREAM_ERROR: TemplatePlugIn 'Legs' already exists"},
+        {"AITemplatePlugIn.maxSpeed", "Unknown object or method!"},
+        {"AITemplatePlugIn.create ControlInfo Drive", "AITemplatePlugIn 'Drive' successfully created\n"
+                                                      "STREAM_DEBUG: AITemplatePlugIn 'Drive' successfully created"},
+        {"AITemplatePlugIn.maxClimbAngle", "Unknown object or method!"},
+        {"AITemplatePlugIn.create ControlInfo3d Fly", "AITemplatePlugIn 'Fly' successfully created\n"
+                                                      "STREAM_DEBUG: AITemplatePlugIn 'Fly' successfully created"},
+        {"AITemplatePlugIn.maxClimbAngle 12.5", ""},
+        {"AITemplatePlugIn.maxClimbAngle", "12.5"},
+        {"AITemplatePlugIn.create Physical Body", "AITemplatePlugIn 'Body' successfully created\n"
+                                                  "STREAM_DEBUG: AITemplatePlugIn 'Body' successfully created"},
+        {"AITemplatePlugIn.setStrType HeavyArmour", ""},
+        {"AITemplatePlugIn.getStrType", "2"},
+        {"AITemplatePlugIn.create Unit Crew", "AITemplatePlugIn 'Crew' successfully created\n"
+                                              "STREAM_DEBUG: AITemplatePlugIn 'Crew' successfully created"},
+        {"AITemplatePlugIn.equipmentType", "777"},
+        {"AITemplatePlugIn.setBattleStrength 0 5", ""},
+        {"AITemplate.addPlugIn Legs", "Successfully added plugin Legs"},
+        {"AITemplate.addPlugIn Body", "Successfully added plugin Body"},
+    });
+    EXPECT_EQ(asserts.expressions(),
+              "0|Template 'Soldier' already exists;0|AITemplatePlugIn 'Body' doesn't exist;");
+    qv::ai::AITemplate* soldier = qv::ai::aiTemplateManager->getTemplate("Soldier");
+    ASSERT_NE(soldier, nullptr);
+    EXPECT_EQ(soldier->getFlags(), 0b110u);
+    EXPECT_EQ(qv::ai::aiTemplateManager->getTemplate("SOLDIER"), nullptr);
+    EXPECT_NE(soldier, qv::ai::aiTemplateManager->getTemplate("soldier"));
+    auto* crew = static_cast<qv::ai::AITemplateUnit*>(qv::ai::aiTemplatePlugInManager->getTemplatePlugIn("Crew"));
+    // The tables take the settings' counts.
+    EXPECT_EQ(crew->getBattleStrengths(), (std::vector<int>{5, 0, 0, 0, 0, 0}));
+    EXPECT_EQ(crew->getStrategicStrengths().size(), 2u);
+}
+
+TEST_F(AITemplates, WeaponAndKitCommands) {
+    runSteps(*this, {
+        {"weaponTemplate.soundSphereRadius", "Unknown object or method!"},
+        {"weaponTemplate.create Rifle",
+         "WeaponTemplate 'Rifle' successfully created\nSTREAM_DEBUG: WeaponTemplate 'Rifle' successfully created"},
+        {"weaponTemplate.soundSphereRadius 60", ""},
+        {"weaponTemplate.soundSphereRadius", "60"},
+        {"weaponTemplate.setStrength Air 3", ""},
+        {"weaponTemplate.create Rifle",
+         "Error: Template 'Rifle' already exists\nSTREAM_WARNING: Template 'Rifle' already exists"},
+        {"weaponTemplate.active", ""},
+        {"weaponTemplate.setStrength CSTAir 3", "Unknown object or method!"},
+        {"kitTemplate.create AssaultKit Assault", "KitTemplate 'AssaultKit' successfully created"},
+        {"kitTemplate.setBattleStrength CSTInfantry 6", ""},
+        {"kitTemplate.create AssaultKit KTNoKit", "Error: Template 'AssaultKit' is of type 'KTNoKit'"
+                                                  "\nSTREAM_WARNING: Error: KTNoKit is an unknown kittype."},
+        {"kitTemplate.active", "AssaultKit"},
+        {"kitTemplate.create AssaultKit Medic",
+         "Error: Template 'AssaultKit' already exists\nSTREAM_WARNING: Template 'AssaultKit' already exists"},
+        {"kitTemplate.active", ""},
+        {"kitTemplate.setBattleStrength CSTInfantry 6", "Unknown object or method!"},
+        {"kitTemplate.create SecondAssault 1", "KitTemplate 'SecondAssault' successfully created"},
+        {"kitTemplate.create MedicKit KTMedic", "KitTemplate 'MedicKit' successfully created"},
+        {"kitTemplate.active Nothing", "\nSTREAM_WARNING: Error: Template 'Nothing' doesn't exists"},
+    });
+    qv::ai::WeaponTemplate* rifle = qv::ai::weaponTemplateManager->getTemplate("Rifle");
+    ASSERT_NE(rifle, nullptr);
+    EXPECT_EQ(rifle->getNStrengths(), 6);
+    EXPECT_EQ(rifle->getStrength(qv::ai::CSTAir), 3);
+    EXPECT_EQ(qv::ai::weaponTemplateManager->getTemplate("AssaultKit"), nullptr);
+
+    qv::ai::KitTemplateManager& kits = *qv::ai::kitTemplateManager;
+    qv::ai::KitTemplate* first = kits.getTemplate("AssaultKit");
+    qv::ai::KitTemplate* second = kits.getTemplate("SecondAssault");
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(first->getBattleStrength(qv::ai::CSTInfantry), 6);
+    EXPECT_EQ(kits.getTemplate(qv::KTAssault), second);
+    EXPECT_EQ(kits.getTemplate(qv::KTMedic)->getType(), qv::KTMedic);
+    EXPECT_EQ(kits.getTemplate(qv::KTAT), nullptr);
+    EXPECT_EQ(kits.getTemplate(qv::KTUnknown), nullptr);
+    EXPECT_EQ(kits.getAllTemplates()[qv::KTScout], nullptr);
+    kits.reset();
+    for (int type = 0; type <= 5; ++type) EXPECT_EQ(kits.getTemplate(static_cast<qv::KitType>(type)), nullptr);
+}
+
+// Typed lines have no script file: such templates are not listed, and their file look-up is
+// reported. A reset leaves every name free to be made again.
+TEST_F(AITemplates, FilesAssertionsAndReset) {
+    korrin_test::AssertCapture asserts;
+    zarn::setChannelStream(&channels);
+    run("AITemplate.create Typed");
+    run("AITemplatePlugIn.create Cover Wall");
+    run("weaponTemplate.create Gun");
+    run("kitTemplate.create Pack Scout");
+    std::list<std::string> files{"first"};
+    qv::ai::aiTemplateManager->getAllUsedTemplateFiles(files);
+    qv::ai::aiTemplatePlugInManager->getAllUsedTemplateFiles(files);
+    qv::ai::weaponTemplateManager->getAllUsedTemplateFiles(files);
+    qv::ai::kitTemplateManager->getAllUsedTemplateFiles(files);
+    EXPECT_EQ(files, std::list<std::string>{"first"});
+    std::list<qv::ai::AITemplate*> used;
+    qv::ai::aiTemplateManager->getAllUsedTemplates(used);
+    EXPECT_TRUE(used.empty());
+    EXPECT_EQ(qv::ai::aiTemplateManager->getWorkingFileAndPath(qv::ai::aiTemplateManager->getTemplate("Typed")), "");
+    qv::ai::aiTemplatePlugInManager->getWorkingFileAndPath(qv::ai::aiTemplatePlugInManager->getTemplatePlugIn("Wall"));
+    qv::ai::weaponTemplateManager->getWorkingFileAndPath(qv::ai::weaponTemplateManager->getTemplate("Gun"));
+    qv::ai::kitTemplateManager->getWorkingFileAndPath(qv::ai::kitTemplateManager->getTemplate("Pack"));
+    // A second registry takes the first one's place, after the report.
+    qv::ai::KitTemplateManager second;
+    EXPECT_EQ(qv::ai::KitTemplateManager::m_instance, &second);
+    std::string reports;
+    for (const auto& report : asserts.get())
+        reports += report.path + ":" + std::to_string(report.line) + " " + report.expression + "|" + report.message + ";";
+    EXPECT_EQ(reports,
+              "AI/AITemplateManager:133 templIt != m_template2FileMap.end()|Template is not in manager!;"
+              "AI/AITemplatePlugInManager:153 templIt != m_template2FileMap.end()|Template is not in manager!;"
+              "AI/WeaponTemplateManager:114 templIt != m_template2FileMap.end()|WeaponTemplate is not in manager!;"
+              "AI/KitTemplateManager:161 templIt != m_template2FileMap.end()|KitTemplate is not in manager!;"
+              "AI/KitTemplateManager:19 m_instance == 0|Singleton can't be initialied more than one time;");
+    EXPECT_EQ(run("AI.reset"), "AI reseted.");
+    EXPECT_EQ(qv::ai::KitTemplateManager::m_instance, qv::ai::kitTemplateManager);
+    for (const char* line : {"AITemplate.create Typed", "AITemplatePlugIn.create Cover Wall", "weaponTemplate.create Gun",
+                             "kitTemplate.create Pack Scout"})
+        EXPECT_EQ(run(line).find("Error"), std::string::npos) << line;
+}
+
+// A plug-in shared by two templates, replaced in one and forgotten by the registry is let go once,
+// when its last holder goes (AddressSanitizer reports a second release or a use after it).
+TEST_F(AITemplates, SharedPlugInsGoOnce) {
+    for (const char* line : {"AITemplatePlugIn.create Mobile Legs", "AITemplatePlugIn.create Mobile Wheels",
+                             "AITemplatePlugIn.create Cover Unused", "AITemplate.create A", "AITemplate.addPlugIn Legs",
+                             "AITemplate.create B", "AITemplate.addPlugIn Legs", "AITemplate.addPlugIn Wheels"})
+        run(line);
+    std::weak_ptr<qv::ai::AITemplatePlugIn> legs = qv::ai::aiTemplatePlugInManager->getSharedTemplatePlugIn("Legs");
+    std::weak_ptr<qv::ai::AITemplatePlugIn> unused = qv::ai::aiTemplatePlugInManager->getSharedTemplatePlugIn("Unused");
+    qv::ai::aiTemplatePlugInManager->reset();
+    EXPECT_TRUE(unused.expired());
+    ASSERT_FALSE(legs.expired());
+    EXPECT_EQ(qv::ai::aiTemplateManager->getTemplate("A")->getPlugIn(qv::ai::AOKMobile), legs.lock().get());
+    EXPECT_NE(qv::ai::aiTemplateManager->getTemplate("B")->getPlugIn(qv::ai::AOKMobile), legs.lock().get());
+    EXPECT_EQ(run("AI.kill"), "AI shut down.");
+    EXPECT_TRUE(legs.expired());
+}
+
+TEST_F(AITemplates, InformationHandles) {
+    qv::ai::InformationManager table;
+    auto record = [] { return new qv::ai::Information(nullptr, 1, 0, 0.0f, 0.0f); };
+    const uint32_t first = table.add(record());
+    const uint32_t second = table.add(record());
+    EXPECT_EQ(first, 0x00000001u);
+    EXPECT_EQ(second, 0x00000002u);
+    EXPECT_NE(table.get(first), nullptr);
+    table.remove(first);
+    EXPECT_EQ(table.get(first), nullptr);
+    table.remove(first);  // stale: nothing
+    EXPECT_EQ(table.size(), 1u);
+    for (uint32_t handle : {0u, 0xFFFFFFFFu, 0x00010000u, 0x0000FFFFu}) EXPECT_EQ(table.get(handle), nullptr) << handle;
+    // Never-used slots come first; freed ones after them, first in, first out, each a generation on.
+    std::vector<uint32_t> handles;
+    for (uint32_t i = 2; i < qv::ai::InformationManager::kSlots; ++i) handles.push_back(table.add(record()));
+    EXPECT_EQ(handles.back(), 0x0000FFFFu);
+    table.remove(second);
+    EXPECT_EQ(table.add(record()), 0x00010001u);
+    EXPECT_EQ(table.add(record()), 0x00010002u);
+    {
+        std::ostringstream errors;
+        zarn::setChannelStream(&errors);
+        EXPECT_EQ(table.add(record()), 0xFFFFFFFFu);
+        EXPECT_EQ(korrin_test::takeChannelText(errors), "\nSTREAM_ERROR: The AI's information table is full");
+        zarn::setChannelStream(&channels);
+    }
+    EXPECT_EQ(table.get(second), nullptr);
+}
+
+}  // namespace
