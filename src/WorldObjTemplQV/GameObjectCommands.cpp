@@ -7,7 +7,6 @@ namespace vosk::zarn::world {
 GameBindingList objectSpawnerObjectCommands;
 GameBindingList areaObjectObjectCommands;
 GameBindingList animatedBundleTemplateCommands;
-GameBindingList itemTemplateCommands;
 GameBindingList handFireArmsTemplateCommands;
 GameBindingList fireArmsTemplateCommands;
 GameBindingList fireArmsBundleTemplateCommands;
@@ -16,8 +15,6 @@ GameBindingList objectSpawnerTemplateCommands;
 GameBindingList flagTemplateCommands;
 GameBindingList flagBaseTemplateCommands;
 GameBindingList seatObjectTemplateCommands;
-GameBindingList kitPartTemplateCommands;
-GameBindingList kitTemplateCommands;
 GameBindingList supplyDepotTemplateCommands;
 GameBindingList sonarObjectTemplateCommands;
 GameBindingList obstacleTemplateCommands;
