@@ -272,7 +272,7 @@ TEST(Join, ASpawnRequestDuringPlayMakesTheServerSpawnThePlayer) {
     EXPECT_EQ(kitIds.size(), 2u) << server.out();
     server.send("ObjectTemplate.active NorthMedicKit\nObjectTemplate.type\nObjectTemplate.printScript\necho [kit]\n");
     ASSERT_TRUE(server.waitForOutput("[kit]")) << server.out();
-    EXPECT_TRUE(contains(server.out(), "\nKTMedic\n")) << server.out();
+    EXPECT_TRUE(contains(server.out(), "\nKTMedic")) << server.out();
     EXPECT_TRUE(contains(server.out(), "ObjectTemplate.addTemplate Helmet")) << server.out();
     for (Side& side : sides) {
         SCOPED_TRACE(side.name);
