@@ -88,6 +88,8 @@ void Item::handleUpdate(float, unsigned int flags) {
     const Vec3 r = normalisedByEngineRule(crossProduct(u, h));
     const Vec3 f = normalisedByEngineRule(crossProduct(r, u));
     const Vec3 w = normalisedByEngineRule(crossProduct(f, r));
+    // A yaw speed that is no number would spoil the transformation: it turns nothing.
+    if (std::isnan(t->getYawSpeed())) return;
     const float angle = std::clamp(t->getYawSpeed() * kDegreesToRadians, -kMaxTurn, kMaxTurn);
     const float cosA = std::cos(angle), sinA = std::sin(angle);
     for (int row = 0; row < 3; ++row) {

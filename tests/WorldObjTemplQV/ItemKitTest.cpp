@@ -155,6 +155,11 @@ TEST_F(Items, ALyingItemTurnsAboutItsUpAxisByTheYawSpeedPerUpdate) {
     expectNear(row(still, 0), x);
     EXPECT_FALSE(world.inUpdateList(still));
     EXPECT_FALSE(world.inUpdateList(make<Kit>(world.createTemplate<KitTemplate>("Kit", "kit"))));
+    // A yaw speed that is no number turns nothing.
+    t->setYawSpeed(std::nanf(""));
+    auto* unturned = make<Item>(t);
+    unturned->handleUpdate(1.0f / 30.0f, 0);
+    expectNear(row(unturned, 0), x);
 }
 
 TEST_F(Items, TakingInHandAndTheTeamFollowTheTemplate) {
