@@ -143,7 +143,7 @@ private:
     bool mTeamChange = false;
 };
 
-class KitTemplate final : public ItemTemplate {
+class KitTemplate : public ItemTemplate {
 public:
     // A kit does not turn.
     KitTemplate() { mYawSpeed = 0.0f; }
