@@ -3,7 +3,9 @@
 // template manager and saved again. A saved line the console refuses, or a second save that differs
 // from the first, aborts: what the game kinds write must read back to the same templates. Then one
 // object of each player-control object template read back is built, initialised and stepped
-// through its checks, input and messages on a server: no content value may crash a vehicle.
+// through its checks, input and messages on a server: no content value may crash a vehicle. So is
+// one object of each item, kit and kit-part template: turned, put away and taken in hand, given a
+// team and a message.
 #include <cctype>
 #include <cstddef>
 #include <cstdint>
@@ -16,6 +18,7 @@
 #include "Engine/WorldObject/ObjectManager.h"
 #include "QVMaterialSystem/Armor.h"
 #include "WorldObjTemplQV/GameObjectHost.h"
+#include "WorldObjTemplQV/Item.h"
 #include "WorldObjTemplQV/ObjTemplQVModule.h"
 #include "WorldObjTemplQV/PlayerControlObject.h"
 #include "../Engine/WorldObjTemplBase/TemplateScriptRun.h"
@@ -81,6 +84,32 @@ void buildAndStepVehicles() {
     static_cast<ObjectManager*>(objectManager)->deleteAllRegisteredObjects();
 }
 
+// At most eight items, kits and kit parts of at most 64 objects each.
+void buildAndStepItems() {
+    int built = 0;
+    for (uint32_t id = 0; built < 8; ++id) {
+        const IObjectTemplate* t = objectTemplateManager->getTemplate(id);
+        if (t == nullptr) break;
+        const uint32_t kind = t->getClassID();
+        if ((kind != CID_ItemTemplate && kind != CID_KitTemplate && kind != CID_KitPartTemplate) ||
+            template_script::objectCount(t, 64) >= 64)
+            continue;
+        IObject* object = t->createObject();
+        if (object == nullptr) continue;
+        ++built;
+        object->init();
+        if (auto* part = dynamic_cast<KitPart*>(object)) part->setTeam(1);
+        if (auto* item = dynamic_cast<Item*>(object)) {
+            item->handleUpdate(1.0f / 30.0f, 0);
+            item->disable();
+            item->enable();
+            item->setTeam(2);
+            item->handleMessage(21, nullptr);
+        }
+    }
+    static_cast<ObjectManager*>(objectManager)->deleteAllRegisteredObjects();
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -103,6 +132,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     template_script::runSaveAndReadBack(reinterpret_cast<const uint8_t*>(input.data()), input.size(),
                                         &registerGameTemplateClasses, true);
     buildAndStepVehicles();
+    buildAndStepItems();
     template_script::endInput();
     return 0;
 }

@@ -26,7 +26,7 @@
 #include "REZudizUruruz/PlayerEvents.h"
 #include "REZudizUruruz/ScoreEvents.h"
 #include "REZudizUruruz/TeamEvents.h"
-#include "WorldObjTemplQV/IItemObject.h"
+#include "WorldObjTemplQV/Item.h"
 #include "WorldObjTemplQV/IPlayerControlObject.h"
 #include "engine/world-networkable/INetworkable.h"
 
@@ -126,16 +126,9 @@ IObject* GameServer::createObjectOnAllClients(const zarn::world::IObjectTemplate
     return object;
 }
 
-// A kit's weapons are its player-control object's weapons; each with a networkable part is
-// registered under an id of its own.
+// A kit's weapons with a networkable part are registered with the kit.
 void GameServer::addWeaponsToNetworkManager(IObject* kit) {
-    auto* control = kit != nullptr ? static_cast<zarn::world::IPlayerControlObject*>(
-                                         kit->queryInterface(zarn::world::IID_IPlayerControlObject))
-                                   : nullptr;
-    if (control == nullptr || zarn::io::networkManager == nullptr) return;
-    for (IObject* weapon : control->getWeapons())
-        if (weapon != nullptr && weapon->getNetworkable() != nullptr && weapon->getNetworkable()->getNetworkId() == 0)
-            zarn::io::networkManager->addObject(weapon);
+    if (auto* made = dynamic_cast<zarn::world::Kit*>(kit)) made->addWeaponsToNetworkManager();
 }
 
 bool GameServer::destroyObject(IObject* object) {

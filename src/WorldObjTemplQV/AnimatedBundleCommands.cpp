@@ -21,7 +21,7 @@ GameBindingList& run = animatedBundleTemplateCommands;
 
 Animated* activeAnimated() { return activeTemplateOf<Animated, kAnimated>(); }
 
-SetConsoleClassDefaults sDefaults("ObjectTemplate", c_fullAccess);
+SetConsoleClassDefaults sAnimatedBundleTemplateDefaults("ObjectTemplate", c_fullAccess);
 
 ConsoleMethod<void(std::string)> sCreateSkeleton = OnAnimated::setter<std::string, &Animated::createSkeleton>(run, "createSkeleton");
 ConsoleMethod<void(std::string)> sBindToSkeletonPart =

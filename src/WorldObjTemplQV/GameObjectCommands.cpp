@@ -6,7 +6,6 @@ namespace vosk::zarn::world {
 // The runs whose commands are not written yet.
 GameBindingList objectSpawnerObjectCommands;
 GameBindingList areaObjectObjectCommands;
-GameBindingList itemTemplateCommands;
 GameBindingList handFireArmsTemplateCommands;
 GameBindingList fireArmsTemplateCommands;
 GameBindingList fireArmsBundleTemplateCommands;
@@ -14,8 +13,6 @@ GameBindingList objectSpawnerTemplateCommands;
 GameBindingList flagTemplateCommands;
 GameBindingList flagBaseTemplateCommands;
 GameBindingList seatObjectTemplateCommands;
-GameBindingList kitPartTemplateCommands;
-GameBindingList kitTemplateCommands;
 GameBindingList supplyDepotTemplateCommands;
 GameBindingList sonarObjectTemplateCommands;
 GameBindingList obstacleTemplateCommands;

@@ -16,7 +16,6 @@
 namespace vosk::zarn::world {
 
 inline constexpr uint32_t CID_FlagBaseTemplate = 38050;
-inline constexpr uint32_t CID_KitPartTemplate = 38051;
 inline constexpr uint32_t CID_ObstacleTemplate = 38063;
 inline constexpr uint32_t CID_AreaObjectTemplate = 38067;
 inline constexpr uint32_t CID_SonarObjectTemplate = 50377;
@@ -56,7 +55,6 @@ class SupplyDepotTemplate final
 
 // Bundle templates: answer their own class id and the bundle's.
 class SeatObjectTemplate final : public ObjectlessTemplateKind<SeatObjectTemplate, BundleTemplate, CID_SeatObjectTemplate> {};
-class KitPartTemplate final : public ObjectlessTemplateKind<KitPartTemplate, BundleTemplate, CID_KitPartTemplate> {};
 class SonarObjectTemplate final
     : public ObjectlessTemplateKind<SonarObjectTemplate, BundleTemplate, CID_SonarObjectTemplate> {};
 class ObstacleTemplate final : public ObjectlessTemplateKind<ObstacleTemplate, BundleTemplate, CID_ObstacleTemplate> {};

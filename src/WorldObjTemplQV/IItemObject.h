@@ -15,6 +15,7 @@ inline constexpr uint32_t IID_IItemObject = 50332;
 // The template classes of items and kits.
 inline constexpr uint32_t CID_ItemTemplate = 38034;
 inline constexpr uint32_t CID_KitTemplate = 38038;
+inline constexpr uint32_t CID_KitPartTemplate = 38051;
 
 class IItemObject : public vosk::zarn::IBase {
 public:
@@ -35,6 +36,18 @@ public:
 
 protected:
     ~IItemObject() = default;
+};
+
+// Item templates as the game sees them: the slot and item type their items start with.
+class IItemTemplate : public vosk::zarn::IBase {
+public:
+    virtual void setItemIndex(int index) = 0;
+    virtual int getItemIndex() const = 0;
+    virtual void setItemType(int type) = 0;
+    virtual int getItemType() const = 0;
+
+protected:
+    ~IItemTemplate() = default;
 };
 
 }  // namespace vosk::zarn::world

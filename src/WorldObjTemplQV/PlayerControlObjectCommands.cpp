@@ -38,7 +38,7 @@ void setDisableSpawnPoints(bool on) {
     if (Pco* t = activeTemplateOf<Pco, kPco>()) t->setDisableSpawnPointsOnEnter(on ? 1.0f : 0.0f);
 }
 
-SetConsoleClassDefaults sDefaults("ObjectTemplate", c_fullAccess);
+SetConsoleClassDefaults sPcoTemplateDefaults("ObjectTemplate", c_fullAccess);
 
 KORRIN_PCO_PROPERTY(int, pcoId, getPcoId, setPcoId);
 ConsoleProperty<int> s_pcoFlags(run, "pcoFlags", &getOfActiveTemplate<Pco, kPco, int, &Pco::getPcoFlags>, &setFlags,

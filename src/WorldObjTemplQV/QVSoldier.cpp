@@ -495,6 +495,17 @@ void QVSoldier::addKitByName(const std::string& templateName) {
     mKitId = static_cast<int>(kit->getId());
 }
 
+bool QVSoldier::pickupKit(IPlayerObject* kit) {
+    if (kit == nullptr) return false;
+    if (mKitId != -1) dropKit();
+    mKitId = static_cast<int>(kit->getId());
+    auto* item = static_cast<IItemObject*>(kit->queryInterface(IID_IItemObject));
+    if (item != nullptr && mOccupingPlayer != nullptr) item->setOwnerId(mOccupingPlayer->getId());
+    kit->setAbsolutePosition(Pos3(0.0f, 0.0f, 0.0f));
+    if (item != nullptr) item->disable();
+    return true;
+}
+
 void QVSoldier::debugAddWeapon(const std::string& templateName) {
     const IObjectTemplate* t = objectTemplateManager != nullptr ? objectTemplateManager->getTemplate(templateName) : nullptr;
     if (t == nullptr) {

@@ -117,6 +117,10 @@ public:
 
     // ---- Soldier ----
     int getKitId() const override { return mKitId; }
+    // The least form of taking a kit up: the soldier drops the kit it carries, keeps the new kit's
+    // id and gives it its player as owner; the kit goes to the origin, put away. The kit's items and
+    // parts stay on it.
+    bool pickupKit(IPlayerObject* kit) override;
     // First person only for the local human player; on the server every soldier stays in third
     // person. Switching resets the skeleton and the bodies and shows the parts of the view.
     void setFirstPerson(bool wanted) override;

@@ -52,6 +52,9 @@ public:
     virtual bool isSwimming() const { return false; }
     // The soldier lets go of its kit (the kit's own drop is the kit's business).
     virtual void dropKit() {}
+    // The soldier takes the kit up (a kit's pickup hands it here); false when it takes nothing. A
+    // face alone has no kit to carry.
+    virtual bool pickupKit(IPlayerObject* /*kit*/) { return false; }
     // Takes the best weapon that has ammunition in hand (after a kit change).
     virtual void selectBestLoadedWeapon() {}
     // Plays the ammunition-refill sound, when the soldier has one.

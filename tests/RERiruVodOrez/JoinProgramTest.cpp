@@ -6,6 +6,7 @@
 #include <cmath>
 #include <csignal>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <future>
@@ -194,9 +195,10 @@ TEST(Join, AClientFollowsTheRoundsToTheRestartOfTheServer) {
 // During play a client of each team asks to spawn in its side's group: the server takes the
 // requests and its playing step spawns each player as his team's skin, a soldier of the sample
 // named after the player, standing at a point of the group; the player enters it, and it becomes
-// the client's control object. The clients stay until the server has spawned them (on a loaded
-// machine the playing step may come late, and a client that left takes its player with it); told
-// to stop, they report.
+// the client's control object. Each asks for its side's assault kit (position 1 of the levels'
+// kit lists): the kit is made on every client with its helmet and taken up by the soldier. The
+// clients stay until the server has spawned them (on a loaded machine the playing step may come
+// late, and a client that left takes its player with it); told to stop, they report.
 TEST(Join, ASpawnRequestDuringPlayMakesTheServerSpawnThePlayer) {
     ServedGame game([](const fs::path& dir) {
         std::ofstream(dir / "mods/KORRIN/Settings/ServerSettings.con", std::ios::app)
@@ -221,7 +223,7 @@ TEST(Join, ASpawnRequestDuringPlayMakesTheServerSpawnThePlayer) {
         const std::string team = std::to_string(side.team);
         side.client = popen(("echo $$ >'" + pidFile.string() + "'; exec " +
                              korrin_test::clientCommand(game.port, "--seconds 150 --team " + team + " --spawn-group " +
-                                                                       team + " --levelcheck " + kTinyLevelCheck +
+                                                                       team + " --kit 1 --levelcheck " + kTinyLevelCheck +
                                                                        " --name " + side.name))
                                 .c_str(),
                             "r");
@@ -246,6 +248,7 @@ TEST(Join, ASpawnRequestDuringPlayMakesTheServerSpawnThePlayer) {
         EXPECT_TRUE(server.waitForOutput(std::string("\nSTREAM_DEBUG: trying to spawn object of template ") + side.skin))
             << server.out();
         EXPECT_TRUE(server.waitForOutput(std::string("\nSTREAM_DEBUG: entervehicle ") + side.skin)) << server.out();
+        EXPECT_TRUE(server.waitForOutput("\nSTREAM_DEBUG: Kit Picked Up: on object ", side.team)) << server.out();
         // The soldier answers to the player's name followed by the skin.
         const std::string marker = std::string("[") + side.name + "-at]";
         const size_t from = server.out().size();
@@ -259,6 +262,18 @@ TEST(Join, ASpawnRequestDuringPlayMakesTheServerSpawnThePlayer) {
         for (std::string line; std::getline(lines, line);) placed = placed || atAPoint(line, side);
         EXPECT_TRUE(placed) << out.substr(from);
     }
+    // The network ids of the kits taken up; the kit template's own type answers while it is active,
+    // and it holds the helmet.
+    std::vector<std::string> kitIds;
+    for (size_t at = 0; (at = server.out().find("Kit Picked Up: on object ", at)) != std::string::npos;) {
+        at += std::strlen("Kit Picked Up: on object ");
+        kitIds.push_back(server.out().substr(at, server.out().find_first_not_of("0123456789", at) - at));
+    }
+    EXPECT_EQ(kitIds.size(), 2u) << server.out();
+    server.send("ObjectTemplate.active NorthMedicKit\nObjectTemplate.type\nObjectTemplate.printScript\necho [kit]\n");
+    ASSERT_TRUE(server.waitForOutput("[kit]")) << server.out();
+    EXPECT_TRUE(contains(server.out(), "\nKTMedic")) << server.out();
+    EXPECT_TRUE(contains(server.out(), "ObjectTemplate.addTemplate Helmet")) << server.out();
     for (Side& side : sides) {
         SCOPED_TRACE(side.name);
         pid_t pid = 0;
@@ -274,8 +289,13 @@ TEST(Join, ASpawnRequestDuringPlayMakesTheServerSpawnThePlayer) {
         bool soldier = false;
         for (std::string id; controls >> id;) soldier = soldier || (where.count(id) && atAPoint(where[id], side));
         EXPECT_TRUE(soldier) << c.text;
+        // Both kits the server took up were created on the client.
+        const std::string created = " " + c.field("created") + " ";
+        for (const std::string& kit : kitIds) EXPECT_TRUE(contains(created, " " + kit + ":")) << kit << c.text;
     }
     const std::string out = server.out();
+    EXPECT_FALSE(contains(out, "Unable to create the requested kit!")) << out;
+    EXPECT_FALSE(contains(out, "No objects in Kit!")) << out;
     EXPECT_FALSE(contains(out, "FAILED entervehicle FAILED")) << out;
     EXPECT_FALSE(contains(out, "no skeleton set")) << out;
     EXPECT_FALSE(contains(out, "Failed to find networkable vehicle")) << out;

@@ -28,6 +28,8 @@
 #include "REZudizUruruz/StringManager.h"
 #include "engine/world-networkable/NetworkableInfo.h"
 #include "REZudizUruruz/ClientConnection.h"
+#include "WorldObjTemplQV/FireArmsTemplate.h"
+#include "WorldObjTemplQV/Item.h"
 #include "REZudizUruruz/GameEventManager.h"
 #include "REZudizUruruz/GameServer.h"
 #include "REZudizUruruz/IGameServerHost.h"
@@ -61,7 +63,6 @@ public:
     uint32_t classId = world::CID_SimpleObjectTemplate;
     bool plain = false;
     bool seats = false;
-    std::vector<IObject*>* weapons = nullptr;  // given to a kit's objects
     int refusedObject = -1;                    // the request (counted from 0) that makes no object
     mutable int objectsAsked = 0;
 };
@@ -120,22 +121,37 @@ std::deque<LinkedPart>& parts() {
     return made;
 }
 
+// Gives the object a networkable part of its own.
+void attachLinkedPart(IObject* object) {
+    LinkedPart& part = parts().emplace_back();
+    part.init(object);
+    object->setComponent(IID_INetworkable, static_cast<INetworkable*>(&part));
+}
+
 IObject* NetProbeTemplate::createObject() const {
     if (objectsAsked++ == refusedObject) return nullptr;
     world::SimpleObject* object = seats ? new SeatedObject(this) : new world::SimpleObject(this);
-    if (!plain) {
-        LinkedPart& part = parts().emplace_back();
-        part.init(static_cast<IObject*>(object));
-        object->setComponent(IID_INetworkable, static_cast<INetworkable*>(&part));
-    }
-    if (weapons != nullptr) static_cast<SeatedObject*>(object)->mWeapons = *weapons;
+    if (!plain) attachLinkedPart(object);
     return object;
 }
+
+// Kit templates whose kits carry a networkable part, as the networkable module would give them.
+constexpr uint32_t kNetKitClass = 0x7E570072;
+class NetKitTemplate final : public world::KitTemplate {
+public:
+    static IBase* create(uint32_t iid, IBase* outer) { return createInstanceOf<NetKitTemplate>(iid, outer); }
+    IObject* createObject() const override {
+        IObject* kit = KitTemplate::createObject();
+        if (kit != nullptr) attachLinkedPart(kit);
+        return kit;
+    }
+};
 
 class TemplateClasses : public ModuleBase {
 public:
     void getClassList(std::vector<ClassRegInfo>& classes) override {
         classes.push_back({kNetProbeClass, "korrin.test.NetProbeTemplate", &NetProbeTemplate::create});
+        classes.push_back({kNetKitClass, "korrin.test.NetKitTemplate", &NetKitTemplate::create});
     }
 };
 
@@ -168,6 +184,7 @@ protected:
             m->release();
         }
         world::objectTemplateManager->registerTemplateClass(kNetProbeClass, "NetProbe");
+        world::objectTemplateManager->registerTemplateClass(kNetKitClass, "NetKit");
         players = static_cast<world::PlayerManager*>(static_cast<world::IPlayerManager*>(
             classManager->createInstance(world::CID_PlayerManager, world::IID_IPlayerManager, nullptr)));
         world::playerManager = players;
@@ -219,21 +236,14 @@ protected:
         return static_cast<NetProbeTemplate*>(static_cast<world::ObjectTemplate*>(
             const_cast<world::IObjectTemplate*>(world::objectTemplateManager->createTemplate(kNetProbeClass, name))));
     }
-    // A kit template (class 38038, with seats) whose objects carry one weapon: a rifle, made and
-    // initialised here.
-    struct KitWithRifle {
-        NetProbeTemplate* kit;
-        IObject* rifle;
-    };
-    KitWithRifle kitWithRifle() {
-        IObject* rifle = makeTemplate("rifle")->createObject();
-        rifle->init();
-        mKitWeapons = {rifle};
-        NetProbeTemplate* kit = makeTemplate("kit");
-        kit->classId = 38038;
-        kit->seats = true;
-        kit->weapons = &mKitWeapons;
-        return {kit, rifle};
+    // A kit template whose kits carry one weapon: a rifle (a firearm's class) with a networkable
+    // part; the kit's first child.
+    const world::IObjectTemplate* kitWithRifle() {
+        makeTemplate("rifle")->classId = world::CID_FireArmsTemplate;
+        auto* kit = static_cast<NetKitTemplate*>(static_cast<world::ObjectTemplate*>(
+            const_cast<world::IObjectTemplate*>(world::objectTemplateManager->createTemplate(kNetKitClass, "kit"))));
+        kit->addTemplate("rifle");
+        return kit;
     }
     // Everything queued on the connection, read back in order.
     Events queued(int id) {
@@ -274,7 +284,6 @@ protected:
     NetworkManager* mSavedNetwork = nullptr;
     int mPort = 0;
     std::map<int, korrintest::ManagerPtr<GameEventManager>> mReceivers;  // one client side per connection
-    std::vector<IObject*> mKitWeapons;
 };
 
 }  // namespace

@@ -84,8 +84,9 @@ TEST_F(Creation, ObjectsWithoutNetworkablePartsKitsAndNullTemplates) {
     EXPECT_NE(world.takeChannel().find("Spawned object without network component"), std::string::npos);
     EXPECT_TRUE(queued(0).empty());
     // A kit's weapons are registered after the kit and before any client hears of it.
-    const auto [kit, rifle] = kitWithRifle();
-    IObject* made = server.createObjectOnAllClients(kit, Pos3(0, 0, 0), Vec3(0, 0, 0), true, 0);
+    IObject* made = server.createObjectOnAllClients(kitWithRifle(), Pos3(0, 0, 0), Vec3(0, 0, 0), true, 0);
+    IObject* rifle = made->getChild();
+    ASSERT_NE(rifle, nullptr);
     const uint16_t kitId = made->getNetworkable()->getNetworkId();
     const uint16_t rifleId = rifle->getNetworkable()->getNetworkId();
     EXPECT_NE(rifleId, 0);

@@ -98,10 +98,10 @@ TEST_F(ObjectSpawning, BatchesAreAnnouncedInRunsOfTheObjectsRegistered) {
     EXPECT_TRUE(earlier.empty());
 
     // A kit's weapons are registered after the kit.
-    const auto [kit, rifle] = kitWithRifle();
-    const std::vector<IObject*>& kits = server.spawnMultipleObjects(kit, 1);
+    const std::vector<IObject*>& kits = server.spawnMultipleObjects(kitWithRifle(), 1);
     ASSERT_EQ(kits.size(), 1u);
-    EXPECT_GT(rifle->getNetworkable()->getNetworkId(), kits[0]->getNetworkable()->getNetworkId());
+    ASSERT_NE(kits[0]->getChild(), nullptr);
+    EXPECT_GT(kits[0]->getChild()->getNetworkable()->getNetworkId(), kits[0]->getNetworkable()->getNetworkId());
 }
 
 // One object: at a place and turned, the database-sent client gets exactly those values; by name,

@@ -191,6 +191,7 @@ void JoiningClient::handle(GameEvent& event) {
         case GECreateObject: {
             ++mRecord.objects;
             const auto& e = as<CreateObjectEvent>(event);
+            mRecord.created.push_back(std::to_string(e.objectId) + ":" + std::to_string(e.tId));
             if (e.hasTransform) mRecord.ghosts.placed[e.objectId] = {e.position.x, e.position.y, e.position.z};
             break;
         }
@@ -359,6 +360,8 @@ std::string JoiningClient::reportLine(SteadyClock::time_point now) const {
     line << " | datagrams/s " << static_cast<double>(r.datagrams) / span << " | bytes/s "
          << static_cast<double>(r.bytes) / span;
     line << ghostReportFields(r.ghosts, r.traffic) << r.texts.reportFields() << mOwnPlayer.reportField();
+    line << " | created";
+    for (const std::string& object : r.created) line << ' ' << object;
     return line.str();
 }
 

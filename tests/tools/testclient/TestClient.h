@@ -68,6 +68,8 @@ struct JoinRecord {
     std::string levelPath, startup, sessionId;
     std::vector<std::string> maps;
     int objects = 0;  // network ids announced by object events
+    // Each object created alone, as "<network id>:<template id>", in arrival order.
+    std::vector<std::string> created;
     std::vector<Player> players;
     std::vector<std::string> welcome;
     std::string rules;  // external views, nose camera, friendly fire, fourth value, time limit, world time

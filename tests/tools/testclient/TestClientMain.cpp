@@ -53,7 +53,8 @@ void usage() {
                  "removals (id:count) | ghostfailures | placed (id@x/y/z) | readyat | timesync |\n"
                  "seconds (datagrams/largest/bytes each) | sent (requests) |\n"
                  "texts (sender:all|team:fromserver:servermessage:\"text\") | names (id:name) | teams (id:team) |\n"
-                 "radio (sender:type:b|n) | player (own player's sg<group>/k<kit> changes)\n";
+                 "radio (sender:type:b|n) | player (own player's sg<group>/k<kit> changes) |\n"
+                 "created (network id:template id of each object created alone)\n";
 }
 
 bool number(const std::string& text, double low, double high, double& out) {
