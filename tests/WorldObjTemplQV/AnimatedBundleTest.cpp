@@ -31,6 +31,7 @@
 #include "Engine/WorldObjTemplVehicle/ObjTemplVehicleModule.h"
 #include "Engine/WorldObject/Player.h"
 #include "Engine/WorldObject/Rotation.h"
+#include "Engine/WorldObject/TransformMath.h"
 #include "Engine/WorldObject/WorldModule.h"
 #include "TestPaths.h"
 #include "WorldObjTemplQV/AnimatedBundle.h"
@@ -705,8 +706,9 @@ TEST_F(AnimatedBundles, TheTextureScrollsWithTheEngineOfTheParent) {
 
 // A vehicle holding the bundle, occupied by soldiers whose skeletons are chains of `bones`.
 TEST_F(AnimatedBundles, IkTargetsGoToTheOccupyingSoldierWithinItsSkeleton) {
-    runLines({"ObjectTemplate.create AnimatedBundle wheel", "ObjectTemplate.addSkeletonIK bone_3 0/1/0 0/0/0",
-              "ObjectTemplate.addSkeletonIK no_such_bone 0/0/0 0/0/0"});
+    runLines({"ObjectTemplate.create AnimatedBundle wheel", "ObjectTemplate.addSkeletonIK bone_3 0/1/0 0/90/0",
+              "ObjectTemplate.addSkeletonIK no_such_bone 0/0/0 0/0/0", "ObjectTemplate.addTemplate a",
+              "ObjectTemplate.setPosition 0/3/0", "ObjectTemplate.addSkeletonIK bone_2 0/0/0 0/0/0"});
     auto* bundle = world.createObject<AnimatedBundle>(objectTemplateManager->getTemplate("wheel"));
     ASSERT_NE(bundle, nullptr);
     EXPECT_NE(bundle->getFlags() & OFHasVisualUpdate, 0u);
@@ -741,21 +743,38 @@ TEST_F(AnimatedBundles, IkTargetsGoToTheOccupyingSoldierWithinItsSkeleton) {
     // The missing bone is reported once and given up.
     EXPECT_EQ(channel(), "\nSTREAM_WARNING: addSkeletonIK, bone not found: \"no such bone\"");
     const auto& entries = dynamic_cast<const AnimatedBundleTemplate*>(bundle->getTemplate())->getIkEntries();
-    ASSERT_EQ(entries.size(), 2u);
+    ASSERT_EQ(entries.size(), 3u);
     EXPECT_EQ(entries[0].boneIndex, 3);
     EXPECT_EQ(entries[1].boneIndex, -2);
-    ASSERT_EQ(big->getSkeleton()->getIkHandles().size(), 1u);
+    EXPECT_EQ(entries[2].boneIndex, 2);
+    ASSERT_EQ(big->getSkeleton()->getIkHandles().size(), 2u);
+    // The third entry's part is the child: (0, 3, 2) in the world.
+    const Vec3& onChild = big->getSkeleton()->getIkHandles()[1].target;
+    EXPECT_NEAR(onChild.x, -2.0f, 1e-5f);
+    EXPECT_NEAR(onChild.y, 3.0f, 1e-5f);
+    EXPECT_NEAR(onChild.z, -1.0f, 1e-5f);
     const vosk::anim::Skeleton::IkHandle& handle = big->getSkeleton()->getIkHandles()[0];
     EXPECT_EQ(handle.bone, 3);
     // (0, 1, 2) in the world, seen from the soldier at (1, 0, 0) turned by 90 degrees.
     EXPECT_NEAR(handle.target.x, -2.0f, 1e-5f);
     EXPECT_NEAR(handle.target.y, 1.0f, 1e-5f);
     EXPECT_NEAR(handle.target.z, -1.0f, 1e-5f);
+    // The entry's turn first, then the part's placement as the soldier sees it.
+    Mat4 turn = Mat4::getIdentity();
+    setRotationFromYawPitchRoll(turn, 0.0f, 90.0f, 0.0f);
+    Mat4 seen, expected, reversed;
+    rigidInverse(placement, seen);
+    affineProduct(bundle->getAbsoluteTransformation(), seen, seen);
+    affineProduct(turn, seen, expected);
+    affineProduct(seen, turn, reversed);
+    ASSERT_NE(expected, reversed);
+    for (int i = 0; i < 16; ++i) EXPECT_NEAR(handle.orientation[i], expected[i], 1e-5f) << i;
 
-    // A smaller skeleton lacks the shared index: skipped.
+    // A smaller skeleton lacks the first entry's shared index: that entry is skipped.
     vehicle->mOccupingObject = small;
     bundle->handleVisualUpdate(0.0f, 0.0f);
-    EXPECT_TRUE(small->getSkeleton()->getIkHandles().empty());
+    ASSERT_EQ(small->getSkeleton()->getIkHandles().size(), 1u);
+    EXPECT_EQ(small->getSkeleton()->getIkHandles()[0].bone, 2);
     EXPECT_EQ(channel(), "");
     // An occupant that is no soldier gets nothing.
     vehicle->mOccupingObject = vehicle;
