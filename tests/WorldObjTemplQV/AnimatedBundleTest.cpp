@@ -261,15 +261,25 @@ TEST_F(AnimatedBundles, RemotePathsLeavingTheGameFolderAreRefused) {
     channel();
     {
         io::RemoteRequestScope remote;
-        for (const char* line : {"ObjectTemplate.buildSkeleton ../s.ske", "ObjectTemplate.buildSkin hull ../s.skn",
-                                 "ObjectTemplate.createSkeleton /etc/passwd"}) {
-            SCOPED_TRACE(line);
-            runLine(line);
+        const struct {
+            const char* line;
+            const char* refused;
+        } cases[] = {
+            {"ObjectTemplate.buildSkeleton ../s.ske", "buildSkeleton: path \"../s.ske\" refused"},
+            {"ObjectTemplate.buildSkin hull ../s.skn", "buildSkin: path \"../s.skn\" refused"},
+            // A mesh named with its kind is loaded from that file.
+            {"ObjectTemplate.buildSkin AnimatedMesh:../../hull inside.skn", "buildSkin: path \"../../hull\" refused"},
+            {"ObjectTemplate.createSkeleton /etc/passwd", "createSkeleton: path \"/etc/passwd\" refused"},
+        };
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.line);
+            runLine(c.line);
             const std::string text = channel();
-            EXPECT_NE(text.find(std::string(line).substr(std::string(line).rfind(' ') + 1)), std::string::npos) << text;
+            EXPECT_NE(text.find(c.refused), std::string::npos) << text;
             EXPECT_EQ(text.find("buildSkeleton. nBones"), std::string::npos);
             EXPECT_EQ(text.find("template not found"), std::string::npos);
         }
+        EXPECT_FALSE(std::filesystem::exists("inside.skn"));
         // Inside the game folder a remote line writes as any other.
         runLine("ObjectTemplate.buildSkeleton inside.ske");
         EXPECT_EQ(channel(), "\nSTREAM_WARNING: buildSkeleton. nBones=1");
