@@ -11,6 +11,7 @@
 #include <functional>
 #include <thread>
 
+#include "Engine/Core/Clock.h"
 #include "LobbyFixture.h"
 #include "Matchmaking/Chat.h"
 #include "Matchmaking/ChatKit.h"
@@ -100,11 +101,13 @@ struct Recorder {
     }
 };
 
-// A chat connection over a socket pair whose other end the test reads and writes as the server.
+// A chat connection over a socket pair whose other end the test reads and writes as the server;
+// the layer's time passes only when the test moves it.
 class ChatLayer : public ::testing::Test {
 protected:
     void SetUp() override {
         vosk::zarn::setChannelStream(&out);
+        chatSetClock(&clock);
         int pair[2];
         ASSERT_EQ(::socketpair(AF_UNIX, SOCK_STREAM, 0, pair), 0);
         server = pair[1];
@@ -116,6 +119,7 @@ protected:
     void TearDown() override {
         chatDisconnect(chat);
         if (server >= 0) ::close(server);
+        chatSetClock(nullptr);
         vosk::zarn::setChannelStream(nullptr);
     }
 
@@ -146,6 +150,7 @@ protected:
     }
 
     std::ostringstream out;
+    vosk::zarn::ManualClock clock;
     Recorder recorder;
     CHAT chat = nullptr;
     int server = -1;
@@ -274,6 +279,46 @@ TEST_F(ChatLayer, BoundsEveryLineAndChecksItsPartsBeforeUse) {
     const Lines calls = recorder.take();
     ASSERT_EQ(calls.size(), 1u);
     EXPECT_EQ(calls[0].rfind("users 1 #k 4096 u0/0 ", 0), 0u);
+}
+
+TEST_F(ChatLayer, AServerThatNeverWelcomesLosesTheConnectionInTime) {
+    clock.advanceSeconds(kChatAnswerSeconds - 1);
+    chatThink(chat);
+    EXPECT_EQ(recorder.take(), Lines{});
+    clock.advanceSeconds(1);
+    chatThink(chat);
+    chatThink(chat);
+    EXPECT_EQ(recorder.take(), (Lines{"connect 0", "disconnected The chat server did not answer in time"}));
+    EXPECT_EQ(chatIsConnected(chat), CHATFalse);
+    EXPECT_EQ(heard(), "NICK Bob\r\nUSER bob 0 * :Bob Full\r\n");
+    char byte;
+    EXPECT_EQ(::read(server, &byte, 1), 0);  // closed
+}
+
+TEST_F(ChatLayer, EntriesAndQuestionsLeftUnansweredEndInTime) {
+    welcome();
+    chatEnterChannel(chat, "#slow", "", &recorder.channel, Recorder::entered, &recorder, CHATFalse);
+    chatEnumUsers(chat, "#other", Recorder::enumerated, &recorder, CHATFalse);
+    EXPECT_EQ(heard(), "JOIN #slow\r\nNAMES #other\r\n");
+    clock.advanceSeconds(kChatAnswerSeconds - 1);
+    chatThink(chat);
+    EXPECT_EQ(recorder.take(), Lines{});
+    clock.advanceSeconds(1);
+    chatThink(chat);
+    EXPECT_EQ(recorder.take(), (Lines{"enter 0 7 #slow", "users 0 #other 0"}));
+    EXPECT_EQ(heard(), "PART #slow\r\n");
+    // Answers that come too late change nothing; the connection stays.
+    serve(":Bob!b@h JOIN #slow\r\n:s 353 Bob = #slow :Bob\r\n:s 366 Bob #slow :End\r\n"
+          ":s 353 Bob = #other :dan\r\n:s 366 Bob #other :End\r\n");
+    EXPECT_EQ(recorder.take(), Lines{});
+    EXPECT_EQ(chatIsConnected(chat), CHATTrue);
+    // Entered in time, a channel stays entered however long it is kept.
+    chatEnterChannel(chat, "#k", "", &recorder.channel, Recorder::entered, &recorder, CHATFalse);
+    serve(":Bob!b@h JOIN #k\r\n:s 353 Bob = #k :Bob\r\n:s 366 Bob #k :End\r\n");
+    clock.advanceSeconds(10 * kChatAnswerSeconds);
+    chatThink(chat);
+    chatEnumUsers(chat, "#k", Recorder::enumerated, &recorder, CHATFalse);
+    EXPECT_EQ(recorder.take(), (Lines{"enter 1 0 #k", "users 1 #k 1 Bob/0"}));
 }
 
 TEST_F(ChatLayer, ReportsTheDisconnectionOnce) {
