@@ -448,8 +448,17 @@ TEST(ChatClient, DoesNothingWithoutAConnectionAndClosesOnce) {
 
 // ---- The lobby's chat operations and handlers ----
 
+// The chat layer's time (and so the lobby's limit on chat lines) passes only when the test moves it.
 class LobbyChat : public Lobby {
 protected:
+    void SetUp() override {
+        Lobby::SetUp();
+        chatSetClock(&clock);
+    }
+    void TearDown() override {
+        chatSetClock(nullptr);
+        Lobby::TearDown();
+    }
     ReZudizururuzLobby& lobby() { return *menu->getLobby(); }
     QvListBoxData& chatList() { return *menu->getServerChatList(); }
     QvListBoxData& userList() { return *menu->getUserOnlineList(); }
@@ -464,6 +473,8 @@ protected:
         if (cell == nullptr) return {};
         return {cell->colour.red, cell->colour.green, cell->colour.blue, cell->colour.alpha};
     }
+
+    vosk::zarn::ManualClock clock;
 };
 
 const std::vector<float> kWhite{1, 1, 1, 1};
@@ -558,6 +569,34 @@ TEST_F(LobbyChat, HandlersWriteTheirLinesAndRowsIntoTheMenusChatLists) {
     qvChatDisconnected(nullptr, "gone", owner);
     EXPECT_EQ(rows(chatList()), Lines{});
     EXPECT_EQ(taken(), "\nSTREAM_DEBUG: qvChatUserParted\nSTREAM_DEBUG: qvChatDisconnected");
+}
+
+TEST_F(LobbyChat, AFloodOfLinesIsLoggedWithinTheLimitAndTheChatListKeepsTheLatest) {
+    lobby().connectToChat("Bob", "Bob", "Bob", "#korrin");
+    void* owner = menu->getLobby();
+    const int sent = kMostChatLines + 5;
+    for (int i = 0; i < sent; ++i) qvChatChannelMessage(nullptr, "#korrin", "ann", std::to_string(i).c_str(), 0, owner);
+    // Two lines a message: those of the first 20 messages are written this second.
+    const std::string said = taken();
+    size_t lines = 0;
+    for (size_t at = said.find("\nSTREAM_DEBUG: "); at != std::string::npos; at = said.find("\nSTREAM_DEBUG: ", at + 1))
+        ++lines;
+    EXPECT_EQ(lines, static_cast<size_t>(ReZudizururuzLobby::kChatLinesPerSecond));
+    EXPECT_NE(said.find("msg: <ann> 19"), std::string::npos);
+    EXPECT_EQ(said.find("<ann> 20"), std::string::npos);
+    // The list keeps its latest lines.
+    ASSERT_EQ(chatList().getNumberOfRows(), kMostChatLines);
+    EXPECT_EQ(chatList().getCellData(0, 0), "<ann> 5");
+    EXPECT_EQ(chatList().getCellData(0, kMostChatLines - 1), "<ann> " + std::to_string(sent - 1));
+    qvChatPrivateMessage(nullptr, "ann", "psst", 0, owner);
+    EXPECT_EQ(chatList().getNumberOfRows(), kMostChatLines);
+    EXPECT_EQ(chatList().getCellData(0, kMostChatLines - 1), "<CHAT_PRIVATE><ann> psst");
+
+    // The next second begins with the count of the lines held back.
+    clock.advanceSeconds(1);
+    qvChatRaw(nullptr, "PING :x", owner);
+    EXPECT_EQ(taken(), "\nSTREAM_LOG: Chat: " + std::to_string(2 * sent + 1 - ReZudizururuzLobby::kChatLinesPerSecond) +
+                           " more lines about the chat server not logged\nSTREAM_DEBUG: qvChatRaw: PING :x");
 }
 
 // ---- The whole chat against the stand-in chat server ----
@@ -664,10 +703,12 @@ TEST_F(LobbyChatServer, ConnectsUnderAFreeNickEntersItsChannelAndKeepsItsLists) 
     EXPECT_EQ(rows(userList()), (Lines{"<Bob> ", "<Bob_1> ", "<ann> "}));
 
     // A departure leaves one row per remaining user.
+    clock.advanceSeconds(1);  // a new second for the chat's lines
     EXPECT_EQ(server.ask("part ann #korrin"), "ok");
     ASSERT_TRUE(pumpUntil([&] { return rows(userList()) == Lines{"<Bob> ", "<Bob_1> "}; })) << taken();
 
     // The disconnection empties both lists.
+    clock.advanceSeconds(1);
     EXPECT_EQ(server.ask("drop"), "ok");
     ASSERT_TRUE(pumpUntil([&] { return userList().getNumberOfRows() == 0 && chatList().getNumberOfRows() == 0; }));
     EXPECT_NE(taken().find("\nSTREAM_DEBUG: qvChatDisconnected"), std::string::npos);
