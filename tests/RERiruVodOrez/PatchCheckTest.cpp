@@ -584,6 +584,29 @@ TEST(HttpClient, SavesStreamsAndHeads) {
     EXPECT_LE(streamed.largestBlock, 700);
     EXPECT_GT(saved.largestBlock, 700);
 
+    // A stream that its own progress callback cancels at the body's first block: nothing further
+    // is reported, neither a block nor its completion.
+    struct Cancelling {
+        int blocks = 0;
+        Seen seen;
+    } cancelling;
+    const GHTTPProgressCallback cancelAtFirstBlock = [](GHTTPRequest request, GHTTPState state, const char* buffer,
+                                                        int, int, int, void* param) {
+        if (state != GHTTPReceivingFile || buffer == nullptr) return;
+        ++static_cast<Cancelling*>(param)->blocks;
+        GHTTP().cancelRequest(request);
+    };
+    const GHTTPCompletedCallback completedAnyway = [](GHTTPRequest, GHTTPResult, char*, int, void* param) {
+        ++static_cast<Cancelling*>(param)->seen.completed;
+        return GHTTPTrue;
+    };
+    const GHTTPRequest cancelled = GHTTP().stream(url.c_str(), GHTTPTrue, cancelAtFirstBlock, completedAnyway,
+                                                  &cancelling);
+    ASSERT_GE(cancelled, 0);
+    EXPECT_EQ(cancelling.blocks, 1);
+    EXPECT_EQ(cancelling.seen.completed, 0);
+    EXPECT_EQ(GHTTP().getURL(cancelled), nullptr);
+
     // A head gets the head alone.
     Seen head;
     ASSERT_GE(GHTTP().head(url.c_str(), GHTTPTrue, &seenCompleted, &head), 0);
