@@ -844,17 +844,33 @@ void chatLeaveChannel(CHAT chat, const char* channel, const char* reason) {
 
 namespace {
 
-void sendMessage(CHAT chat, const char* target, const char* message, int type) {
+// The line's parts around the message.
+struct MessageLine {
+    MessageLine(const char* target, int type)
+        : command(std::string(type == CHAT_NOTICE ? "NOTICE " : "PRIVMSG ") + target + " :"),
+          before(type == CHAT_ACTION ? "\1ACTION " : ""),
+          after(type == CHAT_ACTION ? "\1" : "") {}
+    // The room left for the message in one line, its line end included; 0 when there is none.
+    size_t room() const {
+        const size_t used = command.size() + before.size() + after.size() + 2;
+        return used < kChatLineLimit ? kChatLineLimit - used : 0;
+    }
+    std::string command, before, after;
+};
+
+// Sends the message, cut to the room one line leaves it; answers the text sent.
+std::string sendMessage(CHAT chat, const MessageLine& line, const char* message) {
     std::string text = message;
-    if (type == CHAT_ACTION) text = "\1ACTION " + text + "\1";
-    chat->send(std::string(type == CHAT_NOTICE ? "NOTICE " : "PRIVMSG ") + target + " :" + text);
+    if (text.size() > line.room()) text.resize(line.room());
+    chat->send(line.command + line.before + text + line.after);
+    return text;
 }
 
-bool canSend(CHAT chat, const char* target, const char* message) {
+bool canSend(CHAT chat, const char* target, const char* message, int type) {
     if (chat == nullptr || !chat->alive() || !chat->welcomed || target == nullptr || message == nullptr ||
         message[0] == '\0')
         return false;
-    if (!isWord(target) || !fitsInLine(message)) {
+    if (!isWord(target) || !fitsInLine(message) || MessageLine(target, type).room() == 0) {
         zarn::formatWarning("Chat: a message holding a line end, or to a name that cannot be sent, is not sent");
         return false;
     }
@@ -864,12 +880,12 @@ bool canSend(CHAT chat, const char* target, const char* message) {
 }  // namespace
 
 void chatSendChannelMessage(CHAT chat, const char* channel, const char* message, int type) {
-    if (!canSend(chat, channel, message)) return;
-    sendMessage(chat, channel, message, type);
+    if (!canSend(chat, channel, message, type)) return;
+    std::string sent = sendMessage(chat, MessageLine(channel, type), message);
     Channel* c = chat->enteredChannel(channel);
     if (c == nullptr) return;
-    // The sender sees its own line, as the others do.
-    chat->deferred.push_back([chat, name = c->name, text = std::string(message), type] {
+    // The sender sees its own line as the others do: as it was sent.
+    chat->deferred.push_back([chat, name = c->name, text = std::move(sent), type] {
         Channel* entered = chat->enteredChannel(name);
         if (entered != nullptr && entered->callbacks->channelMessage != nullptr)
             entered->callbacks->channelMessage(chat, name.c_str(), chat->nick.c_str(), text.c_str(), type,
@@ -878,7 +894,7 @@ void chatSendChannelMessage(CHAT chat, const char* channel, const char* message,
 }
 
 void chatSendUserMessage(CHAT chat, const char* user, const char* message, int type) {
-    if (canSend(chat, user, message)) sendMessage(chat, user, message, type);
+    if (canSend(chat, user, message, type)) sendMessage(chat, MessageLine(user, type), message);
 }
 
 void chatEnumUsers(CHAT chat, const char* channel, chatEnumUsersCallback callback, void* param, CHATBool) {

@@ -221,6 +221,12 @@ TEST_F(ChatLayer, KeepsTheChannelsUsersAndDeliversItsEvents) {
     // A line end in a message would be a second command: nothing is sent.
     chatSendChannelMessage(chat, "#k", "hi\r\nQUIT", CHAT_MESSAGE);
     EXPECT_EQ(heard(), "");
+    // A message longer than a line leaves room for is cut, and comes back as it was sent.
+    chatSendChannelMessage(chat, "#k", std::string(600, 'x').c_str(), CHAT_ACTION);
+    const std::string cut(kChatLineLimit - 2 - std::string("PRIVMSG #k :\1ACTION \1").size(), 'x');
+    EXPECT_EQ(heard(), "PRIVMSG #k :\1ACTION " + cut + "\1\r\n");
+    chatThink(chat);
+    EXPECT_EQ(recorder.take(), (Lines{"message #k Bob " + cut + " 1"}));
 
     // Kicked: the channel is left.
     serve(":ann!a@h KICK #k Bob :out\r\n:ann!a@h PRIVMSG #k :after\r\n");
