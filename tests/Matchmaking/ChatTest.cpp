@@ -11,6 +11,7 @@
 #include <functional>
 #include <thread>
 
+#include "ControlledStandIn.h"
 #include "Engine/Core/Clock.h"
 #include "LobbyFixture.h"
 #include "Matchmaking/Chat.h"
@@ -608,43 +609,9 @@ TEST_F(LobbyChat, AFloodOfLinesIsLoggedWithinTheLimitAndTheChatListKeepsTheLates
 // ---- The whole chat against the stand-in chat server ----
 
 // tools/testtools/chat_server.py on 127.0.0.1, driven through its control port.
-class ChatStandIn {
+class ChatStandIn : public korrin_test::ControlledStandIn {
 public:
-    explicit ChatStandIn(const std::string& options) {
-        mPipe = ::popen(("/usr/bin/python3 " + korrin_test::sourceDir() + "/tools/testtools/chat_server.py " + options)
-                            .c_str(),
-                        "r");
-        char line[64] = {};
-        if (mPipe == nullptr || std::fgets(line, sizeof line, mPipe) == nullptr) return;
-        int control = 0;
-        if (std::sscanf(line, "%d %d", &port, &control) != 2) return;
-        mControl = ::socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        address.sin_port = htons(static_cast<uint16_t>(control));
-        if (::connect(mControl, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) port = 0;
-    }
-    ~ChatStandIn() {
-        if (mControl >= 0) ::close(mControl);  // the stand-in ends with its control connection
-        if (mPipe != nullptr) ::pclose(mPipe);
-    }
-
-    // One control line and its answer.
-    std::string ask(const std::string& command) {
-        const std::string line = command + "\n";
-        if (::write(mControl, line.data(), line.size()) != static_cast<ssize_t>(line.size())) return "(failed)";
-        std::string answer;
-        char c;
-        while (::read(mControl, &c, 1) == 1 && c != '\n') answer += c;
-        return answer;
-    }
-
-    int port = 0;
-
-private:
-    FILE* mPipe = nullptr;
-    int mControl = -1;
+    explicit ChatStandIn(const std::string& options) : ControlledStandIn("chat_server.py", options) {}
 };
 
 class LobbyChatServer : public LobbyChat {
