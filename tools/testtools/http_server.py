@@ -66,23 +66,16 @@ def handler_for(state):
 
 def control(state, listener):
     connection, _ = listener.accept()
-    buffer = b""
-    while not state.stop.is_set():
-        data = connection.recv(4096)
-        if not data:
-            break
-        buffer += data
-        while b"\n" in buffer:
-            line, buffer = buffer.split(b"\n", 1)
-            command = line.decode("latin-1").strip()
-            with state.lock:
-                if command == "count":
-                    answer = "requests %d bad %d" % (len(state.requests), state.bad)
-                elif command == "last":
-                    answer = state.requests[-1] if state.requests else ""
-                else:
-                    answer = "unknown"
-            connection.sendall(answer.replace("\r", "\\r").replace("\n", "\\n").encode("latin-1") + b"\n")
+    for line in connection.makefile("rb"):
+        command = line.decode("latin-1").strip()
+        with state.lock:
+            if command == "count":
+                answer = "requests %d bad %d" % (len(state.requests), state.bad)
+            elif command == "last":
+                answer = state.requests[-1] if state.requests else ""
+            else:
+                answer = "unknown"
+        connection.sendall(answer.replace("\r", "\\r").replace("\n", "\\n").encode("latin-1") + b"\n")
     state.stop.set()
 
 
