@@ -51,7 +51,9 @@ TEST(AIMemoryPool, ChunksAndTheFirstInFirstOutFreeList) {
     for (int i = 0; i < 3; ++i) blocks.push_back(pool.allocate(24));
     for (size_t i = 0; i < blocks.size(); ++i) {
         EXPECT_EQ(reinterpret_cast<uintptr_t>(blocks[i]) % alignof(std::max_align_t), 0u) << i;
-        if (i > 0) EXPECT_GT(blocks[i], blocks[i - 1]);
+        if (i > 0) {
+            EXPECT_GT(blocks[i], blocks[i - 1]);
+        }
     }
     EXPECT_EQ(pool.getChunkCount(), 1u);
     // Allocation number blocks per chunk + 1 takes a second chunk.
