@@ -3,12 +3,14 @@
 // each by exact, case-sensitive name (listings in byte order), with one active template that the
 // script commands edit, and the script file each template came from, which the used-template save
 // copies. Each is a singleton that the AI module makes and resets; the object side reaches the
-// look-ups through `m_instance` and virtual calls only.
+// look-ups through `TemplateLookup<T>::instance` and virtual calls only (AI/TemplateLookup.h).
 #include <array>
 #include <list>
 #include <map>
 #include <memory>
 #include <string>
+
+#include "AI/TemplateLookup.h"
 
 namespace vosk::qv {
 enum KitType : int;
@@ -21,20 +23,6 @@ class AITemplatePlugIn;
 class WeaponTemplate;
 class KitTemplate;
 
-// What the world objects and the used-template save ask of a registry. It is header-only, so that
-// the lower libraries call it (through a pointer to this base) without needing a symbol of the AI.
-template <class T>
-class TemplateLookup {
-public:
-    using TemplateType = T;
-    // The template of that exact name, or null; prints nothing.
-    virtual T* getTemplate(const std::string& name) = 0;
-    // Appends the distinct script files of all templates, in byte order.
-    virtual void getAllUsedTemplateFiles(std::list<std::string>& files) const = 0;
-
-protected:
-    ~TemplateLookup() = default;
-};
 
 // The registry every manager is made of. `what` names the kind in the not-found warning
 // ("Template", "TemplatePlugIn").

@@ -25,6 +25,11 @@ public:
     virtual void init() {}
     virtual void update() {}
     virtual void positionChanged() {}
+    // The physics of the object a physical plug-in stands for, switched on and off for a side;
+    // only the physical kind has any.
+    virtual bool hasPhysicsEnabled() const { return false; }
+    virtual void enablePhysics(int /*side*/) {}
+    virtual void disablePhysics(int /*side*/) {}
 
 protected:
     AIObject* mOwner;
