@@ -186,6 +186,35 @@ TEST_F(Items, TakingInHandAndTheTeamFollowTheTemplate) {
     }
 }
 
+// A networkable component that cannot be made (this world has no networkable information) is
+// reported by the item on the debug channel and by the kit on the error channel; without a
+// networkable info neither asks for one.
+TEST_F(Items, AFailedNetworkableIsReportedByItemsAndKitsOnTheirChannels) {
+    world.createTemplate("KitPart", "part");
+    auto* item = world.createTemplate<ItemTemplate>("Item", "crate");
+    auto* kit = world.createTemplate<KitTemplate>("Kit", "kit");
+    kit->addTemplate("part");
+    channel();
+    struct Case {
+        ObjectTemplate* t;
+        const char* info;
+        const char* reported;
+    };
+    const Case cases[] = {
+        {item, "", ""},
+        {kit, "", ""},
+        {item, "ItemInfo", "\nFORMAT_DEBUG: Failed to create ItemNetworkable"},
+        {kit, "KitInfo", "\nFORMAT_ERROR: Failed to create KitNetworkable"},
+    };
+    for (const Case& c : cases) {
+        c.t->setNetworkableInfo(c.info);
+        IObject* object = c.t->createObject();
+        object->init();
+        EXPECT_EQ(channel(), c.reported) << c.t->getName() << " " << c.info;
+        EXPECT_EQ(object->getNetworkable(), nullptr);
+    }
+}
+
 TEST_F(Items, AKitHidesItsChildrenListsTheirIndexesOnceAndReportsConflicts) {
     itemWithIndex("P", 2);
     itemWithIndex("Q", 2);
