@@ -318,6 +318,8 @@ TEST(Join, ASpawnRequestDuringPlayMakesTheServerSpawnThePlayer) {
     EXPECT_FALSE(contains(out, "FAILED entervehicle FAILED")) << out;
     EXPECT_FALSE(contains(out, "no skeleton set")) << out;
     EXPECT_FALSE(contains(out, "Failed to find networkable vehicle")) << out;
+    // The sample's animation states hold every state a soldier looks for.
+    EXPECT_FALSE(contains(out, "die state not found")) << out;
 }
 
 // An administrator lists the players on standard input while a client is connected: the client's
