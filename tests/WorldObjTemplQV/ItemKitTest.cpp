@@ -176,8 +176,10 @@ TEST_F(Items, TakingInHandAndTheTeamFollowTheTemplate) {
     EXPECT_FALSE(item->enable());  // made in hand
     item->disable();
     EXPECT_NE(item->getFlags() & OFIsDisabled, 0u);
+    item->setUpdateFrequencyType(2);
     EXPECT_TRUE(item->enable());
     EXPECT_EQ(item->getFlags() & OFIsDisabled, 0u);
+    EXPECT_EQ(item->getUpdateFrequencyType(), 0);  // updated every step again
     EXPECT_FALSE(item->enable());
     for (bool teamChange : {false, true}) {
         t->setTeamChange(teamChange);
