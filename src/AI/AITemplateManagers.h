@@ -70,12 +70,10 @@ public:
     void setActive(const std::string& name) { mRegistry.setActive(name); }
     std::string getActive() const { return mRegistry.getActive(); }
     AITemplate* getActiveTemplate() const { return mRegistry.getActiveTemplate(); }
-    AITemplate* getTemplate(const std::string& name) override { return mRegistry.find(name); }
+    AITemplate* getTemplate(const std::string& name) override;
     void getAllUsedTemplates(std::list<AITemplate*>& templates) const { mRegistry.getAllUsedTemplates(templates); }
     std::string getWorkingFileAndPath(const AITemplate* made) const;
-    void getAllUsedTemplateFiles(std::list<std::string>& files) const override {
-        mRegistry.getAllUsedTemplateFiles(files);
-    }
+    void getAllUsedTemplateFiles(std::list<std::string>& files) const override;
     virtual void reset() { mRegistry.reset(); }
 
     static AITemplateManager* getInstance() { return m_instance; }
@@ -99,16 +97,14 @@ public:
     std::string getActive() const { return mRegistry.getActive(); }
     AITemplatePlugIn* getActiveTemplatePlugIn() const { return mRegistry.getActiveTemplate(); }
     AITemplatePlugIn* getTemplatePlugIn(const std::string& name) { return mRegistry.find(name); }
-    AITemplatePlugIn* getTemplate(const std::string& name) override { return mRegistry.find(name); }
+    AITemplatePlugIn* getTemplate(const std::string& name) override;
     // The registry's share of the plug-in, which a template that takes it shares.
     std::shared_ptr<AITemplatePlugIn> getSharedTemplatePlugIn(const std::string& name) const {
         return mRegistry.findShared(name);
     }
     void getAllUsedTemplates(std::list<AITemplatePlugIn*>& plugIns) const { mRegistry.getAllUsedTemplates(plugIns); }
     std::string getWorkingFileAndPath(const AITemplatePlugIn* made) const;
-    void getAllUsedTemplateFiles(std::list<std::string>& files) const override {
-        mRegistry.getAllUsedTemplateFiles(files);
-    }
+    void getAllUsedTemplateFiles(std::list<std::string>& files) const override;
     // Forgets every plug-in; one that a template holds lives on with the template.
     virtual void reset() { mRegistry.reset(); }
 
@@ -131,12 +127,10 @@ public:
     void setActive(const std::string& name) { mRegistry.setActive(name); }
     std::string getActive() const { return mRegistry.getActive(); }
     WeaponTemplate* getActiveTemplate() const { return mRegistry.getActiveTemplate(); }
-    WeaponTemplate* getTemplate(const std::string& name) override { return mRegistry.find(name); }
+    WeaponTemplate* getTemplate(const std::string& name) override;
     void getAllUsedTemplates(std::list<WeaponTemplate*>& templates) const { mRegistry.getAllUsedTemplates(templates); }
     std::string getWorkingFileAndPath(const WeaponTemplate* made) const;
-    void getAllUsedTemplateFiles(std::list<std::string>& files) const override {
-        mRegistry.getAllUsedTemplateFiles(files);
-    }
+    void getAllUsedTemplateFiles(std::list<std::string>& files) const override;
     virtual void reset() { mRegistry.reset(); }
     int getNStrengths() const { return mStrengths; }
 
@@ -161,15 +155,13 @@ public:
     void setActive(const std::string& name) { mRegistry.setActive(name); }
     std::string getActive() const { return mRegistry.getActive(); }
     KitTemplate* getActiveTemplate() const { return mRegistry.getActiveTemplate(); }
-    KitTemplate* getTemplate(const std::string& name) override { return mRegistry.find(name); }
+    KitTemplate* getTemplate(const std::string& name) override;
     // The kit template of that type made last; null for 5 (no kit) and types without one.
     virtual KitTemplate* getTemplate(KitType type);
     const std::array<KitTemplate*, kKitTypes>& getAllTemplates() const { return mByType; }
     void getAllUsedTemplates(std::list<KitTemplate*>& templates) const { mRegistry.getAllUsedTemplates(templates); }
     std::string getWorkingFileAndPath(const KitTemplate* made) const;
-    void getAllUsedTemplateFiles(std::list<std::string>& files) const override {
-        mRegistry.getAllUsedTemplateFiles(files);
-    }
+    void getAllUsedTemplateFiles(std::list<std::string>& files) const override;
     virtual void reset();
 
     static KitTemplateManager* getInstance() { return m_instance; }

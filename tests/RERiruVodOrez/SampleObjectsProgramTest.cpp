@@ -4,7 +4,7 @@
 // file damaged the server says so and goes on without the hut's mesh), and the watchtower is a
 // level-of-detail object with two levels and a selector; the lamp is a light template, the smoke
 // puff a sprite particle template, and the sun a lens flare whose occlusion quad the object
-// commands reach.
+// commands reach; the four kits answer their kit types and hold the helmet.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -14,9 +14,11 @@
 #include "ServerProcess.h"
 #include "TestPaths.h"
 
+using korrin::test::BackgroundServer;
 using korrin::test::contains;
 using korrin::test::RunResult;
 using korrin::test::ServerProcess;
+using korrin::test::Typist;
 
 namespace {
 
@@ -171,6 +173,49 @@ TEST(SampleObjectsProgram, TheSunIsALensFlareWithAnOcclusionQuadAndSkidMarksAnsw
     EXPECT_TRUE(contains(r.out, "\nSTREAM_WARNING: Lensflare makescript not supported!\n"
                                 "0||1|Unknown object or method!|Unknown object or method!||1|7*** Game will exit! ***"))
         << r.out;
+}
+
+// The four kits of the levels' kit lists: each answers its own kit type while it is active (before
+// the template administration's type), lies still, keeps the item type -1 of the soldiers that
+// carry it, replicates as a kit and keeps its team; it holds the helmet, a kit part on the head
+// bone, to which the item settings do not apply.
+TEST(SampleObjectsProgram, TheKitsAnswerTheirTypeAndHoldTheHelmet) {
+    ServerProcess game;
+    BackgroundServer server(game.dir());
+    ASSERT_TRUE(server.waitForOutput("\nSTREAM_LOG: Level:")) << server.out() << server.err();
+    Typist typed(server);
+    struct Kit {
+        const char* name;
+        const char* type;
+        const char* team;
+    };
+    const Kit kits[] = {{"NorthAssaultKit", "KTAssault", "1"},
+                        {"NorthMedicKit", "KTMedic", "1"},
+                        {"SouthAssaultKit", "KTAssault", "2"},
+                        {"SouthMedicKit", "KTMedic", "2"}};
+    for (const Kit& k : kits) {
+        SCOPED_TRACE(k.name);
+        typed(std::string("ObjectTemplate.active ") + k.name);
+        const std::pair<const char*, std::string> answers[] = {
+            {"ObjectTemplate.type", k.type},
+            {"ObjectTemplate.itemType", "-1"},
+            {"ObjectTemplate.yawSpeed", "0"},
+            {"ObjectTemplate.networkableInfo", "KitInfo"},
+            {"ObjectTemplate.kitTeam", k.team},
+            {"ObjectTemplate.timeToLiveAftherDeath", "30"},
+            {"ObjectTemplate.printScript",
+             std::string("ObjectTemplate.create Kit ") + k.name +
+                 "\nObjectTemplate.setNetworkableInfo KitInfo\nrem -------------------------------------\n"
+                 "ObjectTemplate.addTemplate Helmet\nrem -------------------------------------"},
+        };
+        for (const auto& [line, answer] : answers) EXPECT_EQ(typed(line), answer) << line;
+    }
+    typed("ObjectTemplate.active Helmet");
+    EXPECT_EQ(typed("ObjectTemplate.type"), "KitPart");
+    EXPECT_EQ(typed("ObjectTemplate.boneName"), "Bip01_Head");
+    EXPECT_EQ(typed("ObjectTemplate.itemType"), "Unknown object or method!");
+    EXPECT_FALSE(contains(server.out(), "ERROR")) << server.out();
+    EXPECT_FALSE(contains(server.out(), "unknown kittype")) << server.out();
 }
 
 TEST(SampleObjectsProgram, ADamagedHutFileIsReportedAndTheLevelGoesOn) {

@@ -284,4 +284,17 @@ void KitTemplateManager::reset() {
     mByType.fill(nullptr);
 }
 
+// The look-ups of the object side, out of line so that only the AI library calls the registries.
+AITemplate* AITemplateManager::getTemplate(const std::string& name) { return mRegistry.find(name); }
+void AITemplateManager::getAllUsedTemplateFiles(std::list<std::string>& files) const { mRegistry.getAllUsedTemplateFiles(files); }
+
+AITemplatePlugIn* AITemplatePlugInManager::getTemplate(const std::string& name) { return mRegistry.find(name); }
+void AITemplatePlugInManager::getAllUsedTemplateFiles(std::list<std::string>& files) const { mRegistry.getAllUsedTemplateFiles(files); }
+
+WeaponTemplate* WeaponTemplateManager::getTemplate(const std::string& name) { return mRegistry.find(name); }
+void WeaponTemplateManager::getAllUsedTemplateFiles(std::list<std::string>& files) const { mRegistry.getAllUsedTemplateFiles(files); }
+
+KitTemplate* KitTemplateManager::getTemplate(const std::string& name) { return mRegistry.find(name); }
+void KitTemplateManager::getAllUsedTemplateFiles(std::list<std::string>& files) const { mRegistry.getAllUsedTemplateFiles(files); }
+
 }  // namespace vosk::qv::ai
