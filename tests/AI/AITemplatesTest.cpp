@@ -14,6 +14,7 @@
 #include "ConsoleLine.h"
 #include "Engine/Core/Debug.h"
 #include "Engine/Io/AssertCapture.h"
+#include "engine/console/ConsoleObject.h"
 #include "RERiruVodOrez/GameEnums.h"
 
 using namespace vosk;
@@ -122,6 +123,77 @@ TEST_F(AITemplates, AITemplateAndPlugInCommands) {
     // The tables take the settings' counts.
     EXPECT_EQ(crew->getBattleStrengths(), (std::vector<int>{5, 0, 0, 0, 0, 0}));
     EXPECT_EQ(crew->getStrategicStrengths().size(), 2u);
+}
+
+// The registration of the four registries' commands, in order: object (the dynamic name), name,
+// kind, access, argument counts and types, result type.
+TEST_F(AITemplates, CommandsAreRegisteredAsDeclared) {
+    constexpr int M = zarn::CTMethod, P = zarn::CTProperty;
+    const struct {
+        const char* object;
+        const char* name;
+        int kind, minArgs, maxArgs;
+        const char* argTypes;
+        const char* result;
+    } rows[] = {
+        {"aITemplate", "create", M, 1, 1, "_STL::string", "_STL::string"},
+        {"aITemplate", "active", P, 0, 1, "_STL::string", "_STL::string"},
+        {"aITemplate", "types", P, 0, 1, "int", "int"},
+        {"aITemplate", "degeneration", P, 0, 1, "float", "float"},
+        {"aITemplate", "allowedTimeDiff", P, 0, 1, "float", "float"},
+        {"aITemplate", "basicTemp", P, 0, 1, "float", "float"},
+        {"aITemplate", "commonKnowledge", P, 0, 1, "bool", "bool"},
+        {"aITemplate", "secondary", P, 0, 1, "bool", "bool"},
+        {"aITemplate", "addType", M, 1, 1, "ai::InformationType", "void"},
+        {"aITemplate", "addPlugIn", M, 1, 1, "_STL::string", "_STL::string"},
+        {"aITemplatePlugIn", "create", M, 2, 2, "_STL::string _STL::string", "_STL::string"},
+        {"aITemplatePlugIn", "active", P, 0, 1, "_STL::string", "_STL::string"},
+        {"aITemplatePlugIn", "coverValue", P, 0, 1, "float", "float"},
+        {"aITemplatePlugIn", "vehicleNumber", P, 0, 1, "int", "int"},
+        {"aITemplatePlugIn", "maxSpeed", P, 0, 1, "float", "float"},
+        {"aITemplatePlugIn", "setSoundSphereRadius", M, 2, 2, "float float", "void"},
+        {"aITemplatePlugIn", "setHearingProbability", M, 2, 2, "float float", "void"},
+        {"aITemplatePlugIn", "getStrType", M, 0, 0, "", "int"},
+        {"aITemplatePlugIn", "setStrType", M, 1, 1, "CombatStrengthType", "void"},
+        {"aITemplatePlugIn", "equipmentType", P, 0, 1, "int", "int"},
+        {"aITemplatePlugIn", "setBattleStrength", M, 2, 2, "int int", "void"},
+        {"aITemplatePlugIn", "setHasExposedSoldier", M, 1, 1, "bool", "void"},
+        {"aITemplatePlugIn", "maxClimbAngle", P, 0, 1, "float", "float"},
+        {"weaponTemplate", "create", M, 1, 1, "_STL::string", "_STL::string"},
+        {"weaponTemplate", "active", P, 0, 1, "_STL::string", "_STL::string"},
+        {"weaponTemplate", "soundSphereRadius", P, 0, 1, "float", "float"},
+        {"weaponTemplate", "setStrength", M, 2, 2, "CombatStrengthType int", "void"},
+        {"kitTemplate", "create", M, 2, 2, "_STL::string KitType", "_STL::string"},
+        {"kitTemplate", "active", P, 0, 1, "_STL::string", "_STL::string"},
+        {"kitTemplate", "setBattleStrength", M, 2, 2, "CombatStrengthType int", "void"},
+        {"kitTemplate", "getType", M, 0, 0, "", "KitType"},
+    };
+    // Each object's commands in their order (the objects' places among the AI's others are free).
+    for (const char* object : {"aITemplate", "AITemplatePlugIn", "weaponTemplate", "kitTemplate"}) {
+        auto row = std::begin(rows);
+        auto next = [&] {
+            while (row != std::end(rows) && std::string(row->object) != object) ++row;
+        };
+        next();
+        for (zarn::ConsoleObject* c : qv::ai::aiCommandList()) {
+            if (std::string(c->getObjectName()) != object) continue;
+            ASSERT_NE(row, std::end(rows)) << object << "." << c->getFunctionName();
+            SCOPED_TRACE(std::string(object) + "." + row->name);
+            EXPECT_EQ(std::string(c->getFunctionName()), row->name);
+            EXPECT_EQ(c->getType(), row->kind);
+            EXPECT_TRUE(c->isDynamic());
+            EXPECT_EQ(c->getAccess(), 2u);
+            EXPECT_EQ(c->getMinNoArgs(), row->minArgs);
+            EXPECT_EQ(c->getMaxNoArgs(), row->maxArgs);
+            std::string types;
+            for (int i = 0; i < row->maxArgs; ++i) types += std::string(i ? " " : "") + c->getArgType(i);
+            EXPECT_EQ(types, row->argTypes);
+            EXPECT_EQ(std::string(c->getReturnType()), row->result);
+            ++row;
+            next();
+        }
+        EXPECT_TRUE(row == std::end(rows)) << object << " lacks " << (row != std::end(rows) ? row->name : "");
+    }
 }
 
 TEST_F(AITemplates, WeaponAndKitCommands) {
