@@ -368,8 +368,8 @@ TEST_F(AIModule, KillResetsEveryRegistryThenDeletesTheStartUpObjects) {
     ai::SmartFunctionContainer* queries = ai::smartFunctionContainer;
     ASSERT_NE(queries, nullptr);
     EXPECT_EQ(ai::SmartFunctionContainer::m_instance, queries);
-    ai::Information* record = new ai::Information(nullptr, 1, 0, 0.0f, 0.0f);
-    ai::informationManager->add(record);
+    ai::Information record(nullptr, 1, 0, 0.0f, 0.0f);
+    EXPECT_EQ(ai::informationManager->registerInformation(&record), 1u);
 
     killSteps.clear();
     EXPECT_EQ(run("AI.kill"), "AI shut down.");
@@ -404,7 +404,8 @@ TEST_F(AIModule, KillResetsEveryRegistryThenDeletesTheStartUpObjects) {
     EXPECT_FALSE(game.getIsAiLevel());
     EXPECT_EQ(ai::smartFunctionContainer, queries);
     ASSERT_NE(ai::informationManager, nullptr);
-    EXPECT_EQ(ai::informationManager->add(new ai::Information(nullptr, 1, 0, 0.0f, 0.0f)), 1u);  // a fresh table
+    EXPECT_EQ(ai::informationManager->registerInformation(&record), 1u);  // a fresh table
+    EXPECT_EQ(ai::informationManager->getInformation(2), nullptr);
     EXPECT_EQ(ai::AIConsole::m_instance, ai::aiConsole);
     EXPECT_EQ(ai::AITemplateManager::m_instance, ai::aiTemplateManager);
     EXPECT_EQ(ai::AITemplatePlugInManager::m_instance, ai::aiTemplatePlugInManager);

@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <list>
+#include <memory>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "AI/AIModule.h"
 #include "AI/AITemplateManagers.h"
@@ -301,34 +303,83 @@ TEST_F(AITemplates, SharedPlugInsGoOnce) {
     EXPECT_TRUE(legs.expired());
 }
 
+// The handle table: slots issued in order, freed ones after all others, each a generation on;
+// stale, slot-less and no handles resolve to nothing; a full table issues 0.
 TEST_F(AITemplates, InformationHandles) {
-    qv::ai::InformationManager table;
-    auto record = [] { return new qv::ai::Information(nullptr, 1, 0, 0.0f, 0.0f); };
-    const uint32_t first = table.add(record());
-    const uint32_t second = table.add(record());
-    EXPECT_EQ(first, 0x00000001u);
-    EXPECT_EQ(second, 0x00000002u);
-    EXPECT_NE(table.get(first), nullptr);
-    table.remove(first);
-    EXPECT_EQ(table.get(first), nullptr);
-    table.remove(first);  // stale: nothing
-    EXPECT_EQ(table.size(), 1u);
-    for (uint32_t handle : {0u, 0xFFFFFFFFu, 0x00010000u, 0x0000FFFFu}) EXPECT_EQ(table.get(handle), nullptr) << handle;
-    // Never-used slots come first; freed ones after them, first in, first out, each a generation on.
-    std::vector<uint32_t> handles;
-    for (uint32_t i = 2; i < qv::ai::InformationManager::kSlots; ++i) handles.push_back(table.add(record()));
-    EXPECT_EQ(handles.back(), 0x0000FFFFu);
-    table.remove(second);
-    EXPECT_EQ(table.add(record()), 0x00010001u);
-    EXPECT_EQ(table.add(record()), 0x00010002u);
-    {
-        std::ostringstream errors;
-        zarn::setChannelStream(&errors);
-        EXPECT_EQ(table.add(record()), 0xFFFFFFFFu);
-        EXPECT_EQ(korrin_test::takeChannelText(errors), "\nSTREAM_ERROR: The AI's information table is full");
-        zarn::setChannelStream(&channels);
-    }
-    EXPECT_EQ(table.get(second), nullptr);
+    korrin_test::AssertCapture asserts;
+    auto table = std::make_unique<qv::ai::InformationManager>();
+    std::vector<std::unique_ptr<qv::ai::Information>> records;
+    auto record = [&] {
+        records.push_back(std::make_unique<qv::ai::Information>(nullptr, 1, 0, 0.0f, 0.0f));
+        return records.back().get();
+    };
+    EXPECT_EQ(table->getFirstFree(), 1u);
+    EXPECT_EQ(table->getLastFree(), 65535u);
+    qv::ai::Information* first = record();
+    EXPECT_EQ(table->registerInformation(first), 1u);
+    EXPECT_EQ(table->registerInformation(record()), 2u);
+    EXPECT_EQ(table->registerInformation(record()), 3u);
+    EXPECT_EQ(table->getInformation(1), first);
+    table->unregisterInformation(1);
+    table->unregisterInformation(1);  // stale: nothing
+    EXPECT_EQ(table->getInformation(1), nullptr);
+    EXPECT_EQ(table->getLastFree(), 1u);
+    EXPECT_EQ(table->registerInformation(record()), 4u);  // slots 4 to 65535 come before slot 1
+    for (uint32_t handle : {0u, 0x00010000u, 0xFFFF0000u, 0xFFFFFFFFu, 0x00000005u | (1u << 16)})
+        EXPECT_EQ(table->getInformation(handle), nullptr) << handle;
+    for (uint32_t slot = 5; slot <= 65535; ++slot) ASSERT_EQ(table->registerInformation(record()), slot);
+    // Slot 1 comes back a generation on; the old handle still resolves to nothing.
+    qv::ai::Information* again = record();
+    EXPECT_EQ(table->registerInformation(again), 65537u);
+    EXPECT_EQ(table->getInformation(1), nullptr);
+    EXPECT_EQ(table->getInformation(65537), again);
+    // Full: 0 and nothing stored; one freed slot is the only free one and is issued next.
+    EXPECT_EQ(table->getFirstFree(), 0u);
+    EXPECT_EQ(table->getLastFree(), 0u);
+    EXPECT_EQ(table->registerInformation(record()), 0u);
+    table->unregisterInformation(2);
+    EXPECT_EQ(table->getFirstFree(), 2u);
+    EXPECT_EQ(table->getLastFree(), 2u);
+    EXPECT_EQ(table->registerInformation(record()), 2u | (1u << 16));
+    // Re-pointing: a live handle to another record or to none (the slot stays taken); a stale one
+    // is reported and changes nothing.
+    qv::ai::Information* other = record();
+    table->setInformation(3, other);
+    EXPECT_EQ(table->getInformation(3), other);
+    table->setInformation(3, nullptr);
+    EXPECT_EQ(table->getInformation(3), nullptr);
+    EXPECT_EQ(table->getFirstFree(), 0u);
+    table->setInformation(2, other);
+    EXPECT_EQ(table->getInformation(2 | (1u << 16)), records[records.size() - 2].get());
+    EXPECT_EQ(asserts.expressions(), "false|;");
+    EXPECT_EQ(asserts.get().at(0).path, "Fendral/AI/InformationManager");
+    // The table destroys no record: each is still its owner's.
+    table.reset();
+    EXPECT_EQ(first->getSide(), 1);
+}
+
+// An AI object owns its records: a second request gives the same handle, a new table a new
+// record, and the object's end frees its slot only while the handle is still its own.
+TEST_F(AITemplates, AIObjectsOwnTheirRecords) {
+    run("AITemplate.create Crate");
+    qv::ai::IAIObject* crate = qv::ai::aiTemplateManager->getTemplate("Crate")->createObject(1, nullptr);
+    ASSERT_NE(crate, nullptr);
+    const uint32_t handle = crate->getInformation(1);
+    EXPECT_EQ(handle, 1u);
+    EXPECT_EQ(crate->getInformation(1), handle);
+    EXPECT_EQ(crate->getInformation(2), 2u);
+    EXPECT_EQ(run("AI.reset"), "AI reseted.");
+    run("AITemplate.create Other");
+    qv::ai::IAIObject* other = qv::ai::aiTemplateManager->getTemplate("Other")->createObject(1, nullptr);
+    EXPECT_EQ(other->getInformation(1), 1u);  // the new table's first slot, not the crate's
+    EXPECT_EQ(crate->getInformation(1), 2u);  // the crate's old handle is another's now: a new record
+    crate->release();
+    EXPECT_EQ(qv::ai::informationManager->getInformation(2), nullptr);
+    ASSERT_NE(qv::ai::informationManager->getInformation(1), nullptr);
+    EXPECT_EQ(qv::ai::informationManager->getInformation(1)->getSide(), 1);
+    EXPECT_EQ(run("AI.kill"), "AI shut down.");
+    EXPECT_EQ(other->getInformation(1), 0xFFFFFFFFu);  // no table: no handle
+    other->release();
 }
 
 }  // namespace

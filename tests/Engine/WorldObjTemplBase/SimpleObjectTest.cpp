@@ -529,7 +529,7 @@ TEST_F(SimpleObjects, TheSampleSoldiersAiTemplateMakesTheirAiObjects) {
     soldier->setAbsolutePosition(Pos3(3, 4, 5));
     const uint32_t handle = component->getInformation(2);
     EXPECT_EQ(component->getInformation(2), handle);
-    ai::Information* known = ai::informationManager->get(handle);
+    ai::Information* known = ai::informationManager->getInformation(handle);
     ASSERT_NE(known, nullptr);
     EXPECT_EQ(known->getSide(), 2);
     EXPECT_EQ(known->getPosition(), Pos3(3, 4, 5));
@@ -630,7 +630,7 @@ TEST_F(SimpleObjects, ASpawnedSoldierCarriesTheAiObjectOfItsTeam) {
             soldier->enter(&player);
             EXPECT_EQ(component->getSide(), c.team);
             soldier->setAbsolutePosition(c.at);
-            ai::Information* known = ai::informationManager->get(component->getInformation(c.team));
+            ai::Information* known = ai::informationManager->getInformation(component->getInformation(c.team));
             ASSERT_NE(known, nullptr);
             EXPECT_EQ(known->getSide(), c.team);
             EXPECT_EQ(known->getPosition(), c.at);
