@@ -16,6 +16,10 @@
 #include "ConsoleLine.h"
 #include "Engine/Core/Debug.h"
 #include "Engine/Io/AssertCapture.h"
+#include "Engine/Io/FileManager.h"
+#include "Engine/IoFile/IoTestSupport.h"
+#include "Engine/IoFile/UnixFileSystem.h"
+#include "engine/console/Console.h"
 #include "engine/console/ConsoleObject.h"
 #include "RERiruVodOrez/GameEnums.h"
 
@@ -266,8 +270,14 @@ TEST_F(AITemplates, FilesAssertionsAndReset) {
     qv::ai::aiTemplatePlugInManager->getWorkingFileAndPath(qv::ai::aiTemplatePlugInManager->getTemplatePlugIn("Wall"));
     qv::ai::weaponTemplateManager->getWorkingFileAndPath(qv::ai::weaponTemplateManager->getTemplate("Gun"));
     qv::ai::kitTemplateManager->getWorkingFileAndPath(qv::ai::kitTemplateManager->getTemplate("Pack"));
-    // A second registry takes the first one's place, after the report.
+    // A second registry of each kind takes the first one's place, after the report.
+    qv::ai::AITemplateManager secondTemplates;
+    qv::ai::AITemplatePlugInManager secondPlugIns;
+    qv::ai::WeaponTemplateManager secondWeapons(6);
     qv::ai::KitTemplateManager second;
+    EXPECT_EQ(qv::ai::AITemplateManager::m_instance, &secondTemplates);
+    EXPECT_EQ(qv::ai::AITemplatePlugInManager::m_instance, &secondPlugIns);
+    EXPECT_EQ(qv::ai::WeaponTemplateManager::m_instance, &secondWeapons);
     EXPECT_EQ(qv::ai::KitTemplateManager::m_instance, &second);
     std::string reports;
     for (const auto& report : asserts.get())
@@ -277,12 +287,60 @@ TEST_F(AITemplates, FilesAssertionsAndReset) {
               "AI/AITemplatePlugInManager:153 templIt != m_template2FileMap.end()|Template is not in manager!;"
               "AI/WeaponTemplateManager:114 templIt != m_template2FileMap.end()|WeaponTemplate is not in manager!;"
               "AI/KitTemplateManager:161 templIt != m_template2FileMap.end()|KitTemplate is not in manager!;"
+              "AI/AITemplateManager:19 m_instance == 0|Singleton can't be initialied more than one time;"
+              "AI/AITemplatePlugInManager:23 m_instance == 0|Singleton can't be initialied more than one time;"
+              "AI/WeaponTemplateManager:18 m_instance == 0|Singleton can't be initialied more than one time;"
               "AI/KitTemplateManager:19 m_instance == 0|Singleton can't be initialied more than one time;");
     EXPECT_EQ(run("AI.reset"), "AI reseted.");
+    EXPECT_EQ(qv::ai::AITemplateManager::m_instance, qv::ai::aiTemplateManager);
+    EXPECT_EQ(qv::ai::AITemplatePlugInManager::m_instance, qv::ai::aiTemplatePlugInManager);
+    EXPECT_EQ(qv::ai::WeaponTemplateManager::m_instance, qv::ai::weaponTemplateManager);
     EXPECT_EQ(qv::ai::KitTemplateManager::m_instance, qv::ai::kitTemplateManager);
     for (const char* line : {"AITemplate.create Typed", "AITemplatePlugIn.create Cover Wall", "weaponTemplate.create Gun",
                              "kitTemplate.create Pack Scout"})
         EXPECT_EQ(run(line).find("Error"), std::string::npos) << line;
+}
+
+// Templates made by scripts list their files: each file once (two templates of one file give it
+// once), in byte order, spelled as the console gave it; the list is appended to.
+TEST_F(AITemplates, UsedFilesAreListedOnceInByteOrder) {
+    korrin_test::registerFileModule();
+    auto* files = new zarn::io::FileManager();
+    auto* unix = new zarn::io::UnixFileSystem();
+    files->setBaseSystem(unix);
+    zarn::io::IFileManager* previous = zarn::io::fileManager;
+    zarn::io::fileManager = files;
+    {
+        korrin_test::TempDir dir;
+        korrin_test::writeText(dir / "b.con", "AITemplate.create One\nAITemplate.create Two\n"
+                                              "AITemplatePlugIn.create Cover Wall\nweaponTemplate.create Gun\n");
+        korrin_test::writeText(dir / "B.con", "AITemplate.create Three\nkitTemplate.create Pack Scout\n");
+        for (const char* file : {"b.con", "B.con"}) {
+            std::string result;
+            zarn::io::mainConsole->executeLine("run " + dir / file + "\n", result, false, false, false, true, false);
+        }
+        std::list<std::string> listed{"kept"};
+        qv::ai::aiTemplateManager->getAllUsedTemplateFiles(listed);
+        EXPECT_EQ(listed, (std::list<std::string>{"kept", dir / "B.con", dir / "b.con"}));
+        std::list<qv::ai::AITemplate*> used;
+        qv::ai::aiTemplateManager->getAllUsedTemplates(used);
+        EXPECT_EQ(used.size(), 3u);
+        EXPECT_EQ(qv::ai::aiTemplateManager->getWorkingFileAndPath(qv::ai::aiTemplateManager->getTemplate("Two")),
+                  dir / "b.con");
+        std::list<std::string> others;
+        qv::ai::aiTemplatePlugInManager->getAllUsedTemplateFiles(others);
+        qv::ai::weaponTemplateManager->getAllUsedTemplateFiles(others);
+        qv::ai::kitTemplateManager->getAllUsedTemplateFiles(others);
+        EXPECT_EQ(others, (std::list<std::string>{dir / "b.con", dir / "b.con", dir / "B.con"}));
+        // A typed line adds no file.
+        run("AITemplate.create Typed");
+        std::list<std::string> again;
+        qv::ai::aiTemplateManager->getAllUsedTemplateFiles(again);
+        EXPECT_EQ(again.size(), 2u);
+    }
+    zarn::io::fileManager = previous;
+    files->release();
+    unix->release();
 }
 
 // A plug-in shared by two templates, replaced in one and forgotten by the registry is let go once,
