@@ -248,6 +248,47 @@ TEST_F(AITemplates, WeaponAndKitCommands) {
     for (int type = 0; type <= 5; ++type) EXPECT_EQ(kits.getTemplate(static_cast<qv::KitType>(type)), nullptr);
 }
 
+// The strength tables keep what their classes name: "All" (6) and an unknown class store nothing,
+// and a unit plug-in made without settings has no tables to store into.
+TEST_F(AITemplates, StrengthTablesStoreOnlyWhatTheyHold) {
+    korrin_test::AssertCapture asserts;
+    zarn::setChannelStream(&channels);
+    runSteps(*this, {
+        {"weaponTemplate.create Gun", "WeaponTemplate 'Gun' successfully created\nSTREAM_DEBUG: WeaponTemplate 'Gun' "
+                                      "successfully created"},
+        {"weaponTemplate.setStrength All 3", ""},
+        {"weaponTemplate.setStrength Tank 3", "\nSTREAM_WARNING: Error: Tank is an unknown Combat Strength Type."},
+        {"weaponTemplate.setStrength 5 4", ""},
+        {"kitTemplate.create Pack AT", "KitTemplate 'Pack' successfully created"},
+        {"kitTemplate.setBattleStrength CSTNumberOfTypes 2", ""},
+        {"kitTemplate.setBattleStrength Infantery 2", ""},
+        {"AITemplatePlugIn.create Unit Crew", "AITemplatePlugIn 'Crew' successfully created\nSTREAM_DEBUG: "
+                                              "AITemplatePlugIn 'Crew' successfully created"},
+        {"AITemplatePlugIn.setBattleStrength 6 1", ""},
+        {"AITemplatePlugIn.setBattleStrength -1 1", ""},
+    });
+    qv::ai::WeaponTemplate* gun = qv::ai::weaponTemplateManager->getTemplate("Gun");
+    for (int type = 0; type < 6; ++type) EXPECT_EQ(gun->getStrength(type), type == 5 ? 4 : 0) << type;
+    EXPECT_EQ(gun->getStrength(6), 0);
+    qv::ai::KitTemplate* pack = qv::ai::kitTemplateManager->getTemplate("Pack");
+    for (int type = 0; type < 6; ++type) EXPECT_EQ(pack->getBattleStrength(type), type == 0 ? 2 : 0) << type;
+    auto* crew = static_cast<qv::ai::AITemplateUnit*>(qv::ai::aiTemplatePlugInManager->getTemplatePlugIn("Crew"));
+    EXPECT_EQ(crew->getBattleStrengths(), std::vector<int>(6, 0));
+    EXPECT_EQ(asserts.expressions(), "");
+    qv::ai::Module::kill();
+    qv::ai::AITemplateUnit orphan;
+    orphan.setBattleStrength(0, 1);
+    orphan.setStrategicStrength(0, 1);
+    EXPECT_TRUE(orphan.getBattleStrengths().empty());
+    std::string reports;
+    for (const auto& report : asserts.get())
+        reports += report.path + ":" + std::to_string(report.line) + " " + report.expression + "|" + report.message + ";";
+    EXPECT_EQ(reports,
+              "AIKnowledge/AITemplateUnit:87 maiBattleStrengths != 0|You must set number of battle strengths first;"
+              "AIKnowledge/AITemplateUnit:95 maiStrategicStrengths != 0|You must set number of strategic strengths "
+              "first;");
+}
+
 // Typed lines have no script file: such templates are not listed, and their file look-up is
 // reported. A reset leaves every name free to be made again.
 TEST_F(AITemplates, FilesAssertionsAndReset) {
