@@ -53,6 +53,14 @@ struct Step {
     const char* printed;
 };
 
+// Each report as "path:line expression|message;".
+std::string placedReports(korrin_test::AssertCapture& asserts) {
+    std::string reports;
+    for (const auto& report : asserts.get())
+        reports += report.path + ":" + std::to_string(report.line) + " " + report.expression + "|" + report.message + ";";
+    return reports;
+}
+
 void runSteps(AITemplates& t, std::initializer_list<Step> steps) {
     for (const Step& s : steps) {
         SCOPED_TRACE(s.line);
@@ -280,10 +288,7 @@ TEST_F(AITemplates, StrengthTablesStoreOnlyWhatTheyHold) {
     orphan.setBattleStrength(0, 1);
     orphan.setStrategicStrength(0, 1);
     EXPECT_TRUE(orphan.getBattleStrengths().empty());
-    std::string reports;
-    for (const auto& report : asserts.get())
-        reports += report.path + ":" + std::to_string(report.line) + " " + report.expression + "|" + report.message + ";";
-    EXPECT_EQ(reports,
+    EXPECT_EQ(placedReports(asserts),
               "AIKnowledge/AITemplateUnit:87 maiBattleStrengths != 0|You must set number of battle strengths first;"
               "AIKnowledge/AITemplateUnit:95 maiStrategicStrengths != 0|You must set number of strategic strengths "
               "first;");
@@ -320,10 +325,7 @@ TEST_F(AITemplates, FilesAssertionsAndReset) {
     EXPECT_EQ(qv::ai::AITemplatePlugInManager::m_instance, &secondPlugIns);
     EXPECT_EQ(qv::ai::WeaponTemplateManager::m_instance, &secondWeapons);
     EXPECT_EQ(qv::ai::KitTemplateManager::m_instance, &second);
-    std::string reports;
-    for (const auto& report : asserts.get())
-        reports += report.path + ":" + std::to_string(report.line) + " " + report.expression + "|" + report.message + ";";
-    EXPECT_EQ(reports,
+    EXPECT_EQ(placedReports(asserts),
               "AI/AITemplateManager:133 templIt != m_template2FileMap.end()|Template is not in manager!;"
               "AI/AITemplatePlugInManager:153 templIt != m_template2FileMap.end()|Template is not in manager!;"
               "AI/WeaponTemplateManager:114 templIt != m_template2FileMap.end()|WeaponTemplate is not in manager!;"
