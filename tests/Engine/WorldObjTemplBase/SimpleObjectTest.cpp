@@ -605,6 +605,8 @@ TEST_F(SimpleObjects, ASpawnedSoldierCarriesTheAiObjectOfItsTeam) {
     {
         SampleAi sample(world);
         sample.run("run " + SampleAi::script("Soldier.con"));
+        sample.run("AITemplate.active Soldier");
+        sample.run("AITemplate.basicTemp 1.5");
         struct Case {
             const char* uniform;
             bool bot;
@@ -634,6 +636,20 @@ TEST_F(SimpleObjects, ASpawnedSoldierCarriesTheAiObjectOfItsTeam) {
             ASSERT_NE(known, nullptr);
             EXPECT_EQ(known->getSide(), c.team);
             EXPECT_EQ(known->getPosition(), c.at);
+            // The record reads the live object's transformation: turned a quarter about y, the
+            // soldier faces along x.
+            Mat4 turned = Mat4::getIdentity();
+            turned[0] = 0, turned[2] = -1, turned[8] = 1, turned[10] = 0;
+            turned[12] = c.at.x, turned[13] = c.at.y, turned[14] = c.at.z;
+            soldier->setAbsoluteTransformation(turned);
+            EXPECT_EQ(known->getTransformation(), turned);
+            EXPECT_EQ(known->getFaceing(), Vec3(1, 0, 0));
+            // The template's kinds and basic temperature; the record and its plug-ins take one time.
+            EXPECT_EQ(known->getTypes(), (1u << ai::ITSoldier) | (1u << ai::ITMobile) | (1u << ai::ITUnit));
+            EXPECT_EQ(known->getTemperature(), 1.5f);
+            known->setTime(7.0f);
+            EXPECT_EQ(known->getTime(), 7.0f);
+            EXPECT_EQ(known->getPlugIn(ai::IPTMobile)->getTime(), 7.0f);
             auto* aiObject = static_cast<ai::AIObject*>(component->queryInterface(ai::IID_IAIObject));
             EXPECT_EQ(aiObject->getObjectTypeName(), c.uniform);
             for (const auto& [state, pose] : {std::pair{0, 1}, {1, 2}, {2, 3}}) {
