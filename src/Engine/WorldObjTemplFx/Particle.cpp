@@ -52,13 +52,11 @@ void* ParticleTemplate::queryImplementation(uint32_t classId) {
 }
 
 void ParticleTemplate::setTimeToLive(ContRandDist kind, float first, float second, bool) {
-    clipParams(first, second);
-    mTimeToLive = {kind, first, second, false};
+    mTimeToLive = clippedDistribution(kind, first, second);
 }
 
 void ParticleTemplate::setSize(ContRandDist kind, float first, float second, bool) {
-    clipParams(first, second);
-    mSize = {kind, first, second, false};
+    mSize = clippedDistribution(kind, first, second);
 }
 
 // The template is kept with a reference of its own: the geometry templates can all be deleted (by

@@ -49,15 +49,16 @@ ConsoleProperty<bool> sParticleHasResponsePhysics =
     OnParticle::property<bool, &PT::getHasResponsePhysics, &PT::setHasResponsePhysics>(sParticleCommands,
                                                                                       "hasResponsePhysics");
 
-#define KORRIN_PARTICLE_DISTRIBUTION(Name, command)                                                                \
-    ConsoleProperty<Rd> sParticle##Name =                                                                          \
-        OnParticle::property<Rd, &PT::get##Name, static_cast<void (PT::*)(const Rd&)>(&PT::set##Name)>(            \
+// A setting of a type with an overloaded setter (the point editors and setters by parts share its
+// name): the setter taking the whole value.
+#define KORRIN_PARTICLE_WHOLE(Type, Name, command)                                                                 \
+    ConsoleProperty<Type> sParticle##Name =                                                                        \
+        OnParticle::property<Type, &PT::get##Name, static_cast<void (PT::*)(const Type&)>(&PT::set##Name)>(        \
             sParticleCommands, command)
-KORRIN_PARTICLE_DISTRIBUTION(TimeToLive, "timeToLive");
-KORRIN_PARTICLE_DISTRIBUTION(Size, "size");
-KORRIN_PARTICLE_DISTRIBUTION(GravityModifier, "gravityModifier");
-KORRIN_PARTICLE_DISTRIBUTION(Drag, "drag");
-#undef KORRIN_PARTICLE_DISTRIBUTION
+KORRIN_PARTICLE_WHOLE(Rd, TimeToLive, "timeToLive");
+KORRIN_PARTICLE_WHOLE(Rd, Size, "size");
+KORRIN_PARTICLE_WHOLE(Rd, GravityModifier, "gravityModifier");
+KORRIN_PARTICLE_WHOLE(Rd, Drag, "drag");
 
 ConsoleProperty<float> sParticleSizeModifierX =
     OnParticle::property<float, &PT::getSizeModifierX, &PT::setSizeModifierX>(sParticleCommands, "sizeModifierX");
@@ -68,15 +69,11 @@ ConsoleProperty<float> sParticleSizeModifierZ =
 ConsoleProperty<Vec3> sParticleSizeModifier =
     OnParticle::property<Vec3, &PT::getSizeModifier, &PT::setSizeModifier>(sParticleCommands, "sizeModifier");
 
-#define KORRIN_PARTICLE_CURVE(Name, command)                                                                       \
-    ConsoleProperty<Curve> sParticle##Name =                                                                       \
-        OnParticle::property<Curve, &PT::get##Name, static_cast<void (PT::*)(const Curve&)>(&PT::set##Name)>(      \
-            sParticleCommands, command)
-KORRIN_PARTICLE_CURVE(SizeOverTime, "sizeOverTime");
-KORRIN_PARTICLE_CURVE(GravityModifierOverTime, "gravityModifierOverTime");
-KORRIN_PARTICLE_CURVE(DragOverTime, "dragOverTime");
-KORRIN_PARTICLE_CURVE(AlphaOverTime, "alphaOverTime");
-#undef KORRIN_PARTICLE_CURVE
+KORRIN_PARTICLE_WHOLE(Curve, SizeOverTime, "sizeOverTime");
+KORRIN_PARTICLE_WHOLE(Curve, GravityModifierOverTime, "gravityModifierOverTime");
+KORRIN_PARTICLE_WHOLE(Curve, DragOverTime, "dragOverTime");
+KORRIN_PARTICLE_WHOLE(Curve, AlphaOverTime, "alphaOverTime");
+#undef KORRIN_PARTICLE_WHOLE
 
 }  // namespace
 
