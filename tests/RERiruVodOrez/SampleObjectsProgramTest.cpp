@@ -3,8 +3,8 @@
 // static objects with collision span, the hut gets its mesh from StandardMesh/hut.sm (with that
 // file damaged the server says so and goes on without the hut's mesh), and the watchtower is a
 // level-of-detail object with two levels and a selector; the lamp is a light template, the smoke
-// puff a sprite particle template, and the sun a lens flare whose occlusion quad the object
-// commands reach.
+// puff a sprite particle template, the debris a mesh particle template whose emitter the level load
+// pre-caches, and the sun a lens flare whose occlusion quad the object commands reach.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -153,6 +153,33 @@ TEST(SampleObjectsProgram, TheSmokeEffectIsABundleOfAnEmitterThatSaveTheirSettin
         << r.out;
 }
 
+// The debris is a mesh particle template and its emitter gives it off: the level load pre-caches
+// both, each making one particle whose physics node the node manager takes, and destroys them. The
+// template saves its five settings in the writer's order.
+TEST(SampleObjectsProgram, TheDebrisIsAMeshParticleTemplateThatSavesItsSettings) {
+    ServerProcess server;
+    RunResult r = server.run("", "ObjectTemplate.printScript Debris\necho |\nObjectTemplate.printScript DebrisEmitter\n"
+                                 "quit\n");
+    EXPECT_EQ(r.status, 1) << r.out << r.err;
+    EXPECT_FALSE(contains(r.out, "Unknown object or method!")) << r.out;
+    EXPECT_FALSE(contains(r.out, "ERROR")) << r.out;
+    EXPECT_FALSE(contains(r.out, "No physicsNodeManager allocated.")) << r.out;
+    EXPECT_TRUE(contains(r.out, "\nSTREAM_DEBUG: PreCaching template: Debris\n"
+                                "STREAM_DEBUG: PreCaching template: DebrisEmitter\n"))
+        << r.out;
+    EXPECT_TRUE(contains(r.out, "\nObjectTemplate.create Particle Debris\n"
+                                "ObjectTemplate.timeToLive CRD_UNIFORM/1/2/0\n"
+                                "ObjectTemplate.gravityModifier CRD_NONE/2/0/0\n"
+                                "ObjectTemplate.sizeModifier 1/1/1\n"
+                                "ObjectTemplate.sizeOverTime 0/1|100/0.2\n"
+                                "ObjectTemplate.alphaOverTime 0/1|100/0\n"
+                                "|ObjectTemplate.create Emitter DebrisEmitter\n"
+                                "ObjectTemplate.template Debris\n"
+                                "ObjectTemplate.startRotation CRD_NONE/1/0/0\n"
+                                "*** Game will exit! ***"))
+        << r.out;
+}
+
 // The sun placed high above the tiny level is a registered lens flare with its geometry: its
 // occlusion quad answers while it is the active object and not while a crate is. Its template
 // writes no script. The skid-mark settings answer although nothing on the server makes tracks.
@@ -167,7 +194,7 @@ TEST(SampleObjectsProgram, TheSunIsALensFlareWithAnOcclusionQuadAndSkidMarksAnsw
                                  "skidMark.setMaterialSkidMarkExtraWidth 33 1\nskidMark.numSkidMarks\nquit\n");
     EXPECT_EQ(r.status, 1) << r.out << r.err;
     EXPECT_FALSE(contains(r.out, "ERROR")) << r.out;
-    EXPECT_TRUE(contains(r.out, "\nSTREAM_DEBUG: Template id: 10 named Sun\n")) << r.out;
+    EXPECT_TRUE(contains(r.out, "\nSTREAM_DEBUG: Template id: 12 named Sun\n")) << r.out;
     EXPECT_TRUE(contains(r.out, "\nSTREAM_WARNING: Lensflare makescript not supported!\n"
                                 "0||1|Unknown object or method!|Unknown object or method!||1|7*** Game will exit! ***"))
         << r.out;
