@@ -7,16 +7,22 @@
 // pre-caches, and the sun a lens flare whose occlusion quad the object commands reach.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
 #include <fstream>
+#include <sstream>
 #include <string>
+#include <thread>
 
 #include "CommandOutput.h"
 #include "ServerProcess.h"
 #include "TestPaths.h"
 
+using korrin::test::BackgroundServer;
 using korrin::test::contains;
 using korrin::test::RunResult;
 using korrin::test::ServerProcess;
+using korrin::test::Typist;
 
 namespace {
 
@@ -178,6 +184,46 @@ TEST(SampleObjectsProgram, TheDebrisIsAMeshParticleTemplateThatSavesItsSettings)
                                 "ObjectTemplate.startRotation CRD_NONE/1/0/0\n"
                                 "*** Game will exit! ***"))
         << r.out;
+}
+
+// A particle of the debris made in the same frame as the ball, both high above the ground, falls
+// under twice the gravity (the ball, a point with little drag, under the plain one) and is gone
+// once its life of at most two seconds is over.
+TEST(SampleObjectsProgram, DebrisFallsUnderTwiceTheGravityAndEndsWithItsLife) {
+    ServerProcess game;
+    BackgroundServer server(game.dir());
+    ASSERT_TRUE(server.waitForOutput("\nSTREAM_LOG: Level:")) << server.out() << server.err();
+    Typist typed(server);
+    // Typed together, the lines run in one frame.
+    EXPECT_TRUE(contains(typed("Object.create ball\nObject.name fallingBall\nObject.absolutePosition 250/50/256\n"
+                               "Object.create Debris\nObject.name fallingDebris\nObject.absolutePosition 256/50/256"),
+                         "id"));
+    float ballDrop = 0.0f, debrisDrop = 0.0f;
+    for (int i = 0; i < 200 && ballDrop < 0.3f; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        // "x/y/z" of each, joined by a "/".
+        std::string both = typed("Object.active fallingBall\nObject.absolutePosition\necho /\nObject.active fallingDebris\n"
+                                 "Object.absolutePosition");
+        std::replace(both.begin(), both.end(), '/', ' ');
+        std::istringstream numbers(both);
+        float ball[3] = {}, debris[3] = {};
+        ASSERT_TRUE(numbers >> ball[0] >> ball[1] >> ball[2] >> debris[0] >> debris[1] >> debris[2]) << both;
+        EXPECT_EQ(debris[0], 256.0f);
+        ballDrop = 50.0f - ball[1];
+        debrisDrop = 50.0f - debris[1];
+    }
+    ASSERT_GE(ballDrop, 0.3f) << server.out();
+    EXPECT_GT(debrisDrop, 1.8f * ballDrop) << debrisDrop << " " << ballDrop;
+    EXPECT_LT(debrisDrop, 2.2f * ballDrop) << debrisDrop << " " << ballDrop;
+    std::string active;
+    for (int i = 0; i < 600 && active != "NoObject"; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        active = typed("Object.active fallingDebris\nObject.active");
+    }
+    EXPECT_EQ(active, "NoObject");
+    server.send("quit\n");
+    EXPECT_NE(server.waitForExit(), -1);
+    EXPECT_FALSE(contains(server.out(), "ERROR")) << server.out();
 }
 
 // The sun placed high above the tiny level is a registered lens flare with its geometry: its
