@@ -12,6 +12,7 @@
 #include "Engine/Io/System.h"
 #include "Engine/WorldObjTemplBase/IObjectTemplateManager.h"
 #include "Engine/WorldObjTemplBase/ObjTemplBaseModule.h"
+#include "Engine/WorldObjTemplBase/TemplateCommands.h"
 #include "Engine/WorldObject/ICuller.h"
 #include "Engine/WorldObject/IObjectManager.h"
 #include "Engine/WorldObject/IPlayer.h"
@@ -461,7 +462,8 @@ bool ProjectileTemplate::makeScript(io::IStream* stream) {
     if (mDamageType != 0) out << "ObjectTemplate.damageType " << mDamageType << "\n";
     out << "ObjectTemplate.material " << getMaterial() << "\n";
     out << "ObjectTemplate.material2 " << mMaterial2 << "\n";
-    if (mRadius != 10.0f) out << "ObjectTemplate.radius " << mRadius << "\n";
+    // The command takes a whole number: the radius is written as one, never in exponent form.
+    if (mRadius != 10.0f) out << "ObjectTemplate.radius " << wholeNumberOf(mRadius) << "\n";
     if (mInvisible) out << "ObjectTemplate.invisible 1\n";
     if (mStopAtEndEffect) out << "ObjectTemplate.stopAtEndEffect 1\n";
     if (!mDieAfterColl) out << "ObjectTemplate.dieAfterColl 0\n";

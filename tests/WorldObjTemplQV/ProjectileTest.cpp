@@ -534,6 +534,17 @@ TEST_F(ProjectileCommands, SetGetAndWriteBackWhatTheyRead) {
     objectTemplateManager->deleteAll();
     run(saved);
     EXPECT_EQ(scriptOf("bolt"), saved);
+    // A radius too large for six digits is written whole, and reads back; beyond the range of
+    // whole numbers it answers the range's end.
+    for (auto [set, answer] : {std::pair{"123456789", "123456792"}, {"2147483647", "2147483647"}}) {
+        runLine(std::string("ObjectTemplate.radius ") + set);
+        EXPECT_EQ(runLine("ObjectTemplate.radius"), answer);
+        const std::string big = scriptOf("bolt");
+        EXPECT_NE(big.find(std::string("ObjectTemplate.radius ") + answer + "\n"), std::string::npos) << big;
+        objectTemplateManager->deleteAll();
+        run(big);
+        EXPECT_EQ(scriptOf("bolt"), big);
+    }
     // A short stream takes part of the text: the script answers false.
     auto* t = const_cast<IObjectTemplate*>(objectTemplateManager->getTemplate("bolt"));
     auto* stream = new io::MemStream();
