@@ -455,7 +455,9 @@ bool ProjectileTemplate::makeScript(io::IStream* stream) {
     if (!getHasMobilePhysics()) out << "ObjectTemplate.hasMobilePhysics 0\n";
     if (!getHasCollisionPhysics()) out << "ObjectTemplate.hasCollisionPhysics 0\n";
     if (!getHasResponsePhysics()) out << "ObjectTemplate.hasResponsePhysics 0\n";
+    if (!getHasPointPhysics()) out << "ObjectTemplate.hasPointPhysics 0\n";
     if ((getFlags() & OTFCreateNotInGrid) == 0) out << "ObjectTemplate.createNotInGrid 0\n";
+    if ((getFlags() & OTFPreCacheObject) == 0) out << "ObjectTemplate.preCacheObject 0\n";
     out << "ObjectTemplate.timeToLive " << mTimeToLive << "\n";
     if (!mEndEffectTemplateName.empty()) out << "ObjectTemplate.endEffectTemplate " << mEndEffectTemplateName << "\n";
     if (mGravityModifier != 1.0f) out << "ObjectTemplate.gravityModifier " << mGravityModifier << "\n";

@@ -519,7 +519,7 @@ TEST_F(ProjectileCommands, SetGetAndWriteBackWhatTheyRead) {
         "ObjectTemplate.material2 31\nObjectTemplate.invisible 1\nObjectTemplate.stopAtEndEffect 1\n"
         "ObjectTemplate.hasOnTimeEffect 1\nObjectTemplate.hasCollisionEffect 1\n"
         "ObjectTemplate.detonateOnWaterCollision 0\nObjectTemplate.hasMobilePhysics 0\n"
-        "ObjectTemplate.createNotInGrid 0\n");
+        "ObjectTemplate.hasPointPhysics 0\nObjectTemplate.createNotInGrid 0\nObjectTemplate.preCacheObject 0\n");
     const std::string saved = scriptOf("bolt");
     for (const char* line : {"ObjectTemplate.timeToLive CRD_NORMAL/2.5/0.5/1\n", "ObjectTemplate.endEffectTemplate Boom\n",
                              "ObjectTemplate.gravityModifier 0.5\n", "ObjectTemplate.damageType 1\n",
@@ -529,7 +529,8 @@ TEST_F(ProjectileCommands, SetGetAndWriteBackWhatTheyRead) {
                              "ObjectTemplate.hasOnTimeEffect 1\n", "ObjectTemplate.hasCollisionEffect 1\n",
                              "ObjectTemplate.detonateOnWaterCollision 0\n",
                              "ObjectTemplate.explodeNearEnemyDistance 0\n", "ObjectTemplate.hasMobilePhysics 0\n",
-                             "ObjectTemplate.createNotInGrid 0\n"})
+                             "ObjectTemplate.hasPointPhysics 0\n", "ObjectTemplate.createNotInGrid 0\n",
+                             "ObjectTemplate.preCacheObject 0\n"})
         EXPECT_NE(saved.find(line), std::string::npos) << line << saved;
     objectTemplateManager->deleteAll();
     run(saved);
