@@ -22,6 +22,7 @@
 #include "QVMaterialSystem/IArmor.h"
 #include "QVMaterialSystem/IMaterialManager.h"
 #include "RERiruVodOrez/IGame.h"
+#include "WorldObjTemplQV/PcoTreeWalks.h"
 #include "WorldObjTemplQV/QVSoldier.h"
 #include "engine/world-networkable/INetworkable.h"
 
@@ -58,8 +59,6 @@ namespace {
 constexpr float kRemoveDelay = 0.2f;
 // Surface material 1: water.
 constexpr int kWaterMaterial = 1;
-// The update frequency type of an object whose physics is disabled (it is updated apart).
-constexpr UpdateFreqencyType kPhysicsApartFrequencyType = UpdateFreqencyType(10);
 // The update bit under which projectiles take no step.
 constexpr unsigned kNoProjectileStepBit = 0x4;
 // The proximity fuse: the reference height above the first height found, the heaviest target
@@ -179,8 +178,7 @@ void Projectile::activate() {
     else
         updateFlags(OFIsInGrid, 0);
     updateFlags(0, OFIsDisabled);
-    if (IPhysicsNode* node = getPhysicsNode()) node->reset();
-    if (IResponsePhysics* response = getResponsePhysics()) response->reset();
+    resetPhysicsTree(this, false);
     // The start effect plays nothing.
     if (t != nullptr) {
         const float lifeTime = t->getTimeToLive().draw();
@@ -366,20 +364,15 @@ void Projectile::stickTo(IObject* other, const Vec3& relativePosition) {
     for (int row = 0; row < 3; ++row)
         relative(3, row) = r.x * frame(row, 0) + r.y * frame(row, 1) + r.z * frame(row, 2);
     setRelativeTransformation(relative);
-    if (other->getUpdateFrequencyType() == kPhysicsApartFrequencyType) {
-        if (IPhysicsNode* node = getPhysicsNode()) node->setHasSeparatePhysicsUpdate(true);
-        setUpdateFrequencyType(kPhysicsApartFrequencyType);
-    }
+    // Riding on an object whose physics is stepped apart, it is stepped apart too, with all below it.
+    if (isPhysicsApart(other)) setPhysicsApart(this, true, true);
     mStuck = true;
     mStuckTo = other;
 }
 
 void Projectile::unstick() {
     if (IObject* parent = getParent()) parent->removeChild(this);
-    if (getUpdateFrequencyType() == kPhysicsApartFrequencyType) {
-        if (IPhysicsNode* node = getPhysicsNode()) node->setHasSeparatePhysicsUpdate(false);
-        setUpdateFrequencyType(UpdateFreqencyType(0));
-    }
+    if (isPhysicsApart(this)) setPhysicsApart(this, true, false);
     mStuck = false;
     mStuckTo = nullptr;
 }

@@ -20,6 +20,7 @@
 #include "QVMaterialSystem/IArmor.h"
 #include "QVMaterialSystem/MaterialManager.h"
 #include "WorldObjTemplQV/ObjTemplQVModule.h"
+#include "WorldObjTemplQV/PcoTreeWalks.h"
 #include "WorldObjTemplQV/QVSoldierTemplate.h"
 #include "engine/console/ConsoleObjects.h"
 #include "engine/world-networkable/ObjectWorld.h"
@@ -446,6 +447,17 @@ TEST_F(Projectiles, StickyOnesStayTheirPoolsWhenTheirObjectGoes) {
     EXPECT_EQ(charge->getParent(), nullptr);
     EXPECT_EQ(truck->getChild(), nullptr);
 
+    // On an object whose physics is stepped apart it is stepped apart too, until it lets go.
+    setPhysicsApart(truck, true, true);
+    charge->activate();
+    charge->handleCollision(truck, Vec3(300, 0, 0), Vec3(), Vec3(1, 0, 0), 0, 2);
+    EXPECT_TRUE(isPhysicsApart(charge));
+    EXPECT_TRUE(charge->getPhysicsNode()->getHasSeparatePhysicsUpdate());
+    charge->resetProjectile();
+    EXPECT_FALSE(isPhysicsApart(charge));
+    EXPECT_FALSE(charge->getPhysicsNode()->getHasSeparatePhysicsUpdate());
+    setPhysicsApart(truck, true, false);
+
     charge->activate();
     charge->setAbsolutePosition(Pos3(8, 0, 0));
     charge->handleCollision(truck, Vec3(300, 0, 0), Vec3(), Vec3(1, 0, 0), 0, 2);
@@ -457,7 +469,7 @@ TEST_F(Projectiles, StickyOnesStayTheirPoolsWhenTheirObjectGoes) {
     EXPECT_FALSE(charge->isActive());
     charge->activate();
     EXPECT_TRUE(charge->isActive());
-    EXPECT_EQ(charge->getActivationCounter(), 3);
+    EXPECT_EQ(charge->getActivationCounter(), 4);
 }
 
 // ---- The template's commands and script form ----
