@@ -80,13 +80,6 @@ IArmor* ownArmorOf(const IObject* object) {
     return static_cast<IArmor*>(object->queryComponent(IID_IArmor, IID_IArmor));
 }
 
-// The first object from this one up its parents that has an armour.
-IArmor* armorHolderOf(IObject* object) {
-    for (IObject* o = object; o != nullptr; o = o->getParent())
-        if (IArmor* armor = ownArmorOf(o)) return armor;
-    return nullptr;
-}
-
 void tellAiProjectileEnded(IObject* projectile) {
     if (qv::ai::AICollisionHandler* handler = qv::ai::AICollisionHandler::m_instance)
         handler->handleProjectileTimeout(projectile);
@@ -217,7 +210,9 @@ void Projectile::detonate() {
 
 void Projectile::resetProjectile() {
     if (!mActive) return;
-    // It leaves the object it stuck to first, so that the grid calls below see it as a root.
+    // The armour holder is found up the parents while it still rides on what it stuck to; then it
+    // leaves that object, so that the grid calls below see it as a root.
+    IArmor* holder = findArmor();
     if (mStuck) unstick();
     updateFlags(OFIsDisabled, OFIsInGrid | OFHasUpdate);
     mDead = true;
@@ -229,7 +224,7 @@ void Projectile::resetProjectile() {
     if (objectManager != nullptr) objectManager->removeAllMessagesTo(this);
     if (getDamageType() == kScoutCameraDamageType && vosk::qv::game != nullptr) vosk::qv::game->removeScoutCamera(this);
     mActive = false;
-    if (IArmor* armor = findArmor()) armor->clearColObjectList();
+    if (holder != nullptr) holder->clearColObjectList();
 }
 
 // ---- What a hit asks ------------------------------------------------------------------------------
@@ -383,7 +378,7 @@ void Projectile::startEndEffect() {
     const ProjectileTemplate* t = getProjectileTemplate();
     if (t == nullptr) return;
     const IObjectTemplate* effect = t->getEndEffectTemplateRef();
-    IArmor* holder = armorHolderOf(this);
+    IArmor* holder = findArmor();
     if (t->getUseMMOnEndEffect() && holder != nullptr) {
         const int surface = holder->getCollisionWithWater() ? kWaterMaterial : holder->getLastHitMaterialIndex();
         effect = materialManager != nullptr

@@ -442,10 +442,15 @@ TEST_F(Projectiles, StickyOnesStayTheirPoolsWhenTheirObjectGoes) {
     charge->handleCollision(truck, Vec3(300, 0, 0), Vec3(), Vec3(5, 0, 0), 0, 2);
     EXPECT_NEAR(charge->getAbsolutePosition().x, 9.0f, 1e-4f);
 
+    // Its reset lets go and clears the collision list of the armour it rode on.
+    IArmor* truckArmour = static_cast<IArmor*>(truck->queryComponent(IID_IArmor, IID_IArmor));
+    ASSERT_NE(truckArmour, nullptr);
+    truckArmour->addColObject(charge);
     charge->resetProjectile();
     EXPECT_FALSE(charge->isStuck());
     EXPECT_EQ(charge->getParent(), nullptr);
     EXPECT_EQ(truck->getChild(), nullptr);
+    EXPECT_FALSE(truckArmour->isInColList(charge));
 
     // On an object whose physics is stepped apart it is stepped apart too, until it lets go.
     setPhysicsApart(truck, true, true);
