@@ -1,6 +1,7 @@
 // The game object module in the real server on a copy of the sample game: templates of the nineteen
-// game kinds made by kind name and printed back, and the two class-wide commands, from standard
-// input and over the remote console.
+// game kinds made by kind name and printed back, a fresh soldier template and the sample's soldiers,
+// the game's named constants, and the two class-wide commands, from standard input and over the
+// remote console.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -54,6 +55,23 @@ TEST(GameObjectCommandsProgram, EveryGameKindAndTheClassWideCommands) {
                 "ObjectTemplate.setIsFirstPersonPart 1\n");
     EXPECT_TRUE(server.waitForOutput("\nFORMAT_WARNING: Skeleton not loaded")) << server.out();
     EXPECT_TRUE(server.waitForOutput("\nSTREAM_WARNING: no templates added yet")) << server.out();
+    // Its start values; a level of detail before any part and a pose outside the three refused.
+    server.send("echo <fresh\nObjectTemplate.healFactor\necho |\nObjectTemplate.selfHealFactor\necho |\n"
+                "ObjectTemplate.repairFactor\necho |\nObjectTemplate.repairDistance\necho |\n"
+                "ObjectTemplate.disarmMinesDistance\necho |\nObjectTemplate.healDistance\necho |\n");
+    server.send("ObjectTemplate.slowDownMod\necho |\nObjectTemplate.center1pHands\necho |\n"
+                "ObjectTemplate.soldierStandingIcon\necho |\nObjectTemplate.radioLanguage\necho fresh>\n");
+    EXPECT_TRUE(server.waitForOutput("<fresh0.1|0.1|0.1|3|2|5|0.4|0/0/0||fresh>")) << server.out();
+    server.send("ObjectTemplate.setLodValue 1\nObjectTemplate.setPoseCameraPos 3 1/1/1\n");
+    EXPECT_TRUE(server.waitForOutput("\nSTREAM_WARNING: no templates added yet\nSTREAM_WARNING: ObjectTemplate."
+                                     "setPoseCameraPos: pose 3 refused, the poses are 0 to 2"))
+        << server.out();
+    // The sample's soldiers take their icons and radio language from their script; the game's
+    // constants name poses, sound triggers and animation flags.
+    server.send("ObjectTemplate.active SouthUniform\necho <south\nObjectTemplate.radioLanguage\necho |\n"
+                "ObjectTemplate.soldierProneIcon\necho |\nObjectTemplate.healFactor\necho |\necho c_AsmIsLying\n"
+                "echo |\necho c_SstKilled\necho south>\n");
+    EXPECT_TRUE(server.waitForOutput("<southSouth|Hud/south_prone.tga|0.2|64|21south>")) << server.out();
     // The sample's soldier writes the bundle template's lines only: its skeleton, collision bones,
     // angles and part flags are none of them.
     server.send("ObjectTemplate.printScript NorthUniform\necho [soldier-end]\n");
@@ -98,6 +116,10 @@ TEST(GameObjectCommandsProgram, EveryGameKindAndTheClassWideCommands) {
     EXPECT_TRUE(contains(reply, "\"batches\": [[\"0.25\"]]")) << reply;
     reply = remote("Object.renderLines");
     EXPECT_TRUE(contains(reply, "\"batches\": [[\"0\"]]")) << reply;
+    reply = remote("echo c_AsmIsLying");
+    EXPECT_TRUE(contains(reply, "\"batches\": [[\"64\"]]")) << reply;
+    reply = remote("echo c_SstKilled");
+    EXPECT_TRUE(contains(reply, "\"batches\": [[\"21\"]]")) << reply;
     server.send("quit\n");
     EXPECT_NE(server.waitForExit(), -1);
     const std::string out = server.out();
