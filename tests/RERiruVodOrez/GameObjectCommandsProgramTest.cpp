@@ -4,6 +4,8 @@
 // remote console.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "ServerProcess.h"
@@ -12,6 +14,7 @@ using korrin::test::BackgroundServer;
 using korrin::test::contains;
 using korrin::test::freeTcpPort;
 using korrin::test::rconClient;
+using korrin::test::RunResult;
 using korrin::test::ServerProcess;
 
 namespace {
@@ -125,6 +128,80 @@ TEST(GameObjectCommandsProgram, EveryGameKindAndTheClassWideCommands) {
     const std::string out = server.out();
     EXPECT_FALSE(contains(out, "Unknown object or method!")) << out;
     EXPECT_FALSE(contains(out, "ERROR")) << out;
+}
+
+// The text between the first "<<" and the next ">>" of the output.
+std::string between(const std::string& out) {
+    const size_t first = out.find("<<");
+    const size_t last = first == std::string::npos ? first : out.find(">>", first + 2);
+    return last == std::string::npos ? std::string() : out.substr(first + 2, last - first - 2);
+}
+
+// A soldier template and an animated bundle template set by every command of their kind, printed,
+// read back on a fresh server and printed again: the same text, no line refused or unknown.
+TEST(GameObjectCommandsProgram, SoldierAndAnimatedBundleScriptsReadBackOnAFreshServer) {
+    const struct {
+        const char* name;
+        const char* lines;
+    } kinds[] = {
+        {"Trooper",
+         "ObjectTemplate.create QVSoldier Trooper\nObjectTemplate.createSkeleton Animations/Soldier.ske\n"
+         "ObjectTemplate.hasMobilePhysics 1\nObjectTemplate.setPoseCameraPos c_QvSoldierCrouching 0/1.1/0\n"
+         "ObjectTemplate.setSkeletonCollisionBone Bip01_Head 0.15 0.1 2\nObjectTemplate.setLodDistance 400\n"
+         "ObjectTemplate.setAnimationState 0 Lb_Idle\nObjectTemplate.setAnimationState 1 Ub_Idle\n"
+         "ObjectTemplate.setTurnLeftRightAngle 40 60\nObjectTemplate.setPointUpDownAngle 80 70\n"
+         "ObjectTemplate.setLiePointUpDownAngle 30 -20\nObjectTemplate.setCharacterHeight -1\n"
+         "ObjectTemplate.center1pHands 0/1.4/0.2\nObjectTemplate.set1pFov 0.5\nObjectTemplate.setParachuteDrag 2\n"
+         "ObjectTemplate.setParachuteSpeed 3\nObjectTemplate.healFactor 0.2\nObjectTemplate.selfHealFactor 0.3\n"
+         "ObjectTemplate.repairFactor 0.4\nObjectTemplate.repairDistance 4\nObjectTemplate.disarmMinesDistance 1\n"
+         "ObjectTemplate.healDistance 6\nObjectTemplate.id 900\nObjectTemplate.soldierStandingIcon s.tga\n"
+         "ObjectTemplate.soldierCrouchIcon c.tga\nObjectTemplate.soldierProneIcon p.tga\n"
+         "ObjectTemplate.controlPointIcon cp.tga\nObjectTemplate.minimapIcon m.tga\nObjectTemplate.ticketIcon t.tga\n"
+         "ObjectTemplate.teamFlagIcon f.tga\nObjectTemplate.radioLanguage North\nObjectTemplate.slowDownMod 0.5\n"
+         "ObjectTemplate.addTemplate SoldierHitPart\nObjectTemplate.bindToSkeletonPart Bip01_Spine 0\n"
+         "ObjectTemplate.setLodValue 1\nObjectTemplate.addTemplate SoldierCamera\nObjectTemplate.setPosition 0/1.6/0\n"
+         "ObjectTemplate.setIsFirstPersonPart 1\n"},
+        {"Rig",
+         "ObjectTemplate.create AnimatedBundle Rig\nObjectTemplate.createSkeleton Animations/Soldier.ske\n"
+         "ObjectTemplate.setAnimatedTextureSpeed 0.5/-2\nObjectTemplate.setCheckBoneDistance 0.75\n"
+         "ObjectTemplate.useSkeletonPartAsMain x\nObjectTemplate.setAnimationState Lb_Idle\n"
+         "ObjectTemplate.addTemplate SoldierHitPart\nObjectTemplate.setPosition 0/0.5/1\n"
+         "ObjectTemplate.bindToSkeletonPart Bip01_Head\nObjectTemplate.useAsBone 0/0.25/0\n"
+         "ObjectTemplate.setBoneOriginOffset 0/-1/0.125\nObjectTemplate.addSkeletonIK Bip01_R_Hand 0/0.1/0.2 90/0/45\n"
+         "ObjectTemplate.addTemplate SoldierCamera\nObjectTemplate.useAsBone 0/1/0\n"
+         "ObjectTemplate.buildSkeleton rig.ske\nObjectTemplate.buildSkin SoldierHitPart rig.skn\n"},
+    };
+    ServerProcess server;
+    for (const auto& kind : kinds) {
+        SCOPED_TRACE(kind.name);
+        {
+            // Through a script: standard input takes a limited amount at once.
+            std::ofstream file(server.dir() / "setup.con");
+            file << kind.lines;
+        }
+        RunResult first = server.run("", std::string("Console.run setup.con\necho <<\nObjectTemplate.printScript ") +
+                                             kind.name + "\necho >>\nquit\n");
+        const std::string script = between(first.out);
+        ASSERT_TRUE(contains(script, std::string(" ") + kind.name + "\n")) << first.out;
+        for (const char* refused : {"Unknown object or method!", "refused", "Skeleton part", ".ske not found", "Skeleton not loaded",
+                                "state not found"})
+            EXPECT_FALSE(contains(first.out, refused)) << refused << first.out;
+        if (std::string(kind.name) == "Rig") {
+            // The builders wrote the skeleton; the hit part is no animated mesh to skin.
+            EXPECT_TRUE(contains(first.out, "\nSTREAM_WARNING: buildSkeleton. nBones=2")) << first.out;
+            EXPECT_TRUE(contains(first.out, "\nSTREAM_WARNING: buildSkin, template not found: SoldierHitPart"));
+            EXPECT_TRUE(std::filesystem::exists(server.dir() / "rig.ske"));
+        }
+        {
+            std::ofstream file(server.dir() / "readback.con");
+            file << script;
+        }
+        RunResult again = server.run("", std::string("Console.run readback.con\necho <<\nObjectTemplate.printScript ") +
+                                             kind.name + "\necho >>\nquit\n");
+        EXPECT_FALSE(contains(again.out, "Unknown object or method!")) << again.out;
+        EXPECT_FALSE(contains(again.out, "refused")) << again.out;
+        EXPECT_EQ(between(again.out), script) << again.out;
+    }
 }
 
 }  // namespace
