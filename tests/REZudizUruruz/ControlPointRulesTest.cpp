@@ -56,9 +56,7 @@ protected:
         t->setSpawnGroupId(spawnGroup);
         t->setTimeToGetControl(4.0f);
         auto* point = w.world.createObject<ControlPoint>(t);
-        point->init();
-        w.world.manager->addControlPoint(point);
-        if (team != 0) point->CPEnable();
+        point->init();  // registers the point; an owned one takes control
         return point;
     }
 
