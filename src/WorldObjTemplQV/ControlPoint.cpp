@@ -119,7 +119,7 @@ void ControlPoint::reset() {
 void ControlPoint::debug() const {
     if (sLastPrinted.team == mTeam && sLastPrinted.status == mStatus) return;
     sLastPrinted = {mTeam, mStatus};
-    streamWarning() << "ControlPoint " << getName() << " team " << mTeam << " status " << mStatus;
+    streamWarning() << "ControlPoint team " << mTeam << " status " << mStatus;
 }
 
 // ---- Serving the owner ----------------------------------------------------------------------------
