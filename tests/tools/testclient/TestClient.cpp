@@ -43,6 +43,7 @@ const E& as(const GameEvent& event) {
 JoiningClient::JoiningClient(int index, const JoinOptions& options) : mIndex(index), mOptions(options) {
     mConnection = std::make_unique<ClientConnection>();
     mConnection->setConnectionId(index);
+    mPoints.setTemplates(options.pointTemplates);
     mConnection->getPlayerActionManager()->setPlayer(&mPlayer);
     restartTransport();
 }
@@ -128,6 +129,7 @@ void JoiningClient::takePayload(const unsigned char* bytes, uint32_t length) {
             const auto scores = [this](uint16_t object, const unsigned char* state, uint32_t bits) {
                 mScores.read(object, state, bits);
                 mOwnPlayer.read(object, state, bits);
+                mPoints.read(object, state, bits);
             };
             if (!readGhostSection(stream, mRecord.ghosts, scores)) return;
             continue;
@@ -192,6 +194,7 @@ void JoiningClient::handle(GameEvent& event) {
             ++mRecord.objects;
             const auto& e = as<CreateObjectEvent>(event);
             mRecord.created.push_back(std::to_string(e.objectId) + ":" + std::to_string(e.tId));
+            mPoints.created(e.objectId, e.tId);
             if (e.hasTransform) mRecord.ghosts.placed[e.objectId] = {e.position.x, e.position.y, e.position.z};
             break;
         }
@@ -349,7 +352,8 @@ std::string JoiningClient::reportLine(SteadyClock::time_point now) const {
     for (const std::string& text : r.welcome) line << " \"" << text << '"';
     line << " | rules " << r.rules << " | ready " << (r.ready ? "yes" : "no") << " | status";
     for (const std::string& status : r.statuses) line << ' ' << status;
-    line << " | spawn request " << (r.spawnRequested ? "sent" : "none") << mScores.reportField() << " | disconnect ";
+    line << " | spawn request " << (r.spawnRequested ? "sent" : "none") << mScores.reportField() << mPoints.reportField()
+         << " | disconnect ";
     if (mGaveUp)
         line << "never connected";
     else if (r.disconnectReason < 0)
