@@ -213,8 +213,9 @@ bool ControlPoint::countPresence(const ControlPointTemplate& t, bool& ownPresent
                                  int& attackerCount) const {
     GameObjectHost* host = GameObjectHost::get();
     const Pos3& centre = getAbsolutePosition();
+    // The place is tested first: it is the cheaper test, and it leaves most players out.
     for (IPlayer* player : playerManager->getPlayers()) {
-        if (!host->getIsAlive(player) || !isWithin(player, centre, t.getRadius())) continue;
+        if (!isWithin(player, centre, t.getRadius()) || !host->getIsAlive(player)) continue;
         const int team = host->getTeam(player);
         if (team == mTeam) {
             ownPresent = true;
@@ -231,7 +232,7 @@ void ControlPoint::creditCapturers(const ControlPointTemplate& t, int team) cons
     GameObjectHost* host = GameObjectHost::get();
     const Pos3& centre = getAbsolutePosition();
     for (IPlayer* player : playerManager->getPlayers())
-        if (host->getIsAlive(player) && host->getTeam(player) == team && isWithin(player, centre, t.getRadius()))
+        if (isWithin(player, centre, t.getRadius()) && host->getIsAlive(player) && host->getTeam(player) == team)
             host->handleScore(player, kScoreAttack);
 }
 
