@@ -1,5 +1,6 @@
 #include "PointReader.h"
 
+#include <cstdio>
 #include <vector>
 
 #include "Engine/IoNetwork/BitStream.h"
@@ -9,11 +10,7 @@ namespace korrin_test {
 
 using vosk::zarn::world::ControlPointNetworkable;
 
-void PointReader::created(uint16_t networkId, uint32_t templateId) {
-    if (mTemplates.count(templateId) != 0) mPoints.emplace(networkId, Point());
-}
-
-void PointReader::read(uint16_t id, const unsigned char* state, uint32_t length) {
+void PointReader::read(uint16_t id, const unsigned char* state, uint32_t length, double at) {
     const auto it = mPoints.find(id);
     if (it == mPoints.end()) return;
     const std::vector<unsigned char> bytes(state, state + (length + 7) / 8);
@@ -30,7 +27,11 @@ void PointReader::read(uint16_t id, const unsigned char* state, uint32_t length)
     if (stream.hasError()) return;
     it->second = point;
     const std::string noted = std::to_string(id) + ":t" + std::to_string(point.team) + "/e" + (point.enabled ? "1" : "0");
-    if (mStates.empty() || mStates.back() != noted) mStates.push_back(noted);
+    if (noted == mLast) return;
+    mLast = noted;
+    char when[32];
+    std::snprintf(when, sizeof when, "@%.2f", at);
+    mStates.push_back(noted + when);
 }
 
 std::string PointReader::reportField() const {

@@ -43,7 +43,7 @@ const E& as(const GameEvent& event) {
 JoiningClient::JoiningClient(int index, const JoinOptions& options) : mIndex(index), mOptions(options) {
     mConnection = std::make_unique<ClientConnection>();
     mConnection->setConnectionId(index);
-    mPoints.setTemplates(options.pointTemplates);
+    mPoints.setPoints(options.points);
     mConnection->getPlayerActionManager()->setPlayer(&mPlayer);
     restartTransport();
 }
@@ -127,9 +127,9 @@ void JoiningClient::takePayload(const unsigned char* bytes, uint32_t length) {
         if ((mask & (1u << id)) == 0) continue;
         if (id == SMGhosts) {
             const auto scores = [this](uint16_t object, const unsigned char* state, uint32_t bits) {
-                mScores.read(object, state, bits);
+                mScores.read(object, state, bits, secondsConnected());
                 mOwnPlayer.read(object, state, bits);
-                mPoints.read(object, state, bits);
+                mPoints.read(object, state, bits, secondsConnected());
             };
             if (!readGhostSection(stream, mRecord.ghosts, scores)) return;
             continue;
@@ -194,7 +194,6 @@ void JoiningClient::handle(GameEvent& event) {
             ++mRecord.objects;
             const auto& e = as<CreateObjectEvent>(event);
             mRecord.created.push_back(std::to_string(e.objectId) + ":" + std::to_string(e.tId));
-            mPoints.created(e.objectId, e.tId);
             if (e.hasTransform) mRecord.ghosts.placed[e.objectId] = {e.position.x, e.position.y, e.position.z};
             break;
         }
@@ -352,7 +351,8 @@ std::string JoiningClient::reportLine(SteadyClock::time_point now) const {
     for (const std::string& text : r.welcome) line << " \"" << text << '"';
     line << " | rules " << r.rules << " | ready " << (r.ready ? "yes" : "no") << " | status";
     for (const std::string& status : r.statuses) line << ' ' << status;
-    line << " | spawn request " << (r.spawnRequested ? "sent" : "none") << mScores.reportField() << mPoints.reportField()
+    line << " | spawn request " << (r.spawnRequested ? "sent" : "none") << mScores.reportField() << mScores.timesField()
+         << mPoints.reportField()
          << " | disconnect ";
     if (mGaveUp)
         line << "never connected";

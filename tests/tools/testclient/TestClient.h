@@ -53,7 +53,7 @@ struct JoinOptions {
     std::vector<int> teams;
     static constexpr int kBare = -2;
     std::vector<ClientRequest> requests;  // sent once every client has joined, each by its client
-    std::set<uint32_t> pointTemplates;     // the template ids whose objects are control points
+    std::set<uint16_t> points;             // the network ids of the control points
     // The clock of the client and its transport (null: the production clock); a soak run hands
     // down the server's manual clock.
     const vosk::zarn::Clock* clock = nullptr;

@@ -36,7 +36,7 @@ void usage() {
                  "         [--name PREFIX] [--levelcheck V] [--drop RATIO] [--seconds S] [--connect-seconds S]\n"
                  "         [--one-by-one] [--twice] [--unrecognized] [--verbose]\n"
                  "         [--spawn-group G [--kit K]]   (asks once to spawn in G while the round is played)\n"
-                 "         [--point-template ID]...   (objects of the template are control points)\n"
+                 "         [--point ID]...   (the object of the network id is a control point)\n"
                  "         [--teams T,T,...]   (the team of each client in turn; - asks for no player, x does not\n"
                  "             answer the challenge either)\n"
                  "         [--send K:REQUEST]...   (client K sends it once every client has joined), REQUEST one of\n"
@@ -49,7 +49,8 @@ void usage() {
                  "requests have gone out; SIGTERM ends the stay at once.\n"
                  "Prints one line per client: client | events | level | mode | session | maps | objects |\n"
                  "players | welcome | rules | ready | status | spawn request | score (tickets 1/2[:w<winner>] changes) |\n"
-                 "points (<network id>:t<team>/e<enabled> changes) | disconnect | datagrams/s | bytes/s\n"
+                 "scoreat (seconds of each) | points (<network id>:t<team>/e<enabled>@<seconds> changes) | disconnect |\n"
+                 "datagrams/s | bytes/s\n"
                  // Ghost sections and traffic over time.
                  "then: ghost (sections, control states) | control (ids) | records (id:count) |\n"
                  "removals (id:count) | ghostfailures | placed (id@x/y/z) | readyat | timesync |\n"
@@ -102,8 +103,7 @@ bool parse(int argc, char** argv, Run& run) {
         else if (key == "--seconds" && number(value, 0, 86400, n)) run.seconds = n;
         else if (key == "--spawn-group" && number(value, 1, 255, n)) run.join.spawnGroup = static_cast<int>(n);
         else if (key == "--kit" && number(value, 0, 255, n)) run.join.kit = static_cast<int>(n);
-        else if (key == "--point-template" && number(value, 0, 4294967295.0, n))
-            run.join.pointTemplates.insert(static_cast<uint32_t>(n));
+        else if (key == "--point" && number(value, 1, 65535, n)) run.join.points.insert(static_cast<uint16_t>(n));
         else if (key == "--connect-seconds" && number(value, 0, 3600, n)) run.connectSeconds = n;
         else if (key == "--teams" && teamList(value, run.join.teams)) continue;
         else if (key == "--send") {
