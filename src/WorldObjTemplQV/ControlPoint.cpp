@@ -49,6 +49,12 @@ ControlPoint::ControlPoint(const ControlPointTemplate* objectTemplate)
     updateFlags(0, OFIsVisible);
 }
 
+ControlPoint::~ControlPoint() {
+    if (objectManager == nullptr) return;
+    for (IObject*& entry : objectManager->getControlPointVector())
+        if (entry == static_cast<IObject*>(this)) entry = nullptr;
+}
+
 ControlPoint* ControlPoint::of(IObject* object) {
     const IObjectTemplate* t = object != nullptr ? object->getTemplate() : nullptr;
     if (t == nullptr || t->getClassID() != CID_ControlPointTemplate) return nullptr;

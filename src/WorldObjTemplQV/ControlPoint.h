@@ -68,7 +68,9 @@ public:
     static ControlPoint* of(IObject* object);
 
 protected:
-    ~ControlPoint() override = default;
+    // Leaves an empty entry in the object manager's control point list, so that no reader of the
+    // list meets a point that is gone and the other points keep their ids.
+    ~ControlPoint() override;
 
 private:
     // The state-change steps of the capture step; those that take a team are refused (false,

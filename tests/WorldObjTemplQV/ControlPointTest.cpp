@@ -282,6 +282,11 @@ TEST_F(ControlPoints, InitRegistersAppliesTheTeamGeometryAndTakesControlForAnOwn
     owned->debug();
     neutral->debug();
     EXPECT_EQ(channel(), "\nSTREAM_WARNING: ControlPoint team 1 status 4\nSTREAM_WARNING: ControlPoint team 0 status 1");
+
+    // A point that goes leaves an empty entry: the other keeps its id.
+    owned->destroy();
+    world.manager->destroyObjects();
+    EXPECT_EQ(world.manager->getControlPointVector(), (std::vector<IObject*>{nullptr, neutral}));
 }
 
 }  // namespace
