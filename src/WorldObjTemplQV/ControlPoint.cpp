@@ -30,13 +30,16 @@ struct PrintedState {
 PrintedState sLastPrinted;
 
 // The player's vehicle (on foot, his soldier) within the radius of the centre; a distance equal
-// to the radius counts.
+// to the radius counts. A squared distance clearly beyond the squared radius answers without the
+// square root (for such a distance the root is beyond the radius too).
 bool isWithin(IPlayer* player, const Pos3& centre, float radius) {
     IObject* vehicle = player->getVehicle();
     if (vehicle == nullptr) return false;
     const Pos3& at = vehicle->getAbsolutePosition();
     const float dx = at.x - centre.x, dy = at.y - centre.y, dz = at.z - centre.z;
-    return std::sqrt(dx * dx + dy * dy + dz * dz) <= radius;
+    const float squared = dx * dx + dy * dy + dz * dz;
+    if (squared > radius * radius * 1.001f + 1.0e-6f) return false;
+    return std::sqrt(squared) <= radius;
 }
 
 }  // namespace
