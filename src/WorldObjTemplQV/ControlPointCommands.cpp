@@ -4,9 +4,9 @@
 // in the table and act on the same fields).
 #include <string>
 
+#include "WorldObjTemplQV/AnimatedBundleCommandSet.h"
 #include "WorldObjTemplQV/ControlPointTemplate.h"
 #include "WorldObjTemplQV/GameObjectCommands.h"
-#include "engine/console/ConsoleMathTypes.h"
 #include "engine/console/ConsoleUnsignedTypes.h"
 
 namespace vosk::zarn::world {
@@ -94,32 +94,7 @@ ConsoleMethod<void(int, std::string)> sPointSetTeamGeometry(
     kOnTemplateOfScriptText<kPoint>);
 
 // ---- The animated bundle template's commands on this kind ----
-ConsoleMethod<void(std::string)> sPointCreateSkeleton = OnPoint::setter<std::string, &Point::createSkeleton>(pointRun, "createSkeleton");
-ConsoleMethod<void(std::string)> sPointBindToSkeletonPart =
-    OnPoint::setter<std::string, &Point::bindToSkeletonPart>(pointRun, "bindToSkeletonPart");
-ConsoleMethod<void(std::string)> sPointUseSkeletonPartAsMain =
-    OnPoint::setter<std::string, &Point::useSkeletonPartAsMain>(pointRun, "useSkeletonPartAsMain");
-ConsoleMethod<void(std::string, std::string)> sPointBuildSkin(
-    pointRun, "buildSkin",
-    [](std::string mesh, std::string file) {
-        if (Point* t = activePoint()) t->buildSkin(mesh, file);
-    },
-    kOnPoint);
-ConsoleMethod<void(std::string)> sPointBuildSkeleton = OnPoint::setter<std::string, &Point::buildSkeleton>(pointRun, "buildSkeleton");
-ConsoleMethod<void(Vec3)> sPointUseAsBone = OnPoint::setter<Vec3, &Point::useAsBone>(pointRun, "useAsBone");
-ConsoleMethod<void(float)> sPointSetCheckBoneDistance =
-    OnPoint::setter<float, &Point::setCheckBoneDistance>(pointRun, "setCheckBoneDistance");
-ConsoleMethod<void(Vec3)> sPointSetBoneOriginOffset = OnPoint::setter<Vec3, &Point::setBoneOriginOffset>(pointRun, "setBoneOriginOffset");
-ConsoleMethod<void(Vec2)> sPointSetAnimatedTextureSpeed =
-    OnPoint::setter<Vec2, &Point::setAnimatedTextureSpeed>(pointRun, "setAnimatedTextureSpeed");
-ConsoleMethod<void(std::string, Vec3, Vec3)> sPointAddSkeletonIK(
-    pointRun, "addSkeletonIK",
-    [](std::string bone, Vec3 position, Vec3 rotation) {
-        if (Point* t = activePoint()) t->addSkeletonIK(bone, position, rotation);
-    },
-    kOnPoint);
-ConsoleMethod<void(std::string)> sPointSetAnimationState =
-    OnPoint::setter<std::string, &Point::setAnimationState>(pointRun, "setAnimationState");
+AnimatedBundleCommandSet<Point, kPoint> sPointAnimatedBundleCommands(pointRun);
 
 }  // namespace
 

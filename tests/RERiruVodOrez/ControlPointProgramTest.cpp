@@ -161,7 +161,9 @@ TEST(ControlPointProgram, APlayerOfEachTeamInsideFreezesTheCapture) {
         const std::vector<PointState> states = pointStates(c);
         ASSERT_EQ(states.size(), 1u) << c.text;
         EXPECT_EQ(states[0].state, "t0/e0") << c.text;
-        EXPECT_EQ(c.field("score"), "100/80") << c.text;
+        // Nothing bleeds (the first client to leave costs its side a ticket, which the other sees).
+        std::istringstream score(c.field("score"));
+        for (std::string pair; score >> pair;) EXPECT_TRUE(pair == "100/80" || pair == "99/80") << c.text;
     }
 }
 

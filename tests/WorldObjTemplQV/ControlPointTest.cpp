@@ -18,6 +18,7 @@
 #include "WorldObjTemplQV/GameObjectHost.h"
 #include "WorldObjTemplQV/ObjTemplQVModule.h"
 #include "WorldObjTemplQV/ObjectSpawner.h"
+#include "TemplateScriptText.h"
 #include "engine/console/ConsoleObjects.h"
 
 using namespace vosk::zarn;
@@ -77,14 +78,7 @@ struct ControlPoints : ::testing::Test {
         module->release();
     }
     std::string channel() { return korrin_test::takeChannelText(world.channel); }
-    static std::string scriptOf(const std::string& name) {
-        auto* t = const_cast<IObjectTemplate*>(objectTemplateManager->getTemplate(name));
-        auto* stream = new io::MemStream();
-        const bool written = static_cast<ObjectTemplate*>(t)->makeScript(static_cast<io::IMemStream*>(stream));
-        std::string text(reinterpret_cast<const char*>(stream->getPtr()), stream->getSize());
-        stream->release();
-        return (written ? "" : "(false) ") + text;
-    }
+    static std::string scriptOf(const std::string& name) { return korrin_test::templateScriptOf(name); }
     static std::string run(const std::string& lines) {
         std::istringstream in(lines);
         std::string answers;
