@@ -5,7 +5,8 @@
 // object of each player-control object template read back is built, initialised and stepped
 // through its checks, input and messages on a server: no content value may crash a vehicle. So is
 // one object of each item, kit and kit-part template: turned, put away and taken in hand, given a
-// team and a message.
+// team and a message; and one of each control point template: registered, given teams (its
+// flag's team geometry), switched and reset.
 #include <cctype>
 #include <cstddef>
 #include <cstdint>
@@ -17,6 +18,7 @@
 #include "Engine/WorldObjTemplBase/BundleTemplate.h"
 #include "Engine/WorldObject/ObjectManager.h"
 #include "QVMaterialSystem/Armor.h"
+#include "WorldObjTemplQV/ControlPoint.h"
 #include "WorldObjTemplQV/GameObjectHost.h"
 #include "WorldObjTemplQV/Item.h"
 #include "WorldObjTemplQV/ObjTemplQVModule.h"
@@ -84,14 +86,15 @@ void buildAndStepVehicles() {
     static_cast<ObjectManager*>(objectManager)->deleteAllRegisteredObjects();
 }
 
-// At most eight items, kits and kit parts of at most 64 objects each.
+// At most eight items, kits, kit parts and control points of at most 64 objects each.
 void buildAndStepItems() {
     int built = 0;
     for (uint32_t id = 0; built < 8; ++id) {
         const IObjectTemplate* t = objectTemplateManager->getTemplate(id);
         if (t == nullptr) break;
         const uint32_t kind = t->getClassID();
-        if ((kind != CID_ItemTemplate && kind != CID_KitTemplate && kind != CID_KitPartTemplate) ||
+        if ((kind != CID_ItemTemplate && kind != CID_KitTemplate && kind != CID_KitPartTemplate &&
+             kind != CID_ControlPointTemplate) ||
             template_script::objectCount(t, 64) >= 64)
             continue;
         IObject* object = t->createObject();
@@ -105,6 +108,14 @@ void buildAndStepItems() {
             item->enable();
             item->setTeam(2);
             item->handleMessage(21, nullptr);
+        }
+        if (auto* point = dynamic_cast<ControlPoint*>(object)) {
+            point->setTeam(2);
+            point->CPEnable();
+            point->setTeam(0);
+            point->CPDisable();
+            point->handleFrameUpdate(1.0f / 60.0f);
+            point->reset();
         }
     }
     static_cast<ObjectManager*>(objectManager)->deleteAllRegisteredObjects();

@@ -17,7 +17,6 @@ GameBindingList supplyDepotTemplateCommands;
 GameBindingList sonarObjectTemplateCommands;
 GameBindingList obstacleTemplateCommands;
 GameBindingList areaObjectTemplateCommands;
-GameBindingList controlPointTemplateCommands;
 
 const GameBindingList& gameObjectCommands() {
     static const GameBindingList all = [] {

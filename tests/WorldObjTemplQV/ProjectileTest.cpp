@@ -22,6 +22,7 @@
 #include "WorldObjTemplQV/ObjTemplQVModule.h"
 #include "WorldObjTemplQV/PcoTreeWalks.h"
 #include "WorldObjTemplQV/QVSoldierTemplate.h"
+#include "TemplateScriptText.h"
 #include "engine/console/ConsoleObjects.h"
 #include "engine/world-networkable/ObjectWorld.h"
 
@@ -488,14 +489,7 @@ struct ProjectileCommands : ::testing::Test {
         EXPECT_TRUE(module->init());
     }
     ~ProjectileCommands() override { module->release(); }
-    static std::string scriptOf(const std::string& name) {
-        auto* t = const_cast<IObjectTemplate*>(objectTemplateManager->getTemplate(name));
-        auto* stream = new io::MemStream();
-        const bool written = static_cast<ObjectTemplate*>(t)->makeScript(static_cast<io::IMemStream*>(stream));
-        std::string text(reinterpret_cast<const char*>(stream->getPtr()), stream->getSize());
-        stream->release();
-        return (written ? "" : "(false) ") + text;
-    }
+    static std::string scriptOf(const std::string& name) { return korrin_test::templateScriptOf(name); }
     static void run(const std::string& lines) {
         std::istringstream in(lines);
         for (std::string line; std::getline(in, line);) korrin_test::runLine(line);
