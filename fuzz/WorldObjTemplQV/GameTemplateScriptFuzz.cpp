@@ -17,10 +17,13 @@
 #include "Engine/WorldObjTemplBase/BundleTemplate.h"
 #include "Engine/WorldObject/ObjectManager.h"
 #include "QVMaterialSystem/Armor.h"
+#include "WorldObjTemplQV/FireArms.h"
 #include "WorldObjTemplQV/GameObjectHost.h"
 #include "WorldObjTemplQV/Item.h"
 #include "WorldObjTemplQV/ObjTemplQVModule.h"
 #include "WorldObjTemplQV/PlayerControlObject.h"
+#include "../../tests/NullGameServer.h"
+#include "../../tests/TestGame.h"
 #include "../Engine/WorldObjTemplBase/TemplateScriptRun.h"
 
 using namespace vosk::zarn;
@@ -110,6 +113,73 @@ void buildAndStepItems() {
     static_cast<ObjectManager*>(objectManager)->deleteAllRegisteredObjects();
 }
 
+// A game server whose multiple spawn makes and initialises the objects, as the server does.
+class PoolServer final : public korrin_test::TestGame, public korrin_test::NullGameServer {
+public:
+    int32_t addRef() override { return 1; }
+    int32_t release() override { return 1; }
+    IBase* queryInterface(uint32_t iid) const override {
+        auto* self = const_cast<PoolServer*>(this);
+        if (iid == vosk::qv::IID_IGame) return static_cast<vosk::qv::IGame*>(self);
+        if (iid == vosk::qv::IID_IGameServer) return static_cast<vosk::qv::IGameServer*>(self);
+        return nullptr;
+    }
+    std::string getGameLevelPath() const override { return std::string(); }
+    void addScopableGhost(io::NetworkableDescriptor*) override {}
+    void removeGhost(io::NetworkableDescriptor*) override {}
+    void addStaticGhost(io::NetworkableDescriptor*) override {}
+    using vosk::qv::Game::spawnObject;
+    using vosk::qv::IGameServer::spawnObject;
+    std::vector<IObject*>& spawnMultipleObjects(const IObjectTemplate* t, int count) override {
+        made.clear();
+        for (int i = 0; i < count; ++i)
+            if (IObject* object = t->createObject()) {
+                object->init();
+                made.push_back(object);
+            }
+        return made;
+    }
+    bool destroyObject(IObject* object) override {
+        if (object->isObjectDestroyed()) return false;
+        object->destroy();
+        return true;
+    }
+    std::vector<IObject*> made;
+};
+
+// At most eight firearms of at most 64 objects each.
+void buildAndStepFireArms() {
+    static PoolServer server;
+    vosk::qv::game = &server;
+    int built = 0;
+    for (uint32_t id = 0; built < 8; ++id) {
+        const IObjectTemplate* t = objectTemplateManager->getTemplate(id);
+        if (t == nullptr) break;
+        const uint32_t kind = t->getClassID();
+        if ((kind != CID_FireArmsTemplate && kind != CID_HandFireArmsTemplate) ||
+            template_script::objectCount(t, 64) >= 64)
+            continue;
+        auto* gun = dynamic_cast<FireArms*>(t->createObject());
+        if (gun == nullptr) continue;
+        ++built;
+        gun->init();
+        for (TemplateMessage m : {kFireMessage, kAltFireMessage, kReloadMessage, kReadyMessage}) {
+            gun->handleMessage(m, nullptr);
+            gun->handleUpdate(1.0f / 30.0f, 0);
+            gun->handleUpdate(1.0f / 30.0f, 0x4);
+        }
+        gun->setWaitForReady(true);
+        gun->handleMessage(kFireMessage, nullptr);
+        gun->handleMessage(kReadyMessage, nullptr);
+        for (int shot = 0; shot < 4; ++shot) (void)gun->createProjectile(gun->getProjectileTemplate());
+        gun->detonateProjectiles();
+        (void)gun->isReadyToUse();
+        (void)gun->getTotalAmmo();
+    }
+    static_cast<ObjectManager*>(objectManager)->deleteAllRegisteredObjects();
+    vosk::qv::game = nullptr;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -133,6 +203,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                                         &registerGameTemplateClasses, true);
     buildAndStepVehicles();
     buildAndStepItems();
+    buildAndStepFireArms();
     template_script::endInput();
     return 0;
 }

@@ -50,6 +50,29 @@ int truncated(double value) {
     return int(value);
 }
 
+// The templates being pre-cached, and those whose pool is being made, by the firearms under
+// construction: content in which a projectile carries a firearm firing that projectile would
+// otherwise make firearms without end. A template already in the list is passed over.
+class InProgress {
+public:
+    InProgress(std::vector<const IObjectTemplate*>& list, const IObjectTemplate* t) : mList(list) {
+        mEntered = std::find(list.begin(), list.end(), t) == list.end();
+        if (mEntered) list.push_back(t);
+    }
+    ~InProgress() {
+        if (mEntered) mList.pop_back();
+    }
+    InProgress(const InProgress&) = delete;
+    InProgress& operator=(const InProgress&) = delete;
+    bool entered() const { return mEntered; }
+
+private:
+    std::vector<const IObjectTemplate*>& mList;
+    bool mEntered = false;
+};
+std::vector<const IObjectTemplate*> sPreCaching;
+std::vector<const IObjectTemplate*> sPooling;
+
 const IObjectTemplate* lookUp(const std::string& name) {
     return !name.empty() && objectTemplateManager != nullptr ? objectTemplateManager->getTemplate(name) : nullptr;
 }
@@ -95,8 +118,11 @@ void FireArms::lookUpTemplates(const FireArmsTemplate& t) {
     mVisibleDummyProjectileTemplate = lookUp(t.getVisibleDummyProjectileTemplate());
     mVisibleBarrelTemplate = lookUp(t.getVisibleBarrelTemplate());
     for (const IObjectTemplate* found : {mProjectileTemplate, mProjectile2Template, mTracerTemplate,
-                                         mVisibleBarrelTemplate, mVisibleDummyProjectileTemplate})
-        if (found != nullptr) found->preCache();
+                                         mVisibleBarrelTemplate, mVisibleDummyProjectileTemplate}) {
+        if (found == nullptr) continue;
+        const InProgress caching(sPreCaching, found);
+        if (caching.entered()) found->preCache();
+    }
 }
 
 void FireArms::drawTracerCountdown() {
@@ -205,6 +231,8 @@ void FireArms::initProjectilePool() {
     if (t == nullptr || mProjectileTemplate == nullptr || mProjectileTemplate->getNetworkableInfo().empty() ||
         !onGameServer() || !mProjectilePool.empty())
         return;
+    const InProgress pooling(sPooling, mProjectileTemplate);
+    if (!pooling.entered()) return;
     int n = poolSizeFor(*t);
     if (n > kMaxPoolSize) {
         formatWarning("%s: a pool of %d projectiles cut to %d", t->getName().c_str(), n, kMaxPoolSize);

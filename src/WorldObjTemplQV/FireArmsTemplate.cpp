@@ -116,7 +116,8 @@ bool FireArmsTemplate::makeScript(io::IStream* stream) {
     }
     if (mChangeWeaponWhenNoAmmo) line("ObjectTemplate.changeWeaponWhenNoAmmo ", "1");
     if (mVelocityDependentOnHeat) line("ObjectTemplate.velocityDependentOnHeat ", "1");
-    if (mTimeToNotAllowChange != 0.0f) line("ObjectTemplate.timeToNotAllowChange ", number(mTimeToNotAllowChange));
+    // Always written: its default is -1, so a 0 left out would read back as -1.
+    line("ObjectTemplate.timeToNotAllowChange ", number(mTimeToNotAllowChange));
     return writeScriptText(stream, text);
 }
 

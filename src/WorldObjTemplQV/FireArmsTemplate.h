@@ -35,7 +35,7 @@ public:
     // A firearm from the world's object pool; null after "mem err".
     IObject* createObject() const override;
     // The animated bundle template's lines, then the firearm's settings that are off their defaults
-    // (magazines and velocity always, the time to not allow change whenever it is not 0), in one
+    // (magazines, velocity and the time to not allow change always), in one
     // write.
     bool makeScript(io::IStream* stream) override;
 

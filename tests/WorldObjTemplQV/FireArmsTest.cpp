@@ -156,7 +156,8 @@ TEST_F(FireArmsWorld, TheTemplateAnswersItsCommandsAndWritesWhatIsOffItsDefaults
         // A kick-back without recoil force is not written.
         {"recoilSpeed 4", "recoilSpeed", "4", nullptr},
         {"addRootSpeed 0", "addRootSpeed", "0", "ObjectTemplate.addRootSpeed 0\n"},
-        {"timeToNotAllowChange 0", "timeToNotAllowChange", "0", nullptr},
+        // Written also at 0, which is not its default.
+        {"timeToNotAllowChange 0", "timeToNotAllowChange", "0", "ObjectTemplate.timeToNotAllowChange 0\n"},
     };
     int n = 0;
     for (const auto& c : cases) {
@@ -292,6 +293,14 @@ TEST_F(FireArmsWorld, ThePoolIsSizedByTheLifeOfAShotAndBounded) {
     serve(false);
     EXPECT_EQ(make(dynamic_cast<const FireArmsTemplate*>(objectTemplateManager->getTemplate("Landmine")))->getPoolSize(), 0);
     serve(true);
+    // A projectile that carries a firearm firing it: the pool's projectiles make their firearms
+    // without pools of their own, and pre-caching stops where it began.
+    bullet("Carrier");
+    runLine("ObjectTemplate.addTemplate loop");
+    FireArms* loop = make(gun("loop", {"projectileTemplate Carrier", "numOfMag 0"}));
+    EXPECT_EQ(loop->getPoolSize(), 1);
+    ASSERT_NE(loop->getProjectilePool()[0]->getChild(), nullptr);
+    EXPECT_EQ(dynamic_cast<FireArms*>(static_cast<IObject*>(loop->getProjectilePool()[0]->getChild()))->getPoolSize(), 0);
     server.refuse = true;
     EXPECT_EQ(make(gun("g14", {"projectileTemplate Fixed2"}))->getPoolSize(), 0);
     EXPECT_NE(channel().find("\nFORMAT_ERROR: Failed to spawn projectile"), std::string::npos);
