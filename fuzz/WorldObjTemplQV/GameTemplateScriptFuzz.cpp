@@ -22,8 +22,7 @@
 #include "WorldObjTemplQV/Item.h"
 #include "WorldObjTemplQV/ObjTemplQVModule.h"
 #include "WorldObjTemplQV/PlayerControlObject.h"
-#include "../../tests/NullGameServer.h"
-#include "../../tests/TestGame.h"
+#include "../../tests/WorldObjTemplQV/PoolServer.h"
 #include "../Engine/WorldObjTemplBase/TemplateScriptRun.h"
 
 using namespace vosk::zarn;
@@ -113,44 +112,10 @@ void buildAndStepItems() {
     static_cast<ObjectManager*>(objectManager)->deleteAllRegisteredObjects();
 }
 
-// A game server whose multiple spawn makes and initialises the objects, as the server does.
-class PoolServer final : public korrin_test::TestGame, public korrin_test::NullGameServer {
-public:
-    int32_t addRef() override { return 1; }
-    int32_t release() override { return 1; }
-    IBase* queryInterface(uint32_t iid) const override {
-        auto* self = const_cast<PoolServer*>(this);
-        if (iid == vosk::qv::IID_IGame) return static_cast<vosk::qv::IGame*>(self);
-        if (iid == vosk::qv::IID_IGameServer) return static_cast<vosk::qv::IGameServer*>(self);
-        return nullptr;
-    }
-    std::string getGameLevelPath() const override { return std::string(); }
-    void addScopableGhost(io::NetworkableDescriptor*) override {}
-    void removeGhost(io::NetworkableDescriptor*) override {}
-    void addStaticGhost(io::NetworkableDescriptor*) override {}
-    using vosk::qv::Game::spawnObject;
-    using vosk::qv::IGameServer::spawnObject;
-    std::vector<IObject*>& spawnMultipleObjects(const IObjectTemplate* t, int count) override {
-        made.clear();
-        for (int i = 0; i < count; ++i)
-            if (IObject* object = t->createObject()) {
-                object->init();
-                made.push_back(object);
-            }
-        return made;
-    }
-    bool destroyObject(IObject* object) override {
-        if (object->isObjectDestroyed()) return false;
-        object->destroy();
-        return true;
-    }
-    std::vector<IObject*> made;
-};
-
 // At most eight firearms of at most 64 objects each.
 void buildAndStepFireArms() {
-    static PoolServer server;
-    vosk::qv::game = &server;
+    static korrin_test::PoolServer server;
+    server.serve(true);
     int built = 0;
     for (uint32_t id = 0; built < 8; ++id) {
         const IObjectTemplate* t = objectTemplateManager->getTemplate(id);
@@ -177,7 +142,7 @@ void buildAndStepFireArms() {
         (void)gun->getTotalAmmo();
     }
     static_cast<ObjectManager*>(objectManager)->deleteAllRegisteredObjects();
-    vosk::qv::game = nullptr;
+    server.serve(false);
 }
 
 }  // namespace

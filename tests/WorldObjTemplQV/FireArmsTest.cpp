@@ -11,10 +11,9 @@
 #include "ConsoleLine.h"
 #include "Engine/Io/MemStream.h"
 #include "Engine/WorldObject/WorldModule.h"
-#include "NullGameServer.h"
-#include "TestGame.h"
 #include "WorldObjTemplQV/FireArms.h"
 #include "WorldObjTemplQV/ObjTemplQVModule.h"
+#include "PoolServer.h"
 #include "engine/console/ConsoleObjects.h"
 #include "engine/world-networkable/ObjectWorld.h"
 
@@ -23,46 +22,6 @@ using korrin_test::runLine;
 
 namespace {
 
-// A game server whose multiple spawn makes, initialises and hands back the objects (none when told
-// to refuse), and whose removal destroys and counts them.
-class PoolServer final : public korrin_test::TestGame, public korrin_test::NullGameServer {
-public:
-    int32_t addRef() override { return 1; }
-    int32_t release() override { return 1; }
-    vosk::zarn::IBase* queryInterface(uint32_t iid) const override {
-        auto* self = const_cast<PoolServer*>(this);
-        if (iid == vosk::qv::IID_IGame) return static_cast<vosk::qv::IGame*>(self);
-        if (iid == vosk::qv::IID_IGameServer) return static_cast<vosk::qv::IGameServer*>(self);
-        return nullptr;
-    }
-    std::string getGameLevelPath() const override { return std::string(); }
-    void addScopableGhost(io::NetworkableDescriptor*) override {}
-    void removeGhost(io::NetworkableDescriptor*) override {}
-    void addStaticGhost(io::NetworkableDescriptor*) override {}
-    using vosk::qv::Game::spawnObject;
-    using vosk::qv::IGameServer::spawnObject;
-    std::vector<IObject*>& spawnMultipleObjects(const IObjectTemplate* t, int count) override {
-        made.clear();
-        asked = count;
-        for (int i = 0; i < count && !refuse; ++i)
-            if (IObject* object = t->createObject()) {
-                object->init();
-                made.push_back(object);
-            }
-        return made;
-    }
-    bool destroyObject(IObject* object) override {
-        ++destroyed;
-        if (object->isObjectDestroyed()) return false;
-        object->destroy();
-        return true;
-    }
-    std::vector<IObject*> made;
-    int asked = 0;
-    int destroyed = 0;
-    bool refuse = false;
-};
-
 struct FireArmsWorld : ::testing::Test {
     FireArmsWorld() {
         static const bool registered = mainConsoleObjects.registerConsoleObjects(worldModuleCommandList());
@@ -70,16 +29,14 @@ struct FireArmsWorld : ::testing::Test {
         module = new ObjTemplQVModule();
         classManager->registerServer(module);
         EXPECT_TRUE(module->init());
-        serve(true);
         w.world.channel.str("");
     }
     ~FireArmsWorld() override {
         w.world.manager->deleteAllRegisteredObjects();
-        vosk::qv::game = nullptr;
         objectTemplateManager->deleteAll();
         module->release();
     }
-    void serve(bool on) { vosk::qv::game = on ? static_cast<vosk::qv::IGame*>(&server) : nullptr; }
+    void serve(bool on) { server.serve(on); }
     std::string channel() {
         std::string text = w.world.channel.str();
         w.world.channel.str("");
@@ -123,7 +80,7 @@ struct FireArmsWorld : ::testing::Test {
 
     ObjectWorld w;
     ObjTemplQVModule* module = nullptr;
-    PoolServer server;
+    korrin_test::PoolServer server;
 };
 
 // ---- The template ------------------------------------------------------------------------------
