@@ -142,7 +142,7 @@ void buildAndStepFireArms() {
         (void)gun->getTotalAmmo();
     }
     static_cast<ObjectManager*>(objectManager)->deleteAllRegisteredObjects();
-    server.serve(false);
+    server.restore();
 }
 
 }  // namespace

@@ -10,8 +10,8 @@
 #include "Engine/WorldObjTemplBase/ObjTemplBaseModule.h"
 #include "Engine/WorldObject/IPlayer.h"
 #include "Engine/WorldObject/ObjectMemory.h"
-#include "REZudizUruruz/IGameServer.h"
 #include "RERiruVodOrez/IGame.h"
+#include "WorldObjTemplQV/GameObjectHost.h"
 #include "WorldObjTemplQV/Projectile.h"
 #include "WorldObjTemplQV/SoldierFace.h"
 #include "engine/world-networkable/INetworkable.h"
@@ -37,7 +37,8 @@ uint32_t classOfTemplate(const IObject* object) {
     return object != nullptr && object->mTemplate != nullptr ? object->mTemplate->getClassID() : 0;
 }
 
-bool onGameServer() { return qv::game != nullptr && qv::game->queryInterface(qv::IID_IGameServer) != nullptr; }
+// On the game server, with the game that makes and removes the pooled projectiles.
+bool onGameServer() { return serverHost() != nullptr && qv::game != nullptr; }
 
 Projectile* asProjectile(IObject* object) { return dynamic_cast<Projectile*>(object); }
 

@@ -1,12 +1,14 @@
 #pragma once
 // A game server for firearms outside the real one: its multiple spawn makes and initialises the
 // objects (none while told to refuse), as the server does before it announces them, and its
-// removal destroys and counts them. Installed as the game while it lives.
+// removal destroys and counts them. Installed as the game, with a game object host that says it is
+// the server, while it lives; restore() puts back the host there was before.
 #include <string>
 #include <vector>
 
 #include "Engine/WorldObjTemplBase/IObjectTemplate.h"
 #include "Engine/WorldObject/IObject.h"
+#include "WorldObjTemplQV/GameObjectHost.h"
 #include "../NullGameServer.h"
 #include "../TestGame.h"
 
@@ -14,10 +16,8 @@ namespace korrin_test {
 
 class PoolServer final : public TestGame, public NullGameServer {
 public:
-    PoolServer() { vosk::qv::game = this; }
-    ~PoolServer() {
-        if (vosk::qv::game == this) vosk::qv::game = nullptr;
-    }
+    PoolServer() : mPrevious(vosk::zarn::world::GameObjectHost::get()) { serve(true); }
+    ~PoolServer() { restore(); }
     PoolServer(const PoolServer&) = delete;
     PoolServer& operator=(const PoolServer&) = delete;
 
@@ -52,12 +52,37 @@ public:
         object->destroy();
         return true;
     }
-    // Installs it as the game (a server) or takes the game away (a client without a game).
-    void serve(bool on) { vosk::qv::game = on ? static_cast<vosk::qv::IGame*>(this) : nullptr; }
+    // Installs it as the game and the host a server (true) or a client without a game (false).
+    void serve(bool on) {
+        vosk::qv::game = on ? static_cast<vosk::qv::IGame*>(this) : nullptr;
+        mHost.server = on;
+        vosk::zarn::world::GameObjectHost::install(&mHost);
+    }
+    void restore() {
+        if (vosk::qv::game == static_cast<vosk::qv::IGame*>(this)) vosk::qv::game = nullptr;
+        if (vosk::zarn::world::GameObjectHost::get() == &mHost) vosk::zarn::world::GameObjectHost::install(mPrevious);
+    }
 
     std::vector<vosk::zarn::world::IObject*> made;
     int destroyed = 0;
     bool refuse = false;
+
+private:
+    // Says whether it serves; asks nothing else of the objects.
+    struct Host final : vosk::zarn::world::GameObjectHost {
+        bool isServer() override { return server; }
+        void giveDamage(vosk::zarn::world::IObject*, float, const vosk::zarn::Pos3&) override {}
+        void destroyObject(vosk::zarn::world::IObject*) override {}
+        void setCamera(vosk::zarn::world::IPlayer*, vosk::zarn::world::ICameraObject*) override {}
+        int getTeam(vosk::zarn::world::IPlayer*) override { return 0; }
+        bool getIsAlive(vosk::zarn::world::IPlayer*) override { return false; }
+        bool getActiveCombatArea(float&, float&, float&, float&) override { return false; }
+        int getMaterialToGiveDamage() override { return 0; }
+        bool setPositionNetworkable(vosk::zarn::world::IObject*) override { return false; }
+        bool server = true;
+    };
+    Host mHost;
+    vosk::zarn::world::GameObjectHost* mPrevious = nullptr;
 };
 
 }  // namespace korrin_test
