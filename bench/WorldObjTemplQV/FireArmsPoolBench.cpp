@@ -1,50 +1,20 @@
 // A machine gun's shots on the server: each shot takes the next projectile of the firearm's pool
-// (reset, activated, placed at the muzzle, the messages of the step tidied), beside the baseline that makes the projectile from its
-// template for the shot (made, initialised, given its networkable component, activated, placed)
-// and destroys it again. Prints the time per shot of each and the ratio (goal: at most 0.25), and
+// (reset, activated, placed at the muzzle, the step's messages tidied), beside the baseline that
+// makes the projectile from its template for the shot (made, initialised, given its networkable
+// component, activated, placed) and destroys it again. Prints the time per shot of each and the ratio (goal: at most 0.25), and
 // counts the heap allocations of the pooled shots after a warm-up round of the ring: there must be
 // none.
 #include <benchmark/benchmark.h>
 
-#include <atomic>
 #include <cstdint>
-#include <cstdlib>
-#include <new>
 
+#include "../AllocationCount.h"
 #include "../BaselineRatioReporter.h"
 #include "Engine/Math/Matrix.h"
 #include "WorldObjTemplQV/FireArms.h"
 #include "WorldObjTemplQV/ObjTemplQVModule.h"
 #include "WorldObjTemplQV/PoolServer.h"
 #include "engine/world-networkable/ObjectWorld.h"
-
-namespace {
-
-std::atomic<uint64_t> gAllocations{0};
-
-}  // namespace
-
-// Kept out of line: where g++ inlines one of a pair (operator new's malloc() or operator delete's
-// free()) but not the other, it takes the pair for a mismatch although both use the C heap.
-[[gnu::noinline]] void* operator new(size_t size) {
-    ++gAllocations;
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-[[gnu::noinline]] void* operator new[](size_t size) { return operator new(size); }
-[[gnu::noinline]] void* operator new(size_t size, const std::nothrow_t&) noexcept {
-    ++gAllocations;
-    return std::malloc(size ? size : 1);
-}
-[[gnu::noinline]] void* operator new[](size_t size, const std::nothrow_t& tag) noexcept {
-    return operator new(size, tag);
-}
-[[gnu::noinline]] void operator delete(void* p) noexcept { std::free(p); }
-[[gnu::noinline]] void operator delete(void* p, size_t) noexcept { std::free(p); }
-[[gnu::noinline]] void operator delete[](void* p) noexcept { std::free(p); }
-[[gnu::noinline]] void operator delete[](void* p, size_t) noexcept { std::free(p); }
-[[gnu::noinline]] void operator delete(void* p, const std::nothrow_t&) noexcept { std::free(p); }
-[[gnu::noinline]] void operator delete[](void* p, const std::nothrow_t&) noexcept { std::free(p); }
 
 namespace {
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "ConsoleLine.h"
+#include "GameModuleSetUp.h"
 #include "Engine/Io/MemStream.h"
 #include "Engine/WorldObject/WorldModule.h"
 #include "WorldObjTemplQV/FireArms.h"
@@ -24,17 +25,12 @@ namespace {
 
 struct FireArmsWorld : ::testing::Test {
     FireArmsWorld() {
-        static const bool registered = mainConsoleObjects.registerConsoleObjects(worldModuleCommandList());
-        (void)registered;
-        module = new ObjTemplQVModule();
-        classManager->registerServer(module);
-        EXPECT_TRUE(module->init());
+        EXPECT_TRUE(game.ok);
         w.world.channel.str("");
     }
     ~FireArmsWorld() override {
         w.world.manager->deleteAllRegisteredObjects();
         objectTemplateManager->deleteAll();
-        module->release();
     }
     void serve(bool on) { server.serve(on); }
     std::string channel() {
@@ -62,14 +58,7 @@ struct FireArmsWorld : ::testing::Test {
         if (f != nullptr) f->init();
         return f;
     }
-    static std::string scriptOf(const std::string& name) {
-        auto* t = const_cast<IObjectTemplate*>(objectTemplateManager->getTemplate(name));
-        auto* stream = new io::MemStream();
-        const bool written = static_cast<ObjectTemplate*>(t)->makeScript(static_cast<io::IMemStream*>(stream));
-        std::string text(reinterpret_cast<const char*>(stream->getPtr()), stream->getSize());
-        stream->release();
-        return (written ? "" : "(false) ") + text;
-    }
+    static std::string scriptOf(const std::string& name) { return korrin_test::templateScriptOf(name); }
     // The text after the animated bundle template's lines.
     static std::string ownLines(const std::string& name) {
         const std::string all = scriptOf(name);
@@ -79,7 +68,7 @@ struct FireArmsWorld : ::testing::Test {
     }
 
     ObjectWorld w;
-    ObjTemplQVModule* module = nullptr;
+    korrin_test::GameModuleSetUp game;
     korrin_test::PoolServer server;
 };
 
