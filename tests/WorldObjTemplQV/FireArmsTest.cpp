@@ -110,13 +110,16 @@ TEST_F(FireArmsWorld, TheTemplateAnswersItsCommandsAndWritesWhatIsOffItsDefaults
         const std::string name = "one" + std::to_string(n++);
         gun(name);
         runLine(std::string("ObjectTemplate.") + c.set);
-        if (c.get != nullptr) EXPECT_EQ(runLine(std::string("ObjectTemplate.") + c.get), c.answer) << c.set;
+        if (c.get != nullptr) {
+            EXPECT_EQ(runLine(std::string("ObjectTemplate.") + c.get), c.answer) << c.set;
+        }
         const std::string own = ownLines(name);
-        if (c.saved != nullptr)
+        if (c.saved != nullptr) {
             EXPECT_NE(own.find(c.saved), std::string::npos) << c.set << "\n" << own;
-        else
+        } else {
             EXPECT_EQ(own.find(std::string("ObjectTemplate.") + std::string(c.set).substr(0, 8)), std::string::npos)
                 << c.set << "\n" << own;
+        }
     }
     // 0 again answers 0; the stored cool-down is per step.
     runLine("ObjectTemplate.unZoomBetweenFireTime 0");
@@ -231,7 +234,9 @@ TEST_F(FireArmsWorld, ThePoolIsSizedByTheLifeOfAShotAndBounded) {
         EXPECT_EQ(f->getPoolSize(), c.pool) << c.name;
         EXPECT_EQ(int(f->getProjectilePool().size()), c.pool) << c.name;
         const std::string said = channel();
-        if (c.said != nullptr) EXPECT_NE(said.find(c.said), std::string::npos) << c.name << said;
+        if (c.said != nullptr) {
+            EXPECT_NE(said.find(c.said), std::string::npos) << c.name << said;
+        }
     }
     // Every pooled projectile is reset and idle; a client makes none.
     FireArms* f = make(gun("g13", {"projectileTemplate Fixed2"}));
