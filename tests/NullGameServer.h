@@ -167,6 +167,7 @@ public:
     bool getEnableKickTeamPlayerVote() override { return false; }
     void setVotingTime(float) override {}
     float getVotingTime() override { return 0.0f; }
+    bool destroyPlayer(QVPlayer* player) override { return player != nullptr; }
 
 protected:
     ~NullGameServer() = default;

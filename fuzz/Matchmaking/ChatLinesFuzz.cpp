@@ -1,5 +1,6 @@
 // The chat layer reading what a chat server sends: the input arrives on the connection's socket
-// as the server's bytes, after which the server hangs up. Once welcomed the connection enters a
+// as the server's bytes; then the time for answers passes (ending what the server left
+// unanswered) and the server hangs up. Once welcomed the connection enters a
 // channel and lists users, so the channel's lines reach their callbacks. Checks that every list
 // handed to a callback stays within its bound and that the disconnection is reported once.
 #include <sys/socket.h>
@@ -10,6 +11,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "Engine/Core/Clock.h"
 #include "Matchmaking/ChatKit.h"
 
 using namespace vosk::matchmaking::chat;
@@ -17,6 +19,7 @@ using namespace vosk::matchmaking::chat;
 namespace {
 
 int disconnections = 0;
+const vosk::zarn::ManualClock answerClock;
 
 void checkUsers(int count, const char** users, const int* modes) {
     if (count < 0 || count > 4096) std::abort();
@@ -67,9 +70,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         chatSendUserMessage(chat, user, "hello", CHAT_MESSAGE);
     };
     disconnections = 0;
+    chatSetClock(&answerClock);
     CHAT chat = chatConnectSocket(pair[0], "Korrin", "korrin", "Korrin Server", &global, nullptr, connected, nullptr);
     if (chat == nullptr) std::abort();
     if (size > 0 && ::write(pair[1], data, size) != static_cast<ssize_t>(size)) std::abort();
+    chatThink(chat);
+    answerClock.advanceSeconds(kChatAnswerSeconds);
+    chatThink(chat);
     ::shutdown(pair[1], SHUT_WR);
     for (int i = 0; i < 4 && disconnections == 0; ++i) chatThink(chat);
     chatDisconnect(chat);

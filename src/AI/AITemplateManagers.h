@@ -3,12 +3,15 @@
 // each by exact, case-sensitive name (listings in byte order), with one active template that the
 // script commands edit, and the script file each template came from, which the used-template save
 // copies. Each is a singleton that the AI module makes and resets; the object side reaches the
-// look-ups through `m_instance` and virtual calls only.
+// look-ups through `TemplateLookup<T>::instance` and virtual calls only (AI/TemplateLookup.h).
 #include <array>
 #include <list>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
+
+#include "AI/TemplateLookup.h"
 
 namespace vosk::qv {
 enum KitType : int;
@@ -21,20 +24,6 @@ class AITemplatePlugIn;
 class WeaponTemplate;
 class KitTemplate;
 
-// What the world objects and the used-template save ask of a registry. It is header-only, so that
-// the lower libraries call it (through a pointer to this base) without needing a symbol of the AI.
-template <class T>
-class TemplateLookup {
-public:
-    using TemplateType = T;
-    // The template of that exact name, or null; prints nothing.
-    virtual T* getTemplate(const std::string& name) = 0;
-    // Appends the distinct script files of all templates, in byte order.
-    virtual void getAllUsedTemplateFiles(std::list<std::string>& files) const = 0;
-
-protected:
-    ~TemplateLookup() = default;
-};
 
 // The registry every manager is made of. `what` names the kind in the not-found warning
 // ("Template", "TemplatePlugIn").
@@ -43,8 +32,17 @@ class TemplateRegistry {
 public:
     explicit TemplateRegistry(const char* what) : mWhat(what) {}
 
-    T* find(const std::string& name) const;
-    std::shared_ptr<T> findShared(const std::string& name) const;
+    // The look-ups and the file listing are defined here: the compiler may inline a manager's
+    // override into a lower library's call through the face, which must then need no symbol of
+    // the AI.
+    T* find(const std::string& name) const {
+        auto it = mNames.find(name);
+        return it != mNames.end() ? it->second.get() : nullptr;
+    }
+    std::shared_ptr<T> findShared(const std::string& name) const {
+        auto it = mNames.find(name);
+        return it != mNames.end() ? it->second : nullptr;
+    }
     bool contains(const std::string& name) const { return mNames.count(name) != 0; }
     // Registers the template under the name, makes it active and records the main console's
     // working file for it when there is one.
@@ -57,7 +55,11 @@ public:
     void getAllUsedTemplates(std::list<T*>& templates) const;
     // The file recorded for the template; the assertion of `line` and `message` without one.
     std::string getWorkingFileAndPath(const T* made, const char* path, int line, const char* message) const;
-    void getAllUsedTemplateFiles(std::list<std::string>& files) const;
+    void getAllUsedTemplateFiles(std::list<std::string>& files) const {
+        std::set<std::string> distinct;
+        for (const auto& [made, file] : mFiles) distinct.insert(file);
+        files.insert(files.end(), distinct.begin(), distinct.end());
+    }
     void reset();
     const std::map<std::string, std::shared_ptr<T>>& names() const { return mNames; }
 
@@ -82,12 +84,10 @@ public:
     void setActive(const std::string& name) { mRegistry.setActive(name); }
     std::string getActive() const { return mRegistry.getActive(); }
     AITemplate* getActiveTemplate() const { return mRegistry.getActiveTemplate(); }
-    AITemplate* getTemplate(const std::string& name) override { return mRegistry.find(name); }
+    AITemplate* getTemplate(const std::string& name) override;
     void getAllUsedTemplates(std::list<AITemplate*>& templates) const { mRegistry.getAllUsedTemplates(templates); }
     std::string getWorkingFileAndPath(const AITemplate* made) const;
-    void getAllUsedTemplateFiles(std::list<std::string>& files) const override {
-        mRegistry.getAllUsedTemplateFiles(files);
-    }
+    void getAllUsedTemplateFiles(std::list<std::string>& files) const override;
     virtual void reset() { mRegistry.reset(); }
 
     static AITemplateManager* getInstance() { return m_instance; }
@@ -111,16 +111,14 @@ public:
     std::string getActive() const { return mRegistry.getActive(); }
     AITemplatePlugIn* getActiveTemplatePlugIn() const { return mRegistry.getActiveTemplate(); }
     AITemplatePlugIn* getTemplatePlugIn(const std::string& name) { return mRegistry.find(name); }
-    AITemplatePlugIn* getTemplate(const std::string& name) override { return mRegistry.find(name); }
+    AITemplatePlugIn* getTemplate(const std::string& name) override;
     // The registry's share of the plug-in, which a template that takes it shares.
     std::shared_ptr<AITemplatePlugIn> getSharedTemplatePlugIn(const std::string& name) const {
         return mRegistry.findShared(name);
     }
     void getAllUsedTemplates(std::list<AITemplatePlugIn*>& plugIns) const { mRegistry.getAllUsedTemplates(plugIns); }
     std::string getWorkingFileAndPath(const AITemplatePlugIn* made) const;
-    void getAllUsedTemplateFiles(std::list<std::string>& files) const override {
-        mRegistry.getAllUsedTemplateFiles(files);
-    }
+    void getAllUsedTemplateFiles(std::list<std::string>& files) const override;
     // Forgets every plug-in; one that a template holds lives on with the template.
     virtual void reset() { mRegistry.reset(); }
 
@@ -143,12 +141,10 @@ public:
     void setActive(const std::string& name) { mRegistry.setActive(name); }
     std::string getActive() const { return mRegistry.getActive(); }
     WeaponTemplate* getActiveTemplate() const { return mRegistry.getActiveTemplate(); }
-    WeaponTemplate* getTemplate(const std::string& name) override { return mRegistry.find(name); }
+    WeaponTemplate* getTemplate(const std::string& name) override;
     void getAllUsedTemplates(std::list<WeaponTemplate*>& templates) const { mRegistry.getAllUsedTemplates(templates); }
     std::string getWorkingFileAndPath(const WeaponTemplate* made) const;
-    void getAllUsedTemplateFiles(std::list<std::string>& files) const override {
-        mRegistry.getAllUsedTemplateFiles(files);
-    }
+    void getAllUsedTemplateFiles(std::list<std::string>& files) const override;
     virtual void reset() { mRegistry.reset(); }
     int getNStrengths() const { return mStrengths; }
 
@@ -173,15 +169,13 @@ public:
     void setActive(const std::string& name) { mRegistry.setActive(name); }
     std::string getActive() const { return mRegistry.getActive(); }
     KitTemplate* getActiveTemplate() const { return mRegistry.getActiveTemplate(); }
-    KitTemplate* getTemplate(const std::string& name) override { return mRegistry.find(name); }
+    KitTemplate* getTemplate(const std::string& name) override;
     // The kit template of that type made last; null for 5 (no kit) and types without one.
     virtual KitTemplate* getTemplate(KitType type);
     const std::array<KitTemplate*, kKitTypes>& getAllTemplates() const { return mByType; }
     void getAllUsedTemplates(std::list<KitTemplate*>& templates) const { mRegistry.getAllUsedTemplates(templates); }
     std::string getWorkingFileAndPath(const KitTemplate* made) const;
-    void getAllUsedTemplateFiles(std::list<std::string>& files) const override {
-        mRegistry.getAllUsedTemplateFiles(files);
-    }
+    void getAllUsedTemplateFiles(std::list<std::string>& files) const override;
     virtual void reset();
 
     static KitTemplateManager* getInstance() { return m_instance; }

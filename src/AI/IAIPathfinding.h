@@ -12,6 +12,11 @@ public:
     IAIPathfinding& operator=(const IAIPathfinding&) = delete;
     // Forgets every search; true.
     virtual bool reset() = 0;
+    // Takes a free A* search resource and stores its index in the handle; false when none is free.
+    virtual bool requireAStar(int& handle) = 0;
+    // Gives the handle's resource back to the free ones and sets the handle to -1; a handle that
+    // names no held resource is reported.
+    virtual void releaseAStar(int& handle) = 0;
 
     static IAIPathfinding* getInstance() { return instance; }
     // The implementing object's IAIPathfinding part; null while none exists.

@@ -1,23 +1,174 @@
 #pragma once
-// A bot as the rest of the AI holds it. Its state and work come with the bot main object.
+// A bot as the rest of the AI holds it: every operation the behaviours, plans, the plan
+// interpreter, the strategic AI and the bot manager call, in their fixed order. The bot main
+// object is the only concrete bot (getBotType() 0; this interface answers 1).
+#include <cstdint>
+#include <list>
+#include <string>
+#include <utility>
+
+#include "AI/BotLodLevel.h"
+#include "Engine/Math/Vector.h"
+
+namespace vosk::zarn::io {
+struct PlayerInput;
+}
+namespace vosk::zarn::world {
+class IObject;
+class IPlayer;
+}  // namespace vosk::zarn::world
+
 namespace vosk::qv::ai {
 
 class AIPlayer;
+class BAPContext;
+class BAPInterpreter;
+class BAPDebugger;
+class BotMemory;
+struct BotOrder;
+class BotScript;
+class BotBehaviour;
+class FireObject;
+class Information;
+class MapPos;
+class WaypointList;
+
+// The interpreter that runs a bot's plan for the bot's vehicle type.
+using PlanInterpreter = BAPInterpreter;
+
+// Which of the bot's path records a search uses.
+enum PathCache { PCPrimary = 0, PCSecondary = 1, PCObjectPrimary = 2, PCObjectSecondary = 3, PCAvoid = 4 };
+
+// A soldier's pose as the bot asks for it: 0 none (not a soldier), 1 standing, 2 crouching, 3 lying.
+enum SoldierPose { SPNone = 0, SPStanding = 1, SPCrouching = 2, SPLying = 3 };
 
 class Bot {
 public:
+    // What the bot remembers of an object it has seen, and of one it has heard; their records
+    // come with the bot's vision and hearing.
+    class SpottedObject;
+    class SoundEmittingObject;
+
+    using HandleList = std::list<unsigned int>;
+    using IncomingFire = std::list<std::pair<FireObject*, unsigned int>>;
+
     virtual ~Bot() = default;
-    // A deactivated bot is out of play until it is activated again.
+
+    virtual void setLodLevel(BotLodLevel level) = 0;
+    virtual BotLodLevel getLodLevel() const = 0;
+    virtual bool planExecution(const double& budget) = 0;
+    virtual int decisionMaking(const double& budget) = 0;
+    virtual void cheatExecution() = 0;
+    virtual void moralUpdate(float delta) = 0;
+    virtual void sense(const double& budget) = 0;
+    virtual void updateMemory(const double& budget) = 0;
+    virtual bool updatePathfinding(const double& budget, bool& notFinished, bool* noResource) = 0;
+    virtual void reset() = 0;
+    virtual bool updateBotVehicle(bool* noVehicle) = 0;
+    virtual bool updateBot() = 0;
+    virtual float getObedience() = 0;
+    virtual float* getCurrentOrders() = 0;
+    virtual WaypointList* getWaypoints() = 0;
+    virtual void setWaypoints(WaypointList* waypoints) = 0;
+    virtual bool recieveOrder(BotOrder* order) = 0;
+    virtual bool recieveOrder(BotOrder* order, std::list<unsigned int>& objects) = 0;
+    virtual HandleList& getOrderList(unsigned char behaviour) = 0;
+    virtual bool hasPlan() = 0;
+    virtual bool hasDefaultPlan() const = 0;
+    virtual void invalidatePlan() = 0;
+    virtual BotScript* getPlan() = 0;
+    virtual void setPlan(BotScript* plan) = 0;
+    virtual bool getPlanLock() const = 0;
+    virtual void setPlanLock(bool locked) = 0;
+    virtual bool isTakingOrders() = 0;
+    virtual bool isOrderedBehaviour(unsigned char behaviour) = 0;
+    virtual bool isOrderedObject(unsigned int handle, BotBehaviour* behaviour) = 0;
+    virtual void setFiringTarget(unsigned int handle) = 0;
+    virtual unsigned int getFiringTarget() const = 0;
+    virtual float getFiringTargetTime() const = 0;
+    virtual std::list<SpottedObject*>& getSpottedEnemyObjects() = 0;
+    virtual SpottedObject* getSpottedObjectFromHandle(unsigned int handle) = 0;
+    virtual std::list<SpottedObject*>& getSpottedNeutralUnits() = 0;
+    virtual IncomingFire& getIncommingFire() = 0;
+    virtual float getIncommingFireTotalStrength() = 0;
+    virtual float getIncommingFireTotalStrengthAgainstSelf() = 0;
+    virtual float getAttackerStrength() const = 0;
+    virtual const std::list<SoundEmittingObject*>& getSoundEmittingEnemyObjects() const = 0;
+    virtual HandleList& getNearbyStrangeSounds() = 0;
+    virtual int getPlayerId() = 0;
+    virtual int getInputId() = 0;
+    virtual AIPlayer* getPlayer() = 0;
+    virtual void updatePlayerAction(bool outOfTime) = 0;
+    virtual bool isDead() = 0;
+    virtual bool setSide(int side) = 0;
+    virtual void setName(const std::string& name) = 0;
     virtual bool isDeactivated() const = 0;
-    // The bot's seat at the controls; null while it has none.
-    virtual AIPlayer* getAIPlayer() const = 0;
-    // Its place in the bot manager's list.
-    virtual int getBotId() const = 0;
-    // The id of its game player; -1 while it has none.
-    virtual int getPlayerId() const = 0;
-    virtual int getSide() const = 0;
-    // The information handle of what it uses (0xFFFFFFFF: nothing).
+    virtual void setAsDeactivated(bool deactivated) = 0;
     virtual unsigned int getCurrentEquipment() const = 0;
+    virtual void setCurrentEquipment(unsigned int handle) = 0;
+    virtual int getSide() const = 0;
+    virtual int getBotType() const { return 1; }
+    virtual unsigned int getBotId() const = 0;
+    virtual BotMemory* getMemory() = 0;
+    virtual std::string getName() const = 0;
+    virtual void initPathfinding(const zarn::Pos3& goal, PathCache cache, float radius) = 0;
+    virtual void updatePath() = 0;
+    virtual bool getNewIntermediatePathPos(bool& endReached, MapPos& position) = 0;
+    virtual float getMaxPathPosRemovalDistance() const = 0;
+    virtual int getStrategicPathLength() const = 0;
+    virtual int getStrategicPathPosition() const = 0;
+    virtual MapPos getStrategicPathCoord(int index) const = 0;
+    virtual int getLocalPathLength() const = 0;
+    virtual int getLocalPathPosition() const = 0;
+    virtual MapPos getLocalPathCoord(int index) const = 0;
+    virtual zarn::Pos3 getCurrDesiredGoalPos() const = 0;
+    virtual bool reachedEndOfPath() const = 0;
+    virtual PathCache getCurrentPathCacheUsed() const = 0;
+    virtual bool addPotentialObstacle(unsigned int handle) = 0;
+    virtual void getPotentialObstacles(std::list<unsigned int>& handles) const = 0;
+    virtual int getSpawnPoint() const = 0;
+    virtual int getSpawnKit() const = 0;
+    virtual void getSpawnTarget(int& spawnGroup, int& kit) const = 0;
+    virtual void setSpawnTarget(int spawnGroup, int kit) = 0;
+    virtual bool isJustSpawned() = 0;
+    virtual void enableBotScriptDebugger(bool on) = 0;
+    virtual BAPDebugger* getDebugger() = 0;
+    virtual BAPContext* getScriptContext() { return mScriptContext; }
+    virtual void event_projectile(FireObject* fire, unsigned int shooter) = 0;
+    virtual void event_shotHit(int shotId, zarn::world::IObject* hit, const zarn::Vec3& position) = 0;
+    virtual void event_shotMissed(int shotId, const zarn::Vec3& position) = 0;
+    virtual void event_soundEmitter(unsigned int handle) = 0;
+    virtual bool isInTransitionPhase() const = 0;
+    virtual bool setIsInTransitionPhase(bool on) = 0;
+    virtual void addToMoveInclination(float amount) = 0;
+    virtual void addToFireInclination(float amount) = 0;
+    virtual float getMoveInclination() = 0;
+    virtual float getFireInclination() = 0;
+    virtual bool isObstructed(unsigned int& count) const = 0;
+    virtual HandleList& getObjectsPotentiallyBelowBot() = 0;
+    virtual void requestSoldierPose(SoldierPose pose) = 0;
+    virtual void event_airborn() = 0;
+    virtual bool isAirBorn() const = 0;
+    virtual void resetPlayerControlObject() = 0;
+    virtual void playerRequestPlayerControlObject(zarn::world::IPlayer* player) = 0;
+    virtual unsigned int getPlayerRequestedPlayerControlObject() const = 0;
+    virtual float getPlayerRequestedPlayerControlObjectTime() const = 0;
+    virtual void setChangeTarget(unsigned int handle) = 0;
+    virtual unsigned int getChangeTarget() const = 0;
+    virtual void scoutInterrupt() = 0;
+    virtual bool getIsScouting() const = 0;
+    virtual void event_SpottedEnemyObject(unsigned int handle, const zarn::Vec3& position, unsigned int index,
+                                          Information* information) = 0;
+    virtual bool isAttacking(unsigned int handle, float& time) const = 0;
+    virtual void event_shotTimeOut(int shotId) = 0;
+    virtual zarn::Vec3& event_firing(bool& tracked, int shotId, const zarn::Vec3& position) = 0;
+
+    // The bot's simulated input, which its AI player hands to the game.
+    zarn::io::PlayerInput* getPlayerInput() const { return mPlayerInput; }
+
+protected:
+    zarn::io::PlayerInput* mPlayerInput = nullptr;
+    BAPContext* mScriptContext = nullptr;
 };
 
 }  // namespace vosk::qv::ai

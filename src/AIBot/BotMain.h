@@ -1,14 +1,404 @@
 #pragma once
-// What every bot shares: the number of behaviours each bot weighs and the basic weights of its
-// behaviours (an array of one float per behaviour, not owned).
+// The bot: one per computer-controlled player. It owns the player's simulated input record, its
+// memory, waypoint list, plan and path records, shares a moral administrator with other bots, and
+// keeps the per-bot state that behaviours, plans, the plan interpreter and the strategic AI read
+// and write. It acts only by writing the driven inputs of its input record.
+//
+// Every member gets its value at construction: a personality, moral modifiers or basic weights
+// that are null count as 1.0 in the combined behaviour factors.
+#include <cstdint>
+#include <deque>
+#include <list>
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "AIBot/Bot.h"
+#include "AIPathFinding/MapPos.h"
+#include "AIUtils/MemoryPool.h"
+#include "Engine/Math/Frustum.h"
+#include "Engine/Math/Vector.h"
+
 namespace vosk::qv::ai {
 
-class BotMain {
+class AILandingZone;
+class BotMoralAdmin;
+class IAIObject;
+class UrgencyGenerator;
+struct FireCorrectionData;
+
+class BotMain : public Bot {
 public:
+    // One of the bot's cached routes, as the path-finding service fills it.
+    struct Path {
+        enum PathState { PSStrategic = 0, PSLocal = 1, PSComplete = 2, PSNone = 3 };
+        enum Flags : uint32_t { PFBlocked = 1, PFPassedStrategic = 2, PFObstaclesChanged = 4 };
+
+        int32_t mStepRequest = 0;
+        int32_t mAimingPos = 0;
+        PathState mState = PSNone;
+        MapPos mGoal;
+        MapPos mEncodedStart;
+        MapPos mEncodedGoal;
+        zarn::Pos2 mGoalXZ{0.0f, 0.0f};
+        double mTimeBudget = 0.0;
+        MapPos mLastStrategicPos;
+        float mGoalRadius = 0.0f;
+        float mLegRadius = 0.0f;
+        MapPos mLegGoal;
+        std::deque<MapPos> mStrategic;
+        std::deque<MapPos> mLocal;
+        uint32_t mFlags = 0;
+
+        // Appends a found route's point to the list of the search under way.
+        void push_back(const MapPos& point) {
+            if (mState == PSStrategic)
+                mStrategic.push_back(point);
+            else if (mState == PSLocal)
+                mLocal.push_back(point);
+        }
+        // No route: both lists empty, no state, no request or flags.
+        void clear() {
+            mStrategic.clear();
+            mLocal.clear();
+            mState = PSNone;
+            mAimingPos = 0;
+            mStepRequest = 0;
+            mFlags = 0;
+        }
+    };
+
+    // An object near the bot that may stand in its way.
+    struct PotentialObstacle {
+        unsigned int handle = 0xFFFFFFFFu;
+        float time = 0.0f;
+        AI_POOLED_CLASS;
+    };
+
+    // The two stuck counters.
+    struct ObstructionDetection {
+        uint32_t pathStuckCount = 0;
+        uint32_t obstructionCount = 0;
+    };
+
+    BotMain(AIPlayer* player, unsigned int botId, float* basicBehaviourMods, float moralMod, float marksmanship,
+            int harmlessThrsh, float presentMoral, BotOrder* order, BotMoralAdmin* moralAdmin, BotMemory* memory,
+            PlanInterpreter* planInterpreter, int side, UrgencyGenerator* selector,
+            UrgencyGenerator** behaviourUrgencyGenerators);
+    ~BotMain() override;
+    BotMain(const BotMain&) = delete;
+    BotMain& operator=(const BotMain&) = delete;
+
+    // ---- the bot's interface ----
+    void setLodLevel(BotLodLevel level) override { m_lodLevel = level; }
+    BotLodLevel getLodLevel() const override { return m_lodLevel; }
+    bool planExecution(const double& budget) override;
+    int decisionMaking(const double& budget) override;
+    void cheatExecution() override;
+    void moralUpdate(float delta) override;
+    void sense(const double& budget) override;
+    void updateMemory(const double& budget) override;
+    bool updatePathfinding(const double& budget, bool& notFinished, bool* noResource) override;
+    void reset() override;
+    bool updateBotVehicle(bool* noVehicle) override;
+    bool updateBot() override;
+    float getObedience() override { return m_obedience; }
+    float* getCurrentOrders() override { return m_currentOrders; }
+    WaypointList* getWaypoints() override { return m_waypoints; }
+    void setWaypoints(WaypointList* waypoints) override;
+    bool recieveOrder(BotOrder* order) override;
+    bool recieveOrder(BotOrder* order, std::list<unsigned int>& objects) override;
+    HandleList& getOrderList(unsigned char behaviour) override {
+        return behaviour == m_orderedBehaviour ? m_orderedObjects : m_noOrderedObjects;
+    }
+    bool hasPlan() override { return !m_planInvalid; }
+    bool hasDefaultPlan() const override { return m_hasDefaultPlan; }
+    void invalidatePlan() override { m_planInvalid = true; }
+    BotScript* getPlan() override { return m_plan; }
+    void setPlan(BotScript* plan) override { m_plan = plan; }
+    bool getPlanLock() const override { return m_planLock; }
+    void setPlanLock(bool locked) override { m_planLock = locked; }
+    bool isTakingOrders() override { return m_takingOrders; }
+    bool isOrderedBehaviour(unsigned char behaviour) override { return behaviour == m_orderedBehaviour; }
+    bool isOrderedObject(unsigned int handle, BotBehaviour* behaviour) override;
+    void setFiringTarget(unsigned int handle) override;
+    unsigned int getFiringTarget() const override { return m_firingTarget; }
+    float getFiringTargetTime() const override { return m_firingTargetTime; }
+    std::list<SpottedObject*>& getSpottedEnemyObjects() override { return m_spottedEnemyObjects; }
+    SpottedObject* getSpottedObjectFromHandle(unsigned int handle) override;
+    std::list<SpottedObject*>& getSpottedNeutralUnits() override { return m_spottedNeutralUnits; }
+    IncomingFire& getIncommingFire() override { return m_incommingFire; }
+    float getIncommingFireTotalStrength() override { return m_incommingFireTotalStrength; }
+    float getIncommingFireTotalStrengthAgainstSelf() override { return m_incommingFireTotalStrengthAgainstSelf; }
+    float getAttackerStrength() const override { return m_attackerStrength; }
+    const std::list<SoundEmittingObject*>& getSoundEmittingEnemyObjects() const override {
+        return m_soundEmittingEnemyObjects;
+    }
+    HandleList& getNearbyStrangeSounds() override { return m_nearbyStrangeSounds; }
+    int getPlayerId() override;
+    int getInputId() override;
+    AIPlayer* getPlayer() override { return m_player; }
+    void updatePlayerAction(bool outOfTime) override;
+    bool isDead() override;
+    bool setSide(int side) override;
+    void setName(const std::string& name) override;
+    bool isDeactivated() const override { return m_deactivated; }
+    void setAsDeactivated(bool deactivated) override { m_deactivated = deactivated; }
+    unsigned int getCurrentEquipment() const override { return m_currentEquipment; }
+    void setCurrentEquipment(unsigned int handle) override { m_currentEquipment = handle; }
+    int getSide() const override { return m_side; }
+    int getBotType() const override { return 0; }
+    unsigned int getBotId() const override { return m_botId; }
+    BotMemory* getMemory() override { return m_memory; }
+    std::string getName() const override;
+    void initPathfinding(const zarn::Pos3& goal, PathCache cache, float radius) override;
+    void updatePath() override;
+    bool getNewIntermediatePathPos(bool& endReached, MapPos& position) override;
+    float getMaxPathPosRemovalDistance() const override { return mMaxPathPosRemovalDistance; }
+    int getStrategicPathLength() const override { return int(mActiveCachePath->mStrategic.size()); }
+    int getStrategicPathPosition() const override { return 0; }
+    MapPos getStrategicPathCoord(int index) const override;
+    int getLocalPathLength() const override { return int(mActiveCachePath->mLocal.size()); }
+    int getLocalPathPosition() const override { return mActiveCachePath->mAimingPos; }
+    MapPos getLocalPathCoord(int index) const override;
+    zarn::Pos3 getCurrDesiredGoalPos() const override;
+    bool reachedEndOfPath() const override;
+    PathCache getCurrentPathCacheUsed() const override { return mActiveCache; }
+    bool addPotentialObstacle(unsigned int handle) override;
+    void getPotentialObstacles(std::list<unsigned int>& handles) const override;
+    int getSpawnPoint() const override { return m_spawnGroup; }
+    int getSpawnKit() const override { return m_spawnKit; }
+    void getSpawnTarget(int& spawnGroup, int& kit) const override {
+        spawnGroup = m_spawnGroup;
+        kit = m_spawnKit;
+    }
+    void setSpawnTarget(int spawnGroup, int kit) override {
+        m_spawnGroup = spawnGroup;
+        m_spawnKit = kit;
+    }
+    bool isJustSpawned() override { return m_justSpawned; }
+    void enableBotScriptDebugger(bool on) override;
+    BAPDebugger* getDebugger() override { return m_debugger; }
+    void event_projectile(FireObject* fire, unsigned int shooter) override;
+    void event_shotHit(int shotId, zarn::world::IObject* hit, const zarn::Vec3& position) override;
+    void event_shotMissed(int shotId, const zarn::Vec3& position) override;
+    void event_soundEmitter(unsigned int handle) override;
+    bool isInTransitionPhase() const override { return m_inTransitionPhase; }
+    bool setIsInTransitionPhase(bool on) override { return m_inTransitionPhase = on; }
+    void addToMoveInclination(float amount) override { m_moveInclinationSum += amount; }
+    void addToFireInclination(float amount) override { m_fireInclinationSum += amount; }
+    float getMoveInclination() override { return m_moveInclination; }
+    float getFireInclination() override { return m_fireInclination; }
+    bool isObstructed(unsigned int& count) const override;
+    HandleList& getObjectsPotentiallyBelowBot() override { return m_objectsBelowBot; }
+    void requestSoldierPose(SoldierPose pose) override;
+    void event_airborn() override { m_airBorn = true; }
+    bool isAirBorn() const override { return m_airBorn; }
+    void resetPlayerControlObject() override;
+    void playerRequestPlayerControlObject(zarn::world::IPlayer* player) override;
+    unsigned int getPlayerRequestedPlayerControlObject() const override { return m_playerRequestedPlayerControlObject; }
+    float getPlayerRequestedPlayerControlObjectTime() const override { return m_playerRequestedPlayerControlObjectTime; }
+    void setChangeTarget(unsigned int handle) override { m_changeTarget = handle; }
+    unsigned int getChangeTarget() const override { return m_changeTarget; }
+    void scoutInterrupt() override { m_isScouting = false; }
+    bool getIsScouting() const override { return m_isScouting; }
+    void event_SpottedEnemyObject(unsigned int handle, const zarn::Vec3& position, unsigned int index,
+                                  Information* information) override;
+    bool isAttacking(unsigned int handle, float& time) const override;
+    void event_shotTimeOut(int shotId) override;
+    zarn::Vec3& event_firing(bool& tracked, int shotId, const zarn::Vec3& position) override;
+
+    // ---- what the other parts of the bot use ----
+    // The combined factor of every behaviour: personality x moral mode x basic weight, with the
+    // current orders' factor while the bot takes orders.
+    void calculateMods();
+    void addBehaviour(BotBehaviour* behaviour, int slot);
+    void removeBehaviour(BotBehaviour* behaviour);
+    BotBehaviour* getActiveBehaviour();
+    void uninitAllBehaviours();
+    // Forgets every cached route and gives back a held A* search resource.
+    void resetPathfinding();
+    void setActiveCache(PathCache cache);
+    // Clears the driven inputs it is asked to.
+    void resetAllControls(bool axes, bool buttons, bool poses);
+    bool validateDataStructures();
+
+    void setTakingOrders(bool on) { m_takingOrders = on; }
+    void setUpdateCurrentEquipment() { m_updateCurrentEquipment = true; }
+    bool getUpdateCurrentEquipment() const { return m_updateCurrentEquipment; }
+
+    // ---- plain accessors ----
     static void setNBehaviours(unsigned char count);
     static unsigned char getNBehaviours();
     static void setBasicWeights(float* weights);
     static float* getBasicWeights();
+
+    void setObedience(float value) { m_obedience = value; }
+    float getAttention() const { return m_attention; }
+    void setAttention(float value) { m_attention = value; }
+    float getInvAttention() const { return m_invAttention; }
+    void setInvAttention(float value) { m_invAttention = value; }
+    float getMarksmanship() const { return m_marksmanship; }
+    int getHarmlessThrsh() const { return m_harmlessThrsh; }
+    float* getBasicBehaviourMods() const { return m_basicBehaviourMods; }
+    void setPersonality(float* mods) { m_basicBehaviourMods = mods; }
+    float getMoralMod() const { return m_moralMod; }
+    float getPresentMoral() const { return m_presentMoral; }
+    void setMoral(float moral) { m_presentMoral = moral; }
+    unsigned char getMode() const { return m_mode; }
+    void setMode(unsigned char mode) { m_mode = mode; }
+    float* getCurrentMoralMods() const { return m_currentMoralMods; }
+    void setCurrentMoralMods(float* mods) { m_currentMoralMods = mods; }
+    float* getCurrentBehaviourMods() const { return m_currentBehaviourMods; }
+    float getLastScout() const { return m_lastScout; }
+    UrgencyGenerator* getSelector() const { return m_selector; }
+    UrgencyGenerator** getBehaviourUrgencyGenerators() const { return m_behaviourUrgencyGenerators; }
+    PlanInterpreter* getPlanInterpreter() const { return m_planInterpreter; }
+    void setPlanInterpreter(PlanInterpreter* interpreter) { m_planInterpreter = interpreter; }
+    bool getAvoidWithoutPath() const { return m_avoidWithoutPath; }
+    bool setAvoidWithoutPath(bool on) { return m_avoidWithoutPath = on; }
+    const zarn::Vec3& getLookDir() const { return m_lookDir; }
+    const zarn::Vec3& setLookDir(const zarn::Vec3& direction) {
+        m_lookDir = direction;
+        return m_lookDir;
+    }
+    AILandingZone* getLandingZone() const { return m_landingZone; }
+    AILandingZone* setLandingZone(AILandingZone* zone) { return m_landingZone = zone; }
+    std::list<zarn::Pos3>& getAiming() { return m_aiming; }
+    std::map<unsigned int, FireObject*>& getAttackers() { return m_attackers; }
+    FireCorrectionData* getFireCorrectionData() const { return m_fireCorrectionData; }
+    float getTimeOfLastFire() const { return m_timeOfLastFire; }
+    float getHadPrecisionTimeStamp() const { return m_hadPrecisionTimeStamp; }
+    void setHadPrecisionTimeStamp(float time) { m_hadPrecisionTimeStamp = time; }
+    float getLastChangeTime() const { return m_lastChangeTime; }
+    BotMoralAdmin* getMoralAdmin() const { return m_moralAdmin; }
+    void setMoralAdmin(BotMoralAdmin* admin) { m_moralAdmin = admin; }
+    zarn::Frustum& getVisionFrustum() { return *m_visionFrustum; }
+    const zarn::Frustum& getVisionFrustum() const { return *m_visionFrustum; }
+    const std::vector<BotBehaviour*>& getBehaviours() const { return m_behaviours; }
+    const std::vector<std::list<uint16_t>>& getPriorityLists() const { return m_priorityLists; }
+    unsigned char getOrderedBehaviour() const { return m_orderedBehaviour; }
+    const HandleList& getOrderedObjects() const { return m_orderedObjects; }
+    bool getRedecide() const { return m_redecide; }
+    bool getPlanInvalid() const { return m_planInvalid; }
+    SoldierPose getRequestedPose() const { return m_requestedPose; }
+    float getLastPoseCommandTime() const { return m_lastPoseCommandTime; }
+    float getPlayerRequestedTime() const { return m_playerRequestedPlayerControlObjectTime; }
+    const ObstructionDetection& getObstructionDetection() const { return *m_obstructionDetection; }
+    Path& getPath(int index) { return *mPaths[index]; }
+    int getAStarHandle() const { return mAStarHandle; }
+    void setAStarHandle(int handle) { mAStarHandle = handle; }
+    size_t getSensingCandidateCapacity() const { return m_sensingCandidates.capacity(); }
+    size_t getFrustumObjectCapacity() const { return m_frustumObjects.capacity(); }
+    float getMoveInclinationSum() const { return m_moveInclinationSum; }
+    float getFireInclinationSum() const { return m_fireInclinationSum; }
+
+private:
+    // A record of the bot's side of the current equipment, or null.
+    Information* equipmentInformation() const;
+
+    // The members in their order. N is the number of behaviour slots.
+    BAPDebugger* m_debugger = nullptr;
+    BotLodLevel m_lodLevel = BLLFull;
+    bool m_planInvalid = true;
+    bool m_hasDefaultPlan = false;
+    unsigned int m_botId;
+    float* m_basicBehaviourMods;
+    float m_moralMod;
+    float m_marksmanship;
+    float m_obedience = 1.0f;
+    int m_harmlessThrsh;
+    int m_side;
+    float m_attention = 0.01f;
+    float m_invAttention = 0.0f;
+    float m_presentMoral;
+    unsigned char m_mode = 255;
+    float* m_currentOrders = nullptr;
+    float* m_currentMoralMods = nullptr;
+    BotMemory* m_memory;
+    bool m_takingOrders = false;
+    float m_lastScout = 0.0f;
+    bool m_updateCurrentEquipment = false;
+    bool m_equipmentUpdatePending = false;
+    bool m_redecide = false;
+    bool m_inTransitionPhase = false;
+    bool m_avoidWithoutPath = false;
+    bool m_deactivated = false;
+    float* m_currentBehaviourMods = nullptr;
+    std::vector<std::list<uint16_t>> m_priorityLists;
+    std::vector<BotBehaviour*> m_behaviours;
+    BotScript* m_plan = nullptr;
+    bool m_planLock = false;
+    WaypointList* m_waypoints = nullptr;
+    BotMoralAdmin* m_moralAdmin;
+    HandleList m_orderedObjects;
+    HandleList m_noOrderedObjects;
+    unsigned char m_orderedBehaviour = 255;
+    unsigned int m_currentEquipment = 0xFFFFFFFFu;
+    PlanInterpreter* m_planInterpreter;
+    UrgencyGenerator* m_selector;
+    UrgencyGenerator** m_behaviourUrgencyGenerators;
+    AIPlayer* m_player;
+    zarn::Vec3 m_lookDir{0.0f, 0.0f, 0.0f};
+    // Vision memory: a handle's place in the records filed by time.
+    std::multimap<float, SpottedObject*> m_visionMemory;
+    std::map<unsigned int, std::multimap<float, SpottedObject*>::iterator> m_visionMemoryIndex;
+    std::list<SpottedObject*> m_spottedEnemyObjects;
+    std::list<SpottedObject*> m_spottedNeutralUnits;
+    std::list<SoundEmittingObject*> m_soundEmittingEnemyObjects;
+    zarn::Frustum* m_visionFrustum = nullptr;
+    zarn::Frustum* m_bandFrustum = nullptr;
+    std::vector<unsigned int> m_sensingCandidates;
+    unsigned int m_sweepState = 0;
+    unsigned int m_nextCandidate = 0;
+    float m_timeOfLastFire = 0.0f;
+    IncomingFire m_incommingFire;
+    float m_incommingFireTotalStrength = 0.0f;
+    float m_incommingFireTotalStrengthAgainstSelf = 0.0f;
+    float m_attackerStrength = 0.0f;
+    std::map<unsigned int, FireObject*> m_attackers;
+    FireCorrectionData* m_fireCorrectionData = nullptr;
+    HandleList m_nearbyStrangeSounds;
+    // Path following: the four records and the one in use.
+    Path* mPaths[4] = {nullptr, nullptr, nullptr, nullptr};
+    PathCache mActiveCache = PCPrimary;
+    Path* mActiveCachePath = nullptr;
+    PathCache mAvoidOveriddenCache = PCPrimary;
+    float mMaxPathPosRemovalDistance = -1.0f;
+    std::list<std::pair<zarn::Pos2, float>> mAvoidObstacles;
+    int mAStarHandle = -1;
+    std::map<unsigned int, PotentialObstacle*> m_potentialObstacles;
+    unsigned int m_changeTarget = 0xFFFFFFFFu;
+    AILandingZone* m_landingZone = nullptr;
+    float m_moveInclination = 0.0f;
+    float m_fireInclination = 0.0f;
+    float m_moveInclinationSum = 1.0f;
+    float m_fireInclinationSum = 1.0f;
+    std::list<zarn::Pos3> m_aiming;
+    unsigned int m_firingTarget = 0xFFFFFFFFu;
+    float m_firingTargetTime = 0.0f;
+    float m_hadPrecisionTimeStamp = -3.4028235e38f;
+    ObstructionDetection* m_obstructionDetection = nullptr;
+    HandleList m_objectsBelowBot;
+    SoldierPose m_requestedPose = SPStanding;
+    float m_lastPoseCommandTime = -3.4028235e38f;
+    bool m_posePending = false;
+    bool m_airBorn = false;
+    bool m_justSpawned = false;
+    zarn::Vec3 m_spawnCoord{0.0f, 0.0f, 0.0f};
+    unsigned int m_playerRequestedPlayerControlObject = 0xFFFFFFFFu;
+    float m_playerRequestedPlayerControlObjectTime = -3.4028235e38f;
+    bool m_isScouting = false;
+    float m_quadrantInertia[4] = {0.0f, 0.0f, 0.0f, 0.0f};
+    float m_quadrantUpdateTime = 0.0f;
+    std::vector<IAIObject*> m_frustumObjects;
+    float m_lastChangeTime = 0.0f;
+    // The spawn group and kit the bot aims for.
+    int m_spawnGroup = 0;
+    int m_spawnKit = 0;
+    // The order array the bot made for itself (N values 1.0).
+    float* m_defaultOrders = nullptr;
 };
 
 }  // namespace vosk::qv::ai

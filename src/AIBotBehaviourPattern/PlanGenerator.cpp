@@ -15,18 +15,18 @@ size_t botTableSize() {
 PlanGenerator::PlanGenerator(int behaviourId) : mBehaviourId(behaviourId), mInitiated(botTableSize(), false) {}
 
 void PlanGenerator::unInit(Bot* bot) {
-    if (bot != nullptr && bot->getBotId() >= 0 && size_t(bot->getBotId()) < mInitiated.size())
-        mInitiated[size_t(bot->getBotId())] = false;
+    if (bot != nullptr && bot->getBotId() < mInitiated.size())
+        mInitiated[bot->getBotId()] = false;
 }
 
 void PlanGenerator::forceInitiated(Bot* bot) {
-    if (bot != nullptr && bot->getBotId() >= 0 && size_t(bot->getBotId()) < mInitiated.size())
-        mInitiated[size_t(bot->getBotId())] = true;
+    if (bot != nullptr && bot->getBotId() < mInitiated.size())
+        mInitiated[bot->getBotId()] = true;
 }
 
 bool PlanGenerator::isInitiated(Bot* bot) const {
-    return bot != nullptr && bot->getBotId() >= 0 && size_t(bot->getBotId()) < mInitiated.size() &&
-           mInitiated[size_t(bot->getBotId())];
+    return bot != nullptr && bot->getBotId() < mInitiated.size() &&
+           mInitiated[bot->getBotId()];
 }
 
 }  // namespace vosk::qv::ai

@@ -1,18 +1,106 @@
 #pragma once
-// A bot's seat at the controls: what the bot decides to do each tick reaches the simulation as a
-// player action in the bot player's queue, encoded exactly as a human's input is. Only the input
-// path so far.
+// A bot's seat at the controls: the AI's view of the game player a bot plays as. Everything it
+// answers is read from the player record at the time of the call; the wrapper keeps only the
+// player. What the bot decides each tick reaches the simulation as a player action in the player's
+// queue, encoded exactly as a human's input is.
+#include <string>
+
+#include "AIKnowledge/IAIObject.h"
+#include "AIUtils/AIAssert.h"
 #include "Engine/Io/PlayerInput.h"
+#include "Engine/Math/Matrix.h"
 #include "Engine/RendMisc/IRenderView.h"
+#include "Engine/WorldObjTemplBase/ICameraObject.h"
+#include "RERiruVodOrez/IGame.h"
 #include "RERiruVodOrez/QVPlayer.h"
 #include "REZudizUruruz/ActionBuffer.h"
+#include "REZudizUruruz/IGameServer.h"
 #include "REZudizUruruz/PlayerAction.h"
 
 namespace vosk::qv::ai {
 
 class AIPlayer {
 public:
-    explicit AIPlayer(QVPlayer* player) : mPlayer(player) {}
+    AIPlayer() = default;
+    explicit AIPlayer(QVPlayer* player) : mPlayer(player) {
+        if (player == nullptr) reportAIAssertion(kPath, __LINE__, "m_player", "NULL Player not accepted!");
+    }
+    explicit AIPlayer(zarn::world::IPlayer* player) {
+        if (player == nullptr) {
+            reportAIAssertion(kPath, __LINE__, "m_player", "NULL Player not accepted!");
+            return;
+        }
+        if (player->getClassID() != zarn::world::CID_QVPlayer) {
+            reportAIAssertion(kPath, __LINE__, "player->getClassID() == world::CID_QVPlayer",
+                              "Tried to lod agains a player that does not support QVPlayer.");
+            return;
+        }
+        mPlayer = static_cast<QVPlayer*>(player);
+    }
+
+    // Rebinds the wrapper; null is allowed, a player that is no game record is refused.
+    void setPlayer(zarn::world::IPlayer* player) {
+        if (player != nullptr && player->getClassID() != zarn::world::CID_QVPlayer) {
+            reportAIAssertion(kPath, __LINE__, "player == __null || player->getClassID() == world::CID_QVPlayer",
+                              "Tried to lod agains a player that does not support QVPlayer.");
+            return;
+        }
+        mPlayer = static_cast<QVPlayer*>(player);
+    }
+    zarn::world::IPlayer* getPlayer() const { return mPlayer; }
+    QVPlayer* getQVPlayer() const { return mPlayer; }
+
+    // A wrapper without a player answers an empty name, id -1, dead and side 0, and takes nothing.
+    std::string getName() const { return mPlayer != nullptr ? mPlayer->getName() : std::string(); }
+    void setName(const std::string& name) {
+        if (mPlayer != nullptr) mPlayer->setName(name);
+    }
+    int getId() const { return mPlayer != nullptr ? mPlayer->getId() : -1; }
+    int getInputId() const { return mPlayer != nullptr ? mPlayer->getInputId() : -1; }
+    bool getIsAlive() const { return mPlayer != nullptr && mPlayer->getIsAlive(); }
+    void setIsAlive(bool alive) {
+        if (mPlayer != nullptr) mPlayer->setIsAlive(alive);
+    }
+    int getSpawnGroup() const { return mPlayer != nullptr ? mPlayer->getSpawnGroup() : 0; }
+    void setSpawnGroup(int group) {
+        if (mPlayer != nullptr) mPlayer->setSpawnGroup(group);
+    }
+    int getSpawnKit() const { return mPlayer != nullptr ? mPlayer->getKit() : 0; }
+    void setSpawnKit(int kit) {
+        if (mPlayer != nullptr) mPlayer->setKit(kit);
+    }
+    int getSide() const { return mPlayer != nullptr ? mPlayer->getTeam() : 0; }
+    // A team change also clears the player's chosen spawn group.
+    void setSide(int side) {
+        if (mPlayer != nullptr) mPlayer->setTeam(side);
+    }
+
+    // The AI component of the player's soldier (its default vehicle); null without one.
+    IAIObject* getSoldier() const { return aiObjectOf(mPlayer != nullptr ? mPlayer->getDefaultVehicle() : nullptr); }
+    // The AI component of what the player controls: the soldier on foot, or the vehicle position.
+    IAIObject* getCurrentVehicle() const { return aiObjectOf(mPlayer != nullptr ? mPlayer->getVehicle() : nullptr); }
+
+    // The absolute transformation of the player's camera; the identity without one.
+    const zarn::Mat4& getCameraTransformation() const {
+        const zarn::Mat4& identity = zarn::Mat4::getIdentity();
+        zarn::world::ICameraObject* camera = mPlayer != nullptr ? mPlayer->getCamera() : nullptr;
+        if (camera == nullptr) return identity;
+        auto* object = static_cast<zarn::world::IObject*>(camera->queryInterface(zarn::world::IID_IObject));
+        if (object == nullptr) {
+            reportAIAssertion(kPath, __LINE__, "obj", "ICameraObject doesn't support IObject interface");
+            return identity;
+        }
+        return object->getAbsoluteTransformation();
+    }
+
+    float getFieldOfView() const { return view() != nullptr ? view()->getFieldOfView() : 0.0f; }
+    float getStandardFieldOfView() const { return view() != nullptr ? view()->getStartFieldOfView() : 0.0f; }
+    float getFieldOfViewModifier() const { return view() != nullptr ? view()->getFieldOfViewModifier() : 1.0f; }
+    float getViewDistance() const { return view() != nullptr ? view()->getViewDistance() : 0.0f; }
+    // The far distance of the bot player's view; a player without a view takes nothing.
+    void setViewDistance(float distance) {
+        if (zarn::rend::IRenderView* v = view()) v->setViewDistance(distance);
+    }
 
     // Encodes the input as an action with tick 0 and pushes it into the player's queue; a player
     // without a queue takes nothing.
@@ -23,17 +111,32 @@ public:
         action.tick = 0;
         buffer->pushBack(action);
     }
+    void addInput(const zarn::io::PlayerInput* input) {
+        if (input != nullptr) addInput(*input);
+    }
 
-    QVPlayer* getPlayer() const { return mPlayer; }
-
-    // The far distance of the bot player's view; a player without a view takes nothing.
-    void setViewDistance(float distance) {
-        if (zarn::rend::IRenderView* view = mPlayer ? mPlayer->getRenderView() : nullptr)
-            view->setViewDistance(distance);
+    // Takes the player out of the game: out of its vehicle, its default camera destroyed, then the
+    // player itself, all through the game server. Without a player or a game server nothing happens.
+    void removePlayerFromGame() {
+        if (mPlayer == nullptr || game == nullptr) return;
+        auto* server = static_cast<IGameServer*>(game->queryInterface(IID_IGameServer));
+        if (server == nullptr) return;
+        QVPlayer* player = mPlayer;
+        mPlayer = nullptr;
+        game->exitVehicle(player);
+        if (zarn::world::IObject* camera = player->getDefaultCamera()) game->destroyObject(camera);
+        server->destroyPlayer(player);
     }
 
 private:
-    QVPlayer* mPlayer;
+    static constexpr const char* kPath = "AIKnowledge/AIPlayer";
+
+    zarn::rend::IRenderView* view() const { return mPlayer != nullptr ? mPlayer->getRenderView() : nullptr; }
+    static IAIObject* aiObjectOf(zarn::world::IObject* object) {
+        return object != nullptr ? object->getAIObject() : nullptr;
+    }
+
+    QVPlayer* mPlayer = nullptr;
 };
 
 }  // namespace vosk::qv::ai

@@ -33,6 +33,10 @@ constexpr size_t kMaxParams = 15;
 // Warnings about what one server sends: at most this many a second.
 constexpr int kWarningsPerSecond = 4;
 
+const zarn::Clock* setClock = nullptr;
+
+double now() { return chatGetClock().seconds(); }
+
 struct User {
     std::string nick;
     int mode = CHAT_NORMAL;
@@ -49,6 +53,7 @@ struct Channel {
     Users incoming;  // a names list being received
     bool receivingNames = false;
     CHATChannelMode mode;
+    double asked = 0.0;  // when the entry was sent
 };
 
 // A question about the users of a channel the connection is not in.
@@ -57,6 +62,7 @@ struct EnumRequest {
     chatEnumUsersCallback callback = nullptr;
     void* param = nullptr;
     Users users;
+    double asked = 0.0;  // when the question was sent
 };
 
 // One line from the server, split.
@@ -176,6 +182,7 @@ struct ChatConnection {
     bool reported = false;     // the disconnection was reported
     bool freed = false;        // chatDisconnect ran; freed once the outermost think returns
     int depth = 0;             // thinks running on the stack
+    double started = 0.0;      // when the connection was opened
     std::string nick;
     chatGlobalCallbacks* callbacks = nullptr;
     chatNickErrorCallback nickErrorCallback = nullptr;
@@ -212,7 +219,7 @@ struct ChatConnection {
 
     // A warning about what the server sent, within the rate.
     void warn(const std::string& text) {
-        if (warnings.allow(zarn::monotonicClock().seconds(), kWarningsPerSecond))
+        if (warnings.allow(now(), kWarningsPerSecond))
             zarn::formatWarning("Chat: %s", text.c_str());
     }
 
@@ -332,6 +339,8 @@ struct ChatConnection {
     }
 
     void handle(const std::string& text);
+    // Ends the welcome, the entries and the questions that the server left unanswered too long.
+    void expire();
     void names(const Line& line);
     void endOfNames(const Line& line);
     void enterFailed(const Line& line, CHATEnterResult result);
@@ -495,8 +504,10 @@ void ChatConnection::endOfNames(const Line& line) {
         c->incoming.clear();
         if (!c->entered) {
             c->entered = true;
+            // A copy: the callback may leave the channel or enter others.
+            const std::string entered = c->name;
             if (c->enterCallback != nullptr)
-                c->enterCallback(this, CHATTrue, CHATEnterSuccess, c->name.c_str(), c->enterParam);
+                c->enterCallback(this, CHATTrue, CHATEnterSuccess, entered.c_str(), c->enterParam);
             return;
         }
         chatChannelCallbacks* channelCallbacks = c->callbacks;
@@ -515,6 +526,37 @@ void ChatConnection::endOfNames(const Line& line) {
         request.callback(this, CHATTrue, request.channel.c_str(), arrays.count(), arrays.users(), arrays.modeArray(),
                          request.param);
     }
+}
+
+void ChatConnection::expire() {
+    const double at = now();
+    if (!welcomed) {
+        if (at - started >= kChatAnswerSeconds) lose("The chat server did not answer in time");
+        return;
+    }
+    std::vector<std::string> late;
+    for (const Channel& c : channels)
+        if (!c.entered && at - c.asked >= kChatAnswerSeconds) late.push_back(c.name);
+    for (const std::string& name : late) {
+        if (!alive()) return;
+        Channel* c = channel(name);
+        if (c == nullptr || c->entered) continue;
+        const chatEnterChannelCallback callback = c->enterCallback;
+        void* enterParam = c->enterParam;
+        removeChannel(name);
+        send("PART " + name);  // should the server still let the connection in
+        if (callback != nullptr) callback(this, CHATFalse, CHATEnterTimedOut, name.c_str(), enterParam);
+    }
+    std::vector<EnumRequest> unanswered;
+    for (size_t i = 0; i < enums.size();)
+        if (at - enums[i].asked >= kChatAnswerSeconds) {
+            unanswered.push_back(std::move(enums[i]));
+            enums.erase(enums.begin() + static_cast<long>(i));
+        } else {
+            ++i;
+        }
+    for (EnumRequest& request : unanswered)
+        if (alive()) request.callback(this, CHATFalse, request.channel.c_str(), 0, nullptr, nullptr, request.param);
 }
 
 void ChatConnection::enterFailed(const Line& line, CHATEnterResult result) {
@@ -676,6 +718,7 @@ CHAT openConnection(int socket, bool connecting, const char* nick, const char* u
     chat->nickErrorCallback = nickErrorCallback;
     chat->connectCallback = connectCallback;
     chat->param = param;
+    chat->started = now();
     chat->send(std::string("NICK ") + nick);
     chat->send(std::string("USER ") + user + " 0 * :" + (name[0] != '\0' ? name : user));
     return chat;
@@ -758,10 +801,12 @@ void chatThink(CHAT chat) {
         }
         if (!chat->alive()) return;
         if (chat->connecting) chat->checkConnect();
-        if (!chat->alive() || chat->connecting) return;
-        chat->flush();
-        chat->receive();
-        if (chat->alive()) chat->flush();
+        if (chat->alive() && !chat->connecting) {
+            chat->flush();
+            chat->receive();
+            if (chat->alive()) chat->flush();
+        }
+        if (chat->alive()) chat->expire();
     });
 }
 
@@ -784,6 +829,7 @@ void chatEnterChannel(CHAT chat, const char* channel, const char* password, chat
     entry.callbacks = callbacks;
     entry.enterCallback = callback;
     entry.enterParam = param;
+    entry.asked = now();
     chat->channels.push_back(std::move(entry));
     chat->send("JOIN " + name + (password != nullptr && password[0] != '\0' ? std::string(" ") + password : ""));
 }
@@ -798,17 +844,33 @@ void chatLeaveChannel(CHAT chat, const char* channel, const char* reason) {
 
 namespace {
 
-void sendMessage(CHAT chat, const char* target, const char* message, int type) {
+// The line's parts around the message.
+struct MessageLine {
+    MessageLine(const char* target, int type)
+        : command(std::string(type == CHAT_NOTICE ? "NOTICE " : "PRIVMSG ") + target + " :"),
+          before(type == CHAT_ACTION ? "\1ACTION " : ""),
+          after(type == CHAT_ACTION ? "\1" : "") {}
+    // The room left for the message in one line, its line end included; 0 when there is none.
+    size_t room() const {
+        const size_t used = command.size() + before.size() + after.size() + 2;
+        return used < kChatLineLimit ? kChatLineLimit - used : 0;
+    }
+    std::string command, before, after;
+};
+
+// Sends the message, cut to the room one line leaves it; answers the text sent.
+std::string sendMessage(CHAT chat, const MessageLine& line, const char* message) {
     std::string text = message;
-    if (type == CHAT_ACTION) text = "\1ACTION " + text + "\1";
-    chat->send(std::string(type == CHAT_NOTICE ? "NOTICE " : "PRIVMSG ") + target + " :" + text);
+    if (text.size() > line.room()) text.resize(line.room());
+    chat->send(line.command + line.before + text + line.after);
+    return text;
 }
 
-bool canSend(CHAT chat, const char* target, const char* message) {
+bool canSend(CHAT chat, const char* target, const char* message, int type) {
     if (chat == nullptr || !chat->alive() || !chat->welcomed || target == nullptr || message == nullptr ||
         message[0] == '\0')
         return false;
-    if (!isWord(target) || !fitsInLine(message)) {
+    if (!isWord(target) || !fitsInLine(message) || MessageLine(target, type).room() == 0) {
         zarn::formatWarning("Chat: a message holding a line end, or to a name that cannot be sent, is not sent");
         return false;
     }
@@ -818,12 +880,12 @@ bool canSend(CHAT chat, const char* target, const char* message) {
 }  // namespace
 
 void chatSendChannelMessage(CHAT chat, const char* channel, const char* message, int type) {
-    if (!canSend(chat, channel, message)) return;
-    sendMessage(chat, channel, message, type);
+    if (!canSend(chat, channel, message, type)) return;
+    std::string sent = sendMessage(chat, MessageLine(channel, type), message);
     Channel* c = chat->enteredChannel(channel);
     if (c == nullptr) return;
-    // The sender sees its own line, as the others do.
-    chat->deferred.push_back([chat, name = c->name, text = std::string(message), type] {
+    // The sender sees its own line as the others do: as it was sent.
+    chat->deferred.push_back([chat, name = c->name, text = std::move(sent), type] {
         Channel* entered = chat->enteredChannel(name);
         if (entered != nullptr && entered->callbacks->channelMessage != nullptr)
             entered->callbacks->channelMessage(chat, name.c_str(), chat->nick.c_str(), text.c_str(), type,
@@ -832,7 +894,7 @@ void chatSendChannelMessage(CHAT chat, const char* channel, const char* message,
 }
 
 void chatSendUserMessage(CHAT chat, const char* user, const char* message, int type) {
-    if (canSend(chat, user, message)) sendMessage(chat, user, message, type);
+    if (canSend(chat, user, message, type)) sendMessage(chat, MessageLine(user, type), message);
 }
 
 void chatEnumUsers(CHAT chat, const char* channel, chatEnumUsersCallback callback, void* param, CHATBool) {
@@ -855,8 +917,16 @@ void chatEnumUsers(CHAT chat, const char* channel, chatEnumUsersCallback callbac
     request.channel = name;
     request.callback = callback;
     request.param = param;
+    request.asked = now();
     chat->enums.push_back(std::move(request));
     chat->send("NAMES " + name);
+}
+
+void chatSetClock(const zarn::Clock* clock) { setClock = clock; }
+
+const zarn::Clock& chatGetClock() {
+    if (setClock != nullptr) return *setClock;
+    return zarn::monotonicClock();
 }
 
 const char* chatGetNick(CHAT chat) { return chat != nullptr ? chat->nick.c_str() : ""; }

@@ -6,6 +6,10 @@
 // part of it checked before use; a line it cannot use is passed to the raw callback only.
 #include <cstddef>
 
+namespace vosk::zarn {
+class Clock;
+}
+
 namespace vosk::matchmaking::chat {
 
 struct ChatConnection;
@@ -86,6 +90,16 @@ struct chatChannelCallbacks {
 
 // The longest line either side sends, its line end included.
 inline constexpr size_t kChatLineLimit = 512;
+// How long the server has to welcome a connection, or to answer an entry or a question about a
+// channel's users (seconds): a connection not welcomed by then is lost (the connect callback
+// reports failure, then the disconnection follows), an entry ends with CHATEnterTimedOut and a
+// question with failure and no users.
+inline constexpr double kChatAnswerSeconds = 60.0;
+
+// The clock the layer's time-outs and the pace of its warnings are read from: the monotonic clock
+// unless another is set (null sets it back). Tests hand in a clock they move.
+void chatSetClock(const zarn::Clock* clock);
+const zarn::Clock& chatGetClock();
 
 // Opens a connection to the server ("host" or a numeric address) and sends the nickname, the user
 // name and the full name. Null when the server is empty or unknown, a text cannot be sent in a line
@@ -105,7 +119,8 @@ CHAT chatConnectSocket(int socket, const char* nick, const char* user, const cha
 // socket and frees the connection (within one of its own callbacks: once that returns). Null is
 // ignored.
 void chatDisconnect(CHAT chat);
-// Sends what waits, reads what the server sent and delivers the callbacks.
+// Sends what waits, reads what the server sent and delivers the callbacks; ends what the server
+// left unanswered for kChatAnswerSeconds.
 void chatThink(CHAT chat);
 // Only once welcomed: joins the channel with the password (empty for none); the enter callback
 // follows. A channel name that cannot be sent is refused through the callback (bad name).

@@ -140,6 +140,7 @@ public:
         switch (mState) {
             case GHTTPSocketInit:
                 setState(GHTTPHostLookup);
+                if (mCancelled) return true;
                 return connect() || expired();
             case GHTTPHostLookup:
             case GHTTPConnecting: {
@@ -158,10 +159,12 @@ public:
         }
     }
 
-    // The events to wait for on the socket, 0 when there is no socket.
+    // The events to wait for on the socket, 0 when there is no socket or a throttled request waits
+    // for its next read (the socket may be readable long before).
     short waitEvents() const {
         if (mFd < 0) return 0;
-        return mState == GHTTPConnecting || mState == GHTTPSendingRequest || mState == GHTTPPosting ? POLLOUT : POLLIN;
+        if (mState == GHTTPConnecting || mState == GHTTPSendingRequest || mState == GHTTPPosting) return POLLOUT;
+        return mThrottle && Clock::now() < mNextRead ? 0 : POLLIN;
     }
     int fd() const { return mFd; }
 
@@ -222,8 +225,9 @@ private:
         progress(nullptr, 0);
     }
 
+    // Nothing is reported once the request was cancelled (by one of its own callbacks).
     void progress(const char* buffer, size_t length) {
-        if (mProgress == nullptr) return;
+        if (mProgress == nullptr || mCancelled) return;
         const long long total = mReader.totalSize();
         mProgress(mId, mState, buffer, static_cast<int>(length), static_cast<int>(mReader.bodyBytes()),
                   total < 0 || total > 0x7fffffff ? -1 : static_cast<int>(total), mParam);
@@ -253,6 +257,7 @@ private:
 
     bool send() {
         while (mSent < mOutgoing.size()) {
+            if (mCancelled) return true;
             const ssize_t n = ::send(mFd, mOutgoing.data() + mSent, mOutgoing.size() - mSent, MSG_NOSIGNAL);
             if (n < 0) {
                 if (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR) return false;
@@ -269,7 +274,7 @@ private:
     }
 
     void reportPosting() {
-        if (mPostCallback == nullptr) return;
+        if (mPostCallback == nullptr || mCancelled) return;
         const size_t posted = mSent - mBodyStart;
         const int objects =
             static_cast<int>(std::count_if(mPartEnds.begin(), mPartEnds.end(), [&](size_t e) { return e <= posted; }));
@@ -280,6 +285,7 @@ private:
     bool receive() {
         char buffer[4096];
         for (;;) {
+            if (mCancelled) return true;
             size_t want = sizeof buffer;
             if (mThrottle) {
                 const Throttle& t = throttleSettings();
@@ -477,7 +483,7 @@ GHTTPRequest ghttpStartRequest(const GHTTPRequestSpec& spec) {
         if (r == nullptr) break;
         // Until the socket is ready, at most 10 ms.
         pollfd p{r->fd(), r->waitEvents(), 0};
-        ::poll(&p, r->fd() >= 0 ? 1 : 0, 10);
+        ::poll(&p, p.events != 0 ? 1 : 0, 10);
     }
     return id;
 }

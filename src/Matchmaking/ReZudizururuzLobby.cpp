@@ -9,9 +9,11 @@
 #include <string>
 #include <utility>
 
+#include "Engine/Core/Clock.h"
 #include "Engine/Core/Debug.h"
 #include "Engine/Core/StringUtils.h"
 #include "Matchmaking/Chat.h"
+#include "Matchmaking/ChatKit.h"
 #include "Matchmaking/HostMatchmaking.h"
 #include "Matchmaking/IHostedGame.h"
 #include "Matchmaking/JoinMatchmaking.h"
@@ -129,6 +131,14 @@ void ReZudizururuzLobby::connectToChat(std::string nick, std::string userName, s
 void ReZudizururuzLobby::enterChannel() {
     zarn::streamDebug() << "enterChannel: " << mChannel;
     if (mChat != nullptr) mChat->enterChannel(mChannel, "");
+}
+
+bool ReZudizururuzLobby::allowChatLine() {
+    const double now = matchmaking::chat::chatGetClock().seconds();
+    if (mChatLines.windowOver(now))
+        if (const int held = mChatLines.takeHeldBack(); held > 0)
+            zarn::streamLog() << "Chat: " << held << " more lines about the chat server not logged";
+    return mChatLines.allow(now, kChatLinesPerSecond);
 }
 
 std::string ReZudizururuzLobby::getNewNickname(std::string name) {

@@ -6,6 +6,8 @@
 // program (see pluginFolder).
 #include <string>
 
+#include "Engine/Core/LineLimit.h"
+
 namespace vosk::matchmaking {
 class HostMatchmaking;
 class JoinMatchmaking;
@@ -89,6 +91,11 @@ public:
     matchmaking::chat::Chat* getChatClient() const { return mChat; }
     const std::string& getNickname() const { return mNickname; }
     const std::string& getChannel() const { return mChannel; }
+    // The chat handlers' lines are about what the chat server sent: at most kChatLinesPerSecond
+    // of them a second (read from the chat layer's clock) are written, the rest are counted and,
+    // once the second is over, summed up in one line. True when a line may be written now.
+    static constexpr int kChatLinesPerSecond = 40;
+    bool allowChatLine();
 
     QvMenu* getMenu() const { return mMenu; }
     matchmaking::JoinMatchmaking* getJoinMatchmaking() const { return mJoinMatchmaking; }
@@ -111,6 +118,7 @@ private:
     matchmaking::chat::Chat* mChat = nullptr;  // not owned
     std::string mNickname;
     std::string mChannel;
+    zarn::LineLimit mChatLines{1.0};
 };
 
 // The lobby last made and still alive; null when there is none.

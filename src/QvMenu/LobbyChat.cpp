@@ -19,19 +19,29 @@ QvMenu* menuOf(void* param) { return param != nullptr ? lobbyOf(param)->getMenu(
 
 matchmaking::chat::Chat* chatOf(void* param) { return param != nullptr ? lobbyOf(param)->getChatClient() : nullptr; }
 
-void debugLine(const char* name) { zarn::streamDebug() << name; }
+// A handler's lines are written while the lobby's limit allows (always without a lobby).
+bool mayWrite(void* lobby) { return lobby == nullptr || lobbyOf(lobby)->allowChatLine(); }
+
+void debugLine(void* lobby, const char* name) {
+    if (mayWrite(lobby)) zarn::streamDebug() << name;
+}
+
+// A line added to "ServerChatList", the oldest given up beyond its most rows.
+void keepWithinBound(mosk::QvListBoxData& list) {
+    while (list.getNumberOfRows() > kMostChatLines) list.removeRow(0);
+}
 
 std::string text(const char* value) { return value != nullptr ? std::string(value) : std::string(); }
 
 }  // namespace
 
 void qvChatConnectCallback(CHAT, CHATBool, void* lobby) {
-    debugLine("qvChatConnectCallback");
+    debugLine(lobby, "qvChatConnectCallback");
     if (lobby != nullptr) lobbyOf(lobby)->enterChannel();
 }
 
 void qvChatNickErrorCallback(CHAT, int, const char*, void* lobby) {
-    debugLine("qvChatNickErrorCallback");
+    debugLine(lobby, "qvChatNickErrorCallback");
     if (lobby == nullptr) return;
     ReZudizururuzLobby& owner = *lobbyOf(lobby);
     const std::string nick = owner.getNewNickname(owner.getNickname());
@@ -39,22 +49,24 @@ void qvChatNickErrorCallback(CHAT, int, const char*, void* lobby) {
 }
 
 void qvChatEnterChannelCallback(CHAT, CHATBool, CHATEnterResult, const char* channel, void* lobby) {
-    debugLine("qvChatEnterChannelCallback");
+    debugLine(lobby, "qvChatEnterChannelCallback");
     if (matchmaking::chat::Chat* chat = chatOf(lobby)) chat->getUsers(text(channel));
 }
 
 void qvChatEnumUsersCallback(CHAT chat, CHATBool, const char* channel, int numUsers, const char** users, int* modes,
                              void* lobby) {
-    debugLine("qvChatEnumUsersCallback");
+    debugLine(lobby, "qvChatEnumUsersCallback");
     if (users == nullptr) return;
     for (int i = 0; i < numUsers; ++i)
         qvChatUserJoined(chat, channel, users[i], modes != nullptr ? modes[i] : 0, lobby);
 }
 
-void qvChatRaw(CHAT, const char* raw, void*) { zarn::streamDebug() << "qvChatRaw: " << text(raw); }
+void qvChatRaw(CHAT, const char* raw, void* lobby) {
+    if (mayWrite(lobby)) zarn::streamDebug() << "qvChatRaw: " << text(raw);
+}
 
 void qvChatDisconnected(CHAT, const char*, void* lobby) {
-    debugLine("qvChatDisconnected");
+    debugLine(lobby, "qvChatDisconnected");
     if (QvMenu* menu = menuOf(lobby)) {
         menu->getServerChatList()->clearAll();
         menu->getUserOnlineList()->clearAll();
@@ -62,28 +74,33 @@ void qvChatDisconnected(CHAT, const char*, void* lobby) {
 }
 
 void qvChatPrivateMessage(CHAT, const char* user, const char* message, int, void* lobby) {
-    debugLine("qvChatPrivateMessage");
+    debugLine(lobby, "qvChatPrivateMessage");
     QvMenu* menu = menuOf(lobby);
     if (menu == nullptr) return;
     const std::u16string line = u"<" + zarn::locale.getWideLocale("CHAT_PRIVATE") + u"><" +
                                 QvMenu::stringToWideString(text(user)) + u"> " +
                                 QvMenu::stringToWideString(text(message));
     menu->getServerChatList()->addCellData(0, line, 1.0f, 1.0f, 1.0f, 1.0f);
+    keepWithinBound(*menu->getServerChatList());
 }
 
-void qvChatInvited(CHAT, const char*, const char*, void*) { debugLine("qvChatInvited"); }
+void qvChatInvited(CHAT, const char*, const char*, void* lobby) { debugLine(lobby, "qvChatInvited"); }
 
 void qvChatChannelMessage(CHAT, const char*, const char* user, const char* message, int, void* lobby) {
-    debugLine("qvChatChannelMessage");
+    debugLine(lobby, "qvChatChannelMessage");
     const std::string line = "<" + text(user) + "> " + text(message);
-    zarn::streamDebug() << "user: " << text(user) << " message: " << text(message) << "msg: " << line;
-    if (QvMenu* menu = menuOf(lobby)) menu->getServerChatList()->addCellData(0, line, 1.0f, 1.0f, 1.0f, 1.0f);
+    if (mayWrite(lobby))
+        zarn::streamDebug() << "user: " << text(user) << " message: " << text(message) << "msg: " << line;
+    if (QvMenu* menu = menuOf(lobby)) {
+        menu->getServerChatList()->addCellData(0, line, 1.0f, 1.0f, 1.0f, 1.0f);
+        keepWithinBound(*menu->getServerChatList());
+    }
 }
 
-void qvChatKicked(CHAT, const char*, const char*, const char*, void*) { debugLine("qvChatKicked"); }
+void qvChatKicked(CHAT, const char*, const char*, const char*, void* lobby) { debugLine(lobby, "qvChatKicked"); }
 
 void qvChatUserJoined(CHAT, const char*, const char* user, int, void* lobby) {
-    debugLine("qvChatUserJoined");
+    debugLine(lobby, "qvChatUserJoined");
     QvMenu* menu = menuOf(lobby);
     if (menu == nullptr) return;
     const std::string nick = text(user);
@@ -92,26 +109,34 @@ void qvChatUserJoined(CHAT, const char*, const char* user, int, void* lobby) {
 }
 
 void qvChatUserParted(CHAT, const char* channel, const char*, int, const char*, const char*, void* lobby) {
-    debugLine("qvChatUserParted");
+    debugLine(lobby, "qvChatUserParted");
     if (QvMenu* menu = menuOf(lobby)) menu->getUserOnlineList()->clearAll();
     // Rebuilt from the users the chat layer knows after the departure.
     if (matchmaking::chat::Chat* chat = chatOf(lobby)) chat->getUsers(text(channel));
 }
 
-void qvChatUserChangedNick(CHAT, const char*, const char*, const char*, void*) { debugLine("qvChatUserChangedNick"); }
+void qvChatUserChangedNick(CHAT, const char*, const char*, const char*, void* lobby) {
+    debugLine(lobby, "qvChatUserChangedNick");
+}
 
-void qvChatTopicChanged(CHAT, const char*, const char*, void*) { debugLine("qvChatTopicChanged"); }
+void qvChatTopicChanged(CHAT, const char*, const char*, void* lobby) { debugLine(lobby, "qvChatTopicChanged"); }
 
-void qvChatChannelModeChanged(CHAT, const char*, CHATChannelMode*, void*) { debugLine("qvChatChannelModeChanged"); }
+void qvChatChannelModeChanged(CHAT, const char*, CHATChannelMode*, void* lobby) {
+    debugLine(lobby, "qvChatChannelModeChanged");
+}
 
-void qvChatUserModeChanged(CHAT, const char*, const char*, int, void*) { debugLine("qvChatUserModeChanged"); }
+void qvChatUserModeChanged(CHAT, const char*, const char*, int, void* lobby) {
+    debugLine(lobby, "qvChatUserModeChanged");
+}
 
-void qvChatUserListUpdated(CHAT, const char*, void*) { debugLine("qvChatUserListUpdated"); }
+void qvChatUserListUpdated(CHAT, const char*, void* lobby) { debugLine(lobby, "qvChatUserListUpdated"); }
 
-void qvChatNewUserList(CHAT, const char*, int, const char**, int*, void*) { debugLine("qvChatNewUserList"); }
+void qvChatNewUserList(CHAT, const char*, int, const char**, int*, void* lobby) {
+    debugLine(lobby, "qvChatNewUserList");
+}
 
-void qvChatBroadcastKeyChanged(CHAT, const char*, const char*, const char*, const char*, void*) {
-    debugLine("qvChatBroadcastKeyChanged");
+void qvChatBroadcastKeyChanged(CHAT, const char*, const char*, const char*, const char*, void* lobby) {
+    debugLine(lobby, "qvChatBroadcastKeyChanged");
 }
 
 LobbyChatClient::LobbyChatClient(ReZudizururuzLobby* lobby)

@@ -1,7 +1,8 @@
 #pragma once
 // The lobby's chat handlers: what the chat layer reports becomes lines of the menu's
 // "ServerChatList" and rows of its "UserOnlineList". Each handler takes the lobby as its last
-// argument and first writes its own name as a debug line. LobbyChatClient attaches a chat client
+// argument and first writes its own name as a debug line (within the lobby's limit on lines about
+// the chat server, ReZudizururuzLobby::allowChatLine). LobbyChatClient attaches a chat client
 // whose callbacks are these handlers; nothing in the dedicated server makes one.
 #include "Matchmaking/Chat.h"
 #include "Matchmaking/ChatKit.h"
@@ -14,6 +15,10 @@ using matchmaking::chat::CHAT;
 using matchmaking::chat::CHATBool;
 using matchmaking::chat::CHATChannelMode;
 using matchmaking::chat::CHATEnterResult;
+
+// The most rows "ServerChatList" keeps: a line beyond them takes the place of the oldest, so that
+// a chat server cannot grow the list without end.
+inline constexpr int kMostChatLines = 1000;
 
 // The chat client's own callbacks.
 void qvChatConnectCallback(CHAT chat, CHATBool success, void* lobby);

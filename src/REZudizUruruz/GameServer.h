@@ -470,7 +470,7 @@ public:
     // Removes the player from the game: its address is banned when it reached the team-kill limit
     // with banning on, its clients are told, its networkable, its AI bookkeeping and its input
     // list go, the player manager forgets it and it is released. False for null.
-    bool destroyPlayer(QVPlayer* player);
+    bool destroyPlayer(QVPlayer* player) override;
 
     // ---- Receiving packets and closing connections ----
     // The next event of the transport; a payload goes into its connection's receive stream.

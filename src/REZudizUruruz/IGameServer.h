@@ -262,6 +262,8 @@ public:
     virtual bool getEnableKickTeamPlayerVote() = 0;
     virtual void setVotingTime(float) = 0;
     virtual float getVotingTime() = 0;
+    // Takes the player out of the game and releases it; false for null.
+    virtual bool destroyPlayer(QVPlayer* player) = 0;
 
 protected:
     ~IGameServer() = default;

@@ -1,5 +1,7 @@
 #include "WorldObjTemplQV/AnimatedBundle.h"
 
+#include <algorithm>
+
 #include "Engine/BoneAnimation/AnimationStateMachine.h"
 #include "Engine/BoneAnimation/Skeleton.h"
 #include "Engine/Core/Debug.h"
@@ -159,8 +161,7 @@ void AnimatedBundle::setGeometry(const std::string& name) {
 // ---- Visual update ------------------------------------------------------------------------------
 
 void AnimatedBundle::handleVisualUpdate(float frameTime, float cameraDistance) {
-    // The state machine instance steps its states and poses the skeleton once it has its updates
-    // (transitions, state update, animations); until then the current state only is kept.
+    updateStates(frameTime);
     if (IObject* grandchild = firstChildOf(firstChildOf(this))) {
         if ((grandchild->getFlags() & OFHasVisualUpdate) != 0) grandchild->updateFlags(0, OFHasVisualUpdate);
         grandchild->handleVisualUpdate(frameTime, cameraDistance);
@@ -169,11 +170,26 @@ void AnimatedBundle::handleVisualUpdate(float frameTime, float cameraDistance) {
     updateAnimation();
 }
 
+void AnimatedBundle::updateStates(float frameTime) {
+    if (mInstance == nullptr) return;
+    mInstance->checkTransitions();
+    const IObjectTemplate* own = getTemplate();
+    if (!mInstance->updateState(frameTime, 0, own != nullptr ? own->getName() : std::string())) return;
+    // A state that resets the skeleton: every bone back to the template's pose. The template's
+    // skeleton may have been replaced since this copy was made: only the bones both have.
+    const AnimatedBundleTemplate* t = getAnimatedBundleTemplate();
+    const anim::Skeleton* pose = t != nullptr ? t->getSkeleton() : nullptr;
+    if (mSkeleton == nullptr || pose == nullptr) return;
+    const int bones = std::min(mSkeleton->getBoneCount(), pose->getBoneCount());
+    for (int bone = 0; bone < bones; ++bone) mSkeleton->getBone(bone).localMatrix = pose->getBone(bone).localMatrix;
+}
+
 void AnimatedBundle::updateAnimation() {
     const AnimatedBundleTemplate* t = getAnimatedBundleTemplate();
     if (t == nullptr) return;
     scrollTexture(*t);
     if (mSkeleton == nullptr) return;
+    if (mInstance != nullptr) mInstance->updateAnimations(*mSkeleton, 0, -1);
     placeBonesOnParts(*t);
     if (t->getUseSkeletonPartAsMain()) {
         // Bones 0 and 1 place the object; a skeleton without both leaves it where it is.

@@ -67,6 +67,9 @@ protected:
     ~AnimatedBundle() override;
 
 private:
+    // The state machine instance's rules and step; a state that resets the skeleton puts the
+    // bones back in the template's pose.
+    void updateStates(float frameTime);
     // Places the occupant's IK targets on this object's parts.
     void updateIk();
     void updateAnimation();

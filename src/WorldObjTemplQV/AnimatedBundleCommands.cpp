@@ -23,7 +23,10 @@ Animated* activeAnimated() { return activeTemplateOf<Animated, kAnimated>(); }
 
 SetConsoleClassDefaults sAnimatedBundleTemplateDefaults("ObjectTemplate", c_fullAccess);
 
-ConsoleMethod<void(std::string)> sCreateSkeleton = OnAnimated::setter<std::string, &Animated::createSkeleton>(run, "createSkeleton");
+// The script form writes the file name back: a name that could not be read back is refused.
+ConsoleMethod<void(std::string)> sCreateSkeleton(
+    run, "createSkeleton", &setOnActiveTemplate<Animated, kAnimated, std::string, &Animated::createSkeleton>,
+    kOnTemplateOfScriptText<kAnimated>);
 ConsoleMethod<void(std::string)> sBindToSkeletonPart =
     OnAnimated::setter<std::string, &Animated::bindToSkeletonPart>(run, "bindToSkeletonPart");
 ConsoleMethod<void(std::string)> sUseSkeletonPartAsMain =

@@ -154,6 +154,10 @@ void AnimatedBundleTemplate::buildSkeleton(const std::string& fileName) {
 
 void AnimatedBundleTemplate::buildSkin(const std::string& meshTemplate, const std::string& fileName) {
     if (!io::checkRemotePath("ObjectTemplate.buildSkin", fileName)) return;
+    // A name "kind:file" makes the geometry manager load that mesh file: it is a path as well.
+    const size_t kind = meshTemplate.find(':');
+    if (kind != std::string::npos && !io::checkRemotePath("ObjectTemplate.buildSkin", meshTemplate.substr(kind + 1)))
+        return;
     geom::IGeometryTemplate* found =
         geom::geometryTemplateManager != nullptr ? geom::geometryTemplateManager->getTemplate(meshTemplate) : nullptr;
     if (found == nullptr) {

@@ -10,7 +10,6 @@
 #include "AI/AIRadio.h"
 #include "AI/AISettings.h"
 #include "AI/IBotManager.h"
-#include "AIBot/Bot.h"
 #include "AIBot/BotMain.h"
 #include "AIBotBehaviour/BotBehaviour.h"
 #include "AIBotBehaviourPattern/PlanGenerator.h"
@@ -407,20 +406,18 @@ public:
     int sets = 0;
 };
 
-class StandInBot final : public Bot {
+// A bot that counts how often its seat at the controls is asked for.
+class StandInBot final : public BotMain {
 public:
-    explicit StandInBot(bool deactivated) : mDeactivated(deactivated) {}
-    bool isDeactivated() const override { return mDeactivated; }
-    AIPlayer* getAIPlayer() const override {
+    explicit StandInBot(bool deactivated)
+        : BotMain(nullptr, 0, nullptr, 1.0f, 1.0f, 0, 0.5f, nullptr, nullptr, nullptr, nullptr, 1, nullptr, nullptr) {
+        setAsDeactivated(deactivated);
+    }
+    AIPlayer* getPlayer() override {
         ++asked;
         return nullptr;
     }
-    int getBotId() const override { return 0; }
-    int getPlayerId() const override { return -1; }
-    int getSide() const override { return 1; }
-    unsigned int getCurrentEquipment() const override { return 0xFFFFFFFFu; }
-    bool mDeactivated;
-    mutable int asked = 0;
+    int asked = 0;
 };
 
 class StandInBots final : public IBotManager {

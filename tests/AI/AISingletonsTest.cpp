@@ -38,6 +38,8 @@ struct MeshLoader final : IAIMeshLoader {
 };
 struct Pathfinding final : IAIPathfinding {
     bool reset() override { return true; }
+    bool requireAStar(int&) override { return false; }
+    void releaseAStar(int& handle) override { handle = -1; }
 };
 struct PathfindingSetup final : IAIPathfindingSetup {};
 struct Bots final : IBotManager, IBotManagerModifier {

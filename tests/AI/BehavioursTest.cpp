@@ -13,7 +13,7 @@
 
 #include "AI/AISettings.h"
 #include "AI/BotBehaviourManager.h"
-#include "AIBot/Bot.h"
+#include "AIBot/BotMain.h"
 #include "AIBot/UrgencyMerger.h"
 #include "AIBotBehaviour/Behaviours.h"
 #include "AIBotBehaviour/UrgeCurve.h"
@@ -26,15 +26,13 @@ using korrin_test::AssertCapture;
 
 namespace {
 
-class IdBot final : public Bot {
+// A bot with nothing but its id.
+class IdBot final : public BotMain {
 public:
-    explicit IdBot(int id) : mId(id) {}
-    bool isDeactivated() const override { return false; }
-    AIPlayer* getAIPlayer() const override { return nullptr; }
-    int getBotId() const override { return mId; }
-    int getPlayerId() const override { return -1; }
-    int getSide() const override { return 1; }
-    unsigned int getCurrentEquipment() const override { return 0xFFFFFFFFu; }
+    explicit IdBot(int id)
+        : BotMain(nullptr, unsigned(id), nullptr, 1.0f, 1.0f, 0, 0.5f, nullptr, nullptr, nullptr, nullptr, 1, nullptr,
+                  nullptr),
+          mId(id) {}
     int mId;
 };
 

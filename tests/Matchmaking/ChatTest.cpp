@@ -11,6 +11,8 @@
 #include <functional>
 #include <thread>
 
+#include "ControlledStandIn.h"
+#include "Engine/Core/Clock.h"
 #include "LobbyFixture.h"
 #include "Matchmaking/Chat.h"
 #include "Matchmaking/ChatKit.h"
@@ -100,11 +102,13 @@ struct Recorder {
     }
 };
 
-// A chat connection over a socket pair whose other end the test reads and writes as the server.
+// A chat connection over a socket pair whose other end the test reads and writes as the server;
+// the layer's time passes only when the test moves it.
 class ChatLayer : public ::testing::Test {
 protected:
     void SetUp() override {
         vosk::zarn::setChannelStream(&out);
+        chatSetClock(&clock);
         int pair[2];
         ASSERT_EQ(::socketpair(AF_UNIX, SOCK_STREAM, 0, pair), 0);
         server = pair[1];
@@ -116,6 +120,7 @@ protected:
     void TearDown() override {
         chatDisconnect(chat);
         if (server >= 0) ::close(server);
+        chatSetClock(nullptr);
         vosk::zarn::setChannelStream(nullptr);
     }
 
@@ -146,6 +151,7 @@ protected:
     }
 
     std::ostringstream out;
+    vosk::zarn::ManualClock clock;
     Recorder recorder;
     CHAT chat = nullptr;
     int server = -1;
@@ -216,6 +222,12 @@ TEST_F(ChatLayer, KeepsTheChannelsUsersAndDeliversItsEvents) {
     // A line end in a message would be a second command: nothing is sent.
     chatSendChannelMessage(chat, "#k", "hi\r\nQUIT", CHAT_MESSAGE);
     EXPECT_EQ(heard(), "");
+    // A message longer than a line leaves room for is cut, and comes back as it was sent.
+    chatSendChannelMessage(chat, "#k", std::string(600, 'x').c_str(), CHAT_ACTION);
+    const std::string cut(kChatLineLimit - 2 - std::string("PRIVMSG #k :\1ACTION \1").size(), 'x');
+    EXPECT_EQ(heard(), "PRIVMSG #k :\1ACTION " + cut + "\1\r\n");
+    chatThink(chat);
+    EXPECT_EQ(recorder.take(), (Lines{"message #k Bob " + cut + " 1"}));
 
     // Kicked: the channel is left.
     serve(":ann!a@h KICK #k Bob :out\r\n:ann!a@h PRIVMSG #k :after\r\n");
@@ -274,6 +286,46 @@ TEST_F(ChatLayer, BoundsEveryLineAndChecksItsPartsBeforeUse) {
     const Lines calls = recorder.take();
     ASSERT_EQ(calls.size(), 1u);
     EXPECT_EQ(calls[0].rfind("users 1 #k 4096 u0/0 ", 0), 0u);
+}
+
+TEST_F(ChatLayer, AServerThatNeverWelcomesLosesTheConnectionInTime) {
+    clock.advanceSeconds(kChatAnswerSeconds - 1);
+    chatThink(chat);
+    EXPECT_EQ(recorder.take(), Lines{});
+    clock.advanceSeconds(1);
+    chatThink(chat);
+    chatThink(chat);
+    EXPECT_EQ(recorder.take(), (Lines{"connect 0", "disconnected The chat server did not answer in time"}));
+    EXPECT_EQ(chatIsConnected(chat), CHATFalse);
+    EXPECT_EQ(heard(), "NICK Bob\r\nUSER bob 0 * :Bob Full\r\n");
+    char byte;
+    EXPECT_EQ(::read(server, &byte, 1), 0);  // closed
+}
+
+TEST_F(ChatLayer, EntriesAndQuestionsLeftUnansweredEndInTime) {
+    welcome();
+    chatEnterChannel(chat, "#slow", "", &recorder.channel, Recorder::entered, &recorder, CHATFalse);
+    chatEnumUsers(chat, "#other", Recorder::enumerated, &recorder, CHATFalse);
+    EXPECT_EQ(heard(), "JOIN #slow\r\nNAMES #other\r\n");
+    clock.advanceSeconds(kChatAnswerSeconds - 1);
+    chatThink(chat);
+    EXPECT_EQ(recorder.take(), Lines{});
+    clock.advanceSeconds(1);
+    chatThink(chat);
+    EXPECT_EQ(recorder.take(), (Lines{"enter 0 7 #slow", "users 0 #other 0"}));
+    EXPECT_EQ(heard(), "PART #slow\r\n");
+    // Answers that come too late change nothing; the connection stays.
+    serve(":Bob!b@h JOIN #slow\r\n:s 353 Bob = #slow :Bob\r\n:s 366 Bob #slow :End\r\n"
+          ":s 353 Bob = #other :dan\r\n:s 366 Bob #other :End\r\n");
+    EXPECT_EQ(recorder.take(), Lines{});
+    EXPECT_EQ(chatIsConnected(chat), CHATTrue);
+    // Entered in time, a channel stays entered however long it is kept.
+    chatEnterChannel(chat, "#k", "", &recorder.channel, Recorder::entered, &recorder, CHATFalse);
+    serve(":Bob!b@h JOIN #k\r\n:s 353 Bob = #k :Bob\r\n:s 366 Bob #k :End\r\n");
+    clock.advanceSeconds(10 * kChatAnswerSeconds);
+    chatThink(chat);
+    chatEnumUsers(chat, "#k", Recorder::enumerated, &recorder, CHATFalse);
+    EXPECT_EQ(recorder.take(), (Lines{"enter 1 0 #k", "users 1 #k 1 Bob/0"}));
 }
 
 TEST_F(ChatLayer, ReportsTheDisconnectionOnce) {
@@ -403,8 +455,17 @@ TEST(ChatClient, DoesNothingWithoutAConnectionAndClosesOnce) {
 
 // ---- The lobby's chat operations and handlers ----
 
+// The chat layer's time (and so the lobby's limit on chat lines) passes only when the test moves it.
 class LobbyChat : public Lobby {
 protected:
+    void SetUp() override {
+        Lobby::SetUp();
+        chatSetClock(&clock);
+    }
+    void TearDown() override {
+        chatSetClock(nullptr);
+        Lobby::TearDown();
+    }
     ReZudizururuzLobby& lobby() { return *menu->getLobby(); }
     QvListBoxData& chatList() { return *menu->getServerChatList(); }
     QvListBoxData& userList() { return *menu->getUserOnlineList(); }
@@ -419,6 +480,8 @@ protected:
         if (cell == nullptr) return {};
         return {cell->colour.red, cell->colour.green, cell->colour.blue, cell->colour.alpha};
     }
+
+    vosk::zarn::ManualClock clock;
 };
 
 const std::vector<float> kWhite{1, 1, 1, 1};
@@ -515,46 +578,40 @@ TEST_F(LobbyChat, HandlersWriteTheirLinesAndRowsIntoTheMenusChatLists) {
     EXPECT_EQ(taken(), "\nSTREAM_DEBUG: qvChatUserParted\nSTREAM_DEBUG: qvChatDisconnected");
 }
 
+TEST_F(LobbyChat, AFloodOfLinesIsLoggedWithinTheLimitAndTheChatListKeepsTheLatest) {
+    lobby().connectToChat("Bob", "Bob", "Bob", "#korrin");
+    void* owner = menu->getLobby();
+    const int sent = kMostChatLines + 5;
+    for (int i = 0; i < sent; ++i) qvChatChannelMessage(nullptr, "#korrin", "ann", std::to_string(i).c_str(), 0, owner);
+    // Two lines a message: those of the first 20 messages are written this second.
+    const std::string said = taken();
+    size_t lines = 0;
+    for (size_t at = said.find("\nSTREAM_DEBUG: "); at != std::string::npos; at = said.find("\nSTREAM_DEBUG: ", at + 1))
+        ++lines;
+    EXPECT_EQ(lines, static_cast<size_t>(ReZudizururuzLobby::kChatLinesPerSecond));
+    EXPECT_NE(said.find("msg: <ann> 19"), std::string::npos);
+    EXPECT_EQ(said.find("<ann> 20"), std::string::npos);
+    // The list keeps its latest lines.
+    ASSERT_EQ(chatList().getNumberOfRows(), kMostChatLines);
+    EXPECT_EQ(chatList().getCellData(0, 0), "<ann> 5");
+    EXPECT_EQ(chatList().getCellData(0, kMostChatLines - 1), "<ann> " + std::to_string(sent - 1));
+    qvChatPrivateMessage(nullptr, "ann", "psst", 0, owner);
+    EXPECT_EQ(chatList().getNumberOfRows(), kMostChatLines);
+    EXPECT_EQ(chatList().getCellData(0, kMostChatLines - 1), "<CHAT_PRIVATE><ann> psst");
+
+    // The next second begins with the count of the lines held back.
+    clock.advanceSeconds(1);
+    qvChatRaw(nullptr, "PING :x", owner);
+    EXPECT_EQ(taken(), "\nSTREAM_LOG: Chat: " + std::to_string(2 * sent + 1 - ReZudizururuzLobby::kChatLinesPerSecond) +
+                           " more lines about the chat server not logged\nSTREAM_DEBUG: qvChatRaw: PING :x");
+}
+
 // ---- The whole chat against the stand-in chat server ----
 
 // tools/testtools/chat_server.py on 127.0.0.1, driven through its control port.
-class ChatStandIn {
+class ChatStandIn : public korrin_test::ControlledStandIn {
 public:
-    explicit ChatStandIn(const std::string& options) {
-        mPipe = ::popen(("/usr/bin/python3 " + korrin_test::sourceDir() + "/tools/testtools/chat_server.py " + options)
-                            .c_str(),
-                        "r");
-        char line[64] = {};
-        if (mPipe == nullptr || std::fgets(line, sizeof line, mPipe) == nullptr) return;
-        int control = 0;
-        if (std::sscanf(line, "%d %d", &port, &control) != 2) return;
-        mControl = ::socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        address.sin_port = htons(static_cast<uint16_t>(control));
-        if (::connect(mControl, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) port = 0;
-    }
-    ~ChatStandIn() {
-        if (mControl >= 0) ::close(mControl);  // the stand-in ends with its control connection
-        if (mPipe != nullptr) ::pclose(mPipe);
-    }
-
-    // One control line and its answer.
-    std::string ask(const std::string& command) {
-        const std::string line = command + "\n";
-        if (::write(mControl, line.data(), line.size()) != static_cast<ssize_t>(line.size())) return "(failed)";
-        std::string answer;
-        char c;
-        while (::read(mControl, &c, 1) == 1 && c != '\n') answer += c;
-        return answer;
-    }
-
-    int port = 0;
-
-private:
-    FILE* mPipe = nullptr;
-    int mControl = -1;
+    explicit ChatStandIn(const std::string& options) : ControlledStandIn("chat_server.py", options) {}
 };
 
 class LobbyChatServer : public LobbyChat {
@@ -619,10 +676,12 @@ TEST_F(LobbyChatServer, ConnectsUnderAFreeNickEntersItsChannelAndKeepsItsLists) 
     EXPECT_EQ(rows(userList()), (Lines{"<Bob> ", "<Bob_1> ", "<ann> "}));
 
     // A departure leaves one row per remaining user.
+    clock.advanceSeconds(1);  // a new second for the chat's lines
     EXPECT_EQ(server.ask("part ann #korrin"), "ok");
     ASSERT_TRUE(pumpUntil([&] { return rows(userList()) == Lines{"<Bob> ", "<Bob_1> "}; })) << taken();
 
     // The disconnection empties both lists.
+    clock.advanceSeconds(1);
     EXPECT_EQ(server.ask("drop"), "ok");
     ASSERT_TRUE(pumpUntil([&] { return userList().getNumberOfRows() == 0 && chatList().getNumberOfRows() == 0; }));
     EXPECT_NE(taken().find("\nSTREAM_DEBUG: qvChatDisconnected"), std::string::npos);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "ServerProcess.h"
+#include "TextCount.h"
 
 namespace fs = std::filesystem;
 using korrin::test::BackgroundServer;
@@ -52,14 +53,26 @@ TEST(AnimationProgram, TheSampleStatesAreBuiltListedAndWrittenAndRemotePathsStay
     server.send("AnimationStateMachine.writeAnimationSpeedChanges\nAnimationStateMachine.saveAll Animations/empty.con\n"
                 "echo |written|\n");
     ASSERT_TRUE(server.waitForOutput("|written|")) << server.out();
-    EXPECT_EQ(readFile(game.dir() / "Animations/3pAnimationsTweaking.con"),
-              "AnimationStateMachine.set3pAnimationSpeed Lb_Idle 1.00\n"
-              "AnimationStateMachine.set3pAnimationSpeed Ub_Idle 1.00\n"
-              "AnimationStateMachine.set3pAnimationSpeed Lb_Crouch 0.50\n");
-    for (const char* other : {"Animations/1pAnimationsTweaking.con", "Animations/MiscAnimationsTweaking.con"}) {
-        EXPECT_TRUE(fs::exists(game.dir() / other)) << other;
-        EXPECT_EQ(readFile(game.dir() / other), "") << other;
-    }
+    // The body states in the third-person file (the soldier's own states after the first three), the
+    // states of neither body in the other one; no first-person state.
+    const std::string thirdPerson = readFile(game.dir() / "Animations/3pAnimationsTweaking.con");
+    EXPECT_EQ(thirdPerson.rfind("AnimationStateMachine.set3pAnimationSpeed Lb_Idle 1.00\n"
+                                "AnimationStateMachine.set3pAnimationSpeed Ub_Idle 1.00\n"
+                                "AnimationStateMachine.set3pAnimationSpeed Lb_Crouch 0.50\n"
+                                "AnimationStateMachine.set3pAnimationSpeed Lb_StrafeLeft 1.00\n",
+                                0),
+              0u)
+        << thirdPerson;
+    EXPECT_EQ(korrin_test::occurrences(thirdPerson, "\n"), 46) << thirdPerson;
+    EXPECT_TRUE(contains(thirdPerson, "\nAnimationStateMachine.set3pAnimationSpeed Ub_DieByVehicle 1.00\n")) << thirdPerson;
+    EXPECT_EQ(readFile(game.dir() / "Animations/MiscAnimationsTweaking.con"),
+              "AnimationStateMachine.set3pAnimationSpeed StopClimbing 1.00\n"
+              "AnimationStateMachine.set3pAnimationSpeed BigExplosion 1.00\n"
+              "AnimationStateMachine.set3pAnimationSpeed FireMachineGunShake 1.00\n"
+              "AnimationStateMachine.set3pAnimationSpeed HitShake 1.00\n"
+              "AnimationStateMachine.set3pAnimationSpeed DieShake 1.00\n");
+    EXPECT_TRUE(fs::exists(game.dir() / "Animations/1pAnimationsTweaking.con"));
+    EXPECT_EQ(readFile(game.dir() / "Animations/1pAnimationsTweaking.con"), "");
     EXPECT_EQ(fs::file_size(game.dir() / "Animations/empty.con"), 0u);
 
     server.send("admin.enableRemoteConsole boss Pw7xQz " + std::to_string(port) + "\n");

@@ -3,6 +3,7 @@
 // input and over the remote console.
 #include <gtest/gtest.h>
 
+#include <sstream>
 #include <string>
 
 #include "ServerProcess.h"
@@ -49,6 +50,37 @@ TEST(GameObjectCommandsProgram, EveryGameKindAndTheClassWideCommands) {
                              "ObjectTemplate.setNetworkableInfo ProjectileInfo\n",
                              "ObjectTemplate.timeToLive CRD_NONE/2/0/0\nObjectTemplate.material 50\n"})
         EXPECT_TRUE(contains(server.out(), line)) << line << server.out();
+    // A projectile template with settings off their defaults reads its printed script back: run
+    // again under another name, it prints the same lines.
+    for (const char* line : {"ObjectTemplate.create Projectile shell\nObjectTemplate.timeToLive CRD_NORMAL/2.5/0.25/1\n",
+                             "ObjectTemplate.gravityModifier 0.5\nObjectTemplate.endEffectTemplate Boom\n",
+                             "ObjectTemplate.dieAfterColl 0\nObjectTemplate.invisible 1\nObjectTemplate.radius 123456789\n",
+                             "ObjectTemplate.explodeNearEnemyDistance 0\nObjectTemplate.hasMobilePhysics 0\n",
+                             "echo [shell\nObjectTemplate.printScript shell\necho shell]\n"})
+        server.send(line);
+    ASSERT_TRUE(server.waitForOutput("shell]")) << server.out();
+    {
+        const std::string out = server.out();
+        const size_t from = out.find("[shell") + 6;
+        const std::string printed = out.substr(from, out.find("shell]", from) - from);
+        ASSERT_TRUE(contains(printed, "ObjectTemplate.create Projectile shell\n")) << printed;
+        EXPECT_TRUE(contains(printed, "ObjectTemplate.radius 123456792\n")) << printed;
+        std::string again = printed;
+        again.replace(again.find("Projectile shell"), 16, "Projectile shell2");
+        // One line at a time: standard input takes a limited amount at once.
+        std::istringstream lines(again);
+        int sent = 0;
+        for (std::string line; std::getline(lines, line);) {
+            const std::string mark = "~" + std::to_string(++sent) + "~";
+            server.send(line + "\necho " + mark + "\n");
+            ASSERT_TRUE(server.waitForOutput(mark)) << line << server.out();
+        }
+        server.send("echo [again\nObjectTemplate.printScript shell2\necho again]\n");
+        ASSERT_TRUE(server.waitForOutput("again]")) << server.out();
+        const std::string after = server.out();
+        const size_t at = after.find("[again") + 6;
+        EXPECT_EQ(after.substr(at, after.find("again]", at) - at), again);
+    }
     // A fresh soldier template has neither a skeleton nor a child template to set flags on.
     server.send("ObjectTemplate.active myQVSoldier\nObjectTemplate.bindToSkeletonPart Bip01_Head 0\n"
                 "ObjectTemplate.setIsFirstPersonPart 1\n");

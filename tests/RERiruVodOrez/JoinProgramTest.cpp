@@ -11,6 +11,7 @@
 #include <fstream>
 #include <future>
 #include <map>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -270,6 +271,15 @@ TEST(Join, ASpawnRequestDuringPlayMakesTheServerSpawnThePlayer) {
         kitIds.push_back(server.out().substr(at, server.out().find_first_not_of("0123456789", at) - at));
     }
     EXPECT_EQ(kitIds.size(), 2u) << server.out();
+    // The template ids of the two assault kits, as the server numbered its templates.
+    std::set<std::string> kitTemplateIds;
+    for (const char* kit : {"NorthAssaultKit", "SouthAssaultKit"}) {
+        const std::string named = std::string(" named ") + kit + "\n";
+        const size_t at = server.out().find(named);
+        const size_t from = at == std::string::npos ? at : server.out().rfind("Template id: ", at);
+        ASSERT_NE(from, std::string::npos) << kit << server.out();
+        kitTemplateIds.insert(server.out().substr(from + 13, at - from - 13));
+    }
     server.send("ObjectTemplate.active NorthMedicKit\nObjectTemplate.type\nObjectTemplate.printScript\necho [kit]\n");
     ASSERT_TRUE(server.waitForOutput("[kit]")) << server.out();
     EXPECT_TRUE(contains(server.out(), "\nKTMedic")) << server.out();
@@ -289,9 +299,18 @@ TEST(Join, ASpawnRequestDuringPlayMakesTheServerSpawnThePlayer) {
         bool soldier = false;
         for (std::string id; controls >> id;) soldier = soldier || (where.count(id) && atAPoint(where[id], side));
         EXPECT_TRUE(soldier) << c.text;
-        // Both kits the server took up were created on the client.
-        const std::string created = " " + c.field("created") + " ";
-        for (const std::string& kit : kitIds) EXPECT_TRUE(contains(created, " " + kit + ":")) << kit << c.text;
+        // Both kits the server took up were created on the client, one from each assault kit
+        // template, whose bundle holds the helmet.
+        std::istringstream created(c.field("created"));
+        std::map<std::string, std::string> templateOf;
+        for (std::string item; created >> item;)
+            if (size_t at = item.find(':'); at != std::string::npos) templateOf[item.substr(0, at)] = item.substr(at + 1);
+        std::set<std::string> kitTemplates;
+        for (const std::string& kit : kitIds) {
+            EXPECT_TRUE(templateOf.count(kit)) << kit << c.text;
+            kitTemplates.insert(templateOf[kit]);
+        }
+        EXPECT_EQ(kitTemplates, kitTemplateIds) << c.text;
     }
     const std::string out = server.out();
     EXPECT_FALSE(contains(out, "Unable to create the requested kit!")) << out;
@@ -299,6 +318,8 @@ TEST(Join, ASpawnRequestDuringPlayMakesTheServerSpawnThePlayer) {
     EXPECT_FALSE(contains(out, "FAILED entervehicle FAILED")) << out;
     EXPECT_FALSE(contains(out, "no skeleton set")) << out;
     EXPECT_FALSE(contains(out, "Failed to find networkable vehicle")) << out;
+    // The sample's animation states hold every state a soldier looks for.
+    EXPECT_FALSE(contains(out, "die state not found")) << out;
 }
 
 // An administrator lists the players on standard input while a client is connected: the client's

@@ -10,14 +10,15 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "CommandOutput.h"
+#include "Engine/BoneAnimation/SkeletonFiles.h"
 #include "Engine/Io/SmallDisk.h"
 #include "ServerProcess.h"
 #include "TextCount.h"
@@ -255,14 +256,22 @@ TEST(OperatorProgram, ABundleWritesItsSkeletonFileFromStandardInputNotOutsideFro
     ASSERT_TRUE(s.server->waitForOutput("\nSTREAM_WARNING: buildSkeleton. nBones=2")) << s.server->out();
     const std::string bytes = readFile(s.game.dir() / "s.ske");
     ASSERT_EQ(bytes.size(), 8u + 2 * 58);
-    // Each bone's translation is the fourth float of each of its three rows.
-    const float positions[2][3] = {{1.0f, 2.0f, 3.0f}, {-4.0f, 0.5f, 6.0f}};
-    for (int bone = 0; bone < 2; ++bone) {
-        const size_t matrix = 8 + size_t(bone) * 58 + 2 + 6 + 2;
-        for (int axis = 0; axis < 3; ++axis) {
-            float value = 0.0f;
-            std::memcpy(&value, bytes.data() + matrix + size_t(axis * 4 + 3) * 4, sizeof value);
-            EXPECT_EQ(value, positions[bone][axis]) << bone << " " << axis;
+    // Read back by the skeleton reader: two unparented bones "bone0" and "bone1" at the children's
+    // positions.
+    {
+        korrin_test::SkeletonPools pools;
+        std::optional<vosk::anim::Skeleton> skeleton;
+        bool ok = false;
+        korrin_test::loadSkeleton(skeleton, bytes, &ok, "s.ske");
+        ASSERT_TRUE(ok);
+        ASSERT_EQ(skeleton->getBoneCount(), 2);
+        const float positions[2][3] = {{1.0f, 2.0f, 3.0f}, {-4.0f, 0.5f, 6.0f}};
+        for (int bone = 0; bone < 2; ++bone) {
+            const vosk::anim::Skeleton::Bone& read = skeleton->getBone(bone);
+            EXPECT_EQ(vosk::anim::BoneManager::getInstance().getBoneName(read.nameIndex), "bone" + std::to_string(bone));
+            EXPECT_EQ(read.parent, nullptr);
+            for (int axis = 0; axis < 3; ++axis)
+                EXPECT_EQ(read.localMatrix[12 + axis], positions[bone][axis]) << bone << " " << axis;
         }
     }
 

@@ -1,4 +1,5 @@
-// The patch check and the server's own HTTP layer under it against a small HTTP server on loopback:
+// The patch check and the server's own HTTP layer under it against a small HTTP server on loopback
+// (and the program's patch options against the test tools' stand-in HTTP server):
 // a patch, no patch, malformed and missing answers, a server that never answers; requests that
 // advance only when thought, posts, saves, streams and heads; reply and URL parsing; the program's
 // patch options and the menu's version update.
@@ -21,10 +22,12 @@
 #include <thread>
 #include <vector>
 
+#include "ControlledStandIn.h"
 #include "Engine/Core/Debug.h"
 #include "Matchmaking/HttpClient.h"
 #include "Matchmaking/HttpPatchWrappers.h"
 #include "QvMenu/QvMenu.h"
+#include "RERiruVodOrez/Game.h"
 #include "RERiruVodOrez/PatchCheck.h"
 #include "RERiruVodOrez/Setup.h"
 #include "ServerProcess.h"
@@ -324,34 +327,45 @@ TEST(HttpClient, UrlParsing) {
     }
 }
 
-// The program's own patch options: one request each, and the run ends with 0 whatever the answer;
-// without a service nothing is sent.
+// The program's own patch options against the stand-in HTTP server of the test tools, whose
+// request parsing is Python's own: one request each, with the check's request line and both
+// headers, and the run ends with 0 whatever the answer; without a service nothing is sent.
 TEST(PatchCheck, ProgramOptionsEndTheRunWhateverTheAnswer) {
     korrin::test::ServerProcess game;
-    LocalHttpServer silent("", true);
-    LocalHttpServer patch(okReply("\\newver\\1\\newvername\\2"));
+    korrin_test::ControlledStandIn silent("http_server.py", "--silent");
+    korrin_test::ControlledStandIn patch("http_server.py", "--body '\\newver\\1\\newvername\\2'");
+    ASSERT_NE(silent.port, 0);
+    ASSERT_NE(patch.port, 0);
     setenv("KORRIN_PATCH_TIMEOUT", "1", 1);
 
-    setenv("KORRIN_PATCH_URL", silent.url("").c_str(), 1);
+    setenv("KORRIN_PATCH_URL", ("http://127.0.0.1:" + std::to_string(silent.port)).c_str(), 1);
     korrin::test::RunResult r = game.run("'+checkForAvailablePatch 1'", "");
     EXPECT_EQ(r.status, 0) << r.out << r.err;
     EXPECT_NE(r.out.find("\nSTREAM_WARNING: Patch service: timed out"), std::string::npos) << r.out;
-    EXPECT_EQ(silent.requests(), 1);
+    EXPECT_EQ(silent.ask("count"), "requests 1 bad 0");
 
-    setenv("KORRIN_PATCH_URL", patch.url("").c_str(), 1);
+    const std::string host = "127.0.0.1:" + std::to_string(patch.port);
+    setenv("KORRIN_PATCH_URL", ("http://" + host).c_str(), 1);
+    const std::string requestLine = "GET /motd/vercheck.asp?productid=10075&versionuniqueid=" +
+                                    vosk::gamespy::urlEncode(vosk::qv::Game::getFullVersion()) +
+                                    "&distid=690 HTTP/1.1|";
+    int asked = 0;
     for (const char* option : {"'+checkForPatch 1'", "'+checkForAvailablePatch 1'"}) {
+        SCOPED_TRACE(option);
         r = game.run(option, "");
-        EXPECT_EQ(r.status, 0) << option << r.out << r.err;
+        EXPECT_EQ(r.status, 0) << r.out << r.err;
         EXPECT_EQ(r.out.find("Error while checking for new patch!"), std::string::npos) << r.out;
+        EXPECT_EQ(patch.ask("count"), "requests " + std::to_string(++asked) + " bad 0");
+        const std::string request = patch.ask("last");
+        EXPECT_EQ(request.rfind(requestLine, 0), 0u) << request;
+        EXPECT_NE(request.find("|Host: " + host + "|"), std::string::npos) << request;
+        EXPECT_NE(request.find("|User-Agent: GameSpyHTTP/1.0|"), std::string::npos) << request;
     }
-    EXPECT_EQ(patch.requests(), 2);
-    EXPECT_NE(patch.request().find("productid=10075&versionuniqueid=KORRIN%20v"), std::string::npos)
-        << patch.request();
 
     unsetenv("KORRIN_PATCH_URL");
     r = game.run("'+checkForPatch 1'", "");
     EXPECT_EQ(r.status, 0) << r.out << r.err;
-    EXPECT_EQ(patch.requests(), 2);
+    EXPECT_EQ(patch.ask("count"), "requests 2 bad 0");
     unsetenv("KORRIN_PATCH_TIMEOUT");
 }
 
@@ -583,6 +597,29 @@ TEST(HttpClient, SavesStreamsAndHeads) {
     EXPECT_EQ(streamed.progressBody, body);
     EXPECT_LE(streamed.largestBlock, 700);
     EXPECT_GT(saved.largestBlock, 700);
+
+    // A stream that its own progress callback cancels at the body's first block: nothing further
+    // is reported, neither a block nor its completion.
+    struct Cancelling {
+        int blocks = 0;
+        Seen seen;
+    } cancelling;
+    const GHTTPProgressCallback cancelAtFirstBlock = [](GHTTPRequest request, GHTTPState state, const char* buffer,
+                                                        int, int, int, void* param) {
+        if (state != GHTTPReceivingFile || buffer == nullptr) return;
+        ++static_cast<Cancelling*>(param)->blocks;
+        GHTTP().cancelRequest(request);
+    };
+    const GHTTPCompletedCallback completedAnyway = [](GHTTPRequest, GHTTPResult, char*, int, void* param) {
+        ++static_cast<Cancelling*>(param)->seen.completed;
+        return GHTTPTrue;
+    };
+    const GHTTPRequest cancelled = GHTTP().stream(url.c_str(), GHTTPTrue, cancelAtFirstBlock, completedAnyway,
+                                                  &cancelling);
+    ASSERT_GE(cancelled, 0);
+    EXPECT_EQ(cancelling.blocks, 1);
+    EXPECT_EQ(cancelling.seen.completed, 0);
+    EXPECT_EQ(GHTTP().getURL(cancelled), nullptr);
 
     // A head gets the head alone.
     Seen head;

@@ -83,16 +83,25 @@ TEST_F(Creation, ObjectsWithoutNetworkablePartsKitsAndNullTemplates) {
     EXPECT_EQ(world::objectManager->getActiveObject(), object);
     EXPECT_NE(world.takeChannel().find("Spawned object without network component"), std::string::npos);
     EXPECT_TRUE(queued(0).empty());
-    // A kit's weapons are registered after the kit and before any client hears of it.
-    IObject* made = server.createObjectOnAllClients(kitWithRifle(), Pos3(0, 0, 0), Vec3(0, 0, 0), true, 0);
+    // A kit's weapons are registered after the kit and before any client hears of it; a firearm
+    // bundle is no weapon of the kit's, though it replicates.
+    makeTemplate("rifles")->classId = world::CID_FireArmsBundleTemplate;
+    auto* kitTemplate = static_cast<world::KitTemplate*>(const_cast<world::IObjectTemplate*>(kitWithRifle()));
+    kitTemplate->addTemplate("rifles");
+    IObject* made = server.createObjectOnAllClients(kitTemplate, Pos3(0, 0, 0), Vec3(0, 0, 0), true, 0);
     IObject* rifle = made->getChild();
     ASSERT_NE(rifle, nullptr);
+    ASSERT_NE(rifle->getNextSibling(), nullptr);
     const uint16_t kitId = made->getNetworkable()->getNetworkId();
     const uint16_t rifleId = rifle->getNetworkable()->getNetworkId();
     EXPECT_NE(rifleId, 0);
     EXPECT_GT(rifleId, kitId);
     EXPECT_EQ(network.getObject(rifleId), rifle);
+    EXPECT_EQ(rifle->getNextSibling()->getNetworkable()->getNetworkId(), 0);
     EXPECT_EQ(types(queued(0)), std::vector<int>{GECreateObject});
+    // Its destruction takes the weapons off the network manager at once.
+    made->destroy();
+    EXPECT_EQ(network.getObject(rifleId), nullptr);
 }
 
 // Names: a taken name (any case) gets "_<id>", then "_0", "_1", ...; 23 characters are kept; a

@@ -463,7 +463,7 @@ TEST(ActionBufferQueue, ABotsInputIsPushedWithTickZero) {
     EXPECT_EQ(player.buffer.getActions().back().action.axes[0], 4095);
     EXPECT_EQ(player.buffer.getActions().back().action.buttons, 1u);
     EXPECT_EQ(player.buffer.getNextIndex(), 0) << "pushBack takes the pushed tick";
-    vosk::qv::ai::AIPlayer nobody(nullptr);
+    vosk::qv::ai::AIPlayer nobody;
     nobody.addInput(input);
     EXPECT_EQ(capture.text(), "");
 }

@@ -4,6 +4,7 @@
 // what the objects do at construction, in the visual update and for the occupant's IK.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
@@ -26,8 +27,11 @@
 #include "Engine/IoFile/IoTestSupport.h"
 #include "Engine/RendMisc/RenderBlocks.h"
 #include "Engine/WorldObjTemplBase/SimpleWorld.h"
+#include "Engine/WorldObjTemplVehicle/Engine.h"
+#include "Engine/WorldObjTemplVehicle/ObjTemplVehicleModule.h"
 #include "Engine/WorldObject/Player.h"
 #include "Engine/WorldObject/Rotation.h"
+#include "Engine/WorldObject/TransformMath.h"
 #include "Engine/WorldObject/WorldModule.h"
 #include "TestPaths.h"
 #include "WorldObjTemplQV/AnimatedBundle.h"
@@ -182,6 +186,12 @@ TEST_F(AnimatedBundles, AChildlessTemplateWritesNoSeparatorAndAMissingSkeletonNo
               "ObjectTemplate.addSkeletonIK bone_0 1/1/1 0/0/0"});
     EXPECT_EQ(simple_world::scriptText(t),
               base + "ObjectTemplate.createSkeleton chain2.ske\nObjectTemplate.setAnimatedTextureSpeed 0/2\n");
+    // A name the saved line could not carry is refused: the skeleton and its line stay.
+    runLine("ObjectTemplate.createSkeleton a\"b.ske");
+    const std::string refusal = channel();
+    EXPECT_NE(refusal.find("createSkeleton: \"a\\\"b.ske\" refused"), std::string::npos) << refusal;
+    EXPECT_EQ(t->getSkeletonFileName(), "chain2.ske");
+    ASSERT_NE(t->getSkeleton(), nullptr);
     // A file that does not load replaces the skeleton by none; the name is kept, no line written.
     runLines({"ObjectTemplate.createSkeleton missing.ske", "ObjectTemplate.bindToSkeletonPart bone_0"});
     EXPECT_EQ(t->getSkeleton(), nullptr);
@@ -251,15 +261,25 @@ TEST_F(AnimatedBundles, RemotePathsLeavingTheGameFolderAreRefused) {
     channel();
     {
         io::RemoteRequestScope remote;
-        for (const char* line : {"ObjectTemplate.buildSkeleton ../s.ske", "ObjectTemplate.buildSkin hull ../s.skn",
-                                 "ObjectTemplate.createSkeleton /etc/passwd"}) {
-            SCOPED_TRACE(line);
-            runLine(line);
+        const struct {
+            const char* line;
+            const char* refused;
+        } cases[] = {
+            {"ObjectTemplate.buildSkeleton ../s.ske", "buildSkeleton: path \"../s.ske\" refused"},
+            {"ObjectTemplate.buildSkin hull ../s.skn", "buildSkin: path \"../s.skn\" refused"},
+            // A mesh named with its kind is loaded from that file.
+            {"ObjectTemplate.buildSkin AnimatedMesh:../../hull inside.skn", "buildSkin: path \"../../hull\" refused"},
+            {"ObjectTemplate.createSkeleton /etc/passwd", "createSkeleton: path \"/etc/passwd\" refused"},
+        };
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.line);
+            runLine(c.line);
             const std::string text = channel();
-            EXPECT_NE(text.find(std::string(line).substr(std::string(line).rfind(' ') + 1)), std::string::npos) << text;
+            EXPECT_NE(text.find(c.refused), std::string::npos) << text;
             EXPECT_EQ(text.find("buildSkeleton. nBones"), std::string::npos);
             EXPECT_EQ(text.find("template not found"), std::string::npos);
         }
+        EXPECT_FALSE(std::filesystem::exists("inside.skn"));
         // Inside the game folder a remote line writes as any other.
         runLine("ObjectTemplate.buildSkeleton inside.ske");
         EXPECT_EQ(channel(), "\nSTREAM_WARNING: buildSkeleton. nBones=1");
@@ -427,6 +447,20 @@ TEST_F(AnimatedBundles, ConstructionCopiesTheSkeletonAndBindsTheFirstEntryOfEach
                                                                   : static_cast<IObject*>(bundle->getChild()));
         }
         EXPECT_EQ(bundle->queryInterface(IID_IAnimatedBundle), static_cast<IAnimatedBundle*>(bundle));
+        // The bone setters reach the bones of the copy; bone numbers outside it do nothing.
+        Mat4 moved = Mat4::getIdentity();
+        moved[12] = 3.0f;
+        auto* bones = static_cast<IAnimatedBundle*>(bundle);
+        for (int bone : {-1, 3}) {
+            bones->setRelativeBoneTransform(bone, moved);
+            bones->setPostAbsoluteBoneTransform(bone, moved);
+        }
+        bones->setRelativeBoneTransform(2, moved);
+        bones->setPostAbsoluteBoneTransform(1, moved);
+        EXPECT_EQ(bundle->getSkeleton()->getBone(2).localMatrix, moved);
+        ASSERT_NE(bundle->getSkeleton()->getBone(1).postAbsoluteMatrix, nullptr);
+        EXPECT_EQ(*bundle->getSkeleton()->getBone(1).postAbsoluteMatrix, moved);
+        EXPECT_EQ(bundle->getSkeleton()->getBone(0).postAbsoluteMatrix, nullptr);
     }
     // Without skeleton and IK nothing asks for visual updates; setGeometry("") marks the object
     // disabled and keeps its geometry.
@@ -533,10 +567,158 @@ TEST_F(AnimatedBundles, ASkeletonPartAsMainPassesStatesOnAndTakesItsPlacementFro
     vosk::anim::AnimationStateMachine::close();
 }
 
+// The object's state machine instance in the visual update: the return-to rule before the step,
+// the template's name as the item suffix, the pose of the state's animation, and a state that
+// resets the skeleton putting the bones back in the template's pose.
+TEST_F(AnimatedBundles, TheVisualUpdateStepsTheStatesAndPosesTheSkeleton) {
+    std::ofstream("posed.ske", std::ios::binary)
+        << korrin_test::skeletonBytes("bones", "'Bip01 Pelvis:-:I:0,0,0;Bip01 Spine:0:I:0,1,0'");
+    std::filesystem::create_directories("Animations");
+    // Ten frames, frame f turned 10 f degrees about z: the last one a quarter turn.
+    std::ofstream("Animations/ramp.anim", std::ios::binary) << korrin_test::skeletonBytes("anim-ramp", "10");
+    auto* machine = vosk::anim::AnimationStateMachine::init();
+    machine->createState("Still");
+    ASSERT_TRUE(machine->createState("Turn")->addAnimation("Animations/ramp.anim", 1.0f, false));
+    machine->createState("Back")->returnToState("Turn");
+    machine->createState("Reset")->mResetSkeleton = true;
+    machine->createState("Pick")->mTransitionItem = true;
+    const int turn = machine->findState("Turn", false), reset = machine->findState("Reset", false);
+    const int picked = machine->createState("Pickrig")->getStateNr();
+    runLines({"ObjectTemplate.create AnimatedBundle rig", "ObjectTemplate.createSkeleton posed.ske",
+              "ObjectTemplate.setAnimationState Turn"});
+    auto* bundle = world.createObject<AnimatedBundle>(templateNamed("rig"));
+    ASSERT_NE(bundle, nullptr);
+    EXPECT_EQ(channel(), "");
+    ASSERT_NE(bundle->getAnimationInstance(), nullptr);
+    EXPECT_EQ(bundle->getAnimationInstance()->getCurrentState(), turn);
+    const vosk::anim::Skeleton& pose = *templateNamed("rig")->getSkeleton();
+    const vosk::anim::Skeleton::Bone& pelvis = bundle->getSkeleton()->getBone(0);
+
+    // Past the end of the animation at full weight: its last frame, and the skeleton pass after it.
+    bundle->handleVisualUpdate(2.0f, 0.0f);
+    EXPECT_NEAR(std::fabs(pelvis.localMatrix[1]), 1.0f, 1e-4f);
+    EXPECT_NEAR(pelvis.localMatrix[0], 0.0f, 1e-4f);
+    EXPECT_EQ(pelvis.absoluteMatrix, pelvis.localMatrix);
+
+    struct Case {
+        const char* state;
+        int current;      // the state the bundle is in after it
+        bool templatePose;  // the bones back in the template's pose
+    };
+    const Case cases[] = {
+        {"Back", turn, false},      // returned to before the step: Turn is entered, not Back
+        {"Reset", reset, true},
+        {"Pick", picked, true},     // the item rule names "Pick" followed by the template's name
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.state);
+        bundle->setAnimationState(c.state);
+        EXPECT_EQ(bundle->getAnimationInstance()->getCurrentState(), c.current);
+        EXPECT_EQ(pelvis.localMatrix == pose.getBone(0).localMatrix, c.templatePose);
+    }
+    EXPECT_EQ(channel(), "");
+    vosk::anim::AnimationStateMachine::close();
+}
+
+// The skeleton goes to the animated meshes of the object and of the line of first children (every
+// sibling on each level), null without a skeleton; a later geometry gets it too, and the texture
+// transform reaches the mesh at every update.
+TEST_F(AnimatedBundles, TheSkeletonGoesToTheMeshesAlongTheFirstChildLine) {
+    geom::AnimatedMesh::initMemory();
+    {
+        SkinMeshes meshes;
+        meshes.addAnimated("hull", {});
+        runLines({"ObjectTemplate.create SimpleObject leaf", "ObjectTemplate.geometry hull",
+                  "ObjectTemplate.create Bundle first", "ObjectTemplate.geometry hull", "ObjectTemplate.addTemplate leaf",
+                  "ObjectTemplate.create Bundle second", "ObjectTemplate.geometry hull",
+                  "ObjectTemplate.addTemplate leaf"});
+        auto meshOf = [](const IObject* object) {
+            geom::IGeometry* g = object->getGeometry();
+            return g != nullptr ? dynamic_cast<geom::AnimatedMesh*>(g) : nullptr;
+        };
+        for (const char* skeleton : {"chain3.ske", ""}) {
+            SCOPED_TRACE(skeleton);
+            const std::string name = std::string("rig") + skeleton;
+            runLines({"ObjectTemplate.create AnimatedBundle " + name, "ObjectTemplate.geometry hull",
+                      "ObjectTemplate.setAnimatedTextureSpeed 0/2", "ObjectTemplate.addTemplate first",
+                      "ObjectTemplate.addTemplate second"});
+            if (*skeleton != '\0') runLine(std::string("ObjectTemplate.createSkeleton ") + skeleton);
+            auto* bundle = world.createObject<AnimatedBundle>(templateNamed(name));
+            ASSERT_NE(bundle, nullptr);
+            EXPECT_EQ(channel(), "");
+            EXPECT_EQ(bundle->getSkeleton() != nullptr, *skeleton != '\0');
+            IObject* first = bundle->getChild();
+            IObject* second = first->getNextSibling();
+            for (IObject* part : std::vector<IObject*>{bundle, first, second, first->getChild()}) {
+                ASSERT_NE(meshOf(part), nullptr);
+                EXPECT_EQ(meshOf(part)->getSkeleton(), bundle->getSkeleton());
+            }
+            // The second child's children are off the line.
+            EXPECT_EQ(meshOf(second->getChild())->getSkeleton(), nullptr);
+
+            geom::AnimatedMesh* old = meshOf(bundle);
+            bundle->setGeometry("");
+            EXPECT_EQ(meshOf(bundle), old);
+            bundle->setGeometry("hull");
+            EXPECT_EQ(bundle->getFlags() & OFIsDisabled, 0u);
+            ASSERT_NE(meshOf(bundle), nullptr);
+            EXPECT_EQ(meshOf(bundle)->getSkeleton(), bundle->getSkeleton());
+
+            // No engine: the factor is 0, yet the unchanged identity goes to the mesh.
+            auto* holder = world.createObject<SimpleObject>(world.createTemplate("SimpleObject", name + "Holder"));
+            holder->addChild(bundle);
+            Mat4 stale = Mat4::getIdentity();
+            stale[12] = 7.0f;
+            meshOf(bundle)->setTextureTransform(stale);
+            bundle->handleVisualUpdate(0.0f, 0.0f);
+            EXPECT_EQ(meshOf(bundle)->getTextureTransform(), Mat4::getIdentity());
+        }
+        world.manager->deleteAllRegisteredObjects();
+    }
+    geom::AnimatedMesh::closeMemory();
+}
+
+// The texture scrolls by the ratio and the revolutions of the engine that drives the parent, taken
+// at this object's x relative to it (a tracked engine turns its sides apart), once per update.
+TEST_F(AnimatedBundles, TheTextureScrollsWithTheEngineOfTheParent) {
+    auto* vehicles = new ObjTemplVehicleModule();
+    classManager->registerServer(vehicles);
+    ASSERT_TRUE(vehicles->init());
+    runLines({"ObjectTemplate.create Engine motor", "ObjectTemplate.setEngineType c_ETTank",
+              "ObjectTemplate.create AnimatedBundle tread", "ObjectTemplate.setAnimatedTextureSpeed 0.5/2"});
+    channel();
+    const IObjectTemplate* motor = objectTemplateManager->getTemplate("motor");
+    ASSERT_NE(motor, nullptr);
+    IObject* engine = motor->createObject();
+    ASSERT_NE(engine, nullptr);
+    auto* node = dynamic_cast<PhysicsEngine*>(engine->getPhysicsNode());
+    ASSERT_NE(node, nullptr);
+    node->partOfMaxRPM = 0.4f;
+    node->turn = 0.2f;
+    engine->setAbsolutePosition(Pos3(5.0f, 0.0f, 0.0f));
+    auto* bundle = world.createObject<AnimatedBundle>(templateNamed("tread"));
+    ASSERT_NE(bundle, nullptr);
+    engine->addChild(bundle);
+    bundle->setRelativePosition(Vec3(-1.0f, 0.0f, 0.0f));  // the left side, right of the world's origin
+    const float factor = node->getCurrentRatio() * node->getCurrentDifferentialRPM(-1.0f);
+    ASSERT_NE(factor, node->getCurrentRatio() * node->getCurrentDifferentialRPM(4.0f));
+    for (int update = 1; update <= 2; ++update) {
+        bundle->handleVisualUpdate(0.5f, 0.0f);
+        EXPECT_FLOAT_EQ(bundle->getTextureTransform()[12], update * factor * 0.5f);
+        EXPECT_FLOAT_EQ(bundle->getTextureTransform()[13], update * factor * 2.0f);
+    }
+    EXPECT_EQ(channel(), "");
+    world.manager->deleteAllRegisteredObjects();
+    objectTemplateManager->deleteAll();
+    vehicles->close();
+    vehicles->release();
+}
+
 // A vehicle holding the bundle, occupied by soldiers whose skeletons are chains of `bones`.
 TEST_F(AnimatedBundles, IkTargetsGoToTheOccupyingSoldierWithinItsSkeleton) {
-    runLines({"ObjectTemplate.create AnimatedBundle wheel", "ObjectTemplate.addSkeletonIK bone_3 0/1/0 0/0/0",
-              "ObjectTemplate.addSkeletonIK no_such_bone 0/0/0 0/0/0"});
+    runLines({"ObjectTemplate.create AnimatedBundle wheel", "ObjectTemplate.addSkeletonIK bone_3 0/1/0 0/90/0",
+              "ObjectTemplate.addSkeletonIK no_such_bone 0/0/0 0/0/0", "ObjectTemplate.addTemplate a",
+              "ObjectTemplate.setPosition 0/3/0", "ObjectTemplate.addSkeletonIK bone_2 0/0/0 0/0/0"});
     auto* bundle = world.createObject<AnimatedBundle>(objectTemplateManager->getTemplate("wheel"));
     ASSERT_NE(bundle, nullptr);
     EXPECT_NE(bundle->getFlags() & OFHasVisualUpdate, 0u);
@@ -571,21 +753,38 @@ TEST_F(AnimatedBundles, IkTargetsGoToTheOccupyingSoldierWithinItsSkeleton) {
     // The missing bone is reported once and given up.
     EXPECT_EQ(channel(), "\nSTREAM_WARNING: addSkeletonIK, bone not found: \"no such bone\"");
     const auto& entries = dynamic_cast<const AnimatedBundleTemplate*>(bundle->getTemplate())->getIkEntries();
-    ASSERT_EQ(entries.size(), 2u);
+    ASSERT_EQ(entries.size(), 3u);
     EXPECT_EQ(entries[0].boneIndex, 3);
     EXPECT_EQ(entries[1].boneIndex, -2);
-    ASSERT_EQ(big->getSkeleton()->getIkHandles().size(), 1u);
+    EXPECT_EQ(entries[2].boneIndex, 2);
+    ASSERT_EQ(big->getSkeleton()->getIkHandles().size(), 2u);
+    // The third entry's part is the child: (0, 3, 2) in the world.
+    const Vec3& onChild = big->getSkeleton()->getIkHandles()[1].target;
+    EXPECT_NEAR(onChild.x, -2.0f, 1e-5f);
+    EXPECT_NEAR(onChild.y, 3.0f, 1e-5f);
+    EXPECT_NEAR(onChild.z, -1.0f, 1e-5f);
     const vosk::anim::Skeleton::IkHandle& handle = big->getSkeleton()->getIkHandles()[0];
     EXPECT_EQ(handle.bone, 3);
     // (0, 1, 2) in the world, seen from the soldier at (1, 0, 0) turned by 90 degrees.
     EXPECT_NEAR(handle.target.x, -2.0f, 1e-5f);
     EXPECT_NEAR(handle.target.y, 1.0f, 1e-5f);
     EXPECT_NEAR(handle.target.z, -1.0f, 1e-5f);
+    // The entry's turn first, then the part's placement as the soldier sees it.
+    Mat4 turn = Mat4::getIdentity();
+    setRotationFromYawPitchRoll(turn, 0.0f, 90.0f, 0.0f);
+    Mat4 seen, expected, reversed;
+    rigidInverse(placement, seen);
+    affineProduct(bundle->getAbsoluteTransformation(), seen, seen);
+    affineProduct(turn, seen, expected);
+    affineProduct(seen, turn, reversed);
+    ASSERT_NE(expected, reversed);
+    for (int i = 0; i < 16; ++i) EXPECT_NEAR(handle.orientation[i], expected[i], 1e-5f) << i;
 
-    // A smaller skeleton lacks the shared index: skipped.
+    // A smaller skeleton lacks the first entry's shared index: that entry is skipped.
     vehicle->mOccupingObject = small;
     bundle->handleVisualUpdate(0.0f, 0.0f);
-    EXPECT_TRUE(small->getSkeleton()->getIkHandles().empty());
+    ASSERT_EQ(small->getSkeleton()->getIkHandles().size(), 1u);
+    EXPECT_EQ(small->getSkeleton()->getIkHandles()[0].bone, 2);
     EXPECT_EQ(channel(), "");
     // An occupant that is no soldier gets nothing.
     vehicle->mOccupingObject = vehicle;

@@ -11,6 +11,9 @@
 #include "ConsoleLine.h"
 #include "Engine/BoneAnimation/AnimationStateMachine.h"
 #include "Engine/BoneAnimation/Skeleton.h"
+#include "Engine/Geom/IGeometryTemplateManager.h"
+#include "Engine/GeomBase/GeometryTemplateManager.h"
+#include "Engine/GeomBase/SimpleGeom.h"
 #include "Engine/WorldObjTemplBase/SimpleWorld.h"
 #include "Engine/WorldObject/WorldModule.h"
 #include "WorldObjTemplQV/GameObjectHost.h"
@@ -173,13 +176,44 @@ TEST_F(Items, TakingInHandAndTheTeamFollowTheTemplate) {
     EXPECT_FALSE(item->enable());  // made in hand
     item->disable();
     EXPECT_NE(item->getFlags() & OFIsDisabled, 0u);
+    item->setUpdateFrequencyType(2);
     EXPECT_TRUE(item->enable());
     EXPECT_EQ(item->getFlags() & OFIsDisabled, 0u);
+    EXPECT_EQ(item->getUpdateFrequencyType(), 0);  // updated every step again
     EXPECT_FALSE(item->enable());
     for (bool teamChange : {false, true}) {
         t->setTeamChange(teamChange);
         item->setTeam(2);
         EXPECT_EQ(item->getTeam(), teamChange ? 2 : 1) << teamChange;
+    }
+}
+
+// A networkable component that cannot be made (this world has no networkable information) is
+// reported by the item on the debug channel and by the kit on the error channel; without a
+// networkable info neither asks for one.
+TEST_F(Items, AFailedNetworkableIsReportedByItemsAndKitsOnTheirChannels) {
+    world.createTemplate("KitPart", "part");
+    auto* item = world.createTemplate<ItemTemplate>("Item", "crate");
+    auto* kit = world.createTemplate<KitTemplate>("Kit", "kit");
+    kit->addTemplate("part");
+    channel();
+    struct Case {
+        ObjectTemplate* t;
+        const char* info;
+        const char* reported;
+    };
+    const Case cases[] = {
+        {item, "", ""},
+        {kit, "", ""},
+        {item, "ItemInfo", "\nFORMAT_DEBUG: Failed to create ItemNetworkable"},
+        {kit, "KitInfo", "\nFORMAT_ERROR: Failed to create KitNetworkable"},
+    };
+    for (const Case& c : cases) {
+        c.t->setNetworkableInfo(c.info);
+        IObject* object = c.t->createObject();
+        object->init();
+        EXPECT_EQ(channel(), c.reported) << c.t->getName() << " " << c.info;
+        EXPECT_EQ(object->getNetworkable(), nullptr);
     }
 }
 
@@ -264,37 +298,67 @@ TEST_F(Items, OnlyASoldierTakesAKitAndTheServerRemovesADroppedKitAfterItsTimeToL
     vosk::anim::AnimationStateMachine::close();
 }
 
+// Geometry templates the kit parts can show, in a manager of their own.
+struct Geometries {
+    explicit Geometries(std::initializer_list<const char*> names) {
+        geom::geometryTemplateManager = manager;
+        for (const char* name : names) {
+            auto* t = static_cast<geom::IGeometryTemplate*>(static_cast<geom::ISimpleGeomTemplate*>(
+                geom::SimpleGeomTemplate::create(geom::IID_ISimpleGeomTemplate, nullptr)));
+            manager->addTemplate(t, name);
+            t->release();
+        }
+    }
+    ~Geometries() {
+        manager->deleteAll();
+        manager->release();
+        geom::geometryTemplateManager = nullptr;
+    }
+    // The name of the template the object's geometry was made from, "" for none.
+    static std::string shown(const IObject* object) {
+        geom::IGeometry* g = object->getGeometry();
+        return g != nullptr && g->getTemplate() != nullptr ? g->getTemplate()->getName() : std::string();
+    }
+    geom::IGeometryTemplateManager* manager = static_cast<geom::IGeometryTemplateManager*>(
+        geom::GeometryTemplateManager::create(geom::IID_IGeometryTemplateManager, nullptr));
+};
+
 TEST_F(Items, AKitPartTakesItsTeamsGeometryElseTeamZeros) {
+    Geometries geometries{"plain", "north", "south", "other"};
     auto* t = world.createTemplate<KitPartTemplate>("KitPart", "helmet");
     EXPECT_EQ(t->getBoneNameIndex(), -1);
     EXPECT_EQ(t->getCopyLinksCount(), 0);
     struct Case {
         std::vector<std::pair<int, const char*>> geometries;
-        int team;
-        const char* warned;  // the geometry the part tried, "" for none
+        std::vector<int> teams;  // set one after the other
+        const char* shown;       // the geometry the part shows then, "" for none
+        const char* warned;      // the geometry that could not be made, "" for none
     };
     const Case cases[] = {
-        {{{0, "plain"}, {1, "north"}}, 3, "plain"},
-        {{{0, "plain"}, {1, "north"}}, 1, "north"},
-        {{{2, "south"}, {2, "other"}}, 2, "south"},
-        {{{1, "north"}}, 3, ""},
+        {{{0, "plain"}, {1, "north"}}, {3}, "plain", ""},
+        {{{0, "plain"}, {1, "north"}}, {1}, "north", ""},
+        {{{2, "south"}, {2, "other"}}, {2}, "south", ""},
+        {{{1, "north"}}, {3}, "", ""},
+        {{{1, "north"}}, {1, 3}, "north", ""},
+        {{{1, "north"}, {2, "missing"}}, {1, 2}, "north", "missing"},
     };
     int n = 0;
     for (const Case& c : cases) {
         auto* part = world.createTemplate<KitPartTemplate>("KitPart", "part" + std::to_string(n++));
+        SCOPED_TRACE(part->getName());
         for (const auto& [team, name] : c.geometries) part->setTeamGeometry(team, name);
         auto* object = make<KitPart>(part);
         channel();
-        object->setTeam(c.team);
-        EXPECT_EQ(object->getTeam(), c.team);
-        // The test world makes no geometries: the part reports the one it tried.
+        for (int team : c.teams) object->setTeam(team);
+        EXPECT_EQ(object->getTeam(), c.teams.back());
+        EXPECT_EQ(Geometries::shown(object), c.shown);
         const std::string warned = *c.warned == '\0' ? std::string()
                                                       : std::string("\nSTREAM_WARNING: Couldn't create geometry \"") +
                                                             c.warned + "\" when creating object of template \"" +
                                                             part->getName() + "\"";
-        EXPECT_EQ(channel(), warned) << c.team;
-        EXPECT_EQ(object->getGeometry(), nullptr);
+        EXPECT_EQ(channel(), warned);
     }
+    world.manager->deleteAllRegisteredObjects();  // the parts go before their geometries' templates
 }
 
 TEST_F(Items, TheTemplateCommandsActOnTheirKinds) {

@@ -376,7 +376,7 @@ void AISettings::setViewDistance(float distance) {
         for (int i = 0; i < bots->getBotCount(); ++i) {
             Bot* bot = bots->getBot(i);
             if (bot == nullptr || bot->isDeactivated()) continue;
-            if (AIPlayer* player = bot->getAIPlayer()) player->setViewDistance(distance);
+            if (AIPlayer* player = bot->getPlayer()) player->setViewDistance(distance);
         }
     }
     if (AILODManager* lod = AILODManager::m_instance) {

@@ -5,7 +5,8 @@
 
 #include "AI/IAIMain.h"
 #include "AI/IAISettings.h"
-#include "AIBot/Bot.h"
+#include "AIBot/BotMain.h"
+#include "AIBot/BotMemory.h"
 #include "AIKnowledge/AIPlayer.h"
 #include "AIStrategic/SAI.h"
 #include "Engine/Core/Debug.h"
@@ -19,48 +20,34 @@ constexpr unsigned int kNoInformation = 0xFFFFFFFFu;
 bool listHas(const std::list<int>& ids, int id) { return std::find(ids.begin(), ids.end(), id) != ids.end(); }
 }  // namespace
 
-// One bot's record: the bot as the rest of the AI sees it, with its game player.
-class BotManager::Record final : public Bot {
+// One bot of the list: a bot main object built as the bot manager builds pool bots, which also
+// remembers the id of the last game player it had (a bot out of play still tells whose it was).
+// The game player's place in the game stays the game's: the record lets go of it before the bot
+// goes, so that the bot does not take it out of the game.
+class BotManager::Record final : public BotMain {
 public:
     Record(int id, zarn::world::IPlayer* player, int side, BotMoralAdmin* moralAdmin, float* personality)
-        : mId(id), mSide(side), mMoralAdmin(moralAdmin), mPersonality(personality) {
+        : BotMain(new (std::nothrow) AIPlayer(), unsigned(id), personality, 1.0f, 1.0f, 0, 0.5f, nullptr, moralAdmin,
+                  new (std::nothrow) BotMemory(), nullptr, side, nullptr, nullptr) {
         setPlayer(player);
     }
+    ~Record() override {
+        if (AIPlayer* seat = BotMain::getPlayer()) seat->setPlayer(nullptr);
+    }
 
-    bool isDeactivated() const override { return mDeactivated; }
-    AIPlayer* getAIPlayer() const override { return mAIPlayer.get(); }
-    int getBotId() const override { return mId; }
-    // The id of the last game player it had: a bot out of play still tells whose it was.
-    int getPlayerId() const override { return mPlayerId; }
-    int getSide() const override { return mSide; }
-    unsigned int getCurrentEquipment() const override { return kNoInformation; }
+    int getPlayerId() override { return mPlayerId; }
 
-    zarn::world::IPlayer* getPlayer() const { return mPlayer; }
+    zarn::world::IPlayer* getGamePlayer() const { return mPlayer; }
     // The bot's game player; its seat at the controls follows (none for a player that is no game record).
     void setPlayer(zarn::world::IPlayer* player) {
         mPlayer = player;
         if (player != nullptr) mPlayerId = player->getId();
-        QVPlayer* record = getQVPlayer(player);
-        mAIPlayer = record != nullptr ? std::make_unique<AIPlayer>(record) : nullptr;
+        if (AIPlayer* seat = BotMain::getPlayer()) seat->setPlayer(getQVPlayer(player));
     }
-    void setSide(int side) { mSide = side; }
-    void setName(const std::string& name) { mName = name; }
-    const std::string& getName() const { return mName; }
-    void setAsDeactivated(bool on) { mDeactivated = on; }
-    BotMoralAdmin* getMoralAdmin() const { return mMoralAdmin; }
-    float* getPersonality() const { return mPersonality; }
 
 private:
-    int mId;
-    int mSide;
     zarn::world::IPlayer* mPlayer = nullptr;
     int mPlayerId = -1;
-    std::unique_ptr<AIPlayer> mAIPlayer;
-    std::string mName;
-    bool mDeactivated = false;
-    // Shared with other bots and owned by the caller.
-    BotMoralAdmin* mMoralAdmin;
-    float* mPersonality;
 };
 
 BotManager::BotManager() = default;
@@ -104,7 +91,7 @@ bool BotManager::addBot(zarn::world::IPlayer* player, int side, BotMoralAdmin* m
     const int most = IAISettings::instance != nullptr ? IAISettings::instance->getMaxNBots() : 0;
     if (!(getBotCount() < most)) return false;
     for (const auto& bot : m_bots)
-        if (bot->getPlayer() == player) return false;
+        if (bot->getGamePlayer() == player) return false;
     m_lastCreated = nullptr;
     Record* bot = makeBot(player, side, moralAdmin, personality);
     if (bot == nullptr) return false;

@@ -8,7 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "AI/AITemplateManagers.h"
+#include "AI/TemplateLookup.h"
+#include "AIKnowledge/AITemplates.h"
 #include "Engine/Core/Debug.h"
 #include "Engine/Core/StringUtils.h"
 #include "Engine/Geom/IGeometry.h"
@@ -333,12 +334,12 @@ private:
     std::vector<std::string> mFiles;
 };
 
-template <class Manager>
+template <class T>
 void addAiFiles(FileList& list) {
-    if (Manager::m_instance == nullptr) return;
-    std::list<std::string> files;
     // Through the registry's header-only face: no symbol of the AI is needed.
-    const auto* lookup = static_cast<const qv::ai::TemplateLookup<typename Manager::TemplateType>*>(Manager::m_instance);
+    const qv::ai::TemplateLookup<T>* lookup = qv::ai::TemplateLookup<T>::instance;
+    if (lookup == nullptr) return;
+    std::list<std::string> files;
     lookup->getAllUsedTemplateFiles(files);
     for (const std::string& file : files) list.add(file);
 }
@@ -366,10 +367,10 @@ bool ObjectTemplateAdm::saveAllUsedTemplates(const std::string& fileName) const 
     if (io::networkableInfoManager != nullptr)
         for (const io::INetworkableInfo* info : io::networkableInfoManager->getAllUsedTemplates())
             if (info != nullptr) list.addObjectFile(io::networkableInfoManager->getWorkingFolderAndFile(info->getName()));
-    addAiFiles<qv::ai::AITemplateManager>(list);
-    addAiFiles<qv::ai::AITemplatePlugInManager>(list);
-    addAiFiles<qv::ai::KitTemplateManager>(list);
-    addAiFiles<qv::ai::WeaponTemplateManager>(list);
+    addAiFiles<qv::ai::AITemplate>(list);
+    addAiFiles<qv::ai::AITemplatePlugIn>(list);
+    addAiFiles<qv::ai::KitTemplate>(list);
+    addAiFiles<qv::ai::WeaponTemplate>(list);
 
     for (const std::string& file : list.files()) addFile(file, output);
     writeText(output.getStream(), "console.workingPath \"\"\r\n");

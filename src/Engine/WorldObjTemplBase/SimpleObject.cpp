@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "AI/AITemplateManagers.h"
+#include "AI/TemplateLookup.h"
 #include "AI/IAIMain.h"
 #include "AIKnowledge/AITemplates.h"
 #include "Engine/Core/Debug.h"
@@ -92,9 +92,10 @@ SimpleObject::SimpleObject(const SimpleObjectTemplate* t) : BPlayerObject<IPlaye
     const std::string& aiName = t->getAITemplate();
     if (isAiLevel() && qv::ai::IAIMain::instance != nullptr && !aiName.empty()) {
         // Through the registries' and templates' header-only faces: no symbol of the AI is needed.
-        qv::ai::TemplateLookup<qv::ai::AITemplate>* aiTemplates = qv::ai::AITemplateManager::m_instance;
-        qv::ai::TemplateLookup<qv::ai::WeaponTemplate>* weaponTemplates = qv::ai::WeaponTemplateManager::m_instance;
-        qv::ai::TemplateLookup<qv::ai::KitTemplate>* kitTemplates = qv::ai::KitTemplateManager::m_instance;
+        qv::ai::TemplateLookup<qv::ai::AITemplate>* aiTemplates = qv::ai::TemplateLookup<qv::ai::AITemplate>::instance;
+        qv::ai::TemplateLookup<qv::ai::WeaponTemplate>* weaponTemplates =
+            qv::ai::TemplateLookup<qv::ai::WeaponTemplate>::instance;
+        qv::ai::TemplateLookup<qv::ai::KitTemplate>* kitTemplates = qv::ai::TemplateLookup<qv::ai::KitTemplate>::instance;
         qv::ai::AIObjectMaker* aiTemplate = aiTemplates ? aiTemplates->getTemplate(aiName) : nullptr;
         qv::ai::AIWeaponMaker* weaponTemplate =
             aiTemplate == nullptr && weaponTemplates ? weaponTemplates->getTemplate(aiName) : nullptr;

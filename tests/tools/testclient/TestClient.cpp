@@ -44,6 +44,7 @@ JoiningClient::JoiningClient(int index, const JoinOptions& options) : mIndex(ind
     mConnection = std::make_unique<ClientConnection>();
     mConnection->setConnectionId(index);
     mConnection->getPlayerActionManager()->setPlayer(&mPlayer);
+    mShots.setProjectileTemplates(mOptions.projectileTemplates);
     restartTransport();
 }
 
@@ -128,6 +129,7 @@ void JoiningClient::takePayload(const unsigned char* bytes, uint32_t length) {
             const auto scores = [this](uint16_t object, const unsigned char* state, uint32_t bits) {
                 mScores.read(object, state, bits);
                 mOwnPlayer.read(object, state, bits);
+                mShots.read(object, state, bits);
             };
             if (!readGhostSection(stream, mRecord.ghosts, scores)) return;
             continue;
@@ -193,9 +195,15 @@ void JoiningClient::handle(GameEvent& event) {
             const auto& e = as<CreateObjectEvent>(event);
             mRecord.created.push_back(std::to_string(e.objectId) + ":" + std::to_string(e.tId));
             if (e.hasTransform) mRecord.ghosts.placed[e.objectId] = {e.position.x, e.position.y, e.position.z};
+            mShots.created(e.objectId, e.tId);
             break;
         }
-        case GECreateMultipleObjects: mRecord.objects += as<CreateMultipleObjectsEvent>(event).numObjects; break;
+        case GECreateMultipleObjects: {
+            const auto& e = as<CreateMultipleObjectsEvent>(event);
+            mRecord.objects += e.numObjects;
+            mShots.created(e.objectId, e.tId, e.numObjects);
+            break;
+        }
         case GECreatePlayer: {
             const auto& e = as<CreatePlayerEvent>(event);
             mRecord.players.push_back({std::string(e.getName()), e.pId, e.remote});
@@ -362,6 +370,7 @@ std::string JoiningClient::reportLine(SteadyClock::time_point now) const {
     line << ghostReportFields(r.ghosts, r.traffic) << r.texts.reportFields() << mOwnPlayer.reportField();
     line << " | created";
     for (const std::string& object : r.created) line << ' ' << object;
+    line << mShots.reportField();
     return line.str();
 }
 

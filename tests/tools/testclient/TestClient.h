@@ -14,6 +14,7 @@
 #include "GhostReader.h"
 #include "PlayerReader.h"
 #include "ScoreReader.h"
+#include "ShotReader.h"
 #include "TestPlayerRecord.h"
 #include "TextEvents.h"
 
@@ -52,6 +53,7 @@ struct JoinOptions {
     std::vector<int> teams;
     static constexpr int kBare = -2;
     std::vector<ClientRequest> requests;  // sent once every client has joined, each by its client
+    std::set<uint32_t> projectileTemplates;  // template ids whose objects' activations are counted
     // The clock of the client and its transport (null: the production clock); a soak run hands
     // down the server's manual clock.
     const vosk::zarn::Clock* clock = nullptr;
@@ -139,6 +141,7 @@ private:
     JoinRecord mRecord;
     ScoreReader mScores;  // the server's score manager as its ghost records tell it
     PlayerReader mOwnPlayer;  // the client's player as its ghost records tell it
+    ShotReader mShots;        // the activations of the projectiles it is sent
     bool mRequestsStarted = false;
     std::set<int> mAlive;  // the players the server said alive
     size_t mNextRequest = 0;

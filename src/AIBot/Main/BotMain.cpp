@@ -1,0 +1,537 @@
+#include "AIBot/BotMain.h"
+
+#include <new>
+
+#include "AI/IAIPathfinding.h"
+#include "AI/IAISettings.h"
+#include "AI/IAITimer.h"
+#include "AIBot/BotMemory.h"
+#include "AIBot/BotMoral.h"
+#include "AIBot/BotOrder.h"
+#include "AIBot/SpottedObject.h"
+#include "AIBot/UrgencyGenerator.h"
+#include "AIBot/WaypointList.h"
+#include "AIBotActionPlan/BotScript.h"
+#include "AIBotBehaviour/BotBehaviour.h"
+#include "AIBotBehaviourPattern/PlanGenerator.h"
+#include "AIKnowledge/AIObject.h"
+#include "AIKnowledge/AIPlayer.h"
+#include "AIKnowledge/Information.h"
+#include "AIUtils/AIAssert.h"
+#include "Engine/Core/Debug.h"
+#include "Engine/Io/PlayerInput.h"
+#include "Engine/Math/Random.h"
+
+namespace vosk::qv::ai {
+
+namespace {
+constexpr const char* kBotPath = "AIBot/BotMain";
+constexpr unsigned int kNone = 0xFFFFFFFFu;
+
+// What every bot shares: the number of behaviour slots and their basic weights (not owned).
+unsigned char sBehaviourCount = 0;
+float* sBasicWeights = nullptr;
+
+// The bot module's own generator (hearing draws from it) and the unit directions of the sensing
+// quadrants.
+[[maybe_unused]] zarn::Random gRandomGenerator(1973272912u);
+[[maybe_unused]] const zarn::Pos2 kNorth(0.0f, 1.0f);
+[[maybe_unused]] const zarn::Pos2 kEast(1.0f, 0.0f);
+[[maybe_unused]] const zarn::Pos2 kNorthEast(0.70710677f, 0.70710677f);
+[[maybe_unused]] const zarn::Pos2 kSouthEast(0.70710677f, -0.70710677f);
+
+// The inputs a bot drives: yaw, pitch, roll, throttle, the two mouse looks, fire, use, the nine
+// menu selections, alternative fire, reload, lie and crouch.
+constexpr uint64_t kDrivenInputs = 0x31FFC53Full;
+
+void allocationFailed() { zarn::streamError() << "AI::Allocation failed"; }
+
+template <class T, class... Args>
+T* make(Args&&... args) {
+    T* made = new (std::nothrow) T(std::forward<Args>(args)...);
+    if (made == nullptr) allocationFailed();
+    return made;
+}
+
+float* makeFloats(size_t count, float value) {
+    float* values = new (std::nothrow) float[count == 0 ? 1 : count];
+    if (values == nullptr) {
+        allocationFailed();
+        return nullptr;
+    }
+    for (size_t i = 0; i < count; ++i) values[i] = value;
+    return values;
+}
+
+float gameTime() { return IAITimer::instance != nullptr ? IAITimer::instance->getGameTime() : 0.0f; }
+
+Information* lookUp(unsigned int handle) {
+    return informationManager != nullptr ? informationManager->getInformation(handle) : nullptr;
+}
+
+float factorAt(const float* factors, unsigned i) { return factors != nullptr ? factors[i] : 1.0f; }
+}  // namespace
+
+AI_POOL_DEFINE(BotMain::PotentialObstacle, 64, MemoryPool::kNoLimit);
+AI_POOL_DEFINE(Bot::SpottedObject, 64, MemoryPool::kNoLimit);
+
+void BotMain::setNBehaviours(unsigned char count) { sBehaviourCount = count; }
+unsigned char BotMain::getNBehaviours() { return sBehaviourCount; }
+void BotMain::setBasicWeights(float* weights) { sBasicWeights = weights; }
+float* BotMain::getBasicWeights() { return sBasicWeights; }
+
+BotMain::BotMain(AIPlayer* player, unsigned int botId, float* basicBehaviourMods, float moralMod, float marksmanship,
+                 int harmlessThrsh, float presentMoral, BotOrder* order, BotMoralAdmin* moralAdmin, BotMemory* memory,
+                 PlanInterpreter* planInterpreter, int side, UrgencyGenerator* selector,
+                 UrgencyGenerator** behaviourUrgencyGenerators)
+    : m_botId(botId), m_basicBehaviourMods(basicBehaviourMods), m_moralMod(moralMod), m_marksmanship(marksmanship),
+      m_harmlessThrsh(harmlessThrsh), m_side(side), m_presentMoral(presentMoral), m_memory(memory),
+      m_moralAdmin(moralAdmin), m_planInterpreter(planInterpreter), m_selector(selector),
+      m_behaviourUrgencyGenerators(behaviourUrgencyGenerators), m_player(player) {
+    const unsigned n = sBehaviourCount;
+    // 1. The records the bot owns from the start, and room for the containers refilled often.
+    for (Path*& path : mPaths) path = make<Path>();
+    mActiveCachePath = mPaths[0];
+    m_fireCorrectionData = make<FireCorrectionData>();
+    m_obstructionDetection = make<ObstructionDetection>();
+    m_visionFrustum = make<zarn::Frustum>();
+    m_bandFrustum = make<zarn::Frustum>();
+    mScriptContext = make<BAPContext>();
+    m_sensingCandidates.reserve(40);
+    m_frustumObjects.reserve(256);
+    // 2. The default orders, the combined factors and the behaviour slots.
+    m_defaultOrders = makeFloats(n, 1.0f);
+    m_currentOrders = m_defaultOrders;
+    m_currentBehaviourMods = makeFloats(n, 1.0f);
+    m_behaviours.assign(n, nullptr);
+    m_mode = 255;
+    // 3. No behaviour chosen yet.
+    if (m_memory != nullptr) {
+        m_memory->setLastBehaviour(-1);
+        m_memory->setTime(0.0);
+    }
+    // The combined factors are known from the start, whatever comes below.
+    calculateMods();
+    // 4. A moral administrator always applies a mode now, since the band starts at none.
+    if (m_moralAdmin != nullptr) m_moralAdmin->moralUpdate(this);
+    // 5. The order counts only when that mode takes orders.
+    if (order != nullptr) recieveOrder(order);
+    // 6.
+    m_lastScout = 0.0f;
+    m_waypoints = nullptr;
+    if (m_moralAdmin != nullptr && order != nullptr) calculateMods();
+    // 7. The input record: every value 0, exactly the driven inputs marked.
+    mPlayerInput = make<zarn::io::PlayerInput>();
+    if (mPlayerInput != nullptr) mPlayerInput->mMappedSet = kDrivenInputs;
+}
+
+BotMain::~BotMain() {
+    if (mAStarHandle != -1 && IAIPathfinding::instance != nullptr) IAIPathfinding::instance->releaseAStar(mAStarHandle);
+    delete m_waypoints;
+    m_behaviours.clear();
+    delete[] m_currentBehaviourMods;
+    delete m_visionFrustum;
+    delete m_bandFrustum;
+    delete m_memory;
+    delete mPlayerInput;
+    for (Path*& path : mPaths) {
+        delete path;
+        path = nullptr;
+    }
+    delete m_debugger;
+    delete mScriptContext;
+    if (m_plan != nullptr) m_plan->destroy(this);
+    delete m_fireCorrectionData;
+    for (auto& [handle, obstacle] : m_potentialObstacles) delete obstacle;
+    m_potentialObstacles.clear();
+    delete[] m_defaultOrders;
+    if (m_player != nullptr) m_player->removePlayerFromGame();
+    delete m_player;
+    delete m_obstructionDetection;
+    for (auto& [time, record] : m_visionMemory) delete record;
+}
+
+Information* BotMain::equipmentInformation() const { return lookUp(m_currentEquipment); }
+
+// ---- side, name and life ----
+
+bool BotMain::setSide(int side) {
+    if (Information* info = equipmentInformation())
+        if (AIObject* object = info->getAIObject()) object->setSide(side);
+    m_side = side;
+    if (m_player != nullptr) m_player->setSide(side);
+    return true;
+}
+
+void BotMain::setName(const std::string& name) {
+    if (m_player != nullptr) m_player->setName(name);
+}
+
+std::string BotMain::getName() const { return m_player != nullptr ? m_player->getName() : std::string(); }
+int BotMain::getPlayerId() { return m_player != nullptr ? m_player->getId() : -1; }
+int BotMain::getInputId() { return m_player != nullptr ? m_player->getInputId() : -1; }
+
+bool BotMain::isDead() {
+    if (m_deactivated) return true;
+    return m_player == nullptr || !m_player->getIsAlive();
+}
+
+void BotMain::setWaypoints(WaypointList* waypoints) {
+    delete m_waypoints;
+    m_waypoints = waypoints;
+}
+
+// ---- behaviours and orders ----
+
+void BotMain::calculateMods() {
+    if (m_currentBehaviourMods == nullptr) return;
+    for (unsigned i = 0; i < sBehaviourCount; ++i) {
+        float b = factorAt(m_basicBehaviourMods, i);
+        if (m_takingOrders) b *= factorAt(m_currentOrders, i);
+        m_currentBehaviourMods[i] = b * factorAt(m_currentMoralMods, i) * factorAt(sBasicWeights, i);
+    }
+}
+
+bool BotMain::recieveOrder(BotOrder* order) {
+    if (!m_takingOrders || order == nullptr) return false;
+    m_currentOrders = order->factors;
+    m_orderedBehaviour = order->behaviour;
+    m_orderedObjects.clear();
+    calculateMods();
+    zarn::streamDebug() << "Bot " << m_botId << " recieved new order for behaviour " << int(m_orderedBehaviour) << ".";
+    return true;
+}
+
+bool BotMain::recieveOrder(BotOrder* order, std::list<unsigned int>& objects) {
+    if (!m_takingOrders || order == nullptr) return false;
+    m_currentOrders = order->factors;
+    m_orderedBehaviour = order->behaviour;
+    m_orderedObjects.assign(objects.begin(), objects.end());
+    calculateMods();
+    return true;
+}
+
+bool BotMain::isOrderedObject(unsigned int handle, BotBehaviour* behaviour) {
+    if (behaviour == nullptr) {
+        reportAIAssertion(kBotPath, __LINE__, "behaviour", "");
+        return false;
+    }
+    if (!m_takingOrders || m_orderedObjects.empty() || m_orderedBehaviour != behaviour->getId()) return false;
+    for (unsigned int ordered : m_orderedObjects)
+        if (ordered == handle) return true;
+    return false;
+}
+
+void BotMain::addBehaviour(BotBehaviour* behaviour, int slot) {
+    if (slot < 0 || size_t(slot) >= m_behaviours.size()) return;
+    if (behaviour != nullptr) {
+        const unsigned priority = behaviour->getPriority();
+        if (m_priorityLists.size() <= priority) m_priorityLists.resize(priority + 1);
+        const unsigned id = behaviour->getId();
+        if (id >= m_behaviours.size() || m_behaviours[id] == nullptr) m_priorityLists[priority].push_back(uint16_t(id));
+    }
+    m_behaviours[size_t(slot)] = behaviour;
+    if (m_behaviourUrgencyGenerators != nullptr) m_behaviourUrgencyGenerators[slot] = behaviour;
+}
+
+void BotMain::removeBehaviour(BotBehaviour* behaviour) {
+    if (behaviour == nullptr) return;
+    const unsigned id = behaviour->getId();
+    if (id >= m_behaviours.size()) return;
+    m_behaviours[id] = nullptr;
+    if (m_behaviourUrgencyGenerators != nullptr) m_behaviourUrgencyGenerators[id] = nullptr;
+}
+
+BotBehaviour* BotMain::getActiveBehaviour() {
+    const int id = m_memory != nullptr ? m_memory->getLastBehaviour() : -1;
+    if (id < 0 || size_t(id) >= m_behaviours.size()) return nullptr;
+    return m_behaviours[size_t(id)];
+}
+
+void BotMain::uninitAllBehaviours() {
+    for (BotBehaviour* behaviour : m_behaviours)
+        if (behaviour != nullptr)
+            if (PlanGenerator* pattern = behaviour->getPlanGenerator()) pattern->unInit(this);
+}
+
+void BotMain::moralUpdate(float delta) {
+    m_presentMoral += m_moralMod * delta;
+    if (m_moralAdmin != nullptr) m_moralAdmin->moralUpdate(this);
+}
+
+// ---- reset and re-equipping ----
+
+void BotMain::reset() {
+    m_isScouting = false;
+    if (m_plan != nullptr) {
+        m_plan->destroy(this);
+        m_plan = nullptr;
+        m_planInvalid = true;
+    }
+    m_orderedObjects.clear();
+    m_orderedBehaviour = 255;
+    uninitAllBehaviours();
+    resetPathfinding();
+    // Perception: the vision memory, what was spotted, fired at the bot and heard.
+    for (auto& [time, record] : m_visionMemory) delete record;
+    m_visionMemory.clear();
+    m_visionMemoryIndex.clear();
+    m_spottedEnemyObjects.clear();
+    m_incommingFire.clear();
+    m_nearbyStrangeSounds.clear();
+    m_incommingFireTotalStrength = 0.0f;
+    m_incommingFireTotalStrengthAgainstSelf = 0.0f;
+    m_sensingCandidates.clear();
+    m_sweepState = 0;
+    m_nextCandidate = 0;
+}
+
+bool BotMain::updateBotVehicle(bool* noVehicle) {
+    IAIObject* vehicle = m_player != nullptr ? m_player->getCurrentVehicle() : nullptr;
+    zarn::streamDebug() << m_botId << " " << getName() << " has changed equipment.";
+    if (m_plan != nullptr) zarn::streamDebug() << "And has plan.";
+    m_redecide = true;
+    m_planInvalid = true;
+    m_hasDefaultPlan = false;
+    if (vehicle == nullptr) {
+        resetPathfinding();
+        m_currentEquipment = kNone;
+        if (noVehicle != nullptr) *noVehicle = true;
+        return true;
+    }
+    if (noVehicle != nullptr) *noVehicle = false;
+    unsigned int handle = vehicle->getInformation(m_side);
+    if (handle != kNone && handle == m_currentEquipment) return false;
+    mMaxPathPosRemovalDistance = 0.0f;
+    m_airBorn = false;
+    Information* old = equipmentInformation();
+    // Leaving a naval transport switches its physics off.
+    if (m_player != nullptr && m_player->getIsAlive() && old != nullptr && old->getAIObject() != nullptr &&
+        old->getAIObject()->isPrimary() && old->isOfType(ITNaval) && old->isOfType(ITTransportation)) {
+        AIObject* object = old->getAIObject();
+        if (AIObjectPlugIn* physical = object->getPlugIn(AOKPhysical))
+            if (physical->hasPhysicsEnabled()) physical->disablePhysics(object->getSide());
+    }
+    m_lastChangeTime = gameTime();
+    handle = vehicle->getInformation(m_side);
+    Information* info = lookUp(handle);
+    resetPathfinding();
+    if (old != nullptr) old->multiplyTemperature(0.75f);
+    if (info == nullptr) {
+        m_currentEquipment = kNone;
+    } else {
+        info->multiplyTemperature(1.3333334f);
+        if (AIObject* object = info->getAIObject())
+            if (AIObjectPlugIn* physical = object->getPlugIn(AOKPhysical))
+                if (physical->hasPhysicsEnabled()) physical->enablePhysics(m_side);
+        m_currentEquipment = handle;
+        setPlanLock(false);
+        m_isScouting = false;
+        resetAllControls(true, true, true);
+    }
+    return true;
+}
+
+bool BotMain::updateBot() {
+    Information* info = equipmentInformation();
+    if (info == nullptr || info->getPlugIn(IPTUnit) == nullptr) return false;
+    const int type = static_cast<IPIUnit*>(info->getPlugIn(IPTUnit))->getEquipmentType();
+    IAISettings* settings = IAISettings::instance;
+    if (settings != nullptr) setPlanInterpreter(settings->getPlanInterpreter(type));
+    const int count = settings != nullptr ? settings->getNBehaviours() : 0;
+    for (int i = 0; i < count; ++i) {
+        BotBehaviour* behaviour = settings->getBehaviour(type, i);
+        if (behaviour != nullptr && !behaviour->isAplicable(info)) behaviour = nullptr;
+        if (behaviour != nullptr) behaviour->reset(this);
+        addBehaviour(behaviour, i);
+        if (m_behaviourUrgencyGenerators != nullptr && size_t(i) < m_behaviours.size())
+            m_behaviourUrgencyGenerators[i] = behaviour;
+        if (behaviour != nullptr)
+            if (PlanGenerator* pattern = behaviour->getPlanGenerator()) pattern->unInit(this);
+    }
+    if (m_selector != nullptr) m_selector->updateActiveUrgency(this);
+    if (m_memory != nullptr) m_memory->reset();
+    const zarn::Pos3& position = info->getPosition();
+    if (!info->isOfType(ITAir)) {
+        setWaypoints(make<WPEmpty>(position));
+    } else {
+        const std::list<zarn::Pos3> route{zarn::Pos3(position.x, position.y + 100.0f, position.z)};
+        setWaypoints(make<WPAltitudeMoveTo>(1.0f, 1.0f, 25.0f, 1u, route));
+    }
+    return true;
+}
+
+// ---- controls ----
+
+void BotMain::resetAllControls(bool movement, bool aim, bool actions) {
+    if (mPlayerInput == nullptr) return;
+    zarn::io::PlayerInput& input = *mPlayerInput;
+    auto release = [&input](int control) {
+        if (input.mMappedSet >> control & 1u) input.mValues[control] = 0.0f;
+    };
+    Information* e = equipmentInformation();
+    if (movement) {
+        release(zarn::io::PIYaw);
+        release(zarn::io::PIPitch);
+        release(zarn::io::PIRoll);
+        if (e == nullptr || !e->isOfType(ITAir)) release(zarn::io::PIThrottle);
+    }
+    if (aim) {
+        release(zarn::io::PIMouseLookX);
+        release(zarn::io::PIMouseLookY);
+    }
+    if (actions) {
+        release(zarn::io::PIFire);
+        release(zarn::io::PIAltFire);
+        for (int control = zarn::io::PIMenuSelect1; control <= zarn::io::PIMenuSelect6; ++control) release(control);
+        if (isDead() || e == nullptr || !e->isOfType(ITSoldier)) {
+            release(zarn::io::PICrouch);
+            release(zarn::io::PILie);
+        }
+        release(zarn::io::PIUse);
+        release(zarn::io::PIReload);
+    }
+}
+
+void BotMain::updatePlayerAction(bool outOfTime) {
+    if (mPlayerInput == nullptr) return;
+    if (outOfTime)
+        for (int control : {zarn::io::PILie, zarn::io::PIFire, zarn::io::PIAltFire, zarn::io::PIReload})
+            if (mPlayerInput->mMappedSet >> control & 1u) mPlayerInput->mValues[control] = 0.0f;
+    if (m_player != nullptr) m_player->addInput(mPlayerInput);
+}
+
+void BotMain::requestSoldierPose(SoldierPose pose) {
+    if (!m_posePending) m_requestedPose = pose;
+}
+
+void BotMain::setFiringTarget(unsigned int handle) {
+    if (handle == m_firingTarget) return;
+    m_firingTarget = handle;
+    m_firingTargetTime = gameTime();
+    if (m_fireCorrectionData != nullptr) {
+        m_fireCorrectionData->newTarget(handle);
+        m_fireCorrectionData->missPending = false;
+    }
+}
+
+// ---- path records ----
+
+void BotMain::setActiveCache(PathCache cache) {
+    static constexpr int kRecord[] = {0, 1, 2, 2, 3};
+    if (int(cache) < 0 || int(cache) > int(PCAvoid)) return;
+    mActiveCache = cache;
+    mActiveCachePath = mPaths[kRecord[cache]];
+}
+
+void BotMain::resetPathfinding() {
+    for (Path* path : mPaths)
+        if (path != nullptr) path->clear();
+    if (mAStarHandle != -1 && IAIPathfinding::instance != nullptr) IAIPathfinding::instance->releaseAStar(mAStarHandle);
+    setActiveCache(PCPrimary);
+    if (m_obstructionDetection != nullptr) *m_obstructionDetection = ObstructionDetection();
+}
+
+MapPos BotMain::getStrategicPathCoord(int index) const {
+    const auto& points = mActiveCachePath->mStrategic;
+    return index >= 0 && size_t(index) < points.size() ? points[size_t(index)] : MapPos();
+}
+
+MapPos BotMain::getLocalPathCoord(int index) const {
+    const auto& points = mActiveCachePath->mLocal;
+    return index >= 0 && size_t(index) < points.size() ? points[size_t(index)] : MapPos();
+}
+
+zarn::Pos3 BotMain::getCurrDesiredGoalPos() const {
+    return zarn::Pos3(mActiveCachePath->mGoalXZ.x, 0.0f, mActiveCachePath->mGoalXZ.y);
+}
+
+bool BotMain::isObstructed(unsigned int& count) const {
+    count = m_obstructionDetection != nullptr ? m_obstructionDetection->obstructionCount : 0;
+    return false;
+}
+
+void BotMain::getPotentialObstacles(std::list<unsigned int>& handles) const {
+    for (const auto& [handle, obstacle] : m_potentialObstacles) handles.push_back(handle);
+}
+
+bool BotMain::isAttacking(unsigned int handle, float& time) const {
+    (void)handle;
+    (void)time;
+    return false;
+}
+
+Bot::SpottedObject* BotMain::getSpottedObjectFromHandle(unsigned int handle) {
+    auto found = m_visionMemoryIndex.find(handle);
+    return found != m_visionMemoryIndex.end() ? found->second->second : nullptr;
+}
+
+bool BotMain::validateDataStructures() {
+    auto warn = [](const char* text) {
+        zarn::streamWarning() << text;
+        return false;
+    };
+    if (m_visionMemoryIndex.size() != m_visionMemory.size()) return warn("Helper map and queue size mismatch");
+    for (const auto& [handle, place] : m_visionMemoryIndex) {
+        bool found = false;
+        for (auto it = m_visionMemory.begin(); it != m_visionMemory.end(); ++it)
+            if (it == place) {
+                found = true;
+                break;
+            }
+        if (!found) return warn("Help iterator not found in queue");
+        if (place->second == nullptr || place->second->getHandle() != handle) return warn("Help iter infohandle mismatch");
+    }
+    float previous = -1e10f;
+    for (auto it = m_visionMemory.begin(); it != m_visionMemory.end(); ++it) {
+        if (it->first < previous) return warn("Queue elements not sorted.");
+        previous = it->first;
+        auto entry = it->second != nullptr ? m_visionMemoryIndex.find(it->second->getHandle()) : m_visionMemoryIndex.end();
+        if (entry == m_visionMemoryIndex.end() || entry->second != it) return warn("Help iterator missing");
+    }
+    return true;
+}
+
+// ---- work that the bot's decision making, perception, path finding and events do ----
+// These run on the bot's state above; each answers as a bot that has nothing to do yet.
+
+bool BotMain::planExecution(const double&) { return false; }
+int BotMain::decisionMaking(const double&) { return 0; }
+void BotMain::cheatExecution() {}
+void BotMain::sense(const double&) {}
+void BotMain::updateMemory(const double&) {}
+bool BotMain::updatePathfinding(const double&, bool& notFinished, bool* noResource) {
+    notFinished = false;
+    if (noResource != nullptr) *noResource = false;
+    return false;
+}
+void BotMain::initPathfinding(const zarn::Pos3&, PathCache, float) {}
+void BotMain::updatePath() {}
+bool BotMain::getNewIntermediatePathPos(bool& endReached, MapPos&) {
+    endReached = true;
+    return false;
+}
+bool BotMain::reachedEndOfPath() const { return mActiveCachePath->mState == Path::PSNone; }
+bool BotMain::addPotentialObstacle(unsigned int) { return false; }
+void BotMain::enableBotScriptDebugger(bool on) {
+    if (on && m_debugger == nullptr) m_debugger = make<BAPDebugger>();
+    if (!on) {
+        delete m_debugger;
+        m_debugger = nullptr;
+    }
+}
+void BotMain::event_projectile(FireObject*, unsigned int) {}
+void BotMain::event_shotHit(int, zarn::world::IObject*, const zarn::Vec3&) {}
+void BotMain::event_shotMissed(int, const zarn::Vec3&) {}
+void BotMain::event_soundEmitter(unsigned int) {}
+void BotMain::resetPlayerControlObject() { m_playerRequestedPlayerControlObject = kNone; }
+void BotMain::playerRequestPlayerControlObject(zarn::world::IPlayer*) {}
+void BotMain::event_SpottedEnemyObject(unsigned int, const zarn::Vec3&, unsigned int, Information*) {}
+void BotMain::event_shotTimeOut(int) {}
+zarn::Vec3& BotMain::event_firing(bool& tracked, int, const zarn::Vec3&) {
+    m_timeOfLastFire = gameTime();
+    tracked = false;
+    return m_fireCorrectionData->aimedAt;
+}
+
+}  // namespace vosk::qv::ai

@@ -1,0 +1,158 @@
+// The AI's pool of equal-sized blocks: chunks taken whole, a first-in first-out free list, the cap,
+// requests of other sizes, and no heap call once warm.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <new>
+#include <vector>
+
+#include "AIUtils/MemoryPool.h"
+#include "Engine/Io/AssertCapture.h"
+
+using vosk::qv::ai::MemoryPool;
+
+// Every global allocation of the program is counted while the switch is on.
+namespace {
+std::atomic<bool> sCounting{false};
+std::atomic<int> sHeapCalls{0};
+}  // namespace
+
+void* operator new(std::size_t size) {
+    if (sCounting) ++sHeapCalls;
+    if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
+    throw std::bad_alloc();
+}
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
+    if (sCounting) ++sHeapCalls;
+    return std::malloc(size == 0 ? 1 : size);
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete(void* p, const std::nothrow_t&) noexcept { std::free(p); }
+
+namespace {
+
+struct Record {
+    char bytes[64];
+    AI_POOLED_CLASS;
+};
+AI_POOL_DEFINE(Record, 64, MemoryPool::kNoLimit);
+
+TEST(AIMemoryPool, ChunksAndTheFirstInFirstOutFreeList) {
+    MemoryPool pool(24, 4);
+    EXPECT_EQ(pool.getChunkCount(), 0u);
+    void* first = pool.allocate(24);
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(pool.getChunkCount(), 1u);
+    EXPECT_EQ(pool.countFree(), 3u);
+    // Every block of the chunk comes out in address order, aligned as operator new aligns.
+    std::vector<void*> blocks{first};
+    for (int i = 0; i < 3; ++i) blocks.push_back(pool.allocate(24));
+    for (size_t i = 0; i < blocks.size(); ++i) {
+        EXPECT_EQ(reinterpret_cast<uintptr_t>(blocks[i]) % alignof(std::max_align_t), 0u) << i;
+        if (i > 0) {
+            EXPECT_GT(blocks[i], blocks[i - 1]);
+        }
+    }
+    EXPECT_EQ(pool.getChunkCount(), 1u);
+    // Allocation number blocks per chunk + 1 takes a second chunk.
+    void* fifth = pool.allocate(24);
+    EXPECT_EQ(pool.getChunkCount(), 2u);
+    EXPECT_EQ(pool.countFree(), 3u);
+    // Three blocks of the second chunk are free; released ones queue up behind them.
+    pool.release(blocks[1], 24);
+    pool.release(blocks[0], 24);
+    std::vector<void*> next;
+    for (int i = 0; i < 5; ++i) next.push_back(pool.allocate(24));
+    EXPECT_GT(next[0], fifth);
+    EXPECT_GT(next[1], next[0]);
+    EXPECT_GT(next[2], next[1]);
+    EXPECT_EQ(next[3], blocks[1]);
+    EXPECT_EQ(next[4], blocks[0]);
+    EXPECT_EQ(pool.countFree(), 0u);
+    // Into an empty free list: that block is the whole list, and the next allocation.
+    pool.release(blocks[2], 24);
+    EXPECT_EQ(pool.countFree(), 1u);
+    EXPECT_EQ(pool.allocate(24), blocks[2]);
+    pool.release(nullptr, 24);
+    EXPECT_EQ(pool.countFree(), 0u);
+}
+
+TEST(AIMemoryPool, ACappedPoolAnswersNullUntilABlockComesBack) {
+    MemoryPool pool(16, 2, 1);
+    void* a = pool.allocate(16);
+    void* b = pool.allocate(16);
+    ASSERT_NE(a, nullptr);
+    ASSERT_NE(b, nullptr);
+    korrin_test::AssertCapture capture;
+    EXPECT_EQ(pool.allocate(16), nullptr);
+    EXPECT_EQ(pool.getChunkCount(), 1u);
+    pool.release(b, 16);
+    EXPECT_EQ(pool.allocate(16), b);
+    EXPECT_TRUE(capture.get().empty());
+}
+
+TEST(AIMemoryPool, OtherSizesGoToTheGlobalAllocator) {
+    MemoryPool pool(16, 8);
+    void* big = pool.allocate(40);
+    ASSERT_NE(big, nullptr);
+    EXPECT_EQ(pool.getChunkCount(), 0u);
+    korrin_test::AssertCapture capture;
+    pool.release(big, 40);
+    ASSERT_EQ(capture.get().size(), 1u);
+    EXPECT_EQ(capture.get()[0].expression, "false");
+    EXPECT_EQ(capture.get()[0].message, "Unallowed delete.");
+    EXPECT_EQ(capture.get()[0].path, "../Fendral/AIUtils/MemoryPool");
+    EXPECT_EQ(capture.get()[0].line, 163);
+    EXPECT_EQ(pool.countFree(), 0u);
+}
+
+TEST(AIMemoryPool, FreePoolGivesTheChunksBackAndThePoolGrowsAgain) {
+    MemoryPool pool(32, 4);
+    pool.freePool();
+    EXPECT_EQ(pool.getChunkCount(), 0u);
+    pool.allocate(32);
+    pool.allocate(32);
+    pool.freePool();
+    pool.freePool();
+    EXPECT_EQ(pool.getChunkCount(), 0u);
+    EXPECT_EQ(pool.countFree(), 0u);
+    EXPECT_NE(pool.allocate(32), nullptr);
+    EXPECT_EQ(pool.getChunkCount(), 1u);
+    EXPECT_EQ(pool.countFree(), 3u);
+    EXPECT_EQ(pool.getBlockSize(), 32u);
+    EXPECT_EQ(pool.getBlocksPerChunk(), 4u);
+}
+
+TEST(AIMemoryPool, APooledClassMakesNoHeapCallOnceWarm) {
+    std::vector<Record*> records;
+    for (int i = 0; i < 64; ++i) records.push_back(new Record);
+    for (Record* r : records) delete r;
+    records.clear();
+    sHeapCalls = 0;
+    sCounting = true;
+    for (int round = 0; round < 100; ++round) {
+        Record* made[64];
+        for (Record*& r : made) r = new Record;
+        for (Record* r : made) delete r;
+    }
+    sCounting = false;
+    EXPECT_EQ(sHeapCalls.load(), 0);
+    EXPECT_EQ(Record::s_pool.getChunkCount(), 1u);
+    EXPECT_EQ(Record::s_pool.countFree(), 64u);
+}
+
+#ifdef KORRIN_AI_POOL_POISON
+TEST(AIMemoryPoolDeathTest, AUseAfterReleaseInsideThePoolIsCaught) {
+    EXPECT_DEATH(
+        {
+            Record* r = new Record;
+            delete r;
+            r->bytes[0] = 1;
+        },
+        "use-after-poison");
+}
+#endif
+
+}  // namespace
