@@ -19,10 +19,12 @@
 #include "Engine/WorldObject/ObjectManager.h"
 #include "QVMaterialSystem/Armor.h"
 #include "WorldObjTemplQV/ControlPoint.h"
+#include "WorldObjTemplQV/FireArms.h"
 #include "WorldObjTemplQV/GameObjectHost.h"
 #include "WorldObjTemplQV/Item.h"
 #include "WorldObjTemplQV/ObjTemplQVModule.h"
 #include "WorldObjTemplQV/PlayerControlObject.h"
+#include "../../tests/WorldObjTemplQV/PoolServer.h"
 #include "../Engine/WorldObjTemplBase/TemplateScriptRun.h"
 
 using namespace vosk::zarn;
@@ -121,6 +123,39 @@ void buildAndStepItems() {
     static_cast<ObjectManager*>(objectManager)->deleteAllRegisteredObjects();
 }
 
+// At most eight firearms of at most 64 objects each.
+void buildAndStepFireArms() {
+    static korrin_test::PoolServer server;
+    server.serve(true);
+    int built = 0;
+    for (uint32_t id = 0; built < 8; ++id) {
+        const IObjectTemplate* t = objectTemplateManager->getTemplate(id);
+        if (t == nullptr) break;
+        const uint32_t kind = t->getClassID();
+        if ((kind != CID_FireArmsTemplate && kind != CID_HandFireArmsTemplate) ||
+            template_script::objectCount(t, 64) >= 64)
+            continue;
+        auto* gun = dynamic_cast<FireArms*>(t->createObject());
+        if (gun == nullptr) continue;
+        ++built;
+        gun->init();
+        for (TemplateMessage m : {kFireMessage, kAltFireMessage, kReloadMessage, kReadyMessage}) {
+            gun->handleMessage(m, nullptr);
+            gun->handleUpdate(1.0f / 30.0f, 0);
+            gun->handleUpdate(1.0f / 30.0f, 0x4);
+        }
+        gun->setWaitForReady(true);
+        gun->handleMessage(kFireMessage, nullptr);
+        gun->handleMessage(kReadyMessage, nullptr);
+        for (int shot = 0; shot < 4; ++shot) (void)gun->createProjectile(gun->getProjectileTemplate());
+        gun->detonateProjectiles();
+        (void)gun->isReadyToUse();
+        (void)gun->getTotalAmmo();
+    }
+    static_cast<ObjectManager*>(objectManager)->deleteAllRegisteredObjects();
+    server.restore();
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -144,6 +179,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                                         &registerGameTemplateClasses, true);
     buildAndStepVehicles();
     buildAndStepItems();
+    buildAndStepFireArms();
     template_script::endInput();
     return 0;
 }

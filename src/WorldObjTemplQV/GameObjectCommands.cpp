@@ -7,7 +7,6 @@ namespace vosk::zarn::world {
 GameBindingList objectSpawnerObjectCommands;
 GameBindingList areaObjectObjectCommands;
 GameBindingList handFireArmsTemplateCommands;
-GameBindingList fireArmsTemplateCommands;
 GameBindingList fireArmsBundleTemplateCommands;
 GameBindingList objectSpawnerTemplateCommands;
 GameBindingList flagTemplateCommands;

@@ -12,6 +12,7 @@
 #include <tuple>
 
 #include "ConsoleLine.h"
+#include "GameModuleSetUp.h"
 #include "Engine/Core/Clock.h"
 #include "Engine/Io/MemStream.h"
 #include "Engine/Io/System.h"
@@ -481,21 +482,13 @@ TEST_F(Projectiles, StickyOnesStayTheirPoolsWhenTheirObjectGoes) {
 // ---- The template's commands and script form ----
 
 struct ProjectileCommands : ::testing::Test {
-    ProjectileCommands() {
-        static const bool registered = mainConsoleObjects.registerConsoleObjects(worldModuleCommandList());
-        (void)registered;
-        module = new ObjTemplQVModule();
-        classManager->registerServer(module);
-        EXPECT_TRUE(module->init());
-    }
-    ~ProjectileCommands() override { module->release(); }
     static std::string scriptOf(const std::string& name) { return korrin_test::templateScriptOf(name); }
     static void run(const std::string& lines) {
         std::istringstream in(lines);
         for (std::string line; std::getline(in, line);) korrin_test::runLine(line);
     }
     simple_world::SimpleWorld world;
-    ObjTemplQVModule* module = nullptr;
+    korrin_test::GameModuleSetUp game;
 };
 
 TEST_F(ProjectileCommands, SetGetAndWriteBackWhatTheyRead) {
