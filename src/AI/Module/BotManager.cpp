@@ -247,10 +247,11 @@ void BotManager::registerBot(ManagedBot* made) {
 
 bool BotManager::addBot(zarn::world::IPlayer* player, int side, BotMoralAdmin* moralAdmin, float* personality,
                         zarn::world::IObject* object) {
+    // Every refusal leaves no last created bot, so no caller takes an earlier bot for this one.
+    m_lastCreatedBot = nullptr;
     const int most = IAISettings::instance != nullptr ? IAISettings::instance->getMaxNBots() : 0;
     if (!(int(getBotCount()) < most)) return false;
     if (player == nullptr || botOfPlayer(player) != nullptr) return false;
-    m_lastCreatedBot = nullptr;
     if (object != nullptr) {
         if (player->getClassID() != zarn::world::CID_QVPlayer) {
             zarn::streamDebug() << "Not a QVPlayer!";
