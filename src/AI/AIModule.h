@@ -22,8 +22,7 @@ class AITemplatePlugInManager;
 class WeaponTemplateManager;
 class KitTemplateManager;
 
-// The read-only queries of the running AI for the console; its queries come with the bots.
-class SmartFunctionContainer {};
+class SmartFunctionContainer;
 
 // The AI's start-up objects while the module has them.
 extern AIConsole* aiConsole;

@@ -7,6 +7,7 @@
 #include "AI/IAISettings.h"
 #include "AI/IAISettingsModifier.h"
 #include "AIBot/BotMain.h"
+#include "AIBot/BotMoral.h"
 #include "AIBotBehaviour/BotBehaviour.h"
 #include "Engine/Core/Debug.h"
 
@@ -48,13 +49,33 @@ void AIConsole::init(int n) {
     zarn::streamDebug() << "Successfully initialized AI";
 }
 
+namespace {
+// The settings let go of a side's standard personality or moral administrator that is about to go.
+void forgetStandard(const float* personality, const BotMoralAdmin* admin) {
+    IAISettings* settings = IAISettings::instance;
+    IAISettingsModifier* modifier = IAISettingsModifier::instance;
+    if (settings == nullptr || modifier == nullptr) return;
+    for (int side : {1, 2}) {
+        if (personality != nullptr && settings->getStandardPersonality(side) == personality)
+            modifier->setStandardPersonality(nullptr, side);
+        if (admin != nullptr && settings->getStandardMoralAdmin(side) == admin) modifier->setStandardMoralAdmin(nullptr, side);
+    }
+}
+}  // namespace
+
 bool AIConsole::reset() {
     if (m_aiMain != nullptr) m_aiMain->reset();
     for (auto& [name, values] : m_behaviourModifiers) {
         // The bots' basic weights must not outlive the set they are.
         if (BotMain::getBasicWeights() == values) BotMain::setBasicWeights(nullptr);
+        forgetStandard(values, nullptr);
         delete[] values;
     }
+    for (auto& [name, admin] : m_moralAdmins) {
+        forgetStandard(nullptr, admin);
+        delete admin;
+    }
+    m_moralAdmins.clear();
     m_behaviourModifiers.clear();
     m_activeBehaviourModifiers = m_behaviourModifiers.end();
     return true;
@@ -220,6 +241,85 @@ void AIConsole::setBasicBotWeights(const std::string& name) {
 void AIConsole::debug() {
     zarn::Debug::constdebug(zarn::DTAssert, kConsolePath, __LINE__, "false")
         << "Assert induced by the 'ai.debug' console command.";
+}
+
+}  // namespace vosk::qv::ai
+
+namespace vosk::qv::ai {
+
+namespace {
+void adminAllocationFailed() { zarn::streamError() << "AI::Allocation failed"; }
+
+// The administrator "default" over N behaviours (none while the count is unset); null when a part
+// cannot be made.
+BotMoralAdmin* makeDefaultMoralAdmin() {
+    const int count = IAISettings::instance != nullptr ? IAISettings::instance->getNBehaviours() : 0;
+    const size_t n = count > 0 ? size_t(count) : 0;
+    auto* probabilities = new (std::nothrow) float[1]{1.0f};
+    auto* row = new (std::nothrow) float[n == 0 ? 1 : n];
+    auto** modifiers = new (std::nothrow) float*[1];
+    auto* takingOrders = new (std::nothrow) bool[1]{true};
+    auto* thresholds = new (std::nothrow) float[2]{0.0f, 1.0f};
+    auto** morals = new (std::nothrow) BotMoral*[1];
+    if (probabilities == nullptr || row == nullptr || modifiers == nullptr || takingOrders == nullptr ||
+        thresholds == nullptr || morals == nullptr) {
+        adminAllocationFailed();
+        delete[] probabilities;
+        delete[] row;
+        delete[] modifiers;
+        delete[] takingOrders;
+        delete[] thresholds;
+        delete[] morals;
+        return nullptr;
+    }
+    for (size_t i = 0; i < n; ++i) row[i] = 1.0f;
+    modifiers[0] = row;
+    morals[0] = new (std::nothrow) BotMoral(1, probabilities, modifiers, takingOrders);
+    if (morals[0] == nullptr) {
+        adminAllocationFailed();
+        delete[] probabilities;
+        delete[] row;
+        delete[] modifiers;
+        delete[] takingOrders;
+        delete[] thresholds;
+        delete[] morals;
+        return nullptr;
+    }
+    auto* admin = new (std::nothrow) BotMoralAdmin(1, morals, thresholds);
+    if (admin == nullptr) {
+        adminAllocationFailed();
+        delete morals[0];
+        delete[] morals;
+        delete[] thresholds;
+    }
+    return admin;
+}
+}  // namespace
+
+BotMoralAdmin* AIConsole::getMoralAdminFromName(const std::string& name) {
+    if (const auto found = m_moralAdmins.find(name); found != m_moralAdmins.end()) return found->second;
+    if (name != "default") return nullptr;
+    BotMoralAdmin* made = makeDefaultMoralAdmin();
+    if (made != nullptr) m_moralAdmins.emplace(name, made);
+    return made;
+}
+
+void AIConsole::setStandardPersonality(const std::string& name, int side) {
+    float* personality = findBehaviourModifiers(name);
+    if (personality == nullptr) {
+        zarn::streamWarning() << "Error: Personality '" << name << "' doesn't exist";
+        return;
+    }
+    if (IAISettingsModifier::instance != nullptr) IAISettingsModifier::instance->setStandardPersonality(personality, side);
+}
+
+void AIConsole::setStandardMoralAdmin(const std::string& name, int side) {
+    BotMoralAdmin* admin = getMoralAdminFromName(name);
+    if (admin == nullptr) {
+        zarn::streamWarning() << "Error: BotMoralAdmin '" << name << "' doesn't exist";
+        return;
+    }
+    if (IAISettingsModifier::instance != nullptr) IAISettingsModifier::instance->setStandardMoralAdmin(admin, side);
 }
 
 }  // namespace vosk::qv::ai
