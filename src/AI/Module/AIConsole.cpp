@@ -1,5 +1,7 @@
 #include "AI/AIConsole.h"
 
+#include <algorithm>
+#include <memory>
 #include <new>
 
 #include "AI/AIMain.h"
@@ -251,47 +253,42 @@ namespace {
 void adminAllocationFailed() { zarn::streamError() << "AI::Allocation failed"; }
 
 // The administrator "default" over N behaviours (none while the count is unset); null when a part
-// cannot be made.
+// cannot be made. Each part is held until the one that owns it next exists.
 BotMoralAdmin* makeDefaultMoralAdmin() {
     const int count = IAISettings::instance != nullptr ? IAISettings::instance->getNBehaviours() : 0;
     const size_t n = count > 0 ? size_t(count) : 0;
-    auto* probabilities = new (std::nothrow) float[1]{1.0f};
-    auto* row = new (std::nothrow) float[n == 0 ? 1 : n];
-    auto** modifiers = new (std::nothrow) float*[1];
-    auto* takingOrders = new (std::nothrow) bool[1]{true};
-    auto* thresholds = new (std::nothrow) float[2]{0.0f, 1.0f};
-    auto** morals = new (std::nothrow) BotMoral*[1];
-    if (probabilities == nullptr || row == nullptr || modifiers == nullptr || takingOrders == nullptr ||
-        thresholds == nullptr || morals == nullptr) {
+    std::unique_ptr<float[]> probabilities(new (std::nothrow) float[1]{1.0f});
+    std::unique_ptr<float[]> row(new (std::nothrow) float[n == 0 ? 1 : n]);
+    std::unique_ptr<float*[]> modifiers(new (std::nothrow) float*[1]);
+    std::unique_ptr<bool[]> takingOrders(new (std::nothrow) bool[1]{true});
+    std::unique_ptr<float[]> thresholds(new (std::nothrow) float[2]{0.0f, 1.0f});
+    std::unique_ptr<BotMoral*[]> morals(new (std::nothrow) BotMoral*[1]);
+    if (!probabilities || !row || !modifiers || !takingOrders || !thresholds || !morals) {
         adminAllocationFailed();
-        delete[] probabilities;
-        delete[] row;
-        delete[] modifiers;
-        delete[] takingOrders;
-        delete[] thresholds;
-        delete[] morals;
         return nullptr;
     }
-    for (size_t i = 0; i < n; ++i) row[i] = 1.0f;
-    modifiers[0] = row;
-    morals[0] = new (std::nothrow) BotMoral(1, probabilities, modifiers, takingOrders);
-    if (morals[0] == nullptr) {
+    std::fill_n(row.get(), n, 1.0f);
+    modifiers[0] = row.get();
+    std::unique_ptr<BotMoral> moral(
+        new (std::nothrow) BotMoral(1, probabilities.get(), modifiers.get(), takingOrders.get()));
+    if (moral == nullptr) {
         adminAllocationFailed();
-        delete[] probabilities;
-        delete[] row;
-        delete[] modifiers;
-        delete[] takingOrders;
-        delete[] thresholds;
-        delete[] morals;
         return nullptr;
     }
-    auto* admin = new (std::nothrow) BotMoralAdmin(1, morals, thresholds);
+    // The moral owns its arrays now.
+    probabilities.release();
+    row.release();
+    modifiers.release();
+    takingOrders.release();
+    morals[0] = moral.get();
+    auto* admin = new (std::nothrow) BotMoralAdmin(1, morals.get(), thresholds.get());
     if (admin == nullptr) {
         adminAllocationFailed();
-        delete morals[0];
-        delete[] morals;
-        delete[] thresholds;
+        return nullptr;
     }
+    moral.release();
+    morals.release();
+    thresholds.release();
     return admin;
 }
 }  // namespace
