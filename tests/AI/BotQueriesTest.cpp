@@ -17,6 +17,7 @@
 #include "AIStrategic/SAI.h"
 #include "BotWorld.h"
 #include "Engine/Io/AssertCapture.h"
+#include "Engine/WorldObject/ObjectManager.h"
 
 using namespace vosk::qv::ai;
 using korrin_test::AssertCapture;
@@ -172,6 +173,38 @@ TEST(MoralAdmins, DefaultIsBuiltOnceAndServesEveryBot) {
     EXPECT_EQ(settings.getStandardMoralAdmin(1), nullptr);
     EXPECT_EQ(settings.getStandardPersonality(2), nullptr);
     BotMain::setNBehaviours(0);
+}
+
+// What a side knows of the grid's objects with an AI part, in the grid's order; objects without one
+// and information that no longer resolves are left out.
+TEST(StrategicWorld, TheObjectsASideKnows) {
+    struct State final : StrategicWorldState {
+        void update() override {}
+    } state;
+    korrin_test::SoldierWorld world;
+    vosk::zarn::world::ObjectManager objects;
+    vosk::zarn::world::IObjectManager* before = vosk::zarn::world::objectManager;
+    vosk::zarn::world::objectManager = &objects;
+    korrin_test::Thing& first = world.thing(ITSoldier, 1, Pos3(1.0f, 0.0f, 0.0f));
+    korrin_test::Thing& bare = world.thing(-1, 1, Pos3(2.0f, 0.0f, 0.0f));
+    korrin_test::Thing& gone = world.thing(ITSoldier, 1, Pos3(3.0f, 0.0f, 0.0f));
+    korrin_test::Thing& last = world.thing(ITSoldier, 2, Pos3(4.0f, 0.0f, 0.0f));
+    auto& grid = objects.getAllObjectsFromGrid();
+    grid[4] = &last;
+    grid[1] = &first;
+    grid[2] = &bare;
+    grid[3] = &gone;
+    world.table.remove(gone.getAIObject()->getInformation(2));
+    std::list<Information*> out{nullptr};
+    state.getObjects(2, out);
+    // Side 2 gets its own information of each object, made when it had none; the removed one
+    // is made again, so only the object without AI part is missing.
+    ASSERT_EQ(out.size(), 3u);
+    EXPECT_EQ(out.front()->getAIObject(), first.getAIObject());
+    EXPECT_EQ(out.back()->getAIObject(), last.getAIObject());
+    EXPECT_TRUE(state.reset());
+    grid.clear();
+    vosk::zarn::world::objectManager = before;
 }
 
 TEST(FireCorrection, ANewTargetOfAStaleHandleIsNone) {
