@@ -150,6 +150,8 @@ public:
     int getSide() const override { return m_side; }
     int getBotType() const override { return 0; }
     unsigned int getBotId() const override { return m_botId; }
+    // The bot manager keeps a bot's id equal to its place in its list.
+    void setBotId(unsigned int id) { m_botId = id; }
     BotMemory* getMemory() override { return m_memory; }
     std::string getName() const override;
     void initPathfinding(const zarn::Pos3& goal, PathCache cache, float radius) override;
@@ -167,16 +169,17 @@ public:
     PathCache getCurrentPathCacheUsed() const override { return mActiveCache; }
     bool addPotentialObstacle(unsigned int handle) override;
     void getPotentialObstacles(std::list<unsigned int>& handles) const override;
-    int getSpawnPoint() const override { return m_spawnGroup; }
-    int getSpawnKit() const override { return m_spawnKit; }
+    // The spawn group and kit of the bot's next spawn are its game player's (0 for both without one).
+    int getSpawnPoint() const override;
+    int getSpawnKit() const override;
     void getSpawnTarget(int& spawnGroup, int& kit) const override {
-        spawnGroup = m_spawnGroup;
-        kit = m_spawnKit;
+        spawnGroup = getSpawnPoint();
+        kit = getSpawnKit();
     }
-    void setSpawnTarget(int spawnGroup, int kit) override {
-        m_spawnGroup = spawnGroup;
-        m_spawnKit = kit;
-    }
+    void setSpawnTarget(int spawnGroup, int kit) override;
+    // Where the bot entered the world last.
+    void setSpawnCoord(const zarn::Vec3& at) { m_spawnCoord = at; }
+    const zarn::Vec3& getSpawnCoord() const { return m_spawnCoord; }
     bool isJustSpawned() override { return m_justSpawned; }
     void enableBotScriptDebugger(bool on) override;
     BAPDebugger* getDebugger() override { return m_debugger; }
@@ -394,9 +397,6 @@ private:
     float m_quadrantUpdateTime = 0.0f;
     std::vector<IAIObject*> m_frustumObjects;
     float m_lastChangeTime = 0.0f;
-    // The spawn group and kit the bot aims for.
-    int m_spawnGroup = 0;
-    int m_spawnKit = 0;
     // The order array the bot made for itself (N values 1.0).
     float* m_defaultOrders = nullptr;
 };

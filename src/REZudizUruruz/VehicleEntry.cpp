@@ -253,7 +253,7 @@ void GameServer::toggleEntryPoint(QVPlayer* player, bool atSpawn) {
         } else if (atSpawn) {
             entry = rules::objectOf(zarn::world::QVfindEntryPoint(at, kBotEntryRadius, player->getTeam(), false, nullptr, false));
         } else if (bots != nullptr) {
-            if (IObject* asked = rules::objectOf(bots->getBotRequestedPlayerControlObject(player)))
+            if (IObject* asked = bots->getBotRequestedPlayerControlObject(player))
                 entry = rules::objectOf(zarn::world::validateQVEntryPoint(asked, at, kBotEntryRadius, false));
         }
         if (entry != nullptr) {

@@ -171,6 +171,14 @@ std::string BotMain::getName() const { return m_player != nullptr ? m_player->ge
 int BotMain::getPlayerId() { return m_player != nullptr ? m_player->getId() : -1; }
 int BotMain::getInputId() { return m_player != nullptr ? m_player->getInputId() : -1; }
 
+int BotMain::getSpawnPoint() const { return m_player != nullptr ? m_player->getSpawnGroup() : 0; }
+int BotMain::getSpawnKit() const { return m_player != nullptr ? m_player->getSpawnKit() : 0; }
+void BotMain::setSpawnTarget(int spawnGroup, int kit) {
+    if (m_player == nullptr) return;
+    m_player->setSpawnGroup(spawnGroup);
+    m_player->setSpawnKit(kit);
+}
+
 bool BotMain::isDead() {
     if (m_deactivated) return true;
     return m_player == nullptr || !m_player->getIsAlive();
