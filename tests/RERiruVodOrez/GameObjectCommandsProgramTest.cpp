@@ -251,7 +251,9 @@ TEST(GameObjectCommandsProgram, ProjectilesKitsAndAPlacedSoldierOnStandardInput)
     for (const Step& step : steps) {
         const std::string got = typed(step.line);
         ++marker;
-        if (step.answer != nullptr) EXPECT_EQ(got, step.answer) << step.line;
+        if (step.answer != nullptr) {
+            EXPECT_EQ(got, step.answer) << step.line;
+        }
         if (step.printed == nullptr) continue;
         const std::string out = server.out();
         const std::string before = ">>typed" + std::to_string(marker - 1) + ">>";
@@ -259,7 +261,9 @@ TEST(GameObjectCommandsProgram, ProjectilesKitsAndAPlacedSoldierOnStandardInput)
         std::string printed = out.substr(from, out.find("<<typed" + std::to_string(marker) + "<<") - from);
         while (!printed.empty() && printed.front() == '\n') printed.erase(0, 1);
         while (!printed.empty() && printed.back() == '\n') printed.pop_back();
-        if (marker > 1) EXPECT_EQ(printed, step.printed) << step.line;
+        if (marker > 1) {
+            EXPECT_EQ(printed, step.printed) << step.line;
+        }
     }
     server.send("quit\n");
     EXPECT_NE(server.waitForExit(), -1);
