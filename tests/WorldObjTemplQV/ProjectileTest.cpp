@@ -530,7 +530,7 @@ struct ProjectileCommands : ::testing::Test {
 };
 
 // A fresh template's answers; the two conversions; a life time replaced as a whole by each reading;
-// an effect name taken before its template exists.
+// an effect name taken before its template exists; other kinds answer none of the commands.
 TEST_F(ProjectileCommands, AnswerTheirStartValuesAndConvertAsTheyStore) {
     using korrin_test::runLine;
     EXPECT_EQ(runLine("ObjectTemplate.create Projectile fresh"), "fresh");
@@ -573,10 +573,14 @@ TEST_F(ProjectileCommands, AnswerTheirStartValuesAndConvertAsTheyStore) {
     // float holds it, and the range's end stays the range's end.
     t->setRadius(2147483647);
     EXPECT_EQ(t->getRadius(), 2147483647);
-    // A soldier template answers none of them.
-    EXPECT_EQ(runLine("ObjectTemplate.create QVSoldier trooper"), "trooper");
-    for (const char* command : {"timeToLive", "damageType", "useMMOnEndEffect", "timeToRemoveTK"})
-        EXPECT_EQ(runLine(std::string("ObjectTemplate.") + command), "Unknown object or method!") << command;
+    // Firearm, hand firearm and soldier templates answer none of them.
+    for (const char* kind : {"FireArms", "HandFireArms", "QVSoldier"}) {
+        const std::string name = std::string("a") + kind;
+        EXPECT_EQ(runLine("ObjectTemplate.create " + std::string(kind) + " " + name), name);
+        for (const char* command : {"timeToLive", "damageType", "useMMOnEndEffect", "timeToRemoveTK", "noFFSound"})
+            EXPECT_EQ(runLine(std::string("ObjectTemplate.") + command), "Unknown object or method!")
+                << kind << " " << command;
+    }
 }
 
 TEST_F(ProjectileCommands, SetGetAndWriteBackWhatTheyRead) {
