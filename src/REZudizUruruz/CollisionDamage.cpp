@@ -128,7 +128,7 @@ void GameServer::handleCollisionForProjectile(IObject* projectile, IObject* othe
     const int playerId = shot != nullptr ? shot->getPlayerId() : -1;
     const int team = shot != nullptr ? shot->getTeam() : -1;
     const int weapon = shot != nullptr ? shot->getFireArmsToProjectile() : -1;
-    const Vec3 start = shot != nullptr ? shot->getStartPos() : Vec3::getZero();
+    const Vec3 start = shot != nullptr ? Vec3(shot->getStartPos()) : Vec3::getZero();
     if (mDrawDebug) {
         mDebugLineStarts.push_back(Pos3(start));
         mDebugLineEnds.push_back(Pos3(Vec3(projectile->getAbsolutePosition()) + offset));
@@ -149,7 +149,7 @@ void GameServer::handleCollisionForProjectile(IObject* projectile, IObject* othe
         if (!explosive) return;
         Vec3 lift = normal;
         lift *= kExplosionLift;
-        handleExplosion(Pos3(Vec3(P) + lift), std::trunc(t->getRadius()), t->getMaterial2(),
+        handleExplosion(Pos3(Vec3(P) + lift), float(t->getRadius()), t->getMaterial2(),
                         damageForMaterial(t->getMaterial2()), playerId, armourHit, team, weapon,
                         shot->getForceOnExploaion(), projectile, t->getYModOnExplosion(), shot->canTK(), counted);
     };

@@ -165,14 +165,14 @@ public:
     const std::string& getHealthBarFullIcon() const { return mHealthBarFullIcon; }
     void addWeaponIcon(const std::string& icon) { mWeaponIcons.push_back(icon); }
     const std::vector<std::string>& getWeaponIcons() const { return mWeaponIcons; }
-    // The icons and names by the kit's position in a team's list: the first name given for a
-    // position stays; a position without one answers "".
-    void setKitIcon(int index, const std::string& name) { mKitIcons.emplace(index, name); }
-    void setKitName(int index, const std::string& name) { mKitNames.emplace(index, name); }
-    void setKitActiveName(int index, const std::string& name) { mKitActiveNames.emplace(index, name); }
-    std::string getKitIcon(int index) const { return nameAt(mKitIcons, index); }
-    std::string getKitName(int index) const { return nameAt(mKitNames, index); }
-    std::string getKitActiveName(int index) const { return nameAt(mKitActiveNames, index); }
+    // The icons, names and active names by team number: the first text given for a team stays; a
+    // team without one answers "".
+    void setKitIcon(int team, const std::string& icon) { mKitIcons.emplace(team, icon); }
+    void setKitName(int team, const std::string& name) { mKitNames.emplace(team, name); }
+    void setKitActiveName(int team, const std::string& name) { mKitActiveNames.emplace(team, name); }
+    std::string getKitIcon(int team) const { return nameAt(mKitIcons, team); }
+    std::string getKitName(int team) const { return nameAt(mKitNames, team); }
+    std::string getKitActiveName(int team) const { return nameAt(mKitActiveNames, team); }
 
     // The item indexes of the kit's items in child order, filled by the first kit with items.
     const std::vector<int>& getItemIndexList() const { return mItemIndexList; }

@@ -248,7 +248,7 @@ float Projectile::getDamage(int material, const Pos3& position) const {
     else if (materialManager != nullptr)
         base = materialManager->getDamageForMaterial(uint32_t(material));
     if (t == nullptr || !(t->getMinDamage() < 1.0f) || !(t->getDistToStartLoseDamage() > 0.0f)) return base;
-    const float d = (Vec3(position) - mStartPos).getMagnitude();
+    const float d = (Vec3(position) - Vec3(mStartPos)).getMagnitude();
     if (!(d > t->getDistToStartLoseDamage())) return base;
     if (d > t->getDistToMinDamage()) return base * t->getMinDamage();
     return base * ((1.0f - t->getMinDamage()) * (t->getDistToMinDamage() - d) /
@@ -390,7 +390,7 @@ void Projectile::startEndEffect() {
     if (t->getDamageType() != kExplosiveDamageType || vosk::qv::game == nullptr) return;
     const float damage =
         materialManager != nullptr ? materialManager->getDamageForMaterial(uint32_t(t->getMaterial2())) : 0.0f;
-    vosk::qv::game->handleExplosion(getAbsolutePosition(), t->getRadius(), t->getMaterial2(), damage, mPlayerId,
+    vosk::qv::game->handleExplosion(getAbsolutePosition(), float(t->getRadius()), t->getMaterial2(), damage, mPlayerId,
                                     nullptr, mTeam, mFireArmsId, t->getForceOnExplosion(), this,
                                     t->getYModOnExplosion(), canTK(), false);
 }
@@ -420,6 +420,8 @@ IObject* ProjectileTemplate::createObject() const {
     }
     return new Projectile(this);
 }
+
+int ProjectileTemplate::getRadius() const { return wholeNumberOf(mRadius); }
 
 void ProjectileTemplate::setGeometry(const std::string& name) {
     BundleTemplate::setGeometry(name);

@@ -88,8 +88,8 @@ public:
     void setPlayerId(int id) { mPlayerId = id; }
     int getTeam() const { return mTeam; }
     void setTeam(int team) { mTeam = team; }
-    const Vec3& getStartPos() const { return mStartPos; }
-    void setStartPos(const Vec3& position) { mStartPos = position; }
+    const Pos3& getStartPos() const { return mStartPos; }
+    void setStartPos(const Pos3& position) { mStartPos = position; }
     void setVelocity(float velocity) { mVelocity = velocity; }
     float getVelocity() const { return mVelocity; }
     int getActivationCounter() const { return mActivationCounter; }
@@ -141,7 +141,7 @@ private:
     double mActivationExactTime = 0.0;
     double mActivationWorldTime = 0.0;
     int mTeam = 0;
-    Vec3 mStartPos{0.0f, 0.0f, 0.0f};
+    Pos3 mStartPos{0.0f, 0.0f, 0.0f};
     int mFireArmsId = -1;
     float mVelocity = 0.0f;
     int mActivationCounter = 0;
@@ -195,8 +195,10 @@ public:
     void setStartEffectTemplate(const std::string& name) { mStartEffectTemplateName = name; }
     const RandomDistribution& getTimeToLive() const { return mTimeToLive; }
     void setTimeToLive(const RandomDistribution& value) { mTimeToLive = value; }
-    float getRadius() const { return mRadius; }
-    void setRadius(float radius) { mRadius = radius; }
+    // The explosion radius, kept as a float and given as a whole number cut toward 0 (the nearest
+    // end of the range of whole numbers beyond it).
+    int getRadius() const;
+    void setRadius(int radius) { mRadius = float(radius); }
     // Damage fall-off: full damage up to distToStartLoseDamage, minDamage (a share) from
     // distToMinDamage on, linear between.
     float getMinDamage() const { return mMinDamage; }
@@ -236,6 +238,9 @@ public:
     // Seconds after activation during which a kill counts as a team kill; -1 for always.
     float getTimeToRemoveTK() const { return mTimeToRemoveTK; }
     void setTimeToRemoveTK(float seconds) { mTimeToRemoveTK = seconds; }
+    // Set by no command; -1 until set.
+    float getTimeToActivate() const { return mTimeToActivate; }
+    void setTimeToActivate(float seconds) { mTimeToActivate = seconds; }
 
     // What the projectiles fill on construction and read: the material object of the template's
     // material and the two effect templates. Not owned; not refreshed once filled.
@@ -280,6 +285,7 @@ private:
     bool mDamageOwner = false;
     float mTracerScaler = 0.0f;
     float mTimeToRemoveTK = -1.0f;
+    float mTimeToActivate = -1.0f;
 };
 
 }  // namespace vosk::zarn::world

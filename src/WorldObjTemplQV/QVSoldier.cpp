@@ -491,8 +491,7 @@ void QVSoldier::addKitByName(const std::string& templateName) {
     IObject* kit = makeSoldierItem(templateName);
     if (kit == nullptr) return;
     dropKit();
-    // Taking the kit's items and parts is the kit operations' work; the soldier keeps its id.
-    mKitId = static_cast<int>(kit->getId());
+    pickupKit(static_cast<IPlayerObject*>(kit->queryInterface(IID_IPlayerObject)));
 }
 
 bool QVSoldier::pickupKit(IPlayerObject* kit) {

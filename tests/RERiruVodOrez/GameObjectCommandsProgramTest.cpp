@@ -1,7 +1,8 @@
 // The game object module in the real server on a copy of the sample game: templates of the nineteen
 // game kinds made by kind name and printed back, a fresh soldier template and the sample's soldiers,
 // the game's named constants, and the two class-wide commands, from standard input and over the
-// remote console.
+// remote console; a fresh projectile and kit, the kit words and the commands of a placed soldier
+// typed on standard input; templates of six kinds read back on a fresh server.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -17,6 +18,7 @@ using korrin::test::freeTcpPort;
 using korrin::test::rconClient;
 using korrin::test::RunResult;
 using korrin::test::ServerProcess;
+using korrin::test::Typist;
 
 namespace {
 
@@ -162,6 +164,113 @@ TEST(GameObjectCommandsProgram, EveryGameKindAndTheClassWideCommands) {
     EXPECT_FALSE(contains(out, "ERROR")) << out;
 }
 
+// Typed on standard input: a fresh projectile template's answers and its conversions, a fresh kit's,
+// the kit words, a kit part that answers no item command, and the six commands of a placed sample
+// soldier made by Object.create, which a placed crate answers none of.
+TEST(GameObjectCommandsProgram, ProjectilesKitsAndAPlacedSoldierOnStandardInput) {
+    ServerProcess game;
+    BackgroundServer server(game.dir());
+    ASSERT_TRUE(server.waitForOutput("\nSTREAM_LOG: Level:")) << server.out() << server.err();
+    Typist typed(server);
+    // Each line with its answer and what it printed on the channels, which comes out before the
+    // answer (null: not compared).
+    struct Step {
+        const char* line;
+        const char* answer;
+        const char* printed;
+    };
+    const Step steps[] = {
+        {"ObjectTemplate.create Projectile fresh", "fresh", ""},
+        {"ObjectTemplate.timeToLive", "CRD_UNIFORM/3/0/0", ""},
+        {"ObjectTemplate.gravityModifier", "1", ""},
+        {"ObjectTemplate.explodeNearEnemyDistance", "-1", ""},
+        {"ObjectTemplate.radius", "10", ""},
+        {"ObjectTemplate.material2", "-1", ""},
+        {"ObjectTemplate.minDamage", "1", ""},
+        {"ObjectTemplate.forceOnExplosion", "150", ""},
+        {"ObjectTemplate.YModOnExplosion", "1", ""},
+        {"ObjectTemplate.dieAfterColl", "1", ""},
+        {"ObjectTemplate.detonateOnWaterCollision", "1", ""},
+        {"ObjectTemplate.minDist", "2", ""},
+        {"ObjectTemplate.maxDist", "10", ""},
+        {"ObjectTemplate.minDistAlpha", "1", ""},
+        {"ObjectTemplate.maxDistAlpha", "0.2", ""},
+        {"ObjectTemplate.timeToRemoveTK", "-1", ""},
+        {"ObjectTemplate.useMMOnEndEffect", "0", ""},
+        {"ObjectTemplate.damageType 2.9", "", ""},
+        {"ObjectTemplate.damageType", "2", ""},
+        {"ObjectTemplate.damageType -2.9", "", ""},
+        {"ObjectTemplate.damageType", "-2", ""},
+        {"ObjectTemplate.timeToLive CRD_NORMAL/5/1/1", "", ""},
+        {"ObjectTemplate.timeToLive", "CRD_NORMAL/5/1/1", ""},
+        {"ObjectTemplate.timeToLive CRD_EXPONENTIAL", "", ""},
+        {"ObjectTemplate.timeToLive", "CRD_EXPONENTIAL/0/0/0", ""},
+        {"ObjectTemplate.create Kit freshKit", "freshKit", ""},
+        {"ObjectTemplate.yawSpeed", "0", ""},
+        {"ObjectTemplate.timeToLiveAftherDeath", "30", ""},
+        {"ObjectTemplate.kitTeam", "0", ""},
+        {"ObjectTemplate.itemType", "-1", ""},
+        {"ObjectTemplate.team", "-1", ""},
+        {"ObjectTemplate.type Medic", "", ""},
+        {"ObjectTemplate.type", "KTMedic", ""},
+        {"ObjectTemplate.type 1", "", ""},
+        {"ObjectTemplate.type KTMedic", "", ""},
+        {"ObjectTemplate.type", "KTMedic", ""},
+        {"ObjectTemplate.type 1", "", ""},
+        {"ObjectTemplate.type 3", "", ""},
+        {"ObjectTemplate.type", "KTMedic", ""},
+        {"ObjectTemplate.create KitPart freshPart", "freshPart", ""},
+        {"ObjectTemplate.itemType", "Unknown object or method!", ""},
+        {"ObjectTemplate.yawSpeed", "Unknown object or method!", ""},
+        {"ObjectTemplate.team", "Unknown object or method!", ""},
+        {"ObjectTemplate.teamChange", "Unknown object or method!", ""},
+        {"ObjectTemplate.copyLinksCount", "0", ""},
+        // The sample's bullet: its fall-off and fading.
+        {"ObjectTemplate.active RifleBullet", "", ""},
+        {"ObjectTemplate.minDamage", "0.5", ""},
+        {"ObjectTemplate.distToMinDamage", "300", ""},
+        {"ObjectTemplate.maxDist", "50", ""},
+        // A placed soldier.
+        {"Object.create NorthUniform", nullptr, nullptr},
+        {"Object.addItem NoSuchTemplate 2", "", ""},
+        {"Object.addItem AmmoCrate 2", "", "STREAM_ERROR: addItem(), not an item: AmmoCrate"},
+        {"Object.setAnimationState 2 x", "", ""},
+        {"Object.setAnimationState 0 NoSuchState", "", ""},
+        {"Object.setFirstPerson 1", "", ""},
+        {"Object.addKitByName NoSuchKit", "", ""},
+        {"Object.addKitByName NorthMedicKit", "", ""},
+        {"Object.handleDamage 10", "", ""},
+        {"Object.handleDamage -10", "", ""},
+        // A placed crate answers none of them.
+        {"Object.create AmmoCrate", nullptr, nullptr},
+        {"Object.handleDamage 1", "Unknown object or method!", ""},
+        {"Object.addItem RifleBullet 2", "Unknown object or method!", ""},
+        {"Object.showAnimationStateInfo", "Unknown object or method!", ""},
+    };
+    int marker = 0;
+    for (const Step& step : steps) {
+        const std::string got = typed(step.line);
+        ++marker;
+        if (step.answer != nullptr) {
+            EXPECT_EQ(got, step.answer) << step.line;
+        }
+        if (step.printed == nullptr) continue;
+        const std::string out = server.out();
+        const std::string before = ">>typed" + std::to_string(marker - 1) + ">>";
+        const size_t from = marker == 1 ? 0 : out.find(before) + before.size();
+        std::string printed = out.substr(from, out.find("<<typed" + std::to_string(marker) + "<<") - from);
+        while (!printed.empty() && printed.front() == '\n') printed.erase(0, 1);
+        while (!printed.empty() && printed.back() == '\n') printed.pop_back();
+        if (marker > 1) {
+            EXPECT_EQ(printed, step.printed) << step.line;
+        }
+    }
+    server.send("quit\n");
+    EXPECT_NE(server.waitForExit(), -1);
+    EXPECT_FALSE(contains(server.out(), "unknown kittype")) << server.out();
+    EXPECT_FALSE(contains(server.out(), "wrong index")) << server.out();
+}
+
 // The text between the first "<<" and the next ">>" of the output.
 std::string between(const std::string& out) {
     const size_t first = out.find("<<");
@@ -169,9 +278,10 @@ std::string between(const std::string& out) {
     return last == std::string::npos ? std::string() : out.substr(first + 2, last - first - 2);
 }
 
-// A soldier template and an animated bundle template set by every command of their kind, printed,
-// read back on a fresh server and printed again: the same text, no line refused or unknown.
-TEST(GameObjectCommandsProgram, SoldierAndAnimatedBundleScriptsReadBackOnAFreshServer) {
+// A soldier, an animated bundle, a projectile, an item, a kit part and a kit template set by every
+// command of their kind, printed, read back on a fresh server and printed again: the same text, no
+// line refused or unknown.
+TEST(GameObjectCommandsProgram, TemplateScriptsOfSixKindsReadBackOnAFreshServer) {
     const struct {
         const char* name;
         const char* lines;
@@ -202,6 +312,36 @@ TEST(GameObjectCommandsProgram, SoldierAndAnimatedBundleScriptsReadBackOnAFreshS
          "ObjectTemplate.setBoneOriginOffset 0/-1/0.125\nObjectTemplate.addSkeletonIK Bip01_R_Hand 0/0.1/0.2 90/0/45\n"
          "ObjectTemplate.addTemplate SoldierCamera\nObjectTemplate.useAsBone 0/1/0\n"
          "ObjectTemplate.buildSkeleton rig.ske\nObjectTemplate.buildSkin SoldierHitPart rig.skn\n"},
+        {"Shell",
+         "ObjectTemplate.create Projectile Shell\nObjectTemplate.setNetworkableInfo ProjectileInfo\n"
+         "ObjectTemplate.timeToLive CRD_NORMAL/5/1/1\nObjectTemplate.damageType 1.9\n"
+         "ObjectTemplate.explodeNearEnemyDistance 12.5\nObjectTemplate.gravityModifier 0.25\n"
+         "ObjectTemplate.endEffectTemplate NotMadeYet\nObjectTemplate.startEffectTemplate NorThis\n"
+         "ObjectTemplate.hasCollisionEffect 1\nObjectTemplate.hasOnTimeEffect 1\n"
+         "ObjectTemplate.invisibleAtEndEffect 1\nObjectTemplate.dieAfterColl 0\nObjectTemplate.dieAtObjectHit 1\n"
+         "ObjectTemplate.stopAtEndEffect 1\nObjectTemplate.invisible 1\nObjectTemplate.material 50\n"
+         "ObjectTemplate.material2 51\nObjectTemplate.radius 3000000\nObjectTemplate.minDamage 0.25\n"
+         "ObjectTemplate.distToStartLoseDamage 50\nObjectTemplate.distToMinDamage 150\nObjectTemplate.isSticky 1\n"
+         "ObjectTemplate.damageOwner 1\nObjectTemplate.detonateOnWaterCollision 0\n"
+         "ObjectTemplate.forceOnExplosion 300\nObjectTemplate.tracerScaler 0.5\nObjectTemplate.fadeOnDist 1\n"
+         "ObjectTemplate.minDist 3\nObjectTemplate.maxDist 30\nObjectTemplate.minDistAlpha 0.9\n"
+         "ObjectTemplate.maxDistAlpha 0.1\nObjectTemplate.YModOnExplosion 2\nObjectTemplate.useMMOnEndEffect 1\n"
+         "ObjectTemplate.noFFSound 1\nObjectTemplate.timeToRemoveTK 2\nObjectTemplate.addTemplate SoldierHitPart\n"},
+        {"Pistol",
+         "ObjectTemplate.create Item Pistol\nObjectTemplate.itemType 2\nObjectTemplate.yawSpeed 45\n"
+         "ObjectTemplate.team 1\nObjectTemplate.teamChange 1\nObjectTemplate.hasMobilePhysics 1\n"
+         "ObjectTemplate.addTemplate SoldierHitPart\nObjectTemplate.setPosition 0/0.5/0\n"},
+        {"Sleeve",
+         "ObjectTemplate.create KitPart Sleeve\nObjectTemplate.boneName Bip01_L_UpperArm\n"
+         "ObjectTemplate.copyLinksCount 2\nObjectTemplate.setTeamGeometry 1 northHelmet\n"
+         "ObjectTemplate.setTeamGeometry 2 southHelmet\nObjectTemplate.addTemplate SoldierHitPart\n"},
+        {"ScoutKit",
+         "ObjectTemplate.create Kit ScoutKit\nObjectTemplate.setNetworkableInfo KitInfo\nObjectTemplate.type Scout\n"
+         "ObjectTemplate.kitTeam 2\nObjectTemplate.timeToLiveAftherDeath 12\nObjectTemplate.itemType 4\n"
+         "ObjectTemplate.healthBarIcon bar.tga\nObjectTemplate.healthBarFullIcon full.tga\n"
+         "ObjectTemplate.addWeaponIcon rifle.tga\nObjectTemplate.addWeaponIcon rifle.tga\n"
+         "ObjectTemplate.setKitIcon 2 scout.tga\nObjectTemplate.setKitName 2 Scout\n"
+         "ObjectTemplate.setKitActiveName 2 Scout_chosen\nObjectTemplate.addTemplate Helmet\n"},
     };
     ServerProcess server;
     for (const auto& kind : kinds) {

@@ -249,8 +249,8 @@ TEST(SampleObjectsProgram, TheSunIsALensFlareWithAnOcclusionQuadAndSkidMarksAnsw
 
 // The four kits of the levels' kit lists: each answers its own kit type while it is active (before
 // the template administration's type), lies still, keeps the item type -1 of the soldiers that
-// carry it, replicates as a kit and keeps its team; it holds the helmet, a kit part on the head
-// bone, to which the item settings do not apply.
+// carry it, replicates as a kit, keeps its team and its health bar icons; it holds the helmet, a
+// kit part on the head bone, to which the item settings do not apply.
 TEST(SampleObjectsProgram, TheKitsAnswerTheirTypeAndHoldTheHelmet) {
     ServerProcess game;
     BackgroundServer server(game.dir());
@@ -275,6 +275,8 @@ TEST(SampleObjectsProgram, TheKitsAnswerTheirTypeAndHoldTheHelmet) {
             {"ObjectTemplate.networkableInfo", "KitInfo"},
             {"ObjectTemplate.kitTeam", k.team},
             {"ObjectTemplate.timeToLiveAftherDeath", "30"},
+            {"ObjectTemplate.healthBarIcon", "Hud/Kits/health_bar.tga"},
+            {"ObjectTemplate.healthBarFullIcon", "Hud/Kits/health_bar_full.tga"},
             {"ObjectTemplate.printScript",
              std::string("ObjectTemplate.create Kit ") + k.name +
                  "\nObjectTemplate.setNetworkableInfo KitInfo\nrem -------------------------------------\n"

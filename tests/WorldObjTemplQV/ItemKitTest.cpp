@@ -1,7 +1,7 @@
 // Items, kits and kit parts: how a lying item turns, taking items in hand and their team, the kit's
 // hidden children, its item index list and conflicts, who may take a kit up, the server's removal
-// of a dropped kit after its time to live, the kit parts' team geometries, and the template
-// commands of the three kinds.
+// of a dropped kit after its time to live, the kit parts' team geometries, the template commands
+// of the three kinds, and the commands that act on a placed soldier.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -20,7 +20,9 @@
 #include "WorldObjTemplQV/Item.h"
 #include "WorldObjTemplQV/ObjTemplQVModule.h"
 #include "WorldObjTemplQV/QVSoldier.h"
+#include "QVMaterialSystem/IArmor.h"
 #include "WorldObjTemplQV/QVSoldierTemplate.h"
+#include "WorldObjTemplQV/GameTemplates.h"
 #include "engine/console/ConsoleObjects.h"
 
 using namespace vosk::zarn;
@@ -428,6 +430,115 @@ TEST_F(Items, TheTemplateCommandsActOnTheirKinds) {
     EXPECT_NE(channel().find("Error: Sniper"), std::string::npos);
     EXPECT_EQ(kit->getKitType(), vosk::qv::KTUnknown);
     EXPECT_EQ(runLine("ObjectTemplate.type"), "");
+}
+
+// Part 20.108's edge cases the table above leaves: a flag is an item; the kit words; a bone name
+// read back in the letter case of its first registration; the kit type 5 writes nothing but the
+// writer's warning.
+TEST_F(Items, FlagsAreItemsKitWordsAndBoneNamesReadBackAsFirstRegistered) {
+    EXPECT_EQ(run({"ObjectTemplate.create Flag aFlag", "ObjectTemplate.itemType 2", "ObjectTemplate.itemType"}), "2");
+    auto* flag = static_cast<FlagTemplate*>(getActiveTemplate(CID_FlagTemplate));
+    ASSERT_NE(flag, nullptr);
+    EXPECT_EQ(flag->getItemType(), 2);
+    EXPECT_EQ(flag->getItemIndex(), 7);
+    EXPECT_EQ(runLine("ObjectTemplate.kitTeam"), "Unknown object or method!");
+    EXPECT_EQ(runLine("ObjectTemplate.create Kit words"), "words");
+    channel();
+    EXPECT_EQ(runLine("ObjectTemplate.type"), "");
+    EXPECT_EQ(channel(), "\nSTREAM_WARNING: Error: 5 is an unknown CompareSide");
+    for (const char* word : {"Medic", "KTMedic", "3"}) {
+        runLine("ObjectTemplate.type 1");
+        EXPECT_EQ(run({(std::string("ObjectTemplate.type ") + word).c_str(), "ObjectTemplate.type"}), "KTMedic") << word;
+    }
+    EXPECT_EQ(channel(), "");
+    // The name registered first (by any kit part) keeps its letters.
+    run({"ObjectTemplate.create KitPart first", "ObjectTemplate.boneName Kit_Case_Bone"});
+    EXPECT_EQ(run({"ObjectTemplate.create KitPart second", "ObjectTemplate.boneName KIT_CASE_BONE",
+                   "ObjectTemplate.boneName"}),
+              "Kit_Case_Bone");
+    const auto* first = static_cast<const KitPartTemplate*>(objectTemplateManager->getTemplate("first"));
+    const auto* second = static_cast<const KitPartTemplate*>(objectTemplateManager->getTemplate("second"));
+    EXPECT_EQ(first->getBoneNameIndex(), second->getBoneNameIndex());
+    EXPECT_GE(first->getBoneNameIndex(), 0);
+    for (const char* itemCommand : {"itemType", "yawSpeed", "team", "teamChange"})
+        EXPECT_EQ(runLine(std::string("ObjectTemplate.") + itemCommand), "Unknown object or method!") << itemCommand;
+}
+
+// The six commands of a placed soldier act on the active object only while its template is a
+// soldier template, and call the soldier's operations with their arguments.
+TEST_F(Items, TheSoldierObjectCommandsActOnTheActiveSoldier) {
+    auto* machine = vosk::anim::AnimationStateMachine::init();
+    machine->createState("Lb_Stand");
+    machine->createState("Ub_Aim");
+    EXPECT_EQ(runLine("ObjectTemplate.create QVSoldier trooper"), "trooper");
+    auto* soldierTemplate = static_cast<QVSoldierTemplate*>(getActiveTemplate(CID_QVSoldierTemplate));
+    ASSERT_NE(soldierTemplate, nullptr);
+    soldierTemplate->setHasArmor(true);
+    soldierTemplate->setMaxHitPoints(100.0f);
+    soldierTemplate->setHitPoints(100.0f);
+    auto* soldier = make<QVSoldier>(soldierTemplate);
+    ASSERT_NE(soldier, nullptr);
+    soldier->getLowerBody().reset(0);
+    soldier->init();
+    world.createTemplate("SimpleObject", "crate");
+    itemWithIndex("pistol", 2);
+    world.createTemplate("KitPart", "helmet");
+    world.createTemplate<KitTemplate>("Kit", "MedicKit")->addTemplate("helmet");
+    world.manager->setActiveObject(soldier);
+    channel();
+
+    struct Step {
+        const char* line;
+        const char* printed;
+    };
+    const Step steps[] = {
+        {"Object.addItem nothing 3", ""},
+        {"Object.addItem crate 3", "\nSTREAM_ERROR: addItem(), not an item: crate"},
+        // Slot 0 is the item's own slot 2; taking slot 0 in hand is refused.
+        {"Object.addItem pistol 0", "\nSTREAM_ERROR: enableItem(), wrong index:0"},
+        {"Object.addItem pistol 3", ""},
+        {"Object.setAnimationState 1 Ub_Aim", ""},
+        {"Object.setAnimationState 2 Lb_Stand", ""},
+        {"Object.setAnimationState -1 Lb_Stand", ""},
+        {"Object.setAnimationState 0 NoSuchState", ""},
+        {"Object.setFirstPerson 1", ""},
+        {"Object.addKitByName nothing", ""},
+        {"Object.addKitByName MedicKit", ""},
+        {"Object.handleDamage 30", ""},
+        {"Object.handleDamage -10", ""},
+    };
+    for (const Step& s : steps) {
+        EXPECT_EQ(runLine(s.line), "") << s.line;
+        EXPECT_EQ(channel(), s.printed) << s.line;
+    }
+    EXPECT_NE(soldier->getItem(2), nullptr);
+    EXPECT_NE(soldier->getItem(3), nullptr);
+    EXPECT_EQ(soldier->getActiveItem(), 3);
+    EXPECT_EQ(soldier->getLowerBody().getCurrentState(), 0);
+    EXPECT_EQ(soldier->getUpperBody().getCurrentState(), 1);
+    EXPECT_FALSE(soldier->isFirstPerson());  // no local human player
+    EXPECT_NE(soldier->getKitId(), -1);
+    auto* armour = static_cast<IArmor*>(soldier->queryComponent(IID_IArmor, IID_IArmor));
+    ASSERT_NE(armour, nullptr);
+    EXPECT_FLOAT_EQ(armour->getHitPoints(), 80.0f);
+    runLine("Object.showAnimationStateInfo");
+    const std::string info = channel();
+    EXPECT_EQ(info.rfind("\nSTREAM_INFO: Lower State: Lb_Stand speed:", 0), 0u) << info;
+    EXPECT_NE(info.find("Upper State: Ub_Aim speed:"), std::string::npos) << info;
+    // Dead, it takes neither damage nor healing.
+    runLine("Object.handleDamage 500");
+    const float dead = armour->getHitPoints();
+    runLine("Object.handleDamage -50");
+    EXPECT_FLOAT_EQ(armour->getHitPoints(), dead);
+
+    // Another object, or none, answers none of the six.
+    world.manager->setActiveObject(world.createObject(world.createTemplate("SimpleObject", "box")));
+    for (const char* line : {"Object.handleDamage 1", "Object.showAnimationStateInfo", "Object.addItem pistol 2"})
+        EXPECT_EQ(runLine(line), "Unknown object or method!") << line;
+    world.manager->setActiveObject(nullptr);
+    EXPECT_EQ(runLine("Object.setFirstPerson 0"), "Unknown object or method!");
+    world.manager->deleteAllRegisteredObjects();
+    vosk::anim::AnimationStateMachine::close();
 }
 
 }  // namespace

@@ -10,10 +10,12 @@
 #include <sstream>
 #include <string>
 #include <tuple>
+#include <vector>
 
 #include "ConsoleLine.h"
 #include "GameModuleSetUp.h"
 #include "Engine/Core/Clock.h"
+#include "Engine/Core/MemoryPool.h"
 #include "Engine/Io/MemStream.h"
 #include "Engine/Io/System.h"
 #include "Engine/WorldObject/WorldModule.h"
@@ -62,7 +64,7 @@ struct Projectiles : ::testing::Test {
         Projectile* shot = w.make<Projectile>(t);
         shot->activate();
         shot->setAbsolutePosition(from);
-        shot->setStartPos(Vec3(from));
+        shot->setStartPos(from);
         return shot;
     }
     // A target with armour and a mobile node of the mass, at the position, moving at the speed.
@@ -335,7 +337,7 @@ TEST_F(Projectiles, ExplosivesHandTheGameServerTheirExplosion) {
     ProjectileTemplate* t = shotTemplate([](ProjectileTemplate& s) {
         s.setDamageType(kExplosiveDamageType);
         s.setMaterial2(31);
-        s.setRadius(7.0f);
+        s.setRadius(7);
         s.setForceOnExplosion(90.0f);
         s.setYModOnExplosion(0.5f);
         s.setTimeToRemoveTK(1.0f);
@@ -423,6 +425,29 @@ TEST_F(Projectiles, ThePoolMustExistForProjectilesToBeMade) {
     EXPECT_EQ(Projectile::mMemoryPool, pool);
 }
 
+// Projectiles come from their own pool, 1024 to a chunk: the 1025th takes a block of a second chunk
+// chained behind the first, and every block goes back when they are destroyed.
+TEST_F(Projectiles, FillAChunkOfTheirPoolAndChainASecondOne) {
+    auto* pool = dynamic_cast<MemoryPool*>(Projectile::mMemoryPool);
+    ASSERT_NE(pool, nullptr);
+    ASSERT_EQ(pool->allocationCount(), 0);
+    EXPECT_EQ(pool->maxNumAllocs(), 1024);
+    EXPECT_GE(pool->blockSize(), sizeof(Projectile));
+    ProjectileTemplate* t = shotTemplate();
+    std::vector<IObject*> shots;
+    for (int i = 0; i < 1025; ++i) shots.push_back(t->createObject());
+    ASSERT_EQ(std::count(shots.begin(), shots.end(), nullptr), 0);
+    EXPECT_EQ(pool->allocationCount(), 1024);
+    ASSERT_NE(pool->nextPool(), nullptr);
+    EXPECT_EQ(pool->nextPool()->allocationCount(), 1);
+    EXPECT_TRUE(pool->nextPool()->owns(shots.back()));
+    EXPECT_TRUE(pool->owns(shots.front()));
+    for (IObject* shot : shots) shot->destroy();
+    w.world.manager->destroyObjects();
+    EXPECT_EQ(pool->allocationCount(), 0);
+    EXPECT_EQ(pool->nextPool()->allocationCount(), 0);
+}
+
 // A sticky projectile rides in the frame of what it hit; its reset lets go, and the object going
 // does not take the pooled projectile with it.
 TEST_F(Projectiles, StickyOnesStayTheirPoolsWhenTheirObjectGoes) {
@@ -490,6 +515,60 @@ struct ProjectileCommands : ::testing::Test {
     simple_world::SimpleWorld world;
     korrin_test::GameModuleSetUp game;
 };
+
+// A fresh template's answers; the two conversions; a life time replaced as a whole by each reading;
+// an effect name taken before its template exists; other kinds answer none of the commands.
+TEST_F(ProjectileCommands, AnswerTheirStartValuesAndConvertAsTheyStore) {
+    using korrin_test::runLine;
+    EXPECT_EQ(runLine("ObjectTemplate.create Projectile fresh"), "fresh");
+    const std::pair<const char*, const char*> fresh[] = {
+        {"timeToLive", "CRD_UNIFORM/3/0/0"}, {"gravityModifier", "1"}, {"explodeNearEnemyDistance", "-1"},
+        {"radius", "10"}, {"material2", "-1"}, {"minDamage", "1"}, {"forceOnExplosion", "150"},
+        {"YModOnExplosion", "1"}, {"dieAfterColl", "1"}, {"detonateOnWaterCollision", "1"}, {"minDist", "2"},
+        {"maxDist", "10"}, {"minDistAlpha", "1"}, {"maxDistAlpha", "0.2"}, {"timeToRemoveTK", "-1"},
+        {"useMMOnEndEffect", "0"}, {"damageType", "0"}, {"endEffectTemplate", ""}, {"startEffectTemplate", ""},
+        {"tracerScaler", "0"}, {"isSticky", "0"}, {"noFFSound", "0"},
+    };
+    for (const auto& [command, answer] : fresh)
+        EXPECT_EQ(runLine(std::string("ObjectTemplate.") + command), answer) << command;
+    auto* t = static_cast<ProjectileTemplate*>(getActiveTemplate(CID_ProjectileTemplate));
+    ASSERT_NE(t, nullptr);
+    EXPECT_EQ(t->getTimeToActivate(), -1.0f);
+    const struct {
+        const char* set;
+        const char* get;
+        const char* answer;
+    } values[] = {
+        {"damageType 2.9", "damageType", "2"},
+        {"damageType -2.9", "damageType", "-2"},
+        {"radius 3000000", "radius", "3000000"},
+        {"radius -7", "radius", "-7"},
+        {"timeToLive CRD_NORMAL/5/1/1", "timeToLive", "CRD_NORMAL/5/1/1"},
+        {"timeToLive CRD_EXPONENTIAL", "timeToLive", "CRD_EXPONENTIAL/0/0/0"},
+        {"timeToLive CRD_SOMETIMES/4/2/1", "timeToLive", "CRD_NONE/4/2/1"},
+        {"endEffectTemplate NotMadeYet", "endEffectTemplate", "NotMadeYet"},
+        {"startEffectTemplate NorThis", "startEffectTemplate", "NorThis"},
+    };
+    for (const auto& v : values) {
+        EXPECT_EQ(runLine(std::string("ObjectTemplate.") + v.set), "") << v.set;
+        EXPECT_EQ(runLine(std::string("ObjectTemplate.") + v.get), v.answer) << v.set;
+    }
+    EXPECT_EQ(t->getDamageType(), -2);
+    EXPECT_EQ(t->getRadius(), -7);
+    EXPECT_EQ(&t->getEndEffectTemplate(), &t->getEndEffectTemplate());
+    // The radius is kept as a float: a whole number beyond the float's precision reads back as the
+    // float holds it, and the range's end stays the range's end.
+    t->setRadius(2147483647);
+    EXPECT_EQ(t->getRadius(), 2147483647);
+    // Firearm, hand firearm and soldier templates answer none of them.
+    for (const char* kind : {"FireArms", "HandFireArms", "QVSoldier"}) {
+        const std::string name = std::string("a") + kind;
+        EXPECT_EQ(runLine("ObjectTemplate.create " + std::string(kind) + " " + name), name);
+        for (const char* command : {"timeToLive", "damageType", "useMMOnEndEffect", "timeToRemoveTK", "noFFSound"})
+            EXPECT_EQ(runLine(std::string("ObjectTemplate.") + command), "Unknown object or method!")
+                << kind << " " << command;
+    }
+}
 
 TEST_F(ProjectileCommands, SetGetAndWriteBackWhatTheyRead) {
     using korrin_test::runLine;

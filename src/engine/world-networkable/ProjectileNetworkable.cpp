@@ -105,7 +105,7 @@ void ProjectileNetworkable::apply(const UPDATE& record, unsigned int mask, bool 
             activated = true;
         }
     }
-    p->setStartPos(record.startPosition);
+    p->setStartPos(Pos3(record.startPosition));
     if ((mask & SMDetonated) && record.detonated) {
         place(record);
         p->detonate();

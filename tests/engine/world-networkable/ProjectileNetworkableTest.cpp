@@ -53,7 +53,7 @@ struct ProjectileReplication : ::testing::Test {
         s.server->activate();
         s.server->setPlayerId(player);
         s.server->setTeam(team);
-        s.server->setStartPos(from);
+        s.server->setStartPos(Pos3(from));
         s.server->setAbsoluteTransformation(transformation(Quat(0, 0, 0, 1), from));
     }
     std::list<IObject*>& scoutCameras() { return w.world.game.getScoutCameraList(); }
@@ -68,7 +68,7 @@ TEST_F(ProjectileReplication, OnlyScoutCamerasSendStartPositionShooterAndTeam) {
         Shot s = shot(damageType);
         EXPECT_EQ(s.serverComponent()->getStateMaskFilter(), damageType == 3 ? 0xFFFFFFFFu : 0x2Fu);
         sample(s);
-        s.server->setStartPos(Vec3(1, 2, 3));
+        s.server->setStartPos(Pos3(1, 2, 3));
         s.server->setPlayerId(9);
         s.server->setTeam(0x102);
         EXPECT_EQ(sample(s), 0xD0u);  // sampled whatever the kind
@@ -89,14 +89,14 @@ TEST_F(ProjectileReplication, EveryFieldReachesTheClient) {
             SCOPED_TRACE(testing::Message() << "mask " << mask << " reference " << withReference);
             // A client copy that differs in every field.
             s.server->setAbsoluteTransformation(transformation(Quat(0, 0, 0, 1), Vec3(0, 0, 0)));
-            s.server->setStartPos(Vec3(0, 0, 0));
+            s.server->setStartPos(Pos3(0, 0, 0));
             s.server->setPlayerId(1);
             s.server->setTeam(1);
             sample(s);
             send(s, 0xFF, 1.0f);
             const PNet::UPDATE before = s.received();
             s.server->setAbsoluteTransformation(transformation(turned, Vec3(50.3f, 10.2f, 49.9f)));
-            s.server->setStartPos(Vec3(50.0f, 11.0f, 48.0f));
+            s.server->setStartPos(Pos3(50.0f, 11.0f, 48.0f));
             s.server->setPlayerId(-1);
             s.server->setTeam(7);
             s.server->activate();
