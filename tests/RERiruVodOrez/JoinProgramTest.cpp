@@ -225,7 +225,9 @@ TEST(Join, ASpawnRequestDuringPlayMakesTheServerSpawnThePlayer) {
         side.client = popen(("echo $$ >'" + pidFile.string() + "'; exec " +
                              korrin_test::clientCommand(game.port, "--seconds 150 --team " + team + " --spawn-group " +
                                                                        team + " --kit 1 --levelcheck " + kTinyLevelCheck +
-                                                                       " --name " + side.name))
+                                                                       " --name " + side.name + " --content '" +
+                                                                       game.files.dir().string() + "' --soldier " +
+                                                                       side.skin))
                                 .c_str(),
                             "r");
         ASSERT_NE(side.client, nullptr);
@@ -299,6 +301,29 @@ TEST(Join, ASpawnRequestDuringPlayMakesTheServerSpawnThePlayer) {
         bool soldier = false;
         for (std::string id; controls >> id;) soldier = soldier || (where.count(id) && atAPoint(where[id], side));
         EXPECT_TRUE(soldier) << c.text;
+        // The control state read by a soldier of the skin: the soldier at its point, alive with the
+        // skin's 100 hit points, from full records and deltas that all read (the camera's before the
+        // spawn do not read as a soldier's).
+        unsigned id = 0;
+        float x = 0, y = 0, z = 0;
+        int hitPoints = -1, item = 0, lower = -1, upper = -1, full = 0, deltas = 0, failed = -1, others = 0;
+        char life[8] = {};
+        ASSERT_EQ(std::sscanf(c.field("soldier").c_str(),
+                              "%u %f/%f/%f hp%d %7s item%d body%d/%d full%d delta%d failed%d others%d", &id, &x, &y,
+                              &z, &hitPoints, life, &item, &lower, &upper, &full, &deltas, &failed, &others),
+                  13)
+            << c.text;
+        EXPECT_TRUE(contains(" " + c.field("control") + " ", " " + std::to_string(id) + " ")) << c.text;
+        char at[64];
+        std::snprintf(at, sizeof at, "%g/%g/%g", x, y, z);
+        EXPECT_TRUE(atAPoint(at, side)) << c.text;
+        EXPECT_EQ(hitPoints, 100) << c.text;
+        EXPECT_STREQ(life, "alive") << c.text;
+        EXPECT_GE(lower, 0) << c.text;
+        EXPECT_GE(upper, 0) << c.text;
+        EXPECT_GT(full, 0) << c.text;
+        EXPECT_GT(deltas, 0) << c.text;
+        EXPECT_EQ(failed, 0) << c.text;
         // Both kits the server took up were created on the client, one from each assault kit
         // template, whose bundle holds the helmet.
         std::istringstream created(c.field("created"));

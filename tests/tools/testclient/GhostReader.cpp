@@ -25,8 +25,9 @@ uint32_t bitsLeft(const vosk::zarn::io::BitStream& stream) {
 
 }  // namespace
 
-bool readGhostSection(vosk::zarn::io::BitStream& stream, GhostTally& tally, const UpdateReader& onUpdate) {
-    stream.readUInt(32);  // the server's tick
+bool readGhostSection(vosk::zarn::io::BitStream& stream, GhostTally& tally, const UpdateReader& onUpdate,
+                      const ControlReader& onControl) {
+    const uint32_t tick = stream.readUInt(32);
     const uint32_t count = stream.readUInt(8);
     const bool control = stream.readBool();
     if (stream.hasError()) return failed(stream, tally);
@@ -43,7 +44,13 @@ bool readGhostSection(vosk::zarn::io::BitStream& stream, GhostTally& tally, cons
         const uint32_t consumed = stream.getReadPos() - start;
         // The rest of the state is passed over from where its size was counted, not from here.
         if (stream.hasError() || consumed > size || size - consumed > bitsLeft(stream)) return failed(stream, tally);
-        stream.skipBits(size - consumed);
+        if (onControl && size > consumed) {
+            std::vector<unsigned char> state((size - consumed + 7) / 8, 0);
+            stream.readBits(state.data(), size - consumed);
+            onControl(id, position, tick, state.data(), size - consumed);
+        } else {
+            stream.skipBits(size - consumed);
+        }
         ++tally.controlStates;
         tally.controlIds.insert(id);
     }

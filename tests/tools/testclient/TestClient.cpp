@@ -45,6 +45,8 @@ JoiningClient::JoiningClient(int index, const JoinOptions& options) : mIndex(ind
     mConnection->setConnectionId(index);
     mConnection->getPlayerActionManager()->setPlayer(&mPlayer);
     mShots.setProjectileTemplates(mOptions.projectileTemplates);
+    if (mOptions.soldierWorld != nullptr)
+        mSoldier = std::make_unique<SoldierReader>(*mOptions.soldierWorld, mOptions.soldierTemplate);
     restartTransport();
 }
 
@@ -131,7 +133,11 @@ void JoiningClient::takePayload(const unsigned char* bytes, uint32_t length) {
                 mOwnPlayer.read(object, state, bits);
                 mShots.read(object, state, bits);
             };
-            if (!readGhostSection(stream, mRecord.ghosts, scores)) return;
+            ControlReader control;
+            if (mSoldier != nullptr)
+                control = [this](uint16_t object, const float (&position)[3], uint32_t tick, const unsigned char* state,
+                                 uint32_t bits) { mSoldier->read(object, position, tick, state, bits); };
+            if (!readGhostSection(stream, mRecord.ghosts, scores, control)) return;
             continue;
         }
         if (id == SMDownloads) {
@@ -370,7 +376,7 @@ std::string JoiningClient::reportLine(SteadyClock::time_point now) const {
     line << ghostReportFields(r.ghosts, r.traffic) << r.texts.reportFields() << mOwnPlayer.reportField();
     line << " | created";
     for (const std::string& object : r.created) line << ' ' << object;
-    line << mShots.reportField();
+    line << mShots.reportField() << (mSoldier != nullptr ? mSoldier->reportField() : std::string(" | soldier"));
     return line.str();
 }
 
