@@ -210,10 +210,12 @@ TEST(Join, ASpawnRequestDuringPlayMakesTheServerSpawnThePlayer) {
         int team;
         const char* skin;
         std::vector<std::pair<float, float>> points;  // x and z of the group's spawn points in Tiny
+        int damage;                                   // done to the soldier once it stands there
+        const char* life;                             // its hit points and life after that
         FILE* client;
     };
-    Side sides[] = {{"Spawner", 1, "NorthUniform", {{244.0f, 236.0f}, {248.0f, 232.0f}}, nullptr},
-                    {"Raider", 2, "SouthUniform", {{224.0f, 264.0f}}, nullptr}};
+    Side sides[] = {{"Spawner", 1, "NorthUniform", {{244.0f, 236.0f}, {248.0f, 232.0f}}, 30, "hp70 alive", nullptr},
+                    {"Raider", 2, "SouthUniform", {{224.0f, 264.0f}}, 100, "hp0 dead", nullptr}};
     // The round is not restarted when the second human joins (the game waits for two by default and
     // restarts the map when they are there): with no minimum the soldiers stay where they spawned.
     BackgroundServer& server = *game.server;
@@ -255,7 +257,8 @@ TEST(Join, ASpawnRequestDuringPlayMakesTheServerSpawnThePlayer) {
         // The soldier answers to the player's name followed by the skin.
         const std::string marker = std::string("[") + side.name + "-at]";
         const size_t from = server.out().size();
-        server.send(std::string("Object.active ") + side.name + "0" + side.skin + "\nObject.absolutePosition\necho " +
+        server.send(std::string("Object.active ") + side.name + "0" + side.skin + "\nObject.absolutePosition\n" +
+                    (side.damage != 0 ? "Object.handleDamage " + std::to_string(side.damage) + "\n" : "") + "echo " +
                     marker + "\n");
         ASSERT_TRUE(server.waitForOutput(marker)) << server.out();
         // The answer is the line of three numbers among the lines the server wrote meanwhile.
@@ -286,6 +289,8 @@ TEST(Join, ASpawnRequestDuringPlayMakesTheServerSpawnThePlayer) {
     ASSERT_TRUE(server.waitForOutput("[kit]")) << server.out();
     EXPECT_TRUE(contains(server.out(), "\nKTMedic")) << server.out();
     EXPECT_TRUE(contains(server.out(), "ObjectTemplate.addTemplate Helmet")) << server.out();
+    // The control states of a second or two after the damage reach the clients.
+    std::this_thread::sleep_for(std::chrono::seconds(2));
     for (Side& side : sides) {
         SCOPED_TRACE(side.name);
         pid_t pid = 0;
@@ -301,29 +306,34 @@ TEST(Join, ASpawnRequestDuringPlayMakesTheServerSpawnThePlayer) {
         bool soldier = false;
         for (std::string id; controls >> id;) soldier = soldier || (where.count(id) && atAPoint(where[id], side));
         EXPECT_TRUE(soldier) << c.text;
-        // The control state read by a soldier of the skin: the soldier at its point, alive with the
-        // skin's 100 hit points, from full records and deltas that all read (the camera's before the
-        // spawn do not read as a soldier's).
+        // The state read by a soldier of the skin: the soldier at its point with the skin's 100 hit
+        // points less the damage done, alive or dead, from records that all read (the camera's before
+        // the spawn and after the death do not read as a soldier's).
         unsigned id = 0;
         float x = 0, y = 0, z = 0;
-        int hitPoints = -1, item = 0, lower = -1, upper = -1, full = 0, deltas = 0, failed = -1, others = 0;
+        int hitPoints = -1, item = 0, lower = -1, upper = -1, full = 0, deltas = 0, records = 0, failed = -1, others = 0;
         char life[8] = {};
         ASSERT_EQ(std::sscanf(c.field("soldier").c_str(),
-                              "%u %f/%f/%f hp%d %7s item%d body%d/%d full%d delta%d failed%d others%d", &id, &x, &y,
-                              &z, &hitPoints, life, &item, &lower, &upper, &full, &deltas, &failed, &others),
-                  13)
+                              "%u %f/%f/%f hp%d %7s item%d body%d/%d full%d delta%d records%d failed%d others%d", &id,
+                              &x, &y, &z, &hitPoints, life, &item, &lower, &upper, &full, &deltas, &records, &failed,
+                              &others),
+                  14)
             << c.text;
         EXPECT_TRUE(contains(" " + c.field("control") + " ", " " + std::to_string(id) + " ")) << c.text;
         char at[64];
         std::snprintf(at, sizeof at, "%g/%g/%g", x, y, z);
         EXPECT_TRUE(atAPoint(at, side)) << c.text;
-        EXPECT_EQ(hitPoints, 100) << c.text;
-        EXPECT_STREQ(life, "alive") << c.text;
+        EXPECT_EQ("hp" + std::to_string(hitPoints) + " " + life, side.life) << c.text;
         EXPECT_GE(lower, 0) << c.text;
         EXPECT_GE(upper, 0) << c.text;
         EXPECT_GT(full, 0) << c.text;
-        EXPECT_GT(deltas, 0) << c.text;
         EXPECT_EQ(failed, 0) << c.text;
+        // A soldier that lives on stays controlled: deltas against the baselines follow its full
+        // records. A dead one is controlled no more, and its update records tell of its death.
+        if (side.damage < 100)
+            EXPECT_GT(deltas, 0) << c.text;
+        else
+            EXPECT_GT(records, 0) << c.text;
         // Both kits the server took up were created on the client, one from each assault kit
         // template, whose bundle holds the helmet.
         std::istringstream created(c.field("created"));

@@ -32,6 +32,7 @@ bool readGhostSection(vosk::zarn::io::BitStream& stream, GhostTally& tally, cons
     const bool control = stream.readBool();
     if (stream.hasError()) return failed(stream, tally);
     stream.clearReference();
+    float reference[3] = {0.0f, 0.0f, 0.0f};
     if (control) {
         const uint32_t size = stream.readUInt(12);
         const uint32_t start = stream.getReadPos();
@@ -53,8 +54,8 @@ bool readGhostSection(vosk::zarn::io::BitStream& stream, GhostTally& tally, cons
         }
         ++tally.controlStates;
         tally.controlIds.insert(id);
+        for (int k = 0; k < 3; ++k) reference[k] = position[k];
     }
-    stream.clearReference();
     for (uint32_t i = 0; i < count; ++i) {
         const uint32_t action = stream.readUInt(2);
         const auto id = static_cast<uint16_t>(stream.readUInt(16));
@@ -68,7 +69,7 @@ bool readGhostSection(vosk::zarn::io::BitStream& stream, GhostTally& tally, cons
             if (onUpdate) {
                 std::vector<unsigned char> state((length + 7) / 8, 0);
                 stream.readBits(state.data(), length);
-                onUpdate(id, state.data(), length);
+                onUpdate(id, state.data(), length, control ? reference : nullptr);
             } else {
                 stream.skipBits(length);
             }

@@ -32,8 +32,10 @@ struct GhostTally {
 // Reads one ghost section from the stream's read position. False (and counted) when it cannot
 // be read: what follows it in the datagram is then unreadable too.
 // `onUpdate`, when given, gets the state of each update record, copied out as `length` bits from the
-// first byte's lowest bit on.
-using UpdateReader = std::function<void(uint16_t id, const unsigned char* state, uint32_t length)>;
+// first byte's lowest bit on, and the reference of its positions: in a section with a control-object
+// state the controlled root's position, else null (none).
+using UpdateReader =
+    std::function<void(uint16_t id, const unsigned char* state, uint32_t length, const float* reference)>;
 // `onControl`, when given, gets the control-object state: the object's id, the root position the
 // section gave, the section's tick and the `length` bits that follow the id, copied out likewise.
 using ControlReader = std::function<void(uint16_t id, const float (&position)[3], uint32_t tick,

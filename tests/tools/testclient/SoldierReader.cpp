@@ -163,17 +163,15 @@ void SoldierReader::read(uint16_t id, const float (&position)[3], uint32_t tick,
         ++counts.failed;
         return;
     }
-    const float ms = static_cast<float>(static_cast<double>(tick) / vosk::qv::g_simulationFps * 1000.0);
+    mTime = static_cast<float>(static_cast<double>(tick) / vosk::qv::g_simulationFps * 1000.0);
     BaseLineData& baseline = (*mBaseLines)[slot];
-    QVSoldierNetworkable::getBitsReadThisFrame();  // counts only the read below
     if (delta) baseline.fill = 0;
-    component->setNetUpdate(stream, ms, true, delta ? &baseline : nullptr);
-    // A refused record counts no bits read and leaves the component as it was.
-    if (QVSoldierNetworkable::getBitsReadThisFrame() == 0 || stream.getReadPos() > length) {
+    if (!readState(stream, length, true, delta ? &baseline : nullptr)) {
         ++counts.failed;
         return;
     }
     mId = id;
+    mFollowing = true;
     if (delta) {
         ++counts.deltas;
     } else {
@@ -183,6 +181,32 @@ void SoldierReader::read(uint16_t id, const float (&position)[3], uint32_t tick,
     }
 }
 
+bool SoldierReader::readState(BitStream& stream, uint32_t length, bool reset, BaseLineData* baseline) {
+    QVSoldierNetworkable::getBitsReadThisFrame();  // counts only the read below
+    componentOf(mSoldier)->setNetUpdate(stream, mTime, reset, baseline);
+    // A refused record counts no bits read and leaves the component as it was.
+    return QVSoldierNetworkable::getBitsReadThisFrame() != 0 && stream.getReadPos() <= length;
+}
+
+// As a game client reads them: without a baseline, against the section's reference.
+void SoldierReader::readRecord(uint16_t id, const unsigned char* state, uint32_t length, const float* reference) {
+    if (!mFollowing || id != mId || componentOf(mSoldier) == nullptr) return;
+    Counts& counts = mCounts[id];
+    const std::vector<unsigned char> bytes(state, state + (length + 7) / 8);
+    BitStream stream(static_cast<uint32_t>(bytes.size()));
+    const bool loaded = !bytes.empty() && stream.loadReceived(bytes.data(), static_cast<uint32_t>(bytes.size()));
+    if (loaded && reference != nullptr) stream.setReference(reference[0], reference[1], reference[2]);
+    if (!loaded || !readState(stream, length, false, nullptr)) {
+        ++counts.failed;
+        return;
+    }
+    ++counts.records;
+}
+
+void SoldierReader::created(uint16_t firstId, int count) {
+    if (mId >= firstId && mId - firstId < count) mFollowing = false;
+}
+
 std::string SoldierReader::reportField() const {
     std::string field = " | soldier";
     const QVSoldierNetworkable* component = componentOf(mSoldier);
@@ -190,16 +214,17 @@ std::string SoldierReader::reportField() const {
     const Counts& own = mCounts.at(mId);
     int others = 0;
     for (const auto& [id, counts] : mCounts)
-        if (id != mId) others += counts.full + counts.deltas + counts.failed;
+        if (id != mId) others += counts.full + counts.deltas + counts.records + counts.failed;
     const QVSoldierNetworkable::UPDATE& r = component->ring()[component->mNewestIndex];
     const auto* soldier = dynamic_cast<const zarn::world::SoldierFace*>(mSoldier);
     auto* armor = static_cast<zarn::world::IArmor*>(mSoldier->queryComponent(zarn::world::IID_IArmor, zarn::world::IID_IArmor));
     const long hitPoints = armor != nullptr ? std::lround(armor->getHitPoints()) : static_cast<long>(r.hitPoints);
     char text[256];
-    std::snprintf(text, sizeof text, " %u %.1f/%.1f/%.1f hp%ld %s item%d body%d/%d full%d delta%d failed%d others%d",
+    std::snprintf(text, sizeof text,
+                  " %u %.1f/%.1f/%.1f hp%ld %s item%d body%d/%d full%d delta%d records%d failed%d others%d",
                   static_cast<unsigned>(mId), r.position.x, r.position.y, r.position.z, hitPoints,
                   soldier != nullptr && soldier->getIsDead() ? "dead" : "alive", r.activeItem, r.lowerBodyState,
-                  r.upperBodyState, own.full, own.deltas, own.failed, others);
+                  r.upperBodyState, own.full, own.deltas, own.records, own.failed, others);
     return field + text;
 }
 

@@ -60,20 +60,34 @@ public:
     // byte's lowest bit on) that follow its network id, `position` is the controlled root's position
     // the section gave (the reference of the positions that follow), `tick` the section's tick.
     void read(uint16_t id, const float (&position)[3], uint32_t tick, const unsigned char* state, uint32_t length);
+    // An update record (`length` bits from the first byte's lowest bit on) and the reference of its
+    // positions (null: none): once the client no longer controls its soldier (it died), the
+    // soldier's state comes in these, read by the same component; records of other ids are passed
+    // over.
+    void readRecord(uint16_t id, const unsigned char* state, uint32_t length, const float* reference);
+    // The server created `count` objects with the network ids from `firstId` on: a new object under
+    // the soldier's id is no longer the soldier.
+    void created(uint16_t firstId, int count);
     // " | soldier" and, once a record was read, "<network id> <x>/<y>/<z> hp<hit points>
     // alive|dead item<active item> body<lower>/<upper> full<records> delta<records>
-    // failed<records> others<records>": the soldier is the object whose record was read last, the
-    // counts are those of its records, and others counts the records of other control objects
-    // (the camera before a spawn) that do not read as a soldier's.
+    // records<records> failed<records> others<records>": the soldier is the control object whose
+    // state was read last, the counts are those of its full records, its deltas, its update records
+    // and the records of it that did not read, and others counts the records of other control
+    // objects (the camera before a spawn) that do not read as a soldier's.
     std::string reportField() const;
 
 private:
     struct Counts {
-        int full = 0, deltas = 0, failed = 0;
+        int full = 0, deltas = 0, records = 0, failed = 0;
     };
+    // Reads with the component what the stream holds from its read position on; false when the
+    // component refused it.
+    bool readState(vosk::zarn::io::BitStream& stream, uint32_t length, bool reset, vosk::zarn::io::BaseLineData* baseline);
     vosk::zarn::world::IObject* mSoldier = nullptr;
     std::unique_ptr<std::array<vosk::zarn::io::BaseLineData, 8>> mBaseLines;
     uint16_t mId = 0;  // 0 until a record was read
+    bool mFollowing = false;  // the update records of mId are the soldier's
+    float mTime = 0.0f;       // of the last control state, in milliseconds
     std::map<uint16_t, Counts> mCounts;
 };
 

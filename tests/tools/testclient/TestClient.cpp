@@ -128,10 +128,11 @@ void JoiningClient::takePayload(const unsigned char* bytes, uint32_t length) {
     for (int id = 0; id < mConnection->getStreamManagerCount(); ++id) {
         if ((mask & (1u << id)) == 0) continue;
         if (id == SMGhosts) {
-            const auto scores = [this](uint16_t object, const unsigned char* state, uint32_t bits) {
+            const auto scores = [this](uint16_t object, const unsigned char* state, uint32_t bits, const float* reference) {
                 mScores.read(object, state, bits);
                 mOwnPlayer.read(object, state, bits);
                 mShots.read(object, state, bits);
+                if (mSoldier != nullptr) mSoldier->readRecord(object, state, bits, reference);
             };
             ControlReader control;
             if (mSoldier != nullptr)
@@ -202,12 +203,14 @@ void JoiningClient::handle(GameEvent& event) {
             mRecord.created.push_back(std::to_string(e.objectId) + ":" + std::to_string(e.tId));
             if (e.hasTransform) mRecord.ghosts.placed[e.objectId] = {e.position.x, e.position.y, e.position.z};
             mShots.created(e.objectId, e.tId);
+            if (mSoldier != nullptr) mSoldier->created(e.objectId, 1);
             break;
         }
         case GECreateMultipleObjects: {
             const auto& e = as<CreateMultipleObjectsEvent>(event);
             mRecord.objects += e.numObjects;
             mShots.created(e.objectId, e.tId, e.numObjects);
+            if (mSoldier != nullptr) mSoldier->created(e.objectId, e.numObjects);
             break;
         }
         case GECreatePlayer: {

@@ -63,8 +63,8 @@ void usage() {
                  "created (network id:template id of each object created alone) |\n"
                  "shots (template id:activations of its projectiles, for each projectile template created) |\n"
                  "soldier (with --content: network id, x/y/z, hp<hit points>, alive|dead, item<active item>,\n"
-                 "body<lower>/<upper>, full<records> delta<records> failed<records> of the soldier, others<records> of\n"
-                 "other control objects)\n";
+                 "body<lower>/<upper>, full<records> delta<records> records<update records> failed<records> of the\n"
+                 "soldier, others<records> of other control objects)\n";
 }
 
 bool number(const std::string& text, double low, double high, double& out) {
