@@ -161,6 +161,10 @@ int main(int argc, char** argv) {
     if (!run.content.empty()) {
         std::string error;
         soldiers = korrin_test::SoldierWorld::make(run.content, error);
+        if (soldiers != nullptr && !korrin_test::SoldierReader(*soldiers, run.join.soldierTemplate).ready()) {
+            error = "the game folder " + run.content + " has no soldier template " + run.join.soldierTemplate;
+            soldiers.reset();
+        }
         if (soldiers == nullptr) {
             std::cerr << "korrin_testclient: " << error << "\n";
             vosk::zarn::setChannelStream(nullptr);
