@@ -210,7 +210,7 @@ TEST(Join, ASpawnRequestDuringPlayMakesTheServerSpawnThePlayer) {
         int team;
         const char* skin;
         std::vector<std::pair<float, float>> points;  // x and z of the group's spawn points in Tiny
-        int damage;                                   // done to the soldier once it stands there
+        int damage;                                   // done to the soldier once the client knows it
         const char* life;                             // its hit points and life after that
         FILE* client;
     };
@@ -257,8 +257,7 @@ TEST(Join, ASpawnRequestDuringPlayMakesTheServerSpawnThePlayer) {
         // The soldier answers to the player's name followed by the skin.
         const std::string marker = std::string("[") + side.name + "-at]";
         const size_t from = server.out().size();
-        server.send(std::string("Object.active ") + side.name + "0" + side.skin + "\nObject.absolutePosition\n" +
-                    (side.damage != 0 ? "Object.handleDamage " + std::to_string(side.damage) + "\n" : "") + "echo " +
+        server.send(std::string("Object.active ") + side.name + "0" + side.skin + "\nObject.absolutePosition\necho " +
                     marker + "\n");
         ASSERT_TRUE(server.waitForOutput(marker)) << server.out();
         // The answer is the line of three numbers among the lines the server wrote meanwhile.
@@ -289,7 +288,14 @@ TEST(Join, ASpawnRequestDuringPlayMakesTheServerSpawnThePlayer) {
     ASSERT_TRUE(server.waitForOutput("[kit]")) << server.out();
     EXPECT_TRUE(contains(server.out(), "\nKTMedic")) << server.out();
     EXPECT_TRUE(contains(server.out(), "ObjectTemplate.addTemplate Helmet")) << server.out();
-    // The control states of a second or two after the damage reach the clients.
+    // A second on, so that the clients have been sent their soldiers' states, the soldiers are hit;
+    // the states of two seconds more reach the clients.
+    std::this_thread::sleep_for(std::chrono::seconds(1));
+    for (const Side& side : sides) {
+        server.send(std::string("Object.active ") + side.name + "0" + side.skin + "\nObject.handleDamage " +
+                    std::to_string(side.damage) + "\necho [" + side.name + "-hit]\n");
+        ASSERT_TRUE(server.waitForOutput(std::string("[") + side.name + "-hit]")) << server.out();
+    }
     std::this_thread::sleep_for(std::chrono::seconds(2));
     for (Side& side : sides) {
         SCOPED_TRACE(side.name);

@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -45,6 +46,11 @@ namespace {
 
 QVSoldierNetworkable* componentOf(IObject* soldier) {
     return soldier != nullptr ? dynamic_cast<QVSoldierNetworkable*>(soldier->getNetworkable()) : nullptr;
+}
+
+// A stream to read the `length` bits of `state` from; false when there are none.
+bool load(BitStream& stream, const unsigned char* state, uint32_t length) {
+    return length > 0 && stream.loadReceived(state, (length + 7) / 8);
 }
 
 }  // namespace
@@ -150,9 +156,8 @@ void SoldierReader::read(uint16_t id, const float (&position)[3], uint32_t tick,
     QVSoldierNetworkable* component = componentOf(mSoldier);
     if (component == nullptr) return;
     Counts& counts = mCounts[id];
-    const std::vector<unsigned char> bytes(state, state + (length + 7) / 8);
-    BitStream stream(static_cast<uint32_t>(bytes.size()));
-    if (bytes.empty() || !stream.loadReceived(bytes.data(), static_cast<uint32_t>(bytes.size()))) {
+    BitStream stream(std::max<uint32_t>(1, (length + 7) / 8));
+    if (!load(stream, state, length)) {
         ++counts.failed;
         return;
     }
@@ -192,9 +197,8 @@ bool SoldierReader::readState(BitStream& stream, uint32_t length, bool reset, Ba
 void SoldierReader::readRecord(uint16_t id, const unsigned char* state, uint32_t length, const float* reference) {
     if (!mFollowing || id != mId || componentOf(mSoldier) == nullptr) return;
     Counts& counts = mCounts[id];
-    const std::vector<unsigned char> bytes(state, state + (length + 7) / 8);
-    BitStream stream(static_cast<uint32_t>(bytes.size()));
-    const bool loaded = !bytes.empty() && stream.loadReceived(bytes.data(), static_cast<uint32_t>(bytes.size()));
+    BitStream stream(std::max<uint32_t>(1, (length + 7) / 8));
+    const bool loaded = load(stream, state, length);
     if (loaded && reference != nullptr) stream.setReference(reference[0], reference[1], reference[2]);
     if (!loaded || !readState(stream, length, false, nullptr)) {
         ++counts.failed;
