@@ -13,6 +13,7 @@
 
 #include "GhostReader.h"
 #include "PlayerReader.h"
+#include "PointReader.h"
 #include "ScoreReader.h"
 #include "ShotReader.h"
 #include "SoldierReader.h"
@@ -55,6 +56,7 @@ struct JoinOptions {
     static constexpr int kBare = -2;
     std::vector<ClientRequest> requests;  // sent once every client has joined, each by its client
     std::set<uint32_t> projectileTemplates;  // template ids whose objects' activations are counted
+    std::set<uint16_t> points;             // the network ids of the control points
     // The world whose soldier of `soldierTemplate` reads the client's control-object state (null:
     // the state is passed over and the soldier field stays empty).
     const SoldierWorld* soldierWorld = nullptr;
@@ -147,6 +149,7 @@ private:
     ScoreReader mScores;  // the server's score manager as its ghost records tell it
     PlayerReader mOwnPlayer;  // the client's player as its ghost records tell it
     ShotReader mShots;        // the activations of the projectiles it is sent
+    PointReader mPoints;      // the control points as their ghost records tell them
     std::unique_ptr<SoldierReader> mSoldier;  // the soldier it controls, when it has a soldier world
     bool mRequestsStarted = false;
     std::set<int> mAlive;  // the players the server said alive
