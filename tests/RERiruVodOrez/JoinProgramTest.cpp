@@ -210,10 +210,12 @@ TEST(Join, ASpawnRequestDuringPlayMakesTheServerSpawnThePlayer) {
         int team;
         const char* skin;
         std::vector<std::pair<float, float>> points;  // x and z of the group's spawn points in Tiny
+        int damage;                                   // done to the soldier once the client knows it
+        const char* life;                             // its hit points and life after that
         FILE* client;
     };
-    Side sides[] = {{"Spawner", 1, "NorthUniform", {{244.0f, 236.0f}, {248.0f, 232.0f}}, nullptr},
-                    {"Raider", 2, "SouthUniform", {{224.0f, 264.0f}}, nullptr}};
+    Side sides[] = {{"Spawner", 1, "NorthUniform", {{244.0f, 236.0f}, {248.0f, 232.0f}}, 30, "hp70 alive", nullptr},
+                    {"Raider", 2, "SouthUniform", {{224.0f, 264.0f}}, 100, "hp0 dead", nullptr}};
     // The round is not restarted when the second human joins (the game waits for two by default and
     // restarts the map when they are there): with no minimum the soldiers stay where they spawned.
     BackgroundServer& server = *game.server;
@@ -225,7 +227,9 @@ TEST(Join, ASpawnRequestDuringPlayMakesTheServerSpawnThePlayer) {
         side.client = popen(("echo $$ >'" + pidFile.string() + "'; exec " +
                              korrin_test::clientCommand(game.port, "--seconds 150 --team " + team + " --spawn-group " +
                                                                        team + " --kit 1 --levelcheck " + kTinyLevelCheck +
-                                                                       " --name " + side.name))
+                                                                       " --name " + side.name + " --content '" +
+                                                                       game.files.dir().string() + "' --soldier " +
+                                                                       side.skin))
                                 .c_str(),
                             "r");
         ASSERT_NE(side.client, nullptr);
@@ -284,6 +288,15 @@ TEST(Join, ASpawnRequestDuringPlayMakesTheServerSpawnThePlayer) {
     ASSERT_TRUE(server.waitForOutput("[kit]")) << server.out();
     EXPECT_TRUE(contains(server.out(), "\nKTMedic")) << server.out();
     EXPECT_TRUE(contains(server.out(), "ObjectTemplate.addTemplate Helmet")) << server.out();
+    // A second on, so that the clients have been sent their soldiers' states, the soldiers are hit;
+    // the states of two seconds more reach the clients.
+    std::this_thread::sleep_for(std::chrono::seconds(1));
+    for (const Side& side : sides) {
+        server.send(std::string("Object.active ") + side.name + "0" + side.skin + "\nObject.handleDamage " +
+                    std::to_string(side.damage) + "\necho [" + side.name + "-hit]\n");
+        ASSERT_TRUE(server.waitForOutput(std::string("[") + side.name + "-hit]")) << server.out();
+    }
+    std::this_thread::sleep_for(std::chrono::seconds(2));
     for (Side& side : sides) {
         SCOPED_TRACE(side.name);
         pid_t pid = 0;
@@ -299,6 +312,34 @@ TEST(Join, ASpawnRequestDuringPlayMakesTheServerSpawnThePlayer) {
         bool soldier = false;
         for (std::string id; controls >> id;) soldier = soldier || (where.count(id) && atAPoint(where[id], side));
         EXPECT_TRUE(soldier) << c.text;
+        // The state read by a soldier of the skin: the soldier at its point with the skin's 100 hit
+        // points less the damage done, alive or dead, from records that all read (the camera's before
+        // the spawn and after the death do not read as a soldier's).
+        unsigned id = 0;
+        float x = 0, y = 0, z = 0;
+        int hitPoints = -1, item = 0, lower = -1, upper = -1, full = 0, deltas = 0, records = 0, failed = -1, others = 0;
+        char life[8] = {};
+        ASSERT_EQ(std::sscanf(c.field("soldier").c_str(),
+                              "%u %f/%f/%f hp%d %7s item%d body%d/%d full%d delta%d records%d failed%d others%d", &id,
+                              &x, &y, &z, &hitPoints, life, &item, &lower, &upper, &full, &deltas, &records, &failed,
+                              &others),
+                  14)
+            << c.text;
+        EXPECT_TRUE(contains(" " + c.field("control") + " ", " " + std::to_string(id) + " ")) << c.text;
+        char at[64];
+        std::snprintf(at, sizeof at, "%g/%g/%g", x, y, z);
+        EXPECT_TRUE(atAPoint(at, side)) << c.text;
+        EXPECT_EQ("hp" + std::to_string(hitPoints) + " " + life, side.life) << c.text;
+        EXPECT_GE(lower, 0) << c.text;
+        EXPECT_GE(upper, 0) << c.text;
+        EXPECT_GT(full, 0) << c.text;
+        EXPECT_EQ(failed, 0) << c.text;
+        // A soldier that lives on stays controlled: deltas against the baselines follow its full
+        // records. A dead one is controlled no more, and its update records tell of its death.
+        if (side.damage < 100)
+            EXPECT_GT(deltas, 0) << c.text;
+        else
+            EXPECT_GT(records, 0) << c.text;
         // Both kits the server took up were created on the client, one from each assault kit
         // template, whose bundle holds the helmet.
         std::istringstream created(c.field("created"));

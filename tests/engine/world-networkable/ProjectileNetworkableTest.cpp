@@ -218,8 +218,9 @@ TEST_F(ProjectileReplication, TheTestClientCountsTheActivationsItIsSent) {
             stream.writeBits(record.getData(), record.getWritePos());
         }
         stream.setMode(BitStream::ReadMode);
-        EXPECT_TRUE(korrin_test::readGhostSection(stream, tally, [&](uint16_t id, const unsigned char* state,
-                                                                     uint32_t length) { shots.read(id, state, length); }));
+        EXPECT_TRUE(korrin_test::readGhostSection(
+            stream, tally,
+            [&](uint16_t id, const unsigned char* state, uint32_t length, const float*) { shots.read(id, state, length); }));
     };
     // The rifle flies when it is first sent; the spare waits in the pool; the other object's
     // activation is nobody's shot.

@@ -25,12 +25,14 @@ uint32_t bitsLeft(const vosk::zarn::io::BitStream& stream) {
 
 }  // namespace
 
-bool readGhostSection(vosk::zarn::io::BitStream& stream, GhostTally& tally, const UpdateReader& onUpdate) {
-    stream.readUInt(32);  // the server's tick
+bool readGhostSection(vosk::zarn::io::BitStream& stream, GhostTally& tally, const UpdateReader& onUpdate,
+                      const ControlReader& onControl) {
+    const uint32_t tick = stream.readUInt(32);
     const uint32_t count = stream.readUInt(8);
     const bool control = stream.readBool();
     if (stream.hasError()) return failed(stream, tally);
     stream.clearReference();
+    float reference[3] = {0.0f, 0.0f, 0.0f};
     if (control) {
         const uint32_t size = stream.readUInt(12);
         const uint32_t start = stream.getReadPos();
@@ -43,11 +45,17 @@ bool readGhostSection(vosk::zarn::io::BitStream& stream, GhostTally& tally, cons
         const uint32_t consumed = stream.getReadPos() - start;
         // The rest of the state is passed over from where its size was counted, not from here.
         if (stream.hasError() || consumed > size || size - consumed > bitsLeft(stream)) return failed(stream, tally);
-        stream.skipBits(size - consumed);
+        if (onControl && size > consumed) {
+            std::vector<unsigned char> state((size - consumed + 7) / 8, 0);
+            stream.readBits(state.data(), size - consumed);
+            onControl(id, position, tick, state.data(), size - consumed);
+        } else {
+            stream.skipBits(size - consumed);
+        }
         ++tally.controlStates;
         tally.controlIds.insert(id);
+        for (int k = 0; k < 3; ++k) reference[k] = position[k];
     }
-    stream.clearReference();
     for (uint32_t i = 0; i < count; ++i) {
         const uint32_t action = stream.readUInt(2);
         const auto id = static_cast<uint16_t>(stream.readUInt(16));
@@ -61,7 +69,7 @@ bool readGhostSection(vosk::zarn::io::BitStream& stream, GhostTally& tally, cons
             if (onUpdate) {
                 std::vector<unsigned char> state((length + 7) / 8, 0);
                 stream.readBits(state.data(), length);
-                onUpdate(id, state.data(), length);
+                onUpdate(id, state.data(), length, control ? reference : nullptr);
             } else {
                 stream.skipBits(length);
             }

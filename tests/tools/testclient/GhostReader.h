@@ -1,8 +1,9 @@
 #pragma once
 // What korrin_testclient learns of the ghost sections and of the datagrams it is sent. A test
-// client holds none of the objects: it reads a section's header, passes over the control-object
-// state by its 12-bit size once its object's id is read, and passes over every update record by
-// its 11-bit length, counting the records per network id.
+// client holds none of the objects: it reads a section's header, hands the control-object state to
+// its reader (or passes over it) by its 12-bit size once its object's id is read, and hands each
+// update record to its readers (or passes over it) by its 11-bit length, counting the records per
+// network id.
 #include <array>
 #include <cstdint>
 #include <functional>
@@ -31,9 +32,16 @@ struct GhostTally {
 // Reads one ghost section from the stream's read position. False (and counted) when it cannot
 // be read: what follows it in the datagram is then unreadable too.
 // `onUpdate`, when given, gets the state of each update record, copied out as `length` bits from the
-// first byte's lowest bit on.
-using UpdateReader = std::function<void(uint16_t id, const unsigned char* state, uint32_t length)>;
-bool readGhostSection(vosk::zarn::io::BitStream& stream, GhostTally& tally, const UpdateReader& onUpdate = {});
+// first byte's lowest bit on, and the reference of its positions: in a section with a control-object
+// state the controlled root's position, else null (none).
+using UpdateReader =
+    std::function<void(uint16_t id, const unsigned char* state, uint32_t length, const float* reference)>;
+// `onControl`, when given, gets the control-object state: the object's id, the root position the
+// section gave, the section's tick and the `length` bits that follow the id, copied out likewise.
+using ControlReader = std::function<void(uint16_t id, const float (&position)[3], uint32_t tick,
+                                         const unsigned char* state, uint32_t length)>;
+bool readGhostSection(vosk::zarn::io::BitStream& stream, GhostTally& tally, const UpdateReader& onUpdate = {},
+                      const ControlReader& onControl = {});
 
 // Datagrams and their largest size per whole second since connecting, and the moments of
 // chosen arrivals.

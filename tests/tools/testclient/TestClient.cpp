@@ -46,6 +46,8 @@ JoiningClient::JoiningClient(int index, const JoinOptions& options) : mIndex(ind
     mPoints.setPoints(options.points);
     mConnection->getPlayerActionManager()->setPlayer(&mPlayer);
     mShots.setProjectileTemplates(mOptions.projectileTemplates);
+    if (mOptions.soldierWorld != nullptr)
+        mSoldier = std::make_unique<SoldierReader>(*mOptions.soldierWorld, mOptions.soldierTemplate);
     restartTransport();
 }
 
@@ -127,13 +129,18 @@ void JoiningClient::takePayload(const unsigned char* bytes, uint32_t length) {
     for (int id = 0; id < mConnection->getStreamManagerCount(); ++id) {
         if ((mask & (1u << id)) == 0) continue;
         if (id == SMGhosts) {
-            const auto scores = [this](uint16_t object, const unsigned char* state, uint32_t bits) {
+            const auto scores = [this](uint16_t object, const unsigned char* state, uint32_t bits, const float* reference) {
                 mScores.read(object, state, bits, secondsConnected());
                 mOwnPlayer.read(object, state, bits);
                 mShots.read(object, state, bits);
                 mPoints.read(object, state, bits, secondsConnected());
+                if (mSoldier != nullptr) mSoldier->readRecord(object, state, bits, reference);
             };
-            if (!readGhostSection(stream, mRecord.ghosts, scores)) return;
+            ControlReader control;
+            if (mSoldier != nullptr)
+                control = [this](uint16_t object, const float (&position)[3], uint32_t tick, const unsigned char* state,
+                                 uint32_t bits) { mSoldier->read(object, position, tick, state, bits); };
+            if (!readGhostSection(stream, mRecord.ghosts, scores, control)) return;
             continue;
         }
         if (id == SMDownloads) {
@@ -198,12 +205,14 @@ void JoiningClient::handle(GameEvent& event) {
             mRecord.created.push_back(std::to_string(e.objectId) + ":" + std::to_string(e.tId));
             if (e.hasTransform) mRecord.ghosts.placed[e.objectId] = {e.position.x, e.position.y, e.position.z};
             mShots.created(e.objectId, e.tId);
+            if (mSoldier != nullptr) mSoldier->created(e.objectId, 1);
             break;
         }
         case GECreateMultipleObjects: {
             const auto& e = as<CreateMultipleObjectsEvent>(event);
             mRecord.objects += e.numObjects;
             mShots.created(e.objectId, e.tId, e.numObjects);
+            if (mSoldier != nullptr) mSoldier->created(e.objectId, e.numObjects);
             break;
         }
         case GECreatePlayer: {
@@ -374,7 +383,7 @@ std::string JoiningClient::reportLine(SteadyClock::time_point now) const {
     line << ghostReportFields(r.ghosts, r.traffic) << r.texts.reportFields() << mOwnPlayer.reportField();
     line << " | created";
     for (const std::string& object : r.created) line << ' ' << object;
-    line << mShots.reportField();
+    line << mShots.reportField() << (mSoldier != nullptr ? mSoldier->reportField() : std::string(" | soldier"));
     return line.str();
 }
 

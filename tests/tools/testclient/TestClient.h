@@ -16,6 +16,7 @@
 #include "PointReader.h"
 #include "ScoreReader.h"
 #include "ShotReader.h"
+#include "SoldierReader.h"
 #include "TestPlayerRecord.h"
 #include "TextEvents.h"
 
@@ -56,6 +57,10 @@ struct JoinOptions {
     std::vector<ClientRequest> requests;  // sent once every client has joined, each by its client
     std::set<uint32_t> projectileTemplates;  // template ids whose objects' activations are counted
     std::set<uint16_t> points;             // the network ids of the control points
+    // The world whose soldier of `soldierTemplate` reads the client's control-object state (null:
+    // the state is passed over and the soldier field stays empty).
+    const SoldierWorld* soldierWorld = nullptr;
+    std::string soldierTemplate;
     // The clock of the client and its transport (null: the production clock); a soak run hands
     // down the server's manual clock.
     const vosk::zarn::Clock* clock = nullptr;
@@ -145,6 +150,7 @@ private:
     PlayerReader mOwnPlayer;  // the client's player as its ghost records tell it
     ShotReader mShots;        // the activations of the projectiles it is sent
     PointReader mPoints;      // the control points as their ghost records tell them
+    std::unique_ptr<SoldierReader> mSoldier;  // the soldier it controls, when it has a soldier world
     bool mRequestsStarted = false;
     std::set<int> mAlive;  // the players the server said alive
     size_t mNextRequest = 0;

@@ -30,6 +30,7 @@ struct Run {
     double connectSeconds = 60.0;  // how long each client tries to connect, and then to join
     bool oneByOne = false;         // each client starts once the one before is ready or gone
     bool verbose = false;          // the engine's channel output goes to standard error
+    std::string content;           // the game folder whose soldier templates read the control state
 };
 
 void usage() {
@@ -39,6 +40,9 @@ void usage() {
                  "         [--spawn-group G [--kit K]]   (asks once to spawn in G while the round is played)\n"
                  "         [--projectiles ID,ID,...]   (the template ids whose objects are projectiles)\n"
                  "         [--point ID]...   (the object of the network id is a control point)\n"
+                 "         [--content FOLDER --soldier TEMPLATE]   (the control-object state is read by a soldier of\n"
+                 "             the template, made from the game folder's networkable infos, animation states and\n"
+                 "             soldier templates)\n"
                  "         [--teams T,T,...]   (the team of each client in turn; - asks for no player, x does not\n"
                  "             answer the challenge either)\n"
                  "         [--send K:REQUEST]...   (client K sends it once every client has joined), REQUEST one of\n"
@@ -60,7 +64,10 @@ void usage() {
                  "texts (sender:all|team:fromserver:servermessage:\"text\") | names (id:name) | teams (id:team) |\n"
                  "radio (sender:type:b|n) | player (own player's sg<group>/k<kit> changes) |\n"
                  "created (network id:template id of each object created alone) |\n"
-                 "shots (template id:activations of its projectiles, for each projectile template created)\n";
+                 "shots (template id:activations of its projectiles, for each projectile template created) |\n"
+                 "soldier (with --content: network id, x/y/z, hp<hit points>, alive|dead, item<active item>,\n"
+                 "body<lower>/<upper>, full<records> delta<records> records<update records> failed<records> of the\n"
+                 "soldier, others<records> of other control objects)\n";
 }
 
 bool number(const std::string& text, double low, double high, double& out) {
@@ -109,6 +116,8 @@ bool parse(int argc, char** argv, Run& run) {
         double n = 0;
         if (key == "--address") run.join.address = value;
         else if (key == "--name") run.join.name = value;
+        else if (key == "--content") run.content = value;
+        else if (key == "--soldier") run.join.soldierTemplate = value;
         else if (key == "--port" && number(value, 1, 65535, n)) run.join.port = static_cast<int>(n);
         else if (key == "--clients" && number(value, 1, 64, n)) run.clients = static_cast<int>(n);
         else if (key == "--type" && number(value, 0, 5, n)) run.join.connectionType = static_cast<int>(n);
@@ -132,7 +141,7 @@ bool parse(int argc, char** argv, Run& run) {
         }
         else return false;
     }
-    return run.join.port > 0;
+    return run.join.port > 0 && run.content.empty() == run.join.soldierTemplate.empty();
 }
 
 SteadyClock::duration secondsOf(double s) { return std::chrono::duration_cast<SteadyClock::duration>(std::chrono::duration<double>(s)); }
@@ -152,6 +161,22 @@ int main(int argc, char** argv) {
     }
     std::ostringstream discarded;
     vosk::zarn::setChannelStream(run.verbose ? &std::cerr : &discarded);
+    std::unique_ptr<korrin_test::SoldierWorld> soldiers;
+    if (!run.content.empty()) {
+        std::string error;
+        soldiers = korrin_test::SoldierWorld::make(run.content, error);
+        if (soldiers != nullptr && !korrin_test::SoldierReader(*soldiers, run.join.soldierTemplate).ready()) {
+            error = "the game folder " + run.content + " has no soldier template " + run.join.soldierTemplate;
+            soldiers.reset();
+        }
+        if (soldiers == nullptr) {
+            std::cerr << "korrin_testclient: " << error << "\n";
+            vosk::zarn::setChannelStream(nullptr);
+            return 2;
+        }
+        run.join.soldierWorld = soldiers.get();
+        discarded.str(std::string());
+    }
     if (!vosk::qv::GameEvent::hasMemory()) vosk::qv::GameEvent::initEvents();
     vosk::qv::GhostManager::initMemoryPools();
     if (vosk::zarn::io::socketManager == nullptr) vosk::zarn::io::setSocketManager();
@@ -205,6 +230,7 @@ int main(int argc, char** argv) {
     for (auto& client : clients) std::cout << client->reportLine(end) << '\n';
     std::cout.flush();
     clients.clear();  // the transport and the connections report their statistics as they go
+    soldiers.reset();
     vosk::zarn::setChannelStream(nullptr);
     return allConnected ? 0 : 1;
 }

@@ -1,0 +1,235 @@
+#include "SoldierReader.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "Engine/BoneAnimation/AnimModule.h"
+#include "Engine/BoneAnimation/AnimationStateMachine.h"
+#include "Engine/Core/ClassManager.h"
+#include "Engine/Core/CoreModule.h"
+#include "Engine/Io/FileManager.h"
+#include "Engine/IoFile/FileModule.h"
+#include "Engine/IoFile/UnixFileSystem.h"
+#include "Engine/IoNetwork/BitStream.h"
+#include "Engine/IoNetwork/NetworkManager.h"
+#include "Engine/IoResource/IoModule.h"
+#include "Engine/IoResource/ResourceModule.h"
+#include "Engine/Math/MathModule.h"
+#include "Engine/WorldObjTemplBase/IObjectTemplate.h"
+#include "Engine/WorldObjTemplBase/IObjectTemplateManager.h"
+#include "Engine/WorldObjTemplBase/ObjTemplBaseModule.h"
+#include "Engine/WorldObject/IObjectManager.h"
+#include "Engine/WorldObject/ObjectModule.h"
+#include "Engine/WorldObject/WorldModule.h"
+#include "Engine/WorldPhysics/PhysicsModule.h"
+#include "QVMaterialSystem/IArmor.h"
+#include "QVMaterialSystem/QVMaterialSystemModule.h"
+#include "RERiruVodOrez/GameGlobals.h"
+#include "WorldObjTemplQV/ObjTemplQVModule.h"
+#include "WorldObjTemplQV/SoldierFace.h"
+#include "engine/console/Console.h"
+#include "engine/world-networkable/ObjTemplNetworkModule.h"
+#include "engine/world-networkable/QVSoldierNetworkable.h"
+
+namespace korrin_test {
+
+namespace zarn = vosk::zarn;
+using zarn::io::BaseLineData;
+using zarn::io::BitStream;
+using zarn::world::IObject;
+using zarn::world::QVSoldierNetworkable;
+
+namespace {
+
+QVSoldierNetworkable* componentOf(IObject* soldier) {
+    return soldier != nullptr ? dynamic_cast<QVSoldierNetworkable*>(soldier->getNetworkable()) : nullptr;
+}
+
+// A stream to read the `length` bits of `state` from; false when there are none.
+bool load(BitStream& stream, const unsigned char* state, uint32_t length) {
+    return length > 0 && stream.loadReceived(state, (length + 7) / 8);
+}
+
+}  // namespace
+
+const std::vector<std::string>& SoldierWorld::scripts() {
+    static const std::vector<std::string> files = {"objects/Common/NetworkableInfos.con",
+                                                   "Animations/AnimationStates.con", "objects/Soldiers/Soldiers.con"};
+    return files;
+}
+
+std::unique_ptr<SoldierWorld> SoldierWorld::make(const std::string& folder, std::string& error) {
+    if (::chdir(folder.c_str()) != 0) {
+        error = "cannot enter the game folder " + folder;
+        return nullptr;
+    }
+    for (const std::string& script : scripts()) {
+        if (std::FILE* f = std::fopen(script.c_str(), "r")) {
+            std::fclose(f);
+        } else {
+            error = "the game folder " + folder + " has no " + script;
+            return nullptr;
+        }
+    }
+    std::unique_ptr<SoldierWorld> world(new SoldierWorld());
+    // The modules the soldier and its template stand on, in the start-up's order.
+    world->mModules = {new zarn::Module(),
+                       new zarn::MathModule(),
+                       new zarn::io::Module(),
+                       static_cast<zarn::IModule*>(zarn::io::FileModule::create(zarn::IID_IModule, nullptr)),
+                       static_cast<zarn::IModule*>(zarn::io::ResourceModule::create(zarn::IID_IModule, nullptr)),
+                       new zarn::world::WorldModule(),
+                       new zarn::world::ObjectModule(),
+                       new zarn::world::ObjTemplBaseModule(),
+                       new zarn::world::ObjTemplNetworkModule(),
+                       new zarn::world::ObjTemplQVModule(),
+                       new zarn::world::PhysicsModule(),
+                       new zarn::animationTools::AnimModule(),
+                       new zarn::world::QVMaterialSystemModule()};
+    for (zarn::IModule* module : world->mModules) zarn::classManager->registerServer(module);
+    zarn::classManager->setDefaultClass(zarn::IID_IMemoryPool, zarn::CID_MemoryPool);
+    zarn::classManager->initSingletons();
+    for (zarn::IModule* module : world->mModules) module->init();
+    if (zarn::io::fileManager != nullptr) {
+        auto* base = static_cast<zarn::io::IFileSystem*>(
+            zarn::classManager->createInstance(zarn::io::CID_UnixFileSystem, zarn::io::IID_IFileSystem, nullptr));
+        zarn::io::fileManager->setBaseSystem(base);
+        if (base != nullptr) base->release();
+    }
+    if (zarn::io::mainConsole == nullptr) {
+        error = "no console to run the game folder's scripts";
+        return nullptr;
+    }
+    const std::string none;
+    for (const std::string& script : scripts()) {
+        std::string result;
+        zarn::io::mainConsole->run(script, none, none, none, none, none, none, none, none, result);
+    }
+    if (vosk::anim::AnimationStateMachine::getActiveAnimationStateMachine() == nullptr) {
+        error = "Animations/AnimationStates.con made no animation state machine";
+        return nullptr;
+    }
+    return world;
+}
+
+SoldierWorld::~SoldierWorld() {
+    // The soldiers the readers destroyed are freed with the rest.
+    if (zarn::world::objectManager != nullptr)
+        if (auto* objects = static_cast<zarn::world::IObjectManagerForImpl*>(
+                zarn::world::objectManager->queryInterface(zarn::world::IID_IObjectManagerForImpl)))
+            objects->deleteAllRegisteredObjects();
+    for (size_t i = mModules.size(); i-- > 0;) mModules[i]->close();
+    for (size_t i = mModules.size(); i-- > 0;) mModules[i]->release();
+}
+
+IObject* SoldierWorld::makeSoldier(const std::string& templateName) const {
+    if (zarn::world::objectTemplateManager == nullptr) return nullptr;
+    const zarn::world::IObjectTemplate* t = zarn::world::objectTemplateManager->getTemplate(templateName);
+    if (t == nullptr) return nullptr;
+    IObject* soldier = t->createObject();
+    if (soldier == nullptr) return nullptr;
+    soldier->init();
+    QVSoldierNetworkable* component = componentOf(soldier);
+    if (component == nullptr || component->ring() == nullptr) {
+        soldier->destroy();
+        return nullptr;
+    }
+    component->setAuthority(false);  // a client's copy: it takes what the server says
+    return soldier;
+}
+
+SoldierReader::SoldierReader(const SoldierWorld& world, const std::string& templateName)
+    : mSoldier(world.makeSoldier(templateName)), mBaseLines(std::make_unique<std::array<BaseLineData, 8>>()) {}
+
+SoldierReader::~SoldierReader() {
+    if (mSoldier != nullptr) mSoldier->destroy();
+}
+
+// As a game client reads it: a bit for a delta and the 3-bit slot; a full record is read without a
+// baseline and then becomes the slot's baseline, a delta is read against the slot. The root's
+// position is the reference of the positions.
+void SoldierReader::read(uint16_t id, const float (&position)[3], uint32_t tick, const unsigned char* state,
+                         uint32_t length) {
+    QVSoldierNetworkable* component = componentOf(mSoldier);
+    if (component == nullptr) return;
+    Counts& counts = mCounts[id];
+    BitStream stream(std::max<uint32_t>(1, (length + 7) / 8));
+    if (!load(stream, state, length)) {
+        ++counts.failed;
+        return;
+    }
+    stream.setReference(position[0], position[1], position[2]);
+    const bool delta = stream.readBool();
+    const uint32_t slot = stream.readUInt(3);
+    if (stream.hasError()) {
+        ++counts.failed;
+        return;
+    }
+    mTime = static_cast<float>(static_cast<double>(tick) / vosk::qv::g_simulationFps * 1000.0);
+    BaseLineData& baseline = (*mBaseLines)[slot];
+    if (delta) baseline.fill = 0;
+    if (!readState(stream, length, true, delta ? &baseline : nullptr)) {
+        ++counts.failed;
+        return;
+    }
+    mId = id;
+    mFollowing = true;
+    if (delta) {
+        ++counts.deltas;
+    } else {
+        baseline.fill = 0;
+        component->getBaseLine(baseline);
+        ++counts.full;
+    }
+}
+
+bool SoldierReader::readState(BitStream& stream, uint32_t length, bool reset, BaseLineData* baseline) {
+    QVSoldierNetworkable::getBitsReadThisFrame();  // counts only the read below
+    componentOf(mSoldier)->setNetUpdate(stream, mTime, reset, baseline);
+    // A refused record counts no bits read and leaves the component as it was.
+    return QVSoldierNetworkable::getBitsReadThisFrame() != 0 && stream.getReadPos() <= length;
+}
+
+// As a game client reads them: without a baseline, against the section's reference.
+void SoldierReader::readRecord(uint16_t id, const unsigned char* state, uint32_t length, const float* reference) {
+    if (!mFollowing || id != mId || componentOf(mSoldier) == nullptr) return;
+    Counts& counts = mCounts[id];
+    BitStream stream(std::max<uint32_t>(1, (length + 7) / 8));
+    const bool loaded = load(stream, state, length);
+    if (loaded && reference != nullptr) stream.setReference(reference[0], reference[1], reference[2]);
+    if (!loaded || !readState(stream, length, false, nullptr)) {
+        ++counts.failed;
+        return;
+    }
+    ++counts.records;
+}
+
+void SoldierReader::created(uint16_t firstId, int count) {
+    if (mId >= firstId && mId - firstId < count) mFollowing = false;
+}
+
+std::string SoldierReader::reportField() const {
+    std::string field = " | soldier";
+    const QVSoldierNetworkable* component = componentOf(mSoldier);
+    if (component == nullptr || mId == 0) return field;
+    const Counts& own = mCounts.at(mId);
+    int others = 0;
+    for (const auto& [id, counts] : mCounts)
+        if (id != mId) others += counts.full + counts.deltas + counts.records + counts.failed;
+    const QVSoldierNetworkable::UPDATE& r = component->ring()[component->mNewestIndex];
+    const auto* soldier = dynamic_cast<const zarn::world::SoldierFace*>(mSoldier);
+    auto* armor = static_cast<zarn::world::IArmor*>(mSoldier->queryComponent(zarn::world::IID_IArmor, zarn::world::IID_IArmor));
+    const long hitPoints = armor != nullptr ? std::lround(armor->getHitPoints()) : static_cast<long>(r.hitPoints);
+    char text[256];
+    std::snprintf(text, sizeof text,
+                  " %u %.1f/%.1f/%.1f hp%ld %s item%d body%d/%d full%d delta%d records%d failed%d others%d",
+                  static_cast<unsigned>(mId), r.position.x, r.position.y, r.position.z, hitPoints,
+                  soldier != nullptr && soldier->getIsDead() ? "dead" : "alive", r.activeItem, r.lowerBodyState,
+                  r.upperBodyState, own.full, own.deltas, own.records, own.failed, others);
+    return field + text;
+}
+
+}  // namespace korrin_test

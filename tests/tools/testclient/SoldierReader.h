@@ -1,0 +1,94 @@
+#pragma once
+// The soldier a test client controls, as the control-object part of its ghost sections tells it.
+// That state comes as a full record or as a delta against one of 8 baseline slots, and the record's
+// layout depends on the content: the soldier template's turn angles give the angles' range, its
+// armour's maximum the width of the hit points, the animation state machine's state count the width
+// of the body states. So a SoldierWorld loads what the decoding needs of the game folder into a small
+// world of its own (the networkable infos, the animation states and the soldier templates), and each
+// client's SoldierReader reads its records with the real soldier component bound to a soldier of the
+// named template, keeping the baselines as a game client keeps them.
+#include <array>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace vosk::zarn {
+class IModule;
+}
+namespace vosk::zarn::io {
+struct BaseLineData;
+}
+namespace vosk::zarn::world {
+class IObject;
+}
+
+namespace korrin_test {
+
+// One per process: it owns the modules it registers. Not to be made in a process that runs a
+// server of its own (the soak program), whose managers they would replace.
+class SoldierWorld {
+public:
+    // The game folder's scripts the decoding needs, run in this order.
+    static const std::vector<std::string>& scripts();
+    // Makes the world in the folder (which becomes the current folder); null, with `error` naming
+    // what is missing, when it cannot be made.
+    static std::unique_ptr<SoldierWorld> make(const std::string& folder, std::string& error);
+    ~SoldierWorld();
+    SoldierWorld(const SoldierWorld&) = delete;
+    SoldierWorld& operator=(const SoldierWorld&) = delete;
+
+    // A soldier of the template, initialised, with its component taking what it is told; null
+    // when the template is no soldier template.
+    vosk::zarn::world::IObject* makeSoldier(const std::string& templateName) const;
+
+private:
+    SoldierWorld() = default;
+    std::vector<vosk::zarn::IModule*> mModules;
+};
+
+class SoldierReader {
+public:
+    SoldierReader(const SoldierWorld& world, const std::string& templateName);
+    ~SoldierReader();
+    SoldierReader(const SoldierReader&) = delete;
+    SoldierReader& operator=(const SoldierReader&) = delete;
+
+    bool ready() const { return mSoldier != nullptr; }
+    // The control-object state of the object `id`: `state` holds `length` bits (from the first
+    // byte's lowest bit on) that follow its network id, `position` is the controlled root's position
+    // the section gave (the reference of the positions that follow), `tick` the section's tick.
+    void read(uint16_t id, const float (&position)[3], uint32_t tick, const unsigned char* state, uint32_t length);
+    // An update record (`length` bits from the first byte's lowest bit on) and the reference of its
+    // positions (null: none): once the client no longer controls its soldier (it died), the
+    // soldier's state comes in these, read by the same component; records of other ids are passed
+    // over.
+    void readRecord(uint16_t id, const unsigned char* state, uint32_t length, const float* reference);
+    // The server created `count` objects with the network ids from `firstId` on: a new object under
+    // the soldier's id is no longer the soldier.
+    void created(uint16_t firstId, int count);
+    // " | soldier" and, once a record was read, "<network id> <x>/<y>/<z> hp<hit points>
+    // alive|dead item<active item> body<lower>/<upper> full<records> delta<records>
+    // records<records> failed<records> others<records>": the soldier is the control object whose
+    // state was read last, the counts are those of its full records, its deltas, its update records
+    // and the records of it that did not read, and others counts the records of other control
+    // objects (the camera before a spawn) that do not read as a soldier's.
+    std::string reportField() const;
+
+private:
+    struct Counts {
+        int full = 0, deltas = 0, records = 0, failed = 0;
+    };
+    // Reads with the component what the stream holds from its read position on; false when the
+    // component refused it.
+    bool readState(vosk::zarn::io::BitStream& stream, uint32_t length, bool reset, vosk::zarn::io::BaseLineData* baseline);
+    vosk::zarn::world::IObject* mSoldier = nullptr;
+    std::unique_ptr<std::array<vosk::zarn::io::BaseLineData, 8>> mBaseLines;
+    uint16_t mId = 0;  // 0 until a record was read
+    bool mFollowing = false;  // the update records of mId are the soldier's
+    float mTime = 0.0f;       // of the last control state, in milliseconds
+    std::map<uint16_t, Counts> mCounts;
+};
+
+}  // namespace korrin_test
