@@ -630,6 +630,60 @@ TEST_F(World, TheInputRecordReachesTheGamePlayerAsActions) {
     EXPECT_EQ(sent.buttons, (1u << (io::PIFire - 8)) | (1u << (io::PIReload - 8)) | (1u << (io::PICrouch - 8)));
 }
 
+TEST_F(World, TheInterpreterRunsTheEntryOfThePlansKindAtTheBotsLevel) {
+    ai::BotMain& b = makeBot();
+    ai::BAPInterpreter interpreter(ai::kBAPStatementTypeCount);
+    interpreter.addEntry(&trigger);
+    interpreter.activateEntry(ai::BAPSTTrigger, ai::BLLFull);
+    auto run = [&](ai::BotScript* plan) {
+        bool success = true, finished = false;
+        interpreter.execute(plan, &b, success, finished);
+        return std::string(success ? "s" : "-") + (finished ? "f" : "-");
+    };
+    // A trigger presses its button for one step once its start condition holds, then ends; the
+    // entry added at full detail serves the lighter levels too.
+    b.setLodLevel(ai::BLLLight);
+    ai::BAPATrigger press(io::PIFire, new ai::BAPConTrue, new ai::BAPConFalse, 1u << io::PIFire, -1);
+    EXPECT_EQ(run(&press), "s-");
+    EXPECT_EQ(input(io::PIFire), 1.0f);
+    EXPECT_EQ(run(&press), "sf");
+    EXPECT_EQ(input(io::PIFire), 0.0f);
+    // Its abort condition ends it at once; a start condition that never holds waits.
+    ai::BAPATrigger aborted(io::PIUse, new ai::BAPConTrue, new ai::BAPConTrue, 0, -1);
+    fillInputs(1.0f);
+    EXPECT_EQ(run(&aborted), "sf");
+    EXPECT_EQ(input(io::PIUse), 0.0f);
+    ai::BAPATrigger waiting(io::PIUse, new ai::BAPConFalse, new ai::BAPConFalse, 0, -1);
+    EXPECT_EQ(run(&waiting), "s-");
+    // A kind nobody interprets, a bare plan root, and no plan at all fail and end at once.
+    ai::BAPAResetControls release(true, true, true, 0);
+    EXPECT_EQ(run(&release), "-f");
+    EXPECT_EQ(input(io::PIFire), 1.0f);
+    ai::BotScript root;
+    EXPECT_EQ(run(&root), "-f");
+    EXPECT_EQ(run(nullptr), "-f");
+    // The soldier's reset keeps the pose keys; a reset of one input releases only it.
+    interpreter.addEntry(&reset);
+    interpreter.activateEntry(ai::BAPSTResetControls, ai::BLLFull);
+    EXPECT_EQ(run(&release), "sf");
+    EXPECT_EQ(input(io::PIFire), 0.0f);
+    EXPECT_EQ(input(io::PIThrottle), 0.0f);
+    EXPECT_EQ(input(io::PICrouch), 1.0f);
+    EXPECT_EQ(input(io::PIMenuSelect4), 1.0f);
+    fillInputs(1.0f);
+    ai::BAPAResetControls one(io::PIReload, 0);
+    EXPECT_EQ(one.getControls(), 1ull << io::PIReload);
+    EXPECT_EQ(run(&one), "sf");
+    EXPECT_EQ(input(io::PIReload), 0.0f);
+    EXPECT_EQ(input(io::PIFire), 1.0f);
+    // Removed at medium, the light bot's trigger goes uninterpreted; the full one still runs.
+    interpreter.removeEntry(ai::BLLMedium, &trigger);
+    ai::BAPATrigger again(io::PIFire, new ai::BAPConTrue, new ai::BAPConFalse, 0, -1);
+    EXPECT_EQ(run(&again), "-f");
+    b.setLodLevel(ai::BLLFull);
+    EXPECT_EQ(run(&again), "s-");
+}
+
 // A soldier whose lower body stands, crouches or lies as the test says.
 struct PoseWorld : World {
     simple_world::SimpleWorld world;
