@@ -3,7 +3,9 @@
 // start-up and again on "AI.reset", and deletes it on "AI.kill". It owns the AI main object once
 // "AI.init" has started the AI. It keeps the named behaviour-modifier sets (one float per
 // behaviour id), which behaviours (as inhibitors) and the settings (as basic weights) hold by
-// pointer; they go with the console's reset.
+// pointer; they go with the console's reset. It also keeps the moral administrators by name, which
+// bots and the settings only point at: one administrator serves many bots and goes, once, with
+// the console's reset.
 #include <map>
 #include <memory>
 #include <string>
@@ -16,6 +18,7 @@ namespace vosk::qv::ai {
 class BAPEntry;
 
 class AIMain;
+class BotMoralAdmin;
 
 class AIConsole {
 public:
@@ -56,6 +59,14 @@ public:
     // The array of a set, or null.
     float* findBehaviourModifiers(const std::string& name) const;
 
+    // The moral administrator registered under the name, or null. "default" is made the first time
+    // it is asked for: one moral of one mode (probability 1.0, a modifier of 1.0 per behaviour,
+    // taking orders) under the thresholds 0 and 1.
+    BotMoralAdmin* getMoralAdminFromName(const std::string& name);
+    // A side's standard personality (a behaviour-modifier set) and moral administrator for the bots
+    // the game adds; an unknown name warns and changes nothing.
+    void setStandardPersonality(const std::string& name, int side);
+    void setStandardMoralAdmin(const std::string& name, int side);
     // The interpreter entries by their names (case-sensitive), made with the console: "Trigger"
     // and "InfanteryResetControls" so far. Null for any other name.
     BAPEntry* getBAPEntryFromName(const std::string& name) const;
@@ -84,6 +95,7 @@ private:
     AIMain* m_aiMain = nullptr;
     std::map<std::string, std::unique_ptr<BAPEntry>> m_bapEntries;
     std::map<std::string, float*> m_behaviourModifiers;
+    std::map<std::string, BotMoralAdmin*> m_moralAdmins;
     std::map<std::string, float*>::iterator m_activeBehaviourModifiers = m_behaviourModifiers.end();
 };
 

@@ -150,6 +150,8 @@ public:
     int getSide() const override { return m_side; }
     int getBotType() const override { return 0; }
     unsigned int getBotId() const override { return m_botId; }
+    // The bot manager keeps a bot's id equal to its place in its list.
+    void setBotId(unsigned int id) { m_botId = id; }
     BotMemory* getMemory() override { return m_memory; }
     std::string getName() const override;
     void initPathfinding(const zarn::Pos3& goal, PathCache cache, float radius) override;

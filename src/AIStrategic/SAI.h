@@ -1,12 +1,15 @@
 #pragma once
 // A side's strategic AI, its commander. So far it keeps the side, its map's extent and size in
-// cells and the bots under its command, and takes its share of the AI frames; strategies, areas
+// cells and the bots under its command, and takes its share of the AI frames, in which it sends
+// its dead bots that have no spawn group to the one the bot spawner chooses; strategies, areas
 // and orders come with the strategic AI itself, and until then every strategy query answers none.
 #include <algorithm>
 #include <new>
 #include <string>
 #include <vector>
 
+#include "AIBot/Bot.h"
+#include "AIStrategicMap/BotSpawner.h"
 #include "Engine/Core/Debug.h"
 #include "Engine/Math/Vector.h"
 
@@ -41,6 +44,9 @@ public:
     virtual void update(float budget) {
         ++mUpdates;
         mLastBudget = budget;
+        for (Bot* bot : mBots)
+            if (bot->getSide() == mSide && !bot->isDeactivated() && bot->isDead() && bot->getSpawnPoint() <= 0)
+                bot->setSpawnTarget(BotSpawner::findSuitableSpawnGroup(mSide), bot->getSpawnKit());
     }
     void addBot(Bot* bot) override {
         if (bot != nullptr && std::find(mBots.begin(), mBots.end(), bot) == mBots.end()) mBots.push_back(bot);

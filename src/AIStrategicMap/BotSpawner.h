@@ -1,7 +1,7 @@
 #pragma once
 // Where a new bot of a side enters the world. The strategic AI makes the choice; until it exists,
-// the choice is the one the AI installs as the spawn-group chooser, and without one no spawn
-// group is available.
+// the choice is the one the game installs as the spawn-group chooser (the first group the side's
+// team owns), and without one no spawn group is available.
 namespace vosk::qv::ai {
 
 class BotSpawner {

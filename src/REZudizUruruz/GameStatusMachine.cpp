@@ -239,7 +239,7 @@ void GameServer::fillUpBots(bool placementFirst) {
     auto* players = zarn::world::playerManager;
     if (!m_isAiLevel || !mAutoSpawnBots || settings == nullptr || bots == nullptr || players == nullptr) return;
     const std::list<zarn::world::IPlayer*>& list = players->getPlayers();
-    while (list.size() < size_t(std::max(m_maxNrOfPlayers, 0)) && settings->getMaxNBots() != bots->getBotCount()) {
+    while (list.size() < size_t(std::max(m_maxNrOfPlayers, 0)) && settings->getMaxNBots() != int(bots->getBotCount())) {
         const size_t before = list.size();
         const int team = players->getTeamToAddPlayer(mTeamRatio[0], mTeamRatio[1]);
         const std::string name = getRandomNameForTeam(uint32_t(team));

@@ -22,13 +22,13 @@
 #include "AIStrategic/SAI.h"
 #include "AIStrategicEntity/AIStrategicObjectManager.h"
 #include "AIUtils/Checkpoint.h"
+#include "BotWorld.h"
 #include "Engine/Io/AssertCapture.h"
-#include "Engine/WorldObject/Player.h"
 #include "Engine/WorldObject/WorldPref.h"
 
 using namespace vosk::qv::ai;
 using korrin_test::AssertCapture;
-using vosk::zarn::world::Player;
+using korrin_test::BotPlayer;
 
 namespace {
 
@@ -52,7 +52,10 @@ struct AIMainFixture : ::testing::Test {
         settings.setMaxNBots(16);
         settings.setNSides(2);
         main = std::make_unique<AIMain>();
-        for (int i = 0; i < 12; ++i) players[i].setId(200 + i);
+        for (int i = 0; i < 12; ++i) {
+            players[i].setId(200 + i);
+            world.standIn(players[i], 1 + i % 2, vosk::zarn::Pos3(float(i), 0.0f, 0.0f));
+        }
     }
     ~AIMainFixture() override {
         main.reset();
@@ -65,9 +68,10 @@ struct AIMainFixture : ::testing::Test {
     }
     BotManager& bots() { return *main->getBotManager(); }
 
+    korrin_test::SoldierWorld world;
     AISettings settings;
     std::unique_ptr<AIMain> main;
-    Player players[12];
+    BotPlayer players[12];
 };
 
 TEST_F(AIMainFixture, ConstructionAndResetValues) {
@@ -133,7 +137,7 @@ TEST_F(AIMainFixture, ConstructionAndResetValues) {
     EXPECT_EQ(m.getSAIMapXDimension(), 32);
     EXPECT_EQ(m.getSAI(1), nullptr);
     EXPECT_EQ(m.getSAI(2), nullptr);
-    EXPECT_EQ(bots().getBotCount(), 0);
+    EXPECT_EQ(bots().getBotCount(), 0u);
     EXPECT_EQ(IBotManager::instance, m.getBotManager());
     // Left as they were: the display switches, the new players and the environment.
     EXPECT_FALSE(m.getShowStrategies());
@@ -293,11 +297,11 @@ TEST(AIMain, UnspawnedBotsStopAtTheMaximum) {
         AssertCapture capture;
         AIMain main;
         main.createSAI();
-        Player players[3];
+        BotPlayer players[3];
         int added = 0;
-        for (Player& p : players) added += main.addUnspawnedBot(&p, 2, nullptr, nullptr) ? 1 : 0;
+        for (BotPlayer& p : players) added += main.addUnspawnedBot(&p, 2, nullptr, nullptr) ? 1 : 0;
         EXPECT_EQ(added, std::max(most, 0));
-        EXPECT_EQ(main.getBotManager()->getBotCount(), added);
+        EXPECT_EQ(main.getBotManager()->getBotCount(), unsigned(added));
         EXPECT_EQ(main.getSAI(2)->getBots().size(), size_t(added));
         EXPECT_EQ(main.getPathfinding()->getNAStarResources(), unsigned(added));
     }
@@ -326,7 +330,7 @@ TEST_F(AIMainFixture, BotsComeAndGoWithTheirCommanders) {
 
     // The first bot out of play serves the next player of any side.
     ASSERT_TRUE(main->activateBot(&players[3], 1, "Bruno"));
-    EXPECT_EQ(bots().getBotCount(), 3);
+    EXPECT_EQ(bots().getBotCount(), 3u);
     EXPECT_FALSE(bots().getBotFromId(1)->isDeactivated());
     EXPECT_EQ(bots().getBotFromId(1)->getSide(), 1);
     EXPECT_EQ(bots().getBotFromId(1)->getPlayerId(), 203);

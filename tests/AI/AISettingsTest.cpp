@@ -422,8 +422,8 @@ public:
 
 class StandInBots final : public IBotManager {
 public:
-    int getBotCount() const override { return int(bots.size()); }
-    Bot* getBot(int i) const override { return bots[size_t(i)]; }
+    unsigned int getBotCount() const override { return unsigned(bots.size()); }
+    Bot* getBot(unsigned int i) const override { return bots[i]; }
     std::vector<Bot*> bots;
 };
 

@@ -43,7 +43,7 @@ struct Pathfinding final : IAIPathfinding {
 };
 struct PathfindingSetup final : IAIPathfindingSetup {};
 struct Bots final : IBotManager, IBotManagerModifier {
-    int getBotCount() const override { return 0; }
+    unsigned int getBotCount() const override { return 0; }
 };
 
 // Builds two objects of one interface and checks the reports and the instance.

@@ -24,6 +24,12 @@ using korrin_test::ClientLine;
 
 namespace {
 
+int occurrences(const std::string& text, const std::string& what) {
+    int n = 0;
+    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + what.size())) ++n;
+    return n;
+}
+
 // The copy's server settings switched to the co-operative mode.
 void playCooperatively(const fs::path& dir) {
     const fs::path settings = dir / "mods" / "KORRIN" / "Settings" / "ServerSettings.con";
@@ -184,6 +190,68 @@ TEST(AIProgram, BotsFillTheFreeSlotsOfACooperativeGame) {
     EXPECT_GT(teamOne, 0) << players;
     EXPECT_GT(teamTwo, 0) << players;
     EXPECT_TRUE(contains(players, "Scout0:0:own")) << players;
+}
+
+// A client of team 1 stays in the co-operative game while the console asks the AI about its bots:
+// eight, all in play, each listed with the name the client knows for player 255 - id; each bot's
+// player spawns its soldier in a group of its team, which the client sees, and a bot on foot has
+// no vehicle. Unknown bots and sides without a strategic AI are answered as such.
+TEST(AIProgram, TheBotsOfACooperativeGameAnswerTheConsole) {
+    korrin_test::ServedGame game(playCooperatively);
+    ASSERT_GT(game.port, 0);
+    BackgroundServer& server = *game.server;
+    korrin_test::ClientsUntilStopped clients(
+        game.port, std::string("--team 1 --levelcheck ") + korrin_test::kTinyLevelCheck + " --name Scout",
+        game.files.dir() / "client.pid");
+    ASSERT_TRUE(clients.started());
+    // Each bot's player spawns in its team's first group: group 1 for team 1, group 2 for team 2.
+    ASSERT_TRUE(server.waitForOutput("trying to spawn object of template ", 8)) << server.out();
+    server.send("echo <\nAI.getBotCount\necho |\nAI.getNumberOfActiveBots\necho |\nAI.getNumberOfDeactivedBots\n"
+                "echo >\n");
+    EXPECT_TRUE(server.waitForOutput("<8|8|0>")) << server.out();
+    server.send("echo [\nAI.getAllBots\necho ]\n");
+    ASSERT_TRUE(server.waitForOutput("]")) << server.out();
+    server.send("echo {\nAI.getBotVehicle 99\necho |\nAI.getActiveStrategy 3\necho }\n");
+    EXPECT_TRUE(server.waitForOutput("{NoBot|0}")) << server.out();
+    EXPECT_TRUE(contains(server.out(), "\nSTREAM_WARNING: Error: No SAI available for side 3")) << server.out();
+    std::string vehicles;
+    for (int id = 0; id < 8; ++id) vehicles += "echo (\nAI.getBotVehicle " + std::to_string(id) + "\necho )\n";
+    server.send(vehicles + "echo vehicles-asked\n");
+    ASSERT_TRUE(server.waitForOutput("vehicles-asked")) << server.out();
+    const std::vector<ClientLine> lines = clients.stop();
+    server.send("quit\n");
+    EXPECT_EQ(server.waitForExit(), 1) << server.err();
+    const std::string out = server.out();
+
+    // The listing: "id name" lines, each name the client's for player 255 - id.
+    ASSERT_EQ(lines.size(), 1u);
+    const std::string players = lines[0].field("players");
+    const size_t from = out.find("[");
+    const size_t to = out.find("]", from);
+    ASSERT_NE(to, std::string::npos) << out;
+    std::istringstream listing(out.substr(from + 1, to - from - 1));
+    int listed = 0;
+    for (std::string line; std::getline(listing, line);) {
+        if (line.empty()) continue;
+        const size_t blank = line.find(' ');
+        ASSERT_NE(blank, std::string::npos) << line;
+        const int id = std::stoi(line.substr(0, blank));
+        EXPECT_EQ(id, listed);
+        const std::string name = line.substr(blank + 1);
+        EXPECT_TRUE(contains(players, name + ":" + std::to_string(255 - id) + ":remote")) << name << " " << players;
+        ++listed;
+    }
+    EXPECT_EQ(listed, 8) << out;
+    // The soldiers of both teams, from the groups of their teams, reached the client.
+    EXPECT_EQ(occurrences(out, "trying to spawn object of template NorthUniform") +
+                  occurrences(out, "trying to spawn object of template SouthUniform"),
+              8)
+        << out;
+    EXPECT_FALSE(contains(out, "not controlled by your team")) << out;
+    EXPECT_FALSE(contains(out, "could not spawn")) << out;
+    EXPECT_GE(occurrences(lines[0].field("placed"), "@"), 8) << lines[0].text;
+    EXPECT_EQ(occurrences(out, "(NoVehicle)"), 8) << out;
+    EXPECT_FALSE(contains(out, "STREAM_ERROR")) << out;
 }
 
 }  // namespace

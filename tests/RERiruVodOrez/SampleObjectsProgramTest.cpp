@@ -241,7 +241,7 @@ TEST(SampleObjectsProgram, TheSunIsALensFlareWithAnOcclusionQuadAndSkidMarksAnsw
                                  "skidMark.setMaterialSkidMarkExtraWidth 33 1\nskidMark.numSkidMarks\nquit\n");
     EXPECT_EQ(r.status, 1) << r.out << r.err;
     EXPECT_FALSE(contains(r.out, "ERROR")) << r.out;
-    EXPECT_TRUE(contains(r.out, "\nSTREAM_DEBUG: Template id: 12 named Sun\n")) << r.out;
+    EXPECT_TRUE(contains(r.out, "\nSTREAM_DEBUG: Template id: 14 named Sun\n")) << r.out;
     EXPECT_TRUE(contains(r.out, "\nSTREAM_WARNING: Lensflare makescript not supported!\n"
                                 "0||1|Unknown object or method!|Unknown object or method!||1|7*** Game will exit! ***"))
         << r.out;

@@ -169,8 +169,11 @@ TEST_F(Pickups, NumberKeysChooseWeaponSlotsOnFootAndPositionsInAVehicle) {
 
     {
         struct Requests final : vosk::qv::ai::IBotManager {
-            int getBotCount() const override { return 0; }
-            void playerRequestPlayerControlObject(QVPlayer* human, QVPlayer* bot) override { asked.emplace_back(human, bot); }
+            unsigned int getBotCount() const override { return 0; }
+            void playerRequestPlayerControlObject(vosk::zarn::world::IPlayer* human,
+                                                  vosk::zarn::world::IPlayer* bot) override {
+                asked.emplace_back(vosk::qv::getQVPlayer(human), vosk::qv::getQVPlayer(bot));
+            }
             std::vector<std::pair<QVPlayer*, QVPlayer*>> asked;
         } bots;
         vosk::qv::ai::IBotManager::instance = &bots;

@@ -204,7 +204,7 @@ public:
         BotPlacementManager::m_instance = this;
     }
     ~Bots() { BotPlacementManager::m_instance = nullptr; }
-    int getBotCount() const override { return count; }
+    unsigned int getBotCount() const override { return unsigned(count); }
     bool spawnBot(int team) override {
         ++asked;
         if (!places) return false;

@@ -19,10 +19,14 @@ namespace {
 
 class Bots final : public vosk::qv::ai::IBotManager {
 public:
-    int getBotCount() const override { return 0; }
-    IPlayerControlObject* getBotRequestedPlayerControlObject(QVPlayer*) override { return asked; }
-    void playerRequestPlayerControlObject(QVPlayer* human, QVPlayer* bot) override { requests.emplace_back(human, bot); }
-    IPlayerControlObject* asked = nullptr;
+    unsigned int getBotCount() const override { return 0; }
+    vosk::zarn::world::IObject* getBotRequestedPlayerControlObject(vosk::zarn::world::IPlayer*) const override {
+        return asked;
+    }
+    void playerRequestPlayerControlObject(vosk::zarn::world::IPlayer* human, vosk::zarn::world::IPlayer* bot) override {
+        requests.emplace_back(vosk::qv::getQVPlayer(human), vosk::qv::getQVPlayer(bot));
+    }
+    vosk::zarn::world::IObject* asked = nullptr;
     std::vector<std::pair<QVPlayer*, QVPlayer*>> requests;
 };
 

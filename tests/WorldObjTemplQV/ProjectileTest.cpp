@@ -12,6 +12,7 @@
 #include <tuple>
 
 #include "ConsoleLine.h"
+#include "GameModuleSetUp.h"
 #include "Engine/Core/Clock.h"
 #include "Engine/Io/MemStream.h"
 #include "Engine/Io/System.h"
@@ -22,6 +23,7 @@
 #include "WorldObjTemplQV/ObjTemplQVModule.h"
 #include "WorldObjTemplQV/PcoTreeWalks.h"
 #include "WorldObjTemplQV/QVSoldierTemplate.h"
+#include "TemplateScriptText.h"
 #include "engine/console/ConsoleObjects.h"
 #include "engine/world-networkable/ObjectWorld.h"
 
@@ -480,28 +482,13 @@ TEST_F(Projectiles, StickyOnesStayTheirPoolsWhenTheirObjectGoes) {
 // ---- The template's commands and script form ----
 
 struct ProjectileCommands : ::testing::Test {
-    ProjectileCommands() {
-        static const bool registered = mainConsoleObjects.registerConsoleObjects(worldModuleCommandList());
-        (void)registered;
-        module = new ObjTemplQVModule();
-        classManager->registerServer(module);
-        EXPECT_TRUE(module->init());
-    }
-    ~ProjectileCommands() override { module->release(); }
-    static std::string scriptOf(const std::string& name) {
-        auto* t = const_cast<IObjectTemplate*>(objectTemplateManager->getTemplate(name));
-        auto* stream = new io::MemStream();
-        const bool written = static_cast<ObjectTemplate*>(t)->makeScript(static_cast<io::IMemStream*>(stream));
-        std::string text(reinterpret_cast<const char*>(stream->getPtr()), stream->getSize());
-        stream->release();
-        return (written ? "" : "(false) ") + text;
-    }
+    static std::string scriptOf(const std::string& name) { return korrin_test::templateScriptOf(name); }
     static void run(const std::string& lines) {
         std::istringstream in(lines);
         for (std::string line; std::getline(in, line);) korrin_test::runLine(line);
     }
     simple_world::SimpleWorld world;
-    ObjTemplQVModule* module = nullptr;
+    korrin_test::GameModuleSetUp game;
 };
 
 TEST_F(ProjectileCommands, SetGetAndWriteBackWhatTheyRead) {

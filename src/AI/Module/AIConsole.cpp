@@ -1,5 +1,7 @@
 #include "AI/AIConsole.h"
 
+#include <algorithm>
+#include <memory>
 #include <new>
 
 #include "AI/AIMain.h"
@@ -7,6 +9,7 @@
 #include "AI/IAISettings.h"
 #include "AI/IAISettingsModifier.h"
 #include "AIBot/BotMain.h"
+#include "AIBot/BotMoral.h"
 #include "AIBotBehaviour/BotBehaviour.h"
 #include "AIPlanInterpreter/BasicEntries.h"
 #include "Engine/Core/Debug.h"
@@ -102,13 +105,33 @@ void AIConsole::init(int n) {
     zarn::streamDebug() << "Successfully initialized AI";
 }
 
+namespace {
+// The settings let go of a side's standard personality or moral administrator that is about to go.
+void forgetStandard(const float* personality, const BotMoralAdmin* admin) {
+    IAISettings* settings = IAISettings::instance;
+    IAISettingsModifier* modifier = IAISettingsModifier::instance;
+    if (settings == nullptr || modifier == nullptr) return;
+    for (int side : {1, 2}) {
+        if (personality != nullptr && settings->getStandardPersonality(side) == personality)
+            modifier->setStandardPersonality(nullptr, side);
+        if (admin != nullptr && settings->getStandardMoralAdmin(side) == admin) modifier->setStandardMoralAdmin(nullptr, side);
+    }
+}
+}  // namespace
+
 bool AIConsole::reset() {
     if (m_aiMain != nullptr) m_aiMain->reset();
     for (auto& [name, values] : m_behaviourModifiers) {
         // The bots' basic weights must not outlive the set they are.
         if (BotMain::getBasicWeights() == values) BotMain::setBasicWeights(nullptr);
+        forgetStandard(values, nullptr);
         delete[] values;
     }
+    for (auto& [name, admin] : m_moralAdmins) {
+        forgetStandard(nullptr, admin);
+        delete admin;
+    }
+    m_moralAdmins.clear();
     m_behaviourModifiers.clear();
     m_activeBehaviourModifiers = m_behaviourModifiers.end();
     return true;
@@ -274,6 +297,80 @@ void AIConsole::setBasicBotWeights(const std::string& name) {
 void AIConsole::debug() {
     zarn::Debug::constdebug(zarn::DTAssert, kConsolePath, __LINE__, "false")
         << "Assert induced by the 'ai.debug' console command.";
+}
+
+}  // namespace vosk::qv::ai
+
+namespace vosk::qv::ai {
+
+namespace {
+void adminAllocationFailed() { zarn::streamError() << "AI::Allocation failed"; }
+
+// The administrator "default" over N behaviours (none while the count is unset); null when a part
+// cannot be made. Each part is held until the one that owns it next exists.
+BotMoralAdmin* makeDefaultMoralAdmin() {
+    const int count = IAISettings::instance != nullptr ? IAISettings::instance->getNBehaviours() : 0;
+    const size_t n = count > 0 ? size_t(count) : 0;
+    std::unique_ptr<float[]> probabilities(new (std::nothrow) float[1]{1.0f});
+    std::unique_ptr<float[]> row(new (std::nothrow) float[n == 0 ? 1 : n]);
+    std::unique_ptr<float*[]> modifiers(new (std::nothrow) float*[1]);
+    std::unique_ptr<bool[]> takingOrders(new (std::nothrow) bool[1]{true});
+    std::unique_ptr<float[]> thresholds(new (std::nothrow) float[2]{0.0f, 1.0f});
+    std::unique_ptr<BotMoral*[]> morals(new (std::nothrow) BotMoral*[1]);
+    if (!probabilities || !row || !modifiers || !takingOrders || !thresholds || !morals) {
+        adminAllocationFailed();
+        return nullptr;
+    }
+    std::fill_n(row.get(), n, 1.0f);
+    modifiers[0] = row.get();
+    std::unique_ptr<BotMoral> moral(
+        new (std::nothrow) BotMoral(1, probabilities.get(), modifiers.get(), takingOrders.get()));
+    if (moral == nullptr) {
+        adminAllocationFailed();
+        return nullptr;
+    }
+    // The moral owns its arrays now.
+    probabilities.release();
+    row.release();
+    modifiers.release();
+    takingOrders.release();
+    morals[0] = moral.get();
+    auto* admin = new (std::nothrow) BotMoralAdmin(1, morals.get(), thresholds.get());
+    if (admin == nullptr) {
+        adminAllocationFailed();
+        return nullptr;
+    }
+    moral.release();
+    morals.release();
+    thresholds.release();
+    return admin;
+}
+}  // namespace
+
+BotMoralAdmin* AIConsole::getMoralAdminFromName(const std::string& name) {
+    if (const auto found = m_moralAdmins.find(name); found != m_moralAdmins.end()) return found->second;
+    if (name != "default") return nullptr;
+    BotMoralAdmin* made = makeDefaultMoralAdmin();
+    if (made != nullptr) m_moralAdmins.emplace(name, made);
+    return made;
+}
+
+void AIConsole::setStandardPersonality(const std::string& name, int side) {
+    float* personality = findBehaviourModifiers(name);
+    if (personality == nullptr) {
+        zarn::streamWarning() << "Error: Personality '" << name << "' doesn't exist";
+        return;
+    }
+    if (IAISettingsModifier::instance != nullptr) IAISettingsModifier::instance->setStandardPersonality(personality, side);
+}
+
+void AIConsole::setStandardMoralAdmin(const std::string& name, int side) {
+    BotMoralAdmin* admin = getMoralAdminFromName(name);
+    if (admin == nullptr) {
+        zarn::streamWarning() << "Error: BotMoralAdmin '" << name << "' doesn't exist";
+        return;
+    }
+    if (IAISettingsModifier::instance != nullptr) IAISettingsModifier::instance->setStandardMoralAdmin(admin, side);
 }
 
 }  // namespace vosk::qv::ai

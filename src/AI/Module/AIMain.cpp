@@ -209,8 +209,8 @@ bool AIMain::action() {
 // resolve a handle, so the update ends before the camera is touched.
 void AIMain::updateAttachedCamera() {
     if (!mAttachCamera || IBotManager::instance == nullptr) return;
-    if (mAttachedCameraBot >= IBotManager::instance->getBotCount()) return;
-    Bot* bot = IBotManager::instance->getBot(mAttachedCameraBot);
+    if (mAttachedCameraBot < 0 || unsigned(mAttachedCameraBot) >= IBotManager::instance->getBotCount()) return;
+    Bot* bot = IBotManager::instance->getBot(unsigned(mAttachedCameraBot));
     if (bot == nullptr || bot->getCurrentEquipment() == 0xFFFFFFFFu) return;
 }
 
@@ -236,7 +236,7 @@ bool AIMain::addBot(zarn::world::IPlayer* player, int side, BotMoralAdmin* moral
 // An unset maximum (-1) lets no bot in.
 bool AIMain::addUnspawnedBot(zarn::world::IPlayer* player, int side, BotMoralAdmin* moralAdmin, float* personality) {
     const int most = IAISettings::instance != nullptr ? IAISettings::instance->getMaxNBots() : -1;
-    if (mBotManager == nullptr || !(mBotManager->getBotCount() < most)) return false;
+    if (mBotManager == nullptr || !(int(mBotManager->getBotCount()) < most)) return false;
     mBotManager->addUnspawnedBot(player, side, moralAdmin, personality);
     registerWithSAI(side);
     setAStarResources(resourcesAfterAddUnspawnedBot(mBotManager->getBotCount()));
@@ -350,7 +350,7 @@ void AIMain::showBot(bool on) { mShowBotUrgencies = mShowBotStats = on; }
 
 void AIMain::setAttachCamera(bool on) {
     if (!mAttachCamera && on) {
-        const int bots = mBotManager != nullptr ? mBotManager->getBotCount() : 0;
+        const int bots = mBotManager != nullptr ? int(mBotManager->getBotCount()) : 0;
         if (bots == 0) {
             zarn::streamWarning() << "Can't attach camera without any bots.";
             return;
@@ -362,7 +362,7 @@ void AIMain::setAttachCamera(bool on) {
 
 void AIMain::attachCameraCycle() {
     if (!mAttachCamera) return;
-    const int bots = mBotManager != nullptr ? mBotManager->getBotCount() : 0;
+    const int bots = mBotManager != nullptr ? int(mBotManager->getBotCount()) : 0;
     if (++mAttachedCameraBot >= bots) mAttachedCameraBot = 0;
 }
 

@@ -10,6 +10,8 @@
 #include "AI/AISettings.h"
 #include "AI/BotBehaviourManager.h"
 #include "AI/DummyObject.h"
+#include "AI/AIUint.h"
+#include "AI/IBotManager.h"
 #include "AI/SmartFunctionContainer.h"
 #include "AIKnowledge/Information.h"
 #include "AIStrategicEntity/AIStrategicObjectManager.h"
@@ -17,7 +19,9 @@
 #include "Engine/WorldObjTemplBase/IObjectTemplateManager.h"
 #include "RERiruVodOrez/IGame.h"
 #include "engine/console/ConsoleBinding.h"
+#include "RERiruVodOrez/GameConsoleTypes.h"
 #include "engine/console/ConsoleDouble.h"
+#include "engine/console/ConsoleMathTypes.h"
 #include "engine/console/ConsoleObjects.h"
 
 namespace vosk::qv::ai {
@@ -36,24 +40,9 @@ std::list<zarn::ConsoleObject*>& aiCommandList() {
     return list;
 }
 
-// An unsigned argument of the AI's commands.
-struct AIUint {
-    unsigned int value = 0;
-};
-
 }  // namespace vosk::qv::ai
 
 namespace vosk::zarn {
-template <>
-struct ConsoleType<qv::ai::AIUint> {
-    static constexpr const char* name = "zarn::uint";
-    static void parse(const std::string& text, qv::ai::AIUint& v) {
-        double number = 0.0;
-        ConsoleType<double>::parse(text, number);
-        v.value = number > 0.0 ? (number < 4294967295.0 ? unsigned(number) : 4294967295u) : 0u;
-    }
-    static std::string format(const qv::ai::AIUint& v) { return std::to_string(v.value); }
-};
 
 // A level of detail by its full name, short name or digit ("BLLNone" and "None" have no digit); any
 // other word is BLLNone with a warning.
@@ -153,6 +142,22 @@ ConsoleMethod<double()> sGetSAIQuotient(
 ConsoleProperty<double> sBotStatisticUpdateSpeed(
     aiCommandList(), "botStatisticUpdateSpeed", [] { return aiMain().getBotStatisticUpdateSpeed(); },
     [](double speed) { aiMain().setBotStatisticUpdateSpeed(speed); }, kMain);
+
+// The bot counts, while the bot manager exists; a player's bot out of play.
+bool hasBotManager() { return IBotManager::instance != nullptr; }
+IBotManager& botManager() { return *IBotManager::instance; }
+AIUint botCount(int n) { return AIUint{n > 0 ? unsigned(n) : 0u}; }
+constexpr zarn::ConsoleBindingOptions kBots{.active = &hasBotManager, .objectName = "aI"};
+ConsoleMethod<AIUint()> sGetBotCount(
+    aiCommandList(), "getBotCount", [] { return AIUint{botManager().getBotCount()}; }, kBots);
+ConsoleMethod<AIUint()> sGetNumberOfActiveBots(
+    aiCommandList(), "getNumberOfActiveBots", [] { return botCount(botManager().getNumberOfActiveBots()); }, kBots);
+ConsoleMethod<AIUint()> sGetNumberOfDeactivedBots(
+    aiCommandList(), "getNumberOfDeactivedBots", [] { return botCount(botManager().getNumberOfDeactivedBots()); },
+    kBots);
+ConsoleMethod<bool(int)> sDeactivateBot(
+    aiCommandList(), "deactivateBot", [](int playerId) { return aiMain().deactivateBot(playerId); }, kMain);
+
 ConsoleMethod<void()> sCreateSAI(aiCommandList(), "createSAI", [] { aiMain().createSAI(); }, kMain);
 ConsoleProperty<bool> sSaiEnable(
     aiCommandList(), "saiEnable", [] { return aiMain().getSAIEnable(); }, [](bool on) { aiMain().setSAIEnable(on); },
@@ -191,6 +196,40 @@ ConsoleProperty<bool> sAttachCamera(
     [](bool on) { aiMain().setAttachCamera(on); }, kMain);
 ConsoleMethod<void()> sAttachCameraCycle(
     aiCommandList(), "attachCameraCycle", [] { aiMain().attachCameraCycle(); }, kMain);
+
+// The queries on bots and strategies, while the query container exists.
+bool hasQueries() { return smartFunctionContainer != nullptr; }
+SmartFunctionContainer& queries() { return *smartFunctionContainer; }
+constexpr zarn::ConsoleBindingOptions kQueries{.active = &hasQueries, .objectName = "aI"};
+ConsoleMethod<std::string()> sGetAllBots(aiCommandList(), "getAllBots", [] { return queries().getAllBots(); }, kQueries);
+ConsoleMethod<zarn::Vec3(AIUint)> sGetBotPosition(
+    aiCommandList(), "getBotPosition", [](AIUint id) { return queries().getBotPosition(id.value); }, kQueries);
+ConsoleMethod<zarn::Vec3(AIUint)> sGetBotGoalPosition(
+    aiCommandList(), "getBotGoalPosition", [](AIUint id) { return queries().getBotGoalPosition(id.value); }, kQueries);
+ConsoleMethod<int(AIUint)> sGetBotSide(
+    aiCommandList(), "getBotSide", [](AIUint id) { return queries().getBotSide(id.value); }, kQueries);
+ConsoleMethod<bool(AIUint)> sGetBotVitals(
+    aiCommandList(), "getBotVitals", [](AIUint id) { return queries().getBotVitals(id.value); }, kQueries);
+ConsoleMethod<std::string(AIUint)> sGetBotVehicle(
+    aiCommandList(), "getBotVehicle", [](AIUint id) { return queries().getBotVehicle(id.value); }, kQueries);
+ConsoleMethod<KitType(AIUint)> sGetBotKit(
+    aiCommandList(), "getBotKit", [](AIUint id) { return queries().getBotKit(id.value); }, kQueries);
+// A negative number names no bot.
+ConsoleMethod<std::string(int)> sGetBotBehaviourList(
+    aiCommandList(), "getBotBehaviourList",
+    [](int id) { return id < 0 ? std::string("NoBot") : queries().getBotBehaviourList(unsigned(id)); }, kQueries);
+ConsoleMethod<std::string(AIUint, AIUint)> sGetBehaviourInfo(
+    aiCommandList(), "getBehaviourInfo",
+    [](AIUint behaviour, AIUint id) { return queries().getBehaviourInfo(behaviour.value, id.value); }, kQueries);
+ConsoleMethod<int(AIUint)> sGetActiveBehaviour(
+    aiCommandList(), "getActiveBehaviour", [](AIUint id) { return queries().getActiveBehaviour(id.value); }, kQueries);
+ConsoleMethod<zarn::Vec2(AIUint, int)> sGetStrategyHeat(
+    aiCommandList(), "getStrategyHeat",
+    [](AIUint strategy, int side) { return queries().getStrategyHeat(strategy.value, side); }, kQueries);
+ConsoleMethod<std::string(int)> sListSAIStrategies(
+    aiCommandList(), "listSAIStrategies", [](int side) { return queries().listSAIStrategies(side); }, kQueries);
+ConsoleMethod<std::string(int)> sGetActiveStrategy(
+    aiCommandList(), "getActiveStrategy", [](int side) { return queries().getActiveStrategy(side); }, kQueries);
 
 // ---- "aiSettings" -----------------------------------------------------------------------------
 // Setters act while the settings' write side exists, getters while their read side does.
@@ -250,6 +289,14 @@ ConsoleMethod<float()> sGetSAIUpdateFrequency(
     aiCommandList(), "getSAIUpdateFrequency", [] { return settings().getSAIUpdateFrequency(); }, kGet);
 ConsoleMethod<void(float)> sSetSAIUpdateFrequency(
     aiCommandList(), "setSAIUpdateFrequency", [](float f) { modifier().setSAIUpdateFrequency(f); }, kSet);
+// Each side's standard personality and moral administrator, by name through the console.
+constexpr zarn::ConsoleBindingOptions kStandard{.active = &hasConsole, .objectName = "aiSettings"};
+ConsoleMethod<void(const std::string&, int)> sSetStandardPersonality(
+    aiCommandList(), "setStandardPersonality",
+    [](const std::string& name, int side) { AIConsole::m_instance->setStandardPersonality(name, side); }, kStandard);
+ConsoleMethod<void(const std::string&, int)> sSetStandardMoralAdmin(
+    aiCommandList(), "setStandardMoralAdmin",
+    [](const std::string& name, int side) { AIConsole::m_instance->setStandardMoralAdmin(name, side); }, kStandard);
 ConsoleMethod<void(bool)> sSetRespawnAllowed(
     aiCommandList(), "setRespawnAllowed", [](bool on) { modifier().setRespawnAllowed(on); }, kSet);
 ConsoleMethod<bool()> sIsRespawnAllowed(

@@ -373,7 +373,7 @@ float AISettings::getWorldMapSizeZ() const {
 void AISettings::setViewDistance(float distance) {
     m_viewDistance = distance;
     if (IBotManager* bots = IBotManager::instance) {
-        for (int i = 0; i < bots->getBotCount(); ++i) {
+        for (unsigned int i = 0; i < bots->getBotCount(); ++i) {
             Bot* bot = bots->getBot(i);
             if (bot == nullptr || bot->isDeactivated()) continue;
             if (AIPlayer* player = bot->getPlayer()) player->setViewDistance(distance);

@@ -43,6 +43,7 @@ const E& as(const GameEvent& event) {
 JoiningClient::JoiningClient(int index, const JoinOptions& options) : mIndex(index), mOptions(options) {
     mConnection = std::make_unique<ClientConnection>();
     mConnection->setConnectionId(index);
+    mPoints.setPoints(options.points);
     mConnection->getPlayerActionManager()->setPlayer(&mPlayer);
     mShots.setProjectileTemplates(mOptions.projectileTemplates);
     restartTransport();
@@ -127,9 +128,10 @@ void JoiningClient::takePayload(const unsigned char* bytes, uint32_t length) {
         if ((mask & (1u << id)) == 0) continue;
         if (id == SMGhosts) {
             const auto scores = [this](uint16_t object, const unsigned char* state, uint32_t bits) {
-                mScores.read(object, state, bits);
+                mScores.read(object, state, bits, secondsConnected());
                 mOwnPlayer.read(object, state, bits);
                 mShots.read(object, state, bits);
+                mPoints.read(object, state, bits, secondsConnected());
             };
             if (!readGhostSection(stream, mRecord.ghosts, scores)) return;
             continue;
@@ -357,7 +359,9 @@ std::string JoiningClient::reportLine(SteadyClock::time_point now) const {
     for (const std::string& text : r.welcome) line << " \"" << text << '"';
     line << " | rules " << r.rules << " | ready " << (r.ready ? "yes" : "no") << " | status";
     for (const std::string& status : r.statuses) line << ' ' << status;
-    line << " | spawn request " << (r.spawnRequested ? "sent" : "none") << mScores.reportField() << " | disconnect ";
+    line << " | spawn request " << (r.spawnRequested ? "sent" : "none") << mScores.reportField() << mScores.timesField()
+         << mPoints.reportField()
+         << " | disconnect ";
     if (mGaveUp)
         line << "never connected";
     else if (r.disconnectReason < 0)

@@ -38,6 +38,7 @@ void usage() {
                  "         [--one-by-one] [--twice] [--unrecognized] [--verbose]\n"
                  "         [--spawn-group G [--kit K]]   (asks once to spawn in G while the round is played)\n"
                  "         [--projectiles ID,ID,...]   (the template ids whose objects are projectiles)\n"
+                 "         [--point ID]...   (the object of the network id is a control point)\n"
                  "         [--teams T,T,...]   (the team of each client in turn; - asks for no player, x does not\n"
                  "             answer the challenge either)\n"
                  "         [--send K:REQUEST]...   (client K sends it once every client has joined), REQUEST one of\n"
@@ -49,7 +50,9 @@ void usage() {
                  "The clients stay S seconds (default 10) once every one is ready or has ended and their\n"
                  "requests have gone out; SIGTERM ends the stay at once.\n"
                  "Prints one line per client: client | events | level | mode | session | maps | objects |\n"
-                 "players | welcome | rules | ready | status | spawn request | disconnect | datagrams/s | bytes/s\n"
+                 "players | welcome | rules | ready | status | spawn request | score (tickets 1/2[:w<winner>] changes) |\n"
+                 "scoreat (seconds of each) | points (<network id>:t<team>/e<enabled>@<seconds> changes) | disconnect |\n"
+                 "datagrams/s | bytes/s\n"
                  // Ghost sections and traffic over time.
                  "then: ghost (sections, control states) | control (ids) | records (id:count) |\n"
                  "removals (id:count) | ghostfailures | placed (id@x/y/z) | readyat | timesync |\n"
@@ -115,6 +118,7 @@ bool parse(int argc, char** argv, Run& run) {
         else if (key == "--seconds" && number(value, 0, 86400, n)) run.seconds = n;
         else if (key == "--spawn-group" && number(value, 1, 255, n)) run.join.spawnGroup = static_cast<int>(n);
         else if (key == "--kit" && number(value, 0, 255, n)) run.join.kit = static_cast<int>(n);
+        else if (key == "--point" && number(value, 1, 65535, n)) run.join.points.insert(static_cast<uint16_t>(n));
         else if (key == "--connect-seconds" && number(value, 0, 3600, n)) run.connectSeconds = n;
         else if (key == "--teams" && teamList(value, run.join.teams)) continue;
         else if (key == "--projectiles" && idList(value, run.join.projectileTemplates)) continue;

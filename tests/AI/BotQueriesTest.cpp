@@ -1,0 +1,229 @@
+// The console's queries on bots and strategies over a running AI, the moral administrators the
+// console keeps by name with its built-in "default", each side's standard personality and moral
+// administrator, and a new firing target given by a handle that no longer resolves.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "AI/AIConsole.h"
+#include "AI/AIMain.h"
+#include "AI/AISettings.h"
+#include "AI/BotManager.h"
+#include "AI/SmartFunctionContainer.h"
+#include "AIBot/BotMain.h"
+#include "AIBot/BotMoral.h"
+#include "AIKnowledge/AIPlayer.h"
+#include "AIStrategic/SAI.h"
+#include "BotWorld.h"
+#include "Engine/Io/AssertCapture.h"
+#include "Engine/WorldObject/ObjectManager.h"
+
+using namespace vosk::qv::ai;
+using korrin_test::AssertCapture;
+using korrin_test::BotPlayer;
+using vosk::zarn::Pos3;
+using vosk::zarn::Vec3;
+
+namespace {
+
+struct BotQueries : ::testing::Test {
+    BotQueries() {
+        settings.setNVehiclesTypes(1);
+        settings.setNBehaviours(2);
+        settings.setWorldMapSize(512, 512);
+        settings.setMaxNBots(4);
+        settings.setNSides(2);
+        main = std::make_unique<AIMain>();
+        world.standIn(aldo, 1, Pos3(10.0f, 1.0f, 20.0f));
+        aldo.setName("Aldo");
+        dora.setName("Dora");
+    }
+    ~BotQueries() override { main.reset(); }
+    BotManager& bots() { return *main->getBotManager(); }
+
+    korrin_test::SoldierWorld world;
+    BotPlayer aldo{255}, dora{254};
+    AISettings settings;
+    std::unique_ptr<AIMain> main;
+    SmartFunctionContainer queries;
+};
+
+TEST_F(BotQueries, BotsAnswerByIdAndUnknownIdsAnswerNone) {
+    EXPECT_EQ(queries.getAllBots(), "");
+    ASSERT_TRUE(main->addBot(&aldo, 1, nullptr, nullptr, nullptr));
+    ASSERT_TRUE(main->addUnspawnedBot(&dora, 2, nullptr, nullptr));
+    EXPECT_EQ(queries.getAllBots(), "0 Aldo\n1 Dora\n");
+    // On foot, and waiting for a spawn without soldier: no vehicle either way.
+    EXPECT_EQ(queries.getBotVehicle(0), "NoVehicle");
+    EXPECT_EQ(queries.getBotVehicle(1), "NoVehicle");
+    EXPECT_EQ(queries.getBotVehicle(99), "NoBot");
+    const Vec3 at = queries.getBotPosition(0);
+    EXPECT_EQ(at.x, 10.0f);
+    EXPECT_EQ(at.z, 20.0f);
+    const Vec3 goal = queries.getBotGoalPosition(0);
+    EXPECT_EQ(goal.x, 10.0f);
+    EXPECT_EQ(goal.z, 20.0f);
+    for (const Vec3& none : {queries.getBotPosition(1), queries.getBotPosition(7), queries.getBotGoalPosition(7)}) {
+        EXPECT_EQ(none.x, 0.0f);
+        EXPECT_EQ(none.y, 0.0f);
+        EXPECT_EQ(none.z, 0.0f);
+    }
+    {
+        AssertCapture capture;
+        EXPECT_EQ(queries.getBotSide(1), 2);
+        EXPECT_EQ(queries.getBotSide(9), 0);
+        EXPECT_FALSE(queries.getBotVitals(0));
+        EXPECT_TRUE(queries.getBotVitals(1));  // not spawned: dead
+        EXPECT_FALSE(queries.getBotVitals(9));
+        EXPECT_EQ(capture.output(),
+                  "\nSTREAM_DEBUG: Getting bot side\nSTREAM_DEBUG: Getting bot side\nSTREAM_DEBUG: Getting bot vitals"
+                  "\nSTREAM_DEBUG: Getting bot vitals\nSTREAM_DEBUG: Getting bot vitals\nSTREAM_DEBUG: apa");
+    }
+    aldo.setKit(3);
+    EXPECT_EQ(queries.getBotKit(0), vosk::qv::KitType(3));
+    EXPECT_EQ(queries.getBotKit(9), vosk::qv::KitType(0));
+    // Behaviours: no names set, no generators, the modifiers 1.0; none active yet.
+    EXPECT_EQ(queries.getBotBehaviourList(0), "0 \n1 \n");
+    EXPECT_EQ(queries.getBotBehaviourList(9), "NoBot");
+    EXPECT_EQ(queries.getBehaviourInfo(1, 0), "0 1\n");
+    EXPECT_EQ(queries.getBehaviourInfo(5, 0), "0 0\n");
+    EXPECT_EQ(queries.getBehaviourInfo(0, 9), "NoBot");
+    EXPECT_EQ(queries.getActiveBehaviour(0), -1);
+    EXPECT_EQ(queries.getActiveBehaviour(9), 0);
+}
+
+TEST_F(BotQueries, SidesWithoutACommanderOrStrategyWarn) {
+    {
+        AssertCapture capture;
+        const vosk::zarn::Vec2 heat = queries.getStrategyHeat(0, 1);
+        EXPECT_EQ(heat.x, 0.0f);
+        EXPECT_EQ(heat.y, 0.0f);
+        EXPECT_EQ(queries.listSAIStrategies(2), "0");
+        EXPECT_EQ(queries.getActiveStrategy(3), "0");
+        EXPECT_EQ(capture.output(),
+                  "\nSTREAM_WARNING: Error: No SAI available for side 1\nSTREAM_WARNING: Error: No SAI available for "
+                  "side 2\nSTREAM_WARNING: Error: No SAI available for side 3");
+    }
+    main->createSAI();
+    AssertCapture capture;
+    EXPECT_EQ(queries.getActiveStrategy(1), "0");
+    EXPECT_EQ(queries.listSAIStrategies(1), "");
+    EXPECT_EQ(capture.output(), "\nSTREAM_WARNING: Error: No active strategy for side 1");
+}
+
+// The commander of a side sends its dead bots without a spawn group to the spawner's choice, with
+// their players' kits; a bot of the other side or one alive is left.
+TEST_F(BotQueries, TheCommanderSendsDeadBotsToASpawnGroup) {
+    main->createSAI();
+    BotSpawner::SpawnGroupChooser before = BotSpawner::sChooser;
+    BotSpawner::sChooser = [](int side) { return side * 10; };
+    dora.setKit(1);
+    ASSERT_TRUE(main->addUnspawnedBot(&dora, 2, nullptr, nullptr));
+    ASSERT_TRUE(main->addBot(&aldo, 2, nullptr, nullptr, nullptr));
+    main->getSAI(2)->update(0.01f);
+    EXPECT_EQ(dora.getSpawnGroup(), 20);
+    EXPECT_EQ(dora.getKit(), 1);
+    EXPECT_EQ(aldo.getSpawnGroup(), 0);  // alive
+    BotSpawner::sChooser = before;
+}
+
+TEST(MoralAdmins, DefaultIsBuiltOnceAndServesEveryBot) {
+    AISettings settings;
+    settings.setNBehaviours(5);
+    BotMain::setNBehaviours(5);
+    AIConsole console;
+    BotMoralAdmin* admin = console.getMoralAdminFromName("default");
+    ASSERT_NE(admin, nullptr);
+    EXPECT_EQ(console.getMoralAdminFromName("default"), admin);
+    EXPECT_EQ(console.getMoralAdminFromName("Default"), nullptr);
+    EXPECT_EQ(console.getMoralAdminFromName("brave"), nullptr);
+    // One band: 0 at 0.5 and at -3, where the moral stays; five modifiers of 1.0 taking orders.
+    for (float moral : {0.5f, -3.0f}) {
+        SCOPED_TRACE(moral);
+        BotMain bot(nullptr, 0, nullptr, 1.0f, 1.0f, 0, 0.5f, nullptr, nullptr, nullptr, nullptr, 1, nullptr, nullptr);
+        bot.setMoral(moral);
+        admin->moralUpdate(&bot);
+        EXPECT_EQ(bot.getMode(), 0);
+        EXPECT_EQ(bot.getPresentMoral(), moral);
+        ASSERT_NE(bot.getCurrentMoralMods(), nullptr);
+        for (int i = 0; i < 5; ++i) EXPECT_EQ(bot.getCurrentMoralMods()[i], 1.0f);
+        EXPECT_TRUE(bot.isTakingOrders());
+    }
+
+    // Each side's standard: the registered administrator itself, and a personality set itself.
+    AssertCapture capture;
+    console.setStandardMoralAdmin("default", 1);
+    console.setStandardMoralAdmin("default", 2);
+    EXPECT_EQ(settings.getStandardMoralAdmin(1), admin);
+    EXPECT_EQ(settings.getStandardMoralAdmin(2), admin);
+    console.setStandardMoralAdmin("Default", 1);
+    console.setStandardPersonality("Even", 1);
+    EXPECT_EQ(console.findBehaviourModifiers("Even"), nullptr);
+    console.createBehaviourModifiers("Even");
+    console.setStandardPersonality("Even", 2);
+    console.setStandardPersonality("Even", 3);
+    EXPECT_EQ(settings.getStandardPersonality(2), console.findBehaviourModifiers("Even"));
+    EXPECT_EQ(settings.getStandardPersonality(1), nullptr);
+    EXPECT_EQ(capture.output(),
+              "\nSTREAM_WARNING: Error: BotMoralAdmin 'Default' doesn't exist\nSTREAM_WARNING: Error: Personality "
+              "'Even' doesn't exist\nSTREAM_WARNING: Error: Side must be 1 or 2");
+    // The console's reset frees its administrators and sets once; the settings let go of them.
+    console.reset();
+    EXPECT_EQ(settings.getStandardMoralAdmin(1), nullptr);
+    EXPECT_EQ(settings.getStandardPersonality(2), nullptr);
+    BotMain::setNBehaviours(0);
+}
+
+// What a side knows of the grid's objects with an AI part, in the grid's order; objects without one
+// and information that no longer resolves are left out.
+TEST(StrategicWorld, TheObjectsASideKnows) {
+    struct State final : StrategicWorldState {
+        void update() override {}
+    } state;
+    korrin_test::SoldierWorld world;
+    vosk::zarn::world::ObjectManager objects;
+    vosk::zarn::world::IObjectManager* before = vosk::zarn::world::objectManager;
+    vosk::zarn::world::objectManager = &objects;
+    korrin_test::Thing& first = world.thing(ITSoldier, 1, Pos3(1.0f, 0.0f, 0.0f));
+    korrin_test::Thing& bare = world.thing(-1, 1, Pos3(2.0f, 0.0f, 0.0f));
+    korrin_test::Thing& gone = world.thing(ITSoldier, 1, Pos3(3.0f, 0.0f, 0.0f));
+    korrin_test::Thing& last = world.thing(ITSoldier, 2, Pos3(4.0f, 0.0f, 0.0f));
+    auto& grid = objects.getAllObjectsFromGrid();
+    grid[4] = &last;
+    grid[1] = &first;
+    grid[2] = &bare;
+    grid[3] = &gone;
+    world.table.unregisterInformation(gone.getAIObject()->getInformation(2));
+    std::list<Information*> out{nullptr};
+    state.getObjects(2, out);
+    // Side 2 gets its own information of each object, made when it had none; the removed one
+    // is made again, so only the object without AI part is missing.
+    ASSERT_EQ(out.size(), 3u);
+    EXPECT_EQ(out.front()->getAIObject(), first.getAIObject());
+    EXPECT_EQ(out.back()->getAIObject(), last.getAIObject());
+    EXPECT_TRUE(state.reset());
+    grid.clear();
+    vosk::zarn::world::objectManager = before;
+}
+
+TEST(FireCorrection, ANewTargetOfAStaleHandleIsNone) {
+    korrin_test::SoldierWorld world;
+    korrin_test::Thing& tank = world.thing(ITSoldier, 1, Pos3(1.0f, 2.0f, 3.0f));
+    const unsigned int handle = tank.getAIObject()->getInformation(1);
+    FireCorrectionData data;
+    data.newTarget(handle);
+    EXPECT_EQ(data.target, &tank);
+    data.aimCorrection = Vec3(1.0f, 1.0f, 1.0f);
+    data.hit = data.mayFire = false;
+    world.table.unregisterInformation(handle);
+    data.newTarget(handle);
+    EXPECT_EQ(data.target, nullptr);
+    EXPECT_EQ(data.aimCorrection.x, 0.0f);
+    EXPECT_EQ(data.aimCorrection.z, 0.0f);
+    EXPECT_TRUE(data.hit);
+    EXPECT_TRUE(data.mayFire);
+    EXPECT_EQ(data.missTime, -1.0f);
+}
+
+}  // namespace
