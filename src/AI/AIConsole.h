@@ -7,9 +7,15 @@
 // bots and the settings only point at: one administrator serves many bots and goes, once, with
 // the console's reset.
 #include <map>
+#include <memory>
 #include <string>
 
+#include "AI/BotLodLevel.h"
+#include "AIPlanInterpreter/BAPStatementType.h"
+
 namespace vosk::qv::ai {
+
+class BAPEntry;
 
 class AIMain;
 class BotMoralAdmin;
@@ -61,6 +67,16 @@ public:
     // the game adds; an unknown name warns and changes nothing.
     void setStandardPersonality(const std::string& name, int side);
     void setStandardMoralAdmin(const std::string& name, int side);
+    // The interpreter entries by their names (case-sensitive), made with the console: "Trigger"
+    // and "InfanteryResetControls" so far. Null for any other name.
+    BAPEntry* getBAPEntryFromName(const std::string& name) const;
+    // Attach an entry of the table to a vehicle type's interpreter at a level (full without one)
+    // and the levels below, detach it, or make a kind of statement acceptable without an entry.
+    // An unknown entry or vehicle is warned of and changes nothing.
+    void addInterpreterEntry(const std::string& vehicle, const std::string& entry);
+    void addInterpreterEntry(const std::string& vehicle, const std::string& entry, BotLodLevel lod);
+    void removeInterpreterEntry(const std::string& vehicle, const std::string& entry, BotLodLevel lod);
+    void activateDefaultInterpreter(const std::string& vehicle, BAPStatementType type, BotLodLevel lod);
 
     // The one console; null when none exists.
     inline static AIConsole* m_instance = nullptr;
@@ -71,7 +87,13 @@ private:
     // The id of a behaviour name in the active set, or -1 (warned).
     int activeModifierId(const std::string& behaviourName);
 
+    // The entry and vehicle type of an interpreter command, or false after the warnings.
+    bool interpreterTarget(const std::string& vehicle, const std::string& entry, int& vehicleType,
+                           BAPEntry*& found) const;
+    bool vehicleTarget(const std::string& vehicle, int& vehicleType) const;
+
     AIMain* m_aiMain = nullptr;
+    std::map<std::string, std::unique_ptr<BAPEntry>> m_bapEntries;
     std::map<std::string, float*> m_behaviourModifiers;
     std::map<std::string, BotMoralAdmin*> m_moralAdmins;
     std::map<std::string, float*>::iterator m_activeBehaviourModifiers = m_behaviourModifiers.end();

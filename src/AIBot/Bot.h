@@ -40,7 +40,7 @@ using PlanInterpreter = BAPInterpreter;
 enum PathCache { PCPrimary = 0, PCSecondary = 1, PCObjectPrimary = 2, PCObjectSecondary = 3, PCAvoid = 4 };
 
 // A soldier's pose as the bot asks for it: 0 none (not a soldier), 1 standing, 2 crouching, 3 lying.
-enum SoldierPose { SPNone = 0, SPStanding = 1, SPCrouching = 2, SPLying = 3 };
+enum SoldierPose : int { SPNone = 0, SPStanding = 1, SPCrouching = 2, SPLying = 3 };
 
 class Bot {
 public:

@@ -169,18 +169,13 @@ public:
     PathCache getCurrentPathCacheUsed() const override { return mActiveCache; }
     bool addPotentialObstacle(unsigned int handle) override;
     void getPotentialObstacles(std::list<unsigned int>& handles) const override;
-    // The spawn group and kit of the bot's next spawn are its game player's (0 for both without one).
+    // The spawn group and kit are the AI player's.
     int getSpawnPoint() const override;
     int getSpawnKit() const override;
-    void getSpawnTarget(int& spawnGroup, int& kit) const override {
-        spawnGroup = getSpawnPoint();
-        kit = getSpawnKit();
-    }
+    void getSpawnTarget(int& spawnGroup, int& kit) const override;
     void setSpawnTarget(int spawnGroup, int kit) override;
-    // Where the bot entered the world last.
-    void setSpawnCoord(const zarn::Vec3& at) { m_spawnCoord = at; }
-    const zarn::Vec3& getSpawnCoord() const { return m_spawnCoord; }
-    bool isJustSpawned() override { return m_justSpawned; }
+    // True while the bot's player is dead, and once more at the first call after it lives again.
+    bool isJustSpawned() override;
     void enableBotScriptDebugger(bool on) override;
     BAPDebugger* getDebugger() override { return m_debugger; }
     void event_projectile(FireObject* fire, unsigned int shooter) override;
@@ -196,7 +191,8 @@ public:
     bool isObstructed(unsigned int& count) const override;
     HandleList& getObjectsPotentiallyBelowBot() override { return m_objectsBelowBot; }
     void requestSoldierPose(SoldierPose pose) override;
-    void event_airborn() override { m_airBorn = true; }
+    // Airborne while the equipment is an aircraft.
+    void event_airborn() override;
     bool isAirBorn() const override { return m_airBorn; }
     void resetPlayerControlObject() override;
     void playerRequestPlayerControlObject(zarn::world::IPlayer* player) override;
@@ -204,7 +200,7 @@ public:
     float getPlayerRequestedPlayerControlObjectTime() const override { return m_playerRequestedPlayerControlObjectTime; }
     void setChangeTarget(unsigned int handle) override { m_changeTarget = handle; }
     unsigned int getChangeTarget() const override { return m_changeTarget; }
-    void scoutInterrupt() override { m_isScouting = false; }
+    void scoutInterrupt() override { m_isScouting = true; }
     bool getIsScouting() const override { return m_isScouting; }
     void event_SpottedEnemyObject(unsigned int handle, const zarn::Vec3& position, unsigned int index,
                                   Information* information) override;
@@ -223,8 +219,22 @@ public:
     // Forgets every cached route and gives back a held A* search resource.
     void resetPathfinding();
     void setActiveCache(PathCache cache);
-    // Clears the driven inputs it is asked to.
-    void resetAllControls(bool axes, bool buttons, bool poses);
+    // Clears the driven inputs of the groups asked for: movement (an aircraft keeps its throttle),
+    // aim, and actions (a living soldier keeps its pose keys).
+    void resetAllControls(bool movement, bool aim, bool actions);
+    // Presses the pose keys towards the requested pose; lying down is taken at once, any other
+    // change at least 10 s after the last pose command.
+    void pollRequestedSoldierPose();
+    // The inclinations: the sum of a period enters the smoothed value (0.8 old + 0.2 sum).
+    void stepMoveInclination();
+    void stepFireInclination();
+    void clearMoveInclination() { m_moveInclination = m_moveInclinationSum = 0.0f; }
+    void clearFireInclination() { m_fireInclination = m_fireInclinationSum = 0.0f; }
+    void resetChangeTarget() { m_changeTarget = kNoHandle; }
+    const zarn::Vec3& setSpawnCoord(const zarn::Vec3& position) { return m_spawnCoord = position; }
+    const zarn::Vec3& getSpawnCoord() const { return m_spawnCoord; }
+    bool getPosePending() const { return m_posePending; }
+    bool getEquipmentUpdatePending() const { return m_equipmentUpdatePending; }
     bool validateDataStructures();
 
     void setTakingOrders(bool on) { m_takingOrders = on; }
@@ -298,6 +308,15 @@ public:
     float getFireInclinationSum() const { return m_fireInclinationSum; }
 
 private:
+    static constexpr unsigned int kNoHandle = 0xFFFFFFFFu;
+    // The urgency factor of behaviour id i in a decision: the combined factor, and while the plan
+    // holds, the memory's factor and the inhibition by the behaviour chosen last (a).
+    float urgencyFactor(unsigned i, int a, float now);
+    // Parks the bot on a plan that waits for the game to report its change of vehicle.
+    void installWaitingPlan();
+    // Sets a driven input.
+    void drive(int control, float value);
+
     // A record of the bot's side of the current equipment, or null.
     Information* equipmentInformation() const;
 

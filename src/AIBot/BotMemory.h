@@ -1,6 +1,9 @@
 #pragma once
 // What decision making remembers of its last choice: the behaviour chosen, the factor behaviours
 // scale their urgencies by, and the game time of the choice.
+#include "AIBotBehaviour/BotBehaviour.h"
+#include "AIBotBehaviour/UrgeCurve.h"
+
 namespace vosk::qv::ai {
 
 class BotMemory {
@@ -13,6 +16,13 @@ public:
     int getLastBehaviour() const { return mLastBehaviour; }
     void setLastBehaviour(int id) { mLastBehaviour = id; }
     float getUrgencyFactor() const { return mUrgencyFactor; }
+    // The factor of a behaviour's urgency: 1.0 for every behaviour but the last chosen one, whose
+    // urgency follows its curve over the time since it was chosen (1.0 without a curve).
+    float modifyBehaviourUrgency(BotBehaviour* behaviour, double now) const {
+        if (behaviour == nullptr || int(behaviour->getId()) != mLastBehaviour) return 1.0f;
+        UrgeCurve* curve = behaviour->getUrgeCurve();
+        return curve != nullptr ? curve->calculate(float(now - mTime)) : 1.0f;
+    }
     double getTime() const { return mTime; }
     void setTime(double time) { mTime = time; }
 

@@ -30,8 +30,17 @@ BAPATrigger::~BAPATrigger() {
     delete mBreakCondition;
 }
 
+BAPAResetControls::BAPAResetControls(zarn::io::PlayerInputMap input, int creatorId)
+    : mSingle(true), mInput(input), mCreatorId(creatorId) {
+    if (int(input) >= 0 && int(input) < 64) mControls = 1ull << int(input);
+    if (mControls == 0 || (mControls & (mControls - 1)) != 0)
+        reportAIAssertion("AIBotActionPlan/BAPAResetControls", __LINE__, "!(m_controls & (m_controls-1))",
+                          "Only one control is allowed to be reseted");
+}
+
 AI_POOL_DEFINE(BAPConTrue, 20, MemoryPool::kNoLimit);
 AI_POOL_DEFINE(BAPConFalse, 20, MemoryPool::kNoLimit);
 AI_POOL_DEFINE(BAPATrigger, 10, MemoryPool::kNoLimit);
+AI_POOL_DEFINE(BAPAResetControls, 10, MemoryPool::kNoLimit);
 
 }  // namespace vosk::qv::ai

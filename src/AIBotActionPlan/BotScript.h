@@ -5,6 +5,7 @@
 // all the same; destroying a plan deletes its whole tree.
 #include <cstdint>
 
+#include "AIPlanInterpreter/BAPStatementType.h"
 #include "AIUtils/MemoryPool.h"
 #include "Engine/Io/PlayerInput.h"
 
@@ -16,6 +17,12 @@ public:
     virtual ~BotScript() = default;
     BotScript(const BotScript&) = delete;
     BotScript& operator=(const BotScript&) = delete;
+
+    // The kind of statement the plan's root is; a root that is no statement has none
+    // (kBAPStatementTypeCount), so no interpreter entry runs it.
+    virtual BAPStatementType getId() const { return static_cast<BAPStatementType>(kBAPStatementTypeCount); }
+    // The inputs the statement drives, one bit per input.
+    virtual unsigned long long getControls() const { return 0; }
 
     const void* getOwner() const { return mpOwner; }
     // Gives a plan without an owner its first owner.
@@ -48,8 +55,8 @@ public:
     AI_POOLED_CLASS;
 };
 
-// Holds the input while its run condition holds and ends when its break condition holds. It owns
-// both conditions.
+// Presses its input for one step as soon as its run condition holds, then releases it and ends; its
+// break condition ends it at once. It owns both conditions.
 class BAPATrigger final : public BotScript {
 public:
     BAPATrigger(zarn::io::PlayerInputMap input, BAPCondition* runCondition, BAPCondition* breakCondition,
@@ -58,11 +65,16 @@ public:
           mControlledInputs(controlledInputs), mLast(last) {}
     ~BAPATrigger() override;
 
+    BAPStatementType getId() const override { return BAPSTTrigger; }
+    unsigned long long getControls() const override { return mControlledInputs; }
     zarn::io::PlayerInputMap getInput() const { return mInput; }
     BAPCondition* getRunCondition() const { return mRunCondition; }
     BAPCondition* getBreakCondition() const { return mBreakCondition; }
     unsigned long long getControlledInputs() const { return mControlledInputs; }
     int getLast() const { return mLast; }
+    // Whether the input has been pressed and not yet released.
+    bool isTriggered() const { return mTriggered; }
+    void setTriggered(bool on) { mTriggered = on; }
 
     AI_POOLED_CLASS;
 
@@ -72,6 +84,37 @@ private:
     BAPCondition* mBreakCondition;
     unsigned long long mControlledInputs;
     int mLast;
+    bool mTriggered = false;
+};
+
+// Releases inputs: either one given input, or the groups move, look and trigger of the bot's
+// vehicle kind.
+class BAPAResetControls final : public BotScript {
+public:
+    BAPAResetControls(bool resetMove, bool resetLook, bool resetTrigger, int creatorId)
+        : mResetMove(resetMove), mResetLook(resetLook), mResetTrigger(resetTrigger), mCreatorId(creatorId) {}
+    // An input outside the record's range leaves the mask empty, which is reported.
+    BAPAResetControls(zarn::io::PlayerInputMap input, int creatorId);
+
+    BAPStatementType getId() const override { return BAPSTResetControls; }
+    unsigned long long getControls() const override { return mControls; }
+    bool hasSingleInput() const { return mSingle; }
+    zarn::io::PlayerInputMap getInput() const { return mInput; }
+    bool resetMove() const { return mResetMove; }
+    bool resetLook() const { return mResetLook; }
+    bool resetTrigger() const { return mResetTrigger; }
+    int getCreatorId() const { return mCreatorId; }
+
+    AI_POOLED_CLASS;
+
+private:
+    bool mResetMove = false;
+    bool mResetLook = false;
+    bool mResetTrigger = false;
+    bool mSingle = false;
+    zarn::io::PlayerInputMap mInput = zarn::io::PlayerInputMap(0);
+    unsigned long long mControls = 0;
+    int mCreatorId;
 };
 
 // The plan variable context of one bot.

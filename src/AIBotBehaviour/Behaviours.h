@@ -51,12 +51,20 @@ private:
             : BotBehaviour(id, priority, generator, {}, curve, inhibitors) {}                                  \
     }
 KORRIN_BEHAVIOUR_WITHOUT_BITS(BBMedicAssist);
-KORRIN_BEHAVIOUR_WITHOUT_BITS(BBIdle);
 KORRIN_BEHAVIOUR_WITHOUT_BITS(BBBailOut);
 KORRIN_BEHAVIOUR_WITHOUT_BITS(BBChange);
 KORRIN_BEHAVIOUR_WITHOUT_BITS(BBChangeLandingCraft);
 KORRIN_BEHAVIOUR_WITHOUT_BITS(BBChangeTeleport);
 #undef KORRIN_BEHAVIOUR_WITHOUT_BITS
+
+// Doing nothing: its plan releases every control of the bot.
+class BBIdle : public BotBehaviour {
+public:
+    BBIdle(unsigned char id, unsigned char priority, PlanGenerator* generator, UrgeCurve* curve, float* inhibitors)
+        : BotBehaviour(id, priority, generator, {}, curve, inhibitors) {}
+    // Keeps the bot's plan when it is its own release still under way, else a new release.
+    BotScript* generatePlan(Bot* bot) override;
+};
 
 // Built from id and priority alone.
 class BBMoveToFixed : public BotBehaviour {

@@ -1,9 +1,14 @@
 #include "AIBotBehaviour/BotBehaviour.h"
 
+#include <new>
+
 #include "AI/IAISettings.h"
 #include "AIBot/Bot.h"
+#include "AIBotActionPlan/BotScript.h"
+#include "AIBotBehaviour/Behaviours.h"
 #include "AIBotBehaviour/UrgeCurve.h"
 #include "AIBotBehaviourPattern/PlanGenerator.h"
+#include "Engine/Core/Debug.h"
 
 namespace vosk::qv::ai {
 
@@ -51,6 +56,20 @@ void BotBehaviour::setUrgency(Bot* bot, float urgency) {
 }
 
 float BotBehaviour::curveAtZero() const { return mpCurve == nullptr ? 0.0f : mpCurve->calculate(0.0f); }
+
+BotScript* BotBehaviour::generatePlan(Bot*) { return nullptr; }
+
+BotScript* BBIdle::generatePlan(Bot* bot) {
+    BotScript* current = bot != nullptr ? bot->getPlan() : nullptr;
+    if (current != nullptr && current->getOwner() == this && current->getId() == BAPSTResetControls) return current;
+    auto* plan = new (std::nothrow) BAPAResetControls(true, true, true, getId());
+    if (plan == nullptr) {
+        zarn::streamError() << "AI::Allocation failed";
+        return nullptr;
+    }
+    plan->setFirstOwner(this);
+    return plan;
+}
 
 void BotBehaviour::calculateUrgency(Bot* bot, bool, float factor) { setUrgency(bot, factor * curveAtZero()); }
 

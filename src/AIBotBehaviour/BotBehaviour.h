@@ -12,6 +12,7 @@
 
 namespace vosk::qv::ai {
 
+class BotScript;
 class PlanGenerator;
 class UrgeCurve;
 class Information;
@@ -36,6 +37,10 @@ public:
     // Recomputes the bot's current urgency with the bot's factor for this behaviour: the factor
     // times the curve at 0 (0 without a curve).
     virtual void calculateUrgency(Bot* bot, bool fullUpdate, float factor);
+    // A new plan for the bot, owned by the behaviour when returned, or null when it has none. It may
+    // return the bot's current plan, which the bot hands to the behaviour for the call. A behaviour
+    // without plans of its own has none.
+    virtual BotScript* generatePlan(Bot* bot);
     // Whether the behaviour can serve a bot whose equipment has this information.
     virtual bool isAplicable(Information* equipment);
 

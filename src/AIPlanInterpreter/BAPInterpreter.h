@@ -1,24 +1,39 @@
 #pragma once
 // The plan interpreter of one vehicle type: for each level of detail, the entries that execute
 // each kind of plan statement, and the one active per kind. Adding, removing and activating act
-// from the given level down to the light one. Running plans comes with the plan statements.
+// from the given level down to the light one. Running a plan hands its root statement to the
+// active entry of the statement's kind at the bot's level of detail.
 #include <algorithm>
 #include <vector>
 
 #include "AI/BotLodLevel.h"
+#include "AIBot/Bot.h"
+#include "AIBotActionPlan/BotScript.h"
 #include "AIPlanInterpreter/BAPStatementType.h"
 
 namespace vosk::qv::ai {
 
-// The executor of one kind of plan statement.
+// The executor of one kind of plan statement for one kind of vehicle or soldier. Entries keep no
+// state of any bot, so one entry serves any number of interpreters and levels at once.
 class BAPEntry {
 public:
+    // An entry class names its kind through getTargetId; the kind given here serves entries that
+    // are no class of their own.
+    BAPEntry() = default;
     explicit BAPEntry(BAPStatementType type) : mType(type) {}
     virtual ~BAPEntry() = default;
-    BAPStatementType getType() const { return mType; }
+    // Carries out the statement for the bot for one step: success and finished report how it went.
+    // The base carries out nothing: it fails and ends.
+    virtual bool execute(BotScript* /*statement*/, Bot* /*bot*/, bool& success, bool& finished) {
+        success = false;
+        finished = true;
+        return false;
+    }
+    virtual BAPStatementType getTargetId() const { return mType; }
+    BAPStatementType getType() const { return getTargetId(); }
 
 private:
-    BAPStatementType mType;
+    BAPStatementType mType = static_cast<BAPStatementType>(kBAPStatementTypeCount);
 };
 
 class BAPInterpreter {
@@ -56,6 +71,23 @@ public:
             const size_t s = slot(type, l);
             mActive[s] = mEntries[s].empty() ? nullptr : mEntries[s].front();
         }
+    }
+
+    // Runs the plan for one step for the bot through the active entry of the plan's kind at the
+    // bot's level of detail (a level below light counts as light). A plan that no entry serves
+    // fails and ends at once, and so does a missing plan or bot.
+    bool execute(BotScript* plan, Bot* bot, bool& success, bool& finished) {
+        BAPEntry* entry = nullptr;
+        if (plan != nullptr && bot != nullptr) {
+            const int lod = std::min(int(bot->getLodLevel()), kLevels - 1);
+            entry = getActiveEntry(plan->getId(), static_cast<BotLodLevel>(std::max(lod, 0)));
+        }
+        if (entry == nullptr) {
+            success = false;
+            finished = true;
+            return false;
+        }
+        return entry->execute(plan, bot, success, finished);
     }
 
     int getStatementTypeCount() const { return mTypeCount; }

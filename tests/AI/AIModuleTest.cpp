@@ -19,6 +19,7 @@
 #include "AI/DummyObject.h"
 #include "AI/SmartFunctionContainer.h"
 #include "AIKnowledge/Information.h"
+#include "AIPlanInterpreter/BAPInterpreter.h"
 #include "AIStrategicEntity/AIStrategicObjectManager.h"
 #include "ConsoleLine.h"
 #include "TestGame.h"
@@ -150,6 +151,9 @@ TEST_F(AIModule, SettingsCommandsAreRegisteredAsDeclared) {
         {"createUCConstant", 2, "_STL::string float", "void"},
         {"createUCLinear", 3, "_STL::string float float", "void"},
         {"createUCXInverse", 5, "_STL::string float float float float", "void"},
+        {"addInterpreterEntry", 3, "_STL::string _STL::string BotLodLevel", "void", 2},
+        {"removeInterpreterEntry", 3, "_STL::string _STL::string BotLodLevel", "void"},
+        {"activateDefaultInterpreter", 3, "_STL::string BAPStatementType BotLodLevel", "void"},
     };
     size_t settingsRows = 0;
     auto row = std::begin(rows);
@@ -170,6 +174,58 @@ TEST_F(AIModule, SettingsCommandsAreRegisteredAsDeclared) {
         ++row;
     }
     EXPECT_EQ(settingsRows, std::size(rows));
+}
+
+// The vehicle types' interpreters take the console's entries by name, at a level and the levels
+// below; names and levels are read from their texts.
+TEST_F(AIModule, InterpreterEntriesByName) {
+    run("aiSettings.setNVehiclesTypes 2");
+    run("aiSettings.setVehicle 0 Soldier");
+    run("aiSettings.setVehicle 1 Jeep");
+    qv::ai::AIConsole& console = *qv::ai::AIConsole::m_instance;
+    qv::ai::BAPEntry* trigger = console.getBAPEntryFromName("Trigger");
+    qv::ai::BAPEntry* reset = console.getBAPEntryFromName("InfanteryResetControls");
+    ASSERT_NE(trigger, nullptr);
+    ASSERT_NE(reset, nullptr);
+    EXPECT_EQ(trigger->getTargetId(), qv::ai::BAPSTTrigger);
+    EXPECT_EQ(reset->getTargetId(), qv::ai::BAPSTResetControls);
+    EXPECT_EQ(console.getBAPEntryFromName("trigger"), nullptr);
+    const struct {
+        const char* line;
+        const char* printed;
+    } steps[] = {
+        {"aiSettings.addInterpreterEntry Soldier Trigger", ""},
+        {"aiSettings.addInterpreterEntry Jeep InfanteryResetControls Medium", "\nSTREAM_DEBUG: Successfully added interpreter"},
+        {"aiSettings.addInterpreterEntry Tank Nothing", "\nSTREAM_WARNING: Error: BAPEntry 'Nothing' doesn't exist"},
+        {"aiSettings.addInterpreterEntry Tank Trigger",
+         "\nSTREAM_WARNING: Vehicle Tank is unknown.\nSTREAM_WARNING: Error: Vehicle 'Tank' doesn't exist"},
+        {"aiSettings.activateDefaultInterpreter Soldier Trigger BLLFull",
+         "\nSTREAM_DEBUG: Successfully activated interpreter"},
+        {"aiSettings.activateDefaultInterpreter Jeep BAPSTResetControls 1",
+         "\nSTREAM_DEBUG: Successfully activated interpreter"},
+        {"aiSettings.addInterpreterEntry Soldier InfanteryResetControls Fast",
+         "\nSTREAM_WARNING: Error: Fast is an unknown BotLodLevel.\nSTREAM_DEBUG: Successfully added interpreter"},
+        {"aiSettings.activateDefaultInterpreter Soldier Jump Full",
+         "\nSTREAM_WARNING: Error: Jump is an unknown BAPStatementType.\nSTREAM_DEBUG: Successfully activated "
+         "interpreter"},
+    };
+    for (const auto& s : steps) {
+        SCOPED_TRACE(s.line);
+        EXPECT_EQ(run(s.line), s.printed);
+    }
+    qv::ai::BAPInterpreter* soldier = qv::ai::aiSettings->getPlanInterpreter(0);
+    qv::ai::BAPInterpreter* jeep = qv::ai::aiSettings->getPlanInterpreter(1);
+    ASSERT_NE(soldier, nullptr);
+    ASSERT_NE(jeep, nullptr);
+    for (qv::ai::BotLodLevel lod : {qv::ai::BLLFull, qv::ai::BLLMedium, qv::ai::BLLLight})
+        EXPECT_EQ(soldier->getActiveEntry(qv::ai::BAPSTTrigger, lod), trigger) << lod;
+    // The reset went to the jeep from medium down only; an unreadable level adds nothing.
+    EXPECT_EQ(jeep->getEntries(qv::ai::BAPSTResetControls, qv::ai::BLLFull)->size(), 0u);
+    EXPECT_EQ(jeep->getActiveEntry(qv::ai::BAPSTResetControls, qv::ai::BLLLight), reset);
+    EXPECT_EQ(soldier->getEntries(qv::ai::BAPSTResetControls, qv::ai::BLLLight)->size(), 0u);
+    EXPECT_EQ(run("aiSettings.removeInterpreterEntry Jeep InfanteryResetControls Light"), "");
+    EXPECT_EQ(jeep->getActiveEntry(qv::ai::BAPSTResetControls, qv::ai::BLLLight), nullptr);
+    EXPECT_EQ(jeep->getActiveEntry(qv::ai::BAPSTResetControls, qv::ai::BLLMedium), reset);
 }
 
 // "AI.init" starts the AI once; the main object's commands act from then on, until "AI.kill"

@@ -83,6 +83,9 @@ TEST(AIProgram, TheCooperativeStartInitialisesTheAI) {
     BackgroundServer server(game.dir());
     ASSERT_TRUE(server.waitForOutput("\nSTREAM_DEBUG: Successfully initialized AI")) << server.out() << server.err();
     ASSERT_TRUE(server.waitForOutput("\nSTREAM_LOG: Level:korrin/levels/Tiny/coop.con")) << server.out();
+    // The sample wires the Soldier's plan interpreter with entries that exist.
+    EXPECT_TRUE(server.waitForOutput("\nSTREAM_DEBUG: Successfully activated interpreter", 2)) << server.out();
+    EXPECT_EQ(server.out().find("doesn't exist"), std::string::npos) << server.out();
     server.send("AI.init 0\n");
     EXPECT_TRUE(server.waitForOutput("\nSTREAM_WARNING: Error: AI already initialized")) << server.out();
     const std::string quotient = "echo <\nAI.aiSystemQuotient\necho >\n";

@@ -11,6 +11,7 @@
 #include "AIBot/BotMain.h"
 #include "AIBot/BotMoral.h"
 #include "AIBotBehaviour/BotBehaviour.h"
+#include "AIPlanInterpreter/BasicEntries.h"
 #include "Engine/Core/Debug.h"
 
 namespace vosk::qv::ai {
@@ -24,6 +25,59 @@ AIConsole::AIConsole() {
         zarn::Debug::constdebug(zarn::DTAssert, kConsolePath, __LINE__, "m_instance == 0")
             << "Singleton can't be initialied more than one time";
     m_instance = this;
+    m_bapEntries.emplace("InfanteryResetControls", std::make_unique<EntryInfanteryResetControls>());
+    m_bapEntries.emplace("Trigger", std::make_unique<EntryTrigger>());
+}
+
+BAPEntry* AIConsole::getBAPEntryFromName(const std::string& name) const {
+    auto found = m_bapEntries.find(name);
+    return found != m_bapEntries.end() ? found->second.get() : nullptr;
+}
+
+bool AIConsole::vehicleTarget(const std::string& vehicle, int& vehicleType) const {
+    vehicleType = IAISettings::instance != nullptr ? IAISettings::instance->getVehicle(vehicle) : -1;
+    if (vehicleType != -1 && IAISettingsModifier::instance != nullptr) return true;
+    zarn::streamWarning() << "Error: Vehicle '" << vehicle << "' doesn't exist";
+    return false;
+}
+
+bool AIConsole::interpreterTarget(const std::string& vehicle, const std::string& entry, int& vehicleType,
+                                  BAPEntry*& found) const {
+    found = getBAPEntryFromName(entry);
+    if (found == nullptr) {
+        zarn::streamWarning() << "Error: BAPEntry '" << entry << "' doesn't exist";
+        return false;
+    }
+    return vehicleTarget(vehicle, vehicleType);
+}
+
+void AIConsole::addInterpreterEntry(const std::string& vehicle, const std::string& entry) {
+    int vehicleType = -1;
+    BAPEntry* found = nullptr;
+    if (interpreterTarget(vehicle, entry, vehicleType, found))
+        IAISettingsModifier::instance->addInterpreterEntry(vehicleType, found);
+}
+
+void AIConsole::addInterpreterEntry(const std::string& vehicle, const std::string& entry, BotLodLevel lod) {
+    int vehicleType = -1;
+    BAPEntry* found = nullptr;
+    if (!interpreterTarget(vehicle, entry, vehicleType, found)) return;
+    IAISettingsModifier::instance->addInterpreterEntry(vehicleType, lod, found);
+    zarn::streamDebug() << "Successfully added interpreter";
+}
+
+void AIConsole::removeInterpreterEntry(const std::string& vehicle, const std::string& entry, BotLodLevel lod) {
+    int vehicleType = -1;
+    BAPEntry* found = nullptr;
+    if (interpreterTarget(vehicle, entry, vehicleType, found))
+        IAISettingsModifier::instance->removeInterpreterEntry(vehicleType, lod, found);
+}
+
+void AIConsole::activateDefaultInterpreter(const std::string& vehicle, BAPStatementType type, BotLodLevel lod) {
+    int vehicleType = -1;
+    if (!vehicleTarget(vehicle, vehicleType)) return;
+    IAISettingsModifier::instance->activateDefaultInterpreter(vehicleType, type, lod);
+    zarn::streamDebug() << "Successfully activated interpreter";
 }
 
 AIConsole::~AIConsole() {

@@ -1,6 +1,7 @@
 #include "AI/AIModule.h"
 
 #include <new>
+#include <sstream>
 
 #include "AI/AIConsole.h"
 #include "AI/AILODManager.h"
@@ -40,6 +41,69 @@ std::list<zarn::ConsoleObject*>& aiCommandList() {
 }
 
 }  // namespace vosk::qv::ai
+
+namespace vosk::zarn {
+
+// A level of detail by its full name, short name or digit ("BLLNone" and "None" have no digit); any
+// other word is BLLNone with a warning.
+template <>
+struct ConsoleType<qv::ai::BotLodLevel> {
+    static constexpr const char* name = "BotLodLevel";
+    static constexpr const char* kWords[4][3] = {
+        {"BLLFull", "Full", "0"}, {"BLLMedium", "Medium", "1"}, {"BLLLight", "Light", "2"}, {"BLLNone", "None", nullptr}};
+    static void parse(const std::string& text, qv::ai::BotLodLevel& value) {
+        std::string word;
+        std::istringstream(text) >> word;
+        for (int i = 0; i < 4; ++i)
+            for (const char* form : kWords[i])
+                if (form != nullptr && word == form) {
+                    value = static_cast<qv::ai::BotLodLevel>(i);
+                    return;
+                }
+        streamWarning() << "Error: " << word << " is an unknown BotLodLevel.";
+        value = qv::ai::BLLNone;
+    }
+    static std::string format(qv::ai::BotLodLevel value) {
+        if (int(value) >= 0 && int(value) < 4) return kWords[value][0];
+        streamWarning() << "Error: " << static_cast<int>(value) << " is an unknown BotLodLevel.";
+        return std::string();
+    }
+};
+
+// A kind of plan statement by its full name or its short form; any other word is 31 with a warning.
+template <>
+struct ConsoleType<qv::ai::BAPStatementType> {
+    static constexpr const char* name = "BAPStatementType";
+    static constexpr const char* kWords[qv::ai::kBAPStatementTypeCount][2] = {
+        {"BAPSTParallel", "Parallel"}, {"BAPSTSerial", "Serial"}, {"BAPSTPlanEnd", "PlanEnd"}, {"BAPSTIf", "If"},
+        {"BAPSTWait", "Wait"}, {"BAPSTWhile", "While"}, {"BAPSTAimAt", "AImAt"}, {"BAPSTMoveTo", "MoveTo"},
+        {"BAPSTMoveToDirection", "MoveToDirection"}, {"BAPSTMoveToObject", "MoveToObject"},
+        {"BAPSTTrigger", "Trigger"}, {"BAPSTTriggerContinously", "TriggerContinously"}, {"BAPSTIdle", "Idle"},
+        {"BAPSTResetControls", "ResetControls"}, {"BAPSTInfoWrapper", "InfoWrapper"},
+        {"BAPSTAimingWrapper", "AimingWrapper"}, {"BAPSTFinishedWrapper", "FinishedWrapper"},
+        {"BAPSTWeaponWrapper", "WeaponWrapper"}, {"BAPSTSense", "Sense"}, {"BAPSTLookAt", "LookAt"},
+        {"BAPSTTurn", "Turn"}, {"BAPSTRoll3d", "Roll3d"}, {"BAPSTSoldierPose", "SoldierPose"},
+        {"BAPSTUpdateVehicle", "UpdateVehicle"}, {"BAPSTChangeWeapon", "ChangeWeapon"},
+        {"BAPSTICChangeVehicle", "ChangeVehicle"}, {"BAPSTICScout", "Scout"}, {"BAPSTICTurnLock", "TurnLock"},
+        {"BAPSTEvaluate", "Evaluate"}, {"BAPSTNotifyBot", "NotifyBot"}, {"BAPSTPhysicsEnable", "PhysicsEnable"}};
+    static void parse(const std::string& text, qv::ai::BAPStatementType& value) {
+        std::string word;
+        std::istringstream(text) >> word;
+        for (int i = 0; i < qv::ai::kBAPStatementTypeCount; ++i)
+            if (word == kWords[i][0] || word == kWords[i][1]) {
+                value = static_cast<qv::ai::BAPStatementType>(i);
+                return;
+            }
+        streamWarning() << "Error: " << word << " is an unknown BAPStatementType.";
+        value = static_cast<qv::ai::BAPStatementType>(qv::ai::kBAPStatementTypeCount);
+    }
+    static std::string format(qv::ai::BAPStatementType value) {
+        if (int(value) >= 0 && int(value) < qv::ai::kBAPStatementTypeCount) return kWords[value][0];
+        streamWarning() << "Error: " << static_cast<int>(value) << " is an unknown BAPStatementType.";
+        return std::string();
+    }
+};
+}  // namespace vosk::zarn
 
 namespace vosk::qv::ai {
 
@@ -297,6 +361,28 @@ ConsoleMethod<void(const std::string&, float, float, float, float)> sCreateUCXIn
     aiCommandList(), "createUCXInverse",
     [](const std::string& name, float a, float b, float c, float d) { curves().createUCXInverse(name, a, b, c, d); },
     kCurves);
+// The vehicle types' plan interpreters: entries of the console's table by name.
+ConsoleMethod<void(const std::string&, const std::string&, BotLodLevel)> sAddInterpreterEntry(
+    aiCommandList(), "addInterpreterEntry",
+    [](const std::string& vehicle, const std::string& entry, BotLodLevel lod) {
+        if (zarn::ConsoleBindingBase::callArgCount() < 3)
+            console().addInterpreterEntry(vehicle, entry);
+        else
+            console().addInterpreterEntry(vehicle, entry, lod);
+    },
+    {.minArgs = 2, .active = &hasConsole, .objectName = "aiSettings"});
+ConsoleMethod<void(const std::string&, const std::string&, BotLodLevel)> sRemoveInterpreterEntry(
+    aiCommandList(), "removeInterpreterEntry",
+    [](const std::string& vehicle, const std::string& entry, BotLodLevel lod) {
+        console().removeInterpreterEntry(vehicle, entry, lod);
+    },
+    kHandler);
+ConsoleMethod<void(const std::string&, BAPStatementType, BotLodLevel)> sActivateDefaultInterpreter(
+    aiCommandList(), "activateDefaultInterpreter",
+    [](const std::string& vehicle, BAPStatementType type, BotLodLevel lod) {
+        console().activateDefaultInterpreter(vehicle, type, lod);
+    },
+    kHandler);
 
 }  // namespace
 

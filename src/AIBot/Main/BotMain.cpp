@@ -2,6 +2,8 @@
 
 #include <new>
 
+#include "AI/IAICollisionHandler.h"
+#include "AI/IAIMain.h"
 #include "AI/IAIPathfinding.h"
 #include "AI/IAISettings.h"
 #include "AI/IAITimer.h"
@@ -16,7 +18,11 @@
 #include "AIBotBehaviourPattern/PlanGenerator.h"
 #include "AIKnowledge/AIObject.h"
 #include "AIKnowledge/AIPlayer.h"
+#include "AIKnowledge/FireObject.h"
+#include "AIKnowledge/IAIEnvironment.h"
 #include "AIKnowledge/Information.h"
+#include "AIPlanInterpreter/BAPInterpreter.h"
+#include "AIStrategic/SAI.h"
 #include "AIUtils/AIAssert.h"
 #include "Engine/Core/Debug.h"
 #include "Engine/Io/PlayerInput.h"
@@ -170,14 +176,6 @@ void BotMain::setName(const std::string& name) {
 std::string BotMain::getName() const { return m_player != nullptr ? m_player->getName() : std::string(); }
 int BotMain::getPlayerId() { return m_player != nullptr ? m_player->getId() : -1; }
 int BotMain::getInputId() { return m_player != nullptr ? m_player->getInputId() : -1; }
-
-int BotMain::getSpawnPoint() const { return m_player != nullptr ? m_player->getSpawnGroup() : 0; }
-int BotMain::getSpawnKit() const { return m_player != nullptr ? m_player->getSpawnKit() : 0; }
-void BotMain::setSpawnTarget(int spawnGroup, int kit) {
-    if (m_player == nullptr) return;
-    m_player->setSpawnGroup(spawnGroup);
-    m_player->setSpawnKit(kit);
-}
 
 bool BotMain::isDead() {
     if (m_deactivated) return true;
@@ -421,6 +419,7 @@ void BotMain::setFiringTarget(unsigned int handle) {
         m_fireCorrectionData->newTarget(handle);
         m_fireCorrectionData->missPending = false;
     }
+    if (IAICollisionHandler::instance != nullptr) IAICollisionHandler::instance->removeBotProjectile(int(m_botId));
 }
 
 // ---- path records ----
@@ -463,12 +462,6 @@ void BotMain::getPotentialObstacles(std::list<unsigned int>& handles) const {
     for (const auto& [handle, obstacle] : m_potentialObstacles) handles.push_back(handle);
 }
 
-bool BotMain::isAttacking(unsigned int handle, float& time) const {
-    (void)handle;
-    (void)time;
-    return false;
-}
-
 Bot::SpottedObject* BotMain::getSpottedObjectFromHandle(unsigned int handle) {
     auto found = m_visionMemoryIndex.find(handle);
     return found != m_visionMemoryIndex.end() ? found->second->second : nullptr;
@@ -500,12 +493,9 @@ bool BotMain::validateDataStructures() {
     return true;
 }
 
-// ---- work that the bot's decision making, perception, path finding and events do ----
+// ---- work that perception and path finding do ----
 // These run on the bot's state above; each answers as a bot that has nothing to do yet.
 
-bool BotMain::planExecution(const double&) { return false; }
-int BotMain::decisionMaking(const double&) { return 0; }
-void BotMain::cheatExecution() {}
 void BotMain::sense(const double&) {}
 void BotMain::updateMemory(const double&) {}
 bool BotMain::updatePathfinding(const double&, bool& notFinished, bool* noResource) {
@@ -521,25 +511,440 @@ bool BotMain::getNewIntermediatePathPos(bool& endReached, MapPos&) {
 }
 bool BotMain::reachedEndOfPath() const { return mActiveCachePath->mState == Path::PSNone; }
 bool BotMain::addPotentialObstacle(unsigned int) { return false; }
+void BotMain::event_soundEmitter(unsigned int) {}
+void BotMain::event_SpottedEnemyObject(unsigned int, const zarn::Vec3&, unsigned int, Information*) {}
+
+// ---- decision making and plan execution ----
+
+float BotMain::urgencyFactor(unsigned i, int a, float now) {
+    float u = factorAt(m_currentBehaviourMods, i);
+    if (!m_planInvalid) {
+        if (m_memory != nullptr) u *= m_memory->modifyBehaviourUrgency(m_behaviours[i], now);
+        // A behaviour removed since it was chosen inhibits nothing.
+        BotBehaviour* last = a >= 0 && size_t(a) < m_behaviours.size() ? m_behaviours[size_t(a)] : nullptr;
+        if (last != nullptr && last->getInhibitors() != nullptr) u *= last->getInhibitors()[i];
+    }
+    return u;
+}
+
+void BotMain::installWaitingPlan() {
+    auto* run = new (std::nothrow) BAPConTrue;
+    auto* stop = new (std::nothrow) BAPConFalse;
+    BAPATrigger* trigger = run != nullptr && stop != nullptr
+                               ? new (std::nothrow) BAPATrigger(zarn::io::PIMenuSelect1, run, stop, 0x4000u, -1)
+                               : nullptr;
+    if (trigger == nullptr) {
+        allocationFailed();
+        delete run;
+        delete stop;
+        return;
+    }
+    trigger->setFirstOwner(this);
+    m_plan = trigger;
+}
+
+int BotMain::decisionMaking(const double& budget) {
+    // 1. Prepare.
+    std::list<uint16_t> done;
+    int count = 0;
+    const int a = m_memory != nullptr ? m_memory->getLastBehaviour() : -1;
+    stepMoveInclination();
+    stepFireInclination();
+    // 2. A change of the controlled object.
+    if (!m_updateCurrentEquipment) {
+        IAIObject* vehicle = m_player != nullptr ? m_player->getCurrentVehicle() : nullptr;
+        if (vehicle == nullptr) {
+            m_currentEquipment = kNone;
+            m_updateCurrentEquipment = true;
+        } else if (vehicle->getInformation(m_side) != m_currentEquipment) {
+            m_updateCurrentEquipment = true;
+        }
+    }
+    if (m_updateCurrentEquipment) {
+        bool noVehicle = false;
+        if (!updateBotVehicle(&noVehicle)) {
+            // The change the game reported is complete: re-equip and tell the commander.
+            if (m_equipmentUpdatePending) {
+                updateBot();
+                m_equipmentUpdatePending = false;
+                if (IAIMain::instance != nullptr)
+                    if (SAI* sai = IAIMain::instance->getSAI(m_side)) sai->setBotHasChangedEquipment(int(m_botId));
+            }
+            m_updateCurrentEquipment = false;
+        } else {
+            // A change the game did not report: wait for it.
+            if (m_plan != nullptr) {
+                m_plan->destroy(this);
+                m_plan = nullptr;
+                m_planInvalid = true;
+            }
+            installWaitingPlan();
+            m_equipmentUpdatePending = true;
+            m_currentEquipment = kNone;
+            return 0;
+        }
+    }
+    // 3.
+    IAITimer* timer = IAITimer::instance;
+    const double start = timer != nullptr ? timer->getUpdateTime() : 0.0;
+    const float now = gameTime();
+    if (m_redecide) {
+        m_planInvalid = true;
+        m_redecide = false;
+    }
+    if (m_planInvalid && m_memory != nullptr) {
+        m_memory->setTime(now);
+        m_memory->setLastBehaviour(-1);
+    }
+    auto spent = [&]() { return (timer != nullptr ? timer->getUpdateTime() : 0.0) >= start + budget; };
+    auto behaviourAt = [this](unsigned id) { return id < m_behaviours.size() ? m_behaviours[id] : nullptr; };
+    // 5. The full pass, priority by priority, while the time lasts.
+    size_t p = 0;
+    bool outOfTime = false;
+    for (; p < m_priorityLists.size() && !outOfTime; ++p) {
+        std::list<uint16_t>& list = m_priorityLists[p];
+        while (!list.empty()) {
+            const uint16_t i = list.front();
+            if (BotBehaviour* behaviour = behaviourAt(i)) {
+                const float u = urgencyFactor(i, a, now);
+                if (u > 0.0f) {
+                    ++count;
+                    behaviour->calculateUrgency(this, true, u);
+                }
+                done.push_back(i);
+            }
+            list.pop_front();
+            if (spent()) {
+                outOfTime = true;
+                break;
+            }
+        }
+        if (outOfTime) break;
+    }
+    // 6. The short pass: the rest gets a cheap update and moves one priority forward.
+    if (outOfTime) {
+        if (p == 0) p = 1;
+        for (size_t q = p; q < m_priorityLists.size(); ++q) {
+            std::list<uint16_t>& list = m_priorityLists[q];
+            for (auto it = list.begin(); it != list.end();) {
+                BotBehaviour* behaviour = behaviourAt(*it);
+                if (behaviour == nullptr) {
+                    it = list.erase(it);
+                    continue;
+                }
+                const float u = urgencyFactor(*it, a, now);
+                if (u > 0.0f) behaviour->calculateUrgency(this, false, u);
+                ++it;
+            }
+            m_priorityLists[q - 1].splice(m_priorityLists[q - 1].end(), list);
+        }
+    }
+    // 7. The choice.
+    BotBehaviour* chosen = nullptr;
+    if (m_selector != nullptr) {
+        if (m_planInvalid || m_selector->hasChanged(this, 0.87f, 1.15f)) m_selector->updateActiveUrgency(this);
+        chosen = dynamic_cast<BotBehaviour*>(m_selector->getChosenGenerator());
+    }
+    if (chosen != nullptr) {
+        if (m_memory != nullptr) {
+            m_memory->setLastBehaviour(chosen->getId());
+            m_memory->setTime(now);
+        }
+        // 8. The chosen behaviour's plan.
+        if (m_plan != nullptr) {
+            if (m_planInvalid) {
+                m_plan->destroy(this);
+                m_plan = nullptr;
+            } else {
+                m_plan->switchOwner(this, chosen);
+            }
+        }
+        BotScript* newPlan = chosen->generatePlan(this);
+        if (newPlan != m_plan) {
+            if (m_plan != nullptr) {
+                m_plan->switchOwner(chosen, this);
+                m_plan->destroy(this);
+            }
+            resetAllControls(true, true, true);
+        }
+        m_plan = newPlan;
+        if (newPlan == nullptr) {
+            m_planInvalid = true;
+        } else {
+            m_planInvalid = false;
+            m_hasDefaultPlan = false;
+            newPlan->switchOwner(chosen, this);
+        }
+    }
+    // 9. The behaviours updated in full queue up again behind their priority.
+    for (uint16_t i : done) {
+        BotBehaviour* behaviour = behaviourAt(i);
+        const unsigned priority = behaviour != nullptr ? behaviour->getPriority() : 0;
+        if (behaviour == nullptr) continue;
+        if (m_priorityLists.size() <= priority) m_priorityLists.resize(priority + 1);
+        m_priorityLists[priority].push_back(i);
+    }
+    return count;
+}
+
+void BotMain::drive(int control, float value) {
+    if (mPlayerInput != nullptr && (mPlayerInput->mMappedSet >> control & 1u) != 0) mPlayerInput->mValues[control] = value;
+}
+
+bool BotMain::planExecution(const double&) {
+    // 1.
+    resetChangeTarget();
+    m_isScouting = false;
+    // 2. A shot that passed its target completes its miss.
+    IAICollisionHandler* handler = IAICollisionHandler::instance;
+    const int botId = int(m_botId);
+    if (handler != nullptr && handler->botProjectilePassedPoint(botId)) {
+        if (FireCorrectionData* record = m_fireCorrectionData) {
+            record->pointBefore = handler->botProjectilePrePoint(botId);
+            record->pointAfter = handler->botProjectilePostPoint(botId);
+            record->targetPoint = handler->botProjectileTargetPoint(botId);
+            record->maxHeight = handler->botProjectileMaxHeight(botId);
+            record->mayFire = true;
+            record->missPending = true;
+            record->passedPoint = true;
+        }
+        handler->removeBotProjectile(botId);
+    }
+    // 3. A missing or ended plan gives way to the default behaviour's plan.
+    if (m_planInvalid || m_plan == nullptr) {
+        if (m_plan != nullptr) {
+            m_plan->destroy(this);
+            m_plan = nullptr;
+        }
+        Information* info = equipmentInformation();
+        InformationPlugIn* unitPlugIn = info != nullptr ? info->getPlugIn(IPTUnit) : nullptr;
+        if (unitPlugIn != nullptr) {
+            auto* unit = static_cast<IPIUnit*>(unitPlugIn);
+            const int type = unit->getEquipmentType();
+            unit->setTime(gameTime());
+            BotBehaviour* fallback = IAISettings::instance != nullptr ? IAISettings::instance->getDefaultBehaviour(type)
+                                                                      : nullptr;
+            if (fallback == nullptr) {
+                reportAIAssertion(kBotPath, __LINE__, "defaultBehaviour", "");
+            } else {
+                if (PlanGenerator* pattern = fallback->getPlanGenerator()) pattern->forceInitiated(this);
+                if (BotScript* plan = fallback->generatePlan(this)) {
+                    plan->switchOwner(fallback, this);
+                    m_plan = plan;
+                    m_hasDefaultPlan = true;
+                    m_planInvalid = false;
+                }
+            }
+        }
+        // Without a plan there is nothing to run.
+        if (m_plan == nullptr) m_planInvalid = true;
+    }
+    // 4. One step of the plan.
+    if (!m_planInvalid) {
+        bool first = true;
+        bool second = false;
+        if (m_planInterpreter != nullptr) {
+            m_planInterpreter->execute(m_plan, this, first, second);
+        } else {
+            first = false;
+            second = true;
+        }
+        m_planInvalid = second || !first;
+        if (m_planInvalid) {
+            setPlanLock(false);
+            resetAllControls(true, true, true);
+        }
+    }
+    // 5. A soldier high above the ground opens its parachute.
+    if (Information* info = equipmentInformation()) {
+        if (info->isOfType(ITSoldier)) {
+            if (IAIEnvironment::instance != nullptr && IAIEnvironment::instance->getAltitude(info->getPosition()) > 5.0f)
+                drive(zarn::io::PIMenuSelect9, 1.0f);
+        } else {
+            drive(zarn::io::PIMenuSelect9, 0.0f);
+        }
+    } else {
+        reportAIAssertion(kBotPath, __LINE__, "botEquipment", "Equipment missing");
+    }
+    // 6.
+    pollRequestedSoldierPose();
+    return !m_planInvalid;
+}
+
+void BotMain::cheatExecution() {}
+
+// ---- the pose keys ----
+
+void BotMain::pollRequestedSoldierPose() {
+    using namespace zarn::io;
+    const float now = gameTime();
+    if (m_requestedPose != SPLying && !m_posePending && now < m_lastPoseCommandTime + 10.0f) {
+        drive(PILie, 0.0f);
+        return;
+    }
+    Information* e = equipmentInformation();
+    if (e == nullptr) return;
+    AIObject* object = e->getAIObject();
+    const int current = object != nullptr ? object->getSoldierPose() : SPNone;
+    if (current < SPStanding || current > SPLying) {
+        m_requestedPose = SPStanding;
+        m_posePending = false;
+        return;
+    }
+    const int requested = m_requestedPose;
+    if (requested < SPStanding || requested > SPLying) {
+        if (current == SPStanding)
+            reportAIAssertion(kBotPath, __LINE__, "false", "Internal error, unknown pose.");
+        else
+            zarn::streamError() << "Internal error, unknown pose.";
+        return;
+    }
+    enum Keys { Release, HoldCrouch, PressLie };
+    // By current pose (rows) and requested pose (columns), standing, crouching, lying.
+    static constexpr Keys kKeys[3][3] = {
+        {Release, HoldCrouch, PressLie}, {Release, HoldCrouch, PressLie}, {PressLie, HoldCrouch, Release}};
+    const Keys keys = kKeys[current - 1][requested - 1];
+    drive(PICrouch, keys == HoldCrouch ? 1.0f : 0.0f);
+    drive(PILie, keys == PressLie ? 1.0f : 0.0f);
+    const bool reached = current == requested;
+    if (reached) {
+        m_posePending = false;
+    } else {
+        m_lastPoseCommandTime = now;
+        m_posePending = true;
+    }
+}
+
+// ---- shots, fire and attackers ----
+
+zarn::Vec3& BotMain::event_firing(bool& tracked, int shotId, const zarn::Vec3& position) {
+    m_timeOfLastFire = gameTime();
+    FireCorrectionData& record = *m_fireCorrectionData;
+    tracked = record.mayFire && !record.missPending;
+    if (tracked) {
+        record.mayFire = false;
+        record.missTime = -1.0f;
+        record.lastProjectile = uint32_t(shotId);
+        record.shotFired = true;
+        record.firingPosition = position;
+    } else {
+        record.shotFired = false;
+    }
+    return record.aimedAt;
+}
+
+void BotMain::event_shotHit(int shotId, zarn::world::IObject* hit, const zarn::Vec3& position) {
+    FireCorrectionData& record = *m_fireCorrectionData;
+    if (hit != nullptr && hit == record.target) {
+        record.hit = true;
+        record.mayFire = true;
+        record.missPending = false;
+        return;
+    }
+    event_shotMissed(shotId, position);
+}
+
+void BotMain::event_shotMissed(int shotId, const zarn::Vec3& position) {
+    FireCorrectionData& record = *m_fireCorrectionData;
+    if (uint32_t(shotId) != record.lastProjectile) return;
+    record.missPosition = position;
+    record.missTime = gameTime();
+    record.hit = false;
+    record.mayFire = true;
+    const int botId = int(m_botId);
+    if (IAICollisionHandler* handler = IAICollisionHandler::instance) {
+        record.pointBefore = handler->botProjectilePrePoint(botId);
+        record.pointAfter = handler->botProjectilePostPoint(botId);
+        record.targetPoint = handler->botProjectileTargetPoint(botId);
+        record.maxHeight = handler->botProjectileMaxHeight(botId);
+        record.missPending = true;
+        record.passedPoint = handler->botProjectilePassedPoint(botId);
+        handler->removeBotProjectile(botId);
+    } else {
+        record.missPending = true;
+        record.passedPoint = false;
+    }
+}
+
+void BotMain::event_shotTimeOut(int shotId) {
+    if (uint32_t(shotId) != m_fireCorrectionData->lastProjectile) return;
+    if (IAICollisionHandler::instance != nullptr) IAICollisionHandler::instance->removeBotProjectile(int(m_botId));
+}
+
+void BotMain::event_projectile(FireObject* fire, unsigned int shooter) { m_incommingFire.emplace_back(fire, shooter); }
+
+bool BotMain::isAttacking(unsigned int handle, float& time) const {
+    auto found = m_attackers.find(handle);
+    if (found == m_attackers.end() || found->second == nullptr) {
+        time = -1000.0f;
+        return false;
+    }
+    time = found->second->getTime();
+    return true;
+}
+
+// ---- inclinations, airborne, requests, spawning, debugger ----
+
+void BotMain::stepMoveInclination() {
+    m_moveInclination = 0.8f * m_moveInclination + 0.2f * m_moveInclinationSum;
+    m_moveInclinationSum = 0.0f;
+}
+
+void BotMain::stepFireInclination() {
+    m_fireInclination = 0.8f * m_fireInclination + 0.2f * m_fireInclinationSum;
+    m_fireInclinationSum = 0.0f;
+}
+
+void BotMain::event_airborn() {
+    Information* info = equipmentInformation();
+    m_airBorn = info != nullptr && info->isOfType(ITAir);
+}
+
+void BotMain::playerRequestPlayerControlObject(zarn::world::IPlayer* player) {
+    if (player == nullptr || player->getClassID() != zarn::world::CID_QVPlayer) return;
+    if (static_cast<QVPlayer*>(player)->getTeam() != m_side) return;
+    IAIObject* vehicle = m_player != nullptr ? m_player->getCurrentVehicle() : nullptr;
+    if (vehicle == nullptr) return;
+    const unsigned int handle = vehicle->getInformation(m_side);
+    Information* info = lookUp(handle);
+    if (info == nullptr || info->isOfType(ITSoldier)) return;
+    m_playerRequestedPlayerControlObject = handle;
+    m_playerRequestedPlayerControlObjectTime = gameTime();
+}
+
+void BotMain::resetPlayerControlObject() {
+    m_playerRequestedPlayerControlObject = kNone;
+    m_playerRequestedPlayerControlObjectTime = -1000.0f;
+}
+
+int BotMain::getSpawnPoint() const { return m_player != nullptr ? m_player->getSpawnGroup() : 0; }
+int BotMain::getSpawnKit() const { return m_player != nullptr ? m_player->getSpawnKit() : 0; }
+void BotMain::getSpawnTarget(int& spawnGroup, int& kit) const {
+    spawnGroup = getSpawnPoint();
+    kit = getSpawnKit();
+}
+void BotMain::setSpawnTarget(int spawnGroup, int kit) {
+    if (m_player == nullptr) return;
+    m_player->setSpawnGroup(spawnGroup);
+    m_player->setSpawnKit(kit);
+}
+
+bool BotMain::isJustSpawned() {
+    if (m_player == nullptr || !m_player->getIsAlive()) {
+        m_justSpawned = true;
+        return true;
+    }
+    if (!m_justSpawned) return false;
+    m_justSpawned = false;
+    return true;
+}
+
 void BotMain::enableBotScriptDebugger(bool on) {
     if (on && m_debugger == nullptr) m_debugger = make<BAPDebugger>();
     if (!on) {
         delete m_debugger;
         m_debugger = nullptr;
     }
-}
-void BotMain::event_projectile(FireObject*, unsigned int) {}
-void BotMain::event_shotHit(int, zarn::world::IObject*, const zarn::Vec3&) {}
-void BotMain::event_shotMissed(int, const zarn::Vec3&) {}
-void BotMain::event_soundEmitter(unsigned int) {}
-void BotMain::resetPlayerControlObject() { m_playerRequestedPlayerControlObject = kNone; }
-void BotMain::playerRequestPlayerControlObject(zarn::world::IPlayer*) {}
-void BotMain::event_SpottedEnemyObject(unsigned int, const zarn::Vec3&, unsigned int, Information*) {}
-void BotMain::event_shotTimeOut(int) {}
-zarn::Vec3& BotMain::event_firing(bool& tracked, int, const zarn::Vec3&) {
-    m_timeOfLastFire = gameTime();
-    tracked = false;
-    return m_fireCorrectionData->aimedAt;
 }
 
 }  // namespace vosk::qv::ai
