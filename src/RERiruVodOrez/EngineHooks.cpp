@@ -2,7 +2,7 @@
 
 #include "Engine/Core/Debug.h"
 #include "Engine/Core/Locale.h"
-#include "Engine/Geom/TerrainBase.h"
+#include "Engine/Geom/Module/NullTerrain.h"
 #include "Engine/IoNetwork/ISocket.h"
 #include "Engine/IoNetwork/NetworkManager.h"
 #include "Engine/Rend/NullRenderer.h"

@@ -11,7 +11,7 @@
 #include "Engine/Core/ClassManager.h"
 #include "Engine/Core/CoreModule.h"
 #include "Engine/Core/Debug.h"
-#include "Engine/Geom/NullTerrain.h"
+#include "Engine/Geom/Module/NullTerrain.h"
 #include "Engine/Io/MemStream.h"
 #include "Engine/WorldObjTemplBase/BundleTemplate.h"
 #include "Engine/WorldObjTemplBase/ObjTemplBaseModule.h"

@@ -13,11 +13,6 @@ inline constexpr uint32_t IID_IVectorCollider = 0xB54616FCu;
 inline constexpr uint32_t IID_ICollisionMesh = 0xD0867DFBu;
 inline constexpr uint32_t IID_IPortalCollider = 0x8048A8FDu;
 
-// Set by a scaled mesh instance around one query of its collision mesh: the query is divided by
-// g_scale on the way in and the contact multiplied by it on the way out.
-extern bool g_scaled;
-extern Vec3 g_scale;
-
 // A corner of a triangle collision mesh: its position in the mesh's own space and a 16-bit
 // material number (the skeleton mesh's outline points carry a tag there). 16 bytes, also on disk.
 struct CollisionVertex {
