@@ -9,14 +9,14 @@
 #include "Engine/WorldObjTemplBase/CameraMath.h"
 #include "Engine/WorldObjTemplBase/ObjTemplBaseModule.h"
 #include "Engine/WorldObject/ICuller.h"
+#include "Engine/WorldObject/INetworkable.h"
 #include "Engine/WorldObject/IObjectManager.h"
+#include "Engine/WorldObject/IPhysics.h"
 #include "Engine/WorldObject/IPlayer.h"
 #include "Engine/WorldObject/IPlayerManager.h"
-#include "Engine/WorldPhysics/IPhysics.h"
 #include "RERiruVodOrez/GameGlobals.h"
 #include "RERiruVodOrez/QVPlayer.h"
 #include "REZudizUruruz/IGameServer.h"
-#include "engine/world-networkable/INetworkable.h"
 
 namespace vosk::zarn::world {
 

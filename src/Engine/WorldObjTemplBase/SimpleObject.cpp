@@ -7,11 +7,11 @@
 #include "AIKnowledge/AITemplates.h"
 #include "Engine/Core/Debug.h"
 #include "Engine/Geom/IGeometry.h"
-#include "Engine/WorldObjTemplBase/ICameraObject.h"
+#include "Engine/WorldObject/ICameraObject.h"
 #include "Engine/WorldObjTemplBase/ObjTemplBaseModule.h"
 #include "Engine/WorldObjTemplBase/SimpleObjectTemplate.h"
 #include "Engine/WorldObjTemplFx/DecalManager.h"
-#include "Engine/WorldObjTemplLod/ILodObject.h"
+#include "Engine/WorldObject/ILodObject.h"
 #include "Engine/WorldObjTemplLod/LodSelectors.h"
 #include "Engine/WorldObjTemplPortal/PortalManager.h"
 #include "Engine/WorldObject/IPlayer.h"
@@ -24,7 +24,7 @@
 #include "WorldObjTemplQV/IPlayerControlObject.h"
 #include "WorldObjTemplQV/ObjectSpawner.h"
 #include "engine/console/ConsoleMathTypes.h"
-#include "engine/world-networkable/INetworkable.h"
+#include "Engine/WorldObject/INetworkable.h"
 
 namespace vosk::zarn::world {
 

@@ -7,8 +7,8 @@
 
 #include "Engine/Core/Debug.h"
 #include "Engine/Core/StringUtils.h"
-#include "Engine/WorldObjTemplBase/IObjectTemplateManager.h"
 #include "Engine/WorldObjTemplBase/SimpleObject.h"
+#include "Engine/WorldObject/IObjectTemplateManager.h"
 #include "Engine/WorldPhysics/Physics.h"
 #include "Engine/WorldPhysics/PhysicsModule.h"
 #include "Engine/WorldPhysics/PhysicsVariants.h"

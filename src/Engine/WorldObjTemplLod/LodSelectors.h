@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "Engine/WorldObjTemplLod/ILodObject.h"
+#include "Engine/WorldObject/ILodObject.h"
 
 namespace vosk::zarn {
 class IMemoryPool;
