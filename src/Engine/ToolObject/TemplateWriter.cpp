@@ -30,7 +30,7 @@
 #include "Engine/WorldObjTemplFx/EmitterTemplate.h"
 #include "Engine/WorldObject/ILodObject.h"
 #include "Engine/WorldObjTemplLod/ILodSelectorTemplate.h"
-#include "Engine/WorldObjTemplVehicle/VehicleTemplateIds.h"
+#include "Engine/WorldPhysics/VehicleTemplateIds.h"
 #include "WorldObjTemplQV/FireArmsTemplate.h"
 #include "WorldObjTemplQV/IPlayerControlObject.h"
 #include "Engine/WorldObject/INetworkable.h"

@@ -13,8 +13,8 @@
 #include "Engine/WorldObject/IObject.h"
 #include "Engine/WorldObject/IObjectTemplate.h"
 #include "Engine/WorldObject/ObjectUtils.h"
-#include "WorldObjTemplQV/ConstantHelper.h"
 #include "WorldObjTemplQV/SoldierFace.h"
+#include "engine/console/ConsoleCommands.h"
 
 namespace vosk::zarn::world {
 
@@ -176,7 +176,7 @@ bool PhysicsModule::init() {
     ResponsePhysics::initMemory();
     StaticPhysicsNode::initMemory();
     StaticResponsePhysics::initMemory();
-    for (const GripConstant& grip : gripConstants) addConstantHelper(grip.name, grip.value);
+    for (const GripConstant& grip : gripConstants) io::addConstantHelper(grip.name, grip.value);
     return true;
 }
 
