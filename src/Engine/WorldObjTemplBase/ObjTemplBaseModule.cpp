@@ -17,7 +17,6 @@
 #include "Engine/WorldObject/IObjectManager.h"
 #include "Engine/WorldObject/IObjectTemplate.h"
 #include "engine/console/ConsoleObjects.h"
-#include "engine/world-networkable/NetworkableInfoManager.h"
 
 namespace vosk::zarn::world {
 

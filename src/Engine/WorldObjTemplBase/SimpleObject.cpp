@@ -13,7 +13,7 @@
 #include "Engine/WorldObjTemplFx/DecalManager.h"
 #include "Engine/WorldObject/ILodObject.h"
 #include "Engine/WorldObjTemplLod/LodSelectors.h"
-#include "Engine/WorldObjTemplPortal/PortalManager.h"
+#include "Engine/WorldObjTemplPortal/IPortalManager.h"
 #include "Engine/WorldObject/IPlayer.h"
 #include "Engine/WorldObject/IPlayerManager.h"
 #include "Engine/WorldObject/ObjectMemory.h"
