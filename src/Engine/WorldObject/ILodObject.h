@@ -33,6 +33,9 @@ struct LodObjectSwitches {
     // While set, every level-of-detail object's getChild answers its first child. Callers raise it
     // around one call.
     inline static bool m_forceHighestLod = false;
+    // While 0 every comparison selector of the second kind answers level 0; raised around the simple
+    // object's fade. Reached as DistCompareLodSelector2::m_comparisonLodSelectorValue.
+    inline static int m_comparisonLodSelectorValue = 0;
 };
 
 // Turns a level-of-detail object and the current camera into a level index; level 0 is the most
