@@ -2,13 +2,16 @@
 // "AITemplate", "AITemplatePlugIn", "weaponTemplate" and "kitTemplate", with "AI.kill" and
 // "AI.reset" in between) on a fresh AI module: counts, names and indexes of every kind reach the
 // settings and registries, which must refuse what they cannot hold, never read or write outside
-// their tables, and let go of every template and plug-in once.
+// their tables, and let go of every template and plug-in once. The active AI template then makes
+// AI objects whose records outlive a reset of the table and go with their objects.
 #include <cstddef>
 #include <cstdint>
 #include <sstream>
 #include <string>
 
 #include "AI/AIModule.h"
+#include "AI/AITemplateManagers.h"
+#include "AIKnowledge/AITemplates.h"
 #include "Engine/Core/Debug.h"
 #include "engine/console/ConsoleObjects.h"
 #include "engine/console/OldConsole.h"
@@ -41,6 +44,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         console.setEchoErrors(false);
         std::string result;
         console.executeLine(lines, result, false, false, false, false, false);
+    }
+    if (qv::ai::AITemplate* made =
+            qv::ai::aiTemplateManager != nullptr ? qv::ai::aiTemplateManager->getActiveTemplate() : nullptr) {
+        qv::ai::IAIObject* objects[2] = {made->createObject(1, nullptr), made->createObject(2, nullptr)};
+        for (int round = 0; round < 2; ++round) {
+            for (qv::ai::IAIObject* object : objects)
+                for (int side : {1, 2, 1})
+                    if (object != nullptr) object->getInformation(side);
+            if (round == 0) qv::ai::Module::reset();
+        }
+        for (qv::ai::IAIObject* object : objects)
+            if (object != nullptr) object->release();
     }
     // Nothing the input made outlives it: the module's objects, the output, the pending message.
     qv::ai::Module::kill();

@@ -5,7 +5,8 @@
 // object of each player-control object template read back is built, initialised and stepped
 // through its checks, input and messages on a server: no content value may crash a vehicle. So is
 // one object of each item, kit and kit-part template: turned, put away and taken in hand, given a
-// team and a message.
+// team and a message; and one of each control point template: registered, given teams (its
+// flag's team geometry), switched and reset.
 #include <cctype>
 #include <cstddef>
 #include <cstdint>
@@ -17,10 +18,13 @@
 #include "Engine/WorldObjTemplBase/BundleTemplate.h"
 #include "Engine/WorldObject/ObjectManager.h"
 #include "QVMaterialSystem/Armor.h"
+#include "WorldObjTemplQV/ControlPoint.h"
+#include "WorldObjTemplQV/FireArms.h"
 #include "WorldObjTemplQV/GameObjectHost.h"
 #include "WorldObjTemplQV/Item.h"
 #include "WorldObjTemplQV/ObjTemplQVModule.h"
 #include "WorldObjTemplQV/PlayerControlObject.h"
+#include "../../tests/WorldObjTemplQV/PoolServer.h"
 #include "../Engine/WorldObjTemplBase/TemplateScriptRun.h"
 
 using namespace vosk::zarn;
@@ -84,14 +88,15 @@ void buildAndStepVehicles() {
     static_cast<ObjectManager*>(objectManager)->deleteAllRegisteredObjects();
 }
 
-// At most eight items, kits and kit parts of at most 64 objects each.
+// At most eight items, kits, kit parts and control points of at most 64 objects each.
 void buildAndStepItems() {
     int built = 0;
     for (uint32_t id = 0; built < 8; ++id) {
         const IObjectTemplate* t = objectTemplateManager->getTemplate(id);
         if (t == nullptr) break;
         const uint32_t kind = t->getClassID();
-        if ((kind != CID_ItemTemplate && kind != CID_KitTemplate && kind != CID_KitPartTemplate) ||
+        if ((kind != CID_ItemTemplate && kind != CID_KitTemplate && kind != CID_KitPartTemplate &&
+             kind != CID_ControlPointTemplate) ||
             template_script::objectCount(t, 64) >= 64)
             continue;
         IObject* object = t->createObject();
@@ -106,8 +111,49 @@ void buildAndStepItems() {
             item->setTeam(2);
             item->handleMessage(21, nullptr);
         }
+        if (auto* point = dynamic_cast<ControlPoint*>(object)) {
+            point->setTeam(2);
+            point->CPEnable();
+            point->setTeam(0);
+            point->CPDisable();
+            point->handleFrameUpdate(1.0f / 60.0f);
+            point->reset();
+        }
     }
     static_cast<ObjectManager*>(objectManager)->deleteAllRegisteredObjects();
+}
+
+// At most eight firearms of at most 64 objects each.
+void buildAndStepFireArms() {
+    static korrin_test::PoolServer server;
+    server.serve(true);
+    int built = 0;
+    for (uint32_t id = 0; built < 8; ++id) {
+        const IObjectTemplate* t = objectTemplateManager->getTemplate(id);
+        if (t == nullptr) break;
+        const uint32_t kind = t->getClassID();
+        if ((kind != CID_FireArmsTemplate && kind != CID_HandFireArmsTemplate) ||
+            template_script::objectCount(t, 64) >= 64)
+            continue;
+        auto* gun = dynamic_cast<FireArms*>(t->createObject());
+        if (gun == nullptr) continue;
+        ++built;
+        gun->init();
+        for (TemplateMessage m : {kFireMessage, kAltFireMessage, kReloadMessage, kReadyMessage}) {
+            gun->handleMessage(m, nullptr);
+            gun->handleUpdate(1.0f / 30.0f, 0);
+            gun->handleUpdate(1.0f / 30.0f, 0x4);
+        }
+        gun->setWaitForReady(true);
+        gun->handleMessage(kFireMessage, nullptr);
+        gun->handleMessage(kReadyMessage, nullptr);
+        for (int shot = 0; shot < 4; ++shot) (void)gun->createProjectile(gun->getProjectileTemplate());
+        gun->detonateProjectiles();
+        (void)gun->isReadyToUse();
+        (void)gun->getTotalAmmo();
+    }
+    static_cast<ObjectManager*>(objectManager)->deleteAllRegisteredObjects();
+    server.restore();
 }
 
 }  // namespace
@@ -133,6 +179,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                                         &registerGameTemplateClasses, true);
     buildAndStepVehicles();
     buildAndStepItems();
+    buildAndStepFireArms();
     template_script::endInput();
     return 0;
 }

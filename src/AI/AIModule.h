@@ -22,8 +22,7 @@ class AITemplatePlugInManager;
 class WeaponTemplateManager;
 class KitTemplateManager;
 
-// The read-only queries of the running AI for the console; its queries come with the bots.
-class SmartFunctionContainer {};
+class SmartFunctionContainer;
 
 // The AI's start-up objects while the module has them.
 extern AIConsole* aiConsole;
@@ -46,10 +45,11 @@ public:
 
     // Makes the start-up objects that do not exist yet.
     static void create();
-    // Resets and deletes the start-up objects (the console with the AI main object it started;
-    // the query container stays); "AI shut down.".
+    // Resets the AI's registries that exist, then deletes the start-up objects (the console with
+    // the AI main object it started; the query container stays); "AI shut down.".
     static std::string kill();
-    // Kills, then makes them anew, the console last; "AI reseted.".
+    // Kills, then makes them anew (the information table first, the console last) and marks the
+    // game as not on an AI level; "AI reseted.".
     static std::string reset();
 };
 

@@ -8,6 +8,7 @@
 #include <list>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 
 #include "AI/TemplateLookup.h"
@@ -31,8 +32,17 @@ class TemplateRegistry {
 public:
     explicit TemplateRegistry(const char* what) : mWhat(what) {}
 
-    T* find(const std::string& name) const;
-    std::shared_ptr<T> findShared(const std::string& name) const;
+    // The look-ups and the file listing are defined here: the compiler may inline a manager's
+    // override into a lower library's call through the face, which must then need no symbol of
+    // the AI.
+    T* find(const std::string& name) const {
+        auto it = mNames.find(name);
+        return it != mNames.end() ? it->second.get() : nullptr;
+    }
+    std::shared_ptr<T> findShared(const std::string& name) const {
+        auto it = mNames.find(name);
+        return it != mNames.end() ? it->second : nullptr;
+    }
     bool contains(const std::string& name) const { return mNames.count(name) != 0; }
     // Registers the template under the name, makes it active and records the main console's
     // working file for it when there is one.
@@ -45,7 +55,11 @@ public:
     void getAllUsedTemplates(std::list<T*>& templates) const;
     // The file recorded for the template; the assertion of `line` and `message` without one.
     std::string getWorkingFileAndPath(const T* made, const char* path, int line, const char* message) const;
-    void getAllUsedTemplateFiles(std::list<std::string>& files) const;
+    void getAllUsedTemplateFiles(std::list<std::string>& files) const {
+        std::set<std::string> distinct;
+        for (const auto& [made, file] : mFiles) distinct.insert(file);
+        files.insert(files.end(), distinct.begin(), distinct.end());
+    }
     void reset();
     const std::map<std::string, std::shared_ptr<T>>& names() const { return mNames; }
 

@@ -79,7 +79,13 @@ private:
     int mSide;
     int32_t mRefs = 1;
     std::array<std::unique_ptr<AIObjectPlugIn>, AOKNumberOfKinds> mPlugIns;
-    std::vector<uint32_t> mInformation;  // by side; kNoInformation where the side has none
+    // This object's record for a side, which it owns, and the handle the table gave it.
+    struct SideInformation {
+        uint32_t handle = kNoInformation;
+        std::unique_ptr<Information> record;
+        uint32_t table = 0;  // the serial of the table that issued the handle
+    };
+    std::vector<SideInformation> mInformation;  // by side
 };
 
 }  // namespace vosk::qv::ai

@@ -5,7 +5,6 @@
 // no handle.
 #include <array>
 #include <cstdint>
-#include <deque>
 #include <memory>
 #include <vector>
 
@@ -131,31 +130,56 @@ public:
     int getActiveWeapon() const { return -1; }
 };
 
+// The table that resolves information handles to records. It never makes or destroys a record:
+// whoever registers one owns it and unregisters it before destroying it. The slots and the free
+// list live in one block of 65,536 entries made with the table: entries 0 to 65,534 are the
+// slots, entry 65,535 holds the free list's first and last slot numbers. Freed slots go to the
+// end of the list, so a slot is issued again only after every slot that was free before it.
 class InformationManager {
 public:
     static constexpr uint32_t kSlots = 65535;
 
-    InformationManager() = default;
+    // Every slot free and of generation 0, chained in order: the first handle issued is 1.
+    InformationManager();
     InformationManager(const InformationManager&) = delete;
     InformationManager& operator=(const InformationManager&) = delete;
 
-    // The handle of the new record, which the table owns from then on; no handle, after an error
-    // line, when every slot is taken (the record is then deleted).
-    uint32_t add(Information* information);
-    // Deletes the record of the handle; nothing for a stale handle.
-    void remove(uint32_t handle);
-    // The record of the handle, or null for a stale handle, a low half of 0 or no handle.
-    Information* get(uint32_t handle) const;
-    uint32_t size() const { return mUsed; }
+    // The record of the handle (null for a slot re-pointed to none); null for a low half of 0,
+    // a generation that is not the slot's, and no handle.
+    Information* getInformation(uint32_t handle) const;
+    // The new handle (slot number | generation << 16); 0, storing nothing, when no slot is free.
+    uint32_t registerInformation(Information* information);
+    // The live handle resolves to `information` (null allowed) from now on; a handle that does not
+    // resolve is reported and changes nothing.
+    void setInformation(uint32_t handle, Information* information);
+    // Frees the slot of a live handle (its generation moves on); an invalid handle is ignored.
+    void unregisterInformation(uint32_t handle);
+
+    // The free list's ends as slot numbers; 0 when no slot is free.
+    uint32_t getFirstFree() const;
+    uint32_t getLastFree() const;
+    // Tells this table from every other made in the process (1 for the first).
+    uint32_t getSerial() const { return mSerial; }
 
 private:
-    struct Slot {
-        std::unique_ptr<Information> information;
-        uint16_t generation = 0;
+    struct Entry {
+        union {
+            Information* record;  // a slot's record
+            struct {
+                uint32_t head;    // the header entry's first free slot number
+                uint32_t tail;    // and last
+            } freeList;
+        };
+        uint16_t link;        // the next free slot number while free; 0 at the end and in use
+        uint16_t generation;  // moves on each time the slot is freed
     };
-    std::vector<Slot> mSlots;       // grows up to kSlots as slots are first used
-    std::deque<uint16_t> mFree;     // freed slots, taken again first in, first out
-    uint32_t mUsed = 0;
+    // The slot of a handle that resolves, or null.
+    Entry* liveSlot(uint32_t handle) const;
+    Entry& header() const { return mEntries[kSlots]; }
+
+    std::unique_ptr<Entry[]> mEntries;
+    uint32_t mSerial;
+    inline static uint32_t sTablesMade = 0;
 };
 
 // The AI's table while the AI module has one.

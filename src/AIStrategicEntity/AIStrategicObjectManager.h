@@ -1,6 +1,7 @@
 #pragma once
 // The keeper of the level's strategic objects and areas. So far it holds none: resetting their
-// status at a map restart succeeds at once. The level scripts' areas come with it later.
+// status at a map restart succeeds at once, and emptying it ("AI.kill") leaves it empty. The level
+// scripts' areas come with it later.
 #include <new>
 
 namespace vosk::qv::ai {
@@ -20,6 +21,12 @@ public:
         return true;
     }
     int getAreaResetCount() const { return mAreaResets; }
+    // Forgets every strategic object and area; true.
+    virtual bool reset() {
+        ++mResets;
+        return true;
+    }
+    int getResetCount() const { return mResets; }
 
     // The one manager; null before it is made.
     static AIStrategicObjectManager* getInstance() { return m_instance; }
@@ -27,6 +34,7 @@ public:
 
 private:
     int mAreaResets = 0;
+    int mResets = 0;
 };
 
 }  // namespace vosk::qv::ai

@@ -11,6 +11,7 @@
 #include "Engine/WorldObject/IObjectTemplate.h"
 #include "Engine/WorldObject/IPhysics.h"
 #include "WorldObjTemplQV/IPlayerControlObject.h"
+#include "WorldObjTemplQV/PcoTreeWalks.h"
 #include "WorldObjTemplQV/SoldierFace.h"
 #include "engine/world-networkable/SpringNetworkable.h"
 
@@ -25,34 +26,16 @@ uint32_t templateClass(const IObject* object) {
     return object->mTemplate != nullptr ? object->mTemplate->getClassID() : 0;
 }
 
-bool isPlayerControlObject(const IObject* object) {
-    return object->queryInterface(zarn::world::IID_IPlayerControlObject) != nullptr;
-}
+using zarn::world::isPlayerControlObject;
+using zarn::world::responsePhysicsOf;
+using zarn::world::switchWalk;
 
 // The object's id as the debug lines show it; 0 for none.
 unsigned identity(const IObject* object) { return object != nullptr ? object->getId() : 0u; }
 
-zarn::world::IResponsePhysics* responseOf(const IObject* object) {
-    if (zarn::world::IResponsePhysics* response = object->getResponsePhysics()) return response;
-    return static_cast<zarn::world::IResponsePhysics*>(
-        object->queryComponent(zarn::world::IID_IResponsePhysics, zarn::world::IID_IResponsePhysics));
-}
-
-// Calls `visit` on each child that `skip` does not pass over, in sibling order; a child that is
-// no player object ends the walk. The next sibling is read before the visit.
-template <class Skip, class Visit>
-void walkChildren(IPlayerObject* object, Skip skip, Visit visit) {
-    for (zarn::world::ICompositeObject* child = object->getChild(); child != nullptr;) {
-        auto* playerObject = static_cast<IPlayerObject*>(child->queryInterface(zarn::world::IID_IPlayerObject));
-        if (playerObject == nullptr) return;
-        child = child->getNextSibling();
-        if (!skip(playerObject)) visit(playerObject);
-    }
-}
-
 template <class Visit>
 void stepWalk(IPlayerObject* object, bool all, Visit visit) {
-    walkChildren(
+    zarn::world::walkPlayerObjectChildren(
         object,
         [all](IPlayerObject* child) {
             if (child->getFlags() & zarn::world::OFIsDisabled) return true;
@@ -63,20 +46,9 @@ void stepWalk(IPlayerObject* object, bool all, Visit visit) {
 }
 
 template <class Visit>
-void switchWalk(IPlayerObject* object, bool all, Visit visit) {
-    walkChildren(object, [all](IPlayerObject* child) { return !all && isPlayerControlObject(child); }, visit);
-}
-
-template <class Visit>
 void printWalk(IPlayerObject* object, Visit visit) {
-    walkChildren(object, [](IPlayerObject* child) { return isPlayerControlObject(child); }, visit);
-}
-
-void setPhysicsSeparate(IPlayerObject* object, bool all, bool separate) {
-    if (object == nullptr) return;
-    if (zarn::world::IPhysicsNode* node = object->getPhysicsNode()) node->setHasSeparatePhysicsUpdate(separate);
-    object->setUpdateFrequencyType(separate ? kPhysicsDisabledFrequencyType : 0);
-    switchWalk(object, all, [all, separate](IPlayerObject* child) { setPhysicsSeparate(child, all, separate); });
+    zarn::world::walkPlayerObjectChildren(object, [](IPlayerObject* child) { return isPlayerControlObject(child); },
+                                          visit);
 }
 
 void setGhosting(IPlayerObject* object, bool all, bool on) {
@@ -121,19 +93,17 @@ void performMobilePhysicsUpdate(float dt, IPlayerObject* object, bool all) {
 
 void performMobileCollisionUpdate(float dt, IPlayerObject* object, bool all) {
     if (object == nullptr) return;
-    if (responseOf(object) != nullptr && (object->getFlags() & zarn::world::OFHasCollision) &&
+    if (responsePhysicsOf(object) != nullptr && (object->getFlags() & zarn::world::OFHasCollision) &&
         zarn::world::responsePhysicsManager != nullptr)
         zarn::world::responsePhysicsManager->update(dt, object);
     stepWalk(object, all, [dt, all](IPlayerObject* child) { performMobileCollisionUpdate(dt, child, all); });
 }
 
-void disablePhysics(IPlayerObject* object, bool all) { setPhysicsSeparate(object, all, true); }
+void disablePhysics(IPlayerObject* object, bool all) { zarn::world::setPhysicsApart(object, all, true); }
 
-void reenablePhysics(IPlayerObject* object, bool all) { setPhysicsSeparate(object, all, false); }
+void reenablePhysics(IPlayerObject* object, bool all) { zarn::world::setPhysicsApart(object, all, false); }
 
-bool isPhysicsDisabled(IPlayerObject* object) {
-    return object != nullptr && object->getUpdateFrequencyType() == kPhysicsDisabledFrequencyType;
-}
+bool isPhysicsDisabled(IPlayerObject* object) { return zarn::world::isPhysicsApart(object); }
 
 void enableGhosting(IPlayerObject* object, bool all) { setGhosting(object, all, true); }
 
@@ -143,12 +113,7 @@ void enableObject(IPlayerObject* object, bool) { setDisabled(object, false); }
 
 void disableObject(IPlayerObject* object, bool) { setDisabled(object, true); }
 
-void resetPhysics(IPlayerObject* object, bool all) {
-    if (object == nullptr) return;
-    if (zarn::world::IPhysicsNode* node = object->getPhysicsNode()) node->reset();
-    if (zarn::world::IResponsePhysics* response = responseOf(object)) response->reset();
-    switchWalk(object, all, [all](IPlayerObject* child) { resetPhysics(child, all); });
-}
+void resetPhysics(IPlayerObject* object, bool all) { zarn::world::resetPhysicsTree(object, all); }
 
 void dumpObjectHierarchy(IPlayerObject* object) {
     if (object == nullptr) return;
@@ -177,8 +142,9 @@ void dumpFlags(IPlayerObject* object) {
     zarn::formatDebug("Object -> parent 0x%X", identity(object->getParent()));
     if (zarn::world::IPhysicsNode* node = object->getPhysicsNode())
         zarn::streamDebug() << "node hasseparatephys " << (node->getHasSeparatePhysicsUpdate() ? 1 : 0);
-    if (responseOf(object) != nullptr) zarn::streamDebug() << "resp exists";
-    walkChildren(object, [](IPlayerObject*) { return false; }, [](IPlayerObject* child) { dumpFlags(child); });
+    if (responsePhysicsOf(object) != nullptr) zarn::streamDebug() << "resp exists";
+    zarn::world::walkPlayerObjectChildren(object, [](IPlayerObject*) { return false; },
+                                          [](IPlayerObject* child) { dumpFlags(child); });
 }
 
 void printSpringStates(IPlayerObject* object) {

@@ -12,14 +12,12 @@
 // - the print walk passes over children that are player-control objects.
 // A child that is no player object ends the walk there.
 
-namespace vosk::zarn::world {
-class IPlayerObject;
-}
+#include "WorldObjTemplQV/PcoTreeWalks.h"
 
 namespace vosk::qv {
 
 // Update-frequency type of an object whose physics is stepped apart from the node manager's pass.
-inline constexpr int kPhysicsDisabledFrequencyType = 10;
+using zarn::world::kPhysicsDisabledFrequencyType;
 
 // handleUpdate on the object when it is in the update list (and on the soldier occupying it when
 // it is a vehicle), then the step walk, whether or not the object was updated.

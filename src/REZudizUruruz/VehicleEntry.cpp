@@ -11,6 +11,7 @@
 #include "Engine/WorldObject/Object.h"
 #include "Engine/WorldObject/WorldPref.h"
 #include "Engine/WorldObject/IPhysics.h"
+#include "QVSpawnSystem/QVSpawnPointManager.h"
 #include "QvMenu/HudManager.h"
 #include "REZudizUruruz/GameServer.h"
 #include "REZudizUruruz/ObjectHelpers.h"
@@ -67,7 +68,8 @@ bool tellVehicleDisplay(QVPlayer* player, IObject* vehicle, bool entering) {
 namespace {
 
 // The game objects' view of the running game: the game server when the game is one, the players'
-// records, and the vehicle positions' networkable components.
+// records, the vehicle positions' networkable components, and the spawn-point manager's groups
+// and object spawners.
 class ObjectHost final : public zarn::world::GameObjectHost {
 public:
     ObjectHost() { install(this); }
@@ -104,6 +106,21 @@ public:
     }
     bool setPositionNetworkable(IObject* position) override {
         return zarn::world::setNetworkableComp(position, zarn::io::CID_PlayerControlObjectNetworkable);
+    }
+    int getGameStatus() override { return game != nullptr ? int(game->getGameStatus()) : 0; }
+    void handleScore(zarn::world::IPlayer* player, int message) override {
+        QVPlayer* record = getQVPlayer(player);
+        if (game != nullptr && record != nullptr)
+            game->handleScore(record, zarn::world::ScoreMsg(message), nullptr, -1, -1);
+    }
+    void setSpawnGroupTeam(int groupId, int team) override {
+        QVSpawnPointManager* spawns = getQVSpawnPointManager();
+        QVSpawnGroup* group = spawns != nullptr ? spawns->getSpawnGroup(groupId) : nullptr;
+        if (group != nullptr && group->getEnableToChangeTeam()) group->setTeam(team);
+    }
+    std::list<zarn::world::ObjectSpawner*>* getObjectSpawners(int spawnerId) override {
+        QVSpawnPointManager* spawns = getQVSpawnPointManager();
+        return spawns != nullptr ? spawns->getObjectSpawner(uint32_t(spawnerId)) : nullptr;
     }
 
 private:

@@ -23,6 +23,8 @@ namespace vosk::zarn::world {
 namespace {
 
 const char* const kBoneSeparator = "rem -------------------------------------\n";
+// The most bones a skeleton or skin file can number: its fields hold 16 signed bits.
+constexpr size_t kMaxFileBones = INT16_MAX;
 
 // Little-endian fields appended to a file image.
 void putBytes(std::string& out, const void* data, size_t size) { out.append(static_cast<const char*>(data), size); }
@@ -138,6 +140,11 @@ bool AnimatedBundleTemplate::makeScript(io::IStream* stream) {
 
 void AnimatedBundleTemplate::buildSkeleton(const std::string& fileName) {
     if (!io::checkRemotePath("ObjectTemplate.buildSkeleton", fileName)) return;
+    // The skeleton reader and the skins name a bone in 16 signed bits: more would wrap.
+    if (mBoneEntries.size() > kMaxFileBones) {
+        streamWarning() << "buildSkeleton, too many bones: " << mBoneEntries.size();
+        return;
+    }
     std::string image;
     putU32(image, 1);
     putU32(image, uint32_t(mBoneEntries.size()));
@@ -175,7 +182,7 @@ void AnimatedBundleTemplate::buildSkin(const std::string& meshTemplate, const st
     }
     streamWarning() << "numVers:" << vertices.size();
     // A record names its bone in 16 signed bits: more entries would write bones the file cannot hold.
-    if (mBoneEntries.size() > size_t(INT16_MAX)) {
+    if (mBoneEntries.size() > kMaxFileBones) {
         streamWarning() << "buildSkin, too many bones: " << mBoneEntries.size();
         return;
     }

@@ -69,10 +69,11 @@ public:
     // Adds the target, or replaces position and orientation of the entry of the same bone name.
     // The rotation is yaw, pitch and roll in degrees.
     void addSkeletonIK(const std::string& boneName, const Vec3& position, const Vec3& rotation);
-    // A skeleton file of one bone per use-as-bone entry, placed as its child.
+    // A skeleton file of one bone per use-as-bone entry, placed as its child. More than 32767
+    // entries, which the file's 16-bit bone numbers cannot hold, are refused with a warning.
     void buildSkeleton(const std::string& fileName);
     // A skin file binding each vertex of the named animated mesh to the first use-as-bone entry
-    // nearer than the check-bone distance.
+    // nearer than the check-bone distance; refused like buildSkeleton for more than 32767 entries.
     void buildSkin(const std::string& meshTemplate, const std::string& fileName);
 
     void setCheckBoneDistance(float distance) { mCheckBoneDistance = distance; }

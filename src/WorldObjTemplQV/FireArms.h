@@ -1,32 +1,240 @@
 #pragma once
-// Firearms: so far what their replication needs, the magazine list (the rounds in each magazine,
-// the first being the active one) that the template's magazines fill at construction.
+// Firearms: the world objects of every weapon that fires projectiles, hand weapons and the guns,
+// cannons and launchers of vehicles. A firearm is an animated bundle made from a firearm template
+// (FireArmsTemplate.h). It keeps its magazines (entry 0 the active one, -1 there meaning unlimited
+// rounds), the chamber and the timers of its fire, reload and overheat cycles, which it shares with
+// the firearm it is linked to; its deviation, heat and zoom state; its visible barrels and dummy
+// projectiles (children placed at the barrel positions); the fire callbacks through which the bots
+// learn of its shots; and, on the game server, a ring of reusable projectiles made on every client
+// once, so that a shot never makes a networkable object.
+//
+// The holder passes the fire, alternate-fire and reload inputs as template messages 6, 7 and 8; a
+// hand firearm that is enabled waits for its ready message 21 and ignores every other message
+// meanwhile. An input keeps the firearm on the update list for 15 s, the ready message for 1 s.
+//
+// The shot itself, the fire cycle's end, reload and its end, heat and the zoom are in their least
+// form: the update and message steps call them where they belong, and they change only the timers
+// and the chamber as noted at each.
 #include <cstdint>
 #include <vector>
 
-#include "Engine/WorldObjTemplBase/Bundle.h"
+#include "Engine/Math/Vector.h"
+#include "Engine/WorldObject/IObject.h"
+#include "WorldObjTemplQV/AnimatedBundle.h"
 #include "WorldObjTemplQV/FireArmsTemplate.h"
 
 namespace vosk::zarn::world {
 
-class FireArms final : public Bundle {
+class IObjectTemplate;
+class IPlayer;
+
+// Template messages of firearms.
+inline constexpr TemplateMessage kFiredMessage = 0;
+inline constexpr TemplateMessage kFireMessage = 6;
+inline constexpr TemplateMessage kAltFireMessage = 7;
+inline constexpr TemplateMessage kReloadMessage = 8;
+inline constexpr TemplateMessage kReadyMessage = 21;
+
+// Told of every shot of the firearms it is added to; the firearm neither owns nor releases it.
+class FireArmsCallback {
 public:
-    // numOfMag magazines of magSize rounds (none for 0 or fewer), or one for numOfMag -1.
+    virtual void fire() = 0;
+
+protected:
+    ~FireArmsCallback() = default;
+};
+
+class FireArms : public AnimatedBundle {
+public:
+    // The most magazines a firearm makes: a template asking for more gets these, with a warning.
+    static constexpr int kMaxMagazines = 1000;
+    // The most pooled projectiles a firearm makes: each is made on every client and takes a network
+    // id, so a larger pool is cut to this, with a warning naming the template.
+    static constexpr int kMaxPoolSize = 256;
+
+    // The animated bundle; the magazines; the template references looked up and pre-cached; on the
+    // server the projectile pool; the fire cycle, the deviation and the first tracer countdown.
     explicit FireArms(const FireArmsTemplate* objectTemplate);
+
+    // The simple object's init, then the dummy projectiles and visible barrels; a hand firearm takes
+    // its first firearm child as its alternate fire.
+    void init() override;
+    // The 18 steps of a firearm's update (timers, automatic reload and fire, delayed fire, refill,
+    // the keep-alive that leaves the update list).
+    void handleUpdate(float deltaTime, unsigned int flags) override;
+    // The field-of-view animation of the zoom.
+    void handleFrameUpdate(float deltaTime) override;
+    // Fire, alternate fire and reload, the ready message, then the bundle's handling unless a cycle
+    // is running.
+    void handleMessage(TemplateMessage message, IPlayer* player) override;
     // A component of class CID_FireArmsNetworkable when the template names a networkable info.
     void initNetworkableComp() override;
 
-    // The firearm's own magazine list.
-    std::vector<int>& getMags() { return mMags; }
+    // ---- The projectile pool (game server, networkable projectile template only) ----
+    void initProjectilePool();
+    void releaseProjectilePool();
+    void detonateProjectiles();
+    // A projectile of the template (or the tracer, when its turn has come) ready to fly: the next
+    // one of the pool for a networkable template, a new one otherwise; null without magazines, on a
+    // client for a networkable template, or when the pool is empty.
+    IObject* createProjectile(const IObjectTemplate* projectileTemplate);
+    const std::vector<IObject*>& getProjectilePool() const { return mProjectilePool; }
+    int getPoolSize() const { return mPoolSize; }
+    int getPoolNext() const { return mPoolNext; }
+    int getPoolLast() const { return mPoolLast; }
+
+    // ---- Visible children ----
+    void createAllBarrels();
+    void createAllDummyProjectiles();
+    const std::vector<IObject*>& getVisibleBarrels() const { return mVisibleBarrels; }
+    const std::vector<IObject*>& getDummyProjectiles() const { return mDummyProjectiles; }
+
+    // ---- Callbacks and settings ----
+    void addFireCallback(FireArmsCallback* callback) { mFireCallbacks.push_back(callback); }
+    const std::vector<FireArmsCallback*>& getFireCallbacks() const { return mFireCallbacks; }
+    void setFakeFire(bool on) { mFakeFire = on; }
+    bool getFakeFire() const { return mFakeFire; }
+    const IObjectTemplate* getProjectileTemplate() const { return mProjectileTemplate; }
+    const IObjectTemplate* getTracerTemplate() const { return mTracerTemplate; }
+    float getHeat() const { return mHeat; }
+    float getDeviation() const { return mDeviation; }
+    float getInvRoundOfFire() const { return mInvRoundOfFire; }
+    float getDevMod() const { return 1.0f; }
+    unsigned getTracerCountdown() const { return unsigned(mTracerCountdown); }
+    float getKeepAliveTimer() const { return mKeepAliveTimer; }
+    float getTime() const { return mTime; }
+    bool getWaitForReady() const { return mWaitForReady; }
+    void setWaitForReady(bool on) { mWaitForReady = on; }
+    bool getFireHeld() const { return mFireHeld; }
+    bool getCharging() const { return mCharging; }
+    bool getFirePending() const { return mFirePending; }
+    FireArms* getAltFireArms() const { return mAltFireArms; }
+    void setLinkedFireArms(FireArms* linked) { mLinkedFireArms = linked; }
+    FireArms* getLinkedFireArms() const { return mLinkedFireArms; }
     // The template's firearm settings, null without a firearm template.
     const FireArmsTemplate* getFireArmsTemplate() const;
 
+    // ---- Ammunition: the magazines, chamber and timers, the linked firearm's while it is set ----
+    std::vector<int>& mags();
+    const std::vector<int>& mags() const;
+    bool& bulletInChamber();
+    float& timeToReloadFinished();
+    float& timeToFireFinished();
+    float& timeToOverHeatFinished();
+    float getTimeToReloadFinished() const;
+    float getTimeToFireFinished() const;
+    float getTimeToOverHeatFinished() const;
+    // The magazine list the networkable component replicates: mags().
+    std::vector<int>& getMags() { return mags(); }
+    virtual std::vector<int>& getAmmo() { return mags(); }
+    // Rounds in the active magazine, 0 without one.
+    virtual int getAmmoInActiveMag();
+    // -1 for unlimited rounds (numOfMag -1 or an active magazine of -1), else the sum of all.
+    virtual int getTotalAmmo();
+
+    // ---- Readiness and deviation ----
+    virtual bool isReadyToUse();
+    bool isReadyToUseFire();
+    virtual void updateDeviation(bool);
+    virtual bool isZoomed() const { return mSavedFov >= 0.0f; }
+    virtual bool getInhibtAltFire() const { return mInhibitAltFire; }
+    virtual void setInhibtAltFire(bool on);
+
+    // ---- Least forms: the shot, its cycle, reload and zoom ----
+    // One shot. Least form: clears the charge; no projectile leaves yet.
+    void Fire(IPlayer* player);
+    // The end of the fire cycle. Least form: the chamber is loaded and the fire timer 0.
+    void fireFinished();
+    // Starts a reload. Least form: nothing.
+    void Reload();
+    // The end of a reload. Least form: nothing.
+    void ReloadFinished();
+    // Zooms in or out. Least form: nothing.
+    void setZoom(bool in);
+
 protected:
-    ~FireArms() override = default;
+    ~FireArms() override;
 
 private:
-    std::vector<int> mMags;
-};
+    // The magazines the template asks for, cut to kMaxMagazines.
+    void makeMagazines(const FireArmsTemplate& t);
+    void lookUpTemplates(const FireArmsTemplate& t);
+    // The number of projectiles the pool is made with.
+    int poolSizeFor(const FireArmsTemplate& t) const;
+    // A value of the template's tracer distribution, times the barrel count, truncated.
+    void drawTracerCountdown();
+    // Places a visible child at the barrel's position (identity without barrels) and initialises it.
+    IObject* addVisibleChild(const IObjectTemplate* childTemplate, int barrel);
+    // Step 2 of the update: the soldier's recoil for the recorded input steps.
+    void repeatSoldierRecoil();
+    // Least forms of the update's steps 12, 15, 16 and 17 and of the zoom toggle.
+    void updateHideDuringFire(float deltaTime);
+    void updateKickBack(float deltaTime);
+    void updateHeat();
+    void updateFireArmsSound(float deltaTime);
+    void toggleZoom();
+    // Message 8 to the player's vehicle, else to the parent, else to the firearm itself.
+    void askForReload(IPlayer* player);
+    // Puts the firearm on the update list and keeps it there for `seconds`.
+    void keepAlive(float seconds);
+    // The storage the link shares: this firearm's, or the last one's of the chain of links.
+    FireArms& linkEnd();
+    const FireArms& linkEnd() const;
 
+    // The fields the shot, reload, heat and zoom use are kept unused until those are built.
+    float mTimeToReloadFinished = 0.0f;
+    float mTimeToFireFinished = 0.0f;
+    float mTimeToOverHeatFinished = 0.0f;
+    std::vector<int> mMags;
+    float mDeviation = 0.0f;
+    float mFireDeviation = 0.0f;
+    float mAIDeviation = 0.0f;
+    const IObjectTemplate* mProjectileTemplate = nullptr;
+    const IObjectTemplate* mProjectile2Template = nullptr;
+    const IObjectTemplate* mTracerTemplate = nullptr;
+    const IObjectTemplate* mVisibleDummyProjectileTemplate = nullptr;
+    const IObjectTemplate* mVisibleBarrelTemplate = nullptr;
+    std::vector<IObject*> mVisibleBarrels;
+    std::vector<IObject*> mDummyProjectiles;
+    float mSavedFov = -1.0f;
+    [[maybe_unused]] float mTargetFov = -1.0f;
+    [[maybe_unused]] uint32_t mScoutCameraId = UINT32_MAX;
+    // Each pooled projectile is held by a reference of the firearm, so that it outlives the world's
+    // own release of it when a level is unloaded in any order.
+    std::vector<IObject*> mProjectilePool;
+    int mPoolSize = 0;
+    int mPoolNext = 0;
+    int mPoolLast = 0;
+    IPlayer* mPendingFirePlayer = nullptr;
+    float mFireDelayTimer = 0.0f;
+    [[maybe_unused]] float mHideTimer = 0.0f;
+    bool mWaitForReady = false;
+    float mTime = 0.0f;
+    float mFireInputTime = 0.0f;
+    float mAltFireInputTime = 0.0f;
+    bool mFireHeld = false;
+    bool mInhibitAltFire = false;
+    float mKeepAliveTimer = 0.0f;
+    int mTracerCountdown = 0;
+    std::vector<FireArmsCallback*> mFireCallbacks;
+    bool mCharging = false;
+    float mInvRoundOfFire = 0.0f;
+    float mHeat = 0.0f;
+    Random mRandom{Random::StartSeed};
+    [[maybe_unused]] bool mZoomed = false;
+    [[maybe_unused]] float mRecoilTimer = 0.0f;
+    [[maybe_unused]] bool mFirstRecoil = true;
+    Vec3 mRestPosition{0.0f, 0.0f, 0.0f};
+    [[maybe_unused]] int mRecoilInputs[10] = {};
+    [[maybe_unused]] int mRecoilIndex = 0;
+    [[maybe_unused]] int mPartialAmmo = 0;
+    bool mFirePending = false;
+    bool mFakeFire = false;
+    [[maybe_unused]] unsigned char mNextBarrel = 0;
+    bool mBulletInChamber = true;
+    int mLastTotalAmmo = 0;
+    FireArms* mLinkedFireArms = nullptr;
+    FireArms* mAltFireArms = nullptr;
+};
 
 }  // namespace vosk::zarn::world

@@ -7,7 +7,6 @@ namespace vosk::zarn::world {
 GameBindingList objectSpawnerObjectCommands;
 GameBindingList areaObjectObjectCommands;
 GameBindingList handFireArmsTemplateCommands;
-GameBindingList fireArmsTemplateCommands;
 GameBindingList fireArmsBundleTemplateCommands;
 GameBindingList objectSpawnerTemplateCommands;
 GameBindingList flagTemplateCommands;
@@ -17,7 +16,6 @@ GameBindingList supplyDepotTemplateCommands;
 GameBindingList sonarObjectTemplateCommands;
 GameBindingList obstacleTemplateCommands;
 GameBindingList areaObjectTemplateCommands;
-GameBindingList controlPointTemplateCommands;
 
 const GameBindingList& gameObjectCommands() {
     static const GameBindingList all = [] {

@@ -1,9 +1,11 @@
 #pragma once
 // What the game objects ask of the game they run in: whether it is the server, the server's damage,
-// the removal of an object, the players' cameras, teams and lives, the playing area and the
-// replication of a vehicle position. The game layer installs its host at start-up; without one the
+// the removal of an object, the players' cameras, teams and lives, the playing area, the
+// replication of a vehicle position, the game status, scores, and the spawn groups and object
+// spawners that control points serve. The game layer installs its host at start-up; without one the
 // objects act as on a client without a game.
 #include <cstdint>
+#include <list>
 
 #include "Engine/Math/Vector.h"
 
@@ -12,6 +14,7 @@ namespace vosk::zarn::world {
 class ICameraObject;
 class IObject;
 class IPlayer;
+class ObjectSpawner;
 
 class GameObjectHost {
 public:
@@ -34,6 +37,15 @@ public:
     virtual bool setPositionNetworkable(IObject* position) = 0;
     // The camera the player's record returns him to when he leaves his soldier; null for none.
     virtual IObject* getDefaultCamera(IPlayer*) { return nullptr; }
+    // The game's status: 1 playing, 3 pre-game; 0 without a game.
+    virtual int getGameStatus() { return 0; }
+    // The game's scoring of the score message for the player, with no other player.
+    virtual void handleScore(IPlayer*, int /*scoreMessage*/) {}
+    // The spawn group's team becomes the team when the group exists and may change its team.
+    virtual void setSpawnGroupTeam(int /*groupId*/, int /*team*/) {}
+    // The object spawners that carry the spawner id, in the spawn-point manager's order; null for
+    // none.
+    virtual std::list<ObjectSpawner*>* getObjectSpawners(int /*spawnerId*/) { return nullptr; }
 
     // The installed host, or null.
     static GameObjectHost* get() { return sInstance; }

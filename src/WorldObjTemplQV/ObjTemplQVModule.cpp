@@ -47,8 +47,63 @@ const GameKind kGameKinds[] = {
     {CID_AreaObjectTemplate, "AreaObject", &AreaObjectTemplate::create},
 };
 
-// The game's named script constants, in the order they are published. None is defined yet.
-constexpr std::array<std::pair<const char*, unsigned>, 0> kGameConstants{};
+// The game's named script constants, in the order they are published. A console that already
+// holds a name (another module may publish c_True, c_False, c_AsmLooping or c_AsmPlayOnce first)
+// keeps its value.
+constexpr std::array<std::pair<const char*, unsigned>, 46> kGameConstants{{
+    // truth values
+    {"c_True", 1},
+    {"c_False", 0},
+    // soldier poses (the first argument of setPoseCameraPos)
+    {"c_QvSoldierStanding", 0},
+    {"c_QvSoldierCrouching", 1},
+    {"c_QvSoldierLying", 2},
+    // the sound triggers a soldier plays (0, 5 and 20 have no name)
+    {"c_SstStand", 1},
+    {"c_SstWalk", 2},
+    {"c_SstRun", 3},
+    {"c_SstJump", 4},
+    {"c_SstToCrouch", 6},
+    {"c_SstFromCrouch", 7},
+    {"c_SstCrouchMove", 8},
+    {"c_SstToCrawl", 9},
+    {"c_SstStandUp", 10},
+    {"c_SstCrawlMove", 11},
+    {"c_SstToSwim", 12},
+    {"c_SstSwim", 13},
+    {"c_SstSwimStand", 14},
+    {"c_SstFromSwim", 15},
+    {"c_SstHitDamage", 19},
+    {"c_SstKilled", 21},
+    {"c_SstHealedByMedic", 22},
+    {"c_SstClimbLadder", 23},
+    {"c_SstOpenParachute", 16},
+    {"c_SstFallingHigh", 17},
+    {"c_SstParachuteLand", 18},
+    // animation state flags (single bits), play modes and the two state kinds
+    {"c_AsmHideWeapon", 2},
+    {"c_AsmLockFreeLook", 4},
+    {"c_AsmIsSwimming", 8},
+    {"c_AsmIsClimbing", 16},
+    {"c_AsmIsCrouching", 32},
+    {"c_AsmIsLying", 64},
+    {"c_AsmLooping", 1},
+    {"c_AsmPlayLooping", 1},
+    {"c_AsmPlayOnce", 0},
+    {"c_AsmFaceState", 0},
+    {"c_AsmWeaponState", 1},
+    // seat flags (8, outside, comes after 16)
+    {"c_SeatShowHalfBodySoldier", 1},
+    {"c_SeatShowFullBodySoldier", 2},
+    {"c_SeatShowHeadOfSoldier", 4},
+    {"c_SeatShowStandingSoldier", 16},
+    {"c_SeatIsOutside", 8},
+    // collision groups
+    {"c_CGLandscape", 1},
+    {"c_CGStaticObjects", 2},
+    {"c_CGLadders", 4},
+    {"c_CGProjectiles", 8},
+}};
 
 }  // namespace
 

@@ -25,6 +25,10 @@ struct ObjectEnumType {
 }  // namespace detail
 
 template <>
+struct ConsoleType<world::AmmoType> : detail::ObjectEnumType<world::AmmoType> {
+    static constexpr const char* name = "vosk::zarn::world::AmmoType";
+};
+template <>
 struct ConsoleType<world::AmmoBar> : detail::ObjectEnumType<world::AmmoBar> {
     static constexpr const char* name = "vosk::zarn::world::AmmoBar";
 };

@@ -19,6 +19,8 @@ struct EnumWords {
     const char* name;
 };
 
+constexpr std::string_view kAmmoTypes[] = {"None",         "AmmoBar",   "Icon",          "IconAndStrengthBar",
+                                           "IconAndReloadBar", "IconNoText", "IconAndHeatBar"};
 constexpr std::string_view kAmmoBars[] = {"None",          "AmmoBarOnly",   "AmmoBarHeatBar", "AmmoBarReloadBar",
                                           "HeatBarOnly",   "ReloadBarOnly", "IconOnly"};
 constexpr std::string_view kCrossHairs[] = {"None", "Icon", "CrossHair"};
@@ -32,6 +34,7 @@ constexpr std::string_view kToolTips[] = {
     "Bomber",     "AAGun",      "StationaryMG", "Destroyer", "Battleship", "Carrier", "Submarine",
     "Lcvp",       "DefGun",     "QV110",     "Mosquito", "ATGun",   "ArmoredCar",  "SturmGeschutz", "M3GMC"};
 
+constexpr EnumWords kAmmoTypeWords{"AT", kAmmoTypes, 7, "AmmoType"};
 constexpr EnumWords kAmmoBarWords{"AB", kAmmoBars, 7, "AmmoBar"};
 constexpr EnumWords kCrossHairWords{"CHT", kCrossHairs, 3, "CrossHairType"};
 constexpr EnumWords kCategoryWords{"VC", kCategories, 3, "VehicleCategory"};
@@ -62,6 +65,10 @@ std::ostream& writeWord(std::ostream& out, int32_t value, const EnumWords& words
 
 }  // namespace
 
+std::istream& operator>>(std::istream& in, AmmoType& value) {
+    value = AmmoType(readWord(in, kAmmoTypeWords));
+    return in;
+}
 std::istream& operator>>(std::istream& in, AmmoBar& value) {
     value = AmmoBar(readWord(in, kAmmoBarWords));
     return in;
@@ -82,6 +89,7 @@ std::istream& operator>>(std::istream& in, ToolTipType& value) {
     value = ToolTipType(readWord(in, kToolTipWords));
     return in;
 }
+std::ostream& operator<<(std::ostream& out, AmmoType value) { return writeWord(out, value, kAmmoTypeWords); }
 std::ostream& operator<<(std::ostream& out, AmmoBar value) { return writeWord(out, value, kAmmoBarWords); }
 std::ostream& operator<<(std::ostream& out, CrossHairType value) { return writeWord(out, value, kCrossHairWords); }
 std::ostream& operator<<(std::ostream& out, VehicleCategory value) { return writeWord(out, value, kCategoryWords); }

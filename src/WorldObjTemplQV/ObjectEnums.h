@@ -8,6 +8,9 @@
 
 namespace vosk::zarn::world {
 
+enum AmmoType : int32_t {
+    ATNone, ATAmmoBar, ATIcon, ATIconAndStrengthBar, ATIconAndReloadBar, ATIconNoText, ATIconAndHeatBar, ATUnknown
+};
 enum AmmoBar : int32_t {
     ABNone, ABAmmoBarOnly, ABAmmoBarHeatBar, ABAmmoBarReloadBar, ABHeatBarOnly, ABReloadBarOnly, ABIconOnly,
     ABUnknown
@@ -25,11 +28,13 @@ enum ToolTipType : int32_t {
     TTATGun, TTArmoredCar, TTSturmGeschutz, TTM3GMC, TTUnknown
 };
 
+std::istream& operator>>(std::istream& in, AmmoType& value);
 std::istream& operator>>(std::istream& in, AmmoBar& value);
 std::istream& operator>>(std::istream& in, CrossHairType& value);
 std::istream& operator>>(std::istream& in, VehicleCategory& value);
 std::istream& operator>>(std::istream& in, VehicleType& value);
 std::istream& operator>>(std::istream& in, ToolTipType& value);
+std::ostream& operator<<(std::ostream& out, AmmoType value);
 std::ostream& operator<<(std::ostream& out, AmmoBar value);
 std::ostream& operator<<(std::ostream& out, CrossHairType value);
 std::ostream& operator<<(std::ostream& out, VehicleCategory value);

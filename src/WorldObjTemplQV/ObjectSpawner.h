@@ -20,6 +20,11 @@ public:
     virtual float getUseButtonRadius() const { return 0.0f; }
     virtual void setUsed(bool) {}
     virtual void playEffectOnObjectSpawner() {}
+    // The team the spawner makes vehicles for and whether it makes them, as the control point
+    // that owns the spawner sets them (nothing in this least form: the spawner's own class brings
+    // them).
+    virtual void setTeam(int) {}
+    virtual void setActive(bool) {}
     // Back to the state of a new round (nothing in this least form: the spawner's own class
     // brings it).
     virtual void reset() {}

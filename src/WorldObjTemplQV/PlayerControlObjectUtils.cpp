@@ -112,6 +112,31 @@ void switchSoldierPhysics(IObject* object, bool inVehicle) {
 
 }  // namespace
 
+// ---- Walks over the children --------------------------------------------------------------------
+
+IResponsePhysics* responsePhysicsOf(const IObject* object) {
+    if (IResponsePhysics* response = object->getResponsePhysics()) return response;
+    return static_cast<IResponsePhysics*>(object->queryComponent(IID_IResponsePhysics, IID_IResponsePhysics));
+}
+
+void setPhysicsApart(IPlayerObject* object, bool all, bool apart) {
+    if (object == nullptr) return;
+    if (IPhysicsNode* node = object->getPhysicsNode()) node->setHasSeparatePhysicsUpdate(apart);
+    object->setUpdateFrequencyType(UpdateFreqencyType(apart ? kPhysicsDisabledFrequencyType : 0));
+    switchWalk(object, all, [all, apart](IPlayerObject* child) { setPhysicsApart(child, all, apart); });
+}
+
+bool isPhysicsApart(const IObject* object) {
+    return object != nullptr && object->getUpdateFrequencyType() == kPhysicsDisabledFrequencyType;
+}
+
+void resetPhysicsTree(IPlayerObject* object, bool all) {
+    if (object == nullptr) return;
+    if (IPhysicsNode* node = object->getPhysicsNode()) node->reset();
+    if (IResponsePhysics* response = responsePhysicsOf(object)) response->reset();
+    switchWalk(object, all, [all](IPlayerObject* child) { resetPhysicsTree(child, all); });
+}
+
 // ---- Entry points --------------------------------------------------------------------------------
 
 IObject* getEntryPoint(IPlayerControlObject* position) {

@@ -12,6 +12,7 @@
 #include "Engine/Io/System.h"
 #include "Engine/WorldObjTemplBase/IObjectTemplateManager.h"
 #include "Engine/WorldObjTemplBase/ObjTemplBaseModule.h"
+#include "Engine/WorldObjTemplBase/TemplateCommands.h"
 #include "Engine/WorldObject/ICuller.h"
 #include "Engine/WorldObject/IObjectManager.h"
 #include "Engine/WorldObject/IPlayer.h"
@@ -21,6 +22,7 @@
 #include "QVMaterialSystem/IArmor.h"
 #include "QVMaterialSystem/IMaterialManager.h"
 #include "RERiruVodOrez/IGame.h"
+#include "WorldObjTemplQV/PcoTreeWalks.h"
 #include "WorldObjTemplQV/QVSoldier.h"
 #include "engine/world-networkable/INetworkable.h"
 
@@ -57,8 +59,6 @@ namespace {
 constexpr float kRemoveDelay = 0.2f;
 // Surface material 1: water.
 constexpr int kWaterMaterial = 1;
-// The update frequency type of an object whose physics is disabled (it is updated apart).
-constexpr UpdateFreqencyType kPhysicsApartFrequencyType = UpdateFreqencyType(10);
 // The update bit under which projectiles take no step.
 constexpr unsigned kNoProjectileStepBit = 0x4;
 // The proximity fuse: the reference height above the first height found, the heaviest target
@@ -78,13 +78,6 @@ uint32_t projectileTargetClass(const IObject* object) {
 
 IArmor* ownArmorOf(const IObject* object) {
     return static_cast<IArmor*>(object->queryComponent(IID_IArmor, IID_IArmor));
-}
-
-// The first object from this one up its parents that has an armour.
-IArmor* armorHolderOf(IObject* object) {
-    for (IObject* o = object; o != nullptr; o = o->getParent())
-        if (IArmor* armor = ownArmorOf(o)) return armor;
-    return nullptr;
 }
 
 void tellAiProjectileEnded(IObject* projectile) {
@@ -178,8 +171,7 @@ void Projectile::activate() {
     else
         updateFlags(OFIsInGrid, 0);
     updateFlags(0, OFIsDisabled);
-    if (IPhysicsNode* node = getPhysicsNode()) node->reset();
-    if (IResponsePhysics* response = getResponsePhysics()) response->reset();
+    resetPhysicsTree(this, false);
     // The start effect plays nothing.
     if (t != nullptr) {
         const float lifeTime = t->getTimeToLive().draw();
@@ -218,7 +210,9 @@ void Projectile::detonate() {
 
 void Projectile::resetProjectile() {
     if (!mActive) return;
-    // It leaves the object it stuck to first, so that the grid calls below see it as a root.
+    // The armour holder is found up the parents while it still rides on what it stuck to; then it
+    // leaves that object, so that the grid calls below see it as a root.
+    IArmor* holder = findArmor();
     if (mStuck) unstick();
     updateFlags(OFIsDisabled, OFIsInGrid | OFHasUpdate);
     mDead = true;
@@ -230,7 +224,7 @@ void Projectile::resetProjectile() {
     if (objectManager != nullptr) objectManager->removeAllMessagesTo(this);
     if (getDamageType() == kScoutCameraDamageType && vosk::qv::game != nullptr) vosk::qv::game->removeScoutCamera(this);
     mActive = false;
-    if (IArmor* armor = findArmor()) armor->clearColObjectList();
+    if (holder != nullptr) holder->clearColObjectList();
 }
 
 // ---- What a hit asks ------------------------------------------------------------------------------
@@ -365,20 +359,15 @@ void Projectile::stickTo(IObject* other, const Vec3& relativePosition) {
     for (int row = 0; row < 3; ++row)
         relative(3, row) = r.x * frame(row, 0) + r.y * frame(row, 1) + r.z * frame(row, 2);
     setRelativeTransformation(relative);
-    if (other->getUpdateFrequencyType() == kPhysicsApartFrequencyType) {
-        if (IPhysicsNode* node = getPhysicsNode()) node->setHasSeparatePhysicsUpdate(true);
-        setUpdateFrequencyType(kPhysicsApartFrequencyType);
-    }
+    // Riding on an object whose physics is stepped apart, it is stepped apart too, with all below it.
+    if (isPhysicsApart(other)) setPhysicsApart(this, true, true);
     mStuck = true;
     mStuckTo = other;
 }
 
 void Projectile::unstick() {
     if (IObject* parent = getParent()) parent->removeChild(this);
-    if (getUpdateFrequencyType() == kPhysicsApartFrequencyType) {
-        if (IPhysicsNode* node = getPhysicsNode()) node->setHasSeparatePhysicsUpdate(false);
-        setUpdateFrequencyType(UpdateFreqencyType(0));
-    }
+    if (isPhysicsApart(this)) setPhysicsApart(this, true, false);
     mStuck = false;
     mStuckTo = nullptr;
 }
@@ -389,7 +378,7 @@ void Projectile::startEndEffect() {
     const ProjectileTemplate* t = getProjectileTemplate();
     if (t == nullptr) return;
     const IObjectTemplate* effect = t->getEndEffectTemplateRef();
-    IArmor* holder = armorHolderOf(this);
+    IArmor* holder = findArmor();
     if (t->getUseMMOnEndEffect() && holder != nullptr) {
         const int surface = holder->getCollisionWithWater() ? kWaterMaterial : holder->getLastHitMaterialIndex();
         effect = materialManager != nullptr
@@ -454,14 +443,17 @@ bool ProjectileTemplate::makeScript(io::IStream* stream) {
     if (!getHasMobilePhysics()) out << "ObjectTemplate.hasMobilePhysics 0\n";
     if (!getHasCollisionPhysics()) out << "ObjectTemplate.hasCollisionPhysics 0\n";
     if (!getHasResponsePhysics()) out << "ObjectTemplate.hasResponsePhysics 0\n";
+    if (!getHasPointPhysics()) out << "ObjectTemplate.hasPointPhysics 0\n";
     if ((getFlags() & OTFCreateNotInGrid) == 0) out << "ObjectTemplate.createNotInGrid 0\n";
+    if ((getFlags() & OTFPreCacheObject) == 0) out << "ObjectTemplate.preCacheObject 0\n";
     out << "ObjectTemplate.timeToLive " << mTimeToLive << "\n";
     if (!mEndEffectTemplateName.empty()) out << "ObjectTemplate.endEffectTemplate " << mEndEffectTemplateName << "\n";
     if (mGravityModifier != 1.0f) out << "ObjectTemplate.gravityModifier " << mGravityModifier << "\n";
     if (mDamageType != 0) out << "ObjectTemplate.damageType " << mDamageType << "\n";
     out << "ObjectTemplate.material " << getMaterial() << "\n";
     out << "ObjectTemplate.material2 " << mMaterial2 << "\n";
-    if (mRadius != 10.0f) out << "ObjectTemplate.radius " << mRadius << "\n";
+    // The command takes a whole number: the radius is written as one, never in exponent form.
+    if (mRadius != 10.0f) out << "ObjectTemplate.radius " << wholeNumberOf(mRadius) << "\n";
     if (mInvisible) out << "ObjectTemplate.invisible 1\n";
     if (mStopAtEndEffect) out << "ObjectTemplate.stopAtEndEffect 1\n";
     if (!mDieAfterColl) out << "ObjectTemplate.dieAfterColl 0\n";

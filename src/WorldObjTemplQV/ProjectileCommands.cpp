@@ -1,6 +1,5 @@
 // The projectile template's 32 commands, in their registration order, on the active template while
 // it is a projectile template. Each sets its setting with one argument and gives it with none.
-#include <cmath>
 #include <cstdint>
 #include <string>
 
@@ -27,11 +26,7 @@ KORRIN_PROJECTILE_PROPERTY(RandomDistribution, timeToLive, getTimeToLive, setTim
 ConsoleProperty<float> sProjectile_damageType(
     projectileTemplateCommands, "damageType",
     &getOfActiveTemplate<Shot, CID_ProjectileTemplate, float, &Shot::getDamageType>,
-    [](float type) {
-        constexpr float kEnd = 2147483520.0f;  // the largest float below 2^31
-        const int whole = std::isnan(type) ? 0 : type >= kEnd ? INT32_MAX : type <= -kEnd ? INT32_MIN : int(type);
-        setOnActiveTemplate<Shot, CID_ProjectileTemplate, int, &Shot::setDamageType>(whole);
-    },
+    [](float type) { setOnActiveTemplate<Shot, CID_ProjectileTemplate, int, &Shot::setDamageType>(wholeNumberOf(type)); },
     kOnTemplateOf<CID_ProjectileTemplate>);
 KORRIN_PROJECTILE_PROPERTY(float, explodeNearEnemyDistance, getExplodeNearEnemyDistance, setExplodeNearEnemyDistance);
 KORRIN_PROJECTILE_PROPERTY(float, gravityModifier, getGravityModifier, setGravityModifier);

@@ -146,7 +146,7 @@ QVSoldier::QVSoldier(const QVSoldierTemplate* objectTemplate) : Bundle(objectTem
         }
         const auto binding = std::find_if(bindings.begin(), bindings.end(),
                                           [index](const SkeletonPartBinding& b) { return b.childIndex == index; });
-        if (binding != bindings.end()) mBoundParts.push_back({part, binding->boneIndex, binding->partKind});
+        if (binding != bindings.end()) mBoundParts.push_back({part, binding->boneIndex, binding->boneCount});
     });
     findCameras(this, 0, mCameras);
     mPcos[0] = this;

@@ -33,7 +33,7 @@ class QVSoldierTemplate;
 struct SoldierBoundPart {
     IPlayerObject* part = nullptr;
     int boneIndex = -1;
-    int partKind = 0;
+    int boneCount = 0;
 };
 
 class QVSoldier final : public IItemContainerObject, public IPlayerControlObject, public Bundle, public SoldierFace {

@@ -5,6 +5,7 @@
 #include "Engine/BoneAnimation/AnimationStateMachine.h"
 #include "Engine/BoneAnimation/Skeleton.h"
 #include "Engine/Core/Debug.h"
+#include "Engine/Io/PathCheck.h"
 #include "Engine/WorldObjTemplBase/IObjectTemplateManager.h"
 #include "Engine/WorldObjTemplBase/ObjTemplBaseModule.h"
 #include "WorldObjTemplQV/BoneNames.h"
@@ -77,13 +78,22 @@ void QVSoldierTemplate::init() {
 }
 
 void QVSoldierTemplate::createSkeleton(const std::string& fileName) {
+    if (!io::checkRemotePath("ObjectTemplate.createSkeleton", fileName)) return;
     delete mSkeleton;
     mSkeleton = loadTemplateSkeleton(fileName);
 }
 
-void QVSoldierTemplate::bindToSkeletonPart(const std::string& boneName, int partKind) {
+void QVSoldierTemplate::bindToSkeletonPart(const std::string& boneName, int boneCount) {
     const int bone = boundBoneIndex(mSkeleton, boneName);
-    if (bone != -1) mBindings.push_back({getNoTemplates() - 1, bone, partKind});
+    if (bone == -1) return;
+    // A soldier drives the bound part's bones 0 to count - 1 from this bone on: they must all be
+    // bones of the skeleton.
+    if (boneCount < 0 || boneCount > mSkeleton->getBoneCount() - bone) {
+        streamWarning() << "ObjectTemplate.bindToSkeletonPart: bone count " << boneCount << " refused, \"" << boneName
+                        << "\" is bone " << bone << " of " << mSkeleton->getBoneCount();
+        return;
+    }
+    mBindings.push_back({getNoTemplates() - 1, bone, boneCount});
 }
 
 void QVSoldierTemplate::setSkeletonCollisionBone(const std::string& boneName, float radius, float extension,
@@ -126,7 +136,12 @@ void QVSoldierTemplate::setAnimationState(int index, const std::string& stateNam
 }
 
 void QVSoldierTemplate::setPoseCameraPos(int pose, const Vec3& position) {
-    if (pose >= 0 && pose < kPoses) mPoseCameraPos[pose] = position;
+    if (pose < 0 || pose >= kPoses) {
+        streamWarning() << "ObjectTemplate.setPoseCameraPos: pose " << pose << " refused, the poses are 0 to "
+                        << kPoses - 1;
+        return;
+    }
+    mPoseCameraPos[pose] = position;
 }
 
 const Vec3& QVSoldierTemplate::getPoseCameraPosition(int pose) const {

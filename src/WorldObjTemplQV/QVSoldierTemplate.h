@@ -27,12 +27,12 @@ struct SoldierPartInfo {
 };
 
 // A child part that follows a skeleton bone: the child template's index, the bone's index in the
-// template's skeleton and the part kind (0: the part follows the bone rigidly; N > 0: an animated
+// template's skeleton and the bone count (0: the part follows the bone rigidly; N > 0: an animated
 // bundle whose N first bones follow the skeleton from the bone on).
 struct SkeletonPartBinding {
     int childIndex = -1;
     int boneIndex = -1;
-    int partKind = 0;
+    int boneCount = 0;
 };
 
 class QVSoldierTemplate : public BundleTemplate, public IItemContainerTemplate {
@@ -70,10 +70,12 @@ public:
     // Resolves the bones, the special templates' ids and the animation states by name. Done for
     // good once the "ExpPackProjectile" template is known; until then every call repeats it.
     void init();
-    // Loads the template's skeleton from the file; a file that does not load leaves none.
+    // Loads the template's skeleton from the file; a file that does not load leaves none. From a
+    // remote user the file must lie inside the game folder.
     void createSkeleton(const std::string& fileName);
-    // Binds the last child template added to the named bone ('_' reads as a blank).
-    void bindToSkeletonPart(const std::string& boneName, int partKind);
+    // Binds the last child template added to the named bone ('_' reads as a blank) with its bone
+    // count; a negative count, or one that runs past the skeleton's last bone, is refused.
+    void bindToSkeletonPart(const std::string& boneName, int boneCount);
     // Makes the named bone a collision bone of the skeleton ('_' reads as a blank).
     void setSkeletonCollisionBone(const std::string& boneName, float radius, float extension, int partNumber);
     // The last child template's flags, the list first grown to it; null (after a warning) before
@@ -83,6 +85,7 @@ public:
     void setLodValue(float value);
     // The default state of body part 0 (lower) or 1 (upper), looked up in the active machine.
     void setAnimationState(int index, const std::string& stateName);
+    // A pose outside 0 to 2 is refused with a warning.
     void setPoseCameraPos(int pose, const Vec3& position);
     const Vec3& getPoseCameraPosition(int pose) const;
 

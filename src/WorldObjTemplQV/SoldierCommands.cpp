@@ -90,8 +90,8 @@ SetConsoleClassDefaults sSoldierTemplateDefaults("ObjectTemplate", c_fullAccess)
 KORRIN_SOLDIER_SETTER(std::string, createSkeleton, createSkeleton);
 ConsoleMethod<void(std::string, int)> sSoldier_bindToSkeletonPart(
     soldierTemplateCommands, "bindToSkeletonPart",
-    [](std::string bone, int partKind) {
-        if (Soldier* t = activeSoldierTemplate()) t->bindToSkeletonPart(bone, partKind);
+    [](std::string bone, int boneCount) {
+        if (Soldier* t = activeSoldierTemplate()) t->bindToSkeletonPart(bone, boneCount);
     },
     kOnSoldierTemplate);
 ConsoleMethod<void(int, Vec3)> sSoldier_setPoseCameraPos(

@@ -14,8 +14,14 @@
 #include "AIBot/BotMain.h"
 #include "AIBotBehaviour/BotBehaviour.h"
 #include "AIBotBehaviour/UrgeCurve.h"
+#include "AI/AILODManager.h"
+#include "AI/AITemplateManagers.h"
 #include "AI/DummyObject.h"
+#include "AI/SmartFunctionContainer.h"
+#include "AIKnowledge/Information.h"
+#include "AIStrategicEntity/AIStrategicObjectManager.h"
 #include "ConsoleLine.h"
+#include "TestGame.h"
 #include "Engine/Core/ClassManager.h"
 #include "Engine/Core/Debug.h"
 #include "Engine/Io/AssertCapture.h"
@@ -45,6 +51,7 @@ struct AIModule : ::testing::Test {
         std::string answer = runLine(line);
         return answer + korrin_test::takeChannelText(channels);
     }
+    std::string takeChannels() { return korrin_test::takeChannelText(channels); }
     std::ostringstream channels;
     qv::ai::Module* module = new qv::ai::Module();
 };
@@ -300,6 +307,116 @@ TEST_F(AIModule, MainCommandsAreRegisteredAsDeclared) {
         ++row;
     }
     EXPECT_EQ(row, std::end(rows));
+}
+
+// What "AI.kill" finds when it resets each registry: the level-of-detail manager is reset first,
+// while the others still hold their content; the strategic objects last, when every registry
+// before it is empty but none is deleted yet.
+std::vector<std::string> killSteps;
+
+std::string registries() {
+    namespace ai = qv::ai;
+    const bool made = ai::AITemplateManager::m_instance != nullptr && ai::KitTemplateManager::m_instance != nullptr &&
+                      ai::IAISettings::instance != nullptr && ai::informationManager != nullptr &&
+                      ai::AIConsole::m_instance != nullptr;
+    if (!made) return "deleted";
+    const bool full = ai::AITemplateManager::m_instance->getTemplate("T") != nullptr &&
+                      ai::KitTemplateManager::m_instance->getTemplate("K") != nullptr &&
+                      ai::IAISettings::instance->getNVehiclesTypes() == 2;
+    return full ? "full" : "empty";
+}
+
+class KillOrderLOD final : public qv::ai::AILODManager {
+public:
+    KillOrderLOD() { m_instance = this; }
+    ~KillOrderLOD() override { m_instance = nullptr; }
+    void removePlayer(zarn::world::IPlayer*) override {}
+    float getBasicLODDistance() const override { return 0.0f; }
+    float getMaxLODDistance() const override { return 0.0f; }
+    void setBasicLODDistance(float) override {}
+    bool reset() override {
+        killSteps.push_back("lod " + registries());
+        return true;
+    }
+};
+
+class KillOrderAreas final : public qv::ai::AIStrategicObjectManager {
+public:
+    bool reset() override {
+        killSteps.push_back("areas " + registries());
+        return AIStrategicObjectManager::reset();
+    }
+};
+
+class LevelGame final : public korrin_test::TestGame {
+public:
+    int addRef() override { return 1; }
+    int release() override { return 1; }
+    IBase* queryInterface(uint32_t) const override { return nullptr; }
+    std::string getGameLevelPath() const override { return std::string(); }
+};
+
+TEST_F(AIModule, KillResetsEveryRegistryThenDeletesTheStartUpObjects) {
+    namespace ai = qv::ai;
+    LevelGame game;
+    qv::game = &game;
+    takeChannels();
+    KillOrderLOD lod;
+    KillOrderAreas areas;
+    for (const char* line : {"AITemplate.create T", "kitTemplate.create K Scout", "aiSettings.setNVehiclesTypes 2"})
+        run(line);
+    ai::SmartFunctionContainer* queries = ai::smartFunctionContainer;
+    ASSERT_NE(queries, nullptr);
+    EXPECT_EQ(ai::SmartFunctionContainer::m_instance, queries);
+    ai::Information record(nullptr, 1, 0, 0.0f, 0.0f);
+    EXPECT_EQ(ai::informationManager->registerInformation(&record), 1u);
+
+    killSteps.clear();
+    EXPECT_EQ(run("AI.kill"), "AI shut down.");
+    EXPECT_EQ(killSteps, (std::vector<std::string>{"lod full", "areas empty"}));
+    for (const void* gone :
+         {static_cast<const void*>(ai::aiConsole), static_cast<const void*>(ai::AIConsole::m_instance),
+          static_cast<const void*>(ai::aiTemplateManager), static_cast<const void*>(ai::AITemplateManager::m_instance),
+          static_cast<const void*>(ai::aiTemplatePlugInManager),
+          static_cast<const void*>(ai::AITemplatePlugInManager::m_instance),
+          static_cast<const void*>(ai::weaponTemplateManager),
+          static_cast<const void*>(ai::WeaponTemplateManager::m_instance),
+          static_cast<const void*>(ai::kitTemplateManager), static_cast<const void*>(ai::KitTemplateManager::m_instance),
+          static_cast<const void*>(ai::aiBehaviourManager),
+          static_cast<const void*>(ai::BotBehaviourManager::getInstance()), static_cast<const void*>(ai::aiSettings),
+          static_cast<const void*>(ai::IAISettings::instance),
+          static_cast<const void*>(ai::IAISettingsModifier::instance),
+          static_cast<const void*>(ai::informationManager)})
+        EXPECT_EQ(gone, nullptr);
+    EXPECT_EQ(ai::smartFunctionContainer, queries);  // the query container stays
+    // The level-of-detail manager and the strategic objects are only emptied.
+    EXPECT_EQ(ai::AILODManager::m_instance, &lod);
+    EXPECT_EQ(areas.getResetCount(), 1);
+    // Nothing is left to reset or delete: a second kill, and a reset after it, work as usual.
+    killSteps.clear();
+    EXPECT_EQ(run("AI.kill"), "AI shut down.");
+    EXPECT_EQ(killSteps, (std::vector<std::string>{"lod deleted", "areas deleted"}));
+
+    game.setIsAiLevel(true);
+    korrin_test::AssertCapture asserts;
+    zarn::setChannelStream(&channels);
+    EXPECT_EQ(run("AI.reset"), "AI reseted.");
+    EXPECT_FALSE(game.getIsAiLevel());
+    EXPECT_EQ(ai::smartFunctionContainer, queries);
+    ASSERT_NE(ai::informationManager, nullptr);
+    EXPECT_EQ(ai::informationManager->registerInformation(&record), 1u);  // a fresh table
+    EXPECT_EQ(ai::informationManager->getInformation(2), nullptr);
+    EXPECT_EQ(ai::AIConsole::m_instance, ai::aiConsole);
+    EXPECT_EQ(ai::AITemplateManager::m_instance, ai::aiTemplateManager);
+    EXPECT_EQ(ai::AITemplatePlugInManager::m_instance, ai::aiTemplatePlugInManager);
+    EXPECT_EQ(ai::WeaponTemplateManager::m_instance, ai::weaponTemplateManager);
+    EXPECT_EQ(ai::weaponTemplateManager->getNStrengths(), 6);
+    EXPECT_EQ(ai::KitTemplateManager::m_instance, ai::kitTemplateManager);
+    EXPECT_EQ(ai::BotBehaviourManager::getInstance(), ai::aiBehaviourManager);
+    EXPECT_EQ(ai::IAISettings::instance, static_cast<ai::IAISettings*>(ai::aiSettings));
+    EXPECT_EQ(run("AITemplate.create T").find("Error"), std::string::npos);
+    EXPECT_EQ(asserts.expressions(), "");  // no second instance of anything
+    qv::game = nullptr;
 }
 
 TEST_F(AIModule, DummyObjectClass) {

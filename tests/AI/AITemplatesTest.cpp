@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <list>
+#include <memory>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "AI/AIModule.h"
 #include "AI/AITemplateManagers.h"
@@ -14,6 +16,11 @@
 #include "ConsoleLine.h"
 #include "Engine/Core/Debug.h"
 #include "Engine/Io/AssertCapture.h"
+#include "Engine/Io/FileManager.h"
+#include "Engine/IoFile/IoTestSupport.h"
+#include "Engine/IoFile/UnixFileSystem.h"
+#include "engine/console/Console.h"
+#include "engine/console/ConsoleObject.h"
 #include "RERiruVodOrez/GameEnums.h"
 
 using namespace vosk;
@@ -45,6 +52,14 @@ struct Step {
     const char* line;
     const char* printed;
 };
+
+// Each report as "path:line expression|message;".
+std::string placedReports(korrin_test::AssertCapture& asserts) {
+    std::string reports;
+    for (const auto& report : asserts.get())
+        reports += report.path + ":" + std::to_string(report.line) + " " + report.expression + "|" + report.message + ";";
+    return reports;
+}
 
 void runSteps(AITemplates& t, std::initializer_list<Step> steps) {
     for (const Step& s : steps) {
@@ -124,6 +139,77 @@ TEST_F(AITemplates, AITemplateAndPlugInCommands) {
     EXPECT_EQ(crew->getStrategicStrengths().size(), 2u);
 }
 
+// The registration of the four registries' commands, in order: object (the dynamic name), name,
+// kind, access, argument counts and types, result type.
+TEST_F(AITemplates, CommandsAreRegisteredAsDeclared) {
+    constexpr int M = zarn::CTMethod, P = zarn::CTProperty;
+    const struct {
+        const char* object;
+        const char* name;
+        int kind, minArgs, maxArgs;
+        const char* argTypes;
+        const char* result;
+    } rows[] = {
+        {"aITemplate", "create", M, 1, 1, "_STL::string", "_STL::string"},
+        {"aITemplate", "active", P, 0, 1, "_STL::string", "_STL::string"},
+        {"aITemplate", "types", P, 0, 1, "int", "int"},
+        {"aITemplate", "degeneration", P, 0, 1, "float", "float"},
+        {"aITemplate", "allowedTimeDiff", P, 0, 1, "float", "float"},
+        {"aITemplate", "basicTemp", P, 0, 1, "float", "float"},
+        {"aITemplate", "commonKnowledge", P, 0, 1, "bool", "bool"},
+        {"aITemplate", "secondary", P, 0, 1, "bool", "bool"},
+        {"aITemplate", "addType", M, 1, 1, "ai::InformationType", "void"},
+        {"aITemplate", "addPlugIn", M, 1, 1, "_STL::string", "_STL::string"},
+        {"aITemplatePlugIn", "create", M, 2, 2, "_STL::string _STL::string", "_STL::string"},
+        {"aITemplatePlugIn", "active", P, 0, 1, "_STL::string", "_STL::string"},
+        {"aITemplatePlugIn", "coverValue", P, 0, 1, "float", "float"},
+        {"aITemplatePlugIn", "vehicleNumber", P, 0, 1, "int", "int"},
+        {"aITemplatePlugIn", "maxSpeed", P, 0, 1, "float", "float"},
+        {"aITemplatePlugIn", "setSoundSphereRadius", M, 2, 2, "float float", "void"},
+        {"aITemplatePlugIn", "setHearingProbability", M, 2, 2, "float float", "void"},
+        {"aITemplatePlugIn", "getStrType", M, 0, 0, "", "int"},
+        {"aITemplatePlugIn", "setStrType", M, 1, 1, "CombatStrengthType", "void"},
+        {"aITemplatePlugIn", "equipmentType", P, 0, 1, "int", "int"},
+        {"aITemplatePlugIn", "setBattleStrength", M, 2, 2, "int int", "void"},
+        {"aITemplatePlugIn", "setHasExposedSoldier", M, 1, 1, "bool", "void"},
+        {"aITemplatePlugIn", "maxClimbAngle", P, 0, 1, "float", "float"},
+        {"weaponTemplate", "create", M, 1, 1, "_STL::string", "_STL::string"},
+        {"weaponTemplate", "active", P, 0, 1, "_STL::string", "_STL::string"},
+        {"weaponTemplate", "soundSphereRadius", P, 0, 1, "float", "float"},
+        {"weaponTemplate", "setStrength", M, 2, 2, "CombatStrengthType int", "void"},
+        {"kitTemplate", "create", M, 2, 2, "_STL::string KitType", "_STL::string"},
+        {"kitTemplate", "active", P, 0, 1, "_STL::string", "_STL::string"},
+        {"kitTemplate", "setBattleStrength", M, 2, 2, "CombatStrengthType int", "void"},
+        {"kitTemplate", "getType", M, 0, 0, "", "KitType"},
+    };
+    // Each object's commands in their order (the objects' places among the AI's others are free).
+    for (const char* object : {"aITemplate", "AITemplatePlugIn", "weaponTemplate", "kitTemplate"}) {
+        auto row = std::begin(rows);
+        auto next = [&] {
+            while (row != std::end(rows) && std::string(row->object) != object) ++row;
+        };
+        next();
+        for (zarn::ConsoleObject* c : qv::ai::aiCommandList()) {
+            if (std::string(c->getObjectName()) != object) continue;
+            ASSERT_NE(row, std::end(rows)) << object << "." << c->getFunctionName();
+            SCOPED_TRACE(std::string(object) + "." + row->name);
+            EXPECT_EQ(std::string(c->getFunctionName()), row->name);
+            EXPECT_EQ(c->getType(), row->kind);
+            EXPECT_TRUE(c->isDynamic());
+            EXPECT_EQ(c->getAccess(), 2u);
+            EXPECT_EQ(c->getMinNoArgs(), row->minArgs);
+            EXPECT_EQ(c->getMaxNoArgs(), row->maxArgs);
+            std::string types;
+            for (int i = 0; i < row->maxArgs; ++i) types += std::string(i ? " " : "") + c->getArgType(i);
+            EXPECT_EQ(types, row->argTypes);
+            EXPECT_EQ(std::string(c->getReturnType()), row->result);
+            ++row;
+            next();
+        }
+        EXPECT_TRUE(row == std::end(rows)) << object << " lacks " << (row != std::end(rows) ? row->name : "");
+    }
+}
+
 TEST_F(AITemplates, WeaponAndKitCommands) {
     runSteps(*this, {
         {"weaponTemplate.soundSphereRadius", "Unknown object or method!"},
@@ -170,6 +256,44 @@ TEST_F(AITemplates, WeaponAndKitCommands) {
     for (int type = 0; type <= 5; ++type) EXPECT_EQ(kits.getTemplate(static_cast<qv::KitType>(type)), nullptr);
 }
 
+// The strength tables keep what their classes name: "All" (6) and an unknown class store nothing,
+// and a unit plug-in made without settings has no tables to store into.
+TEST_F(AITemplates, StrengthTablesStoreOnlyWhatTheyHold) {
+    korrin_test::AssertCapture asserts;
+    zarn::setChannelStream(&channels);
+    runSteps(*this, {
+        {"weaponTemplate.create Gun", "WeaponTemplate 'Gun' successfully created\nSTREAM_DEBUG: WeaponTemplate 'Gun' "
+                                      "successfully created"},
+        {"weaponTemplate.setStrength All 3", ""},
+        {"weaponTemplate.setStrength Tank 3", "\nSTREAM_WARNING: Error: Tank is an unknown Combat Strength Type."},
+        {"weaponTemplate.setStrength 5 4", ""},
+        {"kitTemplate.create Pack AT", "KitTemplate 'Pack' successfully created"},
+        {"kitTemplate.setBattleStrength CSTNumberOfTypes 2", ""},
+        {"kitTemplate.setBattleStrength Infantery 2", ""},
+        {"AITemplatePlugIn.create Unit Crew", "AITemplatePlugIn 'Crew' successfully created\nSTREAM_DEBUG: "
+                                              "AITemplatePlugIn 'Crew' successfully created"},
+        {"AITemplatePlugIn.setBattleStrength 6 1", ""},
+        {"AITemplatePlugIn.setBattleStrength -1 1", ""},
+    });
+    qv::ai::WeaponTemplate* gun = qv::ai::weaponTemplateManager->getTemplate("Gun");
+    for (int type = 0; type < 6; ++type) EXPECT_EQ(gun->getStrength(type), type == 5 ? 4 : 0) << type;
+    EXPECT_EQ(gun->getStrength(6), 0);
+    qv::ai::KitTemplate* pack = qv::ai::kitTemplateManager->getTemplate("Pack");
+    for (int type = 0; type < 6; ++type) EXPECT_EQ(pack->getBattleStrength(type), type == 0 ? 2 : 0) << type;
+    auto* crew = static_cast<qv::ai::AITemplateUnit*>(qv::ai::aiTemplatePlugInManager->getTemplatePlugIn("Crew"));
+    EXPECT_EQ(crew->getBattleStrengths(), std::vector<int>(6, 0));
+    EXPECT_EQ(asserts.expressions(), "");
+    qv::ai::Module::kill();
+    qv::ai::AITemplateUnit orphan;
+    orphan.setBattleStrength(0, 1);
+    orphan.setStrategicStrength(0, 1);
+    EXPECT_TRUE(orphan.getBattleStrengths().empty());
+    EXPECT_EQ(placedReports(asserts),
+              "AIKnowledge/AITemplateUnit:87 maiBattleStrengths != 0|You must set number of battle strengths first;"
+              "AIKnowledge/AITemplateUnit:95 maiStrategicStrengths != 0|You must set number of strategic strengths "
+              "first;");
+}
+
 // Typed lines have no script file: such templates are not listed, and their file look-up is
 // reported. A reset leaves every name free to be made again.
 TEST_F(AITemplates, FilesAssertionsAndReset) {
@@ -192,23 +316,74 @@ TEST_F(AITemplates, FilesAssertionsAndReset) {
     qv::ai::aiTemplatePlugInManager->getWorkingFileAndPath(qv::ai::aiTemplatePlugInManager->getTemplatePlugIn("Wall"));
     qv::ai::weaponTemplateManager->getWorkingFileAndPath(qv::ai::weaponTemplateManager->getTemplate("Gun"));
     qv::ai::kitTemplateManager->getWorkingFileAndPath(qv::ai::kitTemplateManager->getTemplate("Pack"));
-    // A second registry takes the first one's place, after the report.
+    // A second registry of each kind takes the first one's place, after the report.
+    qv::ai::AITemplateManager secondTemplates;
+    qv::ai::AITemplatePlugInManager secondPlugIns;
+    qv::ai::WeaponTemplateManager secondWeapons(6);
     qv::ai::KitTemplateManager second;
+    EXPECT_EQ(qv::ai::AITemplateManager::m_instance, &secondTemplates);
+    EXPECT_EQ(qv::ai::AITemplatePlugInManager::m_instance, &secondPlugIns);
+    EXPECT_EQ(qv::ai::WeaponTemplateManager::m_instance, &secondWeapons);
     EXPECT_EQ(qv::ai::KitTemplateManager::m_instance, &second);
-    std::string reports;
-    for (const auto& report : asserts.get())
-        reports += report.path + ":" + std::to_string(report.line) + " " + report.expression + "|" + report.message + ";";
-    EXPECT_EQ(reports,
+    EXPECT_EQ(placedReports(asserts),
               "AI/AITemplateManager:133 templIt != m_template2FileMap.end()|Template is not in manager!;"
               "AI/AITemplatePlugInManager:153 templIt != m_template2FileMap.end()|Template is not in manager!;"
               "AI/WeaponTemplateManager:114 templIt != m_template2FileMap.end()|WeaponTemplate is not in manager!;"
               "AI/KitTemplateManager:161 templIt != m_template2FileMap.end()|KitTemplate is not in manager!;"
+              "AI/AITemplateManager:19 m_instance == 0|Singleton can't be initialied more than one time;"
+              "AI/AITemplatePlugInManager:23 m_instance == 0|Singleton can't be initialied more than one time;"
+              "AI/WeaponTemplateManager:18 m_instance == 0|Singleton can't be initialied more than one time;"
               "AI/KitTemplateManager:19 m_instance == 0|Singleton can't be initialied more than one time;");
     EXPECT_EQ(run("AI.reset"), "AI reseted.");
+    EXPECT_EQ(qv::ai::AITemplateManager::m_instance, qv::ai::aiTemplateManager);
+    EXPECT_EQ(qv::ai::AITemplatePlugInManager::m_instance, qv::ai::aiTemplatePlugInManager);
+    EXPECT_EQ(qv::ai::WeaponTemplateManager::m_instance, qv::ai::weaponTemplateManager);
     EXPECT_EQ(qv::ai::KitTemplateManager::m_instance, qv::ai::kitTemplateManager);
     for (const char* line : {"AITemplate.create Typed", "AITemplatePlugIn.create Cover Wall", "weaponTemplate.create Gun",
                              "kitTemplate.create Pack Scout"})
         EXPECT_EQ(run(line).find("Error"), std::string::npos) << line;
+}
+
+// Templates made by scripts list their files: each file once (two templates of one file give it
+// once), in byte order, spelled as the console gave it; the list is appended to.
+TEST_F(AITemplates, UsedFilesAreListedOnceInByteOrder) {
+    korrin_test::registerFileModule();
+    auto* files = new zarn::io::FileManager();
+    auto* unix = new zarn::io::UnixFileSystem();
+    files->setBaseSystem(unix);
+    zarn::io::IFileManager* previous = zarn::io::fileManager;
+    zarn::io::fileManager = files;
+    {
+        korrin_test::TempDir dir;
+        korrin_test::writeText(dir / "b.con", "AITemplate.create One\nAITemplate.create Two\n"
+                                              "AITemplatePlugIn.create Cover Wall\nweaponTemplate.create Gun\n");
+        korrin_test::writeText(dir / "B.con", "AITemplate.create Three\nkitTemplate.create Pack Scout\n");
+        for (const char* file : {"b.con", "B.con"}) {
+            std::string result;
+            zarn::io::mainConsole->executeLine("run " + dir / file + "\n", result, false, false, false, true, false);
+        }
+        std::list<std::string> listed{"kept"};
+        qv::ai::aiTemplateManager->getAllUsedTemplateFiles(listed);
+        EXPECT_EQ(listed, (std::list<std::string>{"kept", dir / "B.con", dir / "b.con"}));
+        std::list<qv::ai::AITemplate*> used;
+        qv::ai::aiTemplateManager->getAllUsedTemplates(used);
+        EXPECT_EQ(used.size(), 3u);
+        EXPECT_EQ(qv::ai::aiTemplateManager->getWorkingFileAndPath(qv::ai::aiTemplateManager->getTemplate("Two")),
+                  dir / "b.con");
+        std::list<std::string> others;
+        qv::ai::aiTemplatePlugInManager->getAllUsedTemplateFiles(others);
+        qv::ai::weaponTemplateManager->getAllUsedTemplateFiles(others);
+        qv::ai::kitTemplateManager->getAllUsedTemplateFiles(others);
+        EXPECT_EQ(others, (std::list<std::string>{dir / "b.con", dir / "b.con", dir / "B.con"}));
+        // A typed line adds no file.
+        run("AITemplate.create Typed");
+        std::list<std::string> again;
+        qv::ai::aiTemplateManager->getAllUsedTemplateFiles(again);
+        EXPECT_EQ(again.size(), 2u);
+    }
+    zarn::io::fileManager = previous;
+    files->release();
+    unix->release();
 }
 
 // A plug-in shared by two templates, replaced in one and forgotten by the registry is let go once,
@@ -229,34 +404,83 @@ TEST_F(AITemplates, SharedPlugInsGoOnce) {
     EXPECT_TRUE(legs.expired());
 }
 
+// The handle table: slots issued in order, freed ones after all others, each a generation on;
+// stale, slot-less and no handles resolve to nothing; a full table issues 0.
 TEST_F(AITemplates, InformationHandles) {
-    qv::ai::InformationManager table;
-    auto record = [] { return new qv::ai::Information(nullptr, 1, 0, 0.0f, 0.0f); };
-    const uint32_t first = table.add(record());
-    const uint32_t second = table.add(record());
-    EXPECT_EQ(first, 0x00000001u);
-    EXPECT_EQ(second, 0x00000002u);
-    EXPECT_NE(table.get(first), nullptr);
-    table.remove(first);
-    EXPECT_EQ(table.get(first), nullptr);
-    table.remove(first);  // stale: nothing
-    EXPECT_EQ(table.size(), 1u);
-    for (uint32_t handle : {0u, 0xFFFFFFFFu, 0x00010000u, 0x0000FFFFu}) EXPECT_EQ(table.get(handle), nullptr) << handle;
-    // Never-used slots come first; freed ones after them, first in, first out, each a generation on.
-    std::vector<uint32_t> handles;
-    for (uint32_t i = 2; i < qv::ai::InformationManager::kSlots; ++i) handles.push_back(table.add(record()));
-    EXPECT_EQ(handles.back(), 0x0000FFFFu);
-    table.remove(second);
-    EXPECT_EQ(table.add(record()), 0x00010001u);
-    EXPECT_EQ(table.add(record()), 0x00010002u);
-    {
-        std::ostringstream errors;
-        zarn::setChannelStream(&errors);
-        EXPECT_EQ(table.add(record()), 0xFFFFFFFFu);
-        EXPECT_EQ(korrin_test::takeChannelText(errors), "\nSTREAM_ERROR: The AI's information table is full");
-        zarn::setChannelStream(&channels);
-    }
-    EXPECT_EQ(table.get(second), nullptr);
+    korrin_test::AssertCapture asserts;
+    auto table = std::make_unique<qv::ai::InformationManager>();
+    std::vector<std::unique_ptr<qv::ai::Information>> records;
+    auto record = [&] {
+        records.push_back(std::make_unique<qv::ai::Information>(nullptr, 1, 0, 0.0f, 0.0f));
+        return records.back().get();
+    };
+    EXPECT_EQ(table->getFirstFree(), 1u);
+    EXPECT_EQ(table->getLastFree(), 65535u);
+    qv::ai::Information* first = record();
+    EXPECT_EQ(table->registerInformation(first), 1u);
+    EXPECT_EQ(table->registerInformation(record()), 2u);
+    EXPECT_EQ(table->registerInformation(record()), 3u);
+    EXPECT_EQ(table->getInformation(1), first);
+    table->unregisterInformation(1);
+    table->unregisterInformation(1);  // stale: nothing
+    EXPECT_EQ(table->getInformation(1), nullptr);
+    EXPECT_EQ(table->getLastFree(), 1u);
+    EXPECT_EQ(table->registerInformation(record()), 4u);  // slots 4 to 65535 come before slot 1
+    for (uint32_t handle : {0u, 0x00010000u, 0xFFFF0000u, 0xFFFFFFFFu, 0x00000005u | (1u << 16)})
+        EXPECT_EQ(table->getInformation(handle), nullptr) << handle;
+    for (uint32_t slot = 5; slot <= 65535; ++slot) ASSERT_EQ(table->registerInformation(record()), slot);
+    // Slot 1 comes back a generation on; the old handle still resolves to nothing.
+    qv::ai::Information* again = record();
+    EXPECT_EQ(table->registerInformation(again), 65537u);
+    EXPECT_EQ(table->getInformation(1), nullptr);
+    EXPECT_EQ(table->getInformation(65537), again);
+    // Full: 0 and nothing stored; one freed slot is the only free one and is issued next.
+    EXPECT_EQ(table->getFirstFree(), 0u);
+    EXPECT_EQ(table->getLastFree(), 0u);
+    EXPECT_EQ(table->registerInformation(record()), 0u);
+    table->unregisterInformation(2);
+    EXPECT_EQ(table->getFirstFree(), 2u);
+    EXPECT_EQ(table->getLastFree(), 2u);
+    EXPECT_EQ(table->registerInformation(record()), 2u | (1u << 16));
+    // Re-pointing: a live handle to another record or to none (the slot stays taken); a stale one
+    // is reported and changes nothing.
+    qv::ai::Information* other = record();
+    table->setInformation(3, other);
+    EXPECT_EQ(table->getInformation(3), other);
+    table->setInformation(3, nullptr);
+    EXPECT_EQ(table->getInformation(3), nullptr);
+    EXPECT_EQ(table->getFirstFree(), 0u);
+    table->setInformation(2, other);
+    EXPECT_EQ(table->getInformation(2 | (1u << 16)), records[records.size() - 2].get());
+    EXPECT_EQ(asserts.expressions(), "false|;");
+    EXPECT_EQ(asserts.get().at(0).path, "Fendral/AI/InformationManager");
+    // The table destroys no record: each is still its owner's.
+    table.reset();
+    EXPECT_EQ(first->getSide(), 1);
+}
+
+// An AI object owns its records: a second request gives the same handle, a new table a new
+// record, and the object's end frees its slot only while the handle is still its own.
+TEST_F(AITemplates, AIObjectsOwnTheirRecords) {
+    run("AITemplate.create Crate");
+    qv::ai::IAIObject* crate = qv::ai::aiTemplateManager->getTemplate("Crate")->createObject(1, nullptr);
+    ASSERT_NE(crate, nullptr);
+    const uint32_t handle = crate->getInformation(1);
+    EXPECT_EQ(handle, 1u);
+    EXPECT_EQ(crate->getInformation(1), handle);
+    EXPECT_EQ(crate->getInformation(2), 2u);
+    EXPECT_EQ(run("AI.reset"), "AI reseted.");
+    run("AITemplate.create Other");
+    qv::ai::IAIObject* other = qv::ai::aiTemplateManager->getTemplate("Other")->createObject(1, nullptr);
+    EXPECT_EQ(other->getInformation(1), 1u);  // the new table's first slot, not the crate's
+    EXPECT_EQ(crate->getInformation(1), 2u);  // the crate's old handle is another's now: a new record
+    crate->release();
+    EXPECT_EQ(qv::ai::informationManager->getInformation(2), nullptr);
+    ASSERT_NE(qv::ai::informationManager->getInformation(1), nullptr);
+    EXPECT_EQ(qv::ai::informationManager->getInformation(1)->getSide(), 1);
+    EXPECT_EQ(run("AI.kill"), "AI shut down.");
+    EXPECT_EQ(other->getInformation(1), 0xFFFFFFFFu);  // no table: no handle
+    other->release();
 }
 
 }  // namespace

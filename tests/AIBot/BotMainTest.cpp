@@ -283,7 +283,7 @@ TEST_F(BotWorld, AChangeOfVehicleIsTakenOnceAndReequipsTheBot) {
     EXPECT_FALSE(noVehicle);
     const unsigned int handle = soldier.getAIObject()->getInformation(1);
     EXPECT_EQ(bot->getCurrentEquipment(), handle);
-    EXPECT_FLOAT_EQ(table.get(handle)->getTemperature(), 1.3333334f);
+    EXPECT_FLOAT_EQ(table.getInformation(handle)->getTemperature(), 1.3333334f);
     EXPECT_EQ(korrin_test::takeChannelText(channels), "\nSTREAM_DEBUG: 2  has changed equipment.");
     EXPECT_EQ(bot->getMaxPathPosRemovalDistance(), 0.0f);
     EXPECT_FALSE(bot->updateBotVehicle(nullptr));
@@ -312,7 +312,7 @@ TEST_F(BotWorld, AChangeOfVehicleIsTakenOnceAndReequipsTheBot) {
     EXPECT_EQ(goal.z, 8.0f);
     EXPECT_EQ(bot->getWaypoints()->getWayPointRadius(), 1.0f);
     // The soldier left behind cools by a quarter.
-    EXPECT_FLOAT_EQ(table.get(handle)->getTemperature(), 1.0f);
+    EXPECT_FLOAT_EQ(table.getInformation(handle)->getTemperature(), 1.0f);
     // Deactivated, the bot is dead though its player lives.
     bot->setAsDeactivated(true);
     EXPECT_TRUE(bot->isDead());

@@ -182,7 +182,6 @@ TEST_F(SpawnGroups, ListingsLinesDummiesAndTheAreaTest) {
     cp->setAbsolutePosition(Pos3(0, 5, 0));
     cp->init();
     w.world.manager->updateObjectsInGrid();
-    w.world.manager->addControlPoint(cp);
     EXPECT_EQ(w.manager->listControlPoints(), "id" + std::to_string(cp->getId()) + "\n");
     w.manager->createLines();
     w.manager->createLines();  // lines add up

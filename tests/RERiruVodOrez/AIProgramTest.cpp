@@ -3,11 +3,13 @@
 // with the bots that fill its free slots.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <set>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "ClientReport.h"
@@ -132,6 +134,12 @@ TEST(AIProgram, TheTemplateRegistriesOfTheCooperativeLevel) {
         << server.out();
     server.send("Editor.saveAllUsedTemplates used.con\necho saved\n");
     ASSERT_TRUE(server.waitForOutput("saved")) << server.out();
+    // A reset in the running game leaves the registries empty and the AI stopped; the game goes on.
+    server.send("echo [\nAI.reset\necho |\nAITemplate.create Soldier\necho |\nAI.aiSystemQuotient\necho ]\n");
+    EXPECT_TRUE(server.waitForOutput("[AI reseted.|AITemplate 'Soldier' successfully created|")) << server.out();
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));  // the bots' players live on a while
+    server.send("echo <>\n");
+    EXPECT_TRUE(server.waitForOutput("<>")) << server.out();
     server.send("quit\n");
     EXPECT_EQ(server.waitForExit(), 1) << server.out() << server.err();
     fs::path used = game.dir() / "used.con";

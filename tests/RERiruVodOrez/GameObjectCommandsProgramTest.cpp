@@ -1,8 +1,12 @@
 // The game object module in the real server on a copy of the sample game: templates of the nineteen
-// game kinds made by kind name and printed back, and the two class-wide commands, from standard
-// input and over the remote console.
+// game kinds made by kind name and printed back, a fresh soldier template and the sample's soldiers,
+// the game's named constants, and the two class-wide commands, from standard input and over the
+// remote console.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 
 #include "ServerProcess.h"
@@ -11,6 +15,7 @@ using korrin::test::BackgroundServer;
 using korrin::test::contains;
 using korrin::test::freeTcpPort;
 using korrin::test::rconClient;
+using korrin::test::RunResult;
 using korrin::test::ServerProcess;
 
 namespace {
@@ -49,11 +54,59 @@ TEST(GameObjectCommandsProgram, EveryGameKindAndTheClassWideCommands) {
                              "ObjectTemplate.setNetworkableInfo ProjectileInfo\n",
                              "ObjectTemplate.timeToLive CRD_NONE/2/0/0\nObjectTemplate.material 50\n"})
         EXPECT_TRUE(contains(server.out(), line)) << line << server.out();
+    // A projectile template with settings off their defaults reads its printed script back: run
+    // again under another name, it prints the same lines.
+    for (const char* line : {"ObjectTemplate.create Projectile shell\nObjectTemplate.timeToLive CRD_NORMAL/2.5/0.25/1\n",
+                             "ObjectTemplate.gravityModifier 0.5\nObjectTemplate.endEffectTemplate Boom\n",
+                             "ObjectTemplate.dieAfterColl 0\nObjectTemplate.invisible 1\nObjectTemplate.radius 123456789\n",
+                             "ObjectTemplate.explodeNearEnemyDistance 0\nObjectTemplate.hasMobilePhysics 0\n",
+                             "echo [shell\nObjectTemplate.printScript shell\necho shell]\n"})
+        server.send(line);
+    ASSERT_TRUE(server.waitForOutput("shell]")) << server.out();
+    {
+        const std::string out = server.out();
+        const size_t from = out.find("[shell") + 6;
+        const std::string printed = out.substr(from, out.find("shell]", from) - from);
+        ASSERT_TRUE(contains(printed, "ObjectTemplate.create Projectile shell\n")) << printed;
+        EXPECT_TRUE(contains(printed, "ObjectTemplate.radius 123456792\n")) << printed;
+        std::string again = printed;
+        again.replace(again.find("Projectile shell"), 16, "Projectile shell2");
+        // One line at a time: standard input takes a limited amount at once.
+        std::istringstream lines(again);
+        int sent = 0;
+        for (std::string line; std::getline(lines, line);) {
+            const std::string mark = "~" + std::to_string(++sent) + "~";
+            server.send(line + "\necho " + mark + "\n");
+            ASSERT_TRUE(server.waitForOutput(mark)) << line << server.out();
+        }
+        server.send("echo [again\nObjectTemplate.printScript shell2\necho again]\n");
+        ASSERT_TRUE(server.waitForOutput("again]")) << server.out();
+        const std::string after = server.out();
+        const size_t at = after.find("[again") + 6;
+        EXPECT_EQ(after.substr(at, after.find("again]", at) - at), again);
+    }
     // A fresh soldier template has neither a skeleton nor a child template to set flags on.
     server.send("ObjectTemplate.active myQVSoldier\nObjectTemplate.bindToSkeletonPart Bip01_Head 0\n"
                 "ObjectTemplate.setIsFirstPersonPart 1\n");
     EXPECT_TRUE(server.waitForOutput("\nFORMAT_WARNING: Skeleton not loaded")) << server.out();
     EXPECT_TRUE(server.waitForOutput("\nSTREAM_WARNING: no templates added yet")) << server.out();
+    // Its start values; a level of detail before any part and a pose outside the three refused.
+    server.send("echo <fresh\nObjectTemplate.healFactor\necho |\nObjectTemplate.selfHealFactor\necho |\n"
+                "ObjectTemplate.repairFactor\necho |\nObjectTemplate.repairDistance\necho |\n"
+                "ObjectTemplate.disarmMinesDistance\necho |\nObjectTemplate.healDistance\necho |\n");
+    server.send("ObjectTemplate.slowDownMod\necho |\nObjectTemplate.center1pHands\necho |\n"
+                "ObjectTemplate.soldierStandingIcon\necho |\nObjectTemplate.radioLanguage\necho fresh>\n");
+    EXPECT_TRUE(server.waitForOutput("<fresh0.1|0.1|0.1|3|2|5|0.4|0/0/0||fresh>")) << server.out();
+    server.send("ObjectTemplate.setLodValue 1\nObjectTemplate.setPoseCameraPos 3 1/1/1\n");
+    EXPECT_TRUE(server.waitForOutput("\nSTREAM_WARNING: no templates added yet\nSTREAM_WARNING: ObjectTemplate."
+                                     "setPoseCameraPos: pose 3 refused, the poses are 0 to 2"))
+        << server.out();
+    // The sample's soldiers take their icons and radio language from their script; the game's
+    // constants name poses, sound triggers and animation flags.
+    server.send("ObjectTemplate.active SouthUniform\necho <south\nObjectTemplate.radioLanguage\necho |\n"
+                "ObjectTemplate.soldierProneIcon\necho |\nObjectTemplate.healFactor\necho |\necho c_AsmIsLying\n"
+                "echo |\necho c_SstKilled\necho south>\n");
+    EXPECT_TRUE(server.waitForOutput("<southSouth|Hud/south_prone.tga|0.2|64|21south>")) << server.out();
     // The sample's soldier writes the bundle template's lines only: its skeleton, collision bones,
     // angles and part flags are none of them.
     server.send("ObjectTemplate.printScript NorthUniform\necho [soldier-end]\n");
@@ -98,11 +151,89 @@ TEST(GameObjectCommandsProgram, EveryGameKindAndTheClassWideCommands) {
     EXPECT_TRUE(contains(reply, "\"batches\": [[\"0.25\"]]")) << reply;
     reply = remote("Object.renderLines");
     EXPECT_TRUE(contains(reply, "\"batches\": [[\"0\"]]")) << reply;
+    reply = remote("echo c_AsmIsLying");
+    EXPECT_TRUE(contains(reply, "\"batches\": [[\"64\"]]")) << reply;
+    reply = remote("echo c_SstKilled");
+    EXPECT_TRUE(contains(reply, "\"batches\": [[\"21\"]]")) << reply;
     server.send("quit\n");
     EXPECT_NE(server.waitForExit(), -1);
     const std::string out = server.out();
     EXPECT_FALSE(contains(out, "Unknown object or method!")) << out;
     EXPECT_FALSE(contains(out, "ERROR")) << out;
+}
+
+// The text between the first "<<" and the next ">>" of the output.
+std::string between(const std::string& out) {
+    const size_t first = out.find("<<");
+    const size_t last = first == std::string::npos ? first : out.find(">>", first + 2);
+    return last == std::string::npos ? std::string() : out.substr(first + 2, last - first - 2);
+}
+
+// A soldier template and an animated bundle template set by every command of their kind, printed,
+// read back on a fresh server and printed again: the same text, no line refused or unknown.
+TEST(GameObjectCommandsProgram, SoldierAndAnimatedBundleScriptsReadBackOnAFreshServer) {
+    const struct {
+        const char* name;
+        const char* lines;
+    } kinds[] = {
+        {"Trooper",
+         "ObjectTemplate.create QVSoldier Trooper\nObjectTemplate.createSkeleton Animations/Soldier.ske\n"
+         "ObjectTemplate.hasMobilePhysics 1\nObjectTemplate.setPoseCameraPos c_QvSoldierCrouching 0/1.1/0\n"
+         "ObjectTemplate.setSkeletonCollisionBone Bip01_Head 0.15 0.1 2\nObjectTemplate.setLodDistance 400\n"
+         "ObjectTemplate.setAnimationState 0 Lb_Idle\nObjectTemplate.setAnimationState 1 Ub_Idle\n"
+         "ObjectTemplate.setTurnLeftRightAngle 40 60\nObjectTemplate.setPointUpDownAngle 80 70\n"
+         "ObjectTemplate.setLiePointUpDownAngle 30 -20\nObjectTemplate.setCharacterHeight -1\n"
+         "ObjectTemplate.center1pHands 0/1.4/0.2\nObjectTemplate.set1pFov 0.5\nObjectTemplate.setParachuteDrag 2\n"
+         "ObjectTemplate.setParachuteSpeed 3\nObjectTemplate.healFactor 0.2\nObjectTemplate.selfHealFactor 0.3\n"
+         "ObjectTemplate.repairFactor 0.4\nObjectTemplate.repairDistance 4\nObjectTemplate.disarmMinesDistance 1\n"
+         "ObjectTemplate.healDistance 6\nObjectTemplate.id 900\nObjectTemplate.soldierStandingIcon s.tga\n"
+         "ObjectTemplate.soldierCrouchIcon c.tga\nObjectTemplate.soldierProneIcon p.tga\n"
+         "ObjectTemplate.controlPointIcon cp.tga\nObjectTemplate.minimapIcon m.tga\nObjectTemplate.ticketIcon t.tga\n"
+         "ObjectTemplate.teamFlagIcon f.tga\nObjectTemplate.radioLanguage North\nObjectTemplate.slowDownMod 0.5\n"
+         "ObjectTemplate.addTemplate SoldierHitPart\nObjectTemplate.bindToSkeletonPart Bip01_Spine 0\n"
+         "ObjectTemplate.setLodValue 1\nObjectTemplate.addTemplate SoldierCamera\nObjectTemplate.setPosition 0/1.6/0\n"
+         "ObjectTemplate.setIsFirstPersonPart 1\n"},
+        {"Rig",
+         "ObjectTemplate.create AnimatedBundle Rig\nObjectTemplate.createSkeleton Animations/Soldier.ske\n"
+         "ObjectTemplate.setAnimatedTextureSpeed 0.5/-2\nObjectTemplate.setCheckBoneDistance 0.75\n"
+         "ObjectTemplate.useSkeletonPartAsMain x\nObjectTemplate.setAnimationState Lb_Idle\n"
+         "ObjectTemplate.addTemplate SoldierHitPart\nObjectTemplate.setPosition 0/0.5/1\n"
+         "ObjectTemplate.bindToSkeletonPart Bip01_Head\nObjectTemplate.useAsBone 0/0.25/0\n"
+         "ObjectTemplate.setBoneOriginOffset 0/-1/0.125\nObjectTemplate.addSkeletonIK Bip01_R_Hand 0/0.1/0.2 90/0/45\n"
+         "ObjectTemplate.addTemplate SoldierCamera\nObjectTemplate.useAsBone 0/1/0\n"
+         "ObjectTemplate.buildSkeleton rig.ske\nObjectTemplate.buildSkin SoldierHitPart rig.skn\n"},
+    };
+    ServerProcess server;
+    for (const auto& kind : kinds) {
+        SCOPED_TRACE(kind.name);
+        {
+            // Through a script: standard input takes a limited amount at once.
+            std::ofstream file(server.dir() / "setup.con");
+            file << kind.lines;
+        }
+        RunResult first = server.run("", std::string("Console.run setup.con\necho <<\nObjectTemplate.printScript ") +
+                                             kind.name + "\necho >>\nquit\n");
+        const std::string script = between(first.out);
+        ASSERT_TRUE(contains(script, std::string(" ") + kind.name + "\n")) << first.out;
+        for (const char* refused : {"Unknown object or method!", "refused", "Skeleton part", ".ske not found", "Skeleton not loaded",
+                                "state not found"})
+            EXPECT_FALSE(contains(first.out, refused)) << refused << first.out;
+        if (std::string(kind.name) == "Rig") {
+            // The builders wrote the skeleton; the hit part is no animated mesh to skin.
+            EXPECT_TRUE(contains(first.out, "\nSTREAM_WARNING: buildSkeleton. nBones=2")) << first.out;
+            EXPECT_TRUE(contains(first.out, "\nSTREAM_WARNING: buildSkin, template not found: SoldierHitPart"));
+            EXPECT_TRUE(std::filesystem::exists(server.dir() / "rig.ske"));
+        }
+        {
+            std::ofstream file(server.dir() / "readback.con");
+            file << script;
+        }
+        RunResult again = server.run("", std::string("Console.run readback.con\necho <<\nObjectTemplate.printScript ") +
+                                             kind.name + "\necho >>\nquit\n");
+        EXPECT_FALSE(contains(again.out, "Unknown object or method!")) << again.out;
+        EXPECT_FALSE(contains(again.out, "refused")) << again.out;
+        EXPECT_EQ(between(again.out), script) << again.out;
+    }
 }
 
 }  // namespace

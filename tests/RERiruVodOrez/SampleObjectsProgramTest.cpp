@@ -3,12 +3,17 @@
 // static objects with collision span, the hut gets its mesh from StandardMesh/hut.sm (with that
 // file damaged the server says so and goes on without the hut's mesh), and the watchtower is a
 // level-of-detail object with two levels and a selector; the lamp is a light template, the smoke
-// puff a sprite particle template, and the sun a lens flare whose occlusion quad the object
-// commands reach; the four kits answer their kit types and hold the helmet.
+// puff a sprite particle template, the debris a mesh particle template whose emitter the level load
+// pre-caches, and the sun a lens flare whose occlusion quad the object commands reach; the four kits
+// answer their kit types and hold the helmet.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
 #include <fstream>
+#include <sstream>
 #include <string>
+#include <thread>
 
 #include "CommandOutput.h"
 #include "ServerProcess.h"
@@ -155,6 +160,73 @@ TEST(SampleObjectsProgram, TheSmokeEffectIsABundleOfAnEmitterThatSaveTheirSettin
         << r.out;
 }
 
+// The debris is a mesh particle template and its emitter gives it off: the level load pre-caches
+// both, each making one particle whose physics node the node manager takes, and destroys them. The
+// template saves its five settings in the writer's order.
+TEST(SampleObjectsProgram, TheDebrisIsAMeshParticleTemplateThatSavesItsSettings) {
+    ServerProcess server;
+    RunResult r = server.run("", "ObjectTemplate.printScript Debris\necho |\nObjectTemplate.printScript DebrisEmitter\n"
+                                 "quit\n");
+    EXPECT_EQ(r.status, 1) << r.out << r.err;
+    EXPECT_FALSE(contains(r.out, "Unknown object or method!")) << r.out;
+    EXPECT_FALSE(contains(r.out, "ERROR")) << r.out;
+    EXPECT_FALSE(contains(r.out, "No physicsNodeManager allocated.")) << r.out;
+    EXPECT_TRUE(contains(r.out, "\nSTREAM_DEBUG: PreCaching template: Debris\n"
+                                "STREAM_DEBUG: PreCaching template: DebrisEmitter\n"))
+        << r.out;
+    EXPECT_TRUE(contains(r.out, "\nObjectTemplate.create Particle Debris\n"
+                                "ObjectTemplate.timeToLive CRD_UNIFORM/1/2/0\n"
+                                "ObjectTemplate.gravityModifier CRD_NONE/2/0/0\n"
+                                "ObjectTemplate.sizeModifier 1/1/1\n"
+                                "ObjectTemplate.sizeOverTime 0/1|100/0.2\n"
+                                "ObjectTemplate.alphaOverTime 0/1|100/0\n"
+                                "|ObjectTemplate.create Emitter DebrisEmitter\n"
+                                "ObjectTemplate.template Debris\n"
+                                "ObjectTemplate.startRotation CRD_NONE/1/0/0\n"
+                                "*** Game will exit! ***"))
+        << r.out;
+}
+
+// A particle of the debris made in the same frame as the ball, both high above the ground, falls
+// under twice the gravity (the ball, a point with little drag, under the plain one) and is gone
+// once its life of at most two seconds is over.
+TEST(SampleObjectsProgram, DebrisFallsUnderTwiceTheGravityAndEndsWithItsLife) {
+    ServerProcess game;
+    BackgroundServer server(game.dir());
+    ASSERT_TRUE(server.waitForOutput("\nSTREAM_LOG: Level:")) << server.out() << server.err();
+    Typist typed(server);
+    // Typed together, the lines run in one frame.
+    EXPECT_TRUE(contains(typed("Object.create ball\nObject.name fallingBall\nObject.absolutePosition 250/50/256\n"
+                               "Object.create Debris\nObject.name fallingDebris\nObject.absolutePosition 256/50/256"),
+                         "id"));
+    float ballDrop = 0.0f, debrisDrop = 0.0f;
+    for (int i = 0; i < 200 && ballDrop < 0.3f; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        // "x/y/z" of each, joined by a "/".
+        std::string both = typed("Object.active fallingBall\nObject.absolutePosition\necho /\nObject.active fallingDebris\n"
+                                 "Object.absolutePosition");
+        std::replace(both.begin(), both.end(), '/', ' ');
+        std::istringstream numbers(both);
+        float ball[3] = {}, debris[3] = {};
+        ASSERT_TRUE(numbers >> ball[0] >> ball[1] >> ball[2] >> debris[0] >> debris[1] >> debris[2]) << both;
+        EXPECT_EQ(debris[0], 256.0f);
+        ballDrop = 50.0f - ball[1];
+        debrisDrop = 50.0f - debris[1];
+    }
+    ASSERT_GE(ballDrop, 0.3f) << server.out();
+    EXPECT_GT(debrisDrop, 1.8f * ballDrop) << debrisDrop << " " << ballDrop;
+    EXPECT_LT(debrisDrop, 2.2f * ballDrop) << debrisDrop << " " << ballDrop;
+    std::string active;
+    for (int i = 0; i < 600 && active != "NoObject"; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        active = typed("Object.active fallingDebris\nObject.active");
+    }
+    EXPECT_EQ(active, "NoObject");
+    server.send("quit\n");
+    EXPECT_NE(server.waitForExit(), -1);
+    EXPECT_FALSE(contains(server.out(), "ERROR")) << server.out();
+}
+
 // The sun placed high above the tiny level is a registered lens flare with its geometry: its
 // occlusion quad answers while it is the active object and not while a crate is. Its template
 // writes no script. The skid-mark settings answer although nothing on the server makes tracks.
@@ -169,7 +241,7 @@ TEST(SampleObjectsProgram, TheSunIsALensFlareWithAnOcclusionQuadAndSkidMarksAnsw
                                  "skidMark.setMaterialSkidMarkExtraWidth 33 1\nskidMark.numSkidMarks\nquit\n");
     EXPECT_EQ(r.status, 1) << r.out << r.err;
     EXPECT_FALSE(contains(r.out, "ERROR")) << r.out;
-    EXPECT_TRUE(contains(r.out, "\nSTREAM_DEBUG: Template id: 10 named Sun\n")) << r.out;
+    EXPECT_TRUE(contains(r.out, "\nSTREAM_DEBUG: Template id: 14 named Sun\n")) << r.out;
     EXPECT_TRUE(contains(r.out, "\nSTREAM_WARNING: Lensflare makescript not supported!\n"
                                 "0||1|Unknown object or method!|Unknown object or method!||1|7*** Game will exit! ***"))
         << r.out;

@@ -72,7 +72,8 @@ TEST(WorldCommandsProgram, StandardInputAndRemoteConsoleReachTheWorldsManagers) 
     // The answers, in order (the console writes them without line ends).
     EXPECT_TRUE(inOrder(out, {"box", "NoObjectTemplate", "Unknown object or method!", "-14.73", "0/0/0", "1000",
                               "Bob", "NoPlayer", "1",
-                              "Bundle\nCamera\nEffectBundle\nEmitter\nEngine\nEntryPoint\nFloatingBundle\nLensFlare\nLight\nRotationalBundle\n"
+                              "Bundle\nCamera\nEffectBundle\nEmitter\nEngine\nEntryPoint\nFloatingBundle\nLensFlare\nLight\nParticle\n"
+                              "RotationalBundle\n"
                               "SimpleObject\nSpring\nWing\n"
                               "FreeCamera\nItem\nQVSoldier\nFireArms\nProjectile\nKit\nHandFireArms\nFireArmsBundle\n"
                               "Flag\nAnimatedBundle\nSpawnPoint\n"}))

@@ -256,6 +256,57 @@ TEST_F(AnimatedBundles, BuildSkeletonWritesOneBonePerEntryPlacedAsItsChild) {
     EXPECT_EQ(at, bytes.size());
 }
 
+// What the independent reader of the test tools makes of a file the template wrote.
+std::string toolReading(const char* what, const std::string& path) {
+    int status = 0;
+    const std::string text = korrin_test::commandOutput(
+        "/usr/bin/python3 " + korrin_test::sourceDir() + "/tools/testtools/skin_files.py " + what + " " + path, &status);
+    EXPECT_EQ(status, 0) << text;
+    return text;
+}
+
+TEST_F(AnimatedBundles, ThreeChildrenAsBonesReadBackByTheIndependentReader) {
+    runLines({"ObjectTemplate.create AnimatedBundle three", "ObjectTemplate.addTemplate a",
+              "ObjectTemplate.setPosition 1/2/3", "ObjectTemplate.useAsBone 0/1/0", "ObjectTemplate.addTemplate b",
+              "ObjectTemplate.setPosition -1/0/0.5", "ObjectTemplate.useAsBone 0/1/0", "ObjectTemplate.addTemplate c",
+              "ObjectTemplate.setPosition 0/4/0", "ObjectTemplate.useAsBone 0/1/0",
+              "ObjectTemplate.buildSkeleton three.ske"});
+    EXPECT_EQ(channel(), "\nSTREAM_WARNING: buildSkeleton. nBones=3");
+    EXPECT_EQ(toolReading("read-ske", "three.ske"),
+              "version 1 bones 3\n"
+              "bone0 6 -1 position 1,2,3 axes 1,0,0/0,1,0/0,0,1\n"
+              "bone1 6 -1 position -1,0,0.5 axes 1,0,0/0,1,0/0,0,1\n"
+              "bone2 6 -1 position 0,4,0 axes 1,0,0/0,1,0/0,0,1\n");
+
+    // Bone numbers past 16 signed bits would wrap in the file: refused, nothing written.
+    AnimatedBundleTemplate* t = templateNamed("three");
+    while (t->getBoneEntries().size() <= size_t(INT16_MAX)) t->useAsBone(Vec3(0.0f, 0.0f, 0.0f));
+    runLine("ObjectTemplate.buildSkeleton many.ske");
+    EXPECT_EQ(channel(), "\nSTREAM_WARNING: buildSkeleton, too many bones: 32768");
+    EXPECT_FALSE(std::filesystem::exists("many.ske"));
+}
+
+// On a firearm the bone lines follow their child's member lines; an origin offset given before any
+// bone changes nothing, after two bones only the second.
+TEST_F(AnimatedBundles, AFirearmsBonesFollowTheirChildInItsScript) {
+    runLines({"ObjectTemplate.create FireArms rifle", "ObjectTemplate.setBoneOriginOffset 1/1/1",
+              "ObjectTemplate.addTemplate a", "ObjectTemplate.useAsBone 0/1/0"});
+    EXPECT_EQ(channel(), "");
+    auto* t = static_cast<AnimatedBundleTemplate*>(const_cast<IObjectTemplate*>(objectTemplateManager->getTemplate("rifle"))
+                                                       ->queryImplementation(CID_AnimatedBundleTemplate));
+    ASSERT_NE(t, nullptr);
+    ASSERT_EQ(t->getBoneEntries().size(), 1u);
+    EXPECT_EQ(t->getBoneEntries()[0].originOffset.x, 0.0f);
+    const std::string one = simple_world::scriptText(t);
+    EXPECT_NE(one.find("ObjectTemplate.addTemplate a\nObjectTemplate.useAsBone 0/1/0\n"
+                       "ObjectTemplate.setBoneOriginOffset 0/0/0\nrem -------------------------------------\n"),
+              std::string::npos)
+        << one;
+    runLines({"ObjectTemplate.useAsBone 0/2/0", "ObjectTemplate.setBoneOriginOffset 0/0.5/0"});
+    EXPECT_EQ(t->getBoneEntries()[0].originOffset.y, 0.0f);
+    EXPECT_EQ(t->getBoneEntries()[1].originOffset.y, 0.5f);
+}
+
 TEST_F(AnimatedBundles, RemotePathsLeavingTheGameFolderAreRefused) {
     runLines({"ObjectTemplate.create AnimatedBundle rig", "ObjectTemplate.addTemplate a", "ObjectTemplate.useAsBone 0/0/0"});
     channel();
@@ -398,6 +449,16 @@ TEST_F(AnimatedBundles, BuildSkinBindsEachVertexToTheFirstBoneInReachAsTheIndepe
     const std::string written = fileBytes("out.skn");
     EXPECT_EQ(written.size(), 8u + 5 * 31 + 2 + 2 * 8);
     EXPECT_EQ(written, fileBytes("expected.skn"));
+    // Read by the independent reader: the vertex exactly at the distance is left out, the one near
+    // both bones goes to the first.
+    EXPECT_EQ(toolReading("read-skn", "out.skn"),
+              "version 1 vertices 5\n"
+              "0.25,0,0 1 0 1 0.25,0.5,0\n"
+              "0.5,0.25,0 1 0 1 0.5,-0.25,0\n"
+              "1,0.5,0 1 1 1 0.25,0.5,0.5\n"
+              "1,-0.5,0 1 1 1 0.25,-0.5,0.5\n"
+              "1.25,0,0.25 1 1 1 0.5,0,0.75\n"
+              "bones 2\nbone0 6\nbone1 6\n");
 
     // Bone numbers past 16 signed bits would not fit their records: refused, nothing written.
     AnimatedBundleTemplate* rig = templateNamed("rig");

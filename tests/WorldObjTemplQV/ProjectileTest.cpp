@@ -1,22 +1,29 @@
 // Projectiles in a small world with replication: the life time drawn at activation and what ends it,
-// the team-kill window, the damage fall-off, the collision rules, the tracer stretch, the proximity
-// fuse, the explosion, the pool's guards and sticky projectiles that stay their firearm's. The
-// template's commands and script form are tried through the console.
+// the team-kill window, the damage fall-off, the collision rules (a soldier hit among them), the
+// tracer stretch, the proximity fuse above and under water, the end effect, the explosion, the
+// pool's guards and sticky projectiles that stay their firearm's. The template's commands and
+// script form are tried through the console.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <functional>
 #include <sstream>
 #include <string>
+#include <tuple>
 
 #include "ConsoleLine.h"
+#include "GameModuleSetUp.h"
 #include "Engine/Core/Clock.h"
 #include "Engine/Io/MemStream.h"
 #include "Engine/Io/System.h"
 #include "Engine/WorldObject/WorldModule.h"
 #include "Engine/WorldObject/WorldPref.h"
+#include "QVMaterialSystem/IArmor.h"
 #include "QVMaterialSystem/MaterialManager.h"
 #include "WorldObjTemplQV/ObjTemplQVModule.h"
+#include "WorldObjTemplQV/PcoTreeWalks.h"
+#include "WorldObjTemplQV/QVSoldierTemplate.h"
+#include "TemplateScriptText.h"
 #include "engine/console/ConsoleObjects.h"
 #include "engine/world-networkable/ObjectWorld.h"
 
@@ -233,6 +240,18 @@ TEST_F(Projectiles, CollisionsEndThemByTheirTemplatesRules) {
             EXPECT_TRUE(shot->handleCollision(nullptr, Vec3(0, 0, 1), Vec3(), Vec3(), 0, 1));
         }
     }
+    // A soldier hit answers false, whether the projectile ends there or flies on.
+    auto* soldierTemplate = new QVSoldierTemplate();
+    IObject* soldier = soldierTemplate->createObject();
+    for (bool dies : {false, true}) {
+        SCOPED_TRACE(dies);
+        Projectile* shot = flying(shotTemplate([dies](ProjectileTemplate& s) { s.setDieAfterColl(dies); }));
+        EXPECT_FALSE(shot->handleCollision(soldier, Vec3(0, 0, 300), Vec3(), Vec3(), 0, 2));
+        EXPECT_EQ(shot->isActive(), !dies);
+    }
+    soldier->destroy();
+    w.world.manager->destroyObjects();
+    soldierTemplate->release();
 }
 
 TEST_F(Projectiles, TracersStretchUpToSpeedOverScaler) {
@@ -266,13 +285,14 @@ TEST_F(Projectiles, TracersStretchUpToSpeedOverScaler) {
     EXPECT_EQ(tracer->getScale(), Vec3(1, 1, 1));
 }
 
-TEST_F(Projectiles, AProximityFuseOfMassOneIgnoresTargetsBelowItsFirstHeightPlusTen) {
+TEST_F(Projectiles, AProximityFuseFiresByItsRulesAboveAndUnderWater) {
     const struct {
         const char* name;
         Pos3 at;
         float mass;
         Vec3 speed;
         bool fires;
+        bool underWater = false;
     } cases[] = {
         {"below 110", Pos3(0, 105, 5), 1000, Vec3(0, 0, -10), false},
         {"above 110", Pos3(0, 115, 5), 1000, Vec3(0, 0, -10), true},
@@ -280,6 +300,9 @@ TEST_F(Projectiles, AProximityFuseOfMassOneIgnoresTargetsBelowItsFirstHeightPlus
         {"moving away", Pos3(0, 115, 5), 1000, Vec3(0, 0, 10), false},
         {"too heavy", Pos3(0, 115, 5), 200000, Vec3(0, 0, -10), false},
         {"beyond the distance", Pos3(0, 115, 19), 1000, Vec3(0, 0, -10), false},
+        // Under water only heavy targets count, still or not, above or below within the distance.
+        {"under water, a heavy one below", Pos3(0, 85, 5), 60000, Vec3(0, 0, 0), true, true},
+        {"under water, a light one", Pos3(0, 115, 5), 40000, Vec3(0, 0, -10), false, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -290,12 +313,22 @@ TEST_F(Projectiles, AProximityFuseOfMassOneIgnoresTargetsBelowItsFirstHeightPlus
         shot->handleUpdate(1.0f / 30, 0);  // finds its reference height with nothing near
         EXPECT_FLOAT_EQ(shot->getReferenceHeight(), 110.0f);
         EXPECT_FALSE(shot->isDetonated());
+        shot->getPhysicsNode()->setUnderWater(c.underWater ? 5.0f : 0.0f);
         SimpleObject* near = target(c.at, c.mass, c.speed);
         shot->handleUpdate(1.0f / 30, 0);
         EXPECT_EQ(shot->isDetonated(), c.fires);
         near->destroy();
         w.world.manager->destroyObjects();
     }
+    // A target with armour but without a physics node is reported and passed over.
+    Projectile* shot = flying(shotTemplate([](ProjectileTemplate& s) { s.setExplodeNearEnemyDistance(20.0f); }));
+    SimpleObject* post = target(Pos3(0, 115, 5), 1000, Vec3(0, 0, -10));
+    static_cast<const SimpleObjectTemplate*>(post->getTemplate())->removePhysicsNodeComponent(post);
+    ASSERT_EQ(post->getPhysicsNode(), nullptr);
+    w.world.channel.str("");
+    shot->handleUpdate(1.0f / 30, 0);
+    EXPECT_FALSE(shot->isDetonated());
+    EXPECT_EQ(w.world.takeChannel(), "\nSTREAM_ERROR: No physicsNodeComp!");
 }
 
 TEST_F(Projectiles, ExplosivesHandTheGameServerTheirExplosion) {
@@ -321,6 +354,60 @@ TEST_F(Projectiles, ExplosivesHandTheGameServerTheirExplosion) {
     EXPECT_EQ(w.world.game.explosions.size(), 1u);
     EXPECT_TRUE(shell->isActive());
     EXPECT_TRUE(messageFor(shell, kProjectileRemoveMessage));
+}
+
+// The end effect: the template's own, or with useMMOnEndEffect the material table's for material2
+// against the surface the armour holder last hit.
+TEST_F(Projectiles, EndEffectsComeFromTheTemplateOrFromTheMaterialHit) {
+    for (const char* effect : {"Boom", "Sparks", "Splash"}) w.world.createTemplate<SimpleObjectTemplate>("SimpleObject", effect);
+    for (auto [index, attack, defence] : {std::tuple{31u, 4, -1}, {2u, -1, 0}, {3u, -1, 1}}) {
+        materials->setMaterial(index);
+        materials->getMaterialPtr()->attGroup = attack;
+        materials->getMaterialPtr()->defGroup = defence;
+    }
+    materials->setAttGroup(4);
+    materials->setCell(0, 1.0f, "Sparks");
+    materials->setCell(1, 1.0f, "Splash");
+    // The effects played where the projectile ended, by template name.
+    const auto playedAt = [this](const Pos3& at) {
+        w.world.manager->updateObjectsInGrid();
+        std::string names;
+        for (ObjectMap* objects : {&w.world.manager->getAllObjectsFromGrid(), &w.world.manager->getAllNoCollisionObjectsFromGrid()})
+            for (const auto& [id, o] : *objects)
+                if (!dynamic_cast<Projectile*>(o) && (Vec3(o->getAbsolutePosition()) - Vec3(at)).getMagnitude() < 0.01f)
+                    names += o->getTemplate()->getName() + " ";
+        return names;
+    };
+    const struct {
+        bool byMaterial, armour;
+        int surface;  // the material last hit
+        const char* played;
+    } cases[] = {
+        {false, true, 2, "Boom "},
+        {true, false, 2, "Boom "},  // no armour holder: the template's own
+        {true, true, 2, "Sparks "},
+        {true, true, 3, "Splash "},
+    };
+    float x = 0.0f;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.byMaterial << c.armour << c.surface);
+        ProjectileTemplate* t = shotTemplate([&c](ProjectileTemplate& s) {
+            s.setEndEffectTemplate("Boom");
+            s.setMaterial2(31);
+            s.setUseMMOnEndEffect(c.byMaterial);
+            s.setHasArmor(c.armour);
+            s.setMaxHitPoints(100.0f);
+        });
+        x += 10.0f;
+        Projectile* shot = flying(t, Pos3(x, 100, 0));
+        if (c.armour) {
+            IArmor* armour = static_cast<IArmor*>(shot->queryComponent(IID_IArmor, IID_IArmor));
+            ASSERT_NE(armour, nullptr);
+            armour->setLastHitMaterialIndex(c.surface);
+        }
+        shot->detonate();
+        EXPECT_EQ(playedAt(Pos3(x, 100, 0)), c.played);
+    }
 }
 
 TEST_F(Projectiles, ThePoolMustExistForProjectilesToBeMade) {
@@ -357,10 +444,26 @@ TEST_F(Projectiles, StickyOnesStayTheirPoolsWhenTheirObjectGoes) {
     charge->handleCollision(truck, Vec3(300, 0, 0), Vec3(), Vec3(5, 0, 0), 0, 2);
     EXPECT_NEAR(charge->getAbsolutePosition().x, 9.0f, 1e-4f);
 
+    // Its reset lets go and clears the collision list of the armour it rode on.
+    IArmor* truckArmour = static_cast<IArmor*>(truck->queryComponent(IID_IArmor, IID_IArmor));
+    ASSERT_NE(truckArmour, nullptr);
+    truckArmour->addColObject(charge);
     charge->resetProjectile();
     EXPECT_FALSE(charge->isStuck());
     EXPECT_EQ(charge->getParent(), nullptr);
     EXPECT_EQ(truck->getChild(), nullptr);
+    EXPECT_FALSE(truckArmour->isInColList(charge));
+
+    // On an object whose physics is stepped apart it is stepped apart too, until it lets go.
+    setPhysicsApart(truck, true, true);
+    charge->activate();
+    charge->handleCollision(truck, Vec3(300, 0, 0), Vec3(), Vec3(1, 0, 0), 0, 2);
+    EXPECT_TRUE(isPhysicsApart(charge));
+    EXPECT_TRUE(charge->getPhysicsNode()->getHasSeparatePhysicsUpdate());
+    charge->resetProjectile();
+    EXPECT_FALSE(isPhysicsApart(charge));
+    EXPECT_FALSE(charge->getPhysicsNode()->getHasSeparatePhysicsUpdate());
+    setPhysicsApart(truck, true, false);
 
     charge->activate();
     charge->setAbsolutePosition(Pos3(8, 0, 0));
@@ -373,34 +476,19 @@ TEST_F(Projectiles, StickyOnesStayTheirPoolsWhenTheirObjectGoes) {
     EXPECT_FALSE(charge->isActive());
     charge->activate();
     EXPECT_TRUE(charge->isActive());
-    EXPECT_EQ(charge->getActivationCounter(), 3);
+    EXPECT_EQ(charge->getActivationCounter(), 4);
 }
 
 // ---- The template's commands and script form ----
 
 struct ProjectileCommands : ::testing::Test {
-    ProjectileCommands() {
-        static const bool registered = mainConsoleObjects.registerConsoleObjects(worldModuleCommandList());
-        (void)registered;
-        module = new ObjTemplQVModule();
-        classManager->registerServer(module);
-        EXPECT_TRUE(module->init());
-    }
-    ~ProjectileCommands() override { module->release(); }
-    static std::string scriptOf(const std::string& name) {
-        auto* t = const_cast<IObjectTemplate*>(objectTemplateManager->getTemplate(name));
-        auto* stream = new io::MemStream();
-        const bool written = static_cast<ObjectTemplate*>(t)->makeScript(static_cast<io::IMemStream*>(stream));
-        std::string text(reinterpret_cast<const char*>(stream->getPtr()), stream->getSize());
-        stream->release();
-        return (written ? "" : "(false) ") + text;
-    }
+    static std::string scriptOf(const std::string& name) { return korrin_test::templateScriptOf(name); }
     static void run(const std::string& lines) {
         std::istringstream in(lines);
         for (std::string line; std::getline(in, line);) korrin_test::runLine(line);
     }
     simple_world::SimpleWorld world;
-    ObjTemplQVModule* module = nullptr;
+    korrin_test::GameModuleSetUp game;
 };
 
 TEST_F(ProjectileCommands, SetGetAndWriteBackWhatTheyRead) {
@@ -435,7 +523,7 @@ TEST_F(ProjectileCommands, SetGetAndWriteBackWhatTheyRead) {
         "ObjectTemplate.material2 31\nObjectTemplate.invisible 1\nObjectTemplate.stopAtEndEffect 1\n"
         "ObjectTemplate.hasOnTimeEffect 1\nObjectTemplate.hasCollisionEffect 1\n"
         "ObjectTemplate.detonateOnWaterCollision 0\nObjectTemplate.hasMobilePhysics 0\n"
-        "ObjectTemplate.createNotInGrid 0\n");
+        "ObjectTemplate.hasPointPhysics 0\nObjectTemplate.createNotInGrid 0\nObjectTemplate.preCacheObject 0\n");
     const std::string saved = scriptOf("bolt");
     for (const char* line : {"ObjectTemplate.timeToLive CRD_NORMAL/2.5/0.5/1\n", "ObjectTemplate.endEffectTemplate Boom\n",
                              "ObjectTemplate.gravityModifier 0.5\n", "ObjectTemplate.damageType 1\n",
@@ -445,11 +533,23 @@ TEST_F(ProjectileCommands, SetGetAndWriteBackWhatTheyRead) {
                              "ObjectTemplate.hasOnTimeEffect 1\n", "ObjectTemplate.hasCollisionEffect 1\n",
                              "ObjectTemplate.detonateOnWaterCollision 0\n",
                              "ObjectTemplate.explodeNearEnemyDistance 0\n", "ObjectTemplate.hasMobilePhysics 0\n",
-                             "ObjectTemplate.createNotInGrid 0\n"})
+                             "ObjectTemplate.hasPointPhysics 0\n", "ObjectTemplate.createNotInGrid 0\n",
+                             "ObjectTemplate.preCacheObject 0\n"})
         EXPECT_NE(saved.find(line), std::string::npos) << line << saved;
     objectTemplateManager->deleteAll();
     run(saved);
     EXPECT_EQ(scriptOf("bolt"), saved);
+    // A radius too large for six digits is written whole, and reads back; beyond the range of
+    // whole numbers it answers the range's end.
+    for (auto [set, answer] : {std::pair{"123456789", "123456792"}, {"2147483647", "2147483647"}}) {
+        runLine(std::string("ObjectTemplate.radius ") + set);
+        EXPECT_EQ(runLine("ObjectTemplate.radius"), answer);
+        const std::string big = scriptOf("bolt");
+        EXPECT_NE(big.find(std::string("ObjectTemplate.radius ") + answer + "\n"), std::string::npos) << big;
+        objectTemplateManager->deleteAll();
+        run(big);
+        EXPECT_EQ(scriptOf("bolt"), big);
+    }
     // A short stream takes part of the text: the script answers false.
     auto* t = const_cast<IObjectTemplate*>(objectTemplateManager->getTemplate("bolt"));
     auto* stream = new io::MemStream();

@@ -305,7 +305,7 @@ TEST_F(SoldierSkeletonFixture, ASoldierTakesTwoSkeletonsItsBoundPartsAndItsParac
     EXPECT_EQ(static_cast<IObject*>(soldier->getBoundParts()[0].part),
               static_cast<IObject*>(parachute->getNextSibling()->queryInterface(IID_IObject)));
     EXPECT_EQ(soldier->getBoundParts()[0].boneIndex, 7);
-    EXPECT_EQ(soldier->getBoundParts()[0].partKind, 0);
+    EXPECT_EQ(soldier->getBoundParts()[0].boneCount, 0);
     // The special template found, init is done for good.
     EXPECT_NE(soldierTemplate->getSpecialTemplateId(QVSoldierTemplate::ExpPackProjectile), -1);
 }

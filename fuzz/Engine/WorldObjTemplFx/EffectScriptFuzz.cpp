@@ -2,7 +2,8 @@
 // effect modules' commands. One object of each effect template made is built and updated (of a
 // sprite particle template two, on the update list: one kept, one let go); an effect bundle gets the
 // template messages 0 to 5 and input with values that are not numbers or infinite, and is updated
-// over a terrain with water; an emitter is started, asked for its interval and stopped; then every
+// over a terrain with water; an emitter is started, asked for its interval and stopped; a mesh
+// particle is stepped by 0, 1/30 and 100 seconds (its node registered with a node manager); then every
 // effect template is saved, the saved lines are read back on a fresh template manager and saved, and
 // read back and saved once more. A saved line the console refuses, or a last save that differs from
 // the one before it, aborts: what the effect kinds write must read back to the same templates.
@@ -22,7 +23,9 @@
 #include "Engine/WorldObjTemplFx/LensFlareTemplate.h"
 #include "Engine/WorldObjTemplFx/Light.h"
 #include "Engine/WorldObjTemplFx/ObjTemplFxModule.h"
+#include "Engine/WorldObjTemplFx/Particle.h"
 #include "Engine/WorldObjTemplFx/SpriteParticle.h"
+#include "Engine/WorldPhysics/Physics.h"
 #include "../WorldObjTemplBase/TemplateScriptRun.h"
 
 using namespace vosk::zarn;
@@ -34,7 +37,8 @@ namespace {
 // out.
 bool isBuiltKind(uint32_t classId) {
     return classId == CID_LightTemplate || classId == CID_SpriteParticleNewTemplate ||
-           classId == CID_EmitterTemplate || classId == CID_EffectBundleTemplate || classId == CID_LensFlareTemplate;
+           classId == CID_EmitterTemplate || classId == CID_EffectBundleTemplate || classId == CID_LensFlareTemplate ||
+           classId == CID_ParticleTemplate;
 }
 
 // A template of a kind the effect module gave its kind word.
@@ -98,6 +102,10 @@ void buildAndUpdate() {
         objects.push_back(object);
         if (auto* bundle = dynamic_cast<EffectBundle*>(object)) exerciseBundle(*bundle);
         if (auto* emitter = dynamic_cast<Emitter*>(object)) exerciseEmitter(*emitter);
+        if (auto* particle = dynamic_cast<Particle*>(object)) {
+            particle->init();
+            for (float dt : {0.0f, 1.0f / 30.0f, 100.0f}) particle->handleUpdate(dt, 0);
+        }
         if (auto* sprite = dynamic_cast<SpriteParticleNew*>(object)) {
             sprite->init();
             sprite->updateFlags(OFHasUpdate, 0);
@@ -121,6 +129,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         template_script::setUpWorld();
         // The water of the null terrain stands at 70.
         geom::terrainBase = static_cast<geom::ITerrain*>(geom::NullTerrain::create(geom::IID_ITerrain, nullptr));
+        // Particles register their nodes.
+        physicsNodeManager = new PhysicsNodeManager();
         // Its classes for the class manager, its pools and its commands on the main console; the
         // kind words go to each fresh template manager.
         auto* effects = new ObjTemplFxModule();

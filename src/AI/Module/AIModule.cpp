@@ -9,9 +9,12 @@
 #include "AI/AISettings.h"
 #include "AI/BotBehaviourManager.h"
 #include "AI/DummyObject.h"
+#include "AI/SmartFunctionContainer.h"
 #include "AIKnowledge/Information.h"
+#include "AIStrategicEntity/AIStrategicObjectManager.h"
 #include "Engine/Core/Debug.h"
 #include "Engine/WorldObjTemplBase/IObjectTemplateManager.h"
+#include "RERiruVodOrez/IGame.h"
 #include "engine/console/ConsoleBinding.h"
 #include "engine/console/ConsoleDouble.h"
 #include "engine/console/ConsoleObjects.h"
@@ -295,16 +298,19 @@ void Module::create() {
     makeOnce(smartFunctionContainer);
 }
 
-// Each manager is reset before any goes: an AI template lets go of its plug-ins before the plug-in
-// registry forgets them. The console goes last: its destruction ends the AI main object it started.
+// Each registry that exists is reset before any goes: an AI template lets go of its plug-ins
+// before the plug-in registry forgets them. The console goes last: its destruction ends the AI
+// main object it started. (The landing-zone and strategy registries take their places in this
+// order once the AI has them: first, and between the kit and the weapon templates.)
 std::string Module::kill() {
     if (AILODManager::m_instance != nullptr) AILODManager::m_instance->reset();
-    if (aiSettings != nullptr) static_cast<IAISettings*>(aiSettings)->reset();
-    if (aiTemplateManager != nullptr) aiTemplateManager->reset();
-    if (aiTemplatePlugInManager != nullptr) aiTemplatePlugInManager->reset();
-    if (aiBehaviourManager != nullptr) aiBehaviourManager->reset();
-    if (kitTemplateManager != nullptr) kitTemplateManager->reset();
-    if (weaponTemplateManager != nullptr) weaponTemplateManager->reset();
+    if (IAISettings::instance != nullptr) IAISettings::instance->reset();
+    if (AITemplateManager::m_instance != nullptr) AITemplateManager::m_instance->reset();
+    if (AITemplatePlugInManager::m_instance != nullptr) AITemplatePlugInManager::m_instance->reset();
+    if (BotBehaviourManager::getInstance() != nullptr) BotBehaviourManager::getInstance()->reset();
+    if (KitTemplateManager::m_instance != nullptr) KitTemplateManager::m_instance->reset();
+    if (WeaponTemplateManager::m_instance != nullptr) WeaponTemplateManager::m_instance->reset();
+    if (AIStrategicObjectManager::m_instance != nullptr) AIStrategicObjectManager::m_instance->reset();
     destroy(aiTemplateManager);
     destroy(aiTemplatePlugInManager);
     destroy(weaponTemplateManager);
@@ -318,11 +324,13 @@ std::string Module::kill() {
 }
 
 // Made anew in the order of a reset: the information table, the registries, the behaviour
-// manager, the settings, then the console.
+// manager, the settings, then the console. The query container stays the one of the start-up.
+// Scripts must mark the level as an AI level again before the AI acts on it.
 std::string Module::reset() {
     kill();
     makeManagers();
     makeOnce(aiConsole);
+    if (game != nullptr) game->setIsAiLevel(false);
     return "AI reseted.";
 }
 

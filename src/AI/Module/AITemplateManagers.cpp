@@ -1,7 +1,6 @@
 #include "AI/AITemplateManagers.h"
 
 #include <new>
-#include <set>
 
 #include "AIKnowledge/AITemplates.h"
 #include "AIUtils/AISingleton.h"
@@ -33,18 +32,6 @@ std::shared_ptr<T> makeTemplate(Args&&... args) {
 }  // namespace
 
 // ---- The registry -------------------------------------------------------------------------------
-
-template <class T>
-T* TemplateRegistry<T>::find(const std::string& name) const {
-    auto it = mNames.find(name);
-    return it != mNames.end() ? it->second.get() : nullptr;
-}
-
-template <class T>
-std::shared_ptr<T> TemplateRegistry<T>::findShared(const std::string& name) const {
-    auto it = mNames.find(name);
-    return it != mNames.end() ? it->second : nullptr;
-}
 
 template <class T>
 void TemplateRegistry<T>::add(const std::string& name, std::shared_ptr<T> made) {
@@ -79,13 +66,6 @@ std::string TemplateRegistry<T>::getWorkingFileAndPath(const T* made, const char
     if (templIt != mFiles.end()) return templIt->second;
     reportAIAssertion(path, line, "templIt != m_template2FileMap.end()", message);
     return std::string();
-}
-
-template <class T>
-void TemplateRegistry<T>::getAllUsedTemplateFiles(std::list<std::string>& files) const {
-    std::set<std::string> distinct;
-    for (const auto& [made, file] : mFiles) distinct.insert(file);
-    files.insert(files.end(), distinct.begin(), distinct.end());
 }
 
 template <class T>

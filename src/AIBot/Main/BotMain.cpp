@@ -66,7 +66,7 @@ float* makeFloats(size_t count, float value) {
 float gameTime() { return IAITimer::instance != nullptr ? IAITimer::instance->getGameTime() : 0.0f; }
 
 Information* lookUp(unsigned int handle) {
-    return informationManager != nullptr ? informationManager->get(handle) : nullptr;
+    return informationManager != nullptr ? informationManager->getInformation(handle) : nullptr;
 }
 
 float factorAt(const float* factors, unsigned i) { return factors != nullptr ? factors[i] : 1.0f; }

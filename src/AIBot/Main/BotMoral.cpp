@@ -75,7 +75,7 @@ void FireCorrectionData::newTarget(unsigned int handle) {
     mayFire = true;
     hit = true;
     shotFired = true;
-    Information* information = informationManager != nullptr ? informationManager->get(handle) : nullptr;
+    Information* information = informationManager != nullptr ? informationManager->getInformation(handle) : nullptr;
     aimCorrection = zarn::Vec3(0.0f, 0.0f, 0.0f);
     AIObject* object = information != nullptr ? information->getAIObject() : nullptr;
     target = object != nullptr ? object->getObject() : nullptr;

@@ -120,42 +120,75 @@ void Information::addPlugIn(InformationPlugIn* plugIn) {
 
 // ---- The handle table -----------------------------------------------------------------------------
 
-uint32_t InformationManager::add(Information* information) {
-    if (information == nullptr) return kNoInformation;
-    uint32_t slot = 0;
-    if (mSlots.size() < kSlots) {
-        slot = static_cast<uint32_t>(mSlots.size());
-        mSlots.emplace_back();
-    } else if (!mFree.empty()) {
-        slot = mFree.front();
-        mFree.pop_front();
-    } else {
-        zarn::streamError() << "The AI's information table is full";
-        delete information;
-        return kNoInformation;
+InformationManager::InformationManager() : mEntries(new (std::nothrow) Entry[kSlots + 1]), mSerial(++sTablesMade) {
+    if (mEntries == nullptr) {
+        zarn::streamError() << "AI::Allocation failed";
+        return;
     }
-    Slot& entry = mSlots[slot];
-    entry.information.reset(information);
-    ++mUsed;
-    return (static_cast<uint32_t>(entry.generation) << 16) | (slot + 1);
+    for (uint32_t i = 0; i < kSlots; ++i) {
+        mEntries[i].record = nullptr;
+        mEntries[i].link = static_cast<uint16_t>(i + 1 < kSlots ? i + 2 : 0);
+        mEntries[i].generation = 0;
+    }
+    header().freeList = {1, kSlots};
+    header().link = 0;
+    header().generation = 0;
 }
 
-Information* InformationManager::get(uint32_t handle) const {
-    const uint32_t low = handle & 0xFFFFu;
-    if (handle == kNoInformation || low == 0 || low > mSlots.size()) return nullptr;
-    const Slot& entry = mSlots[low - 1];
-    return entry.generation == (handle >> 16) ? entry.information.get() : nullptr;
+InformationManager::Entry* InformationManager::liveSlot(uint32_t handle) const {
+    const uint32_t slot = handle & 0xFFFFu;
+    // No handle is never a slot's, whatever slot 65,535's generation has come to.
+    if (mEntries == nullptr || slot == 0 || handle == kNoInformation) return nullptr;
+    Entry& entry = mEntries[slot - 1];
+    return entry.generation == (handle >> 16) ? &entry : nullptr;
 }
 
-void InformationManager::remove(uint32_t handle) {
-    if (get(handle) == nullptr) return;
-    const uint32_t slot = (handle & 0xFFFFu) - 1;
-    Slot& entry = mSlots[slot];
-    entry.information.reset();
-    ++entry.generation;
-    mFree.push_back(static_cast<uint16_t>(slot));
-    --mUsed;
+Information* InformationManager::getInformation(uint32_t handle) const {
+    const Entry* entry = liveSlot(handle);
+    return entry != nullptr ? entry->record : nullptr;
 }
+
+uint32_t InformationManager::registerInformation(Information* information) {
+    if (mEntries == nullptr) return 0;
+    auto& list = header().freeList;
+    if (list.head < 1) return 0;
+    const uint32_t slot = list.head;
+    Entry& entry = mEntries[slot - 1];
+    entry.record = information;
+    if (list.head == list.tail)
+        list.head = list.tail = 0;
+    else
+        list.head = entry.link;
+    entry.link = 0;
+    return slot | (static_cast<uint32_t>(entry.generation) << 16);
+}
+
+void InformationManager::setInformation(uint32_t handle, Information* information) {
+    Entry* entry = liveSlot(handle);
+    if (entry == nullptr) {
+        reportAIAssertion("Fendral/AI/InformationManager", __LINE__, "false", "");
+        return;
+    }
+    entry->record = information;
+}
+
+void InformationManager::unregisterInformation(uint32_t handle) {
+    Entry* entry = liveSlot(handle);
+    if (entry == nullptr) return;
+    const uint32_t slot = handle & 0xFFFFu;
+    ++entry->generation;
+    entry->record = nullptr;
+    entry->link = 0;
+    auto& list = header().freeList;
+    if (list.tail != 0)
+        mEntries[list.tail - 1].link = static_cast<uint16_t>(slot);
+    else
+        list.head = slot;
+    list.tail = slot;
+}
+
+uint32_t InformationManager::getFirstFree() const { return mEntries != nullptr ? header().freeList.head : 0; }
+uint32_t InformationManager::getLastFree() const { return mEntries != nullptr ? header().freeList.tail : 0; }
 
 // ---- AI objects -----------------------------------------------------------------------------------
 
@@ -163,11 +196,12 @@ AIObject::AIObject(std::shared_ptr<AITemplate> aiTemplate, int side, zarn::world
     : mTemplate(std::move(aiTemplate)), mObject(object), mSide(side) {}
 
 AIObject::~AIObject() {
-    // Only records of this object are let go: a table made anew since may hold others there.
-    for (uint32_t handle : mInformation) {
-        Information* information = informationManager != nullptr ? informationManager->get(handle) : nullptr;
-        if (information != nullptr && information->getAIObject() == this) informationManager->remove(handle);
-    }
+    // A handle is let go only while it still resolves to this object's record: a table made anew
+    // since may have issued it to another. The records go with the object in any case.
+    for (const SideInformation& known : mInformation)
+        if (known.record != nullptr && informationManager != nullptr &&
+            informationManager->getInformation(known.handle) == known.record.get())
+            informationManager->unregisterInformation(known.handle);
 }
 
 int32_t AIObject::addRef() { return ++mRefs; }
@@ -210,23 +244,29 @@ void AIObject::addPlugIn(AIObjectPlugIn* plugIn) {
 uint32_t AIObject::getInformation(int side) {
     if (side == 0) reportAIAssertion("AIKnowledge/AIObject", __LINE__, "iSide != 0", "");
     if (side <= 0 || informationManager == nullptr) return kNoInformation;
-    if (mInformation.size() <= static_cast<size_t>(side)) mInformation.resize(static_cast<size_t>(side) + 1, kNoInformation);
-    uint32_t& handle = mInformation[static_cast<size_t>(side)];
-    Information* known = informationManager->get(handle);
-    if (known != nullptr && known->getAIObject() == this && known->getSide() == side) return handle;
+    if (mInformation.size() <= static_cast<size_t>(side)) mInformation.resize(static_cast<size_t>(side) + 1);
+    SideInformation& known = mInformation[static_cast<size_t>(side)];
+    // The record this object made for the side is the one its handle resolves to, unless the table
+    // was made anew since; a record kept while the table was full is kept under no slot (0).
+    if (known.record != nullptr &&
+        (informationManager->getInformation(known.handle) == known.record.get() ||
+         (known.handle == 0 && known.table == informationManager->getSerial())))
+        return known.handle;
     const float now = aiGameTime();
-    auto* information = new (std::nothrow)
-        Information(this, side, static_cast<uint32_t>(mTemplate->types), mTemplate->basicTemp, now);
+    std::unique_ptr<Information> information(new (std::nothrow) Information(
+        this, side, static_cast<uint32_t>(mTemplate->types), mTemplate->basicTemp, now));
     if (information == nullptr) {
         zarn::streamError() << "AI::Allocation failed";
-        handle = kNoInformation;
-        return handle;
+        known = SideInformation();
+        return known.handle;
     }
     for (auto& plugIn : mPlugIns)
-        if (plugIn != nullptr) information->addPlugIn(plugIn->createInformationPlugIn(information, side == mSide));
+        if (plugIn != nullptr) information->addPlugIn(plugIn->createInformationPlugIn(information.get(), side == mSide));
     information->setTime(now);
-    handle = informationManager->add(information);
-    return handle;
+    known.handle = informationManager->registerInformation(information.get());
+    known.record = std::move(information);
+    known.table = informationManager->getSerial();
+    return known.handle;
 }
 
 int AIObject::getSoldierPose() const {

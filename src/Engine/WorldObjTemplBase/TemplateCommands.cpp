@@ -52,6 +52,9 @@ SpawnPointTemplate& spawnPoint() { return active<SpawnPointTemplate, CID_SpawnPo
 
 constexpr ConsoleBindingOptions kOnAnyKind{.active = &isActiveTemplateOf<CID_ObjectTemplate>};
 constexpr ConsoleBindingOptions kOnSimple{.active = &isActiveTemplateOf<CID_SimpleObjectTemplate>};
+// A text the template's script form writes back unquoted.
+constexpr ConsoleBindingOptions kOnSimpleScriptText{.active = &isActiveTemplateOf<CID_SimpleObjectTemplate>,
+                                                    .scriptSafeText = true};
 constexpr ConsoleBindingOptions kOnBundle{.active = &isActiveTemplateOf<CID_BundleTemplate>};
 constexpr ConsoleBindingOptions kOnRotational{.active = &isActiveTemplateOf<CID_RotationalBundleTemplate>};
 constexpr ConsoleBindingOptions kOnCamera{.active = &isActiveTemplateOf<CID_CameraTemplate>};
@@ -95,7 +98,7 @@ ConsoleProperty<Text> sNetworkableInfoOfSimpleKinds(
 // The set form goes through the kind's own setGeometry.
 KORRIN_PROPERTY(Text, "geometry", simple, Geometry, kOnSimple);
 KORRIN_PROPERTY(Text, "mesh", simple, Mesh, kOnSimple);
-KORRIN_PROPERTY(Text, "aiTemplate", simple, AITemplate, kOnSimple);
+KORRIN_PROPERTY(Text, "aiTemplate", simple, AITemplate, kOnSimpleScriptText);
 KORRIN_PROPERTY(bool, "hasDynamicShadow", simple, HasDynamicShadow, kOnSimple);
 KORRIN_PROPERTY(bool, "hasDecalEmitter", simple, HasDecalEmitter, kOnSimple);
 

@@ -3,8 +3,10 @@
 // active template of a kind fetched anew at every call, and the two halves of a property on it.
 // A template command acts on the active template while it is of its kind or of a kind built on it
 // (isActiveTemplateOf); without one a get gives the type's default and a set does nothing.
+#include <cmath>
 #include <cstdint>
 #include <list>
+#include <type_traits>
 
 #include "Engine/WorldObjTemplBase/ObjTemplBaseModule.h"
 #include "engine/console/ConsoleBinding.h"
@@ -28,13 +30,33 @@ Kind* activeTemplateOf() {
     return static_cast<Kind*>(getActiveTemplate(ClassId));
 }
 
+// A float as a command of a whole-number type gives it: cut toward 0, the nearest end of the range
+// of whole numbers beyond it, 0 for what is no number.
+inline int wholeNumberOf(float value) {
+    constexpr float kEnd = 2147483648.0f;  // 2^31
+    if (std::isnan(value)) return 0;
+    if (value >= kEnd) return INT32_MAX;
+    if (value < -kEnd) return INT32_MIN;
+    return static_cast<int>(value);
+}
+
+// A stored value as the command's type `T`; a float kept for a whole-number command goes through
+// wholeNumberOf.
+template <class T, class V>
+T commandValueOf(V value) {
+    if constexpr (std::is_same_v<T, int> && std::is_floating_point_v<V>)
+        return wholeNumberOf(static_cast<float>(value));
+    else
+        return T(value);
+}
+
 // A template property's two halves: `Get` and `Set` are members of `Kind`; the value is converted
 // to and from the command's type `T`. Without a template of the kind the get gives T{} and the set
 // does nothing.
 template <class Kind, uint32_t ClassId, class T, auto Get>
 T getOfActiveTemplate() {
     Kind* t = activeTemplateOf<Kind, ClassId>();
-    return t != nullptr ? T((t->*Get)()) : T{};
+    return t != nullptr ? commandValueOf<T>((t->*Get)()) : T{};
 }
 template <class Kind, uint32_t ClassId, class T, auto Set>
 void setOnActiveTemplate(T value) {

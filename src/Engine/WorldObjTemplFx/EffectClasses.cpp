@@ -15,6 +15,7 @@
 #include "Engine/WorldObjTemplFx/LensFlareTemplate.h"
 #include "Engine/WorldObjTemplFx/Light.h"
 #include "Engine/WorldObjTemplFx/ObjTemplFxModule.h"
+#include "Engine/WorldObjTemplFx/Particle.h"
 #include "Engine/WorldObjTemplFx/SpriteParticle.h"
 #include "engine/console/ConsoleObjects.h"
 
@@ -126,6 +127,20 @@ bool LightTemplate::makeScript(io::IStream* stream) {
     return writeScriptText(stream, line.str());
 }
 
+// ---- Mesh particles ----------------------------------------------------------------------------
+
+IBase* ParticleTemplate::create(uint32_t iid, IBase* outer) { return createInstanceOf<ParticleTemplate>(iid, outer); }
+
+IObject* ParticleTemplate::createObject() const { return new Particle(this); }
+
+void* Particle::operator new(size_t size) noexcept { return allocFrom(mMemoryPool, size); }
+void Particle::operator delete(void* block) { freeTo(mMemoryPool, block); }
+
+void Particle::initMemory() {
+    if (mMemoryPool == nullptr) mMemoryPool = makePool(sizeof(Particle));
+}
+void Particle::closeMemory() { releasePool(mMemoryPool); }
+
 // ---- Sprite particles ---------------------------------------------------------------------------
 
 IBase* SpriteParticleNewTemplate::create(uint32_t iid, IBase* outer) {
@@ -232,6 +247,7 @@ void ObjTemplFxModule::getClassList(std::vector<ClassRegInfo>& classes) {
         {CID_EffectBundleTemplate, "vosk.zarn.world.ObjectTemplate.EffectBundle", &EffectBundleTemplate::create});
     classes.push_back({CID_EmitterTemplate, "vosk.zarn.world.ObjectTemplate.Emitter", &EmitterTemplate::create});
     classes.push_back({CID_LightTemplate, "vosk.zarn.world.ObjectTemplate.Light", &LightTemplate::create});
+    classes.push_back({CID_ParticleTemplate, "vosk.zarn.world.ObjectTemplate.Particle", &ParticleTemplate::create});
     classes.push_back({CID_SpriteParticleNewTemplate, "vosk.zarn.world.ObjectTemplate.SpriteParticleNew",
                        &SpriteParticleNewTemplate::create});
     classes.push_back({CID_LensFlareTemplate, "vosk.zarn.world.ObjectTemplate.LensFlare", &LensFlareTemplate::create});
@@ -242,6 +258,7 @@ void ObjTemplFxModule::getClassList(std::vector<ClassRegInfo>& classes) {
 // hold blocks of them. The commands are registered once a process: the registry keeps what it was
 // given, and a second registration would file each command twice.
 bool ObjTemplFxModule::init() {
+    Particle::initMemory();
     Emitter::initMemory();
     EffectBundle::initMemory();
     SpriteParticleNew::initMemory();
@@ -261,6 +278,7 @@ void registerEffectTemplateClasses(IObjectTemplateManager& manager) {
     manager.registerTemplateClass(CID_EmitterTemplate, "Emitter");
     manager.registerTemplateClass(CID_LensFlareTemplate, "LensFlare");
     manager.registerTemplateClass(CID_LightTemplate, "Light");
+    manager.registerTemplateClass(CID_ParticleTemplate, "Particle");
     manager.registerTemplateClass(CID_SpriteParticleNewTemplate, "SpriteParticle");
 }
 

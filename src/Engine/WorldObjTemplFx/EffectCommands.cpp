@@ -3,9 +3,6 @@
 
 namespace vosk::zarn::world {
 
-// The runs whose commands are not written yet.
-EffectBindingList particleTemplateCommands;
-
 const EffectBindingList& effectCommands() {
     static const EffectBindingList all = [] {
         // Where several kinds share a command name, the first active binding in this order

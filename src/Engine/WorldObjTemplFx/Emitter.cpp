@@ -46,19 +46,23 @@ void clipParams(float& first, float& second) {
 
 EmitterTemplate::EmitterTemplate() { updateFlags(OTFPreCacheObject, 0); }
 
-void EmitterTemplate::setIntensity(ContRandDist kind, float first, float second, bool) {
+RandomDistribution clippedDistribution(ContRandDist kind, float first, float second) {
     clipParams(first, second);
-    mIntensity = {kind, first, second, false};
+    return {kind, first, second, false};
+}
+
+void EmitterTemplate::setIntensity(ContRandDist kind, float first, float second, bool) {
+    mIntensity = clippedDistribution(kind, first, second);
 }
 
 void EmitterTemplate::setDelay(ContRandDist kind, float first, float second, bool) {
-    clipParams(first, second);
-    mDelay = {kind, first, second, false};
+    mDelay = clippedDistribution(kind, first, second);
 }
 
 void EmitterTemplate::setTimeToLive(ContRandDist kind, float first, float second, bool) {
-    clipParams(first, second);
-    mTimeToLive = {kind, first, second, false};
+    mTimeToLive = clippedDistribution(kind, first, second);
+    first = mTimeToLive.getFirst();
+    second = mTimeToLive.getSecond();
     if (!(first > 0.0f && second > 0.0f))
         Debug::constdebug(DTAssert, kEmitterSource, 782, "param1 > 0.0f && param2 > 0.0f")
             << "Invalid timeToLive value set to emitter template \"" << getName() << "\"! timeToLive can't be zero!";

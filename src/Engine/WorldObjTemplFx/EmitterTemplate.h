@@ -16,6 +16,8 @@ inline constexpr uint32_t CID_EmitterTemplate = 38005;
 // becomes 0, the second its absolute value, and the two are swapped when the first is then the
 // larger.
 void clipParams(float& first, float& second);
+// A distribution of the kind with the two parameters clipped so, and no random sign.
+RandomDistribution clippedDistribution(ContRandDist kind, float first, float second);
 
 class EmitterTemplate : public SimpleObjectTemplate {
 public:

@@ -12,17 +12,17 @@ class IObjectTemplateManager;
 
 class ObjTemplFxModule : public ModuleBase {
 public:
-    // Appends the effect classes in the order effect bundle, emitter, light, sprite particle, lens
-    // flare, decal manager.
+    // Appends the effect classes in the order effect bundle, emitter, light, mesh particle, sprite
+    // particle, lens flare, decal manager.
     void getClassList(std::vector<ClassRegInfo>& classes) override;
-    // Makes the pools of emitters, effect bundles and sprite particle objects, hands the commands to
-    // the main registry and gives the template manager the kind words; true.
+    // Makes the pools of mesh particles, emitters, effect bundles and sprite particle objects, hands
+    // the commands to the main registry and gives the template manager the kind words; true.
     bool init() override;
     // Asks the main registry to forget the commands (it keeps them) and answers true.
     bool close() override;
 };
 
-// Gives the manager the kind words "EffectBundle", "Emitter", "LensFlare", "Light" and
+// Gives the manager the kind words "EffectBundle", "Emitter", "LensFlare", "Light", "Particle" and
 // "SpriteParticle", in that order.
 void registerEffectTemplateClasses(IObjectTemplateManager& manager);
 

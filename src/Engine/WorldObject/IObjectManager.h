@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "Engine/Core/IBase.h"
+#include "Engine/Core/RecyclingAllocator.h"
 #include "Engine/Math/Frustum.h"
 #include "Engine/Math/Vector.h"
 #include "Engine/WorldObject/IObject.h"
@@ -20,7 +21,9 @@ inline constexpr uint32_t IID_IObjectManager = 50010;
 inline constexpr uint32_t IID_IObjectManagerForImpl = 50011;
 inline constexpr uint32_t CID_ObjectManager = 50012;
 
-using ObjectMap = std::map<unsigned, IObject*>;
+// Objects by id. Its entries come and go with every shot and every object that joins or leaves the
+// grid: their nodes are kept and used again.
+using ObjectMap = std::map<unsigned, IObject*, std::less<unsigned>, RecyclingAllocator<std::pair<const unsigned, IObject*>>>;
 
 class IObjectManager : public IBase {
 public:

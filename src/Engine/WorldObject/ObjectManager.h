@@ -181,7 +181,7 @@ private:
     StringHashNoCase<IObject*> mNameHash{StringHashNoCaseFunc(), NameHashBuckets};
     bool mUpdating = false;
     std::vector<IObject*> mPendingUpdateRemovals;
-    std::map<unsigned, IObject*> mUpdateObjects;
+    ObjectMap mUpdateObjects;
     ObjectMap mGridObjects, mGridDynamicObjects, mNoCollisionGridObjects, mNoCollisionGridDynamicObjects;
     RayCandidates mRayCandidates;
     std::vector<IObject*> mGridRefreshQueue;
@@ -194,7 +194,7 @@ private:
     std::vector<IObject*> mControlPoints, mFlagObjects;
     ObjectMap mPcos, mObjectSpawners, mSupplyDepots;
     float mMessageTime = 0.0f;
-    std::list<Message> mMessages;
+    std::list<Message, RecyclingAllocator<Message>> mMessages;
     std::vector<IObject*> mMessageRemovals;
     // The frustum query's work lists and the line tests' lists, kept between calls.
     std::vector<IObject*> mInsideList, mPartialList, mLineTestList, mLineCollectList;

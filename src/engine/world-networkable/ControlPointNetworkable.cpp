@@ -1,5 +1,6 @@
 #include "engine/world-networkable/ControlPointNetworkable.h"
 
+#include <algorithm>
 #include <cstdint>
 
 #include "Engine/Core/Debug.h"
@@ -130,8 +131,9 @@ void FireArmsNetworkable::apply(const UPDATE& record, unsigned int mask, bool) {
     const FireArmsTemplate* t = f != nullptr ? f->getFireArmsTemplate() : nullptr;
     if (t == nullptr || mask == 0) return;
     std::vector<int>& mags = f->getMags();
-    if ((mask & SMMagazines) && t->getNumOfMag() != -1 && mags.size() != size_t(record.magazines))
-        mags.resize(size_t(record.magazines), t->getMagSize());
+    // A firearm never makes more magazines than its maximum, whatever its template asks.
+    const size_t count = size_t(std::min<int32_t>(record.magazines, FireArms::kMaxMagazines));
+    if ((mask & SMMagazines) && t->getNumOfMag() != -1 && mags.size() != count) mags.resize(count, t->getMagSize());
     if ((mask & SMAmmo) && t->getMagSize() != -1 && record.magazines > 0 && !mags.empty())
         mags.front() = record.ammo;
 }

@@ -9,7 +9,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -325,6 +327,38 @@ TEST_F(Instance, TheCameraShakeFadesInAndOutSlotBySlot) {
     while (instance.getCameraShakeTransform(m, 0.125f)) {
     }
     EXPECT_EQ(instance.getCurrentState(), 0);
+}
+
+// In debug mode each change and check names the instance by its address, the state and its speeds.
+TEST_F(Instance, DebugModeMessagesNameTheInstanceTheStateAndItsSpeeds) {
+    const int a = state("A").getStateNr();
+    AnimationState& b = state("B");
+    b.setSpeed(1.5f, 0.5f, 2.0f);
+    std::ostringstream address;
+    address << static_cast<const void*>(&instance);
+    const std::string warning = "\nSTREAM_WARNING: ", named = " B speed:1.5/0.5/2";
+    machine->setDebugMode(true);
+    instance.reset(a);
+    instance.updateState(0.0f, 0, "");
+    channels();
+    PlayerInput input;
+    float s0 = 0, s1 = 0, s2 = 0;
+    const struct {
+        const char* what;
+        std::function<void()> step;
+        std::string said;
+    } steps[] = {
+        {"a change", [&] { instance.setCurrentState(b.getStateNr()); }, warning + "setCurrentState:" + address.str() + named},
+        {"the input check before entering", [&] { instance.checkTransitions(input, s0, s1, s2); },
+         warning + "update:" + address.str() + named},
+        {"the time check before entering", [&] { instance.checkTransitions(); }, warning + "update: B speed:1.5/0.5/2"},
+        {"the entry", [&] { instance.updateState(0.0f, 0, ""); }, warning + "set new state: " + address.str() + named},
+        {"the entered state checked", [&] { instance.checkTransitions(input, s0, s1, s2); }, ""},
+    };
+    for (const auto& step : steps) {
+        step.step();
+        EXPECT_EQ(channels(), step.said) << step.what;
+    }
 }
 
 TEST_F(Instance, CyclesOfRulesStopAfterAsManyChangesAsTheMachineHasStates) {

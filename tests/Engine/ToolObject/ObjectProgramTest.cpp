@@ -54,6 +54,8 @@ const std::pair<const char*, const char*> savedFiles[] = {
     {"korrin/levels/Tiny/level/Objects.con", "Objects.con"},
     {"korrin/levels/Tiny/temp/SoldierSpawns.con", "SoldierSpawns.con"},
     {"korrin/levels/Tiny/temp/SoldierSpawnTemplates.con", "SoldierSpawnTemplates.con"},
+    {"korrin/levels/Tiny/temp/ControlPoints.con", "ControlPoints.con"},
+    {"korrin/levels/Tiny/temp/ControlPointTemplates.con", "ControlPointTemplates.con"},
 };
 
 // A lens flare template is never written back, so neither it nor its objects can load again: the
@@ -78,7 +80,7 @@ TEST(ObjectProgram, SavedLevelLoadsAgainToTheSameScripts) {
     const auto r = first.run("", saveLines);
     EXPECT_FALSE(contains(r.out, "Unknown object or method")) << r.out;
     for (const auto& [file, expected] : savedFiles) EXPECT_EQ(readFile(first.dir() / file), readFile(golden(expected))) << file;
-    for (const char* empty : {"ObjectSpawns.con", "ControlPoints.con", "ObjectSpawnTemplates.con", "ControlPointTemplates.con"}) {
+    for (const char* empty : {"ObjectSpawns.con", "ObjectSpawnTemplates.con"}) {
         ASSERT_TRUE(fs::exists(first.dir() / "korrin/levels/Tiny/temp" / empty)) << empty;
         EXPECT_EQ(fs::file_size(first.dir() / "korrin/levels/Tiny/temp" / empty), 0u) << empty;
     }

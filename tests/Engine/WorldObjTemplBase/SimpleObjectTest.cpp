@@ -15,6 +15,8 @@
 #include "Engine/Io/FileManager.h"
 #include "Engine/IoFile/UnixFileSystem.h"
 #include "Engine/Io/AssertCapture.h"
+#include "Engine/BoneAnimation/AnimationStateMachine.h"
+#include "Engine/WorldObject/Player.h"
 #include "Engine/WorldObject/ISpawnPoint.h"
 #include "Engine/WorldObject/ILodObject.h"
 #include "Engine/WorldObjTemplPortal/PortalManager.h"
@@ -22,7 +24,10 @@
 #include "TestPaths.h"
 #include "../IoFile/IoTestSupport.h"
 #include "engine/console/Console.h"
+#include "WorldObjTemplQV/GameObjectHost.h"
 #include "WorldObjTemplQV/IPlayerControlObject.h"
+#include "WorldObjTemplQV/QVSoldier.h"
+#include "WorldObjTemplQV/QVSoldierTemplate.h"
 #include "WorldObjTemplQV/ObjectSpawner.h"
 
 using namespace simple_world;
@@ -458,25 +463,52 @@ TEST_F(SimpleObjects, AiTemplateNamesOnAnAiLevel) {
     vosk::qv::ai::KitTemplateManager::m_instance = nullptr;
 }
 
+// A fresh AI module on an AI level, with an AI main object, that runs the sample's AI scripts as
+// files from the source tree.
+struct SampleAi {
+    explicit SampleAi(SimpleWorld& world) : world(world) {
+        korrin_test::registerFileModule();
+        files->setBaseSystem(unix);
+        vosk::zarn::io::fileManager = files;
+        vosk::qv::ai::IAIMain::instance = &main;
+        world.game.aiLevel = true;
+        module->init();
+    }
+    ~SampleAi() {
+        world.game.aiLevel = false;
+        module->close();
+        module->release();
+        vosk::qv::ai::Module::kill();
+        vosk::qv::ai::IAIMain::instance = nullptr;
+        vosk::zarn::io::fileManager = previous;
+        files->release();
+        unix->release();
+    }
+    // The path of the sample's soldier AI script of that name.
+    static std::string script(const std::string& name) {
+        return korrin_test::sourceDir() + "/sample/objects/Soldiers/ai/" + name;
+    }
+    std::string run(const std::string& line) {
+        std::string result;
+        vosk::zarn::io::mainConsole->executeLine(line + "\n", result, false, false, false, true, false);
+        return result;
+    }
+    SimpleWorld& world;
+    vosk::zarn::io::FileManager* files = new vosk::zarn::io::FileManager();
+    vosk::zarn::io::UnixFileSystem* unix = new vosk::zarn::io::UnixFileSystem();
+    vosk::zarn::io::IFileManager* previous = vosk::zarn::io::fileManager;
+    AiMain main;
+    vosk::qv::ai::Module* module = new vosk::qv::ai::Module();
+};
+
 // The sample soldiers' AI script, run as a file on a fresh AI module: an object of a template that
 // names its AI template gets an AI object of the template's plug-ins, whose record for a side reads
 // the live object. The script file is listed once for the AI templates and once for the plug-ins.
 TEST_F(SimpleObjects, TheSampleSoldiersAiTemplateMakesTheirAiObjects) {
     namespace ai = vosk::qv::ai;
-    korrin_test::registerFileModule();
-    auto* files = new vosk::zarn::io::FileManager();
-    auto* unix = new vosk::zarn::io::UnixFileSystem();
-    files->setBaseSystem(unix);
-    vosk::zarn::io::IFileManager* previous = vosk::zarn::io::fileManager;
-    vosk::zarn::io::fileManager = files;
-    AiMain main;
-    ai::IAIMain::instance = &main;
-    world.game.aiLevel = true;
-    auto* module = new ai::Module();
-    module->init();
-    const std::string script = korrin_test::sourceDir() + "/sample/objects/Soldiers/ai/Soldier.con";
-    std::string result;
-    vosk::zarn::io::mainConsole->executeLine("run " + script + "\n", result, false, false, false, true, false);
+    SampleAi sample(world);
+    const std::string script = SampleAi::script("Soldier.con");
+    sample.run("run " + script);
     std::list<std::string> scripts;
     ai::aiTemplateManager->getAllUsedTemplateFiles(scripts);
     ai::aiTemplatePlugInManager->getAllUsedTemplateFiles(scripts);
@@ -497,7 +529,7 @@ TEST_F(SimpleObjects, TheSampleSoldiersAiTemplateMakesTheirAiObjects) {
     soldier->setAbsolutePosition(Pos3(3, 4, 5));
     const uint32_t handle = component->getInformation(2);
     EXPECT_EQ(component->getInformation(2), handle);
-    ai::Information* known = ai::informationManager->get(handle);
+    ai::Information* known = ai::informationManager->getInformation(handle);
     ASSERT_NE(known, nullptr);
     EXPECT_EQ(known->getSide(), 2);
     EXPECT_EQ(known->getPosition(), Pos3(3, 4, 5));
@@ -508,8 +540,7 @@ TEST_F(SimpleObjects, TheSampleSoldiersAiTemplateMakesTheirAiObjects) {
     EXPECT_EQ(static_cast<ai::IPIUnit*>(known->getPlugIn(ai::IPTUnit))->getEquipmentType(), 0);
     EXPECT_EQ(static_cast<ai::IPIPhysical*>(known->getPlugIn(ai::IPTPhysical))->getStrengthType(), ai::CSTInfantry);
     // The rifle's name gives an AI weapon, a kit's name nothing; neither is reported.
-    vosk::zarn::io::mainConsole->executeLine("run " + korrin_test::sourceDir() + "/sample/objects/Soldiers/ai/Kits.con\n",
-                                             result, false, false, false, true, false);
+    sample.run("run " + SampleAi::script("Kits.con"));
     {
         korrin_test::AssertCapture capture;
         EXPECT_EQ(component->getInformation(0), 0xFFFFFFFFu);
@@ -526,19 +557,112 @@ TEST_F(SimpleObjects, TheSampleSoldiersAiTemplateMakesTheirAiObjects) {
         EXPECT_EQ(capture.expressions(), "iSide != 0|;");
     }
     // After the AI is shut down the object keeps its description; the handles resolve to nothing.
-    std::string answer;
-    vosk::zarn::io::mainConsole->executeLine("AI.kill\n", answer, false, false, false, true, false);
-    EXPECT_EQ(answer, "AI shut down.");
+    EXPECT_EQ(sample.run("AI.kill"), "AI shut down.");
     EXPECT_EQ(ai::informationManager, nullptr);
     EXPECT_EQ(component->getInformation(2), 0xFFFFFFFFu);
     EXPECT_EQ(aiObject->getAIName(), "Soldier");
-    world.game.aiLevel = false;
-    module->close();
-    module->release();
-    ai::IAIMain::instance = nullptr;
-    vosk::zarn::io::fileManager = previous;
-    files->release();
-    unix->release();
+}
+
+// A player of either team enters a soldier of the sample's uniforms: the soldier's AI object takes
+// the player's team as its side, its information for that side follows the soldier, and its pose
+// follows the soldier's lower body.
+class TeamHost final : public vosk::zarn::world::GameObjectHost {
+public:
+    bool isServer() override { return true; }
+    void giveDamage(IObject*, float, const Pos3&) override {}
+    void destroyObject(IObject*) override {}
+    void setCamera(IPlayer*, ICameraObject*) override {}
+    int getTeam(IPlayer*) override { return team; }
+    bool getIsAlive(IPlayer*) override { return true; }
+    bool getActiveCombatArea(float&, float&, float&, float&) override { return false; }
+    int getMaterialToGiveDamage() override { return 0; }
+    bool setPositionNetworkable(IObject*) override { return false; }
+    int team = 0;
+};
+
+class SpawningPlayer final : public Player {
+public:
+    explicit SpawningPlayer(bool bot) : bot(bot) {}
+    bool setVehicle(IObject* object, int) override {
+        vehicle = object;
+        return true;
+    }
+    IObject* getVehicle() override { return vehicle; }
+    bool getIsRemote() override { return !bot; }
+    bool getIsAIPlayer() override { return bot; }
+    IObject* vehicle = nullptr;
+    bool bot;
+};
+
+TEST_F(SimpleObjects, ASpawnedSoldierCarriesTheAiObjectOfItsTeam) {
+    namespace ai = vosk::qv::ai;
+    auto* machine = vosk::anim::AnimationStateMachine::init();
+    machine->createState("Lb_Stand");
+    machine->createState("Lb_Crouch")->setFlag(0x20);
+    machine->createState("Lb_Lie")->setFlag(0x40);
+    TeamHost host;
+    GameObjectHost::install(&host);
+    {
+        SampleAi sample(world);
+        sample.run("run " + SampleAi::script("Soldier.con"));
+        sample.run("AITemplate.active Soldier");
+        sample.run("AITemplate.basicTemp 1.5");
+        struct Case {
+            const char* uniform;
+            bool bot;
+            int team;
+            Pos3 at;
+        };
+        const Case cases[] = {{"NorthUniform", true, 1, Pos3(10, 2, 30)}, {"SouthUniform", false, 2, Pos3(-5, 1, 8)}};
+        std::vector<QVSoldierTemplate*> made;
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.uniform);
+            auto* uniform = new QVSoldierTemplate();
+            made.push_back(uniform);
+            uniform->setName(c.uniform);
+            uniform->setAITemplate("Soldier");
+            auto* soldier = dynamic_cast<QVSoldier*>(uniform->createObject());
+            ASSERT_NE(soldier, nullptr);
+            soldier->getLowerBody().reset(0);
+            soldier->init();
+            ai::IAIObject* component = soldier->getAIObject();
+            ASSERT_NE(component, nullptr);
+            host.team = c.team;
+            SpawningPlayer player(c.bot);
+            soldier->enter(&player);
+            EXPECT_EQ(component->getSide(), c.team);
+            soldier->setAbsolutePosition(c.at);
+            ai::Information* known = ai::informationManager->getInformation(component->getInformation(c.team));
+            ASSERT_NE(known, nullptr);
+            EXPECT_EQ(known->getSide(), c.team);
+            EXPECT_EQ(known->getPosition(), c.at);
+            // The record reads the live object's transformation: turned a quarter about y, the
+            // soldier faces along x.
+            Mat4 turned = Mat4::getIdentity();
+            turned[0] = 0, turned[2] = -1, turned[8] = 1, turned[10] = 0;
+            turned[12] = c.at.x, turned[13] = c.at.y, turned[14] = c.at.z;
+            soldier->setAbsoluteTransformation(turned);
+            EXPECT_EQ(known->getTransformation(), turned);
+            EXPECT_EQ(known->getFaceing(), Vec3(1, 0, 0));
+            // The template's kinds and basic temperature; the record and its plug-ins take one time.
+            EXPECT_EQ(known->getTypes(), (1u << ai::ITSoldier) | (1u << ai::ITMobile) | (1u << ai::ITUnit));
+            EXPECT_EQ(known->getTemperature(), 1.5f);
+            known->setTime(7.0f);
+            EXPECT_EQ(known->getTime(), 7.0f);
+            EXPECT_EQ(known->getPlugIn(ai::IPTMobile)->getTime(), 7.0f);
+            auto* aiObject = static_cast<ai::AIObject*>(component->queryInterface(ai::IID_IAIObject));
+            EXPECT_EQ(aiObject->getObjectTypeName(), c.uniform);
+            for (const auto& [state, pose] : {std::pair{0, 1}, {1, 2}, {2, 3}}) {
+                soldier->getLowerBody().setCurrentState(state);
+                EXPECT_EQ(aiObject->getSoldierPose(), pose) << state;
+            }
+            soldier->exit();
+        }
+        world.manager->deleteAllRegisteredObjects();
+        for (QVSoldierTemplate* uniform : made) uniform->release();
+    }
+    GameObjectHost::install(nullptr);
+    vosk::anim::AnimationStateMachine::close();
 }
 
 }  // namespace

@@ -337,4 +337,23 @@ TEST_F(TemplateCommands, EveryBaseKindReadsBackFromItsOwnScript) {
     EXPECT_EQ(world.takeChannel(), "");
 }
 
+// The AI template's name is written back unquoted: a name that could not read back so is refused
+// when it is set, and an empty name writes no line.
+TEST_F(TemplateCommands, AnAiTemplateNameReadsBackOrIsRefused) {
+    runScript("ObjectTemplate.create SimpleObject crate\nObjectTemplate.aiTemplate Soldier\n");
+    world.takeChannel();
+    // A control character reaches the command (the console refuses quotes and unknown constants).
+    EXPECT_EQ(runLine("ObjectTemplate.aiTemplate So\x01ldier"), "");
+    EXPECT_NE(world.takeChannel().find("cannot be kept in a script"), std::string::npos);
+    EXPECT_EQ(runLine("ObjectTemplate.aiTemplate"), "Soldier");
+    const std::string first = saveAll({"crate"});
+    EXPECT_NE(first.find("ObjectTemplate.aiTemplate Soldier\n"), std::string::npos) << first;
+    objectTemplateManager->deleteAll();
+    runScript(first);
+    EXPECT_EQ(saveAll({"crate"}), first);
+    runLine("ObjectTemplate.aiTemplate \"\"");
+    EXPECT_EQ(saveAll({"crate"}).find("aiTemplate"), std::string::npos);
+    EXPECT_EQ(world.takeChannel(), "");
+}
+
 }  // namespace

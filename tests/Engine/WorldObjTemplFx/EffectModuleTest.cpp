@@ -21,6 +21,7 @@
 #include "Engine/WorldObjTemplFx/Emitter.h"
 #include "Engine/WorldObjTemplFx/Light.h"
 #include "Engine/WorldObjTemplFx/ObjTemplFxModule.h"
+#include "Engine/WorldObjTemplFx/Particle.h"
 #include "Engine/WorldObjTemplFx/SpriteParticle.h"
 #include "Engine/WorldObject/ObjectMemory.h"
 #include "Engine/WorldObject/WorldModule.h"
@@ -44,12 +45,13 @@ TEST(EffectModuleClasses, AreAppendedInTheModulesOrder) {
         {38004, "vosk.zarn.world.ObjectTemplate.EffectBundle"},
         {38005, "vosk.zarn.world.ObjectTemplate.Emitter"},
         {38010, "vosk.zarn.world.ObjectTemplate.Light"},
+        {38011, "vosk.zarn.world.ObjectTemplate.Particle"},
         {38048, "vosk.zarn.world.ObjectTemplate.SpriteParticleNew"},
         {38009, "vosk.zarn.world.ObjectTemplate.LensFlare"},
         {50503, "vosk.zarn.world.DecalManager"},
     };
-    ASSERT_EQ(classes.size(), 7u);
-    for (size_t i = 0; i < 6; ++i) {
+    ASSERT_EQ(classes.size(), 8u);
+    for (size_t i = 0; i < 7; ++i) {
         EXPECT_EQ(classes[i + 1].classId, expected[i].first);
         EXPECT_EQ(classes[i + 1].className, expected[i].second);
         EXPECT_NE(classes[i + 1].create, nullptr);
@@ -62,7 +64,7 @@ TEST(EffectModuleClasses, AreAppendedInTheModulesOrder) {
 
 TEST_F(EffectModule, InitRegistersTheKindWordsThePoolsAndTheCommands) {
     const std::pair<uint32_t, const char*> kinds[] = {
-        {38004, "EffectBundle"}, {38005, "Emitter"}, {38009, "LensFlare"}, {38010, "Light"}, {38048, "SpriteParticle"}};
+        {38004, "EffectBundle"}, {38005, "Emitter"}, {38009, "LensFlare"}, {38010, "Light"}, {38011, "Particle"}, {38048, "SpriteParticle"}};
     for (const auto& [classId, kind] : kinds) {
         EXPECT_EQ(objectTemplateManager->getClassIDFromTemplateClassName(kind), classId) << kind;
         EXPECT_EQ(objectTemplateManager->getClassNameFromTemplateClassID(classId), kind);
@@ -76,6 +78,7 @@ TEST_F(EffectModule, InitRegistersTheKindWordsThePoolsAndTheCommands) {
     IBase* decals = classManager->createInstance(CID_DecalManager, IID_IDecalManager, nullptr);
     EXPECT_NE(decals, nullptr);
     if (decals != nullptr) decals->release();
+    EXPECT_NE(Particle::mMemoryPool, nullptr);
     EXPECT_NE(Emitter::mMemoryPool, nullptr);
     EXPECT_NE(EffectBundle::mMemoryPool, nullptr);
     EXPECT_NE(SpriteParticleNew::mMemoryPool, nullptr);

@@ -220,6 +220,13 @@ TEST_F(GameObjectReplication, FireArmsRefuseWireValuesTheTemplateCannotHave) {
         receive<FANet>(client, row.bits);
         EXPECT_EQ(client->getMags(), row.after);
     }
+    // A template asking for more magazines than a firearm makes: the count is cut to that maximum.
+    auto* many = own(gun(30, 5000));
+    for (const auto& [count, size] : {std::pair{3000u, size_t(FireArms::kMaxMagazines)}, {10u, 10}}) {
+        auto* c = make<FireArms>(many);
+        receive<FANet>(c, {{2, 2}, {count + 1, 13}});
+        EXPECT_EQ(c->getMags().size(), size) << count;
+    }
     // A stream that ends inside: "error reading data", and the fields read as 0 are applied (the
     // count of -1 is refused all the same).
     auto* client = make<FireArms>(t);

@@ -1,7 +1,8 @@
 // Projectiles through a real bit stream into a client's copy: the mask filter of projectiles that
 // are not scout cameras, every field's round trip, the client's replay of the life cycle (activate,
-// reset, detonate, the scout camera), prediction; the player-control object's component, which adds
-// nothing; and a bundle whose child replicates too, as one descriptor through the network managers.
+// reset, detonate, the scout camera), prediction; the shots the test client counts in the ghost
+// sections; the player-control object's component, which adds nothing; and a bundle whose child
+// replicates too, as one descriptor through the network managers.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -9,6 +10,8 @@
 #include <string>
 
 #include "ObjectWorld.h"
+#include "tools/testclient/GhostReader.h"
+#include "tools/testclient/ShotReader.h"
 
 using namespace object_world;
 using vosk::zarn::io::BitStream;
@@ -184,6 +187,69 @@ TEST_F(ProjectileReplication, TheClientReplaysTheLifeCycle) {
     s.client->handleMessage(kProjectileRemoveMessage, nullptr);
     EXPECT_FALSE(s.client->isActive());
     EXPECT_NE(s.client->getFlags() & OFIsDisabled, 0u);
+}
+
+// The test client's count of shots: ghost sections of update records as the server's components
+// write them, for projectiles of a template named as a projectile template and for another object.
+TEST_F(ProjectileReplication, TheTestClientCountsTheActivationsItIsSent) {
+    Shot rifle = shot(0), spare = shot(0), other = shot(0);
+    constexpr uint32_t kRifle = 12, kOther = 40;
+    korrin_test::ShotReader shots;
+    shots.setProjectileTemplates({kRifle});
+    shots.created(7, kRifle, 2);  // rifle and spare
+    shots.created(9, kOther);
+    korrin_test::GhostTally tally;
+    // One section with a new sample of each (id, projectile), sent with the mask it was sampled
+    // with, or whole as a first update.
+    const auto section = [&](std::vector<std::pair<uint16_t, const Shot*>> records, bool first) {
+        BitStream stream(512);
+        stream.writeUInt(100, 32);  // tick
+        stream.writeUInt(static_cast<uint32_t>(records.size()), 8);
+        stream.writeBool(false);  // no control-object state
+        for (const auto& [id, s] : records) {
+            const unsigned sampled = sample(*s);
+            const unsigned mask = first ? 0xFFu : sampled;
+            BitStream record(64);
+            EXPECT_TRUE(s->serverComponent()->getNetUpdate(record, nullptr, mask, io::StatePrecisionGhost));
+            stream.writeUInt(1, 2);  // an update
+            stream.writeUInt(id, 16);
+            stream.writeBool(first);
+            stream.writeUInt(record.getWritePos(), 11);
+            stream.writeBits(record.getData(), record.getWritePos());
+        }
+        stream.setMode(BitStream::ReadMode);
+        EXPECT_TRUE(korrin_test::readGhostSection(stream, tally, [&](uint16_t id, const unsigned char* state,
+                                                                     uint32_t length) { shots.read(id, state, length); }));
+    };
+    // The rifle flies when it is first sent; the spare waits in the pool; the other object's
+    // activation is nobody's shot.
+    fire(rifle, Vec3(1, 2, 3));
+    fire(other, Vec3(1, 2, 3));
+    section({{7, &rifle}, {8, &spare}, {9, &other}}, true);
+    EXPECT_EQ(shots.shots(kRifle), 1);
+    // Reset and fired twice between two records: two shots; a record without a change adds none.
+    rifle.server->resetProjectile();
+    fire(rifle, Vec3(1, 2, 3));
+    rifle.server->resetProjectile();
+    fire(rifle, Vec3(4, 5, 6));
+    fire(spare, Vec3(1, 2, 3));
+    other.server->resetProjectile();
+    fire(other, Vec3(1, 2, 3));
+    section({{7, &rifle}, {8, &spare}, {9, &other}}, false);
+    EXPECT_EQ(shots.shots(kRifle), 4);
+    section({{7, &rifle}, {8, &spare}}, false);
+    EXPECT_EQ(shots.shots(kRifle), 4);
+    // The counter travels modulo 16: fifteen more activations between two records are fifteen shots.
+    for (int i = 0; i < 15; ++i) {
+        rifle.server->resetProjectile();
+        fire(rifle, Vec3(1, 2, 3));
+    }
+    section({{7, &rifle}}, false);
+    EXPECT_EQ(shots.shots(kRifle), 19);
+    EXPECT_EQ(shots.shots(kOther), 0);
+    EXPECT_EQ(shots.reportField(), " | shots 12:19");
+    EXPECT_EQ(tally.failures, 0);
+    EXPECT_EQ(tally.updates[7], 4);
 }
 
 TEST_F(ProjectileReplication, AFlyingScoutCameraIsPlacedOnEveryUpdateAndListedOnce) {

@@ -1,5 +1,6 @@
 #include "ScoreReader.h"
 
+#include <cstdio>
 #include <vector>
 
 #include "Engine/IoNetwork/BitStream.h"
@@ -20,7 +21,7 @@ ScoreReader::~ScoreReader() {
     if (mManager != nullptr) mManager->release();
 }
 
-void ScoreReader::read(uint16_t id, const unsigned char* state, uint32_t length) {
+void ScoreReader::read(uint16_t id, const unsigned char* state, uint32_t length, double at) {
     if (mManager == nullptr || mNetworkId == 0 || id != mNetworkId) return;
     const std::vector<unsigned char> bytes(state, state + (length + 7) / 8);
     vosk::zarn::io::BitStream stream(static_cast<uint32_t>(bytes.size()));
@@ -29,12 +30,24 @@ void ScoreReader::read(uint16_t id, const unsigned char* state, uint32_t length)
     std::string noted = std::to_string(mManager->getTeamScore(1)->tickets) + "/" +
                         std::to_string(mManager->getTeamScore(2)->tickets);
     if (mManager->getWinner() != 0) noted += ":w" + std::to_string(mManager->getWinner());
-    if (mStates.empty() || mStates.back() != noted) mStates.push_back(noted);
+    if (!mStates.empty() && mStates.back() == noted) return;
+    mStates.push_back(noted);
+    mTimes.push_back(at);
 }
 
 std::string ScoreReader::reportField() const {
     std::string field = " | score";
     for (const std::string& state : mStates) field += " " + state;
+    return field;
+}
+
+std::string ScoreReader::timesField() const {
+    std::string field = " | scoreat";
+    char when[32];
+    for (double at : mTimes) {
+        std::snprintf(when, sizeof when, " %.2f", at);
+        field += when;
+    }
     return field;
 }
 

@@ -24,15 +24,18 @@ public:
     uint16_t networkId() const { return mNetworkId; }
     // The state of one update record of the manager (`length` bits from the first byte's lowest
     // bit on), read by the manager; records of other ids are passed over.
-    void read(uint16_t id, const unsigned char* state, uint32_t length);
+    void read(uint16_t id, const unsigned char* state, uint32_t length, double at = 0.0);
     // " | score" and each noted state, "<tickets 1>/<tickets 2>" with ":w<winner>" when the
     // winner is not 0.
     std::string reportField() const;
+    // " | scoreat" and the seconds after connecting at which each noted state arrived.
+    std::string timesField() const;
 
 private:
     vosk::zarn::world::ScoreManager* mManager = nullptr;
     uint16_t mNetworkId = 0;
     std::vector<std::string> mStates;
+    std::vector<double> mTimes;
 };
 
 }  // namespace korrin_test

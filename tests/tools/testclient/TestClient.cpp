@@ -43,7 +43,9 @@ const E& as(const GameEvent& event) {
 JoiningClient::JoiningClient(int index, const JoinOptions& options) : mIndex(index), mOptions(options) {
     mConnection = std::make_unique<ClientConnection>();
     mConnection->setConnectionId(index);
+    mPoints.setPoints(options.points);
     mConnection->getPlayerActionManager()->setPlayer(&mPlayer);
+    mShots.setProjectileTemplates(mOptions.projectileTemplates);
     restartTransport();
 }
 
@@ -126,8 +128,10 @@ void JoiningClient::takePayload(const unsigned char* bytes, uint32_t length) {
         if ((mask & (1u << id)) == 0) continue;
         if (id == SMGhosts) {
             const auto scores = [this](uint16_t object, const unsigned char* state, uint32_t bits) {
-                mScores.read(object, state, bits);
+                mScores.read(object, state, bits, secondsConnected());
                 mOwnPlayer.read(object, state, bits);
+                mShots.read(object, state, bits);
+                mPoints.read(object, state, bits, secondsConnected());
             };
             if (!readGhostSection(stream, mRecord.ghosts, scores)) return;
             continue;
@@ -193,9 +197,15 @@ void JoiningClient::handle(GameEvent& event) {
             const auto& e = as<CreateObjectEvent>(event);
             mRecord.created.push_back(std::to_string(e.objectId) + ":" + std::to_string(e.tId));
             if (e.hasTransform) mRecord.ghosts.placed[e.objectId] = {e.position.x, e.position.y, e.position.z};
+            mShots.created(e.objectId, e.tId);
             break;
         }
-        case GECreateMultipleObjects: mRecord.objects += as<CreateMultipleObjectsEvent>(event).numObjects; break;
+        case GECreateMultipleObjects: {
+            const auto& e = as<CreateMultipleObjectsEvent>(event);
+            mRecord.objects += e.numObjects;
+            mShots.created(e.objectId, e.tId, e.numObjects);
+            break;
+        }
         case GECreatePlayer: {
             const auto& e = as<CreatePlayerEvent>(event);
             mRecord.players.push_back({std::string(e.getName()), e.pId, e.remote});
@@ -349,7 +359,9 @@ std::string JoiningClient::reportLine(SteadyClock::time_point now) const {
     for (const std::string& text : r.welcome) line << " \"" << text << '"';
     line << " | rules " << r.rules << " | ready " << (r.ready ? "yes" : "no") << " | status";
     for (const std::string& status : r.statuses) line << ' ' << status;
-    line << " | spawn request " << (r.spawnRequested ? "sent" : "none") << mScores.reportField() << " | disconnect ";
+    line << " | spawn request " << (r.spawnRequested ? "sent" : "none") << mScores.reportField() << mScores.timesField()
+         << mPoints.reportField()
+         << " | disconnect ";
     if (mGaveUp)
         line << "never connected";
     else if (r.disconnectReason < 0)
@@ -362,6 +374,7 @@ std::string JoiningClient::reportLine(SteadyClock::time_point now) const {
     line << ghostReportFields(r.ghosts, r.traffic) << r.texts.reportFields() << mOwnPlayer.reportField();
     line << " | created";
     for (const std::string& object : r.created) line << ' ' << object;
+    line << mShots.reportField();
     return line.str();
 }
 

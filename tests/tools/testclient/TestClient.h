@@ -13,7 +13,9 @@
 
 #include "GhostReader.h"
 #include "PlayerReader.h"
+#include "PointReader.h"
 #include "ScoreReader.h"
+#include "ShotReader.h"
 #include "TestPlayerRecord.h"
 #include "TextEvents.h"
 
@@ -52,6 +54,8 @@ struct JoinOptions {
     std::vector<int> teams;
     static constexpr int kBare = -2;
     std::vector<ClientRequest> requests;  // sent once every client has joined, each by its client
+    std::set<uint32_t> projectileTemplates;  // template ids whose objects' activations are counted
+    std::set<uint16_t> points;             // the network ids of the control points
     // The clock of the client and its transport (null: the production clock); a soak run hands
     // down the server's manual clock.
     const vosk::zarn::Clock* clock = nullptr;
@@ -139,6 +143,8 @@ private:
     JoinRecord mRecord;
     ScoreReader mScores;  // the server's score manager as its ghost records tell it
     PlayerReader mOwnPlayer;  // the client's player as its ghost records tell it
+    ShotReader mShots;        // the activations of the projectiles it is sent
+    PointReader mPoints;      // the control points as their ghost records tell them
     bool mRequestsStarted = false;
     std::set<int> mAlive;  // the players the server said alive
     size_t mNextRequest = 0;

@@ -7,6 +7,7 @@
 #include <iostream>
 #include <memory>
 #include <optional>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -36,6 +37,8 @@ void usage() {
                  "         [--name PREFIX] [--levelcheck V] [--drop RATIO] [--seconds S] [--connect-seconds S]\n"
                  "         [--one-by-one] [--twice] [--unrecognized] [--verbose]\n"
                  "         [--spawn-group G [--kit K]]   (asks once to spawn in G while the round is played)\n"
+                 "         [--projectiles ID,ID,...]   (the template ids whose objects are projectiles)\n"
+                 "         [--point ID]...   (the object of the network id is a control point)\n"
                  "         [--teams T,T,...]   (the team of each client in turn; - asks for no player, x does not\n"
                  "             answer the challenge either)\n"
                  "         [--send K:REQUEST]...   (client K sends it once every client has joined), REQUEST one of\n"
@@ -47,14 +50,17 @@ void usage() {
                  "The clients stay S seconds (default 10) once every one is ready or has ended and their\n"
                  "requests have gone out; SIGTERM ends the stay at once.\n"
                  "Prints one line per client: client | events | level | mode | session | maps | objects |\n"
-                 "players | welcome | rules | ready | status | spawn request | disconnect | datagrams/s | bytes/s\n"
+                 "players | welcome | rules | ready | status | spawn request | score (tickets 1/2[:w<winner>] changes) |\n"
+                 "scoreat (seconds of each) | points (<network id>:t<team>/e<enabled>@<seconds> changes) | disconnect |\n"
+                 "datagrams/s | bytes/s\n"
                  // Ghost sections and traffic over time.
                  "then: ghost (sections, control states) | control (ids) | records (id:count) |\n"
                  "removals (id:count) | ghostfailures | placed (id@x/y/z) | readyat | timesync |\n"
                  "seconds (datagrams/largest/bytes each) | sent (requests) |\n"
                  "texts (sender:all|team:fromserver:servermessage:\"text\") | names (id:name) | teams (id:team) |\n"
                  "radio (sender:type:b|n) | player (own player's sg<group>/k<kit> changes) |\n"
-                 "created (network id:template id of each object created alone)\n";
+                 "created (network id:template id of each object created alone) |\n"
+                 "shots (template id:activations of its projectiles, for each projectile template created)\n";
 }
 
 bool number(const std::string& text, double low, double high, double& out) {
@@ -63,6 +69,18 @@ bool number(const std::string& text, double low, double high, double& out) {
     if (!(in >> value) || !in.eof() || value < low || value > high) return false;
     out = value;
     return true;
+}
+
+// "12,40": template ids.
+bool idList(const std::string& text, std::set<uint32_t>& out) {
+    std::istringstream in(text);
+    out.clear();
+    for (std::string item; std::getline(in, item, ',');) {
+        double n = -1;
+        if (!number(item, 0, 4294967295.0, n) || n != static_cast<double>(static_cast<uint32_t>(n))) return false;
+        out.insert(static_cast<uint32_t>(n));
+    }
+    return !out.empty();
 }
 
 // "1,2,-,x": each a team 0..7, - for a client without a player (-1) or x for one that does not even
@@ -100,8 +118,10 @@ bool parse(int argc, char** argv, Run& run) {
         else if (key == "--seconds" && number(value, 0, 86400, n)) run.seconds = n;
         else if (key == "--spawn-group" && number(value, 1, 255, n)) run.join.spawnGroup = static_cast<int>(n);
         else if (key == "--kit" && number(value, 0, 255, n)) run.join.kit = static_cast<int>(n);
+        else if (key == "--point" && number(value, 1, 65535, n)) run.join.points.insert(static_cast<uint16_t>(n));
         else if (key == "--connect-seconds" && number(value, 0, 3600, n)) run.connectSeconds = n;
         else if (key == "--teams" && teamList(value, run.join.teams)) continue;
+        else if (key == "--projectiles" && idList(value, run.join.projectileTemplates)) continue;
         else if (key == "--send") {
             korrin_test::ClientRequest request;
             if (!korrin_test::parseRequest(value, request)) {

@@ -1,0 +1,202 @@
+// The control point of the sample's Tiny in the real program, moved over the first side's base so
+// that the players who spawn there stand in it: a team-1 client alone takes it about 5 s after it
+// spawned, its points field shows the point's team and switch as the ghost records bring them,
+// team 2's tickets then fall by one every 15 s (4 a minute for 16 players, the point worth 100),
+// and a later team-1 client may spawn in the hill's group 3, which the point handed to its owner.
+// With a team-2 client inside as well, nothing is captured. A fresh control point template prints
+// its thirteen settings, and the printed script runs again without an unknown command.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "ClientReport.h"
+#include "TextPattern.h"
+
+namespace fs = std::filesystem;
+using korrin::test::contains;
+using korrin::test::readFile;
+using korrin_test::ClientLine;
+using korrin_test::ClientsUntilStopped;
+using korrin_test::kTinyLevelCheck;
+using korrin_test::ServedGame;
+using Clock = std::chrono::steady_clock;
+
+namespace {
+
+// Replaces the first `from` in the file by `to`.
+void replaceIn(const fs::path& file, const std::string& from, const std::string& to, int times = 1) {
+    std::string text = readFile(file);
+    for (int i = 0; i < times; ++i) {
+        const size_t at = text.find(from);
+        ASSERT_NE(at, std::string::npos) << from;
+        text.replace(at, from.size(), to);
+    }
+    std::ofstream(file, std::ios::trunc) << text;
+}
+
+// The copy with short start delays and the hill point over the first base's two spawn points (at
+// 244/236 and 248/232); `team2Inside` also moves the second base's spawn point into it. Soldiers do
+// not stand on the ground yet (their collision is not built): with mobile physics a spawned soldier
+// falls through it and out of the point's radius at once, so here they keep still where they spawn.
+void prepare(const fs::path& dir, bool team2Inside) {
+    std::ofstream(dir / "mods/KORRIN/Settings/ServerSettings.con", std::ios::app)
+        << "\ngame.serverGameStartDelay 1\ngame.serverGameRoundStartDelay 1\n";
+    replaceIn(dir / "objects/Soldiers/Soldiers.con", "ObjectTemplate.hasMobilePhysics 1\n",
+              "ObjectTemplate.hasMobilePhysics 0\n", 2);
+    const fs::path placements = dir / "korrin/levels/Tiny/StaticObjects.con";
+    auto move = [&](const std::string& from, const std::string& to) { replaceIn(placements, from, to); };
+    move("Object.create HillPoint\nObject.name hillPoint\nObject.absolutePosition 258/7.03125/250\n",
+         "Object.create HillPoint\nObject.name hillPoint\nObject.absolutePosition 246/7.03125/234\n");
+    if (team2Inside)
+        move("Object.create SpawnPointBase2\nObject.absolutePosition 224/6.99140625/264\n",
+             "Object.create SpawnPointBase2\nObject.absolutePosition 246/7.03125/238\n");
+}
+
+// The hill point's network id, which the level load gives it (the client's level gives it the same).
+std::string pointNetworkId(const std::string& out) {
+    const std::vector<std::string> found =
+        korrin_test::firstMatch(out, "\nSTREAM_DEBUG: Adding descriptor for object of templateHillPoint id ([0-9]+) ");
+    return found.empty() ? std::string("none") : found[1];
+}
+
+std::string clientOptions(int team, int group, const std::string& name, const std::string& point) {
+    return "--team " + std::to_string(team) + " --spawn-group " + std::to_string(group) + " --kit 1 --levelcheck " +
+           kTinyLevelCheck + " --name " + name + " --point " + point;
+}
+
+// The items of a points field: state and arrival second.
+struct PointState {
+    std::string state;
+    double at = 0.0;
+};
+std::vector<PointState> pointStates(const ClientLine& c) {
+    std::vector<PointState> out;
+    std::istringstream in(c.field("points"));
+    for (std::string item; in >> item;) {
+        const size_t at = item.find('@');
+        if (at == std::string::npos) continue;
+        out.push_back({item.substr(item.find(':') + 1, at - item.find(':') - 1), std::stod(item.substr(at + 1))});
+    }
+    return out;
+}
+
+double secondsSince(Clock::time_point from) { return std::chrono::duration<double>(Clock::now() - from).count(); }
+
+TEST(ControlPointProgram, ATeamAloneTakesThePointItsGroupGoesWithItAndTheOtherTeamBleeds) {
+    ServedGame game([](const fs::path& dir) { prepare(dir, false); });
+    korrin::test::BackgroundServer& server = *game.server;
+    server.send("game.setMinNrOfPlayers 0\necho [minimum]\n");
+    ASSERT_TRUE(server.waitForOutput("[minimum]")) << server.out();
+    const std::string point = pointNetworkId(server.out());
+    ASSERT_NE(point, "none") << server.out();
+
+    const Clock::time_point started = Clock::now();
+    ClientsUntilStopped north(game.port, clientOptions(1, 1, "North", point), game.files.dir() / "north.pid");
+    ASSERT_TRUE(north.started());
+    ASSERT_TRUE(server.waitForOutput("\nSTREAM_DEBUG: player North0 will spawn on team 1 sg 1")) << server.out();
+    ASSERT_TRUE(server.waitForOutput("\nSTREAM_DEBUG: entervehicle NorthUniform")) << server.out();
+    const double spawnedAt = secondsSince(started);
+    // Once the point is taken, a second team-1 player may spawn in the hill's group: his soldier is
+    // made (the server's spawn timer may take its time).
+    std::this_thread::sleep_for(std::chrono::seconds(8));
+    ClientsUntilStopped hill(game.port, clientOptions(1, 3, "Hill", point), game.files.dir() / "hill.pid");
+    EXPECT_TRUE(server.waitForOutput("\nSTREAM_DEBUG: player Hill0 will spawn on team 1 sg 3")) << server.out();
+    EXPECT_TRUE(server.waitForOutput("\nSTREAM_DEBUG: entervehicle NorthUniform", 2, 90)) << server.out();
+    hill.stop();
+    // Two ticket periods after the capture.
+    while (secondsSince(started) < spawnedAt + 5.0 + 33.0) std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    const ClientLine c = north.stop()[0];
+
+    // The point starts neutral and disabled; the capture arrives some 5 s after the spawn (the
+    // client counts from its connection, a little after the test started it).
+    const std::vector<PointState> states = pointStates(c);
+    ASSERT_EQ(states.size(), 2u) << c.text;
+    EXPECT_EQ(states[0].state, "t0/e0") << c.text;
+    EXPECT_EQ(states[1].state, "t1/e1") << c.text;
+    const double capturedAt = states[1].at;
+    EXPECT_GT(capturedAt - spawnedAt, 3.5) << c.text;
+    EXPECT_LT(capturedAt - spawnedAt, 8.0) << c.text;
+    // Team 2's tickets: 80 until the capture, then one fewer every 15 s (team 1's count drops only
+    // when the hill player leaves, as a departure costs his side a ticket).
+    std::istringstream score(c.field("score")), at(c.field("scoreat"));
+    std::vector<std::pair<int, double>> team2;  // each change of team 2's count, with its second
+    std::string pair;
+    for (double when; score >> pair && at >> when;) {
+        int tickets[2] = {0, 0};
+        ASSERT_EQ(std::sscanf(pair.c_str(), "%d/%d", &tickets[0], &tickets[1]), 2) << pair;
+        if (team2.empty() || team2.back().first != tickets[1]) team2.push_back({tickets[1], when});
+    }
+    ASSERT_GE(team2.size(), 3u) << c.text;
+    EXPECT_EQ(team2[0].first, 80) << c.text;
+    EXPECT_EQ(team2[1].first, 79) << c.text;
+    EXPECT_EQ(team2[2].first, 78) << c.text;
+    EXPECT_LT(team2[0].second, capturedAt) << c.text;
+    EXPECT_NEAR(team2[1].second - capturedAt, 15.0, 1.5) << c.text;
+    EXPECT_NEAR(team2[2].second - team2[1].second, 15.0, 1.5) << c.text;
+    const std::string out = server.out();
+    EXPECT_FALSE(contains(out, "player spawning at a controlpoing with wrong team!")) << out;
+    EXPECT_FALSE(contains(out, "Failed to create ControlPointNetworkable")) << out;
+    EXPECT_FALSE(contains(out, "Trying to use a spawn group that are not controlled by your team")) << out;
+}
+
+TEST(ControlPointProgram, APlayerOfEachTeamInsideFreezesTheCapture) {
+    ServedGame game([](const fs::path& dir) { prepare(dir, true); });
+    korrin::test::BackgroundServer& server = *game.server;
+    server.send("game.setMinNrOfPlayers 0\necho [minimum]\n");
+    ASSERT_TRUE(server.waitForOutput("[minimum]")) << server.out();
+    const std::string point = pointNetworkId(server.out());
+    ASSERT_NE(point, "none") << server.out();
+    ClientsUntilStopped north(game.port, clientOptions(1, 1, "North", point), game.files.dir() / "north.pid");
+    ClientsUntilStopped south(game.port, clientOptions(2, 2, "South", point), game.files.dir() / "south.pid");
+    ASSERT_TRUE(server.waitForOutput("\nSTREAM_DEBUG: entervehicle NorthUniform")) << server.out();
+    ASSERT_TRUE(server.waitForOutput("\nSTREAM_DEBUG: entervehicle SouthUniform")) << server.out();
+    std::this_thread::sleep_for(std::chrono::seconds(12));
+    for (const ClientLine& c : {north.stop()[0], south.stop()[0]}) {
+        const std::vector<PointState> states = pointStates(c);
+        ASSERT_EQ(states.size(), 1u) << c.text;
+        EXPECT_EQ(states[0].state, "t0/e0") << c.text;
+        // Nothing bleeds (the first client to leave costs its side a ticket, which the other sees).
+        std::istringstream score(c.field("score"));
+        for (std::string pair; score >> pair;) EXPECT_TRUE(pair == "100/80" || pair == "99/80") << c.text;
+    }
+}
+
+TEST(ControlPointProgram, AFreshTemplatePrintsItsSettingsAndThePrintedScriptRunsAgain) {
+    korrin::test::ServerProcess game;
+    const korrin::test::RunResult first =
+        game.run("", "echo [\nObjectTemplate.create ControlPoint freshPoint\necho |\nObjectTemplate.printScript\n"
+                     "echo ]\nquit\n");
+    const std::string printed = "ObjectTemplate.create ControlPoint freshPoint\n"
+                                "ObjectTemplate.radius 10\nObjectTemplate.team 0\nObjectTemplate.spawnGroupId -1\n"
+                                "ObjectTemplate.objectSpawnerId -1\nObjectTemplate.areaValueTeam1 0\n"
+                                "ObjectTemplate.areaValueTeam2 0\nObjectTemplate.timeToGetControl 5\n"
+                                "ObjectTemplate.timeToLoseControl 5\nObjectTemplate.disableIfEnemyInsideRadius 0\n"
+                                "ObjectTemplate.disableWhenLosingControl 0\nObjectTemplate.loseControlWhenEnemyClose 1\n"
+                                "ObjectTemplate.loseControlWhenNotClose 0\nObjectTemplate.minNrToTakeControl 1\n";
+    ASSERT_TRUE(contains(first.out, "[freshPoint|" + printed + "]")) << first.out;
+    EXPECT_FALSE(contains(first.out, "setName")) << first.out;
+    // The printed lines run again (a line at a time: standard input takes a limited amount at once),
+    // then the template prints the same.
+    korrin::test::BackgroundServer server(game.dir());
+    ASSERT_TRUE(server.waitForOutput("\nFORMAT_WARNING: Server is up and running")) << server.out();
+    std::istringstream lines(printed);
+    int n = 0;
+    for (std::string line; std::getline(lines, line);) {
+        const std::string marker = "[line" + std::to_string(++n) + "]";
+        server.send(line + "\necho " + marker + "\n");
+        ASSERT_TRUE(server.waitForOutput(marker)) << server.out();
+    }
+    server.send("echo [\nObjectTemplate.printScript freshPoint\necho ]\nquit\n");
+    EXPECT_NE(server.waitForExit(), -1);
+    EXPECT_TRUE(contains(server.out(), "[" + printed + "]")) << server.out();
+    EXPECT_FALSE(contains(server.out(), "Unknown object or method!")) << server.out();
+}
+
+}  // namespace
