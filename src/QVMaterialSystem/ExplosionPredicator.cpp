@@ -1,7 +1,7 @@
 #include "QVMaterialSystem/ExplosionPredicator.h"
 
-#include "Engine/WorldObjTemplBase/IObjectTemplate.h"
 #include "Engine/WorldObject/IObject.h"
+#include "Engine/WorldObject/IObjectTemplate.h"
 #include "WorldObjTemplQV/SoldierFace.h"
 
 namespace vosk::qv {

@@ -6,8 +6,8 @@
 #include "Engine/Core/Debug.h"
 #include "Engine/Core/StringUtils.h"
 #include "Engine/Io/File.h"
-#include "Engine/WorldObjTemplBase/IObjectTemplate.h"
-#include "Engine/WorldObjTemplBase/IObjectTemplateManager.h"
+#include "Engine/WorldObject/IObjectTemplate.h"
+#include "Engine/WorldObject/IObjectTemplateManager.h"
 
 namespace vosk::zarn::world {
 

@@ -5,9 +5,9 @@
 #include <cstdint>
 
 #include "Engine/Math/Vector.h"
-#include "Engine/WorldObjTemplBase/ISpawnPoint.h"
 #include "Engine/WorldObjTemplBase/SimpleObject.h"
 #include "Engine/WorldObjTemplBase/SimpleObjectTemplate.h"
+#include "Engine/WorldObject/ISpawnPoint.h"
 
 namespace vosk::qv {
 

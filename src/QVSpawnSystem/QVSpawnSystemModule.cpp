@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "Engine/WorldObjTemplBase/IObjectTemplateManager.h"
 #include "Engine/WorldObjTemplBase/ObjTemplBaseModule.h"
+#include "Engine/WorldObject/IObjectTemplateManager.h"
 #include "Engine/WorldObject/ObjectUtils.h"
 #include "QVSpawnSystem/QVSpawnPoint.h"
 #include "QVSpawnSystem/QVSpawnPointManager.h"

@@ -3,7 +3,7 @@
 // sequence reads as one list of steps.
 #include <string>
 
-#include "RERiruVodOrez/GameGlobals.h"
+#include "Engine/WorldObject/WorldPref.h"
 
 namespace vosk::qv {
 

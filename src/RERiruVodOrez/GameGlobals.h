@@ -1,8 +1,9 @@
 #pragma once
-// Globals of the game layer.
+// The simulation rate is the world's: g_simulationFps in Engine/WorldObject/WorldPref.h. This
+// header is kept only for the game object sources that still reach it here as qv::g_simulationFps;
+// new code includes the world's header.
+#include "Engine/WorldObject/WorldPref.h"
+
 namespace vosk::qv {
-
-// The simulation rate in steps per second.
-inline float g_simulationFps = 30.0f;
-
+using zarn::g_simulationFps;
 }  // namespace vosk::qv

@@ -11,10 +11,10 @@
 #include "Engine/Io/FileManager.h"
 #include "Engine/Io/Stream.h"
 #include "Engine/IoNetwork/NetworkManager.h"
-#include "Engine/WorldObjTemplBase/IObjectTemplate.h"
 #include "Engine/WorldObjTemplBase/ObjectTemplateManager.h"
 #include "Engine/WorldObject/IObject.h"
 #include "Engine/WorldObject/IObjectManager.h"
+#include "Engine/WorldObject/IObjectTemplate.h"
 #include "RERiruVodOrez/Game.h"
 #include "engine/console/Console.h"
 

@@ -6,7 +6,7 @@
 
 #include "Engine/Core/Debug.h"
 #include "Engine/IoNetwork/BitStream.h"
-#include "Engine/WorldObjTemplBase/ICameraObject.h"
+#include "Engine/WorldObject/ICameraObject.h"
 #include "RERiruVodOrez/QVPlayer.h"
 
 namespace vosk::qv {

@@ -43,7 +43,7 @@ bool Setup::initEngine() {
         mInteractive = false;
         mRendererActive = false;
         useNullRenderer(true);
-        mFrameRateCap = 2.0f * g_simulationFps;
+        mFrameRateCap = 2.0f * zarn::g_simulationFps;
     }
     if (!initModules()) return false;
     setConsoleUseRelativePaths(true);
@@ -69,7 +69,7 @@ bool Setup::initEngine() {
     zarn::channelStream().flush();
 
     clearTerrainBase();
-    mSimulationStep = 1.0f / g_simulationFps;
+    mSimulationStep = 1.0f / zarn::g_simulationFps;
     if (!initConsole()) return false;
     if (!mMenu) {
         mMenu = std::make_unique<QvMenu>();

@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "Engine/WorldObjTemplBase/IObjectTemplate.h"
 #include "Engine/WorldObject/IObject.h"
+#include "Engine/WorldObject/IObjectTemplate.h"
 #include "Engine/WorldObject/Object.h"
 #include "RERiruVodOrez/IGame.h"
 #include "RERiruVodOrez/QVPlayer.h"

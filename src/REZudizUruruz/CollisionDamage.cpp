@@ -14,7 +14,7 @@
 #include "Engine/Geom/TerrainBase.h"
 #include "Engine/WorldObjTemplBase/CameraMath.h"
 #include "Engine/WorldObject/ICuller.h"
-#include "Engine/WorldPhysics/IPhysics.h"
+#include "Engine/WorldObject/IPhysics.h"
 #include "QVMaterialSystem/ExplosionPredicator.h"
 #include "QVMaterialSystem/IMaterialManager.h"
 #include "REZudizUruruz/GameServer.h"

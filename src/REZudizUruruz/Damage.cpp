@@ -7,10 +7,10 @@
 
 #include "AI/AICollisionHandler.h"
 #include "Engine/WorldObjTemplBase/CameraMath.h"
-#include "Engine/WorldObjTemplBase/ICameraObject.h"
-#include "Engine/WorldObjTemplBase/IObjectTemplate.h"
 #include "Engine/WorldObjTemplBase/SimpleObject.h"
 #include "Engine/WorldObjTemplBase/SimpleObjectTemplate.h"
+#include "Engine/WorldObject/ICameraObject.h"
+#include "Engine/WorldObject/IObjectTemplate.h"
 #include "QvMenu/QvMenu.h"
 #include "REZudizUruruz/ClientConnection.h"
 #include "REZudizUruruz/GameEventManager.h"

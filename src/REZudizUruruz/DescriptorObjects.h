@@ -2,8 +2,8 @@
 // What a network manager's descriptor stands for: its networkable component (the first part of
 // its first property) and the world object it replicates.
 #include "Engine/IoNetwork/NetworkManager.h"
+#include "Engine/WorldObject/INetworkable.h"
 #include "Engine/WorldObject/IObject.h"
-#include "engine/world-networkable/INetworkable.h"
 
 namespace vosk::qv {
 

@@ -1,9 +1,10 @@
 // The game-event manager's sender operations: each builds one event, fills it and queues it.
 #include <algorithm>
 
-#include "Engine/WorldObjTemplBase/IObjectTemplate.h"
+#include "Engine/WorldObject/INetworkable.h"
 #include "Engine/WorldObject/IObject.h"
 #include "Engine/WorldObject/IObjectManager.h"
+#include "Engine/WorldObject/IObjectTemplate.h"
 #include "Engine/WorldObject/IPlayer.h"
 #include "RERiruVodOrez/QVPlayer.h"
 #include "REZudizUruruz/EventFields.h"
@@ -12,7 +13,6 @@
 #include "REZudizUruruz/ObjectEvents.h"
 #include "REZudizUruruz/PlayerEvents.h"
 #include "WorldObjTemplQV/SoldierFace.h"
-#include "engine/world-networkable/INetworkable.h"
 
 namespace vosk::qv {
 

@@ -25,7 +25,7 @@
 #include "Engine/Io/System.h"
 #include "QVScoreSystem/IScoreManager.h"
 #include "QvMenu/QvMenu.h"
-#include "engine/world-networkable/INetworkable.h"
+#include "Engine/WorldObject/INetworkable.h"
 #include "RERiruVodOrez/GameEnums.h"
 #include "REZudizUruruz/ClientConnection.h"
 #include "REZudizUruruz/ConnectionEvents.h"

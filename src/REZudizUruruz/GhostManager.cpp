@@ -13,14 +13,13 @@
 #include "Engine/WorldObject/IPlayer.h"
 #include "Engine/WorldObject/IPlayerManager.h"
 #include "Engine/WorldObject/WorldPref.h"
-#include "Engine/WorldObjTemplBase/IObjectTemplate.h"
-#include "RERiruVodOrez/GameGlobals.h"
+#include "Engine/WorldObject/IObjectTemplate.h"
 #include "RERiruVodOrez/IGame.h"
 #include "RERiruVodOrez/QVPlayer.h"
 #include "REZudizUruruz/ActionBuffer.h"
 #include "REZudizUruruz/DescriptorObjects.h"
 #include "REZudizUruruz/IGameClient.h"
-#include "engine/world-networkable/INetworkable.h"
+#include "Engine/WorldObject/INetworkable.h"
 
 namespace vosk::qv {
 
@@ -319,7 +318,7 @@ void GhostManager::updateStateMasks(const StateMaskList& changes) {
 void GhostManager::update(uint32_t tick) {
     mGhostQueue.clear();
     mTick = tick;
-    mTime = static_cast<double>(tick) / g_simulationFps;
+    mTime = static_cast<double>(tick) / zarn::g_simulationFps;
     for (auto& [id, g] : mGhostsById) {
         if (g->action == GAUpdate && allZero(g->dirtyMask)) continue;
         if (!g->sendable) continue;
@@ -681,7 +680,7 @@ bool GhostManager::processReceivedPacket(BitStream& stream) {
         return false;
     }
     mTick = tick;
-    mTime = static_cast<double>(tick) / g_simulationFps;
+    mTime = static_cast<double>(tick) / zarn::g_simulationFps;
     stream.clearReference();
     if (control) {
         readControlObjectState(&stream);
@@ -839,7 +838,7 @@ bool GhostManager::readControlObjectState(BitStream* s) {
     if (game != nullptr) {
         if (auto* client = static_cast<IGameClient*>(game->queryInterface(IID_IGameClient))) {
             const double before = zarn::WorldPref::mWorldTime;
-            if (!client->handleCorrection(s, id, actionIndex, mTick, 1.0f / g_simulationFps)) return false;
+            if (!client->handleCorrection(s, id, actionIndex, mTick, 1.0f / zarn::g_simulationFps)) return false;
             const double after = zarn::WorldPref::mWorldTime;
             if (after != before)
                 zarn::formatWarning("Corrected time differs %f %f delta %f", before, after, after - before);

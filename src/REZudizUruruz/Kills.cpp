@@ -7,7 +7,7 @@
 #include "AI/IAIMain.h"
 #include "Engine/Core/Debug.h"
 #include "Engine/WorldObjTemplBase/FreeCamera.h"
-#include "Engine/WorldPhysics/IPhysics.h"
+#include "Engine/WorldObject/IPhysics.h"
 #include "QVScoreSystem/IScoreManager.h"
 #include "REZudizUruruz/GameServer.h"
 #include "REZudizUruruz/RuleHelpers.h"

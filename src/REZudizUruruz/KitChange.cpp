@@ -1,8 +1,8 @@
 // A soldier on foot changes its kit for another kit of its team.
 #include "Engine/Core/Debug.h"
-#include "Engine/WorldObjTemplBase/IObjectTemplateManager.h"
 #include "Engine/WorldObject/IObject.h"
 #include "Engine/WorldObject/IObjectManager.h"
+#include "Engine/WorldObject/IObjectTemplateManager.h"
 #include "REZudizUruruz/GameServer.h"
 #include "REZudizUruruz/RuleHelpers.h"
 

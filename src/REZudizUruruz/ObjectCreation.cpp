@@ -11,7 +11,7 @@
 #include "Engine/WorldObjTemplBase/SimpleObject.h"
 #include "Engine/WorldObject/IObject.h"
 #include "Engine/WorldObject/IObjectManager.h"
-#include "Engine/WorldObjTemplBase/IObjectTemplate.h"
+#include "Engine/WorldObject/IObjectTemplate.h"
 #include "Engine/WorldObject/IPlayer.h"
 #include "Engine/WorldObject/IPlayerManager.h"
 #include "Engine/WorldObject/ISpawnPointManager.h"
@@ -28,7 +28,7 @@
 #include "REZudizUruruz/TeamEvents.h"
 #include "WorldObjTemplQV/Item.h"
 #include "WorldObjTemplQV/IPlayerControlObject.h"
-#include "engine/world-networkable/INetworkable.h"
+#include "Engine/WorldObject/INetworkable.h"
 
 namespace vosk::qv {
 

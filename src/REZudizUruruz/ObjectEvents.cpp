@@ -6,8 +6,8 @@
 
 #include "Engine/Core/Debug.h"
 #include "Engine/IoNetwork/BitStream.h"
-#include "Engine/WorldObjTemplBase/IObjectTemplate.h"
-#include "Engine/WorldObjTemplBase/IObjectTemplateManager.h"
+#include "Engine/WorldObject/IObjectTemplate.h"
+#include "Engine/WorldObject/IObjectTemplateManager.h"
 #include "REZudizUruruz/IGameNetworked.h"
 
 namespace vosk::qv {

@@ -5,14 +5,14 @@
 
 #include "Engine/Core/Debug.h"
 #include "Engine/Core/StringUtils.h"
-#include "Engine/WorldObjTemplBase/IObjectTemplate.h"
 #include "Engine/WorldObjTemplVehicle/SpringTemplate.h"
+#include "Engine/WorldObject/INetworkable.h"
 #include "Engine/WorldObject/IObject.h"
-#include "Engine/WorldPhysics/IPhysics.h"
+#include "Engine/WorldObject/IObjectTemplate.h"
+#include "Engine/WorldObject/IPhysics.h"
 #include "WorldObjTemplQV/IPlayerControlObject.h"
 #include "WorldObjTemplQV/PcoTreeWalks.h"
 #include "WorldObjTemplQV/SoldierFace.h"
-#include "engine/world-networkable/INetworkable.h"
 #include "engine/world-networkable/SpringNetworkable.h"
 
 namespace vosk::qv {

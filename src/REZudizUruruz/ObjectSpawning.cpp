@@ -6,9 +6,10 @@
 
 #include "Engine/Core/Debug.h"
 #include "Engine/IoNetwork/NetworkManager.h"
-#include "Engine/WorldObjTemplBase/ICameraObject.h"
-#include "Engine/WorldObjTemplBase/IObjectTemplate.h"
+#include "Engine/WorldObject/ICameraObject.h"
+#include "Engine/WorldObject/INetworkable.h"
 #include "Engine/WorldObject/IObject.h"
+#include "Engine/WorldObject/IObjectTemplate.h"
 #include "Engine/WorldObject/IPlayer.h"
 #include "Engine/WorldObject/IPlayerManager.h"
 #include "REZudizUruruz/ClientConnection.h"
@@ -16,7 +17,6 @@
 #include "REZudizUruruz/GameServer.h"
 #include "REZudizUruruz/RuleHelpers.h"
 #include "WorldObjTemplQV/IItemObject.h"
-#include "engine/world-networkable/INetworkable.h"
 
 namespace vosk::qv {
 

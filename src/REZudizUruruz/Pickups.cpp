@@ -8,11 +8,12 @@
 #include "AI/BotServices.h"
 #include "Engine/Core/Debug.h"
 #include "Engine/WorldObjTemplBase/Camera.h"
-#include "Engine/WorldObjTemplBase/ICameraObject.h"
-#include "Engine/WorldObjTemplBase/IObjectTemplate.h"
+#include "Engine/WorldObject/ICameraObject.h"
 #include "Engine/WorldObject/ICuller.h"
+#include "Engine/WorldObject/INetworkable.h"
 #include "Engine/WorldObject/IObject.h"
 #include "Engine/WorldObject/IObjectManager.h"
+#include "Engine/WorldObject/IObjectTemplate.h"
 #include "Engine/WorldObject/IPlayer.h"
 #include "Engine/WorldObject/WorldPref.h"
 #include "QvMenu/QvMenu.h"
@@ -26,7 +27,6 @@
 #include "WorldObjTemplQV/IItemObject.h"
 #include "WorldObjTemplQV/IPlayerControlObject.h"
 #include "WorldObjTemplQV/SoldierFace.h"
-#include "engine/world-networkable/INetworkable.h"
 
 namespace vosk::qv {
 

@@ -6,16 +6,16 @@
 #include <cstdint>
 #include <string>
 
-#include "Engine/WorldObjTemplBase/IObjectTemplate.h"
+#include "Engine/WorldObject/INetworkable.h"
 #include "Engine/WorldObject/IObject.h"
 #include "Engine/WorldObject/IObjectManager.h"
+#include "Engine/WorldObject/IObjectTemplate.h"
 #include "Engine/WorldObject/IPlayerManager.h"
 #include "QVMaterialSystem/IArmor.h"
 #include "RERiruVodOrez/QVPlayer.h"
 #include "WorldObjTemplQV/ControlPoint.h"
 #include "WorldObjTemplQV/IPlayerControlObject.h"
 #include "WorldObjTemplQV/SoldierFace.h"
-#include "engine/world-networkable/INetworkable.h"
 
 namespace vosk::qv::rules {
 

@@ -3,8 +3,8 @@
 #include <string>
 
 #include "Engine/Core/Locale.h"
-#include "Engine/WorldObjTemplBase/IObjectTemplate.h"
-#include "Engine/WorldObjTemplBase/IObjectTemplateManager.h"
+#include "Engine/WorldObject/IObjectTemplate.h"
+#include "Engine/WorldObject/IObjectTemplateManager.h"
 #include "QVScoreSystem/IScoreManager.h"
 #include "QvMenu/QvMenu.h"
 #include "REZudizUruruz/GameServer.h"

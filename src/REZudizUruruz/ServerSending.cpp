@@ -10,7 +10,7 @@
 #include "Engine/IoNetwork/NetworkManager.h"
 #include "Engine/IoNetworkProtocolNew/INetServer.h"
 #include "Engine/WorldObject/IObject.h"
-#include "Engine/WorldObjTemplBase/IObjectTemplate.h"
+#include "Engine/WorldObject/IObjectTemplate.h"
 #include "Engine/WorldObject/WorldPref.h"
 #include "REZudizUruruz/ClientConnection.h"
 #include "REZudizUruruz/ConnectionEvents.h"
@@ -18,7 +18,7 @@
 #include "REZudizUruruz/GameEventManager.h"
 #include "REZudizUruruz/GameServer.h"
 #include "REZudizUruruz/GhostManager.h"
-#include "engine/world-networkable/INetworkable.h"
+#include "Engine/WorldObject/INetworkable.h"
 
 namespace vosk::qv {
 

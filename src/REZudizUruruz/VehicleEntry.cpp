@@ -3,14 +3,14 @@
 #include "AI/BotServices.h"
 #include "AI/IAIMain.h"
 #include "Engine/Core/Debug.h"
-#include "Engine/WorldObjTemplBase/IObjectTemplate.h"
+#include "Engine/WorldObject/IObjectTemplate.h"
 #include "Engine/WorldObjTemplBase/ObjTemplBaseModule.h"
 #include "Engine/WorldObject/IObject.h"
 #include "Engine/WorldObject/IPlayer.h"
 #include "Engine/WorldObject/IPlayerManager.h"
 #include "Engine/WorldObject/Object.h"
 #include "Engine/WorldObject/WorldPref.h"
-#include "Engine/WorldPhysics/IPhysics.h"
+#include "Engine/WorldObject/IPhysics.h"
 #include "QVSpawnSystem/QVSpawnPointManager.h"
 #include "QvMenu/HudManager.h"
 #include "REZudizUruruz/GameServer.h"
@@ -23,7 +23,7 @@
 #include "WorldObjTemplQV/PlayerControlObjectTemplate.h"
 #include "WorldObjTemplQV/SoldierFace.h"
 #include "WorldObjTemplQV/QVfindEntryPoint.h"
-#include "engine/world-networkable/INetworkable.h"
+#include "Engine/WorldObject/INetworkable.h"
 
 namespace vosk::qv {
 

@@ -7,7 +7,7 @@
 #include "Engine/Rend/RendModule.h"
 #include "Engine/RendNullD/NullDModule.h"
 #include "Engine/RendMisc/MiscModule.h"
-#include "Engine/Geom/GeomModule.h"
+#include "Engine/Geom/Module/GeomModule.h"
 #include "Engine/GeomBase/BaseModule.h"
 #include "Engine/GeomPatchTerrain/PatchTerrainModule.h"
 #include "Engine/GeomRoamTerrain/RoamTerrainModule.h"

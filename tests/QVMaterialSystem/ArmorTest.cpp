@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "Engine/Geom/NullTerrain.h"
+#include "Engine/Geom/Module/NullTerrain.h"
 #include "Engine/Geom/TerrainBase.h"
 #include "Engine/WorldObjTemplLod/LodWorld.h"
 #include "Engine/WorldObject/PlayerManager.h"

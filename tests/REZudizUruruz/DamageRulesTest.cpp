@@ -8,7 +8,7 @@
 #include <memory>
 #include <string>
 
-#include "Engine/Geom/NullTerrain.h"
+#include "Engine/Geom/Module/NullTerrain.h"
 #include "Engine/WorldObject/PlayerManager.h"
 #include "QVMaterialSystem/MaterialManager.h"
 #include "WorldObjTemplQV/Projectile.h"

@@ -12,7 +12,7 @@
 #include "AI/IAIMain.h"
 #include "Engine/IoNetworkProtocolNew/NetClient.h"
 #include "Engine/WorldObjTemplBase/FreeCamera.h"
-#include "Engine/Geom/NullTerrain.h"
+#include "Engine/Geom/Module/NullTerrain.h"
 #include "Engine/WorldObject/PlayerManager.h"
 #include "ServedClient.h"
 #include "ProbeWorld.h"

@@ -12,9 +12,10 @@
 
 #include "../../BaselineRatioReporter.h"
 #include "Engine/IoNetwork/BitStream.h"
+#include "Engine/IoNetwork/NetworkManager.h"
 #include "Engine/IoResource/IoModule.h"
 #include "Engine/WorldObjTemplBase/SimpleWorld.h"
-#include "Engine/WorldPhysics/IPhysics.h"
+#include "Engine/WorldObject/IPhysics.h"
 #include "engine/world-networkable/NetworkableInfoManager.h"
 #include "engine/world-networkable/ObjTemplNetworkModule.h"
 #include "engine/world-networkable/SimpleObjectNetworkable.h"

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "Engine/Core/Debug.h"
-#include "Engine/Geom/ToolUVCord.h"
+#include "Engine/Geom/Module/ToolUVCord.h"
 
 using namespace vosk::zarn;
 using namespace vosk::zarn::geom;

@@ -20,7 +20,7 @@
 
 #include "../IoFile/FileFuzzSupport.h"
 #include "Engine/Geom/IHeightMap.h"
-#include "Engine/Geom/TerrainBase.h"
+#include "Engine/Geom/Module/NullTerrain.h"
 #include "Engine/GeomBase/HeightMap.h"
 #include "Engine/GeomPatchTerrain/PatchTerrain.h"
 #include "Engine/GeomPatchTerrain/PatchTerrainTemplate.h"

@@ -15,7 +15,7 @@
 #include <limits>
 
 #include "Engine/Core/ClassManager.h"
-#include "Engine/Geom/NullTerrain.h"
+#include "Engine/Geom/Module/NullTerrain.h"
 #include "Engine/Io/PlayerInput.h"
 #include "Engine/WorldObjTemplFx/EffectBundleTemplate.h"
 #include "Engine/WorldObjTemplFx/Emitter.h"

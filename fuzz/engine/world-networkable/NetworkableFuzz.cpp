@@ -26,7 +26,7 @@
 #include "Engine/WorldObjTemplVehicle/Engine.h"
 #include "Engine/WorldObjTemplVehicle/Spring.h"
 #include "Engine/WorldObject/ObjectModule.h"
-#include "Engine/WorldPhysics/IPhysics.h"
+#include "Engine/WorldObject/IPhysics.h"
 #include "QVMaterialSystem/Armor.h"
 #include "WorldObjTemplQV/ControlPoint.h"
 #include "WorldObjTemplQV/FireArms.h"

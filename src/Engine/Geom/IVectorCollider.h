@@ -12,11 +12,10 @@ namespace vosk::zarn::geom {
 inline constexpr uint32_t IID_IVectorCollider = 0xB54616FCu;
 inline constexpr uint32_t IID_ICollisionMesh = 0xD0867DFBu;
 inline constexpr uint32_t IID_IPortalCollider = 0x8048A8FDu;
-
-// Set by a scaled mesh instance around one query of its collision mesh: the query is divided by
-// g_scale on the way in and the contact multiplied by it on the way out.
-extern bool g_scaled;
-extern Vec3 g_scale;
+// The collision mesh classes a mesh file can name (a standard mesh makes its collider by them).
+inline constexpr uint32_t CID_SimpleCollisionMesh = 0xEB97C2FAu;
+inline constexpr uint32_t CID_GridCollisionMesh = 0x62FCC2FEu;
+inline constexpr uint32_t CID_PortalMesh = 0x99C3C2FCu;
 
 // A corner of a triangle collision mesh: its position in the mesh's own space and a 16-bit
 // material number (the skeleton mesh's outline points carry a tag there). 16 bytes, also on disk.

@@ -68,15 +68,8 @@ protected:
     ~ITerrain() = default;
 };
 
-// The installed terrain; null only when no null terrain could be made.
+// The installed terrain; null only when no null terrain could be made. The geometry module
+// installs it (setTerrainBase, Engine/Geom/Module/NullTerrain.h).
 inline ITerrain* terrainBase = nullptr;
-
-// Installs terrain (the global keeps a reference of its own; the caller keeps its own reference).
-// Null installs a new null terrain made through the class manager. Installing the terrain that is
-// already installed changes nothing. Returns the terrain now installed.
-ITerrain* setTerrainBase(ITerrain* terrain);
-
-// Releases the installed terrain and leaves the global empty (shutdown).
-void releaseTerrainBase();
 
 }  // namespace vosk::zarn::geom

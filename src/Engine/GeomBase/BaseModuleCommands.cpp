@@ -4,7 +4,7 @@
 #include <limits>
 #include <sstream>
 
-#include "Engine/Geom/GeomModule.h"
+#include "Engine/Geom/Module/GeomModule.h"
 #include "Engine/GeomBase/AnimatedMesh.h"
 #include "Engine/GeomBase/BaseModule.h"
 #include "Engine/GeomBase/GeomConsoleTypes.h"

@@ -2,7 +2,7 @@
 
 #include <sstream>
 
-#include "Engine/Geom/GeomText.h"
+#include "Engine/Geom/Module/GeomText.h"
 #include "Engine/Io/Stream.h"
 #include "engine/console/Console.h"
 

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "Engine/Geom/GeomModule.h"
+#include "Engine/Geom/Module/GeomModule.h"
 #include "Engine/Geom/IGeometry.h"
 #include "Engine/Math/Vector.h"
 

@@ -4,9 +4,6 @@
 #include <cstdio>
 
 #include "Engine/Core/MemoryPool.h"
-#include "Engine/GeomCollision/GridCollisionMesh.h"
-#include "Engine/GeomCollision/PortalMesh.h"
-#include "Engine/GeomCollision/SimpleCollisionMesh.h"
 #include "RERiruVodOrez/IGame.h"
 
 namespace vosk::zarn::geom {

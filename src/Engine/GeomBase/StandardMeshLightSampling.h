@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "Engine/GeomPatchTerrain/LightSampling.h"
+#include "Engine/Geom/LightSampling.h"
 
 namespace vosk::zarn::io {
 class IStream;

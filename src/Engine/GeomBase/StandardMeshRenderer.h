@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "Engine/GeomBase/IStandardMeshRenderer.h"
+#include "Engine/Geom/IStandardMeshRenderer.h"
 #include "Engine/Io/FileChange.h"
 
 namespace vosk::zarn::geom {

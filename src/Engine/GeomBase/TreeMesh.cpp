@@ -9,7 +9,7 @@
 #include "Engine/Geom/TerrainBase.h"
 #include "Engine/GeomBase/TreeRenderer.h"
 #include "Engine/Io/Stream.h"
-#include "Engine/ToolObject/CompositeHelpers.h"
+#include "Engine/Math/ComponentWise.h"
 
 namespace vosk::zarn::geom {
 

@@ -13,7 +13,6 @@
 
 namespace vosk::zarn::geom {
 
-inline constexpr uint32_t CID_GridCollisionMesh = 0x62FCC2FEu;
 inline constexpr uint32_t IID_IGridCollisionMesh = 0x852DC2FDu;
 
 class IGridCollisionMesh : public IVectorCollider {

@@ -19,8 +19,6 @@
 
 namespace vosk::zarn::geom {
 
-inline constexpr uint32_t CID_PortalMesh = 0x99C3C2FCu;
-
 class PortalMesh final : public IPortalMesh, public IPortalCollider, public io::IStreamPersist, public RefCounted {
 public:
     class Creator;

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "Engine/Core/Debug.h"
-#include "Engine/Geom/CollisionPrimitives.h"
+#include "Engine/Geom/Module/CollisionPrimitives.h"
 #include "Engine/GeomCollision/CollisionBlocks.h"
 #include "Engine/GeomCollision/CollisionMeshTree.h"
 #include "Engine/Io/StreamUtil.h"

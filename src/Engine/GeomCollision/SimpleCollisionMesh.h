@@ -13,8 +13,6 @@
 
 namespace vosk::zarn::geom {
 
-inline constexpr uint32_t CID_SimpleCollisionMesh = 0xEB97C2FAu;
-
 class SimpleCollisionMesh final : public IVectorCollider, public ICollisionMesh, public io::IStreamPersist, public RefCounted {
 public:
     static constexpr uint32_t kVersion = 5;

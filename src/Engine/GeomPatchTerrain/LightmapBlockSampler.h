@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "Engine/Core/IBase.h"
-#include "Engine/GeomPatchTerrain/LightSampling.h"
+#include "Engine/Geom/LightSampling.h"
 #include "Engine/Math/Vector.h"
 
 namespace vosk::zarn::geom {

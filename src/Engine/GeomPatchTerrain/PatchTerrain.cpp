@@ -8,6 +8,7 @@
 #include "Engine/Core/Debug.h"
 #include "Engine/Core/StringUtils.h"
 #include "Engine/Geom/IHeightMap.h"
+#include "Engine/Geom/Module/NullTerrain.h"
 #include "Engine/GeomPatchTerrain/PatchTerrainLightSampling.h"
 #include "Engine/GeomPatchTerrain/PatchTerrainTemplate.h"
 #include "Engine/Core/Profiler.h"

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "Engine/Geom/GeomModule.h"
+#include "Engine/Geom/Module/GeomModule.h"
 #include "Engine/GeomPatchTerrain/PatchTerrain.h"
 #include "Engine/GeomPatchTerrain/PatchTerrainTemplate.h"
 #include "engine/console/ConsoleBinding.h"

@@ -7,6 +7,7 @@
 #include "Engine/Core/ClassManager.h"
 #include "Engine/Core/Debug.h"
 #include "Engine/Core/StringUtils.h"
+#include "Engine/Geom/Module/NullTerrain.h"
 #include "Engine/GeomPatchTerrain/PatchTerrain.h"
 #include "Engine/Core/Profiler.h"
 #include "Engine/GeomPatchTerrain/TerrainQueries.h"

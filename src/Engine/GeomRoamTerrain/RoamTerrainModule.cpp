@@ -1,6 +1,6 @@
 #include "Engine/GeomRoamTerrain/RoamTerrainModule.h"
 
-#include "Engine/Geom/GeomModule.h"
+#include "Engine/Geom/Module/GeomModule.h"
 #include "Engine/Geom/TerrainBase.h"
 #include "Engine/GeomPatchTerrain/ITerrainTemplate.h"
 #include "Engine/GeomRoamTerrain/RoamTerrainTemplate.h"

@@ -5,12 +5,12 @@
 #include "Engine/Core/Debug.h"
 #include "Engine/Core/MemoryPool.h"
 #include "Engine/IoNetwork/BitStream.h"
-#include "Engine/WorldObjTemplBase/IObjectTemplate.h"
+#include "Engine/WorldObject/IObjectTemplate.h"
 #include "Engine/WorldObject/IObject.h"
 #include "REZudizUruruz/IGameServer.h"
 #include "RERiruVodOrez/QVPlayer.h"
 #include "WorldObjTemplQV/IPlayerControlObject.h"
-#include "engine/world-networkable/INetworkable.h"
+#include "Engine/WorldObject/INetworkable.h"
 
 namespace vosk::zarn::io {
 

@@ -6,6 +6,8 @@
 #include <map>
 #include <vector>
 
+#include "Engine/WorldObject/INetworkable.h"
+
 namespace vosk::zarn {
 class IMemoryPool;
 }
@@ -20,12 +22,9 @@ class QVPlayer;
 namespace vosk::zarn::io {
 
 class BitStream;
-class INetworkable;
 
 inline constexpr uint32_t CID_NetworkManager = 0x4ADDB7FE;
 inline constexpr uint32_t IID_INetworkManager = 0x426FD3FE;
-
-enum PredictionMode : int { PMNone = 0, PMLinear = 1, PMCubic = 2, PMUsePhysics = 3 };
 
 // The precision a networkable is asked to write with: ghost updates use StatePrecisionGhost, a
 // client's own control object and every write without ghost masks StatePrecisionFull.

@@ -10,10 +10,10 @@
 #include "Engine/Io/System.h"
 #include "Engine/IoResource/CacheManager.h"
 #include "Engine/IoResource/ResourceManager.h"
+#include "Engine/WorldObject/INetworkable.h"
 #include "engine/console/Console.h"
 #include "engine/console/ConsoleCommands.h"
 #include "engine/console/ConsoleObjects.h"
-#include "engine/world-networkable/NetworkableInfoManager.h"
 
 namespace vosk::zarn::io {
 

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "Engine/Core/IBase.h"
+#include "Engine/Io/IResourcePriority.h"
 
 namespace vosk::zarn::io {
 
@@ -16,7 +17,6 @@ inline constexpr uint32_t IID_ICacheManager = 0x485D1EFE;
 inline constexpr uint32_t IID_IResourceManager = 0x90C80FFD;
 inline constexpr uint32_t IID_IResourceStats = 0x8B578BFD;
 inline constexpr uint32_t IID_IResource = 0x189A92FF;
-inline constexpr uint32_t IID_IResourcePriority = 1234373118u;
 
 inline constexpr uint32_t CID_CacheManager = 0x453855FE;
 inline constexpr uint32_t CID_ResourceManager = 0x209AECFF;
@@ -90,15 +90,6 @@ public:
 
 protected:
     ~IResourceStats() = default;
-};
-
-// Takes the priority of a resource: the higher, the sooner it is wanted.
-class IResourcePriority : public IBase {
-public:
-    virtual void setPriority(float priority) = 0;
-
-protected:
-    ~IResourcePriority() = default;
 };
 
 // The singletons (set by the class manager from the IO module's list).

@@ -1,8 +1,8 @@
 // Tree helpers for composite objects and the rounding of vectors.
 #include "Engine/ToolObject/CompositeHelpers.h"
 
-#include "Engine/WorldObjTemplBase/IObjectTemplate.h"
 #include "Engine/WorldObject/IObject.h"
+#include "Engine/WorldObject/IObjectTemplate.h"
 
 namespace vosk::zarn::tool {
 

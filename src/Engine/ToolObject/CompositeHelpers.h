@@ -1,32 +1,19 @@
 #pragma once
-// Helpers of the object tools. Vector helpers: component-by-component division and multiplication,
-// used wherever a scale is applied or taken back per axis (a zero component of the divisor gives
-// that component's infinity or not-a-number, unchecked), and rounding to thousandths. Tree helpers
+// Helpers of the object tools. Vector helpers: the component-by-component division and
+// multiplication (Engine/Math/ComponentWise.h), and rounding to thousandths. Tree helpers
 // for composite objects: the root above an object, a child's place among its siblings, the path of
 // places down to a descendant, and whether a template occurs on the way up. The tree walks follow
 // parent and sibling links without limit: a tree with a cycle is outside their use.
 #include <stack>
 #include <string>
 
+#include "Engine/Math/ComponentWise.h"
 #include "Engine/Math/Vector.h"
 
 namespace vosk::zarn::world {
 class ICompositeObject;
 }
 
-namespace vosk::zarn {
-
-template <class T, class Traits>
-BaseVector3<T, Traits> componentWiseDiv(const BaseVector3<T, Traits>& a, const BaseVector3<T, Traits>& b) {
-    return BaseVector3<T, Traits>(a.x / b.x, a.y / b.y, a.z / b.z);
-}
-
-template <class T, class Traits>
-BaseVector3<T, Traits> componentWiseMult(const BaseVector3<T, Traits>& a, const BaseVector3<T, Traits>& b) {
-    return BaseVector3<T, Traits>(a.x * b.x, a.y * b.y, a.z * b.z);
-}
-
-}  // namespace vosk::zarn
 
 namespace vosk::zarn::tool {
 

@@ -3,8 +3,8 @@
 #include "Engine/Io/FileManager.h"
 #include "Engine/Io/PathCheck.h"
 #include "Engine/ToolObject/ObjectTemplateAdm.h"
-#include "Engine/WorldObjTemplBase/IObjectTemplateManager.h"
 #include "Engine/WorldObject/IObjectManager.h"
+#include "Engine/WorldObject/IObjectTemplateManager.h"
 #include "engine/console/Console.h"
 
 namespace vosk::zarn::tool {

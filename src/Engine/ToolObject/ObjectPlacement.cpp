@@ -11,10 +11,10 @@
 #include "Engine/ToolObject/CompositeHelpers.h"
 #include "Engine/ToolObject/ObjectTemplateAdm.h"
 #include "Engine/WorldObjTemplBase/EntryPoint.h"
-#include "Engine/WorldObjTemplBase/IObjectTemplateManager.h"
-#include "Engine/WorldObjTemplLod/ILodObject.h"
+#include "Engine/WorldObject/ILodObject.h"
 #include "Engine/WorldObject/IObject.h"
 #include "Engine/WorldObject/IObjectManager.h"
+#include "Engine/WorldObject/IObjectTemplateManager.h"
 #include "Engine/WorldObject/ObjectUtils.h"
 #include "Engine/WorldObject/Rotation.h"
 

@@ -8,10 +8,10 @@
 #include "Engine/Io/File.h"
 #include "Engine/ToolObject/ObjectTemplateAdm.h"
 #include "Engine/ToolObjectAssembler/ObjectEditor.h"
-#include "Engine/WorldObjTemplBase/ICameraObject.h"
-#include "Engine/WorldObjTemplBase/IObjectTemplate.h"
+#include "Engine/WorldObject/ICameraObject.h"
 #include "Engine/WorldObject/IObject.h"
 #include "Engine/WorldObject/IObjectManager.h"
+#include "Engine/WorldObject/IObjectTemplate.h"
 #include "RERiruVodOrez/IGame.h"
 
 namespace vosk::zarn::tool {

@@ -9,11 +9,11 @@
 #include "Engine/Io/MemStream.h"
 #include "Engine/Io/Stream.h"
 #include "Engine/ToolObjectAssembler/ObjectEditor.h"
-#include "Engine/WorldObjTemplBase/IObjectTemplate.h"
-#include "Engine/WorldObjTemplBase/IObjectTemplateManager.h"
-#include "Engine/WorldObjTemplBase/ISpawnPoint.h"
 #include "Engine/WorldObject/IObject.h"
 #include "Engine/WorldObject/IObjectManager.h"
+#include "Engine/WorldObject/IObjectTemplate.h"
+#include "Engine/WorldObject/IObjectTemplateManager.h"
+#include "Engine/WorldObject/ISpawnPoint.h"
 #include "engine/console/Console.h"
 
 namespace vosk::zarn::tool {

@@ -10,7 +10,7 @@
 #include "Engine/Geom/IVectorCollider.h"
 #include "Engine/Math/Matrix.h"
 #include "Engine/Math/Vector.h"
-#include "Engine/WorldPhysics/IPhysics.h"
+#include "Engine/WorldObject/IPhysics.h"
 
 namespace vosk::zarn::world {
 class IObjectTemplate;

@@ -2,7 +2,7 @@
 
 #include "Engine/Core/Debug.h"
 #include "Engine/WorldObjTemplBase/BundleTemplate.h"
-#include "Engine/WorldPhysics/IPhysics.h"
+#include "Engine/WorldObject/IPhysics.h"
 #include "QVMaterialSystem/IArmor.h"
 
 namespace vosk::zarn::world {

@@ -7,8 +7,8 @@
 #include "Engine/Math/VectorComponents.h"
 #include "Engine/Tool/ToolMath.h"
 #include "Engine/WorldObjTemplBase/Bundle.h"
-#include "Engine/WorldObjTemplBase/IObjectTemplateManager.h"
 #include "Engine/WorldObject/IObject.h"
+#include "Engine/WorldObject/IObjectTemplateManager.h"
 #include "Engine/WorldObject/Rotation.h"
 #include "engine/console/ConsoleMathTypes.h"
 

@@ -6,7 +6,7 @@
 #include "Engine/Math/VectorComponents.h"
 #include "Engine/WorldObjTemplBase/CameraMath.h"
 #include "Engine/WorldObjTemplBase/ObjTemplBaseModule.h"
-#include "Engine/WorldObjTemplLod/ILodObject.h"
+#include "Engine/WorldObject/ILodObject.h"
 #include "Engine/WorldObject/IPlayer.h"
 #include "Engine/WorldObject/Object.h"
 #include "WorldObjTemplQV/IPlayerControlObject.h"

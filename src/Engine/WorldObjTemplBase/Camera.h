@@ -9,9 +9,9 @@
 
 #include "Engine/Math/Matrix.h"
 #include "Engine/Math/Vector.h"
-#include "Engine/WorldObjTemplBase/ICameraObject.h"
 #include "Engine/WorldObjTemplBase/RotationalBundle.h"
 #include "Engine/WorldObjTemplBase/RotationalBundleTemplate.h"
+#include "Engine/WorldObject/ICameraObject.h"
 
 namespace vosk::zarn::world {
 

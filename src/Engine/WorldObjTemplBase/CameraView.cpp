@@ -6,8 +6,8 @@
 #include "Engine/WorldObjTemplBase/Camera.h"
 #include "Engine/WorldObjTemplBase/CameraMath.h"
 #include "Engine/WorldObject/IObjectManager.h"
+#include "Engine/WorldObject/IPhysics.h"
 #include "Engine/WorldObject/TransformMath.h"
-#include "Engine/WorldPhysics/IPhysics.h"
 #include "WorldObjTemplQV/IPlayerControlObject.h"
 #include "WorldObjTemplQV/SoldierFace.h"
 

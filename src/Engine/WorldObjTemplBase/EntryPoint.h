@@ -2,9 +2,9 @@
 // Entry points and their template: simple objects placed under a vehicle, marking where a player
 // gets in. At its first update an entry point finds the player-control object above it and leaves
 // the update list.
-#include "Engine/WorldObjTemplBase/IEntryPointObject.h"
 #include "Engine/WorldObjTemplBase/SimpleObject.h"
 #include "Engine/WorldObjTemplBase/SimpleObjectTemplate.h"
+#include "Engine/WorldObject/IEntryPointObject.h"
 
 namespace vosk::zarn::world {
 

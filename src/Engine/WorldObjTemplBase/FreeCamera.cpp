@@ -9,14 +9,14 @@
 #include "Engine/WorldObjTemplBase/CameraMath.h"
 #include "Engine/WorldObjTemplBase/ObjTemplBaseModule.h"
 #include "Engine/WorldObject/ICuller.h"
+#include "Engine/WorldObject/INetworkable.h"
 #include "Engine/WorldObject/IObjectManager.h"
+#include "Engine/WorldObject/IPhysics.h"
 #include "Engine/WorldObject/IPlayer.h"
 #include "Engine/WorldObject/IPlayerManager.h"
-#include "Engine/WorldPhysics/IPhysics.h"
-#include "RERiruVodOrez/GameGlobals.h"
+#include "Engine/WorldObject/WorldPref.h"
 #include "RERiruVodOrez/QVPlayer.h"
 #include "REZudizUruruz/IGameServer.h"
-#include "engine/world-networkable/INetworkable.h"
 
 namespace vosk::zarn::world {
 
@@ -313,7 +313,7 @@ void FreeCamera::followView(IPlayer* followed) {
     const Vec3 goal = scaled(rowOf(m, 2), -reach) + scaled(rowOf(m, 1), reach * 0.3f);
     Vec3 change = goal - mFollowOffset;
     if (IPhysicsNode* node = root->getPhysicsNode()) change -= scaled(node->getPositionalSpeed(), 0.6f);
-    const Vec3 offset = mFollowOffset + scaled(change, 1.0f - std::exp(-2.0f / qv::g_simulationFps));
+    const Vec3 offset = mFollowOffset + scaled(change, 1.0f - std::exp(-2.0f / g_simulationFps));
     Vec3 eye = a + offset;
     if (geom::terrainBase != nullptr) {
         const float ground = geom::terrainBase->getHeight(eye.x, eye.z) + 1.0f;

@@ -13,8 +13,8 @@
 #include "Engine/Math/Vector.h"
 #include "Engine/WorldObjTemplBase/Bundle.h"
 #include "Engine/WorldObjTemplBase/BundleTemplate.h"
-#include "Engine/WorldObjTemplBase/ICameraObject.h"
-#include "Engine/WorldObjTemplBase/IEntryPointObject.h"
+#include "Engine/WorldObject/ICameraObject.h"
+#include "Engine/WorldObject/IEntryPointObject.h"
 #include "WorldObjTemplQV/IPlayerControlObject.h"
 
 namespace vosk::zarn::world {

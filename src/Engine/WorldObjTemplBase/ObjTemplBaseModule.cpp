@@ -8,16 +8,15 @@
 #include "Engine/WorldObjTemplBase/Camera.h"
 #include "Engine/WorldObjTemplBase/EntryPoint.h"
 #include "Engine/WorldObjTemplBase/FreeCamera.h"
-#include "Engine/WorldObjTemplBase/IObjectTemplate.h"
 #include "Engine/WorldObjTemplBase/ObjectTemplate.h"
 #include "Engine/WorldObjTemplBase/ObjectTemplateManager.h"
 #include "Engine/WorldObjTemplBase/RotationalBundleTemplate.h"
 #include "Engine/WorldObjTemplBase/SpawnPoint.h"
+#include "Engine/WorldObject/INetworkable.h"
 #include "Engine/WorldObject/IObject.h"
 #include "Engine/WorldObject/IObjectManager.h"
+#include "Engine/WorldObject/IObjectTemplate.h"
 #include "engine/console/ConsoleObjects.h"
-#include "engine/world-networkable/INetworkable.h"
-#include "engine/world-networkable/NetworkableInfoManager.h"
 
 namespace vosk::zarn::world {
 

@@ -3,8 +3,8 @@
 #include <string_view>
 
 #include "Engine/Io/Stream.h"
-#include "Engine/WorldObjTemplBase/IObjectTemplateManager.h"
 #include "Engine/WorldObject/IObject.h"
+#include "Engine/WorldObject/IObjectTemplateManager.h"
 
 namespace vosk::zarn::world {
 

@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "Engine/Io/IConsoleSaveable.h"
-#include "Engine/WorldObjTemplBase/IObjectTemplate.h"
+#include "Engine/WorldObject/IObjectTemplate.h"
 
 namespace vosk::zarn::world {
 

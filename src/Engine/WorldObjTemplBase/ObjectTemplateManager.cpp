@@ -4,8 +4,8 @@
 
 #include "Engine/Core/ClassManager.h"
 #include "Engine/Core/Debug.h"
-#include "Engine/WorldObjTemplBase/IObjectTemplate.h"
 #include "Engine/WorldObject/IObject.h"
+#include "Engine/WorldObject/IObjectTemplate.h"
 #include "engine/console/Console.h"
 
 namespace vosk::zarn::world {

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "Engine/Core/Hash.h"
-#include "Engine/WorldObjTemplBase/IObjectTemplateManager.h"
+#include "Engine/WorldObject/IObjectTemplateManager.h"
 
 namespace vosk::zarn::world {
 

@@ -7,11 +7,11 @@
 #include "Engine/Math/VectorComponents.h"
 #include "Engine/WorldObjTemplBase/ObjTemplBaseModule.h"
 #include "Engine/WorldObjTemplBase/RotationalBundleTemplate.h"
-#include "Engine/WorldObjTemplVehicle/LandingGearTemplate.h"
+#include "Engine/WorldObject/INetworkable.h"
+#include "Engine/WorldObject/IPhysics.h"
 #include "Engine/WorldObject/Rotation.h"
 #include "Engine/WorldObject/TransformMath.h"
-#include "Engine/WorldPhysics/IPhysics.h"
-#include "engine/world-networkable/INetworkable.h"
+#include "Engine/WorldPhysics/VehicleTemplateIds.h"
 
 namespace vosk::zarn::world {
 

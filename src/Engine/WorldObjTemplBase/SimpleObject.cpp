@@ -7,13 +7,12 @@
 #include "AIKnowledge/AITemplates.h"
 #include "Engine/Core/Debug.h"
 #include "Engine/Geom/IGeometry.h"
-#include "Engine/WorldObjTemplBase/ICameraObject.h"
+#include "Engine/WorldObject/ICameraObject.h"
 #include "Engine/WorldObjTemplBase/ObjTemplBaseModule.h"
 #include "Engine/WorldObjTemplBase/SimpleObjectTemplate.h"
 #include "Engine/WorldObjTemplFx/DecalManager.h"
-#include "Engine/WorldObjTemplLod/ILodObject.h"
-#include "Engine/WorldObjTemplLod/LodSelectors.h"
-#include "Engine/WorldObjTemplPortal/PortalManager.h"
+#include "Engine/WorldObject/ILodObject.h"
+#include "Engine/WorldObjTemplPortal/IPortalManager.h"
 #include "Engine/WorldObject/IPlayer.h"
 #include "Engine/WorldObject/IPlayerManager.h"
 #include "Engine/WorldObject/ObjectMemory.h"
@@ -24,7 +23,7 @@
 #include "WorldObjTemplQV/IPlayerControlObject.h"
 #include "WorldObjTemplQV/ObjectSpawner.h"
 #include "engine/console/ConsoleMathTypes.h"
-#include "engine/world-networkable/INetworkable.h"
+#include "Engine/WorldObject/INetworkable.h"
 
 namespace vosk::zarn::world {
 
@@ -235,14 +234,14 @@ void SimpleObject::fade(const SimpleObjectTemplate& t) {
     if (!(opacity > 0.0f)) return;
     if (opacity > 1.0f) opacity = 1.0f;
     // The comparison level is the one that fades.
-    DistCompareLodSelector2::m_comparisonLodSelectorValue = 1;
+    LodObjectSwitches::m_comparisonLodSelectorValue = 1;
     geom::IGeometry* geometry = nullptr;
     if (IObject* lod = internalFindFirstChildOfCID(getChild(), CID_LodObjectTemplate, CID_PlayerControlObjectTemplate)) {
         if (IObject* level = lod->getChild()) geometry = level->getGeometry();
     } else if (mParent == nullptr) {
         geometry = getGeometry();
     }
-    DistCompareLodSelector2::m_comparisonLodSelectorValue = 0;
+    LodObjectSwitches::m_comparisonLodSelectorValue = 0;
     if (geometry == nullptr) return;
     if (auto* mesh = static_cast<geom::IStandardMesh*>(geometry->queryInterface(geom::IID_IStandardMesh))) {
         const auto alpha = static_cast<unsigned char>(static_cast<int>(opacity * 255.0f) & 0xFF);

@@ -7,13 +7,13 @@
 
 #include "Engine/Core/Debug.h"
 #include "Engine/Core/StringUtils.h"
-#include "Engine/WorldObjTemplBase/IObjectTemplateManager.h"
 #include "Engine/WorldObjTemplBase/SimpleObject.h"
+#include "Engine/WorldObject/IObjectTemplateManager.h"
+#include "Engine/WorldObject/WorldPref.h"
 #include "Engine/WorldPhysics/Physics.h"
 #include "Engine/WorldPhysics/PhysicsModule.h"
 #include "Engine/WorldPhysics/PhysicsVariants.h"
 #include "QVMaterialSystem/Armor.h"
-#include "RERiruVodOrez/GameGlobals.h"
 #include "engine/console/ConsoleMathTypes.h"
 
 namespace vosk::zarn::world {
@@ -107,7 +107,7 @@ void SimpleObjectTemplate::setSinkInToLandAfterDeathSpeed(float) {
 }
 
 float SimpleObjectTemplate::getSinkInToLandAfterDeathSpeed() const {
-    return mSinkInToLandAfterDeathSpeed * qv::g_simulationFps;
+    return mSinkInToLandAfterDeathSpeed * g_simulationFps;
 }
 
 // ---- Component builders ----------------------------------------------------------------------
@@ -271,7 +271,7 @@ bool SimpleObjectTemplate::makeSimpleObjectScript(io::IStream* stream) {
         if (mMaxHitPoints != 10) out << "ObjectTemplate.maxHitPoints " << mMaxHitPoints << "\n";
         if (mMaterial != -1) out << "ObjectTemplate.material " << mMaterial << "\n";
         if (mCriticalDamage != 0.0f) out << "ObjectTemplate.criticalDamage " << mCriticalDamage << "\n";
-        if (mHpLostWhileCriticalDamage != 0.1f / qv::g_simulationFps)
+        if (mHpLostWhileCriticalDamage != 0.1f / g_simulationFps)
             out << "ObjectTemplate.hpLostWhileCriticalDamage " << mHpLostWhileCriticalDamage << "\n";
         const size_t effects =
             std::min({mArmorEffectLevels.size(), mArmorEffectNames.size(), mArmorEffectPositions.size()});

@@ -1,8 +1,8 @@
 #include "Engine/WorldObjTemplBase/SimpleSoundTemplate.h"
 
 #include "Engine/Io/Stream.h"
-#include "Engine/WorldObjTemplBase/IObjectTemplateManager.h"
 #include "Engine/WorldObjTemplBase/ObjectTemplate.h"
+#include "Engine/WorldObject/IObjectTemplateManager.h"
 
 namespace vosk::zarn::world {
 

@@ -2,9 +2,9 @@
 // Spawn points and their template: simple objects at which other objects are put into the world,
 // turned by the template's spawn rotation, after which the point refuses further spawns for its
 // prevention delay.
-#include "Engine/WorldObjTemplBase/ISpawnPoint.h"
 #include "Engine/WorldObjTemplBase/SimpleObject.h"
 #include "Engine/WorldObjTemplBase/SimpleObjectTemplate.h"
+#include "Engine/WorldObject/ISpawnPoint.h"
 
 namespace vosk::zarn::world {
 

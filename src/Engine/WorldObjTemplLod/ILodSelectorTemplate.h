@@ -5,7 +5,7 @@
 #include <string>
 
 #include "Engine/Core/IBase.h"
-#include "Engine/WorldObjTemplLod/ILodObject.h"
+#include "Engine/WorldObject/ILodObject.h"
 
 namespace vosk::zarn::world {
 

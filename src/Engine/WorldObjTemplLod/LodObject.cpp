@@ -6,8 +6,8 @@
 #include "Engine/Io/Stream.h"
 #include "Engine/WorldObjTemplLod/ILodSelectorTemplate.h"
 #include "Engine/WorldObject/IObjectManager.h"
+#include "Engine/WorldObject/IPhysics.h"
 #include "Engine/WorldObject/ObjectBlock.h"
-#include "Engine/WorldPhysics/IPhysics.h"
 
 namespace vosk::zarn::world {
 

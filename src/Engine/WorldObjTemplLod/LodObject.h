@@ -8,7 +8,7 @@
 
 #include "Engine/WorldObjTemplBase/Bundle.h"
 #include "Engine/WorldObjTemplBase/BundleTemplate.h"
-#include "Engine/WorldObjTemplLod/ILodObject.h"
+#include "Engine/WorldObject/ILodObject.h"
 
 namespace vosk::zarn::world {
 

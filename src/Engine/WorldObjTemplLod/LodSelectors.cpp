@@ -6,11 +6,11 @@
 #include "Engine/Core/MemoryPool.h"
 #include "Engine/Core/StringUtils.h"
 #include "Engine/RendMisc/IRenderView.h"
-#include "Engine/WorldObjTemplBase/IObjectTemplate.h"
 #include "Engine/WorldObjTemplLod/LodObject.h"
 #include "Engine/WorldObjTemplLod/LodSelectorTemplates.h"
 #include "Engine/WorldObject/IObject.h"
 #include "Engine/WorldObject/IObjectManager.h"
+#include "Engine/WorldObject/IObjectTemplate.h"
 
 namespace vosk::zarn::world {
 

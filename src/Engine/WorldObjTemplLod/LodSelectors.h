@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "Engine/WorldObjTemplLod/ILodObject.h"
+#include "Engine/WorldObject/ILodObject.h"
 
 namespace vosk::zarn {
 class IMemoryPool;
@@ -118,11 +118,9 @@ private:
     float m_lodDistance = 0.0f;
 };
 
-class DistCompareLodSelector2 final : public PathLodSelector {
+// Its switch m_comparisonLodSelectorValue is one of the level-of-detail switches.
+class DistCompareLodSelector2 final : public PathLodSelector, public LodObjectSwitches {
 public:
-    // While 0 every selector of this kind answers level 0; raised around the simple object's fade.
-    inline static int m_comparisonLodSelectorValue = 0;
-
     using PathLodSelector::init;
     uint32_t getClassID() const override { return CID_DistCompareLodSelector2; }
     int getLodLevelRelative(const ICompositeObject* object) const override;

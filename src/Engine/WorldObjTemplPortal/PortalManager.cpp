@@ -10,10 +10,10 @@
 #include "Engine/Geom/IGeometry.h"
 #include "Engine/Geom/IVectorCollider.h"
 #include "Engine/Math/Frustum.h"
-#include "Engine/WorldObjTemplBase/IObjectTemplate.h"
 #include "Engine/WorldObject/ICuller.h"
 #include "Engine/WorldObject/IObject.h"
 #include "Engine/WorldObject/IObjectManager.h"
+#include "Engine/WorldObject/IObjectTemplate.h"
 #include "Engine/WorldObject/ObjectUtils.h"
 
 namespace vosk::zarn::world {

@@ -6,14 +6,14 @@
 #include "Engine/Core/Debug.h"
 #include "Engine/Io/PlayerInput.h"
 #include "Engine/WorldObjTemplBase/ObjTemplBaseModule.h"
-#include "Engine/WorldObjTemplLod/ILodObject.h"
 #include "Engine/WorldObjTemplVehicle/VehiclePartSupport.h"
+#include "Engine/WorldObject/ILodObject.h"
+#include "Engine/WorldObject/INetworkable.h"
+#include "Engine/WorldObject/IPhysics.h"
 #include "Engine/WorldObject/ObjectBlock.h"
 #include "Engine/WorldObject/TransformMath.h"
-#include "Engine/WorldPhysics/IPhysics.h"
 #include "QVMaterialSystem/IArmor.h"
 #include "WorldObjTemplQV/IPlayerControlObject.h"
-#include "engine/world-networkable/INetworkable.h"
 
 namespace vosk::zarn::world {
 

@@ -10,8 +10,8 @@
 #include "Engine/WorldObjTemplBase/RotationalBundle.h"
 #include "Engine/WorldObjTemplBase/RotationalBundleTemplate.h"
 #include "Engine/WorldObjTemplFx/Distributions.h"
-#include "Engine/WorldObjTemplVehicle/VehicleTemplateIds.h"
 #include "Engine/WorldPhysics/PhysicsNode.h"
+#include "Engine/WorldPhysics/VehicleTemplateIds.h"
 
 namespace vosk::zarn::world {
 

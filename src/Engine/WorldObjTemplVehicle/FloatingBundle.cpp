@@ -5,8 +5,8 @@
 #include "Engine/Core/Debug.h"
 #include "Engine/Geom/IGeometry.h"
 #include "Engine/WorldObjTemplVehicle/VehiclePartSupport.h"
+#include "Engine/WorldObject/IPhysics.h"
 #include "Engine/WorldObject/ObjectBlock.h"
-#include "Engine/WorldPhysics/IPhysics.h"
 #include "QVMaterialSystem/IArmor.h"
 
 namespace vosk::zarn::world {

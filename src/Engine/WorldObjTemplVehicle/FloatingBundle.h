@@ -6,8 +6,8 @@
 
 #include "Engine/WorldObjTemplBase/RotationalBundle.h"
 #include "Engine/WorldObjTemplBase/RotationalBundleTemplate.h"
-#include "Engine/WorldObjTemplVehicle/VehicleTemplateIds.h"
 #include "Engine/WorldPhysics/PhysicsNode.h"
+#include "Engine/WorldPhysics/VehicleTemplateIds.h"
 
 namespace vosk::zarn::world {
 

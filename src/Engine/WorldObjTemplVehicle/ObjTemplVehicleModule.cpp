@@ -1,12 +1,12 @@
 #include "Engine/WorldObjTemplVehicle/ObjTemplVehicleModule.h"
 
-#include "Engine/WorldObjTemplBase/IObjectTemplate.h"
-#include "Engine/WorldObjTemplBase/IObjectTemplateManager.h"
 #include "Engine/WorldObjTemplVehicle/Engine.h"
 #include "Engine/WorldObjTemplVehicle/FloatingBundle.h"
 #include "Engine/WorldObjTemplVehicle/LandingGear.h"
 #include "Engine/WorldObjTemplVehicle/Spring.h"
 #include "Engine/WorldObjTemplVehicle/Wing.h"
+#include "Engine/WorldObject/IObjectTemplate.h"
+#include "Engine/WorldObject/IObjectTemplateManager.h"
 #include "engine/console/ConsoleCommands.h"
 #include "engine/console/ConsoleObjects.h"
 

@@ -6,11 +6,11 @@
 #include "Engine/WorldObjTemplBase/ObjTemplBaseModule.h"
 #include "Engine/WorldObjTemplFx/EffectBundleTemplate.h"
 #include "Engine/WorldObjTemplVehicle/VehiclePartSupport.h"
+#include "Engine/WorldObject/INetworkable.h"
+#include "Engine/WorldObject/IPhysics.h"
 #include "Engine/WorldObject/ObjectBlock.h"
 #include "Engine/WorldObject/TransformMath.h"
-#include "Engine/WorldPhysics/IPhysics.h"
 #include "QVMaterialSystem/IArmor.h"
-#include "engine/world-networkable/INetworkable.h"
 
 namespace vosk::zarn::world {
 

@@ -1,7 +1,7 @@
 #pragma once
 // The class id of spring templates, for code that only needs to tell springs apart; the classes
 // themselves are in Spring.h.
-#include "Engine/WorldObjTemplVehicle/VehicleTemplateIds.h"
+#include "Engine/WorldPhysics/VehicleTemplateIds.h"
 
 namespace vosk::zarn::world {
 

@@ -7,9 +7,9 @@
 #include "Engine/Core/Debug.h"
 #include "Engine/Geom/TerrainBase.h"
 #include "Engine/Io/MemStream.h"
-#include "Engine/WorldObjTemplBase/IObjectTemplate.h"
 #include "Engine/WorldObjTemplBase/ObjectTemplate.h"
-#include "Engine/WorldPhysics/IPhysics.h"
+#include "Engine/WorldObject/IObjectTemplate.h"
+#include "Engine/WorldObject/IPhysics.h"
 #include "engine/console/ConsoleMathTypes.h"
 
 namespace vosk::zarn::world {

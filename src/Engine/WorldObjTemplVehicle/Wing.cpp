@@ -4,9 +4,9 @@
 
 #include "Engine/Core/Debug.h"
 #include "Engine/WorldObjTemplVehicle/VehiclePartSupport.h"
+#include "Engine/WorldObject/IPhysics.h"
 #include "Engine/WorldObject/ObjectBlock.h"
 #include "Engine/WorldObject/TransformMath.h"
-#include "Engine/WorldPhysics/IPhysics.h"
 #include "QVMaterialSystem/IArmor.h"
 
 namespace vosk::zarn::world {

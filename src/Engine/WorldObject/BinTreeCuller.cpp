@@ -7,9 +7,9 @@
 #include "Engine/Core/Debug.h"
 #include "Engine/Io/FileManager.h"
 #include "Engine/Io/StreamUtil.h"
-#include "Engine/WorldObjTemplBase/IObjectTemplate.h"
 #include "Engine/WorldObject/IObject.h"
 #include "Engine/WorldObject/IObjectManager.h"
+#include "Engine/WorldObject/IObjectTemplate.h"
 
 namespace vosk::zarn::world {
 

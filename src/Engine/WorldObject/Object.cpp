@@ -7,13 +7,13 @@
 #include "Engine/Core/Debug.h"
 #include "Engine/Core/MemoryPool.h"
 #include "Engine/Geom/IGeometry.h"
-#include "Engine/WorldObjTemplBase/IObjectTemplate.h"
+#include "Engine/WorldObject/INetworkable.h"
 #include "Engine/WorldObject/IObjectManager.h"
+#include "Engine/WorldObject/IObjectTemplate.h"
+#include "Engine/WorldObject/IPhysics.h"
 #include "Engine/WorldObject/ObjectBlock.h"
 #include "Engine/WorldObject/ObjectMemory.h"
 #include "Engine/WorldObject/TransformMath.h"
-#include "Engine/WorldPhysics/IPhysics.h"
-#include "engine/world-networkable/INetworkable.h"
 
 namespace vosk::zarn::world {
 

@@ -6,9 +6,9 @@
 #include "Engine/Core/Debug.h"
 #include "Engine/Core/MemoryPool.h"
 #include "Engine/Core/StringUtils.h"
-#include "Engine/WorldObjTemplBase/IObjectTemplate.h"
-#include "Engine/WorldObjTemplBase/IObjectTemplateManager.h"
 #include "Engine/WorldObject/IObject.h"
+#include "Engine/WorldObject/IObjectTemplate.h"
+#include "Engine/WorldObject/IObjectTemplateManager.h"
 #include "Engine/WorldObject/Object.h"
 
 namespace vosk::zarn::world {

@@ -3,8 +3,8 @@
 #include <unordered_set>
 
 #include "Engine/Core/Debug.h"
-#include "Engine/WorldObjTemplBase/IObjectTemplate.h"
 #include "Engine/WorldObject/IObject.h"
+#include "Engine/WorldObject/IObjectTemplate.h"
 #include "Engine/WorldObject/ObjectManager.h"
 
 namespace vosk::zarn::world {

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "Engine/Geom/IGeometry.h"
-#include "Engine/IoResource/ResourceInterfaces.h"
+#include "Engine/Io/IResourcePriority.h"
 #include "Engine/RendMisc/IRenderView.h"
 #include "Engine/WorldObject/IObject.h"
 #include "Engine/WorldObject/IObjectManager.h"

@@ -7,7 +7,7 @@
 #include "Engine/Geom/IGeometry.h"
 #include "Engine/Io/Stream.h"
 #include "Engine/Math/MathUtils.h"
-#include "Engine/WorldObjTemplBase/IObjectTemplate.h"
+#include "Engine/WorldObject/IObjectTemplate.h"
 #include "Engine/WorldObject/Object.h"
 #include "Engine/WorldObject/Rotation.h"
 

@@ -6,12 +6,11 @@
 #include "Engine/Geom/IGeometry.h"
 #include "Engine/Geom/IGeometryTemplateManager.h"
 #include "Engine/Geom/IVectorCollider.h"
-#include "Engine/WorldObjTemplBase/IEntryPointObject.h"
-#include "Engine/WorldObjTemplBase/IObjectTemplate.h"
-#include "Engine/WorldObjTemplBase/IObjectTemplateManager.h"
-#include "Engine/WorldObjTemplLod/ILodObject.h"
-#include "Engine/WorldObjTemplLod/LodObject.h"
+#include "Engine/WorldObject/ILodObject.h"
+#include "Engine/WorldObject/IEntryPointObject.h"
 #include "Engine/WorldObject/IObjectManager.h"
+#include "Engine/WorldObject/IObjectTemplate.h"
+#include "Engine/WorldObject/IObjectTemplateManager.h"
 #include "Engine/WorldObject/IPlayer.h"
 #include "Engine/WorldObject/IPlayerManager.h"
 #include "WorldObjTemplQV/LodSearch.h"
@@ -93,10 +92,10 @@ void updateFlagsRecursive(IObject* object, unsigned int set, unsigned int clear)
 }
 
 IObject* getHighestLodChild(IObject* lodObject) {
-    const bool before = LodObject::m_forceHighestLod;
-    LodObject::m_forceHighestLod = true;
+    const bool before = LodObjectSwitches::m_forceHighestLod;
+    LodObjectSwitches::m_forceHighestLod = true;
     IObject* child = lodObject->getChild();
-    LodObject::m_forceHighestLod = before;
+    LodObjectSwitches::m_forceHighestLod = before;
     return child;
 }
 

@@ -3,10 +3,10 @@
 #include "Engine/Core/Debug.h"
 #include "Engine/Core/StringUtils.h"
 #include "Engine/Io/Stream.h"
-#include "Engine/WorldObjTemplBase/ICameraObject.h"
-#include "Engine/WorldObjTemplBase/IEntryPointObject.h"
-#include "Engine/WorldObjTemplBase/IObjectTemplateManager.h"
+#include "Engine/WorldObject/ICameraObject.h"
+#include "Engine/WorldObject/IEntryPointObject.h"
 #include "Engine/WorldObject/IObject.h"
+#include "Engine/WorldObject/IObjectTemplateManager.h"
 #include "Engine/WorldObject/IPlayerManager.h"
 
 namespace vosk::zarn::world {

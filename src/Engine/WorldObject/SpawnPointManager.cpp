@@ -4,8 +4,8 @@
 #include <cstdlib>
 #include <vector>
 
-#include "Engine/WorldObjTemplBase/ISpawnPoint.h"
 #include "Engine/WorldObject/IObject.h"
+#include "Engine/WorldObject/ISpawnPoint.h"
 
 namespace vosk::zarn::world {
 

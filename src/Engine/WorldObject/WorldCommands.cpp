@@ -7,9 +7,10 @@
 
 #include "Engine/Geom/IGeometry.h"
 #include "Engine/Io/PathCheck.h"
-#include "Engine/WorldObjTemplBase/IObjectTemplate.h"
-#include "Engine/WorldObjTemplBase/IObjectTemplateManager.h"
 #include "Engine/WorldObject/IObjectManager.h"
+#include "Engine/WorldObject/IObjectTemplate.h"
+#include "Engine/WorldObject/IObjectTemplateManager.h"
+#include "Engine/WorldObject/IPhysics.h"
 #include "Engine/WorldObject/IPlayer.h"
 #include "Engine/WorldObject/IPlayerManager.h"
 #include "Engine/WorldObject/ObjectUtils.h"
@@ -17,7 +18,6 @@
 #include "Engine/WorldObject/Rotation.h"
 #include "Engine/WorldObject/WorldConsoleTypes.h"
 #include "Engine/WorldObject/WorldModule.h"
-#include "Engine/WorldPhysics/IPhysics.h"
 #include "engine/console/ConsoleBinding.h"
 #include "engine/console/ConsoleMathTypes.h"
 

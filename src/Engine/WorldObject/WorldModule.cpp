@@ -1,12 +1,12 @@
 #include "Engine/WorldObject/WorldModule.h"
 
 #include "Engine/Core/ClassManager.h"
-#include "Engine/WorldObjTemplBase/IObjectTemplateManager.h"
+#include "Engine/WorldObject/IObjectTemplateManager.h"
+#include "Engine/WorldObject/IPhysics.h"
 #include "Engine/WorldObject/IPlayer.h"
 #include "Engine/WorldObject/IPlayerManager.h"
 #include "Engine/WorldObject/ISpawnPointManager.h"
 #include "Engine/WorldObject/ObjectManager.h"
-#include "Engine/WorldPhysics/IPhysics.h"
 #include "engine/console/ConsoleObjects.h"
 
 namespace vosk::zarn::world {

@@ -16,4 +16,7 @@ public:
     static inline float mWorldMapSizeZ = 4096.0f;
 };
 
+// The simulation rate in steps per second.
+inline float g_simulationFps = 30.0f;
+
 }  // namespace vosk::zarn

@@ -10,11 +10,11 @@
 #include "Engine/Geom/IGeometry.h"
 #include "Engine/Geom/IVectorCollider.h"
 #include "Engine/Geom/TerrainBase.h"
-#include "Engine/WorldObjTemplBase/IObjectTemplate.h"
 #include "Engine/WorldObject/IObject.h"
+#include "Engine/WorldObject/IObjectTemplate.h"
 #include "Engine/WorldObject/ObjectUtils.h"
-#include "WorldObjTemplQV/ConstantHelper.h"
 #include "WorldObjTemplQV/SoldierFace.h"
+#include "engine/console/ConsoleCommands.h"
 
 namespace vosk::zarn::world {
 
@@ -176,7 +176,7 @@ bool PhysicsModule::init() {
     ResponsePhysics::initMemory();
     StaticPhysicsNode::initMemory();
     StaticResponsePhysics::initMemory();
-    for (const GripConstant& grip : gripConstants) addConstantHelper(grip.name, grip.value);
+    for (const GripConstant& grip : gripConstants) io::addConstantHelper(grip.name, grip.value);
     return true;
 }
 

@@ -4,7 +4,7 @@
 #include <list>
 #include <vector>
 
-#include "Engine/WorldPhysics/IPhysics.h"
+#include "Engine/WorldObject/IPhysics.h"
 #include "Engine/WorldPhysics/PhysicsModule.h"
 #include "Engine/WorldPhysics/PhysicsComponentBase.h"
 #include "Engine/WorldPhysics/PhysicsNode.h"

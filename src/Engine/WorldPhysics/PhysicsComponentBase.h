@@ -7,7 +7,7 @@
 #include <list>
 #include <string>
 
-#include "Engine/WorldPhysics/IPhysics.h"
+#include "Engine/WorldObject/IPhysics.h"
 #include "Engine/WorldObject/IObject.h"
 #include "Engine/WorldPhysics/PhysicsPool.h"
 #include "Engine/WorldPhysics/WarningPace.h"

@@ -4,7 +4,7 @@
 
 #include "Engine/Core/Debug.h"
 #include "Engine/Geom/IGeometry.h"
-#include "Engine/WorldObjTemplBase/IObjectTemplate.h"
+#include "Engine/WorldObject/IObjectTemplate.h"
 #include "Engine/WorldObject/ObjectUtils.h"
 #include "Engine/WorldPhysics/PhysicsMath.h"
 #include "WorldObjTemplQV/SoldierFace.h"

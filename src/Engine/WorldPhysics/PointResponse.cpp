@@ -3,7 +3,7 @@
 #include "Engine/Core/Debug.h"
 #include "Engine/Geom/IVectorCollider.h"
 #include "Engine/Geom/TerrainBase.h"
-#include "Engine/WorldObjTemplBase/IObjectTemplate.h"
+#include "Engine/WorldObject/IObjectTemplate.h"
 #include "Engine/WorldObject/IPlayer.h"
 #include "Engine/WorldObject/IPlayerManager.h"
 #include "Engine/WorldObject/ObjectUtils.h"

@@ -7,14 +7,14 @@
 #include "Engine/Geom/IGeometry.h"
 #include "Engine/Geom/IVectorCollider.h"
 #include "Engine/Geom/TerrainBase.h"
-#include "Engine/WorldObjTemplBase/IObjectTemplate.h"
-#include "Engine/WorldObjTemplLod/ILodObject.h"
-#include "Engine/WorldObjTemplVehicle/VehicleTemplateIds.h"
+#include "Engine/WorldObject/ILodObject.h"
+#include "Engine/WorldObject/IObjectTemplate.h"
 #include "Engine/WorldObject/ObjectUtils.h"
 #include "Engine/WorldObject/TransformMath.h"
+#include "Engine/WorldObject/WorldPref.h"
 #include "Engine/WorldPhysics/PhysicsMath.h"
+#include "Engine/WorldPhysics/VehicleTemplateIds.h"
 #include "QVMaterialSystem/IMaterialManager.h"
-#include "RERiruVodOrez/GameGlobals.h"
 #include "WorldObjTemplQV/IPlayerControlObject.h"
 #include "WorldObjTemplQV/SoldierFace.h"
 
@@ -445,7 +445,7 @@ void ResponsePhysics::checkObjectVsObject(IObject* v, IObject* f, float dt, floa
 
 void ResponsePhysics::solveImpulse(IPhysicsNode* node) {
     if (node == nullptr || mObject == nullptr) return;
-    const float fps = qv::g_simulationFps;
+    const float fps = g_simulationFps;
     const Vec3 impulse = scaled(mSpeedChange, fps * (1.0f + mElasticity) * 0.5f);
     const uint32_t objectClass = templateClassIdOf(mObject);
     const bool adjusted = mPositionalAdjusts.x != 0.0f || mPositionalAdjusts.y != 0.0f || mPositionalAdjusts.z != 0.0f;
@@ -487,7 +487,7 @@ void ResponsePhysics::solveImpulse(IPhysicsNode* node) {
 void ResponsePhysics::addFriction(IPhysicsNode* node, float, float, float, float, float, float) {
     if (node == nullptr || mObject == nullptr) return;
     const uint8_t g = mPermanentGrip;
-    const float fps = qv::g_simulationFps;
+    const float fps = g_simulationFps;
     const Vec3 normal = mCollisionNormal;
     IEngineFeedback* engine = engineAbove(node);
     const bool spring = templateClassIdOf(mObject) == CID_SpringTemplate;

@@ -16,7 +16,7 @@
 #include "Engine/Math/Matrix.h"
 #include "Engine/Math/Quaternion.h"
 #include "Engine/Math/Vector.h"
-#include "engine/world-networkable/INetworkable.h"
+#include "Engine/WorldObject/INetworkable.h"
 
 namespace vosk::zarn::world {
 

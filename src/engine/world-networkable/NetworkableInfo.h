@@ -7,7 +7,7 @@
 #include <string>
 
 #include "Engine/Core/IBase.h"
-#include "engine/world-networkable/INetworkable.h"
+#include "Engine/WorldObject/INetworkable.h"
 
 namespace vosk::zarn::io {
 

@@ -9,39 +9,7 @@
 
 #include "Engine/Core/Hash.h"
 #include "Engine/Core/IBase.h"
-
-namespace vosk::zarn::io {
-
-inline constexpr uint32_t IID_INetworkableInfoManager = 0x8E29A2FD;
-inline constexpr uint32_t CID_NetworkableInfoManager = 0xCCCCE9FB;
-
-class INetworkableInfo;
-
-class INetworkableInfoManager : public IBase {
-public:
-    // The info of that exact name (case matters), which is marked used; null for an empty or
-    // unknown name.
-    virtual const INetworkableInfo* getInfo(const std::string& name) const = 0;
-    // The info of that id, marked used; null when unknown.
-    virtual const INetworkableInfo* getInfo(int id) const = 0;
-    virtual void deleteInfo(const std::string& name) = 0;
-    virtual void deleteInfo(int id) = 0;
-    // Takes the info out of the lookups; it stays allocated for those that hold it.
-    virtual void deleteInfo(const INetworkableInfo* info) = 0;
-    virtual const INetworkableInfo* getActiveNetworkableInfo() const = 0;
-    virtual void setActiveNetworkableInfo(const INetworkableInfo* info) = 0;
-    // A new info of that name, made the active one; null (and no active info) when the name exists.
-    virtual INetworkableInfo* createNewInfo(const std::string& name) = 0;
-    // The script file that defined the info; empty when unknown or made outside a script.
-    virtual const std::string& getWorkingFolderAndFile(const std::string& name) const = 0;
-    // The infos that some lookup touched, by ascending id.
-    virtual const std::list<const INetworkableInfo*>& getAllUsedTemplates() const = 0;
-
-protected:
-    ~INetworkableInfoManager() = default;
-};
-
-}  // namespace vosk::zarn::io
+#include "Engine/WorldObject/INetworkable.h"
 
 namespace vosk::zarn::world {
 

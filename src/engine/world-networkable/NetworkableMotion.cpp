@@ -8,7 +8,7 @@
 #include "Engine/IoNetwork/BitStream.h"
 #include "Engine/IoNetwork/NetworkManager.h"
 #include "Engine/WorldObject/IObject.h"
-#include "Engine/WorldPhysics/IPhysics.h"
+#include "Engine/WorldObject/IPhysics.h"
 #include "engine/world-networkable/NetworkableBase.h"
 
 namespace vosk::zarn::world {

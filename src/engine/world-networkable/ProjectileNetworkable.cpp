@@ -5,7 +5,7 @@
 #include "Engine/Core/Debug.h"
 #include "Engine/IoNetwork/BitStream.h"
 #include "Engine/IoNetwork/NetworkManager.h"
-#include "Engine/WorldPhysics/IPhysics.h"
+#include "Engine/WorldObject/IPhysics.h"
 #include "RERiruVodOrez/IGame.h"
 #include "WorldObjTemplQV/Projectile.h"
 #include "engine/world-networkable/NetworkableMotion.h"

@@ -8,9 +8,9 @@
 #include "Engine/Io/System.h"
 #include "Engine/IoNetwork/BitStream.h"
 #include "Engine/IoNetwork/NetworkManager.h"
-#include "Engine/WorldObjTemplBase/IObjectTemplate.h"
 #include "Engine/WorldObjTemplBase/SimpleObject.h"
-#include "Engine/WorldPhysics/IPhysics.h"
+#include "Engine/WorldObject/IObjectTemplate.h"
+#include "Engine/WorldObject/IPhysics.h"
 #include "QVMaterialSystem/IArmor.h"
 #include "engine/world-networkable/NetworkableMotion.h"
 

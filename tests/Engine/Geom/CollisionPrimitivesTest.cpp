@@ -9,7 +9,7 @@
 #include <random>
 #include <vector>
 
-#include "Engine/Geom/CollisionPrimitives.h"
+#include "Engine/Geom/Module/CollisionPrimitives.h"
 
 using namespace vosk::zarn;
 using namespace vosk::zarn::geom;

@@ -4,7 +4,7 @@
 #include <sstream>
 
 #include "Engine/Core/ClassManager.h"
-#include "Engine/Geom/GeomModule.h"
+#include "Engine/Geom/Module/GeomModule.h"
 #include "Engine/GeomBase/BaseModule.h"
 #include "Engine/GeomBase/SimpleGeom.h"
 #include "Engine/GeomBase/StandardMeshBase.h"

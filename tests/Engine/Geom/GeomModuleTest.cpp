@@ -5,10 +5,10 @@
 #include <filesystem>
 #include <sstream>
 
-#include "Engine/Geom/GeomModule.h"
+#include "Engine/Geom/Module/GeomModule.h"
 #include "Engine/Geom/IGeometryTemplateManager.h"
 #include "Engine/Geom/IHeightMap.h"
-#include "Engine/Geom/NullTerrain.h"
+#include "Engine/Geom/Module/NullTerrain.h"
 #include "Engine/GeomBase/BaseModule.h"
 #include "Engine/GeomBase/ITreeMesh.h"
 #include "Engine/Io/FileManager.h"

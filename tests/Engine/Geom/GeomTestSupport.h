@@ -1,7 +1,7 @@
 #pragma once
 // The geometry modules registered with the process's class manager as start-up does.
 #include "Engine/Core/ClassManager.h"
-#include "Engine/Geom/GeomModule.h"
+#include "Engine/Geom/Module/GeomModule.h"
 #include "Engine/Geom/IHeightMap.h"
 #include "Engine/GeomBase/BaseModule.h"
 #include "Engine/IoFile/IoTestSupport.h"

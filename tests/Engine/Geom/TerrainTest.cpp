@@ -3,7 +3,7 @@
 
 #include <memory>
 
-#include "Engine/Geom/NullTerrain.h"
+#include "Engine/Geom/Module/NullTerrain.h"
 #include "GeomTestSupport.h"
 
 using namespace korrin_test;

@@ -6,7 +6,7 @@
 #include <random>
 #include <vector>
 
-#include "Engine/Geom/CollisionPrimitives.h"
+#include "Engine/Geom/Module/CollisionPrimitives.h"
 #include "Engine/GeomBase/Bsp.h"
 
 namespace bsptest {

@@ -9,7 +9,7 @@
 #include <fstream>
 
 #include "../Io/AssertCapture.h"
-#include "Engine/Geom/NullTerrain.h"
+#include "Engine/Geom/Module/NullTerrain.h"
 #include "Engine/RendMisc/RenderView.h"
 #include "StandardMeshSupport.h"
 

@@ -7,7 +7,7 @@
 
 #include "../Io/AssertCapture.h"
 #include "CommandOutput.h"
-#include "Engine/Geom/GeomModule.h"
+#include "Engine/Geom/Module/GeomModule.h"
 #include "Engine/Geom/TerrainBase.h"
 #include "Engine/GeomBase/BaseModule.h"
 #include "Engine/Io/FileManager.h"

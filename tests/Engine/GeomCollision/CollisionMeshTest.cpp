@@ -12,6 +12,7 @@
 #include "../GeomBase/MeshFileSupport.h"
 #include "../Io/AssertCapture.h"
 #include "CollisionMeshSupport.h"
+#include "Engine/Geom/Module/CollisionPrimitives.h"
 #include "Engine/GeomCollision/CollisionMeshTree.h"
 #include "Engine/GeomCollision/CollisionModule.h"
 #include "Engine/GeomCollision/GridCollisionMesh.h"

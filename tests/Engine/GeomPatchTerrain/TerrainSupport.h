@@ -15,7 +15,7 @@
 #include "ConsoleLine.h"
 #include "Engine/Core/Debug.h"
 #include "Engine/Geom/IGeometryTemplateManager.h"
-#include "Engine/Geom/TerrainBase.h"
+#include "Engine/Geom/Module/NullTerrain.h"
 #include "Engine/GeomPatchTerrain/PatchTerrain.h"
 #include "Engine/GeomPatchTerrain/PatchTerrainModule.h"
 #include "Engine/GeomPatchTerrain/PatchTerrainTemplate.h"

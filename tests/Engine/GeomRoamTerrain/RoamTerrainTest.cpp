@@ -6,8 +6,8 @@
 #include <cmath>
 #include <limits>
 
+#include "Engine/Geom/LightSampling.h"
 #include "Engine/GeomBase/HeightMap.h"
-#include "Engine/GeomPatchTerrain/LightSampling.h"
 #include "RoamSupport.h"
 
 using namespace korrin_test;

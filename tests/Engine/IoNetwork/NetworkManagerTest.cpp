@@ -21,7 +21,7 @@
 #include "RERiruVodOrez/QVPlayer.h"
 #include "TestPlayerRecord.h"
 #include "WorldObjTemplQV/IPlayerControlObject.h"
-#include "engine/world-networkable/INetworkable.h"
+#include "Engine/WorldObject/INetworkable.h"
 #include "engine/world-networkable/NetworkableBase.h"
 #include "engine/world-networkable/NetworkableInfo.h"
 

@@ -2,7 +2,7 @@
 // A camera that answers the camera interface from plain members, for tests that need a vehicle's
 // view without a real camera object.
 #include "Engine/Core/IBase.h"
-#include "Engine/WorldObjTemplBase/ICameraObject.h"
+#include "Engine/WorldObject/ICameraObject.h"
 
 namespace korrin_test {
 

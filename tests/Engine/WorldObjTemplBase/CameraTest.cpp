@@ -13,7 +13,7 @@
 #include "Engine/Io/PlayerInput.h"
 #include "Engine/WorldObjTemplBase/Camera.h"
 #include "Engine/WorldObjTemplBase/CameraMath.h"
-#include "Engine/WorldObjTemplLod/ILodObject.h"
+#include "Engine/WorldObject/ILodObject.h"
 #include "Engine/WorldObject/PlayerRecord.h"
 #include "CameraTestWorld.h"
 #include "SimpleWorld.h"

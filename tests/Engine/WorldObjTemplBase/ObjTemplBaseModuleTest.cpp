@@ -9,11 +9,11 @@
 #include "Engine/IoResource/IoModule.h"
 #include "Engine/WorldObjTemplBase/ObjTemplBaseModule.h"
 #include "Engine/WorldObjTemplBase/ObjectTemplateManager.h"
+#include "Engine/WorldObject/INetworkable.h"
 #include "TemplateTestKinds.h"
 #include "engine/console/Console.h"
 #include "engine/console/ConsoleBinding.h"
 #include "engine/console/ConsoleObjects.h"
-#include "engine/world-networkable/INetworkable.h"
 #include "engine/world-networkable/NetworkableBase.h"
 #include "engine/world-networkable/NetworkableInfoManager.h"
 

@@ -13,7 +13,7 @@
 #include "ConsoleLine.h"
 #include "EffectModuleFixture.h"
 #include "TestPaths.h"
-#include "Engine/Geom/NullTerrain.h"
+#include "Engine/Geom/Module/NullTerrain.h"
 #include "Engine/Io/AssertCapture.h"
 #include "Engine/Io/PlayerInput.h"
 #include "Engine/WorldObjTemplFx/EffectBundleTemplate.h"

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "ConsoleLine.h"
-#include "Engine/Geom/NullTerrain.h"
+#include "Engine/Geom/Module/NullTerrain.h"
 #include "Engine/WorldObjTemplBase/SimpleWorld.h"
 #include "Engine/WorldObjTemplVehicle/Engine.h"
 #include "Engine/WorldObjTemplVehicle/FloatingBundle.h"

@@ -7,8 +7,8 @@
 
 #include "Engine/Io/AssertCapture.h"
 #include "Engine/Io/Stream.h"
-#include "Engine/WorldObjTemplBase/ICameraObject.h"
-#include "Engine/WorldObjTemplBase/IEntryPointObject.h"
+#include "Engine/WorldObject/ICameraObject.h"
+#include "Engine/WorldObject/IEntryPointObject.h"
 #include "Engine/WorldObject/Player.h"
 #include "WorldStandIns.h"
 

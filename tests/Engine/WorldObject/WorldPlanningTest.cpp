@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "Engine/Io/AssertCapture.h"
-#include "Engine/WorldObjTemplBase/ISpawnPoint.h"
 #include "Engine/WorldObject/FrequencyManager.h"
+#include "Engine/WorldObject/ISpawnPoint.h"
 #include "Engine/WorldObject/SpawnPointManager.h"
 #include "WorldStandIns.h"
 

@@ -14,11 +14,11 @@
 #include "Engine/Geom/IVectorCollider.h"
 #include "Engine/Geom/TerrainBase.h"
 #include "Engine/RendMisc/IRenderView.h"
-#include "Engine/WorldObjTemplBase/IObjectTemplateManager.h"
 #include "Engine/WorldObjTemplBase/ObjectTemplate.h"
-#include "Engine/WorldObjTemplLod/ILodObject.h"
+#include "Engine/WorldObject/ILodObject.h"
 #include "Engine/WorldObject/IObject.h"
 #include "Engine/WorldObject/IObjectManager.h"
+#include "Engine/WorldObject/IObjectTemplateManager.h"
 #include "Engine/WorldObject/ObjectModule.h"
 #include "ObjectStandIn.h"
 

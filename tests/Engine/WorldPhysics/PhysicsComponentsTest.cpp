@@ -3,7 +3,7 @@
 // the terrain collider of the response manager.
 #include <gtest/gtest.h>
 
-#include "Engine/Geom/NullTerrain.h"
+#include "Engine/Geom/Module/NullTerrain.h"
 #include "Engine/WorldPhysics/Physics.h"
 #include "Engine/WorldPhysics/PhysicsVariants.h"
 

@@ -8,7 +8,7 @@
 #include "CollisionWorld.h"
 #include "ExpectVec.h"
 #include "SpringCar.h"
-#include "Engine/WorldObjTemplVehicle/VehicleTemplateIds.h"
+#include "Engine/WorldPhysics/VehicleTemplateIds.h"
 #include "WorldObjTemplQV/IPlayerControlObject.h"
 
 using namespace collision_world;

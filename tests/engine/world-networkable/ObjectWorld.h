@@ -9,7 +9,7 @@
 
 #include "CameraWorld.h"
 #include "Engine/WorldObjTemplBase/BundleTemplate.h"
-#include "Engine/WorldPhysics/IPhysics.h"
+#include "Engine/WorldObject/IPhysics.h"
 #include "QVMaterialSystem/IArmor.h"
 #include "WorldObjTemplQV/Projectile.h"
 #include "engine/world-networkable/ProjectileNetworkable.h"

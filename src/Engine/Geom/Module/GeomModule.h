@@ -7,7 +7,7 @@
 #include "Engine/Core/IBase.h"
 #include "Engine/Geom/IGeometry.h"
 #include "Engine/Geom/IGeometryTemplateManager.h"
-#include "Engine/GeomBase/IStandardMeshRenderer.h"
+#include "Engine/Geom/IStandardMeshRenderer.h"
 #include "Engine/WorldObject/IObject.h"
 #include "Engine/WorldObject/IObjectManager.h"
 

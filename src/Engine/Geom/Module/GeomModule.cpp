@@ -1,14 +1,14 @@
-#include "Engine/Geom/GeomModule.h"
+#include "Engine/Geom/Module/GeomModule.h"
 
 #include <sstream>
 
 #include "Engine/Core/ClassManager.h"
 #include "Engine/Core/Debug.h"
-#include "Engine/Geom/GeomText.h"
+#include "Engine/Geom/Module/GeomText.h"
 #include "Engine/Geom/IGeometryTemplateManager.h"
 #include "Engine/Core/StringUtils.h"
 #include "Engine/Geom/IHeightMap.h"
-#include "Engine/Geom/NullTerrain.h"
+#include "Engine/Geom/Module/NullTerrain.h"
 #include "Engine/Io/FileManager.h"
 #include "Engine/Io/IConsoleSaveable.h"
 #include "Engine/Io/MemStream.h"

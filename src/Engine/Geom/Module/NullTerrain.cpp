@@ -1,4 +1,4 @@
-#include "Engine/Geom/NullTerrain.h"
+#include "Engine/Geom/Module/NullTerrain.h"
 
 #include "Engine/Core/ClassManager.h"
 

@@ -1,6 +1,7 @@
 #pragma once
 // The stand-ins used while no level terrain or height map exists: flat ground at height 10 with
-// no material and no water surface, and a height map without samples.
+// no material and no water surface, and a height map without samples; the installation of the
+// global terrain.
 #include "Engine/Geom/IHeightMap.h"
 #include "Engine/Geom/IVectorCollider.h"
 #include "Engine/Geom/TerrainBase.h"
@@ -74,5 +75,13 @@ public:
     int getHeight(int, int) const override { return -1; }
     const uint16_t* getDataPtr() const override { return nullptr; }
 };
+
+// Installs terrain (the global keeps a reference of its own; the caller keeps its own reference).
+// Null installs a new null terrain made through the class manager. Installing the terrain that is
+// already installed changes nothing. Returns the terrain now installed.
+ITerrain* setTerrainBase(ITerrain* terrain);
+
+// Releases the installed terrain and leaves the global empty (shutdown).
+void releaseTerrainBase();
 
 }  // namespace vosk::zarn::geom

@@ -1,4 +1,4 @@
-#include "Engine/Geom/ToolUVCord.h"
+#include "Engine/Geom/Module/ToolUVCord.h"
 
 #include <algorithm>
 #include <array>

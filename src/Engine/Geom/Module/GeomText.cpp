@@ -1,4 +1,4 @@
-#include "Engine/Geom/GeomText.h"
+#include "Engine/Geom/Module/GeomText.h"
 
 #include <string>
 

@@ -7,6 +7,11 @@
 
 namespace vosk::zarn::geom {
 
+// Set by a scaled mesh instance around one query of its collision mesh: the query is divided by
+// g_scale on the way in and the contact multiplied by it on the way out.
+extern bool g_scaled;
+extern Vec3 g_scale;
+
 // Whether the segment start..end passes through the triangle a, b, c from the front of its plane
 // (the side faceNormal, a unit vector, points to) to the back. On true: point is the crossing,
 // depth the signed distance of end from the plane (zero or negative) and along

@@ -1,4 +1,4 @@
-#include "Engine/Geom/CollisionPrimitives.h"
+#include "Engine/Geom/Module/CollisionPrimitives.h"
 
 #include <cmath>
 
