@@ -12,7 +12,6 @@ GameBindingList fireArmsBundleTemplateCommands;
 GameBindingList objectSpawnerTemplateCommands;
 GameBindingList flagTemplateCommands;
 GameBindingList flagBaseTemplateCommands;
-GameBindingList seatObjectTemplateCommands;
 GameBindingList supplyDepotTemplateCommands;
 GameBindingList sonarObjectTemplateCommands;
 GameBindingList obstacleTemplateCommands;

@@ -385,6 +385,15 @@ void postInitPcoId(IObject* root) {
     }
 }
 
+bool PCOPredicator::predicate(IObject* object) {
+    if (object == nullptr) return false;
+    auto* composite = static_cast<ICompositeObject*>(object->queryInterface(IID_ICompositeObject));
+    const IObject* root = composite != nullptr ? getRootParent(composite) : object;
+    if (root == static_cast<const IObject*>(mExcluded)) return false;
+    if (classOf(object) == CID_QVSoldierTemplate) return false;
+    return (object->getFlags() & mFlags) == mFlags;
+}
+
 void disablePhysicsOnSoldier(IPlayerObject* soldier) {
     if (soldier != nullptr) switchSoldierPhysics(soldier, true);
 }

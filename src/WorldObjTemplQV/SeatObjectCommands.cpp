@@ -1,0 +1,37 @@
+// The seat template's commands, in their registration order: on the active template while it is a
+// seat template.
+#include <string>
+
+#include "WorldObjTemplQV/GameObjectCommands.h"
+#include "WorldObjTemplQV/SeatObject.h"
+
+namespace vosk::zarn::world {
+
+GameBindingList seatObjectTemplateCommands;
+
+namespace {
+
+using Seat = SeatObjectTemplate;
+constexpr uint32_t kSeat = CID_SeatObjectTemplate;
+constexpr const ConsoleBindingOptions& kOnSeat = kOnTemplateOf<kSeat>;
+GameBindingList& run = seatObjectTemplateCommands;
+
+// Adds the bits; the query form reports them all.
+void setFlags(int bits) {
+    if (Seat* t = activeTemplateOf<Seat, kSeat>()) t->setSeatFlags(bits);
+}
+
+SetConsoleClassDefaults sSeatTemplateDefaults("ObjectTemplate", c_fullAccess);
+
+ConsoleProperty<int> s_seatFlags(run, "seatFlags", &getOfActiveTemplate<Seat, kSeat, int, &Seat::getSeatFlags>,
+                                 &setFlags, kOnSeat);
+ConsoleProperty<std::string> s_seatAnimationUpperBody(
+    run, "seatAnimationUpperBody", &getOfActiveTemplate<Seat, kSeat, std::string, &Seat::getSeatAnimationUpperBody>,
+    &setOnActiveTemplate<Seat, kSeat, std::string, &Seat::setSeatAnimationUpperBody>, kOnSeat);
+ConsoleProperty<std::string> s_seatAnimationLowerBody(
+    run, "seatAnimationLowerBody", &getOfActiveTemplate<Seat, kSeat, std::string, &Seat::getSeatAnimationLowerBody>,
+    &setOnActiveTemplate<Seat, kSeat, std::string, &Seat::setSeatAnimationLowerBody>, kOnSeat);
+
+}  // namespace
+
+}  // namespace vosk::zarn::world
