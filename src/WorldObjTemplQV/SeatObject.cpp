@@ -68,7 +68,14 @@ bool SeatObjectTemplate::makeScript(io::IStream* stream) {
 
 SeatObject::SeatObject(const SeatObjectTemplate* objectTemplate) : Bundle(objectTemplate) {}
 
-IBase* SeatObject::create(uint32_t, IBase*) { return nullptr; }
+IBase* SeatObject::create(uint32_t iid, IBase* outer) {
+    if (outer != nullptr) return nullptr;
+    SeatObject* seat = new SeatObject(nullptr);
+    if (seat == nullptr) return nullptr;
+    IBase* answer = seat->queryInterface(iid);
+    if (answer == nullptr) seat->release();
+    return answer;
+}
 
 IBase* SeatObject::queryInterface(uint32_t iid) const {
     if (iid == IID_ISeatObject) return static_cast<ISeatObject*>(const_cast<SeatObject*>(this));

@@ -84,7 +84,8 @@ class SeatObject final : public ISeatObject, public Bundle {
 public:
     explicit SeatObject(const SeatObjectTemplate* objectTemplate);
 
-    // The class manager's factory. A seat works from its template, so this makes none: it gives null.
+    // The class manager's factory: a seat without a template (its flags are 0) from the world object
+    // pool; null for an outer object, without the pool ("mem err") or for an interface it lacks.
     static IBase* create(uint32_t iid, IBase* outer);
 
     int32_t addRef() override { return Bundle::addRef(); }

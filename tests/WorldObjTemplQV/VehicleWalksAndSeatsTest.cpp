@@ -361,7 +361,27 @@ TEST_F(TreeWalks, ASeatHoldsTheSoldierAndPassesOnlyTheFlagsThatShowIt) {
     EXPECT_EQ(t->createObject(), nullptr);
     mObjectMemoryPool = pool;
     EXPECT_EQ(channelText(), "\nSTREAM_ERROR: mem err");
+    mObjectMemoryPool = nullptr;
+    channelText();
     EXPECT_EQ(SeatObject::create(IID_ISeatObject, nullptr), nullptr);
+    mObjectMemoryPool = pool;
+    EXPECT_EQ(channelText(), "\nSTREAM_ERROR: mem err");
+    // The factory's seat has no template and no flags; an interface it lacks, or an outer object,
+    // gives none.
+    auto* bare = static_cast<ISeatObject*>(SeatObject::create(IID_ISeatObject, nullptr));
+    ASSERT_NE(bare, nullptr);
+    EXPECT_EQ(bare->getSeatFlags(), 0);
+    EXPECT_EQ(SeatObject::create(IID_IPlayerControlObject, nullptr), nullptr);
+    EXPECT_EQ(SeatObject::create(IID_ISeatObject, bare), nullptr);
+    bare->release();
+    // A player-control template and object answer their own interfaces, not a seat's.
+    auto* pcoTemplate = static_cast<PlayerControlObjectTemplate*>(kind("PlayerControlObject", "car"));
+    EXPECT_NE(pcoTemplate->queryInterface(IID_IPlayerControlObjectTemplate), nullptr);
+    EXPECT_EQ(pcoTemplate->queryInterface(IID_ISeatObjectTemplate), nullptr);
+    EXPECT_EQ(pcoTemplate->queryImplementation(CID_SeatObjectTemplate), nullptr);
+    IObject* car = pcoTemplate->createObject();
+    EXPECT_NE(car->queryInterface(IID_IPlayerControlObject), nullptr);
+    EXPECT_EQ(car->queryInterface(IID_ISeatObject), nullptr);
 }
 
 }  // namespace
