@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "ConsoleLine.h"
+#include "ObjectTreePath.h"
 #include "Engine/Core/IBase.h"
 #include "Engine/WorldObjTemplBase/Camera.h"
 #include "Engine/WorldObjTemplBase/SimpleWorld.h"
@@ -29,6 +30,7 @@
 
 using namespace vosk::zarn;
 using namespace vosk::zarn::world;
+using korrin_test::childAt;
 using korrin_test::runLine;
 
 namespace {
@@ -82,14 +84,6 @@ struct TreeWalks : ::testing::Test {
     }
     IObject* build(const std::string& name) {
         return objectTemplateManager->getTemplate(name)->createObject();
-    }
-    static IObject* childAt(IObject* root, std::initializer_list<int> path) {
-        IObject* o = root;
-        for (int index : path) {
-            o = o->getChild();
-            for (int i = 0; i < index && o != nullptr; ++i) o = o->getNextSibling();
-        }
-        return o;
     }
     static IPlayerControlObject* control(IObject* o) {
         return static_cast<IPlayerControlObject*>(o->queryInterface(IID_IPlayerControlObject));
