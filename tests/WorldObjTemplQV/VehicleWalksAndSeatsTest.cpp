@@ -49,11 +49,16 @@ public:
     }
 };
 
-// A player whose current object is the one it is given.
+// A player whose current object is the one it is given, and who takes any vehicle.
 class Sitter final : public Player {
 public:
     IObject* getVehicle() override { return current; }
+    bool setVehicle(IObject* object, int) override {
+        controlled = object;
+        return true;
+    }
     IObject* current = nullptr;
+    IObject* controlled = nullptr;
 };
 
 struct TreeWalks : ::testing::Test {
@@ -376,6 +381,39 @@ TEST_F(TreeWalks, ASeatHoldsTheSoldierAndPassesOnlyTheFlagsThatShowIt) {
     IObject* car = pcoTemplate->createObject();
     EXPECT_NE(car->queryInterface(IID_IPlayerControlObject), nullptr);
     EXPECT_EQ(car->queryInterface(IID_ISeatObject), nullptr);
+}
+
+// A position with a seat puts the soldier into the seat, visible to searches; either way the soldier
+// leaves the landscape and static-object collision groups while it rides, and rejoins none of them.
+TEST_F(TreeWalks, APositionSeatsItsSoldierWhoRidesOutsideTheLandscapeGroup) {
+    runLine("ObjectTemplate.create SeatObject bench");
+    runLine("ObjectTemplate.seatFlags 1");
+    kind("PlayerControlObject", "cart", {"bench"});
+    kind("PlayerControlObject", "sled");
+    auto* body = kind("Bundle", "rider");
+    body->setHasMobilePhysics(true);
+    body->setHasCollisionPhysics(true);
+    for (const char* vehicle : {"cart", "sled"}) {
+        SCOPED_TRACE(vehicle);
+        IObject* root = build(vehicle);
+        IObject* soldier = build("rider");
+        auto* response =
+            static_cast<IResponsePhysics*>(soldier->queryComponent(IID_IResponsePhysics, IID_IResponsePhysics));
+        ASSERT_NE(response, nullptr);
+        Sitter sitter;
+        sitter.current = soldier;
+        control(root)->enter(&sitter);
+        ASSERT_TRUE(control(root)->isOccupied());
+        const bool seated = std::string(vehicle) == "cart";
+        EXPECT_EQ(soldier->getParent(), seated ? static_cast<ICompositeObject*>(root->getChild())
+                                              : static_cast<ICompositeObject*>(root));
+        EXPECT_EQ((soldier->getFlags() & OFIsDisabled) != 0, !seated);
+        EXPECT_EQ(response->getCollisionGroups() & 3u, 3u);
+        control(root)->exit();
+        EXPECT_EQ(soldier->getParent(), nullptr);
+        EXPECT_EQ(soldier->getFlags() & OFIsDisabled, 0u);
+        EXPECT_EQ(response->getCollisionGroups() & 3u, 0u);
+    }
 }
 
 }  // namespace
