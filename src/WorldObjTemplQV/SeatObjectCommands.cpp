@@ -14,6 +14,8 @@ namespace {
 using Seat = SeatObjectTemplate;
 constexpr uint32_t kSeat = CID_SeatObjectTemplate;
 constexpr const ConsoleBindingOptions& kOnSeat = kOnTemplateOf<kSeat>;
+// The script form writes the animation names back: a text that could not read back is refused.
+constexpr const ConsoleBindingOptions& kOnSeatText = kOnTemplateOfScriptText<kSeat>;
 GameBindingList& run = seatObjectTemplateCommands;
 
 // Adds the bits; the query form reports them all.
@@ -27,10 +29,10 @@ ConsoleProperty<int> s_seatFlags(run, "seatFlags", &getOfActiveTemplate<Seat, kS
                                  &setFlags, kOnSeat);
 ConsoleProperty<std::string> s_seatAnimationUpperBody(
     run, "seatAnimationUpperBody", &getOfActiveTemplate<Seat, kSeat, std::string, &Seat::getSeatAnimationUpperBody>,
-    &setOnActiveTemplate<Seat, kSeat, std::string, &Seat::setSeatAnimationUpperBody>, kOnSeat);
+    &setOnActiveTemplate<Seat, kSeat, std::string, &Seat::setSeatAnimationUpperBody>, kOnSeatText);
 ConsoleProperty<std::string> s_seatAnimationLowerBody(
     run, "seatAnimationLowerBody", &getOfActiveTemplate<Seat, kSeat, std::string, &Seat::getSeatAnimationLowerBody>,
-    &setOnActiveTemplate<Seat, kSeat, std::string, &Seat::setSeatAnimationLowerBody>, kOnSeat);
+    &setOnActiveTemplate<Seat, kSeat, std::string, &Seat::setSeatAnimationLowerBody>, kOnSeatText);
 
 }  // namespace
 

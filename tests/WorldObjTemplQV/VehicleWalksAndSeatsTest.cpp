@@ -274,6 +274,12 @@ TEST_F(TreeWalks, SeatCommandsAddFlagBitsAndReplaceNamesOnlyOnASeatTemplate) {
     for (const auto& [line, answer] : steps) EXPECT_EQ(runLine(line), answer) << line;
     objectTemplateManager->setActiveObjectTemplate(seatTemplate("seat"));
     EXPECT_EQ(runLine("ObjectTemplate.seatFlags"), "10");
+    // The names are written back: a text that could not read back is refused and the name kept.
+    channelText();
+    EXPECT_EQ(runLine("ObjectTemplate.seatAnimationUpperBody Ub\x01z"), "");
+    EXPECT_EQ(runLine("ObjectTemplate.seatAnimationUpperBody"), "Ub_Drive");
+    const std::string warned = channelText();
+    EXPECT_NE(warned.find("seatAnimationUpperBody: \"Ub\\x01z\" refused"), std::string::npos) << warned;
     EXPECT_EQ(seatTemplate("seat")->getSeatAnimationLowerBody(), "");
 }
 
