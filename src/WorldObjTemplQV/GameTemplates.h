@@ -11,6 +11,7 @@
 #include "WorldObjTemplQV/PlayerControlObjectTemplate.h"
 #include "WorldObjTemplQV/Item.h"
 #include "WorldObjTemplQV/ObjectSpawner.h"
+#include "WorldObjTemplQV/SeatObject.h"
 #include "WorldObjTemplQV/SupplyDepot.h"
 
 namespace vosk::zarn::world {
@@ -54,7 +55,6 @@ class SupplyDepotTemplate final
     : public ObjectlessTemplateKind<SupplyDepotTemplate, SimpleObjectTemplate, CID_SupplyDepotTemplate> {};
 
 // Bundle templates: answer their own class id and the bundle's.
-class SeatObjectTemplate final : public ObjectlessTemplateKind<SeatObjectTemplate, BundleTemplate, CID_SeatObjectTemplate> {};
 class SonarObjectTemplate final
     : public ObjectlessTemplateKind<SonarObjectTemplate, BundleTemplate, CID_SonarObjectTemplate> {};
 class ObstacleTemplate final : public ObjectlessTemplateKind<ObstacleTemplate, BundleTemplate, CID_ObstacleTemplate> {};

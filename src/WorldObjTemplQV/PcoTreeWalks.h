@@ -9,6 +9,7 @@
 #include <list>
 #include <vector>
 
+#include "Engine/WorldObject/ICuller.h"
 #include "Engine/WorldObject/IObject.h"
 
 namespace vosk::zarn::world {
@@ -31,6 +32,20 @@ void postInitPcoId(IObject* root);
 // and static-object collision groups on; and off again.
 void disablePhysicsOnSoldier(IPlayerObject* soldier);
 void reenablePhysicsOnSoldier(IPlayerObject* soldier);
+
+// The objects a line test out of a vehicle may hit: none of the vehicle's own tree (`excluded` is
+// its root), no soldier, and only objects whose flags hold every bit of the mask.
+class PCOPredicator final : public ObjectPredicator {
+public:
+    PCOPredicator(ICompositeObject* excluded, uint32_t mask) : mExcluded(excluded), mFlags(mask) {}
+    bool predicate(IObject* object) override;
+    uint32_t getFlags() override { return mFlags; }
+    bool performCulling(IObject*) override { return true; }
+
+private:
+    ICompositeObject* mExcluded;
+    uint32_t mFlags;
+};
 
 // ---- Walks over the children -----------------------------------------------------------------
 

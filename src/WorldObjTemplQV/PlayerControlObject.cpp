@@ -17,6 +17,7 @@
 #include "WorldObjTemplQV/PcoTreeWalks.h"
 #include "WorldObjTemplQV/PlayerControlObjectTemplate.h"
 #include "WorldObjTemplQV/QVfindEntryPoint.h"
+#include "WorldObjTemplQV/SeatObject.h"
 
 namespace vosk::zarn::world {
 
@@ -401,15 +402,18 @@ float PlayerControlObject::getRidingWithDistMod() {
 }
 
 // ---- Entering and leaving -----------------------------------------------------------------------
-// The least form: the occupant, his soldier as a hidden child, the player's vehicle and the
-// vehicle's team claim. Seats, the interior level of detail, sonar, physics switches, spawn points
-// and the checked exit come with the full entering and leaving.
+// The least form: the occupant, his soldier in the position's seat or as its hidden child, the
+// player's vehicle, the soldier's collision groups while it rides and the vehicle's team claim. The
+// soldier's seated pose, the interior level of detail, sonar, spawn points and the checked exit come
+// with the full entering and leaving.
 
 void PlayerControlObject::enter(IPlayer* player) {
     if (player == nullptr || mOccupied) return;
     mOccupingPlayer = player;
     mOccupingObject = player->getVehicle();
-    if (mOccupingObject != nullptr) {
+    if (ISeatObject* seat = findSeatObject(this)) {
+        seat->enter(player);
+    } else if (mOccupingObject != nullptr) {
         // Once only: an entry the player refused left the soldier here already.
         auto* child = static_cast<ICompositeObject*>(mOccupingObject->queryInterface(IID_ICompositeObject));
         if (child != nullptr && child->getParent() != static_cast<ICompositeObject*>(this)) addChild(child);
@@ -420,6 +424,8 @@ void PlayerControlObject::enter(IPlayer* player) {
         return;
     }
     mOccupied = true;
+    if (mOccupingObject != nullptr)
+        disablePhysicsOnSoldier(static_cast<IPlayerObject*>(mOccupingObject->queryInterface(IID_IPlayerObject)));
     IPlayerControlObject* root = findPlayerControlObject(getRootParent(this));
     if (root != nullptr) {
         GameObjectHost* host = GameObjectHost::get();
@@ -434,10 +440,14 @@ void PlayerControlObject::exit() {
         IPlayerControlObject* own = findPlayerControlObject(mOccupingObject);
         mOccupingPlayer->setVehicle(mOccupingObject, own != nullptr ? own->getPcoId() : 0);
     }
+    ISeatObject* seat = findSeatObject(this);
+    if (seat != nullptr) seat->exit();
     if (mOccupingObject != nullptr) {
-        if (auto* child = static_cast<ICompositeObject*>(mOccupingObject->queryInterface(IID_ICompositeObject)))
-            if (child->getParent() == static_cast<ICompositeObject*>(this)) removeChild(child);
-        mOccupingObject->updateFlags(0, OFIsDisabled);
+        if (seat == nullptr) {
+            if (auto* child = static_cast<ICompositeObject*>(mOccupingObject->queryInterface(IID_ICompositeObject)))
+                if (child->getParent() == static_cast<ICompositeObject*>(this)) removeChild(child);
+            mOccupingObject->updateFlags(0, OFIsDisabled);
+        }
         const Vec3 offset = mPcoTemplate != nullptr ? mPcoTemplate->getSoldierExitPosition() : Vec3(0, 0, 0);
         Mat4 place = getAbsoluteTransformation();
         const Pos3& at = getAbsolutePosition();
@@ -445,6 +455,7 @@ void PlayerControlObject::exit() {
         place.m[13] = at.y + offset.x * place.m[1] + offset.y * place.m[5] + offset.z * place.m[9];
         place.m[14] = at.z + offset.x * place.m[2] + offset.y * place.m[6] + offset.z * place.m[10];
         mOccupingObject->setAbsoluteTransformation(place);
+        reenablePhysicsOnSoldier(static_cast<IPlayerObject*>(mOccupingObject->queryInterface(IID_IPlayerObject)));
     }
     mUseAltExit = false;
     if (mOccupingPlayer != nullptr) {

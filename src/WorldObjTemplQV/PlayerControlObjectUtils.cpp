@@ -22,6 +22,7 @@
 #include "WorldObjTemplQV/IPlayerControlObject.h"
 #include "WorldObjTemplQV/PcoTreeWalks.h"
 #include "WorldObjTemplQV/QVfindEntryPoint.h"
+#include "WorldObjTemplQV/SeatObject.h"
 
 namespace vosk::zarn::world {
 
@@ -242,13 +243,15 @@ void internalCollect(IPlayerControlObject* position, IObject* object) {
     forEachChild(object, [position](IObject* child) { internalCollect(position, child); });
 }
 
-bool hasSeatObject(IPlayerControlObject* position) {
+ISeatObject* findSeatObject(IPlayerControlObject* position) {
     IObject* self = asObject(position);
-    if (self == nullptr) return false;
+    if (self == nullptr) return nullptr;
     IObject* seat = internalFindFirstChildOfCID(asObject(self->getChild()), CID_SeatObjectTemplate,
                                                 CID_PlayerControlObjectTemplate);
-    return seat != nullptr && seat->queryInterface(IID_ISeatObject) != nullptr;
+    return seat != nullptr ? static_cast<ISeatObject*>(seat->queryInterface(IID_ISeatObject)) : nullptr;
 }
+
+bool hasSeatObject(IPlayerControlObject* position) { return findSeatObject(position) != nullptr; }
 
 void findCameras(IObject* object, int positionId, std::list<ICameraObject*>& cameras) {
     static std::deque<IObject*> work;
@@ -383,6 +386,15 @@ void postInitPcoId(IObject* root) {
         control->setPcoId(candidate);
         taken.emplace(candidate, control);
     }
+}
+
+bool PCOPredicator::predicate(IObject* object) {
+    if (object == nullptr) return false;
+    auto* composite = static_cast<ICompositeObject*>(object->queryInterface(IID_ICompositeObject));
+    const IObject* root = composite != nullptr ? getRootParent(composite) : object;
+    if (root == static_cast<const IObject*>(mExcluded)) return false;
+    if (classOf(object) == CID_QVSoldierTemplate) return false;
+    return (object->getFlags() & mFlags) == mFlags;
 }
 
 void disablePhysicsOnSoldier(IPlayerObject* soldier) {

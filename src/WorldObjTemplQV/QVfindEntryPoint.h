@@ -13,6 +13,7 @@ class ICameraObject;
 class ICompositeObject;
 class IObject;
 class IPlayerControlObject;
+class ISeatObject;
 
 // The best free position a player at `position` of `team` would enter through an entry point
 // within `radius` (the entry point's own radius with useEntryRadius), or null. Distances are cut
@@ -29,7 +30,8 @@ IObject* getEntryPoint(IPlayerControlObject* position);
 // Rebuilds the position's weapon list in tree order, not entering other positions.
 void collectWeapons(IPlayerControlObject* position);
 void internalCollect(IPlayerControlObject* position, IObject* object);
-// A seat object below the position before any other position.
+// The seat below the position, not below another position; or null.
+ISeatObject* findSeatObject(IPlayerControlObject* position);
 bool hasSeatObject(IPlayerControlObject* position);
 // Adds the cameras of the tree below the object with the position id, ordered by camera id.
 void findCameras(IObject* object, int positionId, std::list<ICameraObject*>& cameras);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "ConsoleLine.h"
+#include "ObjectTreePath.h"
 #include "Engine/Io/AssertCapture.h"
 #include "Engine/WorldObjTemplBase/Camera.h"
 #include "Engine/WorldObjTemplBase/EntryPoint.h"
@@ -28,6 +29,7 @@
 
 using namespace vosk::zarn;
 using namespace vosk::zarn::world;
+using korrin_test::childAt;
 using korrin_test::runLine;
 
 namespace {
@@ -119,15 +121,6 @@ struct Vehicles : ::testing::Test {
         auto* root = dynamic_cast<PlayerControlObject*>(t->createObject());
         if (root != nullptr) root->init();
         return root;
-    }
-    // The position at a path of child indexes below the root.
-    static IObject* childAt(IObject* root, std::initializer_list<int> path) {
-        IObject* o = root;
-        for (int index : path) {
-            o = o->getChild();
-            for (int i = 0; i < index && o != nullptr; ++i) o = o->getNextSibling();
-        }
-        return o;
     }
     static PlayerControlObject* positionOf(IObject* o) { return dynamic_cast<PlayerControlObject*>(o); }
     std::string channelText() { return korrin_test::takeChannelText(world.channel); }

@@ -306,6 +306,19 @@ TEST_F(Utilities, GeometryLookUpsReachIntoLevelsOfDetail) {
     EXPECT_EQ(internalFindChildOfLodSelectorCID(part, CID_LodObjectTemplate, CID_DistCompareLodSelector, 50370),
               nullptr);
 
+    // Along a chain of siblings the search stops at a player-control object: a matching LOD object
+    // after it, the third sibling, belongs to that position's level and is not found.
+    StandIn* chain = make();
+    StandIn* first = make(kRoot, chain);
+    make(kRoot, chain, &pcoTemplate);
+    auto* later = make<standin::LodObject>(kRoot, chain, &lodTemplate);
+    later->mHighest = level;
+    later->mSelector = &distance;
+    EXPECT_EQ(internalFindChildOfLodSelectorCID(first, CID_LodObjectTemplate, CID_DistCompareLodSelector, 50370),
+              nullptr);
+    EXPECT_EQ(internalFindChildOfLodSelectorCID(later, CID_LodObjectTemplate, CID_DistCompareLodSelector, 50370),
+              later);
+
     bundle->mFlags &= ~OFHasChildren;
     part->mTemplate = nullptr;
     EXPECT_EQ(getGeometry(bundle, nullptr), nullptr);  // no children to look into
