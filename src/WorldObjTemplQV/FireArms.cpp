@@ -907,8 +907,8 @@ void FireArms::checkIfToTriggerRefillSound() {
     if (total <= mLastTotalAmmo) return;
     if (IObject* holder = holderObject()) {
         auto* control = static_cast<IPlayerControlObject*>(holder->queryInterface(IID_IPlayerControlObject));
-        IPlayer* player = control->getOccupingPlayer();
-        if (qv::getQVPlayer(player) != nullptr)
+        // The server's host passes the notice on for players that are game players.
+        if (IPlayer* player = control->getOccupingPlayer())
             if (GameObjectHost* host = serverHost()) host->triggerSpecialGameEvent(kRefillNotice, player);
     }
     mLastTotalAmmo = total;

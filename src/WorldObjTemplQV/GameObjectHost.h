@@ -43,7 +43,8 @@ public:
     virtual void handleScore(IPlayer*, int /*scoreMessage*/) {}
     // The spawn group's team becomes the team when the group exists and may change its team.
     virtual void setSpawnGroupTeam(int /*groupId*/, int /*team*/) {}
-    // The server's special game event of the type for the player (0: the refill notice).
+    // The server's special game event of the type for the player when he is a game player (0: the
+    // refill notice).
     virtual void triggerSpecialGameEvent(int /*type*/, IPlayer*) {}
     // The object spawners that carry the spawner id, in the spawn-point manager's order; null for
     // none.

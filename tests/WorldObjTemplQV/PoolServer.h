@@ -4,6 +4,7 @@
 // removal destroys and counts them. Installed as the game, with a game object host that says it is
 // the server, while it lives; restore() puts back the host there was before.
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "Engine/WorldObjTemplBase/IObjectTemplate.h"
@@ -52,6 +53,12 @@ public:
         object->destroy();
         return true;
     }
+    // The game's input index the shots read.
+    void setInputIndex(int32_t index) { m_currentInputIndex = index; }
+    void placeScoutCamera(vosk::zarn::world::IObject* camera) override { scoutCameras.push_back(camera); }
+    // The special game events the server was asked for: type and player.
+    const std::vector<std::pair<int, vosk::zarn::world::IPlayer*>>& specialEvents() const { return mHost.events; }
+
     // Installs it as the game and the host a server (true) or a client without a game (false).
     void serve(bool on) {
         vosk::qv::game = on ? static_cast<vosk::qv::IGame*>(this) : nullptr;
@@ -64,6 +71,7 @@ public:
     }
 
     std::vector<vosk::zarn::world::IObject*> made;
+    std::vector<vosk::zarn::world::IObject*> scoutCameras;
     int destroyed = 0;
     bool refuse = false;
 
@@ -79,7 +87,11 @@ private:
         bool getActiveCombatArea(float&, float&, float&, float&) override { return false; }
         int getMaterialToGiveDamage() override { return 0; }
         bool setPositionNetworkable(vosk::zarn::world::IObject*) override { return false; }
+        void triggerSpecialGameEvent(int type, vosk::zarn::world::IPlayer* player) override {
+            events.emplace_back(type, player);
+        }
         bool server = true;
+        std::vector<std::pair<int, vosk::zarn::world::IPlayer*>> events;
     };
     Host mHost;
     vosk::zarn::world::GameObjectHost* mPrevious = nullptr;
