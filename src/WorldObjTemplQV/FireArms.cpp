@@ -1064,7 +1064,12 @@ void FireArms::handleFrameUpdate(float deltaTime) {
         return;
     }
     rend::IRenderView* view = rend::renderView;
-    if (view == nullptr) return;
+    // Without a view (a dedicated server) there is nothing to move: the zoom has arrived.
+    if (view == nullptr) {
+        mTargetFov = -1.0f;
+        updateFlags(0, OFHasFrameUpdate);
+        return;
+    }
     float f = view->getFieldOfView();
     if (std::fabs(f - mTargetFov) > kFovReached) {
         const float step = deltaTime * kFovSpeed;
