@@ -22,7 +22,6 @@
 #include "Engine/WorldObject/ObjectMemory.h"
 #include "RERiruVodOrez/GameGlobals.h"
 #include "RERiruVodOrez/IGame.h"
-#include "RERiruVodOrez/QVPlayer.h"
 #include "WorldObjTemplQV/GameObjectHost.h"
 #include "WorldObjTemplQV/IItemContainerObject.h"
 #include "WorldObjTemplQV/IPlayerControlObject.h"
@@ -730,7 +729,7 @@ void FireArms::fireBarrel(IPlayer* player, const Mat4& frame, int barrel) {
             shot->setVelocity(speed);
             const uint32_t credited = creditedTemplateId(player);
             shot->setFireArmsToProjectile(int(credited));
-            if (qv::QVPlayer* record = qv::getQVPlayer(player)) record->addBulletsFired(credited);
+            if (host != nullptr) host->addBulletsFired(player, credited);
         }
         // 11. The vehicle's cameras may follow the projectile.
         if (IObject* holder = holderObject(); holder != nullptr && holder != this)

@@ -445,6 +445,19 @@ TEST_F(FireArmsWorld, TheDeviationDrawsFromTheSharedSeedsTheSameOnEveryFirearm) 
         EXPECT_FLOAT_EQ(v.x, c.turned ? drawn.y : 0.0f) << c.minDev;
         EXPECT_EQ(c.turned, v.x != 0.0f) << c.minDev;
     }
+    // A player's shot: his id, the start point in front of the barrel, the speed, and, without a
+    // vehicle, the firearm's own template credited in his statistics.
+    FireArms* aimed = make(gun("aimed", {"projectileTemplate Fixed2", "velocity 100", "projectilePosition 0/0/2"}));
+    vosk::zarn::world::Player player;
+    player.setId(7);
+    aimed->Fire(&player);
+    auto* shot = dynamic_cast<Projectile*>(aimed->getProjectilePool()[0]);
+    EXPECT_EQ(shot->getPlayerId(), 7);
+    EXPECT_FLOAT_EQ(shot->getStartPos().z, 2.0f);
+    EXPECT_FLOAT_EQ(shot->getVelocity(), 100.0f);
+    EXPECT_EQ(uint32_t(shot->getFireArmsToProjectile()), aimed->getTemplate()->getId());
+    ASSERT_FALSE(server.bulletsFired().empty());
+    EXPECT_EQ(server.bulletsFired().back(), std::make_pair(static_cast<IPlayer*>(&player), aimed->getTemplate()->getId()));
 }
 
 TEST_F(FireArmsWorld, BarrelsFireByRoundsLeftOrInTurnAndTheCycleTakesTheRounds) {

@@ -58,6 +58,8 @@ public:
     void placeScoutCamera(vosk::zarn::world::IObject* camera) override { scoutCameras.push_back(camera); }
     // The special game events the server was asked for: type and player.
     const std::vector<std::pair<int, vosk::zarn::world::IPlayer*>>& specialEvents() const { return mHost.events; }
+    // The shots counted in the players' statistics: player and credited template id.
+    const std::vector<std::pair<vosk::zarn::world::IPlayer*, uint32_t>>& bulletsFired() const { return mHost.bullets; }
 
     // Installs it as the game and the host a server (true) or a client without a game (false).
     void serve(bool on) {
@@ -87,11 +89,15 @@ private:
         bool getActiveCombatArea(float&, float&, float&, float&) override { return false; }
         int getMaterialToGiveDamage() override { return 0; }
         bool setPositionNetworkable(vosk::zarn::world::IObject*) override { return false; }
+        void addBulletsFired(vosk::zarn::world::IPlayer* player, uint32_t templateId) override {
+            bullets.emplace_back(player, templateId);
+        }
         void triggerSpecialGameEvent(int type, vosk::zarn::world::IPlayer* player) override {
             events.emplace_back(type, player);
         }
         bool server = true;
         std::vector<std::pair<int, vosk::zarn::world::IPlayer*>> events;
+        std::vector<std::pair<vosk::zarn::world::IPlayer*, uint32_t>> bullets;
     };
     Host mHost;
     vosk::zarn::world::GameObjectHost* mPrevious = nullptr;
