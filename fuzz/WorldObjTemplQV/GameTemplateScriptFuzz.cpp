@@ -17,6 +17,7 @@
 #include "Engine/Io/PlayerInput.h"
 #include "Engine/WorldObjTemplBase/BundleTemplate.h"
 #include "Engine/WorldObject/ObjectManager.h"
+#include "Engine/WorldObject/Player.h"
 #include "QVMaterialSystem/Armor.h"
 #include "WorldObjTemplQV/ControlPoint.h"
 #include "WorldObjTemplQV/FireArms.h"
@@ -148,6 +149,23 @@ void buildAndStepFireArms() {
         gun->handleMessage(kFireMessage, nullptr);
         gun->handleMessage(kReadyMessage, nullptr);
         for (int shot = 0; shot < 4; ++shot) (void)gun->createProjectile(gun->getProjectileTemplate());
+        // Shots at input steps far apart, the cycle's end, reload, rounds from outside and the zoom.
+        vosk::zarn::world::Player shooter;
+        for (int32_t step : {0, 511, 512, 1023, 70001}) {
+            server.setInputIndex(step);
+            gun->Fire(step % 2 == 0 ? nullptr : &shooter);
+            gun->handleUpdate(0.25f, 0);
+            gun->handleFrameUpdate(0.25f);
+        }
+        gun->Reload();
+        gun->handleUpdate(100.0f, 0);
+        (void)gun->reloadAmmo(45);
+        (void)gun->reloadAmmo(4000000000u);
+        gun->setZoom(true);
+        gun->setZoom(false);
+        (void)gun->getRecoilCnt();
+        (void)gun->isAnimationReadyToUse();
+        (void)gun->isAltFireAnimationReadyToUse();
         gun->detonateProjectiles();
         (void)gun->isReadyToUse();
         (void)gun->getTotalAmmo();

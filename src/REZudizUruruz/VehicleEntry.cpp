@@ -113,6 +113,14 @@ public:
         if (game != nullptr && record != nullptr)
             game->handleScore(record, zarn::world::ScoreMsg(message), nullptr, -1, -1);
     }
+    void addBulletsFired(zarn::world::IPlayer* player, uint32_t templateId) override {
+        if (QVPlayer* record = getQVPlayer(player)) record->addBulletsFired(templateId);
+    }
+    void triggerSpecialGameEvent(int type, zarn::world::IPlayer* player) override {
+        IGameServer* s = server();
+        QVPlayer* record = getQVPlayer(player);
+        if (s != nullptr && record != nullptr) s->triggerSpecialGameEvent(type, record);
+    }
     void setSpawnGroupTeam(int groupId, int team) override {
         QVSpawnPointManager* spawns = getQVSpawnPointManager();
         QVSpawnGroup* group = spawns != nullptr ? spawns->getSpawnGroup(groupId) : nullptr;

@@ -1,18 +1,32 @@
 #include "WorldObjTemplQV/FireArms.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <string>
 
+#include "AI/AICollisionHandler.h"
 #include "Engine/Core/Debug.h"
+#include "Engine/Geom/IVectorCollider.h"
+#include "Engine/Geom/TerrainBase.h"
+#include "Engine/RendMisc/IRenderView.h"
+#include "Engine/WorldObjTemplBase/ICameraObject.h"
+#include "Engine/WorldObject/ICuller.h"
+#include "Engine/WorldObject/IObjectManager.h"
+#include "Engine/WorldObject/Rotation.h"
+#include "Engine/WorldPhysics/IPhysics.h"
 #include "Engine/WorldObjTemplBase/IObjectTemplateManager.h"
 #include "Engine/WorldObjTemplBase/ObjTemplBaseModule.h"
 #include "Engine/WorldObject/IPlayer.h"
 #include "Engine/WorldObject/ObjectMemory.h"
+#include "RERiruVodOrez/GameGlobals.h"
 #include "RERiruVodOrez/IGame.h"
 #include "WorldObjTemplQV/GameObjectHost.h"
+#include "WorldObjTemplQV/IItemContainerObject.h"
+#include "WorldObjTemplQV/IPlayerControlObject.h"
 #include "WorldObjTemplQV/Projectile.h"
+#include "WorldObjTemplQV/QVSoldier.h"
 #include "WorldObjTemplQV/SoldierFace.h"
 #include "engine/world-networkable/INetworkable.h"
 
@@ -32,6 +46,62 @@ constexpr uint32_t kFastClear = OFIsVisible | OFIsInGrid;
 // The keep-alive times of an input and of the ready message.
 constexpr float kInputKeepAlive = 15.0f;
 constexpr float kReadyKeepAlive = 1.0f;
+// Object flag 0x1: the object takes no part in the world (a hidden firearm child).
+constexpr uint32_t kHiddenFlag = OFIsDisabled;
+// A deviation up to this draws nothing; also the charge below which a charged weapon does not fire.
+constexpr float kNoDeviation = 0.01f;
+// Recoil lasts this many input steps after a shot; the ring of recorded shots.
+constexpr int kRecoilSteps = 20;
+constexpr int kRecoilRing = 10;
+// The server's special game event of the refill notice.
+constexpr int kRefillNotice = 0;
+// The saved field of view of a soldier zoomed without a change of view.
+constexpr float kZoomedWithoutView = 10000.0f;
+// The zoom's field-of-view animation: its speed per second and when it has arrived.
+constexpr float kFovSpeed = 5.0f;
+constexpr float kFovReached = 0.001f;
+// How far a scout camera looks for its aim point, and how high above the firer it sits.
+constexpr float kScoutRange = 10000.0f;
+constexpr float kScoutHeight = 30.0f;
+
+IObject* asObject(IBase* base) { return base != nullptr ? static_cast<IObject*>(base->queryInterface(IID_IObject)) : nullptr; }
+IObject* getParentObject(const IObject* object) { return object != nullptr ? asObject(object->getParent()) : nullptr; }
+// The player's camera as an object, or null.
+IObject* cameraObjectOf(IPlayer* player) { return player != nullptr ? asObject(player->getCamera()) : nullptr; }
+
+// The game's current input index: 0 without a game.
+int64_t currentInputIndex() { return qv::game != nullptr ? qv::game->getCurrentInputIndex() : 0; }
+
+// v in the frame of the three rows.
+Vec3 along(const Vec3& right, const Vec3& up, const Vec3& forward, const Vec3& v) {
+    return Vec3(right.x * v.x + up.x * v.y + forward.x * v.z, right.y * v.x + up.y * v.y + forward.y * v.z,
+                right.z * v.x + up.z * v.y + forward.z * v.z);
+}
+
+// A transformation at `from` whose forward row looks at `to` (up kept upright).
+Mat4 lookingAt(const Vec3& from, const Vec3& to) {
+    Mat4 m = Mat4::getIdentity();
+    m(3, 0) = from.x;
+    m(3, 1) = from.y;
+    m(3, 2) = from.z;
+    const Vec3 toward = to - from;
+    if (toward.getMagnitude() < kUnitLengthEpsilon) return m;
+    Vec3 z = toward;
+    z /= toward.getMagnitude();
+    const float upness = z.y;
+    Vec3 x(1.0f, 0.0f, 0.0f), y(0.0f, 1.0f, 0.0f);
+    if (std::fabs(upness - 1.0f) >= kUnitLengthEpsilon && std::fabs(upness + 1.0f) >= kUnitLengthEpsilon) {
+        x = normalisedByEngineRule(Vec3(z.z, 0.0f, -z.x));
+        y = normalisedByEngineRule(crossProduct(z, x));
+    }
+    const Vec3 rows[3] = {x, y, z};
+    for (int r = 0; r < 3; ++r) {
+        m(r, 0) = rows[r].x;
+        m(r, 1) = rows[r].y;
+        m(r, 2) = rows[r].z;
+    }
+    return m;
+}
 
 uint32_t classOfTemplate(const IObject* object) {
     return object != nullptr && object->mTemplate != nullptr ? object->mTemplate->getClassID() : 0;
@@ -329,8 +399,14 @@ FireArms& FireArms::linkEnd() {
 
 const FireArms& FireArms::linkEnd() const { return const_cast<FireArms*>(this)->linkEnd(); }
 
-std::vector<int>& FireArms::mags() { return linkEnd().mMags; }
-const std::vector<int>& FireArms::mags() const { return linkEnd().mMags; }
+std::vector<int>& FireArms::mags() {
+    const FireArmsTemplate* t = getFireArmsTemplate();
+    if (t == nullptr || t->getWeaponLink() == -1) return mMags;
+    // The linked firearm is looked for in the holder's item slot until it is found, then kept.
+    if (mLinkedFireArms == nullptr) mLinkedFireArms = findWeaponLink();
+    return linkEnd().mMags;
+}
+const std::vector<int>& FireArms::mags() const { return const_cast<FireArms*>(this)->mags(); }
 bool& FireArms::bulletInChamber() { return linkEnd().mBulletInChamber; }
 float& FireArms::timeToReloadFinished() { return linkEnd().mTimeToReloadFinished; }
 float& FireArms::timeToFireFinished() { return linkEnd().mTimeToFireFinished; }
@@ -382,36 +458,687 @@ void FireArms::setInhibtAltFire(bool on) {
     mInhibitAltFire = on;
 }
 
-// ---- Least forms of the shot, its cycle, reload, heat and zoom ----------------------------------
+// ---- Deviation, readiness and the values the holder reads ---------------------------------------
 
-void FireArms::Fire(IPlayer*) { mCharging = false; }
+const std::array<int, kDeviationSeedCount>& deviationSeeds() {
+    static const std::array<int, kDeviationSeedCount> table = [] {
+        std::array<int, kDeviationSeedCount> values{};
+        uint32_t x = 1;
+        for (int& value : values) {
+            x = 214013u * x + 2531011u;
+            value = int((x >> 16) & 0x7fffu);
+        }
+        return values;
+    }();
+    return table;
+}
+
+void FireArms::setAIDeviation(float deviation) {
+    mAIDeviation = deviation;
+    updateDeviation(false);
+    mAIDeviation = deviation;
+}
+
+bool FireArms::isAnimationReadyToUse() {
+    const FireArmsTemplate* t = getFireArmsTemplate();
+    if (t == nullptr || t->getInputFire() != kFireInput || mWaitForReady || mFireHeld ||
+        getTimeToReloadFinished() > 0.0f || getTimeToOverHeatFinished() > 0.0f)
+        return false;
+    if (t->getFireOnce()) {
+        const float fire = getTimeToFireFinished();
+        if (mFirePending && mFireDelayTimer < t->getFireDelay()) return false;
+        if (fire == mInvRoundOfFire) return true;
+        if (fire > 0.0f && fire < mInvRoundOfFire) return false;
+    }
+    const std::vector<int>& m = mags();
+    return m.empty() || m.front() >= 1 || m.front() == -1;
+}
+
+bool FireArms::isAltFireAnimationReadyToUse() {
+    FireArms* last = this;
+    for (int hops = 0; last->mAltFireArms != nullptr && last->mAltFireArms != this && hops < 64; ++hops)
+        last = last->mAltFireArms;
+    const float fire = last->getTimeToFireFinished();
+    return last->mFirePending || (fire > 0.0f && fire <= last->mInvRoundOfFire);
+}
+
+bool FireArms::startedReloading() {
+    const FireArmsTemplate* t = getFireArmsTemplate();
+    return t != nullptr && getTimeToReloadFinished() == t->getReloadTime();
+}
+
+int FireArms::getRecoilCnt() {
+    const FireArmsTemplate* t = getFireArmsTemplate();
+    if (t == nullptr || !t->getHasRecoilForce()) return 0;
+    const int64_t now = currentInputIndex();
+    int64_t most = 0;
+    for (int recorded : mRecoilInputs) {
+        const int64_t since = now - recorded;
+        if (since >= 0) most = std::max<int64_t>(most, kRecoilSteps - since);
+    }
+    return int(most);
+}
+
+float FireArms::getTimeToNotAllowChange() const {
+    const FireArmsTemplate* t = getFireArmsTemplate();
+    if (t == nullptr || t->getTimeToNotAllowChange() == -1.0f) return -1.0f;
+    return mInvRoundOfFire - t->getTimeToNotAllowChange();
+}
+
+int FireArms::getAmmoType() const {
+    const FireArmsTemplate* t = getFireArmsTemplate();
+    return t != nullptr ? t->getAmmoType() : 0;
+}
+
+bool FireArms::getHasHeat() const {
+    const FireArmsTemplate* t = getFireArmsTemplate();
+    return t != nullptr && t->getCoolDownPerStep() < t->getHeatAddWhenFire();
+}
+
+IObject* FireArms::holderObject() {
+    for (IObject* above = this; above != nullptr; above = getParentObject(above))
+        if (above->queryInterface(IID_IPlayerControlObject) != nullptr) return above;
+    return nullptr;
+}
+
+Mat4 FireArms::getFireArmsTransformation() {
+    const FireArmsTemplate* t = getFireArmsTemplate();
+    if (t != nullptr && t->getFireInCameraDof())
+        if (IObject* holder = holderObject()) {
+            auto* control = static_cast<IPlayerControlObject*>(holder->queryInterface(IID_IPlayerControlObject));
+            if (IObject* camera = cameraObjectOf(control->getOccupingPlayer())) return camera->getAbsoluteTransformation();
+        }
+    return getAbsoluteTransformation();
+}
+
+Pos3 FireArms::getFireArmsPosition() {
+    const Mat4 m = getFireArmsTransformation();
+    return Pos3(m(3, 0), m(3, 1), m(3, 2));
+}
+
+Mat4 FireArms::firingFrame(IPlayer* player) {
+    const FireArmsTemplate* t = getFireArmsTemplate();
+    if (t != nullptr && t->getFireInCameraDof()) {
+        IObject* camera = nullptr;
+        if (player != nullptr) {
+            camera = cameraObjectOf(player);
+        } else if (IObject* holder = holderObject()) {
+            auto* control = static_cast<IPlayerControlObject*>(holder->queryInterface(IID_IPlayerControlObject));
+            camera = asObject(control->getActiveCamera());
+        }
+        if (camera != nullptr) return camera->getAbsoluteTransformation();
+    }
+    return getAbsoluteTransformation();
+}
+
+// ---- The shot -----------------------------------------------------------------------------------
+
+void FireArms::Fire(IPlayer* player) {
+    mCharging = false;
+    const FireArmsTemplate* t = getFireArmsTemplate();
+    if (t == nullptr) return;
+    // 2. A hot weapon starts its overheat instead of firing.
+    if (mHeat >= 1.0f && !t->getVelocityDependentOnHeat()) {
+        if (timeToOverHeatFinished() <= 0.0f) timeToOverHeatFinished() = t->getTimeDelayOnOverHeat();
+        return;
+    }
+    // 3. The fire delay: the update fires the waiting shot when it has passed.
+    if (mFireDelayTimer > 0.0f) {
+        mFirePending = true;
+        mPendingFirePlayer = player;
+        return;
+    }
+    mFireDelayTimer = t->getFireDelay();
+    mPendingFirePlayer = nullptr;
+    std::vector<int>& m = mags();
+    // 4. A refilling magazine (a flame thrower, say) only loses rounds.
+    if (t->getType() == kFireArmsRefills) {
+        if (m.empty() || m.front() < 1) return;
+        m.front() = std::max(0, int(std::max<int64_t>(int64_t(m.front()) - truncated(t->getRoundOfFire()), INT32_MIN)));
+        return;
+    }
+    // 5. Binoculars place a scout camera.
+    if (t->getType() == kFireArmsScoutCamera) {
+        if (player != nullptr) placeScoutCamera(player);
+        return;
+    }
+    if (mProjectileTemplate == nullptr) return;
+    const Mat4 frame = firingFrame(player);
+    const int active = m.empty() ? 0 : m.front();
+    if (active < 1 && active != -1) {
+        // 8. Empty: no shot, and a reload asked for.
+        if (t->getAutoReload()) askForReload(player);
+    } else {
+        // 9. The kick-back lasts half a sine wave.
+        if (t->getRecoilSpeed() > 0.0f) mRecoilTimer = 3.14f / t->getRecoilSpeed();
+        // 10. The barrels; a client's shot of a replicated projectile comes from the server.
+        const bool clientOnly = !mProjectileTemplate->getNetworkableInfo().empty() && qv::game != nullptr &&
+                                !onGameServer();
+        if (!mFakeFire && !clientOnly) {
+            const int barrels = int(t->getBarrelPositions().size());
+            if (barrels == 0) {
+                fireBarrel(player, frame, -1);
+            } else if (barrels == 1) {
+                fireBarrel(player, frame, 0);
+            } else if (!t->getAsynchronyFire()) {
+                const int firing = active == -1 || active >= barrels ? barrels : active;
+                for (int barrel = 0; barrel < firing; ++barrel) fireBarrel(player, frame, barrel);
+            } else {
+                if (mNextBarrel >= barrels) mNextBarrel = 0;
+                fireBarrel(player, frame, mNextBarrel);
+                ++mNextBarrel;
+            }
+        }
+        // 11.
+        timeToFireFinished() = mInvRoundOfFire;
+        // 12. The children hear of the shot.
+        for (IObject* child = asObject(getChild()); child != nullptr; child = asObject(child->getNextSibling()))
+            child->handleMessage(kFiredMessage, player);
+        // 13.
+        for (FireArmsCallback* callback : mFireCallbacks) callback->fire();
+        // 14. The firing force pushes the root back.
+        IObject* root = getRootParent(this);
+        if (t->getFireingForce() > 0.0f && root != nullptr)
+            if (IPhysicsNode* node = root->getPhysicsNode()) {
+                node->setIsAwake();
+                const Mat4& own = getAbsoluteTransformation();
+                const float force = t->getFireingForce();
+                node->addAccelerationAtAbsolutePosition(getAbsolutePosition(),
+                                                        Vec3(-own(2, 0) * force, -own(2, 1) * force, -own(2, 2) * force));
+            }
+        // 15. Each shot spreads the next.
+        mFireDeviation = std::min(mFireDeviation + t->getFireDeviationPerShot(), t->getMaxFireDeviation());
+        // 16.
+        mHeat = t->getVelocityDependentOnHeat() ? 0.0f : mHeat + t->getHeatAddWhenFire();
+        // 17. The soldier's recoil, with the input step it belongs to.
+        if (t->getHasRecoilForce() && classOfTemplate(root) == CID_QVSoldierTemplate) {
+            if (auto* soldier = dynamic_cast<QVSoldier*>(root)) soldier->calcRecoil();
+            mRecoilInputs[mRecoilIndex] = int(currentInputIndex());
+            mRecoilIndex = (mRecoilIndex + 1) % kRecoilRing;
+        }
+    }
+    // 19. Hiding during a throw.
+    mHideTimer = t->getHideDuringFireTime();
+    if (mHideTimer > 0.0f) {
+        if (!mProjectilePool.empty() && mPoolLast >= 0 && mPoolLast < int(mProjectilePool.size()))
+            mProjectilePool[size_t(mPoolLast)]->updateFlags(OFIsVisible, 0);
+        if (IObject* child = asObject(getChild())) child->updateFlags(kHiddenFlag, 0);
+    }
+}
+
+void FireArms::fireBarrel(IPlayer* player, const Mat4& frame, int barrel) {
+    const FireArmsTemplate* t = getFireArmsTemplate();
+    if (t == nullptr || mProjectileTemplate == nullptr) {
+        bulletInChamber() = false;
+        return;
+    }
+    const bool onBarrel = barrel >= 0 && size_t(barrel) < t->getBarrelPositions().size();
+    // 2. The barrel's own turn of the frame.
+    Mat4 f = frame;
+    if (onBarrel && size_t(barrel) < t->getBarrelRotations().size()) {
+        const Vec3& angles = t->getBarrelRotations()[size_t(barrel)];
+        Mat4 turn = Mat4::getIdentity();
+        setRotationFromYawPitchRoll(turn, angles.x, angles.y, angles.z);
+        affineProduct(turn, frame, f);
+    }
+    const Vec3 right(f(0, 0), f(0, 1), f(0, 2));
+    const Vec3 up(f(1, 0), f(1, 1), f(1, 2));
+    const Vec3 forward(f(2, 0), f(2, 1), f(2, 2));
+    const float speed = t->getVelocity();
+    // 3.
+    Vec3 velocity = forward;
+    velocity *= speed;
+    if (t->getVelocityDependentOnHeat()) velocity *= mHeat;
+    // 4. The deviation, the same on every machine for the same input step.
+    if (mDeviation > kNoDeviation) {
+        const Vec2 drawn = drawDeviation(currentInputIndex());
+        Vec3 side = up;
+        side *= drawn.x;
+        Vec3 across = right;
+        across *= drawn.y;
+        side += across;
+        side *= speed / 100.0f;
+        velocity += side;
+    }
+    // 5. The spin in the frame.
+    const Vec3& w = t->getRotationalSpeed();
+    const Vec3 spin = along(right, up, forward, w);
+    // 6. The start point.
+    Vec3 offset = t->getProjectilePosition();
+    if (onBarrel) offset += t->getBarrelPositions()[size_t(barrel)];
+    Vec3 start = along(right, up, forward, offset);
+    start += Vec3(f(3, 0), f(3, 1), f(3, 2));
+    // 7. The visible barrel recoils.
+    if (barrel >= 0 && size_t(barrel) < mVisibleBarrels.size()) mVisibleBarrels[size_t(barrel)]->handleMessage(kFiredMessage, player);
+    // 8. The dummy in the barrel goes.
+    if (!mDummyProjectiles.empty()) {
+        const size_t dummy = barrel < 0 ? 0 : size_t(barrel);
+        if (dummy < mDummyProjectiles.size()) mDummyProjectiles[dummy]->updateFlags(0, OFIsVisible);
+    }
+    // 9.
+    IObject* projectile = createProjectile(mProjectileTemplate);
+    if (projectile != nullptr) {
+        projectile->setAbsoluteTransformation(f);
+        // 10. Owner, team, start and the template the hits are credited to.
+        Projectile* shot = asProjectile(projectile);
+        if (shot != nullptr && classOfTemplate(projectile) == CID_ProjectileTemplate && player != nullptr) {
+            shot->setPlayerId(player->getId());
+            GameObjectHost* host = GameObjectHost::get();
+            shot->setTeam(host != nullptr ? host->getTeam(player) : 0);
+            shot->setStartPos(start);
+            shot->setVelocity(speed);
+            const uint32_t credited = creditedTemplateId(player);
+            shot->setFireArmsToProjectile(int(credited));
+            if (host != nullptr) host->addBulletsFired(player, credited);
+        }
+        // 11. The vehicle's cameras may follow the projectile.
+        if (IObject* holder = holderObject(); holder != nullptr && holder != this)
+            for (ICameraObject* camera :
+                 static_cast<IPlayerControlObject*>(holder->queryInterface(IID_IPlayerControlObject))->getCameras())
+                if (camera != nullptr) camera->setTraceObjectId(projectile->getId());
+        // 12. Physics.
+        IPhysicsNode* node = projectile->getPhysicsNode();
+        if (node == nullptr) {
+            formatError("%s", "No physicsNodeComp!");
+        } else {
+            IObject* root = getRootParent(this);
+            IPhysicsNode* rootNode = root != nullptr ? root->getPhysicsNode() : nullptr;
+            if (t->getAddRootSpeed() && rootNode != nullptr) {
+                velocity += rootNode->getPositionalSpeed();
+                // Gravity points down (it is negative): the shot leaves lowered by two steps of it.
+                const float gravity = basicPhysicsSystem != nullptr ? basicPhysicsSystem->getGravity() : 0.0f;
+                velocity.y += 2.0f / qv::g_simulationFps * gravity;
+            }
+            node->setPositionalSpeed(velocity);
+            node->setPositionalAcceleration(Vec3(0.0f, 0.0f, 0.0f));
+            node->setRotationalSpeed(spin);
+        }
+        // 13. The bots learn of it.
+        if (qv::ai::AICollisionHandler* handler = qv::ai::AICollisionHandler::m_instance)
+            handler->handleProjectileFire(projectile);
+    }
+    // 14.
+    bulletInChamber() = false;
+}
+
+uint32_t FireArms::creditedTemplateId(IPlayer* player) const {
+    IObject* vehicle = player != nullptr ? player->getVehicle() : nullptr;
+    // A player without a vehicle has his hits credited to the firearm itself.
+    if (vehicle == nullptr || classOfTemplate(vehicle) == CID_QVSoldierTemplate)
+        return mTemplate != nullptr ? mTemplate->getId() : 0;
+    IObject* root = getRootParent(vehicle);
+    if (root == nullptr) root = vehicle;
+    return root->mTemplate != nullptr ? root->mTemplate->getId() : 0;
+}
+
+Vec2 FireArms::drawDeviation(int64_t inputIndex) {
+    const std::array<int, kDeviationSeedCount>& seeds = deviationSeeds();
+    const float d = mDeviation;
+    const int i = int(inputIndex & (kDeviationSeedCount - 1));
+    mRandom.setSeed(uint32_t(i + seeds[size_t(i)]) & 0x7fffffffu);
+    const float a = -d + 2.0f * d * mRandom.getUniform();
+    int i2 = i + kDeviationSeedCount / 2;
+    if (i2 >= kDeviationSeedCount) i2 -= kDeviationSeedCount;
+    mRandom.setSeed(uint32_t(i2 + seeds[size_t(i2)]) & 0x7fffffffu);
+    const float c = -d + 2.0f * d * mRandom.getUniform();
+    return Vec2(a, c);
+}
 
 void FireArms::fireFinished() {
     bulletInChamber() = true;
+    const FireArmsTemplate* t = getFireArmsTemplate();
+    std::vector<int>& m = mags();
+    const int barrels = t != nullptr ? int(t->getBarrelPositions().size()) : 0;
+    if (!m.empty() && m.front() != -1) {
+        const int taken = t != nullptr && !t->getAsynchronyFire() && barrels > 1 ? barrels : 1;
+        m.front() = std::max(m.front() - taken, 0);
+        mLastTotalAmmo = std::max(mLastTotalAmmo - taken, 0);
+    }
     timeToFireFinished() = 0.0f;
+    if (barrels < 2)
+        for (IObject* dummy : mDummyProjectiles) dummy->updateFlags(OFIsVisible, 0);
+    if (t != nullptr && t->getVelocityDependentOnHeat()) {
+        mHeat = 0.0f;
+        mCharging = false;
+    }
 }
 
-void FireArms::Reload() {}
+// ---- Ammunition -----------------------------------------------------------------------------------
 
-void FireArms::ReloadFinished() {}
+FireArms* FireArms::findWeaponLink() {
+    const FireArmsTemplate* t = getFireArmsTemplate();
+    IObject* holder = holderObject();
+    if (t == nullptr || holder == nullptr) return nullptr;
+    auto* items = static_cast<IItemContainerObject*>(holder->queryInterface(IID_IItemContainerObject));
+    IObject* item = items != nullptr ? items->getItem(t->getWeaponLink()) : nullptr;
+    const uint32_t kind = classOfTemplate(item);
+    if (kind != CID_HandFireArmsTemplate && kind != CID_FireArmsTemplate) return nullptr;
+    auto* found = dynamic_cast<FireArms*>(item);
+    return found != this ? found : nullptr;
+}
 
-void FireArms::setZoom(bool) {}
+void FireArms::Reload() {
+    const FireArmsTemplate* t = getFireArmsTemplate();
+    if (t == nullptr || t->getMagSize() == 0 || t->getType() == kFireArmsRefills) return;
+    timeToReloadFinished() = t->getReloadTime();
+    if (t->getHideDuringFireTime() > 0.0f)
+        if (IObject* child = asObject(getChild())) child->updateFlags(0, kHiddenFlag);
+    if (mSavedFov > 0.0f) setZoom(false);
+}
 
-void FireArms::toggleZoom() {}
+void FireArms::ReloadFinished() {
+    if (!bulletInChamber()) {
+        fireFinished();
+        return;
+    }
+    for (IObject* dummy : mDummyProjectiles) dummy->updateFlags(OFIsVisible, 0);
+    const FireArmsTemplate* t = getFireArmsTemplate();
+    if (t == nullptr || t->getType() == kFireArmsRefills) return;
+    std::vector<int>& m = mags();
+    if (t->getNumOfMag() == -1) {
+        if (!m.empty()) m.front() = t->getMagSize();
+    } else if (m.size() > 1) {
+        const int used = m.front();
+        m.erase(m.begin());
+        // A magazine partly used goes to the back unless used magazines are thrown away.
+        if (!t->getDropClipOnReload() && used != 0) m.push_back(used);
+    }
+}
 
-void FireArms::updateHideDuringFire(float) {}
+unsigned FireArms::reloadAmmo(unsigned rounds) {
+    const FireArmsTemplate* t = getFireArmsTemplate();
+    if (t == nullptr) return rounds;
+    const int size = t->getMagSize();
+    const int wanted = std::min(t->getNumOfMag(), kMaxMagazines);
+    if (size == 0 || size == -1 || t->getNumOfMag() == -1) return rounds;
+    std::vector<int>& m = mags();
+    int64_t left = 0;
+    if (rounds != 0) {
+        if (wanted == 1) {
+            if (m.empty()) m.push_back(0);
+            const int64_t filled = int64_t(m.front()) + rounds;
+            left = filled > size ? filled - size : 0;
+            m.front() = int(std::min<int64_t>(filled, size));
+        } else if (wanted > 1 && !t->getDropClipOnReload()) {
+            int64_t toPlace = rounds;
+            for (int i = 0; i < wanted && toPlace > 0; ++i) {
+                if (size_t(i) == m.size()) m.push_back(0);
+                if (i == 0 || m[size_t(i)] >= size) continue;
+                const int64_t filled = int64_t(m[size_t(i)]) + toPlace;
+                if (filled <= size) {
+                    m[size_t(i)] = int(filled);
+                    toPlace = 0;
+                } else {
+                    toPlace = filled - size;
+                    m[size_t(i)] = size;
+                }
+            }
+            left = toPlace;
+        } else if (wanted > 0 && int(m.size()) < wanted) {
+            int64_t partial = int64_t(mPartialAmmo) + rounds;
+            while (int(m.size()) < wanted && partial >= size) {
+                m.push_back(size);
+                partial -= size;
+            }
+            if (int(m.size()) < wanted) {
+                left = 0;
+                mPartialAmmo = int(std::min<int64_t>(partial, INT32_MAX));
+            } else {
+                left = partial;
+                mPartialAmmo = 0;
+            }
+        } else {
+            left = rounds;
+        }
+    }
+    // 6. An empty active magazine with others behind it is changed at once.
+    if (t->getAutoReload() && getTimeToReloadFinished() <= 0.0f && getTimeToFireFinished() <= 0.0f && !mMags.empty() &&
+        m.front() == 0 && mMags.size() > 1) {
+        IObject* target = getParent() != nullptr ? static_cast<IObject*>(getParent()) : this;
+        target->handleMessage(kReloadMessage, nullptr);
+    }
+    checkIfToTriggerRefillSound();
+    return unsigned(std::clamp<int64_t>(left, 0, UINT32_MAX));
+}
 
-void FireArms::updateKickBack(float) {}
+void FireArms::checkIfToTriggerRefillSound() {
+    const int total = getTotalAmmo();
+    if (total <= mLastTotalAmmo) return;
+    if (IObject* holder = holderObject()) {
+        auto* control = static_cast<IPlayerControlObject*>(holder->queryInterface(IID_IPlayerControlObject));
+        // The server's host passes the notice on for players that are game players.
+        if (IPlayer* player = control->getOccupingPlayer())
+            if (GameObjectHost* host = serverHost()) host->triggerSpecialGameEvent(kRefillNotice, player);
+    }
+    mLastTotalAmmo = total;
+}
 
-void FireArms::updateHeat() {}
+// ---- The update's steps of hiding, kick-back and heat ----------------------------------------------
+
+void FireArms::endHiding() {
+    if (IObject* child = asObject(getChild())) child->updateFlags(0, kHiddenFlag);
+    const FireArmsTemplate* t = getFireArmsTemplate();
+    if (t != nullptr && t->getFireDelay() > 0.0f && getAmmoInActiveMag() == 1) {
+        fireFinished();
+        IObject* parent = getParentObject(this);
+        if (classOfTemplate(parent) == CID_QVSoldierTemplate)
+            if (auto* soldier = dynamic_cast<QVSoldier*>(parent)) soldier->selectBestLoadedWeapon();
+    }
+}
+
+void FireArms::updateHideDuringFire(float deltaTime) {
+    if (mHideTimer <= 0.0f) return;
+    mHideTimer -= deltaTime;
+    IObject* shown = !mProjectilePool.empty() && mPoolLast >= 0 && mPoolLast < int(mProjectilePool.size())
+                         ? mProjectilePool[size_t(mPoolLast)]
+                         : nullptr;
+    if (mHideTimer > 0.0f) {
+        if (shown != nullptr) shown->updateFlags(0, OFIsVisible);
+        return;
+    }
+    if (shown != nullptr) shown->updateFlags(OFIsVisible, 0);
+    mHideTimer = 0.0f;
+    endHiding();
+}
+
+void FireArms::updateKickBack(float deltaTime) {
+    const FireArmsTemplate* t = getFireArmsTemplate();
+    if (t == nullptr || t->getRecoilSpeed() <= 0.0f) {
+        mRecoilTimer = 0.0f;
+        return;
+    }
+    Mat4 r = getRelativeTransformation();
+    if (mFirstRecoil) {
+        mRestPosition = Vec3(r(3, 0), r(3, 1), r(3, 2));
+        mFirstRecoil = false;
+    }
+    if (mRecoilTimer > 0.0f) {
+        const float back = 0.025f * t->getRecoilSize() *
+                           std::sin(std::clamp(mRecoilTimer * t->getRecoilSpeed(), -1000.0f, 1000.0f));
+        r(3, 0) = mRestPosition.x - back * r(2, 0);
+        r(3, 1) = mRestPosition.y - back * r(2, 1);
+        r(3, 2) = mRestPosition.z - back * r(2, 2);
+        setRelativeTransformation(r);
+        mRecoilTimer -= deltaTime;
+    } else if (r(3, 0) != mRestPosition.x || r(3, 1) != mRestPosition.y || r(3, 2) != mRestPosition.z) {
+        r(3, 0) = mRestPosition.x;
+        r(3, 1) = mRestPosition.y;
+        r(3, 2) = mRestPosition.z;
+        setRelativeTransformation(r);
+    }
+}
+
+void FireArms::updateHeat() {
+    const FireArmsTemplate* t = getFireArmsTemplate();
+    if (t == nullptr) return;
+    if (!t->getVelocityDependentOnHeat()) {
+        if (getTimeToFireFinished() <= 0.0f && getTimeToOverHeatFinished() <= 0.0f)
+            mHeat = std::max(mHeat - t->getCoolDownPerStep(), 0.0f);
+        return;
+    }
+    if (mFirePending || getTimeToFireFinished() > 0.0f || getTimeToReloadFinished() > 0.0f) return;
+    if (mCharging) {
+        mHeat = std::min(mHeat + t->getHeatAddWhenFire(), 1.0f);
+        mCharging = false;
+    } else if (mHeat > kNoDeviation) {
+        Fire(mPendingFirePlayer);
+        IObject* root = getRootParent(this);
+        if (classOfTemplate(root) == CID_QVSoldierTemplate)
+            if (auto* soldier = dynamic_cast<QVSoldier*>(root)) soldier->triggerFireAnimation();
+    }
+}
 
 // The server's objects have no sound component to drive.
 void FireArms::updateFireArmsSound(float) {}
 
-void FireArms::handleFrameUpdate(float) {}
+void FireArms::repeatSoldierRecoil() {
+    IObject* parent = getParentObject(this);
+    auto* soldier = classOfTemplate(parent) == CID_QVSoldierTemplate ? dynamic_cast<QVSoldier*>(parent) : nullptr;
+    if (soldier == nullptr) return;
+    const int64_t now = currentInputIndex();
+    for (int recorded : mRecoilInputs)
+        if (recorded == now) soldier->calcRecoil();
+}
 
-// The soldier's recoil is not built yet: nothing is repeated.
-void FireArms::repeatSoldierRecoil() {}
+// ---- Zoom and the scout camera ------------------------------------------------------------------
+
+void FireArms::toggleZoom() {
+    const FireArmsTemplate* t = getFireArmsTemplate();
+    if (t == nullptr || t->getZoomFov() <= 0.0f) return;
+    if (mSavedFov > 0.0f) {
+        setZoom(false);
+        return;
+    }
+    if (getTimeToReloadFinished() > 0.0f || getTimeToOverHeatFinished() > 0.0f) return;
+    const float between = t->getUnZoomBetweenFireTimeValue();
+    if (between == 0.0f || (between > 0.0f && getTimeToFireFinished() <= 0.0f)) setZoom(true);
+}
+
+void FireArms::setZoom(bool in) {
+    const FireArmsTemplate* t = getFireArmsTemplate();
+    if (t == nullptr || t->getZoomFov() < 0.0f) return;
+    IObject* parent = getParentObject(this);
+    QVSoldier* soldier = classOfTemplate(parent) == CID_QVSoldierTemplate ? dynamic_cast<QVSoldier*>(parent) : nullptr;
+    rend::IRenderView* view = rend::renderView;
+    if (in) {
+        if (mSavedFov != -1.0f) return;
+        // A soldier seen from outside (always so on the server) zooms without changing the view.
+        if (soldier != nullptr && !soldier->isFirstPerson()) {
+            mSavedFov = kZoomedWithoutView;
+            return;
+        }
+        const float current = view != nullptr ? view->getFieldOfView() : 0.0f;
+        mSavedFov = mTargetFov != -1.0f ? mTargetFov : current;
+        mTargetFov = t->getZoomFov();
+        updateFlags(OFHasUpdate | OFHasFrameUpdate, 0);
+        if (t->getSoldierZoomFov() > 0.0f && soldier != nullptr) {
+            soldier->setFovModifier(t->getSoldierZoomFov());
+            soldier->setFovPositionModifier(t->getSoldierZoomPosition());
+        }
+    } else {
+        if (mSavedFov > 0.0f && mSavedFov < kZoomedWithoutView) {
+            if ((getFlags() & kHiddenFlag) != 0) {
+                mTargetFov = -1.0f;
+                if (view != nullptr) view->setFieldOfView(mSavedFov);
+            } else {
+                mTargetFov = mSavedFov;
+                updateFlags(OFHasUpdate | OFHasFrameUpdate, 0);
+            }
+            if (soldier != nullptr) {
+                soldier->setFovModifier(1.0f);
+                soldier->setFovPositionModifier(t->getSoldierCameraPosition());
+            }
+        } else if (mSavedFov < 0.0f && mTargetFov > 0.0f) {
+            if (view != nullptr) view->setFieldOfView(mTargetFov);
+            mTargetFov = -1.0f;
+        }
+        mSavedFov = -1.0f;
+    }
+    mZoomed = mSavedFov >= 0.0f;
+}
+
+void FireArms::handleFrameUpdate(float deltaTime) {
+    if (mTargetFov == -1.0f) {
+        updateFlags(0, OFHasFrameUpdate);
+        return;
+    }
+    rend::IRenderView* view = rend::renderView;
+    // Without a view (a dedicated server) there is nothing to move: the zoom has arrived.
+    if (view == nullptr) {
+        mTargetFov = -1.0f;
+        updateFlags(0, OFHasFrameUpdate);
+        return;
+    }
+    float f = view->getFieldOfView();
+    if (std::fabs(f - mTargetFov) > kFovReached) {
+        const float step = deltaTime * kFovSpeed;
+        f = f < mTargetFov ? std::min(f + step, mTargetFov) : std::max(f - step, mTargetFov);
+    } else {
+        f = mTargetFov;
+        mTargetFov = -1.0f;
+    }
+    view->setFieldOfView(f);
+}
+
+bool vectorCollider(const Mat4& m, geom::IVectorCollider* collider, const Vec3& from, const Vec3& to, Vec3& out) {
+    static int scratchInt = 0;
+    Vec3 normal;
+    float a = 0.0f, b = 0.0f, c = 0.0f;
+    return collider->getDistanceToGeometry(false, m, from, to, normal, out, a, b, c, &scratchInt);
+}
+
+void FireArms::placeScoutCamera(IPlayer* player) {
+    if (!onGameServer() || objectManager == nullptr) return;
+    // 1. The last camera goes.
+    if (mScoutCameraId != UINT32_MAX) {
+        IObject* old = objectManager->getObjectFromGrid(mScoutCameraId);
+        if (classOfTemplate(old) == CID_ProjectileTemplate)
+            if (Projectile* shot = asProjectile(old)) shot->detonate();
+    }
+    IObject* camera = createProjectile(mProjectileTemplate);
+    if (camera == nullptr) {
+        formatWarning("%s", "Can't create projectile!");
+        return;
+    }
+    mScoutCameraId = camera->getId();
+    const Mat4 m = getFireArmsTransformation();
+    const Vec3 s(m(3, 0), m(3, 1), m(3, 2));
+    const Vec3 forward(m(2, 0), m(2, 1), m(2, 2));
+    Vec3 ray = forward;
+    ray *= kScoutRange;
+    camera->setAbsoluteTransformation(m);
+    // The aim point: the nearest object with collision, then the terrain if it is nearer.
+    float distance = kScoutRange;
+    Vec3 hit = s;
+    IObject* struck = nullptr;
+    Vec3 point, normal;
+    int value = 0;
+    ObjectFlagPredicator withCollision(OFHasCollision);
+    const Vec3 from = s + forward;
+    if (objectManager->intersectLine(struck, point, normal, value, Pos3(from), ray, &withCollision)) {
+        hit = point;
+        distance = (point - s).getMagnitude();
+    }
+    auto* terrain = geom::terrainBase != nullptr
+                        ? static_cast<geom::IVectorCollider*>(geom::terrainBase->queryInterface(geom::IID_IVectorCollider))
+                        : nullptr;
+    Vec3 out;
+    if (terrain != nullptr && vectorCollider(m, terrain, s, ray, out) && (out - s).getMagnitude() < distance) {
+        hit = out;
+        distance = (out - s).getMagnitude();
+    }
+    // Nothing within range: the camera stays where it is and is not offered.
+    if (distance >= kScoutRange) return;
+    const Vec3 q = s + Vec3(0.0f, kScoutHeight, 0.0f);
+    camera->setAbsoluteTransformation(lookingAt(q, hit));
+    if (Projectile* shot = asProjectile(camera)) {
+        shot->setStartPos(hit);
+        shot->setPlayerId(player != nullptr ? player->getId() : -1);
+        GameObjectHost* host = GameObjectHost::get();
+        shot->setTeam(host != nullptr && player != nullptr ? host->getTeam(player) : 0);
+    }
+    qv::game->placeScoutCamera(camera);
+}
 
 // ---- Update ---------------------------------------------------------------------------------------
 

@@ -12,12 +12,14 @@
 // hand firearm that is enabled waits for its ready message 21 and ignores every other message
 // meanwhile. An input keeps the firearm on the update list for 15 s, the ready message for 1 s.
 //
-// The shot itself, the fire cycle's end, reload and its end, heat and the zoom are in their least
-// form: the update and message steps call them where they belong, and they change only the timers
-// and the chamber as noted at each.
+// A shot takes a projectile from the pool and launches it from each barrel that fires, with a
+// deviation drawn from the shared seed table at the game's input index, so that a client that
+// predicts its own shot and the server draw the same. Rounds are taken when the fire cycle ends.
+#include <array>
 #include <cstdint>
 #include <vector>
 
+#include "Engine/Math/Matrix.h"
 #include "Engine/Math/Vector.h"
 #include "Engine/WorldObject/IObject.h"
 #include "WorldObjTemplQV/AnimatedBundle.h"
@@ -27,6 +29,19 @@ namespace vosk::zarn::world {
 
 class IObjectTemplate;
 class IPlayer;
+}  // namespace vosk::zarn::world
+namespace vosk::zarn::geom {
+class IVectorCollider;
+}  // namespace vosk::zarn::geom
+namespace vosk::zarn::world {
+
+// The deviation seeds every firearm shares: the first 1024 outputs of the generator
+// x <- 214013 x + 2531011 (mod 2^32) from x = 1, each (x >> 16) & 0x7fff.
+inline constexpr int kDeviationSeedCount = 1024;
+const std::array<int, kDeviationSeedCount>& deviationSeeds();
+
+// The collider's answer for the segment from `from` along `to` placed by m; `out` the hit point.
+bool vectorCollider(const Mat4& m, geom::IVectorCollider* collider, const Vec3& from, const Vec3& to, Vec3& out);
 
 // Template messages of firearms.
 inline constexpr TemplateMessage kFiredMessage = 0;
@@ -132,25 +147,63 @@ public:
     // -1 for unlimited rounds (numOfMag -1 or an active magazine of -1), else the sum of all.
     virtual int getTotalAmmo();
 
+    // The rounds not taken of `rounds` given from outside (supply depots, kits, pick-ups), filling
+    // the magazines as the template's magazine kind allows.
+    unsigned reloadAmmo(unsigned rounds);
+    // The refill notice to the holder's player once for each rise of the total.
+    virtual void checkIfToTriggerRefillSound();
+    int getPartialAmmo() const { return mPartialAmmo; }
+    int getLastTotalAmmo() const { return mLastTotalAmmo; }
+    // True when the weapon heats up when fired steadily.
+    bool getHasHeat() const;
+
     // ---- Readiness and deviation ----
     virtual bool isReadyToUse();
     bool isReadyToUseFire();
+    bool isAnimationReadyToUse();
+    bool isAltFireAnimationReadyToUse();
+    bool startedReloading();
     virtual void updateDeviation(bool);
+    void setAIDeviation(float deviation);
+    float getFireDeviation() const { return mFireDeviation; }
+    // For how many more input steps the soldier's recoil of the last shots lasts.
+    int getRecoilCnt();
+    float getTimeToNotAllowChange() const;
+    float getRecoilTimer() const { return mRecoilTimer; }
+    float getHideTimer() const { return mHideTimer; }
+
+    // ---- Zoom, scout camera and the values the holder's interface reads ----
     virtual bool isZoomed() const { return mSavedFov >= 0.0f; }
+    float getSavedFov() const { return mSavedFov; }
+    float getTargetFov() const { return mTargetFov; }
+    bool getZoomed() const { return mZoomed; }
+    uint32_t getScoutCameraId() const { return mScoutCameraId; }
     virtual bool getInhibtAltFire() const { return mInhibitAltFire; }
     virtual void setInhibtAltFire(bool on);
+    float getAltFireInputTime() const { return mAltFireInputTime; }
+    // The camera's transformation of the holder's player for a firearm firing from the camera,
+    // else the firearm's own.
+    virtual Mat4 getFireArmsTransformation();
+    virtual Pos3 getFireArmsPosition();
+    float getMenuCrossHairRadius() const { return mDeviation; }
+    float getMenuCrossHairSize() const { return mDeviation; }
+    int getAmmoType() const;
 
-    // ---- Least forms: the shot, its cycle, reload and zoom ----
-    // One shot. Least form: clears the charge; no projectile leaves yet.
+    // ---- The shot, its cycle, reload and zoom ----
+    // One shot: overheat, fire delay, the magazine kinds, the barrels and what a shot tells others.
     void Fire(IPlayer* player);
-    // The end of the fire cycle. Least form: the chamber is loaded and the fire timer 0.
+    // One projectile from the barrel (-1: the firearm has no barrel positions) in the firing frame.
+    void fireBarrel(IPlayer* player, const Mat4& frame, int barrel);
+    // The two deviations of a shot (up, then right) at the input index, drawn from the shared
+    // seeds with the firearm's own generator: the same on every machine.
+    Vec2 drawDeviation(int64_t inputIndex);
+    // The end of the fire cycle: the rounds are taken and the chamber loaded.
     void fireFinished();
-    // Starts a reload. Least form: nothing.
     void Reload();
-    // The end of a reload. Least form: nothing.
     void ReloadFinished();
-    // Zooms in or out. Least form: nothing.
     void setZoom(bool in);
+    // A scout camera from the projectile template, looking from above at the point aimed at.
+    void placeScoutCamera(IPlayer* player);
 
 protected:
     ~FireArms() override;
@@ -167,7 +220,7 @@ private:
     IObject* addVisibleChild(const IObjectTemplate* childTemplate, int barrel);
     // Step 2 of the update: the soldier's recoil for the recorded input steps.
     void repeatSoldierRecoil();
-    // Least forms of the update's steps 12, 15, 16 and 17 and of the zoom toggle.
+    // The update's steps 12, 15, 16 and 17 and the zoom toggle.
     void updateHideDuringFire(float deltaTime);
     void updateKickBack(float deltaTime);
     void updateHeat();
@@ -175,13 +228,22 @@ private:
     void toggleZoom();
     // Message 8 to the player's vehicle, else to the parent, else to the firearm itself.
     void askForReload(IPlayer* player);
+    // The firing frame of a shot: the camera's for a firearm firing from the camera, else its own.
+    Mat4 firingFrame(IPlayer* player);
+    // The nearest ancestor (the firearm first) that is a player-control object, or null.
+    IObject* holderObject();
+    // The holder's item at the template's weapon-link slot when it is a firearm, or null.
+    FireArms* findWeaponLink();
+    void endHiding();
+    // The id of the template the shot's hits and the player's statistics are credited to.
+    uint32_t creditedTemplateId(IPlayer* player) const;
+
     // Puts the firearm on the update list and keeps it there for `seconds`.
     void keepAlive(float seconds);
     // The storage the link shares: this firearm's, or the last one's of the chain of links.
     FireArms& linkEnd();
     const FireArms& linkEnd() const;
 
-    // The fields the shot, reload, heat and zoom use are kept unused until those are built.
     float mTimeToReloadFinished = 0.0f;
     float mTimeToFireFinished = 0.0f;
     float mTimeToOverHeatFinished = 0.0f;
@@ -197,8 +259,8 @@ private:
     std::vector<IObject*> mVisibleBarrels;
     std::vector<IObject*> mDummyProjectiles;
     float mSavedFov = -1.0f;
-    [[maybe_unused]] float mTargetFov = -1.0f;
-    [[maybe_unused]] uint32_t mScoutCameraId = UINT32_MAX;
+    float mTargetFov = -1.0f;
+    uint32_t mScoutCameraId = UINT32_MAX;
     // Each pooled projectile is held by a reference of the firearm, so that it outlives the world's
     // own release of it when a level is unloaded in any order.
     std::vector<IObject*> mProjectilePool;
@@ -207,7 +269,7 @@ private:
     int mPoolLast = 0;
     IPlayer* mPendingFirePlayer = nullptr;
     float mFireDelayTimer = 0.0f;
-    [[maybe_unused]] float mHideTimer = 0.0f;
+    float mHideTimer = 0.0f;
     bool mWaitForReady = false;
     float mTime = 0.0f;
     float mFireInputTime = 0.0f;
@@ -221,16 +283,16 @@ private:
     float mInvRoundOfFire = 0.0f;
     float mHeat = 0.0f;
     Random mRandom{Random::StartSeed};
-    [[maybe_unused]] bool mZoomed = false;
-    [[maybe_unused]] float mRecoilTimer = 0.0f;
-    [[maybe_unused]] bool mFirstRecoil = true;
+    bool mZoomed = false;
+    float mRecoilTimer = 0.0f;
+    bool mFirstRecoil = true;
     Vec3 mRestPosition{0.0f, 0.0f, 0.0f};
-    [[maybe_unused]] int mRecoilInputs[10] = {};
-    [[maybe_unused]] int mRecoilIndex = 0;
-    [[maybe_unused]] int mPartialAmmo = 0;
+    int mRecoilInputs[10] = {};
+    int mRecoilIndex = 0;
+    int mPartialAmmo = 0;
     bool mFirePending = false;
     bool mFakeFire = false;
-    [[maybe_unused]] unsigned char mNextBarrel = 0;
+    int mNextBarrel = 0;
     bool mBulletInChamber = true;
     int mLastTotalAmmo = 0;
     FireArms* mLinkedFireArms = nullptr;

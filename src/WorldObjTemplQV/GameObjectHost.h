@@ -43,6 +43,11 @@ public:
     virtual void handleScore(IPlayer*, int /*scoreMessage*/) {}
     // The spawn group's team becomes the team when the group exists and may change its team.
     virtual void setSpawnGroupTeam(int /*groupId*/, int /*team*/) {}
+    // The player's statistics count a shot credited to the template id.
+    virtual void addBulletsFired(IPlayer*, uint32_t /*templateId*/) {}
+    // The server's special game event of the type for the player when he is a game player (0: the
+    // refill notice).
+    virtual void triggerSpecialGameEvent(int /*type*/, IPlayer*) {}
     // The object spawners that carry the spawner id, in the spawn-point manager's order; null for
     // none.
     virtual std::list<ObjectSpawner*>* getObjectSpawners(int /*spawnerId*/) { return nullptr; }

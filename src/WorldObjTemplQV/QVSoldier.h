@@ -125,6 +125,16 @@ public:
     // person. Switching resets the skeleton and the bodies and shows the parts of the view.
     void setFirstPerson(bool wanted) override;
     bool isFirstPerson() const { return mFirstPerson; }
+    // The recoil a shot of the weapon in hand gives the soldier's aim. Least form: nothing yet.
+    void calcRecoil() {}
+    // The upper body's fire animation of a charged shot. Least form: nothing yet.
+    void triggerFireAnimation() {}
+    // What a zooming weapon does to the soldier's eye: the field-of-view modifier and the eye's
+    // place; kept for the soldier's camera.
+    void setFovModifier(float modifier) { mFovModifier = modifier; }
+    float getFovModifier() const { return mFovModifier; }
+    void setFovPositionModifier(const Vec3& position) { mFovPositionModifier = position; }
+    const Vec3& getFovPositionModifier() const { return mFovPositionModifier; }
     bool isThirdPerson() const { return mThirdPerson; }
     // Which child parts are shown, by the view and the level of detail.
     void updateVisibleSets();
@@ -195,6 +205,8 @@ private:
     int mKitMenuId = -1;
     bool mOccupied = false;
     bool mFirstPerson = false;
+    float mFovModifier = 1.0f;
+    Vec3 mFovPositionModifier{0.0f, 0.0f, 0.0f};
     bool mThirdPerson = true;
     IPlayerObject* mParachutePart = nullptr;
     anim::Skeleton* mSkeleton = nullptr;

@@ -4,13 +4,23 @@
 // firearm waiting for its ready message ignores.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "CommandOutput.h"
 #include "ConsoleLine.h"
+#include "TestPaths.h"
 #include "GameModuleSetUp.h"
+#include "Engine/Geom/NullTerrain.h"
 #include "Engine/Io/MemStream.h"
+#include "Engine/RendMisc/RenderView.h"
+#include "Engine/WorldObject/Rotation.h"
+#include "Engine/WorldPhysics/IPhysics.h"
+#include "Engine/WorldObject/Player.h"
+#include "WorldObjTemplQV/Projectile.h"
+#include "WorldObjTemplQV/QVSoldier.h"
 #include "Engine/WorldObject/WorldModule.h"
 #include "WorldObjTemplQV/FireArms.h"
 #include "WorldObjTemplQV/ObjTemplQVModule.h"
@@ -365,6 +375,377 @@ TEST_F(FireArmsWorld, InputKeepsTheFirearmUpdatedAndTheReadyMessageEndsTheWait) 
     refill->handleUpdate(0.0f, 0);
     refill->handleUpdate(0.0f, 0);
     EXPECT_EQ(refill->mags().front(), 10);
+}
+
+
+// ---- Firing ---------------------------------------------------------------------------------------
+
+// The speed a shot left with, and the barrel its frame came from (-1: none of the barrels' turns).
+Vec3 speedOf(IObject* shot) {
+    return shot != nullptr && shot->getPhysicsNode() != nullptr ? shot->getPhysicsNode()->getPositionalSpeed()
+                                                                 : Vec3(NAN, NAN, NAN);
+}
+int barrelOf(IObject* shot, const std::vector<Vec3>& turns) {
+    const Mat4& m = shot->getAbsoluteTransformation();
+    for (size_t b = 0; b < turns.size(); ++b) {
+        Mat4 e = Mat4::getIdentity();
+        setRotationFromYawPitchRoll(e, turns[b].x, turns[b].y, turns[b].z);
+        if (std::fabs(m(2, 0) - e(2, 0)) < 1e-5f && std::fabs(m(2, 2) - e(2, 2)) < 1e-5f) return int(b);
+    }
+    return -1;
+}
+
+TEST_F(FireArmsWorld, TheDeviationDrawsFromTheSharedSeedsTheSameOnEveryFirearm) {
+    // The seeds and draws as an independent computation of the generators gives them.
+    std::istringstream seeds(korrin_test::commandOutput(
+        "/usr/bin/python3 " + korrin_test::sourceDir() + "/tools/testtools/deviation_seeds.py 16"));
+    for (int i = 0; i < 16; ++i) {
+        int expected = -1;
+        seeds >> expected;
+        EXPECT_EQ(deviationSeeds()[size_t(i)], expected) << i;
+    }
+    EXPECT_EQ(deviationSeeds()[3], 26500);
+    const std::vector<int64_t> indexes = {0, 1, 511, 512, 1023, 1536, 70001};
+    std::string words;
+    for (int64_t n : indexes) words += " " + std::to_string(n);
+    std::istringstream draws(korrin_test::commandOutput("/usr/bin/python3 " + korrin_test::sourceDir() +
+                                                        "/tools/testtools/deviation_seeds.py --draw 0.5" + words));
+    bullet("Fixed2");
+    FireArms* f = make(gun("dev", {"projectileTemplate Fixed2", "setMinDev 0.5", "velocity 100"}));
+    FireArms* g = make(gun("dev2", {"projectileTemplate Fixed2", "setMinDev 0.5", "velocity 100"}));
+    ASSERT_NE(g, f);
+    for (int64_t n : indexes) {
+        float a = 0, c = 0;
+        draws >> a >> c;
+        const Vec2 drawn = f->drawDeviation(n);
+        EXPECT_FLOAT_EQ(drawn.x, a) << n;
+        EXPECT_FLOAT_EQ(drawn.y, c) << n;
+        // Another firearm on another object, after other draws of its own, draws the same.
+        g->drawDeviation(n + 3);
+        EXPECT_EQ(g->drawDeviation(n).x, drawn.x) << n;
+        EXPECT_EQ(g->drawDeviation(n).y, drawn.y) << n;
+    }
+    // Index 512 reads the entries 512 and 0: its draws are those of index 0 crossed.
+    EXPECT_EQ(f->drawDeviation(512).x, f->drawDeviation(0).y);
+    // A shot at deviation 0.01 goes straight; at 0.0101 it turns by the draws, d percent of its speed.
+    const struct {
+        const char* minDev;
+        bool turned;
+    } cases[] = {{"0.01", false}, {"0.0101", true}};
+    int k = 0;
+    for (const auto& c : cases) {
+        FireArms* h = make(gun("straight" + std::to_string(k++), {"projectileTemplate Fixed2", "velocity 100",
+                                                                  std::string("setMinDev ") + c.minDev}));
+        server.setInputIndex(512);
+        h->Fire(nullptr);
+        const Vec3 v = speedOf(h->getProjectilePool()[0]);
+        const Vec2 drawn = h->drawDeviation(512);
+        EXPECT_FLOAT_EQ(v.z, 100.0f) << c.minDev;
+        EXPECT_FLOAT_EQ(v.y, c.turned ? drawn.x : 0.0f) << c.minDev;
+        EXPECT_FLOAT_EQ(v.x, c.turned ? drawn.y : 0.0f) << c.minDev;
+        EXPECT_EQ(c.turned, v.x != 0.0f) << c.minDev;
+    }
+    // A player's shot: his id, the start point in front of the barrel, the speed, and, without a
+    // vehicle, the firearm's own template credited in his statistics.
+    FireArms* aimed = make(gun("aimed", {"projectileTemplate Fixed2", "velocity 100", "projectilePosition 0/0/2"}));
+    vosk::zarn::world::Player player;
+    player.setId(7);
+    aimed->Fire(&player);
+    auto* shot = dynamic_cast<Projectile*>(aimed->getProjectilePool()[0]);
+    EXPECT_EQ(shot->getPlayerId(), 7);
+    EXPECT_FLOAT_EQ(shot->getStartPos().z, 2.0f);
+    EXPECT_FLOAT_EQ(shot->getVelocity(), 100.0f);
+    EXPECT_EQ(uint32_t(shot->getFireArmsToProjectile()), aimed->getTemplate()->getId());
+    ASSERT_FALSE(server.bulletsFired().empty());
+    EXPECT_EQ(server.bulletsFired().back(), std::make_pair(static_cast<IPlayer*>(&player), aimed->getTemplate()->getId()));
+}
+
+TEST_F(FireArmsWorld, BarrelsFireByRoundsLeftOrInTurnAndTheCycleTakesTheRounds) {
+    bullet("Fixed2");
+    const std::vector<Vec3> turns = {{10, 0, 0}, {20, 0, 0}, {30, 0, 0}, {40, 0, 0}};
+    std::vector<std::string> four = {"projectileTemplate Fixed2", "roundOfFire 10"};
+    for (const Vec3& turn : turns)
+        four.push_back("addFireArmsPosition 0/0/0 " + std::to_string(int(turn.x)) + "/0/0");
+    const struct {
+        int barrels;
+        bool asynchrony;
+        int rounds;
+        int shots;
+        std::vector<int> fired;
+        int left;  // rounds after the last cycle
+    } cases[] = {
+        {4, false, 3, 1, {0, 1, 2}, 0},
+        {4, false, 30, 1, {0, 1, 2, 3}, 26},
+        {3, true, 30, 5, {0, 1, 2, 0, 1}, 25},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        std::vector<std::string> settings(four.begin(), four.begin() + 2 + c.barrels);
+        if (c.asynchrony) settings.push_back("asynchronyFire 1");
+        FireArms* f = make(gun("barrels" + std::to_string(n++), settings));
+        f->mags().front() = c.rounds;
+        const int before = f->getPoolNext();
+        for (int shot = 0; shot < c.shots; ++shot) {
+            f->Fire(nullptr);
+            EXPECT_FALSE(f->bulletInChamber());
+            f->handleUpdate(0.1f, 0);
+            EXPECT_TRUE(f->bulletInChamber());
+        }
+        std::vector<int> fired;
+        for (int i = before; i != f->getPoolNext(); i = (i + 1) % f->getPoolSize())
+            fired.push_back(barrelOf(f->getProjectilePool()[size_t(i)], turns));
+        EXPECT_EQ(fired, c.fired) << n;
+        EXPECT_EQ(f->mags().front(), c.left) << n;
+    }
+}
+
+TEST_F(FireArmsWorld, HeatDelayDeviationAndRecoilFollowTheShots) {
+    bullet("Fixed2");
+    // Heat: 0.95 and 0.1 more still fires; at 1.05 the next shot starts the overheat instead.
+    FireArmsTemplate* hot = gun("hot", {"projectileTemplate Fixed2", "heatAddWhenFire 0.95", "coolDownPerSec 0",
+                                        "timeDelayOnOverHeat 2", "roundOfFire 10"});
+    FireArms* f = make(hot);
+    f->Fire(nullptr);
+    f->handleUpdate(0.2f, 0);
+    hot->setHeatAddWhenFire(0.1f);
+    f->Fire(nullptr);
+    f->handleUpdate(0.2f, 0);
+    EXPECT_FLOAT_EQ(f->getHeat(), 1.05f);
+    EXPECT_EQ(f->getPoolNext(), 2);
+    f->Fire(nullptr);
+    EXPECT_FLOAT_EQ(f->getTimeToOverHeatFinished(), 2.0f);
+    EXPECT_EQ(f->getPoolNext(), 2);
+    f->handleUpdate(0.5f, 0);
+    f->Fire(nullptr);
+    EXPECT_FLOAT_EQ(f->getTimeToOverHeatFinished(), 1.5f) << "a running overheat is not restarted";
+    EXPECT_EQ(f->getPoolNext(), 2);
+    // A fire delay of 0.5 s: the message waits, the update that passes the delay fires.
+    FireArms* late = make(gun("late", {"projectileTemplate Fixed2", "fireDelay 0.5"}));
+    late->handleMessage(kFireMessage, nullptr);
+    EXPECT_TRUE(late->getFirePending());
+    late->handleUpdate(0.25f, 0);
+    EXPECT_EQ(late->getPoolNext(), 0);
+    late->handleUpdate(0.25f, 0);
+    EXPECT_EQ(late->getPoolNext(), 1);
+    EXPECT_FALSE(late->getFirePending());
+    // setFireDev 3 0.5 0.1: 0.5 more per shot up to 3, 0.1 less per deviation update.
+    FireArms* spread = make(gun("spread", {"projectileTemplate Fixed2", "setFireDev 3 0.5 0.1", "setMinDev 0.2"}));
+    std::vector<float> rising;
+    for (int shot = 0; shot < 10; ++shot) {
+        spread->Fire(nullptr);
+        rising.push_back(spread->getFireDeviation());
+    }
+    EXPECT_EQ(rising, (std::vector<float>{0.5f, 1.0f, 1.5f, 2.0f, 2.5f, 3.0f, 3.0f, 3.0f, 3.0f, 3.0f}));
+    spread->updateDeviation(false);
+    EXPECT_FLOAT_EQ(spread->getFireDeviation(), 2.9f);
+    EXPECT_FLOAT_EQ(spread->getDeviation(), 3.1f);
+    EXPECT_FLOAT_EQ(spread->getMenuCrossHairRadius(), 3.1f);
+    spread->setAIDeviation(1.0f);
+    EXPECT_FLOAT_EQ(spread->getDeviation(), 0.2f + 2.8f + 1.0f);
+    spread->updateDeviation(false);
+    EXPECT_FLOAT_EQ(spread->getDeviation(), 0.2f + 2.7f + 1.0f) << "the AI's deviation counts in the next update too";
+    // A soldier's shot with recoil force records the input step: 20, 19, then 0 from 20 steps on.
+    runLine("ObjectTemplate.create QVSoldier trooper");
+    FireArms* kick = make(gun("kick", {"projectileTemplate Fixed2", "setHasRecoilForce 1", "recoilSpeed 10",
+                                       "recoilSize 4"}));
+    IObject* trooper = objectTemplateManager->getTemplate("trooper")->createObject();
+    ASSERT_NE(trooper, nullptr);
+    trooper->init();
+    static_cast<ICompositeObject*>(trooper)->addChild(kick);
+    server.setInputIndex(100);
+    kick->Fire(nullptr);
+    EXPECT_FLOAT_EQ(kick->getRecoilTimer(), 3.14f / 10.0f);
+    const struct {
+        int index;
+        int count;
+    } steps[] = {{100, 20}, {101, 19}, {119, 1}, {120, 0}, {500, 0}, {99, 0}};
+    for (const auto& step : steps) {
+        server.setInputIndex(step.index);
+        EXPECT_EQ(kick->getRecoilCnt(), step.count) << step.index;
+    }
+    // The kick-back moves the firearm back along its forward axis in a half sine and returns it.
+    kick->handleUpdate(0.1f, 0);
+    EXPECT_NEAR(kick->getRelativeTransformation()(3, 2), -0.025f * 4.0f * std::sin(3.14f), 1e-6f);
+    kick->handleUpdate(0.1f, 0);
+    EXPECT_NEAR(kick->getRelativeTransformation()(3, 2), -0.1f * std::sin(2.14f), 1e-5f);
+    for (int step = 0; step < 3; ++step) kick->handleUpdate(0.1f, 0);
+    EXPECT_FLOAT_EQ(kick->getRelativeTransformation()(3, 2), 0.0f);
+    EXPECT_EQ(kick->getTimeToNotAllowChange(), -1.0f);
+}
+
+TEST_F(FireArmsWorld, MagazinesReloadAndTakeRoundsFromOutside) {
+    // Reloads after 17 shots of 30/30/30: a used magazine thrown away or put at the back.
+    const struct {
+        bool dropClip;
+        std::vector<int> after;
+    } reloads[] = {{true, {30, 30}}, {false, {30, 30, 13}}};
+    int n = 0;
+    for (const auto& c : reloads) {
+        FireArmsTemplate* t = gun("mag" + std::to_string(n++), {"reloadTime 1"});
+        t->setDropClipOnReload(c.dropClip);
+        FireArms* f = make(t);
+        f->mags().front() = 13;
+        f->Reload();
+        EXPECT_TRUE(f->startedReloading());
+        f->handleUpdate(1.0f, 0);
+        EXPECT_EQ(f->mags(), c.after) << c.dropClip;
+    }
+    // A reload that began in the middle of a cycle only ends the cycle.
+    bullet("Fixed2");
+    FireArms* busy = make(gun("busy", {"projectileTemplate Fixed2", "reloadTime 0.5", "roundOfFire 1"}));
+    busy->Fire(nullptr);
+    busy->Reload();
+    busy->handleUpdate(0.5f, 0);
+    EXPECT_TRUE(busy->bulletInChamber());
+    EXPECT_EQ(busy->mags(), (std::vector<int>{29, 30, 30}));
+    // Rounds from outside.
+    const struct {
+        const char* name;
+        std::vector<std::string> settings;
+        bool dropClip;
+        std::vector<int> before;
+        unsigned rounds;
+        std::vector<int> after;
+        unsigned left;
+        int total;
+    } gifts[] = {
+        {"endless", {"numOfMag -1"}, true, {12}, 50, {12}, 50, -1},
+        {"dropping", {}, true, {30, 30}, 45, {30, 30, 30}, 15, 90},
+        {"full", {}, true, {30, 30, 30}, 45, {30, 30, 30}, 45, 90},
+        {"single", {"numOfMag 1"}, true, {25}, 10, {30}, 5, 30},
+        {"keeping", {}, false, {5, 10, 30}, 25, {5, 30, 30}, 5, 65},
+    };
+    for (const auto& c : gifts) {
+        FireArmsTemplate* t = gun(c.name, c.settings);
+        t->setDropClipOnReload(c.dropClip);
+        FireArms* f = make(t);
+        f->mags() = c.before;
+        EXPECT_EQ(f->reloadAmmo(c.rounds), c.left) << c.name;
+        EXPECT_EQ(f->mags(), c.after) << c.name;
+        EXPECT_EQ(f->getTotalAmmo(), c.total) << c.name;
+    }
+    // Unlimited magazines are filled to their size by a reload.
+    FireArms* endless = make(gun("endless2", {"numOfMag -1", "reloadTime 1"}));
+    endless->mags().front() = 3;
+    endless->Reload();
+    endless->handleUpdate(1.0f, 0);
+    EXPECT_EQ(endless->mags(), std::vector<int>{30});
+}
+
+TEST_F(FireArmsWorld, TheHoldersPlayerHearsOfEachRefillAndTheLinkedFirearmSharesItsMagazines) {
+    runLine("ObjectTemplate.create QVSoldier holder");
+    runLine("ObjectTemplate.setInventorySize 4");
+    FireArms* rifle = make(gun("rifle", {"numOfMag 3"}, "HandFireArms"));
+    FireArms* under = make(gun("under", {"weaponLink 1"}));
+    auto* soldier = dynamic_cast<QVSoldier*>(objectTemplateManager->getTemplate("holder")->createObject());
+    ASSERT_NE(soldier, nullptr);
+    soldier->init();
+    ASSERT_TRUE(soldier->setItem(1, rifle));
+    soldier->addChild(rifle);
+    soldier->addChild(under);
+    EXPECT_EQ(&under->mags(), &rifle->mags());
+    EXPECT_EQ(under->getLinkedFireArms(), rifle);
+    // The refill notice goes to the game server once for each rise of the total.
+    vosk::zarn::world::Player player;
+    soldier->enter(&player);
+    ASSERT_EQ(soldier->getOccupingPlayer(), &player);
+    // Thirty rounds fired and the empty magazine thrown away: the total fell to 60.
+    for (int round = 0; round < 30; ++round) rifle->fireFinished();
+    rifle->ReloadFinished();
+    ASSERT_EQ(rifle->mags(), (std::vector<int>{30, 30}));
+    EXPECT_EQ(rifle->getLastTotalAmmo(), 60);
+    const size_t before = server.specialEvents().size();
+    EXPECT_EQ(rifle->reloadAmmo(30), 0u);
+    ASSERT_EQ(server.specialEvents().size(), before + 1);
+    EXPECT_EQ(server.specialEvents().back(), std::make_pair(0, static_cast<IPlayer*>(&player)));
+    // A shot afterwards, and rounds that find no room, are no refill.
+    rifle->fireFinished();
+    EXPECT_EQ(rifle->reloadAmmo(30), 30u);
+    EXPECT_EQ(server.specialEvents().size(), before + 1);
+    soldier->exit();
+}
+
+TEST_F(FireArmsWorld, ZoomMovesTheViewAndScoutCamerasLookDownAtWhatIsAimedAt) {
+    FireArms* none = make(gun("plain", {"zoomFov -1"}));
+    none->handleMessage(kAltFireMessage, nullptr);
+    none->setZoom(true);
+    EXPECT_FALSE(none->isZoomed());
+    EXPECT_EQ(none->getSavedFov(), -1.0f);
+    // A view of 1.0 zooms to 0.5 by 5 x dt a frame, then stops asking for frame updates.
+    vosk::zarn::rend::RenderView view;
+    view.setFieldOfView(1.0f);
+    vosk::zarn::rend::IRenderView* const previous = vosk::zarn::rend::renderView;
+    vosk::zarn::rend::renderView = &view;
+    FireArms* scope = make(gun("scope", {"zoomFov 0.5"}));
+    scope->handleMessage(kAltFireMessage, nullptr);
+    EXPECT_TRUE(scope->isZoomed());
+    EXPECT_FLOAT_EQ(scope->getSavedFov(), 1.0f);
+    EXPECT_TRUE(scope->getFlags() & OFHasFrameUpdate);
+    std::vector<float> frames;
+    for (int frame = 0; frame < 7; ++frame) {
+        scope->handleFrameUpdate(0.02f);
+        frames.push_back(view.getFieldOfView());
+    }
+    EXPECT_NEAR(frames[0], 0.9f, 1e-6f);
+    EXPECT_NEAR(frames[3], 0.6f, 1e-5f);
+    EXPECT_FLOAT_EQ(frames[4], 0.5f);
+    EXPECT_EQ(scope->getTargetFov(), -1.0f);
+    EXPECT_FALSE(scope->getFlags() & OFHasFrameUpdate);
+    // Zooming out goes back to the saved view.
+    scope->handleMessage(kAltFireMessage, nullptr);
+    EXPECT_FALSE(scope->isZoomed());
+    EXPECT_FLOAT_EQ(scope->getTargetFov(), 1.0f);
+    // A soldier seen from outside zooms without a change of view.
+    runLine("ObjectTemplate.create QVSoldier looker");
+    auto* soldier = dynamic_cast<QVSoldier*>(objectTemplateManager->getTemplate("looker")->createObject());
+    ASSERT_NE(soldier, nullptr);
+    soldier->init();
+    FireArms* held = make(gun("held", {"zoomFov 0.5", "soldierZoomFov 0.3"}));
+    soldier->addChild(held);
+    view.setFieldOfView(1.0f);
+    held->setZoom(true);
+    EXPECT_TRUE(held->isZoomed());
+    EXPECT_EQ(held->getSavedFov(), 10000.0f);
+    EXPECT_EQ(held->getTargetFov(), -1.0f);
+    EXPECT_FLOAT_EQ(soldier->getFovModifier(), 1.0f);
+    held->setZoom(false);
+    EXPECT_EQ(held->getSavedFov(), -1.0f);
+    EXPECT_FLOAT_EQ(view.getFieldOfView(), 1.0f);
+    vosk::zarn::rend::renderView = previous;
+
+    // Scout cameras: at the sky none is offered, and the next use detonates it; straight down one
+    // sits 30 above, looking down. The ground is flat at height 10.
+    auto* ground = static_cast<vosk::zarn::geom::ITerrain*>(
+        vosk::zarn::geom::NullTerrain::create(vosk::zarn::geom::IID_ITerrain, nullptr));
+    vosk::zarn::geom::setTerrainBase(ground);
+    ground->release();
+    bullet("Eye", "CRD_NONE/100/0/0");
+    FireArms* glasses = make(gun("glasses", {"projectileTemplate Eye", "magType 2", "velocity 0"}));
+    vosk::zarn::world::Player player;
+    Mat4 sky = Mat4::getIdentity();
+    setRotationFromYawPitchRoll(sky, 0.0f, -90.0f, 0.0f);
+    sky(3, 1) = 50.0f;
+    glasses->setAbsoluteTransformation(sky);
+    glasses->Fire(&player);
+    ASSERT_NE(glasses->getScoutCameraId(), UINT32_MAX);
+    EXPECT_TRUE(server.scoutCameras.empty());
+    IObject* first = glasses->getProjectilePool()[0];
+    EXPECT_TRUE(dynamic_cast<Projectile*>(first)->isActive());
+    channel();
+    Mat4 down = Mat4::getIdentity();
+    setRotationFromYawPitchRoll(down, 0.0f, 90.0f, 0.0f);
+    down(3, 0) = 5.0f;
+    down(3, 1) = 5.0f;
+    glasses->setAbsoluteTransformation(down);
+    glasses->Fire(&player);
+    EXPECT_EQ(dynamic_cast<Projectile*>(first)->getActivationCounter(), 2) << "detonated and used again";
+    ASSERT_EQ(server.scoutCameras.size(), 1u);
+    const Mat4& placed = server.scoutCameras[0]->getAbsoluteTransformation();
+    const float expected[4][3] = {{1, 0, 0}, {0, 1, 0}, {0, -1, 0}, {5, 35, 0}};
+    for (int r = 0; r < 4; ++r)
+        for (int c = 0; c < 3; ++c) EXPECT_NEAR(placed(r, c), expected[r][c], 1e-5f) << r << "," << c;
+    EXPECT_FLOAT_EQ(dynamic_cast<Projectile*>(server.scoutCameras[0])->getStartPos().y, 10.0f);
+    vosk::zarn::geom::releaseTerrainBase();
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 // removal destroys and counts them. Installed as the game, with a game object host that says it is
 // the server, while it lives; restore() puts back the host there was before.
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "Engine/WorldObjTemplBase/IObjectTemplate.h"
@@ -52,6 +53,14 @@ public:
         object->destroy();
         return true;
     }
+    // The game's input index the shots read.
+    void setInputIndex(int32_t index) { m_currentInputIndex = index; }
+    void placeScoutCamera(vosk::zarn::world::IObject* camera) override { scoutCameras.push_back(camera); }
+    // The special game events the server was asked for: type and player.
+    const std::vector<std::pair<int, vosk::zarn::world::IPlayer*>>& specialEvents() const { return mHost.events; }
+    // The shots counted in the players' statistics: player and credited template id.
+    const std::vector<std::pair<vosk::zarn::world::IPlayer*, uint32_t>>& bulletsFired() const { return mHost.bullets; }
+
     // Installs it as the game and the host a server (true) or a client without a game (false).
     void serve(bool on) {
         vosk::qv::game = on ? static_cast<vosk::qv::IGame*>(this) : nullptr;
@@ -64,6 +73,7 @@ public:
     }
 
     std::vector<vosk::zarn::world::IObject*> made;
+    std::vector<vosk::zarn::world::IObject*> scoutCameras;
     int destroyed = 0;
     bool refuse = false;
 
@@ -79,7 +89,15 @@ private:
         bool getActiveCombatArea(float&, float&, float&, float&) override { return false; }
         int getMaterialToGiveDamage() override { return 0; }
         bool setPositionNetworkable(vosk::zarn::world::IObject*) override { return false; }
+        void addBulletsFired(vosk::zarn::world::IPlayer* player, uint32_t templateId) override {
+            bullets.emplace_back(player, templateId);
+        }
+        void triggerSpecialGameEvent(int type, vosk::zarn::world::IPlayer* player) override {
+            events.emplace_back(type, player);
+        }
         bool server = true;
+        std::vector<std::pair<int, vosk::zarn::world::IPlayer*>> events;
+        std::vector<std::pair<vosk::zarn::world::IPlayer*, uint32_t>> bullets;
     };
     Host mHost;
     vosk::zarn::world::GameObjectHost* mPrevious = nullptr;
