@@ -725,7 +725,7 @@ void FireArms::fireBarrel(IPlayer* player, const Mat4& frame, int barrel) {
             shot->setPlayerId(player->getId());
             GameObjectHost* host = GameObjectHost::get();
             shot->setTeam(host != nullptr ? host->getTeam(player) : 0);
-            shot->setStartPos(start);
+            shot->setStartPos(Pos3(start));
             shot->setVelocity(speed);
             const uint32_t credited = creditedTemplateId(player);
             shot->setFireArmsToProjectile(int(credited));
@@ -1132,7 +1132,7 @@ void FireArms::placeScoutCamera(IPlayer* player) {
     const Vec3 q = s + Vec3(0.0f, kScoutHeight, 0.0f);
     camera->setAbsoluteTransformation(lookingAt(q, hit));
     if (Projectile* shot = asProjectile(camera)) {
-        shot->setStartPos(hit);
+        shot->setStartPos(Pos3(hit));
         shot->setPlayerId(player != nullptr ? player->getId() : -1);
         GameObjectHost* host = GameObjectHost::get();
         shot->setTeam(host != nullptr && player != nullptr ? host->getTeam(player) : 0);

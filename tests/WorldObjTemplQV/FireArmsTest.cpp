@@ -13,7 +13,7 @@
 #include "ConsoleLine.h"
 #include "TestPaths.h"
 #include "GameModuleSetUp.h"
-#include "Engine/Geom/NullTerrain.h"
+#include "Engine/Geom/Module/NullTerrain.h"
 #include "Engine/Io/MemStream.h"
 #include "Engine/RendMisc/RenderView.h"
 #include "Engine/WorldObject/Rotation.h"
