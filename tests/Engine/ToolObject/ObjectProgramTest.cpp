@@ -56,6 +56,8 @@ const std::pair<const char*, const char*> savedFiles[] = {
     {"korrin/levels/Tiny/temp/SoldierSpawnTemplates.con", "SoldierSpawnTemplates.con"},
     {"korrin/levels/Tiny/temp/ControlPoints.con", "ControlPoints.con"},
     {"korrin/levels/Tiny/temp/ControlPointTemplates.con", "ControlPointTemplates.con"},
+    {"korrin/levels/Tiny/temp/ObjectSpawns.con", "ObjectSpawns.con"},
+    {"korrin/levels/Tiny/temp/ObjectSpawnTemplates.con", "ObjectSpawnTemplates.con"},
 };
 
 // A lens flare template is never written back, so neither it nor its objects can load again: the
@@ -80,10 +82,6 @@ TEST(ObjectProgram, SavedLevelLoadsAgainToTheSameScripts) {
     const auto r = first.run("", saveLines);
     EXPECT_FALSE(contains(r.out, "Unknown object or method")) << r.out;
     for (const auto& [file, expected] : savedFiles) EXPECT_EQ(readFile(first.dir() / file), readFile(golden(expected))) << file;
-    for (const char* empty : {"ObjectSpawns.con", "ObjectSpawnTemplates.con"}) {
-        ASSERT_TRUE(fs::exists(first.dir() / "korrin/levels/Tiny/temp" / empty)) << empty;
-        EXPECT_EQ(fs::file_size(first.dir() / "korrin/levels/Tiny/temp" / empty), 0u) << empty;
-    }
 
     // A fresh start whose level runs the saved scripts saves the same bytes again.
     ServerProcess second;
