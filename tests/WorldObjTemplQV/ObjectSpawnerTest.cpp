@@ -287,7 +287,9 @@ TEST_F(ObjectSpawners, TheCountDownStandsAtTheRadiusAndTheWreckCloseByIsRemoved)
         spawner->handleFrameUpdate(40.0f);
         spawner->handleFrameUpdate(0.0f);
         EXPECT_EQ(!host.destroyed.empty() && host.destroyed[0] == unsigned(last), c.removed) << c.away << c.wrecked;
-        if (c.away > 5.0f || c.wrecked) EXPECT_NE(spawner->getLastSpawned(), last);
+        if (c.away > 5.0f || c.wrecked) {
+            EXPECT_NE(spawner->getLastSpawned(), last);
+        }
     }
 }
 
