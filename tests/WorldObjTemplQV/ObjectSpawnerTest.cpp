@@ -11,16 +11,14 @@
 #include <vector>
 
 #include "ConsoleLine.h"
+#include "GameModuleSetUp.h"
 #include "Engine/WorldObjTemplBase/SimpleWorld.h"
 #include "Engine/WorldObject/Player.h"
 #include "Engine/WorldObject/PlayerManager.h"
-#include "Engine/WorldObject/WorldModule.h"
 #include "QVMaterialSystem/Armor.h"
 #include "TemplateScriptText.h"
 #include "WorldObjTemplQV/GameObjectHost.h"
-#include "WorldObjTemplQV/ObjTemplQVModule.h"
 #include "WorldObjTemplQV/ObjectSpawner.h"
-#include "engine/console/ConsoleObjects.h"
 
 using namespace vosk::zarn;
 using namespace vosk::zarn::world;
@@ -72,11 +70,7 @@ public:
 
 struct ObjectSpawners : ::testing::Test {
     ObjectSpawners() {
-        static const bool registered = mainConsoleObjects.registerConsoleObjects(worldModuleCommandList());
-        (void)registered;
-        module = new ObjTemplQVModule();
-        classManager->registerServer(module);
-        EXPECT_TRUE(module->init());
+        EXPECT_TRUE(game.ok);
         GameObjectHost::install(&host);
         players = new PlayerManager();
         playerManager = players;
@@ -92,7 +86,6 @@ struct ObjectSpawners : ::testing::Test {
         clearPlayers();
         players->release();
         GameObjectHost::install(nullptr);
-        module->release();
     }
     void clearPlayers() {
         for (IPlayer* p : std::list<IPlayer*>(players->getPlayers())) {
@@ -132,7 +125,7 @@ struct ObjectSpawners : ::testing::Test {
     static void wreck(int id) { static_cast<SimpleObject*>(objectOf(id))->findArmor()->setHitPoints(0.0f); }
 
     simple_world::SimpleWorld world;
-    ObjTemplQVModule* module = nullptr;
+    korrin_test::GameModuleSetUp game;  // after the world, whose class manager it registers with
     SpawnHost host;
     PlayerManager* players = nullptr;
     SimpleObjectTemplate* jeep = nullptr;
