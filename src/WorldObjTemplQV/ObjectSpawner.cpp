@@ -396,7 +396,10 @@ void ObjectSpawnerTemplate::setMaxNrOfObjectSpawned(uint32_t count) {
 bool ObjectSpawnerTemplate::makeScript(io::IStream* stream) {
     if (!SimpleObjectTemplate::makeScript(stream)) return false;
     std::ostringstream out;
-    for (const auto& [team, name] : mTeamTemplates) out << "ObjectTemplate.setObjectTemplate " << team << " " << name << "\n";
+    // The command reads its team as a signed number: a key above 2^31 - 1 (from a negative team) is
+    // written as that negative number, which reads back to the same key.
+    for (const auto& [team, name] : mTeamTemplates)
+        out << "ObjectTemplate.setObjectTemplate " << int32_t(team) << " " << name << "\n";
     if (mMinSpawnDelay != 30.0f) out << "ObjectTemplate.minSpawnDelay " << mMinSpawnDelay << "\n";
     if (mMaxSpawnDelay != 60.0f) out << "ObjectTemplate.maxSpawnDelay " << mMaxSpawnDelay << "\n";
     if (mSpawnDelayAtStart) out << "ObjectTemplate.spawnDelayAtStart 1\n";

@@ -198,10 +198,21 @@ TEST_F(ObjectSpawners, TheTemplateSavesWhatDiffersAndReadsBackToTheSameText) {
     EXPECT_EQ(runLine("ObjectTemplate.damageWhenLost"), "1");
     EXPECT_EQ(world.takeChannel(), "");
 
+    // A negative team is the key 2^32 plus it, after every other team, and reads back to it.
+    runLine("ObjectTemplate.setObjectTemplate -1 last");
+    EXPECT_EQ(runLine("ObjectTemplate.objectTemplate"), "jeep\nboat\nlast\n");
+    const std::string withLast = korrin_test::templateScriptOf("full");
+    EXPECT_NE(withLast.find("ObjectTemplate.setObjectTemplate 2 boat\nObjectTemplate.setObjectTemplate -1 last\n"),
+              std::string::npos) << withLast;
+    objectTemplateManager->deleteAll();
+    std::istringstream again(withLast);
+    for (std::string line; std::getline(again, line);) runLine(line);
+    EXPECT_EQ(korrin_test::templateScriptOf("full"), withLast);
+
     // A name that could not read back is refused; a slot count beyond the maximum is cut.
     runLine("ObjectTemplate.setObjectTemplate 3 a\"b");
     EXPECT_NE(world.takeChannel().find("refused"), std::string::npos);
-    EXPECT_EQ(runLine("ObjectTemplate.objectTemplate"), "jeep\nboat\n");
+    EXPECT_EQ(runLine("ObjectTemplate.objectTemplate"), "jeep\nboat\nlast\n");
     runLine("ObjectTemplate.maxNrOfObjectSpawned 100000");
     EXPECT_EQ(runLine("ObjectTemplate.maxNrOfObjectSpawned"), std::to_string(ObjectSpawnerTemplate::kMaxSlots));
     EXPECT_NE(world.takeChannel().find("full"), std::string::npos);
