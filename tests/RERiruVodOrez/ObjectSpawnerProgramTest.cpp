@@ -92,4 +92,26 @@ TEST(ObjectSpawnerProgram, TheSecondJeepComesTheDelayAfterTheFirstWasDrivenAway)
     EXPECT_NE(server.waitForExit(), -1);
 }
 
+// On standard input: the first name of a team stays, names are saved in team order, the delay
+// command sets both bounds, the offset is written with its components, the damage when lost is not
+// written, and a count of 0 is; a fresh template writes only its create line.
+TEST(ObjectSpawnerProgram, TemplateLinesOnStandardInputPrintWhatReadsBack) {
+    korrin::test::ServerProcess game;
+    const korrin::test::RunResult r = game.run(
+        "", "ObjectTemplate.create ObjectSpawner freshSpawner\necho [fresh\nObjectTemplate.printScript\necho fresh]\n"
+            "ObjectTemplate.create ObjectSpawner usedSpawner\nObjectTemplate.setObjectTemplate 1 a\n"
+            "ObjectTemplate.setObjectTemplate 1 b\nObjectTemplate.setObjectTemplate 2 c\n"
+            "ObjectTemplate.objectTemplate z\nObjectTemplate.spawnDelay 20\nObjectTemplate.spawnOffset 0/2.5/0\n"
+            "ObjectTemplate.damageWhenLost 5\nObjectTemplate.nrOfObjectToSpawn 0\n"
+            "echo [used\nObjectTemplate.printScript\necho used]\nquit\n");
+    EXPECT_TRUE(contains(r.out, "[freshObjectTemplate.create ObjectSpawner freshSpawner\nfresh]")) << r.out;
+    EXPECT_TRUE(contains(r.out, "[usedObjectTemplate.create ObjectSpawner usedSpawner\n"
+                                "ObjectTemplate.setObjectTemplate 0 z\nObjectTemplate.setObjectTemplate 1 a\n"
+                                "ObjectTemplate.setObjectTemplate 2 c\nObjectTemplate.minSpawnDelay 20\n"
+                                "ObjectTemplate.maxSpawnDelay 20\nObjectTemplate.nrOfObjectToSpawn 0\n"
+                                "ObjectTemplate.spawnOffset 0/2.5/0\nused]"))
+        << r.out;
+    EXPECT_FALSE(contains(r.out, "Unknown object or method!")) << r.out;
+}
+
 }  // namespace

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <list>
+#include <map>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -17,6 +18,7 @@
 #include "Engine/WorldObject/PlayerManager.h"
 #include "QVMaterialSystem/Armor.h"
 #include "TemplateScriptText.h"
+#include "WorldObjTemplQV/ControlPoint.h"
 #include "WorldObjTemplQV/GameObjectHost.h"
 #include "WorldObjTemplQV/ObjectSpawner.h"
 
@@ -54,7 +56,14 @@ public:
         return made;
     }
     void triggerObjectSpawner(unsigned id) override { triggered.push_back(id); }
-    void addObjectSpawner(int id, IObjectSpawner* spawner) override { groups.push_back({id, spawner}); }
+    void addObjectSpawner(int id, IObjectSpawner* spawner) override {
+        groups.push_back({id, spawner});
+        lists[id].push_back(spawner);
+    }
+    std::list<IObjectSpawner*>* getObjectSpawners(int id) override {
+        auto it = lists.find(id);
+        return it != lists.end() ? &it->second : nullptr;
+    }
     void removeObjectSpawner(IObjectSpawner*) override { ++removals; }
 
     bool server = true;
@@ -66,6 +75,7 @@ public:
     std::vector<Vec3> rotations;
     std::vector<unsigned> triggered;
     std::vector<std::pair<int, IObjectSpawner*>> groups;
+    std::map<int, std::list<IObjectSpawner*>> lists;
 };
 
 struct ObjectSpawners : ::testing::Test {
@@ -386,10 +396,25 @@ TEST_F(ObjectSpawners, TeamAndActivitySwitches) {
     lost->handleFrameUpdate(1.0f);
     EXPECT_NE(lost->getLastSpawned(), -1);
 
-    // A control point's switch of team and activity reaches the spawner through its interface.
-    IObjectSpawner* face = lost;
-    face->setActive(false);
-    EXPECT_FALSE(lost->getActive());
+    // A point of the spawner's group taken by team 1 gives it team 1 and makes it active; lost
+    // again, the point's team 0 and inactive.
+    ObjectSpawner* grouped = place(spawnerTemplate("grouped"));
+    grouped->setOSId(4);
+    grouped->setTeam(2);
+    grouped->setActive(false);
+    EXPECT_EQ(runLine("ObjectTemplate.create ControlPoint flagPoint"), "flagPoint");
+    runLine("ObjectTemplate.objectSpawnerId 4");
+    auto* pointTemplate = static_cast<ControlPointTemplate*>(getActiveTemplate(CID_ControlPointTemplate));
+    ControlPoint* point = world.createObject<ControlPoint>(pointTemplate);
+    point->init();
+    point->setTeam(1);
+    point->CPEnable();
+    EXPECT_EQ(grouped->getTeam(), 1);
+    EXPECT_TRUE(grouped->getActive());
+    point->setTeam(0);
+    point->CPDisable();
+    EXPECT_EQ(grouped->getTeam(), 0);
+    EXPECT_FALSE(grouped->getActive());
 }
 
 TEST_F(ObjectSpawners, AHeldObjectWithoutAnEngineIsLetGoAtOnce) {
