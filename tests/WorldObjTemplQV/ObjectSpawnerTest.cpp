@@ -65,8 +65,11 @@ public:
         return it != lists.end() ? &it->second : nullptr;
     }
     void removeObjectSpawner(IObjectSpawner*) override { ++removals; }
+    bool getShowDummy() override { return showDummy; }
+    std::string getOSDummyGeometry() override { return "vehicle_spawn"; }
 
     bool server = true;
+    bool showDummy = false;
     int status = 1;
     int maxPlayers = 32;
     int spawnCalls = 0;
@@ -503,6 +506,13 @@ TEST_F(ObjectSpawners, ThePlacedSpawnersCommandsAndScriptLines) {
     objectManager->setActiveObject(nullptr);
     spawner->destroy();
     EXPECT_EQ(host.removals, 1);
+}
+
+TEST_F(ObjectSpawners, WithTheDummiesShownASpawnerSaysSoAndStaysVisible) {
+    host.showDummy = true;
+    ObjectSpawner* spawner = place(spawnerTemplate("shown"));
+    EXPECT_NE(world.takeChannel().find("\nSTREAM_DEBUG: getShowDummy va true"), std::string::npos);
+    EXPECT_NE(spawner->getFlags() & OFIsVisible, 0u);
 }
 
 TEST_F(ObjectSpawners, OnAClientASpawnerHasNoSlotsAndNeverSpawns) {
