@@ -20,6 +20,7 @@
 #include "Engine/WorldObject/Player.h"
 #include "QVMaterialSystem/Armor.h"
 #include "WorldObjTemplQV/ControlPoint.h"
+#include "WorldObjTemplQV/ObjectSpawner.h"
 #include "WorldObjTemplQV/FireArms.h"
 #include "WorldObjTemplQV/GameObjectHost.h"
 #include "WorldObjTemplQV/Item.h"
@@ -89,7 +90,8 @@ void buildAndStepVehicles() {
     static_cast<ObjectManager*>(objectManager)->deleteAllRegisteredObjects();
 }
 
-// At most eight items, kits, kit parts and control points of at most 64 objects each.
+// At most eight items, kits, kit parts, control points and object spawners of at most 64 objects
+// each.
 void buildAndStepItems() {
     int built = 0;
     for (uint32_t id = 0; built < 8; ++id) {
@@ -97,7 +99,7 @@ void buildAndStepItems() {
         if (t == nullptr) break;
         const uint32_t kind = t->getClassID();
         if ((kind != CID_ItemTemplate && kind != CID_KitTemplate && kind != CID_KitPartTemplate &&
-             kind != CID_ControlPointTemplate) ||
+             kind != CID_ControlPointTemplate && kind != CID_ObjectSpawnerTemplate) ||
             template_script::objectCount(t, 64) >= 64)
             continue;
         IObject* object = t->createObject();
@@ -119,6 +121,14 @@ void buildAndStepItems() {
             point->CPDisable();
             point->handleFrameUpdate(1.0f / 60.0f);
             point->reset();
+        }
+        if (auto* spawner = dynamic_cast<ObjectSpawner*>(object)) {
+            spawner->setOSId(3);
+            spawner->setTeam(2);
+            spawner->setActive(true);
+            spawner->handleFrameUpdate(1.0f / 60.0f);
+            spawner->reset();
+            spawner->destroy();
         }
     }
     static_cast<ObjectManager*>(objectManager)->deleteAllRegisteredObjects();

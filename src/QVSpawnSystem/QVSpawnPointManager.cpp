@@ -18,7 +18,7 @@
 #include "RERiruVodOrez/IGame.h"
 #include "REZudizUruruz/IGameServer.h"
 #include "WorldObjTemplQV/ControlPointTemplate.h"
-#include "WorldObjTemplQV/ObjectSpawner.h"
+#include "WorldObjTemplQV/IObjectSpawner.h"
 
 namespace vosk::qv {
 
@@ -203,20 +203,20 @@ bool QVSpawnPointManager::canTeamGetAnySpawnGroup(int team) const {
 
 // ---- Object spawners --------------------------------------------------------------------------------
 
-void QVSpawnPointManager::addObjectSpawner(uint32_t id, ObjectSpawner* spawner) { mObjectSpawners[id].push_back(spawner); }
+void QVSpawnPointManager::addObjectSpawner(uint32_t id, IObjectSpawner* spawner) { mObjectSpawners[id].push_back(spawner); }
 
-void QVSpawnPointManager::removeObjectSpawner(ObjectSpawner* spawner) {
+void QVSpawnPointManager::removeObjectSpawner(IObjectSpawner* spawner) {
     if (spawner == nullptr) return;
     auto list = mObjectSpawners.find(spawner->getOSId());
     if (list == mObjectSpawners.end()) return;
     auto& spawners = list->second;
-    auto it = std::find_if(spawners.begin(), spawners.end(), [&](const ObjectSpawner* other) {
+    auto it = std::find_if(spawners.begin(), spawners.end(), [&](const IObjectSpawner* other) {
         return other != nullptr && other->getWorldObjectId() == spawner->getWorldObjectId();
     });
     if (it != spawners.end()) spawners.erase(it);
 }
 
-std::list<ObjectSpawner*>* QVSpawnPointManager::getObjectSpawner(uint32_t id) {
+std::list<IObjectSpawner*>* QVSpawnPointManager::getObjectSpawner(uint32_t id) {
     auto it = mObjectSpawners.find(id);
     return it != mObjectSpawners.end() ? &it->second : nullptr;
 }

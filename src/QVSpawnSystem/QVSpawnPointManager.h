@@ -14,7 +14,7 @@
 
 namespace vosk::zarn::world {
 class ISpawnPoint;
-class ObjectSpawner;
+class IObjectSpawner;
 }  // namespace vosk::zarn::world
 
 namespace vosk::qv {
@@ -124,10 +124,10 @@ public:
     const std::list<zarn::world::ISpawnPoint*>& getSpawnPoints() const { return mSpawnPoints; }
 
     // ---- Object spawners ----
-    void addObjectSpawner(uint32_t id, zarn::world::ObjectSpawner* spawner);
-    void removeObjectSpawner(zarn::world::ObjectSpawner* spawner);
-    std::list<zarn::world::ObjectSpawner*>* getObjectSpawner(uint32_t id);
-    std::map<uint32_t, std::list<zarn::world::ObjectSpawner*>>& getObjectSpawners() { return mObjectSpawners; }
+    void addObjectSpawner(uint32_t id, zarn::world::IObjectSpawner* spawner);
+    void removeObjectSpawner(zarn::world::IObjectSpawner* spawner);
+    std::list<zarn::world::IObjectSpawner*>* getObjectSpawner(uint32_t id);
+    std::map<uint32_t, std::list<zarn::world::IObjectSpawner*>>& getObjectSpawners() { return mObjectSpawners; }
 
     // ---- Display and debugging ----
     void showDummy(bool show);
@@ -177,7 +177,7 @@ private:
 
     int32_t mRefCount = 1;
     std::list<zarn::world::ISpawnPoint*> mSpawnPoints;
-    std::map<uint32_t, std::list<zarn::world::ObjectSpawner*>> mObjectSpawners;
+    std::map<uint32_t, std::list<zarn::world::IObjectSpawner*>> mObjectSpawners;
     std::map<uint32_t, QVSpawnGroup> mGroups;
     uint32_t mCurrentGroup = 0;
     std::vector<int> mGroupsForTeam;

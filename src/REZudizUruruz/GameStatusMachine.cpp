@@ -29,7 +29,7 @@
 #include "WorldObjTemplQV/ControlPoint.h"
 #include "WorldObjTemplQV/IItemObject.h"
 #include "WorldObjTemplQV/IPlayerControlObject.h"
-#include "WorldObjTemplQV/ObjectSpawner.h"
+#include "WorldObjTemplQV/IObjectSpawner.h"
 #include "WorldObjTemplQV/SupplyDepot.h"
 #include "REZudizUruruz/ClientConnection.h"
 #include "REZudizUruruz/ConnectionEvents.h"
@@ -551,7 +551,7 @@ void GameServer::restartMap() {
         for (const auto& [id, object] : zarn::world::objectManager->getSupplyDepotMap())
             if (auto* depot = dynamic_cast<zarn::world::SupplyDepot*>(object)) depot->reset();
     for (zarn::world::IObject* object : registeredOfClass(zarn::world::CID_ObjectSpawnerTemplate))
-        if (auto* spawner = dynamic_cast<zarn::world::ObjectSpawner*>(object)) spawner->reset();
+        if (auto* spawner = dynamic_cast<zarn::world::IObjectSpawner*>(object)) spawner->reset();
     for (zarn::world::IObject* projectile : registeredOfClass(zarn::world::CID_ProjectileTemplate))
         destroyObject(projectile);
     if (zarn::world::scoreManager != nullptr) zarn::world::scoreManager->reset();

@@ -22,7 +22,7 @@
 #include "REZudizUruruz/IGameServerHost.h"
 #include "REZudizUruruz/MatchEvents.h"
 #include "REZudizUruruz/RuleHelpers.h"
-#include "WorldObjTemplQV/ObjectSpawner.h"
+#include "WorldObjTemplQV/IObjectSpawner.h"
 #include "WorldObjTemplQV/SupplyDepot.h"
 
 namespace vosk::qv {
@@ -110,8 +110,8 @@ void GameServer::TKPunish(int victimId) {
 
 namespace {
 
-zarn::world::ObjectSpawner* spawnerOf(zarn::world::IObject* object) {
-    return dynamic_cast<zarn::world::ObjectSpawner*>(object);
+zarn::world::IObjectSpawner* spawnerOf(zarn::world::IObject* object) {
+    return dynamic_cast<zarn::world::IObjectSpawner*>(object);
 }
 
 }  // namespace
@@ -119,7 +119,7 @@ zarn::world::ObjectSpawner* spawnerOf(zarn::world::IObject* object) {
 void GameServer::useObjectSpawner(zarn::Pos3 position) {
     if (zarn::world::objectManager == nullptr) return;
     for (const auto& [id, object] : zarn::world::objectManager->getObjectSpawnerMap()) {
-        zarn::world::ObjectSpawner* spawner = spawnerOf(object);
+        zarn::world::IObjectSpawner* spawner = spawnerOf(object);
         if (spawner == nullptr) continue;
         const zarn::Pos3& at = object->getAbsolutePosition();
         const float dx = at.x - position.x, dy = at.y - position.y, dz = at.z - position.z;
@@ -133,7 +133,7 @@ void GameServer::triggerObjectSpawner(unsigned spawnerId) {
     sendGameEventToAll(event, true);
     if (localHuman() == nullptr || zarn::world::objectManager == nullptr) return;
     if (spawnerId >= zarn::world::objectManager->getObjectSpawnerMap().size()) return;
-    if (zarn::world::ObjectSpawner* spawner =
+    if (zarn::world::IObjectSpawner* spawner =
             spawnerOf(zarn::world::objectManager->getObjectSpawner(static_cast<int>(spawnerId))))
         spawner->playEffectOnObjectSpawner();
 }

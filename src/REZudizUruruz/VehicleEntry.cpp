@@ -126,9 +126,34 @@ public:
         QVSpawnGroup* group = spawns != nullptr ? spawns->getSpawnGroup(groupId) : nullptr;
         if (group != nullptr && group->getEnableToChangeTeam()) group->setTeam(team);
     }
-    std::list<zarn::world::ObjectSpawner*>* getObjectSpawners(int spawnerId) override {
+    std::list<zarn::world::IObjectSpawner*>* getObjectSpawners(int spawnerId) override {
         QVSpawnPointManager* spawns = getQVSpawnPointManager();
         return spawns != nullptr ? spawns->getObjectSpawner(uint32_t(spawnerId)) : nullptr;
+    }
+    int getMaxNrOfPlayers() override { return game != nullptr ? int(game->getMaxNrOfPlayers()) : 0; }
+    IObject* spawnObject(const zarn::world::IObjectTemplate* objectTemplate, const zarn::Pos3& at,
+                         const zarn::Vec3& rotation) override {
+        return game != nullptr ? game->spawnObject(objectTemplate, at, rotation) : nullptr;
+    }
+    void playEffect(const zarn::Pos3& at, const zarn::world::IObjectTemplate* effect, const zarn::Vec3& direction) override {
+        if (game != nullptr) game->playEffect(at, effect, direction);
+    }
+    void triggerObjectSpawner(unsigned objectSpawnerId) override {
+        if (IGameServer* s = server()) s->triggerObjectSpawner(objectSpawnerId);
+    }
+    void addObjectSpawner(int groupId, zarn::world::IObjectSpawner* spawner) override {
+        if (QVSpawnPointManager* spawns = getQVSpawnPointManager()) spawns->addObjectSpawner(uint32_t(groupId), spawner);
+    }
+    void removeObjectSpawner(zarn::world::IObjectSpawner* spawner) override {
+        if (QVSpawnPointManager* spawns = getQVSpawnPointManager()) spawns->removeObjectSpawner(spawner);
+    }
+    bool getShowDummy() override {
+        const QVSpawnPointManager* spawns = getQVSpawnPointManager();
+        return spawns != nullptr && spawns->getShowDummy();
+    }
+    std::string getOSDummyGeometry() override {
+        const QVSpawnPointManager* spawns = getQVSpawnPointManager();
+        return spawns != nullptr ? spawns->getOSDummyGeometry() : std::string();
     }
 
 private:

@@ -12,7 +12,7 @@
 #include "Engine/WorldObject/IPlayerManager.h"
 #include "WorldObjTemplQV/GameObjectHost.h"
 #include "WorldObjTemplQV/IAnimatedBundle.h"
-#include "WorldObjTemplQV/ObjectSpawner.h"
+#include "WorldObjTemplQV/IObjectSpawner.h"
 #include "engine/world-networkable/INetworkable.h"
 
 namespace vosk::zarn::world {
@@ -139,8 +139,8 @@ void ControlPoint::switchServed(bool enabled) {
     if (t == nullptr || host == nullptr) return;
     if (t->getSpawnGroupId() != -1) host->setSpawnGroupTeam(t->getSpawnGroupId(), enabled ? mTeam : 0);
     if (t->getObjectSpawnerId() == -1) return;
-    if (std::list<ObjectSpawner*>* spawners = host->getObjectSpawners(t->getObjectSpawnerId()))
-        for (ObjectSpawner* spawner : *spawners) {
+    if (std::list<IObjectSpawner*>* spawners = host->getObjectSpawners(t->getObjectSpawnerId()))
+        for (IObjectSpawner* spawner : *spawners) {
             spawner->setTeam(mTeam);
             spawner->setActive(enabled);
         }

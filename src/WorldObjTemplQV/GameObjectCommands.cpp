@@ -4,11 +4,9 @@
 namespace vosk::zarn::world {
 
 // The runs whose commands are not written yet.
-GameBindingList objectSpawnerObjectCommands;
 GameBindingList areaObjectObjectCommands;
 GameBindingList handFireArmsTemplateCommands;
 GameBindingList fireArmsBundleTemplateCommands;
-GameBindingList objectSpawnerTemplateCommands;
 GameBindingList flagTemplateCommands;
 GameBindingList flagBaseTemplateCommands;
 GameBindingList supplyDepotTemplateCommands;

@@ -6,6 +6,7 @@
 // objects act as on a client without a game.
 #include <cstdint>
 #include <list>
+#include <string>
 
 #include "Engine/Math/Vector.h"
 
@@ -13,8 +14,9 @@ namespace vosk::zarn::world {
 
 class ICameraObject;
 class IObject;
+class IObjectTemplate;
 class IPlayer;
-class ObjectSpawner;
+class IObjectSpawner;
 
 class GameObjectHost {
 public:
@@ -50,7 +52,19 @@ public:
     virtual void triggerSpecialGameEvent(int /*type*/, IPlayer*) {}
     // The object spawners that carry the spawner id, in the spawn-point manager's order; null for
     // none.
-    virtual std::list<ObjectSpawner*>* getObjectSpawners(int /*spawnerId*/) { return nullptr; }
+    virtual std::list<IObjectSpawner*>* getObjectSpawners(int /*spawnerId*/) { return nullptr; }
+    // What object spawners ask of the game: the most players it takes; an object of the template
+    // placed at the position with the rotation in degrees (null when none was made); the effect
+    // played at a position; the clients told that the spawner with the object spawner id was used;
+    // the spawn-point manager's lists of spawners by group id and its dummy geometry switch.
+    virtual int getMaxNrOfPlayers() { return 0; }
+    virtual IObject* spawnObject(const IObjectTemplate*, const Pos3&, const Vec3&) { return nullptr; }
+    virtual void playEffect(const Pos3&, const IObjectTemplate*, const Vec3&) {}
+    virtual void triggerObjectSpawner(unsigned /*objectSpawnerId*/) {}
+    virtual void addObjectSpawner(int /*groupId*/, IObjectSpawner*) {}
+    virtual void removeObjectSpawner(IObjectSpawner*) {}
+    virtual bool getShowDummy() { return false; }
+    virtual std::string getOSDummyGeometry() { return {}; }
 
     // The installed host, or null.
     static GameObjectHost* get() { return sInstance; }

@@ -11,6 +11,7 @@
 #include "WorldObjTemplQV/PlayerControlObjectTemplate.h"
 #include "WorldObjTemplQV/Item.h"
 #include "WorldObjTemplQV/ObjectSpawner.h"
+#include "WorldObjTemplQV/ObjectSpawnerTemplate.h"
 #include "WorldObjTemplQV/SeatObject.h"
 #include "WorldObjTemplQV/SupplyDepot.h"
 
@@ -36,21 +37,6 @@ public:
 
 // Simple object templates: answer their own class id, the simple object's and the object template's.
 class FlagBaseTemplate final : public ObjectlessTemplateKind<FlagBaseTemplate, SimpleObjectTemplate, CID_FlagBaseTemplate> {};
-// Of the object spawner's settings so far the two that the vehicles it makes read: within the
-// distance a vehicle never counts its abandonment time down, and away from it an abandoned one takes
-// the damage when lost per second.
-class ObjectSpawnerTemplate final
-    : public ObjectlessTemplateKind<ObjectSpawnerTemplate, SimpleObjectTemplate, CID_ObjectSpawnerTemplate> {
-public:
-    void setDistance(float metres) { mDistance = metres; }
-    float getDistance() const { return mDistance; }
-    void setDamageWhenLost(float damage) { mDamageWhenLost = damage; }
-    float getDamageWhenLost() const { return mDamageWhenLost; }
-
-private:
-    float mDistance = 100.0f;
-    float mDamageWhenLost = 1.0f;
-};
 class SupplyDepotTemplate final
     : public ObjectlessTemplateKind<SupplyDepotTemplate, SimpleObjectTemplate, CID_SupplyDepotTemplate> {};
 

@@ -8,7 +8,7 @@
 #include "Engine/IoNetwork/BitStream.h"
 #include "SpawnWorld.h"
 #include "WorldObjTemplQV/ControlPointTemplate.h"
-#include "WorldObjTemplQV/ObjectSpawner.h"
+#include "WorldObjTemplQV/IObjectSpawner.h"
 
 using namespace spawn_world;
 using vosk::zarn::io::BitStream;
@@ -209,7 +209,7 @@ TEST_F(SpawnGroups, ListingsLinesDummiesAndTheAreaTest) {
 }
 
 TEST_F(SpawnGroups, ObjectSpawnerRegistryDummiesAndListing) {
-    struct Spawner final : vosk::zarn::world::ObjectSpawner {
+    struct Spawner final : vosk::zarn::world::IObjectSpawner {
         Spawner(uint32_t object, uint32_t spawnerId) : objectId(object), osId(spawnerId) {}
         uint32_t getHoldObjectId() const override { return 0; }
         uint32_t getWorldObjectId() const override { return objectId; }
@@ -223,7 +223,7 @@ TEST_F(SpawnGroups, ObjectSpawnerRegistryDummiesAndListing) {
     EXPECT_EQ(w.manager->getObjectSpawner(5), nullptr);
     // The entry with the same world-object id goes; the list stays, even when empty.
     w.manager->removeObjectSpawner(&twinOfA);
-    EXPECT_EQ(*w.manager->getObjectSpawner(4), (std::list<vosk::zarn::world::ObjectSpawner*>{&b}));
+    EXPECT_EQ(*w.manager->getObjectSpawner(4), (std::list<vosk::zarn::world::IObjectSpawner*>{&b}));
     w.manager->removeObjectSpawner(&c);
     ASSERT_NE(w.manager->getObjectSpawner(6), nullptr);
     EXPECT_TRUE(w.manager->getObjectSpawner(6)->empty());

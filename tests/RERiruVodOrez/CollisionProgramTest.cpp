@@ -61,12 +61,15 @@ Rest restingPositions(BackgroundServer& server) {
 
 Rest runOnce() {
     ServerProcess game;
-    // The jeep gets a name so that it can be asked for.
+    // A jeep placed where the spawner stands, in its stead, with a name so that it can be asked for.
     const std::filesystem::path objects = game.dir() / "korrin/levels/Tiny/StaticObjects.con";
     std::string text = fileText(objects);
-    const size_t at = text.find("Object.create Jeep\n");
+    const std::string spawner = "Object.create JeepSpawner\n";
+    const size_t at = text.find(spawner);
     EXPECT_NE(at, std::string::npos);
-    if (at != std::string::npos) text.insert(at + std::string("Object.create Jeep\n").size(), "Object.name jeep1\n");
+    if (at != std::string::npos) text.replace(at, spawner.size(), "Object.create Jeep\nObject.name jeep1\n");
+    for (const char* line : {"Object.setOSId 3\n", "Object.setTeam 1\n"})
+        if (const size_t own = text.find(line); own != std::string::npos) text.erase(own, std::string(line).size());
     std::ofstream(objects, std::ios::binary) << text;
 
     BackgroundServer server(game.dir());

@@ -111,11 +111,14 @@ TEST(FireArmsProgram, ATemplateScriptReadsBackOnAFreshServer) {
 }
 
 // The jeep's gun fires bullets of 2 s at 10 rounds a second from one magazine of 30: its pool of
-// 22 is made when the level loads, and a client that joins is sent every one of them.
+// 22 is made with the jeep, which its spawner makes in the game's first frame, and a client that
+// joins is sent every one of them.
 TEST(FireArmsProgram, TheJeepGunsPoolIsMadeWithTheLevelAndSentToClients) {
     ServedGame game;
     ASSERT_GT(game.port, 0);
     ASSERT_TRUE(game.server->waitForOutput("\nSTREAM_LOG: Level:")) << game.server->out();
+    ASSERT_TRUE(game.server->waitForOutput("Adding descriptor for object of templateRifleBullet ", 22))
+        << game.server->out();
     const std::string loaded = game.server->out();
     std::smatch id;
     ASSERT_TRUE(std::regex_search(loaded, id, std::regex("Template id: ([0-9]+) named RifleBullet\n"))) << loaded;

@@ -181,11 +181,15 @@ TEST(Join, AClientFollowsTheRoundsToTheRestartOfTheServer) {
         before[1] = now[1];
     }
     // The map restart: the countdown's status, the rules of the new round, then the map reset. The
-    // restart clears the world of vehicles: the level's jeep is destroyed (event 6) on the way.
+    // restart clears the world of vehicles: the round's jeep is destroyed (event 6) on the way, and
+    // its spawner, reset with the map, makes the new round's jeep (event 7) before the next status.
     std::string events = " " + c.field("events") + " ";
     EXPECT_TRUE(contains(events, " 6 ")) << c.text;
     for (size_t at; (at = events.find(" 6 ")) != std::string::npos;) events.erase(at, 2);
-    EXPECT_TRUE(contains(events, " 36 36 36 22 24 36 ")) << c.text;
+    const size_t restart = events.find(" 36 36 36 22 24 ");
+    ASSERT_NE(restart, std::string::npos) << c.text;
+    const size_t again = events.find(" 7 ", restart), next = events.find(" 36 ", restart + 14);
+    EXPECT_TRUE(again != std::string::npos && again < next) << c.text;
     BackgroundServer& server = *game.server;
     EXPECT_TRUE(server.waitForOutput("\nSTREAM_DEBUG: conn:0 Ghosting is disabled")) << server.out();
     ASSERT_TRUE(server.waitForOutput("StartHost:", 2)) << server.out();

@@ -11,7 +11,7 @@
 #include "QvMenu/QvMenu.h"
 #include "RuleWorld.h"
 #include "WorldObjTemplQV/ControlPoint.h"
-#include "WorldObjTemplQV/ObjectSpawner.h"
+#include "WorldObjTemplQV/IObjectSpawner.h"
 #include "WorldObjTemplQV/SupplyDepot.h"
 
 using namespace rule_world;
@@ -19,7 +19,7 @@ using namespace rule_world;
 namespace {
 
 // An object that counts the resets it gets as an object spawner and as a supply depot.
-class ResetProbe final : public SimpleObject, public ObjectSpawner, public SupplyDepot {
+class ResetProbe final : public SimpleObject, public IObjectSpawner, public SupplyDepot {
 public:
     using SimpleObject::SimpleObject;
     static void* operator new(size_t size) { return ::operator new(size); }

@@ -19,7 +19,7 @@
 #include "REZudizUruruz/RuleHelpers.h"
 #include "RuleWorld.h"
 #include "TestPaths.h"
-#include "WorldObjTemplQV/ObjectSpawner.h"
+#include "WorldObjTemplQV/IObjectSpawner.h"
 #include "WorldObjTemplQV/SupplyDepot.h"
 #include "Engine/WorldObjTemplBase/CameraStandIn.h"
 #include "TextPattern.h"
@@ -50,7 +50,7 @@ public:
     std::vector<bool> scope;
 };
 
-class Spawner final : public RuleObject, public ObjectSpawner {
+class Spawner final : public RuleObject, public IObjectSpawner {
 public:
     using RuleObject::RuleObject;
     uint32_t getHoldObjectId() const override { return 0; }

@@ -17,7 +17,7 @@
 #include "WorldObjTemplQV/ControlPoint.h"
 #include "WorldObjTemplQV/GameObjectHost.h"
 #include "WorldObjTemplQV/ObjTemplQVModule.h"
-#include "WorldObjTemplQV/ObjectSpawner.h"
+#include "WorldObjTemplQV/IObjectSpawner.h"
 #include "TemplateScriptText.h"
 #include "engine/console/ConsoleObjects.h"
 
@@ -28,7 +28,7 @@ using korrin_test::runLine;
 namespace {
 
 // An object spawner that notes what the point sets.
-class SpawnerProbe final : public ObjectSpawner {
+class SpawnerProbe final : public IObjectSpawner {
 public:
     uint32_t getHoldObjectId() const override { return 0; }
     uint32_t getWorldObjectId() const override { return 0; }
@@ -53,12 +53,12 @@ public:
     int getMaterialToGiveDamage() override { return 0; }
     bool setPositionNetworkable(IObject*) override { return false; }
     void setSpawnGroupTeam(int id, int team) override { groupTeams.push_back({id, team}); }
-    std::list<ObjectSpawner*>* getObjectSpawners(int id) override { return id == 4 ? &spawners : nullptr; }
+    std::list<IObjectSpawner*>* getObjectSpawners(int id) override { return id == 4 ? &spawners : nullptr; }
 
     bool server = true;
     std::vector<std::pair<int, int>> groupTeams;
     SpawnerProbe first, second;
-    std::list<ObjectSpawner*> spawners{&first, &second};
+    std::list<IObjectSpawner*> spawners{&first, &second};
 };
 
 struct ControlPoints : ::testing::Test {

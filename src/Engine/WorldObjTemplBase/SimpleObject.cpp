@@ -21,7 +21,7 @@
 #include "RERiruVodOrez/QVPlayer.h"
 #include "REZudizUruruz/IGameServer.h"
 #include "WorldObjTemplQV/IPlayerControlObject.h"
-#include "WorldObjTemplQV/ObjectSpawner.h"
+#include "WorldObjTemplQV/IObjectSpawner.h"
 #include "engine/console/ConsoleMathTypes.h"
 #include "Engine/WorldObject/INetworkable.h"
 
@@ -277,7 +277,7 @@ bool SimpleObject::handleCollision(IObject* other, const Vec3& speed, const Vec3
         auto* pco = static_cast<IPlayerControlObject*>(root->queryInterface(IID_IPlayerControlObject));
         if (pco != nullptr && pco->getObjectSpawnerHolding() && objectManager != nullptr) {
             IObject* spawnerObject = objectManager->getObjectSpawner(pco->getObjectSpawnerId());
-            auto* spawner = dynamic_cast<ObjectSpawner*>(spawnerObject);
+            auto* spawner = dynamic_cast<IObjectSpawner*>(spawnerObject);
             if (spawner != nullptr && spawner->getHoldObjectId() == root->getId() &&
                 getRootParent(spawnerObject) == getRootParent(other))
                 return false;

@@ -56,6 +56,8 @@ const std::pair<const char*, const char*> savedFiles[] = {
     {"korrin/levels/Tiny/temp/SoldierSpawnTemplates.con", "SoldierSpawnTemplates.con"},
     {"korrin/levels/Tiny/temp/ControlPoints.con", "ControlPoints.con"},
     {"korrin/levels/Tiny/temp/ControlPointTemplates.con", "ControlPointTemplates.con"},
+    {"korrin/levels/Tiny/temp/ObjectSpawns.con", "ObjectSpawns.con"},
+    {"korrin/levels/Tiny/temp/ObjectSpawnTemplates.con", "ObjectSpawnTemplates.con"},
 };
 
 // A lens flare template is never written back, so neither it nor its objects can load again: the
@@ -80,10 +82,6 @@ TEST(ObjectProgram, SavedLevelLoadsAgainToTheSameScripts) {
     const auto r = first.run("", saveLines);
     EXPECT_FALSE(contains(r.out, "Unknown object or method")) << r.out;
     for (const auto& [file, expected] : savedFiles) EXPECT_EQ(readFile(first.dir() / file), readFile(golden(expected))) << file;
-    for (const char* empty : {"ObjectSpawns.con", "ObjectSpawnTemplates.con"}) {
-        ASSERT_TRUE(fs::exists(first.dir() / "korrin/levels/Tiny/temp" / empty)) << empty;
-        EXPECT_EQ(fs::file_size(first.dir() / "korrin/levels/Tiny/temp" / empty), 0u) << empty;
-    }
 
     // A fresh start whose level runs the saved scripts saves the same bytes again.
     ServerProcess second;
@@ -180,8 +178,13 @@ TEST(ObjectProgram, QuickReloadReadsTheEditedTemplateAndPutsTheObjectsBack) {
     server.send("Editor.quickReloadTemplate Truck\n");
     ASSERT_TRUE(server.waitForOutput("Running: run Objects/Vehicles/Land/Truck/Objects.con")) << server.out();
     server.send("ObjectTemplate.printScript Truck\n");
-    const int last = std::stoi(ids[2]);
-    for (int id = last + 1; id <= last + 4; ++id) server.send("Object.printScript id" + std::to_string(id) + "\n");
+    // The replacements are found by their template: other objects (a spawner's vehicle and its
+    // pooled shots) may take the ids after the trucks'.
+    server.send("echo trucks:\nObject.listObjectsOfTemplate Truck\necho :trucks\n");
+    ASSERT_TRUE(server.waitForOutput(":trucks")) << server.out();
+    const std::string listed = server.out().substr(server.out().rfind("trucks:"));
+    for (const auto& m : korrin_test::allMatches(listed, "with ID ([0-9]+) of template"))
+        server.send("Object.printScript id" + m[1] + "\n");
     server.send("quit\n");
     EXPECT_NE(server.waitForExit(), -1);
     const std::string out = server.out();

@@ -28,7 +28,7 @@
 #include "WorldObjTemplQV/IPlayerControlObject.h"
 #include "WorldObjTemplQV/QVSoldier.h"
 #include "WorldObjTemplQV/QVSoldierTemplate.h"
-#include "WorldObjTemplQV/ObjectSpawner.h"
+#include "WorldObjTemplQV/IObjectSpawner.h"
 
 using namespace simple_world;
 
@@ -335,7 +335,7 @@ TEST_F(SimpleObjects, CollisionsByMaterialAndThroughTheArmour) {
 }
 
 // A spawner holding the object of one id.
-class Spawner : public SimpleObject, public ObjectSpawner {
+class Spawner : public SimpleObject, public IObjectSpawner {
 public:
     using SimpleObject::SimpleObject;
     uint32_t getHoldObjectId() const override { return holding; }
