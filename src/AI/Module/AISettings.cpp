@@ -381,7 +381,7 @@ void AISettings::setViewDistance(float distance) {
     }
     if (AILODManager* lod = AILODManager::m_instance) {
         const float basic = lod->getBasicLODDistance();
-        const float most = lod->getMaxLODDistance();
+        const float most = lod->getOriginalLODDistance();
         if (distance < basic)
             lod->setBasicLODDistance(distance);
         else if (distance > basic && basic < most)
