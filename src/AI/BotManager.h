@@ -49,8 +49,9 @@ public:
 
     // One per bot, owned by the manager.
     struct BotInfo {
-        explicit BotInfo(Bot* bot) : m_bot(bot) {}
+        explicit BotInfo(Bot* bot, bool owned = true) : m_bot(bot), m_owned(owned) {}
         Bot* m_bot;
+        bool m_owned;  // made by the manager, which destroys it
         int m_deathState = 0;  // 0 in play, 1 died this step, 2 death handled
         unsigned int m_priority = 0;
         unsigned int m_pathfindingPriority = 0;
@@ -171,6 +172,11 @@ public:
     bool getPathfindingStall(unsigned int botIndex) const override;
     double getLastPathfindingRunTime(unsigned int botIndex) const override;
     void enableBotScriptDebugger(bool on) override;
+
+    // A bot made elsewhere enters the list under the next id, alive or waiting to be, served like
+    // the manager's own but never destroyed by it, nor taken out of play or given a player. For
+    // tools and tests that drive the scheduling with bots of their own. Its id.
+    int adoptBot(Bot* bot, bool alive);
 
     // ---- what the registry holds ----
     const BotInfo* getBotInfo(unsigned int id) const { return id < m_bots.size() ? m_bots[id].get() : nullptr; }

@@ -182,12 +182,21 @@ BotManager::ManagedBot* BotManager::buildBot(zarn::world::IPlayer* player, unsig
 }
 
 BotManager::ManagedBot* BotManager::bot(int id) const {
-    return id >= 0 && size_t(id) < m_bots.size() ? static_cast<ManagedBot*>(m_bots[size_t(id)]->m_bot) : nullptr;
+    if (!(id >= 0 && size_t(id) < m_bots.size()) || !m_bots[size_t(id)]->m_owned) return nullptr;
+    return static_cast<ManagedBot*>(m_bots[size_t(id)]->m_bot);
+}
+
+int BotManager::adoptBot(Bot* bot, bool alive) {
+    const int id = int(m_bots.size());
+    m_bots.push_back(std::make_unique<BotInfo>(bot, false));
+    (alive ? m_aliveBots : m_deadBots).push_back(id);
+    return id;
 }
 
 BotManager::ManagedBot* BotManager::botOfPlayer(zarn::world::IPlayer* player) const {
     for (const auto& info : m_bots)
-        if (auto* each = static_cast<ManagedBot*>(info->m_bot); each->hasGamePlayer(player)) return each;
+        if (auto* each = static_cast<ManagedBot*>(info->m_bot); info->m_owned && each->hasGamePlayer(player))
+            return each;
     return nullptr;
 }
 
@@ -1016,7 +1025,8 @@ void BotManager::resetScheduling() {
 
 bool BotManager::reset() {
     resetScheduling();
-    for (auto& info : m_bots) delete static_cast<ManagedBot*>(info->m_bot);
+    for (auto& info : m_bots)
+        if (info->m_owned) delete static_cast<ManagedBot*>(info->m_bot);
     m_bots.clear();
     m_aliveBots.clear();
     m_deadBots.clear();
