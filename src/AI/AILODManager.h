@@ -44,14 +44,18 @@ class AILODManager {
 public:
     // Tracks every player at once; the first manager made is the instance.
     AILODManager(float basicLODDistance, float speedFactor);
-    virtual ~AILODManager();
+    // The virtual operations are defined here, so that the game server reaches the manager
+    // through its instance without needing a symbol of the AI.
+    virtual ~AILODManager() {
+        if (m_instance == this) m_instance = nullptr;
+    }
     AILODManager(const AILODManager&) = delete;
     AILODManager& operator=(const AILODManager&) = delete;
 
     // A step of the player pass, then every record forgotten and the level of detail enabled. True.
-    virtual bool reset();
+    virtual bool reset() { return resetRecords(); }
     // Forgets the player at once; null is ignored.
-    virtual void removePlayer(zarn::world::IPlayer* player);
+    virtual void removePlayer(zarn::world::IPlayer* player) { forgetPlayer(player); }
 
     bool lodEnable(bool on) { return m_enabled = on; }
     bool lodEnable() const { return m_enabled; }
@@ -62,14 +66,14 @@ public:
     float getSpeedFactor() const { return m_speedFactor; }
 
     // One step of the pass over the game's players: at most three tracked.
-    virtual void updatePlayers();
+    void updatePlayers();
     void updateAllPlayers();
     // Tracks a connected human player: true; false for a bot or a player not connected.
     bool updatePlayer(zarn::world::IPlayer* player);
     // Forgets the players not met in the pass.
     void updatePlayerMap();
     // One step of the pass over the bots: at most four levels set.
-    virtual void updateBots();
+    void updateBots();
     // Sets the bot's level from its distance to the nearest tracked player; false, leaving it
     // light, for a dead bot or one without equipment.
     bool updateBot(Bot* bot);
@@ -84,6 +88,9 @@ public:
     inline static AILODManager* m_instance = nullptr;
 
 private:
+    bool resetRecords();
+    void forgetPlayer(zarn::world::IPlayer* player);
+
     std::map<int, PlayerLODStats> m_playerStats;
     std::set<int> m_seenPlayers;
     float m_basicLODDistance;

@@ -74,11 +74,7 @@ AILODManager::AILODManager(float basicLODDistance, float speedFactor)
     updateAllPlayers();
 }
 
-AILODManager::~AILODManager() {
-    if (m_instance == this) m_instance = nullptr;
-}
-
-bool AILODManager::reset() {
+bool AILODManager::resetRecords() {
     updatePlayers();
     m_playerStats.clear();
     m_enabled = true;
@@ -199,7 +195,7 @@ void AILODManager::updateBots() {
     if (!(m_nextBotIndex < count)) m_nextBotIndex = 0;
 }
 
-void AILODManager::removePlayer(zarn::world::IPlayer* player) {
+void AILODManager::forgetPlayer(zarn::world::IPlayer* player) {
     if (player == nullptr) return;
     if (player->getId() == m_nextPlayerId) m_nextPlayerId = -1;
     m_playerStats.erase(player->getId());
