@@ -7,11 +7,8 @@
 #include <memory>
 #include <set>
 
+#include "AI/IAILODManager.h"
 #include "Engine/Math/Vector.h"
-
-namespace vosk::zarn::world {
-class IPlayer;
-}
 
 namespace vosk::qv::ai {
 
@@ -40,22 +37,18 @@ private:
     float m_lodDistance = 0.0f;
 };
 
-class AILODManager {
+class AILODManager : public IAILODManager {
 public:
     // Tracks every player at once; the first manager made is the instance.
     AILODManager(float basicLODDistance, float speedFactor);
-    // The virtual operations are defined here, so that the game server reaches the manager
-    // through its instance without needing a symbol of the AI.
-    virtual ~AILODManager() {
-        if (m_instance == this) m_instance = nullptr;
-    }
+    ~AILODManager() override;
     AILODManager(const AILODManager&) = delete;
     AILODManager& operator=(const AILODManager&) = delete;
 
     // A step of the player pass, then every record forgotten and the level of detail enabled. True.
-    virtual bool reset() { return resetRecords(); }
+    virtual bool reset();
     // Forgets the player at once; null is ignored.
-    virtual void removePlayer(zarn::world::IPlayer* player) { forgetPlayer(player); }
+    void removePlayer(zarn::world::IPlayer* player) override;
 
     bool lodEnable(bool on) { return m_enabled = on; }
     bool lodEnable() const { return m_enabled; }
@@ -83,14 +76,10 @@ public:
     int getNextPlayerId() const { return m_nextPlayerId; }
     unsigned int getNextBotIndex() const { return m_nextBotIndex; }
 
-    static AILODManager* getInstance() { return m_instance; }
-    // The one manager; null when the AI did not create it.
-    inline static AILODManager* m_instance = nullptr;
+    // The one manager (the interface's instance); null when the AI did not create it.
+    static AILODManager* getInstance() { return static_cast<AILODManager*>(m_instance); }
 
 private:
-    bool resetRecords();
-    void forgetPlayer(zarn::world::IPlayer* player);
-
     std::map<int, PlayerLODStats> m_playerStats;
     std::set<int> m_seenPlayers;
     float m_basicLODDistance;

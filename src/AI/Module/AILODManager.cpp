@@ -74,7 +74,11 @@ AILODManager::AILODManager(float basicLODDistance, float speedFactor)
     updateAllPlayers();
 }
 
-bool AILODManager::resetRecords() {
+AILODManager::~AILODManager() {
+    if (m_instance == this) m_instance = nullptr;
+}
+
+bool AILODManager::reset() {
     updatePlayers();
     m_playerStats.clear();
     m_enabled = true;
@@ -195,7 +199,7 @@ void AILODManager::updateBots() {
     if (!(m_nextBotIndex < count)) m_nextBotIndex = 0;
 }
 
-void AILODManager::forgetPlayer(zarn::world::IPlayer* player) {
+void AILODManager::removePlayer(zarn::world::IPlayer* player) {
     if (player == nullptr) return;
     if (player->getId() == m_nextPlayerId) m_nextPlayerId = -1;
     m_playerStats.erase(player->getId());

@@ -222,7 +222,7 @@ bool AIMain::action() {
     if (mBotManager != nullptr) mBotManager->action(botBudget);
     checkpointPassed("BotManager::actionEnd");
 
-    AILODManager* lod = AILODManager::m_instance;
+    AILODManager* lod = AILODManager::getInstance();
     checkpointPassed("AILODManager::updatePlayersBegin");
     if (lod != nullptr) lod->updatePlayers();
     checkpointPassed("AILODManager::updatePlayersEnd");

@@ -316,12 +316,12 @@ constexpr zarn::ConsoleBindingOptions kLOD{.active = &hasLOD, .objectName = "aiS
 ConsoleMethod<bool(bool)> sLodEnable(
     aiCommandList(), "lodEnable",
     [](bool on) {
-        if (zarn::ConsoleBindingBase::callArgCount() == 0) return AILODManager::m_instance->lodEnable();
-        return AILODManager::m_instance->lodEnable(on);
+        if (zarn::ConsoleBindingBase::callArgCount() == 0) return AILODManager::getInstance()->lodEnable();
+        return AILODManager::getInstance()->lodEnable(on);
     },
     {.minArgs = 0, .active = &hasLOD, .objectName = "aiSettings"});
 ConsoleMethod<void(float)> sSetBasicLODDistance(
-    aiCommandList(), "setBasicLODDistance", [](float d) { AILODManager::m_instance->setBasicLODDistance(d); }, kLOD);
+    aiCommandList(), "setBasicLODDistance", [](float d) { AILODManager::getInstance()->setBasicLODDistance(d); }, kLOD);
 
 // ---- "AIBotManager" ---------------------------------------------------------------------------
 // The bot manager's tuning, while the bot manager exists.
@@ -430,7 +430,7 @@ void Module::create() {
 // main object it started. (The landing-zone and strategy registries take their places in this
 // order once the AI has them: first, and between the kit and the weapon templates.)
 std::string Module::kill() {
-    if (AILODManager::m_instance != nullptr) AILODManager::m_instance->reset();
+    if (AILODManager::m_instance != nullptr) AILODManager::getInstance()->reset();
     if (IAISettings::instance != nullptr) IAISettings::instance->reset();
     if (AITemplateManager::m_instance != nullptr) AITemplateManager::m_instance->reset();
     if (AITemplatePlugInManager::m_instance != nullptr) AITemplatePlugInManager::m_instance->reset();

@@ -379,7 +379,7 @@ void AISettings::setViewDistance(float distance) {
             if (AIPlayer* player = bot->getPlayer()) player->setViewDistance(distance);
         }
     }
-    if (AILODManager* lod = AILODManager::m_instance) {
+    if (AILODManager* lod = AILODManager::getInstance()) {
         const float basic = lod->getBasicLODDistance();
         const float most = lod->getOriginalLODDistance();
         if (distance < basic)
