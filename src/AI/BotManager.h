@@ -215,6 +215,9 @@ private:
     void resetScheduling();
     // The record at the index, reported when there is none.
     BotInfo* statisticsRecord(unsigned int botIndex, int line) const;
+    // A statistic of the record at the index; reported, and 0 (false), when there is none.
+    template <class T>
+    T statistic(unsigned int botIndex, T BotInfo::*field) const;
     // Takes the top of the queue away, reporting a heap whose next top outranks it.
     BotInfo* takeTop(BotHeap& queue, unsigned int BotInfo::*key, int line, const char* expression);
 

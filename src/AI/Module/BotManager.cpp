@@ -958,46 +958,22 @@ void BotManager::resetStatistics(unsigned int botIndex) const {
     }
 }
 
-unsigned int BotManager::getPlanExecutionUpdateCount(unsigned int botIndex) const {
+template <class T>
+T BotManager::statistic(unsigned int botIndex, T BotInfo::*field) const {
     const BotInfo* info = statisticsRecord(botIndex, __LINE__);
-    return info != nullptr ? info->m_planExecutionUpdateCount : 0;
+    return info != nullptr ? info->*field : T();
 }
-unsigned int BotManager::getDecisionMakingUpdateCount(unsigned int botIndex) const {
-    const BotInfo* info = statisticsRecord(botIndex, __LINE__);
-    return info != nullptr ? info->m_decisionMakingUpdateCount : 0;
-}
-unsigned int BotManager::getSensingUpdateCount(unsigned int botIndex) const {
-    const BotInfo* info = statisticsRecord(botIndex, __LINE__);
-    return info != nullptr ? info->m_sensingUpdateCount : 0;
-}
-double BotManager::getPlanExecutionRunTime(unsigned int botIndex) const {
-    const BotInfo* info = statisticsRecord(botIndex, __LINE__);
-    return info != nullptr ? info->m_planExecutionRunTime : 0.0;
-}
-double BotManager::getDecisionMakingRunTime(unsigned int botIndex) const {
-    const BotInfo* info = statisticsRecord(botIndex, __LINE__);
-    return info != nullptr ? info->m_decisionMakingRunTime : 0.0;
-}
-double BotManager::getSensingRunTime(unsigned int botIndex) const {
-    const BotInfo* info = statisticsRecord(botIndex, __LINE__);
-    return info != nullptr ? info->m_sensingRunTime : 0.0;
-}
-bool BotManager::isPathfinding(unsigned int botIndex) const {
-    const BotInfo* info = statisticsRecord(botIndex, __LINE__);
-    return info != nullptr && info->m_isPathfinding;
-}
-bool BotManager::getLastPathfindingSucceeded(unsigned int botIndex) const {
-    const BotInfo* info = statisticsRecord(botIndex, __LINE__);
-    return info != nullptr && info->m_lastPathfindingSucceeded;
-}
-bool BotManager::getPathfindingStall(unsigned int botIndex) const {
-    const BotInfo* info = statisticsRecord(botIndex, __LINE__);
-    return info != nullptr && info->m_pathfindingStall;
-}
-double BotManager::getLastPathfindingRunTime(unsigned int botIndex) const {
-    const BotInfo* info = statisticsRecord(botIndex, __LINE__);
-    return info != nullptr ? info->m_lastPathfindingRunTime : 0.0;
-}
+
+unsigned int BotManager::getPlanExecutionUpdateCount(unsigned int botIndex) const { return statistic(botIndex, &BotInfo::m_planExecutionUpdateCount); }
+unsigned int BotManager::getDecisionMakingUpdateCount(unsigned int botIndex) const { return statistic(botIndex, &BotInfo::m_decisionMakingUpdateCount); }
+unsigned int BotManager::getSensingUpdateCount(unsigned int botIndex) const { return statistic(botIndex, &BotInfo::m_sensingUpdateCount); }
+double BotManager::getPlanExecutionRunTime(unsigned int botIndex) const { return statistic(botIndex, &BotInfo::m_planExecutionRunTime); }
+double BotManager::getDecisionMakingRunTime(unsigned int botIndex) const { return statistic(botIndex, &BotInfo::m_decisionMakingRunTime); }
+double BotManager::getSensingRunTime(unsigned int botIndex) const { return statistic(botIndex, &BotInfo::m_sensingRunTime); }
+bool BotManager::isPathfinding(unsigned int botIndex) const { return statistic(botIndex, &BotInfo::m_isPathfinding); }
+bool BotManager::getLastPathfindingSucceeded(unsigned int botIndex) const { return statistic(botIndex, &BotInfo::m_lastPathfindingSucceeded); }
+bool BotManager::getPathfindingStall(unsigned int botIndex) const { return statistic(botIndex, &BotInfo::m_pathfindingStall); }
+double BotManager::getLastPathfindingRunTime(unsigned int botIndex) const { return statistic(botIndex, &BotInfo::m_lastPathfindingRunTime); }
 
 void BotManager::enableBotScriptDebugger(bool on) {
     for (auto& info : m_bots) info->m_bot->enableBotScriptDebugger(on);
