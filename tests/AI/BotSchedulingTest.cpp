@@ -14,7 +14,10 @@
 #include "AIBot/BotMain.h"
 #include "AIKnowledge/AIPlayer.h"
 #include "BotWorld.h"
+#include "AIKnowledge/IAIEnvironment.h"
+#include "AIKnowledge/IAIInformationGridPredicate.h"
 #include "Engine/Io/AssertCapture.h"
+#include "Engine/WorldObject/PlayerManager.h"
 
 using namespace vosk::qv::ai;
 using korrin_test::AssertCapture;
@@ -64,6 +67,7 @@ public:
         if (noResource != nullptr) *noResource = false;
         return true;
     }
+    void event_soundEmitter(unsigned int handle) override { heard.push_back(handle); }
     void sense(const double& budget) override { senses.push_back(budget); }
     void updateMemory(const double& budget) override { memories.push_back(budget); }
     bool updateBotVehicle(bool*) override { return true; }
@@ -75,6 +79,7 @@ public:
     int plans = 0, resets = 0;
     std::vector<bool> actions;
     std::vector<double> decisions, searches, senses, memories;
+    std::vector<unsigned int> heard;
 
 private:
     TestClock& mClock;
@@ -330,6 +335,65 @@ TEST(BotHeap, TakesTheLargestKeysFirst) {
     std::vector<unsigned int> order;
     while (!heap.empty()) order.push_back(heap.pop()->m_priority);
     EXPECT_EQ(order, (std::vector<unsigned int>{0xFFFFFFF0u, 9, 9, 7, 5, 3, 2, 1}));
+}
+
+// The hearing query answers the handles it was given, through the stage's filter.
+struct HeardWorld final : IAIEnvironment {
+    void getObjectsWithinRadius(std::vector<unsigned int>& results, const Pos3&, float radius, int side, bool unit,
+                                const IAIInformationGridPredicate* predicate) const override {
+        asked.push_back(radius);
+        EXPECT_TRUE(unit);
+        EXPECT_EQ(side, 2);
+        for (unsigned int handle : near)
+            if (predicate == nullptr || predicate->includeInformation(informationManager->getInformation(handle)))
+                results.push_back(handle);
+    }
+    std::vector<unsigned int> near;
+    mutable std::vector<float> asked;
+};
+
+TEST_F(Scheduling, EnemyBotsNearAnArmedPlayerHearIt) {
+    ScriptedBot& listener = bot(BLLFull, true);
+    auto* heardObject = static_cast<AIObject*>(players.back().getVehicle()->getAIObject());
+    // A human of side 2 whose soldier moves, armed or not.
+    auto emitterOf = [&](bool armed) -> AIObject* {
+        auto made = std::make_shared<AITemplate>(armed ? "Armed" : "Unarmed");
+        made->types = 1u << ITSoldier;
+        made->addPlugIn(std::make_shared<AITemplateUnit>());
+        auto moving = std::make_shared<AITemplateMobile>();
+        moving->soundSphereRadiusMin = 25.0f;
+        made->addPlugIn(moving);
+        if (armed) made->addPlugIn(std::make_shared<AITemplateArmament>());
+        korrin_test::Thing& thing = world.things.emplace_back();
+        thing.mAIObjectComp = made->createObject(2, &thing);
+        world.objects.push_back(thing.mAIObjectComp);
+        world.templates.push_back(made);
+        BotPlayer& human = players.emplace_back(50 + int(players.size()));
+        human.setIsAIPlayer(false);
+        human.control(&thing);
+        return static_cast<AIObject*>(thing.mAIObjectComp);
+    };
+    AIObject* unarmed = emitterOf(false);
+    AIObject* armed = emitterOf(true);
+    auto* list = new vosk::zarn::world::PlayerManager();
+    auto* before = vosk::zarn::world::playerManager;
+    vosk::zarn::world::playerManager = list;
+    list->addPlayer(&*std::prev(players.end(), 2));
+    list->addPlayer(&players.back());
+    HeardWorld environment;
+    // The listener as its own side knows it, and a record of side 2 the filter refuses.
+    environment.near = {heardObject->getInformation(1), unarmed->getInformation(2)};
+
+    manager.buildObjectMap();
+    manager.actionHearing(1.0);
+    EXPECT_EQ(environment.asked, std::vector<float>{25.0f});  // only the armed player is heard
+    EXPECT_EQ(listener.heard, std::vector<unsigned int>{armed->getInformation(1)});
+    EXPECT_EQ(manager.getHearingPosition(), 2u);
+
+    vosk::zarn::world::playerManager = before;
+    list->removePlayer(&*std::prev(players.end(), 2));
+    list->removePlayer(&players.back());
+    list->release();
 }
 
 // ---- level of detail ----
