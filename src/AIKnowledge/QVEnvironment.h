@@ -5,7 +5,7 @@
 
 namespace vosk::qv::ai {
 
-class QVEnvironment final : public IAIEnvironment {
+class QVEnvironment : public IAIEnvironment {
 public:
     QVEnvironment() = default;
 };

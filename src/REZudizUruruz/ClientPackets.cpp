@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <new>
 
-#include "AI/AILODManager.h"
+#include "AI/IAILODManager.h"
 #include "Engine/Core/Debug.h"
 #include "Engine/Core/Profiler.h"
 #include "Engine/Core/StringUtils.h"
@@ -231,7 +231,7 @@ bool GameServer::destroyPlayer(QVPlayer* player) {
     zarn::streamDebug() << "destroy player: " << name;
     if (zarn::io::networkManager != nullptr && player->getNetworkId() != 0)
         zarn::io::networkManager->removeObject(player->getNetworkId());
-    if (ai::AILODManager::m_instance != nullptr && engine != nullptr) ai::AILODManager::m_instance->removePlayer(engine);
+    if (ai::IAILODManager::m_instance != nullptr && engine != nullptr) ai::IAILODManager::m_instance->removePlayer(engine);
     if (zarn::world::playerManager != nullptr && engine != nullptr) zarn::world::playerManager->removePlayer(engine);
     if (auto it = m_playerInputs.find(id); it != m_playerInputs.end()) {
         for (zarn::io::PlayerInput* input : it->second) delete input;

@@ -154,6 +154,9 @@ TEST_F(AIModule, SettingsCommandsAreRegisteredAsDeclared) {
         {"addInterpreterEntry", 3, "_STL::string _STL::string BotLodLevel", "void", 2},
         {"removeInterpreterEntry", 3, "_STL::string _STL::string BotLodLevel", "void"},
         {"activateDefaultInterpreter", 3, "_STL::string BAPStatementType BotLodLevel", "void"},
+        {"createLODManager", 2, "float float", "_STL::string"},
+        {"lodEnable", 1, "bool", "bool", 0},
+        {"setBasicLODDistance", 1, "float", "void"},
     };
     size_t settingsRows = 0;
     auto row = std::begin(rows);
@@ -403,12 +406,7 @@ std::string registries() {
 
 class KillOrderLOD final : public qv::ai::AILODManager {
 public:
-    KillOrderLOD() { m_instance = this; }
-    ~KillOrderLOD() override { m_instance = nullptr; }
-    void removePlayer(zarn::world::IPlayer*) override {}
-    float getBasicLODDistance() const override { return 0.0f; }
-    float getMaxLODDistance() const override { return 0.0f; }
-    void setBasicLODDistance(float) override {}
+    KillOrderLOD() : AILODManager(100.0f, 0.5f) {}
     bool reset() override {
         killSteps.push_back("lod " + registries());
         return true;

@@ -390,20 +390,10 @@ TEST(AISettings, MapSizeIsCheckedAgainstTheEngines) {
 }
 
 // A level-of-detail manager and a bot manager as the AI will have them.
+// The manager made with the starting distance, its basic distance moved below it.
 class StandInLOD final : public AILODManager {
 public:
-    StandInLOD(float basic, float most) : mBasic(basic), mMost(most) { m_instance = this; }
-    ~StandInLOD() override { m_instance = nullptr; }
-    void removePlayer(vosk::zarn::world::IPlayer*) override {}
-    float getBasicLODDistance() const override { return mBasic; }
-    float getMaxLODDistance() const override { return mMost; }
-    void setBasicLODDistance(float d) override {
-        mBasic = d;
-        ++sets;
-    }
-    bool reset() override { return true; }
-    float mBasic, mMost;
-    int sets = 0;
+    StandInLOD(float basic, float most) : AILODManager(most, 0.5f) { setBasicLODDistance(basic); }
 };
 
 // A bot that counts how often its seat at the controls is asked for.
@@ -445,8 +435,8 @@ TEST(AISettings, ViewDistanceReachesTheBotsAndTheLevelOfDetailRings) {
         StandInLOD lod(c.basic, c.most);
         settings.setViewDistance(c.d);
         EXPECT_EQ(settings.getViewDistance(), c.d);
-        EXPECT_EQ(lod.mBasic, c.expected);
-        EXPECT_EQ(lod.sets, c.sets);
+        EXPECT_EQ(lod.getBasicLODDistance(), c.expected);
+        EXPECT_EQ(lod.getOriginalLODDistance(), c.most);
     }
     AISettings settings;
     StandInBot active(false), inactive(true);

@@ -15,6 +15,7 @@
 #include "AI/IAITimer.h"
 #include "AI/IBotManager.h"
 #include "AI/IBotManagerModifier.h"
+#include "AI/BotManager.h"
 #include "Engine/Io/AssertCapture.h"
 
 using namespace vosk::qv::ai;
@@ -42,9 +43,8 @@ struct Pathfinding final : IAIPathfinding {
     void releaseAStar(int& handle) override { handle = -1; }
 };
 struct PathfindingSetup final : IAIPathfindingSetup {};
-struct Bots final : IBotManager, IBotManagerModifier {
-    unsigned int getBotCount() const override { return 0; }
-};
+// The bot manager itself: with no settings it builds no pool.
+using Bots = BotManager;
 
 // Builds two objects of one interface and checks the reports and the instance.
 template <class Object, class Interface>

@@ -254,4 +254,57 @@ TEST(AIProgram, TheBotsOfACooperativeGameAnswerTheConsole) {
     EXPECT_FALSE(contains(out, "STREAM_ERROR")) << out;
 }
 
+// In a co-operative game each bot enters play once its soldier spawns, leaves it when its player
+// is killed and enters it again when the game spawns it anew; the bot manager's tuning answers on
+// standard input, and the level's level-of-detail manager exists already.
+TEST(AIProgram, BotsOfACooperativeGameGoIntoPlayAndComeBackAfterDeath) {
+    korrin_test::ServedGame game(playCooperatively);
+    ASSERT_GT(game.port, 0);
+    BackgroundServer& server = *game.server;
+    korrin_test::ClientsUntilStopped clients(
+        game.port, std::string("--team 1 --levelcheck ") + korrin_test::kTinyLevelCheck + " --name Scout",
+        game.files.dir() / "client.pid");
+    ASSERT_TRUE(clients.started());
+    ASSERT_TRUE(server.waitForOutput("\nSTREAM_DEBUG: Bot ", 8)) << server.out();
+    for (int id = 0; id < 8; ++id)
+        EXPECT_TRUE(server.waitForOutput("\nSTREAM_DEBUG: Bot " + std::to_string(id) + " alive '")) << server.out();
+    // Bot 0 plays as player 255.
+    server.send("Game.killPlayer 255\n");
+    EXPECT_TRUE(server.waitForOutput("\nSTREAM_DEBUG: Bot 0 dead '")) << server.out();
+    EXPECT_TRUE(server.waitForOutput("\nSTREAM_DEBUG: Bot 0 alive '", 2)) << server.out();
+
+    server.send("AIBotManager.setSystemQuotient 2 1 1\necho <\nAIBotManager.getSystemDecisionMakingQuotient\necho |\n"
+                "AIBotManager.getSystemPathfindingQuotient\necho |\nAIBotManager.getSystemSensingQuotient\necho >\n");
+    EXPECT_TRUE(server.waitForOutput("<0.5|0.25|0.25>")) << server.out();
+    server.send("AIBotManager.setSystemQuotient 0 0 0\n");
+    EXPECT_TRUE(server.waitForOutput("\nSTREAM_WARNING: Total quotient cant be zero")) << server.out();
+    server.send("AIBotManager.setPlannedDecisionMakingThreshold -1 2 -3\necho <\n"
+                "AIBotManager.getPlannedDecisionMakingThresholdFull\necho |\n"
+                "AIBotManager.getPlannedDecisionMakingThresholdMedium\necho |\n"
+                "AIBotManager.getPlannedDecisionMakingThresholdLight\necho >\n");
+    EXPECT_TRUE(server.waitForOutput("<1|2|3>")) << server.out();
+    server.send("AIBotManager.setSensingQuotient 3 1\necho <\nAIBotManager.getSensingQuotient\necho |\n"
+                "AIBotManager.getMemoryUpdateQuotient\necho >\n");
+    EXPECT_TRUE(server.waitForOutput("<0.75|0.25>")) << server.out();
+    server.send("echo [\naiSettings.createLODManager 100 0.5\necho ]\n");
+    EXPECT_TRUE(server.waitForOutput("[LODManager already created.]")) << server.out();
+    clients.stop();
+    server.send("quit\n");
+    EXPECT_EQ(server.waitForExit(), 1) << server.err();
+    EXPECT_FALSE(contains(server.out(), "STREAM_ERROR")) << server.out();
+}
+
+// On the shipped sample the level-of-detail manager is made once by its command.
+TEST(AIProgram, TheLevelOfDetailManagerIsMadeOnce) {
+    ServerProcess game;
+    BackgroundServer server(game.dir());
+    ASSERT_TRUE(server.waitForOutput("\nSTREAM_LOG: Level:")) << server.out() << server.err();
+    server.send("echo <\naiSettings.createLODManager 100 0.5\necho |\naiSettings.createLODManager 100 0.5\necho |\n"
+                "aiSettings.lodEnable 0\necho |\naiSettings.lodEnable\necho >\n");
+    EXPECT_TRUE(server.waitForOutput("<LODManager created.|LODManager already created.|0|0>")) << server.out();
+    server.send("quit\n");
+    EXPECT_EQ(server.waitForExit(), 1) << server.out() << server.err();
+    EXPECT_FALSE(contains(server.out(), "STREAM_ERROR")) << server.out();
+}
+
 }  // namespace

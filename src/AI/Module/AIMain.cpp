@@ -1,5 +1,6 @@
 #include "AI/AIMain.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <new>
@@ -12,7 +13,10 @@
 #include "AI/BotManager.h"
 #include "AI/IAISettings.h"
 #include "AIBot/Bot.h"
+#include "AIKnowledge/AIObject.h"
+#include "AIKnowledge/IAIInformationGridPredicate.h"
 #include "AIKnowledge/IAIObject.h"
+#include "AIKnowledge/Information.h"
 #include "AIKnowledge/QVEnvironment.h"
 #include "AIPathFinding/MapPos.h"
 #include "AIScripting/IAIScriptManager.h"
@@ -21,7 +25,11 @@
 #include "AIUtils/Checkpoint.h"
 #include "AIUtils/ResponseCurves.h"
 #include "Engine/Core/Debug.h"
+#include "Engine/WorldObject/IObject.h"
+#include "Engine/WorldObject/IPlayerManager.h"
 #include "Engine/WorldObject/WorldPref.h"
+#include "RERiruVodOrez/IGame.h"
+#include "REZudizUruruz/IGameServer.h"
 
 namespace vosk::qv::ai {
 
@@ -30,6 +38,42 @@ namespace {
 constexpr const char* kMainPath = "AI/AIMain";
 
 AIMain::Clock sClock = &AIMain::steadySeconds;
+
+// The environment of the running game: bots' damage goes to the game server, and the units the
+// game's players control are found near a point.
+class GameEnvironment final : public QVEnvironment {
+public:
+    void giveDamage(Information* target, Bot* attacker, float damage) override {
+        AIObject* object = target != nullptr ? target->getAIObject() : nullptr;
+        if (object == nullptr || object->getObject() == nullptr || game == nullptr) return;
+        auto* server = static_cast<IGameServer*>(game->queryInterface(IID_IGameServer));
+        if (server == nullptr) return;
+        const int attackerId = attacker != nullptr ? attacker->getPlayerId() : -1;
+        const int attackerSide = attacker != nullptr ? attacker->getSide() : 0;
+        server->giveDamage(object->getObject(), damage, attackerId, attackerSide, -1, zarn::Pos3(0.0f, 0.0f, 0.0f), -1,
+                           false, true);
+    }
+
+    // The units are the objects the game's players control, each as its own side knows it.
+    void getObjectsWithinRadius(std::vector<unsigned int>& results, const zarn::Pos3& position, float radius,
+                                int /*side*/, bool unit, const IAIInformationGridPredicate* predicate) const override {
+        if (!unit || zarn::world::playerManager == nullptr || informationManager == nullptr) return;
+        for (zarn::world::IPlayer* player : zarn::world::playerManager->getPlayers()) {
+            zarn::world::IObject* vehicle = player != nullptr ? player->getVehicle() : nullptr;
+            zarn::world::IObject* root = vehicle != nullptr ? zarn::world::getRootParent(vehicle) : nullptr;
+            auto* object = root != nullptr ? dynamic_cast<AIObject*>(root->getAIObject()) : nullptr;
+            if (object == nullptr || object->getSide() <= 0) continue;
+            const unsigned int handle = object->getInformation(object->getSide());
+            Information* record = informationManager->getInformation(handle);
+            if (record == nullptr) continue;
+            const zarn::Pos3& at = record->getPosition();
+            const float dx = at.x - position.x, dz = at.z - position.z;
+            if (dx * dx + dz * dz > radius * radius) continue;
+            if (predicate != nullptr && !predicate->includeInformation(record)) continue;
+            if (std::find(results.begin(), results.end(), handle) == results.end()) results.push_back(handle);
+        }
+    }
+};
 
 // The grid's bit count of a world extent: the integer part of log2(size) + 0.1; 0 for a size
 // that is not a finite number above 0.
@@ -133,7 +177,7 @@ void AIMain::tellRadioTheGameTime() {
 
 std::string AIMain::init(int) {
     mInitialised = true;
-    if (mEnvironment == nullptr) mEnvironment = make<QVEnvironment>();
+    if (mEnvironment == nullptr) mEnvironment = make<GameEnvironment>();
     return "AIMain initiated.";
 }
 
@@ -178,7 +222,7 @@ bool AIMain::action() {
     if (mBotManager != nullptr) mBotManager->action(botBudget);
     checkpointPassed("BotManager::actionEnd");
 
-    AILODManager* lod = AILODManager::m_instance;
+    AILODManager* lod = AILODManager::getInstance();
     checkpointPassed("AILODManager::updatePlayersBegin");
     if (lod != nullptr) lod->updatePlayers();
     checkpointPassed("AILODManager::updatePlayersEnd");

@@ -12,6 +12,7 @@
 #include "AI/DummyObject.h"
 #include "AI/AIUint.h"
 #include "AI/IBotManager.h"
+#include "AI/IBotManagerModifier.h"
 #include "AI/SmartFunctionContainer.h"
 #include "AIKnowledge/Information.h"
 #include "AIStrategicEntity/AIStrategicObjectManager.h"
@@ -384,6 +385,88 @@ ConsoleMethod<void(const std::string&, BAPStatementType, BotLodLevel)> sActivate
     },
     kHandler);
 
+// The level-of-detail manager: made once by script; its switches act while it exists.
+ConsoleMethod<std::string(float, float)> sCreateLODManager(
+    aiCommandList(), "createLODManager",
+    [](float basic, float speedFactor) -> std::string {
+        if (AILODManager::m_instance != nullptr) return "LODManager already created.";
+        if (new (std::nothrow) AILODManager(basic, speedFactor) == nullptr) {
+            zarn::streamError() << "AI::Allocation failed";
+            return std::string();
+        }
+        return "LODManager created.";
+    },
+    kHandler);
+bool hasLOD() { return AILODManager::m_instance != nullptr; }
+constexpr zarn::ConsoleBindingOptions kLOD{.active = &hasLOD, .objectName = "aiSettings"};
+ConsoleMethod<bool(bool)> sLodEnable(
+    aiCommandList(), "lodEnable",
+    [](bool on) {
+        if (zarn::ConsoleBindingBase::callArgCount() == 0) return AILODManager::getInstance()->lodEnable();
+        return AILODManager::getInstance()->lodEnable(on);
+    },
+    {.minArgs = 0, .active = &hasLOD, .objectName = "aiSettings"});
+ConsoleMethod<void(float)> sSetBasicLODDistance(
+    aiCommandList(), "setBasicLODDistance", [](float d) { AILODManager::getInstance()->setBasicLODDistance(d); }, kLOD);
+
+// ---- "AIBotManager" ---------------------------------------------------------------------------
+// The bot manager's tuning, while the bot manager exists.
+
+bool hasTuning() { return IBotManagerModifier::instance != nullptr; }
+IBotManagerModifier& tuning() { return *IBotManagerModifier::instance; }
+constexpr zarn::ConsoleBindingOptions kTuning{.active = &hasTuning, .objectName = "aIBotManager"};
+
+zarn::SetConsoleClassDefaults sBotManagerDefaults("AIBotManager", zarn::c_fullAccess);
+ConsoleMethod<void(AIUint, AIUint, AIUint)> sSetLodLevelTicks(
+    aiCommandList(), "setLodLevelTicks",
+    [](AIUint f, AIUint m, AIUint l) { tuning().setLodLevelTicks(f.value, m.value, l.value); }, kTuning);
+ConsoleMethod<void(AIUint, AIUint, AIUint)> sSetLodLevelPriority(
+    aiCommandList(), "setLodLevelPriority",
+    [](AIUint f, AIUint m, AIUint l) { tuning().setLodLevelPriority(f.value, m.value, l.value); }, kTuning);
+ConsoleMethod<void(double, double, double)> sSetPlannedThreshold(
+    aiCommandList(), "setPlannedDecisionMakingThreshold",
+    [](double f, double m, double l) { tuning().setPlannedDecisionMakingThreshold(f, m, l); }, kTuning);
+ConsoleMethod<void(double, double, double)> sSetUnplannedThreshold(
+    aiCommandList(), "setUnplannedDecisionMakingThreshold",
+    [](double f, double m, double l) { tuning().setUnplannedDecisionMakingThreshold(f, m, l); }, kTuning);
+ConsoleMethod<void(AIUint, AIUint)> sSetDecisionMakingInterleave(
+    aiCommandList(), "setDecisionMakingInterleave",
+    [](AIUint p, AIUint u) { tuning().setDecisionMakingInterleave(p.value, u.value); }, kTuning);
+ConsoleMethod<void(AIUint, AIUint)> sSetSensingQuotient(
+    aiCommandList(), "setSensingQuotient", [](AIUint s, AIUint m) { tuning().setSensingQuotient(s.value, m.value); },
+    kTuning);
+ConsoleMethod<void(AIUint, AIUint, AIUint)> sSetSystemQuotient(
+    aiCommandList(), "setSystemQuotient",
+    [](AIUint d, AIUint p, AIUint s) { tuning().setSystemQuotient(d.value, p.value, s.value); }, kTuning);
+#define BOT_MANAGER_UINT(var, name)                                                                  \
+    ConsoleMethod<AIUint()> var(                                                                     \
+        aiCommandList(), #name, [] { return AIUint{tuning().name()}; }, kTuning)
+#define BOT_MANAGER_DOUBLE(var, name) \
+    ConsoleMethod<double()> var(aiCommandList(), #name, [] { return tuning().name(); }, kTuning)
+BOT_MANAGER_UINT(sGetLodLevelFullTicks, getLodLevelFullTicks);
+BOT_MANAGER_UINT(sGetLodLevelMediumTicks, getLodLevelMediumTicks);
+BOT_MANAGER_UINT(sGetLodLevelLightTicks, getLodLevelLightTicks);
+BOT_MANAGER_UINT(sGetLodLevelFullPriority, getLodLevelFullPriority);
+BOT_MANAGER_UINT(sGetLodLevelMediumPriority, getLodLevelMediumPriority);
+BOT_MANAGER_UINT(sGetLodLevelLightPriority, getLodLevelLightPriority);
+BOT_MANAGER_DOUBLE(sGetPlannedThresholdFull, getPlannedDecisionMakingThresholdFull);
+BOT_MANAGER_DOUBLE(sGetPlannedThresholdMedium, getPlannedDecisionMakingThresholdMedium);
+BOT_MANAGER_DOUBLE(sGetPlannedThresholdLight, getPlannedDecisionMakingThresholdLight);
+BOT_MANAGER_DOUBLE(sGetUnplannedThresholdFull, getUnplannedDecisionMakingThresholdFull);
+BOT_MANAGER_DOUBLE(sGetUnplannedThresholdMedium, getUnplannedDecisionMakingThresholdMedium);
+BOT_MANAGER_DOUBLE(sGetUnplannedThresholdLight, getUnplannedDecisionMakingThresholdLight);
+BOT_MANAGER_UINT(sGetPlannedInterleave, getPlannedDecisionMakingInterleave);
+BOT_MANAGER_UINT(sGetUnplannedInterleave, getUnplannedDecisionMakingInterleave);
+BOT_MANAGER_DOUBLE(sGetSensingQuotient, getSensingQuotient);
+BOT_MANAGER_DOUBLE(sGetMemoryUpdateQuotient, getMemoryUpdateQuotient);
+BOT_MANAGER_DOUBLE(sGetSystemDecisionMakingQuotient, getSystemDecisionMakingQuotient);
+BOT_MANAGER_DOUBLE(sGetSystemPathfindingQuotient, getSystemPathfindingQuotient);
+BOT_MANAGER_DOUBLE(sGetSystemSensingQuotient, getSystemSensingQuotient);
+#undef BOT_MANAGER_UINT
+#undef BOT_MANAGER_DOUBLE
+ConsoleMethod<void(bool)> sEnableBotScriptDebugger(
+    aiCommandList(), "enableBotScriptDebugger", [](bool on) { tuning().enableBotScriptDebugger(on); }, kTuning);
+
 }  // namespace
 
 namespace {
@@ -433,7 +516,7 @@ void Module::create() {
 // main object it started. (The landing-zone and strategy registries take their places in this
 // order once the AI has them: first, and between the kit and the weapon templates.)
 std::string Module::kill() {
-    if (AILODManager::m_instance != nullptr) AILODManager::m_instance->reset();
+    if (AILODManager::m_instance != nullptr) AILODManager::getInstance()->reset();
     if (IAISettings::instance != nullptr) IAISettings::instance->reset();
     if (AITemplateManager::m_instance != nullptr) AITemplateManager::m_instance->reset();
     if (AITemplatePlugInManager::m_instance != nullptr) AITemplatePlugInManager::m_instance->reset();

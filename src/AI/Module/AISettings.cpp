@@ -379,9 +379,9 @@ void AISettings::setViewDistance(float distance) {
             if (AIPlayer* player = bot->getPlayer()) player->setViewDistance(distance);
         }
     }
-    if (AILODManager* lod = AILODManager::m_instance) {
+    if (AILODManager* lod = AILODManager::getInstance()) {
         const float basic = lod->getBasicLODDistance();
-        const float most = lod->getMaxLODDistance();
+        const float most = lod->getOriginalLODDistance();
         if (distance < basic)
             lod->setBasicLODDistance(distance);
         else if (distance > basic && basic < most)

@@ -1,12 +1,15 @@
 #include "AI/BotManager.h"
 
 #include <algorithm>
+#include <cmath>
+#include <iterator>
 #include <new>
 #include <utility>
 
 #include "AI/BotBehaviourManager.h"
 #include "AI/IAIMain.h"
 #include "AI/IAISettings.h"
+#include "AI/IAITimer.h"
 #include "AIBot/BotMain.h"
 #include "AIBot/BotMemory.h"
 #include "AIBot/BotOrder.h"
@@ -14,10 +17,14 @@
 #include "AIBot/WaypointList.h"
 #include "AIKnowledge/AIObject.h"
 #include "AIKnowledge/AIPlayer.h"
+#include "AIKnowledge/IAIEnvironment.h"
+#include "AIKnowledge/IAIInformationGridPredicate.h"
 #include "AIKnowledge/Information.h"
 #include "AIStrategic/SAI.h"
 #include "Engine/Core/Debug.h"
 #include "Engine/WorldObjTemplBase/IObjectTemplate.h"
+#include "Engine/WorldObject/IObject.h"
+#include "Engine/WorldObject/IPlayerManager.h"
 #include "RERiruVodOrez/IGame.h"
 
 namespace vosk::qv::ai {
@@ -175,12 +182,21 @@ BotManager::ManagedBot* BotManager::buildBot(zarn::world::IPlayer* player, unsig
 }
 
 BotManager::ManagedBot* BotManager::bot(int id) const {
-    return id >= 0 && size_t(id) < m_bots.size() ? static_cast<ManagedBot*>(m_bots[size_t(id)]->m_bot) : nullptr;
+    if (!(id >= 0 && size_t(id) < m_bots.size()) || !m_bots[size_t(id)]->m_owned) return nullptr;
+    return static_cast<ManagedBot*>(m_bots[size_t(id)]->m_bot);
+}
+
+int BotManager::adoptBot(Bot* bot, bool alive) {
+    const int id = int(m_bots.size());
+    m_bots.push_back(std::make_unique<BotInfo>(bot, false));
+    (alive ? m_aliveBots : m_deadBots).push_back(id);
+    return id;
 }
 
 BotManager::ManagedBot* BotManager::botOfPlayer(zarn::world::IPlayer* player) const {
     for (const auto& info : m_bots)
-        if (auto* each = static_cast<ManagedBot*>(info->m_bot); each->hasGamePlayer(player)) return each;
+        if (auto* each = static_cast<ManagedBot*>(info->m_bot); info->m_owned && each->hasGamePlayer(player))
+            return each;
     return nullptr;
 }
 
@@ -465,18 +481,528 @@ zarn::world::IObject* BotManager::getBotRequestedPlayerControlObject(zarn::world
 
 // ---- the frame and the reset ----
 
-// The bots' vehicles are mapped anew each frame; the bots' work comes with the frame's stages.
+namespace {
+
+double now() { return IAITimer::instance != nullptr ? IAITimer::instance->getUpdateTime() : 0.0; }
+float timeIncrease() { return IAITimer::instance != nullptr ? IAITimer::instance->getTimeIncrease() : 0.0f; }
+
+bool servedLevel(BotLodLevel level) { return level == BLLFull || level == BLLMedium || level == BLLLight; }
+
+std::string nameOf(Bot* bot) { return bot->getPlayer() != nullptr ? bot->getPlayer()->getName() : std::string(); }
+
+// The hearing query's test: records of a unit that moves, of a side other than the emitter's and
+// other than none.
+class EnemyUnitInfoFilter final : public IAIInformationGridPredicate {
+public:
+    explicit EnemyUnitInfoFilter(int side) : m_side(side) {}
+    bool includeInformation(Information* information) const override {
+        return information != nullptr && information->getSide() != m_side && information->getSide() != 0 &&
+               information->getPlugIn(IPTUnit) != nullptr && information->getPlugIn(IPTMobile) != nullptr;
+    }
+
+private:
+    int m_side;
+};
+
+// The radius within which a moving object is heard: its mobile template's resting sound sphere.
+float soundSphereRadius(const AIObjectPlugIn* mobile) {
+    const auto* description = dynamic_cast<const AITemplateMobile*>(mobile->getTemplate());
+    return description != nullptr ? description->soundSphereRadiusMin : 0.0f;
+}
+
+}  // namespace
+
+unsigned int BotManager::BotHeap::key(size_t i) const { return mItems[i]->*mKey; }
+
+void BotManager::BotHeap::push(BotInfo* info) {
+    mItems.push_back(info);
+    size_t hole = mItems.size() - 1;
+    const unsigned int value = info->*mKey;
+    while (hole > 0) {
+        const size_t parent = (hole - 1) / 2;
+        if (!(key(parent) < value)) break;
+        mItems[hole] = mItems[parent];
+        hole = parent;
+    }
+    mItems[hole] = info;
+}
+
+BotManager::BotInfo* BotManager::BotHeap::pop() {
+    BotInfo* const top = mItems.front();
+    BotInfo* const last = mItems.back();
+    mItems.pop_back();
+    const size_t n = mItems.size();
+    if (n == 0) return top;
+    // The hole goes down to the bottom along the larger children (the right one on equal keys)...
+    size_t hole = 0;
+    size_t child = 2;
+    while (child < n) {
+        if (key(child) < key(child - 1)) --child;
+        mItems[hole] = mItems[child];
+        hole = child;
+        child = 2 * hole + 2;
+    }
+    if (child == n) {
+        mItems[hole] = mItems[child - 1];
+        hole = child - 1;
+    }
+    // ...and the set-aside element rises from there.
+    const unsigned int value = last->*mKey;
+    while (hole > 0) {
+        const size_t parent = (hole - 1) / 2;
+        if (!(key(parent) < value)) break;
+        mItems[hole] = mItems[parent];
+        hole = parent;
+    }
+    mItems[hole] = last;
+    return top;
+}
+
+BotManager::BotInfo* BotManager::takeTop(BotHeap& queue, unsigned int BotInfo::*key, int line,
+                                         const char* expression) {
+    BotInfo* info = queue.pop();
+    if (!queue.empty() && queue.top()->*key > info->*key) assertion(line, expression, "");
+    return info;
+}
+
 void BotManager::action(const double& budget) {
     mLastBudget = budget;
     ++mActions;
+    const double qD = m_systemDecisionMakingQuotient;
+    const double qP = m_systemPathfindingQuotient;
+    actionDeadBots();
+    buildObjectMap();
+    updateDamages();
+    actionExecutePlan(0.4 * budget);
+    actionDecisionMaking(0.6 * budget * qD);
+    actionPathfinding(0.6 * budget * qP);
+    actionHearing(0.6 * budget * 0.1 * (1.0 - qP - qD));
+    actionSensing(0.6 * budget * 0.9 * (1.0 - qP - qD));
+}
+
+void BotManager::actionDeadBots() {
+    for (auto it = m_deadBots.begin(); it != m_deadBots.end();) {
+        if (!(*it >= 0 && size_t(*it) < m_bots.size())) {
+            assertion(__LINE__, "*deadIt < m_bots.size()", "");
+            ++it;
+            continue;
+        }
+        BotInfo& info = *m_bots[size_t(*it)];
+        Bot* bot = info.m_bot;
+        if (info.m_deathState == 1) {
+            if (lookUp(bot->getCurrentEquipment()) != nullptr) bot->setCurrentEquipment(kNoInformation);
+            if (AIPlayer* seat = bot->getPlayer()) seat->setSpawnGroup(0);
+            info.m_deathState = 2;
+        }
+        if (bot->isDead()) {
+            ++it;
+            continue;
+        }
+        zarn::streamDebug() << "Bot " << *it << " alive '" << nameOf(bot) << "'";
+        bot->updateBotVehicle(nullptr);
+        bot->updateBot();
+        info.m_timeSinceDecision = 0.0;
+        info.m_priority = 0;
+        info.m_deathState = 0;
+        info.m_isPathfinding = false;
+        info.m_warnedNoEquipment = false;
+        if (bot->getPlayer() == nullptr || bot->getPlayer()->getPlayer() == nullptr)
+            assertion(__LINE__, "botInfo->m_bot->getPlayer()->getPlayer() != __null", "");
+        if (bot->isDeactivated()) assertion(__LINE__, "!botInfo->m_bot->isDeactivated()", "");
+        m_aliveBots.push_back(*it);
+        it = m_deadBots.erase(it);
+    }
+}
+
+void BotManager::buildObjectMap() {
     m_objectMap.clear();
-    for (int id : m_aliveBots)
-        if (Bot* each = getBotFromId(unsigned(id)); each != nullptr && each->getPlayer() != nullptr)
-            if (IAIObject* vehicle = each->getPlayer()->getCurrentVehicle()) m_objectMap[vehicle] = id;
+    m_pathfindingInactiveQueue.clear();
+    for (int id : m_aliveBots) {
+        BotInfo* info = id >= 0 && size_t(id) < m_bots.size() ? m_bots[size_t(id)].get() : nullptr;
+        if (info == nullptr || info->m_bot->getPlayer() == nullptr) continue;
+        IAIObject* vehicle = info->m_bot->getPlayer()->getCurrentVehicle();
+        if (vehicle == nullptr) continue;
+        m_objectMap.emplace(vehicle, id);
+        if (!info->m_isPathfinding && (vehicle->getFlags() & (1u << AOKMobile)) != 0)
+            m_pathfindingInactiveQueue.push(info);
+    }
+}
+
+void BotManager::updateDamages() {
+    for (auto& info : m_bots) {
+        if (!info->m_bot->isDead() && info->m_damage > 0.0f && IAIEnvironment::instance != nullptr) {
+            Bot* attacker = info->m_damageAttacker >= 0 && size_t(info->m_damageAttacker) < m_bots.size()
+                                ? m_bots[size_t(info->m_damageAttacker)]->m_bot
+                                : nullptr;
+            IAIEnvironment::instance->giveDamage(lookUp(info->m_bot->getCurrentEquipment()), attacker, info->m_damage);
+        }
+        info->m_damage = 0.0f;
+    }
+}
+
+void BotManager::actionExecutePlan(const double& budget) {
+    const double deadline = now() + budget;
+    m_planned.clear();
+    m_unplanned.clear();
+    m_sensingQueue.clear();
+    const float step = timeIncrease();
+    const float skill = IAISettings::instance != nullptr ? IAISettings::instance->getBotSkill() : 0.0f;
+    const float rearm = (skill * 0.1f + 0.1f) * step;
+    (void)rearm;  // the armament's ammunition is not kept yet
+    const size_t n = m_aliveBots.size();
+    if (n > m_bots.size()) assertion(__LINE__, "aliveSize <= m_bots.size()", "");
+    auto it = m_aliveBots.begin();
+    for (size_t visited = 0; visited < n && it != m_aliveBots.end(); ++visited) {
+        const int id = *it;
+        if (!(id >= 0 && size_t(id) < m_bots.size())) {
+            ++it;
+            continue;
+        }
+        BotInfo& info = *m_bots[size_t(id)];
+        Bot* bot = info.m_bot;
+        if (bot->isDead()) {
+            zarn::streamDebug() << "Bot " << id << " dead '" << nameOf(bot) << "'";
+            info.m_deathState = 1;
+            bot->reset();
+            bot->setCurrentEquipment(kNoInformation);
+            m_deadBots.push_back(id);
+            it = m_aliveBots.erase(it);
+            continue;
+        }
+        Information* equipment = lookUp(bot->getCurrentEquipment());
+        if (equipment == nullptr) {
+            // Said once each time the bot falls into this state.
+            if (!info.m_warnedNoEquipment)
+                zarn::streamWarning() << "Bot is alive and has no equipment '" << nameOf(bot) << ", skipping update.";
+            info.m_warnedNoEquipment = true;
+            ++it;
+            continue;
+        }
+        info.m_warnedNoEquipment = false;
+        info.m_timeSinceDecision += step;
+        const double started = now();
+        const bool executed = started < deadline;
+        if (executed) {
+            bot->planExecution(0.0);
+            info.m_planExecutionUpdateCount += 1;
+            info.m_planExecutionRunTime += now() - started;
+        }
+        if (lookUp(bot->getCurrentEquipment()) == nullptr)
+            assertion(__LINE__, "informationManager->getInformation(botInfo->m_bot->getCurrentEquipment())", "");
+        const BotLodLevel level = bot->getLodLevel();
+        if (servedLevel(level)) {
+            info.m_priority += m_lodPriority[level];
+            info.m_sensingPriority += m_lodPriority[level];
+            if (bot->hasPlan() && !bot->hasDefaultPlan()) {
+                if (m_plannedThreshold[level] < info.m_timeSinceDecision) m_planned.push(&info);
+            } else if (m_unplannedThreshold[level] < info.m_timeSinceDecision) {
+                m_unplanned.push(&info);
+            }
+        }
+        m_sensingQueue.push(&info);
+        bot->updatePlayerAction(!executed);
+        if (executed) {
+            auto served = it++;
+            m_aliveBots.splice(m_aliveBots.end(), m_aliveBots, served);
+        } else {
+            ++it;
+        }
+    }
+}
+
+void BotManager::actionDecisionMaking(const double& budget) {
+    const double deadline = now() + budget;
+    unsigned int counts[3] = {0, 0, 0};
+    m_selection.clear();
+    const long extra = std::max(0L, long(m_plannedInterleave) - long(m_planned.size()));
+    while (!m_unplanned.empty() && long(m_selection.size()) < extra + long(m_unplannedInterleave)) {
+        BotInfo* info = takeTop(m_unplanned, &BotInfo::m_priority, __LINE__,
+                                "m_unplanned->empty() || m_unplanned->top()->m_priority <= botInfo->m_priority");
+        const BotLodLevel level = info->m_bot->getLodLevel();
+        if (servedLevel(level)) ++counts[level];
+        m_selection.push_back(info);
+    }
+    for (unsigned int i = 0; i < m_plannedInterleave && !m_planned.empty(); ++i) {
+        BotInfo* info = takeTop(m_planned, &BotInfo::m_priority, __LINE__,
+                                "m_planned->empty() || m_planned->top()->m_priority <= botInfo->m_priority");
+        const BotLodLevel level = info->m_bot->getLodLevel();
+        if (servedLevel(level)) ++counts[level];
+        m_selection.push_back(info);
+    }
+    const unsigned int weight = counts[BLLFull] * m_lodTicks[BLLFull] + counts[BLLMedium] * m_lodTicks[BLLMedium] +
+                                counts[BLLLight] * m_lodTicks[BLLLight];
+    if (m_selection.empty() || weight == 0) return;
+    for (BotInfo* info : m_selection) {
+        Bot* bot = info->m_bot;
+        if (lookUp(bot->getCurrentEquipment()) == nullptr) {
+            assertion(__LINE__, "informationManager->getInformation(botInfo->m_bot->getCurrentEquipment())",
+                      "Bot has no information, contact ai-team asap");
+            continue;
+        }
+        const BotLodLevel level = bot->getLodLevel();
+        const double share = servedLevel(level) ? budget / weight * m_lodTicks[level] : 0.0;
+        if (share > 0.0) {
+            const double started = now();
+            info->m_decisionMakingBehaviourUpdateCount += unsigned(bot->decisionMaking(share));
+            info->m_timeSinceDecision = 0.0;
+            info->m_decisionMakingUpdateCount += 1;
+            info->m_decisionMakingRunTime += now() - started;
+        }
+        info->m_priority = 0;
+        if (now() > deadline) break;
+    }
+}
+
+void BotManager::actionPathfinding(const double& budget) {
+    const double deadline = now() + budget;
+    while (!m_pathfindingInactiveQueue.empty()) {
+        BotInfo* info = takeTop(m_pathfindingInactiveQueue, &BotInfo::m_pathfindingPriority, __LINE__,
+                                "m_pathfindingInactiveQueue->empty() || m_pathfindingInactiveQueue->top()->"
+                                "m_pathfindingPriority <= botInfo->m_pathfindingPriority");
+        Information* equipment = lookUp(info->m_bot->getCurrentEquipment());
+        if (equipment == nullptr || (equipment->getPlugInFlags() & (1u << IPTMobile)) == 0) continue;
+        bool notFinished = false;
+        bool noResource = false;
+        const double started = now();
+        const bool r = info->m_bot->updatePathfinding(0.0, notFinished, &noResource);
+        if (r && notFinished) {
+            info->m_isPathfinding = true;
+            info->m_lastPathfindingRunTime = now() - started;
+            m_activeSearches.push_back(info);
+            info->m_pathfindingPriority = 0;
+        } else if (r && noResource) {
+            info->m_pathfindingStall = true;
+            const BotLodLevel level = info->m_bot->getLodLevel();
+            if (servedLevel(level)) info->m_pathfindingPriority += m_lodPriority[level];
+        } else {
+            info->m_pathfindingPriority = 0;
+            info->m_isPathfinding = false;
+        }
+    }
+    if (m_activeSearches.empty() || deadline - now() < 0.0) return;
+    double remaining = deadline - now();
+    for (auto it = m_activeSearches.begin(); it != m_activeSearches.end();) {
+        BotInfo* info = *it;
+        if (info->m_bot->isDead()) {
+            it = m_activeSearches.erase(it);
+            info->m_isPathfinding = false;
+            info->m_pathfindingPriority = 0;
+            continue;
+        }
+        bool notFinished = false;
+        const double started = now();
+        const bool r = info->m_bot->updatePathfinding(remaining, notFinished, nullptr);
+        info->m_lastPathfindingRunTime += now() - started;
+        if (r && notFinished) {
+            ++it;
+            continue;
+        }
+        info->m_lastPathfindingSucceeded = r;
+        info->m_pathfindingPriority = 0;
+        info->m_isPathfinding = false;
+        it = m_activeSearches.erase(it);
+        if (now() > deadline) break;
+        remaining = deadline - now();
+    }
+}
+
+void BotManager::actionHearing(const double& budget) {
+    const double deadline = now() + budget;
+    if (zarn::world::playerManager == nullptr) return;
+    std::list<zarn::world::IPlayer*>& players = zarn::world::playerManager->getPlayers();
+    const size_t n = players.size();
+    if (!(m_hearingPosition < n)) m_hearingPosition = 0;
+    auto it = players.begin();
+    std::advance(it, m_hearingPosition);
+    for (size_t k = 0; k < n; ++k) {
+        if (it == players.end()) {
+            it = players.begin();
+            m_hearingPosition = 0;
+        }
+        zarn::world::IPlayer* player = *it++;
+        ++m_hearingPosition;
+        zarn::world::IObject* vehicle = player != nullptr ? player->getVehicle() : nullptr;
+        zarn::world::IObject* root = vehicle != nullptr ? zarn::world::getRootParent(vehicle) : nullptr;
+        auto* emitter = root != nullptr ? dynamic_cast<AIObject*>(root->getAIObject()) : nullptr;
+        if (emitter == nullptr || emitter->getSide() == 0) continue;
+        const AIObjectPlugIn* armament = emitter->getPlugIn(AOKArmament);
+        const AIObjectPlugIn* mobile = emitter->getPlugIn(AOKMobile);
+        if (armament == nullptr || mobile == nullptr) continue;
+        const float radius = soundSphereRadius(mobile);
+        const int side = emitter->getSide();
+        Information* own = lookUp(emitter->getInformation(side));
+        if (own == nullptr) continue;
+        m_hearingResults.clear();
+        const EnemyUnitInfoFilter filter(side);
+        if (IAIEnvironment::instance != nullptr)
+            IAIEnvironment::instance->getObjectsWithinRadius(m_hearingResults, own->getPosition(), radius, side, true,
+                                                             &filter);
+        for (unsigned int handle : m_hearingResults) {
+            Information* heard = lookUp(handle);
+            if (heard == nullptr || heard->getSide() == side) continue;
+            if (heard->getPlugIn(IPTMobile) == nullptr) {
+                zarn::streamDebug() << "Strange";
+                continue;
+            }
+            if (heard->getAIObject() == nullptr) continue;
+            const auto found = m_objectMap.find(heard->getAIObject());
+            Bot* listener = found != m_objectMap.end() ? getBotFromId(unsigned(found->second)) : nullptr;
+            if (listener != nullptr) listener->event_soundEmitter(emitter->getInformation(listener->getSide()));
+        }
+        if (now() > deadline) break;
+    }
+}
+
+void BotManager::actionSensing(const double& budget) {
+    const double deadline = now() + budget;
+    m_selection.clear();
+    unsigned int counted = 0;
+    while (!m_sensingQueue.empty() && m_selection.size() < 2) {
+        BotInfo* info = takeTop(m_sensingQueue, &BotInfo::m_sensingPriority, __LINE__,
+                                "m_sensingQueue->empty() || m_sensingQueue->top()->m_sensingPriority <= "
+                                "botInfo->m_sensingPriority");
+        if (lookUp(info->m_bot->getCurrentEquipment()) == nullptr) continue;
+        if (servedLevel(info->m_bot->getLodLevel())) ++counted;
+        m_selection.push_back(info);
+    }
+    const unsigned int weight = counted * m_lodTicks[BLLFull];
+    if (weight == 0) return;
+    for (BotInfo* info : m_selection) {
+        const double share = servedLevel(info->m_bot->getLodLevel()) ? budget / weight * m_lodTicks[BLLFull] : 0.0;
+        if (share > 0.0) {
+            const double started = now();
+            info->m_bot->sense(share * m_sensingQuotient);
+            info->m_bot->updateMemory(share * m_memoryUpdateQuotient);
+            info->m_sensingUpdateCount += 1;
+            info->m_sensingPriority = 0;
+            info->m_sensingRunTime += now() - started;
+        }
+        if (now() > deadline) break;
+    }
+}
+
+// ---- tuning ----
+
+void BotManager::setLodLevelTicks(unsigned int full, unsigned int medium, unsigned int light) {
+    m_lodTicks[BLLFull] = full;
+    m_lodTicks[BLLMedium] = medium;
+    m_lodTicks[BLLLight] = light;
+}
+
+void BotManager::setLodLevelPriority(unsigned int full, unsigned int medium, unsigned int light) {
+    m_lodPriority[BLLFull] = full;
+    m_lodPriority[BLLMedium] = medium;
+    m_lodPriority[BLLLight] = light;
+}
+
+void BotManager::setPlannedDecisionMakingThreshold(const double& full, const double& medium, const double& light) {
+    m_plannedThreshold[BLLFull] = std::fabs(full);
+    m_plannedThreshold[BLLMedium] = std::fabs(medium);
+    m_plannedThreshold[BLLLight] = std::fabs(light);
+}
+
+void BotManager::setUnplannedDecisionMakingThreshold(const double& full, const double& medium, const double& light) {
+    m_unplannedThreshold[BLLFull] = std::fabs(full);
+    m_unplannedThreshold[BLLMedium] = std::fabs(medium);
+    m_unplannedThreshold[BLLLight] = std::fabs(light);
+}
+
+void BotManager::setDecisionMakingInterleave(unsigned int planned, unsigned int unplanned) {
+    m_plannedInterleave = planned;
+    m_unplannedInterleave = unplanned;
+}
+
+void BotManager::setSensingQuotient(unsigned int sensing, unsigned int memory) {
+    const double total = double(sensing) + double(memory);
+    if (total == 0.0) {
+        zarn::streamWarning() << "Total quotient cant be zero";
+        return;
+    }
+    m_sensingQuotient = sensing / total;
+    m_memoryUpdateQuotient = 1.0 - sensing / total;
+}
+
+void BotManager::setSystemQuotient(unsigned int decisionMaking, unsigned int pathfinding, unsigned int sensing) {
+    const double total = double(decisionMaking) + double(pathfinding) + double(sensing);
+    if (total == 0.0) {
+        zarn::streamWarning() << "Total quotient cant be zero";
+        return;
+    }
+    m_systemDecisionMakingQuotient = decisionMaking / total;
+    m_systemPathfindingQuotient = pathfinding / total;
+}
+
+// ---- statistics ----
+
+BotManager::BotInfo* BotManager::statisticsRecord(unsigned int botIndex, int line) const {
+    if (!(botIndex < m_bots.size())) {
+        assertion(line, "botIndex < m_bots.size()", "");
+        return nullptr;
+    }
+    return m_bots[botIndex].get();
+}
+
+void BotManager::resetStatistics() {
+    for (unsigned int i = 0; i < m_bots.size(); ++i) resetStatistics(i);
+}
+
+void BotManager::resetStatistics(unsigned int botIndex) const {
+    if (BotInfo* info = statisticsRecord(botIndex, __LINE__)) {
+        info->m_planExecutionRunTime = 0.0;
+        info->m_decisionMakingRunTime = 0.0;
+        info->m_sensingRunTime = 0.0;
+        info->m_decisionMakingBehaviourUpdateCount = 0;
+        info->m_planExecutionUpdateCount = 0;
+        info->m_decisionMakingUpdateCount = 0;
+        info->m_sensingUpdateCount = 0;
+    }
+}
+
+template <class T>
+T BotManager::statistic(unsigned int botIndex, T BotInfo::*field) const {
+    const BotInfo* info = statisticsRecord(botIndex, __LINE__);
+    return info != nullptr ? info->*field : T();
+}
+
+unsigned int BotManager::getPlanExecutionUpdateCount(unsigned int botIndex) const { return statistic(botIndex, &BotInfo::m_planExecutionUpdateCount); }
+unsigned int BotManager::getDecisionMakingUpdateCount(unsigned int botIndex) const { return statistic(botIndex, &BotInfo::m_decisionMakingUpdateCount); }
+unsigned int BotManager::getSensingUpdateCount(unsigned int botIndex) const { return statistic(botIndex, &BotInfo::m_sensingUpdateCount); }
+double BotManager::getPlanExecutionRunTime(unsigned int botIndex) const { return statistic(botIndex, &BotInfo::m_planExecutionRunTime); }
+double BotManager::getDecisionMakingRunTime(unsigned int botIndex) const { return statistic(botIndex, &BotInfo::m_decisionMakingRunTime); }
+double BotManager::getSensingRunTime(unsigned int botIndex) const { return statistic(botIndex, &BotInfo::m_sensingRunTime); }
+bool BotManager::isPathfinding(unsigned int botIndex) const { return statistic(botIndex, &BotInfo::m_isPathfinding); }
+bool BotManager::getLastPathfindingSucceeded(unsigned int botIndex) const { return statistic(botIndex, &BotInfo::m_lastPathfindingSucceeded); }
+bool BotManager::getPathfindingStall(unsigned int botIndex) const { return statistic(botIndex, &BotInfo::m_pathfindingStall); }
+double BotManager::getLastPathfindingRunTime(unsigned int botIndex) const { return statistic(botIndex, &BotInfo::m_lastPathfindingRunTime); }
+
+void BotManager::enableBotScriptDebugger(bool on) {
+    for (auto& info : m_bots) info->m_bot->enableBotScriptDebugger(on);
+}
+
+void BotManager::resetScheduling() {
+    m_planned.clear();
+    m_unplanned.clear();
+    m_sensingQueue.clear();
+    m_pathfindingInactiveQueue.clear();
+    m_activeSearches.clear();
+    m_selection.clear();
+    m_hearingResults.clear();
+    m_hearingPosition = 0;
+    setLodLevelTicks(3, 2, 1);
+    setLodLevelPriority(3, 2, 1);
+    setPlannedDecisionMakingThreshold(0.5, 1.0, 3.0);
+    setUnplannedDecisionMakingThreshold(0.3, 0.8, 2.0);
+    setDecisionMakingInterleave(2, 2);
+    m_sensingQuotient = 0.5;
+    m_memoryUpdateQuotient = 0.5;
+    m_systemDecisionMakingQuotient = 0.2;
+    m_systemPathfindingQuotient = 0.4;
 }
 
 bool BotManager::reset() {
-    for (auto& info : m_bots) delete static_cast<ManagedBot*>(info->m_bot);
+    resetScheduling();
+    for (auto& info : m_bots)
+        if (info->m_owned) delete static_cast<ManagedBot*>(info->m_bot);
     m_bots.clear();
     m_aliveBots.clear();
     m_deadBots.clear();
