@@ -5,17 +5,13 @@ namespace vosk::zarn::world {
 
 // The runs whose commands are not written yet.
 GameBindingList objectSpawnerObjectCommands;
-GameBindingList areaObjectObjectCommands;
 GameBindingList handFireArmsTemplateCommands;
 GameBindingList fireArmsBundleTemplateCommands;
 GameBindingList objectSpawnerTemplateCommands;
-GameBindingList flagTemplateCommands;
-GameBindingList flagBaseTemplateCommands;
 GameBindingList seatObjectTemplateCommands;
 GameBindingList supplyDepotTemplateCommands;
 GameBindingList sonarObjectTemplateCommands;
 GameBindingList obstacleTemplateCommands;
-GameBindingList areaObjectTemplateCommands;
 
 const GameBindingList& gameObjectCommands() {
     static const GameBindingList all = [] {
