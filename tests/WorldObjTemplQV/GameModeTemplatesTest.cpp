@@ -3,6 +3,7 @@
 // read back, and the area object's corner added at the camera.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -13,6 +14,7 @@
 #include "Engine/WorldObject/WorldModule.h"
 #include "WorldObjTemplQV/AreaObject.h"
 #include "WorldObjTemplQV/ControlPointTemplate.h"
+#include "WorldObjTemplQV/GameObjectCommands.h"
 #include "WorldObjTemplQV/GameTemplates.h"
 #include "WorldObjTemplQV/ObjTemplQVModule.h"
 #include "TemplateScriptText.h"
@@ -252,6 +254,54 @@ TEST_F(GameModeTemplates, AddAbsolutePointAddsTheCameraCornerAndItsMarker) {
     EXPECT_EQ(Vec3(placed[0]), Vec3(110, 0, 220));
     EXPECT_EQ(runLine("Object.addAbsolutePoint 1"), "Too many arguments, the max no of arguments is 0!");
     EXPECT_EQ(zoneTemplate->getPoints().size(), 2u);
+}
+
+// The control point's thirty bindings answer a control point template only; of the two bindings of
+// an animated bundle name the animated bundle's answers first on every animated bundle kind, and the
+// control point's own one is active beside it only on a control point.
+TEST_F(GameModeTemplates, ControlPointBindingsAnswerOnlyAControlPoint) {
+    auto activeCount = [] {
+        int active = 0;
+        for (const ConsoleObject* c : controlPointTemplateCommands) active += c->isActive() ? 1 : 0;
+        return active;
+    };
+    auto skeletonBindings = [] {
+        std::string which;
+        for (const ConsoleObject* c : gameObjectCommands())
+            if (std::string(c->getFunctionName()) == "createSkeleton" && c->isActive())
+                which += (std::find(controlPointTemplateCommands.begin(), controlPointTemplateCommands.end(), c) !=
+                          controlPointTemplateCommands.end())
+                             ? "point "
+                             : std::find(animatedBundleTemplateCommands.begin(), animatedBundleTemplateCommands.end(),
+                                         c) != animatedBundleTemplateCommands.end()
+                                   ? "bundle "
+                                   : "other ";
+        return which;
+    };
+    ASSERT_EQ(controlPointTemplateCommands.size(), 30u);
+    struct Case {
+        const char* kind;
+        int active;
+        const char* skeleton;
+    };
+    const Case cases[] = {
+        {"ControlPoint", 30, "bundle point "},
+        {"AnimatedBundle", 0, "bundle "},
+        {"FireArms", 0, "bundle "},
+        {"Flag", 0, ""},
+        {"FlagBase", 0, ""},
+        {"AreaObject", 0, ""},
+    };
+    for (const Case& c : cases) {
+        ASSERT_EQ(runLine(std::string("ObjectTemplate.create ") + c.kind + " " + c.kind + "Kind"), std::string(c.kind) + "Kind");
+        EXPECT_EQ(activeCount(), c.active) << c.kind;
+        EXPECT_EQ(skeletonBindings(), c.skeleton) << c.kind;
+    }
+    objectTemplateManager->setActiveObjectTemplate(nullptr);
+    EXPECT_EQ(activeCount(), 0);
+    // On a flag the name is unknown altogether.
+    ASSERT_EQ(runLine("ObjectTemplate.create Flag another"), "another");
+    EXPECT_EQ(runLine("ObjectTemplate.createSkeleton rig"), kUnknown);
 }
 
 }  // namespace
