@@ -9,16 +9,12 @@
 #include <vector>
 
 #include "ConsoleLine.h"
-#include "Engine/Core/ClassManager.h"
 #include "Engine/WorldObjTemplBase/SimpleWorld.h"
-#include "Engine/WorldObject/WorldModule.h"
 #include "WorldObjTemplQV/AreaObject.h"
 #include "WorldObjTemplQV/ControlPointTemplate.h"
 #include "WorldObjTemplQV/GameObjectCommands.h"
 #include "WorldObjTemplQV/GameTemplates.h"
-#include "WorldObjTemplQV/ObjTemplQVModule.h"
-#include "TemplateScriptText.h"
-#include "engine/console/ConsoleObjects.h"
+#include "GameModuleSetUp.h"
 
 using namespace vosk::zarn;
 using namespace vosk::zarn::world;
@@ -28,11 +24,7 @@ namespace {
 
 struct GameModeTemplates : ::testing::Test {
     GameModeTemplates() {
-        static const bool registered = mainConsoleObjects.registerConsoleObjects(worldModuleCommandList());
-        (void)registered;
-        module = new ObjTemplQVModule();
-        classManager->registerServer(module);
-        EXPECT_TRUE(module->init());
+        EXPECT_TRUE(game.ok);
         world.takeChannel();
     }
     ~GameModeTemplates() override {
@@ -40,7 +32,6 @@ struct GameModeTemplates : ::testing::Test {
         world.manager->setActiveObject(nullptr);
         world.manager->setCamera(nullptr);
         world.manager->deleteAllRegisteredObjects();
-        module->release();
     }
     template <class T>
     static T* active(uint32_t classId) {
@@ -54,7 +45,7 @@ struct GameModeTemplates : ::testing::Test {
     }
 
     simple_world::SimpleWorld world;
-    ObjTemplQVModule* module = nullptr;
+    korrin_test::GameModuleSetUp game;
 };
 
 const char* const kUnknown = "Unknown object or method!";
