@@ -4,15 +4,11 @@
 namespace vosk::zarn::world {
 
 // The runs whose commands are not written yet.
-GameBindingList areaObjectObjectCommands;
 GameBindingList handFireArmsTemplateCommands;
 GameBindingList fireArmsBundleTemplateCommands;
-GameBindingList flagTemplateCommands;
-GameBindingList flagBaseTemplateCommands;
 GameBindingList supplyDepotTemplateCommands;
 GameBindingList sonarObjectTemplateCommands;
 GameBindingList obstacleTemplateCommands;
-GameBindingList areaObjectTemplateCommands;
 
 const GameBindingList& gameObjectCommands() {
     static const GameBindingList all = [] {
