@@ -6,8 +6,6 @@ namespace vosk::zarn::world {
 // The runs whose commands are not written yet.
 GameBindingList objectSpawnerObjectCommands;
 GameBindingList areaObjectObjectCommands;
-GameBindingList handFireArmsTemplateCommands;
-GameBindingList fireArmsBundleTemplateCommands;
 GameBindingList objectSpawnerTemplateCommands;
 GameBindingList flagTemplateCommands;
 GameBindingList flagBaseTemplateCommands;
