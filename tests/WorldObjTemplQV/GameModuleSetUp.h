@@ -5,6 +5,7 @@
 #include <string>
 
 #include "TemplateScriptText.h"
+#include "Engine/Core/ClassManager.h"
 #include "Engine/WorldObject/WorldModule.h"
 #include "WorldObjTemplQV/ObjTemplQVModule.h"
 #include "engine/console/ConsoleObjects.h"
