@@ -100,7 +100,8 @@ bool FireArmsTemplate::makeScript(io::IStream* stream) {
     if (mCoolDownPerStep != 0.0f) line("ObjectTemplate.coolDownPerSec ", number(getCoolDownPerSec()));
     if (mFireOnce) line("ObjectTemplate.fireOnce ", "1");
     if (mAltFireOnce) line("ObjectTemplate.altFireOnce ", "1");
-    if (mDelayToUse != 0.0f) line("ObjectTemplate.delayToUse ", number(mDelayToUse));
+    // Off the kind's start value (a hand firearm's is 0.5): a 0 left out would read back as 0.5 there.
+    if (mDelayToUse != mDelayToUseAtStart) line("ObjectTemplate.delayToUse ", number(mDelayToUse));
     if (!mAddRootSpeed) line("ObjectTemplate.addRootSpeed ", "0");
     if (mMinDeviation != 0.0f) line("ObjectTemplate.setMinDev ", number(mMinDeviation));
     if (mMaxFireDeviation != 0.0f || mFireDeviationPerShot != 0.0f || mFireDeviationRecovery != 0.0f)

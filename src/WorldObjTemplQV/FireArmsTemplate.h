@@ -219,6 +219,11 @@ public:
     void setSniperSight(bool on) { mSniperSight = on; }
     bool getSniperSight() const { return mSniperSight; }
 
+protected:
+    // The delay to use a kind of firearm template starts with; the script form writes a delay that
+    // differs from it, so that the start value of the kind reads back.
+    void startDelayToUse(float seconds) { mDelayToUse = mDelayToUseAtStart = seconds; }
+
 private:
     float mFireDelay = 0.0f;
     float mHideDuringFireTime = 0.0f;
@@ -291,6 +296,7 @@ private:
     float mTimeToNotAllowChange = -1.0f;
     int mWeaponLink = -1;
     bool mDropClipOnReload = true;
+    float mDelayToUseAtStart = 0.0f;
 };
 
 // Answers its own class id, the firearm's and the animated bundle's, and the item-template interface.
@@ -301,7 +307,7 @@ class HandFireArmsTemplate final
       public IItemTemplate {
 public:
     // A hand firearm waits half a second before it can be used (a plain firearm not at all).
-    HandFireArmsTemplate() { setDelayToUse(0.5f); }
+    HandFireArmsTemplate() { startDelayToUse(0.5f); }
     int32_t addRef() override { return FireArmsTemplate::addRef(); }
     int32_t release() override { return FireArmsTemplate::release(); }
     // The firearm template's answers and the item-template interface.

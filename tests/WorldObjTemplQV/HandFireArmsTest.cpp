@@ -243,11 +243,15 @@ TEST_F(Weapons, SavedHandFirearmsAndBundlesReadBackToTheSameText) {
     create("HandFireArms", "fresh");
     const std::string freshScript = korrin_test::templateScriptOf("fresh");
     const std::string freshTail =
-        "ObjectTemplate.delayToUse 0.5\nObjectTemplate.timeToNotAllowChange -1\n"
+        "ObjectTemplate.velocity 200\nObjectTemplate.timeToNotAllowChange -1\n"
         "ObjectTemplate.setTurnDev 0 0 0 0\nObjectTemplate.setSpeedDev 0 0 0 0\n"
         "ObjectTemplate.setMiscDev 0 0 0\nObjectTemplate.setDevMod 1 1 1\n";
     ASSERT_GE(freshScript.size(), freshTail.size());
     EXPECT_EQ(freshScript.substr(freshScript.size() - freshTail.size()), freshTail);
+
+    // A delay of 0 is written: it is not a hand firearm's start value.
+    runLine("ObjectTemplate.delayToUse 0");
+    EXPECT_NE(korrin_test::templateScriptOf("fresh").find("ObjectTemplate.delayToUse 0\n"), std::string::npos);
 
     create("HandFireArms", "rifle");
     for (const char* line : {"projectileTemplate RifleBullet", "magSize 40", "itemType 3", "itemIndex 2",
@@ -285,12 +289,14 @@ TEST_F(Weapons, SavedHandFirearmsAndBundlesReadBackToTheSameText) {
 
     // All deleted, the texts read back to the same texts, with no line refused or unknown (the input
     // constants' names read back on the real program, whose start-up publishes them).
-    const std::string saved[] = {rifle, odd};
+    const std::string saved[] = {rifle, odd, korrin_test::templateScriptOf("fresh")};
     objectTemplateManager->deleteAll();
     channel();
     for (const std::string& script : saved) EXPECT_EQ(runScript(script), "") << script;
     EXPECT_EQ(korrin_test::templateScriptOf("rifle"), rifle);
     EXPECT_EQ(korrin_test::templateScriptOf("odd"), odd);
+    EXPECT_EQ(korrin_test::templateScriptOf("fresh"), saved[2]);
+    EXPECT_FLOAT_EQ(active<HandFireArmsTemplate>("fresh", CID_HandFireArmsTemplate)->getDelayToUse(), 0.0f);
     EXPECT_EQ(active<HandFireArmsTemplate>("rifle", CID_HandFireArmsTemplate)->getCantSelectWhenNoAmmo(), false);
 }
 
