@@ -5,6 +5,7 @@
 #include <sstream>
 #include <string>
 
+#include "RERiruVodOrez/GameEnumConsoleTypes.h"
 #include "RERiruVodOrez/GameEnums.h"
 #include "engine/console/ConsoleBinding.h"
 #include "engine/console/ConsoleUnsignedTypes.h"
@@ -40,22 +41,6 @@ struct ConsoleType<qv::ConnectionType> {
         value = qv::connectionTypeFromText(word);
     }
     static std::string format(qv::ConnectionType value) { return qv::connectionTypeText(value); }
-};
-
-// The kit words of the stream reader; an unknown word is 5 with a warning. A value outside 0 to
-// 4 prints nothing and warns.
-template <>
-struct ConsoleType<qv::KitType> {
-    static constexpr const char* name = "KitType";
-    static void parse(const std::string& text, qv::KitType& value) {
-        std::istringstream in(text);
-        in >> value;
-    }
-    static std::string format(qv::KitType value) {
-        std::ostringstream out;
-        out << value;
-        return out.str();
-    }
 };
 
 }  // namespace vosk::zarn

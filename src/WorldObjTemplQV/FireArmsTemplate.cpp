@@ -2,11 +2,13 @@
 
 #include <cfloat>
 #include <cmath>
+#include <initializer_list>
 #include <sstream>
 #include <string>
 
 #include "Engine/Io/PlayerInput.h"
 #include "Engine/WorldObjTemplBase/ObjectTemplate.h"
+#include "Engine/WorldObjTemplBase/TemplateCommands.h"
 #include "RERiruVodOrez/GameGlobals.h"
 #include "WorldObjTemplQV/FireArms.h"
 #include "engine/console/ConsoleMathTypes.h"
@@ -98,7 +100,8 @@ bool FireArmsTemplate::makeScript(io::IStream* stream) {
     if (mCoolDownPerStep != 0.0f) line("ObjectTemplate.coolDownPerSec ", number(getCoolDownPerSec()));
     if (mFireOnce) line("ObjectTemplate.fireOnce ", "1");
     if (mAltFireOnce) line("ObjectTemplate.altFireOnce ", "1");
-    if (mDelayToUse != 0.0f) line("ObjectTemplate.delayToUse ", number(mDelayToUse));
+    // Off the kind's start value (a hand firearm's is 0.5): a 0 left out would read back as 0.5 there.
+    if (mDelayToUse != mDelayToUseAtStart) line("ObjectTemplate.delayToUse ", number(mDelayToUse));
     if (!mAddRootSpeed) line("ObjectTemplate.addRootSpeed ", "0");
     if (mMinDeviation != 0.0f) line("ObjectTemplate.setMinDev ", number(mMinDeviation));
     if (mMaxFireDeviation != 0.0f || mFireDeviationPerShot != 0.0f || mFireDeviationRecovery != 0.0f)
@@ -118,6 +121,53 @@ bool FireArmsTemplate::makeScript(io::IStream* stream) {
     if (mVelocityDependentOnHeat) line("ObjectTemplate.velocityDependentOnHeat ", "1");
     // Always written: its default is -1, so a 0 left out would read back as -1.
     line("ObjectTemplate.timeToNotAllowChange ", number(mTimeToNotAllowChange));
+    return writeScriptText(stream, text);
+}
+
+IBase* HandFireArmsTemplate::queryInterface(uint32_t iid) const {
+    if (iid == IID_IItemTemplate) return static_cast<IItemTemplate*>(const_cast<HandFireArmsTemplate*>(this));
+    return FireArmsTemplate::queryInterface(iid);
+}
+
+bool HandFireArmsTemplate::makeScript(io::IStream* stream) {
+    if (!FireArmsTemplate::makeScript(stream)) return false;
+    std::string text;
+    auto line = [&text](const char* command, std::initializer_list<float> values) {
+        text += command;
+        const char* separator = "";
+        for (float value : values) {
+            text += separator;
+            text += number(value);
+            separator = " ";
+        }
+        text += '\n';
+    };
+    if (mItemType != -1) text += "ObjectTemplate.itemType " + std::to_string(mItemType) + '\n';
+    if (mItemIndex != -1) text += "ObjectTemplate.itemIndex " + std::to_string(mItemIndex) + '\n';
+    line("ObjectTemplate.setTurnDev ", {mTurnDevMax, mTurnDevVertical, mTurnDevHorizontal, mTurnDevRecovery});
+    line("ObjectTemplate.setSpeedDev ", {mSpeedDevMax, mSpeedDevForward, mSpeedDevSideways, mSpeedDevRecovery});
+    line("ObjectTemplate.setMiscDev ", {mMiscDevMax, mMiscDevAmount, mMiscDevRecovery});
+    line("ObjectTemplate.setDevMod ", {mDevModStanding, mDevModCrouching, mDevModLying});
+    return writeScriptText(stream, text);
+}
+
+int FireArmsBundleTemplate::getNumOfMag() const { return wholeNumberOf(mNumOfMag); }
+
+bool FireArmsBundleTemplate::makeScript(io::IStream* stream) {
+    if (!BundleTemplate::makeScript(stream)) return false;
+    std::string text;
+    auto line = [&text](const char* command, const std::string& value) {
+        text += command;
+        text += value;
+        text += '\n';
+    };
+    // A whole number: the command reads it back through an int.
+    if (mNumOfMag != 3.0f) line("ObjectTemplate.numOfMag ", std::to_string(getNumOfMag()));
+    if (mInputFire != kFireInput) line("ObjectTemplate.inputFire ", inputWord(mInputFire));
+    if (mInputReload != kBundleReloadInput) line("ObjectTemplate.inputReload ", inputWord(mInputReload));
+    if (mReloadTime != 1.0f) line("ObjectTemplate.reloadTime ", number(mReloadTime));
+    if (mRoundOfFire != 10.0f) line("ObjectTemplate.roundOfFire ", number(mRoundOfFire));
+    if (mFireAllAtOnce) line("ObjectTemplate.fireAllAtOnce ", "1");
     return writeScriptText(stream, text);
 }
 

@@ -11,6 +11,7 @@
 #include "Engine/Math/Vector.h"
 #include "Engine/WorldObjTemplFx/Distributions.h"
 #include "WorldObjTemplQV/AnimatedBundleTemplate.h"
+#include "WorldObjTemplQV/IItemObject.h"
 #include "WorldObjTemplQV/ObjectEnums.h"
 
 namespace vosk::zarn::world {
@@ -28,6 +29,8 @@ inline constexpr int kFireArmsScoutCamera = 2;
 inline constexpr int kFireInput = 8;
 inline constexpr int kAltFireInput = 23;
 inline constexpr int kReloadInput = 24;
+// A firearm bundle reloads on c_PIAction by default.
+inline constexpr int kBundleReloadInput = 9;
 
 // Answers its own class id and the animated bundle's.
 class FireArmsTemplate : public GameTemplateKind<FireArmsTemplate, AnimatedBundleTemplate, CID_FireArmsTemplate> {
@@ -216,6 +219,11 @@ public:
     void setSniperSight(bool on) { mSniperSight = on; }
     bool getSniperSight() const { return mSniperSight; }
 
+protected:
+    // The delay to use a kind of firearm template starts with; the script form writes a delay that
+    // differs from it, so that the start value of the kind reads back.
+    void startDelayToUse(float seconds) { mDelayToUse = mDelayToUseAtStart = seconds; }
+
 private:
     float mFireDelay = 0.0f;
     float mHideDuringFireTime = 0.0f;
@@ -288,17 +296,129 @@ private:
     float mTimeToNotAllowChange = -1.0f;
     int mWeaponLink = -1;
     bool mDropClipOnReload = true;
+    float mDelayToUseAtStart = 0.0f;
 };
 
-// Answers its own class id, the firearm's and the animated bundle's. Its objects are firearms so far.
+// Answers its own class id, the firearm's and the animated bundle's, and the item-template interface.
+// It adds the item slot and type and the deviation a carrying soldier adds by moving, turning and
+// jumping, scaled by his pose. Its objects are firearms so far.
 class HandFireArmsTemplate final
-    : public GameTemplateKind<HandFireArmsTemplate, FireArmsTemplate, CID_HandFireArmsTemplate> {};
+    : public GameTemplateKind<HandFireArmsTemplate, FireArmsTemplate, CID_HandFireArmsTemplate>,
+      public IItemTemplate {
+public:
+    // A hand firearm waits half a second before it can be used (a plain firearm not at all).
+    HandFireArmsTemplate() { startDelayToUse(0.5f); }
+    int32_t addRef() override { return FireArmsTemplate::addRef(); }
+    int32_t release() override { return FireArmsTemplate::release(); }
+    // The firearm template's answers and the item-template interface.
+    IBase* queryInterface(uint32_t iid) const override;
+    // The firearm template's lines, then the item type and index when set, and always the three
+    // deviations and the pose modifiers, each in its command's argument order.
+    bool makeScript(io::IStream* stream) override;
 
-// Answers its own class id and the bundle's, not the firearm's. No firearm bundle object is made yet.
+    // The item-template interface.
+    void setItemIndex(int index) override { mItemIndex = index; }
+    int getItemIndex() const override { return mItemIndex; }
+    void setItemType(int type) override { mItemType = type; }
+    int getItemType() const override { return mItemType; }
+
+    void setCantSelectWhenNoAmmo(bool on) { mCantSelectWhenNoAmmo = on; }
+    bool getCantSelectWhenNoAmmo() const { return mCantSelectWhenNoAmmo; }
+    // The largest turn deviation, what a unit of vertical and of horizontal look adds, and what
+    // each deviation update takes away.
+    void setTurnDev(float maximum, float vertical, float horizontal, float recovery) {
+        mTurnDevMax = maximum;
+        mTurnDevVertical = vertical;
+        mTurnDevHorizontal = horizontal;
+        mTurnDevRecovery = recovery;
+    }
+    float getTurnDevMax() const { return mTurnDevMax; }
+    float getTurnDevVertical() const { return mTurnDevVertical; }
+    float getTurnDevHorizontal() const { return mTurnDevHorizontal; }
+    float getTurnDevRecovery() const { return mTurnDevRecovery; }
+    // The largest speed deviation, what moving forward and sideways adds, and the recovery.
+    void setSpeedDev(float maximum, float forward, float sideways, float recovery) {
+        mSpeedDevMax = maximum;
+        mSpeedDevForward = forward;
+        mSpeedDevSideways = sideways;
+        mSpeedDevRecovery = recovery;
+    }
+    float getSpeedDevMax() const { return mSpeedDevMax; }
+    float getSpeedDevForward() const { return mSpeedDevForward; }
+    float getSpeedDevSideways() const { return mSpeedDevSideways; }
+    float getSpeedDevRecovery() const { return mSpeedDevRecovery; }
+    // The largest misc deviation (jumping), what a flagged update adds, and the recovery.
+    void setMiscDev(float maximum, float amount, float recovery) {
+        mMiscDevMax = maximum;
+        mMiscDevAmount = amount;
+        mMiscDevRecovery = recovery;
+    }
+    float getMiscDevMax() const { return mMiscDevMax; }
+    float getMiscDevAmount() const { return mMiscDevAmount; }
+    float getMiscDevRecovery() const { return mMiscDevRecovery; }
+    // The deviation modifiers while the carrying soldier stands, crouches and lies.
+    void setDevMod(float standing, float crouching, float lying) {
+        mDevModStanding = standing;
+        mDevModCrouching = crouching;
+        mDevModLying = lying;
+    }
+    // The modifier of a soldier's pose: 0 standing, 1 crouching, any other lying.
+    float getDevMod(int pose) const {
+        return pose == 0 ? mDevModStanding : pose == 1 ? mDevModCrouching : mDevModLying;
+    }
+
+private:
+    int mItemIndex = -1;
+    int mItemType = -1;
+    bool mCantSelectWhenNoAmmo = false;
+    float mTurnDevVertical = 0.0f;
+    float mTurnDevHorizontal = 0.0f;
+    float mTurnDevRecovery = 0.0f;
+    float mTurnDevMax = 0.0f;
+    float mSpeedDevForward = 0.0f;
+    float mSpeedDevSideways = 0.0f;
+    float mSpeedDevRecovery = 0.0f;
+    float mSpeedDevMax = 0.0f;
+    float mMiscDevAmount = 0.0f;
+    float mMiscDevRecovery = 0.0f;
+    float mMiscDevMax = 0.0f;
+    float mDevModStanding = 1.0f;
+    float mDevModCrouching = 1.0f;
+    float mDevModLying = 1.0f;
+};
+
+// Answers its own class id and the bundle's, not the firearm's: a group of firearm children fired
+// by one input, in turn or all at once, at the bundle's own rate. No firearm bundle object is made
+// yet.
 class FireArmsBundleTemplate final
     : public GameTemplateKind<FireArmsBundleTemplate, BundleTemplate, CID_FireArmsBundleTemplate> {
 public:
     IObject* createObject() const override { return nullptr; }
+    // The bundle template's lines, then the settings off their defaults: the magazines as a whole
+    // number, the inputs by their script constants (by number where an input has none).
+    bool makeScript(io::IStream* stream) override;
+
+    void setInputFire(int input) { mInputFire = input; }
+    int getInputFire() const { return mInputFire; }
+    void setInputReload(int input) { mInputReload = input; }
+    int getInputReload() const { return mInputReload; }
+    void setRoundOfFire(float perSecond) { mRoundOfFire = perSecond; }
+    float getRoundOfFire() const { return mRoundOfFire; }
+    void setReloadTime(float seconds) { mReloadTime = seconds; }
+    float getReloadTime() const { return mReloadTime; }
+    // Kept as a float; given back cut toward 0 (the ends of the int range beyond it).
+    void setNumOfMag(int magazines) { mNumOfMag = static_cast<float>(magazines); }
+    int getNumOfMag() const;
+    void setFireAllAtOnce(bool on) { mFireAllAtOnce = on; }
+    bool getFireAllAtOnce() const { return mFireAllAtOnce; }
+
+private:
+    int mInputFire = kFireInput;
+    int mInputReload = kBundleReloadInput;
+    float mRoundOfFire = 10.0f;
+    float mReloadTime = 1.0f;
+    float mNumOfMag = 3.0f;
+    bool mFireAllAtOnce = false;
 };
 
 }  // namespace vosk::zarn::world

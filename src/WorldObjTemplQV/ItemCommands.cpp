@@ -4,37 +4,9 @@
 #include <sstream>
 #include <string>
 
-#include "RERiruVodOrez/GameEnums.h"
+#include "RERiruVodOrez/GameEnumConsoleTypes.h"
 #include "WorldObjTemplQV/GameObjectCommands.h"
 #include "WorldObjTemplQV/Item.h"
-
-namespace vosk::zarn::world {
-
-// A kit type as the commands read and write it: by the game's kit words ("KTMedic", "Medic" or
-// "3"); an unknown word is 5 with a warning, and 5 writes nothing.
-struct KitTypeWord {
-    qv::KitType value = qv::KTUnknown;
-};
-
-}  // namespace vosk::zarn::world
-
-namespace vosk::zarn {
-
-template <>
-struct ConsoleType<world::KitTypeWord> {
-    static constexpr const char* name = "qv::KitType";
-    static void parse(const std::string& text, world::KitTypeWord& word) {
-        std::istringstream in(text);
-        in >> word.value;
-    }
-    static std::string format(const world::KitTypeWord& word) {
-        std::ostringstream out;
-        out << word.value;
-        return out.str();
-    }
-};
-
-}  // namespace vosk::zarn
 
 namespace vosk::zarn::world {
 
@@ -54,11 +26,11 @@ void setPairOnActiveTemplate(int index, std::string name) {
     if (Kind* t = activeTemplateOf<Kind, ClassId>()) (t->*Set)(index, name);
 }
 
-KitTypeWord getKitType() {
+qv::QualifiedKitType getKitType() {
     const KitTemplate* t = activeTemplateOf<KitTemplate, CID_KitTemplate>();
-    return KitTypeWord{t != nullptr ? t->getKitType() : qv::KTUnknown};
+    return qv::QualifiedKitType{t != nullptr ? t->getKitType() : qv::KTUnknown};
 }
-void setKitType(KitTypeWord word) {
+void setKitType(qv::QualifiedKitType word) {
     if (KitTemplate* t = activeTemplateOf<KitTemplate, CID_KitTemplate>()) t->setKitType(word.value);
 }
 
@@ -90,7 +62,7 @@ ConsoleMethod<void(int, std::string)> sSetTeamGeometry(
 ConsoleProperty<float> sTimeToLive =
     OnKit::property<float, &KitTemplate::getTimeToLiveAftherDeath, &KitTemplate::setTimeToLiveAftherDeath>(
         kitTemplateCommands, "timeToLiveAftherDeath");
-ConsoleProperty<KitTypeWord> sKitType(kitTemplateCommands, "type", &getKitType, &setKitType,
+ConsoleProperty<qv::QualifiedKitType> sKitType(kitTemplateCommands, "type", &getKitType, &setKitType,
                                       kOnTemplateOf<CID_KitTemplate>);
 ConsoleProperty<int> sKitTeam =
     OnKit::property<int, &KitTemplate::getKitTeam, &KitTemplate::setKitTeam>(kitTemplateCommands, "kitTeam");

@@ -1,9 +1,11 @@
 #pragma once
 // The game objects' enumerations as command arguments and results: read and written by their word
-// readers and writers, under the names the console shows for them.
+// readers and writers, under the names the console shows for them. The kit type's, which the game
+// layer shares, is the game base's (qv::QualifiedKitType shows as "qv::KitType").
 #include <sstream>
 #include <string>
 
+#include "RERiruVodOrez/GameEnumConsoleTypes.h"
 #include "WorldObjTemplQV/ObjectEnums.h"
 #include "engine/console/ConsoleBinding.h"
 

@@ -4,6 +4,7 @@
 #include <ostream>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "Engine/Core/Debug.h"
 
@@ -95,5 +96,26 @@ std::ostream& operator<<(std::ostream& out, CrossHairType value) { return writeW
 std::ostream& operator<<(std::ostream& out, VehicleCategory value) { return writeWord(out, value, kCategoryWords); }
 std::ostream& operator<<(std::ostream& out, VehicleType value) { return writeWord(out, value, kVehicleTypeWords); }
 std::ostream& operator<<(std::ostream& out, ToolTipType value) { return writeWord(out, value, kToolTipWords); }
+
+
+namespace {
+constexpr std::pair<ControlPointType, std::string_view> kControlPointWords[] = {
+    {CPSpawnGroup, "CPSpawnGroup"}, {CPObjectSpawner, "CPObjectSpawner"}, {CPAreaValue, "CPAreaValue"}};
+}  // namespace
+
+std::istream& operator>>(std::istream& in, ControlPointType& value) {
+    value = CPSpawnGroup;
+    std::string word;
+    in >> word;
+    for (const auto& [type, text] : kControlPointWords)
+        if (word == text) value = type;
+    return in;
+}
+
+std::ostream& operator<<(std::ostream& out, ControlPointType value) {
+    for (const auto& [type, text] : kControlPointWords)
+        if (value == type) out << text;
+    return out;
+}
 
 }  // namespace vosk::zarn::world

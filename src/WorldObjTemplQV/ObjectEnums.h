@@ -28,6 +28,11 @@ enum ToolTipType : int32_t {
     TTATGun, TTArmoredCar, TTSturmGeschutz, TTM3GMC, TTUnknown
 };
 
+// What a control point serves (no command takes it): only the three prefixed words; the reader
+// starts the value at CPSpawnGroup and keeps it for any other word, silently, and the writer writes
+// nothing for another value.
+enum ControlPointType : int32_t { CPSpawnGroup = 2, CPObjectSpawner = 4, CPAreaValue = 16 };
+
 std::istream& operator>>(std::istream& in, AmmoType& value);
 std::istream& operator>>(std::istream& in, AmmoBar& value);
 std::istream& operator>>(std::istream& in, CrossHairType& value);
@@ -40,5 +45,7 @@ std::ostream& operator<<(std::ostream& out, CrossHairType value);
 std::ostream& operator<<(std::ostream& out, VehicleCategory value);
 std::ostream& operator<<(std::ostream& out, VehicleType value);
 std::ostream& operator<<(std::ostream& out, ToolTipType value);
+std::istream& operator>>(std::istream& in, ControlPointType& value);
+std::ostream& operator<<(std::ostream& out, ControlPointType value);
 
 }  // namespace vosk::zarn::world
