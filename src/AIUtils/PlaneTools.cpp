@@ -257,3 +257,21 @@ float hasCoverObjects(const Pos3& targetPosition, const BoundingBox& targetBox, 
 }
 
 }  // namespace vosk::zarn
+
+namespace vosk::qv::ai {
+
+bool Opening::isInside(const zarn::Vec2& a, const zarn::Vec2& b, zarn::Vec2& out) const {
+    zarn::Vec2 n(-(b.y - a.y), b.x - a.x);
+    const float length = std::sqrt(n.x * n.x + n.y * n.y);
+    n = length > 0.0f ? zarn::Vec2(n.x / length, n.y / length) : zarn::Vec2(0.0f, 0.0f);
+    const float d1 = n.x * mA.x + n.y * mA.y;
+    const float d2 = n.x * mB.x + n.y * mB.y;
+    if ((d1 < 0.0f && 0.0f < d2) || (d1 >= 0.0f && 0.0f >= d2)) {
+        out = b;
+        return true;
+    }
+    out = d2 <= d1 ? mB : mA;
+    return false;
+}
+
+}  // namespace vosk::qv::ai

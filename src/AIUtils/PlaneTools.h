@@ -110,3 +110,22 @@ float hasCoverObjects(const Pos3& targetPosition, const BoundingBox& targetBox, 
                       const PlanePolygon& cover);
 
 }  // namespace vosk::zarn
+
+namespace vosk::qv::ai {
+
+// An opening between two bounding directions A and B, seen from a position.
+class Opening {
+public:
+    Opening(const zarn::Vec2& a, const zarn::Vec2& b, const zarn::Pos3& position) : mA(a), mB(b), mPosition(position) {}
+    // Whether the line from a to b passes between A and B: then `out` is b; otherwise `out` is
+    // the bound on the line's far side.
+    bool isInside(const zarn::Vec2& a, const zarn::Vec2& b, zarn::Vec2& out) const;
+    const zarn::Pos3& getPosition() const { return mPosition; }
+
+private:
+    zarn::Vec2 mA;
+    zarn::Vec2 mB;
+    zarn::Pos3 mPosition;
+};
+
+}  // namespace vosk::qv::ai

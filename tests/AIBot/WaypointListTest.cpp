@@ -2,11 +2,13 @@
 #include <gtest/gtest.h>
 
 #include <cfloat>
+#include <cmath>
 #include <list>
 #include <memory>
 
 #include "AIBot/BotMain.h"
 #include "AIBot/BotMemory.h"
+#include "AIBot/TraceUtils.h"
 #include "AIBot/WaypointList.h"
 #include "AIKnowledge/AIObject.h"
 #include "AIKnowledge/AITemplates.h"
@@ -302,6 +304,42 @@ TEST_F(Waypoints, AMissingBeachOrApproachIsReported) {
     EXPECT_EQ(empty.getUrgency(Pos3(7, 8, 9), &bot), 0.0f);
     ASSERT_TRUE(empty.getGoalPoint(goal));
     EXPECT_EQ(goal.x, 7.0f);
+}
+
+}  // namespace
+
+namespace {
+
+// A path-finding service whose map blocks the cells with x = 3.
+class WalledPaths final : public ai::IAIPathfinding {
+public:
+    bool reset() override { return true; }
+    bool requireAStar(int&) override { return false; }
+    void releaseAStar(int&) override {}
+    bool isValidPosition(int, int x, int, unsigned) const override { return x != 3; }
+};
+
+TEST(Trace, TheLineStopsAtTheFirstBlockedCell) {
+    WalledPaths paths;
+    Pos2 last;
+    EXPECT_TRUE(paths.trace(0, Pos2(0.5f, 0.5f), Pos2(2.9f, 1.2f), &last));
+    EXPECT_EQ(last.x, 2.0f);
+    EXPECT_EQ(last.y, 1.0f);
+    EXPECT_FALSE(paths.trace(0, Pos2(0, 0), Pos2(6, 0), &last));
+    EXPECT_EQ(last.x, 2.0f);
+    EXPECT_FALSE(paths.trace(0, Pos2(3.5f, 7), Pos2(0, 0), &last));
+    EXPECT_EQ(last.x, 3.5f);  // a blocked start is passed back
+    EXPECT_TRUE(paths.trace(0, Pos2(1, 5), Pos2(1, 5), &last));
+    EXPECT_EQ(last.y, 5.0f);
+
+    // The point on the circle: the direction (1, 0) turned by a quarter turn, 4 from (1.5, 1.5).
+    EXPECT_TRUE(ai::TraceUtils::tracePointOnCircle(vosk::zarn::Vec2(1, 0), vosk::zarn::Vec2(1.5f, 1.5f),
+                                                   vosk::zarn::Vec2(1.5f, 1.5f), 0, float(M_PI / 2), 4.0f, last));
+    EXPECT_EQ(last.x, 1.0f);
+    EXPECT_EQ(last.y, 5.0f);
+    EXPECT_FALSE(ai::TraceUtils::tracePointOnCircle(vosk::zarn::Vec2(1, 0), vosk::zarn::Vec2(1.5f, 1.5f),
+                                                    vosk::zarn::Vec2(1.5f, 1.5f), 0, 0.0f, 4.0f, last));
+    EXPECT_EQ(last.x, 2.0f);
 }
 
 }  // namespace

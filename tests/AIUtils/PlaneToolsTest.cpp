@@ -167,6 +167,15 @@ TEST(PlaneTools, CoverCountsTheHiddenSilhouetteCorners) {
     EXPECT_EQ(z::hasCoverObjects(Pos3(10, 0, 0), target, viewer, beside), 0.0f);
 }
 
+TEST(PlaneTools, AnOpeningHoldsTheLinesBetweenItsBounds) {
+    const ai::Opening opening(Vec2(1, 1), Vec2(1, -1), Pos3(0, 0, 0));
+    Vec2 out;
+    EXPECT_TRUE(opening.isInside(Vec2(0, 0), Vec2(5, 0), out));
+    EXPECT_EQ(out.x, 5.0f);
+    EXPECT_FALSE(opening.isInside(Vec2(0, 0), Vec2(0, 5), out));
+    EXPECT_EQ(out.y, 1.0f);  // A, on that side
+}
+
 TEST(LandingZone, CornersAreSortedAndDistancesRunTowardsTheCentre) {
     const ai::AILandingZone zone("a", 0, Pos2(10, 50), Pos2(0, 20), ai::LZXMax);
     EXPECT_EQ(zone.getMinCorner().x, 0.0f);
