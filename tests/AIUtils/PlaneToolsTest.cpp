@@ -172,8 +172,10 @@ TEST(PlaneTools, AnOpeningHoldsTheLinesBetweenItsBounds) {
     Vec2 out;
     EXPECT_TRUE(opening.isInside(Vec2(0, 0), Vec2(5, 0), out));
     EXPECT_EQ(out.x, 5.0f);
-    EXPECT_FALSE(opening.isInside(Vec2(0, 0), Vec2(0, 5), out));
-    EXPECT_EQ(out.y, 1.0f);  // A, on that side
+    EXPECT_FALSE(opening.isInside(Vec2(0, 0), Vec2(1, 5), out));
+    EXPECT_EQ(out.y, -1.0f);  // B, the bound further from the line's side
+    EXPECT_FALSE(opening.isInside(Vec2(0, 0), Vec2(-1, -5), out));
+    EXPECT_EQ(out.y, 1.0f);
 }
 
 TEST(LandingZone, CornersAreSortedAndDistancesRunTowardsTheCentre) {
