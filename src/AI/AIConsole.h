@@ -12,12 +12,14 @@
 
 #include "AI/BotLodLevel.h"
 #include "AIPlanInterpreter/BAPStatementType.h"
+#include "Engine/Math/Vector.h"
 
 namespace vosk::qv::ai {
 
 class BAPEntry;
 
 class AIMain;
+class Bot;
 class BotMoralAdmin;
 
 class AIConsole {
@@ -59,6 +61,17 @@ public:
     // The array of a set, or null.
     float* findBehaviourModifiers(const std::string& name) const;
 
+    // Orders to one bot (its index in the bot manager's list): a one-point move or flight, a patrol
+    // of up to three points on the ground or in the air, a behaviour with a modifier set. Each
+    // warns and changes nothing while the number of behaviours is unset or the id names no bot.
+    void botMoveTo(float radius, const zarn::Pos3& position, int botId);
+    void botFlyTo(int botId, float radius, float minHeightDiff, float minAltitude, const zarn::Pos3& position);
+    void botSetWaypoints_Patrol(int botId, float radius, int count, const zarn::Pos3& first, const zarn::Pos3& second,
+                                const zarn::Pos3& third);
+    void botSetWaypoints_Patrol3d(int botId, float radius, int count, const zarn::Pos3& first,
+                                  const zarn::Pos3& second, const zarn::Pos3& third);
+    void botGiveOrder(int botId, const std::string& behaviour, const std::string& modifiers);
+
     // The moral administrator registered under the name, or null. "default" is made the first time
     // it is asked for: one moral of one mode (probability 1.0, a modifier of 1.0 per behaviour,
     // taking orders) under the thresholds 0 and 1.
@@ -82,6 +95,9 @@ public:
     inline static AIConsole* m_instance = nullptr;
 
 private:
+    // The bot of an order, or null after the warnings.
+    Bot* orderedBot(int botId) const;
+
     // False (warned) while the number of behaviours is unset; the count otherwise.
     bool behaviourCountSet(int& count) const;
     // The id of a behaviour name in the active set, or -1 (warned).

@@ -3,13 +3,18 @@
 // also advances the list), a goal point, its id and the radius within which a point counts as
 // reached; three flags tell that the goal is new, that the route is done, and that the goal could
 // not be reached.
+#include <cfloat>
+#include <cstdint>
 #include <list>
+#include <utility>
 
 #include "Engine/Math/Vector.h"
 
 namespace vosk::qv::ai {
 
 class Bot;
+class BotMain;
+class AILandingZone;
 
 class WaypointList {
 public:
@@ -29,6 +34,136 @@ protected:
     bool mGoalChanged = true;
     bool mFinished = false;
     bool mError = false;
+};
+
+// A route point with the id of the strategic area it lies in (-1 for none).
+using AreaPoint = std::pair<zarn::Pos3, int>;
+
+// Getting close to an object: reached within the reach radius (at least 5) of its goal point.
+class WPCloseTo final : public WaypointList {
+public:
+    WPCloseTo(uint32_t target, float radius);
+    float getUrgency(const zarn::Pos3& position, Bot* bot) override;
+    bool getGoalPoint(zarn::Pos3& goal) override;
+    int getId() override { return 0; }
+    float getWayPointRadius() const override { return mRadius; }
+    uint32_t getObject() const { return mTarget; }
+
+private:
+    // The target's position; false when it is gone.
+    bool computeGoal(zarn::Vec3& goal) const;
+
+    uint32_t mTarget;
+    float mRadius;
+    float mLastDistanceSqr = 25.0f;
+    zarn::Vec3 mGoal{0.0f, 0.0f, 0.0f};
+};
+
+// Following a route; the last point may lie in a strategic area that decides when it is reached.
+class WPMoveTo final : public WaypointList {
+public:
+    WPMoveTo(float minDistance, unsigned int value, const std::list<zarn::Pos3>& route, int lastAreaId);
+    WPMoveTo(float minDistance, unsigned int value, const std::list<AreaPoint>& route);
+    float getUrgency(const zarn::Pos3& position, Bot* bot) override;
+    bool getGoalPoint(zarn::Pos3& goal) override;
+    int getId() override { return 1; }
+    float getWayPointRadius() const override { return mMinDistance; }
+    float getMinDist() const { return mMinDistance; }
+    // Appends the route's points.
+    void getCoords(std::list<zarn::Pos3>& points) const;
+
+private:
+    float mMinDistance;
+    unsigned int mValue;
+    std::list<AreaPoint> mRoute;
+};
+
+// Walking a loop for ever: a reached point goes to the end of the route.
+class WPPatrol final : public WaypointList {
+public:
+    WPPatrol(float radius, unsigned int value, const std::list<zarn::Pos3>& route);
+    float getUrgency(const zarn::Pos3& position, Bot* bot) override;
+    bool getGoalPoint(zarn::Pos3& goal) override;
+    int getId() override { return 2; }
+    float getWayPointRadius() const override { return mRadius; }
+    float getMinDist() const { return mRadius; }
+    // Replaces the list's contents with the route's points.
+    void getCoords(std::list<zarn::Pos3>& points) const { points = mRoute; }
+
+private:
+    float mRadius;
+    unsigned int mValue;
+    std::list<zarn::Pos3> mRoute;
+};
+
+// Driving a landing craft into a landing zone and onto its beach.
+class WPBeachLanding final : public WaypointList {
+public:
+    WPBeachLanding(int zoneIndex, float minDistance, int vehicleType, BotMain* bot);
+    WPBeachLanding(AILandingZone* zone, float minDistance, int vehicleType, BotMain* bot);
+    float getUrgency(const zarn::Pos3& position, Bot* bot) override;
+    bool getGoalPoint(zarn::Pos3& goal) override;
+    int getId() override { return 3; }
+    float getWayPointRadius() const override { return 10.0f; }
+    float getMinDist() const { return mMinDistance; }
+    AILandingZone* getLandingZone() const { return mZone; }
+    bool closeToZone(float d) const { return mDistanceSqr <= d * d; }
+    bool insideZone() const { return mInside; }
+
+private:
+    int mVehicleType;
+    bool mInside = false;
+    float mMinDistance;
+    float mDistanceSqr = FLT_MAX;
+    AILandingZone* mZone;
+};
+
+// A route ending in a beach landing.
+class WPMoveToBeachLanding final : public WaypointList {
+public:
+    WPMoveToBeachLanding(int zoneIndex, float minDistance, int vehicleType, int value,
+                         const std::list<AreaPoint>& route, BotMain* bot);
+    WPMoveToBeachLanding(AILandingZone* zone, float minDistance, int vehicleType, int value,
+                         const std::list<AreaPoint>& route, BotMain* bot);
+    float getUrgency(const zarn::Pos3& position, Bot* bot) override;
+    bool getGoalPoint(zarn::Pos3& goal) override;
+    int getId() override { return 4; }
+    float getWayPointRadius() const override { return mMinDistance; }
+    float getMinDist() const { return mMinDistance; }
+    AILandingZone* getLandingZone() const { return mZone; }
+    bool closeToZone(float d) const { return mDistanceSqr <= d * d; }
+    bool insideZone() const { return mInside; }
+    // Appends the route's points.
+    void getCoords(std::list<zarn::Pos3>& points) const;
+
+private:
+    int mVehicleType;
+    bool mInside = false;
+    float mMinDistance;
+    float mDistanceSqr = FLT_MAX;
+    int mValue;
+    AILandingZone* mZone;
+    std::list<AreaPoint> mRoute;
+};
+
+// Flying close to an object: reached within the radius on the ground and the height difference.
+class WPAltitudeCloseTo final : public WaypointList {
+public:
+    WPAltitudeCloseTo(uint32_t target, float radius, float minHeightDiff, float minAltitude)
+        : mTarget(target), mRadius(radius), mMinHeightDiff(minHeightDiff), mMinAltitude(minAltitude) {}
+    float getUrgency(const zarn::Pos3& position, Bot* bot) override;
+    bool getGoalPoint(zarn::Pos3& goal) override;
+    int getId() override { return 5; }
+    float getWayPointRadius() const override { return mRadius; }
+    float getMinHeightDiff() const { return mMinHeightDiff; }
+    float getMinAltitude() const { return mMinAltitude; }
+    uint32_t getObject() const { return mTarget; }
+
+private:
+    uint32_t mTarget;
+    float mRadius;
+    float mMinHeightDiff;
+    float mMinAltitude;
 };
 
 // Flying over a route: each point is reached within the radius on the ground and the height
@@ -53,6 +188,29 @@ private:
     float mRadius;
     float mMinHeightDiff;
     float mLastDistance = 1e9f;
+    float mMinAltitude;
+    unsigned int mValue;
+    std::list<zarn::Pos3> mRoute;
+};
+
+// Flying a loop for ever.
+class WPAltitudePatrol final : public WaypointList {
+public:
+    WPAltitudePatrol(float radius, float minHeightDiff, float minAltitude, unsigned int value,
+                     const std::list<zarn::Pos3>& route)
+        : mRadius(radius), mMinHeightDiff(minHeightDiff), mMinAltitude(minAltitude), mValue(value), mRoute(route) {}
+    float getUrgency(const zarn::Pos3& position, Bot* bot) override;
+    bool getGoalPoint(zarn::Pos3& goal) override;
+    int getId() override { return 7; }
+    float getWayPointRadius() const override { return mRadius; }
+    float getMinHeightDiff() const { return mMinHeightDiff; }
+    float getMinAltitude() const { return mMinAltitude; }
+    // Replaces the list's contents with the route's points.
+    void getCoords(std::list<zarn::Pos3>& points) const { points = mRoute; }
+
+private:
+    float mRadius;
+    float mMinHeightDiff;
     float mMinAltitude;
     unsigned int mValue;
     std::list<zarn::Pos3> mRoute;

@@ -2,7 +2,11 @@
 // The keeper of the level's strategic objects and areas. So far it holds none: resetting their
 // status at a map restart succeeds at once, and emptying it ("AI.kill") leaves it empty. The level
 // scripts' areas come with it later.
+#include <map>
+#include <memory>
 #include <new>
+
+#include "AIStrategicEntity/AIStrategicArea.h"
 
 namespace vosk::qv::ai {
 
@@ -23,16 +27,29 @@ public:
     int getAreaResetCount() const { return mAreaResets; }
     // Forgets every strategic object and area; true.
     virtual bool reset() {
+        mAreas.clear();
         ++mResets;
         return true;
     }
     int getResetCount() const { return mResets; }
+
+    // The area of the id (made by the caller, owned by the manager); null for an unknown id.
+    AIStrategicArea* addStrategicArea(std::unique_ptr<AIStrategicArea> area) {
+        AIStrategicArea* raw = area.get();
+        if (raw) mAreas[raw->getId()] = std::move(area);
+        return raw;
+    }
+    AIStrategicArea* getStrategicArea(int id) const {
+        auto it = mAreas.find(id);
+        return it == mAreas.end() ? nullptr : it->second.get();
+    }
 
     // The one manager; null before it is made.
     static AIStrategicObjectManager* getInstance() { return m_instance; }
     inline static AIStrategicObjectManager* m_instance = nullptr;
 
 private:
+    std::map<int, std::unique_ptr<AIStrategicArea>> mAreas;
     int mAreaResets = 0;
     int mResets = 0;
 };

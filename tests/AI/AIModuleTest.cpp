@@ -5,6 +5,7 @@
 #include <sstream>
 #include <string>
 
+#include "AIStrategicEntity/AILandingZone.h"
 #include "AI/AIConsole.h"
 #include "AI/AIMain.h"
 #include "AI/AIModule.h"
@@ -314,14 +315,41 @@ TEST_F(AIModule, DebugRaisesOneAssertion) {
     EXPECT_EQ(capture.get()[0].path, "AI/AIConsole");
 }
 
+// One registered command as the tests expect it.
+struct CommandRow {
+    const char* name;
+    int minArgs, maxArgs;
+    const char* argType;
+    const char* result;
+};
+
+// The commands of the objects `objects` accepts, against the rows in order (access 2 each, object
+// `expected`, "AI" for "reset" and "kill").
+template <size_t N, class Accept>
+void expectRegistered(const CommandRow (&rows)[N], Accept objects, const std::string& expected) {
+    auto row = std::begin(rows);
+    for (zarn::ConsoleObject* c : qv::ai::aiCommandList()) {
+        const std::string object = c->getObjectName();
+        if (!objects(object)) continue;
+        ASSERT_NE(row, std::end(rows));
+        SCOPED_TRACE(row->name);
+        EXPECT_EQ(std::string(c->getFunctionName()), row->name);
+        EXPECT_EQ(object, std::string(row->name) == "reset" || std::string(row->name) == "kill" ? "AI" : expected);
+        EXPECT_EQ(c->getAccess(), 2u);
+        EXPECT_EQ(c->getMinNoArgs(), row->minArgs);
+        EXPECT_EQ(c->getMaxNoArgs(), row->maxArgs);
+        if (row->maxArgs > 0) {
+            EXPECT_EQ(std::string(c->getArgType(0)), row->argType);
+        }
+        EXPECT_EQ(std::string(c->getReturnType()), row->result);
+        ++row;
+    }
+    EXPECT_EQ(row, std::end(rows));
+}
+
 // The main object's commands: names, kinds, argument and result types, in the order of the table.
 TEST_F(AIModule, MainCommandsAreRegisteredAsDeclared) {
-    const struct {
-        const char* name;
-        int minArgs, maxArgs;
-        const char* argType;
-        const char* result;
-    } rows[] = {
+    const CommandRow rows[] = {
         {"init", 1, 1, "int", "void"},
         {"reset", 0, 0, "", "_STL::string"},
         {"kill", 0, 0, "", "_STL::string"},
@@ -366,25 +394,32 @@ TEST_F(AIModule, MainCommandsAreRegisteredAsDeclared) {
         {"getStrategyHeat", 2, 2, "zarn::uint", "Vec2"},
         {"listSAIStrategies", 1, 1, "int", "_STL::string"},
         {"getActiveStrategy", 1, 1, "int", "_STL::string"},
+        {"botMoveTo", 3, 3, "float", "void"},
+        {"botFlyTo", 5, 5, "int", "void"},
+        {"botSetWaypoints_Patrol", 5, 6, "int", "void"},
+        {"botSetWaypoints_Patrol3d", 5, 6, "int", "void"},
+        {"botGiveOrder", 3, 3, "int", "void"},
     };
-    auto row = std::begin(rows);
-    for (zarn::ConsoleObject* c : qv::ai::aiCommandList()) {
-        const std::string object = c->getObjectName();
-        if (object != "AI" && object != "aI") continue;
-        ASSERT_NE(row, std::end(rows));
-        SCOPED_TRACE(row->name);
-        EXPECT_EQ(std::string(c->getFunctionName()), row->name);
-        EXPECT_EQ(object, std::string(row->name) == "reset" || std::string(row->name) == "kill" ? "AI" : "aI");
-        EXPECT_EQ(c->getAccess(), 2u);
-        EXPECT_EQ(c->getMinNoArgs(), row->minArgs);
-        EXPECT_EQ(c->getMaxNoArgs(), row->maxArgs);
-        if (row->maxArgs > 0) {
-            EXPECT_EQ(std::string(c->getArgType(0)), row->argType);
-        }
-        EXPECT_EQ(std::string(c->getReturnType()), row->result);
-        ++row;
-    }
-    EXPECT_EQ(row, std::end(rows));
+    expectRegistered(rows, [](const std::string& object) { return object == "AI" || object == "aI"; }, "aI");
+}
+
+// The landing zones' commands, in registration order; the corner and beach properties answer only
+// while a zone is active.
+TEST_F(AIModule, LandingZoneCommandsAreRegisteredAsDeclared) {
+    const CommandRow rows[] = {
+        {"activeZone", 0, 1, "_STL::string", "_STL::string"},
+        {"createLandingZone", 4, 4, "_STL::string", "void"},
+        {"listZones", 0, 0, "", "_STL::string"},
+        {"minCorner", 0, 1, "zarn::Pos2", "zarn::Pos2"},
+        {"maxCorner", 0, 1, "zarn::Pos2", "zarn::Pos2"},
+        {"beachDirection", 0, 1, "LandingZoneDirection", "LandingZoneDirection"},
+    };
+    expectRegistered(rows, [](const std::string& object) { return object == "aILandingZone"; }, "aILandingZone");
+    EXPECT_EQ(runLine("AILandingZone.minCorner"), "Unknown object or method!");
+    runLine("AILandingZone.createLandingZone bay 4/4 0/0 Bogus");
+    EXPECT_EQ(runLine("AILandingZone.beachDirection"), "LZUndefined");
+    EXPECT_EQ(runLine("AILandingZone.minCorner"), "0/0");
+    qv::ai::AILandingZoneManager::getInstance()->reset();
 }
 
 // What "AI.kill" finds when it resets each registry: the level-of-detail manager is reset first,

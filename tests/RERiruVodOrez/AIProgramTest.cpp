@@ -308,3 +308,63 @@ TEST(AIProgram, TheLevelOfDetailManagerIsMadeOnce) {
 }
 
 }  // namespace
+
+namespace {
+
+// The landing zones on standard input: corners in either order, the listing, the zone facing
+// "LZXMax", a second zone of a name already used (reachable as the active zone; its report is
+// shown in-process), the
+// active zone's properties, and "AI.kill" emptying the registry.
+TEST(AIProgram, LandingZonesOnStandardInput) {
+    ServerProcess game;
+    BackgroundServer server(game.dir());
+    ASSERT_TRUE(server.waitForOutput("\nSTREAM_LOG: Level:")) << server.out() << server.err();
+    server.send("echo <\nAILandingZone.listZones\necho |\nAILandingZone.activeZone\necho >\n");
+    EXPECT_TRUE(server.waitForOutput("<|No valid zone is active>")) << server.out();
+    server.send("AILandingZone.createLandingZone north 10/50 0/20 LZXMax\n"
+                "AILandingZone.createLandingZone south 0/0 5/5 ZMin\n"
+                "echo [\nAILandingZone.listZones\necho ]\n");
+    EXPECT_TRUE(server.waitForOutput("[north 0/20 10/50 2\nsouth 0/0 5/5 1\n]")) << server.out();
+    server.send("AILandingZone.createLandingZone north 100/100 110/110 3\n"
+                "echo (\nAILandingZone.activeZone\necho |\nAILandingZone.minCorner\necho |\n"
+                "AILandingZone.beachDirection\necho |\nAILandingZone.activeZone nowhere\necho |\n"
+                "AILandingZone.activeZone south\necho )\n");
+    EXPECT_TRUE(server.waitForOutput("(north|100/100|LZZMax|No valid zone is active|south)")) << server.out();
+    server.send("AILandingZone.beachDirection LZXMin\nAILandingZone.maxCorner 1/2\n"
+                "echo {\nAILandingZone.listZones\necho }\n");
+    EXPECT_TRUE(server.waitForOutput("{north 0/20 10/50 2\nsouth 0/0 1/2 0\nnorth 100/100 110/110 3\n}")) << server.out();
+    server.send("AI.kill\necho #\nAILandingZone.listZones\necho |\nAILandingZone.activeZone\necho #\n");
+    EXPECT_TRUE(server.waitForOutput("#|No valid zone is active#")) << server.out();
+    server.send("quit\n");
+    EXPECT_EQ(server.waitForExit(), 1) << server.out() << server.err();
+    EXPECT_FALSE(contains(server.out(), "STREAM_ERROR")) << server.out();
+}
+
+// Orders to the bots of a co-operative game: a move-to point becomes the bot's goal; a soldier is
+// no flying bot; an unknown id is refused.
+TEST(AIProgram, BotsTakeOrdersWhereToGo) {
+    korrin_test::ServedGame game(playCooperatively);
+    ASSERT_GT(game.port, 0);
+    BackgroundServer& server = *game.server;
+    korrin_test::ClientsUntilStopped clients(
+        game.port, std::string("--team 1 --levelcheck ") + korrin_test::kTinyLevelCheck + " --name Scout",
+        game.files.dir() / "client.pid");
+    ASSERT_TRUE(clients.started());
+    ASSERT_TRUE(server.waitForOutput("trying to spawn object of template ", 8)) << server.out();
+    server.send("AI.botMoveTo 2 12/0/34 3\necho <\nAI.getBotGoalPosition 3\necho |\nAI.getActiveBehaviour 3\n"
+                "echo >\n");
+    EXPECT_TRUE(server.waitForOutput("<12/0/34|")) << server.out();
+    server.send("AI.botFlyTo 3 10 10 100 1/2/3\nAI.botMoveTo 2 1/2/3 99\n"
+                "AI.botSetWaypoints_Patrol 4 3 2 5/0/5 6/0/6\necho [\nAI.getBotGoalPosition 4\necho ]\n");
+    EXPECT_TRUE(server.waitForOutput("\nSTREAM_WARNING: Error: Not a flying bot")) << server.out();
+    EXPECT_TRUE(server.waitForOutput("\nSTREAM_WARNING: Error: Illegal bot id")) << server.out();
+    EXPECT_TRUE(server.waitForOutput("[5/0/5]")) << server.out();
+    server.send("echo {\nAI.getBotGoalPosition 3\necho }\n");
+    EXPECT_TRUE(server.waitForOutput("{12/0/34}")) << server.out();
+    clients.stop();
+    server.send("quit\n");
+    EXPECT_EQ(server.waitForExit(), 1) << server.err();
+    EXPECT_FALSE(contains(server.out(), "STREAM_ERROR")) << server.out();
+}
+
+}  // namespace

@@ -124,9 +124,10 @@ TEST(GameObjectCommandsProgram, EveryGameKindAndTheClassWideCommands) {
                                 "setIsFirstPersonPart", "PointUpDownAngle"})
             EXPECT_FALSE(contains(script, own)) << own << script;
     }
-    server.send("echo <\nAdmin.collisionLatency\necho |\nAdmin.collisionLatency 0\nAdmin.collisionLatency\necho |\n");
-    server.send("Object.renderLines\necho |\nObject.active hut1\nObject.renderLines\necho |\n");
-    server.send("ObjectTemplate.active myQVSoldier\nObject.renderLines\necho >\n");
+    // Sent as one block: lines that arrive in one read print their answers as one.
+    server.send("echo <\nAdmin.collisionLatency\necho |\nAdmin.collisionLatency 0\nAdmin.collisionLatency\necho |\n"
+                "Object.renderLines\necho |\nObject.active hut1\nObject.renderLines\necho |\n"
+                "ObjectTemplate.active myQVSoldier\nObject.renderLines\necho >\n");
     // The answers: 0.1, 0 after the set, and the switch off with no object, with the hut and with a
     // soldier template active (the two selections answer nothing).
     EXPECT_TRUE(server.waitForOutput("<0.1|0|0|0|0>")) << server.out();

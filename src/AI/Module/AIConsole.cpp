@@ -8,6 +8,11 @@
 #include "AI/BotBehaviourManager.h"
 #include "AI/IAISettings.h"
 #include "AI/IAISettingsModifier.h"
+#include "AI/IBotManager.h"
+#include "AIBot/BotOrder.h"
+#include "AIBot/WaypointList.h"
+#include "AIKnowledge/AITemplates.h"
+#include "AIKnowledge/Information.h"
 #include "AIBot/BotMain.h"
 #include "AIBot/BotMoral.h"
 #include "AIBotBehaviour/BotBehaviour.h"
@@ -371,6 +376,89 @@ void AIConsole::setStandardMoralAdmin(const std::string& name, int side) {
         return;
     }
     if (IAISettingsModifier::instance != nullptr) IAISettingsModifier::instance->setStandardMoralAdmin(admin, side);
+}
+
+// ---- Orders to bots
+
+Bot* AIConsole::orderedBot(int botId) const {
+    int count = 0;
+    if (!behaviourCountSet(count)) return nullptr;
+    Bot* bot = botId >= 0 && IBotManager::instance != nullptr ? IBotManager::instance->getBotFromId(unsigned(botId))
+                                                               : nullptr;
+    if (bot == nullptr) zarn::streamWarning() << "Error: Illegal bot id";
+    return bot;
+}
+
+namespace {
+// A bot flies while its equipment is known to the AI as an air object.
+bool isFlying(const Bot& bot) {
+    Information* equipment =
+        informationManager != nullptr ? informationManager->getInformation(bot.getCurrentEquipment()) : nullptr;
+    return equipment != nullptr && equipment->isOfType(ITAir);
+}
+std::list<zarn::Pos3> patrolPoints(int count, const zarn::Pos3& first, const zarn::Pos3& second,
+                                   const zarn::Pos3& third) {
+    std::list<zarn::Pos3> points;
+    if (count >= 1) points.push_back(first);
+    if (count >= 2) points.push_back(second);
+    if (count >= 3) points.push_back(third);
+    return points;
+}
+}  // namespace
+
+void AIConsole::botMoveTo(float radius, const zarn::Pos3& position, int botId) {
+    Bot* bot = orderedBot(botId);
+    if (bot == nullptr) return;
+    const std::list<zarn::Pos3> points{position};
+    if (isFlying(*bot))
+        bot->setWaypoints(new WPAltitudeMoveTo(radius, radius, radius, 1, points));
+    else
+        bot->setWaypoints(new WPMoveTo(radius, 1, points, -1));
+}
+
+void AIConsole::botFlyTo(int botId, float radius, float minHeightDiff, float minAltitude, const zarn::Pos3& position) {
+    Bot* bot = orderedBot(botId);
+    if (bot == nullptr) return;
+    if (!isFlying(*bot)) {
+        zarn::streamWarning() << "Error: Not a flying bot";
+        return;
+    }
+    bot->setWaypoints(new WPAltitudeMoveTo(radius, minHeightDiff, minAltitude, 1, {position}));
+}
+
+void AIConsole::botSetWaypoints_Patrol(int botId, float radius, int count, const zarn::Pos3& first,
+                                       const zarn::Pos3& second, const zarn::Pos3& third) {
+    Bot* bot = orderedBot(botId);
+    if (bot == nullptr) return;
+    bot->setWaypoints(new WPPatrol(radius, unsigned(count + 1), patrolPoints(count, first, second, third)));
+}
+
+void AIConsole::botSetWaypoints_Patrol3d(int botId, float radius, int count, const zarn::Pos3& first,
+                                         const zarn::Pos3& second, const zarn::Pos3& third) {
+    Bot* bot = orderedBot(botId);
+    if (bot == nullptr) return;
+    bot->setWaypoints(
+        new WPAltitudePatrol(radius, 10.0f, float(count + 1), 100, patrolPoints(count, first, second, third)));
+}
+
+void AIConsole::botGiveOrder(int botId, const std::string& behaviour, const std::string& modifiers) {
+    Bot* bot = orderedBot(botId);
+    if (bot == nullptr) return;
+    const BotBehaviourManager* behaviours = BotBehaviourManager::getInstance();
+    const int id = behaviours != nullptr ? behaviours->getBehaviourId(behaviour) : -1;
+    if (id == -1) {
+        zarn::streamWarning() << "Error: Behaviour '" << behaviour << "' doesn't exist";
+        return;
+    }
+    float* set = findBehaviourModifiers(modifiers);
+    if (set == nullptr) {
+        zarn::streamWarning() << "Error: Behaviour modifiers '" << modifiers << "' doesn't exist";
+        return;
+    }
+    BotOrder order;
+    order.factors = set;
+    order.behaviour = static_cast<unsigned char>(id);
+    bot->recieveOrder(&order);
 }
 
 }  // namespace vosk::qv::ai

@@ -15,6 +15,7 @@
 #include "AI/IBotManagerModifier.h"
 #include "AI/SmartFunctionContainer.h"
 #include "AIKnowledge/Information.h"
+#include "AIStrategicEntity/AILandingZone.h"
 #include "AIStrategicEntity/AIStrategicObjectManager.h"
 #include "Engine/Core/Debug.h"
 #include "Engine/WorldObjTemplBase/IObjectTemplateManager.h"
@@ -101,6 +102,46 @@ struct ConsoleType<qv::ai::BAPStatementType> {
     static std::string format(qv::ai::BAPStatementType value) {
         if (int(value) >= 0 && int(value) < qv::ai::kBAPStatementTypeCount) return kWords[value][0];
         streamWarning() << "Error: " << static_cast<int>(value) << " is an unknown BAPStatementType.";
+        return std::string();
+    }
+};
+// A ground position (x, z) on the landing zones' commands: read and written as a Vec2.
+template <>
+struct ConsoleType<Pos2> {
+    static constexpr const char* name = "zarn::Pos2";
+    static void parse(const std::string& text, Pos2& value) {
+        Vec2 v;
+        ConsoleType<Vec2>::parse(text, v);
+        value = Pos2(v.x, v.y);
+    }
+    static std::string format(const Pos2& value) { return ConsoleType<Vec2>::format(Vec2(value.x, value.y)); }
+};
+
+// The side of a landing zone that faces the beach, by its full or short name or its number; any
+// other word is LZUndefined with a warning.
+template <>
+struct ConsoleType<qv::ai::LandingZoneDirection> {
+    static constexpr const char* name = "LandingZoneDirection";
+    static constexpr const char* kWords[5][4] = {{"LZXMin", "XMin", "0", nullptr},
+                                                 {"LZZMin", "ZMin", "1", nullptr},
+                                                 {"LZXMax", "XMax", "2", nullptr},
+                                                 {"LZZMax", "ZMax", "3", nullptr},
+                                                 {"LZUndefined", "Undefined", "-1", "4"}};
+    static void parse(const std::string& text, qv::ai::LandingZoneDirection& value) {
+        std::string word;
+        std::istringstream(text) >> word;
+        for (int i = 0; i < 5; ++i)
+            for (const char* form : kWords[i])
+                if (form != nullptr && word == form) {
+                    value = static_cast<qv::ai::LandingZoneDirection>(i);
+                    return;
+                }
+        streamWarning() << "Error: " << word << " is an unknown LandingZoneDirection";
+        value = qv::ai::LZUndefined;
+    }
+    static std::string format(qv::ai::LandingZoneDirection value) {
+        if (int(value) >= 0 && int(value) < 5) return kWords[value][0];
+        streamWarning() << "Error: " << static_cast<int>(value) << " is an unknown LandingZoneDirection";
         return std::string();
     }
 };
@@ -231,6 +272,71 @@ ConsoleMethod<std::string(int)> sListSAIStrategies(
     aiCommandList(), "listSAIStrategies", [](int side) { return queries().listSAIStrategies(side); }, kQueries);
 ConsoleMethod<std::string(int)> sGetActiveStrategy(
     aiCommandList(), "getActiveStrategy", [](int side) { return queries().getActiveStrategy(side); }, kQueries);
+
+// Orders to single bots, while the console exists. The patrols take an optional third point,
+// (0, 0, 0) when it is not given.
+ConsoleMethod<void(float, zarn::Pos3, int)> sBotMoveTo(
+    aiCommandList(), "botMoveTo",
+    [](float radius, zarn::Pos3 position, int id) { AIConsole::m_instance->botMoveTo(radius, position, id); },
+    kConsole);
+ConsoleMethod<void(int, float, float, float, zarn::Pos3)> sBotFlyTo(
+    aiCommandList(), "botFlyTo",
+    [](int id, float radius, float minHeightDiff, float minAltitude, zarn::Pos3 position) {
+        AIConsole::m_instance->botFlyTo(id, radius, minHeightDiff, minAltitude, position);
+    },
+    kConsole);
+ConsoleMethod<void(int, float, int, zarn::Pos3, zarn::Pos3, zarn::Pos3)> sBotSetWaypointsPatrol(
+    aiCommandList(), "botSetWaypoints_Patrol",
+    [](int id, float radius, int count, zarn::Pos3 a, zarn::Pos3 b, zarn::Pos3 c) {
+        AIConsole::m_instance->botSetWaypoints_Patrol(id, radius, count, a, b, c);
+    },
+    {.minArgs = 5, .active = &hasConsole, .objectName = "aI"});
+ConsoleMethod<void(int, float, int, zarn::Pos3, zarn::Pos3, zarn::Pos3)> sBotSetWaypointsPatrol3d(
+    aiCommandList(), "botSetWaypoints_Patrol3d",
+    [](int id, float radius, int count, zarn::Pos3 a, zarn::Pos3 b, zarn::Pos3 c) {
+        AIConsole::m_instance->botSetWaypoints_Patrol3d(id, radius, count, a, b, c);
+    },
+    {.minArgs = 5, .active = &hasConsole, .objectName = "aI"});
+ConsoleMethod<void(int, const std::string&, const std::string&)> sBotGiveOrder(
+    aiCommandList(), "botGiveOrder",
+    [](int id, const std::string& behaviour, const std::string& modifiers) {
+        AIConsole::m_instance->botGiveOrder(id, behaviour, modifiers);
+    },
+    kConsole);
+
+// ---- "AILandingZone" --------------------------------------------------------------------------
+// The registry's commands always; the corner and beach properties while a zone is active.
+
+AILandingZoneManager& zones() { return *AILandingZoneManager::getInstance(); }
+bool hasZones() { return AILandingZoneManager::getInstance() != nullptr; }
+bool hasActiveZone() { return hasZones() && zones().getActiveZone() != nullptr; }
+AILandingZone& activeLandingZone() { return *zones().getActiveZone(); }
+zarn::SetConsoleClassDefaults sLandingZoneDefaults("AILandingZone", zarn::c_fullAccess);
+constexpr zarn::ConsoleBindingOptions kZones{.active = &hasZones};
+constexpr zarn::ConsoleBindingOptions kZone{.active = &hasActiveZone};
+ConsoleMethod<std::string(const std::string&)> sActiveZone(
+    aiCommandList(), "activeZone",
+    [](const std::string& name) {
+        if (zarn::ConsoleBindingBase::callArgCount() == 0) return zones().activeZone();
+        return zones().activeZone(name);
+    },
+    {.minArgs = 0, .active = &hasZones});
+ConsoleMethod<void(const std::string&, zarn::Pos2, zarn::Pos2, LandingZoneDirection)> sCreateLandingZone(
+    aiCommandList(), "createLandingZone",
+    [](const std::string& name, zarn::Pos2 a, zarn::Pos2 b, LandingZoneDirection beach) {
+        zones().createLandingZone(name, a, b, beach);
+    },
+    kZones);
+ConsoleMethod<std::string()> sListZones(aiCommandList(), "listZones", [] { return zones().listZones(); }, kZones);
+ConsoleProperty<zarn::Pos2> sMinCorner(
+    aiCommandList(), "minCorner", [] { return activeLandingZone().getMinCorner(); },
+    [](zarn::Pos2 corner) { activeLandingZone().setMinCorner(corner); }, kZone);
+ConsoleProperty<zarn::Pos2> sMaxCorner(
+    aiCommandList(), "maxCorner", [] { return activeLandingZone().getMaxCorner(); },
+    [](zarn::Pos2 corner) { activeLandingZone().setMaxCorner(corner); }, kZone);
+ConsoleProperty<LandingZoneDirection> sBeachDirection(
+    aiCommandList(), "beachDirection", [] { return activeLandingZone().getBeachDirection(); },
+    [](LandingZoneDirection beach) { activeLandingZone().setBeachDirection(beach); }, kZone);
 
 // ---- "aiSettings" -----------------------------------------------------------------------------
 // Setters act while the settings' write side exists, getters while their read side does.
@@ -516,6 +622,7 @@ void Module::create() {
 // main object it started. (The landing-zone and strategy registries take their places in this
 // order once the AI has them: first, and between the kit and the weapon templates.)
 std::string Module::kill() {
+    if (AILandingZoneManager::getInstance() != nullptr) AILandingZoneManager::getInstance()->reset();
     if (AILODManager::m_instance != nullptr) AILODManager::getInstance()->reset();
     if (IAISettings::instance != nullptr) IAISettings::instance->reset();
     if (AITemplateManager::m_instance != nullptr) AITemplateManager::m_instance->reset();
