@@ -149,7 +149,7 @@ TEST_F(Vocabulary, EveryTypeBuildsItsClassAndGenerators) {
             ASSERT_NE(made->getPlanGenerator(), nullptr);
             const PlanGenerator& generator = *made->getPlanGenerator();
             EXPECT_EQ(typeid(generator), *row.made);
-            EXPECT_EQ(made->getPlanGenerator()->getBehaviourId(), 1);
+            EXPECT_EQ(dynamic_cast<const BBPPattern&>(generator).getId(), 1);
             EXPECT_EQ(made->getUrgeCurve(), manager.getUrgeCurve("One"));
             EXPECT_EQ(made->getInhibitors(), inhibitors);
         }
