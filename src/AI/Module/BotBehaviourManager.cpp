@@ -234,12 +234,12 @@ BotBehaviour* BotBehaviourManager::create(const std::string& behaviourName, cons
     Bits bits;
     for (unsigned k = 0; k < 32; ++k)
         if ((static_cast<unsigned>(mask) >> k) & 1u) bits.push_back(static_cast<unsigned char>(k));
-    const auto type = m_types.find(typeName);
-    if (type == m_types.end()) {
+    BBCreateFunction* factory = getCreateFunction(typeName);
+    if (factory == nullptr) {
         error = "AIConsole::constructBehaviour, internal error";
         return nullptr;
     }
-    return (*type->second)(id, generatorName, priority, std::move(bits), curve, inhibitors);
+    return (*factory)(id, generatorName, priority, std::move(bits), curve, inhibitors);
 }
 
 void BotBehaviourManager::addCurve(const std::string& name, UrgeCurve* curve) {
@@ -267,6 +267,11 @@ std::string BotBehaviourManager::createUCXInverse(const std::string& name, float
 UrgeCurve* BotBehaviourManager::getUrgeCurve(const std::string& name) const {
     const auto found = m_curves.find(name);
     return found == m_curves.end() ? nullptr : found->second;
+}
+
+BBCreateFunction* BotBehaviourManager::getCreateFunction(const std::string& typeName) const {
+    const auto found = m_types.find(typeName);
+    return found == m_types.end() ? nullptr : found->second;
 }
 
 std::vector<std::string> BotBehaviourManager::getTypeNames() const {
