@@ -82,6 +82,11 @@ void BBPPattern::discardInvalidPlan(Bot* bot) {
     if (!bot->hasPlan()) destroyPlan(bot);
 }
 
+BotScript* BBPPattern::noPlanYet(Bot* bot) {
+    dropPlanIfNotInitiated(bot);
+    return nullptr;
+}
+
 BotScript* BBPPattern::adopt(BotScript* root) {
     if (root != nullptr) root->setFirstOwner(this);
     return root;
@@ -96,27 +101,6 @@ BotScript* BBPIdle::createPlan(Bot* bot) {
     auto* plan = new (std::nothrow) BAPAResetControls(true, true, true, getId());
     if (plan == nullptr) zarn::streamError() << "AI::Allocation failed";
     return adopt(plan);
-}
-
-BotScript* BBPRoam::createPlan(Bot* bot) {
-    dropPlanIfNotInitiated(bot);
-    return nullptr;
-}
-BotScript* BBPAvoidCollision::createPlan(Bot* bot) {
-    dropPlanIfNotInitiated(bot);
-    return nullptr;
-}
-BotScript* BBPGotoWaypoint::createPlan(Bot* bot) {
-    dropPlanIfNotInitiated(bot);
-    return nullptr;
-}
-BotScript* BBPFire::createPlan(Bot* bot) {
-    dropPlanIfNotInitiated(bot);
-    return nullptr;
-}
-BotScript* BBPNoPlanYet::createPlan(Bot* bot) {
-    dropPlanIfNotInitiated(bot);
-    return nullptr;
 }
 
 }  // namespace vosk::qv::ai

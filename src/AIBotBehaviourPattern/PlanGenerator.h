@@ -56,6 +56,8 @@ protected:
     static void freshContext(Bot* bot);
     // Makes the generator the first owner of a plan it has just built (null passes).
     BotScript* adopt(BotScript* root);
+    // What a generator whose own plans are not built yet answers: the guard, then no plan.
+    BotScript* noPlanYet(Bot* bot);
     // Destroys the bot's plan as its owner and leaves it none.
     void destroyPlan(Bot* bot);
 
@@ -78,7 +80,7 @@ public:
 class BBPRoam : public BBPPattern {
 public:
     explicit BBPRoam(int id) : BBPPattern(id) {}
-    BotScript* createPlan(Bot* bot) override;
+    BotScript* createPlan(Bot* bot) override { return noPlanYet(bot); }
     virtual int getRoamType() const { return 0; }
 };
 
@@ -86,14 +88,14 @@ public:
 class BBPAvoidCollision : public BBPPattern {
 public:
     explicit BBPAvoidCollision(int id) : BBPPattern(id) {}
-    BotScript* createPlan(Bot* bot) override;
+    BotScript* createPlan(Bot* bot) override { return noPlanYet(bot); }
 };
 
 // Following the bot's waypoints.
 class BBPGotoWaypoint : public BBPPattern {
 public:
     explicit BBPGotoWaypoint(int id) : BBPPattern(id) {}
-    BotScript* createPlan(Bot* bot) override;
+    BotScript* createPlan(Bot* bot) override { return noPlanYet(bot); }
     // Prepares the generator for the bot.
     virtual void init(Bot* bot) { setInitiated(bot, true); }
 };
@@ -102,14 +104,14 @@ public:
 class BBPFire : public BBPPattern {
 public:
     explicit BBPFire(int id) : BBPPattern(id) {}
-    BotScript* createPlan(Bot* bot) override;
+    BotScript* createPlan(Bot* bot) override { return noPlanYet(bot); }
 };
 
 // The generators whose own plans are not built yet: they answer no plan (after the guard).
 class BBPNoPlanYet : public BBPPattern {
 public:
     explicit BBPNoPlanYet(int id) : BBPPattern(id) {}
-    BotScript* createPlan(Bot* bot) override;
+    BotScript* createPlan(Bot* bot) override { return noPlanYet(bot); }
 };
 
 #define KORRIN_PLAN_GENERATOR(Name, Base, ...)    \
