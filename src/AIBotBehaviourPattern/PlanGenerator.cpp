@@ -103,4 +103,11 @@ BotScript* BBPIdle::createPlan(Bot* bot) {
     return adopt(plan);
 }
 
+// Out of line, so that each family's type information lives in this library.
+BotScript* BBPRoam::createPlan(Bot* bot) { return noPlanYet(bot); }
+BotScript* BBPAvoidCollision::createPlan(Bot* bot) { return noPlanYet(bot); }
+BotScript* BBPGotoWaypoint::createPlan(Bot* bot) { return noPlanYet(bot); }
+BotScript* BBPFire::createPlan(Bot* bot) { return noPlanYet(bot); }
+BotScript* BBPNoPlanYet::createPlan(Bot* bot) { return noPlanYet(bot); }
+
 }  // namespace vosk::qv::ai

@@ -80,7 +80,7 @@ public:
 class BBPRoam : public BBPPattern {
 public:
     explicit BBPRoam(int id) : BBPPattern(id) {}
-    BotScript* createPlan(Bot* bot) override { return noPlanYet(bot); }
+    BotScript* createPlan(Bot* bot) override;
     virtual int getRoamType() const { return 0; }
 };
 
@@ -88,14 +88,14 @@ public:
 class BBPAvoidCollision : public BBPPattern {
 public:
     explicit BBPAvoidCollision(int id) : BBPPattern(id) {}
-    BotScript* createPlan(Bot* bot) override { return noPlanYet(bot); }
+    BotScript* createPlan(Bot* bot) override;
 };
 
 // Following the bot's waypoints.
 class BBPGotoWaypoint : public BBPPattern {
 public:
     explicit BBPGotoWaypoint(int id) : BBPPattern(id) {}
-    BotScript* createPlan(Bot* bot) override { return noPlanYet(bot); }
+    BotScript* createPlan(Bot* bot) override;
     // Prepares the generator for the bot.
     virtual void init(Bot* bot) { setInitiated(bot, true); }
 };
@@ -104,14 +104,14 @@ public:
 class BBPFire : public BBPPattern {
 public:
     explicit BBPFire(int id) : BBPPattern(id) {}
-    BotScript* createPlan(Bot* bot) override { return noPlanYet(bot); }
+    BotScript* createPlan(Bot* bot) override;
 };
 
 // The generators whose own plans are not built yet: they answer no plan (after the guard).
 class BBPNoPlanYet : public BBPPattern {
 public:
     explicit BBPNoPlanYet(int id) : BBPPattern(id) {}
-    BotScript* createPlan(Bot* bot) override { return noPlanYet(bot); }
+    BotScript* createPlan(Bot* bot) override;
 };
 
 #define KORRIN_PLAN_GENERATOR(Name, Base, ...)    \
