@@ -16,6 +16,7 @@
 #include "AIBot/BotMain.h"
 #include "AIBot/UrgencyMerger.h"
 #include "AIBotActionPlan/BotScript.h"
+#include "AIBotActionPlan/PlanNodes.h"
 #include "AIBotBehaviour/Behaviours.h"
 #include "AIBotBehaviour/UrgeCurve.h"
 #include "AIBotBehaviourPattern/PlanGenerator.h"
@@ -515,6 +516,112 @@ TEST_F(Vocabulary, GeneratorFlagsKindsAndBuildingSteps) {
     rebuilt->destroy(&idle);
     EXPECT_TRUE(capture.get().empty());
     EXPECT_EQ(capture.output(), "");
+}
+
+// One line per node: its class, what it was made with, and its creator id; children indented.
+void listPlan(const BotScript* node, int depth, std::string& out) {
+    std::string line(size_t(depth) * 2, ' ');
+    const auto b = [](bool v) { return v ? "true" : "false"; };
+    std::vector<const BotScript*> children;
+    if (node == nullptr) {
+        line += "null";
+    } else if (auto* n = dynamic_cast<const BAPIWMoveTo*>(node)) {
+        line += "BAPIWMoveTo(" + std::to_string(int(n->getTargetPos().x)) + ") info " +
+                std::to_string(n->getInfoType());
+        children = {n->getStatement()};
+    } else if (auto* n = dynamic_cast<const BAPCombinerSerial*>(node)) {
+        line += "BAPCombinerSerial";
+        children.assign(n->getStatements().begin(), n->getStatements().end());
+    } else if (auto* n = dynamic_cast<const BAPCombinerParallel*>(node)) {
+        line += std::string("BAPCombinerParallel(") + b(n->getFlag()) + ")";
+        children.assign(n->getStatements().begin(), n->getStatements().end());
+    } else if (auto* n = dynamic_cast<const BAPFlowCWhile*>(node)) {
+        line += std::string("BAPFlowCWhile(") + b(n->getFlag()) + ")";
+        children = {n->getCondition(), n->getStatement()};
+    } else if (auto* n = dynamic_cast<const BAPFlowCIf*>(node)) {
+        line += std::string("BAPFlowCIf(") + b(n->getReevaluate()) + ")";
+        children = {n->getCondition(), n->getThen(), n->getOtherwise()};
+    } else if (auto* n = dynamic_cast<const BAPFlowCWait*>(node)) {
+        line += "BAPFlowCWait";
+        children = {n->getCondition()};
+    } else if (auto* n = dynamic_cast<const BAPAResetControls*>(node)) {
+        line += std::string("BAPAResetControls(") + b(n->resetMove()) + "," + b(n->resetLook()) + "," +
+                b(n->resetTrigger()) + ")";
+    } else if (dynamic_cast<const BAPAUpdateVehicle*>(node) != nullptr) {
+        line += "BAPAUpdateVehicle";
+    } else if (auto* n = dynamic_cast<const BAPConList*>(node)) {
+        auto* c = const_cast<BAPConList*>(n);
+        const char* kind = dynamic_cast<const BAPConAnd*>(n)  ? "BAPConAnd"
+                           : dynamic_cast<const BAPConOr*>(n) ? "BAPConOr"
+                                                              : "BAPConNot";
+        line += std::string(kind) + " = " + b(c->evaluate());
+        children.assign(n->getConditions().begin(), n->getConditions().end());
+    } else if (dynamic_cast<const BAPConTrue*>(node) != nullptr) {
+        line += "BAPConTrue";
+    } else if (dynamic_cast<const BAPConFalse*>(node) != nullptr) {
+        line += "BAPConFalse";
+    } else {
+        line += "?";
+    }
+    if (node != nullptr && node->getCreatorId() != -1) line += " #" + std::to_string(node->getCreatorId());
+    out += line + "\n";
+    for (const BotScript* child : children) listPlan(child, depth + 1, out);
+}
+
+// A plan tree keeps what it was built with, stamps the creator id on statements only, and goes
+// back to its pools whole when its owner destroys it.
+TEST(PlanNodes, ATreeKeepsItsArgumentsAndFreesItsChildren) {
+    int owner = 0;
+    const auto build = [&owner] {
+        std::list<BAPStatement*> steps = {new BAPAResetControls(true, false, true, 7)};
+        auto* serial = new BAPCombinerSerial(steps, 7);
+        auto* both = new BAPConAnd;
+        both->addCondition(new BAPConTrue);
+        both->addCondition(new BAPConNot(new BAPConFalse));
+        serial->addStatement(new BAPFlowCWhile(both, new BAPAUpdateVehicle(7), 7));
+        auto* parallel = new BAPCombinerParallel(7, false);
+        parallel->addStatement(new BAPFlowCWait(new BAPConOr, 7));
+        serial->addStatement(new BAPFlowCIf(new BAPConOr, parallel, nullptr, 7, true));
+        BotScript* plan = new BAPIWMoveTo(zarn::Pos3(12.0f, 0.0f, 3.0f), serial, 7);
+        plan->setFirstOwner(&owner);
+        return plan;
+    };
+    build()->destroy(&owner);  // the pools have their chunks now
+    const auto freeBlocks = [] {
+        return std::vector<unsigned>{BAPIWMoveTo::s_pool.countFree(), BAPCombinerSerial::s_pool.countFree(),
+                                     BAPCombinerParallel::s_pool.countFree(), BAPFlowCWhile::s_pool.countFree(),
+                                     BAPFlowCIf::s_pool.countFree(),       BAPFlowCWait::s_pool.countFree(),
+                                     BAPAUpdateVehicle::s_pool.countFree(), BAPAResetControls::s_pool.countFree(),
+                                     BAPConAnd::s_pool.countFree(),        BAPConOr::s_pool.countFree(),
+                                     BAPConNot::s_pool.countFree(),        BAPConTrue::s_pool.countFree(),
+                                     BAPConFalse::s_pool.countFree()};
+    };
+    const std::vector<unsigned> before = freeBlocks();
+    BotScript* plan = build();
+    EXPECT_NE(freeBlocks(), before);
+    EXPECT_EQ(plan->getId(), BAPSTInfoWrapper);
+    std::string listed;
+    listPlan(plan, 0, listed);
+    EXPECT_EQ(listed,
+              "BAPIWMoveTo(12) info 1 #7\n"
+              "  BAPCombinerSerial #7\n"
+              "    BAPAResetControls(true,false,true) #7\n"
+              "    BAPFlowCWhile(true) #7\n"
+              "      BAPConAnd = true\n"
+              "        BAPConTrue\n"
+              "        BAPConNot = true\n"
+              "          BAPConFalse\n"
+              "      BAPAUpdateVehicle #7\n"
+              "    BAPFlowCIf(true) #7\n"
+              "      BAPConOr = false\n"
+              "      BAPCombinerParallel(false) #7\n"
+              "        BAPFlowCWait #7\n"
+              "          BAPConOr = false\n"
+              "      null\n");
+    AssertCapture capture;
+    plan->destroy(&owner);
+    EXPECT_TRUE(capture.get().empty());
+    EXPECT_EQ(freeBlocks(), before);
 }
 
 // A factory refuses an id a byte cannot hold, for every kind of factory.
