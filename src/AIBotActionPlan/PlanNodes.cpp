@@ -61,6 +61,8 @@ AI_POOL_DEFINE(BAPFlowCWhile, 10, MemoryPool::kNoLimit);
 AI_POOL_DEFINE(BAPFlowCIf, 10, MemoryPool::kNoLimit);
 AI_POOL_DEFINE(BAPFlowCWait, 10, MemoryPool::kNoLimit);
 AI_POOL_DEFINE(BAPAUpdateVehicle, 10, MemoryPool::kNoLimit);
+AI_POOL_DEFINE(BAPAMoveToDirect, 10, MemoryPool::kNoLimit);
+AI_POOL_DEFINE(BAPASoldierPose, 10, MemoryPool::kNoLimit);
 AI_POOL_DEFINE(BAPIWMoveTo, 10, MemoryPool::kNoLimit);
 AI_POOL_DEFINE(BAPIWIdle, 10, MemoryPool::kNoLimit);
 AI_POOL_DEFINE(BAPIWRoam, 10, MemoryPool::kNoLimit);

@@ -6,6 +6,7 @@
 #include <list>
 
 #include "AIBotActionPlan/BotScript.h"
+#include "AIBot/Bot.h"
 #include "Engine/Math/Vector.h"
 
 namespace vosk::qv::ai {
@@ -168,6 +169,7 @@ private:
 class BAPICChangeVehicle final : public BotScript {
 public:
     explicit BAPICChangeVehicle(unsigned int target) : mTarget(target) {}
+    BAPStatementType getId() const override { return BAPSTICChangeVehicle; }
     unsigned int getTarget() const { return mTarget; }
     AI_POOLED_CLASS;
 
@@ -178,11 +180,56 @@ private:
 class BAPICTurnLock final : public BotScript {
 public:
     explicit BAPICTurnLock(bool lock) : mLock(lock) {}
+    BAPStatementType getId() const override { return BAPSTICTurnLock; }
     bool getLock() const { return mLock; }
     AI_POOLED_CLASS;
 
 private:
     bool mLock;
+};
+
+// A straight move to the goal in the horizontal plane until the break condition holds.
+class BAPAMoveToDirect final : public BAPStatement {
+public:
+    BAPAMoveToDirect(Bot* bot, const zarn::Pos3& goal, float maxSpeed, float maxArriveSpeed,
+                     BAPCondition* breakCondition, unsigned long long controls, int id, bool emergencyMove)
+        : BAPStatement(id), mBot(bot), mGoal(goal), mMaxSpeed(maxSpeed), mMaxArriveSpeed(maxArriveSpeed),
+          mBreakCondition(breakCondition), mControls(controls), mEmergencyMove(emergencyMove) {}
+    ~BAPAMoveToDirect() override { delete mBreakCondition; }
+    BAPStatementType getId() const override { return BAPSTMoveTo; }
+    unsigned long long getControls() const override { return mControls; }
+    Bot* getBot() const { return mBot; }
+    const zarn::Pos3& getGoal() const { return mGoal; }
+    float getMaxSpeed() const { return mMaxSpeed; }
+    float getMaxArriveSpeed() const { return mMaxArriveSpeed; }
+    BAPCondition* getBreakCondition() const { return mBreakCondition; }
+    bool getIsEmergencyMove() const { return mEmergencyMove; }
+    AI_POOLED_CLASS;
+
+private:
+    Bot* mBot;
+    zarn::Pos3 mGoal;
+    float mMaxSpeed;
+    float mMaxArriveSpeed;
+    BAPCondition* mBreakCondition;
+    unsigned long long mControls;
+    bool mEmergencyMove;
+};
+
+// Brings the soldier into the pose while the run condition holds.
+class BAPASoldierPose final : public BAPStatement {
+public:
+    BAPASoldierPose(SoldierPose pose, BAPCondition* runCondition, int id)
+        : BAPStatement(id), mPose(pose), mRunCondition(runCondition) {}
+    ~BAPASoldierPose() override { delete mRunCondition; }
+    BAPStatementType getId() const override { return BAPSTSoldierPose; }
+    SoldierPose getPose() const { return mPose; }
+    BAPCondition* getRunCondition() const { return mRunCondition; }
+    AI_POOLED_CLASS;
+
+private:
+    SoldierPose mPose;
+    BAPCondition* mRunCondition;
 };
 
 // Conditions over other conditions, which they own.

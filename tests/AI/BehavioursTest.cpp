@@ -547,6 +547,14 @@ void listPlan(const BotScript* node, int depth, std::string& out) {
     } else if (auto* n = dynamic_cast<const BAPAResetControls*>(node)) {
         line += std::string("BAPAResetControls(") + b(n->resetMove()) + "," + b(n->resetLook()) + "," +
                 b(n->resetTrigger()) + ")";
+    } else if (auto* n = dynamic_cast<const BAPAMoveToDirect*>(node)) {
+        line += "BAPAMoveToDirect(" + std::to_string(int(n->getGoal().z)) + "," +
+                std::to_string(int(n->getMaxSpeed())) + "," + std::to_string(int(n->getMaxArriveSpeed())) + "," + std::to_string(n->getControls()) + "," +
+                b(n->getIsEmergencyMove()) + ")";
+        children = {n->getBreakCondition()};
+    } else if (auto* n = dynamic_cast<const BAPASoldierPose*>(node)) {
+        line += "BAPASoldierPose(" + std::to_string(int(n->getPose())) + ")";
+        children = {n->getRunCondition()};
     } else if (dynamic_cast<const BAPAUpdateVehicle*>(node) != nullptr) {
         line += "BAPAUpdateVehicle";
     } else if (auto* n = dynamic_cast<const BAPConList*>(node)) {
@@ -581,6 +589,9 @@ TEST(PlanNodes, ATreeKeepsItsArgumentsAndFreesItsChildren) {
         serial->addStatement(new BAPFlowCWhile(both, new BAPAUpdateVehicle(7), 7));
         auto* parallel = new BAPCombinerParallel(7, false);
         parallel->addStatement(new BAPFlowCWait(new BAPConOr, 7));
+        parallel->addStatement(new BAPASoldierPose(SPCrouching, new BAPConTrue, 7));
+        parallel->addStatement(
+            new BAPAMoveToDirect(nullptr, zarn::Pos3(1.0f, 0.0f, 5.0f), 4.0f, 2.0f, new BAPConFalse, 0x400, 7, true));
         serial->addStatement(new BAPFlowCIf(new BAPConOr, parallel, nullptr, 7, true));
         BotScript* plan = new BAPIWMoveTo(zarn::Pos3(12.0f, 0.0f, 3.0f), serial, 7);
         plan->setFirstOwner(&owner);
@@ -594,7 +605,8 @@ TEST(PlanNodes, ATreeKeepsItsArgumentsAndFreesItsChildren) {
                                      BAPAUpdateVehicle::s_pool.countFree(), BAPAResetControls::s_pool.countFree(),
                                      BAPConAnd::s_pool.countFree(),        BAPConOr::s_pool.countFree(),
                                      BAPConNot::s_pool.countFree(),        BAPConTrue::s_pool.countFree(),
-                                     BAPConFalse::s_pool.countFree()};
+                                     BAPConFalse::s_pool.countFree(),      BAPASoldierPose::s_pool.countFree(),
+                                     BAPAMoveToDirect::s_pool.countFree()};
     };
     const std::vector<unsigned> before = freeBlocks();
     BotScript* plan = build();
@@ -617,6 +629,10 @@ TEST(PlanNodes, ATreeKeepsItsArgumentsAndFreesItsChildren) {
               "      BAPCombinerParallel(false) #7\n"
               "        BAPFlowCWait #7\n"
               "          BAPConOr = false\n"
+              "        BAPASoldierPose(2) #7\n"
+              "          BAPConTrue\n"
+              "        BAPAMoveToDirect(5,4,2,1024,true) #7\n"
+              "          BAPConFalse\n"
               "      null\n");
     AssertCapture capture;
     plan->destroy(&owner);
@@ -633,8 +649,8 @@ TEST_F(Vocabulary, FactoriesRefuseIdsBeyondAByte) {
             AssertCapture capture;
             std::string pattern = "BBPIdle2d";
             EXPECT_EQ((*factory)(id, pattern, 1, {}, nullptr, inhibitors), nullptr);
-            EXPECT_EQ(capture.output(),
-                      "\nSTREAM_WARNING: Behaviour id " + std::to_string(id) + " is outside 0 to 255: no behaviour made");
+            EXPECT_EQ(capture.output(), "\nSTREAM_WARNING: Behaviour id " + std::to_string(id) +
+                                            " is outside 0 to 255: no behaviour made");
         }
     }
     std::string pattern = "BBPIdle2d";

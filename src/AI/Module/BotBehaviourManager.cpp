@@ -127,7 +127,8 @@ KORRIN_CREATE_FUNCTION(Scout, BBScout, PlanGenerator, " is not a valid Scout pat
                        KORRIN_GENERATOR(PlanGenerator, BBPScout), KORRIN_GENERATOR(PlanGenerator, BBPScoutInfantery));
 KORRIN_CREATE_FUNCTION(Fire, BBFire, BBPFire, " is not a valid Fire pattern.", KORRIN_GENERATOR(BBPFire, BBPFire2d),
                        KORRIN_GENERATOR(BBPFire, BBPFireInfantery));
-KORRIN_CREATE_FUNCTION(Fire3d, BBFire3d, BBPFire, " is not a valid Fire pattern.", KORRIN_GENERATOR(BBPFire, BBPFire3d));
+KORRIN_CREATE_FUNCTION(Fire3d, BBFire3d, BBPFire, " is not a valid Fire pattern.",
+                       KORRIN_GENERATOR(BBPFire, BBPFire3d));
 KORRIN_CREATE_FUNCTION(FireInfantery, BBFireInfantery, BBPFireInfantery,
                        " is not a valid FireInfantery plan generator.",
                        KORRIN_GENERATOR(BBPFireInfantery, BBPFireInfantery));
