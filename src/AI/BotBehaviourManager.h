@@ -46,6 +46,8 @@ public:
     std::string createUCXInverse(const std::string& name, float a, float b, float c, float d);
     // The curve of a name, or null.
     UrgeCurve* getUrgeCurve(const std::string& name) const;
+    // The factory registered under a kind name, or null.
+    BBCreateFunction* getCreateFunction(const std::string& typeName) const;
     // The registered type names, in byte order.
     std::vector<std::string> getTypeNames() const;
     // Forgets names and curves; the types stay. True.

@@ -31,7 +31,7 @@ BAPATrigger::~BAPATrigger() {
 }
 
 BAPAResetControls::BAPAResetControls(zarn::io::PlayerInputMap input, int creatorId)
-    : mSingle(true), mInput(input), mCreatorId(creatorId) {
+    : BAPStatement(creatorId), mSingle(true), mInput(input) {
     if (int(input) >= 0 && int(input) < 64) mControls = 1ull << int(input);
     if (mControls == 0 || (mControls & (mControls - 1)) != 0)
         reportAIAssertion("AIBotActionPlan/BAPAResetControls", __LINE__, "!(m_controls & (m_controls-1))",

@@ -23,6 +23,9 @@ public:
     virtual BAPStatementType getId() const { return static_cast<BAPStatementType>(kBAPStatementTypeCount); }
     // The inputs the statement drives, one bit per input.
     virtual unsigned long long getControls() const { return 0; }
+    // The id of the plan generator that built the node; -1 for nodes no generator stamps
+    // (conditions, bare roots).
+    virtual int getCreatorId() const { return -1; }
 
     const void* getOwner() const { return mpOwner; }
     // Gives a plan without an owner its first owner.
@@ -42,6 +45,16 @@ public:
     virtual bool evaluate() = 0;
 };
 
+// A statement or flow node of a plan: it keeps the id of the plan generator that built it.
+class BAPStatement : public BotScript {
+public:
+    explicit BAPStatement(int creatorId) : mCreatorId(creatorId) {}
+    int getCreatorId() const override { return mCreatorId; }
+
+private:
+    int mCreatorId;
+};
+
 // Conditions that always hold and that never hold.
 class BAPConTrue final : public BAPCondition {
 public:
@@ -57,12 +70,12 @@ public:
 
 // Presses its input for one step as soon as its run condition holds, then releases it and ends; its
 // break condition ends it at once. It owns both conditions.
-class BAPATrigger final : public BotScript {
+class BAPATrigger final : public BAPStatement {
 public:
     BAPATrigger(zarn::io::PlayerInputMap input, BAPCondition* runCondition, BAPCondition* breakCondition,
                 unsigned long long controlledInputs, int last)
-        : mInput(input), mRunCondition(runCondition), mBreakCondition(breakCondition),
-          mControlledInputs(controlledInputs), mLast(last) {}
+        : BAPStatement(last), mInput(input), mRunCondition(runCondition), mBreakCondition(breakCondition),
+          mControlledInputs(controlledInputs) {}
     ~BAPATrigger() override;
 
     BAPStatementType getId() const override { return BAPSTTrigger; }
@@ -71,7 +84,7 @@ public:
     BAPCondition* getRunCondition() const { return mRunCondition; }
     BAPCondition* getBreakCondition() const { return mBreakCondition; }
     unsigned long long getControlledInputs() const { return mControlledInputs; }
-    int getLast() const { return mLast; }
+    int getLast() const { return getCreatorId(); }
     // Whether the input has been pressed and not yet released.
     bool isTriggered() const { return mTriggered; }
     void setTriggered(bool on) { mTriggered = on; }
@@ -83,16 +96,15 @@ private:
     BAPCondition* mRunCondition;
     BAPCondition* mBreakCondition;
     unsigned long long mControlledInputs;
-    int mLast;
     bool mTriggered = false;
 };
 
 // Releases inputs: either one given input, or the groups move, look and trigger of the bot's
 // vehicle kind.
-class BAPAResetControls final : public BotScript {
+class BAPAResetControls final : public BAPStatement {
 public:
     BAPAResetControls(bool resetMove, bool resetLook, bool resetTrigger, int creatorId)
-        : mResetMove(resetMove), mResetLook(resetLook), mResetTrigger(resetTrigger), mCreatorId(creatorId) {}
+        : BAPStatement(creatorId), mResetMove(resetMove), mResetLook(resetLook), mResetTrigger(resetTrigger) {}
     // An input outside the record's range leaves the mask empty, which is reported.
     BAPAResetControls(zarn::io::PlayerInputMap input, int creatorId);
 
@@ -103,7 +115,6 @@ public:
     bool resetMove() const { return mResetMove; }
     bool resetLook() const { return mResetLook; }
     bool resetTrigger() const { return mResetTrigger; }
-    int getCreatorId() const { return mCreatorId; }
 
     AI_POOLED_CLASS;
 
@@ -114,7 +125,6 @@ private:
     bool mSingle = false;
     zarn::io::PlayerInputMap mInput = zarn::io::PlayerInputMap(0);
     unsigned long long mControls = 0;
-    int mCreatorId;
 };
 
 // The plan variable context of one bot.
@@ -125,6 +135,10 @@ public:
 };
 
 // A plan recorder; patterns and the interpreter record into it while it exists.
-class BAPDebugger {};
+class BAPDebugger {
+public:
+    // Forgets what was recorded.
+    void clear() {}
+};
 
 }  // namespace vosk::qv::ai

@@ -1,8 +1,5 @@
 #include "AIBotBehaviour/BotBehaviour.h"
 
-#include <new>
-
-#include "AI/IAISettings.h"
 #include "AIBot/Bot.h"
 #include "AIBotActionPlan/BotScript.h"
 #include "AIBotBehaviour/Behaviours.h"
@@ -12,66 +9,96 @@
 
 namespace vosk::qv::ai {
 
+namespace {
+// A negative result becomes 0; 0 itself and results that are no number pass unchanged.
+float notNegative(float y) { return y < 0.0f ? 0.0f : y; }
+
+constexpr unsigned int kNoObject = 0xFFFFFFFFu;
+}  // namespace
+
 float UCConstant::calculate(float) { return mValue; }
 
-float UCLinear::calculate(float x) {
-    const float y = mA * x + mB;
-    return y < 0.0f ? 0.0f : y;
-}
+float UCLinear::calculate(float x) { return notNegative(mA * x + mB); }
 
-float UCXInverse::calculate(float x) {
-    const float y = mA / (mC * x + mB) + mD;
-    return y < 0.0f ? 0.0f : y;
-}
-
-namespace {
-size_t behaviourBotTableSize() {
-    const int count = IAISettings::instance != nullptr ? IAISettings::instance->getMaxNBots() : 0;
-    return count > 0 ? size_t(count) : 0;
-}
-}  // namespace
+float UCXInverse::calculate(float x) { return notNegative(mA / (mC * x + mB) + mD); }
 
 BotBehaviour::BotBehaviour(unsigned char id, unsigned char priority, PlanGenerator* generator,
                            std::list<unsigned char> bits, UrgeCurve* curve, float* inhibitors)
     : mId(id),
       mPriority(priority),
+      mSlots("behaviour", id),
       mpGenerator(generator),
       mBits(std::move(bits)),
-      mpCurve(curve),
+      mUrgencies(mSlots.table(0.0f)),
       mpInhibitors(inhibitors),
-      mUrgencies(behaviourBotTableSize(), 0.0f),
-      mActiveUrgencies(mUrgencies.size(), 0.0001f),
-      mTargetChanged(mUrgencies.size(), true) {}
+      mTargetChanged(mSlots.table(true)),
+      mActiveUrgencies(mSlots.table(0.00001f)),
+      mpCurve(curve) {}
 
 BotBehaviour::~BotBehaviour() { delete mpGenerator; }
-
-int BotBehaviour::slot(Bot* bot) const {
-    if (bot == nullptr) return -1;
-    const int id = bot->getBotId();
-    return id >= 0 && size_t(id) < mUrgencies.size() ? id : -1;
-}
 
 void BotBehaviour::setUrgency(Bot* bot, float urgency) {
     if (const int i = slot(bot); i >= 0) mUrgencies[size_t(i)] = urgency;
 }
 
-float BotBehaviour::curveAtZero() const { return mpCurve == nullptr ? 0.0f : mpCurve->calculate(0.0f); }
-
-BotScript* BotBehaviour::generatePlan(Bot*) { return nullptr; }
-
-BotScript* BBIdle::generatePlan(Bot* bot) {
-    BotScript* current = bot != nullptr ? bot->getPlan() : nullptr;
-    if (current != nullptr && current->getOwner() == this && current->getId() == BAPSTResetControls) return current;
-    auto* plan = new (std::nothrow) BAPAResetControls(true, true, true, getId());
-    if (plan == nullptr) {
-        zarn::streamError() << "AI::Allocation failed";
-        return nullptr;
-    }
-    plan->setFirstOwner(this);
-    return plan;
+void BotBehaviour::setChangedTarget(Bot* bot, bool changed) {
+    if (const int i = slot(bot); i >= 0) mTargetChanged[size_t(i)] = changed;
 }
 
-void BotBehaviour::calculateUrgency(Bot* bot, bool, float factor) { setUrgency(bot, factor * curveAtZero()); }
+void BotBehaviour::allocateObjects() {
+    mObjects = mSlots.table(kNoObject);
+    mHasObjects = true;
+}
+
+void BotBehaviour::setObject(Bot* bot, unsigned int object) {
+    if (const int i = mHasObjects ? slot(bot) : -1; i >= 0) mObjects[size_t(i)] = object;
+}
+
+unsigned int BotBehaviour::getObject(int botId) const {
+    if (!mHasObjects) return kNoObject;
+    const int i = mSlots.indexOfId(botId);
+    return i < 0 ? kNoObject : mObjects[size_t(i)];
+}
+
+float BotBehaviour::calculateUrgency(Bot* bot, bool fullUpdate, float weight) {
+    const bool rate = mpGenerator != nullptr && fullUpdate && slot(bot) >= 0;
+    setUrgency(bot, rate ? weight : 0.0f);
+    if (mpGenerator != nullptr && slot(bot) >= 0) {
+        if (rate)
+            mpGenerator->forceInitiated(bot);
+        else
+            mpGenerator->unInit(bot);
+    }
+    return getUrgency(bot);
+}
+
+BotScript* BotBehaviour::generatePlan(Bot* bot) {
+    if (bot == nullptr) return nullptr;
+    // 1. The plan lock keeps the plan the bot holds.
+    if (bot->getPlanLock()) return bot->getPlan();
+    // A behaviour without a generator makes no plan.
+    if (mpGenerator == nullptr || slot(bot) < 0) return nullptr;
+    // 2. The generator's plan, with the bot's current plan lent to it for the call.
+    if (mpGenerator->isInitiated(bot)) {
+        if (BotScript* current = bot->getPlan()) current->switchOwner(this, mpGenerator);
+        BotScript* made = mpGenerator->createPlan(bot);
+        BotScript* current = bot->getPlan();
+        if (made == nullptr) {
+            if (current != nullptr) current->switchOwner(mpGenerator, this);
+            return nullptr;
+        }
+        made->switchOwner(mpGenerator, this);
+        if (current != nullptr && current != made) current->switchOwner(mpGenerator, this);
+        return made;
+    }
+    // 3. Not initiated: the bot's plan goes.
+    zarn::streamWarning() << "Plan generator is not initiated: " << int(mId) << " " << bot->getName();
+    if (BotScript* current = bot->getPlan()) {
+        current->destroy(this);
+        bot->setPlan(nullptr);
+    }
+    return nullptr;
+}
 
 bool BotBehaviour::isAplicable(Information*) { return true; }
 
@@ -100,25 +127,27 @@ bool BotBehaviour::hasChangedTarget(Bot* bot) {
 bool BotBehaviour::quotientChanged(Bot* bot, float low, float high) {
     const int i = slot(bot);
     if (i < 0) return false;
-    const float current = mUrgencies[size_t(i)];
+    const float urgency = mUrgencies[size_t(i)];
     const float active = mActiveUrgencies[size_t(i)];
-    if (active == 0.0f) return current > 0.0f;
-    if (current == 0.0f) return true;
-    const float quotient = current / active;
+    if (active == 0.0f) return urgency > 0.0f;
+    if (urgency == 0.0f) return true;
+    const float quotient = urgency / active;
     return quotient < low || quotient > high;
 }
 
 bool BotBehaviour::hasChanged(Bot* bot, float low, float high) {
-    return hasChangedTarget(bot) && quotientChanged(bot, low, high);
+    if (!hasChangedTarget(bot)) return false;
+    return quotientChanged(bot, low, high);
 }
 
 void BotBehaviour::reset(Bot* bot) {
-    if (mpGenerator != nullptr) mpGenerator->unInit(bot);
     const int i = slot(bot);
     if (i < 0) return;
+    if (mpGenerator != nullptr) mpGenerator->unInit(bot);
     mUrgencies[size_t(i)] = 0.0f;
     mActiveUrgencies[size_t(i)] = 0.0001f;
     mTargetChanged[size_t(i)] = true;
+    if (mHasObjects) mObjects[size_t(i)] = kNoObject;
 }
 
 }  // namespace vosk::qv::ai

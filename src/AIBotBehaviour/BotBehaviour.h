@@ -1,14 +1,16 @@
 #pragma once
-// The base of the bots' behaviours. Each keeps its id and priority in one byte each, its plan
-// generator, urgency curve and inhibitors (a float per behaviour id, not owned) and the bit list
-// it was built with, and per bot (by bot id, sized by the maximum number of bots when it is made;
-// other ids are ignored) a current and an active urgency and a changed-target flag. Their owner,
-// the AI's settings, destroys them through the virtual destructor. The plan generator made for a
-// behaviour is the behaviour's; the curve is not.
+// The base of the bots' behaviours. One behaviour object serves every bot of the vehicle kinds
+// that list it and keeps what differs between bots in tables indexed by the bot's id, sized once
+// from the AI settings' bot count (ids outside are reported once and answered neutrally). It keeps
+// its id and priority in one byte each, its plan generator, the bit list it was made with, its
+// urge curve and inhibitor row (a factor per behaviour id); the curve and the row are not its own.
+// Its owner, the AI's settings, destroys it through the virtual destructor; the plan generator
+// made for it goes with it.
 #include <list>
 #include <vector>
 
 #include "AIBot/UrgencyGenerator.h"
+#include "AIBotBehaviourPattern/BotSlots.h"
 
 namespace vosk::qv::ai {
 
@@ -25,54 +27,67 @@ public:
     BotBehaviour(const BotBehaviour&) = delete;
     BotBehaviour& operator=(const BotBehaviour&) = delete;
 
-    // The index of the behaviour in a bot's behaviour array.
+    float getUrgency(Bot* bot) override;
+    float getActiveUrgency(Bot* bot) override;
+    float updateActiveUrgency(Bot* bot) override;
+    bool hasChangedTarget(Bot* bot) override;
+    // With an active urgency of 0: whether the urgency is above 0; else whether the urgency is 0 or
+    // urgency / active lies outside [low, high] (a bound itself, or no number, is no change).
+    bool quotientChanged(Bot* bot, float low, float high) override;
+    // Both a changed target and a changed quotient; the quotient is not looked at without the
+    // former.
+    bool hasChanged(Bot* bot, float low, float high) override;
+    UrgencyGenerator* getChosenGenerator() override { return this; }
+    // Un-initiates the plan generator for the bot; urgency 0, active urgency 0.0001, target
+    // changed, no object.
+    void reset(Bot* bot) override;
+
+    // Computes and stores the bot's urgency with the weight the bot grants the behaviour (always
+    // above 0), and prepares the plan generator for the bot. The stored value is what counts.
+    // Behaviours whose own rating is not built yet rate the weight itself on a full update, and 0
+    // (generator un-initiated) on a short one; without a plan generator they rate 0.
+    virtual float calculateUrgency(Bot* bot, bool fullUpdate, float weight);
+    // The bot's plan: the held plan under the plan lock; else the generator's plan, owned by the
+    // behaviour when returned; null without one. The bot's current plan is the behaviour's during
+    // the call.
+    virtual BotScript* generatePlan(Bot* bot);
+    virtual bool isParallel(unsigned char) { return false; }
+    // Whether the behaviour can serve a bot whose vehicle has this information.
+    virtual bool isAplicable(Information* vehicle);
+
+    // The index of the behaviour in a vehicle kind's behaviour table and in inhibitor rows.
     unsigned char getId() const { return mId; }
-    // The index in the bot's priority list.
+    // The priority bucket the bot evaluates it in first.
     unsigned char getPriority() const { return mPriority; }
     PlanGenerator* getPlanGenerator() const { return mpGenerator; }
     UrgeCurve* getUrgeCurve() const { return mpCurve; }
     float* getInhibitors() const { return mpInhibitors; }
     const std::list<unsigned char>& getBitList() const { return mBits; }
-
-    // Recomputes the bot's current urgency with the bot's factor for this behaviour: the factor
-    // times the curve at 0 (0 without a curve).
-    virtual void calculateUrgency(Bot* bot, bool fullUpdate, float factor);
-    // A new plan for the bot, owned by the behaviour when returned, or null when it has none. It may
-    // return the bot's current plan, which the bot hands to the behaviour for the call. A behaviour
-    // without plans of its own has none.
-    virtual BotScript* generatePlan(Bot* bot);
-    // Whether the behaviour can serve a bot whose equipment has this information.
-    virtual bool isAplicable(Information* equipment);
-
-    float getUrgency(Bot* bot) override;
-    float getActiveUrgency(Bot* bot) override;
-    float updateActiveUrgency(Bot* bot) override;
-    bool hasChangedTarget(Bot* bot) override;
-    // With an active urgency of 0: whether the current one is above 0; else whether the current
-    // one is 0 or current / active lies outside [low, high].
-    bool quotientChanged(Bot* bot, float low, float high) override;
-    // Both a changed target and a changed quotient.
-    bool hasChanged(Bot* bot, float low, float high) override;
-    UrgencyGenerator* getChosenGenerator() override { return this; }
-    // Un-initiates the plan generator for the bot; urgency 0, active urgency 0.0001, target changed.
-    void reset(Bot* bot) override;
+    // The object the behaviour is about for the bot, -1 for none (and without an objects table).
+    unsigned int getObject(int botId) const;
 
 protected:
-    // The bot's slot in the per-bot tables, or -1 for an id outside them.
-    int slot(Bot* bot) const;
+    // The bot's index in the per-bot tables, or -1.
+    int slot(Bot* bot) const { return mSlots.index(bot); }
     void setUrgency(Bot* bot, float urgency);
-    float curveAtZero() const;
+    void setChangedTarget(Bot* bot, bool changed);
+    // Gives the behaviour its objects table (every entry -1), for the behaviours that track one.
+    void allocateObjects();
+    void setObject(Bot* bot, unsigned int object);
 
 private:
     unsigned char mId;
     unsigned char mPriority;
+    BotSlots mSlots;
+    std::vector<unsigned int> mObjects;
+    bool mHasObjects = false;
     PlanGenerator* mpGenerator;
     std::list<unsigned char> mBits;
-    UrgeCurve* mpCurve;
-    float* mpInhibitors;
     std::vector<float> mUrgencies;
-    std::vector<float> mActiveUrgencies;
+    float* mpInhibitors;
     std::vector<bool> mTargetChanged;
+    std::vector<float> mActiveUrgencies;
+    UrgeCurve* mpCurve;
 };
 
 }  // namespace vosk::qv::ai

@@ -1,32 +1,113 @@
 #include "AIBotBehaviourPattern/PlanGenerator.h"
 
+#include <new>
+
 #include "AI/IAISettings.h"
 #include "AIBot/Bot.h"
+#include "AIBotActionPlan/BotScript.h"
+#include "AIUtils/AIAssert.h"
+#include "Engine/Core/Debug.h"
 
 namespace vosk::qv::ai {
 
 namespace {
-size_t botTableSize() {
-    const int count = IAISettings::instance != nullptr ? IAISettings::instance->getMaxNBots() : 0;
-    return count > 0 ? size_t(count) : 0;
-}
+// The kind a main bot answers.
+constexpr int kBotMainKind = 0;
 }  // namespace
 
-PlanGenerator::PlanGenerator(int behaviourId) : mBehaviourId(behaviourId), mInitiated(botTableSize(), false) {}
-
-void PlanGenerator::unInit(Bot* bot) {
-    if (bot != nullptr && bot->getBotId() < mInitiated.size())
-        mInitiated[bot->getBotId()] = false;
+BotSlots::BotSlots(const char* ownerKind, int ownerId) : mOwnerKind(ownerKind), mOwnerId(ownerId) {
+    const int count = IAISettings::instance != nullptr ? IAISettings::instance->getMaxNBots() : 0;
+    mSize = count > 0 ? size_t(count) : 0;
 }
 
-void PlanGenerator::forceInitiated(Bot* bot) {
-    if (bot != nullptr && bot->getBotId() < mInitiated.size())
-        mInitiated[bot->getBotId()] = true;
+int BotSlots::index(const Bot* bot) const { return bot == nullptr ? -1 : indexOfId(bot->getBotId()); }
+
+int BotSlots::indexOfId(long long id) const {
+    if (id >= 0 && static_cast<unsigned long long>(id) < mSize) return int(id);
+    if (!mReported) {
+        mReported = true;
+        zarn::streamWarning() << "Bot id " << id << " is outside the " << mSize << " bots of " << mOwnerKind << " "
+                              << mOwnerId;
+    }
+    return -1;
 }
 
-bool PlanGenerator::isInitiated(Bot* bot) const {
-    return bot != nullptr && bot->getBotId() < mInitiated.size() &&
-           mInitiated[bot->getBotId()];
+BBPPattern::BBPPattern(int id) : mSlots("plan generator", id), mInitiated(mSlots.table(false)), mId(id) {}
+
+bool BBPPattern::isInitiated(Bot* bot) {
+    const int i = mSlots.index(bot);
+    return i >= 0 && mInitiated[size_t(i)];
 }
+
+void BBPPattern::setInitiated(Bot* bot, bool on) {
+    if (const int i = mSlots.index(bot); i >= 0) mInitiated[size_t(i)] = on;
+}
+
+void BBPPattern::unInit(Bot* bot) { setInitiated(bot, false); }
+
+void BBPPattern::forceInitiated(Bot* bot) { setInitiated(bot, true); }
+
+void BBPPattern::destroyPlan(Bot* bot) {
+    if (BotScript* plan = bot->getPlan()) {
+        plan->destroy(this);
+        bot->setPlan(nullptr);
+    }
+}
+
+void BBPPattern::freshContext(Bot* bot) {
+    if (BAPDebugger* debugger = bot->getDebugger()) debugger->clear();
+    if (BAPContext* context = bot->getScriptContext()) context->clear();
+}
+
+bool BBPPattern::dropPlanIfNotInitiated(Bot* bot) {
+    if (isInitiated(bot)) return false;
+    if (bot == nullptr) return true;
+    freshContext(bot);
+    destroyPlan(bot);
+    return true;
+}
+
+void BBPPattern::checkBotKind(Bot* bot, const char* sourcePath) {
+    if (bot->getBotType() != kBotMainKind)
+        reportAIAssertion(sourcePath, __LINE__, "pRawBot->getBotType() == Bot::BotMain",
+                          "Bot has not BotMain.h implementation");
+}
+
+BotScript* BBPPattern::reusablePlan(Bot* bot) const {
+    BotScript* plan = bot->getPlan();
+    return plan != nullptr && bot->hasPlan() && plan->getCreatorId() == mId ? plan : nullptr;
+}
+
+void BBPPattern::discardInvalidPlan(Bot* bot) {
+    if (!bot->hasPlan()) destroyPlan(bot);
+}
+
+BotScript* BBPPattern::noPlanYet(Bot* bot) {
+    dropPlanIfNotInitiated(bot);
+    return nullptr;
+}
+
+BotScript* BBPPattern::adopt(BotScript* root) {
+    if (root != nullptr) root->setFirstOwner(this);
+    return root;
+}
+
+BotScript* BBPIdle::createPlan(Bot* bot) {
+    if (dropPlanIfNotInitiated(bot)) return nullptr;
+    checkBotKind(bot, "AIBotBehaviourPattern/BBPIdle");
+    if (BotScript* reused = reusablePlan(bot)) return reused;
+    discardInvalidPlan(bot);
+    freshContext(bot);
+    auto* plan = new (std::nothrow) BAPAResetControls(true, true, true, getId());
+    if (plan == nullptr) zarn::streamError() << "AI::Allocation failed";
+    return adopt(plan);
+}
+
+// Out of line, so that each family's type information lives in this library.
+BotScript* BBPRoam::createPlan(Bot* bot) { return noPlanYet(bot); }
+BotScript* BBPAvoidCollision::createPlan(Bot* bot) { return noPlanYet(bot); }
+BotScript* BBPGotoWaypoint::createPlan(Bot* bot) { return noPlanYet(bot); }
+BotScript* BBPFire::createPlan(Bot* bot) { return noPlanYet(bot); }
+BotScript* BBPNoPlanYet::createPlan(Bot* bot) { return noPlanYet(bot); }
 
 }  // namespace vosk::qv::ai

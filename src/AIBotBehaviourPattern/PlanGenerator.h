@@ -1,74 +1,152 @@
 #pragma once
-// The base of the plan generators, each serving the one behaviour it is handed to. Their owner,
-// the AI's settings, destroys them through the virtual destructor. A generator keeps, per bot
-// (by bot id), whether it was initiated for the bot; the table is sized by the maximum number of
-// bots when the generator is made, and ids outside it are ignored.
+// The plan generators of the bots' behaviours. A generator serves the one behaviour it was made
+// for (its id is the behaviour's) and every bot of that behaviour, keeping per bot whether it
+// has been prepared ("initiated") for the bot. Every node of a plan it builds carries its id, so
+// that it recognises its own plan later.
 #include <vector>
+
+#include "AIBotBehaviourPattern/BotSlots.h"
 
 namespace vosk::qv::ai {
 
 class Bot;
+class BotScript;
 
 class PlanGenerator {
 public:
-    explicit PlanGenerator(int behaviourId);
+    // The bot's new plan (owned by the generator), its current plan reused, or null. Called only
+    // for an initiated bot; the bot's current plan is the generator's during the call.
+    virtual BotScript* createPlan(Bot* bot) = 0;
+    virtual bool isInitiated(Bot* bot) = 0;
+    virtual void unInit(Bot* bot) = 0;
+    virtual void forceInitiated(Bot* bot) = 0;
     virtual ~PlanGenerator() = default;
-    PlanGenerator(const PlanGenerator&) = delete;
-    PlanGenerator& operator=(const PlanGenerator&) = delete;
-
-    int getBehaviourId() const { return mBehaviourId; }
-
-    // Drops the generator's state for the bot.
-    virtual void unInit(Bot* bot);
-    // Marks the generator initiated for the bot.
-    virtual void forceInitiated(Bot* bot);
-    bool isInitiated(Bot* bot) const;
-
-private:
-    int mBehaviourId;
-    std::vector<bool> mInitiated;
 };
 
-// The movement, cover, support and vehicle-change patterns.
-#define KORRIN_PLAN_GENERATOR(Name)                                    \
-    class Name : public PlanGenerator {                                \
-    public:                                                            \
-        explicit Name(int behaviourId) : PlanGenerator(behaviourId) {} \
+// The bookkeeping every generator shares: one initiated flag per bot, all false at first, and
+// the behaviour's id.
+class BBPPattern : public PlanGenerator {
+public:
+    explicit BBPPattern(int id);
+    BBPPattern(const BBPPattern&) = delete;
+    BBPPattern& operator=(const BBPPattern&) = delete;
+
+    bool isInitiated(Bot* bot) override;
+    void unInit(Bot* bot) override;
+    void forceInitiated(Bot* bot) override;
+    int getId() const { return mId; }
+
+protected:
+    // Sets the bot's flag (the generators' own init).
+    void setInitiated(Bot* bot, bool on);
+
+    // The steps the generators build their plans from; each generator uses them in its own order.
+    // The plan's root belongs to the generator while these run.
+    //
+    // Not initiated for the bot: drops the bot's recorder and context and its plan. True when it
+    // did (the plan is then null).
+    bool dropPlanIfNotInitiated(Bot* bot);
+    // Reports a bot that is not a main bot, naming the generator's own source file.
+    static void checkBotKind(Bot* bot, const char* sourcePath);
+    // The bot's current plan when it is valid and this generator built it, else null.
+    BotScript* reusablePlan(Bot* bot) const;
+    // Destroys the bot's plan when it has been invalidated.
+    void discardInvalidPlan(Bot* bot);
+    // Clears the bot's plan recorder and script context.
+    static void freshContext(Bot* bot);
+    // Makes the generator the first owner of a plan it has just built (null passes).
+    BotScript* adopt(BotScript* root);
+    // What a generator whose own plans are not built yet answers: the guard, then no plan.
+    BotScript* noPlanYet(Bot* bot);
+    // Destroys the bot's plan as its owner and leaves it none.
+    void destroyPlan(Bot* bot);
+
+private:
+    BotSlots mSlots;
+    std::vector<bool> mInitiated;
+    int mId;
+};
+
+// Idling in place; the kind tells the behaviour which concrete generator it has.
+class BBPIdle : public BBPPattern {
+public:
+    explicit BBPIdle(int id) : BBPPattern(id) {}
+    // Releases every control of the bot, and keeps that plan while it is still the bot's.
+    BotScript* createPlan(Bot* bot) override;
+    virtual int getType() const { return 0; }
+};
+
+// Roaming.
+class BBPRoam : public BBPPattern {
+public:
+    explicit BBPRoam(int id) : BBPPattern(id) {}
+    BotScript* createPlan(Bot* bot) override;
+    virtual int getRoamType() const { return 0; }
+};
+
+// Avoiding a collision.
+class BBPAvoidCollision : public BBPPattern {
+public:
+    explicit BBPAvoidCollision(int id) : BBPPattern(id) {}
+    BotScript* createPlan(Bot* bot) override;
+};
+
+// Following the bot's waypoints.
+class BBPGotoWaypoint : public BBPPattern {
+public:
+    explicit BBPGotoWaypoint(int id) : BBPPattern(id) {}
+    BotScript* createPlan(Bot* bot) override;
+    // Prepares the generator for the bot.
+    virtual void init(Bot* bot) { setInitiated(bot, true); }
+};
+
+// Firing.
+class BBPFire : public BBPPattern {
+public:
+    explicit BBPFire(int id) : BBPPattern(id) {}
+    BotScript* createPlan(Bot* bot) override;
+};
+
+// The generators whose own plans are not built yet: they answer no plan (after the guard).
+class BBPNoPlanYet : public BBPPattern {
+public:
+    explicit BBPNoPlanYet(int id) : BBPPattern(id) {}
+    BotScript* createPlan(Bot* bot) override;
+};
+
+#define KORRIN_PLAN_GENERATOR(Name, Base, ...)    \
+    class Name : public Base {                    \
+    public:                                       \
+        explicit Name(int id) : Base(id) {}       \
+        __VA_ARGS__                               \
     }
-KORRIN_PLAN_GENERATOR(BBPPattern);
-#undef KORRIN_PLAN_GENERATOR
-#define KORRIN_PLAN_GENERATOR(Name)                                  \
-    class Name : public BBPPattern {                                 \
-    public:                                                          \
-        explicit Name(int behaviourId) : BBPPattern(behaviourId) {} \
-    }
-KORRIN_PLAN_GENERATOR(BBPAvoidCollision2d);
-KORRIN_PLAN_GENERATOR(BBPAvoidCollision3d);
-KORRIN_PLAN_GENERATOR(BBPAvoidCollisionInfantery);
-KORRIN_PLAN_GENERATOR(BBPGotoWaypoint2d);
-KORRIN_PLAN_GENERATOR(BBPGotoWaypointBoat);
-KORRIN_PLAN_GENERATOR(BBPGotoWaypoint3d);
-KORRIN_PLAN_GENERATOR(BBPGotoWaypointSoldier);
-KORRIN_PLAN_GENERATOR(BBPIdle2d);
-KORRIN_PLAN_GENERATOR(BBPIdle3d);
-KORRIN_PLAN_GENERATOR(BBPIdleInfantery);
-KORRIN_PLAN_GENERATOR(BBPScout);
-KORRIN_PLAN_GENERATOR(BBPScoutInfantery);
-KORRIN_PLAN_GENERATOR(BBPRoam2d);
-KORRIN_PLAN_GENERATOR(BBPRoam3d);
-KORRIN_PLAN_GENERATOR(BBPTakeCover);
-KORRIN_PLAN_GENERATOR(BBPTakeCoverInfantry);
-KORRIN_PLAN_GENERATOR(BBPTakeCover3d);
-KORRIN_PLAN_GENERATOR(BBPBailOut);
-KORRIN_PLAN_GENERATOR(BBPChange);
-KORRIN_PLAN_GENERATOR(BBPChangeLandingCraft);
-KORRIN_PLAN_GENERATOR(BBPChangeTeleport);
-KORRIN_PLAN_GENERATOR(BBPMedicAssist);
+KORRIN_PLAN_GENERATOR(BBPIdle2d, BBPIdle, int getType() const override { return 1; });
+KORRIN_PLAN_GENERATOR(BBPIdle3d, BBPIdle, int getType() const override { return 2; });
+KORRIN_PLAN_GENERATOR(BBPIdleInfantery, BBPIdle, int getType() const override { return 3; });
+KORRIN_PLAN_GENERATOR(BBPRoam2d, BBPRoam, int getRoamType() const override { return 1; });
+KORRIN_PLAN_GENERATOR(BBPRoam3d, BBPRoam, int getRoamType() const override { return 2; });
+KORRIN_PLAN_GENERATOR(BBPAvoidCollision2d, BBPAvoidCollision);
+KORRIN_PLAN_GENERATOR(BBPAvoidCollision3d, BBPAvoidCollision);
+KORRIN_PLAN_GENERATOR(BBPAvoidCollisionInfantery, BBPAvoidCollision);
+KORRIN_PLAN_GENERATOR(BBPGotoWaypoint2d, BBPGotoWaypoint);
+KORRIN_PLAN_GENERATOR(BBPGotoWaypointBoat, BBPGotoWaypoint);
+KORRIN_PLAN_GENERATOR(BBPGotoWaypoint3d, BBPGotoWaypoint);
+KORRIN_PLAN_GENERATOR(BBPGotoWaypointSoldier, BBPGotoWaypoint);
+KORRIN_PLAN_GENERATOR(BBPScout, BBPNoPlanYet);
+KORRIN_PLAN_GENERATOR(BBPScoutInfantery, BBPNoPlanYet);
+KORRIN_PLAN_GENERATOR(BBPTakeCover, BBPNoPlanYet);
+KORRIN_PLAN_GENERATOR(BBPTakeCoverInfantry, BBPNoPlanYet);
+KORRIN_PLAN_GENERATOR(BBPTakeCover3d, BBPNoPlanYet);
+KORRIN_PLAN_GENERATOR(BBPBailOut, BBPNoPlanYet);
+KORRIN_PLAN_GENERATOR(BBPChange, BBPNoPlanYet);
+KORRIN_PLAN_GENERATOR(BBPChangeLandingCraft, BBPNoPlanYet);
+KORRIN_PLAN_GENERATOR(BBPChangeTeleport, BBPNoPlanYet);
+KORRIN_PLAN_GENERATOR(BBPMedicAssist, BBPNoPlanYet);
 // The firing patterns.
-KORRIN_PLAN_GENERATOR(BBPFire2d);
-KORRIN_PLAN_GENERATOR(BBPFireInfantery);
-KORRIN_PLAN_GENERATOR(BBPFire2dDriver);
-KORRIN_PLAN_GENERATOR(BBPFire3d);
+KORRIN_PLAN_GENERATOR(BBPFire2d, BBPFire);
+KORRIN_PLAN_GENERATOR(BBPFireInfantery, BBPFire);
+KORRIN_PLAN_GENERATOR(BBPFire2dDriver, BBPFire);
+KORRIN_PLAN_GENERATOR(BBPFire3d, BBPFire);
 #undef KORRIN_PLAN_GENERATOR
 
 }  // namespace vosk::qv::ai

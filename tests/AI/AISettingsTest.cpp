@@ -30,8 +30,8 @@ struct CountedBehaviour final : BotBehaviour {
     int& mDeaths;
 };
 
-struct CountedGenerator final : PlanGenerator {
-    explicit CountedGenerator(int& deaths) : PlanGenerator(0), mDeaths(deaths) {}
+struct CountedGenerator final : BBPNoPlanYet {
+    explicit CountedGenerator(int& deaths) : BBPNoPlanYet(0), mDeaths(deaths) {}
     ~CountedGenerator() override { ++mDeaths; }
     int& mDeaths;
 };

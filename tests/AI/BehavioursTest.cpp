@@ -15,6 +15,8 @@
 #include "AI/BotBehaviourManager.h"
 #include "AIBot/BotMain.h"
 #include "AIBot/UrgencyMerger.h"
+#include "AIBotActionPlan/BotScript.h"
+#include "AIBotActionPlan/PlanNodes.h"
 #include "AIBotBehaviour/Behaviours.h"
 #include "AIBotBehaviour/UrgeCurve.h"
 #include "AIBotBehaviourPattern/PlanGenerator.h"
@@ -33,7 +35,10 @@ public:
         : BotMain(nullptr, unsigned(id), nullptr, 1.0f, 1.0f, 0, 0.5f, nullptr, nullptr, nullptr, nullptr, 1, nullptr,
                   nullptr),
           mId(id) {}
+    // Whether the plan the bot holds is valid, as the test says.
+    bool hasPlan() override { return valid; }
     int mId;
+    bool valid = true;
 };
 
 // Settings for 4 bots and 10 behaviours, and a manager with ids 0 "Idle" and 1 "MoveTo" and the
@@ -149,7 +154,7 @@ TEST_F(Vocabulary, EveryTypeBuildsItsClassAndGenerators) {
             ASSERT_NE(made->getPlanGenerator(), nullptr);
             const PlanGenerator& generator = *made->getPlanGenerator();
             EXPECT_EQ(typeid(generator), *row.made);
-            EXPECT_EQ(made->getPlanGenerator()->getBehaviourId(), 1);
+            EXPECT_EQ(dynamic_cast<const BBPPattern&>(generator).getId(), 1);
             EXPECT_EQ(made->getUrgeCurve(), manager.getUrgeCurve("One"));
             EXPECT_EQ(made->getInhibitors(), inhibitors);
         }
@@ -276,51 +281,383 @@ TEST_F(Vocabulary, CurvesAndTheManagersLife) {
     EXPECT_EQ(capture.get()[0].path, "AI/BotBehaviourManager");
 }
 
-// The per-bot values live for the bots the settings allow; other ids read 0 and change nothing.
-TEST_F(Vocabulary, BehaviourUrgenciesPerBot) {
-    auto idle = make("BBIdle", "BBPIdle2d", 1, 0, "Idle");
-    IdBot bot(3), outside(4), negative(-1);
-    EXPECT_FLOAT_EQ(idle->getActiveUrgency(&bot), 0.0001f);
-    EXPECT_TRUE(idle->hasChangedTarget(&bot));
-    idle->calculateUrgency(&bot, true, 0.5f);
-    EXPECT_FLOAT_EQ(idle->getUrgency(&bot), 0.5f);
-    EXPECT_FLOAT_EQ(idle->updateActiveUrgency(&bot), 0.5f);
-    EXPECT_FLOAT_EQ(idle->getActiveUrgency(&bot), 0.5f);
-    EXPECT_EQ(idle->getChosenGenerator(), idle.get());
-    for (IdBot* other : {&outside, &negative}) {
-        idle->calculateUrgency(other, true, 1.0f);
-        EXPECT_EQ(idle->getUrgency(other), 0.0f);
-        EXPECT_EQ(idle->updateActiveUrgency(other), 0.0f);
-        EXPECT_FALSE(idle->hasChangedTarget(other));
-        idle->reset(other);
-        idle->getPlanGenerator()->forceInitiated(other);
-        EXPECT_FALSE(idle->getPlanGenerator()->isInitiated(other));
+// A behaviour whose stored values the test sets, counting its quotient checks; it tracks objects.
+class Probe final : public BotBehaviour {
+public:
+    explicit Probe(unsigned char id, PlanGenerator* generator = nullptr, float* inhibitors = nullptr)
+        : BotBehaviour(id, 0, generator, {}, nullptr, inhibitors) {
+        allocateObjects();
     }
-    // The quotient band.
+    ~Probe() override = default;
+    void set(Bot* bot, float active, float urgency, bool changed = true) {
+        setUrgency(bot, active);
+        updateActiveUrgency(bot);
+        setUrgency(bot, urgency);
+        setChangedTarget(bot, changed);
+    }
+    void target(Bot* bot, unsigned object) { setObject(bot, object); }
+    bool quotientChanged(Bot* bot, float low, float high) override {
+        ++quotientChecks;
+        return BotBehaviour::quotientChanged(bot, low, high);
+    }
+    int quotientChecks = 0;
+};
+
+// A generator that answers as told and records how it was called.
+class Scripted final : public BBPPattern {
+public:
+    enum Answer { Reuse, Nothing, Fresh };
+    explicit Scripted(int id) : BBPPattern(id) {}
+    BotScript* createPlan(Bot* bot) override {
+        ++calls;
+        ownerOnEntry = bot->getPlan() != nullptr ? bot->getPlan()->getOwner() : nullptr;
+        if (answer == Reuse) return bot->getPlan();
+        if (answer == Nothing) return nullptr;
+        return adopt(new BAPAResetControls(true, true, true, getId()));
+    }
+    Answer answer = Fresh;
+    int calls = 0;
+    const void* ownerOnEntry = nullptr;
+};
+
+TEST(UrgeCurves, ValuesAndTheirFloor) {
+    const float nan = std::nanf("");
+    UCLinear linear(-0.1f, 1.0f), flat(0.0f, 0.0f), broken(1.0f, nan);
+    UCXInverse inverse(1.0f, 1.0f, 1.0f, 0.0f);
+    UCConstant constant(0.3f);
     const struct {
-        float active, current;
-        bool changed;
-    } rows[] = {{0.0f, 0.0f, false}, {0.0f, 0.1f, true},  {0.5f, 0.0f, true},
-                {0.5f, 0.5f, false}, {0.5f, 0.44f, false}, {0.5f, 0.4f, true}, {0.5f, 0.6f, true}};
-    for (const auto& row : rows) {
-        idle->calculateUrgency(&bot, true, row.active);
-        idle->updateActiveUrgency(&bot);
-        idle->calculateUrgency(&bot, true, row.current);
-        EXPECT_EQ(idle->quotientChanged(&bot, 0.87f, 1.15f), row.changed) << row.active << " " << row.current;
-        EXPECT_EQ(idle->hasChanged(&bot, 0.87f, 1.15f), row.changed);
+        UrgeCurve* curve;
+        float x, y;
+    } rows[] = {{&linear, 0.0f, 1.0f},  {&linear, 5.0f, 0.5f},   {&linear, 20.0f, 0.0f},
+                {&inverse, 0.0f, 1.0f}, {&inverse, 1.0f, 0.5f},  {&constant, -7.0f, 0.3f},
+                {&constant, 1e6f, 0.3f}, {&flat, 3.0f, 0.0f}};
+    for (const auto& row : rows) EXPECT_FLOAT_EQ(row.curve->calculate(row.x), row.y) << row.x;
+    EXPECT_FALSE(std::signbit(flat.calculate(3.0f)));
+    EXPECT_TRUE(std::isnan(broken.calculate(1.0f)));  // no number passes as it is
+}
+
+// Start and reset values, the quotient band, and the order of the change checks.
+TEST_F(Vocabulary, BehaviourBaseValues) {
+    Probe probe(2);
+    IdBot bots[] = {IdBot(0), IdBot(1), IdBot(2), IdBot(3)};
+    for (IdBot& bot : bots) {
+        EXPECT_TRUE(probe.hasChangedTarget(&bot));
+        EXPECT_FLOAT_EQ(probe.getActiveUrgency(&bot), 0.00001f);
+        EXPECT_EQ(probe.getUrgency(&bot), 0.0f);
+        EXPECT_EQ(probe.getObject(bot.mId), 0xFFFFFFFFu);
     }
-    auto unarmed = make("BBFireUnarmed", "", 1, 0, "Idle");
-    unarmed->calculateUrgency(&bot, true, 1.0f);  // no curve: rates 0
-    EXPECT_EQ(unarmed->getUrgency(&bot), 0.0f);
-    EXPECT_TRUE(unarmed->isAplicable(nullptr));
-    // Reset: the generator forgets the bot, urgency 0, active 0.0001, target changed.
-    idle->getPlanGenerator()->forceInitiated(&bot);
-    EXPECT_TRUE(idle->getPlanGenerator()->isInitiated(&bot));
-    idle->reset(&bot);
-    EXPECT_FALSE(idle->getPlanGenerator()->isInitiated(&bot));
-    EXPECT_EQ(idle->getUrgency(&bot), 0.0f);
-    EXPECT_FLOAT_EQ(idle->getActiveUrgency(&bot), 0.0001f);
-    EXPECT_TRUE(idle->hasChangedTarget(&bot));
+    EXPECT_FALSE(probe.isParallel(0));
+    EXPECT_TRUE(probe.isAplicable(nullptr));
+    EXPECT_EQ(probe.getChosenGenerator(), &probe);
+    BotBehaviour plain(1, 0);
+    EXPECT_EQ(plain.getObject(0), 0xFFFFFFFFu);  // no objects table
+
+    IdBot& bot = bots[1];
+    const float nan = std::nanf("");
+    const struct {
+        float active, urgency;
+        bool changed;
+    } rows[] = {{0.0f, 0.0f, false}, {0.0f, 0.5f, true},  {1.0f, 0.0f, true},  {1.0f, 0.87f, false},
+                {1.0f, 1.15f, false}, {1.0f, 0.86f, true}, {1.0f, 1.16f, true}, {1.0f, nan, false},
+                {nan, 1.0f, false}};
+    for (const auto& row : rows) {
+        probe.set(&bot, row.active, row.urgency);
+        EXPECT_EQ(probe.quotientChanged(&bot, 0.87f, 1.15f), row.changed) << row.active << " " << row.urgency;
+        EXPECT_EQ(probe.hasChanged(&bot, 0.87f, 1.15f), row.changed);
+    }
+    // An unchanged target answers no change without looking at the quotient.
+    probe.set(&bot, 1.0f, 2.0f, false);
+    probe.quotientChecks = 0;
+    EXPECT_FALSE(probe.hasChanged(&bot, 0.87f, 1.15f));
+    EXPECT_EQ(probe.quotientChecks, 0);
+    EXPECT_TRUE(probe.quotientChanged(&bot, 0.87f, 1.15f));
+
+    // Reset: urgency 0, active 0.0001, target changed, no object; other bots keep theirs.
+    probe.set(&bot, 0.5f, 0.7f, false);
+    probe.target(&bot, 7);
+    probe.target(&bots[2], 9);
+    probe.reset(&bot);
+    EXPECT_EQ(probe.getUrgency(&bot), 0.0f);
+    EXPECT_FLOAT_EQ(probe.getActiveUrgency(&bot), 0.0001f);
+    EXPECT_TRUE(probe.hasChangedTarget(&bot));
+    EXPECT_EQ(probe.getObject(1), 0xFFFFFFFFu);
+    EXPECT_EQ(probe.getObject(2), 9u);
+}
+
+// Bot ids outside the tables: reported once per object, answered neutrally, nothing written.
+TEST_F(Vocabulary, BotsOutsideTheTablesAreReportedOnceAndChangeNothing) {
+    auto* generator = new BBPIdle2d(2);
+    Probe probe(2, generator);
+    IdBot inside(3), outside(4), negative(-1);
+    AssertCapture capture;
+    generator->forceInitiated(&inside);
+    for (int round = 0; round < 2; ++round) {
+        for (IdBot* bot : {&outside, &negative}) {
+            EXPECT_EQ(probe.calculateUrgency(bot, true, 1.0f), 0.0f);
+            probe.set(bot, 1.0f, 2.0f);
+            EXPECT_EQ(probe.getUrgency(bot), 0.0f);
+            EXPECT_EQ(probe.getActiveUrgency(bot), 0.0f);
+            EXPECT_EQ(probe.updateActiveUrgency(bot), 0.0f);
+            EXPECT_FALSE(probe.hasChangedTarget(bot));
+            EXPECT_FALSE(probe.quotientChanged(bot, 0.87f, 1.15f));
+            probe.reset(bot);
+            EXPECT_EQ(probe.generatePlan(bot), nullptr);
+            EXPECT_EQ(probe.getObject(bot->mId), 0xFFFFFFFFu);
+        }
+        generator->forceInitiated(&outside);
+        EXPECT_FALSE(generator->isInitiated(&outside));
+    }
+    EXPECT_TRUE(generator->isInitiated(&inside));
+    EXPECT_EQ(capture.output(),
+              "\nSTREAM_WARNING: Bot id 4 is outside the 4 bots of behaviour 2"
+              "\nSTREAM_WARNING: Bot id 4 is outside the 4 bots of plan generator 2");
+}
+
+// The plan's way from the behaviour to the generator and back.
+TEST_F(Vocabulary, GeneratePlanHandsThePlanOverAndBack) {
+    auto* generator = new Scripted(5);
+    Probe probe(5, generator);
+    IdBot bot(3);
+    AssertCapture capture;
+    const auto holdPlan = [&] {
+        auto* plan = new BAPAResetControls(true, false, false, 9);
+        plan->setFirstOwner(&probe);
+        bot.setPlan(plan);
+        return plan;
+    };
+    generator->forceInitiated(&bot);
+    // The plan lock keeps the held plan and asks the generator nothing.
+    BotScript* held = holdPlan();
+    bot.setPlanLock(true);
+    EXPECT_EQ(probe.generatePlan(&bot), held);
+    EXPECT_EQ(generator->calls, 0);
+    bot.setPlanLock(false);
+    // Reused: lent to the generator, back with the behaviour.
+    generator->answer = Scripted::Reuse;
+    EXPECT_EQ(probe.generatePlan(&bot), held);
+    EXPECT_EQ(generator->ownerOnEntry, generator);
+    EXPECT_EQ(held->getOwner(), &probe);
+    // No plan: the held one is the behaviour's again.
+    generator->answer = Scripted::Nothing;
+    EXPECT_EQ(probe.generatePlan(&bot), nullptr);
+    EXPECT_EQ(held->getOwner(), &probe);
+    // A new plan: both are the behaviour's.
+    generator->answer = Scripted::Fresh;
+    BotScript* fresh = probe.generatePlan(&bot);
+    ASSERT_NE(fresh, nullptr);
+    EXPECT_NE(fresh, held);
+    EXPECT_EQ(fresh->getOwner(), &probe);
+    EXPECT_EQ(held->getOwner(), &probe);
+    EXPECT_EQ(fresh->getCreatorId(), 5);
+    fresh->destroy(&probe);
+    EXPECT_EQ(capture.output(), "");
+    EXPECT_TRUE(capture.get().empty());
+    // Not initiated: the warning with id and name, the held plan destroyed.
+    const unsigned freeResets = BAPAResetControls::s_pool.countFree();
+    generator->unInit(&bot);
+    const int calls = generator->calls;
+    EXPECT_EQ(probe.generatePlan(&bot), nullptr);
+    EXPECT_EQ(generator->calls, calls);
+    EXPECT_EQ(bot.getPlan(), nullptr);
+    EXPECT_EQ(BAPAResetControls::s_pool.countFree(), freeResets + 1);
+    EXPECT_EQ(capture.output(), "\nSTREAM_WARNING: Plan generator is not initiated: 5 " + bot.getName());
+    EXPECT_TRUE(capture.get().empty());
+    // A behaviour without a generator stays inert.
+    Probe inert(6);
+    holdPlan();
+    bot.getPlan()->switchOwner(&probe, &inert);
+    EXPECT_EQ(inert.calculateUrgency(&bot, true, 2.0f), 0.0f);
+    EXPECT_EQ(inert.generatePlan(&bot), nullptr);
+    bot.getPlan()->destroy(&inert);
+    bot.setPlan(nullptr);
+}
+
+// The generators' flags per bot, their kinds, and the idle generator's steps.
+TEST_F(Vocabulary, GeneratorFlagsKindsAndBuildingSteps) {
+    BBPIdleInfantery idle(4);
+    IdBot bots[] = {IdBot(0), IdBot(1), IdBot(2), IdBot(3)};
+    for (IdBot& bot : bots) EXPECT_FALSE(idle.isInitiated(&bot));
+    for (IdBot& bot : bots) idle.forceInitiated(&bot);
+    idle.unInit(&bots[3]);
+    idle.forceInitiated(&bots[3]);
+    idle.unInit(&bots[3]);
+    for (int i = 0; i < 3; ++i) EXPECT_TRUE(idle.isInitiated(&bots[i]));
+    EXPECT_FALSE(idle.isInitiated(&bots[3]));
+    EXPECT_EQ(BBPIdle(0).getType(), 0);
+    EXPECT_EQ(BBPIdle2d(0).getType(), 1);
+    EXPECT_EQ(BBPIdle3d(0).getType(), 2);
+    EXPECT_EQ(idle.getType(), 3);
+    EXPECT_EQ(BBPRoam2d(0).getRoamType(), 1);
+    EXPECT_EQ(BBPRoam3d(0).getRoamType(), 2);
+
+    IdBot& bot = bots[3];
+    AssertCapture capture;
+    // Not initiated while the bot holds a plan: the plan goes, no plan comes.
+    auto* held = new BAPAResetControls(true, true, true, 4);
+    held->setFirstOwner(&idle);
+    bot.setPlan(held);
+    const unsigned freeResets = BAPAResetControls::s_pool.countFree();
+    EXPECT_EQ(idle.createPlan(&bot), nullptr);
+    EXPECT_EQ(bot.getPlan(), nullptr);
+    EXPECT_EQ(BAPAResetControls::s_pool.countFree(), freeResets + 1);
+    // Initiated: a plan stamped with its id and owned by it; kept while valid, rebuilt when not.
+    idle.forceInitiated(&bot);
+    BotScript* plan = idle.createPlan(&bot);
+    ASSERT_NE(plan, nullptr);
+    EXPECT_EQ(plan->getCreatorId(), 4);
+    EXPECT_EQ(plan->getOwner(), &idle);
+    bot.setPlan(plan);
+    EXPECT_EQ(idle.createPlan(&bot), plan);
+    bot.valid = false;
+    BotScript* rebuilt = idle.createPlan(&bot);
+    ASSERT_NE(rebuilt, nullptr);
+    EXPECT_EQ(bot.getPlan(), nullptr);  // the invalid plan was destroyed
+    EXPECT_EQ(rebuilt->getOwner(), &idle);
+    rebuilt->destroy(&idle);
+    EXPECT_TRUE(capture.get().empty());
+    EXPECT_EQ(capture.output(), "");
+}
+
+// One line per node: its class, what it was made with, and its creator id; children indented.
+void listPlan(const BotScript* node, int depth, std::string& out) {
+    std::string line(size_t(depth) * 2, ' ');
+    const auto b = [](bool v) { return v ? "true" : "false"; };
+    std::vector<const BotScript*> children;
+    if (node == nullptr) {
+        line += "null";
+    } else if (auto* n = dynamic_cast<const BAPIWMoveTo*>(node)) {
+        line += "BAPIWMoveTo(" + std::to_string(int(n->getTargetPos().x)) + ") info " +
+                std::to_string(n->getInfoType());
+        children = {n->getStatement()};
+    } else if (auto* n = dynamic_cast<const BAPCombinerSerial*>(node)) {
+        line += "BAPCombinerSerial";
+        children.assign(n->getStatements().begin(), n->getStatements().end());
+    } else if (auto* n = dynamic_cast<const BAPCombinerParallel*>(node)) {
+        line += std::string("BAPCombinerParallel(") + b(n->getFlag()) + ")";
+        children.assign(n->getStatements().begin(), n->getStatements().end());
+    } else if (auto* n = dynamic_cast<const BAPFlowCWhile*>(node)) {
+        line += std::string("BAPFlowCWhile(") + b(n->getFlag()) + ")";
+        children = {n->getCondition(), n->getStatement()};
+    } else if (auto* n = dynamic_cast<const BAPFlowCIf*>(node)) {
+        line += std::string("BAPFlowCIf(") + b(n->getReevaluate()) + ")";
+        children = {n->getCondition(), n->getThen(), n->getOtherwise()};
+    } else if (auto* n = dynamic_cast<const BAPFlowCWait*>(node)) {
+        line += "BAPFlowCWait";
+        children = {n->getCondition()};
+    } else if (auto* n = dynamic_cast<const BAPAResetControls*>(node)) {
+        line += std::string("BAPAResetControls(") + b(n->resetMove()) + "," + b(n->resetLook()) + "," +
+                b(n->resetTrigger()) + ")";
+    } else if (auto* n = dynamic_cast<const BAPAMoveToDirect*>(node)) {
+        line += "BAPAMoveToDirect(" + std::to_string(int(n->getGoal().z)) + "," +
+                std::to_string(int(n->getMaxSpeed())) + "," + std::to_string(int(n->getMaxArriveSpeed())) + "," + std::to_string(n->getControls()) + "," +
+                b(n->getIsEmergencyMove()) + ")";
+        children = {n->getBreakCondition()};
+    } else if (auto* n = dynamic_cast<const BAPASoldierPose*>(node)) {
+        line += "BAPASoldierPose(" + std::to_string(int(n->getPose())) + ")";
+        children = {n->getRunCondition()};
+    } else if (dynamic_cast<const BAPAUpdateVehicle*>(node) != nullptr) {
+        line += "BAPAUpdateVehicle";
+    } else if (auto* n = dynamic_cast<const BAPConList*>(node)) {
+        auto* c = const_cast<BAPConList*>(n);
+        const char* kind = dynamic_cast<const BAPConAnd*>(n)  ? "BAPConAnd"
+                           : dynamic_cast<const BAPConOr*>(n) ? "BAPConOr"
+                                                              : "BAPConNot";
+        line += std::string(kind) + " = " + b(c->evaluate());
+        children.assign(n->getConditions().begin(), n->getConditions().end());
+    } else if (dynamic_cast<const BAPConTrue*>(node) != nullptr) {
+        line += "BAPConTrue";
+    } else if (dynamic_cast<const BAPConFalse*>(node) != nullptr) {
+        line += "BAPConFalse";
+    } else {
+        line += "?";
+    }
+    if (node != nullptr && node->getCreatorId() != -1) line += " #" + std::to_string(node->getCreatorId());
+    out += line + "\n";
+    for (const BotScript* child : children) listPlan(child, depth + 1, out);
+}
+
+// A plan tree keeps what it was built with, stamps the creator id on statements only, and goes
+// back to its pools whole when its owner destroys it.
+TEST(PlanNodes, ATreeKeepsItsArgumentsAndFreesItsChildren) {
+    int owner = 0;
+    const auto build = [&owner] {
+        std::list<BAPStatement*> steps = {new BAPAResetControls(true, false, true, 7)};
+        auto* serial = new BAPCombinerSerial(steps, 7);
+        auto* both = new BAPConAnd;
+        both->addCondition(new BAPConTrue);
+        both->addCondition(new BAPConNot(new BAPConFalse));
+        serial->addStatement(new BAPFlowCWhile(both, new BAPAUpdateVehicle(7), 7));
+        auto* parallel = new BAPCombinerParallel(7, false);
+        parallel->addStatement(new BAPFlowCWait(new BAPConOr, 7));
+        parallel->addStatement(new BAPASoldierPose(SPCrouching, new BAPConTrue, 7));
+        parallel->addStatement(
+            new BAPAMoveToDirect(nullptr, zarn::Pos3(1.0f, 0.0f, 5.0f), 4.0f, 2.0f, new BAPConFalse, 0x400, 7, true));
+        serial->addStatement(new BAPFlowCIf(new BAPConOr, parallel, nullptr, 7, true));
+        BotScript* plan = new BAPIWMoveTo(zarn::Pos3(12.0f, 0.0f, 3.0f), serial, 7);
+        plan->setFirstOwner(&owner);
+        return plan;
+    };
+    build()->destroy(&owner);  // the pools have their chunks now
+    const auto freeBlocks = [] {
+        return std::vector<unsigned>{BAPIWMoveTo::s_pool.countFree(), BAPCombinerSerial::s_pool.countFree(),
+                                     BAPCombinerParallel::s_pool.countFree(), BAPFlowCWhile::s_pool.countFree(),
+                                     BAPFlowCIf::s_pool.countFree(),       BAPFlowCWait::s_pool.countFree(),
+                                     BAPAUpdateVehicle::s_pool.countFree(), BAPAResetControls::s_pool.countFree(),
+                                     BAPConAnd::s_pool.countFree(),        BAPConOr::s_pool.countFree(),
+                                     BAPConNot::s_pool.countFree(),        BAPConTrue::s_pool.countFree(),
+                                     BAPConFalse::s_pool.countFree(),      BAPASoldierPose::s_pool.countFree(),
+                                     BAPAMoveToDirect::s_pool.countFree()};
+    };
+    const std::vector<unsigned> before = freeBlocks();
+    BotScript* plan = build();
+    EXPECT_NE(freeBlocks(), before);
+    EXPECT_EQ(plan->getId(), BAPSTInfoWrapper);
+    std::string listed;
+    listPlan(plan, 0, listed);
+    EXPECT_EQ(listed,
+              "BAPIWMoveTo(12) info 1 #7\n"
+              "  BAPCombinerSerial #7\n"
+              "    BAPAResetControls(true,false,true) #7\n"
+              "    BAPFlowCWhile(true) #7\n"
+              "      BAPConAnd = true\n"
+              "        BAPConTrue\n"
+              "        BAPConNot = true\n"
+              "          BAPConFalse\n"
+              "      BAPAUpdateVehicle #7\n"
+              "    BAPFlowCIf(true) #7\n"
+              "      BAPConOr = false\n"
+              "      BAPCombinerParallel(false) #7\n"
+              "        BAPFlowCWait #7\n"
+              "          BAPConOr = false\n"
+              "        BAPASoldierPose(2) #7\n"
+              "          BAPConTrue\n"
+              "        BAPAMoveToDirect(5,4,2,1024,true) #7\n"
+              "          BAPConFalse\n"
+              "      null\n");
+    AssertCapture capture;
+    plan->destroy(&owner);
+    EXPECT_TRUE(capture.get().empty());
+    EXPECT_EQ(freeBlocks(), before);
+}
+
+// A factory refuses an id a byte cannot hold, for every kind of factory.
+TEST_F(Vocabulary, FactoriesRefuseIdsBeyondAByte) {
+    for (const char* kind : {"BBIdle", "BBMoveToFixed", "BBFire"}) {
+        BBCreateFunction* factory = manager.getCreateFunction(kind);
+        ASSERT_NE(factory, nullptr);
+        for (int id : {300, 256, -1}) {
+            AssertCapture capture;
+            std::string pattern = "BBPIdle2d";
+            EXPECT_EQ((*factory)(id, pattern, 1, {}, nullptr, inhibitors), nullptr);
+            EXPECT_EQ(capture.output(), "\nSTREAM_WARNING: Behaviour id " + std::to_string(id) +
+                                            " is outside 0 to 255: no behaviour made");
+        }
+    }
+    std::string pattern = "BBPIdle2d";
+    std::unique_ptr<BotBehaviour> edge((*manager.getCreateFunction("BBIdle"))(255, pattern, 300, {}, nullptr, nullptr));
+    ASSERT_NE(edge, nullptr);
+    EXPECT_EQ(edge->getId(), 255);
+    EXPECT_EQ(edge->getPriority(), 300 - 256);  // the priority keeps its byte
 }
 
 // A generator of fixed answers.

@@ -23,6 +23,7 @@
 #include "AIBotActionPlan/BotScript.h"
 #include "AIBotBehaviour/Behaviours.h"
 #include "AIBotBehaviour/BotBehaviour.h"
+#include "AIBotBehaviour/UrgeCurve.h"
 #include "AIKnowledge/AIObject.h"
 #include "AIKnowledge/AIPlayer.h"
 #include "AIKnowledge/AITemplates.h"
@@ -97,11 +98,14 @@ public:
 // while it is told to.
 class Fixed final : public ai::BotBehaviour {
 public:
-    Fixed(unsigned char id, unsigned char priority, float urgency, float* inhibitors = nullptr)
-        : BotBehaviour(id, priority, nullptr, {}, nullptr, inhibitors), urgency(urgency) {}
-    void calculateUrgency(ai::Bot* bot, bool full, float factor) override {
+    Fixed(unsigned char id, unsigned char priority, float urgency, float* inhibitors = nullptr,
+          ai::UrgeCurve* curve = nullptr)
+        : BotBehaviour(id, priority, nullptr, {}, curve, inhibitors), urgency(urgency) {}
+    float calculateUrgency(ai::Bot* bot, bool full, float factor) override {
         calls.push_back(full);
+        if (steady) setChangedTarget(bot, false);
         setUrgency(bot, urgency * factor);
+        return urgency * factor;
     }
     bool isAplicable(ai::Information*) override { return true; }
     ai::BotScript* generatePlan(ai::Bot* bot) override {
@@ -112,6 +116,8 @@ public:
     }
     float urgency;
     bool keeps = true;
+    // Its target never changes.
+    bool steady = false;
     ai::BotScript* made = nullptr;
     std::vector<bool> calls;
 };
@@ -294,6 +300,52 @@ TEST_F(World, AFullDecisionDropsRemovedBehavioursAndKeepsOrReplacesThePlan) {
     EXPECT_TRUE(capture.get().empty());
 }
 
+// With steady targets the choice stands while every urgency stays within 0.87 to 1.15 of its value
+// at the last choice; the current behaviour's inhibitors and urge curve weigh the others and itself.
+TEST_F(World, TheChoiceHoldsInsideTheBandAndFollowsInhibitorsAndCurves) {
+    {
+        ai::BotMain& b = seatedBot();
+        float rowA[kSlots] = {1.0f, 1.0f, 1.0f, 1.0f};
+        Fixed a(0, 0, 1.0f, rowA), other(1, 0, 0.95f);
+        a.steady = other.steady = true;
+        b.addBehaviour(&a, 0);
+        b.addBehaviour(&other, 1);
+        b.decisionMaking(1e9);
+        ASSERT_EQ(b.getActiveBehaviour(), &a);
+        EXPECT_FLOAT_EQ(a.getUrgency(&b), 1.0f);  // no curve: the weight stays whole
+        other.urgency = 1.09f;  // 1.147 of its value at the choice
+        b.decisionMaking(1e9);
+        EXPECT_EQ(b.getActiveBehaviour(), &a);
+        other.urgency = 1.1f;  // 1.158
+        b.decisionMaking(1e9);
+        EXPECT_EQ(b.getActiveBehaviour(), &other);
+        other.urgency = 0.5f;  // far below: a new choice, and A is back
+        b.decisionMaking(1e9);
+        ASSERT_EQ(b.getActiveBehaviour(), &a);
+        // A's row silences B: B is not asked and keeps what it stored.
+        rowA[1] = 0.0f;
+        other.urgency = 5.0f;
+        other.calls.clear();
+        b.decisionMaking(1e9);
+        EXPECT_TRUE(other.calls.empty());
+        EXPECT_FLOAT_EQ(other.getUrgency(&b), 0.5f);
+        EXPECT_EQ(b.getActiveBehaviour(), &a);
+    }
+    ai::UCConstant half(0.5f);
+    ai::BotMain& b = seatedBot();
+    Fixed a(0, 0, 1.0f, nullptr, &half), other(1, 0, 0.2f);
+    a.steady = other.steady = true;
+    b.addBehaviour(&a, 0);
+    b.addBehaviour(&other, 1);
+    b.decisionMaking(1e9);
+    ASSERT_EQ(b.getActiveBehaviour(), &a);
+    EXPECT_FLOAT_EQ(a.getUrgency(&b), 1.0f);  // chosen after this pass: the curve did not apply yet
+    clock.game += 1.0f;
+    b.decisionMaking(1e9);
+    EXPECT_FLOAT_EQ(a.getUrgency(&b), 0.5f);
+    EXPECT_FLOAT_EQ(other.getUrgency(&b), 0.2f);
+}
+
 TEST_F(World, AnUnreportedChangeOfVehicleParksTheBotUntilTheGameReportsIt) {
     Thing soldier, plane;
     give(soldier, ai::ITSoldier, Pos3(0.0f, 1.0f, 0.0f));
@@ -341,7 +393,7 @@ TEST_F(World, PlanExecutionRunsTheDefaultPlanAndOpensTheParachuteHighUp) {
     give(low, ai::ITSoldier, Pos3(0.0f, 5.0f, 0.0f));
     give(plane, ai::ITAir, Pos3(0.0f, 80.0f, 0.0f));
     give(bare, ai::ITSoldier, Pos3(0.0f, 1.0f, 0.0f), false);
-    settings.addBehaviour(0, 0, new ai::BBIdle(0, 0, nullptr, nullptr, nullptr));
+    settings.addBehaviour(0, 0, new ai::BBIdle(0, 0, new ai::BBPIdleInfantery(0), nullptr, nullptr));
     settings.setDefaultBehaviour(0, 0);
     ai::BotMain& b = makeBot();
     struct Case {
@@ -353,7 +405,6 @@ TEST_F(World, PlanExecutionRunsTheDefaultPlanAndOpensTheParachuteHighUp) {
         enter(*c.object);
         fillInputs(1.0f);
         b.getPlayerInput()->mValues[io::PIMenuSelect9] = c.before;
-        b.setPlanLock(true);
         // The idle plan releases the controls in one step and ends.
         EXPECT_FALSE(b.planExecution(0.0));
         EXPECT_TRUE(b.hasDefaultPlan());

@@ -25,128 +25,135 @@ T* make(Args&&... args) {
     return made;
 }
 
-using GeneratorMaker = PlanGenerator* (*)(int);
+using Bits = std::list<unsigned char>;
 
-template <class G>
-PlanGenerator* makeGenerator(int id) {
+// One pattern name a kind accepts, with the generator it makes, typed by the kind's family.
+template <class F>
+struct AcceptedGenerator {
+    const char* name;
+    F* (*maker)(int);
+};
+
+template <class F, class G>
+F* makeGenerator(int id) {
     return make<G>(id);
 }
 
-struct AcceptedGenerator {
-    const char* name;
-    GeneratorMaker maker;
-};
-using Accepted = std::span<const AcceptedGenerator>;
-
-// The generator of an accepted name, or null after the type's warning.
-PlanGenerator* generatorFor(Accepted accepted, const char* refusal, int id, const std::string& name) {
-    for (const AcceptedGenerator& candidate : accepted)
-        if (name == candidate.name) return candidate.maker(id);
-    zarn::streamWarning() << name << refusal;
+// The generator of the first accepted name the pattern equals, or null after the kind's warning.
+template <class F>
+F* generatorFor(std::span<const AcceptedGenerator<F>> accepted, const char* refusal, int id,
+                const std::string& pattern) {
+    for (const AcceptedGenerator<F>& candidate : accepted)
+        if (pattern == candidate.name) return candidate.maker(id);
+    zarn::streamWarning() << pattern << refusal;
     return nullptr;
 }
 
-using Bits = std::list<unsigned char>;
+// Behaviour ids index the behaviour tables and inhibitor rows in one byte: a wider id would alias
+// another behaviour, so it makes nothing.
+bool behaviourIdFits(int id) {
+    if (id >= 0 && id <= 255) return true;
+    zarn::streamWarning() << "Behaviour id " << id << " is outside 0 to 255: no behaviour made";
+    return false;
+}
 
-// The types whose behaviour takes the bit list.
-template <class B>
-class BBCreateWithBits : public BBCreateFunction {
+// A kind with a pattern: its generator first, then the behaviour (with the bit list when the kind
+// takes one).
+template <class B, class F>
+class BBCreateWithPattern : public BBCreateFunction {
 public:
-    BBCreateWithBits(Accepted accepted, const char* refusal) : mAccepted(accepted), mRefusal(refusal) {}
-    BotBehaviour* operator()(int id, const std::string& generatorName, int priority, Bits bits, UrgeCurve* curve,
+    BBCreateWithPattern(std::span<const AcceptedGenerator<F>> accepted, const char* refusal)
+        : mAccepted(accepted), mRefusal(refusal) {}
+    BotBehaviour* operator()(int id, const std::string& pattern, int priority, Bits bits, UrgeCurve* curve,
                              float* inhibitors) override {
-        PlanGenerator* generator = generatorFor(mAccepted, mRefusal, id, generatorName);
+        if (!behaviourIdFits(id)) return nullptr;
+        F* generator = generatorFor<F>(mAccepted, mRefusal, id, pattern);
         const auto byteId = static_cast<unsigned char>(id);
         const auto bytePriority = static_cast<unsigned char>(priority);
+        BotBehaviour* made = nullptr;
         if constexpr (std::is_same_v<B, BBFireLargeBore>)
-            return make<B>(byteId, bytePriority, generator, std::move(bits), curve, inhibitors, false);
+            made = make<B>(byteId, bytePriority, generator, std::move(bits), curve, inhibitors, false);
+        else if constexpr (std::is_constructible_v<B, unsigned char, unsigned char, F*, Bits, UrgeCurve*, float*>)
+            made = make<B>(byteId, bytePriority, generator, std::move(bits), curve, inhibitors);
         else
-            return make<B>(byteId, bytePriority, generator, std::move(bits), curve, inhibitors);
+            made = make<B>(byteId, bytePriority, generator, curve, inhibitors);
+        // Without its behaviour the generator serves nobody.
+        if (made == nullptr) delete generator;
+        return made;
     }
 
 private:
-    Accepted mAccepted;
+    std::span<const AcceptedGenerator<F>> mAccepted;
     const char* mRefusal;
 };
 
-// The types whose behaviour takes no bit list.
-template <class B>
-class BBCreateWithoutBits : public BBCreateFunction {
-public:
-    BBCreateWithoutBits(Accepted accepted, const char* refusal) : mAccepted(accepted), mRefusal(refusal) {}
-    BotBehaviour* operator()(int id, const std::string& generatorName, int priority, Bits, UrgeCurve* curve,
-                             float* inhibitors) override {
-        PlanGenerator* generator = generatorFor(mAccepted, mRefusal, id, generatorName);
-        return make<B>(static_cast<unsigned char>(id), static_cast<unsigned char>(priority), generator, curve,
-                       inhibitors);
-    }
-
-private:
-    Accepted mAccepted;
-    const char* mRefusal;
-};
-
-// The types built from id and priority alone: generator, bits, curve and inhibitors are ignored.
+// The kinds built from id and priority alone: pattern, bits, curve and inhibitors are not read.
 template <class B>
 class BBCreateFromIdOnly : public BBCreateFunction {
 public:
     BotBehaviour* operator()(int id, const std::string&, int priority, Bits, UrgeCurve*, float*) override {
+        if (!behaviourIdFits(id)) return nullptr;
         return make<B>(static_cast<unsigned char>(id), static_cast<unsigned char>(priority));
     }
 };
 
-#define KORRIN_GENERATOR(Name) AcceptedGenerator{#Name, &makeGenerator<Name>}
-#define KORRIN_CREATE_FUNCTION(Type, Base, Behaviour, Refusal, ...)               \
-    class BBCreateFunction##Type final : public Base<Behaviour> {                 \
-        static constexpr AcceptedGenerator kAccepted[] = {__VA_ARGS__};           \
-                                                                                  \
-    public:                                                                       \
-        BBCreateFunction##Type() : Base<Behaviour>(kAccepted, Refusal) {}         \
+#define KORRIN_GENERATOR(Family, Name) AcceptedGenerator<Family>{#Name, &makeGenerator<Family, Name>}
+#define KORRIN_CREATE_FUNCTION(Kind, Behaviour, Family, Refusal, ...)                            \
+    class BBCreateFunction##Kind final : public BBCreateWithPattern<Behaviour, Family> {         \
+        static constexpr AcceptedGenerator<Family> kAccepted[] = {__VA_ARGS__};                  \
+                                                                                                 \
+    public:                                                                                      \
+        BBCreateFunction##Kind() : BBCreateWithPattern<Behaviour, Family>(kAccepted, Refusal) {} \
     }
-#define KORRIN_ID_ONLY_CREATE_FUNCTION(Type, Behaviour) \
-    class BBCreateFunction##Type final : public BBCreateFromIdOnly<Behaviour> {}
+#define KORRIN_ID_ONLY_CREATE_FUNCTION(Kind, Behaviour) \
+    class BBCreateFunction##Kind final : public BBCreateFromIdOnly<Behaviour> {}
 
-KORRIN_CREATE_FUNCTION(Avoid, BBCreateWithBits, BBAvoid, " is not a valid Avoid pattern.",
-                       KORRIN_GENERATOR(BBPAvoidCollision2d), KORRIN_GENERATOR(BBPAvoidCollision3d),
-                       KORRIN_GENERATOR(BBPAvoidCollisionInfantery));
-KORRIN_CREATE_FUNCTION(MoveTo, BBCreateWithBits, BBMoveTo, " is not a valid MoveTo pattern.",
-                       KORRIN_GENERATOR(BBPGotoWaypoint2d), KORRIN_GENERATOR(BBPGotoWaypointBoat),
-                       KORRIN_GENERATOR(BBPGotoWaypoint3d),
-                       AcceptedGenerator{"BBPGotoWaypointInfantery", &makeGenerator<BBPGotoWaypointSoldier>});
+KORRIN_CREATE_FUNCTION(Avoid, BBAvoid, BBPAvoidCollision, " is not a valid Avoid pattern.",
+                       KORRIN_GENERATOR(BBPAvoidCollision, BBPAvoidCollision2d),
+                       KORRIN_GENERATOR(BBPAvoidCollision, BBPAvoidCollision3d),
+                       KORRIN_GENERATOR(BBPAvoidCollision, BBPAvoidCollisionInfantery));
+KORRIN_CREATE_FUNCTION(MoveTo, BBMoveTo, BBPGotoWaypoint, " is not a valid MoveTo pattern.",
+                       KORRIN_GENERATOR(BBPGotoWaypoint, BBPGotoWaypoint2d),
+                       KORRIN_GENERATOR(BBPGotoWaypoint, BBPGotoWaypointBoat),
+                       KORRIN_GENERATOR(BBPGotoWaypoint, BBPGotoWaypoint3d),
+                       AcceptedGenerator<BBPGotoWaypoint>{"BBPGotoWaypointInfantery",
+                                                          &makeGenerator<BBPGotoWaypoint, BBPGotoWaypointSoldier>});
 KORRIN_ID_ONLY_CREATE_FUNCTION(MoveToFixed, BBMoveToFixed);
-KORRIN_CREATE_FUNCTION(MedicAssist, BBCreateWithoutBits, BBMedicAssist, " is not a valid MedicAssist pattern.",
-                       KORRIN_GENERATOR(BBPMedicAssist));
-KORRIN_CREATE_FUNCTION(Idle, BBCreateWithoutBits, BBIdle, " is not a valid Idle pattern.", KORRIN_GENERATOR(BBPIdle2d),
-                       KORRIN_GENERATOR(BBPIdle3d), KORRIN_GENERATOR(BBPIdleInfantery));
-KORRIN_CREATE_FUNCTION(Scout, BBCreateWithBits, BBScout, " is not a valid Scout pattern.", KORRIN_GENERATOR(BBPScout),
-                       KORRIN_GENERATOR(BBPScoutInfantery));
-KORRIN_CREATE_FUNCTION(Fire, BBCreateWithBits, BBFire, " is not a valid Fire pattern.", KORRIN_GENERATOR(BBPFire2d),
-                       KORRIN_GENERATOR(BBPFireInfantery));
-KORRIN_CREATE_FUNCTION(Fire3d, BBCreateWithBits, BBFire3d, " is not a valid Fire pattern.",
-                       KORRIN_GENERATOR(BBPFire3d));
-KORRIN_CREATE_FUNCTION(FireInfantery, BBCreateWithBits, BBFireInfantery,
-                       " is not a valid FireInfantery plan generator.", KORRIN_GENERATOR(BBPFireInfantery));
+KORRIN_CREATE_FUNCTION(MedicAssist, BBMedicAssist, PlanGenerator, " is not a valid MedicAssist pattern.",
+                       KORRIN_GENERATOR(PlanGenerator, BBPMedicAssist));
+KORRIN_CREATE_FUNCTION(Idle, BBIdle, BBPIdle, " is not a valid Idle pattern.", KORRIN_GENERATOR(BBPIdle, BBPIdle2d),
+                       KORRIN_GENERATOR(BBPIdle, BBPIdle3d), KORRIN_GENERATOR(BBPIdle, BBPIdleInfantery));
+KORRIN_CREATE_FUNCTION(Scout, BBScout, PlanGenerator, " is not a valid Scout pattern.",
+                       KORRIN_GENERATOR(PlanGenerator, BBPScout), KORRIN_GENERATOR(PlanGenerator, BBPScoutInfantery));
+KORRIN_CREATE_FUNCTION(Fire, BBFire, BBPFire, " is not a valid Fire pattern.", KORRIN_GENERATOR(BBPFire, BBPFire2d),
+                       KORRIN_GENERATOR(BBPFire, BBPFireInfantery));
+KORRIN_CREATE_FUNCTION(Fire3d, BBFire3d, BBPFire, " is not a valid Fire pattern.",
+                       KORRIN_GENERATOR(BBPFire, BBPFire3d));
+KORRIN_CREATE_FUNCTION(FireInfantery, BBFireInfantery, BBPFireInfantery,
+                       " is not a valid FireInfantery plan generator.",
+                       KORRIN_GENERATOR(BBPFireInfantery, BBPFireInfantery));
 KORRIN_ID_ONLY_CREATE_FUNCTION(FireUnarmed, BBFireUnarmed);
-KORRIN_CREATE_FUNCTION(FireLargeBore, BBCreateWithBits, BBFireLargeBore, " is not a valid Fire pattern.",
-                       KORRIN_GENERATOR(BBPFire2d), KORRIN_GENERATOR(BBPFireInfantery));
-KORRIN_CREATE_FUNCTION(FireDriver, BBCreateWithBits, BBFireArtilleryDriver, " is not a valid Fire pattern.",
-                       KORRIN_GENERATOR(BBPFire2dDriver));
-KORRIN_CREATE_FUNCTION(Roam, BBCreateWithBits, BBRoam, " is not a valid Roam pattern.", KORRIN_GENERATOR(BBPRoam2d),
-                       KORRIN_GENERATOR(BBPRoam3d));
-KORRIN_CREATE_FUNCTION(TakeCover, BBCreateWithBits, BBTakeCover, " is not a valid TakeCover pattern",
-                       KORRIN_GENERATOR(BBPTakeCover));
-KORRIN_CREATE_FUNCTION(TakeCoverInfantry, BBCreateWithBits, BBTakeCoverInfantry, " is not a valid TakeCover pattern",
-                       KORRIN_GENERATOR(BBPTakeCoverInfantry));
-KORRIN_CREATE_FUNCTION(TakeCover3d, BBCreateWithBits, BBTakeCover3d, " is not a valid TakeCover3d pattern.",
-                       KORRIN_GENERATOR(BBPTakeCover3d));
-KORRIN_CREATE_FUNCTION(BailOut, BBCreateWithoutBits, BBBailOut, " is not a valid BailOut pattern.",
-                       KORRIN_GENERATOR(BBPBailOut));
-KORRIN_CREATE_FUNCTION(Change, BBCreateWithoutBits, BBChange, " is not a valid Change pattern.",
-                       KORRIN_GENERATOR(BBPChange));
-KORRIN_CREATE_FUNCTION(ChangeLandingCraft, BBCreateWithoutBits, BBChangeLandingCraft,
-                       " is not a valid ChangeLandingCraft pattern.", KORRIN_GENERATOR(BBPChangeLandingCraft));
-KORRIN_CREATE_FUNCTION(ChangeTeleport, BBCreateWithoutBits, BBChangeTeleport,
-                       " is not a valid ChangeTeleport pattern.", KORRIN_GENERATOR(BBPChangeTeleport));
+KORRIN_CREATE_FUNCTION(FireLargeBore, BBFireLargeBore, BBPFire, " is not a valid Fire pattern.",
+                       KORRIN_GENERATOR(BBPFire, BBPFire2d), KORRIN_GENERATOR(BBPFire, BBPFireInfantery));
+KORRIN_CREATE_FUNCTION(FireDriver, BBFireArtilleryDriver, BBPFire, " is not a valid Fire pattern.",
+                       KORRIN_GENERATOR(BBPFire, BBPFire2dDriver));
+KORRIN_CREATE_FUNCTION(Roam, BBRoam, PlanGenerator, " is not a valid Roam pattern.",
+                       KORRIN_GENERATOR(PlanGenerator, BBPRoam2d), KORRIN_GENERATOR(PlanGenerator, BBPRoam3d));
+KORRIN_CREATE_FUNCTION(TakeCover, BBTakeCover, PlanGenerator, " is not a valid TakeCover pattern",
+                       KORRIN_GENERATOR(PlanGenerator, BBPTakeCover));
+KORRIN_CREATE_FUNCTION(TakeCoverInfantry, BBTakeCoverInfantry, PlanGenerator, " is not a valid TakeCover pattern",
+                       KORRIN_GENERATOR(PlanGenerator, BBPTakeCoverInfantry));
+KORRIN_CREATE_FUNCTION(TakeCover3d, BBTakeCover3d, PlanGenerator, " is not a valid TakeCover3d pattern.",
+                       KORRIN_GENERATOR(PlanGenerator, BBPTakeCover3d));
+KORRIN_CREATE_FUNCTION(BailOut, BBBailOut, PlanGenerator, " is not a valid BailOut pattern.",
+                       KORRIN_GENERATOR(PlanGenerator, BBPBailOut));
+KORRIN_CREATE_FUNCTION(Change, BBChange, PlanGenerator, " is not a valid Change pattern.",
+                       KORRIN_GENERATOR(PlanGenerator, BBPChange));
+KORRIN_CREATE_FUNCTION(ChangeLandingCraft, BBChangeLandingCraft, PlanGenerator,
+                       " is not a valid ChangeLandingCraft pattern.",
+                       KORRIN_GENERATOR(PlanGenerator, BBPChangeLandingCraft));
+KORRIN_CREATE_FUNCTION(ChangeTeleport, BBChangeTeleport, PlanGenerator, " is not a valid ChangeTeleport pattern.",
+                       KORRIN_GENERATOR(PlanGenerator, BBPChangeTeleport));
 #undef KORRIN_ID_ONLY_CREATE_FUNCTION
 #undef KORRIN_CREATE_FUNCTION
 #undef KORRIN_GENERATOR
@@ -228,12 +235,12 @@ BotBehaviour* BotBehaviourManager::create(const std::string& behaviourName, cons
     Bits bits;
     for (unsigned k = 0; k < 32; ++k)
         if ((static_cast<unsigned>(mask) >> k) & 1u) bits.push_back(static_cast<unsigned char>(k));
-    const auto type = m_types.find(typeName);
-    if (type == m_types.end()) {
+    BBCreateFunction* factory = getCreateFunction(typeName);
+    if (factory == nullptr) {
         error = "AIConsole::constructBehaviour, internal error";
         return nullptr;
     }
-    return (*type->second)(id, generatorName, priority, std::move(bits), curve, inhibitors);
+    return (*factory)(id, generatorName, priority, std::move(bits), curve, inhibitors);
 }
 
 void BotBehaviourManager::addCurve(const std::string& name, UrgeCurve* curve) {
@@ -261,6 +268,11 @@ std::string BotBehaviourManager::createUCXInverse(const std::string& name, float
 UrgeCurve* BotBehaviourManager::getUrgeCurve(const std::string& name) const {
     const auto found = m_curves.find(name);
     return found == m_curves.end() ? nullptr : found->second;
+}
+
+BBCreateFunction* BotBehaviourManager::getCreateFunction(const std::string& typeName) const {
+    const auto found = m_types.find(typeName);
+    return found == m_types.end() ? nullptr : found->second;
 }
 
 std::vector<std::string> BotBehaviourManager::getTypeNames() const {
