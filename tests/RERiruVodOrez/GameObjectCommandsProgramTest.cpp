@@ -260,6 +260,12 @@ TEST(GameObjectCommandsProgram, ProjectilesKitsAndAPlacedSoldierOnStandardInput)
         const std::string before = ">>typed" + std::to_string(marker - 1) + ">>";
         const size_t from = marker == 1 ? 0 : out.find(before) + before.size();
         std::string printed = out.substr(from, out.find("<<typed" + std::to_string(marker) + "<<") - from);
+        // The object grid's rebalancing report may come at any step: it is left out.
+        for (const char* report : {"STREAM_DEBUG: Before balanceTree weight:", "STREAM_DEBUG: After  balanceTree weight:"})
+            for (size_t at; (at = printed.find(report)) != std::string::npos;) {
+                const size_t end = printed.find('\n', at);
+                printed.erase(at, end == std::string::npos ? std::string::npos : end - at + 1);
+            }
         while (!printed.empty() && printed.front() == '\n') printed.erase(0, 1);
         while (!printed.empty() && printed.back() == '\n') printed.pop_back();
         if (marker > 1) {
