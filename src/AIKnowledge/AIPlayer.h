@@ -10,7 +10,7 @@
 #include "Engine/Io/PlayerInput.h"
 #include "Engine/Math/Matrix.h"
 #include "Engine/RendMisc/IRenderView.h"
-#include "Engine/WorldObjTemplBase/ICameraObject.h"
+#include "Engine/WorldObject/ICameraObject.h"
 #include "RERiruVodOrez/IGame.h"
 #include "RERiruVodOrez/QVPlayer.h"
 #include "REZudizUruruz/ActionBuffer.h"

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <sstream>
 
-#include "Engine/WorldObjTemplBase/IObjectTemplateManager.h"
+#include "Engine/WorldObject/IObjectTemplateManager.h"
 #include "Engine/WorldObject/IObjectManager.h"
 
 namespace vosk::zarn::world {

@@ -2,8 +2,8 @@
 // The search for a level-of-detail object with a given selector in an object tree.
 #include <cstdint>
 
-#include "Engine/WorldObjTemplBase/IObjectTemplate.h"
-#include "Engine/WorldObjTemplLod/ILodObject.h"
+#include "Engine/WorldObject/IObjectTemplate.h"
+#include "Engine/WorldObject/ILodObject.h"
 #include "Engine/WorldObject/IObject.h"
 
 namespace vosk::zarn::world {

@@ -4,7 +4,7 @@
 #include <string>
 #include <utility>
 
-#include "Engine/WorldObjTemplBase/IObjectTemplateManager.h"
+#include "Engine/WorldObject/IObjectTemplateManager.h"
 #include "WorldObjTemplQV/ConstantHelper.h"
 #include "WorldObjTemplQV/ControlPointTemplate.h"
 #include "WorldObjTemplQV/FireArmsTemplate.h"

@@ -6,13 +6,13 @@
 #include <string>
 
 #include "Engine/Core/Debug.h"
-#include "Engine/WorldObjTemplBase/IObjectTemplateManager.h"
+#include "Engine/WorldObject/IObjectTemplateManager.h"
 #include "Engine/WorldObjTemplVehicle/Engine.h"
-#include "Engine/WorldObjTemplVehicle/VehicleTemplateIds.h"
+#include "Engine/WorldPhysics/VehicleTemplateIds.h"
 #include "Engine/WorldObject/IObjectManager.h"
 #include "Engine/WorldObject/IPlayerManager.h"
 #include "Engine/WorldObject/ObjectUtils.h"
-#include "Engine/WorldPhysics/IPhysics.h"
+#include "Engine/WorldObject/IPhysics.h"
 #include "QVMaterialSystem/IArmor.h"
 #include "WorldObjTemplQV/GameObjectHost.h"
 #include "WorldObjTemplQV/IPlayerControlObject.h"

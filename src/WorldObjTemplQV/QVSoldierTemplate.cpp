@@ -6,7 +6,7 @@
 #include "Engine/BoneAnimation/Skeleton.h"
 #include "Engine/Core/Debug.h"
 #include "Engine/Io/PathCheck.h"
-#include "Engine/WorldObjTemplBase/IObjectTemplateManager.h"
+#include "Engine/WorldObject/IObjectTemplateManager.h"
 #include "Engine/WorldObjTemplBase/ObjTemplBaseModule.h"
 #include "WorldObjTemplQV/BoneNames.h"
 #include "WorldObjTemplQV/QVSoldier.h"

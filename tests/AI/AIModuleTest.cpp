@@ -28,7 +28,7 @@
 #include "Engine/Core/Debug.h"
 #include "Engine/Io/AssertCapture.h"
 #include "Engine/WorldObject/IObject.h"
-#include "Engine/WorldObjTemplBase/IObjectTemplate.h"
+#include "Engine/WorldObject/IObjectTemplate.h"
 #include "engine/console/ConsoleObject.h"
 #include "engine/console/ConsoleObjects.h"
 

@@ -17,7 +17,7 @@
 #include "Engine/Io/MemStream.h"
 #include "Engine/RendMisc/RenderView.h"
 #include "Engine/WorldObject/Rotation.h"
-#include "Engine/WorldPhysics/IPhysics.h"
+#include "Engine/WorldObject/IPhysics.h"
 #include "Engine/WorldObject/Player.h"
 #include "WorldObjTemplQV/Projectile.h"
 #include "WorldObjTemplQV/QVSoldier.h"

@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "Engine/WorldObjTemplBase/IObjectTemplate.h"
+#include "Engine/WorldObject/IObjectTemplate.h"
 #include "Engine/WorldObject/IObject.h"
 #include "WorldObjTemplQV/GameObjectHost.h"
 #include "../NullGameServer.h"

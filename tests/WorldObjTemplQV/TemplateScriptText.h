@@ -5,7 +5,7 @@
 
 #include "Engine/Io/MemStream.h"
 #include "Engine/WorldObjTemplBase/ObjectTemplate.h"
-#include "Engine/WorldObjTemplBase/IObjectTemplateManager.h"
+#include "Engine/WorldObject/IObjectTemplateManager.h"
 
 namespace korrin_test {
 

@@ -17,7 +17,7 @@
 #include "Engine/WorldObject/ObjectMemory.h"
 #include "Engine/WorldObject/Player.h"
 #include "Engine/WorldObject/WorldModule.h"
-#include "Engine/WorldPhysics/IPhysics.h"
+#include "Engine/WorldObject/IPhysics.h"
 #include "WorldObjTemplQV/GameTemplateKind.h"
 #include "WorldObjTemplQV/ObjTemplQVModule.h"
 #include "WorldObjTemplQV/PcoTreeWalks.h"

@@ -18,7 +18,7 @@
 #include "AIStrategicEntity/AILandingZone.h"
 #include "AIStrategicEntity/AIStrategicObjectManager.h"
 #include "Engine/Core/Debug.h"
-#include "Engine/WorldObjTemplBase/IObjectTemplateManager.h"
+#include "Engine/WorldObject/IObjectTemplateManager.h"
 #include "RERiruVodOrez/IGame.h"
 #include "engine/console/ConsoleBinding.h"
 #include "RERiruVodOrez/GameConsoleTypes.h"

@@ -22,7 +22,7 @@
 #include "AIKnowledge/Information.h"
 #include "AIStrategic/SAI.h"
 #include "Engine/Core/Debug.h"
-#include "Engine/WorldObjTemplBase/IObjectTemplate.h"
+#include "Engine/WorldObject/IObjectTemplate.h"
 #include "Engine/WorldObject/IObject.h"
 #include "Engine/WorldObject/IPlayerManager.h"
 #include "RERiruVodOrez/IGame.h"

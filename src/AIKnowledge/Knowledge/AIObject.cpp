@@ -4,7 +4,7 @@
 
 #include "AI/IAITimer.h"
 #include "Engine/Core/Debug.h"
-#include "Engine/WorldObjTemplBase/IObjectTemplate.h"
+#include "Engine/WorldObject/IObjectTemplate.h"
 #include "Engine/WorldObject/IObject.h"
 #include "WorldObjTemplQV/SoldierFace.h"
 

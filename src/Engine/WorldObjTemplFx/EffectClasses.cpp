@@ -7,7 +7,7 @@
 #include "Engine/Core/Debug.h"
 #include "Engine/Core/MemoryPool.h"
 #include "Engine/Io/System.h"
-#include "Engine/WorldObjTemplBase/IObjectTemplateManager.h"
+#include "Engine/WorldObject/IObjectTemplateManager.h"
 #include "Engine/WorldObjTemplFx/DecalManager.h"
 #include "Engine/WorldObjTemplFx/EffectCommands.h"
 #include "Engine/WorldObjTemplFx/EffectBundleTemplate.h"

@@ -7,7 +7,7 @@
 #include <utility>
 
 #include "Engine/Core/Debug.h"
-#include "Engine/WorldObjTemplBase/IObjectTemplateManager.h"
+#include "Engine/WorldObject/IObjectTemplateManager.h"
 #include "Engine/WorldObjTemplFx/EffectBundleTemplate.h"
 #include "Engine/WorldObjTemplFx/EffectIntensityScale.h"
 #include "Engine/WorldObjTemplFx/EffectScriptLines.h"

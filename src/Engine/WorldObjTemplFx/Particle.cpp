@@ -11,7 +11,7 @@
 #include "Engine/Geom/IGeometryTemplateManager.h"
 #include "Engine/WorldObjTemplFx/EffectScriptLines.h"
 #include "Engine/WorldObjTemplFx/EmitterTemplate.h"
-#include "Engine/WorldPhysics/IPhysics.h"
+#include "Engine/WorldObject/IPhysics.h"
 #include "Engine/WorldPhysics/PhysicsVariants.h"
 #include "engine/console/ConsoleMathTypes.h"
 

@@ -1,4 +1,0 @@
-#pragma once
-// The interface is the world's: Engine/WorldObject/IObjectTemplate.h. This path is kept only for the game
-// object and AI sources that still include it here; new code includes the world's header.
-#include "Engine/WorldObject/IObjectTemplate.h"
