@@ -432,7 +432,7 @@ TEST_F(Items, TheTemplateCommandsActOnTheirKinds) {
     EXPECT_EQ(runLine("ObjectTemplate.type"), "");
 }
 
-// Part 20.108's edge cases the table above leaves: a flag is an item; the kit words; a bone name
+// The template commands' cases the table above leaves: a flag is an item; the kit words; a bone name
 // read back in the letter case of its first registration; the kit type 5 writes nothing but the
 // writer's warning.
 TEST_F(Items, FlagsAreItemsKitWordsAndBoneNamesReadBackAsFirstRegistered) {
