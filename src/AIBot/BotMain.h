@@ -177,7 +177,7 @@ public:
     // True while the bot's player is dead, and once more at the first call after it lives again.
     bool isJustSpawned() override;
     void enableBotScriptDebugger(bool on) override;
-    BAPDebugger* getDebugger() override { return m_debugger; }
+    BotScriptDebugger* getDebugger() override { return m_debugger; }
     void event_projectile(FireObject* fire, unsigned int shooter) override;
     void event_shotHit(int shotId, zarn::world::IObject* hit, const zarn::Vec3& position) override;
     void event_shotMissed(int shotId, const zarn::Vec3& position) override;
@@ -321,7 +321,7 @@ private:
     Information* equipmentInformation() const;
 
     // The members in their order. N is the number of behaviour slots.
-    BAPDebugger* m_debugger = nullptr;
+    BotScriptDebugger* m_debugger = nullptr;
     BotLodLevel m_lodLevel = BLLFull;
     bool m_planInvalid = true;
     bool m_hasDefaultPlan = false;

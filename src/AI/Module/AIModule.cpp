@@ -76,33 +76,13 @@ struct ConsoleType<qv::ai::BotLodLevel> {
 template <>
 struct ConsoleType<qv::ai::BAPStatementType> {
     static constexpr const char* name = "BAPStatementType";
-    static constexpr const char* kWords[qv::ai::kBAPStatementTypeCount][2] = {
-        {"BAPSTParallel", "Parallel"}, {"BAPSTSerial", "Serial"}, {"BAPSTPlanEnd", "PlanEnd"}, {"BAPSTIf", "If"},
-        {"BAPSTWait", "Wait"}, {"BAPSTWhile", "While"}, {"BAPSTAimAt", "AImAt"}, {"BAPSTMoveTo", "MoveTo"},
-        {"BAPSTMoveToDirection", "MoveToDirection"}, {"BAPSTMoveToObject", "MoveToObject"},
-        {"BAPSTTrigger", "Trigger"}, {"BAPSTTriggerContinously", "TriggerContinously"}, {"BAPSTIdle", "Idle"},
-        {"BAPSTResetControls", "ResetControls"}, {"BAPSTInfoWrapper", "InfoWrapper"},
-        {"BAPSTAimingWrapper", "AimingWrapper"}, {"BAPSTFinishedWrapper", "FinishedWrapper"},
-        {"BAPSTWeaponWrapper", "WeaponWrapper"}, {"BAPSTSense", "Sense"}, {"BAPSTLookAt", "LookAt"},
-        {"BAPSTTurn", "Turn"}, {"BAPSTRoll3d", "Roll3d"}, {"BAPSTSoldierPose", "SoldierPose"},
-        {"BAPSTUpdateVehicle", "UpdateVehicle"}, {"BAPSTChangeWeapon", "ChangeWeapon"},
-        {"BAPSTICChangeVehicle", "ChangeVehicle"}, {"BAPSTICScout", "Scout"}, {"BAPSTICTurnLock", "TurnLock"},
-        {"BAPSTEvaluate", "Evaluate"}, {"BAPSTNotifyBot", "NotifyBot"}, {"BAPSTPhysicsEnable", "PhysicsEnable"}};
     static void parse(const std::string& text, qv::ai::BAPStatementType& value) {
-        std::string word;
-        std::istringstream(text) >> word;
-        for (int i = 0; i < qv::ai::kBAPStatementTypeCount; ++i)
-            if (word == kWords[i][0] || word == kWords[i][1]) {
-                value = static_cast<qv::ai::BAPStatementType>(i);
-                return;
-            }
-        streamWarning() << "Error: " << word << " is an unknown BAPStatementType.";
-        value = static_cast<qv::ai::BAPStatementType>(qv::ai::kBAPStatementTypeCount);
+        std::istringstream(text) >> value;
     }
     static std::string format(qv::ai::BAPStatementType value) {
-        if (int(value) >= 0 && int(value) < qv::ai::kBAPStatementTypeCount) return kWords[value][0];
-        streamWarning() << "Error: " << static_cast<int>(value) << " is an unknown BAPStatementType.";
-        return std::string();
+        std::ostringstream out;
+        out << value;
+        return out.str();
     }
 };
 // A ground position (x, z) on the landing zones' commands: read and written as a Vec2.

@@ -13,6 +13,10 @@
 #include "AIBot/SpottedObject.h"
 #include "AIBot/UrgencyGenerator.h"
 #include "AIBot/WaypointList.h"
+#include "AIBotActionPlan/BAPATrigger.h"
+#include "AIBotActionPlan/BAPConFalse.h"
+#include "AIBotActionPlan/BAPConTrue.h"
+#include "AIBotActionPlan/BAPContext.h"
 #include "AIBotActionPlan/BotScript.h"
 #include "AIBotBehaviour/BotBehaviour.h"
 #include "AIBotBehaviourPattern/PlanGenerator.h"
@@ -21,7 +25,8 @@
 #include "AIKnowledge/FireObject.h"
 #include "AIKnowledge/IAIEnvironment.h"
 #include "AIKnowledge/Information.h"
-#include "AIPlanInterpreter/BAPInterpreter.h"
+#include "AIPlanInterpreter/BAPDebugger.h"
+#include "AIPlanInterpreter/PlanInterpreter.h"
 #include "AIStrategic/SAI.h"
 #include "AIUtils/AIAssert.h"
 #include "Engine/Core/Debug.h"
@@ -146,7 +151,7 @@ BotMain::~BotMain() {
     }
     delete m_debugger;
     delete mScriptContext;
-    if (m_plan != nullptr) m_plan->destroy(this);
+    if (m_plan != nullptr) m_plan->destroyByOwner(this);
     delete m_fireCorrectionData;
     for (auto& [handle, obstacle] : m_potentialObstacles) delete obstacle;
     m_potentialObstacles.clear();
@@ -270,7 +275,7 @@ void BotMain::moralUpdate(float delta) {
 void BotMain::reset() {
     m_isScouting = false;
     if (m_plan != nullptr) {
-        m_plan->destroy(this);
+        m_plan->destroyByOwner(this);
         m_plan = nullptr;
         m_planInvalid = true;
     }
@@ -539,7 +544,7 @@ void BotMain::installWaitingPlan() {
         delete stop;
         return;
     }
-    trigger->setFirstOwner(this);
+    trigger->setOwner(this);
     m_plan = trigger;
 }
 
@@ -574,7 +579,7 @@ int BotMain::decisionMaking(const double& budget) {
         } else {
             // A change the game did not report: wait for it.
             if (m_plan != nullptr) {
-                m_plan->destroy(this);
+                m_plan->destroyByOwner(this);
                 m_plan = nullptr;
                 m_planInvalid = true;
             }
@@ -653,7 +658,7 @@ int BotMain::decisionMaking(const double& budget) {
         // 8. The chosen behaviour's plan.
         if (m_plan != nullptr) {
             if (m_planInvalid) {
-                m_plan->destroy(this);
+                m_plan->destroyByOwner(this);
                 m_plan = nullptr;
             } else {
                 m_plan->switchOwner(this, chosen);
@@ -663,7 +668,7 @@ int BotMain::decisionMaking(const double& budget) {
         if (newPlan != m_plan) {
             if (m_plan != nullptr) {
                 m_plan->switchOwner(chosen, this);
-                m_plan->destroy(this);
+                m_plan->destroyByOwner(this);
             }
             resetAllControls(true, true, true);
         }
@@ -713,7 +718,7 @@ bool BotMain::planExecution(const double&) {
     // 3. A missing or ended plan gives way to the default behaviour's plan.
     if (m_planInvalid || m_plan == nullptr) {
         if (m_plan != nullptr) {
-            m_plan->destroy(this);
+            m_plan->destroyByOwner(this);
             m_plan = nullptr;
         }
         Information* info = equipmentInformation();
