@@ -162,10 +162,15 @@ public:
 
     // The bot's simulated input, which its AI player hands to the game.
     zarn::io::PlayerInput* getPlayerInput() const { return mPlayerInput; }
+    // The interpreter of the vehicle type the bot controls, which runs its plan and the children
+    // of the plan's statements.
+    PlanInterpreter* getPlanInterpreter() const { return mPlanInterpreter; }
+    void setPlanInterpreter(PlanInterpreter* interpreter) { mPlanInterpreter = interpreter; }
 
 protected:
     zarn::io::PlayerInput* mPlayerInput = nullptr;
     BAPContext* mScriptContext = nullptr;
+    PlanInterpreter* mPlanInterpreter = nullptr;
 };
 
 }  // namespace vosk::qv::ai

@@ -267,8 +267,6 @@ public:
     float getLastScout() const { return m_lastScout; }
     UrgencyGenerator* getSelector() const { return m_selector; }
     UrgencyGenerator** getBehaviourUrgencyGenerators() const { return m_behaviourUrgencyGenerators; }
-    PlanInterpreter* getPlanInterpreter() const { return m_planInterpreter; }
-    void setPlanInterpreter(PlanInterpreter* interpreter) { m_planInterpreter = interpreter; }
     bool getAvoidWithoutPath() const { return m_avoidWithoutPath; }
     bool setAvoidWithoutPath(bool on) { return m_avoidWithoutPath = on; }
     const zarn::Vec3& getLookDir() const { return m_lookDir; }
@@ -358,7 +356,6 @@ private:
     HandleList m_noOrderedObjects;
     unsigned char m_orderedBehaviour = 255;
     unsigned int m_currentEquipment = 0xFFFFFFFFu;
-    PlanInterpreter* m_planInterpreter;
     UrgencyGenerator* m_selector;
     UrgencyGenerator** m_behaviourUrgencyGenerators;
     AIPlayer* m_player;

@@ -22,36 +22,6 @@ T* take(T* node, const void* owner) {
 }
 }  // namespace
 
-BAPCombinerSerial::BAPCombinerSerial(std::list<BAPStatement*>& statements, int id)
-    : BAPDefaultStatement(id), mStatements(statements) {
-    takeAll(mStatements, this);
-}
-BAPCombinerSerial::~BAPCombinerSerial() { destroyAll(mStatements, this); }
-void BAPCombinerSerial::addStatement(BAPStatement* statement) { mStatements.push_back(take(statement, this)); }
-
-BAPCombinerParallel::~BAPCombinerParallel() { destroyAll(mStatements, this); }
-void BAPCombinerParallel::addStatement(BAPStatement* statement) { mStatements.push_back(take(statement, this)); }
-
-BAPFlowCWhile::BAPFlowCWhile(BAPCondition* condition, BAPStatement* statement, bool flag, int id)
-    : BAPDefaultStatement(id), mCondition(take(condition, this)), mStatement(take(statement, this)), mFlag(flag) {}
-BAPFlowCWhile::~BAPFlowCWhile() {
-    destroyOwned(mCondition, this);
-    destroyOwned(mStatement, this);
-}
-
-BAPFlowCIf::BAPFlowCIf(BAPCondition* condition, BAPStatement* then, BAPStatement* otherwise, int id, bool reevaluate)
-    : BAPDefaultStatement(id), mCondition(take(condition, this)), mThen(take(then, this)),
-      mOtherwise(take(otherwise, this)), mReevaluate(reevaluate) {}
-BAPFlowCIf::~BAPFlowCIf() {
-    destroyOwned(mCondition, this);
-    destroyOwned(mThen, this);
-    destroyOwned(mOtherwise, this);
-}
-
-BAPFlowCWait::BAPFlowCWait(BAPCondition* condition, int id)
-    : BAPDefaultStatement(id), mCondition(take(condition, this)) {}
-BAPFlowCWait::~BAPFlowCWait() { destroyOwned(mCondition, this); }
-
 BAPInfoWrapper::BAPInfoWrapper(BAPStatement* statement, int id)
     : BAPDefaultStatement(id), mStatement(take(statement, this)) {}
 BAPInfoWrapper::~BAPInfoWrapper() { destroyOwned(mStatement, this); }

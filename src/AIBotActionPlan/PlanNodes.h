@@ -1,6 +1,5 @@
 #pragma once
-// The flow nodes, combiners, plan labels, interrupt controls, moves and logic conditions plans are
-// built of so far. Each node takes the statements and conditions it is given as their owner and
+// The plan labels, vehicle update, moves, pose and logic conditions plans are built of so far. Each node takes the statements and conditions it is given as their owner and
 // destroys them with itself; statements keep the id of the generator that built them. Those whose
 // own run is not built yet fail and end when they are run, so a plan holding one ends at once.
 #include <list>
@@ -20,84 +19,6 @@ public:
     using BAPStatement::BAPStatement;
     bool execute(Bot*, bool& success, bool& finished) override { return notRunDirectly(success, finished); }
     bool hasDefault() const override { return true; }
-};
-
-// Statements one after the other, in the order added.
-class BAPCombinerSerial final : public BAPDefaultStatement, public AIPooled<BAPCombinerSerial, 20> {
-public:
-    explicit BAPCombinerSerial(int id) : BAPDefaultStatement(id) {}
-    BAPCombinerSerial(std::list<BAPStatement*>& statements, int id);
-    ~BAPCombinerSerial() override;
-    BAPStatementType getId() const override { return BAPSTSerial; }
-    void addStatement(BAPStatement* statement);
-    const std::list<BAPStatement*>& getStatements() const { return mStatements; }
-
-private:
-    std::list<BAPStatement*> mStatements;
-};
-
-// Statements side by side.
-class BAPCombinerParallel final : public BAPDefaultStatement, public AIPooled<BAPCombinerParallel, 20> {
-public:
-    explicit BAPCombinerParallel(int id) : BAPCombinerParallel(id, true) {}
-    BAPCombinerParallel(int id, bool flag) : BAPDefaultStatement(id), mFlag(flag) {}
-    ~BAPCombinerParallel() override;
-    BAPStatementType getId() const override { return BAPSTParallel; }
-    void addStatement(BAPStatement* statement);
-    const std::list<BAPStatement*>& getStatements() const { return mStatements; }
-    bool getFlag() const { return mFlag; }
-
-private:
-    std::list<BAPStatement*> mStatements;
-    bool mFlag;
-};
-
-// Repeats its statement while its condition holds.
-class BAPFlowCWhile final : public BAPDefaultStatement, public AIPooled<BAPFlowCWhile, 10> {
-public:
-    BAPFlowCWhile(BAPCondition* condition, BAPStatement* statement, int id)
-        : BAPFlowCWhile(condition, statement, true, id) {}
-    BAPFlowCWhile(BAPCondition* condition, BAPStatement* statement, bool flag, int id);
-    ~BAPFlowCWhile() override;
-    BAPStatementType getId() const override { return BAPSTWhile; }
-    BAPCondition* getCondition() const { return mCondition; }
-    BAPStatement* getStatement() const { return mStatement; }
-    bool getFlag() const { return mFlag; }
-
-private:
-    BAPCondition* mCondition;
-    BAPStatement* mStatement;
-    bool mFlag;
-};
-
-// Runs the branch its condition chooses; re-evaluated at every step when asked.
-class BAPFlowCIf final : public BAPDefaultStatement, public AIPooled<BAPFlowCIf, 10> {
-public:
-    BAPFlowCIf(BAPCondition* condition, BAPStatement* then, BAPStatement* otherwise, int id, bool reevaluate);
-    ~BAPFlowCIf() override;
-    BAPStatementType getId() const override { return BAPSTIf; }
-    BAPCondition* getCondition() const { return mCondition; }
-    BAPStatement* getThen() const { return mThen; }
-    BAPStatement* getOtherwise() const { return mOtherwise; }
-    bool getReevaluate() const { return mReevaluate; }
-
-private:
-    BAPCondition* mCondition;
-    BAPStatement* mThen;
-    BAPStatement* mOtherwise;
-    bool mReevaluate;
-};
-
-// Waits until its condition holds.
-class BAPFlowCWait final : public BAPDefaultStatement, public AIPooled<BAPFlowCWait, 10> {
-public:
-    BAPFlowCWait(BAPCondition* condition, int id);
-    ~BAPFlowCWait() override;
-    BAPStatementType getId() const override { return BAPSTWait; }
-    BAPCondition* getCondition() const { return mCondition; }
-
-private:
-    BAPCondition* mCondition;
 };
 
 // Makes the bot refresh which vehicle or seat it occupies, and ends.
@@ -162,27 +83,6 @@ public:
 
 private:
     unsigned int mTarget;
-};
-
-// Interrupt controls: tell the bot its change target, or set its plan lock, and end.
-class BAPICChangeVehicle final : public BAPDefaultStatement, public AIPooled<BAPICChangeVehicle, 10> {
-public:
-    explicit BAPICChangeVehicle(unsigned int target) : mTarget(target) {}
-    BAPStatementType getId() const override { return BAPSTICChangeVehicle; }
-    unsigned int getTarget() const { return mTarget; }
-
-private:
-    unsigned int mTarget;
-};
-
-class BAPICTurnLock final : public BAPDefaultStatement, public AIPooled<BAPICTurnLock, 10> {
-public:
-    explicit BAPICTurnLock(bool lock) : mLock(lock) {}
-    BAPStatementType getId() const override { return BAPSTICTurnLock; }
-    bool getLock() const { return mLock; }
-
-private:
-    bool mLock;
 };
 
 // A straight move to the goal in the horizontal plane until the break condition holds. An

@@ -16,6 +16,11 @@
 #include "AIBot/BotMain.h"
 #include "AIBot/UrgencyMerger.h"
 #include "AIBotActionPlan/BAPAResetControls.h"
+#include "AIBotActionPlan/BAPCombinerParallel.h"
+#include "AIBotActionPlan/BAPCombinerSerial.h"
+#include "AIBotActionPlan/BAPFlowCIf.h"
+#include "AIBotActionPlan/BAPFlowCWait.h"
+#include "AIBotActionPlan/BAPFlowCWhile.h"
 #include "AIBotActionPlan/BAPConFalse.h"
 #include "AIBotActionPlan/BAPConTrue.h"
 #include "AIBotActionPlan/BotScript.h"
@@ -546,14 +551,14 @@ void listPlan(PlanNode at, int depth, std::string& out) {
         line += "BAPCombinerSerial";
         for (const BAPStatement* child : n->getStatements()) children.push_back(node(child));
     } else if (auto* n = dynamic_cast<const BAPCombinerParallel*>(statement)) {
-        line += std::string("BAPCombinerParallel(") + b(n->getFlag()) + ")";
+        line += std::string("BAPCombinerParallel(") + b(n->getWaitForAll()) + ")";
         for (const BAPStatement* child : n->getStatements()) children.push_back(node(child));
     } else if (auto* n = dynamic_cast<const BAPFlowCWhile*>(statement)) {
-        line += std::string("BAPFlowCWhile(") + b(n->getFlag()) + ")";
-        children = {node(n->getCondition()), node(n->getStatement())};
+        line += std::string("BAPFlowCWhile(") + b(n->getTestBetweenIterations()) + ")";
+        children = {node(n->getCondition()), node(n->getLoopStatement())};
     } else if (auto* n = dynamic_cast<const BAPFlowCIf*>(statement)) {
         line += std::string("BAPFlowCIf(") + b(n->getReevaluate()) + ")";
-        children = {node(n->getCondition()), node(n->getThen()), node(n->getOtherwise())};
+        children = {node(n->getCondition()), node(n->getTrueStatement()), node(n->getFalseStatement())};
     } else if (auto* n = dynamic_cast<const BAPFlowCWait*>(statement)) {
         line += "BAPFlowCWait";
         children = {node(n->getCondition())};

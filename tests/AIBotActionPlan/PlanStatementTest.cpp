@@ -8,6 +8,7 @@
 
 #include "AIBotActionPlan/BAPAResetControls.h"
 #include "AIBotActionPlan/BAPATrigger.h"
+#include "AIBotActionPlan/BAPCombinerSerial.h"
 #include "AIBotActionPlan/BAPConFalse.h"
 #include "AIBotActionPlan/BAPConTrue.h"
 #include "AIBotActionPlan/BAPContext.h"
@@ -76,12 +77,10 @@ TEST(PlanStatement, ActionsMeantForAnEntryFailWhenRunDirectly) {
     struct Case {
         ai::BAPStatement* statement;
         ai::BAPStatementType type;
-        bool hasDefault;
     } cases[] = {
-        {new ai::BAPATrigger(io::PIUse, nullptr, nullptr, 0, 1), ai::BAPSTTrigger, false},
-        {new ai::BAPAResetControls(true, true, true, 1), ai::BAPSTResetControls, false},
-        {new ai::BAPASoldierPose(ai::SPLying, nullptr, 1), ai::BAPSTSoldierPose, false},
-        {new ai::BAPFlowCWait(new ai::BAPConTrue, 1), ai::BAPSTWait, true},
+        {new ai::BAPATrigger(io::PIUse, nullptr, nullptr, 0, 1), ai::BAPSTTrigger},
+        {new ai::BAPAResetControls(true, true, true, 1), ai::BAPSTResetControls},
+        {new ai::BAPASoldierPose(ai::SPLying, nullptr, 1), ai::BAPSTSoldierPose},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.type);
@@ -90,7 +89,7 @@ TEST(PlanStatement, ActionsMeantForAnEntryFailWhenRunDirectly) {
         EXPECT_FALSE(success);
         EXPECT_TRUE(finished);
         EXPECT_EQ(c.statement->getId(), c.type);
-        EXPECT_EQ(c.statement->hasDefault(), c.hasDefault);
+        EXPECT_FALSE(c.statement->hasDefault());
         EXPECT_EQ(c.statement->getCreatorId(), 1);
         std::string text;
         c.statement->debug(ai::BotScriptDebugger::DLDebug, text);

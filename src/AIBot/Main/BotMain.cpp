@@ -97,10 +97,11 @@ BotMain::BotMain(AIPlayer* player, unsigned int botId, float* basicBehaviourMods
                  UrgencyGenerator** behaviourUrgencyGenerators)
     : m_botId(botId), m_basicBehaviourMods(basicBehaviourMods), m_moralMod(moralMod), m_marksmanship(marksmanship),
       m_harmlessThrsh(harmlessThrsh), m_side(side), m_presentMoral(presentMoral), m_memory(memory),
-      m_moralAdmin(moralAdmin), m_planInterpreter(planInterpreter), m_selector(selector),
+      m_moralAdmin(moralAdmin), m_selector(selector),
       m_behaviourUrgencyGenerators(behaviourUrgencyGenerators), m_player(player) {
     const unsigned n = sBehaviourCount;
     // 1. The records the bot owns from the start, and room for the containers refilled often.
+    mPlanInterpreter = planInterpreter;
     for (Path*& path : mPaths) path = make<Path>();
     mActiveCachePath = mPaths[0];
     m_fireCorrectionData = make<FireCorrectionData>();
@@ -748,8 +749,8 @@ bool BotMain::planExecution(const double&) {
     if (!m_planInvalid) {
         bool first = true;
         bool second = false;
-        if (m_planInterpreter != nullptr) {
-            m_planInterpreter->execute(m_plan, this, first, second);
+        if (mPlanInterpreter != nullptr) {
+            mPlanInterpreter->execute(m_plan, this, first, second);
         } else {
             first = false;
             second = true;
