@@ -370,7 +370,9 @@ TEST_F(Field, TheShootingBotFollowsItsProjectileUntilItPasses) {
         handler->updateBotProjectiles();
         EXPECT_EQ(handler->botProjectilePassedPoint(0), step.passed) << step.at.x;
         EXPECT_FLOAT_EQ(handler->botProjectilePrePoint(0).x, step.pre);
-        if (step.passed) EXPECT_FLOAT_EQ(handler->botProjectilePostPoint(0).x, step.post);
+        if (step.passed) {
+            EXPECT_FLOAT_EQ(handler->botProjectilePostPoint(0).x, step.post);
+        }
         EXPECT_FLOAT_EQ(handler->botProjectileMaxHeight(0), step.height);
     }
     Vec3 pre, post;
