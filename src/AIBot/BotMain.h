@@ -314,6 +314,8 @@ private:
     void installWaitingPlan();
     // Sets a driven input.
     void drive(int control, float value);
+    // Deletes the fire records the bot was told of, and forgets its attackers.
+    void dropIncomingFire();
 
     // A record of the bot's side of the current equipment, or null.
     Information* equipmentInformation() const;

@@ -434,6 +434,42 @@ TEST_F(AIModule, LandingZoneCommandsAreRegisteredAsDeclared) {
     qv::ai::AILandingZoneManager::getInstance()->reset();
 }
 
+// The radio's subscriptions by message name, once the settings made the radio. The first of the
+// three records of the name answers every call.
+TEST_F(AIModule, RadioSubscriptionsByName) {
+    const CommandRow rows[] = {
+        {"subscribeToMessage", 1, 1, "RadioMessage", "void"},
+        {"subscribeToMessage", 2, 2, "RadioMessage", "void"},
+        {"subscribeToMessage", 3, 3, "RadioMessage", "void"},
+    };
+    expectRegistered(rows, [](const std::string& object) { return object == "aIRadio"; }, "aIRadio");
+    EXPECT_EQ(run("AIRadio.subscribeToMessage RMRoger"), "Unknown object or method!");
+    run("aiSettings.setMaxNBots 4");
+    qv::ai::AIRadio* radio = qv::ai::AIRadio::m_instance;
+    ASSERT_NE(radio, nullptr);
+    const struct {
+        const char* line;
+        const char* printed;
+        int subscribed;  // the message subscribed by the line, or -1 for none
+    } steps[] = {
+        {"AIRadio.subscribeToMessage RMShipSpotted", "", 18},
+        {"AIRadio.subscribeToMessage RMUnitSpotted", "", 17},
+        {"AIRadio.subscribeToMessage RMLocalFollowMe 5", "Too many arguments, the max no of arguments is 1!", -1},
+        {"AIRadio.subscribeToMessage RMArtillerySupport 5 0.3", "Too many arguments, the max no of arguments is 1!", -1},
+        {"AIRadio.subscribeToMessage RMNumberOfRadioMessages", "", -1},  // 60: beyond the radio's table
+        {"AIRadio.subscribeToMessage RMShipSpoted", "", 0},              // misspelt: 0, silently
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.line);
+        bool before[qv::ai::AIRadio::kMessageCount];
+        for (int m = 0; m < qv::ai::AIRadio::kMessageCount; ++m)
+            before[m] = radio->isSubscribed(static_cast<qv::menu::RadioMessage>(m));
+        EXPECT_EQ(run(step.line), step.printed);
+        for (int m = 0; m < qv::ai::AIRadio::kMessageCount; ++m)
+            EXPECT_EQ(radio->isSubscribed(static_cast<qv::menu::RadioMessage>(m)), before[m] || m == step.subscribed) << m;
+    }
+}
+
 // What "AI.kill" finds when it resets each registry: the level-of-detail manager is reset first,
 // while the others still hold their content; the strategic objects last, when every registry
 // before it is empty but none is deleted yet.

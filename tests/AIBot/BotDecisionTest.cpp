@@ -590,15 +590,16 @@ TEST_F(World, FireAttackersInclinationsAndRequests) {
     give(tank, ai::ITNaval, Pos3(0.0f, 0.0f, 0.0f));
     ai::BotMain& b = makeBot();
     // Fire at the bot is queued for the memory; attackers answer their time of fire.
-    ai::FireObject fire(Pos3(0.0f, 0.0f, 0.0f), Pos3(1.0f, 0.0f, 0.0f), nullptr, true, 42.0f, 1.0f);
-    b.event_projectile(&fire, 17);
-    b.event_projectile(&fire, 0xFFFFFFFFu);
+    // The bot owns the records it is told of.
+    auto* fire = new ai::FireObject(Pos3(0.0f, 0.0f, 0.0f), Pos3(1.0f, 0.0f, 0.0f), nullptr, true, 42.0f, 1.0f);
+    b.event_projectile(fire, 17);
+    b.event_projectile(new ai::FireObject(Pos3(), Pos3(), nullptr, false, 43.0f, 1.0f), 0xFFFFFFFFu);
     ASSERT_EQ(b.getIncommingFire().size(), 2u);
     EXPECT_EQ(b.getIncommingFire().front().second, 17u);
     float time = 0.0f;
     EXPECT_FALSE(b.isAttacking(17, time));
     EXPECT_EQ(time, -1000.0f);
-    b.getAttackers()[17] = &fire;
+    b.getAttackers()[17] = fire;
     EXPECT_TRUE(b.isAttacking(17, time));
     EXPECT_EQ(time, 42.0f);
     b.getAttackers().clear();
@@ -652,6 +653,12 @@ TEST_F(World, FireAttackersInclinationsAndRequests) {
     EXPECT_EQ(b.getDebugger(), debugger);
     b.enableBotScriptDebugger(false);
     EXPECT_EQ(b.getDebugger(), nullptr);
+    // A reset deletes the fire records the bot was told of, and the attackers pointing into them.
+    ASSERT_EQ(b.getIncommingFire().size(), 2u);
+    b.getAttackers()[17] = b.getIncommingFire().front().first;
+    b.reset();
+    EXPECT_TRUE(b.getIncommingFire().empty());
+    EXPECT_FALSE(b.isAttacking(17, time));
 }
 
 TEST_F(World, JustSpawnedReportsWhileDeadAndOnceAfterRespawn) {

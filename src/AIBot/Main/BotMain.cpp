@@ -154,6 +154,7 @@ BotMain::~BotMain() {
     delete mScriptContext;
     if (m_plan != nullptr) m_plan->destroyByOwner(this);
     delete m_fireCorrectionData;
+    dropIncomingFire();
     for (auto& [handle, obstacle] : m_potentialObstacles) delete obstacle;
     m_potentialObstacles.clear();
     delete[] m_defaultOrders;
@@ -289,7 +290,7 @@ void BotMain::reset() {
     m_visionMemory.clear();
     m_visionMemoryIndex.clear();
     m_spottedEnemyObjects.clear();
-    m_incommingFire.clear();
+    dropIncomingFire();
     m_nearbyStrangeSounds.clear();
     m_incommingFireTotalStrength = 0.0f;
     m_incommingFireTotalStrengthAgainstSelf = 0.0f;
@@ -878,6 +879,13 @@ void BotMain::event_shotTimeOut(int shotId) {
 }
 
 void BotMain::event_projectile(FireObject* fire, unsigned int shooter) { m_incommingFire.emplace_back(fire, shooter); }
+
+// The bot owns the fire records it was told of; the attackers' entries point into them.
+void BotMain::dropIncomingFire() {
+    m_attackers.clear();
+    for (auto& [fire, shooter] : m_incommingFire) delete fire;
+    m_incommingFire.clear();
+}
 
 bool BotMain::isAttacking(unsigned int handle, float& time) const {
     auto found = m_attackers.find(handle);
