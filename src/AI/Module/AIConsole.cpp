@@ -17,6 +17,8 @@
 #include "AIBot/BotMoral.h"
 #include "AIBotBehaviour/BotBehaviour.h"
 #include "AIPlanInterpreter/BasicEntries.h"
+#include "AI/StrategyManager.h"
+#include "AIStrategic/SAI.h"
 #include "Engine/Core/Debug.h"
 
 namespace vosk::qv::ai {
@@ -459,6 +461,26 @@ void AIConsole::botGiveOrder(int botId, const std::string& behaviour, const std:
     order.factors = set;
     order.behaviour = static_cast<unsigned char>(id);
     bot->recieveOrder(&order);
+}
+
+void AIConsole::addSAIStrategy(int side, const std::string& name) {
+    AIMain* main = getActiveAIMain();
+    if (main == nullptr) {
+        zarn::streamWarning() << "Error: No active AI Main";
+        return;
+    }
+    SAI* sai = main->getSAI(side);
+    if (sai == nullptr) {
+        zarn::streamWarning() << "Error: No SAI available for side " << side;
+        return;
+    }
+    StrategyManager* strategies = StrategyManager::getInstance();
+    Strategy* strategy = strategies != nullptr ? strategies->getStrategy(name) : nullptr;
+    if (strategy == nullptr) {
+        zarn::streamWarning() << "Error: Strategy " << name << " doesn't exist";
+        return;
+    }
+    sai->addStrategy(strategy);
 }
 
 }  // namespace vosk::qv::ai
