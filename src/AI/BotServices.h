@@ -24,9 +24,9 @@ public:
 };
 
 // The level's queues of bot placements, one for each of the sides 1 and 2, first in, first out.
-// Before a round the game server asks it for each bot it adds; the manager runs the level's
-// "ai/spawnBot" script with the next placement of the side and gives the bot the script made a
-// name drawn for the side.
+// Before a round the game server asks it for each bot it adds. The AI module's manager (the one
+// `m_instance` holds for the program's run) spawns from the next placement of the side by running
+// the level's "ai/spawnBot" script, and gives the bot the script made a name drawn for the side.
 class BotPlacementManager {
 public:
     BotPlacementManager() = default;
@@ -40,15 +40,20 @@ public:
     // side other than 1 and 2 is refused with a warning. True when queued.
     bool addPlacement(const std::string& name, const zarn::Pos3& position, const zarn::Vec3& vector,
                       const std::string& text1, int side, const std::string& text2);
-    // Uses up the side's front placement to run the spawn script; false when the side has none
-    // (or is not 1 or 2) or no bot came of it, else what the script's run gave.
-    virtual bool spawnBot(int side);
+    // Uses up the side's front placement to spawn a bot; false when the side has none (or is not
+    // 1 or 2) or no bot came of it.
+    virtual bool spawnBot(int side) = 0;
     // The placements waiting for a side (0 for other sides), and forgetting every one.
     size_t getPlacementCount(int side) const;
     void clear();
 
     // The program's manager; null only while none exists.
     inline static BotPlacementManager* m_instance = nullptr;
+
+protected:
+    // The side's front placement, taken out of its queue; false (warned for a side other than 1
+    // and 2) when there is none.
+    bool takePlacement(int side, BotPlacement& taken);
 
 private:
     std::list<BotPlacement> m_placements[2];

@@ -36,28 +36,13 @@ bool BotPlacementManager::addPlacement(const std::string& name, const zarn::Pos3
     return true;
 }
 
-bool BotPlacementManager::spawnBot(int side) {
-    if (side != 1 && side != 2) return placementSide(side, "spawnBot");
+bool BotPlacementManager::takePlacement(int side, BotPlacement& taken) {
+    if (!placementSide(side, "spawnBot")) return false;
     std::list<BotPlacement>& queue = m_placements[side - 1];
     if (queue.empty()) return false;
-    const BotPlacement placement = queue.front();
-    const std::string name = game != nullptr ? game->getRandomNameForTeam(uint32_t(side)) : std::string();
-    const std::string position = slashed(placement.mPosition);
-    const std::string vector = slashed(placement.mVector);
-    const std::string sideText = std::to_string(side);
-    queue.pop_front();  // used up whatever comes of it
-    IBotManager* bots = IBotManager::instance;
-    const std::string count = std::to_string(bots != nullptr ? bots->getBotCount() : 0u);
-    zarn::streamDebug() << " Trying to run 'ai/spawnBot " << placement.mName << ' ' << position << ' ' << vector << ' '
-                        << placement.mText1 << ' ' << side << ' ' << name << ' ' << placement.mText2 << "'.";
-    std::string output;
-    const bool ran = zarn::io::mainConsole != nullptr &&
-                     zarn::io::mainConsole->run("ai/spawnBot", placement.mName, position, vector, placement.mText1,
-                                                sideText, count, placement.mText2, std::string(), output);
-    Bot* bot = bots != nullptr ? bots->getLastCreatedBot() : nullptr;
-    if (bot == nullptr) return false;
-    bot->setName(name);
-    return ran;
+    taken = queue.front();
+    queue.pop_front();
+    return true;
 }
 
 size_t BotPlacementManager::getPlacementCount(int side) const {
@@ -70,11 +55,35 @@ void BotPlacementManager::clear() {
 
 namespace {
 
-// The program's one placement manager, made before it starts and kept to its end.
-struct ProgramBotPlacements final : BotPlacementManager {
-    ProgramBotPlacements() { m_instance = this; }
+// The placement manager of the program: it spawns by the level's script. The placement is used up
+// whatever comes of it; the script is given the bot count before the spawn and an empty eighth
+// argument, and the bot manager's last created bot takes the name drawn for the side.
+class ScriptedBotPlacementManager final : public BotPlacementManager {
+public:
+    ScriptedBotPlacementManager() { m_instance = this; }
+    bool spawnBot(int side) override {
+        BotPlacement placement;
+        if (!takePlacement(side, placement)) return false;
+        const std::string name = game != nullptr ? game->getRandomNameForTeam(uint32_t(side)) : std::string();
+        const std::string position = slashed(placement.mPosition);
+        const std::string vector = slashed(placement.mVector);
+        IBotManager* bots = IBotManager::instance;
+        const std::string count = std::to_string(bots != nullptr ? bots->getBotCount() : 0u);
+        zarn::streamDebug() << " Trying to run 'ai/spawnBot " << placement.mName << ' ' << position << ' ' << vector
+                            << ' ' << placement.mText1 << ' ' << side << ' ' << name << ' ' << placement.mText2
+                            << "'.";
+        std::string output;
+        const bool ran = zarn::io::mainConsole != nullptr &&
+                         zarn::io::mainConsole->run("ai/spawnBot", placement.mName, position, vector,
+                                                    placement.mText1, std::to_string(side), count, placement.mText2,
+                                                    std::string(), output);
+        Bot* bot = bots != nullptr ? bots->getLastCreatedBot() : nullptr;
+        if (bot == nullptr) return false;
+        bot->setName(name);
+        return ran;
+    }
 };
-ProgramBotPlacements sBotPlacementManager;
+ScriptedBotPlacementManager sBotPlacementManager;
 
 }  // namespace
 
