@@ -22,6 +22,31 @@ std::string strategyNamesOf(const Map& map) {
 
 void strategyAllocationFailed() { zarn::streamError() << "AI::Allocation failed"; }
 
+// The object of the name, or null after the warning "<kind><name> does not exist.".
+template <class T>
+T* findOrWarn(const std::map<std::string, T*>& map, const std::string& name, const char* kind) {
+    auto it = map.find(name);
+    if (it != map.end()) return it->second;
+    zarn::streamWarning() << kind << name << " does not exist.";
+    return nullptr;
+}
+
+// A new object of the name, stored in the map; null after the allocation error.
+template <class T>
+T* makeNamed(std::map<std::string, T*>& map, const std::string& name) {
+    auto* made = new (std::nothrow) T(name);
+    if (made == nullptr) {
+        strategyAllocationFailed();
+        return nullptr;
+    }
+    map.emplace(name, made);
+    return made;
+}
+
+constexpr const char* kStrategyKind = "The strategy ";
+constexpr const char* kPrerequisiteKind = "The strategy prerequisite ";
+constexpr const char* kConditionKind = "The strategy Condition ";
+
 }  // namespace
 
 StrategyManager::StrategyManager() {
@@ -42,32 +67,19 @@ bool StrategyManager::createStrategy(const std::string& name) {
         m_activeStrategy = {"NULL", nullptr};
         return false;
     }
-    auto* made = new (std::nothrow) Strategy(name);
-    if (made == nullptr) {
-        strategyAllocationFailed();
-        return false;
-    }
-    m_strategies.emplace(name, made);
-    m_activeStrategy = {name, made};
-    return true;
+    Strategy* made = makeNamed(m_strategies, name);
+    if (made != nullptr) m_activeStrategy = {name, made};
+    return made != nullptr;
 }
 
 Strategy* StrategyManager::setActiveStrategy(const std::string& name) {
-    auto it = m_strategies.find(name);
-    if (it == m_strategies.end()) {
-        zarn::streamWarning() << "The strategy " << name << " does not exist.";
-        m_activeStrategy = {"NULL", nullptr};
-    } else {
-        m_activeStrategy = {name, it->second};
-    }
-    return m_activeStrategy.second;
+    Strategy* found = findOrWarn(m_strategies, name, kStrategyKind);
+    m_activeStrategy = {found != nullptr ? name : std::string("NULL"), found};
+    return found;
 }
 
 Strategy* StrategyManager::getStrategy(const std::string& name) const {
-    auto it = m_strategies.find(name);
-    if (it != m_strategies.end()) return it->second;
-    zarn::streamWarning() << "The strategy " << name << " does not exist.";
-    return nullptr;
+    return findOrWarn(m_strategies, name, kStrategyKind);
 }
 
 std::string StrategyManager::listStrategies() const { return strategyNamesOf(m_strategies); }
@@ -111,32 +123,19 @@ bool StrategyManager::createPrerequisite(const std::string& name) {
         zarn::streamWarning() << "The strategy prerequisite " << name << " already exists.";
         return false;
     }
-    auto* made = new (std::nothrow) StrategyPrerequisite(name);
-    if (made == nullptr) {
-        strategyAllocationFailed();
-        return false;
-    }
-    m_prerequisites.emplace(name, made);
-    m_activePrerequisite = {name, made};
-    return true;
+    StrategyPrerequisite* made = makeNamed(m_prerequisites, name);
+    if (made != nullptr) m_activePrerequisite = {name, made};
+    return made != nullptr;
 }
 
 StrategyPrerequisite* StrategyManager::setActivePrerequisite(const std::string& name) {
-    auto it = m_prerequisites.find(name);
-    if (it == m_prerequisites.end()) {
-        zarn::streamWarning() << "The strategy prerequisite " << name << " does not exist.";
-        m_activePrerequisite = {std::string(), nullptr};
-    } else {
-        m_activePrerequisite = {name, it->second};
-    }
-    return m_activePrerequisite.second;
+    StrategyPrerequisite* found = findOrWarn(m_prerequisites, name, kPrerequisiteKind);
+    m_activePrerequisite = {found != nullptr ? name : std::string(), found};
+    return found;
 }
 
 StrategyPrerequisite* StrategyManager::getPrerequisite(const std::string& name) const {
-    auto it = m_prerequisites.find(name);
-    if (it != m_prerequisites.end()) return it->second;
-    zarn::streamWarning() << "The strategy prerequisite " << name << " does not exist.";
-    return nullptr;
+    return findOrWarn(m_prerequisites, name, kPrerequisiteKind);
 }
 
 std::string StrategyManager::listPrerequisites() const { return strategyNamesOf(m_prerequisites); }
@@ -212,16 +211,12 @@ std::string StrategyManager::getActiveConditionName() const {
 
 StrategyCondition* StrategyManager::setActiveCondition(const std::string& name) {
     m_activeCondition = m_conditions.find(name);
-    if (m_activeCondition == m_conditions.end())
-        zarn::streamWarning() << "The strategy Condition " << name << " does not exist.";
+    if (m_activeCondition == m_conditions.end()) zarn::streamWarning() << kConditionKind << name << " does not exist.";
     return getActiveCondition();
 }
 
 StrategyCondition* StrategyManager::getCondition(const std::string& name) const {
-    auto it = m_conditions.find(name);
-    if (it != m_conditions.end()) return it->second;
-    zarn::streamWarning() << "The strategy Condition " << name << " does not exist.";
-    return nullptr;
+    return findOrWarn(m_conditions, name, kConditionKind);
 }
 
 std::string StrategyManager::listConditions() const { return strategyNamesOf(m_conditions); }
