@@ -65,8 +65,6 @@ public:
         for (auto& row : m_strategicObjectsModifiers)
             for (float& modifier : row) modifier = 1.0f;
     }
-    // The row of one status (0 owned, 1 hostile, 2 neutral).
-    const float* getStrategicObjectsModifiers(int status) const { return m_strategicObjectsModifiers[status]; }
 
     // The weight of one strategic object, kept as a whole number (truncated toward zero); the
     // table grows to the id with 1 in every new entry. A negative id is ignored.

@@ -474,8 +474,8 @@ void AIConsole::addSAIStrategy(int side, const std::string& name) {
         zarn::streamWarning() << "Error: No SAI available for side " << side;
         return;
     }
-    StrategyManager* strategies = StrategyManager::getInstance();
-    Strategy* strategy = strategies != nullptr ? strategies->getStrategy(name) : nullptr;
+    StrategyManager* registry = StrategyManager::getInstance();
+    Strategy* strategy = registry != nullptr ? registry->getStrategy(name) : nullptr;
     if (strategy == nullptr) {
         zarn::streamWarning() << "Error: Strategy " << name << " doesn't exist";
         return;
