@@ -71,6 +71,9 @@ public:
     void botSetWaypoints_Patrol3d(int botId, float radius, int count, const zarn::Pos3& first,
                                   const zarn::Pos3& second, const zarn::Pos3& third);
     void botGiveOrder(int botId, const std::string& behaviour, const std::string& modifiers);
+    // Adds the named strategy to the side's strategic AI; warns and changes nothing without an AI
+    // main object, a strategic AI of the side or a strategy of the name.
+    void addSAIStrategy(int side, const std::string& name);
 
     // The moral administrator registered under the name, or null. "default" is made the first time
     // it is asked for: one moral of one mode (probability 1.0, a modifier of 1.0 per behaviour,

@@ -1,14 +1,17 @@
 #pragma once
 // A side's strategic AI, its commander. So far it keeps the side, its map's extent and size in
-// cells and the bots under its command, and takes its share of the AI frames, in which it sends
-// its dead bots that have no spawn group to the one the bot spawner chooses; strategies, areas
-// and orders come with the strategic AI itself, and until then every strategy query answers none.
+// cells, the bots under its command and the strategies it may use (the first one added is the
+// active one), and takes its share of the AI frames, in which it sends its dead bots that have no
+// spawn group to the one the bot spawner chooses; scoring strategies, areas and orders come with
+// the strategic AI itself.
 #include <algorithm>
 #include <new>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "AIBot/Bot.h"
+#include "AIStrategic/Strategy.h"
 #include "AIStrategicMap/BotSpawner.h"
 #include "Engine/Core/Debug.h"
 #include "Engine/Math/Vector.h"
@@ -22,6 +25,8 @@ class Strategy;
 class ISAI {
 public:
     virtual ~ISAI() = default;
+    // The side may use the strategy from now on; a strategy added twice has two entries.
+    virtual void addStrategy(Strategy* strategy) = 0;
     // The commander of the side over the world rectangle, with a strategic map of mapX by mapY
     // cells; null when it cannot be made.
     static SAI* create(int side, int mapX, int mapY, zarn::Vec2 minimum, zarn::Vec2 maximum);
@@ -40,6 +45,22 @@ public:
     SAI(int side, int mapX, int mapY, zarn::Vec2 minimum, zarn::Vec2 maximum)
         : mSide(side), mMapX(mapX), mMapY(mapY), mMinimum(minimum), mMaximum(maximum) {}
 
+    // One strategy of the side with its scores: the one when it was last chosen and the current.
+    struct StrategyContainer {
+        float previousScore = 0.0f;
+        float score = 0.0f;
+        float activatedAt = 0.0f;
+        int renewals = 0;
+        Strategy* strategy = nullptr;
+    };
+
+    void addStrategy(Strategy* strategy) override {
+        mStrategies.push_back(StrategyContainer{0.0f, 0.0f, 0.0f, 0, strategy});
+        mActiveStrategy = 0;
+        zarn::streamDebug() << "Added strategy " << (strategy != nullptr ? strategy->getName() : std::string())
+                            << " to side " << mSide;
+    }
+
     // One step of the commander within the budget in seconds.
     virtual void update(float budget) {
         ++mUpdates;
@@ -54,9 +75,10 @@ public:
     void removeBot(Bot* bot) override { mBots.erase(std::remove(mBots.begin(), mBots.end(), bot), mBots.end()); }
     void setMapXDimension(int cells) { mMapX = cells; }
     void setMapYDimension(int cells) { mMapY = cells; }
-    // Forgets its bots and statistics; true.
+    // Forgets its bots, statistics and strategy scores; the strategies stay; true.
     virtual bool reset() {
         zarn::streamDebug() << "SAI being reseted.";
+        for (StrategyContainer& container : mStrategies) container.previousScore = container.score = 0.0f;
         mBots.clear();
         mUpdates = 0;
         mLastBudget = 0.0f;
@@ -64,10 +86,25 @@ public:
         return true;
     }
 
-    // No strategies yet: no heat, no listing, none active.
-    zarn::Vec2 getStrategyHeat(unsigned int /*strategy*/) const { return zarn::Vec2(0.0f, 0.0f); }
-    std::string listStrategies() const { return std::string(); }
-    Strategy* getActiveStrategy() const { return nullptr; }
+    // The two scores of a strategy by its place; (0, 0) with a debug line past the last.
+    zarn::Vec2 getStrategyHeat(unsigned int index) const {
+        if (index >= mStrategies.size()) {
+            zarn::streamDebug() << "Didn't find strategy with id: " << index;
+            return zarn::Vec2(0.0f, 0.0f);
+        }
+        return zarn::Vec2(mStrategies[index].previousScore, mStrategies[index].score);
+    }
+    // "<place> <name>\n" per strategy.
+    std::string listStrategies() const {
+        std::ostringstream out;
+        for (size_t i = 0; i < mStrategies.size(); ++i)
+            if (mStrategies[i].strategy != nullptr) out << i << ' ' << mStrategies[i].strategy->getName() << '\n';
+        return out.str();
+    }
+    Strategy* getActiveStrategy() const {
+        return mActiveStrategy < mStrategies.size() ? mStrategies[mActiveStrategy].strategy : nullptr;
+    }
+    const std::vector<StrategyContainer>& getStrategies() const { return mStrategies; }
 
     int getSide() const { return mSide; }
     int getMapXDimension() const { return mMapX; }
@@ -84,6 +121,8 @@ private:
     int mMapX, mMapY;
     zarn::Vec2 mMinimum, mMaximum;
     std::vector<Bot*> mBots;
+    std::vector<StrategyContainer> mStrategies;
+    size_t mActiveStrategy = size_t(-1);
     int mUpdates = 0;
     float mLastBudget = 0.0f;
 };

@@ -1,19 +1,97 @@
 #pragma once
-// A strategy of a side's strategic AI, as far as the AI's queries name it. Its prerequisites,
-// conditions and orders come with the strategic AI itself.
+// A strategy of a side's strategic AI: a named, scripted way of fighting. It keeps how aggressive
+// the side is, how many attacks and defences it runs at once, how long it stays active, how it
+// weighs the kinds of strategic objects and single objects, the prerequisite that scores it and
+// the strategies that must or must not precede it. The strategy manager owns strategies; a
+// strategic AI only points at the ones it was given. Scoring and the temperature-tree modifiers
+// come with the strategic AI's strategy choice.
+#include <set>
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace vosk::qv::ai {
 
+class StrategyPrerequisite;
+
 class Strategy {
 public:
-    explicit Strategy(std::string name) : mName(std::move(name)) {}
+    // The statuses (owned, hostile, neutral) and object types the object modifiers are kept for.
+    static constexpr int kModifierStatuses = 3;
+    static constexpr int kObjectTypes = 27;
+
+    explicit Strategy(std::string name) : m_name(std::move(name)) { clearAllStrategicObjectsModifiers(); }
     virtual ~Strategy() = default;
-    const std::string& getName() const { return mName; }
+    Strategy(const Strategy&) = delete;
+    Strategy& operator=(const Strategy&) = delete;
+
+    const std::string& getName() const { return m_name; }
+
+    float getAggression() const { return m_aggression; }
+    void setAggression(float value) { m_aggression = value; }
+    float getTimeLimit() const { return m_timeLimit; }
+    void setTimeLimit(float seconds) { m_timeLimit = seconds; }
+    float getPrerequisiteWeight() const { return m_prerequisiteWeight; }
+    void setPrerequisiteWeight(float value) { m_prerequisiteWeight = value; }
+    float getAbortLevel() const { return m_abortLevel; }
+    void setAbortLevel(float value) { m_abortLevel = value; }
+    unsigned int getNumberOfAttacks() const { return m_numberOfAttacks; }
+    void setNumberOfAttacks(unsigned int n) { m_numberOfAttacks = n; }
+    unsigned int getNumberOfDefences() const { return m_numberOfDefences; }
+    void setNumberOfDefences(unsigned int n) { m_numberOfDefences = n; }
+    unsigned int getNumberOfAttackConsiderations() const { return m_numberOfAttackConsiderations; }
+    void setNumberOfAttackConsiderations(unsigned int n) { m_numberOfAttackConsiderations = n; }
+    unsigned int getNumberOfDefenceConsiderations() const { return m_numberOfDefenceConsiderations; }
+    void setNumberOfDefenceConsiderations(unsigned int n) { m_numberOfDefenceConsiderations = n; }
+
+    // Null is allowed and means none; the strategy does not own them.
+    void setPrerequisite(StrategyPrerequisite* prerequisite) { m_prerequisite = prerequisite; }
+    StrategyPrerequisite* getPrerequisite() const { return m_prerequisite; }
+    void setAbortCondition(StrategyPrerequisite* condition) { m_abortCondition = condition; }
+    StrategyPrerequisite* getAbortCondition() const { return m_abortCondition; }
+
+    // False for null or a strategy already in the set; true when it is added.
+    bool addRequiredPrecedingStrategy(Strategy* strategy) {
+        return strategy != nullptr && m_requiredPreceding.insert(strategy).second;
+    }
+    bool addProhibitedPrecedingStrategy(Strategy* strategy) {
+        return strategy != nullptr && m_prohibitedPreceding.insert(strategy).second;
+    }
+    const std::set<Strategy*>& getRequiredPrecedingStrategies() const { return m_requiredPreceding; }
+    const std::set<Strategy*>& getProhibitedPrecedingStrategies() const { return m_prohibitedPreceding; }
+
+    // Every kind of strategic object weighs 1.0 again, in every status.
+    void clearAllStrategicObjectsModifiers() {
+        for (auto& row : m_strategicObjectsModifiers)
+            for (float& modifier : row) modifier = 1.0f;
+    }
+
+    // The weight of one strategic object, kept as a whole number (truncated toward zero); the
+    // table grows to the id with 1 in every new entry. A negative id is ignored.
+    void setSpecificStrategicObjectModifier(int objectId, float modifier) {
+        if (objectId < 0) return;
+        if (m_specificModifiers.size() < size_t(objectId) + 1) m_specificModifiers.resize(size_t(objectId) + 1, 1);
+        m_specificModifiers[size_t(objectId)] = int(modifier);
+    }
+    const std::vector<int>& getSpecificStrategicObjectModifiers() const { return m_specificModifiers; }
 
 private:
-    std::string mName;
+    float m_aggression = 0.5f;
+    // A strategy that the scripts do not size runs one attack and one defence.
+    unsigned int m_numberOfAttacks = 1;
+    unsigned int m_numberOfDefences = 1;
+    unsigned int m_numberOfAttackConsiderations = 0;
+    unsigned int m_numberOfDefenceConsiderations = 0;
+    float m_abortLevel = 0.0f;
+    float m_prerequisiteWeight = 1.0f;
+    float m_timeLimit = 1.0e9f;
+    StrategyPrerequisite* m_prerequisite = nullptr;
+    StrategyPrerequisite* m_abortCondition = nullptr;
+    std::set<Strategy*> m_requiredPreceding;
+    std::set<Strategy*> m_prohibitedPreceding;
+    float m_strategicObjectsModifiers[kModifierStatuses][kObjectTypes];
+    std::vector<int> m_specificModifiers;
+    std::string m_name;
 };
 
 }  // namespace vosk::qv::ai

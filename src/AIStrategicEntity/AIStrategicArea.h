@@ -1,8 +1,10 @@
 #pragma once
-// A strategic area as the bots' orders see it: a circle on the ground (x, z) around its position
-// with a radius and a status for each side. The strategic AI's areas grow from this.
+// A strategic area as the bots' orders see it: a named circle on the ground (x, z) around its
+// position with a radius and a status for each side. The strategic AI's areas grow from this.
 #include <array>
 #include <cmath>
+#include <string>
+#include <utility>
 
 #include "Engine/Math/Random.h"
 #include "Engine/Math/Vector.h"
@@ -15,12 +17,16 @@ class AIStrategicArea {
 public:
     static constexpr int kSides = 3;
 
-    AIStrategicArea(int id, const zarn::Pos3& position, float radius) : mId(id), mPosition(position) {
+    AIStrategicArea(int id, const zarn::Pos3& position, float radius) : AIStrategicArea(std::string(), id, position, radius) {}
+    AIStrategicArea(std::string name, int id, const zarn::Pos3& position, float radius)
+        : mName(std::move(name)), mId(id), mPosition(position) {
         mRadius.fill(radius);
         mStatus.fill(SSUnknown);
     }
     virtual ~AIStrategicArea() = default;
 
+    // Empty for an area that the level's scripts cannot name.
+    const std::string& getName() const { return mName; }
     int getId() const { return mId; }
     const zarn::Pos3& getPosition() const { return mPosition; }
     // Out-of-range sides read as side 0.
@@ -52,6 +58,7 @@ public:
 private:
     static size_t index(int side) { return side >= 0 && side < kSides ? size_t(side) : 0; }
 
+    std::string mName;
     int mId;
     zarn::Pos3 mPosition;
     std::array<float, kSides> mRadius{};

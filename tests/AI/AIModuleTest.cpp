@@ -379,6 +379,7 @@ TEST_F(AIModule, MainCommandsAreRegisteredAsDeclared) {
         {"saiEnable", 0, 1, "bool", "bool"},
         {"saiMapXDimension", 0, 1, "int", "int"},
         {"saiMapYDimension", 0, 1, "int", "int"},
+        {"addSAIStrategy", 2, 2, "int", "void"},
         {"renderSide", 0, 1, "int", "int"},
         {"snoopBot", 0, 1, "int", "int"},
         {"validateDataStructuresEnabled", 0, 1, "bool", "bool"},
@@ -411,8 +412,48 @@ TEST_F(AIModule, MainCommandsAreRegisteredAsDeclared) {
         {"botSetWaypoints_Patrol", 5, 6, "int", "void"},
         {"botSetWaypoints_Patrol3d", 5, 6, "int", "void"},
         {"botGiveOrder", 3, 3, "int", "void"},
+        {"addPlacement", 6, 6, "_STL::string", "bool"},
+        {"spawnBot", 1, 1, "int", "bool"},
     };
     expectRegistered(rows, [](const std::string& object) { return object == "AI" || object == "aI"; }, "aI");
+}
+
+// The strategy registry's commands, in registration order (those taking the strategic AI's
+// enumerations not yet among them).
+TEST_F(AIModule, StrategyCommandsAreRegisteredAsDeclared) {
+    const CommandRow rows[] = {
+        {"createStrategy", 1, 1, "_STL::string", "void"},
+        {"setActiveStrategy", 1, 1, "_STL::string", "void"},
+        {"getActiveStrategyName", 0, 0, "", "_STL::string"},
+        {"aggression", 0, 1, "float", "float"},
+        {"timeLimit", 0, 1, "float", "float"},
+        {"getPrerequisiteWeight", 0, 0, "", "float"},
+        {"setPrerequisiteWeight", 1, 1, "float", "void"},
+        {"listStrategies", 0, 0, "", "_STL::string"},
+        {"numberOfAttacks", 0, 1, "int", "int"},
+        {"numberOfDefences", 0, 1, "int", "int"},
+        {"setPrerequisite", 1, 1, "_STL::string", "void"},
+        {"addRequiredPrecedingStrategy", 1, 1, "_STL::string", "bool"},
+        {"addProhibitedPrecedingStrategy", 1, 1, "_STL::string", "bool"},
+        {"clearAllStrategicObjectsModifiers", 0, 0, "", "void"},
+        {"addSpecificObjectModifier", 2, 2, "_STL::string", "bool"},
+        {"completeStrategies", 0, 0, "", "void"},
+        {"createPrerequisite", 1, 1, "_STL::string", "void"},
+        {"setActivePrerequisite", 1, 1, "_STL::string", "void"},
+        {"getActivePrerequisiteName", 0, 0, "", "_STL::string"},
+        {"listPrerequisites", 0, 0, "", "_STL::string"},
+        {"addCondition", 1, 2, "_STL::string", "void"},
+        {"setActiveCondition", 1, 1, "_STL::string", "void"},
+        {"getActiveConditionName", 0, 0, "", "_STL::string"},
+        {"listConditions", 0, 0, "", "_STL::string"},
+        {"setIsAbortCondition", 1, 1, "bool", "void"},
+        {"isAbortCondition", 0, 0, "", "bool"},
+        {"completeConditions", 0, 0, "", "void"},
+        {"targetValue", 0, 1, "float", "float"},
+        {"forceStrategy", 2, 2, "_STL::string", "_STL::string"},
+        {"enableDebug", 0, 1, "bool", "bool"},
+    };
+    expectRegistered(rows, [](const std::string& object) { return object == "aiStrategy"; }, "aiStrategy");
 }
 
 // The landing zones' commands, in registration order; the corner and beach properties answer only

@@ -448,3 +448,49 @@ TEST(AIProgram, AKindTheSoldiersInterpreterCannotRunIsNamedOnceItsBotPlays) {
 }
 
 }  // namespace
+// The strategy registry and the bot placements on standard input: duplicates and unknown names
+// leave "NULL" and "" active, sides other than 1 and 2 are refused, "AI.kill" empties the
+// registry; a placement is queued with its debug line, and spawning from it runs the level's spawn
+// script, which the sample has not, so no bot comes of it.
+TEST(AIProgram, StrategiesAndPlacementsOnStandardInput) {
+    ServerProcess game;
+    BackgroundServer server(game.dir());
+    ASSERT_TRUE(server.waitForOutput("\nSTREAM_LOG: Level:")) << server.out() << server.err();
+    server.send("aiStrategy.createStrategy b\naiStrategy.createStrategy a\naiStrategy.createStrategy b\n");
+    EXPECT_TRUE(server.waitForOutput("\nSTREAM_WARNING: The strategy b already exists.")) << server.out();
+    server.send("echo <\naiStrategy.getActiveStrategyName\necho |\naiStrategy.listStrategies\necho >\n");
+    EXPECT_TRUE(server.waitForOutput("<NULL|a\nb\n>")) << server.out();
+    server.send("aiStrategy.createPrerequisite P1\naiStrategy.createPrerequisite P2\naiStrategy.createPrerequisite P1\n");
+    EXPECT_TRUE(server.waitForOutput("\nSTREAM_WARNING: The strategy prerequisite P1 already exists.")) << server.out();
+    server.send("echo (\naiStrategy.getActivePrerequisiteName\necho )\n");
+    EXPECT_TRUE(server.waitForOutput("(P2)")) << server.out();
+    server.send("aiStrategy.setActivePrerequisite P9\naiStrategy.setActiveStrategy s9\n");
+    EXPECT_TRUE(server.waitForOutput("\nSTREAM_WARNING: The strategy s9 does not exist.")) << server.out();
+    server.send("echo [\naiStrategy.getActivePrerequisiteName\necho |\naiStrategy.getActiveStrategyName\necho |\n"
+                "aiStrategy.forceStrategy b 0\necho |\naiStrategy.forceStrategy b 3\necho |\n"
+                "aiStrategy.forceStrategy b 2\necho ]\n");
+    EXPECT_TRUE(server.waitForOutput("[|NULL|Side must be 1 or 2, current side: 0|Side must be 1 or 2, current side: 3|"
+                                     "Strategy is activated : b]"))
+        << server.out();
+    EXPECT_TRUE(contains(server.out(), "\nSTREAM_WARNING: The strategy prerequisite P9 does not exist.")) << server.out();
+    server.send("AI.kill\necho {\naiStrategy.getActiveStrategyName\necho |\naiStrategy.getActivePrerequisiteName\n"
+                "echo |\naiStrategy.listStrategies\necho |\naiStrategy.listPrerequisites\necho |\n"
+                "aiStrategy.listConditions\necho }\n");
+    EXPECT_TRUE(server.waitForOutput("{No Strategiws|No Prerequisites|||}")) << server.out();
+
+    // A line's channel output comes before what the line prints.
+    server.send("echo #\nAI.addPlacement Alpha 1.5/2/3 0/0/1 Assault 1 Kit\necho #\n");
+    EXPECT_TRUE(server.waitForOutput("\nSTREAM_DEBUG:  Alpha 1.5/2/3 0/0/1 Assault Kit 1 1\n#1#")) << server.out();
+    server.send("echo %\nAI.spawnBot 1\necho %\n");
+    EXPECT_TRUE(server.waitForOutput("\nSTREAM_WARNING: Couldn't open console script \"ai/spawnBot.con\"\n%0%"))
+        << server.out();
+    EXPECT_TRUE(contains(server.out(), "\nSTREAM_DEBUG:  Trying to run 'ai/spawnBot Alpha 1.5/2/3 0/0/1 Assault 1 "))
+        << server.out();
+    server.send("echo &\nAI.addPlacement Zed 0/0/0 0/0/0 Assault 3 Kit\necho &\n");
+    EXPECT_TRUE(server.waitForOutput(
+        "\nSTREAM_WARNING: addPlacement: bot placements are kept for sides 1 and 2 only, not for side 3\n&0&"))
+        << server.out();
+    server.send("quit\n");
+    EXPECT_EQ(server.waitForExit(), 1) << server.out() << server.err();
+    EXPECT_FALSE(contains(server.out(), "STREAM_ERROR")) << server.out();
+}

@@ -18,6 +18,8 @@
 #include "AIBotBehaviour/BotBehaviour.h"
 #include "AIPlanInterpreter/EntryInfanteryResetControls.h"
 #include "AIPlanInterpreter/EntryTrigger.h"
+#include "AI/StrategyManager.h"
+#include "AIStrategic/SAI.h"
 #include "Engine/Core/Debug.h"
 
 namespace vosk::qv::ai {
@@ -460,6 +462,26 @@ void AIConsole::botGiveOrder(int botId, const std::string& behaviour, const std:
     order.factors = set;
     order.behaviour = static_cast<unsigned char>(id);
     bot->recieveOrder(&order);
+}
+
+void AIConsole::addSAIStrategy(int side, const std::string& name) {
+    AIMain* main = getActiveAIMain();
+    if (main == nullptr) {
+        zarn::streamWarning() << "Error: No active AI Main";
+        return;
+    }
+    SAI* sai = main->getSAI(side);
+    if (sai == nullptr) {
+        zarn::streamWarning() << "Error: No SAI available for side " << side;
+        return;
+    }
+    StrategyManager* registry = StrategyManager::getInstance();
+    Strategy* strategy = registry != nullptr ? registry->getStrategy(name) : nullptr;
+    if (strategy == nullptr) {
+        zarn::streamWarning() << "Error: Strategy " << name << " doesn't exist";
+        return;
+    }
+    sai->addStrategy(strategy);
 }
 
 }  // namespace vosk::qv::ai

@@ -15,6 +15,8 @@
 #include "AI/IBotManager.h"
 #include "AI/IBotManagerModifier.h"
 #include "AI/SmartFunctionContainer.h"
+#include "AI/StrategyManager.h"
+#include "AI/BotServices.h"
 #include "AIKnowledge/Information.h"
 #include "AIStrategicEntity/AILandingZone.h"
 #include "AIStrategicEntity/AIStrategicObjectManager.h"
@@ -257,6 +259,9 @@ ConsoleProperty<int> sSaiMapXDimension(
 ConsoleProperty<int> sSaiMapYDimension(
     aiCommandList(), "saiMapYDimension", [] { return aiMain().getSAIMapYDimension(); },
     [](int cells) { aiMain().setSAIMapYDimension(cells); }, kMain);
+ConsoleMethod<void(int, const std::string&)> sAddSAIStrategy(
+    aiCommandList(), "addSAIStrategy",
+    [](int side, const std::string& name) { AIConsole::m_instance->addSAIStrategy(side, name); }, kConsole);
 ConsoleProperty<int> sRenderSide(
     aiCommandList(), "renderSide", [] { return aiMain().getRenderSide(); }, [](int side) { aiMain().setRenderSide(side); },
     kMain);
@@ -350,6 +355,19 @@ ConsoleMethod<void(int, const std::string&, const std::string&)> sBotGiveOrder(
         AIConsole::m_instance->botGiveOrder(id, behaviour, modifiers);
     },
     kConsole);
+
+// The level's bot placements, while the placement manager exists.
+bool hasPlacements() { return BotPlacementManager::m_instance != nullptr; }
+BotPlacementManager& placements() { return *BotPlacementManager::m_instance; }
+constexpr zarn::ConsoleBindingOptions kPlacements{.active = &hasPlacements, .objectName = "aI"};
+ConsoleMethod<bool(const std::string&, zarn::Pos3, zarn::Vec3, const std::string&, int, const std::string&)>
+    sAddPlacement(
+        aiCommandList(), "addPlacement",
+        [](const std::string& name, zarn::Pos3 position, zarn::Vec3 vector, const std::string& text1, int side,
+           const std::string& text2) { return placements().addPlacement(name, position, vector, text1, side, text2); },
+        kPlacements);
+ConsoleMethod<bool(int)> sSpawnBot(
+    aiCommandList(), "spawnBot", [](int side) { return placements().spawnBot(side); }, kPlacements);
 
 // ---- "AILandingZone" --------------------------------------------------------------------------
 // The registry's commands always; the corner and beach properties while a zone is active.
@@ -688,8 +706,8 @@ void Module::create() {
 
 // Each registry that exists is reset before any goes: an AI template lets go of its plug-ins
 // before the plug-in registry forgets them. The console goes last: its destruction ends the AI
-// main object it started. (The landing-zone and strategy registries take their places in this
-// order once the AI has them: first, and between the kit and the weapon templates.)
+// main object it started. The strategy registry and the bot placements (level data like the
+// rest) are only emptied: they stay for the program's run.
 std::string Module::kill() {
     if (AILandingZoneManager::getInstance() != nullptr) AILandingZoneManager::getInstance()->reset();
     if (AILODManager::m_instance != nullptr) AILODManager::getInstance()->reset();
@@ -698,6 +716,8 @@ std::string Module::kill() {
     if (AITemplatePlugInManager::m_instance != nullptr) AITemplatePlugInManager::m_instance->reset();
     if (BotBehaviourManager::getInstance() != nullptr) BotBehaviourManager::getInstance()->reset();
     if (KitTemplateManager::m_instance != nullptr) KitTemplateManager::m_instance->reset();
+    if (StrategyManager::getInstance() != nullptr) StrategyManager::getInstance()->reset();
+    if (BotPlacementManager::m_instance != nullptr) BotPlacementManager::m_instance->clear();
     if (WeaponTemplateManager::m_instance != nullptr) WeaponTemplateManager::m_instance->reset();
     if (AIStrategicObjectManager::m_instance != nullptr) AIStrategicObjectManager::m_instance->reset();
     destroy(aiTemplateManager);

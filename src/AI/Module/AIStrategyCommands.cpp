@@ -1,0 +1,119 @@
+// The script commands of the strategic AI's vocabulary ("aiStrategy"). The strategy manager's own
+// commands act while it exists; the others edit its active strategy or condition and act only
+// while there is one. The commands that take one of the strategic AI's enumerations follow with
+// those enumerations' words.
+#include "AI/AIModule.h"
+#include "AI/StrategyManager.h"
+#include "AIStrategic/Strategy.h"
+#include "AIStrategic/StrategyCondition.h"
+#include "engine/console/ConsoleBinding.h"
+
+namespace vosk::qv::ai {
+
+namespace {
+
+using zarn::ConsoleMethod;
+using zarn::ConsoleProperty;
+
+StrategyManager& strategies() { return *StrategyManager::getInstance(); }
+bool hasStrategyManager() { return StrategyManager::getInstance() != nullptr; }
+bool hasActiveStrategy() { return hasStrategyManager() && strategies().getActiveStrategy() != nullptr; }
+bool hasActiveCondition() { return hasStrategyManager() && strategies().getActiveCondition() != nullptr; }
+Strategy& activeStrategy() { return *strategies().getActiveStrategy(); }
+StrategyCondition& activeCondition() { return *strategies().getActiveCondition(); }
+
+zarn::SetConsoleClassDefaults sStrategyDefaults("aiStrategy", zarn::c_fullAccess);
+constexpr zarn::ConsoleBindingOptions kManager{.active = &hasStrategyManager};
+constexpr zarn::ConsoleBindingOptions kStrategy{.active = &hasActiveStrategy};
+constexpr zarn::ConsoleBindingOptions kCondition{.active = &hasActiveCondition};
+
+ConsoleMethod<void(const std::string&)> sCreateStrategy(
+    aiCommandList(), "createStrategy", [](const std::string& name) { strategies().createStrategy(name); }, kManager);
+ConsoleMethod<void(const std::string&)> sSetActiveStrategy(
+    aiCommandList(), "setActiveStrategy", [](const std::string& name) { strategies().setActiveStrategy(name); },
+    kManager);
+ConsoleMethod<std::string()> sGetActiveStrategyName(
+    aiCommandList(), "getActiveStrategyName", [] { return strategies().getActiveStrategyName(); }, kManager);
+ConsoleProperty<float> sAggression(
+    aiCommandList(), "aggression", [] { return activeStrategy().getAggression(); },
+    [](float value) { activeStrategy().setAggression(value); }, kStrategy);
+ConsoleProperty<float> sTimeLimit(
+    aiCommandList(), "timeLimit", [] { return activeStrategy().getTimeLimit(); },
+    [](float seconds) { activeStrategy().setTimeLimit(seconds); }, kStrategy);
+ConsoleMethod<float()> sGetPrerequisiteWeight(
+    aiCommandList(), "getPrerequisiteWeight", [] { return activeStrategy().getPrerequisiteWeight(); }, kStrategy);
+ConsoleMethod<void(float)> sSetPrerequisiteWeight(
+    aiCommandList(), "setPrerequisiteWeight", [](float weight) { activeStrategy().setPrerequisiteWeight(weight); },
+    kStrategy);
+ConsoleMethod<std::string()> sListStrategies(
+    aiCommandList(), "listStrategies", [] { return strategies().listStrategies(); }, kManager);
+ConsoleProperty<int> sNumberOfAttacks(
+    aiCommandList(), "numberOfAttacks", [] { return int(activeStrategy().getNumberOfAttacks()); },
+    [](int n) { activeStrategy().setNumberOfAttacks(unsigned(n)); }, kStrategy);
+ConsoleProperty<int> sNumberOfDefences(
+    aiCommandList(), "numberOfDefences", [] { return int(activeStrategy().getNumberOfDefences()); },
+    [](int n) { activeStrategy().setNumberOfDefences(unsigned(n)); }, kStrategy);
+ConsoleMethod<void(const std::string&)> sSetPrerequisite(
+    aiCommandList(), "setPrerequisite", [](const std::string& name) { strategies().setPrerequisite(name); }, kManager);
+ConsoleMethod<bool(const std::string&)> sAddRequiredPrecedingStrategy(
+    aiCommandList(), "addRequiredPrecedingStrategy",
+    [](const std::string& name) { return strategies().addRequiredPrecedingStrategy(name); }, kManager);
+ConsoleMethod<bool(const std::string&)> sAddProhibitedPrecedingStrategy(
+    aiCommandList(), "addProhibitedPrecedingStrategy",
+    [](const std::string& name) { return strategies().addProhibitedPrecedingStrategy(name); }, kManager);
+ConsoleMethod<void()> sClearAllStrategicObjectsModifiers(
+    aiCommandList(), "clearAllStrategicObjectsModifiers", [] { activeStrategy().clearAllStrategicObjectsModifiers(); },
+    kStrategy);
+ConsoleMethod<bool(const std::string&, float)> sAddSpecificObjectModifier(
+    aiCommandList(), "addSpecificObjectModifier",
+    [](const std::string& object, float modifier) { return strategies().addSpecificObjectModifier(object, modifier); },
+    kManager);
+ConsoleMethod<void()> sCompleteStrategies(
+    aiCommandList(), "completeStrategies", [] { strategies().completeStrategies(); }, kManager);
+
+ConsoleMethod<void(const std::string&)> sCreatePrerequisite(
+    aiCommandList(), "createPrerequisite", [](const std::string& name) { strategies().createPrerequisite(name); },
+    kManager);
+ConsoleMethod<void(const std::string&)> sSetActivePrerequisite(
+    aiCommandList(), "setActivePrerequisite",
+    [](const std::string& name) { strategies().setActivePrerequisite(name); }, kManager);
+ConsoleMethod<std::string()> sGetActivePrerequisiteName(
+    aiCommandList(), "getActivePrerequisiteName", [] { return strategies().getActivePrerequisiteName(); }, kManager);
+ConsoleMethod<std::string()> sListPrerequisites(
+    aiCommandList(), "listPrerequisites", [] { return strategies().listPrerequisites(); }, kManager);
+// Without the weight the condition weighs 1.0.
+ConsoleMethod<void(const std::string&, float)> sAddCondition(
+    aiCommandList(), "addCondition",
+    [](const std::string& name, float weight) {
+        if (zarn::ConsoleBindingBase::callArgCount() < 2)
+            strategies().addCondition(name);
+        else
+            strategies().addCondition(name, weight);
+    },
+    {.minArgs = 1, .active = &hasStrategyManager});
+ConsoleMethod<void(const std::string&)> sSetActiveCondition(
+    aiCommandList(), "setActiveCondition", [](const std::string& name) { strategies().setActiveCondition(name); },
+    kManager);
+ConsoleMethod<std::string()> sGetActiveConditionName(
+    aiCommandList(), "getActiveConditionName", [] { return strategies().getActiveConditionName(); }, kManager);
+ConsoleMethod<std::string()> sListConditions(
+    aiCommandList(), "listConditions", [] { return strategies().listConditions(); }, kManager);
+ConsoleMethod<void(bool)> sSetIsAbortCondition(
+    aiCommandList(), "setIsAbortCondition", [](bool on) { activeCondition().setIsAbortCondition(on); }, kCondition);
+ConsoleMethod<bool()> sIsAbortCondition(
+    aiCommandList(), "isAbortCondition", [] { return activeCondition().isAbortCondition(); }, kCondition);
+ConsoleMethod<void()> sCompleteConditions(
+    aiCommandList(), "completeConditions", [] { strategies().completeConditions(); }, kManager);
+ConsoleProperty<float> sTargetValue(
+    aiCommandList(), "targetValue", [] { return activeCondition().getTargetValue(); },
+    [](float value) { activeCondition().setTargetValue(value); }, kCondition);
+ConsoleMethod<std::string(const std::string&, int)> sForceStrategy(
+    aiCommandList(), "forceStrategy",
+    [](const std::string& name, int side) { return strategies().forceStrategy(name, side); }, kManager);
+ConsoleProperty<bool> sEnableDebug(
+    aiCommandList(), "enableDebug", [] { return strategies().getEnableDebug(); },
+    [](bool on) { strategies().setEnableDebug(on); }, kManager);
+
+}  // namespace
+
+}  // namespace vosk::qv::ai

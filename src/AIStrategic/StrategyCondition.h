@@ -1,0 +1,154 @@
+#pragma once
+// The conditions that a strategy's prerequisite weighs: each compares entries of the strategic
+// state vectors (a constant, the same entry of both sides, two entries) or the status of one
+// strategic area. The strategy manager owns them and destroys them through the base. So far they
+// hold what the scripts give them; their comparisons come with the strategic AI's strategy choice.
+#include <string>
+#include <utility>
+
+#include "AIStrategicEntity/AIStrategicObjectManager.h"
+#include "AIStrategicMap/StatusMap.h"
+
+namespace vosk::qv::ai {
+
+class StrategyCondition {
+public:
+    enum CompareType { Crisp = 0, Fuzzy = 1, FuzzySqr = 2 };
+    enum Compare {
+        Equal = 0,
+        EqualGreater = 1,
+        EqualSmaller = 2,
+        Quotient = 3,
+        QuotientGreater = 4,
+        QuotientSmaller = 5,
+        Difference = 6,
+        DifferenceGreater = 7,
+        DifferenceSmaller = 8
+    };
+    enum ConditionSide { Friendly = 0, Enemy = 1, Both = 2 };
+    enum ConditionStrength {
+        Required = 0,
+        RequiredPositive = 1,
+        RequiredNegative = 2,
+        Advisory = 3,
+        AdvisoryPositive = 4,
+        AdvisoryNegative = 5
+    };
+    // The kinds the strategy manager makes from the comparison commands.
+    enum ConditionType { Constant = 0, Homogeneous = 1, Heterogeneous = 2 };
+    // The entries of a strategic state vector.
+    enum Conditional {
+        Carrier, BattleShip, LCVP, Naval, Bomber, Fighter, AntiAir, Air, Infantery, Artillery, AntiTank,
+        HeavyAttack, FastAttack, Security, AverageStrategicStrength, AttackStrategicStrength,
+        DefenceStrategicStrength, Ticket, ControlPoint, Time, StartTime, Attacks, Defences, NumberOfFriendlyAreas,
+        NumberOfNeutralAreas, NumberOfHostileAreas, Flank, Base, Close, Centre, Remote, Route, Bridge, North, West,
+        South, East, FrontFlank, FrontBase, FrontClose, FrontCentre, FrontRemote, FrontNeutral, Front, Safe,
+        EnemyObject, UnReachable, UnitConstant
+    };
+    static constexpr int kConditionals = UnitConstant + 1;
+
+    StrategyCondition(std::string name, CompareType compareType, Compare compare, ConditionSide side,
+                      Conditional conditional, float targetValue)
+        : m_targetValue(targetValue), m_compare(compare), m_compareType(compareType), m_side(side),
+          m_conditional(conditional), m_name(std::move(name)) {}
+    virtual ~StrategyCondition() = default;
+    StrategyCondition(const StrategyCondition&) = delete;
+    StrategyCondition& operator=(const StrategyCondition&) = delete;
+
+    // 0 constant, 1 homogeneous, 2 heterogeneous, 3 area, 4 none of these.
+    virtual int getType() const { return 4; }
+
+    const std::string& getName() const { return m_name; }
+    float getTargetValue() const { return m_targetValue; }
+    void setTargetValue(float value) { m_targetValue = value; }
+    ConditionStrength getConditionStrength() const { return m_conditionStrength; }
+    void setConditionStrength(ConditionStrength strength) { m_conditionStrength = strength; }
+    bool isAbortCondition() const { return m_isAbortCondition; }
+    bool getIsAbortCondition() const { return m_isAbortCondition; }
+    void setIsAbortCondition(bool on) { m_isAbortCondition = on; }
+    Compare getCompare() const { return m_compare; }
+    CompareType getCompareType() const { return m_compareType; }
+    ConditionSide getSide() const { return m_side; }
+    Conditional getConditional() const { return m_conditional; }
+
+private:
+    bool m_isAbortCondition = false;
+    float m_targetValue;
+    Compare m_compare;
+    CompareType m_compareType;
+    ConditionSide m_side;
+    Conditional m_conditional;
+    ConditionStrength m_conditionStrength = Required;
+    std::string m_name;
+};
+
+// An entry of one side's state vector against a constant.
+class SCConstant final : public StrategyCondition {
+public:
+    SCConstant(std::string name, CompareType compareType, Compare compare, ConditionSide side, Conditional conditional,
+               float constant, float targetValue)
+        : StrategyCondition(std::move(name), compareType, compare, side, conditional, targetValue),
+          m_constant(constant) {}
+    int getType() const override { return 0; }
+    float getConstant() const { return m_constant; }
+
+private:
+    float m_constant;
+};
+
+// The same entry of two state vectors.
+class SCHomogeneous final : public StrategyCondition {
+public:
+    SCHomogeneous(std::string name, CompareType compareType, Compare compare, ConditionSide side,
+                  Conditional conditional, float targetValue)
+        : StrategyCondition(std::move(name), compareType, compare, side, conditional, targetValue) {}
+    int getType() const override { return 1; }
+};
+
+// Two entries of two state vectors.
+class SCHeterogeneous final : public StrategyCondition {
+public:
+    SCHeterogeneous(std::string name, CompareType compareType, Compare compare, ConditionSide side,
+                    Conditional conditional, Conditional conditional2, float targetValue)
+        : StrategyCondition(std::move(name), compareType, compare, side, conditional, targetValue),
+          m_conditional2(conditional2) {}
+    int getType() const override { return 2; }
+    Conditional getConditional2() const { return m_conditional2; }
+
+private:
+    Conditional m_conditional2;
+};
+
+// The status of a named strategic area. The base's comparison values lie outside their
+// enumerations: the area condition does not use them.
+class SCArea final : public StrategyCondition {
+public:
+    SCArea(std::string name, std::string areaName, int areaId, StatusMap::Status status)
+        : StrategyCondition(std::move(name), Crisp, static_cast<Compare>(9), Friendly,
+                            static_cast<Conditional>(kConditionals), 0.0f),
+          m_areaId(areaId), m_areaName(std::move(areaName)), m_status(status) {}
+    int getType() const override { return 3; }
+
+    // Selects the area of the condition's name in the strategic object manager and keeps its id,
+    // or -1 when there is none; the id. The area stays selected.
+    int updateArea() {
+        AIStrategicObjectManager* areas = AIStrategicObjectManager::getInstance();
+        AIStrategicArea* area = nullptr;
+        if (areas != nullptr) {
+            areas->setActive(m_areaName);
+            area = areas->getActiveArea();
+        }
+        m_areaId = area != nullptr ? area->getId() : -1;
+        return m_areaId;
+    }
+    int getArea() const { return m_areaId; }
+    const std::string& getAreaName() const { return m_areaName; }
+    StatusMap::Status getStatus() const { return m_status; }
+
+private:
+    int m_areaId;
+    std::string m_areaName;
+    StatusMap::Status m_status;
+};
+
+}  // namespace vosk::qv::ai
