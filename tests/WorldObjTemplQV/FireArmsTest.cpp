@@ -635,7 +635,9 @@ TEST_F(FireArmsWorld, MagazinesReloadAndTakeRoundsFromOutside) {
 TEST_F(FireArmsWorld, TheHoldersPlayerHearsOfEachRefillAndTheLinkedFirearmSharesItsMagazines) {
     runLine("ObjectTemplate.create QVSoldier holder");
     runLine("ObjectTemplate.setInventorySize 4");
-    FireArms* rifle = make(gun("rifle", {"numOfMag 3"}, "HandFireArms"));
+    // A plain firearm in the slot: it finds its player through its holder (a hand firearm through
+    // its owner).
+    FireArms* rifle = make(gun("rifle", {"numOfMag 3"}));
     FireArms* under = make(gun("under", {"weaponLink 1"}));
     auto* soldier = dynamic_cast<QVSoldier*>(objectTemplateManager->getTemplate("holder")->createObject());
     ASSERT_NE(soldier, nullptr);
