@@ -1,6 +1,9 @@
 // Hand firearm and firearm bundle templates through their commands (which binding of a shared name
 // answers, the start values, the deviation settings in argument order, the bundle's magazines kept
-// as a float), their script forms read back, and the words of the game objects' enumerations.
+// as a float), their script forms read back, and the words of the game objects' enumerations. Hand
+// firearms as items (pick-up and drop, taken in hand after the ready wait, refused empty, rounds
+// regained while put away), their deviation by the holding soldier's input and pose, and their
+// refill notice; bundles firing their firearms in turn or at once, reloading and counting rounds.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -622,6 +625,147 @@ TEST_F(CarriedWeapons, TheRefillNoticeGoesToTheOwner) {
         gun->checkIfToTriggerRefillSound();
         EXPECT_EQ(server.specialEvents().size(), before + 1) << c.owner;
         EXPECT_EQ(gun->getLastTotalAmmo(), 30 + c.rounds) << c.owner;
+    }
+}
+
+// Tells which firearm fired, in order.
+struct ShotLog final : FireArmsCallback {
+    ShotLog(std::vector<int>& log, int gun) : log(log), gun(gun) {}
+    void fire() override { log.push_back(gun); }
+    std::vector<int>& log;
+    int gun;
+};
+
+TEST_F(CarriedWeapons, ABundleFiresItsFirearmsInTurnAtItsOwnRate) {
+    templ("FireArms", "barrel", {"projectileTemplate Slug", "roundOfFire 10"});
+    templ("HandFireArms", "pistol", {"projectileTemplate Slug"});
+    const struct {
+        const char* what;
+        bool allAtOnce;
+        std::vector<int> shots;  // the step of each shot, two steps a row when all fire at once
+        std::vector<int> guns;
+    } cases[] = {
+        // A message every step at 10 a second: the first at once, the next accepted after 0.1 s.
+        {"in turn", false, {0, 3, 6, 9}, {0, 1, 0, 1}},
+        {"all at once", true, {0, 0, 3, 3, 6, 6, 9, 9}, {0, 1, 0, 1, 0, 1, 0, 1}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string name = std::string("twin") + (c.allAtOnce ? "All" : "");
+        templ("FireArmsBundle", name,
+              {"addTemplate barrel", "addTemplate pistol", "addTemplate barrel",
+               std::string("fireAllAtOnce ") + (c.allAtOnce ? "1" : "0")});
+        auto* twin = make<FireArmsBundle>(name);
+        ASSERT_NE(twin, nullptr);
+        EXPECT_TRUE(twin->getFlags() & OFHasUpdate) << "on the update list from construction";
+        std::vector<IObject*> children;
+        for (ICompositeObject* child = twin->getChild(); child != nullptr; child = child->getNextSibling())
+            children.push_back(static_cast<IObject*>(child->queryInterface(IID_IObject)));
+        ASSERT_EQ(children.size(), 3u);
+        std::vector<int> log, steps;
+        ShotLog first(log, 0), second(log, 1), hand(log, 9);
+        dynamic_cast<FireArms*>(children[0])->addFireCallback(&first);
+        dynamic_cast<FireArms*>(children[1])->addFireCallback(&hand);
+        dynamic_cast<FireArms*>(children[2])->addFireCallback(&second);
+        dynamic_cast<HandFireArms*>(children[1])->setWaitForReady(false);
+        for (int step = 0; step < 10; ++step) {
+            const size_t before = log.size();
+            twin->handleMessage(kFireMessage, nullptr);
+            for (size_t i = before; i < log.size(); ++i) steps.push_back(step);
+            twin->handleUpdate(1.0f / 30.0f, 0);
+            for (IObject* child : children) child->handleUpdate(1.0f / 30.0f, 0);
+        }
+        EXPECT_EQ(log, c.guns);
+        EXPECT_EQ(steps, c.shots);
+    }
+
+    // A reload in a fire cycle is dropped; after it, a reload of the bundle's time in which fire is
+    // dropped, and the next fire goes to the first firearm.
+    templ("FireArms", "quick", {"projectileTemplate Slug", "reloadTime 0.25"});
+    templ("FireArmsBundle", "pair", {"addTemplate quick", "addTemplate quick", "reloadTime 0.5"});
+    auto* pair = make<FireArmsBundle>("pair");
+    std::vector<int> log;
+    ShotLog first(log, 0), second(log, 1);
+    std::vector<FireArms*> guns;
+    for (ICompositeObject* child = pair->getChild(); child != nullptr; child = child->getNextSibling())
+        guns.push_back(dynamic_cast<FireArms*>(static_cast<IObject*>(child->queryInterface(IID_IObject))));
+    ASSERT_EQ(guns.size(), 2u);
+    guns[0]->addFireCallback(&first);
+    guns[1]->addFireCallback(&second);
+    auto step = [&](TemplateMessage m, float seconds) {
+        pair->handleMessage(m, nullptr);
+        pair->handleUpdate(seconds, 0);
+        for (FireArms* gun : guns) gun->handleUpdate(seconds, 0);
+    };
+    step(kFireMessage, 0.05f);
+    step(kReloadMessage, 0.05f);
+    EXPECT_EQ(pair->getReloadTimer(), 0.0f) << "dropped in the fire cycle";
+    EXPECT_EQ(pair->getNextFireArms(), 1);
+    step(kReloadMessage, 0.0f);
+    EXPECT_FLOAT_EQ(pair->getReloadTimer(), 0.5f);
+    EXPECT_EQ(pair->getNextFireArms(), 0);
+    EXPECT_TRUE(guns[0]->startedReloading()) << "the reload goes on to the children";
+    step(kFireMessage, 0.25f);
+    step(kAltFireMessage, 0.25f);
+    EXPECT_EQ(log, std::vector<int>{0}) << "fire is dropped while the bundle reloads";
+    // A repeated input step runs no timer.
+    pair->handleUpdate(1.0f, 0x4);
+    EXPECT_LE(pair->getReloadTimer(), 0.0f);
+    step(kFireMessage, 0.0f);
+    EXPECT_EQ(log, (std::vector<int>{0, 0}));
+    // The bots' calls reach every firearm.
+    pair->setAIDeviation(0.75f);
+    pair->setFakeFire(true);
+    for (FireArms* gun : guns) {
+        EXPECT_FLOAT_EQ(gun->getDeviation(), 0.75f);
+        EXPECT_TRUE(gun->getFakeFire());
+    }
+}
+
+TEST_F(CarriedWeapons, ABundleCountsTheRoundsOfItsFirearmsOnly) {
+    templ("FireArms", "double", {"projectileTemplate Slug", "numOfMag 2"});
+    templ("FireArms", "small", {"magSize 10", "numOfMag 1"});
+    templ("FireArms", "endless", {"numOfMag -1"});
+    templ("HandFireArms", "carried", {"magSize 99"});
+    const struct {
+        std::vector<std::string> children;
+        int total;
+        std::vector<int> magazines;
+        bool projectile;
+    } cases[] = {
+        {{"double", "carried", "small"}, 70, {30, 30, 10}, true},
+        {{"small", "endless"}, -1, {10, 30}, false},
+        {{"endless", "small"}, -1, {30, 10}, false},
+        {{"carried"}, 0, {}, false},
+        {{}, 0, {}, false},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        const std::string name = "rack" + std::to_string(n++);
+        std::vector<std::string> lines;
+        for (const std::string& child : c.children) lines.push_back("addTemplate " + child);
+        templ("FireArmsBundle", name, lines);
+        auto* rack = make<FireArmsBundle>(name);
+        ASSERT_NE(rack, nullptr);
+        EXPECT_EQ(rack->getTotalAmmo(), c.total) << name;
+        EXPECT_EQ(rack->getAmmo(), c.magazines) << name;
+        EXPECT_EQ(rack->getAmmo(), c.magazines) << name << " asked again";
+        EXPECT_EQ(rack->getProjectileTemplate() != nullptr, c.projectile) << name;
+        EXPECT_EQ(rack->getFireArmsPosition(), rack->getAbsolutePosition());
+    }
+    // A rate of fire not above 0 gives no fire timer; without firearms a fire message starts it all
+    // the same.
+    const struct {
+        const char* rate;
+        float timer;
+    } rates[] = {{"0", 0.0f}, {"-4", 0.0f}, {"4", 0.25f}};
+    for (const auto& r : rates) {
+        const std::string name = std::string("rate") + r.rate;
+        templ("FireArmsBundle", name, {std::string("roundOfFire ") + r.rate});
+        auto* empty = make<FireArmsBundle>(name);
+        empty->handleMessage(kFireMessage, nullptr);
+        EXPECT_FLOAT_EQ(empty->getFireTimer(), r.timer) << r.rate;
+        EXPECT_TRUE(std::isfinite(empty->getFireTimer()));
     }
 }
 
