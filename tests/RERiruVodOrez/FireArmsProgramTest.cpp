@@ -112,17 +112,19 @@ TEST(FireArmsProgram, ATemplateScriptReadsBackOnAFreshServer) {
 
 // The jeep's gun fires bullets of 2 s at 10 rounds a second from one magazine of 30: its pool of
 // 22 is made with the jeep, which its spawner makes in the game's first frame, and a client that
-// joins is sent every one of them.
+// joins is sent every one of them. The level's four kits are made once at load and removed again,
+// each with its rifle's pool of 12 of the same bullets, which no client is sent.
 TEST(FireArmsProgram, TheJeepGunsPoolIsMadeWithTheLevelAndSentToClients) {
     ServedGame game;
     ASSERT_GT(game.port, 0);
     ASSERT_TRUE(game.server->waitForOutput("\nSTREAM_LOG: Level:")) << game.server->out();
-    ASSERT_TRUE(game.server->waitForOutput("Adding descriptor for object of templateRifleBullet ", 22))
+    ASSERT_TRUE(game.server->waitForOutput("Adding descriptor for object of templateRifleBullet ", 22 + 4 * 12))
         << game.server->out();
     const std::string loaded = game.server->out();
     std::smatch id;
     ASSERT_TRUE(std::regex_search(loaded, id, std::regex("Template id: ([0-9]+) named RifleBullet\n"))) << loaded;
-    EXPECT_EQ(korrin_test::occurrences(loaded, "Adding descriptor for object of templateRifleBullet "), 22) << loaded;
+    EXPECT_EQ(korrin_test::occurrences(loaded, "Adding descriptor for object of templateRifleBullet "), 22 + 4 * 12)
+        << loaded;
     const std::vector<ClientLine> lines =
         runClients(game.port, std::string("--seconds 6 --levelcheck ") + kTinyLevelCheck + " --name Gunner");
     ASSERT_EQ(lines.size(), 1u);

@@ -341,6 +341,12 @@ TEST_F(FireArmsWorld, BarrelsDummiesAndTheAlternateFireAreMadeAtInit) {
     EXPECT_TRUE(single->getVisibleBarrels().empty());
     ASSERT_EQ(single->getDummyProjectiles().size(), 1u);
     EXPECT_FLOAT_EQ(single->getDummyProjectiles()[0]->getRelativeTransformation()(3, 0), 0.0f);
+    // A firearm that is its own visible barrel makes its barrels once; the barrels make none.
+    FireArms* mirror = make(gun("mirror", {"addFireArmsPosition 1/0/0 0/0/0", "addFireArmsPosition -1/0/0 0/0/0",
+                                           "visibleBarrelTemplate mirror"}));
+    ASSERT_EQ(mirror->getVisibleBarrels().size(), 2u);
+    for (IObject* barrel : mirror->getVisibleBarrels())
+        EXPECT_TRUE(dynamic_cast<FireArms*>(barrel)->getVisibleBarrels().empty());
 }
 
 TEST_F(FireArmsWorld, InputKeepsTheFirearmUpdatedAndTheReadyMessageEndsTheWait) {
