@@ -26,15 +26,6 @@ using korrin_test::ServedGame;
 
 namespace {
 
-// What the server printed between the two marks.
-std::string printedBetween(const std::string& out, const std::string& from, const std::string& to) {
-    const size_t start = out.find(from);
-    if (start == std::string::npos) return "<no " + from + ">";
-    const size_t end = out.find(to, start + from.size());
-    if (end == std::string::npos) return "<no " + to + ">";
-    return out.substr(start + from.size(), end - start - from.size());
-}
-
 // The id the server numbered the template with ("Template id: <id> named <name>" at level load).
 std::string templateIdOf(const std::string& out, const std::string& name) {
     const std::string named = " named " + name + "\n";
@@ -72,7 +63,7 @@ TEST(HandFireArmsProgram, TheirTemplatesSaveTheirLinesAfterTheirBasesLines) {
         server.send(std::string(c.lines) + "echo " + open + "\nObjectTemplate.printScript " + c.name + "\necho " + close +
                     "\n");
         ASSERT_TRUE(server.waitForOutput(close)) << server.out();
-        const std::string script = printedBetween(server.out(), open, close);
+        const std::string script = korrin_test::textBetween(server.out(), open, close);
         const std::string tail = c.tail;
         ASSERT_GE(script.size(), tail.size()) << script;
         EXPECT_EQ(script.substr(script.size() - tail.size()), tail) << script;
