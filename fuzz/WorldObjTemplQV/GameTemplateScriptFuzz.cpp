@@ -5,8 +5,10 @@
 // object of each player-control object template read back is built, initialised and stepped
 // through its checks, input and messages on a server: no content value may crash a vehicle. So is
 // one object of each item, kit and kit-part template: turned, put away and taken in hand, given a
-// team and a message; and one of each control point template: registered, given teams (its
-// flag's team geometry), switched and reset.
+// team and a message; one of each control point template: registered, given teams (its flag's
+// team geometry), switched and reset; one of each firearm template fired, reloaded and zoomed, a
+// hand firearm also taken in hand, put away and carried; and one of each firearm bundle template
+// fired, reloaded and counted.
 #include <cctype>
 #include <cstddef>
 #include <cstdint>
@@ -22,6 +24,10 @@
 #include "WorldObjTemplQV/ControlPoint.h"
 #include "WorldObjTemplQV/ObjectSpawner.h"
 #include "WorldObjTemplQV/FireArms.h"
+#include "WorldObjTemplQV/FireArmsBundle.h"
+#include "WorldObjTemplQV/HandFireArms.h"
+#include "WorldObjTemplQV/QVSoldier.h"
+#include "WorldObjTemplQV/QVSoldierTemplate.h"
 #include "WorldObjTemplQV/GameObjectHost.h"
 #include "WorldObjTemplQV/Item.h"
 #include "WorldObjTemplQV/ObjTemplQVModule.h"
@@ -134,6 +140,34 @@ void buildAndStepItems() {
     static_cast<ObjectManager*>(objectManager)->deleteAllRegisteredObjects();
 }
 
+// A hand firearm taken in hand and put away, its ready message delivered, its deviation updated in
+// the hands of a soldier crouching, lying and standing with a moving, turning, jumping input, then
+// dropped.
+void stepHandFireArms(HandFireArms& hand) {
+    static QVSoldierTemplate soldierTemplate;
+    (void)hand.enable();
+    (void)hand.enable();
+    static_cast<ObjectManager*>(objectManager)->checkMessages(0.2f);
+    hand.disable();
+    (void)hand.enable();
+    hand.updateDeviation(true);
+    auto* soldier = dynamic_cast<QVSoldier*>(soldierTemplate.createObject());
+    if (soldier == nullptr) return;
+    soldier->init();
+    soldier->addChild(&hand);
+    io::PlayerInput moving;
+    for (int control : {io::PIYaw, io::PIThrottle, io::PIMouseLookX, io::PIMouseLookY, io::PIAction}) moving.set(control, 0.5f);
+    for (int step = 0; step < 3; ++step) {
+        soldier->handlePlayerInput(nullptr, step == 1 ? io::PlayerInput() : moving, 1.0f / 30.0f);
+        hand.updateDeviation(step != 1);
+        (void)hand.getDevMod();
+    }
+    hand.handleDrop(nullptr, soldier);
+    soldier->removeChild(&hand);
+    hand.checkIfToTriggerRefillSound();
+    soldier->destroy();
+}
+
 // At most eight firearms of at most 64 objects each.
 void buildAndStepFireArms() {
     static korrin_test::PoolServer server;
@@ -179,9 +213,39 @@ void buildAndStepFireArms() {
         gun->detonateProjectiles();
         (void)gun->isReadyToUse();
         (void)gun->getTotalAmmo();
+        if (auto* hand = dynamic_cast<HandFireArms*>(gun)) stepHandFireArms(*hand);
     }
     static_cast<ObjectManager*>(objectManager)->deleteAllRegisteredObjects();
     server.restore();
+}
+
+// At most eight firearm bundles of at most 64 objects each: fired in turn, reloaded, counted and
+// given the bots' calls.
+void buildAndStepBundles() {
+    int built = 0;
+    for (uint32_t id = 0; built < 8; ++id) {
+        const IObjectTemplate* t = objectTemplateManager->getTemplate(id);
+        if (t == nullptr) break;
+        if (t->getClassID() != CID_FireArmsBundleTemplate || template_script::objectCount(t, 64) >= 64) continue;
+        auto* bundle = dynamic_cast<FireArmsBundle*>(t->createObject());
+        if (bundle == nullptr) continue;
+        ++built;
+        bundle->init();
+        for (TemplateMessage m : {kFireMessage, kAltFireMessage, kReloadMessage, kFireMessage, TemplateMessage(20)}) {
+            bundle->handleMessage(m, nullptr);
+            bundle->handleUpdate(1.0f / 30.0f, 0);
+            bundle->handleUpdate(1.0f / 30.0f, 0x4);
+        }
+        bundle->handleUpdate(100.0f, 0);
+        bundle->handleMessage(kFireMessage, nullptr);
+        (void)bundle->getTotalAmmo();
+        (void)bundle->getAmmo();
+        (void)bundle->getProjectileTemplate();
+        (void)bundle->getFireArmsPosition();
+        bundle->setAIDeviation(0.5f);
+        bundle->setFakeFire(true);
+    }
+    static_cast<ObjectManager*>(objectManager)->deleteAllRegisteredObjects();
 }
 
 }  // namespace
@@ -208,6 +272,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     buildAndStepVehicles();
     buildAndStepItems();
     buildAndStepFireArms();
+    buildAndStepBundles();
     template_script::endInput();
     return 0;
 }

@@ -143,6 +143,9 @@ private:
 };
 std::vector<const IObjectTemplate*> sPreCaching;
 std::vector<const IObjectTemplate*> sPooling;
+// The templates whose firearms are making their visible children: a firearm that is its own
+// visible barrel (or its barrel's) makes them once, not without end.
+std::vector<const IObjectTemplate*> sMakingVisible;
 
 const IObjectTemplate* lookUp(const std::string& name) {
     return !name.empty() && objectTemplateManager != nullptr ? objectTemplateManager->getTemplate(name) : nullptr;
@@ -213,8 +216,10 @@ const FireArmsTemplate* FireArms::getFireArmsTemplate() const {
 
 void FireArms::init() {
     AnimatedBundle::init();
-    if (mVisibleDummyProjectileTemplate != nullptr) createAllDummyProjectiles();
-    if (mVisibleBarrelTemplate != nullptr) createAllBarrels();
+    if (const InProgress making(sMakingVisible, mTemplate); making.entered()) {
+        if (mVisibleDummyProjectileTemplate != nullptr) createAllDummyProjectiles();
+        if (mVisibleBarrelTemplate != nullptr) createAllBarrels();
+    }
     if (classOfTemplate(this) != CID_HandFireArmsTemplate) return;
     for (IObject* child = getChild(); child != nullptr; child = child->getNextSibling())
         if (classOfTemplate(child) == CID_FireArmsTemplate) {

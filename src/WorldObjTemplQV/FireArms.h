@@ -114,7 +114,8 @@ public:
     float getHeat() const { return mHeat; }
     float getDeviation() const { return mDeviation; }
     float getInvRoundOfFire() const { return mInvRoundOfFire; }
-    float getDevMod() const { return 1.0f; }
+    // The deviation modifier of the holder's pose: 1 for a plain firearm.
+    virtual float getDevMod() const { return 1.0f; }
     unsigned getTracerCountdown() const { return unsigned(mTracerCountdown); }
     float getKeepAliveTimer() const { return mKeepAliveTimer; }
     float getTime() const { return mTime; }
@@ -209,6 +210,9 @@ protected:
     ~FireArms() override;
 
 private:
+    // A hand firearm takes its holder's cycles, heat and deviation into its own account.
+    friend class HandFireArms;
+
     // The magazines the template asks for, cut to kMaxMagazines.
     void makeMagazines(const FireArmsTemplate& t);
     void lookUpTemplates(const FireArmsTemplate& t);

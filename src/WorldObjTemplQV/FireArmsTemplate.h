@@ -301,7 +301,7 @@ private:
 
 // Answers its own class id, the firearm's and the animated bundle's, and the item-template interface.
 // It adds the item slot and type and the deviation a carrying soldier adds by moving, turning and
-// jumping, scaled by his pose. Its objects are firearms so far.
+// jumping, scaled by his pose. Its objects are hand firearms (HandFireArms.h).
 class HandFireArmsTemplate final
     : public GameTemplateKind<HandFireArmsTemplate, FireArmsTemplate, CID_HandFireArmsTemplate>,
       public IItemTemplate {
@@ -310,6 +310,8 @@ public:
     HandFireArmsTemplate() { startDelayToUse(0.5f); }
     int32_t addRef() override { return FireArmsTemplate::addRef(); }
     int32_t release() override { return FireArmsTemplate::release(); }
+    // A hand firearm from the world's object pool; null after "mem err".
+    IObject* createObject() const override;
     // The firearm template's answers and the item-template interface.
     IBase* queryInterface(uint32_t iid) const override;
     // The firearm template's lines, then the item type and index when set, and always the three
@@ -388,12 +390,12 @@ private:
 };
 
 // Answers its own class id and the bundle's, not the firearm's: a group of firearm children fired
-// by one input, in turn or all at once, at the bundle's own rate. No firearm bundle object is made
-// yet.
+// by one input, in turn or all at once, at the bundle's own rate (FireArmsBundle.h).
 class FireArmsBundleTemplate final
     : public GameTemplateKind<FireArmsBundleTemplate, BundleTemplate, CID_FireArmsBundleTemplate> {
 public:
-    IObject* createObject() const override { return nullptr; }
+    // A firearm bundle from the world's object pool, with its children; null after "mem err".
+    IObject* createObject() const override;
     // The bundle template's lines, then the settings off their defaults: the magazines as a whole
     // number, the inputs by their script constants (by number where an input has none).
     bool makeScript(io::IStream* stream) override;

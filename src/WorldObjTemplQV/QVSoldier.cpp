@@ -20,6 +20,7 @@
 #include "Engine/WorldObject/IPlayer.h"
 #include "Engine/WorldObject/ObjectMemory.h"
 #include "QVMaterialSystem/IArmor.h"
+#include "WorldObjTemplQV/FireArms.h"
 #include "WorldObjTemplQV/GameObjectHost.h"
 #include "WorldObjTemplQV/IItemObject.h"
 #include "WorldObjTemplQV/QVSoldierTemplate.h"
@@ -386,6 +387,18 @@ void QVSoldier::showAnimationStateInfo() {
     };
     line("Lower State: ", mLowerBody);
     line("Upper State: ", mUpperBody);
+}
+
+// ---- Input ---------------------------------------------------------------------------------------
+
+void QVSoldier::handlePlayerInput(IPlayer*, const io::PlayerInput& input, float) {
+    mPlayerInput = input;
+    if (mPhysicsBackStep) return;
+    IObject* item = mActiveItem != -1 ? SoldierFace::getItem(mActiveItem) : nullptr;
+    if (item == nullptr || item->mTemplate == nullptr || item->mTemplate->getClassID() != CID_HandFireArmsTemplate)
+        return;
+    if (auto* weapon = dynamic_cast<FireArms*>(item))
+        weapon->updateDeviation(!getIsClimbing() && input.value(io::PIAction) != 0.0f);
 }
 
 // ---- Items (the least forms until the slot operations are complete) -----------------------------

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "Engine/Io/PlayerInput.h"
 #include "Engine/Math/Matrix.h"
 #include "Engine/WorldObjTemplBase/Bundle.h"
 #include "WorldObjTemplQV/IItemContainerObject.h"
@@ -104,6 +105,14 @@ public:
     Vec3& getNameTagOffset() override;
     Vec3& getRidingWithOffset() override;
     float getRidingWithDistMod() override;
+
+    // ---- Input ----
+    // The least form of the soldier's input step: the input is kept as the last one, and the hand
+    // firearm in hand (unless physics steps back) builds up its deviation from it, jumping while
+    // the action input is not 0 off a ladder. The soldier does not move, turn or change pose yet.
+    void handlePlayerInput(IPlayer* player, const io::PlayerInput& input, float time) override;
+    // The last input, as it came.
+    const io::PlayerInput& getPlayerInput() const { return mPlayerInput; }
 
     // ---- Item container ----
     bool isAddItemOk(IPlayerObject* item, int slot) override;
@@ -225,6 +234,7 @@ private:
     IObject* mContactObject = nullptr;
     IObject* mExitedFromVehicle = nullptr;
     bool mPhysicsBackStep = false;
+    io::PlayerInput mPlayerInput;
 };
 
 }  // namespace vosk::zarn::world

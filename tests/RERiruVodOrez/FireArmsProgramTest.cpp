@@ -21,14 +21,7 @@ using korrin_test::ServedGame;
 
 namespace {
 
-// The text the server printed between the two marks.
-std::string between(const std::string& out, const std::string& from, const std::string& to) {
-    const size_t start = out.find(from);
-    if (start == std::string::npos) return "<no " + from + ">";
-    const size_t end = out.find(to, start + from.size());
-    if (end == std::string::npos) return "<no " + to + ">";
-    return out.substr(start + from.size(), end - start - from.size());
-}
+using korrin_test::textBetween;
 
 // Four lines at a time, each batch answered by a mark before the next goes: standard input takes a
 // limited amount at once and tosses the rest.
@@ -60,7 +53,7 @@ TEST(FireArmsProgram, ATemplateScriptReadsBackOnAFreshServer) {
         // A fresh template writes its magazines, velocity and time to not allow change.
         server.send("echo [fresh\nObjectTemplate.create FireArms g\nObjectTemplate.printScript g\necho fresh]\n");
         ASSERT_TRUE(server.waitForOutput("fresh]")) << server.out();
-        EXPECT_EQ(between(server.out(), "[fresh", "fresh]"),
+        EXPECT_EQ(textBetween(server.out(), "[fresh", "fresh]"),
                   "gObjectTemplate.create FireArms g\nObjectTemplate.magSize 30\nObjectTemplate.numOfMag 3\n"
                   "ObjectTemplate.velocity 200\nObjectTemplate.timeToNotAllowChange -1\n");
         // Set and asked again: the cool-down per second, the un-zoom switch, the type under both
@@ -85,7 +78,7 @@ TEST(FireArmsProgram, ATemplateScriptReadsBackOnAFreshServer) {
                   "ObjectTemplate.addFireArmsPosition -0.5/0/1 0/-2/0\nObjectTemplate.setHasRecoilForce 1\n");
         server.send("echo [gun\nObjectTemplate.printScript g\necho gun]\n");
         ASSERT_TRUE(server.waitForOutput("gun]")) << server.out();
-        printed = between(server.out(), "[gun", "gun]");
+        printed = textBetween(server.out(), "[gun", "gun]");
         for (const char* line : {"ObjectTemplate.coolDownPerSec 15\n", "ObjectTemplate.UnZoomBetweenFireTime 0.3\n",
                                  "ObjectTemplate.magType 2\n", "ObjectTemplate.setFireDev 3 0.5 0.1\n",
                                  "ObjectTemplate.projectileTemplate RifleBullet\nObjectTemplate.projectilePosition "
@@ -104,7 +97,7 @@ TEST(FireArmsProgram, ATemplateScriptReadsBackOnAFreshServer) {
     sendLines(second, script);
     second.send("echo [again\nObjectTemplate.printScript g\necho again]\n");
     ASSERT_TRUE(second.waitForOutput("again]")) << second.out();
-    EXPECT_EQ(between(second.out(), "[again", "again]"), script) << second.out();
+    EXPECT_EQ(textBetween(second.out(), "[again", "again]"), script) << second.out();
     second.send("quit\n");
     EXPECT_NE(second.waitForExit(), -1);
     EXPECT_FALSE(contains(second.out(), "Unknown object or method!")) << second.out();
@@ -112,17 +105,19 @@ TEST(FireArmsProgram, ATemplateScriptReadsBackOnAFreshServer) {
 
 // The jeep's gun fires bullets of 2 s at 10 rounds a second from one magazine of 30: its pool of
 // 22 is made with the jeep, which its spawner makes in the game's first frame, and a client that
-// joins is sent every one of them.
+// joins is sent every one of them. The level's four kits are made once at load and removed again,
+// each with its rifle's pool of 12 of the same bullets, which no client is sent.
 TEST(FireArmsProgram, TheJeepGunsPoolIsMadeWithTheLevelAndSentToClients) {
     ServedGame game;
     ASSERT_GT(game.port, 0);
     ASSERT_TRUE(game.server->waitForOutput("\nSTREAM_LOG: Level:")) << game.server->out();
-    ASSERT_TRUE(game.server->waitForOutput("Adding descriptor for object of templateRifleBullet ", 22))
+    ASSERT_TRUE(game.server->waitForOutput("Adding descriptor for object of templateRifleBullet ", 22 + 4 * 12))
         << game.server->out();
     const std::string loaded = game.server->out();
     std::smatch id;
     ASSERT_TRUE(std::regex_search(loaded, id, std::regex("Template id: ([0-9]+) named RifleBullet\n"))) << loaded;
-    EXPECT_EQ(korrin_test::occurrences(loaded, "Adding descriptor for object of templateRifleBullet "), 22) << loaded;
+    EXPECT_EQ(korrin_test::occurrences(loaded, "Adding descriptor for object of templateRifleBullet "), 22 + 4 * 12)
+        << loaded;
     const std::vector<ClientLine> lines =
         runClients(game.port, std::string("--seconds 6 --levelcheck ") + kTinyLevelCheck + " --name Gunner");
     ASSERT_EQ(lines.size(), 1u);

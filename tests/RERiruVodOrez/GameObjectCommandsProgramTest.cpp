@@ -260,8 +260,11 @@ TEST(GameObjectCommandsProgram, ProjectilesKitsAndAPlacedSoldierOnStandardInput)
         const std::string before = ">>typed" + std::to_string(marker - 1) + ">>";
         const size_t from = marker == 1 ? 0 : out.find(before) + before.size();
         std::string printed = out.substr(from, out.find("<<typed" + std::to_string(marker) + "<<") - from);
-        // The object grid's rebalancing report may come at any step: it is left out.
-        for (const char* report : {"STREAM_DEBUG: Before balanceTree weight:", "STREAM_DEBUG: After  balanceTree weight:"})
+        // The object grid's rebalancing report may come at any step: it is left out; so are the
+        // network manager's lines on what a step registers (the rifle of a kit makes its pool of
+        // bullets on the server).
+        for (const char* report : {"STREAM_DEBUG: Before balanceTree weight:", "STREAM_DEBUG: After  balanceTree weight:",
+                                   "STREAM_DEBUG: Adding descriptor for object of template", "STREAM_DEBUG: Minimum bit size is "})
             for (size_t at; (at = printed.find(report)) != std::string::npos;) {
                 const size_t end = printed.find('\n', at);
                 printed.erase(at, end == std::string::npos ? std::string::npos : end - at + 1);

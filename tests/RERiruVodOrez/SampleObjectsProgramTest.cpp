@@ -250,7 +250,8 @@ TEST(SampleObjectsProgram, TheSunIsALensFlareWithAnOcclusionQuadAndSkidMarksAnsw
 // The four kits of the levels' kit lists: each answers its own kit type while it is active (before
 // the template administration's type), lies still, keeps the item type -1 of the soldiers that
 // carry it, replicates as a kit, keeps its team and its health bar icons; it holds the helmet, a
-// kit part on the head bone, to which the item settings do not apply.
+// kit part on the head bone, to which the item settings do not apply, and the rifle, a medic kit
+// also the medic's pack.
 TEST(SampleObjectsProgram, TheKitsAnswerTheirTypeAndHoldTheHelmet) {
     ServerProcess game;
     BackgroundServer server(game.dir());
@@ -280,7 +281,9 @@ TEST(SampleObjectsProgram, TheKitsAnswerTheirTypeAndHoldTheHelmet) {
             {"ObjectTemplate.printScript",
              std::string("ObjectTemplate.create Kit ") + k.name +
                  "\nObjectTemplate.setNetworkableInfo KitInfo\nrem -------------------------------------\n"
-                 "ObjectTemplate.addTemplate Helmet\nrem -------------------------------------"},
+                 "ObjectTemplate.addTemplate Helmet\nObjectTemplate.addTemplate Rifle\n" +
+                 (k.type == std::string("KTMedic") ? "ObjectTemplate.addTemplate MedPack\n" : "") +
+                 "rem -------------------------------------"},
         };
         for (const auto& [line, answer] : answers) EXPECT_EQ(typed(line), answer) << line;
     }

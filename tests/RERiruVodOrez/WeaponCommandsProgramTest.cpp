@@ -8,6 +8,7 @@
 #include <string>
 
 #include "ServerProcess.h"
+#include "TextCount.h"
 
 using korrin::test::BackgroundServer;
 using korrin::test::contains;
@@ -15,13 +16,7 @@ using korrin::test::ServerProcess;
 
 namespace {
 
-std::string between(const std::string& out, const std::string& from, const std::string& to) {
-    const size_t start = out.find(from);
-    if (start == std::string::npos) return "<no " + from + ">";
-    const size_t end = out.find(to, start + from.size());
-    if (end == std::string::npos) return "<no " + to + ">";
-    return out.substr(start + from.size(), end - start - from.size());
-}
+using korrin_test::textBetween;
 
 // What the server prints for the lines, between two marks of their own.
 std::string answer(BackgroundServer& server, const std::string& lines) {
@@ -29,7 +24,7 @@ std::string answer(BackgroundServer& server, const std::string& lines) {
     const std::string open = "[a" + std::to_string(++marks) + "|", close = "|a" + std::to_string(marks) + "]";
     server.send("echo " + open + "\n" + lines + "\necho " + close + "\n");
     EXPECT_TRUE(server.waitForOutput(close)) << lines << server.out();
-    return between(server.out(), open, close);
+    return textBetween(server.out(), open, close);
 }
 
 // Four lines at a time, each batch answered before the next goes (standard input takes a limited
@@ -75,7 +70,7 @@ TEST(WeaponCommandsProgram, FreshTemplatesAnswerTheirStartValuesAndEachKindItsOw
     EXPECT_TRUE(contains(said, "\nSTREAM_WARNING: Error: icon is an unknown AmmoType.")) << said;
     EXPECT_FALSE(contains(said, "CrossHairType")) << said;
 
-    answer(server, "ObjectTemplate.create HandFireArms rifle");
+    answer(server, "ObjectTemplate.create HandFireArms carbine");
     EXPECT_EQ(answer(server, "ObjectTemplate.magSize 40\nObjectTemplate.magSize"), "40");
     const std::pair<const char*, const char*> hand[] = {
         {"delayToUse", "0.5"}, {"itemIndex", "-1"}, {"itemType", "-1"}, {"cantSelectWhenNoAmmo", "0"},
@@ -165,7 +160,7 @@ const char* const kSettings =
     "ObjectTemplate.timeToNotAllowChange 0\n"
     "ObjectTemplate.addFireArmsPosition 0.5/0/1 0/2/0\n"
     "ObjectTemplate.addFireArmsPosition -0.5/0/1 0/-2/0\n"
-    "ObjectTemplate.create HandFireArms rifle\n"
+    "ObjectTemplate.create HandFireArms carbine\n"
     "ObjectTemplate.projectileTemplate RifleBullet\n"
     "ObjectTemplate.itemIndex 3\n"
     "ObjectTemplate.itemType 2\n"
@@ -189,7 +184,7 @@ TEST(WeaponCommandsProgram, SavedWeaponTemplatesReadBackOnAFreshServer) {
         BackgroundServer server(game.dir());
         ASSERT_TRUE(server.waitForOutput("\nSTREAM_LOG: Level:")) << server.out() << server.err();
         sendLines(server, kSettings);
-        printed = answer(server, "ObjectTemplate.printScript gun\nObjectTemplate.printScript rifle\n"
+        printed = answer(server, "ObjectTemplate.printScript gun\nObjectTemplate.printScript carbine\n"
                                  "ObjectTemplate.printScript twin");
         server.send("quit\n");
         EXPECT_NE(server.waitForExit(), -1);
@@ -221,7 +216,7 @@ TEST(WeaponCommandsProgram, SavedWeaponTemplatesReadBackOnAFreshServer) {
     BackgroundServer second(fresh.dir());
     ASSERT_TRUE(second.waitForOutput("\nSTREAM_LOG: Level:")) << second.out() << second.err();
     sendLines(second, script);
-    EXPECT_EQ(answer(second, "ObjectTemplate.printScript gun\nObjectTemplate.printScript rifle\n"
+    EXPECT_EQ(answer(second, "ObjectTemplate.printScript gun\nObjectTemplate.printScript carbine\n"
                              "ObjectTemplate.printScript twin"),
               printed);
     second.send("quit\n");

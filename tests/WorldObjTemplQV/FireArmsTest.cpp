@@ -341,6 +341,12 @@ TEST_F(FireArmsWorld, BarrelsDummiesAndTheAlternateFireAreMadeAtInit) {
     EXPECT_TRUE(single->getVisibleBarrels().empty());
     ASSERT_EQ(single->getDummyProjectiles().size(), 1u);
     EXPECT_FLOAT_EQ(single->getDummyProjectiles()[0]->getRelativeTransformation()(3, 0), 0.0f);
+    // A firearm that is its own visible barrel makes its barrels once; the barrels make none.
+    FireArms* mirror = make(gun("mirror", {"addFireArmsPosition 1/0/0 0/0/0", "addFireArmsPosition -1/0/0 0/0/0",
+                                           "visibleBarrelTemplate mirror"}));
+    ASSERT_EQ(mirror->getVisibleBarrels().size(), 2u);
+    for (IObject* barrel : mirror->getVisibleBarrels())
+        EXPECT_TRUE(dynamic_cast<FireArms*>(barrel)->getVisibleBarrels().empty());
 }
 
 TEST_F(FireArmsWorld, InputKeepsTheFirearmUpdatedAndTheReadyMessageEndsTheWait) {
@@ -635,7 +641,9 @@ TEST_F(FireArmsWorld, MagazinesReloadAndTakeRoundsFromOutside) {
 TEST_F(FireArmsWorld, TheHoldersPlayerHearsOfEachRefillAndTheLinkedFirearmSharesItsMagazines) {
     runLine("ObjectTemplate.create QVSoldier holder");
     runLine("ObjectTemplate.setInventorySize 4");
-    FireArms* rifle = make(gun("rifle", {"numOfMag 3"}, "HandFireArms"));
+    // A plain firearm in the slot: it finds its player through its holder (a hand firearm through
+    // its owner).
+    FireArms* rifle = make(gun("rifle", {"numOfMag 3"}));
     FireArms* under = make(gun("under", {"weaponLink 1"}));
     auto* soldier = dynamic_cast<QVSoldier*>(objectTemplateManager->getTemplate("holder")->createObject());
     ASSERT_NE(soldier, nullptr);

@@ -211,6 +211,8 @@ void JoiningClient::handle(GameEvent& event) {
         case GECreateMultipleObjects: {
             const auto& e = as<CreateMultipleObjectsEvent>(event);
             mRecord.objects += e.numObjects;
+            mRecord.createdRuns.push_back(std::to_string(e.objectId) + ":" + std::to_string(e.tId) + "x" +
+                                          std::to_string(e.numObjects));
             mShots.created(e.objectId, e.tId, e.numObjects);
             if (mSoldier != nullptr) mSoldier->created(e.objectId, e.numObjects);
             break;
@@ -383,6 +385,8 @@ std::string JoiningClient::reportLine(SteadyClock::time_point now) const {
     line << ghostReportFields(r.ghosts, r.traffic) << r.texts.reportFields() << mOwnPlayer.reportField();
     line << " | created";
     for (const std::string& object : r.created) line << ' ' << object;
+    line << " | runs";
+    for (const std::string& run : r.createdRuns) line << ' ' << run;
     line << mShots.reportField() << (mSoldier != nullptr ? mSoldier->reportField() : std::string(" | soldier"));
     return line.str();
 }

@@ -79,6 +79,8 @@ struct JoinRecord {
     int objects = 0;  // network ids announced by object events
     // Each object created alone, as "<network id>:<template id>", in arrival order.
     std::vector<std::string> created;
+    // Each run of objects created together, as "<first network id>:<template id>x<count>".
+    std::vector<std::string> createdRuns;
     std::vector<Player> players;
     std::vector<std::string> welcome;
     std::string rules;  // external views, nose camera, friendly fire, fourth value, time limit, world time

@@ -64,6 +64,7 @@ void usage() {
                  "texts (sender:all|team:fromserver:servermessage:\"text\") | names (id:name) | teams (id:team) |\n"
                  "radio (sender:type:b|n) | player (own player's sg<group>/k<kit> changes) |\n"
                  "created (network id:template id of each object created alone) |\n"
+                 "runs (first network id:template id x count of each run of objects created together) |\n"
                  "shots (template id:activations of its projectiles, for each projectile template created) |\n"
                  "soldier (with --content: network id, x/y/z, hp<hit points>, alive|dead, item<active item>,\n"
                  "body<lower>/<upper>, full<records> delta<records> records<update records> failed<records> of the\n"
