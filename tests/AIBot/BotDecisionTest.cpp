@@ -582,16 +582,17 @@ TEST_F(World, FireAttackersInclinationsAndRequests) {
     give(soldier, ai::ITSoldier, Pos3(0.0f, 1.0f, 0.0f));
     give(tank, ai::ITNaval, Pos3(0.0f, 0.0f, 0.0f));
     ai::BotMain& b = makeBot();
-    // Fire at the bot is queued for the memory; attackers answer their time of fire.
-    ai::FireObject fire(Pos3(0.0f, 0.0f, 0.0f), Pos3(1.0f, 0.0f, 0.0f), nullptr, true, 42.0f, 1.0f);
-    b.event_projectile(&fire, 17);
-    b.event_projectile(&fire, 0xFFFFFFFFu);
+    // Fire at the bot is queued for the memory, which owns the records; attackers answer their
+    // time of fire.
+    auto* fire = new ai::FireObject(Pos3(0.0f, 0.0f, 0.0f), Pos3(1.0f, 0.0f, 0.0f), nullptr, true, 42.0f, 1.0f);
+    b.event_projectile(fire, 17);
+    b.event_projectile(new ai::FireObject(*fire), 0xFFFFFFFFu);
     ASSERT_EQ(b.getIncommingFire().size(), 2u);
     EXPECT_EQ(b.getIncommingFire().front().second, 17u);
     float time = 0.0f;
     EXPECT_FALSE(b.isAttacking(17, time));
     EXPECT_EQ(time, -1000.0f);
-    b.getAttackers()[17] = &fire;
+    b.getAttackers()[17] = fire;
     EXPECT_TRUE(b.isAttacking(17, time));
     EXPECT_EQ(time, 42.0f);
     b.getAttackers().clear();
