@@ -5,7 +5,8 @@
 //
 // The memory update of one bot: a check pass over 30 remembered objects in view, each confirmed
 // by one clear sight line, beside a plain loop of the same sight lines in the same run; the ratio
-// is what the memory's own bookkeeping adds to the traces (goal at most 1.25).
+// is what the memory's own bookkeeping adds to the traces (goal at most 1.25). The sight lines are
+// tested against a world of 64 or 256 spheres (the argument).
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -103,12 +104,12 @@ void BM_BotManagerStep(benchmark::State& state) {
 }
 BENCHMARK(BM_BotManagerStep);
 
-// Sight lines against a small world of 64 spheres: a segment is blocked when it passes through one
-// that is not ignored. The spheres stand aside, so every line is clear.
+// Sight lines against a world of spheres: a segment is blocked when it passes through one. The
+// spheres stand aside, so every line is clear and costs a test against each of them.
 class SphereWorld final : public IAIEnvironment {
 public:
-    SphereWorld() {
-        for (int i = 0; i < 64; ++i) spheres.emplace_back(float(i % 8) * 10.0f - 300.0f, 0.0f, float(i / 8) * 10.0f);
+    explicit SphereWorld(int count) {
+        for (int i = 0; i < count; ++i) spheres.emplace_back(float(i % 8) * 10.0f - 300.0f, 0.0f, float(i / 8) * 10.0f);
     }
     bool collideLineWithWorld(const vosk::zarn::Pos3& from, const vosk::zarn::Pos3& to, const std::vector<IAIObject*>&, bool,
                               float sphereFactor, bool) override {
@@ -136,7 +137,7 @@ public:
 void BM_MemoryCheckPass(benchmark::State& state) {
     constexpr int kRemembered = 30;
     SteadyClock clock;
-    SphereWorld world;
+    SphereWorld world(int(state.range(0)));
     InformationManager table;
     InformationManager* before = informationManager;
     informationManager = &table;
@@ -164,6 +165,9 @@ void BM_MemoryCheckPass(benchmark::State& state) {
             bot.event_SpottedEnemyObject(handle, vosk::zarn::Vec3(0.0f, 0.0f, 0.0f), 0xFFFFFFFFu, seen.back());
         }
         const vosk::zarn::Pos3 eye(0.0f, 0.0f, 0.0f);
+        // The plain loop asks the environment as the memory does, through its interface.
+        IAIEnvironment* environment = IAIEnvironment::instance;
+        benchmark::DoNotOptimize(environment);
         std::vector<IAIObject*> ignore{objects[0], nullptr, nullptr};
         double memorySeconds = 0.0;
         double plainSeconds = 0.0;
@@ -174,7 +178,9 @@ void BM_MemoryCheckPass(benchmark::State& state) {
             auto t1 = std::chrono::steady_clock::now();
             for (Information* information : seen) {
                 ignore[1] = information->getAIObject();
-                clear += world.collideLineWithWorld(eye, information->getPosition(), ignore, false, 0.75f, true) ? 0 : 1;
+                clear += environment->collideLineWithWorld(eye, information->getPosition(), ignore, false, 0.75f, true)
+                             ? 0
+                             : 1;
             }
             auto t2 = std::chrono::steady_clock::now();
             memorySeconds += std::chrono::duration<double>(t1 - t0).count();
@@ -187,7 +193,9 @@ void BM_MemoryCheckPass(benchmark::State& state) {
     for (AIObject* object : objects) object->release();
     informationManager = before;
 }
-BENCHMARK(BM_MemoryCheckPass);
+// Sight lines through 64 and through 256 objects: the memory's own work per record is the same,
+// so its share shrinks as the line test grows.
+BENCHMARK(BM_MemoryCheckPass)->Arg(64)->Arg(256);
 
 }  // namespace
 

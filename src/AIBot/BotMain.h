@@ -399,6 +399,7 @@ private:
     VisionMemory::iterator m_memoryResume;
     std::list<SpottedObject*> m_spottedEnemyObjects;
     std::list<SpottedObject*> m_spottedNeutralUnits;
+    std::list<SpottedObject*> m_spareListNodes;
     // Hearing memory: the remembered emitters in order of evaluation (front next) with the time
     // each was queued, owning the records, and which handles are remembered.
     HearingQueue m_hearingMemCheckQueue;

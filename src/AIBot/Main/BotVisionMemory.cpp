@@ -189,7 +189,10 @@ void BotMain::refileRemembered(VisionMemory::iterator entry, float time) {
     auto node = m_visionMemory.extract(entry);
     node.key() = time;
     const unsigned int handle = node.mapped()->getRecord()->getHandle();
-    m_visionMemoryIndex[handle] = m_visionMemory.insert(std::move(node));
+    // The game time does not go back: the record goes to the end, behind those of its time.
+    const bool atEnd = m_visionMemory.empty() || std::prev(m_visionMemory.end())->first <= time;
+    m_visionMemoryIndex[handle] =
+        atEnd ? m_visionMemory.insert(m_visionMemory.end(), std::move(node)) : m_visionMemory.insert(std::move(node));
 }
 
 void BotMain::forgetRemembered(VisionMemory::iterator entry) {
@@ -235,9 +238,18 @@ void BotMain::updateMemory(const double& budget) {
             }
         }
     }
-    // 4. The lists: records of the bot's own side are forgotten.
-    m_spottedEnemyObjects.clear();
-    m_spottedNeutralUnits.clear();
+    // 4. The lists: records of the bot's own side are forgotten. The lists' nodes are kept for the
+    // next rebuild.
+    m_spareListNodes.splice(m_spareListNodes.end(), m_spottedEnemyObjects);
+    m_spareListNodes.splice(m_spareListNodes.end(), m_spottedNeutralUnits);
+    auto append = [this](std::list<SpottedObject*>& list, SpottedObject* record) {
+        if (m_spareListNodes.empty()) {
+            list.push_back(record);
+            return;
+        }
+        list.splice(list.end(), m_spareListNodes, m_spareListNodes.begin());
+        list.back() = record;
+    };
     for (auto entry = m_visionMemory.begin(); entry != m_visionMemory.end();) {
         SpottedObject* record = entry->second->getRecord();
         Information* information = vision_memory::resolve(record->getHandle());
@@ -253,7 +265,7 @@ void BotMain::updateMemory(const double& budget) {
             entry = next;
             continue;
         }
-        (side != 0 ? m_spottedEnemyObjects : m_spottedNeutralUnits).push_back(record);
+        append(side != 0 ? m_spottedEnemyObjects : m_spottedNeutralUnits, record);
         ++entry;
     }
     // 5.
