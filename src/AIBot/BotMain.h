@@ -326,16 +326,6 @@ public:
 
 private:
     static constexpr unsigned int kNoHandle = 0xFFFFFFFFu;
-    // The urgency factor of behaviour id i in a decision: the combined factor, and while the plan
-    // holds, the memory's factor and the inhibition by the behaviour chosen last (a).
-    float urgencyFactor(unsigned i, int a, float now);
-    // Parks the bot on a plan that waits for the game to report its change of vehicle.
-    void installWaitingPlan();
-    // Sets a driven input.
-    void drive(int control, float value);
-
-    // A record of the bot's side of the current equipment, or null.
-    Information* equipmentInformation() const;
     // The memory check of one remembered record; false when the record was forgotten.
     bool checkRememberedObject(VisionMemory::iterator entry, const zarn::Pos3& eye, std::vector<IAIObject*>& ignore);
     // Forgets a remembered record: out of the vision memory and its index, the record freed.
@@ -348,6 +338,16 @@ private:
     void updateIncomingFire();
     // The hearing memory's two containers have the same size; a breach is reported.
     void checkHearingInvariant() const;
+    // The urgency factor of behaviour id i in a decision: the combined factor, and while the plan
+    // holds, the memory's factor and the inhibition by the behaviour chosen last (a).
+    float urgencyFactor(unsigned i, int a, float now);
+    // Parks the bot on a plan that waits for the game to report its change of vehicle.
+    void installWaitingPlan();
+    // Sets a driven input.
+    void drive(int control, float value);
+
+    // A record of the bot's side of the current equipment, or null.
+    Information* equipmentInformation() const;
 
     // The members in their order. N is the number of behaviour slots.
     BAPDebugger* m_debugger = nullptr;

@@ -111,6 +111,7 @@ private:
     zarn::world::IObject* mObject;  // the world object owns this component
     int mSide;
     int32_t mRefs = 1;
+    AIWeapon* mLastFiredWeapon = nullptr;
     std::array<std::unique_ptr<AIObjectPlugIn>, AOKNumberOfKinds> mPlugIns;
     // This object's record for a side, which it owns, and the handle the table gave it.
     struct SideInformation {
@@ -119,7 +120,6 @@ private:
         uint32_t table = 0;  // the serial of the table that issued the handle
     };
     std::vector<SideInformation> mInformation;  // by side
-    AIWeapon* mLastFiredWeapon = nullptr;
     // The object tree: a secondary's primary, a primary's secondaries. Each end lets the other go
     // when it is destroyed, so neither keeps a pointer to an object that is gone.
     AIObject* mPrimary = nullptr;
