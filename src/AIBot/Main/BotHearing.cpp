@@ -25,8 +25,6 @@ constexpr float kShotSoundTime = 3.0f;
 // A silent emitter is forgotten this long after it fell silent.
 constexpr float kForgetSilentAfter = 30.0f;
 
-zarn::Random gRandomGenerator(1973272912u);
-
 float now() { return IAITimer::instance != nullptr ? IAITimer::instance->getGameTime() : 0.0f; }
 double updateTime() { return IAITimer::instance != nullptr ? IAITimer::instance->getUpdateTime() : 0.0; }
 
@@ -49,8 +47,6 @@ zarn::Vec3 positionOf(Information* information) {
 }  // namespace
 
 AI_POOL_DEFINE(Bot::SoundEmittingObject, 64, MemoryPool::kNoLimit);
-
-zarn::Random& hearing::randomGenerator() { return bot_hearing::gRandomGenerator; }
 
 void BotMain::checkHearingInvariant() const {
     if (m_hearingMemCheckQueue.size() != m_hearingMemHelperMap.size())
@@ -105,7 +101,7 @@ bool BotMain::soundPerceptionCalculation(unsigned int, Information* emitter) {
     const float d = radiusMax > 0.0f ? distance / radiusMax : 1.0f;
     const float probability =
         hearerMobile->getHearingProbabilityMax() * d + hearerMobile->getHearingProbabilityMin() * (1.0f - d);
-    const float u = gRandomGenerator.getUniform();
+    const float u = hearing::randomGenerator().getUniform();
     return u > (1.0f - std::max(speedRatio, 1.0f)) * probability;
 }
 

@@ -7,6 +7,7 @@
 #include "AI/IAIPathfinding.h"
 #include "AI/IAISettings.h"
 #include "AI/IAITimer.h"
+#include "AIBot/BotHearing.h"
 #include "AIBot/BotMemory.h"
 #include "AIBot/BotMoral.h"
 #include "AIBot/BotOrder.h"
@@ -26,6 +27,7 @@
 #include "AIUtils/AIAssert.h"
 #include "Engine/Core/Debug.h"
 #include "Engine/Io/PlayerInput.h"
+#include "Engine/Math/Random.h"
 
 namespace vosk::qv::ai {
 
@@ -37,7 +39,9 @@ constexpr unsigned int kNone = 0xFFFFFFFFu;
 unsigned char sBehaviourCount = 0;
 float* sBasicWeights = nullptr;
 
-// The unit directions of the sensing quadrants.
+// The bot module's own generator (hearing draws from it) and the unit directions of the sensing
+// quadrants.
+[[maybe_unused]] zarn::Random gRandomGenerator(1973272912u);
 [[maybe_unused]] const zarn::Pos2 kNorth(0.0f, 1.0f);
 [[maybe_unused]] const zarn::Pos2 kEast(1.0f, 0.0f);
 [[maybe_unused]] const zarn::Pos2 kNorthEast(0.70710677f, 0.70710677f);
@@ -932,6 +936,8 @@ bool BotMain::isJustSpawned() {
     m_justSpawned = false;
     return true;
 }
+
+zarn::Random& hearing::randomGenerator() { return gRandomGenerator; }
 
 void BotMain::enableBotScriptDebugger(bool on) {
     if (on && m_debugger == nullptr) m_debugger = make<BAPDebugger>();
