@@ -17,6 +17,8 @@
 #include "AIBot/BotMemory.h"
 #include "AIBot/BotVisionMemory.h"
 #include "AIBot/SpottedObject.h"
+#include "AIBotBehaviour/BotBehaviour.h"
+#include "AIBotBehaviour/UrgeCurve.h"
 #include "AIKnowledge/AIObject.h"
 #include "AIKnowledge/AIPlayer.h"
 #include "AIKnowledge/AITemplates.h"
@@ -487,6 +489,27 @@ TEST_F(MemoryWorld, ACheckPassGoesOnWhereTheBudgetStoppedItAndChecksEachRecordOn
     EXPECT_EQ(record(b, o[1])->lostTime, 110.0f);
     EXPECT_EQ(filing(b), (std::vector<float>{120.0f, 121.0f, 121.0f}));
     EXPECT_EQ(b.getVisionMemory().begin()->second->getRecord()->getHandle(), handle(o[1]));
+}
+
+// Decision making's memory: only the behaviour chosen last follows its curve, over the time since.
+TEST(BotMemory, OnlyTheLastChosenBehaviourFollowsItsCurve) {
+    struct Doubling final : ai::UrgeCurve {
+        float calculate(float x) override { return 2.0f * x; }
+    };
+    Doubling curve;
+    ai::BotBehaviour chosen(3, 0, nullptr, {}, &curve);
+    ai::BotBehaviour other(4, 0, nullptr, {}, &curve);
+    ai::BotMemory memory;
+    memory.setLastBehaviour(3);
+    memory.setTime(10.0);
+    EXPECT_EQ(memory.modifyBehaviourUrgency(&chosen, 10.25), 0.5f);
+    EXPECT_EQ(memory.modifyBehaviourUrgency(&other, 10.25), 1.0f);
+    // A reset forgets the choice but keeps its time.
+    memory.reset();
+    EXPECT_EQ(memory.getLastBehaviour(), 0);
+    EXPECT_EQ(memory.getUrgencyFactor(), 1.0f);
+    EXPECT_EQ(memory.getTime(), 10.0);
+    EXPECT_EQ(memory.modifyBehaviourUrgency(&chosen, 11.0), 1.0f);
 }
 
 // ---- incoming fire ----
