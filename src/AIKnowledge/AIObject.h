@@ -145,7 +145,7 @@ public:
     void init() override {}
     WeaponTemplate* getTemplate() const { return mTemplate.get(); }
     zarn::world::IObject* getObject() const { return mObject; }
-    // The AI game time of the weapon's last shot (-1000 before the first).
+    // The AI game time of the weapon's last shot (-1 before the first).
     float getTimeOfFiring() const { return mTimeOfFiring; }
     void setTimeOfFiring(float time) { mTimeOfFiring = time; }
 
@@ -155,7 +155,7 @@ private:
     std::shared_ptr<WeaponTemplate> mTemplate;
     zarn::world::IObject* mObject;
     int32_t mRefs = 1;
-    float mTimeOfFiring = -1000.0f;
+    float mTimeOfFiring = -1.0f;
 };
 
 }  // namespace vosk::qv::ai
