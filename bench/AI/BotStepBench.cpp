@@ -2,9 +2,15 @@
 // the AI frame (1/30 s × 0.2 × 0.95): the time a step takes, its ratio to that budget, and the heap
 // calls a step makes once the manager's queues and arrays have grown. The bots themselves do no
 // work here, so the figures are the scheduler's own.
+//
+// The memory update of one bot: a check pass over 30 remembered objects in view, each confirmed
+// by one clear sight line, beside a plain loop of the same sight lines in the same run; the ratio
+// is what the memory's own bookkeeping adds to the traces (goal at most 1.25). The sight lines are
+// tested against a world of 64 or 256 spheres (the argument).
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <list>
 #include <memory>
 #include <vector>
 
@@ -12,8 +18,13 @@
 #include "AI/BotManager.h"
 #include "AI/IAITimer.h"
 #include "AIBot/BotMain.h"
+#include "AIBot/BotMemory.h"
+#include "AIKnowledge/AIObject.h"
 #include "AIKnowledge/AIPlayer.h"
+#include "AIKnowledge/AITemplates.h"
+#include "AIKnowledge/IAIEnvironment.h"
 #include "AIKnowledge/Information.h"
+#include "Engine/WorldObject/ObjectStandIn.h"
 
 namespace {
 
@@ -92,6 +103,99 @@ void BM_BotManagerStep(benchmark::State& state) {
     informationManager = before;
 }
 BENCHMARK(BM_BotManagerStep);
+
+// Sight lines against a world of spheres: a segment is blocked when it passes through one. The
+// spheres stand aside, so every line is clear and costs a test against each of them.
+class SphereWorld final : public IAIEnvironment {
+public:
+    explicit SphereWorld(int count) {
+        for (int i = 0; i < count; ++i) spheres.emplace_back(float(i % 8) * 10.0f - 300.0f, 0.0f, float(i / 8) * 10.0f);
+    }
+    bool collideLineWithWorld(const vosk::zarn::Pos3& from, const vosk::zarn::Pos3& to, const std::vector<IAIObject*>&, bool,
+                              float sphereFactor, bool) override {
+        const float dx = to.x - from.x, dy = to.y - from.y, dz = to.z - from.z;
+        const float length = dx * dx + dy * dy + dz * dz;
+        const float radius = 2.0f * sphereFactor;
+        for (const vosk::zarn::Pos3& c : spheres) {
+            const float t = length > 0.0f ? ((c.x - from.x) * dx + (c.y - from.y) * dy + (c.z - from.z) * dz) / length : 0.0f;
+            const float u = t < 0.0f ? 0.0f : t > 1.0f ? 1.0f : t;
+            const float ex = from.x + u * dx - c.x, ey = from.y + u * dy - c.y, ez = from.z + u * dz - c.z;
+            if (ex * ex + ey * ey + ez * ez < radius * radius) return true;
+        }
+        return false;
+    }
+    std::vector<vosk::zarn::Pos3> spheres;
+};
+
+class Placed final : public standin::ObjectStandIn {
+public:
+    int32_t addRef() override { return 1; }
+    int32_t release() override { return 1; }
+    vosk::zarn::IBase* queryInterface(uint32_t) const override { return nullptr; }
+};
+
+void BM_MemoryCheckPass(benchmark::State& state) {
+    constexpr int kRemembered = 30;
+    SteadyClock clock;
+    SphereWorld world(int(state.range(0)));
+    InformationManager table;
+    InformationManager* before = informationManager;
+    informationManager = &table;
+    std::list<Placed> placed(kRemembered + 1);
+    std::vector<AIObject*> objects;
+    auto aiTemplate = std::make_shared<AITemplate>("Jeep");
+    aiTemplate->addPlugIn(std::make_shared<AITemplateUnit>());
+    int i = 0;
+    for (Placed& thing : placed) {
+        thing.setAbsolutePosition(vosk::zarn::Pos3(float(i % 6) * 3.0f - 7.5f, 0.0f, 20.0f + float(i / 6) * 5.0f));
+        objects.push_back(static_cast<AIObject*>(aiTemplate->createObject(i == 0 ? 1 : 2, &thing)));
+        thing.mAIObjectComp = objects.back();
+        ++i;
+    }
+    {
+        BotMain bot(nullptr, 0, nullptr, 1.0f, 1.0f, 0, 0.5f, nullptr, nullptr, new BotMemory(), nullptr, 1, nullptr,
+                    nullptr);
+        bot.setCurrentEquipment(objects[0]->getInformation(1));
+        bot.getVisionFrustum().setupFrustum(1.5707964f, 1.0f, 0.01f, 500.0f);
+        bot.getVisionFrustum().transform(vosk::zarn::Mat4::getIdentity());
+        std::vector<Information*> seen;
+        for (int k = 1; k <= kRemembered; ++k) {
+            const unsigned int handle = objects[size_t(k)]->getInformation(1);
+            seen.push_back(table.getInformation(handle));
+            bot.event_SpottedEnemyObject(handle, vosk::zarn::Vec3(0.0f, 0.0f, 0.0f), 0xFFFFFFFFu, seen.back());
+        }
+        const vosk::zarn::Pos3 eye(0.0f, 0.0f, 0.0f);
+        // The plain loop asks the environment as the memory does, through its interface.
+        IAIEnvironment* environment = IAIEnvironment::instance;
+        benchmark::DoNotOptimize(environment);
+        std::vector<IAIObject*> ignore{objects[0], nullptr, nullptr};
+        double memorySeconds = 0.0;
+        double plainSeconds = 0.0;
+        int clear = 0;
+        for (auto _ : state) {
+            auto t0 = std::chrono::steady_clock::now();
+            bot.updateMemory(1.0);
+            auto t1 = std::chrono::steady_clock::now();
+            for (Information* information : seen) {
+                ignore[1] = information->getAIObject();
+                clear += environment->collideLineWithWorld(eye, information->getPosition(), ignore, false, 0.75f, true)
+                             ? 0
+                             : 1;
+            }
+            auto t2 = std::chrono::steady_clock::now();
+            memorySeconds += std::chrono::duration<double>(t1 - t0).count();
+            plainSeconds += std::chrono::duration<double>(t2 - t1).count();
+        }
+        benchmark::DoNotOptimize(clear);
+        state.counters["remembered"] = double(bot.getVisionMemory().size());
+        state.counters["ratio_to_plain_traces"] = plainSeconds > 0.0 ? memorySeconds / plainSeconds : 0.0;
+    }
+    for (AIObject* object : objects) object->release();
+    informationManager = before;
+}
+// Sight lines through 64 and through 256 objects: the memory's own work per record is the same,
+// so its share shrinks as the line test grows.
+BENCHMARK(BM_MemoryCheckPass)->Arg(64)->Arg(256);
 
 }  // namespace
 

@@ -208,6 +208,23 @@ public:
     void event_shotTimeOut(int shotId) override;
     zarn::Vec3& event_firing(bool& tracked, int shotId, const zarn::Vec3& position) override;
 
+    // ---- memory of spotted objects, incoming fire and hearing ----
+    class VisionMemoryObject;
+    using VisionMemory = std::multimap<float, VisionMemoryObject*>;
+    using HearingQueue = std::list<std::pair<float, SoundEmittingObject*>>;
+    // Hands a sighting of the object (handle, sighted point in its frame, body point index, its
+    // information) to the bot of this bot's vehicle, then to the bots of the vehicle's other seats
+    // in order; this bot is left out when `leaveOutSelf`. True when this bot was among them. A
+    // vehicle without a primary information is reported ("primary") and hears of nothing.
+    bool shareSighting(unsigned int handle, const zarn::Vec3& offset, unsigned int index, Information* information,
+                       bool leaveOutSelf);
+    // Whether the bot hears the emitter now (the handle is not used).
+    bool soundPerceptionCalculation(unsigned int handle, Information* emitter);
+    // Evaluates the remembered emitters again, front first, each at most once, within the budget.
+    void updateHearingMemory(const double& budget);
+    const HearingQueue& getHearingMemCheckQueue() const { return m_hearingMemCheckQueue; }
+    const VisionMemory& getVisionMemory() const { return m_visionMemory; }
+
     // ---- what the other parts of the bot use ----
     // The combined factor of every behaviour: personality x moral mode x basic weight, with the
     // current orders' factor while the bot takes orders.
@@ -307,6 +324,18 @@ public:
 
 private:
     static constexpr unsigned int kNoHandle = 0xFFFFFFFFu;
+    // The memory check of one remembered record; false when the record was forgotten.
+    bool checkRememberedObject(VisionMemory::iterator entry, const zarn::Pos3& eye, std::vector<IAIObject*>& ignore);
+    // Forgets a remembered record: out of the vision memory and its index, the record freed.
+    void forgetRemembered(VisionMemory::iterator entry);
+    // Files the entry again under the current game time, after the records of that time.
+    void refileRemembered(VisionMemory::iterator entry, float now);
+    // Empties the vision memory and the lists of what it holds.
+    void clearVisionMemory();
+    // The incoming-fire totals and the attackers, refreshed from the fire reported to the bot.
+    void updateIncomingFire();
+    // The hearing memory's two containers have the same size; a breach is reported.
+    void checkHearingInvariant() const;
     // The urgency factor of behaviour id i in a decision: the combined factor, and while the plan
     // holds, the memory's factor and the inhibition by the behaviour chosen last (a).
     float urgencyFactor(unsigned i, int a, float now);
@@ -362,11 +391,18 @@ private:
     UrgencyGenerator** m_behaviourUrgencyGenerators;
     AIPlayer* m_player;
     zarn::Vec3 m_lookDir{0.0f, 0.0f, 0.0f};
-    // Vision memory: a handle's place in the records filed by time.
-    std::multimap<float, SpottedObject*> m_visionMemory;
-    std::map<unsigned int, std::multimap<float, SpottedObject*>::iterator> m_visionMemoryIndex;
+    // Vision memory: the memory objects filed by the game time of their last filing (equal times
+    // in filing order), a handle's place among them, and where the next check goes on.
+    VisionMemory m_visionMemory;
+    std::map<unsigned int, VisionMemory::iterator> m_visionMemoryIndex;
+    VisionMemory::iterator m_memoryResume;
     std::list<SpottedObject*> m_spottedEnemyObjects;
     std::list<SpottedObject*> m_spottedNeutralUnits;
+    std::list<SpottedObject*> m_spareListNodes;
+    // Hearing memory: the remembered emitters in order of evaluation (front next) with the time
+    // each was queued, owning the records, and which handles are remembered.
+    HearingQueue m_hearingMemCheckQueue;
+    std::map<unsigned int, HearingQueue::iterator> m_hearingMemHelperMap;
     std::list<SoundEmittingObject*> m_soundEmittingEnemyObjects;
     zarn::Frustum* m_visionFrustum = nullptr;
     zarn::Frustum* m_bandFrustum = nullptr;

@@ -1,27 +1,56 @@
 #pragma once
-// What a bot remembers of an object it has seen: the object's information handle and the game
-// time it was filed under. Its sightings, confirmations and forgetting come with the bot's memory.
+// What a bot remembers of an object it has seen: the object's information handle for the bot's
+// side, the sighted point in the object's frame and in the world, the soldier body point that was
+// sighted, whether the last check failed and since when, and what the bot fired at it and did to
+// it. A new record has every flag, count and array zero.
 #include "AIBot/Bot.h"
 #include "AIUtils/MemoryPool.h"
+#include "Engine/Math/Vector.h"
 
 namespace vosk::qv::ai {
 
 class Bot::SpottedObject {
 public:
+    static constexpr int kWeapons = 8;
+    static constexpr int kWeaponIds = kWeapons;
+    static constexpr unsigned int kNoSensePoint = 0xFFFFFFFFu;
+
     explicit SpottedObject(unsigned int handle) : mHandle(handle) {}
     unsigned int getHandle() const { return mHandle; }
 
-    // What the bot's shots did to the object: hits counted by the collision handler, and per
-    // weapon id (0 to 7) the damage fired at it and the damage dealt to it.
-    static constexpr int kWeaponIds = 8;
+    zarn::Vec3 localOffset{0.0f, 0.0f, 0.0f};
+    unsigned int sensePointIndex = kNoSensePoint;
+    bool lost = false;
+    float lostTime = 0.0f;
+    zarn::Vec3 worldPosition{0.0f, 0.0f, 0.0f};
+    // Set by the plan interpreter's firing entries.
+    bool firedAt = false;
+    int shotCount = 0;
     int hitCount = 0;
-    float firedDamage[kWeaponIds] = {};
-    float dealtDamage[kWeaponIds] = {};
+    // By weapon id: damage fired at the object, and damage dealt to it.
+    float firedDamage[kWeapons] = {};
+    float dealtDamage[kWeapons] = {};
 
     AI_POOLED_CLASS;
 
 private:
     unsigned int mHandle;
+};
+
+// What a bot remembers of an emitter it has heard: the emitter's handle for the bot's side, where
+// it was when last heard, whether its last evaluation heard it, and since when (the time it was
+// last heard, or first found silent after that).
+class Bot::SoundEmittingObject {
+public:
+    SoundEmittingObject(unsigned int handle, const zarn::Vec3& position, bool heard, float time)
+        : handle(handle), position(position), heard(heard), time(time) {}
+
+    unsigned int handle;
+    zarn::Vec3 position;
+    bool heard;
+    float time;
+
+    AI_POOLED_CLASS;
 };
 
 }  // namespace vosk::qv::ai

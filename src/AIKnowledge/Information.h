@@ -15,6 +15,7 @@
 namespace vosk::qv::ai {
 
 class AIObject;
+class AIWeapon;
 class Information;
 
 inline constexpr uint32_t kNoInformation = 0xFFFFFFFFu;
@@ -45,7 +46,10 @@ public:
     Information& operator=(const Information&) = delete;
 
     AIObject* getAIObject() const { return mObject; }
-    int getSide() const { return mSide; }
+    // The side the object is on, as the live object tells it; the last one read once it is gone.
+    int getSide() const;
+    // The side whose knowledge the record is.
+    int getKnowingSide() const { return mSide; }
     // Where the object is, as the live object tells it; the last place read once it is gone.
     const zarn::Pos3& getPosition();
     const zarn::Mat4& getTransformation();
@@ -58,8 +62,9 @@ public:
     void addTemperature(float amount) { mTemperature += amount; }
     void multiplyTemperature(float factor) { mTemperature *= factor; }
 
-    // Marks the record and its plug-ins current at `now`.
+    // Marks the record and its plug-ins current at `now`; the second form's value is not used.
     void setTime(float now);
+    void setTime(float now, float /*security*/) { setTime(now); }
     float getTime() const { return mTime; }
 
     // Bit t set for every plug-in of type t; the record takes ownership of the plug-in and lets
@@ -80,6 +85,7 @@ private:
     std::array<std::unique_ptr<InformationPlugIn>, IPTNumberOfTypes> mPlugIns;
     zarn::Pos3 mPosition;
     zarn::Mat4 mTransformation;
+    mutable int mObjectSide;
 };
 
 // The information plug-ins of the capabilities: each reads the live object through its record
@@ -104,6 +110,16 @@ public:
     int getType() const override { return IPTMobile; }
     int getVehicleNumber() const;
     float getMaxSpeed() const;
+    // The object's speed; 0 until the mobile capability knows its world object's velocity.
+    float getSpeedMagnitude() const { return 0.0f; }
+    // The radius within which the object's movement is heard: the template's maximum at or above
+    // the maximum speed, else min x (1 - s) + max x s with s = speed / maximum speed.
+    float getSoundSphereRadius() const;
+    // The template's values (100, 10, 0.01 and 0.1 without a mobile template).
+    float getSoundSphereRadiusMax() const;
+    float getSoundSphereRadiusMin() const;
+    float getHearingProbabilityMin() const;
+    float getHearingProbabilityMax() const;
 
 private:
     std::shared_ptr<AITemplatePlugIn> mSource;
@@ -117,6 +133,13 @@ public:
     // One value per battle strength of the unit's template.
     std::vector<float> getBattleStrengths() const;
     int getEquipmentType() const;
+    // Live from the object's unit capability: whether it is occupied, whether its occupier sits
+    // exposed, and the handles, for the side, of the occupier and of what a soldier occupies
+    // (none for either when there is nothing).
+    bool isOccupied() const;
+    bool hasExposedSoldier() const;
+    uint32_t getOccupier(int side) const;
+    uint32_t getOccupiedObject(int side) const;
 
 private:
     std::shared_ptr<AITemplatePlugIn> mSource;
@@ -131,6 +154,8 @@ public:
     // weapon of an id (null for none).
     int getActiveWeapon() const;
     AIWeapon* getWeapon(int id) const;
+    // The AI weapon the object fired last, or null.
+    AIWeapon* getLastFiredWeapon() const;
 };
 
 // The table that resolves information handles to records. It never makes or destroys a record:

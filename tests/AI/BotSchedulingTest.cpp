@@ -362,6 +362,7 @@ TEST_F(Scheduling, EnemyBotsNearAnArmedPlayerHearIt) {
         made->addPlugIn(std::make_shared<AITemplateUnit>());
         auto moving = std::make_shared<AITemplateMobile>();
         moving->soundSphereRadiusMin = 25.0f;
+        moving->maxSpeed = 6.0f;
         made->addPlugIn(moving);
         if (armed) made->addPlugIn(std::make_shared<AITemplateArmament>());
         korrin_test::Thing& thing = world.things.emplace_back();
@@ -389,6 +390,21 @@ TEST_F(Scheduling, EnemyBotsNearAnArmedPlayerHearIt) {
     EXPECT_EQ(environment.asked, std::vector<float>{25.0f});  // only the armed player is heard
     EXPECT_EQ(listener.heard, std::vector<unsigned int>{armed->getInformation(1)});
     EXPECT_EQ(manager.getHearingPosition(), 2u);
+    // A shot widens the radius to the weapon's for 3 s.
+    auto rifle = std::make_shared<WeaponTemplate>(6);
+    rifle->soundSphereRadius = 60.0f;
+    auto* weapon = static_cast<AIWeapon*>(rifle->createWeapon(true, nullptr));
+    const float now = IAITimer::instance->getGameTime();
+    armed->weaponFired(weapon, now - 2.9f);
+    environment.asked.clear();
+    manager.actionHearing(1.0);
+    EXPECT_EQ(environment.asked, std::vector<float>{60.0f});
+    armed->weaponFired(weapon, now - 3.0f);
+    environment.asked.clear();
+    manager.actionHearing(1.0);
+    EXPECT_EQ(environment.asked, std::vector<float>{25.0f});
+    armed->weaponFired(nullptr, 0.0f);
+    weapon->release();
 
     vosk::zarn::world::playerManager = before;
     list->removePlayer(&*std::prev(players.end(), 2));

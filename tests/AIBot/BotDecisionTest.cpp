@@ -589,11 +589,11 @@ TEST_F(World, FireAttackersInclinationsAndRequests) {
     give(soldier, ai::ITSoldier, Pos3(0.0f, 1.0f, 0.0f));
     give(tank, ai::ITNaval, Pos3(0.0f, 0.0f, 0.0f));
     ai::BotMain& b = makeBot();
-    // Fire at the bot is queued for the memory; attackers answer their time of fire.
-    // The bot owns the records it is told of.
+    // Fire at the bot is queued for the memory, which owns the records; attackers answer their
+    // time of fire.
     auto* fire = new ai::FireObject(Pos3(0.0f, 0.0f, 0.0f), Pos3(1.0f, 0.0f, 0.0f), nullptr, true, 42.0f, 1.0f);
     b.event_projectile(fire, 17);
-    b.event_projectile(new ai::FireObject(Pos3(), Pos3(), nullptr, false, 43.0f, 1.0f), 0xFFFFFFFFu);
+    b.event_projectile(new ai::FireObject(*fire), 0xFFFFFFFFu);
     ASSERT_EQ(b.getIncommingFire().size(), 2u);
     EXPECT_EQ(b.getIncommingFire().front().second, 17u);
     float time = 0.0f;

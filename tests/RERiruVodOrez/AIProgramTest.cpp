@@ -448,6 +448,9 @@ TEST(AIProgram, AKindTheSoldiersInterpreterCannotRunIsNamedOnceItsBotPlays) {
 }
 
 }  // namespace
+
+namespace {
+
 // The strategy registry and the bot placements on standard input: duplicates and unknown names
 // leave "NULL" and "" active, sides other than 1 and 2 are refused, "AI.kill" empties the
 // registry; a placement is queued with its debug line, and spawning from it runs the level's spawn
@@ -494,3 +497,5 @@ TEST(AIProgram, StrategiesAndPlacementsOnStandardInput) {
     EXPECT_EQ(server.waitForExit(), 1) << server.out() << server.err();
     EXPECT_FALSE(contains(server.out(), "STREAM_ERROR")) << server.out();
 }
+
+}  // namespace

@@ -505,10 +505,16 @@ private:
     int m_side;
 };
 
-// The radius within which a moving object is heard: its mobile template's resting sound sphere.
-float soundSphereRadius(const AIObjectPlugIn* mobile) {
-    const auto* description = dynamic_cast<const AITemplateMobile*>(mobile->getTemplate());
-    return description != nullptr ? description->soundSphereRadiusMin : 0.0f;
+// The radius within which an object is heard: its movement's sound sphere, widened to its last
+// weapon's for 3 s after a shot.
+float soundSphereRadius(AIObject* emitter, Information* own) {
+    const auto* mobile = static_cast<const IPIMobile*>(own->getPlugIn(IPTMobile));
+    float radius = mobile != nullptr ? mobile->getSoundSphereRadius() : 0.0f;
+    const AIWeapon* weapon = emitter->getLastFiredWeapon();
+    const float now = IAITimer::instance != nullptr ? IAITimer::instance->getGameTime() : 0.0f;
+    if (weapon != nullptr && weapon->getTemplate() != nullptr && now - weapon->getTimeOfFiring() < 3.0f)
+        radius = std::max(radius, weapon->getTemplate()->soundSphereRadius);
+    return radius;
 }
 
 }  // namespace
@@ -829,10 +835,10 @@ void BotManager::actionHearing(const double& budget) {
         const AIObjectPlugIn* armament = emitter->getPlugIn(AOKArmament);
         const AIObjectPlugIn* mobile = emitter->getPlugIn(AOKMobile);
         if (armament == nullptr || mobile == nullptr) continue;
-        const float radius = soundSphereRadius(mobile);
         const int side = emitter->getSide();
         Information* own = lookUp(emitter->getInformation(side));
         if (own == nullptr) continue;
+        const float radius = soundSphereRadius(emitter, own);
         m_hearingResults.clear();
         const EnemyUnitInfoFilter filter(side);
         if (IAIEnvironment::instance != nullptr)

@@ -7,10 +7,11 @@
 #include "AI/IAIPathfinding.h"
 #include "AI/IAISettings.h"
 #include "AI/IAITimer.h"
+#include "AIBot/BotHearing.h"
 #include "AIBot/BotMemory.h"
 #include "AIBot/BotMoral.h"
 #include "AIBot/BotOrder.h"
-#include "AIBot/SpottedObject.h"
+#include "AIBot/BotVisionMemory.h"
 #include "AIBot/UrgencyGenerator.h"
 #include "AIBot/WaypointList.h"
 #include "AIBotActionPlan/BAPATrigger.h"
@@ -84,7 +85,6 @@ float factorAt(const float* factors, unsigned i) { return factors != nullptr ? f
 }  // namespace
 
 AI_POOL_DEFINE(BotMain::PotentialObstacle, 64, MemoryPool::kNoLimit);
-AI_POOL_DEFINE(Bot::SpottedObject, 64, MemoryPool::kNoLimit);
 
 void BotMain::setNBehaviours(unsigned char count) { sBehaviourCount = count; }
 unsigned char BotMain::getNBehaviours() { return sBehaviourCount; }
@@ -109,6 +109,7 @@ BotMain::BotMain(AIPlayer* player, unsigned int botId, float* basicBehaviourMods
     m_visionFrustum = make<zarn::Frustum>();
     m_bandFrustum = make<zarn::Frustum>();
     mScriptContext = make<BAPContext>();
+    m_memoryResume = m_visionMemory.end();
     m_sensingCandidates.reserve(40);
     m_frustumObjects.reserve(256);
     // 2. The default orders, the combined factors and the behaviour slots.
@@ -161,7 +162,9 @@ BotMain::~BotMain() {
     if (m_player != nullptr) m_player->removePlayerFromGame();
     delete m_player;
     delete m_obstructionDetection;
-    for (auto& [time, record] : m_visionMemory) delete record;
+    clearVisionMemory();
+    for (auto& [fire, attacker] : m_incommingFire) delete fire;
+    for (auto& [time, record] : m_hearingMemCheckQueue) delete record;
 }
 
 Information* BotMain::equipmentInformation() const { return lookUp(m_currentEquipment); }
@@ -285,15 +288,14 @@ void BotMain::reset() {
     m_orderedBehaviour = 255;
     uninitAllBehaviours();
     resetPathfinding();
-    // Perception: the vision memory, what was spotted, fired at the bot and heard.
-    for (auto& [time, record] : m_visionMemory) delete record;
-    m_visionMemory.clear();
-    m_visionMemoryIndex.clear();
-    m_spottedEnemyObjects.clear();
+    // Perception: the vision memory and its lists, the fire at the bot with the attackers that
+    // point into it, and the strange sounds.
+    clearVisionMemory();
     dropIncomingFire();
     m_nearbyStrangeSounds.clear();
     m_incommingFireTotalStrength = 0.0f;
     m_incommingFireTotalStrengthAgainstSelf = 0.0f;
+    m_attackerStrength = 0.0f;
     m_sensingCandidates.clear();
     m_sweepState = 0;
     m_nextCandidate = 0;
@@ -469,11 +471,6 @@ void BotMain::getPotentialObstacles(std::list<unsigned int>& handles) const {
     for (const auto& [handle, obstacle] : m_potentialObstacles) handles.push_back(handle);
 }
 
-Bot::SpottedObject* BotMain::getSpottedObjectFromHandle(unsigned int handle) {
-    auto found = m_visionMemoryIndex.find(handle);
-    return found != m_visionMemoryIndex.end() ? found->second->second : nullptr;
-}
-
 bool BotMain::validateDataStructures() {
     auto warn = [](const char* text) {
         zarn::streamWarning() << text;
@@ -488,13 +485,15 @@ bool BotMain::validateDataStructures() {
                 break;
             }
         if (!found) return warn("Help iterator not found in queue");
-        if (place->second == nullptr || place->second->getHandle() != handle) return warn("Help iter infohandle mismatch");
+        const SpottedObject* record = place->second != nullptr ? place->second->getRecord() : nullptr;
+        if (record == nullptr || record->getHandle() != handle) return warn("Help iter infohandle mismatch");
     }
     float previous = -1e10f;
     for (auto it = m_visionMemory.begin(); it != m_visionMemory.end(); ++it) {
         if (it->first < previous) return warn("Queue elements not sorted.");
         previous = it->first;
-        auto entry = it->second != nullptr ? m_visionMemoryIndex.find(it->second->getHandle()) : m_visionMemoryIndex.end();
+        const SpottedObject* record = it->second != nullptr ? it->second->getRecord() : nullptr;
+        auto entry = record != nullptr ? m_visionMemoryIndex.find(record->getHandle()) : m_visionMemoryIndex.end();
         if (entry == m_visionMemoryIndex.end() || entry->second != it) return warn("Help iterator missing");
     }
     return true;
@@ -504,7 +503,6 @@ bool BotMain::validateDataStructures() {
 // These run on the bot's state above; each answers as a bot that has nothing to do yet.
 
 void BotMain::sense(const double&) {}
-void BotMain::updateMemory(const double&) {}
 bool BotMain::updatePathfinding(const double&, bool& notFinished, bool* noResource) {
     notFinished = false;
     if (noResource != nullptr) *noResource = false;
@@ -518,8 +516,6 @@ bool BotMain::getNewIntermediatePathPos(bool& endReached, MapPos&) {
 }
 bool BotMain::reachedEndOfPath() const { return mActiveCachePath->mState == Path::PSNone; }
 bool BotMain::addPotentialObstacle(unsigned int) { return false; }
-void BotMain::event_soundEmitter(unsigned int) {}
-void BotMain::event_SpottedEnemyObject(unsigned int, const zarn::Vec3&, unsigned int, Information*) {}
 
 // ---- decision making and plan execution ----
 
@@ -952,6 +948,8 @@ bool BotMain::isJustSpawned() {
     m_justSpawned = false;
     return true;
 }
+
+zarn::Random& hearing::randomGenerator() { return gRandomGenerator; }
 
 void BotMain::enableBotScriptDebugger(bool on) {
     if (on && m_debugger == nullptr) m_debugger = make<BAPDebugger>();

@@ -1,11 +1,13 @@
 #include "AIKnowledge/AIObject.h"
 
+#include <algorithm>
 #include <new>
 
 #include "AI/IAITimer.h"
 #include "Engine/Core/Debug.h"
 #include "Engine/WorldObject/IObjectTemplate.h"
 #include "Engine/WorldObject/IObject.h"
+#include "WorldObjTemplQV/IPlayerControlObject.h"
 #include "WorldObjTemplQV/SoldierFace.h"
 
 namespace vosk::qv::ai {
@@ -15,6 +17,29 @@ InformationManager* informationManager = nullptr;
 namespace {
 
 float aiGameTime() { return IAITimer::instance != nullptr ? IAITimer::instance->getGameTime() : 0.0f; }
+
+// The player-control object of a world object: the object itself or its nearest ancestor that
+// is one; null when there is none.
+zarn::world::IPlayerControlObject* playerControlObjectOf(zarn::world::IObject* object) {
+    for (zarn::world::IObject* o = object; o != nullptr; o = o->getParent()) {
+        if (o->queryInterface(zarn::world::IID_IObject) == nullptr) return nullptr;
+        if (auto* pco = static_cast<zarn::world::IPlayerControlObject*>(
+                o->queryInterface(zarn::world::IID_IPlayerControlObject)))
+            return pco;
+    }
+    return nullptr;
+}
+
+AIObject* aiObjectOf(zarn::world::IObject* object) {
+    return object != nullptr ? dynamic_cast<AIObject*>(object->getAIObject()) : nullptr;
+}
+
+const AIObjectUnit* unitOf(const Information* information) {
+    AIObject* object = information != nullptr ? information->getAIObject() : nullptr;
+    return object != nullptr ? dynamic_cast<const AIObjectUnit*>(object->getPlugIn(AOKUnit)) : nullptr;
+}
+
+uint32_t handleFor(AIObject* object, int side) { return object != nullptr ? object->getInformation(side) : kNoInformation; }
 
 template <class T>
 const T* sourceAs(const std::shared_ptr<AITemplatePlugIn>& source) {
@@ -46,6 +71,39 @@ float IPIMobile::getMaxSpeed() const {
     return mobile != nullptr ? mobile->maxSpeed : 0.0f;
 }
 
+float IPIMobile::getSoundSphereRadiusMax() const {
+    const auto* mobile = sourceAs<AITemplateMobile>(mSource);
+    return mobile != nullptr ? mobile->soundSphereRadiusMax : 100.0f;
+}
+
+float IPIMobile::getSoundSphereRadiusMin() const {
+    const auto* mobile = sourceAs<AITemplateMobile>(mSource);
+    return mobile != nullptr ? mobile->soundSphereRadiusMin : 10.0f;
+}
+
+float IPIMobile::getHearingProbabilityMin() const {
+    const auto* mobile = sourceAs<AITemplateMobile>(mSource);
+    return mobile != nullptr ? mobile->hearingProbabilityMin : 0.01f;
+}
+
+float IPIMobile::getHearingProbabilityMax() const {
+    const auto* mobile = sourceAs<AITemplateMobile>(mSource);
+    return mobile != nullptr ? mobile->hearingProbabilityMax : 0.1f;
+}
+
+float IPIMobile::getSoundSphereRadius() const {
+    const float speed = getSpeedMagnitude();
+    const float maxSpeed = getMaxSpeed();
+    if (speed >= maxSpeed) return getSoundSphereRadiusMax();
+    const float s = speed / maxSpeed;
+    return getSoundSphereRadiusMin() * (1.0f - s) + getSoundSphereRadiusMax() * s;
+}
+
+AIWeapon* IPIArmament::getLastFiredWeapon() const {
+    AIObject* object = mInformation->getAIObject();
+    return object != nullptr ? object->getLastFiredWeapon() : nullptr;
+}
+
 std::vector<float> IPIUnit::getBattleStrengths() const {
     std::vector<float> strengths;
     if (const auto* unit = sourceAs<AITemplateUnit>(mSource))
@@ -56,6 +114,53 @@ std::vector<float> IPIUnit::getBattleStrengths() const {
 int IPIUnit::getEquipmentType() const {
     const auto* unit = sourceAs<AITemplateUnit>(mSource);
     return unit != nullptr ? unit->equipmentType : 777;
+}
+
+bool IPIUnit::isOccupied() const {
+    const AIObjectUnit* unit = unitOf(mInformation);
+    return unit != nullptr && unit->isOccupied();
+}
+
+bool IPIUnit::hasExposedSoldier() const {
+    const AIObjectUnit* unit = unitOf(mInformation);
+    return unit != nullptr && unit->hasExposedSoldier();
+}
+
+uint32_t IPIUnit::getOccupier(int side) const {
+    const AIObjectUnit* unit = unitOf(mInformation);
+    return handleFor(unit != nullptr ? unit->getOccupier() : nullptr, side);
+}
+
+uint32_t IPIUnit::getOccupiedObject(int side) const {
+    const AIObjectUnit* unit = unitOf(mInformation);
+    return handleFor(unit != nullptr ? unit->getOccupiedObject() : nullptr, side);
+}
+
+// ---- The unit capability ----------------------------------------------------------------------------
+
+bool AIObjectUnit::isOccupied() const {
+    zarn::world::IPlayerControlObject* pco = playerControlObjectOf(mOwner != nullptr ? mOwner->getObject() : nullptr);
+    return pco != nullptr && pco->isOccupied();
+}
+
+AIObject* AIObjectUnit::getOccupier() const {
+    zarn::world::IPlayerControlObject* pco = playerControlObjectOf(mOwner != nullptr ? mOwner->getObject() : nullptr);
+    return pco != nullptr && pco->isOccupied() ? aiObjectOf(pco->getOccupingObject()) : nullptr;
+}
+
+AIObject* AIObjectUnit::getOccupiedObject() const {
+    zarn::world::IObject* world = mOwner != nullptr ? mOwner->getObject() : nullptr;
+    zarn::world::IObjectTemplate* objectTemplate = world != nullptr ? world->getTemplate() : nullptr;
+    if (objectTemplate == nullptr || objectTemplate->queryImplementation(zarn::world::CID_QVSoldierTemplate) == nullptr)
+        return nullptr;
+    zarn::world::IPlayerControlObject* pco = playerControlObjectOf(world->getParent());
+    return pco != nullptr ? aiObjectOf(static_cast<zarn::world::IObject*>(pco->queryInterface(zarn::world::IID_IObject)))
+                          : nullptr;
+}
+
+bool AIObjectUnit::hasExposedSoldier() const {
+    const auto* unit = sourceAs<AITemplateUnit>(mTemplate);
+    return unit != nullptr && unit->hasExposedSoldier;
 }
 
 // The information plug-in of each object kind: cover and control information have none yet.
@@ -76,7 +181,12 @@ InformationPlugIn* AIObjectPlugIn::createInformationPlugIn(Information* informat
 
 Information::Information(AIObject* object, int side, uint32_t types, float basicTemp, float time)
     : mObject(object), mSide(side), mTypes(types), mTemperature(basicTemp), mTime(time),
-      mTransformation(zarn::Mat4::getIdentity()) {}
+      mTransformation(zarn::Mat4::getIdentity()), mObjectSide(object != nullptr ? object->getSide() : side) {}
+
+int Information::getSide() const {
+    if (mObject != nullptr) mObjectSide = mObject->getSide();
+    return mObjectSide;
+}
 
 Information::~Information() = default;
 
@@ -196,12 +306,28 @@ AIObject::AIObject(std::shared_ptr<AITemplate> aiTemplate, int side, zarn::world
     : mTemplate(std::move(aiTemplate)), mObject(object), mSide(side) {}
 
 AIObject::~AIObject() {
+    // The tree's other ends forget this object.
+    if (mPrimary != nullptr) {
+        auto& list = mPrimary->mSecondaries;
+        list.erase(std::remove(list.begin(), list.end(), this), list.end());
+    }
+    for (AIObject* secondary : mSecondaries) secondary->mPrimary = nullptr;
     // A handle is let go only while it still resolves to this object's record: a table made anew
     // since may have issued it to another. The records go with the object in any case.
     for (const SideInformation& known : mInformation)
         if (known.record != nullptr && informationManager != nullptr &&
             informationManager->getInformation(known.handle) == known.record.get())
             informationManager->unregisterInformation(known.handle);
+    if (mLastFiredWeapon != nullptr) mLastFiredWeapon->release();
+}
+
+void AIObject::weaponFired(AIWeapon* weapon, float time) {
+    if (weapon != nullptr) {
+        weapon->addRef();
+        weapon->setTimeOfFiring(time);
+    }
+    if (mLastFiredWeapon != nullptr) mLastFiredWeapon->release();
+    mLastFiredWeapon = weapon;
 }
 
 int32_t AIObject::addRef() { return ++mRefs; }
@@ -225,6 +351,51 @@ void AIObject::update() {
 void AIObject::positionChanged() {
     for (auto& plugIn : mPlugIns)
         if (plugIn != nullptr) plugIn->positionChanged();
+}
+
+void AIObject::setPrimaryObject(AIObject* primary) {
+    if (isPrimary() || primary == mPrimary) return;
+    if (mPrimary != nullptr) {
+        auto& list = mPrimary->mSecondaries;
+        list.erase(std::remove(list.begin(), list.end(), this), list.end());
+    }
+    mPrimary = primary;
+}
+
+void AIObject::registrateSecondaryPosition(AIObject* secondary) {
+    if (!isPrimary() || secondary == nullptr || secondary == this) return;
+    if (std::find(mSecondaries.begin(), mSecondaries.end(), secondary) != mSecondaries.end()) return;
+    mSecondaries.push_back(secondary);
+}
+
+AIObject* AIObject::getFirstSecondaryObject(int& iterator) const {
+    iterator = 0;
+    return getSecondaryObject(iterator);
+}
+
+AIObject* AIObject::getSecondaryObject(int& iterator) const {
+    if (!isPrimary() || iterator < 0 || static_cast<size_t>(iterator) >= mSecondaries.size()) {
+        iterator = -1;
+        return nullptr;
+    }
+    return mSecondaries[static_cast<size_t>(iterator++)];
+}
+
+void AIObject::init() {
+    if (!isPrimary() || mObject == nullptr) return;
+    linkSecondaries(mObject->getNextSibling());
+    linkSecondaries(mObject->getChild());
+}
+
+void AIObject::linkSecondaries(zarn::world::IObject* object) {
+    if (object == nullptr) return;
+    if (auto* part = dynamic_cast<AIObject*>(object->getAIObject())) {
+        if (part->isPrimary()) return;
+        part->setPrimaryObject(this);
+        registrateSecondaryPosition(part);
+    }
+    linkSecondaries(object->getNextSibling());
+    linkSecondaries(object->getChild());
 }
 
 AIObjectPlugIn* AIObject::getPlugIn(int kind) const {
