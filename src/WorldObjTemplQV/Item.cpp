@@ -292,7 +292,12 @@ void KitPartTemplate::setBoneName(const std::string& name) {
     mBoneNameIndex = anim::BoneManager::getInstance().addBoneName(boneNameFromScript(name));
 }
 
-std::string KitPartTemplate::getBoneName() const { return anim::BoneManager::getInstance().getBoneName(mBoneNameIndex); }
+std::string KitPartTemplate::getBoneName() const {
+    // In the script's form, so that the name reads back as one word.
+    std::string name = anim::BoneManager::getInstance().getBoneName(mBoneNameIndex);
+    std::replace(name.begin(), name.end(), ' ', '_');
+    return name;
+}
 
 const std::string* KitPartTemplate::getTeamGeometry(int team) const {
     const auto found = mTeamGeometries.find(team);

@@ -4,6 +4,7 @@
 // of the three kinds, and the commands that act on a placed soldier.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -418,8 +419,9 @@ TEST_F(Items, TheTemplateCommandsActOnTheirKinds) {
     auto* part = static_cast<KitPartTemplate*>(getActiveTemplate(CID_KitPartTemplate));
     ASSERT_NE(part, nullptr);
     EXPECT_EQ(part->getBoneNameIndex(), vosk::anim::BoneManager::getInstance().getBoneNameIndex("bip01 head"));  // a '_' stands for a blank
-    EXPECT_EQ(runLine("ObjectTemplate.boneName"),
-              vosk::anim::BoneManager::getInstance().getBoneName(static_cast<int16_t>(part->getBoneNameIndex())));
+    std::string registered = vosk::anim::BoneManager::getInstance().getBoneName(static_cast<int16_t>(part->getBoneNameIndex()));
+    std::replace(registered.begin(), registered.end(), ' ', '_');
+    EXPECT_EQ(runLine("ObjectTemplate.boneName"), registered);
     EXPECT_EQ(*part->getTeamGeometry(1), "helmetNorth");
     EXPECT_EQ(part->getTeamGeometry(2), nullptr);
     EXPECT_EQ(runLine("ObjectTemplate.yawSpeed 5"), "Unknown object or method!");
@@ -451,11 +453,12 @@ TEST_F(Items, FlagsAreItemsKitWordsAndBoneNamesReadBackAsFirstRegistered) {
         EXPECT_EQ(run({(std::string("ObjectTemplate.type ") + word).c_str(), "ObjectTemplate.type"}), "KTMedic") << word;
     }
     EXPECT_EQ(channel(), "");
-    // The name registered first (by any kit part) keeps its letters; a '_' stands for a blank.
+    // The name registered first (by any kit part) keeps its letters; a '_' stands for a blank and
+    // reads back as one.
     run({"ObjectTemplate.create KitPart first", "ObjectTemplate.boneName Kit_Case_Bone"});
     EXPECT_EQ(run({"ObjectTemplate.create KitPart second", "ObjectTemplate.boneName KIT_CASE_BONE",
                    "ObjectTemplate.boneName"}),
-              "Kit Case Bone");
+              "Kit_Case_Bone");
     const auto* first = static_cast<const KitPartTemplate*>(objectTemplateManager->getTemplate("first"));
     const auto* second = static_cast<const KitPartTemplate*>(objectTemplateManager->getTemplate("second"));
     EXPECT_EQ(first->getBoneNameIndex(), second->getBoneNameIndex());
