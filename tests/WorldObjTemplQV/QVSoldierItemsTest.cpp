@@ -94,7 +94,11 @@ struct Carrier : ::testing::Test {
         for (const char* part : {"pistol", "rifle", "helmet"}) medic->addTemplate(part);
         medic->setKitType(vosk::qv::KTMedic);
 
+        w.world.createTemplate("SimpleObject", "Parachute");
         soldierTemplate = w.world.createTemplate<QVSoldierTemplate>("QVSoldier", "trooper");
+        soldierTemplate->addTemplate("Parachute");
+        soldierTemplate->setDrag(0.5f);
+        soldierTemplate->setParachuteDrag(3.0f);
         soldierTemplate->createSkeleton(korrin_test::sourceDir() + "/sample/Animations/Soldier.ske");
         soldierTemplate->setHasArmor(true);
         soldierTemplate->setMaxHitPoints(100.0f);
@@ -412,12 +416,27 @@ TEST_F(Carrier, ItemKeysSwitchOnlyWithoutRecoilAndADeadSoldierHearsOnlyTheDestro
     // The parachute opens only in its fall state, and once.
     soldier->handleMessage(17, nullptr);
     EXPECT_FALSE(soldier->getIsParachuting());
+    IPlayerObject* parachute = soldier->getParachutePart();
+    ASSERT_NE(parachute, nullptr);
     soldier->getLowerBody().reset(state("Lb_ParachuteFall"));
     soldier->handleMessage(17, nullptr);
     EXPECT_TRUE(soldier->getIsParachuting());
     EXPECT_NE(soldier->getStateBits() & SoldierFace::SBParachuting, 0);
-    soldier->setIsParachuting(true);
-    EXPECT_TRUE(soldier->getIsParachuting());
+    EXPECT_FLOAT_EQ(soldier->getPhysicsNode()->getDrag(), 3.0f);
+    EXPECT_EQ(parachute->getFlags() & OFIsDisabled, 0u);
+    EXPECT_EQ(stateName(soldier->getLowerBody().getCurrentState()), "Lb_ParachuteOpen");
+    EXPECT_EQ(stateName(soldier->getUpperBody().getCurrentState()), "Ub_ParachuteOpen");
+    soldier->getLowerBody().reset(state("Lb_ParachuteFall"));
+    soldier->handleMessage(17, nullptr);  // open already: nothing changes
+    EXPECT_EQ(stateName(soldier->getLowerBody().getCurrentState()), "Lb_ParachuteFall");
+    // Landing closes it: the template's drag again, the part hidden, the landing states.
+    soldier->setIsParachuting(false);
+    EXPECT_FALSE(soldier->getIsParachuting());
+    EXPECT_FLOAT_EQ(soldier->getPhysicsNode()->getDrag(), 0.5f);
+    EXPECT_NE(parachute->getFlags() & OFIsDisabled, 0u);
+    EXPECT_EQ(stateName(soldier->getLowerBody().getCurrentState()), "Lb_ParachuteHitGround");
+    EXPECT_EQ(stateName(soldier->getUpperBody().getCurrentState()), "Ub_ParachuteHitGround");
+    soldier->getLowerBody().reset(state("Lb_Stand"));
 
     // The vehicle just left is forgotten after 2 s.
     auto* jeep = w.make(w.world.createTemplate("SimpleObject", "jeep"));
