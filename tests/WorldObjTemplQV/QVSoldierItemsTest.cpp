@@ -525,7 +525,9 @@ TEST_F(Carrier, TheRepairPackRepairsTheNearestFriendlyVehicleStandingAndDisarmsC
         ObjectFlagPredicator roots(OFIsRootParent);
         w.world.manager->getObjectsFromGrid(soldier->getAbsolutePosition(), 10.0f, order, &roots);
         const auto at = [&](IObject* o) { return std::find(order.begin(), order.end(), o) - order.begin(); };
-        if (c.size[0] != c.size[1]) ASSERT_LT(at(v[0]), at(v[1])) << "the larger one must be met later";
+        if (c.size[0] != c.size[1]) {
+            ASSERT_LT(at(v[0]), at(v[1])) << "the larger one must be met later";
+        }
         EXPECT_TRUE(soldier->useRepairPack());
         for (int i = 0; i < 2; ++i) EXPECT_FLOAT_EQ(armour(v[i])->getHitPoints(), c.healed[i]) << i;
         EXPECT_FLOAT_EQ(soldier->getRepairStatus(), 0.6f);
