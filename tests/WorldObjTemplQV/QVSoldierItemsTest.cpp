@@ -58,10 +58,17 @@ public:
     }
 };
 
-class Bot final : public Player {
+class Bot : public Player {
 public:
     bool setVehicle(IObject*, int) override { return true; }
     bool getIsAIPlayer() override { return true; }
+};
+
+// The player at this machine: his soldier is seen in first person.
+class LocalHuman final : public Bot {
+public:
+    bool getIsAIPlayer() override { return false; }
+    bool getIsRemote() override { return false; }
 };
 
 struct Carrier : ::testing::Test {
@@ -71,7 +78,8 @@ struct Carrier : ::testing::Test {
         auto* machine = vosk::anim::AnimationStateMachine::init();
         for (const char* name : {"Lb_Stand", "Ub_Aim", "Ub_StandRaiseWeaponrifle", "Ub_CrouchRaiseWeaponrifle",
                                  "Ub_LieRaiseWeaponrifle", "Ub_StandRaiseWeaponpistol", "Lb_ParachuteFall",
-                                 "Lb_ParachuteOpen", "Ub_ParachuteOpen", "Lb_ParachuteHitGround", "Ub_ParachuteHitGround"})
+                                 "Lb_ParachuteOpen", "Ub_ParachuteOpen", "Lb_ParachuteHitGround", "Ub_ParachuteHitGround",
+                                 "WeaponOutOfAmmocarbine"})
             machine->createState(name);
         machine->createState("Lb_Crouch")->setFlag(0x20);
         machine->createState("Lb_Lie")->setFlag(0x40);
@@ -129,11 +137,11 @@ struct Carrier : ::testing::Test {
     T* make(const IObjectTemplate* t) {
         return w.make<T>(t);
     }
-    QVSoldier* spawn(const Pos3& at) {
+    QVSoldier* spawn(const Pos3& at, IPlayer* by = nullptr) {
         auto* s = w.make<QVSoldier>(soldierTemplate);
         s->getLowerBody().reset(0);
         s->setAbsolutePosition(at);
-        s->enter(&player);
+        s->enter(by != nullptr ? by : &player);
         placeInGrid(s);
         return s;
     }
@@ -449,6 +457,37 @@ TEST_F(Carrier, ItemKeysSwitchOnlyWithoutRecoilAndADeadSoldierHearsOnlyTheDestro
     soldier->setIsDead(true);
     soldier->handleMessage(11, nullptr);
     EXPECT_EQ(soldier->getActiveItemIndex(), 2);
+}
+
+TEST_F(Carrier, FiringAnEmptyWeaponInFirstPersonShowsItsOutOfAmmoState) {
+    auto* carbine = w.world.createTemplate<FireArmsTemplate>("FireArms", "carbine");
+    carbine->setMagSize(5);
+    carbine->setNumOfMag(1);
+    LocalHuman me;
+    struct Case {
+        const char* what;
+        IPlayer* by;
+        int rounds;
+        bool outOfAmmo;
+    };
+    const Case cases[] = {
+        {"first person, empty", &me, 0, true},
+        {"first person, loaded", &me, 3, false},
+        {"third person, empty", &player, 0, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QVSoldier* s = spawn(Pos3(0, 10, 0), c.by);
+        auto* gun = w.make<FireArms>(carbine);
+        gun->getAmmo().front() = c.rounds;
+        s->setItem(1, gun);
+        s->enableItem(1);
+        ASSERT_EQ(s->isFirstPerson(), c.by == &me);
+        s->handleMessage(6, nullptr);
+        const bool shown = gun->getAnimationInstance() != nullptr &&
+                           gun->getAnimationInstance()->getCurrentState() == state("WeaponOutOfAmmocarbine");
+        EXPECT_EQ(shown, c.outOfAmmo);
+    }
 }
 
 // ---- Packs --------------------------------------------------------------------------------------
