@@ -156,7 +156,7 @@ private:
     int mStrengths;
 };
 
-class KitTemplateManager : public TemplateLookup<KitTemplate> {
+class KitTemplateManager : public TemplateLookup<KitTemplate>, public KitTemplateByType {
 public:
     static constexpr int kKitTypes = 5;
 
@@ -171,7 +171,7 @@ public:
     KitTemplate* getActiveTemplate() const { return mRegistry.getActiveTemplate(); }
     KitTemplate* getTemplate(const std::string& name) override;
     // The kit template of that type made last; null for 5 (no kit) and types without one.
-    virtual KitTemplate* getTemplate(KitType type);
+    KitTemplate* getTemplate(KitType type) override;
     const std::array<KitTemplate*, kKitTypes>& getAllTemplates() const { return mByType; }
     void getAllUsedTemplates(std::list<KitTemplate*>& templates) const { mRegistry.getAllUsedTemplates(templates); }
     std::string getWorkingFileAndPath(const KitTemplate* made) const;

@@ -6,7 +6,13 @@
 #include <list>
 #include <string>
 
+namespace vosk::qv {
+enum KitType : int;
+}
+
 namespace vosk::qv::ai {
+
+class KitTemplate;
 
 template <class T>
 class TemplateLookup {
@@ -27,6 +33,24 @@ protected:
     }
     TemplateLookup(const TemplateLookup&) = delete;
     TemplateLookup& operator=(const TemplateLookup&) = delete;
+};
+
+// The kit registry's answer by kit type, for the soldier that takes a kit up and fills the kind's
+// AI template from its AI object.
+class KitTemplateByType {
+public:
+    // The kit template of that type made last, or null.
+    virtual KitTemplate* getTemplate(KitType type) = 0;
+
+    inline static KitTemplateByType* instance = nullptr;
+
+protected:
+    KitTemplateByType() { instance = this; }
+    ~KitTemplateByType() {
+        if (instance == this) instance = nullptr;
+    }
+    KitTemplateByType(const KitTemplateByType&) = delete;
+    KitTemplateByType& operator=(const KitTemplateByType&) = delete;
 };
 
 }  // namespace vosk::qv::ai

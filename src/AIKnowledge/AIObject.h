@@ -60,6 +60,8 @@ public:
 private:
     std::array<AIWeapon*, kWeaponSlots> mWeapons{};
     int mActive = -1;
+};
+
 // The unit capability of an AI object: whether a player occupies the unit (a vehicle, a seat, a
 // soldier), who, and which vehicle a soldier sits in.
 class AIObjectUnit final : public AIObjectPlugIn {

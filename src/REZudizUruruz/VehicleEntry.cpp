@@ -87,6 +87,7 @@ public:
         const QVPlayer* record = getQVPlayer(player);
         return record != nullptr ? record->getDefaultCamera() : nullptr;
     }
+    const std::map<int32_t, std::string>* getKits() override { return game != nullptr ? &game->getKits() : nullptr; }
     int getTeam(zarn::world::IPlayer* player) override {
         const QVPlayer* record = getQVPlayer(player);
         return record != nullptr ? record->getTeam() : 0;

@@ -6,6 +6,7 @@
 // objects act as on a client without a game.
 #include <cstdint>
 #include <list>
+#include <map>
 #include <string>
 
 #include "Engine/Math/Vector.h"
@@ -65,6 +66,8 @@ public:
     virtual void removeObjectSpawner(IObjectSpawner*) {}
     virtual bool getShowDummy() { return false; }
     virtual std::string getOSDummyGeometry() { return {}; }
+    // The game's kit list: kit template names by kit number; null without a game.
+    virtual const std::map<int32_t, std::string>* getKits() { return nullptr; }
 
     // The installed host, or null.
     static GameObjectHost* get() { return sInstance; }

@@ -10,6 +10,7 @@
 #include "Engine/WorldObject/IObjectManager.h"
 #include "Engine/WorldObject/IPlayer.h"
 #include "Engine/WorldObject/ObjectUtils.h"
+#include "WorldObjTemplQV/BoneNames.h"
 #include "WorldObjTemplQV/FireArmsTemplate.h"
 #include "WorldObjTemplQV/GameObjectHost.h"
 #include "WorldObjTemplQV/IItemContainerObject.h"
@@ -286,10 +287,17 @@ void* KitPartTemplate::queryImplementation(uint32_t classId) {
 IObject* KitPartTemplate::createObject() const { return new KitPart(this); }
 
 void KitPartTemplate::setBoneName(const std::string& name) {
-    mBoneNameIndex = anim::BoneManager::getInstance().addBoneName(name);
+    // As in the soldier's and the animated bundle's bone commands, a '_' of the script stands for
+    // a blank of the skeleton's bone name.
+    mBoneNameIndex = anim::BoneManager::getInstance().addBoneName(boneNameFromScript(name));
 }
 
-std::string KitPartTemplate::getBoneName() const { return anim::BoneManager::getInstance().getBoneName(mBoneNameIndex); }
+std::string KitPartTemplate::getBoneName() const {
+    // In the script's form, so that the name reads back as one word.
+    std::string name = anim::BoneManager::getInstance().getBoneName(mBoneNameIndex);
+    std::replace(name.begin(), name.end(), ' ', '_');
+    return name;
+}
 
 const std::string* KitPartTemplate::getTeamGeometry(int team) const {
     const auto found = mTeamGeometries.find(team);

@@ -57,23 +57,6 @@ Interface* geometryAs(const IObject* object, uint32_t iid) {
     return geometry != nullptr ? static_cast<Interface*>(geometry->queryInterface(iid)) : nullptr;
 }
 
-// The field of view of a first-person mesh: for the object and each sibling after it, kit parts
-// skipped, and down each one's first child.
-void setFirstPersonFov(IObject* first, float fov) {
-    for (IObject* object = first; object != nullptr; object = soldierPartObject(object->getNextSibling())) {
-        const uint32_t kind = soldierPartClass(object);
-        if (kind == kKitPartTemplateClass) continue;
-        if (kind == kEffectBundleTemplateClass) {
-            for (IObject* child = soldierPartObject(object->getChild()); child != nullptr;
-                 child = soldierPartObject(child->getNextSibling()))
-                if (auto* view = geometryAs<geom::IViewModifier>(child, geom::IID_IViewModifier)) view->setFieldOfView(fov);
-        } else if (auto* view = geometryAs<geom::IViewModifier>(object, geom::IID_IViewModifier)) {
-            view->setFieldOfView(fov);
-        }
-        setFirstPersonFov(soldierPartObject(object->getChild()), fov);
-    }
-}
-
 Mat4 makeRootRotation() {
     const float c = std::cos(-static_cast<float>(M_PI) / 2.0f);
     const float s = std::sin(-static_cast<float>(M_PI) / 2.0f);
@@ -99,6 +82,23 @@ const Mat4& QVSoldier::rootRotation() {
 const Mat4& QVSoldier::boneToPart() {
     static const Mat4 mirror = makeBoneToPart();
     return mirror;
+}
+
+// The field of view of a first-person mesh: for the object and each sibling after it, kit parts
+// skipped, and down each one's first child.
+void QVSoldier::setFirstPersonFov(IObject* first, float fov) {
+    for (IObject* object = first; object != nullptr; object = soldierPartObject(object->getNextSibling())) {
+        const uint32_t kind = soldierPartClass(object);
+        if (kind == kKitPartTemplateClass) continue;
+        if (kind == kEffectBundleTemplateClass) {
+            for (IObject* child = soldierPartObject(object->getChild()); child != nullptr;
+                 child = soldierPartObject(child->getNextSibling()))
+                if (auto* view = geometryAs<geom::IViewModifier>(child, geom::IID_IViewModifier)) view->setFieldOfView(fov);
+        } else if (auto* view = geometryAs<geom::IViewModifier>(object, geom::IID_IViewModifier)) {
+            view->setFieldOfView(fov);
+        }
+        setFirstPersonFov(soldierPartObject(object->getChild()), fov);
+    }
 }
 
 float QVSoldier::botSpeedFactor(int randomNumber) {
@@ -252,20 +252,6 @@ IObject* QVSoldier::exitPlayer() {
     return this;
 }
 
-IObject* QVSoldier::getWeapon(int index) {
-    if (index < 0 || index >= getNWeapons()) {
-        streamError() << "getWeapon, wrong index: " << index;
-        return nullptr;
-    }
-    return mWeapons[static_cast<size_t>(index)];
-}
-
-void QVSoldier::addPlayerInputObject(IPlayerObject* object) {
-    if (object != nullptr) mPlayerInputObjects.push_back(object);
-}
-
-void QVSoldier::removePlayerInputObject(IPlayerObject* object) { mPlayerInputObjects.remove(object); }
-
 Vec3& QVSoldier::getNameTagOffset() { return const_cast<Vec3&>(mSoldierTemplate->getNameTagOffset()); }
 Vec3& QVSoldier::getRidingWithOffset() { return const_cast<Vec3&>(mSoldierTemplate->getRidingWithOffset()); }
 float QVSoldier::getRidingWithDistMod() { return mSoldierTemplate->getRidingWithDistMod(); }
@@ -401,85 +387,7 @@ void QVSoldier::handlePlayerInput(IPlayer*, const io::PlayerInput& input, float)
         weapon->updateDeviation(!getIsClimbing() && input.value(io::PIAction) != 0.0f);
 }
 
-// ---- Items (the least forms until the slot operations are complete) -----------------------------
-
-IItemObject* QVSoldier::activeItemObject() const {
-    IObject* item = mActiveItem != -1 ? SoldierFace::getItem(mActiveItem) : nullptr;
-    return item != nullptr ? static_cast<IItemObject*>(item->queryInterface(IID_IItemObject)) : nullptr;
-}
-
-bool QVSoldier::isAddItemOk(IPlayerObject* item, int slot) {
-    auto* asItem = item != nullptr ? static_cast<IItemObject*>(item->queryInterface(IID_IItemObject)) : nullptr;
-    if (asItem == nullptr) return false;
-    if (slot < 1 || slot >= getInventorySize()) slot = asItem->getItemIndex();
-    if (slot < 1 || slot >= getInventorySize()) {
-        streamError() << "isAddItemOk(), wrong index:" << slot << " item:"
-                      << (item->mTemplate != nullptr ? item->mTemplate->getName() : std::string());
-        return false;
-    }
-    return getItemId(slot) == -1;
-}
-
-bool QVSoldier::addItem(IPlayerObject* item, int slot) {
-    if (item == nullptr) return false;
-    const std::string name = item->mTemplate != nullptr ? item->mTemplate->getName() : std::string();
-    auto* asItem = static_cast<IItemObject*>(item->queryInterface(IID_IItemObject));
-    if (asItem == nullptr) {
-        streamError() << "addItem(), not an item: " << name;
-        return false;
-    }
-    if (slot < 1 || slot >= getInventorySize()) slot = asItem->getItemIndex();
-    if (slot < 1 || slot >= getInventorySize()) {
-        streamError() << "addItem(), wrong index:" << slot << " item:" << name;
-        return false;
-    }
-    setItem(slot, item);
-    asItem->disable();
-    if (mOccupingPlayer != nullptr) asItem->setOwnerId(mOccupingPlayer->getId());
-    if (mFirstPerson) setFirstPersonFov(item, mSoldierTemplate->get1pFov());
-    return true;
-}
-
-IPlayerObject* QVSoldier::getItem(int slot) {
-    IObject* item = SoldierFace::getItem(slot);
-    return item != nullptr ? static_cast<IPlayerObject*>(item->queryInterface(IID_IPlayerObject)) : nullptr;
-}
-
-IPlayerObject* QVSoldier::removeItem(int slot) {
-    if (slot < 1 || slot >= getInventorySize()) {
-        streamError() << "removeItem() wrong index:" << slot;
-        return nullptr;
-    }
-    const int id = getItemId(slot);
-    if (id == -1) return nullptr;
-    IObject* item = getWeaponFromId(id);
-    if (item == nullptr) {
-        streamError() << "removeItem(): child not found";
-        return nullptr;
-    }
-    if (auto* child = static_cast<ICompositeObject*>(item->queryInterface(IID_ICompositeObject));
-        child != nullptr && child->getParent() != nullptr)
-        removeChild(child);
-    mItemSlots[static_cast<size_t>(slot)] = -1;
-    if (auto* asItem = static_cast<IItemObject*>(item->queryInterface(IID_IItemObject))) asItem->disable();
-    setFirstPersonFov(item, kNoFieldOfView);
-    return static_cast<IPlayerObject*>(item->queryInterface(IID_IPlayerObject));
-}
-
-IPlayerObject* QVSoldier::removeItem(IPlayerObject* item) {
-    for (int slot = 1; slot < getInventorySize(); ++slot)
-        if (item != nullptr && SoldierFace::getItem(slot) == static_cast<IObject*>(item)) return removeItem(slot);
-    return nullptr;
-}
-
-void QVSoldier::enableItem(signed char slot) {
-    if (slot < 1 || slot >= getInventorySize()) {
-        streamError() << "enableItem(), wrong index:" << int(slot);
-        return;
-    }
-    if (getItemId(slot) == -1) return;
-    enableItemForceNetwork(slot);
-}
+// ---- Items made by name ------------------------------------------------------------------------
 
 namespace {
 
@@ -505,17 +413,6 @@ void QVSoldier::addKitByName(const std::string& templateName) {
     if (kit == nullptr) return;
     dropKit();
     pickupKit(static_cast<IPlayerObject*>(kit->queryInterface(IID_IPlayerObject)));
-}
-
-bool QVSoldier::pickupKit(IPlayerObject* kit) {
-    if (kit == nullptr) return false;
-    if (mKitId != -1) dropKit();
-    mKitId = static_cast<int>(kit->getId());
-    auto* item = static_cast<IItemObject*>(kit->queryInterface(IID_IItemObject));
-    if (item != nullptr && mOccupingPlayer != nullptr) item->setOwnerId(mOccupingPlayer->getId());
-    kit->setAbsolutePosition(Pos3(0.0f, 0.0f, 0.0f));
-    if (item != nullptr) item->disable();
-    return true;
 }
 
 void QVSoldier::debugAddWeapon(const std::string& templateName) {

@@ -66,6 +66,9 @@ public:
     void handleDamage(float amount) override;
     // Makes the soldier's networkable component when the template names a networkable info.
     void initNetworkableComp() override;
+    // Fire, alternate fire and reload reach the item in hand; the item keys switch items; the
+    // parachute opens; the mark of the vehicle just left expires (QVSoldierMessages.cpp).
+    void handleMessage(TemplateMessage message, IPlayer* player) override;
     // A projectile of the team hit the soldier: its friendly-hit notice. Nothing yet: the notice
     // comes with the soldier's collision handling.
     void projectileHit(int /*team*/) {}
@@ -85,6 +88,7 @@ public:
     std::map<int, IPlayerControlObject*>& getPcos() override { return mPcos; }
     std::vector<int>& getPcoPosId() override { return mPcoPosIds; }
     void clearWeapons() override { mWeapons.clear(); }
+    // Appended without a check for doubles.
     void addWeapon(IObject* weapon) override { mWeapons.push_back(weapon); }
     int getNWeapons() override { return static_cast<int>(mWeapons.size()); }
     std::vector<IObject*>& getWeapons() override { return mWeapons; }
@@ -126,10 +130,46 @@ public:
 
     // ---- Soldier ----
     int getKitId() const override { return mKitId; }
-    // The least form of taking a kit up: the soldier drops the kit it carries, keeps the new kit's
-    // id and gives it its player as owner; the kit goes to the origin, put away. The kit's items and
-    // parts stay on it.
+
+    // ---- Items in hand, kits and kit parts (QVSoldierItems.cpp) ----
+    // Takes the kit up as a whole (the one carried is dropped first): its items go to their own
+    // slots, its kit parts onto their bones, the rifle of slot 3 in hand; the kit object waits at
+    // the origin, put away.
     bool pickupKit(IPlayerObject* kit) override;
+    // Lays the kit at the soldier's feet along the ground with every item but a carried flag
+    // (slot 7) and every kit part back in it; false when it carries none.
+    bool dropKit() override;
+    // The item of the slot goes in hand: the old one is put away, the new one shown on the soldier
+    // with its raise state. Nothing for the active slot, while the item is put away (lower-body
+    // flag 0x2), for an empty slot or when the item refuses.
+    void enableItem(signed char slot);
+    // As enableItem, for the active item that arrived over the network: a slot outside the
+    // inventory still becomes the active index, and an empty slot raises the active item again.
+    void enableItemForceNetwork(signed char slot) override;
+    void disableItem(signed char slot) override;
+    // The first item of the kit's item order that has ammunition goes in hand.
+    void selectBestLoadedWeapon() override;
+    // A kit part hangs on its template's bone with its team's look; addPart binds any part to the
+    // bone of the name index, removePart lets it go.
+    bool addKitPart(IPlayerObject* part);
+    bool addPart(IPlayerObject* part, short boneNameIndex, int partKind);
+    bool removePart(IPlayerObject* part);
+    // The weapon with that object id, reported when there is none.
+    IObject* getWeaponFromId(int id);
+
+    // ---- Packs, parachute (QVSoldierMessages.cpp) ----
+    // Heals the first wounded soldier of the same template within the heal distance, else the
+    // user himself; false when nobody was healed.
+    bool useMedPack();
+    // Crouching: disarms a charge or mine in reach and gives its round back. Standing: repairs the
+    // nearest damaged vehicle of team 0 or the own team. False when nothing was done.
+    bool useRepairPack();
+    // Opens (true) or closes the parachute: drag, the parachute part and the body states.
+    void setIsParachuting(bool on) override;
+    // Remembers the vehicle just left for 2 seconds (message 21 forgets it).
+    void setExitedFromVehicle(IObject* vehicle);
+    // The sound trigger of the upper body's state, else (on foot) the lower body's.
+    int getSoundTrigger();
     // First person only for the local human player; on the server every soldier stays in third
     // person. Switching resets the skeleton and the bodies and shows the parts of the view.
     void setFirstPerson(bool wanted) override;
@@ -166,8 +206,6 @@ public:
     void addKitByName(const std::string& templateName);
     // Replaces the soldier's items by a weapon of the named template (a developers' aid).
     void debugAddWeapon(const std::string& templateName) override;
-    // The item in `slot` goes in hand (the least form: the slot becomes the active item index).
-    void enableItem(signed char slot);
 
     float getSpeedFactor() const { return mSpeedFactor; }
     anim::Skeleton* getSkeleton() const { return mSkeleton; }
@@ -181,7 +219,6 @@ public:
     int getkitMenuId() const { return mKitMenuId; }
     IObject* getContactObject() const { return mContactObject; }
     IObject* getExitedFromVehicle() const { return mExitedFromVehicle; }
-    void setExitedFromVehicle(IObject* vehicle) { mExitedFromVehicle = vehicle; }
     void setPhysicsBackStep(bool on) { mPhysicsBackStep = on; }
     bool getPhysicsBackStep() const { return mPhysicsBackStep; }
     int getNumStateBits() const { return kNumStateBits; }
@@ -198,6 +235,15 @@ protected:
 private:
     // The active item, when an item is active and its slot holds one, as an item.
     IItemObject* activeItemObject() const;
+    // The field of view of first-person meshes: the object and each sibling after it, kit parts
+    // skipped, and down each one's first child.
+    static void setFirstPersonFov(IObject* first, float fov);
+    // enableItem and enableItemForceNetwork: `network` for the latter.
+    void switchItem(signed char slot, bool network);
+    // The root parent's AI object learns that the soldier's equipment changed.
+    void updateAIObject();
+    // Message handling after the dead, parachute and put-away tests (QVSoldierMessages.cpp).
+    void handleItemMessage(TemplateMessage message, IPlayer* player);
     // Calls `visit` with every object of the soldier's walk: the soldier and its siblings, then the
     // line of first children with their siblings, level by level.
     template <class Visit>

@@ -72,7 +72,7 @@ bool SoldierFace::setItem(int slot, IObject* item) {
     return true;
 }
 
-void SoldierFace::disableItem(signed char slot) {
+void SoldierFace::putSlotAway(signed char slot) {
     if (slot < 1 || slot >= getInventorySize()) {
         streamError() << "disableItem(), wrong index:" << int(slot);
         return;
@@ -83,7 +83,7 @@ void SoldierFace::disableItem(signed char slot) {
         self->removeChild(dynamic_cast<ICompositeObject*>(item));
 }
 
-void SoldierFace::enableItemForceNetwork(signed char slot) {
+void SoldierFace::selectSlotOnly(signed char slot) {
     if (slot == mActiveItem) return;
     if (mLowerBody.getCurrentStateFlags() & LBItemPutAway) return;
     const int old = mActiveItem;
@@ -92,7 +92,7 @@ void SoldierFace::enableItemForceNetwork(signed char slot) {
     // An index outside the slots (-1 included) still becomes the active index; an empty slot
     // leaves the active item as it is.
     if (slot < 1 || slot >= getInventorySize() || getItem(slot) != nullptr) {
-        if (old >= 1 && old < getInventorySize()) disableItem(static_cast<signed char>(old));
+        if (old >= 1 && old < getInventorySize()) putSlotAway(static_cast<signed char>(old));
         mActiveItem = slot;
     }
     if (mActiveItem == -1) return;

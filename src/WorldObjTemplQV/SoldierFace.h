@@ -50,8 +50,9 @@ public:
     virtual bool isNotFireingOrHaveRecoil() const { return true; }
     // True while the soldier swims (a hit by water counts only then).
     virtual bool isSwimming() const { return false; }
-    // The soldier lets go of its kit (the kit's own drop is the kit's business).
-    virtual void dropKit() {}
+    // The soldier lets go of its kit (the kit's own drop is the kit's business); false when it
+    // carries none.
+    virtual bool dropKit() { return false; }
     // The soldier takes the kit up (a kit's pickup hands it here); false when it takes nothing. A
     // face alone has no kit to carry.
     virtual bool pickupKit(IPlayerObject* /*kit*/) { return false; }
@@ -116,10 +117,10 @@ public:
     int getActiveItemIndex() const { return mActiveItem; }
     // Makes the item in `slot` the active item, as when the active item arrives over the network.
     // A slot outside the inventory is reported ("enableItem(), wrong index??") and still becomes the
-    // active index; -1 puts the active item away.
-    void enableItemForceNetwork(signed char slot);
+    // active index; -1 puts the active item away. The soldier object asks the item and raises it.
+    virtual void enableItemForceNetwork(signed char slot) { selectSlotOnly(slot); }
     // Puts the item in the slot away: it leaves the soldier's children and keeps its slot.
-    void disableItem(signed char slot);
+    virtual void disableItem(signed char slot) { putSlotAway(slot); }
 
     // ---- Standing on a moving object: the root object under the soldier, else null.
     IObject* getGroundObject() const { return mGroundObject; }
@@ -128,7 +129,8 @@ public:
     bool getIsDead() const { return mIsDead; }
     void setIsDead(bool dead) { mIsDead = dead; }
     bool getIsParachuting() const { return mIsParachuting; }
-    void setIsParachuting(bool on) { mIsParachuting = on; }
+    // The soldier object also opens or closes its parachute.
+    virtual void setIsParachuting(bool on) { mIsParachuting = on; }
     // Remaining recoil steps (0 to 31).
     int getRecoilCount() const { return mRecoilCount; }
 
@@ -141,6 +143,11 @@ public:
 
 protected:
     ~SoldierFace() = default;
+
+    // What a face alone does with the item slots: the active index follows the slot and the item
+    // is carried or let go, without asking the item.
+    void selectSlotOnly(signed char slot);
+    void putSlotAway(signed char slot);
 
     // The soldier as a world object (the object class it is a face of), or null.
     IObject* soldierObject() const;

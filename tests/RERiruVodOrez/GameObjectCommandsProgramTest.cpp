@@ -239,7 +239,8 @@ TEST(GameObjectCommandsProgram, ProjectilesKitsAndAPlacedSoldierOnStandardInput)
         {"Object.setAnimationState 0 NoSuchState", "", ""},
         {"Object.setFirstPerson 1", "", ""},
         {"Object.addKitByName NoSuchKit", "", ""},
-        {"Object.addKitByName NorthMedicKit", "", ""},
+        // The helmet hangs on the head bone of the placed soldier, which has no player.
+        {"Object.addKitByName NorthMedicKit", "", "STREAM_DEBUG: kit parts are added to a soldier without a player"},
         {"Object.handleDamage 10", "", ""},
         {"Object.handleDamage -10", "", ""},
         // A placed crate answers none of them.

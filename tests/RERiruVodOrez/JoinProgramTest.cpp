@@ -367,6 +367,40 @@ TEST(Join, ASpawnRequestDuringPlayMakesTheServerSpawnThePlayer) {
     EXPECT_FALSE(contains(out, "die state not found")) << out;
 }
 
+// A spawned player's soldier takes its kit (the assault kit, position 1 of the kit lists) as a
+// whole, with no slot or kit message; killed from standard input, it drops the kit, which lies
+// until the server removes it after the kit template's time to live (30 s) and not before.
+TEST(Join, AKilledPlayersKitLiesUntilItsTimeToLiveIsOver) {
+    ServedGame game([](const fs::path& dir) {
+        std::ofstream(dir / "mods/KORRIN/Settings/ServerSettings.con", std::ios::app)
+            << "\ngame.serverGameStartDelay 1\ngame.serverGameRoundStartDelay 1\n";
+    });
+    BackgroundServer& server = *game.server;
+    server.send("game.setMinNrOfPlayers 0\necho [minimum]\n");
+    ASSERT_TRUE(server.waitForOutput("[minimum]")) << server.out();
+    auto client = std::async(std::launch::async, [&] {
+        return korrin_test::runClients(game.port, "--seconds 40 --team 1 --spawn-group 1 --kit 1 --levelcheck " +
+                                                      std::string(kTinyLevelCheck) + " --name Dropper");
+    });
+    ASSERT_TRUE(server.waitForOutput("\nSTREAM_DEBUG: Kit Picked Up: on object ")) << server.out();
+    ASSERT_TRUE(server.waitForOutput("\nSTREAM_DEBUG: entervehicle NorthUniform")) << server.out();
+    std::this_thread::sleep_for(std::chrono::seconds(1));
+    server.send("Game.killPlayer 0\necho [killed]\n");
+    ASSERT_TRUE(server.waitForOutput("[killed]")) << server.out();
+    const auto killed = std::chrono::steady_clock::now();
+    const std::string removal = "destroying object of template NorthAssaultKit";
+    EXPECT_TRUE(server.waitForOutput(removal, 1, 45)) << server.out();
+    const auto lay = std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() - killed).count();
+    EXPECT_GE(lay, 28) << server.out();
+    const std::string out = server.out();
+    for (const char* message : {"wrong index", "child not found", "getWeaponFromId not found", "Unknown part in kit",
+                                "Unable to add kitPart", "kitpart not found", "bone not found"})
+        EXPECT_FALSE(contains(out, message)) << message << out;
+    const std::vector<ClientLine> lines = client.get();
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0].field("disconnect"), "none") << lines[0].text;
+}
+
 // An administrator lists the players on standard input while a client is connected: the client's
 // player is remote and its line carries the address the transport knows for it.
 TEST(Join, TheAdministratorListsAConnectedClientWithItsAddress) {

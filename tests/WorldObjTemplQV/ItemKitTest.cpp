@@ -4,6 +4,7 @@
 // of the three kinds, and the commands that act on a placed soldier.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -417,9 +418,10 @@ TEST_F(Items, TheTemplateCommandsActOnTheirKinds) {
     // The item settings are not the kit part's; its bone reads back as first registered.
     auto* part = static_cast<KitPartTemplate*>(getActiveTemplate(CID_KitPartTemplate));
     ASSERT_NE(part, nullptr);
-    EXPECT_EQ(part->getBoneNameIndex(), vosk::anim::BoneManager::getInstance().getBoneNameIndex("bip01_head"));
-    EXPECT_EQ(runLine("ObjectTemplate.boneName"),
-              vosk::anim::BoneManager::getInstance().getBoneName(static_cast<int16_t>(part->getBoneNameIndex())));
+    EXPECT_EQ(part->getBoneNameIndex(), vosk::anim::BoneManager::getInstance().getBoneNameIndex("bip01 head"));  // a '_' stands for a blank
+    std::string registered = vosk::anim::BoneManager::getInstance().getBoneName(static_cast<int16_t>(part->getBoneNameIndex()));
+    std::replace(registered.begin(), registered.end(), ' ', '_');
+    EXPECT_EQ(runLine("ObjectTemplate.boneName"), registered);
     EXPECT_EQ(*part->getTeamGeometry(1), "helmetNorth");
     EXPECT_EQ(part->getTeamGeometry(2), nullptr);
     EXPECT_EQ(runLine("ObjectTemplate.yawSpeed 5"), "Unknown object or method!");
@@ -451,7 +453,8 @@ TEST_F(Items, FlagsAreItemsKitWordsAndBoneNamesReadBackAsFirstRegistered) {
         EXPECT_EQ(run({(std::string("ObjectTemplate.type ") + word).c_str(), "ObjectTemplate.type"}), "KTMedic") << word;
     }
     EXPECT_EQ(channel(), "");
-    // The name registered first (by any kit part) keeps its letters.
+    // The name registered first (by any kit part) keeps its letters; a '_' stands for a blank and
+    // reads back as one.
     run({"ObjectTemplate.create KitPart first", "ObjectTemplate.boneName Kit_Case_Bone"});
     EXPECT_EQ(run({"ObjectTemplate.create KitPart second", "ObjectTemplate.boneName KIT_CASE_BONE",
                    "ObjectTemplate.boneName"}),
@@ -497,13 +500,16 @@ TEST_F(Items, TheSoldierObjectCommandsActOnTheActiveSoldier) {
         // Slot 0 is the item's own slot 2; taking slot 0 in hand is refused.
         {"Object.addItem pistol 0", "\nSTREAM_ERROR: enableItem(), wrong index:0"},
         {"Object.addItem pistol 3", ""},
+        {"Object.setFirstPerson 1", ""},
+        {"Object.addKitByName nothing", ""},
+        // The soldier has no skeleton for the helmet to hang on; the pistols stay, slot 3 in hand.
+        {"Object.addKitByName MedicKit",
+         "\nSTREAM_DEBUG: kit parts are added to a soldier without a player\nSTREAM_ERROR: addKitPart: helmet bone not "
+         "found: \"Invalid bone name index\"\nSTREAM_ERROR: Unable to add kitPart <helmet> to Soldier!"},
         {"Object.setAnimationState 1 Ub_Aim", ""},
         {"Object.setAnimationState 2 Lb_Stand", ""},
         {"Object.setAnimationState -1 Lb_Stand", ""},
         {"Object.setAnimationState 0 NoSuchState", ""},
-        {"Object.setFirstPerson 1", ""},
-        {"Object.addKitByName nothing", ""},
-        {"Object.addKitByName MedicKit", ""},
         {"Object.handleDamage 30", ""},
         {"Object.handleDamage -10", ""},
     };
