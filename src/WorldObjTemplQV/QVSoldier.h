@@ -283,6 +283,8 @@ private:
     IObject* itemInHand() const;
     FireArms* fireArmsInHand() const;
     IAnimatedBundle* animatedItemInHand() const;
+    // The first bound part that is an animated bundle: the head, which shows the face.
+    IAnimatedBundle* headPart() const;
     // The two bodies' states of a frame (the visual update's in first person); answers the face
     // state a body asked for (-1: none) and, in `weaponState`, the weapon state the upper body's
     // new state gives the item in hand (-1: none).

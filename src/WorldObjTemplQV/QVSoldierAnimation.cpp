@@ -143,20 +143,18 @@ void QVSoldier::showAnimationStateInfo() {
 
 // ---- Face and hand signs ------------------------------------------------------------------------
 
-void QVSoldier::playFaceAnimation(int state) {
+IAnimatedBundle* QVSoldier::headPart() const {
     for (const SoldierBoundPart& bound : mBoundParts)
-        if (auto* head = as<IAnimatedBundle>(bound.part, IID_IAnimatedBundle)) {
-            head->setAnimationState(state);
-            return;
-        }
+        if (auto* head = as<IAnimatedBundle>(bound.part, IID_IAnimatedBundle)) return head;
+    return nullptr;
+}
+
+void QVSoldier::playFaceAnimation(int state) {
+    if (IAnimatedBundle* head = headPart()) head->setAnimationState(state);
 }
 
 void QVSoldier::playFaceAnimation(const std::string& stateName) {
-    for (const SoldierBoundPart& bound : mBoundParts)
-        if (auto* head = as<IAnimatedBundle>(bound.part, IID_IAnimatedBundle)) {
-            head->setAnimationState(stateName);
-            return;
-        }
+    if (IAnimatedBundle* head = headPart()) head->setAnimationState(stateName);
 }
 
 void QVSoldier::speakLine(int handSign, const std::string& symbols) {

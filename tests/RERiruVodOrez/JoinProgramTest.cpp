@@ -285,7 +285,8 @@ TEST(Join, ASpawnRequestDuringPlayMakesTheServerSpawnThePlayer) {
         for (std::string line; std::getline(lines, line);) placed = placed || atAPoint(line, side);
         EXPECT_TRUE(placed) << out.substr(from);
         // It stands in its template's default states, whose phases the frames move on.
-        server.send("Object.showAnimationStateInfo\necho " + marker + "states\n");
+        server.send(std::string("Object.active ") + side.name + "0" + side.skin + "\nObject.showAnimationStateInfo\necho " +
+                    marker + "states\n");
         ASSERT_TRUE(server.waitForOutput(marker + "states")) << server.out();
         EXPECT_TRUE(korrin_test::containsMatch(server.out().substr(from),
                                                "\nSTREAM_INFO: Lower State: Lb_Stand speed:1/1/1 frame:[0-9.e-]+"
