@@ -20,6 +20,7 @@
 #include "Engine/IoFile/IoTestSupport.h"
 #include "Engine/WorldObjTemplBase/SimpleWorld.h"
 #include "Engine/WorldObject/IObjectTemplateManager.h"
+#include "Engine/WorldObject/Player.h"
 #include "WorldObjTemplQV/AnimatedBundle.h"
 #include "WorldObjTemplQV/FireArms.h"
 #include "WorldObjTemplQV/FireArmsTemplate.h"
@@ -325,6 +326,25 @@ TEST_F(SoldierBody, ASkeletonWithoutTheBonesItNamesIsPosedWithinItself) {
     stubby->handleVisualUpdate(0.1f, 0.0f);
     const int spine = shortTemplate->getBone(QVSoldierTemplate::SpineBone);
     for (int bone = spine; bone < 4; ++bone) EXPECT_NE(stubby->getSkeleton()->getBone(bone).postAbsoluteMatrix, nullptr);
+}
+
+TEST_F(SoldierBody, InFirstPersonTheEyeAndTheFieldOfViewFollowTheirTargets) {
+    QVSoldier* outside = make(soldierTemplate);
+    Player player;  // a local human: he sees through the soldier's eyes
+    soldier->enter(&player);
+    ASSERT_TRUE(soldier->isFirstPerson());
+    for (QVSoldier* s : {soldier, outside}) s->setFovPositionModifier(0.5f, Vec3(0.0f, 0.0f, 1.0f));
+    soldier->handleVisualUpdate(0.0f, 0.0f);
+    outside->handleVisualUpdate(0.0f, 0.0f);
+    EXPECT_FLOAT_EQ(soldier->getCurrentFovModifier(), 0.85f);
+    EXPECT_FLOAT_EQ(soldier->getCurrentFovPosition().z, 0.25f);
+    EXPECT_EQ(outside->getCurrentFovModifier(), 1.0f);  // seen from outside nothing moves
+    // Within 0.001 the factor takes its target.
+    int frames = 1;
+    for (; soldier->getCurrentFovModifier() != 0.5f && frames < 100; ++frames) soldier->handleVisualUpdate(0.0f, 0.0f);
+    EXPECT_EQ(frames, 19);
+    EXPECT_NEAR(soldier->getCurrentFovPosition().z, 1.0f - std::pow(0.75f, 19.0f), 1e-5f);  // a quarter each time
+    soldier->exit();
 }
 
 // ---- Recoil -------------------------------------------------------------------------------------
