@@ -11,7 +11,6 @@
 namespace vosk::qv {
 
 BindingList debugCommands;
-bool g_animationTweakingEnabled = false;
 bool globalUseGrid = false;
 
 namespace {

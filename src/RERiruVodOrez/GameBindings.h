@@ -83,8 +83,7 @@ bool chatMessageListExists();
 bool clientMenuExists();
 bool clientDisplayExists();
 
-// The switches of Debug.animationTweakingEnabled and Debug.useFrustumGrid.
-extern bool g_animationTweakingEnabled;
+// The switch of Debug.useFrustumGrid (Debug.animationTweakingEnabled's is the game's, IGame.h).
 extern bool globalUseGrid;
 
 inline constexpr zarn::ConsoleBindingOptions kSetupTest{.active = &setupExists};

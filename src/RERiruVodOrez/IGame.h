@@ -160,6 +160,10 @@ protected:
 // The global game object; null until setGame creates it.
 inline IGame* game = nullptr;
 
+// Debug.animationTweakingEnabled: the soldiers' frame updates change animation speeds by the keys of
+// the keyboard device while it is set.
+inline bool g_animationTweakingEnabled = false;
+
 // Releases the current game, then creates one of the class (interface IID_IGame) into `game`;
 // `game` stays null when that fails.
 void setGame(uint32_t classId);

@@ -152,6 +152,7 @@ QVSoldier::QVSoldier(const QVSoldierTemplate* objectTemplate) : Bundle(objectTem
     findCameras(this, 0, mCameras);
     mPcos[0] = this;
     const_cast<QVSoldierTemplate*>(objectTemplate)->init();
+    mHandSignBody.reset(0);
     setDefaultAnimationStates();
 }
 
@@ -224,7 +225,7 @@ void QVSoldier::enter(IPlayer* player) {
         mSkeleton->clearAllIk();
     }
     setDefaultAnimationStates();
-    mPointUpDownAngle = mTurnLeftRightAngle = 0.0f;
+    mPointUpDownAngle = mTurnLeftRightAngle = mPitchSway = mTurnSway = 0.0f;
     mOccupied = true;
     GameObjectHost* host = GameObjectHost::get();
     const int team = host != nullptr ? host->getTeam(player) : 0;
@@ -296,6 +297,11 @@ void QVSoldier::setFirstPerson(bool wanted) {
         if (ICameraObject* camera = getActiveCamera()) camera->setViewMode(CameraViewMode(3), nullptr, false);
 }
 
+void QVSoldier::applyFovModifier(float factor) {
+    const float fov = mFirstPerson ? mSoldierTemplate->get1pFov() * factor : kNoFieldOfView;
+    setFirstPersonFov(soldierPartObject(getChild()), fov);
+}
+
 float QVSoldier::getLevelOfDetail() {
     IObject* camera = objectManager != nullptr ? objectManager->getCamera() : nullptr;
     float distance = 0.0f;
@@ -339,40 +345,6 @@ void QVSoldier::updateVisibleSets() {
         else
             child->updateFlags(OFIsDisabled, 0);
     }
-}
-
-// ---- Animation ----------------------------------------------------------------------------------
-
-void QVSoldier::setDefaultAnimationStates() {
-    mLowerBody.reset(mSoldierTemplate->getDefaultAnimationState(0));
-    mUpperBody.reset(mSoldierTemplate->getDefaultAnimationState(1));
-}
-
-void QVSoldier::setAnimationState(int part, const std::string& stateName, bool force) {
-    const anim::AnimationStateMachine* machine = anim::AnimationStateMachine::getActiveAnimationStateMachine();
-    if (machine == nullptr) return;
-    const int state = machine->findState(stateName, true);
-    if (state == -1 || (part != 0 && part != 1)) return;
-    anim::AnimationStateMachineInstance& body = part == 0 ? mLowerBody : mUpperBody;
-    if (force)
-        body.reset(state);
-    else
-        body.setCurrentState(state);
-}
-
-void QVSoldier::showAnimationStateInfo() {
-    const anim::AnimationStateMachine* machine = anim::AnimationStateMachine::getActiveAnimationStateMachine();
-    if (machine == nullptr) return;
-    std::ostream& out = streamInfo();
-    const auto line = [&](const char* label, const anim::AnimationStateMachineInstance& body) {
-        float a = -1.0f, b = -1.0f, c = -1.0f;
-        body.getCurrentState(a, b, c);
-        const anim::AnimationState* state = machine->getState(body.getCurrentState());
-        out << label << (state != nullptr ? state->getName() : std::string()) << " speed:" << a << "/" << b << "/" << c
-            << " frame:" << body.getFrame();
-    };
-    line("Lower State: ", mLowerBody);
-    line("Upper State: ", mUpperBody);
 }
 
 // ---- Input ---------------------------------------------------------------------------------------

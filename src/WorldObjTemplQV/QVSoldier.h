@@ -27,6 +27,8 @@ class ISkeletonCollisionMesh;
 
 namespace vosk::zarn::world {
 
+class FireArms;
+class IAnimatedBundle;
 class IItemObject;
 class QVSoldierTemplate;
 
@@ -174,10 +176,6 @@ public:
     // person. Switching resets the skeleton and the bodies and shows the parts of the view.
     void setFirstPerson(bool wanted) override;
     bool isFirstPerson() const { return mFirstPerson; }
-    // The recoil a shot of the weapon in hand gives the soldier's aim. Least form: nothing yet.
-    void calcRecoil() {}
-    // The upper body's fire animation of a charged shot. Least form: nothing yet.
-    void triggerFireAnimation() {}
     // What a zooming weapon does to the soldier's eye: the field-of-view modifier and the eye's
     // place; kept for the soldier's camera.
     void setFovModifier(float modifier) { mFovModifier = modifier; }
@@ -192,13 +190,79 @@ public:
     float getLevelOfDetail();
     float getLodValue() const { return mLodValue; }
     float getCameraDistance() const { return mCameraDistance; }
-    // The template's default states for the lower and the upper body.
+
+    // ---- Animation (QVSoldierAnimation.cpp) ----
+    // The lip sync and the bodies' states (first person with a hidden body: the visual update's).
+    void handleFrameUpdate(float dt) override;
+    // The first-person eye and field of view follow their targets; then updateAnimations.
+    void handleVisualUpdate(float dt, float distance) override;
+    // Poses the skeleton: the bodies' animations, the spine by aim and sway, the hips by strafing,
+    // the weapon in the right hand and the bound parts on their bones.
+    void updateAnimations(float dt);
+    // The template's default states for the lower and the upper body; the face looks ahead while
+    // nothing is spoken.
     void setDefaultAnimationStates();
     // Puts body part 0 (lower) or 1 (upper) into the named state of the active machine; with
     // `force` also when it is in it already.
     void setAnimationState(int part, const std::string& stateName, bool force);
+    // The upper body's new state stops an animated item's own animation unless the state gives the
+    // weapon one.
+    void setAnimationState(int part, int state) override;
     // The current states of the two bodies on the information channel.
     void showAnimationStateInfo();
+    // The first bound part that is an animated bundle (the head) takes the state.
+    void playFaceAnimation(int state);
+    void playFaceAnimation(const std::string& stateName);
+    // A hand sign of 0 to 6 ("HandSign_Freeze" and the six after it; others leave the hand as it
+    // is) and the symbols queued for the lip sync behind those still to show.
+    void speakLine(int handSign, const std::string& symbols);
+    // The hand sign limited to 0 .. 6 and the lip sync of the symbols alone.
+    void speak(int handSign, const std::string& symbols, const std::string& ignored) override;
+    anim::AnimationStateMachineInstance& getHandSign() { return mHandSignBody; }
+    anim::AnimationStateMachineInstance& getCameraShakeBody() { return mCameraShakeBody; }
+    float getSpeakTimer() const { return mSpeakTimer; }
+    float getStrafeTwist() const { return mStrafeTwist; }
+    float getStrafeTwistTarget() const { return mStrafeTwistTarget; }
+    void setPitchSway(float sway) { mPitchSway = sway; }
+    float getPitchSway() const { return mPitchSway; }
+    void setTurnSway(float sway) { mTurnSway = sway; }
+    float getTurnSway() const { return mTurnSway; }
+    void setStateBit(uint16_t bit, bool on) { mStateBits = on ? uint16_t(mStateBits | bit) : uint16_t(mStateBits & ~bit); }
+    // What a zooming weapon does to the first-person view: the factor on the template's field of
+    // view and the eye's offset, which the visual update reaches step by step.
+    void setFovPositionModifier(float modifier, const Vec3& position) {
+        mFovModifier = modifier;
+        mFovPositionModifier = position;
+    }
+    // The first-person field of view of the soldier's parts: the template's times the factor.
+    void applyFovModifier(float factor);
+    float getCurrentFovModifier() const { return mCurrentFovModifier; }
+    const Vec3& getCurrentFovPosition() const { return mCurrentFovPosition; }
+
+    // ---- Recoil, camera shake and the item in hand's state bits (QVSoldierRecoil.cpp) ----
+    enum CameraShakeTriggers : int { CSTStop = -1, CSTBigExplosion, CSTFireMachineGun, CSTHit, CSTDie };
+    // The recoil curves by remaining steps: with go-back-on-recoil, and without.
+    static const float recoilTabel[21];
+    static const float recoilTabel2[9];
+    // A shot's recoil, drawn from the input step's seed: the same on every machine.
+    void calcRecoil();
+    // The aim offsets of the current recoil step.
+    float pitchRecoil();
+    float yawRecoil();
+    float getUpRecoil() const { return mUpRecoil; }
+    float getLeftRightRecoil() const { return mLeftRightRecoil; }
+    void setRecoilCount(int count) { mRecoilCount = count; }
+    void getRecoilState() override;
+    bool isNotFireingOrHaveRecoil() const override;
+    // The upper body's fire animation of a charged shot.
+    void triggerFireAnimation();
+    void triggerCameraShake(CameraShakeTriggers trigger, float, float);
+    void readAccelerationShake(float) {}
+    void updateCameraShake(float dt);
+    void setIsZoomed(bool on) override;
+    bool getIsZoomed() override;
+    void setInhibtAltFire(bool on) override;
+    bool getInhibtAltFire() override;
     // Makes an object of the named template and gives it to the soldier in the slot, taking it in
     // hand; an unknown name does nothing.
     void addItem(const std::string& templateName, int slot);
@@ -269,6 +333,32 @@ private:
     std::vector<SoldierBoundPart> mBoundParts;
     anim::AnimationStateMachineInstance mCameraShakeBody;
     anim::AnimationStateMachineInstance mHandSignBody;
+    // Animation, recoil and view.
+    // The item in hand as an object, as a firearm (null for other items) and as an animated bundle.
+    IObject* itemInHand() const;
+    FireArms* fireArmsInHand() const;
+    IAnimatedBundle* animatedItemInHand() const;
+    // The first bound part that is an animated bundle: the head, which shows the face.
+    IAnimatedBundle* headPart() const;
+    // The two bodies' states of a frame (the visual update's in first person); answers the face
+    // state a body asked for (-1: none) and, in `weaponState`, the weapon state the upper body's
+    // new state gives the item in hand (-1: none).
+    int updateBodyStates(float dt, bool frameUpdate, int& weaponState);
+    // The skeleton's root: R3 with the character height as y translation.
+    Mat4 heightRoot() const;
+    void poseBoundParts(float dt);
+    // The recoil curve at the count, times the item's deviation modifier and the drawn value.
+    float recoilOffset(float value);
+    float mPitchSway = 0.0f;
+    float mTurnSway = 0.0f;
+    float mStrafeTwist = 0.0f;
+    float mStrafeTwistTarget = 0.0f;
+    int mLastUpperOtherState = -1;
+    float mSpeakTimer = 0.0f;
+    float mCurrentFovModifier = 1.0f;
+    Vec3 mCurrentFovPosition{0.0f, 0.0f, 0.0f};
+    float mUpRecoil = 0.0f;
+    float mLeftRightRecoil = 0.0f;
     int mItemContainerType = -1;
     IPlayer* mOccupingPlayer = nullptr;
     std::list<ICameraObject*> mCameras;

@@ -181,6 +181,8 @@ void QVSoldier::handleItemMessage(TemplateMessage message, IPlayer* player) {
         } else {
             setAnimationState(1, "Ub_StandReload", true);
         }
+        mPitchSway = 0.0f;
+        mTurnSway = 0.0f;
     }
 }
 

@@ -8,32 +8,12 @@ namespace vosk::zarn::world {
 IObject* SoldierFace::soldierObject() const { return dynamic_cast<IObject*>(const_cast<SoldierFace*>(this)); }
 
 void SoldierFace::networkForceAnimationState(int part, int state) {
-    if (part == 1) {
-        mUpperBody.setCurrentState(state);
-        return;
-    }
-    if (part != 0) return;
+    if (part != 0 && part != 1) return;
     const bool climbingBefore = (mLowerBody.getCurrentStateFlags() & LBClimbing) != 0;
-    mLowerBody.setCurrentState(state);
+    setAnimationState(part, state);
     const bool climbingAfter = (mLowerBody.getCurrentStateFlags() & LBClimbing) != 0;
     if (!climbingBefore && climbingAfter) startClimbing();
     if (climbingBefore && !climbingAfter) stopClimbing();
-}
-
-void SoldierFace::speak(int handSign, const std::string& text, const std::string& /*secondText*/) {
-    const anim::AnimationStateMachine* machine = anim::AnimationStateMachine::getActiveAnimationStateMachine();
-    if (machine == nullptr) return;
-    const int freeze = machine->findState("HandSign_Freeze", false);
-    if (freeze < 0) {
-        streamError() << "handsign not found";
-        return;
-    }
-    const int state = freeze + (handSign < 0 ? 0 : handSign > 6 ? 6 : handSign);
-    mUpperBody.setCurrentState(state);
-    const anim::AnimationState* signState = machine->getState(state);
-    streamInfo() << "speak setHandSign:" << (signState != nullptr ? signState->getName() : std::string());
-    mSpeechQueue.clear();
-    for (char c : text) mSpeechQueue.push_back(static_cast<unsigned char>(c));
 }
 
 // ---- Items --------------------------------------------------------------------------------------
@@ -107,14 +87,16 @@ void SoldierFace::selectSlotOnly(signed char slot) {
 // ---- State bits ---------------------------------------------------------------------------------
 
 uint16_t SoldierFace::getStateBits() {
-    // No item in hand (the soldier carries no firearm yet): the zoom, alternative-fire and recoil
-    // bits stay as they were.
+    getIsZoomed();
+    getInhibtAltFire();
+    getRecoilState();
     return mStateBits;
 }
 
 void SoldierFace::setStateBits(uint16_t bits) {
     setIsParachuting((bits & SBParachuting) != 0);
-    // Zoom and alternative fire act on the item in hand; without one nothing changes.
+    setIsZoomed((bits & SBZoomed) != 0);
+    setInhibtAltFire((bits & SBInhibitAltFire) != 0);
     mRecoilCount = (bits & kRecoilMask) >> kRecoilShift;
     mStateBits = bits;
 }

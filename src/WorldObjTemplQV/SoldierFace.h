@@ -40,11 +40,10 @@ public:
     // Gives the soldier the weapon of that name (a developers' aid). A face alone has no inventory
     // to fill: the soldier object gives it.
     virtual void debugAddWeapon(const std::string& /*name*/) {}
-    // The hand sign and speech of the active animation state machine's "HandSign_Freeze" family:
-    // the upper body takes the state `handSign` (0 to 6) places after "HandSign_Freeze", and the
-    // speech queue becomes the text's character codes. Nothing without a machine; a machine without
-    // the state is reported. The second text is not used.
-    void speak(int handSign, const std::string& text, const std::string& secondText);
+    // The hand sign of the active animation state machine's "HandSign_Freeze" family and the lip
+    // sync of the text's characters (the soldier object gives it). A face alone has no hand to sign
+    // with.
+    virtual void speak(int /*handSign*/, const std::string& /*text*/, const std::string& /*secondText*/) {}
     const std::vector<int>& getSpeechQueue() const { return mSpeechQueue; }
     // False while the soldier is busy with an action or its firearm is firing or recoiling.
     virtual bool isNotFireingOrHaveRecoil() const { return true; }
@@ -93,8 +92,14 @@ public:
     anim::AnimationStateMachineInstance& getUpperBody() { return mUpperBody; }
     const anim::AnimationStateMachineInstance& getLowerBody() const { return mLowerBody; }
     const anim::AnimationStateMachineInstance& getUpperBody() const { return mUpperBody; }
-    // Sets the state of part 0 or 1 (any other part is ignored); climbing starts when the lower
-    // body's state flags gain the climbing flag and stops when they lose it.
+    // Puts body part 0 or 1 into the state (any other part is ignored). The soldier object also
+    // lets the weapon in hand follow the upper body.
+    virtual void setAnimationState(int part, int state) {
+        if (part == 0 || part == 1) (part == 0 ? mLowerBody : mUpperBody).setCurrentState(state);
+    }
+    // A state that arrived over the network: setAnimationState for part 0 or 1 (any other part is
+    // ignored); climbing starts when the lower body's state flags gain the climbing flag and stops
+    // when they lose it.
     void networkForceAnimationState(int part, int state);
     bool getIsClimbing() const { return mClimbing; }
 
@@ -133,6 +138,15 @@ public:
     virtual void setIsParachuting(bool on) { mIsParachuting = on; }
     // Remaining recoil steps (0 to 31).
     int getRecoilCount() const { return mRecoilCount; }
+
+    // The zoom and the alternative-fire inhibition of the item in hand, copied into state bits 5
+    // and 7; the recoil count into bits 8 to 12 (getRecoilState). The soldier object gives them: a
+    // face alone holds no item, so nothing changes and the getters answer false.
+    virtual void setIsZoomed(bool) {}
+    virtual bool getIsZoomed() { return false; }
+    virtual void setInhibtAltFire(bool) {}
+    virtual bool getInhibtAltFire() { return false; }
+    virtual void getRecoilState() {}
 
     // Refreshes the zoom bit, the alternative-fire bit and the recoil bits from the item in hand,
     // then answers the 16 state bits. With no item in hand those bits stay as they were.

@@ -68,6 +68,9 @@ public:
     int getKitId() const override { return -1; }
     void setFirstPerson(bool on) override { calls += on ? "firstPerson(1)" : "firstPerson(0)"; }
     void debugAddWeapon(const std::string& name) override { calls += "addWeapon(" + name + ")"; }
+    void speak(int handSign, const std::string& text, const std::string& second) override {
+        calls += "speak(" + std::to_string(handSign) + "," + text + "," + second + ")";
+    }
     std::string calls;
 };
 
@@ -228,9 +231,9 @@ TEST(GameObjects, SoldierAidsActOnTheLocalPlayersSoldiers) {
     EXPECT_TRUE(world.setup.mNametags->getShowAllVehicleTags());
 }
 
-// Debug.speak: player 255's soldier takes the hand sign (0 to 6 places after "HandSign_Freeze" on
-// its upper body) and the text's characters as its speech; a machine without the state says so.
-TEST(GameObjects, SpeakGivesPlayer255sSoldierItsHandSignAndSpeech) {
+// Debug.speak: player 255's soldier speaks the number and the two texts (what it does with them is
+// the soldier's).
+TEST(GameObjects, SpeakReachesPlayer255sSoldier) {
     AidsWorld world;
     const KindTemplate<CID_QVSoldierTemplate>& soldierKind = world.soldierKind;
     auto* soldier = new AidedSoldier(&soldierKind);
@@ -238,41 +241,13 @@ TEST(GameObjects, SpeakGivesPlayer255sSoldierItsHandSignAndSpeech) {
     world.players.players = {&speaker};
     world.setup.mLocalPlayerIds = {0};
 
-    vosk::anim::AnimationStateMachine::close();
-    korrin_test::runLine("debug.speak 2 hi there");
-    EXPECT_TRUE(soldier->getSpeechQueue().empty());
-    vosk::anim::AnimationStateMachine* machine = vosk::anim::AnimationStateMachine::init();
-    machine->createState("Idle");
-    world.objects.takeChannel();
-    korrin_test::runLine("debug.speak 2 hi there");
-    EXPECT_EQ(world.objects.takeChannel(), "\nSTREAM_ERROR: handsign not found");
-    EXPECT_TRUE(soldier->getSpeechQueue().empty());
-
-    for (const char* name : {"HandSign_Freeze", "HandSign_1", "HandSign_2", "HandSign_3", "HandSign_4",
-                             "HandSign_5", "HandSign_6", "Run"})
-        machine->createState(name);
-    const struct {
-        const char* line;
-        int state;
-        const char* name;
-        std::vector<int> speech;
-    } cases[] = {
-        {"debug.speak 2 hi there", 3, "HandSign_2", {'h', 'i'}},
-        {"debug.speak 9 Go x", 7, "HandSign_6", {'G', 'o'}},
-        {"debug.speak -2 a x", 1, "HandSign_Freeze", {'a'}},
-    };
-    for (const auto& c : cases) {
-        world.objects.takeChannel();
-        EXPECT_EQ(korrin_test::runLine(c.line), "") << c.line;
-        EXPECT_EQ(world.objects.takeChannel(), std::string("\nSTREAM_INFO: speak setHandSign:") + c.name) << c.line;
-        EXPECT_EQ(soldier->getUpperBody().getCurrentState(), c.state) << c.line;
-        EXPECT_EQ(soldier->getSpeechQueue(), c.speech) << c.line;
-    }
+    for (const char* line : {"debug.speak 2 hi there", "debug.speak 9 Go x", "debug.speak -2 a x"})
+        EXPECT_EQ(korrin_test::runLine(line), "") << line;
+    EXPECT_EQ(soldier->calls, "speak(2,hi,there)speak(9,Go,x)speak(-2,a,x)");
     // Only player 255 speaks.
     speaker.setId(7);
     korrin_test::runLine("debug.speak 4 no");
-    EXPECT_EQ(soldier->getUpperBody().getCurrentState(), 1);
-    vosk::anim::AnimationStateMachine::close();
+    EXPECT_EQ(soldier->calls, "speak(2,hi,there)speak(9,Go,x)speak(-2,a,x)");
 }
 
 // Game.viewDistance: the video options page keeps the first value; on an AI level the bots see the

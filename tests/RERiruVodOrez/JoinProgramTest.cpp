@@ -18,6 +18,7 @@
 
 #include "ClientReport.h"
 #include "ServerProcess.h"
+#include "TestPaths.h"
 #include "TextPattern.h"
 
 namespace fs = std::filesystem;
@@ -34,6 +35,19 @@ using korrin_test::ServedGame;
 // The events arrive in the order of acceptance: server info, content edition, level and session
 // id, the two maps, the sample's objects, the client's own player, the database end and the
 // status, the two welcome lines and the rules, then the simulation event; the client stays.
+// The number of the state in the sample's machine: states are numbered in the order the script
+// makes them.
+int sampleStateNumber(const std::string& name) {
+    std::ifstream script(korrin_test::sourceDir() + "/sample/Animations/AnimationStates.con");
+    int number = 0;
+    for (std::string line; std::getline(script, line);) {
+        if (line.rfind("AnimationStateMachine.createState ", 0) != 0) continue;
+        if (line.substr(std::strlen("AnimationStateMachine.createState ")) == name) return number;
+        ++number;
+    }
+    return -1;
+}
+
 TEST(Join, AClientIsAcceptedInOrderAndStaysConnected) {
     ServedGame game;
     ASSERT_GT(game.port, 0);
@@ -270,6 +284,14 @@ TEST(Join, ASpawnRequestDuringPlayMakesTheServerSpawnThePlayer) {
         bool placed = false;
         for (std::string line; std::getline(lines, line);) placed = placed || atAPoint(line, side);
         EXPECT_TRUE(placed) << out.substr(from);
+        // It stands in its template's default states, whose phases the frames move on.
+        server.send(std::string("Object.active ") + side.name + "0" + side.skin + "\nObject.showAnimationStateInfo\necho " +
+                    marker + "states\n");
+        ASSERT_TRUE(server.waitForOutput(marker + "states")) << server.out();
+        EXPECT_TRUE(korrin_test::containsMatch(server.out().substr(from),
+                                               "\nSTREAM_INFO: Lower State: Lb_Stand speed:1/1/1 frame:[0-9.e-]+"
+                                               "\nSTREAM_INFO: Upper State: Ub_StandAim speed:1/1/1 frame:[0-9.e-]+"))
+            << server.out().substr(from);
     }
     // The network ids of the kits taken up; the kit template's own type answers while it is active,
     // and it holds the helmet.
@@ -334,8 +356,8 @@ TEST(Join, ASpawnRequestDuringPlayMakesTheServerSpawnThePlayer) {
         std::snprintf(at, sizeof at, "%g/%g/%g", x, y, z);
         EXPECT_TRUE(atAPoint(at, side)) << c.text;
         EXPECT_EQ("hp" + std::to_string(hitPoints) + " " + life, side.life) << c.text;
-        EXPECT_GE(lower, 0) << c.text;
-        EXPECT_GE(upper, 0) << c.text;
+        EXPECT_EQ(lower, sampleStateNumber("Lb_Stand")) << c.text;
+        EXPECT_EQ(upper, sampleStateNumber("Ub_StandAim")) << c.text;
         EXPECT_GT(full, 0) << c.text;
         EXPECT_EQ(failed, 0) << c.text;
         // A soldier that lives on stays controlled: deltas against the baselines follow its full
@@ -344,6 +366,8 @@ TEST(Join, ASpawnRequestDuringPlayMakesTheServerSpawnThePlayer) {
             EXPECT_GT(deltas, 0) << c.text;
         else
             EXPECT_GT(records, 0) << c.text;
+        // The living soldier holds the kit's rifle (its item index 3); the killed one holds nothing.
+        EXPECT_EQ(item, side.damage < 100 ? 3 : -1) << c.text;
         // Both kits the server took up were created on the client, one from each assault kit
         // template, whose bundle holds the helmet.
         std::istringstream created(c.field("created"));
@@ -365,6 +389,8 @@ TEST(Join, ASpawnRequestDuringPlayMakesTheServerSpawnThePlayer) {
     EXPECT_FALSE(contains(out, "Failed to find networkable vehicle")) << out;
     // The sample's animation states hold every state a soldier looks for.
     EXPECT_FALSE(contains(out, "die state not found")) << out;
+    EXPECT_FALSE(contains(out, "default init state not found:")) << out;
+    EXPECT_FALSE(contains(out, "findState fails")) << out;
 }
 
 // A spawned player's soldier takes its kit (the assault kit, position 1 of the kit lists) as a

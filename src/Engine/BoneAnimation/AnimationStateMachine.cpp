@@ -583,6 +583,15 @@ bool AnimationStateMachineInstance::setCurrentState(int state) {
     return true;
 }
 
+void AnimationStateMachineInstance::restartCurrentState() {
+    mTimeToIdle = 1000.0f;
+    mShakeFadingIn = true;
+    mShakeSlot = 0;
+    mShakeFactor = 0.0f;
+    mCurrentSlot = -1;
+    mEnteredState = -1;
+}
+
 AnimationState* AnimationStateMachineInstance::currentState() const {
     const AnimationStateMachine* machine = AnimationStateMachine::getActiveAnimationStateMachine();
     return machine != nullptr ? machine->getState(mCurrentState) : nullptr;

@@ -281,6 +281,8 @@ public:
     // already current. Any number is taken; a negative one leaves the instance without a current
     // state. Restarts the camera shake and holds the idle countdown at 1000 until entered.
     bool setCurrentState(int state);
+    // Enters the current state again at the next updateState, as a change to it would.
+    void restartCurrentState();
     // The stored state number: -2 before the first reset or change.
     int getCurrentState() const { return mCurrentState; }
     // The current state's number with its three speed values, or -1 (nothing written) when the
@@ -294,6 +296,8 @@ public:
     int getSoundTrigger();
     // Changes the current state's slot speeds, which every instance of that state shares.
     void changeAnimationSpeed(float delta3p, float delta1p);
+    // The state "_POSE_" returns to; reset sets it too.
+    void setFallbackState(int state) { mFallbackState = state; }
     int getFallbackState() const { return mFallbackState; }
     // The normalised time of the current animation (its phase); getFrame is the same value.
     float getTime() const { return mTime; }

@@ -39,6 +39,8 @@ public:
     VOSK_IMPLEMENT_REFCOUNT
     using korrin_test::TestGame::spawnObject;  // the game's forms; the server's own is not used
     std::string getGameLevelPath() const override { return std::string(); }
+    // The input step the simulation is at (what seeds the draws every machine must agree on).
+    void setInputIndex(int32_t index) { m_currentInputIndex = index; }
     IBase* queryInterface(uint32_t iid) const override {
         auto* self = const_cast<RecordingGame*>(this);
         if (iid == vosk::qv::IID_IGameServer) return server ? static_cast<vosk::qv::IGameServer*>(self) : nullptr;

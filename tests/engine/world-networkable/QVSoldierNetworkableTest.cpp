@@ -56,9 +56,11 @@ SimpleObject* simpleObject(SoldierWorld& w, const std::string& name) {
     return w.world.createObject(t);
 }
 
-// Each soldier carries items in slots 1 and 2.
+// Each soldier carries a plain item in slot 1 and the firearm in slot 2, whose zoom and recoil the
+// state bits carry while it is in hand.
 void giveItems(SoldierWorld& w, QVSoldier* soldier) {
-    for (int slot : {1, 2}) soldier->setItem(slot, simpleObject(w, "rifle"));
+    soldier->setItem(1, simpleObject(w, "rifle"));
+    soldier->setItem(2, w.gunTemplate->createObject());
 }
 
 void expectNear(const Vec3& got, const Vec3& want, float step) {

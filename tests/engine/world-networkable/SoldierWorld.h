@@ -13,6 +13,7 @@
 #include "Engine/Math/Quaternion.h"
 #include "Engine/WorldObjTemplBase/SimpleWorld.h"
 #include "QVMaterialSystem/IArmor.h"
+#include "WorldObjTemplQV/FireArmsTemplate.h"
 #include "WorldObjTemplQV/QVSoldier.h"
 #include "WorldObjTemplQV/QVSoldierTemplate.h"
 #include "engine/world-networkable/NetworkableInfoManager.h"
@@ -51,6 +52,10 @@ public:
         soldierTemplate->setMaxHitPoints(100.0f);
         soldierTemplate->setHitPoints(100.0f);
         soldierTemplate->setHasMobilePhysics(true);
+        // A zooming firearm with recoil force: in hand, it keeps the zoom and recoil state bits.
+        gunTemplate->setName("Carbine");
+        gunTemplate->setHasRecoilForce(true);
+        gunTemplate->setZoomFov(0.5f);
         server = makeSoldier();
         client = makeSoldier();
         clientComponent()->setAuthority(false);
@@ -65,6 +70,7 @@ public:
         world.manager->deleteAllRegisteredObjects();
         vosk::anim::AnimationStateMachine::close();
         soldierTemplate->release();
+        gunTemplate->release();
         io::networkableInfoManager = nullptr;
         infos->release();
         mModule->close();
@@ -105,6 +111,7 @@ public:
     io::INetworkableInfo* info = nullptr;
     vosk::anim::AnimationStateMachine* machine = nullptr;
     QVSoldierTemplate* soldierTemplate = nullptr;
+    FireArmsTemplate* gunTemplate = new FireArmsTemplate();
     QVSoldier* server = nullptr;
     QVSoldier* client = nullptr;
     io::NetworkManager serverManager;
