@@ -36,6 +36,21 @@ protected:
     std::shared_ptr<AITemplatePlugIn> mTemplate;
 };
 
+// The unit capability of an AI object: whether a player occupies the unit (a vehicle, a seat, a
+// soldier), who, and which vehicle a soldier sits in.
+class AIObjectUnit final : public AIObjectPlugIn {
+public:
+    using AIObjectPlugIn::AIObjectPlugIn;
+    // The player-control object of the unit's world object, or of the nearest ancestor that is
+    // one, decides; a unit without one is not occupied.
+    bool isOccupied() const;
+    // The AI object of the occupant's own object (his soldier) while occupied; else null.
+    AIObject* getOccupier() const;
+    // For a soldier, the AI object of the first player-control object above it; else null.
+    AIObject* getOccupiedObject() const;
+    bool hasExposedSoldier() const;
+};
+
 class AIObject final : public IAIObject {
 public:
     AIObject(std::shared_ptr<AITemplate> aiTemplate, int side, zarn::world::IObject* object);
@@ -46,7 +61,9 @@ public:
     int32_t release() override;
     zarn::IBase* queryInterface(uint32_t iid) const override;
 
-    void init() override {}
+    // A primary links the secondary parts of its world object's tree: its next siblings and its
+    // children, depth first, stopping at any other primary.
+    void init() override;
     void setSide(int side) override { mSide = side; }
     int getSide() const override { return mSide; }
     void update() override;
@@ -58,8 +75,20 @@ public:
     uint32_t getFlags() const override { return mTemplate->getFlags(); }
     int getSoldierPose() const override;
 
-    bool isPrimary() const { return true; }
-    AIObject* getPrimaryObject() { return this; }
+    // A primary object stands for a whole world object; a secondary one (its template says so)
+    // for a part of one: a seat, a turret, a carried item.
+    bool isPrimary() const { return !mTemplate->secondary; }
+    // A secondary's primary (null before it is linked); a primary is its own.
+    AIObject* getPrimaryObject() { return isPrimary() ? this : mPrimary; }
+    // A primary ignores it.
+    void setPrimaryObject(AIObject* primary);
+    // A primary keeps its secondaries in the order they were linked; a secondary ignores it.
+    void registrateSecondaryPosition(AIObject* secondary);
+    bool hasSecondaryPosition() const { return !mSecondaries.empty(); }
+    // The walk over a primary's secondaries: the first sets `iterator` to 1, each next one moves it
+    // on; at the end (and for a secondary) null with the iterator -1.
+    AIObject* getFirstSecondaryObject(int& iterator) const;
+    AIObject* getSecondaryObject(int& iterator) const;
     // The object plug-in of the kind, or null.
     AIObjectPlugIn* getPlugIn(int kind) const;
     void addPlugIn(AIObjectPlugIn* plugIn);
@@ -86,6 +115,11 @@ private:
         uint32_t table = 0;  // the serial of the table that issued the handle
     };
     std::vector<SideInformation> mInformation;  // by side
+    // The object tree: a secondary's primary, a primary's secondaries. Each end lets the other go
+    // when it is destroyed, so neither keeps a pointer to an object that is gone.
+    AIObject* mPrimary = nullptr;
+    std::vector<AIObject*> mSecondaries;
+    void linkSecondaries(zarn::world::IObject* object);
 };
 
 }  // namespace vosk::qv::ai

@@ -3,14 +3,28 @@
 // AI's knowledge of the world.
 #include <vector>
 
+#include "AIKnowledge/IAIObject.h"
 #include "AIUtils/AISingleton.h"
 #include "Engine/Math/Vector.h"
+
+namespace vosk::zarn {
+class Frustum;
+}
 
 namespace vosk::qv::ai {
 
 class Bot;
 class IAIInformationGridPredicate;
 class Information;
+
+// Chooses among the AI objects of a world query.
+class AIObjectPredicate {
+public:
+    virtual bool predicate(IAIObject* object) = 0;
+
+protected:
+    ~AIObjectPredicate() = default;
+};
 
 class IAIEnvironment {
 public:
@@ -34,9 +48,44 @@ public:
                                         float /*radius*/, int /*side*/, bool /*unit*/,
                                         const IAIInformationGridPredicate* /*predicate*/) const {}
 
+
+    // What the world looks like to a bot's eyes. Without a world nothing is in view, every line is
+    // clear and an object is looked at where it stands; the game's environment asks the world.
+    //
+    // Appends the AI objects of the root world objects in the frustum that the predicate accepts
+    // (all for none); the caller empties `out` first.
+    virtual void getWorldFrustumObjects(std::vector<IAIObject*>& /*out*/, const zarn::Frustum& /*frustum*/,
+                                        AIObjectPredicate* /*predicate*/) const {}
+    // Whether the segment is blocked by the terrain or by a world object whose AI object is not
+    // in `ignore`. `useSpheres` tests object spheres (scaled by `radius`) by chance instead of
+    // their collision meshes; `ignoreTransparent` lets cover one sees through (transparency
+    // above 0.1) pass the line.
+    virtual bool collideLineWithWorld(const zarn::Pos3& /*from*/, const zarn::Pos3& /*to*/,
+                                      const std::vector<IAIObject*>& /*ignore*/, bool /*useSpheres*/,
+                                      float /*radius*/, bool /*ignoreTransparent*/) {
+        return false;
+    }
+    // A random point of the object to look at, in the world and in the object's own frame.
+    virtual void pickRandomSensePosition(zarn::Pos3& world, zarn::Vec3& local, zarn::Pos3 /*eye*/, IAIObject* object);
+    // A random one of a soldier's body points, with its index; false for anything else.
+    virtual bool pickSoldierRandomSensePosition(zarn::Pos3& /*world*/, zarn::Vec3& /*local*/, IAIObject* /*soldier*/,
+                                                unsigned int& /*index*/) {
+        return false;
+    }
+    // The soldier's body point of that index; false for anything else or an index past the last.
+    virtual bool getSoldierSensePosition(zarn::Pos3& /*world*/, zarn::Vec3& /*local*/, IAIObject* /*soldier*/,
+                                         unsigned int /*index*/) {
+        return false;
+    }
+
     static IAIEnvironment* getInstance() { return instance; }
     // The environment; null until the AI main object is initialised.
     inline static IAIEnvironment* instance = nullptr;
 };
+
+inline void IAIEnvironment::pickRandomSensePosition(zarn::Pos3& world, zarn::Vec3& local, zarn::Pos3, IAIObject* object) {
+    local = zarn::Vec3(0.0f, 0.0f, 0.0f);
+    if (zarn::world::IObject* o = object != nullptr ? object->getObject() : nullptr) world = o->getAbsolutePosition();
+}
 
 }  // namespace vosk::qv::ai

@@ -117,6 +117,13 @@ public:
     // One value per battle strength of the unit's template.
     std::vector<float> getBattleStrengths() const;
     int getEquipmentType() const;
+    // Live from the object's unit capability: whether it is occupied, whether its occupier sits
+    // exposed, and the handles, for the side, of the occupier and of what a soldier occupies
+    // (none for either when there is nothing).
+    bool isOccupied() const;
+    bool hasExposedSoldier() const;
+    uint32_t getOccupier(int side) const;
+    uint32_t getOccupiedObject(int side) const;
 
 private:
     std::shared_ptr<AITemplatePlugIn> mSource;

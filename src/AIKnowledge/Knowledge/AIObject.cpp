@@ -1,11 +1,13 @@
 #include "AIKnowledge/AIObject.h"
 
+#include <algorithm>
 #include <new>
 
 #include "AI/IAITimer.h"
 #include "Engine/Core/Debug.h"
 #include "Engine/WorldObject/IObjectTemplate.h"
 #include "Engine/WorldObject/IObject.h"
+#include "WorldObjTemplQV/IPlayerControlObject.h"
 #include "WorldObjTemplQV/SoldierFace.h"
 
 namespace vosk::qv::ai {
@@ -15,6 +17,29 @@ InformationManager* informationManager = nullptr;
 namespace {
 
 float aiGameTime() { return IAITimer::instance != nullptr ? IAITimer::instance->getGameTime() : 0.0f; }
+
+// The player-control object of a world object: the object itself or its nearest ancestor that
+// is one; null when there is none.
+zarn::world::IPlayerControlObject* playerControlObjectOf(zarn::world::IObject* object) {
+    for (zarn::world::IObject* o = object; o != nullptr; o = o->getParent()) {
+        if (o->queryInterface(zarn::world::IID_IObject) == nullptr) return nullptr;
+        if (auto* pco = static_cast<zarn::world::IPlayerControlObject*>(
+                o->queryInterface(zarn::world::IID_IPlayerControlObject)))
+            return pco;
+    }
+    return nullptr;
+}
+
+AIObject* aiObjectOf(zarn::world::IObject* object) {
+    return object != nullptr ? dynamic_cast<AIObject*>(object->getAIObject()) : nullptr;
+}
+
+const AIObjectUnit* unitOf(const Information* information) {
+    AIObject* object = information != nullptr ? information->getAIObject() : nullptr;
+    return object != nullptr ? dynamic_cast<const AIObjectUnit*>(object->getPlugIn(AOKUnit)) : nullptr;
+}
+
+uint32_t handleFor(AIObject* object, int side) { return object != nullptr ? object->getInformation(side) : kNoInformation; }
 
 template <class T>
 const T* sourceAs(const std::shared_ptr<AITemplatePlugIn>& source) {
@@ -56,6 +81,53 @@ std::vector<float> IPIUnit::getBattleStrengths() const {
 int IPIUnit::getEquipmentType() const {
     const auto* unit = sourceAs<AITemplateUnit>(mSource);
     return unit != nullptr ? unit->equipmentType : 777;
+}
+
+bool IPIUnit::isOccupied() const {
+    const AIObjectUnit* unit = unitOf(mInformation);
+    return unit != nullptr && unit->isOccupied();
+}
+
+bool IPIUnit::hasExposedSoldier() const {
+    const AIObjectUnit* unit = unitOf(mInformation);
+    return unit != nullptr && unit->hasExposedSoldier();
+}
+
+uint32_t IPIUnit::getOccupier(int side) const {
+    const AIObjectUnit* unit = unitOf(mInformation);
+    return handleFor(unit != nullptr ? unit->getOccupier() : nullptr, side);
+}
+
+uint32_t IPIUnit::getOccupiedObject(int side) const {
+    const AIObjectUnit* unit = unitOf(mInformation);
+    return handleFor(unit != nullptr ? unit->getOccupiedObject() : nullptr, side);
+}
+
+// ---- The unit capability ----------------------------------------------------------------------------
+
+bool AIObjectUnit::isOccupied() const {
+    zarn::world::IPlayerControlObject* pco = playerControlObjectOf(mOwner != nullptr ? mOwner->getObject() : nullptr);
+    return pco != nullptr && pco->isOccupied();
+}
+
+AIObject* AIObjectUnit::getOccupier() const {
+    zarn::world::IPlayerControlObject* pco = playerControlObjectOf(mOwner != nullptr ? mOwner->getObject() : nullptr);
+    return pco != nullptr && pco->isOccupied() ? aiObjectOf(pco->getOccupingObject()) : nullptr;
+}
+
+AIObject* AIObjectUnit::getOccupiedObject() const {
+    zarn::world::IObject* world = mOwner != nullptr ? mOwner->getObject() : nullptr;
+    zarn::world::IObjectTemplate* objectTemplate = world != nullptr ? world->getTemplate() : nullptr;
+    if (objectTemplate == nullptr || objectTemplate->queryImplementation(zarn::world::CID_QVSoldierTemplate) == nullptr)
+        return nullptr;
+    zarn::world::IPlayerControlObject* pco = playerControlObjectOf(world->getParent());
+    return pco != nullptr ? aiObjectOf(static_cast<zarn::world::IObject*>(pco->queryInterface(zarn::world::IID_IObject)))
+                          : nullptr;
+}
+
+bool AIObjectUnit::hasExposedSoldier() const {
+    const auto* unit = sourceAs<AITemplateUnit>(mTemplate);
+    return unit != nullptr && unit->hasExposedSoldier;
 }
 
 // The information plug-in of each object kind: cover and control information have none yet.
@@ -196,6 +268,12 @@ AIObject::AIObject(std::shared_ptr<AITemplate> aiTemplate, int side, zarn::world
     : mTemplate(std::move(aiTemplate)), mObject(object), mSide(side) {}
 
 AIObject::~AIObject() {
+    // The tree's other ends forget this object.
+    if (mPrimary != nullptr) {
+        auto& list = mPrimary->mSecondaries;
+        list.erase(std::remove(list.begin(), list.end(), this), list.end());
+    }
+    for (AIObject* secondary : mSecondaries) secondary->mPrimary = nullptr;
     // A handle is let go only while it still resolves to this object's record: a table made anew
     // since may have issued it to another. The records go with the object in any case.
     for (const SideInformation& known : mInformation)
@@ -225,6 +303,51 @@ void AIObject::update() {
 void AIObject::positionChanged() {
     for (auto& plugIn : mPlugIns)
         if (plugIn != nullptr) plugIn->positionChanged();
+}
+
+void AIObject::setPrimaryObject(AIObject* primary) {
+    if (isPrimary() || primary == mPrimary) return;
+    if (mPrimary != nullptr) {
+        auto& list = mPrimary->mSecondaries;
+        list.erase(std::remove(list.begin(), list.end(), this), list.end());
+    }
+    mPrimary = primary;
+}
+
+void AIObject::registrateSecondaryPosition(AIObject* secondary) {
+    if (!isPrimary() || secondary == nullptr || secondary == this) return;
+    if (std::find(mSecondaries.begin(), mSecondaries.end(), secondary) != mSecondaries.end()) return;
+    mSecondaries.push_back(secondary);
+}
+
+AIObject* AIObject::getFirstSecondaryObject(int& iterator) const {
+    iterator = 0;
+    return getSecondaryObject(iterator);
+}
+
+AIObject* AIObject::getSecondaryObject(int& iterator) const {
+    if (!isPrimary() || iterator < 0 || static_cast<size_t>(iterator) >= mSecondaries.size()) {
+        iterator = -1;
+        return nullptr;
+    }
+    return mSecondaries[static_cast<size_t>(iterator++)];
+}
+
+void AIObject::init() {
+    if (!isPrimary() || mObject == nullptr) return;
+    linkSecondaries(mObject->getNextSibling());
+    linkSecondaries(mObject->getChild());
+}
+
+void AIObject::linkSecondaries(zarn::world::IObject* object) {
+    if (object == nullptr) return;
+    if (auto* part = dynamic_cast<AIObject*>(object->getAIObject())) {
+        if (part->isPrimary()) return;
+        part->setPrimaryObject(this);
+        registrateSecondaryPosition(part);
+    }
+    linkSecondaries(object->getNextSibling());
+    linkSecondaries(object->getChild());
 }
 
 AIObjectPlugIn* AIObject::getPlugIn(int kind) const {
