@@ -1,43 +1,26 @@
-// One bot's whole sweep over 40 candidates in a small world (flat ground, the real object grid,
-// enemies 5 to 45 units ahead in its view cone, some behind walls), beside a plain loop of the same
-// lines of sight through the environment in the same run: the sweep's own work (the frustum query,
-// the sort, the sphere tests, the sense points and the sightings) over the lines it needs. Goal: a
-// ratio of at most 1.25.
+// One bot's sweeps over 40 candidates in a small world (flat ground, the real object grid, enemies
+// 5 to 45 units ahead in its view cone, some behind walls), beside a plain loop of the same lines
+// of sight through the environment in the same run: the sweeps' own work (the frustum queries, the
+// sort, the sphere tests, the sense points and the sightings) over the lines they need. A cycle is
+// the sweeps of the three distance bands; every candidate lies in the near one. Goal: a ratio of
+// at most 1.25.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
 #include <memory>
 #include <random>
-#include <sstream>
 #include <vector>
 
 #include "../BaselineRatioReporter.h"
 #include "AI/IAITimer.h"
 #include "AI/IBotManager.h"
-#include "AIBot/BotMain.h"
-#include "AIBot/BotMemory.h"
-#include "AIKnowledge/AIObject.h"
-#include "AIKnowledge/AIPlayer.h"
-#include "AIKnowledge/AITemplates.h"
-#include "AIKnowledge/Information.h"
-#include "AIKnowledge/QVEnvironment.h"
-#include "Engine/Geom/Module/NullTerrain.h"
-#include "Engine/WorldObjTemplBase/CameraStandIn.h"
-#include "Engine/WorldObject/ObjectManager.h"
-#include "Engine/WorldObject/WorldStandIns.h"
-#include "TestPlayerRecord.h"
+#include "SensingWorld.h"
 
 namespace {
 
-namespace ai = vosk::qv::ai;
-namespace world = vosk::zarn::world;
-using vosk::zarn::Mat4;
-using vosk::zarn::Pos3;
-using vosk::zarn::Vec3;
+using namespace sensing_world;
 
 constexpr int kCandidates = 40;
-constexpr uint32_t kPlaced = 0x2090400u | world::OFHasCollision;
-constexpr float kGround = vosk::zarn::geom::NullTerrain::groundHeight;
 
 struct StillClock final : ai::IAITimer {
     float getGameTime() const override { return 0.0f; }
@@ -73,14 +56,6 @@ public:
     ai::Bot* bot = nullptr;
 };
 
-class Eye final : public korrin_test::CameraStandIn {
-public:
-    vosk::zarn::IBase* queryInterface(uint32_t iid) const override {
-        return iid == world::IID_IObject ? static_cast<world::IObject*>(const_cast<standin::Object*>(&body)) : nullptr;
-    }
-    standin::Object body;
-};
-
 // A bot that keeps no memory, so that every sweep traces every candidate.
 class Sweeper final : public ai::BotMain {
 public:
@@ -91,99 +66,33 @@ public:
 
 struct SweepWorld {
     SweepWorld() {
-        std::ostringstream quiet;
-        vosk::zarn::setChannelStream(&quiet);
-        ai::informationManager = &table;
-        manager = new world::ObjectManager();
-        manager->initGrid(vosk::zarn::Vec2(-512, -512), vosk::zarn::Vec2(512, 512), 7, Vec3(0, 200, 2000));
-        world::objectManager = manager;
-        terrain = static_cast<vosk::zarn::geom::ITerrain*>(
-            vosk::zarn::geom::NullTerrain::create(vosk::zarn::geom::IID_ITerrain, nullptr));
-        vosk::zarn::geom::terrainBase = terrain;
-        auto own = std::make_shared<ai::AITemplate>("Own");
-        own->types = 1 << ai::ITSoldier;
-        auto enemy = std::make_shared<ai::AITemplate>("Enemy");
-        enemy->types = 1 << ai::ITGround;
-        enemy->addPlugIn(std::make_shared<ai::AITemplateUnit>());
-        templates = {own, enemy};
-
-        ai::AIObject* body = give(place(Pos3(0, kGround + 1, 0), 0.5f), 1, own);
+        Seat& seat = world.seat(1, 0.0f, 0.0f, 0.0f, 1.0f);
         // Enemies spread over the near band's cone; every fourth behind a wall.
         std::mt19937 rng(11);
         std::uniform_real_distribution<float> distance(5.0f, 45.0f), angle(-1.0f, 1.0f), radius(0.3f, 0.6f);
         for (int i = 0; i < kCandidates; ++i) {
             const float d = distance(rng), a = angle(rng);
             const Pos3 at(d * std::sin(a), kGround + 1, d * std::cos(a));
-            give(place(at, radius(rng)), 2, enemy);
-            if (i % 4 == 0) place(Pos3(at.x * 0.9f, kGround + 1.5f, at.z * 0.9f), 1.0f);
+            world.give(world.place(at, radius(rng)), 2, world.vehicleTemplate);
+            if (i % 4 == 0) world.place(Pos3(at.x * 0.9f, kGround + 1.5f, at.z * 0.9f), 1.0f);
         }
-        manager->updateObjectsInGrid();
-
-        player.setTeam(1);
-        player.setIsAlive(true);
-        player.setCamera(&eye);
-        view.mViewDistance = 100.0f;
-        player.setRenderView(&view);
-        Mat4 m = Mat4::getIdentity();
-        m[13] = kGround + 1.7f;
-        eye.body.setAbsoluteTransformation(m);
-        bot = std::make_unique<Sweeper>(new ai::AIPlayer(&player), 0, nullptr, 1.0f, 1.0f, 0, 0.5f, nullptr, nullptr,
-                                        new ai::BotMemory(), nullptr, 1, nullptr, nullptr);
-        bot->setCurrentEquipment(body->getInformation(1));
-        bots.vehicle = body;
+        world.settle();
+        bot = world.bot<Sweeper>(seat, 0);
+        bots.vehicle = seat.soldier;
         bots.bot = bot.get();
-        vosk::zarn::setChannelStream(nullptr);
     }
-    ~SweepWorld() {
-        bot.reset();
-        for (ai::AIObject* o : aiObjects) o->release();
-        for (standin::Object* o : objects) o->release();
-        manager->release();
-        for (standin::Geometry* g : geometries) g->release();
-        world::objectManager = nullptr;
-        vosk::zarn::geom::terrainBase = nullptr;
-        terrain->release();
-        ai::informationManager = nullptr;
-    }
-    standin::Object* place(const Pos3& at, float radius) {
-        auto* o = new standin::Object(manager, nullptr, kPlaced);
-        o->setPosition(at.x, at.y, at.z);
-        o->mRadius = radius;
-        auto* g = new standin::Geometry(radius);
-        geometries.push_back(g);
-        o->mGeometryComp = g;
-        o->updateFlags(world::OFIsInGrid, 0);
-        manager->refreshGridObject(o);
-        objects.push_back(o);
-        return o;
-    }
-    ai::AIObject* give(standin::Object* o, int side, const std::shared_ptr<ai::AITemplate>& t) {
-        auto* a = static_cast<ai::AIObject*>(t->createObject(side, o));
-        o->mAIObjectComp = a;
-        aiObjects.push_back(a);
-        return a;
-    }
-    // One whole sweep of the near band.
+    ~SweepWorld() { bot.reset(); }
+    // The sweeps of the three bands (every candidate lies in the near band): the bot remembers
+    // nothing, so each cycle traces every candidate again.
     void sweep() {
-        bot->reset();
-        bot->sense(1e9);
+        for (int band = 0; band < 3; ++band) bot->sense(1e9);
     }
 
-    standin::CullerClasses classes;
     StillClock clock;
     Environment environment;
     OneBot bots;
-    ai::InformationManager table;
-    world::ObjectManager* manager = nullptr;
-    vosk::zarn::geom::ITerrain* terrain = nullptr;
-    korrin_test::PlayerRecord player{0};
-    Eye eye;
-    standin::RenderView view;
+    SensingWorld world;
     std::unique_ptr<Sweeper> bot;
-    std::vector<std::shared_ptr<ai::AITemplate>> templates;
-    std::vector<ai::AIObject*> aiObjects;
-    std::vector<standin::Object*> objects;
-    std::vector<standin::Geometry*> geometries;
 };
 
 SweepWorld& sweepWorld() {
@@ -191,28 +100,40 @@ SweepWorld& sweepWorld() {
     return w;
 }
 
-// The lines of one sweep, cast one after another.
+constexpr int kRecordedCycles = 64;
+
+// The lines of recorded sweep cycles (their random sense points differ), one cycle an iteration
+// in turn, cast one after another.
 void BM_LinesOfSightBaseline(benchmark::State& state) {
     SweepWorld& w = sweepWorld();
-    w.environment.lines.clear();
-    w.environment.recording = true;
-    w.sweep();
-    w.environment.recording = false;
-    const std::vector<Environment::Line> lines = w.environment.lines;
-    for (auto _ : state)
-        for (const Environment::Line& l : lines)
+    std::vector<std::vector<Environment::Line>> cycles;
+    size_t lines = 0;
+    for (int i = 0; i < kRecordedCycles; ++i) {
+        w.environment.lines.clear();
+        w.environment.recording = true;
+        w.sweep();
+        w.environment.recording = false;
+        cycles.push_back(w.environment.lines);
+        lines += cycles.back().size();
+    }
+    size_t next = 0;
+    for (auto _ : state) {
+        for (const Environment::Line& l : cycles[next])
             benchmark::DoNotOptimize(w.environment.QVEnvironment::collideLineWithWorld(
                 l.from, l.to, l.ignore, l.useSpheres, l.radius, l.ignoreTransparent));
-    state.counters["lines"] = double(lines.size());
-    state.counters["candidates"] = double(w.bot->getSensingCandidates().size());
+        next = (next + 1) % cycles.size();
+    }
+    state.counters["lines_per_cycle"] = double(lines) / kRecordedCycles;
 }
 BENCHMARK(BM_LinesOfSightBaseline);
 
+// One cycle of the three bands' sweeps.
 void BM_Sweep(benchmark::State& state) {
     SweepWorld& w = sweepWorld();
     w.bot->spotted = 0;
     for (auto _ : state) w.sweep();
-    state.counters["sightings_per_sweep"] = double(w.bot->spotted) / double(state.iterations());
+    state.counters["sightings_per_cycle"] = double(w.bot->spotted) / double(state.iterations());
+    state.counters["candidates"] = double(kCandidates);
     w.bot->spotted = 0;
 }
 BENCHMARK(BM_Sweep);
