@@ -13,8 +13,6 @@
 
 namespace vosk::qv::ai {
 
-class AIObjectUnit;
-
 class AIObjectPlugIn {
 public:
     AIObjectPlugIn(AIObject* owner, std::shared_ptr<AITemplatePlugIn> templatePlugIn)
@@ -32,8 +30,6 @@ public:
     virtual bool hasPhysicsEnabled() const { return false; }
     virtual void enablePhysics(int /*side*/) {}
     virtual void disablePhysics(int /*side*/) {}
-    // The unit capability this plug-in is, or null.
-    virtual AIObjectUnit* asUnit() { return nullptr; }
 
 protected:
     AIObject* mOwner;
@@ -44,8 +40,7 @@ protected:
 // soldier), who, and which vehicle a soldier sits in.
 class AIObjectUnit final : public AIObjectPlugIn {
 public:
-    AIObjectUnit(AIObject* owner, std::shared_ptr<AITemplatePlugIn> templatePlugIn);
-    AIObjectUnit* asUnit() override { return this; }
+    using AIObjectPlugIn::AIObjectPlugIn;
     // The player-control object of the unit's world object, or of the nearest ancestor that is
     // one, decides; a unit without one is not occupied.
     bool isOccupied() const;
@@ -54,9 +49,6 @@ public:
     // For a soldier, the AI object of the first player-control object above it; else null.
     AIObject* getOccupiedObject() const;
     bool hasExposedSoldier() const;
-
-private:
-    const AITemplateUnit* mUnitTemplate;
 };
 
 class AIObject final : public IAIObject {
@@ -99,11 +91,6 @@ public:
     AIObject* getSecondaryObject(int& iterator) const;
     // The object plug-in of the kind, or null.
     AIObjectPlugIn* getPlugIn(int kind) const;
-    // The unit capability, or null.
-    AIObjectUnit* getUnit() const {
-        AIObjectPlugIn* unit = getPlugIn(AOKUnit);
-        return unit != nullptr ? unit->asUnit() : nullptr;
-    }
     void addPlugIn(AIObjectPlugIn* plugIn);
     AITemplate* getTemplate() const { return mTemplate.get(); }
     const std::string& getAIName() const { return mTemplate->getName(); }

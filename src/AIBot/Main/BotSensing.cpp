@@ -56,7 +56,9 @@ float distanceSqr(const zarn::Pos3& a, const zarn::Pos3& b) {
     return x * x + y * y + z * z;
 }
 
-const AIObjectUnit* unitOf(const AIObject* object) { return object != nullptr ? object->getUnit() : nullptr; }
+const AIObjectUnit* unitOf(const AIObject* object) {
+    return object != nullptr ? dynamic_cast<const AIObjectUnit*>(object->getPlugIn(AOKUnit)) : nullptr;
+}
 
 // The candidates of a sweep: objects of other sides (and neutral units) nearer than the view
 // distance to the bot's equipment.

@@ -36,7 +36,7 @@ AIObject* aiObjectOf(zarn::world::IObject* object) {
 
 const AIObjectUnit* unitOf(const Information* information) {
     AIObject* object = information != nullptr ? information->getAIObject() : nullptr;
-    return object != nullptr ? object->getUnit() : nullptr;
+    return object != nullptr ? dynamic_cast<const AIObjectUnit*>(object->getPlugIn(AOKUnit)) : nullptr;
 }
 
 uint32_t handleFor(AIObject* object, int side) { return object != nullptr ? object->getInformation(side) : kNoInformation; }
@@ -105,9 +105,6 @@ uint32_t IPIUnit::getOccupiedObject(int side) const {
 
 // ---- The unit capability ----------------------------------------------------------------------------
 
-AIObjectUnit::AIObjectUnit(AIObject* owner, std::shared_ptr<AITemplatePlugIn> templatePlugIn)
-    : AIObjectPlugIn(owner, std::move(templatePlugIn)), mUnitTemplate(sourceAs<AITemplateUnit>(mTemplate)) {}
-
 bool AIObjectUnit::isOccupied() const {
     zarn::world::IPlayerControlObject* pco = playerControlObjectOf(mOwner != nullptr ? mOwner->getObject() : nullptr);
     return pco != nullptr && pco->isOccupied();
@@ -128,7 +125,10 @@ AIObject* AIObjectUnit::getOccupiedObject() const {
                           : nullptr;
 }
 
-bool AIObjectUnit::hasExposedSoldier() const { return mUnitTemplate != nullptr && mUnitTemplate->hasExposedSoldier; }
+bool AIObjectUnit::hasExposedSoldier() const {
+    const auto* unit = sourceAs<AITemplateUnit>(mTemplate);
+    return unit != nullptr && unit->hasExposedSoldier;
+}
 
 // The information plug-in of each object kind: cover and control information have none yet.
 InformationPlugIn* AIObjectPlugIn::createInformationPlugIn(Information* information, bool) {
