@@ -3,15 +3,18 @@
 // of sight through the environment in the same run: the sweeps' own work (the frustum queries, the
 // sort, the sphere tests, the sense points and the sightings) over the lines they need. A cycle is
 // the sweeps of the three distance bands; every candidate lies in the near one. Goal: a ratio of
-// at most 1.25.
+// at most 1.25. First, the bot manager's step with the bots' eyes, as the bot step benchmark runs
+// it with bots that do nothing.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cmath>
 #include <memory>
 #include <random>
 #include <vector>
 
 #include "../BaselineRatioReporter.h"
+#include "AI/BotManager.h"
 #include "AI/IAITimer.h"
 #include "AI/IBotManager.h"
 #include "SensingWorld.h"
@@ -100,6 +103,91 @@ SweepWorld& sweepWorld() {
     return w;
 }
 
+// The bot manager's step of the AI frame: 64 bots, the default share of the frame.
+constexpr int kBots = 64;
+constexpr double kBudget = 1.0 / 30.0 * 0.2 * 0.95;
+
+struct SteadyClock final : ai::IAITimer {
+    float getGameTime() const override { return 0.0f; }
+    float getTimeIncrease() const override { return 1.0f / 30.0f; }
+    double getUpdateTime() const override {
+        return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    }
+    std::chrono::steady_clock::time_point start = std::chrono::steady_clock::now();
+};
+
+// ---- the step with the bots' eyes ----
+// 64 soldier bots in the sensing world (flat ground, the real object grid), two lines of 32 facing
+// each other 30 units apart, one side each, all at full detail: their plans, decisions and
+// searches take no time, their senses are the real sweep. Beside the step, in the same run, a
+// plain loop makes the same sense calls (two bots a step in turn, each with the step's sensing
+// share); `ratio_to_plain_loop` is the step's time over the loop's.
+class SeeingBot final : public ai::BotMain {
+public:
+    using BotMain::BotMain;
+    bool isDead() override { return false; }
+    bool planExecution(const double&) override { return true; }
+    bool hasPlan() override { return false; }
+    bool hasDefaultPlan() const override { return false; }
+    void updatePlayerAction(bool) override {}
+    int decisionMaking(const double&) override { return 1; }
+    bool updatePathfinding(const double&, bool& notFinished, bool*) override {
+        notFinished = false;
+        return false;
+    }
+    void sense(const double& budget) override {
+        ++senses;
+        ai::BotMain::sense(budget);
+    }
+    void event_SpottedEnemyObject(unsigned int, const vosk::zarn::Vec3&, unsigned int, ai::Information*) override {
+        ++sightings;
+    }
+    uint64_t senses = 0, sightings = 0;
+};
+
+void BM_BotManagerStepWithSensing(benchmark::State& state) {
+    SteadyClock clock;
+    ai::QVEnvironment environment;
+    SensingWorld world;
+    std::vector<std::unique_ptr<SeeingBot>> bots;
+    for (int i = 0; i < kBots; ++i) {
+        const int side = 1 + i % 2;
+        const float x = float(i / 2) * 3.0f - 48.0f;
+        Seat& seat = world.seat(side, x, side == 1 ? -15.0f : 15.0f, 0.0f, side == 1 ? 1.0f : -1.0f);
+        bots.push_back(world.bot<SeeingBot>(seat, unsigned(i)));
+    }
+    world.settle();
+    const double share = 0.6 * kBudget * 0.9 * (1.0 - 0.2 - 0.4) / 2.0 * 0.5;
+    {
+        ai::BotManager manager;
+        for (auto& bot : bots) manager.adoptBot(bot.get(), true);
+        for (int warm = 0; warm < 30; ++warm) manager.action(kBudget);
+        uint64_t senses = 0, sightings = 0;
+        for (auto& bot : bots) senses += bot->senses, sightings += bot->sightings;
+        double seconds = 0.0;
+        for (auto _ : state) {
+            const auto t0 = std::chrono::steady_clock::now();
+            manager.action(kBudget);
+            seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        }
+        const double steps = double(state.iterations());
+        uint64_t sensesAfter = 0, sightingsAfter = 0;
+        for (auto& bot : bots) sensesAfter += bot->senses, sightingsAfter += bot->sightings;
+        // The same sense calls in a plain loop.
+        const uint64_t calls = sensesAfter - senses;
+        const auto t0 = std::chrono::steady_clock::now();
+        for (uint64_t i = 0; i < calls; ++i) bots[size_t(i % kBots)]->sense(share);
+        const double loop = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        state.counters["ratio_to_budget"] = seconds / steps / kBudget;
+        state.counters["senses_per_step"] = double(calls) / steps;
+        state.counters["sightings_per_step"] = double(sightingsAfter - sightings) / steps;
+        state.counters["ratio_to_plain_loop"] = loop > 0.0 ? seconds / loop : 0.0;
+        manager.reset();
+    }
+    bots.clear();
+}
+BENCHMARK(BM_BotManagerStepWithSensing);
+
 constexpr int kRecordedCycles = 64;
 
 // The lines of recorded sweep cycles (their random sense points differ), one cycle an iteration
@@ -137,6 +225,7 @@ void BM_Sweep(benchmark::State& state) {
     w.bot->spotted = 0;
 }
 BENCHMARK(BM_Sweep);
+
 
 }  // namespace
 

@@ -1,7 +1,7 @@
 // The bot manager's step with 64 bots in play, half per side, at the bot manager's default share of
 // the AI frame (1/30 s × 0.2 × 0.95): the time a step takes, its ratio to that budget, and the heap
 // calls a step makes once the manager's queues and arrays have grown. The bots themselves do no
-// work here, so the figures are the scheduler's own. A second case gives the bots their eyes.
+// work here, so the figures are the scheduler's own.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -14,8 +14,6 @@
 #include "AIBot/BotMain.h"
 #include "AIKnowledge/AIPlayer.h"
 #include "AIKnowledge/Information.h"
-#include "AIKnowledge/QVEnvironment.h"
-#include "SensingWorld.h"
 
 namespace {
 
@@ -94,78 +92,6 @@ void BM_BotManagerStep(benchmark::State& state) {
     informationManager = before;
 }
 BENCHMARK(BM_BotManagerStep);
-
-// ---- the step with the bots' eyes ----
-// 64 soldier bots in the sensing world (flat ground, the real object grid), two lines of 32 facing
-// each other 30 units apart, one side each, all at full detail: their plans, decisions and
-// searches take no time, their senses are the real sweep. Beside the step, in the same run, a
-// plain loop makes the same sense calls (two bots a step in turn, each with the step's sensing
-// share); `ratio_to_plain_loop` is the step's time over the loop's.
-class SeeingBot final : public BotMain {
-public:
-    using BotMain::BotMain;
-    bool isDead() override { return false; }
-    bool planExecution(const double&) override { return true; }
-    bool hasPlan() override { return false; }
-    bool hasDefaultPlan() const override { return false; }
-    void updatePlayerAction(bool) override {}
-    int decisionMaking(const double&) override { return 1; }
-    bool updatePathfinding(const double&, bool& notFinished, bool*) override {
-        notFinished = false;
-        return false;
-    }
-    void sense(const double& budget) override {
-        ++senses;
-        BotMain::sense(budget);
-    }
-    void event_SpottedEnemyObject(unsigned int, const vosk::zarn::Vec3&, unsigned int, Information*) override {
-        ++sightings;
-    }
-    uint64_t senses = 0, sightings = 0;
-};
-
-void BM_BotManagerStepWithSensing(benchmark::State& state) {
-    SteadyClock clock;
-    QVEnvironment environment;
-    sensing_world::SensingWorld world;
-    std::vector<std::unique_ptr<SeeingBot>> bots;
-    for (int i = 0; i < kBots; ++i) {
-        const int side = 1 + i % 2;
-        const float x = float(i / 2) * 3.0f - 48.0f;
-        sensing_world::Seat& seat = world.seat(side, x, side == 1 ? -15.0f : 15.0f, 0.0f, side == 1 ? 1.0f : -1.0f);
-        bots.push_back(world.bot<SeeingBot>(seat, unsigned(i)));
-    }
-    world.settle();
-    const double share = 0.6 * kBudget * 0.9 * (1.0 - 0.2 - 0.4) / 2.0 * 0.5;
-    {
-        BotManager manager;
-        for (auto& bot : bots) manager.adoptBot(bot.get(), true);
-        for (int warm = 0; warm < 30; ++warm) manager.action(kBudget);
-        uint64_t senses = 0, sightings = 0;
-        for (auto& bot : bots) senses += bot->senses, sightings += bot->sightings;
-        double seconds = 0.0;
-        for (auto _ : state) {
-            const auto t0 = std::chrono::steady_clock::now();
-            manager.action(kBudget);
-            seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-        }
-        const double steps = double(state.iterations());
-        uint64_t sensesAfter = 0, sightingsAfter = 0;
-        for (auto& bot : bots) sensesAfter += bot->senses, sightingsAfter += bot->sightings;
-        // The same sense calls in a plain loop.
-        const uint64_t calls = sensesAfter - senses;
-        const auto t0 = std::chrono::steady_clock::now();
-        for (uint64_t i = 0; i < calls; ++i) bots[size_t(i % kBots)]->sense(share);
-        const double loop = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-        state.counters["ratio_to_budget"] = seconds / steps / kBudget;
-        state.counters["senses_per_step"] = double(calls) / steps;
-        state.counters["sightings_per_step"] = double(sightingsAfter - sightings) / steps;
-        state.counters["ratio_to_plain_loop"] = loop > 0.0 ? seconds / loop : 0.0;
-        manager.reset();
-    }
-    bots.clear();
-}
-BENCHMARK(BM_BotManagerStepWithSensing);
 
 }  // namespace
 
