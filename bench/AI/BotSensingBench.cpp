@@ -18,6 +18,7 @@
 #include "AI/IAITimer.h"
 #include "AI/IBotManager.h"
 #include "SensingWorld.h"
+#include "SteadyAIClock.h"
 
 namespace {
 
@@ -107,15 +108,6 @@ SweepWorld& sweepWorld() {
 constexpr int kBots = 64;
 constexpr double kBudget = 1.0 / 30.0 * 0.2 * 0.95;
 
-struct SteadyClock final : ai::IAITimer {
-    float getGameTime() const override { return 0.0f; }
-    float getTimeIncrease() const override { return 1.0f / 30.0f; }
-    double getUpdateTime() const override {
-        return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    }
-    std::chrono::steady_clock::time_point start = std::chrono::steady_clock::now();
-};
-
 // ---- the step with the bots' eyes ----
 // 64 soldier bots in the sensing world (flat ground, the real object grid), two lines of 32 facing
 // each other 30 units apart, one side each, all at full detail: their plans, decisions and
@@ -146,7 +138,7 @@ public:
 };
 
 void BM_BotManagerStepWithSensing(benchmark::State& state) {
-    SteadyClock clock;
+    ai_bench::SteadyAIClock clock;
     ai::QVEnvironment environment;
     SensingWorld world;
     std::vector<std::unique_ptr<SeeingBot>> bots;

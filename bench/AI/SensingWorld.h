@@ -15,11 +15,10 @@
 #include "AIKnowledge/Information.h"
 #include "AIKnowledge/QVEnvironment.h"
 #include "Engine/Geom/Module/NullTerrain.h"
-#include "Engine/WorldObjTemplBase/CameraStandIn.h"
 #include "Engine/WorldObject/ObjectManager.h"
 #include "Engine/WorldObject/WorldStandIns.h"
+#include "AIBot/SensingStandIns.h"
 #include "TestPlayerRecord.h"
-#include "WorldObjTemplQV/SoldierFace.h"
 
 namespace sensing_world {
 
@@ -29,25 +28,11 @@ using vosk::zarn::Mat4;
 using vosk::zarn::Pos3;
 using vosk::zarn::Vec3;
 
-inline constexpr uint32_t kPlaced = 0x2090400u | world::OFHasCollision;
 inline constexpr float kGround = vosk::zarn::geom::NullTerrain::groundHeight;
 
-// A camera whose world object the bot's seat places at the eye.
-class Eye final : public korrin_test::CameraStandIn {
-public:
-    vosk::zarn::IBase* queryInterface(uint32_t iid) const override {
-        return iid == world::IID_IObject ? static_cast<world::IObject*>(const_cast<standin::Object*>(&body)) : nullptr;
-    }
-    standin::Object body;
-};
-
-// A soldier of a soldier template (standing: its lower body has no state).
-class Soldier final : public standin::Object, public world::SoldierFace {
-public:
-    Soldier(world::IObjectManagerForImpl* manager, standin::Template* t) : standin::Object(manager, t, kPlaced) {}
-    int getKitId() const override { return -1; }
-    void setFirstPerson(bool) override {}
-};
+using sensing_standins::Eye;
+using sensing_standins::kPlaced;
+using sensing_standins::Soldier;
 
 // A bot's game player: its camera, its view (100 units) and the soldier it controls.
 struct Seat {
@@ -96,13 +81,7 @@ struct SensingWorld {
     // An object in the grid with a collision sphere of the radius (a wall, without AI).
     standin::Object* place(const Pos3& at, float radius, standin::Object* o = nullptr) {
         if (o == nullptr) o = new standin::Object(manager, nullptr, kPlaced);
-        o->setPosition(at.x, at.y, at.z);
-        o->mRadius = radius;
-        auto* g = new standin::Geometry(radius);
-        geometries.push_back(g);
-        o->mGeometryComp = g;
-        o->updateFlags(world::OFIsInGrid, 0);
-        manager->refreshGridObject(o);
+        geometries.push_back(sensing_standins::placeInGrid(*manager, *o, at, radius));
         objects.push_back(o);
         return o;
     }
@@ -125,11 +104,7 @@ struct SensingWorld {
         s.player.control(body);
         s.view.mViewDistance = 100.0f;
         s.player.setRenderView(&s.view);
-        const float l = std::sqrt(dx * dx + dz * dz);
-        Mat4 m = Mat4::getIdentity();
-        m[0] = dz / l, m[2] = -dx / l, m[8] = dx / l, m[10] = dz / l;
-        m[12] = x, m[13] = kGround + 1.7f, m[14] = z;
-        s.eye.body.setAbsoluteTransformation(m);
+        s.eye.look(Pos3(x, kGround + 1.7f, z), dx, dz);
         return s;
     }
     // The bot of a seat, its equipment the seat's soldier.

@@ -16,6 +16,7 @@
 #include "AIBot/BotMain.h"
 #include "AIBot/BotMemory.h"
 #include "AIBot/BotSensing.h"
+#include "AIBot/SensingStandIns.h"
 #include "AIBot/SpottedObject.h"
 #include "AIKnowledge/AIObject.h"
 #include "AIKnowledge/AIPlayer.h"
@@ -24,12 +25,10 @@
 #include "AIKnowledge/QVEnvironment.h"
 #include "Engine/BoneAnimation/AnimationStateMachine.h"
 #include "Engine/Io/AssertCapture.h"
-#include "Engine/WorldObjTemplBase/CameraStandIn.h"
 #include "Engine/WorldObject/ObjectManager.h"
 #include "Engine/WorldObject/WorldStandIns.h"
 #include "TestPlayerRecord.h"
 #include "WorldObjTemplQV/PlayerControlStandIn.h"
-#include "WorldObjTemplQV/SoldierFace.h"
 
 namespace sensing_test {
 
@@ -42,7 +41,7 @@ using vosk::zarn::Vec3;
 
 constexpr int kSide = 1;
 constexpr int kEnemy = 2;
-constexpr uint32_t kPlaced = 0x2090400u | world::OFHasCollision;
+using sensing_standins::kPlaced;
 
 // The AI's clock: the frame's update time moves on by `perLine` with every line of sight.
 class Clock final : public ai::IAITimer {
@@ -148,37 +147,8 @@ public:
     SpottedObject memory{0};
 };
 
-// A camera whose world object is placed by the test: at the eye, looking along its third row.
-class Eye final : public korrin_test::CameraStandIn {
-public:
-    vosk::zarn::IBase* queryInterface(uint32_t iid) const override {
-        return iid == world::IID_IObject ? static_cast<world::IObject*>(const_cast<standin::Object*>(&body)) : nullptr;
-    }
-    // At the position, looking along the ground-plane direction (x, z) or straight up for (0, 0).
-    void look(const Pos3& at, float x, float z) {
-        Mat4 m = Mat4::getIdentity();
-        if (x == 0.0f && z == 0.0f) {
-            m[4] = 0, m[5] = 0, m[6] = -1;  // up becomes backwards
-            m[8] = 0, m[9] = 1, m[10] = 0;
-        } else {
-            const float l = std::sqrt(x * x + z * z);
-            x /= l, z /= l;
-            m[0] = z, m[1] = 0, m[2] = -x;
-            m[8] = x, m[9] = 0, m[10] = z;
-        }
-        m[12] = at.x, m[13] = at.y, m[14] = at.z;
-        body.setAbsoluteTransformation(m);
-    }
-    standin::Object body;
-};
-
-// A soldier of a soldier template, standing, crouching or lying as its lower body says.
-class Soldier final : public standin::Object, public world::SoldierFace {
-public:
-    Soldier(world::IObjectManagerForImpl* manager, standin::Template* t) : standin::Object(manager, t, kPlaced) {}
-    int getKitId() const override { return -1; }
-    void setFirstPerson(bool) override {}
-};
+using sensing_standins::Eye;
+using sensing_standins::Soldier;
 
 // A vehicle that its test occupies or leaves.
 class Vehicle final : public standin::Object, public korrin_test::PlayerControlStandIn {
@@ -254,13 +224,7 @@ struct World {
     // Places an object in the grid with a collision sphere of the radius.
     template <class T = standin::Object>
     T* place(T* o, const Pos3& at, float radius) {
-        o->setPosition(at.x, at.y, at.z);
-        o->mRadius = radius;
-        auto* g = new standin::Geometry(radius);
-        geometries.push_back(g);
-        o->mGeometryComp = g;
-        o->updateFlags(world::OFIsInGrid, 0);
-        manager->refreshGridObject(o);
+        geometries.push_back(sensing_standins::placeInGrid(*manager, *o, at, radius));
         things.push_back(o);
         return o;
     }
