@@ -4,15 +4,23 @@
 // and indexes of every kind reach the
 // settings and registries, which must refuse what they cannot hold, never read or write outside
 // their tables, and let go of every template and plug-in once. The active AI template then makes
-// AI objects whose records outlive a reset of the table and go with their objects.
+// AI objects whose records outlive a reset of the table and go with their objects. Last, a
+// statement of every kind runs at every level through the interpreter of every vehicle type the
+// lines wired, for a bot with and without a plan debugger.
 #include <cstddef>
 #include <cstdint>
 #include <sstream>
 #include <string>
 
 #include "AI/AIModule.h"
+#include "AI/AISettings.h"
 #include "AI/AITemplateManagers.h"
+#include "AIBot/BotMain.h"
+#include "AIBotActionPlan/BAPAResetControls.h"
+#include "AIBotActionPlan/BAPATrigger.h"
+#include "AIBotActionPlan/BAPStatement.h"
 #include "AIKnowledge/AITemplates.h"
+#include "AIPlanInterpreter/PlanInterpreter.h"
 #include "Engine/Core/Debug.h"
 #include "engine/console/ConsoleObjects.h"
 #include "engine/console/OldConsole.h"
@@ -24,6 +32,56 @@ namespace {
 
 // A few dozen lines reach every command with its checks; more only repeat that work.
 constexpr int MaxInputLines = 64;
+
+// A bot that is always in play, so that the interpreter dispatches its statements.
+class PlayingBot final : public qv::ai::BotMain {
+public:
+    PlayingBot()
+        : BotMain(nullptr, 3, nullptr, 1.0f, 1.0f, 0, 0.5f, nullptr, nullptr, nullptr, nullptr, 1, nullptr, nullptr) {}
+    bool isJustSpawned() override { return false; }
+};
+
+// A statement of any kind, carrying itself out at once.
+class AnyKind final : public qv::ai::BAPStatement {
+public:
+    explicit AnyKind(int type) : mType(type) {}
+    bool execute(qv::ai::Bot*, bool& success, bool& finished) override {
+        success = true;
+        finished = true;
+        return true;
+    }
+    qv::ai::BAPStatementType getId() const override { return static_cast<qv::ai::BAPStatementType>(mType); }
+    bool hasDefault() const override { return true; }
+
+private:
+    int mType;
+};
+
+void runEveryKind() {
+    qv::ai::AISettings* settings = qv::ai::aiSettings;
+    if (settings == nullptr) return;
+    PlayingBot bot;
+    qv::ai::BAPATrigger trigger(zarn::io::PIFire, nullptr, nullptr, 0, 0);
+    qv::ai::BAPAResetControls reset(true, true, true, 0);
+    for (bool debugged : {false, true}) {
+        bot.enableBotScriptDebugger(debugged);
+        for (int vehicle = 0; vehicle < settings->getNVehiclesTypes(); ++vehicle) {
+            qv::ai::PlanInterpreter* interpreter = settings->getPlanInterpreter(vehicle);
+            if (interpreter == nullptr) continue;
+            for (int level = 0; level <= qv::ai::BLLNone; ++level) {
+                bot.setLodLevel(static_cast<qv::ai::BotLodLevel>(level));
+                for (int type = -1; type <= qv::ai::kBAPStatementTypeCount; ++type) {
+                    AnyKind any(type);
+                    qv::ai::BAPStatement* statement = &any;
+                    if (type == qv::ai::BAPSTTrigger) statement = &trigger;
+                    if (type == qv::ai::BAPSTResetControls) statement = &reset;
+                    bool success = true, finished = false;
+                    interpreter->execute(statement, &bot, success, finished);
+                }
+            }
+        }
+    }
+}
 
 }  // namespace
 
@@ -58,6 +116,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         for (qv::ai::IAIObject* object : objects)
             if (object != nullptr) object->release();
     }
+    runEveryKind();
     // Nothing the input made outlives it: the module's objects, the output, the pending message.
     qv::ai::Module::kill();
     static_cast<std::ostringstream&>(zarn::channelStream()).str(std::string());

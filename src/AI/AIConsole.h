@@ -11,7 +11,7 @@
 #include <string>
 
 #include "AI/BotLodLevel.h"
-#include "AIPlanInterpreter/BAPStatementType.h"
+#include "AIBotActionPlan/BAPStatementType.h"
 #include "Engine/Math/Vector.h"
 
 namespace vosk::qv::ai {

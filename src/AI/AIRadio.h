@@ -1,34 +1,41 @@
 #pragma once
-// The bots' radio: for each radio message, one strength per bot that the message raises and time
-// fades. The AI's settings create it when they are given the maximum number of bots, which sizes
-// its per-bot rows, and delete it with themselves; the game server hands it every radio message.
+// The bots' radio: for each radio message the AI scripts subscribed to, one strength per bot that
+// a team mate's message raises and time fades. The AI's settings create it when they are given
+// the maximum number of bots, which sizes its per-bot rows, and delete it with themselves; the
+// game server hands it every radio message, and the behaviours read the strengths.
 #include <array>
 #include <vector>
 
-#include "Engine/Math/Vector.h"
+#include "AI/IAIRadio.h"
 
 namespace vosk::qv::ai {
 
-class AIRadio {
+class AIRadio final : public IAIRadio {
 public:
-    // Radio message numbers are below this; the radio knows no other.
-    static constexpr int kMessageCount = 60;
-
     // Rows for the settings' maximum number of bots (none while there are no settings).
     AIRadio();
-    // Inline, like every virtual operation here, so that the game server calling through the
-    // instance needs no symbol of the AI library.
-    virtual ~AIRadio() {
-        if (m_instance == this) m_instance = nullptr;
-    }
-    AIRadio(const AIRadio&) = delete;
-    AIRadio& operator=(const AIRadio&) = delete;
+    ~AIRadio() override;
 
-    // A message of the player of the team from the position: the bots of that team hear it,
-    // within the radius unless it is a broadcast.
-    // The bots hear messages once the bot manager serves bots; until then a message reaches none.
-    virtual void sendMessage(int /*message*/, int /*side*/, int /*senderPlayerId*/, const zarn::Pos3& /*position*/,
-                             float /*radius*/, bool /*broadcast*/) {}
+    // Subscribed with the fade rate 0.1 a second and gain 0.5; with the rate 1 / fadeTime; and
+    // with the given gain.
+    void subscribeToMessage(menu::RadioMessage message);
+    void subscribeToMessage(menu::RadioMessage message, float fadeTime);
+    void subscribeToMessage(menu::RadioMessage message, float fadeTime, float gain);
+    // Not subscribed; every bot's strength of the message becomes 0.
+    void unsubscribeToMessage(menu::RadioMessage message);
+
+    // Every bot of the side but the sender and the dead hears a subscribed message: a broadcast
+    // wherever it is, any other within the radius of the position, the more strongly the nearer.
+    void sendMessage(menu::RadioMessage message, int side, int senderPlayerId, const zarn::Pos3& position, float radius,
+                     bool broadcast) override;
+    // The bot's strength s of the message becomes s + (1 - s) x factor x gain, or for a
+    // broadcast s + (1 - s) x gain.
+    void receiveMessage(menu::RadioMessage message, float factor, int botId);
+    void receiveBroadCast(menu::RadioMessage message, int botId);
+    // 0 for a bot or message outside the tables.
+    float getMessageStrength(menu::RadioMessage message, int botId) const;
+    // The bot's strengths of every message become 0.
+    void clearMessagesForBot(int botId);
 
     // Once per AI frame: when at least half a second of game time has passed since the last
     // update, every subscribed message's strengths fade by that time and the fade rate.
@@ -43,9 +50,7 @@ public:
     bool reset();
 
     int getBotCount() const { return int(mStrengths.size()); }
-    // 0 for a bot or message outside the tables.
-    float getMessageStrength(int message, int botId) const;
-    bool isSubscribed(int message) const { return message >= 0 && message < kMessageCount && mSubscriptions[message].subscribed; }
+    bool isSubscribed(menu::RadioMessage message) const;
 
     // The one radio; null when the AI has none.
     inline static AIRadio* m_instance = nullptr;
@@ -56,6 +61,8 @@ private:
         float fadeRate = 0.0f;
         float gain = 0.0f;
     };
+    // The strength of the message for the bot, or null when either lies outside the tables.
+    float* strength(menu::RadioMessage message, int botId);
     void reportBotCount() const;
 
     std::array<Subscription, kMessageCount> mSubscriptions{};

@@ -14,6 +14,8 @@
 
 namespace vosk::qv::ai {
 
+class BAPInterpreter;
+
 class AISettings : public IAISettings, public IAISettingsModifier {
 public:
     // The limits of the counts: bot ids and the bots' behaviour count are 8-bit.
@@ -32,7 +34,7 @@ public:
     float getWorldMapSizeZ() const override;
     BotBehaviour* getBehaviour(int vehicleType, int behaviourId) const override;
     BotBehaviour* getDefaultBehaviour(int vehicleType) const override;
-    BAPInterpreter* getPlanInterpreter(int vehicleType) const override;
+    PlanInterpreter* getPlanInterpreter(int vehicleType) const override;
     PlanGenerator* getPlanGenerator(int vehicleType, int behaviourId) const override;
     float getViewDistance() const override { return m_viewDistance; }
     float getStatsViewDistance() const override { return m_statsViewDistance; }

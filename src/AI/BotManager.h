@@ -175,7 +175,8 @@ public:
 
     // A bot made elsewhere enters the list under the next id, alive or waiting to be, served like
     // the manager's own but never destroyed by it, nor taken out of play or given a player. For
-    // tools and tests that drive the scheduling with bots of their own. Its id.
+    // tools and tests that drive the scheduling with bots of their own. Its game player id, when
+    // it has one, finds it. Its id.
     int adoptBot(Bot* bot, bool alive);
 
     // ---- what the registry holds ----

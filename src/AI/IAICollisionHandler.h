@@ -1,8 +1,15 @@
 #pragma once
-// The AI's collision handler as the rest of the AI reaches it: the bots ask it about the tracked
-// projectile of their last shot. Until the handler tracks projectiles, none has passed its point.
+// The AI's collision handler as the game and the rest of the AI reach it. The game tells it of
+// every shot fired, every projectile that strikes something or ends, every miss and every damage
+// a projectile does; the bots ask it about the tracked projectile of their last shot. Header-only:
+// the game server, the firearms and the bots call through `instance` without needing a symbol of
+// the AI library. The AI main object makes the handler; `instance` is null until then.
 #include "AIUtils/AISingleton.h"
 #include "Engine/Math/Vector.h"
+
+namespace vosk::zarn::world {
+class IObject;
+}
 
 namespace vosk::qv::ai {
 
@@ -12,6 +19,23 @@ public:
     virtual ~IAICollisionHandler() { instance = nullptr; }
     IAICollisionHandler(const IAICollisionHandler&) = delete;
     IAICollisionHandler& operator=(const IAICollisionHandler&) = delete;
+
+    // A projectile struck the target, or the ground when the target is null.
+    virtual void handleCollision(zarn::world::IObject* /*projectile*/, zarn::world::IObject* /*target*/,
+                                 const zarn::Vec3& /*position*/) {}
+    // The projectile detonated or went back to its pool.
+    virtual void handleProjectileTimeout(zarn::world::IObject* /*projectile*/) {}
+    // A projectile was fired.
+    virtual void handleProjectileFire(zarn::world::IObject* /*projectile*/) {}
+    // The attacker's projectile (its object template's id; all ones for none) damaged the object.
+    virtual void handleProjectileDamage(zarn::world::IObject* /*damaged*/, float /*damage*/, int /*attackerPlayerId*/,
+                                        unsigned int /*projectileTemplateId*/, zarn::Vec3 /*position*/) {}
+    // The player's projectile (its object id) struck ground or water at the position.
+    virtual void handleProjectileMiss(int /*playerId*/, int /*projectileId*/, const zarn::Vec3& /*position*/) {}
+    // Once per AI frame: follows every tracked projectile.
+    virtual void updateBotProjectiles() {}
+    // Stops every tracking; true.
+    virtual bool reset() { return true; }
 
     // The bot's tracked projectile: whether it passed the target's point, the points before and
     // after the target, the target point and the highest point of its flight; and forgetting it.
@@ -26,7 +50,7 @@ public:
     // The implementing object's IAICollisionHandler part; null while none exists.
     inline static IAICollisionHandler* instance = nullptr;
 
-private:
+protected:
     zarn::Vec3 mNoPoint{0.0f, 0.0f, 0.0f};
 };
 

@@ -7,7 +7,7 @@
 namespace vosk::qv::ai {
 
 class BotBehaviour;
-class BAPInterpreter;
+class PlanInterpreter;
 class PlanGenerator;
 class BotMoralAdmin;
 
@@ -29,7 +29,7 @@ public:
     // Null when none was set, the pool does not exist or an id is out of range.
     virtual BotBehaviour* getBehaviour(int vehicleType, int behaviourId) const = 0;
     virtual BotBehaviour* getDefaultBehaviour(int vehicleType) const = 0;
-    virtual BAPInterpreter* getPlanInterpreter(int vehicleType) const = 0;
+    virtual PlanInterpreter* getPlanInterpreter(int vehicleType) const = 0;
     virtual PlanGenerator* getPlanGenerator(int vehicleType, int behaviourId) const = 0;
     virtual float getViewDistance() const = 0;
     virtual float getStatsViewDistance() const = 0;

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "AI/BotLodLevel.h"
-#include "AIPlanInterpreter/BAPStatementType.h"
+#include "AIBotActionPlan/BAPStatementType.h"
 #include "AIUtils/AISingleton.h"
 
 namespace vosk::qv::ai {

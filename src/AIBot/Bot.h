@@ -22,8 +22,8 @@ namespace vosk::qv::ai {
 
 class AIPlayer;
 class BAPContext;
-class BAPInterpreter;
-class BAPDebugger;
+class BotScriptDebugger;
+class PlanInterpreter;
 class BotMemory;
 struct BotOrder;
 class BotScript;
@@ -32,9 +32,6 @@ class FireObject;
 class Information;
 class MapPos;
 class WaypointList;
-
-// The interpreter that runs a bot's plan for the bot's vehicle type.
-using PlanInterpreter = BAPInterpreter;
 
 // Which of the bot's path records a search uses.
 enum PathCache { PCPrimary = 0, PCSecondary = 1, PCObjectPrimary = 2, PCObjectSecondary = 3, PCAvoid = 4 };
@@ -132,7 +129,7 @@ public:
     virtual void setSpawnTarget(int spawnGroup, int kit) = 0;
     virtual bool isJustSpawned() = 0;
     virtual void enableBotScriptDebugger(bool on) = 0;
-    virtual BAPDebugger* getDebugger() = 0;
+    virtual BotScriptDebugger* getDebugger() = 0;
     virtual BAPContext* getScriptContext() { return mScriptContext; }
     virtual void event_projectile(FireObject* fire, unsigned int shooter) = 0;
     virtual void event_shotHit(int shotId, zarn::world::IObject* hit, const zarn::Vec3& position) = 0;
@@ -165,10 +162,15 @@ public:
 
     // The bot's simulated input, which its AI player hands to the game.
     zarn::io::PlayerInput* getPlayerInput() const { return mPlayerInput; }
+    // The interpreter of the vehicle type the bot controls, which runs its plan and the children
+    // of the plan's statements.
+    PlanInterpreter* getPlanInterpreter() const { return mPlanInterpreter; }
+    void setPlanInterpreter(PlanInterpreter* interpreter) { mPlanInterpreter = interpreter; }
 
 protected:
     zarn::io::PlayerInput* mPlayerInput = nullptr;
     BAPContext* mScriptContext = nullptr;
+    PlanInterpreter* mPlanInterpreter = nullptr;
 };
 
 }  // namespace vosk::qv::ai

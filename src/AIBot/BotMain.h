@@ -178,7 +178,7 @@ public:
     // True while the bot's player is dead, and once more at the first call after it lives again.
     bool isJustSpawned() override;
     void enableBotScriptDebugger(bool on) override;
-    BAPDebugger* getDebugger() override { return m_debugger; }
+    BotScriptDebugger* getDebugger() override { return m_debugger; }
     void event_projectile(FireObject* fire, unsigned int shooter) override;
     void event_shotHit(int shotId, zarn::world::IObject* hit, const zarn::Vec3& position) override;
     void event_shotMissed(int shotId, const zarn::Vec3& position) override;
@@ -268,8 +268,6 @@ public:
     float getLastScout() const { return m_lastScout; }
     UrgencyGenerator* getSelector() const { return m_selector; }
     UrgencyGenerator** getBehaviourUrgencyGenerators() const { return m_behaviourUrgencyGenerators; }
-    PlanInterpreter* getPlanInterpreter() const { return m_planInterpreter; }
-    void setPlanInterpreter(PlanInterpreter* interpreter) { m_planInterpreter = interpreter; }
     bool getAvoidWithoutPath() const { return m_avoidWithoutPath; }
     bool setAvoidWithoutPath(bool on) { return m_avoidWithoutPath = on; }
     const zarn::Vec3& getLookDir() const { return m_lookDir; }
@@ -331,6 +329,8 @@ private:
     void installWaitingPlan();
     // Sets a driven input.
     void drive(int control, float value);
+    // Deletes the fire records the bot was told of, and forgets its attackers.
+    void dropIncomingFire();
 
     // A record of the bot's side of the current equipment, or null.
     Information* equipmentInformation() const;
@@ -344,7 +344,7 @@ private:
                         Information* equipment);
 
     // The members in their order. N is the number of behaviour slots.
-    BAPDebugger* m_debugger = nullptr;
+    BotScriptDebugger* m_debugger = nullptr;
     BotLodLevel m_lodLevel = BLLFull;
     bool m_planInvalid = true;
     bool m_hasDefaultPlan = false;
@@ -381,7 +381,6 @@ private:
     HandleList m_noOrderedObjects;
     unsigned char m_orderedBehaviour = 255;
     unsigned int m_currentEquipment = 0xFFFFFFFFu;
-    PlanInterpreter* m_planInterpreter;
     UrgencyGenerator* m_selector;
     UrgencyGenerator** m_behaviourUrgencyGenerators;
     AIPlayer* m_player;

@@ -11,6 +11,13 @@ public:
     explicit SpottedObject(unsigned int handle) : mHandle(handle) {}
     unsigned int getHandle() const { return mHandle; }
 
+    // What the bot's shots did to the object: hits counted by the collision handler, and per
+    // weapon id (0 to 7) the damage fired at it and the damage dealt to it.
+    static constexpr int kWeaponIds = 8;
+    int hitCount = 0;
+    float firedDamage[kWeaponIds] = {};
+    float dealtDamage[kWeaponIds] = {};
+
     AI_POOLED_CLASS;
 
 private:

@@ -4,73 +4,59 @@ namespace vosk::qv::ai {
 
 namespace {
 template <class T>
-void deleteAll(std::list<T*>& nodes) {
-    for (T* node : nodes) delete node;
+void takeAll(std::list<T*>& nodes, const void* owner) {
+    for (T* node : nodes)
+        if (node != nullptr) node->setOwner(owner);
+}
+
+template <class T>
+void destroyAll(std::list<T*>& nodes, const void* owner) {
+    for (T* node : nodes) destroyOwned(node, owner);
     nodes.clear();
+}
+
+template <class T>
+T* take(T* node, const void* owner) {
+    if (node != nullptr) node->setOwner(owner);
+    return node;
 }
 }  // namespace
 
-BAPCombinerSerial::BAPCombinerSerial(std::list<BAPStatement*>& statements, int id)
-    : BAPStatement(id), mStatements(statements) {}
-BAPCombinerSerial::~BAPCombinerSerial() { deleteAll(mStatements); }
-void BAPCombinerSerial::addStatement(BAPStatement* statement) { mStatements.push_back(statement); }
+BAPInfoWrapper::BAPInfoWrapper(BAPStatement* statement, int id)
+    : BAPDefaultStatement(id), mStatement(take(statement, this)) {}
+BAPInfoWrapper::~BAPInfoWrapper() { destroyOwned(mStatement, this); }
 
-BAPCombinerParallel::~BAPCombinerParallel() { deleteAll(mStatements); }
-void BAPCombinerParallel::addStatement(BAPStatement* statement) { mStatements.push_back(statement); }
+BAPAMoveToDirect::BAPAMoveToDirect(Bot* bot, const zarn::Pos3& goal, float maxSpeed, float maxArriveSpeed,
+                                   BAPCondition* breakCondition, unsigned long long controls, int id,
+                                   bool emergencyMove)
+    : BAPAction(id, controls), mBot(bot), mGoal(goal), mMaxSpeed(maxSpeed), mMaxArriveSpeed(maxArriveSpeed),
+      mBreakCondition(take(breakCondition, this)), mEmergencyMove(emergencyMove) {}
+BAPAMoveToDirect::~BAPAMoveToDirect() { destroyOwned(mBreakCondition, this); }
 
-BAPFlowCWhile::~BAPFlowCWhile() {
-    delete mCondition;
-    delete mStatement;
-}
+BAPASoldierPose::BAPASoldierPose(SoldierPose pose, BAPCondition* runCondition, int id)
+    : BAPAction(id), mPose(pose), mRunCondition(take(runCondition, this)) {}
+BAPASoldierPose::~BAPASoldierPose() { destroyOwned(mRunCondition, this); }
 
-BAPFlowCIf::~BAPFlowCIf() {
-    delete mCondition;
-    delete mThen;
-    delete mOtherwise;
-}
+BAPConList::BAPConList(std::list<BAPCondition*>& conditions) : mConditions(conditions) { takeAll(mConditions, this); }
+BAPConList::~BAPConList() { destroyAll(mConditions, this); }
+void BAPConList::addCondition(BAPCondition* condition) { mConditions.push_back(take(condition, this)); }
 
-BAPFlowCWait::~BAPFlowCWait() { delete mCondition; }
-
-BAPInfoWrapper::~BAPInfoWrapper() { delete mStatement; }
-
-BAPConList::BAPConList(std::list<BAPCondition*>& conditions) : mConditions(conditions) {}
-BAPConList::~BAPConList() { deleteAll(mConditions); }
-void BAPConList::addCondition(BAPCondition* condition) { mConditions.push_back(condition); }
-
-bool BAPConAnd::evaluate() {
+bool BAPConAnd::evaluate(Bot* bot) {
     for (BAPCondition* condition : mConditions)
-        if (condition != nullptr && !condition->evaluate()) return false;
+        if (condition != nullptr && !condition->evaluate(bot)) return false;
     return true;
 }
 
-bool BAPConOr::evaluate() {
+bool BAPConOr::evaluate(Bot* bot) {
     for (BAPCondition* condition : mConditions)
-        if (condition != nullptr && condition->evaluate()) return true;
+        if (condition != nullptr && condition->evaluate(bot)) return true;
     return false;
 }
 
-bool BAPConNot::evaluate() {
+bool BAPConNot::evaluate(Bot* bot) {
     for (BAPCondition* condition : mConditions)
-        if (condition != nullptr && !condition->evaluate()) return true;
+        if (condition != nullptr && !condition->evaluate(bot)) return true;
     return false;
 }
-
-AI_POOL_DEFINE(BAPCombinerSerial, 20, MemoryPool::kNoLimit);
-AI_POOL_DEFINE(BAPCombinerParallel, 20, MemoryPool::kNoLimit);
-AI_POOL_DEFINE(BAPFlowCWhile, 10, MemoryPool::kNoLimit);
-AI_POOL_DEFINE(BAPFlowCIf, 10, MemoryPool::kNoLimit);
-AI_POOL_DEFINE(BAPFlowCWait, 10, MemoryPool::kNoLimit);
-AI_POOL_DEFINE(BAPAUpdateVehicle, 10, MemoryPool::kNoLimit);
-AI_POOL_DEFINE(BAPAMoveToDirect, 10, MemoryPool::kNoLimit);
-AI_POOL_DEFINE(BAPASoldierPose, 10, MemoryPool::kNoLimit);
-AI_POOL_DEFINE(BAPIWMoveTo, 10, MemoryPool::kNoLimit);
-AI_POOL_DEFINE(BAPIWIdle, 10, MemoryPool::kNoLimit);
-AI_POOL_DEFINE(BAPIWRoam, 10, MemoryPool::kNoLimit);
-AI_POOL_DEFINE(BAPIWChange, 10, MemoryPool::kNoLimit);
-AI_POOL_DEFINE(BAPICChangeVehicle, 10, MemoryPool::kNoLimit);
-AI_POOL_DEFINE(BAPICTurnLock, 10, MemoryPool::kNoLimit);
-AI_POOL_DEFINE(BAPConAnd, 10, MemoryPool::kNoLimit);
-AI_POOL_DEFINE(BAPConOr, 10, MemoryPool::kNoLimit);
-AI_POOL_DEFINE(BAPConNot, 10, MemoryPool::kNoLimit);
 
 }  // namespace vosk::qv::ai

@@ -1,113 +1,37 @@
 #pragma once
-// The flow nodes, combiners, plan labels, interrupt controls and logic conditions plans are built
-// of. Each node owns the statements and conditions it is given and destroys them with itself;
-// statements and flow nodes keep the id of the generator that built them. What they do when run
-// belongs to the plan interpreter.
+// The plan labels, vehicle update, moves, pose and logic conditions plans are built of so far. Each node takes the statements and conditions it is given as their owner and
+// destroys them with itself; statements keep the id of the generator that built them. Those whose
+// own run is not built yet fail and end when they are run, so a plan holding one ends at once.
 #include <list>
 
-#include "AIBotActionPlan/BotScript.h"
 #include "AIBot/Bot.h"
+#include "AIBotActionPlan/BAPAction.h"
+#include "AIBotActionPlan/BAPCondition.h"
+#include "AIBotActionPlan/BAPStatement.h"
+#include "AIUtils/MemoryPool.h"
 #include "Engine/Math/Vector.h"
 
 namespace vosk::qv::ai {
 
-// Statements one after the other, in the order added.
-class BAPCombinerSerial final : public BAPStatement {
+// A statement whose own execute does its work.
+class BAPDefaultStatement : public BAPStatement {
 public:
-    explicit BAPCombinerSerial(int id) : BAPStatement(id) {}
-    BAPCombinerSerial(std::list<BAPStatement*>& statements, int id);
-    ~BAPCombinerSerial() override;
-    BAPStatementType getId() const override { return BAPSTSerial; }
-    void addStatement(BAPStatement* statement);
-    const std::list<BAPStatement*>& getStatements() const { return mStatements; }
-    AI_POOLED_CLASS;
-
-private:
-    std::list<BAPStatement*> mStatements;
-};
-
-// Statements side by side.
-class BAPCombinerParallel final : public BAPStatement {
-public:
-    explicit BAPCombinerParallel(int id) : BAPCombinerParallel(id, true) {}
-    BAPCombinerParallel(int id, bool flag) : BAPStatement(id), mFlag(flag) {}
-    ~BAPCombinerParallel() override;
-    BAPStatementType getId() const override { return BAPSTParallel; }
-    void addStatement(BAPStatement* statement);
-    const std::list<BAPStatement*>& getStatements() const { return mStatements; }
-    bool getFlag() const { return mFlag; }
-    AI_POOLED_CLASS;
-
-private:
-    std::list<BAPStatement*> mStatements;
-    bool mFlag;
-};
-
-// Repeats its statement while its condition holds.
-class BAPFlowCWhile final : public BAPStatement {
-public:
-    BAPFlowCWhile(BAPCondition* condition, BAPStatement* statement, int id)
-        : BAPFlowCWhile(condition, statement, true, id) {}
-    BAPFlowCWhile(BAPCondition* condition, BAPStatement* statement, bool flag, int id)
-        : BAPStatement(id), mCondition(condition), mStatement(statement), mFlag(flag) {}
-    ~BAPFlowCWhile() override;
-    BAPStatementType getId() const override { return BAPSTWhile; }
-    BAPCondition* getCondition() const { return mCondition; }
-    BAPStatement* getStatement() const { return mStatement; }
-    bool getFlag() const { return mFlag; }
-    AI_POOLED_CLASS;
-
-private:
-    BAPCondition* mCondition;
-    BAPStatement* mStatement;
-    bool mFlag;
-};
-
-// Runs the branch its condition chooses; re-evaluated at every step when asked.
-class BAPFlowCIf final : public BAPStatement {
-public:
-    BAPFlowCIf(BAPCondition* condition, BAPStatement* then, BAPStatement* otherwise, int id, bool reevaluate)
-        : BAPStatement(id), mCondition(condition), mThen(then), mOtherwise(otherwise), mReevaluate(reevaluate) {}
-    ~BAPFlowCIf() override;
-    BAPStatementType getId() const override { return BAPSTIf; }
-    BAPCondition* getCondition() const { return mCondition; }
-    BAPStatement* getThen() const { return mThen; }
-    BAPStatement* getOtherwise() const { return mOtherwise; }
-    bool getReevaluate() const { return mReevaluate; }
-    AI_POOLED_CLASS;
-
-private:
-    BAPCondition* mCondition;
-    BAPStatement* mThen;
-    BAPStatement* mOtherwise;
-    bool mReevaluate;
-};
-
-// Waits until its condition holds.
-class BAPFlowCWait final : public BAPStatement {
-public:
-    BAPFlowCWait(BAPCondition* condition, int id) : BAPStatement(id), mCondition(condition) {}
-    ~BAPFlowCWait() override;
-    BAPStatementType getId() const override { return BAPSTWait; }
-    BAPCondition* getCondition() const { return mCondition; }
-    AI_POOLED_CLASS;
-
-private:
-    BAPCondition* mCondition;
+    using BAPStatement::BAPStatement;
+    bool execute(Bot*, bool& success, bool& finished) override { return notRunDirectly(success, finished); }
+    bool hasDefault() const override { return true; }
 };
 
 // Makes the bot refresh which vehicle or seat it occupies, and ends.
-class BAPAUpdateVehicle final : public BAPStatement {
+class BAPAUpdateVehicle final : public BAPDefaultStatement, public AIPooled<BAPAUpdateVehicle, 10> {
 public:
-    explicit BAPAUpdateVehicle(int id) : BAPStatement(id) {}
+    explicit BAPAUpdateVehicle(int id) : BAPDefaultStatement(id) {}
     BAPStatementType getId() const override { return BAPSTUpdateVehicle; }
-    AI_POOLED_CLASS;
 };
 
 // A plan root that labels the plan it wraps (one statement, owned).
-class BAPInfoWrapper : public BAPStatement {
+class BAPInfoWrapper : public BAPDefaultStatement {
 public:
-    BAPInfoWrapper(BAPStatement* statement, int id) : BAPStatement(id), mStatement(statement) {}
+    BAPInfoWrapper(BAPStatement* statement, int id);
     ~BAPInfoWrapper() override;
     BAPStatementType getId() const override { return BAPSTInfoWrapper; }
     virtual int getInfoType() const = 0;
@@ -117,94 +41,66 @@ private:
     BAPStatement* mStatement;
 };
 
-class BAPIWMoveTo final : public BAPInfoWrapper {
+class BAPIWMoveTo final : public BAPInfoWrapper, public AIPooled<BAPIWMoveTo, 10> {
 public:
     BAPIWMoveTo(const zarn::Pos3& target, BAPStatement* statement, int id)
         : BAPInfoWrapper(statement, id), mTarget(target) {}
     int getInfoType() const override { return 1; }
     const zarn::Pos3& getTargetPos() const { return mTarget; }
-    AI_POOLED_CLASS;
 
 private:
     zarn::Pos3 mTarget;
 };
 
-class BAPIWIdle final : public BAPInfoWrapper {
+class BAPIWIdle final : public BAPInfoWrapper, public AIPooled<BAPIWIdle, 10> {
 public:
     BAPIWIdle(const zarn::Pos3& position, BAPStatement* statement, int id)
         : BAPInfoWrapper(statement, id), mPosition(position) {}
     int getInfoType() const override { return 3; }
     const zarn::Pos3& getPosition() const { return mPosition; }
-    AI_POOLED_CLASS;
 
 private:
     zarn::Pos3 mPosition;
 };
 
-class BAPIWRoam final : public BAPInfoWrapper {
+class BAPIWRoam final : public BAPInfoWrapper, public AIPooled<BAPIWRoam, 10> {
 public:
     BAPIWRoam(unsigned int target, BAPStatement* statement, int id) : BAPInfoWrapper(statement, id), mTarget(target) {}
     int getInfoType() const override { return 4; }
     unsigned int getTarget() const { return mTarget; }
-    AI_POOLED_CLASS;
 
 private:
     unsigned int mTarget;
 };
 
 // Labels a vehicle-change plan with its target.
-class BAPIWChange final : public BAPInfoWrapper {
+class BAPIWChange final : public BAPInfoWrapper, public AIPooled<BAPIWChange, 10> {
 public:
     BAPIWChange(unsigned int target, BAPStatement* statement, int id)
         : BAPInfoWrapper(statement, id), mTarget(target) {}
     int getInfoType() const override { return 2; }
     unsigned int getTarget() const { return mTarget; }
-    AI_POOLED_CLASS;
 
 private:
     unsigned int mTarget;
 };
 
-// Interrupt controls: tell the bot its change target, or set its plan lock, and end.
-class BAPICChangeVehicle final : public BotScript {
-public:
-    explicit BAPICChangeVehicle(unsigned int target) : mTarget(target) {}
-    BAPStatementType getId() const override { return BAPSTICChangeVehicle; }
-    unsigned int getTarget() const { return mTarget; }
-    AI_POOLED_CLASS;
-
-private:
-    unsigned int mTarget;
-};
-
-class BAPICTurnLock final : public BotScript {
-public:
-    explicit BAPICTurnLock(bool lock) : mLock(lock) {}
-    BAPStatementType getId() const override { return BAPSTICTurnLock; }
-    bool getLock() const { return mLock; }
-    AI_POOLED_CLASS;
-
-private:
-    bool mLock;
-};
-
-// A straight move to the goal in the horizontal plane until the break condition holds.
-class BAPAMoveToDirect final : public BAPStatement {
+// A straight move to the goal in the horizontal plane until the break condition holds. An
+// interpreter entry carries it out.
+class BAPAMoveToDirect final : public BAPAction, public AIPooled<BAPAMoveToDirect, 10> {
 public:
     BAPAMoveToDirect(Bot* bot, const zarn::Pos3& goal, float maxSpeed, float maxArriveSpeed,
-                     BAPCondition* breakCondition, unsigned long long controls, int id, bool emergencyMove)
-        : BAPStatement(id), mBot(bot), mGoal(goal), mMaxSpeed(maxSpeed), mMaxArriveSpeed(maxArriveSpeed),
-          mBreakCondition(breakCondition), mControls(controls), mEmergencyMove(emergencyMove) {}
-    ~BAPAMoveToDirect() override { delete mBreakCondition; }
+                     BAPCondition* breakCondition, unsigned long long controls, int id, bool emergencyMove);
+    ~BAPAMoveToDirect() override;
+    bool execute(Bot*, bool& success, bool& finished) override { return notRunDirectly(success, finished); }
     BAPStatementType getId() const override { return BAPSTMoveTo; }
-    unsigned long long getControls() const override { return mControls; }
+    bool hasDefault() const override { return false; }
     Bot* getBot() const { return mBot; }
     const zarn::Pos3& getGoal() const { return mGoal; }
     float getMaxSpeed() const { return mMaxSpeed; }
     float getMaxArriveSpeed() const { return mMaxArriveSpeed; }
     BAPCondition* getBreakCondition() const { return mBreakCondition; }
     bool getIsEmergencyMove() const { return mEmergencyMove; }
-    AI_POOLED_CLASS;
 
 private:
     Bot* mBot;
@@ -212,20 +108,20 @@ private:
     float mMaxSpeed;
     float mMaxArriveSpeed;
     BAPCondition* mBreakCondition;
-    unsigned long long mControls;
     bool mEmergencyMove;
 };
 
-// Brings the soldier into the pose while the run condition holds.
-class BAPASoldierPose final : public BAPStatement {
+// Brings the soldier into the pose while the run condition holds. An interpreter entry carries it
+// out.
+class BAPASoldierPose final : public BAPAction, public AIPooled<BAPASoldierPose, 10> {
 public:
-    BAPASoldierPose(SoldierPose pose, BAPCondition* runCondition, int id)
-        : BAPStatement(id), mPose(pose), mRunCondition(runCondition) {}
-    ~BAPASoldierPose() override { delete mRunCondition; }
+    BAPASoldierPose(SoldierPose pose, BAPCondition* runCondition, int id);
+    ~BAPASoldierPose() override;
+    bool execute(Bot*, bool& success, bool& finished) override { return notRunDirectly(success, finished); }
     BAPStatementType getId() const override { return BAPSTSoldierPose; }
+    bool hasDefault() const override { return false; }
     SoldierPose getPose() const { return mPose; }
     BAPCondition* getRunCondition() const { return mRunCondition; }
-    AI_POOLED_CLASS;
 
 private:
     SoldierPose mPose;
@@ -246,28 +142,28 @@ protected:
 };
 
 // Every child holds (none: true).
-class BAPConAnd final : public BAPConList {
+class BAPConAnd final : public BAPConList, public AIPooled<BAPConAnd, 10> {
 public:
     using BAPConList::BAPConList;
-    bool evaluate() override;
-    AI_POOLED_CLASS;
+    bool evaluate(Bot* bot) override;
+    int getConditionType() const override { return 4; }
 };
 
 // Some child holds.
-class BAPConOr final : public BAPConList {
+class BAPConOr final : public BAPConList, public AIPooled<BAPConOr, 10> {
 public:
     using BAPConList::BAPConList;
-    bool evaluate() override;
-    AI_POOLED_CLASS;
+    bool evaluate(Bot* bot) override;
+    int getConditionType() const override { return 30; }
 };
 
 // Its child does not hold (from a list: not all of them hold).
-class BAPConNot final : public BAPConList {
+class BAPConNot final : public BAPConList, public AIPooled<BAPConNot, 10> {
 public:
     explicit BAPConNot(BAPCondition* condition) { addCondition(condition); }
     explicit BAPConNot(std::list<BAPCondition*>& conditions) : BAPConList(conditions) {}
-    bool evaluate() override;
-    AI_POOLED_CLASS;
+    bool evaluate(Bot* bot) override;
+    int getConditionType() const override { return 12; }
 };
 
 }  // namespace vosk::qv::ai

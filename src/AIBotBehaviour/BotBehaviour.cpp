@@ -94,7 +94,7 @@ BotScript* BotBehaviour::generatePlan(Bot* bot) {
     // 3. Not initiated: the bot's plan goes.
     zarn::streamWarning() << "Plan generator is not initiated: " << int(mId) << " " << bot->getName();
     if (BotScript* current = bot->getPlan()) {
-        current->destroy(this);
+        current->destroyByOwner(this);
         bot->setPlan(nullptr);
     }
     return nullptr;

@@ -4,7 +4,10 @@
 
 #include "AI/IAISettings.h"
 #include "AIBot/Bot.h"
+#include "AIBotActionPlan/BAPAResetControls.h"
+#include "AIBotActionPlan/BAPContext.h"
 #include "AIBotActionPlan/BotScript.h"
+#include "AIPlanInterpreter/BotScriptDebugger.h"
 #include "AIUtils/AIAssert.h"
 #include "Engine/Core/Debug.h"
 
@@ -49,13 +52,13 @@ void BBPPattern::forceInitiated(Bot* bot) { setInitiated(bot, true); }
 
 void BBPPattern::destroyPlan(Bot* bot) {
     if (BotScript* plan = bot->getPlan()) {
-        plan->destroy(this);
+        plan->destroyByOwner(this);
         bot->setPlan(nullptr);
     }
 }
 
 void BBPPattern::freshContext(Bot* bot) {
-    if (BAPDebugger* debugger = bot->getDebugger()) debugger->clear();
+    if (BotScriptDebugger* debugger = bot->getDebugger()) debugger->clear();
     if (BAPContext* context = bot->getScriptContext()) context->clear();
 }
 
@@ -74,7 +77,7 @@ void BBPPattern::checkBotKind(Bot* bot, const char* sourcePath) {
 }
 
 BotScript* BBPPattern::reusablePlan(Bot* bot) const {
-    BotScript* plan = bot->getPlan();
+    auto* plan = dynamic_cast<BAPStatement*>(bot->getPlan());
     return plan != nullptr && bot->hasPlan() && plan->getCreatorId() == mId ? plan : nullptr;
 }
 
@@ -88,7 +91,7 @@ BotScript* BBPPattern::noPlanYet(Bot* bot) {
 }
 
 BotScript* BBPPattern::adopt(BotScript* root) {
-    if (root != nullptr) root->setFirstOwner(this);
+    if (root != nullptr) root->setOwner(this);
     return root;
 }
 

@@ -51,6 +51,32 @@ public:
     bool hasExposedSoldier() const;
 };
 
+class AIWeapon;
+
+// The armament of an object: its weapons by weapon id (0 to 7) and the active one. Who fills it is
+// the object's game side; the AI reads which weapon a shot or a damage came from.
+class AIObjectArmament final : public AIObjectPlugIn {
+public:
+    static constexpr int kWeaponSlots = 8;
+    using AIObjectPlugIn::AIObjectPlugIn;
+    ~AIObjectArmament() override;
+    AIObjectArmament(const AIObjectArmament&) = delete;
+    AIObjectArmament& operator=(const AIObjectArmament&) = delete;
+
+    // Holds a reference to the weapon (null empties the slot); an id outside 0 to 7 is ignored.
+    void setWeapon(int id, AIWeapon* weapon);
+    AIWeapon* getWeapon(int id) const;
+    // -1 for none; an id whose slot is empty or outside the slots makes none active.
+    void setActiveWeapon(int id);
+    int getActiveWeapon() const { return mActive; }
+    // The id of the first weapon whose template's activation and fire inputs are these, or -1.
+    int getWeaponIdFromActivationId(int activation, int fire) const;
+
+private:
+    std::array<AIWeapon*, kWeaponSlots> mWeapons{};
+    int mActive = -1;
+};
+
 class AIObject final : public IAIObject {
 public:
     AIObject(std::shared_ptr<AITemplate> aiTemplate, int side, zarn::world::IObject* object);

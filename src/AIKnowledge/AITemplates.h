@@ -215,6 +215,9 @@ public:
     float deviation = 5.0f;
     float deviationCorrectionTime = 10.0f;
     float deviationCorrectionTimeInverse = 0.1f;
+    // The player inputs that activate and fire the weapon; -1 until they are given.
+    int weaponActivate = -1;
+    int weaponFire = -1;
 
 private:
     std::vector<int> mStrengths;

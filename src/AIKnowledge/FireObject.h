@@ -1,7 +1,8 @@
 #pragma once
 // A record of fire for a bot: where it came from and went, its strength per battle strength type,
 // whether it was aimed at the bot, the AI game time of the fire and its decay factor. Its owner
-// destroys it.
+// destroys it. Fire records come from their own pool.
+#include "AIUtils/MemoryPool.h"
 #include "Engine/Math/Vector.h"
 
 namespace vosk::qv::ai {
@@ -23,6 +24,8 @@ public:
     bool isDirect() const { return mDirect; }
     float getTime() const { return mTime; }
     float getFactor() const { return mFactor; }
+
+    AI_POOLED_CLASS;
 
 private:
     zarn::Pos3 mFrom;

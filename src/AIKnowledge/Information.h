@@ -129,12 +129,15 @@ private:
     std::shared_ptr<AITemplatePlugIn> mSource;
 };
 
+class AIWeapon;
 class IPIArmament final : public InformationPlugIn {
 public:
     explicit IPIArmament(Information* information) : InformationPlugIn(information) {}
     int getType() const override { return IPTArmament; }
-    // The active weapon's id; none (-1) until the armament's weapons are known.
-    int getActiveWeapon() const { return -1; }
+    // The live object's active weapon id (-1 for none, and once the object is gone) and the
+    // weapon of an id (null for none).
+    int getActiveWeapon() const;
+    AIWeapon* getWeapon(int id) const;
 };
 
 // The table that resolves information handles to records. It never makes or destroys a record:

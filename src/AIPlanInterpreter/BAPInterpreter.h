@@ -1,111 +1,57 @@
 #pragma once
-// The plan interpreter of one vehicle type: for each level of detail, the entries that execute
-// each kind of plan statement, and the one active per kind. Adding, removing and activating act
-// from the given level down to the light one. Running a plan hands its root statement to the
-// active entry of the statement's kind at the bot's level of detail.
-#include <algorithm>
+// The plan interpreter of one vehicle type. For each statement kind (a row) and each of the levels
+// of detail full, medium and light (a column) it may hold one entry; each level also has the mask
+// of the kinds it can run. A kind in the mask whose slot is empty runs its statement's own
+// execute. Running a statement is two look-ups and a bit test.
+//
+// Adding an entry at a level fills that level and the coarser ones up to the first that holds an
+// entry already; an occupied slot refuses. Removing takes the very entry out of every level from the
+// given one on. Activating the default switches the kind on from the level up to the first slot
+// that holds an entry. A level outside full to light, or a kind outside the rows, changes nothing.
 #include <vector>
 
+#include "AIBotActionPlan/BAPStatementType.h"
 #include "AI/BotLodLevel.h"
-#include "AIBot/Bot.h"
-#include "AIBotActionPlan/BotScript.h"
-#include "AIPlanInterpreter/BAPStatementType.h"
+#include "AIPlanInterpreter/PlanInterpreter.h"
 
 namespace vosk::qv::ai {
 
-// The executor of one kind of plan statement for one kind of vehicle or soldier. Entries keep no
-// state of any bot, so one entry serves any number of interpreters and levels at once.
-class BAPEntry {
+class BAPEntry;
+
+class BAPInterpreter final : public PlanInterpreter {
 public:
-    // An entry class names its kind through getTargetId; the kind given here serves entries that
-    // are no class of their own.
-    BAPEntry() = default;
-    explicit BAPEntry(BAPStatementType type) : mType(type) {}
-    virtual ~BAPEntry() = default;
-    // Carries out the statement for the bot for one step: success and finished report how it went.
-    // The base carries out nothing: it fails and ends.
-    virtual bool execute(BotScript* /*statement*/, Bot* /*bot*/, bool& success, bool& finished) {
-        success = false;
-        finished = true;
-        return false;
-    }
-    virtual BAPStatementType getTargetId() const { return mType; }
-    BAPStatementType getType() const { return getTargetId(); }
+    static constexpr int kLevels = 3;
 
-private:
-    BAPStatementType mType = static_cast<BAPStatementType>(kBAPStatementTypeCount);
-};
-
-class BAPInterpreter {
-public:
-    static constexpr int kLevels = BLLLight + 1;
-
-    explicit BAPInterpreter(int statementTypeCount)
-        : mTypeCount(std::max(statementTypeCount, 0)), mEntries(size_t(mTypeCount) * kLevels),
-          mActive(size_t(mTypeCount) * kLevels, nullptr) {}
-    virtual ~BAPInterpreter() = default;
+    explicit BAPInterpreter(int rows);
+    ~BAPInterpreter() override;
     BAPInterpreter(const BAPInterpreter&) = delete;
     BAPInterpreter& operator=(const BAPInterpreter&) = delete;
 
-    void addEntry(BAPEntry* entry) { addEntry(BLLFull, entry); }
-    // An entry of an unknown kind, or a level outside full to light, changes nothing.
-    void addEntry(BotLodLevel lod, BAPEntry* entry) {
-        if (entry == nullptr || !known(entry->getType(), lod)) return;
-        for (int l = lod; l < kLevels; ++l) {
-            std::vector<BAPEntry*>& list = mEntries[slot(entry->getType(), l)];
-            if (std::find(list.begin(), list.end(), entry) == list.end()) list.push_back(entry);
-        }
-    }
-    void removeEntry(BotLodLevel lod, BAPEntry* entry) {
-        if (entry == nullptr || !known(entry->getType(), lod)) return;
-        for (int l = lod; l < kLevels; ++l) {
-            const size_t s = slot(entry->getType(), l);
-            std::erase(mEntries[s], entry);
-            if (mActive[s] == entry) mActive[s] = nullptr;
-        }
-    }
-    // The first entry of the kind becomes the active one.
-    void activateEntry(BAPStatementType type, BotLodLevel lod) {
-        if (!known(type, lod)) return;
-        for (int l = lod; l < kLevels; ++l) {
-            const size_t s = slot(type, l);
-            mActive[s] = mEntries[s].empty() ? nullptr : mEntries[s].front();
-        }
-    }
+    bool addEntry(BAPEntry* entry);
+    bool addEntry(BotLodLevel level, BAPEntry* entry);
+    bool removeEntry(BotLodLevel level, BAPEntry* entry);
+    bool activateEntry(BAPStatementType type, BotLodLevel level);
 
-    // Runs the plan for one step for the bot through the active entry of the plan's kind at the
-    // bot's level of detail (a level below light counts as light). A plan that no entry serves
-    // fails and ends at once, and so does a missing plan or bot.
-    bool execute(BotScript* plan, Bot* bot, bool& success, bool& finished) {
-        BAPEntry* entry = nullptr;
-        if (plan != nullptr && bot != nullptr) {
-            const int lod = std::min(int(bot->getLodLevel()), kLevels - 1);
-            entry = getActiveEntry(plan->getId(), static_cast<BotLodLevel>(std::max(lod, 0)));
-        }
-        if (entry == nullptr) {
-            success = false;
-            finished = true;
-            return false;
-        }
-        return entry->execute(plan, bot, success, finished);
-    }
+    // Runs one statement for the bot for one step: nothing while the bot is just spawned; the
+    // entry of the statement's kind at the bot's level, or the statement's own execute; a kind
+    // the level cannot run fails and ends, and so does a bot at a level outside full to light. A
+    // plan debugger of the bot hears of the statement before and after.
+    bool execute(BotScript* statement, Bot* bot, bool& success, bool& finished) override;
 
-    int getStatementTypeCount() const { return mTypeCount; }
-    // Null for an unknown kind or level.
-    const std::vector<BAPEntry*>* getEntries(BAPStatementType type, BotLodLevel lod) const {
-        return known(type, lod) ? &mEntries[slot(type, lod)] : nullptr;
-    }
-    BAPEntry* getActiveEntry(BAPStatementType type, BotLodLevel lod) const {
-        return known(type, lod) ? mActive[slot(type, lod)] : nullptr;
-    }
+    int getRowCount() const { return mRows; }
+    // The entry in a slot and whether a level can run a kind; null and false outside the table.
+    BAPEntry* getEntry(int type, int level) const;
+    bool canInterpret(int type, int level) const;
+    unsigned getLevelMask(int level) const { return levelKnown(level) ? mMasks[level] : 0u; }
 
 private:
-    bool known(int type, int lod) const { return type >= 0 && type < mTypeCount && lod >= 0 && lod < kLevels; }
-    size_t slot(int type, int lod) const { return size_t(lod) * size_t(mTypeCount) + size_t(type); }
+    bool typeKnown(int type) const { return type >= 0 && type < mRows; }
+    static bool levelKnown(int level) { return level >= 0 && level < kLevels; }
+    BAPEntry*& slot(int type, int level) { return mTable[size_t(type) * kLevels + size_t(level)]; }
 
-    int mTypeCount;
-    std::vector<std::vector<BAPEntry*>> mEntries;
-    std::vector<BAPEntry*> mActive;
+    int mRows;
+    unsigned mMasks[kLevels] = {0u, 0u, 0u};
+    std::vector<BAPEntry*> mTable;
 };
 
 }  // namespace vosk::qv::ai

@@ -161,3 +161,21 @@ public:                                                                         
 
 #define AI_POOL_DEFINE(Class, blocksPerChunk, maxChunks) \
     ::vosk::qv::ai::MemoryPool Class::s_pool(sizeof(Class), blocksPerChunk, maxChunks)
+
+namespace vosk::qv::ai {
+
+// Gives a class its own pool with its chunk count in one declaration: the class derives from
+// AIPooled<itself, blocks per chunk>. A larger class derived from it without a pool of its own
+// is served by the global allocator (its size differs from the pool's blocks).
+template <class T, unsigned BlocksPerChunk>
+class AIPooled {
+public:
+    static void* operator new(size_t size) noexcept { return s_pool.allocate(size); }
+    static void* operator new(size_t size, const std::nothrow_t&) noexcept { return s_pool.allocate(size); }
+    static void operator delete(void* pointer, size_t size) { s_pool.release(pointer, size); }
+    static void freeMemPool() { s_pool.freePool(); }
+
+    static inline MemoryPool s_pool{sizeof(T), BlocksPerChunk};
+};
+
+}  // namespace vosk::qv::ai

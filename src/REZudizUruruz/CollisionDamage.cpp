@@ -8,7 +8,7 @@
 #include <ostream>
 #include <vector>
 
-#include "AI/AICollisionHandler.h"
+#include "AI/IAICollisionHandler.h"
 #include "Engine/Core/Debug.h"
 #include "Engine/Geom/IVectorCollider.h"
 #include "Engine/Geom/TerrainBase.h"
@@ -153,14 +153,14 @@ void GameServer::handleCollisionForProjectile(IObject* projectile, IObject* othe
                         damageForMaterial(t->getMaterial2()), playerId, armourHit, team, weapon,
                         shot->getForceOnExploaion(), projectile, t->getYModOnExplosion(), shot->canTK(), counted);
     };
-    ai::AICollisionHandler* aiHandler = ai::AICollisionHandler::m_instance;
+    ai::IAICollisionHandler* aiHandler = ai::IAICollisionHandler::instance;
 
     if (other == nullptr) {
         play(1.0f);
         noDamage("ProjectileVsLand");
         colour(kRedLine);
         explode(nullptr, false);
-        if (aiHandler != nullptr) aiHandler->handleProjectileMiss(playerId, projectile->getId(), P);
+        if (aiHandler != nullptr) aiHandler->handleProjectileMiss(playerId, int(projectile->getId()), P);
         return;
     }
     IArmor* armour = armourOf(other);

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "AI/AICollisionHandler.h"
+#include "AI/IAICollisionHandler.h"
 #include "Engine/WorldObjTemplBase/CameraMath.h"
 #include "Engine/WorldObjTemplBase/SimpleObject.h"
 #include "Engine/WorldObjTemplBase/SimpleObjectTemplate.h"
@@ -179,8 +179,9 @@ void GameServer::_giveDamage(zarn::world::IObject* obj, float damage, int attack
     }
 
     if (attacker != nullptr) {
-        if (templateId >= 0 && ai::AICollisionHandler::m_instance != nullptr)
-            ai::AICollisionHandler::m_instance->handleProjectileDamage(obj, damage, attackerId, templateId, hitPos);
+        if (templateId >= 0 && ai::IAICollisionHandler::instance != nullptr)
+            ai::IAICollisionHandler::instance->handleProjectileDamage(obj, damage, attackerId, unsigned(templateId),
+                                                                      hitPos);
         if (friendly && kickBackAllowed) {
             const float k = damage * (splash ? mKickBackOnSplash : mKickBack);
             if (k > kKickBackThreshold)

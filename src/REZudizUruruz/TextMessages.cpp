@@ -3,7 +3,7 @@
 // radio).
 #include <cmath>
 
-#include "AI/AIRadio.h"
+#include "AI/IAIRadio.h"
 #include "Engine/WorldObject/IObject.h"
 #include "Engine/WorldObject/IPlayer.h"
 #include "Engine/WorldObject/IPlayerManager.h"
@@ -97,10 +97,10 @@ void GameServer::radioMessage(int playerId, int messageType, bool broadcast) {
         if (hears) connection->getGameEventManager()->addEvent(event);
     }
     // The bots' radio knows the game's message numbers only.
-    if (m_isAiLevel && ai::AIRadio::m_instance != nullptr && origin != nullptr && messageType >= 0 &&
-        messageType < ai::AIRadio::kMessageCount)
-        ai::AIRadio::m_instance->sendMessage(messageType, team, sender->getId(), origin->getAbsolutePosition(),
-                                             kRadioRange, broadcast);
+    if (m_isAiLevel && ai::IAIRadio::instance != nullptr && origin != nullptr && messageType >= 0 &&
+        messageType < ai::IAIRadio::kMessageCount)
+        ai::IAIRadio::instance->sendMessage(static_cast<menu::RadioMessage>(messageType), team, sender->getId(),
+                                            origin->getAbsolutePosition(), kRadioRange, broadcast);
 }
 
 }  // namespace vosk::qv

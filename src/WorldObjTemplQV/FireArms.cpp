@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include "AI/AICollisionHandler.h"
+#include "AI/IAICollisionHandler.h"
 #include "Engine/Core/Debug.h"
 #include "Engine/Geom/IVectorCollider.h"
 #include "Engine/Geom/TerrainBase.h"
@@ -754,7 +754,7 @@ void FireArms::fireBarrel(IPlayer* player, const Mat4& frame, int barrel) {
             node->setRotationalSpeed(spin);
         }
         // 13. The bots learn of it.
-        if (qv::ai::AICollisionHandler* handler = qv::ai::AICollisionHandler::m_instance)
+        if (qv::ai::IAICollisionHandler* handler = qv::ai::IAICollisionHandler::instance)
             handler->handleProjectileFire(projectile);
     }
     // 14.

@@ -4,7 +4,7 @@
 #include <sstream>
 #include <vector>
 
-#include "AI/AICollisionHandler.h"
+#include "AI/IAICollisionHandler.h"
 #include "Engine/Core/Debug.h"
 #include "Engine/Core/MemoryPool.h"
 #include "Engine/Geom/IGeometry.h"
@@ -81,7 +81,7 @@ IArmor* ownArmorOf(const IObject* object) {
 }
 
 void tellAiProjectileEnded(IObject* projectile) {
-    if (qv::ai::AICollisionHandler* handler = qv::ai::AICollisionHandler::m_instance)
+    if (qv::ai::IAICollisionHandler* handler = qv::ai::IAICollisionHandler::instance)
         handler->handleProjectileTimeout(projectile);
 }
 

@@ -92,7 +92,7 @@ TEST_F(AIMainFixture, ConstructionAndResetValues) {
     EXPECT_FALSE(m.isDrawEnabled());
     EXPECT_FALSE(m.isRenderStatsEnabled());
     EXPECT_EQ(IAICollisionHandler::instance, m.getCollisionHandler());
-    EXPECT_EQ(AICollisionHandler::m_instance, m.getCollisionHandler());
+    EXPECT_EQ(m.getCollisionHandler()->getSlotCount(), 16);  // one tracking record per bot id
     EXPECT_EQ(IAIPathfinding::instance, m.getPathfinding());
     EXPECT_EQ(IAIPathfindingSetup::instance, m.getPathfinding());
     EXPECT_EQ(IAIDebugRenderer::instance, m.getDebugRenderer());
@@ -150,7 +150,7 @@ TEST_F(AIMainFixture, ConstructionAndResetValues) {
     for (auto* instance : {static_cast<void*>(IAIMain::instance), static_cast<void*>(IAITimer::instance),
                            static_cast<void*>(IBotManager::instance), static_cast<void*>(IAIPathfinding::instance),
                            static_cast<void*>(IAIDebugRenderer::instance),
-                           static_cast<void*>(AICollisionHandler::m_instance),
+                           static_cast<void*>(IAICollisionHandler::instance),
                            static_cast<void*>(IAIEnvironment::instance)})
         EXPECT_EQ(instance, nullptr);
 }
@@ -343,15 +343,10 @@ TEST_F(AIMainFixture, BotsComeAndGoWithTheirCommanders) {
     EXPECT_EQ(main->popPlayer(), nullptr);
 }
 
-TEST_F(AIMainFixture, ResetLevelResetsCommandersAndForgetsProjectiles) {
+TEST_F(AIMainFixture, ResetLevelResetsCommanders) {
     AIStrategicObjectManager areas;
     main->createSAI();
     ASSERT_TRUE(main->activateBot(&players[0], 1, "Aldo"));
-    int marker = 0;  // the handler only keeps the projectile's address
-    auto* projectile = reinterpret_cast<vosk::zarn::world::IObject*>(&marker);
-    main->getCollisionHandler()->handleProjectileFire(projectile);
-    main->getCollisionHandler()->handleProjectileFire(projectile);
-    EXPECT_EQ(main->getCollisionHandler()->getProjectileCount(), 1u);
     main->setSAIEnable(true);
     step();
     EXPECT_EQ(main->getSAI(1)->getUpdateCount(), 1);
@@ -363,7 +358,6 @@ TEST_F(AIMainFixture, ResetLevelResetsCommandersAndForgetsProjectiles) {
     EXPECT_EQ(areas.getAreaResetCount(), 1);
     EXPECT_TRUE(main->getSAI(1)->getBots().empty());
     EXPECT_EQ(main->getSAI(1)->getUpdateCount(), 0);
-    EXPECT_EQ(main->getCollisionHandler()->getProjectileCount(), 0u);
 }
 
 TEST_F(AIMainFixture, QuotientsRefuseWhatTheyCannotTake) {

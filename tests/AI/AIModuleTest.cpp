@@ -20,6 +20,7 @@
 #include "AI/DummyObject.h"
 #include "AI/SmartFunctionContainer.h"
 #include "AIKnowledge/Information.h"
+#include "AIPlanInterpreter/BAPEntry.h"
 #include "AIPlanInterpreter/BAPInterpreter.h"
 #include "AIStrategicEntity/AIStrategicObjectManager.h"
 #include "ConsoleLine.h"
@@ -217,19 +218,30 @@ TEST_F(AIModule, InterpreterEntriesByName) {
         SCOPED_TRACE(s.line);
         EXPECT_EQ(run(s.line), s.printed);
     }
-    qv::ai::BAPInterpreter* soldier = qv::ai::aiSettings->getPlanInterpreter(0);
-    qv::ai::BAPInterpreter* jeep = qv::ai::aiSettings->getPlanInterpreter(1);
+    EXPECT_EQ(run("aiSettings.activateDefaultInterpreter Soldier While Full"),
+              "\nSTREAM_DEBUG: Successfully activated interpreter");
+    auto* soldier = static_cast<qv::ai::BAPInterpreter*>(qv::ai::aiSettings->getPlanInterpreter(0));
+    auto* jeep = static_cast<qv::ai::BAPInterpreter*>(qv::ai::aiSettings->getPlanInterpreter(1));
     ASSERT_NE(soldier, nullptr);
     ASSERT_NE(jeep, nullptr);
-    for (qv::ai::BotLodLevel lod : {qv::ai::BLLFull, qv::ai::BLLMedium, qv::ai::BLLLight})
-        EXPECT_EQ(soldier->getActiveEntry(qv::ai::BAPSTTrigger, lod), trigger) << lod;
-    // The reset went to the jeep from medium down only; an unreadable level adds nothing.
-    EXPECT_EQ(jeep->getEntries(qv::ai::BAPSTResetControls, qv::ai::BLLFull)->size(), 0u);
-    EXPECT_EQ(jeep->getActiveEntry(qv::ai::BAPSTResetControls, qv::ai::BLLLight), reset);
-    EXPECT_EQ(soldier->getEntries(qv::ai::BAPSTResetControls, qv::ai::BLLLight)->size(), 0u);
+    // The two-word add filled every level; activating the default where an entry sits, at level
+    // "None" or for kind 31 changed nothing; "While" runs its own execute at every level.
+    for (int lod : {0, 1, 2}) {
+        SCOPED_TRACE(lod);
+        EXPECT_EQ(soldier->getEntry(qv::ai::BAPSTTrigger, lod), trigger);
+        EXPECT_TRUE(soldier->canInterpret(qv::ai::BAPSTTrigger, lod));
+        EXPECT_FALSE(soldier->canInterpret(qv::ai::BAPSTResetControls, lod));
+        EXPECT_TRUE(soldier->canInterpret(qv::ai::BAPSTWhile, lod));
+        EXPECT_EQ(soldier->getEntry(qv::ai::BAPSTWhile, lod), nullptr);
+        EXPECT_EQ(soldier->getLevelMask(lod), (1u << qv::ai::BAPSTTrigger) | (1u << qv::ai::BAPSTWhile));
+    }
+    // The reset went to the jeep from medium on only.
+    EXPECT_FALSE(jeep->canInterpret(qv::ai::BAPSTResetControls, qv::ai::BLLFull));
+    EXPECT_EQ(jeep->getEntry(qv::ai::BAPSTResetControls, qv::ai::BLLLight), reset);
     EXPECT_EQ(run("aiSettings.removeInterpreterEntry Jeep InfanteryResetControls Light"), "");
-    EXPECT_EQ(jeep->getActiveEntry(qv::ai::BAPSTResetControls, qv::ai::BLLLight), nullptr);
-    EXPECT_EQ(jeep->getActiveEntry(qv::ai::BAPSTResetControls, qv::ai::BLLMedium), reset);
+    EXPECT_EQ(jeep->getEntry(qv::ai::BAPSTResetControls, qv::ai::BLLLight), nullptr);
+    EXPECT_FALSE(jeep->canInterpret(qv::ai::BAPSTResetControls, qv::ai::BLLLight));
+    EXPECT_EQ(jeep->getEntry(qv::ai::BAPSTResetControls, qv::ai::BLLMedium), reset);
 }
 
 // "AI.init" starts the AI once; the main object's commands act from then on, until "AI.kill"
@@ -420,6 +432,42 @@ TEST_F(AIModule, LandingZoneCommandsAreRegisteredAsDeclared) {
     EXPECT_EQ(runLine("AILandingZone.beachDirection"), "LZUndefined");
     EXPECT_EQ(runLine("AILandingZone.minCorner"), "0/0");
     qv::ai::AILandingZoneManager::getInstance()->reset();
+}
+
+// The radio's subscriptions by message name, once the settings made the radio. The first of the
+// three records of the name answers every call.
+TEST_F(AIModule, RadioSubscriptionsByName) {
+    const CommandRow rows[] = {
+        {"subscribeToMessage", 1, 1, "RadioMessage", "void"},
+        {"subscribeToMessage", 2, 2, "RadioMessage", "void"},
+        {"subscribeToMessage", 3, 3, "RadioMessage", "void"},
+    };
+    expectRegistered(rows, [](const std::string& object) { return object == "aIRadio"; }, "aIRadio");
+    EXPECT_EQ(run("AIRadio.subscribeToMessage RMRoger"), "Unknown object or method!");
+    run("aiSettings.setMaxNBots 4");
+    qv::ai::AIRadio* radio = qv::ai::AIRadio::m_instance;
+    ASSERT_NE(radio, nullptr);
+    const struct {
+        const char* line;
+        const char* printed;
+        int subscribed;  // the message subscribed by the line, or -1 for none
+    } steps[] = {
+        {"AIRadio.subscribeToMessage RMShipSpotted", "", 18},
+        {"AIRadio.subscribeToMessage RMUnitSpotted", "", 17},
+        {"AIRadio.subscribeToMessage RMLocalFollowMe 5", "Too many arguments, the max no of arguments is 1!", -1},
+        {"AIRadio.subscribeToMessage RMArtillerySupport 5 0.3", "Too many arguments, the max no of arguments is 1!", -1},
+        {"AIRadio.subscribeToMessage RMNumberOfRadioMessages", "", -1},  // 60: beyond the radio's table
+        {"AIRadio.subscribeToMessage RMShipSpoted", "", 0},              // misspelt: 0, silently
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.line);
+        bool before[qv::ai::AIRadio::kMessageCount];
+        for (int m = 0; m < qv::ai::AIRadio::kMessageCount; ++m)
+            before[m] = radio->isSubscribed(static_cast<qv::menu::RadioMessage>(m));
+        EXPECT_EQ(run(step.line), step.printed);
+        for (int m = 0; m < qv::ai::AIRadio::kMessageCount; ++m)
+            EXPECT_EQ(radio->isSubscribed(static_cast<qv::menu::RadioMessage>(m)), before[m] || m == step.subscribed) << m;
+    }
 }
 
 // What "AI.kill" finds when it resets each registry: the level-of-detail manager is reset first,

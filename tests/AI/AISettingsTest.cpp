@@ -14,6 +14,7 @@
 #include "AIBotBehaviour/BotBehaviour.h"
 #include "AIBotBehaviourPattern/PlanGenerator.h"
 #include "AIKnowledge/AIPlayer.h"
+#include "AIPlanInterpreter/BAPEntry.h"
 #include "AIPlanInterpreter/BAPInterpreter.h"
 #include "Engine/Io/AssertCapture.h"
 #include "Engine/WorldObject/WorldPref.h"
@@ -268,31 +269,50 @@ TEST(AISettings, PoolsKeepTheSizeOfTheirMaking) {
     EXPECT_EQ(capture.get().back().message, "Vehicle type 2 or behaviour 1 is outside the pool");
 }
 
+// An entry that serves one kind and carries nothing out.
+class KindEntry final : public BAPEntry {
+public:
+    explicit KindEntry(BAPStatementType type) : mType(type) {}
+    bool execute(BotScript*, Bot*, bool& success, bool& finished) override {
+        success = true;
+        finished = true;
+        return true;
+    }
+    BAPStatementType getTargetId() const override { return mType; }
+
+private:
+    BAPStatementType mType;
+};
+
 TEST(AISettings, InterpreterOperationsForwardToTheVehicleTypesInterpreter) {
     Filled f(2, 1);
-    BAPEntry entry(static_cast<BAPStatementType>(4));
+    const auto type = static_cast<BAPStatementType>(4);
+    KindEntry entry(type);
     AssertCapture capture;
     f.settings.addInterpreterEntry(2, &entry);
     EXPECT_EQ(capture.expressions(),
               "vehicleTypeId >= 0 && vehicleTypeId < m_vehicleCount|Bad vehicle type index: 2;");
     EXPECT_EQ(f.settings.getPlanInterpreter(0), nullptr);
     f.settings.addInterpreterEntry(1, &entry);
-    BAPInterpreter* interpreter = f.settings.getPlanInterpreter(1);
+    auto* interpreter = static_cast<BAPInterpreter*>(f.settings.getPlanInterpreter(1));
     ASSERT_NE(interpreter, nullptr);
     ASSERT_NE(f.settings.getPlanInterpreter(0), nullptr);
-    EXPECT_EQ(interpreter->getStatementTypeCount(), 31);
-    const auto type = static_cast<BAPStatementType>(4);
-    EXPECT_EQ(interpreter->getEntries(type, BLLLight)->size(), 1u);
+    EXPECT_EQ(interpreter->getRowCount(), 31);
+    EXPECT_EQ(interpreter->getEntry(type, BLLLight), &entry);
+    // The default cannot take a slot an entry holds.
     f.settings.activateDefaultInterpreter(1, type, BLLMedium);
-    EXPECT_EQ(interpreter->getActiveEntry(type, BLLFull), nullptr);
-    EXPECT_EQ(interpreter->getActiveEntry(type, BLLMedium), &entry);
+    EXPECT_EQ(interpreter->getEntry(type, BLLMedium), &entry);
     f.settings.removeInterpreterEntry(1, BLLMedium, &entry);
-    EXPECT_EQ(interpreter->getEntries(type, BLLFull)->size(), 1u);
-    EXPECT_EQ(interpreter->getEntries(type, BLLLight)->size(), 0u);
-    EXPECT_EQ(interpreter->getActiveEntry(type, BLLMedium), nullptr);
+    EXPECT_EQ(interpreter->getEntry(type, BLLFull), &entry);
+    EXPECT_EQ(interpreter->getEntry(type, BLLMedium), nullptr);
+    EXPECT_FALSE(interpreter->canInterpret(type, BLLLight));
+    f.settings.activateDefaultInterpreter(1, type, BLLMedium);
+    EXPECT_TRUE(interpreter->canInterpret(type, BLLLight));
+    EXPECT_EQ(interpreter->getEntry(type, BLLLight), nullptr);
     f.settings.addInterpreterEntry(0, BLLLight, &entry);
-    EXPECT_EQ(f.settings.getPlanInterpreter(0)->getEntries(type, BLLMedium)->size(), 0u);
-    EXPECT_EQ(f.settings.getPlanInterpreter(0)->getEntries(type, BLLLight)->size(), 1u);
+    auto* other = static_cast<BAPInterpreter*>(f.settings.getPlanInterpreter(0));
+    EXPECT_EQ(other->getEntry(type, BLLMedium), nullptr);
+    EXPECT_EQ(other->getEntry(type, BLLLight), &entry);
 }
 
 TEST(AISettings, VehicleTypesByIdAndName) {

@@ -15,6 +15,14 @@
 #include "AI/BotBehaviourManager.h"
 #include "AIBot/BotMain.h"
 #include "AIBot/UrgencyMerger.h"
+#include "AIBotActionPlan/BAPAResetControls.h"
+#include "AIBotActionPlan/BAPCombinerParallel.h"
+#include "AIBotActionPlan/BAPCombinerSerial.h"
+#include "AIBotActionPlan/BAPFlowCIf.h"
+#include "AIBotActionPlan/BAPFlowCWait.h"
+#include "AIBotActionPlan/BAPFlowCWhile.h"
+#include "AIBotActionPlan/BAPConFalse.h"
+#include "AIBotActionPlan/BAPConTrue.h"
 #include "AIBotActionPlan/BotScript.h"
 #include "AIBotActionPlan/PlanNodes.h"
 #include "AIBotBehaviour/Behaviours.h"
@@ -421,7 +429,7 @@ TEST_F(Vocabulary, GeneratePlanHandsThePlanOverAndBack) {
     AssertCapture capture;
     const auto holdPlan = [&] {
         auto* plan = new BAPAResetControls(true, false, false, 9);
-        plan->setFirstOwner(&probe);
+        plan->setOwner(&probe);
         bot.setPlan(plan);
         return plan;
     };
@@ -448,8 +456,8 @@ TEST_F(Vocabulary, GeneratePlanHandsThePlanOverAndBack) {
     EXPECT_NE(fresh, held);
     EXPECT_EQ(fresh->getOwner(), &probe);
     EXPECT_EQ(held->getOwner(), &probe);
-    EXPECT_EQ(fresh->getCreatorId(), 5);
-    fresh->destroy(&probe);
+    EXPECT_EQ(dynamic_cast<BAPStatement*>(fresh)->getCreatorId(), 5);
+    fresh->destroyByOwner(&probe);
     EXPECT_EQ(capture.output(), "");
     EXPECT_TRUE(capture.get().empty());
     // Not initiated: the warning with id and name, the held plan destroyed.
@@ -468,7 +476,7 @@ TEST_F(Vocabulary, GeneratePlanHandsThePlanOverAndBack) {
     bot.getPlan()->switchOwner(&probe, &inert);
     EXPECT_EQ(inert.calculateUrgency(&bot, true, 2.0f), 0.0f);
     EXPECT_EQ(inert.generatePlan(&bot), nullptr);
-    bot.getPlan()->destroy(&inert);
+    bot.getPlan()->destroyByOwner(&inert);
     bot.setPlan(nullptr);
 }
 
@@ -494,7 +502,7 @@ TEST_F(Vocabulary, GeneratorFlagsKindsAndBuildingSteps) {
     AssertCapture capture;
     // Not initiated while the bot holds a plan: the plan goes, no plan comes.
     auto* held = new BAPAResetControls(true, true, true, 4);
-    held->setFirstOwner(&idle);
+    held->setOwner(&idle);
     bot.setPlan(held);
     const unsigned freeResets = BAPAResetControls::s_pool.countFree();
     EXPECT_EQ(idle.createPlan(&bot), nullptr);
@@ -504,7 +512,7 @@ TEST_F(Vocabulary, GeneratorFlagsKindsAndBuildingSteps) {
     idle.forceInitiated(&bot);
     BotScript* plan = idle.createPlan(&bot);
     ASSERT_NE(plan, nullptr);
-    EXPECT_EQ(plan->getCreatorId(), 4);
+    EXPECT_EQ(dynamic_cast<BAPStatement*>(plan)->getCreatorId(), 4);
     EXPECT_EQ(plan->getOwner(), &idle);
     bot.setPlan(plan);
     EXPECT_EQ(idle.createPlan(&bot), plan);
@@ -513,67 +521,78 @@ TEST_F(Vocabulary, GeneratorFlagsKindsAndBuildingSteps) {
     ASSERT_NE(rebuilt, nullptr);
     EXPECT_EQ(bot.getPlan(), nullptr);  // the invalid plan was destroyed
     EXPECT_EQ(rebuilt->getOwner(), &idle);
-    rebuilt->destroy(&idle);
+    rebuilt->destroyByOwner(&idle);
     EXPECT_TRUE(capture.get().empty());
     EXPECT_EQ(capture.output(), "");
 }
 
 // One line per node: its class, what it was made with, and its creator id; children indented.
-void listPlan(const BotScript* node, int depth, std::string& out) {
+// A node is a statement or a condition.
+struct PlanNode {
+    const BAPStatement* statement = nullptr;
+    const BAPCondition* condition = nullptr;
+};
+PlanNode node(const BAPStatement* s) { return {s, nullptr}; }
+PlanNode node(const BAPCondition* c) { return {nullptr, c}; }
+
+void listPlan(PlanNode at, int depth, std::string& out) {
     std::string line(size_t(depth) * 2, ' ');
     const auto b = [](bool v) { return v ? "true" : "false"; };
-    std::vector<const BotScript*> children;
-    if (node == nullptr) {
+    std::vector<PlanNode> children;
+    const BAPStatement* statement = at.statement;
+    const BAPCondition* condition = at.condition;
+    if (statement == nullptr && condition == nullptr) {
         line += "null";
-    } else if (auto* n = dynamic_cast<const BAPIWMoveTo*>(node)) {
+    } else if (auto* n = dynamic_cast<const BAPIWMoveTo*>(statement)) {
         line += "BAPIWMoveTo(" + std::to_string(int(n->getTargetPos().x)) + ") info " +
                 std::to_string(n->getInfoType());
-        children = {n->getStatement()};
-    } else if (auto* n = dynamic_cast<const BAPCombinerSerial*>(node)) {
+        children = {node(n->getStatement())};
+    } else if (auto* n = dynamic_cast<const BAPCombinerSerial*>(statement)) {
         line += "BAPCombinerSerial";
-        children.assign(n->getStatements().begin(), n->getStatements().end());
-    } else if (auto* n = dynamic_cast<const BAPCombinerParallel*>(node)) {
-        line += std::string("BAPCombinerParallel(") + b(n->getFlag()) + ")";
-        children.assign(n->getStatements().begin(), n->getStatements().end());
-    } else if (auto* n = dynamic_cast<const BAPFlowCWhile*>(node)) {
-        line += std::string("BAPFlowCWhile(") + b(n->getFlag()) + ")";
-        children = {n->getCondition(), n->getStatement()};
-    } else if (auto* n = dynamic_cast<const BAPFlowCIf*>(node)) {
+        for (const BAPStatement* child : n->getStatements()) children.push_back(node(child));
+    } else if (auto* n = dynamic_cast<const BAPCombinerParallel*>(statement)) {
+        line += std::string("BAPCombinerParallel(") + b(n->getWaitForAll()) + ")";
+        for (const BAPStatement* child : n->getStatements()) children.push_back(node(child));
+    } else if (auto* n = dynamic_cast<const BAPFlowCWhile*>(statement)) {
+        line += std::string("BAPFlowCWhile(") + b(n->getTestBetweenIterations()) + ")";
+        children = {node(n->getCondition()), node(n->getLoopStatement())};
+    } else if (auto* n = dynamic_cast<const BAPFlowCIf*>(statement)) {
         line += std::string("BAPFlowCIf(") + b(n->getReevaluate()) + ")";
-        children = {n->getCondition(), n->getThen(), n->getOtherwise()};
-    } else if (auto* n = dynamic_cast<const BAPFlowCWait*>(node)) {
+        children = {node(n->getCondition()), node(n->getTrueStatement()), node(n->getFalseStatement())};
+    } else if (auto* n = dynamic_cast<const BAPFlowCWait*>(statement)) {
         line += "BAPFlowCWait";
-        children = {n->getCondition()};
-    } else if (auto* n = dynamic_cast<const BAPAResetControls*>(node)) {
+        children = {node(n->getCondition())};
+    } else if (auto* n = dynamic_cast<const BAPAResetControls*>(statement)) {
         line += std::string("BAPAResetControls(") + b(n->resetMove()) + "," + b(n->resetLook()) + "," +
                 b(n->resetTrigger()) + ")";
-    } else if (auto* n = dynamic_cast<const BAPAMoveToDirect*>(node)) {
+    } else if (auto* n = dynamic_cast<const BAPAMoveToDirect*>(statement)) {
         line += "BAPAMoveToDirect(" + std::to_string(int(n->getGoal().z)) + "," +
                 std::to_string(int(n->getMaxSpeed())) + "," + std::to_string(int(n->getMaxArriveSpeed())) + "," + std::to_string(n->getControls()) + "," +
                 b(n->getIsEmergencyMove()) + ")";
-        children = {n->getBreakCondition()};
-    } else if (auto* n = dynamic_cast<const BAPASoldierPose*>(node)) {
+        children = {node(n->getBreakCondition())};
+    } else if (auto* n = dynamic_cast<const BAPASoldierPose*>(statement)) {
         line += "BAPASoldierPose(" + std::to_string(int(n->getPose())) + ")";
-        children = {n->getRunCondition()};
-    } else if (dynamic_cast<const BAPAUpdateVehicle*>(node) != nullptr) {
+        children = {node(n->getRunCondition())};
+    } else if (dynamic_cast<const BAPAUpdateVehicle*>(statement) != nullptr) {
         line += "BAPAUpdateVehicle";
-    } else if (auto* n = dynamic_cast<const BAPConList*>(node)) {
+    } else if (auto* n = dynamic_cast<const BAPConList*>(condition)) {
         auto* c = const_cast<BAPConList*>(n);
         const char* kind = dynamic_cast<const BAPConAnd*>(n)  ? "BAPConAnd"
                            : dynamic_cast<const BAPConOr*>(n) ? "BAPConOr"
                                                               : "BAPConNot";
-        line += std::string(kind) + " = " + b(c->evaluate());
-        children.assign(n->getConditions().begin(), n->getConditions().end());
-    } else if (dynamic_cast<const BAPConTrue*>(node) != nullptr) {
+        line += std::string(kind) + " = " + b(c->evaluate(nullptr));
+        for (const BAPCondition* child : n->getConditions()) children.push_back(node(child));
+    } else if (dynamic_cast<const BAPConTrue*>(condition) != nullptr) {
         line += "BAPConTrue";
-    } else if (dynamic_cast<const BAPConFalse*>(node) != nullptr) {
+    } else if (dynamic_cast<const BAPConFalse*>(condition) != nullptr) {
         line += "BAPConFalse";
     } else {
         line += "?";
     }
-    if (node != nullptr && node->getCreatorId() != -1) line += " #" + std::to_string(node->getCreatorId());
+    if (statement != nullptr && statement->getCreatorId() != -1)
+        line += " #" + std::to_string(statement->getCreatorId());
     out += line + "\n";
-    for (const BotScript* child : children) listPlan(child, depth + 1, out);
+    for (PlanNode child : children) listPlan(child, depth + 1, out);
 }
 
 // A plan tree keeps what it was built with, stamps the creator id on statements only, and goes
@@ -594,10 +613,10 @@ TEST(PlanNodes, ATreeKeepsItsArgumentsAndFreesItsChildren) {
             new BAPAMoveToDirect(nullptr, zarn::Pos3(1.0f, 0.0f, 5.0f), 4.0f, 2.0f, new BAPConFalse, 0x400, 7, true));
         serial->addStatement(new BAPFlowCIf(new BAPConOr, parallel, nullptr, 7, true));
         BotScript* plan = new BAPIWMoveTo(zarn::Pos3(12.0f, 0.0f, 3.0f), serial, 7);
-        plan->setFirstOwner(&owner);
+        plan->setOwner(&owner);
         return plan;
     };
-    build()->destroy(&owner);  // the pools have their chunks now
+    build()->destroyByOwner(&owner);  // the pools have their chunks now
     const auto freeBlocks = [] {
         return std::vector<unsigned>{BAPIWMoveTo::s_pool.countFree(), BAPCombinerSerial::s_pool.countFree(),
                                      BAPCombinerParallel::s_pool.countFree(), BAPFlowCWhile::s_pool.countFree(),
@@ -609,11 +628,11 @@ TEST(PlanNodes, ATreeKeepsItsArgumentsAndFreesItsChildren) {
                                      BAPAMoveToDirect::s_pool.countFree()};
     };
     const std::vector<unsigned> before = freeBlocks();
-    BotScript* plan = build();
+    auto* plan = static_cast<BAPStatement*>(build());
     EXPECT_NE(freeBlocks(), before);
     EXPECT_EQ(plan->getId(), BAPSTInfoWrapper);
     std::string listed;
-    listPlan(plan, 0, listed);
+    listPlan(node(plan), 0, listed);
     EXPECT_EQ(listed,
               "BAPIWMoveTo(12) info 1 #7\n"
               "  BAPCombinerSerial #7\n"
@@ -635,7 +654,7 @@ TEST(PlanNodes, ATreeKeepsItsArgumentsAndFreesItsChildren) {
               "          BAPConFalse\n"
               "      null\n");
     AssertCapture capture;
-    plan->destroy(&owner);
+    plan->destroyByOwner(&owner);
     EXPECT_TRUE(capture.get().empty());
     EXPECT_EQ(freeBlocks(), before);
 }

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cfloat>
+#include <functional>
 #include <list>
 #include <memory>
 #include <sstream>
@@ -20,6 +21,10 @@
 #include "AIBot/BotMoral.h"
 #include "AIBot/BotOrder.h"
 #include "AIBot/UrgencyMerger.h"
+#include "AIBotActionPlan/BAPAResetControls.h"
+#include "AIBotActionPlan/BAPATrigger.h"
+#include "AIBotActionPlan/BAPConFalse.h"
+#include "AIBotActionPlan/BAPConTrue.h"
 #include "AIBotActionPlan/BotScript.h"
 #include "AIBotBehaviour/Behaviours.h"
 #include "AIBotBehaviour/BotBehaviour.h"
@@ -30,8 +35,10 @@
 #include "AIKnowledge/FireObject.h"
 #include "AIKnowledge/IAIEnvironment.h"
 #include "AIKnowledge/Information.h"
+#include "AIPlanInterpreter/BAPDebugger.h"
 #include "AIPlanInterpreter/BAPInterpreter.h"
-#include "AIPlanInterpreter/BasicEntries.h"
+#include "AIPlanInterpreter/EntryInfanteryResetControls.h"
+#include "AIPlanInterpreter/EntryTrigger.h"
 #include "AIStrategic/SAI.h"
 #include "ConsoleLine.h"
 #include "Engine/Io/AssertCapture.h"
@@ -111,7 +118,7 @@ public:
     ai::BotScript* generatePlan(ai::Bot* bot) override {
         if (keeps && made != nullptr && bot->getPlan() == made) return made;
         made = new ai::BAPAResetControls(true, true, true, getId());
-        made->setFirstOwner(this);
+        made->setOwner(this);
         return made;
     }
     float urgency;
@@ -365,7 +372,7 @@ TEST_F(World, AnUnreportedChangeOfVehicleParksTheBotUntilTheGameReportsIt) {
         ASSERT_NE(waiting, nullptr);
         EXPECT_EQ(waiting->getInput(), io::PIMenuSelect1);
         EXPECT_EQ(waiting->getControls(), 0x4000u);
-        EXPECT_EQ(waiting->getLast(), -1);
+        EXPECT_EQ(waiting->getCreatorId(), -1);
         EXPECT_EQ(waiting->getOwner(), &b);
         EXPECT_NE(dynamic_cast<ai::BAPConTrue*>(waiting->getRunCondition()), nullptr);
         EXPECT_NE(dynamic_cast<ai::BAPConFalse*>(waiting->getBreakCondition()), nullptr);
@@ -583,15 +590,16 @@ TEST_F(World, FireAttackersInclinationsAndRequests) {
     give(tank, ai::ITNaval, Pos3(0.0f, 0.0f, 0.0f));
     ai::BotMain& b = makeBot();
     // Fire at the bot is queued for the memory; attackers answer their time of fire.
-    ai::FireObject fire(Pos3(0.0f, 0.0f, 0.0f), Pos3(1.0f, 0.0f, 0.0f), nullptr, true, 42.0f, 1.0f);
-    b.event_projectile(&fire, 17);
-    b.event_projectile(&fire, 0xFFFFFFFFu);
+    // The bot owns the records it is told of.
+    auto* fire = new ai::FireObject(Pos3(0.0f, 0.0f, 0.0f), Pos3(1.0f, 0.0f, 0.0f), nullptr, true, 42.0f, 1.0f);
+    b.event_projectile(fire, 17);
+    b.event_projectile(new ai::FireObject(Pos3(), Pos3(), nullptr, false, 43.0f, 1.0f), 0xFFFFFFFFu);
     ASSERT_EQ(b.getIncommingFire().size(), 2u);
     EXPECT_EQ(b.getIncommingFire().front().second, 17u);
     float time = 0.0f;
     EXPECT_FALSE(b.isAttacking(17, time));
     EXPECT_EQ(time, -1000.0f);
-    b.getAttackers()[17] = &fire;
+    b.getAttackers()[17] = fire;
     EXPECT_TRUE(b.isAttacking(17, time));
     EXPECT_EQ(time, 42.0f);
     b.getAttackers().clear();
@@ -639,12 +647,18 @@ TEST_F(World, FireAttackersInclinationsAndRequests) {
     EXPECT_EQ(b.getSpawnCoord().y, 2.0f);
     // The plan debugger comes and goes.
     b.enableBotScriptDebugger(true);
-    ai::BAPDebugger* debugger = b.getDebugger();
+    ai::BotScriptDebugger* debugger = b.getDebugger();
     EXPECT_NE(debugger, nullptr);
     b.enableBotScriptDebugger(true);
     EXPECT_EQ(b.getDebugger(), debugger);
     b.enableBotScriptDebugger(false);
     EXPECT_EQ(b.getDebugger(), nullptr);
+    // A reset deletes the fire records the bot was told of, and the attackers pointing into them.
+    ASSERT_EQ(b.getIncommingFire().size(), 2u);
+    b.getAttackers()[17] = b.getIncommingFire().front().first;
+    b.reset();
+    EXPECT_TRUE(b.getIncommingFire().empty());
+    EXPECT_FALSE(b.isAttacking(17, time));
 }
 
 TEST_F(World, JustSpawnedReportsWhileDeadAndOnceAfterRespawn) {
@@ -681,6 +695,23 @@ TEST_F(World, TheInputRecordReachesTheGamePlayerAsActions) {
     EXPECT_EQ(sent.buttons, (1u << (io::PIFire - 8)) | (1u << (io::PIReload - 8)) | (1u << (io::PICrouch - 8)));
 }
 
+// A statement of any kind that counts its own runs and stays running until told.
+struct Kind final : ai::BAPStatement {
+    Kind(int type, bool own) : type(type), own(own) {}
+    bool execute(ai::Bot*, bool& success, bool& finished) override {
+        ++runs;
+        success = true;
+        finished = done;
+        return true;
+    }
+    ai::BAPStatementType getId() const override { return static_cast<ai::BAPStatementType>(type); }
+    bool hasDefault() const override { return own; }
+    int type;
+    bool own;
+    bool done = false;
+    int runs = 0;
+};
+
 TEST_F(World, TheInterpreterRunsTheEntryOfThePlansKindAtTheBotsLevel) {
     ai::BotMain& b = makeBot();
     ai::BAPInterpreter interpreter(ai::kBAPStatementTypeCount);
@@ -706,12 +737,12 @@ TEST_F(World, TheInterpreterRunsTheEntryOfThePlansKindAtTheBotsLevel) {
     EXPECT_EQ(input(io::PIUse), 0.0f);
     ai::BAPATrigger waiting(io::PIUse, new ai::BAPConFalse, new ai::BAPConFalse, 0, -1);
     EXPECT_EQ(run(&waiting), "s-");
-    // A kind nobody interprets, a bare plan root, and no plan at all fail and end at once.
+    // A kind nobody interprets, a kind outside the table, and no plan at all fail and end at once.
     ai::BAPAResetControls release(true, true, true, 0);
     EXPECT_EQ(run(&release), "-f");
     EXPECT_EQ(input(io::PIFire), 1.0f);
-    ai::BotScript root;
-    EXPECT_EQ(run(&root), "-f");
+    Kind outside(31, false);
+    EXPECT_EQ(run(&outside), "-f");
     EXPECT_EQ(run(nullptr), "-f");
     // The soldier's reset keeps the pose keys; a reset of one input releases only it.
     interpreter.addEntry(&reset);
@@ -733,6 +764,186 @@ TEST_F(World, TheInterpreterRunsTheEntryOfThePlansKindAtTheBotsLevel) {
     EXPECT_EQ(run(&again), "-f");
     b.setLodLevel(ai::BLLFull);
     EXPECT_EQ(run(&again), "s-");
+}
+
+// The table of one interpreter: adds fill a level and the coarser ones up to the first taken
+// slot, removals take the very entry from the level on, the default switches a kind on where no
+// entry sits; levels outside full to light and kinds outside the rows change nothing.
+TEST_F(World, TheInterpreterTableFollowsTheOrderOfItsCommands) {
+    ai::EntryTrigger other;
+    const std::string f = "F", m = "M", l = "L";
+    auto cells = [&](const ai::BAPInterpreter& table, int type) {
+        std::string out;
+        for (int level = 0; level < 3; ++level) {
+            const ai::BAPEntry* entry = table.getEntry(type, level);
+            out += entry == &trigger ? "t" : entry == &other ? "o" : entry == nullptr ? "-" : "?";
+            out += table.canInterpret(type, level) ? "+" : ".";
+        }
+        return out;
+    };
+    using Op = std::function<bool(ai::BAPInterpreter&)>;
+    const struct {
+        const char* what;
+        std::vector<Op> ops;
+        std::string cells;
+    } cases[] = {
+        {"full fills all three", {[&](auto& t) { return t.addEntry(&trigger); }}, "t+t+t+"},
+        {"medium first, then full",
+         {[&](auto& t) { return t.addEntry(ai::BLLMedium, &other); }, [&](auto& t) { return t.addEntry(&trigger); }},
+         "t+o+o+"},
+        {"full first: the medium add is refused",
+         {[&](auto& t) { return t.addEntry(&trigger); },
+          [&](auto& t) { return !t.addEntry(ai::BLLMedium, &other); }},
+         "t+t+t+"},
+        {"removal from medium on",
+         {[&](auto& t) { return t.addEntry(&trigger); }, [&](auto& t) { return t.removeEntry(ai::BLLMedium, &trigger); }},
+         "t+-.-."},
+        {"removal of another entry changes nothing",
+         {[&](auto& t) { return t.addEntry(&trigger); }, [&](auto& t) { return t.removeEntry(ai::BLLFull, &other); }},
+         "t+t+t+"},
+        {"the default where no entry sits",
+         {[&](auto& t) { return t.activateEntry(ai::BAPSTTrigger, ai::BLLFull); }}, "-+-+-+"},
+        {"the default up to the first entry",
+         {[&](auto& t) { return t.addEntry(ai::BLLLight, &other); },
+          [&](auto& t) { return t.activateEntry(ai::BAPSTTrigger, ai::BLLFull); }},
+         "-+-+o+"},
+        {"the default refused where an entry sits",
+         {[&](auto& t) { return t.addEntry(&trigger); },
+          [&](auto& t) { return !t.activateEntry(ai::BAPSTTrigger, ai::BLLMedium); }},
+         "t+t+t+"},
+        {"level None and kind 31 change nothing",
+         {[&](auto& t) { return !t.addEntry(ai::BLLNone, &trigger); },
+          [&](auto& t) { return !t.activateEntry(ai::BAPSTTrigger, ai::BLLNone); },
+          [&](auto& t) { return !t.activateEntry(static_cast<ai::BAPStatementType>(31), ai::BLLFull); },
+          [&](auto& t) { return !t.activateEntry(static_cast<ai::BAPStatementType>(-1), ai::BLLFull); },
+          [&](auto& t) { return !t.removeEntry(static_cast<ai::BotLodLevel>(-1), &trigger); }},
+         "-.-.-."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ai::BAPInterpreter table(ai::kBAPStatementTypeCount);
+        for (const Op& op : c.ops) EXPECT_TRUE(op(table));
+        EXPECT_EQ(cells(table, ai::BAPSTTrigger), c.cells);
+        EXPECT_EQ(table.getLevelMask(3), 0u);
+    }
+}
+
+// How a step runs: nothing while the bot is just spawned; the kind's own execute where the default
+// is on; a kind the level cannot run names the bot, its level and the kind; a bot at level None
+// takes that path too.
+TEST_F(World, TheInterpreterRunsTheDefaultAndNamesWhatItCannotRun) {
+    ai::BotMain& b = makeBot();
+    ai::BAPInterpreter table(ai::kBAPStatementTypeCount);
+    table.activateEntry(ai::BAPSTWhile, ai::BLLMedium);
+    Kind loop(ai::BAPSTWhile, true);
+    auto run = [&](ai::BotScript* plan) {
+        bool success = true, finished = false;
+        const bool result = table.execute(plan, &b, success, finished);
+        return std::string(success ? "s" : "-") + (finished ? "f" : "-") + (result ? "r" : "-");
+    };
+    korrin_test::AssertCapture capture;
+    b.setLodLevel(ai::BLLMedium);
+    EXPECT_EQ(run(&loop), "s-r");
+    EXPECT_EQ(loop.runs, 1);
+    // Dead: the plan is left as it is.
+    player.setIsAlive(false);
+    EXPECT_EQ(run(&loop), "s-r");
+    player.setIsAlive(true);
+    EXPECT_EQ(run(&loop), "s-r");  // the first step alive again
+    EXPECT_EQ(loop.runs, 1);
+    EXPECT_TRUE(capture.get().empty());
+    b.setLodLevel(ai::BLLFull);
+    EXPECT_EQ(run(&loop), "-f-");
+    b.setLodLevel(ai::BLLNone);
+    EXPECT_EQ(run(&loop), "-f-");
+    EXPECT_EQ(loop.runs, 1);
+    ASSERT_EQ(capture.get().size(), 2u);
+    const std::string name = b.getName() + " " + std::to_string(b.getBotId());
+    EXPECT_EQ(capture.get()[0].message, name + " lod level BLLFull cannot interpret \n (BAPSTWhile) BAPSTWhile.");
+    EXPECT_EQ(capture.get()[0].line, 144);
+    EXPECT_EQ(capture.get()[0].path, "AIPlanInterpreter/BAPInterpreter");
+    EXPECT_EQ(capture.get()[1].message, name + " lod level BLLNone cannot interpret \n (BAPSTWhile) BAPSTWhile.");
+}
+
+// The plan debugger keeps the path being run: a running statement stays on its stack once however
+// many steps it runs, a finished one leaves; registered statements print at the smallest level,
+// for their bot only.
+TEST_F(World, ThePlanDebuggerKeepsThePathAndPrintsWhatIsRegistered) {
+    ai::BotMain& b = makeBot();
+    ai::BAPInterpreter table(ai::kBAPStatementTypeCount);
+    for (int type : {ai::BAPSTSerial, ai::BAPSTParallel, ai::BAPSTWhile})
+        table.activateEntry(static_cast<ai::BAPStatementType>(type), ai::BLLFull);
+    b.enableBotScriptDebugger(true);
+    auto* debugger = dynamic_cast<ai::BAPDebugger*>(b.getDebugger());
+    ASSERT_NE(debugger, nullptr);
+    EXPECT_EQ(debugger->getDebugLevel(), ai::BotScriptDebugger::DLAssert);
+    // Three levels of a plan that runs on: each level runs its child through the interpreter.
+    struct Nest final : ai::BAPStatement {
+        Nest(int type, ai::BAPInterpreter& table, ai::BAPStatement* child) : type(type), table(table), child(child) {}
+        bool execute(ai::Bot* bot, bool& success, bool& finished) override {
+            if (child != nullptr) return table.execute(child, bot, success, finished);
+            success = true;
+            finished = false;
+            return true;
+        }
+        ai::BAPStatementType getId() const override { return static_cast<ai::BAPStatementType>(type); }
+        bool hasDefault() const override { return true; }
+        int type;
+        ai::BAPInterpreter& table;
+        ai::BAPStatement* child;
+    };
+    Nest inner(ai::BAPSTWhile, table, nullptr), middle(ai::BAPSTParallel, table, &inner),
+        outer(ai::BAPSTSerial, table, &middle);
+    for (int step = 0; step < 1000; ++step) {
+        bool success = true, finished = false;
+        table.execute(&outer, &b, success, finished);
+    }
+    EXPECT_EQ(debugger->getStack(), (std::list<ai::BAPStatement*>{&outer, &middle, &inner}));
+    // Popping a statement takes what stands above it; a statement not on the stack is refused.
+    EXPECT_TRUE(debugger->popStatement(&middle));
+    EXPECT_EQ(debugger->getStack(), std::list<ai::BAPStatement*>{&outer});
+    EXPECT_FALSE(debugger->popStatement(&inner));
+    debugger->clearStack();
+    // A finished statement leaves the stack.
+    Kind once(ai::BAPSTWhile, true);
+    once.done = true;
+    bool success = true, finished = false;
+    table.execute(&once, &b, success, finished);
+    EXPECT_TRUE(debugger->getStack().empty());
+
+    korrin_test::AssertCapture capture;
+    const int id = int(b.getBotId());
+    const struct {
+        ai::BotScriptDebugger::DebugLevel registered, ceiling;
+        int bot;
+        int place;
+        std::string printed;
+    } cases[] = {
+        {ai::BotScriptDebugger::DLDebug, ai::BotScriptDebugger::DLAssert, -1, 0, "\nSTREAM_DEBUG: Standard debug."},
+        {ai::BotScriptDebugger::DLError, ai::BotScriptDebugger::DLAssert, id, 1, "\nSTREAM_ERROR: Standard debug."},
+        {ai::BotScriptDebugger::DLError, ai::BotScriptDebugger::DLDebug, id, 0, "\nSTREAM_DEBUG: Standard debug."},
+        {ai::BotScriptDebugger::DLDebug, ai::BotScriptDebugger::DLSilent, -1, 0, ""},
+        {ai::BotScriptDebugger::DLDebug, ai::BotScriptDebugger::DLAssert, id + 2, 0, ""},
+        {ai::BotScriptDebugger::DLDebug, ai::BotScriptDebugger::DLAssert, -1, 2, "\nSTREAM_DEBUG: Unknown debug place."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.printed);
+        const size_t before = capture.output().size();
+        debugger->clearDebugStatement();
+        debugger->setDebugLevel(c.ceiling);
+        debugger->addDebugStatement(c.registered, &once, static_cast<ai::BotScriptDebugger::DebugPlace>(c.place), c.bot);
+        table.execute(&once, &b, success, finished);
+        EXPECT_EQ(capture.output().substr(before), c.printed);
+    }
+    // Registering again replaces the level and the bot; the assertion level reports the text.
+    debugger->setDebugLevel(ai::BotScriptDebugger::DLAssert);
+    debugger->addDebugStatement(ai::BotScriptDebugger::DLDebug, &once, ai::BotScriptDebugger::DPAfter, id + 1);
+    debugger->addDebugStatement(ai::BotScriptDebugger::DLAssert, &once, ai::BotScriptDebugger::DPAfter, id);
+    table.execute(&once, &b, success, finished);
+    ASSERT_EQ(capture.get().size(), 1u);
+    EXPECT_EQ(capture.get()[0].message, "Standard debug.");
+    EXPECT_EQ(capture.get()[0].line, 253);
+    b.enableBotScriptDebugger(false);
 }
 
 // A soldier whose lower body stands, crouches or lies as the test says.

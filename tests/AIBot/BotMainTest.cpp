@@ -16,6 +16,9 @@
 #include "AIBot/BotMoral.h"
 #include "AIBot/BotOrder.h"
 #include "AIBot/WaypointList.h"
+#include "AIBotActionPlan/BAPATrigger.h"
+#include "AIBotActionPlan/BAPConFalse.h"
+#include "AIBotActionPlan/BAPConTrue.h"
 #include "AIBotActionPlan/BotScript.h"
 #include "AIKnowledge/AIObject.h"
 #include "AIKnowledge/AIPlayer.h"
@@ -339,7 +342,7 @@ TEST_F(BotTest, ResetAndDestructionGiveBackPlansRecordsAndSearches) {
     CountingPathfinding pathfinding;
     auto plan = [](const void* owner) {
         auto* trigger = new ai::BAPATrigger(io::PIFire, new ai::BAPConTrue, new ai::BAPConFalse, 0x100u, 0);
-        trigger->setFirstOwner(owner);
+        trigger->setOwner(owner);
         return trigger;
     };
     auto bot = poolBot(nullptr);
@@ -354,9 +357,10 @@ TEST_F(BotTest, ResetAndDestructionGiveBackPlansRecordsAndSearches) {
     EXPECT_EQ(pathfinding.released, std::list<int>{2});
     const unsigned freeTriggers = ai::BAPATrigger::s_pool.countFree();
     const unsigned freeConditions = ai::BAPConTrue::s_pool.countFree();
-    // A plan that another owner holds is reported and destroyed all the same.
+    // A plan that another owner holds is reported and left to its owner, which frees it once.
     int other = 0;
-    bot->setPlan(plan(&other));
+    ai::BotScript* foreign = plan(&other);
+    bot->setPlan(foreign);
     {
         korrin_test::AssertCapture capture;
         bot->reset();
@@ -365,6 +369,9 @@ TEST_F(BotTest, ResetAndDestructionGiveBackPlansRecordsAndSearches) {
         EXPECT_EQ(capture.get()[0].message, "Destroyer is not owner of botscript");
         EXPECT_EQ(capture.get()[0].path, "../Fendral/AIBotActionPlan/BotScript");
     }
+    EXPECT_EQ(bot->getPlan(), nullptr);
+    EXPECT_EQ(ai::BAPATrigger::s_pool.countFree(), freeTriggers - 1);
+    foreign->destroyByOwner(&other);
     // The plan's statement and conditions went back to their pools.
     EXPECT_EQ(ai::BAPATrigger::s_pool.countFree(), freeTriggers);
     EXPECT_EQ(ai::BAPConTrue::s_pool.countFree(), freeConditions);

@@ -143,6 +143,37 @@ TEST(AIMemoryPool, APooledClassMakesNoHeapCallOnceWarm) {
     EXPECT_EQ(Record::s_pool.countFree(), 64u);
 }
 
+// A class given its pool by one base: its own blocks, five a chunk, in address order, reused
+// first-freed first; a larger class derived from it without a pool of its own takes the heap.
+struct Pooled : vosk::qv::ai::AIPooled<Pooled, 5> {
+    virtual ~Pooled() = default;
+    char bytes[40] = {};
+};
+struct Larger final : Pooled {
+    char more[100] = {};
+};
+
+TEST(AIMemoryPool, AClassTakesItsPoolFromOneBase) {
+    auto& pool = Pooled::s_pool;
+    EXPECT_EQ(pool.getBlockSize(), sizeof(Pooled));
+    EXPECT_EQ(pool.getBlocksPerChunk(), 5u);
+    std::vector<Pooled*> made;
+    for (int i = 0; i < 5; ++i) made.push_back(new Pooled);
+    for (int i = 1; i < 5; ++i) EXPECT_GT(made[size_t(i)], made[size_t(i) - 1]);
+    EXPECT_EQ(pool.getChunkCount(), 1u);
+    delete made[3];
+    delete made[1];
+    EXPECT_EQ(new Pooled, made[3]);
+    EXPECT_EQ(new Pooled, made[1]);
+    Pooled* larger = new Larger;
+    EXPECT_EQ(pool.countFree(), 0u);
+    EXPECT_EQ(pool.getChunkCount(), 1u);
+    delete larger;
+    EXPECT_EQ(pool.countFree(), 0u);
+    for (Pooled* p : made) delete p;
+    EXPECT_EQ(pool.countFree(), 5u);
+}
+
 #ifdef KORRIN_AI_POOL_POISON
 TEST(AIMemoryPoolDeathTest, AUseAfterReleaseInsideThePoolIsCaught) {
     EXPECT_DEATH(

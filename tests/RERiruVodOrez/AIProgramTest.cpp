@@ -369,6 +369,86 @@ TEST(AIProgram, BotsTakeOrdersWhereToGo) {
 
 }  // namespace
 
+namespace {
+
+// The interpreter wiring commands on standard input, each line's output exactly.
+TEST(AIProgram, InterpreterWiringCommandsOnStandardInput) {
+    ServerProcess game;
+    playCooperatively(game.dir());
+    BackgroundServer server(game.dir());
+    ASSERT_TRUE(server.waitForOutput("\nSTREAM_LOG: Level:korrin/levels/Tiny/coop.con")) << server.out();
+    const struct {
+        const char* line;
+        const char* printed;
+    } steps[] = {
+        {"aiSettings.addInterpreterEntry Ghost Nothing", "\nSTREAM_WARNING: Error: BAPEntry 'Nothing' doesn't exist"},
+        {"aiSettings.addInterpreterEntry Ghost Trigger",
+         "\nSTREAM_WARNING: Vehicle Ghost is unknown.\nSTREAM_WARNING: Error: Vehicle 'Ghost' doesn't exist"},
+        {"aiSettings.addInterpreterEntry Soldier Trigger Medium", "\nSTREAM_DEBUG: Successfully added interpreter"},
+        {"aiSettings.addInterpreterEntry Soldier Trigger", ""},
+        {"aiSettings.activateDefaultInterpreter Soldier While Full", "\nSTREAM_DEBUG: Successfully activated interpreter"},
+    };
+    // A command's lines come before the echoed marks around it; the bots' own lines, which may come
+    // at any time, are left out.
+    std::string previous = "[start]";
+    server.send("echo " + previous + "\n");
+    ASSERT_TRUE(server.waitForOutput(previous)) << server.out();
+    int n = 0;
+    for (const auto& s : steps) {
+        const std::string mark = "[" + std::to_string(n++) + "]";
+        server.send(std::string(s.line) + "\necho " + mark + "\n");
+        ASSERT_TRUE(server.waitForOutput(mark)) << server.out();
+        const std::string out = server.out();
+        const size_t from = out.find(previous) + previous.size();
+        std::istringstream lines(out.substr(from, out.find(mark) - from));
+        std::string printed;
+        for (std::string line; std::getline(lines, line);)
+            if (contains(line, "interpreter") || contains(line, "BAPEntry") || contains(line, "Vehicle"))
+                printed += "\n" + line;
+        EXPECT_EQ(printed, s.printed) << s.line;
+        previous = mark;
+    }
+    server.send("quit\n");
+    EXPECT_EQ(server.waitForExit(), 1) << server.err();
+}
+
+// A copy whose script gives the Soldier no entry for releasing its controls: nothing is reported
+// while the bots wait for their soldiers; once one runs its idle plan, the interpreter names the
+// bot, its level and the kind it cannot run, and the bots play on.
+TEST(AIProgram, AKindTheSoldiersInterpreterCannotRunIsNamedOnceItsBotPlays) {
+    korrin_test::ServedGame game([](const fs::path& dir) {
+        playCooperatively(dir);
+        const fs::path script = dir / "korrin" / "Game" / "AIBehaviours.con";
+        std::string text = readFile(script);
+        const std::string line = "aiSettings.addInterpreterEntry Soldier InfanteryResetControls\n";
+        const size_t at = text.find(line);
+        ASSERT_NE(at, std::string::npos) << text;
+        text.erase(at, line.size());
+        std::ofstream(script, std::ios::trunc) << text;
+    });
+    ASSERT_GT(game.port, 0);
+    BackgroundServer& server = *game.server;
+    ASSERT_TRUE(server.waitForOutput("\nSTREAM_LOG: Level:korrin/levels/Tiny/coop.con")) << server.out();
+    std::this_thread::sleep_for(std::chrono::seconds(2));
+    EXPECT_FALSE(contains(server.err(), "cannot interpret")) << server.err();
+    korrin_test::ClientsUntilStopped clients(
+        game.port, std::string("--team 1 --levelcheck ") + korrin_test::kTinyLevelCheck + " --name Scout",
+        game.files.dir() / "client.pid");
+    ASSERT_TRUE(clients.started());
+    ASSERT_TRUE(server.waitForOutput("\nSTREAM_DEBUG: Bot 0 alive '")) << server.out();
+    // Assertions go to standard error and the log.
+    const std::string named = " lod level BLLFull cannot interpret \n (BAPSTResetControls) BAPSTResetControls.";
+    for (int i = 0; i < 300 && !contains(server.err(), named); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    EXPECT_TRUE(contains(server.err(), "AIPlanInterpreter/BAPInterpreter(144): Assert: ")) << server.err();
+    EXPECT_TRUE(contains(server.err(), named)) << server.err();
+    clients.stop();
+    server.send("quit\n");
+    EXPECT_EQ(server.waitForExit(), 1) << server.err();
+}
+
+}  // namespace
+
 // The bots' eyes in the program: in a co-operative game with a client, every bot in play sweeps its
 // view cone each step the bot manager gives it, through the game's environment (the level's patch
 // terrain and the object grid), without a report of the sweep, its lines of sight or its sightings.

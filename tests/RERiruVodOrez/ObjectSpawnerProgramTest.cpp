@@ -62,11 +62,11 @@ TEST(ObjectSpawnerProgram, TheJeepComesFromItsSpawnerAndReachesTheClient) {
 TEST(ObjectSpawnerProgram, TheSecondJeepComesTheDelayAfterTheFirstWasDrivenAway) {
     ServedGame game([](const fs::path& dir) {
         std::ofstream(dir / "objects/ObjectSpawners/ObjectSpawners.con", std::ios::app)
-            << "ObjectTemplate.maxNrOfObjectSpawned 2\n";
+            << "ObjectTemplate.maxNrOfObjectSpawned 2\nObjectTemplate.minSpawnDelay 4\nObjectTemplate.maxSpawnDelay 10\n";
     });
     korrin::test::BackgroundServer& server = *game.server;
     ASSERT_TRUE(server.waitForOutput("\nSTREAM_LOG: Level:")) << server.out();
-    // No player is counted when the first jeep is made: the delay is the full 30 + 30 s.
+    // No player is counted when the first jeep is made: the delay is the full 4 + 6 s.
     std::vector<std::string> jeeps;
     for (int i = 0; i < 40 && jeeps.size() != 1; ++i) {
         jeeps = listedJeeps(server, 100 + i);
@@ -80,14 +80,14 @@ TEST(ObjectSpawnerProgram, TheSecondJeepComesTheDelayAfterTheFirstWasDrivenAway)
     ASSERT_TRUE(server.waitForOutput("[moved]")) << server.out();
     const Clock::time_point moved = Clock::now();
     std::vector<std::string> now;
-    for (int i = 0; i < 400; ++i) {
+    for (int i = 0; i < 150; ++i) {
         now = listedJeeps(server, 200 + i);
         if (now.size() >= 2) break;
         std::this_thread::sleep_for(std::chrono::milliseconds(200));
     }
     const double seconds = std::chrono::duration<double>(Clock::now() - moved).count();
     ASSERT_EQ(now.size(), 2u) << server.out();
-    EXPECT_NEAR(seconds, 60.0, 2.0);
+    EXPECT_NEAR(seconds, 10.0, 2.0);
     server.send("quit\n");
     EXPECT_NE(server.waitForExit(), -1);
 }

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "AI/AIRadio.h"
+#include "AI/IAIRadio.h"
 #include "REZudizUruruz/MatchEvents.h"
 #include "REZudizUruruz/PlayerEvents.h"
 #include "REZudizUruruz/StringManager.h"
@@ -30,7 +30,7 @@ public:
 };
 
 // The bots' radio: what it was told.
-class RecordingRadio final : public vosk::qv::ai::AIRadio {
+class RecordingRadio final : public vosk::qv::ai::IAIRadio {
 public:
     struct Call {
         int message, side, sender;
@@ -38,8 +38,8 @@ public:
         bool broadcast;
     };
     std::vector<Call> calls;
-    void sendMessage(int message, int side, int sender, const vosk::zarn::Pos3& at, float radius,
-                     bool broadcast) override {
+    void sendMessage(vosk::qv::menu::RadioMessage message, int side, int sender, const vosk::zarn::Pos3& at,
+                     float radius, bool broadcast) override {
         calls.push_back({message, side, sender, at.x, radius, broadcast});
     }
 };
@@ -171,15 +171,15 @@ TEST_F(Talk, RadioReachesTheTeamOnBroadcastElseThePlayersWithin70Units) {
     // The sender at 0, an enemy at 70 and one at 70.5, a mate far away.
     seat({{1, 0}, {2, 70.0f}, {2, 70.5f}, {1, 1000.0f}, {1, 0, true, false}});
     RecordingRadio radio;
-    vosk::qv::ai::AIRadio::m_instance = &radio;
+    ASSERT_EQ(vosk::qv::ai::IAIRadio::instance, &radio);
     server.setIsAiLevel(true);
     server.radioMessage(0, 12, false);
     server.radioMessage(0, 13, true);
-    server.radioMessage(0, vosk::qv::ai::AIRadio::kMessageCount, true);  // unknown to the bots
+    server.radioMessage(0, vosk::qv::ai::IAIRadio::kMessageCount, true);  // unknown to the bots
     records[0]->setIsAlive(false);
     server.radioMessage(0, 14, true);  // the dead are silent
     deliver();
-    vosk::qv::ai::AIRadio::m_instance = nullptr;
+
     EXPECT_EQ(radios(0), 0);
     EXPECT_EQ(radios(1), 1);  // exactly 70 units away
     EXPECT_EQ(radios(2), 0);

@@ -16,7 +16,8 @@
 #include "AIBot/BotMain.h"
 #include "AIBot/BotMoral.h"
 #include "AIBotBehaviour/BotBehaviour.h"
-#include "AIPlanInterpreter/BasicEntries.h"
+#include "AIPlanInterpreter/EntryInfanteryResetControls.h"
+#include "AIPlanInterpreter/EntryTrigger.h"
 #include "Engine/Core/Debug.h"
 
 namespace vosk::qv::ai {

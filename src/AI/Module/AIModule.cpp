@@ -6,6 +6,7 @@
 #include "AI/AIConsole.h"
 #include "AI/AILODManager.h"
 #include "AI/AIMain.h"
+#include "AI/AIRadio.h"
 #include "AI/AITemplateManagers.h"
 #include "AI/AISettings.h"
 #include "AI/BotBehaviourManager.h"
@@ -76,33 +77,13 @@ struct ConsoleType<qv::ai::BotLodLevel> {
 template <>
 struct ConsoleType<qv::ai::BAPStatementType> {
     static constexpr const char* name = "BAPStatementType";
-    static constexpr const char* kWords[qv::ai::kBAPStatementTypeCount][2] = {
-        {"BAPSTParallel", "Parallel"}, {"BAPSTSerial", "Serial"}, {"BAPSTPlanEnd", "PlanEnd"}, {"BAPSTIf", "If"},
-        {"BAPSTWait", "Wait"}, {"BAPSTWhile", "While"}, {"BAPSTAimAt", "AImAt"}, {"BAPSTMoveTo", "MoveTo"},
-        {"BAPSTMoveToDirection", "MoveToDirection"}, {"BAPSTMoveToObject", "MoveToObject"},
-        {"BAPSTTrigger", "Trigger"}, {"BAPSTTriggerContinously", "TriggerContinously"}, {"BAPSTIdle", "Idle"},
-        {"BAPSTResetControls", "ResetControls"}, {"BAPSTInfoWrapper", "InfoWrapper"},
-        {"BAPSTAimingWrapper", "AimingWrapper"}, {"BAPSTFinishedWrapper", "FinishedWrapper"},
-        {"BAPSTWeaponWrapper", "WeaponWrapper"}, {"BAPSTSense", "Sense"}, {"BAPSTLookAt", "LookAt"},
-        {"BAPSTTurn", "Turn"}, {"BAPSTRoll3d", "Roll3d"}, {"BAPSTSoldierPose", "SoldierPose"},
-        {"BAPSTUpdateVehicle", "UpdateVehicle"}, {"BAPSTChangeWeapon", "ChangeWeapon"},
-        {"BAPSTICChangeVehicle", "ChangeVehicle"}, {"BAPSTICScout", "Scout"}, {"BAPSTICTurnLock", "TurnLock"},
-        {"BAPSTEvaluate", "Evaluate"}, {"BAPSTNotifyBot", "NotifyBot"}, {"BAPSTPhysicsEnable", "PhysicsEnable"}};
     static void parse(const std::string& text, qv::ai::BAPStatementType& value) {
-        std::string word;
-        std::istringstream(text) >> word;
-        for (int i = 0; i < qv::ai::kBAPStatementTypeCount; ++i)
-            if (word == kWords[i][0] || word == kWords[i][1]) {
-                value = static_cast<qv::ai::BAPStatementType>(i);
-                return;
-            }
-        streamWarning() << "Error: " << word << " is an unknown BAPStatementType.";
-        value = static_cast<qv::ai::BAPStatementType>(qv::ai::kBAPStatementTypeCount);
+        std::istringstream(text) >> value;
     }
     static std::string format(qv::ai::BAPStatementType value) {
-        if (int(value) >= 0 && int(value) < qv::ai::kBAPStatementTypeCount) return kWords[value][0];
-        streamWarning() << "Error: " << static_cast<int>(value) << " is an unknown BAPStatementType.";
-        return std::string();
+        std::ostringstream out;
+        out << value;
+        return out.str();
     }
 };
 // A ground position (x, z) on the landing zones' commands: read and written as a Vec2.
@@ -143,6 +124,72 @@ struct ConsoleType<qv::ai::LandingZoneDirection> {
         if (int(value) >= 0 && int(value) < 5) return kWords[value][0];
         streamWarning() << "Error: " << static_cast<int>(value) << " is an unknown LandingZoneDirection";
         return std::string();
+    }
+};
+// A radio message by its name; any other word is 0, without a warning. Only read: no command
+// answers with a radio message.
+template <>
+struct ConsoleType<qv::menu::RadioMessage> {
+    static constexpr const char* name = "RadioMessage";
+    struct Word {
+        const char* text;
+        qv::menu::RadioMessage value;
+    };
+    static constexpr Word kWords[] = {
+        {"RMRoger", qv::menu::RMRoger},
+        {"RMNegative", qv::menu::RMNegative},
+        {"RMPickup", qv::menu::RMPickup},
+        {"RMReinforcement", qv::menu::RMReinforcement},
+        {"RMAntitankSupport", qv::menu::RMAntitankSupport},
+        {"RMNavalSupport", qv::menu::RMNavalSupport},
+        {"RMAirSupport", qv::menu::RMAirSupport},
+        {"RMArtilleryReady", qv::menu::RMArtilleryReady},
+        {"RMArmorSpotted", qv::menu::RMArmorSpotted},
+        {"RMInfantrySpotted", qv::menu::RMInfantrySpotted},
+        {"RMUnitSpotted", qv::menu::RMUnitSpotted},
+        {"RMShipSpotted", qv::menu::RMShipSpotted},
+        {"RMSubmarineSpotted", qv::menu::RMSubmarineSpotted},
+        {"RMAirplaneSpotted", qv::menu::RMAirplaneSpotted},
+        {"RMScoutSpotted", qv::menu::RMScoutSpotted},
+        {"RMControlPoint1", qv::menu::RMControlPoint1},
+        {"RMControlPoint2", qv::menu::RMControlPoint2},
+        {"RMControlPoint3", qv::menu::RMControlPoint3},
+        {"RMControlPoint4", qv::menu::RMControlPoint4},
+        {"RMControlPoint5", qv::menu::RMControlPoint5},
+        {"RMControlPoint6", qv::menu::RMControlPoint6},
+        {"RMControlPoint7", qv::menu::RMControlPoint7},
+        {"RMLocalDefending", qv::menu::RMLocalDefending},
+        {"RMLocalAttacking", qv::menu::RMLocalAttacking},
+        {"RMLocalRoger", qv::menu::RMLocalRoger},
+        {"RMLocalNegative", qv::menu::RMLocalNegative},
+        {"RMLocalWait", qv::menu::RMLocalWait},
+        {"RMLocalFire", qv::menu::RMLocalFire},
+        {"RMLocalHoldFire", qv::menu::RMLocalHoldFire},
+        {"RMLocalFireInHole", qv::menu::RMLocalFireInHole},
+        {"RMLocalMedic", qv::menu::RMLocalMedic},
+        {"RMLocalTakeCover", qv::menu::RMLocalTakeCover},
+        {"RMLocalBailOut", qv::menu::RMLocalBailOut},
+        {"RMLocalCoverMe", qv::menu::RMLocalCoverMe},
+        {"RMLocalHoldPosition", qv::menu::RMLocalHoldPosition},
+        {"RMLocalYouTakePoint", qv::menu::RMLocalYouTakePoint},
+        {"RMLocalFallBack", qv::menu::RMLocalFallBack},
+        {"RMLocalStickTogether", qv::menu::RMLocalStickTogether},
+        {"RMLocalFollowMe", qv::menu::RMLocalFollowMe},
+        {"RMLocalGo", qv::menu::RMLocalGo},
+        {"RMControlPointAuto", qv::menu::RMControlPointAuto},
+        {"RMLocalGetIn", qv::menu::RMLocalGetIn},
+        {"RMLocalCheckYourSix", qv::menu::RMLocalCheckYourSix},
+        {"RMLocalAbandonShip", qv::menu::RMLocalAbandonShip},
+        {"RMLocalNeedRepairs", qv::menu::RMLocalNeedRepairs},
+        {"RMArtillerySupport", qv::menu::RMArtillerySupport},
+        {"RMNumberOfRadioMessages", qv::menu::RMNumberOfRadioMessages},
+    };
+    static void parse(const std::string& text, qv::menu::RadioMessage& value) {
+        std::string word;
+        std::istringstream(text) >> word;
+        value = qv::menu::RMNone;
+        for (const Word& w : kWords)
+            if (word == w.text) value = w.value;
     }
 };
 }  // namespace vosk::zarn
@@ -572,6 +619,28 @@ BOT_MANAGER_DOUBLE(sGetSystemSensingQuotient, getSystemSensingQuotient);
 #undef BOT_MANAGER_DOUBLE
 ConsoleMethod<void(bool)> sEnableBotScriptDebugger(
     aiCommandList(), "enableBotScriptDebugger", [](bool on) { tuning().enableBotScriptDebugger(on); }, kTuning);
+
+// ---- "AIRadio" --------------------------------------------------------------------------------
+// While the radio exists. The three forms share one name and the first answers every call: the
+// fade time and gain forms are there for their argument counts only.
+
+bool hasRadio() { return AIRadio::m_instance != nullptr; }
+constexpr zarn::ConsoleBindingOptions kRadio{.active = &hasRadio, .objectName = "aIRadio"};
+
+zarn::SetConsoleClassDefaults sRadioDefaults("AIRadio", zarn::c_fullAccess);
+ConsoleMethod<void(menu::RadioMessage)> sSubscribeToMessage(
+    aiCommandList(), "subscribeToMessage",
+    [](menu::RadioMessage message) { AIRadio::m_instance->subscribeToMessage(message); }, kRadio);
+ConsoleMethod<void(menu::RadioMessage, float)> sSubscribeToMessageFading(
+    aiCommandList(), "subscribeToMessage",
+    [](menu::RadioMessage message, float fadeTime) { AIRadio::m_instance->subscribeToMessage(message, fadeTime); },
+    kRadio);
+ConsoleMethod<void(menu::RadioMessage, float, float)> sSubscribeToMessageWithGain(
+    aiCommandList(), "subscribeToMessage",
+    [](menu::RadioMessage message, float fadeTime, float gain) {
+        AIRadio::m_instance->subscribeToMessage(message, fadeTime, gain);
+    },
+    kRadio);
 
 }  // namespace
 

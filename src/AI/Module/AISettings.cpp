@@ -223,7 +223,7 @@ PlanGenerator* AISettings::getPlanGenerator(int vehicleType, int behaviourId) co
     return poolEntry(m_planGeneratorPool, vehicleType, behaviourId);
 }
 
-BAPInterpreter* AISettings::getPlanInterpreter(int vehicleType) const {
+PlanInterpreter* AISettings::getPlanInterpreter(int vehicleType) const {
     if (vehicleType < 0 || size_t(vehicleType) >= m_planInterpreterPool.size()) return nullptr;
     return m_planInterpreterPool[size_t(vehicleType)];
 }
@@ -234,7 +234,9 @@ BAPInterpreter* AISettings::getPlanInterpreter(int vehicleType) const {
 #define AI_SETTINGS_INTERPRETER(vehicleTypeId)                                    \
     if (!checkVehicleIndex(vehicleTypeId)) return;                                \
     prepareInterpreterPool();                                                     \
-    BAPInterpreter* interpreter = getPlanInterpreter(vehicleTypeId);              \
+    BAPInterpreter* interpreter = size_t(vehicleTypeId) < m_planInterpreterPool.size() \
+                                      ? m_planInterpreterPool[size_t(vehicleTypeId)]     \
+                                      : nullptr;                                         \
     if (interpreter == nullptr) return
 
 void AISettings::addInterpreterEntry(int vehicleTypeId, BAPEntry* entry) {

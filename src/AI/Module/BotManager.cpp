@@ -190,6 +190,7 @@ int BotManager::adoptBot(Bot* bot, bool alive) {
     const int id = int(m_bots.size());
     m_bots.push_back(std::make_unique<BotInfo>(bot, false));
     (alive ? m_aliveBots : m_deadBots).push_back(id);
+    setPlayerEntry(bot->getPlayerId(), id);
     return id;
 }
 

@@ -13,6 +13,10 @@
 #include "AIBot/SpottedObject.h"
 #include "AIBot/UrgencyGenerator.h"
 #include "AIBot/WaypointList.h"
+#include "AIBotActionPlan/BAPATrigger.h"
+#include "AIBotActionPlan/BAPConFalse.h"
+#include "AIBotActionPlan/BAPConTrue.h"
+#include "AIBotActionPlan/BAPContext.h"
 #include "AIBotActionPlan/BotScript.h"
 #include "AIBotBehaviour/BotBehaviour.h"
 #include "AIBotBehaviourPattern/PlanGenerator.h"
@@ -21,7 +25,8 @@
 #include "AIKnowledge/FireObject.h"
 #include "AIKnowledge/IAIEnvironment.h"
 #include "AIKnowledge/Information.h"
-#include "AIPlanInterpreter/BAPInterpreter.h"
+#include "AIPlanInterpreter/BAPDebugger.h"
+#include "AIPlanInterpreter/PlanInterpreter.h"
 #include "AIStrategic/SAI.h"
 #include "AIUtils/AIAssert.h"
 #include "Engine/Core/Debug.h"
@@ -87,10 +92,11 @@ BotMain::BotMain(AIPlayer* player, unsigned int botId, float* basicBehaviourMods
                  UrgencyGenerator** behaviourUrgencyGenerators)
     : m_botId(botId), m_basicBehaviourMods(basicBehaviourMods), m_moralMod(moralMod), m_marksmanship(marksmanship),
       m_harmlessThrsh(harmlessThrsh), m_side(side), m_presentMoral(presentMoral), m_memory(memory),
-      m_moralAdmin(moralAdmin), m_planInterpreter(planInterpreter), m_selector(selector),
+      m_moralAdmin(moralAdmin), m_selector(selector),
       m_behaviourUrgencyGenerators(behaviourUrgencyGenerators), m_player(player) {
     const unsigned n = sBehaviourCount;
     // 1. The records the bot owns from the start, and room for the containers refilled often.
+    mPlanInterpreter = planInterpreter;
     for (Path*& path : mPaths) path = make<Path>();
     mActiveCachePath = mPaths[0];
     m_fireCorrectionData = make<FireCorrectionData>();
@@ -141,8 +147,9 @@ BotMain::~BotMain() {
     }
     delete m_debugger;
     delete mScriptContext;
-    if (m_plan != nullptr) m_plan->destroy(this);
+    if (m_plan != nullptr) m_plan->destroyByOwner(this);
     delete m_fireCorrectionData;
+    dropIncomingFire();
     for (auto& [handle, obstacle] : m_potentialObstacles) delete obstacle;
     m_potentialObstacles.clear();
     delete[] m_defaultOrders;
@@ -265,7 +272,7 @@ void BotMain::moralUpdate(float delta) {
 void BotMain::reset() {
     m_isScouting = false;
     if (m_plan != nullptr) {
-        m_plan->destroy(this);
+        m_plan->destroyByOwner(this);
         m_plan = nullptr;
         m_planInvalid = true;
     }
@@ -278,7 +285,7 @@ void BotMain::reset() {
     m_visionMemory.clear();
     m_visionMemoryIndex.clear();
     m_spottedEnemyObjects.clear();
-    m_incommingFire.clear();
+    dropIncomingFire();
     m_nearbyStrangeSounds.clear();
     m_incommingFireTotalStrength = 0.0f;
     m_incommingFireTotalStrengthAgainstSelf = 0.0f;
@@ -533,7 +540,7 @@ void BotMain::installWaitingPlan() {
         delete stop;
         return;
     }
-    trigger->setFirstOwner(this);
+    trigger->setOwner(this);
     m_plan = trigger;
 }
 
@@ -568,7 +575,7 @@ int BotMain::decisionMaking(const double& budget) {
         } else {
             // A change the game did not report: wait for it.
             if (m_plan != nullptr) {
-                m_plan->destroy(this);
+                m_plan->destroyByOwner(this);
                 m_plan = nullptr;
                 m_planInvalid = true;
             }
@@ -647,7 +654,7 @@ int BotMain::decisionMaking(const double& budget) {
         // 8. The chosen behaviour's plan.
         if (m_plan != nullptr) {
             if (m_planInvalid) {
-                m_plan->destroy(this);
+                m_plan->destroyByOwner(this);
                 m_plan = nullptr;
             } else {
                 m_plan->switchOwner(this, chosen);
@@ -657,7 +664,7 @@ int BotMain::decisionMaking(const double& budget) {
         if (newPlan != m_plan) {
             if (m_plan != nullptr) {
                 m_plan->switchOwner(chosen, this);
-                m_plan->destroy(this);
+                m_plan->destroyByOwner(this);
             }
             resetAllControls(true, true, true);
         }
@@ -707,7 +714,7 @@ bool BotMain::planExecution(const double&) {
     // 3. A missing or ended plan gives way to the default behaviour's plan.
     if (m_planInvalid || m_plan == nullptr) {
         if (m_plan != nullptr) {
-            m_plan->destroy(this);
+            m_plan->destroyByOwner(this);
             m_plan = nullptr;
         }
         Information* info = equipmentInformation();
@@ -737,8 +744,8 @@ bool BotMain::planExecution(const double&) {
     if (!m_planInvalid) {
         bool first = true;
         bool second = false;
-        if (m_planInterpreter != nullptr) {
-            m_planInterpreter->execute(m_plan, this, first, second);
+        if (mPlanInterpreter != nullptr) {
+            mPlanInterpreter->execute(m_plan, this, first, second);
         } else {
             first = false;
             second = true;
@@ -866,6 +873,13 @@ void BotMain::event_shotTimeOut(int shotId) {
 }
 
 void BotMain::event_projectile(FireObject* fire, unsigned int shooter) { m_incommingFire.emplace_back(fire, shooter); }
+
+// The bot owns the fire records it was told of; the attackers' entries point into them.
+void BotMain::dropIncomingFire() {
+    m_attackers.clear();
+    for (auto& [fire, shooter] : m_incommingFire) delete fire;
+    m_incommingFire.clear();
+}
 
 bool BotMain::isAttacking(unsigned int handle, float& time) const {
     auto found = m_attackers.find(handle);

@@ -407,6 +407,52 @@ std::string AIObject::getObjectTypeName() const {
     return objectTemplate != nullptr ? objectTemplate->getName() : std::string();
 }
 
+// ---- Armament -------------------------------------------------------------------------------------
+
+namespace {
+AIObjectArmament* armamentOf(const Information* information) {
+    AIObject* object = information != nullptr ? information->getAIObject() : nullptr;
+    return object != nullptr ? dynamic_cast<AIObjectArmament*>(object->getPlugIn(AOKArmament)) : nullptr;
+}
+}  // namespace
+
+AIObjectArmament::~AIObjectArmament() {
+    for (AIWeapon*& weapon : mWeapons)
+        if (weapon != nullptr) weapon->release();
+}
+
+void AIObjectArmament::setWeapon(int id, AIWeapon* weapon) {
+    if (id < 0 || id >= kWeaponSlots) return;
+    if (weapon != nullptr) weapon->addRef();
+    if (mWeapons[size_t(id)] != nullptr) mWeapons[size_t(id)]->release();
+    mWeapons[size_t(id)] = weapon;
+    if (weapon == nullptr && mActive == id) mActive = -1;
+}
+
+AIWeapon* AIObjectArmament::getWeapon(int id) const {
+    return id >= 0 && id < kWeaponSlots ? mWeapons[size_t(id)] : nullptr;
+}
+
+void AIObjectArmament::setActiveWeapon(int id) { mActive = getWeapon(id) != nullptr ? id : -1; }
+
+int AIObjectArmament::getWeaponIdFromActivationId(int activation, int fire) const {
+    for (int id = 0; id < kWeaponSlots; ++id) {
+        const WeaponTemplate* t = mWeapons[size_t(id)] != nullptr ? mWeapons[size_t(id)]->getTemplate() : nullptr;
+        if (t != nullptr && t->weaponActivate == activation && t->weaponFire == fire) return id;
+    }
+    return -1;
+}
+
+int IPIArmament::getActiveWeapon() const {
+    const AIObjectArmament* armament = armamentOf(mInformation);
+    return armament != nullptr ? armament->getActiveWeapon() : -1;
+}
+
+AIWeapon* IPIArmament::getWeapon(int id) const {
+    const AIObjectArmament* armament = armamentOf(mInformation);
+    return armament != nullptr ? armament->getWeapon(id) : nullptr;
+}
+
 // ---- AI weapons -----------------------------------------------------------------------------------
 
 int32_t AIWeapon::release() {

@@ -13,7 +13,7 @@ namespace {
 
 // The object plug-in of a capability: it reads its template plug-in and makes the information
 // plug-in of its type for each side's record.
-template <class Made = AIObjectPlugIn, class TemplatePlugIn>
+template <class TemplatePlugIn, class ObjectPlugIn = AIObjectPlugIn>
 AIObjectPlugIn* makeObjectPlugIn(TemplatePlugIn* self, AIObject* object) {
     // The template plug-in is always held by a shared owner when it makes object plug-ins; one
     // that is not (a plug-in on the stack) is referred to without ownership.
@@ -22,7 +22,7 @@ AIObjectPlugIn* makeObjectPlugIn(TemplatePlugIn* self, AIObject* object) {
         for (int kind = 0; kind < AOKNumberOfKinds; ++kind)
             if (object->getTemplate()->getPlugIn(kind) == self) holder = object->getTemplate()->sharedPlugIn(kind);
     if (holder == nullptr) holder = std::shared_ptr<AITemplatePlugIn>(std::shared_ptr<AITemplatePlugIn>(), self);
-    auto* plugIn = new (std::nothrow) Made(object, std::move(holder));
+    auto* plugIn = new (std::nothrow) ObjectPlugIn(object, std::move(holder));
     if (plugIn == nullptr) zarn::streamError() << "AI::Allocation failed";
     return plugIn;
 }
@@ -45,10 +45,10 @@ AIObjectPlugIn* AITemplatePhysical::createPlugIn(AIObject* object, AITemplate*) 
 }
 AIObjectPlugIn* AITemplateMobile::createPlugIn(AIObject* object, AITemplate*) { return makeObjectPlugIn(this, object); }
 AIObjectPlugIn* AITemplateUnit::createPlugIn(AIObject* object, AITemplate*) {
-    return makeObjectPlugIn<AIObjectUnit>(this, object);
+    return makeObjectPlugIn<AITemplateUnit, AIObjectUnit>(this, object);
 }
 AIObjectPlugIn* AITemplateArmament::createPlugIn(AIObject* object, AITemplate*) {
-    return makeObjectPlugIn(this, object);
+    return makeObjectPlugIn<AITemplateArmament, AIObjectArmament>(this, object);
 }
 AIObjectPlugIn* AITemplateControlInfo::createPlugIn(AIObject* object, AITemplate*) {
     return makeObjectPlugIn(this, object);

@@ -1,0 +1,35 @@
+#pragma once
+#include "AIBotActionPlan/BAPAction.h"
+#include "AIUtils/MemoryPool.h"
+#include "Engine/Io/PlayerInput.h"
+
+namespace vosk::qv::ai {
+
+// Releases inputs: either one given input, or the groups move, look and trigger of the bot's
+// vehicle kind. An interpreter entry carries it out.
+class BAPAResetControls final : public BAPAction, public AIPooled<BAPAResetControls, 10> {
+public:
+    BAPAResetControls(bool resetMove, bool resetLook, bool resetTrigger, int creatorId)
+        : BAPAction(creatorId), mResetMove(resetMove), mResetLook(resetLook), mResetTrigger(resetTrigger) {}
+    // An input outside the masks leaves the mask empty, which is reported.
+    BAPAResetControls(zarn::io::PlayerInputMap input, int creatorId);
+
+    bool execute(Bot*, bool& success, bool& finished) override { return notRunDirectly(success, finished); }
+    BAPStatementType getId() const override { return BAPSTResetControls; }
+    bool hasDefault() const override { return false; }
+
+    bool hasSingleInput() const { return mSingle; }
+    zarn::io::PlayerInputMap getInput() const { return mInput; }
+    bool resetMove() const { return mResetMove; }
+    bool resetLook() const { return mResetLook; }
+    bool resetTrigger() const { return mResetTrigger; }
+
+private:
+    bool mResetMove = false;
+    bool mResetLook = false;
+    bool mResetTrigger = false;
+    bool mSingle = false;
+    zarn::io::PlayerInputMap mInput = zarn::io::PlayerInputMap(0);
+};
+
+}  // namespace vosk::qv::ai

@@ -1,0 +1,14 @@
+#pragma once
+#include "AIBotActionPlan/BAPCondition.h"
+#include "AIUtils/MemoryPool.h"
+
+namespace vosk::qv::ai {
+
+// The condition that always holds.
+class BAPConTrue final : public BAPCondition, public AIPooled<BAPConTrue, 20> {
+public:
+    bool evaluate(Bot*) override { return true; }
+    int getConditionType() const override { return 35; }
+};
+
+}  // namespace vosk::qv::ai

@@ -1,0 +1,58 @@
+#pragma once
+// The game's radio messages: acknowledgements, requests for support, spotting reports and short
+// orders. Every message number is below RMNumberOfRadioMessages; the numbers without a name here
+// are messages the bots are never told of by name.
+namespace vosk::qv::menu {
+
+enum RadioMessage : int {
+    RMNone = 0,
+    RMRoger = 1,
+    RMNegative = 2,
+    RMPickup = 8,
+    RMReinforcement = 9,
+    RMAntitankSupport = 10,
+    RMNavalSupport = 11,
+    RMAirSupport = 12,
+    RMArtilleryReady = 13,
+    RMArmorSpotted = 15,
+    RMInfantrySpotted = 16,
+    RMUnitSpotted = 17,
+    RMShipSpotted = 18,
+    RMSubmarineSpotted = 19,
+    RMAirplaneSpotted = 20,
+    RMScoutSpotted = 21,
+    RMControlPoint1 = 22,
+    RMControlPoint2 = 23,
+    RMControlPoint3 = 24,
+    RMControlPoint4 = 25,
+    RMControlPoint5 = 26,
+    RMControlPoint6 = 27,
+    RMControlPoint7 = 28,
+    RMLocalDefending = 29,
+    RMLocalAttacking = 30,
+    RMLocalRoger = 31,
+    RMLocalNegative = 32,
+    RMLocalWait = 36,
+    RMLocalFire = 37,
+    RMLocalHoldFire = 38,
+    RMLocalFireInHole = 39,
+    RMLocalMedic = 40,
+    RMLocalTakeCover = 41,
+    RMLocalBailOut = 42,
+    RMLocalCoverMe = 43,
+    RMLocalHoldPosition = 44,
+    RMLocalYouTakePoint = 45,
+    RMLocalFallBack = 46,
+    RMLocalStickTogether = 47,
+    RMLocalFollowMe = 48,
+    RMLocalGo = 49,
+    RMControlPointAuto = 50,
+    RMLocalGetIn = 51,
+    RMLocalCheckYourSix = 52,
+    RMLocalAbandonShip = 53,
+    RMLocalNeedRepairs = 54,
+    RMArtillerySupport = 59,
+    RMNumberOfRadioMessages = 60,
+};
+
+}  // namespace vosk::qv::menu

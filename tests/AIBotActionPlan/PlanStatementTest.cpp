@@ -1,0 +1,174 @@
+// Plan statements: who owns and frees them, what an action run without an interpreter entry
+// answers, the bot's variable context, the kinds' names and the input helpers.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <sstream>
+#include <string>
+
+#include "AIBotActionPlan/BAPAResetControls.h"
+#include "AIBotActionPlan/BAPATrigger.h"
+#include "AIBotActionPlan/BAPCombinerSerial.h"
+#include "AIBotActionPlan/BAPConFalse.h"
+#include "AIBotActionPlan/BAPConTrue.h"
+#include "AIBotActionPlan/BAPContext.h"
+#include "AIBotActionPlan/BotInput.h"
+#include "AIBotActionPlan/BotScriptVariable.h"
+#include "AIBotActionPlan/PlanNodes.h"
+#include "Engine/Io/AssertCapture.h"
+
+namespace ai = vosk::qv::ai;
+namespace io = vosk::zarn::io;
+
+namespace {
+
+TEST(PlanStatement, OnlyTheOwnerFreesAStatementAndParentsTakeTheirChildren) {
+    korrin_test::AssertCapture capture;
+    int generator = 0, bot = 0;
+    auto* child = new ai::BAPAResetControls(true, false, false, 7);
+    auto* serial = new ai::BAPCombinerSerial(7);
+    serial->addStatement(child);
+    EXPECT_EQ(child->getOwner(), serial);
+    serial->setOwner(&generator);
+    // A foreign destroyer is reported and refused: the plan stays whole and its owner frees it once
+    // (the address sanitizer would see a second free).
+    const int destroyed = ai::BAPStatement::destroys;
+    child->destroyByOwner(&bot);
+    serial->destroyByOwner(&bot);
+    EXPECT_EQ(ai::BAPStatement::destroys, destroyed);
+    // An owner switch by someone else is reported and goes ahead; the new owner frees the tree.
+    serial->switchOwner(&bot, &bot);
+    EXPECT_EQ(serial->getOwner(), &bot);
+    serial->destroyByOwner(&bot);
+    EXPECT_EQ(ai::BAPStatement::destroys, destroyed + 2);
+    // A statement that has an owner, given to a parent, is reported and the parent owns it.
+    auto* owned = new ai::BAPAUpdateVehicle(7);
+    owned->setOwner(&generator);
+    auto* wrapper = new ai::BAPIWIdle(vosk::zarn::Pos3(0.0f, 0.0f, 0.0f), owned, 7);
+    EXPECT_EQ(owned->getOwner(), wrapper);
+    wrapper->setOwner(&generator);
+    wrapper->destroyByOwner(&generator);
+    EXPECT_EQ(ai::BAPStatement::destroys, destroyed + 4);
+    EXPECT_EQ(capture.expressions(),
+              "pDestroyer == mpOwner|Destroyer is not owner of botscript;"
+              "pDestroyer == mpOwner|Destroyer is not owner of botscript;"
+              "pOldOwner == mpOwner|Owner switch not authorised.;"
+              "__null == mpOwner|Old owner not NULL;");
+    EXPECT_EQ(capture.get().front().path, "../Fendral/AIBotActionPlan/BotScript");
+    EXPECT_EQ(capture.get().front().line, 71);
+}
+
+TEST(PlanStatement, ConditionsFollowTheSameOwnershipWithTheirTypeNumber) {
+    korrin_test::AssertCapture capture;
+    auto* holds = new ai::BAPConTrue;
+    ai::BAPATrigger trigger(io::PIFire, holds, new ai::BAPConFalse, ai::inputMaskBit(io::PIFire), 3);
+    EXPECT_EQ(holds->getOwner(), &trigger);
+    holds->setOwner(&capture);
+    holds->setOwner(&trigger);
+    holds->destroyByOwner(&capture);
+    EXPECT_EQ(capture.expressions(), "__null == mpOwner|Old owner not NULL: 35;"
+                                     "__null == mpOwner|Old owner not NULL: 35;"
+                                     "pDestroyer == mpOwner|Destroyer is not owner of botscript: 35;");
+    EXPECT_EQ(capture.get().back().path, "../Fendral/AIBotActionPlan/BAPCondition");
+    EXPECT_EQ(capture.get().back().line, 101);
+}
+
+TEST(PlanStatement, ActionsMeantForAnEntryFailWhenRunDirectly) {
+    struct Case {
+        ai::BAPStatement* statement;
+        ai::BAPStatementType type;
+    } cases[] = {
+        {new ai::BAPATrigger(io::PIUse, nullptr, nullptr, 0, 1), ai::BAPSTTrigger},
+        {new ai::BAPAResetControls(true, true, true, 1), ai::BAPSTResetControls},
+        {new ai::BAPASoldierPose(ai::SPLying, nullptr, 1), ai::BAPSTSoldierPose},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.type);
+        bool success = true, finished = false;
+        EXPECT_FALSE(c.statement->execute(nullptr, success, finished));
+        EXPECT_FALSE(success);
+        EXPECT_TRUE(finished);
+        EXPECT_EQ(c.statement->getId(), c.type);
+        EXPECT_FALSE(c.statement->hasDefault());
+        EXPECT_EQ(c.statement->getCreatorId(), 1);
+        std::string text;
+        c.statement->debug(ai::BotScriptDebugger::DLDebug, text);
+        EXPECT_EQ(text, "Standard debug.");
+        delete c.statement;
+    }
+}
+
+struct Counted final : ai::BotScriptVariable {
+    explicit Counted(int& gone) : gone(gone) {}
+    ~Counted() override { ++gone; }
+    int& gone;
+};
+
+TEST(PlanStatement, TheContextDeletesWhatItListsOnClearAndAtItsEnd) {
+    int gone = 0;
+    {
+        ai::BAPContext context;
+        context.clear();
+        context.addVariable(new Counted(gone));
+        context.addVariable(new Counted(gone));
+        context.clear();
+        EXPECT_EQ(gone, 2);
+        EXPECT_TRUE(context.getVariables().empty());
+        context.addVariable(new Counted(gone));
+    }
+    EXPECT_EQ(gone, 3);
+}
+
+TEST(PlanStatement, EveryKindReadsBackFromItsNames) {
+    korrin_test::AssertCapture capture;
+    for (int type = 0; type < ai::kBAPStatementTypeCount; ++type) {
+        for (const char* name : {ai::statementTypeName(type), ai::statementTypeShortName(type)}) {
+            std::istringstream in(name);
+            ai::BAPStatementType read{};
+            in >> read;
+            EXPECT_EQ(read, type) << name;
+        }
+        std::ostringstream out;
+        out << static_cast<ai::BAPStatementType>(type);
+        EXPECT_EQ(out.str(), ai::statementTypeName(type));
+    }
+    EXPECT_EQ(capture.output(), "");
+    const struct {
+        const char* word;
+        int type;
+    } words[] = {{"AImAt", 6}, {"BAPSTAimAt", 6}, {"AimAt", 31}, {"Scout", 26}, {"ChangeVehicle", 25}, {"while", 31}};
+    for (const auto& w : words) {
+        std::istringstream in(w.word);
+        ai::BAPStatementType read{};
+        in >> read;
+        EXPECT_EQ(read, w.type) << w.word;
+    }
+    EXPECT_EQ(capture.output(), "\nSTREAM_WARNING: Error: AimAt is an unknown BAPStatementType."
+                                "\nSTREAM_WARNING: Error: while is an unknown BAPStatementType.");
+    std::ostringstream out;
+    out << static_cast<ai::BAPStatementType>(31);
+    EXPECT_EQ(out.str(), "");
+}
+
+TEST(PlanStatement, TheInputHelpersGuardTheirNumbersAndValues) {
+    const struct {
+        int input;
+        unsigned long long bit;
+    } bits[] = {{-1, 0}, {0, 1}, {io::PIFire, 1ull << 8}, {52, 1ull << 52}, {63, 1ull << 63}, {64, 0}, {1000, 0}};
+    for (const auto& b : bits) EXPECT_EQ(ai::inputMaskBit(b.input), b.bit) << b.input;
+    korrin_test::AssertCapture capture;
+    io::PlayerInput input;
+    input.mMappedSet = ~0ull;
+    ai::writeBotInput(input, io::PIYaw, std::nanf(""));
+    ai::writeBotInput(input, io::PIThrottle, INFINITY);
+    ai::writeBotInput(input, io::PIPitch, 0.25f);
+    EXPECT_EQ(input.value(io::PIYaw), 0.0f);
+    EXPECT_EQ(input.value(io::PIThrottle), 0.0f);
+    EXPECT_EQ(input.value(io::PIPitch), 0.25f);
+    ai::writeBotInput(input, -1, 1.0f);
+    ai::writeBotInput(input, 52, 1.0f);
+    EXPECT_EQ(capture.output(), "\nSTREAM_ERROR: 1 setInput out of range: -1. Max is: 52"
+                                "\nSTREAM_ERROR: 1 setInput out of range: 52. Max is: 52");
+}
+
+}  // namespace
