@@ -23,6 +23,7 @@
 namespace vosk::qv::ai {
 
 class AILandingZone;
+class AIObject;
 class BotMoralAdmin;
 class IAIObject;
 class UrgencyGenerator;
@@ -317,6 +318,20 @@ public:
     Path& getPath(int index) { return *mPaths[index]; }
     int getAStarHandle() const { return mAStarHandle; }
     void setAStarHandle(int handle) { mAStarHandle = handle; }
+    // ---- vision: the sweep of the view cone and the watch of the eight horizontal sectors ----
+    // Ages every sector's inertia by the game time since the last update and cuts it by the share
+    // of the sector that the current band's view cone covers.
+    void updateSensingQuads();
+    // Seconds of game time for which the sector has gone unwatched; ids 0 to 7.
+    float getSensingQuadInertia(unsigned int quadId) const;
+    void resetSensingQuadInertia(unsigned int quadId);
+    // The sweep: its distance band (0 to 2), its state (0 collect, 1 sort, 2 test, 3 complete),
+    // its candidates (squared distance, information handle) and the next one to test.
+    int getDistanceBand() const { return m_distanceBand; }
+    unsigned int getSweepState() const { return m_sweepState; }
+    unsigned int getNextCandidate() const { return m_nextCandidate; }
+    const std::vector<std::pair<float, unsigned int>>& getSensingCandidates() const { return m_sensingCandidates; }
+    bool getObstructedView() const { return m_obstructedView != 0; }
     size_t getSensingCandidateCapacity() const { return m_sensingCandidates.capacity(); }
     size_t getFrustumObjectCapacity() const { return m_frustumObjects.capacity(); }
     float getMoveInclinationSum() const { return m_moveInclinationSum; }
@@ -348,6 +363,14 @@ private:
 
     // A record of the bot's side of the current equipment, or null.
     Information* equipmentInformation() const;
+    // Vision: the candidates of an object in the band (it and the exposed occupiers of it and its
+    // parts), one candidate's traces, and a sighting handed to every bot of the vehicle.
+    void collectCandidates(AIObject* object, const zarn::Pos3& from);
+    void addExposedOccupier(AIObject* object, const zarn::Pos3& from);
+    void testCandidate(unsigned int handle, Information* equipment, const zarn::Pos3& eye,
+                       std::vector<IAIObject*>& ignore);
+    void reportSighting(unsigned int handle, const zarn::Vec3& offset, unsigned int index, Information* sighted,
+                        Information* equipment);
 
     // The members in their order. N is the number of behaviour slots.
     BotScriptDebugger* m_debugger = nullptr;
@@ -406,7 +429,9 @@ private:
     std::list<SoundEmittingObject*> m_soundEmittingEnemyObjects;
     zarn::Frustum* m_visionFrustum = nullptr;
     zarn::Frustum* m_bandFrustum = nullptr;
-    std::vector<unsigned int> m_sensingCandidates;
+    int m_obstructedView = 0;
+    std::vector<std::pair<float, unsigned int>> m_sensingCandidates;
+    int m_distanceBand = 0;
     unsigned int m_sweepState = 0;
     unsigned int m_nextCandidate = 0;
     float m_timeOfLastFire = 0.0f;
@@ -447,8 +472,8 @@ private:
     unsigned int m_playerRequestedPlayerControlObject = 0xFFFFFFFFu;
     float m_playerRequestedPlayerControlObjectTime = -3.4028235e38f;
     bool m_isScouting = false;
-    float m_quadrantInertia[4] = {0.0f, 0.0f, 0.0f, 0.0f};
-    float m_quadrantUpdateTime = 0.0f;
+    float m_quadrantInertia[8] = {0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f};
+    float m_quadrantUpdateTime = -100.0f;
     std::vector<IAIObject*> m_frustumObjects;
     float m_lastChangeTime = 0.0f;
     // The order array the bot made for itself (N values 1.0).

@@ -36,6 +36,21 @@ protected:
     std::shared_ptr<AITemplatePlugIn> mTemplate;
 };
 
+// The unit capability of an AI object: whether a player occupies the unit (a vehicle, a seat, a
+// soldier), who, and which vehicle a soldier sits in.
+class AIObjectUnit final : public AIObjectPlugIn {
+public:
+    using AIObjectPlugIn::AIObjectPlugIn;
+    // The player-control object of the unit's world object, or of the nearest ancestor that is
+    // one, decides; a unit without one is not occupied.
+    bool isOccupied() const;
+    // The AI object of the occupant's own object (his soldier) while occupied; else null.
+    AIObject* getOccupier() const;
+    // For a soldier, the AI object of the first player-control object above it; else null.
+    AIObject* getOccupiedObject() const;
+    bool hasExposedSoldier() const;
+};
+
 class AIWeapon;
 
 // The armament of an object: its weapons by weapon id (0 to 7) and the active one. Who fills it is

@@ -1,13 +1,45 @@
 #pragma once
 // The game's environment service, made by the AI main object's init. Its queries of the world
-// come with the AI's knowledge of it.
+// come with the AI's knowledge of it; what a bot's eyes ask of the world (objects in a view
+// frustum, lines of sight, the points of an object to look at) is answered here from the object
+// manager and the terrain.
+#include <vector>
+
 #include "AIKnowledge/IAIEnvironment.h"
+#include "Engine/Math/Matrix.h"
+
+namespace vosk::zarn::world {
+class IObject;
+}
 
 namespace vosk::qv::ai {
 
 class QVEnvironment : public IAIEnvironment {
 public:
-    QVEnvironment() = default;
+    QVEnvironment();
+
+    void getWorldFrustumObjects(std::vector<IAIObject*>& out, const zarn::Frustum& frustum,
+                                AIObjectPredicate* predicate) const override;
+    // The terrain first (reported when it has no line test, which then counts as clear), then the
+    // world objects with the object manager's ray cast or its sphere chance test.
+    bool collideLineWithWorld(const zarn::Pos3& from, const zarn::Pos3& to, const std::vector<IAIObject*>& ignore,
+                              bool useSpheres, float radius, bool ignoreTransparent) override;
+    // A random point of the bounding box of the object's geometry; the object's place and (0, 0, 0)
+    // when it has no geometry. The eye is not read.
+    void pickRandomSensePosition(zarn::Pos3& world, zarn::Vec3& local, zarn::Pos3 eye, IAIObject* object) override;
+    // A soldier's body points follow its pose: four along the body, from the head down (lying,
+    // from the head forward along the ground). The random pick takes index trunc(u * (count - 1)),
+    // so the last point only for u = 1.
+    bool pickSoldierRandomSensePosition(zarn::Pos3& world, zarn::Vec3& local, IAIObject* soldier,
+                                        unsigned int& index) override;
+    bool getSoldierSensePosition(zarn::Pos3& world, zarn::Vec3& local, IAIObject* soldier,
+                                 unsigned int index) override;
+
+    static constexpr unsigned int kSoldierSensePoints = 4;
+
+private:
+    zarn::Mat4 mIdentity;  // the terrain's transformation
+    mutable std::vector<zarn::world::IObject*> mObjects;
 };
 
 }  // namespace vosk::qv::ai

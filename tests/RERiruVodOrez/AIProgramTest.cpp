@@ -499,3 +499,34 @@ TEST(AIProgram, StrategiesAndPlacementsOnStandardInput) {
 }
 
 }  // namespace
+
+namespace {
+
+// The bots' eyes in the program: in a co-operative game with a client, every bot in play sweeps its
+// view cone each step the bot manager gives it, through the game's environment (the level's patch
+// terrain and the object grid), without a report of the sweep, its lines of sight or its sightings.
+TEST(AIProgram, TheBotsOfACooperativeGameSweepWithoutAReport) {
+    korrin_test::ServedGame game(playCooperatively);
+    ASSERT_GT(game.port, 0);
+    BackgroundServer& server = *game.server;
+    korrin_test::ClientsUntilStopped clients(
+        game.port, std::string("--team 1 --levelcheck ") + korrin_test::kTinyLevelCheck + " --name Scout",
+        game.files.dir() / "client.pid");
+    ASSERT_TRUE(clients.started());
+    ASSERT_TRUE(server.waitForOutput("trying to spawn object of template ", 8)) << server.out();
+    ASSERT_TRUE(server.waitForOutput(" alive '", 8)) << server.out();
+    // Four seconds of play: 120 steps, two bots' sweeps each.
+    std::this_thread::sleep_for(std::chrono::seconds(4));
+    server.send("echo <\nAI.getNumberOfActiveBots\necho >\n");
+    EXPECT_TRUE(server.waitForOutput("<8>")) << server.out();
+    clients.stop();
+    server.send("quit\n");
+    EXPECT_EQ(server.waitForExit(), 1) << server.err();
+    const std::string reports = server.out() + server.err();
+    for (const char* source : {"AIBot/BotMain", "AIKnowledge/QVEnvironment", "Bot has no equipment",
+                               "Bot didn't get updated", "Unknown pose"})
+        EXPECT_FALSE(contains(reports, source)) << source << "\n" << server.err();
+    EXPECT_FALSE(contains(server.out(), "STREAM_ERROR")) << server.out();
+}
+
+}  // namespace

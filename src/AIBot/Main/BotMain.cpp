@@ -44,13 +44,8 @@ constexpr unsigned int kNone = 0xFFFFFFFFu;
 unsigned char sBehaviourCount = 0;
 float* sBasicWeights = nullptr;
 
-// The bot module's own generator (hearing draws from it) and the unit directions of the sensing
-// quadrants.
+// The bot module's own generator (hearing draws from it).
 [[maybe_unused]] zarn::Random gRandomGenerator(1973272912u);
-[[maybe_unused]] const zarn::Pos2 kNorth(0.0f, 1.0f);
-[[maybe_unused]] const zarn::Pos2 kEast(1.0f, 0.0f);
-[[maybe_unused]] const zarn::Pos2 kNorthEast(0.70710677f, 0.70710677f);
-[[maybe_unused]] const zarn::Pos2 kSouthEast(0.70710677f, -0.70710677f);
 
 // The inputs a bot drives: yaw, pitch, roll, throttle, the two mouse looks, fire, use, the nine
 // menu selections, alternative fire, reload, lie and crouch.
@@ -502,7 +497,6 @@ bool BotMain::validateDataStructures() {
 // ---- work that perception and path finding do ----
 // These run on the bot's state above; each answers as a bot that has nothing to do yet.
 
-void BotMain::sense(const double&) {}
 bool BotMain::updatePathfinding(const double&, bool& notFinished, bool* noResource) {
     notFinished = false;
     if (noResource != nullptr) *noResource = false;

@@ -1,0 +1,199 @@
+#include "AIKnowledge/QVEnvironment.h"
+
+#include "AIKnowledge/AIObject.h"
+#include "AIUtils/AIAssert.h"
+#include "Engine/Geom/IGeometry.h"
+#include "Engine/Geom/IVectorCollider.h"
+#include "Engine/Geom/TerrainBase.h"
+#include "Engine/Math/Frustum.h"
+#include "Engine/Math/Random.h"
+#include "Engine/WorldObject/ICuller.h"
+#include "Engine/WorldObject/IObjectManager.h"
+#include "Engine/WorldObject/IObjectTemplate.h"
+#include "Engine/WorldObject/ObjectUtils.h"
+#include "WorldObjTemplQV/SoldierFace.h"
+
+namespace vosk::qv::ai {
+
+namespace {
+
+constexpr const char* kEnvironmentPath = "AIKnowledge/QVEnvironment";
+
+// Cover one sees through: its template's transparency above 0.1.
+bool seeThrough(const AIObject* object) {
+    const AIObjectPlugIn* cover = object != nullptr ? object->getPlugIn(AOKCover) : nullptr;
+    const auto* coverTemplate = cover != nullptr ? dynamic_cast<const AITemplateCover*>(cover->getTemplate()) : nullptr;
+    return coverTemplate != nullptr && static_cast<double>(coverTemplate->transparency) > 0.1;
+}
+
+bool listed(const std::vector<IAIObject*>& ignore, const IAIObject* object) {
+    for (const IAIObject* entry : ignore)
+        if (entry == object) return true;
+    return false;
+}
+
+// The ray cast's stop test: true leaves the object and its parts out of the cast. Objects
+// without AI always block.
+class RayCastStopPredicate final : public zarn::world::ObjectPredicator {
+public:
+    RayCastStopPredicate(const std::vector<IAIObject*>& ignore, bool ignoreTransparent)
+        : mIgnore(ignore), mIgnoreTransparent(ignoreTransparent) {}
+    bool predicate(zarn::world::IObject* object) override {
+        IAIObject* ai = object->getAIObject();
+        if (ai == nullptr) return false;
+        if (mIgnoreTransparent && seeThrough(dynamic_cast<AIObject*>(ai))) return true;
+        return listed(mIgnore, ai);
+    }
+    uint32_t getFlags() override { return 0; }
+    bool performCulling(zarn::world::IObject*) override { return true; }
+
+private:
+    const std::vector<IAIObject*>& mIgnore;
+    bool mIgnoreTransparent;
+};
+
+// The sphere test's root objects: an object is left out when it is the primary of a listed AI
+// object (so listing a seat leaves its vehicle out), or see-through cover.
+class SphereExcludeFilter final : public zarn::world::ObjectPredicator {
+public:
+    SphereExcludeFilter(const std::vector<IAIObject*>& ignore, bool ignoreTransparent)
+        : mIgnore(ignore), mIgnoreTransparent(ignoreTransparent) {}
+    bool predicate(zarn::world::IObject* object) override {
+        IAIObject* ai = object->getAIObject();
+        if (ai == nullptr) return true;
+        if (mIgnoreTransparent && seeThrough(dynamic_cast<AIObject*>(ai))) return false;
+        for (IAIObject* entry : mIgnore) {
+            auto* known = dynamic_cast<AIObject*>(entry);
+            if (known != nullptr && known->getPrimaryObject() == ai) return false;
+        }
+        return true;
+    }
+    uint32_t getFlags() override { return zarn::world::OFIsRootParent; }
+    bool performCulling(zarn::world::IObject*) override { return true; }
+
+private:
+    const std::vector<IAIObject*>& mIgnore;
+    bool mIgnoreTransparent;
+};
+
+// The frustum query's root objects with AI that the caller's predicate accepts.
+class AIPredWrapper final : public zarn::world::ObjectPredicator {
+public:
+    explicit AIPredWrapper(AIObjectPredicate* wrapped) : mWrapped(wrapped) {}
+    bool predicate(zarn::world::IObject* object) override {
+        IAIObject* ai = object->getAIObject();
+        if (ai == nullptr) return false;
+        return mWrapped == nullptr || mWrapped->predicate(ai);
+    }
+    uint32_t getFlags() override { return zarn::world::OFIsRootParent; }
+    bool performCulling(zarn::world::IObject*) override { return true; }
+
+private:
+    AIObjectPredicate* mWrapped;
+};
+
+// A soldier's body points by pose (standing, crouching, lying), relative to its origin at the
+// middle of the standing body.
+const zarn::Vec3 kSoldierPoints[3][QVEnvironment::kSoldierSensePoints] = {
+    {{0.0f, 0.7f, 0.0f}, {0.0f, 0.35f, 0.0f}, {0.0f, 0.0f, 0.0f}, {0.0f, -0.45f, 0.0f}},
+    {{0.0f, 0.15f, 0.1f}, {0.0f, -0.1f, 0.0f}, {0.0f, -0.4f, 0.0f}, {0.0f, -0.65f, 0.1f}},
+    {{0.0f, -0.6f, 0.7f}, {0.0f, -0.65f, 0.2f}, {0.0f, -0.7f, -0.3f}, {0.0f, -0.75f, -0.8f}},
+};
+
+// The body points of a soldier's pose, or null for anything that is not a soldier.
+const zarn::Vec3* soldierPoints(IAIObject* soldier, zarn::world::IObject*& world) {
+    auto* known = dynamic_cast<AIObject*>(soldier);
+    world = known != nullptr ? known->getObject() : nullptr;
+    if (world == nullptr || !known->isOfType(ITSoldier)) return nullptr;
+    zarn::world::IObjectTemplate* objectTemplate = world->getTemplate();
+    if (objectTemplate == nullptr || objectTemplate->queryImplementation(zarn::world::CID_QVSoldierTemplate) == nullptr)
+        return nullptr;
+    const int pose = known->getSoldierPose();
+    return pose >= 1 && pose <= 3 ? kSoldierPoints[pose - 1] : nullptr;
+}
+
+}  // namespace
+
+QVEnvironment::QVEnvironment() : mIdentity(zarn::Mat4::getIdentity()) { mObjects.reserve(256); }
+
+void QVEnvironment::getWorldFrustumObjects(std::vector<IAIObject*>& out, const zarn::Frustum& frustum,
+                                           AIObjectPredicate* predicate) const {
+    mObjects.clear();
+    if (zarn::world::objectManager == nullptr) return;
+    AIPredWrapper wrapper(predicate);
+    zarn::world::objectManager->getObjectsFromGrid(frustum, mObjects, &wrapper, true, 0.0f);
+    out.reserve(out.size() + mObjects.size());
+    for (zarn::world::IObject* object : mObjects)
+        if (IAIObject* ai = object->getAIObject()) out.push_back(ai);
+}
+
+bool QVEnvironment::collideLineWithWorld(const zarn::Pos3& from, const zarn::Pos3& to,
+                                         const std::vector<IAIObject*>& ignore, bool useSpheres, float radius,
+                                         bool ignoreTransparent) {
+    const zarn::Vec3 start(from.x, from.y, from.z);
+    const zarn::Vec3 direction(to.x - from.x, to.y - from.y, to.z - from.z);
+    auto* terrain = zarn::geom::terrainBase != nullptr ? static_cast<zarn::geom::IVectorCollider*>(
+                                                              zarn::geom::terrainBase->queryInterface(
+                                                                  zarn::geom::IID_IVectorCollider))
+                                                        : nullptr;
+    if (terrain == nullptr) {
+        reportAIAssertion(kEnvironmentPath, __LINE__, "terrainCollider", "Terrain doesn't implement IVectorCollider");
+    } else {
+        zarn::Vec3 normal, point;
+        float movement = 0.0f, distance = 0.0f, travel = 0.0f;
+        if (terrain->getDistanceToGeometry(false, mIdentity, start, direction, normal, point, movement, distance,
+                                           travel, nullptr))
+            return true;
+    }
+    zarn::world::IObjectManager* objects = zarn::world::objectManager;
+    if (objects == nullptr) return false;
+    if (useSpheres) {
+        SphereExcludeFilter filter(ignore, ignoreTransparent);
+        zarn::world::IObject* hit = nullptr;
+        zarn::Vec3 position, normal;
+        int index = 0;
+        return objects->intersectLineWithSpheres(hit, position, normal, index, from, direction, &filter, nullptr,
+                                                 radius);
+    }
+    RayCastStopPredicate stop(ignore, ignoreTransparent);
+    unsigned int collisionLod = 1;
+    return objects->raycast(from, direction, nullptr, &stop, &collisionLod);
+}
+
+void QVEnvironment::pickRandomSensePosition(zarn::Pos3& world, zarn::Vec3& local, zarn::Pos3 eye, IAIObject* object) {
+    zarn::world::IObject* o = object != nullptr ? object->getObject() : nullptr;
+    zarn::geom::IGeometry* geometry = o != nullptr ? zarn::world::getGeometry(o, nullptr) : nullptr;
+    if (geometry == nullptr) {
+        IAIEnvironment::pickRandomSensePosition(world, local, eye, object);
+        return;
+    }
+    const zarn::LocalBoundingBox& box = geometry->getBoundingBox();
+    const float u = zarn::Rand.getUniform(), v = zarn::Rand.getUniform(), w = zarn::Rand.getUniform();
+    local = zarn::Vec3(box.min.x + (box.max.x - box.min.x) * u, box.min.y + (box.max.y - box.min.y) * v,
+                       box.min.z + (box.max.z - box.min.z) * w);
+    const zarn::Vec3 p = zarn::transformPosition(local, o->getAbsoluteTransformation());
+    world = zarn::Pos3(p.x, p.y, p.z);
+}
+
+bool QVEnvironment::pickSoldierRandomSensePosition(zarn::Pos3& world, zarn::Vec3& local, IAIObject* soldier,
+                                                   unsigned int& index) {
+    zarn::world::IObject* o = nullptr;
+    if (soldierPoints(soldier, o) == nullptr) return false;
+    const unsigned int picked = static_cast<unsigned int>(zarn::Rand.getUniform() * (kSoldierSensePoints - 1));
+    if (!getSoldierSensePosition(world, local, soldier, picked)) return false;
+    index = picked;
+    return true;
+}
+
+bool QVEnvironment::getSoldierSensePosition(zarn::Pos3& world, zarn::Vec3& local, IAIObject* soldier,
+                                            unsigned int index) {
+    zarn::world::IObject* o = nullptr;
+    const zarn::Vec3* points = soldierPoints(soldier, o);
+    if (points == nullptr || index >= kSoldierSensePoints) return false;
+    local = points[index];
+    const zarn::Vec3 p = zarn::transformPosition(local, o->getAbsoluteTransformation());
+    world = zarn::Pos3(p.x, p.y, p.z);
+    return true;
+}
+
+}  // namespace vosk::qv::ai
