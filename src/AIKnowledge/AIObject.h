@@ -77,20 +77,6 @@ private:
     int mActive = -1;
 };
 
-// The unit capability of an AI object: whether a player occupies the unit (a vehicle, a seat, a
-// soldier), who, and which vehicle a soldier sits in.
-class AIObjectUnit final : public AIObjectPlugIn {
-public:
-    using AIObjectPlugIn::AIObjectPlugIn;
-    // The player-control object of the unit's world object, or of the nearest ancestor that is
-    // one, decides; a unit without one is not occupied.
-    bool isOccupied() const;
-    // The AI object of the occupant's own object (his soldier) while occupied; else null.
-    AIObject* getOccupier() const;
-    // For a soldier, the AI object of the first player-control object above it; else null.
-    AIObject* getOccupiedObject() const;
-    bool hasExposedSoldier() const;
-};
 
 class AIObject final : public IAIObject {
 public:
