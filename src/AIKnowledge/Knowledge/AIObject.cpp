@@ -1,11 +1,13 @@
 #include "AIKnowledge/AIObject.h"
 
+#include <cmath>
 #include <new>
 
 #include "AI/IAITimer.h"
 #include "Engine/Core/Debug.h"
 #include "Engine/WorldObject/IObjectTemplate.h"
 #include "Engine/WorldObject/IObject.h"
+#include "Engine/WorldObject/IPhysics.h"
 #include "WorldObjTemplQV/SoldierFace.h"
 
 namespace vosk::qv::ai {
@@ -44,6 +46,29 @@ int IPIMobile::getVehicleNumber() const {
 float IPIMobile::getMaxSpeed() const {
     const auto* mobile = sourceAs<AITemplateMobile>(mSource);
     return mobile != nullptr ? mobile->maxSpeed : 0.0f;
+}
+
+namespace {
+const zarn::world::IPhysicsNode* physicsOf(const Information* information) {
+    AIObject* object = information->getAIObject();
+    zarn::world::IObject* world = object != nullptr ? object->getObject() : nullptr;
+    return world != nullptr ? world->getPhysicsNode() : nullptr;
+}
+}  // namespace
+
+zarn::Vec3 IPIMobile::getSpeed() const {
+    const zarn::world::IPhysicsNode* node = physicsOf(mInformation);
+    return node != nullptr ? node->getPositionalSpeed() : zarn::Vec3(0.0f, 0.0f, 0.0f);
+}
+
+float IPIMobile::getSpeedMagnitude() const {
+    const zarn::Vec3 speed = getSpeed();
+    return std::sqrt(speed.dot(speed));
+}
+
+zarn::Vec3 IPIMobile::getRotationalSpeed() const {
+    const zarn::world::IPhysicsNode* node = physicsOf(mInformation);
+    return node != nullptr ? node->getRotationalSpeed() : zarn::Vec3(0.0f, 0.0f, 0.0f);
 }
 
 std::vector<float> IPIUnit::getBattleStrengths() const {
@@ -278,6 +303,8 @@ int AIObject::getSoldierPose() const {
     const int pose = soldier->getPose();
     return pose >= 0 && pose <= 2 ? pose + 1 : 0;
 }
+
+std::string AIObject::getName() const { return mObject != nullptr ? mObject->getName() : std::string(); }
 
 std::string AIObject::getObjectTypeName() const {
     zarn::world::IObjectTemplate* objectTemplate = mObject != nullptr ? mObject->getTemplate() : nullptr;
