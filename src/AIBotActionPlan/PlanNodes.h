@@ -216,6 +216,74 @@ private:
     bool mEmergencyMove;
 };
 
+// A move to a point that the interpreter's move entries steer: towards the second point until the
+// break condition (owned) holds. The status is the manoeuvre state the entries keep in it; 1 means
+// the bot turns because its point lies behind it.
+class BAPAMoveTo : public BAPStatement {
+public:
+    BAPAMoveTo(const zarn::Pos3& goal, float maxSpeed, float maxArriveSpeed, BAPCondition* breakCondition,
+               unsigned long long controls, int id)
+        : BAPStatement(id), mCoordinate(goal), mMaxSpeed(maxSpeed), mMaxArriveSpeed(maxArriveSpeed),
+          mBreakCondition(breakCondition), mControls(controls) {}
+    ~BAPAMoveTo() override { delete mBreakCondition; }
+    BAPStatementType getId() const override { return BAPSTMoveTo; }
+    unsigned long long getControls() const override { return mControls; }
+
+    // The point to steer towards; valid tells whether it may be driven to.
+    virtual const zarn::Pos2* getSecondPoint(bool& valid) = 0;
+    // Within this distance of the second point the bot has arrived at it.
+    virtual float getMaxPointRemovalDistance() const = 0;
+    // Moves the second point on as the bot goes; the result tells that a path point was reached.
+    virtual bool update(Bot* /*bot*/, int /*unused*/) { return false; }
+    virtual bool usesPathfinding() const { return false; }
+
+    const zarn::Pos3* getCoordinate() const { return &mCoordinate; }
+    float getMaxSpeed() const { return mMaxSpeed; }
+    float getMaxArriveSpeed() const { return mMaxArriveSpeed; }
+    BAPCondition* getBreakCondition() const { return mBreakCondition; }
+    int getStatus() const { return mStatus; }
+    // Statuses run from 0 (forward) to 12; another is reported and stored all the same.
+    void setStatus(int status);
+    bool isBehind() const { return mStatus == 1; }
+    void setIsBehind(bool behind) { mStatus = behind ? 1 : 0; }
+    float getLastSpeed() const { return mLastSpeed; }
+    void setLastSpeed(float speed) { mLastSpeed = speed; }
+
+protected:
+    zarn::Pos3 mCoordinate;
+    float mMaxSpeed;
+    float mMaxArriveSpeed;
+    BAPCondition* mBreakCondition;
+    unsigned long long mControls;
+    bool mSecondPointValid = true;
+    float mLastSpeed = 0.0f;
+    int mStatus = 0;
+};
+
+// A move along the path the bot's path finding searches to the goal, in the bot's point cache
+// (the first when `cache` is set, else the second), ending within `radius` of it (0: the exact goal).
+class BAPAMoveToFinding final : public BAPAMoveTo {
+public:
+    BAPAMoveToFinding(Bot* bot, const zarn::Pos3& goal, float maxSpeed, float maxArriveSpeed,
+                      BAPCondition* breakCondition, unsigned long long controls, int id, bool cache, float radius);
+    const zarn::Pos2* getSecondPoint(bool& valid) override {
+        valid = mSecondPointValid;
+        return &mSecondPoint;
+    }
+    float getMaxPointRemovalDistance() const override;
+    bool update(Bot* bot, int unused) override;
+    bool usesPathfinding() const override { return true; }
+    bool isEndOfPath() const { return mEndOfPath; }
+    float getRadius() const { return mRadius; }
+    AI_POOLED_CLASS;
+
+private:
+    zarn::Pos2 mSecondPoint{0.0f, 0.0f};
+    bool mEndOfPath = false;
+    Bot* mBot;
+    float mRadius;
+};
+
 // Brings the soldier into the pose while the run condition holds.
 class BAPASoldierPose final : public BAPStatement {
 public:

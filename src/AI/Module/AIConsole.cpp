@@ -17,6 +17,7 @@
 #include "AIBot/BotMoral.h"
 #include "AIBotBehaviour/BotBehaviour.h"
 #include "AIPlanInterpreter/BasicEntries.h"
+#include "AIPlanInterpreter/MoveEntries.h"
 #include "Engine/Core/Debug.h"
 
 namespace vosk::qv::ai {
@@ -30,6 +31,7 @@ AIConsole::AIConsole() {
         zarn::Debug::constdebug(zarn::DTAssert, kConsolePath, __LINE__, "m_instance == 0")
             << "Singleton can't be initialied more than one time";
     m_instance = this;
+    m_bapEntries.emplace("InfanteryMoveTo", std::make_unique<EntryInfanteryMoveTo>());
     m_bapEntries.emplace("InfanteryResetControls", std::make_unique<EntryInfanteryResetControls>());
     m_bapEntries.emplace("Trigger", std::make_unique<EntryTrigger>());
 }
