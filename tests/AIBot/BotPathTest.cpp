@@ -10,13 +10,18 @@
 #include <utility>
 #include <vector>
 
+#include "AI/AISettings.h"
 #include "AI/IAIPathfinding.h"
 #include "AIBot/BotMain.h"
 #include "AIBot/BotMemory.h"
+#include "AIBot/WaypointList.h"
+#include "AIBotActionPlan/PlanNodes.h"
+#include "AIBotBehaviour/Behaviours.h"
 #include "AIKnowledge/AIObject.h"
 #include "AIKnowledge/AIPlayer.h"
 #include "AIKnowledge/AITemplates.h"
 #include "AIKnowledge/Information.h"
+#include "AIPlanInterpreter/MoveEntries.h"
 #include "Engine/Io/AssertCapture.h"
 #include "Engine/Math/Random.h"
 #include "Engine/WorldObject/ObjectStandIn.h"
@@ -644,6 +649,64 @@ TEST_F(BotPaths, ABotRestingByItsGoalIsBlockedAfter151CallsAndGivesUpAfter401) {
     EXPECT_EQ(bot->getPath(0).mState, Path::PSNone);
     EXPECT_EQ(bot->getObstructionDetection().obstructionCount, 401u);
     EXPECT_FALSE(bot->getNewIntermediatePathPos(end, at));
+}
+
+// ---- walking the route ------------------------------------------------------------------------------
+
+// The soldier of the walk below: it turns by the look input and walks 0.2 a step at full throttle.
+void stepSoldier(Body& soldier, const vosk::zarn::io::PlayerInput& input, float& yaw) {
+    using namespace vosk::zarn::io;
+    yaw += 0.3f * input.mValues[PIMouseLookX];
+    vosk::zarn::Mat4 m = vosk::zarn::Mat4::getIdentity();
+    m[0] = std::cos(yaw), m[2] = -std::sin(yaw), m[8] = std::sin(yaw), m[10] = std::cos(yaw);
+    const Pos3& at = soldier.getAbsolutePosition();
+    const float stride = 0.2f * input.mValues[PIThrottle];
+    m[12] = at.x + stride * m[8], m[13] = at.y, m[14] = at.z + stride * m[10];
+    soldier.setAbsoluteTransformation(m);
+}
+
+TEST_F(BotPaths, ASoldierOrderedToAPointWalksThereAndItsMoveBehaviourEnds) {
+    ai::AISettings settings;
+    settings.setMaxNBots(4);
+    auto* generator = new ai::BBPGotoWaypointSoldier(1);
+    ai::BBMoveTo moveTo(1, 0, generator, {}, nullptr, nullptr);
+    const Pos3 goal(130.0f, 0.0f, 140.0f);
+    bot->setWaypoints(new ai::WPMoveTo(3.0f, 1, std::list<Pos3>{goal}, -1));
+    EXPECT_GT(moveTo.calculateUrgency(bot.get(), true, 1.0f), 0.0f);
+    EXPECT_TRUE(generator->isInitiated(bot.get()));
+    ai::BotScript* plan = moveTo.generatePlan(bot.get());
+    ASSERT_NE(plan, nullptr);
+    ASSERT_EQ(plan->getId(), ai::BAPSTMoveTo);
+    plan->switchOwner(&moveTo, bot.get());
+    bot->setPlan(plan);
+    // The walk searches its route as the bot manager's path-finding stage does.
+    EXPECT_EQ(bot->getPath(0).mState, Path::PSStrategic);
+    EXPECT_EQ(bot->getPath(0).mGoalRadius, 5.0f);
+    ai::EntryInfanteryMoveTo entry;
+    float yaw = 0.0f;
+    bool success = false, finished = false;
+    int steps = 0;
+    for (; steps < 2000 && !finished; ++steps) {
+        bot->updatePathfinding(1.0, notFinished, nullptr);
+        success = true;
+        entry.execute(plan, bot.get(), success, finished);
+        ASSERT_TRUE(success) << steps;
+        if (steps == 5) {
+            EXPECT_EQ(bot->getPlayerInput()->mValues[vosk::zarn::io::PIThrottle], 1.0f);
+            EXPECT_GT(bot->getPlayerInput()->mValues[vosk::zarn::io::PIMouseLookX], 0.0f);  // the goal lies right
+        }
+        stepSoldier(soldier, *bot->getPlayerInput(), yaw);
+    }
+    EXPECT_TRUE(finished);
+    EXPECT_LT(steps, 400);
+    const Pos3& at = soldier.getAbsolutePosition();
+    EXPECT_LT(std::hypot(at.x - goal.x, at.z - goal.z), 5.0f);
+    EXPECT_EQ(bot->getPlayerInput()->mValues[vosk::zarn::io::PIThrottle], 0.0f);
+    EXPECT_TRUE(bot->reachedEndOfPath());
+    // There, the list is done and the behaviour gives way.
+    EXPECT_EQ(moveTo.calculateUrgency(bot.get(), true, 1.0f), 0.0f);
+    EXPECT_FALSE(generator->isInitiated(bot.get()));
+    EXPECT_EQ(capture.expressions(), "");
 }
 
 }  // namespace
