@@ -101,7 +101,7 @@ InformationPlugIn* AIObjectPlugIn::createInformationPlugIn(Information* informat
 
 Information::Information(AIObject* object, int side, uint32_t types, float basicTemp, float time)
     : mObject(object), mSide(side), mTypes(types), mTemperature(basicTemp), mTime(time),
-      mTransformation(zarn::Mat4::getIdentity()) {}
+      mPosition(0.0f, 0.0f, 0.0f), mTransformation(zarn::Mat4::getIdentity()) {}
 
 Information::~Information() = default;
 
