@@ -421,6 +421,23 @@ TEST_F(BotPaths, AResetForgetsEveryRoute) {
     EXPECT_EQ(bot->getStrategicPathPosition(), -1);
 }
 
+TEST_F(BotPaths, TheAvoidanceRouteHandsBackToTheCacheItOverrode) {
+    bot->setActiveCache(ai::PCSecondary);
+    bot->setActiveCache(ai::PCAvoid);
+    bot->setActiveCache(ai::PCAvoid);  // still remembers the secondary cache
+    route(3, {MapPos(100, 0, 100)});
+    EXPECT_TRUE(update());
+    EXPECT_EQ(bot->getCurrentPathCacheUsed(), ai::PCSecondary);
+    // An avoidance route that is gone hands back too, leaving the other route without one.
+    route(1, {MapPos(100, 0, 100)});
+    bot->setActiveCache(ai::PCAvoid);
+    bot->getPath(3).mState = Path::PSNone;
+    EXPECT_FALSE(update());
+    EXPECT_EQ(bot->getCurrentPathCacheUsed(), ai::PCSecondary);
+    EXPECT_EQ(bot->getPath(1).mState, Path::PSNone);
+    EXPECT_EQ(capture.expressions(), "false|;false|;false|;");
+}
+
 TEST_F(BotPaths, AccessorsReportIndexesOutsideTheirListsAndTheRetiredHeadingsAnswerZero) {
     route(0, {MapPos(100, 0, 100), MapPos(120, 0, 110)});
     EXPECT_EQ(bot->getLocalPathCoord(1).getZ(), 110);
