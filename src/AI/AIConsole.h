@@ -83,8 +83,8 @@ public:
     // the game adds; an unknown name warns and changes nothing.
     void setStandardPersonality(const std::string& name, int side);
     void setStandardMoralAdmin(const std::string& name, int side);
-    // The interpreter entries by their names (case-sensitive), made with the console: "Trigger"
-    // and "InfanteryResetControls" so far. Null for any other name.
+    // The interpreter entries by their names (case-sensitive), made with the console: "Trigger",
+    // "InfanteryMoveTo" and "InfanteryResetControls" so far. Null for any other name.
     BAPEntry* getBAPEntryFromName(const std::string& name) const;
     // Attach an entry of the table to a vehicle type's interpreter at a level (full without one)
     // and the levels below, detach it, or make a kind of statement acceptable without an entry.

@@ -1,7 +1,11 @@
 #pragma once
 // The AI's path-finding service as the bots reach it. Its operations come with the service.
 #include <cstdlib>
+#include <list>
+#include <utility>
 
+#include "AIPathFinding/IPathBuffer.h"
+#include "AIPathFinding/MapPos.h"
 #include "AIUtils/AISingleton.h"
 #include "Engine/Math/Vector.h"
 
@@ -21,9 +25,56 @@ public:
     // names no held resource is reported.
     virtual void releaseAStar(int& handle) = 0;
 
+    // Circles (centre on the ground plane, radius) a restricted local search keeps out of.
+    using AvoidCircles = std::list<std::pair<zarn::Pos2, float>>;
+
+    // Searches the strategic route between two encoded positions within the budget, resuming the
+    // search the handle's resource holds when `resume` is set. A found route goes into the buffer;
+    // `notFinished` is set when the budget ran out first. False when either end is no valid
+    // position or no route exists. Without maps there is no route.
+    virtual bool strategicSearch(int /*handle*/, int /*vehicleId*/, const MapPos& /*from*/, const MapPos& /*to*/,
+                                 float /*tolerance*/, const double& /*budget*/, IPathBuffer& /*route*/,
+                                 bool& notFinished, bool /*resume*/) {
+        notFinished = false;
+        return false;
+    }
+    // The same over the local maps; the route may end anywhere within `radius` of `to`. A non-empty
+    // list of circles asks for a search that keeps out of them.
+    virtual bool localSearch(int /*handle*/, int /*vehicleId*/, MapPos& /*from*/, const MapPos& /*to*/,
+                             float /*radius*/, const double& /*budget*/, IPathBuffer& /*route*/, bool& notFinished,
+                             bool /*resume*/, const AvoidCircles* /*avoid*/) {
+        notFinished = false;
+        return false;
+    }
+    virtual bool isInSameStrategicArea(int /*vehicleId*/, const MapPos& /*a*/, const MapPos& /*b*/) const {
+        return false;
+    }
+    // The encoded position of a map position (x and z kept, the strategic cell's information
+    // number in y); false when the position lies in no strategic cell.
+    virtual bool getEncodedMapPos(int /*vehicleId*/, const MapPos& /*position*/, MapPos& /*encoded*/) const {
+        return false;
+    }
+    // The map position that stands for the strategic cell of an encoded position.
+    virtual void getStrategicPositionFromEncMapPos(int /*vehicleId*/, const MapPos& encoded, MapPos& position) const {
+        position = encoded;
+    }
+    // How many local points ahead a vehicle's path following looks, and the map level its
+    // look-ahead traces use.
+    virtual unsigned getSmoothing(int /*vehicleId*/) const { return 0; }
+    virtual unsigned getSmoothingLevel(int /*vehicleId*/) const { return 0; }
+    virtual unsigned int getDebugLevel() const { return 0; }
+
     // Whether a vehicle may stand on the cell at the map level. Until the path-finding maps are
     // loaded every cell is passable.
     virtual bool isValidPosition(int /*vehicleId*/, int /*x*/, int /*z*/, unsigned /*level*/) const { return true; }
+    // A map position, on the vehicle's lowest level.
+    bool isValidPosition(int vehicleId, const MapPos& position) const {
+        return isValidPosition(vehicleId, position.getX(), position.getZ(), 0);
+    }
+    // A world position on the ground plane (x, z).
+    bool isValidPosition(int vehicleId, const zarn::Pos2& xz) const {
+        return isValidPosition(vehicleId, int(xz.x * MapPos::mInvScaleX), int(xz.y * MapPos::mInvScaleZ), 0);
+    }
     // Walks the cells the line from `from` to `to` crosses while they are passable at `level`;
     // `lastValid` (when not null) gets the last passable cell reached ((x, z) as integers), or
     // `from` when the start is not passable. True when the walk reached `to`.

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "AIBot/Bot.h"
+#include "AIPathFinding/IPathBuffer.h"
 #include "AIPathFinding/MapPos.h"
 #include "AIUtils/MemoryPool.h"
 #include "Engine/Math/Frustum.h"
@@ -32,7 +33,7 @@ struct FireCorrectionData;
 class BotMain : public Bot {
 public:
     // One of the bot's cached routes, as the path-finding service fills it.
-    struct Path {
+    struct Path final : IPathBuffer {
         enum PathState { PSStrategic = 0, PSLocal = 1, PSComplete = 2, PSNone = 3 };
         enum Flags : uint32_t { PFBlocked = 1, PFPassedStrategic = 2, PFObstaclesChanged = 4 };
 
@@ -53,7 +54,7 @@ public:
         uint32_t mFlags = 0;
 
         // Appends a found route's point to the list of the search under way.
-        void push_back(const MapPos& point) {
+        void push_back(const MapPos& point) override {
             if (mState == PSStrategic)
                 mStrategic.push_back(point);
             else if (mState == PSLocal)
@@ -155,18 +156,20 @@ public:
     void setBotId(unsigned int id) { m_botId = id; }
     BotMemory* getMemory() override { return m_memory; }
     std::string getName() const override;
-    void initPathfinding(const zarn::Pos3& goal, PathCache cache, float radius) override;
-    void updatePath() override;
+    bool initPathfinding(const zarn::Pos3& goal, PathCache cache, float radius) override;
+    bool updatePath() override;
     bool getNewIntermediatePathPos(bool& endReached, MapPos& position) override;
-    float getMaxPathPosRemovalDistance() const override { return mMaxPathPosRemovalDistance; }
+    float getMaxPathPosRemovalDistance() const override;
     int getStrategicPathLength() const override { return int(mActiveCachePath->mStrategic.size()); }
-    int getStrategicPathPosition() const override { return 0; }
-    MapPos getStrategicPathCoord(int index) const override;
+    int getStrategicPathPosition() const override { return mActiveCachePath->mStrategic.empty() ? -1 : 0; }
+    const MapPos& getStrategicPathCoord(int index) const override;
     int getLocalPathLength() const override { return int(mActiveCachePath->mLocal.size()); }
-    int getLocalPathPosition() const override { return mActiveCachePath->mAimingPos; }
-    MapPos getLocalPathCoord(int index) const override;
-    zarn::Pos3 getCurrDesiredGoalPos() const override;
-    bool reachedEndOfPath() const override;
+    int getLocalPathPosition() const override {
+        return mActiveCachePath->mLocal.empty() ? -1 : mActiveCachePath->mAimingPos;
+    }
+    const MapPos& getLocalPathCoord(int index) const override;
+    const zarn::Pos2& getCurrDesiredGoalPos() const override { return mActiveCachePath->mGoalXZ; }
+    bool reachedEndOfPath() const override { return internalReachedEndOfPath(); }
     PathCache getCurrentPathCacheUsed() const override { return mActiveCache; }
     bool addPotentialObstacle(unsigned int handle) override;
     void getPotentialObstacles(std::list<unsigned int>& handles) const override;
@@ -234,9 +237,24 @@ public:
     void removeBehaviour(BotBehaviour* behaviour);
     BotBehaviour* getActiveBehaviour();
     void uninitAllBehaviours();
+    // ---- path following (BotPathfinding.cpp) ----
     // Forgets every cached route and gives back a held A* search resource.
     void resetPathfinding();
+    // Selects a cached route; a search under way for another route is abandoned.
     void setActiveCache(PathCache cache);
+    // The active route is complete, down to its last point, and the bot is not blocked.
+    bool internalReachedEndOfPath() const;
+    // A route to the goal in the record, from the bot's start points: the record's route is kept
+    // when it still serves the goal, else a new one is started. False when none can be started.
+    bool initPathfinding(Path* path, const zarn::Pos3& goal, PathCache cache, float radius);
+    bool initPathfinding(Path* path, std::vector<zarn::Pos3>& startPoints, const zarn::Pos3& goal, PathCache cache,
+                         float radius);
+    // Whether the record's route still serves the goal from where the bot stands.
+    bool validateCachedPath(Path* path, const MapPos& encodedGoal, const zarn::Pos3& goal);
+    // Retired: reported, and the one shared zero position.
+    const zarn::Pos3& getFirstHeading(const zarn::Pos3& position, bool& found);
+    const zarn::Pos3& getSecondHeading(const zarn::Pos3& position, const zarn::Pos2& first, const zarn::Pos2& second,
+                                       bool& firstFound, bool& secondFound);
     // Clears the driven inputs of the groups asked for: movement (an aircraft keeps its throttle),
     // aim, and actions (a living soldier keeps its pose keys).
     void resetAllControls(bool movement, bool aim, bool actions);
@@ -316,6 +334,7 @@ public:
     float getPlayerRequestedTime() const { return m_playerRequestedPlayerControlObjectTime; }
     const ObstructionDetection& getObstructionDetection() const { return *m_obstructionDetection; }
     Path& getPath(int index) { return *mPaths[index]; }
+    const std::list<std::pair<zarn::Pos2, float>>& getAvoidObstacles() const { return mAvoidObstacles; }
     int getAStarHandle() const { return mAStarHandle; }
     void setAStarHandle(int handle) { mAStarHandle = handle; }
     // ---- vision: the sweep of the view cone and the watch of the eight horizontal sectors ----
@@ -351,6 +370,19 @@ private:
     void updateIncomingFire();
     // The hearing memory's two containers have the same size; a breach is reported.
     void checkHearingInvariant() const;
+    // Path following (BotPathfinding.cpp).
+    bool updateStrategicPath(bool& notFinished, bool& noResource);
+    bool updateLocalPath(bool& notFinished, bool& noResource);
+    // 0 when the record has no route, 1 when the bot's sphere reaches its first local point, 2 when
+    // it has passed that point towards the next.
+    int checkAgainstPath(const Path& path, const zarn::Pos3& centre, float radius) const;
+    void stepInPath();
+    void stepInPath(Path& path);
+    // The bot's start points for a route: where it stands, led out of what overlaps it.
+    bool resolveAvoidStartingPoint(std::vector<zarn::Pos3>& startPoints);
+    // Brings the potential obstacles up to date and the avoid circles with them.
+    void updatePotentialObstacles();
+    void releaseHeldAStar();
     // The urgency factor of behaviour id i in a decision: the combined factor, and while the plan
     // holds, the memory's factor and the inhibition by the behaviour chosen last (a).
     float urgencyFactor(unsigned i, int a, float now);
@@ -447,7 +479,7 @@ private:
     PathCache mActiveCache = PCPrimary;
     Path* mActiveCachePath = nullptr;
     PathCache mAvoidOveriddenCache = PCPrimary;
-    float mMaxPathPosRemovalDistance = -1.0f;
+    mutable float mMaxPathPosRemovalDistance = -1.0f;
     std::list<std::pair<zarn::Pos2, float>> mAvoidObstacles;
     int mAStarHandle = -1;
     std::map<unsigned int, PotentialObstacle*> m_potentialObstacles;

@@ -1,5 +1,11 @@
 #include "AIBotActionPlan/PlanNodes.h"
 
+#include <cmath>
+
+#include "AIPathFinding/MapPos.h"
+#include "AIUtils/AIAssert.h"
+#include "Engine/Core/Debug.h"
+
 namespace vosk::qv::ai {
 
 namespace {

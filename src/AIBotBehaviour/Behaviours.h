@@ -15,7 +15,6 @@ namespace vosk::qv::ai {
             : BotBehaviour(id, priority, generator, std::move(bits), curve, inhibitors) {}                  \
     }
 KORRIN_BEHAVIOUR_WITH_BITS(BBAvoid, BBPAvoidCollision);
-KORRIN_BEHAVIOUR_WITH_BITS(BBMoveTo, BBPGotoWaypoint);
 KORRIN_BEHAVIOUR_WITH_BITS(BBScout, PlanGenerator);
 KORRIN_BEHAVIOUR_WITH_BITS(BBFire, BBPFire);
 KORRIN_BEHAVIOUR_WITH_BITS(BBFire3d, BBPFire);
@@ -26,6 +25,18 @@ KORRIN_BEHAVIOUR_WITH_BITS(BBTakeCover, PlanGenerator);
 KORRIN_BEHAVIOUR_WITH_BITS(BBTakeCoverInfantry, PlanGenerator);
 KORRIN_BEHAVIOUR_WITH_BITS(BBTakeCover3d, PlanGenerator);
 #undef KORRIN_BEHAVIOUR_WITH_BITS
+
+// Following the bot's waypoint list: as urgent as the list is for the bot's position, by the weight.
+class BBMoveTo : public BotBehaviour {
+public:
+    BBMoveTo(unsigned char id, unsigned char priority, BBPGotoWaypoint* generator, std::list<unsigned char> bits,
+             UrgeCurve* curve, float* inhibitors)
+        : BotBehaviour(id, priority, generator, std::move(bits), curve, inhibitors) {}
+    // A full update rates the list and initiates the plan generator while the rating is above 0
+    // (un-initiating it otherwise); a short one keeps the last rating while the generator stays
+    // initiated. Either adds the rating to the bot's move inclination.
+    float calculateUrgency(Bot* bot, bool fullUpdate, float weight) override;
+};
 
 class BBFireLargeBore : public BotBehaviour {
 public:

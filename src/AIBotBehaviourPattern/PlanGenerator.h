@@ -131,7 +131,8 @@ KORRIN_PLAN_GENERATOR(BBPAvoidCollisionInfantery, BBPAvoidCollision);
 KORRIN_PLAN_GENERATOR(BBPGotoWaypoint2d, BBPGotoWaypoint);
 KORRIN_PLAN_GENERATOR(BBPGotoWaypointBoat, BBPGotoWaypoint);
 KORRIN_PLAN_GENERATOR(BBPGotoWaypoint3d, BBPGotoWaypoint);
-KORRIN_PLAN_GENERATOR(BBPGotoWaypointSoldier, BBPGotoWaypoint);
+// A soldier walks to its waypoint list's goal along the path its path finding searches.
+KORRIN_PLAN_GENERATOR(BBPGotoWaypointSoldier, BBPGotoWaypoint, BotScript* createPlan(Bot* bot) override;);
 KORRIN_PLAN_GENERATOR(BBPScout, BBPNoPlanYet);
 KORRIN_PLAN_GENERATOR(BBPScoutInfantery, BBPNoPlanYet);
 KORRIN_PLAN_GENERATOR(BBPTakeCover, BBPNoPlanYet);

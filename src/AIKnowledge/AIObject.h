@@ -127,6 +127,12 @@ public:
     const std::string& getAIName() const { return mTemplate->getName(); }
     // The name of the world object's object template ("" without one).
     std::string getObjectTypeName() const;
+    // The world object's own name ("" without one).
+    std::string getName() const;
+    // Whether an object spawner still holds the object, and that spawner's AI object. The game's
+    // spawners do not tell the AI of their objects yet: none holds one.
+    bool getObjectSpawnerHolding() const { return false; }
+    AIObject* getObjectSpawner() const { return nullptr; }
     bool isOfType(int type) const {
         return type >= 0 && type < 32 && (static_cast<uint32_t>(mTemplate->types) & (1u << type)) != 0;
     }

@@ -97,6 +97,10 @@ public:
     int getType() const override { return IPTPhysical; }
     // The object's bounding radius (0 once it is gone).
     float getRadius() const;
+    // The sphere of contact tests: its radius and its centre in the object's own frame. Until
+    // the objects' sub-spheres are known it is the bounding sphere about the object's origin.
+    float getSmallestRadius() const { return getRadius(); }
+    zarn::Vec3 getSphereLocalOffset() const { return zarn::Vec3(0.0f, 0.0f, 0.0f); }
     int getStrengthType() const;
 
 private:
@@ -110,8 +114,13 @@ public:
     int getType() const override { return IPTMobile; }
     int getVehicleNumber() const;
     float getMaxSpeed() const;
-    // The object's speed; 0 until the mobile capability knows its world object's velocity.
-    float getSpeedMagnitude() const { return 0.0f; }
+    // The object's velocity and angular velocity, as its physics moves it (none without physics).
+    zarn::Vec3 getSpeed() const;
+    float getSpeedMagnitude() const;
+    zarn::Vec3 getRotationalSpeed() const;
+    // Writes the object's last position remembered as valid for path finding; false, leaving the
+    // argument, while none is remembered (the objects remember none yet).
+    bool getValidPosition(zarn::Pos3& /*position*/) const { return false; }
     // The radius within which the object's movement is heard: the template's maximum at or above
     // the maximum speed, else min x (1 - s) + max x s with s = speed / maximum speed.
     float getSoundSphereRadius() const;

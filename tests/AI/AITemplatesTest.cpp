@@ -2,8 +2,10 @@
 // and the information table their records are reached through.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <list>
 #include <memory>
+#include <new>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -402,6 +404,19 @@ TEST_F(AITemplates, SharedPlugInsGoOnce) {
     EXPECT_NE(qv::ai::aiTemplateManager->getTemplate("B")->getPlugIn(qv::ai::AOKMobile), legs.lock().get());
     EXPECT_EQ(run("AI.kill"), "AI shut down.");
     EXPECT_TRUE(legs.expired());
+}
+
+// A record made without an object stands at the origin, whatever its memory held before.
+TEST_F(AITemplates, ARecordWithoutAnObjectStandsAtTheOrigin) {
+    alignas(qv::ai::Information) unsigned char memory[sizeof(qv::ai::Information)];
+    std::memset(memory, 0xFF, sizeof memory);
+    auto* record = new (memory) qv::ai::Information(nullptr, 1, 0, 0.0f, 0.0f);
+    const vosk::zarn::Pos3& at = record->getPosition();
+    EXPECT_EQ(at.x, 0.0f);
+    EXPECT_EQ(at.y, 0.0f);
+    EXPECT_EQ(at.z, 0.0f);
+    EXPECT_EQ(record->getTransformation()[15], 1.0f);
+    record->~Information();
 }
 
 // The handle table: slots issued in order, freed ones after all others, each a generation on;

@@ -93,7 +93,8 @@ TEST_F(BotTest, APoolBotStartsWithEveryMemberAtItsDefault) {
     EXPECT_EQ(bot->getFiringTarget(), 0xFFFFFFFFu);
     EXPECT_EQ(bot->getChangeTarget(), 0xFFFFFFFFu);
     EXPECT_EQ(bot->getRequestedPose(), ai::SPStanding);
-    EXPECT_EQ(bot->getMaxPathPosRemovalDistance(), -1.0f);
+    // Without equipment there is nothing to measure the removal distance by.
+    EXPECT_EQ(bot->getMaxPathPosRemovalDistance(), 0.0f);
     EXPECT_EQ(bot->getAStarHandle(), -1);
     EXPECT_EQ(bot->getCurrentPathCacheUsed(), ai::PCPrimary);
     EXPECT_EQ(bot->getMoveInclinationSum(), 1.0f);

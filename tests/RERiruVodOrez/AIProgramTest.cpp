@@ -367,6 +367,53 @@ TEST(AIProgram, BotsTakeOrdersWhereToGo) {
     EXPECT_FALSE(contains(server.out(), "STREAM_ERROR")) << server.out();
 }
 
+// The text the server printed between the last `open` and the `close` after it.
+// (The soldier's own walking, from the inputs the bot writes, comes with the soldier's input
+// handling; until then the ordered bot plans its route and drives its inputs on the spot.)
+std::string between(const std::string& out, const std::string& open, const std::string& close) {
+    const size_t from = out.rfind(open);
+    if (from == std::string::npos) return "";
+    const size_t to = out.find(close, from + open.size());
+    return to == std::string::npos ? "" : out.substr(from + open.size(), to - from - open.size());
+}
+
+TEST(AIProgram, ABotOrderedToAPointTakesUpItsMoveBehaviourAndPlansItsRoute) {
+    korrin_test::ServedGame game(playCooperatively);
+    ASSERT_GT(game.port, 0);
+    BackgroundServer& server = *game.server;
+    korrin_test::ClientsUntilStopped clients(
+        game.port, std::string("--team 1 --levelcheck ") + korrin_test::kTinyLevelCheck + " --name Scout",
+        game.files.dir() / "client.pid");
+    ASSERT_TRUE(clients.started());
+    ASSERT_TRUE(server.waitForOutput("\nSTREAM_DEBUG: Bot 3 alive '")) << server.out();
+    server.send("echo <@\nAI.getBotPosition 3\necho @>\n");
+    ASSERT_TRUE(server.waitForOutput("@>")) << server.out();
+    std::istringstream at(between(server.out(), "<@", "@>"));
+    float x = 0.0f, y = 0.0f, z = 0.0f;
+    char slash = 0;
+    ASSERT_TRUE(at >> x >> slash >> y >> slash >> z) << server.out();
+    // A point 60 away on the ground plane, inside the level's 512 by 512.
+    const float goalX = x + 60.0f < 500.0f ? x + 60.0f : x - 60.0f;
+    std::ostringstream order;
+    order << "AI.botMoveTo 3 " << goalX << "/0/" << z << " 3\n";
+    server.send(order.str());
+    bool moving = false;
+    for (int second = 0; second < 20 && !moving; ++second) {
+        server.send("echo <#\nAI.getActiveBehaviour 3\necho #>\n");
+        ASSERT_TRUE(server.waitForOutput("#>")) << server.out();
+        std::istringstream answer(between(server.out(), "<#", "#>"));
+        int behaviour = -2;
+        moving = answer >> behaviour && behaviour == 1;  // the sample's MoveTo
+        if (!moving) std::this_thread::sleep_for(std::chrono::seconds(1));
+    }
+    EXPECT_TRUE(moving) << server.out();
+    clients.stop();
+    server.send("quit\n");
+    EXPECT_EQ(server.waitForExit(), 1) << server.err();
+    EXPECT_FALSE(contains(server.out(), "STREAM_ERROR")) << server.out();
+    EXPECT_FALSE(contains(server.out(), "Step out!")) << server.out();
+}
+
 }  // namespace
 
 namespace {

@@ -16,6 +16,7 @@
 #include "AIBot/BotMain.h"
 #include "AIBot/BotMoral.h"
 #include "AIBotBehaviour/BotBehaviour.h"
+#include "AIPlanInterpreter/EntryInfanteryMoveTo.h"
 #include "AIPlanInterpreter/EntryInfanteryResetControls.h"
 #include "AIPlanInterpreter/EntryTrigger.h"
 #include "AI/StrategyManager.h"
@@ -33,6 +34,7 @@ AIConsole::AIConsole() {
         zarn::Debug::constdebug(zarn::DTAssert, kConsolePath, __LINE__, "m_instance == 0")
             << "Singleton can't be initialied more than one time";
     m_instance = this;
+    m_bapEntries.emplace("InfanteryMoveTo", std::make_unique<EntryInfanteryMoveTo>());
     m_bapEntries.emplace("InfanteryResetControls", std::make_unique<EntryInfanteryResetControls>());
     m_bapEntries.emplace("Trigger", std::make_unique<EntryTrigger>());
 }

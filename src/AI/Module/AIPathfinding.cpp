@@ -4,6 +4,10 @@
 
 namespace vosk::qv::ai {
 
+namespace {
+constexpr const char* kPathfindingPath = "AI/AIPathfinding";
+}
+
 // Every search resource is free again.
 bool AIPathfinding::reset() {
     mHeld.assign(mHeld.size(), false);
@@ -26,13 +30,64 @@ bool AIPathfinding::requireAStar(int& handle) {
 }
 
 void AIPathfinding::releaseAStar(int& handle) {
-    if (handle < 0 || size_t(handle) >= mHeld.size() || !mHeld[size_t(handle)]) {
-        reportAIAssertion("AI/AIPathfinding", __LINE__, "false", "Invalid resource handle");
+    if (!isHeld(handle)) {
+        reportAIAssertion(kPathfindingPath, __LINE__, "false", "Invalid resource handle");
         handle = -1;
         return;
     }
     mHeld[size_t(handle)] = false;
     handle = -1;
+}
+
+bool AIPathfinding::isValidPosition(int, int x, int z, unsigned) const {
+    return x >= 0 && z >= 0 && uint32_t(x) < MapPos::mSizeX && uint32_t(z) < MapPos::mSizeZ;
+}
+
+bool AIPathfinding::straightRoute(int handle, int vehicleId, const MapPos& from, const MapPos& to, IPathBuffer& route,
+                                  bool& notFinished) const {
+    notFinished = false;
+    if (!isHeld(handle)) {
+        reportAIAssertion(kPathfindingPath, __LINE__, "false", "Invalid resource handle");
+        return false;
+    }
+    if (!isValidPosition(vehicleId, from) || !isValidPosition(vehicleId, to)) return false;
+    route.push_back(from);
+    route.push_back(to);
+    return true;
+}
+
+bool AIPathfinding::strategicSearch(int handle, int vehicleId, const MapPos& from, const MapPos& to, float,
+                                    const double&, IPathBuffer& route, bool& notFinished, bool) {
+    return straightRoute(handle, vehicleId, from, to, route, notFinished);
+}
+
+bool AIPathfinding::localSearch(int handle, int vehicleId, MapPos& from, const MapPos& to, float, const double&,
+                                IPathBuffer& route, bool& notFinished, bool, const AvoidCircles*) {
+    return straightRoute(handle, vehicleId, from, to, route, notFinished);
+}
+
+bool AIPathfinding::isInSameStrategicArea(int vehicleId, const MapPos& a, const MapPos& b) const {
+    return isValidPosition(vehicleId, a) && isValidPosition(vehicleId, b);
+}
+
+bool AIPathfinding::getEncodedMapPos(int vehicleId, const MapPos& position, MapPos& encoded) const {
+    if (!isValidPosition(vehicleId, position)) return false;
+    encoded = MapPos(position.getX(), 0, position.getZ());
+    return true;
+}
+
+void AIPathfinding::getStrategicPositionFromEncMapPos(int, const MapPos& encoded, MapPos& position) const {
+    position = MapPos(encoded.getX(), 0, encoded.getZ());
+}
+
+unsigned AIPathfinding::getSmoothing(int vehicleId) const {
+    auto found = mVehicles.find(vehicleId);
+    return found != mVehicles.end() ? found->second.smoothing : kDefaultSmoothing;
+}
+
+unsigned AIPathfinding::getSmoothingLevel(int vehicleId) const {
+    auto found = mVehicles.find(vehicleId);
+    return found != mVehicles.end() ? found->second.smoothingLevel : 0;
 }
 
 }  // namespace vosk::qv::ai

@@ -426,37 +426,6 @@ void BotMain::setFiringTarget(unsigned int handle) {
     if (IAICollisionHandler::instance != nullptr) IAICollisionHandler::instance->removeBotProjectile(int(m_botId));
 }
 
-// ---- path records ----
-
-void BotMain::setActiveCache(PathCache cache) {
-    static constexpr int kRecord[] = {0, 1, 2, 2, 3};
-    if (int(cache) < 0 || int(cache) > int(PCAvoid)) return;
-    mActiveCache = cache;
-    mActiveCachePath = mPaths[kRecord[cache]];
-}
-
-void BotMain::resetPathfinding() {
-    for (Path* path : mPaths)
-        if (path != nullptr) path->clear();
-    if (mAStarHandle != -1 && IAIPathfinding::instance != nullptr) IAIPathfinding::instance->releaseAStar(mAStarHandle);
-    setActiveCache(PCPrimary);
-    if (m_obstructionDetection != nullptr) *m_obstructionDetection = ObstructionDetection();
-}
-
-MapPos BotMain::getStrategicPathCoord(int index) const {
-    const auto& points = mActiveCachePath->mStrategic;
-    return index >= 0 && size_t(index) < points.size() ? points[size_t(index)] : MapPos();
-}
-
-MapPos BotMain::getLocalPathCoord(int index) const {
-    const auto& points = mActiveCachePath->mLocal;
-    return index >= 0 && size_t(index) < points.size() ? points[size_t(index)] : MapPos();
-}
-
-zarn::Pos3 BotMain::getCurrDesiredGoalPos() const {
-    return zarn::Pos3(mActiveCachePath->mGoalXZ.x, 0.0f, mActiveCachePath->mGoalXZ.y);
-}
-
 bool BotMain::isObstructed(unsigned int& count) const {
     count = m_obstructionDetection != nullptr ? m_obstructionDetection->obstructionCount : 0;
     return false;
@@ -497,19 +466,6 @@ bool BotMain::validateDataStructures() {
 // ---- work that perception and path finding do ----
 // These run on the bot's state above; each answers as a bot that has nothing to do yet.
 
-bool BotMain::updatePathfinding(const double&, bool& notFinished, bool* noResource) {
-    notFinished = false;
-    if (noResource != nullptr) *noResource = false;
-    return false;
-}
-void BotMain::initPathfinding(const zarn::Pos3&, PathCache, float) {}
-void BotMain::updatePath() {}
-bool BotMain::getNewIntermediatePathPos(bool& endReached, MapPos&) {
-    endReached = true;
-    return false;
-}
-bool BotMain::reachedEndOfPath() const { return mActiveCachePath->mState == Path::PSNone; }
-bool BotMain::addPotentialObstacle(unsigned int) { return false; }
 
 // ---- decision making and plan execution ----
 

@@ -1,12 +1,14 @@
 #include "AIKnowledge/AIObject.h"
 
 #include <algorithm>
+#include <cmath>
 #include <new>
 
 #include "AI/IAITimer.h"
 #include "Engine/Core/Debug.h"
 #include "Engine/WorldObject/IObjectTemplate.h"
 #include "Engine/WorldObject/IObject.h"
+#include "Engine/WorldObject/IPhysics.h"
 #include "WorldObjTemplQV/IPlayerControlObject.h"
 #include "WorldObjTemplQV/SoldierFace.h"
 
@@ -104,6 +106,29 @@ AIWeapon* IPIArmament::getLastFiredWeapon() const {
     return object != nullptr ? object->getLastFiredWeapon() : nullptr;
 }
 
+namespace {
+const zarn::world::IPhysicsNode* physicsOf(const Information* information) {
+    AIObject* object = information->getAIObject();
+    zarn::world::IObject* world = object != nullptr ? object->getObject() : nullptr;
+    return world != nullptr ? world->getPhysicsNode() : nullptr;
+}
+}  // namespace
+
+zarn::Vec3 IPIMobile::getSpeed() const {
+    const zarn::world::IPhysicsNode* node = physicsOf(mInformation);
+    return node != nullptr ? node->getPositionalSpeed() : zarn::Vec3(0.0f, 0.0f, 0.0f);
+}
+
+float IPIMobile::getSpeedMagnitude() const {
+    const zarn::Vec3 speed = getSpeed();
+    return std::sqrt(speed.dot(speed));
+}
+
+zarn::Vec3 IPIMobile::getRotationalSpeed() const {
+    const zarn::world::IPhysicsNode* node = physicsOf(mInformation);
+    return node != nullptr ? node->getRotationalSpeed() : zarn::Vec3(0.0f, 0.0f, 0.0f);
+}
+
 std::vector<float> IPIUnit::getBattleStrengths() const {
     std::vector<float> strengths;
     if (const auto* unit = sourceAs<AITemplateUnit>(mSource))
@@ -181,7 +206,7 @@ InformationPlugIn* AIObjectPlugIn::createInformationPlugIn(Information* informat
 
 Information::Information(AIObject* object, int side, uint32_t types, float basicTemp, float time)
     : mObject(object), mSide(side), mTypes(types), mTemperature(basicTemp), mTime(time),
-      mTransformation(zarn::Mat4::getIdentity()), mObjectSide(object != nullptr ? object->getSide() : side) {}
+      mPosition(0.0f, 0.0f, 0.0f), mTransformation(zarn::Mat4::getIdentity()), mObjectSide(object != nullptr ? object->getSide() : side) {}
 
 int Information::getSide() const {
     if (mObject != nullptr) mObjectSide = mObject->getSide();
@@ -449,6 +474,8 @@ int AIObject::getSoldierPose() const {
     const int pose = soldier->getPose();
     return pose >= 0 && pose <= 2 ? pose + 1 : 0;
 }
+
+std::string AIObject::getName() const { return mObject != nullptr ? mObject->getName() : std::string(); }
 
 std::string AIObject::getObjectTypeName() const {
     zarn::world::IObjectTemplate* objectTemplate = mObject != nullptr ? mObject->getTemplate() : nullptr;
