@@ -42,11 +42,6 @@ namespace vision {
 // its soldier, the occupier. Null when there is none (and always without a unit plug-in).
 IAIObject* relatedObject(Information* candidate, int side);
 
-// The centre of a soldier's body by its pose: `local` is (0, -0.7, 0) lying and (0, 0, 0) standing
-// or crouching; any other pose is reported as an error and leaves `local` as it is. `world` is the
-// soldier's position plus `local`.
-void soldierHack_getSoldierCentre(zarn::Pos3& world, zarn::Vec3& local, AIObject* soldier);
-
 // Whether the sphere lies inside all six world planes of the frustum (n.p + d <= r for each).
 bool sphereInFrustum(const zarn::Frustum& frustum, const zarn::Pos3& centre, float radius);
 

@@ -14,6 +14,7 @@
 #include "AI/IAITimer.h"
 #include "AI/IBotManager.h"
 #include "AIBot/BotMain.h"
+#include "AIBot/BotVisionMemory.h"
 #include "AIKnowledge/AIObject.h"
 #include "AIKnowledge/AIPlayer.h"
 #include "AIKnowledge/IAIEnvironment.h"
@@ -299,30 +300,17 @@ void BotMain::testCandidate(unsigned int handle, Information* equipment, const z
     Information* sighted = sensedInformation(handle);
     AIObject* object = sighted != nullptr ? sighted->getAIObject() : nullptr;
     if (object == nullptr) return;
-    bool coarse = false;
-    if (IBotManager* bots = IBotManager::instance)
-        if (Bot* other = bots->getBot(object)) coarse = other->getLodLevel() > BLLFull;
+    const bool coarse = vision::tracedCoarsely(sighted);
     // 3. Only what lies in the view cone.
     const zarn::world::IObject* world = object->getObject();
     const float r = world != nullptr ? world->getBoundingRadius() : 0.0f;
     const zarn::Pos3 p = sighted->getPosition();
-    const zarn::Vec3 centre(p.x, p.y, p.z);
-    for (const zarn::Plane& plane : m_visionFrustum->mWorldPlanes)
-        if (plane.distance(centre) > r) return;
+    if (!vision::sphereInFrustum(*m_visionFrustum, p, r)) return;
     // 4. Nothing of the candidate itself hides it: its object, and an exposed soldier's vehicle or
     // an exposed vehicle's soldier.
     ignore[0] = equipment->getAIObject();
     ignore[1] = object;
-    ignore[2] = nullptr;
-    if (const auto* unit = static_cast<const IPIUnit*>(sighted->getPlugIn(IPTUnit))) {
-        if (sighted->isOfType(ITSoldier)) {
-            Information* vehicle = sensedInformation(unit->getOccupiedObject(m_side));
-            const auto* vehicleUnit = vehicle != nullptr ? static_cast<const IPIUnit*>(vehicle->getPlugIn(IPTUnit)) : nullptr;
-            if (vehicleUnit != nullptr && vehicleUnit->hasExposedSoldier()) ignore[2] = vehicle->getAIObject();
-        } else if (unit->hasExposedSoldier()) {
-            if (Information* occupier = sensedInformation(unit->getOccupier(m_side))) ignore[2] = occupier->getAIObject();
-        }
-    }
+    ignore[2] = vision::relatedObject(sighted, m_side);
     // 5. and 6. The lines of sight: the first to the object's place when there are several; a
     // soldier is always looked at in random points of its body.
     IAIEnvironment* environment = IAIEnvironment::instance;

@@ -8,6 +8,7 @@
 #include "AI/IAIDebugRenderer.h"
 #include "AI/IAITimer.h"
 #include "AI/IBotManager.h"
+#include "AIBot/BotSensing.h"
 #include "AIBot/BotVisionMemory.h"
 #include "AIKnowledge/AIObject.h"
 #include "AIKnowledge/AIPlayer.h"
@@ -68,19 +69,6 @@ IAIObject* vision::relatedObject(Information* candidate, int side) {
     if (!unit->hasExposedSoldier()) return nullptr;
     Information* occupier = vision_memory::resolve(unit->getOccupier(side));
     return occupier != nullptr ? occupier->getAIObject() : nullptr;
-}
-
-void vision::soldierHack_getSoldierCentre(zarn::Pos3& world, zarn::Vec3& local, AIObject* soldier) {
-    if (soldier == nullptr) return;
-    switch (soldier->getSoldierPose()) {
-    case SPLying: local.set(0.0f, -0.7f, 0.0f); break;
-    case SPStanding:
-    case SPCrouching: local.set(0.0f, 0.0f, 0.0f); break;
-    default: zarn::streamError() << "Unknown pose"; break;
-    }
-    zarn::world::IObject* object = soldier->getObject();
-    const zarn::Pos3 position = object != nullptr ? object->getAbsolutePosition() : zarn::Pos3(0.0f, 0.0f, 0.0f);
-    world.set(position.x + local.x, position.y + local.y, position.z + local.z);
 }
 
 bool vision::sphereInFrustum(const zarn::Frustum& frustum, const zarn::Pos3& centre, float radius) {
@@ -305,7 +293,7 @@ bool BotMain::checkRememberedObject(VisionMemory::iterator entry, const zarn::Po
         if (!soldier) {
             visible = clearLine(eye, target, ignore, coarse);
         } else if (coarse) {
-            vision::soldierHack_getSoldierCentre(target, offset, object);
+            sensing::soldierHack_getSoldierCentre(target, offset, object);
             visible = clearLine(eye, target, ignore, coarse);
         }
         // Test 2: the point remembered.
