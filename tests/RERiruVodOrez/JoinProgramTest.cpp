@@ -237,7 +237,8 @@ TEST(Join, ASpawnRequestDuringPlayMakesTheServerSpawnThePlayer) {
     // The round is not restarted when the second human joins (the game waits for two by default and
     // restarts the map when they are there): with no minimum the soldiers stay where they spawned.
     BackgroundServer& server = *game.server;
-    server.send("game.setMinNrOfPlayers 0\necho [minimum]\n");
+    // The animation machine tells of every state a body enters.
+    server.send("game.setMinNrOfPlayers 0\nAnimationStateMachine.debugMode 1\necho [minimum]\n");
     ASSERT_TRUE(server.waitForOutput("[minimum]")) << server.out();
     for (Side& side : sides) {
         const fs::path pidFile = game.files.dir() / (std::string(side.name) + ".pid");
@@ -293,6 +294,14 @@ TEST(Join, ASpawnRequestDuringPlayMakesTheServerSpawnThePlayer) {
                                                "\nSTREAM_INFO: Upper State: Ub_StandAim speed:1/1/1 frame:[0-9.e-]+"))
             << server.out().substr(from);
     }
+    // The bodies entered their default states, as the machine's debug lines name them; the lines of
+    // every state change would flood the rest of the test's output.
+    server.send("AnimationStateMachine.debugMode 0\necho [quiet]\n");
+    ASSERT_TRUE(server.waitForOutput("[quiet]")) << server.out();
+    for (const char* state : {"Lb_Stand", "Ub_StandAim"})
+        EXPECT_TRUE(korrin_test::containsMatch(server.out(), std::string("\nSTREAM_WARNING: set new state: 0x[0-9a-f]+ ") +
+                                                                 state + "[ \n]"))
+            << state;
     // The network ids of the kits taken up; the kit template's own type answers while it is active,
     // and it holds the helmet.
     std::vector<std::string> kitIds;
