@@ -108,7 +108,7 @@ ConsoleMethod<void(float)> sSpawnDelay = OnSpawner::setter<float, &Spawner::spaw
 ConsoleProperty<bool> sSpawnDelayAtStart =
     OnSpawner::property<bool, &Spawner::getSpawnDelayAtStart, &Spawner::setSpawnDelayAtStart>(templateRun,
                                                                                               "spawnDelayAtStart");
-ConsoleProperty<float> sTimeToLive =
+ConsoleProperty<float> sSpawnerTimeToLive =
     OnSpawner::property<float, &Spawner::getTimeToLive, &Spawner::setTimeToLive>(templateRun, "timeToLive");
 ConsoleProperty<float> sDistance =
     OnSpawner::property<float, &Spawner::getDistance, &Spawner::setDistance>(templateRun, "distance");
