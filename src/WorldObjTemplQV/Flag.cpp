@@ -207,6 +207,7 @@ void FlagBase::handleUpdate(float, unsigned int flags) {
     if (mFlag == nullptr && (serverHost() == nullptr || !createFlag(*t))) return;
     if (!mFlagAtBase || playerManager == nullptr) return;
     GameObjectHost* host = GameObjectHost::get();
+    if (host == nullptr) return;
     const Pos3 at = getAbsolutePosition();
     // Carriers of the base's team capture the flag they bring while their own is home.
     for (IPlayer* player : playerManager->getPlayers()) {

@@ -27,16 +27,6 @@ using Clock = std::chrono::steady_clock;
 
 namespace {
 
-void substituteIn(const fs::path& file, const std::string& from, const std::string& to, int times = 1) {
-    std::string text = readFile(file);
-    for (int i = 0; i < times; ++i) {
-        const size_t at = text.find(from);
-        ASSERT_NE(at, std::string::npos) << from;
-        text.replace(at, from.size(), to);
-    }
-    std::ofstream(file, std::ios::trunc) << text;
-}
-
 // The copy: capture the flag on Outpost (its level check taken out), short delays, soldiers that
 // keep still where they spawn (they do not stand on the ground yet), the southern spawn point 2 m
 // from the northern base at 128/520 and both northern ones about 2 m from where a soldier killed
@@ -48,19 +38,19 @@ void prepareCtfCopy(const fs::path& dir, bool hillForTeam2) {
            "game.serverSpawnTime 1\n";
     std::ofstream(dir / "mods/KORRIN/Settings/maplist.con", std::ios::app) << "game.setCurrentLevel Outpost\n";
     korrin::test::removeLevelCheck(dir / "korrin/levels/Outpost/Init.con");
-    substituteIn(dir / "objects/Soldiers/Soldiers.con", "ObjectTemplate.hasMobilePhysics 1\n",
+    korrin_test::replaceInFile(dir / "objects/Soldiers/Soldiers.con", "ObjectTemplate.hasMobilePhysics 1\n",
                  "ObjectTemplate.hasMobilePhysics 0\n", 2);
     const fs::path placements = dir / "korrin/levels/Outpost/StaticObjects.con";
-    substituteIn(placements, "Object.create SpawnPointBase2\nObject.absolutePosition 904/7.11796875/512\n",
+    korrin_test::replaceInFile(placements, "Object.create SpawnPointBase2\nObject.absolutePosition 904/7.11796875/512\n",
                  "Object.create SpawnPointBase2\nObject.absolutePosition 128/7.11796875/522\n");
-    substituteIn(placements, "Object.absolutePosition 120/7.11796875/512\n", "Object.absolutePosition 129/7.11796875/523\n");
-    substituteIn(placements, "Object.absolutePosition 120/7.11796875/528\n", "Object.absolutePosition 127/7.11796875/523\n");
+    korrin_test::replaceInFile(placements, "Object.absolutePosition 120/7.11796875/512\n", "Object.absolutePosition 129/7.11796875/523\n");
+    korrin_test::replaceInFile(placements, "Object.absolutePosition 120/7.11796875/528\n", "Object.absolutePosition 127/7.11796875/523\n");
     if (!hillForTeam2) return;
-    substituteIn(dir / "korrin/levels/Outpost/ctf.con", "SpawnPointManager.group 3\nSpawnPointManager.groupTeam -1\n",
+    korrin_test::replaceInFile(dir / "korrin/levels/Outpost/ctf.con", "SpawnPointManager.group 3\nSpawnPointManager.groupTeam -1\n",
                  "SpawnPointManager.group 3\nSpawnPointManager.groupTeam 2\n");
-    substituteIn(placements, "Object.absolutePosition 504/46.77421875/512\n",
+    korrin_test::replaceInFile(placements, "Object.absolutePosition 504/46.77421875/512\n",
                  "Object.absolutePosition 127.5/7.11796875/517.5\n");
-    substituteIn(placements, "Object.absolutePosition 520/46.77421875/512\n",
+    korrin_test::replaceInFile(placements, "Object.absolutePosition 520/46.77421875/512\n",
                  "Object.absolutePosition 128.5/7.11796875/517.5\n");
 }
 
