@@ -7,8 +7,9 @@
 // one object of each item, kit and kit-part template: turned, put away and taken in hand, given a
 // team and a message; one of each control point template: registered, given teams (its flag's
 // team geometry), switched and reset; one of each firearm template fired, reloaded and zoomed, a
-// hand firearm also taken in hand, put away and carried; and one of each firearm bundle template
-// fired, reloaded and counted.
+// hand firearm also taken in hand, put away and carried; one of each firearm bundle template
+// fired, reloaded and counted; one of each flag and flag base template, stepped, taken and
+// dropped; and one of each area object template, stepped with itself as the camera.
 #include <cctype>
 #include <cstddef>
 #include <cstdint>
@@ -21,7 +22,9 @@
 #include "Engine/WorldObject/ObjectManager.h"
 #include "Engine/WorldObject/Player.h"
 #include "QVMaterialSystem/Armor.h"
+#include "WorldObjTemplQV/AreaObject.h"
 #include "WorldObjTemplQV/ControlPoint.h"
+#include "WorldObjTemplQV/Flag.h"
 #include "WorldObjTemplQV/ObjectSpawner.h"
 #include "WorldObjTemplQV/FireArms.h"
 #include "WorldObjTemplQV/FireArmsBundle.h"
@@ -105,7 +108,8 @@ void buildAndStepItems() {
         if (t == nullptr) break;
         const uint32_t kind = t->getClassID();
         if ((kind != CID_ItemTemplate && kind != CID_KitTemplate && kind != CID_KitPartTemplate &&
-             kind != CID_ControlPointTemplate && kind != CID_ObjectSpawnerTemplate) ||
+             kind != CID_ControlPointTemplate && kind != CID_ObjectSpawnerTemplate && kind != CID_FlagTemplate &&
+             kind != CID_FlagBaseTemplate && kind != CID_AreaObjectTemplate) ||
             template_script::objectCount(t, 64) >= 64)
             continue;
         IObject* object = t->createObject();
@@ -119,6 +123,23 @@ void buildAndStepItems() {
             item->enable();
             item->setTeam(2);
             item->handleMessage(21, nullptr);
+        }
+        if (auto* flag = dynamic_cast<Flag*>(object)) {
+            flag->handlePickup(nullptr, nullptr);
+            flag->handleDrop(nullptr, nullptr);
+            flag->reSpawn();
+        }
+        if (auto* base = dynamic_cast<FlagBase*>(object)) {
+            base->handleUpdate(1.0f / 30.0f, 0);
+            base->setAbsolutePosition(Pos3(1, 2, 3));
+            base->reSpawnFlag();
+        }
+        if (auto* area = dynamic_cast<AreaObject*>(object)) {
+            static_cast<ObjectManager*>(objectManager)->setCamera(area);
+            area->handleFrameUpdate(1.0f / 60.0f);
+            area->setAbsolutePosition(Pos3(-3, 0, 7));
+            area->handleFrameUpdate(1.0f / 60.0f);
+            static_cast<ObjectManager*>(objectManager)->setCamera(nullptr);
         }
         if (auto* point = dynamic_cast<ControlPoint*>(object)) {
             point->setTeam(2);

@@ -114,6 +114,19 @@ public:
         if (game != nullptr && record != nullptr)
             game->handleScore(record, zarn::world::ScoreMsg(message), nullptr, -1, -1);
     }
+    void handlePickup(IObject* item, zarn::world::IPlayer* player, IObject* soldier) override {
+        if (game != nullptr) game->handlePickup(rules::asPlayerObject(item), player, rules::asPlayerObject(soldier), true);
+    }
+    void handleDrop(IObject* item, zarn::world::IPlayer* player, IObject* soldier) override {
+        if (game != nullptr) game->handleDrop(rules::asPlayerObject(item), player, rules::asPlayerObject(soldier), true);
+    }
+    bool getFlagHolder(zarn::world::IPlayer* player) override {
+        const QVPlayer* record = getQVPlayer(player);
+        return record != nullptr && record->getFlagHolder();
+    }
+    void setFlagHolder(zarn::world::IPlayer* player, bool holds) override {
+        if (QVPlayer* record = getQVPlayer(player)) record->setFlagHolder(holds);
+    }
     void addBulletsFired(zarn::world::IPlayer* player, uint32_t templateId) override {
         if (QVPlayer* record = getQVPlayer(player)) record->addBulletsFired(templateId);
     }

@@ -45,7 +45,64 @@ bool AreaObjectTemplate::makeScript(io::IStream* stream) {
 }
 
 AreaObject::AreaObject(const AreaObjectTemplate* objectTemplate)
-    : Bundle(objectTemplate), mAreaObjectTemplate(objectTemplate) {}
+    : Bundle(objectTemplate), mAreaObjectTemplate(objectTemplate) {
+    updateFlags(OFHasFrameUpdate | OFHasUpdate | OFIsSaveable | OFIsInGrid | OFIsVisible, 0);
+}
+
+void AreaObject::init() {
+    SimpleObject::init();
+    if (mSound != nullptr) mSound->stop();
+}
+
+void AreaObject::handleFrameUpdate(float) {
+    const AreaObjectTemplate* t = mAreaObjectTemplate;
+    IObject* camera = objectManager != nullptr ? objectManager->getCamera() : nullptr;
+    if (t == nullptr || camera == nullptr) return;
+    const std::vector<Vec2>& points = t->getPoints();
+    if (points.size() < 3) return;
+    const Pos3& own = getAbsolutePosition();
+    const Pos3& eye = camera->getAbsolutePosition();
+    const Vec2 a(own.x, own.z), c(eye.x, eye.z);
+    const Vec2 r = c - a;
+    const LocalBoundingBox& box = t->getBoundingBox();
+    const bool outside = r.x < box.min.x || r.x > box.max.x || 0.0f < box.min.y || 0.0f > box.max.y ||
+                         r.y < box.min.z || r.y > box.max.z;
+    if (!outside) {
+        float best = 6666666496.0f;
+        Vec2 nearest = a + points[0];
+        for (size_t i = 1; i <= points.size(); ++i) {
+            const Vec2 s = a + points[i - 1];
+            const Vec2 e = a + points[i % points.size()];
+            const Vec2 d = e - s;
+            const float length = d.getMagnitude();
+            Vec2 candidate = s;
+            // A corner given twice makes an edge of no length: its start is the candidate.
+            if (length > 0.0f) {
+                const Vec2 u(d.x / length, d.y / length);
+                const float along = u.dot(c - s);
+                candidate = along < 0.0f ? s : along > length ? e : Vec2(s.x + u.x * along, s.y + u.y * along);
+            }
+            const float squared = (candidate - c).getMagnitudeSqr();
+            if (squared < best) {
+                best = squared;
+                nearest = candidate;
+            }
+        }
+        mNearest = Vec3(nearest.x, own.y, nearest.y);
+        const float radius = t->getTriggerRadius();
+        if (best < radius * radius) {
+            if (mSound != nullptr) {
+                mSoundPlacement(3, 0) = nearest.x;
+                mSoundPlacement(3, 1) = own.y;
+                mSoundPlacement(3, 2) = nearest.y;
+                mSound->setTransformation(mSoundPlacement);
+                mSound->start();
+            }
+            return;
+        }
+    }
+    if (mSound != nullptr) mSound->stop();
+}
 
 void AreaObject::addAbsolutePoint() {
     IObject* camera = objectManager != nullptr ? objectManager->getCamera() : nullptr;

@@ -44,6 +44,13 @@ public:
     virtual int getGameStatus() { return 0; }
     // The game's scoring of the score message for the player, with no other player.
     virtual void handleScore(IPlayer*, int /*scoreMessage*/) {}
+    // The game's taking and dropping of an item by the player's soldier: a flag's holder is told
+    // to the clients, then the item's own handlePickup or handleDrop runs.
+    virtual void handlePickup(IObject* /*item*/, IPlayer*, IObject* /*soldier*/) {}
+    virtual void handleDrop(IObject* /*item*/, IPlayer*, IObject* /*soldier*/) {}
+    // Whether the player carries a flag; false for a player the game does not know.
+    virtual bool getFlagHolder(IPlayer*) { return false; }
+    virtual void setFlagHolder(IPlayer*, bool /*holds*/) {}
     // The spawn group's team becomes the team when the group exists and may change its team.
     virtual void setSpawnGroupTeam(int /*groupId*/, int /*team*/) {}
     // The player's statistics count a shot credited to the template id.

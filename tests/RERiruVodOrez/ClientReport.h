@@ -14,6 +14,8 @@
 #include <thread>
 #include <vector>
 
+#include <gtest/gtest.h>
+
 #include "CommandOutput.h"
 #include "ServerProcess.h"
 #include "TestPaths.h"
@@ -23,6 +25,19 @@ namespace korrin_test {
 
 // The level check of the sample's Tiny.
 inline constexpr const char* kTinyLevelCheck = "305419896";
+
+// Replaces the first `times` occurrences of `from` in the file by `to`, one after the other; a
+// missing one fails the test.
+inline void replaceInFile(const std::filesystem::path& file, const std::string& from, const std::string& to,
+                          int times = 1) {
+    std::string text = korrin::test::readFile(file);
+    for (int i = 0; i < times; ++i) {
+        const size_t at = text.find(from);
+        ASSERT_NE(at, std::string::npos) << from;
+        text.replace(at, from.size(), to);
+    }
+    std::ofstream(file, std::ios::trunc) << text;
+}
 
 // The sample game served on the loopback address, started in the background; `prepare` changes
 // the copy first.

@@ -30,17 +30,6 @@ using Clock = std::chrono::steady_clock;
 
 namespace {
 
-// Replaces the first `from` in the file by `to`.
-void replaceIn(const fs::path& file, const std::string& from, const std::string& to, int times = 1) {
-    std::string text = readFile(file);
-    for (int i = 0; i < times; ++i) {
-        const size_t at = text.find(from);
-        ASSERT_NE(at, std::string::npos) << from;
-        text.replace(at, from.size(), to);
-    }
-    std::ofstream(file, std::ios::trunc) << text;
-}
-
 // The copy with short start delays and the hill point over the first base's two spawn points (at
 // 244/236 and 248/232); `team2Inside` also moves the second base's spawn point into it. Soldiers do
 // not stand on the ground yet (their collision is not built): with mobile physics a spawned soldier
@@ -48,10 +37,10 @@ void replaceIn(const fs::path& file, const std::string& from, const std::string&
 void prepare(const fs::path& dir, bool team2Inside) {
     std::ofstream(dir / "mods/KORRIN/Settings/ServerSettings.con", std::ios::app)
         << "\ngame.serverGameStartDelay 1\ngame.serverGameRoundStartDelay 1\n";
-    replaceIn(dir / "objects/Soldiers/Soldiers.con", "ObjectTemplate.hasMobilePhysics 1\n",
+    korrin_test::replaceInFile(dir / "objects/Soldiers/Soldiers.con", "ObjectTemplate.hasMobilePhysics 1\n",
               "ObjectTemplate.hasMobilePhysics 0\n", 2);
     const fs::path placements = dir / "korrin/levels/Tiny/StaticObjects.con";
-    auto move = [&](const std::string& from, const std::string& to) { replaceIn(placements, from, to); };
+    auto move = [&](const std::string& from, const std::string& to) { korrin_test::replaceInFile(placements, from, to); };
     move("Object.create HillPoint\nObject.name hillPoint\nObject.absolutePosition 258/7.03125/250\n",
          "Object.create HillPoint\nObject.name hillPoint\nObject.absolutePosition 246/7.03125/234\n");
     if (team2Inside)

@@ -61,7 +61,7 @@ TEST(GameModeTemplatesProgram, StartValuesAndAreaValuesAsAScriptMeetsThem) {
     const char* const expected[] = {"10", "0", "5", "5", "1", "1", "-1", "-1", "0", "0", "",
                                     "", "7", "7", "", "7",
                                     "Too few arguments, the min no of arguments is 1!",
-                                    "freshFlag", "-1", "2",
+                                    "freshFlag", "-1", "0",
                                     "freshBase", "", kUnknown, "0",
                                     "freshArea", "", "5"};
     int n = 0;

@@ -154,14 +154,30 @@ public:
     bool isNotFireingOrHaveRecoil() const override { return !firing; }
     int getItemContainerType() const override { return containerType; }
     void setItemContainerType(int type) override { containerType = type; }
-    // The rules reach the slots through the soldier's face; the container's own slot operations
-    // hold nothing here.
+    // The container keeps its items in the face's slots, where the rules read them; an item taken
+    // in is put away, as a soldier does.
     bool isAddItemOk(IPlayerObject*, int) override { return false; }
-    bool addItem(IPlayerObject*, int) override { return false; }
-    IPlayerObject* getItem(int) override { return nullptr; }
+    bool addItem(IPlayerObject* item, int slot) override {
+        auto* asItem = item != nullptr ? static_cast<IItemObject*>(item->queryInterface(IID_IItemObject)) : nullptr;
+        if (asItem == nullptr || !setItem(slot, item)) return false;
+        asItem->disable();
+        return true;
+    }
+    IPlayerObject* getItem(int slot) override {
+        IObject* item = SoldierFace::getItem(slot);
+        return item != nullptr ? static_cast<IPlayerObject*>(item->queryInterface(IID_IPlayerObject)) : nullptr;
+    }
     using SoldierFace::getItem;
-    IPlayerObject* removeItem(int) override { return nullptr; }
-    IPlayerObject* removeItem(IPlayerObject*) override { return nullptr; }
+    IPlayerObject* removeItem(int slot) override {
+        IPlayerObject* item = getItem(slot);
+        setItem(slot, nullptr);
+        return item;
+    }
+    IPlayerObject* removeItem(IPlayerObject* item) override {
+        for (int slot = 1; slot < getInventorySize(); ++slot)
+            if (item != nullptr && SoldierFace::getItem(slot) == static_cast<IObject*>(item)) return removeItem(slot);
+        return nullptr;
+    }
     void handleDamage(float amount) override { SimpleObject::handleDamage(amount); }
     bool firstPerson = false;
     bool firing = false;

@@ -58,7 +58,7 @@ TEST_F(GameModeTemplates, FlagAndFlagBaseCommandsStartDefinedAndStoreUnchanged) 
     const Step steps[] = {
         {"ObjectTemplate.create Flag redFlag", "redFlag"},
         {"ObjectTemplate.timeToReSpawn", "-1"},
-        {"ObjectTemplate.radius", "2"},
+        {"ObjectTemplate.radius", "0"},
         {"ObjectTemplate.radius -3.5", ""},
         {"ObjectTemplate.timeToReSpawn 20", ""},
         {"ObjectTemplate.radius", "-3.5"},
@@ -67,7 +67,7 @@ TEST_F(GameModeTemplates, FlagAndFlagBaseCommandsStartDefinedAndStoreUnchanged) 
         {"ObjectTemplate.create FlagBase redBase", "redBase"},
         {"ObjectTemplate.flagTemplate", ""},
         {"ObjectTemplate.team", "0"},
-        {"ObjectTemplate.radius", "2"},
+        {"ObjectTemplate.radius", "0"},
         {"ObjectTemplate.timeToReSpawn", kUnknown},
         {"ObjectTemplate.flagTemplate noSuchFlag", ""},
         {"ObjectTemplate.flagTemplate", "noSuchFlag"},
@@ -245,6 +245,72 @@ TEST_F(GameModeTemplates, AddAbsolutePointAddsTheCameraCornerAndItsMarker) {
     EXPECT_EQ(Vec3(placed[0]), Vec3(110, 0, 220));
     EXPECT_EQ(runLine("Object.addAbsolutePoint 1"), "Too many arguments, the max no of arguments is 0!");
     EXPECT_EQ(zoneTemplate->getPoints().size(), 2u);
+}
+
+// A sound that notes what the area object asks of it.
+struct SoundProbe final : SoundObject {
+    void reload() override {}
+    void start() override { calls += "start "; }
+    void stop() override { calls += "stop "; }
+    void setTransformation(const Mat4& m) override { at = Vec3(m(3, 0), m(3, 1), m(3, 2)); }
+    std::string calls;
+    Vec3 at{-1, -1, -1};
+};
+
+// The frame step along the triangle (0, 0), (10, 0), (0, 10) with trigger radius 2 around an
+// object at (100, 7, 200): strictly inside the radius of the outline the sound plays from the
+// nearest outline point at the object's height, otherwise it stops; far outside the box no edge is
+// searched. An outline of two corners leaves the sound alone.
+TEST_F(GameModeTemplates, TheAreaSoundFollowsTheCameraAlongTheOutline) {
+    ASSERT_EQ(run("ObjectTemplate.create AreaObject triangle\nObjectTemplate.triggerRadius 2\n"
+                  "ObjectTemplate.addLinePoint 0/0\nObjectTemplate.addLinePoint 10/0\nObjectTemplate.addLinePoint 0/10\n"
+                  "ObjectTemplate.create AreaObject line\nObjectTemplate.triggerRadius 2\n"
+                  "ObjectTemplate.addLinePoint 0/0\nObjectTemplate.addLinePoint 10/0\n"),
+              "triangle|||||line||||");
+    auto* camera = world.createObject<SimpleObject>(world.createTemplate("SimpleObject", "eye"));
+    auto* zone = world.createObject<AreaObject>(
+        static_cast<const AreaObjectTemplate*>(objectTemplateManager->getTemplate("triangle")));
+    auto* line = world.createObject<AreaObject>(
+        static_cast<const AreaObjectTemplate*>(objectTemplateManager->getTemplate("line")));
+    ASSERT_TRUE(camera && zone && line);
+    const uint32_t lists = OFHasFrameUpdate | OFHasUpdate | OFIsSaveable | OFIsInGrid | OFIsVisible;
+    EXPECT_EQ(zone->getFlags() & lists, lists);
+    auto* sound = new SoundProbe();
+    zone->setSound(std::unique_ptr<SoundObject>(sound));
+    zone->init();
+    EXPECT_EQ(sound->calls, "stop ");
+    zone->setAbsolutePosition(Pos3(100, 7, 200));
+    world.manager->setCamera(camera);
+
+    struct Case {
+        Pos3 camera;
+        const char* calls;
+        Vec3 nearest;  // the outline point the step found last
+    };
+    const Case cases[] = {
+        {Pos3(105, 50, 201), "start ", Vec3(105, 7, 200)},      // distance 1 from the first edge
+        {Pos3(104, 0, 204), "start ", Vec3(105, 7, 205)},       // inside: 1.41 from the slanted edge
+        {Pos3(105, 0, 202), "stop ", Vec3(105, 7, 200)},        // exactly the radius
+        {Pos3(98.5f, 0, 203), "start ", Vec3(100, 7, 203)},     // 1.5 from the edge along z
+        {Pos3(130, 0, 230), "stop ", Vec3(100, 7, 203)},        // beyond the box: no search
+    };
+    for (const Case& c : cases) {
+        sound->calls.clear();
+        camera->setAbsolutePosition(c.camera);
+        zone->handleFrameUpdate(0.0f);
+        EXPECT_EQ(sound->calls, c.calls) << c.camera.x << "/" << c.camera.z;
+        EXPECT_LT((zone->getNearestPoint() - c.nearest).getMagnitude(), 1e-4f) << c.camera.x << "/" << c.camera.z;
+    }
+    EXPECT_EQ(sound->at, Vec3(100, 7, 203));
+    EXPECT_EQ(Vec3(zone->getSoundPlacement()(3, 0), zone->getSoundPlacement()(3, 1), zone->getSoundPlacement()(3, 2)),
+              Vec3(100, 7, 203));
+
+    auto* quiet = new SoundProbe();
+    line->setSound(std::unique_ptr<SoundObject>(quiet));
+    camera->setAbsolutePosition(Pos3(5, 0, 0));
+    quiet->calls.clear();
+    line->handleFrameUpdate(0.0f);
+    EXPECT_EQ(quiet->calls, "");
 }
 
 // The control point's thirty bindings answer a control point template only; of the two bindings of

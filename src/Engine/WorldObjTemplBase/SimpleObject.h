@@ -29,6 +29,8 @@ public:
     virtual void stop() {}
     virtual void setParameter(int, float) {}
     virtual void setAttachedToListener(bool) {}
+    // Where the sound plays from, in world space.
+    virtual void setTransformation(const Mat4&) {}
     // A numbered channel of the instance's first sound (landing gear starts and stops two), or
     // null.
     virtual SoundObject* getChannel(int) { return nullptr; }

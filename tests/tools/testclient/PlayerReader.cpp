@@ -12,11 +12,16 @@ void PlayerReader::read(uint16_t id, const unsigned char* state, uint32_t length
     mPlayer.setNetUpdate(stream, 0.0f, false, nullptr);
     const std::string noted = "sg" + std::to_string(mPlayer.getSpawnGroup()) + "/k" + std::to_string(mPlayer.getKit());
     if (mStates.empty() || mStates.back() != noted) mStates.push_back(noted);
+    const std::string counted = "c" + std::to_string(mPlayer.getCaptures()) + "/a" +
+                                std::to_string(mPlayer.getAttacks()) + "/d" + std::to_string(mPlayer.getDefences());
+    if (mStats.empty() || mStats.back() != counted) mStats.push_back(counted);
 }
 
 std::string PlayerReader::reportField() const {
     std::string field = " | player";
     for (const std::string& state : mStates) field += " " + state;
+    field += " | stats";
+    for (const std::string& counts : mStats) field += " " + counts;
     return field;
 }
 

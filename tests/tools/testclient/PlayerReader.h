@@ -1,7 +1,8 @@
 #pragma once
 // The client's own player as its ghost records tell it: the create-player event names the player's
 // network id, and the records of that id are read by a real player record. Each change of its
-// spawn group or kit is noted in arrival order.
+// spawn group or kit, and each change of its capture, attack and defence counts, is noted in
+// arrival order.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -21,13 +22,15 @@ public:
     // The state of one update record (`length` bits from the first byte's lowest bit on); records
     // of other ids are passed over.
     void read(uint16_t id, const unsigned char* state, uint32_t length);
-    // " | player" and each noted state, "sg<spawn group>/k<kit>".
+    // " | player" and each noted state, "sg<spawn group>/k<kit>", then " | stats" and each noted
+    // "c<captures>/a<attacks>/d<defences>".
     std::string reportField() const;
 
 private:
     PlayerRecord mPlayer;
     uint16_t mNetworkId = 0;
     std::vector<std::string> mStates;
+    std::vector<std::string> mStats;
 };
 
 }  // namespace korrin_test

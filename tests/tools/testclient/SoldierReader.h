@@ -19,6 +19,7 @@ class IModule;
 }
 namespace vosk::zarn::io {
 struct BaseLineData;
+class BitStream;
 }
 namespace vosk::zarn::world {
 class IObject;
