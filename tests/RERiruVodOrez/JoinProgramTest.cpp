@@ -237,8 +237,7 @@ TEST(Join, ASpawnRequestDuringPlayMakesTheServerSpawnThePlayer) {
     // The round is not restarted when the second human joins (the game waits for two by default and
     // restarts the map when they are there): with no minimum the soldiers stay where they spawned.
     BackgroundServer& server = *game.server;
-    // The animation machine tells of every state a body enters.
-    server.send("game.setMinNrOfPlayers 0\nAnimationStateMachine.debugMode 1\necho [minimum]\n");
+    server.send("game.setMinNrOfPlayers 0\necho [minimum]\n");
     ASSERT_TRUE(server.waitForOutput("[minimum]")) << server.out();
     for (Side& side : sides) {
         const fs::path pidFile = game.files.dir() / (std::string(side.name) + ".pid");
@@ -294,14 +293,6 @@ TEST(Join, ASpawnRequestDuringPlayMakesTheServerSpawnThePlayer) {
                                                "\nSTREAM_INFO: Upper State: Ub_StandAim speed:1/1/1 frame:[0-9.e-]+"))
             << server.out().substr(from);
     }
-    // The bodies entered their default states, as the machine's debug lines name them; the lines of
-    // every state change would flood the rest of the test's output.
-    server.send("AnimationStateMachine.debugMode 0\necho [quiet]\n");
-    ASSERT_TRUE(server.waitForOutput("[quiet]")) << server.out();
-    for (const char* state : {"Lb_Stand", "Ub_StandAim"})
-        EXPECT_TRUE(korrin_test::containsMatch(server.out(), std::string("\nSTREAM_WARNING: set new state: 0x[0-9a-f]+ ") +
-                                                                 state + "[ \n]"))
-            << state;
     // The network ids of the kits taken up; the kit template's own type answers while it is active,
     // and it holds the helmet.
     std::vector<std::string> kitIds;
@@ -405,6 +396,38 @@ TEST(Join, ASpawnRequestDuringPlayMakesTheServerSpawnThePlayer) {
 // A spawned player's soldier takes its kit (the assault kit, position 1 of the kit lists) as a
 // whole, with no slot or kit message; killed from standard input, it drops the kit, which lies
 // until the server removes it after the kit template's time to live (30 s) and not before.
+// With the animation machine's debug mode on, a spawned soldier's bodies name the default states
+// they enter (the spawn test above checks that the client decodes those states' numbers).
+TEST(Join, ASpawnedSoldiersBodiesNameTheirDefaultStatesInTheMachinesDebugLines) {
+    ServedGame game([](const fs::path& dir) {
+        std::ofstream(dir / "mods/KORRIN/Settings/ServerSettings.con", std::ios::app)
+            << "\ngame.serverGameStartDelay 1\ngame.serverGameRoundStartDelay 1\n";
+    });
+    BackgroundServer& server = *game.server;
+    server.send("game.setMinNrOfPlayers 0\nAnimationStateMachine.debugMode 1\necho [debug]\n");
+    ASSERT_TRUE(server.waitForOutput("[debug]")) << server.out();
+    korrin_test::ClientsUntilStopped client(
+        game.port,
+        std::string("--team 1 --spawn-group 1 --kit 1 --levelcheck ") + kTinyLevelCheck +
+            " --name Spawner --content '" + game.files.dir().string() + "' --soldier NorthUniform",
+        game.files.dir() / "spawner.pid");
+    ASSERT_TRUE(client.started());
+    ASSERT_TRUE(server.waitForOutput("\nSTREAM_DEBUG: entervehicle NorthUniform")) << server.out();
+    for (const char* state : {"Lb_Stand", "Ub_StandAim"}) {
+        bool named = false;
+        for (int i = 0; i < 100 && !named; ++i) {
+            named = korrin_test::containsMatch(server.out(), std::string("\nSTREAM_WARNING: set new state: 0x[0-9a-f]+ ") +
+                                                                 state + " speed:");
+            if (!named) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        }
+        EXPECT_TRUE(named) << state << server.out();
+    }
+    // Every state the soldier's bodies look for exists in the sample.
+    EXPECT_FALSE(contains(server.out(), "findState fails")) << server.out();
+    server.send("AnimationStateMachine.debugMode 0\n");
+    client.stop();
+}
+
 TEST(Join, AKilledPlayersKitLiesUntilItsTimeToLiveIsOver) {
     ServedGame game([](const fs::path& dir) {
         std::ofstream(dir / "mods/KORRIN/Settings/ServerSettings.con", std::ios::app)
