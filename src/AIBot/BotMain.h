@@ -340,6 +340,9 @@ public:
     Path& getPath(int index) { return *mPaths[index]; }
     const std::list<std::pair<zarn::Pos2, float>>& getAvoidObstacles() const { return mAvoidObstacles; }
     int getAStarHandle() const { return mAStarHandle; }
+    // The bot's start points for a route: where it stands, led out of what overlaps it
+    // (BotAvoidance.cpp). False when no way out could be built; the points found so far stay.
+    bool resolveAvoidStartingPoint(std::vector<zarn::Pos3>& startPoints) const;
     void setAStarHandle(int handle) { mAStarHandle = handle; }
     // ---- vision: the sweep of the view cone and the watch of the eight horizontal sectors ----
     // Ages every sector's inertia by the game time since the last update and cuts it by the share
@@ -382,9 +385,6 @@ private:
     int checkAgainstPath(const Path& path, const zarn::Pos3& centre, float radius) const;
     void stepInPath();
     void stepInPath(Path& path);
-    // The bot's start points for a route: where it stands, led out of what overlaps it
-    // (BotAvoidance.cpp).
-    bool resolveAvoidStartingPoint(std::vector<zarn::Pos3>& startPoints) const;
     // Potential obstacles (BotObstacles.cpp): the set aged and the avoid circles rewritten; the
     // object the bot means to enter, as the primary object it is part of; the routes told that
     // their obstacles changed.
