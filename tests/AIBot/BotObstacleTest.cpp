@@ -246,6 +246,25 @@ TEST_F(BotObstacles, WhatTheBotIsOnOrMeansToEnterIsNoObstacle) {
     EXPECT_EQ(capture.expressions(), "");
 }
 
+TEST_F(BotObstacles, ThePartOfAVehicleTheBotMeansToEnterStandsForTheWholeVehicle) {
+    Standing truck, seat, rock;
+    place(truck, Pos3(104.0f, 0.0f, 100.0f));
+    const unsigned truckHandle = give(truck);
+    truck.addChild(&seat);
+    const unsigned seatHandle = give(seat);
+    templates.back()->secondary = true;
+    aiOf(truck)->init();
+    ASSERT_EQ(aiOf(seat)->getPrimaryObject(), aiOf(truck));
+    bot->setChangeTarget(seatHandle);
+    EXPECT_FALSE(bot->addPotentialObstacle(truckHandle));
+    // A part is reported, and goes the way of its vehicle.
+    EXPECT_FALSE(bot->addPotentialObstacle(seatHandle));
+    EXPECT_EQ(capture.expressions(), "info->isPrimary()|ObstacleInfo isn't a primary object;");
+    EXPECT_TRUE(bot->addPotentialObstacle(give(rock)));
+    EXPECT_EQ(obstacles().size(), 1u);
+    truck.removeChild(&seat);
+}
+
 TEST_F(BotObstacles, ANewObstacleFlagsTheFirstThreeRoutesAndAddsItsCircles) {
     Standing rock;
     rock.mRadius = 2.0f;
