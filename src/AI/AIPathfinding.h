@@ -26,6 +26,10 @@ public:
     // The count of resources; those held beyond a smaller count stay held until given back.
     void setNAStarResources(unsigned int count) override;
     unsigned int getNAStarResources() const override { return mAStarResources; }
+    void setPotentialObstacleMaxSpeed(float speed) override { mPotentialObstacleMaxSpeed = speed; }
+    float getPotentialObstacleMaxSpeed() const override { return mPotentialObstacleMaxSpeed; }
+    void setPotentialObstacleMaxAge(float age) override { mPotentialObstacleMaxAge = age; }
+    float getPotentialObstacleMaxAge() const override { return mPotentialObstacleMaxAge; }
     void setDebugLevel(unsigned int level) { mDebugLevel = level; }
     unsigned int getDebugLevel() const override { return mDebugLevel; }
 
@@ -43,6 +47,8 @@ public:
     // Inside the world: x and z kept, cell information 0.
     bool getEncodedMapPos(int vehicleId, const MapPos& position, MapPos& encoded) const override;
     void getStrategicPositionFromEncMapPos(int vehicleId, const MapPos& encoded, MapPos& position) const override;
+    // The position itself, drawn inside the world when it lies outside.
+    bool getNearStrategicPosition(int vehicleId, const MapPos& position, MapPos& nearest) const override;
 
     unsigned getSmoothing(int vehicleId) const override;
     unsigned getSmoothingLevel(int vehicleId) const override;
@@ -63,6 +69,8 @@ private:
     std::vector<bool> mHeld;  // by resource index
     std::map<int, Vehicle> mVehicles;
     unsigned int mDebugLevel = 0;
+    float mPotentialObstacleMaxSpeed = 1.0f;
+    float mPotentialObstacleMaxAge = 10.0f;
 };
 
 }  // namespace vosk::qv::ai

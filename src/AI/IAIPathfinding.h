@@ -1,5 +1,7 @@
 #pragma once
 // The AI's path-finding service as the bots reach it. Its operations come with the service.
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <list>
 #include <utility>
@@ -57,6 +59,10 @@ public:
     // The map position that stands for the strategic cell of an encoded position.
     virtual void getStrategicPositionFromEncMapPos(int /*vehicleId*/, const MapPos& encoded, MapPos& position) const {
         position = encoded;
+    }
+    // The strategic position nearest to a map position; false when there is none.
+    virtual bool getNearStrategicPosition(int /*vehicleId*/, const MapPos& /*position*/, MapPos& /*nearest*/) const {
+        return false;
     }
     // How many local points ahead a vehicle's path following looks, and the map level its
     // look-ahead traces use.
@@ -126,6 +132,24 @@ public:
     // At the vehicle's lowest map level.
     bool trace(int vehicleId, const zarn::Pos2& from, const zarn::Pos2& to, zarn::Pos2* lastValid) const {
         return trace(vehicleId, from, to, 0, lastValid);
+    }
+
+    // `from` itself when the vehicle may stand there; otherwise the first position it may stand on
+    // along the straight line from `from` towards `to`, tried a cell at a time. False when there is
+    // none; `result` is then unchanged.
+    bool traceValidPoint(int vehicleId, const zarn::Pos2& from, const zarn::Pos2& to, zarn::Pos2& result) const {
+        const float dx = (to.x - from.x) * MapPos::mInvScaleX, dz = (to.y - from.y) * MapPos::mInvScaleZ;
+        const float cells = std::ceil(std::max(std::fabs(dx), std::fabs(dz)));
+        const int steps = cells > 0.0f && cells < 1.0e6f ? int(cells) : 0;
+        for (int i = 0; i <= steps; ++i) {
+            const float t = steps > 0 ? float(i) / float(steps) : 0.0f;
+            const zarn::Pos2 p(from.x + (to.x - from.x) * t, from.y + (to.y - from.y) * t);
+            if (isValidPosition(vehicleId, p)) {
+                result = p;
+                return true;
+            }
+        }
+        return false;
     }
 
     static IAIPathfinding* getInstance() { return instance; }

@@ -13,6 +13,12 @@ public:
     // How many A* searches bots may hold at once.
     virtual void setNAStarResources(unsigned int) {}
     virtual unsigned int getNAStarResources() const { return 0; }
+    // A bot's potential obstacles moving faster than 1.2 times this speed are dropped, and those
+    // older than this many seconds of AI time once they are far from the bot.
+    virtual void setPotentialObstacleMaxSpeed(float) {}
+    virtual float getPotentialObstacleMaxSpeed() const { return 1.0f; }
+    virtual void setPotentialObstacleMaxAge(float) {}
+    virtual float getPotentialObstacleMaxAge() const { return 10.0f; }
 
     static IAIPathfindingSetup* getInstance() { return instance; }
     // The implementing object's IAIPathfindingSetup part; null while none exists.

@@ -71,10 +71,14 @@ public:
         }
     };
 
-    // An object near the bot that may stand in its way.
+    // An object near the bot that may stand in its way: when it was added, its contact sphere in
+    // the world and the circles that cover it on the ground plane (their centres in the world).
     struct PotentialObstacle {
-        unsigned int handle = 0xFFFFFFFFu;
-        float time = 0.0f;
+        float mTime = 0.0f;
+        float mRadius = 0.0f;
+        zarn::Pos3 mCentre{0.0f, 0.0f, 0.0f};
+        float mSubSphereRadius = 0.0f;
+        std::vector<zarn::Pos2> mSubSphereCentres;
         AI_POOLED_CLASS;
     };
 
@@ -193,7 +197,7 @@ public:
     float getMoveInclination() override { return m_moveInclination; }
     float getFireInclination() override { return m_fireInclination; }
     bool isObstructed(unsigned int& count) const override;
-    HandleList& getObjectsPotentiallyBelowBot() override { return m_objectsBelowBot; }
+    HandleList& getObjectsPotentiallyBelowBot() override;
     void requestSoldierPose(SoldierPose pose) override;
     // Airborne while the equipment is an aircraft.
     void event_airborn() override;
@@ -336,6 +340,9 @@ public:
     Path& getPath(int index) { return *mPaths[index]; }
     const std::list<std::pair<zarn::Pos2, float>>& getAvoidObstacles() const { return mAvoidObstacles; }
     int getAStarHandle() const { return mAStarHandle; }
+    // The bot's start points for a route: where it stands, led out of what overlaps it
+    // (BotAvoidance.cpp). False when no way out could be built; the points found so far stay.
+    bool resolveAvoidStartingPoint(std::vector<zarn::Pos3>& startPoints) const;
     void setAStarHandle(int handle) { mAStarHandle = handle; }
     // ---- vision: the sweep of the view cone and the watch of the eight horizontal sectors ----
     // Ages every sector's inertia by the game time since the last update and cuts it by the share
@@ -378,10 +385,12 @@ private:
     int checkAgainstPath(const Path& path, const zarn::Pos3& centre, float radius) const;
     void stepInPath();
     void stepInPath(Path& path);
-    // The bot's start points for a route: where it stands, led out of what overlaps it.
-    bool resolveAvoidStartingPoint(std::vector<zarn::Pos3>& startPoints);
-    // Brings the potential obstacles up to date and the avoid circles with them.
+    // Potential obstacles (BotObstacles.cpp): the set aged and the avoid circles rewritten; the
+    // object the bot means to enter, as the primary object it is part of; the routes told that
+    // their obstacles changed.
     void updatePotentialObstacles();
+    unsigned int resolveChangeTarget() const;
+    void markObstaclesChanged();
     void releaseHeldAStar();
     // The urgency factor of behaviour id i in a decision: the combined factor, and while the plan
     // holds, the memory's factor and the inhibition by the behaviour chosen last (a).

@@ -129,10 +129,11 @@ public:
     std::string getObjectTypeName() const;
     // The world object's own name ("" without one).
     std::string getName() const;
-    // Whether an object spawner still holds the object, and that spawner's AI object. The game's
-    // spawners do not tell the AI of their objects yet: none holds one.
-    bool getObjectSpawnerHolding() const { return false; }
-    AIObject* getObjectSpawner() const { return nullptr; }
+    // Whether an object spawner still holds the object, and that spawner's AI object. The
+    // spawner sets itself while it holds the object and null when it lets go of it (or goes).
+    bool getObjectSpawnerHolding() const { return mHoldingSpawner != nullptr; }
+    AIObject* getObjectSpawner() const { return mHoldingSpawner; }
+    void setObjectSpawnerHolding(AIObject* spawner) { mHoldingSpawner = spawner; }
     bool isOfType(int type) const {
         return type >= 0 && type < 32 && (static_cast<uint32_t>(mTemplate->types) & (1u << type)) != 0;
     }
@@ -145,6 +146,7 @@ private:
     int mSide;
     int32_t mRefs = 1;
     AIWeapon* mLastFiredWeapon = nullptr;
+    AIObject* mHoldingSpawner = nullptr;
     std::array<std::unique_ptr<AIObjectPlugIn>, AOKNumberOfKinds> mPlugIns;
     // This object's record for a side, which it owns, and the handle the table gave it.
     struct SideInformation {

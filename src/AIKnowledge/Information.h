@@ -101,6 +101,14 @@ public:
     // the objects' sub-spheres are known it is the bounding sphere about the object's origin.
     float getSmallestRadius() const { return getRadius(); }
     zarn::Vec3 getSphereLocalOffset() const { return zarn::Vec3(0.0f, 0.0f, 0.0f); }
+    // Appends the centres (x and z in the object's own frame) of the spheres that cover the
+    // object on the ground plane and returns their common radius. Until the objects' sub-spheres
+    // are known that is one sphere: the contact sphere.
+    float getSubSpheres2d(std::vector<zarn::Pos2>& centres) const {
+        const zarn::Vec3 o = getSphereLocalOffset();
+        centres.emplace_back(o.x, o.z);
+        return getSmallestRadius();
+    }
     int getStrengthType() const;
 
 private:

@@ -601,16 +601,24 @@ TEST_F(BotPaths, APointBehindAnObstacleIsPassedOverUnlessItIsCloserThanOne) {
     Body rock;
     rock.mRadius = 2.0f;
     place(rock, Pos3(100.0f, 0.0f, 120.0f));
-    ASSERT_TRUE(bot->addPotentialObstacle(give(rock)));
+    const unsigned onLine = give(rock);
+    ASSERT_TRUE(bot->addPotentialObstacle(onLine));
     // A new obstacle would re-plan; this test looks at the choice alone.
     for (int i = 0; i < 3; ++i) bot->getPath(i).mFlags = 0;
     bool end = true;
     MapPos at;
     ASSERT_TRUE(bot->getNewIntermediatePathPos(end, at));
     EXPECT_EQ(bot->getLocalPathPosition(), 1);
-    // Beside the line the far point is free.
-    place(rock, Pos3(103.0f, 0.0f, 120.0f));
+    // Beside the line the far point is free. (The bot means to enter the first rock, which
+    // drops it from the set.)
+    Body stone;
+    stone.mRadius = 2.0f;
+    place(stone, Pos3(103.0f, 0.0f, 120.0f));
+    bot->setChangeTarget(onLine);
+    ASSERT_TRUE(bot->addPotentialObstacle(give(stone)));
     bot->updatePathfinding(0.0, notFinished, nullptr);
+    for (int i = 0; i < 3; ++i) bot->getPath(i).mFlags = 0;
+    ASSERT_EQ(bot->getAvoidObstacles().size(), 1u);
     ASSERT_TRUE(bot->getNewIntermediatePathPos(end, at));
     EXPECT_EQ(bot->getLocalPathPosition(), 2);
 }

@@ -1,5 +1,8 @@
 #include "AI/AIPathfinding.h"
 
+#include <algorithm>
+#include <cstdint>
+
 #include "AIUtils/AIAssert.h"
 
 namespace vosk::qv::ai {
@@ -78,6 +81,13 @@ bool AIPathfinding::getEncodedMapPos(int vehicleId, const MapPos& position, MapP
 
 void AIPathfinding::getStrategicPositionFromEncMapPos(int, const MapPos& encoded, MapPos& position) const {
     position = MapPos(encoded.getX(), 0, encoded.getZ());
+}
+
+bool AIPathfinding::getNearStrategicPosition(int, const MapPos& position, MapPos& nearest) const {
+    const int64_t x = std::clamp<int64_t>(position.getX(), 0, int64_t(MapPos::mSizeX) - 1);
+    const int64_t z = std::clamp<int64_t>(position.getZ(), 0, int64_t(MapPos::mSizeZ) - 1);
+    nearest = MapPos(int32_t(x), 0, int32_t(z));
+    return true;
 }
 
 unsigned AIPathfinding::getSmoothing(int vehicleId) const {

@@ -426,15 +426,6 @@ void BotMain::setFiringTarget(unsigned int handle) {
     if (IAICollisionHandler::instance != nullptr) IAICollisionHandler::instance->removeBotProjectile(int(m_botId));
 }
 
-bool BotMain::isObstructed(unsigned int& count) const {
-    count = m_obstructionDetection != nullptr ? m_obstructionDetection->obstructionCount : 0;
-    return false;
-}
-
-void BotMain::getPotentialObstacles(std::list<unsigned int>& handles) const {
-    for (const auto& [handle, obstacle] : m_potentialObstacles) handles.push_back(handle);
-}
-
 bool BotMain::validateDataStructures() {
     auto warn = [](const char* text) {
         zarn::streamWarning() << text;

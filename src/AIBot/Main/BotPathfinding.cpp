@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "AI/IAIPathfinding.h"
-#include "AI/IAITimer.h"
 #include "AIBot/BotMain.h"
 #include "AIBot/BotPathfinding.h"
 #include "AIKnowledge/AIObject.h"
@@ -132,60 +131,6 @@ float BotMain::getMaxPathPosRemovalDistance() const {
     const float offset = std::sqrt(o.dot(o));
     mMaxPathPosRemovalDistance = std::max(physical->getSmallestRadius() - offset, 0.5f) * 0.99f;
     return mMaxPathPosRemovalDistance;
-}
-
-// ---- potential obstacles ------------------------------------------------------------------------
-// The set of objects the local searches steer around: each is one circle, its contact sphere
-// widened by the bot's own, so that the search can take the bot as a point.
-
-bool BotMain::addPotentialObstacle(unsigned int handle) {
-    Information* obstacle = pathInformation(handle);
-    IPIPhysical* physical = physicalOf(obstacle);
-    if (physical == nullptr) return false;
-    if (m_potentialObstacles.count(handle) != 0) return true;
-    auto* record = new (std::nothrow) PotentialObstacle;
-    if (record == nullptr) {
-        zarn::streamError() << "AI::Allocation failed";
-        return false;
-    }
-    record->handle = handle;
-    record->time = IAITimer::instance != nullptr ? IAITimer::instance->getGameTime() : 0.0f;
-    m_potentialObstacles.emplace(handle, record);
-    for (int i = 0; i < 3; ++i) mPaths[i]->mFlags |= Path::PFObstaclesChanged;
-    IPIPhysical* own = physicalOf(equipmentInformation());
-    const float rb = own != nullptr ? own->getSmallestRadius() : 0.0f;
-    const zarn::Pos3 c = sphereCentre(*obstacle, *physical);
-    mAvoidObstacles.emplace_back(zarn::Pos2(c.x, c.z), rb + physical->getSmallestRadius());
-    return true;
-}
-
-void BotMain::updatePotentialObstacles() {
-    mAvoidObstacles.clear();
-    if (m_potentialObstacles.empty()) return;
-    IPIPhysical* own = physicalOf(equipmentInformation());
-    const float rb = own != nullptr ? own->getSmallestRadius() : 0.0f;
-    for (auto it = m_potentialObstacles.begin(); it != m_potentialObstacles.end();) {
-        Information* obstacle = pathInformation(it->first);
-        IPIPhysical* physical = physicalOf(obstacle);
-        if (physical == nullptr) {
-            // Gone: the routes planned around it are planned again.
-            for (int i = 0; i < 3; ++i) mPaths[i]->mFlags |= Path::PFObstaclesChanged;
-            delete it->second;
-            it = m_potentialObstacles.erase(it);
-            continue;
-        }
-        const zarn::Pos3 c = sphereCentre(*obstacle, *physical);
-        mAvoidObstacles.emplace_back(zarn::Pos2(c.x, c.z), rb + physical->getSmallestRadius());
-        ++it;
-    }
-}
-
-bool BotMain::resolveAvoidStartingPoint(std::vector<zarn::Pos3>& startPoints) {
-    startPoints.clear();
-    Information* info = equipmentInformation();
-    if (info == nullptr) return false;
-    startPoints.push_back(info->getPosition());
-    return true;
 }
 
 // ---- the searches -------------------------------------------------------------------------------
