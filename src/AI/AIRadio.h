@@ -33,7 +33,7 @@ public:
     void receiveMessage(menu::RadioMessage message, float factor, int botId);
     void receiveBroadCast(menu::RadioMessage message, int botId);
     // 0 for a bot or message outside the tables.
-    float getMessageStrength(menu::RadioMessage message, int botId) const;
+    float getMessageStrength(menu::RadioMessage message, int botId) const override;
     // The bot's strengths of every message become 0.
     void clearMessagesForBot(int botId);
 

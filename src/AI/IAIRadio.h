@@ -23,6 +23,9 @@ public:
     // hear it, within the radius unless it is a broadcast.
     virtual void sendMessage(menu::RadioMessage message, int side, int senderPlayerId, const zarn::Pos3& position,
                              float radius, bool broadcast) = 0;
+    // How strongly the bot (by bot id) hears the message, 0 to 1; 0 for a bot or message it does
+    // not know.
+    virtual float getMessageStrength(menu::RadioMessage /*message*/, int /*botId*/) const { return 0.0f; }
 
     inline static IAIRadio* instance = nullptr;
 };

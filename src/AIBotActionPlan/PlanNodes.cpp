@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "AIBotActionPlan/PlanChildren.h"
 #include "AIPathFinding/MapPos.h"
 #include "AIUtils/AIAssert.h"
 #include "Engine/Core/Debug.h"
@@ -31,6 +32,9 @@ T* take(T* node, const void* owner) {
 BAPInfoWrapper::BAPInfoWrapper(BAPStatement* statement, int id)
     : BAPDefaultStatement(id), mStatement(take(statement, this)) {}
 BAPInfoWrapper::~BAPInfoWrapper() { destroyOwned(mStatement, this); }
+bool BAPInfoWrapper::execute(Bot* bot, bool& success, bool& finished) {
+    return runChild(childInterpreter(bot, "AIBotActionPlan/BAPInfoWrapper", 40), mStatement, bot, success, finished);
+}
 
 BAPAMoveToDirect::BAPAMoveToDirect(Bot* bot, const zarn::Pos3& goal, float maxSpeed, float maxArriveSpeed,
                                    BAPCondition* breakCondition, unsigned long long controls, int id,

@@ -1,6 +1,8 @@
 #pragma once
 // The behaviour kinds the behaviour factories build by name. Each takes the plan generator of its
 // family; their own ratings and plans come with their kinds (until then they rate as the base).
+#include <vector>
+
 #include "AIBotBehaviour/BotBehaviour.h"
 #include "AIBotBehaviourPattern/PlanGenerator.h"
 
@@ -26,16 +28,31 @@ KORRIN_BEHAVIOUR_WITH_BITS(BBTakeCoverInfantry, PlanGenerator);
 KORRIN_BEHAVIOUR_WITH_BITS(BBTakeCover3d, PlanGenerator);
 #undef KORRIN_BEHAVIOUR_WITH_BITS
 
-// Following the bot's waypoint list: as urgent as the list is for the bot's position, by the weight.
+// Following the bot's waypoint list: as urgent as the list is for the bot's position, scaled by
+// the radio's local go, hold-position and wait orders, by the memory's order factor when the bot
+// was ordered to it, and by the weight.
 class BBMoveTo : public BotBehaviour {
 public:
     BBMoveTo(unsigned char id, unsigned char priority, BBPGotoWaypoint* generator, std::list<unsigned char> bits,
              UrgeCurve* curve, float* inhibitors)
         : BotBehaviour(id, priority, generator, std::move(bits), curve, inhibitors) {}
     // A full update rates the list and initiates the plan generator while the rating is above 0
-    // (un-initiating it otherwise); a short one keeps the last rating while the generator stays
-    // initiated. Either adds the rating to the bot's move inclination.
+    // (un-initiating it otherwise, and adding nothing to the move inclination); a short one keeps
+    // the last rating while the generator stays initiated and adds it.
     float calculateUrgency(Bot* bot, bool fullUpdate, float weight) override;
+};
+
+// Never chosen (its urgency stays 0) and without plans: it feeds the bot's wish to move with a
+// fixed urgency per bot, rated from the waypoint list while the side's commander has the bot
+// ordered away from where it is, and scaled by the same factors at every full update.
+class BBMoveToFixed : public BotBehaviour {
+public:
+    BBMoveToFixed(unsigned char id, unsigned char priority);
+    float calculateUrgency(Bot* bot, bool fullUpdate, float weight) override;
+    float getFixedUrgency(Bot* bot) const;
+
+private:
+    std::vector<float> mFixedUrgency;
 };
 
 class BBFireLargeBore : public BotBehaviour {
@@ -66,11 +83,6 @@ KORRIN_BEHAVIOUR_WITHOUT_BITS(BBChangeTeleport, PlanGenerator);
 #undef KORRIN_BEHAVIOUR_WITHOUT_BITS
 
 // Built from id and priority alone.
-class BBMoveToFixed : public BotBehaviour {
-public:
-    BBMoveToFixed(unsigned char id, unsigned char priority) : BotBehaviour(id, priority) {}
-};
-
 class BBFireUnarmed : public BotBehaviour {
 public:
     BBFireUnarmed(unsigned char id, unsigned char priority) : BotBehaviour(id, priority) {}

@@ -4,14 +4,10 @@
 
 #include "AI/IAISettings.h"
 #include "AIBot/Bot.h"
-#include "AIBot/WaypointList.h"
-#include "AIBotActionPlan/BAPAMoveToFinding.h"
-#include "AIBotActionPlan/BAPConFalse.h"
 #include "AIBotActionPlan/BAPAResetControls.h"
 #include "AIBotActionPlan/BAPContext.h"
 #include "AIBotActionPlan/BotScript.h"
 #include "AIPlanInterpreter/BotScriptDebugger.h"
-#include "AIKnowledge/Information.h"
 #include "AIUtils/AIAssert.h"
 #include "Engine/Core/Debug.h"
 
@@ -108,42 +104,6 @@ BotScript* BBPIdle::createPlan(Bot* bot) {
     auto* plan = new (std::nothrow) BAPAResetControls(true, true, true, getId());
     if (plan == nullptr) zarn::streamError() << "AI::Allocation failed";
     return adopt(plan);
-}
-
-BotScript* BBPGotoWaypointSoldier::createPlan(Bot* bot) {
-    if (dropPlanIfNotInitiated(bot)) return nullptr;
-    checkBotKind(bot, "AIBotBehaviourPattern/BBPGotoWaypointSoldier");
-    WaypointList* list = bot->getWaypoints();
-    if (list == nullptr || list->getWayPointError()) {
-        destroyPlan(bot);
-        return nullptr;
-    }
-    // The walk under way serves until the list's goal moves on.
-    if (BotScript* reused = reusablePlan(bot); reused != nullptr && !list->getGoalChanged()) return reused;
-    list->setGoalChanged(false);
-    zarn::Pos3 goal;
-    if (!list->getGoalPoint(goal)) {
-        zarn::streamDebug() << "Unable to extract coordinate.";
-        return nullptr;
-    }
-    destroyPlan(bot);
-    freshContext(bot);
-    Information* soldier =
-        informationManager != nullptr ? informationManager->getInformation(bot->getCurrentEquipment()) : nullptr;
-    auto* mobile = soldier != nullptr ? static_cast<IPIMobile*>(soldier->getPlugIn(IPTMobile)) : nullptr;
-    const float speed = mobile != nullptr ? mobile->getMaxSpeed() : 0.0f;
-    using namespace zarn::io;
-    constexpr unsigned long long kWalkControls =
-        1ull << PIYaw | 1ull << PIThrottle | 1ull << PIMouseLookX | 1ull << PIMouseLookY;
-    auto* stop = new (std::nothrow) BAPConFalse;
-    auto* walk = stop != nullptr ? new (std::nothrow) BAPAMoveToFinding(bot, goal, speed, speed, stop, kWalkControls,
-                                                                          getId(), true, list->getWayPointRadius())
-                                 : nullptr;
-    if (walk == nullptr) {
-        delete stop;
-        zarn::streamError() << "AI::Allocation failed";
-    }
-    return adopt(walk);
 }
 
 // Out of line, so that each family's type information lives in this library.

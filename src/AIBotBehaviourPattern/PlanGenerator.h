@@ -3,14 +3,23 @@
 // for (its id is the behaviour's) and every bot of that behaviour, keeping per bot whether it
 // has been prepared ("initiated") for the bot. Every node of a plan it builds carries its id, so
 // that it recognises its own plan later.
+#include <cstdint>
 #include <vector>
 
 #include "AIBotBehaviourPattern/BotSlots.h"
+
+namespace vosk::zarn {
+class Pos3;
+}
 
 namespace vosk::qv::ai {
 
 class Bot;
 class BotScript;
+class BAPASoldierPose;
+class BAPStatement;
+class BAPCondition;
+class WaypointList;
 
 class PlanGenerator {
 public:
@@ -131,8 +140,6 @@ KORRIN_PLAN_GENERATOR(BBPAvoidCollisionInfantery, BBPAvoidCollision);
 KORRIN_PLAN_GENERATOR(BBPGotoWaypoint2d, BBPGotoWaypoint);
 KORRIN_PLAN_GENERATOR(BBPGotoWaypointBoat, BBPGotoWaypoint);
 KORRIN_PLAN_GENERATOR(BBPGotoWaypoint3d, BBPGotoWaypoint);
-// A soldier walks to its waypoint list's goal along the path its path finding searches.
-KORRIN_PLAN_GENERATOR(BBPGotoWaypointSoldier, BBPGotoWaypoint, BotScript* createPlan(Bot* bot) override;);
 KORRIN_PLAN_GENERATOR(BBPScout, BBPNoPlanYet);
 KORRIN_PLAN_GENERATOR(BBPScoutInfantery, BBPNoPlanYet);
 KORRIN_PLAN_GENERATOR(BBPTakeCover, BBPNoPlanYet);
@@ -149,5 +156,27 @@ KORRIN_PLAN_GENERATOR(BBPFireInfantery, BBPFire);
 KORRIN_PLAN_GENERATOR(BBPFire2dDriver, BBPFire);
 KORRIN_PLAN_GENERATOR(BBPFire3d, BBPFire);
 #undef KORRIN_PLAN_GENERATOR
+
+// A soldier stands up and walks along the path its path finding searches to its waypoint list's
+// goal, or after the object the list names. The plan's root records its target; the running plan
+// stays while the list's goal moves no farther than four times the soldier's top speed from it.
+class BBPGotoWaypointSoldier : public BBPGotoWaypoint {
+public:
+    explicit BBPGotoWaypointSoldier(int id) : BBPGotoWaypoint(id) {}
+    BotScript* createPlan(Bot* bot) override;
+    // Standing up, while always true; null when it cannot be made.
+    BAPASoldierPose* createPosePlan(Bot* bot);
+
+private:
+    struct Soldier;
+    // A new plan for the list's kind; `rebuilt` tells a replaced plan from a first one.
+    BotScript* buildPlan(Bot* bot, WaypointList& list, const Soldier& soldier, bool rebuilt);
+    BotScript* walkPlan(Bot* bot, const zarn::Pos3& goal, BAPCondition* stop, const Soldier& soldier, float radius);
+    BotScript* followPlan(Bot* bot, uint32_t object, const zarn::Pos3& at, const Soldier& soldier, float radius);
+    // The statement under the root, with the pose first when it could be made; `always` keeps
+    // the combiner without one.
+    BAPStatement* afterStandingUp(Bot* bot, BAPStatement* move, bool always);
+    BotScript* root(const zarn::Pos3& target, BAPStatement* statement);
+};
 
 }  // namespace vosk::qv::ai

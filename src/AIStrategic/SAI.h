@@ -5,11 +5,13 @@
 // spawn group to the one the bot spawner chooses; scoring strategies, areas and orders come with
 // the strategic AI itself.
 #include <algorithm>
+#include <map>
 #include <new>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "AI/IAIMain.h"
 #include "AIBot/Bot.h"
 #include "AIStrategic/Strategy.h"
 #include "AIStrategicMap/BotSpawner.h"
@@ -80,11 +82,27 @@ public:
         zarn::streamDebug() << "SAI being reseted.";
         for (StrategyContainer& container : mStrategies) container.previousScore = container.score = 0.0f;
         mBots.clear();
+        mBotPositions.clear();
         mUpdates = 0;
         mLastBudget = 0.0f;
         zarn::streamDebug() << "SAI reseted.";
         return true;
     }
+
+    // Where the commander has ordered the bot (by bot id) and where it finds it: indexes of
+    // strategic objects, kNoOrderedPos and kNoCurrentPos while it holds no record of the bot (so
+    // such a bot counts as away from its ordered position). Its orders keep the records.
+    static constexpr int kNoOrderedPos = -44;
+    static constexpr int kNoCurrentPos = -22;
+    int getBotOrderedPos(int botId) const {
+        const auto found = mBotPositions.find(botId);
+        return found != mBotPositions.end() ? found->second.ordered : kNoOrderedPos;
+    }
+    int getBotCurrentPos(int botId) const {
+        const auto found = mBotPositions.find(botId);
+        return found != mBotPositions.end() ? found->second.current : kNoCurrentPos;
+    }
+    void setBotPositions(int botId, int ordered, int current) { mBotPositions[botId] = {ordered, current}; }
 
     // The two scores of a strategy by its place; (0, 0) with a debug line past the last.
     zarn::Vec2 getStrategyHeat(unsigned int index) const {
@@ -121,11 +139,24 @@ private:
     int mMapX, mMapY;
     zarn::Vec2 mMinimum, mMaximum;
     std::vector<Bot*> mBots;
+    struct BotPositions {
+        int ordered, current;
+    };
+    std::map<int, BotPositions> mBotPositions;
     std::vector<StrategyContainer> mStrategies;
     size_t mActiveStrategy = size_t(-1);
     int mUpdates = 0;
     float mLastBudget = 0.0f;
 };
+
+// Whether the commander of the side has ordered the bot to a strategic object other than the one
+// it is at. A side without a commander holds no record of the bot, which counts as ordered away.
+inline bool isOrderedAway(int side, int botId) {
+    const SAI* commander = IAIMain::instance != nullptr ? IAIMain::instance->getSAI(side) : nullptr;
+    const int ordered = commander != nullptr ? commander->getBotOrderedPos(botId) : SAI::kNoOrderedPos;
+    const int current = commander != nullptr ? commander->getBotCurrentPos(botId) : SAI::kNoCurrentPos;
+    return ordered != current;
+}
 
 inline SAI* ISAI::create(int side, int mapX, int mapY, zarn::Vec2 minimum, zarn::Vec2 maximum) {
     return new (std::nothrow) SAI(side, mapX, mapY, minimum, maximum);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <set>
 #include <sstream>
@@ -15,6 +16,13 @@
 #include "AIBot/BotMain.h"
 #include "AIBot/BotMemory.h"
 #include "AIBot/WaypointList.h"
+#include "AIBotActionPlan/BAPAMoveToFinding.h"
+#include "AIBotActionPlan/BAPAMoveToObjectFinding.h"
+#include "AIBotActionPlan/BAPCombinerSerial.h"
+#include "AIBotActionPlan/BAPConFalse.h"
+#include "AIBotActionPlan/BAPConObjectMoved.h"
+#include "AIBotActionPlan/BAPConPosition.h"
+#include "AIBotActionPlan/BAPConTrue.h"
 #include "AIBotActionPlan/PlanNodes.h"
 #include "AIBotBehaviour/Behaviours.h"
 #include "AIKnowledge/AIObject.h"
@@ -152,6 +160,7 @@ struct BotPaths : ::testing::Test {
         auto mobile = std::make_shared<ai::AITemplateMobile>();
         mobile->vehicleNumber = 0;
         aiTemplate->addPlugIn(mobile);
+        lastMobile = mobile.get();
         auto* aiObject = static_cast<ai::AIObject*>(aiTemplate->createObject(1, &object));
         object.mAIObjectComp = aiObject;
         objects.push_back(aiObject);
@@ -184,6 +193,7 @@ struct BotPaths : ::testing::Test {
     vosk::zarn::world::PhysicsNode motion;
     std::vector<ai::AIObject*> objects;
     std::vector<std::shared_ptr<ai::AITemplate>> templates;
+    ai::AITemplateMobile* lastMobile = nullptr;
     std::unique_ptr<ai::BotMain> bot;
     bool notFinished = false, noResource = false;
 };
@@ -699,11 +709,15 @@ TEST_F(BotPaths, ASoldierOrderedToAPointWalksThereAndItsMoveBehaviourEnds) {
     bot->setWaypoints(new ai::WPMoveTo(3.0f, 1, std::list<Pos3>{goal}, -1));
     EXPECT_GT(moveTo.calculateUrgency(bot.get(), true, 1.0f), 0.0f);
     EXPECT_TRUE(generator->isInitiated(bot.get()));
-    ai::BotScript* plan = moveTo.generatePlan(bot.get());
-    ASSERT_NE(plan, nullptr);
+    ai::BotScript* root = moveTo.generatePlan(bot.get());
+    ASSERT_NE(root, nullptr);
+    root->switchOwner(&moveTo, bot.get());
+    bot->setPlan(root);
+    // Standing up comes first; the entry carries out the walk after it.
+    auto* serial = dynamic_cast<ai::BAPCombinerSerial*>(dynamic_cast<ai::BAPIWMoveTo&>(*root).getStatement());
+    ASSERT_NE(serial, nullptr);
+    ai::BotScript* plan = serial->getStatements().back();
     ASSERT_EQ(dynamic_cast<ai::BAPStatement*>(plan)->getId(), ai::BAPSTMoveTo);
-    plan->switchOwner(&moveTo, bot.get());
-    bot->setPlan(plan);
     // The walk searches its route as the bot manager's path-finding stage does.
     EXPECT_EQ(bot->getPath(0).mState, Path::PSStrategic);
     EXPECT_EQ(bot->getPath(0).mGoalRadius, 5.0f);
@@ -731,6 +745,217 @@ TEST_F(BotPaths, ASoldierOrderedToAPointWalksThereAndItsMoveBehaviourEnds) {
     // There, the list is done and the behaviour gives way.
     EXPECT_EQ(moveTo.calculateUrgency(bot.get(), true, 1.0f), 0.0f);
     EXPECT_FALSE(generator->isInitiated(bot.get()));
+    EXPECT_EQ(capture.expressions(), "");
+}
+
+
+// ---- the soldier's waypoint plans ------------------------------------------------------------------
+
+// A bot whose plan counts as valid while it holds one, as after its decision took it up.
+struct PlanHoldingBot final : ai::BotMain {
+    using BotMain::BotMain;
+    bool hasPlan() override { return getPlan() != nullptr; }
+};
+
+// The generator's plans for the fixture's soldier, as the move-to behaviour asks for them.
+struct SoldierPlans : BotPaths {
+    SoldierPlans() {
+        bot = std::make_unique<PlanHoldingBot>(new ai::AIPlayer(), 0, nullptr, 1.0f, 1.0f, 0, 0.5f, nullptr, nullptr,
+                                               new ai::BotMemory(), nullptr, 1, nullptr, nullptr);
+        bot->setCurrentEquipment(objects.front()->getInformation(1));
+        generator.init(bot.get());
+    }
+    ~SoldierPlans() override {
+        generator.unInit(bot.get());
+        generator.createPlan(bot.get());
+    }
+    // The generator's plan becomes the bot's, still the generator's own.
+    ai::BotScript* plan() {
+        ai::BotScript* made = generator.createPlan(bot.get());
+        bot->setPlan(made);
+        return made;
+    }
+    ai::BotScript* moveTo(const Pos3& goal, float radius = 3.0f) {
+        bot->setWaypoints(new ai::WPMoveTo(radius, 1, std::list<Pos3>{goal}, -1));
+        return plan();
+    }
+    static ai::BAPStatement* under(ai::BotScript* root) {
+        auto* wrapper = dynamic_cast<ai::BAPIWMoveTo*>(root);
+        return wrapper != nullptr ? wrapper->getStatement() : nullptr;
+    }
+    // The statement after standing up, checking that standing up comes first.
+    template <class Move>
+    static Move* move(ai::BotScript* root) {
+        auto* serial = dynamic_cast<ai::BAPCombinerSerial*>(under(root));
+        if (serial == nullptr || serial->getStatements().size() != 2) return nullptr;
+        auto* pose = dynamic_cast<ai::BAPASoldierPose*>(serial->getStatements().front());
+        if (pose == nullptr || pose->getPose() != ai::SPStanding ||
+            dynamic_cast<ai::BAPConTrue*>(pose->getRunCondition()) == nullptr)
+            return nullptr;
+        return dynamic_cast<Move*>(serial->getStatements().back());
+    }
+
+    struct FourBots : ai::AISettings {
+        FourBots() { setMaxNBots(4); }
+    } settings;
+    ai::BBPGotoWaypointSoldier generator{3};
+};
+
+TEST_F(SoldierPlans, AWalkStandsUpThenMovesToTheGoalWithinTheListRadiusAndIsKeptWhileTheListIsUnchanged) {
+    lastMobile->maxSpeed = 2.5f;
+    const Pos3 goal(130.0f, 0.0f, 140.0f);
+    ai::BotScript* first = moveTo(goal, 6.0f);
+    auto* walk = move<ai::BAPAMoveToFinding>(first);
+    ASSERT_NE(walk, nullptr);
+    EXPECT_EQ(dynamic_cast<ai::BAPIWMoveTo*>(first)->getTargetPos().x, 130.0f);
+    EXPECT_EQ(walk->getRadius(), 6.0f);
+    EXPECT_EQ(walk->getMaxSpeed(), 2.5f);
+    EXPECT_EQ(walk->getMaxArriveSpeed(), 2.5f);
+    EXPECT_NE(dynamic_cast<ai::BAPConFalse*>(walk->getBreakCondition()), nullptr);
+    EXPECT_EQ(walk->getCreatorId(), 3);
+    EXPECT_EQ(first->getOwner(), &generator);
+    // The first call after a fresh plan clears the list's flag; later ones build nothing.
+    EXPECT_TRUE(bot->getWaypoints()->getGoalChanged());
+    EXPECT_EQ(plan(), first);
+    EXPECT_FALSE(bot->getWaypoints()->getGoalChanged());
+    const int made = ai::BAPStatement::news;
+    EXPECT_EQ(plan(), first);
+    EXPECT_EQ(ai::BAPStatement::news, made);
+    EXPECT_EQ(capture.expressions(), "");
+}
+
+TEST_F(SoldierPlans, AMovedGoalKeepsThePlanWithinFourTopSpeedsInThePlaneAndRebuildsItBeyond) {
+    struct Case {
+        float speed;
+        Vec3 by;
+        bool kept;
+    };
+    const Case cases[] = {
+        {2.5f, Vec3(10.0f, 0.0f, 0.0f), true},    {2.5f, Vec3(10.01f, 0.0f, 0.0f), false},
+        {2.5f, Vec3(6.0f, 0.0f, 8.0f), true},     {2.5f, Vec3(0.0f, 50.0f, 0.0f), true},
+        {0.0f, Vec3(0.0f, 0.0f, 0.0f), true},     {0.0f, Vec3(0.01f, 0.0f, 0.0f), false},
+    };
+    const Pos3 goal(130.0f, 0.0f, 140.0f);
+    for (const Case& c : cases) {
+        lastMobile->maxSpeed = c.speed;
+        ai::BotScript* first = moveTo(goal);
+        ASSERT_EQ(plan(), first);
+        const Pos3 moved(goal.x + c.by.x, goal.y + c.by.y, goal.z + c.by.z);
+        ai::BotScript* next = moveTo(moved);
+        ASSERT_NE(next, nullptr);
+        EXPECT_EQ(next == first, c.kept) << c.speed << " " << c.by.x << "/" << c.by.y << "/" << c.by.z;
+        if (!c.kept) EXPECT_EQ(dynamic_cast<ai::BAPIWMoveTo*>(next)->getTargetPos().x, moved.x);
+    }
+    EXPECT_EQ(capture.expressions(), "");
+}
+
+TEST_F(SoldierPlans, APatrolBreaksWithinTheSmallerOfItsRadiusAnd50AndOnARebuildTheLarger) {
+    struct Case {
+        float radius, first, rebuilt;
+    };
+    lastMobile->maxSpeed = 1.0f;
+    // The break condition of the walk, as (x, radius squared).
+    auto stop = [](ai::BotScript* root) {
+        auto* walk = move<ai::BAPAMoveToFinding>(root);
+        auto* at = walk != nullptr ? dynamic_cast<ai::BAPConPosition*>(walk->getBreakCondition()) : nullptr;
+        EXPECT_TRUE(at != nullptr && !at->isThreeDimensional());
+        return at != nullptr ? std::pair(at->getPoint().x, at->getRadiusSquared()) : std::pair(0.0f, 0.0f);
+    };
+    for (const Case& c : {Case{30.0f, 30.0f, 50.0f}, Case{80.0f, 50.0f, 80.0f}}) {
+        if (ai::BotScript* left = bot->getPlan()) left->destroyByOwner(&generator);
+        bot->setPlan(nullptr);
+        bot->setWaypoints(new ai::WPPatrol(c.radius, 1, std::list<Pos3>{Pos3(130.0f, 4.0f, 140.0f)}));
+        ai::BotScript* first = plan();
+        EXPECT_EQ(stop(first), std::pair(130.0f, c.first * c.first));
+        EXPECT_EQ(move<ai::BAPAMoveToFinding>(first)->getRadius(), c.radius);
+        ASSERT_EQ(plan(), first);
+        bot->setWaypoints(new ai::WPPatrol(c.radius, 1, std::list<Pos3>{Pos3(160.0f, 4.0f, 140.0f)}));
+        ai::BotScript* rebuilt = plan();
+        ASSERT_NE(rebuilt, first);
+        EXPECT_EQ(stop(rebuilt), std::pair(160.0f, c.rebuilt * c.rebuilt));
+    }
+}
+
+TEST_F(SoldierPlans, FollowingKeepsFourRadiiAndTheTargetsOwnAndRebuildsOnlyWhenItMovedFartherInSpace) {
+    struct Case {
+        float radius, minimum;
+    };
+    lastMobile->maxSpeed = 2.5f;
+    soldier.mRadius = 1.0f;
+    Body target;
+    target.mRadius = 3.0f;
+    place(target, Pos3(120.0f, 0.0f, 120.0f));
+    const unsigned handle = give(target);
+    for (const Case& c : {Case{2.0f, 7.0f}, Case{10.0f, 10.0f}}) {
+        place(target, Pos3(120.0f, 0.0f, 120.0f));
+        bot->setWaypoints(new ai::WPCloseTo(handle, c.radius));
+        ai::BotScript* first = plan();
+        ASSERT_EQ(plan(), first);
+        for (float up : {10.0f, 10.01f}) {
+            place(target, Pos3(120.0f, up, 120.0f));
+            bot->getWaypoints()->setGoalChanged(true);
+            ai::BotScript* next = plan();
+            EXPECT_EQ(next == first, up == 10.0f) << up;
+            first = next;
+        }
+        auto* follow = move<ai::BAPAMoveToObjectFinding>(first);
+        ASSERT_NE(follow, nullptr);
+        EXPECT_EQ(dynamic_cast<ai::BAPIWMoveTo*>(first)->getTargetPos().y, 10.01f);
+        EXPECT_EQ(follow->getObject(), handle);
+        EXPECT_EQ(follow->getMinDistance(), c.minimum);
+        EXPECT_EQ(follow->getRadius(), 0.0f);
+        EXPECT_NE(dynamic_cast<ai::BAPConFalse*>(follow->getBreakCondition()), nullptr);
+        auto* repath = dynamic_cast<ai::BAPConObjectMoved*>(follow->getRepathCondition());
+        ASSERT_NE(repath, nullptr);
+        EXPECT_EQ(repath->getDistanceSquared(), 49.0f);
+    }
+    EXPECT_EQ(capture.expressions(), "");
+}
+
+TEST_F(SoldierPlans, WhatEachReportLeavesOfTheRunningPlan) {
+    const Pos3 goal(130.0f, 0.0f, 140.0f);
+    struct Case {
+        const char* name;
+        std::function<ai::WaypointList*()> list;
+        const char* report;
+        bool keepsRunningPlan;  // on the update path
+    };
+    const Case cases[] = {
+        {"lost target", [] { return new ai::WPCloseTo(0x7777u, 2.0f); }, "\nSTREAM_DEBUG: No target to follow.", false},
+        {"no goal", [] { return new ai::WPMoveTo(3.0f, 1, std::list<Pos3>{}, -1); },
+         "\nSTREAM_DEBUG: Unable to extract coordinate.", true},
+        {"aircraft list",
+         [goal] { return new ai::WPAltitudeMoveTo(3.0f, 1.0f, 1.0f, 1, std::list<Pos3>{goal}); },
+         "\nSTREAM_DEBUG: Unknown waypoint.", false},
+        {"waypoint error",
+         [goal] {
+             auto* list = new ai::WPMoveTo(3.0f, 1, std::list<Pos3>{goal}, -1);
+             list->setWayPointError(true);
+             return list;
+         },
+         "", true},
+    };
+    for (const Case& c : cases) {
+        // The new-plan path: no plan, the report.
+        if (ai::BotScript* left = bot->getPlan()) left->destroyByOwner(&generator);
+        bot->setPlan(nullptr);
+        bot->setWaypoints(c.list());
+        size_t from = capture.output().size();
+        EXPECT_EQ(plan(), nullptr) << c.name;
+        EXPECT_EQ(capture.output().substr(from), c.report) << c.name;
+        // The update path, with a running walk whose list then changes.
+        ai::BotScript* running = moveTo(goal);
+        ASSERT_NE(running, nullptr);
+        bot->setWaypoints(c.list());
+        bot->getWaypoints()->setGoalChanged(true);
+        from = capture.output().size();
+        ai::BotScript* answer = generator.createPlan(bot.get());
+        EXPECT_EQ(capture.output().substr(from), c.report) << c.name;
+        EXPECT_EQ(bot->getPlan() == running, c.keepsRunningPlan) << c.name;
+        EXPECT_EQ(answer, std::string(c.name) == "waypoint error" ? running : nullptr) << c.name;
+        // Only the update path clears the flag, and not for an error.
+        EXPECT_EQ(bot->getWaypoints()->getGoalChanged(), std::string(c.name) == "waypoint error") << c.name;
+    }
     EXPECT_EQ(capture.expressions(), "");
 }
 
