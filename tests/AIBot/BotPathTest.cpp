@@ -11,7 +11,9 @@
 #include <utility>
 #include <vector>
 
+#include "AI/AIRadio.h"
 #include "AI/AISettings.h"
+#include "AI/IAIMain.h"
 #include "AI/IAIPathfinding.h"
 #include "AIBot/BotMain.h"
 #include "AIBot/BotMemory.h"
@@ -29,6 +31,7 @@
 #include "AIKnowledge/AIPlayer.h"
 #include "AIKnowledge/AITemplates.h"
 #include "AIKnowledge/Information.h"
+#include "AIStrategic/SAI.h"
 #include "AIPlanInterpreter/EntryInfanteryMoveTo.h"
 #include "Engine/Io/AssertCapture.h"
 #include "Engine/Math/Random.h"
@@ -957,6 +960,99 @@ TEST_F(SoldierPlans, WhatEachReportLeavesOfTheRunningPlan) {
         EXPECT_EQ(bot->getWaypoints()->getGoalChanged(), std::string(c.name) == "waypoint error") << c.name;
     }
     EXPECT_EQ(capture.expressions(), "");
+}
+
+
+// ---- the move-to ratings ---------------------------------------------------------------------------
+
+// A side's commander as the behaviours reach it through the AI.
+class CommanderOnly final : public ai::IAIMain {
+public:
+    ai::SAI* getSAI(int) const override { return commander; }
+    void updateAIObject(ai::IAIObject*) override {}
+    ai::SAI* commander = nullptr;
+};
+
+TEST_F(SoldierPlans, TheMoveToRatingIsTheListsScaledByTheRadiosGoHoldAndWaitOrders) {
+    ASSERT_NE(ai::AIRadio::m_instance, nullptr);  // the settings' radio
+    ai::AIRadio& radio = *ai::AIRadio::m_instance;
+    auto* own = new ai::BBPGotoWaypointSoldier(1);
+    ai::BBMoveTo moveTo(1, 0, own, {}, nullptr, nullptr);
+    const Pos3 goal(600.0f, 0.0f, 100.0f);
+    ai::WPMoveTo twin(3.0f, 1, std::list<Pos3>{goal}, -1);
+    const float u = twin.getUrgency(soldier.getAbsolutePosition(), bot.get());
+    ASSERT_EQ(u, 1.0f);  // a far goal
+    struct Case {
+        const char* name;
+        int message;  // -1: none
+        float factor;
+    };
+    const Case cases[] = {{"none", -1, 1.0f},
+                          {"go", vosk::qv::menu::RMLocalGo, 2.0f},
+                          {"hold", vosk::qv::menu::RMLocalHoldPosition, 0.0f},
+                          {"wait", vosk::qv::menu::RMLocalWait, 0.0f}};
+    for (const Case& c : cases) {
+        radio.reset();
+        bot->setWaypoints(new ai::WPMoveTo(3.0f, 1, std::list<Pos3>{goal}, -1));
+        ASSERT_EQ(moveTo.calculateUrgency(bot.get(), true, 0.5f), 0.5f * u) << c.name;
+        ASSERT_TRUE(own->isInitiated(bot.get()));
+        if (c.message >= 0) {
+            const auto message = vosk::qv::menu::RadioMessage(c.message);
+            radio.subscribeToMessage(message, 1.0f, 1.0f);
+            radio.receiveBroadCast(message, int(bot->getBotId()));
+            ASSERT_EQ(radio.getMessageStrength(message, int(bot->getBotId())), 1.0f);
+        }
+        const float before = bot->getMoveInclinationSum();
+        const float rated = moveTo.calculateUrgency(bot.get(), true, 0.5f);
+        EXPECT_EQ(rated, 0.5f * u * c.factor) << c.name;
+        EXPECT_EQ(moveTo.getUrgency(bot.get()), rated) << c.name;
+        EXPECT_EQ(own->isInitiated(bot.get()), rated > 0.0f) << c.name;
+        // The flag is the list's while rated, else whether the bot was following the list.
+        EXPECT_TRUE(moveTo.hasChangedTarget(bot.get())) << c.name;
+        EXPECT_EQ(bot->getMoveInclinationSum() - before, rated) << c.name;
+        // A short update keeps the rating only while the generator is initiated, and adds it.
+        EXPECT_EQ(moveTo.calculateUrgency(bot.get(), false, 0.5f), rated) << c.name;
+        EXPECT_FALSE(moveTo.hasChangedTarget(bot.get())) << c.name;
+        EXPECT_EQ(bot->getMoveInclinationSum() - before, 2.0f * rated) << c.name;
+    }
+    // Equipment the handle does not find rates 0 and lets the generator go.
+    radio.reset();
+    ASSERT_GT(moveTo.calculateUrgency(bot.get(), true, 1.0f), 0.0f);
+    bot->setCurrentEquipment(0x7777u);
+    EXPECT_EQ(moveTo.calculateUrgency(bot.get(), true, 1.0f), 0.0f);
+    EXPECT_FALSE(own->isInitiated(bot.get()));
+}
+
+TEST_F(SoldierPlans, TheFixedMoveToFeedsTheWishToMoveAndShrinksWhileTheBotStandsWhereItWasOrdered) {
+    ai::BBMoveToFixed fixed(2, 0);
+    bot->setWaypoints(new ai::WPMoveTo(3.0f, 1, std::list<Pos3>{Pos3(600.0f, 0.0f, 100.0f)}, -1));
+    // No commander (no AI, then an AI without one): the bot counts as ordered away and the list
+    // rates it.
+    EXPECT_EQ(fixed.calculateUrgency(bot.get(), true, 0.8f), 0.0f);
+    EXPECT_EQ(fixed.getFixedUrgency(bot.get()), 0.8f);
+    CommanderOnly main;
+    EXPECT_EQ(fixed.calculateUrgency(bot.get(), true, 0.8f), 0.0f);
+    EXPECT_EQ(fixed.getFixedUrgency(bot.get()), 0.8f);
+    // At its ordered position the stored value is only scaled.
+    ai::SAI commander(bot->getSide(), 4, 4, vosk::zarn::Vec2(0.0f, 0.0f), vosk::zarn::Vec2(1.0f, 1.0f));
+    commander.setBotPositions(int(bot->getBotId()), 5, 5);
+    main.commander = &commander;
+    for (float expected : {0.4f, 0.2f, 0.1f}) {
+        const float before = bot->getMoveInclinationSum();
+        EXPECT_EQ(fixed.calculateUrgency(bot.get(), true, 0.5f), 0.0f);
+        EXPECT_EQ(fixed.getFixedUrgency(bot.get()), expected);
+        EXPECT_NEAR(bot->getMoveInclinationSum() - before, expected, 1e-6f);
+        EXPECT_EQ(fixed.getUrgency(bot.get()), 0.0f);
+    }
+    const float before = bot->getMoveInclinationSum();
+    EXPECT_EQ(fixed.calculateUrgency(bot.get(), false, 0.5f), 0.0f);
+    EXPECT_NEAR(bot->getMoveInclinationSum() - before, 0.1f, 1e-6f);
+    // Ordered elsewhere: rated from the list again.
+    commander.setBotPositions(int(bot->getBotId()), 6, 5);
+    fixed.calculateUrgency(bot.get(), true, 1.0f);
+    EXPECT_EQ(fixed.getFixedUrgency(bot.get()), 1.0f);
+    EXPECT_EQ(commander.getBotOrderedPos(99), -44);
+    EXPECT_EQ(commander.getBotCurrentPos(99), -22);
 }
 
 }  // namespace
