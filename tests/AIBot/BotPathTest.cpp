@@ -847,7 +847,9 @@ TEST_F(SoldierPlans, AMovedGoalKeepsThePlanWithinFourTopSpeedsInThePlaneAndRebui
         ai::BotScript* next = moveTo(moved);
         ASSERT_NE(next, nullptr);
         EXPECT_EQ(next == first, c.kept) << c.speed << " " << c.by.x << "/" << c.by.y << "/" << c.by.z;
-        if (!c.kept) EXPECT_EQ(dynamic_cast<ai::BAPIWMoveTo*>(next)->getTargetPos().x, moved.x);
+        if (!c.kept) {
+            EXPECT_EQ(dynamic_cast<ai::BAPIWMoveTo*>(next)->getTargetPos().x, moved.x);
+        }
     }
     EXPECT_EQ(capture.expressions(), "");
 }
