@@ -25,6 +25,8 @@ public:
     virtual void setWayPointError(bool error) { mError = error; }
     virtual bool getWayPointError() const { return mError; }
     virtual float getWayPointRadius() const { return 0.0f; }
+    // The handle of the object a close-to list stays by; 0xFFFFFFFF for the other kinds.
+    virtual uint32_t getFollowedObject() const { return 0xFFFFFFFFu; }
 
     bool getGoalChanged() const { return mGoalChanged; }
     void setGoalChanged(bool changed) { mGoalChanged = changed; }
@@ -48,6 +50,7 @@ public:
     int getId() override { return 0; }
     float getWayPointRadius() const override { return mRadius; }
     uint32_t getObject() const { return mTarget; }
+    uint32_t getFollowedObject() const override { return mTarget; }
 
 private:
     // The target's position; false when it is gone.

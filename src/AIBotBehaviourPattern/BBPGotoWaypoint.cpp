@@ -140,7 +140,7 @@ BotScript* BBPGotoWaypointSoldier::buildPlan(Bot* bot, WaypointList& list, const
     const float r = list.getWayPointRadius();
     switch (list.getId()) {
         case 0: {
-            const uint32_t object = static_cast<WPCloseTo&>(list).getObject();
+            const uint32_t object = list.getFollowedObject();
             Information* target = find(object);
             if (target == nullptr) {
                 zarn::streamDebug() << "No target to follow.";
@@ -195,7 +195,7 @@ BotScript* BBPGotoWaypointSoldier::createPlan(Bot* bot) {
             const zarn::Pos3& target = static_cast<BAPIWMoveTo*>(wrapper)->getTargetPos();
             switch (list->getId()) {
                 case 0: {
-                    Information* followed = find(static_cast<WPCloseTo*>(list)->getObject());
+                    Information* followed = find(list->getFollowedObject());
                     if (followed == nullptr) {
                         destroyPlan(bot);
                         zarn::streamDebug() << "No target to follow.";
