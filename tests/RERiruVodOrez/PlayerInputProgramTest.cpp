@@ -19,6 +19,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using korrin::test::BackgroundServer;
+using korrin_test::ClientLine;
 using korrin_test::ClientsUntilStopped;
 using korrin_test::kTinyLevelCheck;
 using korrin_test::ServedGame;
@@ -79,6 +80,48 @@ TEST(PlayerInput, AHeldThrottleMovesTheSoldierAndNoInputLeavesItStill) {
     EXPECT_LT(horizontalDistance(standerBefore, standerAfter), 0.1f) << server.out();
     const std::string sent = mover.stop().at(0).field("sent");
     EXPECT_NE(sent.find("input:c_PIThrottle=1:3"), std::string::npos) << sent;
+}
+
+// On a copy of the sample whose first side spawns a metre from the jeep's entry: the client
+// presses use and its soldier gets into the jeep as the driver (position 0, the jeep's seat holding
+// it), throttle drives the jeep, and use again puts the soldier at the jeep's exit place with the
+// client controlling it again.
+TEST(PlayerInput, ASoldierGetsIntoTheJeepDrivesItAndGetsOut) {
+    ServedGame game([](const fs::path& dir) {
+        std::ofstream(dir / "mods/KORRIN/Settings/ServerSettings.con", std::ios::app)
+            << "\ngame.serverGameStartDelay 1\ngame.serverGameRoundStartDelay 1\n";
+        const fs::path objects = dir / "korrin/levels/Tiny/StaticObjects.con";
+        std::string text = korrin::test::readFile(objects);
+        for (const char* point : {"244/7.03125/236", "248/7.03125/232"})
+            text.replace(text.find(point), std::string(point).size(), "260.4/7.03125/258.2");
+        std::ofstream(objects) << text;
+    });
+    BackgroundServer& server = *game.server;
+    server.send("game.setMinNrOfPlayers 0\necho [minimum]\n");
+    ASSERT_TRUE(server.waitForOutput("[minimum]")) << server.out();
+    ClientsUntilStopped driver(game.port,
+                               std::string("--team 1 --spawn-group 1 --kit 1 --name Driver --levelcheck ") + kTinyLevelCheck +
+                                   " --send 0:wait-alive:own --send 0:input:c_PIUse=1:0.2 --send 0:wait:1.5"
+                                   " --send 0:input:c_PIThrottle=1:3 --send 0:wait:1 --send 0:input:c_PIUse=1:0.2",
+                               game.files.dir() / "driver.pid");
+    ASSERT_TRUE(driver.started());
+    ASSERT_TRUE(server.waitForOutput("\nSTREAM_DEBUG: entervehicle NorthUniform")) << server.out();
+    ASSERT_TRUE(server.waitForOutput("\nSTREAM_DEBUG: Enter PCO just before lodObj")) << server.out();
+    ASSERT_TRUE(server.waitForOutput("\nSTREAM_DEBUG: entervehicle Jeep")) << server.out();
+    const size_t entered = server.out().find("\nSTREAM_DEBUG: entervehicle Jeep");
+    // Riding, the soldier goes with the jeep: it is the child of the jeep's seat.
+    const Place seated = placeOf(server, "Driver0NorthUniform", "[seated]");
+    ASSERT_TRUE(seated.found) << server.out();
+    ASSERT_TRUE(server.waitForOutput("\nSTREAM_DEBUG: exitvehicle Jeep", 1, 20)) << server.out();
+    const Place soldier = placeOf(server, "Driver0NorthUniform", "[left]");
+    ASSERT_TRUE(soldier.found) << server.out();
+    // The jeep stood at 260/256 turned to +x, its exit place 2 to the driver's left (+z) and 0.4
+    // ahead: the soldier gets out beside the door of a jeep driven forward.
+    EXPECT_NEAR(soldier.z, 258.0f, 0.3f) << server.out().substr(entered);
+    EXPECT_GT(soldier.x - 260.4f, 1.0f) << server.out().substr(entered);
+    // The client was sent the control state of the camera it joined with, its soldier and the jeep.
+    const ClientLine line = driver.stop().at(0);
+    EXPECT_EQ(line.numbers("control").size(), 3u) << line.text;
 }
 
 }  // namespace
