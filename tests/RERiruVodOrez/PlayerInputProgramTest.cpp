@@ -1,6 +1,7 @@
 // Players act on the real program: a test client spawned as a soldier of the sample holds its
 // throttle and its soldier moves forward, while a soldier whose client sends nothing stays where
-// it is.
+// it is; fire held for two seconds fires the rifle in hand at its rate; use takes the soldier into
+// the jeep and out again.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -8,6 +9,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -57,11 +59,14 @@ TEST(PlayerInput, AHeldThrottleMovesTheSoldierAndNoInputLeavesItStill) {
     server.send("game.setMinNrOfPlayers 0\necho [minimum]\n");
     ASSERT_TRUE(server.waitForOutput("[minimum]")) << server.out();
     const std::string common = std::string(" --kit 1 --levelcheck ") + kTinyLevelCheck;
-    // The mover waits a second once alive, so that its place can be read first, then holds its
-    // throttle for three seconds.
+    // The mover waits two seconds once alive, so that its place can be read first, fires for two
+    // seconds, then holds its throttle for three.
+    ASSERT_TRUE(server.waitForOutput(" named RifleBullet\n")) << server.out();
+    const std::string bullet = korrin_test::templateIdOf(server.out(), "RifleBullet");
     ClientsUntilStopped mover(game.port,
-                              "--team 1 --spawn-group 1 --name Mover" + common +
-                                  " --send 0:wait-alive:own --send 0:wait:2 --send 0:input:c_PIThrottle=1:3",
+                              "--team 1 --spawn-group 1 --name Mover --projectiles " + bullet + common +
+                                  " --send 0:wait-alive:own --send 0:wait:2 --send 0:input:c_PIFire=1:2"
+                                  " --send 0:input:c_PIThrottle=1:3",
                               game.files.dir() / "mover.pid");
     ClientsUntilStopped stander(game.port, "--team 2 --spawn-group 2 --name Stander" + common,
                                 game.files.dir() / "stander.pid");
@@ -72,14 +77,22 @@ TEST(PlayerInput, AHeldThrottleMovesTheSoldierAndNoInputLeavesItStill) {
     const Place moverBefore = placeOf(server, "Mover0NorthUniform", "[mover-before]");
     const Place standerBefore = placeOf(server, "Stander0SouthUniform", "[stander-before]");
     ASSERT_TRUE(moverBefore.found && standerBefore.found) << server.out();
-    std::this_thread::sleep_for(std::chrono::seconds(5));
+    std::this_thread::sleep_for(std::chrono::seconds(7));
     const Place moverAfter = placeOf(server, "Mover0NorthUniform", "[mover-after]");
     const Place standerAfter = placeOf(server, "Stander0SouthUniform", "[stander-after]");
     ASSERT_TRUE(moverAfter.found && standerAfter.found) << server.out();
     EXPECT_GT(horizontalDistance(moverBefore, moverAfter), 1.0f) << server.out();
     EXPECT_LT(horizontalDistance(standerBefore, standerAfter), 0.1f) << server.out();
-    const std::string sent = mover.stop().at(0).field("sent");
-    EXPECT_NE(sent.find("input:c_PIThrottle=1:3"), std::string::npos) << sent;
+    // Two seconds of fire at 10 rounds a second: the shots the client is sent of its soldier's
+    // rifle (the sample's pool of 12 bullets is reused in a ring, so the client's count of
+    // activations stays below the rounds fired).
+    const ClientLine line = mover.stop().at(0);
+    EXPECT_NE(line.field("sent").find("input:c_PIFire=1:2 input:c_PIThrottle=1:3"), std::string::npos) << line.text;
+    const std::map<int, int> shots = line.counts("shots");
+    const auto fired = shots.find(std::stoi(bullet));
+    ASSERT_NE(fired, shots.end()) << line.text;
+    EXPECT_GE(fired->second, 5) << line.text;
+    EXPECT_LE(fired->second, 25) << line.text;
 }
 
 // On a copy of the sample whose first side spawns a metre from the jeep's entry: the client
