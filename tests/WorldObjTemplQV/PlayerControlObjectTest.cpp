@@ -430,7 +430,9 @@ TEST_F(Vehicles, ARestrictedExitProbesTheWayOutThenItsMirrorAndTheSoldierLeavesB
         objectManager = real;
         EXPECT_EQ(allowed, c.allowed);
         ASSERT_EQ(grid.ends.size(), c.probes);
-        if (c.probes > 0) EXPECT_FLOAT_EQ(grid.ends[0].y, 1.5f);
+        if (c.probes > 0) {
+            EXPECT_FLOAT_EQ(grid.ends[0].y, 1.5f);
+        }
         EXPECT_EQ(car->getAltSoldierExitPosition(), c.alt);
         EXPECT_EQ(channelText().find("Has no alt pos") != std::string::npos, c.probes == 2 && c.templateAlt == Vec3(0, 0, 0));
 
