@@ -347,18 +347,6 @@ void QVSoldier::updateVisibleSets() {
     }
 }
 
-// ---- Input ---------------------------------------------------------------------------------------
-
-void QVSoldier::handlePlayerInput(IPlayer*, const io::PlayerInput& input, float) {
-    mPlayerInput = input;
-    if (mPhysicsBackStep) return;
-    IObject* item = mActiveItem != -1 ? SoldierFace::getItem(mActiveItem) : nullptr;
-    if (item == nullptr || item->mTemplate == nullptr || item->mTemplate->getClassID() != CID_HandFireArmsTemplate)
-        return;
-    if (auto* weapon = dynamic_cast<FireArms*>(item))
-        weapon->updateDeviation(!getIsClimbing() && input.value(io::PIAction) != 0.0f);
-}
-
 // ---- Items made by name ------------------------------------------------------------------------
 
 namespace {

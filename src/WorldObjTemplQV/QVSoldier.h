@@ -112,13 +112,23 @@ public:
     Vec3& getRidingWithOffset() override;
     float getRidingWithDistMod() override;
 
-    // ---- Input ----
-    // The least form of the soldier's input step: the input is kept as the last one, and the hand
-    // firearm in hand (unless physics steps back) builds up its deviation from it, jumping while
-    // the action input is not 0 off a ladder. The soldier does not move, turn or change pose yet.
+    // ---- Input (QVSoldierInput.cpp) ----
+    // One step of input: the soldier turns, aims, changes pose, jumps and gets its ground speed,
+    // and the bodies' state machines see the filtered input. Ignored without a physics node or
+    // dead; a value that is no finite number counts as 0.
     void handlePlayerInput(IPlayer* player, const io::PlayerInput& input, float time) override;
-    // The last input, as it came.
+    // The last input of the living soldier, as it came.
     const io::PlayerInput& getPlayerInput() const { return mPlayerInput; }
+    // State bit 6: the soldier touched the ground since the last input step, which clears it.
+    static constexpr uint16_t kOnGroundBit = 1u << 6;
+    // The normal of the ground last touched; a jump pushes along its y.
+    void setContactNormal(const Vec3& normal) { mContactNormal = normal; }
+    const Vec3& getContactNormal() const { return mContactNormal; }
+    // Slows the next input step's movement by the template's slow-down modifier.
+    void setSlowed(bool on) { mSlowed = on; }
+    bool getSlowed() const { return mSlowed; }
+    // Turns the body about its own up axis (the relative transformation when seated).
+    void turnBody(float degrees);
 
     // ---- Item container ----
     bool isAddItemOk(IPlayerObject* item, int slot) override;
@@ -371,6 +381,8 @@ private:
     IObject* mExitedFromVehicle = nullptr;
     bool mPhysicsBackStep = false;
     io::PlayerInput mPlayerInput;
+    Vec3 mContactNormal{0.0f, 1.0f, 0.0f};
+    bool mSlowed = false;
 };
 
 }  // namespace vosk::zarn::world
