@@ -1,8 +1,11 @@
 #pragma once
 // The AI's path-finding service as the bots reach it. Its operations come with the service.
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <list>
 #include <utility>
+#include <vector>
 
 #include "AIPathFinding/IPathBuffer.h"
 #include "AIPathFinding/MapPos.h"
@@ -127,6 +130,37 @@ public:
     bool trace(int vehicleId, const zarn::Pos2& from, const zarn::Pos2& to, zarn::Pos2* lastValid) const {
         return trace(vehicleId, from, to, 0, lastValid);
     }
+
+    // The free box of the vehicle's map around two points: its corners and the third point; false
+    // with all three at `a` when there is none. Without maps there is none.
+    virtual bool getBox(int /*vehicleId*/, const zarn::Pos2& a, const zarn::Pos2& /*b*/, zarn::Pos2& corner1,
+                        zarn::Pos2& corner2, zarn::Pos2& third) const {
+        corner1 = corner2 = third = a;
+        return false;
+    }
+    // `from` when a vehicle may stand there, else the first such position on the line towards `to`
+    // (world units, one step per unit); false when the line holds none.
+    virtual bool traceValidPoint(int vehicleId, const zarn::Pos2& from, const zarn::Pos2& to, zarn::Pos2& valid) const {
+        const float dx = to.x - from.x, dz = to.y - from.y;
+        const int steps = int(std::ceil(std::max(std::fabs(dx), std::fabs(dz))));
+        for (int i = 0; i <= steps; ++i) {
+            const float t = steps > 0 ? float(i) / float(steps) : 0.0f;
+            const zarn::Pos2 q(from.x + dx * t, from.y + dz * t);
+            if (isValidPosition(vehicleId, q)) {
+                valid = q;
+                return true;
+            }
+        }
+        return false;
+    }
+    // A position of the strategic (coarse) map near p; false when there is none. Without maps
+    // there is none.
+    virtual bool getNearStrategicPosition(int /*vehicleId*/, const MapPos& /*p*/, MapPos& /*near*/) const {
+        return false;
+    }
+    // Appends the strategic positions within the radius of p. Without maps there are none.
+    virtual void getStrategicPositionsWithInRadius(int /*vehicleId*/, const MapPos& /*p*/, float /*radius*/,
+                                                   std::vector<MapPos>& /*out*/) const {}
 
     static IAIPathfinding* getInstance() { return instance; }
     // The implementing object's IAIPathfinding part; null while none exists.
