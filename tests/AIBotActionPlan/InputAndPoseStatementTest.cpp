@@ -83,6 +83,8 @@ TEST(InputStatements, TriggersKeepTheirButtonConditionsAndFlag) {
 
 TEST(InputStatements, AContinuousTriggerFreesTheConditionsItHas) {
     korrin_test::AssertCapture capture;
+    delete new ai::BAPConTrue;  // the pools have their chunks now
+    delete new ai::BAPConFalse;
     const unsigned freeTrue = ai::BAPConTrue::s_pool.countFree();
     const unsigned freeFalse = ai::BAPConFalse::s_pool.countFree();
     auto* held = new ai::BAPATriggerContinously(io::PIPitch, new ai::BAPConTrue, nullptr, new ai::BAPConFalse, 2, 3);
