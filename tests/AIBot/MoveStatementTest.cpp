@@ -248,7 +248,9 @@ TEST_F(Moves, AFindingMoveStartsTheSearchAndTakesItsFirstPoint) {
         bool valid = !c.valid;
         const Pos2 p = second(walk, valid);
         EXPECT_EQ(valid, c.valid);
-        if (c.valid) EXPECT_EQ(p.x, 20.0f);
+        if (c.valid) {
+            EXPECT_EQ(p.x, 20.0f);
+        }
         EXPECT_TRUE(walk.usesPathfinding());
         EXPECT_FALSE(walk.getIsEmergencyMove());
         EXPECT_EQ(walk.getMaxPointRemovalDistance(), 0.75f);
@@ -437,7 +439,9 @@ TEST_F(Moves, StatusesOutsideTheManoeuvresAreReportedAndStored) {
         EXPECT_EQ(move.getStatus(), status);
         EXPECT_EQ(reports.expressions(),
                   status < 0 || status > 12 ? "newStatus >= MTForward && newStatus <= MTSecondCircle|;" : "");
-        if (!reports.get().empty()) EXPECT_EQ(reports.get()[0].line, 106);
+        if (!reports.get().empty()) {
+            EXPECT_EQ(reports.get()[0].line, 106);
+        }
     }
     move.setIsBehind(true);
     EXPECT_TRUE(move.isBehind());
