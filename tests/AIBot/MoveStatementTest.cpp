@@ -131,14 +131,17 @@ struct Moves : ::testing::Test {
         ai::informationManager = nullptr;
     }
     // The object's side-1 handle: a physical and mobile AI object of that path-finding vehicle.
+    // A vehicle number below 0: no mobile part.
     unsigned give(MoveBody& body, int vehicle) {
         auto aiTemplate = std::make_shared<ai::AITemplate>("Template");
         aiTemplate->types = 1 << ai::ITSoldier;
         aiTemplate->basicTemp = 1.0f;
         aiTemplate->addPlugIn(std::make_shared<ai::AITemplatePhysical>());
-        auto mobile = std::make_shared<ai::AITemplateMobile>();
-        mobile->vehicleNumber = vehicle;
-        aiTemplate->addPlugIn(mobile);
+        if (vehicle >= 0) {
+            auto mobile = std::make_shared<ai::AITemplateMobile>();
+            mobile->vehicleNumber = vehicle;
+            aiTemplate->addPlugIn(mobile);
+        }
         auto* aiObject = static_cast<ai::AIObject*>(aiTemplate->createObject(1, &body));
         body.mAIObjectComp = aiObject;
         objects.push_back(aiObject);
@@ -155,7 +158,7 @@ struct Moves : ::testing::Test {
     korrin_test::AssertCapture capture;
     OpenMap map;
     ai::InformationManager table;
-    MoveBody soldier, target;
+    MoveBody soldier, target, still;
     std::vector<ai::AIObject*> objects;
     std::vector<std::shared_ptr<ai::AITemplate>> templates;
     AnsweringBot bot;
@@ -323,6 +326,17 @@ TEST_F(Moves, AnObjectWhosePlaceIsValidIsTheGoalHeightIncluded) {
         EXPECT_EQ(move->getMaxPointRemovalDistance(), 0.75f);
     }
     EXPECT_EQ(capture.expressions(), "");
+    // A bot whose body has no mobile part has no map to search on.
+    still.setAbsolutePosition(Pos3(100.0f, 0.0f, 100.0f));
+    bot.setCurrentEquipment(give(still, -1));
+    bot.searches.clear();
+    std::unique_ptr<ai::BAPAMoveToObjectFinding> stuck(toObject(5.0f, 8.0f));
+    EXPECT_TRUE(bot.searches.empty());
+    bool valid = true;
+    second(*stuck, valid);
+    EXPECT_FALSE(valid);
+    EXPECT_EQ(capture.expressions(), "botMobile|;");
+    EXPECT_EQ(capture.get()[0].line, 171);
 }
 
 TEST_F(Moves, AnObjectOnClosedGroundIsApproachedAsNearAsTheMapAllows) {
