@@ -32,17 +32,6 @@ BAPInfoWrapper::BAPInfoWrapper(BAPStatement* statement, int id)
     : BAPDefaultStatement(id), mStatement(take(statement, this)) {}
 BAPInfoWrapper::~BAPInfoWrapper() { destroyOwned(mStatement, this); }
 
-BAPAMoveToDirect::BAPAMoveToDirect(Bot* bot, const zarn::Pos3& goal, float maxSpeed, float maxArriveSpeed,
-                                   BAPCondition* breakCondition, unsigned long long controls, int id,
-                                   bool emergencyMove)
-    : BAPAction(id, controls), mBot(bot), mGoal(goal), mMaxSpeed(maxSpeed), mMaxArriveSpeed(maxArriveSpeed),
-      mBreakCondition(take(breakCondition, this)), mEmergencyMove(emergencyMove) {}
-BAPAMoveToDirect::~BAPAMoveToDirect() { destroyOwned(mBreakCondition, this); }
-
-BAPASoldierPose::BAPASoldierPose(SoldierPose pose, BAPCondition* runCondition, int id)
-    : BAPAction(id), mPose(pose), mRunCondition(take(runCondition, this)) {}
-BAPASoldierPose::~BAPASoldierPose() { destroyOwned(mRunCondition, this); }
-
 BAPConList::BAPConList(std::list<BAPCondition*>& conditions) : mConditions(conditions) { takeAll(mConditions, this); }
 BAPConList::~BAPConList() { destroyAll(mConditions, this); }
 void BAPConList::addCondition(BAPCondition* condition) { mConditions.push_back(take(condition, this)); }

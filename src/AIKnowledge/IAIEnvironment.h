@@ -39,6 +39,10 @@ public:
     // The height of the position above the ground beneath it; without a terrain the ground lies
     // at height 0.
     virtual float getAltitude(const zarn::Pos3& position) const { return position.y; }
+    // The ground's height and the water's surface at a point of the ground plane; without a terrain
+    // the ground lies at 0 and there is no water.
+    virtual float getHeight(float /*x*/, float /*z*/) const { return 0.0f; }
+    virtual float getWaterLevel(float /*x*/, float /*z*/) const { return -3.4028235e38f; }
     // Hands damage that bots did to the game, on the target's world object; an attacker of null
     // is none. Without a game nothing happens.
     virtual void giveDamage(Information* /*target*/, Bot* /*attacker*/, float /*damage*/) {}

@@ -370,12 +370,12 @@ TEST_F(World, AnUnreportedChangeOfVehicleParksTheBotUntilTheGameReportsIt) {
         EXPECT_EQ(b.decisionMaking(1e9), 0);
         auto* waiting = dynamic_cast<ai::BAPATrigger*>(b.getPlan());
         ASSERT_NE(waiting, nullptr);
-        EXPECT_EQ(waiting->getInput(), io::PIMenuSelect1);
+        EXPECT_EQ(waiting->getButton(), io::PIMenuSelect1);
         EXPECT_EQ(waiting->getControls(), 0x4000u);
         EXPECT_EQ(waiting->getCreatorId(), -1);
         EXPECT_EQ(waiting->getOwner(), &b);
-        EXPECT_NE(dynamic_cast<ai::BAPConTrue*>(waiting->getRunCondition()), nullptr);
-        EXPECT_NE(dynamic_cast<ai::BAPConFalse*>(waiting->getBreakCondition()), nullptr);
+        EXPECT_NE(dynamic_cast<ai::BAPConTrue*>(waiting->getStartCondition()), nullptr);
+        EXPECT_NE(dynamic_cast<ai::BAPConFalse*>(waiting->getAbortCondition()), nullptr);
         EXPECT_EQ(b.getCurrentEquipment(), 0xFFFFFFFFu);
         EXPECT_TRUE(b.getEquipmentUpdatePending());
         // Each round's waiting plan replaces the last one.

@@ -3,7 +3,9 @@
 // with the bots that fill its free slots.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -377,21 +379,42 @@ std::string between(const std::string& out, const std::string& open, const std::
     return to == std::string::npos ? "" : out.substr(from + open.size(), to - from - open.size());
 }
 
-TEST(AIProgram, ABotOrderedToAPointTakesUpItsMoveBehaviourAndPlansItsRoute) {
-    korrin_test::ServedGame game(playCooperatively);
-    ASSERT_GT(game.port, 0);
-    BackgroundServer& server = *game.server;
-    korrin_test::ClientsUntilStopped clients(
-        game.port, std::string("--team 1 --levelcheck ") + korrin_test::kTinyLevelCheck + " --name Scout",
-        game.files.dir() / "client.pid");
-    ASSERT_TRUE(clients.started());
-    ASSERT_TRUE(server.waitForOutput("\nSTREAM_DEBUG: Bot 3 alive '")) << server.out();
-    server.send("echo <@\nAI.getBotPosition 3\necho @>\n");
-    ASSERT_TRUE(server.waitForOutput("@>")) << server.out();
-    std::istringstream at(between(server.out(), "<@", "@>"));
-    float x = 0.0f, y = 0.0f, z = 0.0f;
+// Bot 3's position on the ground plane as the server answers it; `asked` numbers the question.
+bool botPosition(BackgroundServer& server, int& asked, float& x, float& z) {
+    const std::string open = "<p" + std::to_string(asked) + ">", close = "</p" + std::to_string(asked++) + ">";
+    server.send("echo " + open + "\nAI.getBotPosition 3\necho " + close + "\n");
+    if (!server.waitForOutput(close)) return false;
+    std::istringstream at(between(server.out(), open, close));
+    float y = 0.0f;
     char slash = 0;
-    ASSERT_TRUE(at >> x >> slash >> y >> slash >> z) << server.out();
+    return bool(at >> x >> slash >> y >> slash >> z);
+}
+
+// A co-operative game with one client, once its bot 3 lives.
+struct GameWithScout {
+    GameWithScout()
+        : game(playCooperatively), server(*game.server),
+          clients(game.port, std::string("--team 1 --levelcheck ") + korrin_test::kTinyLevelCheck + " --name Scout",
+                  game.files.dir() / "client.pid") {}
+    bool started() { return game.port > 0 && clients.started() && server.waitForOutput("\nSTREAM_DEBUG: Bot 3 alive '"); }
+    void quit() {
+        clients.stop();
+        server.send("quit\n");
+        EXPECT_EQ(server.waitForExit(), 1) << server.err();
+        EXPECT_FALSE(contains(server.out(), "STREAM_ERROR")) << server.out();
+    }
+    korrin_test::ServedGame game;
+    BackgroundServer& server;
+    korrin_test::ClientsUntilStopped clients;
+};
+
+TEST(AIProgram, ABotOrderedToAPointTakesUpItsMoveBehaviourAndPlansItsRoute) {
+    GameWithScout scout;
+    BackgroundServer& server = scout.server;
+    ASSERT_TRUE(scout.started()) << server.out();
+    int asked = 0;
+    float x = 0.0f, z = 0.0f;
+    ASSERT_TRUE(botPosition(server, asked, x, z)) << server.out();
     // A point 60 away on the ground plane, inside the level's 512 by 512.
     const float goalX = x + 60.0f < 500.0f ? x + 60.0f : x - 60.0f;
     std::ostringstream order;
@@ -407,11 +430,38 @@ TEST(AIProgram, ABotOrderedToAPointTakesUpItsMoveBehaviourAndPlansItsRoute) {
         if (!moving) std::this_thread::sleep_for(std::chrono::seconds(1));
     }
     EXPECT_TRUE(moving) << server.out();
-    clients.stop();
-    server.send("quit\n");
-    EXPECT_EQ(server.waitForExit(), 1) << server.err();
-    EXPECT_FALSE(contains(server.out(), "STREAM_ERROR")) << server.out();
+    scout.quit();
     EXPECT_FALSE(contains(server.out(), "Step out!")) << server.out();
+}
+
+// A soldier bot sent 40 away walks there along its searched path and halts near the point. It
+// waits for the soldier to walk on the throttle and look inputs its bot writes.
+TEST(AIProgram, DISABLED_ASoldierBotWalksToThePointItIsSentTo) {
+    GameWithScout scout;
+    BackgroundServer& server = scout.server;
+    ASSERT_TRUE(scout.started()) << server.out();
+    int asked = 0;
+    const auto position = [&](float& x, float& z) { return botPosition(server, asked, x, z); };
+    float x = 0.0f, z = 0.0f;
+    ASSERT_TRUE(position(x, z)) << server.out();
+    const float goalX = x + 40.0f < 500.0f ? x + 40.0f : x - 40.0f, goalZ = z;
+    std::ostringstream order;
+    order << "AI.botMoveTo 3 " << goalX << "/0/" << goalZ << " 3\n";
+    server.send(order.str());
+    const float start = std::fabs(goalX - x);
+    float distance = start, closest = start;
+    for (int second = 0; second < 45 && closest > 7.0f; ++second) {
+        std::this_thread::sleep_for(std::chrono::seconds(1));
+        ASSERT_TRUE(position(x, z)) << server.out();
+        distance = std::hypot(goalX - x, goalZ - z);
+        closest = std::min(closest, distance);
+    }
+    EXPECT_LT(closest, 7.0f) << "from " << start << " now " << distance << "\n" << server.out();
+    // Arrived, it stays there.
+    std::this_thread::sleep_for(std::chrono::seconds(2));
+    ASSERT_TRUE(position(x, z)) << server.out();
+    EXPECT_LT(std::hypot(goalX - x, goalZ - z), 7.0f);
+    scout.quit();
 }
 
 }  // namespace
