@@ -423,6 +423,7 @@ private:
     // Simulation, contacts and ladders.
     // Places the soldier on the ladder at the climbing line's point nearest to `at`.
     void placeOnLadder(const Vec3& at);
+    void holdUnderSurface(const Pos3& at, float water);
     // The body's reaction to a killing hit and to one it survives (handleDamage's steps).
     void playDeath(bool backHit, int hitBone);
     void playHit(bool backHit);

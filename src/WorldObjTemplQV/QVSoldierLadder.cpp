@@ -202,6 +202,16 @@ void QVSoldier::stopClimbing() {
     mLadderMaterial = 0;
 }
 
+// Holds the soldier at the depth under the water surface; the fall it gathered ends there, so that
+// the physics step does not carry it down again.
+void QVSoldier::holdUnderSurface(const Pos3& at, float water) {
+    setAbsolutePosition(Pos3(at.x, water - kSwimHoldDepth, at.z));
+    if (IPhysicsNode* node = getPhysicsNode()) {
+        const Vec3& v = node->getPositionalSpeed();
+        if (v.y < 0.0f) node->setPositionalSpeed(Vec3(v.x, 0.0f, v.z));
+    }
+}
+
 void QVSoldier::updateSwimming(float) {
     geom::ITerrain* terrain = geom::terrainBase;
     if (terrain == nullptr || terrain->getSizeX() == -1.0f || (mLowerBody.getCurrentStateFlags() & LBClimbing) != 0)
@@ -210,7 +220,7 @@ void QVSoldier::updateSwimming(float) {
     const float water = terrain->getWaterLevel(at.x, at.z);
     const float depth = std::max(0.0f, water - at.y);
     if (mIsDead) {
-        if (water > at.y) setAbsolutePosition(Pos3(at.x, water - kSwimHoldDepth, at.z));
+        if (water > at.y) holdUnderSurface(at, water);
         return;
     }
     if (isSwimming()) {
@@ -218,7 +228,7 @@ void QVSoldier::updateSwimming(float) {
             setAnimationState(0, "Lb_EndSwim", true);
             setAnimationState(1, "Ub_EndSwim", true);
         } else {
-            setAbsolutePosition(Pos3(at.x, water - kSwimHoldDepth, at.z));
+            holdUnderSurface(at, water);
         }
         return;
     }
