@@ -335,7 +335,9 @@ TEST_F(SoldierStep, ADeadBodyThrownFasterThanEightTurnsAlongItsFlightOnce) {
         EXPECT_EQ(lowerName(soldier), c.expected);
         // Its back or its face goes first: forward is the flight, or against it.
         const Mat4& m = soldier->getAbsoluteTransformation();
-        if (std::string(c.expected) != "Lb_DieChestStand") EXPECT_NEAR(m.m[10], 1.0f, 1e-5f);
+        if (std::string(c.expected) != "Lb_DieChestStand") {
+            EXPECT_NEAR(m.m[10], 1.0f, 1e-5f);
+        }
         const int frame = soldier->getLowerBody().getCurrentState();
         soldier->handleUpdate(kStep, 0);
         EXPECT_EQ(soldier->getLowerBody().getCurrentState(), frame);
