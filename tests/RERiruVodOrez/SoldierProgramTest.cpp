@@ -1,6 +1,6 @@
 // A client's soldier on the real program hosting a copy of the sample: it stands upright on the
-// ground it spawned on, the console's damage reaches its hit points and kills it, the player spawns
-// again, and a soldier placed in the lake swims under the surface while his body floats there.
+// ground it spawned on, the console's damage and the barbed wire reach its hit points, it swims in
+// the lake, is killed there, its body floats under the surface and the player spawns again.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -86,6 +86,12 @@ TEST(SoldierProgram, ASpawnedSoldierStandsOnTheGroundIsHurtKilledAndSpawnsAgainA
     ASSERT_TRUE(server.waitForOutput("[hurt]")) << server.out();
     std::this_thread::sleep_for(std::chrono::seconds(1));
 
+    // Dropped onto the barbed wire by the base, the soldier loses the wire's 10 hit points once
+    // (60 are left: the 60 below kill him).
+    server.send("Object.active " + soldier + "\nObject.absolutePosition 240/10/226\necho [wire]\n");
+    ASSERT_TRUE(server.waitForOutput("[wire]")) << server.out();
+    std::this_thread::sleep_for(std::chrono::seconds(2));
+
     // In the lake (water at 4, bed at 1.875) the soldier swims 0.4 under the surface.
     server.send("Object.active " + soldier + "\nObject.absolutePosition 444/2/448\necho [lake]\n");
     ASSERT_TRUE(server.waitForOutput("[lake]")) << server.out();
@@ -95,7 +101,7 @@ TEST(SoldierProgram, ASpawnedSoldierStandsOnTheGroundIsHurtKilledAndSpawnsAgainA
     EXPECT_EQ(lowerState(server, soldier, "[swim-state]"), "Lb_StartSwim") << server.out();
 
     // Killed there: the server counts the death, the body floats, the player spawns again.
-    server.send("Object.active " + soldier + "\nObject.handleDamage 100\necho [killed]\n");
+    server.send("Object.active " + soldier + "\nObject.handleDamage 60\necho [killed]\n");
     ASSERT_TRUE(server.waitForOutput("[killed]")) << server.out();
     std::this_thread::sleep_for(std::chrono::seconds(2));
     const Place body = soldierPlace(server, soldier, "[body]");
