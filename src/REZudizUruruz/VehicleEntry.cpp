@@ -92,6 +92,10 @@ public:
         const QVPlayer* record = getQVPlayer(player);
         return record != nullptr ? record->getTeam() : 0;
     }
+    uint32_t getPing(zarn::world::IPlayer* player) override {
+        const QVPlayer* record = getQVPlayer(player);
+        return record != nullptr ? record->getPing() : 0;
+    }
     bool getIsAlive(zarn::world::IPlayer* player) override {
         const QVPlayer* record = getQVPlayer(player);
         return record != nullptr && record->getIsAlive();

@@ -32,6 +32,8 @@ public:
     // not know.
     virtual int getTeam(IPlayer* player) = 0;
     virtual bool getIsAlive(IPlayer* player) = 0;
+    // The player's ping in milliseconds as his record keeps it; 0 for a player the game does not know.
+    virtual uint32_t getPing(IPlayer*) { return 0; }
     // The active combat area as minimum x and z, width and depth; false when the game uses none.
     virtual bool getActiveCombatArea(float& x, float& z, float& width, float& depth) = 0;
     // The ground material on which a vehicle takes the damage for leaving the playing area.

@@ -505,6 +505,8 @@ void PlayerControlObject::enter(IPlayer* player) {
         auto* child = static_cast<ICompositeObject*>(mOccupingObject->queryInterface(IID_ICompositeObject));
         if (child != nullptr && child->getParent() != static_cast<ICompositeObject*>(this)) addChild(child);
         mOccupingObject->updateFlags(kHiddenFlag, 0);
+        // A position without a seat gives a soldier no seat states.
+        if (auto* soldier = dynamic_cast<QVSoldier*>(mOccupingObject)) soldier->setUseSeat(0, "", "");
     }
     streamDebug() << "Enter PCO just before lodObj" << getName();
     if (!player->getIsRemote()) switchInteriorLod(this, 1.0f);

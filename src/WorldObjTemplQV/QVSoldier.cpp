@@ -200,13 +200,6 @@ void QVSoldier::immediateDestroy() {
     Bundle::immediateDestroy();
 }
 
-void QVSoldier::handleDamage(float amount) {
-    if (mIsDead) return;
-    SimpleObject::handleDamage(amount);
-    IArmor* armor = findArmor();
-    if (armor != nullptr && armor->isDestroyed()) mIsDead = true;
-}
-
 void QVSoldier::initNetworkableComp() {
     if (mTemplate == nullptr || mTemplate->getNetworkableInfo().empty()) return;
     if (!setNetworkableComp(this, io::CID_QVSoldierNetworkable)) formatDebug("%s", "Failed to create QVSoldierNetworkable");

@@ -94,6 +94,9 @@ void QVSoldier::handlePlayerInput(IPlayer*, const io::PlayerInput& input, float 
 
     const Mat4& absolute = getAbsoluteTransformation();
     Vec3 direction = inputRow(absolute, 2);
+    // On a ladder or in the water the movement follows the ladder's line or the swimming direction.
+    handleClimbAction(in, direction);
+    handleSwimAction(in, direction);
 
     const bool seated = getParent() != nullptr;
     const bool parachuting = (mStateBits & SBParachuting) != 0;
