@@ -17,13 +17,13 @@
 #include "WorldObjTemplQV/ObjectSpawner.h"
 #include "WorldObjTemplQV/ObjectSpawnerTemplate.h"
 #include "WorldObjTemplQV/SeatObject.h"
+#include "WorldObjTemplQV/SonarObject.h"
 #include "WorldObjTemplQV/SupplyDepot.h"
 
 namespace vosk::zarn::world {
 
 inline constexpr uint32_t CID_FlagBaseTemplate = 38050;
 inline constexpr uint32_t CID_ObstacleTemplate = 38063;
-inline constexpr uint32_t CID_SonarObjectTemplate = 50377;
 
 // A template kind whose objects are not made yet.
 template <class Self, class Base, uint32_t ClassId>
@@ -77,12 +77,8 @@ private:
     float mRadius = 2.0f;
     std::string mFlagTemplate;
 };
-class SupplyDepotTemplate final
-    : public ObjectlessTemplateKind<SupplyDepotTemplate, SimpleObjectTemplate, CID_SupplyDepotTemplate> {};
 
 // Bundle templates: answer their own class id and the bundle's.
-class SonarObjectTemplate final
-    : public ObjectlessTemplateKind<SonarObjectTemplate, BundleTemplate, CID_SonarObjectTemplate> {};
 class ObstacleTemplate final : public ObjectlessTemplateKind<ObstacleTemplate, BundleTemplate, CID_ObstacleTemplate> {};
 
 }  // namespace vosk::zarn::world
