@@ -84,6 +84,13 @@ void SonarObject::scanForEnemySonars() {
     std::vector<IObject*>& found = objectManager->getObjectTempVector();
     ObjectFlagPredicator topLevel(OFIsRootParent);
     objectManager->getObjectsFromGrid(at, r, found, &topLevel);
+    scanObjects(found);
+}
+
+void SonarObject::scanObjects(const std::vector<IObject*>& found) {
+    if (mTempl == nullptr) return;
+    const Pos3 at = sonarPositionOf(this);
+    const float r = mTempl->getDetectionRadius();
     IObject* ownRoot = getRootParent(this);
     const int ownTeam = sonarTeamAbove(ownRoot);
     for (IObject* object : found) {
@@ -114,6 +121,13 @@ void SonarObject::getSensedObjects(std::vector<std::pair<IObject*, float>>& out)
     std::vector<IObject*>& found = objectManager->getObjectTempVector();
     ObjectFlagPredicator topLevel(OFIsRootParent);
     objectManager->getObjectsFromGrid(at, r, found, &topLevel);
+    senseObjects(found, out);
+}
+
+void SonarObject::senseObjects(const std::vector<IObject*>& found, std::vector<std::pair<IObject*, float>>& out) const {
+    if (mTempl == nullptr) return;
+    const Pos3 at = sonarPositionOf(this);
+    const float r = mTempl->getDetectionRadius();
     for (IObject* object : found) {
         if (object == nullptr || !sonarHasArmor(object)) continue;
         const Pos3 there = sonarPositionOf(object);

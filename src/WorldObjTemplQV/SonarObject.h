@@ -45,6 +45,9 @@ public:
     void scanForEnemySonars();
     // The armoured top-level objects below the sonar within the radius, each with 1 - depth / r.
     void getSensedObjects(std::vector<std::pair<IObject*, float>>& out) const;
+    // The two steps over the top-level objects the grid query found within the radius.
+    void scanObjects(const std::vector<IObject*>& found);
+    void senseObjects(const std::vector<IObject*>& found, std::vector<std::pair<IObject*, float>>& out) const;
 
     const SonarObjectTemplate* getSonarTemplate() const { return mTempl; }
     float getScanTimer() const { return mScanTimer; }

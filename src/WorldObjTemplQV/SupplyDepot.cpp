@@ -385,9 +385,9 @@ bool SupplyDepot::showAmmoIconInMenu(IPlayer* player) {
         return soldier != nullptr && inReach(soldier) &&
                anyFireArmServed(findPlayerControlObject(soldier), false, *mTempl);
     };
-    if (current == nullptr || current == soldier) return getWorkOnSoldiers() && soldierServed();
+    if (current == soldier) return getWorkOnSoldiers() && soldierServed();
     if (getWorkOnVehicles()) {
-        IObject* root = getRootParent(current);
+        IObject* root = current != nullptr ? getRootParent(current) : nullptr;
         if (!inReach(root)) return false;
         const bool atRoot = current == root;
         if (anyFireArmServed(findPlayerControlObject(current), atRoot, *mTempl)) return true;
