@@ -99,11 +99,14 @@ uint32_t healthStoreOf(float value) {
     return whole < 0 ? 0u : static_cast<uint32_t>(whole);
 }
 
-float depotDistance(const IObject* a, const IObject* b) {
-    const Pos3& p = a->getAbsolutePosition();
+// Whether b is at most `radius` from p (three-dimensional; the radius itself counts). A squared
+// distance clearly beyond the squared radius answers without the square root.
+bool depotWithin(const Pos3& p, const IObject* b, float radius) {
     const Pos3& q = b->getAbsolutePosition();
     const float dx = p.x - q.x, dy = p.y - q.y, dz = p.z - q.z;
-    return std::sqrt(dx * dx + dy * dy + dz * dz);
+    const float squared = dx * dx + dy * dy + dz * dz;
+    if (squared > radius * radius * 1.001f + 1.0e-6f) return false;
+    return std::sqrt(squared) <= radius;
 }
 
 uint32_t depotClassOf(const IObject* object) {
@@ -249,20 +252,25 @@ void SupplyDepot::update(float elapsed) {
     }
 }
 
-bool SupplyDepot::inReach(const IObject* object) const {
-    return object != nullptr && mTempl != nullptr && depotDistance(this, object) <= mTempl->mRadius;
+bool SupplyDepot::inReach(const IObject* object) const { return inReach(getAbsolutePosition(), object); }
+
+bool SupplyDepot::inReach(const Pos3& own, const IObject* object) const {
+    return object != nullptr && mTempl != nullptr && depotWithin(own, object, mTempl->mRadius);
 }
 
 void SupplyDepot::workOnSoldiers() {
     GameObjectHost* host = GameObjectHost::get();
     if (playerManager == nullptr || host == nullptr) return;
     IObject* ownRoot = getRootParent(this);
+    const Pos3 own = getAbsolutePosition();
     for (IPlayer* player : playerManager->getPlayers()) {
         if (player == nullptr || !host->getIsAlive(player)) continue;
-        auto* soldier = dynamic_cast<IPlayerObject*>(host->getDefaultVehicle(player));
+        IObject* body = host->getDefaultVehicle(player);
+        if (body == nullptr || !inReach(own, body)) continue;
+        if (body->getParent() != nullptr && getRootParent(body) != ownRoot) continue;
+        if (!teamServed(host->getTeam(player))) continue;
+        auto* soldier = dynamic_cast<IPlayerObject*>(body);
         if (soldier == nullptr) continue;
-        if (soldier->getParent() != nullptr && getRootParent(soldier) != ownRoot) continue;
-        if (!teamServed(host->getTeam(player)) || !inReach(soldier)) continue;
         if (mReloading) reloadAmmo(soldier);
         if (mHeals) healSoldier(soldier);
     }
@@ -270,12 +278,12 @@ void SupplyDepot::workOnSoldiers() {
 
 void SupplyDepot::workOnVehicles() {
     if (objectManager == nullptr) return;
+    const Pos3 own = getAbsolutePosition();
     for (const auto& [id, object] : objectManager->getPcoMap()) {
-        if (object == nullptr || object->getParent() != nullptr) continue;
+        if (object == nullptr || object->getParent() != nullptr || !inReach(own, object)) continue;
+        if (object->getTemplate() == nullptr || depotClassOf(object) == CID_QVSoldierTemplate) continue;
         IPlayerControlObject* control = findPlayerControlObject(object);
         if (control == nullptr || !teamServed(control->getTeam())) continue;
-        if (object->getTemplate() == nullptr || depotClassOf(object) == CID_QVSoldierTemplate) continue;
-        if (!inReach(object)) continue;
         auto* vehicle = dynamic_cast<IPlayerObject*>(object);
         if (vehicle == nullptr) continue;
         if (mReloading) reloadAmmo(vehicle);

@@ -139,6 +139,7 @@ private:
     void takeTemplateStores();
     bool teamServed(int team) const { return mTeam == 0 || team == mTeam; }
     bool inReach(const IObject* object) const;
+    bool inReach(const Pos3& own, const IObject* object) const;
 
     const SupplyDepotTemplate* mTempl = nullptr;
     int mTeam = 0;
