@@ -77,14 +77,16 @@ void SonarObject::handleUpdate(float deltaTime, unsigned int updateMask) {
     }
 }
 
-void SonarObject::scanForEnemySonars() {
-    if (objectManager == nullptr || mTempl == nullptr) return;
-    const Pos3 at = sonarPositionOf(this);
-    const float r = mTempl->getDetectionRadius();
+const std::vector<IObject*>* SonarObject::topLevelObjectsInRadius() const {
+    if (objectManager == nullptr || mTempl == nullptr) return nullptr;
     std::vector<IObject*>& found = objectManager->getObjectTempVector();
     ObjectFlagPredicator topLevel(OFIsRootParent);
-    objectManager->getObjectsFromGrid(at, r, found, &topLevel);
-    scanObjects(found);
+    objectManager->getObjectsFromGrid(sonarPositionOf(this), mTempl->getDetectionRadius(), found, &topLevel);
+    return &found;
+}
+
+void SonarObject::scanForEnemySonars() {
+    if (const std::vector<IObject*>* found = topLevelObjectsInRadius()) scanObjects(*found);
 }
 
 void SonarObject::scanObjects(const std::vector<IObject*>& found) {
@@ -115,13 +117,7 @@ void SonarObject::scanObjects(const std::vector<IObject*>& found) {
 
 void SonarObject::getSensedObjects(std::vector<std::pair<IObject*, float>>& out) const {
     out.clear();
-    if (objectManager == nullptr || mTempl == nullptr) return;
-    const Pos3 at = sonarPositionOf(this);
-    const float r = mTempl->getDetectionRadius();
-    std::vector<IObject*>& found = objectManager->getObjectTempVector();
-    ObjectFlagPredicator topLevel(OFIsRootParent);
-    objectManager->getObjectsFromGrid(at, r, found, &topLevel);
-    senseObjects(found, out);
+    if (const std::vector<IObject*>* found = topLevelObjectsInRadius()) senseObjects(*found, out);
 }
 
 void SonarObject::senseObjects(const std::vector<IObject*>& found, std::vector<std::pair<IObject*, float>>& out) const {

@@ -56,6 +56,9 @@ public:
 
 private:
     ~SonarObject() override = default;
+    // The top-level objects within the radius, in the object manager's shared list; null without
+    // a manager or template.
+    const std::vector<IObject*>* topLevelObjectsInRadius() const;
     // The sound component's parameter 0 and a ping, when the sonar has a sound.
     void ping(float parameter, bool setParameter);
 
