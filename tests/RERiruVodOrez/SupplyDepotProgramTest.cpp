@@ -1,6 +1,6 @@
-// A supply depot of each side in the bases of the sample's Tiny, in the real program: a team-1
-// soldier hurt by 30 in his base's depot heals by a point every half second (2 a second), while a
-// team-2 soldier spawned beside him stays hurt; the debug lines command prints each depot's dump,
+// The supply depots of the sample's Tiny in the real program: a team-1 soldier hurt by 30 in his
+// base's depot heals by a point every half second (2 a second), while a team-2 soldier spawned
+// beside him stays hurt; the debug lines command prints each depot's dump,
 // and a fresh depot template prints its one health line.
 #include <gtest/gtest.h>
 
@@ -35,27 +35,19 @@ void replaceInFile(const fs::path& file, const std::string& from, const std::str
     std::ofstream(file, std::ios::trunc) << text;
 }
 
-// The depots of both sides (the rifle's ammunition type is 0), one in each base; the second side's
-// spawn point moved beside the first side's depot. Soldiers keep still where they spawn (their
-// collision with the ground is not built).
+// The sample's depot of the first side moved among that side's spawn points, and the second side's
+// spawn point beside it. Soldiers keep still where they spawn (their collision with the ground is
+// not built).
 void prepareDepots(const fs::path& dir) {
     std::ofstream(dir / "mods/KORRIN/Settings/ServerSettings.con", std::ios::app)
         << "\ngame.serverGameStartDelay 1\ngame.serverGameRoundStartDelay 1\n";
     replaceInFile(dir / "objects/Soldiers/Soldiers.con", "ObjectTemplate.hasMobilePhysics 1\n",
                   "ObjectTemplate.hasMobilePhysics 0\n", 2);
-    std::ofstream(dir / "objects/GameModes/GameModes.con", std::ios::app)
-        << "\nObjectTemplate.create SupplyDepot NorthDepot\nObjectTemplate.team 1\nObjectTemplate.radius 8\n"
-           "ObjectTemplate.addAmmoType 0 200 10 1\nObjectTemplate.setHealth 100 2 1\n"
-           "ObjectTemplate.workOnVehicles 1\nObjectTemplate.addVehicleType Jeep 200 15 10\n"
-           "ObjectTemplate.create SupplyDepot SouthDepot\nObjectTemplate.team 2\nObjectTemplate.radius 8\n"
-           "ObjectTemplate.addAmmoType 0 200 10 1\nObjectTemplate.setHealth 100 2 1\n"
-           "ObjectTemplate.workOnVehicles 1\nObjectTemplate.addVehicleType Jeep 200 15 10\n";
     const fs::path placements = dir / "korrin/levels/Tiny/StaticObjects.con";
     replaceInFile(placements, "Object.create SpawnPointBase2\nObject.absolutePosition 224/6.99140625/264\n",
-                  "Object.create SpawnPointBase2\nObject.absolutePosition 246/7.03125/238\n");
-    std::ofstream(placements, std::ios::app)
-        << "\nObject.create NorthDepot\nObject.absolutePosition 246/7.03125/234\n"
-           "Object.create SouthDepot\nObject.absolutePosition 224/6.99140625/264\n";
+                  "Object.create SpawnPointBase2\nObject.absolutePosition 246/7.03125/236\n");
+    replaceInFile(placements, "Object.create NorthDepot\nObject.absolutePosition 240/7.03125/240\n",
+                  "Object.create NorthDepot\nObject.absolutePosition 246/7.03125/234\n");
 }
 
 std::string sideOptions(int team, const std::string& name, const std::string& skin, const fs::path& dir) {
@@ -113,6 +105,7 @@ TEST(SupplyDepotProgram, TheBaseDepotHealsItsOwnSideOnlyAndPrintsItsDump) {
     EXPECT_EQ(occurrences(dump, "\nSTREAM_WARNING: SDP: m_timeStamp "), 2u) << dump;
     EXPECT_EQ(occurrences(dump, "\nSTREAM_WARNING: SDP: ====================================\n"), 4u) << dump;
     EXPECT_TRUE(contains(dump, "\nSTREAM_WARNING: SDP: m_templ->m_ammoType 0\n")) << dump;
+    EXPECT_TRUE(contains(dump, "\nSTREAM_WARNING: SDP: m_templ->m_ammoMaxStored 300\n")) << dump;
     EXPECT_TRUE(contains(dump, "\nSTREAM_WARNING: SDP: m_templ->m_hpMaxStored 100\n")) << dump;
     EXPECT_TRUE(contains(out, "ObjectTemplate.create SupplyDepot freshDepot\nObjectTemplate.setHealth -1 0.5 0.25\n"))
         << out.substr(out.find("[dump]"));
