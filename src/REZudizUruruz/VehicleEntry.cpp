@@ -83,6 +83,10 @@ public:
     void setCamera(zarn::world::IPlayer* player, zarn::world::ICameraObject* camera) override {
         if (QVPlayer* record = getQVPlayer(player)) record->setCamera(camera);
     }
+    IObject* getDefaultVehicle(zarn::world::IPlayer* player) override {
+        const QVPlayer* record = getQVPlayer(player);
+        return record != nullptr ? record->getDefaultVehicle() : nullptr;
+    }
     IObject* getDefaultCamera(zarn::world::IPlayer* player) override {
         const QVPlayer* record = getQVPlayer(player);
         return record != nullptr ? record->getDefaultCamera() : nullptr;

@@ -4,8 +4,6 @@
 namespace vosk::zarn::world {
 
 // The runs whose commands are not written yet.
-GameBindingList supplyDepotTemplateCommands;
-GameBindingList sonarObjectTemplateCommands;
 
 const GameBindingList& gameObjectCommands() {
     static const GameBindingList all = [] {

@@ -40,6 +40,8 @@ public:
     virtual int getMaterialToGiveDamage() = 0;
     // Gives a vehicle position below the root its networkable component; false when it could not.
     virtual bool setPositionNetworkable(IObject* position) = 0;
+    // The player's soldier (his record's default vehicle); null for none.
+    virtual IObject* getDefaultVehicle(IPlayer*) { return nullptr; }
     // The camera the player's record returns him to when he leaves his soldier; null for none.
     virtual IObject* getDefaultCamera(IPlayer*) { return nullptr; }
     // The game's status: 1 playing, 3 pre-game; 0 without a game.

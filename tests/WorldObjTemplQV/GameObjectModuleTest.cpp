@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -141,11 +142,15 @@ TEST_F(GameModule, CloseLeavesTheCommandsCallable) {
     EXPECT_EQ(Projectile::mMemoryPool, pool);
 }
 
+// KORRIN_RECORD_COMMANDS=1 writes the table as it is into the golden file instead.
 TEST(GameObjectCommandList, EqualsTheRegistrationTable) {
-    std::ifstream in(korrin_test::sourceDir() + "/tests/WorldObjTemplQV/golden/game-object-commands.txt");
+    const std::string path = korrin_test::sourceDir() + "/tests/WorldObjTemplQV/golden/game-object-commands.txt";
+    const std::string dump = korrin_test::commandDump(gameObjectCommands());
+    if (std::getenv("KORRIN_RECORD_COMMANDS") != nullptr) std::ofstream(path, std::ios::trunc) << dump;
+    std::ifstream in(path);
     std::stringstream golden;
     golden << in.rdbuf();
-    EXPECT_EQ(korrin_test::commandDump(gameObjectCommands()), golden.str());
+    EXPECT_EQ(dump, golden.str());
 }
 
 }  // namespace
