@@ -171,9 +171,12 @@ std::string chainSkeleton() {
 
 // A value of the type as a content script writes it; texts name a template made before, or the
 // skeleton file and its bones where a command reads those.
-std::string argumentOf(const std::string& command, const std::string& type, const std::string& earlierName,
-                       const std::string& skeleton, int index) {
+std::string argumentOf(const std::string& command, int position, const std::string& type,
+                       const std::string& earlierName, const std::string& skeleton, const std::string& built,
+                       int index) {
     if (command == "createSkeleton") return skeleton;
+    // The skeleton a template builds from its bones is written to a file of the mod's folder.
+    if (command == "buildSkeleton" || (command == "buildSkin" && position == 1)) return built;
     if (command == "bindToSkeletonPart" && type == "_STL::string") return "bone_" + std::to_string(index % kBones);
     if (command == "setSkeletonCollisionBone" && type == "_STL::string") return "bone_" + std::to_string(index % kBones);
     if (type == "int") return std::to_string(index % 3);
@@ -197,7 +200,7 @@ std::string argumentOf(const std::string& command, const std::string& type, cons
 // The mod's lines: for each round, one template of every kind, each followed by its kind's
 // commands in their order (a property in its set form). A soldier first gets a part, which its
 // part settings need.
-std::vector<std::string> modLines(const std::string& skeleton) {
+std::vector<std::string> modLines(const std::string& skeleton, const std::string& built) {
     std::vector<std::string> lines;
     std::string earlier = "Item_0";
     for (int round = 0; round < kTemplatesPerKind; ++round)
@@ -209,12 +212,19 @@ std::vector<std::string> modLines(const std::string& skeleton) {
             for (ConsoleObject* b : *k.commands) {
                 std::string line = std::string("ObjectTemplate.") + b->getFunctionName();
                 for (int i = 0; i < b->getMaxNoArgs(); ++i)
-                    line += " " + argumentOf(b->getFunctionName(), b->getArgType(i), earlier, skeleton, index++);
+                    line += " " + argumentOf(b->getFunctionName(), i, b->getArgType(i), earlier, skeleton, built, index++);
                 lines.push_back(line);
             }
             earlier = name;
         }
     return lines;
+}
+
+bool touchesFiles(const std::string& line) {
+    for (const char* command : {"ObjectTemplate.createSkeleton ", "ObjectTemplate.buildSkeleton ",
+                                "ObjectTemplate.buildSkin "})
+        if (line.rfind(command, 0) == 0) return true;
+    return false;
 }
 
 // The game world, the module's commands filed after the no-ops, and the mod in a folder that the
@@ -238,9 +248,15 @@ public:
         io::fileManager = mManager;
         vosk::anim::Skeleton::initMemory();
         std::ofstream(mRoot + "/chain.ske", std::ios::binary) << chainSkeleton();
-        lines = modLines(mRoot + "/chain.ske");
+        lines = modLines(mRoot + "/chain.ske", mRoot + "/built.ske");
         std::ofstream mod(path());
         for (const std::string& line : lines) mod << line << "\n";
+        std::ofstream inMemory(path(false));
+        for (const std::string& line : lines)
+            if (!touchesFiles(line)) {
+                inMemory << line << "\n";
+                ++inMemoryLines;
+            }
     }
     ~ContentSetUp() {
         io::fileManager = nullptr;
@@ -255,8 +271,10 @@ public:
     ContentSetUp(const ContentSetUp&) = delete;
     ContentSetUp& operator=(const ContentSetUp&) = delete;
 
-    std::string path() const { return mRoot + "/templates.con"; }
+    // The whole mod, or the mod without the lines that read or write skeleton files.
+    std::string path(bool withFiles = true) const { return mRoot + (withFiles ? "/templates.con" : "/in-memory.con"); }
     std::vector<std::string> lines;
+    size_t inMemoryLines = 0;
 
 private:
     std::ostream mDiscard{nullptr};
@@ -272,25 +290,29 @@ ContentSetUp& content() {
     return setUp;
 }
 
-void load(benchmark::State& state, bool baseline) {
+void load(benchmark::State& state, bool baseline, bool withFiles) {
     ContentSetUp& c = content();
     io::OldConsole console;
     gBaseline = baseline;
     for (auto _ : state) {
         std::string result;
-        console.run(c.path(), "", "", "", "", "", "", "", "", result);
+        console.run(c.path(withFiles), "", "", "", "", "", "", "", "", result);
         state.PauseTiming();
         objectTemplateManager->deleteAll();
         state.ResumeTiming();
     }
     gBaseline = false;
-    state.counters["lines/s"] =
-        benchmark::Counter(double(c.lines.size()) * double(state.iterations()), benchmark::Counter::kIsRate);
+    const double lines = double(withFiles ? c.lines.size() : c.inMemoryLines);
+    state.counters["lines/s"] = benchmark::Counter(lines * double(state.iterations()), benchmark::Counter::kIsRate);
     state.counters["templates"] = double(kTemplatesPerKind) * double(std::size(kKinds));
 }
 
-void BM_Baseline_NoopCommands(benchmark::State& state) { load(state, true); }
-void BM_Run_GeneratedMod(benchmark::State& state) { load(state, false); }
+// The whole mod; then the mod without its skeleton files (no skeleton read or written), which
+// shows what the commands cost beside the disk.
+void BM_Baseline_NoopCommands(benchmark::State& state) { load(state, true, true); }
+void BM_Run_GeneratedMod(benchmark::State& state) { load(state, false, true); }
+void BM_Baseline_NoopCommandsWithoutSkeletonFiles(benchmark::State& state) { load(state, true, false); }
+void BM_Run_GeneratedModWithoutSkeletonFiles(benchmark::State& state) { load(state, false, false); }
 
 // Every line of the mod finds its command with its argument count in both forms, and the real
 // form makes every template. What the real form wrote on the channels is listed, each distinct
@@ -342,5 +364,7 @@ bool answersAgree() {
 
 BENCHMARK(BM_Baseline_NoopCommands)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Run_GeneratedMod)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Baseline_NoopCommandsWithoutSkeletonFiles)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Run_GeneratedModWithoutSkeletonFiles)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) { return runBenchmarksWithRatios(argc, argv, &answersAgree); }
