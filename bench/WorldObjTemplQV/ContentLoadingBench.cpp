@@ -6,13 +6,10 @@
 // Prints lines per second and the ratio of the two.
 #include <benchmark/benchmark.h>
 
-#include <unistd.h>
-
 #include <strings.h>
 
 #include <cstdint>
 #include <cstdio>
-#include <filesystem>
 #include <fstream>
 #include <cstring>
 #include <list>
@@ -23,10 +20,8 @@
 #include <vector>
 
 #include "../BaselineRatioReporter.h"
-#include "Engine/IoFile/FileModule.h"
-#include "Engine/IoFile/UnixFileSystem.h"
+#include "../BenchScriptFolder.h"
 #include "Engine/BoneAnimation/Skeleton.h"
-#include "Engine/Io/FileManager.h"
 #include "Engine/WorldObjTemplBase/ObjTemplBaseModule.h"
 #include "Engine/WorldObjTemplBase/SimpleWorld.h"
 #include "Engine/WorldObject/WorldModule.h"
@@ -236,19 +231,10 @@ public:
         mWorld = std::make_unique<simple_world::SimpleWorld>();
         mGame = std::make_unique<korrin_test::GameModuleSetUp>();
         setChannelStream(&mDiscard);
-        auto* files = static_cast<IModule*>(io::FileModule::create(IID_IModule, nullptr));
-        classManager->registerServer(files);
-        files->release();
-        char pattern[] = "/tmp/content-bench-XXXXXX";
-        mRoot = mkdtemp(pattern) ? pattern : "/tmp";
-        mBase = static_cast<io::IFileSystem*>(
-            classManager->createInstance(io::CID_UnixFileSystem, io::IID_IFileSystem, nullptr));
-        mManager = new io::FileManager();
-        mManager->setBaseSystem(mBase);
-        io::fileManager = mManager;
+        mFolder = std::make_unique<BenchScriptFolder>("content-bench");
         vosk::anim::Skeleton::initMemory();
-        std::ofstream(mRoot + "/chain.ske", std::ios::binary) << chainSkeleton();
-        lines = modLines(mRoot + "/chain.ske", mRoot + "/built.ske");
+        std::ofstream(mFolder->path("chain.ske"), std::ios::binary) << chainSkeleton();
+        lines = modLines(mFolder->path("chain.ske"), mFolder->path("built.ske"));
         std::ofstream mod(path());
         for (const std::string& line : lines) mod << line << "\n";
         std::ofstream inMemory(path(false));
@@ -259,10 +245,7 @@ public:
             }
     }
     ~ContentSetUp() {
-        io::fileManager = nullptr;
-        mManager->release();
-        mBase->release();
-        std::filesystem::remove_all(mRoot);
+        mFolder.reset();
         objectTemplateManager->deleteAll();
         vosk::anim::Skeleton::closeMemory();
         mGame.reset();
@@ -272,7 +255,7 @@ public:
     ContentSetUp& operator=(const ContentSetUp&) = delete;
 
     // The whole mod, or the mod without the lines that read or write skeleton files.
-    std::string path(bool withFiles = true) const { return mRoot + (withFiles ? "/templates.con" : "/in-memory.con"); }
+    std::string path(bool withFiles = true) const { return mFolder->path(withFiles ? "templates.con" : "in-memory.con"); }
     std::vector<std::string> lines;
     size_t inMemoryLines = 0;
 
@@ -280,9 +263,7 @@ private:
     std::ostream mDiscard{nullptr};
     std::unique_ptr<simple_world::SimpleWorld> mWorld;
     std::unique_ptr<korrin_test::GameModuleSetUp> mGame;
-    std::string mRoot;
-    io::IFileSystem* mBase = nullptr;
-    io::FileManager* mManager = nullptr;
+    std::unique_ptr<BenchScriptFolder> mFolder;
 };
 
 ContentSetUp& content() {
