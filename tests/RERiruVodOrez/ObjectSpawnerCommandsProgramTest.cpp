@@ -25,7 +25,9 @@ struct Step {
 void typeAll(Typist& type, std::initializer_list<Step> steps) {
     for (const Step& s : steps) {
         const std::string answer = type(s.line);
-        if (s.answer != nullptr) EXPECT_EQ(answer, s.answer) << s.line;
+        if (s.answer != nullptr) {
+            EXPECT_EQ(answer, s.answer) << s.line;
+        }
     }
 }
 
