@@ -11,7 +11,9 @@ namespace vosk::qv::ai {
 BAPAMoveTo3d::BAPAMoveTo3d(Bot* bot, const zarn::Pos3& point, const zarn::Pos3& /*secondPoint*/, float maxSpeed,
                            float maxArriveSpeed, BAPCondition* breakCondition, unsigned long long controls,
                            float minAltitude, int id)
-    : BAPAction(id, controls), mMaxSpeed(maxSpeed), mMaxArriveSpeed(maxArriveSpeed), mBreakCondition(breakCondition),
+    : BAPAction(id, controls),
+      BAPFlightMemory(zarn::Vec3(0.0f, 0.0f, 1.0f), zarn::Vec3(0.0f, 1.0f, 0.0f), zarn::Vec3(1.0f, 0.0f, 0.0f)),
+      mMaxSpeed(maxSpeed), mMaxArriveSpeed(maxArriveSpeed), mBreakCondition(breakCondition),
       mFirstPoint(point), mMinAltitude(minAltitude) {
     if (mBreakCondition != nullptr) mBreakCondition->setOwner(this);
     Information* vehicle = bot != nullptr && informationManager != nullptr
@@ -23,9 +25,9 @@ BAPAMoveTo3d::BAPAMoveTo3d(Bot* bot, const zarn::Pos3& point, const zarn::Pos3& 
         return;
     }
     const zarn::Mat4& m = vehicle->getTransformation();
-    mLastRight = zarn::Vec3(m(0, 0), m(0, 1), m(0, 2));
-    mLastUp = zarn::Vec3(m(1, 0), m(1, 1), m(1, 2));
-    mLastDof = zarn::Vec3(m(2, 0), m(2, 1), m(2, 2));
+    setLastRight(zarn::Vec3(m(0, 0), m(0, 1), m(0, 2)));
+    setLastUp(zarn::Vec3(m(1, 0), m(1, 1), m(1, 2)));
+    setLastDof(zarn::Vec3(m(2, 0), m(2, 1), m(2, 2)));
 }
 
 BAPAMoveTo3d::~BAPAMoveTo3d() { destroyOwned(mBreakCondition, this); }

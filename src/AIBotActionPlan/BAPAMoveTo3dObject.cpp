@@ -15,7 +15,9 @@ Information* record(unsigned int handle) {
 BAPAMoveTo3dObject::BAPAMoveTo3dObject(unsigned int object, float minDistance, float maxSpeed, float maxArriveSpeed,
                                        float minAltitude, BAPCondition* breakCondition, unsigned long long controls,
                                        int id)
-    : BAPAction(id, controls), mObject(object), mMinDistance(minDistance), mMaxSpeed(maxSpeed),
+    : BAPAction(id, controls),
+      BAPFlightMemory(zarn::Vec3(1.0f, 0.0f, 0.0f), zarn::Vec3(0.0f, 1.0f, 0.0f), zarn::Vec3(0.0f, 0.0f, 1.0f)),
+      mObject(object), mMinDistance(minDistance), mMaxSpeed(maxSpeed),
       mMaxArriveSpeed(maxArriveSpeed), mBreakCondition(breakCondition), mMinAltitude(minAltitude) {
     if (mBreakCondition != nullptr) mBreakCondition->setOwner(this);
     const Information* target = record(object);

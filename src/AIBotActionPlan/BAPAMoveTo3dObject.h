@@ -1,5 +1,6 @@
 #pragma once
 #include "AIBotActionPlan/BAPAction.h"
+#include "AIBotActionPlan/BAPFlightMemory.h"
 #include "AIUtils/MemoryPool.h"
 #include "Engine/Math/Vector.h"
 
@@ -12,7 +13,7 @@ class BAPCondition;
 // entries adapt the speed, arriving at no more than the maximum arrive speed at an object that does
 // not move. The first point is the object's place as last read. An interpreter entry carries it
 // out.
-class BAPAMoveTo3dObject final : public BAPAction, public AIPooled<BAPAMoveTo3dObject, 5> {
+class BAPAMoveTo3dObject final : public BAPAction, public BAPFlightMemory, public AIPooled<BAPAMoveTo3dObject, 5> {
 public:
     BAPAMoveTo3dObject(unsigned int object, float minDistance, float maxSpeed, float maxArriveSpeed,
                        float minAltitude, BAPCondition* breakCondition, unsigned long long controls, int id);
@@ -33,14 +34,6 @@ public:
     bool getObjectIsMobile() const { return mObjectIsMobile; }
     float getLastSpeed() const { return mLastSpeed; }
     void setLastSpeed(float speed) { mLastSpeed = speed; }
-    const zarn::Vec3& getLastDof() const { return mLastDof; }
-    const zarn::Vec3& getLastUp() const { return mLastUp; }
-    const zarn::Vec3& getLastRight() const { return mLastRight; }
-    void setLastDof(const zarn::Vec3& v) { mLastDof = v; }
-    void setLastUp(const zarn::Vec3& v) { mLastUp = v; }
-    void setLastRight(const zarn::Vec3& v) { mLastRight = v; }
-    float getLastY() const { return mLastY; }
-    void setLastY(float y) { mLastY = y; }
 
 private:
     unsigned int mObject;
@@ -51,11 +44,7 @@ private:
     zarn::Pos3 mFirstPoint{0.0f, 0.0f, 0.0f};
     float mLastSpeed = 0.0f;
     float mMinAltitude;
-    zarn::Vec3 mLastUp{0.0f, 1.0f, 0.0f};
-    zarn::Vec3 mLastRight{0.0f, 0.0f, 1.0f};
-    zarn::Vec3 mLastDof{1.0f, 0.0f, 0.0f};
     bool mObjectIsMobile;
-    float mLastY = 0.0f;
 };
 
 }  // namespace vosk::qv::ai
