@@ -71,8 +71,9 @@ BotScript* BBPIdle3d::createPlan(Bot* bot) {
     checkBotKind(bot, "AIBotBehaviourPattern/BBPIdle3d");
     Information* vehicle = vehicleOf(bot);
     if (BotScript* reused = reusablePlan(bot)) {
-        auto* wrapper = dynamic_cast<BAPInfoWrapper*>(reused);
-        if (wrapper != nullptr && wrapper->getInfoType() == 3) return reused;
+        // A script with this generator's id is one of its statements.
+        auto* root = static_cast<BAPStatement*>(reused);
+        if (root->getId() == BAPSTInfoWrapper && static_cast<BAPInfoWrapper*>(root)->getInfoType() == 3) return reused;
     }
     destroyPlan(bot);
     freshContext(bot);

@@ -64,8 +64,12 @@ BotScript* BBPRoam3d::createPlan(Bot* bot) {
     Information* vehicle = vehicleOf(bot);
     const unsigned int target = getRoamTarget(bot);
     if (BotScript* reused = reusablePlan(bot)) {
-        auto* wrapper = dynamic_cast<BAPIWRoam*>(reused);
-        if (wrapper != nullptr && wrapper->getTarget() == target) return reused;
+        // A script with this generator's id is one of its statements.
+        auto* root = static_cast<BAPStatement*>(reused);
+        if (root->getId() == BAPSTInfoWrapper) {
+            auto* wrapper = static_cast<BAPInfoWrapper*>(root);
+            if (wrapper->getInfoType() == 4 && static_cast<BAPIWRoam*>(wrapper)->getTarget() == target) return reused;
+        }
     }
     freshContext(bot);
     // A held plan that is not reused goes back with the behaviour, for the decision to destroy.

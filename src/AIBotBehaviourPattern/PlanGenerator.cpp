@@ -81,7 +81,7 @@ void BBPPattern::checkBotKind(Bot* bot, const char* sourcePath) {
 }
 
 BotScript* BBPPattern::reusablePlan(Bot* bot) const {
-    auto* plan = dynamic_cast<BAPStatement*>(bot->getPlan());
+    BotScript* plan = bot->getPlan();
     return plan != nullptr && bot->hasPlan() && plan->getCreatorId() == mId ? plan : nullptr;
 }
 
