@@ -2,7 +2,9 @@
 
 #include <cmath>
 
+#include "AIBotActionPlan/PlanChildren.h"
 #include "AIPathFinding/MapPos.h"
+#include "AIUtils/Checkpoint.h"
 #include "AIUtils/AIAssert.h"
 #include "Engine/Core/Debug.h"
 
@@ -31,6 +33,12 @@ T* take(T* node, const void* owner) {
 BAPInfoWrapper::BAPInfoWrapper(BAPStatement* statement, int id)
     : BAPDefaultStatement(id), mStatement(take(statement, this)) {}
 BAPInfoWrapper::~BAPInfoWrapper() { destroyOwned(mStatement, this); }
+
+bool BAPInfoWrapper::execute(Bot* bot, bool& success, bool& finished) {
+    checkpointPassed("AIBotActionPlan/BAPInfoWrapper", 49);
+    PlanInterpreter* interpreter = childInterpreter(bot, "AIBotActionPlan/BAPInfoWrapper", 52);
+    return runChild(interpreter, mStatement, bot, success, finished);
+}
 
 BAPConList::BAPConList(std::list<BAPCondition*>& conditions) : mConditions(conditions) { takeAll(mConditions, this); }
 BAPConList::~BAPConList() { destroyAll(mConditions, this); }

@@ -33,6 +33,8 @@ class BAPInfoWrapper : public BAPDefaultStatement {
 public:
     BAPInfoWrapper(BAPStatement* statement, int id);
     ~BAPInfoWrapper() override;
+    // Runs the wrapped statement through the bot's interpreter; its flags are the wrapper's.
+    bool execute(Bot* bot, bool& success, bool& finished) override;
     BAPStatementType getId() const override { return BAPSTInfoWrapper; }
     virtual int getInfoType() const = 0;
     BAPStatement* getStatement() const { return mStatement; }

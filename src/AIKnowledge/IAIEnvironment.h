@@ -51,6 +51,10 @@ public:
     virtual void getObjectsWithinRadius(std::vector<unsigned int>& /*results*/, const zarn::Pos3& /*position*/,
                                         float /*radius*/, int /*side*/, bool /*unit*/,
                                         const IAIInformationGridPredicate* /*predicate*/) const {}
+    // Appends the handles, as the bot's side knows them, of the occupied units of the other sides
+    // within the range of the bot's vehicle on the ground plane. A range below 0 is the default
+    // range: 75, or 600 for a bot in an aircraft. Without a game there are none.
+    virtual void getEnemyObjects(std::vector<unsigned int>& /*handles*/, Bot* /*bot*/, float /*range*/) {}
 
 
     // What the world looks like to a bot's eyes. Without a world nothing is in view, every line is

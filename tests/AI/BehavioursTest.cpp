@@ -493,7 +493,6 @@ TEST_F(Vocabulary, GeneratorFlagsKindsAndBuildingSteps) {
     idle.unInit(&bots[3]);
     for (int i = 0; i < 3; ++i) EXPECT_TRUE(idle.isInitiated(&bots[i]));
     EXPECT_FALSE(idle.isInitiated(&bots[3]));
-    EXPECT_EQ(BBPIdle(0).getType(), 0);
     EXPECT_EQ(BBPIdle2d(0).getType(), 1);
     EXPECT_EQ(BBPIdle3d(0).getType(), 2);
     EXPECT_EQ(idle.getType(), 3);

@@ -627,3 +627,59 @@ TEST(AIProgram, TheBotsOfACooperativeGameSweepWithoutAReport) {
 }
 
 }  // namespace
+
+namespace {
+
+// With no enemy near, a soldier bot idles where it spawned: Idle (id 0) is its behaviour, rated at
+// a tenth of its weight by Idle's curve, and the idle loop runs without a report.
+TEST(AIProgram, ASoldierBotWithNoEnemyNearIdlesWhereItSpawned) {
+    korrin_test::ServedGame game(playCooperatively);
+    ASSERT_GT(game.port, 0);
+    BackgroundServer& server = *game.server;
+    korrin_test::ClientsUntilStopped clients(
+        game.port, std::string("--team 1 --levelcheck ") + korrin_test::kTinyLevelCheck + " --name Scout",
+        game.files.dir() / "client.pid");
+    ASSERT_TRUE(clients.started());
+    ASSERT_TRUE(server.waitForOutput("\nSTREAM_DEBUG: Bot 0 alive '")) << server.out();
+    const auto position = [&](const char* mark) {
+        const std::string open = std::string("<") + mark, close = std::string(mark) + ">";
+        server.send("echo " + open + "\nAI.getBotPosition 0\necho " + close + "\n");
+        EXPECT_TRUE(server.waitForOutput(close)) << server.out();
+        std::istringstream at(between(server.out(), open, close));
+        float x = 0.0f, y = 0.0f, z = 0.0f;
+        char slash = 0;
+        EXPECT_TRUE(at >> x >> slash >> y >> slash >> z) << server.out();
+        return std::pair<float, float>(x, z);
+    };
+    // A soldier placed at a spawn point settles on the ground first.
+    std::this_thread::sleep_for(std::chrono::seconds(2));
+    const auto spawned = position("p1");
+    std::this_thread::sleep_for(std::chrono::seconds(3));
+    server.send("echo <b\nAI.getActiveBehaviour 0\necho b>\necho <l\nAI.getBotBehaviourList 0\necho l>\n"
+                "echo <i\nAI.getBehaviourInfo 0 0\necho i>\n");
+    ASSERT_TRUE(server.waitForOutput("i>")) << server.out();
+    const auto later = position("p2");
+    clients.stop();
+    server.send("quit\n");
+    EXPECT_EQ(server.waitForExit(), 1) << server.err();
+    const std::string out = server.out();
+
+    std::istringstream active(between(out, "<b", "b>"));
+    int behaviour = -2;
+    EXPECT_TRUE(active >> behaviour) << out;
+    EXPECT_EQ(behaviour, 0) << out;
+    EXPECT_TRUE(contains(between(out, "<l", "l>"), "0")) << out;
+    std::istringstream info(between(out, "<i", "i>"));
+    float first = 0.0f, second = 0.0f;
+    ASSERT_TRUE(info >> first >> second) << out;
+    EXPECT_GT(second, 0.0f) << out;
+    EXPECT_NEAR(first, second / 10.0f, 1e-4f) << out;
+    EXPECT_NEAR(later.first, spawned.first, 0.5f) << out;
+    EXPECT_NEAR(later.second, spawned.second, 0.5f) << out;
+    const std::string reports = out + server.err();
+    EXPECT_FALSE(contains(reports, "cannot interpret")) << server.err();
+    EXPECT_FALSE(contains(reports, "Unsupported BBP")) << server.err();
+    EXPECT_FALSE(contains(out, "STREAM_ERROR")) << out;
+}
+
+}  // namespace

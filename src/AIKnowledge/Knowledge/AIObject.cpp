@@ -4,6 +4,7 @@
 #include <cmath>
 #include <new>
 
+#include "AI/IAISettings.h"
 #include "AI/IAITimer.h"
 #include "Engine/Core/Debug.h"
 #include "Engine/WorldObject/IObjectTemplate.h"
@@ -134,6 +135,21 @@ std::vector<float> IPIUnit::getBattleStrengths() const {
     if (const auto* unit = sourceAs<AITemplateUnit>(mSource))
         for (int value : unit->getBattleStrengths()) strengths.push_back(static_cast<float>(value));
     return strengths;
+}
+
+float IPIUnit::getBattleStrength(int type) const {
+    const int types = IAISettings::instance != nullptr ? IAISettings::instance->getNBattleStrengths() : 0;
+    const auto* unit = sourceAs<AITemplateUnit>(mSource);
+    if (type < 0 || type >= types) {
+        if (!mReportedStrengthType) {
+            mReportedStrengthType = true;
+            zarn::streamWarning() << "Strength type " << type << " is outside the " << types
+                                  << " battle strengths: it reads 0";
+        }
+        return 0.0f;
+    }
+    if (unit == nullptr || static_cast<size_t>(type) >= unit->getBattleStrengths().size()) return 0.0f;
+    return static_cast<float>(unit->getBattleStrengths()[static_cast<size_t>(type)]);
 }
 
 int IPIUnit::getEquipmentType() const {
@@ -391,6 +407,15 @@ void AIObject::registrateSecondaryPosition(AIObject* secondary) {
     if (!isPrimary() || secondary == nullptr || secondary == this) return;
     if (std::find(mSecondaries.begin(), mSecondaries.end(), secondary) != mSecondaries.end()) return;
     mSecondaries.push_back(secondary);
+}
+
+uint32_t Information::getSecondaryObject(int& iterator, int side) const {
+    AIObject* secondary = mObject != nullptr ? mObject->getSecondaryObject(iterator) : nullptr;
+    if (secondary == nullptr) {
+        iterator = -1;
+        return kNoInformation;
+    }
+    return secondary->getInformation(side);
 }
 
 AIObject* AIObject::getFirstSecondaryObject(int& iterator) const {
