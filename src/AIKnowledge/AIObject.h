@@ -71,6 +71,8 @@ public:
     int getActiveWeapon() const { return mActive; }
     // The id of the first weapon whose template's activation and fire inputs are these, or -1.
     int getWeaponIdFromActivationId(int activation, int fire) const;
+    // For the object's own side only: refills every weapon by the fraction of its full ammunition.
+    void rearm(float fraction, int side);
 
 private:
     std::array<AIWeapon*, kWeaponSlots> mWeapons{};
@@ -181,6 +183,11 @@ public:
     // The AI game time of the weapon's last shot (-1 before the first).
     float getTimeOfFiring() const { return mTimeOfFiring; }
     void setTimeOfFiring(float time) { mTimeOfFiring = time; }
+    // Gives the firearm the fraction of its full ammunition (rounds per magazine times magazines):
+    // whole rounds now, the part of a round kept for the next refill. A negative or NaN goal is
+    // reported and gives nothing; a weapon with unlimited ammunition needs none.
+    void refillAmmo(float fraction);
+    float getReloadRemainder() const { return mReloadRemainder; }
 
 private:
     ~AIWeapon() = default;
@@ -189,6 +196,7 @@ private:
     zarn::world::IObject* mObject;
     int32_t mRefs = 1;
     float mTimeOfFiring = -1.0f;
+    float mReloadRemainder = 0.0f;
 };
 
 }  // namespace vosk::qv::ai

@@ -165,6 +165,8 @@ public:
     AIWeapon* getWeapon(int id) const;
     // The AI weapon the object fired last, or null.
     AIWeapon* getLastFiredWeapon() const;
+    // The live object's armament refilled by the fraction, for the object's own side only.
+    void rearm(float fraction, int side);
 };
 
 // The table that resolves information handles to records. It never makes or destroys a record:

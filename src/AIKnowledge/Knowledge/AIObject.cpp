@@ -9,6 +9,9 @@
 #include "Engine/WorldObject/IObjectTemplate.h"
 #include "Engine/WorldObject/IObject.h"
 #include "Engine/WorldObject/IPhysics.h"
+#include "AIUtils/AIAssert.h"
+#include "WorldObjTemplQV/FireArms.h"
+#include "WorldObjTemplQV/FireArmsTemplate.h"
 #include "WorldObjTemplQV/IPlayerControlObject.h"
 #include "WorldObjTemplQV/SoldierFace.h"
 
@@ -518,6 +521,18 @@ int AIObjectArmament::getWeaponIdFromActivationId(int activation, int fire) cons
     return -1;
 }
 
+void AIObjectArmament::rearm(float fraction, int side) {
+    if (mOwner == nullptr || side != mOwner->getSide()) return;
+    for (AIWeapon* weapon : mWeapons)
+        if (weapon != nullptr) weapon->refillAmmo(fraction);
+}
+
+void IPIArmament::rearm(float fraction, int side) {
+    AIObject* object = mInformation->getAIObject();
+    auto* armament = object != nullptr ? dynamic_cast<AIObjectArmament*>(object->getPlugIn(AOKArmament)) : nullptr;
+    if (armament != nullptr) armament->rearm(fraction, side);
+}
+
 int IPIArmament::getActiveWeapon() const {
     const AIObjectArmament* armament = armamentOf(mInformation);
     return armament != nullptr ? armament->getActiveWeapon() : -1;
@@ -534,6 +549,21 @@ int32_t AIWeapon::release() {
     const int32_t left = --mRefs;
     if (left == 0) delete this;
     return left;
+}
+
+void AIWeapon::refillAmmo(float fraction) {
+    auto* firearm = dynamic_cast<zarn::world::FireArms*>(mObject);
+    const zarn::world::FireArmsTemplate* t = firearm != nullptr ? firearm->getFireArmsTemplate() : nullptr;
+    if (t == nullptr || t->getMagSize() < 0 || t->getNumOfMag() < 0) return;
+    const float full = static_cast<float>(t->getMagSize()) * static_cast<float>(t->getNumOfMag());
+    const float goal = full * fraction + mReloadRemainder;
+    if (!(goal >= 0.0f)) {
+        reportAIAssertion("AIKnowledge/WeaponFireArm", 0, "reloadGoal >= 0.0f", "");
+        return;
+    }
+    const float rounds = std::floor(goal);
+    mReloadRemainder = goal - rounds;
+    if (rounds >= 1.0f) firearm->reloadAmmo(static_cast<unsigned>(rounds));
 }
 
 zarn::IBase* AIWeapon::queryInterface(uint32_t iid) const {
