@@ -1,0 +1,314 @@
+// The conditions a plan asks about the world: an object as the bot's side knows it (known, near,
+// behind, moved, occupied, fast, spotted), the bot's own place and the passing of game time.
+// Records come from a real information table over stand-in world objects; the bot is a real one.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <list>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "AI/IAITimer.h"
+#include "AIBot/BotMain.h"
+#include "AIBotActionPlan/BAPConObjectBehind.h"
+#include "AIBotActionPlan/BAPConObjectDistance.h"
+#include "AIBotActionPlan/BAPConObjectEnemyOccupied.h"
+#include "AIBotActionPlan/BAPConObjectExists.h"
+#include "AIBotActionPlan/BAPConObjectMoved.h"
+#include "AIBotActionPlan/BAPConObjectOccupied.h"
+#include "AIBotActionPlan/BAPConObjectSpeed.h"
+#include "AIBotActionPlan/BAPConObjectVisible.h"
+#include "AIBotActionPlan/BAPConPosition.h"
+#include "AIBotActionPlan/BAPConTime.h"
+#include "AIKnowledge/AIObject.h"
+#include "AIKnowledge/AIPlayer.h"
+#include "AIKnowledge/AITemplates.h"
+#include "AIKnowledge/Information.h"
+#include "AIKnowledge/VehicleOccupied.h"
+#include "Engine/Core/Debug.h"
+#include "Engine/Io/AssertCapture.h"
+#include "Engine/WorldObject/ObjectStandIn.h"
+#include "Engine/WorldPhysics/PhysicsNode.h"
+#include "WorldObjTemplQV/PlayerControlStandIn.h"
+
+namespace {
+
+namespace ai = vosk::qv::ai;
+using vosk::zarn::Mat4;
+using vosk::zarn::Pos2;
+using vosk::zarn::Pos3;
+using vosk::zarn::Vec3;
+
+struct ConditionClock final : ai::IAITimer {
+    float getGameTime() const override { return now; }
+    float getTimeIncrease() const override { return 1.0f / 30.0f; }
+    double getUpdateTime() const override { return 0.0; }
+    float now = 100.0f;
+};
+
+// A world object that may be a vehicle position somebody sits in.
+class SeatThing final : public standin::ObjectStandIn, public korrin_test::PlayerControlStandIn {
+public:
+    int32_t addRef() override { return 1; }
+    int32_t release() override { return 1; }
+    vosk::zarn::IBase* queryInterface(uint32_t iid) const override {
+        if (iid == vosk::zarn::world::IID_IObject) return static_cast<vosk::zarn::world::IObject*>(const_cast<SeatThing*>(this));
+        if (seat && iid == vosk::zarn::world::IID_IPlayerControlObject)
+            return static_cast<vosk::zarn::world::IPlayerControlObject*>(const_cast<SeatThing*>(this));
+        return nullptr;
+    }
+    bool isOccupied() const override { return occupied; }
+    bool seat = false, occupied = false;
+};
+
+struct Conditions : ::testing::Test {
+    Conditions() {
+        ai::informationManager = &table;
+    }
+    ~Conditions() override {
+        bot.reset();
+        for (ai::AIObject* object : objects) object->release();
+        ai::informationManager = nullptr;
+    }
+    // A thing of the side at the position; `mobile` gives it the mobile capability, `secondary`
+    // makes it a part of the thing made before it.
+    SeatThing& thing(int side, const Pos3& at, bool mobile = false, bool secondary = false) {
+        SeatThing& made = things.emplace_back();
+        made.setAbsolutePosition(at);
+        auto aiTemplate = std::make_shared<ai::AITemplate>(secondary ? "Part" : "Whole");
+        aiTemplate->types = 1u << ai::ITSoldier;
+        aiTemplate->secondary = secondary;
+        aiTemplate->addPlugIn(std::make_shared<ai::AITemplateUnit>());
+        if (mobile) aiTemplate->addPlugIn(std::make_shared<ai::AITemplateMobile>());
+        auto* object = static_cast<ai::AIObject*>(aiTemplate->createObject(side, &made));
+        made.mAIObjectComp = object;
+        objects.push_back(object);
+        templates.push_back(aiTemplate);
+        return made;
+    }
+    static unsigned handle(SeatThing& t, int side = 1) { return t.mAIObjectComp->getInformation(side); }
+    // The bot drives the thing as its vehicle, on side 1.
+    void drive(SeatThing& vehicle) {
+        bot->setCurrentEquipment(handle(vehicle));
+        bot->setSide(1);
+    }
+
+    ConditionClock clock;
+    korrin_test::AssertCapture capture;
+    ai::InformationManager table;
+    std::list<SeatThing> things;
+    std::vector<ai::AIObject*> objects;
+    std::vector<std::shared_ptr<ai::AITemplate>> templates;
+    std::unique_ptr<ai::BotMain> bot{new ai::BotMain(new ai::AIPlayer(), 0, nullptr, 1.0f, 1.0f, 0, 0.5f, nullptr,
+                                                     nullptr, nullptr, nullptr, 1, nullptr, nullptr)};
+};
+
+TEST_F(Conditions, DistanceAndBehindMeasureFromTheBotsVehicle) {
+    SeatThing& mine = thing(1, Pos3(0.0f, 0.0f, 0.0f));
+    drive(mine);
+    SeatThing& target = thing(2, Pos3(0.0f, 0.0f, 10.0f));
+    const unsigned h = handle(target);
+    const struct {
+        Pos3 at;
+        float minimum, maximum;
+        bool flat, holds;
+    } cases[] = {
+        {Pos3(0.0f, 0.0f, 10.0f), 0.0f, 10.0f, false, true},    // the edge is inside
+        {Pos3(0.0f, 0.0f, 10.1f), 0.0f, 10.0f, false, false},
+        {Pos3(0.0f, 100.0f, 0.0f), 0.0f, 10.0f, true, true},    // straight above, on the plane 0 away
+        {Pos3(0.0f, 100.0f, 0.0f), 0.0f, 10.0f, false, false},
+        {Pos3(0.0f, 0.0f, 4.0f), 5.0f, 10.0f, false, false},    // nearer than the lower limit
+        {Pos3(3.0f, 0.0f, 4.0f), 5.0f, 10.0f, false, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.at.x) + "/" + std::to_string(c.at.y) + "/" + std::to_string(c.at.z));
+        target.setAbsolutePosition(c.at);
+        ai::BAPConObjectDistance both(h, c.minimum, c.maximum, true, c.flat);
+        EXPECT_EQ(both.evaluate(bot.get()), c.holds);
+        EXPECT_EQ(both.getConditionType(), 14);
+    }
+    ai::BAPConObjectDistance upTo(h, 10.0f, false, false);
+    target.setAbsolutePosition(Pos3(0.0f, 0.0f, 0.0f));
+    EXPECT_TRUE(upTo.evaluate(bot.get())) << "the one-limit form has no lower limit";
+
+    // The target faces +z (identity); the bot at the origin is behind it at z 10, ahead at z -10.
+    ai::BAPConObjectBehind behind(h, 0.0f, false);
+    target.setAbsolutePosition(Pos3(0.0f, 0.0f, 10.0f));
+    EXPECT_TRUE(behind.evaluate(bot.get()));
+    target.setAbsolutePosition(Pos3(0.0f, 0.0f, -10.0f));
+    EXPECT_FALSE(behind.evaluate(bot.get()));
+    EXPECT_EQ(behind.getConditionType(), 13);
+
+    // Without a vehicle both are reported and do not hold.
+    bot->setCurrentEquipment(ai::kNoInformation);
+    capture.get();
+    EXPECT_FALSE(ai::BAPConObjectDistance(h, 1000.0f, false, false).evaluate(bot.get()));
+    EXPECT_FALSE(behind.evaluate(bot.get()));
+    ASSERT_EQ(capture.get().size(), 2u);
+    EXPECT_EQ(capture.get()[0].message, "Bot has no equipment");
+    EXPECT_EQ(capture.get()[1].path, "AIBotActionPlan/BAPConObjectBehind");
+}
+
+TEST_F(Conditions, AForgottenObjectAnswersEachConditionsOwnWay) {
+    SeatThing& mine = thing(1, Pos3(0.0f, 0.0f, 0.0f));
+    drive(mine);
+    SeatThing& gone = thing(2, Pos3(50.0f, 0.0f, 0.0f), true);
+    const unsigned h = handle(gone);
+    ai::BAPConObjectExists exists(h);
+    EXPECT_TRUE(exists.evaluate(bot.get()));
+    // The object goes: its handle no longer resolves (its slot's generation moves on).
+    objects.erase(std::find(objects.begin(), objects.end(), static_cast<ai::AIObject*>(gone.mAIObjectComp)));
+    gone.mAIObjectComp->release();
+    gone.mAIObjectComp = nullptr;
+    ASSERT_EQ(table.getInformation(h), nullptr);
+    EXPECT_FALSE(exists.evaluate(bot.get()));
+    EXPECT_TRUE(ai::BAPConObjectDistance(h, 1.0f, false, false).evaluate(bot.get()));
+    EXPECT_TRUE(ai::BAPConObjectBehind(h, -2.0f, false).evaluate(bot.get()));
+    EXPECT_FALSE(ai::BAPConObjectMoved(h, 1.0f).evaluate(bot.get()));
+    EXPECT_FALSE(ai::BAPConObjectOccupied(h).evaluate(bot.get()));
+    EXPECT_FALSE(ai::BAPConObjectEnemyOccupied(h).evaluate(bot.get()));
+    EXPECT_FALSE(ai::BAPConObjectSpeed(h, 100.0f).evaluate(bot.get()));
+    EXPECT_FALSE(ai::BAPConObjectVisible(h).evaluate(bot.get()));
+    EXPECT_EQ(exists.getConditionType(), 17);
+}
+
+TEST_F(Conditions, MovedHoldsOnceForEachMoveBeyondTheDistance) {
+    SeatThing& walker = thing(2, Pos3(0.0f, 0.0f, 0.0f));
+    ai::BAPConObjectMoved moved(handle(walker), 2.0f);
+    const struct {
+        float x;
+        bool holds;
+    } steps[] = {{2.0f, false}, {2.1f, true}, {2.1f, false}, {4.0f, false}, {4.3f, true}, {0.0f, true}};
+    for (const auto& s : steps) {
+        walker.setAbsolutePosition(Pos3(s.x, 0.0f, 0.0f));
+        EXPECT_EQ(moved.evaluate(bot.get()), s.holds) << s.x;
+    }
+    EXPECT_EQ(moved.getConditionType(), 23);
+}
+
+TEST_F(Conditions, OccupiedAndEnemyOccupiedFollowTheSeats) {
+    SeatThing& mine = thing(1, Pos3(0.0f, 0.0f, 0.0f));
+    drive(mine);
+    SeatThing& tank = thing(2, Pos3(20.0f, 0.0f, 0.0f));
+    SeatThing& turret = thing(2, Pos3(20.0f, 2.0f, 0.0f), false, true);
+    tank.addChild(&turret);
+    tank.mAIObjectComp->init();
+    tank.seat = turret.seat = true;
+    const unsigned h = handle(tank), part = handle(turret);
+    ai::BAPConObjectOccupied occupied(h);
+    ai::BAPConObjectEnemyOccupied enemy(h);
+    EXPECT_FALSE(occupied.evaluate(bot.get()));
+    EXPECT_FALSE(enemy.evaluate(bot.get()));
+    EXPECT_FALSE(ai::vehicleOccupied(h, 1));
+    // Somebody in the turret: the tank counts as manned, though its own seat is free.
+    turret.occupied = true;
+    EXPECT_TRUE(ai::vehicleOccupied(h, 1));
+    EXPECT_TRUE(ai::vehicleOccupied(part, 1)) << "a part stands for its whole";
+    EXPECT_FALSE(occupied.evaluate(bot.get()));
+    EXPECT_TRUE(enemy.evaluate(bot.get()));
+    turret.occupied = false;
+    tank.occupied = true;
+    EXPECT_TRUE(occupied.evaluate(bot.get()));
+    EXPECT_TRUE(enemy.evaluate(bot.get()));
+    // A manned vehicle of the bot's own side is no enemy's.
+    bot->setSide(2);
+    EXPECT_FALSE(enemy.evaluate(bot.get()));
+    EXPECT_FALSE(ai::vehicleOccupied(ai::kNoInformation, 1));
+    EXPECT_EQ(occupied.getConditionType(), 24);
+    EXPECT_EQ(enemy.getConditionType(), 16);
+}
+
+TEST_F(Conditions, SpeedHoldsBelowTheThresholdAndAlwaysForWhatCannotMove) {
+    SeatThing& building = thing(2, Pos3(0.0f, 0.0f, 0.0f));
+    SeatThing& car = thing(2, Pos3(5.0f, 0.0f, 0.0f), true);
+    vosk::zarn::world::PhysicsNode motion;
+    car.mPhysicsNodeComp = &motion;
+    motion.setPositionalSpeed(Vec3(3.0f, 0.0f, 4.0f));  // 5
+    std::ostringstream out;
+    vosk::zarn::setChannelStream(&out);
+    EXPECT_TRUE(ai::BAPConObjectSpeed(handle(building), 0.0f).evaluate(bot.get()));
+    EXPECT_FALSE(ai::BAPConObjectSpeed(handle(car), 5.0f).evaluate(bot.get())) << "at the threshold";
+    EXPECT_TRUE(ai::BAPConObjectSpeed(handle(car), 5.5f).evaluate(bot.get()));
+    vosk::zarn::Debug::flushPending();
+    vosk::zarn::setChannelStream(nullptr);
+    EXPECT_EQ(out.str(), "\nSTREAM_DEBUG: Speed: 5\nSTREAM_DEBUG: Speed: 5");
+    car.mPhysicsNodeComp = nullptr;
+    EXPECT_EQ(ai::BAPConObjectSpeed(handle(car), 1.0f).getConditionType(), 25);
+}
+
+TEST_F(Conditions, VisibleHoldsForWhatTheBotHasSpottedSeenOrNot) {
+    SeatThing& mine = thing(1, Pos3(0.0f, 0.0f, 0.0f));
+    drive(mine);
+    SeatThing& enemy = thing(2, Pos3(30.0f, 0.0f, 0.0f));
+    const unsigned h = handle(enemy);
+    ai::BAPConObjectVisible visible(h);
+    EXPECT_FALSE(visible.evaluate(bot.get()));
+    bot->event_SpottedEnemyObject(h, Vec3(0.0f, 0.0f, 0.0f), 0xFFFFFFFFu, table.getInformation(h));
+    EXPECT_TRUE(visible.evaluate(bot.get()));
+    bot->getSpottedObjectFromHandle(h)->lost = true;
+    EXPECT_TRUE(visible.evaluate(bot.get())) << "remembered, no longer seen";
+    EXPECT_EQ(visible.getConditionType(), 29);
+}
+
+TEST_F(Conditions, PositionMeasuresTheBotsVehicleInSpaceOrOnThePlane) {
+    SeatThing& mine = thing(1, Pos3(3.0f, 50.0f, 4.0f));
+    ai::BAPConPosition space(Pos3(0.0f, 50.0f, 0.0f), 5.0f);
+    ai::BAPConPosition high(Pos3(0.0f, 0.0f, 0.0f), 5.0f);
+    ai::BAPConPosition plane(Pos2(0.0f, 0.0f), 5.0f);
+    ai::BAPConPosition short_(Pos2(0.0f, 0.0f), 4.9f);
+    EXPECT_TRUE(space.evaluate(bot.get())) << "without a vehicle";
+    drive(mine);
+    EXPECT_TRUE(space.evaluate(bot.get())) << "the edge is inside";
+    EXPECT_FALSE(high.evaluate(bot.get()));
+    EXPECT_TRUE(plane.evaluate(bot.get()));
+    EXPECT_FALSE(short_.evaluate(bot.get()));
+    EXPECT_EQ(plane.getConditionType(), 32);
+}
+
+TEST_F(Conditions, TimeHoldsOncePerIntervalOnItsGridOrFromEachFiring) {
+    ai::BAPConTime rhythm(2.0f, true, true);     // due at 102
+    ai::BAPConTime restart(2.0f, false, true);   // due at 102
+    ai::BAPConTime waiting(2.0f, false, false);  // counts from its first evaluation
+    const struct {
+        float now;
+        bool rhythm, restart, waiting;
+    } steps[] = {
+        {101.0f, false, false, false},  // waiting now due at 103
+        {102.5f, true, true, false},    // rhythm next at 104, restart at 104.5
+        {103.0f, false, false, true},   // waiting next at 105
+        {107.0f, true, true, true},     // rhythm behind: next at 106
+        {107.0f, true, false, false},   // rhythm catches up: next at 108
+        {107.0f, false, false, false},
+    };
+    for (const auto& s : steps) {
+        clock.now = s.now;
+        SCOPED_TRACE(s.now);
+        EXPECT_EQ(rhythm.evaluate(bot.get()), s.rhythm);
+        EXPECT_EQ(restart.evaluate(bot.get()), s.restart);
+        EXPECT_EQ(waiting.evaluate(bot.get()), s.waiting);
+    }
+    EXPECT_EQ(rhythm.getConditionType(), 34);
+}
+
+// Made with new, each condition comes from its class's pool and goes back to it.
+TEST_F(Conditions, EachConditionLivesInItsOwnPool) {
+    std::vector<ai::BAPCondition*> made = {
+        new ai::BAPConObjectExists(1),          new ai::BAPConObjectDistance(1, 1.0f, false, false),
+        new ai::BAPConObjectBehind(1, 0.0f, false), new ai::BAPConObjectMoved(1, 1.0f),
+        new ai::BAPConObjectOccupied(1),        new ai::BAPConObjectEnemyOccupied(1),
+        new ai::BAPConObjectSpeed(1, 1.0f),     new ai::BAPConObjectVisible(1),
+        new ai::BAPConPosition(Pos2(0.0f, 0.0f), 1.0f), new ai::BAPConTime(1.0f, false, false),
+    };
+    for (ai::BAPCondition* c : made) ASSERT_NE(c, nullptr);
+    const auto& pool = ai::BAPConObjectBehind::s_pool;
+    ASSERT_EQ(pool.getChunkCount(), 1u);
+    EXPECT_EQ(pool.getBlocksPerChunk(), 5u);
+    EXPECT_EQ(pool.countFree(), 4u);
+    EXPECT_EQ(ai::BAPConTime::s_pool.getBlocksPerChunk(), 10u);
+    for (ai::BAPCondition* c : made) delete c;
+    EXPECT_EQ(pool.countFree(), 5u);
+}
+
+}  // namespace
