@@ -406,6 +406,14 @@ TEST_F(Scheduling, EnemyBotsNearAnArmedPlayerHearIt) {
     EXPECT_EQ(environment.asked, std::vector<float>{25.0f});
     armed->weaponFired(nullptr, 0.0f);
     weapon->release();
+    // Moving at half its top speed, it is heard halfway between its resting and its full sphere.
+    vosk::zarn::world::PhysicsNode motion;
+    motion.setPositionalSpeed(vosk::zarn::Vec3(3.0f, 0.0f, 0.0f));
+    static_cast<korrin_test::Thing*>(armed->getObject())->mPhysicsNodeComp = &motion;
+    environment.asked.clear();
+    manager.actionHearing(1.0);
+    EXPECT_EQ(environment.asked, std::vector<float>{62.5f});  // 25 x 0.5 + 100 x 0.5
+    static_cast<korrin_test::Thing*>(armed->getObject())->mPhysicsNodeComp = nullptr;
 
     vosk::zarn::world::playerManager = before;
     list->removePlayer(&*std::prev(players.end(), 2));
