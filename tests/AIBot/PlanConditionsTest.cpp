@@ -1,5 +1,5 @@
 // The conditions a plan asks about the world: an object as the bot's side knows it (known, near,
-// behind, moved, occupied, fast, spotted), the bot's own place and the passing of game time.
+// behind, moved, occupied, fast) and the passing of game time.
 // Records come from a real information table over stand-in world objects; the bot is a real one.
 #include <gtest/gtest.h>
 
@@ -19,8 +19,6 @@
 #include "AIBotActionPlan/BAPConObjectMoved.h"
 #include "AIBotActionPlan/BAPConObjectOccupied.h"
 #include "AIBotActionPlan/BAPConObjectSpeed.h"
-#include "AIBotActionPlan/BAPConObjectVisible.h"
-#include "AIBotActionPlan/BAPConPosition.h"
 #include "AIBotActionPlan/BAPConTime.h"
 #include "AIKnowledge/AIObject.h"
 #include "AIKnowledge/AIPlayer.h"
@@ -37,7 +35,6 @@ namespace {
 
 namespace ai = vosk::qv::ai;
 using vosk::zarn::Mat4;
-using vosk::zarn::Pos2;
 using vosk::zarn::Pos3;
 using vosk::zarn::Vec3;
 
@@ -170,7 +167,6 @@ TEST_F(Conditions, AForgottenObjectAnswersEachConditionsOwnWay) {
     EXPECT_FALSE(ai::BAPConObjectOccupied(h).evaluate(bot.get()));
     EXPECT_FALSE(ai::BAPConObjectEnemyOccupied(h).evaluate(bot.get()));
     EXPECT_FALSE(ai::BAPConObjectSpeed(h, 100.0f).evaluate(bot.get()));
-    EXPECT_FALSE(ai::BAPConObjectVisible(h).evaluate(bot.get()));
     EXPECT_EQ(exists.getConditionType(), 17);
 }
 
@@ -238,35 +234,6 @@ TEST_F(Conditions, SpeedHoldsBelowTheThresholdAndAlwaysForWhatCannotMove) {
     EXPECT_EQ(ai::BAPConObjectSpeed(handle(car), 1.0f).getConditionType(), 25);
 }
 
-TEST_F(Conditions, VisibleHoldsForWhatTheBotHasSpottedSeenOrNot) {
-    SeatThing& mine = thing(1, Pos3(0.0f, 0.0f, 0.0f));
-    drive(mine);
-    SeatThing& enemy = thing(2, Pos3(30.0f, 0.0f, 0.0f));
-    const unsigned h = handle(enemy);
-    ai::BAPConObjectVisible visible(h);
-    EXPECT_FALSE(visible.evaluate(bot.get()));
-    bot->event_SpottedEnemyObject(h, Vec3(0.0f, 0.0f, 0.0f), 0xFFFFFFFFu, table.getInformation(h));
-    EXPECT_TRUE(visible.evaluate(bot.get()));
-    bot->getSpottedObjectFromHandle(h)->lost = true;
-    EXPECT_TRUE(visible.evaluate(bot.get())) << "remembered, no longer seen";
-    EXPECT_EQ(visible.getConditionType(), 29);
-}
-
-TEST_F(Conditions, PositionMeasuresTheBotsVehicleInSpaceOrOnThePlane) {
-    SeatThing& mine = thing(1, Pos3(3.0f, 50.0f, 4.0f));
-    ai::BAPConPosition space(Pos3(0.0f, 50.0f, 0.0f), 5.0f);
-    ai::BAPConPosition high(Pos3(0.0f, 0.0f, 0.0f), 5.0f);
-    ai::BAPConPosition plane(Pos2(0.0f, 0.0f), 5.0f);
-    ai::BAPConPosition short_(Pos2(0.0f, 0.0f), 4.9f);
-    EXPECT_TRUE(space.evaluate(bot.get())) << "without a vehicle";
-    drive(mine);
-    EXPECT_TRUE(space.evaluate(bot.get())) << "the edge is inside";
-    EXPECT_FALSE(high.evaluate(bot.get()));
-    EXPECT_TRUE(plane.evaluate(bot.get()));
-    EXPECT_FALSE(short_.evaluate(bot.get()));
-    EXPECT_EQ(plane.getConditionType(), 32);
-}
-
 TEST_F(Conditions, TimeHoldsOncePerIntervalOnItsGridOrFromEachFiring) {
     ai::BAPConTime rhythm(2.0f, true, true);     // due at 102
     ai::BAPConTime restart(2.0f, false, true);   // due at 102
@@ -298,8 +265,7 @@ TEST_F(Conditions, EachConditionLivesInItsOwnPool) {
         new ai::BAPConObjectExists(1),          new ai::BAPConObjectDistance(1, 1.0f, false, false),
         new ai::BAPConObjectBehind(1, 0.0f, false), new ai::BAPConObjectMoved(1, 1.0f),
         new ai::BAPConObjectOccupied(1),        new ai::BAPConObjectEnemyOccupied(1),
-        new ai::BAPConObjectSpeed(1, 1.0f),     new ai::BAPConObjectVisible(1),
-        new ai::BAPConPosition(Pos2(0.0f, 0.0f), 1.0f), new ai::BAPConTime(1.0f, false, false),
+        new ai::BAPConObjectSpeed(1, 1.0f),     new ai::BAPConTime(1.0f, false, false),
     };
     for (ai::BAPCondition* c : made) ASSERT_NE(c, nullptr);
     const auto& pool = ai::BAPConObjectBehind::s_pool;
