@@ -1,9 +1,12 @@
 // The conditions a plan asks about the world: an object as the bot's side knows it (known, near,
-// behind, moved, occupied, fast) and the passing of game time.
+// behind, moved, occupied, fast) and the passing of game time; and the directions the look and
+// turn actions point the bot in.
 // Records come from a real information table over stand-in world objects; the bot is a real one.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <functional>
 #include <list>
 #include <memory>
 #include <sstream>
@@ -12,6 +15,12 @@
 
 #include "AI/IAITimer.h"
 #include "AIBot/BotMain.h"
+#include "AIBotActionPlan/BAPALookAhead.h"
+#include "AIBotActionPlan/BAPALookAtObject.h"
+#include "AIBotActionPlan/BAPALookInDir.h"
+#include "AIBotActionPlan/BAPATurnTowardsDirection.h"
+#include "AIBotActionPlan/BAPATurnTowardsObject.h"
+#include "AIBotActionPlan/BAPConFalse.h"
 #include "AIBotActionPlan/BAPConObjectBehind.h"
 #include "AIBotActionPlan/BAPConObjectDistance.h"
 #include "AIBotActionPlan/BAPConObjectEnemyOccupied.h"
@@ -275,6 +284,99 @@ TEST_F(Conditions, EachConditionLivesInItsOwnPool) {
     EXPECT_EQ(ai::BAPConTime::s_pool.getBlocksPerChunk(), 10u);
     for (ai::BAPCondition* c : made) delete c;
     EXPECT_EQ(pool.countFree(), 5u);
+}
+
+// ---- pointing ----
+
+std::string text(const Vec3& v) {
+    return std::to_string(v.x) + "/" + std::to_string(v.y) + "/" + std::to_string(v.z);
+}
+
+TEST_F(Conditions, LookAndTurnActionsPointFromTheBotsVehicleOrWhereItFaces) {
+    SeatThing& first = thing(1, Pos3(4.0f, 0.0f, 1.0f));
+    drive(first);
+    SeatThing& target = thing(2, Pos3(10.0f, 0.0f, 5.0f));
+    const unsigned h = handle(target);
+    ai::BAPALookInDir inDir(Vec3(0.0f, 0.0f, 2.0f), 0.1f, new ai::BAPConFalse(), 0, 3);
+    ai::BAPATurnTowardsDirection turnDir(Vec3(-1.0f, 0.0f, 0.0f), 0.1f, new ai::BAPConFalse(), 0, 3);
+    ai::BAPALookAtObject lookAt(bot.get(), h, 0.1f, new ai::BAPConFalse(), 0, 3);
+    ai::BAPATurnTowardsObject turnAt(bot.get(), h, 0.1f, new ai::BAPConFalse(), 0, 3);
+    ai::BAPALookAhead ahead(bot.get(), 0.087f, new ai::BAPConFalse(), 0, 3);
+    Mat4 east = Mat4::getIdentity();  // forward along +x
+    east[8] = 1.0f;
+    east[10] = 0.0f;
+    first.setAbsoluteTransformation(east);
+    first.setAbsolutePosition(Pos3(4.0f, 0.0f, 1.0f));
+
+    bool valid = false;
+    const struct {
+        const char* name;
+        std::function<Vec3(bool&)> direction;
+        std::string expected;
+    } cases[] = {
+        {"in a direction", [&](bool& v) { return inDir.getLookDirection(v); }, text(Vec3(0, 0, 2))},
+        {"turn to a direction", [&](bool& v) { return turnDir.getDirection(v); }, text(Vec3(-1, 0, 0))},
+        {"at the object", [&](bool& v) { return lookAt.getLookDirection(v); }, text(Vec3(6, 0, 4))},
+        {"turn to the object", [&](bool& v) { return turnAt.getDirection(v); }, text(Vec3(6, 0, 4))},
+        {"ahead", [&](bool& v) { return ahead.getLookDirection(v); }, text(Vec3(1, 0, 0))},
+    };
+    for (const auto& c : cases) {
+        valid = false;
+        EXPECT_EQ(text(c.direction(valid)), c.expected) << c.name;
+        EXPECT_TRUE(valid) << c.name;
+    }
+    // Another vehicle: the look ahead keeps to the one it was made for; the others measure anew.
+    SeatThing& second = thing(1, Pos3(0.0f, 0.0f, 5.0f));
+    drive(second);
+    EXPECT_EQ(text(ahead.getLookDirection(valid)), text(Vec3(1, 0, 0)));
+    EXPECT_EQ(text(lookAt.getLookDirection(valid)), text(Vec3(10, 0, 0)));
+    // Gone: the fixed answers, not valid.
+    for (SeatThing* gone : {&target, &first}) {
+        objects.erase(std::find(objects.begin(), objects.end(), static_cast<ai::AIObject*>(gone->mAIObjectComp)));
+        gone->mAIObjectComp->release();
+        gone->mAIObjectComp = nullptr;
+    }
+    EXPECT_EQ(text(lookAt.getLookDirection(valid)), text(Vec3(1, 0, 0)));
+    EXPECT_FALSE(valid);
+    EXPECT_EQ(text(turnAt.getDirection(valid)), text(Vec3(1, 0, 0)));
+    EXPECT_FALSE(valid);
+    EXPECT_EQ(text(ahead.getLookDirection(valid)), text(Vec3(0, 0, 0)));
+    EXPECT_FALSE(valid);
+}
+
+TEST_F(Conditions, PointingActionsRunOnlyThroughAnEntryAndOwnTheirBreakConditions) {
+    SeatThing& tank = thing(1, Pos3(0.0f, 0.0f, 0.0f));
+    SeatThing& turret = thing(1, Pos3(0.0f, 2.0f, 0.0f), false, true);
+    tank.addChild(&turret);
+    tank.mAIObjectComp->init();
+    drive(tank);
+    auto* stop = new ai::BAPConFalse();
+    auto* look = new ai::BAPALookInDir(Vec3(1.0f, 0.0f, 0.0f), 0.2f, stop, 1ull << 8, 4);
+    EXPECT_EQ(stop->getOwner(), look);
+    EXPECT_EQ(look->getBreakCondition(), stop);
+    EXPECT_EQ(look->getAllowedDeviation(), 0.2f);
+    EXPECT_EQ(look->getLastRollAngle(), 0.0f);
+    EXPECT_EQ(look->getLastPitchAngle(), 0.0f);
+    EXPECT_EQ(look->getId(), ai::BAPSTLookAt);
+    EXPECT_FALSE(look->hasDefault());
+    EXPECT_EQ(look->getControls(), 1ull << 8);
+    EXPECT_EQ(look->getCreatorId(), 4);
+    bool success = true, finished = false;
+    EXPECT_FALSE(look->execute(bot.get(), success, finished));
+    EXPECT_FALSE(success);
+    EXPECT_TRUE(finished);
+    const unsigned freeBefore = ai::BAPConFalse::s_pool.countFree();
+    look->destroyByOwner(nullptr);
+    EXPECT_EQ(ai::BAPConFalse::s_pool.countFree(), freeBefore + 1) << "the break condition went with it";
+
+    ai::BAPATurnTowardsObject away(bot.get(), handle(thing(2, Pos3(9.0f, 0.0f, 0.0f))), 0.1f, new ai::BAPConFalse(),
+                                   0, 4);
+    EXPECT_EQ(away.getId(), ai::BAPSTTurn);
+    EXPECT_TRUE(capture.get().empty());
+    ai::BAPATurnTowardsObject self(bot.get(), handle(turret), 0.1f, new ai::BAPConFalse(), 0, 4);
+    ASSERT_EQ(capture.get().size(), 1u);
+    EXPECT_EQ(capture.get()[0].expression, "botInfo->getObject() != targetInfo->getObject()");
+    EXPECT_FALSE(self.execute(bot.get(), success, finished));
 }
 
 }  // namespace
