@@ -1,6 +1,6 @@
 // The conditions a plan asks about the world: an object as the bot's side knows it (known, near,
-// behind, moved, occupied, fast) and the passing of game time; and the directions the look and
-// turn actions point the bot in.
+// behind, moved, occupied, fast) and the passing of game time; the directions the look and turn
+// actions point the bot in; and the labels of firing and taking cover.
 // Records come from a real information table over stand-in world objects; the bot is a real one.
 #include <gtest/gtest.h>
 
@@ -22,6 +22,8 @@
 #include "AIBotActionPlan/BAPATurnTowardsObject.h"
 #include "AIBotActionPlan/BAPConFalse.h"
 #include "AIBotActionPlan/BAPConObjectBehind.h"
+#include "AIBotActionPlan/BAPIWFire.h"
+#include "AIBotActionPlan/BAPIWTakeCover.h"
 #include "AIBotActionPlan/BAPConObjectDistance.h"
 #include "AIBotActionPlan/BAPConObjectEnemyOccupied.h"
 #include "AIBotActionPlan/BAPConObjectExists.h"
@@ -377,6 +379,39 @@ TEST_F(Conditions, PointingActionsRunOnlyThroughAnEntryAndOwnTheirBreakCondition
     ASSERT_EQ(capture.get().size(), 1u);
     EXPECT_EQ(capture.get()[0].expression, "botInfo->getObject() != targetInfo->getObject()");
     EXPECT_FALSE(self.execute(bot.get(), success, finished));
+}
+
+// ---- labels ----
+
+TEST_F(Conditions, FireAndCoverLabelsKeepWhatThePlanWasMadeFor) {
+    SeatThing& danger = thing(2, Pos3(3.0f, 0.0f, 7.0f));
+    const unsigned h = handle(danger);
+    auto* inner = new ai::BAPALookInDir(Vec3(1.0f, 0.0f, 0.0f), 0.1f, new ai::BAPConFalse(), 1ull << 8, 5);
+    ai::BAPIWFire fire(h, true, false, 2, -1, inner, 5);
+    EXPECT_EQ(inner->getOwner(), &fire);
+    EXPECT_EQ(fire.getInfoType(), 0);
+    EXPECT_EQ(fire.getId(), ai::BAPSTInfoWrapper);
+    EXPECT_EQ(fire.getTarget(), h);
+    EXPECT_EQ(fire.getPrimaryChoosenWeaponId(), 2);
+    EXPECT_EQ(fire.getSecondaryChoosenWeaponId(), -1);
+    EXPECT_TRUE(fire.targetUnoccupiedAtCreation());
+    EXPECT_FALSE(fire.isMovingAway());
+    EXPECT_EQ(fire.getFireState(), -1);
+    EXPECT_EQ(fire.setFireState(3), 3);
+    EXPECT_EQ(fire.getFireState(), 3);
+
+    ai::BAPIWTakeCover fromObject(h, nullptr, 5);
+    EXPECT_EQ(fromObject.getInfoType(), 6);
+    EXPECT_TRUE(fromObject.hasInfoHandle());
+    EXPECT_EQ(fromObject.getDangerObject(), h);
+    danger.setAbsolutePosition(Pos3(50.0f, 0.0f, 0.0f));
+    EXPECT_EQ(text(Vec3(fromObject.getDangerPosition())), text(Vec3(3, 0, 7))) << "where it was when made";
+    ai::BAPIWTakeCover fromPlace(Pos3(1.0f, 2.0f, 3.0f), nullptr, 5);
+    EXPECT_FALSE(fromPlace.hasInfoHandle());
+    EXPECT_EQ(text(Vec3(fromPlace.getDangerPosition())), text(Vec3(1, 2, 3)));
+    ai::BAPIWTakeCover unknown(ai::kNoInformation, nullptr, 5);
+    EXPECT_TRUE(unknown.hasInfoHandle());
+    EXPECT_EQ(text(Vec3(unknown.getDangerPosition())), text(Vec3(0, 0, 0)));
 }
 
 }  // namespace
