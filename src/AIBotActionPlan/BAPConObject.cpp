@@ -27,6 +27,12 @@ zarn::Vec3 BAPConObject::positionOf(Information* information, bool /*estimate*/)
     return zarn::Vec3(information->getPosition());
 }
 
+bool withinSquared(const zarn::Vec3& a, const zarn::Vec3& b, bool flat, float minimumSquared, float maximumSquared) {
+    const float dx = a.x - b.x, dy = flat ? 0.0f : a.y - b.y, dz = a.z - b.z;
+    const float d2 = dx * dx + dy * dy + dz * dz;
+    return minimumSquared <= d2 && d2 <= maximumSquared;
+}
+
 zarn::Vec3 normaliseForCondition(const zarn::Vec3& v) {
     const float s = v.dot(v);
     if (std::fabs(s - 1.0f) < 1.1920929e-7f) return v;

@@ -30,6 +30,10 @@ protected:
     unsigned int mHandle;
 };
 
+// Whether minimum² <= |a - b|² <= maximum² (flat: over x and z only); false for a distance that is
+// not a number.
+bool withinSquared(const zarn::Vec3& a, const zarn::Vec3& b, bool flat, float minimumSquared, float maximumSquared);
+
 // v normalised; a vector of length 1 within 2^-23 is kept, one shorter than 2^-23 becomes zero.
 zarn::Vec3 normaliseForCondition(const zarn::Vec3& v);
 

@@ -23,11 +23,8 @@ bool BAPConObjectDistance::evaluate(Bot* bot) {
     if (object == nullptr) return true;
     Information* equipment = requireEquipment(bot, kDistancePath);
     if (equipment == nullptr) return false;
-    const zarn::Vec3 a = positionOf(object, mUseEstimate);
-    const zarn::Vec3 b = positionOf(equipment, false);
-    const float dx = a.x - b.x, dy = mFlat ? 0.0f : a.y - b.y, dz = a.z - b.z;
-    const float d2 = dx * dx + dy * dy + dz * dz;
-    return mMinDistanceSquared <= d2 && d2 <= mMaxDistanceSquared;
+    return withinSquared(positionOf(object, mUseEstimate), positionOf(equipment, false), mFlat, mMinDistanceSquared,
+                         mMaxDistanceSquared);
 }
 
 }  // namespace vosk::qv::ai

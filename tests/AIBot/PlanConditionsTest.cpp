@@ -25,6 +25,8 @@
 #include "AIBotActionPlan/BAPIWFire.h"
 #include "AIBotActionPlan/BAPIWTakeCover.h"
 #include "AIBotActionPlan/BAPConObjectDistance.h"
+#include "AIBotActionPlan/BAPConObjectDistanceToPoint.h"
+#include "AIBotActionPlan/BAPConObjectInFront.h"
 #include "AIBotActionPlan/BAPConObjectEnemyOccupied.h"
 #include "AIBotActionPlan/BAPConObjectExists.h"
 #include "AIBotActionPlan/BAPConObjectMoved.h"
@@ -159,6 +161,39 @@ TEST_F(Conditions, DistanceAndBehindMeasureFromTheBotsVehicle) {
     EXPECT_EQ(capture.get()[1].path, "AIBotActionPlan/BAPConObjectBehind");
 }
 
+TEST_F(Conditions, InFrontAndDistanceToAPointPlaceTheObject) {
+    SeatThing& mine = thing(1, Pos3(0.0f, 0.0f, 0.0f));  // faces +z
+    SeatThing& target = thing(2, Pos3(0.0f, 0.0f, 0.0f));
+    const unsigned h = handle(target);
+    ai::BAPConObjectInFront inPlane(h, 0.0f), beyond5(h, 5.0f);
+    EXPECT_FALSE(inPlane.evaluate(bot.get())) << "without a vehicle";
+    drive(mine);
+    const struct {
+        float z;
+        bool inPlane, beyond5;
+    } cases[] = {{0.0f, false, false}, {0.1f, true, false}, {5.0f, true, false}, {5.1f, true, true}, {-3.0f, false, false}};
+    for (const auto& c : cases) {
+        target.setAbsolutePosition(Pos3(7.0f, 0.0f, c.z));
+        EXPECT_EQ(inPlane.evaluate(bot.get()), c.inPlane) << c.z;
+        EXPECT_EQ(beyond5.evaluate(bot.get()), c.beyond5) << c.z;
+    }
+    EXPECT_EQ(inPlane.getConditionType(), 19);
+
+    // The point's distance needs no vehicle.
+    bot->setCurrentEquipment(ai::kNoInformation);
+    ai::BAPConObjectDistanceToPoint near(Vec3(10.0f, 0.0f, 0.0f), h, 5.0f, false, true);
+    ai::BAPConObjectDistanceToPoint ring(Vec3(10.0f, 0.0f, 0.0f), h, 2.0f, 5.0f, false, false);
+    target.setAbsolutePosition(Pos3(10.0f, 30.0f, 5.0f));
+    EXPECT_TRUE(near.evaluate(bot.get()));
+    EXPECT_FALSE(ring.evaluate(bot.get()));
+    target.setAbsolutePosition(Pos3(10.0f, 0.0f, 1.0f));
+    EXPECT_TRUE(near.evaluate(bot.get()));
+    EXPECT_FALSE(ring.evaluate(bot.get())) << "nearer than its lower limit";
+    target.setAbsolutePosition(Pos3(13.0f, 0.0f, 0.0f));
+    EXPECT_TRUE(ring.evaluate(bot.get()));
+    EXPECT_EQ(ring.getConditionType(), 15);
+}
+
 TEST_F(Conditions, AForgottenObjectAnswersEachConditionsOwnWay) {
     SeatThing& mine = thing(1, Pos3(0.0f, 0.0f, 0.0f));
     drive(mine);
@@ -174,6 +209,8 @@ TEST_F(Conditions, AForgottenObjectAnswersEachConditionsOwnWay) {
     EXPECT_FALSE(exists.evaluate(bot.get()));
     EXPECT_TRUE(ai::BAPConObjectDistance(h, 1.0f, false, false).evaluate(bot.get()));
     EXPECT_TRUE(ai::BAPConObjectBehind(h, -2.0f, false).evaluate(bot.get()));
+    EXPECT_TRUE(ai::BAPConObjectDistanceToPoint(Vec3(0.0f, 0.0f, 0.0f), h, 1.0f, false, false).evaluate(bot.get()));
+    EXPECT_FALSE(ai::BAPConObjectInFront(h, -100.0f).evaluate(bot.get()));
     EXPECT_FALSE(ai::BAPConObjectMoved(h, 1.0f).evaluate(bot.get()));
     EXPECT_FALSE(ai::BAPConObjectOccupied(h).evaluate(bot.get()));
     EXPECT_FALSE(ai::BAPConObjectEnemyOccupied(h).evaluate(bot.get()));
