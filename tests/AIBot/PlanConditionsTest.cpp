@@ -29,6 +29,7 @@
 #include "AIBotActionPlan/BAPConObjectInFront.h"
 #include "AIBotActionPlan/BAPConObjectEnemyOccupied.h"
 #include "AIBotActionPlan/BAPConObjectExists.h"
+#include "AIBotActionPlan/BAPConObjectHealth.h"
 #include "AIBotActionPlan/BAPConObjectMoved.h"
 #include "AIBotActionPlan/BAPConObjectOccupied.h"
 #include "AIBotActionPlan/BAPConObjectSpeed.h"
@@ -42,6 +43,8 @@
 #include "Engine/Io/AssertCapture.h"
 #include "Engine/WorldObject/ObjectStandIn.h"
 #include "Engine/WorldPhysics/PhysicsNode.h"
+#include "Engine/WorldObjTemplBase/SimpleWorld.h"
+#include "QVMaterialSystem/Armor.h"
 #include "WorldObjTemplQV/PlayerControlStandIn.h"
 
 namespace {
@@ -70,7 +73,11 @@ public:
         return nullptr;
     }
     bool isOccupied() const override { return occupied; }
+    vosk::zarn::IBase* queryComponent(uint32_t iid, uint32_t) const override {
+        return iid == vosk::zarn::world::IID_IArmor ? armour : nullptr;
+    }
     bool seat = false, occupied = false;
+    vosk::zarn::world::IArmor* armour = nullptr;
 };
 
 struct Conditions : ::testing::Test {
@@ -84,7 +91,7 @@ struct Conditions : ::testing::Test {
     }
     // A thing of the side at the position; `mobile` gives it the mobile capability, `secondary`
     // makes it a part of the thing made before it.
-    SeatThing& thing(int side, const Pos3& at, bool mobile = false, bool secondary = false) {
+    SeatThing& thing(int side, const Pos3& at, bool mobile = false, bool secondary = false, bool physical = false) {
         SeatThing& made = things.emplace_back();
         made.setAbsolutePosition(at);
         auto aiTemplate = std::make_shared<ai::AITemplate>(secondary ? "Part" : "Whole");
@@ -92,6 +99,7 @@ struct Conditions : ::testing::Test {
         aiTemplate->secondary = secondary;
         aiTemplate->addPlugIn(std::make_shared<ai::AITemplateUnit>());
         if (mobile) aiTemplate->addPlugIn(std::make_shared<ai::AITemplateMobile>());
+        if (physical) aiTemplate->addPlugIn(std::make_shared<ai::AITemplatePhysical>());
         auto* object = static_cast<ai::AIObject*>(aiTemplate->createObject(side, &made));
         made.mAIObjectComp = object;
         objects.push_back(object);
@@ -192,6 +200,38 @@ TEST_F(Conditions, InFrontAndDistanceToAPointPlaceTheObject) {
     target.setAbsolutePosition(Pos3(13.0f, 0.0f, 0.0f));
     EXPECT_TRUE(ring.evaluate(bot.get()));
     EXPECT_EQ(ring.getConditionType(), 15);
+}
+
+TEST_F(Conditions, HealthHoldsAtOrBelowTheThresholdOfTheArmoursShare) {
+    simple_world::SimpleWorld world;  // the class manager the armours' pool comes from
+    vosk::zarn::world::Armor::initMemory();
+    vosk::zarn::world::DamageEffectsMap levels;
+    {
+        auto* armour = new vosk::zarn::world::Armor(levels);
+        ASSERT_NE(armour, nullptr);
+        SeatThing& hurt = thing(2, Pos3(0.0f, 0.0f, 0.0f), false, false, true);
+        SeatThing& unarmoured = thing(2, Pos3(0.0f, 0.0f, 0.0f), false, false, true);
+        SeatThing& bodiless = thing(2, Pos3(0.0f, 0.0f, 0.0f));
+        unarmoured.armour = nullptr;
+        EXPECT_TRUE(ai::BAPConObjectHealth(handle(unarmoured), 0.0f).evaluate(bot.get())) << "no armour: health 0";
+        EXPECT_FALSE(ai::BAPConObjectHealth(handle(bodiless), 1.0f).evaluate(bot.get()));
+        hurt.armour = armour;
+        armour->setMaxHitPoints(100.0f);
+        armour->setHitPoints(50.0f);
+        ai::BAPConObjectHealth half(handle(hurt), 0.5f), less(handle(hurt), 0.49f);
+        EXPECT_TRUE(half.evaluate(bot.get())) << "at the threshold";
+        EXPECT_FALSE(less.evaluate(bot.get()));
+        std::ostringstream out;
+        vosk::zarn::setChannelStream(&out);
+        EXPECT_FALSE(ai::BAPConObjectHealth(ai::kNoInformation, 1.0f).evaluate(bot.get()));
+        vosk::zarn::Debug::flushPending();
+        vosk::zarn::setChannelStream(nullptr);
+        EXPECT_EQ(out.str(), "\nSTREAM_DEBUG: No target");
+        EXPECT_EQ(half.getConditionType(), 18);
+        hurt.armour = nullptr;
+        armour->release();
+    }
+    vosk::zarn::world::Armor::closeMemory();
 }
 
 TEST_F(Conditions, AForgottenObjectAnswersEachConditionsOwnWay) {

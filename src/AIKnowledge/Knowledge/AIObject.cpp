@@ -10,6 +10,7 @@
 #include "Engine/WorldObject/IObject.h"
 #include "Engine/WorldObject/IPhysics.h"
 #include "AIUtils/AIAssert.h"
+#include "QVMaterialSystem/IArmor.h"
 #include "WorldObjTemplQV/FireArms.h"
 #include "WorldObjTemplQV/FireArmsTemplate.h"
 #include "WorldObjTemplQV/IPlayerControlObject.h"
@@ -59,6 +60,16 @@ float IPIPhysical::getRadius() const {
     AIObject* object = mInformation->getAIObject();
     zarn::world::IObject* world = object != nullptr ? object->getObject() : nullptr;
     return world != nullptr ? world->getBoundingRadius() : 0.0f;
+}
+
+float IPIPhysical::getHealth() const {
+    AIObject* object = mInformation->getAIObject();
+    zarn::world::IObject* world = object != nullptr ? object->getObject() : nullptr;
+    const auto* armour = world != nullptr ? static_cast<const zarn::world::IArmor*>(world->queryComponent(
+                                                zarn::world::IID_IArmor, zarn::world::IID_IArmor))
+                                          : nullptr;
+    if (armour == nullptr || !(armour->getMaxHitPoints() > 0.0f)) return 0.0f;
+    return armour->getHitPoints() / armour->getMaxHitPoints();
 }
 
 int IPIPhysical::getStrengthType() const {
