@@ -188,6 +188,10 @@ public:
     // reported and gives nothing; a weapon with unlimited ammunition needs none.
     void refillAmmo(float fraction);
     float getReloadRemainder() const { return mReloadRemainder; }
+    // The rounds in each magazine, the one in use first (none for a weapon that is no firearm),
+    // and their count: -1 when the firearm's ammunition is unlimited.
+    const std::vector<int>& getMags() const;
+    int getNMags() const;
 
 private:
     ~AIWeapon() = default;

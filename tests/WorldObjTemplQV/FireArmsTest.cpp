@@ -22,6 +22,7 @@
 #include "WorldObjTemplQV/Projectile.h"
 #include "WorldObjTemplQV/QVSoldier.h"
 #include "Engine/WorldObject/WorldModule.h"
+#include "AIBotActionPlan/BAPConWeaponMagAmmo.h"
 #include "AIKnowledge/AIObject.h"
 #include "AIKnowledge/AITemplates.h"
 #include "Engine/Io/AssertCapture.h"
@@ -804,6 +805,43 @@ TEST_F(FireArmsWorld, TheAIRearmsAFirearmByAFractionOfItsFullAmmunition) {
     endlessWeapon->release();
     weapon->release();
     carrier->release();
+}
+
+// A plan's magazine condition reads the firearm through its AI weapon: plainly it holds while the
+// magazine in use holds at most the plan's count, in changed-mode once it differs from it.
+TEST_F(FireArmsWorld, APlansMagazineConditionReadsTheFirearmsMagazines) {
+    bullet("CountRound");
+    FireArms* f = make(gun("counted", {"projectileTemplate CountRound"}));
+    FireArms* endless = make(gun("countedEndless", {"projectileTemplate CountRound", "numOfMag -1"}));
+    auto weaponTemplate = std::make_shared<vosk::qv::ai::WeaponTemplate>(6);
+    auto* weapon = static_cast<vosk::qv::ai::AIWeapon*>(weaponTemplate->createWeapon(true, f));
+    auto* unlimited = static_cast<vosk::qv::ai::AIWeapon*>(weaponTemplate->createWeapon(true, endless));
+    vosk::qv::ai::BAPVariable<vosk::qv::ai::AIWeapon*> held(nullptr, weapon);
+    vosk::qv::ai::BAPVariable<int> count(nullptr, 5);
+    vosk::qv::ai::BAPConWeaponMagAmmo plain(&held, &count, false), changed(&held, &count, true);
+    const struct {
+        std::vector<int> mags;
+        int count;
+        bool plain, changed;
+    } cases[] = {
+        {{5, 30}, 5, true, false}, {{6, 30}, 5, false, true}, {{4}, 5, true, true},
+        {{}, 5, true, true},       {{}, 0, true, false},
+    };
+    for (const auto& c : cases) {
+        f->mags() = c.mags;
+        count.value = c.count;
+        EXPECT_EQ(plain.evaluate(nullptr), c.plain) << c.mags.size() << " " << c.count;
+        EXPECT_EQ(changed.evaluate(nullptr), c.changed) << c.mags.size() << " " << c.count;
+    }
+    held.value = unlimited;
+    EXPECT_EQ(unlimited->getNMags(), -1);
+    EXPECT_FALSE(plain.evaluate(nullptr));
+    EXPECT_FALSE(changed.evaluate(nullptr));
+    held.value = nullptr;
+    EXPECT_FALSE(plain.evaluate(nullptr));
+    EXPECT_EQ(plain.getConditionType(), 36);
+    unlimited->release();
+    weapon->release();
 }
 
 }  // namespace

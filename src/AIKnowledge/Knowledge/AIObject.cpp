@@ -577,6 +577,18 @@ void AIWeapon::refillAmmo(float fraction) {
     if (rounds >= 1.0f) firearm->reloadAmmo(static_cast<unsigned>(rounds));
 }
 
+const std::vector<int>& AIWeapon::getMags() const {
+    static const std::vector<int> none;
+    auto* firearm = dynamic_cast<zarn::world::FireArms*>(mObject);
+    return firearm != nullptr ? firearm->getMags() : none;
+}
+
+int AIWeapon::getNMags() const {
+    auto* firearm = dynamic_cast<zarn::world::FireArms*>(mObject);
+    if (firearm == nullptr) return 0;
+    return firearm->getTotalAmmo() < 0 ? -1 : static_cast<int>(firearm->getMags().size());
+}
+
 zarn::IBase* AIWeapon::queryInterface(uint32_t iid) const {
     if (iid == zarn::IID_IBase || iid == IID_IWeapon) return const_cast<AIWeapon*>(this);
     return nullptr;
