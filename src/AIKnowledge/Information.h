@@ -103,6 +103,9 @@ public:
     int getType() const override { return IPTPhysical; }
     // The object's bounding radius (0 once it is gone).
     float getRadius() const;
+    // The object's health as a fraction: its armour's hit points over their maximum, live (0
+    // without armour, with a maximum of 0, or once the object is gone).
+    float getHealth() const;
     // The sphere of contact tests: its radius and its centre in the object's own frame. Until
     // the objects' sub-spheres are known it is the bounding sphere about the object's origin.
     float getSmallestRadius() const { return getRadius(); }
@@ -183,6 +186,8 @@ public:
     AIWeapon* getWeapon(int id) const;
     // The AI weapon the object fired last, or null.
     AIWeapon* getLastFiredWeapon() const;
+    // The live object's armament refilled by the fraction, for the object's own side only.
+    void rearm(float fraction, int side);
 };
 
 // The table that resolves information handles to records. It never makes or destroys a record:

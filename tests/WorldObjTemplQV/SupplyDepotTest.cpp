@@ -3,6 +3,8 @@
 // whom it serves, when it works, its dump and reset; the sonar's sensing, scan and search.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <map>
 #include <string>
 #include <utility>
@@ -320,7 +322,11 @@ TEST_F(Depots, ItWorksOnlyOnceMoreThanHalfASecondHasPassed) {
     SupplyDepot* d = depot({});
     QVSoldier* s = soldier(0, Pos3(0, 0, 0), 50);
     const float start = d->getTimeStamp();
-    WorldPref::mWorldTime = double(start) + 0.5;
+    // Exactly half a second after the depot's random phase, as the depot's single-precision clock
+    // sees it.
+    float half = start + 0.5f;
+    while (half - start > 0.5f) half = std::nextafter(half, 0.0f);
+    WorldPref::mWorldTime = double(half);
     d->handleUpdate(0.0f, 0);
     EXPECT_EQ(hitPoints(s), 50.0f);
     WorldPref::mWorldTime = double(start) + 0.55;
