@@ -12,6 +12,7 @@
 #include "AI/AISettings.h"
 #include "AIBot/BotMain.h"
 #include "AIBot/WaypointList.h"
+#include "AIBotActionPlan/BAPASoldierPose.h"
 #include "AIBotActionPlan/BAPAMoveToFinding.h"
 #include "AIBotActionPlan/BAPCombinerSerial.h"
 #include "AIBotActionPlan/BAPConFalse.h"

@@ -18,7 +18,13 @@
 #include "AI/AITemplateManagers.h"
 #include "AIBot/BotMain.h"
 #include "AIBotActionPlan/BAPAResetControls.h"
+#include "AIBotActionPlan/BAPAMoveToDirect.h"
+#include "AIBotActionPlan/BAPAMoveToObjectFinding.h"
+#include "AIBotActionPlan/BAPASoldierPose.h"
 #include "AIBotActionPlan/BAPATrigger.h"
+#include "AIBotActionPlan/BAPATriggerContinously.h"
+#include "AIBotActionPlan/BAPConFalse.h"
+#include "AIBotActionPlan/BAPConTrue.h"
 #include "AIBotActionPlan/BAPStatement.h"
 #include "AIKnowledge/AITemplates.h"
 #include "AIPlanInterpreter/PlanInterpreter.h"
@@ -64,6 +70,13 @@ void runEveryKind() {
     PlayingBot bot;
     qv::ai::BAPATrigger trigger(zarn::io::PIFire, nullptr, nullptr, 0, 0);
     qv::ai::BAPAResetControls reset(true, true, true, 0);
+    qv::ai::BAPATriggerContinously held(zarn::io::PIFire, new qv::ai::BAPConTrue, nullptr, new qv::ai::BAPConFalse, 0,
+                                        0);
+    qv::ai::BAPASoldierPose pose(qv::ai::SPLying, new qv::ai::BAPConTrue, 0);
+    qv::ai::BAPAMoveToDirect move(&bot, zarn::Pos3(10.0f, 0.0f, 10.0f), 4.0f, 2.0f, new qv::ai::BAPConFalse, 0, 0,
+                                  false);
+    qv::ai::BAPAMoveToObjectFinding toObject(&bot, 0xFFFFFFFFu, 5.0f, 4.0f, 2.0f, new qv::ai::BAPConFalse, 0, 0, true,
+                                             nullptr, 5.0f);
     for (bool debugged : {false, true}) {
         bot.enableBotScriptDebugger(debugged);
         for (int vehicle = 0; vehicle < settings->getNVehiclesTypes(); ++vehicle) {
@@ -76,6 +89,10 @@ void runEveryKind() {
                     qv::ai::BAPStatement* statement = &any;
                     if (type == qv::ai::BAPSTTrigger) statement = &trigger;
                     if (type == qv::ai::BAPSTResetControls) statement = &reset;
+                    if (type == qv::ai::BAPSTTriggerContinously) statement = &held;
+                    if (type == qv::ai::BAPSTSoldierPose) statement = &pose;
+                    if (type == qv::ai::BAPSTMoveTo) statement = &move;
+                    if (type == qv::ai::BAPSTMoveToObject) statement = &toObject;
                     bool success = true, finished = false;
                     interpreter->execute(statement, &bot, success, finished);
                 }

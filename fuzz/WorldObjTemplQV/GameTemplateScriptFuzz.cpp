@@ -15,6 +15,8 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "Engine/Core/ClassManager.h"
 #include "Engine/Io/PlayerInput.h"
@@ -25,6 +27,8 @@
 #include "WorldObjTemplQV/AreaObject.h"
 #include "WorldObjTemplQV/ControlPoint.h"
 #include "WorldObjTemplQV/Flag.h"
+#include "WorldObjTemplQV/SonarObject.h"
+#include "WorldObjTemplQV/SupplyDepot.h"
 #include "WorldObjTemplQV/ObjectSpawner.h"
 #include "WorldObjTemplQV/FireArms.h"
 #include "WorldObjTemplQV/FireArmsBundle.h"
@@ -99,8 +103,8 @@ void buildAndStepVehicles() {
     static_cast<ObjectManager*>(objectManager)->deleteAllRegisteredObjects();
 }
 
-// At most eight items, kits, kit parts, control points and object spawners of at most 64 objects
-// each.
+// At most eight items, kits, kit parts, control points, object spawners, supply depots and sonars
+// of at most 64 objects each.
 void buildAndStepItems() {
     int built = 0;
     for (uint32_t id = 0; built < 8; ++id) {
@@ -109,7 +113,8 @@ void buildAndStepItems() {
         const uint32_t kind = t->getClassID();
         if ((kind != CID_ItemTemplate && kind != CID_KitTemplate && kind != CID_KitPartTemplate &&
              kind != CID_ControlPointTemplate && kind != CID_ObjectSpawnerTemplate && kind != CID_FlagTemplate &&
-             kind != CID_FlagBaseTemplate && kind != CID_AreaObjectTemplate) ||
+             kind != CID_FlagBaseTemplate && kind != CID_AreaObjectTemplate && kind != CID_SupplyDepotTemplate &&
+             kind != CID_SonarObjectTemplate) ||
             template_script::objectCount(t, 64) >= 64)
             continue;
         IObject* object = t->createObject();
@@ -148,6 +153,18 @@ void buildAndStepItems() {
             point->CPDisable();
             point->handleFrameUpdate(1.0f / 60.0f);
             point->reset();
+        }
+        if (auto* depot = dynamic_cast<SupplyDepot*>(object)) {
+            depot->update(0.5f);
+            depot->update(3.0f);
+            depot->reset();
+            depot->debugInfo();
+        }
+        if (auto* sonar = dynamic_cast<SonarObject*>(object)) {
+            std::vector<std::pair<IObject*, float>> sensed;
+            sonar->getSensedObjects(sensed);
+            sonar->scanForEnemySonars();
+            sonar->handleUpdate(0.5f, 0);
         }
         if (auto* spawner = dynamic_cast<ObjectSpawner*>(object)) {
             spawner->setOSId(3);

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <list>
 #include <utility>
+#include <vector>
 
 #include "AIPathFinding/IPathBuffer.h"
 #include "AIPathFinding/MapPos.h"
@@ -134,10 +135,17 @@ public:
         return trace(vehicleId, from, to, 0, lastValid);
     }
 
+    // The free box of the vehicle's map around two points: its corners and the third point; false
+    // with all three at `a` when there is none. Without maps there is none.
+    virtual bool getBox(int /*vehicleId*/, const zarn::Pos2& a, const zarn::Pos2& /*b*/, zarn::Pos2& corner1,
+                        zarn::Pos2& corner2, zarn::Pos2& third) const {
+        corner1 = corner2 = third = a;
+        return false;
+    }
     // `from` itself when the vehicle may stand there; otherwise the first position it may stand on
     // along the straight line from `from` towards `to`, tried a cell at a time. False when there is
     // none; `result` is then unchanged.
-    bool traceValidPoint(int vehicleId, const zarn::Pos2& from, const zarn::Pos2& to, zarn::Pos2& result) const {
+    virtual bool traceValidPoint(int vehicleId, const zarn::Pos2& from, const zarn::Pos2& to, zarn::Pos2& result) const {
         const float dx = (to.x - from.x) * MapPos::mInvScaleX, dz = (to.y - from.y) * MapPos::mInvScaleZ;
         const float cells = std::ceil(std::max(std::fabs(dx), std::fabs(dz)));
         const int steps = cells > 0.0f && cells < 1.0e6f ? int(cells) : 0;
@@ -151,6 +159,9 @@ public:
         }
         return false;
     }
+    // Appends the strategic positions within the radius of p. Without maps there are none.
+    virtual void getStrategicPositionsWithInRadius(int /*vehicleId*/, const MapPos& /*p*/, float /*radius*/,
+                                                   std::vector<MapPos>& /*out*/) const {}
 
     static IAIPathfinding* getInstance() { return instance; }
     // The implementing object's IAIPathfinding part; null while none exists.

@@ -1,47 +1,51 @@
 #pragma once
-#include <cstdint>
-
-#include "AIBotActionPlan/BAPAction.h"
-#include "AIBotActionPlan/BAPCondition.h"
+#include "AIBotActionPlan/BAPAMoveToObject.h"
 #include "AIUtils/MemoryPool.h"
 
 namespace vosk::qv::ai {
 
-class Bot;
-
-// A walk after a moving object along the path the bot's path finding searches, keeping at least
-// the minimum distance to it and searching again whenever the re-path condition holds; it ends
-// within the goal radius (0: at the object) or when the break condition holds. It owns both
-// conditions. An interpreter entry carries it out.
-class BAPAMoveToObjectFinding final : public BAPAction, public AIPooled<BAPAMoveToObjectFinding, 10> {
+// A move along a searched path to a place near the object where the bot's vehicle can stand, in
+// the bot's object point cache (the first when `cache` is set, else the second). The place is
+// chosen again, and the search restarted, when the re-plan condition (owned, may be null) turns
+// true, and while it stays true each time the bot reaches the end of its path.
+class BAPAMoveToObjectFinding final : public BAPAMoveToObject, public AIPooled<BAPAMoveToObjectFinding, 10> {
 public:
-    BAPAMoveToObjectFinding(Bot* bot, uint32_t object, float minDistance, float maxSpeed, float maxArriveSpeed,
-                            BAPCondition* breakCondition, unsigned long long controls, int id, bool cache,
-                            BAPCondition* repathCondition, float radius);
+    BAPAMoveToObjectFinding(Bot* bot, unsigned int object, float minDistance, float maxSpeed, float maxArriveSpeed,
+                            BAPCondition* breakCondition, unsigned long long controls, int creatorId, bool cache,
+                            BAPCondition* replanCondition, float radius);
     ~BAPAMoveToObjectFinding() override;
-    bool execute(Bot*, bool& success, bool& finished) override { return notRunDirectly(success, finished); }
-    BAPStatementType getId() const override { return BAPSTMoveToObject; }
-    bool hasDefault() const override { return false; }
 
-    Bot* getBot() const { return mBot; }
-    uint32_t getObject() const { return mObject; }
-    float getMinDistance() const { return mMinDistance; }
-    float getMaxSpeed() const { return mMaxSpeed; }
-    float getMaxArriveSpeed() const { return mMaxArriveSpeed; }
-    BAPCondition* getBreakCondition() const { return mBreakCondition; }
-    BAPCondition* getRepathCondition() const { return mRepathCondition; }
-    bool usesFirstCache() const { return mCache; }
+    // The first point and the box are not kept by a path move: they stay zero.
+    const zarn::Pos2* getFirstPoint() override { return &mFirstPoint; }
+    const zarn::Pos2* getFirstPointAndBox(zarn::Pos2& corner1, zarn::Pos2& corner2, Bot* bot) override;
+    const zarn::Pos2* getSecondPoint(bool& valid) override {
+        valid = mPathValid;
+        return &mSecondPoint;
+    }
+    float getMaxPointRemovalDistance() const override;
+    void getNewPoints(Bot*) override {}
+    bool update(Bot* bot, int unused) override;
+    bool usesPathfinding() override { return true; }
+
+    BAPCondition* getReplanCondition() const { return mReplanCondition; }
     float getRadius() const { return mRadius; }
+    bool isEndOfPath() const { return mEndOfPath; }
 
 private:
-    Bot* mBot;
-    uint32_t mObject;
-    float mMinDistance;
-    float mMaxSpeed;
-    float mMaxArriveSpeed;
-    BAPCondition* mBreakCondition;
-    BAPCondition* mRepathCondition;
+    // Chooses the goal near the object and starts the path search towards it; path-valid tells
+    // whether that worked.
+    void initObjectFinding();
+
+    bool mPathValid = false;
+    zarn::Pos2 mFirstPoint{0.0f, 0.0f};
+    zarn::Pos2 mSecondPoint{0.0f, 0.0f};
+    zarn::Pos2 mBoxCorner1{0.0f, 0.0f};
+    zarn::Pos2 mBoxCorner2{0.0f, 0.0f};
+    bool mEndOfPath = false;
     bool mCache;
+    Bot* mBot;
+    BAPCondition* mReplanCondition;
+    bool mReplanConditionWasTrue = true;
     float mRadius;
 };
 

@@ -5,8 +5,9 @@
 
 namespace vosk::qv::ai {
 
-// Releases inputs: either one given input, or the groups move, look and trigger of the bot's
-// vehicle kind. An interpreter entry carries it out.
+// Releases inputs: either one given input, which it then claims in its controls, or the groups
+// move, look and trigger of the bot's vehicle kind, claiming none. An interpreter entry carries it
+// out; run on its own it ends at once and releases nothing.
 class BAPAResetControls final : public BAPAction, public AIPooled<BAPAResetControls, 10> {
 public:
     BAPAResetControls(bool resetMove, bool resetLook, bool resetTrigger, int creatorId)
@@ -14,11 +15,12 @@ public:
     // An input outside the masks leaves the mask empty, which is reported.
     BAPAResetControls(zarn::io::PlayerInputMap input, int creatorId);
 
-    bool execute(Bot*, bool& success, bool& finished) override { return notRunDirectly(success, finished); }
+    bool execute(Bot* bot, bool& success, bool& finished) override;
     BAPStatementType getId() const override { return BAPSTResetControls; }
     bool hasDefault() const override { return false; }
 
-    bool hasSingleInput() const { return mSingle; }
+    // Whether the statement was built for one input (and that input has a bit).
+    bool hasSingleInput() const { return m_controls != 0; }
     zarn::io::PlayerInputMap getInput() const { return mInput; }
     bool resetMove() const { return mResetMove; }
     bool resetLook() const { return mResetLook; }
@@ -28,7 +30,6 @@ private:
     bool mResetMove = false;
     bool mResetLook = false;
     bool mResetTrigger = false;
-    bool mSingle = false;
     zarn::io::PlayerInputMap mInput = zarn::io::PlayerInputMap(0);
 };
 

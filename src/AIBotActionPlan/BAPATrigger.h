@@ -1,4 +1,6 @@
 #pragma once
+#include <string>
+
 #include "AIBotActionPlan/BAPAction.h"
 #include "AIUtils/MemoryPool.h"
 #include "Engine/Io/PlayerInput.h"
@@ -7,29 +9,32 @@ namespace vosk::qv::ai {
 
 class BAPCondition;
 
-// Presses its input for one step as soon as its run condition holds, then releases it and ends;
-// its break condition ends it at once. It owns both conditions. An interpreter entry carries it out.
+// Presses its button for one step as soon as its start condition holds, then releases it and
+// ends; its abort condition ends it at once. It owns both conditions. An interpreter entry carries
+// it out: run on its own it fails, so no button is ever pressed without one.
 class BAPATrigger final : public BAPAction, public AIPooled<BAPATrigger, 10> {
 public:
-    BAPATrigger(zarn::io::PlayerInputMap input, BAPCondition* runCondition, BAPCondition* breakCondition,
+    BAPATrigger(zarn::io::PlayerInputMap button, BAPCondition* start, BAPCondition* abort,
                 unsigned long long controls, int creatorId);
     ~BAPATrigger() override;
 
-    bool execute(Bot*, bool& success, bool& finished) override { return notRunDirectly(success, finished); }
+    bool execute(Bot* bot, bool& success, bool& finished) override;
     BAPStatementType getId() const override { return BAPSTTrigger; }
     bool hasDefault() const override { return false; }
+    // "Pushed button with id '<button>'" at every level but the lowest, which leaves the text.
+    void debug(BotScriptDebugger::DebugLevel level, std::string& text) override;
 
-    zarn::io::PlayerInputMap getInput() const { return mInput; }
-    BAPCondition* getRunCondition() const { return mRunCondition; }
-    BAPCondition* getBreakCondition() const { return mBreakCondition; }
-    // Whether the input has been pressed and not yet released.
+    zarn::io::PlayerInputMap getButton() const { return mButton; }
+    BAPCondition* getStartCondition() const { return mStartCondition; }
+    BAPCondition* getAbortCondition() const { return mAbortCondition; }
+    // Whether the button has been pressed and not yet released.
     bool isTriggered() const { return mTriggered; }
-    void setTriggered(bool on) { mTriggered = on; }
+    bool setIsTriggered(bool triggered) { return mTriggered = triggered; }
 
 private:
-    zarn::io::PlayerInputMap mInput;
-    BAPCondition* mRunCondition;
-    BAPCondition* mBreakCondition;
+    zarn::io::PlayerInputMap mButton;
+    BAPCondition* mStartCondition;
+    BAPCondition* mAbortCondition;
     bool mTriggered = false;
 };
 

@@ -5,25 +5,23 @@
 
 namespace vosk::qv::ai {
 
-// Holds while the bot's equipment stands within the radius of the point (the bound included):
-// over x, y and z for a point in space, over x and z for a point in the plane. A bot whose
-// equipment cannot be found counts as there.
+// Holds while the bot's vehicle is within the radius of the point (the bound included): over all
+// three coordinates for a point in space, over x and z for a flat one. A bot whose vehicle is not
+// known holds it too.
 class BAPConPosition final : public BAPCondition, public AIPooled<BAPConPosition, 10> {
 public:
-    BAPConPosition(const zarn::Pos3& point, float radius)
-        : mPoint(point), mRadiusSquared(radius * radius), mThreeDimensional(true) {}
-    BAPConPosition(const zarn::Pos2& point, float radius)
-        : mPoint(point.x, 0.0f, point.y), mRadiusSquared(radius * radius), mThreeDimensional(false) {}
+    BAPConPosition(const zarn::Pos3& point, float radius);
+    BAPConPosition(const zarn::Pos2& point, float radius);
+
     bool evaluate(Bot* bot) override;
     int getConditionType() const override { return 32; }
 
-    // The plane point's x and z are the point's x and z.
     const zarn::Pos3& getPoint() const { return mPoint; }
     float getRadiusSquared() const { return mRadiusSquared; }
     bool isThreeDimensional() const { return mThreeDimensional; }
 
 private:
-    zarn::Pos3 mPoint;
+    zarn::Pos3 mPoint;  // a flat point keeps its two components in x and z
     float mRadiusSquared;
     bool mThreeDimensional;
 };

@@ -25,7 +25,7 @@ public:
     // A description of the statement for the plan debugger.
     virtual void debug(BotScriptDebugger::DebugLevel level, std::string& text);
 
-    int getCreatorId() const { return mCreatorId; }
+    int getCreatorId() const override { return mCreatorId; }
     void setCreatorId(int id) { mCreatorId = id; }
 
     // The creator id of statements whose constructor takes none.

@@ -19,6 +19,9 @@ public:
 
     virtual bool execute(Bot* bot, bool& success, bool& finished) = 0;
     virtual ~BotScript() = default;
+    // The id of the plan generator that built the script, -1 for none. Only statements carry one,
+    // so a script that answers another id is a statement.
+    virtual int getCreatorId() const { return -1; }
 
     const void* getOwner() const { return mpOwner; }
 

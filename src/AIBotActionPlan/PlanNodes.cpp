@@ -4,6 +4,7 @@
 
 #include "AIBotActionPlan/PlanChildren.h"
 #include "AIPathFinding/MapPos.h"
+#include "AIUtils/Checkpoint.h"
 #include "AIUtils/AIAssert.h"
 #include "Engine/Core/Debug.h"
 
@@ -33,19 +34,10 @@ BAPInfoWrapper::BAPInfoWrapper(BAPStatement* statement, int id)
     : BAPDefaultStatement(id), mStatement(take(statement, this)) {}
 BAPInfoWrapper::~BAPInfoWrapper() { destroyOwned(mStatement, this); }
 bool BAPInfoWrapper::execute(Bot* bot, bool& success, bool& finished) {
-    return runChild(childInterpreter(bot, "AIBotActionPlan/BAPInfoWrapper", 40), mStatement, bot, success, finished);
+    checkpointPassed("AIBotActionPlan/BAPInfoWrapper", 49);
+    PlanInterpreter* interpreter = childInterpreter(bot, "AIBotActionPlan/BAPInfoWrapper", 52);
+    return runChild(interpreter, mStatement, bot, success, finished);
 }
-
-BAPAMoveToDirect::BAPAMoveToDirect(Bot* bot, const zarn::Pos3& goal, float maxSpeed, float maxArriveSpeed,
-                                   BAPCondition* breakCondition, unsigned long long controls, int id,
-                                   bool emergencyMove)
-    : BAPAction(id, controls), mBot(bot), mGoal(goal), mMaxSpeed(maxSpeed), mMaxArriveSpeed(maxArriveSpeed),
-      mBreakCondition(take(breakCondition, this)), mEmergencyMove(emergencyMove) {}
-BAPAMoveToDirect::~BAPAMoveToDirect() { destroyOwned(mBreakCondition, this); }
-
-BAPASoldierPose::BAPASoldierPose(SoldierPose pose, BAPCondition* runCondition, int id)
-    : BAPAction(id), mPose(pose), mRunCondition(take(runCondition, this)) {}
-BAPASoldierPose::~BAPASoldierPose() { destroyOwned(mRunCondition, this); }
 
 BAPConList::BAPConList(std::list<BAPCondition*>& conditions) : mConditions(conditions) { takeAll(mConditions, this); }
 BAPConList::~BAPConList() { destroyAll(mConditions, this); }

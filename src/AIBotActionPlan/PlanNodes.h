@@ -1,5 +1,5 @@
 #pragma once
-// The plan labels, vehicle update, moves, pose and logic conditions plans are built of so far. Each node takes the statements and conditions it is given as their owner and
+// The plan labels, vehicle update and logic conditions plans are built of so far. Each node takes the statements and conditions it is given as their owner and
 // destroys them with itself; statements keep the id of the generator that built them. Those whose
 // own run is not built yet fail and end when they are run, so a plan holding one ends at once.
 #include <list>
@@ -33,7 +33,7 @@ class BAPInfoWrapper : public BAPDefaultStatement {
 public:
     BAPInfoWrapper(BAPStatement* statement, int id);
     ~BAPInfoWrapper() override;
-    // Runs the statement it wraps, through the bot's interpreter.
+    // Runs the wrapped statement through the bot's interpreter; its flags are the wrapper's.
     bool execute(Bot* bot, bool& success, bool& finished) override;
     BAPStatementType getId() const override { return BAPSTInfoWrapper; }
     virtual int getInfoType() const = 0;
@@ -85,49 +85,6 @@ public:
 
 private:
     unsigned int mTarget;
-};
-
-// A straight move to the goal in the horizontal plane until the break condition holds. An
-// interpreter entry carries it out.
-class BAPAMoveToDirect final : public BAPAction, public AIPooled<BAPAMoveToDirect, 10> {
-public:
-    BAPAMoveToDirect(Bot* bot, const zarn::Pos3& goal, float maxSpeed, float maxArriveSpeed,
-                     BAPCondition* breakCondition, unsigned long long controls, int id, bool emergencyMove);
-    ~BAPAMoveToDirect() override;
-    bool execute(Bot*, bool& success, bool& finished) override { return notRunDirectly(success, finished); }
-    BAPStatementType getId() const override { return BAPSTMoveTo; }
-    bool hasDefault() const override { return false; }
-    Bot* getBot() const { return mBot; }
-    const zarn::Pos3& getGoal() const { return mGoal; }
-    float getMaxSpeed() const { return mMaxSpeed; }
-    float getMaxArriveSpeed() const { return mMaxArriveSpeed; }
-    BAPCondition* getBreakCondition() const { return mBreakCondition; }
-    bool getIsEmergencyMove() const { return mEmergencyMove; }
-
-private:
-    Bot* mBot;
-    zarn::Pos3 mGoal;
-    float mMaxSpeed;
-    float mMaxArriveSpeed;
-    BAPCondition* mBreakCondition;
-    bool mEmergencyMove;
-};
-
-// Brings the soldier into the pose while the run condition holds. An interpreter entry carries it
-// out.
-class BAPASoldierPose final : public BAPAction, public AIPooled<BAPASoldierPose, 10> {
-public:
-    BAPASoldierPose(SoldierPose pose, BAPCondition* runCondition, int id);
-    ~BAPASoldierPose() override;
-    bool execute(Bot*, bool& success, bool& finished) override { return notRunDirectly(success, finished); }
-    BAPStatementType getId() const override { return BAPSTSoldierPose; }
-    bool hasDefault() const override { return false; }
-    SoldierPose getPose() const { return mPose; }
-    BAPCondition* getRunCondition() const { return mRunCondition; }
-
-private:
-    SoldierPose mPose;
-    BAPCondition* mRunCondition;
 };
 
 // Conditions over other conditions, which they own.

@@ -3,6 +3,8 @@
 // family; their own ratings and plans come with their kinds (until then they rate as the base).
 #include <vector>
 
+#include "AIBotBehaviour/BBIdle.h"
+#include "AIBotBehaviour/BBRoam.h"
 #include "AIBotBehaviour/BotBehaviour.h"
 #include "AIBotBehaviourPattern/PlanGenerator.h"
 
@@ -22,7 +24,6 @@ KORRIN_BEHAVIOUR_WITH_BITS(BBFire, BBPFire);
 KORRIN_BEHAVIOUR_WITH_BITS(BBFire3d, BBPFire);
 KORRIN_BEHAVIOUR_WITH_BITS(BBFireInfantery, BBPFireInfantery);
 KORRIN_BEHAVIOUR_WITH_BITS(BBFireArtilleryDriver, BBPFire);
-KORRIN_BEHAVIOUR_WITH_BITS(BBRoam, PlanGenerator);
 KORRIN_BEHAVIOUR_WITH_BITS(BBTakeCover, PlanGenerator);
 KORRIN_BEHAVIOUR_WITH_BITS(BBTakeCoverInfantry, PlanGenerator);
 KORRIN_BEHAVIOUR_WITH_BITS(BBTakeCover3d, PlanGenerator);
@@ -74,7 +75,6 @@ private:
              float* inhibitors)                                                                             \
             : BotBehaviour(id, priority, generator, {}, curve, inhibitors) {}                               \
     }
-KORRIN_BEHAVIOUR_WITHOUT_BITS(BBIdle, BBPIdle);
 KORRIN_BEHAVIOUR_WITHOUT_BITS(BBMedicAssist, PlanGenerator);
 KORRIN_BEHAVIOUR_WITHOUT_BITS(BBBailOut, PlanGenerator);
 KORRIN_BEHAVIOUR_WITHOUT_BITS(BBChange, PlanGenerator);

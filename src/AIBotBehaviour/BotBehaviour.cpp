@@ -45,6 +45,11 @@ void BotBehaviour::setChangedTarget(Bot* bot, bool changed) {
     if (const int i = slot(bot); i >= 0) mTargetChanged[size_t(i)] = changed;
 }
 
+void BotBehaviour::setAllBots(float urgency, bool changedTarget) {
+    mUrgencies.assign(mUrgencies.size(), urgency);
+    mTargetChanged.assign(mTargetChanged.size(), changedTarget);
+}
+
 void BotBehaviour::allocateObjects() {
     mObjects = mSlots.table(kNoObject);
     mHasObjects = true;

@@ -74,6 +74,8 @@ protected:
     // Gives the behaviour its objects table (every entry -1), for the behaviours that track one.
     void allocateObjects();
     void setObject(Bot* bot, unsigned int object);
+    // Sets every bot's urgency and changed-target flag (for the kinds whose start values differ).
+    void setAllBots(float urgency, bool changedTarget);
 
 private:
     unsigned char mId;

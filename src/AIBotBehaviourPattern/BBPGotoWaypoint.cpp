@@ -4,6 +4,7 @@
 
 #include "AIBot/Bot.h"
 #include "AIBot/WaypointList.h"
+#include "AIBotActionPlan/BAPASoldierPose.h"
 #include "AIBotActionPlan/BAPAMoveToFinding.h"
 #include "AIBotActionPlan/BAPAMoveToObjectFinding.h"
 #include "AIBotActionPlan/BAPCombinerSerial.h"
@@ -34,8 +35,6 @@ constexpr unsigned long long kWalkControls = 1ull << zarn::io::PIYaw | 1ull << z
 Information* find(uint32_t handle) {
     return informationManager != nullptr ? informationManager->getInformation(handle) : nullptr;
 }
-
-void allocationFailed() { zarn::streamError() << "AI::Allocation failed"; }
 
 float horizontalSquared(const zarn::Pos3& a, const zarn::Pos3& b) {
     const float dx = a.x - b.x, dz = a.z - b.z;

@@ -4,9 +4,14 @@
 
 #include "AI/IAISettings.h"
 #include "AIBot/Bot.h"
+#include "AIBot/WaypointList.h"
+#include "AIBotActionPlan/BAPAMoveToFinding.h"
 #include "AIBotActionPlan/BAPAResetControls.h"
+#include "AIBotActionPlan/BAPConFalse.h"
 #include "AIBotActionPlan/BAPContext.h"
 #include "AIBotActionPlan/BotScript.h"
+#include "AIKnowledge/AIObject.h"
+#include "AIKnowledge/Information.h"
 #include "AIPlanInterpreter/BotScriptDebugger.h"
 #include "AIUtils/AIAssert.h"
 #include "Engine/Core/Debug.h"
@@ -77,7 +82,7 @@ void BBPPattern::checkBotKind(Bot* bot, const char* sourcePath) {
 }
 
 BotScript* BBPPattern::reusablePlan(Bot* bot) const {
-    auto* plan = dynamic_cast<BAPStatement*>(bot->getPlan());
+    BotScript* plan = bot->getPlan();
     return plan != nullptr && bot->hasPlan() && plan->getCreatorId() == mId ? plan : nullptr;
 }
 
@@ -95,19 +100,35 @@ BotScript* BBPPattern::adopt(BotScript* root) {
     return root;
 }
 
-BotScript* BBPIdle::createPlan(Bot* bot) {
-    if (dropPlanIfNotInitiated(bot)) return nullptr;
-    checkBotKind(bot, "AIBotBehaviourPattern/BBPIdle");
-    if (BotScript* reused = reusablePlan(bot)) return reused;
-    discardInvalidPlan(bot);
-    freshContext(bot);
-    auto* plan = new (std::nothrow) BAPAResetControls(true, true, true, getId());
-    if (plan == nullptr) zarn::streamError() << "AI::Allocation failed";
-    return adopt(plan);
+Information* BBPPattern::vehicleOf(Bot* bot) {
+    return bot != nullptr && informationManager != nullptr ? informationManager->getInformation(bot->getCurrentEquipment())
+                                                           : nullptr;
 }
 
+float BBPPattern::maxSpeedOf(const Information* vehicle) {
+    const auto* mobile = vehicle != nullptr ? static_cast<const IPIMobile*>(vehicle->getPlugIn(IPTMobile)) : nullptr;
+    return mobile != nullptr ? mobile->getMaxSpeed() : 0.0f;
+}
+
+unsigned long long BBPPattern::driveControlsOf(const Information* vehicle) {
+    AIObject* object = vehicle != nullptr ? vehicle->getAIObject() : nullptr;
+    AITemplate* aiTemplate = object != nullptr ? object->getTemplate() : nullptr;
+    const auto* control =
+        aiTemplate != nullptr ? dynamic_cast<const AITemplateControlInfo*>(aiTemplate->getPlugIn(AOKControlInfo))
+                              : nullptr;
+    const int controls = control != nullptr ? control->getDriveControls() : 0;
+    return static_cast<unsigned long long>(static_cast<long long>(controls));
+}
+
+float BBPPattern::radiusOf(const Information* vehicle) {
+    const auto* physical =
+        vehicle != nullptr ? static_cast<const IPIPhysical*>(vehicle->getPlugIn(IPTPhysical)) : nullptr;
+    return physical != nullptr ? physical->getRadius() : 0.0f;
+}
+
+void BBPPattern::allocationFailed() { zarn::streamError() << "AI::Allocation failed"; }
+
 // Out of line, so that each family's type information lives in this library.
-BotScript* BBPRoam::createPlan(Bot* bot) { return noPlanYet(bot); }
 BotScript* BBPAvoidCollision::createPlan(Bot* bot) { return noPlanYet(bot); }
 BotScript* BBPGotoWaypoint::createPlan(Bot* bot) { return noPlanYet(bot); }
 BotScript* BBPFire::createPlan(Bot* bot) { return noPlanYet(bot); }

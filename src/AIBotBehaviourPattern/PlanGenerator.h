@@ -17,8 +17,9 @@ namespace vosk::qv::ai {
 class Bot;
 class BotScript;
 class BAPASoldierPose;
-class BAPStatement;
 class BAPCondition;
+class BAPStatement;
+class Information;
 class WaypointList;
 
 class PlanGenerator {
@@ -69,28 +70,24 @@ protected:
     BotScript* noPlanYet(Bot* bot);
     // Destroys the bot's plan as its owner and leaves it none.
     void destroyPlan(Bot* bot);
+    // The per-bot tables' size and index.
+    const BotSlots& slots() const { return mSlots; }
+
+    // What the plans read of the bot's vehicle: its record (null when it is not known), the
+    // maximum speed of its mobile template, the drive controls of its control template (bit n
+    // for input n, widened with its sign to the control mask) and its radius; 0 for each where
+    // the record or the template is missing.
+    static Information* vehicleOf(Bot* bot);
+    static float maxSpeedOf(const Information* vehicle);
+    static unsigned long long driveControlsOf(const Information* vehicle);
+    static float radiusOf(const Information* vehicle);
+    // Reports a failed allocation of a plan's statement.
+    static void allocationFailed();
 
 private:
     BotSlots mSlots;
     std::vector<bool> mInitiated;
     int mId;
-};
-
-// Idling in place; the kind tells the behaviour which concrete generator it has.
-class BBPIdle : public BBPPattern {
-public:
-    explicit BBPIdle(int id) : BBPPattern(id) {}
-    // Releases every control of the bot, and keeps that plan while it is still the bot's.
-    BotScript* createPlan(Bot* bot) override;
-    virtual int getType() const { return 0; }
-};
-
-// Roaming.
-class BBPRoam : public BBPPattern {
-public:
-    explicit BBPRoam(int id) : BBPPattern(id) {}
-    BotScript* createPlan(Bot* bot) override;
-    virtual int getRoamType() const { return 0; }
 };
 
 // Avoiding a collision.
@@ -129,11 +126,6 @@ public:
         explicit Name(int id) : Base(id) {}       \
         __VA_ARGS__                               \
     }
-KORRIN_PLAN_GENERATOR(BBPIdle2d, BBPIdle, int getType() const override { return 1; });
-KORRIN_PLAN_GENERATOR(BBPIdle3d, BBPIdle, int getType() const override { return 2; });
-KORRIN_PLAN_GENERATOR(BBPIdleInfantery, BBPIdle, int getType() const override { return 3; });
-KORRIN_PLAN_GENERATOR(BBPRoam2d, BBPRoam, int getRoamType() const override { return 1; });
-KORRIN_PLAN_GENERATOR(BBPRoam3d, BBPRoam, int getRoamType() const override { return 2; });
 KORRIN_PLAN_GENERATOR(BBPAvoidCollision2d, BBPAvoidCollision);
 KORRIN_PLAN_GENERATOR(BBPAvoidCollision3d, BBPAvoidCollision);
 KORRIN_PLAN_GENERATOR(BBPAvoidCollisionInfantery, BBPAvoidCollision);

@@ -71,6 +71,8 @@ public:
     int getActiveWeapon() const { return mActive; }
     // The id of the first weapon whose template's activation and fire inputs are these, or -1.
     int getWeaponIdFromActivationId(int activation, int fire) const;
+    // For the object's own side only: refills every weapon by the fraction of its full ammunition.
+    void rearm(float fraction, int side);
 
 private:
     std::array<AIWeapon*, kWeaponSlots> mWeapons{};
@@ -183,6 +185,15 @@ public:
     // The AI game time of the weapon's last shot (-1 before the first).
     float getTimeOfFiring() const { return mTimeOfFiring; }
     void setTimeOfFiring(float time) { mTimeOfFiring = time; }
+    // Gives the firearm the fraction of its full ammunition (rounds per magazine times magazines):
+    // whole rounds now, the part of a round kept for the next refill. A negative or NaN goal is
+    // reported and gives nothing; a weapon with unlimited ammunition needs none.
+    void refillAmmo(float fraction);
+    float getReloadRemainder() const { return mReloadRemainder; }
+    // The rounds in each magazine, the one in use first (none for a weapon that is no firearm),
+    // and their count: -1 when the firearm's ammunition is unlimited.
+    const std::vector<int>& getMags() const;
+    int getNMags() const;
 
 private:
     ~AIWeapon() = default;
@@ -191,6 +202,7 @@ private:
     zarn::world::IObject* mObject;
     int32_t mRefs = 1;
     float mTimeOfFiring = -1.0f;
+    float mReloadRemainder = 0.0f;
 };
 
 }  // namespace vosk::qv::ai

@@ -151,12 +151,26 @@ class AITemplateControlInfo : public AITemplatePlugIn {
 public:
     AIObjectPlugIn* createPlugIn(AIObject* object, AITemplate* aiTemplate) override;
     int getId() const override { return AOKControlInfo; }
+    // The bit set of the player inputs that drive the vehicle (bit n for input n; a control of
+    // -1, or one outside 0 .. 31, is none): throttle and turn, and for aircraft roll and pitch.
+    virtual int getDriveControls() const;
+    // The player inputs of the vehicle's drive throttle and drive turn; -1 until they are given.
+    int driveThrottleControl = -1;
+    int driveTurnControl = -1;
+
+protected:
+    static int controlBit(int input) { return input >= 0 && input < 32 ? int(1u << unsigned(input)) : 0; }
 };
 
 class AITemplateControlInfo3d final : public AITemplateControlInfo {
 public:
     int getTemplateKind() const override { return 1; }
+    int getDriveControls() const override {
+        return AITemplateControlInfo::getDriveControls() | controlBit(driveRollControl) | controlBit(drivePitchControl);
+    }
     float maxClimbAngle = 0.0f;
+    int driveRollControl = -1;
+    int drivePitchControl = -1;
 };
 
 class AITemplate : public std::enable_shared_from_this<AITemplate>, public AIObjectMaker {

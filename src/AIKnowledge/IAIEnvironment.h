@@ -39,6 +39,10 @@ public:
     // The height of the position above the ground beneath it; without a terrain the ground lies
     // at height 0.
     virtual float getAltitude(const zarn::Pos3& position) const { return position.y; }
+    // The ground's height and the water's surface at a point of the ground plane; without a terrain
+    // the ground lies at 0 and there is no water.
+    virtual float getHeight(float /*x*/, float /*z*/) const { return 0.0f; }
+    virtual float getWaterLevel(float /*x*/, float /*z*/) const { return -3.4028235e38f; }
     // Hands damage that bots did to the game, on the target's world object; an attacker of null
     // is none. Without a game nothing happens.
     virtual void giveDamage(Information* /*target*/, Bot* /*attacker*/, float /*damage*/) {}
@@ -47,6 +51,10 @@ public:
     virtual void getObjectsWithinRadius(std::vector<unsigned int>& /*results*/, const zarn::Pos3& /*position*/,
                                         float /*radius*/, int /*side*/, bool /*unit*/,
                                         const IAIInformationGridPredicate* /*predicate*/) const {}
+    // Appends the handles, as the bot's side knows them, of the occupied units of the other sides
+    // within the range of the bot's vehicle on the ground plane. A range below 0 is the default
+    // range: 75, or 600 for a bot in an aircraft. Without a game there are none.
+    virtual void getEnemyObjects(std::vector<unsigned int>& /*handles*/, Bot* /*bot*/, float /*range*/) {}
 
 
     // What the world looks like to a bot's eyes. Without a world nothing is in view, every line is

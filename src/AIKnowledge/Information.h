@@ -75,6 +75,12 @@ public:
     // The object goes: the record keeps its last place and no longer reads it.
     void detach() { mObject = nullptr; }
 
+    // The walk over the secondary objects (seats, gun parts) of the record's object: start with the
+    // first iterator, then each call answers the next one's handle as the side knows it, and -1
+    // (the iterator -1 too) once there is none.
+    int getFirstSecondaryObjectIterator() const { return 0; }
+    uint32_t getSecondaryObject(int& iterator, int side) const;
+
 private:
     AIObject* mObject;
     int mSide;
@@ -97,6 +103,9 @@ public:
     int getType() const override { return IPTPhysical; }
     // The object's bounding radius (0 once it is gone).
     float getRadius() const;
+    // The object's health as a fraction: its armour's hit points over their maximum, live (0
+    // without armour, with a maximum of 0, or once the object is gone).
+    float getHealth() const;
     // The sphere of contact tests: its radius and its centre in the object's own frame. Until
     // the objects' sub-spheres are known it is the bounding sphere about the object's origin.
     float getSmallestRadius() const { return getRadius(); }
@@ -149,6 +158,9 @@ public:
     int getType() const override { return IPTUnit; }
     // One value per battle strength of the unit's template.
     std::vector<float> getBattleStrengths() const;
+    // The unit's battle strength against one strength type. A type outside the AI settings'
+    // strength types (it comes from content) reads 0, reported the first time for the record.
+    float getBattleStrength(int type) const;
     int getEquipmentType() const;
     // Live from the object's unit capability: whether it is occupied, whether its occupier sits
     // exposed, and the handles, for the side, of the occupier and of what a soldier occupies
@@ -160,6 +172,7 @@ public:
 
 private:
     std::shared_ptr<AITemplatePlugIn> mSource;
+    mutable bool mReportedStrengthType = false;
 };
 
 class AIWeapon;
@@ -173,6 +186,8 @@ public:
     AIWeapon* getWeapon(int id) const;
     // The AI weapon the object fired last, or null.
     AIWeapon* getLastFiredWeapon() const;
+    // The live object's armament refilled by the fraction, for the object's own side only.
+    void rearm(float fraction, int side);
 };
 
 // The table that resolves information handles to records. It never makes or destroys a record:

@@ -20,6 +20,9 @@ public:
 
     void getWorldFrustumObjects(std::vector<IAIObject*>& out, const zarn::Frustum& frustum,
                                 AIObjectPredicate* predicate) const override;
+    // The world's terrain; without one, the defaults.
+    float getHeight(float x, float z) const override;
+    float getWaterLevel(float x, float z) const override;
     // The terrain first (reported when it has no line test, which then counts as clear), then the
     // world objects with the object manager's ray cast or its sphere chance test.
     bool collideLineWithWorld(const zarn::Pos3& from, const zarn::Pos3& to, const std::vector<IAIObject*>& ignore,

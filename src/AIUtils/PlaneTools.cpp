@@ -274,4 +274,49 @@ bool Opening::isInside(const zarn::Vec2& a, const zarn::Vec2& b, zarn::Vec2& out
     return false;
 }
 
+bool Opening::sees(const zarn::Pos2& target, const zarn::PlanePolygon& cover) const {
+    const zarn::Vec2 from(mPosition.x, mPosition.z);
+    const zarn::Vec2 to(target.x, target.y);
+    zarn::Vec2 out;
+    if (!isInside(from, to, out)) return false;
+    // The bounds' test holds for the line both ways: the target must lie on the side they open to.
+    const zarn::Vec2 dir(to.x - from.x, to.y - from.y);
+    if (dir.x * (mA.x + mB.x) + dir.y * (mA.y + mB.y) <= 0.0f) return false;
+    if (!cover.intersects(dir, zarn::Pos2(from.x, from.y))) return true;
+    // The cover's line crossing counts only where some of it lies between the two ends.
+    const float length2 = dir.x * dir.x + dir.y * dir.y;
+    for (const zarn::Vec2& v : cover.getVertices()) {
+        const float along = (v.x - from.x) * dir.x + (v.y - from.y) * dir.y;
+        if (along > 0.0f && along < length2) return false;
+    }
+    return true;
+}
+
+const Opening* Opening::spot(const zarn::Pos2& target, const zarn::PlanePolygon& cover,
+                             std::vector<const Opening*>& path) const {
+    path.push_back(this);
+    if (sees(target, cover)) return this;
+    for (const Opening* next : mNeighbours) {
+        if (next == nullptr || std::find(path.begin(), path.end(), next) != path.end()) continue;
+        if (const Opening* found = next->spot(target, cover, path)) return found;
+    }
+    path.pop_back();
+    return nullptr;
+}
+
+void Opening::spotAll(const zarn::Pos2& target, const zarn::PlanePolygon& cover,
+                      std::vector<const Opening*>& found) const {
+    std::vector<const Opening*> visited;
+    spotAll(target, cover, visited, found);
+}
+
+void Opening::spotAll(const zarn::Pos2& target, const zarn::PlanePolygon& cover, std::vector<const Opening*>& visited,
+                      std::vector<const Opening*>& found) const {
+    visited.push_back(this);
+    if (sees(target, cover)) found.push_back(this);
+    for (const Opening* next : mNeighbours)
+        if (next != nullptr && std::find(visited.begin(), visited.end(), next) == visited.end())
+            next->spotAll(target, cover, visited, found);
+}
+
 }  // namespace vosk::qv::ai

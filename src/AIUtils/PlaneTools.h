@@ -3,6 +3,7 @@
 // and path-finding grid positions, plane distances and rotations, axis-aligned rectangles
 // ("boxes", minimum corner first) and the 2-D outline polygon of an object.
 #include <list>
+#include <vector>
 
 #include "AIPathFinding/MapPos.h"
 #include "Engine/Math/BoundingBox.h"
@@ -122,10 +123,30 @@ public:
     bool isInside(const zarn::Vec2& a, const zarn::Vec2& b, zarn::Vec2& out) const;
     const zarn::Pos3& getPosition() const { return mPosition; }
 
+    // The openings one may step to from this one, searched in the order they were added. They
+    // are not owned.
+    void addNeighbour(const Opening* neighbour) { mNeighbours.push_back(neighbour); }
+    // Whether the target (x, z) is seen from this opening: the line from its position to the
+    // target passes between A and B, on the side they open to, and the cover does not stand
+    // across that line between them.
+    bool sees(const zarn::Pos2& target, const zarn::PlanePolygon& cover) const;
+    // The first opening, depth first from this one over neighbours not yet on `path`, that sees
+    // the target; null when none does. `path` ends with the openings that lead to it (the found
+    // one last), and is as it was when none is found.
+    const Opening* spot(const zarn::Pos2& target, const zarn::PlanePolygon& cover,
+                        std::vector<const Opening*>& path) const;
+    // Every opening reachable from this one (itself included, each once) that sees the target, in
+    // the order of the depth-first walk.
+    void spotAll(const zarn::Pos2& target, const zarn::PlanePolygon& cover, std::vector<const Opening*>& found) const;
+
 private:
+    void spotAll(const zarn::Pos2& target, const zarn::PlanePolygon& cover, std::vector<const Opening*>& visited,
+                 std::vector<const Opening*>& found) const;
+
     zarn::Vec2 mA;
     zarn::Vec2 mB;
     zarn::Pos3 mPosition;
+    std::vector<const Opening*> mNeighbours;
 };
 
 }  // namespace vosk::qv::ai

@@ -86,7 +86,7 @@ public:
     bool spawn(zarn::world::IObject* object, float time) override;
     // True while the world time is before the last spawn time plus the prevention delay.
     bool isOccupied(float time) override;
-    void setActive(bool on) { mActive = on; }
+    void setActive(bool on) override { mActive = on; }
     bool getActiveFlag() const { return mActive; }
 
 protected:

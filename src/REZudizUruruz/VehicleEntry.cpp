@@ -83,6 +83,10 @@ public:
     void setCamera(zarn::world::IPlayer* player, zarn::world::ICameraObject* camera) override {
         if (QVPlayer* record = getQVPlayer(player)) record->setCamera(camera);
     }
+    IObject* getDefaultVehicle(zarn::world::IPlayer* player) override {
+        const QVPlayer* record = getQVPlayer(player);
+        return record != nullptr ? record->getDefaultVehicle() : nullptr;
+    }
     IObject* getDefaultCamera(zarn::world::IPlayer* player) override {
         const QVPlayer* record = getQVPlayer(player);
         return record != nullptr ? record->getDefaultCamera() : nullptr;
@@ -91,6 +95,10 @@ public:
     int getTeam(zarn::world::IPlayer* player) override {
         const QVPlayer* record = getQVPlayer(player);
         return record != nullptr ? record->getTeam() : 0;
+    }
+    uint32_t getPing(zarn::world::IPlayer* player) override {
+        const QVPlayer* record = getQVPlayer(player);
+        return record != nullptr ? record->getPing() : 0;
     }
     bool getIsAlive(zarn::world::IPlayer* player) override {
         const QVPlayer* record = getQVPlayer(player);

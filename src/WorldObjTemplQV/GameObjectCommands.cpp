@@ -4,9 +4,6 @@
 namespace vosk::zarn::world {
 
 // The runs whose commands are not written yet.
-GameBindingList supplyDepotTemplateCommands;
-GameBindingList sonarObjectTemplateCommands;
-GameBindingList obstacleTemplateCommands;
 
 const GameBindingList& gameObjectCommands() {
     static const GameBindingList all = [] {

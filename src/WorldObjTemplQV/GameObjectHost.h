@@ -32,12 +32,16 @@ public:
     // not know.
     virtual int getTeam(IPlayer* player) = 0;
     virtual bool getIsAlive(IPlayer* player) = 0;
+    // The player's ping in milliseconds as his record keeps it; 0 for a player the game does not know.
+    virtual uint32_t getPing(IPlayer*) { return 0; }
     // The active combat area as minimum x and z, width and depth; false when the game uses none.
     virtual bool getActiveCombatArea(float& x, float& z, float& width, float& depth) = 0;
     // The ground material on which a vehicle takes the damage for leaving the playing area.
     virtual int getMaterialToGiveDamage() = 0;
     // Gives a vehicle position below the root its networkable component; false when it could not.
     virtual bool setPositionNetworkable(IObject* position) = 0;
+    // The player's soldier (his record's default vehicle); null for none.
+    virtual IObject* getDefaultVehicle(IPlayer*) { return nullptr; }
     // The camera the player's record returns him to when he leaves his soldier; null for none.
     virtual IObject* getDefaultCamera(IPlayer*) { return nullptr; }
     // The game's status: 1 playing, 3 pre-game; 0 without a game.

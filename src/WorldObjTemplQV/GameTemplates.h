@@ -16,14 +16,14 @@
 #include "WorldObjTemplQV/PlayerControlObjectTemplate.h"
 #include "WorldObjTemplQV/Item.h"
 #include "WorldObjTemplQV/ObjectSpawner.h"
+#include "WorldObjTemplQV/Obstacle.h"
 #include "WorldObjTemplQV/ObjectSpawnerTemplate.h"
 #include "WorldObjTemplQV/SeatObject.h"
+#include "WorldObjTemplQV/SonarObject.h"
 #include "WorldObjTemplQV/SupplyDepot.h"
 
 namespace vosk::zarn::world {
 
-inline constexpr uint32_t CID_ObstacleTemplate = 38063;
-inline constexpr uint32_t CID_SonarObjectTemplate = 50377;
 
 // A template kind whose objects are not made yet.
 template <class Self, class Base, uint32_t ClassId>
@@ -33,12 +33,5 @@ public:
 };
 
 // Simple object templates: answer their own class id, the simple object's and the object template's.
-class SupplyDepotTemplate final
-    : public ObjectlessTemplateKind<SupplyDepotTemplate, SimpleObjectTemplate, CID_SupplyDepotTemplate> {};
-
-// Bundle templates: answer their own class id and the bundle's.
-class SonarObjectTemplate final
-    : public ObjectlessTemplateKind<SonarObjectTemplate, BundleTemplate, CID_SonarObjectTemplate> {};
-class ObstacleTemplate final : public ObjectlessTemplateKind<ObstacleTemplate, BundleTemplate, CID_ObstacleTemplate> {};
 
 }  // namespace vosk::zarn::world

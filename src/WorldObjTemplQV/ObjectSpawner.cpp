@@ -364,7 +364,8 @@ bool ObjectSpawner::makeScript(io::IStream* stream) {
     if (!SimpleObject::makeScript(stream)) return false;
     std::ostringstream out;
     if (mGroupId != -1) out << "Object.setOSId " << mGroupId << "\n";
-    if (mTeam != 0) out << "Object.setTeam " << unsigned(mTeamOnStart) << "\n";
+    // Written as the signed number the command reads.
+    if (mTeam != 0) out << "Object.setTeam " << mTeamOnStart << "\n";
     writeScriptText(stream, out.str());
     return true;
 }
@@ -387,8 +388,9 @@ std::string ObjectSpawnerTemplate::getObjectTemplate() const {
 
 void ObjectSpawnerTemplate::setMaxNrOfObjectSpawned(uint32_t count) {
     if (count > kMaxSlots) {
-        formatWarning("ObjectSpawner %s: maxNrOfObjectSpawned %u cut to %u", getName().c_str(), count, kMaxSlots);
-        count = kMaxSlots;
+        formatWarning("ObjectTemplate.maxNrOfObjectSpawned %u refused on %s: at most %u slots", count,
+                      getName().c_str(), kMaxSlots);
+        return;
     }
     mMaxNrOfObjectSpawned = count;
 }

@@ -17,8 +17,9 @@ namespace vosk::zarn::world {
 class ObjectSpawnerTemplate final
     : public GameTemplateKind<ObjectSpawnerTemplate, SimpleObjectTemplate, CID_ObjectSpawnerTemplate> {
 public:
-    // The most slots a spawner gets; a larger script value is cut to it with a warning.
-    static constexpr uint32_t kMaxSlots = 64;
+    // The most slots a spawner gets (each new spawner allocates one per count); a larger value is
+    // refused with a warning and the template keeps the count it had.
+    static constexpr uint32_t kMaxSlots = 1024;
 
     // The template itself for its own class id, the simple object template's and the object
     // template's; nothing else.
@@ -53,7 +54,7 @@ public:
     bool getActiveOnStart() const { return mActiveOnStart; }
     void setNrOfObjectToSpawn(int count) { mNrOfObjectToSpawn = count; }
     int getNrOfObjectToSpawn() const { return mNrOfObjectToSpawn; }
-    // Above kMaxSlots the count is cut to it with a warning naming the template.
+    // Above kMaxSlots the count is refused with a warning naming the command and the value.
     void setMaxNrOfObjectSpawned(uint32_t count);
     uint32_t getMaxNrOfObjectSpawned() const { return mMaxNrOfObjectSpawned; }
     void setRadius(float metres) { mRadius = metres; }

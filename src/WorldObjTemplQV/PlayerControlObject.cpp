@@ -18,6 +18,17 @@
 #include "WorldObjTemplQV/PlayerControlObjectTemplate.h"
 #include "WorldObjTemplQV/QVfindEntryPoint.h"
 #include "WorldObjTemplQV/SeatObject.h"
+#include "Engine/Math/Matrix.h"
+#include "Engine/WorldObject/ILodObject.h"
+#include "Engine/WorldObject/ISpawnPoint.h"
+#include "Engine/WorldObject/Object.h"
+#include "Engine/WorldObjTemplBase/RotationalBundle.h"
+#include "Engine/WorldPhysics/VehicleTemplateIds.h"
+#include "QVMaterialSystem/IArmor.h"
+#include "WorldObjTemplQV/AngleRotation.h"
+#include "WorldObjTemplQV/FireArms.h"
+#include "WorldObjTemplQV/LodSearch.h"
+#include "WorldObjTemplQV/QVSoldier.h"
 
 namespace vosk::zarn::world {
 
@@ -402,10 +413,86 @@ float PlayerControlObject::getRidingWithDistMod() {
 }
 
 // ---- Entering and leaving -----------------------------------------------------------------------
-// The least form: the occupant, his soldier in the position's seat or as its hidden child, the
-// player's vehicle, the soldier's collision groups while it rides and the vehicle's team claim. The
-// soldier's seated pose, the interior level of detail, sonar, spawn points and the checked exit come
-// with the full entering and leaving.
+// The occupant's soldier stays in the world while he rides: the child of the position's seat, or
+// the hidden child of the position itself, with its physics off; leaving puts it at the exit place.
+
+namespace {
+
+// Object flag 1: hidden from object searches and the grid.
+constexpr uint32_t kHiddenFlag = OFIsDisabled;
+// The flags an object must carry to block the way out.
+constexpr uint32_t kExitBlockerFlags = 0x200;
+// The exit probes aim this much above the exit place.
+constexpr float kExitProbeRise = 0.5f;
+
+// The first object of the class below the position (from its first child), not inside other
+// positions.
+IObject* pcoChildOfClass(PlayerControlObject* position, uint32_t classId) {
+    return internalFindFirstChildOfCID(position->getChild(), classId, CID_PlayerControlObjectTemplate);
+}
+
+// The interior level of detail below the position on (1) or off (0).
+void switchInteriorLod(PlayerControlObject* position, float value) {
+    IObject* lodObject = internalFindChildOfLodSelectorCID(position->getChild(), CID_LodObjectTemplate,
+                                                           CID_DistCompareLodSelector, CID_PlayerControlObjectTemplate);
+    auto* lod = lodObject != nullptr ? static_cast<ILodObject*>(lodObject->queryInterface(IID_ILodObject)) : nullptr;
+    if (ILodSelector* selector = lod != nullptr ? lod->getLodSelector() : nullptr) selector->setLodSelectorCompareValue(value);
+}
+
+// The point `offset` of the position's own coordinates in the world.
+Pos3 pcoPointInWorld(const Mat4& m, const Vec3& offset) {
+    return Pos3(offset.x * m(0, 0) + offset.y * m(1, 0) + offset.z * m(2, 0) + m(3, 0),
+                offset.x * m(0, 1) + offset.y * m(1, 1) + offset.z * m(2, 1) + m(3, 1),
+                offset.x * m(0, 2) + offset.y * m(1, 2) + offset.z * m(2, 2) + m(3, 2));
+}
+
+}  // namespace
+
+void PlayerControlObject::switchSpawnPoints(bool on) {
+    if (mPcoTemplate == nullptr || mPcoTemplate->getDisableSpawnPointsOnEnter() == 0.0f) return;
+    for (IObject* point : mSpawnPoints)
+        if (auto* spawnPoint = point != nullptr ? static_cast<ISpawnPoint*>(point->queryInterface(IID_ISpawnPoint)) : nullptr)
+            spawnPoint->setActive(on);
+}
+
+void PlayerControlObject::resetSubmarineHulls() {
+    if (!getSubPos() || serverHost() == nullptr) return;
+    for (ICompositeObject* child = getChild(); child != nullptr; child = child->getNextSibling()) {
+        auto* object = static_cast<IObject*>(child->queryInterface(IID_IObject));
+        if (pcoTemplateClass(object) != CID_FloatingBundleTemplate) continue;
+        if (auto* hull = dynamic_cast<RotationalBundle*>(object)) hull->setCurrentRotation(Vec3(0.0f, 0.0f, 0.0f));
+    }
+}
+
+Vec3 PlayerControlObject::exitOffset() const {
+    const bool alternative = mPcoTemplate != nullptr && mPcoTemplate->getHasRestrictedExit() && mUseAltExit;
+    if (alternative) return mAltSoldierExitPosition;
+    return mPcoTemplate != nullptr ? mPcoTemplate->getSoldierExitPosition() : Vec3(0.0f, 0.0f, 0.0f);
+}
+
+Mat4 PlayerControlObject::exitTransformation() const {
+    Mat4 local = rotationOfAngles(mPcoTemplate != nullptr ? mPcoTemplate->getSoldierExitRotation() : Vec3(0.0f, 0.0f, 0.0f));
+    const Vec3 offset = exitOffset();
+    local(3, 0) = offset.x, local(3, 1) = offset.y, local(3, 2) = offset.z;
+    Mat4 place;
+    affineProduct(local, getAbsoluteTransformation(), place);
+    return place;
+}
+
+bool PlayerControlObject::exitLineIsFree(const Vec3& testOffset) {
+    if (objectManager == nullptr) return true;
+    const Pos3 from = getAbsolutePosition();
+    const Pos3 to = pcoPointInWorld(getAbsoluteTransformation(), testOffset);
+    IObject* root = getRootParent(this);
+    PCOPredicator filter(root != nullptr ? static_cast<ICompositeObject*>(root->queryInterface(IID_ICompositeObject)) : nullptr,
+                         kExitBlockerFlags);
+    IObject* hit = nullptr;
+    Vec3 hitPosition, hitNormal;
+    int value = 0;
+    objectManager->intersectLine(hit, hitPosition, hitNormal, value, from, Vec3(to.x - from.x, to.y - from.y, to.z - from.z),
+                                 &filter);
+    return hit == nullptr;
+}
 
 void PlayerControlObject::enter(IPlayer* player) {
     if (player == nullptr || mOccupied) return;
@@ -417,8 +504,13 @@ void PlayerControlObject::enter(IPlayer* player) {
         // Once only: an entry the player refused left the soldier here already.
         auto* child = static_cast<ICompositeObject*>(mOccupingObject->queryInterface(IID_ICompositeObject));
         if (child != nullptr && child->getParent() != static_cast<ICompositeObject*>(this)) addChild(child);
-        mOccupingObject->updateFlags(OFIsDisabled, 0);
+        mOccupingObject->updateFlags(kHiddenFlag, 0);
+        // A position without a seat gives a soldier no seat states.
+        if (auto* soldier = dynamic_cast<QVSoldier*>(mOccupingObject)) soldier->setUseSeat(0, "", "");
     }
+    streamDebug() << "Enter PCO just before lodObj" << getName();
+    if (!player->getIsRemote()) switchInteriorLod(this, 1.0f);
+    if (IObject* sonar = pcoChildOfClass(this, CID_SonarObjectTemplate)) sonar->updateFlags(OFHasUpdate, 0);
     if (!player->setVehicle(this, mPcoId)) {
         mOccupingPlayer = nullptr;
         return;
@@ -426,13 +518,23 @@ void PlayerControlObject::enter(IPlayer* player) {
     mOccupied = true;
     if (mOccupingObject != nullptr)
         disablePhysicsOnSoldier(static_cast<IPlayerObject*>(mOccupingObject->queryInterface(IID_IPlayerObject)));
-    IPlayerControlObject* root = findPlayerControlObject(getRootParent(this));
-    if (root != nullptr) {
-        GameObjectHost* host = GameObjectHost::get();
-        root->setTeam(host != nullptr ? host->getTeam(player) : 0);
-    } else {
-        streamError() << "Enter: the vehicle's root is no player-control object";
+    GameObjectHost* host = GameObjectHost::get();
+    const int team = host != nullptr ? host->getTeam(player) : 0;
+    IObject* root = getRootParent(this);
+    if (qv::ai::IAIObject* ai = root != nullptr ? root->getAIObject() : nullptr) {
+        ai->setSide(team);
+        if (IPhysicsNode* node = getPhysicsNode(); node != nullptr && node->isSleeping()) node->setIsAwake();
     }
+    if (mOccupingObject != nullptr)
+        if (qv::ai::IAIObject* ai = mOccupingObject->getAIObject()) ai->removeFromGrid();
+    if (IPlayerControlObject* vehicle = findPlayerControlObject(root); vehicle != nullptr && root != nullptr &&
+                                                                       root->queryInterface(IID_IPlayerControlObject) != nullptr)
+        vehicle->setTeam(team);
+    else
+        streamError() << "Enter: the vehicle's root is no player-control object, no team claimed";
+    switchSpawnPoints(false);
+    for (IObject* weapon : mWeapons)
+        if (auto* firearm = dynamic_cast<FireArms*>(weapon)) firearm->setFakeFire(false);
 }
 
 void PlayerControlObject::exit() {
@@ -441,45 +543,79 @@ void PlayerControlObject::exit() {
         mOccupingPlayer->setVehicle(mOccupingObject, own != nullptr ? own->getPcoId() : 0);
     }
     ISeatObject* seat = findSeatObject(this);
-    if (seat != nullptr) seat->exit();
+    if (seat != nullptr) {
+        seat->exit();
+    } else if (mOccupingObject != nullptr) {
+        if (auto* child = static_cast<ICompositeObject*>(mOccupingObject->queryInterface(IID_ICompositeObject)))
+            if (child->getParent() == static_cast<ICompositeObject*>(this)) removeChild(child);
+        mOccupingObject->updateFlags(0, kHiddenFlag);
+    }
+    if (mOccupingPlayer != nullptr && !mOccupingPlayer->getIsRemote()) switchInteriorLod(this, 0.0f);
+    if (IObject* sonar = pcoChildOfClass(this, CID_SonarObjectTemplate)) sonar->updateFlags(0, OFHasUpdate);
+    const Mat4 place = exitTransformation();
+    mUseAltExit = false;
     if (mOccupingObject != nullptr) {
-        if (seat == nullptr) {
-            if (auto* child = static_cast<ICompositeObject*>(mOccupingObject->queryInterface(IID_ICompositeObject)))
-                if (child->getParent() == static_cast<ICompositeObject*>(this)) removeChild(child);
-            mOccupingObject->updateFlags(0, OFIsDisabled);
-        }
-        const Vec3 offset = mPcoTemplate != nullptr ? mPcoTemplate->getSoldierExitPosition() : Vec3(0, 0, 0);
-        Mat4 place = getAbsoluteTransformation();
-        const Pos3& at = getAbsolutePosition();
-        place.m[12] = at.x + offset.x * place.m[0] + offset.y * place.m[4] + offset.z * place.m[8];
-        place.m[13] = at.y + offset.x * place.m[1] + offset.y * place.m[5] + offset.z * place.m[9];
-        place.m[14] = at.z + offset.x * place.m[2] + offset.y * place.m[6] + offset.z * place.m[10];
         mOccupingObject->setAbsoluteTransformation(place);
         reenablePhysicsOnSoldier(static_cast<IPlayerObject*>(mOccupingObject->queryInterface(IID_IPlayerObject)));
+        IObject* soldierRoot = getRootParent(mOccupingObject);
+        if (qv::ai::IAIObject* ai = soldierRoot != nullptr ? soldierRoot->getAIObject() : nullptr) ai->reInsertInGrid();
     }
-    mUseAltExit = false;
     if (mOccupingPlayer != nullptr) {
-        if (IPlayerControlObject* root = findPlayerControlObject(getRootParent(this))) root->clearTeam();
+        IObject* root = getRootParent(this);
+        if (root != nullptr && root->queryInterface(IID_IPlayerControlObject) != nullptr)
+            if (IPlayerControlObject* vehicle = findPlayerControlObject(root)) vehicle->clearTeam();
         if (IPlayerControlObject* own = findPlayerControlObject(mOccupingObject); own != nullptr && own != this)
             own->enter(mOccupingPlayer);
         mOccupingPlayer = nullptr;
     }
+    if (pcoTemplateClass(mOccupingObject) == CID_QVSoldierTemplate) {
+        if (auto* soldier = dynamic_cast<QVSoldier*>(mOccupingObject)) soldier->setExitedFromVehicle(getRootParent(this));
+        for (const IObject* o = mOccupingObject; o != nullptr; o = o->getParent())
+            if (IBase* armour = o->queryComponent(IID_IArmor, IID_IArmor)) {
+                static_cast<IArmor*>(armour)->setLastCollisionHeight(place(3, 1));
+                break;
+            }
+    }
     mOccupingObject = nullptr;
     mOccupied = false;
+    switchSpawnPoints(true);
+    resetSubmarineHulls();
 }
 
 IObject* PlayerControlObject::exitPlayer() {
     IObject* occupant = mOccupingObject;
     if (mOccupingPlayer == nullptr) return occupant;
+    if (!mOccupingPlayer->getIsRemote()) switchInteriorLod(this, 0.0f);
     if (IPlayerControlObject* own = findPlayerControlObject(mOccupingObject); own != nullptr && own != this)
         own->exitPlayer();
     mOccupingPlayer = nullptr;
     mOccupied = false;
-    if (IPlayerControlObject* root = findPlayerControlObject(getRootParent(this))) root->clearTeam();
+    IObject* root = getRootParent(this);
+    if (root != nullptr && root->queryInterface(IID_IPlayerControlObject) != nullptr)
+        if (IPlayerControlObject* vehicle = findPlayerControlObject(root)) vehicle->clearTeam();
     if (mOccupingObject != nullptr) mOccupingObject->setUpdateFrequencyType(UpdateFreqencyType(0));
+    switchSpawnPoints(true);
+    resetSubmarineHulls();
     return occupant;
 }
 
-bool PlayerControlObject::isAllowedToExit() { return true; }
+bool PlayerControlObject::isAllowedToExit() {
+    const Vec3 exitPosition = mPcoTemplate != nullptr ? mPcoTemplate->getSoldierExitPosition() : Vec3(0.0f, 0.0f, 0.0f);
+    if (getSubPos() && geom::terrainBase != nullptr) {
+        const Pos3 test = pcoPointInWorld(getAbsoluteTransformation(),
+                                          Vec3(exitPosition.x, exitPosition.y + kExitProbeRise, exitPosition.z));
+        if (geom::terrainBase->getWaterLevel(getAbsolutePosition().x, getAbsolutePosition().z) > test.y) return false;
+    }
+    if (mPcoTemplate == nullptr || !mPcoTemplate->getHasRestrictedExit()) return true;
+    if (exitLineIsFree(Vec3(exitPosition.x, exitPosition.y + kExitProbeRise, exitPosition.z))) return true;
+    Vec3 mirrored(-exitPosition.x, exitPosition.y + kExitProbeRise, exitPosition.z);
+    if (mAltSoldierExitPosition.x == 0.0f && mAltSoldierExitPosition.y == 0.0f && mAltSoldierExitPosition.z == 0.0f) {
+        streamWarning() << "Has no alt pos";
+        mAltSoldierExitPosition = mirrored;
+    }
+    if (!exitLineIsFree(mirrored)) return false;
+    mUseAltExit = true;
+    return true;
+}
 
 }  // namespace vosk::zarn::world

@@ -104,8 +104,11 @@ public:
     int getCurrentCamera() const { return mCurrentCamera; }
     // The remaining time before an unused vehicle takes damage; -1 while the check is off.
     float getTimeToLiveUnused() const { return mTimeToLiveUnused; }
-    // Whether the occupant may leave now.
+    // Whether the occupant may leave now: a submarine not below the water, a restricted exit by a
+    // free line out to the exit place or to its mirror (which is then used).
     bool isAllowedToExit();
+    const Vec3& getAltSoldierExitPosition() const { return mAltSoldierExitPosition; }
+    bool getUseAltExit() const { return mUseAltExit; }
     const std::list<IPlayerObject*>& getPlayerInputObjects() const { return mPlayerInputObjects; }
     std::vector<IObject*>& getSpawnPoints() { return mSpawnPoints; }
     const PlayerControlObjectTemplate* getPcoTemplate() const { return mPcoTemplate; }
@@ -119,6 +122,14 @@ private:
     void checkSubmarine(float step);
     // The server's damage to this vehicle: no attacker and no weapon.
     void damageVehicle(float amount, const Pos3& at);
+    // Entering and leaving: the spawn points on or off (with disableSpawnPointsOnEnter), a
+    // submarine's hulls set straight (on the server), the exit place in the position's own
+    // coordinates and in the world, and the way out to a test point in own coordinates.
+    void switchSpawnPoints(bool on);
+    void resetSubmarineHulls();
+    Vec3 exitOffset() const;
+    Mat4 exitTransformation() const;
+    bool exitLineIsFree(const Vec3& testOffset);
 
     const PlayerControlObjectTemplate* mPcoTemplate;
     bool mOccupied = false;

@@ -200,13 +200,6 @@ void QVSoldier::immediateDestroy() {
     Bundle::immediateDestroy();
 }
 
-void QVSoldier::handleDamage(float amount) {
-    if (mIsDead) return;
-    SimpleObject::handleDamage(amount);
-    IArmor* armor = findArmor();
-    if (armor != nullptr && armor->isDestroyed()) mIsDead = true;
-}
-
 void QVSoldier::initNetworkableComp() {
     if (mTemplate == nullptr || mTemplate->getNetworkableInfo().empty()) return;
     if (!setNetworkableComp(this, io::CID_QVSoldierNetworkable)) formatDebug("%s", "Failed to create QVSoldierNetworkable");
@@ -345,18 +338,6 @@ void QVSoldier::updateVisibleSets() {
         else
             child->updateFlags(OFIsDisabled, 0);
     }
-}
-
-// ---- Input ---------------------------------------------------------------------------------------
-
-void QVSoldier::handlePlayerInput(IPlayer*, const io::PlayerInput& input, float) {
-    mPlayerInput = input;
-    if (mPhysicsBackStep) return;
-    IObject* item = mActiveItem != -1 ? SoldierFace::getItem(mActiveItem) : nullptr;
-    if (item == nullptr || item->mTemplate == nullptr || item->mTemplate->getClassID() != CID_HandFireArmsTemplate)
-        return;
-    if (auto* weapon = dynamic_cast<FireArms*>(item))
-        weapon->updateDeviation(!getIsClimbing() && input.value(io::PIAction) != 0.0f);
 }
 
 // ---- Items made by name ------------------------------------------------------------------------

@@ -63,17 +63,11 @@ public:
     void destroy() override;
     // The vehicle the soldier sits in lets it out first.
     void immediateDestroy() override;
-    // The simple object's damage or healing first; a dead soldier takes none, and a soldier whose
-    // armour is used up by it dies.
-    void handleDamage(float amount) override;
     // Makes the soldier's networkable component when the template names a networkable info.
     void initNetworkableComp() override;
     // Fire, alternate fire and reload reach the item in hand; the item keys switch items; the
     // parachute opens; the mark of the vehicle just left expires (QVSoldierMessages.cpp).
     void handleMessage(TemplateMessage message, IPlayer* player) override;
-    // A projectile of the team hit the soldier: its friendly-hit notice. Nothing yet: the notice
-    // comes with the soldier's collision handling.
-    void projectileHit(int /*team*/) {}
 
     // ---- Player control ----
     IPlayer* getOccupingPlayer() const override { return mOccupingPlayer; }
@@ -112,13 +106,24 @@ public:
     Vec3& getRidingWithOffset() override;
     float getRidingWithDistMod() override;
 
-    // ---- Input ----
-    // The least form of the soldier's input step: the input is kept as the last one, and the hand
-    // firearm in hand (unless physics steps back) builds up its deviation from it, jumping while
-    // the action input is not 0 off a ladder. The soldier does not move, turn or change pose yet.
+    // ---- Input (QVSoldierInput.cpp) ----
+    // One step of input: the soldier turns, aims, changes pose, jumps and gets its ground speed,
+    // and the bodies' state machines see the filtered input. Ignored without a physics node or
+    // dead; a value that is no finite number counts as 0.
     void handlePlayerInput(IPlayer* player, const io::PlayerInput& input, float time) override;
-    // The last input, as it came.
+    // The last input of the living soldier, as it came.
     const io::PlayerInput& getPlayerInput() const { return mPlayerInput; }
+    // State bit 6: the soldier touched the ground since the last input step, which clears it.
+    static constexpr uint16_t kOnGroundBit = 1u << 6;
+    // The normal of the ground last touched; a jump pushes along its y.
+    void setContactNormal(const Vec3& normal) { mContactNormal = normal; }
+    const Vec3& getContactNormal() const { return mContactNormal; }
+    // Slows the next input step's movement by the template's slow-down modifier (an obstacle
+    // contact sets it; the input step clears it).
+    void setSlowed(bool on) { mSlowed = on; }
+    bool getSlowed() const { return mSlowed; }
+    // Turns the body about its own up axis (the relative transformation when seated).
+    void turnBody(float degrees);
 
     // ---- Item container ----
     bool isAddItemOk(IPlayerObject* item, int slot) override;
@@ -271,6 +276,57 @@ public:
     // Replaces the soldier's items by a weapon of the named template (a developers' aid).
     void debugAddWeapon(const std::string& templateName) override;
 
+    // ---- Simulation step, hit positions, seats and damage (QVSoldierSimulation.cpp) ----
+    // The step: the ring of past positions, the body kept upright (or following the ground when
+    // lying or dead), the eye, the hit skeleton, the repair display, the parachute, swimming and
+    // the dead body's fall.
+    void handleUpdate(float dt, unsigned int flags) override;
+    // Where a remote shooter saw the soldier on the server: the position his ping and the latency
+    // setting lie back, between two steps of the ring; else where it stands now.
+    Pos3 getLatencyPosition(IPlayer* shooter) override;
+    // The soldier sits down in a seat (seat flags of ISeatObjectTemplate) with the two named body
+    // states; a vehicle position without a seat gives no flags and two empty names.
+    void setUseSeat(int seatFlags, const std::string& lower, const std::string& upper);
+    // The hit reactions and the death; a dead soldier ignores it, healing only sounds.
+    void handleDamage(float amount) override;
+    void setRepairStatus(float status) { mRepairStatus = status; }
+    float getLastRepairStatus() const { return mLastRepairStatus; }
+    float getRepairStatusTimer() const { return mRepairStatusTimer; }
+    int getLatencyIndex() const { return mLatencyIndex; }
+    const Pos3& getLatencyPositionSlot(int slot) const { return mLatencyPositions[slot & 15]; }
+    float getCollisionSkeletonTimer() const { return mCollisionSkeletonTimer; }
+
+    // ---- Contacts (QVSoldierCollision.cpp) ----
+    // Killing surfaces, obstacles, the vehicle just left, ladders, the generic response, the
+    // ground contact and the landing of an explosion fall.
+    bool handleCollision(IObject* other, const Vec3& speed, const Vec3& normal, const Vec3& position, int ownMaterial,
+                         int otherMaterial) override;
+    // A projectile of the team hit the soldier: its sound at most once every 3 s of world time.
+    void projectileHit(int team);
+    bool getOnTerrain() const { return mOnTerrain; }
+    double getLastProjectileHitTime() const { return mLastProjectileHitTime; }
+
+    // ---- Ladders and swimming (QVSoldierLadder.cpp) ----
+    // The input step's ladder work on its copy of the input and the movement direction: take the
+    // ladder touched (server), hold the soldier on the climbing line, climb by throttle and aim,
+    // let go at the ends, in deep water or on jump.
+    void handleClimbAction(io::PlayerInput& input, Vec3& direction);
+    // No jumping while swimming.
+    void handleSwimAction(io::PlayerInput& input, Vec3& direction);
+    void startClimbing() override;
+    void stopClimbing() override;
+    void updateClimbing(float) {}
+    // Starts and ends swimming by the water depth; holds a swimmer and a dead body 0.4 under the
+    // surface.
+    void updateSwimming(float dt);
+    bool isSwimming() const override { return (mLowerBody.getCurrentStateFlags() & LBSwimming) != 0; }
+    IObject* getLadder() const { return mLadder; }
+    int getLadderMaterial() const { return mLadderMaterial; }
+    float getClimbingPosition() const { return mClimbingPosition; }
+    float getLadderRegrabTimer() const { return mLadderRegrabTimer; }
+    // The climbing position that is not chosen yet.
+    static constexpr float kNoClimbingPosition = -4711.0f;
+
     float getSpeedFactor() const { return mSpeedFactor; }
     anim::Skeleton* getSkeleton() const { return mSkeleton; }
     anim::Skeleton* getCollisionSkeleton() const { return mCollisionSkeleton; }
@@ -371,6 +427,32 @@ private:
     IObject* mExitedFromVehicle = nullptr;
     bool mPhysicsBackStep = false;
     io::PlayerInput mPlayerInput;
+    // Simulation, contacts and ladders.
+    // Places the soldier on the ladder at the climbing line's point nearest to `at`.
+    void placeOnLadder(const Vec3& at);
+    void holdUnderSurface(const Pos3& at, float water);
+    // The body's reaction to a killing hit and to one it survives (handleDamage's steps).
+    void playDeath(bool backHit, int hitBone);
+    void playHit(bool backHit);
+    int mLatencyIndex = 0;
+    Pos3 mLatencyPositions[16]{};
+    float mLastRepairStatus = -1.0f;
+    float mRepairStatusTimer = 0.0f;
+    float mCollisionSkeletonTimer = 0.0f;
+    Vec3 mContactNormal{0.0f, 1.0f, 0.0f};
+    bool mOnTerrain = false;
+    bool mSlowed = false;
+    double mLastProjectileHitTime = -1.0e9;
+    int mLadderMaterial = 0;
+    IObject* mLadder = nullptr;
+    float mClimbingPosition = kNoClimbingPosition;
+    float mLadderRegrabTimer = 0.0f;
 };
+
+// The point of the ladder's climbing line (0.48 in front of its plane) nearest to p; the first
+// call of a climb (c at the marker) chooses the sideways position c, 0.4 inside the ladder's edges.
+Vec3 getLadderClosestPosition(const Vec3& p, float& c, IObject* ladder);
+// The object's position in the ladder's coordinates; (0, 0, 0) for a ladder without geometry.
+Vec3 getRelativeLadderPosition(IObject* object, IObject* ladder);
 
 }  // namespace vosk::zarn::world

@@ -281,13 +281,14 @@ void QVSoldier::selectBestLoadedWeapon() {
                                   : nullptr;
     if (kitTemplate == nullptr) return;
     for (int index : kitTemplate->getItemIndexList()) {
-        if (index < 1 || index >= getInventorySize()) continue;
+        if (index < 0 || index >= getInventorySize()) continue;
         const int id = mItemSlots[static_cast<size_t>(index)];
         if (id == -1) continue;
         // A slot whose item object no longer exists is passed over.
         IObject* item = SoldierFace::getWeaponFromId(id);
         if (item == nullptr || totalAmmo(item) == 0) continue;
-        enableItem(static_cast<signed char>(index));
+        // The first loaded index is the choice; index 0 changes nothing.
+        if (index > 0) enableItem(static_cast<signed char>(index));
         return;
     }
 }

@@ -1,5 +1,7 @@
 #include "WorldObjTemplQV/SeatObject.h"
 
+#include "WorldObjTemplQV/QVSoldier.h"
+
 #include <ostream>
 #include <sstream>
 
@@ -105,6 +107,10 @@ void SeatObject::enter(IPlayer* player) {
     if (child == nullptr) return;
     if (child->getParent() != static_cast<const ICompositeObject*>(this)) addChild(child);
     child->setRelativeTransformation(Mat4::getIdentity());
+    // A seated soldier takes the seat's body states and view.
+    if (auto* soldier = dynamic_cast<QVSoldier*>(mOccupant))
+        if (const SeatObjectTemplate* t = seatTemplate())
+            soldier->setUseSeat(getFlagsForSoldier(), t->getSeatAnimationLowerBody(), t->getSeatAnimationUpperBody());
 }
 
 void SeatObject::exit() {

@@ -24,7 +24,7 @@ inline constexpr uint32_t CID_QVSoldierTemplate = 38035;
 class SoldierFace {
 public:
     // Lower-body state flags the soldier reads.
-    enum : int { LBItemPutAway = 0x2, LBClimbing = 0x10 };
+    enum : int { LBItemPutAway = 0x2, LBSwimming = 0x8, LBClimbing = 0x10 };
     // State bits the soldier keeps (the low 13 travel).
     enum : uint16_t { SBParachuting = 1u << 4, SBZoomed = 1u << 5, SBInhibitAltFire = 1u << 7 };
     static constexpr int kRecoilShift = 8;
@@ -73,12 +73,11 @@ public:
     // The shake of the soldier's view as its camera-shake update last left it.
     const Mat4& getCurrentCameraShake(float) const { return mCurrentCameraShake; }
 
-    // Where the soldier stood as the viewer saw it (latency compensation). The soldier keeps no
-    // history of its places yet: it answers where it stands now.
-    virtual const Pos3& getLatencyPosition(IPlayer*) {
-        static const Pos3 origin(0.0f, 0.0f, 0.0f);
+    // Where the soldier stood as the shooter saw it (latency compensation); a face alone keeps no
+    // past positions and answers where it stands now.
+    virtual Pos3 getLatencyPosition(IPlayer*) {
         const auto* object = dynamic_cast<const IObject*>(this);
-        return object != nullptr ? object->getAbsolutePosition() : origin;
+        return object != nullptr ? object->getAbsolutePosition() : Pos3(0.0f, 0.0f, 0.0f);
     }
 
     // ---- Aim.

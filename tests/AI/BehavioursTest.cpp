@@ -24,6 +24,8 @@
 #include "AIBotActionPlan/BAPConFalse.h"
 #include "AIBotActionPlan/BAPConTrue.h"
 #include "AIBotActionPlan/BotScript.h"
+#include "AIBotActionPlan/BAPAMoveToDirect.h"
+#include "AIBotActionPlan/BAPASoldierPose.h"
 #include "AIBotActionPlan/PlanNodes.h"
 #include "AIBotBehaviour/Behaviours.h"
 #include "AIBotBehaviour/UrgeCurve.h"
@@ -491,7 +493,6 @@ TEST_F(Vocabulary, GeneratorFlagsKindsAndBuildingSteps) {
     idle.unInit(&bots[3]);
     for (int i = 0; i < 3; ++i) EXPECT_TRUE(idle.isInitiated(&bots[i]));
     EXPECT_FALSE(idle.isInitiated(&bots[3]));
-    EXPECT_EQ(BBPIdle(0).getType(), 0);
     EXPECT_EQ(BBPIdle2d(0).getType(), 1);
     EXPECT_EQ(BBPIdle3d(0).getType(), 2);
     EXPECT_EQ(idle.getType(), 3);
@@ -566,12 +567,12 @@ void listPlan(PlanNode at, int depth, std::string& out) {
         line += std::string("BAPAResetControls(") + b(n->resetMove()) + "," + b(n->resetLook()) + "," +
                 b(n->resetTrigger()) + ")";
     } else if (auto* n = dynamic_cast<const BAPAMoveToDirect*>(statement)) {
-        line += "BAPAMoveToDirect(" + std::to_string(int(n->getGoal().z)) + "," +
+        line += "BAPAMoveToDirect(" + std::to_string(int(n->getCoordinate()->z)) + "," +
                 std::to_string(int(n->getMaxSpeed())) + "," + std::to_string(int(n->getMaxArriveSpeed())) + "," + std::to_string(n->getControls()) + "," +
                 b(n->getIsEmergencyMove()) + ")";
         children = {node(n->getBreakCondition())};
     } else if (auto* n = dynamic_cast<const BAPASoldierPose*>(statement)) {
-        line += "BAPASoldierPose(" + std::to_string(int(n->getPose())) + ")";
+        line += "BAPASoldierPose(" + std::to_string(int(n->getNormalPose())) + ")";
         children = {node(n->getRunCondition())};
     } else if (dynamic_cast<const BAPAUpdateVehicle*>(statement) != nullptr) {
         line += "BAPAUpdateVehicle";

@@ -18,6 +18,7 @@
 #include "AIKnowledge/IAIInformationGridPredicate.h"
 #include "Engine/Io/AssertCapture.h"
 #include "Engine/WorldObject/PlayerManager.h"
+#include "Engine/WorldPhysics/PhysicsNode.h"
 
 using namespace vosk::qv::ai;
 using korrin_test::AssertCapture;
@@ -405,6 +406,14 @@ TEST_F(Scheduling, EnemyBotsNearAnArmedPlayerHearIt) {
     EXPECT_EQ(environment.asked, std::vector<float>{25.0f});
     armed->weaponFired(nullptr, 0.0f);
     weapon->release();
+    // Moving at half its top speed, it is heard halfway between its resting and its full sphere.
+    vosk::zarn::world::PhysicsNode motion;
+    motion.setPositionalSpeed(vosk::zarn::Vec3(3.0f, 0.0f, 0.0f));
+    static_cast<korrin_test::Thing*>(armed->getObject())->mPhysicsNodeComp = &motion;
+    environment.asked.clear();
+    manager.actionHearing(1.0);
+    EXPECT_EQ(environment.asked, std::vector<float>{62.5f});  // 25 x 0.5 + 100 x 0.5
+    static_cast<korrin_test::Thing*>(armed->getObject())->mPhysicsNodeComp = nullptr;
 
     vosk::zarn::world::playerManager = before;
     list->removePlayer(&*std::prev(players.end(), 2));
@@ -453,6 +462,31 @@ TEST_F(LevelOfDetail, BotsTakeTheirLevelFromTheNearestHuman) {
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.x) + " from " + std::to_string(c.before));
         ScriptedBot& b = botAt(c.x, c.before);
+        EXPECT_TRUE(lod.updateBot(&b));
+        EXPECT_EQ(b.getLodLevel(), c.after);
+    }
+}
+
+// A moving bot counts as nearer by its speed times the speed factor (0.5).
+TEST_F(LevelOfDetail, AMovingBotCountsAsNearerByItsSpeed) {
+    human(0.0f);
+    const struct {
+        float x, speed;
+        BotLodLevel before, after;
+    } cases[] = {
+        {110.0f, 0.0f, BLLFull, BLLMedium},   // q = 1.1
+        {110.0f, 20.0f, BLLFull, BLLFull},    // q = 1.0
+        {160.0f, 0.0f, BLLMedium, BLLLight},  // q = 1.6
+        {160.0f, 8.0f, BLLMedium, BLLMedium}, // q = 1.56
+    };
+    std::list<vosk::zarn::world::PhysicsNode> motions;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.x) + " at " + std::to_string(c.speed));
+        ScriptedBot& b = bot(c.before, true);
+        vosk::zarn::world::IObject* soldier = players.back().getVehicle();
+        soldier->setAbsolutePosition(Pos3(c.x, 0.0f, 0.0f));
+        motions.emplace_back().setPositionalSpeed(vosk::zarn::Vec3(0.0f, 0.0f, c.speed));
+        static_cast<korrin_test::Thing*>(soldier)->mPhysicsNodeComp = &motions.back();
         EXPECT_TRUE(lod.updateBot(&b));
         EXPECT_EQ(b.getLodLevel(), c.after);
     }

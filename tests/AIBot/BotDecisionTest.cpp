@@ -157,6 +157,7 @@ struct World : ::testing::Test {
         settings.addInterpreterEntry(0, &reset);
         settings.activateDefaultInterpreter(0, ai::BAPSTTrigger, ai::BLLFull);
         settings.activateDefaultInterpreter(0, ai::BAPSTResetControls, ai::BLLFull);
+        settings.activateDefaultInterpreter(0, ai::BAPSTWhile, ai::BLLFull);
         ai::BotMain::setNBehaviours(kSlots);
         ai::BotMain::setBasicWeights(nullptr);
         main.commander = &commander;
@@ -370,12 +371,12 @@ TEST_F(World, AnUnreportedChangeOfVehicleParksTheBotUntilTheGameReportsIt) {
         EXPECT_EQ(b.decisionMaking(1e9), 0);
         auto* waiting = dynamic_cast<ai::BAPATrigger*>(b.getPlan());
         ASSERT_NE(waiting, nullptr);
-        EXPECT_EQ(waiting->getInput(), io::PIMenuSelect1);
+        EXPECT_EQ(waiting->getButton(), io::PIMenuSelect1);
         EXPECT_EQ(waiting->getControls(), 0x4000u);
         EXPECT_EQ(waiting->getCreatorId(), -1);
         EXPECT_EQ(waiting->getOwner(), &b);
-        EXPECT_NE(dynamic_cast<ai::BAPConTrue*>(waiting->getRunCondition()), nullptr);
-        EXPECT_NE(dynamic_cast<ai::BAPConFalse*>(waiting->getBreakCondition()), nullptr);
+        EXPECT_NE(dynamic_cast<ai::BAPConTrue*>(waiting->getStartCondition()), nullptr);
+        EXPECT_NE(dynamic_cast<ai::BAPConFalse*>(waiting->getAbortCondition()), nullptr);
         EXPECT_EQ(b.getCurrentEquipment(), 0xFFFFFFFFu);
         EXPECT_TRUE(b.getEquipmentUpdatePending());
         // Each round's waiting plan replaces the last one.
@@ -412,18 +413,23 @@ TEST_F(World, PlanExecutionRunsTheDefaultPlanAndOpensTheParachuteHighUp) {
         enter(*c.object);
         fillInputs(1.0f);
         b.getPlayerInput()->mValues[io::PIMenuSelect9] = c.before;
-        // The idle plan releases the controls in one step and ends.
-        EXPECT_FALSE(b.planExecution(0.0));
+        // The idle plan releases the controls in its first step and goes on.
+        EXPECT_TRUE(b.planExecution(0.0));
         EXPECT_TRUE(b.hasDefaultPlan());
-        EXPECT_FALSE(b.hasPlan());
+        EXPECT_TRUE(b.hasPlan());
         EXPECT_FALSE(b.getPlanLock());
         EXPECT_EQ(input(io::PIMenuSelect9), c.after);
         EXPECT_EQ(input(io::PIFire), 0.0f);
     }
-    // The next step replaces the ended plan with a new default plan.
-    ai::BotScript* ended = b.getPlan();
-    EXPECT_NE(ended, nullptr);
-    EXPECT_FALSE(b.planExecution(0.0));
+    // It keeps releasing them, step after step, as the same plan.
+    ai::BotScript* idling = b.getPlan();
+    ASSERT_NE(idling, nullptr);
+    for (int step = 0; step < 3; ++step) {
+        fillInputs(1.0f);
+        EXPECT_TRUE(b.planExecution(0.0));
+        EXPECT_EQ(b.getPlan(), idling);
+        EXPECT_EQ(input(io::PIFire), 0.0f);
+    }
     EXPECT_TRUE(b.hasDefaultPlan());
     // Equipment without a unit plug-in: no plan, false, nothing reported.
     enter(bare);

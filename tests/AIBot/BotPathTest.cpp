@@ -18,6 +18,7 @@
 #include "AIBot/BotMain.h"
 #include "AIBot/BotMemory.h"
 #include "AIBot/WaypointList.h"
+#include "AIBotActionPlan/BAPASoldierPose.h"
 #include "AIBotActionPlan/BAPAMoveToFinding.h"
 #include "AIBotActionPlan/BAPAMoveToObjectFinding.h"
 #include "AIBotActionPlan/BAPCombinerSerial.h"
@@ -792,7 +793,7 @@ struct SoldierPlans : BotPaths {
         auto* serial = dynamic_cast<ai::BAPCombinerSerial*>(under(root));
         if (serial == nullptr || serial->getStatements().size() != 2) return nullptr;
         auto* pose = dynamic_cast<ai::BAPASoldierPose*>(serial->getStatements().front());
-        if (pose == nullptr || pose->getPose() != ai::SPStanding ||
+        if (pose == nullptr || pose->getNormalPose() != ai::SPStanding ||
             dynamic_cast<ai::BAPConTrue*>(pose->getRunCondition()) == nullptr)
             return nullptr;
         return dynamic_cast<Move*>(serial->getStatements().back());
@@ -910,7 +911,7 @@ TEST_F(SoldierPlans, FollowingKeepsFourRadiiAndTheTargetsOwnAndRebuildsOnlyWhenI
         EXPECT_EQ(follow->getMinDistance(), c.minimum);
         EXPECT_EQ(follow->getRadius(), 0.0f);
         EXPECT_NE(dynamic_cast<ai::BAPConFalse*>(follow->getBreakCondition()), nullptr);
-        auto* repath = dynamic_cast<ai::BAPConObjectMoved*>(follow->getRepathCondition());
+        auto* repath = dynamic_cast<ai::BAPConObjectMoved*>(follow->getReplanCondition());
         ASSERT_NE(repath, nullptr);
         EXPECT_EQ(repath->getDistanceSquared(), 49.0f);
     }

@@ -6,8 +6,13 @@
 #include <sstream>
 #include <string>
 
+#include "AIBotActionPlan/BAPAMoveToDirect.h"
+#include "AIBotActionPlan/BAPAMoveToFinding.h"
+#include "AIBotActionPlan/BAPAMoveToObjectFinding.h"
 #include "AIBotActionPlan/BAPAResetControls.h"
+#include "AIBotActionPlan/BAPASoldierPose.h"
 #include "AIBotActionPlan/BAPATrigger.h"
+#include "AIBotActionPlan/BAPATriggerContinously.h"
 #include "AIBotActionPlan/BAPCombinerSerial.h"
 #include "AIBotActionPlan/BAPConFalse.h"
 #include "AIBotActionPlan/BAPConTrue.h"
@@ -73,27 +78,46 @@ TEST(PlanStatement, ConditionsFollowTheSameOwnershipWithTheirTypeNumber) {
     EXPECT_EQ(capture.get().back().line, 101);
 }
 
-TEST(PlanStatement, ActionsMeantForAnEntryFailWhenRunDirectly) {
+// Run without an entry, the actions that press buttons, take a pose or move fail and end the
+// plan; a reset ends at once and releases nothing.
+TEST(PlanStatement, ActionsRunWithoutAnEntry) {
+    using vosk::zarn::Pos3;
     struct Case {
         ai::BAPStatement* statement;
         ai::BAPStatementType type;
+        bool result;  // and success
+        const char* debugText;
+        unsigned long long controls;
     } cases[] = {
-        {new ai::BAPATrigger(io::PIUse, nullptr, nullptr, 0, 1), ai::BAPSTTrigger},
-        {new ai::BAPAResetControls(true, true, true, 1), ai::BAPSTResetControls},
-        {new ai::BAPASoldierPose(ai::SPLying, nullptr, 1), ai::BAPSTSoldierPose},
+        {new ai::BAPATrigger(io::PIUse, new ai::BAPConTrue, new ai::BAPConFalse, 0x400, 1), ai::BAPSTTrigger, false,
+         "Pushed button with id '10'", 0x400},
+        {new ai::BAPATriggerContinously(io::PIPitch, new ai::BAPConTrue, nullptr, new ai::BAPConFalse, 2, 1),
+         ai::BAPSTTriggerContinously, false, "Standard debug.", 2},
+        {new ai::BAPAResetControls(true, true, true, 1), ai::BAPSTResetControls, true, "Standard debug.", 0},
+        {new ai::BAPASoldierPose(ai::SPLying, new ai::BAPConTrue, 1), ai::BAPSTSoldierPose, false, "Standard debug.",
+         0x30000000},
+        {new ai::BAPAMoveToDirect(nullptr, Pos3(1, 2, 3), 4, 2, new ai::BAPConFalse, 9, 1, false), ai::BAPSTMoveTo,
+         false, "Standard debug.", 9},
+        {new ai::BAPAMoveToFinding(nullptr, Pos3(1, 2, 3), 4, 2, new ai::BAPConFalse, 9, 1, true, 2),
+         ai::BAPSTMoveTo, false, "Standard debug.", 9},
+        {new ai::BAPAMoveToObjectFinding(nullptr, 0xFFFFFFFFu, 5, 4, 2, new ai::BAPConFalse, 9, 1, true, nullptr, 2),
+         ai::BAPSTMoveToObject, false, "Standard debug.", 9},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.type);
-        bool success = true, finished = false;
-        EXPECT_FALSE(c.statement->execute(nullptr, success, finished));
-        EXPECT_FALSE(success);
+        bool success = !c.result, finished = false;
+        EXPECT_EQ(c.statement->execute(nullptr, success, finished), c.result);
+        EXPECT_EQ(success, c.result);
         EXPECT_TRUE(finished);
         EXPECT_EQ(c.statement->getId(), c.type);
         EXPECT_FALSE(c.statement->hasDefault());
         EXPECT_EQ(c.statement->getCreatorId(), 1);
-        std::string text;
+        EXPECT_EQ(c.statement->getControls(), c.controls);
+        std::string text = "kept";
+        c.statement->debug(ai::BotScriptDebugger::DLSilent, text);
+        EXPECT_EQ(text, c.type == ai::BAPSTTrigger ? "kept" : c.debugText);
         c.statement->debug(ai::BotScriptDebugger::DLDebug, text);
-        EXPECT_EQ(text, "Standard debug.");
+        EXPECT_EQ(text, c.debugText);
         delete c.statement;
     }
 }

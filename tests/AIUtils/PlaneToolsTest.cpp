@@ -178,6 +178,45 @@ TEST(PlaneTools, AnOpeningHoldsTheLinesBetweenItsBounds) {
     EXPECT_EQ(out.y, 1.0f);
 }
 
+// Openings chained o3 -> o1 <-> o2: o1 and o2 face +x, o3 faces -x. A block across o1's line to
+// the target sends the search on to o2; a block behind the viewer hides nothing.
+TEST(PlaneTools, OpeningsSearchOnThroughTheirNeighboursForALineToTheTarget) {
+    ai::Opening o1(Vec2(1, 1), Vec2(1, -1), Pos3(0, 0, 0));
+    ai::Opening o2(Vec2(1, 1), Vec2(1, -1), Pos3(0, 0, 5));
+    ai::Opening o3(Vec2(-1, 1), Vec2(-1, -1), Pos3(0, 0, -5));
+    o3.addNeighbour(&o1);
+    o1.addNeighbour(&o3);
+    o1.addNeighbour(&o2);
+    o2.addNeighbour(&o1);
+    const Pos2 target(10, 0);
+    const z::PlanePolygon none;
+    const z::PlanePolygon across({Vec2(4, -1), Vec2(6, -1), Vec2(6, 1), Vec2(4, 1)});
+    const z::PlanePolygon behind({Vec2(-6, -1), Vec2(-4, -1), Vec2(-4, 1), Vec2(-6, 1)});
+    EXPECT_TRUE(o1.sees(target, none));
+    EXPECT_TRUE(o1.sees(target, behind));
+    EXPECT_FALSE(o1.sees(target, across));
+    EXPECT_FALSE(o3.sees(target, none));
+
+    std::vector<const ai::Opening*> path;
+    EXPECT_EQ(o3.spot(target, none, path), &o1);
+    EXPECT_EQ(path, (std::vector<const ai::Opening*>{&o3, &o1}));
+    path.clear();
+    EXPECT_EQ(o3.spot(target, across, path), &o2);
+    EXPECT_EQ(path, (std::vector<const ai::Opening*>{&o3, &o1, &o2}));
+    path.clear();
+    EXPECT_EQ(o3.spot(Pos2(-10, 0), across, path), &o3);
+    path.clear();
+    EXPECT_EQ(o1.spot(Pos2(0, 50), none, path), nullptr) << "straight across every opening's bounds";
+    EXPECT_TRUE(path.empty());
+
+    std::vector<const ai::Opening*> found;
+    o3.spotAll(target, none, found);
+    EXPECT_EQ(found, (std::vector<const ai::Opening*>{&o1, &o2}));
+    found.clear();
+    o3.spotAll(target, across, found);
+    EXPECT_EQ(found, std::vector<const ai::Opening*>{&o2});
+}
+
 TEST(LandingZone, CornersAreSortedAndDistancesRunTowardsTheCentre) {
     const ai::AILandingZone zone("a", 0, Pos2(10, 50), Pos2(0, 20), ai::LZXMax);
     EXPECT_EQ(zone.getMinCorner().x, 0.0f);

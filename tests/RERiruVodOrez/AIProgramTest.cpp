@@ -3,7 +3,9 @@
 // with the bots that fill its free slots.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -377,21 +379,42 @@ std::string between(const std::string& out, const std::string& open, const std::
     return to == std::string::npos ? "" : out.substr(from + open.size(), to - from - open.size());
 }
 
-TEST(AIProgram, ABotOrderedToAPointTakesUpItsMoveBehaviourAndPlansItsRoute) {
-    korrin_test::ServedGame game(playCooperatively);
-    ASSERT_GT(game.port, 0);
-    BackgroundServer& server = *game.server;
-    korrin_test::ClientsUntilStopped clients(
-        game.port, std::string("--team 1 --levelcheck ") + korrin_test::kTinyLevelCheck + " --name Scout",
-        game.files.dir() / "client.pid");
-    ASSERT_TRUE(clients.started());
-    ASSERT_TRUE(server.waitForOutput("\nSTREAM_DEBUG: Bot 3 alive '")) << server.out();
-    server.send("echo <@\nAI.getBotPosition 3\necho @>\n");
-    ASSERT_TRUE(server.waitForOutput("@>")) << server.out();
-    std::istringstream at(between(server.out(), "<@", "@>"));
-    float x = 0.0f, y = 0.0f, z = 0.0f;
+// Bot 3's position on the ground plane as the server answers it; `asked` numbers the question.
+bool botPosition(BackgroundServer& server, int& asked, float& x, float& z) {
+    const std::string open = "<p" + std::to_string(asked) + ">", close = "</p" + std::to_string(asked++) + ">";
+    server.send("echo " + open + "\nAI.getBotPosition 3\necho " + close + "\n");
+    if (!server.waitForOutput(close)) return false;
+    std::istringstream at(between(server.out(), open, close));
+    float y = 0.0f;
     char slash = 0;
-    ASSERT_TRUE(at >> x >> slash >> y >> slash >> z) << server.out();
+    return bool(at >> x >> slash >> y >> slash >> z);
+}
+
+// A co-operative game with one client, once its bot 3 lives.
+struct GameWithScout {
+    GameWithScout()
+        : game(playCooperatively), server(*game.server),
+          clients(game.port, std::string("--team 1 --levelcheck ") + korrin_test::kTinyLevelCheck + " --name Scout",
+                  game.files.dir() / "client.pid") {}
+    bool started() { return game.port > 0 && clients.started() && server.waitForOutput("\nSTREAM_DEBUG: Bot 3 alive '"); }
+    void quit() {
+        clients.stop();
+        server.send("quit\n");
+        EXPECT_EQ(server.waitForExit(), 1) << server.err();
+        EXPECT_FALSE(contains(server.out(), "STREAM_ERROR")) << server.out();
+    }
+    korrin_test::ServedGame game;
+    BackgroundServer& server;
+    korrin_test::ClientsUntilStopped clients;
+};
+
+TEST(AIProgram, ABotOrderedToAPointTakesUpItsMoveBehaviourAndPlansItsRoute) {
+    GameWithScout scout;
+    BackgroundServer& server = scout.server;
+    ASSERT_TRUE(scout.started()) << server.out();
+    int asked = 0;
+    float x = 0.0f, z = 0.0f;
+    ASSERT_TRUE(botPosition(server, asked, x, z)) << server.out();
     // A point 60 away on the ground plane, inside the level's 512 by 512.
     const float goalX = x + 60.0f < 500.0f ? x + 60.0f : x - 60.0f;
     std::ostringstream order;
@@ -407,11 +430,38 @@ TEST(AIProgram, ABotOrderedToAPointTakesUpItsMoveBehaviourAndPlansItsRoute) {
         if (!moving) std::this_thread::sleep_for(std::chrono::seconds(1));
     }
     EXPECT_TRUE(moving) << server.out();
-    clients.stop();
-    server.send("quit\n");
-    EXPECT_EQ(server.waitForExit(), 1) << server.err();
-    EXPECT_FALSE(contains(server.out(), "STREAM_ERROR")) << server.out();
+    scout.quit();
     EXPECT_FALSE(contains(server.out(), "Step out!")) << server.out();
+}
+
+// A soldier bot sent 40 away walks there along its searched path and halts near the point. It
+// waits for the soldier to walk on the throttle and look inputs its bot writes.
+TEST(AIProgram, DISABLED_ASoldierBotWalksToThePointItIsSentTo) {
+    GameWithScout scout;
+    BackgroundServer& server = scout.server;
+    ASSERT_TRUE(scout.started()) << server.out();
+    int asked = 0;
+    const auto position = [&](float& x, float& z) { return botPosition(server, asked, x, z); };
+    float x = 0.0f, z = 0.0f;
+    ASSERT_TRUE(position(x, z)) << server.out();
+    const float goalX = x + 40.0f < 500.0f ? x + 40.0f : x - 40.0f, goalZ = z;
+    std::ostringstream order;
+    order << "AI.botMoveTo 3 " << goalX << "/0/" << goalZ << " 3\n";
+    server.send(order.str());
+    const float start = std::fabs(goalX - x);
+    float distance = start, closest = start;
+    for (int second = 0; second < 45 && closest > 7.0f; ++second) {
+        std::this_thread::sleep_for(std::chrono::seconds(1));
+        ASSERT_TRUE(position(x, z)) << server.out();
+        distance = std::hypot(goalX - x, goalZ - z);
+        closest = std::min(closest, distance);
+    }
+    EXPECT_LT(closest, 7.0f) << "from " << start << " now " << distance << "\n" << server.out();
+    // Arrived, it stays there.
+    std::this_thread::sleep_for(std::chrono::seconds(2));
+    ASSERT_TRUE(position(x, z)) << server.out();
+    EXPECT_LT(std::hypot(goalX - x, goalZ - z), 7.0f);
+    scout.quit();
 }
 
 }  // namespace
@@ -574,6 +624,62 @@ TEST(AIProgram, TheBotsOfACooperativeGameSweepWithoutAReport) {
                                "Bot didn't get updated", "Unknown pose"})
         EXPECT_FALSE(contains(reports, source)) << source << "\n" << server.err();
     EXPECT_FALSE(contains(server.out(), "STREAM_ERROR")) << server.out();
+}
+
+}  // namespace
+
+namespace {
+
+// With no enemy near, a soldier bot idles where it spawned: Idle (id 0) is its behaviour, rated at
+// a tenth of its weight by Idle's curve, and the idle loop runs without a report.
+TEST(AIProgram, ASoldierBotWithNoEnemyNearIdlesWhereItSpawned) {
+    korrin_test::ServedGame game(playCooperatively);
+    ASSERT_GT(game.port, 0);
+    BackgroundServer& server = *game.server;
+    korrin_test::ClientsUntilStopped clients(
+        game.port, std::string("--team 1 --levelcheck ") + korrin_test::kTinyLevelCheck + " --name Scout",
+        game.files.dir() / "client.pid");
+    ASSERT_TRUE(clients.started());
+    ASSERT_TRUE(server.waitForOutput("\nSTREAM_DEBUG: Bot 0 alive '")) << server.out();
+    const auto position = [&](const char* mark) {
+        const std::string open = std::string("<") + mark, close = std::string(mark) + ">";
+        server.send("echo " + open + "\nAI.getBotPosition 0\necho " + close + "\n");
+        EXPECT_TRUE(server.waitForOutput(close)) << server.out();
+        std::istringstream at(between(server.out(), open, close));
+        float x = 0.0f, y = 0.0f, z = 0.0f;
+        char slash = 0;
+        EXPECT_TRUE(at >> x >> slash >> y >> slash >> z) << server.out();
+        return std::pair<float, float>(x, z);
+    };
+    // A soldier placed at a spawn point settles on the ground first.
+    std::this_thread::sleep_for(std::chrono::seconds(2));
+    const auto spawned = position("p1");
+    std::this_thread::sleep_for(std::chrono::seconds(3));
+    server.send("echo <b\nAI.getActiveBehaviour 0\necho b>\necho <l\nAI.getBotBehaviourList 0\necho l>\n"
+                "echo <i\nAI.getBehaviourInfo 0 0\necho i>\n");
+    ASSERT_TRUE(server.waitForOutput("i>")) << server.out();
+    const auto later = position("p2");
+    clients.stop();
+    server.send("quit\n");
+    EXPECT_EQ(server.waitForExit(), 1) << server.err();
+    const std::string out = server.out();
+
+    std::istringstream active(between(out, "<b", "b>"));
+    int behaviour = -2;
+    EXPECT_TRUE(active >> behaviour) << out;
+    EXPECT_EQ(behaviour, 0) << out;
+    EXPECT_TRUE(contains(between(out, "<l", "l>"), "0")) << out;
+    std::istringstream info(between(out, "<i", "i>"));
+    float first = 0.0f, second = 0.0f;
+    ASSERT_TRUE(info >> first >> second) << out;
+    EXPECT_GT(second, 0.0f) << out;
+    EXPECT_NEAR(first, second / 10.0f, 1e-4f) << out;
+    EXPECT_NEAR(later.first, spawned.first, 0.5f) << out;
+    EXPECT_NEAR(later.second, spawned.second, 0.5f) << out;
+    const std::string reports = out + server.err();
+    EXPECT_FALSE(contains(reports, "cannot interpret")) << server.err();
+    EXPECT_FALSE(contains(reports, "Unsupported BBP")) << server.err();
+    EXPECT_FALSE(contains(out, "STREAM_ERROR")) << out;
 }
 
 }  // namespace

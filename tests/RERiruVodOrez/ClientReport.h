@@ -39,6 +39,14 @@ inline void replaceInFile(const std::filesystem::path& file, const std::string& 
     std::ofstream(file, std::ios::trunc) << text;
 }
 
+// The id the server numbered the template with ("Template id: <id> named <name>" at level load).
+inline std::string templateIdOf(const std::string& out, const std::string& name) {
+    const std::string named = " named " + name + "\n";
+    const size_t at = out.find(named);
+    const size_t from = at == std::string::npos ? at : out.rfind("Template id: ", at);
+    return from == std::string::npos ? std::string("<none>") : out.substr(from + 13, at - from - 13);
+}
+
 // The sample game served on the loopback address, started in the background; `prepare` changes
 // the copy first.
 struct ServedGame {

@@ -23,16 +23,10 @@ using korrin::test::ServerProcess;
 using korrin_test::ClientLine;
 using korrin_test::kTinyLevelCheck;
 using korrin_test::ServedGame;
+using korrin_test::templateIdOf;
 
 namespace {
 
-// The id the server numbered the template with ("Template id: <id> named <name>" at level load).
-std::string templateIdOf(const std::string& out, const std::string& name) {
-    const std::string named = " named " + name + "\n";
-    const size_t at = out.find(named);
-    const size_t from = at == std::string::npos ? at : out.rfind("Template id: ", at);
-    return from == std::string::npos ? std::string("<none>") : out.substr(from + 13, at - from - 13);
-}
 
 TEST(HandFireArmsProgram, TheirTemplatesSaveTheirLinesAfterTheirBasesLines) {
     ServerProcess game;

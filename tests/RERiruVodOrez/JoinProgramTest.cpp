@@ -356,8 +356,17 @@ TEST(Join, ASpawnRequestDuringPlayMakesTheServerSpawnThePlayer) {
         std::snprintf(at, sizeof at, "%g/%g/%g", x, y, z);
         EXPECT_TRUE(atAPoint(at, side)) << c.text;
         EXPECT_EQ("hp" + std::to_string(hitPoints) + " " + life, side.life) << c.text;
-        EXPECT_EQ(lower, sampleStateNumber("Lb_Stand")) << c.text;
-        EXPECT_EQ(upper, sampleStateNumber("Ub_StandAim")) << c.text;
+        if (side.damage < 100) {
+            // The hit reaction of the arms is over: back in the pose of the legs.
+            EXPECT_EQ(lower, sampleStateNumber("Lb_Stand")) << c.text;
+            EXPECT_EQ(upper, sampleStateNumber("Ub_StandAim")) << c.text;
+        } else {
+            // A standing soldier hit from the front dies slowly or falls on his back.
+            const bool slow = lower == sampleStateNumber("Lb_DieSlow") && upper == sampleStateNumber("Ub_DieSlow");
+            const bool chest =
+                lower == sampleStateNumber("Lb_DieChestStand") && upper == sampleStateNumber("Ub_DieChestStand");
+            EXPECT_TRUE(slow || chest) << c.text;
+        }
         EXPECT_GT(full, 0) << c.text;
         EXPECT_EQ(failed, 0) << c.text;
         // A soldier that lives on stays controlled: deltas against the baselines follow its full

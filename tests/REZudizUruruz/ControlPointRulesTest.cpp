@@ -18,8 +18,8 @@ using namespace rule_world;
 
 namespace {
 
-// An object that counts the resets it gets as an object spawner and as a supply depot.
-class ResetProbe final : public SimpleObject, public IObjectSpawner, public SupplyDepot {
+// An object that counts the resets it gets as an object spawner.
+class ResetProbe final : public SimpleObject, public IObjectSpawner {
 public:
     using SimpleObject::SimpleObject;
     static void* operator new(size_t size) { return ::operator new(size); }
@@ -432,9 +432,14 @@ TEST_F(ControlPointRules, TheMapRestartResetsPointsDepotsAndSpawners) {
     RuleTemplate* spawners = makeTemplate("spawner", CID_ObjectSpawnerTemplate);
     auto* spawner = new ResetProbe(spawners);
     spawner->init();
-    auto* depot = new ResetProbe(makeTemplate("depot", CID_SupplyDepotTemplate));
+    // A real depot whose store is spent: the restart fills it again.
+    auto* depotTemplate = new SupplyDepotTemplate();
+    depotTemplate->setName("depot");
+    depotTemplate->setHealth(40, 2, 0);
+    auto* depot = dynamic_cast<SupplyDepot*>(depotTemplate->createObject());
+    ASSERT_NE(depot, nullptr);
     depot->init();
-    w.world.manager->addSupplyDepot(depot);
+    depot->setHpStored(3);
     vosk::qv::QvMenu menu;
     menu.scoreBoard(true);
     host.menu = &menu;
@@ -450,9 +455,12 @@ TEST_F(ControlPointRules, TheMapRestartResetsPointsDepotsAndSpawners) {
     EXPECT_FALSE(neutral->getEnabled());
     EXPECT_EQ(neutral->getAreaValueTeam1(), 0u);
     EXPECT_EQ(spawner->resets, 1);
-    EXPECT_EQ(depot->resets, 1);
+    EXPECT_EQ(depot->getHpStored(), 40u);
     EXPECT_FALSE(menu.getScoreBoardShown());
     host.menu = nullptr;
+    depot->destroy();
+    depot->release();
+    depotTemplate->release();
 }
 
 }  // namespace

@@ -64,14 +64,6 @@ public:
     int effects = 0;
 };
 
-class Depot final : public RuleObject, public SupplyDepot {
-public:
-    using RuleObject::RuleObject;
-    void reset() override {}
-    void debugInfo() override { ++reports; }
-    int reports = 0;
-};
-
 class RoundAdministration : public RuleWorld {
 protected:
     void TearDown() override {
@@ -261,10 +253,13 @@ TEST_F(RoundAdministration, ClearDebugLines) {
     EXPECT_TRUE(server.getLineColor().empty());
     EXPECT_EQ(w.world.takeChannel(), "");
 
-    RuleTemplate* depotTemplate = makeTemplate("depot", CID_SupplyDepotTemplate);
-    auto* depot = new Depot(depotTemplate);
-    auto* notDepot = new Depot(makeTemplate("crate", CID_SimpleObjectTemplate));
-    auto* bare = new Depot(nullptr);
+    // A real depot prints its dump at each walk; the other entries are warned of.
+    auto* depotTemplate = new SupplyDepotTemplate();
+    depotTemplate->setName("depot");
+    auto* depot = dynamic_cast<SupplyDepot*>(depotTemplate->createObject());
+    ASSERT_NE(depot, nullptr);
+    auto* notDepot = new RuleObject(makeTemplate("crate", CID_SimpleObjectTemplate));
+    auto* bare = new RuleObject(nullptr);
     auto& map = w.world.manager->getSupplyDepotMap();
     map[0] = nullptr;
     map[1] = bare;
@@ -272,14 +267,19 @@ TEST_F(RoundAdministration, ClearDebugLines) {
     map[3] = depot;
     server.clearDebugLines();
     server.clearDebugLines();
-    EXPECT_EQ(depot->reports, 2);
     const std::string text = w.world.takeChannel();
+    size_t dumps = 0;
+    for (size_t at = text.find("SDP: m_timeStamp "); at != std::string::npos; at = text.find("SDP: m_timeStamp ", at + 1))
+        ++dumps;
+    EXPECT_EQ(dumps, 2u) << text;
     const size_t a = text.find("QMR: NULL ptr!!?!?!"), b = text.find("QMR: object without template!?!?!"),
                  c = text.find("QMR: object that are not a supplyDepot!!!");
     EXPECT_TRUE(a != std::string::npos && a < b && b < c && c != std::string::npos) << text;
     EXPECT_NE(text.find("NULL ptr!!?!?!", c), std::string::npos) << "the second walk warns again";
     map.clear();
-    for (Depot* d : {depot, notDepot, bare}) d->release();
+    for (RuleObject* o : {notDepot, bare}) o->release();
+    depot->release();
+    depotTemplate->release();
 }
 
 // The local scout view: a camera position with the art view looks through the object with mode

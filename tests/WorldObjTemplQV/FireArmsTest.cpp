@@ -22,6 +22,10 @@
 #include "WorldObjTemplQV/Projectile.h"
 #include "WorldObjTemplQV/QVSoldier.h"
 #include "Engine/WorldObject/WorldModule.h"
+#include "AIBotActionPlan/BAPConWeaponMagAmmo.h"
+#include "AIKnowledge/AIObject.h"
+#include "AIKnowledge/AITemplates.h"
+#include "Engine/Io/AssertCapture.h"
 #include "WorldObjTemplQV/FireArms.h"
 #include "WorldObjTemplQV/ObjTemplQVModule.h"
 #include "PoolServer.h"
@@ -754,6 +758,90 @@ TEST_F(FireArmsWorld, ZoomMovesTheViewAndScoutCamerasLookDownAtWhatIsAimedAt) {
         for (int c = 0; c < 3; ++c) EXPECT_NEAR(placed(r, c), expected[r][c], 1e-5f) << r << "," << c;
     EXPECT_FLOAT_EQ(dynamic_cast<Projectile*>(server.scoutCameras[0])->getStartPos().y, 10.0f);
     vosk::zarn::geom::releaseTerrainBase();
+}
+
+// A bot's firearm is rearmed through its AI weapon by a fraction of its full ammunition (rounds
+// per magazine times magazines): whole rounds at once, the rest of a round kept for the next
+// refill; only for the armament's own side, and a goal below 0 gives nothing.
+TEST_F(FireArmsWorld, TheAIRearmsAFirearmByAFractionOfItsFullAmmunition) {
+    bullet("Refill");
+    FireArms* f = make(gun("refilled", {"projectileTemplate Refill", "magSize 15", "numOfMag 1"}));
+    ASSERT_NE(f, nullptr);
+    auto aiTemplate = std::make_shared<vosk::qv::ai::AITemplate>("Carrier");
+    aiTemplate->addPlugIn(std::make_shared<vosk::qv::ai::AITemplateArmament>());
+    auto weaponTemplate = std::make_shared<vosk::qv::ai::WeaponTemplate>(6);
+    vosk::qv::ai::IAIObject* carrier = aiTemplate->createObject(1, f);
+    auto* armament = dynamic_cast<vosk::qv::ai::AIObjectArmament*>(
+        static_cast<vosk::qv::ai::AIObject*>(carrier)->getPlugIn(vosk::qv::ai::AOKArmament));
+    ASSERT_NE(armament, nullptr);
+    auto* weapon = static_cast<vosk::qv::ai::AIWeapon*>(weaponTemplate->createWeapon(true, f));
+    armament->setWeapon(0, weapon);
+    f->mags() = {0};
+
+    armament->rearm(0.5f, 2);
+    EXPECT_EQ(f->mags(), std::vector<int>{0}) << "another side's rearm";
+    armament->rearm(0.5f, 1);
+    EXPECT_EQ(f->mags(), std::vector<int>{7});
+    EXPECT_FLOAT_EQ(weapon->getReloadRemainder(), 0.5f);
+    armament->rearm(0.5f, 1);
+    EXPECT_EQ(f->mags(), std::vector<int>{15});
+    EXPECT_FLOAT_EQ(weapon->getReloadRemainder(), 0.0f);
+    {
+        korrin_test::AssertCapture asserts;
+        f->mags() = {3};
+        weapon->refillAmmo(-1.0f);
+        weapon->refillAmmo(std::nanf(""));
+        ASSERT_EQ(asserts.get().size(), 2u);
+        EXPECT_EQ(asserts.get()[0].expression, "reloadGoal >= 0.0f");
+        EXPECT_EQ(f->mags(), std::vector<int>{3});
+        EXPECT_FLOAT_EQ(weapon->getReloadRemainder(), 0.0f);
+    }
+    // Unlimited magazines need no refill.
+    FireArms* endless = make(gun("refilledEndless", {"projectileTemplate Refill", "numOfMag -1"}));
+    auto* endlessWeapon = static_cast<vosk::qv::ai::AIWeapon*>(weaponTemplate->createWeapon(true, endless));
+    endless->mags() = {4};
+    endlessWeapon->refillAmmo(1.0f);
+    EXPECT_EQ(endless->mags(), std::vector<int>{4});
+    endlessWeapon->release();
+    weapon->release();
+    carrier->release();
+}
+
+// A plan's magazine condition reads the firearm through its AI weapon: plainly it holds while the
+// magazine in use holds at most the plan's count, in changed-mode once it differs from it.
+TEST_F(FireArmsWorld, APlansMagazineConditionReadsTheFirearmsMagazines) {
+    bullet("CountRound");
+    FireArms* f = make(gun("counted", {"projectileTemplate CountRound"}));
+    FireArms* endless = make(gun("countedEndless", {"projectileTemplate CountRound", "numOfMag -1"}));
+    auto weaponTemplate = std::make_shared<vosk::qv::ai::WeaponTemplate>(6);
+    auto* weapon = static_cast<vosk::qv::ai::AIWeapon*>(weaponTemplate->createWeapon(true, f));
+    auto* unlimited = static_cast<vosk::qv::ai::AIWeapon*>(weaponTemplate->createWeapon(true, endless));
+    vosk::qv::ai::BAPVariable<vosk::qv::ai::AIWeapon*> held(nullptr, weapon);
+    vosk::qv::ai::BAPVariable<int> count(nullptr, 5);
+    vosk::qv::ai::BAPConWeaponMagAmmo plain(&held, &count, false), changed(&held, &count, true);
+    const struct {
+        std::vector<int> mags;
+        int count;
+        bool plain, changed;
+    } cases[] = {
+        {{5, 30}, 5, true, false}, {{6, 30}, 5, false, true}, {{4}, 5, true, true},
+        {{}, 5, true, true},       {{}, 0, true, false},
+    };
+    for (const auto& c : cases) {
+        f->mags() = c.mags;
+        count.value = c.count;
+        EXPECT_EQ(plain.evaluate(nullptr), c.plain) << c.mags.size() << " " << c.count;
+        EXPECT_EQ(changed.evaluate(nullptr), c.changed) << c.mags.size() << " " << c.count;
+    }
+    held.value = unlimited;
+    EXPECT_EQ(unlimited->getNMags(), -1);
+    EXPECT_FALSE(plain.evaluate(nullptr));
+    EXPECT_FALSE(changed.evaluate(nullptr));
+    held.value = nullptr;
+    EXPECT_FALSE(plain.evaluate(nullptr));
+    EXPECT_EQ(plain.getConditionType(), 36);
+    unlimited->release();
+    weapon->release();
 }
 
 }  // namespace

@@ -569,12 +569,14 @@ TEST_F(CarriedWeapons, TheSoldiersMovesTurnsAndPoseBuildUpTheDeviation) {
     gun->updateDeviation(false);
     EXPECT_NEAR(gun->getDeviation(), 0.5f + 0.0f + 0.25f, 1e-6f) << "the AI's deviation is used up";
 
-    // The soldier's input step updates the weapon in hand; the action input off a ladder is a jump.
+    // The soldier's input step updates the weapon in hand; the action input off a ladder and on
+    // the ground is a jump.
     HandFireArms* inHand = rifle({turnDev, "setMiscDev 4 1 0", "itemIndex 3"});
     ASSERT_TRUE(holder->addItem(inHand, -1));
     holder->enableItem(3);
     ASSERT_EQ(holder->getActiveItem(), 3);
     holder->networkForceAnimationState(0, standing);
+    holder->setStateBit(QVSoldier::kOnGroundBit, true);
     holder->handlePlayerInput(nullptr, input({{PIMouseLookY, 0.4f}, {PIAction, 1.0f}}), 1.0f / 30.0f);
     EXPECT_NEAR(inHand->getTurnDeviation(), 0.1f, 1e-6f);
     EXPECT_NEAR(inHand->getMiscDeviation(), 1.0f, 1e-6f);

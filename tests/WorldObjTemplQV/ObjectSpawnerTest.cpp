@@ -222,13 +222,21 @@ TEST_F(ObjectSpawners, TheTemplateSavesWhatDiffersAndReadsBackToTheSameText) {
     for (std::string line; std::getline(again, line);) runLine(line);
     EXPECT_EQ(korrin_test::templateScriptOf("full"), withLast);
 
-    // A name that could not read back is refused; a slot count beyond the maximum is cut.
+    // A name that could not read back is refused; a slot count beyond the maximum is refused with
+    // a warning naming the command and the value, and the template keeps its count.
     runLine("ObjectTemplate.setObjectTemplate 3 a\"b");
     EXPECT_NE(world.takeChannel().find("refused"), std::string::npos);
     EXPECT_EQ(runLine("ObjectTemplate.objectTemplate"), "jeep\nboat\nlast\n");
-    runLine("ObjectTemplate.maxNrOfObjectSpawned 100000");
-    EXPECT_EQ(runLine("ObjectTemplate.maxNrOfObjectSpawned"), std::to_string(ObjectSpawnerTemplate::kMaxSlots));
-    EXPECT_NE(world.takeChannel().find("full"), std::string::npos);
+    for (const char* tooMany : {"1025", "4294967295"}) {
+        const std::string line = std::string("ObjectTemplate.maxNrOfObjectSpawned ") + tooMany;
+        runLine(line);
+        EXPECT_EQ(runLine("ObjectTemplate.maxNrOfObjectSpawned"), "2") << tooMany;
+        const std::string warning = world.takeChannel();
+        EXPECT_NE(warning.find(line), std::string::npos) << warning;
+    }
+    runLine("ObjectTemplate.maxNrOfObjectSpawned 1024");
+    EXPECT_EQ(runLine("ObjectTemplate.maxNrOfObjectSpawned"), "1024");
+    EXPECT_EQ(world.takeChannel(), "");
 }
 
 TEST_F(ObjectSpawners, TheDelayShrinksAsTheServerFills) {
@@ -498,6 +506,11 @@ TEST_F(ObjectSpawners, ThePlacedSpawnersCommandsAndScriptLines) {
     bare->setTeamOnStart(0);
     const std::string bareText = simple_world::scriptText(bare);
     EXPECT_EQ(bareText.find("Object.set"), std::string::npos) << bareText;
+    // A negative team is written as the signed number the command reads back.
+    objectManager->setActiveObject(bare);
+    runLine("Object.team -1");
+    const std::string negative = simple_world::scriptText(bare);
+    EXPECT_NE(negative.find("Object.setTeam -1\n"), std::string::npos) << negative;
 
     // The commands answer a spawner only.
     SimpleObject* other = world.createObject(jeep);

@@ -4,6 +4,8 @@
 // entry-point search.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <map>
 #include <string>
 #include <vector>
@@ -96,6 +98,25 @@ public:
             if (predicate == nullptr || predicate->predicate(o)) out.push_back(o);
     }
     std::vector<IObject*> listed;
+};
+
+// A line test that hits `wall` (when the filter takes it) on every line ending at a blocked point,
+// and records the lines' end points.
+class WalledGrid final : public ObjectManager {
+public:
+    bool intersectLine(IObject*& hit, Vec3&, Vec3&, int&, const Pos3& start, const Vec3& ray,
+                       ObjectPredicator* predicate) override {
+        const Pos3 end(start.x + ray.x, start.y + ray.y, start.z + ray.z);
+        ends.push_back(end);
+        hit = nullptr;
+        for (const Pos3& b : blocked)
+            if (std::fabs(b.x - end.x) + std::fabs(b.y - end.y) + std::fabs(b.z - end.z) < 1e-4f &&
+                (predicate == nullptr || predicate->predicate(wall)))
+                hit = wall;
+        return hit != nullptr;
+    }
+    IObject* wall = nullptr;
+    std::vector<Pos3> blocked, ends;
 };
 
 struct Vehicles : ::testing::Test {
@@ -365,6 +386,81 @@ TEST_F(Vehicles, EnteringClaimsTheRootForTheTeamAndLeavingReleasesIt) {
     EXPECT_EQ(gunner->exitPlayer(), body);
     EXPECT_EQ(root->getTeam(), 0);
     EXPECT_FALSE(gunner->isOccupied());
+}
+
+// A car at (10, 0, 0) whose exit lies 2 to its right and 1 up, the soldier turned by 90 degrees.
+// A restricted exit probes the line to the exit raised by 0.5, then the mirrored place; the
+// soldier is put at the place chosen, without the 0.5 (an alternative the probe made holds it).
+TEST_F(Vehicles, ARestrictedExitProbesTheWayOutThenItsMirrorAndTheSoldierLeavesByTheFreeOne) {
+    const struct {
+        const char* what;
+        bool restricted;
+        Vec3 templateAlt;
+        std::vector<Pos3> blocked;
+        bool allowed;
+        size_t probes;
+        Vec3 alt;   // the position's alternative exit afterwards
+        Pos3 left;  // where exit puts the soldier
+    } cases[] = {
+        {"unrestricted", false, Vec3(0, 0, 0), {Pos3(12, 1.5f, 0)}, true, 0, Vec3(0, 0, 0), Pos3(12, 1, 0)},
+        {"free line", true, Vec3(0, 0, 0), {}, true, 1, Vec3(0, 0, 0), Pos3(12, 1, 0)},
+        {"blocked, mirror free", true, Vec3(0, 0, 0), {Pos3(12, 1.5f, 0)}, true, 2, Vec3(-2, 1.5f, 0), Pos3(8, 1.5f, 0)},
+        {"both blocked", true, Vec3(0, 0, 0), {Pos3(12, 1.5f, 0), Pos3(8, 1.5f, 0)}, false, 2, Vec3(-2, 1.5f, 0),
+         Pos3(12, 1, 0)},
+        {"the template's alternative", true, Vec3(0, 0, 5), {Pos3(12, 1.5f, 0)}, true, 2, Vec3(0, 0, 5), Pos3(10, 0, 5)},
+    };
+    SimpleObjectTemplate* wallTemplate = world.createTemplate("SimpleObject", "wall");
+    SimpleObject* wall = world.createObject(wallTemplate);
+    wall->updateFlags(0x200, 0);
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        PlayerControlObjectTemplate* t = pcoTemplate("car" + std::to_string(n++));
+        t->setSoldierExitLocation(Vec3(2, 1, 0), Vec3(90, 0, 0));
+        t->setHasRestrictedExit(c.restricted);
+        t->setAltSoldierExitPosition(c.templateAlt);
+        PlayerControlObject* car = build(t);
+        car->setAbsolutePosition(Pos3(10, 0, 0));
+        WalledGrid grid;
+        grid.wall = wall;
+        grid.blocked = c.blocked;
+        IObjectManager* real = objectManager;
+        objectManager = &grid;
+        const bool allowed = car->isAllowedToExit();
+        objectManager = real;
+        EXPECT_EQ(allowed, c.allowed);
+        ASSERT_EQ(grid.ends.size(), c.probes);
+        if (c.probes > 0) {
+            EXPECT_FLOAT_EQ(grid.ends[0].y, 1.5f);
+        }
+        EXPECT_EQ(car->getAltSoldierExitPosition(), c.alt);
+        EXPECT_EQ(channelText().find("Has no alt pos") != std::string::npos, c.probes == 2 && c.templateAlt == Vec3(0, 0, 0));
+
+        SimpleObject* body = world.createObject(world.createTemplate("SimpleObject", "body" + std::to_string(n)));
+        Rider rider;
+        rider.vehicle = body;
+        car->enter(&rider);
+        ASSERT_TRUE(car->isOccupied());
+        EXPECT_TRUE(body->getFlags() & OFIsDisabled) << "hidden while it rides";
+        car->exit();
+        EXPECT_FALSE(car->isOccupied());
+        EXPECT_FALSE(car->getUseAltExit()) << "exit clears the choice";
+        EXPECT_FALSE(body->getFlags() & OFIsDisabled);
+        EXPECT_EQ(rider.vehicle, body) << "the player controls his own body again";
+        const Pos3& at = body->getAbsolutePosition();
+        EXPECT_NEAR(at.x, c.left.x, 1e-5f);
+        EXPECT_NEAR(at.y, c.left.y, 1e-5f);
+        EXPECT_NEAR(at.z, c.left.z, 1e-5f);
+        // Turned by 90 degrees: its forward axis points along x.
+        const Mat4& m = body->getAbsoluteTransformation();
+        EXPECT_NEAR(m(2, 0), 1.0f, 1e-5f);
+        EXPECT_NEAR(m(2, 2), 0.0f, 1e-5f);
+    }
+    // A free position: exit places nothing and claims nothing back.
+    PlayerControlObject* free = build(pcoTemplate("free"));
+    free->exit();
+    EXPECT_FALSE(free->isOccupied());
+    EXPECT_EQ(free->getTeam(), 0);
 }
 
 // ---- The root's checks -----------------------------------------------------------------------------

@@ -90,7 +90,8 @@ TEST_F(SoldierFixture, TheLowerBodysClimbingFlagStartsAndStopsClimbing) {
         int lower, upper;
     };
     const Case cases[] = {
-        {0, 1, true, 1, 0}, {1, 2, true, 1, 2}, {0, 1, true, 1, 2}, {2, 0, true, 1, 2}, {0, 0, false, 0, 2},
+        // Letting go of the ladder puts both bodies into the template's default states.
+        {0, 1, true, 1, 0}, {1, 2, true, 1, 2}, {0, 1, true, 1, 2}, {2, 0, true, 1, 2}, {0, 0, false, 0, 0},
     };
     for (const Case& c : cases) {
         soldier->networkForceAnimationState(c.part, c.state);

@@ -12,10 +12,8 @@
 #include <vector>
 
 #include "../../BaselineRatioReporter.h"
+#include "../../BenchScriptFolder.h"
 #include "Engine/Core/ClassManager.h"
-#include "Engine/Io/FileManager.h"
-#include "Engine/IoFile/FileModule.h"
-#include "Engine/IoFile/UnixFileSystem.h"
 #include "Engine/WorldObjTemplBase/SimpleWorld.h"
 #include "Engine/WorldObject/WorldModule.h"
 #include "engine/console/ConsoleMathTypes.h"
@@ -110,16 +108,6 @@ private:
 class Mod {
 public:
     Mod() {
-        auto* files = static_cast<IModule*>(io::FileModule::create(IID_IModule, nullptr));
-        classManager->registerServer(files);
-        files->release();
-        char pattern[] = "/tmp/template-bench-XXXXXX";
-        mRoot = mkdtemp(pattern) ? pattern : "/tmp";
-        mBase = static_cast<io::IFileSystem*>(
-            classManager->createInstance(io::CID_UnixFileSystem, io::IID_IFileSystem, nullptr));
-        mManager = new io::FileManager();
-        mManager->setBaseSystem(mBase);
-        io::fileManager = mManager;
         std::ofstream real(path("templates.con")), noop(path("noop.con"));
         for (int round = 0; round < kRounds; ++round) {
             writeRound(real, "ObjectTemplate", round);
@@ -135,18 +123,10 @@ public:
         for (auto& binding : mNoops) mNoopList.push_back(binding.get());
         mainConsoleObjects.registerConsoleObjects(mNoopList);
     }
-    ~Mod() {
-        io::fileManager = nullptr;
-        mManager->release();
-        mBase->release();
-        std::filesystem::remove_all(mRoot);
-    }
-    std::string path(const char* name) const { return mRoot + "/" + name; }
+    std::string path(const char* name) const { return mFolder.path(name); }
 
 private:
-    std::string mRoot;
-    io::IFileSystem* mBase = nullptr;
-    io::FileManager* mManager = nullptr;
+    BenchScriptFolder mFolder{"template-bench"};
     std::vector<std::unique_ptr<NoopBinding>> mNoops;
     std::list<ConsoleObject*> mNoopList;
 };

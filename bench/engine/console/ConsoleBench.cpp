@@ -20,6 +20,7 @@
 #include "engine/console/ConsoleBinding.h"
 #include "engine/console/OldConsole.h"
 #include "../../BaselineRatioReporter.h"
+#include "../../BenchScriptFolder.h"
 
 using namespace vosk::zarn;
 
@@ -107,37 +108,20 @@ void BM_ExecuteLine_SubstitutedArguments(benchmark::State& state) { runConsole(s
 class ScriptFolder {
 public:
     ScriptFolder() {
-        classManager->registerServer(static_cast<IModule*>(io::FileModule::create(IID_IModule, nullptr)));
-        char pattern[] = "/tmp/console-bench-XXXXXX";
-        mRoot = mkdtemp(pattern) ? pattern : "/tmp";
-        mBase = static_cast<io::IFileSystem*>(
-            classManager->createInstance(io::CID_UnixFileSystem, io::IID_IFileSystem, nullptr));
-        mManager = new io::FileManager();
-        mManager->setBaseSystem(mBase);
-        io::fileManager = mManager;
-
-        std::ofstream templates(mRoot + "/templates.con");
+        std::ofstream templates(path("templates.con"));
         const char* lines[] = {"Bench.create SimpleObject v_arg1", "Bench.setMass 12.5", "Bench.geometry some_mesh",
                                "Bench.addChild 3 4", "rem a comment line"};
         for (int i = 0; i < kLines; ++i) templates << lines[i % 5] << "\n";
         // 100 runs of a 1000-line body: 100,000 body lines.
-        std::ofstream loop(mRoot + "/loop.con");
+        std::ofstream loop(path("loop.con"));
         loop << "var v_i = 0\nwhile v_i < 100\n";
         for (int i = 0; i < 999; ++i) loop << "Bench.setMass v_i\n";
         loop << "Bench.next v_i -> v_i\nendWhile\n";
     }
-    ~ScriptFolder() {
-        io::fileManager = nullptr;
-        mManager->release();
-        mBase->release();
-        std::filesystem::remove_all(mRoot);
-    }
-    std::string path(const char* name) const { return mRoot + "/" + name; }
+    std::string path(const char* name) const { return mFolder.path(name); }
 
 private:
-    std::string mRoot;
-    io::IFileSystem* mBase = nullptr;
-    io::FileManager* mManager = nullptr;
+    BenchScriptFolder mFolder{"console-bench"};
 };
 
 ScriptFolder& scripts() {

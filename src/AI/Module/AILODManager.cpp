@@ -20,9 +20,11 @@ Information* lookUp(unsigned int handle) {
     return informationManager != nullptr ? informationManager->getInformation(handle) : nullptr;
 }
 
-// How fast the object of the record moves. The knowledge base keeps no speed of a moving object
-// yet, so every object counts as standing.
-float speedOf(const Information*) { return 0.0f; }
+// How fast the object of the record moves (0 for an object without mobility).
+float speedOf(const Information* information) {
+    const auto* mobile = static_cast<const IPIMobile*>(information->getPlugIn(IPTMobile));
+    return mobile != nullptr ? mobile->getSpeedMagnitude() : 0.0f;
+}
 
 float distance(const zarn::Vec3& a, const zarn::Vec3& b) {
     const float dx = a.x - b.x, dy = a.y - b.y, dz = a.z - b.z;
@@ -57,7 +59,7 @@ void PlayerLODStats::update(float basicLODDistance, float speedFactor) {
     Information* known = controlled != nullptr ? lookUp(controlled->getInformation(m_player->getSide())) : nullptr;
     if (known != nullptr) {
         m_position = zarn::Vec3(known->getPosition());
-        speed = known->getPlugIn(IPTMobile) != nullptr ? speedOf(known) : 0.0f;
+        speed = speedOf(known);
     } else {
         const zarn::Mat4& camera = m_player->getCameraTransformation();
         m_position = zarn::Vec3(camera[12], camera[13], camera[14]);
@@ -160,7 +162,7 @@ bool AILODManager::updateBot(Bot* bot) {
     Information* equipment = lookUp(bot->getCurrentEquipment());
     if (equipment == nullptr) return false;
     const zarn::Vec3 position(equipment->getPosition());
-    const float speed = equipment->getPlugIn(IPTMobile) != nullptr ? speedOf(equipment) : 0.0f;
+    const float speed = speedOf(equipment);
     float fullThreshold = 1.0f, mediumThreshold = 1.425f;
     if (previous == BLLFull) {
         fullThreshold = 1.05f;

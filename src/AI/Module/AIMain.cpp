@@ -73,6 +73,32 @@ public:
             if (std::find(results.begin(), results.end(), handle) == results.end()) results.push_back(handle);
         }
     }
+
+    // The units are the objects the game's players control; an enemy is one of another side
+    // whose unit capability counts it occupied.
+    void getEnemyObjects(std::vector<unsigned int>& handles, Bot* bot, float range) override {
+        if (bot == nullptr || zarn::world::playerManager == nullptr || informationManager == nullptr) return;
+        Information* own = informationManager->getInformation(bot->getCurrentEquipment());
+        if (own == nullptr) return;
+        if (range < 0.0f) range = own->isOfType(ITAir) ? 600.0f : 75.0f;
+        const zarn::Pos3 centre = own->getPosition();
+        const int side = bot->getSide();
+        for (zarn::world::IPlayer* player : zarn::world::playerManager->getPlayers()) {
+            zarn::world::IObject* vehicle = player != nullptr ? player->getVehicle() : nullptr;
+            zarn::world::IObject* root = vehicle != nullptr ? zarn::world::getRootParent(vehicle) : nullptr;
+            auto* object = root != nullptr ? dynamic_cast<AIObject*>(root->getAIObject()) : nullptr;
+            if (object == nullptr || object->getSide() <= 0 || object->getSide() == side) continue;
+            const auto* unit = dynamic_cast<const AIObjectUnit*>(object->getPlugIn(AOKUnit));
+            if (unit == nullptr || !unit->isOccupied()) continue;
+            const unsigned int handle = object->getInformation(side);
+            Information* record = informationManager->getInformation(handle);
+            if (record == nullptr) continue;
+            const zarn::Pos3& at = record->getPosition();
+            const float dx = at.x - centre.x, dz = at.z - centre.z;
+            if (dx * dx + dz * dz > range * range) continue;
+            if (std::find(handles.begin(), handles.end(), handle) == handles.end()) handles.push_back(handle);
+        }
+    }
 };
 
 // The grid's bit count of a world extent: the integer part of log2(size) + 0.1; 0 for a size

@@ -137,8 +137,8 @@ KORRIN_CREATE_FUNCTION(FireLargeBore, BBFireLargeBore, BBPFire, " is not a valid
                        KORRIN_GENERATOR(BBPFire, BBPFire2d), KORRIN_GENERATOR(BBPFire, BBPFireInfantery));
 KORRIN_CREATE_FUNCTION(FireDriver, BBFireArtilleryDriver, BBPFire, " is not a valid Fire pattern.",
                        KORRIN_GENERATOR(BBPFire, BBPFire2dDriver));
-KORRIN_CREATE_FUNCTION(Roam, BBRoam, PlanGenerator, " is not a valid Roam pattern.",
-                       KORRIN_GENERATOR(PlanGenerator, BBPRoam2d), KORRIN_GENERATOR(PlanGenerator, BBPRoam3d));
+KORRIN_CREATE_FUNCTION(Roam, BBRoam, BBPRoam, " is not a valid Roam pattern.",
+                       KORRIN_GENERATOR(BBPRoam, BBPRoam2d), KORRIN_GENERATOR(BBPRoam, BBPRoam3d));
 KORRIN_CREATE_FUNCTION(TakeCover, BBTakeCover, PlanGenerator, " is not a valid TakeCover pattern",
                        KORRIN_GENERATOR(PlanGenerator, BBPTakeCover));
 KORRIN_CREATE_FUNCTION(TakeCoverInfantry, BBTakeCoverInfantry, PlanGenerator, " is not a valid TakeCover pattern",

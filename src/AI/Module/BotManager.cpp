@@ -655,7 +655,6 @@ void BotManager::actionExecutePlan(const double& budget) {
     const float step = timeIncrease();
     const float skill = IAISettings::instance != nullptr ? IAISettings::instance->getBotSkill() : 0.0f;
     const float rearm = (skill * 0.1f + 0.1f) * step;
-    (void)rearm;  // the armament's ammunition is not kept yet
     const size_t n = m_aliveBots.size();
     if (n > m_bots.size()) assertion(__LINE__, "aliveSize <= m_bots.size()", "");
     auto it = m_aliveBots.begin();
@@ -686,6 +685,8 @@ void BotManager::actionExecutePlan(const double& budget) {
             continue;
         }
         info.m_warnedNoEquipment = false;
+        if (auto* armament = static_cast<IPIArmament*>(equipment->getPlugIn(IPTArmament)))
+            armament->rearm(rearm, bot->getSide());
         info.m_timeSinceDecision += step;
         const double started = now();
         const bool executed = started < deadline;

@@ -4,11 +4,16 @@
 #include <cmath>
 #include <new>
 
+#include "AI/IAISettings.h"
 #include "AI/IAITimer.h"
 #include "Engine/Core/Debug.h"
 #include "Engine/WorldObject/IObjectTemplate.h"
 #include "Engine/WorldObject/IObject.h"
 #include "Engine/WorldObject/IPhysics.h"
+#include "AIUtils/AIAssert.h"
+#include "QVMaterialSystem/IArmor.h"
+#include "WorldObjTemplQV/FireArms.h"
+#include "WorldObjTemplQV/FireArmsTemplate.h"
 #include "WorldObjTemplQV/IPlayerControlObject.h"
 #include "WorldObjTemplQV/SoldierFace.h"
 
@@ -56,6 +61,16 @@ float IPIPhysical::getRadius() const {
     AIObject* object = mInformation->getAIObject();
     zarn::world::IObject* world = object != nullptr ? object->getObject() : nullptr;
     return world != nullptr ? world->getBoundingRadius() : 0.0f;
+}
+
+float IPIPhysical::getHealth() const {
+    AIObject* object = mInformation->getAIObject();
+    zarn::world::IObject* world = object != nullptr ? object->getObject() : nullptr;
+    const auto* armour = world != nullptr ? static_cast<const zarn::world::IArmor*>(world->queryComponent(
+                                                zarn::world::IID_IArmor, zarn::world::IID_IArmor))
+                                          : nullptr;
+    if (armour == nullptr || !(armour->getMaxHitPoints() > 0.0f)) return 0.0f;
+    return armour->getHitPoints() / armour->getMaxHitPoints();
 }
 
 int IPIPhysical::getStrengthType() const {
@@ -134,6 +149,21 @@ std::vector<float> IPIUnit::getBattleStrengths() const {
     if (const auto* unit = sourceAs<AITemplateUnit>(mSource))
         for (int value : unit->getBattleStrengths()) strengths.push_back(static_cast<float>(value));
     return strengths;
+}
+
+float IPIUnit::getBattleStrength(int type) const {
+    const int types = IAISettings::instance != nullptr ? IAISettings::instance->getNBattleStrengths() : 0;
+    const auto* unit = sourceAs<AITemplateUnit>(mSource);
+    if (type < 0 || type >= types) {
+        if (!mReportedStrengthType) {
+            mReportedStrengthType = true;
+            zarn::streamWarning() << "Strength type " << type << " is outside the " << types
+                                  << " battle strengths: it reads 0";
+        }
+        return 0.0f;
+    }
+    if (unit == nullptr || static_cast<size_t>(type) >= unit->getBattleStrengths().size()) return 0.0f;
+    return static_cast<float>(unit->getBattleStrengths()[static_cast<size_t>(type)]);
 }
 
 int IPIUnit::getEquipmentType() const {
@@ -393,6 +423,15 @@ void AIObject::registrateSecondaryPosition(AIObject* secondary) {
     mSecondaries.push_back(secondary);
 }
 
+uint32_t Information::getSecondaryObject(int& iterator, int side) const {
+    AIObject* secondary = mObject != nullptr ? mObject->getSecondaryObject(iterator) : nullptr;
+    if (secondary == nullptr) {
+        iterator = -1;
+        return kNoInformation;
+    }
+    return secondary->getInformation(side);
+}
+
 AIObject* AIObject::getFirstSecondaryObject(int& iterator) const {
     iterator = 0;
     return getSecondaryObject(iterator);
@@ -518,6 +557,18 @@ int AIObjectArmament::getWeaponIdFromActivationId(int activation, int fire) cons
     return -1;
 }
 
+void AIObjectArmament::rearm(float fraction, int side) {
+    if (mOwner == nullptr || side != mOwner->getSide()) return;
+    for (AIWeapon* weapon : mWeapons)
+        if (weapon != nullptr) weapon->refillAmmo(fraction);
+}
+
+void IPIArmament::rearm(float fraction, int side) {
+    AIObject* object = mInformation->getAIObject();
+    auto* armament = object != nullptr ? dynamic_cast<AIObjectArmament*>(object->getPlugIn(AOKArmament)) : nullptr;
+    if (armament != nullptr) armament->rearm(fraction, side);
+}
+
 int IPIArmament::getActiveWeapon() const {
     const AIObjectArmament* armament = armamentOf(mInformation);
     return armament != nullptr ? armament->getActiveWeapon() : -1;
@@ -534,6 +585,33 @@ int32_t AIWeapon::release() {
     const int32_t left = --mRefs;
     if (left == 0) delete this;
     return left;
+}
+
+void AIWeapon::refillAmmo(float fraction) {
+    auto* firearm = dynamic_cast<zarn::world::FireArms*>(mObject);
+    const zarn::world::FireArmsTemplate* t = firearm != nullptr ? firearm->getFireArmsTemplate() : nullptr;
+    if (t == nullptr || t->getMagSize() < 0 || t->getNumOfMag() < 0) return;
+    const float full = static_cast<float>(t->getMagSize()) * static_cast<float>(t->getNumOfMag());
+    const float goal = full * fraction + mReloadRemainder;
+    if (!(goal >= 0.0f)) {
+        reportAIAssertion("AIKnowledge/WeaponFireArm", 0, "reloadGoal >= 0.0f", "");
+        return;
+    }
+    const float rounds = std::floor(goal);
+    mReloadRemainder = goal - rounds;
+    if (rounds >= 1.0f) firearm->reloadAmmo(static_cast<unsigned>(rounds));
+}
+
+const std::vector<int>& AIWeapon::getMags() const {
+    static const std::vector<int> none;
+    auto* firearm = dynamic_cast<zarn::world::FireArms*>(mObject);
+    return firearm != nullptr ? firearm->getMags() : none;
+}
+
+int AIWeapon::getNMags() const {
+    auto* firearm = dynamic_cast<zarn::world::FireArms*>(mObject);
+    if (firearm == nullptr) return 0;
+    return firearm->getTotalAmmo() < 0 ? -1 : static_cast<int>(firearm->getMags().size());
 }
 
 zarn::IBase* AIWeapon::queryInterface(uint32_t iid) const {

@@ -50,6 +50,10 @@ AIObjectPlugIn* AITemplateUnit::createPlugIn(AIObject* object, AITemplate*) {
 AIObjectPlugIn* AITemplateArmament::createPlugIn(AIObject* object, AITemplate*) {
     return makeObjectPlugIn<AIObjectArmament>(this, object);
 }
+int AITemplateControlInfo::getDriveControls() const {
+    return controlBit(driveThrottleControl) | controlBit(driveTurnControl);
+}
+
 AIObjectPlugIn* AITemplateControlInfo::createPlugIn(AIObject* object, AITemplate*) {
     return makeObjectPlugIn(this, object);
 }

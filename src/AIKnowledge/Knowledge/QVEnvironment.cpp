@@ -127,6 +127,15 @@ void QVEnvironment::getWorldFrustumObjects(std::vector<IAIObject*>& out, const z
         if (IAIObject* ai = object->getAIObject()) out.push_back(ai);
 }
 
+float QVEnvironment::getHeight(float x, float z) const {
+    return zarn::geom::terrainBase != nullptr ? zarn::geom::terrainBase->getHeight(x, z) : IAIEnvironment::getHeight(x, z);
+}
+
+float QVEnvironment::getWaterLevel(float x, float z) const {
+    return zarn::geom::terrainBase != nullptr ? zarn::geom::terrainBase->getWaterLevel(x, z)
+                                              : IAIEnvironment::getWaterLevel(x, z);
+}
+
 bool QVEnvironment::collideLineWithWorld(const zarn::Pos3& from, const zarn::Pos3& to,
                                          const std::vector<IAIObject*>& ignore, bool useSpheres, float radius,
                                          bool ignoreTransparent) {

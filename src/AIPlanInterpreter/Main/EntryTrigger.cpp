@@ -21,18 +21,18 @@ bool EntryTrigger::execute(BotScript* statement, Bot* bot, bool& success, bool& 
         finished = true;
         return false;
     }
-    const int button = trigger->getInput();
+    const int button = trigger->getButton();
     success = true;
-    if (holds(trigger->getBreakCondition(), bot)) {
+    if (holds(trigger->getAbortCondition(), bot)) {
         writeBotInput(*input, button, 0.0f);
         finished = true;
     } else if (trigger->isTriggered()) {
         writeBotInput(*input, button, 0.0f);
-        trigger->setTriggered(false);
+        trigger->setIsTriggered(false);
         finished = true;
-    } else if (holds(trigger->getRunCondition(), bot)) {
+    } else if (holds(trigger->getStartCondition(), bot)) {
         writeBotInput(*input, button, 1.0f);
-        trigger->setTriggered(true);
+        trigger->setIsTriggered(true);
         finished = false;
     } else {
         writeBotInput(*input, button, 0.0f);

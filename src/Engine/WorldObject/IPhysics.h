@@ -174,6 +174,8 @@ public:
     virtual void setSurfacePositionalSpeed(const Vec3& speed) = 0;
     virtual const Vec3& getSurfacePositionalSpeed() const = 0;
     virtual const Vec3& getPositionalAdjusts() const = 0;
+    // The contacts the collision response counts this step (0: none).
+    virtual float getNoCollisions() const = 0;
     // The response of the object's root.
     virtual IResponsePhysics* getRootResponse() const = 0;
 

@@ -18,6 +18,8 @@ public:
     virtual bool spawn(IObject* object, float time) = 0;
     // True while the last spawn is more recent than the point's prevention delay.
     virtual bool isOccupied(float time) = 0;
+    // Switches the point on or off for spawning; a point without that switch ignores it.
+    virtual void setActive(bool /*on*/) {}
 
 protected:
     ~ISpawnPoint() = default;

@@ -251,7 +251,7 @@ public:
     void setPresentGrip(uint8_t) {}
     void setSurfaceRotationalSpeed(const Vec3&) {}
     const Vec3& getSurfaceRotationalSpeed() const { return Vec3::getZero(); }
-    float getNoCollisions() const { return 0.0f; }
+    float getNoCollisions() const override { return 0.0f; }
     const Vec3& getCollisionNormal() const { return Vec3::getZero(); }
     const Vec3& getCollisionNormalPositionalSpeed() const { return Vec3::getZero(); }
     const Vec3& getCollisionNormalRotationalSpeed() const { return Vec3::getZero(); }

@@ -90,7 +90,7 @@ void PointResponsePhysics::checkObjectVsObject(IObject* p, IObject* f, float dt,
     Mat4 t = f->getAbsoluteTransformation();
     if (shotAtSoldier && shooter != nullptr) {
         if (auto* soldier = dynamic_cast<SoldierFace*>(f)) {
-            const Pos3& seen = soldier->getLatencyPosition(shooter);
+            const Pos3 seen = soldier->getLatencyPosition(shooter);
             t.m[12] = seen.x;
             t.m[13] = seen.y;
             t.m[14] = seen.z;

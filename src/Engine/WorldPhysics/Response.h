@@ -63,7 +63,7 @@ public:
     void setPresentGrip(uint8_t grip) { mPresentGrip = grip; }
     void setSurfaceRotationalSpeed(const Vec3& speed) { mSurfaceRotationalSpeed = speed; }
     const Vec3& getSurfaceRotationalSpeed() const { return mSurfaceRotationalSpeed; }
-    float getNoCollisions() const { return mNoCollisions; }
+    float getNoCollisions() const override { return mNoCollisions; }
     const Vec3& getCollisionNormal() const { return mCollisionNormal; }
     void setCollisionNormal(const Vec3& normal) { mCollisionNormal = normal; }
     const Vec3& getCollisionNormalPositionalSpeed() const { return mCollisionNormalPositionalSpeed; }
@@ -116,7 +116,7 @@ public:
     // No chain: these only report that they were called.
     void setNextToCheck(IResponsePhysics* next) override;
     void resetNextToCheck() override;
-    float getNoCollisions() const { return 1.0f; }
+    float getNoCollisions() const override { return 1.0f; }
 
     // The stored hit; the best hit distance is -1 without one.
     float getBestHitDistance() const { return mBestHitDistance; }

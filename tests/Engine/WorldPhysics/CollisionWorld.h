@@ -167,7 +167,7 @@ public:
     using Body::Body;
     int getKitId() const override { return -1; }
     void setFirstPerson(bool) override {}
-    const Pos3& getLatencyPosition(IPlayer* viewer) override {
+    Pos3 getLatencyPosition(IPlayer* viewer) override {
         seenBy = viewer;
         return latency ? *latency : getAbsolutePosition();
     }

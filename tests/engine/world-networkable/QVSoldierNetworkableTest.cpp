@@ -135,8 +135,11 @@ TEST(SoldierReplication, EveryPartAloneAndAllTogetherReachTheClientWithinItsQuan
                     }
                     if (mask & Soldier::SMLowerBody) {
                         EXPECT_EQ(r.lowerBodyState, 3);
-                        EXPECT_EQ(w.client->getLowerBody().getCurrentState(), 3);
-                        EXPECT_TRUE(w.client->getIsClimbing());  // state 3 climbs
+                        // State 3 climbs; a hit arriving with it makes the soldier let go of the
+                        // ladder, which puts the bodies back into their default states.
+                        const bool hit = (mask & Soldier::SMHitPoints) != 0;
+                        EXPECT_EQ(w.client->getLowerBody().getCurrentState(), hit ? 0 : 3);
+                        EXPECT_EQ(w.client->getIsClimbing(), !hit);
                     }
                     if (mask & Soldier::SMUpperBody) {
                         EXPECT_EQ(r.upperBodyState, 5);

@@ -33,6 +33,13 @@ constexpr auto kConnectRetry = std::chrono::milliseconds(200);
 constexpr int kMaxUpdatesPerPass = 1000;
 constexpr long kRepeatsPerPass = 8;
 
+// A number as a text stream writes it by default.
+std::string shortNumber(double value) {
+    std::ostringstream out;
+    out << value;
+    return out.str();
+}
+
 template <typename E>
 const E& as(const GameEvent& event) {
     return static_cast<const E&>(event);
@@ -300,6 +307,20 @@ void JoiningClient::continueRequests(SteadyClock::time_point now) {
             ++mNextRequest;
             return;
         }
+        if (request.kind == ClientRequest::Input) {
+            mHeldInput = vosk::zarn::io::PlayerInput();
+            std::string sent = "input:";
+            for (const auto& [control, value] : request.controls) {
+                mHeldInput.set(control, value);
+                if (sent.size() > 6) sent += ',';
+                sent += vosk::zarn::io::playerInputConstantName(control) + ("=" + shortNumber(value));
+            }
+            mHeldUntil = now + std::chrono::duration_cast<SteadyClock::duration>(std::chrono::duration<double>(request.seconds));
+            mRequestsAt = mHeldUntil;
+            mRecord.texts.sent.push_back(sent + ":" + shortNumber(request.seconds));
+            ++mNextRequest;
+            return;
+        }
         if (request.kind == ClientRequest::ConnectAgain) {
             unsigned char p[kConnectRequestSize];
             buildConnectRequest(p, GameServer::kProtocolVersion, "", "");
@@ -337,7 +358,7 @@ void JoiningClient::requestSpawnWhenPlaying() {
 
 void JoiningClient::send(SteadyClock::time_point now) {
     if (now < mNextAction) return;
-    PlayerAction action = PlayerAction::neutral();
+    PlayerAction action = now < mHeldUntil ? PlayerAction(mHeldInput) : PlayerAction::neutral();
     action.tick = mTick++;
     mConnection->getPlayerActionManager()->add(action);
     mNextAction += kActionPeriod;

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "Engine/Io/PlayerInput.h"
 #include "GhostReader.h"
 #include "PlayerReader.h"
 #include "PointReader.h"
@@ -158,6 +159,9 @@ private:
     size_t mNextRequest = 0;
     long mRepeatsSent = 0;  // of the request at mNextRequest
     std::chrono::steady_clock::time_point mRequestsAt{};
+    // The input an input request holds until its time is up; then the actions are neutral.
+    vosk::zarn::io::PlayerInput mHeldInput;
+    std::chrono::steady_clock::time_point mHeldUntil{};
     void continueRequests(std::chrono::steady_clock::time_point now);
 };
 

@@ -1,9 +1,12 @@
 #include "TextEvents.h"
 
+#include <cmath>
+
 #include <functional>
 #include <map>
 #include <sstream>
 
+#include "Engine/Io/PlayerInput.h"
 #include "REZudizUruruz/ClientConnection.h"
 #include "REZudizUruruz/GameEventManager.h"
 #include "REZudizUruruz/LevelEvents.h"
@@ -45,6 +48,32 @@ bool playerField(const std::string& text) {
     return text == "own" || text == "other" || (text.size() > 1 && text[0] == '@') || wholeNumber(text, 0, 255, unused);
 }
 
+// Seconds of a wait or a held input: 0 to 600.
+bool seconds(const std::string& text, double& out) {
+    std::istringstream in(text);
+    return !text.empty() && (in >> out) && in.eof() && out >= 0 && out <= 600;
+}
+
+// "c_PIThrottle=1,c_PIFire=1": each control by its script constant and a finite value.
+bool inputControls(const std::string& text, std::vector<std::pair<int, float>>& out) {
+    out.clear();
+    std::istringstream list(text);
+    for (std::string item; std::getline(list, item, ',');) {
+        const size_t equals = item.find('=');
+        if (equals == std::string::npos) return false;
+        const std::string name = item.substr(0, equals);
+        int control = -1;
+        for (int c = 0; c < vosk::zarn::io::PINumInput && control < 0; ++c)
+            if (const char* constant = vosk::zarn::io::playerInputConstantName(c); constant != nullptr && name == constant)
+                control = c;
+        std::istringstream number(item.substr(equals + 1));
+        float value = 0.0f;
+        if (control < 0 || !(number >> value) || !number.eof() || !std::isfinite(value)) return false;
+        out.emplace_back(control, value);
+    }
+    return !out.empty();
+}
+
 struct KindForm {
     ClientRequest::Kind kind;
     size_t fields;  // after the kind
@@ -61,7 +90,7 @@ const std::map<std::string, KindForm>& kindForms() {
         {"wait", {ClientRequest::Wait, 1}},        {"wait-alive", {ClientRequest::WaitAlive, 1}},
         {"vote-map", {ClientRequest::VoteMap, 1}}, {"vote-kick", {ClientRequest::VoteKick, 1}},
         {"remote", {ClientRequest::Remote, 2}},    {"checksum", {ClientRequest::CheckSum, 2}},
-        {"connect-again", {ClientRequest::ConnectAgain, 0}},
+        {"connect-again", {ClientRequest::ConnectAgain, 0}}, {"input", {ClientRequest::Input, 2}},
     };
     return forms;
 }
@@ -164,11 +193,12 @@ bool parseRequest(const std::string& text, ClientRequest& out) {
             r.extra = r.kind == ClientRequest::Remote ? f[0] : unescaped(f[1]);
             r.text = unescaped(r.kind == ClientRequest::Remote ? f[1] : f[0]);
             break;
-        case ClientRequest::Wait: {
-            std::istringstream in(f[0]);
-            if (f[0].empty() || !(in >> r.seconds) || !in.eof() || !(r.seconds >= 0 && r.seconds <= 600)) return false;
+        case ClientRequest::Wait:
+            if (!seconds(f[0], r.seconds)) return false;
             break;
-        }
+        case ClientRequest::Input:
+            if (f.size() != 2 || !inputControls(f[0], r.controls) || !seconds(f[1], r.seconds)) return false;
+            break;
     }
     out = r;
     return true;
@@ -230,7 +260,7 @@ void sendRequest(ClientConnection& connection, const ClientRequest& r, int playe
     static const char* const kNames[] = {"chat",     "team-chat", "forged-chat", "rename",    "team",   "radio",
                                          "scout",    "spawn",     "kit",         "special",   "debug",  "suicide",
                                          "wait",     "wait-alive", "vote-map",   "vote-kick", "remote", "checksum",
-                                         "connect-again"};
+                                         "connect-again", "input"};
     if (!r.player.empty() && player < 0) {
         record.sent.push_back(std::string("skipped:") + kNames[r.kind] + ":" + r.player);
         return;
@@ -321,7 +351,8 @@ void sendRequest(ClientConnection& connection, const ClientRequest& r, int playe
             break;
         case ClientRequest::Wait:
         case ClientRequest::WaitAlive:
-        case ClientRequest::ConnectAgain: return;  // the caller's
+        case ClientRequest::ConnectAgain:
+        case ClientRequest::Input: return;  // the caller's
     }
     record.sent.push_back(sent);
 }

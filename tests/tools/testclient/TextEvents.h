@@ -25,13 +25,16 @@ namespace korrin_test {
 //   write it, while connected)
 //   wait:SECONDS (the client's later requests go that much later)
 //   wait-alive:PLAYER (the later requests wait until the server says that player is alive)
+//   input:CONTROL=VALUE[,CONTROL=VALUE...]:SECONDS (the client's actions hold these controls, named
+//   by their script constants as "c_PIThrottle", for that long, then are neutral again; the later
+//   requests wait until then)
 // PLAYER is a player id, "own" (the client's own player), "other" (the first other player it
 // knows of) or "@NAME" (the player of that name). In the texts of remote and checksum "\n" stands
 // for a line feed and "\r" for a carriage return. "K*N:kind..." sends the request N times, a
 // few at each pass, before the client's next request.
 struct ClientRequest {
     enum Kind { Chat, TeamChat, ForgedChat, Rename, Team, Radio, Scout, Spawn, Kit, Special, Debug, Suicide, Wait, WaitAlive,
-                VoteMap, VoteKick, Remote, CheckSum, ConnectAgain };
+                VoteMap, VoteKick, Remote, CheckSum, ConnectAgain, Input };
     int client = 0;
     long repeat = 1;
     Kind kind = Chat;
@@ -41,7 +44,9 @@ struct ClientRequest {
     long number = 0;     // team, radio type, object, spawn group, kit, kind or debug number
     long kit = 0;        // the spawn request's kit
     bool broadcast = false;
-    double seconds = 0;  // of a wait
+    double seconds = 0;  // of a wait or a held input
+    // A held input's controls and their values.
+    std::vector<std::pair<int, float>> controls;
 };
 
 // False for a text that is not one of the forms above or whose numbers do not fit their fields.

@@ -1,0 +1,234 @@
+// The plan generators' createPlan, on the path that hands the bot's own plan back (reuse) and on
+// the path that builds a new one (rebuild, the plan destroyed again), beside a plain loop in the
+// same run that reads the same values of the bot's vehicle and takes the same number of nodes from
+// a plain free list. Goals: reuse at most 1.5 and rebuild at most 3 times the plain loop, and no
+// heap allocation per plan once the pools are warm (heap_calls_per_plan).
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <functional>
+#include <memory>
+
+#include "AI/AIPathfinding.h"
+#include "AI/AISettings.h"
+#include "AIBot/BotMain.h"
+#include "AIBotActionPlan/BotScript.h"
+#include "AIBotBehaviourPattern/BBPIdle.h"
+#include "AIBotBehaviourPattern/BBPRoam.h"
+#include "AIKnowledge/AITemplates.h"
+#include "AIKnowledge/Information.h"
+#include "AIPathFinding/MapPos.h"
+#include "../AllocationCount.h"
+#include "../BaselineRatioReporter.h"
+
+namespace {
+
+using namespace vosk::qv::ai;
+using Clock = std::chrono::steady_clock;
+
+constexpr int kBatch = 64;
+
+class HeldBot final : public BotMain {
+public:
+    HeldBot() : BotMain(nullptr, 0, nullptr, 1.0f, 1.0f, 0, 0.5f, nullptr, nullptr, nullptr, nullptr, 1, nullptr, nullptr) {}
+    bool isAirBorn() const override { return airborne; }
+    // The plan it holds stays valid.
+    bool hasPlan() override { return true; }
+    bool airborne = true;
+};
+
+// A bot in a moving vehicle of its own, and an enemy record to roam to.
+struct Stage {
+    Stage() {
+        MapPos::setSizeInBits(10, 32, 10);
+        MapPos::setScale(1.0f, 1.0f, 1.0f);
+        informationManager = &table;
+        settings.setMaxNBots(4);
+        own = record(1u << ITGround);
+        enemy = record(1u << ITGround);
+        bot.setCurrentEquipment(table.registerInformation(own.get()));
+        target = table.registerInformation(enemy.get());
+    }
+    ~Stage() { informationManager = nullptr; }
+    std::unique_ptr<Information> record(uint32_t types) {
+        auto r = std::make_unique<Information>(nullptr, 1, types, 1.0f, 0.0f);
+        auto mobile = std::make_shared<AITemplateMobile>();
+        mobile->maxSpeed = 10.0f;
+        mobile->vehicleNumber = 0;
+        r->addPlugIn(new IPIMobile(r.get(), mobile));
+        r->addPlugIn(new IPIPhysical(r.get(), std::make_shared<AITemplatePhysical>()));
+        return r;
+    }
+    AISettings settings;
+    AIPathfinding pathfinding;
+    InformationManager table;
+    std::unique_ptr<Information> own, enemy;
+    HeldBot bot;
+    unsigned int target = 0;
+};
+
+// The plain loop: the vehicle's values read through the handle table, and `nodes` nodes taken from
+// a free list and given back.
+struct FreeList {
+    struct Node {
+        Node* next;
+        float values[12];
+    };
+    FreeList() {
+        for (Node& n : storage) {
+            n.next = head;
+            head = &n;
+        }
+    }
+    float plan(InformationManager& table, unsigned int handle, int nodes) {
+        Information* r = table.getInformation(handle);
+        const float speed = static_cast<IPIMobile*>(r->getPlugIn(IPTMobile))->getMaxSpeed();
+        const float radius = static_cast<IPIPhysical*>(r->getPlugIn(IPTPhysical))->getRadius();
+        const vosk::zarn::Pos3& at = r->getPosition();
+        Node* taken = nullptr;
+        for (int i = 0; i < nodes; ++i) {
+            Node* n = head;
+            head = n->next;
+            n->values[0] = speed, n->values[1] = radius, n->values[2] = at.x, n->values[3] = at.z;
+            n->next = taken;
+            taken = n;
+        }
+        float sum = 0.0f;
+        while (taken != nullptr) {
+            Node* n = taken;
+            taken = n->next;
+            sum += n->values[0];
+            n->next = head;
+            head = n;
+        }
+        return sum;
+    }
+    Node storage[16];
+    Node* head = nullptr;
+};
+
+void measure(benchmark::State& state, Stage& stage, PlanGenerator& generator, int nodes, bool reuse,
+             double goal) {
+    FreeList plain;
+    stage.bot.setPlan(nullptr);
+    BotScript* held = nullptr;
+    if (reuse) {
+        held = generator.createPlan(&stage.bot);
+        stage.bot.setPlan(held);
+    }
+    double made = 0.0, looped = 0.0;
+    uint64_t heap = 0, plans = 0;
+    for (auto _ : state) {
+        const uint64_t before = gAllocations.load();
+        const auto t0 = Clock::now();
+        for (int i = 0; i < kBatch; ++i) {
+            BotScript* plan = generator.createPlan(&stage.bot);
+            benchmark::DoNotOptimize(plan);
+            if (!reuse && plan != nullptr) {
+                // The roam generator destroys what the bot holds; the others leave it to the caller.
+                if (stage.bot.getPlan() == nullptr) stage.bot.setPlan(plan);
+                if (stage.bot.getPlan() != plan) plan->destroyByOwner(&generator);
+            }
+        }
+        const auto t1 = Clock::now();
+        heap += gAllocations.load() - before;
+        for (int i = 0; i < kBatch; ++i) benchmark::DoNotOptimize(plain.plan(stage.table, stage.bot.getCurrentEquipment(), reuse ? 0 : nodes));
+        const auto t2 = Clock::now();
+        made += std::chrono::duration<double>(t1 - t0).count();
+        looped += std::chrono::duration<double>(t2 - t1).count();
+        plans += kBatch;
+    }
+    if (BotScript* plan = stage.bot.getPlan()) {
+        plan->destroyByOwner(&generator);
+        stage.bot.setPlan(nullptr);
+    }
+    state.counters["ratio_to_plain_loop"] = looped > 0.0 ? made / looped : 0.0;
+    state.counters["goal"] = goal;
+    state.counters["heap_calls_per_plan"] = plans > 0 ? double(heap) / double(plans) : 0.0;
+}
+
+// The rebuild path of the generators that keep a plan: the bot holds no valid plan of theirs.
+class Rebuilder final {
+public:
+    Rebuilder(Stage& stage, PlanGenerator& generator) : mStage(stage), mGenerator(generator) {}
+    void run(benchmark::State& state, int nodes) {
+        FreeList plain;
+        double made = 0.0, looped = 0.0;
+        uint64_t heap = 0, plans = 0;
+        mStage.bot.setPlan(nullptr);
+        for (auto _ : state) {
+            const uint64_t before = gAllocations.load();
+            const auto t0 = Clock::now();
+            for (int i = 0; i < kBatch; ++i) {
+                BotScript* plan = mGenerator.createPlan(&mStage.bot);
+                if (plan != nullptr) plan->destroyByOwner(&mGenerator);
+            }
+            const auto t1 = Clock::now();
+            heap += gAllocations.load() - before;
+            for (int i = 0; i < kBatch; ++i)
+                benchmark::DoNotOptimize(plain.plan(mStage.table, mStage.bot.getCurrentEquipment(), nodes));
+            const auto t2 = Clock::now();
+            made += std::chrono::duration<double>(t1 - t0).count();
+            looped += std::chrono::duration<double>(t2 - t1).count();
+            plans += kBatch;
+        }
+        state.counters["ratio_to_plain_loop"] = looped > 0.0 ? made / looped : 0.0;
+        state.counters["goal"] = 3.0;
+        state.counters["heap_calls_per_plan"] = plans > 0 ? double(heap) / double(plans) : 0.0;
+    }
+
+private:
+    Stage& mStage;
+    PlanGenerator& mGenerator;
+};
+
+template <class G>
+void prepare(G& generator, Stage& stage);
+template <>
+void prepare(BBPIdle2d& g, Stage& s) { g.init(&s.bot); }
+template <>
+void prepare(BBPIdleInfantery& g, Stage& s) { g.init(&s.bot); }
+template <>
+void prepare(BBPIdle3d& g, Stage& s) { g.init(50.0f, &s.bot); }
+template <>
+void prepare(BBPRoam2d& g, Stage& s) { g.init(&s.bot, vosk::zarn::Pos3(40.0f, 0.0f, 30.0f)); }
+template <>
+void prepare(BBPRoam3d& g, Stage& s) { g.init(s.target, &s.bot); }
+
+// Nodes of each plan: statements and conditions.
+template <class G>
+void reusePath(benchmark::State& state) {
+    Stage stage;
+    G generator(1);
+    prepare(generator, stage);
+    measure(state, stage, generator, 0, true, 1.5);
+}
+template <class G, int Nodes>
+void rebuildPath(benchmark::State& state) {
+    Stage stage;
+    G generator(1);
+    prepare(generator, stage);
+    Rebuilder(stage, generator).run(state, Nodes);
+}
+void roamOnTheGround(benchmark::State& state) {
+    // Never reused: every request destroys the held plan and builds a new one (2 nodes).
+    Stage stage;
+    BBPRoam2d generator(1);
+    prepare(generator, stage);
+    measure(state, stage, generator, 2, false, 3.0);
+}
+
+BENCHMARK_TEMPLATE(reusePath, BBPIdle2d)->Name("BM_Idle2dReuse");
+BENCHMARK_TEMPLATE(rebuildPath, BBPIdle2d, 3)->Name("BM_Idle2dRebuild");
+BENCHMARK_TEMPLATE(reusePath, BBPIdleInfantery)->Name("BM_IdleInfanteryReuse");
+BENCHMARK_TEMPLATE(rebuildPath, BBPIdleInfantery, 3)->Name("BM_IdleInfanteryRebuild");
+BENCHMARK_TEMPLATE(reusePath, BBPIdle3d)->Name("BM_Idle3dReuse");
+// Wrapper, serial combiner, reset, move and its condition: the aircraft is airborne.
+BENCHMARK_TEMPLATE(rebuildPath, BBPIdle3d, 5)->Name("BM_Idle3dRebuild");
+BENCHMARK(roamOnTheGround)->Name("BM_Roam2dRebuild");
+BENCHMARK_TEMPLATE(reusePath, BBPRoam3d)->Name("BM_Roam3dReuse");
+BENCHMARK_TEMPLATE(rebuildPath, BBPRoam3d, 3)->Name("BM_Roam3dRebuild");
+
+}  // namespace
+
+int main(int argc, char** argv) { return runBenchmarksWithRatios(argc, argv); }

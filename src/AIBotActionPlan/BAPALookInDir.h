@@ -1,0 +1,24 @@
+#pragma once
+#include "AIBotActionPlan/BAPALook.h"
+#include "AIUtils/MemoryPool.h"
+
+namespace vosk::qv::ai {
+
+// Looks in a fixed direction.
+class BAPALookInDir final : public BAPALook, public AIPooled<BAPALookInDir, 10> {
+public:
+    BAPALookInDir(const zarn::Vec3& direction, float allowedDeviation, BAPCondition* breakCondition,
+                  unsigned long long controls, int creatorId)
+        : BAPALook(allowedDeviation, breakCondition, controls, creatorId), mDirection(direction) {
+        adoptBreakCondition();
+    }
+    zarn::Vec3 getLookDirection(bool& valid) override {
+        valid = true;
+        return mDirection;
+    }
+
+private:
+    zarn::Vec3 mDirection;
+};
+
+}  // namespace vosk::qv::ai

@@ -1,0 +1,42 @@
+#include "AIBotActionPlan/BAPAMoveTo3dObject.h"
+
+#include "AIBotActionPlan/BAPCondition.h"
+#include "AIKnowledge/Information.h"
+#include "AIUtils/Checkpoint.h"
+
+namespace vosk::qv::ai {
+
+namespace {
+Information* record(unsigned int handle) {
+    return informationManager != nullptr ? informationManager->getInformation(handle) : nullptr;
+}
+}  // namespace
+
+BAPAMoveTo3dObject::BAPAMoveTo3dObject(unsigned int object, float minDistance, float maxSpeed, float maxArriveSpeed,
+                                       float minAltitude, BAPCondition* breakCondition, unsigned long long controls,
+                                       int id)
+    : BAPAction(id, controls),
+      BAPFlightMemory(zarn::Vec3(1.0f, 0.0f, 0.0f), zarn::Vec3(0.0f, 1.0f, 0.0f), zarn::Vec3(0.0f, 0.0f, 1.0f)),
+      mObject(object), mMinDistance(minDistance), mMaxSpeed(maxSpeed),
+      mMaxArriveSpeed(maxArriveSpeed), mBreakCondition(breakCondition), mMinAltitude(minAltitude) {
+    if (mBreakCondition != nullptr) mBreakCondition->setOwner(this);
+    const Information* target = record(object);
+    mObjectIsMobile = target != nullptr && (target->getPlugInFlags() & (1u << IPTMobile)) != 0;
+}
+
+BAPAMoveTo3dObject::~BAPAMoveTo3dObject() { destroyOwned(mBreakCondition, this); }
+
+const zarn::Pos3* BAPAMoveTo3dObject::getFirstPoint() {
+    checkpointPassed("AIBotActionPlan/BAPAMoveTo3dObject", 92);
+    // The objects' position estimates come with the knowledge base's mobile records; until then a
+    // moving object is flown to where it is.
+    if (Information* target = record(mObject)) mFirstPoint = target->getPosition();
+    return &mFirstPoint;
+}
+
+bool BAPAMoveTo3dObject::execute(Bot*, bool& success, bool& finished) {
+    checkpointPassed("AIBotActionPlan/BAPAMoveTo3dObject", __LINE__);
+    return notRunDirectly(success, finished);
+}
+
+}  // namespace vosk::qv::ai

@@ -1,0 +1,24 @@
+#pragma once
+#include "AIBotActionPlan/BAPALook.h"
+#include "AIUtils/MemoryPool.h"
+
+namespace vosk::qv::ai {
+
+// Turns the vehicle towards a fixed direction.
+class BAPATurnTowardsDirection final : public BAPATurn, public AIPooled<BAPATurnTowardsDirection, 10> {
+public:
+    BAPATurnTowardsDirection(const zarn::Vec3& direction, float allowedDeviation, BAPCondition* breakCondition,
+                             unsigned long long controls, int creatorId)
+        : BAPATurn(allowedDeviation, breakCondition, controls, creatorId), mDirection(direction) {
+        adoptBreakCondition();
+    }
+    zarn::Vec3 getDirection(bool& valid) override {
+        valid = true;
+        return mDirection;
+    }
+
+private:
+    zarn::Vec3 mDirection;
+};
+
+}  // namespace vosk::qv::ai

@@ -1,0 +1,44 @@
+#include "AIBotActionPlan/BAPConObject.h"
+
+#include <cmath>
+
+#include "AIBot/Bot.h"
+#include "AIKnowledge/Information.h"
+#include "AIUtils/AIAssert.h"
+
+namespace vosk::qv::ai {
+
+Information* BAPConObject::resolve() const {
+    return informationManager != nullptr ? informationManager->getInformation(mHandle) : nullptr;
+}
+
+Information* BAPConObject::equipmentOf(Bot* bot) {
+    if (bot == nullptr || informationManager == nullptr) return nullptr;
+    return informationManager->getInformation(bot->getCurrentEquipment());
+}
+
+Information* BAPConObject::requireEquipment(Bot* bot, const char* path) {
+    Information* equipment = equipmentOf(bot);
+    if (equipment == nullptr) reportAIAssertion(path, 0, "equipment", "Bot has no equipment");
+    return equipment;
+}
+
+zarn::Vec3 BAPConObject::positionOf(Information* information, bool /*estimate*/) {
+    return zarn::Vec3(information->getPosition());
+}
+
+bool withinSquared(const zarn::Vec3& a, const zarn::Vec3& b, bool flat, float minimumSquared, float maximumSquared) {
+    const float dx = a.x - b.x, dy = flat ? 0.0f : a.y - b.y, dz = a.z - b.z;
+    const float d2 = dx * dx + dy * dy + dz * dz;
+    return minimumSquared <= d2 && d2 <= maximumSquared;
+}
+
+zarn::Vec3 normaliseForCondition(const zarn::Vec3& v) {
+    const float s = v.dot(v);
+    if (std::fabs(s - 1.0f) < 1.1920929e-7f) return v;
+    if (std::fabs(s) < 1.4210855e-14f) return zarn::Vec3(0.0f, 0.0f, 0.0f);
+    const float length = std::sqrt(s);
+    return zarn::Vec3(v.x / length, v.y / length, v.z / length);
+}
+
+}  // namespace vosk::qv::ai

@@ -1,0 +1,40 @@
+#pragma once
+// The conditions on one object as the bot's side knows it. The object is named by its information
+// handle, resolved at every evaluation, so an object that is forgotten or replaced while the plan
+// runs is noticed at once.
+#include <cstdint>
+
+#include "AIBotActionPlan/BAPCondition.h"
+#include "Engine/Math/Vector.h"
+
+namespace vosk::qv::ai {
+
+class Information;
+
+class BAPConObject : public BAPCondition {
+public:
+    explicit BAPConObject(unsigned int handle) : mHandle(handle) {}
+    unsigned int getHandle() const { return mHandle; }
+
+protected:
+    // The object's record, null when the handle no longer resolves.
+    Information* resolve() const;
+    // The record of what the bot controls now (vehicle or soldier), null for none.
+    static Information* equipmentOf(Bot* bot);
+    // The same, reported as "equipment" / "Bot has no equipment" from `path` when missing.
+    static Information* requireEquipment(Bot* bot, const char* path);
+    // The record's position; with `estimate` where a moving object is expected to be (the
+    // knowledge base keeps no estimate yet: its position now).
+    static zarn::Vec3 positionOf(Information* information, bool estimate);
+
+    unsigned int mHandle;
+};
+
+// Whether minimum² <= |a - b|² <= maximum² (flat: over x and z only); false for a distance that is
+// not a number.
+bool withinSquared(const zarn::Vec3& a, const zarn::Vec3& b, bool flat, float minimumSquared, float maximumSquared);
+
+// v normalised; a vector of length 1 within 2^-23 is kept, one shorter than 2^-23 becomes zero.
+zarn::Vec3 normaliseForCondition(const zarn::Vec3& v);
+
+}  // namespace vosk::qv::ai

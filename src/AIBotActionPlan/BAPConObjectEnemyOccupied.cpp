@@ -1,0 +1,18 @@
+#include "AIBotActionPlan/BAPConObjectEnemyOccupied.h"
+
+#include "AIBot/Bot.h"
+#include "AIKnowledge/Information.h"
+#include "AIKnowledge/VehicleOccupied.h"
+#include "AIUtils/Checkpoint.h"
+
+namespace vosk::qv::ai {
+
+bool BAPConObjectEnemyOccupied::evaluate(Bot* bot) {
+    checkpointPassed("AIBotActionPlan/BAPConObjectEnemyOccupied");
+    if (bot == nullptr) return false;
+    const int side = bot->getSide();
+    Information* object = resolve();
+    return vehicleOccupied(mHandle, side) && object != nullptr && object->getSide() != side;
+}
+
+}  // namespace vosk::qv::ai

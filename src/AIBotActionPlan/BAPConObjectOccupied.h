@@ -1,0 +1,15 @@
+#pragma once
+#include "AIBotActionPlan/BAPConObject.h"
+#include "AIUtils/MemoryPool.h"
+
+namespace vosk::qv::ai {
+
+// Holds while somebody occupies the object itself (a unit; its parts do not count).
+class BAPConObjectOccupied final : public BAPConObject, public AIPooled<BAPConObjectOccupied, 10> {
+public:
+    using BAPConObject::BAPConObject;
+    bool evaluate(Bot* bot) override;
+    int getConditionType() const override { return 24; }
+};
+
+}  // namespace vosk::qv::ai

@@ -1,0 +1,13 @@
+#include "AIBotActionPlan/BAPIWTakeCover.h"
+
+#include "AIKnowledge/Information.h"
+
+namespace vosk::qv::ai {
+
+BAPIWTakeCover::BAPIWTakeCover(unsigned int dangerObject, BAPStatement* statement, int creatorId)
+    : BAPInfoWrapper(statement, creatorId), mDangerObject(dangerObject), mHasInfoHandle(true) {
+    if (Information* danger = informationManager != nullptr ? informationManager->getInformation(dangerObject) : nullptr)
+        mDangerPosition = danger->getPosition();
+}
+
+}  // namespace vosk::qv::ai

@@ -1,0 +1,26 @@
+#pragma once
+#include "AIBotActionPlan/PlanNodes.h"
+#include "AIUtils/MemoryPool.h"
+
+namespace vosk::qv::ai {
+
+// Labels a plan of taking cover with the danger: a place, or an object and where it was when the
+// plan was made (the origin when it was not known then).
+class BAPIWTakeCover final : public BAPInfoWrapper, public AIPooled<BAPIWTakeCover, 5> {
+public:
+    BAPIWTakeCover(const zarn::Pos3& dangerPosition, BAPStatement* statement, int creatorId)
+        : BAPInfoWrapper(statement, creatorId), mDangerPosition(dangerPosition) {}
+    BAPIWTakeCover(unsigned int dangerObject, BAPStatement* statement, int creatorId);
+    int getInfoType() const override { return 6; }
+    const zarn::Pos3& getDangerPosition() const { return mDangerPosition; }
+    // No information while the danger is a place.
+    unsigned int getDangerObject() const { return mDangerObject; }
+    bool hasInfoHandle() const { return mHasInfoHandle; }
+
+private:
+    zarn::Pos3 mDangerPosition{0.0f, 0.0f, 0.0f};
+    unsigned int mDangerObject = 0xFFFFFFFFu;
+    bool mHasInfoHandle = false;
+};
+
+}  // namespace vosk::qv::ai

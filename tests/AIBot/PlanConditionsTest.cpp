@@ -1,0 +1,494 @@
+// The conditions a plan asks about the world: an object as the bot's side knows it (known, near,
+// behind, moved, occupied, fast) and the passing of game time; the directions the look and turn
+// actions point the bot in; and the labels of firing and taking cover.
+// Records come from a real information table over stand-in world objects; the bot is a real one.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <list>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "AI/IAITimer.h"
+#include "AIBot/BotMain.h"
+#include "AIBotActionPlan/BAPALookAhead.h"
+#include "AIBotActionPlan/BAPALookAtObject.h"
+#include "AIBotActionPlan/BAPALookInDir.h"
+#include "AIBotActionPlan/BAPATurnTowardsDirection.h"
+#include "AIBotActionPlan/BAPATurnTowardsObject.h"
+#include "AIBotActionPlan/BAPConFalse.h"
+#include "AIBotActionPlan/BAPConObjectBehind.h"
+#include "AIBotActionPlan/BAPIWFire.h"
+#include "AIBotActionPlan/BAPIWTakeCover.h"
+#include "AIBotActionPlan/BAPConObjectDistance.h"
+#include "AIBotActionPlan/BAPConObjectDistanceToPoint.h"
+#include "AIBotActionPlan/BAPConObjectInFront.h"
+#include "AIBotActionPlan/BAPConObjectEnemyOccupied.h"
+#include "AIBotActionPlan/BAPConObjectExists.h"
+#include "AIBotActionPlan/BAPConObjectHealth.h"
+#include "AIBotActionPlan/BAPConObjectMoved.h"
+#include "AIBotActionPlan/BAPConObjectOccupied.h"
+#include "AIBotActionPlan/BAPConObjectSpeed.h"
+#include "AIBotActionPlan/BAPConTime.h"
+#include "AIKnowledge/AIObject.h"
+#include "AIKnowledge/AIPlayer.h"
+#include "AIKnowledge/AITemplates.h"
+#include "AIKnowledge/Information.h"
+#include "AIKnowledge/VehicleOccupied.h"
+#include "Engine/Core/Debug.h"
+#include "Engine/Io/AssertCapture.h"
+#include "Engine/WorldObject/ObjectStandIn.h"
+#include "Engine/WorldPhysics/PhysicsNode.h"
+#include "Engine/WorldObjTemplBase/SimpleWorld.h"
+#include "QVMaterialSystem/Armor.h"
+#include "WorldObjTemplQV/PlayerControlStandIn.h"
+
+namespace {
+
+namespace ai = vosk::qv::ai;
+using vosk::zarn::Mat4;
+using vosk::zarn::Pos3;
+using vosk::zarn::Vec3;
+
+struct ConditionClock final : ai::IAITimer {
+    float getGameTime() const override { return now; }
+    float getTimeIncrease() const override { return 1.0f / 30.0f; }
+    double getUpdateTime() const override { return 0.0; }
+    float now = 100.0f;
+};
+
+// A world object that may be a vehicle position somebody sits in.
+class SeatThing final : public standin::ObjectStandIn, public korrin_test::PlayerControlStandIn {
+public:
+    int32_t addRef() override { return 1; }
+    int32_t release() override { return 1; }
+    vosk::zarn::IBase* queryInterface(uint32_t iid) const override {
+        if (iid == vosk::zarn::world::IID_IObject) return static_cast<vosk::zarn::world::IObject*>(const_cast<SeatThing*>(this));
+        if (seat && iid == vosk::zarn::world::IID_IPlayerControlObject)
+            return static_cast<vosk::zarn::world::IPlayerControlObject*>(const_cast<SeatThing*>(this));
+        return nullptr;
+    }
+    bool isOccupied() const override { return occupied; }
+    vosk::zarn::IBase* queryComponent(uint32_t iid, uint32_t) const override {
+        return iid == vosk::zarn::world::IID_IArmor ? armour : nullptr;
+    }
+    bool seat = false, occupied = false;
+    vosk::zarn::world::IArmor* armour = nullptr;
+};
+
+struct Conditions : ::testing::Test {
+    Conditions() {
+        ai::informationManager = &table;
+    }
+    ~Conditions() override {
+        bot.reset();
+        for (ai::AIObject* object : objects) object->release();
+        ai::informationManager = nullptr;
+    }
+    // A thing of the side at the position; `mobile` gives it the mobile capability, `secondary`
+    // makes it a part of the thing made before it.
+    SeatThing& thing(int side, const Pos3& at, bool mobile = false, bool secondary = false, bool physical = false) {
+        SeatThing& made = things.emplace_back();
+        made.setAbsolutePosition(at);
+        auto aiTemplate = std::make_shared<ai::AITemplate>(secondary ? "Part" : "Whole");
+        aiTemplate->types = 1u << ai::ITSoldier;
+        aiTemplate->secondary = secondary;
+        aiTemplate->addPlugIn(std::make_shared<ai::AITemplateUnit>());
+        if (mobile) aiTemplate->addPlugIn(std::make_shared<ai::AITemplateMobile>());
+        if (physical) aiTemplate->addPlugIn(std::make_shared<ai::AITemplatePhysical>());
+        auto* object = static_cast<ai::AIObject*>(aiTemplate->createObject(side, &made));
+        made.mAIObjectComp = object;
+        objects.push_back(object);
+        templates.push_back(aiTemplate);
+        return made;
+    }
+    static unsigned handle(SeatThing& t, int side = 1) { return t.mAIObjectComp->getInformation(side); }
+    // The bot drives the thing as its vehicle, on side 1.
+    void drive(SeatThing& vehicle) {
+        bot->setCurrentEquipment(handle(vehicle));
+        bot->setSide(1);
+    }
+
+    ConditionClock clock;
+    korrin_test::AssertCapture capture;
+    ai::InformationManager table;
+    std::list<SeatThing> things;
+    std::vector<ai::AIObject*> objects;
+    std::vector<std::shared_ptr<ai::AITemplate>> templates;
+    std::unique_ptr<ai::BotMain> bot{new ai::BotMain(new ai::AIPlayer(), 0, nullptr, 1.0f, 1.0f, 0, 0.5f, nullptr,
+                                                     nullptr, nullptr, nullptr, 1, nullptr, nullptr)};
+};
+
+TEST_F(Conditions, DistanceAndBehindMeasureFromTheBotsVehicle) {
+    SeatThing& mine = thing(1, Pos3(0.0f, 0.0f, 0.0f));
+    drive(mine);
+    SeatThing& target = thing(2, Pos3(0.0f, 0.0f, 10.0f));
+    const unsigned h = handle(target);
+    const struct {
+        Pos3 at;
+        float minimum, maximum;
+        bool flat, holds;
+    } cases[] = {
+        {Pos3(0.0f, 0.0f, 10.0f), 0.0f, 10.0f, false, true},    // the edge is inside
+        {Pos3(0.0f, 0.0f, 10.1f), 0.0f, 10.0f, false, false},
+        {Pos3(0.0f, 100.0f, 0.0f), 0.0f, 10.0f, true, true},    // straight above, on the plane 0 away
+        {Pos3(0.0f, 100.0f, 0.0f), 0.0f, 10.0f, false, false},
+        {Pos3(0.0f, 0.0f, 4.0f), 5.0f, 10.0f, false, false},    // nearer than the lower limit
+        {Pos3(3.0f, 0.0f, 4.0f), 5.0f, 10.0f, false, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.at.x) + "/" + std::to_string(c.at.y) + "/" + std::to_string(c.at.z));
+        target.setAbsolutePosition(c.at);
+        ai::BAPConObjectDistance both(h, c.minimum, c.maximum, true, c.flat);
+        EXPECT_EQ(both.evaluate(bot.get()), c.holds);
+        EXPECT_EQ(both.getConditionType(), 14);
+    }
+    ai::BAPConObjectDistance upTo(h, 10.0f, false, false);
+    target.setAbsolutePosition(Pos3(0.0f, 0.0f, 0.0f));
+    EXPECT_TRUE(upTo.evaluate(bot.get())) << "the one-limit form has no lower limit";
+
+    // The target faces +z (identity); the bot at the origin is behind it at z 10, ahead at z -10.
+    ai::BAPConObjectBehind behind(h, 0.0f, false);
+    target.setAbsolutePosition(Pos3(0.0f, 0.0f, 10.0f));
+    EXPECT_TRUE(behind.evaluate(bot.get()));
+    target.setAbsolutePosition(Pos3(0.0f, 0.0f, -10.0f));
+    EXPECT_FALSE(behind.evaluate(bot.get()));
+    EXPECT_EQ(behind.getConditionType(), 13);
+
+    // Without a vehicle both are reported and do not hold.
+    bot->setCurrentEquipment(ai::kNoInformation);
+    capture.get();
+    EXPECT_FALSE(ai::BAPConObjectDistance(h, 1000.0f, false, false).evaluate(bot.get()));
+    EXPECT_FALSE(behind.evaluate(bot.get()));
+    ASSERT_EQ(capture.get().size(), 2u);
+    EXPECT_EQ(capture.get()[0].message, "Bot has no equipment");
+    EXPECT_EQ(capture.get()[1].path, "AIBotActionPlan/BAPConObjectBehind");
+}
+
+TEST_F(Conditions, InFrontAndDistanceToAPointPlaceTheObject) {
+    SeatThing& mine = thing(1, Pos3(0.0f, 0.0f, 0.0f));  // faces +z
+    SeatThing& target = thing(2, Pos3(0.0f, 0.0f, 0.0f));
+    const unsigned h = handle(target);
+    ai::BAPConObjectInFront inPlane(h, 0.0f), beyond5(h, 5.0f);
+    EXPECT_FALSE(inPlane.evaluate(bot.get())) << "without a vehicle";
+    drive(mine);
+    const struct {
+        float z;
+        bool inPlane, beyond5;
+    } cases[] = {{0.0f, false, false}, {0.1f, true, false}, {5.0f, true, false}, {5.1f, true, true}, {-3.0f, false, false}};
+    for (const auto& c : cases) {
+        target.setAbsolutePosition(Pos3(7.0f, 0.0f, c.z));
+        EXPECT_EQ(inPlane.evaluate(bot.get()), c.inPlane) << c.z;
+        EXPECT_EQ(beyond5.evaluate(bot.get()), c.beyond5) << c.z;
+    }
+    EXPECT_EQ(inPlane.getConditionType(), 19);
+
+    // The point's distance needs no vehicle.
+    bot->setCurrentEquipment(ai::kNoInformation);
+    ai::BAPConObjectDistanceToPoint near(Vec3(10.0f, 0.0f, 0.0f), h, 5.0f, false, true);
+    ai::BAPConObjectDistanceToPoint ring(Vec3(10.0f, 0.0f, 0.0f), h, 2.0f, 5.0f, false, false);
+    target.setAbsolutePosition(Pos3(10.0f, 30.0f, 5.0f));
+    EXPECT_TRUE(near.evaluate(bot.get()));
+    EXPECT_FALSE(ring.evaluate(bot.get()));
+    target.setAbsolutePosition(Pos3(10.0f, 0.0f, 1.0f));
+    EXPECT_TRUE(near.evaluate(bot.get()));
+    EXPECT_FALSE(ring.evaluate(bot.get())) << "nearer than its lower limit";
+    target.setAbsolutePosition(Pos3(13.0f, 0.0f, 0.0f));
+    EXPECT_TRUE(ring.evaluate(bot.get()));
+    EXPECT_EQ(ring.getConditionType(), 15);
+}
+
+TEST_F(Conditions, HealthHoldsAtOrBelowTheThresholdOfTheArmoursShare) {
+    simple_world::SimpleWorld world;  // the class manager the armours' pool comes from
+    vosk::zarn::world::Armor::initMemory();
+    vosk::zarn::world::DamageEffectsMap levels;
+    {
+        auto* armour = new vosk::zarn::world::Armor(levels);
+        ASSERT_NE(armour, nullptr);
+        SeatThing& hurt = thing(2, Pos3(0.0f, 0.0f, 0.0f), false, false, true);
+        SeatThing& unarmoured = thing(2, Pos3(0.0f, 0.0f, 0.0f), false, false, true);
+        SeatThing& bodiless = thing(2, Pos3(0.0f, 0.0f, 0.0f));
+        unarmoured.armour = nullptr;
+        EXPECT_TRUE(ai::BAPConObjectHealth(handle(unarmoured), 0.0f).evaluate(bot.get())) << "no armour: health 0";
+        EXPECT_FALSE(ai::BAPConObjectHealth(handle(bodiless), 1.0f).evaluate(bot.get()));
+        hurt.armour = armour;
+        armour->setMaxHitPoints(100.0f);
+        armour->setHitPoints(50.0f);
+        ai::BAPConObjectHealth half(handle(hurt), 0.5f), less(handle(hurt), 0.49f);
+        EXPECT_TRUE(half.evaluate(bot.get())) << "at the threshold";
+        EXPECT_FALSE(less.evaluate(bot.get()));
+        std::ostringstream out;
+        vosk::zarn::setChannelStream(&out);
+        EXPECT_FALSE(ai::BAPConObjectHealth(ai::kNoInformation, 1.0f).evaluate(bot.get()));
+        vosk::zarn::Debug::flushPending();
+        vosk::zarn::setChannelStream(nullptr);
+        EXPECT_EQ(out.str(), "\nSTREAM_DEBUG: No target");
+        EXPECT_EQ(half.getConditionType(), 18);
+        hurt.armour = nullptr;
+        armour->release();
+    }
+    vosk::zarn::world::Armor::closeMemory();
+}
+
+TEST_F(Conditions, AForgottenObjectAnswersEachConditionsOwnWay) {
+    SeatThing& mine = thing(1, Pos3(0.0f, 0.0f, 0.0f));
+    drive(mine);
+    SeatThing& gone = thing(2, Pos3(50.0f, 0.0f, 0.0f), true);
+    const unsigned h = handle(gone);
+    ai::BAPConObjectExists exists(h);
+    EXPECT_TRUE(exists.evaluate(bot.get()));
+    // The object goes: its handle no longer resolves (its slot's generation moves on).
+    objects.erase(std::find(objects.begin(), objects.end(), static_cast<ai::AIObject*>(gone.mAIObjectComp)));
+    gone.mAIObjectComp->release();
+    gone.mAIObjectComp = nullptr;
+    ASSERT_EQ(table.getInformation(h), nullptr);
+    EXPECT_FALSE(exists.evaluate(bot.get()));
+    EXPECT_TRUE(ai::BAPConObjectDistance(h, 1.0f, false, false).evaluate(bot.get()));
+    EXPECT_TRUE(ai::BAPConObjectBehind(h, -2.0f, false).evaluate(bot.get()));
+    EXPECT_TRUE(ai::BAPConObjectDistanceToPoint(Vec3(0.0f, 0.0f, 0.0f), h, 1.0f, false, false).evaluate(bot.get()));
+    EXPECT_FALSE(ai::BAPConObjectInFront(h, -100.0f).evaluate(bot.get()));
+    EXPECT_FALSE(ai::BAPConObjectMoved(h, 1.0f).evaluate(bot.get()));
+    EXPECT_FALSE(ai::BAPConObjectOccupied(h).evaluate(bot.get()));
+    EXPECT_FALSE(ai::BAPConObjectEnemyOccupied(h).evaluate(bot.get()));
+    EXPECT_FALSE(ai::BAPConObjectSpeed(h, 100.0f).evaluate(bot.get()));
+    EXPECT_EQ(exists.getConditionType(), 17);
+}
+
+TEST_F(Conditions, MovedHoldsOnceForEachMoveBeyondTheDistance) {
+    SeatThing& walker = thing(2, Pos3(0.0f, 0.0f, 0.0f));
+    ai::BAPConObjectMoved moved(handle(walker), 2.0f);
+    const struct {
+        float x;
+        bool holds;
+    } steps[] = {{2.0f, false}, {2.1f, true}, {2.1f, false}, {4.0f, false}, {4.3f, true}, {0.0f, true}};
+    for (const auto& s : steps) {
+        walker.setAbsolutePosition(Pos3(s.x, 0.0f, 0.0f));
+        EXPECT_EQ(moved.evaluate(bot.get()), s.holds) << s.x;
+    }
+    EXPECT_EQ(moved.getConditionType(), 23);
+}
+
+TEST_F(Conditions, OccupiedAndEnemyOccupiedFollowTheSeats) {
+    SeatThing& mine = thing(1, Pos3(0.0f, 0.0f, 0.0f));
+    drive(mine);
+    SeatThing& tank = thing(2, Pos3(20.0f, 0.0f, 0.0f));
+    SeatThing& turret = thing(2, Pos3(20.0f, 2.0f, 0.0f), false, true);
+    tank.addChild(&turret);
+    tank.mAIObjectComp->init();
+    tank.seat = turret.seat = true;
+    const unsigned h = handle(tank), part = handle(turret);
+    ai::BAPConObjectOccupied occupied(h);
+    ai::BAPConObjectEnemyOccupied enemy(h);
+    EXPECT_FALSE(occupied.evaluate(bot.get()));
+    EXPECT_FALSE(enemy.evaluate(bot.get()));
+    EXPECT_FALSE(ai::vehicleOccupied(h, 1));
+    // Somebody in the turret: the tank counts as manned, though its own seat is free.
+    turret.occupied = true;
+    EXPECT_TRUE(ai::vehicleOccupied(h, 1));
+    EXPECT_TRUE(ai::vehicleOccupied(part, 1)) << "a part stands for its whole";
+    EXPECT_FALSE(occupied.evaluate(bot.get()));
+    EXPECT_TRUE(enemy.evaluate(bot.get()));
+    turret.occupied = false;
+    tank.occupied = true;
+    EXPECT_TRUE(occupied.evaluate(bot.get()));
+    EXPECT_TRUE(enemy.evaluate(bot.get()));
+    // A manned vehicle of the bot's own side is no enemy's.
+    bot->setSide(2);
+    EXPECT_FALSE(enemy.evaluate(bot.get()));
+    EXPECT_FALSE(ai::vehicleOccupied(ai::kNoInformation, 1));
+    EXPECT_EQ(occupied.getConditionType(), 24);
+    EXPECT_EQ(enemy.getConditionType(), 16);
+}
+
+TEST_F(Conditions, SpeedHoldsBelowTheThresholdAndAlwaysForWhatCannotMove) {
+    SeatThing& building = thing(2, Pos3(0.0f, 0.0f, 0.0f));
+    SeatThing& car = thing(2, Pos3(5.0f, 0.0f, 0.0f), true);
+    vosk::zarn::world::PhysicsNode motion;
+    car.mPhysicsNodeComp = &motion;
+    motion.setPositionalSpeed(Vec3(3.0f, 0.0f, 4.0f));  // 5
+    std::ostringstream out;
+    vosk::zarn::setChannelStream(&out);
+    EXPECT_TRUE(ai::BAPConObjectSpeed(handle(building), 0.0f).evaluate(bot.get()));
+    EXPECT_FALSE(ai::BAPConObjectSpeed(handle(car), 5.0f).evaluate(bot.get())) << "at the threshold";
+    EXPECT_TRUE(ai::BAPConObjectSpeed(handle(car), 5.5f).evaluate(bot.get()));
+    vosk::zarn::Debug::flushPending();
+    vosk::zarn::setChannelStream(nullptr);
+    EXPECT_EQ(out.str(), "\nSTREAM_DEBUG: Speed: 5\nSTREAM_DEBUG: Speed: 5");
+    car.mPhysicsNodeComp = nullptr;
+    EXPECT_EQ(ai::BAPConObjectSpeed(handle(car), 1.0f).getConditionType(), 25);
+}
+
+TEST_F(Conditions, TimeHoldsOncePerIntervalOnItsGridOrFromEachFiring) {
+    ai::BAPConTime rhythm(2.0f, true, true);     // due at 102
+    ai::BAPConTime restart(2.0f, false, true);   // due at 102
+    ai::BAPConTime waiting(2.0f, false, false);  // counts from its first evaluation
+    const struct {
+        float now;
+        bool rhythm, restart, waiting;
+    } steps[] = {
+        {101.0f, false, false, false},  // waiting now due at 103
+        {102.5f, true, true, false},    // rhythm next at 104, restart at 104.5
+        {103.0f, false, false, true},   // waiting next at 105
+        {107.0f, true, true, true},     // rhythm behind: next at 106
+        {107.0f, true, false, false},   // rhythm catches up: next at 108
+        {107.0f, false, false, false},
+    };
+    for (const auto& s : steps) {
+        clock.now = s.now;
+        SCOPED_TRACE(s.now);
+        EXPECT_EQ(rhythm.evaluate(bot.get()), s.rhythm);
+        EXPECT_EQ(restart.evaluate(bot.get()), s.restart);
+        EXPECT_EQ(waiting.evaluate(bot.get()), s.waiting);
+    }
+    EXPECT_EQ(rhythm.getConditionType(), 34);
+}
+
+// Made with new, each condition comes from its class's pool and goes back to it.
+TEST_F(Conditions, EachConditionLivesInItsOwnPool) {
+    std::vector<ai::BAPCondition*> made = {
+        new ai::BAPConObjectExists(1),          new ai::BAPConObjectDistance(1, 1.0f, false, false),
+        new ai::BAPConObjectBehind(1, 0.0f, false), new ai::BAPConObjectMoved(1, 1.0f),
+        new ai::BAPConObjectOccupied(1),        new ai::BAPConObjectEnemyOccupied(1),
+        new ai::BAPConObjectSpeed(1, 1.0f),     new ai::BAPConTime(1.0f, false, false),
+    };
+    for (ai::BAPCondition* c : made) ASSERT_NE(c, nullptr);
+    const auto& pool = ai::BAPConObjectBehind::s_pool;
+    ASSERT_EQ(pool.getChunkCount(), 1u);
+    EXPECT_EQ(pool.getBlocksPerChunk(), 5u);
+    EXPECT_EQ(pool.countFree(), 4u);
+    EXPECT_EQ(ai::BAPConTime::s_pool.getBlocksPerChunk(), 10u);
+    for (ai::BAPCondition* c : made) delete c;
+    EXPECT_EQ(pool.countFree(), 5u);
+}
+
+// ---- pointing ----
+
+std::string text(const Vec3& v) {
+    return std::to_string(v.x) + "/" + std::to_string(v.y) + "/" + std::to_string(v.z);
+}
+
+TEST_F(Conditions, LookAndTurnActionsPointFromTheBotsVehicleOrWhereItFaces) {
+    SeatThing& first = thing(1, Pos3(4.0f, 0.0f, 1.0f));
+    drive(first);
+    SeatThing& target = thing(2, Pos3(10.0f, 0.0f, 5.0f));
+    const unsigned h = handle(target);
+    ai::BAPALookInDir inDir(Vec3(0.0f, 0.0f, 2.0f), 0.1f, new ai::BAPConFalse(), 0, 3);
+    ai::BAPATurnTowardsDirection turnDir(Vec3(-1.0f, 0.0f, 0.0f), 0.1f, new ai::BAPConFalse(), 0, 3);
+    ai::BAPALookAtObject lookAt(bot.get(), h, 0.1f, new ai::BAPConFalse(), 0, 3);
+    ai::BAPATurnTowardsObject turnAt(bot.get(), h, 0.1f, new ai::BAPConFalse(), 0, 3);
+    ai::BAPALookAhead ahead(bot.get(), 0.087f, new ai::BAPConFalse(), 0, 3);
+    Mat4 east = Mat4::getIdentity();  // forward along +x
+    east[8] = 1.0f;
+    east[10] = 0.0f;
+    first.setAbsoluteTransformation(east);
+    first.setAbsolutePosition(Pos3(4.0f, 0.0f, 1.0f));
+
+    bool valid = false;
+    const struct {
+        const char* name;
+        std::function<Vec3(bool&)> direction;
+        std::string expected;
+    } cases[] = {
+        {"in a direction", [&](bool& v) { return inDir.getLookDirection(v); }, text(Vec3(0, 0, 2))},
+        {"turn to a direction", [&](bool& v) { return turnDir.getDirection(v); }, text(Vec3(-1, 0, 0))},
+        {"at the object", [&](bool& v) { return lookAt.getLookDirection(v); }, text(Vec3(6, 0, 4))},
+        {"turn to the object", [&](bool& v) { return turnAt.getDirection(v); }, text(Vec3(6, 0, 4))},
+        {"ahead", [&](bool& v) { return ahead.getLookDirection(v); }, text(Vec3(1, 0, 0))},
+    };
+    for (const auto& c : cases) {
+        valid = false;
+        EXPECT_EQ(text(c.direction(valid)), c.expected) << c.name;
+        EXPECT_TRUE(valid) << c.name;
+    }
+    // Another vehicle: the look ahead keeps to the one it was made for; the others measure anew.
+    SeatThing& second = thing(1, Pos3(0.0f, 0.0f, 5.0f));
+    drive(second);
+    EXPECT_EQ(text(ahead.getLookDirection(valid)), text(Vec3(1, 0, 0)));
+    EXPECT_EQ(text(lookAt.getLookDirection(valid)), text(Vec3(10, 0, 0)));
+    // Gone: the fixed answers, not valid.
+    for (SeatThing* gone : {&target, &first}) {
+        objects.erase(std::find(objects.begin(), objects.end(), static_cast<ai::AIObject*>(gone->mAIObjectComp)));
+        gone->mAIObjectComp->release();
+        gone->mAIObjectComp = nullptr;
+    }
+    EXPECT_EQ(text(lookAt.getLookDirection(valid)), text(Vec3(1, 0, 0)));
+    EXPECT_FALSE(valid);
+    EXPECT_EQ(text(turnAt.getDirection(valid)), text(Vec3(1, 0, 0)));
+    EXPECT_FALSE(valid);
+    EXPECT_EQ(text(ahead.getLookDirection(valid)), text(Vec3(0, 0, 0)));
+    EXPECT_FALSE(valid);
+}
+
+TEST_F(Conditions, PointingActionsRunOnlyThroughAnEntryAndOwnTheirBreakConditions) {
+    SeatThing& tank = thing(1, Pos3(0.0f, 0.0f, 0.0f));
+    SeatThing& turret = thing(1, Pos3(0.0f, 2.0f, 0.0f), false, true);
+    tank.addChild(&turret);
+    tank.mAIObjectComp->init();
+    drive(tank);
+    auto* stop = new ai::BAPConFalse();
+    auto* look = new ai::BAPALookInDir(Vec3(1.0f, 0.0f, 0.0f), 0.2f, stop, 1ull << 8, 4);
+    EXPECT_EQ(stop->getOwner(), look);
+    EXPECT_EQ(look->getBreakCondition(), stop);
+    EXPECT_EQ(look->getAllowedDeviation(), 0.2f);
+    EXPECT_EQ(look->getLastRollAngle(), 0.0f);
+    EXPECT_EQ(look->getLastPitchAngle(), 0.0f);
+    EXPECT_EQ(look->getId(), ai::BAPSTLookAt);
+    EXPECT_FALSE(look->hasDefault());
+    EXPECT_EQ(look->getControls(), 1ull << 8);
+    EXPECT_EQ(look->getCreatorId(), 4);
+    bool success = true, finished = false;
+    EXPECT_FALSE(look->execute(bot.get(), success, finished));
+    EXPECT_FALSE(success);
+    EXPECT_TRUE(finished);
+    const unsigned freeBefore = ai::BAPConFalse::s_pool.countFree();
+    look->destroyByOwner(nullptr);
+    EXPECT_EQ(ai::BAPConFalse::s_pool.countFree(), freeBefore + 1) << "the break condition went with it";
+
+    ai::BAPATurnTowardsObject away(bot.get(), handle(thing(2, Pos3(9.0f, 0.0f, 0.0f))), 0.1f, new ai::BAPConFalse(),
+                                   0, 4);
+    EXPECT_EQ(away.getId(), ai::BAPSTTurn);
+    EXPECT_TRUE(capture.get().empty());
+    ai::BAPATurnTowardsObject self(bot.get(), handle(turret), 0.1f, new ai::BAPConFalse(), 0, 4);
+    ASSERT_EQ(capture.get().size(), 1u);
+    EXPECT_EQ(capture.get()[0].expression, "botInfo->getObject() != targetInfo->getObject()");
+    EXPECT_FALSE(self.execute(bot.get(), success, finished));
+}
+
+// ---- labels ----
+
+TEST_F(Conditions, FireAndCoverLabelsKeepWhatThePlanWasMadeFor) {
+    SeatThing& danger = thing(2, Pos3(3.0f, 0.0f, 7.0f));
+    const unsigned h = handle(danger);
+    auto* inner = new ai::BAPALookInDir(Vec3(1.0f, 0.0f, 0.0f), 0.1f, new ai::BAPConFalse(), 1ull << 8, 5);
+    ai::BAPIWFire fire(h, true, false, 2, -1, inner, 5);
+    EXPECT_EQ(inner->getOwner(), &fire);
+    EXPECT_EQ(fire.getInfoType(), 0);
+    EXPECT_EQ(fire.getId(), ai::BAPSTInfoWrapper);
+    EXPECT_EQ(fire.getTarget(), h);
+    EXPECT_EQ(fire.getPrimaryChoosenWeaponId(), 2);
+    EXPECT_EQ(fire.getSecondaryChoosenWeaponId(), -1);
+    EXPECT_TRUE(fire.targetUnoccupiedAtCreation());
+    EXPECT_FALSE(fire.isMovingAway());
+    EXPECT_EQ(fire.getFireState(), -1);
+    EXPECT_EQ(fire.setFireState(3), 3);
+    EXPECT_EQ(fire.getFireState(), 3);
+
+    ai::BAPIWTakeCover fromObject(h, nullptr, 5);
+    EXPECT_EQ(fromObject.getInfoType(), 6);
+    EXPECT_TRUE(fromObject.hasInfoHandle());
+    EXPECT_EQ(fromObject.getDangerObject(), h);
+    danger.setAbsolutePosition(Pos3(50.0f, 0.0f, 0.0f));
+    EXPECT_EQ(text(Vec3(fromObject.getDangerPosition())), text(Vec3(3, 0, 7))) << "where it was when made";
+    ai::BAPIWTakeCover fromPlace(Pos3(1.0f, 2.0f, 3.0f), nullptr, 5);
+    EXPECT_FALSE(fromPlace.hasInfoHandle());
+    EXPECT_EQ(text(Vec3(fromPlace.getDangerPosition())), text(Vec3(1, 2, 3)));
+    ai::BAPIWTakeCover unknown(ai::kNoInformation, nullptr, 5);
+    EXPECT_TRUE(unknown.hasInfoHandle());
+    EXPECT_EQ(text(Vec3(unknown.getDangerPosition())), text(Vec3(0, 0, 0)));
+}
+
+}  // namespace

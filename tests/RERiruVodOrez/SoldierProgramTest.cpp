@@ -1,0 +1,123 @@
+// A client's soldier on the real program hosting a copy of the sample: it stands upright on the
+// ground it spawned on, the console's damage and the barbed wire reach its hit points, it swims in
+// the lake, is killed there, its body floats under the surface and the player spawns again.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <thread>
+
+#include "ClientReport.h"
+#include "ServerProcess.h"
+#include "TextPattern.h"
+
+namespace fs = std::filesystem;
+using korrin::test::BackgroundServer;
+using korrin::test::contains;
+using korrin_test::ClientLine;
+using korrin_test::ClientsUntilStopped;
+using korrin_test::kTinyLevelCheck;
+using korrin_test::ServedGame;
+
+namespace {
+
+struct Place {
+    float x = 0, y = 0, z = 0;
+    bool read = false;
+};
+
+// The soldier's absolute position as the console answers it.
+Place soldierPlace(BackgroundServer& server, const std::string& soldier, const std::string& marker) {
+    const size_t from = server.out().size();
+    server.send("Object.active " + soldier + "\nObject.absolutePosition\necho " + marker + "\n");
+    Place p;
+    if (!server.waitForOutput(marker)) return p;
+    const std::string out = server.out();
+    std::istringstream lines(out.substr(from, out.rfind(marker) - from));
+    for (std::string line; std::getline(lines, line);) {
+        int used = 0;
+        if (std::sscanf(line.c_str(), "%f/%f/%f%n", &p.x, &p.y, &p.z, &used) == 3 && size_t(used) == line.size())
+            p.read = true;
+    }
+    return p;
+}
+
+// The lower body's state as showAnimationStateInfo names it.
+std::string lowerState(BackgroundServer& server, const std::string& soldier, const std::string& marker) {
+    const size_t from = server.out().size();
+    server.send("Object.active " + soldier + "\nObject.showAnimationStateInfo\necho " + marker + "\n");
+    if (!server.waitForOutput(marker)) return "";
+    const std::string out = server.out().substr(from);
+    const size_t at = out.find("Lower State: ");
+    return at == std::string::npos ? "" : out.substr(at + 13, out.find(' ', at + 13) - at - 13);
+}
+
+}  // namespace
+
+TEST(SoldierProgram, ASpawnedSoldierStandsOnTheGroundIsHurtKilledAndSpawnsAgainAndFloatsInTheLake) {
+    ServedGame game([](const fs::path& dir) {
+        std::ofstream(dir / "mods/KORRIN/Settings/ServerSettings.con", std::ios::app)
+            << "\ngame.serverGameStartDelay 1\ngame.serverGameRoundStartDelay 1\ngame.serverSpawnDelay 1\n";
+    });
+    BackgroundServer& server = *game.server;
+    server.send("game.setMinNrOfPlayers 0\necho [minimum]\n");
+    ASSERT_TRUE(server.waitForOutput("[minimum]")) << server.out();
+    ClientsUntilStopped client(game.port,
+                               "--team 1 --spawn-group 1 --kit 1 --levelcheck " + std::string(kTinyLevelCheck) +
+                                   " --name Stander --send 0:wait:16 --send 0:spawn:1:1 --content '" + game.files.dir().string() +
+                                   "' --soldier NorthUniform",
+                               game.files.dir() / "stander.pid");
+    ASSERT_TRUE(client.started());
+    ASSERT_TRUE(server.waitForOutput("\nSTREAM_DEBUG: entervehicle NorthUniform")) << server.out();
+    const std::string soldier = "Stander0NorthUniform";
+
+    // Three seconds on, the soldier still stands on the level ground of the base (7.03125): the
+    // lowest point of its outline, a metre below its origin, rests on it.
+    std::this_thread::sleep_for(std::chrono::seconds(3));
+    const Place standing = soldierPlace(server, soldier, "[standing]");
+    ASSERT_TRUE(standing.read) << server.out();
+    EXPECT_NEAR(standing.y, 8.03125f, 0.05f) << server.out();
+
+    server.send("Object.active " + soldier + "\nObject.handleDamage 30\necho [hurt]\n");
+    ASSERT_TRUE(server.waitForOutput("[hurt]")) << server.out();
+    std::this_thread::sleep_for(std::chrono::seconds(1));
+
+    // Dropped onto the barbed wire by the base, the soldier loses the wire's 10 hit points once
+    // (60 are left: the 60 below kill him).
+    server.send("Object.active " + soldier + "\nObject.absolutePosition 240/10/226\necho [wire]\n");
+    ASSERT_TRUE(server.waitForOutput("[wire]")) << server.out();
+    std::this_thread::sleep_for(std::chrono::seconds(2));
+
+    // In the lake (water at 4, bed at 1.875) the soldier swims 0.4 under the surface.
+    server.send("Object.active " + soldier + "\nObject.absolutePosition 444/2/448\necho [lake]\n");
+    ASSERT_TRUE(server.waitForOutput("[lake]")) << server.out();
+    std::this_thread::sleep_for(std::chrono::seconds(2));
+    const Place swimming = soldierPlace(server, soldier, "[swimming]");
+    EXPECT_NEAR(swimming.y, 3.6f, 0.05f) << server.out();
+    EXPECT_EQ(lowerState(server, soldier, "[swim-state]"), "Lb_StartSwim") << server.out();
+
+    // Killed there: the server counts the death, the body floats, the player spawns again.
+    server.send("Object.active " + soldier + "\nObject.handleDamage 60\necho [killed]\n");
+    ASSERT_TRUE(server.waitForOutput("[killed]")) << server.out();
+    std::this_thread::sleep_for(std::chrono::seconds(2));
+    const Place body = soldierPlace(server, soldier, "[body]");
+    EXPECT_NEAR(body.y, 3.6f, 0.05f) << server.out();
+    EXPECT_TRUE(server.waitForOutput("\nSTREAM_DEBUG: entervehicle NorthUniform", 2, 30)) << server.out();
+
+    // The client read the same: its first soldier died swimming and floats 0.4 under the surface.
+    const std::vector<ClientLine> lines = client.stop();
+    ASSERT_EQ(lines.size(), 1u);
+    unsigned id = 0;
+    float x = 0, y = 0, z = 0;
+    int hitPoints = -1;
+    char life[8] = {};
+    ASSERT_EQ(std::sscanf(lines[0].field("soldier").c_str(), "%u %f/%f/%f hp%d %7s", &id, &x, &y, &z, &hitPoints, life), 6)
+        << lines[0].text;
+    EXPECT_NEAR(y, 3.6f, 0.05f) << lines[0].text;
+    EXPECT_EQ(hitPoints, 0) << lines[0].text;
+    EXPECT_EQ(std::string(life), "dead") << lines[0].text;
+}

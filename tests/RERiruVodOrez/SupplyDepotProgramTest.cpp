@@ -1,0 +1,114 @@
+// The supply depots of the sample's Tiny in the real program: a team-1 soldier hurt by 30 in his
+// base's depot heals by a point every half second (2 a second), while a team-2 soldier spawned
+// beside him stays hurt; the debug lines command prints each depot's dump,
+// and a fresh depot template prints its one health line.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <thread>
+
+#include "ClientReport.h"
+#include "TextPattern.h"
+
+namespace fs = std::filesystem;
+using korrin::test::contains;
+using korrin::test::readFile;
+using korrin_test::ClientLine;
+using korrin_test::ClientsUntilStopped;
+using korrin_test::kTinyLevelCheck;
+using korrin_test::ServedGame;
+
+namespace {
+
+void replaceInFile(const fs::path& file, const std::string& from, const std::string& to, int times = 1) {
+    std::string text = readFile(file);
+    for (int i = 0; i < times; ++i) {
+        const size_t at = text.find(from);
+        ASSERT_NE(at, std::string::npos) << from;
+        text.replace(at, from.size(), to);
+    }
+    std::ofstream(file, std::ios::trunc) << text;
+}
+
+// The sample's depot of the first side moved among that side's spawn points, and the second side's
+// spawn point beside it. Soldiers keep still where they spawn (their collision with the ground is
+// not built).
+void prepareDepots(const fs::path& dir) {
+    std::ofstream(dir / "mods/KORRIN/Settings/ServerSettings.con", std::ios::app)
+        << "\ngame.serverGameStartDelay 1\ngame.serverGameRoundStartDelay 1\n";
+    replaceInFile(dir / "objects/Soldiers/Soldiers.con", "ObjectTemplate.hasMobilePhysics 1\n",
+                  "ObjectTemplate.hasMobilePhysics 0\n", 2);
+    const fs::path placements = dir / "korrin/levels/Tiny/StaticObjects.con";
+    replaceInFile(placements, "Object.create SpawnPointBase2\nObject.absolutePosition 224/6.99140625/264\n",
+                  "Object.create SpawnPointBase2\nObject.absolutePosition 246/7.03125/236\n");
+    replaceInFile(placements, "Object.create NorthDepot\nObject.absolutePosition 240/7.03125/240\n",
+                  "Object.create NorthDepot\nObject.absolutePosition 246/7.03125/234\n");
+}
+
+std::string sideOptions(int team, const std::string& name, const std::string& skin, const fs::path& dir) {
+    return "--team " + std::to_string(team) + " --spawn-group " + std::to_string(team) + " --kit 1 --levelcheck " +
+           kTinyLevelCheck + " --name " + name + " --content '" + dir.string() + "' --soldier " + skin;
+}
+
+size_t occurrences(const std::string& text, const std::string& part) {
+    size_t count = 0;
+    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++count;
+    return count;
+}
+
+// The hit points the client last read of its soldier; -1 when it read none.
+int soldierHitPoints(const ClientLine& c) {
+    unsigned id = 0;
+    float x = 0, y = 0, z = 0;
+    int hitPoints = -1;
+    if (std::sscanf(c.field("soldier").c_str(), "%u %f/%f/%f hp%d", &id, &x, &y, &z, &hitPoints) != 5) return -1;
+    return hitPoints;
+}
+
+TEST(SupplyDepotProgram, TheBaseDepotHealsItsOwnSideOnlyAndPrintsItsDump) {
+    ServedGame game(prepareDepots);
+    korrin::test::BackgroundServer& server = *game.server;
+    server.send("game.setMinNrOfPlayers 0\necho [minimum]\n");
+    ASSERT_TRUE(server.waitForOutput("[minimum]")) << server.out();
+    ClientsUntilStopped north(game.port, sideOptions(1, "Spawner", "NorthUniform", game.files.dir()),
+                              game.files.dir() / "north.pid");
+    ClientsUntilStopped south(game.port, sideOptions(2, "Raider", "SouthUniform", game.files.dir()),
+                              game.files.dir() / "south.pid");
+    ASSERT_TRUE(north.started() && south.started());
+    ASSERT_TRUE(server.waitForOutput("\nSTREAM_DEBUG: entervehicle NorthUniform")) << server.out();
+    ASSERT_TRUE(server.waitForOutput("\nSTREAM_DEBUG: entervehicle SouthUniform")) << server.out();
+    std::this_thread::sleep_for(std::chrono::seconds(1));
+    server.send("Object.active Spawner0NorthUniform\nObject.handleDamage 30\n"
+                "Object.active Raider0SouthUniform\nObject.handleDamage 30\necho [hit]\n");
+    ASSERT_TRUE(server.waitForOutput("[hit]")) << server.out();
+    // Five seconds: about ten points back for the team-1 soldier.
+    std::this_thread::sleep_for(std::chrono::seconds(5));
+    server.send("game.clearDebugLines\necho [dump]\n"
+                "ObjectTemplate.create SupplyDepot freshDepot\nObjectTemplate.printScript freshDepot\necho [fresh]\n");
+    ASSERT_TRUE(server.waitForOutput("[fresh]")) << server.out();
+    const ClientLine healed = north.stop()[0];
+    const ClientLine hurt = south.stop()[0];
+
+    const int northHp = soldierHitPoints(healed);
+    EXPECT_GE(northHp, 78) << healed.text;
+    EXPECT_LE(northHp, 84) << healed.text;
+    EXPECT_EQ(soldierHitPoints(hurt), 70) << hurt.text;
+
+    const std::string out = server.out();
+    const std::string dump = out.substr(out.find("[hit]"), out.find("[dump]") - out.find("[hit]"));
+    // Each depot: its time stamp and its one ammunition kind, each after a long separator.
+    EXPECT_EQ(occurrences(dump, "\nSTREAM_WARNING: SDP: m_timeStamp "), 2u) << dump;
+    EXPECT_EQ(occurrences(dump, "\nSTREAM_WARNING: SDP: ====================================\n"), 4u) << dump;
+    EXPECT_TRUE(contains(dump, "\nSTREAM_WARNING: SDP: m_templ->m_ammoType 0\n")) << dump;
+    EXPECT_TRUE(contains(dump, "\nSTREAM_WARNING: SDP: m_templ->m_ammoMaxStored 300\n")) << dump;
+    EXPECT_TRUE(contains(dump, "\nSTREAM_WARNING: SDP: m_templ->m_hpMaxStored 100\n")) << dump;
+    EXPECT_TRUE(contains(out, "ObjectTemplate.create SupplyDepot freshDepot\nObjectTemplate.setHealth -1 0.5 0.25\n"))
+        << out.substr(out.find("[dump]"));
+}
+
+}  // namespace
