@@ -13,7 +13,8 @@
 #include "WorldObjTemplQV/GameObjectHost.h"
 #include "WorldObjTemplQV/IAnimatedBundle.h"
 #include "WorldObjTemplQV/IObjectSpawner.h"
-#include "engine/world-networkable/INetworkable.h"
+#include "Engine/IoNetwork/NetworkManager.h"
+#include "Engine/WorldObject/INetworkable.h"
 
 namespace vosk::zarn::world {
 
