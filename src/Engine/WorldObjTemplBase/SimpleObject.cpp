@@ -27,6 +27,8 @@
 
 namespace vosk::zarn::world {
 
+static const WorldObjectBlockReservation sSimpleObjectBlock(sizeof(SimpleObject));
+
 namespace {
 
 const char* const kSource = "Engine/WorldObjTemplBase/SimpleObject";
