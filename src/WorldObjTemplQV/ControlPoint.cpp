@@ -12,7 +12,7 @@
 #include "Engine/WorldObject/IPlayerManager.h"
 #include "WorldObjTemplQV/GameObjectHost.h"
 #include "WorldObjTemplQV/IAnimatedBundle.h"
-#include "WorldObjTemplQV/IObjectSpawner.h"
+#include "Engine/WorldObjTemplBase/IObjectSpawner.h"
 #include "Engine/IoNetwork/NetworkManager.h"
 #include "Engine/WorldObject/INetworkable.h"
 

@@ -27,7 +27,7 @@
 #include "QVMaterialSystem/IArmor.h"
 #include "WorldObjTemplQV/AngleRotation.h"
 #include "WorldObjTemplQV/FireArms.h"
-#include "WorldObjTemplQV/LodSearch.h"
+#include "Engine/WorldObject/LodSearch.h"
 #include "WorldObjTemplQV/QVSoldier.h"
 
 namespace vosk::zarn::world {
