@@ -29,7 +29,7 @@
 #include "QVMaterialSystem/QVMaterialSystemModule.h"
 #include "RERiruVodOrez/GameGlobals.h"
 #include "WorldObjTemplQV/ObjTemplQVModule.h"
-#include "WorldObjTemplQV/SoldierFace.h"
+#include "Engine/WorldObject/SoldierFace.h"
 #include "engine/console/Console.h"
 #include "engine/world-networkable/ObjTemplNetworkModule.h"
 #include "engine/world-networkable/QVSoldierNetworkable.h"
