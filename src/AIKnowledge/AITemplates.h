@@ -215,6 +215,9 @@ public:
     int getStrength(int type) const;
     void setStrength(int type, int value);
     int getNStrengths() const { return static_cast<int>(mStrengths.size()); }
+    // The strength against a target's strength type, which comes from content: a type outside the
+    // table reads 0 and is reported the first time for the template.
+    int getStrengthAgainst(int type) const;
 
     bool burst = false;
     bool indirect = false;
@@ -235,6 +238,7 @@ public:
 
 private:
     std::vector<int> mStrengths;
+    mutable bool mReportedStrengthType = false;
 };
 
 // The AI's description of a kit kind: its strengths, filled once from a kit's AI object.

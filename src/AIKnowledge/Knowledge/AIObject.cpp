@@ -13,6 +13,7 @@
 #include "AIUtils/AIAssert.h"
 #include "QVMaterialSystem/IArmor.h"
 #include "WorldObjTemplQV/FireArms.h"
+#include "WorldObjTemplQV/FireArmsBundle.h"
 #include "WorldObjTemplQV/FireArmsTemplate.h"
 #include "WorldObjTemplQV/IPlayerControlObject.h"
 #include "WorldObjTemplQV/SoldierFace.h"
@@ -579,6 +580,12 @@ AIWeapon* IPIArmament::getWeapon(int id) const {
     return armament != nullptr ? armament->getWeapon(id) : nullptr;
 }
 
+const std::vector<AIWeapon*>& IPIArmament::getWeapons() const {
+    static const std::vector<AIWeapon*> none;
+    const AIObjectArmament* armament = armamentOf(mInformation);
+    return armament != nullptr ? armament->getWeapons() : none;
+}
+
 // ---- AI weapons -----------------------------------------------------------------------------------
 
 int32_t AIWeapon::release() {
@@ -612,6 +619,12 @@ int AIWeapon::getNMags() const {
     auto* firearm = dynamic_cast<zarn::world::FireArms*>(mObject);
     if (firearm == nullptr) return 0;
     return firearm->getTotalAmmo() < 0 ? -1 : static_cast<int>(firearm->getMags().size());
+}
+
+int AIWeapon::getAmmo() const {
+    if (auto* firearm = dynamic_cast<zarn::world::FireArms*>(mObject)) return firearm->getTotalAmmo();
+    if (auto* bundle = dynamic_cast<zarn::world::FireArmsBundle*>(mObject)) return bundle->getTotalAmmo();
+    return 0;
 }
 
 zarn::IBase* AIWeapon::queryInterface(uint32_t iid) const {
