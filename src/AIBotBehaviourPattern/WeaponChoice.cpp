@@ -9,11 +9,12 @@ namespace vosk::qv::ai {
 
 namespace {
 
-// The strength of a weapon that qualifies at all, else 0.
+// The strength of a weapon that qualifies at all, else 0. The rounds, which ask the firearm, are
+// counted last.
 int usableStrength(const AIWeapon* weapon, int strengthType) {
-    if (weapon == nullptr || weapon->getTemplate() == nullptr || weapon->getAmmo() == 0) return 0;
+    if (weapon == nullptr || weapon->getTemplate() == nullptr) return 0;
     const int strength = weapon->getTemplate()->getStrengthAgainst(strengthType);
-    return strength > 0 ? strength : 0;
+    return strength > 0 && weapon->getAmmo() != 0 ? strength : 0;
 }
 
 // Three times a strength above 0; strengths come from content, so the product saturates at the

@@ -11,6 +11,11 @@
 #include "AIKnowledge/AITemplates.h"
 #include "AIKnowledge/Information.h"
 
+namespace vosk::zarn::world {
+class FireArms;
+class FireArmsBundle;
+}  // namespace vosk::zarn::world
+
 namespace vosk::qv::ai {
 
 class AIObjectPlugIn {
@@ -208,6 +213,11 @@ private:
     int32_t mRefs = 1;
     float mTimeOfFiring = -1.0f;
     float mReloadRemainder = 0.0f;
+    // What the object is, found at the first question: the weapon is made while its object is
+    // still being built.
+    mutable zarn::world::FireArms* mFireArms = nullptr;
+    mutable zarn::world::FireArmsBundle* mBundle = nullptr;
+    mutable bool mKindKnown = false;
 };
 
 }  // namespace vosk::qv::ai

@@ -622,9 +622,13 @@ int AIWeapon::getNMags() const {
 }
 
 int AIWeapon::getAmmo() const {
-    if (auto* firearm = dynamic_cast<zarn::world::FireArms*>(mObject)) return firearm->getTotalAmmo();
-    if (auto* bundle = dynamic_cast<zarn::world::FireArmsBundle*>(mObject)) return bundle->getTotalAmmo();
-    return 0;
+    if (!mKindKnown) {
+        mFireArms = dynamic_cast<zarn::world::FireArms*>(mObject);
+        mBundle = mFireArms == nullptr ? dynamic_cast<zarn::world::FireArmsBundle*>(mObject) : nullptr;
+        mKindKnown = true;
+    }
+    if (mFireArms != nullptr) return mFireArms->getTotalAmmo();
+    return mBundle != nullptr ? mBundle->getTotalAmmo() : 0;
 }
 
 zarn::IBase* AIWeapon::queryInterface(uint32_t iid) const {

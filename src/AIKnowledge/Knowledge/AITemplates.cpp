@@ -134,8 +134,7 @@ IWeapon* WeaponTemplate::createWeapon(bool, zarn::world::IObject* object) {
 }
 
 int WeaponTemplate::getStrength(int type) const { return readEntry(mStrengths, type); }
-int WeaponTemplate::getStrengthAgainst(int type) const {
-    if (type >= 0 && static_cast<size_t>(type) < mStrengths.size()) return mStrengths[static_cast<size_t>(type)];
+int WeaponTemplate::strengthOutsideTable(int type) const {
     if (!mReportedStrengthType) {
         mReportedStrengthType = true;
         zarn::streamWarning() << "Strength type " << type << " is outside the " << mStrengths.size()
