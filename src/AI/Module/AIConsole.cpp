@@ -16,6 +16,10 @@
 #include "AIBot/BotMain.h"
 #include "AIBot/BotMoral.h"
 #include "AIBotBehaviour/BotBehaviour.h"
+#include "AIPlanInterpreter/EntryCarMoveTo.h"
+#include "AIPlanInterpreter/EntryCarMoveToDirection.h"
+#include "AIPlanInterpreter/EntryCarMoveToObject.h"
+#include "AIPlanInterpreter/EntryCarResetControls.h"
 #include "AIPlanInterpreter/EntryInfanteryMoveTo.h"
 #include "AIPlanInterpreter/EntryInfanteryResetControls.h"
 #include "AIPlanInterpreter/EntryTrigger.h"
@@ -37,6 +41,11 @@ AIConsole::AIConsole() {
     m_bapEntries.emplace("InfanteryMoveTo", std::make_unique<EntryInfanteryMoveTo>());
     m_bapEntries.emplace("InfanteryResetControls", std::make_unique<EntryInfanteryResetControls>());
     m_bapEntries.emplace("Trigger", std::make_unique<EntryTrigger>());
+    // Wheeled vehicles.
+    m_bapEntries.emplace("CarMoveTo", std::make_unique<EntryCarMoveTo>());
+    m_bapEntries.emplace("CarMoveToDirection", std::make_unique<EntryCarMoveToDirection>());
+    m_bapEntries.emplace("CarMoveToObject", std::make_unique<EntryCarMoveToObject>());
+    m_bapEntries.emplace("CarResetControls", std::make_unique<EntryCarResetControls>());
 }
 
 BAPEntry* AIConsole::getBAPEntryFromName(const std::string& name) const {
