@@ -78,15 +78,22 @@ public:
     bool isValidPosition(int vehicleId, const MapPos& position) const {
         return isValidPosition(vehicleId, position.getX(), position.getZ(), 0);
     }
-    // A world position on the ground plane (x, z).
+    // A world position on the ground plane (x, z); one beyond every map (or no number) is not.
     bool isValidPosition(int vehicleId, const zarn::Pos2& xz) const {
-        return isValidPosition(vehicleId, int(xz.x * MapPos::mInvScaleX), int(xz.y * MapPos::mInvScaleZ), 0);
+        const float x = xz.x * MapPos::mInvScaleX, z = xz.y * MapPos::mInvScaleZ;
+        if (!(std::fabs(x) < 1e9f) || !(std::fabs(z) < 1e9f)) return false;
+        return isValidPosition(vehicleId, int(x), int(z), 0);
     }
     // Walks the cells the line from `from` to `to` crosses while they are passable at `level`;
     // `lastValid` (when not null) gets the last passable cell reached ((x, z) as integers), or
     // `from` when the start is not passable. True when the walk reached `to`.
     virtual bool trace(int vehicleId, const zarn::Pos2& from, const zarn::Pos2& to, unsigned level,
                        zarn::Pos2* lastValid) const {
+        // Ends beyond every map (or no numbers) lead nowhere.
+        if (!(std::fabs(from.x) < 1e9f && std::fabs(from.y) < 1e9f && std::fabs(to.x) < 1e9f && std::fabs(to.y) < 1e9f)) {
+            if (lastValid) *lastValid = from;
+            return false;
+        }
         int x = int(from.x), z = int(from.y);
         const int x1 = int(to.x), z1 = int(to.y);
         if (!isValidPosition(vehicleId, x, z, level)) {
