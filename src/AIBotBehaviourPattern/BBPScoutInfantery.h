@@ -1,0 +1,12 @@
+#pragma once
+#include "AIBotBehaviourPattern/BBPScout.h"
+
+namespace vosk::qv::ai {
+
+// The soldier's scout generator: it keeps its look direction as the vehicles' does.
+class BBPScoutInfantery final : public BBPScout {
+public:
+    explicit BBPScoutInfantery(int id) : BBPScout(id) {}
+};
+
+}  // namespace vosk::qv::ai
