@@ -76,12 +76,11 @@ float BBTakeCover::calculateUrgency(Bot* bot, bool fullUpdate, float weight) {
 
     // 1. What the bot knows of itself and of the danger around it.
     const int side = bot->getSide();
-    Information* own = takecover::record(bot->getCurrentEquipment());
-    auto* physical = own != nullptr ? static_cast<IPIPhysical*>(own->getPlugIn(IPTPhysical)) : nullptr;
-    auto* mobile = own != nullptr ? static_cast<IPIMobile*>(own->getPlugIn(IPTMobile)) : nullptr;
-    if (physical == nullptr) reportAIAssertion(kVehicleCoverPath, __LINE__, "botPhysical", "Bot has no physical");
-    if (mobile == nullptr) reportAIAssertion(kVehicleCoverPath, __LINE__, "botMobile", "No Mobile plugin in bot");
-    if (physical == nullptr || mobile == nullptr) return standDown(bot, nullptr);
+    const takecover::OwnVehicle vehicle = takecover::ownVehicle(bot, kVehicleCoverPath);
+    if (!vehicle.complete()) return standDown(bot, nullptr);
+    Information* own = vehicle.record;
+    IPIPhysical* physical = vehicle.physical;
+    IPIMobile* mobile = vehicle.mobile;
     std::list<Bot::SpottedObject*>& spotted = bot->getSpottedEnemyObjects();
     Bot::IncomingFire& fire = takecover::incomingFire(bot);
     // 2.

@@ -285,15 +285,14 @@ float BBTakeCoverInfantry::calculateUrgency(Bot* bot, bool fullUpdate, float wei
 
     // 1. What the bot knows of itself and of the danger around it.
     const int side = bot->getSide();
-    Information* own = takecover::record(bot->getCurrentEquipment());
-    auto* physical = own != nullptr ? static_cast<IPIPhysical*>(own->getPlugIn(IPTPhysical)) : nullptr;
-    auto* mobile = own != nullptr ? static_cast<IPIMobile*>(own->getPlugIn(IPTMobile)) : nullptr;
-    if (physical == nullptr) reportAIAssertion(kInfantryCoverPath, __LINE__, "botPhysical", "Bot has no physical");
-    if (mobile == nullptr) reportAIAssertion(kInfantryCoverPath, __LINE__, "botMobile", "No Mobile plugin in bot");
-    if (physical == nullptr || mobile == nullptr) {
+    const takecover::OwnVehicle vehicle = takecover::ownVehicle(bot, kInfantryCoverPath);
+    if (!vehicle.complete()) {
         unInit(bot);
         return 0.0f;
     }
+    Information* own = vehicle.record;
+    IPIPhysical* physical = vehicle.physical;
+    IPIMobile* mobile = vehicle.mobile;
     Bot::IncomingFire& fire = takecover::incomingFire(bot);
     std::list<Bot::SpottedObject*>& spotted = bot->getSpottedEnemyObjects();
     const std::list<Bot::SoundEmittingObject*>& heard = bot->getSoundEmittingEnemyObjects();

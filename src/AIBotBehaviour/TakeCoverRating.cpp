@@ -10,6 +10,7 @@
 #include "AIBotBehaviour/OrderWeighting.h"
 #include "AIKnowledge/AIObject.h"
 #include "AIKnowledge/IAIEnvironment.h"
+#include "AIUtils/AIAssert.h"
 
 namespace vosk::qv::ai::takecover {
 
@@ -20,6 +21,18 @@ Information* record(uint32_t handle) {
 Bot::IncomingFire& incomingFire(Bot* bot) {
     IAIEnvironment* environment = IAIEnvironment::getInstance();
     return environment != nullptr ? environment->getIncommingFire(bot) : bot->getIncommingFire();
+}
+
+OwnVehicle ownVehicle(Bot* bot, const char* sourcePath) {
+    OwnVehicle own;
+    own.record = record(bot->getCurrentEquipment());
+    if (own.record != nullptr) {
+        own.physical = static_cast<IPIPhysical*>(own.record->getPlugIn(IPTPhysical));
+        own.mobile = static_cast<IPIMobile*>(own.record->getPlugIn(IPTMobile));
+    }
+    if (own.physical == nullptr) reportAIAssertion(sourcePath, __LINE__, "botPhysical", "Bot has no physical");
+    if (own.mobile == nullptr) reportAIAssertion(sourcePath, __LINE__, "botMobile", "No Mobile plugin in bot");
+    return own;
 }
 
 float gameTime() { return IAITimer::instance != nullptr ? IAITimer::instance->getGameTime() : 0.0f; }

@@ -41,6 +41,16 @@ inline zarn::Vec3 scaled(zarn::Vec3 v, float factor) {
     return v;
 }
 
+// The bot's own record with the physical and mobile plug-ins a take-cover rating needs; each one
+// missing is reported from the behaviour's source path (and `complete` is false).
+struct OwnVehicle {
+    Information* record = nullptr;
+    IPIPhysical* physical = nullptr;
+    IPIMobile* mobile = nullptr;
+    bool complete() const { return physical != nullptr && mobile != nullptr; }
+};
+OwnVehicle ownVehicle(Bot* bot, const char* sourcePath);
+
 // Calls `visit(record, handle)` for the enemy and then for each of its object's secondary objects
 // as the side knows them, up to the first one that has no record.
 template <class Visit>
