@@ -6,7 +6,7 @@
 #include "AIKnowledge/FireObject.h"
 #include "AIKnowledge/Information.h"
 #include "Engine/Math/Vector.h"
-#include "QvMenu/RadioMessage.h"
+#include "AI/IAIRadio.h"
 
 namespace vosk::qv::ai {
 
