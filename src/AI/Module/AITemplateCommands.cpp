@@ -197,6 +197,9 @@ ConsoleProperty<int> sVehicleNumber(
 ConsoleProperty<float> sMaxSpeed(
     aiCommandList(), "maxSpeed", [] { return plugIn<AITemplateMobile>().maxSpeed; },
     [](float value) { plugIn<AITemplateMobile>().maxSpeed = value; }, kMobile);
+ConsoleProperty<float> sCoverSearchRadius(
+    aiCommandList(), "coverSearchRadius", [] { return plugIn<AITemplateMobile>().coverSearchRadius; },
+    [](float value) { plugIn<AITemplateMobile>().coverSearchRadius = value; }, kMobile);
 ConsoleMethod<void(float, float)> sSetSoundSphereRadius(
     aiCommandList(), "setSoundSphereRadius",
     [](float low, float high) {
@@ -283,6 +286,9 @@ ConsoleProperty<std::string> sWeaponActive(
 ConsoleProperty<float> sSoundSphereRadius(
     aiCommandList(), "soundSphereRadius", [] { return activeWeapon().soundSphereRadius; },
     [](float value) { activeWeapon().soundSphereRadius = value; }, kWeapon);
+ConsoleProperty<float> sMaxRange(
+    aiCommandList(), "maxRange", [] { return activeWeapon().maxRange; },
+    [](float value) { activeWeapon().maxRange = value; }, kWeapon);
 ConsoleMethod<void(CombatStrengthType, int)> sWeaponSetStrength(
     aiCommandList(), "setStrength", [](CombatStrengthType type, int value) { activeWeapon().setStrength(type, value); },
     kWeapon);
