@@ -143,8 +143,13 @@ TEST_F(ProjectileReplication, TheClientReplaysTheLifeCycle) {
     // Made and initialised with a component: dead until the first activation.
     EXPECT_TRUE(s.client->isDead());
     EXPECT_FALSE(s.client->isActive());
+    // A pooled projectile waits disabled, and the server samples no disabled object: its first
+    // update can be the record taken while it was made, which must not launch it on the client.
+    EXPECT_TRUE(s.serverComponent()->ring()[0].inactive);
+    send(s, 0xFF, 0.5f);
+    EXPECT_FALSE(s.client->isActive());
     sample(s);
-    send(s, 0xFF, 1.0f);  // the first update: still inactive
+    send(s, 0xFF, 1.0f);  // still inactive
     EXPECT_FALSE(s.client->isActive());
 
     fire(s, Vec3(5, 6, 7));
