@@ -14,6 +14,8 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <utility>
+#include <vector>
 
 #include "ClientReport.h"
 #include "ServerProcess.h"
@@ -51,17 +53,23 @@ Place placeOf(BackgroundServer& server, const std::string& object, const std::st
 
 float horizontalDistance(const Place& a, const Place& b) { return std::hypot(a.x - b.x, a.z - b.z); }
 
+// Sets up a copy of the sample: the round starts a second after the players join, and in the tiny
+// level each spawn point's line ("<x>/<y>/<z>") is replaced by the given text (another place, or
+// the place and more lines).
+void quickRoundWithSpawnPoints(const fs::path& dir, const std::vector<std::pair<std::string, std::string>>& points) {
+    std::ofstream(dir / "mods/KORRIN/Settings/ServerSettings.con", std::ios::app)
+        << "\ngame.serverGameStartDelay 1\ngame.serverGameRoundStartDelay 1\n";
+    const fs::path objects = dir / "korrin/levels/Tiny/StaticObjects.con";
+    std::string text = korrin::test::readFile(objects);
+    for (const auto& [point, replacement] : points) text.replace(text.find(point), point.size(), replacement);
+    std::ofstream(objects) << text;
+}
+
+constexpr const char* kFirstSidePoints[] = {"244/7.03125/236", "248/7.03125/232"};
+
 TEST(PlayerInput, AHeldThrottleMovesTheSoldierAndNoInputLeavesItStill) {
-    ServedGame game([](const fs::path& dir) {
-        std::ofstream(dir / "mods/KORRIN/Settings/ServerSettings.con", std::ios::app)
-            << "\ngame.serverGameStartDelay 1\ngame.serverGameRoundStartDelay 1\n";
-        // The first side spawns at one place, whose bullets fly clear of the base's crates.
-        const fs::path objects = dir / "korrin/levels/Tiny/StaticObjects.con";
-        std::string text = korrin::test::readFile(objects);
-        const std::string point = "244/7.03125/236";
-        text.replace(text.find(point), point.size(), "248/7.03125/232");
-        std::ofstream(objects) << text;
-    });
+    // The first side spawns at one place, whose bullets fly clear of the base's crates.
+    ServedGame game([](const fs::path& dir) { quickRoundWithSpawnPoints(dir, {{kFirstSidePoints[0], kFirstSidePoints[1]}}); });
     BackgroundServer& server = *game.server;
     server.send("game.setMinNrOfPlayers 0\necho [minimum]\n");
     ASSERT_TRUE(server.waitForOutput("[minimum]")) << server.out();
@@ -117,15 +125,9 @@ int playerIdOf(const ClientLine& line, const std::string& name) {
 // kill.
 TEST(PlayerInput, ASoldierShootsAnotherClientsSoldierDead) {
     ServedGame game([](const fs::path& dir) {
-        std::ofstream(dir / "mods/KORRIN/Settings/ServerSettings.con", std::ios::app)
-            << "\ngame.serverGameStartDelay 1\ngame.serverGameRoundStartDelay 1\n";
-        const fs::path objects = dir / "korrin/levels/Tiny/StaticObjects.con";
-        std::string text = korrin::test::readFile(objects);
-        for (const char* point : {"244/7.03125/236", "248/7.03125/232"})
-            text.replace(text.find(point), std::string(point).size(), "224/7.2/254");
-        const std::string south = "224/6.99140625/264";
-        text.replace(text.find(south), south.size(), south + "\nObject.rotation 180/0/0");
-        std::ofstream(objects) << text;
+        quickRoundWithSpawnPoints(dir, {{kFirstSidePoints[0], "224/7.2/254"},
+                                        {kFirstSidePoints[1], "224/7.2/254"},
+                                        {"224/6.99140625/264", "224/6.99140625/264\nObject.rotation 180/0/0"}});
     });
     BackgroundServer& server = *game.server;
     server.send("game.setMinNrOfPlayers 0\ngame.debugDamage 1\necho [minimum]\n");
@@ -179,13 +181,8 @@ TEST(PlayerInput, ASoldierShootsAnotherClientsSoldierDead) {
 // client controlling it again.
 TEST(PlayerInput, ASoldierGetsIntoTheJeepDrivesItAndGetsOut) {
     ServedGame game([](const fs::path& dir) {
-        std::ofstream(dir / "mods/KORRIN/Settings/ServerSettings.con", std::ios::app)
-            << "\ngame.serverGameStartDelay 1\ngame.serverGameRoundStartDelay 1\n";
-        const fs::path objects = dir / "korrin/levels/Tiny/StaticObjects.con";
-        std::string text = korrin::test::readFile(objects);
-        for (const char* point : {"244/7.03125/236", "248/7.03125/232"})
-            text.replace(text.find(point), std::string(point).size(), "260.4/7.03125/258.2");
-        std::ofstream(objects) << text;
+        quickRoundWithSpawnPoints(dir, {{kFirstSidePoints[0], "260.4/7.03125/258.2"},
+                                        {kFirstSidePoints[1], "260.4/7.03125/258.2"}});
     });
     BackgroundServer& server = *game.server;
     server.send("game.setMinNrOfPlayers 0\necho [minimum]\n");
