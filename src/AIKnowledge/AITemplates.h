@@ -154,9 +154,14 @@ public:
     // The bit set of the player inputs that drive the vehicle (bit n for input n; a control of
     // -1, or one outside 0 .. 31, is none): throttle and turn, and for aircraft roll and pitch.
     virtual int getDriveControls() const;
-    // The player inputs of the vehicle's drive throttle and drive turn; -1 until they are given.
+    // The bit set of the inputs that turn the view up and down and sideways.
+    int getLookControls() const { return controlBit(lookVerticalControl) | controlBit(lookHorizontalControl); }
+    // The player inputs of the vehicle's drive throttle and drive turn and of its vertical and
+    // horizontal look; -1 until they are given.
     int driveThrottleControl = -1;
     int driveTurnControl = -1;
+    int lookVerticalControl = -1;
+    int lookHorizontalControl = -1;
 
 protected:
     static int controlBit(int input) { return input >= 0 && input < 32 ? int(1u << unsigned(input)) : 0; }

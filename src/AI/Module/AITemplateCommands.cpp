@@ -7,6 +7,7 @@
 #include "AI/AITemplateManagers.h"
 #include "AIKnowledge/AITemplates.h"
 #include "Engine/Core/Debug.h"
+#include "Engine/Io/PlayerInput.h"
 #include "RERiruVodOrez/GameConsoleTypes.h"
 #include "engine/console/ConsoleBinding.h"
 
@@ -73,6 +74,38 @@ struct ConsoleType<qv::ai::CombatStrengthType> {
     static std::string format(qv::ai::CombatStrengthType value) {
         if (value >= 0 && value <= qv::ai::CSTNumberOfTypes) return kWords[value].full;
         streamWarning() << "Error: " << static_cast<int>(value) << " is an unknown Combat Strength Type";
+        return std::string();
+    }
+};
+
+// The player inputs a bot's controls are mapped to, by full name; 30 to 43 and 49 have none. An
+// unknown word is -1 with a warning.
+template <>
+struct ConsoleType<io::PlayerInputMap> {
+    static constexpr const char* name = "io::PlayerInputMap";
+    static constexpr int kCount = 53;
+    static constexpr const char* kNames[kCount] = {
+        "PIYaw", "PIPitch", "PIRoll", "PIThrottle", "PIMouseLookX", "PIMouseLookY", "PICameraX", "PICameraY",
+        "PIFire", "PIAction", "PIUse", "PIMouseLook", "PIWalk", "PIRun", "PIMenuSelect1", "PIMenuSelect2",
+        "PIMenuSelect3", "PIMenuSelect4", "PIMenuSelect5", "PIMenuSelect6", "PIMenuSelect7", "PIMenuSelect8",
+        "PIMenuSelect9", "PIAltFire", "PIReload", "PIDrop", "PIToggleCameraMode", "PIToggleCamera", "PILie",
+        "PICrouch", nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+        nullptr, nullptr, nullptr, nullptr, "PISayAll", "PISayTeam", "PINextItem", "PIPrevItem", "PICommunication",
+        nullptr, "PIMap", "PIZoomMap", "PINone"};
+    static void parse(const std::string& text, io::PlayerInputMap& value) {
+        std::string word;
+        std::istringstream(text) >> word;
+        for (int i = 0; i < kCount; ++i)
+            if (kNames[i] != nullptr && word == kNames[i]) {
+                value = static_cast<io::PlayerInputMap>(i);
+                return;
+            }
+        streamWarning() << "Error: " << word << " is not a known PlayerInputMap";
+        value = static_cast<io::PlayerInputMap>(-1);
+    }
+    static std::string format(io::PlayerInputMap value) {
+        if (value >= 0 && value < kCount && kNames[value] != nullptr) return kNames[value];
+        streamWarning() << "Error: Unknown PlayerInputMap";
         return std::string();
     }
 };
@@ -154,6 +187,7 @@ constexpr zarn::ConsoleBindingOptions kCover{.active = &plugInActive<AOKCover>};
 constexpr zarn::ConsoleBindingOptions kMobile{.active = &plugInActive<AOKMobile>};
 constexpr zarn::ConsoleBindingOptions kPhysical{.active = &plugInActive<AOKPhysical>};
 constexpr zarn::ConsoleBindingOptions kUnit{.active = &plugInActive<AOKUnit>};
+constexpr zarn::ConsoleBindingOptions kControl{.active = &plugInActive<AOKControlInfo>};
 constexpr zarn::ConsoleBindingOptions kControl3d{.active = &plugInActive<AOKControlInfo, 1>};
 
 zarn::SetConsoleClassDefaults sPlugInDefaults("AITemplatePlugIn", zarn::c_fullAccess);
@@ -200,6 +234,29 @@ ConsoleMethod<void(int, int)> sUnitSetBattleStrength(
     [](int index, int value) { plugIn<AITemplateUnit>().setBattleStrength(index, value); }, kUnit);
 ConsoleMethod<void(bool)> sSetHasExposedSoldier(
     aiCommandList(), "setHasExposedSoldier", [](bool on) { plugIn<AITemplateUnit>().hasExposedSoldier = on; }, kUnit);
+// The inputs of the vehicle's drive and look, of either kind of control part.
+using Input = zarn::io::PlayerInputMap;
+template <int AITemplateControlInfo::*Control>
+Input controlInput() {
+    return static_cast<Input>(plugIn<AITemplateControlInfo>().*Control);
+}
+template <int AITemplateControlInfo::*Control>
+void setControlInput(Input input) {
+    plugIn<AITemplateControlInfo>().*Control = input;
+}
+ConsoleProperty<Input> sDriveThrottleControl(aiCommandList(), "driveThrottleControl",
+                                             &controlInput<&AITemplateControlInfo::driveThrottleControl>,
+                                             &setControlInput<&AITemplateControlInfo::driveThrottleControl>, kControl);
+ConsoleProperty<Input> sDriveTurnControl(aiCommandList(), "driveTurnControl",
+                                         &controlInput<&AITemplateControlInfo::driveTurnControl>,
+                                         &setControlInput<&AITemplateControlInfo::driveTurnControl>, kControl);
+ConsoleProperty<Input> sLookVerticalControl(aiCommandList(), "lookVerticalControl",
+                                            &controlInput<&AITemplateControlInfo::lookVerticalControl>,
+                                            &setControlInput<&AITemplateControlInfo::lookVerticalControl>, kControl);
+ConsoleProperty<Input> sLookHorizontalControl(aiCommandList(), "lookHorizontalControl",
+                                              &controlInput<&AITemplateControlInfo::lookHorizontalControl>,
+                                              &setControlInput<&AITemplateControlInfo::lookHorizontalControl>,
+                                              kControl);
 ConsoleProperty<float> sMaxClimbAngle(
     aiCommandList(), "maxClimbAngle", [] { return plugIn<AITemplateControlInfo3d>().maxClimbAngle; },
     [](float value) { plugIn<AITemplateControlInfo3d>().maxClimbAngle = value; }, kControl3d);
