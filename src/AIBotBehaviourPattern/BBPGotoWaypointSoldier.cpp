@@ -13,44 +13,29 @@
 #include "AIBotActionPlan/BAPConPosition.h"
 #include "AIBotActionPlan/BAPConTrue.h"
 #include "AIBotActionPlan/PlanNodes.h"
-#include "AIBotBehaviourPattern/PlanGenerator.h"
+#include "AIBotBehaviourPattern/BBPGotoWaypoint.h"
+#include "AIBotBehaviourPattern/BBPGotoWaypointParts.h"
 #include "AIKnowledge/Information.h"
 #include "Engine/Core/Debug.h"
 #include "Engine/Io/PlayerInput.h"
 
 namespace vosk::qv::ai {
 
+using waypoint_plans::discard;
+using waypoint_plans::find;
+using waypoint_plans::horizontalSquared;
+using waypoint_plans::kKeepSpeeds;
+using waypoint_plans::kPatrolBreakRadius;
+using waypoint_plans::spatialSquared;
+
 namespace {
-constexpr const char* kSourcePath = "AIBotBehaviourPattern/BBPGotoWaypointsInfantery";
-// A patrol's break radius is at least this on a rebuilt plan and at most this on a first one.
-constexpr float kPatrolBreakRadius = 50.0f;
-// How far the goal may move from the running plan's target, in top speeds, and keep the plan.
-constexpr float kKeepSpeeds = 4.0f;
+constexpr const char* kSoldierSourcePath = "AIBotBehaviourPattern/BBPGotoWaypointsInfantery";
 // The following distance, in the soldier's radii.
 constexpr float kFollowRadii = 4.0f;
 // The inputs a walking soldier drives.
 constexpr unsigned long long kWalkControls = 1ull << zarn::io::PIYaw | 1ull << zarn::io::PIThrottle |
                                              1ull << zarn::io::PIMouseLookX | 1ull << zarn::io::PIMouseLookY;
 
-Information* find(uint32_t handle) {
-    return informationManager != nullptr ? informationManager->getInformation(handle) : nullptr;
-}
-
-float horizontalSquared(const zarn::Pos3& a, const zarn::Pos3& b) {
-    const float dx = a.x - b.x, dz = a.z - b.z;
-    return dx * dx + dz * dz;
-}
-
-float spatialSquared(const zarn::Pos3& a, const zarn::Pos3& b) {
-    const float dy = a.y - b.y;
-    return horizontalSquared(a, b) + dy * dy;
-}
-
-// A statement or condition nobody has taken yet.
-template <class Node>
-void discard(Node* node) {
-    if (node != nullptr) node->destroyByOwner(nullptr);
-}
 }  // namespace
 
 // What a plan is made of, read afresh for every plan from the soldier's record.
@@ -171,7 +156,7 @@ BotScript* BBPGotoWaypointSoldier::buildPlan(Bot* bot, WaypointList& list, const
 
 BotScript* BBPGotoWaypointSoldier::createPlan(Bot* bot) {
     if (dropPlanIfNotInitiated(bot)) return nullptr;
-    checkBotKind(bot, kSourcePath);
+    checkBotKind(bot, kSoldierSourcePath);
     WaypointList* list = bot->getWaypoints();
     Information* record = find(bot->getCurrentEquipment());
     auto* physical = record != nullptr ? static_cast<IPIPhysical*>(record->getPlugIn(IPTPhysical)) : nullptr;

@@ -130,7 +130,6 @@ void BBPPattern::allocationFailed() { zarn::streamError() << "AI::Allocation fai
 
 // Out of line, so that each family's type information lives in this library.
 BotScript* BBPAvoidCollision::createPlan(Bot* bot) { return noPlanYet(bot); }
-BotScript* BBPGotoWaypoint::createPlan(Bot* bot) { return noPlanYet(bot); }
 BotScript* BBPFire::createPlan(Bot* bot) { return noPlanYet(bot); }
 BotScript* BBPNoPlanYet::createPlan(Bot* bot) { return noPlanYet(bot); }
 

@@ -29,6 +29,7 @@
 #include "AIBotActionPlan/PlanNodes.h"
 #include "AIBotBehaviour/Behaviours.h"
 #include "AIBotBehaviour/UrgeCurve.h"
+#include "AIBotBehaviourPattern/BBPGotoWaypoint.h"
 #include "AIBotBehaviourPattern/PlanGenerator.h"
 #include "Engine/Io/AssertCapture.h"
 #include "Engine/Math/Random.h"

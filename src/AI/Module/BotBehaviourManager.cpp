@@ -8,6 +8,7 @@
 #include "AI/IAISettings.h"
 #include "AIBotBehaviour/Behaviours.h"
 #include "AIBotBehaviour/UrgeCurve.h"
+#include "AIBotBehaviourPattern/BBPGotoWaypoint.h"
 #include "AIBotBehaviourPattern/PlanGenerator.h"
 #include "AIUtils/AIAssert.h"
 #include "Engine/Core/Debug.h"

@@ -1,0 +1,124 @@
+// The waypoint generators' base and the parts of the land vehicles' and boats' plans.
+#include <new>
+
+#include "AIBotActionPlan/BAPALookAhead.h"
+#include "AIBotActionPlan/BAPAMoveToFinding.h"
+#include "AIBotActionPlan/BAPAMoveToObjectFinding.h"
+#include "AIBotActionPlan/BAPCombinerParallel.h"
+#include "AIBotActionPlan/BAPConFalse.h"
+#include "AIBotActionPlan/BAPConObjectMoved.h"
+#include "AIBotActionPlan/BAPCondition.h"
+#include "AIBotActionPlan/PlanNodes.h"
+#include "AIBotBehaviourPattern/BBPGotoWaypoint.h"
+#include "AIBotBehaviourPattern/BBPGotoWaypointParts.h"
+#include "AIKnowledge/AIObject.h"
+#include "AIKnowledge/AITemplates.h"
+#include "AIKnowledge/Information.h"
+#include "Engine/Core/Debug.h"
+
+namespace vosk::qv::ai {
+
+BBPGotoWaypoint::~BBPGotoWaypoint() = default;
+
+namespace waypoint_plans {
+
+namespace {
+// The look-ahead's allowed deviation: five degrees.
+constexpr float kLookAheadDeviation = 0.08726646f;
+
+// A 32-bit control set widened with its sign to the control mask.
+unsigned long long widened(int controls) { return static_cast<unsigned long long>(static_cast<long long>(controls)); }
+}  // namespace
+
+Information* find(uint32_t handle) {
+    return informationManager != nullptr ? informationManager->getInformation(handle) : nullptr;
+}
+
+void allocationFailed() { zarn::streamError() << "AI::Allocation failed"; }
+
+bool VehiclePlanParts::read(const Information* vehicle) {
+    const auto* physical =
+        vehicle != nullptr ? static_cast<const IPIPhysical*>(vehicle->getPlugIn(IPTPhysical)) : nullptr;
+    const auto* mobile = vehicle != nullptr ? static_cast<const IPIMobile*>(vehicle->getPlugIn(IPTMobile)) : nullptr;
+    AIObject* object = vehicle != nullptr ? vehicle->getAIObject() : nullptr;
+    AITemplate* aiTemplate = object != nullptr ? object->getTemplate() : nullptr;
+    const auto* control =
+        aiTemplate != nullptr ? dynamic_cast<const AITemplateControlInfo*>(aiTemplate->getPlugIn(AOKControlInfo))
+                              : nullptr;
+    if (physical == nullptr || mobile == nullptr || control == nullptr) return false;
+    radius = physical->getRadius();
+    maxSpeed = mobile->getMaxSpeed();
+    drive = widened(control->getDriveControls());
+    look = widened(control->getLookControls());
+    separateLook = control->lookHorizontalControl != control->driveTurnControl;
+    return true;
+}
+
+float VehiclePlanParts::distanceTo(const Information* object) const {
+    float distance = minimumDistance();
+    if (object != nullptr && object->getPlugIn(IPTPhysical) != nullptr)
+        distance += static_cast<const IPIPhysical*>(object->getPlugIn(IPTPhysical))->getRadius();
+    return distance;
+}
+
+BAPStatement* VehiclePlanParts::move(const zarn::Pos3& goal, BAPCondition* stop, float goalRadius) const {
+    BAPStatement* drive_ = stop != nullptr ? new (std::nothrow) BAPAMoveToFinding(bot, goal, maxSpeed, maxSpeed, stop,
+                                                                                  drive, id, true, goalRadius)
+                                           : nullptr;
+    if (drive_ == nullptr) {
+        allocationFailed();
+        discard(stop);
+    }
+    return drive_;
+}
+
+BAPStatement* VehiclePlanParts::lookAhead() const {
+    auto* never = new (std::nothrow) BAPConFalse;
+    BAPStatement* ahead =
+        never != nullptr ? new (std::nothrow) BAPALookAhead(bot, kLookAheadDeviation, never, look, id) : nullptr;
+    if (ahead == nullptr) {
+        allocationFailed();
+        discard(never);
+    }
+    return ahead;
+}
+
+BAPStatement* VehiclePlanParts::body(BAPStatement* drive_) const {
+    if (drive_ == nullptr || !separateLook) return drive_;
+    auto* both = new (std::nothrow) BAPCombinerParallel(id, false);
+    if (both == nullptr) {
+        allocationFailed();
+        return drive_;
+    }
+    both->addStatement(drive_);
+    if (BAPStatement* ahead = lookAhead()) both->addStatement(ahead);
+    return both;
+}
+
+BAPStatement* VehiclePlanParts::follow(uint32_t object, float minimum, float moved) const {
+    auto* never = new (std::nothrow) BAPConFalse;
+    auto* repath = new (std::nothrow) BAPConObjectMoved(object, moved);
+    BAPStatement* after = nullptr;
+    if (never != nullptr && repath != nullptr)
+        after = new (std::nothrow) BAPAMoveToObjectFinding(bot, object, minimum, maxSpeed, maxSpeed, never, drive, id,
+                                                            true, repath, 0.0f);
+    if (after == nullptr) {
+        allocationFailed();
+        discard(never);
+        discard(repath);
+    }
+    return after;
+}
+
+BotScript* VehiclePlanParts::moveToRoot(const zarn::Pos3& target, BAPStatement* statement) const {
+    if (statement == nullptr) return nullptr;
+    auto* root = new (std::nothrow) BAPIWMoveTo(target, statement, id);
+    if (root == nullptr) {
+        allocationFailed();
+        discard(statement);
+    }
+    return root;
+}
+
+}  // namespace waypoint_plans
+}  // namespace vosk::qv::ai
