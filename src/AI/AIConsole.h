@@ -75,6 +75,12 @@ public:
     // main object, a strategic AI of the side or a strategy of the name.
     void addSAIStrategy(int side, const std::string& name);
 
+    // Makes the player of the name (letter case ignored) a bot of the side with the named moral
+    // administrator and personality, in the named world object ("NoEquipment" for none) as its
+    // vehicle. The bot's id, or -1 after the first refusal's warning, with nothing changed.
+    int addBot(const std::string& playerName, int side, const std::string& moralAdmin, const std::string& personality,
+               const std::string& equipment);
+
     // The moral administrator registered under the name, or null. "default" is made the first time
     // it is asked for: one moral of one mode (probability 1.0, a modifier of 1.0 per behaviour,
     // taking orders) under the thresholds 0 and 1.

@@ -22,6 +22,8 @@
 #include "AI/StrategyManager.h"
 #include "AIStrategic/SAI.h"
 #include "Engine/Core/Debug.h"
+#include "Engine/WorldObject/IObjectManager.h"
+#include "Engine/WorldObject/IPlayerManager.h"
 
 namespace vosk::qv::ai {
 
@@ -356,6 +358,54 @@ BotMoralAdmin* makeDefaultMoralAdmin() {
     return admin;
 }
 }  // namespace
+
+int AIConsole::addBot(const std::string& playerName, int side, const std::string& moralAdmin,
+                      const std::string& personality, const std::string& equipment) {
+    AIMain* main = getActiveAIMain();
+    if (main == nullptr) {
+        zarn::streamWarning() << "Error: No active AI Main";
+        return -1;
+    }
+    if (static_cast<unsigned>(side) > 2u) {
+        zarn::streamWarning() << "Error: Side is invalid: " << side;
+        return -1;
+    }
+    if (IAISettings::instance == nullptr || IAISettings::instance->getNBehaviours() == -1) {
+        zarn::streamWarning() << "Error: Number of behaviours has to be set first";
+        return -1;
+    }
+    zarn::world::IPlayer* player =
+        zarn::world::playerManager != nullptr ? zarn::world::playerManager->getPlayerFromName(playerName) : nullptr;
+    if (player == nullptr) {
+        zarn::streamWarning() << "Error: Player '" << playerName << "' doesn't exist";
+        return -1;
+    }
+    zarn::world::IObject* vehicle = nullptr;
+    if (equipment != "NoEquipment") {
+        vehicle = zarn::world::objectManager != nullptr ? zarn::world::objectManager->getObjectFromNameHash(equipment)
+                                                        : nullptr;
+        if (vehicle == nullptr) {
+            zarn::streamWarning() << "Error: Object '" << equipment << "' doesn't exist";
+            return -1;
+        }
+    }
+    BotMoralAdmin* moral = getMoralAdminFromName(moralAdmin);
+    if (moral == nullptr) {
+        zarn::streamWarning() << "Error: BotMoralAdmin '" << moralAdmin << "' doesn't exist";
+        return -1;
+    }
+    float* weights = findBehaviourModifiers(personality);
+    if (weights == nullptr) {
+        zarn::streamWarning() << "Error: Personality '" << personality << "' doesn't exist";
+        return -1;
+    }
+    if (!main->addBot(player, side, moral, weights, vehicle)) {
+        zarn::streamWarning() << "Error while adding bot";
+        return -1;
+    }
+    zarn::streamDebug() << "Successfully added bot";
+    return IBotManager::instance != nullptr ? int(IBotManager::instance->getBotCount()) - 1 : -1;
+}
 
 BotMoralAdmin* AIConsole::getMoralAdminFromName(const std::string& name) {
     if (const auto found = m_moralAdmins.find(name); found != m_moralAdmins.end()) return found->second;

@@ -246,6 +246,13 @@ ConsoleMethod<AIUint()> sGetNumberOfActiveBots(
 ConsoleMethod<AIUint()> sGetNumberOfDeactivedBots(
     aiCommandList(), "getNumberOfDeactivedBots", [] { return botCount(botManager().getNumberOfDeactivedBots()); },
     kBots);
+using Name = const std::string&;
+ConsoleMethod<int(Name, int, Name, Name, Name)> sAddBot(
+    aiCommandList(), "addBot",
+    [](Name player, int side, Name moral, Name personality, Name equipment) {
+        return AIConsole::m_instance->addBot(player, side, moral, personality, equipment);
+    },
+    kConsole);
 ConsoleMethod<bool(int)> sDeactivateBot(
     aiCommandList(), "deactivateBot", [](int playerId) { return aiMain().deactivateBot(playerId); }, kMain);
 
