@@ -113,6 +113,7 @@ TEST_F(AITemplates, AITemplateAndPlugInCommands) {
         {"AITemplatePlugIn.create ControlInfo Drive", "AITemplatePlugIn 'Drive' successfully created\n"
                                                       "STREAM_DEBUG: AITemplatePlugIn 'Drive' successfully created"},
         {"AITemplatePlugIn.maxClimbAngle", "Unknown object or method!"},
+        {"AITemplatePlugIn.driveRollControl PIRoll", "Unknown object or method!"},
         {"AITemplatePlugIn.driveTurnControl", "\nSTREAM_WARNING: Error: Unknown PlayerInputMap"},
         {"AITemplatePlugIn.driveTurnControl PIYaw", ""},
         {"AITemplatePlugIn.driveTurnControl", "PIYaw"},
@@ -126,6 +127,8 @@ TEST_F(AITemplates, AITemplateAndPlugInCommands) {
         {"AITemplatePlugIn.maxClimbAngle 12.5", ""},
         {"AITemplatePlugIn.driveThrottleControl PIZoomMap", ""},
         {"AITemplatePlugIn.driveThrottleControl", "PIZoomMap"},
+        {"AITemplatePlugIn.drivePitchControl PIPitch", ""},
+        {"AITemplatePlugIn.drivePitchControl", "PIPitch"},
         {"AITemplatePlugIn.maxClimbAngle", "12.5"},
         {"AITemplatePlugIn.create Physical Body", "AITemplatePlugIn 'Body' successfully created\n"
                                                   "STREAM_DEBUG: AITemplatePlugIn 'Body' successfully created"},
@@ -189,6 +192,8 @@ TEST_F(AITemplates, CommandsAreRegisteredAsDeclared) {
         {"aITemplatePlugIn", "lookVerticalControl", P, 0, 1, "io::PlayerInputMap", "io::PlayerInputMap"},
         {"aITemplatePlugIn", "lookHorizontalControl", P, 0, 1, "io::PlayerInputMap", "io::PlayerInputMap"},
         {"aITemplatePlugIn", "maxClimbAngle", P, 0, 1, "float", "float"},
+        {"aITemplatePlugIn", "driveRollControl", P, 0, 1, "io::PlayerInputMap", "io::PlayerInputMap"},
+        {"aITemplatePlugIn", "drivePitchControl", P, 0, 1, "io::PlayerInputMap", "io::PlayerInputMap"},
         {"weaponTemplate", "create", M, 1, 1, "_STL::string", "_STL::string"},
         {"weaponTemplate", "active", P, 0, 1, "_STL::string", "_STL::string"},
         {"weaponTemplate", "soundSphereRadius", P, 0, 1, "float", "float"},

@@ -260,6 +260,21 @@ ConsoleProperty<Input> sLookHorizontalControl(aiCommandList(), "lookHorizontalCo
 ConsoleProperty<float> sMaxClimbAngle(
     aiCommandList(), "maxClimbAngle", [] { return plugIn<AITemplateControlInfo3d>().maxClimbAngle; },
     [](float value) { plugIn<AITemplateControlInfo3d>().maxClimbAngle = value; }, kControl3d);
+// The aircraft's roll and pitch inputs.
+template <int AITemplateControlInfo3d::*Control>
+Input flightInput() {
+    return static_cast<Input>(plugIn<AITemplateControlInfo3d>().*Control);
+}
+template <int AITemplateControlInfo3d::*Control>
+void setFlightInput(Input input) {
+    plugIn<AITemplateControlInfo3d>().*Control = input;
+}
+ConsoleProperty<Input> sDriveRollControl(aiCommandList(), "driveRollControl",
+                                         &flightInput<&AITemplateControlInfo3d::driveRollControl>,
+                                         &setFlightInput<&AITemplateControlInfo3d::driveRollControl>, kControl3d);
+ConsoleProperty<Input> sDrivePitchControl(aiCommandList(), "drivePitchControl",
+                                          &flightInput<&AITemplateControlInfo3d::drivePitchControl>,
+                                          &setFlightInput<&AITemplateControlInfo3d::drivePitchControl>, kControl3d);
 
 // ---- "weaponTemplate" ---------------------------------------------------------------------------
 
