@@ -75,10 +75,12 @@ public:
     // main object, a strategic AI of the side or a strategy of the name.
     void addSAIStrategy(int side, const std::string& name);
 
-    // Makes the player of the name (letter case ignored) a bot of the side with the named moral
-    // administrator and personality, in the named world object ("NoEquipment" for none) as its
-    // vehicle. The bot's id, or -1 after the first refusal's warning, with nothing changed.
-    int addBot(const std::string& playerName, int side, const std::string& moralAdmin, const std::string& personality,
+    // Turns a player the game made into a bot of the side with the moral administrator and the
+    // personality (behaviour-modifier set) of those names, its player first entering the named
+    // object as its vehicle ("NoEquipment": none). The new bot's id, or -1 after the warning of the
+    // first check that fails (then nothing is changed): an AI, a side of 0 to 2, the number of
+    // behaviours, the player, the object, the administrator, the personality, the bot manager.
+    int addBot(const std::string& player, int side, const std::string& moralAdmin, const std::string& personality,
                const std::string& equipment);
 
     // The moral administrator registered under the name, or null. "default" is made the first time
@@ -90,7 +92,8 @@ public:
     void setStandardPersonality(const std::string& name, int side);
     void setStandardMoralAdmin(const std::string& name, int side);
     // The interpreter entries by their names (case-sensitive), made with the console: "Trigger",
-    // "InfanteryMoveTo" and "InfanteryResetControls" so far. Null for any other name.
+    // "InfanteryMoveTo", "InfanteryResetControls" and the car entries "CarMoveTo",
+    // "CarMoveToDirection", "CarMoveToObject" and "CarResetControls" so far. Null for any other name.
     BAPEntry* getBAPEntryFromName(const std::string& name) const;
     // Attach an entry of the table to a vehicle type's interpreter at a level (full without one)
     // and the levels below, detach it, or make a kind of statement acceptable without an entry.

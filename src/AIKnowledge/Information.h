@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "AIKnowledge/AITemplates.h"
+#include "Engine/Math/BoundingBox.h"
 #include "Engine/Math/Matrix.h"
 #include "Engine/Math/Vector.h"
 
@@ -21,7 +22,9 @@ class Information;
 inline constexpr uint32_t kNoInformation = 0xFFFFFFFFu;
 
 // The information plug-in types (the bits of a record's plug-in flags).
-enum InformationPlugInType : int { IPTPhysical = 0, IPTCover, IPTMobile, IPTUnit, IPTArmament, IPTNumberOfTypes };
+enum InformationPlugInType : int {
+    IPTPhysical = 0, IPTCover, IPTMobile, IPTUnit, IPTArmament, IPTControlInfo, IPTNumberOfTypes
+};
 
 class InformationPlugIn {
 public:
@@ -119,6 +122,9 @@ public:
         return getSmallestRadius();
     }
     int getStrengthType() const;
+    // The object's box in its own frame: its geometry's, or the cube of its bounding radius
+    // without one (all zero once the object is gone).
+    zarn::LocalBoundingBox getLocalBoundingBox() const;
 
 private:
     std::shared_ptr<AITemplatePlugIn> mSource;
@@ -188,6 +194,15 @@ public:
     AIWeapon* getLastFiredWeapon() const;
     // The live object's armament refilled by the fraction, for the object's own side only.
     void rearm(float fraction, int side);
+};
+
+// The control information of a vehicle bots drive: which inputs drive, look and aim it and how
+// its controls are tuned. The values are its AI object's (`AIObjectControlInfo`); the record
+// carries it so that the controls see the vehicle has one.
+class IPIControlInfo final : public InformationPlugIn {
+public:
+    explicit IPIControlInfo(Information* information) : InformationPlugIn(information) {}
+    int getType() const override { return IPTControlInfo; }
 };
 
 // The table that resolves information handles to records. It never makes or destroys a record:

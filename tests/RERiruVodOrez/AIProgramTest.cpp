@@ -465,8 +465,8 @@ TEST(AIProgram, DISABLED_ASoldierBotWalksToThePointItIsSentTo) {
 }
 
 // A co-operative game without automatic bots: the joined client's player becomes a bot that
-// drives a jeep placed for it. Sent to a point, it takes up the jeep's move-to behaviour and plans
-// its drive there.
+// drives a jeep placed for it. Sent to a point, it takes up the jeep's move-to behaviour and drives
+// towards the point.
 TEST(AIProgram, ABotInAJeepIsSentToAPoint) {
     korrin_test::ServedGame game([](const fs::path& dir) {
         playCooperatively(dir);
@@ -496,9 +496,9 @@ TEST(AIProgram, ABotInAJeepIsSentToAPoint) {
     server.send("echo <vehicle>\nAI.getBotVehicle 0\necho </vehicle>\n");
     ASSERT_TRUE(server.waitForOutput("</vehicle>")) << server.out();
     EXPECT_TRUE(contains(between(server.out(), "<vehicle>", "</vehicle>"), "Jeep")) << server.out();
-    server.send("AI.botMoveTo 10 340/0/300 0\necho <goal>\nAI.getBotGoalPosition 0\necho </goal>\n");
+    server.send("AI.botMoveTo 10 300/0/340 0\necho <goal>\nAI.getBotGoalPosition 0\necho </goal>\n");
     ASSERT_TRUE(server.waitForOutput("</goal>")) << server.out();
-    EXPECT_TRUE(contains(between(server.out(), "<goal>", "</goal>"), "340/0/300")) << server.out();
+    EXPECT_TRUE(contains(between(server.out(), "<goal>", "</goal>"), "300/0/340")) << server.out();
     bool moving = false;
     for (int second = 0; second < 20 && !moving; ++second) {
         server.send("echo <#\nAI.getActiveBehaviour 0\necho #>\n");
@@ -509,6 +509,26 @@ TEST(AIProgram, ABotInAJeepIsSentToAPoint) {
         if (!moving) std::this_thread::sleep_for(std::chrono::seconds(1));
     }
     EXPECT_TRUE(moving) << server.out();
+    // Its drive through the jeep's car entries takes it nearer to the point ahead of the jeep.
+    const auto distance = [&](int question) {
+        const std::string open = "<d" + std::to_string(question) + ">", close = "</d" + std::to_string(question) + ">";
+        server.send("echo " + open + "\nAI.getBotPosition 0\necho " + close + "\n");
+        if (!server.waitForOutput(close)) return -1.0f;
+        std::istringstream at(between(server.out(), open, close));
+        float x = 0.0f, y = 0.0f, z = 0.0f;
+        char slash = 0;
+        return at >> x >> slash >> y >> slash >> z ? std::hypot(300.0f - x, 340.0f - z) : -1.0f;
+    };
+    const float start = distance(0);
+    ASSERT_GT(start, 0.0f) << server.out();
+    float nearest = start;
+    for (int second = 1; second <= 20 && nearest > start - 5.0f; ++second) {
+        std::this_thread::sleep_for(std::chrono::seconds(1));
+        const float now = distance(second);
+        ASSERT_GE(now, 0.0f) << server.out();
+        nearest = std::min(nearest, now);
+    }
+    EXPECT_LT(nearest, start - 5.0f) << server.out();
     // The client leaves: its bot lets go of the player the game destroys.
     client.stop();
     EXPECT_TRUE(server.waitForOutput("\nSTREAM_DEBUG: Bot 0 deactivated")) << server.out();

@@ -78,33 +78,24 @@ struct ConsoleType<qv::ai::CombatStrengthType> {
     }
 };
 
-// The player inputs a bot's controls are mapped to, by full name; 30 to 43 and 49 have none. An
-// unknown word is -1 with a warning.
+// An input by its name without the constant's prefix ("PIThrottle", "PINone"); an unknown word is
+// -1 with a warning.
 template <>
 struct ConsoleType<io::PlayerInputMap> {
     static constexpr const char* name = "io::PlayerInputMap";
-    static constexpr int kCount = 53;
-    static constexpr const char* kNames[kCount] = {
-        "PIYaw", "PIPitch", "PIRoll", "PIThrottle", "PIMouseLookX", "PIMouseLookY", "PICameraX", "PICameraY",
-        "PIFire", "PIAction", "PIUse", "PIMouseLook", "PIWalk", "PIRun", "PIMenuSelect1", "PIMenuSelect2",
-        "PIMenuSelect3", "PIMenuSelect4", "PIMenuSelect5", "PIMenuSelect6", "PIMenuSelect7", "PIMenuSelect8",
-        "PIMenuSelect9", "PIAltFire", "PIReload", "PIDrop", "PIToggleCameraMode", "PIToggleCamera", "PILie",
-        "PICrouch", nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
-        nullptr, nullptr, nullptr, nullptr, "PISayAll", "PISayTeam", "PINextItem", "PIPrevItem", "PICommunication",
-        nullptr, "PIMap", "PIZoomMap", "PINone"};
     static void parse(const std::string& text, io::PlayerInputMap& value) {
         std::string word;
         std::istringstream(text) >> word;
-        for (int i = 0; i < kCount; ++i)
-            if (kNames[i] != nullptr && word == kNames[i]) {
-                value = static_cast<io::PlayerInputMap>(i);
+        for (int input = 0; input <= io::PINone; ++input)
+            if (const char* bare = io::playerInputBareName(input); bare != nullptr && word == bare) {
+                value = static_cast<io::PlayerInputMap>(input);
                 return;
             }
         streamWarning() << "Error: " << word << " is not a known PlayerInputMap";
         value = static_cast<io::PlayerInputMap>(-1);
     }
     static std::string format(io::PlayerInputMap value) {
-        if (value >= 0 && value < kCount && kNames[value] != nullptr) return kNames[value];
+        if (const char* bare = io::playerInputBareName(value)) return bare;
         streamWarning() << "Error: Unknown PlayerInputMap";
         return std::string();
     }
@@ -234,47 +225,53 @@ ConsoleMethod<void(int, int)> sUnitSetBattleStrength(
     [](int index, int value) { plugIn<AITemplateUnit>().setBattleStrength(index, value); }, kUnit);
 ConsoleMethod<void(bool)> sSetHasExposedSoldier(
     aiCommandList(), "setHasExposedSoldier", [](bool on) { plugIn<AITemplateUnit>().hasExposedSoldier = on; }, kUnit);
-// The inputs of the vehicle's drive and look, of either kind of control part.
-using Input = zarn::io::PlayerInputMap;
-template <int AITemplateControlInfo::*Control>
-Input controlInput() {
-    return static_cast<Input>(plugIn<AITemplateControlInfo>().*Control);
-}
-template <int AITemplateControlInfo::*Control>
-void setControlInput(Input input) {
-    plugIn<AITemplateControlInfo>().*Control = input;
-}
-ConsoleProperty<Input> sDriveThrottleControl(aiCommandList(), "driveThrottleControl",
-                                             &controlInput<&AITemplateControlInfo::driveThrottleControl>,
-                                             &setControlInput<&AITemplateControlInfo::driveThrottleControl>, kControl);
-ConsoleProperty<Input> sDriveTurnControl(aiCommandList(), "driveTurnControl",
-                                         &controlInput<&AITemplateControlInfo::driveTurnControl>,
-                                         &setControlInput<&AITemplateControlInfo::driveTurnControl>, kControl);
-ConsoleProperty<Input> sLookVerticalControl(aiCommandList(), "lookVerticalControl",
-                                            &controlInput<&AITemplateControlInfo::lookVerticalControl>,
-                                            &setControlInput<&AITemplateControlInfo::lookVerticalControl>, kControl);
-ConsoleProperty<Input> sLookHorizontalControl(aiCommandList(), "lookHorizontalControl",
-                                              &controlInput<&AITemplateControlInfo::lookHorizontalControl>,
-                                              &setControlInput<&AITemplateControlInfo::lookHorizontalControl>,
-                                              kControl);
+ConsoleProperty<float> sTurnRadius(
+    aiCommandList(), "turnRadius", [] { return plugIn<AITemplateMobile>().turnRadius; },
+    [](float value) { plugIn<AITemplateMobile>().turnRadius = value; }, kMobile);
+ConsoleProperty<float> sLodHeight(
+    aiCommandList(), "lodHeight", [] { return plugIn<AITemplateMobile>().lodHeight; },
+    [](float value) { plugIn<AITemplateMobile>().lodHeight = value; }, kMobile);
+// The control information's tuning and inputs, one property each.
+#define KORRIN_CONTROL_FLOAT(field)                                                                    \
+    ConsoleProperty<float> sControl_##field(                                                           \
+        aiCommandList(), #field, [] { return plugIn<AITemplateControlInfo>().field; },                 \
+        [](float value) { plugIn<AITemplateControlInfo>().field = value; }, kControl);
+#define KORRIN_CONTROL_INPUT(field)                                                                    \
+    ConsoleProperty<zarn::io::PlayerInputMap> sControl_##field(                                        \
+        aiCommandList(), #field,                                                                       \
+        [] { return static_cast<zarn::io::PlayerInputMap>(plugIn<AITemplateControlInfo>().field); },  \
+        [](zarn::io::PlayerInputMap value) { plugIn<AITemplateControlInfo>().field = value; }, kControl);
+KORRIN_CONTROL_FLOAT(throttleSensitivity)
+KORRIN_CONTROL_FLOAT(pitchSensitivity)
+KORRIN_CONTROL_FLOAT(rollSensitivity)
+KORRIN_CONTROL_FLOAT(yawSensitivity)
+KORRIN_CONTROL_FLOAT(pitchLookAhead)
+KORRIN_CONTROL_FLOAT(rollLookAhead)
+KORRIN_CONTROL_FLOAT(yawLookAhead)
+KORRIN_CONTROL_FLOAT(pitchScale)
+KORRIN_CONTROL_FLOAT(rollScale)
+KORRIN_CONTROL_FLOAT(yawScale)
+KORRIN_CONTROL_FLOAT(maxSpeedBumpinessFallOff)
+KORRIN_CONTROL_INPUT(driveThrottleControl)
+KORRIN_CONTROL_INPUT(driveTurnControl)
+KORRIN_CONTROL_INPUT(aimVerticalControl)
+KORRIN_CONTROL_INPUT(aimHorizontalControl)
+KORRIN_CONTROL_INPUT(lookVerticalControl)
+KORRIN_CONTROL_INPUT(lookHorizontalControl)
+#undef KORRIN_CONTROL_FLOAT
+#undef KORRIN_CONTROL_INPUT
 ConsoleProperty<float> sMaxClimbAngle(
     aiCommandList(), "maxClimbAngle", [] { return plugIn<AITemplateControlInfo3d>().maxClimbAngle; },
     [](float value) { plugIn<AITemplateControlInfo3d>().maxClimbAngle = value; }, kControl3d);
 // The aircraft's roll and pitch inputs.
-template <int AITemplateControlInfo3d::*Control>
-Input flightInput() {
-    return static_cast<Input>(plugIn<AITemplateControlInfo3d>().*Control);
-}
-template <int AITemplateControlInfo3d::*Control>
-void setFlightInput(Input input) {
-    plugIn<AITemplateControlInfo3d>().*Control = input;
-}
-ConsoleProperty<Input> sDriveRollControl(aiCommandList(), "driveRollControl",
-                                         &flightInput<&AITemplateControlInfo3d::driveRollControl>,
-                                         &setFlightInput<&AITemplateControlInfo3d::driveRollControl>, kControl3d);
-ConsoleProperty<Input> sDrivePitchControl(aiCommandList(), "drivePitchControl",
-                                          &flightInput<&AITemplateControlInfo3d::drivePitchControl>,
-                                          &setFlightInput<&AITemplateControlInfo3d::drivePitchControl>, kControl3d);
+ConsoleProperty<zarn::io::PlayerInputMap> sDriveRollControl(
+    aiCommandList(), "driveRollControl",
+    [] { return static_cast<zarn::io::PlayerInputMap>(plugIn<AITemplateControlInfo3d>().driveRollControl); },
+    [](zarn::io::PlayerInputMap value) { plugIn<AITemplateControlInfo3d>().driveRollControl = value; }, kControl3d);
+ConsoleProperty<zarn::io::PlayerInputMap> sDrivePitchControl(
+    aiCommandList(), "drivePitchControl",
+    [] { return static_cast<zarn::io::PlayerInputMap>(plugIn<AITemplateControlInfo3d>().drivePitchControl); },
+    [](zarn::io::PlayerInputMap value) { plugIn<AITemplateControlInfo3d>().drivePitchControl = value; }, kControl3d);
 
 // ---- "weaponTemplate" ---------------------------------------------------------------------------
 
