@@ -9,6 +9,7 @@
 #include "AIBotActionPlan/BAPConObjectMoved.h"
 #include "AIBotActionPlan/BAPCondition.h"
 #include "AIBotActionPlan/PlanNodes.h"
+#include "AIBot/WaypointList.h"
 #include "AIBotBehaviourPattern/BBPGotoWaypoint.h"
 #include "AIBotBehaviourPattern/BBPGotoWaypointParts.h"
 #include "AIKnowledge/AIObject.h"
@@ -19,6 +20,47 @@
 namespace vosk::qv::ai {
 
 BBPGotoWaypoint::~BBPGotoWaypoint() = default;
+
+const zarn::Pos3* BBPGotoWaypoint::movedToTarget(BotScript* running) {
+    // A script with a generator's id is one of its statements.
+    auto* root = static_cast<BAPStatement*>(running);
+    if (root == nullptr || root->getId() != BAPSTInfoWrapper || static_cast<BAPInfoWrapper*>(root)->getInfoType() != 1)
+        return nullptr;
+    return &static_cast<BAPIWMoveTo*>(root)->getTargetPos();
+}
+
+BBPGotoWaypoint::GoalMove BBPGotoWaypoint::compareMovedGoal(Bot* bot, WaypointList& list, const zarn::Pos3& target,
+                                                            float keepSquared) {
+    switch (list.getId()) {
+        case 0: {
+            Information* followed = waypoint_plans::find(list.getFollowedObject());
+            if (followed == nullptr) {
+                destroyPlan(bot);
+                zarn::streamDebug() << "No target to follow.";
+                return GoalMove::None;
+            }
+            if (waypoint_plans::spatialSquared(followed->getPosition(), target) <= keepSquared) return GoalMove::Keep;
+            break;
+        }
+        case 1:
+        case 2: {
+            zarn::Pos3 goal;
+            if (!list.getGoalPoint(goal)) {
+                zarn::streamDebug() << "Unable to extract coordinate.";
+                return GoalMove::None;
+            }
+            if (waypoint_plans::horizontalSquared(goal, target) <= keepSquared) return GoalMove::Keep;
+            break;
+        }
+        default:
+            destroyPlan(bot);
+            zarn::streamDebug() << "Unknown waypoint.";
+            return GoalMove::None;
+    }
+    destroyPlan(bot);
+    freshContext(bot);
+    return GoalMove::Rebuild;
+}
 
 namespace waypoint_plans {
 

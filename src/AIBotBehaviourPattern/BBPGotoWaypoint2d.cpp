@@ -15,9 +15,7 @@
 namespace vosk::qv::ai {
 
 using waypoint_plans::find;
-using waypoint_plans::horizontalSquared;
 using waypoint_plans::kPatrolBreakRadius;
-using waypoint_plans::spatialSquared;
 using waypoint_plans::VehiclePlanParts;
 
 namespace {
@@ -81,39 +79,12 @@ BotScript* BBPGotoWaypoint2d::createPlan(Bot* bot) {
     if (BotScript* running = reusablePlan(bot)) {
         if (!list->getGoalChanged() || list->getWayPointError()) return running;
         list->setGoalChanged(false);
-        // A script with this generator's id is one of its statements.
-        auto* root = static_cast<BAPStatement*>(running);
-        if (root->getId() == BAPSTInfoWrapper && static_cast<BAPInfoWrapper*>(root)->getInfoType() == 1) {
-            const zarn::Pos3& target = static_cast<BAPIWMoveTo*>(root)->getTargetPos();
-            switch (list->getId()) {
-                case 0: {
-                    Information* followed = find(list->getFollowedObject());
-                    if (followed == nullptr) {
-                        destroyPlan(bot);
-                        zarn::streamDebug() << "No target to follow.";
-                        return nullptr;
-                    }
-                    if (spatialSquared(followed->getPosition(), target) <= parts.keepSquared()) return running;
-                    break;
-                }
-                case 1:
-                case 2: {
-                    zarn::Pos3 goal;
-                    if (!list->getGoalPoint(goal)) {
-                        zarn::streamDebug() << "Unable to extract coordinate.";
-                        return nullptr;
-                    }
-                    if (horizontalSquared(goal, target) <= parts.keepSquared()) return running;
-                    break;
-                }
-                default:
-                    destroyPlan(bot);
-                    zarn::streamDebug() << "Unknown waypoint.";
-                    return nullptr;
+        if (const zarn::Pos3* target = movedToTarget(running)) {
+            switch (compareMovedGoal(bot, *list, *target, parts.keepSquared())) {
+                case GoalMove::Keep: return running;
+                case GoalMove::None: return nullptr;
+                case GoalMove::Rebuild: return buildPlan(*list, parts, true);
             }
-            destroyPlan(bot);
-            freshContext(bot);
-            return buildPlan(*list, parts, true);
         }
     }
     destroyPlan(bot);

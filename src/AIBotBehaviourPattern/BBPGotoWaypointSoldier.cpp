@@ -23,10 +23,8 @@ namespace vosk::qv::ai {
 
 using waypoint_plans::discard;
 using waypoint_plans::find;
-using waypoint_plans::horizontalSquared;
 using waypoint_plans::kKeepSpeeds;
 using waypoint_plans::kPatrolBreakRadius;
-using waypoint_plans::spatialSquared;
 
 namespace {
 constexpr const char* kSoldierSourcePath = "AIBotBehaviourPattern/BBPGotoWaypointsInfantery";
@@ -174,38 +172,12 @@ BotScript* BBPGotoWaypointSoldier::createPlan(Bot* bot) {
     if (BotScript* running = reusablePlan(bot)) {
         if (!list->getGoalChanged() || list->getWayPointError()) return running;
         list->setGoalChanged(false);
-        auto* wrapper = dynamic_cast<BAPInfoWrapper*>(running);
-        if (wrapper != nullptr && wrapper->getInfoType() == 1) {
-            const zarn::Pos3& target = static_cast<BAPIWMoveTo*>(wrapper)->getTargetPos();
-            switch (list->getId()) {
-                case 0: {
-                    Information* followed = find(list->getFollowedObject());
-                    if (followed == nullptr) {
-                        destroyPlan(bot);
-                        zarn::streamDebug() << "No target to follow.";
-                        return nullptr;
-                    }
-                    if (spatialSquared(followed->getPosition(), target) <= soldier.keepSquared()) return running;
-                    break;
-                }
-                case 1:
-                case 2: {
-                    zarn::Pos3 goal;
-                    if (!list->getGoalPoint(goal)) {
-                        zarn::streamDebug() << "Unable to extract coordinate.";
-                        return nullptr;
-                    }
-                    if (horizontalSquared(goal, target) <= soldier.keepSquared()) return running;
-                    break;
-                }
-                default:
-                    destroyPlan(bot);
-                    zarn::streamDebug() << "Unknown waypoint.";
-                    return nullptr;
+        if (const zarn::Pos3* target = movedToTarget(running)) {
+            switch (compareMovedGoal(bot, *list, *target, soldier.keepSquared())) {
+                case GoalMove::Keep: return running;
+                case GoalMove::None: return nullptr;
+                case GoalMove::Rebuild: return buildPlan(bot, *list, soldier, true);
             }
-            destroyPlan(bot);
-            freshContext(bot);
-            return buildPlan(bot, *list, soldier, true);
         }
     }
     destroyPlan(bot);

@@ -104,6 +104,17 @@ public:
     ~BBPGotoWaypoint() override;
     // Prepares the generator for the bot.
     virtual void init(Bot* bot) { setInitiated(bot, true); }
+
+protected:
+    // The target a running plan's root records, or null when the root is no move-to wrapper.
+    static const zarn::Pos3* movedToTarget(BotScript* running);
+    // After the list's goal moved on from a running plan's target: the plan stays (Keep) while the
+    // new goal (an object's place in space, a point in the plane) lies within the keep distance;
+    // beyond it the plan is destroyed for a rebuild (Rebuild); a lost object, a missing goal or a
+    // kind the generator does not serve is reported and gives no plan (None; the plan is destroyed
+    // but for a missing goal).
+    enum class GoalMove { Keep, Rebuild, None };
+    GoalMove compareMovedGoal(Bot* bot, WaypointList& list, const zarn::Pos3& target, float keepSquared);
 };
 
 // Firing.

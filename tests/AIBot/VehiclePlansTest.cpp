@@ -496,7 +496,9 @@ TEST_F(VehiclePlans, ABoatRunsOntoTheBeachInsideItsLandingZoneAndDrivesThereOuts
         // The goal: a point of the zone the list chose.
         EXPECT_TRUE(zone.isInZone(*straight->getFirstPoint()));
         EXPECT_EQ(straight->getControls(), kDrive);
-        if (separate) EXPECT_NE(dynamic_cast<ai::BAPALookAhead*>(*std::next(both->getStatements().begin())), nullptr);
+        if (separate) {
+            EXPECT_NE(dynamic_cast<ai::BAPALookAhead*>(*std::next(both->getStatements().begin())), nullptr);
+        }
         auto* pitch = dynamic_cast<ai::BAPATriggerContinously*>(both->getStatements().back());
         ASSERT_NE(pitch, nullptr);
         EXPECT_EQ(pitch->getButton(), vosk::zarn::io::PIPitch);
