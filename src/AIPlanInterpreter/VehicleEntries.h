@@ -10,6 +10,14 @@ class BAPAMoveTo;
 class Bot;
 class Information;
 
+// How a vehicle move begins: the statement is no move for a bot with an input (failed, with the
+// result false), its break condition holds (done with success), or the move goes on (not finished).
+enum class MoveStart { Refused, Done, Go };
+MoveStart startVehicleMove(BAPAMoveTo* move, Bot* bot, bool& success, bool& finished);
+// Whether the vehicle stands on its point: within the statement's arrival distance, or exactly on
+// it, where no direction leads on.
+bool arrivedAt(BAPAMoveTo& move, float distance);
+
 // The record of what the bot controls now; null when it has none or it does not resolve.
 Information* vehicleInformationOf(const Bot* bot);
 // The record of a handle; null when it does not resolve.

@@ -2,7 +2,6 @@
 
 #include "AIBot/Bot.h"
 #include "AIBotActionPlan/BAPAMoveTo.h"
-#include "AIBotActionPlan/BAPCondition.h"
 #include "AIKnowledge/AIObject.h"
 #include "AIKnowledge/Information.h"
 #include "AIPlanInterpreter/CarControl.h"
@@ -29,17 +28,8 @@ bool driveCarTowards(Bot* bot, Information& info, BAPAMoveTo& move, zarn::Vec2 d
 
 bool EntryCarMoveTo::execute(BotScript* statement, Bot* bot, bool& success, bool& finished) {
     auto* move = dynamic_cast<BAPAMoveTo*>(statement);
-    if (move == nullptr || bot == nullptr || bot->getPlayerInput() == nullptr) {
-        success = false;
-        finished = true;
-        return false;
-    }
-    if (BAPCondition* stop = move->getBreakCondition(); stop != nullptr && stop->evaluate(bot)) {
-        success = true;
-        finished = true;
-        return true;
-    }
-    finished = false;
+    if (const MoveStart start = startVehicleMove(move, bot, success, finished); start != MoveStart::Go)
+        return start == MoveStart::Done;
     Information* info = vehicleInformationOf(bot);
     if (info == nullptr) {
         finished = true;
@@ -63,7 +53,7 @@ bool EntryCarMoveTo::execute(BotScript* statement, Bot* bot, bool& success, bool
         return true;
     }
     // On the point (also exactly on it, where no direction leads on) the drive is released.
-    if (distance < move->getMaxPointRemovalDistance() || !(distance > 0.0f)) {
+    if (arrivedAt(*move, distance)) {
         success = CarControl::resetControls(bot->getPlayerInput(), true, false, false);
         finished = bot->reachedEndOfPath();
         return true;

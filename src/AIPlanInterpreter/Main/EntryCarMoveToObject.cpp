@@ -2,7 +2,6 @@
 
 #include "AIBot/Bot.h"
 #include "AIBotActionPlan/BAPAMoveToObject.h"
-#include "AIBotActionPlan/BAPCondition.h"
 #include "AIKnowledge/AIObject.h"
 #include "AIKnowledge/Information.h"
 #include "AIPlanInterpreter/CarControl.h"
@@ -18,17 +17,8 @@ constexpr const char* kPath = "AIPlanInterpreter/EntryCarMoveToObject";
 
 bool EntryCarMoveToObject::execute(BotScript* statement, Bot* bot, bool& success, bool& finished) {
     auto* move = dynamic_cast<BAPAMoveToObject*>(statement);
-    if (move == nullptr || bot == nullptr || bot->getPlayerInput() == nullptr) {
-        success = false;
-        finished = true;
-        return false;
-    }
-    if (BAPCondition* stop = move->getBreakCondition(); stop != nullptr && stop->evaluate(bot)) {
-        success = true;
-        finished = true;
-        return true;
-    }
-    finished = false;
+    if (const MoveStart start = startVehicleMove(move, bot, success, finished); start != MoveStart::Go)
+        return start == MoveStart::Done;
     Information* info = vehicleInformationOf(bot);
     const uint32_t needed = (1u << IPTMobile) | (1u << IPTPhysical);
     if (info == nullptr || resolvedInformation(move->getObject()) == nullptr ||
@@ -59,7 +49,7 @@ bool EntryCarMoveToObject::execute(BotScript* statement, Bot* bot, bool& success
         return true;
     }
     // Near the object the drive is released, and the statement goes on until its break condition.
-    if (distance < move->getMaxPointRemovalDistance() || !(distance > 0.0f)) {
+    if (arrivedAt(*move, distance)) {
         success = CarControl::resetControls(bot->getPlayerInput(), true, false, false);
         finished = false;
         return true;

@@ -4,10 +4,30 @@
 
 #include "AIBot/Bot.h"
 #include "AIBotActionPlan/BAPAMoveTo.h"
+#include "AIBotActionPlan/BAPCondition.h"
 #include "AIKnowledge/AIObject.h"
 #include "AIKnowledge/Information.h"
 
 namespace vosk::qv::ai {
+
+MoveStart startVehicleMove(BAPAMoveTo* move, Bot* bot, bool& success, bool& finished) {
+    if (move == nullptr || bot == nullptr || bot->getPlayerInput() == nullptr) {
+        success = false;
+        finished = true;
+        return MoveStart::Refused;
+    }
+    if (BAPCondition* stop = move->getBreakCondition(); stop != nullptr && stop->evaluate(bot)) {
+        success = true;
+        finished = true;
+        return MoveStart::Done;
+    }
+    finished = false;
+    return MoveStart::Go;
+}
+
+bool arrivedAt(BAPAMoveTo& move, float distance) {
+    return distance < move.getMaxPointRemovalDistance() || !(distance > 0.0f);
+}
 
 Information* resolvedInformation(unsigned int handle) {
     return informationManager != nullptr ? informationManager->getInformation(handle) : nullptr;
