@@ -131,15 +131,11 @@ void BBPPattern::allocationFailed() { zarn::streamError() << "AI::Allocation fai
 
 // Out of line, so that each family's type information lives in this library.
 BotScript* BBPAvoidCollision::createPlan(Bot* bot) { return noPlanYet(bot); }
-BotScript* BBPGotoWaypoint::createPlan(Bot* bot) { return noPlanYet(bot); }
 #define KORRIN_NO_PLAN_YET(Name) \
     BotScript* Name::createPlan(Bot* bot) { return noPlanYet(bot); }
 KORRIN_NO_PLAN_YET(BBPAvoidCollision2d)
 KORRIN_NO_PLAN_YET(BBPAvoidCollision3d)
 KORRIN_NO_PLAN_YET(BBPAvoidCollisionInfantery)
-KORRIN_NO_PLAN_YET(BBPGotoWaypoint2d)
-KORRIN_NO_PLAN_YET(BBPGotoWaypointBoat)
-KORRIN_NO_PLAN_YET(BBPGotoWaypoint3d)
 KORRIN_NO_PLAN_YET(BBPBailOut)
 KORRIN_NO_PLAN_YET(BBPChange)
 KORRIN_NO_PLAN_YET(BBPChangeLandingCraft)

@@ -266,6 +266,15 @@ KORRIN_CONTROL_INPUT(lookHorizontalControl)
 ConsoleProperty<float> sMaxClimbAngle(
     aiCommandList(), "maxClimbAngle", [] { return plugIn<AITemplateControlInfo3d>().maxClimbAngle; },
     [](float value) { plugIn<AITemplateControlInfo3d>().maxClimbAngle = value; }, kControl3d);
+// The aircraft's roll and pitch inputs.
+ConsoleProperty<zarn::io::PlayerInputMap> sDriveRollControl(
+    aiCommandList(), "driveRollControl",
+    [] { return static_cast<zarn::io::PlayerInputMap>(plugIn<AITemplateControlInfo3d>().driveRollControl); },
+    [](zarn::io::PlayerInputMap value) { plugIn<AITemplateControlInfo3d>().driveRollControl = value; }, kControl3d);
+ConsoleProperty<zarn::io::PlayerInputMap> sDrivePitchControl(
+    aiCommandList(), "drivePitchControl",
+    [] { return static_cast<zarn::io::PlayerInputMap>(plugIn<AITemplateControlInfo3d>().drivePitchControl); },
+    [](zarn::io::PlayerInputMap value) { plugIn<AITemplateControlInfo3d>().drivePitchControl = value; }, kControl3d);
 
 // ---- "weaponTemplate" ---------------------------------------------------------------------------
 
