@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "AI/BotLodLevel.h"
+#include "Engine/Math/Matrix.h"
 #include "Engine/Math/Vector.h"
 
 namespace vosk::zarn::io {
@@ -159,6 +160,9 @@ public:
     virtual bool isAttacking(unsigned int handle, float& time) const = 0;
     virtual void event_shotTimeOut(int shotId) = 0;
     virtual zarn::Vec3& event_firing(bool& tracked, int shotId, const zarn::Vec3& position) = 0;
+
+    // The absolute transformation of the camera its player looks through; the identity without one.
+    virtual zarn::Mat4 getCameraTransformation() { return zarn::Mat4::getIdentity(); }
 
     // The bot's simulated input, which its AI player hands to the game.
     zarn::io::PlayerInput* getPlayerInput() const { return mPlayerInput; }

@@ -12,6 +12,8 @@
 #include <vector>
 
 #include "AIKnowledge/IAIObject.h"
+#include "Engine/Math/Matrix.h"
+#include "Engine/Math/Vector.h"
 
 namespace vosk::zarn::world {
 class IObject;
@@ -149,6 +151,9 @@ public:
 
 class AITemplateControlInfo : public AITemplatePlugIn {
 public:
+    static constexpr int kNoInput = 52;  // no player input
+    static constexpr float kPi = 3.1415927f;
+
     AIObjectPlugIn* createPlugIn(AIObject* object, AITemplate* aiTemplate) override;
     int getId() const override { return AOKControlInfo; }
     // The bit set of the player inputs that drive the vehicle (bit n for input n; a control of
@@ -157,6 +162,37 @@ public:
     // The player inputs of the vehicle's drive throttle and drive turn; -1 until they are given.
     int driveThrottleControl = -1;
     int driveTurnControl = -1;
+
+    // How the bots' controllers steer: gains, look-aheads and scales per axis, and the fall-off of
+    // the top speed over bumpy ground.
+    float throttleSensitivity = 0.0f, pitchSensitivity = 0.0f, rollSensitivity = 0.0f, yawSensitivity = 0.0f;
+    float throttleLookAhead = 0.0f, pitchLookAhead = 0.0f, rollLookAhead = 0.0f, yawLookAhead = 0.0f;
+    float throttleScale = 0.0f, pitchScale = 0.0f, rollScale = 0.0f, yawScale = 0.0f;
+    float lookVerticalSensitivity = 0.0f, lookHorizontalSensitivity = 0.0f;
+    float lookVerticalLookAhead = 0.0f, lookHorizontalLookAhead = 0.0f;
+    float lookVerticalScale = 0.0f, lookHorizontalScale = 0.0f;
+    float maxSpeedBumpinessFallOff = 0.002f;
+    // The player inputs that aim the weapons and turn the view; none until they are given.
+    int aimVerticalControl = kNoInput, aimHorizontalControl = kNoInput;
+    int lookVerticalControl = kNoInput, lookHorizontalControl = kNoInput;
+    // How far the camera may turn from its rest pose on the vehicle (yaw, pitch, roll; radians).
+    // An axis from -pi to pi is not limited.
+    zarn::Vec3 cameraRelativeMinRotation{-kPi, -kPi, -kPi};
+    zarn::Vec3 cameraRelativeMaxRotation{kPi, kPi, kPi};
+    // Each component in degrees, turned into radians and held to -pi .. pi.
+    void setCameraRelativeMinRotationDeg(const zarn::Vec3& degrees);
+    void setCameraRelativeMaxRotationDeg(const zarn::Vec3& degrees);
+
+    // The camera's rest pose relative to the vehicle, taken once from the first player-control
+    // object with a camera whose AI object is initialised; the identity until then.
+    void initFromObject(AIObject* object);
+    const zarn::Mat4& getRelativeBaseTransform() const { return mRelativeBaseTransform; }
+    bool isInitialisedFromObject() const { return mInitialisedFromObject; }
+
+private:
+    zarn::Mat4 mRelativeBaseTransform = zarn::Mat4::getIdentity();
+    zarn::Mat4 mRelativeBaseTransformOld = zarn::Mat4::getIdentity();
+    bool mInitialisedFromObject = false;
 
 protected:
     static int controlBit(int input) { return input >= 0 && input < 32 ? int(1u << unsigned(input)) : 0; }

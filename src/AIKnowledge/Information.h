@@ -21,7 +21,9 @@ class Information;
 inline constexpr uint32_t kNoInformation = 0xFFFFFFFFu;
 
 // The information plug-in types (the bits of a record's plug-in flags).
-enum InformationPlugInType : int { IPTPhysical = 0, IPTCover, IPTMobile, IPTUnit, IPTArmament, IPTNumberOfTypes };
+enum InformationPlugInType : int {
+    IPTPhysical = 0, IPTCover, IPTMobile, IPTUnit, IPTArmament, IPTControlInfo, IPTNumberOfTypes
+};
 
 class InformationPlugIn {
 public:

@@ -517,7 +517,7 @@ TEST(AIProgram, AKindTheSoldiersInterpreterCannotRunIsNamedOnceItsBotPlays) {
         playCooperatively(dir);
         const fs::path script = dir / "korrin" / "Game" / "AIBehaviours.con";
         std::string text = readFile(script);
-        const std::string line = "aiSettings.addInterpreterEntry Soldier InfanteryResetControls\n";
+        const std::string line = "aiSettings.addInterpreterEntry Soldier InfanteryResetControls BLLFull\n";
         const size_t at = text.find(line);
         ASSERT_NE(at, std::string::npos) << text;
         text.erase(at, line.size());

@@ -2,6 +2,8 @@
 // "weaponTemplate" and "kitTemplate". "create" and "active" act while the registry exists; every
 // other command edits the active template and acts only while one (of its kind) is active.
 #include <sstream>
+#include <type_traits>
+#include <utility>
 
 #include "AI/AIModule.h"
 #include "AI/AITemplateManagers.h"
@@ -9,6 +11,7 @@
 #include "Engine/Core/Debug.h"
 #include "RERiruVodOrez/GameConsoleTypes.h"
 #include "engine/console/ConsoleBinding.h"
+#include "engine/console/ConsoleMathTypes.h"
 
 namespace vosk::zarn {
 
@@ -200,6 +203,48 @@ ConsoleMethod<void(int, int)> sUnitSetBattleStrength(
     [](int index, int value) { plugIn<AITemplateUnit>().setBattleStrength(index, value); }, kUnit);
 ConsoleMethod<void(bool)> sSetHasExposedSoldier(
     aiCommandList(), "setHasExposedSoldier", [](bool on) { plugIn<AITemplateUnit>().hasExposedSoldier = on; }, kUnit);
+// The control information of either kind: a property per field, by the field it stands for.
+constexpr zarn::ConsoleBindingOptions kControl{.active = &plugInActive<AOKControlInfo>};
+template <auto Field>
+auto controlProperty(const char* name) {
+    using T = std::remove_reference_t<decltype(std::declval<AITemplateControlInfo&>().*Field)>;
+    return ConsoleProperty<T>(
+        aiCommandList(), name, [] { return plugIn<AITemplateControlInfo>().*Field; },
+        [](T value) { plugIn<AITemplateControlInfo>().*Field = value; }, kControl);
+}
+using CI = AITemplateControlInfo;
+ConsoleProperty<float> sThrottleSensitivity = controlProperty<&CI::throttleSensitivity>("throttleSensitivity");
+ConsoleProperty<float> sPitchSensitivity = controlProperty<&CI::pitchSensitivity>("pitchSensitivity");
+ConsoleProperty<float> sRollSensitivity = controlProperty<&CI::rollSensitivity>("rollSensitivity");
+ConsoleProperty<float> sYawSensitivity = controlProperty<&CI::yawSensitivity>("yawSensitivity");
+ConsoleProperty<float> sThrottleLookAhead = controlProperty<&CI::throttleLookAhead>("throttleLookAhead");
+ConsoleProperty<float> sPitchLookAhead = controlProperty<&CI::pitchLookAhead>("pitchLookAhead");
+ConsoleProperty<float> sRollLookAhead = controlProperty<&CI::rollLookAhead>("rollLookAhead");
+ConsoleProperty<float> sYawLookAhead = controlProperty<&CI::yawLookAhead>("yawLookAhead");
+ConsoleProperty<float> sThrottleScale = controlProperty<&CI::throttleScale>("throttleScale");
+ConsoleProperty<float> sPitchScale = controlProperty<&CI::pitchScale>("pitchScale");
+ConsoleProperty<float> sRollScale = controlProperty<&CI::rollScale>("rollScale");
+ConsoleProperty<float> sYawScale = controlProperty<&CI::yawScale>("yawScale");
+ConsoleProperty<float> sLookVerticalSensitivity = controlProperty<&CI::lookVerticalSensitivity>("lookVerticalSensitivity");
+ConsoleProperty<float> sLookHorizontalSensitivity =
+    controlProperty<&CI::lookHorizontalSensitivity>("lookHorizontalSensitivity");
+ConsoleProperty<float> sLookVerticalLookAhead = controlProperty<&CI::lookVerticalLookAhead>("lookVerticalLookAhead");
+ConsoleProperty<float> sLookHorizontalLookAhead =
+    controlProperty<&CI::lookHorizontalLookAhead>("lookHorizontalLookAhead");
+ConsoleProperty<float> sLookVerticalScale = controlProperty<&CI::lookVerticalScale>("lookVerticalScale");
+ConsoleProperty<float> sLookHorizontalScale = controlProperty<&CI::lookHorizontalScale>("lookHorizontalScale");
+ConsoleProperty<float> sMaxSpeedBumpinessFallOff =
+    controlProperty<&CI::maxSpeedBumpinessFallOff>("maxSpeedBumpinessFallOff");
+ConsoleProperty<int> sAimVerticalControl = controlProperty<&CI::aimVerticalControl>("aimVerticalControl");
+ConsoleProperty<int> sAimHorizontalControl = controlProperty<&CI::aimHorizontalControl>("aimHorizontalControl");
+ConsoleProperty<int> sLookVerticalControl = controlProperty<&CI::lookVerticalControl>("lookVerticalControl");
+ConsoleProperty<int> sLookHorizontalControl = controlProperty<&CI::lookHorizontalControl>("lookHorizontalControl");
+ConsoleMethod<void(zarn::Vec3)> sSetCameraRelativeMinRotationDeg(
+    aiCommandList(), "setCameraRelativeMinRotationDeg",
+    [](zarn::Vec3 degrees) { plugIn<CI>().setCameraRelativeMinRotationDeg(degrees); }, kControl);
+ConsoleMethod<void(zarn::Vec3)> sSetCameraRelativeMaxRotationDeg(
+    aiCommandList(), "setCameraRelativeMaxRotationDeg",
+    [](zarn::Vec3 degrees) { plugIn<CI>().setCameraRelativeMaxRotationDeg(degrees); }, kControl);
 ConsoleProperty<float> sMaxClimbAngle(
     aiCommandList(), "maxClimbAngle", [] { return plugIn<AITemplateControlInfo3d>().maxClimbAngle; },
     [](float value) { plugIn<AITemplateControlInfo3d>().maxClimbAngle = value; }, kControl3d);

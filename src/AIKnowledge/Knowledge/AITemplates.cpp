@@ -5,6 +5,7 @@
 
 #include "AI/IAISettings.h"
 #include "AIKnowledge/AIObject.h"
+#include "AIKnowledge/AIObjectControlInfo.h"
 #include "Engine/Core/Debug.h"
 
 namespace vosk::qv::ai {
@@ -55,7 +56,7 @@ int AITemplateControlInfo::getDriveControls() const {
 }
 
 AIObjectPlugIn* AITemplateControlInfo::createPlugIn(AIObject* object, AITemplate*) {
-    return makeObjectPlugIn(this, object);
+    return makeObjectPlugIn<AIObjectControlInfo>(this, object);
 }
 
 AITemplateUnit::AITemplateUnit() {
