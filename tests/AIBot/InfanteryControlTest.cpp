@@ -121,6 +121,7 @@ TEST_F(Infantry, ASoldierWalksOnlyTowardsWhatLiesWithinThirtyOneAndAHalfDegreesA
         {"30 degrees right walks", ahead(30), 6.0f, 1.0f, false, -std::asin(compressLook(std::sin(30 * kDeg)))},
         {"32 degrees right turns", ahead(32), 6.0f, 0.0f, true, -std::asin(compressLook(std::sin(32 * kDeg)))},
         {"32 degrees left turns", ahead(-32), 6.0f, 0.0f, true, std::asin(compressLook(std::sin(32 * kDeg)))},
+        {"straight behind turns round", Vec3(0.0f, 0.0f, -1.0f), 6.0f, 0.0f, true, -halfPi},
         {"behind on the right turns at the fastest", ahead(170), 6.0f, 0.0f, true, -halfPi},
         {"behind on the left", ahead(-170), 6.0f, 0.0f, true, halfPi},
         {"backwards at full throttle", ahead(0), -6.0f, -1.0f, false, 0.0f},

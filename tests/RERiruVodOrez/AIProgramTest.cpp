@@ -434,34 +434,71 @@ TEST(AIProgram, ABotOrderedToAPointTakesUpItsMoveBehaviourAndPlansItsRoute) {
     EXPECT_FALSE(contains(server.out(), "Step out!")) << server.out();
 }
 
-// A soldier bot sent 40 away walks there along its searched path and halts near the point. It
-// waits for the soldier to walk on the throttle and look inputs its bot writes.
-TEST(AIProgram, DISABLED_ASoldierBotWalksToThePointItIsSentTo) {
+// The sample's id of bot 3's active behaviour (0 Idle, 1 MoveTo), -2 without an answer.
+int activeBehaviour(BackgroundServer& server, int& asked) {
+    const std::string open = "<b" + std::to_string(asked) + ">", close = "</b" + std::to_string(asked++) + ">";
+    server.send("echo " + open + "\nAI.getActiveBehaviour 3\necho " + close + "\n");
+    if (!server.waitForOutput(close)) return -2;
+    std::istringstream answer(between(server.out(), open, close));
+    int behaviour = -2;
+    answer >> behaviour;
+    return behaviour;
+}
+
+// A soldier bot sent to a point 40 behind it turns on the spot, walks there along its searched
+// path at the soldier's own pace, halts near the point, stays there and stands idle again.
+TEST(AIProgram, ASoldierBotWalksToThePointItIsSentTo) {
     GameWithScout scout;
     BackgroundServer& server = scout.server;
     ASSERT_TRUE(scout.started()) << server.out();
-    int asked = 0;
+    // The soldier settles on the ground after its spawn.
+    std::this_thread::sleep_for(std::chrono::seconds(2));
+    int asked = 0, askedBehaviour = 0;
     const auto position = [&](float& x, float& z) { return botPosition(server, asked, x, z); };
-    float x = 0.0f, z = 0.0f;
-    ASSERT_TRUE(position(x, z)) << server.out();
-    const float goalX = x + 40.0f < 500.0f ? x + 40.0f : x - 40.0f, goalZ = z;
+    float x0 = 0.0f, z0 = 0.0f;
+    ASSERT_TRUE(position(x0, z0)) << server.out();
+    // The sample's soldiers spawn facing north (+z): the point lies behind.
+    const float goalX = x0, goalZ = z0 - 40.0f;
     std::ostringstream order;
-    order << "AI.botMoveTo 3 " << goalX << "/0/" << goalZ << " 3\n";
+    order << "AI.botMoveTo 3 " << goalX << "/0/" << goalZ << " 3\n";  // radius 3, bot 3
+    const auto sent = std::chrono::steady_clock::now();
     server.send(order.str());
-    const float start = std::fabs(goalX - x);
-    float distance = start, closest = start;
-    for (int second = 0; second < 45 && closest > 7.0f; ++second) {
+    // Turning round on the spot first.
+    std::string samples;
+    for (int i = 0; i < 3; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        float x = 0.0f, z = 0.0f;
+        ASSERT_TRUE(position(x, z)) << server.out();
+        samples += " " + std::to_string(std::hypot(x - x0, z - z0));
+        EXPECT_LT(std::hypot(x - x0, z - z0), 0.3f) << samples;
+    }
+    float x = x0, z = z0, closest = 40.0f;
+    bool walkedAsMoveTo = false;
+    while (closest > 7.0f && std::chrono::steady_clock::now() - sent < std::chrono::seconds(45)) {
         std::this_thread::sleep_for(std::chrono::seconds(1));
         ASSERT_TRUE(position(x, z)) << server.out();
-        distance = std::hypot(goalX - x, goalZ - z);
-        closest = std::min(closest, distance);
+        closest = std::min(closest, std::hypot(goalX - x, goalZ - z));
+        if (std::hypot(x - x0, z - z0) > 5.0f && !walkedAsMoveTo)
+            walkedAsMoveTo = activeBehaviour(server, askedBehaviour) == 1;
     }
-    EXPECT_LT(closest, 7.0f) << "from " << start << " now " << distance << "\n" << server.out();
-    // Arrived, it stays there.
+    const auto took = std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() - sent).count();
+    EXPECT_LT(closest, 7.0f) << "from 40 now " << std::hypot(goalX - x, goalZ - z) << "\n" << server.out();
+    EXPECT_LE(took, 40) << "seconds";
+    EXPECT_TRUE(walkedAsMoveTo);
+    // There it halts, stays, and its move behaviour gives way to standing idle.
+    std::this_thread::sleep_for(std::chrono::seconds(2));
+    float x1 = 0.0f, z1 = 0.0f;
+    ASSERT_TRUE(position(x1, z1)) << server.out();
     std::this_thread::sleep_for(std::chrono::seconds(2));
     ASSERT_TRUE(position(x, z)) << server.out();
+    EXPECT_LT(std::hypot(x - x1, z - z1), 0.3f);
     EXPECT_LT(std::hypot(goalX - x, goalZ - z), 7.0f);
+    int behaviour = -2;
+    for (int i = 0; i < 10 && (behaviour = activeBehaviour(server, askedBehaviour)) != 0; ++i)
+        std::this_thread::sleep_for(std::chrono::seconds(1));
+    EXPECT_EQ(behaviour, 0);
     scout.quit();
+    EXPECT_FALSE(contains(server.out(), "Step out!")) << server.out();
 }
 
 }  // namespace

@@ -85,14 +85,15 @@ void mouseControlLookAtDirection(const zarn::Vec3& direction, const zarn::Mat4& 
     // 3.
     verticalAngle = std::acos(compressLook(u)) - kHalfPi;
     horizontalAngle = std::acos(compressLook(r)) - kHalfPi;
-    // 4.
-    if (std::fabs(verticalAngle) <= tolerance && std::fabs(horizontalAngle) <= tolerance) {
+    // 4. A direction straight behind gives both angles 0 too, but is no direction looked at.
+    if (f >= 0.0f && std::fabs(verticalAngle) <= tolerance && std::fabs(horizontalAngle) <= tolerance) {
         writeLooks(input, controls, 0.0f, 0.0f);
         if (reachable != nullptr) *reachable = true;
         return;
     }
-    // 5. Behind: the fastest turn.
-    if (f < 0.0f) horizontalAngle = signOf(horizontalAngle) * kHalfPi;
+    // 5. Behind: the fastest turn. Straight behind the horizontal angle is 0 and would never turn
+    // the view round; it turns as for a direction just right of behind.
+    if (f < 0.0f) horizontalAngle = horizontalAngle == 0.0f ? -kHalfPi : signOf(horizontalAngle) * kHalfPi;
     // 6.
     if (reachable != nullptr) {
         writeLooks(input, controls, 0.0f, 0.0f);
