@@ -27,7 +27,7 @@
 #include "AIPlanInterpreter/MouseControl.h"
 #include "../AllocationCount.h"
 #include "Engine/Io/PlayerInput.h"
-#include "Engine/WorldObject/ObjectStandIn.h"
+#include "AIBot/SensingStandIns.h"
 
 namespace {
 
@@ -40,12 +40,7 @@ namespace io = vosk::zarn::io;
 constexpr int kBots = 64;
 constexpr int kPoints = 20;
 
-class Body final : public standin::ObjectStandIn {
-public:
-    int32_t addRef() override { return 1; }
-    int32_t release() override { return 1; }
-    vosk::zarn::IBase* queryInterface(uint32_t) const override { return nullptr; }
-};
+using Body = sensing_standins::Soldier;
 
 // A bot that looks through its soldier's eyes.
 struct ViewingBot final : BotMain {
@@ -53,6 +48,8 @@ struct ViewingBot final : BotMain {
         : BotMain(nullptr, 0, nullptr, 1.0f, 1.0f, 0, 0.5f, nullptr, nullptr, nullptr, nullptr, 1, nullptr, nullptr),
           body(body) {}
     Mat4 getCameraTransformation() override { return body.getAbsoluteTransformation(); }
+    // Alive from the start: its player is the benchmark's.
+    bool isJustSpawned() override { return false; }
     Body& body;
 };
 
@@ -81,8 +78,10 @@ struct Squad {
         interpreter.addEntry(&pose);
         interpreter.activateEntry(BAPSTSerial, BLLFull);
         interpreter.activateEntry(BAPSTInfoWrapper, BLLFull);
+        soldierTemplate.mImplementation = &soldierTemplate;
         for (int i = 0; i < kBots; ++i) {
-            Body& body = bodies[i];
+            bodies.push_back(std::make_unique<Body>(nullptr, &soldierTemplate));
+            Body& body = *bodies.back();
             body.mRadius = 0.6f;
             body.setAbsolutePosition(Pos3(100.0f + 10.0f * float(i % 8), 0.0f, 100.0f + 10.0f * float(i / 8)));
             auto* object = static_cast<AIObject*>(aiTemplate->createObject(1, &body));
@@ -106,7 +105,11 @@ struct Squad {
             for (int k = 1; k <= kPoints; ++k)
                 path.mLocal.emplace_back(int(at.x) + k / 2, 0, int(at.z) + 2 * k);
             path.mState = BotMain::Path::PSComplete;
-            path.mGoalXZ = Pos2(goal.x, goal.z);
+            path.mAimingPos = 0;
+            const MapPos& last = path.mLocal.back();
+            path.mGoal = last;
+            path.mEncodedGoal = MapPos(last.getX(), 0, last.getZ());
+            path.mGoalXZ = Pos2(float(last.getX()), float(last.getZ()));
         }
     }
     ~Squad() {
@@ -129,7 +132,8 @@ struct Squad {
     BAPInterpreter interpreter{31};
     EntryInfanteryMoveTo walk;
     EntrySoldierPose pose;
-    std::array<Body, kBots> bodies;
+    standin::Template soldierTemplate{"Soldier", vosk::zarn::world::CID_QVSoldierTemplate};
+    std::vector<std::unique_ptr<Body>> bodies;
     std::vector<AIObject*> objects;
     std::vector<std::unique_ptr<ViewingBot>> bots;
     std::vector<BAPAMoveToFinding*> moves;
@@ -142,7 +146,7 @@ void plainSteering(Squad& squad, std::array<io::PlayerInput, kBots>& records) {
     for (int i = 0; i < kBots; ++i) {
         bool valid = false;
         const Pos2* target = squad.moves[i]->getSecondPoint(valid);
-        const Mat4& m = squad.bodies[i].getAbsoluteTransformation();
+        const Mat4& m = squad.bodies[i]->getAbsoluteTransformation();
         const float dx = target->x - m[12], dz = target->y - m[14];
         const float r = std::sqrt(dx * dx + dz * dz);
         const float x = dx / r, z = dz / r;
