@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <functional>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -392,9 +393,12 @@ bool botPosition(BackgroundServer& server, int& asked, float& x, float& z) {
 
 // A co-operative game with one client, once its bot 3 lives.
 struct GameWithScout {
-    GameWithScout()
+    // `more` gives the client's further options once the server runs.
+    explicit GameWithScout(const std::function<std::string(korrin_test::ServedGame&)>& more = nullptr)
         : game(playCooperatively), server(*game.server),
-          clients(game.port, std::string("--team 1 --levelcheck ") + korrin_test::kTinyLevelCheck + " --name Scout",
+          clients(game.port,
+                  std::string("--team 1 --levelcheck ") + korrin_test::kTinyLevelCheck + " --name Scout" +
+                      (more ? more(game) : std::string()),
                   game.files.dir() / "client.pid") {}
     bool started() { return game.port > 0 && clients.started() && server.waitForOutput("\nSTREAM_DEBUG: Bot 3 alive '"); }
     void quit() {
@@ -448,7 +452,13 @@ int activeBehaviour(BackgroundServer& server, int& asked) {
 // A soldier bot sent to a point 40 behind it turns on the spot, walks there along its searched
 // path at the soldier's own pace, halts near the point, stays there and stands idle again.
 TEST(AIProgram, ASoldierBotWalksToThePointItIsSentTo) {
-    GameWithScout scout;
+    // The scout's client reads the soldiers of both sides as the sample's soldier templates.
+    GameWithScout scout([](korrin_test::ServedGame& game) {
+        if (!game.server->waitForOutput(" named SouthUniform\n")) return std::string();
+        const std::string out = game.server->out();
+        return " --content '" + game.files.dir().string() + "' --soldier NorthUniform --soldiers " +
+               korrin_test::templateIdOf(out, "NorthUniform") + "," + korrin_test::templateIdOf(out, "SouthUniform");
+    });
     BackgroundServer& server = scout.server;
     ASSERT_TRUE(scout.started()) << server.out();
     // The soldier settles on the ground after its spawn.
@@ -497,6 +507,21 @@ TEST(AIProgram, ASoldierBotWalksToThePointItIsSentTo) {
     for (int i = 0; i < 10 && (behaviour = activeBehaviour(server, askedBehaviour)) != 0; ++i)
         std::this_thread::sleep_for(std::chrono::seconds(1));
     EXPECT_EQ(behaviour, 0);
+    // The scout saw a soldier move from where the bot stood to where it halted.
+    const std::vector<korrin_test::ClientLine> lines = scout.clients.stop();
+    ASSERT_EQ(lines.size(), 1u);
+    std::istringstream soldiers(lines[0].field("soldiers"));
+    bool seen = false;
+    for (unsigned id = 0; soldiers >> id;) {
+        float from[3] = {}, to[3] = {};
+        std::string first, arrow, last, hp1, hp2, records;
+        soldiers >> first >> hp1 >> arrow >> last >> hp2 >> records;
+        if (std::sscanf(first.c_str(), "%f/%f/%f", &from[0], &from[1], &from[2]) != 3 ||
+            std::sscanf(last.c_str(), "%f/%f/%f", &to[0], &to[1], &to[2]) != 3)
+            continue;
+        if (std::hypot(from[0] - x0, from[2] - z0) < 1.0f && std::hypot(to[0] - goalX, to[2] - goalZ) < 7.0f) seen = true;
+    }
+    EXPECT_TRUE(seen) << lines[0].text;
     scout.quit();
     EXPECT_FALSE(contains(server.out(), "Step out!")) << server.out();
 }

@@ -62,6 +62,9 @@ struct JoinOptions {
     // the state is passed over and the soldier field stays empty).
     const SoldierWorld* soldierWorld = nullptr;
     std::string soldierTemplate;
+    // With a soldier world: the template ids whose objects are soldiers, whose update records the
+    // soldiers field reports (none: no such field).
+    std::set<uint32_t> soldierTemplates;
     // The clock of the client and its transport (null: the production clock); a soak run hands
     // down the server's manual clock.
     const vosk::zarn::Clock* clock = nullptr;
@@ -154,6 +157,7 @@ private:
     ShotReader mShots;        // the activations of the projectiles it is sent
     PointReader mPoints;      // the control points as their ghost records tell them
     std::unique_ptr<SoldierReader> mSoldier;  // the soldier it controls, when it has a soldier world
+    std::unique_ptr<SoldierGhosts> mSoldierGhosts;  // the others' soldiers, when their templates are given
     bool mRequestsStarted = false;
     std::set<int> mAlive;  // the players the server said alive
     size_t mNextRequest = 0;

@@ -43,6 +43,7 @@ void usage() {
                  "         [--content FOLDER --soldier TEMPLATE]   (the control-object state is read by a soldier of\n"
                  "             the template, made from the game folder's networkable infos, animation states and\n"
                  "             soldier templates)\n"
+                 "         [--soldiers ID,ID,...]   (with --content: the template ids whose objects are soldiers)\n"
                  "         [--teams T,T,...]   (the team of each client in turn; - asks for no player, x does not\n"
                  "             answer the challenge either)\n"
                  "         [--send K:REQUEST]...   (client K sends it once every client has joined), REQUEST one of\n"
@@ -70,7 +71,9 @@ void usage() {
                  "shots (template id:activations of its projectiles, for each projectile template created) |\n"
                  "soldier (with --content: network id, x/y/z, hp<hit points>, alive|dead, item<active item>,\n"
                  "body<lower>/<upper>, full<records> delta<records> records<update records> failed<records> of the\n"
-                 "soldier, others<records> of other control objects)\n";
+                 "soldier, others<records> of other control objects) |\n"
+                 "soldiers (with --soldiers: for each other soldier, network id, x/y/z hp<hit points> of its first\n"
+                 "and of its last update record > , records<records>)\n";
 }
 
 bool number(const std::string& text, double low, double high, double& out) {
@@ -134,6 +137,7 @@ bool parse(int argc, char** argv, Run& run) {
         else if (key == "--connect-seconds" && number(value, 0, 3600, n)) run.connectSeconds = n;
         else if (key == "--teams" && teamList(value, run.join.teams)) continue;
         else if (key == "--projectiles" && idList(value, run.join.projectileTemplates)) continue;
+        else if (key == "--soldiers" && idList(value, run.join.soldierTemplates)) continue;
         else if (key == "--send") {
             korrin_test::ClientRequest request;
             if (!korrin_test::parseRequest(value, request)) {
@@ -144,7 +148,8 @@ bool parse(int argc, char** argv, Run& run) {
         }
         else return false;
     }
-    return run.join.port > 0 && run.content.empty() == run.join.soldierTemplate.empty();
+    return run.join.port > 0 && run.content.empty() == run.join.soldierTemplate.empty() &&
+           (run.join.soldierTemplates.empty() || !run.content.empty());
 }
 
 SteadyClock::duration secondsOf(double s) { return std::chrono::duration_cast<SteadyClock::duration>(std::chrono::duration<double>(s)); }
