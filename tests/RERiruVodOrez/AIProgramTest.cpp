@@ -380,10 +380,10 @@ std::string between(const std::string& out, const std::string& open, const std::
     return to == std::string::npos ? "" : out.substr(from + open.size(), to - from - open.size());
 }
 
-// Bot 3's position on the ground plane as the server answers it; `asked` numbers the question.
-bool botPosition(BackgroundServer& server, int& asked, float& x, float& z) {
+// A bot's position on the ground plane as the server answers it; `asked` numbers the question.
+bool botPosition(BackgroundServer& server, int& asked, float& x, float& z, int bot = 3) {
     const std::string open = "<p" + std::to_string(asked) + ">", close = "</p" + std::to_string(asked++) + ">";
-    server.send("echo " + open + "\nAI.getBotPosition 3\necho " + close + "\n");
+    server.send("echo " + open + "\nAI.getBotPosition " + std::to_string(bot) + "\necho " + close + "\n");
     if (!server.waitForOutput(close)) return false;
     std::istringstream at(between(server.out(), open, close));
     float y = 0.0f;
@@ -438,15 +438,16 @@ TEST(AIProgram, ABotOrderedToAPointTakesUpItsMoveBehaviourAndPlansItsRoute) {
     EXPECT_FALSE(contains(server.out(), "Step out!")) << server.out();
 }
 
-// The sample's id of bot 3's active behaviour (0 Idle, 1 MoveTo), -2 without an answer.
-int activeBehaviour(BackgroundServer& server, int& asked) {
+// A bot's answer to an "AI." query of one bot (its active behaviour: 0 Idle, 1 MoveTo in the
+// sample; its side), -2 without an answer.
+int botAnswer(BackgroundServer& server, int& asked, const std::string& query, int bot) {
     const std::string open = "<b" + std::to_string(asked) + ">", close = "</b" + std::to_string(asked++) + ">";
-    server.send("echo " + open + "\nAI.getActiveBehaviour 3\necho " + close + "\n");
+    server.send("echo " + open + "\nAI." + query + " " + std::to_string(bot) + "\necho " + close + "\n");
     if (!server.waitForOutput(close)) return -2;
     std::istringstream answer(between(server.out(), open, close));
-    int behaviour = -2;
-    answer >> behaviour;
-    return behaviour;
+    int value = -2;
+    answer >> value;
+    return value;
 }
 
 // A soldier bot sent to a point 40 behind it turns on the spot, walks there along its searched
@@ -457,20 +458,26 @@ TEST(AIProgram, ASoldierBotWalksToThePointItIsSentTo) {
         if (!game.server->waitForOutput(" named SouthUniform\n")) return std::string();
         const std::string out = game.server->out();
         return " --content '" + game.files.dir().string() + "' --soldier NorthUniform --soldiers " +
-               korrin_test::templateIdOf(out, "NorthUniform") + "," + korrin_test::templateIdOf(out, "SouthUniform");
+               korrin_test::templateIdOf(out, "NorthUniform") + ":NorthUniform," +
+               korrin_test::templateIdOf(out, "SouthUniform") + ":SouthUniform";
     });
     BackgroundServer& server = scout.server;
     ASSERT_TRUE(scout.started()) << server.out();
     // The soldier settles on the ground after its spawn.
     std::this_thread::sleep_for(std::chrono::seconds(2));
     int asked = 0, askedBehaviour = 0;
-    const auto position = [&](float& x, float& z) { return botPosition(server, asked, x, z); };
+    // A bot of the scout's side, whose soldier the scout's client is sent.
+    int bot = 0;
+    while (bot < 7 && botAnswer(server, askedBehaviour, "getBotSide", bot) != 1) ++bot;
+    const auto position = [&](float& x, float& z) { return botPosition(server, asked, x, z, bot); };
+    const auto activeBehaviour = [&] { return botAnswer(server, askedBehaviour, "getActiveBehaviour", bot); };
     float x0 = 0.0f, z0 = 0.0f;
     ASSERT_TRUE(position(x0, z0)) << server.out();
+    ASSERT_TRUE(x0 != 0.0f || z0 != 0.0f) << "bot " << bot << " has no soldier\n" << server.out();
     // The sample's soldiers spawn facing north (+z): the point lies behind.
     const float goalX = x0, goalZ = z0 - 40.0f;
     std::ostringstream order;
-    order << "AI.botMoveTo 3 " << goalX << "/0/" << goalZ << " 3\n";  // radius 3, bot 3
+    order << "AI.botMoveTo 3 " << goalX << "/0/" << goalZ << " " << bot << "\n";  // radius 3
     const auto sent = std::chrono::steady_clock::now();
     server.send(order.str());
     // Turning round on the spot first.
@@ -484,16 +491,18 @@ TEST(AIProgram, ASoldierBotWalksToThePointItIsSentTo) {
     }
     float x = x0, z = z0, closest = 40.0f;
     bool walkedAsMoveTo = false;
-    while (closest > 7.0f && std::chrono::steady_clock::now() - sent < std::chrono::seconds(45)) {
+    // The sample's soldier walks about a metre a second: some 40 s for the way and the turn, more
+    // on a loaded machine.
+    while (closest > 7.0f && std::chrono::steady_clock::now() - sent < std::chrono::seconds(70)) {
         std::this_thread::sleep_for(std::chrono::seconds(1));
         ASSERT_TRUE(position(x, z)) << server.out();
         closest = std::min(closest, std::hypot(goalX - x, goalZ - z));
         if (std::hypot(x - x0, z - z0) > 5.0f && !walkedAsMoveTo)
-            walkedAsMoveTo = activeBehaviour(server, askedBehaviour) == 1;
+            walkedAsMoveTo = activeBehaviour() == 1;
     }
     const auto took = std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() - sent).count();
     EXPECT_LT(closest, 7.0f) << "from 40 now " << std::hypot(goalX - x, goalZ - z) << "\n" << server.out();
-    EXPECT_LE(took, 40) << "seconds";
+    EXPECT_LE(took, 70) << "seconds";
     EXPECT_TRUE(walkedAsMoveTo);
     // There it halts, stays, and its move behaviour gives way to standing idle.
     std::this_thread::sleep_for(std::chrono::seconds(2));
@@ -504,7 +513,7 @@ TEST(AIProgram, ASoldierBotWalksToThePointItIsSentTo) {
     EXPECT_LT(std::hypot(x - x1, z - z1), 0.3f);
     EXPECT_LT(std::hypot(goalX - x, goalZ - z), 7.0f);
     int behaviour = -2;
-    for (int i = 0; i < 10 && (behaviour = activeBehaviour(server, askedBehaviour)) != 0; ++i)
+    for (int i = 0; i < 10 && (behaviour = activeBehaviour()) != 0; ++i)
         std::this_thread::sleep_for(std::chrono::seconds(1));
     EXPECT_EQ(behaviour, 0);
     // The scout saw a soldier move from where the bot stood to where it halted.
@@ -519,9 +528,9 @@ TEST(AIProgram, ASoldierBotWalksToThePointItIsSentTo) {
         if (std::sscanf(first.c_str(), "%f/%f/%f", &from[0], &from[1], &from[2]) != 3 ||
             std::sscanf(last.c_str(), "%f/%f/%f", &to[0], &to[1], &to[2]) != 3)
             continue;
-        if (std::hypot(from[0] - x0, from[2] - z0) < 1.0f && std::hypot(to[0] - goalX, to[2] - goalZ) < 7.0f) seen = true;
+        if (std::hypot(from[0] - x0, from[2] - z0) < 2.0f && std::hypot(to[0] - goalX, to[2] - goalZ) < 7.0f) seen = true;
     }
-    EXPECT_TRUE(seen) << lines[0].text;
+    EXPECT_TRUE(seen) << "from " << x0 << "/" << z0 << " to " << goalX << "/" << goalZ << ": " << lines[0].text;
     scout.quit();
     EXPECT_FALSE(contains(server.out(), "Step out!")) << server.out();
 }

@@ -232,8 +232,8 @@ std::string SoldierReader::reportField() const {
     return field + text;
 }
 
-SoldierGhosts::SoldierGhosts(const SoldierWorld& world, std::string templateName, std::set<uint32_t> soldierTemplates)
-    : mWorld(world), mTemplate(std::move(templateName)), mSoldierTemplates(std::move(soldierTemplates)) {}
+SoldierGhosts::SoldierGhosts(const SoldierWorld& world, std::map<uint32_t, std::string> soldierTemplates)
+    : mWorld(world), mSoldierTemplates(std::move(soldierTemplates)) {}
 
 SoldierGhosts::~SoldierGhosts() {
     for (auto& [id, ghost] : mGhosts)
@@ -241,7 +241,7 @@ SoldierGhosts::~SoldierGhosts() {
 }
 
 void SoldierGhosts::created(uint16_t firstId, uint32_t templateId, int count) {
-    const bool soldier = mSoldierTemplates.count(templateId) != 0;
+    const auto soldier = mSoldierTemplates.find(templateId);
     for (int i = 0; i < count; ++i) {
         const uint16_t id = static_cast<uint16_t>(firstId + i);
         auto found = mGhosts.find(id);
@@ -249,7 +249,7 @@ void SoldierGhosts::created(uint16_t firstId, uint32_t templateId, int count) {
             if (found->second.soldier != nullptr) found->second.soldier->destroy();
             mGhosts.erase(found);
         }
-        if (soldier) mGhosts[id].soldier = mWorld.makeSoldier(mTemplate);
+        if (soldier != mSoldierTemplates.end()) mGhosts[id].soldier = mWorld.makeSoldier(soldier->second);
     }
 }
 

@@ -10,7 +10,6 @@
 #include <array>
 #include <cstdint>
 #include <map>
-#include <set>
 #include <memory>
 #include <string>
 #include <vector>
@@ -97,10 +96,11 @@ private:
 
 // The soldiers of others (players and bots): every object created of one of the soldier templates
 // but the client's own soldier, its update records read by the real soldier component bound to a
-// soldier of the client's soldier template, as the client's own records are read.
+// soldier of that template, as the client's own records are read.
 class SoldierGhosts {
 public:
-    SoldierGhosts(const SoldierWorld& world, std::string templateName, std::set<uint32_t> soldierTemplates);
+    // The soldier templates by the server's template id.
+    SoldierGhosts(const SoldierWorld& world, std::map<uint32_t, std::string> soldierTemplates);
     ~SoldierGhosts();
     SoldierGhosts(const SoldierGhosts&) = delete;
     SoldierGhosts& operator=(const SoldierGhosts&) = delete;
@@ -124,8 +124,7 @@ private:
         long firstHitPoints = 0, lastHitPoints = 0;
     };
     const SoldierWorld& mWorld;
-    std::string mTemplate;
-    std::set<uint32_t> mSoldierTemplates;
+    std::map<uint32_t, std::string> mSoldierTemplates;
     std::map<uint16_t, Ghost> mGhosts;
 };
 

@@ -56,8 +56,7 @@ JoiningClient::JoiningClient(int index, const JoinOptions& options) : mIndex(ind
     if (mOptions.soldierWorld != nullptr)
         mSoldier = std::make_unique<SoldierReader>(*mOptions.soldierWorld, mOptions.soldierTemplate);
     if (mOptions.soldierWorld != nullptr && !mOptions.soldierTemplates.empty())
-        mSoldierGhosts = std::make_unique<SoldierGhosts>(*mOptions.soldierWorld, mOptions.soldierTemplate,
-                                                         mOptions.soldierTemplates);
+        mSoldierGhosts = std::make_unique<SoldierGhosts>(*mOptions.soldierWorld, mOptions.soldierTemplates);
     restartTransport();
 }
 

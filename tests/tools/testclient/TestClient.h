@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -62,9 +63,9 @@ struct JoinOptions {
     // the state is passed over and the soldier field stays empty).
     const SoldierWorld* soldierWorld = nullptr;
     std::string soldierTemplate;
-    // With a soldier world: the template ids whose objects are soldiers, whose update records the
+    // With a soldier world: the soldier templates by template id, whose objects' update records the
     // soldiers field reports (none: no such field).
-    std::set<uint32_t> soldierTemplates;
+    std::map<uint32_t, std::string> soldierTemplates;
     // The clock of the client and its transport (null: the production clock); a soak run hands
     // down the server's manual clock.
     const vosk::zarn::Clock* clock = nullptr;
