@@ -172,7 +172,9 @@ TEST_F(Infantry, TheMouseLookIsCompressedScaledHeldToFourAndRespectsTheCameraLim
                                         c.reachable ? &reachable : nullptr);
         EXPECT_NEAR(value(io::PIMouseLookY), c.vertical, 1e-5f) << c.name;
         EXPECT_NEAR(value(io::PIMouseLookX), c.horizontal, 1e-5f) << c.name;
-        if (c.reachable) EXPECT_TRUE(reachable) << c.name;
+        if (c.reachable) {
+            EXPECT_TRUE(reachable) << c.name;
+        }
     }
     // An input the control information never named is reported and written nowhere.
     controls->cameraRelativeMinRotation.x = -3.1415927f;
