@@ -11,6 +11,11 @@
 #include "AIKnowledge/AITemplates.h"
 #include "AIKnowledge/Information.h"
 
+namespace vosk::zarn::world {
+class FireArms;
+class FireArmsBundle;
+}  // namespace vosk::zarn::world
+
 namespace vosk::qv::ai {
 
 class AIObjectPlugIn {
@@ -51,6 +56,70 @@ public:
     bool hasExposedSoldier() const;
 };
 
+// The mobile capability of an AI object: its template's path-finding vehicle type and driving
+// values.
+class AIObjectMobile final : public AIObjectPlugIn {
+public:
+    using AIObjectPlugIn::AIObjectPlugIn;
+    int getVehicleNumber() const { return source().vehicleNumber; }
+    float getMaxSpeed() const { return source().maxSpeed; }
+    float getTurnRadius() const { return source().turnRadius; }
+    float getLodHeight() const { return source().lodHeight; }
+
+private:
+    // The plug-in is made only from a mobile template.
+    const AITemplateMobile& source() const { return *static_cast<const AITemplateMobile*>(mTemplate.get()); }
+};
+
+// The control information of a vehicle bots drive: its template's inputs and tuning.
+class AIObjectControlInfo final : public AIObjectPlugIn {
+public:
+    using AIObjectPlugIn::AIObjectPlugIn;
+    float getThrottleSensitivity() const { return source().throttleSensitivity; }
+    float getPitchSensitivity() const { return source().pitchSensitivity; }
+    float getRollSensitivity() const { return source().rollSensitivity; }
+    float getYawSensitivity() const { return source().yawSensitivity; }
+    float getPitchLookAhead() const { return source().pitchLookAhead; }
+    float getRollLookAhead() const { return source().rollLookAhead; }
+    float getYawLookAhead() const { return source().yawLookAhead; }
+    float getPitchScale() const { return source().pitchScale; }
+    float getRollScale() const { return source().rollScale; }
+    float getYawScale() const { return source().yawScale; }
+    float getMaxSpeedBumpinessFallOff() const { return source().maxSpeedBumpinessFallOff; }
+    int getDriveThrottleControl() const { return source().driveThrottleControl; }
+    int getDriveTurnControl() const { return source().driveTurnControl; }
+    int getLookVerticalControl() const { return source().lookVerticalControl; }
+    int getLookHorizontalControl() const { return source().lookHorizontalControl; }
+    int getAimVerticalControl() const { return source().aimVerticalControl; }
+    int getAimHorizontalControl() const { return source().aimHorizontalControl; }
+    const zarn::Vec3& getCameraRelativeMinRotation() const { return source().cameraRelativeMinRotation; }
+    const zarn::Vec3& getCameraRelativeMaxRotation() const { return source().cameraRelativeMaxRotation; }
+
+    // Takes the camera's rest pose from the object into the template, once per template.
+    void init() override;
+    // The absolute transformation of the active camera of the player-control object; the AI
+    // object's own without one.
+    zarn::Mat4 getCameraTransformation() const;
+    // The camera's rest pose carried along with the object: the relative base transform times the
+    // object's transformation.
+    void getCameraBaseTransformation(zarn::Mat4& out) const;
+    // The yaw and pitch of the camera's direction of fire against its rest pose, as (yaw, pitch, 0).
+    void getCameraRelativeRotation(zarn::Vec3& out) const;
+    // Whether a world direction lies within the camera's limits (an axis from -pi to pi always
+    // passes); the full test checks pitch, then yaw.
+    bool validateCameraDirectionYaw(const zarn::Vec3& direction) const;
+    bool validateCameraDirectionPitch(const zarn::Vec3& direction) const;
+    bool validateCameraDirection(const zarn::Vec3& direction) const;
+    // The yaw and pitch of a direction against a camera base (rows right, up, forward).
+    static float yawAgainst(const zarn::Mat4& base, const zarn::Vec3& direction);
+    static float pitchAgainst(const zarn::Mat4& base, const zarn::Vec3& direction);
+
+private:
+    // The plug-in is made only from a control-information template.
+    const AITemplateControlInfo& source() const { return *static_cast<const AITemplateControlInfo*>(mTemplate.get()); }
+    zarn::Mat4 objectTransformation() const;
+};
+
 class AIWeapon;
 
 // The armament of an object: its weapons by weapon id (0 to 7) and the active one. Who fills it is
@@ -66,6 +135,8 @@ public:
     // Holds a reference to the weapon (null empties the slot); an id outside 0 to 7 is ignored.
     void setWeapon(int id, AIWeapon* weapon);
     AIWeapon* getWeapon(int id) const;
+    // The eight slots in order, empty ones null.
+    const std::vector<AIWeapon*>& getWeapons() const { return mWeapons; }
     // -1 for none; an id whose slot is empty or outside the slots makes none active.
     void setActiveWeapon(int id);
     int getActiveWeapon() const { return mActive; }
@@ -75,7 +146,7 @@ public:
     void rearm(float fraction, int side);
 
 private:
-    std::array<AIWeapon*, kWeaponSlots> mWeapons{};
+    std::vector<AIWeapon*> mWeapons = std::vector<AIWeapon*>(kWeaponSlots, nullptr);
     int mActive = -1;
 };
 
@@ -194,6 +265,9 @@ public:
     // and their count: -1 when the firearm's ammunition is unlimited.
     const std::vector<int>& getMags() const;
     int getNMags() const;
+    // The rounds left in all magazines of the firearm or bundle (-1: unlimited; 0: it cannot fire
+    // now, and so for a weapon that is neither).
+    int getAmmo() const;
 
 private:
     ~AIWeapon() = default;
@@ -203,6 +277,11 @@ private:
     int32_t mRefs = 1;
     float mTimeOfFiring = -1.0f;
     float mReloadRemainder = 0.0f;
+    // What the object is, found at the first question: the weapon is made while its object is
+    // still being built.
+    mutable zarn::world::FireArms* mFireArms = nullptr;
+    mutable zarn::world::FireArmsBundle* mBundle = nullptr;
+    mutable bool mKindKnown = false;
 };
 
 }  // namespace vosk::qv::ai

@@ -15,7 +15,6 @@
 #include "AIBotActionPlan/BAPConFalse.h"
 #include "AIBotActionPlan/BAPConTrue.h"
 #include "AIKnowledge/AIObject.h"
-#include "AIKnowledge/AIObjectControlInfo.h"
 #include "AIKnowledge/AIPlayer.h"
 #include "AIKnowledge/AITemplates.h"
 #include "AIKnowledge/Information.h"
@@ -57,8 +56,8 @@ struct SoldierBot final : ai::BotMain {
 // A standing soldier at (10, 0, 10) facing +z (right +x), with the AI of a soldier: physical,
 // mobile at top speed 6, and control information whose horizontal look turns right for a turn to
 // the right.
-struct Infantry : ::testing::Test {
-    Infantry() {
+struct InfanteryControls : ::testing::Test {
+    InfanteryControls() {
         ai::informationManager = &table;
         soldierTemplate.mImplementation = &soldierTemplate;
         body.setPosition(10.0f, 0.0f, 10.0f);
@@ -83,7 +82,7 @@ struct Infantry : ::testing::Test {
         bot.setCurrentEquipment(aiObject->getInformation(1));
         input().mMappedSet = ~0ull;
     }
-    ~Infantry() override {
+    ~InfanteryControls() override {
         aiObject->release();
         ai::informationManager = nullptr;
     }
@@ -107,7 +106,7 @@ Vec3 ahead(float degrees) { return Vec3(std::sin(degrees * kDeg), 0.0f, std::cos
 
 // ---- the controls ---------------------------------------------------------------------------------
 
-TEST_F(Infantry, ASoldierWalksOnlyTowardsWhatLiesWithinThirtyOneAndAHalfDegreesAhead) {
+TEST_F(InfanteryControls, ASoldierWalksOnlyTowardsWhatLiesWithinThirtyOneAndAHalfDegreesAhead) {
     const float halfPi = 1.5707964f;
     const struct {
         const char* name;
@@ -140,7 +139,7 @@ TEST_F(Infantry, ASoldierWalksOnlyTowardsWhatLiesWithinThirtyOneAndAHalfDegreesA
     }
 }
 
-TEST_F(Infantry, TheMouseLookIsCompressedScaledHeldToFourAndRespectsTheCameraLimits) {
+TEST_F(InfanteryControls, TheMouseLookIsCompressedScaledHeldToFourAndRespectsTheCameraLimits) {
     EXPECT_FLOAT_EQ(compressLook(1.0f), 1.0f);
     EXPECT_FLOAT_EQ(compressLook(-0.5f), -std::log10(5.5f));
     EXPECT_EQ(compressLook(0.0f), 0.0f);
@@ -186,7 +185,7 @@ TEST_F(Infantry, TheMouseLookIsCompressedScaledHeldToFourAndRespectsTheCameraLim
         << capture.output();
 }
 
-TEST_F(Infantry, ThePoseKeysToggleFromEachPoseToEachOther) {
+TEST_F(InfanteryControls, ThePoseKeysToggleFromEachPoseToEachOther) {
     const struct {
         ai::SoldierPose from, to;
         float crouch, lie;
@@ -207,7 +206,7 @@ TEST_F(Infantry, ThePoseKeysToggleFromEachPoseToEachOther) {
     EXPECT_NE(capture.expressions().find("false|Shouldn't call this function.... ;"), std::string::npos);
 }
 
-TEST_F(Infantry, AResetReleasesItsGroupsAndLeavesThePoseKeys) {
+TEST_F(InfanteryControls, AResetReleasesItsGroupsAndLeavesThePoseKeys) {
     const std::initializer_list<int> drive = {io::PIYaw, io::PIRoll, io::PIPitch, io::PIThrottle, io::PIMouseLookX,
                                               io::PIMouseLookY};
     const std::initializer_list<int> buttons = {io::PIFire,          io::PIAltFire, io::PIMenuSelect1, io::PIMenuSelect2,
@@ -264,7 +263,7 @@ struct DirectionMove final : ai::BAPAMoveToDirection {
     mutable ai::BAPConFalse no;
 };
 
-TEST_F(Infantry, TheMoveEntriesStopFinishAndSteerAsTheirStatementsSay) {
+TEST_F(InfanteryControls, TheMoveEntriesStopFinishAndSteerAsTheirStatementsSay) {
     ai::EntryInfanteryMoveTo entry;
     auto run = [&](ai::BotScript& statement, bool& success, bool& finished) {
         success = true;
@@ -337,7 +336,7 @@ TEST_F(Infantry, TheMoveEntriesStopFinishAndSteerAsTheirStatementsSay) {
     }
 }
 
-TEST_F(Infantry, AMoveInADirectionTurnsByFiveAndSwitchesPointsWithinFourMetres) {
+TEST_F(InfanteryControls, AMoveInADirectionTurnsByFiveAndSwitchesPointsWithinFourMetres) {
     ai::EntryInfanteryMoveToDirection entry;
     const struct {
         const char* name;
@@ -365,7 +364,7 @@ TEST_F(Infantry, AMoveInADirectionTurnsByFiveAndSwitchesPointsWithinFourMetres) 
     }
 }
 
-TEST_F(Infantry, APoseFinishesOnceReachedAndAResetOfOneInputBeyondTheTableWritesNothing) {
+TEST_F(InfanteryControls, APoseFinishesOnceReachedAndAResetOfOneInputBeyondTheTableWritesNothing) {
     ai::EntrySoldierPose pose;
     bool success = false, finished = false;
     // Standing already, no break condition: done at once.

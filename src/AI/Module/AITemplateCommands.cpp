@@ -2,13 +2,12 @@
 // "weaponTemplate" and "kitTemplate". "create" and "active" act while the registry exists; every
 // other command edits the active template and acts only while one (of its kind) is active.
 #include <sstream>
-#include <type_traits>
-#include <utility>
 
 #include "AI/AIModule.h"
 #include "AI/AITemplateManagers.h"
 #include "AIKnowledge/AITemplates.h"
 #include "Engine/Core/Debug.h"
+#include "Engine/Io/PlayerInput.h"
 #include "RERiruVodOrez/GameConsoleTypes.h"
 #include "engine/console/ConsoleBinding.h"
 #include "engine/console/ConsoleMathTypes.h"
@@ -76,6 +75,29 @@ struct ConsoleType<qv::ai::CombatStrengthType> {
     static std::string format(qv::ai::CombatStrengthType value) {
         if (value >= 0 && value <= qv::ai::CSTNumberOfTypes) return kWords[value].full;
         streamWarning() << "Error: " << static_cast<int>(value) << " is an unknown Combat Strength Type";
+        return std::string();
+    }
+};
+
+// An input by its name without the constant's prefix ("PIThrottle", "PINone"); an unknown word is
+// -1 with a warning.
+template <>
+struct ConsoleType<io::PlayerInputMap> {
+    static constexpr const char* name = "io::PlayerInputMap";
+    static void parse(const std::string& text, io::PlayerInputMap& value) {
+        std::string word;
+        std::istringstream(text) >> word;
+        for (int input = 0; input <= io::PINone; ++input)
+            if (const char* bare = io::playerInputBareName(input); bare != nullptr && word == bare) {
+                value = static_cast<io::PlayerInputMap>(input);
+                return;
+            }
+        streamWarning() << "Error: " << word << " is not a known PlayerInputMap";
+        value = static_cast<io::PlayerInputMap>(-1);
+    }
+    static std::string format(io::PlayerInputMap value) {
+        if (const char* bare = io::playerInputBareName(value)) return bare;
+        streamWarning() << "Error: Unknown PlayerInputMap";
         return std::string();
     }
 };
@@ -157,6 +179,7 @@ constexpr zarn::ConsoleBindingOptions kCover{.active = &plugInActive<AOKCover>};
 constexpr zarn::ConsoleBindingOptions kMobile{.active = &plugInActive<AOKMobile>};
 constexpr zarn::ConsoleBindingOptions kPhysical{.active = &plugInActive<AOKPhysical>};
 constexpr zarn::ConsoleBindingOptions kUnit{.active = &plugInActive<AOKUnit>};
+constexpr zarn::ConsoleBindingOptions kControl{.active = &plugInActive<AOKControlInfo>};
 constexpr zarn::ConsoleBindingOptions kControl3d{.active = &plugInActive<AOKControlInfo, 1>};
 
 zarn::SetConsoleClassDefaults sPlugInDefaults("AITemplatePlugIn", zarn::c_fullAccess);
@@ -175,6 +198,9 @@ ConsoleProperty<int> sVehicleNumber(
 ConsoleProperty<float> sMaxSpeed(
     aiCommandList(), "maxSpeed", [] { return plugIn<AITemplateMobile>().maxSpeed; },
     [](float value) { plugIn<AITemplateMobile>().maxSpeed = value; }, kMobile);
+ConsoleProperty<float> sCoverSearchRadius(
+    aiCommandList(), "coverSearchRadius", [] { return plugIn<AITemplateMobile>().coverSearchRadius; },
+    [](float value) { plugIn<AITemplateMobile>().coverSearchRadius = value; }, kMobile);
 ConsoleMethod<void(float, float)> sSetSoundSphereRadius(
     aiCommandList(), "setSoundSphereRadius",
     [](float low, float high) {
@@ -203,48 +229,56 @@ ConsoleMethod<void(int, int)> sUnitSetBattleStrength(
     [](int index, int value) { plugIn<AITemplateUnit>().setBattleStrength(index, value); }, kUnit);
 ConsoleMethod<void(bool)> sSetHasExposedSoldier(
     aiCommandList(), "setHasExposedSoldier", [](bool on) { plugIn<AITemplateUnit>().hasExposedSoldier = on; }, kUnit);
-// The control information of either kind: a property per field, by the field it stands for.
-constexpr zarn::ConsoleBindingOptions kControl{.active = &plugInActive<AOKControlInfo>};
-template <auto Field>
-auto controlProperty(const char* name) {
-    using T = std::remove_reference_t<decltype(std::declval<AITemplateControlInfo&>().*Field)>;
-    return ConsoleProperty<T>(
-        aiCommandList(), name, [] { return plugIn<AITemplateControlInfo>().*Field; },
-        [](T value) { plugIn<AITemplateControlInfo>().*Field = value; }, kControl);
-}
-using CI = AITemplateControlInfo;
-ConsoleProperty<float> sThrottleSensitivity = controlProperty<&CI::throttleSensitivity>("throttleSensitivity");
-ConsoleProperty<float> sPitchSensitivity = controlProperty<&CI::pitchSensitivity>("pitchSensitivity");
-ConsoleProperty<float> sRollSensitivity = controlProperty<&CI::rollSensitivity>("rollSensitivity");
-ConsoleProperty<float> sYawSensitivity = controlProperty<&CI::yawSensitivity>("yawSensitivity");
-ConsoleProperty<float> sThrottleLookAhead = controlProperty<&CI::throttleLookAhead>("throttleLookAhead");
-ConsoleProperty<float> sPitchLookAhead = controlProperty<&CI::pitchLookAhead>("pitchLookAhead");
-ConsoleProperty<float> sRollLookAhead = controlProperty<&CI::rollLookAhead>("rollLookAhead");
-ConsoleProperty<float> sYawLookAhead = controlProperty<&CI::yawLookAhead>("yawLookAhead");
-ConsoleProperty<float> sThrottleScale = controlProperty<&CI::throttleScale>("throttleScale");
-ConsoleProperty<float> sPitchScale = controlProperty<&CI::pitchScale>("pitchScale");
-ConsoleProperty<float> sRollScale = controlProperty<&CI::rollScale>("rollScale");
-ConsoleProperty<float> sYawScale = controlProperty<&CI::yawScale>("yawScale");
-ConsoleProperty<float> sLookVerticalSensitivity = controlProperty<&CI::lookVerticalSensitivity>("lookVerticalSensitivity");
-ConsoleProperty<float> sLookHorizontalSensitivity =
-    controlProperty<&CI::lookHorizontalSensitivity>("lookHorizontalSensitivity");
-ConsoleProperty<float> sLookVerticalLookAhead = controlProperty<&CI::lookVerticalLookAhead>("lookVerticalLookAhead");
-ConsoleProperty<float> sLookHorizontalLookAhead =
-    controlProperty<&CI::lookHorizontalLookAhead>("lookHorizontalLookAhead");
-ConsoleProperty<float> sLookVerticalScale = controlProperty<&CI::lookVerticalScale>("lookVerticalScale");
-ConsoleProperty<float> sLookHorizontalScale = controlProperty<&CI::lookHorizontalScale>("lookHorizontalScale");
-ConsoleProperty<float> sMaxSpeedBumpinessFallOff =
-    controlProperty<&CI::maxSpeedBumpinessFallOff>("maxSpeedBumpinessFallOff");
-ConsoleProperty<int> sAimVerticalControl = controlProperty<&CI::aimVerticalControl>("aimVerticalControl");
-ConsoleProperty<int> sAimHorizontalControl = controlProperty<&CI::aimHorizontalControl>("aimHorizontalControl");
-ConsoleProperty<int> sLookVerticalControl = controlProperty<&CI::lookVerticalControl>("lookVerticalControl");
-ConsoleProperty<int> sLookHorizontalControl = controlProperty<&CI::lookHorizontalControl>("lookHorizontalControl");
+ConsoleProperty<float> sTurnRadius(
+    aiCommandList(), "turnRadius", [] { return plugIn<AITemplateMobile>().turnRadius; },
+    [](float value) { plugIn<AITemplateMobile>().turnRadius = value; }, kMobile);
+ConsoleProperty<float> sLodHeight(
+    aiCommandList(), "lodHeight", [] { return plugIn<AITemplateMobile>().lodHeight; },
+    [](float value) { plugIn<AITemplateMobile>().lodHeight = value; }, kMobile);
+// The control information's tuning and inputs, one property each.
+#define KORRIN_CONTROL_FLOAT(field)                                                                    \
+    ConsoleProperty<float> sControl_##field(                                                           \
+        aiCommandList(), #field, [] { return plugIn<AITemplateControlInfo>().field; },                 \
+        [](float value) { plugIn<AITemplateControlInfo>().field = value; }, kControl);
+#define KORRIN_CONTROL_INPUT(field)                                                                    \
+    ConsoleProperty<zarn::io::PlayerInputMap> sControl_##field(                                        \
+        aiCommandList(), #field,                                                                       \
+        [] { return static_cast<zarn::io::PlayerInputMap>(plugIn<AITemplateControlInfo>().field); },  \
+        [](zarn::io::PlayerInputMap value) { plugIn<AITemplateControlInfo>().field = value; }, kControl);
+KORRIN_CONTROL_FLOAT(throttleSensitivity)
+KORRIN_CONTROL_FLOAT(pitchSensitivity)
+KORRIN_CONTROL_FLOAT(rollSensitivity)
+KORRIN_CONTROL_FLOAT(yawSensitivity)
+KORRIN_CONTROL_FLOAT(pitchLookAhead)
+KORRIN_CONTROL_FLOAT(rollLookAhead)
+KORRIN_CONTROL_FLOAT(yawLookAhead)
+KORRIN_CONTROL_FLOAT(pitchScale)
+KORRIN_CONTROL_FLOAT(rollScale)
+KORRIN_CONTROL_FLOAT(yawScale)
+KORRIN_CONTROL_FLOAT(maxSpeedBumpinessFallOff)
+KORRIN_CONTROL_FLOAT(throttleLookAhead)
+KORRIN_CONTROL_FLOAT(throttleScale)
+KORRIN_CONTROL_FLOAT(lookVerticalSensitivity)
+KORRIN_CONTROL_FLOAT(lookHorizontalSensitivity)
+KORRIN_CONTROL_FLOAT(lookVerticalLookAhead)
+KORRIN_CONTROL_FLOAT(lookHorizontalLookAhead)
+KORRIN_CONTROL_FLOAT(lookVerticalScale)
+KORRIN_CONTROL_FLOAT(lookHorizontalScale)
+KORRIN_CONTROL_INPUT(driveThrottleControl)
+KORRIN_CONTROL_INPUT(driveTurnControl)
+KORRIN_CONTROL_INPUT(aimVerticalControl)
+KORRIN_CONTROL_INPUT(aimHorizontalControl)
+KORRIN_CONTROL_INPUT(lookVerticalControl)
+KORRIN_CONTROL_INPUT(lookHorizontalControl)
+#undef KORRIN_CONTROL_FLOAT
+#undef KORRIN_CONTROL_INPUT
+// The camera's limits relative to its mount, in degrees.
 ConsoleMethod<void(zarn::Vec3)> sSetCameraRelativeMinRotationDeg(
     aiCommandList(), "setCameraRelativeMinRotationDeg",
-    [](zarn::Vec3 degrees) { plugIn<CI>().setCameraRelativeMinRotationDeg(degrees); }, kControl);
+    [](zarn::Vec3 degrees) { plugIn<AITemplateControlInfo>().setCameraRelativeMinRotationDeg(degrees); }, kControl);
 ConsoleMethod<void(zarn::Vec3)> sSetCameraRelativeMaxRotationDeg(
     aiCommandList(), "setCameraRelativeMaxRotationDeg",
-    [](zarn::Vec3 degrees) { plugIn<CI>().setCameraRelativeMaxRotationDeg(degrees); }, kControl);
+    [](zarn::Vec3 degrees) { plugIn<AITemplateControlInfo>().setCameraRelativeMaxRotationDeg(degrees); }, kControl);
 ConsoleProperty<float> sMaxClimbAngle(
     aiCommandList(), "maxClimbAngle", [] { return plugIn<AITemplateControlInfo3d>().maxClimbAngle; },
     [](float value) { plugIn<AITemplateControlInfo3d>().maxClimbAngle = value; }, kControl3d);
@@ -268,6 +302,9 @@ ConsoleProperty<std::string> sWeaponActive(
 ConsoleProperty<float> sSoundSphereRadius(
     aiCommandList(), "soundSphereRadius", [] { return activeWeapon().soundSphereRadius; },
     [](float value) { activeWeapon().soundSphereRadius = value; }, kWeapon);
+ConsoleProperty<float> sMaxRange(
+    aiCommandList(), "maxRange", [] { return activeWeapon().maxRange; },
+    [](float value) { activeWeapon().maxRange = value; }, kWeapon);
 ConsoleMethod<void(CombatStrengthType, int)> sWeaponSetStrength(
     aiCommandList(), "setStrength", [](CombatStrengthType type, int value) { activeWeapon().setStrength(type, value); },
     kWeapon);

@@ -7,15 +7,17 @@
 #include "AI/IAISettings.h"
 #include "AI/IAITimer.h"
 #include "Engine/Core/Debug.h"
+#include "Engine/Geom/IGeometry.h"
 #include "Engine/WorldObject/IObjectTemplate.h"
 #include "Engine/WorldObject/IObject.h"
 #include "Engine/WorldObject/IPhysics.h"
 #include "AIUtils/AIAssert.h"
 #include "QVMaterialSystem/IArmor.h"
 #include "WorldObjTemplQV/FireArms.h"
+#include "WorldObjTemplQV/FireArmsBundle.h"
 #include "WorldObjTemplQV/FireArmsTemplate.h"
-#include "WorldObjTemplQV/IPlayerControlObject.h"
-#include "WorldObjTemplQV/SoldierFace.h"
+#include "Engine/WorldObject/IPlayerControlObject.h"
+#include "Engine/WorldObject/SoldierFace.h"
 
 namespace vosk::qv::ai {
 
@@ -61,6 +63,15 @@ float IPIPhysical::getRadius() const {
     AIObject* object = mInformation->getAIObject();
     zarn::world::IObject* world = object != nullptr ? object->getObject() : nullptr;
     return world != nullptr ? world->getBoundingRadius() : 0.0f;
+}
+
+zarn::LocalBoundingBox IPIPhysical::getLocalBoundingBox() const {
+    AIObject* object = mInformation->getAIObject();
+    zarn::world::IObject* world = object != nullptr ? object->getObject() : nullptr;
+    if (world == nullptr) return zarn::LocalBoundingBox(zarn::Vec3(0.0f, 0.0f, 0.0f), zarn::Vec3(0.0f, 0.0f, 0.0f));
+    if (zarn::geom::IGeometry* geometry = world->getGeometry()) return geometry->getBoundingBox();
+    const float r = world->getBoundingRadius();
+    return zarn::LocalBoundingBox(zarn::Vec3(-r, -r, -r), zarn::Vec3(r, r, r));
 }
 
 float IPIPhysical::getHealth() const {
@@ -218,14 +229,16 @@ bool AIObjectUnit::hasExposedSoldier() const {
     return unit != nullptr && unit->hasExposedSoldier;
 }
 
-// The information plug-in of each object kind: cover and control information have none yet.
+// The information plug-in of each object kind.
 InformationPlugIn* AIObjectPlugIn::createInformationPlugIn(Information* information, bool) {
     InformationPlugIn* made = nullptr;
     switch (getId()) {
+    case AOKCover: made = new (std::nothrow) IPICover(information, mTemplate); break;
     case AOKPhysical: made = new (std::nothrow) IPIPhysical(information, mTemplate); break;
     case AOKMobile: made = new (std::nothrow) IPIMobile(information, mTemplate); break;
     case AOKUnit: made = new (std::nothrow) IPIUnit(information, mTemplate); break;
     case AOKArmament: made = new (std::nothrow) IPIArmament(information); break;
+    case AOKControlInfo: made = new (std::nothrow) IPIControlInfo(information); break;
     default: return nullptr;
     }
     if (made == nullptr) zarn::streamError() << "AI::Allocation failed";
@@ -579,6 +592,12 @@ AIWeapon* IPIArmament::getWeapon(int id) const {
     return armament != nullptr ? armament->getWeapon(id) : nullptr;
 }
 
+const std::vector<AIWeapon*>& IPIArmament::getWeapons() const {
+    static const std::vector<AIWeapon*> none;
+    const AIObjectArmament* armament = armamentOf(mInformation);
+    return armament != nullptr ? armament->getWeapons() : none;
+}
+
 // ---- AI weapons -----------------------------------------------------------------------------------
 
 int32_t AIWeapon::release() {
@@ -612,6 +631,16 @@ int AIWeapon::getNMags() const {
     auto* firearm = dynamic_cast<zarn::world::FireArms*>(mObject);
     if (firearm == nullptr) return 0;
     return firearm->getTotalAmmo() < 0 ? -1 : static_cast<int>(firearm->getMags().size());
+}
+
+int AIWeapon::getAmmo() const {
+    if (!mKindKnown) {
+        mFireArms = dynamic_cast<zarn::world::FireArms*>(mObject);
+        mBundle = mFireArms == nullptr ? dynamic_cast<zarn::world::FireArmsBundle*>(mObject) : nullptr;
+        mKindKnown = true;
+    }
+    if (mFireArms != nullptr) return mFireArms->getTotalAmmo();
+    return mBundle != nullptr ? mBundle->getTotalAmmo() : 0;
 }
 
 zarn::IBase* AIWeapon::queryInterface(uint32_t iid) const {

@@ -1,4 +1,4 @@
-#include "AIKnowledge/AIObjectControlInfo.h"
+#include "AIKnowledge/AIObject.h"
 
 #include <algorithm>
 #include <cmath>
@@ -8,7 +8,7 @@
 #include "Engine/Core/Debug.h"
 #include "Engine/WorldObject/ICameraObject.h"
 #include "Engine/WorldObject/IObject.h"
-#include "WorldObjTemplQV/IPlayerControlObject.h"
+#include "Engine/WorldObject/IPlayerControlObject.h"
 #include "WorldObjTemplQV/QVfindEntryPoint.h"
 
 namespace vosk::qv::ai {
@@ -86,13 +86,6 @@ void AITemplateControlInfo::initFromObject(AIObject* object) {
     mInitialisedFromObject = true;
 }
 
-InformationPlugIn* AIObjectControlInfo::createInformationPlugIn(Information* information, bool real) {
-    if (!real) return nullptr;
-    auto* made = new (std::nothrow) IPIControlInfo(information);
-    if (made == nullptr) zarn::streamError() << "AI::Allocation failed";
-    return made;
-}
-
 void AIObjectControlInfo::init() {
     if (mOwner != nullptr && pcoOf(mOwner->getObject()) == nullptr)
         reportAIAssertion(kObjectPath, __LINE__, "pco", "AIObject is not attached to a playercontrolobject");
@@ -122,7 +115,7 @@ zarn::Mat4 AIObjectControlInfo::getCameraTransformation() const {
 }
 
 void AIObjectControlInfo::getCameraBaseTransformation(zarn::Mat4& out) const {
-    auto& controls = *static_cast<AITemplateControlInfo*>(mTemplate.get());
+    auto& controls = *static_cast<AITemplateControlInfo*>(mTemplate.get());  // shared with its other objects
     // A template made after its first object was initialised learns the rest pose on first use.
     if (!controls.isInitialisedFromObject() && pcoOf(mOwner != nullptr ? mOwner->getObject() : nullptr) != nullptr)
         controls.initFromObject(mOwner);
@@ -168,11 +161,6 @@ bool AIObjectControlInfo::validateCameraDirectionPitch(const zarn::Vec3& directi
 
 bool AIObjectControlInfo::validateCameraDirection(const zarn::Vec3& direction) const {
     return validateCameraDirectionPitch(direction) && validateCameraDirectionYaw(direction);
-}
-
-AIObjectControlInfo* IPIControlInfo::getObjectControlInfo() const {
-    AIObject* object = mInformation != nullptr ? mInformation->getAIObject() : nullptr;
-    return object != nullptr ? dynamic_cast<AIObjectControlInfo*>(object->getPlugIn(AOKControlInfo)) : nullptr;
 }
 
 }  // namespace vosk::qv::ai

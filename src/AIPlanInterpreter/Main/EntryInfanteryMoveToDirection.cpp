@@ -18,15 +18,15 @@
 
 namespace vosk::qv::ai {
 
-namespace {
+namespace cm = controlmath;
 
-using namespace controlmath;
+namespace {
 
 constexpr const char* kMoveToDirectionPath = "AIPlanInterpreter/EntryInfanteryMoveToDirection";
 constexpr float kTurnAngle = 0.17453292f;  // 10 degrees
 constexpr float kFullThrottleSpeed = 6.829f;
 
-float planeLength(const zarn::Vec2& a) { return std::sqrt(dot(a, a)); }
+float planeLength(const zarn::Vec2& a) { return std::sqrt(cm::dot(a, a)); }
 
 }  // namespace
 
@@ -48,14 +48,14 @@ bool EntryInfanteryMoveToDirection::execute(BotScript* statement, Bot* bot, bool
     // 2.
     const zarn::Vec3 facing = body->getFaceing();
     const zarn::Vec2 f(facing.x, facing.z);
-    const zarn::Vec2 n = normalised(f.y, -f.x);
+    const zarn::Vec2 n = cm::normalised(f.y, -f.x);
     float c = 0.0f, b = 0.0f;
     BAPCondition* turnInPlace = move->getTurnInPlaceCondition();
     if (turnInPlace != nullptr && turnInPlace->evaluate(bot)) {
         // 3. Turning on the spot towards the direction, without walking.
         const zarn::Vec3& d = move->getDirection();
         const zarn::Vec2 u(d.x, d.z);
-        c = dot(f, u) > 0.0f ? kHalfPi - std::acos(clampUnit(dot(n, u))) : signOf(dot(n, u)) * kHalfPi;
+        c = cm::dot(f, u) > 0.0f ? cm::kHalfPi - std::acos(cm::clampUnit(cm::dot(n, u))) : cm::signOf(cm::dot(n, u)) * cm::kHalfPi;
     } else {
         // 4.
         const zarn::Pos2* first = move->getFirstPoint();
@@ -66,7 +66,7 @@ bool EntryInfanteryMoveToDirection::execute(BotScript* statement, Bot* bot, bool
         // 5. The speed, negative while going backwards.
         const zarn::Vec3 speed = mobile->getSpeed();
         const float along = facing.x * speed.x + facing.y * speed.y + facing.z * speed.z;
-        const float v = mobile->getSpeedMagnitude() * signOf(along);
+        const float v = mobile->getSpeedMagnitude() * cm::signOf(along);
         // 6.
         const IAIPathfinding* paths = IAIPathfinding::instance;
         const int vehicle = mobile->getVehicleNumber();
@@ -95,15 +95,15 @@ bool EntryInfanteryMoveToDirection::execute(BotScript* statement, Bot* bot, bool
                         : level == lowest + 1 ? std::max(0.0f, 2.5f * v - r1)
                                               : std::max(0.0f, 4.5f * v - r1);
         const float k = r2 > 0.0f ? g / r2 : 0.0f;
-        const zarn::Vec2 t = normalised(d1.x + k * d2.x, d1.y + k * d2.y);
+        const zarn::Vec2 t = cm::normalised(d1.x + k * d2.x, d1.y + k * d2.y);
         // 11.
-        c = kHalfPi - std::acos(clampUnit(dot(n, t)));
-        if (dot(f, t) < 0.0f) c = signOf(c) * 90.0f * 0.017453292f;
+        c = cm::kHalfPi - std::acos(cm::clampUnit(cm::dot(n, t)));
+        if (cm::dot(f, t) < 0.0f) c = cm::signOf(c) * 90.0f * 0.017453292f;
         b = mobile->getMaxSpeed();
     }
     // 12., 13.
-    writeBotInput(input, zarn::io::PIMouseLookX, std::fabs(c) > kTurnAngle ? 5.0f * signOf(c) : c / kTurnAngle);
-    writeBotInput(input, zarn::io::PIThrottle, std::fabs(b) >= kFullThrottleSpeed ? signOf(b) : b / kFullThrottleSpeed);
+    writeBotInput(input, zarn::io::PIMouseLookX, std::fabs(c) > kTurnAngle ? 5.0f * cm::signOf(c) : c / kTurnAngle);
+    writeBotInput(input, zarn::io::PIThrottle, std::fabs(b) >= kFullThrottleSpeed ? cm::signOf(b) : b / kFullThrottleSpeed);
     // 14.
     const AIObject* object = body->getAIObject();
     const int current = object != nullptr ? object->getSoldierPose() : 0;

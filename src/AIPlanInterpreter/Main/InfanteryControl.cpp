@@ -4,7 +4,8 @@
 
 #include "AI/IAIDebugRenderer.h"
 #include "AIBotActionPlan/BotInput.h"
-#include "AIKnowledge/AIObjectControlInfo.h"
+#include "AIKnowledge/AIObject.h"
+#include "AIPlanInterpreter/GroundDriving.h"
 #include "AIPlanInterpreter/ControlMath.h"
 #include "AIPlanInterpreter/MouseControl.h"
 #include "AIUtils/AIAssert.h"
@@ -14,9 +15,9 @@
 
 namespace vosk::qv::ai {
 
-namespace {
+namespace cm = controlmath;
 
-using namespace controlmath;
+namespace {
 
 constexpr const char* kInfanteryControlPath = "AIPlanInterpreter/InfanteryControl";
 
@@ -32,15 +33,15 @@ bool infanteryControlTowardsDirection(const zarn::Vec3& direction, zarn::io::Pla
                                       bool& turning, int, int, float wantedThrottle) {
     checkpointPassed(kInfanteryControlPath, 111);
     // 1.
-    const zarn::Vec2 forward = normalised(view[8], view[10]);
-    const zarn::Vec2 wanted = normalised(direction.x, direction.z);
-    const zarn::Vec2 side = normalised(forward.y, -forward.x);
+    const zarn::Vec2 forward = cm::normalised(view[8], view[10]);
+    const zarn::Vec2 wanted = cm::normalised(direction.x, direction.z);
+    const zarn::Vec2 side = cm::normalised(forward.y, -forward.x);
     // 2.
     const bool vertical = wanted.x == 0.0f && wanted.y == 0.0f;
     float angle = 0.0f, ahead = 1.0f;
     if (!vertical) {
-        angle = std::acos(clampUnit(dot(wanted, side))) - kHalfPi;
-        ahead = dot(forward, wanted);
+        angle = std::acos(cm::clampUnit(cm::dot(wanted, side))) - cm::kHalfPi;
+        ahead = cm::dot(forward, wanted);
     }
     // 3.
     const zarn::Vec3 at(body[12], body[13], body[14]);
@@ -51,7 +52,7 @@ bool infanteryControlTowardsDirection(const zarn::Vec3& direction, zarn::io::Pla
     float throttle = wantedThrottle;
     turning = false;
     if (ahead < 0.0f || std::fabs(angle) > kInfanteryWalkAngle) {
-        if (ahead < 0.0f) angle = signOf(angle) * kHalfPi;
+        if (ahead < 0.0f) angle = cm::signOf(angle) * cm::kHalfPi;
         throttle = 0.0f;
         turning = true;
     }
@@ -60,9 +61,9 @@ bool infanteryControlTowardsDirection(const zarn::Vec3& direction, zarn::io::Pla
     const zarn::Vec3 target = vertical ? zarn::Vec3(view[8], view[9], view[10]) : direction;
     mouseControlLookAtDirection(target, view, verticalAngle, horizontalAngle, 0.0f, controlInfo, input, nullptr);
     // 6.
-    const AIObjectControlInfo* controls = controlInfo != nullptr ? controlInfo->getObjectControlInfo() : nullptr;
+    const AIObjectControlInfo* controls = controlValuesOf(controlInfo);
     const float sensitivity = controls != nullptr ? controls->getThrottleSensitivity() : 0.0f;
-    const float value = std::fabs(throttle) < sensitivity ? throttle / sensitivity : signOf(throttle);
+    const float value = std::fabs(throttle) < sensitivity ? throttle / sensitivity : cm::signOf(throttle);
     if (input != nullptr) writeBotInput(*input, zarn::io::PIThrottle, value);
     return true;
 }

@@ -7,7 +7,8 @@
 #include "AIBotActionPlan/BAPAMoveTo.h"
 #include "AIBotActionPlan/BAPCondition.h"
 #include "AIKnowledge/AIObject.h"
-#include "AIKnowledge/AIObjectControlInfo.h"
+#include "AIKnowledge/AIObject.h"
+#include "AIPlanInterpreter/GroundDriving.h"
 #include "AIKnowledge/IAIEnvironment.h"
 #include "AIKnowledge/Information.h"
 #include "AIPlanInterpreter/InfanteryControl.h"
@@ -66,7 +67,7 @@ void steerInfanteryTowards(BAPAMoveTo& move, Bot* bot, Information& body, const 
     // Without control information the soldier cannot be steered at all: the move fails rather
     // than read what is not there.
     auto* controls = static_cast<IPIControlInfo*>(body.getPlugIn(IPTControlInfo));
-    if (controls == nullptr || controls->getObjectControlInfo() == nullptr) {
+    if (controls == nullptr || controlValuesOf(controls) == nullptr) {
         success = false;
         finished = true;
         return;

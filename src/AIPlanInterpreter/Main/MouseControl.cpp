@@ -4,21 +4,22 @@
 #include <cmath>
 
 #include "AIBotActionPlan/BotInput.h"
-#include "AIKnowledge/AIObjectControlInfo.h"
+#include "AIKnowledge/AIObject.h"
+#include "AIPlanInterpreter/GroundDriving.h"
 #include "AIPlanInterpreter/ControlMath.h"
 #include "AIUtils/Checkpoint.h"
 #include "Engine/Io/PlayerInput.h"
 
 namespace vosk::qv::ai {
 
-namespace {
+namespace cm = controlmath;
 
-using namespace controlmath;
+namespace {
 
 constexpr float kLimitMargin = 0.001f;
 constexpr float kMaxLook = 4.0f;
 
-bool limited(float low, float high) { return !(low == -kPi && high == kPi); }
+bool limited(float low, float high) { return !(low == -cm::kPi && high == cm::kPi); }
 
 void writeLooks(zarn::io::PlayerInput* input, const AIObjectControlInfo& controls, float vertical, float horizontal) {
     if (input == nullptr) return;
@@ -38,44 +39,44 @@ bool withinLimit(float& angle, float current, float low, float high, bool positi
     if (positiveTowardsHigh ? (angle < 0.0f && current <= low + kLimitMargin)
                             : (angle < 0.0f && current >= high - kLimitMargin))
         return false;
-    if ((high - low) - std::fabs(angle) > kPi && signOf(baseCamera) != signOf(baseDirection))
-        angle = angle >= 0.0f ? angle - 2.0f * kPi : angle + 2.0f * kPi;
+    if ((high - low) - std::fabs(angle) > cm::kPi && cm::signOf(baseCamera) != cm::signOf(baseDirection))
+        angle = angle >= 0.0f ? angle - 2.0f * cm::kPi : angle + 2.0f * cm::kPi;
     return true;
 }
 
 }  // namespace
 
-float compressLook(float x) { return std::log10(9.0f * std::fabs(x) + 1.0f) * controlmath::signOf(x); }
+float compressLook(float x) { return std::log10(9.0f * std::fabs(x) + 1.0f) * cm::signOf(x); }
 
 void mouseControlLookAtDirection(const zarn::Vec3& direction, const zarn::Mat4& view, float& verticalAngle,
                                  float& horizontalAngle, float tolerance, IPIControlInfo* controlInfo,
                                  zarn::io::PlayerInput* input, bool* reachable) {
     checkpointPassed("AIPlanInterpreter/MouseControl", 50);
-    const AIObjectControlInfo* found = controlInfo != nullptr ? controlInfo->getObjectControlInfo() : nullptr;
+    const AIObjectControlInfo* found = controlValuesOf(controlInfo);
     if (found == nullptr) return;
     const AIObjectControlInfo& controls = *found;
     // 1.
-    const float u = clampUnit(dot(direction, row(view, 1)));
-    float r = clampUnit(dot(direction, row(view, 0)));
-    const float f = clampUnit(dot(direction, row(view, 2)));
+    const float u = cm::clampUnit(cm::dot(direction, cm::row(view, 1)));
+    float r = cm::clampUnit(cm::dot(direction, cm::row(view, 0)));
+    const float f = cm::clampUnit(cm::dot(direction, cm::row(view, 2)));
     const zarn::Vec3& low = controls.getCameraRelativeMinRotation();
     const zarn::Vec3& high = controls.getCameraRelativeMaxRotation();
     // 2. A limited horizontal axis: the turn that would carry the camera past a limit is tried the
     // other way round; when that passes the other limit the direction cannot be reached.
     if (limited(low.x, high.x)) {
         float h = std::asin(r);
-        if (f < 0.0f) h = signOf(h) * kPi - h;
+        if (f < 0.0f) h = cm::signOf(h) * cm::kPi - h;
         zarn::Vec3 relative;
         controls.getCameraRelativeRotation(relative);
         const float n = relative.x + h;
         if (n > high.x + kLimitMargin) {
-            if (n - 2.0f * kPi < low.x) {
+            if (n - 2.0f * cm::kPi < low.x) {
                 writeLooks(input, controls, 0.0f, 0.0f);
                 return;
             }
             r = -1.0f;
         } else if (n < low.x - kLimitMargin) {
-            if (n + 2.0f * kPi > high.x) {
+            if (n + 2.0f * cm::kPi > high.x) {
                 writeLooks(input, controls, 0.0f, 0.0f);
                 return;
             }
@@ -83,8 +84,8 @@ void mouseControlLookAtDirection(const zarn::Vec3& direction, const zarn::Mat4& 
         }
     }
     // 3.
-    verticalAngle = std::acos(compressLook(u)) - kHalfPi;
-    horizontalAngle = std::acos(compressLook(r)) - kHalfPi;
+    verticalAngle = std::acos(compressLook(u)) - cm::kHalfPi;
+    horizontalAngle = std::acos(compressLook(r)) - cm::kHalfPi;
     // 4. A direction straight behind gives both angles 0 too, but is no direction looked at.
     if (f >= 0.0f && std::fabs(verticalAngle) <= tolerance && std::fabs(horizontalAngle) <= tolerance) {
         writeLooks(input, controls, 0.0f, 0.0f);
@@ -93,7 +94,7 @@ void mouseControlLookAtDirection(const zarn::Vec3& direction, const zarn::Mat4& 
     }
     // 5. Behind: the fastest turn. Straight behind the horizontal angle is 0 and would never turn
     // the view round; it turns as for a direction just right of behind.
-    if (f < 0.0f) horizontalAngle = horizontalAngle == 0.0f ? -kHalfPi : signOf(horizontalAngle) * kHalfPi;
+    if (f < 0.0f) horizontalAngle = horizontalAngle == 0.0f ? -cm::kHalfPi : cm::signOf(horizontalAngle) * cm::kHalfPi;
     // 6.
     if (reachable != nullptr) {
         writeLooks(input, controls, 0.0f, 0.0f);
@@ -102,18 +103,18 @@ void mouseControlLookAtDirection(const zarn::Vec3& direction, const zarn::Mat4& 
         controls.getCameraBaseTransformation(base);
         if (limited(low.y, high.y) && verticalAngle != 0.0f) {
             const float g =
-                std::acos(clampUnit(dot(row(base, 1), row(camera, 1)))) * signOf(dot(row(base, 1), row(camera, 2)));
-            if (!withinLimit(verticalAngle, g, low.y, high.y, false, dot(row(base, 2), row(camera, 2)),
-                             dot(row(base, 2), direction))) {
+                std::acos(cm::clampUnit(cm::dot(cm::row(base, 1), cm::row(camera, 1)))) * cm::signOf(cm::dot(cm::row(base, 1), cm::row(camera, 2)));
+            if (!withinLimit(verticalAngle, g, low.y, high.y, false, cm::dot(cm::row(base, 2), cm::row(camera, 2)),
+                             cm::dot(cm::row(base, 2), direction))) {
                 *reachable = false;
                 return;
             }
         }
         if (limited(low.x, high.x) && horizontalAngle != 0.0f) {
             const float g =
-                std::acos(clampUnit(dot(row(base, 0), row(camera, 0)))) * signOf(dot(row(base, 0), row(camera, 2)));
-            if (!withinLimit(horizontalAngle, g, low.x, high.x, true, dot(row(base, 0), row(camera, 2)),
-                             dot(row(base, 0), direction))) {
+                std::acos(cm::clampUnit(cm::dot(cm::row(base, 0), cm::row(camera, 0)))) * cm::signOf(cm::dot(cm::row(base, 0), cm::row(camera, 2)));
+            if (!withinLimit(horizontalAngle, g, low.x, high.x, true, cm::dot(cm::row(base, 0), cm::row(camera, 2)),
+                             cm::dot(cm::row(base, 0), direction))) {
                 *reachable = false;
                 return;
             }
@@ -122,9 +123,9 @@ void mouseControlLookAtDirection(const zarn::Vec3& direction, const zarn::Mat4& 
     }
     // 7.
     const float vertical =
-        std::clamp(verticalAngle * signOf(controls.getPitchSensitivity()) * controls.getPitchScale(), -kMaxLook, kMaxLook);
+        std::clamp(verticalAngle * cm::signOf(controls.getPitchSensitivity()) * controls.getPitchScale(), -kMaxLook, kMaxLook);
     const float horizontal =
-        std::clamp(horizontalAngle * signOf(controls.getRollSensitivity()) * controls.getRollScale(), -kMaxLook, kMaxLook);
+        std::clamp(horizontalAngle * cm::signOf(controls.getRollSensitivity()) * controls.getRollScale(), -kMaxLook, kMaxLook);
     writeLooks(input, controls, vertical, horizontal);
 }
 
