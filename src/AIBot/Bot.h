@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "AI/BotLodLevel.h"
+#include "Engine/Math/Matrix.h"
 #include "Engine/Math/Vector.h"
 
 namespace vosk::zarn::io {
@@ -174,6 +175,9 @@ public:
     virtual float getSensingQuadInertia(unsigned int) const { return 0.0f; }
     virtual void resetSensingQuadInertia(unsigned int) {}
     virtual const std::map<unsigned int, FireObject*>* getAttackerMap() const { return nullptr; }
+
+    // The absolute transformation of the camera its player looks through; the identity without one.
+    virtual zarn::Mat4 getCameraTransformation() { return zarn::Mat4::getIdentity(); }
 
     // The bot's simulated input, which its AI player hands to the game.
     zarn::io::PlayerInput* getPlayerInput() const { return mPlayerInput; }

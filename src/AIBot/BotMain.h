@@ -145,6 +145,7 @@ public:
     int getPlayerId() override;
     int getInputId() override;
     AIPlayer* getPlayer() override { return m_player; }
+    zarn::Mat4 getCameraTransformation() override;
     void updatePlayerAction(bool outOfTime) override;
     bool isDead() override;
     bool setSide(int side) override;

@@ -92,10 +92,32 @@ public:
     int getLookHorizontalControl() const { return source().lookHorizontalControl; }
     int getAimVerticalControl() const { return source().aimVerticalControl; }
     int getAimHorizontalControl() const { return source().aimHorizontalControl; }
+    const zarn::Vec3& getCameraRelativeMinRotation() const { return source().cameraRelativeMinRotation; }
+    const zarn::Vec3& getCameraRelativeMaxRotation() const { return source().cameraRelativeMaxRotation; }
+
+    // Takes the camera's rest pose from the object into the template, once per template.
+    void init() override;
+    // The absolute transformation of the active camera of the player-control object; the AI
+    // object's own without one.
+    zarn::Mat4 getCameraTransformation() const;
+    // The camera's rest pose carried along with the object: the relative base transform times the
+    // object's transformation.
+    void getCameraBaseTransformation(zarn::Mat4& out) const;
+    // The yaw and pitch of the camera's direction of fire against its rest pose, as (yaw, pitch, 0).
+    void getCameraRelativeRotation(zarn::Vec3& out) const;
+    // Whether a world direction lies within the camera's limits (an axis from -pi to pi always
+    // passes); the full test checks pitch, then yaw.
+    bool validateCameraDirectionYaw(const zarn::Vec3& direction) const;
+    bool validateCameraDirectionPitch(const zarn::Vec3& direction) const;
+    bool validateCameraDirection(const zarn::Vec3& direction) const;
+    // The yaw and pitch of a direction against a camera base (rows right, up, forward).
+    static float yawAgainst(const zarn::Mat4& base, const zarn::Vec3& direction);
+    static float pitchAgainst(const zarn::Mat4& base, const zarn::Vec3& direction);
 
 private:
     // The plug-in is made only from a control-information template.
     const AITemplateControlInfo& source() const { return *static_cast<const AITemplateControlInfo*>(mTemplate.get()); }
+    zarn::Mat4 objectTransformation() const;
 };
 
 class AIWeapon;

@@ -12,6 +12,8 @@
 #include <vector>
 
 #include "AIKnowledge/IAIObject.h"
+#include "Engine/Math/Matrix.h"
+#include "Engine/Math/Vector.h"
 
 namespace vosk::zarn::world {
 class IObject;
@@ -149,6 +151,9 @@ public:
 
 class AITemplateControlInfo : public AITemplatePlugIn {
 public:
+    static constexpr int kNoInput = 52;  // no player input
+    static constexpr float kPi = 3.1415927f;
+
     AIObjectPlugIn* createPlugIn(AIObject* object, AITemplate* aiTemplate) override;
     int getId() const override { return AOKControlInfo; }
     // The bit set of the player inputs that drive the vehicle (bit n for input n; a control of
@@ -178,6 +183,30 @@ public:
     int aimHorizontalControl = 52;
     int lookVerticalControl = 52;
     int lookHorizontalControl = 52;
+
+    // The throttle's look-ahead and scale, and the look's gains, look-aheads and scales.
+    float throttleLookAhead = 0.0f, throttleScale = 0.0f;
+    float lookVerticalSensitivity = 0.0f, lookHorizontalSensitivity = 0.0f;
+    float lookVerticalLookAhead = 0.0f, lookHorizontalLookAhead = 0.0f;
+    float lookVerticalScale = 0.0f, lookHorizontalScale = 0.0f;
+    // How far the camera may turn from its rest pose on the vehicle (yaw, pitch, roll; radians).
+    // An axis from -pi to pi is not limited.
+    zarn::Vec3 cameraRelativeMinRotation{-kPi, -kPi, -kPi};
+    zarn::Vec3 cameraRelativeMaxRotation{kPi, kPi, kPi};
+    // Each component in degrees, turned into radians and held to -pi .. pi.
+    void setCameraRelativeMinRotationDeg(const zarn::Vec3& degrees);
+    void setCameraRelativeMaxRotationDeg(const zarn::Vec3& degrees);
+
+    // The camera's rest pose relative to the vehicle, taken once from the first player-control
+    // object with a camera whose AI object is initialised; the identity until then.
+    void initFromObject(AIObject* object);
+    const zarn::Mat4& getRelativeBaseTransform() const { return mRelativeBaseTransform; }
+    bool isInitialisedFromObject() const { return mInitialisedFromObject; }
+
+private:
+    zarn::Mat4 mRelativeBaseTransform = zarn::Mat4::getIdentity();
+    zarn::Mat4 mRelativeBaseTransformOld = zarn::Mat4::getIdentity();
+    bool mInitialisedFromObject = false;
 
 protected:
     static int controlBit(int input) { return input >= 0 && input < 32 ? int(1u << unsigned(input)) : 0; }

@@ -44,6 +44,11 @@ public:
     // the ground lies at 0 and there is no water.
     virtual float getHeight(float /*x*/, float /*z*/) const { return 0.0f; }
     virtual float getWaterLevel(float /*x*/, float /*z*/) const { return -3.4028235e38f; }
+    // How firmly the bot's side holds the bot's place (control) and how safe the place is
+    // (security), from the side's information grids; with no grid kept nothing is known and both
+    // are 0.
+    virtual float getControl(Bot* /*bot*/) const { return 0.0f; }
+    virtual float getSecurity(Bot* /*bot*/) const { return 0.0f; }
     // Hands damage that bots did to the game, on the target's world object; an attacker of null
     // is none. Without a game nothing happens.
     virtual void giveDamage(Information* /*target*/, Bot* /*attacker*/, float /*damage*/) {}

@@ -165,6 +165,13 @@ struct BotPaths : ::testing::Test {
         auto mobile = std::make_shared<ai::AITemplateMobile>();
         mobile->vehicleNumber = 0;
         aiTemplate->addPlugIn(mobile);
+        // Turned by the horizontal look (a turn to the right looks right) and walked at full throttle.
+        auto controls = std::make_shared<ai::AITemplateControlInfo>();
+        controls->throttleSensitivity = 1.0f;
+        controls->rollSensitivity = -1.0f;
+        controls->rollScale = 1.0f;
+        controls->lookHorizontalControl = vosk::zarn::io::PIMouseLookX;
+        aiTemplate->addPlugIn(controls);
         lastMobile = mobile.get();
         auto* aiObject = static_cast<ai::AIObject*>(aiTemplate->createObject(1, &object));
         object.mAIObjectComp = aiObject;
@@ -705,7 +712,20 @@ void stepSoldier(Body& soldier, const vosk::zarn::io::PlayerInput& input, float&
     soldier.setAbsoluteTransformation(m);
 }
 
+// A bot that looks through its soldier's eyes.
+struct ViewingBot final : ai::BotMain {
+    ViewingBot(Body& body)
+        : BotMain(new ai::AIPlayer(), 0, nullptr, 1.0f, 1.0f, 0, 0.5f, nullptr, nullptr, new ai::BotMemory(), nullptr, 1,
+                  nullptr, nullptr),
+          body(body) {}
+    vosk::zarn::Mat4 getCameraTransformation() override { return body.getAbsoluteTransformation(); }
+    Body& body;
+};
+
 TEST_F(BotPaths, ASoldierOrderedToAPointWalksThereAndItsMoveBehaviourEnds) {
+    bot = std::make_unique<ViewingBot>(soldier);
+    bot->setCurrentEquipment(objects.front()->getInformation(1));
+    lastMobile->maxSpeed = 6.0f;  // the wanted throttle: full
     ai::AISettings settings;
     settings.setMaxNBots(4);
     auto* generator = new ai::BBPGotoWaypointSoldier(1);

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <functional>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -379,10 +380,10 @@ std::string between(const std::string& out, const std::string& open, const std::
     return to == std::string::npos ? "" : out.substr(from + open.size(), to - from - open.size());
 }
 
-// Bot 3's position on the ground plane as the server answers it; `asked` numbers the question.
-bool botPosition(BackgroundServer& server, int& asked, float& x, float& z) {
+// A bot's position on the ground plane as the server answers it; `asked` numbers the question.
+bool botPosition(BackgroundServer& server, int& asked, float& x, float& z, int bot = 3) {
     const std::string open = "<p" + std::to_string(asked) + ">", close = "</p" + std::to_string(asked++) + ">";
-    server.send("echo " + open + "\nAI.getBotPosition 3\necho " + close + "\n");
+    server.send("echo " + open + "\nAI.getBotPosition " + std::to_string(bot) + "\necho " + close + "\n");
     if (!server.waitForOutput(close)) return false;
     std::istringstream at(between(server.out(), open, close));
     float y = 0.0f;
@@ -392,9 +393,12 @@ bool botPosition(BackgroundServer& server, int& asked, float& x, float& z) {
 
 // A co-operative game with one client, once its bot 3 lives.
 struct GameWithScout {
-    GameWithScout()
+    // `more` gives the client's further options once the server runs.
+    explicit GameWithScout(const std::function<std::string(korrin_test::ServedGame&)>& more = nullptr)
         : game(playCooperatively), server(*game.server),
-          clients(game.port, std::string("--team 1 --levelcheck ") + korrin_test::kTinyLevelCheck + " --name Scout",
+          clients(game.port,
+                  std::string("--team 1 --levelcheck ") + korrin_test::kTinyLevelCheck + " --name Scout" +
+                      (more ? more(game) : std::string()),
                   game.files.dir() / "client.pid") {}
     bool started() { return game.port > 0 && clients.started() && server.waitForOutput("\nSTREAM_DEBUG: Bot 3 alive '"); }
     void quit() {
@@ -434,34 +438,101 @@ TEST(AIProgram, ABotOrderedToAPointTakesUpItsMoveBehaviourAndPlansItsRoute) {
     EXPECT_FALSE(contains(server.out(), "Step out!")) << server.out();
 }
 
-// A soldier bot sent 40 away walks there along its searched path and halts near the point. It
-// waits for the soldier to walk on the throttle and look inputs its bot writes.
-TEST(AIProgram, DISABLED_ASoldierBotWalksToThePointItIsSentTo) {
-    GameWithScout scout;
+// A bot's answer to an "AI." query of one bot (its active behaviour: 0 Idle, 1 MoveTo in the
+// sample; its side), -2 without an answer.
+int botAnswer(BackgroundServer& server, int& asked, const std::string& query, int bot) {
+    const std::string open = "<b" + std::to_string(asked) + ">", close = "</b" + std::to_string(asked++) + ">";
+    server.send("echo " + open + "\nAI." + query + " " + std::to_string(bot) + "\necho " + close + "\n");
+    if (!server.waitForOutput(close)) return -2;
+    std::istringstream answer(between(server.out(), open, close));
+    int value = -2;
+    answer >> value;
+    return value;
+}
+
+// A soldier bot sent to a point 40 behind it turns on the spot, walks there along its searched
+// path at the soldier's own pace, halts near the point, stays there and stands idle again.
+TEST(AIProgram, ASoldierBotWalksToThePointItIsSentTo) {
+    // The scout's client reads the soldiers of both sides as the sample's soldier templates.
+    GameWithScout scout([](korrin_test::ServedGame& game) {
+        if (!game.server->waitForOutput(" named SouthUniform\n")) return std::string();
+        const std::string out = game.server->out();
+        return " --content '" + game.files.dir().string() + "' --soldier NorthUniform --soldiers " +
+               korrin_test::templateIdOf(out, "NorthUniform") + ":NorthUniform," +
+               korrin_test::templateIdOf(out, "SouthUniform") + ":SouthUniform";
+    });
     BackgroundServer& server = scout.server;
     ASSERT_TRUE(scout.started()) << server.out();
-    int asked = 0;
-    const auto position = [&](float& x, float& z) { return botPosition(server, asked, x, z); };
-    float x = 0.0f, z = 0.0f;
-    ASSERT_TRUE(position(x, z)) << server.out();
-    const float goalX = x + 40.0f < 500.0f ? x + 40.0f : x - 40.0f, goalZ = z;
+    // The soldier settles on the ground after its spawn.
+    std::this_thread::sleep_for(std::chrono::seconds(2));
+    int asked = 0, askedBehaviour = 0;
+    // A bot of the scout's side, whose soldier the scout's client is sent.
+    int bot = 0;
+    while (bot < 7 && botAnswer(server, askedBehaviour, "getBotSide", bot) != 1) ++bot;
+    const auto position = [&](float& x, float& z) { return botPosition(server, asked, x, z, bot); };
+    const auto activeBehaviour = [&] { return botAnswer(server, askedBehaviour, "getActiveBehaviour", bot); };
+    float x0 = 0.0f, z0 = 0.0f;
+    ASSERT_TRUE(position(x0, z0)) << server.out();
+    ASSERT_TRUE(x0 != 0.0f || z0 != 0.0f) << "bot " << bot << " has no soldier\n" << server.out();
+    // The sample's soldiers spawn facing north (+z): the point lies behind.
+    const float goalX = x0, goalZ = z0 - 40.0f;
     std::ostringstream order;
-    order << "AI.botMoveTo 3 " << goalX << "/0/" << goalZ << " 3\n";
+    order << "AI.botMoveTo 3 " << goalX << "/0/" << goalZ << " " << bot << "\n";  // radius 3
+    const auto sent = std::chrono::steady_clock::now();
     server.send(order.str());
-    const float start = std::fabs(goalX - x);
-    float distance = start, closest = start;
-    for (int second = 0; second < 45 && closest > 7.0f; ++second) {
+    // Turning round on the spot first.
+    std::string samples;
+    for (int i = 0; i < 3; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        float x = 0.0f, z = 0.0f;
+        ASSERT_TRUE(position(x, z)) << server.out();
+        samples += " " + std::to_string(std::hypot(x - x0, z - z0));
+        EXPECT_LT(std::hypot(x - x0, z - z0), 0.3f) << samples;
+    }
+    float x = x0, z = z0, closest = 40.0f;
+    bool walkedAsMoveTo = false;
+    // The sample's soldier walks about a metre a second: some 40 s for the way and the turn, more
+    // on a loaded machine.
+    while (closest > 7.0f && std::chrono::steady_clock::now() - sent < std::chrono::seconds(70)) {
         std::this_thread::sleep_for(std::chrono::seconds(1));
         ASSERT_TRUE(position(x, z)) << server.out();
-        distance = std::hypot(goalX - x, goalZ - z);
-        closest = std::min(closest, distance);
+        closest = std::min(closest, std::hypot(goalX - x, goalZ - z));
+        if (std::hypot(x - x0, z - z0) > 5.0f && !walkedAsMoveTo)
+            walkedAsMoveTo = activeBehaviour() == 1;
     }
-    EXPECT_LT(closest, 7.0f) << "from " << start << " now " << distance << "\n" << server.out();
-    // Arrived, it stays there.
+    const auto took = std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() - sent).count();
+    EXPECT_LT(closest, 7.0f) << "from 40 now " << std::hypot(goalX - x, goalZ - z) << "\n" << server.out();
+    EXPECT_LE(took, 70) << "seconds";
+    EXPECT_TRUE(walkedAsMoveTo);
+    // There it halts, stays, and its move behaviour gives way to standing idle.
+    std::this_thread::sleep_for(std::chrono::seconds(2));
+    float x1 = 0.0f, z1 = 0.0f;
+    ASSERT_TRUE(position(x1, z1)) << server.out();
     std::this_thread::sleep_for(std::chrono::seconds(2));
     ASSERT_TRUE(position(x, z)) << server.out();
+    EXPECT_LT(std::hypot(x - x1, z - z1), 0.3f);
     EXPECT_LT(std::hypot(goalX - x, goalZ - z), 7.0f);
+    int behaviour = -2;
+    for (int i = 0; i < 10 && (behaviour = activeBehaviour()) != 0; ++i)
+        std::this_thread::sleep_for(std::chrono::seconds(1));
+    EXPECT_EQ(behaviour, 0);
+    // The scout saw a soldier move from where the bot stood to where it halted.
+    const std::vector<korrin_test::ClientLine> lines = scout.clients.stop();
+    ASSERT_EQ(lines.size(), 1u);
+    std::istringstream soldiers(lines[0].field("soldiers"));
+    bool seen = false;
+    for (unsigned id = 0; soldiers >> id;) {
+        float from[3] = {}, to[3] = {};
+        std::string first, arrow, last, hp1, hp2, records;
+        soldiers >> first >> hp1 >> arrow >> last >> hp2 >> records;
+        if (std::sscanf(first.c_str(), "%f/%f/%f", &from[0], &from[1], &from[2]) != 3 ||
+            std::sscanf(last.c_str(), "%f/%f/%f", &to[0], &to[1], &to[2]) != 3)
+            continue;
+        if (std::hypot(from[0] - x0, from[2] - z0) < 2.0f && std::hypot(to[0] - goalX, to[2] - goalZ) < 7.0f) seen = true;
+    }
+    EXPECT_TRUE(seen) << "from " << x0 << "/" << z0 << " to " << goalX << "/" << goalZ << ": " << lines[0].text;
     scout.quit();
+    EXPECT_FALSE(contains(server.out(), "Step out!")) << server.out();
 }
 
 // A co-operative game without automatic bots: the joined client's player becomes a bot that
@@ -590,7 +661,7 @@ TEST(AIProgram, AKindTheSoldiersInterpreterCannotRunIsNamedOnceItsBotPlays) {
         playCooperatively(dir);
         const fs::path script = dir / "korrin" / "Game" / "AIBehaviours.con";
         std::string text = readFile(script);
-        const std::string line = "aiSettings.addInterpreterEntry Soldier InfanteryResetControls\n";
+        const std::string line = "aiSettings.addInterpreterEntry Soldier InfanteryResetControls BLLFull\n";
         const size_t at = text.find(line);
         ASSERT_NE(at, std::string::npos) << text;
         text.erase(at, line.size());

@@ -21,7 +21,10 @@
 #include "AIPlanInterpreter/EntryCarMoveToObject.h"
 #include "AIPlanInterpreter/EntryCarResetControls.h"
 #include "AIPlanInterpreter/EntryInfanteryMoveTo.h"
+#include "AIPlanInterpreter/EntryInfanteryMoveToDirection.h"
+#include "AIPlanInterpreter/EntryInfanteryMoveToObject.h"
 #include "AIPlanInterpreter/EntryInfanteryResetControls.h"
+#include "AIPlanInterpreter/EntrySoldierPose.h"
 #include "AIPlanInterpreter/EntryTrigger.h"
 #include "AI/StrategyManager.h"
 #include "AIStrategic/SAI.h"
@@ -41,8 +44,11 @@ AIConsole::AIConsole() {
             << "Singleton can't be initialied more than one time";
     m_instance = this;
     m_bapEntries.emplace("InfanteryMoveTo", std::make_unique<EntryInfanteryMoveTo>());
+    m_bapEntries.emplace("InfanteryMoveToObject", std::make_unique<EntryInfanteryMoveToObject>());
+    m_bapEntries.emplace("InfanteryMoveToDirection", std::make_unique<EntryInfanteryMoveToDirection>());
     m_bapEntries.emplace("InfanteryResetControls", std::make_unique<EntryInfanteryResetControls>());
     m_bapEntries.emplace("Trigger", std::make_unique<EntryTrigger>());
+    m_bapEntries.emplace("SoldierPose", std::make_unique<EntrySoldierPose>());
     // Wheeled vehicles.
     m_bapEntries.emplace("CarMoveTo", std::make_unique<EntryCarMoveTo>());
     m_bapEntries.emplace("CarMoveToDirection", std::make_unique<EntryCarMoveToDirection>());

@@ -10,6 +10,7 @@
 #include "Engine/Io/PlayerInput.h"
 #include "RERiruVodOrez/GameConsoleTypes.h"
 #include "engine/console/ConsoleBinding.h"
+#include "engine/console/ConsoleMathTypes.h"
 
 namespace vosk::zarn {
 
@@ -255,6 +256,14 @@ KORRIN_CONTROL_FLOAT(pitchScale)
 KORRIN_CONTROL_FLOAT(rollScale)
 KORRIN_CONTROL_FLOAT(yawScale)
 KORRIN_CONTROL_FLOAT(maxSpeedBumpinessFallOff)
+KORRIN_CONTROL_FLOAT(throttleLookAhead)
+KORRIN_CONTROL_FLOAT(throttleScale)
+KORRIN_CONTROL_FLOAT(lookVerticalSensitivity)
+KORRIN_CONTROL_FLOAT(lookHorizontalSensitivity)
+KORRIN_CONTROL_FLOAT(lookVerticalLookAhead)
+KORRIN_CONTROL_FLOAT(lookHorizontalLookAhead)
+KORRIN_CONTROL_FLOAT(lookVerticalScale)
+KORRIN_CONTROL_FLOAT(lookHorizontalScale)
 KORRIN_CONTROL_INPUT(driveThrottleControl)
 KORRIN_CONTROL_INPUT(driveTurnControl)
 KORRIN_CONTROL_INPUT(aimVerticalControl)
@@ -263,6 +272,13 @@ KORRIN_CONTROL_INPUT(lookVerticalControl)
 KORRIN_CONTROL_INPUT(lookHorizontalControl)
 #undef KORRIN_CONTROL_FLOAT
 #undef KORRIN_CONTROL_INPUT
+// The camera's limits relative to its mount, in degrees.
+ConsoleMethod<void(zarn::Vec3)> sSetCameraRelativeMinRotationDeg(
+    aiCommandList(), "setCameraRelativeMinRotationDeg",
+    [](zarn::Vec3 degrees) { plugIn<AITemplateControlInfo>().setCameraRelativeMinRotationDeg(degrees); }, kControl);
+ConsoleMethod<void(zarn::Vec3)> sSetCameraRelativeMaxRotationDeg(
+    aiCommandList(), "setCameraRelativeMaxRotationDeg",
+    [](zarn::Vec3 degrees) { plugIn<AITemplateControlInfo>().setCameraRelativeMaxRotationDeg(degrees); }, kControl);
 ConsoleProperty<float> sMaxClimbAngle(
     aiCommandList(), "maxClimbAngle", [] { return plugIn<AITemplateControlInfo3d>().maxClimbAngle; },
     [](float value) { plugIn<AITemplateControlInfo3d>().maxClimbAngle = value; }, kControl3d);

@@ -179,6 +179,10 @@ void BotMain::setName(const std::string& name) {
 }
 
 std::string BotMain::getName() const { return m_player != nullptr ? m_player->getName() : std::string(); }
+zarn::Mat4 BotMain::getCameraTransformation() {
+    return m_player != nullptr ? m_player->getCameraTransformation() : zarn::Mat4::getIdentity();
+}
+
 int BotMain::getPlayerId() { return m_player != nullptr ? m_player->getId() : -1; }
 int BotMain::getInputId() { return m_player != nullptr ? m_player->getInputId() : -1; }
 

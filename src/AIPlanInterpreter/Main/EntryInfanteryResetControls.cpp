@@ -3,32 +3,26 @@
 #include "AIBot/Bot.h"
 #include "AIBotActionPlan/BAPAResetControls.h"
 #include "AIBotActionPlan/BotInput.h"
+#include "AIPlanInterpreter/InfanteryControl.h"
 #include "AIUtils/Checkpoint.h"
+#include "Engine/Core/Debug.h"
 
 namespace vosk::qv::ai {
-
-bool infanteryResetControls(zarn::io::PlayerInput& input, bool drive, bool aim, bool buttons) {
-    using namespace zarn::io;
-    if (drive)
-        for (int control : {PIYaw, PIRoll, PIPitch, PIThrottle, PIMouseLookX, PIMouseLookY})
-            writeBotInput(input, control, 0.0f);
-    if (aim)
-        for (int control : {PIMouseLookX, PIMouseLookY}) writeBotInput(input, control, 0.0f);
-    if (buttons)
-        for (int control : {PIFire, PIAltFire, PIMenuSelect1, PIMenuSelect2, PIMenuSelect3, PIUse, PIReload})
-            writeBotInput(input, control, 0.0f);
-    return true;
-}
 
 bool EntryInfanteryResetControls::execute(BotScript* statement, Bot* bot, bool& success, bool& finished) {
     checkpointPassed("AIPlanInterpreter/EntryInfanteryResetControls", __LINE__);
     auto* reset = dynamic_cast<BAPAResetControls*>(statement);
     zarn::io::PlayerInput* input = bot != nullptr ? bot->getPlayerInput() : nullptr;
     if (reset != nullptr && input != nullptr) {
-        if (reset->hasSingleInput())
-            writeBotInput(*input, reset->getInput(), 0.0f);
-        else
+        if (reset->hasSingleInput()) {
+            const int control = reset->getInput();
+            if (control > 51)
+                zarn::streamError() << "1 setInput out of range: " << control << ". Max is: " << 52;
+            else
+                writeBotInput(*input, control, 0.0f);
+        } else {
             infanteryResetControls(*input, reset->resetMove(), reset->resetLook(), reset->resetTrigger());
+        }
     }
     success = true;
     finished = true;

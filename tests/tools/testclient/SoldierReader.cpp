@@ -247,4 +247,62 @@ std::string SoldierReader::reportField() const {
     return field;
 }
 
+SoldierGhosts::SoldierGhosts(const SoldierWorld& world, std::map<uint32_t, std::string> soldierTemplates)
+    : mWorld(world), mSoldierTemplates(std::move(soldierTemplates)) {}
+
+SoldierGhosts::~SoldierGhosts() {
+    for (auto& [id, ghost] : mGhosts)
+        if (ghost.soldier != nullptr) ghost.soldier->destroy();
+}
+
+void SoldierGhosts::created(uint16_t firstId, uint32_t templateId, int count) {
+    const auto soldier = mSoldierTemplates.find(templateId);
+    for (int i = 0; i < count; ++i) {
+        const uint16_t id = static_cast<uint16_t>(firstId + i);
+        auto found = mGhosts.find(id);
+        if (found != mGhosts.end()) {
+            if (found->second.soldier != nullptr) found->second.soldier->destroy();
+            mGhosts.erase(found);
+        }
+        if (soldier != mSoldierTemplates.end()) mGhosts[id].soldier = mWorld.makeSoldier(soldier->second);
+    }
+}
+
+void SoldierGhosts::read(uint16_t id, const unsigned char* state, uint32_t length, const float* reference,
+                         uint16_t own) {
+    auto found = mGhosts.find(id);
+    if (id == own || found == mGhosts.end()) return;
+    Ghost& ghost = found->second;
+    QVSoldierNetworkable* component = componentOf(ghost.soldier);
+    if (component == nullptr) return;
+    BitStream stream(std::max<uint32_t>(1, (length + 7) / 8));
+    if (!load(stream, state, length)) return;
+    if (reference != nullptr) stream.setReference(reference[0], reference[1], reference[2]);
+    QVSoldierNetworkable::getBitsReadThisFrame();
+    component->setNetUpdate(stream, 0.0f, false, nullptr);
+    if (QVSoldierNetworkable::getBitsReadThisFrame() == 0 || stream.getReadPos() > length) return;
+    const QVSoldierNetworkable::UPDATE& r = component->ring()[component->mNewestIndex];
+    const float at[3] = {r.position.x, r.position.y, r.position.z};
+    const long hitPoints = static_cast<long>(r.hitPoints);
+    if (ghost.records++ == 0) {
+        std::copy(at, at + 3, ghost.first);
+        ghost.firstHitPoints = hitPoints;
+    }
+    std::copy(at, at + 3, ghost.last);
+    ghost.lastHitPoints = hitPoints;
+}
+
+std::string SoldierGhosts::reportField() const {
+    std::string field = " | soldiers";
+    for (const auto& [id, ghost] : mGhosts) {
+        if (ghost.records == 0) continue;
+        char text[192];
+        std::snprintf(text, sizeof text, " %u %.1f/%.1f/%.1f hp%ld > %.1f/%.1f/%.1f hp%ld records%d",
+                      static_cast<unsigned>(id), ghost.first[0], ghost.first[1], ghost.first[2], ghost.firstHitPoints,
+                      ghost.last[0], ghost.last[1], ghost.last[2], ghost.lastHitPoints, ghost.records);
+        field += text;
+    }
+    return field;
+}
+
 }  // namespace korrin_test

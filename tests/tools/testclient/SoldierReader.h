@@ -57,6 +57,8 @@ public:
     SoldierReader& operator=(const SoldierReader&) = delete;
 
     bool ready() const { return mSoldier != nullptr; }
+    // The network id of the client's soldier; 0 until a record of it was read.
+    uint16_t id() const { return mId; }
     // The control-object state of the object `id`: `state` holds `length` bits (from the first
     // byte's lowest bit on) that follow its network id, `position` is the controlled root's position
     // the section gave (the reference of the positions that follow), `tick` the section's tick.
@@ -96,6 +98,40 @@ private:
     float mTime = 0.0f;       // of the last control state, in milliseconds
     std::map<uint16_t, Counts> mCounts;
     std::vector<long> mHealth;  // the soldier's whole hit points, each change
+};
+
+// The soldiers of others (players and bots): every object created of one of the soldier templates
+// but the client's own soldier, its update records read by the real soldier component bound to a
+// soldier of that template, as the client's own records are read.
+class SoldierGhosts {
+public:
+    // The soldier templates by the server's template id.
+    SoldierGhosts(const SoldierWorld& world, std::map<uint32_t, std::string> soldierTemplates);
+    ~SoldierGhosts();
+    SoldierGhosts(const SoldierGhosts&) = delete;
+    SoldierGhosts& operator=(const SoldierGhosts&) = delete;
+
+    // The server created `count` objects of the template with the network ids from `firstId` on;
+    // an id taken by an object that is no soldier is one no longer.
+    void created(uint16_t firstId, uint32_t templateId, int count);
+    // An update record (see SoldierReader::readRecord) of the object `id`; the client's own soldier
+    // (`own`) and objects that are no soldiers are passed over.
+    void read(uint16_t id, const unsigned char* state, uint32_t length, const float* reference, uint16_t own);
+    // " | soldiers" and for each soldier whose record was read, by network id: " <id>
+    // <x>/<y>/<z> hp<hit points> > <x>/<y>/<z> hp<hit points> records<records>", its first and last
+    // records read.
+    std::string reportField() const;
+
+private:
+    struct Ghost {
+        vosk::zarn::world::IObject* soldier = nullptr;
+        int records = 0;
+        float first[3] = {}, last[3] = {};
+        long firstHitPoints = 0, lastHitPoints = 0;
+    };
+    const SoldierWorld& mWorld;
+    std::map<uint32_t, std::string> mSoldierTemplates;
+    std::map<uint16_t, Ghost> mGhosts;
 };
 
 }  // namespace korrin_test

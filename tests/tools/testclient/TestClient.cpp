@@ -57,6 +57,8 @@ JoiningClient::JoiningClient(int index, const JoinOptions& options) : mIndex(ind
     mShots.setProjectileTemplates(mOptions.projectileTemplates);
     if (mOptions.soldierWorld != nullptr)
         mSoldier = std::make_unique<SoldierReader>(*mOptions.soldierWorld, mOptions.soldierTemplate);
+    if (mOptions.soldierWorld != nullptr && !mOptions.soldierTemplates.empty())
+        mSoldierGhosts = std::make_unique<SoldierGhosts>(*mOptions.soldierWorld, mOptions.soldierTemplates);
     restartTransport();
 }
 
@@ -144,6 +146,8 @@ void JoiningClient::takePayload(const unsigned char* bytes, uint32_t length) {
                 mShots.read(object, state, bits);
                 mPoints.read(object, state, bits, secondsConnected());
                 if (mSoldier != nullptr) mSoldier->readRecord(object, state, bits, reference);
+                if (mSoldierGhosts != nullptr)
+                    mSoldierGhosts->read(object, state, bits, reference, mSoldier != nullptr ? mSoldier->id() : 0);
             };
             ControlReader control;
             if (mSoldier != nullptr)
@@ -215,6 +219,7 @@ void JoiningClient::handle(GameEvent& event) {
             if (e.hasTransform) mRecord.ghosts.placed[e.objectId] = {e.position.x, e.position.y, e.position.z};
             mShots.created(e.objectId, e.tId);
             if (mSoldier != nullptr) mSoldier->created(e.objectId, 1);
+            if (mSoldierGhosts != nullptr) mSoldierGhosts->created(e.objectId, e.tId, 1);
             break;
         }
         case GECreateMultipleObjects: {
@@ -224,6 +229,7 @@ void JoiningClient::handle(GameEvent& event) {
                                           std::to_string(e.numObjects));
             mShots.created(e.objectId, e.tId, e.numObjects);
             if (mSoldier != nullptr) mSoldier->created(e.objectId, e.numObjects);
+            if (mSoldierGhosts != nullptr) mSoldierGhosts->created(e.objectId, e.tId, e.numObjects);
             break;
         }
         case GECreatePlayer: {
@@ -421,6 +427,7 @@ std::string JoiningClient::reportLine(SteadyClock::time_point now) const {
     line << " | kills";
     for (const std::string& kill : mKills) line << ' ' << kill;
     line << mShots.reportField() << (mSoldier != nullptr ? mSoldier->reportField() : std::string(" | soldier"));
+    if (mSoldierGhosts != nullptr) line << mSoldierGhosts->reportField();
     return line.str();
 }
 

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -62,6 +63,9 @@ struct JoinOptions {
     // the state is passed over and the soldier field stays empty).
     const SoldierWorld* soldierWorld = nullptr;
     std::string soldierTemplate;
+    // With a soldier world: the soldier templates by template id, whose objects' update records the
+    // soldiers field reports (none: no such field).
+    std::map<uint32_t, std::string> soldierTemplates;
     // The clock of the client and its transport (null: the production clock); a soak run hands
     // down the server's manual clock.
     const vosk::zarn::Clock* clock = nullptr;
@@ -154,6 +158,7 @@ private:
     ShotReader mShots;        // the activations of the projectiles it is sent
     PointReader mPoints;      // the control points as their ghost records tell them
     std::unique_ptr<SoldierReader> mSoldier;  // the soldier it controls, when it has a soldier world
+    std::unique_ptr<SoldierGhosts> mSoldierGhosts;  // the others' soldiers, when their templates are given
     bool mRequestsStarted = false;
     std::set<int> mAlive;  // the players the server said alive
     std::vector<std::string> mKills;  // "<killer>><victim>" of each kill (or team kill) it was told

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
+#include <map>
 #include <memory>
 #include <optional>
 #include <set>
@@ -43,6 +44,7 @@ void usage() {
                  "         [--content FOLDER --soldier TEMPLATE]   (the control-object state is read by a soldier of\n"
                  "             the template, made from the game folder's networkable infos, animation states and\n"
                  "             soldier templates)\n"
+                 "         [--soldiers ID:TEMPLATE,...]   (with --content: the soldier templates by template id)\n"
                  "         [--teams T,T,...]   (the team of each client in turn; - asks for no player, x does not\n"
                  "             answer the challenge either)\n"
                  "         [--send K:REQUEST]...   (client K sends it once every client has joined), REQUEST one of\n"
@@ -72,7 +74,9 @@ void usage() {
                  "shots (template id:activations of its projectiles, for each projectile template created) |\n"
                  "soldier (with --content: network id, x/y/z, hp<hit points>, alive|dead, item<active item>,\n"
                  "body<lower>/<upper>, full<records> delta<records> records<update records> failed<records> of the\n"
-                 "soldier, others<records> of other control objects, health <each whole hit points it had>)\n";
+                 "soldier, others<records> of other control objects, health <each whole hit points it had>) |\n"
+                 "soldiers (with --soldiers: for each other soldier, network id, x/y/z hp<hit points> of its first\n"
+                 "and of its last update record > , records<records>)\n";
 }
 
 bool number(const std::string& text, double low, double high, double& out) {
@@ -81,6 +85,19 @@ bool number(const std::string& text, double low, double high, double& out) {
     if (!(in >> value) || !in.eof() || value < low || value > high) return false;
     out = value;
     return true;
+}
+
+// "ID:NAME,ID:NAME,...": template ids with their names, none empty.
+bool namedIdList(const std::string& text, std::map<uint32_t, std::string>& out) {
+    std::istringstream items(text);
+    for (std::string item; std::getline(items, item, ',');) {
+        const size_t colon = item.find(':');
+        double id = 0;
+        if (colon == std::string::npos || colon + 1 == item.size() || !number(item.substr(0, colon), 0, 4294967295.0, id))
+            return false;
+        out[static_cast<uint32_t>(id)] = item.substr(colon + 1);
+    }
+    return !out.empty();
 }
 
 // "12,40": template ids.
@@ -136,6 +153,7 @@ bool parse(int argc, char** argv, Run& run) {
         else if (key == "--connect-seconds" && number(value, 0, 3600, n)) run.connectSeconds = n;
         else if (key == "--teams" && teamList(value, run.join.teams)) continue;
         else if (key == "--projectiles" && idList(value, run.join.projectileTemplates)) continue;
+        else if (key == "--soldiers" && namedIdList(value, run.join.soldierTemplates)) continue;
         else if (key == "--send") {
             korrin_test::ClientRequest request;
             if (!korrin_test::parseRequest(value, request)) {
@@ -146,7 +164,8 @@ bool parse(int argc, char** argv, Run& run) {
         }
         else return false;
     }
-    return run.join.port > 0 && run.content.empty() == run.join.soldierTemplate.empty();
+    return run.join.port > 0 && run.content.empty() == run.join.soldierTemplate.empty() &&
+           (run.join.soldierTemplates.empty() || !run.content.empty());
 }
 
 SteadyClock::duration secondsOf(double s) { return std::chrono::duration_cast<SteadyClock::duration>(std::chrono::duration<double>(s)); }
