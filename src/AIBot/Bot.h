@@ -169,6 +169,11 @@ public:
     virtual float getSensingQuadInertia(unsigned int) const { return 0.0f; }
     virtual void resetSensingQuadInertia(unsigned int) {}
     virtual const std::map<unsigned int, FireObject*>* getAttackerMap() const { return nullptr; }
+    // Releases at once the simulated inputs of each group flagged: the driving axes, the look
+    // axes, and the fire button with the other actions. Only a main bot has inputs to release.
+    virtual void resetAllControls(bool /*movement*/, bool /*aim*/, bool /*actions*/) {}
+    // The game time of the bot's last precise aim; only a main bot keeps it.
+    virtual void setHadPrecisionTimeStamp(float /*time*/) {}
 
     // The bot's simulated input, which its AI player hands to the game.
     zarn::io::PlayerInput* getPlayerInput() const { return mPlayerInput; }

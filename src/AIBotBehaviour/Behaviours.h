@@ -11,6 +11,8 @@
 #include "AIBotBehaviour/BBTakeCoverInfantry.h"
 #include "AIBotBehaviourPattern/BBPScoutInfantery.h"
 #include "AIBotBehaviour/BotBehaviour.h"
+#include "AIBotBehaviourPattern/BBPFire.h"
+#include "AIBotBehaviourPattern/BBPFireInfantery.h"
 #include "AIBotBehaviourPattern/PlanGenerator.h"
 
 namespace vosk::qv::ai {

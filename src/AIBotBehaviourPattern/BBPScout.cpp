@@ -11,6 +11,8 @@ void BBPScout::init(const zarn::Vec3& direction, Bot* bot) {
     setInitiated(bot, true);
 }
 
+BotScript* BBPScout::createPlan(Bot* bot) { return noPlanYet(bot); }
+
 zarn::Vec3 BBPScout::getDirection(Bot* bot) const {
     const int i = slots().index(bot);
     return i >= 0 ? mDirections[size_t(i)] : zarn::Vec3(0.0f, 0.0f, 0.0f);

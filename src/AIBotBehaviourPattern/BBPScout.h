@@ -11,9 +11,9 @@ namespace vosk::qv::ai {
 class BBPScout : public BBPPattern {
 public:
     explicit BBPScout(int id);
-    void init(const zarn::Vec3& direction, Bot* bot);
+    virtual void init(const zarn::Vec3& direction, Bot* bot);
     zarn::Vec3 getDirection(Bot* bot) const;
-    BotScript* createPlan(Bot* bot) override { return noPlanYet(bot); }
+    BotScript* createPlan(Bot* bot) override;
 
 private:
     std::vector<zarn::Vec3> mDirections;

@@ -10,6 +10,7 @@
 
 namespace vosk::zarn {
 class Pos3;
+class Vec3;
 }
 
 namespace vosk::qv::ai {
@@ -41,9 +42,9 @@ public:
     BBPPattern(const BBPPattern&) = delete;
     BBPPattern& operator=(const BBPPattern&) = delete;
 
-    bool isInitiated(Bot* bot) override;
-    void unInit(Bot* bot) override;
-    void forceInitiated(Bot* bot) override;
+    bool isInitiated(Bot* bot) final;
+    void unInit(Bot* bot) final;
+    void forceInitiated(Bot* bot) final;
     int getId() const { return mId; }
 
 protected:
@@ -57,7 +58,8 @@ protected:
     // did (the plan is then null).
     bool dropPlanIfNotInitiated(Bot* bot);
     // Reports a bot that is not a main bot, naming the generator's own source file.
-    static void checkBotKind(Bot* bot, const char* sourcePath);
+    static void checkBotKind(Bot* bot, const char* sourcePath,
+                             const char* message = "Bot has not BotMain.h implementation");
     // The bot's current plan when it is valid and this generator built it, else null.
     BotScript* reusablePlan(Bot* bot) const;
     // Destroys the bot's plan when it has been invalidated.
@@ -106,24 +108,12 @@ public:
     virtual void init(Bot* bot) { setInitiated(bot, true); }
 };
 
-// Firing.
-class BBPFire : public BBPPattern {
-public:
-    explicit BBPFire(int id) : BBPPattern(id) {}
-    BotScript* createPlan(Bot* bot) override;
-};
-
-// The generators whose own plans are not built yet: they answer no plan (after the guard).
-class BBPNoPlanYet : public BBPPattern {
-public:
-    explicit BBPNoPlanYet(int id) : BBPPattern(id) {}
-    BotScript* createPlan(Bot* bot) override;
-};
-
+// The generators whose own plans are not built yet: each answers no plan (after the guard).
 #define KORRIN_PLAN_GENERATOR(Name, Base, ...)    \
     class Name : public Base {                    \
     public:                                       \
         explicit Name(int id) : Base(id) {}       \
+        BotScript* createPlan(Bot* bot) override; \
         __VA_ARGS__                               \
     }
 KORRIN_PLAN_GENERATOR(BBPAvoidCollision2d, BBPAvoidCollision);
@@ -132,16 +122,11 @@ KORRIN_PLAN_GENERATOR(BBPAvoidCollisionInfantery, BBPAvoidCollision);
 KORRIN_PLAN_GENERATOR(BBPGotoWaypoint2d, BBPGotoWaypoint);
 KORRIN_PLAN_GENERATOR(BBPGotoWaypointBoat, BBPGotoWaypoint);
 KORRIN_PLAN_GENERATOR(BBPGotoWaypoint3d, BBPGotoWaypoint);
-KORRIN_PLAN_GENERATOR(BBPBailOut, BBPNoPlanYet);
-KORRIN_PLAN_GENERATOR(BBPChange, BBPNoPlanYet);
-KORRIN_PLAN_GENERATOR(BBPChangeLandingCraft, BBPNoPlanYet);
-KORRIN_PLAN_GENERATOR(BBPChangeTeleport, BBPNoPlanYet);
-KORRIN_PLAN_GENERATOR(BBPMedicAssist, BBPNoPlanYet);
-// The firing patterns.
-KORRIN_PLAN_GENERATOR(BBPFire2d, BBPFire);
-KORRIN_PLAN_GENERATOR(BBPFireInfantery, BBPFire);
-KORRIN_PLAN_GENERATOR(BBPFire2dDriver, BBPFire);
-KORRIN_PLAN_GENERATOR(BBPFire3d, BBPFire);
+KORRIN_PLAN_GENERATOR(BBPBailOut, BBPPattern);
+KORRIN_PLAN_GENERATOR(BBPChange, BBPPattern);
+KORRIN_PLAN_GENERATOR(BBPChangeLandingCraft, BBPPattern);
+KORRIN_PLAN_GENERATOR(BBPChangeTeleport, BBPPattern);
+KORRIN_PLAN_GENERATOR(BBPMedicAssist, BBPPattern);
 #undef KORRIN_PLAN_GENERATOR
 
 // A soldier stands up and walks along the path its path finding searches to its waypoint list's
