@@ -157,6 +157,10 @@ public:
     // The player inputs of the vehicle's drive throttle and drive turn; -1 until they are given.
     int driveThrottleControl = -1;
     int driveTurnControl = -1;
+    // The bit set of the inputs that turn the view (look vertical and horizontal); -1 until given.
+    int getLookControls() const { return controlBit(lookVerticalControl) | controlBit(lookHorizontalControl); }
+    int lookVerticalControl = -1;
+    int lookHorizontalControl = -1;
 
 protected:
     static int controlBit(int input) { return input >= 0 && input < 32 ? int(1u << unsigned(input)) : 0; }
