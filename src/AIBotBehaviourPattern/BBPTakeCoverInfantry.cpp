@@ -143,9 +143,8 @@ bool BBPTakeCoverInfantry::coverGoal(Information& cover, const IPICover& plugIn,
     const zarn::Vec3 c = zarn::pointOutOfRigid(frame, plugIn.getPortalCenter(chosen));
     const zarn::Vec3 n = zarn::rotateOutOfRigid(frame, plugIn.getPortalNormal(chosen));
     // Behind the portal, against its normal, then aside to its extent on the danger's side.
-    zarn::Pos2 behind(0.0f, 0.0f);
-    if (!pathfinding->traceValidPoint(vehicle, zarn::Pos2(c.x, c.z), zarn::Pos2(c.x - 2.0f * n.x, c.z - 2.0f * n.z),
-                                      behind))
+    zarn::Pos2 behind(c.x, c.z);
+    if (!pathfinding->traceValidPoint(vehicle, behind, zarn::Pos2(c.x - 2.0f * n.x, c.z - 2.0f * n.z), behind))
         return false;
     const zarn::Vec3 side(n.z, 0.0f, -n.x);
     const float extent = (danger - c).dot(side) > 0.0f ? plugIn.getPortalXZExtentR(chosen) : plugIn.getPortalXZExtentL(chosen);

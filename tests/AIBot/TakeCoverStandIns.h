@@ -30,9 +30,11 @@ public:
     void getCover(ai::Bot*, std::vector<unsigned int>& handles) const override {
         handles.insert(handles.end(), covers.begin(), covers.end());
     }
-    bool collideLineWithWorld(const Pos3&, const Pos3&, const std::vector<ai::IAIObject*>& ignore, bool, float,
-                              bool) override {
+    bool collideLineWithWorld(const Pos3& start, const Pos3&, const std::vector<ai::IAIObject*>& ignore,
+                              bool useSpheres, float, bool) override {
         ignored = ignore.size();
+        from = start;
+        spheres = useSpheres;
         return blocked;
     }
     float getHeight(float x, float z) const override { return height ? height(x, z) : 0.0f; }
@@ -40,6 +42,8 @@ public:
     bool blocked = false;
     std::function<float(float, float)> height;
     mutable size_t ignored = 0;
+    Pos3 from{0, 0, 0};
+    bool spheres = false;
 };
 
 // The component that tells the sector (a building) a world object is inside.

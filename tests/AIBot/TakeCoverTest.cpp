@@ -1039,4 +1039,35 @@ TEST_F(CoverPlans, ThePlanInADip) {
               "      LookAtObject(0.01) False\n");
 }
 
+// The conditions the plans watch with: the line from the soldier's eye (his own object left out,
+// spheres below the full level of detail), the end of the path, the view's deviation from a look.
+TEST_F(CoverPlans, TheLineOfFireTheEndOfThePathAndTheLookDeviation) {
+    ai::BAPConLineOfFire standing(Pos3(100, 7, 140), false, ai::SPStanding);
+    EXPECT_TRUE(standing.evaluate(soldier));
+    EXPECT_EQ(environment.ignored, 1u);
+    EXPECT_FALSE(environment.spheres);
+    EXPECT_EQ(environment.from.z, 100.0f);  // the eye of an object that is no soldier: its origin
+    soldier->setLodLevel(ai::BLLMedium);
+    environment.blocked = true;
+    EXPECT_FALSE(standing.evaluate(soldier));
+    EXPECT_TRUE(environment.spheres);
+    environment.blocked = false;
+    // Without a pose the eye is the player's camera, and a bot without a player has none.
+    EXPECT_FALSE(ai::BAPConLineOfFire(Pos3(100, 7, 140), false).evaluate(soldier));
+    Soldier& nobody = bot();
+    nobody.setCurrentEquipment(0xFFFFFFFEu);
+    EXPECT_FALSE(standing.evaluate(&nobody));
+    ai::BAPConEndOfPath end;
+    EXPECT_FALSE(end.evaluate(soldier));
+    soldier->endOfPath = true;
+    EXPECT_TRUE(end.evaluate(soldier));
+    auto* look = new ai::BAPALookInDir(Vec3(0, 0, 1), 0.1f, nullptr, 0, 5);
+    look->setOwner(generator);
+    ai::BAPCConLookDeviation deviation(look, 716.1972f, true);
+    EXPECT_FLOAT_EQ(deviation.getCosine(), -1.0f);
+    EXPECT_FALSE(deviation.evaluate(soldier));  // no player
+    EXPECT_FLOAT_EQ(ai::BAPCConLookDeviation(look, 0.5235988f, false).getCosine(), 0.8660254f);
+    look->destroyByOwner(generator);
+}
+
 }  // namespace take_cover_test
