@@ -29,6 +29,7 @@
 #include "AIKnowledge/IAIEnvironment.h"
 #include "AIKnowledge/Information.h"
 #include "AIUtils/AIAssert.h"
+#include "AIUtils/PlaneTools.h"
 #include "Engine/Core/Debug.h"
 #include "Engine/Math/RigidTransform.h"
 
@@ -55,7 +56,6 @@ constexpr int kDipDepth = 100;
 constexpr int kDipStep = 4;
 constexpr float kDipArrival = 4.0f;
 constexpr float kAlongX = 0.70710677f;
-constexpr float kSmallSquared = 1.4210855e-14f;
 
 Information* resolved(uint32_t handle) {
     return informationManager != nullptr ? informationManager->getInformation(handle) : nullptr;
@@ -69,14 +69,6 @@ Node* made(Node* node) {
 }
 
 unsigned long long widened(int mask) { return static_cast<unsigned long long>(static_cast<long long>(mask)); }
-
-zarn::Vec2 flatNormalised(float x, float z) {
-    const float s = x * x + z * z;
-    if (std::fabs(s - 1.0f) < zarn::kUnitLengthEpsilon) return zarn::Vec2(x, z);
-    if (s < kSmallSquared) return zarn::Vec2(0.0f, 0.0f);
-    const float length = std::sqrt(s);
-    return zarn::Vec2(x / length, z / length);
-}
 
 }  // namespace
 
@@ -159,7 +151,7 @@ bool BBPTakeCoverInfantry::dipBox(const zarn::Pos3& soldier, const zarn::Pos3& d
     if (!std::isfinite(soldier.x) || !std::isfinite(soldier.z) || std::fabs(soldier.x) > kReach ||
         std::fabs(soldier.z) > kReach)
         return false;
-    const zarn::Vec2 d = flatNormalised(danger.x - soldier.x, danger.z - soldier.z);
+    const zarn::Vec2 d = zarn::normalisedXZ(danger.x - soldier.x, danger.z - soldier.z);
     const int x = int(soldier.x), z = int(soldier.z);
     if (std::fabs(d.x) > kAlongX) {
         box.zmin = z - kDipHalfWidth;
