@@ -107,6 +107,9 @@ TEST(TakeCoverProgram, ASoldierBotUnderFireByTheHutRatesTakingCoverAndTakesItUp)
     EXPECT_EQ(server.waitForExit(), 1) << server.err();
     EXPECT_FALSE(contains(server.out(), "STREAM_ERROR")) << server.out();
     EXPECT_FALSE(contains(server.out(), "AIBotBehaviour/BBTakeCoverInfantry")) << server.out();
+    // The soldier's plan of taking cover is built: his record has what it needs.
+    for (const char* missing : {"No info", "No control info", "No mobile", "No physical plugin", "No cover plugin"})
+        EXPECT_FALSE(contains(server.out(), std::string("STREAM_DEBUG: ") + missing + "\n")) << missing;
 }
 
 }  // namespace take_cover_program
