@@ -160,6 +160,11 @@ public:
     virtual bool isAttacking(unsigned int handle, float& time) const = 0;
     virtual void event_shotTimeOut(int shotId) = 0;
     virtual zarn::Vec3& event_firing(bool& tracked, int shotId, const zarn::Vec3& position) = 0;
+    // Releases at once the simulated inputs of each group flagged: the driving axes, the look
+    // axes, and the fire button with the other actions. Only a main bot has inputs to release.
+    virtual void resetAllControls(bool /*movement*/, bool /*aim*/, bool /*actions*/) {}
+    // The game time of the bot's last precise aim; only a main bot keeps it.
+    virtual void setHadPrecisionTimeStamp(float /*time*/) {}
     // What looking around reads and resets of the bot: its inverse attention, the inertia of each
     // of its eight sensing quadrants (0 north, 1 east, 2 south, 3 west, 4 north-east, 5 south-east,
     // 6 south-west, 7 north-west), and its attackers (by handle, the latest fire of each). A bot
@@ -169,11 +174,6 @@ public:
     virtual float getSensingQuadInertia(unsigned int) const { return 0.0f; }
     virtual void resetSensingQuadInertia(unsigned int) {}
     virtual const std::map<unsigned int, FireObject*>* getAttackerMap() const { return nullptr; }
-    // Releases at once the simulated inputs of each group flagged: the driving axes, the look
-    // axes, and the fire button with the other actions. Only a main bot has inputs to release.
-    virtual void resetAllControls(bool /*movement*/, bool /*aim*/, bool /*actions*/) {}
-    // The game time of the bot's last precise aim; only a main bot keeps it.
-    virtual void setHadPrecisionTimeStamp(float /*time*/) {}
 
     // The bot's simulated input, which its AI player hands to the game.
     zarn::io::PlayerInput* getPlayerInput() const { return mPlayerInput; }

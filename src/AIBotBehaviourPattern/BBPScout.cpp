@@ -1,4 +1,5 @@
 #include "AIBotBehaviourPattern/BBPScout.h"
+#include "AIBotBehaviourPattern/BBPScoutInfantery.h"
 
 namespace vosk::qv::ai {
 
@@ -11,11 +12,12 @@ void BBPScout::init(const zarn::Vec3& direction, Bot* bot) {
     setInitiated(bot, true);
 }
 
-BotScript* BBPScout::createPlan(Bot* bot) { return noPlanYet(bot); }
-
 zarn::Vec3 BBPScout::getDirection(Bot* bot) const {
     const int i = slots().index(bot);
     return i >= 0 ? mDirections[size_t(i)] : zarn::Vec3(0.0f, 0.0f, 0.0f);
 }
+
+// The same preparation as the vehicles': the direction, normalised, and the initiated flag.
+void BBPScoutInfantery::init(const zarn::Vec3& direction, Bot* bot) { BBPScout::init(direction, bot); }
 
 }  // namespace vosk::qv::ai

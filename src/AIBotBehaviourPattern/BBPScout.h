@@ -13,7 +13,7 @@ public:
     explicit BBPScout(int id);
     virtual void init(const zarn::Vec3& direction, Bot* bot);
     zarn::Vec3 getDirection(Bot* bot) const;
-    BotScript* createPlan(Bot* bot) override;
+    BotScript* createPlan(Bot* bot) override { return noPlanYet(bot); }
 
 private:
     std::vector<zarn::Vec3> mDirections;

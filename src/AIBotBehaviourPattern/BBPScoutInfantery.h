@@ -7,7 +7,7 @@ namespace vosk::qv::ai {
 class BBPScoutInfantery final : public BBPScout {
 public:
     explicit BBPScoutInfantery(int id) : BBPScout(id) {}
-    BotScript* createPlan(Bot* bot) override;
+    void init(const zarn::Vec3& direction, Bot* bot) override;
 };
 
 }  // namespace vosk::qv::ai

@@ -9,7 +9,7 @@ class BBPTakeCover3d final : public BBPPattern {
 public:
     explicit BBPTakeCover3d(int id) : BBPPattern(id) {}
     void init(Bot* bot) { setInitiated(bot, true); }
-    BotScript* createPlan(Bot* bot) override;
+    BotScript* createPlan(Bot* bot) override { return noPlanYet(bot); }
 };
 
 }  // namespace vosk::qv::ai

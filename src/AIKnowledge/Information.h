@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "AIKnowledge/AITemplates.h"
+#include "Engine/Math/BoundingBox.h"
 #include "Engine/Math/Matrix.h"
 #include "Engine/Math/Vector.h"
 
@@ -21,7 +22,9 @@ class Information;
 inline constexpr uint32_t kNoInformation = 0xFFFFFFFFu;
 
 // The information plug-in types (the bits of a record's plug-in flags).
-enum InformationPlugInType : int { IPTPhysical = 0, IPTCover, IPTMobile, IPTUnit, IPTArmament, IPTNumberOfTypes };
+enum InformationPlugInType : int {
+    IPTPhysical = 0, IPTCover, IPTMobile, IPTUnit, IPTArmament, IPTControlInfo, IPTNumberOfTypes
+};
 
 class InformationPlugIn {
 public:
@@ -129,6 +132,9 @@ public:
         return getSmallestRadius();
     }
     int getStrengthType() const;
+    // The object's box in its own frame: its geometry's, or the cube of its bounding radius
+    // without one (all zero once the object is gone).
+    zarn::LocalBoundingBox getLocalBoundingBox() const;
     // The box of the object's geometry in its own frame; false (corners untouched) without one.
     bool getLocalBoundingBox(zarn::Vec3& minimum, zarn::Vec3& maximum) const;
 
@@ -211,6 +217,15 @@ public:
     void rearm(float fraction, int side);
     // Whether the armament's template says it fights aircraft.
     bool isAntiAircraft() const;
+};
+
+// The control information of a vehicle bots drive: which inputs drive, look and aim it and how
+// its controls are tuned. The values are its AI object's (`AIObjectControlInfo`); the record
+// carries it so that the controls see the vehicle has one.
+class IPIControlInfo final : public InformationPlugIn {
+public:
+    explicit IPIControlInfo(Information* information) : InformationPlugIn(information) {}
+    int getType() const override { return IPTControlInfo; }
 };
 
 // What an object offers as cover: its cover value and the portals (doors, windows) of its

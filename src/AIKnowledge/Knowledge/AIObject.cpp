@@ -7,6 +7,7 @@
 #include "AI/IAISettings.h"
 #include "AI/IAITimer.h"
 #include "Engine/Core/Debug.h"
+#include "Engine/Geom/IGeometry.h"
 #include "Engine/WorldObject/IObjectTemplate.h"
 #include "Engine/WorldObject/IObject.h"
 #include "Engine/WorldObject/IPhysics.h"
@@ -63,6 +64,15 @@ float IPIPhysical::getRadius() const {
     AIObject* object = mInformation->getAIObject();
     zarn::world::IObject* world = object != nullptr ? object->getObject() : nullptr;
     return world != nullptr ? world->getBoundingRadius() : 0.0f;
+}
+
+zarn::LocalBoundingBox IPIPhysical::getLocalBoundingBox() const {
+    AIObject* object = mInformation->getAIObject();
+    zarn::world::IObject* world = object != nullptr ? object->getObject() : nullptr;
+    if (world == nullptr) return zarn::LocalBoundingBox(zarn::Vec3(0.0f, 0.0f, 0.0f), zarn::Vec3(0.0f, 0.0f, 0.0f));
+    if (zarn::geom::IGeometry* geometry = world->getGeometry()) return geometry->getBoundingBox();
+    const float r = world->getBoundingRadius();
+    return zarn::LocalBoundingBox(zarn::Vec3(-r, -r, -r), zarn::Vec3(r, r, r));
 }
 
 float IPIPhysical::getHealth() const {
@@ -220,7 +230,7 @@ bool AIObjectUnit::hasExposedSoldier() const {
     return unit != nullptr && unit->hasExposedSoldier;
 }
 
-// The information plug-in of each object kind: control information has none yet.
+// The information plug-in of each object kind.
 InformationPlugIn* AIObjectPlugIn::createInformationPlugIn(Information* information, bool) {
     InformationPlugIn* made = nullptr;
     switch (getId()) {
@@ -229,6 +239,7 @@ InformationPlugIn* AIObjectPlugIn::createInformationPlugIn(Information* informat
     case AOKMobile: made = new (std::nothrow) IPIMobile(information, mTemplate); break;
     case AOKUnit: made = new (std::nothrow) IPIUnit(information, mTemplate); break;
     case AOKArmament: made = new (std::nothrow) IPIArmament(information); break;
+    case AOKControlInfo: made = new (std::nothrow) IPIControlInfo(information); break;
     default: return nullptr;
     }
     if (made == nullptr) zarn::streamError() << "AI::Allocation failed";
