@@ -61,13 +61,22 @@ TEST(TakeCoverProgram, ASoldierBotUnderFireByTheHutRatesTakingCoverAndTakesItUp)
     BackgroundServer& server = *game.server;
     // The shooter is of the second side; it fires for a minute once its soldier lives.
     korrin_test::ClientsUntilStopped shooter(game.port,
-                                             std::string("--team 2 --kit 1 --levelcheck ") + korrin_test::kTinyLevelCheck +
+                                             std::string("--team 2 --spawn-group 2 --kit 1 --levelcheck ") + korrin_test::kTinyLevelCheck +
                                                  " --name Shooter --send 0:wait-alive:own --send 0:input:c_PIFire=1:60",
                                              game.files.dir() / "shooter.pid");
     ASSERT_TRUE(game.port > 0 && shooter.started());
-    ASSERT_TRUE(server.waitForOutput("\nSTREAM_DEBUG: entervehicle SouthUniform")) << server.out();
-    // A bot of the first side that lives, by its base with the hut at (256, 244).
+    // The shooter's own soldier lives (the second side's bots enter soldiers of its kind too).
     int asked = 0;
+    bool shooterLives = false;
+    for (int second = 0; second < 60 && !shooterLives; ++second) {
+        std::istringstream at(ask(server, "Object.active Shooter0SouthUniform\nObject.absolutePosition", asked));
+        float x = 0, y = 0, z = 0;
+        char slash = 0;
+        shooterLives = bool(at >> x >> slash >> y >> slash >> z);
+        if (!shooterLives) std::this_thread::sleep_for(std::chrono::seconds(1));
+    }
+    ASSERT_TRUE(shooterLives) << server.out();
+    // A bot of the first side that lives, by its base with the hut at (256, 244).
     int bot = -1;
     Place at;
     for (int second = 0; second < 30 && bot < 0; ++second) {
