@@ -35,7 +35,6 @@ constexpr float kNearestSource = 2.0f;
 constexpr float kOutOfSightTime = 30.0f;
 // The urgency the commander's view of the bot's area gives.
 constexpr float kStrategicUrgency = 0.2f;
-constexpr float kSmallSqr = 1.4210855e-14f;
 
 AIStrategicArea* strategicObject(int index) {
     AIStrategicObjectManager* areas = AIStrategicObjectManager::getInstance();
@@ -60,15 +59,6 @@ bool withinReach(const Information& record, float r, float& v) {
     if (range <= r) return false;
     v *= 1.0f - SCurve::calculate(r / range);
     return true;
-}
-
-// The x and z of a normal, made a unit vector on the ground plane.
-zarn::Vec2 flatNormal(const zarn::Vec3& n) {
-    const float lengthSqr = n.x * n.x + n.z * n.z;
-    if (std::fabs(lengthSqr - 1.0f) < zarn::kUnitLengthEpsilon) return zarn::Vec2(n.x, n.z);
-    if (lengthSqr < kSmallSqr) return zarn::Vec2(0.0f, 0.0f);
-    const float length = std::sqrt(lengthSqr);
-    return zarn::Vec2(n.x / length, n.z / length);
 }
 
 // The corners on the ground plane of the record's box in the world.
@@ -218,7 +208,7 @@ bool BBTakeCoverInfantry::getCoverObject(Bot* bot, const zarn::Pos3& danger, Inf
         for (unsigned portal = 0; portal < portals && !found; ++portal) {
             const zarn::Vec3 centre = zarn::pointOutOfRigid(frame, coverPlugIn->getPortalCenter(portal));
             const zarn::Vec3 inward = zarn::Vec3(0.0f, 0.0f, 0.0f) - zarn::rotateOutOfRigid(frame, coverPlugIn->getPortalNormal(portal));
-            const zarn::Vec2 n = flatNormal(inward);
+            const zarn::Vec2 n = zarn::normalisedXZ(inward.x, inward.z);
             const zarn::Pos2 from(centre.x + 0.5f * n.x, centre.z + 0.5f * n.y);
             const zarn::Pos2 to(centre.x + 2.0f * n.x, centre.z + 2.0f * n.y);
             zarn::Pos2 reached(0.0f, 0.0f);

@@ -174,6 +174,9 @@ public:
     uint32_t getInformation(int side) override;
     uint32_t getFlags() const override { return mTemplate->getFlags(); }
     int getSoldierPose() const override;
+    // Where a soldier's eye is in the pose (1 standing, 2 crouching, 3 lying), in his own frame;
+    // (0, 0, 0) for an object that is no soldier or another pose.
+    zarn::Vec3 getSoldierPoseCameraPosition(int pose) const;
 
     // A primary object stands for a whole world object; a secondary one (its template says so)
     // for a part of one: a seat, a turret, a carried item.

@@ -33,6 +33,14 @@ float magnitudeXZSqr(const Vec3& v) { return sq(v.x) + sq(v.z); }
 float magnitudeXYSqr(const Vec3& v) { return sq(v.x) + sq(v.y); }
 float magnitudeYZSqr(const Vec3& v) { return sq(v.y) + sq(v.z); }
 float magnitudeXZ(const Vec3& v) { return std::sqrt(magnitudeXZSqr(v)); }
+
+Vec2 normalisedXZ(float x, float z) {
+    const float s = x * x + z * z;
+    if (std::fabs(s - 1.0f) < 1.1920929e-7f) return Vec2(x, z);
+    if (s < 1.4210855e-14f) return Vec2(0.0f, 0.0f);
+    const float length = std::sqrt(s);
+    return Vec2(x / length, z / length);
+}
 float magnitudeXY(const Vec3& v) { return std::sqrt(magnitudeXYSqr(v)); }
 float magnitudeYZ(const Vec3& v) { return std::sqrt(magnitudeYZSqr(v)); }
 

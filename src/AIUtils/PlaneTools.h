@@ -58,6 +58,9 @@ float magnitudeYZ(const Vec3& v);
 float magnitudeXZSqr(const Vec3& v);
 float magnitudeXYSqr(const Vec3& v);
 float magnitudeYZSqr(const Vec3& v);
+// (x, z) as a unit vector: kept within 2^-23 of unit length, (0, 0) below a squared length of
+// 2^-46, else divided by its length.
+Vec2 normalisedXZ(float x, float z);
 
 // The two kept components rotated by `angle` radians (held to -1000 to 1000); the third is 0.
 void rotateXY(const Vec3& v, Vec3& out, float angle);

@@ -3,6 +3,7 @@
 // lists and answers lines of sight as told, world objects a player may occupy inside a sector, and
 // box geometries with a real portal mesh.
 #include <cstddef>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -29,14 +30,20 @@ public:
     void getCover(ai::Bot*, std::vector<unsigned int>& handles) const override {
         handles.insert(handles.end(), covers.begin(), covers.end());
     }
-    bool collideLineWithWorld(const Pos3&, const Pos3&, const std::vector<ai::IAIObject*>& ignore, bool, float,
-                              bool) override {
+    bool collideLineWithWorld(const Pos3& start, const Pos3&, const std::vector<ai::IAIObject*>& ignore,
+                              bool useSpheres, float, bool) override {
         ignored = ignore.size();
+        from = start;
+        spheres = useSpheres;
         return blocked;
     }
+    float getHeight(float x, float z) const override { return height ? height(x, z) : 0.0f; }
     std::vector<unsigned int> covers;
     bool blocked = false;
+    std::function<float(float, float)> height;
     mutable size_t ignored = 0;
+    Pos3 from{0, 0, 0};
+    bool spheres = false;
 };
 
 // The component that tells the sector (a building) a world object is inside.
@@ -83,6 +90,8 @@ public:
     }
     // A doorway in the wall z = 1 of the box (-1, 0, -1)..(1, 2, 1), wound so that its normal
     // points out of the box.
+    // A portal of the corners, wound so that its normal is (R - P) x (Q - P) of its first three.
+    void addPortal(std::vector<Vec3> corners) { portals.portalPolygons().push_back(std::move(corners)); }
     void addDoor() {
         portals.portalPolygons().push_back({Vec3(-0.5f, 0, 1), Vec3(-0.5f, 1.5f, 1), Vec3(0.5f, 1.5f, 1), Vec3(0.5f, 0, 1)});
     }

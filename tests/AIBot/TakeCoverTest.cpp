@@ -5,6 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <set>
+#include <sstream>
+#include <utility>
 #include <memory>
 #include <string>
 #include <vector>
@@ -19,6 +22,22 @@
 #include "AIBot/SpottedObject.h"
 #include "AIBotActionPlan/BAPAMoveToFinding.h"
 #include "AIBotActionPlan/BAPIWTakeCover.h"
+#include "AIBotActionPlan/PlanNodes.h"
+#include "AIBotActionPlan/BAPASoldierPose.h"
+#include "AIBotActionPlan/BAPAResetControls.h"
+#include "AIBotActionPlan/BAPALookAtObject.h"
+#include "AIBotActionPlan/BAPALookInDir.h"
+#include "AIBotActionPlan/BAPFlowCWhile.h"
+#include "AIBotActionPlan/BAPFlowCIf.h"
+#include "AIBotActionPlan/BAPConTrue.h"
+#include "AIBotActionPlan/BAPConPosition.h"
+#include "AIBotActionPlan/BAPConObjectLineOfFire.h"
+#include "AIBotActionPlan/BAPConLineOfFire.h"
+#include "AIBotActionPlan/BAPConFalse.h"
+#include "AIBotActionPlan/BAPConEndOfPath.h"
+#include "AIBotActionPlan/BAPCombinerSerial.h"
+#include "AIBotActionPlan/BAPCombinerParallel.h"
+#include "AIBotActionPlan/BAPCConLookDeviation.h"
 #include "AIBotBehaviour/BBScout.h"
 #include "AIBotBehaviour/BBTakeCover.h"
 #include "AIBotBehaviour/BBTakeCover3d.h"
@@ -32,6 +51,7 @@
 #include "AIKnowledge/FireObject.h"
 #include "AIKnowledge/IAIEnvironment.h"
 #include "AIKnowledge/Information.h"
+#include "AIPathFinding/MapPos.h"
 #include "AIStrategic/SAI.h"
 #include "AIStrategicEntity/AIStrategicObjectManager.h"
 #include "AIUtils/ResponseCurves.h"
@@ -56,8 +76,11 @@ public:
     float now = 100.0f;
 };
 
+// Every cell passable but the blocked ones (cells of one unit).
 class Pathfinding final : public ai::IAIPathfinding {
 public:
+    bool isValidPosition(int, int x, int z, unsigned) const override { return blocked.count({x, z}) == 0; }
+    std::set<std::pair<int, int>> blocked;
     bool reset() override { return true; }
     bool requireAStar(int& handle) override {
         handle = -1;
@@ -108,6 +131,14 @@ public:
     const std::list<SoundEmittingObject*>& getSoundEmittingEnemyObjects() const override { return heard; }
     const std::map<unsigned int, ai::FireObject*>* getAttackerMap() const override { return &attackers; }
     float getSensingQuadInertia(unsigned int q) const override { return q < 8 ? inertia[q] : 0.0f; }
+    bool hasPlan() override { return getPlan() != nullptr; }
+    SpottedObject* getSpottedObjectFromHandle(unsigned int handle) override {
+        for (SpottedObject* s : seen)
+            if (s->getHandle() == handle) return s;
+        return nullptr;
+    }
+    bool reachedEndOfPath() const override { return endOfPath; }
+    bool endOfPath = false;
     bool isTakingOrders() override { return ordered; }
     bool isOrderedBehaviour(unsigned char) override { return ordered; }
     HandleList& getOrderList(unsigned char) override { return orderList; }
@@ -144,6 +175,9 @@ struct TakeCover : ::testing::Test, take_cover_standins::CoverWorld {
         areas.reset();
         // The settings make a radio for their bots: the test's own is heard instead.
         ai::IAIRadio::instance = &radio;
+        ai::MapPos::setSizeInBits(10, 32, 10);
+        ai::MapPos::setScale(1.0f, 1.0f, 1.0f);
+        settings.setWorldMapSize(1024.0f, 1024.0f);
         coverList = &environment.covers;
     }
     ~TakeCover() override {
@@ -620,40 +654,420 @@ TEST_F(Scouting, MarkersAreRegisteredPerBotAndOnlyTheirOwnSlotsAreFreed) {
 
 // ---- the generators' preparation and plans ------------------------------------------------------
 
-TEST_F(Infantry, GeneratorsKeepTheirTargetsAndWalkToTheCoverPoint) {
-    Soldier& b = bot(Pos3(1, 5, 1));
-    const unsigned int hut = cover(Pos3(0, 0, -10), 1.0f);
-    generator->init(&b, Pos3(0, 0, 30), Pos3(0, 0, -13), hut);
-    ASSERT_TRUE(generator->isInitiated(&b));
-    ai::BotScript* plan = generator->createPlan(&b);
-    auto* label = dynamic_cast<ai::BAPIWTakeCover*>(plan);
-    ASSERT_NE(label, nullptr);
-    EXPECT_FALSE(label->hasInfoHandle());
-    EXPECT_FLOAT_EQ(label->getDangerPosition().z, 30.0f);
-    auto* move = dynamic_cast<ai::BAPAMoveToFinding*>(label->getStatement());
-    ASSERT_NE(move, nullptr);
-    EXPECT_EQ(label->getCreatorId(), 5);
-    plan->destroyByOwner(generator);
+// ---- the soldier's plans of taking cover ---------------------------------------------------------
 
-    // An enemy that has gone: not initiated. One that is there: its place is the danger's.
-    const unsigned int h = enemy(Pos3(0, 0, 25), 1.0f);
-    generator->init(&b, 0xFFFFFFFEu, Pos3(0, 0, -13), hut);
-    EXPECT_FALSE(generator->isInitiated(&b));
-    generator->init(&b, h, Pos3(0, 0, -13), ai::kNoInformation);
-    EXPECT_TRUE(generator->isInitiated(&b));
-    EXPECT_FLOAT_EQ(generator->targets().getDangerPosition(int(b.getBotId())).z, 25.0f);
-    plan = generator->createPlan(&b);
-    label = dynamic_cast<ai::BAPIWTakeCover*>(plan);
-    ASSERT_NE(label, nullptr);
-    EXPECT_TRUE(label->hasInfoHandle());
-    EXPECT_EQ(label->getDangerObject(), h);
-    plan->destroyByOwner(generator);
+// The plan as a listing: each statement with what tells it apart, each condition under its owner.
+std::string listCondition(ai::BAPCondition* c);
+std::string listStatement(ai::BAPStatement* s, int depth);
 
-    ai::BBPScout scout(7);
-    scout.init(Vec3(0, 0, 3), &b);
-    EXPECT_EQ(scout.getDirection(&b).z, 1.0f);
-    EXPECT_TRUE(scout.isInitiated(&b));
-    EXPECT_EQ(scout.createPlan(&b), nullptr);
+std::string listConditions(const std::list<ai::BAPCondition*>& list) {
+    std::string out;
+    for (ai::BAPCondition* c : list) out += (out.empty() ? "" : ",") + listCondition(c);
+    return out;
+}
+
+std::string listCondition(ai::BAPCondition* c) {
+    std::ostringstream out;
+    if (c == nullptr) return "null";
+    if (dynamic_cast<ai::BAPConTrue*>(c)) return "True";
+    if (dynamic_cast<ai::BAPConFalse*>(c)) return "False";
+    if (dynamic_cast<ai::BAPConEndOfPath*>(c)) return "EndOfPath";
+    if (auto* n = dynamic_cast<ai::BAPConNot*>(c)) return "Not(" + listConditions(n->getConditions()) + ")";
+    if (auto* a = dynamic_cast<ai::BAPConAnd*>(c)) return "And(" + listConditions(a->getConditions()) + ")";
+    if (auto* o = dynamic_cast<ai::BAPConOr*>(c)) return "Or(" + listConditions(o->getConditions()) + ")";
+    if (auto* p = dynamic_cast<ai::BAPConPosition*>(c)) {
+        out << "Position(" << p->getPoint().x << "/" << p->getPoint().z << "," << p->getRadiusSquared() << ")";
+        return out.str();
+    }
+    if (auto* d = dynamic_cast<ai::BAPCConLookDeviation*>(c)) {
+        out << "LookDeviation(" << d->getCosine() << "," << d->isHorizontal() << ")";
+        return out.str();
+    }
+    if (auto* l = dynamic_cast<ai::BAPConLineOfFire*>(c)) {
+        out << "LineOfFire(" << (l->hasPose() ? int(l->getPose()) : 0) << ")";
+        return out.str();
+    }
+    if (auto* l = dynamic_cast<ai::BAPConObjectLineOfFire*>(c)) {
+        out << "ObjectLineOfFire(" << (l->hasPose() ? int(l->getPose()) : 0) << ")";
+        return out.str();
+    }
+    return "?";
+}
+
+std::string listStatement(ai::BAPStatement* s, int depth) {
+    std::ostringstream out;
+    out << std::string(size_t(depth) * 2, ' ');
+    if (s == nullptr) return out.str() + "null\n";
+    const auto children = [&](const std::list<ai::BAPStatement*>& list) {
+        std::string all;
+        for (ai::BAPStatement* child : list) all += listStatement(child, depth + 1);
+        return all;
+    };
+    if (auto* w = dynamic_cast<ai::BAPIWTakeCover*>(s)) {
+        out << "TakeCover(" << (w->hasInfoHandle() ? "object" : "place") << ")\n";
+        return out.str() + listStatement(w->getStatement(), depth + 1);
+    }
+    if (auto* p = dynamic_cast<ai::BAPCombinerParallel*>(s)) {
+        out << "Parallel\n";
+        return out.str() + children(p->getStatements());
+    }
+    if (auto* c = dynamic_cast<ai::BAPCombiner*>(s)) {
+        out << "Serial\n";
+        return out.str() + children(c->getStatements());
+    }
+    if (auto* w = dynamic_cast<ai::BAPFlowCWhile*>(s)) {
+        out << "While " << listCondition(w->getCondition()) << "\n";
+        return out.str() + listStatement(w->getLoopStatement(), depth + 1);
+    }
+    if (auto* i = dynamic_cast<ai::BAPFlowCIf*>(s)) {
+        out << "If " << listCondition(i->getCondition()) << "\n";
+        return out.str() + listStatement(i->getTrueStatement(), depth + 1) + listStatement(i->getFalseStatement(), depth + 1);
+    }
+    if (auto* l = dynamic_cast<ai::BAPALookInDir*>(s)) {
+        bool valid = false;
+        const Vec3 d = l->getLookDirection(valid);
+        out << "LookInDir(" << d.x << "/" << d.z << "," << l->getAllowedDeviation() << ") "
+            << listCondition(l->getBreakCondition()) << "\n";
+        return out.str();
+    }
+    if (auto* l = dynamic_cast<ai::BAPALookAtObject*>(s)) {
+        out << "LookAtObject(" << l->getAllowedDeviation() << ") " << listCondition(l->getBreakCondition()) << "\n";
+        return out.str();
+    }
+    if (auto* r = dynamic_cast<ai::BAPAResetControls*>(s)) {
+        out << "Reset(" << r->resetMove() << r->resetLook() << r->resetTrigger() << ")\n";
+        return out.str();
+    }
+    if (auto* p = dynamic_cast<ai::BAPASoldierPose*>(s)) {
+        out << "Pose(" << int(p->getNormalPose()) << int(p->getIncommingFirePose()) << int(p->getDangerPose()) << ") "
+            << listCondition(p->getRunCondition()) << " " << listCondition(p->getBreakCondition()) << "\n";
+        return out.str();
+    }
+    if (auto* m = dynamic_cast<ai::BAPAMoveToFinding*>(s)) {
+        out << "MoveToFinding(" << m->getCoordinate()->x << "/" << m->getCoordinate()->z << "," << m->getMaxSpeed() << ") "
+            << listCondition(m->getBreakCondition()) << "\n";
+        return out.str();
+    }
+    return out.str() + "?\n";
+}
+
+struct CoverPlans : Infantry {
+    CoverPlans() {
+        bots.clear();
+        soldier = &bot(Pos3(100, 7, 100));
+    }
+    // A cover of the value with the portals given, each of the corners; none without.
+    unsigned int portalCover(const Pos3& at, const std::vector<std::vector<Vec3>>& portals) {
+        const unsigned int h = cover(at, 1.0f);
+        auto* geometry = static_cast<Building*>(thingOf(h)->getGeometry());
+        for (const auto& corners : portals) geometry->addPortal(corners);
+        return h;
+    }
+    ai::BotScript* plan() {
+        ai::BotScript* made = generator->createPlan(soldier);
+        if (made != nullptr) soldier->setPlan(made);
+        return made;
+    }
+    ~CoverPlans() override {
+        if (ai::BotScript* held = soldier->getPlan()) held->destroyByOwner(generator);
+        soldier->setPlan(nullptr);
+    }
+    Soldier* soldier = nullptr;
+};
+
+// A doorway of width 4 in the wall z = +1 (normal +z) or z = -1 (normal -z), centred at x.
+std::vector<Vec3> doorway(float x, float z) {
+    if (z > 0) return {Vec3(x - 2, 0, z), Vec3(x - 2, 1.5f, z), Vec3(x + 2, 1.5f, z), Vec3(x + 2, 0, z)};
+    return {Vec3(x + 2, 0, z), Vec3(x + 2, 1.5f, z), Vec3(x - 2, 1.5f, z), Vec3(x - 2, 0, z)};
+}
+
+// The frame: the plan is kept while the danger is the same and has not moved; anything else, or a
+// plan of another kind, is built anew; a danger or cover that has gone is handled as it says.
+TEST_F(CoverPlans, ThePlanIsKeptOnlyForTheSameDanger) {
+    const unsigned int hut = cover(Pos3(100, 0, 90), 1.0f);
+    struct Case {
+        const char* name;
+        float placeMove;  // a place danger moved by this much, or an object danger (below 0)
+        float objectMove;
+        bool kept;
+    } cases[] = {{"place moved 2.9", 2.9f, 0, true},
+                 {"place moved 3.0", 3.0f, 0, false},
+                 {"object moved 0.9", -1, 0.9f, true},
+                 {"object moved 1.0", -1, 1.0f, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const unsigned int enemyHandle = enemy(Pos3(100, 7, 140), 1.0f);
+        if (c.placeMove >= 0)
+            generator->init(soldier, Pos3(100, 7, 140), Pos3(100, 0, 88), hut);
+        else
+            generator->init(soldier, enemyHandle, Pos3(100, 0, 88), hut);
+        ai::BotScript* first = plan();
+        ASSERT_NE(first, nullptr) << capture.output();
+        if (c.placeMove >= 0) {
+            generator->init(soldier, Pos3(100 + c.placeMove, 7, 140), Pos3(100, 0, 88), hut);
+        } else {
+            thingOf(enemyHandle)->setPosition(100 + c.objectMove, 7, 140);
+        }
+        // A kept plan stays the bot's; a rebuilt one is dropped from the bot first.
+        ai::BotScript* second = generator->createPlan(soldier);
+        EXPECT_EQ(soldier->getPlan() == first, c.kept);
+        EXPECT_EQ(second == first, c.kept);
+        soldier->setPlan(second);
+    }
+    // Another object as the danger, the other kind of danger, a plan of another generator or of
+    // another kind: each is dropped and a plan built anew.
+    const auto rebuilds = [&] {
+        ai::BotScript* made = generator->createPlan(soldier);
+        EXPECT_EQ(soldier->getPlan(), nullptr);
+        EXPECT_NE(made, nullptr);
+        soldier->setPlan(made);
+    };
+    const unsigned int a = enemy(Pos3(100, 7, 140), 1.0f), b = enemy(Pos3(100, 7, 140), 1.0f);
+    generator->init(soldier, a, Pos3(100, 0, 88), hut);
+    rebuilds();
+    generator->init(soldier, b, Pos3(100, 0, 88), hut);
+    rebuilds();
+    generator->init(soldier, Pos3(100, 7, 140), Pos3(100, 0, 88), hut);
+    rebuilds();
+    const auto drop = [&] {
+        soldier->getPlan()->destroyByOwner(generator);
+        soldier->setPlan(nullptr);
+    };
+    drop();
+    ai::BBPTakeCoverInfantry other(9);
+    other.init(soldier, Pos3(100, 7, 140), Pos3(100, 0, 88), hut);
+    ai::BotScript* foreign = other.createPlan(soldier);
+    ASSERT_NE(foreign, nullptr);
+    foreign->switchOwner(&other, generator);  // the behaviour lends the bot's plan to its generator
+    soldier->setPlan(foreign);
+    rebuilds();
+    drop();
+    auto* moving = new ai::BAPIWMoveTo(Pos3(100, 7, 140), new ai::BAPAResetControls(true, true, true, 5), 5);
+    moving->setOwner(generator);
+    soldier->setPlan(moving);
+    rebuilds();
+    EXPECT_EQ(capture.expressions(), "");
+}
+
+TEST_F(CoverPlans, GoneDangersAndCoversAndMissingPlugIns) {
+    // A vanished danger: not initiated, and the next request drops the plan without a word.
+    const unsigned int hut = cover(Pos3(100, 0, 90), 1.0f);
+    generator->init(soldier, Pos3(100, 7, 140), Pos3(100, 0, 88), hut);
+    ASSERT_NE(plan(), nullptr);
+    generator->init(soldier, 0xFFFFFFFEu, Pos3(100, 0, 88), hut);
+    EXPECT_FALSE(generator->isInitiated(soldier));
+    EXPECT_EQ(generator->createPlan(soldier), nullptr);
+    EXPECT_EQ(soldier->getPlan(), nullptr);
+    // A cover record without its cover plug-in.
+    Spec noCover;
+    noCover.strength = -1.0f;
+    noCover.mobile = false;
+    const unsigned int box = handle(make(0, Pos3(100, 0, 90), noCover));
+    generator->init(soldier, Pos3(100, 7, 140), Pos3(100, 0, 88), box);
+    EXPECT_EQ(generator->createPlan(soldier), nullptr);
+    EXPECT_NE(capture.output().find("No cover plugin"), std::string::npos);
+    // A cover handle that does not resolve: the dip plan.
+    generator->init(soldier, Pos3(100, 7, 140), Pos3(100, 0, 88), 0xFFFFFFFEu);
+    ai::BotScript* dip = plan();
+    ASSERT_NE(dip, nullptr);
+    EXPECT_NE(listStatement(static_cast<ai::BAPStatement*>(dip), 0).find("Pose(333) True null"), std::string::npos);
+}
+
+// At a cover object with portals: the portal facing the danger (the lower index of equal ones, a
+// danger on a portal's centre scoring 0), behind it and then aside to its extent on the danger's
+// side; without portals the hiding point traced towards the object; the arrival radius.
+TEST_F(CoverPlans, TheHidingSpotAtACoverObject) {
+    const auto goalAt = [&](unsigned int cover, const Pos3& danger, const zarn::Pos2& hiding) {
+        ai::Information* record = table.getInformation(cover);
+        zarn::Pos2 goal(-1, -1);
+        const bool found = ai::BBPTakeCoverInfantry::coverGoal(
+            *record, *static_cast<ai::IPICover*>(record->getPlugIn(ai::IPTCover)), danger, hiding, 0, goal);
+        EXPECT_TRUE(found);
+        return goal;
+    };
+    // Two doorways in the wall facing +z, at x -4 and +4 of the cover at (100, 0, 100); cells 98 and
+    // 99 of row 101 are blocked, so the side trace from doorway 0 stops at 97.
+    const unsigned int twin = portalCover(Pos3(100, 0, 100), {doorway(-4, 1), doorway(4, 1)});
+    pathfinding.blocked = {{98, 101}, {99, 101}};
+    EXPECT_EQ(goalAt(twin, Pos3(100, 0, 1100), zarn::Pos2(0, 0)).x, 97.0f);  // equal scores: doorway 0
+    pathfinding.blocked.clear();
+    // A danger on the right of doorway 0's centre (+x of it) takes its right extent: 96 + 2 x 2;
+    // one on the line through the centre its left: 96 - 4.
+    EXPECT_EQ(goalAt(twin, Pos3(99, 0, 1100), zarn::Pos2(0, 0)).x, 100.0f);
+    const unsigned int front = portalCover(Pos3(100, 0, 200), {doorway(-4, 1)});
+    EXPECT_EQ(goalAt(front, Pos3(96, 0, 1100), zarn::Pos2(0, 0)).x, 92.0f);
+    EXPECT_EQ(goalAt(front, Pos3(96, 0, 1100), zarn::Pos2(0, 0)).y, 201.0f);  // the centre is passable
+    // The danger on doorway 1's centre: 0 there beats doorway 0 facing away.
+    const unsigned int backAndFront = portalCover(Pos3(300, 0, 300), {doorway(-4, -1), doorway(4, 1)});
+    EXPECT_EQ(goalAt(backAndFront, Pos3(304, 0.75f, 301), zarn::Pos2(0, 0)).y, 301.0f);
+    // No portals: an impassable hiding point is the goal.
+    const unsigned int plain = cover(Pos3(400, 0, 400), 1.0f);
+    pathfinding.blocked = {{410, 410}};
+    const zarn::Pos2 stuck = goalAt(plain, Pos3(400, 0, 500), zarn::Pos2(410.5f, 410.5f));
+    EXPECT_EQ(stuck.x, 410.5f);
+    EXPECT_EQ(stuck.y, 410.5f);
+    for (const auto& [speed, radius] : {std::pair{3.9f, 4.0f}, std::pair{4.0f, 2.0f}, std::pair{8.0f, 4.0f}})
+        EXPECT_EQ(ai::BBPTakeCoverInfantry::arrivalRadius(speed), radius);
+}
+
+// The plan at a cover object for a danger place: turn to it, run behind the hut while the pose
+// follows fire and danger, take the highest pose it cannot see, watch it.
+TEST_F(CoverPlans, ThePlanAtACoverObject) {
+    const unsigned int hut = portalCover(Pos3(100, 0, 90), {});
+    generator->init(soldier, Pos3(100, 7, 140), Pos3(100, 0, 88), hut);
+    ai::BotScript* made = plan();
+    ASSERT_NE(made, nullptr) << capture.output();
+    EXPECT_EQ(made->getCreatorId(), 5);
+    const std::string listed = listStatement(static_cast<ai::BAPStatement*>(made), 0);
+    // The goal: traced from the hiding point (100, 88) towards the hut's random point, whose cell
+    // is passable: the hut's centre (the environment picks an object's place).
+    EXPECT_EQ(listed,
+              "TakeCover(place)\n"
+              "  Serial\n"
+              "    While Not(LookDeviation(-1,1))\n"
+              "      LookInDir(0/40,12.5) False\n"
+              "    Reset(101)\n"
+              "    Parallel\n"
+              "      Pose(132) True False\n"
+              "      MoveToFinding(100/90,6) Or(False,And(EndOfPath,Position(100/90,9)))\n"
+              "    Parallel\n"
+              "      If LineOfFire(1)\n"
+              "        If LineOfFire(2)\n"
+              "          Pose(333) True null\n"
+              "          Pose(222) True null\n"
+              "        Pose(111) True null\n"
+              "    While Not(LineOfFire(0))\n"
+              "      LookInDir(0/40,0.01) False\n");
+    // The move ends only at the path's end within the radius.
+    auto* serial = static_cast<ai::BAPCombinerSerial*>(static_cast<ai::BAPInfoWrapper*>(made)->getStatement());
+    auto* run = static_cast<ai::BAPCombinerParallel*>(*std::next(serial->getStatements().begin(), 2));
+    ai::BAPCondition* arrive = static_cast<ai::BAPAMoveTo*>(run->getStatements().back())->getBreakCondition();
+    struct Case {
+        Pos3 at;
+        bool end, ends;
+    } cases[] = {{Pos3(100, 7, 100), true, false}, {Pos3(100, 7, 92), false, false}, {Pos3(100, 7, 92), true, true}};
+    for (const Case& c : cases) {
+        thingOf(soldier->getCurrentEquipment())->setPosition(c.at.x, c.at.y, c.at.z);
+        soldier->endOfPath = c.end;
+        EXPECT_EQ(arrive->evaluate(soldier), c.ends);
+    }
+}
+
+// With a danger object both pose tests read the bot's sight of it: the same answer, so the soldier
+// stands or lies, never crouches.
+TEST_F(CoverPlans, WithADangerObjectThePoseTestsAgree) {
+    const unsigned int hut = portalCover(Pos3(100, 0, 90), {});
+    const unsigned int h = enemy(Pos3(100, 7, 140), 1.0f);
+    generator->init(soldier, h, Pos3(100, 0, 88), hut);
+    ai::BotScript* made = plan();
+    ASSERT_NE(made, nullptr);
+    const std::string listed = listStatement(static_cast<ai::BAPStatement*>(made), 0);
+    EXPECT_NE(listed.find("While Not(LookDeviation(-1,1))\n      LookAtObject(0.218166) False"), std::string::npos)
+        << listed;
+    EXPECT_NE(listed.find("If ObjectLineOfFire(1)\n        If ObjectLineOfFire(2)"), std::string::npos) << listed;
+    auto* serial = static_cast<ai::BAPCombinerSerial*>(static_cast<ai::BAPInfoWrapper*>(made)->getStatement());
+    auto* take = static_cast<ai::BAPCombinerParallel*>(*std::next(serial->getStatements().begin(), 3));
+    auto* standing = static_cast<ai::BAPFlowCIf*>(take->getStatements().front());
+    ai::BAPCondition* crouching = static_cast<ai::BAPFlowCIf*>(standing->getTrueStatement())->getCondition();
+    for (const bool seen : {false, true}) {
+        if (seen) soldier->see(h);
+        EXPECT_EQ(standing->getCondition()->evaluate(soldier), seen);
+        EXPECT_EQ(crouching->evaluate(soldier), seen);
+    }
+}
+
+// The dip: the box on the far side from the danger, clamped to the map, and its lowest passable
+// point below the ground under the soldier.
+TEST_F(CoverPlans, TheLowestGroundOnTheFarSide) {
+    struct Case {
+        Pos3 soldier, danger;
+        int xmin, xmax, zmin, zmax;
+    } cases[] = {
+        {Pos3(200.7f, 5, 300.2f), Pos3(260, 5, 300.2f), 100, 200, 250, 350},
+        {Pos3(200.7f, 5, 300.2f), Pos3(140, 5, 300.2f), 200, 300, 250, 350},
+        {Pos3(30.5f, 5, 10.2f), Pos3(30.5f, 5, 60), 0, 80, 0, 10},
+        {Pos3(200, 5, 300), Pos3(210, 5, 310), 150, 250, 200, 300},  // a diagonal counts as along z
+        {Pos3(200, 5, 300), Pos3(200, 5, 300), 150, 250, 200, 300},  // no direction: along z, dz 0
+        {Pos3(1000, 5, 1000), Pos3(1000, 5, 900), 950, 1024, 1000, 1024},
+    };
+    for (const Case& c : cases) {
+        ai::BBPTakeCoverInfantry::DipBox box;
+        ASSERT_TRUE(ai::BBPTakeCoverInfantry::dipBox(c.soldier, c.danger, box));
+        EXPECT_EQ(box.xmin, c.xmin);
+        EXPECT_EQ(box.xmax, c.xmax);
+        EXPECT_EQ(box.zmin, c.zmin);
+        EXPECT_EQ(box.zmax, c.zmax);
+    }
+    ai::BBPTakeCoverInfantry::DipBox box;
+    EXPECT_FALSE(ai::BBPTakeCoverInfantry::dipBox(Pos3(std::nanf(""), 5, 300), Pos3(0, 5, 0), box));
+    EXPECT_FALSE(ai::BBPTakeCoverInfantry::dipBox(Pos3(3.0e9f, 5, 300), Pos3(0, 5, 0), box));
+    const Pos3 nowhere = ai::BBPTakeCoverInfantry::dipGoal(Pos3(std::nanf(""), 5, 300), Pos3(0, 5, 0), 0);
+    EXPECT_TRUE(std::isnan(nowhere.x));
+
+    // Flat ground keeps the soldier where he is; of two equal dips the first scanned wins.
+    environment.height = [](float, float) { return 10.0f; };
+    const Pos3 at(200.7f, 10, 300.2f);
+    const Pos3 flat = ai::BBPTakeCoverInfantry::dipGoal(at, Pos3(260, 10, 300.2f), 0);
+    EXPECT_EQ(flat.x, at.x);
+    EXPECT_EQ(flat.z, at.z);
+    environment.height = [](float x, float z) { return (x == 148 || x == 152) && z == 262 ? 6.0f : 10.0f; };
+    const Pos3 dip = ai::BBPTakeCoverInfantry::dipGoal(at, Pos3(260, 10, 300.2f), 0);
+    EXPECT_EQ(dip.x, 148.0f);
+    EXPECT_EQ(dip.y, 6.0f);
+    EXPECT_EQ(dip.z, 262.0f);
+    // An impassable dip does not count.
+    pathfinding.blocked = {{148, 262}};
+    EXPECT_EQ(ai::BBPTakeCoverInfantry::dipGoal(at, Pos3(260, 10, 300.2f), 0).x, 152.0f);
+}
+
+TEST_F(CoverPlans, ThePlanInADip) {
+    environment.height = [](float x, float z) { return x == 58 && z == 52 ? 3.0f : 7.0f; };
+    const unsigned int h = enemy(Pos3(100, 7, 140), 1.0f);
+    generator->init(soldier, h, Pos3(100, 0, 88), ai::kNoInformation);
+    ai::BotScript* made = plan();
+    ASSERT_NE(made, nullptr) << capture.output();
+    EXPECT_EQ(listStatement(static_cast<ai::BAPStatement*>(made), 0),
+              "TakeCover(object)\n"
+              "  Serial\n"
+              "    While Not(LookDeviation(-1,1))\n"
+              "      LookAtObject(0.218166) False\n"
+              "    Pose(333) True null\n"
+              "    MoveToFinding(58/52,6) Position(58/52,16)\n"
+              "    Reset(100)\n"
+              "    Pose(333) True null\n"
+              "    While True\n"
+              "      LookAtObject(0.01) False\n");
+}
+
+// The conditions the plans watch with: the line from the soldier's eye (his own object left out,
+// spheres below the full level of detail), the end of the path, the view's deviation from a look.
+TEST_F(CoverPlans, TheLineOfFireTheEndOfThePathAndTheLookDeviation) {
+    ai::BAPConLineOfFire standing(Pos3(100, 7, 140), false, ai::SPStanding);
+    EXPECT_TRUE(standing.evaluate(soldier));
+    EXPECT_EQ(environment.ignored, 1u);
+    EXPECT_FALSE(environment.spheres);
+    EXPECT_EQ(environment.from.z, 100.0f);  // the eye of an object that is no soldier: its origin
+    soldier->setLodLevel(ai::BLLMedium);
+    environment.blocked = true;
+    EXPECT_FALSE(standing.evaluate(soldier));
+    EXPECT_TRUE(environment.spheres);
+    environment.blocked = false;
+    // Without a pose the eye is the player's camera, and a bot without a player has none.
+    EXPECT_FALSE(ai::BAPConLineOfFire(Pos3(100, 7, 140), false).evaluate(soldier));
+    Soldier& nobody = bot();
+    nobody.setCurrentEquipment(0xFFFFFFFEu);
+    EXPECT_FALSE(standing.evaluate(&nobody));
+    ai::BAPConEndOfPath end;
+    EXPECT_FALSE(end.evaluate(soldier));
+    soldier->endOfPath = true;
+    EXPECT_TRUE(end.evaluate(soldier));
+    auto* look = new ai::BAPALookInDir(Vec3(0, 0, 1), 0.1f, nullptr, 0, 5);
+    look->setOwner(generator);
+    ai::BAPCConLookDeviation deviation(look, 716.1972f, true);
+    EXPECT_FLOAT_EQ(deviation.getCosine(), -1.0f);
+    EXPECT_FALSE(deviation.evaluate(soldier));  // no player
+    EXPECT_FLOAT_EQ(ai::BAPCConLookDeviation(look, 0.5235988f, false).getCosine(), 0.8660254f);
+    look->destroyByOwner(generator);
 }
 
 }  // namespace take_cover_test

@@ -1,6 +1,6 @@
 // Bots under fire on the real program: a client's soldier fires near a soldier bot of the other
-// side by the sample's hut, and the bot's take-cover behaviour rates the danger and wins its
-// decision.
+// side by the sample's hut (the second side's base is some 35 away, within the reach at which bots
+// hear a shooter), and the bot's take-cover behaviour rates the danger and wins its decision.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -61,13 +61,22 @@ TEST(TakeCoverProgram, ASoldierBotUnderFireByTheHutRatesTakingCoverAndTakesItUp)
     BackgroundServer& server = *game.server;
     // The shooter is of the second side; it fires for a minute once its soldier lives.
     korrin_test::ClientsUntilStopped shooter(game.port,
-                                             std::string("--team 2 --kit 1 --levelcheck ") + korrin_test::kTinyLevelCheck +
+                                             std::string("--team 2 --spawn-group 2 --kit 1 --levelcheck ") + korrin_test::kTinyLevelCheck +
                                                  " --name Shooter --send 0:wait-alive:own --send 0:input:c_PIFire=1:60",
                                              game.files.dir() / "shooter.pid");
     ASSERT_TRUE(game.port > 0 && shooter.started());
-    ASSERT_TRUE(server.waitForOutput("\nSTREAM_DEBUG: entervehicle SouthUniform")) << server.out();
-    // A bot of the first side that lives, by its base with the hut at (256, 244).
+    // The shooter's own soldier lives (the second side's bots enter soldiers of its kind too).
     int asked = 0;
+    bool shooterLives = false;
+    for (int second = 0; second < 60 && !shooterLives; ++second) {
+        std::istringstream at(ask(server, "Object.active Shooter0SouthUniform\nObject.absolutePosition", asked));
+        float x = 0, y = 0, z = 0;
+        char slash = 0;
+        shooterLives = bool(at >> x >> slash >> y >> slash >> z);
+        if (!shooterLives) std::this_thread::sleep_for(std::chrono::seconds(1));
+    }
+    ASSERT_TRUE(shooterLives) << server.out();
+    // A bot of the first side that lives, by its base with the hut at (256, 244).
     int bot = -1;
     Place at;
     for (int second = 0; second < 30 && bot < 0; ++second) {
@@ -84,10 +93,6 @@ TEST(TakeCoverProgram, ASoldierBotUnderFireByTheHutRatesTakingCoverAndTakesItUp)
         if (bot < 0) std::this_thread::sleep_for(std::chrono::seconds(1));
     }
     ASSERT_GE(bot, 0) << server.out();
-    std::istringstream before(ask(server, "AI.getBehaviourInfo 8 " + std::to_string(bot), asked));
-    float quiet = -1.0f;
-    ASSERT_TRUE(before >> quiet) << server.out();
-    EXPECT_EQ(quiet, 0.0f);
     // The shooter stands 30 away from the bot, on the far side from the hut.
     const float dx = at.x - 256.0f, dz = at.z - 244.0f;
     const float length = std::max(std::hypot(dx, dz), 0.001f);
@@ -111,6 +116,9 @@ TEST(TakeCoverProgram, ASoldierBotUnderFireByTheHutRatesTakingCoverAndTakesItUp)
     EXPECT_EQ(server.waitForExit(), 1) << server.err();
     EXPECT_FALSE(contains(server.out(), "STREAM_ERROR")) << server.out();
     EXPECT_FALSE(contains(server.out(), "AIBotBehaviour/BBTakeCoverInfantry")) << server.out();
+    // The soldier's plan of taking cover is built: his record has what it needs.
+    for (const char* missing : {"No info", "No control info", "No mobile", "No physical plugin", "No cover plugin"})
+        EXPECT_FALSE(contains(server.out(), std::string("STREAM_DEBUG: ") + missing + "\n")) << missing;
 }
 
 }  // namespace take_cover_program

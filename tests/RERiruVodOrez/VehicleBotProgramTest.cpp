@@ -60,7 +60,11 @@ struct JeepBot {
     JeepBot()
         : game(cooperativeWithNamedJeep), server(*game.server),
           clients(game.port, std::string("--team 1 --levelcheck ") + korrin_test::kTinyLevelCheck + " --name Scout",
-                  game.files.dir() / "client.pid") {}
+                  game.files.dir() / "client.pid") {
+        // The sides' soldiers see each other across the bases and would take cover, which the
+        // soldiers' interpreter cannot carry out yet: it is weighed 0 here.
+        server.send("aiSettings.activeBehaviourModifiers Personality\naiSettings.setBehaviourModifier TakeCover 0\n");
+    }
     // The player "Driver" of side 1 made a bot in the jeep; its id, or -1.
     int add() {
         if (game.port <= 0 || !clients.started() || !server.waitForOutput("\nSTREAM_DEBUG: Bot 2 alive '")) return -1;

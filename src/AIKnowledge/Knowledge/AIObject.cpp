@@ -16,6 +16,7 @@
 #include "WorldObjTemplQV/FireArms.h"
 #include "WorldObjTemplQV/FireArmsBundle.h"
 #include "WorldObjTemplQV/FireArmsTemplate.h"
+#include "WorldObjTemplQV/QVSoldierTemplate.h"
 #include "Engine/WorldObject/IPlayerControlObject.h"
 #include "Engine/WorldObject/SoldierFace.h"
 
@@ -525,6 +526,15 @@ int AIObject::getSoldierPose() const {
     if (soldier == nullptr) return 0;
     const int pose = soldier->getPose();
     return pose >= 0 && pose <= 2 ? pose + 1 : 0;
+}
+
+zarn::Vec3 AIObject::getSoldierPoseCameraPosition(int pose) const {
+    zarn::world::IObjectTemplate* objectTemplate = mObject != nullptr ? mObject->getTemplate() : nullptr;
+    const auto* soldier = objectTemplate != nullptr ? static_cast<const zarn::world::QVSoldierTemplate*>(
+                                                          objectTemplate->queryImplementation(zarn::world::CID_QVSoldierTemplate))
+                                                    : nullptr;
+    if (soldier == nullptr || pose < 1 || pose > 3) return zarn::Vec3(0.0f, 0.0f, 0.0f);
+    return soldier->getPoseCameraPosition(pose - 1);
 }
 
 std::string AIObject::getName() const { return mObject != nullptr ? mObject->getName() : std::string(); }
