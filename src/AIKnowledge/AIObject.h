@@ -11,6 +11,11 @@
 #include "AIKnowledge/AITemplates.h"
 #include "AIKnowledge/Information.h"
 
+namespace vosk::zarn::world {
+class FireArms;
+class FireArmsBundle;
+}  // namespace vosk::zarn::world
+
 namespace vosk::qv::ai {
 
 class AIObjectPlugIn {
@@ -108,6 +113,8 @@ public:
     // Holds a reference to the weapon (null empties the slot); an id outside 0 to 7 is ignored.
     void setWeapon(int id, AIWeapon* weapon);
     AIWeapon* getWeapon(int id) const;
+    // The eight slots in order, empty ones null.
+    const std::vector<AIWeapon*>& getWeapons() const { return mWeapons; }
     // -1 for none; an id whose slot is empty or outside the slots makes none active.
     void setActiveWeapon(int id);
     int getActiveWeapon() const { return mActive; }
@@ -117,7 +124,7 @@ public:
     void rearm(float fraction, int side);
 
 private:
-    std::array<AIWeapon*, kWeaponSlots> mWeapons{};
+    std::vector<AIWeapon*> mWeapons = std::vector<AIWeapon*>(kWeaponSlots, nullptr);
     int mActive = -1;
 };
 
@@ -236,6 +243,9 @@ public:
     // and their count: -1 when the firearm's ammunition is unlimited.
     const std::vector<int>& getMags() const;
     int getNMags() const;
+    // The rounds left in all magazines of the firearm or bundle (-1: unlimited; 0: it cannot fire
+    // now, and so for a weapon that is neither).
+    int getAmmo() const;
 
 private:
     ~AIWeapon() = default;
@@ -245,6 +255,11 @@ private:
     int32_t mRefs = 1;
     float mTimeOfFiring = -1.0f;
     float mReloadRemainder = 0.0f;
+    // What the object is, found at the first question: the weapon is made while its object is
+    // still being built.
+    mutable zarn::world::FireArms* mFireArms = nullptr;
+    mutable zarn::world::FireArmsBundle* mBundle = nullptr;
+    mutable bool mKindKnown = false;
 };
 
 }  // namespace vosk::qv::ai

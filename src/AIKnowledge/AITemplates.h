@@ -234,6 +234,12 @@ public:
     int getStrength(int type) const;
     void setStrength(int type, int value);
     int getNStrengths() const { return static_cast<int>(mStrengths.size()); }
+    // The strength against a target's strength type, which comes from content: a type outside the
+    // table reads 0 and is reported the first time for the template.
+    int getStrengthAgainst(int type) const {
+        return type >= 0 && static_cast<size_t>(type) < mStrengths.size() ? mStrengths[static_cast<size_t>(type)]
+                                                                           : strengthOutsideTable(type);
+    }
 
     bool burst = false;
     bool indirect = false;
@@ -253,7 +259,9 @@ public:
     int weaponFire = -1;
 
 private:
+    int strengthOutsideTable(int type) const;
     std::vector<int> mStrengths;
+    mutable bool mReportedStrengthType = false;
 };
 
 // The AI's description of a kit kind: its strengths, filled once from a kit's AI object.

@@ -14,9 +14,10 @@
 #include "AIUtils/AIAssert.h"
 #include "QVMaterialSystem/IArmor.h"
 #include "WorldObjTemplQV/FireArms.h"
+#include "WorldObjTemplQV/FireArmsBundle.h"
 #include "WorldObjTemplQV/FireArmsTemplate.h"
-#include "WorldObjTemplQV/IPlayerControlObject.h"
-#include "WorldObjTemplQV/SoldierFace.h"
+#include "Engine/WorldObject/IPlayerControlObject.h"
+#include "Engine/WorldObject/SoldierFace.h"
 
 namespace vosk::qv::ai {
 
@@ -590,6 +591,12 @@ AIWeapon* IPIArmament::getWeapon(int id) const {
     return armament != nullptr ? armament->getWeapon(id) : nullptr;
 }
 
+const std::vector<AIWeapon*>& IPIArmament::getWeapons() const {
+    static const std::vector<AIWeapon*> none;
+    const AIObjectArmament* armament = armamentOf(mInformation);
+    return armament != nullptr ? armament->getWeapons() : none;
+}
+
 // ---- AI weapons -----------------------------------------------------------------------------------
 
 int32_t AIWeapon::release() {
@@ -623,6 +630,16 @@ int AIWeapon::getNMags() const {
     auto* firearm = dynamic_cast<zarn::world::FireArms*>(mObject);
     if (firearm == nullptr) return 0;
     return firearm->getTotalAmmo() < 0 ? -1 : static_cast<int>(firearm->getMags().size());
+}
+
+int AIWeapon::getAmmo() const {
+    if (!mKindKnown) {
+        mFireArms = dynamic_cast<zarn::world::FireArms*>(mObject);
+        mBundle = mFireArms == nullptr ? dynamic_cast<zarn::world::FireArmsBundle*>(mObject) : nullptr;
+        mKindKnown = true;
+    }
+    if (mFireArms != nullptr) return mFireArms->getTotalAmmo();
+    return mBundle != nullptr ? mBundle->getTotalAmmo() : 0;
 }
 
 zarn::IBase* AIWeapon::queryInterface(uint32_t iid) const {

@@ -136,6 +136,14 @@ IWeapon* WeaponTemplate::createWeapon(bool, zarn::world::IObject* object) {
 }
 
 int WeaponTemplate::getStrength(int type) const { return readEntry(mStrengths, type); }
+int WeaponTemplate::strengthOutsideTable(int type) const {
+    if (!mReportedStrengthType) {
+        mReportedStrengthType = true;
+        zarn::streamWarning() << "Strength type " << type << " is outside the " << mStrengths.size()
+                              << " strengths of a weapon template: it reads 0";
+    }
+    return 0;
+}
 void WeaponTemplate::setStrength(int type, int value) { writeEntry(mStrengths, type, value); }
 
 KitTemplate::KitTemplate(KitType type) : mType(type) {}
