@@ -67,6 +67,10 @@ public:
     }
     // How many local points ahead a vehicle's path following looks, and the map level its
     // look-ahead traces use.
+    // The map level at a position for a vehicle type, and the lowest level the vehicle's searches
+    // use (its vehicle record's minimum search level); without maps both are 0.
+    virtual int getLevel(int /*vehicleId*/, const zarn::Pos3& /*position*/) const { return 0; }
+    virtual int getMinSearchLevel(int /*vehicleId*/) const { return 0; }
     virtual unsigned getSmoothing(int /*vehicleId*/) const { return 0; }
     virtual unsigned getSmoothingLevel(int /*vehicleId*/) const { return 0; }
     virtual unsigned int getDebugLevel() const { return 0; }

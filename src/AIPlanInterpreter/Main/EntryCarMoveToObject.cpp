@@ -12,7 +12,7 @@
 namespace vosk::qv::ai {
 
 namespace {
-constexpr const char* kPath = "AIPlanInterpreter/EntryCarMoveToObject";
+constexpr const char* kCarObjectPath = "AIPlanInterpreter/EntryCarMoveToObject";
 }  // namespace
 
 bool EntryCarMoveToObject::execute(BotScript* statement, Bot* bot, bool& success, bool& finished) {
@@ -28,13 +28,13 @@ bool EntryCarMoveToObject::execute(BotScript* statement, Bot* bot, bool& success
         return true;
     }
     if (info->getPlugIn(IPTControlInfo) == nullptr)
-        reportAIAssertion(kPath, __LINE__, "botControlInfo", "Has no control information plugin");
-    if (info->getPlugIn(IPTMobile) == nullptr) reportAIAssertion(kPath, __LINE__, "botMobile", "Has no mobile information");
+        reportAIAssertion(kCarObjectPath, __LINE__, "botControlInfo", "Has no control information plugin");
+    if (info->getPlugIn(IPTMobile) == nullptr) reportAIAssertion(kCarObjectPath, __LINE__, "botMobile", "Has no mobile information");
     if (info->getPlugIn(IPTPhysical) == nullptr)
-        reportAIAssertion(kPath, __LINE__, "botPhysical", "Has no physical information");
+        reportAIAssertion(kCarObjectPath, __LINE__, "botPhysical", "Has no physical information");
     AIObjectPlugIn* physics = physicalObjectOf(*info);
     if (physics == nullptr)
-        reportAIAssertion(kPath, __LINE__, "objectPhysical", "Object has no physical");
+        reportAIAssertion(kCarObjectPath, __LINE__, "objectPhysical", "Object has no physical");
     else
         enableVehiclePhysics(*info, *physics);
     if (resolvedInformation(move->getObject()) == nullptr) {
