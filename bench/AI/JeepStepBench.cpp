@@ -1,7 +1,8 @@
-// 64 bots each driving a jeep towards its path point on flat ground: one step of the car's move
-// entry for all of them (the shared decision, the terrain probe of both wheel lines, the speed and
-// throttle laws), beside a plain loop that steers each jeep by the angle to its point and writes
-// full throttle. Reported as the ratio of the two.
+// 64 bots each driving a jeep towards its path point on flat ground: one step of the car's and of
+// the tank's move entry for all of them (the shared decision, the terrain probe of both wheel lines,
+// the speed and throttle laws), and of the tank's move in a direction (its own heading and speed
+// plan through the regulators), beside a plain loop that steers each jeep by the angle to its point
+// and writes full throttle. Reported as the ratio to that loop.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -20,7 +21,11 @@
 #include "AIKnowledge/AIPlayer.h"
 #include "AIKnowledge/AITemplates.h"
 #include "AIKnowledge/Information.h"
+#include "AIBotActionPlan/BAPAMoveToDirection.h"
+#include "AIBotActionPlan/BAPConTrue.h"
 #include "AIPlanInterpreter/EntryCarMoveTo.h"
+#include "AIPlanInterpreter/EntryTankMoveTo.h"
+#include "AIPlanInterpreter/EntryTankMoveToDirection.h"
 #include "../BaselineRatioReporter.h"
 #include "Engine/Io/PlayerInput.h"
 #include "Engine/WorldObject/ObjectStandIn.h"
@@ -152,6 +157,63 @@ void BM_JeepsCarMoveToStep(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_JeepsCarMoveToStep);
+
+void BM_JeepsTankMoveToStep(benchmark::State& state) {
+    Jeeps all;
+    EntryTankMoveTo entry;
+    for (auto _ : state) {
+        for (auto& jeep : all.jeeps) {
+            bool success = true, finished = false;
+            entry.execute(jeep->move.get(), &jeep->bot, success, finished);
+            jeep->move->setStatus(0);
+        }
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_JeepsTankMoveToStep);
+
+// A move in a direction towards two points ahead of the jeep.
+struct DirectionMove final : BAPAMoveToDirection {
+    explicit DirectionMove(const vosk::zarn::Pos2& at)
+        : BAPAMoveToDirection(BAPAComponentSoldierPose(SPStanding, SPLying, 1.0f, SPCrouching, 0.0f, 10.0f), 1, 0),
+          first(at.x + 20.0f, at.y + 40.0f), second(at.x + 30.0f, at.y + 80.0f) {}
+    bool execute(Bot*, bool& success, bool& finished) override {
+        success = false;
+        finished = true;
+        return false;
+    }
+    BAPCondition* getTurnInPlaceCondition() const override { return &no; }
+    BAPCondition* getBreakCondition() const override { return &no; }
+    const Vec3& getDirection() const override { return direction; }
+    const vosk::zarn::Pos2* getFirstPoint() override { return &first; }
+    const vosk::zarn::Pos2* getSecondPoint(bool& valid) override {
+        valid = true;
+        return &second;
+    }
+    void getNewPoints(Bot*, bool&) override {}
+    float getMaxSpeed() const override { return 12.0f; }
+    mutable BAPConFalse no;
+    Vec3 direction{1, 0, 0};
+    vosk::zarn::Pos2 first, second;
+};
+
+void BM_JeepsTankMoveInADirectionStep(benchmark::State& state) {
+    Jeeps all;
+    EntryTankMoveToDirection entry;
+    std::vector<std::unique_ptr<DirectionMove>> moves;
+    for (auto& jeep : all.jeeps) {
+        const Mat4& m = jeep->body.getAbsoluteTransformation();
+        moves.push_back(std::make_unique<DirectionMove>(vosk::zarn::Pos2(m[12], m[14])));
+    }
+    for (auto _ : state) {
+        for (size_t i = 0; i < all.jeeps.size(); ++i) {
+            bool success = true, finished = false;
+            entry.execute(moves[i].get(), &all.jeeps[i]->bot, success, finished);
+        }
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_JeepsTankMoveInADirectionStep);
 
 }  // namespace
 

@@ -56,9 +56,18 @@ bool groundPosition(const std::string& text, float& x, float& z) {
     return bool(at >> x >> slash >> y >> slash >> z);
 }
 
+// As above, with the jeep driven through the tank entries (they need only its turn and throttle).
+void cooperativeWithJeepDrivenAsATank(const fs::path& dir) {
+    cooperativeWithNamedJeep(dir);
+    const fs::path script = dir / "korrin" / "Game" / "AIBehaviours.con";
+    for (const char* kind : {"MoveTo\n", "MoveToObject\n", "ResetControls\n"})
+        replaceIn(script, std::string("aiSettings.addInterpreterEntry Jeep Car") + kind,
+                  std::string("aiSettings.addInterpreterEntry Jeep Tank") + kind);
+}
+
 struct JeepBot {
-    JeepBot()
-        : game(cooperativeWithNamedJeep), server(*game.server),
+    explicit JeepBot(void (*prepare)(const fs::path&) = cooperativeWithNamedJeep)
+        : game(prepare), server(*game.server),
           clients(game.port, std::string("--team 1 --levelcheck ") + korrin_test::kTinyLevelCheck + " --name Scout",
                   game.files.dir() / "client.pid") {}
     // The player "Driver" of side 1 made a bot in the jeep; its id, or -1.
@@ -98,6 +107,39 @@ TEST(VehicleBotProgram, APlayerMadeABotInTheJeepDrivesItsIdlePlan) {
     EXPECT_EQ(answer(jeep.server, "AI.getBotVehicle " + std::to_string(id) + "\n", jeep.asked), "Jeep")
         << jeep.server.out();
     std::this_thread::sleep_for(std::chrono::seconds(3));
+    jeep.quit();
+}
+
+// The same with the jeep wired to the tank entries.
+TEST(VehicleBotProgram, ABotInTheJeepWiredAsATankDrivesItsIdlePlan) {
+    JeepBot jeep(cooperativeWithJeepDrivenAsATank);
+    const int id = jeep.add();
+    ASSERT_GE(id, 0) << jeep.server.out();
+    std::this_thread::sleep_for(std::chrono::seconds(3));
+    jeep.quit();
+}
+
+// Sent 80 behind it, the jeep driven as a tank turns round through the common decision's
+// manoeuvres and halts within 10 of the point within 60 s. It waits for the ground vehicles'
+// waypoint plans, as the drive below.
+TEST(VehicleBotProgram, DISABLED_AJeepDrivenAsATankTurnsRoundToAPointBehindIt) {
+    JeepBot jeep(cooperativeWithJeepDrivenAsATank);
+    const int id = jeep.add();
+    ASSERT_GE(id, 0) << jeep.server.out();
+    float x = 0.0f, z = 0.0f;
+    ASSERT_TRUE(jeep.jeepPosition(x, z)) << jeep.server.out();
+    // The jeep stands turned to +x: the point lies 80 towards -x.
+    const float goalX = x - 80.0f, goalZ = z;
+    std::ostringstream order;
+    order << "AI.botMoveTo 10 " << goalX << "/0/" << goalZ << " " << id << "\n";
+    jeep.server.send(order.str());
+    float closest = 1e9f;
+    for (int second = 0; second < 60 && closest > 10.0f; ++second) {
+        std::this_thread::sleep_for(std::chrono::seconds(1));
+        ASSERT_TRUE(jeep.botPosition(id, x, z)) << jeep.server.out();
+        closest = std::min(closest, std::hypot(goalX - x, goalZ - z));
+    }
+    EXPECT_LT(closest, 10.0f) << jeep.server.out();
     jeep.quit();
 }
 
