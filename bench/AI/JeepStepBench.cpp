@@ -21,8 +21,6 @@
 #include "AIKnowledge/AIPlayer.h"
 #include "AIKnowledge/AITemplates.h"
 #include "AIKnowledge/Information.h"
-#include "AIBotActionPlan/BAPAMoveToDirection.h"
-#include "AIBotActionPlan/BAPConTrue.h"
 #include "AIPlanInterpreter/EntryCarMoveTo.h"
 #include "AIPlanInterpreter/EntryTankMoveTo.h"
 #include "AIPlanInterpreter/EntryTankMoveToDirection.h"
@@ -30,6 +28,7 @@
 #include "Engine/Io/PlayerInput.h"
 #include "Engine/WorldObject/ObjectStandIn.h"
 #include "Engine/WorldPhysics/PhysicsNode.h"
+#include "AIPlanInterpreter/DirectionMoveStandIn.h"
 
 namespace {
 
@@ -144,9 +143,10 @@ void BM_JeepsPlainLoopBaseline(benchmark::State& state) {
 }
 BENCHMARK(BM_JeepsPlainLoopBaseline);
 
-void BM_JeepsCarMoveToStep(benchmark::State& state) {
+template <class Entry>
+void movesStep(benchmark::State& state) {
     Jeeps all;
-    EntryCarMoveTo entry;
+    Entry entry;
     for (auto _ : state) {
         for (auto& jeep : all.jeeps) {
             bool success = true, finished = false;
@@ -156,54 +156,22 @@ void BM_JeepsCarMoveToStep(benchmark::State& state) {
         benchmark::ClobberMemory();
     }
 }
+void BM_JeepsCarMoveToStep(benchmark::State& state) { movesStep<EntryCarMoveTo>(state); }
 BENCHMARK(BM_JeepsCarMoveToStep);
-
-void BM_JeepsTankMoveToStep(benchmark::State& state) {
-    Jeeps all;
-    EntryTankMoveTo entry;
-    for (auto _ : state) {
-        for (auto& jeep : all.jeeps) {
-            bool success = true, finished = false;
-            entry.execute(jeep->move.get(), &jeep->bot, success, finished);
-            jeep->move->setStatus(0);
-        }
-        benchmark::ClobberMemory();
-    }
-}
+void BM_JeepsTankMoveToStep(benchmark::State& state) { movesStep<EntryTankMoveTo>(state); }
 BENCHMARK(BM_JeepsTankMoveToStep);
-
-// A move in a direction towards two points ahead of the jeep.
-struct DirectionMove final : BAPAMoveToDirection {
-    explicit DirectionMove(const vosk::zarn::Pos2& at)
-        : BAPAMoveToDirection(BAPAComponentSoldierPose(SPStanding, SPLying, 1.0f, SPCrouching, 0.0f, 10.0f), 1, 0),
-          first(at.x + 20.0f, at.y + 40.0f), second(at.x + 30.0f, at.y + 80.0f) {}
-    bool execute(Bot*, bool& success, bool& finished) override {
-        success = false;
-        finished = true;
-        return false;
-    }
-    BAPCondition* getTurnInPlaceCondition() const override { return &no; }
-    BAPCondition* getBreakCondition() const override { return &no; }
-    const Vec3& getDirection() const override { return direction; }
-    const vosk::zarn::Pos2* getFirstPoint() override { return &first; }
-    const vosk::zarn::Pos2* getSecondPoint(bool& valid) override {
-        valid = true;
-        return &second;
-    }
-    void getNewPoints(Bot*, bool&) override {}
-    float getMaxSpeed() const override { return 12.0f; }
-    mutable BAPConFalse no;
-    Vec3 direction{1, 0, 0};
-    vosk::zarn::Pos2 first, second;
-};
 
 void BM_JeepsTankMoveInADirectionStep(benchmark::State& state) {
     Jeeps all;
     EntryTankMoveToDirection entry;
-    std::vector<std::unique_ptr<DirectionMove>> moves;
+    // Towards two points ahead of each jeep.
+    std::vector<std::unique_ptr<vehicle_test::DirectionMoveStandIn>> moves;
     for (auto& jeep : all.jeeps) {
         const Mat4& m = jeep->body.getAbsoluteTransformation();
-        moves.push_back(std::make_unique<DirectionMove>(vosk::zarn::Pos2(m[12], m[14])));
+        auto& move = moves.emplace_back(std::make_unique<vehicle_test::DirectionMoveStandIn>());
+        move->first = vosk::zarn::Pos2(m[12] + 20.0f, m[14] + 40.0f);
+        move->second = vosk::zarn::Pos2(m[12] + 30.0f, m[14] + 80.0f);
+        move->maxSpeed = 12.0f;
     }
     for (auto _ : state) {
         for (size_t i = 0; i < all.jeeps.size(); ++i) {

@@ -46,6 +46,7 @@
 #include "Engine/WorldObject/ObjectStandIn.h"
 #include "Engine/WorldObject/WorldStandIns.h"
 #include "Engine/WorldPhysics/PhysicsNode.h"
+#include "AIPlanInterpreter/DirectionMoveStandIn.h"
 
 namespace {
 
@@ -111,37 +112,6 @@ struct Driver final : ai::BotMain {
     ai::MapPos next;
     bool hasNext = true, atEnd = false;
     float removal = 3.0f;
-};
-
-// A ground move in a direction whose points and conditions the input gives.
-struct DirectionMove final : ai::BAPAMoveToDirection {
-    DirectionMove()
-        : BAPAMoveToDirection(ai::BAPAComponentSoldierPose(ai::SPStanding, ai::SPLying, 1.0f, ai::SPCrouching, 0.0f,
-                                                           10.0f),
-                              1, 0) {}
-    bool execute(ai::Bot*, bool& success, bool& finished) override {
-        success = false;
-        finished = true;
-        return false;
-    }
-    ai::BAPCondition* getTurnInPlaceCondition() const override {
-        return turnInPlace ? static_cast<ai::BAPCondition*>(&yes) : &no;
-    }
-    ai::BAPCondition* getBreakCondition() const override { return &no; }
-    const Vec3& getDirection() const override { return direction; }
-    const vosk::zarn::Pos2* getFirstPoint() override { return &first; }
-    const vosk::zarn::Pos2* getSecondPoint(bool& valid) override {
-        valid = hasSecond;
-        return &second;
-    }
-    void getNewPoints(ai::Bot*, bool&) override { first = second; }
-    float getMaxSpeed() const override { return maxSpeed; }
-    mutable ai::BAPConTrue yes;
-    mutable ai::BAPConFalse no;
-    bool turnInPlace = false, hasSecond = true;
-    Vec3 direction{1, 0, 0};
-    vosk::zarn::Pos2 first{0, 0}, second{0, 0};
-    float maxSpeed = 10.0f;
 };
 
 // The world the inputs act in, made once.
@@ -259,7 +229,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     ai::EntryTankMoveToDirection tankDirection;
     ai::EntryTankResetControls tankReset;
     ai::EntryTankTurnTo tankTurn;
-    DirectionMove direct;
+    vehicle_test::DirectionMoveStandIn direct;
     direct.turnInPlace = in.ConsumeBool();
     direct.hasSecond = in.ConsumeBool();
     direct.direction = Vec3(anyValue(in), anyValue(in), anyValue(in));

@@ -61,6 +61,13 @@ bool hasDriveParts(Information& info);
 void centreOfFacingSide(const zarn::Pos2& from, const zarn::Pos2& cornerA, const zarn::Pos2& cornerB,
                         const zarn::Pos2& towards, zarn::Vec2& out);
 
+// The point step of the vehicle moves: false when the caller is done for this step (the statement
+// has no point: failed and finished, "Step out!" printed when `stepOut`; or the vehicle is on its
+// point: the drive released, finished at the path's end when `endsOnArrival`, else running); true
+// with the unit direction to drive along.
+bool followPoint(BAPAMoveTo& move, Bot* bot, Information& info, bool stepOut, bool endsOnArrival, bool& success,
+                 bool& finished, zarn::Vec2& direction);
+
 // The statement's next point ahead of the vehicle: `update` moves it on, then the direction and
 // distance from the vehicle's position (x, z). False when the statement has no point to go to.
 bool nextPointFrom(BAPAMoveTo& move, Bot* bot, Information& info, bool& success, zarn::Vec2& direction,

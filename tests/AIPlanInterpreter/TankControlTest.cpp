@@ -20,6 +20,7 @@
 #include "AIPlanInterpreter/EntryTankResetControls.h"
 #include "AIPlanInterpreter/EntryTankTurnTo.h"
 #include "AIPlanInterpreter/TankControl.h"
+#include "DirectionMoveStandIn.h"
 #include "VehicleFixture.h"
 
 namespace {
@@ -110,14 +111,6 @@ TEST_F(Tank, TurningOnTheSpot) {
 }
 
 struct TankEntries : Tank {
-    struct Flags {
-        bool result, success, finished;
-    };
-    Flags run(ai::BAPEntry& entry, ai::BotScript& statement) {
-        Flags f{false, true, false};
-        f.result = entry.execute(&statement, &bot, f.success, f.finished);
-        return f;
-    }
     ai::EntryTankMoveTo moveTo;
     ai::EntryTankMoveToObject toObject;
     ai::EntryTankTurnTo turnTo;
@@ -230,40 +223,7 @@ TEST_F(TankEntries, ResetsOfOneInputAndOfGroups) {
     EXPECT_EQ(throttleInput(), 0.0f);
 }
 
-// A ground move in a direction as a plan would make it: its points and conditions the test sets.
-class DirectionMove final : public ai::BAPAMoveToDirection {
-public:
-    DirectionMove()
-        : BAPAMoveToDirection(ai::BAPAComponentSoldierPose(ai::SPStanding, ai::SPLying, 1.0f, ai::SPCrouching, 0.0f,
-                                                           10.0f),
-                              1, 0) {}
-    bool execute(ai::Bot*, bool& success, bool& finished) override {
-        success = false;
-        finished = true;
-        return false;
-    }
-    ai::BAPCondition* getTurnInPlaceCondition() const override { return turnInPlace ? static_cast<ai::BAPCondition*>(&yes) : &no; }
-    ai::BAPCondition* getBreakCondition() const override { return stop ? static_cast<ai::BAPCondition*>(&yes) : &no; }
-    const Vec3& getDirection() const override { return direction; }
-    const Pos2* getFirstPoint() override { return &first; }
-    const Pos2* getSecondPoint(bool& valid) override {
-        valid = hasSecond;
-        return &second;
-    }
-    void getNewPoints(ai::Bot*, bool&) override {
-        ++moves;
-        first = second;
-    }
-    float getMaxSpeed() const override { return maxSpeed; }
-
-    mutable ai::BAPConTrue yes;
-    mutable ai::BAPConFalse no;
-    bool turnInPlace = false, stop = false, hasSecond = true;
-    Vec3 direction{1, 0, 0};
-    Pos2 first{100, 130}, second{100, 160};
-    float maxSpeed = 100.0f;
-    int moves = 0;
-};
+using DirectionMove = DirectionMoveStandIn;
 
 TEST_F(TankEntries, TheDirectionEntrysSpeedTable) {
     const float v = 10.0f;

@@ -54,16 +54,8 @@ bool EntryTankMoveTo::execute(BotScript* statement, Bot* bot, bool& success, boo
         return true;
     }
     zarn::Vec2 direction;
-    float distance = 0.0f;
-    if (!nextPointFrom(*move, bot, *info, success, direction, distance)) {
-        finished = true;
+    if (!followPoint(*move, bot, *info, false, true, success, finished, direction))
         return true;
-    }
-    if (arrivedAt(*move, distance)) {
-        success = TankControl::resetControls(bot->getPlayerInput(), true, false, false);
-        finished = bot->reachedEndOfPath();
-        return true;
-    }
     if (!driveTankTowards(bot, *info, *move, direction, move->getIsEmergencyMove() ? 60.0f : 30.0f, success))
         return true;
     rememberTankMotion(*info, *move);

@@ -4,10 +4,8 @@
 #include "AIBotActionPlan/BAPAMoveToObject.h"
 #include "AIKnowledge/Information.h"
 #include "AIPlanInterpreter/EntryTankMoveTo.h"
-#include "AIPlanInterpreter/TankControl.h"
 #include "AIPlanInterpreter/VehicleEntries.h"
 #include "AIUtils/Checkpoint.h"
-#include "Engine/Core/Debug.h"
 
 namespace vosk::qv::ai {
 
@@ -35,18 +33,9 @@ bool EntryTankMoveToObject::execute(BotScript* statement, Bot* bot, bool& succes
         return true;
     }
     zarn::Vec2 direction;
-    float distance = 0.0f;
-    if (!nextPointFrom(*move, bot, *info, success, direction, distance)) {
-        finished = true;
-        zarn::streamDebug() << "Step out!";
-        return true;
-    }
     // Near the object the drive is released, and the statement goes on until its break condition.
-    if (arrivedAt(*move, distance)) {
-        success = TankControl::resetControls(bot->getPlayerInput(), true, false, false);
-        finished = false;
+    if (!followPoint(*move, bot, *info, true, false, success, finished, direction))
         return true;
-    }
     if (!driveTankTowards(bot, *info, *move, direction, 30.0f, success) || !success) return true;
     rememberTankMotion(*info, *move);
     return true;

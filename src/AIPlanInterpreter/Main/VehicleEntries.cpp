@@ -11,6 +11,7 @@
 #include "AIKnowledge/AIObject.h"
 #include "AIKnowledge/Information.h"
 #include "AIUtils/AIAssert.h"
+#include "Engine/Core/Debug.h"
 
 namespace vosk::qv::ai {
 
@@ -90,6 +91,23 @@ void centreOfFacingSide(const zarn::Pos2& from, const zarn::Pos2& cornerA, const
     for (int i = 0; i < 4; ++i)
         if (i != first && key[i] < key[second]) second = i;
     out = zarn::Vec2((k[first].x + k[second].x) * 0.5f, (k[first].y + k[second].y) * 0.5f);
+}
+
+bool followPoint(BAPAMoveTo& move, Bot* bot, Information& info, bool stepOut, bool endsOnArrival, bool& success,
+                 bool& finished, zarn::Vec2& direction) {
+    float distance = 0.0f;
+    if (!nextPointFrom(move, bot, info, success, direction, distance)) {
+        finished = true;
+        if (stepOut) zarn::streamDebug() << "Step out!";
+        return false;
+    }
+    if (arrivedAt(move, distance)) {
+        if (bot->getPlayerInput() != nullptr) releaseVehicleControls(*bot->getPlayerInput(), true, false, false);
+        success = true;
+        finished = endsOnArrival && bot->reachedEndOfPath();
+        return false;
+    }
+    return true;
 }
 
 bool nextPointFrom(BAPAMoveTo& move, Bot* bot, Information& info, bool& success, zarn::Vec2& direction,
