@@ -3,6 +3,7 @@
 // its equipment, plays the jeep's plans through the car entries and drives where it is sent.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <filesystem>
@@ -84,6 +85,23 @@ struct JeepBot {
     bool botPosition(int id, float& x, float& z) {
         return groundPosition(answer(server, "AI.getBotPosition " + std::to_string(id) + "\n", asked), x, z);
     }
+    // Sends bot `id` to the point `ahead` along +x from the jeep (the way the jeep stands; negative:
+    // behind it) and answers the closest it came within 60 s.
+    float sendAlongX(int id, float ahead) {
+        float x = 0.0f, z = 0.0f;
+        if (!jeepPosition(x, z)) return 1e9f;
+        const float goalX = x + ahead, goalZ = z;
+        std::ostringstream order;
+        order << "AI.botMoveTo 10 " << goalX << "/0/" << goalZ << " " << id << "\n";
+        server.send(order.str());
+        float closest = 1e9f;
+        for (int second = 0; second < 60 && closest > 10.0f; ++second) {
+            std::this_thread::sleep_for(std::chrono::seconds(1));
+            if (!botPosition(id, x, z)) break;
+            closest = std::min(closest, std::hypot(goalX - x, goalZ - z));
+        }
+        return closest;
+    }
     void quit() {
         clients.stop();
         server.send("quit\n");
@@ -126,20 +144,7 @@ TEST(VehicleBotProgram, DISABLED_AJeepDrivenAsATankTurnsRoundToAPointBehindIt) {
     JeepBot jeep(cooperativeWithJeepDrivenAsATank);
     const int id = jeep.add();
     ASSERT_GE(id, 0) << jeep.server.out();
-    float x = 0.0f, z = 0.0f;
-    ASSERT_TRUE(jeep.jeepPosition(x, z)) << jeep.server.out();
-    // The jeep stands turned to +x: the point lies 80 towards -x.
-    const float goalX = x - 80.0f, goalZ = z;
-    std::ostringstream order;
-    order << "AI.botMoveTo 10 " << goalX << "/0/" << goalZ << " " << id << "\n";
-    jeep.server.send(order.str());
-    float closest = 1e9f;
-    for (int second = 0; second < 60 && closest > 10.0f; ++second) {
-        std::this_thread::sleep_for(std::chrono::seconds(1));
-        ASSERT_TRUE(jeep.botPosition(id, x, z)) << jeep.server.out();
-        closest = std::min(closest, std::hypot(goalX - x, goalZ - z));
-    }
-    EXPECT_LT(closest, 10.0f) << jeep.server.out();
+    EXPECT_LT(jeep.sendAlongX(id, -80.0f), 10.0f) << jeep.server.out();
     jeep.quit();
 }
 
@@ -149,23 +154,14 @@ TEST(VehicleBotProgram, DISABLED_ABotDrivesTheJeepToThePointItIsSentTo) {
     JeepBot jeep;
     const int id = jeep.add();
     ASSERT_GE(id, 0) << jeep.server.out();
-    float x = 0.0f, z = 0.0f;
-    ASSERT_TRUE(jeep.jeepPosition(x, z)) << jeep.server.out();
-    // The jeep stands turned to +x.
-    const float goalX = x + 80.0f, goalZ = z;
-    std::ostringstream order;
-    order << "AI.botMoveTo 10 " << goalX << "/0/" << goalZ << " " << id << "\n";
-    jeep.server.send(order.str());
-    float closest = 1e9f;
-    for (int second = 0; second < 60 && closest > 10.0f; ++second) {
-        std::this_thread::sleep_for(std::chrono::seconds(1));
-        ASSERT_TRUE(jeep.botPosition(id, x, z)) << jeep.server.out();
-        closest = std::min(closest, std::hypot(goalX - x, goalZ - z));
-    }
-    EXPECT_LT(closest, 10.0f) << jeep.server.out();
+    EXPECT_LT(jeep.sendAlongX(id, 80.0f), 10.0f) << jeep.server.out();
+    // Arrived, it stays there.
     std::this_thread::sleep_for(std::chrono::seconds(3));
-    ASSERT_TRUE(jeep.jeepPosition(x, z));
-    EXPECT_LT(std::hypot(goalX - x, goalZ - z), 12.0f);
+    float x = 0.0f, z = 0.0f, goalX = 0.0f, goalZ = 0.0f;
+    ASSERT_TRUE(jeep.botPosition(id, x, z));
+    std::this_thread::sleep_for(std::chrono::seconds(2));
+    ASSERT_TRUE(jeep.botPosition(id, goalX, goalZ));
+    EXPECT_LT(std::hypot(goalX - x, goalZ - z), 1.0f);
     jeep.quit();
 }
 
