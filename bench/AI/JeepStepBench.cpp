@@ -1,7 +1,8 @@
-// 64 bots each driving a jeep towards its path point on flat ground: one step of the car's move
-// entry for all of them (the shared decision, the terrain probe of both wheel lines, the speed and
-// throttle laws), beside a plain loop that steers each jeep by the angle to its point and writes
-// full throttle. Reported as the ratio of the two.
+// 64 bots each driving a jeep towards its path point on flat ground: one step of the car's and of
+// the tank's move entry for all of them (the shared decision, the terrain probe of both wheel lines,
+// the speed and throttle laws), and of the tank's move in a direction (its own heading and speed
+// plan through the regulators), beside a plain loop that steers each jeep by the angle to its point
+// and writes full throttle. Reported as the ratio to that loop.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -21,10 +22,13 @@
 #include "AIKnowledge/AITemplates.h"
 #include "AIKnowledge/Information.h"
 #include "AIPlanInterpreter/EntryCarMoveTo.h"
+#include "AIPlanInterpreter/EntryTankMoveTo.h"
+#include "AIPlanInterpreter/EntryTankMoveToDirection.h"
 #include "../BaselineRatioReporter.h"
 #include "Engine/Io/PlayerInput.h"
 #include "Engine/WorldObject/ObjectStandIn.h"
 #include "Engine/WorldPhysics/PhysicsNode.h"
+#include "AIPlanInterpreter/DirectionMoveStandIn.h"
 
 namespace {
 
@@ -139,9 +143,10 @@ void BM_JeepsPlainLoopBaseline(benchmark::State& state) {
 }
 BENCHMARK(BM_JeepsPlainLoopBaseline);
 
-void BM_JeepsCarMoveToStep(benchmark::State& state) {
+template <class Entry>
+void movesStep(benchmark::State& state) {
     Jeeps all;
-    EntryCarMoveTo entry;
+    Entry entry;
     for (auto _ : state) {
         for (auto& jeep : all.jeeps) {
             bool success = true, finished = false;
@@ -151,7 +156,32 @@ void BM_JeepsCarMoveToStep(benchmark::State& state) {
         benchmark::ClobberMemory();
     }
 }
+void BM_JeepsCarMoveToStep(benchmark::State& state) { movesStep<EntryCarMoveTo>(state); }
 BENCHMARK(BM_JeepsCarMoveToStep);
+void BM_JeepsTankMoveToStep(benchmark::State& state) { movesStep<EntryTankMoveTo>(state); }
+BENCHMARK(BM_JeepsTankMoveToStep);
+
+void BM_JeepsTankMoveInADirectionStep(benchmark::State& state) {
+    Jeeps all;
+    EntryTankMoveToDirection entry;
+    // Towards two points ahead of each jeep.
+    std::vector<std::unique_ptr<vehicle_test::DirectionMoveStandIn>> moves;
+    for (auto& jeep : all.jeeps) {
+        const Mat4& m = jeep->body.getAbsoluteTransformation();
+        auto& move = moves.emplace_back(std::make_unique<vehicle_test::DirectionMoveStandIn>());
+        move->first = vosk::zarn::Pos2(m[12] + 20.0f, m[14] + 40.0f);
+        move->second = vosk::zarn::Pos2(m[12] + 30.0f, m[14] + 80.0f);
+        move->maxSpeed = 12.0f;
+    }
+    for (auto _ : state) {
+        for (size_t i = 0; i < all.jeeps.size(); ++i) {
+            bool success = true, finished = false;
+            entry.execute(moves[i].get(), &all.jeeps[i]->bot, success, finished);
+        }
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_JeepsTankMoveInADirectionStep);
 
 }  // namespace
 

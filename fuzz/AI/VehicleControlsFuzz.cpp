@@ -1,7 +1,7 @@
 // Vehicle states of any kind (standing, huge speeds, axes of no length, any heading and spin), goals,
 // AI time steps (0 among them) and control values (sensitivities, top speed, turn radius, fall-off,
-// input numbers -1 to 52 and beyond) through the common driving decision, the car control and the
-// car entries, on walled and open maps and bumpy ground. Every value written must be a finite
+// input numbers -1 to 52 and beyond) through the common driving decision, the car and tank controls
+// and the car and tank entries (a move in a direction of the input's own among them), on walled and open maps and bumpy ground. Every value written must be a finite
 // number, every value held to a range must stay in it, every manoeuvre status must be one of those
 // the decision knows, and every terrain query must ask at finite coordinates.
 #include <fuzzer/FuzzedDataProvider.h>
@@ -31,12 +31,22 @@
 #include "AIPlanInterpreter/EntryCarMoveToDirection.h"
 #include "AIPlanInterpreter/EntryCarMoveToObject.h"
 #include "AIPlanInterpreter/EntryCarResetControls.h"
+#include "AIPlanInterpreter/EntryTankMoveTo.h"
+#include "AIPlanInterpreter/EntryTankMoveToDirection.h"
+#include "AIPlanInterpreter/EntryTankMoveToObject.h"
+#include "AIPlanInterpreter/EntryTankResetControls.h"
+#include "AIPlanInterpreter/EntryTankTurnTo.h"
+#include "AIPlanInterpreter/TankControl.h"
+#include "AIBotActionPlan/BAPAMoveToDirection.h"
+#include "AIBotActionPlan/BAPATurnTowardsDirection.h"
+#include "AIBotActionPlan/BAPConTrue.h"
 #include "Engine/Core/Debug.h"
 #include "Engine/Geom/TerrainBase.h"
 #include "Engine/Io/PlayerInput.h"
 #include "Engine/WorldObject/ObjectStandIn.h"
 #include "Engine/WorldObject/WorldStandIns.h"
 #include "Engine/WorldPhysics/PhysicsNode.h"
+#include "AIPlanInterpreter/DirectionMoveStandIn.h"
 
 namespace {
 
@@ -214,6 +224,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     ai::EntryCarMoveToObject moveToObject;
     ai::EntryCarMoveToDirection direction;
     ai::EntryCarResetControls reset;
+    ai::EntryTankMoveTo tankMoveTo;
+    ai::EntryTankMoveToObject tankToObject;
+    ai::EntryTankMoveToDirection tankDirection;
+    ai::EntryTankResetControls tankReset;
+    ai::EntryTankTurnTo tankTurn;
+    vehicle_test::DirectionMoveStandIn direct;
+    direct.turnInPlace = in.ConsumeBool();
+    direct.hasSecond = in.ConsumeBool();
+    direct.direction = Vec3(anyValue(in), anyValue(in), anyValue(in));
+    direct.first = vosk::zarn::Pos2(m[12] + anyValue(in), m[14] + anyValue(in));
+    direct.second = vosk::zarn::Pos2(m[12] + anyValue(in), m[14] + anyValue(in));
+    direct.maxSpeed = anyValue(in);
+    direct.setIsBehind(in.ConsumeBool());
+    ai::BAPATurnTowardsDirection turning(Vec3(anyValue(in), anyValue(in), anyValue(in)), std::fabs(anyValue(in)),
+                                         new ai::BAPConFalse, 0, 1);
     const int rounds = in.ConsumeIntegralInRange<int>(1, 6);
     for (int round = 0; round < rounds && in.remaining_bytes() > 0; ++round) {
         const int status = in.ConsumeIntegralInRange<int>(-1, 13);
@@ -234,9 +259,31 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                 static_cast<ai::IPIPhysical*>(info->getPlugIn(ai::IPTPhysical)), &input, wanted, anyValue(in),
                 throttle, angle, sign);
             checkInputs(w);
+            ai::TankControl::controlTowardsDirection(
+                info, static_cast<ai::IPIControlInfo*>(info->getPlugIn(ai::IPTControlInfo)),
+                static_cast<ai::IPIMobile*>(info->getPlugIn(ai::IPTMobile)),
+                static_cast<ai::IPIPhysical*>(info->getPlugIn(ai::IPTPhysical)), &input, wanted, anyValue(in),
+                throttle, angle, sign, anyValue(in));
+            // The tank's steering is held to one.
+            if (w.control->driveTurnControl == io::PIYaw) require(std::fabs(input.mValues[io::PIYaw]) <= 1.0f);
+            ai::TankControl::turnTowardsDirection(anyValue(in), 0.0f, in.ConsumeBool(), info,
+                                                  static_cast<ai::IPIMobile*>(info->getPlugIn(ai::IPTMobile)),
+                                                  static_cast<ai::IPIControlInfo*>(info->getPlugIn(ai::IPTControlInfo)),
+                                                  &input, nullptr);
+            checkInputs(w);
         }
         bool success = true, finished = false;
-        switch (in.ConsumeIntegralInRange<int>(0, 3)) {
+        switch (in.ConsumeIntegralInRange<int>(0, 8)) {
+        case 4: tankMoveTo.execute(&move, &w.bot, success, finished); break;
+        case 5: tankToObject.execute(&toObject, &w.bot, success, finished); break;
+        case 6: tankDirection.execute(&direct, &w.bot, success, finished); break;
+        case 7: tankTurn.execute(&turning, &w.bot, success, finished); break;
+        case 8: {
+            ai::BAPAResetControls single(io::PlayerInputMap(in.ConsumeIntegralInRange<int>(0, 63)), 1);
+            tankReset.execute(&single, &w.bot, success, finished);
+            require(success && finished);
+            break;
+        }
         case 0: moveTo.execute(&move, &w.bot, success, finished); break;
         case 1: moveToObject.execute(&toObject, &w.bot, success, finished); break;
         case 2: direction.execute(&move, &w.bot, success, finished); break;

@@ -31,6 +31,10 @@ inline zarn::Vec2 normalised2d(const zarn::Vec2& v) {
     return zarn::Vec2(v.x / length, v.y / length);
 }
 
+inline float dot2d(const zarn::Vec2& a, const zarn::Vec2& b) { return a.x * b.x + a.y * b.y; }
+inline constexpr float kPiFloat = 3.14159265f;
+inline constexpr float kHalfPiFloat = 1.5707964f;
+
 // The AI's last time step when it can divide a difference: above 0 and finite; else 0.
 float usableTimeStep();
 

@@ -195,6 +195,22 @@ TEST_F(AIModule, InterpreterEntriesByName) {
     EXPECT_EQ(trigger->getTargetId(), qv::ai::BAPSTTrigger);
     EXPECT_EQ(reset->getTargetId(), qv::ai::BAPSTResetControls);
     EXPECT_EQ(console.getBAPEntryFromName("trigger"), nullptr);
+    // The wheeled and tracked vehicles' entries, each for its kind of statement.
+    const struct {
+        const char* name;
+        qv::ai::BAPStatementType kind;
+    } vehicleEntries[] = {
+        {"CarMoveTo", qv::ai::BAPSTMoveTo},           {"CarMoveToDirection", qv::ai::BAPSTMoveToDirection},
+        {"CarMoveToObject", qv::ai::BAPSTMoveToObject}, {"CarResetControls", qv::ai::BAPSTResetControls},
+        {"TankMoveTo", qv::ai::BAPSTMoveTo},          {"TankMoveToObject", qv::ai::BAPSTMoveToObject},
+        {"TankMoveToDirection", qv::ai::BAPSTMoveToDirection}, {"TankResetControls", qv::ai::BAPSTResetControls},
+        {"TankTurnTo", qv::ai::BAPSTTurn},
+    };
+    for (const auto& e : vehicleEntries) {
+        qv::ai::BAPEntry* entry = console.getBAPEntryFromName(e.name);
+        ASSERT_NE(entry, nullptr) << e.name;
+        EXPECT_EQ(entry->getTargetId(), e.kind) << e.name;
+    }
     const struct {
         const char* line;
         const char* printed;

@@ -255,6 +255,8 @@ struct DirectionMove final : ai::BAPAMoveToDirection {
         second = Pos2(second.x, second.y + 1.0f);
         ++switches;
     }
+    // The soldier's entry walks at the template's speed, not the move's.
+    float getMaxSpeed() const override { return 0.0f; }
     bool turn;
     Vec3 direction;
     Pos2 first, second;

@@ -239,14 +239,6 @@ TEST_F(Car, ResetReleasesItsGroups) {
 }
 
 struct CarEntries : VehicleFixture {
-    struct Flags {
-        bool result, success, finished;
-    };
-    Flags run(ai::BAPEntry& entry, ai::BotScript& statement) {
-        Flags f{false, true, false};
-        f.result = entry.execute(&statement, &bot, f.success, f.finished);
-        return f;
-    }
     ai::EntryCarMoveTo moveTo;
     ai::EntryCarMoveToObject toObject;
 };

@@ -20,6 +20,7 @@
 #include "AIKnowledge/AIPlayer.h"
 #include "AIKnowledge/AITemplates.h"
 #include "AIKnowledge/Information.h"
+#include "AIPlanInterpreter/BAPEntry.h"
 #include "Engine/Geom/TerrainBase.h"
 #include "Engine/Io/AssertCapture.h"
 #include "Engine/Io/PlayerInput.h"
@@ -150,6 +151,15 @@ struct VehicleFixture : ::testing::Test {
         m[0] = std::cos(yaw), m[2] = -std::sin(yaw), m[8] = std::sin(yaw), m[10] = std::cos(yaw);
         m[12] = at.x, m[13] = at.y, m[14] = at.z;
         jeep.setAbsoluteTransformation(m);
+    }
+    // One step of an entry for the fixture's bot, from success true and finished false.
+    struct Flags {
+        bool result, success, finished;
+    };
+    Flags run(ai::BAPEntry& entry, ai::BotScript& statement) {
+        Flags f{false, true, false};
+        f.result = entry.execute(&statement, &bot, f.success, f.finished);
+        return f;
     }
     ai::Information& info() { return *table.getInformation(bot.getCurrentEquipment()); }
     io::PlayerInput& input() { return *bot.getPlayerInput(); }

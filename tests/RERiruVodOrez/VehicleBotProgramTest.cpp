@@ -3,6 +3,7 @@
 // its equipment, plays the jeep's plans through the car entries and drives where it is sent.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <filesystem>
@@ -56,9 +57,18 @@ bool groundPosition(const std::string& text, float& x, float& z) {
     return bool(at >> x >> slash >> y >> slash >> z);
 }
 
+// As above, with the jeep driven through the tank entries (they need only its turn and throttle).
+void cooperativeWithJeepDrivenAsATank(const fs::path& dir) {
+    cooperativeWithNamedJeep(dir);
+    const fs::path script = dir / "korrin" / "Game" / "AIBehaviours.con";
+    for (const char* kind : {"MoveTo\n", "MoveToObject\n", "ResetControls\n"})
+        replaceIn(script, std::string("aiSettings.addInterpreterEntry Jeep Car") + kind,
+                  std::string("aiSettings.addInterpreterEntry Jeep Tank") + kind);
+}
+
 struct JeepBot {
-    JeepBot()
-        : game(cooperativeWithNamedJeep), server(*game.server),
+    explicit JeepBot(void (*prepare)(const fs::path&) = cooperativeWithNamedJeep)
+        : game(prepare), server(*game.server),
           clients(game.port, std::string("--team 1 --levelcheck ") + korrin_test::kTinyLevelCheck + " --name Scout",
                   game.files.dir() / "client.pid") {
         // The sides' soldiers see each other across the bases and would take cover, which the
@@ -78,6 +88,23 @@ struct JeepBot {
     }
     bool botPosition(int id, float& x, float& z) {
         return groundPosition(answer(server, "AI.getBotPosition " + std::to_string(id) + "\n", asked), x, z);
+    }
+    // Sends bot `id` to the point `ahead` along +x from the jeep (the way the jeep stands; negative:
+    // behind it) and answers the closest it came within 60 s.
+    float sendAlongX(int id, float ahead) {
+        float x = 0.0f, z = 0.0f;
+        if (!jeepPosition(x, z)) return 1e9f;
+        const float goalX = x + ahead, goalZ = z;
+        std::ostringstream order;
+        order << "AI.botMoveTo 10 " << goalX << "/0/" << goalZ << " " << id << "\n";
+        server.send(order.str());
+        float closest = 1e9f;
+        for (int second = 0; second < 60 && closest > 10.0f; ++second) {
+            std::this_thread::sleep_for(std::chrono::seconds(1));
+            if (!botPosition(id, x, z)) break;
+            closest = std::min(closest, std::hypot(goalX - x, goalZ - z));
+        }
+        return closest;
     }
     void quit() {
         clients.stop();
@@ -105,29 +132,40 @@ TEST(VehicleBotProgram, APlayerMadeABotInTheJeepDrivesItsIdlePlan) {
     jeep.quit();
 }
 
+// The same with the jeep wired to the tank entries.
+TEST(VehicleBotProgram, ABotInTheJeepWiredAsATankDrivesItsIdlePlan) {
+    JeepBot jeep(cooperativeWithJeepDrivenAsATank);
+    const int id = jeep.add();
+    ASSERT_GE(id, 0) << jeep.server.out();
+    std::this_thread::sleep_for(std::chrono::seconds(3));
+    jeep.quit();
+}
+
+// Sent 80 behind it, the jeep driven as a tank turns round through the common decision's
+// manoeuvres and halts within 10 of the point within 60 s. It waits for the ground vehicles'
+// waypoint plans, as the drive below.
+TEST(VehicleBotProgram, DISABLED_AJeepDrivenAsATankTurnsRoundToAPointBehindIt) {
+    JeepBot jeep(cooperativeWithJeepDrivenAsATank);
+    const int id = jeep.add();
+    ASSERT_GE(id, 0) << jeep.server.out();
+    EXPECT_LT(jeep.sendAlongX(id, -80.0f), 10.0f) << jeep.server.out();
+    jeep.quit();
+}
+
 // Sent 80 ahead, the bot drives the jeep there and halts within 10 of the point. It waits for the
 // ground vehicles' waypoint plans (the move-to behaviour of the jeep builds none yet).
 TEST(VehicleBotProgram, DISABLED_ABotDrivesTheJeepToThePointItIsSentTo) {
     JeepBot jeep;
     const int id = jeep.add();
     ASSERT_GE(id, 0) << jeep.server.out();
-    float x = 0.0f, z = 0.0f;
-    ASSERT_TRUE(jeep.jeepPosition(x, z)) << jeep.server.out();
-    // The jeep stands turned to +x.
-    const float goalX = x + 80.0f, goalZ = z;
-    std::ostringstream order;
-    order << "AI.botMoveTo 10 " << goalX << "/0/" << goalZ << " " << id << "\n";
-    jeep.server.send(order.str());
-    float closest = 1e9f;
-    for (int second = 0; second < 60 && closest > 10.0f; ++second) {
-        std::this_thread::sleep_for(std::chrono::seconds(1));
-        ASSERT_TRUE(jeep.botPosition(id, x, z)) << jeep.server.out();
-        closest = std::min(closest, std::hypot(goalX - x, goalZ - z));
-    }
-    EXPECT_LT(closest, 10.0f) << jeep.server.out();
+    EXPECT_LT(jeep.sendAlongX(id, 80.0f), 10.0f) << jeep.server.out();
+    // Arrived, it stays there.
     std::this_thread::sleep_for(std::chrono::seconds(3));
-    ASSERT_TRUE(jeep.jeepPosition(x, z));
-    EXPECT_LT(std::hypot(goalX - x, goalZ - z), 12.0f);
+    float x = 0.0f, z = 0.0f, goalX = 0.0f, goalZ = 0.0f;
+    ASSERT_TRUE(jeep.botPosition(id, x, z));
+    std::this_thread::sleep_for(std::chrono::seconds(2));
+    ASSERT_TRUE(jeep.botPosition(id, goalX, goalZ));
+    EXPECT_LT(std::hypot(goalX - x, goalZ - z), 1.0f);
     jeep.quit();
 }
 

@@ -25,6 +25,11 @@
 #include "AIPlanInterpreter/EntryInfanteryMoveToObject.h"
 #include "AIPlanInterpreter/EntryInfanteryResetControls.h"
 #include "AIPlanInterpreter/EntrySoldierPose.h"
+#include "AIPlanInterpreter/EntryTankMoveTo.h"
+#include "AIPlanInterpreter/EntryTankMoveToDirection.h"
+#include "AIPlanInterpreter/EntryTankMoveToObject.h"
+#include "AIPlanInterpreter/EntryTankResetControls.h"
+#include "AIPlanInterpreter/EntryTankTurnTo.h"
 #include "AIPlanInterpreter/EntryTrigger.h"
 #include "AI/StrategyManager.h"
 #include "AIStrategic/SAI.h"
@@ -54,6 +59,12 @@ AIConsole::AIConsole() {
     m_bapEntries.emplace("CarMoveToDirection", std::make_unique<EntryCarMoveToDirection>());
     m_bapEntries.emplace("CarMoveToObject", std::make_unique<EntryCarMoveToObject>());
     m_bapEntries.emplace("CarResetControls", std::make_unique<EntryCarResetControls>());
+    // Tracked vehicles.
+    m_bapEntries.emplace("TankMoveTo", std::make_unique<EntryTankMoveTo>());
+    m_bapEntries.emplace("TankMoveToObject", std::make_unique<EntryTankMoveToObject>());
+    m_bapEntries.emplace("TankMoveToDirection", std::make_unique<EntryTankMoveToDirection>());
+    m_bapEntries.emplace("TankResetControls", std::make_unique<EntryTankResetControls>());
+    m_bapEntries.emplace("TankTurnTo", std::make_unique<EntryTankTurnTo>());
 }
 
 BAPEntry* AIConsole::getBAPEntryFromName(const std::string& name) const {

@@ -19,7 +19,6 @@ namespace vosk::qv::ai {
 namespace {
 
 constexpr const char* kCommonControls = "AIPlanInterpreter/CommonControls";
-constexpr float kPi = 3.14159265f;
 constexpr float kThirtyDegrees = 0.5235988f;
 constexpr float kSeventyTwoDegrees = 1.2566371f;
 constexpr float kHalfSqrt2 = 0.707099974f;
@@ -30,7 +29,6 @@ using zarn::Vec2;
 Vec2 plus(const Vec2& a, const Vec2& b) { return Vec2(a.x + b.x, a.y + b.y); }
 Vec2 minus(const Vec2& a, const Vec2& b) { return Vec2(a.x - b.x, a.y - b.y); }
 Vec2 times(const Vec2& a, float s) { return Vec2(a.x * s, a.y * s); }
-float dot(const Vec2& a, const Vec2& b) { return a.x * b.x + a.y * b.y; }
 float arcSineOf(float x) { return std::asin(std::clamp(x, -1.0f, 1.0f)); }
 
 // The move cut at the first obstacle circle it enters (its length in `length`); false when the
@@ -41,7 +39,7 @@ bool checkLineAgainstObjects(Bot* bot, Information* info, IPIPhysical* physical,
     const zarn::Pos3& at = info->getPosition();
     const Vec2 p(at.x, at.z);
     const float radius = physical->getRadius();
-    float reach = std::sqrt(dot(move, move));
+    float reach = std::sqrt(dot2d(move, move));
     if (reach < radius || !(reach > 0.0f)) return false;
     const Vec2 u = times(move, 1.0f / reach);
     std::list<unsigned int> obstacles;
@@ -53,8 +51,8 @@ bool checkLineAgainstObjects(Bot* bot, Information* info, IPIPhysical* physical,
         const zarn::Pos3& q = obstacle->getPosition();
         const Vec2 d = minus(p, Vec2(q.x, q.z));
         const float r = body->getRadius();
-        const float b = 2.0f * dot(d, u);
-        const float k = dot(d, d) - r * r;
+        const float b = 2.0f * dot2d(d, u);
+        const float k = dot2d(d, d) - r * r;
         const float disc = b * b - 4.0f * k;
         if (!(disc > 0.0f)) continue;
         const float root = std::sqrt(disc);
@@ -155,8 +153,8 @@ bool CommonControls::actionStatusDecision(Bot* bot, Information* info, Vec2& w, 
     if (noDirection) {
         angle = 1.0f;
     } else {
-        q = dot(f, w);
-        angle = arcSineOf(dot(s, w));
+        q = dot2d(f, w);
+        angle = arcSineOf(dot2d(s, w));
     }
     const float sigma = signOf(angle);
     const zarn::Vec3 velocity = mobile->getSpeed();
@@ -190,9 +188,9 @@ bool CommonControls::actionStatusDecision(Bot* bot, Information* info, Vec2& w, 
         } else if (ok && std::fabs(angle) > kSeventyTwoDegrees &&
                    std::min(at.upper.x - at.lower.x, at.upper.y - at.lower.y) >= halfTurn) {
             const Vec2 e = minus(end, c), d0 = minus(at.p, c);
-            if (dot(e, d0) > 0.0f) {
+            if (dot2d(e, d0) > 0.0f) {
                 const Vec2 p1(c.x + e.x, c.y - e.y), p2(c.x - e.x, c.y + e.y);
-                const float s1 = std::fabs(dot(minus(p1, at.p), s)), s2 = std::fabs(dot(minus(p2, at.p), s));
+                const float s1 = std::fabs(dot2d(minus(p1, at.p), s)), s2 = std::fabs(dot2d(minus(p2, at.p), s));
                 next = s1 < s2 ? 2 : 4;
             } else {
                 next = 7;
@@ -206,7 +204,7 @@ bool CommonControls::actionStatusDecision(Bot* bot, Information* info, Vec2& w, 
         float length = 0.0f;
         Vec2 end;
         const bool ok = at.run(motion, length, end);
-        if (q < 0.0f) angle = sigma * kPi - angle;
+        if (q < 0.0f) angle = sigma * kPiFloat - angle;
         if (ok && length >= turnRadius) throttle = 1.0f;
         else statement->setStatus(0);
         return true;
@@ -237,13 +235,13 @@ bool CommonControls::actionStatusDecision(Bot* bot, Information* info, Vec2& w, 
         const Vec2 d = minus(y, at.p);
         const Vec2 n = normalised2d(d);
         if (n.x == 0.0f && n.y == 0.0f) break;  // at the point already: the manoeuvre is over
-        const float t = length * length + std::min(dot(d, d), halfTurn * halfTurn);
+        const float t = length * length + std::min(dot2d(d, d), halfTurn * halfTurn);
         const Vec2 toUpper = minus(Vec2(at.upper), c);
-        if (dot(n, f) < 0.0f || t < dot(toUpper, toUpper) || t < roomForSpeed) {
+        if (dot2d(n, f) < 0.0f || t < dot2d(toUpper, toUpper) || t < roomForSpeed) {
             next = status == 2 ? 3 : 5;
         } else if (turnWanted) {
             throttle = 1.0f;
-            angle = arcSineOf(dot(s, n));
+            angle = arcSineOf(dot2d(s, n));
             return true;
         }
         break;
@@ -258,10 +256,10 @@ bool CommonControls::actionStatusDecision(Bot* bot, Information* info, Vec2& w, 
         const Vec2 e = normalised2d(minus(end, c));
         if (e.x == 0.0f && e.y == 0.0f) break;
         const Vec2 z = minus(c, e), toZ = minus(z, at.p), diagonal = minus(Vec2(at.upper), Vec2(at.lower));
-        const float t = length * length + std::min(dot(toZ, toZ), halfTurn * halfTurn);
-        if (t >= dot(diagonal, diagonal) && t >= roomForSpeed && turnWanted) {
+        const float t = length * length + std::min(dot2d(toZ, toZ), halfTurn * halfTurn);
+        if (t >= dot2d(diagonal, diagonal) && t >= roomForSpeed && turnWanted) {
             throttle = -1.0f;
-            angle = -arcSineOf(dot(s, e));
+            angle = -arcSineOf(dot2d(s, e));
             return true;
         }
         break;
@@ -280,10 +278,10 @@ bool CommonControls::actionStatusDecision(Bot* bot, Information* info, Vec2& w, 
         const Vec2 d = minus(y, at.p);
         const Vec2 n = normalised2d(d);
         if (n.x == 0.0f && n.y == 0.0f) break;
-        const float t = length * length + std::min(dot(d, d), halfTurn * halfTurn);
-        if (dot(d, f) <= 0.0f && t >= roomForSpeed && turnWanted) {
+        const float t = length * length + std::min(dot2d(d, d), halfTurn * halfTurn);
+        if (dot2d(d, f) <= 0.0f && t >= roomForSpeed && turnWanted) {
             throttle = -1.0f;
-            angle = arcSineOf(dot(s, n));
+            angle = arcSineOf(dot2d(s, n));
             return true;
         }
         break;
@@ -294,7 +292,7 @@ bool CommonControls::actionStatusDecision(Bot* bot, Information* info, Vec2& w, 
         return true;
     }
     statement->setStatus(next);
-    if (q < 0.0f) angle = sigma * kPi - angle;
+    if (q < 0.0f) angle = sigma * kPiFloat - angle;
     return true;
 }
 

@@ -47,17 +47,8 @@ bool EntryCarMoveTo::execute(BotScript* statement, Bot* bot, bool& success, bool
         return true;
     }
     zarn::Vec2 direction;
-    float distance = 0.0f;
-    if (!nextPointFrom(*move, bot, *info, success, direction, distance)) {
-        finished = true;
+    if (!followPoint(*move, bot, *info, false, true, success, finished, direction))
         return true;
-    }
-    // On the point (also exactly on it, where no direction leads on) the drive is released.
-    if (arrivedAt(*move, distance)) {
-        success = CarControl::resetControls(bot->getPlayerInput(), true, false, false);
-        finished = bot->reachedEndOfPath();
-        return true;
-    }
     success = driveCarTowards(bot, *info, *move, direction);
     return true;
 }

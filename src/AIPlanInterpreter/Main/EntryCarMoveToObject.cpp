@@ -4,7 +4,6 @@
 #include "AIBotActionPlan/BAPAMoveToObject.h"
 #include "AIKnowledge/AIObject.h"
 #include "AIKnowledge/Information.h"
-#include "AIPlanInterpreter/CarControl.h"
 #include "AIPlanInterpreter/EntryCarMoveTo.h"
 #include "AIPlanInterpreter/VehicleEntries.h"
 #include "AIUtils/AIAssert.h"
@@ -12,7 +11,7 @@
 namespace vosk::qv::ai {
 
 namespace {
-constexpr const char* kPath = "AIPlanInterpreter/EntryCarMoveToObject";
+constexpr const char* kCarObjectPath = "AIPlanInterpreter/EntryCarMoveToObject";
 }  // namespace
 
 bool EntryCarMoveToObject::execute(BotScript* statement, Bot* bot, bool& success, bool& finished) {
@@ -28,13 +27,13 @@ bool EntryCarMoveToObject::execute(BotScript* statement, Bot* bot, bool& success
         return true;
     }
     if (info->getPlugIn(IPTControlInfo) == nullptr)
-        reportAIAssertion(kPath, __LINE__, "botControlInfo", "Has no control information plugin");
-    if (info->getPlugIn(IPTMobile) == nullptr) reportAIAssertion(kPath, __LINE__, "botMobile", "Has no mobile information");
+        reportAIAssertion(kCarObjectPath, __LINE__, "botControlInfo", "Has no control information plugin");
+    if (info->getPlugIn(IPTMobile) == nullptr) reportAIAssertion(kCarObjectPath, __LINE__, "botMobile", "Has no mobile information");
     if (info->getPlugIn(IPTPhysical) == nullptr)
-        reportAIAssertion(kPath, __LINE__, "botPhysical", "Has no physical information");
+        reportAIAssertion(kCarObjectPath, __LINE__, "botPhysical", "Has no physical information");
     AIObjectPlugIn* physics = physicalObjectOf(*info);
     if (physics == nullptr)
-        reportAIAssertion(kPath, __LINE__, "objectPhysical", "Object has no physical");
+        reportAIAssertion(kCarObjectPath, __LINE__, "objectPhysical", "Object has no physical");
     else
         enableVehiclePhysics(*info, *physics);
     if (resolvedInformation(move->getObject()) == nullptr) {
@@ -43,17 +42,9 @@ bool EntryCarMoveToObject::execute(BotScript* statement, Bot* bot, bool& success
         return true;
     }
     zarn::Vec2 direction;
-    float distance = 0.0f;
-    if (!nextPointFrom(*move, bot, *info, success, direction, distance)) {
-        finished = true;
-        return true;
-    }
     // Near the object the drive is released, and the statement goes on until its break condition.
-    if (arrivedAt(*move, distance)) {
-        success = CarControl::resetControls(bot->getPlayerInput(), true, false, false);
-        finished = false;
+    if (!followPoint(*move, bot, *info, false, false, success, finished, direction))
         return true;
-    }
     success = driveCarTowards(bot, *info, *move, direction);
     // A part the drive needs is missing (reported above): the move fails.
     if (!success && info->getPlugIn(IPTControlInfo) == nullptr) finished = true;

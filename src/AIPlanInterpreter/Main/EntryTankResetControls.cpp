@@ -1,0 +1,13 @@
+#include "AIPlanInterpreter/EntryTankResetControls.h"
+
+#include "AIPlanInterpreter/VehicleEntries.h"
+#include "AIUtils/Checkpoint.h"
+
+namespace vosk::qv::ai {
+
+bool EntryTankResetControls::execute(BotScript* statement, Bot* bot, bool& success, bool& finished) {
+    checkpointPassed("AIPlanInterpreter/EntryTankResetControls", __LINE__);
+    return resetVehicleControls(statement, bot, success, finished);
+}
+
+}  // namespace vosk::qv::ai
