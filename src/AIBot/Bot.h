@@ -159,6 +159,10 @@ public:
     virtual bool isAttacking(unsigned int handle, float& time) const = 0;
     virtual void event_shotTimeOut(int shotId) = 0;
     virtual zarn::Vec3& event_firing(bool& tracked, int shotId, const zarn::Vec3& position) = 0;
+    // The game time at which the bot last changed its vehicle (the bot main object keeps it).
+    virtual float getLastChangeTime() const { return 0.0f; }
+    // Releases the bot's simulated inputs of the movement, aim and action groups whose flag is set.
+    virtual void resetAllControls(bool /*movement*/, bool /*aim*/, bool /*actions*/) {}
 
     // The bot's simulated input, which its AI player hands to the game.
     zarn::io::PlayerInput* getPlayerInput() const { return mPlayerInput; }

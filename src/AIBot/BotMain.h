@@ -261,7 +261,7 @@ public:
                                        bool& firstFound, bool& secondFound);
     // Clears the driven inputs of the groups asked for: movement (an aircraft keeps its throttle),
     // aim, and actions (a living soldier keeps its pose keys).
-    void resetAllControls(bool movement, bool aim, bool actions);
+    void resetAllControls(bool movement, bool aim, bool actions) override;
     // Presses the pose keys towards the requested pose; lying down is taken at once, any other
     // change at least 10 s after the last pose command.
     void pollRequestedSoldierPose();
@@ -322,7 +322,7 @@ public:
     float getTimeOfLastFire() const { return m_timeOfLastFire; }
     float getHadPrecisionTimeStamp() const { return m_hadPrecisionTimeStamp; }
     void setHadPrecisionTimeStamp(float time) { m_hadPrecisionTimeStamp = time; }
-    float getLastChangeTime() const { return m_lastChangeTime; }
+    float getLastChangeTime() const override { return m_lastChangeTime; }
     BotMoralAdmin* getMoralAdmin() const { return m_moralAdmin; }
     void setMoralAdmin(BotMoralAdmin* admin) { m_moralAdmin = admin; }
     zarn::Frustum& getVisionFrustum() { return *m_visionFrustum; }

@@ -3,6 +3,7 @@
 // family; their own ratings and plans come with their kinds (until then they rate as the base).
 #include <vector>
 
+#include "AIBotBehaviour/BBChange.h"
 #include "AIBotBehaviour/BBIdle.h"
 #include "AIBotBehaviour/BBRoam.h"
 #include "AIBotBehaviour/BotBehaviour.h"
@@ -77,7 +78,6 @@ private:
     }
 KORRIN_BEHAVIOUR_WITHOUT_BITS(BBMedicAssist, PlanGenerator);
 KORRIN_BEHAVIOUR_WITHOUT_BITS(BBBailOut, PlanGenerator);
-KORRIN_BEHAVIOUR_WITHOUT_BITS(BBChange, PlanGenerator);
 KORRIN_BEHAVIOUR_WITHOUT_BITS(BBChangeLandingCraft, PlanGenerator);
 KORRIN_BEHAVIOUR_WITHOUT_BITS(BBChangeTeleport, PlanGenerator);
 #undef KORRIN_BEHAVIOUR_WITHOUT_BITS

@@ -49,6 +49,29 @@ public:
     // For a soldier, the AI object of the first player-control object above it; else null.
     AIObject* getOccupiedObject() const;
     bool hasExposedSoldier() const;
+    // The template's select key (the input that takes this seat) and whether bots reach the unit
+    // without a path search (14 and false without a unit template).
+    int getSelectKey() const;
+    bool useNoPathfindingToGetToObject() const;
+    // The game time a human player last left the unit (-1000 until one has).
+    float getLastPlayerPossesionTime() const { return mLastPlayerPossesionTime; }
+    void setLastPlayerPossesionTime(float time) { mLastPlayerPossesionTime = time; }
+
+private:
+    float mLastPlayerPossesionTime = -1000.0f;
+};
+
+// The control information of a vehicle or gun position: which inputs drive it and how far its
+// camera (its gun) turns. The camera's rest pose is the object's own frame.
+class AIObjectControlInfo final : public AIObjectPlugIn {
+public:
+    using AIObjectPlugIn::AIObjectPlugIn;
+    // Whether a direction in the world lies within the camera's pitch and yaw limits; a limit
+    // pair of exactly -pi and pi lets every angle pass. The direction is not normalised first.
+    bool validateCameraDirection(const zarn::Vec3& direction) const;
+    bool validateCameraDirectionYaw(const zarn::Vec3& direction) const;
+    bool validateCameraDirectionPitch(const zarn::Vec3& direction) const;
+    int getDriveControls() const;
 };
 
 class AIWeapon;

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "AIKnowledge/IAIObject.h"
+#include "Engine/Math/Vector.h"
 
 namespace vosk::zarn::world {
 class IObject;
@@ -157,6 +158,10 @@ public:
     // The player inputs of the vehicle's drive throttle and drive turn; -1 until they are given.
     int driveThrottleControl = -1;
     int driveTurnControl = -1;
+    // How far the camera turns from its rest pose, in radians: (yaw, pitch, roll), each within
+    // -pi .. pi; unlimited at first.
+    zarn::Vec3 cameraRelativeMinRotation{-3.14159265f, -3.14159265f, 0.0f};
+    zarn::Vec3 cameraRelativeMaxRotation{3.14159265f, 3.14159265f, 0.0f};
 
 protected:
     static int controlBit(int input) { return input >= 0 && input < 32 ? int(1u << unsigned(input)) : 0; }

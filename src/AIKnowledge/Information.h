@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "AIKnowledge/AITemplates.h"
+#include "Engine/Math/BoundingBox.h"
 #include "Engine/Math/Matrix.h"
 #include "Engine/Math/Vector.h"
 
@@ -119,6 +120,9 @@ public:
         return getSmallestRadius();
     }
     int getStrengthType() const;
+    // The box of the object's geometry in its own frame; without a geometry the cube of the
+    // bounding radius about the origin (a point without an object).
+    zarn::LocalBoundingBox getLocalBoundingBox() const;
 
 private:
     std::shared_ptr<AITemplatePlugIn> mSource;

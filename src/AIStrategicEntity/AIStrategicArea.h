@@ -5,6 +5,7 @@
 #include <cmath>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "Engine/Math/Random.h"
 #include "Engine/Math/Vector.h"
@@ -42,6 +43,12 @@ public:
         const float dx = p.x - mPosition.x, dz = p.z - mPosition.z;
         return dx * dx + dz * dz <= r * r;
     }
+    // The areas next to this one (not owned), in the order they were added.
+    const std::vector<AIStrategicArea*>& getNeighbours() const { return mNeighbours; }
+    void addNeighbour(AIStrategicArea* area) {
+        if (area != nullptr && area != this) mNeighbours.push_back(area);
+    }
+
     // x and z of `p` moved to a random place within factor × the side's radius.
     void randomizePos(zarn::Pos3& p, int side, float factor) const {
         const float angle = random().getUniform() * 6.2831855f;
@@ -63,6 +70,7 @@ private:
     zarn::Pos3 mPosition;
     std::array<float, kSides> mRadius{};
     std::array<AIStrategicStatus, kSides> mStatus{};
+    std::vector<AIStrategicArea*> mNeighbours;
 };
 
 }  // namespace vosk::qv::ai

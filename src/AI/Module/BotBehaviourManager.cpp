@@ -147,8 +147,8 @@ KORRIN_CREATE_FUNCTION(TakeCover3d, BBTakeCover3d, PlanGenerator, " is not a val
                        KORRIN_GENERATOR(PlanGenerator, BBPTakeCover3d));
 KORRIN_CREATE_FUNCTION(BailOut, BBBailOut, PlanGenerator, " is not a valid BailOut pattern.",
                        KORRIN_GENERATOR(PlanGenerator, BBPBailOut));
-KORRIN_CREATE_FUNCTION(Change, BBChange, PlanGenerator, " is not a valid Change pattern.",
-                       KORRIN_GENERATOR(PlanGenerator, BBPChange));
+KORRIN_CREATE_FUNCTION(Change, BBChange, BBPChange, " is not a valid Change pattern.",
+                       KORRIN_GENERATOR(BBPChange, BBPChange));
 KORRIN_CREATE_FUNCTION(ChangeLandingCraft, BBChangeLandingCraft, PlanGenerator,
                        " is not a valid ChangeLandingCraft pattern.",
                        KORRIN_GENERATOR(PlanGenerator, BBPChangeLandingCraft));

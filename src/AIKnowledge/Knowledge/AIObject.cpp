@@ -7,6 +7,7 @@
 #include "AI/IAISettings.h"
 #include "AI/IAITimer.h"
 #include "Engine/Core/Debug.h"
+#include "Engine/Geom/IGeometry.h"
 #include "Engine/WorldObject/IObjectTemplate.h"
 #include "Engine/WorldObject/IObject.h"
 #include "Engine/WorldObject/IPhysics.h"
@@ -61,6 +62,14 @@ float IPIPhysical::getRadius() const {
     AIObject* object = mInformation->getAIObject();
     zarn::world::IObject* world = object != nullptr ? object->getObject() : nullptr;
     return world != nullptr ? world->getBoundingRadius() : 0.0f;
+}
+
+zarn::LocalBoundingBox IPIPhysical::getLocalBoundingBox() const {
+    AIObject* object = mInformation->getAIObject();
+    zarn::world::IObject* world = object != nullptr ? object->getObject() : nullptr;
+    if (zarn::geom::IGeometry* geometry = world != nullptr ? world->getGeometry() : nullptr) return geometry->getBoundingBox();
+    const float r = getRadius();
+    return zarn::LocalBoundingBox(zarn::Vec3(-r, -r, -r), zarn::Vec3(r, r, r));
 }
 
 float IPIPhysical::getHealth() const {
@@ -216,6 +225,73 @@ AIObject* AIObjectUnit::getOccupiedObject() const {
 bool AIObjectUnit::hasExposedSoldier() const {
     const auto* unit = sourceAs<AITemplateUnit>(mTemplate);
     return unit != nullptr && unit->hasExposedSoldier;
+}
+
+int AIObjectUnit::getSelectKey() const {
+    const auto* unit = sourceAs<AITemplateUnit>(mTemplate);
+    return unit != nullptr ? unit->selectKey : 14;
+}
+
+bool AIObjectUnit::useNoPathfindingToGetToObject() const {
+    const auto* unit = sourceAs<AITemplateUnit>(mTemplate);
+    return unit != nullptr && unit->useNoPathfindingToGetToObject;
+}
+
+// ---- The control information ----------------------------------------------------------------------
+
+namespace {
+
+constexpr float kPi = 3.14159265f;
+
+float clampUnit(float v) { return v < -1.0f ? -1.0f : (v > 1.0f ? 1.0f : v); }
+
+// The camera's rest pose: the object's own frame (rows 0 to 2 its right, up and forward axes).
+zarn::Mat4 cameraBaseOf(const AIObject* owner) {
+    zarn::world::IObject* world = owner != nullptr ? owner->getObject() : nullptr;
+    return world != nullptr ? world->getAbsoluteTransformation() : zarn::Mat4::getIdentity();
+}
+
+float dotRow(const zarn::Mat4& m, int row, const zarn::Vec3& v) {
+    return m[row * 4] * v.x + m[row * 4 + 1] * v.y + m[row * 4 + 2] * v.z;
+}
+
+// The yaw of a direction against the rest pose: the arc sine of its right part, carried over to
+// the far side when it points backwards (straight back is half a turn, not straight ahead).
+float yawOf(const zarn::Mat4& base, const zarn::Vec3& direction) {
+    float yaw = std::asin(clampUnit(dotRow(base, 0, direction)));
+    if (dotRow(base, 2, direction) <= 0.0f) yaw = (yaw < 0.0f ? -kPi : kPi) - yaw;
+    return yaw;
+}
+
+float pitchOf(const zarn::Mat4& base, const zarn::Vec3& direction) {
+    return -std::asin(clampUnit(dotRow(base, 1, direction)));
+}
+
+bool within(float low, float high, float angle) { return (low == -kPi && high == kPi) || (low <= angle && angle <= high); }
+
+}  // namespace
+
+bool AIObjectControlInfo::validateCameraDirectionYaw(const zarn::Vec3& direction) const {
+    const auto* control = sourceAs<AITemplateControlInfo>(mTemplate);
+    if (control == nullptr) return true;
+    return within(control->cameraRelativeMinRotation.x, control->cameraRelativeMaxRotation.x,
+                  yawOf(cameraBaseOf(mOwner), direction));
+}
+
+bool AIObjectControlInfo::validateCameraDirectionPitch(const zarn::Vec3& direction) const {
+    const auto* control = sourceAs<AITemplateControlInfo>(mTemplate);
+    if (control == nullptr) return true;
+    return within(control->cameraRelativeMinRotation.y, control->cameraRelativeMaxRotation.y,
+                  pitchOf(cameraBaseOf(mOwner), direction));
+}
+
+bool AIObjectControlInfo::validateCameraDirection(const zarn::Vec3& direction) const {
+    return validateCameraDirectionPitch(direction) && validateCameraDirectionYaw(direction);
+}
+
+int AIObjectControlInfo::getDriveControls() const {
+    const auto* control = sourceAs<AITemplateControlInfo>(mTemplate);
+    return control != nullptr ? control->getDriveControls() : 0;
 }
 
 // The information plug-in of each object kind: cover and control information have none yet.

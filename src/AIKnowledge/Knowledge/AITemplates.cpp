@@ -55,7 +55,7 @@ int AITemplateControlInfo::getDriveControls() const {
 }
 
 AIObjectPlugIn* AITemplateControlInfo::createPlugIn(AIObject* object, AITemplate*) {
-    return makeObjectPlugIn(this, object);
+    return makeObjectPlugIn<AIObjectControlInfo>(this, object);
 }
 
 AITemplateUnit::AITemplateUnit() {
