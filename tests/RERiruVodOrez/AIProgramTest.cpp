@@ -630,10 +630,20 @@ TEST(AIProgram, TheBotsOfACooperativeGameSweepWithoutAReport) {
 
 namespace {
 
-// With no enemy near, a soldier bot idles where it spawned: Idle (id 0) is its behaviour, rated at
-// a tenth of its weight by Idle's curve, and the idle loop runs without a report.
+// With no enemy and no vehicle near (the copy's jeep spawner is gone), a soldier bot idles where it
+// spawned: Idle (id 0) is its behaviour, rated at a tenth of its weight by Idle's curve, and the
+// idle loop runs without a report.
 TEST(AIProgram, ASoldierBotWithNoEnemyNearIdlesWhereItSpawned) {
-    korrin_test::ServedGame game(playCooperatively);
+    korrin_test::ServedGame game([](const fs::path& dir) {
+        playCooperatively(dir);
+        const fs::path objects = dir / "korrin/levels/Tiny/StaticObjects.con";
+        std::string text = readFile(objects);
+        const size_t from = text.find("Object.create JeepSpawner");
+        const size_t to = text.find("Object.setTeam 1\n", from);
+        ASSERT_TRUE(from != std::string::npos && to != std::string::npos) << text;
+        text.erase(from, to + std::string("Object.setTeam 1\n").size() - from);
+        std::ofstream(objects, std::ios::trunc) << text;
+    });
     ASSERT_GT(game.port, 0);
     BackgroundServer& server = *game.server;
     korrin_test::ClientsUntilStopped clients(

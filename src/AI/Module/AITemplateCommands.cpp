@@ -7,6 +7,7 @@
 #include "AI/AITemplateManagers.h"
 #include "AIKnowledge/AITemplates.h"
 #include "Engine/Core/Debug.h"
+#include "Engine/Io/PlayerInput.h"
 #include "RERiruVodOrez/GameConsoleTypes.h"
 #include "engine/console/ConsoleBinding.h"
 
@@ -73,6 +74,43 @@ struct ConsoleType<qv::ai::CombatStrengthType> {
     static std::string format(qv::ai::CombatStrengthType value) {
         if (value >= 0 && value <= qv::ai::CSTNumberOfTypes) return kWords[value].full;
         streamWarning() << "Error: " << static_cast<int>(value) << " is an unknown Combat Strength Type";
+        return std::string();
+    }
+};
+
+}  // namespace vosk::zarn
+
+namespace vosk::qv::ai {
+// A unit's select key as the scripts name it: a player input by its name.
+struct SelectKeyWord {
+    int input;
+};
+}  // namespace vosk::qv::ai
+
+namespace vosk::zarn {
+
+// The input's name ("PIMenuSelect1", also with the constants' "c_" in front) or its number; any
+// other word is -1 with a warning, and -1 reads back as nothing with one.
+template <>
+struct ConsoleType<qv::ai::SelectKeyWord> {
+    static constexpr const char* name = "io::PlayerInputMap";
+    static void parse(const std::string& text, qv::ai::SelectKeyWord& value) {
+        std::string word;
+        std::istringstream(text) >> word;
+        const std::string bare = word.rfind("c_", 0) == 0 ? word.substr(2) : word;
+        for (int input = 0; input <= io::PINone; ++input) {
+            const char* known = io::playerInputBareName(input);
+            if ((known != nullptr && bare == known) || word == std::to_string(input)) {
+                value.input = input;
+                return;
+            }
+        }
+        streamWarning() << "Error: " << word << " is not a known PlayerInputMap";
+        value.input = -1;
+    }
+    static std::string format(qv::ai::SelectKeyWord value) {
+        if (const char* known = io::playerInputBareName(value.input)) return known;
+        streamWarning() << "Error: Unknown PlayerInputMap";
         return std::string();
     }
 };
@@ -198,6 +236,12 @@ ConsoleProperty<int> sEquipmentType(
 ConsoleMethod<void(int, int)> sUnitSetBattleStrength(
     aiCommandList(), "setBattleStrength",
     [](int index, int value) { plugIn<AITemplateUnit>().setBattleStrength(index, value); }, kUnit);
+ConsoleProperty<SelectKeyWord> sSelectKey(
+    aiCommandList(), "selectKey", [] { return SelectKeyWord{plugIn<AITemplateUnit>().selectKey}; },
+    [](SelectKeyWord key) { plugIn<AITemplateUnit>().selectKey = key.input; }, kUnit);
+ConsoleMethod<void(bool)> sSetUseNoPathfindingToGetToObject(
+    aiCommandList(), "setUseNoPathfindingToGetToObject",
+    [](bool on) { plugIn<AITemplateUnit>().useNoPathfindingToGetToObject = on; }, kUnit);
 ConsoleMethod<void(bool)> sSetHasExposedSoldier(
     aiCommandList(), "setHasExposedSoldier", [](bool on) { plugIn<AITemplateUnit>().hasExposedSoldier = on; }, kUnit);
 ConsoleProperty<float> sMaxClimbAngle(
