@@ -231,10 +231,10 @@ BotScript* BBPChange::createPlan(Bot* bot) {
         return nullptr;
     }
     const AIObject* own = equipment->getAIObject();
-    const std::string ownPlugIns = "Bot plugins missing " + typeNameOf(equipment);
     if (own == nullptr || own->getPlugIn(AOKControlInfo) == nullptr)
-        reportAIAssertion(kPath, __LINE__, "pControls", ownPlugIns.c_str());
-    if (!hasPlugIn(equipment, IPTPhysical)) reportAIAssertion(kPath, __LINE__, "pPhysical", ownPlugIns.c_str());
+        reportAIAssertion(kPath, __LINE__, "pControls", ("Bot plugins missing " + typeNameOf(equipment)).c_str());
+    if (!hasPlugIn(equipment, IPTPhysical))
+        reportAIAssertion(kPath, __LINE__, "pPhysical", ("Bot plugins missing " + typeNameOf(equipment)).c_str());
 
     Information* place = informationManager != nullptr ? informationManager->getInformation(target) : nullptr;
     bool complete = place != nullptr;

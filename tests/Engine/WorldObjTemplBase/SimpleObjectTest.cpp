@@ -521,7 +521,7 @@ TEST_F(SimpleObjects, TheSampleSoldiersAiTemplateMakesTheirAiObjects) {
     ASSERT_NE(component, nullptr);
     auto* aiObject = static_cast<ai::AIObject*>(component->queryInterface(ai::IID_IAIObject));
     EXPECT_EQ(aiObject->getObject(), soldier);
-    EXPECT_EQ(aiObject->getFlags(), 0b1110u);  // physical, mobile, unit
+    EXPECT_EQ(aiObject->getFlags(), 0b101110u);  // physical, mobile, unit, control information
     EXPECT_EQ(aiObject->getSoldierPose(), 0);  // not a soldier template
     EXPECT_TRUE(aiObject->isOfType(ai::ITSoldier));
     EXPECT_EQ(aiObject->getObjectTypeName(), "NorthUniform");
