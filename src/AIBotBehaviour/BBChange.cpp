@@ -11,6 +11,7 @@
 #include "AIBot/Bot.h"
 #include "AIBot/BotMemory.h"
 #include "AIBotBehaviour/VehicleUrgencyCalculator.h"
+#include "AIBotBehaviourPattern/PlaceRecords.h"
 #include "AIKnowledge/AIObject.h"
 #include "AIKnowledge/AIPlayer.h"
 #include "AIKnowledge/IAIEnvironment.h"
@@ -20,11 +21,12 @@
 #include "AIUtils/ResponseCurves.h"
 #include "Engine/Core/Debug.h"
 #include "Engine/Math/Frustum.h"
-#include "QvMenu/RadioMessage.h"
 
 namespace vosk::qv::ai {
 
 namespace change_behaviour {
+
+using namespace place;
 
 constexpr float kCurrentPlaceBonus = 1.25f;
 constexpr float kUpsideDown = 0.7071f;
@@ -33,43 +35,6 @@ constexpr float kUrgencyScale = 4.0f;
 constexpr float kRequestedUrgency = 6.0f;
 constexpr float kChangeRecovery = 0.1f;  // per second since the last change
 constexpr float kEpsilon = 1.1920929e-7f;
-
-Information* recordOf(uint32_t handle) {
-    return informationManager != nullptr ? informationManager->getInformation(handle) : nullptr;
-}
-
-std::string typeNameOf(const Information* record) {
-    const AIObject* object = record != nullptr ? record->getAIObject() : nullptr;
-    return object != nullptr ? object->getObjectTypeName() : std::string();
-}
-
-bool hasMobile(const Information* record) {
-    return record != nullptr && (record->getPlugInFlags() & (1u << IPTMobile)) != 0;
-}
-
-bool occupied(const Information* record) {
-    const AIObject* object = record != nullptr ? record->getAIObject() : nullptr;
-    const auto* unit = object != nullptr ? dynamic_cast<const AIObjectUnit*>(object->getPlugIn(AOKUnit)) : nullptr;
-    return unit != nullptr && unit->isOccupied();
-}
-
-bool isPrimary(const Information* record) {
-    const AIObject* object = record->getAIObject();
-    return object == nullptr || object->isPrimary();
-}
-
-// The handle, as the side knows it, of the vehicle a place belongs to (itself for a vehicle);
-// none when the object has no primary.
-uint32_t primaryHandleOf(const Information* record, int side) {
-    AIObject* object = record != nullptr ? record->getAIObject() : nullptr;
-    AIObject* primary = object != nullptr ? object->getPrimaryObject() : nullptr;
-    return primary != nullptr ? primary->getInformation(side) : kNoInformation;
-}
-
-int vehicleNumberOf(const Information* record) {
-    const auto* mobile = record != nullptr ? static_cast<const IPIMobile*>(record->getPlugIn(IPTMobile)) : nullptr;
-    return mobile != nullptr ? mobile->getVehicleNumber() : -1;
-}
 
 uint32_t soldierOf(Bot* bot) {
     AIPlayer* player = bot->getPlayer();
@@ -183,7 +148,7 @@ float BBChange::modifyForDriver(Information* vehicle, bool ignoreOccupant) {
     using namespace change_behaviour;
     if (vehicle == nullptr) return 1.0f;
     if (!ignoreOccupant && occupied(vehicle)) return 1.0f;
-    if (!hasMobile(vehicle)) return 1.0f;
+    if (!hasPlugIn(vehicle, IPTMobile)) return 1.0f;
     if (vehicle->isOfType(ITNaval)) return 1.0f;
     if (vehicle->isOfType(ITGround)) return 0.77f;
     if (vehicle->isOfType(ITAir)) return 0.5f;
@@ -411,7 +376,7 @@ float BBChange::fullUpdate(Bot* bot, float weight) {
             bestPlace = soldier;
             bailOut = true;
         }
-    } else if (ownVehicleNumber != -1 && hasMobile(own) && !own->isOfType(ITAir)) {
+    } else if (ownVehicleNumber != -1 && hasPlugIn(own, IPTMobile) && !own->isOfType(ITAir)) {
         // A soldier standing where it cannot find paths prefers any vehicle.
         if (!validPosition(ownVehicleNumber, position)) best = 0.0f;
     }
@@ -429,7 +394,7 @@ float BBChange::fullUpdate(Bot* bot, float weight) {
             if (candidate == nullptr) continue;
             int candidateSide = side;
             if (isMannedByEnemy(handle, candidate, candidateSide)) continue;
-            const bool candidateMobile = hasMobile(candidate);
+            const bool candidateMobile = hasPlugIn(candidate, IPTMobile);
             if (candidateMobile && !candidate->isOfType(ITAir) && !candidate->isOfType(ITSoldier) &&
                 isUpsideDown(candidate, environment, kUpsideDown))
                 continue;

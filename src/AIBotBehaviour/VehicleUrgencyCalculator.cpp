@@ -11,6 +11,7 @@
 #include "AI/IBotManager.h"
 #include "AIBot/Bot.h"
 #include "AIBot/SpottedObject.h"
+#include "AIBotBehaviourPattern/PlaceRecords.h"
 #include "AIKnowledge/AIObject.h"
 #include "AIKnowledge/AIPlayer.h"
 #include "AIKnowledge/IAIEnvironment.h"
@@ -23,6 +24,8 @@
 namespace vosk::qv::ai {
 
 namespace vehicle_urgency {
+
+using namespace place;
 
 constexpr const char* kPath = "AIBotBehaviour/VehicleUrgencyCalculator";
 // A place a human of the side just asked for or left weighs nothing and regains its worth over
@@ -39,15 +42,6 @@ constexpr float kFixedGunWatch = 5.0f;
 constexpr int kMaxTypes = 10;
 constexpr float kEpsilon = 1.1920929e-7f;
 
-Information* recordOf(uint32_t handle) {
-    return informationManager != nullptr ? informationManager->getInformation(handle) : nullptr;
-}
-
-std::string typeNameOf(const Information* record) {
-    const AIObject* object = record != nullptr ? record->getAIObject() : nullptr;
-    return object != nullptr ? object->getObjectTypeName() : std::string();
-}
-
 std::string aiNameOf(const Information* record) {
     const AIObject* object = record != nullptr ? record->getAIObject() : nullptr;
     return object != nullptr ? object->getAIName() : std::string();
@@ -57,30 +51,11 @@ void report(int line, const char* expression, const std::string& text) {
     reportAIAssertion(kPath, line, expression, text.c_str());
 }
 
-bool isPrimary(const Information* record) {
-    const AIObject* object = record->getAIObject();
-    return object == nullptr || object->isPrimary();
-}
-
-bool hasPlugIn(const Information* record, int type) {
-    return record != nullptr && (record->getPlugInFlags() & (1u << unsigned(type))) != 0;
-}
-
 // The record, as the side knows it, of the vehicle a seat belongs to; null without one.
 Information* primaryOf(Information* record, int side) {
     AIObject* object = record->getAIObject();
     AIObject* primary = object != nullptr ? object->getPrimaryObject() : nullptr;
     return primary != nullptr ? recordOf(primary->getInformation(side)) : nullptr;
-}
-
-const AIObjectUnit* unitObjectOf(const Information* record) {
-    const AIObject* object = record != nullptr ? record->getAIObject() : nullptr;
-    return object != nullptr ? dynamic_cast<const AIObjectUnit*>(object->getPlugIn(AOKUnit)) : nullptr;
-}
-
-bool occupied(const Information* record) {
-    const AIObjectUnit* unit = unitObjectOf(record);
-    return unit != nullptr && unit->isOccupied();
 }
 
 const IPIUnit* unitOf(const Information* record) {

@@ -27,6 +27,7 @@
 #include "AIBotActionPlan/BAPICChangeVehicle.h"
 #include "AIBotActionPlan/BAPICTurnLock.h"
 #include "AIBotActionPlan/PlanNodes.h"
+#include "AIBotBehaviourPattern/PlaceRecords.h"
 #include "AIKnowledge/AIObject.h"
 #include "AIKnowledge/Information.h"
 #include "AIUtils/AIAssert.h"
@@ -37,6 +38,8 @@
 namespace vosk::qv::ai {
 
 namespace change_plan {
+
+using namespace place;
 
 constexpr const char* kPath = "AIBotBehaviourPattern/BBPChange";
 constexpr float kRadius = 12.5f;
@@ -54,25 +57,6 @@ constexpr unsigned long long kUseMask = 0x400;
 constexpr int kInputs = 52;  // the player inputs a plan may press: 0 .. 51
 constexpr float kEpsilon = 1.1920929e-7f;
 constexpr float kZeroLength = 1.4210855e-14f;
-
-std::string typeNameOf(const Information* record) {
-    const AIObject* object = record != nullptr ? record->getAIObject() : nullptr;
-    return object != nullptr ? object->getObjectTypeName() : std::string();
-}
-
-const AIObjectUnit* unitObjectOf(const Information* record) {
-    const AIObject* object = record != nullptr ? record->getAIObject() : nullptr;
-    return object != nullptr ? dynamic_cast<const AIObjectUnit*>(object->getPlugIn(AOKUnit)) : nullptr;
-}
-
-bool hasPlugIn(const Information* record, int type) {
-    return record != nullptr && (record->getPlugInFlags() & (1u << unsigned(type))) != 0;
-}
-
-int vehicleNumberOf(const Information* record) {
-    const auto* mobile = record != nullptr ? static_cast<const IPIMobile*>(record->getPlugIn(IPTMobile)) : nullptr;
-    return mobile != nullptr ? mobile->getVehicleNumber() : -1;
-}
 
 // A statement or condition made here but not yet handed to a parent; it goes with the scope
 // unless it is handed over.

@@ -491,18 +491,23 @@ TEST_F(Behaviour, ReachNeedsAPathTestOnlyBeyondTwelveUnits) {
 }
 
 TEST_F(Behaviour, ABotInAVehicleBailsOutOnATieAndNeverOffAScaledDeck) {
-    // A jeep without worth to its driver: 1.25 x 0 ties the soldier's 0.
-    Thing& jeep = place(Kind{.maxSpeed = 0.0f});
+    // Move share 1: the jeep is worth 16 to its driver, 1.25 x 16 = 20, the soldier as much.
+    static_cast<ai::AITemplateMobile*>(templates.front()->getPlugIn(ai::AOKMobile))->maxSpeed = 5.0f;
+    Thing& jeep = place(Kind{.maxSpeed = 4.0f});
     bot->setCurrentEquipment(handle(jeep));
-    Thing& feet = *things.begin();
-    templates.front()->getPlugIn(ai::AOKMobile);
-    static_cast<ai::AITemplateMobile*>(templates.front()->getPlugIn(ai::AOKMobile))->maxSpeed = 0.0f;
+    bot->move = 1.0f;
     capture.get();
-    EXPECT_FLOAT_EQ(change->calculateUrgency(bot.get(), false, 1.0f), 0.0f) << "x = 0: the curve's 0";
+    EXPECT_FLOAT_EQ(change->calculateUrgency(bot.get(), false, 1.0f), ai::DecleiningSlopeCurve::calculate(0.5f) * 4.0f);
     EXPECT_EQ(change->getObject(0), soldier);
     EXPECT_EQ(generator->getTarget(bot.get()), soldier);
+    EXPECT_TRUE(change->hasChangedTarget(bot.get()));
     EXPECT_NE(capture.output().find("No calculation is done - Bail out: "), std::string::npos);
-    (void)feet;
+    // A faster jeep is kept: the old target (the soldier) is occupied by the bot itself.
+    static_cast<ai::AITemplateMobile*>(templates.back()->getPlugIn(ai::AOKMobile))->maxSpeed = 4.5f;
+    things.front().occupied = true;
+    EXPECT_FLOAT_EQ(change->calculateUrgency(bot.get(), false, 1.0f), 0.0f);
+    EXPECT_NE(capture.output().find("No Old Target Found"), std::string::npos);
+    things.front().occupied = false;
 
     // Standing on something scaled with the render: no bail-out, no change at all.
     Thing& deck = place(Kind{.types = 1 << ai::ITScaleRender, .maxSpeed = -1.0f});
@@ -675,6 +680,19 @@ TEST_F(Behaviour, TheSameTargetKeepsThePlanAndANewOneReplacesItAfterTheControlsA
     EXPECT_EQ(generator->createPlan(bot.get()), nullptr);
     EXPECT_EQ(bot->getPlan(), nullptr);
     EXPECT_EQ(capture.expressions(), "");
+}
+
+TEST_F(Behaviour, APlanForATargetOrABotThatIsNotKnownIsNone) {
+    Thing& near = place(Kind{}, Pos3(0.0f, 0.0f, 5.0f));
+    generator->init(near.mAIObjectComp->getInformation(kSide) + 1, false, bot.get());  // no record
+    EXPECT_EQ(generator->createPlan(bot.get()), nullptr);
+    EXPECT_EQ(capture.expressions(), "vehicleInfo|Vehicle information missing;");
+    EXPECT_EQ(bot->resets, 1) << "the controls are released first";
+    bot->setCurrentEquipment(ai::kNoInformation);
+    generator->init(handle(near), false, bot.get());
+    EXPECT_EQ(generator->createPlan(bot.get()), nullptr);
+    EXPECT_EQ(capture.expressions(),
+              "vehicleInfo|Vehicle information missing;botInfo|Bot information missing;");
 }
 
 }  // namespace change_vehicle_test
