@@ -3,11 +3,19 @@
 // same run that reads the same values of the bot's vehicle and takes the same number of nodes from
 // a plain free list. Goals: reuse at most 1.5 and rebuild at most 3 times the plain loop, and no
 // heap allocation per plan once the pools are warm (heap_calls_per_plan).
+//
+// The weapon choice of 64 bots a step, each with eight weapon slots and a target: the four choices
+// the firing generators make (by range with and without indirect fire, by strength alone, the
+// thrown weapon), beside a plain loop that applies the same rules to the same values read through
+// one pointer per weapon. Goal: at most 2 times the plain loop per bot and step, and no heap
+// allocation.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <climits>
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "AI/AIPathfinding.h"
 #include "AI/AISettings.h"
@@ -16,7 +24,15 @@
 #include "AIBotBehaviourPattern/BBPChange.h"
 #include "AIBotBehaviourPattern/BBPIdle.h"
 #include "AIBotBehaviourPattern/BBPRoam.h"
+#include "AIBotBehaviourPattern/WeaponChoice.h"
 #include "AIKnowledge/AIObject.h"
+#include "Engine/Core/ClassManager.h"
+#include "Engine/Core/CoreModule.h"
+#include "Engine/WorldObject/ObjectManager.h"
+#include "Engine/WorldObject/ObjectModule.h"
+#include "Engine/WorldPhysics/Physics.h"
+#include "WorldObjTemplQV/FireArms.h"
+#include "WorldObjTemplQV/FireArmsTemplate.h"
 #include "AIKnowledge/AITemplates.h"
 #include "AIKnowledge/Information.h"
 #include "AIPathFinding/MapPos.h"
@@ -261,6 +277,164 @@ BENCHMARK_TEMPLATE(reusePath, BBPChange)->Name("BM_ChangeReuse");
 // Walking up to a vehicle within reach: wrapper, target, two parallels, serial, the use trigger
 // with its two conditions and the equipment update.
 BENCHMARK_TEMPLATE(rebuildPath, BBPChange, 9)->Name("BM_ChangeWalkAndEnterRebuild");
+
+// ---- weapon choice -------------------------------------------------------------------------------
+
+// The world a firearm needs: the object memory and manager.
+class FirearmWorld {
+public:
+    FirearmWorld() : mSavedClasses(vosk::zarn::classManager) {
+        using namespace vosk::zarn;
+        classManager = new ClassManager();
+        auto* core = new vosk::zarn::Module();
+        classManager->registerServer(core);
+        core->release();
+        classManager->setDefaultClass(IID_IMemoryPool, CID_MemoryPool);
+        mModule = new world::ObjectModule();
+        classManager->registerServer(mModule);
+        mModule->init();
+        mObjects = static_cast<world::ObjectManager*>(world::ObjectManager::create(world::IID_IObjectManagerForImpl, nullptr));
+        world::objectManager = mObjects;
+        world::responsePhysicsManager = &mResponses;
+    }
+    ~FirearmWorld() {
+        mObjects->release();
+        vosk::zarn::world::objectManager = nullptr;
+        vosk::zarn::world::responsePhysicsManager = nullptr;
+        mModule->close();
+        mModule->release();
+        vosk::zarn::classManager->release();
+        vosk::zarn::classManager = mSavedClasses;
+    }
+    FirearmWorld(const FirearmWorld&) = delete;
+    FirearmWorld& operator=(const FirearmWorld&) = delete;
+
+private:
+    vosk::zarn::ClassManager* mSavedClasses;
+    vosk::zarn::world::ObjectModule* mModule = nullptr;
+    vosk::zarn::world::ObjectManager* mObjects = nullptr;
+    vosk::zarn::world::ResponsePhysicsManager mResponses;
+};
+
+// The same values as flat records, one pointer per weapon.
+struct PlainWeapon {
+    int rounds;
+    int strength[CSTNumberOfTypes];
+    float minRange, maxRange;
+    bool indirect, healing, thrown;
+};
+
+int plainStrength(const PlainWeapon* w, int type) {
+    if (w == nullptr || w->rounds == 0 || type < 0 || type >= CSTNumberOfTypes) return 0;
+    return w->strength[type] > 0 ? w->strength[type] : 0;
+}
+int plainTripled(int s) { return s > INT_MAX / 3 ? INT_MAX : 3 * s; }
+
+int plainByRange(const PlainWeapon* const* w, int n, int preferred, float d, int type, bool noIndirect) {
+    int best = 0, chosen = -1;
+    bool inRangeFound = false;
+    for (int i = 0; i < n; ++i) {
+        if (w[i] == nullptr || w[i]->healing || (noIndirect && w[i]->indirect)) continue;
+        const int s = plainStrength(w[i], type);
+        if (s <= 0) continue;
+        const bool in = w[i]->minRange < d && d < w[i]->maxRange;
+        const bool take = in ? (!inRangeFound || s >= best) : (!inRangeFound && s > best);
+        inRangeFound = inRangeFound || in;
+        if (!take) continue;
+        chosen = i;
+        best = i == preferred ? plainTripled(s) : s;
+    }
+    return chosen;
+}
+int plainByStrength(const PlainWeapon* const* w, int n, int preferred, int type) {
+    int best = 0, chosen = -1;
+    for (int i = 0; i < n; ++i) {
+        int s = plainStrength(w[i], type);
+        if (s <= 0) continue;
+        if (i == preferred) s = plainTripled(s);
+        if (s > best) best = s, chosen = i;
+    }
+    return chosen;
+}
+int plainThrown(const PlainWeapon* const* w, int n, float d, int type) {
+    for (int i = 0; i < n; ++i)
+        if (w[i] != nullptr && w[i]->thrown && plainStrength(w[i], type) > 0 && d >= w[i]->minRange) return i;
+    return -1;
+}
+
+void weaponChoice(benchmark::State& state) {
+    constexpr int kSlots = 8;
+    FirearmWorld world;
+    QuietChannels quiet;
+    vosk::zarn::world::FireArmsTemplate firearmTemplate;
+    firearmTemplate.setNumOfMag(1);
+    std::vector<std::shared_ptr<WeaponTemplate>> templates;
+    std::vector<vosk::zarn::world::FireArms*> firearms;
+    std::vector<std::vector<AIWeapon*>> lists(kBatch);
+    std::vector<PlainWeapon> plain(size_t(kBatch) * kSlots);
+    std::vector<std::vector<const PlainWeapon*>> plainLists(kBatch);
+    std::vector<float> distances(kBatch);
+    for (int b = 0; b < kBatch; ++b) {
+        distances[size_t(b)] = float(10 + 7 * b % 300);
+        for (int k = 0; k < kSlots; ++k) {
+            PlainWeapon& p = plain[size_t(b * kSlots + k)];
+            p = PlainWeapon{(b + k) % 5 == 0 ? 0 : 30, {}, float(k * 20), float(100 + 50 * k), k == 5, k == 7, k == 6};
+            for (int t = 0; t < CSTNumberOfTypes; ++t) p.strength[t] = (b * 13 + k * 7 + t * 3) % 40;
+            auto t = std::make_shared<WeaponTemplate>(CSTNumberOfTypes);
+            for (int c = 0; c < CSTNumberOfTypes; ++c) t->setStrength(c, p.strength[c]);
+            t->minRange = p.minRange, t->maxRange = p.maxRange;
+            t->indirect = p.indirect, t->healing = p.healing, t->isThrown = p.thrown;
+            templates.push_back(t);
+            auto* firearm = new vosk::zarn::world::FireArms(&firearmTemplate);
+            firearm->mags() = {p.rounds};
+            firearms.push_back(firearm);
+            lists[size_t(b)].push_back(static_cast<AIWeapon*>(t->createWeapon(true, firearm)));
+            plainLists[size_t(b)].push_back(&p);
+        }
+    }
+    double chosen = 0.0, looped = 0.0;
+    uint64_t heap = 0, steps = 0;
+    int agree = 0;
+    for (auto _ : state) {
+        const uint64_t before = gAllocations.load();
+        const auto t0 = Clock::now();
+        int sumChosen = 0;
+        for (int b = 0; b < kBatch; ++b) {
+            const std::vector<AIWeapon*>& w = lists[size_t(b)];
+            const int type = b % CSTNumberOfTypes, preferred = b % kSlots;
+            const float d = distances[size_t(b)];
+            sumChosen += choseWeapon(w, preferred, d, type, false, false) + choseWeapon(w, preferred, d, type, true, false) +
+                         choseWeaponDistanceIndependent(preferred, type, w, WKAll) +
+                         soldier_choseThrownWeapon(w, preferred, d, type);
+        }
+        const auto t1 = Clock::now();
+        heap += gAllocations.load() - before;
+        int sumPlain = 0;
+        for (int b = 0; b < kBatch; ++b) {
+            const PlainWeapon* const* w = plainLists[size_t(b)].data();
+            const int type = b % CSTNumberOfTypes, preferred = b % kSlots;
+            const float d = distances[size_t(b)];
+            sumPlain += plainByRange(w, kSlots, preferred, d, type, false) + plainByRange(w, kSlots, preferred, d, type, true) +
+                        plainByStrength(w, kSlots, preferred, type) + plainThrown(w, kSlots, d, type);
+        }
+        const auto t2 = Clock::now();
+        benchmark::DoNotOptimize(sumChosen);
+        benchmark::DoNotOptimize(sumPlain);
+        agree += sumChosen == sumPlain ? 1 : 0;
+        chosen += std::chrono::duration<double>(t1 - t0).count();
+        looped += std::chrono::duration<double>(t2 - t1).count();
+        ++steps;
+    }
+    for (auto& list : lists)
+        for (AIWeapon* w : list) w->release();
+    for (auto* f : firearms) f->release();
+    state.counters["ns_per_bot_step"] = steps > 0 ? chosen * 1e9 / double(steps * kBatch) : 0.0;
+    state.counters["ratio_to_plain_loop"] = looped > 0.0 ? chosen / looped : 0.0;
+    state.counters["goal"] = 2.0;
+    state.counters["heap_calls_per_step"] = steps > 0 ? double(heap) / double(steps) : 0.0;
+    state.counters["same_choices"] = steps > 0 ? double(agree) / double(steps) : 0.0;
+}
+BENCHMARK(weaponChoice)->Name("BM_WeaponChoice64Bots");
 
 }  // namespace
 

@@ -161,8 +161,11 @@ public:
     virtual zarn::Vec3& event_firing(bool& tracked, int shotId, const zarn::Vec3& position) = 0;
     // The game time at which the bot last changed its vehicle (the bot main object keeps it).
     virtual float getLastChangeTime() const { return 0.0f; }
-    // Releases the bot's simulated inputs of the movement, aim and action groups whose flag is set.
+    // Releases at once the simulated inputs of each group flagged: the driving axes, the look
+    // axes, and the fire button with the other actions. Only a main bot has inputs to release.
     virtual void resetAllControls(bool /*movement*/, bool /*aim*/, bool /*actions*/) {}
+    // The game time of the bot's last precise aim; only a main bot keeps it.
+    virtual void setHadPrecisionTimeStamp(float /*time*/) {}
 
     // The bot's simulated input, which its AI player hands to the game.
     zarn::io::PlayerInput* getPlayerInput() const { return mPlayerInput; }

@@ -321,7 +321,7 @@ public:
     FireCorrectionData* getFireCorrectionData() const { return m_fireCorrectionData; }
     float getTimeOfLastFire() const { return m_timeOfLastFire; }
     float getHadPrecisionTimeStamp() const { return m_hadPrecisionTimeStamp; }
-    void setHadPrecisionTimeStamp(float time) { m_hadPrecisionTimeStamp = time; }
+    void setHadPrecisionTimeStamp(float time) override { m_hadPrecisionTimeStamp = time; }
     float getLastChangeTime() const override { return m_lastChangeTime; }
     BotMoralAdmin* getMoralAdmin() const { return m_moralAdmin; }
     void setMoralAdmin(BotMoralAdmin* admin) { m_moralAdmin = admin; }

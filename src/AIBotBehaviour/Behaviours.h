@@ -7,6 +7,8 @@
 #include "AIBotBehaviour/BBIdle.h"
 #include "AIBotBehaviour/BBRoam.h"
 #include "AIBotBehaviour/BotBehaviour.h"
+#include "AIBotBehaviourPattern/BBPFire.h"
+#include "AIBotBehaviourPattern/BBPFireInfantery.h"
 #include "AIBotBehaviourPattern/PlanGenerator.h"
 
 namespace vosk::qv::ai {

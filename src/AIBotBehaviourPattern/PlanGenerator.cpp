@@ -40,6 +40,8 @@ int BotSlots::indexOfId(long long id) const {
     return -1;
 }
 
+void BotSlots::reportAllocationFailed() { zarn::streamError() << "AI::Allocation failed"; }
+
 BBPPattern::BBPPattern(int id) : mSlots("plan generator", id), mInitiated(mSlots.table(false)), mId(id) {}
 
 bool BBPPattern::isInitiated(Bot* bot) {
@@ -75,10 +77,9 @@ bool BBPPattern::dropPlanIfNotInitiated(Bot* bot) {
     return true;
 }
 
-void BBPPattern::checkBotKind(Bot* bot, const char* sourcePath) {
+void BBPPattern::checkBotKind(Bot* bot, const char* sourcePath, const char* message) {
     if (bot->getBotType() != kBotMainKind)
-        reportAIAssertion(sourcePath, __LINE__, "pRawBot->getBotType() == Bot::BotMain",
-                          "Bot has not BotMain.h implementation");
+        reportAIAssertion(sourcePath, __LINE__, "pRawBot->getBotType() == Bot::BotMain", message);
 }
 
 BotScript* BBPPattern::reusablePlan(Bot* bot) const {
@@ -131,7 +132,27 @@ void BBPPattern::allocationFailed() { zarn::streamError() << "AI::Allocation fai
 // Out of line, so that each family's type information lives in this library.
 BotScript* BBPAvoidCollision::createPlan(Bot* bot) { return noPlanYet(bot); }
 BotScript* BBPGotoWaypoint::createPlan(Bot* bot) { return noPlanYet(bot); }
-BotScript* BBPFire::createPlan(Bot* bot) { return noPlanYet(bot); }
-BotScript* BBPNoPlanYet::createPlan(Bot* bot) { return noPlanYet(bot); }
+#define KORRIN_NO_PLAN_YET(Name) \
+    BotScript* Name::createPlan(Bot* bot) { return noPlanYet(bot); }
+KORRIN_NO_PLAN_YET(BBPAvoidCollision2d)
+KORRIN_NO_PLAN_YET(BBPAvoidCollision3d)
+KORRIN_NO_PLAN_YET(BBPAvoidCollisionInfantery)
+KORRIN_NO_PLAN_YET(BBPGotoWaypoint2d)
+KORRIN_NO_PLAN_YET(BBPGotoWaypointBoat)
+KORRIN_NO_PLAN_YET(BBPGotoWaypoint3d)
+KORRIN_NO_PLAN_YET(BBPScout)
+KORRIN_NO_PLAN_YET(BBPScoutInfantery)
+KORRIN_NO_PLAN_YET(BBPTakeCover)
+KORRIN_NO_PLAN_YET(BBPTakeCoverInfantry)
+KORRIN_NO_PLAN_YET(BBPTakeCover3d)
+KORRIN_NO_PLAN_YET(BBPBailOut)
+KORRIN_NO_PLAN_YET(BBPChangeLandingCraft)
+KORRIN_NO_PLAN_YET(BBPChangeTeleport)
+KORRIN_NO_PLAN_YET(BBPMedicAssist)
+#undef KORRIN_NO_PLAN_YET
+
+// The direction is kept with the scouting plans.
+void BBPScout::init(const zarn::Vec3& /*direction*/, Bot* bot) { setInitiated(bot, true); }
+void BBPScoutInfantery::init(const zarn::Vec3& /*direction*/, Bot* bot) { setInitiated(bot, true); }
 
 }  // namespace vosk::qv::ai

@@ -10,6 +10,7 @@
 
 namespace vosk::zarn {
 class Pos3;
+class Vec3;
 }
 
 namespace vosk::qv::ai {
@@ -41,9 +42,9 @@ public:
     BBPPattern(const BBPPattern&) = delete;
     BBPPattern& operator=(const BBPPattern&) = delete;
 
-    bool isInitiated(Bot* bot) override;
-    void unInit(Bot* bot) override;
-    void forceInitiated(Bot* bot) override;
+    bool isInitiated(Bot* bot) final;
+    void unInit(Bot* bot) final;
+    void forceInitiated(Bot* bot) final;
     int getId() const { return mId; }
 
 protected:
@@ -57,7 +58,8 @@ protected:
     // did (the plan is then null).
     bool dropPlanIfNotInitiated(Bot* bot);
     // Reports a bot that is not a main bot, naming the generator's own source file.
-    static void checkBotKind(Bot* bot, const char* sourcePath);
+    static void checkBotKind(Bot* bot, const char* sourcePath,
+                             const char* message = "Bot has not BotMain.h implementation");
     // The bot's current plan when it is valid and this generator built it, else null.
     BotScript* reusablePlan(Bot* bot) const;
     // Destroys the bot's plan when it has been invalidated.
@@ -106,24 +108,12 @@ public:
     virtual void init(Bot* bot) { setInitiated(bot, true); }
 };
 
-// Firing.
-class BBPFire : public BBPPattern {
-public:
-    explicit BBPFire(int id) : BBPPattern(id) {}
-    BotScript* createPlan(Bot* bot) override;
-};
-
-// The generators whose own plans are not built yet: they answer no plan (after the guard).
-class BBPNoPlanYet : public BBPPattern {
-public:
-    explicit BBPNoPlanYet(int id) : BBPPattern(id) {}
-    BotScript* createPlan(Bot* bot) override;
-};
-
+// The generators whose own plans are not built yet: each answers no plan (after the guard).
 #define KORRIN_PLAN_GENERATOR(Name, Base, ...)    \
     class Name : public Base {                    \
     public:                                       \
         explicit Name(int id) : Base(id) {}       \
+        BotScript* createPlan(Bot* bot) override; \
         __VA_ARGS__                               \
     }
 KORRIN_PLAN_GENERATOR(BBPAvoidCollision2d, BBPAvoidCollision);
@@ -132,21 +122,31 @@ KORRIN_PLAN_GENERATOR(BBPAvoidCollisionInfantery, BBPAvoidCollision);
 KORRIN_PLAN_GENERATOR(BBPGotoWaypoint2d, BBPGotoWaypoint);
 KORRIN_PLAN_GENERATOR(BBPGotoWaypointBoat, BBPGotoWaypoint);
 KORRIN_PLAN_GENERATOR(BBPGotoWaypoint3d, BBPGotoWaypoint);
-KORRIN_PLAN_GENERATOR(BBPScout, BBPNoPlanYet);
-KORRIN_PLAN_GENERATOR(BBPScoutInfantery, BBPNoPlanYet);
-KORRIN_PLAN_GENERATOR(BBPTakeCover, BBPNoPlanYet);
-KORRIN_PLAN_GENERATOR(BBPTakeCoverInfantry, BBPNoPlanYet);
-KORRIN_PLAN_GENERATOR(BBPTakeCover3d, BBPNoPlanYet);
-KORRIN_PLAN_GENERATOR(BBPBailOut, BBPNoPlanYet);
-KORRIN_PLAN_GENERATOR(BBPChangeLandingCraft, BBPNoPlanYet);
-KORRIN_PLAN_GENERATOR(BBPChangeTeleport, BBPNoPlanYet);
-KORRIN_PLAN_GENERATOR(BBPMedicAssist, BBPNoPlanYet);
-// The firing patterns.
-KORRIN_PLAN_GENERATOR(BBPFire2d, BBPFire);
-KORRIN_PLAN_GENERATOR(BBPFireInfantery, BBPFire);
-KORRIN_PLAN_GENERATOR(BBPFire2dDriver, BBPFire);
-KORRIN_PLAN_GENERATOR(BBPFire3d, BBPFire);
+KORRIN_PLAN_GENERATOR(BBPTakeCover, BBPPattern);
+// Aircraft and soldiers take cover in their own ways: their generators stand beside the vehicles'.
+KORRIN_PLAN_GENERATOR(BBPTakeCoverInfantry, BBPPattern);
+KORRIN_PLAN_GENERATOR(BBPTakeCover3d, BBPPattern);
+KORRIN_PLAN_GENERATOR(BBPBailOut, BBPPattern);
+KORRIN_PLAN_GENERATOR(BBPChangeLandingCraft, BBPPattern);
+KORRIN_PLAN_GENERATOR(BBPChangeTeleport, BBPPattern);
+KORRIN_PLAN_GENERATOR(BBPMedicAssist, BBPPattern);
 #undef KORRIN_PLAN_GENERATOR
+
+// Scouting in a direction: the scout behaviour prepares the generator with the direction; the
+// soldier's generator prepares itself in its own way.
+class BBPScout : public BBPPattern {
+public:
+    explicit BBPScout(int id) : BBPPattern(id) {}
+    BotScript* createPlan(Bot* bot) override;
+    virtual void init(const zarn::Vec3& direction, Bot* bot);
+};
+
+class BBPScoutInfantery : public BBPScout {
+public:
+    explicit BBPScoutInfantery(int id) : BBPScout(id) {}
+    BotScript* createPlan(Bot* bot) override;
+    void init(const zarn::Vec3& direction, Bot* bot) override;
+};
 
 // A soldier stands up and walks along the path its path finding searches to its waypoint list's
 // goal, or after the object the list names. The plan's root records its target; the running plan

@@ -11,6 +11,11 @@
 #include "AIKnowledge/AITemplates.h"
 #include "AIKnowledge/Information.h"
 
+namespace vosk::zarn::world {
+class FireArms;
+class FireArmsBundle;
+}  // namespace vosk::zarn::world
+
 namespace vosk::qv::ai {
 
 class AIObjectPlugIn {
@@ -61,8 +66,24 @@ private:
     float mLastPlayerPossesionTime = -1000.0f;
 };
 
-// The control information of a vehicle or gun position: which inputs drive it and how far its
-// camera (its gun) turns. The camera's rest pose is the object's own frame.
+// The mobile capability of an AI object: its template's path-finding vehicle type and driving
+// values.
+class AIObjectMobile final : public AIObjectPlugIn {
+public:
+    using AIObjectPlugIn::AIObjectPlugIn;
+    int getVehicleNumber() const { return source().vehicleNumber; }
+    float getMaxSpeed() const { return source().maxSpeed; }
+    float getTurnRadius() const { return source().turnRadius; }
+    float getLodHeight() const { return source().lodHeight; }
+
+private:
+    // The plug-in is made only from a mobile template.
+    const AITemplateMobile& source() const { return *static_cast<const AITemplateMobile*>(mTemplate.get()); }
+};
+
+// The control information of a vehicle bots drive or a gun position they man: its template's
+// inputs and tuning, and how far its camera (its gun) turns. The camera's rest pose is the
+// object's own frame.
 class AIObjectControlInfo final : public AIObjectPlugIn {
 public:
     using AIObjectPlugIn::AIObjectPlugIn;
@@ -72,6 +93,27 @@ public:
     bool validateCameraDirectionYaw(const zarn::Vec3& direction) const;
     bool validateCameraDirectionPitch(const zarn::Vec3& direction) const;
     int getDriveControls() const;
+    float getThrottleSensitivity() const { return source().throttleSensitivity; }
+    float getPitchSensitivity() const { return source().pitchSensitivity; }
+    float getRollSensitivity() const { return source().rollSensitivity; }
+    float getYawSensitivity() const { return source().yawSensitivity; }
+    float getPitchLookAhead() const { return source().pitchLookAhead; }
+    float getRollLookAhead() const { return source().rollLookAhead; }
+    float getYawLookAhead() const { return source().yawLookAhead; }
+    float getPitchScale() const { return source().pitchScale; }
+    float getRollScale() const { return source().rollScale; }
+    float getYawScale() const { return source().yawScale; }
+    float getMaxSpeedBumpinessFallOff() const { return source().maxSpeedBumpinessFallOff; }
+    int getDriveThrottleControl() const { return source().driveThrottleControl; }
+    int getDriveTurnControl() const { return source().driveTurnControl; }
+    int getLookVerticalControl() const { return source().lookVerticalControl; }
+    int getLookHorizontalControl() const { return source().lookHorizontalControl; }
+    int getAimVerticalControl() const { return source().aimVerticalControl; }
+    int getAimHorizontalControl() const { return source().aimHorizontalControl; }
+
+private:
+    // The plug-in is made only from a control-information template.
+    const AITemplateControlInfo& source() const { return *static_cast<const AITemplateControlInfo*>(mTemplate.get()); }
 };
 
 class AIWeapon;
@@ -89,6 +131,8 @@ public:
     // Holds a reference to the weapon (null empties the slot); an id outside 0 to 7 is ignored.
     void setWeapon(int id, AIWeapon* weapon);
     AIWeapon* getWeapon(int id) const;
+    // The eight slots in order, empty ones null.
+    const std::vector<AIWeapon*>& getWeapons() const { return mWeapons; }
     // -1 for none; an id whose slot is empty or outside the slots makes none active.
     void setActiveWeapon(int id);
     int getActiveWeapon() const { return mActive; }
@@ -98,7 +142,7 @@ public:
     void rearm(float fraction, int side);
 
 private:
-    std::array<AIWeapon*, kWeaponSlots> mWeapons{};
+    std::vector<AIWeapon*> mWeapons = std::vector<AIWeapon*>(kWeaponSlots, nullptr);
     int mActive = -1;
 };
 
@@ -217,6 +261,9 @@ public:
     // and their count: -1 when the firearm's ammunition is unlimited.
     const std::vector<int>& getMags() const;
     int getNMags() const;
+    // The rounds left in all magazines of the firearm or bundle (-1: unlimited; 0: it cannot fire
+    // now, and so for a weapon that is neither).
+    int getAmmo() const;
 
 private:
     ~AIWeapon() = default;
@@ -226,6 +273,11 @@ private:
     int32_t mRefs = 1;
     float mTimeOfFiring = -1.0f;
     float mReloadRemainder = 0.0f;
+    // What the object is, found at the first question: the weapon is made while its object is
+    // still being built.
+    mutable zarn::world::FireArms* mFireArms = nullptr;
+    mutable zarn::world::FireArmsBundle* mBundle = nullptr;
+    mutable bool mKindKnown = false;
 };
 
 }  // namespace vosk::qv::ai

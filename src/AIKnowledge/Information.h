@@ -22,7 +22,9 @@ class Information;
 inline constexpr uint32_t kNoInformation = 0xFFFFFFFFu;
 
 // The information plug-in types (the bits of a record's plug-in flags).
-enum InformationPlugInType : int { IPTPhysical = 0, IPTCover, IPTMobile, IPTUnit, IPTArmament, IPTNumberOfTypes };
+enum InformationPlugInType : int {
+    IPTPhysical = 0, IPTCover, IPTMobile, IPTUnit, IPTArmament, IPTControlInfo, IPTNumberOfTypes
+};
 
 class InformationPlugIn {
 public:
@@ -120,8 +122,8 @@ public:
         return getSmallestRadius();
     }
     int getStrengthType() const;
-    // The box of the object's geometry in its own frame; without a geometry the cube of the
-    // bounding radius about the origin (a point without an object).
+    // The object's box in its own frame: its geometry's, or the cube of its bounding radius
+    // without one (all zero once the object is gone).
     zarn::LocalBoundingBox getLocalBoundingBox() const;
 
 private:
@@ -188,10 +190,21 @@ public:
     // weapon of an id (null for none).
     int getActiveWeapon() const;
     AIWeapon* getWeapon(int id) const;
+    // The weapon slots in order, empty ones null (none for an object without armament).
+    const std::vector<AIWeapon*>& getWeapons() const;
     // The AI weapon the object fired last, or null.
     AIWeapon* getLastFiredWeapon() const;
     // The live object's armament refilled by the fraction, for the object's own side only.
     void rearm(float fraction, int side);
+};
+
+// The control information of a vehicle bots drive: which inputs drive, look and aim it and how
+// its controls are tuned. The values are its AI object's (`AIObjectControlInfo`); the record
+// carries it so that the controls see the vehicle has one.
+class IPIControlInfo final : public InformationPlugIn {
+public:
+    explicit IPIControlInfo(Information* information) : InformationPlugIn(information) {}
+    int getType() const override { return IPTControlInfo; }
 };
 
 // The table that resolves information handles to records. It never makes or destroys a record:

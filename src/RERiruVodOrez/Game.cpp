@@ -11,7 +11,7 @@
 #include "Engine/Core/Profiler.h"
 #include "Engine/Geom/IVectorCollider.h"
 #include "Engine/WorldObjTemplFx/EffectBundle.h"
-#include "Engine/WorldObjTemplFx/EffectBundleLod.h"
+#include "Engine/WorldObject/EffectBundleLod.h"
 #include "Engine/WorldObject/IObjectManager.h"
 #include "Engine/WorldObject/IPhysics.h"
 #include "Engine/Io/PathCheck.h"
@@ -27,7 +27,7 @@
 #include "RERiruVodOrez/QVPlayer.h"
 #include "REZudizUruruz/IGameServerHost.h"
 #include "WorldObjTemplQV/IItemObject.h"
-#include "WorldObjTemplQV/IPlayerControlObject.h"
+#include "Engine/WorldObject/IPlayerControlObject.h"
 #include "engine/console/Console.h"
 #include "engine/console/SecretLines.h"
 

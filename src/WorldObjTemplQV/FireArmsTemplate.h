@@ -9,10 +9,10 @@
 #include <vector>
 
 #include "Engine/Math/Vector.h"
-#include "Engine/WorldObjTemplFx/Distributions.h"
+#include "Engine/GeomBase/Distributions.h"
 #include "WorldObjTemplQV/AnimatedBundleTemplate.h"
 #include "WorldObjTemplQV/IItemObject.h"
-#include "WorldObjTemplQV/ObjectEnums.h"
+#include "Engine/WorldObject/ObjectEnums.h"
 
 namespace vosk::zarn::world {
 

@@ -31,9 +31,10 @@ struct CountedBehaviour final : BotBehaviour {
     int& mDeaths;
 };
 
-struct CountedGenerator final : BBPNoPlanYet {
-    explicit CountedGenerator(int& deaths) : BBPNoPlanYet(0), mDeaths(deaths) {}
+struct CountedGenerator final : BBPPattern {
+    explicit CountedGenerator(int& deaths) : BBPPattern(0), mDeaths(deaths) {}
     ~CountedGenerator() override { ++mDeaths; }
+    BotScript* createPlan(Bot*) override { return nullptr; }
     int& mDeaths;
 };
 

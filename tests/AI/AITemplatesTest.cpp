@@ -128,7 +128,7 @@ TEST_F(AITemplates, AITemplateAndPlugInCommands) {
         {"AITemplatePlugIn.selectKey", "PIMenuSelect1"},
         {"AITemplatePlugIn.selectKey PIMenuSelect2", ""},
         {"AITemplatePlugIn.selectKey", "PIMenuSelect2"},
-        {"AITemplatePlugIn.selectKey 10", ""},
+        {"AITemplatePlugIn.selectKey PIUse", ""},
         {"AITemplatePlugIn.selectKey", "PIUse"},
         {"AITemplatePlugIn.selectKey Seat", "\nSTREAM_WARNING: Error: Seat is not a known PlayerInputMap"},
         {"AITemplatePlugIn.selectKey", "\nSTREAM_WARNING: Error: Unknown PlayerInputMap"},

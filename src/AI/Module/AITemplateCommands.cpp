@@ -78,44 +78,31 @@ struct ConsoleType<qv::ai::CombatStrengthType> {
     }
 };
 
-}  // namespace vosk::zarn
-
-namespace vosk::qv::ai {
-// A unit's select key as the scripts name it: a player input by its name.
-struct SelectKeyWord {
-    int input;
-};
-}  // namespace vosk::qv::ai
-
-namespace vosk::zarn {
-
-// The input's name ("PIMenuSelect1", also with the constants' "c_" in front) or its number; any
-// other word is -1 with a warning, and -1 reads back as nothing with one.
+// An input by its name without the constant's prefix ("PIThrottle", "PINone"); an unknown word is
+// -1 with a warning.
 template <>
-struct ConsoleType<qv::ai::SelectKeyWord> {
+struct ConsoleType<io::PlayerInputMap> {
     static constexpr const char* name = "io::PlayerInputMap";
-    static void parse(const std::string& text, qv::ai::SelectKeyWord& value) {
+    static void parse(const std::string& text, io::PlayerInputMap& value) {
         std::string word;
         std::istringstream(text) >> word;
-        const std::string bare = word.rfind("c_", 0) == 0 ? word.substr(2) : word;
-        for (int input = 0; input <= io::PINone; ++input) {
-            const char* known = io::playerInputBareName(input);
-            if ((known != nullptr && bare == known) || word == std::to_string(input)) {
-                value.input = input;
+        for (int input = 0; input <= io::PINone; ++input)
+            if (const char* bare = io::playerInputBareName(input); bare != nullptr && word == bare) {
+                value = static_cast<io::PlayerInputMap>(input);
                 return;
             }
-        }
         streamWarning() << "Error: " << word << " is not a known PlayerInputMap";
-        value.input = -1;
+        value = static_cast<io::PlayerInputMap>(-1);
     }
-    static std::string format(qv::ai::SelectKeyWord value) {
-        if (const char* known = io::playerInputBareName(value.input)) return known;
+    static std::string format(io::PlayerInputMap value) {
+        if (const char* bare = io::playerInputBareName(value)) return bare;
         streamWarning() << "Error: Unknown PlayerInputMap";
         return std::string();
     }
 };
 
 }  // namespace vosk::zarn
+
 
 namespace vosk::qv::ai {
 
@@ -192,6 +179,7 @@ constexpr zarn::ConsoleBindingOptions kCover{.active = &plugInActive<AOKCover>};
 constexpr zarn::ConsoleBindingOptions kMobile{.active = &plugInActive<AOKMobile>};
 constexpr zarn::ConsoleBindingOptions kPhysical{.active = &plugInActive<AOKPhysical>};
 constexpr zarn::ConsoleBindingOptions kUnit{.active = &plugInActive<AOKUnit>};
+constexpr zarn::ConsoleBindingOptions kControl{.active = &plugInActive<AOKControlInfo>};
 constexpr zarn::ConsoleBindingOptions kControl3d{.active = &plugInActive<AOKControlInfo, 1>};
 
 zarn::SetConsoleClassDefaults sPlugInDefaults("AITemplatePlugIn", zarn::c_fullAccess);
@@ -236,14 +224,49 @@ ConsoleProperty<int> sEquipmentType(
 ConsoleMethod<void(int, int)> sUnitSetBattleStrength(
     aiCommandList(), "setBattleStrength",
     [](int index, int value) { plugIn<AITemplateUnit>().setBattleStrength(index, value); }, kUnit);
-ConsoleProperty<SelectKeyWord> sSelectKey(
-    aiCommandList(), "selectKey", [] { return SelectKeyWord{plugIn<AITemplateUnit>().selectKey}; },
-    [](SelectKeyWord key) { plugIn<AITemplateUnit>().selectKey = key.input; }, kUnit);
+ConsoleProperty<zarn::io::PlayerInputMap> sSelectKey(
+    aiCommandList(), "selectKey", [] { return static_cast<zarn::io::PlayerInputMap>(plugIn<AITemplateUnit>().selectKey); },
+    [](zarn::io::PlayerInputMap key) { plugIn<AITemplateUnit>().selectKey = key; }, kUnit);
 ConsoleMethod<void(bool)> sSetUseNoPathfindingToGetToObject(
     aiCommandList(), "setUseNoPathfindingToGetToObject",
     [](bool on) { plugIn<AITemplateUnit>().useNoPathfindingToGetToObject = on; }, kUnit);
 ConsoleMethod<void(bool)> sSetHasExposedSoldier(
     aiCommandList(), "setHasExposedSoldier", [](bool on) { plugIn<AITemplateUnit>().hasExposedSoldier = on; }, kUnit);
+ConsoleProperty<float> sTurnRadius(
+    aiCommandList(), "turnRadius", [] { return plugIn<AITemplateMobile>().turnRadius; },
+    [](float value) { plugIn<AITemplateMobile>().turnRadius = value; }, kMobile);
+ConsoleProperty<float> sLodHeight(
+    aiCommandList(), "lodHeight", [] { return plugIn<AITemplateMobile>().lodHeight; },
+    [](float value) { plugIn<AITemplateMobile>().lodHeight = value; }, kMobile);
+// The control information's tuning and inputs, one property each.
+#define KORRIN_CONTROL_FLOAT(field)                                                                    \
+    ConsoleProperty<float> sControl_##field(                                                           \
+        aiCommandList(), #field, [] { return plugIn<AITemplateControlInfo>().field; },                 \
+        [](float value) { plugIn<AITemplateControlInfo>().field = value; }, kControl);
+#define KORRIN_CONTROL_INPUT(field)                                                                    \
+    ConsoleProperty<zarn::io::PlayerInputMap> sControl_##field(                                        \
+        aiCommandList(), #field,                                                                       \
+        [] { return static_cast<zarn::io::PlayerInputMap>(plugIn<AITemplateControlInfo>().field); },  \
+        [](zarn::io::PlayerInputMap value) { plugIn<AITemplateControlInfo>().field = value; }, kControl);
+KORRIN_CONTROL_FLOAT(throttleSensitivity)
+KORRIN_CONTROL_FLOAT(pitchSensitivity)
+KORRIN_CONTROL_FLOAT(rollSensitivity)
+KORRIN_CONTROL_FLOAT(yawSensitivity)
+KORRIN_CONTROL_FLOAT(pitchLookAhead)
+KORRIN_CONTROL_FLOAT(rollLookAhead)
+KORRIN_CONTROL_FLOAT(yawLookAhead)
+KORRIN_CONTROL_FLOAT(pitchScale)
+KORRIN_CONTROL_FLOAT(rollScale)
+KORRIN_CONTROL_FLOAT(yawScale)
+KORRIN_CONTROL_FLOAT(maxSpeedBumpinessFallOff)
+KORRIN_CONTROL_INPUT(driveThrottleControl)
+KORRIN_CONTROL_INPUT(driveTurnControl)
+KORRIN_CONTROL_INPUT(aimVerticalControl)
+KORRIN_CONTROL_INPUT(aimHorizontalControl)
+KORRIN_CONTROL_INPUT(lookVerticalControl)
+KORRIN_CONTROL_INPUT(lookHorizontalControl)
+#undef KORRIN_CONTROL_FLOAT
+#undef KORRIN_CONTROL_INPUT
 ConsoleProperty<float> sMaxClimbAngle(
     aiCommandList(), "maxClimbAngle", [] { return plugIn<AITemplateControlInfo3d>().maxClimbAngle; },
     [](float value) { plugIn<AITemplateControlInfo3d>().maxClimbAngle = value; }, kControl3d);

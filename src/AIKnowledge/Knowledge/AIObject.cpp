@@ -14,9 +14,10 @@
 #include "AIUtils/AIAssert.h"
 #include "QVMaterialSystem/IArmor.h"
 #include "WorldObjTemplQV/FireArms.h"
+#include "WorldObjTemplQV/FireArmsBundle.h"
 #include "WorldObjTemplQV/FireArmsTemplate.h"
-#include "WorldObjTemplQV/IPlayerControlObject.h"
-#include "WorldObjTemplQV/SoldierFace.h"
+#include "Engine/WorldObject/IPlayerControlObject.h"
+#include "Engine/WorldObject/SoldierFace.h"
 
 namespace vosk::qv::ai {
 
@@ -67,8 +68,9 @@ float IPIPhysical::getRadius() const {
 zarn::LocalBoundingBox IPIPhysical::getLocalBoundingBox() const {
     AIObject* object = mInformation->getAIObject();
     zarn::world::IObject* world = object != nullptr ? object->getObject() : nullptr;
-    if (zarn::geom::IGeometry* geometry = world != nullptr ? world->getGeometry() : nullptr) return geometry->getBoundingBox();
-    const float r = getRadius();
+    if (world == nullptr) return zarn::LocalBoundingBox(zarn::Vec3(0.0f, 0.0f, 0.0f), zarn::Vec3(0.0f, 0.0f, 0.0f));
+    if (zarn::geom::IGeometry* geometry = world->getGeometry()) return geometry->getBoundingBox();
+    const float r = world->getBoundingRadius();
     return zarn::LocalBoundingBox(zarn::Vec3(-r, -r, -r), zarn::Vec3(r, r, r));
 }
 
@@ -294,7 +296,7 @@ int AIObjectControlInfo::getDriveControls() const {
     return control != nullptr ? control->getDriveControls() : 0;
 }
 
-// The information plug-in of each object kind: cover and control information have none yet.
+// The information plug-in of each object kind: cover has none yet.
 InformationPlugIn* AIObjectPlugIn::createInformationPlugIn(Information* information, bool) {
     InformationPlugIn* made = nullptr;
     switch (getId()) {
@@ -302,6 +304,7 @@ InformationPlugIn* AIObjectPlugIn::createInformationPlugIn(Information* informat
     case AOKMobile: made = new (std::nothrow) IPIMobile(information, mTemplate); break;
     case AOKUnit: made = new (std::nothrow) IPIUnit(information, mTemplate); break;
     case AOKArmament: made = new (std::nothrow) IPIArmament(information); break;
+    case AOKControlInfo: made = new (std::nothrow) IPIControlInfo(information); break;
     default: return nullptr;
     }
     if (made == nullptr) zarn::streamError() << "AI::Allocation failed";
@@ -655,6 +658,12 @@ AIWeapon* IPIArmament::getWeapon(int id) const {
     return armament != nullptr ? armament->getWeapon(id) : nullptr;
 }
 
+const std::vector<AIWeapon*>& IPIArmament::getWeapons() const {
+    static const std::vector<AIWeapon*> none;
+    const AIObjectArmament* armament = armamentOf(mInformation);
+    return armament != nullptr ? armament->getWeapons() : none;
+}
+
 // ---- AI weapons -----------------------------------------------------------------------------------
 
 int32_t AIWeapon::release() {
@@ -688,6 +697,16 @@ int AIWeapon::getNMags() const {
     auto* firearm = dynamic_cast<zarn::world::FireArms*>(mObject);
     if (firearm == nullptr) return 0;
     return firearm->getTotalAmmo() < 0 ? -1 : static_cast<int>(firearm->getMags().size());
+}
+
+int AIWeapon::getAmmo() const {
+    if (!mKindKnown) {
+        mFireArms = dynamic_cast<zarn::world::FireArms*>(mObject);
+        mBundle = mFireArms == nullptr ? dynamic_cast<zarn::world::FireArmsBundle*>(mObject) : nullptr;
+        mKindKnown = true;
+    }
+    if (mFireArms != nullptr) return mFireArms->getTotalAmmo();
+    return mBundle != nullptr ? mBundle->getTotalAmmo() : 0;
 }
 
 zarn::IBase* AIWeapon::queryInterface(uint32_t iid) const {

@@ -43,7 +43,9 @@ AIObjectPlugIn* AITemplateCover::createPlugIn(AIObject* object, AITemplate*) { r
 AIObjectPlugIn* AITemplatePhysical::createPlugIn(AIObject* object, AITemplate*) {
     return makeObjectPlugIn(this, object);
 }
-AIObjectPlugIn* AITemplateMobile::createPlugIn(AIObject* object, AITemplate*) { return makeObjectPlugIn(this, object); }
+AIObjectPlugIn* AITemplateMobile::createPlugIn(AIObject* object, AITemplate*) {
+    return makeObjectPlugIn<AIObjectMobile>(this, object);
+}
 AIObjectPlugIn* AITemplateUnit::createPlugIn(AIObject* object, AITemplate*) {
     return makeObjectPlugIn<AIObjectUnit>(this, object);
 }
@@ -134,6 +136,14 @@ IWeapon* WeaponTemplate::createWeapon(bool, zarn::world::IObject* object) {
 }
 
 int WeaponTemplate::getStrength(int type) const { return readEntry(mStrengths, type); }
+int WeaponTemplate::strengthOutsideTable(int type) const {
+    if (!mReportedStrengthType) {
+        mReportedStrengthType = true;
+        zarn::streamWarning() << "Strength type " << type << " is outside the " << mStrengths.size()
+                              << " strengths of a weapon template: it reads 0";
+    }
+    return 0;
+}
 void WeaponTemplate::setStrength(int type, int value) { writeEntry(mStrengths, type, value); }
 
 KitTemplate::KitTemplate(KitType type) : mType(type) {}

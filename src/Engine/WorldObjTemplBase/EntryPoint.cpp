@@ -2,9 +2,12 @@
 
 #include <sstream>
 
-#include "WorldObjTemplQV/IPlayerControlObject.h"
+#include "Engine/WorldObject/IPlayerControlObject.h"
+#include "Engine/WorldObject/ObjectMemory.h"
 
 namespace vosk::zarn::world {
+
+static const WorldObjectBlockReservation sEntryPointBlock(sizeof(EntryPoint));
 
 IBase* EntryPointTemplate::create(uint32_t iid, IBase* outer) { return createInstanceOf<EntryPointTemplate>(iid, outer); }
 

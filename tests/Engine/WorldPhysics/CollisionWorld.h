@@ -11,8 +11,8 @@
 #include "Engine/GeomCollision/SimpleCollisionMesh.h"
 #include "Engine/WorldPhysics/PhysicsWorld.h"
 #include "QVMaterialSystem/MaterialManager.h"
-#include "WorldObjTemplQV/ProjectileShooter.h"
-#include "WorldObjTemplQV/SoldierFace.h"
+#include "Engine/WorldPhysics/ProjectileShooter.h"
+#include "Engine/WorldObject/SoldierFace.h"
 
 namespace collision_world {
 
