@@ -27,6 +27,7 @@
 #include "AIBotActionPlan/BAPICChangeVehicle.h"
 #include "AIBotActionPlan/BAPICTurnLock.h"
 #include "AIBotActionPlan/PlanNodes.h"
+#include "AIBotBehaviourPattern/PendingNode.h"
 #include "AIBotBehaviourPattern/PlaceRecords.h"
 #include "AIKnowledge/AIObject.h"
 #include "AIKnowledge/Information.h"
@@ -40,6 +41,7 @@ namespace vosk::qv::ai {
 namespace change_plan {
 
 using namespace place;
+using namespace plan_nodes;
 
 constexpr const char* kPath = "AIBotBehaviourPattern/BBPChange";
 constexpr float kRadius = 12.5f;
@@ -58,52 +60,6 @@ constexpr int kInputs = 52;  // the player inputs a plan may press: 0 .. 51
 constexpr float kEpsilon = 1.1920929e-7f;
 constexpr float kZeroLength = 1.4210855e-14f;
 
-// A statement or condition made here but not yet handed to a parent; it goes with the scope
-// unless it is handed over.
-template <class Base>
-class Pending {
-public:
-    explicit Pending(Base* script = nullptr) : mScript(script) {}
-    ~Pending() {
-        if (mScript != nullptr) mScript->destroyByOwner(nullptr);
-    }
-    Pending(const Pending&) = delete;
-    Pending& operator=(const Pending&) = delete;
-    Pending(Pending&& other) noexcept : mScript(std::exchange(other.mScript, nullptr)) {}
-    Pending& operator=(Pending&& other) noexcept {
-        if (this != &other) {
-            if (mScript != nullptr) mScript->destroyByOwner(nullptr);
-            mScript = std::exchange(other.mScript, nullptr);
-        }
-        return *this;
-    }
-    template <class T>
-    T* as() const {
-        return static_cast<T*>(mScript);
-    }
-    template <class T>
-    T* release() {
-        return static_cast<T*>(std::exchange(mScript, nullptr));
-    }
-    explicit operator bool() const { return mScript != nullptr; }
-
-private:
-    Base* mScript;
-};
-using PendingStatement = Pending<BotScript>;
-using PendingCondition = Pending<BAPCondition>;
-
-template <class T>
-using PendingOf = Pending<std::conditional_t<std::is_base_of_v<BAPCondition, T>, BAPCondition, BotScript>>;
-
-// A new node, or none with the failure reported.
-template <class T, class... Args>
-PendingOf<T> make(Args&&... args) {
-    T* made = new (std::nothrow) T(std::forward<Args>(args)...);
-    if (made == nullptr) zarn::streamError() << "AI::Allocation failed";
-    return PendingOf<T>(made);
-}
-
 // The condition that either the target is occupied or an enemy occupies it.
 PendingCondition takenCondition(unsigned int target) {
     auto any = make<BAPConOr>();
@@ -113,15 +69,6 @@ PendingCondition takenCondition(unsigned int target) {
     any.as<BAPConOr>()->addCondition(mine.release<BAPCondition>());
     any.as<BAPConOr>()->addCondition(enemy.release<BAPCondition>());
     return any;
-}
-
-// Adds the children to the combiner in order; false (the combiner and the children gone with
-// their scopes) when any is missing.
-template <class... Children>
-bool fill(PendingStatement& combiner, Children&... children) {
-    if (!combiner || !(... && static_cast<bool>(children))) return false;
-    (combiner.as<BAPCombiner>()->addStatement(children.template release<BAPStatement>()), ...);
-    return true;
 }
 
 }  // namespace change_plan
@@ -264,24 +211,9 @@ BotScript* BBPChange::build(Bot* bot, Information* equipment, Information* targe
         const int key = seat != nullptr ? seat->getSelectKey() : zarn::io::PIMenuSelect1;
         unsigned long long mask = 0;
         if (!selectKeyMask(key, typeNameOf(target), mask)) return nullptr;
-        auto press = make<BAPConTrue>();
-        auto never = make<BAPConFalse>();
-        if (!press || !never) return nullptr;
-        inner = make<BAPATrigger>(zarn::io::PlayerInputMap(key), press.as<BAPCondition>(), never.as<BAPCondition>(), mask,
-                                  id);
-        if (inner) {
-            press.release<BAPCondition>();
-            never.release<BAPCondition>();
-        }
+        inner = pressOnce(zarn::io::PlayerInputMap(key), mask, id);
     } else if (!hasPlugIn(equipment, IPTMobile)) {
-        auto press = make<BAPConTrue>();
-        auto never = make<BAPConFalse>();
-        if (!press || !never) return nullptr;
-        inner = make<BAPATrigger>(zarn::io::PIUse, press.as<BAPCondition>(), never.as<BAPCondition>(), kUseMask, id);
-        if (inner) {
-            press.release<BAPCondition>();
-            never.release<BAPCondition>();
-        }
+        inner = pressOnce(zarn::io::PIUse, kUseMask, id);
     } else {
         inner = PendingStatement(driveAndLeave(bot, equipment, target, handle));
     }

@@ -126,9 +126,6 @@ KORRIN_PLAN_GENERATOR(BBPTakeCover, BBPPattern);
 // Aircraft and soldiers take cover in their own ways: their generators stand beside the vehicles'.
 KORRIN_PLAN_GENERATOR(BBPTakeCoverInfantry, BBPPattern);
 KORRIN_PLAN_GENERATOR(BBPTakeCover3d, BBPPattern);
-KORRIN_PLAN_GENERATOR(BBPBailOut, BBPPattern);
-KORRIN_PLAN_GENERATOR(BBPChangeLandingCraft, BBPPattern);
-KORRIN_PLAN_GENERATOR(BBPChangeTeleport, BBPPattern);
 KORRIN_PLAN_GENERATOR(BBPMedicAssist, BBPPattern);
 #undef KORRIN_PLAN_GENERATOR
 

@@ -34,7 +34,8 @@ public:
     // only the physical kind has any.
     virtual bool hasPhysicsEnabled() const { return false; }
     virtual void enablePhysics(int /*side*/) {}
-    virtual void disablePhysics(int /*side*/) {}
+    // True when the physics was switched off.
+    virtual bool disablePhysics(int /*side*/) { return false; }
 
 protected:
     AIObject* mOwner;

@@ -20,6 +20,7 @@
 #include "AI/IAITimer.h"
 #include "AI/IBotManager.h"
 #include "AIBot/BotMain.h"
+#include "AIBot/BotMemory.h"
 #include "AIBot/SpottedObject.h"
 #include "AIBotActionPlan/BAPAMoveToFinding.h"
 #include "AIBotActionPlan/BAPAMoveToObjectFinding.h"
@@ -31,6 +32,12 @@
 #include "AIBotActionPlan/BAPICTurnLock.h"
 #include "AIBotActionPlan/PlanNodes.h"
 #include "AIBotBehaviour/BBChange.h"
+#include "Engine/WorldPhysics/PhysicsNode.h"
+#include "AIStrategicEntity/AILandingZone.h"
+#include "AIBotActionPlan/BAPFlowCWait.h"
+#include "AIBotBehaviour/BBChangeTeleport.h"
+#include "AIBotBehaviour/BBChangeLandingCraft.h"
+#include "AIBotBehaviour/BBBailOut.h"
 #include "AIBotBehaviour/VehicleUrgencyCalculator.h"
 #include "AIBotBehaviourPattern/BBPChange.h"
 #include "AIKnowledge/AIObject.h"
@@ -122,9 +129,12 @@ struct Drivers final : ai::IBotManager {
 struct Radio final : ai::IAIRadio {
     void sendMessage(vosk::qv::menu::RadioMessage, int, int, const Pos3&, float, bool) override {}
     float getMessageStrength(vosk::qv::menu::RadioMessage m, int) const override {
-        return m == vosk::qv::menu::RMLocalGetIn ? getIn : (m == vosk::qv::menu::RMLocalBailOut ? bailOut : 0.0f);
+        return m == vosk::qv::menu::RMLocalGetIn       ? getIn
+               : m == vosk::qv::menu::RMLocalBailOut   ? bailOut
+               : m == vosk::qv::menu::RMLocalAbandonShip ? abandon
+                                                        : 0.0f;
     }
-    float getIn = 0.0f, bailOut = 0.0f;
+    float getIn = 0.0f, bailOut = 0.0f, abandon = 0.0f;
 };
 
 // A world object that may be a vehicle position somebody sits in, with its armour.
@@ -163,6 +173,13 @@ public:
     }
     float getLastChangeTime() const override { return lastChange; }
     void resetAllControls(bool, bool, bool) override { ++resets; }
+    bool isOrderedBehaviour(unsigned char behaviour) override { return ordered && behaviour == 6; }
+    bool isTakingOrders() override { return ordered; }
+    ai::BotMemory* getMemory() override { return &memory; }
+    bool hasPlan() override { return valid && getPlan() != nullptr; }
+    bool ordered = false;
+    bool valid = true;
+    ai::BotMemory memory;
     float move = 0.0f, fire = 0.0f;
     HandleList below;
     std::list<SpottedObject*> spotted;
@@ -579,6 +596,8 @@ std::string describe(ai::BAPStatement* s) {
         out << "Lock";
     } else if (dynamic_cast<ai::BAPAUpdateVehicle*>(s) != nullptr) {
         out << "Update";
+    } else if (dynamic_cast<ai::BAPFlowCWait*>(s) != nullptr) {
+        out << "Wait";
     } else {
         out << "?" << s->getId();
     }
@@ -693,6 +712,248 @@ TEST_F(Behaviour, APlanForATargetOrABotThatIsNotKnownIsNone) {
     EXPECT_EQ(generator->createPlan(bot.get()), nullptr);
     EXPECT_EQ(capture.expressions(),
               "vehicleInfo|Vehicle information missing;botInfo|Bot information missing;");
+}
+
+// ---- leaving vehicles ----------------------------------------------------------------------------
+
+TEST_F(Behaviour, ABotBailsOutAsItsVehicleIsDamaged) {
+    auto* plans = new ai::BBPBailOut(6);
+    ai::BBBailOut bail(6, 0, plans, nullptr, nullptr);
+    Thing& jeep = place(Kind{});
+    bot->setCurrentEquipment(handle(jeep));
+    auto* hurt = new vosk::zarn::world::Armor(levels);
+    hurt->setMaxHitPoints(100.0f);
+    jeep.armour = hurt;
+    const struct {
+        float health;
+        bool ordered;
+        float urgency;
+    } cases[] = {
+        {1.0f, false, 0.0f},
+        {0.0f, false, 2.0f},
+        {0.5f, false, 1.5f},                             // S(0.5) = 0.5, J(50) = 1.5
+        {0.5f, true, 1.25f},                             // the order factor 0.5 scales the J curve's input
+        {0.9f, false, 1.0f + ai::SCurve::calculate(0.1f)},
+    };
+    bot->memory.setUrgencyFactor(0.5f);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.health);
+        hurt->setHitPoints(100.0f * c.health);
+        bot->ordered = c.ordered;
+        plans->unInit(bot.get());
+        EXPECT_FLOAT_EQ(bail.calculateUrgency(bot.get(), true, 0.8f), 0.8f * c.urgency);
+        EXPECT_TRUE(plans->isInitiated(bot.get())) << "prepared whatever the urgency";
+        hurt->setHitPoints(100.0f);
+        EXPECT_FLOAT_EQ(bail.calculateUrgency(bot.get(), false, 0.8f), 0.8f * c.urgency) << "a cheap call keeps it";
+    }
+    EXPECT_TRUE(bail.hasChangedTarget(bot.get())) << "never written";
+    EXPECT_EQ(bail.getObject(0), ai::kNoInformation);
+    bot->setCurrentEquipment(ai::kNoInformation);
+    EXPECT_FLOAT_EQ(bail.calculateUrgency(bot.get(), true, 0.8f), 0.0f);
+    jeep.armour = full;
+    hurt->release();
+}
+
+TEST_F(Behaviour, TheBailOutPlanPressesUseOnceAndLeavesAnInvalidatedPlanToTheDecision) {
+    ai::BBPBailOut plans(6);
+    Thing& jeep = place(Kind{});
+    bot->setCurrentEquipment(handle(jeep));
+    // Not initiated: nothing, and the held plan goes.
+    generator->init(handle(jeep), false, bot.get());
+    bot->setPlan(generator->createPlan(bot.get()));
+    bot->getPlan()->switchOwner(generator, &plans);  // the plan is the generator's during the call
+    EXPECT_EQ(plans.createPlan(bot.get()), nullptr);
+    EXPECT_EQ(bot->getPlan(), nullptr);
+    // A foreign valid plan goes, the controls are released and the two steps are built.
+    plans.init(bot.get());
+    ai::BotScript* foreign = generator->createPlan(bot.get());
+    foreign->switchOwner(generator, &plans);
+    bot->setPlan(foreign);
+    const int resets = bot->resets;
+    ai::BotScript* plan = plans.createPlan(bot.get());
+    ASSERT_NE(plan, nullptr);
+    EXPECT_EQ(describe(static_cast<ai::BAPStatement*>(plan)), "Serial[Trigger(10,0x400),Update]");
+    EXPECT_EQ(bot->getPlan(), nullptr) << "the foreign plan was destroyed";
+    EXPECT_EQ(bot->resets, resets + 1);
+    // Its own valid plan comes back unchanged, the controls untouched.
+    bot->setPlan(plan);
+    EXPECT_EQ(plans.createPlan(bot.get()), plan);
+    EXPECT_EQ(bot->resets, resets + 1);
+    // An invalidated plan stays with the bot: a new plan is built beside it.
+    bot->valid = false;
+    ai::BotScript* next = plans.createPlan(bot.get());
+    ASSERT_NE(next, nullptr);
+    EXPECT_NE(next, plan);
+    EXPECT_EQ(bot->getPlan(), plan);
+    next->destroyByOwner(&plans);
+    plan->destroyByOwner(&plans);
+    bot->setPlan(nullptr);
+    EXPECT_EQ(capture.expressions(), "");
+}
+
+TEST_F(Behaviour, InVehiclePlansChangeSeatGetOutOrWaitToBeTeleported) {
+    ai::BBPChangeLandingCraft craft(5);
+    ai::BBPChangeTeleport teleport(5);
+    Thing& boat = place(Kind{.types = 1 << ai::ITNaval});
+    Thing& seat = place(Kind{.maxSpeed = -1.0f, .secondary = true, .selectKey = 15});
+    bot->setCurrentEquipment(handle(boat));
+    const std::string b = std::to_string(handle(boat)), s = std::to_string(handle(seat));
+    const struct {
+        ai::BBPChangeInVehicle* generator;
+        Thing* target;
+        bool same;
+        std::string plan;
+    } cases[] = {
+        {&craft, &boat, false, "Change(" + b + ")[Parallel[Target,Trigger(10,0x400)]]"},
+        {&craft, &seat, true, "Change(" + s + ")[Parallel[Target,Trigger(15,0x8000)]]"},
+        {&teleport, &boat, false, "Change(" + b + ")[Parallel[Target,Wait]]"},
+        {&teleport, &seat, true, "Change(" + s + ")[Parallel[Target,Trigger(15,0x8000)]]"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.plan);
+        c.generator->init(handle(*c.target), c.same, bot.get());
+        ai::BotScript* plan = c.generator->createPlan(bot.get());
+        ASSERT_NE(plan, nullptr);
+        EXPECT_EQ(describe(static_cast<ai::BAPStatement*>(plan)), c.plan);
+        bot->setPlan(plan);
+        bot->valid = false;
+        EXPECT_EQ(c.generator->createPlan(bot.get()), plan) << "the same target, even invalidated";
+        bot->valid = true;
+        plan->destroyByOwner(c.generator);
+        bot->setPlan(nullptr);
+    }
+    // The teleport registers the bot at every build and names the bot's change target.
+    EXPECT_EQ(commander.getTeleporters(), std::vector<int>{0});
+    teleport.init(handle(boat), false, bot.get());
+    ai::BotScript* again = teleport.createPlan(bot.get());
+    EXPECT_EQ(commander.getTeleporters(), (std::vector<int>{0, 0}));
+    EXPECT_EQ(bot->getChangeTarget(), handle(boat));
+    // A new target rebuilds; without current equipment the old plan goes and there is none.
+    bot->setPlan(again);
+    teleport.init(handle(seat), true, bot.get());
+    ai::BotScript* rebuilt = teleport.createPlan(bot.get());
+    ASSERT_NE(rebuilt, nullptr);
+    EXPECT_EQ(describe(static_cast<ai::BAPStatement*>(rebuilt)), "Change(" + s + ")[Parallel[Target,Trigger(15,0x8000)]]");
+    bot->setPlan(rebuilt);
+    bot->setCurrentEquipment(ai::kNoInformation);
+    teleport.init(handle(boat), false, bot.get());
+    EXPECT_EQ(teleport.createPlan(bot.get()), nullptr);
+    EXPECT_EQ(bot->getPlan(), nullptr);
+    EXPECT_EQ(capture.expressions(), "");
+}
+
+struct LandingCraft : Behaviour {
+    LandingCraft() {
+        craftPlans = new ai::BBPChangeLandingCraft(5);
+        craft = std::make_unique<ai::BBChangeLandingCraft>(5, 0, craftPlans, nullptr, nullptr);
+        teleportPlans = new ai::BBPChangeTeleport(5);
+        teleport = std::make_unique<ai::BBChangeTeleport>(5, 0, teleportPlans, nullptr, nullptr);
+        zones = ai::AILandingZoneManager::getInstance();
+        zones->createLandingZone("Beach", vosk::zarn::Pos2(-10.0f, -10.0f), vosk::zarn::Pos2(10.0f, 10.0f),
+                                 ai::LZUndefined);
+    }
+    ~LandingCraft() override { zones->reset(); }
+    ai::BBPChangeLandingCraft* craftPlans;
+    std::unique_ptr<ai::BBChangeLandingCraft> craft;
+    ai::BBPChangeTeleport* teleportPlans;
+    std::unique_ptr<ai::BBChangeTeleport> teleport;
+    ai::AILandingZoneManager* zones;
+};
+
+TEST_F(LandingCraft, ALandedCraftIsLeftOnceAtRestAndACapsizedOneAtOnce) {
+    // A boat on the beach (its origin on the ground), the bot at its helm.
+    Thing& boat = place(Kind{.types = 1 << ai::ITNaval});
+    bot->setCurrentEquipment(handle(boat));
+    vosk::zarn::world::PhysicsNode motion;
+    boat.mPhysicsNodeComp = &motion;
+    const struct {
+        Vec3 speed;
+        Pos3 at;
+        Vec3 up;
+        float urgency;
+    } cases[] = {
+        {Vec3(2.0f, 0.0f, 0.0f), Pos3(0, 0, 0), Vec3(0, 1, 0), 0.0f},      // still moving at 2.0
+        {Vec3(1.9f, 0.0f, 0.0f), Pos3(0, 0, 0), Vec3(0, 1, 0), 4.0f},      // at rest where one can stand
+        {Vec3(1.0f, 0.0f, 0.0f), Pos3(50, 0, 0), Vec3(0, 1, 0), 0.0f},     // outside the zone
+        {Vec3(5.0f, 0.0f, 0.0f), Pos3(50, 0, 0), Vec3(0.8f, 0.6f, 0), 4.0f},  // tilted past 45 degrees
+        {Vec3(5.0f, 0.0f, 0.0f), Pos3(50, 0, 0), Vec3(0.7f, 0.714f, 0), 0.0f},  // not quite
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.urgency);
+        motion.setPositionalSpeed(c.speed);
+        boat.setAbsolutePosition(c.at);
+        boat.mTransform[4] = c.up.x, boat.mTransform[5] = c.up.y, boat.mTransform[6] = c.up.z;
+        const int resets = bot->resets;
+        EXPECT_FLOAT_EQ(craft->calculateUrgency(bot.get(), true, 1.0f), c.urgency);
+        EXPECT_EQ(craftPlans->isInitiated(bot.get()), c.urgency > 0.0f);
+        if (c.urgency > 0.0f) {
+            EXPECT_EQ(craftPlans->getTarget(bot.get()), handle(boat));
+            EXPECT_FALSE(craftPlans->getSameVehicle(bot.get()));
+            EXPECT_EQ(bot->resets, resets + 1);
+        }
+        EXPECT_FLOAT_EQ(craft->calculateUrgency(bot.get(), false, 1.0f), 0.0f) << "a cheap call always clears";
+        EXPECT_FALSE(craftPlans->isInitiated(bot.get()));
+    }
+    // Where the soldier cannot stand the bots stay aboard.
+    boat.setAbsolutePosition(Pos3(0, 0, 0));
+    boat.mTransform[4] = 0, boat.mTransform[5] = 1, boat.mTransform[6] = 0;
+    motion.setPositionalSpeed(Vec3(0, 0, 0));
+    maps.forbidden = {{0, 0, 0}};
+    EXPECT_FLOAT_EQ(craft->calculateUrgency(bot.get(), true, 1.0f), 0.0f);
+    boat.mPhysicsNodeComp = nullptr;
+}
+
+TEST_F(LandingCraft, AircraftNeverCapsizeAndTheTeleportLeavesOnRequestOrForLackOfFight) {
+    Thing& plane = place(Kind{.types = 1 << ai::ITAir}, Pos3(50, 0, 0));
+    bot->setCurrentEquipment(handle(plane));
+    plane.mTransform[4] = 1, plane.mTransform[5] = 0, plane.mTransform[6] = 0;  // on its side
+    EXPECT_FLOAT_EQ(craft->calculateUrgency(bot.get(), true, 1.0f), 0.0f);
+
+    // The teleporting vehicle: the bot in it, its only seat worth nothing more.
+    Thing& truck = place(Kind{}, Pos3(50, 0, 0));
+    bot->setCurrentEquipment(handle(truck));
+    EXPECT_FLOAT_EQ(teleport->calculateUrgency(bot.get(), true, 1.0f), 0.0f) << "full detail, nobody asked";
+    bot->requested = handle(truck);
+    bot->requestTime = clock.now - 1.0f;
+    EXPECT_FLOAT_EQ(teleport->calculateUrgency(bot.get(), true, 1.0f), 6.0f);
+    EXPECT_FALSE(teleportPlans->getSameVehicle(bot.get()));
+    bot->requested = ai::kNoInformation;
+    bot->fire = 0.04f;
+    bot->move = 0.96f;
+    bot->setLodLevel(ai::BLLMedium);
+    EXPECT_FLOAT_EQ(teleport->calculateUrgency(bot.get(), true, 1.0f), 2.0f);
+    bot->setLodLevel(ai::BLLFull);
+    EXPECT_FLOAT_EQ(teleport->calculateUrgency(bot.get(), true, 1.0f), 0.0f);
+}
+
+TEST_F(LandingCraft, BotsMoveToABetterSeatOfTheirVehicle) {
+    // A boat nobody drives; the bot in its back seat (strength 0), the front seat armed and strong.
+    Thing& boat = place(Kind{.types = 1 << ai::ITNaval});
+    Thing& back = place(Kind{.types = 1 << ai::ITNaval, .maxSpeed = -1.0f, .secondary = true});
+    Thing& front = place(Kind{.maxSpeed = -1.0f, .strength = 4.0f, .secondary = true, .armed = true});
+    bot->setCurrentEquipment(handle(back));
+    boat.setAbsolutePosition(Pos3(50, 0, 0));
+    bot->fire = 1.0f;  // fire share 1
+    // The landing craft: the front seat's 0.5 x 16 x 1.15, times the seat factor 0.25; the bot's own
+    // place and the boat are worth nothing to fire.
+    const float frontValue = 0.5f * 16.0f * 1.15f * 0.25f;
+    EXPECT_FLOAT_EQ(craft->calculateUrgency(bot.get(), true, 1.0f),
+                    ai::DecleiningSlopeCurve::calculate(0.5f * frontValue) * 4.0f);
+    EXPECT_EQ(craft->getObject(0), handle(front));
+    EXPECT_TRUE(craftPlans->getSameVehicle(bot.get()));
+    bot->requested = handle(back);
+    bot->requestTime = clock.now - 1.0f;
+    EXPECT_FLOAT_EQ(craft->calculateUrgency(bot.get(), true, 1.0f), 6.0f) << "a player asks: the better seat, at once";
+    // The teleport: the boat is the first best even at 0; the front seat's factor is 0.65.
+    bot->requested = ai::kNoInformation;
+    EXPECT_FLOAT_EQ(teleport->calculateUrgency(bot.get(), true, 1.0f),
+                    ai::DecleiningSlopeCurve::calculate(0.5f * 0.5f * 16.0f * 1.15f * 0.65f) * 4.0f);
+    EXPECT_EQ(teleport->getObject(0), handle(front));
+    // Abandon ship heard at half strength halves every place.
+    radio.abandon = 0.5f;
+    EXPECT_FLOAT_EQ(teleport->calculateUrgency(bot.get(), true, 1.0f),
+                    ai::DecleiningSlopeCurve::calculate(0.5f * 0.5f * 16.0f * 1.15f * 0.65f * 0.5f) * 4.0f);
+    EXPECT_EQ(capture.expressions(), "");
 }
 
 }  // namespace change_vehicle_test
