@@ -21,7 +21,10 @@
 #include "AI/AISettings.h"
 #include "AIBot/BotMain.h"
 #include "AIBotActionPlan/BotScript.h"
+#include "AIBotBehaviourPattern/BBPBailOut.h"
 #include "AIBotBehaviourPattern/BBPChange.h"
+#include "AIBotBehaviourPattern/BBPChangeLandingCraft.h"
+#include "AIBotBehaviourPattern/BBPChangeTeleport.h"
 #include "AIBotBehaviourPattern/BBPIdle.h"
 #include "AIBotBehaviourPattern/BBPRoam.h"
 #include "AIBotBehaviourPattern/WeaponChoice.h"
@@ -239,6 +242,19 @@ void prepare(BBPChange& g, Stage& s) {
     s.bot.setCurrentEquipment(s.soldier);
     g.init(s.vehicle, false, &s.bot);
 }
+template <>
+void prepare(BBPBailOut& g, Stage& s) { g.init(&s.bot); }
+// The bot in the vehicle, about to leave it.
+template <>
+void prepare(BBPChangeLandingCraft& g, Stage& s) {
+    s.bot.setCurrentEquipment(s.vehicle);
+    g.init(s.vehicle, false, &s.bot);
+}
+template <>
+void prepare(BBPChangeTeleport& g, Stage& s) {
+    s.bot.setCurrentEquipment(s.vehicle);
+    g.init(s.vehicle, false, &s.bot);
+}
 
 // Nodes of each plan: statements and conditions.
 template <class G>
@@ -277,6 +293,15 @@ BENCHMARK_TEMPLATE(reusePath, BBPChange)->Name("BM_ChangeReuse");
 // Walking up to a vehicle within reach: wrapper, target, two parallels, serial, the use trigger
 // with its two conditions and the equipment update.
 BENCHMARK_TEMPLATE(rebuildPath, BBPChange, 9)->Name("BM_ChangeWalkAndEnterRebuild");
+BENCHMARK_TEMPLATE(reusePath, BBPBailOut)->Name("BM_BailOutReuse");
+// Serial, the use trigger with its two conditions, the equipment update.
+BENCHMARK_TEMPLATE(rebuildPath, BBPBailOut, 5)->Name("BM_BailOutRebuild");
+BENCHMARK_TEMPLATE(reusePath, BBPChangeLandingCraft)->Name("BM_ChangeLandingCraftReuse");
+// Wrapper, parallel, target, the use trigger with its two conditions.
+BENCHMARK_TEMPLATE(rebuildPath, BBPChangeLandingCraft, 6)->Name("BM_ChangeLandingCraftExitRebuild");
+BENCHMARK_TEMPLATE(reusePath, BBPChangeTeleport)->Name("BM_ChangeTeleportReuse");
+// Wrapper, parallel, target, the wait and its time condition.
+BENCHMARK_TEMPLATE(rebuildPath, BBPChangeTeleport, 5)->Name("BM_ChangeTeleportExitRebuild");
 
 // ---- weapon choice -------------------------------------------------------------------------------
 
