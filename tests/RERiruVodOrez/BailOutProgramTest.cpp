@@ -40,8 +40,9 @@ void cooperativeWithADamagedJeep(const fs::path& dir) {
 }
 
 // The bail-out's urgency is (1 + S(0.1)) times its weight, more than anything else the driver
-// weighs: it presses use and is on foot. Off for now: on the program the bot's bail-out urgency
-// reads 0 although the in-process cases rate a damaged vehicle (the cause is still to be found).
+// weighs: it presses use and is on foot. Off for now: on the program the bot reads its jeep's
+// health as whole (1), so the copy's lower starting hit points do not reach the live jeep's armour
+// (the cause is still to be found), and nothing else here damages it.
 TEST(BailOutProgram, DISABLED_ABotLeavesTheJeepThatLostATenthOfItsHealth) {
     korrin_test::ServedGame game(cooperativeWithADamagedJeep);
     ASSERT_GT(game.port, 0);
