@@ -18,7 +18,7 @@
 #include "AIBotActionPlan/BAPConFalse.h"
 #include "AIBotActionPlan/BAPConTrue.h"
 #include "AIBotActionPlan/PlanNodes.h"
-#include "AIBotBehaviourPattern/PlanGenerator.h"
+#include "AIBotBehaviourPattern/BBPGotoWaypoint.h"
 #include "AIKnowledge/AITemplates.h"
 #include "AIKnowledge/Information.h"
 

@@ -21,6 +21,8 @@
 #include "AI/AISettings.h"
 #include "AIBot/BotMain.h"
 #include "AIBotActionPlan/BotScript.h"
+#include "AIBot/WaypointList.h"
+#include "AIBotBehaviourPattern/BBPGotoWaypoint.h"
 #include "AIBotBehaviourPattern/BBPBailOut.h"
 #include "AIBotBehaviourPattern/BBPChange.h"
 #include "AIBotBehaviourPattern/BBPChangeLandingCraft.h"
@@ -39,6 +41,7 @@
 #include "AIKnowledge/AITemplates.h"
 #include "AIKnowledge/Information.h"
 #include "AIPathFinding/MapPos.h"
+#include "Engine/WorldObject/ObjectStandIn.h"
 #include "../AllocationCount.h"
 #include "../BaselineRatioReporter.h"
 
@@ -279,6 +282,87 @@ void roamOnTheGround(benchmark::State& state) {
     measure(state, stage, generator, 2, false, 3.0);
 }
 
+// A bot driving a vehicle of an AI template with its control part (the look apart from the
+// steering), sent by its waypoint list.
+class Body final : public standin::ObjectStandIn {
+public:
+    int32_t addRef() override { return 1; }
+    int32_t release() override { return 1; }
+    vosk::zarn::IBase* queryInterface(uint32_t) const override { return nullptr; }
+};
+struct Driven : Stage {
+    explicit Driven(bool aircraft) {
+        auto kind = std::make_shared<AITemplate>("Vehicle");
+        kind->types = 1 << (aircraft ? ITAir : ITGround);
+        kind->addPlugIn(std::make_shared<AITemplatePhysical>());
+        auto mobile = std::make_shared<AITemplateMobile>();
+        mobile->maxSpeed = 10.0f;
+        mobile->vehicleNumber = 0;
+        kind->addPlugIn(mobile);
+        std::shared_ptr<AITemplateControlInfo> control =
+            aircraft ? std::make_shared<AITemplateControlInfo3d>() : std::make_shared<AITemplateControlInfo>();
+        control->driveThrottleControl = 3;
+        control->driveTurnControl = 0;
+        control->lookHorizontalControl = 4;
+        kind->addPlugIn(control);
+        body.mRadius = 2.0f;
+        object = static_cast<AIObject*>(kind->createObject(1, &body));
+        body.mAIObjectComp = object;
+        bot.setCurrentEquipment(object->getInformation(1));
+        if (aircraft)
+            bot.setWaypoints(new WPAltitudeMoveTo(5.0f, 5.0f, 40.0f, 1, std::list<vosk::zarn::Pos3>{goal}));
+        else
+            bot.setWaypoints(new WPMoveTo(6.0f, 1, std::list<vosk::zarn::Pos3>{goal}, -1));
+    }
+    ~Driven() {
+        object->release();
+    }
+    const vosk::zarn::Pos3 goal{130.0f, 0.0f, 140.0f};
+    Body body;
+    AIObject* object = nullptr;
+};
+
+// The land vehicle's running drive kept after its list's goal moved on by less than four top
+// speeds: the update path compares the goals and builds nothing.
+void groundKeptAfterAGoalMove(benchmark::State& state) {
+    Driven stage(false);
+    BBPGotoWaypoint2d generator(1);
+    generator.init(&stage.bot);
+    BotScript* held = generator.createPlan(&stage.bot);
+    stage.bot.setPlan(held);
+    FreeList plain;
+    double made = 0.0, looped = 0.0;
+    for (auto _ : state) {
+        const auto t0 = Clock::now();
+        for (int i = 0; i < kBatch; ++i) {
+            stage.bot.getWaypoints()->setGoalChanged(true);
+            benchmark::DoNotOptimize(generator.createPlan(&stage.bot));
+        }
+        const auto t1 = Clock::now();
+        for (int i = 0; i < kBatch; ++i) benchmark::DoNotOptimize(plain.plan(stage.table, stage.bot.getCurrentEquipment(), 0));
+        const auto t2 = Clock::now();
+        made += std::chrono::duration<double>(t1 - t0).count();
+        looped += std::chrono::duration<double>(t2 - t1).count();
+    }
+    held->destroyByOwner(&generator);
+    stage.bot.setPlan(nullptr);
+    state.counters["ratio_to_plain_loop"] = looped > 0.0 ? made / looped : 0.0;
+    state.counters["goal"] = 1.5;
+}
+// A new plan each time: root, parallel, drive and look-ahead with their conditions (6 nodes); the
+// aircraft's move and its condition (2).
+template <class G, bool Aircraft, int Nodes>
+void waypointRebuild(benchmark::State& state) {
+    Driven stage(Aircraft);
+    G generator(1);
+    generator.init(&stage.bot);
+    Rebuilder(stage, generator).run(state, Nodes);
+}
+
+BENCHMARK(groundKeptAfterAGoalMove)->Name("BM_GotoWaypoint2dKept");
+BENCHMARK_TEMPLATE(waypointRebuild, BBPGotoWaypoint2d, false, 6)->Name("BM_GotoWaypoint2dRebuild");
+BENCHMARK_TEMPLATE(waypointRebuild, BBPGotoWaypointBoat, false, 6)->Name("BM_GotoWaypointBoatRebuild");
+BENCHMARK_TEMPLATE(waypointRebuild, BBPGotoWaypoint3d, true, 2)->Name("BM_GotoWaypoint3dRebuild");
 BENCHMARK_TEMPLATE(reusePath, BBPIdle2d)->Name("BM_Idle2dReuse");
 BENCHMARK_TEMPLATE(rebuildPath, BBPIdle2d, 3)->Name("BM_Idle2dRebuild");
 BENCHMARK_TEMPLATE(reusePath, BBPIdleInfantery)->Name("BM_IdleInfanteryReuse");

@@ -116,6 +116,8 @@ public:
     bool reactivateBot(zarn::world::IPlayer* player, int side, const std::string& name);
     // Takes the first waiting bot of the side out of play: its id, or -1.
     int deactivateBot(int side);
+    // The bot that serves the player takes it out of play, living or not, and lets go of it.
+    void playerLeaving(zarn::world::IPlayer* player) override;
     // Takes the bot of the player out of play unless it lives in play: its id, or -1.
     int deactivateBotFromPlayerId(int playerId);
     // The bots' share of the AI frame, in seconds: dead bots, the vehicle map, damages, then plan

@@ -43,6 +43,8 @@ public:
     virtual void setBotChangedVehicle(int /*playerId*/, IAIObject* /*object*/) {}
     // The game player of a bot died or spawned.
     virtual void setBotIsDead(int /*playerId*/) {}
+    // The game is about to destroy the player: the bot that serves it lets go of it and leaves play.
+    virtual void playerLeaving(zarn::world::IPlayer* /*player*/) {}
     virtual void setBotIsAlive(int /*playerId*/) {}
     virtual void registerDamageOnBot(float /*damage*/, int /*botId*/, int /*attackerBotId*/) {}
     // The object the bot of the game player asked to enter, or null.

@@ -25,8 +25,15 @@ public:
     virtual void setWayPointError(bool error) { mError = error; }
     virtual bool getWayPointError() const { return mError; }
     virtual float getWayPointRadius() const { return 0.0f; }
-    // The handle of the object a close-to list stays by; 0xFFFFFFFF for the other kinds.
+    // The handle of the object a close-to list (of the ground or the air) stays by; 0xFFFFFFFF for
+    // the other kinds.
     virtual uint32_t getFollowedObject() const { return 0xFFFFFFFFu; }
+    // The lowest height above the ground an aircraft's list flies at; 0 for the other kinds.
+    virtual float getMinAltitude() const { return 0.0f; }
+    // A beach landing's zone (null for the other kinds) and whether the vehicle was inside it
+    // when the list last rated its position.
+    virtual AILandingZone* getLandingZone() const { return nullptr; }
+    virtual bool insideZone() const { return false; }
 
     bool getGoalChanged() const { return mGoalChanged; }
     void setGoalChanged(bool changed) { mGoalChanged = changed; }
@@ -109,9 +116,9 @@ public:
     int getId() override { return 3; }
     float getWayPointRadius() const override { return 10.0f; }
     float getMinDist() const { return mMinDistance; }
-    AILandingZone* getLandingZone() const { return mZone; }
+    AILandingZone* getLandingZone() const override { return mZone; }
     bool closeToZone(float d) const { return mDistanceSqr <= d * d; }
-    bool insideZone() const { return mInside; }
+    bool insideZone() const override { return mInside; }
 
 private:
     int mVehicleType;
@@ -133,9 +140,9 @@ public:
     int getId() override { return 4; }
     float getWayPointRadius() const override { return mMinDistance; }
     float getMinDist() const { return mMinDistance; }
-    AILandingZone* getLandingZone() const { return mZone; }
+    AILandingZone* getLandingZone() const override { return mZone; }
     bool closeToZone(float d) const { return mDistanceSqr <= d * d; }
-    bool insideZone() const { return mInside; }
+    bool insideZone() const override { return mInside; }
     // Appends the route's points.
     void getCoords(std::list<zarn::Pos3>& points) const;
 
@@ -159,8 +166,9 @@ public:
     int getId() override { return 5; }
     float getWayPointRadius() const override { return mRadius; }
     float getMinHeightDiff() const { return mMinHeightDiff; }
-    float getMinAltitude() const { return mMinAltitude; }
+    float getMinAltitude() const override { return mMinAltitude; }
     uint32_t getObject() const { return mTarget; }
+    uint32_t getFollowedObject() const override { return mTarget; }
 
 private:
     uint32_t mTarget;
@@ -183,7 +191,7 @@ public:
     float getWayPointRadius() const override { return mRadius; }
 
     float getMinHeightDiff() const { return mMinHeightDiff; }
-    float getMinAltitude() const { return mMinAltitude; }
+    float getMinAltitude() const override { return mMinAltitude; }
     // Replaces the list's contents with the route's points.
     void getCoords(std::list<zarn::Pos3>& points) const { points = mRoute; }
 
@@ -207,7 +215,7 @@ public:
     int getId() override { return 7; }
     float getWayPointRadius() const override { return mRadius; }
     float getMinHeightDiff() const { return mMinHeightDiff; }
-    float getMinAltitude() const { return mMinAltitude; }
+    float getMinAltitude() const override { return mMinAltitude; }
     // Replaces the list's contents with the route's points.
     void getCoords(std::list<zarn::Pos3>& points) const { points = mRoute; }
 

@@ -140,8 +140,9 @@ bool watchesUnownedNeighbour(Bot* bot, int side, const AIObjectControlInfo* cont
     const AIStrategicArea* ordered = areas->getStrategicObject(commander->getBotOrderedPos(int(bot->getBotId())));
     if (ordered == nullptr) return false;
     bool turns = false;
-    for (const AIStrategicArea* neighbour : ordered->getNeighbours()) {
-        if (neighbour->getStatus(side) == SSOwned) continue;
+    for (const int id : ordered->getNeighbours()) {
+        const AIStrategicArea* neighbour = areas->getStrategicArea(id);
+        if (neighbour == nullptr || neighbour->getStatus(side) == SSOwned) continue;
         const zarn::Pos3& from = ordered->getPosition();
         const zarn::Pos3& to = neighbour->getPosition();
         if (control->validateCameraDirection(normalised(zarn::Vec3(to.x - from.x, 0.0f, to.z - from.z)))) turns = true;

@@ -1,232 +1,166 @@
-// The waypoint plans of soldiers.
-#include <algorithm>
+// The waypoint generators' base and the parts of the land vehicles' and boats' plans.
 #include <new>
 
-#include "AIBot/Bot.h"
-#include "AIBot/WaypointList.h"
-#include "AIBotActionPlan/BAPASoldierPose.h"
+#include "AIBotActionPlan/BAPALookAhead.h"
 #include "AIBotActionPlan/BAPAMoveToFinding.h"
 #include "AIBotActionPlan/BAPAMoveToObjectFinding.h"
-#include "AIBotActionPlan/BAPCombinerSerial.h"
+#include "AIBotActionPlan/BAPCombinerParallel.h"
 #include "AIBotActionPlan/BAPConFalse.h"
 #include "AIBotActionPlan/BAPConObjectMoved.h"
-#include "AIBotActionPlan/BAPConPosition.h"
-#include "AIBotActionPlan/BAPConTrue.h"
+#include "AIBotActionPlan/BAPCondition.h"
 #include "AIBotActionPlan/PlanNodes.h"
-#include "AIBotBehaviourPattern/PlanGenerator.h"
+#include "AIBot/WaypointList.h"
+#include "AIBotBehaviourPattern/BBPGotoWaypoint.h"
+#include "AIBotBehaviourPattern/BBPGotoWaypointParts.h"
+#include "AIKnowledge/AIObject.h"
+#include "AIKnowledge/AITemplates.h"
 #include "AIKnowledge/Information.h"
 #include "Engine/Core/Debug.h"
-#include "Engine/Io/PlayerInput.h"
 
 namespace vosk::qv::ai {
 
-namespace {
-constexpr const char* kSourcePath = "AIBotBehaviourPattern/BBPGotoWaypointsInfantery";
-// A patrol's break radius is at least this on a rebuilt plan and at most this on a first one.
-constexpr float kPatrolBreakRadius = 50.0f;
-// How far the goal may move from the running plan's target, in top speeds, and keep the plan.
-constexpr float kKeepSpeeds = 4.0f;
-// The following distance, in the soldier's radii.
-constexpr float kFollowRadii = 4.0f;
-// The inputs a walking soldier drives.
-constexpr unsigned long long kWalkControls = 1ull << zarn::io::PIYaw | 1ull << zarn::io::PIThrottle |
-                                             1ull << zarn::io::PIMouseLookX | 1ull << zarn::io::PIMouseLookY;
+BBPGotoWaypoint::~BBPGotoWaypoint() = default;
 
-Information* find(uint32_t handle) {
-    return informationManager != nullptr ? informationManager->getInformation(handle) : nullptr;
-}
-
-float horizontalSquared(const zarn::Pos3& a, const zarn::Pos3& b) {
-    const float dx = a.x - b.x, dz = a.z - b.z;
-    return dx * dx + dz * dz;
-}
-
-float spatialSquared(const zarn::Pos3& a, const zarn::Pos3& b) {
-    const float dy = a.y - b.y;
-    return horizontalSquared(a, b) + dy * dy;
-}
-
-// A statement or condition nobody has taken yet.
-template <class Node>
-void discard(Node* node) {
-    if (node != nullptr) node->destroyByOwner(nullptr);
-}
-}  // namespace
-
-// What a plan is made of, read afresh for every plan from the soldier's record.
-struct BBPGotoWaypointSoldier::Soldier {
-    float radius = 0.0f;       // R
-    float maxSpeed = 0.0f;     // V
-    unsigned long long controls = kWalkControls;
-    float following() const { return kFollowRadii * radius; }
-    float keepSquared() const { return (kKeepSpeeds * maxSpeed) * (kKeepSpeeds * maxSpeed); }
-};
-
-BAPASoldierPose* BBPGotoWaypointSoldier::createPosePlan(Bot*) {
-    auto* always = new (std::nothrow) BAPConTrue;
-    auto* pose = always != nullptr ? new (std::nothrow) BAPASoldierPose(SPStanding, always, getId()) : nullptr;
-    if (pose == nullptr) {
-        discard(always);
-        allocationFailed();
-    }
-    return pose;
-}
-
-BotScript* BBPGotoWaypointSoldier::root(const zarn::Pos3& target, BAPStatement* statement) {
-    if (statement == nullptr) return nullptr;
-    auto* wrapper = new (std::nothrow) BAPIWMoveTo(target, statement, getId());
-    if (wrapper == nullptr) {
-        allocationFailed();
-        discard(statement);
-    }
-    return adopt(wrapper);
-}
-
-BAPStatement* BBPGotoWaypointSoldier::afterStandingUp(Bot* bot, BAPStatement* move, bool always) {
-    if (move == nullptr) return nullptr;
-    BAPASoldierPose* pose = createPosePlan(bot);
-    if (pose == nullptr && !always) return move;
-    auto* serial = new (std::nothrow) BAPCombinerSerial(getId());
-    if (serial == nullptr) {
-        allocationFailed();
-        discard(pose);
-        return move;
-    }
-    if (pose != nullptr) serial->addStatement(pose);
-    serial->addStatement(move);
-    return serial;
-}
-
-BotScript* BBPGotoWaypointSoldier::walkPlan(Bot* bot, const zarn::Pos3& goal, BAPCondition* stop,
-                                            const Soldier& soldier, float radius) {
-    if (stop == nullptr) {
-        allocationFailed();
+const zarn::Pos3* BBPGotoWaypoint::movedToTarget(BotScript* running) {
+    // A script with a generator's id is one of its statements.
+    auto* root = static_cast<BAPStatement*>(running);
+    if (root == nullptr || root->getId() != BAPSTInfoWrapper || static_cast<BAPInfoWrapper*>(root)->getInfoType() != 1)
         return nullptr;
-    }
-    auto* move = new (std::nothrow) BAPAMoveToFinding(bot, goal, soldier.maxSpeed, soldier.maxSpeed, stop,
-                                                      soldier.controls, getId(), true, radius);
-    if (move == nullptr) {
-        allocationFailed();
-        discard(stop);
-        return nullptr;
-    }
-    return root(goal, afterStandingUp(bot, move, false));
+    return &static_cast<BAPIWMoveTo*>(root)->getTargetPos();
 }
 
-BotScript* BBPGotoWaypointSoldier::followPlan(Bot* bot, uint32_t object, const zarn::Pos3& at,
-                                              const Soldier& soldier, float radius) {
-    Information* target = find(object);
-    float distance = soldier.following();
-    if (target != nullptr && target->getPlugIn(IPTPhysical) != nullptr)
-        distance += static_cast<IPIPhysical*>(target->getPlugIn(IPTPhysical))->getRadius();
-    auto* stop = new (std::nothrow) BAPConFalse;
-    auto* repath = new (std::nothrow) BAPConObjectMoved(object, distance);
-    BAPStatement* follow = nullptr;
-    if (stop != nullptr && repath != nullptr)
-        follow = new (std::nothrow) BAPAMoveToObjectFinding(bot, object, std::max(distance, radius), soldier.maxSpeed,
-                                                             soldier.maxSpeed, stop, soldier.controls, getId(), true,
-                                                             repath, 0.0f);
-    if (follow == nullptr) {
-        allocationFailed();
-        discard(stop);
-        discard(repath);
-        return nullptr;
-    }
-    return root(at, afterStandingUp(bot, follow, true));
-}
-
-BotScript* BBPGotoWaypointSoldier::buildPlan(Bot* bot, WaypointList& list, const Soldier& soldier, bool rebuilt) {
-    const float r = list.getWayPointRadius();
+BBPGotoWaypoint::GoalMove BBPGotoWaypoint::compareMovedGoal(Bot* bot, WaypointList& list, const zarn::Pos3& target,
+                                                            float keepSquared) {
     switch (list.getId()) {
         case 0: {
-            const uint32_t object = list.getFollowedObject();
-            Information* target = find(object);
-            if (target == nullptr) {
+            Information* followed = waypoint_plans::find(list.getFollowedObject());
+            if (followed == nullptr) {
+                destroyPlan(bot);
                 zarn::streamDebug() << "No target to follow.";
-                return nullptr;
+                return GoalMove::None;
             }
-            return followPlan(bot, object, target->getPosition(), soldier, r);
+            if (waypoint_plans::spatialSquared(followed->getPosition(), target) <= keepSquared) return GoalMove::Keep;
+            break;
         }
         case 1:
         case 2: {
             zarn::Pos3 goal;
             if (!list.getGoalPoint(goal)) {
                 zarn::streamDebug() << "Unable to extract coordinate.";
-                return nullptr;
+                return GoalMove::None;
             }
-            BAPCondition* stop = nullptr;
-            if (list.getId() == 1)
-                stop = new (std::nothrow) BAPConFalse;
-            else
-                stop = new (std::nothrow) BAPConPosition(
-                    zarn::Pos2(goal.x, goal.z),
-                    rebuilt ? std::max(r, kPatrolBreakRadius) : std::min(r, kPatrolBreakRadius));
-            return walkPlan(bot, goal, stop, soldier, r);
+            if (waypoint_plans::horizontalSquared(goal, target) <= keepSquared) return GoalMove::Keep;
+            break;
         }
         default:
-            zarn::streamDebug() << "Unknown waypoint.";
-            return nullptr;
-    }
-}
-
-BotScript* BBPGotoWaypointSoldier::createPlan(Bot* bot) {
-    if (dropPlanIfNotInitiated(bot)) return nullptr;
-    checkBotKind(bot, kSourcePath);
-    WaypointList* list = bot->getWaypoints();
-    Information* record = find(bot->getCurrentEquipment());
-    auto* physical = record != nullptr ? static_cast<IPIPhysical*>(record->getPlugIn(IPTPhysical)) : nullptr;
-    auto* mobile = record != nullptr ? static_cast<IPIMobile*>(record->getPlugIn(IPTMobile)) : nullptr;
-    // Without a list, or a soldier to read its radius and speed from, there is nothing to walk.
-    if (list == nullptr || physical == nullptr || mobile == nullptr) {
-        destroyPlan(bot);
-        freshContext(bot);
-        return nullptr;
-    }
-    Soldier soldier;
-    soldier.radius = physical->getRadius();
-    soldier.maxSpeed = mobile->getMaxSpeed();
-
-    if (BotScript* running = reusablePlan(bot)) {
-        if (!list->getGoalChanged() || list->getWayPointError()) return running;
-        list->setGoalChanged(false);
-        auto* wrapper = dynamic_cast<BAPInfoWrapper*>(running);
-        if (wrapper != nullptr && wrapper->getInfoType() == 1) {
-            const zarn::Pos3& target = static_cast<BAPIWMoveTo*>(wrapper)->getTargetPos();
-            switch (list->getId()) {
-                case 0: {
-                    Information* followed = find(list->getFollowedObject());
-                    if (followed == nullptr) {
-                        destroyPlan(bot);
-                        zarn::streamDebug() << "No target to follow.";
-                        return nullptr;
-                    }
-                    if (spatialSquared(followed->getPosition(), target) <= soldier.keepSquared()) return running;
-                    break;
-                }
-                case 1:
-                case 2: {
-                    zarn::Pos3 goal;
-                    if (!list->getGoalPoint(goal)) {
-                        zarn::streamDebug() << "Unable to extract coordinate.";
-                        return nullptr;
-                    }
-                    if (horizontalSquared(goal, target) <= soldier.keepSquared()) return running;
-                    break;
-                }
-                default:
-                    destroyPlan(bot);
-                    zarn::streamDebug() << "Unknown waypoint.";
-                    return nullptr;
-            }
             destroyPlan(bot);
-            freshContext(bot);
-            return buildPlan(bot, *list, soldier, true);
-        }
+            zarn::streamDebug() << "Unknown waypoint.";
+            return GoalMove::None;
     }
     destroyPlan(bot);
     freshContext(bot);
-    if (list->getWayPointError()) return nullptr;
-    return buildPlan(bot, *list, soldier, false);
+    return GoalMove::Rebuild;
 }
 
+namespace waypoint_plans {
+
+namespace {
+// The look-ahead's allowed deviation: five degrees.
+constexpr float kLookAheadDeviation = 0.08726646f;
+
+// A 32-bit control set widened with its sign to the control mask.
+unsigned long long widened(int controls) { return static_cast<unsigned long long>(static_cast<long long>(controls)); }
+}  // namespace
+
+Information* find(uint32_t handle) {
+    return informationManager != nullptr ? informationManager->getInformation(handle) : nullptr;
+}
+
+void allocationFailed() { zarn::streamError() << "AI::Allocation failed"; }
+
+bool VehiclePlanParts::read(const Information* vehicle) {
+    const auto* physical =
+        vehicle != nullptr ? static_cast<const IPIPhysical*>(vehicle->getPlugIn(IPTPhysical)) : nullptr;
+    const auto* mobile = vehicle != nullptr ? static_cast<const IPIMobile*>(vehicle->getPlugIn(IPTMobile)) : nullptr;
+    AIObject* object = vehicle != nullptr ? vehicle->getAIObject() : nullptr;
+    AITemplate* aiTemplate = object != nullptr ? object->getTemplate() : nullptr;
+    const auto* control =
+        aiTemplate != nullptr ? dynamic_cast<const AITemplateControlInfo*>(aiTemplate->getPlugIn(AOKControlInfo))
+                              : nullptr;
+    if (physical == nullptr || mobile == nullptr || control == nullptr) return false;
+    radius = physical->getRadius();
+    maxSpeed = mobile->getMaxSpeed();
+    drive = widened(control->getDriveControls());
+    look = widened(control->getLookControls());
+    separateLook = control->lookHorizontalControl != control->driveTurnControl;
+    return true;
+}
+
+float VehiclePlanParts::distanceTo(const Information* object) const {
+    float distance = minimumDistance();
+    if (object != nullptr && object->getPlugIn(IPTPhysical) != nullptr)
+        distance += static_cast<const IPIPhysical*>(object->getPlugIn(IPTPhysical))->getRadius();
+    return distance;
+}
+
+BAPStatement* VehiclePlanParts::move(const zarn::Pos3& goal, BAPCondition* stop, float goalRadius) const {
+    BAPStatement* drive_ = stop != nullptr ? new (std::nothrow) BAPAMoveToFinding(bot, goal, maxSpeed, maxSpeed, stop,
+                                                                                  drive, id, true, goalRadius)
+                                           : nullptr;
+    if (drive_ == nullptr) {
+        allocationFailed();
+        discard(stop);
+    }
+    return drive_;
+}
+
+BAPStatement* VehiclePlanParts::lookAhead() const {
+    auto* never = new (std::nothrow) BAPConFalse;
+    BAPStatement* ahead =
+        never != nullptr ? new (std::nothrow) BAPALookAhead(bot, kLookAheadDeviation, never, look, id) : nullptr;
+    if (ahead == nullptr) {
+        allocationFailed();
+        discard(never);
+    }
+    return ahead;
+}
+
+BAPStatement* VehiclePlanParts::body(BAPStatement* drive_) const {
+    if (drive_ == nullptr || !separateLook) return drive_;
+    auto* both = new (std::nothrow) BAPCombinerParallel(id, false);
+    if (both == nullptr) {
+        allocationFailed();
+        return drive_;
+    }
+    both->addStatement(drive_);
+    if (BAPStatement* ahead = lookAhead()) both->addStatement(ahead);
+    return both;
+}
+
+BAPStatement* VehiclePlanParts::follow(uint32_t object, float minimum, float moved) const {
+    auto* never = new (std::nothrow) BAPConFalse;
+    auto* repath = new (std::nothrow) BAPConObjectMoved(object, moved);
+    BAPStatement* after = nullptr;
+    if (never != nullptr && repath != nullptr)
+        after = new (std::nothrow) BAPAMoveToObjectFinding(bot, object, minimum, maxSpeed, maxSpeed, never, drive, id,
+                                                            true, repath, 0.0f);
+    if (after == nullptr) {
+        allocationFailed();
+        discard(never);
+        discard(repath);
+    }
+    return after;
+}
+
+BotScript* VehiclePlanParts::moveToRoot(const zarn::Pos3& target, BAPStatement* statement) const {
+    if (statement == nullptr) return nullptr;
+    auto* root = new (std::nothrow) BAPIWMoveTo(target, statement, id);
+    if (root == nullptr) {
+        allocationFailed();
+        discard(statement);
+    }
+    return root;
+}
+
+}  // namespace waypoint_plans
 }  // namespace vosk::qv::ai

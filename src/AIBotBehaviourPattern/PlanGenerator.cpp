@@ -131,25 +131,12 @@ void BBPPattern::allocationFailed() { zarn::streamError() << "AI::Allocation fai
 
 // Out of line, so that each family's type information lives in this library.
 BotScript* BBPAvoidCollision::createPlan(Bot* bot) { return noPlanYet(bot); }
-BotScript* BBPGotoWaypoint::createPlan(Bot* bot) { return noPlanYet(bot); }
 #define KORRIN_NO_PLAN_YET(Name) \
     BotScript* Name::createPlan(Bot* bot) { return noPlanYet(bot); }
 KORRIN_NO_PLAN_YET(BBPAvoidCollision2d)
 KORRIN_NO_PLAN_YET(BBPAvoidCollision3d)
 KORRIN_NO_PLAN_YET(BBPAvoidCollisionInfantery)
-KORRIN_NO_PLAN_YET(BBPGotoWaypoint2d)
-KORRIN_NO_PLAN_YET(BBPGotoWaypointBoat)
-KORRIN_NO_PLAN_YET(BBPGotoWaypoint3d)
-KORRIN_NO_PLAN_YET(BBPScout)
-KORRIN_NO_PLAN_YET(BBPScoutInfantery)
-KORRIN_NO_PLAN_YET(BBPTakeCover)
-KORRIN_NO_PLAN_YET(BBPTakeCoverInfantry)
-KORRIN_NO_PLAN_YET(BBPTakeCover3d)
 KORRIN_NO_PLAN_YET(BBPMedicAssist)
 #undef KORRIN_NO_PLAN_YET
-
-// The direction is kept with the scouting plans.
-void BBPScout::init(const zarn::Vec3& /*direction*/, Bot* bot) { setInitiated(bot, true); }
-void BBPScoutInfantery::init(const zarn::Vec3& /*direction*/, Bot* bot) { setInitiated(bot, true); }
 
 }  // namespace vosk::qv::ai

@@ -17,7 +17,6 @@ namespace vosk::qv::ai {
 
 class Bot;
 class BotScript;
-class BAPASoldierPose;
 class BAPCondition;
 class BAPStatement;
 class Information;
@@ -99,13 +98,25 @@ public:
     BotScript* createPlan(Bot* bot) override;
 };
 
-// Following the bot's waypoints.
+// Following the bot's waypoints: the soldier's, the land vehicle's, the boat's and the aircraft's
+// generators (BBPGotoWaypoint.h).
 class BBPGotoWaypoint : public BBPPattern {
 public:
     explicit BBPGotoWaypoint(int id) : BBPPattern(id) {}
-    BotScript* createPlan(Bot* bot) override;
+    ~BBPGotoWaypoint() override;
     // Prepares the generator for the bot.
     virtual void init(Bot* bot) { setInitiated(bot, true); }
+
+protected:
+    // The target a running plan's root records, or null when the root is no move-to wrapper.
+    static const zarn::Pos3* movedToTarget(BotScript* running);
+    // After the list's goal moved on from a running plan's target: the plan stays (Keep) while the
+    // new goal (an object's place in space, a point in the plane) lies within the keep distance;
+    // beyond it the plan is destroyed for a rebuild (Rebuild); a lost object, a missing goal or a
+    // kind the generator does not serve is reported and gives no plan (None; the plan is destroyed
+    // but for a missing goal).
+    enum class GoalMove { Keep, Rebuild, None };
+    GoalMove compareMovedGoal(Bot* bot, WaypointList& list, const zarn::Pos3& target, float keepSquared);
 };
 
 // The generators whose own plans are not built yet: each answers no plan (after the guard).
@@ -119,52 +130,7 @@ public:
 KORRIN_PLAN_GENERATOR(BBPAvoidCollision2d, BBPAvoidCollision);
 KORRIN_PLAN_GENERATOR(BBPAvoidCollision3d, BBPAvoidCollision);
 KORRIN_PLAN_GENERATOR(BBPAvoidCollisionInfantery, BBPAvoidCollision);
-KORRIN_PLAN_GENERATOR(BBPGotoWaypoint2d, BBPGotoWaypoint);
-KORRIN_PLAN_GENERATOR(BBPGotoWaypointBoat, BBPGotoWaypoint);
-KORRIN_PLAN_GENERATOR(BBPGotoWaypoint3d, BBPGotoWaypoint);
-KORRIN_PLAN_GENERATOR(BBPTakeCover, BBPPattern);
-// Aircraft and soldiers take cover in their own ways: their generators stand beside the vehicles'.
-KORRIN_PLAN_GENERATOR(BBPTakeCoverInfantry, BBPPattern);
-KORRIN_PLAN_GENERATOR(BBPTakeCover3d, BBPPattern);
 KORRIN_PLAN_GENERATOR(BBPMedicAssist, BBPPattern);
 #undef KORRIN_PLAN_GENERATOR
-
-// Scouting in a direction: the scout behaviour prepares the generator with the direction; the
-// soldier's generator prepares itself in its own way.
-class BBPScout : public BBPPattern {
-public:
-    explicit BBPScout(int id) : BBPPattern(id) {}
-    BotScript* createPlan(Bot* bot) override;
-    virtual void init(const zarn::Vec3& direction, Bot* bot);
-};
-
-class BBPScoutInfantery : public BBPScout {
-public:
-    explicit BBPScoutInfantery(int id) : BBPScout(id) {}
-    BotScript* createPlan(Bot* bot) override;
-    void init(const zarn::Vec3& direction, Bot* bot) override;
-};
-
-// A soldier stands up and walks along the path its path finding searches to its waypoint list's
-// goal, or after the object the list names. The plan's root records its target; the running plan
-// stays while the list's goal moves no farther than four times the soldier's top speed from it.
-class BBPGotoWaypointSoldier : public BBPGotoWaypoint {
-public:
-    explicit BBPGotoWaypointSoldier(int id) : BBPGotoWaypoint(id) {}
-    BotScript* createPlan(Bot* bot) override;
-    // Standing up, while always true; null when it cannot be made.
-    BAPASoldierPose* createPosePlan(Bot* bot);
-
-private:
-    struct Soldier;
-    // A new plan for the list's kind; `rebuilt` tells a replaced plan from a first one.
-    BotScript* buildPlan(Bot* bot, WaypointList& list, const Soldier& soldier, bool rebuilt);
-    BotScript* walkPlan(Bot* bot, const zarn::Pos3& goal, BAPCondition* stop, const Soldier& soldier, float radius);
-    BotScript* followPlan(Bot* bot, uint32_t object, const zarn::Pos3& at, const Soldier& soldier, float radius);
-    // The statement under the root, with the pose first when it could be made; `always` keeps
-    // the combiner without one.
-    BAPStatement* afterStandingUp(Bot* bot, BAPStatement* move, bool always);
-    BotScript* root(const zarn::Pos3& target, BAPStatement* statement);
-};
 
 }  // namespace vosk::qv::ai

@@ -155,6 +155,8 @@ public:
     // The bit set of the player inputs that drive the vehicle (bit n for input n; a control of
     // none, or one outside 0 .. 31, is none): throttle and turn, and for aircraft roll and pitch.
     virtual int getDriveControls() const;
+    // The bit set of the inputs that turn the view up and down and sideways.
+    int getLookControls() const { return controlBit(lookVerticalControl) | controlBit(lookHorizontalControl); }
     // The tuning of the vehicle's regulators.
     float throttleSensitivity = 0.0f;
     float pitchSensitivity = 0.0f;

@@ -47,6 +47,10 @@ public:
     // The world's root objects in the frustum.
     void getObjectsWithinFrustum(std::vector<unsigned int>& result, const zarn::Frustum& frustum, int side, bool unit,
                                  IAIInformationGridPredicate* predicate) override;
+    // The objects of the world grid within the cover search radius of the bot's vehicle (on the
+    // ground plane) whose records are cover: of type ITCover with a cover plug-in, and either a
+    // structure or of the bot's side or none and neither aircraft nor ship.
+    void getCover(Bot* bot, std::vector<unsigned int>& handles) const override;
 
     static constexpr unsigned int kSoldierSensePoints = 4;
     static constexpr float kHardwareRadius = 50.0f;

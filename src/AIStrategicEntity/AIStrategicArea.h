@@ -43,10 +43,14 @@ public:
         const float dx = p.x - mPosition.x, dz = p.z - mPosition.z;
         return dx * dx + dz * dz <= r * r;
     }
-    // The areas next to this one (not owned), in the order they were added.
-    const std::vector<AIStrategicArea*>& getNeighbours() const { return mNeighbours; }
-    void addNeighbour(AIStrategicArea* area) {
-        if (area != nullptr && area != this) mNeighbours.push_back(area);
+    // The areas next to this one by id, in the order they were given.
+    const std::vector<int>& getNeighbours() const { return mNeighbours; }
+    void addNeighbour(int id) { mNeighbours.push_back(id); }
+    // The corner of the area's square with the least x and z: the centre less the largest radius.
+    zarn::Pos2 getMinCorner() const {
+        float r = 0.0f;
+        for (float v : mRadius) r = v > r ? v : r;
+        return zarn::Pos2(mPosition.x - r, mPosition.z - r);
     }
 
     // x and z of `p` moved to a random place within factor × the side's radius.
@@ -70,7 +74,7 @@ private:
     zarn::Pos3 mPosition;
     std::array<float, kSides> mRadius{};
     std::array<AIStrategicStatus, kSides> mStatus{};
-    std::vector<AIStrategicArea*> mNeighbours;
+    std::vector<int> mNeighbours;
 };
 
 }  // namespace vosk::qv::ai

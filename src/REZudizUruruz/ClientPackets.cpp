@@ -6,6 +6,7 @@
 #include <new>
 
 #include "AI/IAILODManager.h"
+#include "AI/IBotManager.h"
 #include "Engine/Core/Debug.h"
 #include "Engine/Core/Profiler.h"
 #include "Engine/Core/StringUtils.h"
@@ -232,6 +233,8 @@ bool GameServer::destroyPlayer(QVPlayer* player) {
     if (zarn::io::networkManager != nullptr && player->getNetworkId() != 0)
         zarn::io::networkManager->removeObject(player->getNetworkId());
     if (ai::IAILODManager::m_instance != nullptr && engine != nullptr) ai::IAILODManager::m_instance->removePlayer(engine);
+    // A bot may serve the player of a client (an admin made it one): it lets go first.
+    if (ai::IBotManager::instance != nullptr && engine != nullptr) ai::IBotManager::instance->playerLeaving(engine);
     if (zarn::world::playerManager != nullptr && engine != nullptr) zarn::world::playerManager->removePlayer(engine);
     if (auto it = m_playerInputs.find(id); it != m_playerInputs.end()) {
         for (zarn::io::PlayerInput* input : it->second) delete input;

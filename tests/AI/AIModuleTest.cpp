@@ -318,6 +318,29 @@ TEST_F(AIModule, InitAndTheMainObjectsCommands) {
     EXPECT_TRUE(qv::ai::AIConsole::getActiveAIMain()->isInitialised());
 }
 
+// Adding a bot checks the AI, the side and the player in that order and stops at the first refusal.
+TEST_F(AIModule, AddBotRefusesAtTheFirstMissingPart) {
+    struct Step {
+        const char* line;
+        const char* printed;
+    };
+    const Step steps[] = {
+        {"AI.addBot Nobody -1 default Nobody NoEquipment", "-1\nSTREAM_WARNING: Error: No active AI Main"},
+        {"aiSettings.setNVehiclesTypes 1", ""},
+        {"aiSettings.setNBehaviours 1", ""},
+        {"aiSettings.setWorldMapSize 4096 4096", ""},
+        {"AI.init 0", "\nSTREAM_DEBUG: Successfully initialized AI"},
+        {"AI.addBot Nobody -1 default Nobody NoEquipment", "-1\nSTREAM_WARNING: Error: Side is invalid: -1"},
+        {"AI.addBot Nobody 3 default Nobody NoEquipment", "-1\nSTREAM_WARNING: Error: Side is invalid: 3"},
+        {"AI.addBot Nobody 0 nomoral Nobody NoEquipment", "-1\nSTREAM_WARNING: Error: Player 'Nobody' doesn't exist"},
+        {"AI.getBotCount", "0"},
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.line);
+        EXPECT_EQ(run(s.line), s.printed);
+    }
+}
+
 TEST_F(AIModule, DebugRaisesOneAssertion) {
     korrin_test::AssertCapture capture;
     EXPECT_EQ(runLine("AI.debug"), "");
@@ -374,6 +397,7 @@ TEST_F(AIModule, MainCommandsAreRegisteredAsDeclared) {
         {"getBotCount", 0, 0, "", "zarn::uint"},
         {"getNumberOfActiveBots", 0, 0, "", "zarn::uint"},
         {"getNumberOfDeactivedBots", 0, 0, "", "zarn::uint"},
+        {"addBot", 5, 5, "_STL::string", "int"},
         {"deactivateBot", 1, 1, "int", "bool"},
         {"createSAI", 0, 0, "", "void"},
         {"saiEnable", 0, 1, "bool", "bool"},
@@ -407,7 +431,6 @@ TEST_F(AIModule, MainCommandsAreRegisteredAsDeclared) {
         {"getStrategyHeat", 2, 2, "zarn::uint", "Vec2"},
         {"listSAIStrategies", 1, 1, "int", "_STL::string"},
         {"getActiveStrategy", 1, 1, "int", "_STL::string"},
-        {"addBot", 5, 5, "_STL::string", "int"},
         {"botMoveTo", 3, 3, "float", "void"},
         {"botFlyTo", 5, 5, "int", "void"},
         {"botSetWaypoints_Patrol", 5, 6, "int", "void"},

@@ -113,9 +113,22 @@ TEST_F(AITemplates, AITemplateAndPlugInCommands) {
         {"AITemplatePlugIn.create ControlInfo Drive", "AITemplatePlugIn 'Drive' successfully created\n"
                                                       "STREAM_DEBUG: AITemplatePlugIn 'Drive' successfully created"},
         {"AITemplatePlugIn.maxClimbAngle", "Unknown object or method!"},
+        {"AITemplatePlugIn.driveRollControl PIRoll", "Unknown object or method!"},
+        {"AITemplatePlugIn.driveTurnControl", "PINone"},
+        {"AITemplatePlugIn.driveTurnControl PIYaw", ""},
+        {"AITemplatePlugIn.driveTurnControl", "PIYaw"},
+        {"AITemplatePlugIn.lookHorizontalControl PISayAll", ""},
+        {"AITemplatePlugIn.lookHorizontalControl", "PISayAll"},
+        {"AITemplatePlugIn.lookHorizontalControl MouseLookX",
+         "\nSTREAM_WARNING: Error: MouseLookX is not a known PlayerInputMap"},
+        {"AITemplatePlugIn.lookHorizontalControl", "\nSTREAM_WARNING: Error: Unknown PlayerInputMap"},
         {"AITemplatePlugIn.create ControlInfo3d Fly", "AITemplatePlugIn 'Fly' successfully created\n"
                                                       "STREAM_DEBUG: AITemplatePlugIn 'Fly' successfully created"},
         {"AITemplatePlugIn.maxClimbAngle 12.5", ""},
+        {"AITemplatePlugIn.driveThrottleControl PIZoomMap", ""},
+        {"AITemplatePlugIn.driveThrottleControl", "PIZoomMap"},
+        {"AITemplatePlugIn.drivePitchControl PIPitch", ""},
+        {"AITemplatePlugIn.drivePitchControl", "PIPitch"},
         {"AITemplatePlugIn.maxClimbAngle", "12.5"},
         {"AITemplatePlugIn.create Physical Body", "AITemplatePlugIn 'Body' successfully created\n"
                                                   "STREAM_DEBUG: AITemplatePlugIn 'Body' successfully created"},
@@ -178,6 +191,7 @@ TEST_F(AITemplates, CommandsAreRegisteredAsDeclared) {
         {"aITemplatePlugIn", "coverValue", P, 0, 1, "float", "float"},
         {"aITemplatePlugIn", "vehicleNumber", P, 0, 1, "int", "int"},
         {"aITemplatePlugIn", "maxSpeed", P, 0, 1, "float", "float"},
+        {"aITemplatePlugIn", "coverSearchRadius", P, 0, 1, "float", "float"},
         {"aITemplatePlugIn", "setSoundSphereRadius", M, 2, 2, "float float", "void"},
         {"aITemplatePlugIn", "setHearingProbability", M, 2, 2, "float float", "void"},
         {"aITemplatePlugIn", "getStrType", M, 0, 0, "", "int"},
@@ -187,10 +201,32 @@ TEST_F(AITemplates, CommandsAreRegisteredAsDeclared) {
         {"aITemplatePlugIn", "selectKey", P, 0, 1, "io::PlayerInputMap", "io::PlayerInputMap"},
         {"aITemplatePlugIn", "setUseNoPathfindingToGetToObject", M, 1, 1, "bool", "void"},
         {"aITemplatePlugIn", "setHasExposedSoldier", M, 1, 1, "bool", "void"},
+        {"aITemplatePlugIn", "turnRadius", P, 0, 1, "float", "float"},
+        {"aITemplatePlugIn", "lodHeight", P, 0, 1, "float", "float"},
+        {"aITemplatePlugIn", "throttleSensitivity", P, 0, 1, "float", "float"},
+        {"aITemplatePlugIn", "pitchSensitivity", P, 0, 1, "float", "float"},
+        {"aITemplatePlugIn", "rollSensitivity", P, 0, 1, "float", "float"},
+        {"aITemplatePlugIn", "yawSensitivity", P, 0, 1, "float", "float"},
+        {"aITemplatePlugIn", "pitchLookAhead", P, 0, 1, "float", "float"},
+        {"aITemplatePlugIn", "rollLookAhead", P, 0, 1, "float", "float"},
+        {"aITemplatePlugIn", "yawLookAhead", P, 0, 1, "float", "float"},
+        {"aITemplatePlugIn", "pitchScale", P, 0, 1, "float", "float"},
+        {"aITemplatePlugIn", "rollScale", P, 0, 1, "float", "float"},
+        {"aITemplatePlugIn", "yawScale", P, 0, 1, "float", "float"},
+        {"aITemplatePlugIn", "maxSpeedBumpinessFallOff", P, 0, 1, "float", "float"},
+        {"aITemplatePlugIn", "driveThrottleControl", P, 0, 1, "io::PlayerInputMap", "io::PlayerInputMap"},
+        {"aITemplatePlugIn", "driveTurnControl", P, 0, 1, "io::PlayerInputMap", "io::PlayerInputMap"},
+        {"aITemplatePlugIn", "aimVerticalControl", P, 0, 1, "io::PlayerInputMap", "io::PlayerInputMap"},
+        {"aITemplatePlugIn", "aimHorizontalControl", P, 0, 1, "io::PlayerInputMap", "io::PlayerInputMap"},
+        {"aITemplatePlugIn", "lookVerticalControl", P, 0, 1, "io::PlayerInputMap", "io::PlayerInputMap"},
+        {"aITemplatePlugIn", "lookHorizontalControl", P, 0, 1, "io::PlayerInputMap", "io::PlayerInputMap"},
         {"aITemplatePlugIn", "maxClimbAngle", P, 0, 1, "float", "float"},
+        {"aITemplatePlugIn", "driveRollControl", P, 0, 1, "io::PlayerInputMap", "io::PlayerInputMap"},
+        {"aITemplatePlugIn", "drivePitchControl", P, 0, 1, "io::PlayerInputMap", "io::PlayerInputMap"},
         {"weaponTemplate", "create", M, 1, 1, "_STL::string", "_STL::string"},
         {"weaponTemplate", "active", P, 0, 1, "_STL::string", "_STL::string"},
         {"weaponTemplate", "soundSphereRadius", P, 0, 1, "float", "float"},
+        {"weaponTemplate", "maxRange", P, 0, 1, "float", "float"},
         {"weaponTemplate", "setStrength", M, 2, 2, "CombatStrengthType int", "void"},
         {"kitTemplate", "create", M, 2, 2, "_STL::string KitType", "_STL::string"},
         {"kitTemplate", "active", P, 0, 1, "_STL::string", "_STL::string"},
@@ -198,7 +234,7 @@ TEST_F(AITemplates, CommandsAreRegisteredAsDeclared) {
         {"kitTemplate", "getType", M, 0, 0, "", "KitType"},
     };
     // Each object's commands in their order (the objects' places among the AI's others are free).
-    for (const char* object : {"aITemplate", "AITemplatePlugIn", "weaponTemplate", "kitTemplate"}) {
+    for (const char* object : {"aITemplate", "aITemplatePlugIn", "weaponTemplate", "kitTemplate"}) {
         auto row = std::begin(rows);
         auto next = [&] {
             while (row != std::end(rows) && std::string(row->object) != object) ++row;

@@ -28,6 +28,7 @@
 #include "AIBotActionPlan/BAPConTrue.h"
 #include "AIBotActionPlan/PlanNodes.h"
 #include "AIBotBehaviour/Behaviours.h"
+#include "AIBotBehaviourPattern/BBPGotoWaypoint.h"
 #include "AIKnowledge/AIObject.h"
 #include "AIKnowledge/AIPlayer.h"
 #include "AIKnowledge/AITemplates.h"

@@ -464,6 +464,79 @@ TEST(AIProgram, DISABLED_ASoldierBotWalksToThePointItIsSentTo) {
     scout.quit();
 }
 
+// A co-operative game without automatic bots: the joined client's player becomes a bot that
+// drives a jeep placed for it. Sent to a point, it takes up the jeep's move-to behaviour and drives
+// towards the point.
+TEST(AIProgram, ABotInAJeepIsSentToAPoint) {
+    korrin_test::ServedGame game([](const fs::path& dir) {
+        playCooperatively(dir);
+        const fs::path coop = dir / "korrin/levels/Tiny/coop.con";
+        std::string text = readFile(coop);
+        const std::string from = "game.autoSpawnBots 1";
+        text.replace(text.find(from), from.size(), "game.autoSpawnBots 0");
+        std::ofstream(coop, std::ios::trunc) << text;
+        std::ofstream(dir / "mods/KORRIN/Settings/ServerSettings.con", std::ios::app)
+            << "\ngame.serverGameStartDelay 1\ngame.serverGameRoundStartDelay 1\n";
+    });
+    BackgroundServer& server = *game.server;
+    server.send("game.setMinNrOfPlayers 0\necho [minimum]\n");
+    ASSERT_TRUE(server.waitForOutput("[minimum]")) << server.out();
+    korrin_test::ClientsUntilStopped client(
+        game.port,
+        std::string("--team 1 --spawn-group 1 --kit 1 --levelcheck ") + korrin_test::kTinyLevelCheck + " --name Scout",
+        game.files.dir() / "client.pid");
+    ASSERT_TRUE(client.started());
+    // The client's spawned player leaves its soldier for the jeep, its bot's vehicle.
+    ASSERT_TRUE(server.waitForOutput("\nSTREAM_DEBUG: entervehicle NorthUniform")) << server.out();
+    server.send("Object.create Jeep\nObject.absolutePosition 300/8/300\nObject.name BotJeep\n"
+                "echo <add>\nAI.addBot Scout0 1 default Personality BotJeep\necho </add>\n");
+    ASSERT_TRUE(server.waitForOutput("</add>")) << server.out();
+    EXPECT_EQ(between(server.out(), "<add>", "</add>"), "0") << server.out();
+    EXPECT_TRUE(contains(server.out(), "\nSTREAM_DEBUG: Successfully added bot")) << server.out();
+    server.send("echo <vehicle>\nAI.getBotVehicle 0\necho </vehicle>\n");
+    ASSERT_TRUE(server.waitForOutput("</vehicle>")) << server.out();
+    EXPECT_TRUE(contains(between(server.out(), "<vehicle>", "</vehicle>"), "Jeep")) << server.out();
+    server.send("AI.botMoveTo 10 300/0/340 0\necho <goal>\nAI.getBotGoalPosition 0\necho </goal>\n");
+    ASSERT_TRUE(server.waitForOutput("</goal>")) << server.out();
+    EXPECT_TRUE(contains(between(server.out(), "<goal>", "</goal>"), "300/0/340")) << server.out();
+    bool moving = false;
+    for (int second = 0; second < 20 && !moving; ++second) {
+        server.send("echo <#\nAI.getActiveBehaviour 0\necho #>\n");
+        ASSERT_TRUE(server.waitForOutput("#>")) << server.out();
+        std::istringstream answer(between(server.out(), "<#", "#>"));
+        int behaviour = -2;
+        moving = answer >> behaviour && behaviour == 1;  // the sample's MoveTo
+        if (!moving) std::this_thread::sleep_for(std::chrono::seconds(1));
+    }
+    EXPECT_TRUE(moving) << server.out();
+    // Its drive through the jeep's car entries takes it nearer to the point ahead of the jeep.
+    const auto distance = [&](int question) {
+        const std::string open = "<d" + std::to_string(question) + ">", close = "</d" + std::to_string(question) + ">";
+        server.send("echo " + open + "\nAI.getBotPosition 0\necho " + close + "\n");
+        if (!server.waitForOutput(close)) return -1.0f;
+        std::istringstream at(between(server.out(), open, close));
+        float x = 0.0f, y = 0.0f, z = 0.0f;
+        char slash = 0;
+        return at >> x >> slash >> y >> slash >> z ? std::hypot(300.0f - x, 340.0f - z) : -1.0f;
+    };
+    const float start = distance(0);
+    ASSERT_GT(start, 0.0f) << server.out();
+    float nearest = start;
+    for (int second = 1; second <= 20 && nearest > start - 5.0f; ++second) {
+        std::this_thread::sleep_for(std::chrono::seconds(1));
+        const float now = distance(second);
+        ASSERT_GE(now, 0.0f) << server.out();
+        nearest = std::min(nearest, now);
+    }
+    EXPECT_LT(nearest, start - 5.0f) << server.out();
+    // The client leaves: its bot lets go of the player the game destroys.
+    client.stop();
+    EXPECT_TRUE(server.waitForOutput("\nSTREAM_DEBUG: Bot 0 deactivated")) << server.out();
+    server.send("quit\n");
+    EXPECT_EQ(server.waitForExit(), 1) << server.err();
+    EXPECT_FALSE(contains(server.out(), "STREAM_ERROR")) << server.out();
+}
+
 }  // namespace
 
 namespace {

@@ -198,6 +198,9 @@ ConsoleProperty<int> sVehicleNumber(
 ConsoleProperty<float> sMaxSpeed(
     aiCommandList(), "maxSpeed", [] { return plugIn<AITemplateMobile>().maxSpeed; },
     [](float value) { plugIn<AITemplateMobile>().maxSpeed = value; }, kMobile);
+ConsoleProperty<float> sCoverSearchRadius(
+    aiCommandList(), "coverSearchRadius", [] { return plugIn<AITemplateMobile>().coverSearchRadius; },
+    [](float value) { plugIn<AITemplateMobile>().coverSearchRadius = value; }, kMobile);
 ConsoleMethod<void(float, float)> sSetSoundSphereRadius(
     aiCommandList(), "setSoundSphereRadius",
     [](float low, float high) {
@@ -270,6 +273,15 @@ KORRIN_CONTROL_INPUT(lookHorizontalControl)
 ConsoleProperty<float> sMaxClimbAngle(
     aiCommandList(), "maxClimbAngle", [] { return plugIn<AITemplateControlInfo3d>().maxClimbAngle; },
     [](float value) { plugIn<AITemplateControlInfo3d>().maxClimbAngle = value; }, kControl3d);
+// The aircraft's roll and pitch inputs.
+ConsoleProperty<zarn::io::PlayerInputMap> sDriveRollControl(
+    aiCommandList(), "driveRollControl",
+    [] { return static_cast<zarn::io::PlayerInputMap>(plugIn<AITemplateControlInfo3d>().driveRollControl); },
+    [](zarn::io::PlayerInputMap value) { plugIn<AITemplateControlInfo3d>().driveRollControl = value; }, kControl3d);
+ConsoleProperty<zarn::io::PlayerInputMap> sDrivePitchControl(
+    aiCommandList(), "drivePitchControl",
+    [] { return static_cast<zarn::io::PlayerInputMap>(plugIn<AITemplateControlInfo3d>().drivePitchControl); },
+    [](zarn::io::PlayerInputMap value) { plugIn<AITemplateControlInfo3d>().drivePitchControl = value; }, kControl3d);
 
 // ---- "weaponTemplate" ---------------------------------------------------------------------------
 
@@ -290,6 +302,9 @@ ConsoleProperty<std::string> sWeaponActive(
 ConsoleProperty<float> sSoundSphereRadius(
     aiCommandList(), "soundSphereRadius", [] { return activeWeapon().soundSphereRadius; },
     [](float value) { activeWeapon().soundSphereRadius = value; }, kWeapon);
+ConsoleProperty<float> sMaxRange(
+    aiCommandList(), "maxRange", [] { return activeWeapon().maxRange; },
+    [](float value) { activeWeapon().maxRange = value; }, kWeapon);
 ConsoleMethod<void(CombatStrengthType, int)> sWeaponSetStrength(
     aiCommandList(), "setStrength", [](CombatStrengthType type, int value) { activeWeapon().setStrength(type, value); },
     kWeapon);

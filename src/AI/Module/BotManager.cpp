@@ -415,6 +415,17 @@ int BotManager::deactivateBotFromPlayerId(int playerId) {
 
 // ---- the game's news ----
 
+void BotManager::playerLeaving(zarn::world::IPlayer* player) {
+    ManagedBot* out = player != nullptr ? botOfPlayer(player) : nullptr;
+    if (out == nullptr) return;
+    const int id = int(out->getBotId());
+    m_aliveBots.remove(id);
+    m_deadBots.remove(id);
+    if (!listHas(m_deactivatedBots, id)) m_deactivatedBots.push_back(id);
+    takeOutOfPlay(out, out->getPlayerId());
+    zarn::streamDebug() << "Bot " << id << " deactivated";
+}
+
 void BotManager::setBotIsDead(int playerId) {
     Bot* dead = getBotFromPlayerId(playerId);
     if (dead == nullptr) return;

@@ -308,10 +308,11 @@ int AIObjectControlInfo::getDriveControls() const {
     return control != nullptr ? control->getDriveControls() : 0;
 }
 
-// The information plug-in of each object kind: cover has none yet.
+// The information plug-in of each object kind.
 InformationPlugIn* AIObjectPlugIn::createInformationPlugIn(Information* information, bool) {
     InformationPlugIn* made = nullptr;
     switch (getId()) {
+    case AOKCover: made = new (std::nothrow) IPICover(information, mTemplate); break;
     case AOKPhysical: made = new (std::nothrow) IPIPhysical(information, mTemplate); break;
     case AOKMobile: made = new (std::nothrow) IPIMobile(information, mTemplate); break;
     case AOKUnit: made = new (std::nothrow) IPIUnit(information, mTemplate); break;

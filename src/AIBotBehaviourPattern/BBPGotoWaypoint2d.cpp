@@ -1,0 +1,96 @@
+// The waypoint plans of land vehicles.
+#include <algorithm>
+#include <new>
+
+#include "AIBot/Bot.h"
+#include "AIBot/WaypointList.h"
+#include "AIBotActionPlan/BAPConFalse.h"
+#include "AIBotActionPlan/BAPConPosition.h"
+#include "AIBotActionPlan/PlanNodes.h"
+#include "AIBotBehaviourPattern/BBPGotoWaypoint.h"
+#include "AIBotBehaviourPattern/BBPGotoWaypointParts.h"
+#include "AIKnowledge/Information.h"
+#include "Engine/Core/Debug.h"
+
+namespace vosk::qv::ai {
+
+using waypoint_plans::find;
+using waypoint_plans::kPatrolBreakRadius;
+using waypoint_plans::VehiclePlanParts;
+
+namespace {
+// A first drive to a point ends within this of it.
+constexpr float kArrivedRadius = 1.0f;
+}  // namespace
+
+BotScript* BBPGotoWaypoint2d::buildPlan(WaypointList& list, const VehiclePlanParts& parts, bool rebuilt) {
+    const float r = list.getWayPointRadius();
+    switch (list.getId()) {
+        case 0: {
+            const uint32_t object = list.getFollowedObject();
+            Information* target = find(object);
+            if (target == nullptr) {
+                zarn::streamDebug() << "No target to follow.";
+                return nullptr;
+            }
+            const float distance = parts.distanceTo(target);
+            return adopt(parts.moveToRoot(target->getPosition(),
+                                          parts.follow(object, rebuilt ? distance : std::max(distance, r), distance)));
+        }
+        case 1:
+        case 2: {
+            zarn::Pos3 goal;
+            if (!list.getGoalPoint(goal)) {
+                zarn::streamDebug() << "Unable to extract coordinate.";
+                return nullptr;
+            }
+            const zarn::Pos2 flat(goal.x, goal.z);
+            BAPCondition* stop = nullptr;
+            if (list.getId() == 1)
+                stop = rebuilt ? static_cast<BAPCondition*>(new (std::nothrow) BAPConFalse)
+                               : new (std::nothrow) BAPConPosition(flat, kArrivedRadius);
+            else
+                stop = new (std::nothrow) BAPConPosition(
+                    flat, rebuilt ? std::max(r, kPatrolBreakRadius) : std::max(parts.minimumDistance(), r));
+            const float goalRadius = list.getId() == 1 ? 0.5f * r : r;
+            return adopt(parts.moveToRoot(goal, parts.body(parts.move(goal, stop, goalRadius))));
+        }
+        default:
+            zarn::streamDebug() << "Unknown waypoint.";
+            return nullptr;
+    }
+}
+
+BotScript* BBPGotoWaypoint2d::createPlan(Bot* bot) {
+    if (dropPlanIfNotInitiated(bot)) return nullptr;
+    checkBotKind(bot, "AIBotBehaviourPattern/BBPGotoWaypoints2d");
+    WaypointList* list = bot->getWaypoints();
+    VehiclePlanParts parts;
+    parts.bot = bot;
+    parts.id = getId();
+    // Without a list, or a vehicle to read its radius, speed and controls from, there is nothing to
+    // drive.
+    if (list == nullptr || !parts.read(vehicleOf(bot))) {
+        destroyPlan(bot);
+        freshContext(bot);
+        return nullptr;
+    }
+
+    if (BotScript* running = reusablePlan(bot)) {
+        if (!list->getGoalChanged() || list->getWayPointError()) return running;
+        list->setGoalChanged(false);
+        if (const zarn::Pos3* target = movedToTarget(running)) {
+            switch (compareMovedGoal(bot, *list, *target, parts.keepSquared())) {
+                case GoalMove::Keep: return running;
+                case GoalMove::None: return nullptr;
+                case GoalMove::Rebuild: return buildPlan(*list, parts, true);
+            }
+        }
+    }
+    destroyPlan(bot);
+    freshContext(bot);
+    if (list->getWayPointError()) return nullptr;
+    return buildPlan(*list, parts, false);
+}
+
+}  // namespace vosk::qv::ai
