@@ -164,7 +164,6 @@ float fireStrength(Bot* bot, Information* place, int side, const float* enemyStr
     const AIObjectControlInfo* control = controlOf(place);
     if (physical == nullptr) report(__LINE__, "myPhysical != __null", "No physical " + aiNameOf(place));
     if (unit == nullptr) report(__LINE__, "myUnit != __null", "No unit " + aiNameOf(place));
-    if (control == nullptr) report(__LINE__, "myControlInfo", "No controlInfo " + aiNameOf(place));
     if (physical == nullptr || unit == nullptr) return 0.0f;
     const int myType = physical->getStrengthType();
     const bool exposed = unit->hasExposedSoldier();
@@ -195,6 +194,9 @@ float fireStrength(Bot* bot, Information* place, int side, const float* enemyStr
             mobile = hasPlugIn(vehicle, IPTMobile);
     }
     bool stationary = !mobile;
+    // Only a place that cannot move turns its camera (its gun) to aim; soldiers and vehicles
+    // have none to ask.
+    if (stationary && control == nullptr) report(__LINE__, "myControlInfo", "No controlInfo " + aiNameOf(place));
 
     // The group's strength per type: the place's own, the driven vehicle's, and that of every
     // other occupied position of the vehicle.

@@ -162,7 +162,8 @@ BotScript* BBPChange::createPlan(Bot* bot) {
         return nullptr;
     }
     const AIObject* own = equipment->getAIObject();
-    if (own == nullptr || own->getPlugIn(AOKControlInfo) == nullptr)
+    // A soldier walks with its own inputs; a vehicle is driven through its control information.
+    if (!equipment->isOfType(ITSoldier) && (own == nullptr || own->getPlugIn(AOKControlInfo) == nullptr))
         reportAIAssertion(kPath, __LINE__, "pControls", ("Bot plugins missing " + typeNameOf(equipment)).c_str());
     if (!hasPlugIn(equipment, IPTPhysical))
         reportAIAssertion(kPath, __LINE__, "pPhysical", ("Bot plugins missing " + typeNameOf(equipment)).c_str());

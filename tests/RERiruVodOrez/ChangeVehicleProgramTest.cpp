@@ -18,8 +18,8 @@ using korrin::test::readFile;
 
 namespace {
 
-// The copy plays co-operatively, and the first side's two spawn points stand a metre from the
-// jeep's entry.
+// The copy plays co-operatively, the first side's two spawn points stand a metre from the jeep's
+// entry, and its jeep is armed well enough to be worth more than walking.
 void cooperativeBesideTheJeep(const fs::path& dir) {
     const fs::path settings = dir / "mods" / "KORRIN" / "Settings" / "ServerSettings.con";
     std::string text = readFile(settings);
@@ -34,6 +34,13 @@ void cooperativeBesideTheJeep(const fs::path& dir) {
         placed.replace(placed.find(point), std::string(point).size(), "260.4/7.03125/258.2");
     }
     std::ofstream(objects, std::ios::trunc) << placed;
+    // The copy's jeep is worth more than a rifleman on foot: it weighs as eight rifles.
+    const fs::path jeep = dir / "objects/Vehicles/ai/Jeep.con";
+    std::string values = readFile(jeep);
+    const std::string strength = "AITemplatePlugIn.setBattleStrength 0 2\n";
+    ASSERT_NE(values.find(strength), std::string::npos) << values;
+    values.replace(values.find(strength), strength.size(), "AITemplatePlugIn.setBattleStrength 0 8\n");
+    std::ofstream(jeep, std::ios::trunc) << values;
 }
 
 // A soldier bot beside the empty jeep wants it (the change behaviour, id 5, is the one it acts on),
