@@ -23,6 +23,10 @@
 #include "AIBotActionPlan/BotScript.h"
 #include "AIBot/WaypointList.h"
 #include "AIBotBehaviourPattern/BBPGotoWaypoint.h"
+#include "AIBotBehaviourPattern/BBPBailOut.h"
+#include "AIBotBehaviourPattern/BBPChange.h"
+#include "AIBotBehaviourPattern/BBPChangeLandingCraft.h"
+#include "AIBotBehaviourPattern/BBPChangeTeleport.h"
 #include "AIBotBehaviourPattern/BBPIdle.h"
 #include "AIBotBehaviourPattern/BBPRoam.h"
 #include "AIBotBehaviourPattern/WeaponChoice.h"
@@ -68,8 +72,28 @@ struct Stage {
         enemy = record(1u << ITGround);
         bot.setCurrentEquipment(table.registerInformation(own.get()));
         target = table.registerInformation(enemy.get());
+        // A soldier beside an empty vehicle it may get into, as AI objects of no world object.
+        feet = object(1u << ITSoldier);
+        jeep = object(1u << ITGround);
+        soldier = feet->getInformation(1);
+        vehicle = jeep->getInformation(1);
     }
-    ~Stage() { informationManager = nullptr; }
+    ~Stage() {
+        feet->release();
+        jeep->release();
+        informationManager = nullptr;
+    }
+    static AIObject* object(uint32_t types) {
+        auto t = std::make_shared<AITemplate>("Unit");
+        t->types = int(types | 1u << ITUnit);
+        t->addPlugIn(std::make_shared<AITemplatePhysical>());
+        auto mobile = std::make_shared<AITemplateMobile>();
+        mobile->maxSpeed = 6.0f;
+        t->addPlugIn(mobile);
+        t->addPlugIn(std::make_shared<AITemplateUnit>());
+        t->addPlugIn(std::make_shared<AITemplateControlInfo>());
+        return static_cast<AIObject*>(t->createObject(1, nullptr));
+    }
     std::unique_ptr<Information> record(uint32_t types) {
         auto r = std::make_unique<Information>(nullptr, 1, types, 1.0f, 0.0f);
         auto mobile = std::make_shared<AITemplateMobile>();
@@ -83,8 +107,10 @@ struct Stage {
     AIPathfinding pathfinding;
     InformationManager table;
     std::unique_ptr<Information> own, enemy;
+    AIObject* feet = nullptr;
+    AIObject* jeep = nullptr;
     HeldBot bot;
-    unsigned int target = 0;
+    unsigned int target = 0, soldier = 0, vehicle = 0;
 };
 
 // The plain loop: the vehicle's values read through the handle table, and `nodes` nodes taken from
@@ -214,6 +240,24 @@ template <>
 void prepare(BBPRoam2d& g, Stage& s) { g.init(&s.bot, vosk::zarn::Pos3(40.0f, 0.0f, 30.0f)); }
 template <>
 void prepare(BBPRoam3d& g, Stage& s) { g.init(s.target, &s.bot); }
+template <>
+void prepare(BBPChange& g, Stage& s) {
+    s.bot.setCurrentEquipment(s.soldier);
+    g.init(s.vehicle, false, &s.bot);
+}
+template <>
+void prepare(BBPBailOut& g, Stage& s) { g.init(&s.bot); }
+// The bot in the vehicle, about to leave it.
+template <>
+void prepare(BBPChangeLandingCraft& g, Stage& s) {
+    s.bot.setCurrentEquipment(s.vehicle);
+    g.init(s.vehicle, false, &s.bot);
+}
+template <>
+void prepare(BBPChangeTeleport& g, Stage& s) {
+    s.bot.setCurrentEquipment(s.vehicle);
+    g.init(s.vehicle, false, &s.bot);
+}
 
 // Nodes of each plan: statements and conditions.
 template <class G>
@@ -329,6 +373,19 @@ BENCHMARK_TEMPLATE(rebuildPath, BBPIdle3d, 5)->Name("BM_Idle3dRebuild");
 BENCHMARK(roamOnTheGround)->Name("BM_Roam2dRebuild");
 BENCHMARK_TEMPLATE(reusePath, BBPRoam3d)->Name("BM_Roam3dReuse");
 BENCHMARK_TEMPLATE(rebuildPath, BBPRoam3d, 3)->Name("BM_Roam3dRebuild");
+BENCHMARK_TEMPLATE(reusePath, BBPChange)->Name("BM_ChangeReuse");
+// Walking up to a vehicle within reach: wrapper, target, two parallels, serial, the use trigger
+// with its two conditions and the equipment update.
+BENCHMARK_TEMPLATE(rebuildPath, BBPChange, 9)->Name("BM_ChangeWalkAndEnterRebuild");
+BENCHMARK_TEMPLATE(reusePath, BBPBailOut)->Name("BM_BailOutReuse");
+// Serial, the use trigger with its two conditions, the equipment update.
+BENCHMARK_TEMPLATE(rebuildPath, BBPBailOut, 5)->Name("BM_BailOutRebuild");
+BENCHMARK_TEMPLATE(reusePath, BBPChangeLandingCraft)->Name("BM_ChangeLandingCraftReuse");
+// Wrapper, parallel, target, the use trigger with its two conditions.
+BENCHMARK_TEMPLATE(rebuildPath, BBPChangeLandingCraft, 6)->Name("BM_ChangeLandingCraftExitRebuild");
+BENCHMARK_TEMPLATE(reusePath, BBPChangeTeleport)->Name("BM_ChangeTeleportReuse");
+// Wrapper, parallel, target, the wait and its time condition.
+BENCHMARK_TEMPLATE(rebuildPath, BBPChangeTeleport, 5)->Name("BM_ChangeTeleportExitRebuild");
 
 // ---- weapon choice -------------------------------------------------------------------------------
 

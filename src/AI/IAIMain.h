@@ -6,6 +6,9 @@
 #include "AIUtils/AISingleton.h"
 #include "Engine/Math/Vector.h"
 
+namespace vosk::zarn {
+class Frustum;
+}
 namespace vosk::zarn::world {
 class IPlayer;
 }
@@ -62,8 +65,11 @@ public:
     // The AI's share of a simulation step, 0 to 1.
     virtual void setAISystemQuotient(const double&) {}
     virtual double getAISystemQuotient() const { return 0.0; }
-    // A human left the vehicle of the AI object.
+    // A human left the vehicle of the AI object: its unit keeps the game time.
     virtual void setPlayerExitedVehicle(IAIObject*) {}
+    // Queues a volume for the AI's debug drawing under an information handle; the server draws
+    // nothing.
+    virtual void addFrustumToDraw(unsigned int /*handle*/, const zarn::Frustum& /*frustum*/) {}
 
     static IAIMain* getInstance() { return instance; }
     // The AI main object's IAIMain part; null when the AI does not exist.

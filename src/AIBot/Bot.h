@@ -161,6 +161,8 @@ public:
     virtual bool isAttacking(unsigned int handle, float& time) const = 0;
     virtual void event_shotTimeOut(int shotId) = 0;
     virtual zarn::Vec3& event_firing(bool& tracked, int shotId, const zarn::Vec3& position) = 0;
+    // The game time at which the bot last changed its vehicle (the bot main object keeps it).
+    virtual float getLastChangeTime() const { return 0.0f; }
     // Releases at once the simulated inputs of each group flagged: the driving axes, the look
     // axes, and the fire button with the other actions. Only a main bot has inputs to release.
     virtual void resetAllControls(bool /*movement*/, bool /*aim*/, bool /*actions*/) {}

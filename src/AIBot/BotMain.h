@@ -324,7 +324,7 @@ public:
     float getTimeOfLastFire() const { return m_timeOfLastFire; }
     float getHadPrecisionTimeStamp() const { return m_hadPrecisionTimeStamp; }
     void setHadPrecisionTimeStamp(float time) override { m_hadPrecisionTimeStamp = time; }
-    float getLastChangeTime() const { return m_lastChangeTime; }
+    float getLastChangeTime() const override { return m_lastChangeTime; }
     BotMoralAdmin* getMoralAdmin() const { return m_moralAdmin; }
     void setMoralAdmin(BotMoralAdmin* admin) { m_moralAdmin = admin; }
     zarn::Frustum& getVisionFrustum() { return *m_visionFrustum; }

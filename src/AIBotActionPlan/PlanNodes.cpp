@@ -61,4 +61,11 @@ bool BAPConNot::evaluate(Bot* bot) {
     return false;
 }
 
+bool BAPAUpdateVehicle::execute(Bot* bot, bool& success, bool& finished) {
+    if (bot != nullptr) bot->updateBotVehicle(nullptr);
+    success = true;
+    finished = true;
+    return true;
+}
+
 }  // namespace vosk::qv::ai

@@ -25,6 +25,8 @@ public:
 class BAPAUpdateVehicle final : public BAPDefaultStatement, public AIPooled<BAPAUpdateVehicle, 10> {
 public:
     explicit BAPAUpdateVehicle(int id) : BAPDefaultStatement(id) {}
+    // The bot looks up what it occupies now (which makes it decide again) and the statement ends.
+    bool execute(Bot* bot, bool& success, bool& finished) override;
     BAPStatementType getId() const override { return BAPSTUpdateVehicle; }
 };
 

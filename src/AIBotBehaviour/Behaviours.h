@@ -3,6 +3,10 @@
 // family; their own ratings and plans come with their kinds (until then they rate as the base).
 #include <vector>
 
+#include "AIBotBehaviour/BBBailOut.h"
+#include "AIBotBehaviour/BBChange.h"
+#include "AIBotBehaviour/BBChangeLandingCraft.h"
+#include "AIBotBehaviour/BBChangeTeleport.h"
 #include "AIBotBehaviour/BBIdle.h"
 #include "AIBotBehaviour/BBRoam.h"
 #include "AIBotBehaviour/BBScout.h"
@@ -79,10 +83,6 @@ private:
             : BotBehaviour(id, priority, generator, {}, curve, inhibitors) {}                               \
     }
 KORRIN_BEHAVIOUR_WITHOUT_BITS(BBMedicAssist, PlanGenerator);
-KORRIN_BEHAVIOUR_WITHOUT_BITS(BBBailOut, PlanGenerator);
-KORRIN_BEHAVIOUR_WITHOUT_BITS(BBChange, PlanGenerator);
-KORRIN_BEHAVIOUR_WITHOUT_BITS(BBChangeLandingCraft, PlanGenerator);
-KORRIN_BEHAVIOUR_WITHOUT_BITS(BBChangeTeleport, PlanGenerator);
 #undef KORRIN_BEHAVIOUR_WITHOUT_BITS
 
 // Built from id and priority alone.

@@ -136,10 +136,6 @@ BotScript* BBPAvoidCollision::createPlan(Bot* bot) { return noPlanYet(bot); }
 KORRIN_NO_PLAN_YET(BBPAvoidCollision2d)
 KORRIN_NO_PLAN_YET(BBPAvoidCollision3d)
 KORRIN_NO_PLAN_YET(BBPAvoidCollisionInfantery)
-KORRIN_NO_PLAN_YET(BBPBailOut)
-KORRIN_NO_PLAN_YET(BBPChange)
-KORRIN_NO_PLAN_YET(BBPChangeLandingCraft)
-KORRIN_NO_PLAN_YET(BBPChangeTeleport)
 KORRIN_NO_PLAN_YET(BBPMedicAssist)
 #undef KORRIN_NO_PLAN_YET
 

@@ -130,10 +130,6 @@ protected:
 KORRIN_PLAN_GENERATOR(BBPAvoidCollision2d, BBPAvoidCollision);
 KORRIN_PLAN_GENERATOR(BBPAvoidCollision3d, BBPAvoidCollision);
 KORRIN_PLAN_GENERATOR(BBPAvoidCollisionInfantery, BBPAvoidCollision);
-KORRIN_PLAN_GENERATOR(BBPBailOut, BBPPattern);
-KORRIN_PLAN_GENERATOR(BBPChange, BBPPattern);
-KORRIN_PLAN_GENERATOR(BBPChangeLandingCraft, BBPPattern);
-KORRIN_PLAN_GENERATOR(BBPChangeTeleport, BBPPattern);
 KORRIN_PLAN_GENERATOR(BBPMedicAssist, BBPPattern);
 #undef KORRIN_PLAN_GENERATOR
 

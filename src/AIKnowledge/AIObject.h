@@ -34,7 +34,8 @@ public:
     // only the physical kind has any.
     virtual bool hasPhysicsEnabled() const { return false; }
     virtual void enablePhysics(int /*side*/) {}
-    virtual void disablePhysics(int /*side*/) {}
+    // True when the physics was switched off.
+    virtual bool disablePhysics(int /*side*/) { return false; }
 
 protected:
     AIObject* mOwner;
@@ -54,6 +55,16 @@ public:
     // For a soldier, the AI object of the first player-control object above it; else null.
     AIObject* getOccupiedObject() const;
     bool hasExposedSoldier() const;
+    // The template's select key (the input that takes this seat) and whether bots reach the unit
+    // without a path search (14 and false without a unit template).
+    int getSelectKey() const;
+    bool useNoPathfindingToGetToObject() const;
+    // The game time a human player last left the unit (-1000 until one has).
+    float getLastPlayerPossesionTime() const { return mLastPlayerPossesionTime; }
+    void setLastPlayerPossesionTime(float time) { mLastPlayerPossesionTime = time; }
+
+private:
+    float mLastPlayerPossesionTime = -1000.0f;
 };
 
 // The mobile capability of an AI object: its template's path-finding vehicle type and driving
@@ -71,10 +82,14 @@ private:
     const AITemplateMobile& source() const { return *static_cast<const AITemplateMobile*>(mTemplate.get()); }
 };
 
-// The control information of a vehicle bots drive: its template's inputs and tuning.
+// The control information of a vehicle bots drive or a gun position they man: its template's
+// inputs and tuning, and how far its camera (its gun) turns. The camera's rest pose is the
+// object's own frame.
 class AIObjectControlInfo final : public AIObjectPlugIn {
 public:
     using AIObjectPlugIn::AIObjectPlugIn;
+    // The bit set of the inputs that drive the vehicle (0 without a control template).
+    int getDriveControls() const;
     float getThrottleSensitivity() const { return source().throttleSensitivity; }
     float getPitchSensitivity() const { return source().pitchSensitivity; }
     float getRollSensitivity() const { return source().rollSensitivity; }

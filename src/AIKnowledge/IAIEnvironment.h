@@ -61,6 +61,25 @@ public:
     // within the range of the bot's vehicle on the ground plane. A range below 0 is the default
     // range: 75, or 600 for a bot in an aircraft. Without a game there are none.
     virtual void getEnemyObjects(std::vector<unsigned int>& /*handles*/, Bot* /*bot*/, float /*range*/) {}
+    // Fills `result` with the handles, as the bot's side knows them, of the units (vehicles and
+    // soldiers, by their primary objects) within 50 of the position, the bot's own equipment left
+    // out, and returns that radius; 0 and nothing while the bot's equipment has no record.
+    virtual float getHardware(std::vector<unsigned int>& result, const zarn::Pos3& /*position*/, Bot* /*bot*/) {
+        result.clear();
+        return 0.0f;
+    }
+    // What the commander of the bot's side reckons of the enemy, one value per battle-strength
+    // type: its strengths, and its types (above 0 where the enemy fields units of that type).
+    // All 0 without a commander.
+    virtual const float* getEnemyStrengths(Bot* /*bot*/) const { return kNoEnemy; }
+    virtual const float* getEnemyTypes(Bot* /*bot*/) const { return kNoEnemy; }
+    static constexpr float kNoEnemy[10] = {};
+    // The ground's normal at a point of the ground plane; straight up without a terrain.
+    virtual void getNormal(float /*x*/, float /*z*/, zarn::Vec3& normal) const { normal = zarn::Vec3(0.0f, 1.0f, 0.0f); }
+    // Appends the handles, as the side knows them, of the records of the objects in the frustum
+    // (of units when `unit`, else of other objects) that the predicate accepts (all for none).
+    virtual void getObjectsWithinFrustum(std::vector<unsigned int>& /*result*/, const zarn::Frustum& /*frustum*/,
+                                         int /*side*/, bool /*unit*/, IAIInformationGridPredicate* /*predicate*/) {}
     // The fire that has lately come in at the bot: its own list, each shot with its shooter.
     virtual Bot::IncomingFire& getIncommingFire(Bot* bot) { return bot->getIncommingFire(); }
     // Appends the handles, as the bot's side knows them, of the cover objects within the cover

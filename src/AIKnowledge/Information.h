@@ -132,6 +132,9 @@ public:
         return getSmallestRadius();
     }
     int getStrengthType() const;
+    // Whether the object rests on land: its lowest point (its origin less its bounding radius)
+    // reaches the ground beneath it, above the water there. `normal` gets the ground's normal.
+    bool isTouchingLand(zarn::Vec3& normal) const;
     // The object's box in its own frame: its geometry's, or the cube of its bounding radius
     // without one (all zero once the object is gone).
     zarn::LocalBoundingBox getLocalBoundingBox() const;

@@ -38,12 +38,22 @@ public:
     bool getSoldierSensePosition(zarn::Pos3& world, zarn::Vec3& local, IAIObject* soldier,
                                  unsigned int index) override;
 
+    // The units are the world's root objects with a unit plug-in that touch the sphere.
+    float getHardware(std::vector<unsigned int>& result, const zarn::Pos3& position, Bot* bot) override;
+    // The figures of the side's commander.
+    const float* getEnemyStrengths(Bot* bot) const override;
+    const float* getEnemyTypes(Bot* bot) const override;
+    void getNormal(float x, float z, zarn::Vec3& normal) const override;
+    // The world's root objects in the frustum.
+    void getObjectsWithinFrustum(std::vector<unsigned int>& result, const zarn::Frustum& frustum, int side, bool unit,
+                                 IAIInformationGridPredicate* predicate) override;
     // The objects of the world grid within the cover search radius of the bot's vehicle (on the
     // ground plane) whose records are cover: of type ITCover with a cover plug-in, and either a
     // structure or of the bot's side or none and neither aircraft nor ship.
     void getCover(Bot* bot, std::vector<unsigned int>& handles) const override;
 
     static constexpr unsigned int kSoldierSensePoints = 4;
+    static constexpr float kHardwareRadius = 50.0f;
 
 private:
     zarn::Mat4 mIdentity;  // the terrain's transformation

@@ -83,6 +83,7 @@ public:
         for (StrategyContainer& container : mStrategies) container.previousScore = container.score = 0.0f;
         mBots.clear();
         mBotPositions.clear();
+        mTeleporters.clear();
         mUpdates = 0;
         mLastBudget = 0.0f;
         zarn::streamDebug() << "SAI reseted.";
@@ -103,6 +104,23 @@ public:
         return found != mBotPositions.end() ? found->second.current : kNoCurrentPos;
     }
     void setBotPositions(int botId, int ordered, int current) { mBotPositions[botId] = {ordered, current}; }
+
+    // The bots to be teleported, by bot id, in the order they asked (an id asked twice is listed
+    // twice); the commander's teleporting takes them from here.
+    void registerTeleporter(int botId) { mTeleporters.push_back(botId); }
+    const std::vector<int>& getTeleporters() const { return mTeleporters; }
+
+    // What the commander reckons of the enemy, one value per battle-strength type (the bot id is
+    // not read): its strengths, and its types, above 0 where it fields units of the type. All 0
+    // until the strategic AI's reckoning fills them.
+    static constexpr int kEnemyFigures = 10;
+    const float* getEnemyStrengths(int /*botId*/) const { return mEnemyStrengths; }
+    const float* getEnemyTypes(int /*botId*/) const { return mEnemyTypes; }
+    void setEnemyFigure(int type, float strength, float present) {
+        if (type < 0 || type >= kEnemyFigures) return;
+        mEnemyStrengths[type] = strength;
+        mEnemyTypes[type] = present;
+    }
 
     // The two scores of a strategy by its place; (0, 0) with a debug line past the last.
     zarn::Vec2 getStrategyHeat(unsigned int index) const {
@@ -145,6 +163,9 @@ private:
     std::map<int, BotPositions> mBotPositions;
     std::vector<StrategyContainer> mStrategies;
     size_t mActiveStrategy = size_t(-1);
+    std::vector<int> mTeleporters;
+    float mEnemyStrengths[kEnemyFigures] = {};
+    float mEnemyTypes[kEnemyFigures] = {};
     int mUpdates = 0;
     float mLastBudget = 0.0f;
 };

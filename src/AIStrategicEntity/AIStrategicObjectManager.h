@@ -52,6 +52,10 @@ public:
         return it == mAreas.end() ? nullptr : it->second.get();
     }
 
+    // The strategic object a commander's order names by its index (the areas' ids so far); null
+    // for a negative or unknown index.
+    AIStrategicArea* getStrategicObject(int index) const { return index < 0 ? nullptr : getStrategicArea(index); }
+
     // Selects the area of exactly that name, or none when no area has it; true when found.
     bool setActive(const std::string& name) {
         auto it = mNames.find(name);

@@ -138,6 +138,15 @@ TEST_F(AITemplates, AITemplateAndPlugInCommands) {
                                               "STREAM_DEBUG: AITemplatePlugIn 'Crew' successfully created"},
         {"AITemplatePlugIn.equipmentType", "777"},
         {"AITemplatePlugIn.setBattleStrength 0 5", ""},
+        {"AITemplatePlugIn.selectKey", "PIMenuSelect1"},
+        {"AITemplatePlugIn.selectKey PIMenuSelect2", ""},
+        {"AITemplatePlugIn.selectKey", "PIMenuSelect2"},
+        {"AITemplatePlugIn.selectKey PIUse", ""},
+        {"AITemplatePlugIn.selectKey", "PIUse"},
+        {"AITemplatePlugIn.selectKey Seat", "\nSTREAM_WARNING: Error: Seat is not a known PlayerInputMap"},
+        {"AITemplatePlugIn.selectKey", "\nSTREAM_WARNING: Error: Unknown PlayerInputMap"},
+        {"AITemplatePlugIn.selectKey PIMenuSelect2", ""},
+        {"AITemplatePlugIn.setUseNoPathfindingToGetToObject 1", ""},
         {"AITemplate.addPlugIn Legs", "Successfully added plugin Legs"},
         {"AITemplate.addPlugIn Body", "Successfully added plugin Body"},
     });
@@ -151,6 +160,8 @@ TEST_F(AITemplates, AITemplateAndPlugInCommands) {
     auto* crew = static_cast<qv::ai::AITemplateUnit*>(qv::ai::aiTemplatePlugInManager->getTemplatePlugIn("Crew"));
     // The tables take the settings' counts.
     EXPECT_EQ(crew->getBattleStrengths(), (std::vector<int>{5, 0, 0, 0, 0, 0}));
+    EXPECT_EQ(crew->selectKey, 15);
+    EXPECT_TRUE(crew->useNoPathfindingToGetToObject);
     EXPECT_EQ(crew->getStrategicStrengths().size(), 2u);
 }
 
@@ -187,6 +198,8 @@ TEST_F(AITemplates, CommandsAreRegisteredAsDeclared) {
         {"aITemplatePlugIn", "setStrType", M, 1, 1, "CombatStrengthType", "void"},
         {"aITemplatePlugIn", "equipmentType", P, 0, 1, "int", "int"},
         {"aITemplatePlugIn", "setBattleStrength", M, 2, 2, "int int", "void"},
+        {"aITemplatePlugIn", "selectKey", P, 0, 1, "io::PlayerInputMap", "io::PlayerInputMap"},
+        {"aITemplatePlugIn", "setUseNoPathfindingToGetToObject", M, 1, 1, "bool", "void"},
         {"aITemplatePlugIn", "setHasExposedSoldier", M, 1, 1, "bool", "void"},
         {"aITemplatePlugIn", "turnRadius", P, 0, 1, "float", "float"},
         {"aITemplatePlugIn", "lodHeight", P, 0, 1, "float", "float"},

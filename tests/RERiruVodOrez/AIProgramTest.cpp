@@ -392,10 +392,23 @@ bool botPosition(BackgroundServer& server, int& asked, float& x, float& z, int b
 }
 
 // A co-operative game with one client, once its bot 3 lives.
+// The co-operative copy without the jeep's spawner: no vehicle by the base draws a bot to it.
+void playWithoutTheJeep(const fs::path& dir) {
+    playCooperatively(dir);
+    const fs::path objects = dir / "korrin/levels/Tiny/StaticObjects.con";
+    std::string text = readFile(objects);
+    const size_t from = text.find("Object.create JeepSpawner");
+    const size_t to = text.find("Object.setTeam 1\n", from);
+    ASSERT_TRUE(from != std::string::npos && to != std::string::npos) << text;
+    text.erase(from, to + std::string("Object.setTeam 1\n").size() - from);
+    std::ofstream(objects, std::ios::trunc) << text;
+}
+
 struct GameWithScout {
     // `more` gives the client's further options once the server runs.
-    explicit GameWithScout(const std::function<std::string(korrin_test::ServedGame&)>& more = nullptr)
-        : game(playCooperatively), server(*game.server),
+    explicit GameWithScout(const std::function<std::string(korrin_test::ServedGame&)>& more = nullptr,
+                           void (*prepare)(const fs::path&) = playCooperatively)
+        : game(prepare), server(*game.server),
           clients(game.port,
                   std::string("--team 1 --levelcheck ") + korrin_test::kTinyLevelCheck + " --name Scout" +
                       (more ? more(game) : std::string()),
@@ -454,15 +467,19 @@ int botAnswer(BackgroundServer& server, int& asked, const std::string& query, in
 // path at the soldier's own pace, halts near the point, stays there and stands idle again.
 TEST(AIProgram, ASoldierBotWalksToThePointItIsSentTo) {
     // The scout's client reads the soldiers of both sides as the sample's soldier templates.
-    GameWithScout scout([](korrin_test::ServedGame& game) {
-        if (!game.server->waitForOutput(" named SouthUniform\n")) return std::string();
-        const std::string out = game.server->out();
-        return " --content '" + game.files.dir().string() + "' --soldier NorthUniform --soldiers " +
-               korrin_test::templateIdOf(out, "NorthUniform") + ":NorthUniform," +
-               korrin_test::templateIdOf(out, "SouthUniform") + ":SouthUniform";
-    });
+    GameWithScout scout(
+        [](korrin_test::ServedGame& game) {
+            if (!game.server->waitForOutput(" named SouthUniform\n")) return std::string();
+            const std::string out = game.server->out();
+            return " --content '" + game.files.dir().string() + "' --soldier NorthUniform --soldiers " +
+                   korrin_test::templateIdOf(out, "NorthUniform") + ":NorthUniform," +
+                   korrin_test::templateIdOf(out, "SouthUniform") + ":SouthUniform";
+        },
+        playWithoutTheJeep);
     BackgroundServer& server = scout.server;
     ASSERT_TRUE(scout.started()) << server.out();
+    // Nothing else draws it away: the other side's soldiers within sight weigh nothing here.
+    server.send("aiSettings.activeBehaviourModifiers Personality\naiSettings.setBehaviourModifier TakeCover 0\n");
     // The soldier settles on the ground after its spawn.
     std::this_thread::sleep_for(std::chrono::seconds(2));
     int asked = 0, askedBehaviour = 0;
@@ -774,11 +791,12 @@ TEST(AIProgram, TheBotsOfACooperativeGameSweepWithoutAReport) {
 
 namespace {
 
-// With no enemy to take cover from, a soldier bot idles where it spawned: Idle (id 0) is its
-// behaviour, rated at a tenth of its weight by Idle's curve, and the idle loop runs without a report.
-// The two sides' bases lie some 35 apart, within each other's sight, so taking cover is weighed 0.
+// With no enemy to take cover from and no vehicle near (the copy's jeep spawner is gone), a soldier
+// bot idles where it spawned: Idle (id 0) is its behaviour, rated at a tenth of its weight by Idle's
+// curve, and the idle loop runs without a report. The two sides' bases lie some 35 apart, within each
+// other's sight, so taking cover is weighed 0.
 TEST(AIProgram, ASoldierBotWithNoEnemyNearIdlesWhereItSpawned) {
-    korrin_test::ServedGame game(playCooperatively);
+    korrin_test::ServedGame game(playWithoutTheJeep);
     ASSERT_GT(game.port, 0);
     BackgroundServer& server = *game.server;
     server.send("aiSettings.activeBehaviourModifiers Personality\naiSettings.setBehaviourModifier TakeCover 0\n");

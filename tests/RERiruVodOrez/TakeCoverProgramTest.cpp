@@ -21,7 +21,8 @@ using korrin::test::BackgroundServer;
 using korrin::test::contains;
 using korrin::test::readFile;
 
-// The copy's server settings switched to the co-operative mode.
+// The copy's server settings switched to the co-operative mode, and the jeep spawner taken out
+// (a bot by the hut would rather get into the jeep than take cover).
 void cooperative(const fs::path& dir) {
     const fs::path settings = dir / "mods" / "KORRIN" / "Settings" / "ServerSettings.con";
     std::string text = readFile(settings);
@@ -30,6 +31,13 @@ void cooperative(const fs::path& dir) {
     ASSERT_NE(at, std::string::npos) << text;
     text.replace(at, from.size(), "game.serverGamePlayMode GPM_COOP");
     std::ofstream(settings, std::ios::trunc) << text;
+    const fs::path objects = dir / "korrin/levels/Tiny/StaticObjects.con";
+    std::string placed = readFile(objects);
+    const size_t spawner = placed.find("Object.create JeepSpawner");
+    const size_t team = placed.find("Object.setTeam 1\n", spawner);
+    ASSERT_TRUE(spawner != std::string::npos && team != std::string::npos) << placed;
+    placed.erase(spawner, team + std::string("Object.setTeam 1\n").size() - spawner);
+    std::ofstream(objects, std::ios::trunc) << placed;
 }
 
 // What the server answers to the command, between two markers of its own.

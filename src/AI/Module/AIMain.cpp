@@ -356,7 +356,11 @@ void AIMain::updateAIObject(IAIObject* object) {
 
 // The vehicle's unit record takes the game time as its last possession; AI objects carry no unit
 // record yet, so nothing is stamped.
-void AIMain::setPlayerExitedVehicle(IAIObject* object) { (void)object; }
+void AIMain::setPlayerExitedVehicle(IAIObject* object) {
+    auto* known = dynamic_cast<AIObject*>(object);
+    if (auto* unit = known != nullptr ? dynamic_cast<AIObjectUnit*>(known->getPlugIn(AOKUnit)) : nullptr)
+        unit->setLastPlayerPossesionTime(getGameTime());
+}
 
 // ---- Strategic AI ----------------------------------------------------------------------------
 

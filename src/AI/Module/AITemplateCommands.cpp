@@ -104,6 +104,7 @@ struct ConsoleType<io::PlayerInputMap> {
 
 }  // namespace vosk::zarn
 
+
 namespace vosk::qv::ai {
 
 namespace {
@@ -227,6 +228,12 @@ ConsoleProperty<int> sEquipmentType(
 ConsoleMethod<void(int, int)> sUnitSetBattleStrength(
     aiCommandList(), "setBattleStrength",
     [](int index, int value) { plugIn<AITemplateUnit>().setBattleStrength(index, value); }, kUnit);
+ConsoleProperty<zarn::io::PlayerInputMap> sSelectKey(
+    aiCommandList(), "selectKey", [] { return static_cast<zarn::io::PlayerInputMap>(plugIn<AITemplateUnit>().selectKey); },
+    [](zarn::io::PlayerInputMap key) { plugIn<AITemplateUnit>().selectKey = key; }, kUnit);
+ConsoleMethod<void(bool)> sSetUseNoPathfindingToGetToObject(
+    aiCommandList(), "setUseNoPathfindingToGetToObject",
+    [](bool on) { plugIn<AITemplateUnit>().useNoPathfindingToGetToObject = on; }, kUnit);
 ConsoleMethod<void(bool)> sSetHasExposedSoldier(
     aiCommandList(), "setHasExposedSoldier", [](bool on) { plugIn<AITemplateUnit>().hasExposedSoldier = on; }, kUnit);
 ConsoleProperty<float> sTurnRadius(

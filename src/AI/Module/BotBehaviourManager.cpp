@@ -150,15 +150,15 @@ KORRIN_CREATE_FUNCTION(TakeCoverInfantry, BBTakeCoverInfantry, BBPTakeCoverInfan
                        KORRIN_GENERATOR(BBPTakeCoverInfantry, BBPTakeCoverInfantry));
 KORRIN_CREATE_FUNCTION(TakeCover3d, BBTakeCover3d, BBPTakeCover3d, " is not a valid TakeCover3d pattern.",
                        KORRIN_GENERATOR(BBPTakeCover3d, BBPTakeCover3d));
-KORRIN_CREATE_FUNCTION(BailOut, BBBailOut, PlanGenerator, " is not a valid BailOut pattern.",
-                       KORRIN_GENERATOR(PlanGenerator, BBPBailOut));
-KORRIN_CREATE_FUNCTION(Change, BBChange, PlanGenerator, " is not a valid Change pattern.",
-                       KORRIN_GENERATOR(PlanGenerator, BBPChange));
-KORRIN_CREATE_FUNCTION(ChangeLandingCraft, BBChangeLandingCraft, PlanGenerator,
+KORRIN_CREATE_FUNCTION(BailOut, BBBailOut, BBPBailOut, " is not a valid BailOut pattern.",
+                       KORRIN_GENERATOR(BBPBailOut, BBPBailOut));
+KORRIN_CREATE_FUNCTION(Change, BBChange, BBPChange, " is not a valid Change pattern.",
+                       KORRIN_GENERATOR(BBPChange, BBPChange));
+KORRIN_CREATE_FUNCTION(ChangeLandingCraft, BBChangeLandingCraft, BBPChangeLandingCraft,
                        " is not a valid ChangeLandingCraft pattern.",
-                       KORRIN_GENERATOR(PlanGenerator, BBPChangeLandingCraft));
-KORRIN_CREATE_FUNCTION(ChangeTeleport, BBChangeTeleport, PlanGenerator, " is not a valid ChangeTeleport pattern.",
-                       KORRIN_GENERATOR(PlanGenerator, BBPChangeTeleport));
+                       KORRIN_GENERATOR(BBPChangeLandingCraft, BBPChangeLandingCraft));
+KORRIN_CREATE_FUNCTION(ChangeTeleport, BBChangeTeleport, BBPChangeTeleport, " is not a valid ChangeTeleport pattern.",
+                       KORRIN_GENERATOR(BBPChangeTeleport, BBPChangeTeleport));
 #undef KORRIN_ID_ONLY_CREATE_FUNCTION
 #undef KORRIN_CREATE_FUNCTION
 #undef KORRIN_GENERATOR

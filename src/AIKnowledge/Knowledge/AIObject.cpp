@@ -11,6 +11,7 @@
 #include "Engine/WorldObject/IObjectTemplate.h"
 #include "Engine/WorldObject/IObject.h"
 #include "Engine/WorldObject/IPhysics.h"
+#include "AIKnowledge/IAIEnvironment.h"
 #include "AIUtils/AIAssert.h"
 #include "QVMaterialSystem/IArmor.h"
 #include "WorldObjTemplQV/FireArms.h"
@@ -73,6 +74,17 @@ zarn::LocalBoundingBox IPIPhysical::getLocalBoundingBox() const {
     if (zarn::geom::IGeometry* geometry = world->getGeometry()) return geometry->getBoundingBox();
     const float r = world->getBoundingRadius();
     return zarn::LocalBoundingBox(zarn::Vec3(-r, -r, -r), zarn::Vec3(r, r, r));
+}
+
+bool IPIPhysical::isTouchingLand(zarn::Vec3& normal) const {
+    AIObject* object = mInformation->getAIObject();
+    zarn::world::IObject* world = object != nullptr ? object->getObject() : nullptr;
+    IAIEnvironment* environment = IAIEnvironment::instance;
+    if (world == nullptr || environment == nullptr) return false;
+    const zarn::Pos3 at = world->getAbsolutePosition();
+    const float ground = environment->getHeight(at.x, at.z);
+    environment->getNormal(at.x, at.z, normal);
+    return ground >= environment->getWaterLevel(at.x, at.z) && at.y - world->getBoundingRadius() <= ground;
 }
 
 float IPIPhysical::getHealth() const {
@@ -228,6 +240,23 @@ AIObject* AIObjectUnit::getOccupiedObject() const {
 bool AIObjectUnit::hasExposedSoldier() const {
     const auto* unit = sourceAs<AITemplateUnit>(mTemplate);
     return unit != nullptr && unit->hasExposedSoldier;
+}
+
+int AIObjectUnit::getSelectKey() const {
+    const auto* unit = sourceAs<AITemplateUnit>(mTemplate);
+    return unit != nullptr ? unit->selectKey : 14;
+}
+
+bool AIObjectUnit::useNoPathfindingToGetToObject() const {
+    const auto* unit = sourceAs<AITemplateUnit>(mTemplate);
+    return unit != nullptr && unit->useNoPathfindingToGetToObject;
+}
+
+// ---- The control information ----------------------------------------------------------------------
+
+int AIObjectControlInfo::getDriveControls() const {
+    const auto* control = sourceAs<AITemplateControlInfo>(mTemplate);
+    return control != nullptr ? control->getDriveControls() : 0;
 }
 
 // The information plug-in of each object kind.

@@ -22,7 +22,6 @@ constexpr const char* kTemplatePath = "AIKnowledge/AITemplateControlInfo";
 zarn::Vec3 row(const zarn::Mat4& m, int r) { return zarn::Vec3(m[4 * r], m[4 * r + 1], m[4 * r + 2]); }
 float dot(const zarn::Vec3& a, const zarn::Vec3& b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
 float clampUnit(float v) { return std::clamp(v, -1.0f, 1.0f); }
-float signOf(float v) { return v > 0.0f ? 1.0f : v < 0.0f ? -1.0f : 0.0f; }
 
 zarn::world::IPlayerControlObject* pcoOf(zarn::world::IObject* object) {
     return object != nullptr ? static_cast<zarn::world::IPlayerControlObject*>(
@@ -124,7 +123,9 @@ void AIObjectControlInfo::getCameraBaseTransformation(zarn::Mat4& out) const {
 
 float AIObjectControlInfo::yawAgainst(const zarn::Mat4& base, const zarn::Vec3& direction) {
     float yaw = std::asin(clampUnit(dot(row(base, 0), direction)));
-    if (dot(row(base, 2), direction) <= 0.0f) yaw = signOf(yaw) * kPi - yaw;
+    // Carried over to the far side when it points backwards: straight back is half a turn, not
+    // straight ahead.
+    if (dot(row(base, 2), direction) <= 0.0f) yaw = (yaw < 0.0f ? -kPi : kPi) - yaw;
     return yaw;
 }
 

@@ -1,6 +1,12 @@
 #include "AIKnowledge/QVEnvironment.h"
 
+#include <algorithm>
+
+#include "AI/IAIMain.h"
+#include "AIBot/Bot.h"
 #include "AIKnowledge/AIObject.h"
+#include "AIKnowledge/IAIInformationGridPredicate.h"
+#include "AIStrategic/SAI.h"
 #include "Engine/Core/Debug.h"
 #include "AIUtils/AIAssert.h"
 #include "Engine/Geom/IGeometry.h"
@@ -126,6 +132,77 @@ void QVEnvironment::getWorldFrustumObjects(std::vector<IAIObject*>& out, const z
     out.reserve(out.size() + mObjects.size());
     for (zarn::world::IObject* object : mObjects)
         if (IAIObject* ai = object->getAIObject()) out.push_back(ai);
+}
+
+namespace {
+
+// The records, as the side knows them, of the root objects found, for units or other objects,
+// that the predicate accepts, each once; `inside` may drop one by its record.
+template <class Inside>
+void recordsOf(const std::vector<zarn::world::IObject*>& found, std::vector<unsigned int>& result, int side, bool unit,
+               const IAIInformationGridPredicate* predicate, Inside inside) {
+    if (informationManager == nullptr) return;
+    for (zarn::world::IObject* world : found) {
+        auto* object = dynamic_cast<AIObject*>(world->getAIObject());
+        if (object == nullptr || !object->isPrimary() || (object->getPlugIn(AOKUnit) != nullptr) != unit) continue;
+        const unsigned int handle = object->getInformation(side);
+        Information* record = informationManager->getInformation(handle);
+        if (record == nullptr || !inside(record)) continue;
+        if (predicate != nullptr && !predicate->includeInformation(record)) continue;
+        if (std::find(result.begin(), result.end(), handle) == result.end()) result.push_back(handle);
+    }
+}
+
+}  // namespace
+
+float QVEnvironment::getHardware(std::vector<unsigned int>& result, const zarn::Pos3& position, Bot* bot) {
+    result.clear();
+    Information* self = bot != nullptr && informationManager != nullptr
+                            ? informationManager->getInformation(bot->getCurrentEquipment())
+                            : nullptr;
+    if (self == nullptr) return 0.0f;
+    mObjects.clear();
+    if (zarn::world::objectManager != nullptr) {
+        AIPredWrapper roots(nullptr);
+        zarn::world::objectManager->getObjectsFromGrid(position, kHardwareRadius, mObjects, &roots);
+    }
+    const float r2 = kHardwareRadius * kHardwareRadius;
+    recordsOf(mObjects, result, bot->getSide(), true, nullptr, [&](Information* record) {
+        if (record == self) return false;
+        const zarn::Pos3& at = record->getPosition();
+        const float dx = at.x - position.x, dy = at.y - position.y, dz = at.z - position.z;
+        return dx * dx + dy * dy + dz * dz <= r2;
+    });
+    mObjects.clear();
+    return kHardwareRadius;
+}
+
+const float* QVEnvironment::getEnemyStrengths(Bot* bot) const {
+    const SAI* commander = bot != nullptr && IAIMain::instance != nullptr ? IAIMain::instance->getSAI(bot->getSide()) : nullptr;
+    return commander != nullptr ? commander->getEnemyStrengths(int(bot->getBotId())) : kNoEnemy;
+}
+
+const float* QVEnvironment::getEnemyTypes(Bot* bot) const {
+    const SAI* commander = bot != nullptr && IAIMain::instance != nullptr ? IAIMain::instance->getSAI(bot->getSide()) : nullptr;
+    return commander != nullptr ? commander->getEnemyTypes(int(bot->getBotId())) : kNoEnemy;
+}
+
+void QVEnvironment::getNormal(float x, float z, zarn::Vec3& normal) const {
+    if (zarn::geom::terrainBase != nullptr)
+        zarn::geom::terrainBase->getNormal(x, z, normal);
+    else
+        IAIEnvironment::getNormal(x, z, normal);
+}
+
+void QVEnvironment::getObjectsWithinFrustum(std::vector<unsigned int>& result, const zarn::Frustum& frustum, int side,
+                                            bool unit, IAIInformationGridPredicate* predicate) {
+    mObjects.clear();
+    if (zarn::world::objectManager != nullptr) {
+        AIPredWrapper roots(nullptr);
+        zarn::world::objectManager->getObjectsFromGrid(frustum, mObjects, &roots, true, 0.0f);
+    }
+    recordsOf(mObjects, result, side, unit, predicate, [](Information*) { return true; });
+    mObjects.clear();
 }
 
 float QVEnvironment::getHeight(float x, float z) const {

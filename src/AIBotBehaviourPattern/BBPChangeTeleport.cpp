@@ -1,0 +1,29 @@
+#include "AIBotBehaviourPattern/BBPChangeTeleport.h"
+
+#include "AI/IAIMain.h"
+#include "AIBot/Bot.h"
+#include "AIBotActionPlan/BAPConTime.h"
+#include "AIBotActionPlan/BAPFlowCWait.h"
+#include "AIStrategic/SAI.h"
+
+namespace vosk::qv::ai {
+
+namespace {
+constexpr float kTeleportWait = 2.0f;
+}  // namespace
+
+void BBPChangeTeleport::beforeBuilding(Bot* bot) { bot->setChangeTarget(getTarget(bot)); }
+
+plan_nodes::PendingStatement BBPChangeTeleport::leave(Bot* bot) {
+    using namespace plan_nodes;
+    // A side without a commander has nobody to teleport the bot; it still waits.
+    if (SAI* commander = IAIMain::instance != nullptr ? IAIMain::instance->getSAI(bot->getSide()) : nullptr)
+        commander->registerTeleporter(int(bot->getBotId()));
+    PendingCondition time = make<BAPConTime>(kTeleportWait, false, false);
+    if (!time) return PendingStatement();
+    PendingStatement wait = make<BAPFlowCWait>(time.as<BAPCondition>(), getId());
+    if (wait) time.release<BAPCondition>();
+    return wait;
+}
+
+}  // namespace vosk::qv::ai
