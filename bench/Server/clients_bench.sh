@@ -68,7 +68,7 @@ run() {
         requests+=(--send "$k:wait-alive:own" --send "$k:input:c_PIThrottle=1,c_PIFire=1,c_PIMouseLookX=0.05:$hold")
       done
       "$client" --port "$port" --clients "$half" --type "$type" --levelcheck "$level_check" --team "$team" \
-        --name "Team${team}_" --spawn-group "$team" --kit 1 --seconds 1 "${requests[@]}" \
+        --name "Team${team}_" --spawn-group "$team" --kit 1 --seconds "$hold" "${requests[@]}" \
         >"$work/$label.team$team.clients" 2>&1 &
       client_pids+=($!)
     done
@@ -77,7 +77,6 @@ run() {
       [ $waited -ge 180 ]; do
       sleep 1; waited=$((waited + 1))
     done
-    cat "$work/$label".team*.clients >"$work/$label.clients" 2>/dev/null || true
   fi
   sleep 1
   local before after
@@ -89,6 +88,7 @@ run() {
     kill "${client_pids[@]}" 2>/dev/null || true
   fi
   for pid in "${client_pids[@]}"; do wait "$pid" || true; done
+  [ -n "$spawned" ] && { cat "$work/$label".team*.clients >"$work/$label.clients" 2>/dev/null || true; }
   echo "debugabort" >&9 || true
   exec 9>&-
   wait "$server_pid" 2>/dev/null || true
@@ -110,9 +110,9 @@ for n in 8 32 64; do
 done
 run spawned64 64 5 spawned
 awk -v c="$(cat "$work/spawned64.cpu")" -v b="$(cat "$work/clients64.cpu")" -v s="$steps" \
-  -v n="$(cat "$work/spawned64.spawned")" 'BEGIN {
-  printf "64 clients walking and firing (%2d soldiers spawned): %8.1f us per step   ratio to 64 idle clients: %6.2f (goal: at most 2)\n",
-         n, c / s * 1e6, (b > 0 ? c / b : 0) }'
+  -v n="$(cat "$work/spawned64.spawned")" -v r="$(grep -c '| disconnect none |' "$work/spawned64.clients" || true)" 'BEGIN {
+  printf "64 clients walking and firing (%2d soldiers spawned, %2d stayed): %8.1f us per step   ratio to 64 idle clients: %6.2f (goal: at most 2)\n",
+         n, r, c / s * 1e6, (b > 0 ? c / b : 0) }'
 rates=(4 4 10 20 20 20)
 sizes=(260 260 350 400 512 640)
 names=(CTConnecting CTModem28Kbps CTModem56Kbps CTCable128Kbps CTCable256Kbps CTLanT1)
