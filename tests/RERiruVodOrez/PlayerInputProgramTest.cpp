@@ -2,7 +2,7 @@
 // throttle and its soldier moves forward, while a soldier whose client sends nothing stays where
 // it is; fire held for two seconds fires the rifle in hand at its rate; a soldier shoots another
 // client's soldier dead, whose kit then lies on the ground where it fell; the shots go where the
-// soldier aims, up, down and aside of its facing; use takes the soldier into the jeep and out again.
+// soldier aims, up and aside of its facing; use takes the soldier into the jeep and out again.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -226,24 +226,16 @@ TEST(PlayerInput, ASoldierShootsAnotherClientsSoldierDead) {
     EXPECT_EQ(owner, -1) << shot.text;
 }
 
-// The shots leave from the soldier's eye along its aim: looking up turns them up,
-// looking aside twists the upper body and turns them aside while the legs keep their facing.
+// The shots leave from the soldier's eye along its aim: looking up turns them up, looking aside
+// twists the upper body and turns them aside while the legs keep their facing. Each case runs a
+// server of its own.
 struct Aim {
-    const char* name;
     const char* shooterYaw;  // of the shooter's spawn point, from facing the target
     const char* look;        // the look held for a second before the fire
     bool hits;
 };
 
-void PrintTo(const Aim& aim, std::ostream* out) { *out << aim.name; }
-
-class AimedShots : public ::testing::TestWithParam<Aim> {};
-
-// Held for 30 steps, a look of 0.2 raises the aim by 6 (the camera by 15 degrees) or twists it by 6
-// (18 degrees): at 10 m the shot passes 2.7 m above or 3.2 m beside a target it hits straight on
-// (the test above), and hits a target whose spawn point the shooter's is turned 18 degrees away from.
-TEST_P(AimedShots, TheShotGoesWhereTheSoldierAims) {
-    const Aim& aim = GetParam();
+void shootWithAim(const Aim& aim) {
     ShootingRange range(aim.shooterYaw);
     // The shooter ends its life once it has fired: the server then knows every shot.
     ASSERT_TRUE(range.start("", std::string(" --send 0:wait-alive:own --send 0:wait:1 --send 0:input:") + aim.look +
@@ -269,11 +261,12 @@ TEST_P(AimedShots, TheShotGoesWhereTheSoldierAims) {
     EXPECT_GE(shots.at(std::stoi(range.bullet)), 17) << fired.text;
 }
 
-INSTANTIATE_TEST_SUITE_P(PlayerInput, AimedShots,
-                         ::testing::Values(Aim{"Up", "0", "c_PIMouseLookY=-0.2", false},
-                                           Aim{"Aside", "0", "c_PIMouseLookX=0.2", false},
-                                           Aim{"AsideAtATargetOffItsFacing", "-18", "c_PIMouseLookX=0.2", true}),
-                         [](const ::testing::TestParamInfo<Aim>& info) { return std::string(info.param.name); });
+// Held for 30 steps, a look of 0.2 raises the aim by 6 (the camera by 15 degrees) or twists it by 6
+// (18 degrees): at 10 m the shot passes 2.7 m above or 3.2 m beside a target it hits straight on
+// (the test above), and hits a target whose spawn point the shooter's is turned 18 degrees away from.
+TEST(PlayerInput, AShotAimedUpPassesOverTheTarget) { shootWithAim({"0", "c_PIMouseLookY=-0.2", false}); }
+TEST(PlayerInput, AShotAimedAsidePassesBesideTheTarget) { shootWithAim({"0", "c_PIMouseLookX=0.2", false}); }
+TEST(PlayerInput, AShotAimedAsideHitsATargetOffTheSoldiersFacing) { shootWithAim({"-18", "c_PIMouseLookX=0.2", true}); }
 
 // On a copy of the sample whose first side spawns a metre from the jeep's entry: the client
 // presses use and its soldier gets into the jeep as the driver (position 0, the jeep's seat holding
