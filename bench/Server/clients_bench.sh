@@ -4,7 +4,10 @@
 # 1. Processor time per simulation step (30 a second) with 8, 32 and 64 ready CTLanT1 clients,
 #    beside the same server with no client measured in the same run (the baseline): the ratio to
 #    the baseline and the cost each client adds per step.
-# 2. Bytes per second one ready client receives at each of the six connection types (whole seconds
+# 2. Processor time per step with 64 clients spawned as soldiers with their kits (half of each
+#    team), all walking, turning and firing their rifles, beside the 64 joined idle clients of part 1
+#    (goal: at most 2 times theirs).
+# 3. Bytes per second one ready client receives at each of the six connection types (whole seconds
 #    after it became ready), beside the type's ceiling (update rate x packet size).
 # Usage: bench/Server/clients_bench.sh [build folder] [seconds]   (a release build measures best)
 set -euo pipefail
@@ -27,29 +30,51 @@ cpu_seconds() {  # user + system time of a live process, in seconds
   awk -v t="$ticks" '{ split($0, a, ") "); split(a[2], f, " "); printf "%.3f", (f[12] + f[13]) / t }' "/proc/$1/stat"
 }
 
-# run <label> <clients> <type>: a server on its own copy of the sample with that many clients;
-# writes the server's processor seconds over the measured time (once all are ready) to
-# <label>.cpu and the clients' report to <label>.clients.
+# run <label> <clients> <type> [spawned]: a server on its own copy of the sample with that many
+# clients; writes the server's processor seconds over the measured time (once all are ready, or
+# with `spawned` once all walk and fire as soldiers) to <label>.cpu and the clients' report to
+# <label>.clients.
 run() {
-  local label=$1 clients=$2 type=$3 dir="$work/$1"
+  local label=$1 clients=$2 type=$3 spawned=${4:-} dir="$work/$1"
   port=$((port + 1))
   cp -r "$root/sample" "$dir"
   local settings="$dir/mods/KORRIN/Settings/ServerSettings.con"
   sed -i "s/^game.setServerPort .*/game.setServerPort $port/" "$settings"
   printf '\ngame.setServerIP 127.0.0.1\ngame.serverMaxPlayers 64\n' >>"$settings"
+  [ -n "$spawned" ] && printf 'game.serverGameStartDelay 1\ngame.serverGameRoundStartDelay 1\n' >>"$settings"
   mkfifo "$dir/stdin"
   (cd "$dir" && exec "$server" <"$dir/stdin" >"$dir/out" 2>&1) &
   server_pid=$!
   exec 9>"$dir/stdin"
   local waited=0
   until grep -q "STREAM_LOG: Level:" "$dir/out" 2>/dev/null || [ $waited -ge 600 ]; do sleep 0.1; waited=$((waited + 1)); done
-  local client_pid=""
-  if [ "$clients" -gt 0 ]; then
+  local client_pids=()
+  if [ "$clients" -gt 0 ] && [ -z "$spawned" ]; then
     "$client" --port "$port" --clients "$clients" --type "$type" --levelcheck "$level_check" \
       --seconds $((seconds + 2)) >"$work/$label.clients" 2>&1 &
-    client_pid=$!
+    client_pids+=($!)
     waited=0
     until [ "$(grep -c 'connection ready' "$dir/out" || true)" -ge "$clients" ] || [ $waited -ge 120 ]; do
+      sleep 1; waited=$((waited + 1))
+    done
+  elif [ "$clients" -gt 0 ]; then
+    echo "game.setMinNrOfPlayers 0" >&9
+    # Each half is one team in its base's spawn group; every soldier walks forward turning slowly
+    # with fire held for longer than the measurement lasts.
+    local half=$((clients / 2)) hold=$((seconds + 60)) team
+    for team in 1 2; do
+      local requests=() k
+      for ((k = 0; k < half; ++k)); do
+        requests+=(--send "$k:wait-alive:own" --send "$k:input:c_PIThrottle=1,c_PIFire=1,c_PIMouseLookX=0.05:$hold")
+      done
+      "$client" --port "$port" --clients "$half" --type "$type" --levelcheck "$level_check" --team "$team" \
+        --name "Team${team}_" --spawn-group "$team" --kit 1 --seconds "$hold" "${requests[@]}" \
+        >"$work/$label.team$team.clients" 2>&1 &
+      client_pids+=($!)
+    done
+    waited=0
+    until [ "$(grep -c 'STREAM_DEBUG: entervehicle [NS][a-z]*Uniform' "$dir/out" || true)" -ge "$clients" ] ||
+      [ $waited -ge 180 ]; do
       sleep 1; waited=$((waited + 1))
     done
   fi
@@ -58,7 +83,12 @@ run() {
   before=$(cpu_seconds "$server_pid")
   sleep "$seconds"
   after=$(cpu_seconds "$server_pid")
-  [ -n "$client_pid" ] && wait "$client_pid" || true
+  if [ -n "$spawned" ]; then
+    grep -c 'STREAM_DEBUG: entervehicle [NS][a-z]*Uniform' "$dir/out" >"$work/$label.spawned" || true
+    kill "${client_pids[@]}" 2>/dev/null || true
+  fi
+  for pid in "${client_pids[@]}"; do wait "$pid" || true; done
+  [ -n "$spawned" ] && { cat "$work/$label".team*.clients >"$work/$label.clients" 2>/dev/null || true; }
   echo "debugabort" >&9 || true
   exec 9>&-
   wait "$server_pid" 2>/dev/null || true
@@ -78,6 +108,11 @@ for n in 8 32 64; do
     printf "%2d clients (%2d ready):  %8.1f us per step   ratio to baseline: %6.2f   %.1f us per client and step\n",
            n, r, c / s * 1e6, (b > 0 ? c / b : 0), (c - b) / s / n * 1e6 }'
 done
+run spawned64 64 5 spawned
+awk -v c="$(cat "$work/spawned64.cpu")" -v b="$(cat "$work/clients64.cpu")" -v s="$steps" \
+  -v n="$(cat "$work/spawned64.spawned")" -v r="$(grep -c '| disconnect none |' "$work/spawned64.clients" || true)" 'BEGIN {
+  printf "64 clients walking and firing (%2d soldiers spawned, %2d stayed): %8.1f us per step   ratio to 64 idle clients: %6.2f (goal: at most 2)\n",
+         n, r, c / s * 1e6, (b > 0 ? c / b : 0) }'
 rates=(4 4 10 20 20 20)
 sizes=(260 260 350 400 512 640)
 names=(CTConnecting CTModem28Kbps CTModem56Kbps CTCable128Kbps CTCable256Kbps CTLanT1)

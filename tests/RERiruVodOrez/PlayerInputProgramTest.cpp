@@ -1,7 +1,8 @@
 // Players act on the real program: a test client spawned as a soldier of the sample holds its
 // throttle and its soldier moves forward, while a soldier whose client sends nothing stays where
 // it is; fire held for two seconds fires the rifle in hand at its rate; a soldier shoots another
-// client's soldier dead; use takes the soldier into the jeep and out again.
+// client's soldier dead, whose kit then lies on the ground where it fell; the shots go where the
+// soldier aims, up and aside of its facing; use takes the soldier into the jeep and out again.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -11,6 +12,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -19,6 +21,7 @@
 
 #include "ClientReport.h"
 #include "ServerProcess.h"
+#include "TextCount.h"
 
 namespace {
 
@@ -27,6 +30,7 @@ using korrin::test::BackgroundServer;
 using korrin_test::ClientLine;
 using korrin_test::ClientsUntilStopped;
 using korrin_test::kTinyLevelCheck;
+using korrin_test::occurrences;
 using korrin_test::ServedGame;
 
 struct Place {
@@ -52,6 +56,19 @@ Place placeOf(BackgroundServer& server, const std::string& object, const std::st
 }
 
 float horizontalDistance(const Place& a, const Place& b) { return std::hypot(a.x - b.x, a.z - b.z); }
+
+// The height of the ground under the place, as the server's terrain gives it.
+float groundUnder(BackgroundServer& server, const Place& place, const std::string& marker) {
+    const size_t from = server.out().size();
+    server.send("Object.getGroundPos " + std::to_string(place.x) + "/0/" + std::to_string(place.z) + "\necho " +
+                marker + "\n");
+    if (!server.waitForOutput(marker)) return NAN;
+    const std::string out = server.out();
+    std::istringstream lines(out.substr(from, out.rfind(marker) - from));
+    float x = 0, y = NAN, z = 0;
+    for (std::string line; std::getline(lines, line);) std::sscanf(line.c_str(), "%f/%f/%f", &x, &y, &z);
+    return y;
+}
 
 // Sets up a copy of the sample: the round starts a second after the players join, and in the tiny
 // level each spawn point's line ("<x>/<y>/<z>") is replaced by the given text (another place, or
@@ -119,44 +136,66 @@ int playerIdOf(const ClientLine& line, const std::string& name) {
     return -1;
 }
 
-// On a copy of the sample whose two sides spawn 10 m apart, facing each other: the shooter holds
-// fire on the target's soldier. Each bullet that reaches the target's hit bones takes 40 of its 100
-// hit points, its client is told every fall, the third kills it, and both clients are told of the
-// kill.
+// The target's spawn point in the tiny level, which the shooting copies turn to face the shooter's.
+constexpr const char* kTargetPoint = "224/6.99140625/264";
+
+// The set-up of a copy whose two sides spawn 10 m apart: the shooter's point (at 224/7.2/254, turned
+// by the given yaw from facing the target) and the target's, facing the shooter. The shooter's
+// client is started once the target's soldier exists, with the requests given.
+struct ShootingRange {
+    explicit ShootingRange(const std::string& shooterYaw)
+        : game([&](const fs::path& dir) {
+              const std::string shooterPoint = "224/7.2/254\nObject.rotation " + shooterYaw + "/0/0";
+              quickRoundWithSpawnPoints(dir, {{kFirstSidePoints[0], shooterPoint},
+                                              {kFirstSidePoints[1], shooterPoint},
+                                              {kTargetPoint, std::string(kTargetPoint) + "\nObject.rotation 180/0/0"}});
+          }) {}
+    // Both clients joined and spawned; false (with the server's output reported) otherwise.
+    bool start(const std::string& targetRequests, const std::string& shooterRequests) {
+        BackgroundServer& server = *game.server;
+        server.send("game.setMinNrOfPlayers 0\ngame.debugDamage 1\necho [minimum]\n");
+        if (!server.waitForOutput("[minimum]") || !server.waitForOutput(" named RifleBullet\n") ||
+            !server.waitForOutput(" named SouthAssaultKit\n"))
+            return false;
+        bullet = korrin_test::templateIdOf(server.out(), "RifleBullet");
+        const std::string common = std::string(" --kit 1 --levelcheck ") + kTinyLevelCheck;
+        target = std::make_unique<ClientsUntilStopped>(
+            game.port,
+            "--team 2 --spawn-group 2 --name Target --kits " + korrin_test::templateIdOf(server.out(), "SouthAssaultKit") +
+                common + " --content '" + game.files.dir().string() + "' --soldier SouthUniform" + targetRequests,
+            game.files.dir() / "target.pid");
+        if (!target->started() || !server.waitForOutput("\nSTREAM_DEBUG: entervehicle SouthUniform")) return false;
+        shooter = std::make_unique<ClientsUntilStopped>(
+            game.port, "--team 1 --spawn-group 1 --name Shooter --projectiles " + bullet + common + shooterRequests,
+            game.files.dir() / "shooter.pid");
+        return shooter->started() && server.waitForOutput("\nSTREAM_DEBUG: entervehicle NorthUniform");
+    }
+
+    ServedGame game;
+    std::string bullet;
+    std::unique_ptr<ClientsUntilStopped> target, shooter;
+};
+
+// On a copy of the sample whose two sides spawn 10 m apart, facing each other: the target steps
+// towards the shooter and stands, the shooter holds fire on the target's soldier. Each bullet that
+// reaches the target's hit bones takes 40 of its 100 hit points, its client is told every fall, the
+// third kills it, both clients are told of the kill, and the target's kit lies on the ground where
+// its soldier fell, not where it was made.
 TEST(PlayerInput, ASoldierShootsAnotherClientsSoldierDead) {
-    ServedGame game([](const fs::path& dir) {
-        quickRoundWithSpawnPoints(dir, {{kFirstSidePoints[0], "224/7.2/254"},
-                                        {kFirstSidePoints[1], "224/7.2/254"},
-                                        {"224/6.99140625/264", "224/6.99140625/264\nObject.rotation 180/0/0"}});
-    });
-    BackgroundServer& server = *game.server;
-    server.send("game.setMinNrOfPlayers 0\ngame.debugDamage 1\necho [minimum]\n");
-    ASSERT_TRUE(server.waitForOutput("[minimum]")) << server.out();
-    const std::string common = std::string(" --kit 1 --levelcheck ") + kTinyLevelCheck;
-    ClientsUntilStopped target(game.port,
-                               "--team 2 --spawn-group 2 --name Target" + common + " --content '" +
-                                   game.files.dir().string() + "' --soldier SouthUniform",
-                               game.files.dir() / "target.pid");
-    ASSERT_TRUE(target.started());
-    ASSERT_TRUE(server.waitForOutput("\nSTREAM_DEBUG: entervehicle SouthUniform")) << server.out();
-    ClientsUntilStopped shooter(game.port,
-                                "--team 1 --spawn-group 1 --name Shooter" + common +
-                                    " --send 0:wait-alive:own --send 0:wait:1 --send 0:input:c_PIFire=1:2",
-                                game.files.dir() / "shooter.pid");
-    ASSERT_TRUE(shooter.started());
-    ASSERT_TRUE(server.waitForOutput("\nSTREAM_DEBUG: entervehicle NorthUniform")) << server.out();
+    ShootingRange range("0");
+    ASSERT_TRUE(range.start(" --send 0:wait-alive:own --send 0:input:c_PIThrottle=1:2",
+                            " --send 0:wait-alive:own --send 0:wait:2 --send 0:input:c_PIFire=1:2"))
+        << range.game.server->out();
+    BackgroundServer& server = *range.game.server;
     ASSERT_TRUE(server.waitForOutput("\nSTREAM_DEBUG: dead exit", 1, 30)) << server.out();
     const size_t died = server.out().find("\nSTREAM_DEBUG: dead exit");
     // Three hits of the bullet's full 40 on the flesh of the hit bones, then the target is gone.
-    const std::string hits = server.out().substr(0, died);
-    size_t count = 0;
-    for (size_t at = hits.find("Damage (projectileVsObject)= 40 "); at != std::string::npos;
-         at = hits.find("Damage (projectileVsObject)= 40 ", at + 1))
-        ++count;
-    EXPECT_EQ(count, 3u) << server.out();
+    EXPECT_EQ(occurrences(server.out().substr(0, died), "Damage (projectileVsObject)= 40 "), 3) << server.out();
     std::this_thread::sleep_for(std::chrono::seconds(1));
-    const ClientLine shot = target.stop().at(0);
-    const ClientLine fired = shooter.stop().at(0);
+    const Place body = placeOf(server, "Target0SouthUniform", "[body]");
+    ASSERT_TRUE(body.found) << server.out();
+    const ClientLine shot = range.target->stop().at(0);
+    const ClientLine fired = range.shooter->stop().at(0);
     // The target's client read its soldier's hit points fall with every hit, and its death.
     unsigned id = 0;
     float x = 0, y = 0, z = 0;
@@ -173,7 +212,61 @@ TEST(PlayerInput, ASoldierShootsAnotherClientsSoldierDead) {
     const std::string kill = std::to_string(killer) + ">" + std::to_string(victim);
     EXPECT_EQ(shot.field("kills"), kill) << shot.text;
     EXPECT_EQ(fired.field("kills"), kill) << fired.text;
+    // The target's client was told that its kit lies on the ground at the feet of the body, which
+    // had walked from its spawn point, and that it is nobody's.
+    Place kit;
+    int enabled = -1, owner = 0, records = 0;
+    ASSERT_EQ(std::sscanf(shot.field("kits").c_str(), "%*u@%f/%f/%f:e%d:o%d:r%d", &kit.x, &kit.y, &kit.z, &enabled,
+                          &owner, &records),
+              6)
+        << shot.text;
+    EXPECT_LT(horizontalDistance(body, kit), 0.5f) << shot.text << body.x << "/" << body.z;
+    EXPECT_GT(horizontalDistance(kit, Place{224.0f, 0.0f, 264.0f, true}), 1.0f) << shot.text;
+    EXPECT_NEAR(kit.y, groundUnder(server, kit, "[ground]"), 0.01f) << shot.text << server.out();
+    EXPECT_EQ(owner, -1) << shot.text;
 }
+
+// The shots leave from the soldier's eye along its aim: looking up turns them up, looking aside
+// twists the upper body and turns them aside while the legs keep their facing. Each case runs a
+// server of its own.
+struct Aim {
+    const char* shooterYaw;  // of the shooter's spawn point, from facing the target
+    const char* look;        // the look held for a second before the fire
+    bool hits;
+};
+
+void shootWithAim(const Aim& aim) {
+    ShootingRange range(aim.shooterYaw);
+    // The shooter ends its life once it has fired: the server then knows every shot.
+    ASSERT_TRUE(range.start("", std::string(" --send 0:wait-alive:own --send 0:wait:1 --send 0:input:") + aim.look +
+                                    ":1 --send 0:wait:1 --send 0:input:c_PIFire=1:2 --send 0:suicide"))
+        << range.game.server->out();
+    BackgroundServer& server = *range.game.server;
+    ASSERT_TRUE(server.waitForOutput("\nSTREAM_DEBUG: dead exit", 1, 30)) << server.out();
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    const std::string out = server.out();
+    const ClientLine shot = range.target->stop().at(0);
+    const ClientLine fired = range.shooter->stop().at(0);
+    const std::string soldier = shot.field("soldier");
+    if (aim.hits) {
+        EXPECT_EQ(occurrences(out, "Damage (projectileVsObject)= 40 "), 3) << out;
+        EXPECT_EQ(soldier.substr(soldier.find(" health ") + 8), "100,60,20,0") << shot.text;
+        return;
+    }
+    // The rifle fired all the same: the bullets that flew on were told to the shooter's client.
+    EXPECT_EQ(occurrences(out, "Damage (projectileVsObject)"), 0) << out;
+    EXPECT_EQ(soldier.substr(soldier.find(" health ") + 8), "100") << shot.text;
+    const std::map<int, int> shots = fired.counts("shots");
+    ASSERT_NE(shots.find(std::stoi(range.bullet)), shots.end()) << fired.text;
+    EXPECT_GE(shots.at(std::stoi(range.bullet)), 17) << fired.text;
+}
+
+// Held for 30 steps, a look of 0.2 raises the aim by 6 (the camera by 15 degrees) or twists it by 6
+// (18 degrees): at 10 m the shot passes 2.7 m above or 3.2 m beside a target it hits straight on
+// (the test above), and hits a target whose spawn point the shooter's is turned 18 degrees away from.
+TEST(PlayerInput, AShotAimedUpPassesOverTheTarget) { shootWithAim({"0", "c_PIMouseLookY=-0.2", false}); }
+TEST(PlayerInput, AShotAimedAsidePassesBesideTheTarget) { shootWithAim({"0", "c_PIMouseLookX=0.2", false}); }
+TEST(PlayerInput, AShotAimedAsideHitsATargetOffTheSoldiersFacing) { shootWithAim({"-18", "c_PIMouseLookX=0.2", true}); }
 
 // On a copy of the sample whose first side spawns a metre from the jeep's entry: the client
 // presses use and its soldier gets into the jeep as the driver (position 0, the jeep's seat holding

@@ -470,6 +470,58 @@ TEST_F(FireArmsWorld, TheDeviationDrawsFromTheSharedSeedsTheSameOnEveryFirearm) 
     EXPECT_EQ(server.bulletsFired().back(), std::make_pair(static_cast<IPlayer*>(&player), aimed->getTemplate()->getId()));
 }
 
+// A player who looks through the given camera.
+class Viewer final : public vosk::zarn::world::Player {
+public:
+    ICameraObject* getCamera() override { return camera; }
+    ICameraObject* camera = nullptr;
+};
+
+// A firearm that fires in its camera's frame sends a player's shot from his camera, the projectile
+// position ahead along the camera's axes and the speed along its forward axis; without a camera,
+// or without the setting, the shot leaves in the firearm's own frame.
+TEST_F(FireArmsWorld, AShotInTheCamerasFrameLeavesFromThePlayersCameraAlongItsAim) {
+    bullet("Aimed");
+    runLine("ObjectTemplate.create Camera eye");
+    IObject* eye = objectTemplateManager->getTemplate("eye")->createObject();
+    ASSERT_NE(eye, nullptr);
+    Mat4 view = Mat4::getIdentity();
+    setRotationFromYawPitchRoll(view, 90.0f, 0.0f, 0.0f);  // looks along +x
+    view(3, 0) = 3.0f, view(3, 1) = 2.0f, view(3, 2) = 1.0f;
+    eye->setAbsoluteTransformation(view);
+    Viewer looking, blind;
+    looking.camera = static_cast<ICameraObject*>(eye->queryInterface(IID_ICameraObject));
+    ASSERT_NE(looking.camera, nullptr);
+    const struct {
+        const char* name;
+        bool inCamera;
+        Viewer* player;
+        Vec3 start, speed;
+    } cases[] = {{"fromTheEye", true, &looking, Vec3(5, 2, 0.5f), Vec3(100, 0, 0)},
+                 {"noCamera", true, &blind, Vec3(0.5f, 0, 2), Vec3(0, 0, 100)},
+                 {"ownFrame", false, &looking, Vec3(0.5f, 0, 2), Vec3(0, 0, 100)}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::string> settings = {"projectileTemplate Aimed", "velocity 100", "projectilePosition 0.5/0/2"};
+        if (c.inCamera) settings.push_back("fireInCameraDof 1");
+        FireArms* f = make(gun(c.name, settings));
+        ASSERT_NE(f, nullptr);
+        f->setAbsoluteTransformation(Mat4::getIdentity());
+        c.player->setId(3);
+        f->Fire(c.player);
+        auto* shot = dynamic_cast<Projectile*>(f->getProjectilePool()[0]);
+        ASSERT_NE(shot, nullptr);
+        const Pos3& start = shot->getStartPos();
+        EXPECT_NEAR(start.x, c.start.x, 1e-5f);
+        EXPECT_NEAR(start.y, c.start.y, 1e-5f);
+        EXPECT_NEAR(start.z, c.start.z, 1e-5f);
+        const Vec3 v = speedOf(shot);
+        EXPECT_NEAR(v.x, c.speed.x, 1e-4f);
+        EXPECT_NEAR(v.y, c.speed.y, 1e-4f);
+        EXPECT_NEAR(v.z, c.speed.z, 1e-4f);
+    }
+}
+
 TEST_F(FireArmsWorld, BarrelsFireByRoundsLeftOrInTurnAndTheCycleTakesTheRounds) {
     bullet("Fixed2");
     const std::vector<Vec3> turns = {{10, 0, 0}, {20, 0, 0}, {30, 0, 0}, {40, 0, 0}};

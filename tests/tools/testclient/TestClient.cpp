@@ -55,6 +55,7 @@ JoiningClient::JoiningClient(int index, const JoinOptions& options) : mIndex(ind
     mPoints.setPoints(options.points);
     mConnection->getPlayerActionManager()->setPlayer(&mPlayer);
     mShots.setProjectileTemplates(mOptions.projectileTemplates);
+    mKitsSent.setKitTemplates(mOptions.kitTemplates);
     if (mOptions.soldierWorld != nullptr)
         mSoldier = std::make_unique<SoldierReader>(*mOptions.soldierWorld, mOptions.soldierTemplate);
     if (mOptions.soldierWorld != nullptr && !mOptions.soldierTemplates.empty())
@@ -144,6 +145,7 @@ void JoiningClient::takePayload(const unsigned char* bytes, uint32_t length) {
                 mScores.read(object, state, bits, secondsConnected());
                 mOwnPlayer.read(object, state, bits);
                 mShots.read(object, state, bits);
+                mKitsSent.read(object, state, bits);
                 mPoints.read(object, state, bits, secondsConnected());
                 if (mSoldier != nullptr) mSoldier->readRecord(object, state, bits, reference);
                 if (mSoldierGhosts != nullptr)
@@ -218,6 +220,7 @@ void JoiningClient::handle(GameEvent& event) {
             mRecord.created.push_back(std::to_string(e.objectId) + ":" + std::to_string(e.tId));
             if (e.hasTransform) mRecord.ghosts.placed[e.objectId] = {e.position.x, e.position.y, e.position.z};
             mShots.created(e.objectId, e.tId);
+            mKitsSent.created(e.objectId, e.tId);
             if (mSoldier != nullptr) mSoldier->created(e.objectId, 1);
             if (mSoldierGhosts != nullptr) mSoldierGhosts->created(e.objectId, e.tId, 1);
             break;
@@ -228,6 +231,7 @@ void JoiningClient::handle(GameEvent& event) {
             mRecord.createdRuns.push_back(std::to_string(e.objectId) + ":" + std::to_string(e.tId) + "x" +
                                           std::to_string(e.numObjects));
             mShots.created(e.objectId, e.tId, e.numObjects);
+            mKitsSent.created(e.objectId, e.tId, e.numObjects);
             if (mSoldier != nullptr) mSoldier->created(e.objectId, e.numObjects);
             if (mSoldierGhosts != nullptr) mSoldierGhosts->created(e.objectId, e.tId, e.numObjects);
             break;
@@ -426,7 +430,7 @@ std::string JoiningClient::reportLine(SteadyClock::time_point now) const {
     for (const std::string& run : r.createdRuns) line << ' ' << run;
     line << " | kills";
     for (const std::string& kill : mKills) line << ' ' << kill;
-    line << mShots.reportField() << (mSoldier != nullptr ? mSoldier->reportField() : std::string(" | soldier"));
+    line << mKitsSent.reportField() << mShots.reportField() << (mSoldier != nullptr ? mSoldier->reportField() : std::string(" | soldier"));
     if (mSoldierGhosts != nullptr) line << mSoldierGhosts->reportField();
     return line.str();
 }

@@ -17,6 +17,7 @@
 #include "PlayerReader.h"
 #include "PointReader.h"
 #include "ScoreReader.h"
+#include "KitReader.h"
 #include "ShotReader.h"
 #include "SoldierReader.h"
 #include "TestPlayerRecord.h"
@@ -58,6 +59,7 @@ struct JoinOptions {
     static constexpr int kBare = -2;
     std::vector<ClientRequest> requests;  // sent once every client has joined, each by its client
     std::set<uint32_t> projectileTemplates;  // template ids whose objects' activations are counted
+    std::set<uint32_t> kitTemplates;         // template ids whose objects are read as kits
     std::set<uint16_t> points;             // the network ids of the control points
     // The world whose soldier of `soldierTemplate` reads the client's control-object state (null:
     // the state is passed over and the soldier field stays empty).
@@ -156,6 +158,7 @@ private:
     ScoreReader mScores;  // the server's score manager as its ghost records tell it
     PlayerReader mOwnPlayer;  // the client's player as its ghost records tell it
     ShotReader mShots;        // the activations of the projectiles it is sent
+    KitReader mKitsSent;      // the kits as their ghost records tell them
     PointReader mPoints;      // the control points as their ghost records tell them
     std::unique_ptr<SoldierReader> mSoldier;  // the soldier it controls, when it has a soldier world
     std::unique_ptr<SoldierGhosts> mSoldierGhosts;  // the others' soldiers, when their templates are given

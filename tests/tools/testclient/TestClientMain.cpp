@@ -40,6 +40,7 @@ void usage() {
                  "         [--one-by-one] [--twice] [--unrecognized] [--verbose]\n"
                  "         [--spawn-group G [--kit K]]   (asks once to spawn in G while the round is played)\n"
                  "         [--projectiles ID,ID,...]   (the template ids whose objects are projectiles)\n"
+                 "         [--kits ID,ID,...]   (the template ids whose objects are kits)\n"
                  "         [--point ID]...   (the object of the network id is a control point)\n"
                  "         [--content FOLDER --soldier TEMPLATE]   (the control-object state is read by a soldier of\n"
                  "             the template, made from the game folder's networkable infos, animation states and\n"
@@ -71,6 +72,7 @@ void usage() {
                  "created (network id:template id of each object created alone) |\n"
                  "runs (first network id:template id x count of each run of objects created together) |\n"
                  "kills (killer>victim player ids of each kill it was told) |\n"
+                 "kits (network id@x/y/z:e<enabled>:o<owner>:r<records> of each kit created) |\n"
                  "shots (template id:activations of its projectiles, for each projectile template created) |\n"
                  "soldier (with --content: network id, x/y/z, hp<hit points>, alive|dead, item<active item>,\n"
                  "body<lower>/<upper>, full<records> delta<records> records<update records> failed<records> of the\n"
@@ -154,6 +156,7 @@ bool parse(int argc, char** argv, Run& run) {
         else if (key == "--teams" && teamList(value, run.join.teams)) continue;
         else if (key == "--projectiles" && idList(value, run.join.projectileTemplates)) continue;
         else if (key == "--soldiers" && namedIdList(value, run.join.soldierTemplates)) continue;
+        else if (key == "--kits" && idList(value, run.join.kitTemplates)) continue;
         else if (key == "--send") {
             korrin_test::ClientRequest request;
             if (!korrin_test::parseRequest(value, request)) {
