@@ -35,8 +35,16 @@ flags=(-G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g1" -DCMA
 
 stages=()
 stage_start=0
-begin() { stage_start=$(date +%s); echo "== $1"; }
-finish() { local t=$(( $(date +%s) - stage_start )); stages+=("$(printf '%-10s %5d s' "$1" "$t")"); }
+stage_cpu=0
+# The processor time (user and system, in clock ticks) of the processes this script started and
+# has waited for: a stage's share does not depend on what else the machine runs, unlike its time.
+children_cpu() { local f; read -ra f </proc/$$/stat; echo $(( f[15] + f[16] )); }
+ticks=$(getconf CLK_TCK)
+begin() { stage_start=$(date +%s); stage_cpu=$(children_cpu); echo "== $1"; }
+finish() {
+  local t=$(( $(date +%s) - stage_start )) c=$(( ($(children_cpu) - stage_cpu) / ticks ))
+  stages+=("$(printf '%-10s %5d s  (processor time %6d s)' "$1" "$t" "$c")")
+}
 
 # The ten slowest compile steps of a build folder, from ninja's log (the latest run of each step
 # whose output still exists).
