@@ -102,14 +102,14 @@ fi
 begin tests
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:strict_init_order=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
-# Three "cpus" slots per processor: one test in two spends its time starting the server, a client or
-# a tool and waiting for their answers; with one slot per processor the processors stood idle a
-# third of the stage, and three finished it sooner than two. Tests that mostly wait for a time-out
-# take one of four "waits" slots instead (korrin_test's WAITING_CASES and WAITING), so ctest runs
-# four more at once. Together they wait about four minutes: with fewer slots their waiting, not the
-# processors, set the stage's time.
-cpus=$((3 * jobs))
-waits=4
+# Four "cpus" slots per processor: most tests spend their time starting the server, a client or a
+# tool and waiting for their answers (on 2 processors the tests' processor time was a sixth of the
+# sum of their times); with three slots per processor the slots, not the processors, set the stage's
+# time. Tests that mostly wait for the program they run (korrin_test's WAITING_CASES, WAITING_SUITES
+# and WAITING) take one of eight "waits" slots instead and start first, so ctest runs eight more at
+# once: together they wait about ten minutes.
+cpus=$((4 * jobs))
+waits=8
 printf '{"version": {"major": 1, "minor": 0}, "local": [{"cpus": [{"id": "0", "slots": %d}], "waits": [{"id": "0", "slots": %d}]}]}\n' "$cpus" "$waits" \
   >"$build/test-resources.json"
 (cd "$build" && ctest -j "$((cpus + waits))" --resource-spec-file test-resources.json --output-on-failure \
