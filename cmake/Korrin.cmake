@@ -97,7 +97,7 @@ endfunction()
 # it. The ThreadSanitizer and release builds compile every library alike.
 set(KORRIN_UNOPTIMISED_LIBRARIES
   korrin_ai korrin_aibot korrin_aibotactionplan korrin_aibotbehaviour korrin_aibotbehaviourpattern
-  korrin_aiplaninterpreter korrin_aiutils korrin_boneanimation korrin_gamebase korrin_geombase korrin_iofile
+  korrin_aiplaninterpreter korrin_aiutils korrin_boneanimation korrin_gamebase korrin_iofile
   korrin_ioresource korrin_matchmaking korrin_menu korrin_objtemplLod korrin_objtemplfx korrin_objtemplportal
   korrin_objtemplqv korrin_ostrel_query korrin_quellar_query korrin_rend korrin_rendmisc korrin_rendnulld
   korrin_scoresystem korrin_spawnsystem korrin_tool korrin_truerandom)
