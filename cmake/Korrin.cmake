@@ -89,11 +89,11 @@ endfunction()
 # The libraries whose code the tests and the fuzz targets hardly run: in the instrumented build
 # (KORRIN_SANITIZE) they are compiled without optimisation. There the optimiser and the back end
 # take more than half of a library's compile time (with the sanitizers' checks to optimise), and a
-# build without ccache's help spent half its processor time on the libraries; these took about a
-# third of that. Compiled at -O0 they cost less than half as much, and the tests' processor time rose
-# by under a twentieth. The libraries the server's frames, its network and the clients run (the
-# world, the game server, the physics, the geometry, the console, the protocol) keep the build's
-# optimisation: at -O0 the tests' processor time rose by four fifths, and the test stage is bound by
+# build without ccache's help spent half its processor time on the libraries; these took two fifths
+# of that. Compiled at -O0 they cost less than half as much, and the tests' processor time rose by a
+# twentieth. The libraries the server's frames, its network and the clients run (the world, the game
+# server, the physics, the geometry, the console, the protocol) keep the build's optimisation: with
+# every library at -O0 the tests' processor time rose by four fifths, and the test stage is bound by
 # it. The ThreadSanitizer and release builds compile every library alike.
 set(KORRIN_UNOPTIMISED_LIBRARIES
   korrin_ai korrin_aibot korrin_aibotactionplan korrin_aibotbehaviour korrin_aibotbehaviourpattern
