@@ -107,7 +107,7 @@ export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 # sum of their times); with three slots per processor the slots, not the processors, set the stage's
 # time. Tests that mostly wait for the program they run (korrin_test's WAITING_CASES, WAITING_SUITES
 # and WAITING) take one of eight "waits" slots instead and start first, so ctest runs eight more at
-# once: together they wait about ten minutes.
+# once: together they wait about eleven minutes.
 cpus=$((4 * jobs))
 waits=8
 printf '{"version": {"major": 1, "minor": 0}, "local": [{"cpus": [{"id": "0", "slots": %d}], "waits": [{"id": "0", "slots": %d}]}]}\n' "$cpus" "$waits" \
