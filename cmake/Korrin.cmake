@@ -86,6 +86,22 @@ function(korrin_unity_batches name)
   endif()
 endfunction()
 
+# The libraries whose code the tests and the fuzz targets hardly run: in the instrumented build
+# (KORRIN_SANITIZE) they are compiled without optimisation. There the optimiser and the back end
+# take more than half of a library's compile time (with the sanitizers' checks to optimise), and a
+# build without ccache's help spent half its processor time on the libraries; these took two fifths
+# of that. Compiled at -O0 they cost less than half as much, and the tests' processor time rose by a
+# twentieth. The libraries the server's frames, its network and the clients run (the world, the game
+# server, the physics, the geometry, the console, the protocol) keep the build's optimisation: with
+# every library at -O0 the tests' processor time rose by four fifths, and the test stage is bound by
+# it. The ThreadSanitizer and release builds compile every library alike.
+set(KORRIN_UNOPTIMISED_LIBRARIES
+  korrin_ai korrin_aibot korrin_aibotactionplan korrin_aibotbehaviour korrin_aibotbehaviourpattern
+  korrin_aiplaninterpreter korrin_aiutils korrin_boneanimation korrin_gamebase korrin_iofile
+  korrin_ioresource korrin_matchmaking korrin_menu korrin_objtemplLod korrin_objtemplfx korrin_objtemplportal
+  korrin_objtemplqv korrin_ostrel_query korrin_quellar_query korrin_rend korrin_rendmisc korrin_rendnulld
+  korrin_scoresystem korrin_spawnsystem korrin_tool korrin_truerandom)
+
 # korrin_library(<target> [SOURCES ...] [DEPS ...] [SYSTEM_DEPS ...])
 # Without SOURCES the library is made of every .cpp file of the folder.
 function(korrin_library name)
@@ -102,6 +118,9 @@ function(korrin_library name)
   endif()
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
   target_compile_options(${name} PRIVATE ${KORRIN_LIBRARY_OPTIONS})
+  if(KORRIN_SANITIZE AND name IN_LIST KORRIN_UNOPTIMISED_LIBRARIES)
+    target_compile_options(${name} PRIVATE -O0)
+  endif()
   korrin_unity(${name})
   if(A_DEPS OR A_SYSTEM_DEPS)
     target_link_libraries(${name} PUBLIC ${A_DEPS} ${A_SYSTEM_DEPS})
@@ -131,7 +150,8 @@ function(korrin_library_list)
 endfunction()
 
 # korrin_test(<target> [SOURCES ...] [DEPS ...] [LABELS ...] [COST n] [EACH_CASE_ALONE] [WAITING]
-#             [ALONE_CASES <Suite.Case> ...] [WAITING_CASES <Suite.Case> ...] [SHARED_SUITES <Suite> ...])
+#             [ALONE_CASES <Suite.Case> ...] [WAITING_CASES <Suite.Case> ...] [WAITING_SUITES <Suite> ...]
+#             [SHARED_SUITES <Suite> ...])
 # A GoogleTest executable. Without SOURCES it is made of every .cpp file of the folder. CTest runs
 # it as KORRIN_TEST_SHARDS parts (GoogleTest's sharding: each part runs every n-th case in one
 # process), named <target>/<part>; starting one process per case cost as much as the cases
@@ -144,15 +164,17 @@ endfunction()
 # run by the ThreadSanitizer build (KORRIN_TSAN). CTest starts tests of a higher COST first: programs
 # whose cases run the server for many seconds get one, so that a fresh build's run does not end on
 # them. Every test takes one slot of the resource "cpus" (RESOURCE_GROUPS; only counted when ctest
-# is given a resource file, as tools/test.sh does with three slots per processor). WAITING_CASES (with
+# is given a resource file, as tools/test.sh does with four slots per processor). WAITING_CASES (with
 # EACH_CASE_ALONE or among the ALONE_CASES) names cases that spend most of their time waiting for a
-# time-out of the program they test: they take a slot of the resource "waits" instead (four of them
-# run beside the processors' work, never more, so that they do not crowd it out) and start first. WAITING: the parts of a program whose cases mostly wait (on
-# loopback traffic paced by the clock) take a "waits" slot too.
+# time-out of the program they test: they take a slot of the resource "waits" instead (tools/test.sh
+# gives that resource a fixed number of slots beside the processors' work, so that they do not crowd
+# it out) and start first. WAITING_SUITES (with EACH_CASE_ALONE) does the same for every case of the
+# suites it names. WAITING: the parts of a program whose cases mostly wait (on loopback traffic paced
+# by the clock) take a "waits" slot too.
 set(KORRIN_TEST_SHARDS 4 CACHE STRING "Parts each test program is run in by CTest")
 function(korrin_test name)
-  cmake_parse_arguments(A "EACH_CASE_ALONE;WAITING" "COST" "SOURCES;DEPS;LABELS;ALONE_CASES;WAITING_CASES;SHARED_SUITES"
-    ${ARGN})
+  cmake_parse_arguments(A "EACH_CASE_ALONE;WAITING" "COST"
+    "SOURCES;DEPS;LABELS;ALONE_CASES;WAITING_CASES;WAITING_SUITES;SHARED_SUITES" ${ARGN})
   if(NOT A_COST)
     set(A_COST 0)
   endif()
@@ -204,15 +226,19 @@ function(korrin_test name)
       korrin_test_parts(${name} "${A_COST}" "${A_LABELS}" cpus "GTEST_FILTER=${shared}")
     endif()
     # Read by ctest after the cases were discovered: each case takes a slot of "cpus", or of "waits"
-    # when it is one of the WAITING_CASES (ctest adds every RESOURCE_GROUPS given to a test to the
-    # ones it has, so each case is given one only).
+    # when it is one of the WAITING_CASES or of the WAITING_SUITES (ctest adds every RESOURCE_GROUPS
+    # given to a test to the ones it has, so each case is given one only).
     set(slots ${CMAKE_CURRENT_BINARY_DIR}/${name}_slots.cmake)
     set(waiting_list "${A_WAITING_CASES}")
+    set(waiting_suites "${A_WAITING_SUITES}")
     file(WRITE ${slots}
       "set(waiting \"${waiting_list}\")\n"
+      "set(waiting_suites \"${waiting_suites}\")\n"
       "foreach(case IN LISTS ${name}_cases)\n"
       "  list(FIND waiting \"\${case}\" at)\n"
-      "  if(at GREATER -1)\n"
+      "  string(REGEX REPLACE \"[.].*\" \"\" suite \"\${case}\")\n"
+      "  list(FIND waiting_suites \"\${suite}\" in_suite)\n"
+      "  if(at GREATER -1 OR in_suite GREATER -1)\n"
       "    set_tests_properties(\"\${case}\" PROPERTIES RESOURCE_GROUPS waits:1 COST 1000)\n"
       "  else()\n"
       "    set_tests_properties(\"\${case}\" PROPERTIES RESOURCE_GROUPS cpus:1)\n"
@@ -329,13 +355,15 @@ function(korrin_bench name)
 endfunction()
 
 # korrin_fuzz(<target> SOURCES ... [DEPS ...] [FLAGS ...]): a libFuzzer target, built only with
-# KORRIN_FUZZ. FLAGS are libFuzzer flags the fuzz stage of tools/test.sh runs the target with.
+# KORRIN_FUZZ. FLAGS are libFuzzer flags the fuzz stage of tools/test.sh runs the target with. The
+# target's own code, which hands each input to the libraries, is compiled without optimisation: its
+# compile time was nearly all optimiser and back end.
 function(korrin_fuzz name)
   cmake_parse_arguments(A "" "" "SOURCES;DEPS;FLAGS" ${ARGN})
   add_executable(${name} ${A_SOURCES})
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/src)
   target_link_libraries(${name} PRIVATE ${A_DEPS})
-  target_compile_options(${name} PRIVATE ${KORRIN_LIBRARY_OPTIONS})
+  target_compile_options(${name} PRIVATE ${KORRIN_LIBRARY_OPTIONS} -O0)
   target_link_options(${name} PRIVATE -fsanitize=fuzzer)
   korrin_reuse_pch(${name} korrin_fuzz_pch)
   korrin_unity(${name})
@@ -386,7 +414,7 @@ endfunction()
 # headers.
 function(korrin_fuzz_precompiled_headers)
   korrin_pch_carrier(korrin_fuzz_pch "fuzz targets'" INCLUDES ${PROJECT_SOURCE_DIR}/src
-    OPTIONS ${KORRIN_LIBRARY_OPTIONS} HEADERS ${KORRIN_PCH_HEADERS})
+    OPTIONS ${KORRIN_LIBRARY_OPTIONS} -O0 HEADERS ${KORRIN_PCH_HEADERS})
 endfunction()
 
 # The benchmarks' precompiled header (KORRIN_PCH): the standard headers and Google Benchmark's,

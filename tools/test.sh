@@ -35,8 +35,16 @@ flags=(-G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g1" -DCMA
 
 stages=()
 stage_start=0
-begin() { stage_start=$(date +%s); echo "== $1"; }
-finish() { local t=$(( $(date +%s) - stage_start )); stages+=("$(printf '%-10s %5d s' "$1" "$t")"); }
+stage_cpu=0
+# The processor time (user and system, in clock ticks) of the processes this script started and
+# has waited for: a stage's share does not depend on what else the machine runs, unlike its time.
+children_cpu() { local f; read -ra f </proc/$$/stat; echo $(( f[15] + f[16] )); }
+ticks=$(getconf CLK_TCK)
+begin() { stage_start=$(date +%s); stage_cpu=$(children_cpu); echo "== $1"; }
+finish() {
+  local t=$(( $(date +%s) - stage_start )) c=$(( ($(children_cpu) - stage_cpu) / ticks ))
+  stages+=("$(printf '%-10s %5d s  (processor time %6d s)' "$1" "$t" "$c")")
+}
 
 # The ten slowest compile steps of a build folder, from ninja's log (the latest run of each step
 # whose output still exists).
@@ -94,14 +102,14 @@ fi
 begin tests
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:strict_init_order=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
-# Three "cpus" slots per processor: one test in two spends its time starting the server, a client or
-# a tool and waiting for their answers; with one slot per processor the processors stood idle a
-# third of the stage, and three finished it sooner than two. Tests that mostly wait for a time-out
-# take one of four "waits" slots instead (korrin_test's WAITING_CASES and WAITING), so ctest runs
-# four more at once. Together they wait about four minutes: with fewer slots their waiting, not the
-# processors, set the stage's time.
-cpus=$((3 * jobs))
-waits=4
+# Four "cpus" slots per processor: most tests spend their time starting the server, a client or a
+# tool and waiting for their answers (on 2 processors the tests' processor time was a sixth of the
+# sum of their times); with three slots per processor the slots, not the processors, set the stage's
+# time. Tests that mostly wait for the program they run (korrin_test's WAITING_CASES, WAITING_SUITES
+# and WAITING) take one of eight "waits" slots instead and start first, so ctest runs eight more at
+# once: together they wait about eleven minutes.
+cpus=$((4 * jobs))
+waits=8
 printf '{"version": {"major": 1, "minor": 0}, "local": [{"cpus": [{"id": "0", "slots": %d}], "waits": [{"id": "0", "slots": %d}]}]}\n' "$cpus" "$waits" \
   >"$build/test-resources.json"
 (cd "$build" && ctest -j "$((cpus + waits))" --resource-spec-file test-resources.json --output-on-failure \

@@ -66,10 +66,12 @@ TEST(SoldierProgram, ASpawnedSoldierStandsOnTheGroundIsHurtKilledAndSpawnsAgainA
     BackgroundServer& server = *game.server;
     server.send("game.setMinNrOfPlayers 0\necho [minimum]\n");
     ASSERT_TRUE(server.waitForOutput("[minimum]")) << server.out();
+    // The second spawn request goes 16 s after the first soldier is alive, once he has died below;
+    // counted from the join, a slow start let it reach the server before the first spawn.
     ClientsUntilStopped client(game.port,
                                "--team 1 --spawn-group 1 --kit 1 --levelcheck " + std::string(kTinyLevelCheck) +
-                                   " --name Stander --send 0:wait:16 --send 0:spawn:1:1 --content '" + game.files.dir().string() +
-                                   "' --soldier NorthUniform",
+                                   " --name Stander --send 0:wait-alive:own --send 0:wait:16 --send 0:spawn:1:1"
+                                   " --content '" + game.files.dir().string() + "' --soldier NorthUniform",
                                game.files.dir() / "stander.pid");
     ASSERT_TRUE(client.started());
     ASSERT_TRUE(server.waitForOutput("\nSTREAM_DEBUG: entervehicle NorthUniform")) << server.out();
