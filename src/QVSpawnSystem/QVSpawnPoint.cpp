@@ -3,7 +3,7 @@
 #include <sstream>
 
 #include "Engine/Core/Debug.h"
-#include "Engine/WorldObject/ObjectBlock.h"
+#include "Engine/WorldObject/ObjectMemory.h"
 #include "Engine/WorldObject/ObjectUtils.h"
 #include "Engine/WorldObject/WorldPref.h"
 #include "QVMaterialSystem/IArmor.h"
@@ -18,7 +18,7 @@ using namespace zarn;
 using namespace zarn::world;
 
 // Spawn points come from the world's object pool like every other object.
-static_assert(sizeof(QVSpawnPoint) <= WorldObjectBlockSize, "a spawn point must fit a block of the object pool");
+static const zarn::world::WorldObjectBlockReservation sQVSpawnPointBlock(sizeof(QVSpawnPoint));
 
 IBase* QVSpawnPointTemplate::create(uint32_t iid, IBase* outer) {
     return createInstanceOf<QVSpawnPointTemplate>(iid, outer);

@@ -18,7 +18,7 @@
 #include "RERiruVodOrez/IGame.h"
 #include "REZudizUruruz/IGameServer.h"
 #include "WorldObjTemplQV/ControlPointTemplate.h"
-#include "WorldObjTemplQV/IObjectSpawner.h"
+#include "Engine/WorldObjTemplBase/IObjectSpawner.h"
 
 namespace vosk::qv {
 

@@ -11,7 +11,7 @@
 #include "Engine/Core/Profiler.h"
 #include "Engine/Geom/IVectorCollider.h"
 #include "Engine/WorldObjTemplFx/EffectBundle.h"
-#include "Engine/WorldObjTemplFx/EffectBundleLod.h"
+#include "Engine/WorldObject/EffectBundleLod.h"
 #include "Engine/WorldObject/IObjectManager.h"
 #include "Engine/WorldObject/IPhysics.h"
 #include "Engine/Io/PathCheck.h"

@@ -29,7 +29,7 @@
 #include "WorldObjTemplQV/ControlPoint.h"
 #include "WorldObjTemplQV/IItemObject.h"
 #include "WorldObjTemplQV/IPlayerControlObject.h"
-#include "WorldObjTemplQV/IObjectSpawner.h"
+#include "Engine/WorldObjTemplBase/IObjectSpawner.h"
 #include "WorldObjTemplQV/SupplyDepot.h"
 #include "REZudizUruruz/ClientConnection.h"
 #include "REZudizUruruz/ConnectionEvents.h"

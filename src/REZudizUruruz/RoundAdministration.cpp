@@ -22,7 +22,7 @@
 #include "REZudizUruruz/IGameServerHost.h"
 #include "REZudizUruruz/MatchEvents.h"
 #include "REZudizUruruz/RuleHelpers.h"
-#include "WorldObjTemplQV/IObjectSpawner.h"
+#include "Engine/WorldObjTemplBase/IObjectSpawner.h"
 #include "WorldObjTemplQV/SupplyDepot.h"
 
 namespace vosk::qv {

@@ -39,7 +39,7 @@
 #include "Engine/IoNetwork/NetworkModule.h"
 #include "Engine/IoNetworkProtocolNew/ProtocolModule.h"
 #include "Engine/IoResource/IoModule.h"
-#include "Engine/Math/MathModule.h"
+#include "engine/console/MathModule.h"
 #include "Engine/Tool/ToolModule.h"
 #include "Engine/Core/CoreModule.h"
 

@@ -12,8 +12,9 @@
 #include "Engine/WorldObject/IPlayerManager.h"
 #include "WorldObjTemplQV/GameObjectHost.h"
 #include "WorldObjTemplQV/IAnimatedBundle.h"
-#include "WorldObjTemplQV/IObjectSpawner.h"
-#include "engine/world-networkable/INetworkable.h"
+#include "Engine/WorldObjTemplBase/IObjectSpawner.h"
+#include "Engine/IoNetwork/NetworkManager.h"
+#include "Engine/WorldObject/INetworkable.h"
 
 namespace vosk::zarn::world {
 

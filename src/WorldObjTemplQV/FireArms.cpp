@@ -28,7 +28,8 @@
 #include "WorldObjTemplQV/Projectile.h"
 #include "WorldObjTemplQV/QVSoldier.h"
 #include "WorldObjTemplQV/SoldierFace.h"
-#include "engine/world-networkable/INetworkable.h"
+#include "Engine/IoNetwork/NetworkManager.h"
+#include "Engine/WorldObject/INetworkable.h"
 
 namespace vosk::zarn::world {
 

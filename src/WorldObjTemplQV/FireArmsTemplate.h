@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "Engine/Math/Vector.h"
-#include "Engine/WorldObjTemplFx/Distributions.h"
+#include "Engine/GeomBase/Distributions.h"
 #include "WorldObjTemplQV/AnimatedBundleTemplate.h"
 #include "WorldObjTemplQV/IItemObject.h"
 #include "WorldObjTemplQV/ObjectEnums.h"

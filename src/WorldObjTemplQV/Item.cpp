@@ -15,7 +15,8 @@
 #include "WorldObjTemplQV/GameObjectHost.h"
 #include "WorldObjTemplQV/IItemContainerObject.h"
 #include "WorldObjTemplQV/SoldierFace.h"
-#include "engine/world-networkable/INetworkable.h"
+#include "Engine/IoNetwork/NetworkManager.h"
+#include "Engine/WorldObject/INetworkable.h"
 
 namespace vosk::zarn::world {
 

@@ -13,7 +13,7 @@
 #include "Engine/Math/Matrix.h"
 #include "Engine/Math/Vector.h"
 #include "Engine/WorldObjTemplBase/SimpleObject.h"
-#include "WorldObjTemplQV/IObjectSpawner.h"
+#include "Engine/WorldObjTemplBase/IObjectSpawner.h"
 #include "WorldObjTemplQV/ObjectSpawnerTemplate.h"
 
 namespace vosk::zarn::world {

@@ -10,7 +10,7 @@
 #include "Engine/Math/Vector.h"
 #include "Engine/WorldObjTemplBase/SimpleObjectTemplate.h"
 #include "WorldObjTemplQV/GameTemplateKind.h"
-#include "WorldObjTemplQV/IObjectSpawner.h"
+#include "Engine/WorldObjTemplBase/IObjectSpawner.h"
 
 namespace vosk::zarn::world {
 

@@ -8,7 +8,7 @@
 #include "Engine/WorldObject/ICameraObject.h"
 #include "Engine/WorldObjTemplBase/ObjectTemplate.h"
 #include "Engine/WorldObject/IObjectManager.h"
-#include "Engine/WorldObject/ObjectBlock.h"
+#include "Engine/WorldObject/ObjectMemory.h"
 #include "Engine/WorldObject/IPlayer.h"
 #include "Engine/WorldObject/IPlayerManager.h"
 #include "Engine/WorldObject/IPhysics.h"
@@ -27,12 +27,12 @@
 #include "QVMaterialSystem/IArmor.h"
 #include "WorldObjTemplQV/AngleRotation.h"
 #include "WorldObjTemplQV/FireArms.h"
-#include "WorldObjTemplQV/LodSearch.h"
+#include "Engine/WorldObject/LodSearch.h"
 #include "WorldObjTemplQV/QVSoldier.h"
 
 namespace vosk::zarn::world {
 
-static_assert(sizeof(PlayerControlObject) <= WorldObjectBlockSize, "a vehicle position must fit the world object pool");
+static const zarn::world::WorldObjectBlockReservation sPlayerControlObjectBlock(sizeof(PlayerControlObject));
 
 namespace {
 

@@ -24,7 +24,8 @@
 #include "RERiruVodOrez/IGame.h"
 #include "WorldObjTemplQV/PcoTreeWalks.h"
 #include "WorldObjTemplQV/QVSoldier.h"
-#include "engine/world-networkable/INetworkable.h"
+#include "Engine/IoNetwork/NetworkManager.h"
+#include "Engine/WorldObject/INetworkable.h"
 
 namespace vosk::zarn::world {
 

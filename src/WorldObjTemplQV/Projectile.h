@@ -10,9 +10,9 @@
 
 #include "Engine/WorldObjTemplBase/Bundle.h"
 #include "Engine/WorldObjTemplBase/BundleTemplate.h"
-#include "Engine/WorldObjTemplFx/Distributions.h"
+#include "Engine/GeomBase/Distributions.h"
 #include "WorldObjTemplQV/IPlayerControlObject.h"
-#include "WorldObjTemplQV/ProjectileShooter.h"
+#include "Engine/WorldPhysics/ProjectileShooter.h"
 
 namespace vosk::zarn {
 class IMemoryPool;

@@ -25,7 +25,8 @@
 #include "WorldObjTemplQV/IItemObject.h"
 #include "WorldObjTemplQV/QVSoldierTemplate.h"
 #include "WorldObjTemplQV/QVfindEntryPoint.h"
-#include "engine/world-networkable/INetworkable.h"
+#include "Engine/IoNetwork/NetworkManager.h"
+#include "Engine/WorldObject/INetworkable.h"
 
 namespace vosk::zarn::world {
 

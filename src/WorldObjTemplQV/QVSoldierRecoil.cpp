@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "Engine/Math/Random.h"
-#include "Engine/WorldObjTemplFx/Distributions.h"
+#include "Engine/GeomBase/Distributions.h"
 #include "RERiruVodOrez/IGame.h"
 #include "WorldObjTemplQV/FireArms.h"
 #include "WorldObjTemplQV/FireArmsTemplate.h"

@@ -9,11 +9,11 @@
 #include "Engine/Math/Matrix.h"
 #include "Engine/WorldObjTemplBase/ObjectTemplate.h"
 #include "Engine/WorldObject/IPlayer.h"
-#include "Engine/WorldObject/ObjectBlock.h"
+#include "Engine/WorldObject/ObjectMemory.h"
 
 namespace vosk::zarn::world {
 
-static_assert(sizeof(SeatObject) <= WorldObjectBlockSize, "a seat must fit the world object pool");
+static const zarn::world::WorldObjectBlockReservation sSeatObjectBlock(sizeof(SeatObject));
 
 namespace {
 

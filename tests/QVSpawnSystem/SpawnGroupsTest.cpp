@@ -8,7 +8,7 @@
 #include "Engine/IoNetwork/BitStream.h"
 #include "SpawnWorld.h"
 #include "WorldObjTemplQV/ControlPointTemplate.h"
-#include "WorldObjTemplQV/IObjectSpawner.h"
+#include "Engine/WorldObjTemplBase/IObjectSpawner.h"
 
 using namespace spawn_world;
 using vosk::zarn::io::BitStream;

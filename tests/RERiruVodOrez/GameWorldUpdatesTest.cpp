@@ -6,7 +6,7 @@
 #include "AI/IAIMain.h"
 #include "Engine/Geom/IVectorCollider.h"
 #include "Engine/WorldObjTemplFx/EffectBundle.h"
-#include "Engine/WorldObjTemplFx/EffectBundleLod.h"
+#include "Engine/WorldObject/EffectBundleLod.h"
 #include "REZudizUruruz/IGameServerHost.h"
 #include "TestServerHost.h"
 #include "REZudizUruruz/ProbeWorld.h"

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "Engine/WorldObjTemplFx/EffectBundle.h"
-#include "Engine/WorldObjTemplFx/EffectBundleLod.h"
+#include "Engine/WorldObject/EffectBundleLod.h"
 #include "REZudizUruruz/ProbeWorld.h"
 
 namespace probe_world {

@@ -11,7 +11,7 @@
 #include "QvMenu/QvMenu.h"
 #include "RuleWorld.h"
 #include "WorldObjTemplQV/ControlPoint.h"
-#include "WorldObjTemplQV/IObjectSpawner.h"
+#include "Engine/WorldObjTemplBase/IObjectSpawner.h"
 #include "WorldObjTemplQV/SupplyDepot.h"
 
 using namespace rule_world;

@@ -19,7 +19,7 @@
 #include "REZudizUruruz/RuleHelpers.h"
 #include "RuleWorld.h"
 #include "TestPaths.h"
-#include "WorldObjTemplQV/IObjectSpawner.h"
+#include "Engine/WorldObjTemplBase/IObjectSpawner.h"
 #include "WorldObjTemplQV/SupplyDepot.h"
 #include "Engine/WorldObjTemplBase/CameraStandIn.h"
 #include "TextPattern.h"

@@ -17,7 +17,7 @@
 #include "WorldObjTemplQV/ControlPoint.h"
 #include "WorldObjTemplQV/GameObjectHost.h"
 #include "WorldObjTemplQV/ObjTemplQVModule.h"
-#include "WorldObjTemplQV/IObjectSpawner.h"
+#include "Engine/WorldObjTemplBase/IObjectSpawner.h"
 #include "TemplateScriptText.h"
 #include "engine/console/ConsoleObjects.h"
 

@@ -1,10 +1,10 @@
 #include "AI/DummyObject.h"
 
-#include "Engine/WorldObject/ObjectBlock.h"
+#include "Engine/WorldObject/ObjectMemory.h"
 
 namespace vosk::qv::ai {
 
-static_assert(sizeof(DummyObject) <= zarn::world::WorldObjectBlockSize, "a dummy object fits a world object block");
+static const zarn::world::WorldObjectBlockReservation sDummyObjectBlock(sizeof(DummyObject));
 
 zarn::IBase* DummyObjectTemplate::create(uint32_t iid, zarn::IBase* outer) {
     return zarn::createInstanceOf<DummyObjectTemplate>(iid, outer);

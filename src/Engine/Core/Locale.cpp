@@ -4,7 +4,7 @@
 
 #include "Engine/Core/ClassManager.h"
 #include "Engine/Core/Debug.h"
-#include "Engine/Tool/ILexicon.h"
+#include "Engine/Core/ILexicon.h"
 
 namespace vosk::zarn {
 

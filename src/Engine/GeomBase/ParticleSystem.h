@@ -12,7 +12,7 @@
 #include "Engine/Math/BoundingBox.h"
 #include "Engine/Math/Matrix.h"
 #include "Engine/Rend/States.h"
-#include "Engine/WorldObjTemplFx/Distributions.h"
+#include "Engine/GeomBase/Distributions.h"
 
 namespace vosk::zarn {
 class IMemoryPool;

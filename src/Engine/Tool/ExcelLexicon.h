@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "Engine/Tool/ILexicon.h"
+#include "Engine/Core/ILexicon.h"
 
 namespace vosk::zarn::tool {
 

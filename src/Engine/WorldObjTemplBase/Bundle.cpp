@@ -4,8 +4,11 @@
 #include "Engine/WorldObjTemplBase/BundleTemplate.h"
 #include "Engine/WorldObject/IPhysics.h"
 #include "QVMaterialSystem/IArmor.h"
+#include "Engine/WorldObject/ObjectMemory.h"
 
 namespace vosk::zarn::world {
+
+static const WorldObjectBlockReservation sBundleBlock(sizeof(Bundle));
 
 namespace {
 

@@ -12,8 +12,11 @@
 #include "WorldObjTemplQV/IPlayerControlObject.h"
 #include "WorldObjTemplQV/SoldierFace.h"
 #include "engine/console/ConsoleMathTypes.h"
+#include "Engine/WorldObject/ObjectMemory.h"
 
 namespace vosk::zarn::world {
+
+static const WorldObjectBlockReservation sCameraBlock(sizeof(Camera));
 
 namespace {
 

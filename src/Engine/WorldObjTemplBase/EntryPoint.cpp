@@ -3,8 +3,11 @@
 #include <sstream>
 
 #include "WorldObjTemplQV/IPlayerControlObject.h"
+#include "Engine/WorldObject/ObjectMemory.h"
 
 namespace vosk::zarn::world {
+
+static const WorldObjectBlockReservation sEntryPointBlock(sizeof(EntryPoint));
 
 IBase* EntryPointTemplate::create(uint32_t iid, IBase* outer) { return createInstanceOf<EntryPointTemplate>(iid, outer); }
 

@@ -17,8 +17,11 @@
 #include "Engine/WorldObject/WorldPref.h"
 #include "RERiruVodOrez/QVPlayer.h"
 #include "REZudizUruruz/IGameServer.h"
+#include "Engine/WorldObject/ObjectMemory.h"
 
 namespace vosk::zarn::world {
+
+static const WorldObjectBlockReservation sFreeCameraBlock(sizeof(FreeCamera));
 
 namespace {
 

@@ -12,8 +12,11 @@
 #include "Engine/WorldObject/Rotation.h"
 #include "Engine/WorldObject/TransformMath.h"
 #include "Engine/WorldPhysics/VehicleTemplateIds.h"
+#include "Engine/WorldObject/ObjectMemory.h"
 
 namespace vosk::zarn::world {
+
+static const WorldObjectBlockReservation sRotationalBundleBlock(sizeof(RotationalBundle));
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include "Engine/WorldObject/ICameraObject.h"
 #include "Engine/WorldObjTemplBase/ObjTemplBaseModule.h"
 #include "Engine/WorldObjTemplBase/SimpleObjectTemplate.h"
-#include "Engine/WorldObjTemplFx/DecalManager.h"
+#include "Engine/WorldObjTemplBase/IDecalManager.h"
 #include "Engine/WorldObject/ILodObject.h"
 #include "Engine/WorldObjTemplPortal/IPortalManager.h"
 #include "Engine/WorldObject/IPlayer.h"
@@ -21,11 +21,13 @@
 #include "RERiruVodOrez/QVPlayer.h"
 #include "REZudizUruruz/IGameServer.h"
 #include "WorldObjTemplQV/IPlayerControlObject.h"
-#include "WorldObjTemplQV/IObjectSpawner.h"
+#include "Engine/WorldObjTemplBase/IObjectSpawner.h"
 #include "engine/console/ConsoleMathTypes.h"
 #include "Engine/WorldObject/INetworkable.h"
 
 namespace vosk::zarn::world {
+
+static const WorldObjectBlockReservation sSimpleObjectBlock(sizeof(SimpleObject));
 
 namespace {
 

@@ -4,8 +4,11 @@
 
 #include "Engine/WorldObject/Rotation.h"
 #include "engine/console/ConsoleMathTypes.h"
+#include "Engine/WorldObject/ObjectMemory.h"
 
 namespace vosk::zarn::world {
+
+static const WorldObjectBlockReservation sSpawnPointBlock(sizeof(SpawnPoint));
 
 IBase* SpawnPointTemplate::create(uint32_t iid, IBase* outer) { return createInstanceOf<SpawnPointTemplate>(iid, outer); }
 

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "Engine/Rend/States.h"
-#include "Engine/WorldObjTemplFx/Distributions.h"
+#include "Engine/GeomBase/Distributions.h"
 #include "engine/console/ConsoleBinding.h"
 
 namespace vosk::zarn {

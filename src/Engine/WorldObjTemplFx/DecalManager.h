@@ -7,34 +7,12 @@
 
 #include "Engine/Core/IBase.h"
 #include "Engine/Math/Vector.h"
+#include "Engine/WorldObjTemplBase/IDecalManager.h"
 #include "Engine/WorldObject/IObject.h"
-
-namespace vosk::zarn::rend {
-class IRenderView;
-}
 
 namespace vosk::zarn::world {
 
-inline constexpr uint32_t IID_IDecalEmitter = 50500;
-inline constexpr uint32_t IID_IDecalManager = 50501;
-inline constexpr uint32_t CID_DecalManager = 50503;
-
 class DecalManager;
-
-class IDecalManager {
-public:
-    // A new emitter, answering IID_IDecalEmitter. The manager's list holds its only reference: a
-    // caller that keeps it adds its own.
-    virtual IBase* createEmitter() = 0;
-    // The server draws no decals.
-    virtual void draw(rend::IRenderView* view) = 0;
-
-protected:
-    ~IDecalManager() = default;
-};
-
-// The most recently made decal manager; null where none runs and after any manager is destroyed.
-inline IDecalManager* decalManager = nullptr;
 
 // One decal: a quad of four corners laid on a surface, with the caller's tag and its making time.
 struct Decal {

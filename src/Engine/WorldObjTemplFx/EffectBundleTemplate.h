@@ -12,9 +12,9 @@
 
 #include "Engine/WorldObjTemplBase/Bundle.h"
 #include "Engine/WorldObjTemplBase/BundleTemplate.h"
-#include "Engine/WorldObjTemplFx/Distributions.h"
+#include "Engine/GeomBase/Distributions.h"
 #include "Engine/WorldObjTemplFx/EffectBundle.h"
-#include "Engine/WorldObjTemplFx/EffectBundleLod.h"
+#include "Engine/WorldObject/EffectBundleLod.h"
 
 namespace vosk::zarn {
 class IMemoryPool;

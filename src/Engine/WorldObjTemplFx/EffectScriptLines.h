@@ -3,7 +3,7 @@
 // switches written only when on, curves only when a point is set.
 #include <ostream>
 
-#include "Engine/WorldObjTemplFx/Distributions.h"
+#include "Engine/GeomBase/Distributions.h"
 
 namespace vosk::zarn::world::effect_script {
 

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "Engine/WorldObjTemplBase/SimpleObjectTemplate.h"
-#include "Engine/WorldObjTemplFx/Distributions.h"
+#include "Engine/GeomBase/Distributions.h"
 
 namespace vosk::zarn::world {
 

@@ -11,7 +11,7 @@
 #include "Engine/Core/Debug.h"
 #include "Engine/Core/StringUtils.h"
 #include "Engine/WorldObjTemplFx/LensFlareTemplate.h"
-#include "Engine/WorldObject/ObjectBlock.h"
+#include "Engine/WorldObject/ObjectMemory.h"
 
 namespace vosk::zarn::world {
 
@@ -47,7 +47,7 @@ void* LensFlareTemplate::queryImplementation(uint32_t classId) {
                : nullptr;
 }
 
-static_assert(sizeof(LensFlare) <= WorldObjectBlockSize, "a lens flare takes one block of the world object pool");
+static const zarn::world::WorldObjectBlockReservation sLensFlareBlock(sizeof(LensFlare));
 
 IObject* LensFlareTemplate::createObject() const { return new LensFlare(this); }
 

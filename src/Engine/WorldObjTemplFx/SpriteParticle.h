@@ -10,7 +10,7 @@
 
 #include "Engine/Rend/States.h"
 #include "Engine/WorldObjTemplBase/ObjectTemplate.h"
-#include "Engine/WorldObjTemplFx/Distributions.h"
+#include "Engine/GeomBase/Distributions.h"
 #include "Engine/WorldObject/Object.h"
 
 namespace vosk::zarn {

@@ -4,7 +4,7 @@
 #include "Engine/Geom/IGeometry.h"
 #include "Engine/GeomBase/SkidMark.h"
 #include "Engine/WorldObject/IObjectManager.h"
-#include "Engine/WorldObject/ObjectBlock.h"
+#include "Engine/WorldObject/ObjectMemory.h"
 
 namespace vosk::zarn::world {
 
@@ -18,7 +18,7 @@ void* WheelTrackTemplate::queryImplementation(uint32_t classId) {
                : nullptr;
 }
 
-static_assert(sizeof(WheelTrack) <= WorldObjectBlockSize, "a wheel track takes one block of the world object pool");
+static const zarn::world::WorldObjectBlockReservation sWheelTrackBlock(sizeof(WheelTrack));
 
 IObject* WheelTrackTemplate::createObject() const { return new WheelTrack(this); }
 

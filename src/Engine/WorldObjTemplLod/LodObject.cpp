@@ -7,11 +7,11 @@
 #include "Engine/WorldObjTemplLod/ILodSelectorTemplate.h"
 #include "Engine/WorldObject/IObjectManager.h"
 #include "Engine/WorldObject/IPhysics.h"
-#include "Engine/WorldObject/ObjectBlock.h"
+#include "Engine/WorldObject/ObjectMemory.h"
 
 namespace vosk::zarn::world {
 
-static_assert(sizeof(LodObject) <= WorldObjectBlockSize, "a level-of-detail object must fit the world object pool");
+static const zarn::world::WorldObjectBlockReservation sLodObjectBlock(sizeof(LodObject));
 
 namespace {
 

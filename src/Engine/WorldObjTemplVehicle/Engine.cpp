@@ -10,7 +10,7 @@
 #include "Engine/WorldObject/ILodObject.h"
 #include "Engine/WorldObject/INetworkable.h"
 #include "Engine/WorldObject/IPhysics.h"
-#include "Engine/WorldObject/ObjectBlock.h"
+#include "Engine/WorldObject/ObjectMemory.h"
 #include "Engine/WorldObject/TransformMath.h"
 #include "QVMaterialSystem/IArmor.h"
 #include "WorldObjTemplQV/IPlayerControlObject.h"
@@ -18,7 +18,7 @@
 namespace vosk::zarn::world {
 
 static_assert(sizeof(PhysicsEngine) <= PhysicsNodeBlockSize, "an engine node must fit the physics node pool");
-static_assert(sizeof(Engine) <= WorldObjectBlockSize, "an engine must fit the world object pool");
+static const zarn::world::WorldObjectBlockReservation sEngineBlock(sizeof(Engine));
 
 
 namespace {

@@ -9,7 +9,7 @@
 #include "Engine/Io/IConsoleSaveable.h"
 #include "Engine/WorldObjTemplBase/RotationalBundle.h"
 #include "Engine/WorldObjTemplBase/RotationalBundleTemplate.h"
-#include "Engine/WorldObjTemplFx/Distributions.h"
+#include "Engine/GeomBase/Distributions.h"
 #include "Engine/WorldPhysics/PhysicsNode.h"
 #include "Engine/WorldPhysics/VehicleTemplateIds.h"
 

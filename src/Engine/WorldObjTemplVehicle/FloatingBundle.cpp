@@ -6,13 +6,13 @@
 #include "Engine/Geom/IGeometry.h"
 #include "Engine/WorldObjTemplVehicle/VehiclePartSupport.h"
 #include "Engine/WorldObject/IPhysics.h"
-#include "Engine/WorldObject/ObjectBlock.h"
+#include "Engine/WorldObject/ObjectMemory.h"
 #include "QVMaterialSystem/IArmor.h"
 
 namespace vosk::zarn::world {
 
 static_assert(sizeof(PhysicsFloatingBundle) <= PhysicsNodeBlockSize, "a hull node must fit the physics node pool");
-static_assert(sizeof(FloatingBundle) <= WorldObjectBlockSize, "a hull must fit the world object pool");
+static const zarn::world::WorldObjectBlockReservation sFloatingBundleBlock(sizeof(FloatingBundle));
 
 // ---- Template ------------------------------------------------------------------------------------
 

@@ -4,11 +4,11 @@
 
 #include "Engine/WorldObjTemplVehicle/Engine.h"
 #include "Engine/WorldObjTemplVehicle/VehiclePartSupport.h"
-#include "Engine/WorldObject/ObjectBlock.h"
+#include "Engine/WorldObject/ObjectMemory.h"
 
 namespace vosk::zarn::world {
 
-static_assert(sizeof(LandingGear) <= WorldObjectBlockSize, "landing gear must fit the world object pool");
+static const zarn::world::WorldObjectBlockReservation sLandingGearBlock(sizeof(LandingGear));
 
 IBase* LandingGearTemplate::create(uint32_t iid, IBase* outer) {
     return createInstanceOf<LandingGearTemplate>(iid, outer);

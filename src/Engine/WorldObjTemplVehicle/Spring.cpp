@@ -8,14 +8,14 @@
 #include "Engine/WorldObjTemplVehicle/VehiclePartSupport.h"
 #include "Engine/WorldObject/INetworkable.h"
 #include "Engine/WorldObject/IPhysics.h"
-#include "Engine/WorldObject/ObjectBlock.h"
+#include "Engine/WorldObject/ObjectMemory.h"
 #include "Engine/WorldObject/TransformMath.h"
 #include "QVMaterialSystem/IArmor.h"
 
 namespace vosk::zarn::world {
 
 static_assert(sizeof(PhysicsSpring) <= PhysicsNodeBlockSize, "a spring node must fit the physics node pool");
-static_assert(sizeof(Spring) <= WorldObjectBlockSize, "a spring must fit the world object pool");
+static const zarn::world::WorldObjectBlockReservation sSpringBlock(sizeof(Spring));
 
 namespace {
 

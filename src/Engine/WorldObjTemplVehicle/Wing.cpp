@@ -5,14 +5,14 @@
 #include "Engine/Core/Debug.h"
 #include "Engine/WorldObjTemplVehicle/VehiclePartSupport.h"
 #include "Engine/WorldObject/IPhysics.h"
-#include "Engine/WorldObject/ObjectBlock.h"
+#include "Engine/WorldObject/ObjectMemory.h"
 #include "Engine/WorldObject/TransformMath.h"
 #include "QVMaterialSystem/IArmor.h"
 
 namespace vosk::zarn::world {
 
 static_assert(sizeof(PhysicsWing) <= PhysicsNodeBlockSize, "a wing node must fit the physics node pool");
-static_assert(sizeof(Wing) <= WorldObjectBlockSize, "a wing must fit the world object pool");
+static const zarn::world::WorldObjectBlockReservation sWingBlock(sizeof(Wing));
 
 namespace {
 

@@ -1,23 +1,14 @@
 #pragma once
-// The block size of the world object pool: the largest of the classes allocated from it. Every
-// class whose storage comes from the pool joins the list here, and its allocation checks that it
-// fits.
+// The smallest block size of the world object pool: the largest of the world's own classes. Every
+// class of a library above whose storage comes from the pool reserves its size
+// (WorldObjectBlockReservation, ObjectMemory.h), and the pool takes the largest of them all.
 #include <algorithm>
 #include <cstddef>
 
-#include "Engine/WorldObjTemplBase/Bundle.h"
-#include "Engine/WorldObjTemplBase/Camera.h"
-#include "Engine/WorldObjTemplBase/EntryPoint.h"
-#include "Engine/WorldObjTemplBase/FreeCamera.h"
-#include "Engine/WorldObjTemplBase/RotationalBundle.h"
-#include "Engine/WorldObjTemplBase/SimpleObject.h"
-#include "Engine/WorldObjTemplBase/SpawnPoint.h"
 #include "Engine/WorldObject/Object.h"
 
 namespace vosk::zarn::world {
 
-inline constexpr size_t WorldObjectBlockSize = std::max({sizeof(Object), sizeof(CompositeObject), sizeof(PlayerObject),
-                                                         sizeof(SimpleObject), sizeof(SpawnPoint), sizeof(EntryPoint),
-                                                         sizeof(Bundle), sizeof(RotationalBundle), sizeof(Camera), sizeof(FreeCamera)});
+inline constexpr size_t WorldObjectBlockSize = std::max({sizeof(Object), sizeof(CompositeObject), sizeof(PlayerObject)});
 
 }  // namespace vosk::zarn::world

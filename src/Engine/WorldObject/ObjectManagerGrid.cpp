@@ -10,7 +10,7 @@
 #include "Engine/Geom/IVectorCollider.h"
 #include "Engine/Geom/TerrainBase.h"
 #include "Engine/RendMisc/IRenderView.h"
-#include "Engine/WorldObjTemplFx/EffectBundleLod.h"
+#include "Engine/WorldObject/EffectBundleLod.h"
 #include "Engine/WorldObject/ILodObject.h"
 #include "Engine/WorldObject/IObject.h"
 #include "Engine/WorldObject/IObjectTemplate.h"

@@ -13,7 +13,7 @@
 #include "Engine/WorldObject/IObjectTemplateManager.h"
 #include "Engine/WorldObject/IPlayer.h"
 #include "Engine/WorldObject/IPlayerManager.h"
-#include "WorldObjTemplQV/LodSearch.h"
+#include "Engine/WorldObject/LodSearch.h"
 
 namespace vosk::zarn::world {
 

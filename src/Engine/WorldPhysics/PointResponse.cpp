@@ -9,7 +9,7 @@
 #include "Engine/WorldObject/ObjectUtils.h"
 #include "Engine/WorldPhysics/PhysicsMath.h"
 #include "WorldObjTemplQV/IPlayerControlObject.h"
-#include "WorldObjTemplQV/ProjectileShooter.h"
+#include "Engine/WorldPhysics/ProjectileShooter.h"
 #include "WorldObjTemplQV/SoldierFace.h"
 
 namespace vosk::zarn::world {

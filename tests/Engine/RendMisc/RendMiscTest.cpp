@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "Engine/Math/Frustum.h"
-#include "Engine/Math/MathModule.h"
+#include "engine/console/MathModule.h"
 #include "Engine/RendMisc/MiscModule.h"
 #include "Engine/RendMisc/RenderBlocks.h"
 #include "Engine/RendMisc/RenderView.h"

@@ -28,7 +28,7 @@
 #include "WorldObjTemplQV/IPlayerControlObject.h"
 #include "WorldObjTemplQV/QVSoldier.h"
 #include "WorldObjTemplQV/QVSoldierTemplate.h"
-#include "WorldObjTemplQV/IObjectSpawner.h"
+#include "Engine/WorldObjTemplBase/IObjectSpawner.h"
 
 using namespace simple_world;
 

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "Engine/WorldObjTemplFx/ConsoleDistribution.h"
-#include "Engine/WorldObjTemplFx/Distributions.h"
+#include "Engine/GeomBase/Distributions.h"
 #include "TestPaths.h"
 
 using namespace vosk::zarn;

@@ -16,7 +16,7 @@
 #include "Engine/WorldObject/ObjectModule.h"
 #include "Engine/WorldObject/ObjectUtils.h"
 #include "PlayerManagerStandIn.h"
-#include "WorldObjTemplQV/LodSearch.h"
+#include "Engine/WorldObject/LodSearch.h"
 #include "WorldStandIns.h"
 
 using namespace vosk::zarn;

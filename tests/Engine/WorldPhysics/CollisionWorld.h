@@ -11,7 +11,7 @@
 #include "Engine/GeomCollision/SimpleCollisionMesh.h"
 #include "Engine/WorldPhysics/PhysicsWorld.h"
 #include "QVMaterialSystem/MaterialManager.h"
-#include "WorldObjTemplQV/ProjectileShooter.h"
+#include "Engine/WorldPhysics/ProjectileShooter.h"
 #include "WorldObjTemplQV/SoldierFace.h"
 
 namespace collision_world {

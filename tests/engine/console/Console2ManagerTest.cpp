@@ -6,7 +6,7 @@
 #include <typeinfo>
 
 #include "Engine/Core/IBase.h"
-#include "Engine/Math/MathModule.h"
+#include "engine/console/MathModule.h"
 #include "Engine/Math/Vector.h"
 #include "engine/console/Console2Manager.h"
 #include "engine/console/ConsoleBinding.h"

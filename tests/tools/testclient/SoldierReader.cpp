@@ -17,7 +17,7 @@
 #include "Engine/IoNetwork/NetworkManager.h"
 #include "Engine/IoResource/IoModule.h"
 #include "Engine/IoResource/ResourceModule.h"
-#include "Engine/Math/MathModule.h"
+#include "engine/console/MathModule.h"
 #include "Engine/WorldObject/IObjectTemplate.h"
 #include "Engine/WorldObject/IObjectTemplateManager.h"
 #include "Engine/WorldObjTemplBase/ObjTemplBaseModule.h"
