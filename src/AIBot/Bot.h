@@ -164,6 +164,8 @@ public:
     virtual void resetAllControls(bool /*movement*/, bool /*aim*/, bool /*actions*/) {}
     // The game time of the bot's last precise aim; only a main bot keeps it.
     virtual void setHadPrecisionTimeStamp(float /*time*/) {}
+    // The threat at or below which an enemy counts as harmless to the bot; 0 but for a main bot.
+    virtual int getHarmlessThrsh() const { return 0; }
 
     // The bot's simulated input, which its AI player hands to the game.
     zarn::io::PlayerInput* getPlayerInput() const { return mPlayerInput; }

@@ -3,6 +3,9 @@
 // family; their own ratings and plans come with their kinds (until then they rate as the base).
 #include <vector>
 
+#include "AIBotBehaviour/BBFire.h"
+#include "AIBotBehaviour/BBFireInfantery.h"
+#include "AIBotBehaviour/BBFireUnarmed.h"
 #include "AIBotBehaviour/BBIdle.h"
 #include "AIBotBehaviour/BBRoam.h"
 #include "AIBotBehaviour/BotBehaviour.h"
@@ -22,9 +25,7 @@ namespace vosk::qv::ai {
     }
 KORRIN_BEHAVIOUR_WITH_BITS(BBAvoid, BBPAvoidCollision);
 KORRIN_BEHAVIOUR_WITH_BITS(BBScout, PlanGenerator);
-KORRIN_BEHAVIOUR_WITH_BITS(BBFire, BBPFire);
 KORRIN_BEHAVIOUR_WITH_BITS(BBFire3d, BBPFire);
-KORRIN_BEHAVIOUR_WITH_BITS(BBFireInfantery, BBPFireInfantery);
 KORRIN_BEHAVIOUR_WITH_BITS(BBFireArtilleryDriver, BBPFire);
 KORRIN_BEHAVIOUR_WITH_BITS(BBTakeCover, PlanGenerator);
 KORRIN_BEHAVIOUR_WITH_BITS(BBTakeCoverInfantry, PlanGenerator);
@@ -83,11 +84,5 @@ KORRIN_BEHAVIOUR_WITHOUT_BITS(BBChange, PlanGenerator);
 KORRIN_BEHAVIOUR_WITHOUT_BITS(BBChangeLandingCraft, PlanGenerator);
 KORRIN_BEHAVIOUR_WITHOUT_BITS(BBChangeTeleport, PlanGenerator);
 #undef KORRIN_BEHAVIOUR_WITHOUT_BITS
-
-// Built from id and priority alone.
-class BBFireUnarmed : public BotBehaviour {
-public:
-    BBFireUnarmed(unsigned char id, unsigned char priority) : BotBehaviour(id, priority) {}
-};
 
 }  // namespace vosk::qv::ai

@@ -130,6 +130,17 @@ const zarn::world::IPhysicsNode* physicsOf(const Information* information) {
 }
 }  // namespace
 
+void IPIMobile::getPositionEstimate(zarn::Pos3& out) const { out = mInformation->getPosition(); }
+
+void IPIMobile::getPositionEstimate(float time, zarn::Pos3& out) const {
+    const float now = IAITimer::instance != nullptr ? IAITimer::instance->getGameTime() : 0.0f;
+    const zarn::Vec3 speed = getSpeed();
+    out = mInformation->getPosition();
+    out.x += speed.x * (time - now);
+    out.y += speed.y * (time - now);
+    out.z += speed.z * (time - now);
+}
+
 zarn::Vec3 IPIMobile::getSpeed() const {
     const zarn::world::IPhysicsNode* node = physicsOf(mInformation);
     return node != nullptr ? node->getPositionalSpeed() : zarn::Vec3(0.0f, 0.0f, 0.0f);
@@ -578,6 +589,12 @@ int IPIArmament::getActiveWeapon() const {
 AIWeapon* IPIArmament::getWeapon(int id) const {
     const AIObjectArmament* armament = armamentOf(mInformation);
     return armament != nullptr ? armament->getWeapon(id) : nullptr;
+}
+
+bool IPIArmament::isAntiAircraft() const {
+    const AIObjectArmament* armament = armamentOf(mInformation);
+    const auto* source = armament != nullptr ? dynamic_cast<const AITemplateArmament*>(armament->getTemplate()) : nullptr;
+    return source != nullptr && source->isAntiAircraft;
 }
 
 const std::vector<AIWeapon*>& IPIArmament::getWeapons() const {
