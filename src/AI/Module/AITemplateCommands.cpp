@@ -220,6 +220,12 @@ ConsoleMethod<std::string(Text)> sWeaponCreate(
 ConsoleProperty<std::string> sWeaponActive(
     aiCommandList(), "active", [] { return weapons().getActive(); }, [](std::string name) { weapons().setActive(name); },
     kWeapons);
+ConsoleProperty<float> sWeaponMinRange(
+    aiCommandList(), "minRange", [] { return activeWeapon().minRange; },
+    [](float value) { activeWeapon().minRange = value; }, kWeapon);
+ConsoleProperty<float> sWeaponMaxRange(
+    aiCommandList(), "maxRange", [] { return activeWeapon().maxRange; },
+    [](float value) { activeWeapon().maxRange = value; }, kWeapon);
 ConsoleProperty<float> sSoundSphereRadius(
     aiCommandList(), "soundSphereRadius", [] { return activeWeapon().soundSphereRadius; },
     [](float value) { activeWeapon().soundSphereRadius = value; }, kWeapon);
