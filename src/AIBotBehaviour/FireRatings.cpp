@@ -10,7 +10,6 @@
 #include "AIKnowledge/Information.h"
 #include "AIStrategic/SAI.h"
 #include "AIStrategicEntity/AIStrategicObjectManager.h"
-#include "QvMenu/RadioMessage.h"
 
 namespace vosk::qv::ai::fire {
 
