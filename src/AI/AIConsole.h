@@ -75,6 +75,14 @@ public:
     // main object, a strategic AI of the side or a strategy of the name.
     void addSAIStrategy(int side, const std::string& name);
 
+    // Turns a player the game made into a bot of the side with the moral administrator and the
+    // personality (behaviour-modifier set) of those names, its player first entering the named
+    // object as its vehicle ("NoEquipment": none). The new bot's id, or -1 after the warning of the
+    // first check that fails (then nothing is changed): an AI, a side of 0 to 2, the number of
+    // behaviours, the player, the object, the administrator, the personality, the bot manager.
+    int addBot(const std::string& player, int side, const std::string& moralAdmin, const std::string& personality,
+               const std::string& equipment);
+
     // The moral administrator registered under the name, or null. "default" is made the first time
     // it is asked for: one moral of one mode (probability 1.0, a modifier of 1.0 per behaviour,
     // taking orders) under the thresholds 0 and 1.
@@ -84,7 +92,8 @@ public:
     void setStandardPersonality(const std::string& name, int side);
     void setStandardMoralAdmin(const std::string& name, int side);
     // The interpreter entries by their names (case-sensitive), made with the console: "Trigger",
-    // "InfanteryMoveTo" and "InfanteryResetControls" so far. Null for any other name.
+    // "InfanteryMoveTo", "InfanteryResetControls" and the car entries "CarMoveTo",
+    // "CarMoveToDirection", "CarMoveToObject" and "CarResetControls" so far. Null for any other name.
     BAPEntry* getBAPEntryFromName(const std::string& name) const;
     // Attach an entry of the table to a vehicle type's interpreter at a level (full without one)
     // and the levels below, detach it, or make a kind of statement acceptable without an entry.

@@ -78,15 +78,22 @@ public:
     bool isValidPosition(int vehicleId, const MapPos& position) const {
         return isValidPosition(vehicleId, position.getX(), position.getZ(), 0);
     }
-    // A world position on the ground plane (x, z).
+    // A world position on the ground plane (x, z); one beyond every map (or no number) is not.
     bool isValidPosition(int vehicleId, const zarn::Pos2& xz) const {
-        return isValidPosition(vehicleId, int(xz.x * MapPos::mInvScaleX), int(xz.y * MapPos::mInvScaleZ), 0);
+        const float x = xz.x * MapPos::mInvScaleX, z = xz.y * MapPos::mInvScaleZ;
+        if (!(std::fabs(x) < 1e9f) || !(std::fabs(z) < 1e9f)) return false;
+        return isValidPosition(vehicleId, int(x), int(z), 0);
     }
     // Walks the cells the line from `from` to `to` crosses while they are passable at `level`;
     // `lastValid` (when not null) gets the last passable cell reached ((x, z) as integers), or
     // `from` when the start is not passable. True when the walk reached `to`.
     virtual bool trace(int vehicleId, const zarn::Pos2& from, const zarn::Pos2& to, unsigned level,
                        zarn::Pos2* lastValid) const {
+        // Ends beyond every map (or no numbers) lead nowhere.
+        if (!(std::fabs(from.x) < 1e9f && std::fabs(from.y) < 1e9f && std::fabs(to.x) < 1e9f && std::fabs(to.y) < 1e9f)) {
+            if (lastValid) *lastValid = from;
+            return false;
+        }
         int x = int(from.x), z = int(from.y);
         const int x1 = int(to.x), z1 = int(to.y);
         if (!isValidPosition(vehicleId, x, z, level)) {
@@ -141,6 +148,58 @@ public:
                         zarn::Pos2& corner2, zarn::Pos2& third) const {
         corner1 = corner2 = third = a;
         return false;
+    }
+    // The free box around a position (world units on the ground plane): its two corners and their
+    // middle; false with all three at `p` when the vehicle may not stand there. Until the maps are
+    // loaded the box grows over the cells the vehicle may stand on: four rectangles, each from the
+    // cell of `p`, grow a side at a time (from a different first side: +z, +x, -z, -x in turn) while
+    // the strip beyond that side is free, for at most 32 tries each; the largest (the first on a tie),
+    // widened by a cell on every side, is the box.
+    bool getBox(int vehicleId, const zarn::Pos2& p, zarn::Pos2& lower, zarn::Pos2& upper, zarn::Pos2& centre) const {
+        return getFreeBox(vehicleId, p, lower, upper, centre);
+    }
+    virtual bool getFreeBox(int vehicleId, const zarn::Pos2& p, zarn::Pos2& lower, zarn::Pos2& upper,
+                            zarn::Pos2& centre) const {
+        lower = upper = centre = p;
+        const float cx = std::floor(p.x * MapPos::mInvScaleX), cz = std::floor(p.y * MapPos::mInvScaleZ);
+        if (!std::isfinite(cx) || !std::isfinite(cz) || std::fabs(cx) > 1e9f || std::fabs(cz) > 1e9f) return false;
+        const int x0 = int(cx), z0 = int(cz);
+        if (!isValidPosition(vehicleId, x0, z0, 0)) return false;
+        int best[4] = {0, 0, 0, 0};
+        long long bestArea = -1;
+        for (int first = 0; first < 4; ++first) {
+            int lo[2] = {x0, z0}, hi[2] = {x0 + 1, z0 + 1};  // x, z
+            bool blocked[4] = {false, false, false, false};
+            int side = first;
+            for (int attempt = 0; attempt < 32 && !(blocked[0] && blocked[1] && blocked[2] && blocked[3]);
+                 side = (side + 1) % 4) {
+                if (blocked[side]) continue;
+                ++attempt;
+                // Side 0 grows +z, 1 +x, 2 -z, 3 -x: the strip just beyond it must be free.
+                const bool alongX = side == 0 || side == 2;
+                const int fixed = side == 0 ? hi[1] : side == 1 ? hi[0] : side == 2 ? lo[1] - 1 : lo[0] - 1;
+                bool free = true;
+                for (int v = alongX ? lo[0] : lo[1]; free && v < (alongX ? hi[0] : hi[1]); ++v)
+                    free = alongX ? isValidPosition(vehicleId, v, fixed, 0) : isValidPosition(vehicleId, fixed, v, 0);
+                if (!free) {
+                    blocked[side] = true;
+                    continue;
+                }
+                if (side == 0) ++hi[1];
+                if (side == 1) ++hi[0];
+                if (side == 2) --lo[1];
+                if (side == 3) --lo[0];
+            }
+            const long long area = (long long)(hi[0] - lo[0]) * (hi[1] - lo[1]);
+            if (area > bestArea) {
+                bestArea = area;
+                best[0] = lo[0] - 1, best[1] = lo[1] - 1, best[2] = hi[0] + 1, best[3] = hi[1] + 1;
+            }
+        }
+        lower = zarn::Pos2(float(best[0]) * MapPos::mScaleX, float(best[1]) * MapPos::mScaleZ);
+        upper = zarn::Pos2(float(best[2]) * MapPos::mScaleX, float(best[3]) * MapPos::mScaleZ);
+        centre = zarn::Pos2((lower.x + upper.x) * 0.5f, (lower.y + upper.y) * 0.5f);
+        return true;
     }
     // `from` itself when the vehicle may stand there; otherwise the first position it may stand on
     // along the straight line from `from` towards `to`, tried a cell at a time. False when there is

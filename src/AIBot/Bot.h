@@ -4,6 +4,7 @@
 // object is the only concrete bot (getBotType() 0; this interface answers 1).
 #include <cstdint>
 #include <list>
+#include <map>
 #include <string>
 #include <utility>
 
@@ -166,6 +167,15 @@ public:
     virtual void setHadPrecisionTimeStamp(float /*time*/) {}
     // The threat at or below which an enemy counts as harmless to the bot; 0 but for a main bot.
     virtual int getHarmlessThrsh() const { return 0; }
+    // What looking around reads and resets of the bot: its inverse attention, the inertia of each
+    // of its eight sensing quadrants (0 north, 1 east, 2 south, 3 west, 4 north-east, 5 south-east,
+    // 6 south-west, 7 north-west), and its attackers (by handle, the latest fire of each). A bot
+    // without these answers 0 and none.
+    virtual float getInvAttention() const { return 0.0f; }
+    virtual void setInvAttention(float) {}
+    virtual float getSensingQuadInertia(unsigned int) const { return 0.0f; }
+    virtual void resetSensingQuadInertia(unsigned int) {}
+    virtual const std::map<unsigned int, FireObject*>* getAttackerMap() const { return nullptr; }
 
     // The bot's simulated input, which its AI player hands to the game.
     zarn::io::PlayerInput* getPlayerInput() const { return mPlayerInput; }

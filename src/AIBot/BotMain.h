@@ -290,8 +290,8 @@ public:
     void setObedience(float value) { m_obedience = value; }
     float getAttention() const { return m_attention; }
     void setAttention(float value) { m_attention = value; }
-    float getInvAttention() const { return m_invAttention; }
-    void setInvAttention(float value) { m_invAttention = value; }
+    float getInvAttention() const override { return m_invAttention; }
+    void setInvAttention(float value) override { m_invAttention = value; }
     float getMarksmanship() const { return m_marksmanship; }
     int getHarmlessThrsh() const override { return m_harmlessThrsh; }
     float* getBasicBehaviourMods() const { return m_basicBehaviourMods; }
@@ -318,6 +318,7 @@ public:
     AILandingZone* setLandingZone(AILandingZone* zone) { return m_landingZone = zone; }
     std::list<zarn::Pos3>& getAiming() { return m_aiming; }
     std::map<unsigned int, FireObject*>& getAttackers() { return m_attackers; }
+    const std::map<unsigned int, FireObject*>* getAttackerMap() const override { return &m_attackers; }
     FireCorrectionData* getFireCorrectionData() const { return m_fireCorrectionData; }
     float getTimeOfLastFire() const { return m_timeOfLastFire; }
     float getHadPrecisionTimeStamp() const { return m_hadPrecisionTimeStamp; }
@@ -349,8 +350,8 @@ public:
     // of the sector that the current band's view cone covers.
     void updateSensingQuads();
     // Seconds of game time for which the sector has gone unwatched; ids 0 to 7.
-    float getSensingQuadInertia(unsigned int quadId) const;
-    void resetSensingQuadInertia(unsigned int quadId);
+    float getSensingQuadInertia(unsigned int quadId) const override;
+    void resetSensingQuadInertia(unsigned int quadId) override;
     // The sweep: its distance band (0 to 2), its state (0 collect, 1 sort, 2 test, 3 complete),
     // its candidates (squared distance, information handle) and the next one to test.
     int getDistanceBand() const { return m_distanceBand; }

@@ -16,6 +16,8 @@ public:
     int getLastBehaviour() const { return mLastBehaviour; }
     void setLastBehaviour(int id) { mLastBehaviour = id; }
     float getUrgencyFactor() const { return mUrgencyFactor; }
+    // Set by the orders the bot takes.
+    void setUrgencyFactor(float factor) { mUrgencyFactor = factor; }
     // The factor of a behaviour's urgency: 1.0 for every behaviour but the last chosen one, whose
     // urgency follows its curve over the time since it was chosen (1.0 without a curve).
     float modifyBehaviourUrgency(BotBehaviour* behaviour, double now) const {

@@ -27,8 +27,10 @@ IPIMobile* mobileOf(const Information* info) {
     return info != nullptr ? static_cast<IPIMobile*>(info->getPlugIn(IPTMobile)) : nullptr;
 }
 
-// The map cell a point of the ground plane lies in, on the lowest level.
-MapPos cell(const zarn::Pos2& q) { return MapPos(int32_t(q.x), 0, int32_t(q.y)); }
+// The map cell a point of the ground plane lies in, on the lowest level; a point beyond every map
+// (or no number) is held to a cell far outside them.
+int32_t cellOf(float v) { return std::fabs(v) < 1e9f ? int32_t(v) : (v < 0.0f ? -1000000000 : 1000000000); }
+MapPos cell(const zarn::Pos2& q) { return MapPos(cellOf(q.x), 0, cellOf(q.y)); }
 
 float lengthSquared(const zarn::Pos2& a, const zarn::Pos2& b) {
     const float dx = a.x - b.x, dz = a.y - b.y;

@@ -8,6 +8,11 @@
 #include "AIBotBehaviour/BBFireUnarmed.h"
 #include "AIBotBehaviour/BBIdle.h"
 #include "AIBotBehaviour/BBRoam.h"
+#include "AIBotBehaviour/BBScout.h"
+#include "AIBotBehaviour/BBTakeCover.h"
+#include "AIBotBehaviour/BBTakeCover3d.h"
+#include "AIBotBehaviour/BBTakeCoverInfantry.h"
+#include "AIBotBehaviourPattern/BBPScoutInfantery.h"
 #include "AIBotBehaviour/BotBehaviour.h"
 #include "AIBotBehaviourPattern/BBPFire.h"
 #include "AIBotBehaviourPattern/BBPFireInfantery.h"
@@ -24,12 +29,8 @@ namespace vosk::qv::ai {
             : BotBehaviour(id, priority, generator, std::move(bits), curve, inhibitors) {}                  \
     }
 KORRIN_BEHAVIOUR_WITH_BITS(BBAvoid, BBPAvoidCollision);
-KORRIN_BEHAVIOUR_WITH_BITS(BBScout, PlanGenerator);
 KORRIN_BEHAVIOUR_WITH_BITS(BBFire3d, BBPFire);
 KORRIN_BEHAVIOUR_WITH_BITS(BBFireArtilleryDriver, BBPFire);
-KORRIN_BEHAVIOUR_WITH_BITS(BBTakeCover, PlanGenerator);
-KORRIN_BEHAVIOUR_WITH_BITS(BBTakeCoverInfantry, PlanGenerator);
-KORRIN_BEHAVIOUR_WITH_BITS(BBTakeCover3d, PlanGenerator);
 #undef KORRIN_BEHAVIOUR_WITH_BITS
 
 // Following the bot's waypoint list: as urgent as the list is for the bot's position, scaled by

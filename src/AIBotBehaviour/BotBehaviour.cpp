@@ -59,6 +59,10 @@ void BotBehaviour::setObject(Bot* bot, unsigned int object) {
     if (const int i = mHasObjects ? slot(bot) : -1; i >= 0) mObjects[size_t(i)] = object;
 }
 
+void BotBehaviour::setObjectAt(int index, unsigned int object) {
+    if (mHasObjects && index >= 0 && size_t(index) < mObjects.size()) mObjects[size_t(index)] = object;
+}
+
 unsigned int BotBehaviour::getObject(int botId) const {
     if (!mHasObjects) return kNoObject;
     const int i = mSlots.indexOfId(botId);
@@ -106,6 +110,13 @@ BotScript* BotBehaviour::generatePlan(Bot* bot) {
 }
 
 bool BotBehaviour::isAplicable(Information*) { return true; }
+
+float BotBehaviour::keepWhileInitiated(Bot* bot) {
+    setChangedTarget(bot, false);
+    if (mpGenerator != nullptr && mpGenerator->isInitiated(bot)) return getUrgency(bot);
+    setUrgency(bot, 0.0f);
+    return 0.0f;
+}
 
 float BotBehaviour::getUrgency(Bot* bot) {
     const int i = slot(bot);

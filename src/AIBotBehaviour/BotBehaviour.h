@@ -74,8 +74,15 @@ protected:
     // Gives the behaviour its objects table (every entry -1), for the behaviours that track one.
     void allocateObjects();
     void setObject(Bot* bot, unsigned int object);
+    // The same by the bot's index in the tables.
+    void setObjectAt(int index, unsigned int object);
     // Sets every bot's urgency and changed-target flag (for the kinds whose start values differ).
     void setAllBots(float urgency, bool changedTarget);
+    // The number of bots the tables hold.
+    int botCount() const { return int(mSlots.size()); }
+    // The short update of the kinds that keep their rating while their generator stays
+    // initiated: the target counts unchanged; 0 once the generator is not initiated.
+    float keepWhileInitiated(Bot* bot);
 
 private:
     unsigned char mId;

@@ -140,20 +140,11 @@ KORRIN_NO_PLAN_YET(BBPAvoidCollisionInfantery)
 KORRIN_NO_PLAN_YET(BBPGotoWaypoint2d)
 KORRIN_NO_PLAN_YET(BBPGotoWaypointBoat)
 KORRIN_NO_PLAN_YET(BBPGotoWaypoint3d)
-KORRIN_NO_PLAN_YET(BBPScout)
-KORRIN_NO_PLAN_YET(BBPScoutInfantery)
-KORRIN_NO_PLAN_YET(BBPTakeCover)
-KORRIN_NO_PLAN_YET(BBPTakeCoverInfantry)
-KORRIN_NO_PLAN_YET(BBPTakeCover3d)
 KORRIN_NO_PLAN_YET(BBPBailOut)
 KORRIN_NO_PLAN_YET(BBPChange)
 KORRIN_NO_PLAN_YET(BBPChangeLandingCraft)
 KORRIN_NO_PLAN_YET(BBPChangeTeleport)
 KORRIN_NO_PLAN_YET(BBPMedicAssist)
 #undef KORRIN_NO_PLAN_YET
-
-// The direction is kept with the scouting plans.
-void BBPScout::init(const zarn::Vec3& /*direction*/, Bot* bot) { setInitiated(bot, true); }
-void BBPScoutInfantery::init(const zarn::Vec3& /*direction*/, Bot* bot) { setInitiated(bot, true); }
 
 }  // namespace vosk::qv::ai

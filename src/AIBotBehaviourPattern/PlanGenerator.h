@@ -122,32 +122,12 @@ KORRIN_PLAN_GENERATOR(BBPAvoidCollisionInfantery, BBPAvoidCollision);
 KORRIN_PLAN_GENERATOR(BBPGotoWaypoint2d, BBPGotoWaypoint);
 KORRIN_PLAN_GENERATOR(BBPGotoWaypointBoat, BBPGotoWaypoint);
 KORRIN_PLAN_GENERATOR(BBPGotoWaypoint3d, BBPGotoWaypoint);
-KORRIN_PLAN_GENERATOR(BBPTakeCover, BBPPattern);
-// Aircraft and soldiers take cover in their own ways: their generators stand beside the vehicles'.
-KORRIN_PLAN_GENERATOR(BBPTakeCoverInfantry, BBPPattern);
-KORRIN_PLAN_GENERATOR(BBPTakeCover3d, BBPPattern);
 KORRIN_PLAN_GENERATOR(BBPBailOut, BBPPattern);
 KORRIN_PLAN_GENERATOR(BBPChange, BBPPattern);
 KORRIN_PLAN_GENERATOR(BBPChangeLandingCraft, BBPPattern);
 KORRIN_PLAN_GENERATOR(BBPChangeTeleport, BBPPattern);
 KORRIN_PLAN_GENERATOR(BBPMedicAssist, BBPPattern);
 #undef KORRIN_PLAN_GENERATOR
-
-// Scouting in a direction: the scout behaviour prepares the generator with the direction; the
-// soldier's generator prepares itself in its own way.
-class BBPScout : public BBPPattern {
-public:
-    explicit BBPScout(int id) : BBPPattern(id) {}
-    BotScript* createPlan(Bot* bot) override;
-    virtual void init(const zarn::Vec3& direction, Bot* bot);
-};
-
-class BBPScoutInfantery : public BBPScout {
-public:
-    explicit BBPScoutInfantery(int id) : BBPScout(id) {}
-    BotScript* createPlan(Bot* bot) override;
-    void init(const zarn::Vec3& direction, Bot* bot) override;
-};
 
 // A soldier stands up and walks along the path its path finding searches to its waypoint list's
 // goal, or after the object the list names. The plan's root records its target; the running plan

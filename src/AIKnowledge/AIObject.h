@@ -56,6 +56,48 @@ public:
     bool hasExposedSoldier() const;
 };
 
+// The mobile capability of an AI object: its template's path-finding vehicle type and driving
+// values.
+class AIObjectMobile final : public AIObjectPlugIn {
+public:
+    using AIObjectPlugIn::AIObjectPlugIn;
+    int getVehicleNumber() const { return source().vehicleNumber; }
+    float getMaxSpeed() const { return source().maxSpeed; }
+    float getTurnRadius() const { return source().turnRadius; }
+    float getLodHeight() const { return source().lodHeight; }
+
+private:
+    // The plug-in is made only from a mobile template.
+    const AITemplateMobile& source() const { return *static_cast<const AITemplateMobile*>(mTemplate.get()); }
+};
+
+// The control information of a vehicle bots drive: its template's inputs and tuning.
+class AIObjectControlInfo final : public AIObjectPlugIn {
+public:
+    using AIObjectPlugIn::AIObjectPlugIn;
+    float getThrottleSensitivity() const { return source().throttleSensitivity; }
+    float getPitchSensitivity() const { return source().pitchSensitivity; }
+    float getRollSensitivity() const { return source().rollSensitivity; }
+    float getYawSensitivity() const { return source().yawSensitivity; }
+    float getPitchLookAhead() const { return source().pitchLookAhead; }
+    float getRollLookAhead() const { return source().rollLookAhead; }
+    float getYawLookAhead() const { return source().yawLookAhead; }
+    float getPitchScale() const { return source().pitchScale; }
+    float getRollScale() const { return source().rollScale; }
+    float getYawScale() const { return source().yawScale; }
+    float getMaxSpeedBumpinessFallOff() const { return source().maxSpeedBumpinessFallOff; }
+    int getDriveThrottleControl() const { return source().driveThrottleControl; }
+    int getDriveTurnControl() const { return source().driveTurnControl; }
+    int getLookVerticalControl() const { return source().lookVerticalControl; }
+    int getLookHorizontalControl() const { return source().lookHorizontalControl; }
+    int getAimVerticalControl() const { return source().aimVerticalControl; }
+    int getAimHorizontalControl() const { return source().aimHorizontalControl; }
+
+private:
+    // The plug-in is made only from a control-information template.
+    const AITemplateControlInfo& source() const { return *static_cast<const AITemplateControlInfo*>(mTemplate.get()); }
+};
+
 class AIWeapon;
 
 // The armament of an object: its weapons by weapon id (0 to 7) and the active one. Who fills it is

@@ -152,11 +152,30 @@ public:
     AIObjectPlugIn* createPlugIn(AIObject* object, AITemplate* aiTemplate) override;
     int getId() const override { return AOKControlInfo; }
     // The bit set of the player inputs that drive the vehicle (bit n for input n; a control of
-    // -1, or one outside 0 .. 31, is none): throttle and turn, and for aircraft roll and pitch.
+    // none, or one outside 0 .. 31, is none): throttle and turn, and for aircraft roll and pitch.
     virtual int getDriveControls() const;
-    // The player inputs of the vehicle's drive throttle and drive turn; -1 until they are given.
-    int driveThrottleControl = -1;
-    int driveTurnControl = -1;
+    // The tuning of the vehicle's regulators.
+    float throttleSensitivity = 0.0f;
+    float pitchSensitivity = 0.0f;
+    float rollSensitivity = 0.0f;
+    float yawSensitivity = 0.0f;
+    float pitchLookAhead = 0.0f;
+    float rollLookAhead = 0.0f;
+    float yawLookAhead = 0.0f;
+    float pitchScale = 0.0f;
+    float rollScale = 0.0f;
+    float yawScale = 0.0f;
+    // How fast the wheeled or tracked vehicle's top speed falls with the bumpiness of the ground
+    // ahead (the largest angles, in degrees, between the ground's normals along each track).
+    float maxSpeedBumpinessFallOff = 0.002f;
+    // The player inputs (`PlayerInputMap` numbers) of the vehicle's drive throttle and drive turn,
+    // its look and its aim; 52 (none) until they are given.
+    int driveThrottleControl = 52;
+    int driveTurnControl = 52;
+    int aimVerticalControl = 52;
+    int aimHorizontalControl = 52;
+    int lookVerticalControl = 52;
+    int lookHorizontalControl = 52;
 
 protected:
     static int controlBit(int input) { return input >= 0 && input < 32 ? int(1u << unsigned(input)) : 0; }
@@ -169,8 +188,8 @@ public:
         return AITemplateControlInfo::getDriveControls() | controlBit(driveRollControl) | controlBit(drivePitchControl);
     }
     float maxClimbAngle = 0.0f;
-    int driveRollControl = -1;
-    int drivePitchControl = -1;
+    int driveRollControl = 52;
+    int drivePitchControl = 52;
 };
 
 class AITemplate : public std::enable_shared_from_this<AITemplate>, public AIObjectMaker {

@@ -3,6 +3,7 @@
 // AI's knowledge of the world.
 #include <vector>
 
+#include "AIBot/Bot.h"
 #include "AIKnowledge/IAIObject.h"
 #include "AIUtils/AISingleton.h"
 #include "Engine/Math/Vector.h"
@@ -55,6 +56,11 @@ public:
     // within the range of the bot's vehicle on the ground plane. A range below 0 is the default
     // range: 75, or 600 for a bot in an aircraft. Without a game there are none.
     virtual void getEnemyObjects(std::vector<unsigned int>& /*handles*/, Bot* /*bot*/, float /*range*/) {}
+    // The fire that has lately come in at the bot: its own list, each shot with its shooter.
+    virtual Bot::IncomingFire& getIncommingFire(Bot* bot) { return bot->getIncommingFire(); }
+    // Appends the handles, as the bot's side knows them, of the cover objects within the cover
+    // search radius of the bot's vehicle. Without a world there are none.
+    virtual void getCover(Bot* /*bot*/, std::vector<unsigned int>& /*handles*/) const {}
 
 
     // What the world looks like to a bot's eyes. Without a world nothing is in view, every line is

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "AIKnowledge/AITemplates.h"
+#include "Engine/Math/BoundingBox.h"
 #include "Engine/Math/Matrix.h"
 #include "Engine/Math/Vector.h"
 
@@ -21,7 +22,9 @@ class Information;
 inline constexpr uint32_t kNoInformation = 0xFFFFFFFFu;
 
 // The information plug-in types (the bits of a record's plug-in flags).
-enum InformationPlugInType : int { IPTPhysical = 0, IPTCover, IPTMobile, IPTUnit, IPTArmament, IPTNumberOfTypes };
+enum InformationPlugInType : int {
+    IPTPhysical = 0, IPTCover, IPTMobile, IPTUnit, IPTArmament, IPTControlInfo, IPTNumberOfTypes
+};
 
 class InformationPlugIn {
 public:
@@ -66,6 +69,9 @@ public:
     void setTime(float now);
     void setTime(float now, float /*security*/) { setTime(now); }
     float getTime() const { return mTime; }
+    // How certain the side is of what the record says, 0 to 1; the records that read the live
+    // object are always certain.
+    float getSecurity() const { return 1.0f; }
 
     // Bit t set for every plug-in of type t; the record takes ownership of the plug-in and lets
     // go of one of the same type.
@@ -80,6 +86,13 @@ public:
     // (the iterator -1 too) once there is none.
     int getFirstSecondaryObjectIterator() const { return 0; }
     uint32_t getSecondaryObject(int& iterator, int side) const;
+
+protected:
+    // For a record without an object: where it stands and how it is turned.
+    void placeWithoutObject(const zarn::Pos3& position, const zarn::Mat4& transformation) {
+        mPosition = position;
+        mTransformation = transformation;
+    }
 
 private:
     AIObject* mObject;
@@ -119,6 +132,11 @@ public:
         return getSmallestRadius();
     }
     int getStrengthType() const;
+    // The object's box in its own frame: its geometry's, or the cube of its bounding radius
+    // without one (all zero once the object is gone).
+    zarn::LocalBoundingBox getLocalBoundingBox() const;
+    // The box of the object's geometry in its own frame; false (corners untouched) without one.
+    bool getLocalBoundingBox(zarn::Vec3& minimum, zarn::Vec3& maximum) const;
 
 private:
     std::shared_ptr<AITemplatePlugIn> mSource;
@@ -150,6 +168,13 @@ public:
     float getSoundSphereRadiusMin() const;
     float getHearingProbabilityMin() const;
     float getHearingProbabilityMax() const;
+    // The radius within which the environment looks for cover for the object (0 without a
+    // mobile template), and whether it turns on the spot.
+    float getCoverSearchRadius() const;
+    bool isTurnable() const;
+    // The handle, for the record's side, of the sector object (a building with portals) the
+    // object is inside; none while it is outside every sector or the sector has no AI.
+    uint32_t getSector() const;
 
 private:
     std::shared_ptr<AITemplatePlugIn> mSource;
@@ -196,6 +221,67 @@ public:
     AIWeapon* getLastFiredWeapon() const;
     // The live object's armament refilled by the fraction, for the object's own side only.
     void rearm(float fraction, int side);
+    // Whether the armament's template says it fights aircraft.
+    bool isAntiAircraft() const;
+};
+
+// The control information of a vehicle bots drive: which inputs drive, look and aim it and how
+// its controls are tuned. The values are its AI object's (`AIObjectControlInfo`); the record
+// carries it so that the controls see the vehicle has one.
+class IPIControlInfo final : public InformationPlugIn {
+public:
+    explicit IPIControlInfo(Information* information) : InformationPlugIn(information) {}
+    int getType() const override { return IPTControlInfo; }
+};
+
+// What an object offers as cover: its cover value and the portals (doors, windows) of its
+// portal mesh, each with its centre and its normal in the object's own frame (the normal of the
+// portal's first three corners) and its extents to the right (0 or more) and left (0 or less)
+// of the centre along (n.z, 0, -n.x). An index past the last portal reads zeros.
+class IPICover final : public InformationPlugIn {
+public:
+    IPICover(Information* information, std::shared_ptr<AITemplatePlugIn> source)
+        : InformationPlugIn(information), mSource(std::move(source)) {}
+    int getType() const override { return IPTCover; }
+    float getCoverValue() const;
+    float getTransparency() const;
+    unsigned getPortalCount() const;
+    zarn::Vec3 getPortalCenter(unsigned portal) const;
+    zarn::Vec3 getPortalNormal(unsigned portal) const;
+    float getPortalXZExtentR(unsigned portal) const;
+    float getPortalXZExtentL(unsigned portal) const;
+    // The horizontal direction along which the portal's extents are measured.
+    zarn::Vec3 getPortalExtentDirection(unsigned portal) const;
+
+private:
+    struct Portal {
+        zarn::Vec3 centre{0.0f, 0.0f, 0.0f};
+        zarn::Vec3 normal{0.0f, 0.0f, 0.0f};
+        float right = 0.0f;
+        float left = 0.0f;
+    };
+    Portal portal(unsigned index) const;
+    std::shared_ptr<AITemplatePlugIn> mSource;
+};
+
+// A record of no object: a fixed place a bot is to look at or visit. It has no plug-ins, its
+// side and types are the ones it is made with, and it is turned with its x axis north.
+class InformationDummy final : public Information {
+public:
+    InformationDummy(const zarn::Pos3& position, int side, uint32_t types) : Information(nullptr, side, types, 0.0f, -1.0f) {
+        zarn::Mat4 m = zarn::Mat4::getIdentity();
+        m[0] = 0.0f, m[1] = 0.0f, m[2] = 1.0f;
+        m[4] = 0.0f, m[5] = 1.0f, m[6] = 0.0f;
+        m[8] = 1.0f, m[9] = 0.0f, m[10] = 0.0f;
+        m[12] = position.x, m[13] = position.y, m[14] = position.z;
+        mPlace = m;
+        placeWithoutObject(position, m);
+    }
+    // Moves the place; the turn stays.
+    void setPosition(const zarn::Pos3& position) { placeWithoutObject(position, mPlace); }
+
+private:
+    zarn::Mat4 mPlace;
 };
 
 // The table that resolves information handles to records. It never makes or destroys a record:

@@ -38,6 +38,11 @@ public:
     bool getSoldierSensePosition(zarn::Pos3& world, zarn::Vec3& local, IAIObject* soldier,
                                  unsigned int index) override;
 
+    // The objects of the world grid within the cover search radius of the bot's vehicle (on the
+    // ground plane) whose records are cover: of type ITCover with a cover plug-in, and either a
+    // structure or of the bot's side or none and neither aircraft nor ship.
+    void getCover(Bot* bot, std::vector<unsigned int>& handles) const override;
+
     static constexpr unsigned int kSoldierSensePoints = 4;
 
 private:

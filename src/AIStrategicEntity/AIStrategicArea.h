@@ -5,6 +5,7 @@
 #include <cmath>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "Engine/Math/Random.h"
 #include "Engine/Math/Vector.h"
@@ -42,6 +43,16 @@ public:
         const float dx = p.x - mPosition.x, dz = p.z - mPosition.z;
         return dx * dx + dz * dz <= r * r;
     }
+    // The areas next to this one by id, in the order they were given.
+    const std::vector<int>& getNeighbours() const { return mNeighbours; }
+    void addNeighbour(int id) { mNeighbours.push_back(id); }
+    // The corner of the area's square with the least x and z: the centre less the largest radius.
+    zarn::Pos2 getMinCorner() const {
+        float r = 0.0f;
+        for (float v : mRadius) r = v > r ? v : r;
+        return zarn::Pos2(mPosition.x - r, mPosition.z - r);
+    }
+
     // x and z of `p` moved to a random place within factor × the side's radius.
     void randomizePos(zarn::Pos3& p, int side, float factor) const {
         const float angle = random().getUniform() * 6.2831855f;
@@ -63,6 +74,7 @@ private:
     zarn::Pos3 mPosition;
     std::array<float, kSides> mRadius{};
     std::array<AIStrategicStatus, kSides> mStatus{};
+    std::vector<int> mNeighbours;
 };
 
 }  // namespace vosk::qv::ai

@@ -16,8 +16,8 @@
 #include "Engine/WorldObject/Object.h"
 #include "RERiruVodOrez/QVPlayer.h"
 #include "REZudizUruruz/IGameServer.h"
-#include "WorldObjTemplQV/IPlayerControlObject.h"
-#include "WorldObjTemplQV/SoldierFace.h"
+#include "Engine/WorldObject/IPlayerControlObject.h"
+#include "Engine/WorldObject/SoldierFace.h"
 
 namespace vosk::zarn::world {
 

@@ -8,7 +8,7 @@
 #include "Engine/WorldObject/WorldPref.h"
 #include "QVMaterialSystem/IArmor.h"
 #include "QVSpawnSystem/QVSpawnPointManager.h"
-#include "WorldObjTemplQV/IPlayerControlObject.h"
+#include "Engine/WorldObject/IPlayerControlObject.h"
 #include "WorldObjTemplQV/QVfindEntryPoint.h"
 #include "engine/console/ConsoleMathTypes.h"
 

@@ -6,7 +6,7 @@
 #include "RERiruVodOrez/GameBindings.h"
 #include "QvMenu/QvMenu.h"
 #include "RERiruVodOrez/Setup.h"
-#include "WorldObjTemplQV/SoldierFace.h"
+#include "Engine/WorldObject/SoldierFace.h"
 
 namespace vosk::qv {
 

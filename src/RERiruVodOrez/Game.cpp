@@ -27,7 +27,7 @@
 #include "RERiruVodOrez/QVPlayer.h"
 #include "REZudizUruruz/IGameServerHost.h"
 #include "WorldObjTemplQV/IItemObject.h"
-#include "WorldObjTemplQV/IPlayerControlObject.h"
+#include "Engine/WorldObject/IPlayerControlObject.h"
 #include "engine/console/Console.h"
 #include "engine/console/SecretLines.h"
 

@@ -23,7 +23,7 @@
 #include "RERiruVodOrez/Setup.h"
 #include "REZudizUruruz/ActionBuffer.h"
 #include "REZudizUruruz/IGameServer.h"
-#include "WorldObjTemplQV/IPlayerControlObject.h"
+#include "Engine/WorldObject/IPlayerControlObject.h"
 
 namespace vosk::qv {
 

@@ -20,7 +20,7 @@
 #include "Engine/WorldObject/IPlayer.h"
 #include "RERiruVodOrez/IGame.h"
 #include "RERiruVodOrez/QVModule.h"
-#include "WorldObjTemplQV/IPlayerControlObject.h"
+#include "Engine/WorldObject/IPlayerControlObject.h"
 #include "engine/world-networkable/NetworkableBase.h"
 
 namespace vosk::zarn::world {

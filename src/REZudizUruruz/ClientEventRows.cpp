@@ -20,7 +20,7 @@
 #include "REZudizUruruz/MatchEvents.h"
 #include "REZudizUruruz/PlayerEvents.h"
 #include "REZudizUruruz/TeamEvents.h"
-#include "WorldObjTemplQV/IPlayerControlObject.h"
+#include "Engine/WorldObject/IPlayerControlObject.h"
 
 namespace vosk::qv {
 

@@ -16,8 +16,8 @@
 #include "REZudizUruruz/PlayerEvents.h"
 #include "REZudizUruruz/RuleHelpers.h"
 #include "REZudizUruruz/TeamEvents.h"
-#include "WorldObjTemplQV/IPlayerControlObject.h"
-#include "WorldObjTemplQV/SoldierFace.h"
+#include "Engine/WorldObject/IPlayerControlObject.h"
+#include "Engine/WorldObject/SoldierFace.h"
 
 namespace vosk::qv {
 

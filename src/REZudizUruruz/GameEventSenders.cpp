@@ -12,7 +12,7 @@
 #include "REZudizUruruz/LevelEvents.h"
 #include "REZudizUruruz/ObjectEvents.h"
 #include "REZudizUruruz/PlayerEvents.h"
-#include "WorldObjTemplQV/SoldierFace.h"
+#include "Engine/WorldObject/SoldierFace.h"
 
 namespace vosk::qv {
 

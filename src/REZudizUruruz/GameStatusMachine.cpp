@@ -28,7 +28,7 @@
 #include "QvMenu/QvMenu.h"
 #include "WorldObjTemplQV/ControlPoint.h"
 #include "WorldObjTemplQV/IItemObject.h"
-#include "WorldObjTemplQV/IPlayerControlObject.h"
+#include "Engine/WorldObject/IPlayerControlObject.h"
 #include "Engine/WorldObjTemplBase/IObjectSpawner.h"
 #include "WorldObjTemplQV/SupplyDepot.h"
 #include "REZudizUruruz/ClientConnection.h"

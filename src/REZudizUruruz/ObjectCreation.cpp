@@ -27,7 +27,7 @@
 #include "REZudizUruruz/ScoreEvents.h"
 #include "REZudizUruruz/TeamEvents.h"
 #include "WorldObjTemplQV/Item.h"
-#include "WorldObjTemplQV/IPlayerControlObject.h"
+#include "Engine/WorldObject/IPlayerControlObject.h"
 #include "Engine/WorldObject/INetworkable.h"
 
 namespace vosk::qv {

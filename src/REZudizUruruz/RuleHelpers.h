@@ -14,8 +14,8 @@
 #include "QVMaterialSystem/IArmor.h"
 #include "RERiruVodOrez/QVPlayer.h"
 #include "WorldObjTemplQV/ControlPoint.h"
-#include "WorldObjTemplQV/IPlayerControlObject.h"
-#include "WorldObjTemplQV/SoldierFace.h"
+#include "Engine/WorldObject/IPlayerControlObject.h"
+#include "Engine/WorldObject/SoldierFace.h"
 
 namespace vosk::qv::rules {
 

@@ -18,10 +18,10 @@
 #include "REZudizUruruz/RuleHelpers.h"
 #include "REZudizUruruz/PlayerEvents.h"
 #include "WorldObjTemplQV/GameObjectHost.h"
-#include "WorldObjTemplQV/IPlayerControlObject.h"
+#include "Engine/WorldObject/IPlayerControlObject.h"
 #include "WorldObjTemplQV/PlayerControlObject.h"
 #include "WorldObjTemplQV/PlayerControlObjectTemplate.h"
-#include "WorldObjTemplQV/SoldierFace.h"
+#include "Engine/WorldObject/SoldierFace.h"
 #include "WorldObjTemplQV/QVfindEntryPoint.h"
 #include "Engine/WorldObject/INetworkable.h"
 

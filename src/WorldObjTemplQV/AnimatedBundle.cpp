@@ -13,7 +13,7 @@
 #include "Engine/WorldObject/ObjectUtils.h"
 #include "Engine/WorldObject/TransformMath.h"
 #include "Engine/WorldObject/IPhysics.h"
-#include "WorldObjTemplQV/IPlayerControlObject.h"
+#include "Engine/WorldObject/IPlayerControlObject.h"
 #include "WorldObjTemplQV/QVSoldier.h"
 #include "WorldObjTemplQV/QVSoldierTemplate.h"
 

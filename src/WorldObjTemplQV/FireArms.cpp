@@ -24,10 +24,10 @@
 #include "RERiruVodOrez/IGame.h"
 #include "WorldObjTemplQV/GameObjectHost.h"
 #include "WorldObjTemplQV/IItemContainerObject.h"
-#include "WorldObjTemplQV/IPlayerControlObject.h"
+#include "Engine/WorldObject/IPlayerControlObject.h"
 #include "WorldObjTemplQV/Projectile.h"
 #include "WorldObjTemplQV/QVSoldier.h"
-#include "WorldObjTemplQV/SoldierFace.h"
+#include "Engine/WorldObject/SoldierFace.h"
 #include "Engine/IoNetwork/NetworkManager.h"
 #include "Engine/WorldObject/INetworkable.h"
 

@@ -12,7 +12,7 @@
 #include "Engine/GeomBase/Distributions.h"
 #include "WorldObjTemplQV/AnimatedBundleTemplate.h"
 #include "WorldObjTemplQV/IItemObject.h"
-#include "WorldObjTemplQV/ObjectEnums.h"
+#include "Engine/WorldObject/ObjectEnums.h"
 
 namespace vosk::zarn::world {
 

@@ -13,7 +13,7 @@
 #include "Engine/WorldObjTemplBase/SimpleObject.h"
 #include "Engine/WorldObjTemplBase/SimpleObjectTemplate.h"
 #include "WorldObjTemplQV/GameTemplateKind.h"
-#include "WorldObjTemplQV/IPlayerControlObject.h"
+#include "Engine/WorldObject/IPlayerControlObject.h"
 #include "WorldObjTemplQV/Item.h"
 
 namespace vosk::zarn::world {

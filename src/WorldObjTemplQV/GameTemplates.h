@@ -12,7 +12,7 @@
 #include "WorldObjTemplQV/AreaObject.h"
 #include "WorldObjTemplQV/Flag.h"
 #include "WorldObjTemplQV/GameTemplateKind.h"
-#include "WorldObjTemplQV/IPlayerControlObject.h"
+#include "Engine/WorldObject/IPlayerControlObject.h"
 #include "WorldObjTemplQV/PlayerControlObjectTemplate.h"
 #include "WorldObjTemplQV/Item.h"
 #include "WorldObjTemplQV/ObjectSpawner.h"

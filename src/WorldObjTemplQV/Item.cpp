@@ -14,7 +14,7 @@
 #include "WorldObjTemplQV/FireArmsTemplate.h"
 #include "WorldObjTemplQV/GameObjectHost.h"
 #include "WorldObjTemplQV/IItemContainerObject.h"
-#include "WorldObjTemplQV/SoldierFace.h"
+#include "Engine/WorldObject/SoldierFace.h"
 #include "Engine/IoNetwork/NetworkManager.h"
 #include "Engine/WorldObject/INetworkable.h"
 

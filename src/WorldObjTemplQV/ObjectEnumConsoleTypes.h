@@ -6,7 +6,7 @@
 #include <string>
 
 #include "RERiruVodOrez/GameEnumConsoleTypes.h"
-#include "WorldObjTemplQV/ObjectEnums.h"
+#include "Engine/WorldObject/ObjectEnums.h"
 #include "engine/console/ConsoleBinding.h"
 
 namespace vosk::zarn {

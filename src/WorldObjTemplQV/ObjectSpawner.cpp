@@ -15,7 +15,7 @@
 #include "Engine/WorldObject/IPhysics.h"
 #include "QVMaterialSystem/IArmor.h"
 #include "WorldObjTemplQV/GameObjectHost.h"
-#include "WorldObjTemplQV/IPlayerControlObject.h"
+#include "Engine/WorldObject/IPlayerControlObject.h"
 
 namespace vosk::zarn::world {
 

@@ -2,7 +2,7 @@
 
 #include "Engine/WorldObject/IObjectTemplate.h"
 #include "WorldObjTemplQV/GameObjectCommands.h"
-#include "WorldObjTemplQV/SoldierFace.h"
+#include "Engine/WorldObject/SoldierFace.h"
 
 namespace vosk::zarn::world {
 

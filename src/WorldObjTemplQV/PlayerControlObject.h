@@ -11,7 +11,7 @@
 
 #include "Engine/Math/Vector.h"
 #include "Engine/WorldObjTemplBase/Bundle.h"
-#include "WorldObjTemplQV/IPlayerControlObject.h"
+#include "Engine/WorldObject/IPlayerControlObject.h"
 
 namespace vosk::zarn::world {
 

@@ -10,7 +10,7 @@
 #include "Engine/Math/Vector.h"
 #include "Engine/WorldObjTemplBase/BundleTemplate.h"
 #include "WorldObjTemplQV/GameTemplateKind.h"
-#include "WorldObjTemplQV/IPlayerControlObject.h"
+#include "Engine/WorldObject/IPlayerControlObject.h"
 
 namespace vosk::zarn::world {
 

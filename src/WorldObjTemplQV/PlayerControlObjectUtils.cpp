@@ -19,7 +19,7 @@
 #include "QVMaterialSystem/IArmor.h"
 #include "WorldObjTemplQV/FireArmsTemplate.h"
 #include "WorldObjTemplQV/GameObjectHost.h"
-#include "WorldObjTemplQV/IPlayerControlObject.h"
+#include "Engine/WorldObject/IPlayerControlObject.h"
 #include "WorldObjTemplQV/PcoTreeWalks.h"
 #include "WorldObjTemplQV/QVfindEntryPoint.h"
 #include "WorldObjTemplQV/SeatObject.h"

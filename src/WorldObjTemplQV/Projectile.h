@@ -11,7 +11,7 @@
 #include "Engine/WorldObjTemplBase/Bundle.h"
 #include "Engine/WorldObjTemplBase/BundleTemplate.h"
 #include "Engine/GeomBase/Distributions.h"
-#include "WorldObjTemplQV/IPlayerControlObject.h"
+#include "Engine/WorldObject/IPlayerControlObject.h"
 #include "Engine/WorldPhysics/ProjectileShooter.h"
 
 namespace vosk::zarn {

@@ -14,8 +14,8 @@
 #include "Engine/Math/Matrix.h"
 #include "Engine/WorldObjTemplBase/Bundle.h"
 #include "WorldObjTemplQV/IItemContainerObject.h"
-#include "WorldObjTemplQV/IPlayerControlObject.h"
-#include "WorldObjTemplQV/SoldierFace.h"
+#include "Engine/WorldObject/IPlayerControlObject.h"
+#include "Engine/WorldObject/SoldierFace.h"
 
 namespace vosk::anim {
 class Skeleton;

@@ -11,7 +11,7 @@
 #include "Engine/Math/Vector.h"
 #include "Engine/WorldObjTemplBase/BundleTemplate.h"
 #include "WorldObjTemplQV/IItemContainerObject.h"
-#include "WorldObjTemplQV/SoldierFace.h"
+#include "Engine/WorldObject/SoldierFace.h"
 
 namespace vosk::anim {
 class Skeleton;

@@ -8,7 +8,7 @@
 #include "Engine/WorldObject/IPlayer.h"
 #include "Engine/WorldObject/IPlayerManager.h"
 #include "QVMaterialSystem/IArmor.h"
-#include "WorldObjTemplQV/IPlayerControlObject.h"
+#include "Engine/WorldObject/IPlayerControlObject.h"
 #include "WorldObjTemplQV/PlayerControlObjectTemplate.h"
 
 namespace vosk::zarn::world {

@@ -407,6 +407,7 @@ TEST_F(AIModule, MainCommandsAreRegisteredAsDeclared) {
         {"getStrategyHeat", 2, 2, "zarn::uint", "Vec2"},
         {"listSAIStrategies", 1, 1, "int", "_STL::string"},
         {"getActiveStrategy", 1, 1, "int", "_STL::string"},
+        {"addBot", 5, 5, "_STL::string", "int"},
         {"botMoveTo", 3, 3, "float", "void"},
         {"botFlyTo", 5, 5, "int", "void"},
         {"botSetWaypoints_Patrol", 5, 6, "int", "void"},

@@ -6,7 +6,7 @@
 #include "Engine/WorldObjTemplBase/CameraStandIn.h"
 #include "Engine/WorldObject/ObjectManager.h"
 #include "Engine/WorldObject/WorldStandIns.h"
-#include "WorldObjTemplQV/SoldierFace.h"
+#include "Engine/WorldObject/SoldierFace.h"
 
 namespace sensing_standins {
 

@@ -14,7 +14,7 @@
 #include "Engine/WorldObject/PlayerManager.h"
 #include "QVMaterialSystem/Armor.h"
 #include "TestPlayerRecord.h"
-#include "WorldObjTemplQV/SoldierFace.h"
+#include "Engine/WorldObject/SoldierFace.h"
 
 using namespace lod_world;
 using vosk::qv::QVPlayer;

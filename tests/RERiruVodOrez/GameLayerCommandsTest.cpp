@@ -790,7 +790,7 @@ TEST(GameLayerCommands, AccessMasksAndActiveMethodsInTheRunningProgram) {
 
     // As an end user: the two end-user (and access 4) settings answer, full-access ones do not.
     EXPECT_EQ(ask(server, "Console.access 1"), "\n\n");
-    EXPECT_EQ(ask(server, "game.viewDistance"), "\n1\n");
+    EXPECT_EQ(ask(server, "game.viewDistance"), "\n200\n");  // the level's
     EXPECT_EQ(ask(server, "game.viewDistance 2.5"), "\n\n");
     EXPECT_EQ(ask(server, "game.viewDistance"), "\n2.5\n");
     EXPECT_EQ(ask(server, "game.debugCallbackDisabled"), "\n0\n");

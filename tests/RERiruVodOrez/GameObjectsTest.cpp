@@ -15,7 +15,7 @@
 #include "RERiruVodOrez/Setup.h"
 #include "TestPlayerRecord.h"
 #include "WorldObjTemplQV/IItemObject.h"
-#include "WorldObjTemplQV/SoldierFace.h"
+#include "Engine/WorldObject/SoldierFace.h"
 
 using namespace simple_world;
 

@@ -1,18 +1,21 @@
 // Players act on the real program: a test client spawned as a soldier of the sample holds its
 // throttle and its soldier moves forward, while a soldier whose client sends nothing stays where
-// it is; fire held for two seconds fires the rifle in hand at its rate; use takes the soldier into
-// the jeep and out again.
+// it is; fire held for two seconds fires the rifle in hand at its rate; a soldier shoots another
+// client's soldier dead; use takes the soldier into the jeep and out again.
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <sstream>
 #include <string>
 #include <thread>
+#include <utility>
+#include <vector>
 
 #include "ClientReport.h"
 #include "ServerProcess.h"
@@ -50,11 +53,23 @@ Place placeOf(BackgroundServer& server, const std::string& object, const std::st
 
 float horizontalDistance(const Place& a, const Place& b) { return std::hypot(a.x - b.x, a.z - b.z); }
 
+// Sets up a copy of the sample: the round starts a second after the players join, and in the tiny
+// level each spawn point's line ("<x>/<y>/<z>") is replaced by the given text (another place, or
+// the place and more lines).
+void quickRoundWithSpawnPoints(const fs::path& dir, const std::vector<std::pair<std::string, std::string>>& points) {
+    std::ofstream(dir / "mods/KORRIN/Settings/ServerSettings.con", std::ios::app)
+        << "\ngame.serverGameStartDelay 1\ngame.serverGameRoundStartDelay 1\n";
+    const fs::path objects = dir / "korrin/levels/Tiny/StaticObjects.con";
+    std::string text = korrin::test::readFile(objects);
+    for (const auto& [point, replacement] : points) text.replace(text.find(point), point.size(), replacement);
+    std::ofstream(objects) << text;
+}
+
+constexpr const char* kFirstSidePoints[] = {"244/7.03125/236", "248/7.03125/232"};
+
 TEST(PlayerInput, AHeldThrottleMovesTheSoldierAndNoInputLeavesItStill) {
-    ServedGame game([](const fs::path& dir) {
-        std::ofstream(dir / "mods/KORRIN/Settings/ServerSettings.con", std::ios::app)
-            << "\ngame.serverGameStartDelay 1\ngame.serverGameRoundStartDelay 1\n";
-    });
+    // The first side spawns at one place, whose bullets fly clear of the base's crates.
+    ServedGame game([](const fs::path& dir) { quickRoundWithSpawnPoints(dir, {{kFirstSidePoints[0], kFirstSidePoints[1]}}); });
     BackgroundServer& server = *game.server;
     server.send("game.setMinNrOfPlayers 0\necho [minimum]\n");
     ASSERT_TRUE(server.waitForOutput("[minimum]")) << server.out();
@@ -83,15 +98,81 @@ TEST(PlayerInput, AHeldThrottleMovesTheSoldierAndNoInputLeavesItStill) {
     ASSERT_TRUE(moverAfter.found && standerAfter.found) << server.out();
     EXPECT_GT(horizontalDistance(moverBefore, moverAfter), 1.0f) << server.out();
     EXPECT_LT(horizontalDistance(standerBefore, standerAfter), 0.1f) << server.out();
-    // Two seconds of fire: the rifle in hand fires again and again, as the activations of its
-    // pooled bullets that the client is sent show.
+    // Two seconds of fire are 60 actions, so 60 of the server's steps with fire held: the rifle's 10
+    // rounds a second fire one every three steps, 20 in all, which the activations of its pooled
+    // bullets that the client is sent show. A bullet leaves the client's scope within a second and
+    // comes back into it with its next shot; now and then a shot goes untold, none counts twice.
     const ClientLine line = mover.stop().at(0);
     EXPECT_NE(line.field("sent").find("input:c_PIFire=1:2 input:c_PIThrottle=1:3"), std::string::npos) << line.text;
     const std::map<int, int> shots = line.counts("shots");
     const auto fired = shots.find(std::stoi(bullet));
     ASSERT_NE(fired, shots.end()) << line.text;
-    EXPECT_GE(fired->second, 2) << line.text;
-    EXPECT_LE(fired->second, 25) << line.text;
+    EXPECT_GE(fired->second, 17) << line.text;
+    EXPECT_LE(fired->second, 20) << line.text;
+}
+
+// The id of the named player in a client's "players" field ("<name>:<id>:own|remote" items).
+int playerIdOf(const ClientLine& line, const std::string& name) {
+    std::istringstream items(line.field("players"));
+    for (std::string item; items >> item;)
+        if (item.rfind(name + ":", 0) == 0) return std::atoi(item.c_str() + name.size() + 1);
+    return -1;
+}
+
+// On a copy of the sample whose two sides spawn 10 m apart, facing each other: the shooter holds
+// fire on the target's soldier. Each bullet that reaches the target's hit bones takes 40 of its 100
+// hit points, its client is told every fall, the third kills it, and both clients are told of the
+// kill.
+TEST(PlayerInput, ASoldierShootsAnotherClientsSoldierDead) {
+    ServedGame game([](const fs::path& dir) {
+        quickRoundWithSpawnPoints(dir, {{kFirstSidePoints[0], "224/7.2/254"},
+                                        {kFirstSidePoints[1], "224/7.2/254"},
+                                        {"224/6.99140625/264", "224/6.99140625/264\nObject.rotation 180/0/0"}});
+    });
+    BackgroundServer& server = *game.server;
+    server.send("game.setMinNrOfPlayers 0\ngame.debugDamage 1\necho [minimum]\n");
+    ASSERT_TRUE(server.waitForOutput("[minimum]")) << server.out();
+    const std::string common = std::string(" --kit 1 --levelcheck ") + kTinyLevelCheck;
+    ClientsUntilStopped target(game.port,
+                               "--team 2 --spawn-group 2 --name Target" + common + " --content '" +
+                                   game.files.dir().string() + "' --soldier SouthUniform",
+                               game.files.dir() / "target.pid");
+    ASSERT_TRUE(target.started());
+    ASSERT_TRUE(server.waitForOutput("\nSTREAM_DEBUG: entervehicle SouthUniform")) << server.out();
+    ClientsUntilStopped shooter(game.port,
+                                "--team 1 --spawn-group 1 --name Shooter" + common +
+                                    " --send 0:wait-alive:own --send 0:wait:1 --send 0:input:c_PIFire=1:2",
+                                game.files.dir() / "shooter.pid");
+    ASSERT_TRUE(shooter.started());
+    ASSERT_TRUE(server.waitForOutput("\nSTREAM_DEBUG: entervehicle NorthUniform")) << server.out();
+    ASSERT_TRUE(server.waitForOutput("\nSTREAM_DEBUG: dead exit", 1, 30)) << server.out();
+    const size_t died = server.out().find("\nSTREAM_DEBUG: dead exit");
+    // Three hits of the bullet's full 40 on the flesh of the hit bones, then the target is gone.
+    const std::string hits = server.out().substr(0, died);
+    size_t count = 0;
+    for (size_t at = hits.find("Damage (projectileVsObject)= 40 "); at != std::string::npos;
+         at = hits.find("Damage (projectileVsObject)= 40 ", at + 1))
+        ++count;
+    EXPECT_EQ(count, 3u) << server.out();
+    std::this_thread::sleep_for(std::chrono::seconds(1));
+    const ClientLine shot = target.stop().at(0);
+    const ClientLine fired = shooter.stop().at(0);
+    // The target's client read its soldier's hit points fall with every hit, and its death.
+    unsigned id = 0;
+    float x = 0, y = 0, z = 0;
+    int hitPoints = -1;
+    char life[8] = {};
+    ASSERT_EQ(std::sscanf(shot.field("soldier").c_str(), "%u %f/%f/%f hp%d %7s", &id, &x, &y, &z, &hitPoints, life), 6)
+        << shot.text;
+    EXPECT_EQ(std::string(life), "dead") << shot.text;
+    const std::string soldier = shot.field("soldier");
+    EXPECT_EQ(soldier.substr(soldier.find(" health ") + 8), "100,60,20,0") << shot.text;
+    // Both clients were told who killed whom.
+    const int killer = playerIdOf(fired, "Shooter0"), victim = playerIdOf(fired, "Target0");
+    ASSERT_TRUE(killer >= 0 && victim >= 0 && killer != victim) << fired.text;
+    const std::string kill = std::to_string(killer) + ">" + std::to_string(victim);
+    EXPECT_EQ(shot.field("kills"), kill) << shot.text;
+    EXPECT_EQ(fired.field("kills"), kill) << fired.text;
 }
 
 // On a copy of the sample whose first side spawns a metre from the jeep's entry: the client
@@ -100,13 +181,8 @@ TEST(PlayerInput, AHeldThrottleMovesTheSoldierAndNoInputLeavesItStill) {
 // client controlling it again.
 TEST(PlayerInput, ASoldierGetsIntoTheJeepDrivesItAndGetsOut) {
     ServedGame game([](const fs::path& dir) {
-        std::ofstream(dir / "mods/KORRIN/Settings/ServerSettings.con", std::ios::app)
-            << "\ngame.serverGameStartDelay 1\ngame.serverGameRoundStartDelay 1\n";
-        const fs::path objects = dir / "korrin/levels/Tiny/StaticObjects.con";
-        std::string text = korrin::test::readFile(objects);
-        for (const char* point : {"244/7.03125/236", "248/7.03125/232"})
-            text.replace(text.find(point), std::string(point).size(), "260.4/7.03125/258.2");
-        std::ofstream(objects) << text;
+        quickRoundWithSpawnPoints(dir, {{kFirstSidePoints[0], "260.4/7.03125/258.2"},
+                                        {kFirstSidePoints[1], "260.4/7.03125/258.2"}});
     });
     BackgroundServer& server = *game.server;
     server.send("game.setMinNrOfPlayers 0\necho [minimum]\n");

@@ -28,9 +28,9 @@
 #include "REZudizUruruz/ActionBuffer.h"
 #include "REZudizUruruz/GameServer.h"
 #include "ServerProcess.h"
-#include "WorldObjTemplQV/IPlayerControlObject.h"
+#include "Engine/WorldObject/IPlayerControlObject.h"
 #include "WorldObjTemplQV/PlayerControlStandIn.h"
-#include "WorldObjTemplQV/SoldierFace.h"
+#include "Engine/WorldObject/SoldierFace.h"
 #include "engine/world-networkable/NetworkableBase.h"
 
 using namespace vosk::zarn;

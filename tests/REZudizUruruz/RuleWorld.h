@@ -37,7 +37,7 @@
 #include "WorldObjTemplQV/IItemContainerObject.h"
 #include "WorldObjTemplQV/IItemObject.h"
 #include "WorldObjTemplQV/PlayerControlObjectTemplate.h"
-#include "WorldObjTemplQV/SoldierFace.h"
+#include "Engine/WorldObject/SoldierFace.h"
 #include "engine/world-networkable/NetworkableBase.h"
 
 namespace rule_world {

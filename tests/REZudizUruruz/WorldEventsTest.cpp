@@ -29,7 +29,7 @@
 #include "REZudizUruruz/PlayerEvents.h"
 #include "REZudizUruruz/ScoreEvents.h"
 #include "TestEvents.h"
-#include "WorldObjTemplQV/SoldierFace.h"
+#include "Engine/WorldObject/SoldierFace.h"
 #include "engine/world-networkable/NetworkableBase.h"
 
 using namespace vosk::qv;

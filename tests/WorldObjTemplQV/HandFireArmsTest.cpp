@@ -29,7 +29,7 @@
 #include "WorldObjTemplQV/ObjTemplQVModule.h"
 #include "WorldObjTemplQV/QVSoldier.h"
 #include "Engine/BoneAnimation/AnimationStateMachine.h"
-#include "WorldObjTemplQV/ObjectEnums.h"
+#include "Engine/WorldObject/ObjectEnums.h"
 #include "engine/world-networkable/ObjectWorld.h"
 
 using namespace object_world;

@@ -12,12 +12,14 @@
 
 #include "ConsoleLine.h"
 #include "ObjectTreePath.h"
+#include "Engine/Geom/TerrainBase.h"
 #include "Engine/Io/AssertCapture.h"
 #include "Engine/WorldObjTemplBase/Camera.h"
 #include "Engine/WorldObjTemplBase/EntryPoint.h"
 #include "Engine/WorldObjTemplBase/SimpleWorld.h"
 #include "Engine/WorldObject/Player.h"
 #include "Engine/WorldObject/WorldModule.h"
+#include "Engine/WorldObject/WorldStandIns.h"
 #include "Engine/WorldPhysics/PhysicsComponentBase.h"
 #include "WorldObjTemplQV/FireArmsTemplate.h"
 #include "WorldObjTemplQV/GameObjectHost.h"
@@ -461,6 +463,40 @@ TEST_F(Vehicles, ARestrictedExitProbesTheWayOutThenItsMirrorAndTheSoldierLeavesB
     free->exit();
     EXPECT_FALSE(free->isOccupied());
     EXPECT_EQ(free->getTeam(), 0);
+}
+
+// A submarine's crew may leave only where the exit point, raised by 0.5, is above the water: at
+// (12, 1.5, 0) for a boat at the origin of the water's height (the exit 2 to the side, 1 up).
+TEST_F(Vehicles, ASubmarinesCrewLeavesOnlyAboveTheWater) {
+    struct Sea : standin::Terrain {
+        float level = 0.0f;
+        float getWaterLevel(float, float) const override { return level; }
+    } sea;
+    const struct {
+        const char* what;
+        bool submarine;
+        float water;
+        bool allowed;
+    } cases[] = {
+        {"surfaced", true, 1.0f, true},
+        {"the water just under the exit", true, 1.49f, true},
+        {"the water above the exit", true, 1.51f, false},
+        {"no submarine", false, 3.0f, true},
+    };
+    vosk::zarn::geom::ITerrain* ground = vosk::zarn::geom::terrainBase;
+    vosk::zarn::geom::terrainBase = &sea;
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        PlayerControlObjectTemplate* t = pcoTemplate("sub" + std::to_string(n++));
+        t->setSoldierExitLocation(Vec3(2, 1, 0), Vec3(0, 0, 0));
+        t->setSubPos(c.submarine);
+        PlayerControlObject* boat = build(t);
+        boat->setAbsolutePosition(Pos3(10, 0, 0));
+        sea.level = c.water;
+        EXPECT_EQ(boat->isAllowedToExit(), c.allowed);
+    }
+    vosk::zarn::geom::terrainBase = ground;
 }
 
 // ---- The root's checks -----------------------------------------------------------------------------

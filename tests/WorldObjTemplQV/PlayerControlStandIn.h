@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "Engine/WorldObject/IPlayer.h"
-#include "WorldObjTemplQV/IPlayerControlObject.h"
+#include "Engine/WorldObject/IPlayerControlObject.h"
 
 namespace korrin_test {
 

@@ -42,6 +42,10 @@ struct SoldierInput : ::testing::Test {
             *number = made->getStateNr();
         }
         for (const char* name : {"Lb_ParachuteFall", "Ub_ParachuteFall", "Ub_StandAim"}) machine->createState(name);
+        // A state whose sound trigger is 4 forbids a jump.
+        auto* landing = machine->createState("Lb_Landing");
+        landing->mSoundTrigger = 4;
+        quiet = landing->getStateNr();
         runLine("ObjectTemplate.create QVSoldier trooper");
         for (const char* line : {"hasMobilePhysics 1", "hasCollisionPhysics 1", "hasResponsePhysics 1",
                                  "setTurnLeftRightAngle 20 25", "setPointUpDownAngle 60 50"})
@@ -79,7 +83,7 @@ struct SoldierInput : ::testing::Test {
     korrin_test::PoolServer server;
     standin::Terrain flat;
     vosk::zarn::geom::ITerrain* ground = nullptr;
-    int standing = -1, crouching = -1, lying = -1;
+    int standing = -1, crouching = -1, lying = -1, quiet = -1;
 };
 
 TEST_F(SoldierInput, ValuesAreLimitedAndNoiseAndNonNumbersAreDropped) {
@@ -149,22 +153,24 @@ TEST_F(SoldierInput, StandingTurnsTheUpperBodyWalkingTurnsTheBodyAndTheLegsCatch
     EXPECT_FLOAT_EQ(aimer->getPitchSway(), -30.0f) << "the sway stops at its limit";
 }
 
-TEST_F(SoldierInput, AJumpPushesUpOnceAndIsRefusedCrouchingLyingOrInTheAir) {
+TEST_F(SoldierInput, AJumpPushesUpOnceAndIsRefusedCrouchingLyingInTheAirOrUnderSoundTrigger4) {
     const struct {
         const char* what;
-        bool crouch, lie, onGround;
+        bool crouch, lie, onGround, soundTrigger4;
         float up;  // the upward acceleration handed to the physics
     } cases[] = {
-        {"standing on the ground", false, false, true, 180.0f},
-        {"crouching", true, false, true, 0.0f},
-        {"lying", false, true, true, 0.0f},
-        {"in the air", false, false, false, 0.0f},
+        {"standing on the ground", false, false, true, false, 180.0f},
+        {"crouching", true, false, true, false, 0.0f},
+        {"lying", false, true, true, false, 0.0f},
+        {"in the air", false, false, false, false, 0.0f},
+        {"under sound trigger 4", false, false, true, true, 0.0f},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         QVSoldier* s = soldier();
         if (c.crouch) s->getLowerBody().reset(crouching);
         if (c.lie) s->getLowerBody().reset(lying);
+        if (c.soundTrigger4) s->getLowerBody().reset(quiet);
         s->setStateBit(QVSoldier::kOnGroundBit, c.onGround);
         IPhysicsNode* node = s->getPhysicsNode();
         node->setPositionalAcceleration(Vec3(0.0f, 0.0f, 0.0f));

@@ -12,11 +12,18 @@ Little-endian, floats IEEE single:
 
 A bone is given as NAME:PARENT:ROTATION:TX,TY,TZ, bones separated by ";". PARENT is a position or
 "-" (none). ROTATION is I (identity), Z = (-1,0,0)(0,-1,0)(0,0,1), Y = (0,0,-1)(0,1,0)(1,0,0),
-E = (0.8,0.6,0)(-0.6,0.8,0)(0,0,1) (rows, engine form), or nine numbers joined by "," (row 0,
-row 1, row 2).
+X = (1,0,0)(0,-1,0)(0,0,-1), E = (0.8,0.6,0)(-0.6,0.8,0)(0,0,1) (rows, engine form), or nine
+numbers joined by "," (row 0, row 1, row 2).
+
+The sample's bones are laid out with the body along +z from the feet. The sample game's soldier
+skeleton is the same with its root bone turned half round the x axis, so that the body stands
+along -z: a soldier's root transform (a quarter turn about x and its character height) stands -z up
+in the world.
 
 usage:
-  skeleton_files.py sample PATH           the soldier skeleton of the sample game (22 bones)
+  skeleton_files.py sample PATH           the sample skeleton (22 bones)
+  skeleton_files.py soldier PATH          the soldier skeleton of the sample game: the sample with its
+                                          root bone turned by X
   skeleton_files.py bones PATH TABLE      the bones of TABLE, given as above
   skeleton_files.py chain PATH N          N bones: bone i named "bone i", parent i - 1 (bone 0 none),
                                           identity rotation, translation (0.1, 0, 0) (bone 0 at 0)
@@ -75,6 +82,7 @@ ROTATIONS = {
     "Z": ((-1, 0, 0), (0, -1, 0), (0, 0, 1)),
     "Y": ((0, 0, -1), (0, 1, 0), (1, 0, 0)),
     "E": ((0.8, 0.6, 0), (-0.6, 0.8, 0), (0, 0, 1)),
+    "X": ((1, 0, 0), (0, -1, 0), (0, 0, -1)),
 }
 
 NO_PARENT = 0xFFFF
@@ -103,6 +111,8 @@ SAMPLE = ";".join([
     "Bip01 R Calf:19:I:0.45,0,0",
     "Bip01 R Foot:20:I:0.45,0,0",
 ])
+
+SOLDIER = SAMPLE.replace("Bip01:-:I:", "Bip01:-:X:", 1)
 
 
 def parse(table):
@@ -324,6 +334,8 @@ def main(argv):
         return skin_main(argv)
     if len(argv) == 3 and argv[1] == "sample":
         write(argv[2], skeleton(parse(SAMPLE)))
+    elif len(argv) == 3 and argv[1] == "soldier":
+        write(argv[2], skeleton(parse(SOLDIER)))
     elif len(argv) == 4 and argv[1] == "bones":
         write(argv[2], skeleton(parse(argv[3])))
     elif len(argv) == 4 and argv[1] == "chain":

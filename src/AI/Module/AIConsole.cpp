@@ -16,12 +16,18 @@
 #include "AIBot/BotMain.h"
 #include "AIBot/BotMoral.h"
 #include "AIBotBehaviour/BotBehaviour.h"
+#include "AIPlanInterpreter/EntryCarMoveTo.h"
+#include "AIPlanInterpreter/EntryCarMoveToDirection.h"
+#include "AIPlanInterpreter/EntryCarMoveToObject.h"
+#include "AIPlanInterpreter/EntryCarResetControls.h"
 #include "AIPlanInterpreter/EntryInfanteryMoveTo.h"
 #include "AIPlanInterpreter/EntryInfanteryResetControls.h"
 #include "AIPlanInterpreter/EntryTrigger.h"
 #include "AI/StrategyManager.h"
 #include "AIStrategic/SAI.h"
 #include "Engine/Core/Debug.h"
+#include "Engine/WorldObject/IObjectManager.h"
+#include "Engine/WorldObject/IPlayerManager.h"
 
 namespace vosk::qv::ai {
 
@@ -37,6 +43,11 @@ AIConsole::AIConsole() {
     m_bapEntries.emplace("InfanteryMoveTo", std::make_unique<EntryInfanteryMoveTo>());
     m_bapEntries.emplace("InfanteryResetControls", std::make_unique<EntryInfanteryResetControls>());
     m_bapEntries.emplace("Trigger", std::make_unique<EntryTrigger>());
+    // Wheeled vehicles.
+    m_bapEntries.emplace("CarMoveTo", std::make_unique<EntryCarMoveTo>());
+    m_bapEntries.emplace("CarMoveToDirection", std::make_unique<EntryCarMoveToDirection>());
+    m_bapEntries.emplace("CarMoveToObject", std::make_unique<EntryCarMoveToObject>());
+    m_bapEntries.emplace("CarResetControls", std::make_unique<EntryCarResetControls>());
 }
 
 BAPEntry* AIConsole::getBAPEntryFromName(const std::string& name) const {
@@ -356,6 +367,54 @@ BotMoralAdmin* makeDefaultMoralAdmin() {
     return admin;
 }
 }  // namespace
+
+int AIConsole::addBot(const std::string& player, int side, const std::string& moralAdmin,
+                      const std::string& personality, const std::string& equipment) {
+    AIMain* main = getActiveAIMain();
+    if (main == nullptr) {
+        zarn::streamWarning() << "Error: No active AI Main";
+        return -1;
+    }
+    if (static_cast<unsigned>(side) > 2u) {
+        zarn::streamWarning() << "Error: Side is invalid: " << side;
+        return -1;
+    }
+    if (IAISettings::instance == nullptr || IAISettings::instance->getNBehaviours() == -1) {
+        zarn::streamWarning() << "Error: Number of behaviours has to be set first";
+        return -1;
+    }
+    zarn::world::IPlayer* found =
+        zarn::world::playerManager != nullptr ? zarn::world::playerManager->getPlayerFromName(player) : nullptr;
+    if (found == nullptr) {
+        zarn::streamWarning() << "Error: Player '" << player << "' doesn't exist";
+        return -1;
+    }
+    zarn::world::IObject* object = nullptr;
+    if (equipment != "NoEquipment") {
+        object = zarn::world::objectManager != nullptr ? zarn::world::objectManager->getObjectFromNameHash(equipment)
+                                                        : nullptr;
+        if (object == nullptr) {
+            zarn::streamWarning() << "Error: Object '" << equipment << "' doesn't exist";
+            return -1;
+        }
+    }
+    BotMoralAdmin* admin = getMoralAdminFromName(moralAdmin);
+    if (admin == nullptr) {
+        zarn::streamWarning() << "Error: BotMoralAdmin '" << moralAdmin << "' doesn't exist";
+        return -1;
+    }
+    float* modifiers = findBehaviourModifiers(personality);
+    if (modifiers == nullptr) {
+        zarn::streamWarning() << "Error: Personality '" << personality << "' doesn't exist";
+        return -1;
+    }
+    if (!main->addBot(found, side, admin, modifiers, object) || IBotManager::instance == nullptr) {
+        zarn::streamWarning() << "Error while adding bot";
+        return -1;
+    }
+    zarn::streamDebug() << "Successfully added bot";
+    return static_cast<int>(IBotManager::instance->getBotCount()) - 1;
+}
 
 BotMoralAdmin* AIConsole::getMoralAdminFromName(const std::string& name) {
     if (const auto found = m_moralAdmins.find(name); found != m_moralAdmins.end()) return found->second;

@@ -327,6 +327,13 @@ ConsoleMethod<std::string(int)> sGetActiveStrategy(
 
 // Orders to single bots, while the console exists. The patrols take an optional third point,
 // (0, 0, 0) when it is not given.
+ConsoleMethod<int(const std::string&, int, const std::string&, const std::string&, const std::string&)> sAddBot(
+    aiCommandList(), "addBot",
+    [](const std::string& player, int side, const std::string& moralAdmin, const std::string& personality,
+       const std::string& equipment) {
+        return AIConsole::m_instance->addBot(player, side, moralAdmin, personality, equipment);
+    },
+    kConsole);
 ConsoleMethod<void(float, zarn::Pos3, int)> sBotMoveTo(
     aiCommandList(), "botMoveTo",
     [](float radius, zarn::Pos3 position, int id) { AIConsole::m_instance->botMoveTo(radius, position, id); },

@@ -7,6 +7,7 @@
 #include "AI/AITemplateManagers.h"
 #include "AIKnowledge/AITemplates.h"
 #include "Engine/Core/Debug.h"
+#include "Engine/Io/PlayerInput.h"
 #include "RERiruVodOrez/GameConsoleTypes.h"
 #include "engine/console/ConsoleBinding.h"
 
@@ -73,6 +74,29 @@ struct ConsoleType<qv::ai::CombatStrengthType> {
     static std::string format(qv::ai::CombatStrengthType value) {
         if (value >= 0 && value <= qv::ai::CSTNumberOfTypes) return kWords[value].full;
         streamWarning() << "Error: " << static_cast<int>(value) << " is an unknown Combat Strength Type";
+        return std::string();
+    }
+};
+
+// An input by its name without the constant's prefix ("PIThrottle", "PINone"); an unknown word is
+// -1 with a warning.
+template <>
+struct ConsoleType<io::PlayerInputMap> {
+    static constexpr const char* name = "io::PlayerInputMap";
+    static void parse(const std::string& text, io::PlayerInputMap& value) {
+        std::string word;
+        std::istringstream(text) >> word;
+        for (int input = 0; input <= io::PINone; ++input)
+            if (const char* bare = io::playerInputBareName(input); bare != nullptr && word == bare) {
+                value = static_cast<io::PlayerInputMap>(input);
+                return;
+            }
+        streamWarning() << "Error: " << word << " is not a known PlayerInputMap";
+        value = static_cast<io::PlayerInputMap>(-1);
+    }
+    static std::string format(io::PlayerInputMap value) {
+        if (const char* bare = io::playerInputBareName(value)) return bare;
+        streamWarning() << "Error: Unknown PlayerInputMap";
         return std::string();
     }
 };
@@ -154,6 +178,7 @@ constexpr zarn::ConsoleBindingOptions kCover{.active = &plugInActive<AOKCover>};
 constexpr zarn::ConsoleBindingOptions kMobile{.active = &plugInActive<AOKMobile>};
 constexpr zarn::ConsoleBindingOptions kPhysical{.active = &plugInActive<AOKPhysical>};
 constexpr zarn::ConsoleBindingOptions kUnit{.active = &plugInActive<AOKUnit>};
+constexpr zarn::ConsoleBindingOptions kControl{.active = &plugInActive<AOKControlInfo>};
 constexpr zarn::ConsoleBindingOptions kControl3d{.active = &plugInActive<AOKControlInfo, 1>};
 
 zarn::SetConsoleClassDefaults sPlugInDefaults("AITemplatePlugIn", zarn::c_fullAccess);
@@ -172,6 +197,9 @@ ConsoleProperty<int> sVehicleNumber(
 ConsoleProperty<float> sMaxSpeed(
     aiCommandList(), "maxSpeed", [] { return plugIn<AITemplateMobile>().maxSpeed; },
     [](float value) { plugIn<AITemplateMobile>().maxSpeed = value; }, kMobile);
+ConsoleProperty<float> sCoverSearchRadius(
+    aiCommandList(), "coverSearchRadius", [] { return plugIn<AITemplateMobile>().coverSearchRadius; },
+    [](float value) { plugIn<AITemplateMobile>().coverSearchRadius = value; }, kMobile);
 ConsoleMethod<void(float, float)> sSetSoundSphereRadius(
     aiCommandList(), "setSoundSphereRadius",
     [](float low, float high) {
@@ -200,6 +228,41 @@ ConsoleMethod<void(int, int)> sUnitSetBattleStrength(
     [](int index, int value) { plugIn<AITemplateUnit>().setBattleStrength(index, value); }, kUnit);
 ConsoleMethod<void(bool)> sSetHasExposedSoldier(
     aiCommandList(), "setHasExposedSoldier", [](bool on) { plugIn<AITemplateUnit>().hasExposedSoldier = on; }, kUnit);
+ConsoleProperty<float> sTurnRadius(
+    aiCommandList(), "turnRadius", [] { return plugIn<AITemplateMobile>().turnRadius; },
+    [](float value) { plugIn<AITemplateMobile>().turnRadius = value; }, kMobile);
+ConsoleProperty<float> sLodHeight(
+    aiCommandList(), "lodHeight", [] { return plugIn<AITemplateMobile>().lodHeight; },
+    [](float value) { plugIn<AITemplateMobile>().lodHeight = value; }, kMobile);
+// The control information's tuning and inputs, one property each.
+#define KORRIN_CONTROL_FLOAT(field)                                                                    \
+    ConsoleProperty<float> sControl_##field(                                                           \
+        aiCommandList(), #field, [] { return plugIn<AITemplateControlInfo>().field; },                 \
+        [](float value) { plugIn<AITemplateControlInfo>().field = value; }, kControl);
+#define KORRIN_CONTROL_INPUT(field)                                                                    \
+    ConsoleProperty<zarn::io::PlayerInputMap> sControl_##field(                                        \
+        aiCommandList(), #field,                                                                       \
+        [] { return static_cast<zarn::io::PlayerInputMap>(plugIn<AITemplateControlInfo>().field); },  \
+        [](zarn::io::PlayerInputMap value) { plugIn<AITemplateControlInfo>().field = value; }, kControl);
+KORRIN_CONTROL_FLOAT(throttleSensitivity)
+KORRIN_CONTROL_FLOAT(pitchSensitivity)
+KORRIN_CONTROL_FLOAT(rollSensitivity)
+KORRIN_CONTROL_FLOAT(yawSensitivity)
+KORRIN_CONTROL_FLOAT(pitchLookAhead)
+KORRIN_CONTROL_FLOAT(rollLookAhead)
+KORRIN_CONTROL_FLOAT(yawLookAhead)
+KORRIN_CONTROL_FLOAT(pitchScale)
+KORRIN_CONTROL_FLOAT(rollScale)
+KORRIN_CONTROL_FLOAT(yawScale)
+KORRIN_CONTROL_FLOAT(maxSpeedBumpinessFallOff)
+KORRIN_CONTROL_INPUT(driveThrottleControl)
+KORRIN_CONTROL_INPUT(driveTurnControl)
+KORRIN_CONTROL_INPUT(aimVerticalControl)
+KORRIN_CONTROL_INPUT(aimHorizontalControl)
+KORRIN_CONTROL_INPUT(lookVerticalControl)
+KORRIN_CONTROL_INPUT(lookHorizontalControl)
+#undef KORRIN_CONTROL_FLOAT
+#undef KORRIN_CONTROL_INPUT
 ConsoleProperty<float> sMaxClimbAngle(
     aiCommandList(), "maxClimbAngle", [] { return plugIn<AITemplateControlInfo3d>().maxClimbAngle; },
     [](float value) { plugIn<AITemplateControlInfo3d>().maxClimbAngle = value; }, kControl3d);
@@ -223,12 +286,12 @@ ConsoleProperty<std::string> sWeaponActive(
 ConsoleProperty<float> sWeaponMinRange(
     aiCommandList(), "minRange", [] { return activeWeapon().minRange; },
     [](float value) { activeWeapon().minRange = value; }, kWeapon);
-ConsoleProperty<float> sWeaponMaxRange(
-    aiCommandList(), "maxRange", [] { return activeWeapon().maxRange; },
-    [](float value) { activeWeapon().maxRange = value; }, kWeapon);
 ConsoleProperty<float> sSoundSphereRadius(
     aiCommandList(), "soundSphereRadius", [] { return activeWeapon().soundSphereRadius; },
     [](float value) { activeWeapon().soundSphereRadius = value; }, kWeapon);
+ConsoleProperty<float> sMaxRange(
+    aiCommandList(), "maxRange", [] { return activeWeapon().maxRange; },
+    [](float value) { activeWeapon().maxRange = value; }, kWeapon);
 ConsoleMethod<void(CombatStrengthType, int)> sWeaponSetStrength(
     aiCommandList(), "setStrength", [](CombatStrengthType type, int value) { activeWeapon().setStrength(type, value); },
     kWeapon);

@@ -7,6 +7,7 @@
 #include "AI/IAISettings.h"
 #include "AI/IAITimer.h"
 #include "Engine/Core/Debug.h"
+#include "Engine/Geom/IGeometry.h"
 #include "Engine/WorldObject/IObjectTemplate.h"
 #include "Engine/WorldObject/IObject.h"
 #include "Engine/WorldObject/IPhysics.h"
@@ -15,8 +16,8 @@
 #include "WorldObjTemplQV/FireArms.h"
 #include "WorldObjTemplQV/FireArmsBundle.h"
 #include "WorldObjTemplQV/FireArmsTemplate.h"
-#include "WorldObjTemplQV/IPlayerControlObject.h"
-#include "WorldObjTemplQV/SoldierFace.h"
+#include "Engine/WorldObject/IPlayerControlObject.h"
+#include "Engine/WorldObject/SoldierFace.h"
 
 namespace vosk::qv::ai {
 
@@ -62,6 +63,15 @@ float IPIPhysical::getRadius() const {
     AIObject* object = mInformation->getAIObject();
     zarn::world::IObject* world = object != nullptr ? object->getObject() : nullptr;
     return world != nullptr ? world->getBoundingRadius() : 0.0f;
+}
+
+zarn::LocalBoundingBox IPIPhysical::getLocalBoundingBox() const {
+    AIObject* object = mInformation->getAIObject();
+    zarn::world::IObject* world = object != nullptr ? object->getObject() : nullptr;
+    if (world == nullptr) return zarn::LocalBoundingBox(zarn::Vec3(0.0f, 0.0f, 0.0f), zarn::Vec3(0.0f, 0.0f, 0.0f));
+    if (zarn::geom::IGeometry* geometry = world->getGeometry()) return geometry->getBoundingBox();
+    const float r = world->getBoundingRadius();
+    return zarn::LocalBoundingBox(zarn::Vec3(-r, -r, -r), zarn::Vec3(r, r, r));
 }
 
 float IPIPhysical::getHealth() const {
@@ -230,14 +240,16 @@ bool AIObjectUnit::hasExposedSoldier() const {
     return unit != nullptr && unit->hasExposedSoldier;
 }
 
-// The information plug-in of each object kind: cover and control information have none yet.
+// The information plug-in of each object kind.
 InformationPlugIn* AIObjectPlugIn::createInformationPlugIn(Information* information, bool) {
     InformationPlugIn* made = nullptr;
     switch (getId()) {
+    case AOKCover: made = new (std::nothrow) IPICover(information, mTemplate); break;
     case AOKPhysical: made = new (std::nothrow) IPIPhysical(information, mTemplate); break;
     case AOKMobile: made = new (std::nothrow) IPIMobile(information, mTemplate); break;
     case AOKUnit: made = new (std::nothrow) IPIUnit(information, mTemplate); break;
     case AOKArmament: made = new (std::nothrow) IPIArmament(information); break;
+    case AOKControlInfo: made = new (std::nothrow) IPIControlInfo(information); break;
     default: return nullptr;
     }
     if (made == nullptr) zarn::streamError() << "AI::Allocation failed";

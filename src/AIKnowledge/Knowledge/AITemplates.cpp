@@ -43,7 +43,9 @@ AIObjectPlugIn* AITemplateCover::createPlugIn(AIObject* object, AITemplate*) { r
 AIObjectPlugIn* AITemplatePhysical::createPlugIn(AIObject* object, AITemplate*) {
     return makeObjectPlugIn(this, object);
 }
-AIObjectPlugIn* AITemplateMobile::createPlugIn(AIObject* object, AITemplate*) { return makeObjectPlugIn(this, object); }
+AIObjectPlugIn* AITemplateMobile::createPlugIn(AIObject* object, AITemplate*) {
+    return makeObjectPlugIn<AIObjectMobile>(this, object);
+}
 AIObjectPlugIn* AITemplateUnit::createPlugIn(AIObject* object, AITemplate*) {
     return makeObjectPlugIn<AIObjectUnit>(this, object);
 }
@@ -55,7 +57,7 @@ int AITemplateControlInfo::getDriveControls() const {
 }
 
 AIObjectPlugIn* AITemplateControlInfo::createPlugIn(AIObject* object, AITemplate*) {
-    return makeObjectPlugIn(this, object);
+    return makeObjectPlugIn<AIObjectControlInfo>(this, object);
 }
 
 AITemplateUnit::AITemplateUnit() {

@@ -1,6 +1,7 @@
 #include "AIKnowledge/QVEnvironment.h"
 
 #include "AIKnowledge/AIObject.h"
+#include "Engine/Core/Debug.h"
 #include "AIUtils/AIAssert.h"
 #include "Engine/Geom/IGeometry.h"
 #include "Engine/Geom/IVectorCollider.h"
@@ -11,7 +12,7 @@
 #include "Engine/WorldObject/IObjectManager.h"
 #include "Engine/WorldObject/IObjectTemplate.h"
 #include "Engine/WorldObject/ObjectUtils.h"
-#include "WorldObjTemplQV/SoldierFace.h"
+#include "Engine/WorldObject/SoldierFace.h"
 
 namespace vosk::qv::ai {
 
@@ -203,6 +204,41 @@ bool QVEnvironment::getSoldierSensePosition(zarn::Pos3& world, zarn::Vec3& local
     const zarn::Vec3 p = zarn::transformPosition(local, o->getAbsoluteTransformation());
     world = zarn::Pos3(p.x, p.y, p.z);
     return true;
+}
+
+void QVEnvironment::getCover(Bot* bot, std::vector<unsigned int>& handles) const {
+    if (bot == nullptr || informationManager == nullptr || zarn::world::objectManager == nullptr) return;
+    Information* own = informationManager->getInformation(bot->getCurrentEquipment());
+    const auto* mobile = own != nullptr ? static_cast<const IPIMobile*>(own->getPlugIn(IPTMobile)) : nullptr;
+    if (mobile == nullptr) return;
+    const float radius = mobile->getCoverSearchRadius();
+    if (!(radius > 0.0f)) return;
+    const zarn::Pos3 centre = own->getPosition();
+    const int side = bot->getSide();
+    mObjects.clear();
+    AIPredWrapper roots(nullptr);
+    zarn::world::objectManager->getObjectsFromGrid(centre, radius, mObjects, &roots);
+    for (zarn::world::IObject* object : mObjects) {
+        auto* ai = dynamic_cast<AIObject*>(object->getAIObject());
+        if (ai == nullptr || !ai->isPrimary()) continue;
+        const unsigned int handle = ai->getInformation(side);
+        Information* record = informationManager->getInformation(handle);
+        if (record == nullptr || record == own || !record->isOfType(ITCover)) continue;
+        if (record->getPlugIn(IPTCover) == nullptr) {
+            zarn::streamWarning() << "Object has no cover plugin but is of type ITCover";
+            continue;
+        }
+        const int coverSide = record->getSide();
+        if (!record->isOfType(ITStructure) &&
+            ((coverSide != side && coverSide != 0) || record->isOfType(ITAir) || record->isOfType(ITNaval)))
+            continue;
+        const zarn::Pos3& at = record->getPosition();
+        const float dx = at.x - centre.x, dz = at.z - centre.z;
+        if (dx * dx + dz * dz > radius * radius) continue;
+        bool known = false;
+        for (const unsigned int h : handles) known = known || h == handle;
+        if (!known) handles.push_back(handle);
+    }
 }
 
 }  // namespace vosk::qv::ai

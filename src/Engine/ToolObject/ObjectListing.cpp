@@ -16,7 +16,7 @@
 #include "Engine/WorldObject/IObjectManager.h"
 #include "Engine/WorldObject/ObjectUtils.h"
 #include "RERiruVodOrez/IGame.h"
-#include "WorldObjTemplQV/IPlayerControlObject.h"
+#include "Engine/WorldObject/IPlayerControlObject.h"
 
 namespace vosk::zarn::tool {
 

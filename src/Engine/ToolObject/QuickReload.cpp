@@ -23,7 +23,7 @@
 #include "RERiruVodOrez/IGame.h"
 #include "REZudizUruruz/ObjectHelpers.h"
 #include "WorldObjTemplQV/FireArmsTemplate.h"
-#include "WorldObjTemplQV/IPlayerControlObject.h"
+#include "Engine/WorldObject/IPlayerControlObject.h"
 #include "engine/console/Console.h"
 
 namespace vosk::zarn::tool {

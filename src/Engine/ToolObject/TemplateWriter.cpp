@@ -32,7 +32,7 @@
 #include "Engine/WorldObjTemplLod/ILodSelectorTemplate.h"
 #include "Engine/WorldPhysics/VehicleTemplateIds.h"
 #include "WorldObjTemplQV/FireArmsTemplate.h"
-#include "WorldObjTemplQV/IPlayerControlObject.h"
+#include "Engine/WorldObject/IPlayerControlObject.h"
 #include "Engine/WorldObject/INetworkable.h"
 #include "engine/world-networkable/NetworkableInfoManager.h"
 

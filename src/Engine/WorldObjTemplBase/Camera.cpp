@@ -9,8 +9,8 @@
 #include "Engine/WorldObject/ILodObject.h"
 #include "Engine/WorldObject/IPlayer.h"
 #include "Engine/WorldObject/Object.h"
-#include "WorldObjTemplQV/IPlayerControlObject.h"
-#include "WorldObjTemplQV/SoldierFace.h"
+#include "Engine/WorldObject/IPlayerControlObject.h"
+#include "Engine/WorldObject/SoldierFace.h"
 #include "engine/console/ConsoleMathTypes.h"
 #include "Engine/WorldObject/ObjectMemory.h"
 

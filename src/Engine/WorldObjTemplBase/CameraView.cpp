@@ -8,8 +8,8 @@
 #include "Engine/WorldObject/IObjectManager.h"
 #include "Engine/WorldObject/IPhysics.h"
 #include "Engine/WorldObject/TransformMath.h"
-#include "WorldObjTemplQV/IPlayerControlObject.h"
-#include "WorldObjTemplQV/SoldierFace.h"
+#include "Engine/WorldObject/IPlayerControlObject.h"
+#include "Engine/WorldObject/SoldierFace.h"
 
 namespace vosk::zarn::world {
 

@@ -2,7 +2,7 @@
 
 #include <sstream>
 
-#include "WorldObjTemplQV/IPlayerControlObject.h"
+#include "Engine/WorldObject/IPlayerControlObject.h"
 #include "Engine/WorldObject/ObjectMemory.h"
 
 namespace vosk::zarn::world {

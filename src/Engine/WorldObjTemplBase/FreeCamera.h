@@ -15,7 +15,7 @@
 #include "Engine/WorldObjTemplBase/BundleTemplate.h"
 #include "Engine/WorldObject/ICameraObject.h"
 #include "Engine/WorldObject/IEntryPointObject.h"
-#include "WorldObjTemplQV/IPlayerControlObject.h"
+#include "Engine/WorldObject/IPlayerControlObject.h"
 
 namespace vosk::zarn::world {
 

@@ -20,7 +20,7 @@
 #include "QVMaterialSystem/IArmor.h"
 #include "RERiruVodOrez/QVPlayer.h"
 #include "REZudizUruruz/IGameServer.h"
-#include "WorldObjTemplQV/IPlayerControlObject.h"
+#include "Engine/WorldObject/IPlayerControlObject.h"
 #include "Engine/WorldObjTemplBase/IObjectSpawner.h"
 #include "engine/console/ConsoleMathTypes.h"
 #include "Engine/WorldObject/INetworkable.h"

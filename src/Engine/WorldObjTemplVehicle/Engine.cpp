@@ -13,7 +13,7 @@
 #include "Engine/WorldObject/ObjectMemory.h"
 #include "Engine/WorldObject/TransformMath.h"
 #include "QVMaterialSystem/IArmor.h"
-#include "WorldObjTemplQV/IPlayerControlObject.h"
+#include "Engine/WorldObject/IPlayerControlObject.h"
 
 namespace vosk::zarn::world {
 

@@ -13,7 +13,7 @@
 #include "Engine/WorldObject/IObject.h"
 #include "Engine/WorldObject/IObjectTemplate.h"
 #include "Engine/WorldObject/ObjectUtils.h"
-#include "WorldObjTemplQV/SoldierFace.h"
+#include "Engine/WorldObject/SoldierFace.h"
 #include "engine/console/ConsoleCommands.h"
 
 namespace vosk::zarn::world {

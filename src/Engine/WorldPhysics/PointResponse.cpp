@@ -8,9 +8,9 @@
 #include "Engine/WorldObject/IPlayerManager.h"
 #include "Engine/WorldObject/ObjectUtils.h"
 #include "Engine/WorldPhysics/PhysicsMath.h"
-#include "WorldObjTemplQV/IPlayerControlObject.h"
+#include "Engine/WorldObject/IPlayerControlObject.h"
 #include "Engine/WorldPhysics/ProjectileShooter.h"
-#include "WorldObjTemplQV/SoldierFace.h"
+#include "Engine/WorldObject/SoldierFace.h"
 
 namespace vosk::zarn::world {
 

@@ -15,8 +15,8 @@
 #include "Engine/WorldPhysics/PhysicsMath.h"
 #include "Engine/WorldPhysics/VehicleTemplateIds.h"
 #include "QVMaterialSystem/IMaterialManager.h"
-#include "WorldObjTemplQV/IPlayerControlObject.h"
-#include "WorldObjTemplQV/SoldierFace.h"
+#include "Engine/WorldObject/IPlayerControlObject.h"
+#include "Engine/WorldObject/SoldierFace.h"
 
 namespace vosk::zarn::world {
 

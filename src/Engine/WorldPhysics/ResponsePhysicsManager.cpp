@@ -11,7 +11,7 @@
 #include "Engine/WorldObject/TransformMath.h"
 #include "Engine/WorldPhysics/Physics.h"
 #include "Engine/WorldPhysics/PhysicsMath.h"
-#include "WorldObjTemplQV/SoldierFace.h"
+#include "Engine/WorldObject/SoldierFace.h"
 
 namespace vosk::zarn::world {
 

@@ -26,7 +26,9 @@ void ProjectileNetworkable::fillFirstRecord(UPDATE& record) {
     record.activationCount = 0;
     Projectile* p = projectile();
     if (p != nullptr) {
-        record.inactive = p->isDead();
+        // The record is taken while the projectile is being made, before its own init marks a
+        // pooled one dead: one that was never launched is not in flight either.
+        record.inactive = p->isDead() || !p->isActive();
         record.detonated = p->isDetonated();
     }
     mFilter = p != nullptr && p->getDamageType() == kScoutCameraDamageType ? 0xFFFFFFFFu : kPlainFilter;

@@ -12,7 +12,7 @@
 #include "Engine/WorldObject/IObject.h"
 #include "Engine/WorldObject/IPhysics.h"
 #include "QVMaterialSystem/IArmor.h"
-#include "WorldObjTemplQV/SoldierFace.h"
+#include "Engine/WorldObject/SoldierFace.h"
 #include "WorldObjTemplQV/QVSoldierTemplate.h"
 
 namespace vosk::zarn::world {

@@ -91,8 +91,9 @@ protected:
 };
 
 TEST_F(SkeletonTest, ShippedSampleIsTheToolsOutput) {
-    EXPECT_EQ(korrin_test::readText(korrin_test::sourceDir() + "/sample/Animations/Soldier.ske"), sampleBytes())
-        << "remake it with: /usr/bin/python3 tools/testtools/skeleton_files.py sample sample/Animations/Soldier.ske";
+    EXPECT_EQ(korrin_test::readText(korrin_test::sourceDir() + "/sample/Animations/Soldier.ske"),
+              korrin_test::skeletonBytes("soldier"))
+        << "remake it with: /usr/bin/python3 tools/testtools/skeleton_files.py soldier sample/Animations/Soldier.ske";
 }
 
 TEST_F(SkeletonTest, SampleLoadsFromItsFileInTheBindPose) {
@@ -106,10 +107,11 @@ TEST_F(SkeletonTest, SampleLoadsFromItsFileInTheBindPose) {
         EXPECT_EQ(channels(), "");
         EXPECT_EQ(s.getName(), path);
         ASSERT_EQ(s.getBoneCount(), 22);
-        EXPECT_NEAR_VEC(at(s, 7), Vec3(0, 0, 1.7f), 1e-6f);
-        EXPECT_NEAR_VEC(at(s, 11), Vec3(0.7f, 0.15f, 1.6f), 1e-6f);
-        EXPECT_NEAR_VEC(at(s, 18), Vec3(0.1f, 0, 0.1f), 1e-6f);
-        EXPECT_EQ(row(s, 11, 0), Vec3(0.8f, 0.6f, 0));  // the forearm's turn, carried to the hand
+        // The root bone's half turn about x stands the body along -z.
+        EXPECT_NEAR_VEC(at(s, 7), Vec3(0, 0, -1.7f), 1e-6f);
+        EXPECT_NEAR_VEC(at(s, 11), Vec3(0.7f, -0.15f, -1.6f), 1e-6f);
+        EXPECT_NEAR_VEC(at(s, 18), Vec3(0.1f, 0, -0.1f), 1e-6f);
+        EXPECT_EQ(row(s, 11, 0), Vec3(0.8f, -0.6f, 0));  // the forearm's turn, carried to the hand
         EXPECT_EQ(s.getBone(0).absoluteMatrix, s.getBone(0).localMatrix);
         EXPECT_EQ(s.getBone(7).depth, 7);
         EXPECT_EQ(s.getBone(18).depth, 4);

@@ -20,7 +20,7 @@
 #include "REZudizUruruz/IGameServer.h"
 #include "RERiruVodOrez/QVPlayer.h"
 #include "TestPlayerRecord.h"
-#include "WorldObjTemplQV/IPlayerControlObject.h"
+#include "Engine/WorldObject/IPlayerControlObject.h"
 #include "Engine/WorldObject/INetworkable.h"
 #include "engine/world-networkable/NetworkableBase.h"
 #include "engine/world-networkable/NetworkableInfo.h"

@@ -35,7 +35,7 @@
 #include "TestGame.h"
 #include "TestPaths.h"
 #include "WorldObjTemplQV/FireArmsTemplate.h"
-#include "WorldObjTemplQV/IPlayerControlObject.h"
+#include "Engine/WorldObject/IPlayerControlObject.h"
 #include "engine/console/Console.h"
 
 using namespace adm_test;

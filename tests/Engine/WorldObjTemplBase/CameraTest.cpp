@@ -17,7 +17,7 @@
 #include "Engine/WorldObject/PlayerRecord.h"
 #include "CameraTestWorld.h"
 #include "SimpleWorld.h"
-#include "WorldObjTemplQV/SoldierFace.h"
+#include "Engine/WorldObject/SoldierFace.h"
 
 using namespace simple_world;
 using camera_test::FlatTerrain;

@@ -25,7 +25,7 @@
 #include "../IoFile/IoTestSupport.h"
 #include "engine/console/Console.h"
 #include "WorldObjTemplQV/GameObjectHost.h"
-#include "WorldObjTemplQV/IPlayerControlObject.h"
+#include "Engine/WorldObject/IPlayerControlObject.h"
 #include "WorldObjTemplQV/QVSoldier.h"
 #include "WorldObjTemplQV/QVSoldierTemplate.h"
 #include "Engine/WorldObjTemplBase/IObjectSpawner.h"

@@ -5,7 +5,7 @@
 #include "Engine/WorldObjTemplBase/EntryPoint.h"
 #include "Engine/WorldObjTemplBase/SpawnPoint.h"
 #include "SimpleWorld.h"
-#include "WorldObjTemplQV/IPlayerControlObject.h"
+#include "Engine/WorldObject/IPlayerControlObject.h"
 
 using namespace simple_world;
 

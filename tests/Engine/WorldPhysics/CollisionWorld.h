@@ -12,7 +12,7 @@
 #include "Engine/WorldPhysics/PhysicsWorld.h"
 #include "QVMaterialSystem/MaterialManager.h"
 #include "Engine/WorldPhysics/ProjectileShooter.h"
-#include "WorldObjTemplQV/SoldierFace.h"
+#include "Engine/WorldObject/SoldierFace.h"
 
 namespace collision_world {
 

@@ -9,7 +9,7 @@
 #include "ExpectVec.h"
 #include "SpringCar.h"
 #include "Engine/WorldPhysics/VehicleTemplateIds.h"
-#include "WorldObjTemplQV/IPlayerControlObject.h"
+#include "Engine/WorldObject/IPlayerControlObject.h"
 
 using namespace collision_world;
 

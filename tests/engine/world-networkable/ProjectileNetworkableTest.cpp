@@ -143,8 +143,13 @@ TEST_F(ProjectileReplication, TheClientReplaysTheLifeCycle) {
     // Made and initialised with a component: dead until the first activation.
     EXPECT_TRUE(s.client->isDead());
     EXPECT_FALSE(s.client->isActive());
+    // A pooled projectile waits disabled, and the server samples no disabled object: its first
+    // update can be the record taken while it was made, which must not launch it on the client.
+    EXPECT_TRUE(s.serverComponent()->ring()[0].inactive);
+    send(s, 0xFF, 0.5f);
+    EXPECT_FALSE(s.client->isActive());
     sample(s);
-    send(s, 0xFF, 1.0f);  // the first update: still inactive
+    send(s, 0xFF, 1.0f);  // still inactive
     EXPECT_FALSE(s.client->isActive());
 
     fire(s, Vec3(5, 6, 7));
@@ -192,12 +197,13 @@ TEST_F(ProjectileReplication, TheClientReplaysTheLifeCycle) {
 // The test client's count of shots: ghost sections of update records as the server's components
 // write them, for projectiles of a template named as a projectile template and for another object.
 TEST_F(ProjectileReplication, TheTestClientCountsTheActivationsItIsSent) {
-    Shot rifle = shot(0), spare = shot(0), other = shot(0);
+    Shot rifle = shot(0), spare = shot(0), other = shot(0), late = shot(0);
     constexpr uint32_t kRifle = 12, kOther = 40;
     korrin_test::ShotReader shots;
     shots.setProjectileTemplates({kRifle});
     shots.created(7, kRifle, 2);  // rifle and spare
     shots.created(9, kOther);
+    shots.created(10, kRifle);
     korrin_test::GhostTally tally;
     // One section with a new sample of each (id, projectile), sent with the mask it was sampled
     // with, or whole as a first update.
@@ -228,6 +234,12 @@ TEST_F(ProjectileReplication, TheTestClientCountsTheActivationsItIsSent) {
     fire(other, Vec3(1, 2, 3));
     section({{7, &rifle}, {8, &spare}, {9, &other}}, true);
     EXPECT_EQ(shots.shots(kRifle), 1);
+    // A projectile first sent after two flights the client was not told of counts both.
+    fire(late, Vec3(1, 2, 3));
+    late.server->resetProjectile();
+    fire(late, Vec3(1, 2, 3));
+    section({{10, &late}}, true);
+    EXPECT_EQ(shots.shots(kRifle), 3);
     // Reset and fired twice between two records: two shots; a record without a change adds none.
     rifle.server->resetProjectile();
     fire(rifle, Vec3(1, 2, 3));
@@ -237,18 +249,18 @@ TEST_F(ProjectileReplication, TheTestClientCountsTheActivationsItIsSent) {
     other.server->resetProjectile();
     fire(other, Vec3(1, 2, 3));
     section({{7, &rifle}, {8, &spare}, {9, &other}}, false);
-    EXPECT_EQ(shots.shots(kRifle), 4);
+    EXPECT_EQ(shots.shots(kRifle), 6);
     section({{7, &rifle}, {8, &spare}}, false);
-    EXPECT_EQ(shots.shots(kRifle), 4);
+    EXPECT_EQ(shots.shots(kRifle), 6);
     // The counter travels modulo 16: fifteen more activations between two records are fifteen shots.
     for (int i = 0; i < 15; ++i) {
         rifle.server->resetProjectile();
         fire(rifle, Vec3(1, 2, 3));
     }
     section({{7, &rifle}}, false);
-    EXPECT_EQ(shots.shots(kRifle), 19);
+    EXPECT_EQ(shots.shots(kRifle), 21);
     EXPECT_EQ(shots.shots(kOther), 0);
-    EXPECT_EQ(shots.reportField(), " | shots 12:19");
+    EXPECT_EQ(shots.reportField(), " | shots 12:21");
     EXPECT_EQ(tally.failures, 0);
     EXPECT_EQ(tally.updates[7], 4);
 }

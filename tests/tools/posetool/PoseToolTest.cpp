@@ -73,8 +73,8 @@ TEST_F(PoseTool, SampleIdleAnimationPosesTheSoldier) {
     EXPECT_EQ(status, 0);
     const std::vector<std::string> lines = linesOf(out);
     ASSERT_EQ(lines.size(), 22u) << out;
-    EXPECT_EQ(lines[1], "1 bip01 pelvis 0.0000 0.0000 0.9750");
-    EXPECT_EQ(lines[7], "7 bip01 head 0.0000 0.0000 1.6750");
+    EXPECT_EQ(lines[1], "1 bip01 pelvis 0.0000 0.0000 -0.9750");
+    EXPECT_EQ(lines[7], "7 bip01 head 0.0000 0.0000 -1.6750");
     EXPECT_EQ(korrin_test::commandOutput(in + reference() + args), out);
 }
 

@@ -37,12 +37,7 @@ void ShotReader::read(uint16_t id, const unsigned char* state, uint32_t length) 
     static const ProjectileNetworkable fields;
     fields.readFields(stream, record, mask);
     if (stream.hasError() || stream.getReadPos() > length) return;
-    int& shots = mShots[p.templateId];
-    if (!p.known)
-        shots += record.inactive ? 0 : 1;
-    else
-        shots += (record.activationCount - p.counter) & 0xF;
-    p.known = true;
+    mShots[p.templateId] += (record.activationCount - p.counter) & 0xF;
     p.counter = record.activationCount;
     p.inactive = record.inactive;
 }

@@ -1,8 +1,9 @@
 #pragma once
 // The shots a test client is sent: the objects the server creates from the templates named as
 // projectile templates are read as projectiles, and every activation their ghost records carry
-// (a flying first record, then each step of the activation counter, which travels modulo 16)
-// counts as a shot of their template.
+// counts as a shot of their template: each step of the activation counter, which travels modulo
+// 16, from the 0 the projectile was created with. A ghost first sent after shots it missed (a
+// projectile out of the client's scope, or ended before the ghost was made) still counts them.
 #include <cstdint>
 #include <map>
 #include <set>
@@ -27,7 +28,6 @@ public:
 private:
     struct Projectile {
         uint32_t templateId = 0;
-        bool known = false;  // a record of it was read
         uint8_t counter = 0;
         bool inactive = true;
     };

@@ -29,7 +29,7 @@
 #include "QVMaterialSystem/QVMaterialSystemModule.h"
 #include "RERiruVodOrez/GameGlobals.h"
 #include "WorldObjTemplQV/ObjTemplQVModule.h"
-#include "WorldObjTemplQV/SoldierFace.h"
+#include "Engine/WorldObject/SoldierFace.h"
 #include "engine/console/Console.h"
 #include "engine/world-networkable/ObjTemplNetworkModule.h"
 #include "engine/world-networkable/QVSoldierNetworkable.h"
@@ -177,6 +177,7 @@ void SoldierReader::read(uint16_t id, const float (&position)[3], uint32_t tick,
     }
     mId = id;
     mFollowing = true;
+    noteHealth();
     if (delta) {
         ++counts.deltas;
     } else {
@@ -205,6 +206,19 @@ void SoldierReader::readRecord(uint16_t id, const unsigned char* state, uint32_t
         return;
     }
     ++counts.records;
+    noteHealth();
+}
+
+long SoldierReader::hitPoints() const {
+    auto* armor = static_cast<zarn::world::IArmor*>(mSoldier->queryComponent(zarn::world::IID_IArmor, zarn::world::IID_IArmor));
+    if (armor != nullptr) return std::lround(armor->getHitPoints());
+    const QVSoldierNetworkable* component = componentOf(mSoldier);
+    return component != nullptr ? static_cast<long>(component->ring()[component->mNewestIndex].hitPoints) : 0;
+}
+
+void SoldierReader::noteHealth() {
+    const long now = hitPoints();
+    if (mHealth.size() < kHealthChanges && (mHealth.empty() || mHealth.back() != now)) mHealth.push_back(now);
 }
 
 void SoldierReader::created(uint16_t firstId, int count) {
@@ -221,15 +235,16 @@ std::string SoldierReader::reportField() const {
         if (id != mId) others += counts.full + counts.deltas + counts.records + counts.failed;
     const QVSoldierNetworkable::UPDATE& r = component->ring()[component->mNewestIndex];
     const auto* soldier = dynamic_cast<const zarn::world::SoldierFace*>(mSoldier);
-    auto* armor = static_cast<zarn::world::IArmor*>(mSoldier->queryComponent(zarn::world::IID_IArmor, zarn::world::IID_IArmor));
-    const long hitPoints = armor != nullptr ? std::lround(armor->getHitPoints()) : static_cast<long>(r.hitPoints);
     char text[256];
     std::snprintf(text, sizeof text,
                   " %u %.1f/%.1f/%.1f hp%ld %s item%d body%d/%d full%d delta%d records%d failed%d others%d",
-                  static_cast<unsigned>(mId), r.position.x, r.position.y, r.position.z, hitPoints,
+                  static_cast<unsigned>(mId), r.position.x, r.position.y, r.position.z, hitPoints(),
                   soldier != nullptr && soldier->getIsDead() ? "dead" : "alive", r.activeItem, r.lowerBodyState,
                   r.upperBodyState, own.full, own.deltas, own.records, own.failed, others);
-    return field + text;
+    field += text;
+    field += " health";
+    for (size_t i = 0; i < mHealth.size(); ++i) field += (i == 0 ? " " : ",") + std::to_string(mHealth[i]);
+    return field;
 }
 
 }  // namespace korrin_test

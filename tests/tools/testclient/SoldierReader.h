@@ -71,11 +71,14 @@ public:
     void created(uint16_t firstId, int count);
     // " | soldier" and, once a record was read, "<network id> <x>/<y>/<z> hp<hit points>
     // alive|dead item<active item> body<lower>/<upper> full<records> delta<records>
-    // records<records> failed<records> others<records>": the soldier is the control object whose
-    // state was read last, the counts are those of its full records, its deltas, its update records
-    // and the records of it that did not read, and others counts the records of other control
-    // objects (the camera before a spawn) that do not read as a soldier's.
+    // records<records> failed<records> others<records> health<hit points>,...": the soldier is the
+    // control object whose state was read last, the counts are those of its full records, its
+    // deltas, its update records and the records of it that did not read, others counts the records
+    // of other control objects (the camera before a spawn) that do not read as a soldier's, and
+    // health lists the whole hit points the soldier's records gave in turn, each change once (at
+    // most kHealthChanges).
     std::string reportField() const;
+    static constexpr size_t kHealthChanges = 32;
 
 private:
     struct Counts {
@@ -84,12 +87,15 @@ private:
     // Reads with the component what the stream holds from its read position on; false when the
     // component refused it.
     bool readState(vosk::zarn::io::BitStream& stream, uint32_t length, bool reset, vosk::zarn::io::BaseLineData* baseline);
+    long hitPoints() const;
+    void noteHealth();
     vosk::zarn::world::IObject* mSoldier = nullptr;
     std::unique_ptr<std::array<vosk::zarn::io::BaseLineData, 8>> mBaseLines;
     uint16_t mId = 0;  // 0 until a record was read
     bool mFollowing = false;  // the update records of mId are the soldier's
     float mTime = 0.0f;       // of the last control state, in milliseconds
     std::map<uint16_t, Counts> mCounts;
+    std::vector<long> mHealth;  // the soldier's whole hit points, each change
 };
 
 }  // namespace korrin_test

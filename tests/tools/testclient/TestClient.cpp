@@ -1,6 +1,7 @@
 #include "TestClient.h"
 
 #include <algorithm>
+#include <cmath>
 #include <sstream>
 
 #include "Engine/Core/Clock.h"
@@ -28,7 +29,8 @@ using SteadyClock = std::chrono::steady_clock;
 
 namespace {
 
-constexpr auto kActionPeriod = std::chrono::microseconds(1000000 / 30);
+constexpr long kActionsPerSecond = 30;
+constexpr auto kActionPeriod = std::chrono::microseconds(1000000 / kActionsPerSecond);
 constexpr auto kConnectRetry = std::chrono::milliseconds(200);
 constexpr int kMaxUpdatesPerPass = 1000;
 constexpr long kRepeatsPerPass = 8;
@@ -267,6 +269,8 @@ void JoiningClient::handle(GameEvent& event) {
         case GEScoreMsg: {
             const auto& e = as<ScoreMsgEvent>(event);
             if (e.scoreMsg == vosk::zarn::world::SMAlive) mAlive.insert(e.playerId);
+            if (e.hasVictim())
+                mKills.push_back(std::to_string(e.playerId) + ">" + std::to_string(e.otherPlayerId));
             break;
         }
         default: mRecord.texts.event(event); break;
@@ -315,8 +319,10 @@ void JoiningClient::continueRequests(SteadyClock::time_point now) {
                 if (sent.size() > 6) sent += ',';
                 sent += vosk::zarn::io::playerInputConstantName(control) + ("=" + shortNumber(value));
             }
-            mHeldUntil = now + std::chrono::duration_cast<SteadyClock::duration>(std::chrono::duration<double>(request.seconds));
-            mRequestsAt = mHeldUntil;
+            // Counted in actions, not in time: a client that falls behind still holds the
+            // controls for as many of the server's steps.
+            mHeldActions = std::lround(request.seconds * kActionsPerSecond);
+            mRequestsAt = mHeldActions > 0 ? SteadyClock::time_point::max() : now;
             mRecord.texts.sent.push_back(sent + ":" + shortNumber(request.seconds));
             ++mNextRequest;
             return;
@@ -358,7 +364,11 @@ void JoiningClient::requestSpawnWhenPlaying() {
 
 void JoiningClient::send(SteadyClock::time_point now) {
     if (now < mNextAction) return;
-    PlayerAction action = now < mHeldUntil ? PlayerAction(mHeldInput) : PlayerAction::neutral();
+    PlayerAction action = PlayerAction::neutral();
+    if (mHeldActions > 0) {
+        action = PlayerAction(mHeldInput);
+        if (--mHeldActions == 0) mRequestsAt = now + kActionPeriod;
+    }
     action.tick = mTick++;
     mConnection->getPlayerActionManager()->add(action);
     mNextAction += kActionPeriod;
@@ -408,6 +418,8 @@ std::string JoiningClient::reportLine(SteadyClock::time_point now) const {
     for (const std::string& object : r.created) line << ' ' << object;
     line << " | runs";
     for (const std::string& run : r.createdRuns) line << ' ' << run;
+    line << " | kills";
+    for (const std::string& kill : mKills) line << ' ' << kill;
     line << mShots.reportField() << (mSoldier != nullptr ? mSoldier->reportField() : std::string(" | soldier"));
     return line.str();
 }

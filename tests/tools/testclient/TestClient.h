@@ -156,12 +156,14 @@ private:
     std::unique_ptr<SoldierReader> mSoldier;  // the soldier it controls, when it has a soldier world
     bool mRequestsStarted = false;
     std::set<int> mAlive;  // the players the server said alive
+    std::vector<std::string> mKills;  // "<killer>><victim>" of each kill (or team kill) it was told
     size_t mNextRequest = 0;
     long mRepeatsSent = 0;  // of the request at mNextRequest
     std::chrono::steady_clock::time_point mRequestsAt{};
-    // The input an input request holds until its time is up; then the actions are neutral.
+    // The input an input request holds for its number of actions (one a simulation step of the
+    // server: 30 a second); then the actions are neutral and the next request may go.
     vosk::zarn::io::PlayerInput mHeldInput;
-    std::chrono::steady_clock::time_point mHeldUntil{};
+    long mHeldActions = 0;
     void continueRequests(std::chrono::steady_clock::time_point now);
 };
 

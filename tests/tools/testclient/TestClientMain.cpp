@@ -51,7 +51,8 @@ void usage() {
                  "             debug:N suicide wait:SECONDS wait-alive:P vote-map:INDEX vote-kick:P\n"
                  "             remote:PASSWORD:COMMAND checksum:PATH:NAME\n"
                  "             input:CONTROL=VALUE[,CONTROL=VALUE...]:SECONDS (holds the controls, as c_PIThrottle=1,\n"
-                 "             that long; the later requests wait)   with P a player id, own, other or @NAME;\n"
+                 "             for SECONDS x 30 actions, one a server step; the later requests wait)\n"
+                 "             with P a player id, own, other or @NAME;\n"
                  "             K*N:REQUEST sends it N times\n"
                  "The clients stay S seconds (default 10) once every one is ready or has ended and their\n"
                  "requests have gone out; SIGTERM ends the stay at once.\n"
@@ -67,10 +68,11 @@ void usage() {
                  "radio (sender:type:b|n) | player (own player's sg<group>/k<kit> changes) |\n"
                  "created (network id:template id of each object created alone) |\n"
                  "runs (first network id:template id x count of each run of objects created together) |\n"
+                 "kills (killer>victim player ids of each kill it was told) |\n"
                  "shots (template id:activations of its projectiles, for each projectile template created) |\n"
                  "soldier (with --content: network id, x/y/z, hp<hit points>, alive|dead, item<active item>,\n"
                  "body<lower>/<upper>, full<records> delta<records> records<update records> failed<records> of the\n"
-                 "soldier, others<records> of other control objects)\n";
+                 "soldier, others<records> of other control objects, health <each whole hit points it had>)\n";
 }
 
 bool number(const std::string& text, double low, double high, double& out) {

@@ -14,7 +14,7 @@
 #include "Engine/WorldObjTemplVehicle/Engine.h"
 #include "Engine/WorldObjTemplVehicle/FloatingBundle.h"
 #include "Engine/WorldPhysics/SpringCar.h"
-#include "WorldObjTemplQV/IPlayerControlObject.h"
+#include "Engine/WorldObject/IPlayerControlObject.h"
 
 using namespace collision_world;
 

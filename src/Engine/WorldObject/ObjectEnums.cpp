@@ -1,4 +1,4 @@
-#include "WorldObjTemplQV/ObjectEnums.h"
+#include "Engine/WorldObject/ObjectEnums.h"
 
 #include <istream>
 #include <ostream>

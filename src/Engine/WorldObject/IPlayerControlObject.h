@@ -9,8 +9,8 @@
 
 #include "Engine/Core/IBase.h"
 #include "Engine/Math/Vector.h"
-#include "WorldObjTemplQV/ObjectEnums.h"
-#include "WorldObjTemplQV/SoldierFace.h"
+#include "Engine/WorldObject/ObjectEnums.h"
+#include "Engine/WorldObject/SoldierFace.h"
 
 namespace vosk::zarn::world {
 

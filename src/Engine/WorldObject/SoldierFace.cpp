@@ -1,4 +1,4 @@
-#include "WorldObjTemplQV/SoldierFace.h"
+#include "Engine/WorldObject/SoldierFace.h"
 
 #include "Engine/Core/Debug.h"
 #include "Engine/WorldObject/IObject.h"

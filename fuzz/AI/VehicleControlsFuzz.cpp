@@ -1,0 +1,254 @@
+// Vehicle states of any kind (standing, huge speeds, axes of no length, any heading and spin), goals,
+// AI time steps (0 among them) and control values (sensitivities, top speed, turn radius, fall-off,
+// input numbers -1 to 52 and beyond) through the common driving decision, the car control and the
+// car entries, on walled and open maps and bumpy ground. Every value written must be a finite
+// number, every value held to a range must stay in it, every manoeuvre status must be one of those
+// the decision knows, and every terrain query must ask at finite coordinates.
+#include <fuzzer/FuzzedDataProvider.h>
+
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <set>
+#include <utility>
+
+#include "AI/IAIPathfinding.h"
+#include "AI/IAITimer.h"
+#include "AIBot/BotMain.h"
+#include "AIBot/BotMemory.h"
+#include "AIBotActionPlan/BAPAMoveToFinding.h"
+#include "AIBotActionPlan/BAPAMoveToObjectFinding.h"
+#include "AIBotActionPlan/BAPAResetControls.h"
+#include "AIBotActionPlan/BAPConFalse.h"
+#include "AIKnowledge/AIObject.h"
+#include "AIKnowledge/AIPlayer.h"
+#include "AIKnowledge/AITemplates.h"
+#include "AIKnowledge/Information.h"
+#include "AIPlanInterpreter/CarControl.h"
+#include "AIPlanInterpreter/CommonControls.h"
+#include "AIPlanInterpreter/EntryCarMoveTo.h"
+#include "AIPlanInterpreter/EntryCarMoveToDirection.h"
+#include "AIPlanInterpreter/EntryCarMoveToObject.h"
+#include "AIPlanInterpreter/EntryCarResetControls.h"
+#include "Engine/Core/Debug.h"
+#include "Engine/Geom/TerrainBase.h"
+#include "Engine/Io/PlayerInput.h"
+#include "Engine/WorldObject/ObjectStandIn.h"
+#include "Engine/WorldObject/WorldStandIns.h"
+#include "Engine/WorldPhysics/PhysicsNode.h"
+
+namespace {
+
+namespace ai = vosk::qv::ai;
+namespace io = vosk::zarn::io;
+using vosk::zarn::Mat4;
+using vosk::zarn::Pos3;
+using vosk::zarn::Vec2;
+using vosk::zarn::Vec3;
+
+void require(bool holds) {
+    if (!holds) __builtin_trap();
+}
+
+struct Clock final : ai::IAITimer {
+    float getGameTime() const override { return 0.0f; }
+    float getTimeIncrease() const override { return step; }
+    double getUpdateTime() const override { return 0.0; }
+    float step = 0.1f;
+};
+
+struct Map final : ai::IAIPathfinding {
+    bool reset() override { return true; }
+    bool requireAStar(int& handle) override {
+        handle = 0;
+        return true;
+    }
+    void releaseAStar(int& handle) override { handle = -1; }
+    bool isValidPosition(int, int x, int z, unsigned) const override {
+        return x >= 0 && z >= 0 && x < 1024 && z < 1024 && (wallEvery == 0 || (x + z) % wallEvery != 0);
+    }
+    int wallEvery = 0;
+};
+
+struct Ground final : standin::Terrain {
+    void getNormal(float x, float z, Vec3& normal) const override {
+        require(std::isfinite(x) && std::isfinite(z));
+        const float tilt = bumps * std::sin(x * 0.7f) * std::cos(z * 1.3f);
+        normal = Vec3(std::sin(tilt), std::cos(tilt), 0.0f);
+    }
+    float bumps = 0.0f;
+};
+
+struct Body final : standin::ObjectStandIn {
+    int32_t addRef() override { return 1; }
+    int32_t release() override { return 1; }
+    vosk::zarn::IBase* queryInterface(uint32_t) const override { return nullptr; }
+};
+
+struct Driver final : ai::BotMain {
+    Driver()
+        : BotMain(new ai::AIPlayer(), 0, nullptr, 1.0f, 1.0f, 0, 0.5f, nullptr, nullptr, new ai::BotMemory(), nullptr,
+                  1, nullptr, nullptr) {}
+    bool initPathfinding(const Pos3&, ai::PathCache, float) override { return true; }
+    bool updatePath() override { return true; }
+    bool getNewIntermediatePathPos(bool& end, ai::MapPos& position) override {
+        end = atEnd;
+        position = next;
+        return hasNext;
+    }
+    float getMaxPathPosRemovalDistance() const override { return removal; }
+    bool reachedEndOfPath() const override { return atEnd; }
+    ai::MapPos next;
+    bool hasNext = true, atEnd = false;
+    float removal = 3.0f;
+};
+
+// The world the inputs act in, made once.
+struct World {
+    World() {
+        vosk::zarn::setChannelStream(&sink);
+        ai::informationManager = &table;
+        ai::MapPos::setSizeInBits(10, 32, 10);
+        ai::MapPos::setScale(1.0f, 1.0f, 1.0f);
+        jeep.mPhysicsNodeComp = &motion;
+        auto aiTemplate = std::make_shared<ai::AITemplate>("Jeep");
+        aiTemplate->addPlugIn(std::make_shared<ai::AITemplatePhysical>());
+        aiTemplate->addPlugIn(mobile);
+        aiTemplate->addPlugIn(control);
+        auto* object = static_cast<ai::AIObject*>(aiTemplate->createObject(1, &jeep));
+        jeep.mAIObjectComp = object;
+        vehicle = object->getInformation(1);
+        auto targetTemplate = std::make_shared<ai::AITemplate>("Crate");
+        targetTemplate->addPlugIn(std::make_shared<ai::AITemplatePhysical>());
+        auto* other = static_cast<ai::AIObject*>(targetTemplate->createObject(1, &crate));
+        crate.mAIObjectComp = other;
+        target = other->getInformation(1);
+        templates[0] = aiTemplate;
+        templates[1] = targetTemplate;
+        vosk::zarn::geom::terrainBase = &ground;
+    }
+    std::ostringstream sink;
+    Clock clock;
+    Map map;
+    Ground ground;
+    ai::InformationManager table;
+    Body jeep, crate;
+    vosk::zarn::world::PhysicsNode motion;
+    std::shared_ptr<ai::AITemplateMobile> mobile = std::make_shared<ai::AITemplateMobile>();
+    std::shared_ptr<ai::AITemplateControlInfo> control = std::make_shared<ai::AITemplateControlInfo>();
+    std::shared_ptr<ai::AITemplate> templates[2];
+    unsigned vehicle = 0, target = 0;
+    Driver bot;
+};
+
+float anyValue(FuzzedDataProvider& in) {
+    switch (in.ConsumeIntegralInRange<int>(0, 3)) {
+    case 0: return 0.0f;
+    case 1: return in.ConsumeFloatingPointInRange<float>(-2.0f, 2.0f);
+    case 2: return in.ConsumeFloatingPointInRange<float>(-100.0f, 100.0f);
+    default: return in.ConsumeFloatingPointInRange<float>(-1e30f, 1e30f);
+    }
+}
+
+int anyInput(FuzzedDataProvider& in) {
+    const int choices[] = {io::PIThrottle, io::PIYaw, io::PINone, -1, 60};
+    return choices[in.ConsumeIntegralInRange<int>(0, 4)];
+}
+
+void checkInputs(World& w) {
+    const io::PlayerInput& input = *w.bot.getPlayerInput();
+    for (float v : input.mValues) require(std::isfinite(v));
+    if (w.control->driveThrottleControl == io::PIThrottle)
+        require(std::fabs(input.mValues[io::PIThrottle]) <= 1.0f);
+    // The car's drive steering is unclamped, but a step's steering stays within the damping's 10
+    // beyond an angle of at most 30 degrees, and turning on the spot writes a sign.
+    if (w.control->driveTurnControl == io::PIYaw) require(std::fabs(input.mValues[io::PIYaw]) <= 11.0f);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    static World* world = new World();
+    World& w = *world;
+    FuzzedDataProvider in(data, size);
+    // The step: none, a usual one or any.
+    const float steps[] = {0.0f, 1.0f / 30.0f, 0.1f, -0.5f, 1e-30f};
+    w.clock.step = steps[in.ConsumeIntegralInRange<int>(0, 4)];
+    w.map.wallEvery = in.ConsumeIntegralInRange<int>(0, 9);
+    w.ground.bumps = in.ConsumeFloatingPointInRange<float>(0.0f, 3.0f);
+    if (in.ConsumeBool()) vosk::zarn::geom::terrainBase = nullptr;
+    else vosk::zarn::geom::terrainBase = &w.ground;
+    // The vehicle's content values.
+    w.mobile->maxSpeed = anyValue(in);
+    w.mobile->turnRadius = anyValue(in);
+    w.control->maxSpeedBumpinessFallOff = anyValue(in);
+    w.control->throttleSensitivity = anyValue(in);
+    w.control->driveThrottleControl = anyInput(in);
+    w.control->driveTurnControl = anyInput(in);
+    w.jeep.mRadius = std::fabs(anyValue(in));
+    // Where it stands, how it is turned (axes of any length, none included) and how it moves.
+    Mat4 m = Mat4::getIdentity();
+    const float yaw = anyValue(in), length = in.ConsumeBool() ? 1.0f : anyValue(in);
+    m[0] = std::cos(yaw) * length, m[2] = -std::sin(yaw) * length;
+    m[8] = std::sin(yaw) * length, m[10] = std::cos(yaw) * length;
+    m[12] = in.ConsumeFloatingPointInRange<float>(-10.0f, 1100.0f), m[13] = anyValue(in);
+    m[14] = in.ConsumeFloatingPointInRange<float>(-10.0f, 1100.0f);
+    w.jeep.setAbsoluteTransformation(m);
+    w.motion.setPositionalSpeed(Vec3(anyValue(in), anyValue(in), anyValue(in)));
+    w.motion.setRotationalSpeed(Vec3(anyValue(in), anyValue(in), anyValue(in)));
+    w.crate.setAbsolutePosition(Pos3(m[12] + anyValue(in), 0.0f, m[14] + anyValue(in)));
+    w.bot.setCurrentEquipment(in.ConsumeBool() ? w.vehicle : ai::kNoInformation);
+    if (in.ConsumeBool()) w.bot.addPotentialObstacle(w.target);
+    w.bot.next = ai::MapPos(in.ConsumeIntegralInRange<int>(-5, 1030), 0, in.ConsumeIntegralInRange<int>(-5, 1030));
+    w.bot.hasNext = in.ConsumeBool();
+    w.bot.atEnd = in.ConsumeBool();
+    w.bot.removal = anyValue(in);
+    io::PlayerInput& input = *w.bot.getPlayerInput();
+    for (float& v : input.mValues) v = 0.0f;
+
+    ai::BAPAMoveToFinding move(&w.bot, Pos3(0, 0, 0), 12, 2, new ai::BAPConFalse, 0, 1, true, 1);
+    ai::BAPAMoveToObjectFinding toObject(&w.bot, w.target, 5.0f, 4.0f, 2.0f, new ai::BAPConFalse, 0x9, 8, true,
+                                         nullptr, 5.0f);
+    ai::EntryCarMoveTo moveTo;
+    ai::EntryCarMoveToObject moveToObject;
+    ai::EntryCarMoveToDirection direction;
+    ai::EntryCarResetControls reset;
+    const int rounds = in.ConsumeIntegralInRange<int>(1, 6);
+    for (int round = 0; round < rounds && in.remaining_bytes() > 0; ++round) {
+        const int status = in.ConsumeIntegralInRange<int>(-1, 13);
+        move.setStatus(status);
+        ai::Information* info = w.table.getInformation(w.bot.getCurrentEquipment());
+        Vec2 wanted(in.ConsumeFloatingPointInRange<float>(-2.0f, 2.0f), in.ConsumeFloatingPointInRange<float>(-2.0f, 2.0f));
+        if (in.ConsumeBool()) wanted = Vec2(0.0f, 0.0f);
+        float throttle = 7, angle = 7, sign = 7;
+        if (info != nullptr && ai::CommonControls::actionStatusDecision(&w.bot, info, wanted, &move, throttle, angle, sign)) {
+            require(throttle == 0.0f || throttle == 1.0f || throttle == -1.0f);
+            require(sign == 0.0f || sign == 1.0f || sign == -1.0f);
+            require(std::isfinite(angle));
+            const int now = move.getStatus();
+            require(now == status || now == 0 || (now >= 2 && now <= 9));
+            ai::CarControl::controlTowardsDirection(
+                info, static_cast<ai::IPIControlInfo*>(info->getPlugIn(ai::IPTControlInfo)),
+                static_cast<ai::IPIMobile*>(info->getPlugIn(ai::IPTMobile)),
+                static_cast<ai::IPIPhysical*>(info->getPlugIn(ai::IPTPhysical)), &input, wanted, anyValue(in),
+                throttle, angle, sign);
+            checkInputs(w);
+        }
+        bool success = true, finished = false;
+        switch (in.ConsumeIntegralInRange<int>(0, 3)) {
+        case 0: moveTo.execute(&move, &w.bot, success, finished); break;
+        case 1: moveToObject.execute(&toObject, &w.bot, success, finished); break;
+        case 2: direction.execute(&move, &w.bot, success, finished); break;
+        default: {
+            ai::BAPAResetControls single(io::PlayerInputMap(in.ConsumeIntegralInRange<int>(0, 63)), 1);
+            ai::BAPAResetControls groups(in.ConsumeBool(), in.ConsumeBool(), in.ConsumeBool(), 1);
+            reset.execute(in.ConsumeBool() ? &single : &groups, &w.bot, success, finished);
+            require(success && finished);
+        }
+        }
+        checkInputs(w);
+    }
+    w.sink.str(std::string());
+    return 0;
+}

@@ -1,0 +1,344 @@
+#include "AIBotBehaviour/BBScout.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <new>
+#include <set>
+
+#include "AIBot/SpottedObject.h"
+#include "AIBotActionPlan/PlanNodes.h"
+#include "AIBotBehaviour/Compass.h"
+#include "AIBotBehaviour/FireDanger.h"
+#include "AIBotBehaviour/InfoDanger.h"
+#include "AIBotBehaviour/TakeCoverRating.h"
+#include "AIKnowledge/AIObject.h"
+#include "AIKnowledge/AIPlayer.h"
+#include "AIUtils/AIAssert.h"
+#include "AIUtils/ResponseCurves.h"
+#include "Engine/Core/Debug.h"
+#include "Engine/Math/Random.h"
+
+namespace vosk::qv::ai {
+
+namespace {
+constexpr const char* kScoutPath = "AIBotBehaviour/BBScout";
+constexpr float kStartNeed = 100.0f;
+// How much a quadrant's inertia counts: while the bot fires it counts nothing, while it takes
+// cover half.
+constexpr float kInertiaFactor = 0.01f;
+constexpr float kInertiaFactorInCover = 0.005f;
+// After this long on one quadrant the bot has watched it.
+constexpr float kWatchEnough = 5.0f;
+// Shots count at least this.
+constexpr float kLeastShot = 0.1f;
+constexpr float kHeardFade = 30.0f;
+constexpr float kAttackerFactor = 10.0f;
+// The inertia at which a quadrant's look direction spreads least, and the spread's divisor.
+constexpr float kInertiaCap = 25.0f;
+constexpr float kSpreadDivisor = 30.0f;
+constexpr float kSpreadAngle = 0.3926991f;
+// Directions this near the camera's third axis (as the sines against its other two) are where
+// the bot looks already.
+constexpr float kLookingThere = 0.087f;
+constexpr int kInfoWrapper = 14;
+constexpr int kFirePlan = 0;
+constexpr int kTakeCoverPlan = 6;
+
+constexpr menu::RadioMessage kSpottingMessages[] = {
+    menu::RMLocalCheckYourSix, menu::RMArmorSpotted,     menu::RMInfantrySpotted, menu::RMUnitSpotted,
+    menu::RMShipSpotted,       menu::RMSubmarineSpotted, menu::RMAirplaneSpotted, menu::RMScoutSpotted,
+};
+
+// The camera the bot looks through: its player's, or its vehicle's own frame without a player.
+zarn::Mat4 cameraOf(Bot* bot, Information& own) {
+    if (AIPlayer* player = bot->getPlayer()) return player->getCameraTransformation();
+    return own.getTransformation();
+}
+
+// Whether the camera may point along the direction. The control templates give the camera no
+// yaw or pitch limits yet, so it may point anywhere.
+bool validCameraDirection(const zarn::Vec3&) { return true; }
+
+zarn::Vec3 row(const zarn::Mat4& m, int r) { return zarn::Vec3(m[4 * r], m[4 * r + 1], m[4 * r + 2]); }
+
+}  // namespace
+
+BBScout::BBScout(unsigned char id, unsigned char priority, BBPScout* generator, std::list<unsigned char> bits,
+                 UrgeCurve* curve, float* inhibitors)
+    : BotBehaviour(id, priority, generator, std::move(bits), curve, inhibitors),
+      mScoutNeed(size_t(botCount()), kStartNeed),
+      mLastCalculation(size_t(botCount()), 0.0f),
+      mWatchTime(size_t(botCount()), 0.0f),
+      mLastQuadrant(size_t(botCount()), -1),
+      mMarkers(size_t(botCount()), nullptr) {
+    allocateObjects();
+    setAllBots(0.0f, true);
+    for (int i = 0; i < botCount(); ++i) {
+        auto* marker = new (std::nothrow) InformationDummy(zarn::Pos3(0.0f, 0.0f, 0.0f), 0, 0);
+        if (marker == nullptr) {
+            zarn::streamError() << "AI::Allocation failed";
+            continue;
+        }
+        mMarkers[size_t(i)] = marker;
+        setObjectAt(i, informationManager != nullptr ? informationManager->registerInformation(marker) : 0u);
+    }
+}
+
+BBScout::~BBScout() {
+    for (int i = 0; i < botCount(); ++i) {
+        InformationDummy* marker = mMarkers[size_t(i)];
+        const unsigned int handle = getObject(i);
+        // Only a handle that still leads to this marker is the marker's to give back.
+        if (informationManager != nullptr && marker != nullptr && informationManager->getInformation(handle) == marker)
+            informationManager->unregisterInformation(handle);
+        delete marker;
+    }
+}
+
+void BBScout::reset(Bot* bot) {
+    const int i = slot(bot);
+    if (i < 0) return;
+    const unsigned int marker = getObject(int(bot->getBotId()));
+    BotBehaviour::reset(bot);
+    setObjectAt(i, marker);
+}
+
+float BBScout::getScoutNeed(int botId) const {
+    return botId >= 0 && botId < botCount() ? mScoutNeed[size_t(botId)] : 0.0f;
+}
+float BBScout::getWatchTime(int botId) const {
+    return botId >= 0 && botId < botCount() ? mWatchTime[size_t(botId)] : 0.0f;
+}
+int BBScout::getLastQuadrant(int botId) const {
+    return botId >= 0 && botId < botCount() ? mLastQuadrant[size_t(botId)] : -1;
+}
+InformationDummy* BBScout::getMarker(int botId) const {
+    return botId >= 0 && botId < botCount() ? mMarkers[size_t(botId)] : nullptr;
+}
+
+float BBScout::fail(Bot* bot) {
+    setUrgency(bot, 0.0f);
+    return 0.0f;
+}
+
+float BBScout::calculateUrgency(Bot* bot, bool fullUpdate, float weight) {
+    (void)weight;
+    const int i = slot(bot);
+    if (i < 0) return 0.0f;
+    auto* generator = static_cast<BBPScout*>(getPlanGenerator());
+    if (!fullUpdate) {
+        setChangedTarget(bot, false);
+        if (generator != nullptr && generator->isInitiated(bot)) return getUrgency(bot);
+        setChangedTarget(bot, getUrgency(bot) != 0.0f);
+        return fail(bot);
+    }
+    const size_t b = size_t(i);
+
+    // 1.
+    if (bot->getBotType() != 0) {
+        reportAIAssertion(kScoutPath, __LINE__, "bot->getBotType() == Bot::BotMain", "Bot has not BotMain.h implementation");
+        return fail(bot);
+    }
+    Information* own = takecover::record(bot->getCurrentEquipment());
+    if (own == nullptr) {
+        reportAIAssertion(kScoutPath, __LINE__, "botInfo", "Bot has no vehicle");
+        return fail(bot);
+    }
+    const auto* physical = static_cast<const IPIPhysical*>(own->getPlugIn(IPTPhysical));
+    if (physical == nullptr) {
+        reportAIAssertion(kScoutPath, __LINE__, "botPhysical", "Bot vehicle is missing needed plugins");
+        return fail(bot);
+    }
+    if (own->getAIObject() == nullptr || own->getAIObject()->getPlugIn(AOKControlInfo) == nullptr) {
+        reportAIAssertion(kScoutPath, __LINE__, "botControlInfo", "Bot is missing controlInfo");
+        return fail(bot);
+    }
+    // 2., 3.
+    const auto* mobile = static_cast<const IPIMobile*>(own->getPlugIn(IPTMobile));
+    const bool turnable = mobile != nullptr && mobile->isTurnable();
+    const zarn::Pos3 p = own->getPosition();
+    const auto* armament = static_cast<const IPIArmament*>(own->getPlugIn(IPTArmament));
+    const bool antiAir = own->isOfType(ITAir) || (armament != nullptr && armament->isAntiAircraft());
+    const int type = physical->getStrengthType();
+    const float now = takecover::gameTime();
+
+    // 4. How much the unwatched time counts in the bot's plan.
+    float inertiaFactor = kInertiaFactor;
+    if (auto* wrapper = dynamic_cast<BAPInfoWrapper*>(bot->getPlan()); wrapper != nullptr && wrapper->getId() == kInfoWrapper) {
+        if (wrapper->getInfoType() == kFirePlan) inertiaFactor = 0.0f;
+        else if (wrapper->getInfoType() == kTakeCoverPlan) inertiaFactor = kInertiaFactorInCover;
+    }
+    // 5. The time on the quadrant.
+    if (hasChangedTarget(bot))
+        mWatchTime[b] = now - mLastCalculation[b];
+    else
+        mWatchTime[b] += now - mLastCalculation[b];
+    mLastCalculation[b] = now;
+    // 6., 7.
+    if (bot->getIsScouting() && mLastQuadrant[b] != -1 && mWatchTime[b] > kWatchEnough) {
+        bot->resetSensingQuadInertia(compass::sensingQuadrant(mLastQuadrant[b]));
+        mScoutNeed[b] = 0.0f;
+        mWatchTime[b] = 0.0f;
+    } else {
+        mScoutNeed[b] *= bot->getInvAttention();
+    }
+    if (bot->getInvAttention() == 0.0f) {
+        bot->setInvAttention(1.0f);
+        mWatchTime[b] = 0.0f;
+    }
+
+    // 8.
+    std::array<float, 8> sums{};
+    std::array<float, 8> maxima{};
+    std::array<float, 8> weights;
+    weights.fill(0.75f);
+    std::array<FireDanger, 8> fireCandidates;
+    std::array<InfoDanger, 8> infoCandidates;
+    std::array<DangerObject*, 8> candidates{};
+    for (int q = 0; q < 8; ++q) {
+        sums[size_t(q)] = bot->getSensingQuadInertia(compass::sensingQuadrant(q)) * inertiaFactor;
+        candidates[size_t(q)] = &fireCandidates[size_t(q)];
+    }
+    const auto sources = [&](const zarn::Vec3& at, float v, auto raise) {
+        int a = 0, c = 0;
+        compass::computeQuadrants(a, c, p, at);
+        for (const int s : {a, c}) {
+            sums[size_t(s)] += v;
+            if (v > maxima[size_t(s)]) {
+                maxima[size_t(s)] = v;
+                raise(size_t(s));
+            }
+        }
+    };
+    const auto asFire = [&](FireObject* shot) {
+        return [&, shot](size_t s) {
+            fireCandidates[s].setFireObject(shot);
+            candidates[s] = &fireCandidates[s];
+        };
+    };
+    const auto asEnemy = [&](unsigned int h) {
+        return [&, h](size_t s) {
+            infoCandidates[s].setHandle(h);
+            candidates[s] = &infoCandidates[s];
+        };
+    };
+
+    // 9. The fire that came in.
+    for (const auto& [shot, shooter] : takecover::incomingFire(bot)) {
+        if (shot == nullptr) continue;
+        const float v = std::max(takecover::decayed(*shot, type, now), kLeastShot);
+        sources(shot->getFrom(), v, asFire(shot));
+    }
+    // 10. The enemies heard.
+    for (Bot::SoundEmittingObject* sound : bot->getSoundEmittingEnemyObjects()) {
+        Information* enemy = takecover::record(sound->handle);
+        if (enemy == nullptr || enemy->getPlugIn(IPTUnit) == nullptr || (enemy->isOfType(ITAir) && !antiAir)) continue;
+        float v = takecover::battleStrength(*enemy, type);
+        if (!sound->heard) v *= (now - sound->time) / kHeardFade;
+        sources(sound->position, v, asEnemy(sound->handle));
+    }
+    // 11. The enemies seen and lost from view.
+    std::set<unsigned int> remembered;
+    for (Bot::SpottedObject* sighting : bot->getSpottedEnemyObjects()) {
+        if (!sighting->lost) continue;
+        const unsigned int h = sighting->getHandle();
+        Information* enemy = takecover::record(h);
+        if (enemy == nullptr || enemy->getPlugIn(IPTUnit) == nullptr || (enemy->isOfType(ITAir) && !antiAir) ||
+            (enemy->getPlugInFlags() & (1u << IPTUnit)) == 0)
+            continue;
+        remembered.insert(h);
+        const zarn::Pos3 at = enemy->getPosition();
+        const zarn::Vec3 d = at - p;
+        const float v = takecover::battleStrength(*enemy, type) / (std::sqrt(d.dot(d)) * 0.01f + 1.0f) *
+                        (now - sighting->lostTime);
+        sources(at, v, asEnemy(h));
+    }
+    // 12. The attackers.
+    if (const auto* attackers = bot->getAttackerMap()) {
+        for (const auto& [h, shot] : *attackers) {
+            if (shot == nullptr || remembered.count(h) != 0) continue;
+            const float v = takecover::decayed(*shot, type, now) * kAttackerFactor;
+            sources(shot->getFrom(), v, [&, shot = shot](size_t s) {
+                weights[s] = 1.0f;
+                asFire(shot)(s);
+            });
+        }
+    }
+    // 13. Quadrant 0 is not part of the total.
+    float total = 0.0f;
+    for (size_t q = 1; q < 8; ++q) total += sums[q];
+
+    // 14. The quadrant: the strongest, the last one on a tie, else one of the tied at random.
+    float best = sums[0];
+    int tied[8] = {0};
+    int nTied = 1;
+    bool keep = false;
+    for (int q = 1; q < 8; ++q) {
+        if (sums[size_t(q)] > best) {
+            best = sums[size_t(q)];
+            tied[0] = q;
+            nTied = 1;
+            keep = q == mLastQuadrant[b];
+        } else if (sums[size_t(q)] == best) {
+            tied[nTied++] = q;
+            if (q == mLastQuadrant[b]) keep = true;
+        }
+    }
+    int quadrant = tied[0];
+    if (keep) {
+        quadrant = mLastQuadrant[b];
+    } else if (nTied > 1) {
+        const float u = zarn::Rand.getUniform();
+        quadrant = tied[std::clamp(int((float(nTied) - 0.01f) * u), 0, nTied - 1)];
+    }
+
+    // 15., 16. Where to look.
+    DangerObject* chosen = candidates[size_t(quadrant)];
+    zarn::Vec3 direction(0.0f, 0.0f, 0.0f);
+    zarn::Pos3 dangerAt;
+    const bool atDanger = chosen->getPointer() != nullptr;
+    if (atDanger && !chosen->getPosition(dangerAt)) zarn::streamWarning() << "DangerObject without valid info.";
+    if (atDanger && chosen->getPosition(dangerAt)) {
+        InformationDummy* marker = mMarkers[b];
+        if (marker != nullptr && informationManager != nullptr &&
+            informationManager->getInformation(getObject(int(bot->getBotId()))) == marker)
+            marker->setPosition(dangerAt);
+        direction = zarn::normalisedByEngineRule(dangerAt - p);
+        if (!turnable && !validCameraDirection(direction)) {
+            const zarn::Vec3 up = row(own->getTransformation(), 1);
+            const zarn::Vec3 across = zarn::normalisedByEngineRule(zarn::crossProduct(up, direction));
+            direction = zarn::crossProduct(across, up);
+        }
+    } else {
+        const float inertia =
+            std::clamp(bot->getSensingQuadInertia(compass::sensingQuadrant(quadrant)), 0.0f, kInertiaCap);
+        const float spread = 1.0f - inertia / kSpreadDivisor;
+        const float u = zarn::Rand.getUniform();
+        direction = compass::getQuadRecommendedLookDirection(own, quadrant, spread * (2.0f * u - 1.0f) * kSpreadAngle);
+    }
+
+    // 18. Already looking there (or straight away from it).
+    const zarn::Mat4 camera = cameraOf(bot, *own);
+    if (std::fabs(row(camera, 1).dot(direction)) < kLookingThere &&
+        std::fabs(row(camera, 0).dot(direction)) < kLookingThere) {
+        mLastQuadrant[b] = -1;
+        setChangedTarget(bot, true);
+        return fail(bot);
+    }
+    // 19., 20.
+    setChangedTarget(bot, quadrant != mLastQuadrant[b]);
+    mLastQuadrant[b] = quadrant;
+    if (!turnable && !validCameraDirection(direction)) return fail(bot);
+    // 21.
+    if (generator != nullptr) generator->init(direction, bot);
+    // 22., 23.
+    float radio = 1.0f;
+    for (const menu::RadioMessage message : kSpottingMessages) radio *= 1.0f + takecover::radio(message, bot);
+    const float urgency =
+        DecleiningSlopeCurve::calculate((mScoutNeed[b] * 0.2f + total * 0.1f) * radio * weights[size_t(quadrant)]);
+    setUrgency(bot, urgency);
+    return urgency;
+}
+
+}  // namespace vosk::qv::ai

@@ -1,0 +1,42 @@
+#pragma once
+// What a take-cover behaviour tells its plan generator per bot: the cover object (a handle, none
+// when no cover was found), the point behind it to go to, and the danger to hide from, a place or
+// an enemy's record with where it stood when it was given.
+#include <cstdint>
+#include <vector>
+
+#include "AIBotBehaviourPattern/BotSlots.h"
+#include "Engine/Math/Vector.h"
+
+namespace vosk::qv::ai {
+
+class Bot;
+
+class TakeCoverTargets {
+public:
+    explicit TakeCoverTargets(const BotSlots& slots);
+
+    // A place as the danger.
+    void setDanger(int slot, const zarn::Pos3& dangerPosition, const zarn::Pos3& coverPoint, uint32_t coverHandle);
+    // An enemy as the danger; true when its handle resolves (its place is then taken from it).
+    bool setDanger(int slot, uint32_t dangerHandle, const zarn::Pos3& coverPoint, uint32_t coverHandle);
+
+    uint32_t getCoverHandle(int slot) const { return at(mCoverHandles, slot, 0xFFFFFFFFu); }
+    zarn::Pos3 getCoverPoint(int slot) const { return at(mCoverPoints, slot, zarn::Pos3(0.0f, 0.0f, 0.0f)); }
+    zarn::Pos3 getDangerPosition(int slot) const { return at(mDangerPositions, slot, zarn::Pos3(0.0f, 0.0f, 0.0f)); }
+    uint32_t getDangerHandle(int slot) const { return at(mDangerHandles, slot, 0xFFFFFFFFu); }
+    bool isDangerObject(int slot) const { return slot >= 0 && size_t(slot) < mDangerIsObject.size() && mDangerIsObject[size_t(slot)]; }
+
+private:
+    template <class T>
+    static T at(const std::vector<T>& table, int slot, T none) {
+        return slot >= 0 && size_t(slot) < table.size() ? table[size_t(slot)] : none;
+    }
+    std::vector<uint32_t> mCoverHandles;
+    std::vector<zarn::Pos3> mCoverPoints;
+    std::vector<zarn::Pos3> mDangerPositions;
+    std::vector<uint32_t> mDangerHandles;
+    std::vector<bool> mDangerIsObject;
+};
+
+}  // namespace vosk::qv::ai

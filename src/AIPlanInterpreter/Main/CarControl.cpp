@@ -1,0 +1,42 @@
+#include "AIPlanInterpreter/CarControl.h"
+
+#include <cmath>
+
+#include "AIKnowledge/AIObject.h"
+#include "AIKnowledge/Information.h"
+#include "AIPlanInterpreter/GroundDriving.h"
+
+namespace vosk::qv::ai {
+
+namespace {
+
+constexpr float kTurnModeAngle = 0.5235988f;  // 30 degrees
+
+}  // namespace
+
+bool CarControl::controlTowardsDirection(Information* info, IPIControlInfo* controlInfo, IPIMobile* mobile,
+                                         IPIPhysical* physical, zarn::io::PlayerInput* input, zarn::Vec2 wanted,
+                                         float wantedSpeed, float t, float a, float m) {
+    AIObjectControlInfo* values = controlValuesOf(controlInfo);
+    if (info == nullptr || values == nullptr || mobile == nullptr || physical == nullptr || input == nullptr)
+        return true;
+    drawDriveLines(*info, &wanted);
+    const zarn::Vec3 velocity = mobile->getSpeed();
+    const float speed = std::sqrt(velocity.x * velocity.x + velocity.z * velocity.z);
+    // Throttle against the motion: the angle is seen from the other end. A standing car has no
+    // motion to push against.
+    if (t != 0.0f && m != 0.0f && t != m) a = -a;
+    if (t == 0.0f || std::fabs(a) > kTurnModeAngle) {
+        turnOnTheSpot(*values, *input, t, a, speed);
+        return true;
+    }
+    driveWhileSteering(*info, *values, *mobile, *physical, *input, wantedSpeed, t, a, false);
+    return true;
+}
+
+bool CarControl::resetControls(zarn::io::PlayerInput* input, bool drive, bool aim, bool buttons) {
+    if (input != nullptr) releaseVehicleControls(*input, drive, aim, buttons);
+    return true;
+}
+
+}  // namespace vosk::qv::ai

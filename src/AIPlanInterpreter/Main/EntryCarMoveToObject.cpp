@@ -1,0 +1,63 @@
+#include "AIPlanInterpreter/EntryCarMoveToObject.h"
+
+#include "AIBot/Bot.h"
+#include "AIBotActionPlan/BAPAMoveToObject.h"
+#include "AIKnowledge/AIObject.h"
+#include "AIKnowledge/Information.h"
+#include "AIPlanInterpreter/CarControl.h"
+#include "AIPlanInterpreter/EntryCarMoveTo.h"
+#include "AIPlanInterpreter/VehicleEntries.h"
+#include "AIUtils/AIAssert.h"
+
+namespace vosk::qv::ai {
+
+namespace {
+constexpr const char* kPath = "AIPlanInterpreter/EntryCarMoveToObject";
+}  // namespace
+
+bool EntryCarMoveToObject::execute(BotScript* statement, Bot* bot, bool& success, bool& finished) {
+    auto* move = dynamic_cast<BAPAMoveToObject*>(statement);
+    if (const MoveStart start = startVehicleMove(move, bot, success, finished); start != MoveStart::Go)
+        return start == MoveStart::Done;
+    Information* info = vehicleInformationOf(bot);
+    const uint32_t needed = (1u << IPTMobile) | (1u << IPTPhysical);
+    if (info == nullptr || resolvedInformation(move->getObject()) == nullptr ||
+        (info->getPlugInFlags() & needed) != needed) {
+        finished = true;
+        success = false;
+        return true;
+    }
+    if (info->getPlugIn(IPTControlInfo) == nullptr)
+        reportAIAssertion(kPath, __LINE__, "botControlInfo", "Has no control information plugin");
+    if (info->getPlugIn(IPTMobile) == nullptr) reportAIAssertion(kPath, __LINE__, "botMobile", "Has no mobile information");
+    if (info->getPlugIn(IPTPhysical) == nullptr)
+        reportAIAssertion(kPath, __LINE__, "botPhysical", "Has no physical information");
+    AIObjectPlugIn* physics = physicalObjectOf(*info);
+    if (physics == nullptr)
+        reportAIAssertion(kPath, __LINE__, "objectPhysical", "Object has no physical");
+    else
+        enableVehiclePhysics(*info, *physics);
+    if (resolvedInformation(move->getObject()) == nullptr) {
+        finished = true;
+        success = false;
+        return true;
+    }
+    zarn::Vec2 direction;
+    float distance = 0.0f;
+    if (!nextPointFrom(*move, bot, *info, success, direction, distance)) {
+        finished = true;
+        return true;
+    }
+    // Near the object the drive is released, and the statement goes on until its break condition.
+    if (arrivedAt(*move, distance)) {
+        success = CarControl::resetControls(bot->getPlayerInput(), true, false, false);
+        finished = false;
+        return true;
+    }
+    success = driveCarTowards(bot, *info, *move, direction);
+    // A part the drive needs is missing (reported above): the move fails.
+    if (!success && info->getPlugIn(IPTControlInfo) == nullptr) finished = true;
+    return true;
+}
+
+}  // namespace vosk::qv::ai

@@ -1,0 +1,187 @@
+#pragma once
+// The stand-ins of the take-cover tests and benchmark: an environment that offers the covers it
+// lists and answers lines of sight as told, world objects a player may occupy inside a sector, and
+// box geometries with a real portal mesh.
+#include <cstddef>
+#include <memory>
+#include <vector>
+
+#include "AIKnowledge/AIObject.h"
+#include "AIKnowledge/AITemplates.h"
+
+#include "AIKnowledge/IAIEnvironment.h"
+#include "AIKnowledge/Information.h"
+#include "Engine/GeomCollision/PortalMesh.h"
+#include "Engine/WorldObjTemplPortal/IPortalManager.h"
+#include "Engine/WorldObject/WorldStandIns.h"
+#include "WorldObjTemplQV/PlayerControlStandIn.h"
+
+namespace take_cover_standins {
+
+namespace ai = vosk::qv::ai;
+namespace zarn = vosk::zarn;
+using zarn::Pos3;
+using zarn::Vec3;
+
+// Offers the covers listed; a line meets the world while `blocked`.
+class Environment final : public ai::IAIEnvironment {
+public:
+    void getCover(ai::Bot*, std::vector<unsigned int>& handles) const override {
+        handles.insert(handles.end(), covers.begin(), covers.end());
+    }
+    bool collideLineWithWorld(const Pos3&, const Pos3&, const std::vector<ai::IAIObject*>& ignore, bool, float,
+                              bool) override {
+        ignored = ignore.size();
+        return blocked;
+    }
+    std::vector<unsigned int> covers;
+    bool blocked = false;
+    mutable size_t ignored = 0;
+};
+
+// The component that tells the sector (a building) a world object is inside.
+class Passing final : public zarn::world::IPortalPassing {
+public:
+    int32_t addRef() override { return 1; }
+    int32_t release() override { return 1; }
+    zarn::IBase* queryInterface(uint32_t) const override { return nullptr; }
+    zarn::world::IObject* getSector() override { return sector; }
+    void setSector(zarn::world::IObject* s) override { sector = s; }
+    const Vec3& getPortalPassingCoordinate() override { return coordinate; }
+    zarn::world::IObject* sector = nullptr;
+    Vec3 coordinate{0, 0, 0};
+};
+
+// A world object a player may occupy, inside a sector or none.
+class Thing final : public standin::Object, public korrin_test::PlayerControlStandIn {
+public:
+    Thing() : standin::Object(nullptr, nullptr) {}
+    int32_t addRef() override { return standin::Object::addRef(); }
+    int32_t release() override { return standin::Object::release(); }
+    zarn::IBase* queryInterface(uint32_t iid) const override {
+        if (iid == zarn::world::IID_IPlayerControlObject)
+            return static_cast<zarn::world::IPlayerControlObject*>(const_cast<Thing*>(this));
+        return standin::Object::queryInterface(iid);
+    }
+    zarn::IBase* queryComponent(uint32_t componentIid, uint32_t wantedIid) const override {
+        if (componentIid == zarn::world::IID_IPortalPassing && wantedIid == zarn::world::IID_IPortalPassing)
+            return const_cast<Passing*>(&passing);
+        return standin::Object::queryComponent(componentIid, wantedIid);
+    }
+    bool isOccupied() const override { return occupied; }
+    bool occupied = true;
+    Passing passing;
+};
+
+// A box geometry with a portal mesh of its own.
+class Building final : public standin::Geometry {
+public:
+    zarn::IBase* queryInterface(uint32_t iid) const override {
+        if (iid == zarn::geom::IID_IPortalMesh && !portals.portalPolygons().empty())
+            return static_cast<zarn::geom::IPortalMesh*>(const_cast<zarn::geom::PortalMesh*>(&portals));
+        return standin::Geometry::queryInterface(iid);
+    }
+    // A doorway in the wall z = 1 of the box (-1, 0, -1)..(1, 2, 1), wound so that its normal
+    // points out of the box.
+    void addDoor() {
+        portals.portalPolygons().push_back({Vec3(-0.5f, 0, 1), Vec3(-0.5f, 1.5f, 1), Vec3(0.5f, 1.5f, 1), Vec3(0.5f, 0, 1)});
+    }
+    mutable zarn::geom::PortalMesh portals;
+};
+
+// Real AI objects on stand-in world objects, known to the side `knowingSide`.
+struct Spec {
+    int types = 1 << ai::ITUnit | 1 << ai::ITGround;
+    float strength = 0.0f;      // battle strength against infantry; no unit plug-in below 0
+    float radius = 1.0f;
+    Vec3 boxLow{-0.5f, 0, -0.5f}, boxHigh{0.5f, 2, 0.5f};
+    float coverValue = -2.0f;   // a cover plug-in from 0 up
+    bool door = false;
+    bool mobile = true;
+    bool control = false;
+    float weaponRange = -1.0f;  // a last fired weapon of this reach from 0 up
+};
+
+struct CoverWorld {
+    int knowingSide = 1;
+    int enemySide = 2;
+    std::vector<unsigned int>* coverList = nullptr;  // where cover() lists its objects
+
+    ai::AIObject* make(int side, const Pos3& at, const Spec& spec = {}, float now = 0.0f) {
+        auto t = std::make_shared<ai::AITemplate>("Thing");
+        t->types = spec.types | (spec.coverValue >= 0.0f ? 1 << ai::ITCover : 0);
+        t->addPlugIn(std::make_shared<ai::AITemplatePhysical>());
+        if (spec.mobile) {
+            auto mobile = std::make_shared<ai::AITemplateMobile>();
+            mobile->maxSpeed = 6.0f;
+            t->addPlugIn(mobile);
+        }
+        if (spec.strength >= 0.0f) {
+            auto unit = std::make_shared<ai::AITemplateUnit>();
+            unit->setBattleStrength(ai::CSTInfantry, int(spec.strength));
+            t->addPlugIn(unit);
+        }
+        if (spec.coverValue >= 0.0f) {
+            auto cover = std::make_shared<ai::AITemplateCover>();
+            cover->coverValue = spec.coverValue;
+            t->addPlugIn(cover);
+        }
+        if (spec.control) t->addPlugIn(std::make_shared<ai::AITemplateControlInfo>());
+        if (spec.weaponRange >= 0.0f) t->addPlugIn(std::make_shared<ai::AITemplateArmament>());
+        auto* thing = new Thing();
+        thing->setPosition(at.x, at.y, at.z);
+        thing->mRadius = spec.radius;
+        auto* geometry = new Building();
+        geometry->mBox = zarn::LocalBoundingBox(spec.boxLow, spec.boxHigh);
+        if (spec.door) geometry->addDoor();
+        thing->setComponent(zarn::geom::IID_IGeometry, static_cast<zarn::geom::IGeometry*>(geometry));
+        geometry->release();
+        things.push_back(thing);
+        auto* made = static_cast<ai::AIObject*>(t->createObject(side, thing));
+        thing->mAIObjectComp = made;
+        objects.push_back(made);
+        if (spec.weaponRange >= 0.0f) {
+            auto weaponTemplate = std::make_shared<ai::WeaponTemplate>(6);
+            weaponTemplate->maxRange = spec.weaponRange;
+            auto* weapon = new ai::AIWeapon(weaponTemplate, thing);
+            weapons.push_back(weapon);
+            made->weaponFired(weapon, now);
+        }
+        return made;
+    }
+    unsigned int handle(ai::AIObject* o) { return o->getInformation(knowingSide); }
+    // An enemy soldier of the strength at the place.
+    unsigned int enemy(const Pos3& at, float strength, Spec spec = {}) {
+        spec.strength = strength;
+        return handle(make(enemySide, at, spec));
+    }
+    // A cover object of the value, in the bot's cover list.
+    unsigned int cover(const Pos3& at, float value, Spec spec = {}) {
+        spec.coverValue = value;
+        spec.strength = -1.0f;
+        spec.mobile = false;
+        spec.types = 1 << ai::ITStructure;
+        spec.radius = 2.0f;
+        spec.boxLow = Vec3(-1, 0, -1);
+        spec.boxHigh = Vec3(1, 2, 1);
+        const unsigned int h = handle(make(0, at, spec));
+        if (coverList != nullptr) coverList->push_back(h);
+        return h;
+    }
+    Thing* thingOf(unsigned int h) {
+        return static_cast<Thing*>(ai::informationManager->getInformation(h)->getAIObject()->getObject());
+    }
+    void releaseAll() {
+        for (ai::AIObject* object : objects) object->release();
+        for (ai::AIWeapon* weapon : weapons) weapon->release();
+        for (Thing* thing : things) thing->release();
+        objects.clear();
+        weapons.clear();
+        things.clear();
+    }
+    std::vector<ai::AIObject*> objects;
+    std::vector<ai::AIWeapon*> weapons;
+    std::vector<Thing*> things;
+};
+
+}  // namespace take_cover_standins

@@ -1,0 +1,130 @@
+// A bot driving the sample's jeep on the real program: a co-operative copy whose jeep stands,
+// named, where its spawner would make it; a player the game makes becomes a bot with the jeep as
+// its equipment, plays the jeep's plans through the car entries and drives where it is sent.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <thread>
+
+#include "ClientReport.h"
+#include "ServerProcess.h"
+
+namespace fs = std::filesystem;
+using korrin::test::BackgroundServer;
+using korrin::test::contains;
+using korrin::test::readFile;
+
+namespace {
+
+void replaceIn(const fs::path& file, const std::string& from, const std::string& to) {
+    std::string text = readFile(file);
+    const size_t at = text.find(from);
+    ASSERT_NE(at, std::string::npos) << file << "\n" << text;
+    text.replace(at, from.size(), to);
+    std::ofstream(file, std::ios::trunc) << text;
+}
+
+// Co-operative play for four players (three bots fill the free slots, the AI's limit of eight
+// leaves room for one more), and the jeep placed in its spawner's stead with the name "BotJeep".
+void cooperativeWithNamedJeep(const fs::path& dir) {
+    const fs::path settings = dir / "mods" / "KORRIN" / "Settings" / "ServerSettings.con";
+    replaceIn(settings, "game.serverGamePlayMode GPM_CQ", "game.serverGamePlayMode GPM_COOP");
+    replaceIn(settings, "game.serverMaxPlayers 16", "game.serverMaxPlayers 4");
+    replaceIn(dir / "korrin/levels/Tiny/StaticObjects.con", "Object.create JeepSpawner\n",
+              "Object.create Jeep\nObject.name BotJeep\n");
+}
+
+// The text between the marks of the last question.
+std::string answer(BackgroundServer& server, const std::string& lines, int& asked) {
+    const std::string open = "<q" + std::to_string(asked) + ">", close = "</q" + std::to_string(asked++) + ">";
+    server.send("echo " + open + "\n" + lines + "echo " + close + "\n");
+    if (!server.waitForOutput(close)) return "";
+    const std::string out = server.out();
+    const size_t from = out.rfind(open) + open.size();
+    return out.substr(from, out.find(close, from) - from);
+}
+
+bool groundPosition(const std::string& text, float& x, float& z) {
+    std::istringstream at(text);
+    float y = 0.0f;
+    char slash = 0;
+    return bool(at >> x >> slash >> y >> slash >> z);
+}
+
+struct JeepBot {
+    JeepBot()
+        : game(cooperativeWithNamedJeep), server(*game.server),
+          clients(game.port, std::string("--team 1 --levelcheck ") + korrin_test::kTinyLevelCheck + " --name Scout",
+                  game.files.dir() / "client.pid") {}
+    // The player "Driver" of side 1 made a bot in the jeep; its id, or -1.
+    int add() {
+        if (game.port <= 0 || !clients.started() || !server.waitForOutput("\nSTREAM_DEBUG: Bot 2 alive '")) return -1;
+        server.send("game.createAIPlayer Driver 1 KTAssault 262/8/258\n");
+        std::istringstream id(answer(server, "AI.addBot Driver 1 default Personality BotJeep\n", asked));
+        int bot = -1;
+        return id >> bot ? bot : -1;
+    }
+    bool jeepPosition(float& x, float& z) {
+        return groundPosition(answer(server, "Object.active BotJeep\nObject.absolutePosition\n", asked), x, z);
+    }
+    bool botPosition(int id, float& x, float& z) {
+        return groundPosition(answer(server, "AI.getBotPosition " + std::to_string(id) + "\n", asked), x, z);
+    }
+    void quit() {
+        clients.stop();
+        server.send("quit\n");
+        EXPECT_EQ(server.waitForExit(), 1) << server.err();
+        EXPECT_FALSE(contains(server.out(), "STREAM_ERROR")) << server.out();
+        EXPECT_FALSE(contains(server.err(), "cannot interpret")) << server.err();
+    }
+    korrin_test::ServedGame game;
+    BackgroundServer& server;
+    korrin_test::ClientsUntilStopped clients;
+    int asked = 0;
+};
+
+// The bot sits in the jeep and runs the jeep's idle plan through its interpreter, which has the
+// car entries: nothing is reported that the interpreter cannot run.
+TEST(VehicleBotProgram, APlayerMadeABotInTheJeepDrivesItsIdlePlan) {
+    JeepBot jeep;
+    const int id = jeep.add();
+    ASSERT_GE(id, 0) << jeep.server.out();
+    EXPECT_TRUE(jeep.server.waitForOutput("\nSTREAM_DEBUG: Successfully added bot")) << jeep.server.out();
+    EXPECT_EQ(answer(jeep.server, "AI.getBotVehicle " + std::to_string(id) + "\n", jeep.asked), "Jeep")
+        << jeep.server.out();
+    std::this_thread::sleep_for(std::chrono::seconds(3));
+    jeep.quit();
+}
+
+// Sent 80 ahead, the bot drives the jeep there and halts within 10 of the point. It waits for the
+// ground vehicles' waypoint plans (the move-to behaviour of the jeep builds none yet).
+TEST(VehicleBotProgram, DISABLED_ABotDrivesTheJeepToThePointItIsSentTo) {
+    JeepBot jeep;
+    const int id = jeep.add();
+    ASSERT_GE(id, 0) << jeep.server.out();
+    float x = 0.0f, z = 0.0f;
+    ASSERT_TRUE(jeep.jeepPosition(x, z)) << jeep.server.out();
+    // The jeep stands turned to +x.
+    const float goalX = x + 80.0f, goalZ = z;
+    std::ostringstream order;
+    order << "AI.botMoveTo 10 " << goalX << "/0/" << goalZ << " " << id << "\n";
+    jeep.server.send(order.str());
+    float closest = 1e9f;
+    for (int second = 0; second < 60 && closest > 10.0f; ++second) {
+        std::this_thread::sleep_for(std::chrono::seconds(1));
+        ASSERT_TRUE(jeep.botPosition(id, x, z)) << jeep.server.out();
+        closest = std::min(closest, std::hypot(goalX - x, goalZ - z));
+    }
+    EXPECT_LT(closest, 10.0f) << jeep.server.out();
+    std::this_thread::sleep_for(std::chrono::seconds(3));
+    ASSERT_TRUE(jeep.jeepPosition(x, z));
+    EXPECT_LT(std::hypot(goalX - x, goalZ - z), 12.0f);
+    jeep.quit();
+}
+
+}  // namespace
