@@ -178,7 +178,7 @@ float BBFire::calculateUrgency(Bot* bot, bool fullUpdate, float weight) {
     e.armament = plugIn<IPIArmament>(*e.own, IPTArmament);
     e.mobile = plugIn<IPIMobile>(*e.own, IPTMobile);
     AIObject* ownObject = e.own->getAIObject();
-    AIObjectPlugIn* control = ownObject != nullptr ? ownObject->getPlugIn(AOKControlInfo) : nullptr;
+    InformationPlugIn* control = e.own->getPlugIn(IPTControlInfo);
     if (e.unit == nullptr || physical == nullptr || e.armament == nullptr || control == nullptr) {
         zarn::Debug::constdebug(zarn::DTAssert, kFireSource, __LINE__, "botUnit && botPhysical && botArmament && botControl")
             << "Bot equipment missing necessary plugins: " << (ownObject != nullptr ? ownObject->getAIName() : "")

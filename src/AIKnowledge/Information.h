@@ -215,8 +215,6 @@ public:
     AIWeapon* getWeapon(int id) const;
     // The weapon slots in order, empty ones null (none for an object without armament).
     const std::vector<AIWeapon*>& getWeapons() const;
-    // The armament template's anti-aircraft setting (false without one).
-    bool isAntiAircraft() const;
     // The AI weapon the object fired last, or null.
     AIWeapon* getLastFiredWeapon() const;
     // The live object's armament refilled by the fraction, for the object's own side only.

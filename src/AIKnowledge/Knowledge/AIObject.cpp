@@ -603,12 +603,6 @@ AIWeapon* IPIArmament::getWeapon(int id) const {
     return armament != nullptr ? armament->getWeapon(id) : nullptr;
 }
 
-bool IPIArmament::isAntiAircraft() const {
-    const AIObjectArmament* armament = armamentOf(mInformation);
-    const auto* source = armament != nullptr ? dynamic_cast<const AITemplateArmament*>(armament->getTemplate()) : nullptr;
-    return source != nullptr && source->isAntiAircraft;
-}
-
 const std::vector<AIWeapon*>& IPIArmament::getWeapons() const {
     static const std::vector<AIWeapon*> none;
     const AIObjectArmament* armament = armamentOf(mInformation);

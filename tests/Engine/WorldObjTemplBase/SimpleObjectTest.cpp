@@ -535,7 +535,7 @@ TEST_F(SimpleObjects, TheSampleSoldiersAiTemplateMakesTheirAiObjects) {
     EXPECT_EQ(known->getPosition(), Pos3(3, 4, 5));
     soldier->setAbsolutePosition(Pos3(6, 4, 5));
     EXPECT_EQ(known->getPosition(), Pos3(6, 4, 5));
-    EXPECT_EQ(known->getPlugInFlags(), 0b11101u);  // physical, mobile, unit, armament
+    EXPECT_EQ(known->getPlugInFlags(), 0b111101u);  // physical, mobile, unit, armament, control info
     EXPECT_EQ(static_cast<ai::IPIMobile*>(known->getPlugIn(ai::IPTMobile))->getVehicleNumber(), 0);
     EXPECT_EQ(static_cast<ai::IPIUnit*>(known->getPlugIn(ai::IPTUnit))->getEquipmentType(), 0);
     EXPECT_EQ(static_cast<ai::IPIPhysical*>(known->getPlugIn(ai::IPTPhysical))->getStrengthType(), ai::CSTInfantry);
