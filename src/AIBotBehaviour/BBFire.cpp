@@ -119,7 +119,9 @@ void BBFire::initializeGenerator(Bot* bot, int weaponSlot, bool targetUnoccupied
 }
 
 float BBFire::drop(Bot* bot) {
-    setChangedTarget(bot, true);
+    // A change only for a bot that had a target: one that had none would otherwise tell of a
+    // change at every decision (while it stands in deep water, for one).
+    setChangedTarget(bot, getObject(slot(bot)) != kNoInformation);
     bot->setFiringTarget(kNoInformation);
     getPlanGenerator()->unInit(bot);
     setUrgency(bot, 0.0f);
@@ -254,7 +256,9 @@ float BBFire::calculateUrgency(Bot* bot, bool fullUpdate, float weight) {
         bot->addToFireInclination(urgency);
         return urgency;
     }
-    setChangedTarget(bot, !currentRated);
+    // Nothing to fire at: the target changed only when the bot had one (a bot that had none and
+    // still has none would otherwise tell of a change at every decision).
+    setChangedTarget(bot, !currentRated && e.current != kNoInformation);
     bot->setFiringTarget(kNoInformation);
     generator->unInit(bot);
     setUrgency(bot, 0.0f);

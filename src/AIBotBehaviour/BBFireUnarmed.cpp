@@ -130,7 +130,8 @@ float BBFireUnarmed::calculateUrgency(Bot* bot, bool fullUpdate, float weight) {
         bot->addToFireInclination(share);
         return 0.0f;
     }
-    setChangedTarget(bot, !currentRated);
+    // Nothing rated: a change only for a bot that had an object.
+    setChangedTarget(bot, !currentRated && current != kNoInformation);
     bot->setFiringTarget(kNoInformation);
     setShare(bot, 0.0f);
     return 0.0f;

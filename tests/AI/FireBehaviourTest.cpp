@@ -272,6 +272,19 @@ TEST_F(Fire, TheCheapPathKeepsAKnownTargetAndDropsAVanishedOne) {
     EXPECT_FALSE(fire.hasChangedTarget(&b));
     EXPECT_FLOAT_EQ(b.added, before + full);
 
+    // The target dies: a full rating finds nothing and drops it, a change; the next finds nothing
+    // again, no change.
+    units.back()->armour->setHitPoints(0.0f);
+    EXPECT_EQ(fire.calculateUrgency(&b, true, 1.0f), 0.0f);
+    EXPECT_EQ(fire.getObject(0), ai::kNoInformation);
+    EXPECT_TRUE(fire.hasChangedTarget(&b));
+    EXPECT_FALSE(generator->isInitiated(&b));
+    fire.calculateUrgency(&b, true, 1.0f);
+    EXPECT_FALSE(fire.hasChangedTarget(&b));
+    units.back()->armour->setHitPoints(100.0f);
+    ASSERT_EQ(fire.calculateUrgency(&b, true, 1.0f), full);
+    b.added = before + full;
+
     table.unregisterInformation(target);  // the record is gone
     EXPECT_EQ(fire.calculateUrgency(&b, false, 1.0f), 0.0f);
     EXPECT_EQ(fire.getUrgency(&b), 0.0f);
@@ -317,6 +330,7 @@ TEST_F(Fire, DeadVegetationOwnSideDeepWaterAndFarAircraftAreNotChosen) {
         EXPECT_EQ(u > 0.0f, c.chosen) << u;
         EXPECT_EQ(fire.getObject(int(b.getBotId())), c.chosen ? h : ai::kNoInformation);
         EXPECT_EQ(generator->isInitiated(&b), c.chosen);
+        EXPECT_EQ(fire.hasChangedTarget(&b), c.chosen) << "a new target; none before and none now is no change";
         const std::string said = capture.output().substr(mark);
         if (c.ownSide)
             EXPECT_EQ(said, "\nSTREAM_WARNING: Object  has same side as  " + std::to_string(b.getBotId()));

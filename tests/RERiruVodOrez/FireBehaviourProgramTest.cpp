@@ -78,11 +78,11 @@ TEST(FireBehaviourProgram, TheFireRowsMakeTheirFiringGenerators) {
     EXPECT_FALSE(contains(server.out(), "ASSERT")) << server.out();
 }
 
-// The sample's soldiers weigh firing at every decision: the full rating runs with their armament
-// and control records and reports nothing. The AI knows no weapon of theirs yet (the soldiers' AI
-// armament does not gather the carried rifle), so with an enemy client in the game every enemy is
-// passed over and the wish to fire stays 0.
-TEST(FireBehaviourProgram, TheSoldiersWeighFiringAtEveryDecisionWithoutAReport) {
+// The sample's soldiers carry the fire behaviour, weighed 0 by their personality until the AI
+// gathers their rifles: with an enemy client in the game it stays at 0 and reports nothing.
+// (Weighed at 1.0 in the sample's personality, the full rating runs at every decision; taking
+// the control records out of the soldiers' template then shows its plug-in assertion here.)
+TEST(FireBehaviourProgram, TheSoldiersCarryTheFireBehaviourWithoutAReport) {
     korrin_test::ServedGame game(playFireCooperatively);
     ASSERT_GT(game.port, 0);
     BackgroundServer& server = *game.server;
