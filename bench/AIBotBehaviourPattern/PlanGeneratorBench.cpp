@@ -31,11 +31,6 @@
 #include "AIBotBehaviourPattern/BBPRoam.h"
 #include "AIBotBehaviourPattern/WeaponChoice.h"
 #include "AIKnowledge/AIObject.h"
-#include "Engine/Core/ClassManager.h"
-#include "Engine/Core/CoreModule.h"
-#include "Engine/WorldObject/ObjectManager.h"
-#include "Engine/WorldObject/ObjectModule.h"
-#include "Engine/WorldPhysics/Physics.h"
 #include "WorldObjTemplQV/FireArms.h"
 #include "WorldObjTemplQV/FireArmsTemplate.h"
 #include "AIKnowledge/AITemplates.h"
@@ -44,6 +39,7 @@
 #include "Engine/WorldObject/ObjectStandIn.h"
 #include "../AllocationCount.h"
 #include "../BaselineRatioReporter.h"
+#include "Armoury.h"
 
 namespace {
 
@@ -389,42 +385,6 @@ BENCHMARK_TEMPLATE(rebuildPath, BBPChangeTeleport, 5)->Name("BM_ChangeTeleportEx
 
 // ---- weapon choice -------------------------------------------------------------------------------
 
-// The world a firearm needs: the object memory and manager.
-class FirearmWorld {
-public:
-    FirearmWorld() : mSavedClasses(vosk::zarn::classManager) {
-        using namespace vosk::zarn;
-        classManager = new ClassManager();
-        auto* core = new vosk::zarn::Module();
-        classManager->registerServer(core);
-        core->release();
-        classManager->setDefaultClass(IID_IMemoryPool, CID_MemoryPool);
-        mModule = new world::ObjectModule();
-        classManager->registerServer(mModule);
-        mModule->init();
-        mObjects = static_cast<world::ObjectManager*>(world::ObjectManager::create(world::IID_IObjectManagerForImpl, nullptr));
-        world::objectManager = mObjects;
-        world::responsePhysicsManager = &mResponses;
-    }
-    ~FirearmWorld() {
-        mObjects->release();
-        vosk::zarn::world::objectManager = nullptr;
-        vosk::zarn::world::responsePhysicsManager = nullptr;
-        mModule->close();
-        mModule->release();
-        vosk::zarn::classManager->release();
-        vosk::zarn::classManager = mSavedClasses;
-    }
-    FirearmWorld(const FirearmWorld&) = delete;
-    FirearmWorld& operator=(const FirearmWorld&) = delete;
-
-private:
-    vosk::zarn::ClassManager* mSavedClasses;
-    vosk::zarn::world::ObjectModule* mModule = nullptr;
-    vosk::zarn::world::ObjectManager* mObjects = nullptr;
-    vosk::zarn::world::ResponsePhysicsManager mResponses;
-};
-
 // The same values as flat records, one pointer per weapon.
 struct PlainWeapon {
     int rounds;
@@ -473,7 +433,7 @@ int plainThrown(const PlainWeapon* const* w, int n, float d, int type) {
 
 void weaponChoice(benchmark::State& state) {
     constexpr int kSlots = 8;
-    FirearmWorld world;
+    korrin_test::Armoury world;  // the world's object memory and manager a firearm needs
     QuietChannels quiet;
     vosk::zarn::world::FireArmsTemplate firearmTemplate;
     firearmTemplate.setNumOfMag(1);

@@ -168,6 +168,8 @@ public:
     virtual void resetAllControls(bool /*movement*/, bool /*aim*/, bool /*actions*/) {}
     // The game time of the bot's last precise aim; only a main bot keeps it.
     virtual void setHadPrecisionTimeStamp(float /*time*/) {}
+    // The threat at or below which an enemy counts as harmless to the bot; 0 but for a main bot.
+    virtual int getHarmlessThrsh() const { return 0; }
     // What looking around reads and resets of the bot: its inverse attention, the inertia of each
     // of its eight sensing quadrants (0 north, 1 east, 2 south, 3 west, 4 north-east, 5 south-east,
     // 6 south-west, 7 north-west), and its attackers (by handle, the latest fire of each). A bot

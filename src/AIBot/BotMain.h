@@ -294,7 +294,7 @@ public:
     float getInvAttention() const override { return m_invAttention; }
     void setInvAttention(float value) override { m_invAttention = value; }
     float getMarksmanship() const { return m_marksmanship; }
-    int getHarmlessThrsh() const { return m_harmlessThrsh; }
+    int getHarmlessThrsh() const override { return m_harmlessThrsh; }
     float* getBasicBehaviourMods() const { return m_basicBehaviourMods; }
     void setPersonality(float* mods) { m_basicBehaviourMods = mods; }
     float getMoralMod() const { return m_moralMod; }

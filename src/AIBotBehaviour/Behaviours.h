@@ -7,6 +7,9 @@
 #include "AIBotBehaviour/BBChange.h"
 #include "AIBotBehaviour/BBChangeLandingCraft.h"
 #include "AIBotBehaviour/BBChangeTeleport.h"
+#include "AIBotBehaviour/BBFire.h"
+#include "AIBotBehaviour/BBFireInfantery.h"
+#include "AIBotBehaviour/BBFireUnarmed.h"
 #include "AIBotBehaviour/BBIdle.h"
 #include "AIBotBehaviour/BBRoam.h"
 #include "AIBotBehaviour/BBScout.h"
@@ -30,9 +33,7 @@ namespace vosk::qv::ai {
             : BotBehaviour(id, priority, generator, std::move(bits), curve, inhibitors) {}                  \
     }
 KORRIN_BEHAVIOUR_WITH_BITS(BBAvoid, BBPAvoidCollision);
-KORRIN_BEHAVIOUR_WITH_BITS(BBFire, BBPFire);
 KORRIN_BEHAVIOUR_WITH_BITS(BBFire3d, BBPFire);
-KORRIN_BEHAVIOUR_WITH_BITS(BBFireInfantery, BBPFireInfantery);
 KORRIN_BEHAVIOUR_WITH_BITS(BBFireArtilleryDriver, BBPFire);
 #undef KORRIN_BEHAVIOUR_WITH_BITS
 
@@ -84,11 +85,5 @@ private:
     }
 KORRIN_BEHAVIOUR_WITHOUT_BITS(BBMedicAssist, PlanGenerator);
 #undef KORRIN_BEHAVIOUR_WITHOUT_BITS
-
-// Built from id and priority alone.
-class BBFireUnarmed : public BotBehaviour {
-public:
-    BBFireUnarmed(unsigned char id, unsigned char priority) : BotBehaviour(id, priority) {}
-};
 
 }  // namespace vosk::qv::ai

@@ -154,6 +154,10 @@ public:
     float getMaxSpeed() const;
     // The object's velocity and angular velocity, as its physics moves it (none without physics).
     zarn::Vec3 getSpeed() const;
+    // Where the object is expected: now (the record's position), and at the game time `time`, moved
+    // on at its live speed from now.
+    void getPositionEstimate(zarn::Pos3& out) const;
+    void getPositionEstimate(float time, zarn::Pos3& out) const;
     float getSpeedMagnitude() const;
     zarn::Vec3 getRotationalSpeed() const;
     // Writes the object's last position remembered as valid for path finding; false, leaving the

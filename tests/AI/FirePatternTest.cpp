@@ -22,102 +22,20 @@
 #include "AIKnowledge/AIObject.h"
 #include "AIKnowledge/AITemplates.h"
 #include "AIKnowledge/Information.h"
+#include "Armoury.h"
 #include "BotWorld.h"
-#include "Engine/Core/ClassManager.h"
-#include "Engine/Core/CoreModule.h"
 #include "Engine/Core/MemoryPool.h"
 #include "Engine/Io/AssertCapture.h"
-#include "Engine/WorldObject/ObjectManager.h"
-#include "Engine/WorldObject/ObjectModule.h"
-#include "Engine/WorldPhysics/Physics.h"
-#include "WorldObjTemplQV/FireArms.h"
-#include "WorldObjTemplQV/FireArmsTemplate.h"
 
 namespace fire_pattern_test {
 
 namespace ai = vosk::qv::ai;
 using vosk::zarn::Pos3;
-using vosk::zarn::world::FireArms;
-using vosk::zarn::world::FireArmsTemplate;
+using korrin_test::Arm;
+using korrin_test::Armoury;
 
 constexpr int kSide = 1;
 constexpr int kEnemy = 2;
-
-// What a weapon of a test list is: its template's settings and the rounds its firearm holds.
-struct Arm {
-    int strength = 10;
-    float minRange = 0.0f;
-    float maxRange = 1000.0f;
-    int rounds = 30;  // -1: unlimited
-    bool indirect = false;
-    bool healing = false;
-    bool thrown = false;
-};
-
-// Real AI weapons over real firearms (from the world's object memory, which the object module
-// makes); null entries where a list has none.
-class Armoury {
-public:
-    Armoury() : mSavedClasses(vosk::zarn::classManager) {
-        using namespace vosk::zarn;
-        classManager = new ClassManager();
-        auto* core = new vosk::zarn::Module();
-        classManager->registerServer(core);
-        core->release();
-        classManager->setDefaultClass(IID_IMemoryPool, CID_MemoryPool);
-        mModule = new world::ObjectModule();
-        classManager->registerServer(mModule);
-        mModule->init();
-        mObjects = static_cast<world::ObjectManager*>(world::ObjectManager::create(world::IID_IObjectManagerForImpl, nullptr));
-        world::objectManager = mObjects;
-        world::responsePhysicsManager = &mResponses;
-        firearmTemplate.setNumOfMag(1);
-    }
-    ~Armoury() {
-        for (ai::AIWeapon* w : weapons) w->release();
-        for (FireArms* f : firearms) f->release();
-        mObjects->release();
-        vosk::zarn::world::objectManager = nullptr;
-        vosk::zarn::world::responsePhysicsManager = nullptr;
-        mModule->close();
-        mModule->release();
-        vosk::zarn::classManager->release();
-        vosk::zarn::classManager = mSavedClasses;
-    }
-    Armoury(const Armoury&) = delete;
-    Armoury& operator=(const Armoury&) = delete;
-
-    ai::AIWeapon* weapon(const Arm& arm) {
-        auto t = std::make_shared<ai::WeaponTemplate>(ai::CSTNumberOfTypes);
-        t->setStrength(ai::CSTInfantry, arm.strength);
-        t->minRange = arm.minRange;
-        t->maxRange = arm.maxRange;
-        t->indirect = arm.indirect;
-        t->healing = arm.healing;
-        t->isThrown = arm.thrown;
-        templates.push_back(t);
-        auto* firearm = new FireArms(&firearmTemplate);
-        firearm->mags() = {arm.rounds};
-        firearms.push_back(firearm);
-        weapons.push_back(static_cast<ai::AIWeapon*>(t->createWeapon(true, firearm)));
-        return weapons.back();
-    }
-    std::vector<ai::AIWeapon*> list(const std::vector<const Arm*>& arms) {
-        std::vector<ai::AIWeapon*> made;
-        for (const Arm* arm : arms) made.push_back(arm != nullptr ? weapon(*arm) : nullptr);
-        return made;
-    }
-
-private:
-    vosk::zarn::ClassManager* mSavedClasses;
-    vosk::zarn::world::ObjectModule* mModule = nullptr;
-    vosk::zarn::world::ObjectManager* mObjects = nullptr;
-    vosk::zarn::world::ResponsePhysicsManager mResponses;
-    FireArmsTemplate firearmTemplate;
-    std::vector<std::shared_ptr<ai::WeaponTemplate>> templates;
-    std::vector<FireArms*> firearms;
-    std::vector<ai::AIWeapon*> weapons;
-};
 
 // ---- weapon choice -----------------------------------------------------------------------------
 

@@ -2,10 +2,14 @@
 // co-operative game.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
+#include <thread>
 
+#include "ClientReport.h"
 #include "ServerProcess.h"
 
 namespace fs = std::filesystem;
@@ -25,6 +29,14 @@ void playFireCooperatively(const fs::path& dir) {
     ASSERT_NE(at, std::string::npos) << text;
     text.replace(at, from.size(), "game.serverGamePlayMode GPM_COOP");
     std::ofstream(settings, std::ios::trunc) << text;
+}
+
+// The text the server printed between the last `open` and the `close` after it.
+std::string printedBetween(const std::string& out, const std::string& open, const std::string& close) {
+    const size_t from = out.rfind(open);
+    if (from == std::string::npos) return "";
+    const size_t to = out.find(close, from + open.size());
+    return to == std::string::npos ? "" : out.substr(from + open.size(), to - from - open.size());
 }
 
 }  // namespace
@@ -64,4 +76,35 @@ TEST(FireBehaviourProgram, TheFireRowsMakeTheirFiringGenerators) {
     EXPECT_EQ(server.waitForExit(), 1) << server.out() << server.err();
     EXPECT_FALSE(contains(server.out(), "STREAM_ERROR")) << server.out();
     EXPECT_FALSE(contains(server.out(), "ASSERT")) << server.out();
+}
+
+// The sample's soldiers carry the fire behaviour, weighed 0 by their personality until the AI
+// gathers their rifles: with an enemy client in the game it stays at 0 and reports nothing.
+// (Weighed at 1.0 in the sample's personality, the full rating runs at every decision; taking
+// the control records out of the soldiers' template then shows its plug-in assertion here.)
+TEST(FireBehaviourProgram, TheSoldiersCarryTheFireBehaviourWithoutAReport) {
+    korrin_test::ServedGame game(playFireCooperatively);
+    ASSERT_GT(game.port, 0);
+    BackgroundServer& server = *game.server;
+    korrin_test::ClientsUntilStopped clients(
+        game.port, std::string("--team 2 --levelcheck ") + korrin_test::kTinyLevelCheck + " --name Target",
+        game.files.dir() / "client.pid");
+    ASSERT_TRUE(clients.started());
+    ASSERT_TRUE(server.waitForOutput("\nSTREAM_DEBUG: Bot 0 alive '")) << server.out();
+    std::this_thread::sleep_for(std::chrono::seconds(4));
+    server.send("echo <l\nAI.getBotBehaviourList 0\necho l>\necho <i\nAI.getBehaviourInfo 4 0\necho i>\n");
+    ASSERT_TRUE(server.waitForOutput("i>")) << server.out();
+    clients.stop();
+    server.send("quit\n");
+    EXPECT_EQ(server.waitForExit(), 1) << server.err();
+    const std::string out = server.out();
+    EXPECT_TRUE(contains(printedBetween(out, "<l", "l>"), "4")) << out;
+    std::istringstream info(printedBetween(out, "<i", "i>"));
+    float urgency = -1.0f, active = -1.0f;
+    ASSERT_TRUE(info >> urgency >> active) << out;
+    EXPECT_EQ(urgency, 0.0f) << out;
+    const std::string reports = out + server.err();
+    for (const char* report : {"Bot equipment missing", "has same side as", "botUnit && botPhysical", "ASSERT"})
+        EXPECT_FALSE(contains(reports, report)) << report << reports;
+    EXPECT_FALSE(contains(out, "STREAM_ERROR")) << out;
 }

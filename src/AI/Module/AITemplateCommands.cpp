@@ -315,6 +315,9 @@ ConsoleMethod<std::string(Text)> sWeaponCreate(
 ConsoleProperty<std::string> sWeaponActive(
     aiCommandList(), "active", [] { return weapons().getActive(); }, [](std::string name) { weapons().setActive(name); },
     kWeapons);
+ConsoleProperty<float> sWeaponMinRange(
+    aiCommandList(), "minRange", [] { return activeWeapon().minRange; },
+    [](float value) { activeWeapon().minRange = value; }, kWeapon);
 ConsoleProperty<float> sSoundSphereRadius(
     aiCommandList(), "soundSphereRadius", [] { return activeWeapon().soundSphereRadius; },
     [](float value) { activeWeapon().soundSphereRadius = value; }, kWeapon);

@@ -153,6 +153,17 @@ const zarn::world::IPhysicsNode* physicsOf(const Information* information) {
 }
 }  // namespace
 
+void IPIMobile::getPositionEstimate(zarn::Pos3& out) const { out = mInformation->getPosition(); }
+
+void IPIMobile::getPositionEstimate(float time, zarn::Pos3& out) const {
+    const float now = IAITimer::instance != nullptr ? IAITimer::instance->getGameTime() : 0.0f;
+    const zarn::Vec3 speed = getSpeed();
+    out = mInformation->getPosition();
+    out.x += speed.x * (time - now);
+    out.y += speed.y * (time - now);
+    out.z += speed.z * (time - now);
+}
+
 zarn::Vec3 IPIMobile::getSpeed() const {
     const zarn::world::IPhysicsNode* node = physicsOf(mInformation);
     return node != nullptr ? node->getPositionalSpeed() : zarn::Vec3(0.0f, 0.0f, 0.0f);

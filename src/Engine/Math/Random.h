@@ -23,6 +23,9 @@ public:
         mState = static_cast<std::int32_t>(s);
     }
     constexpr std::int32_t getState() const { return mState; }
+    // Stores the value's low 31 bits as the state, as they are: a stored 0 stays 0 (each draw
+    // then answers 2^-23), where setSeed would replace it.
+    constexpr void setState(std::uint32_t state) { mState = static_cast<std::int32_t>(state & Modulus); }
 
     // One uniform draw: advances the state and returns a float in (0, 1] with 24-bit resolution.
     float getUniform()

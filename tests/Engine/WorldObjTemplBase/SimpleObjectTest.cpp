@@ -521,7 +521,7 @@ TEST_F(SimpleObjects, TheSampleSoldiersAiTemplateMakesTheirAiObjects) {
     ASSERT_NE(component, nullptr);
     auto* aiObject = static_cast<ai::AIObject*>(component->queryInterface(ai::IID_IAIObject));
     EXPECT_EQ(aiObject->getObject(), soldier);
-    EXPECT_EQ(aiObject->getFlags(), 0b101110u);  // physical, mobile, unit, control information
+    EXPECT_EQ(aiObject->getFlags(), 0b111110u);  // physical, mobile, unit, armament, control info
     EXPECT_EQ(aiObject->getSoldierPose(), 0);  // not a soldier template
     EXPECT_TRUE(aiObject->isOfType(ai::ITSoldier));
     EXPECT_EQ(aiObject->getObjectTypeName(), "NorthUniform");
@@ -535,7 +535,7 @@ TEST_F(SimpleObjects, TheSampleSoldiersAiTemplateMakesTheirAiObjects) {
     EXPECT_EQ(known->getPosition(), Pos3(3, 4, 5));
     soldier->setAbsolutePosition(Pos3(6, 4, 5));
     EXPECT_EQ(known->getPosition(), Pos3(6, 4, 5));
-    EXPECT_EQ(known->getPlugInFlags(), 0b101101u);  // physical, mobile, unit, control information
+    EXPECT_EQ(known->getPlugInFlags(), 0b111101u);  // physical, mobile, unit, armament, control info
     EXPECT_EQ(static_cast<ai::IPIMobile*>(known->getPlugIn(ai::IPTMobile))->getVehicleNumber(), 0);
     EXPECT_EQ(static_cast<ai::IPIUnit*>(known->getPlugIn(ai::IPTUnit))->getEquipmentType(), 0);
     EXPECT_EQ(static_cast<ai::IPIPhysical*>(known->getPlugIn(ai::IPTPhysical))->getStrengthType(), ai::CSTInfantry);
