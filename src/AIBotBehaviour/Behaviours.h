@@ -3,6 +3,7 @@
 // family; their own ratings and plans come with their kinds (until then they rate as the base).
 #include <vector>
 
+#include "AIBotBehaviour/BBAvoid.h"
 #include "AIBotBehaviour/BBIdle.h"
 #include "AIBotBehaviour/BBRoam.h"
 #include "AIBotBehaviour/BotBehaviour.h"
@@ -20,7 +21,6 @@ namespace vosk::qv::ai {
              UrgeCurve* curve, float* inhibitors)                                                           \
             : BotBehaviour(id, priority, generator, std::move(bits), curve, inhibitors) {}                  \
     }
-KORRIN_BEHAVIOUR_WITH_BITS(BBAvoid, BBPAvoidCollision);
 KORRIN_BEHAVIOUR_WITH_BITS(BBScout, PlanGenerator);
 KORRIN_BEHAVIOUR_WITH_BITS(BBFire, BBPFire);
 KORRIN_BEHAVIOUR_WITH_BITS(BBFire3d, BBPFire);

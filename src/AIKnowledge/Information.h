@@ -125,6 +125,8 @@ public:
     // The object's box in its own frame: its geometry's, or the cube of its bounding radius
     // without one (all zero once the object is gone).
     zarn::LocalBoundingBox getLocalBoundingBox() const;
+    // The mass its physics moves (0 without physics).
+    float getMass() const;
 
 private:
     std::shared_ptr<AITemplatePlugIn> mSource;

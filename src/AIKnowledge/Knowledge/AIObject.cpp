@@ -140,6 +140,11 @@ const zarn::world::IPhysicsNode* physicsOf(const Information* information) {
 }
 }  // namespace
 
+float IPIPhysical::getMass() const {
+    const zarn::world::IPhysicsNode* node = physicsOf(mInformation);
+    return node != nullptr ? node->getMass() : 0.0f;
+}
+
 zarn::Vec3 IPIMobile::getSpeed() const {
     const zarn::world::IPhysicsNode* node = physicsOf(mInformation);
     return node != nullptr ? node->getPositionalSpeed() : zarn::Vec3(0.0f, 0.0f, 0.0f);
