@@ -4,6 +4,7 @@
 // vehicle turns 30 degrees off its course to the border of its path-finding box; an aircraft turns
 // 45 degrees away and climbs over a lower threat or dives under another; a soldier turns, falls back
 // on its waypoint goal or steps back, each walk after standing up.
+#include <type_traits>
 #include <vector>
 
 #include "AIBotBehaviourPattern/PlanGenerator.h"
@@ -37,41 +38,48 @@ private:
     std::vector<float> mContactTimes;
 };
 
-// Keeps the contact position in the plane.
-class BBPAvoidCollision2d final : public BBPAvoidCollision {
+// A member that keeps the contact position as well: in the plane (Vec2, its x and z) or in space.
+template <class Contact>
+class BBPAvoidCollisionAt : public BBPAvoidCollision {
 public:
-    explicit BBPAvoidCollision2d(int id);
+    explicit BBPAvoidCollisionAt(int id)
+        : BBPAvoidCollision(id), mContactPositions(slots().table(kept(zarn::Vec3(0.0f, 0.0f, 0.0f)))) {}
     void init(Bot* bot, zarn::Vec3& contactPosition, unsigned int threat, zarn::Vec3& relativeVelocity,
-              float contactTime) override;
-    BotScript* createPlan(Bot* bot) override;
-    zarn::Vec2 getContactPosition(Bot* bot) const;
+              float contactTime) override {
+        if (const int i = store(bot, threat, relativeVelocity, contactTime); i >= 0)
+            mContactPositions[size_t(i)] = kept(contactPosition);
+    }
+    Contact getContactPosition(Bot* bot) const {
+        const int i = slots().index(bot);
+        return i >= 0 ? mContactPositions[size_t(i)] : kept(zarn::Vec3(0.0f, 0.0f, 0.0f));
+    }
 
 private:
-    std::vector<zarn::Vec2> mContactPositions;
+    static Contact kept(const zarn::Vec3& v) {
+        if constexpr (std::is_same_v<Contact, zarn::Vec2>)
+            return zarn::Vec2(v.x, v.z);
+        else
+            return v;
+    }
+    std::vector<Contact> mContactPositions;
 };
 
-class BBPAvoidCollision3d final : public BBPAvoidCollision {
+class BBPAvoidCollision2d final : public BBPAvoidCollisionAt<zarn::Vec2> {
 public:
-    explicit BBPAvoidCollision3d(int id);
-    void init(Bot* bot, zarn::Vec3& contactPosition, unsigned int threat, zarn::Vec3& relativeVelocity,
-              float contactTime) override;
+    explicit BBPAvoidCollision2d(int id) : BBPAvoidCollisionAt(id) {}
     BotScript* createPlan(Bot* bot) override;
-    zarn::Vec3 getContactPosition(Bot* bot) const;
-
-private:
-    std::vector<zarn::Vec3> mContactPositions;
 };
 
-class BBPAvoidCollisionInfantery final : public BBPAvoidCollision {
+class BBPAvoidCollision3d final : public BBPAvoidCollisionAt<zarn::Vec3> {
 public:
-    explicit BBPAvoidCollisionInfantery(int id);
-    void init(Bot* bot, zarn::Vec3& contactPosition, unsigned int threat, zarn::Vec3& relativeVelocity,
-              float contactTime) override;
+    explicit BBPAvoidCollision3d(int id) : BBPAvoidCollisionAt(id) {}
     BotScript* createPlan(Bot* bot) override;
-    zarn::Vec2 getContactPosition(Bot* bot) const;
+};
 
-private:
-    std::vector<zarn::Vec2> mContactPositions;
+class BBPAvoidCollisionInfantery final : public BBPAvoidCollisionAt<zarn::Vec2> {
+public:
+    explicit BBPAvoidCollisionInfantery(int id) : BBPAvoidCollisionAt(id) {}
+    BotScript* createPlan(Bot* bot) override;
 };
 
 // What the three plans share: a 2-D vector normalised (a length within rounding of 1 kept, a

@@ -30,20 +30,6 @@ Information* recordOf(unsigned int handle) {
 }
 }  // namespace
 
-BBPAvoidCollision2d::BBPAvoidCollision2d(int id)
-    : BBPAvoidCollision(id), mContactPositions(slots().table(zarn::Vec2(0.0f, 0.0f))) {}
-
-void BBPAvoidCollision2d::init(Bot* bot, zarn::Vec3& contactPosition, unsigned int threat,
-                               zarn::Vec3& relativeVelocity, float contactTime) {
-    if (const int i = store(bot, threat, relativeVelocity, contactTime); i >= 0)
-        mContactPositions[size_t(i)] = zarn::Vec2(contactPosition.x, contactPosition.z);
-}
-
-zarn::Vec2 BBPAvoidCollision2d::getContactPosition(Bot* bot) const {
-    const int i = slots().index(bot);
-    return i >= 0 ? mContactPositions[size_t(i)] : zarn::Vec2(0.0f, 0.0f);
-}
-
 BotScript* BBPAvoidCollision2d::createPlan(Bot* bot) {
     static unsigned int timer = zarn::Profiler::NoTimer;
     zarn::ScopedProfilerTimer timed(timer, "BBPAvoidCollision2d_createPlan");

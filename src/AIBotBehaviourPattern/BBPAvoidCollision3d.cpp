@@ -24,20 +24,6 @@ float altitudeOf(Information* record) {
 }
 }  // namespace
 
-BBPAvoidCollision3d::BBPAvoidCollision3d(int id)
-    : BBPAvoidCollision(id), mContactPositions(slots().table(zarn::Vec3(0.0f, 0.0f, 0.0f))) {}
-
-void BBPAvoidCollision3d::init(Bot* bot, zarn::Vec3& contactPosition, unsigned int threat,
-                               zarn::Vec3& relativeVelocity, float contactTime) {
-    if (const int i = store(bot, threat, relativeVelocity, contactTime); i >= 0)
-        mContactPositions[size_t(i)] = contactPosition;
-}
-
-zarn::Vec3 BBPAvoidCollision3d::getContactPosition(Bot* bot) const {
-    const int i = slots().index(bot);
-    return i >= 0 ? mContactPositions[size_t(i)] : zarn::Vec3(0.0f, 0.0f, 0.0f);
-}
-
 BotScript* BBPAvoidCollision3d::createPlan(Bot* bot) {
     if (dropPlanIfNotInitiated(bot)) return nullptr;
     checkBotKind(bot, "AIBotBehaviourPattern/BBPAvoidCollision3d");

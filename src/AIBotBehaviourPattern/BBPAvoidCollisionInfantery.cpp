@@ -47,20 +47,6 @@ private:
 
 }  // namespace
 
-BBPAvoidCollisionInfantery::BBPAvoidCollisionInfantery(int id)
-    : BBPAvoidCollision(id), mContactPositions(slots().table(zarn::Vec2(0.0f, 0.0f))) {}
-
-void BBPAvoidCollisionInfantery::init(Bot* bot, zarn::Vec3& contactPosition, unsigned int threat,
-                                      zarn::Vec3& relativeVelocity, float contactTime) {
-    if (const int i = store(bot, threat, relativeVelocity, contactTime); i >= 0)
-        mContactPositions[size_t(i)] = zarn::Vec2(contactPosition.x, contactPosition.z);
-}
-
-zarn::Vec2 BBPAvoidCollisionInfantery::getContactPosition(Bot* bot) const {
-    const int i = slots().index(bot);
-    return i >= 0 ? mContactPositions[size_t(i)] : zarn::Vec2(0.0f, 0.0f);
-}
-
 BotScript* BBPAvoidCollisionInfantery::createPlan(Bot* bot) {
     if (bot != nullptr) checkBotKind(bot, kInfantryAvoidPath);
     if (dropPlanIfNotInitiated(bot)) return nullptr;
