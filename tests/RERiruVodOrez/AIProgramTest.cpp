@@ -537,6 +537,52 @@ TEST(AIProgram, ABotInAJeepIsSentToAPoint) {
     EXPECT_FALSE(contains(server.out(), "STREAM_ERROR")) << server.out();
 }
 
+// Two bots drive jeeps at each other: as they come near, each predicts the other's jeep hitting it
+// within its look-ahead and takes up its avoid behaviour.
+TEST(AIProgram, TwoJeepsDrivenAtEachOtherAvoidTheCollision) {
+    korrin_test::ServedGame game([](const fs::path& dir) {
+        playCooperatively(dir);
+        const fs::path coop = dir / "korrin/levels/Tiny/coop.con";
+        std::string text = readFile(coop);
+        const std::string from = "game.autoSpawnBots 1";
+        text.replace(text.find(from), from.size(), "game.autoSpawnBots 0");
+        std::ofstream(coop, std::ios::trunc) << text;
+        std::ofstream(dir / "mods/KORRIN/Settings/ServerSettings.con", std::ios::app)
+            << "\ngame.serverGameStartDelay 1\ngame.serverGameRoundStartDelay 1\n";
+    });
+    BackgroundServer& server = *game.server;
+    server.send("game.setMinNrOfPlayers 0\necho [minimum]\n");
+    ASSERT_TRUE(server.waitForOutput("[minimum]")) << server.out();
+    korrin_test::ClientsUntilStopped client(
+        game.port,
+        std::string("--team 1 --spawn-group 1 --kit 1 --levelcheck ") + korrin_test::kTinyLevelCheck + " --name Scout",
+        game.files.dir() / "client.pid");
+    ASSERT_TRUE(client.started());
+    ASSERT_TRUE(server.waitForOutput("\nSTREAM_DEBUG: entervehicle NorthUniform")) << server.out();
+    server.send("Object.create Jeep\nObject.absolutePosition 300/8/300\nObject.name NorthJeep\n"
+                "Object.create Jeep\nObject.absolutePosition 300/8/335\nObject.rotation 180/0/0\nObject.name SouthJeep\n"
+                "game.createAIPlayer North 1 KTAssault 298/8/300\ngame.createAIPlayer South 1 KTAssault 298/8/335\n"
+                "echo <add>\nAI.addBot North 1 default Personality NorthJeep\necho |\n"
+                "AI.addBot South 1 default Personality SouthJeep\necho </add>\n");
+    ASSERT_TRUE(server.waitForOutput("</add>")) << server.out();
+    ASSERT_EQ(between(server.out(), "<add>", "</add>"), "0|1") << server.out();
+    server.send("AI.botMoveTo 10 300/0/400 0\nAI.botMoveTo 10 300/0/230 1\n");
+    bool avoided = false;
+    for (int step = 0; step < 60 && !avoided; ++step) {
+        const std::string open = "<b" + std::to_string(step) + ">", close = "</b" + std::to_string(step) + ">";
+        server.send("echo " + open + "\nAI.getActiveBehaviour 0\necho |\nAI.getActiveBehaviour 1\necho " + close + "\n");
+        ASSERT_TRUE(server.waitForOutput(close)) << server.out();
+        const std::string answer = between(server.out(), open, close);
+        avoided = answer.find('7') != std::string::npos;  // the sample's Avoid
+        if (!avoided) std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    }
+    EXPECT_TRUE(avoided) << server.out();
+    client.stop();
+    server.send("quit\n");
+    EXPECT_EQ(server.waitForExit(), 1) << server.err();
+    EXPECT_FALSE(contains(server.out(), "STREAM_ERROR")) << server.out();
+}
+
 }  // namespace
 
 namespace {
