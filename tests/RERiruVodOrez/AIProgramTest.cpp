@@ -577,6 +577,19 @@ TEST(AIProgram, TwoJeepsDrivenAtEachOtherAvoidTheCollision) {
         if (!avoided) std::this_thread::sleep_for(std::chrono::milliseconds(500));
     }
     EXPECT_TRUE(avoided) << server.out();
+    // Once the evasive drive is over, the bots go where they were sent again.
+    bool resumed = false;
+    for (int step = 0; step < 60 && avoided && !resumed; ++step) {
+        const std::string open = "<m" + std::to_string(step) + ">", close = "</m" + std::to_string(step) + ">";
+        server.send("echo " + open + "\nAI.getActiveBehaviour 0\necho |\nAI.getActiveBehaviour 1\necho " + close + "\n");
+        ASSERT_TRUE(server.waitForOutput(close)) << server.out();
+        std::istringstream answer(between(server.out(), open, close));
+        int first = -1, second = -1;
+        char bar = 0;
+        resumed = answer >> first >> bar >> second && first != 7 && second != 7 && (first == 1 || second == 1);
+        if (!resumed) std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    }
+    EXPECT_TRUE(resumed) << server.out();
     client.stop();
     server.send("quit\n");
     EXPECT_EQ(server.waitForExit(), 1) << server.err();
