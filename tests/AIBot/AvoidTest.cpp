@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <list>
+#include <string>
 #include <memory>
 #include <vector>
 
@@ -293,6 +294,42 @@ TEST_F(Avoiding, TheOwnVehicleItsSeatsTheChangeTargetAndOtherSoldiersNeverCount)
     EXPECT_EQ(avoid.calculateUrgency(&bot, true, 1.0f), 0.0f);
     EXPECT_TRUE(avoid.hasChangedTarget(&bot));
     EXPECT_FALSE(generator->isInitiated(&bot));
+}
+
+// Without its own record, or without the motion or size of it, the bot rates 0 after the report
+// (naming the object's kind, which a stand-in has none of).
+TEST_F(Avoiding, ABotWithoutItsRecordOrItsPartsIsReportedAndRatesNothing) {
+    auto* generator = new ai::BBPAvoidCollision2d(7);
+    ai::BBAvoid avoid(7, 0, generator, {}, nullptr, nullptr);
+    struct Case {
+        const char* name;
+        bool mobile, physical;
+        const char* expression;
+    };
+    const Case cases[] = {{"no record", true, true, "pInfo|Bot 0  is deciding without any information.;"},
+                          {"no mobile part", false, true, "pTempMobile != __null| lacks mobile plugin.;"},
+                          {"no physical part", true, false, "botPhysical| lacks physical plugin;"}};
+    for (const Case& c : cases) {
+        if (std::string(c.name) == "no record") {
+            bot.setCurrentEquipment(0x7777u);
+        } else {
+            auto t = std::make_shared<ai::AITemplate>("Thing");
+            t->types = 1 << ai::ITGround;
+            if (c.physical) t->addPlugIn(std::make_shared<ai::AITemplatePhysical>());
+            if (c.mobile) t->addPlugIn(std::make_shared<ai::AITemplateMobile>());
+            templates.push_back(t);
+            bodies.push_back(std::make_unique<Body>());
+            auto* made = static_cast<ai::AIObject*>(t->createObject(kSide, bodies.back().get()));
+            objects.push_back(made);
+            bot.setCurrentEquipment(made->getInformation(kSide));
+        }
+        Vec3 contact(0, 0, 0), relative(0, 0, 0);
+        generator->init(&bot, contact, 1, relative, 1.0f);
+        const size_t before = capture.expressions().size();
+        EXPECT_EQ(avoid.calculateUrgency(&bot, true, 1.0f), 0.0f) << c.name;
+        EXPECT_EQ(capture.expressions().substr(before), c.expression) << c.name;
+        EXPECT_FALSE(generator->isInitiated(&bot)) << c.name;
+    }
 }
 
 // ---- the evasive plans --------------------------------------------------------------------------
