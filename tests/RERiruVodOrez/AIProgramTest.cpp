@@ -8,6 +8,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <set>
 #include <sstream>
 #include <string>
@@ -464,30 +465,50 @@ TEST(AIProgram, DISABLED_ASoldierBotWalksToThePointItIsSentTo) {
     scout.quit();
 }
 
+// A co-operative game without automatic bots whose round starts at once, with one client on side 1
+// (its player "Scout0"), once the client's soldier has spawned.
+struct GameWithoutBots {
+    GameWithoutBots()
+        : game([](const fs::path& dir) {
+              playCooperatively(dir);
+              const fs::path coop = dir / "korrin/levels/Tiny/coop.con";
+              std::string text = readFile(coop);
+              const std::string from = "game.autoSpawnBots 1";
+              text.replace(text.find(from), from.size(), "game.autoSpawnBots 0");
+              std::ofstream(coop, std::ios::trunc) << text;
+              std::ofstream(dir / "mods/KORRIN/Settings/ServerSettings.con", std::ios::app)
+                  << "\ngame.serverGameStartDelay 1\ngame.serverGameRoundStartDelay 1\n";
+          }),
+          server(*game.server) {
+        server.send("game.setMinNrOfPlayers 0\n");
+        client = std::make_unique<korrin_test::ClientsUntilStopped>(
+            game.port,
+            std::string("--team 1 --spawn-group 1 --kit 1 --levelcheck ") + korrin_test::kTinyLevelCheck +
+                " --name Scout",
+            game.files.dir() / "client.pid");
+    }
+    bool started() {
+        return game.port > 0 && client->started() && server.waitForOutput("\nSTREAM_DEBUG: entervehicle NorthUniform");
+    }
+    void quit() {
+        client->stop();
+        server.send("quit\n");
+        EXPECT_EQ(server.waitForExit(), 1) << server.err();
+        EXPECT_FALSE(contains(server.out(), "STREAM_ERROR")) << server.out();
+    }
+    korrin_test::ServedGame game;
+    BackgroundServer& server;
+    std::unique_ptr<korrin_test::ClientsUntilStopped> client;
+};
+
 // A co-operative game without automatic bots: the joined client's player becomes a bot that
 // drives a jeep placed for it. Sent to a point, it takes up the jeep's move-to behaviour and drives
 // towards the point.
 TEST(AIProgram, ABotInAJeepIsSentToAPoint) {
-    korrin_test::ServedGame game([](const fs::path& dir) {
-        playCooperatively(dir);
-        const fs::path coop = dir / "korrin/levels/Tiny/coop.con";
-        std::string text = readFile(coop);
-        const std::string from = "game.autoSpawnBots 1";
-        text.replace(text.find(from), from.size(), "game.autoSpawnBots 0");
-        std::ofstream(coop, std::ios::trunc) << text;
-        std::ofstream(dir / "mods/KORRIN/Settings/ServerSettings.con", std::ios::app)
-            << "\ngame.serverGameStartDelay 1\ngame.serverGameRoundStartDelay 1\n";
-    });
-    BackgroundServer& server = *game.server;
-    server.send("game.setMinNrOfPlayers 0\necho [minimum]\n");
-    ASSERT_TRUE(server.waitForOutput("[minimum]")) << server.out();
-    korrin_test::ClientsUntilStopped client(
-        game.port,
-        std::string("--team 1 --spawn-group 1 --kit 1 --levelcheck ") + korrin_test::kTinyLevelCheck + " --name Scout",
-        game.files.dir() / "client.pid");
-    ASSERT_TRUE(client.started());
+    GameWithoutBots scouted;
+    BackgroundServer& server = scouted.server;
+    ASSERT_TRUE(scouted.started()) << server.out();
     // The client's spawned player leaves its soldier for the jeep, its bot's vehicle.
-    ASSERT_TRUE(server.waitForOutput("\nSTREAM_DEBUG: entervehicle NorthUniform")) << server.out();
     server.send("Object.create Jeep\nObject.absolutePosition 300/8/300\nObject.name BotJeep\n"
                 "echo <add>\nAI.addBot Scout0 1 default Personality BotJeep\necho </add>\n");
     ASSERT_TRUE(server.waitForOutput("</add>")) << server.out();
@@ -530,35 +551,17 @@ TEST(AIProgram, ABotInAJeepIsSentToAPoint) {
     }
     EXPECT_LT(nearest, start - 5.0f) << server.out();
     // The client leaves: its bot lets go of the player the game destroys.
-    client.stop();
+    scouted.client->stop();
     EXPECT_TRUE(server.waitForOutput("\nSTREAM_DEBUG: Bot 0 deactivated")) << server.out();
-    server.send("quit\n");
-    EXPECT_EQ(server.waitForExit(), 1) << server.err();
-    EXPECT_FALSE(contains(server.out(), "STREAM_ERROR")) << server.out();
+    scouted.quit();
 }
 
 // Two bots drive jeeps at each other: as they come near, each predicts the other's jeep hitting it
 // within its look-ahead and takes up its avoid behaviour.
 TEST(AIProgram, TwoJeepsDrivenAtEachOtherAvoidTheCollision) {
-    korrin_test::ServedGame game([](const fs::path& dir) {
-        playCooperatively(dir);
-        const fs::path coop = dir / "korrin/levels/Tiny/coop.con";
-        std::string text = readFile(coop);
-        const std::string from = "game.autoSpawnBots 1";
-        text.replace(text.find(from), from.size(), "game.autoSpawnBots 0");
-        std::ofstream(coop, std::ios::trunc) << text;
-        std::ofstream(dir / "mods/KORRIN/Settings/ServerSettings.con", std::ios::app)
-            << "\ngame.serverGameStartDelay 1\ngame.serverGameRoundStartDelay 1\n";
-    });
-    BackgroundServer& server = *game.server;
-    server.send("game.setMinNrOfPlayers 0\necho [minimum]\n");
-    ASSERT_TRUE(server.waitForOutput("[minimum]")) << server.out();
-    korrin_test::ClientsUntilStopped client(
-        game.port,
-        std::string("--team 1 --spawn-group 1 --kit 1 --levelcheck ") + korrin_test::kTinyLevelCheck + " --name Scout",
-        game.files.dir() / "client.pid");
-    ASSERT_TRUE(client.started());
-    ASSERT_TRUE(server.waitForOutput("\nSTREAM_DEBUG: entervehicle NorthUniform")) << server.out();
+    GameWithoutBots scouted;
+    BackgroundServer& server = scouted.server;
+    ASSERT_TRUE(scouted.started()) << server.out();
     server.send("Object.create Jeep\nObject.absolutePosition 300/8/300\nObject.name NorthJeep\n"
                 "Object.create Jeep\nObject.absolutePosition 300/8/335\nObject.rotation 180/0/0\nObject.name SouthJeep\n"
                 "game.createAIPlayer North 1 KTAssault 298/8/300\ngame.createAIPlayer South 1 KTAssault 298/8/335\n"
@@ -590,10 +593,7 @@ TEST(AIProgram, TwoJeepsDrivenAtEachOtherAvoidTheCollision) {
         if (!resumed) std::this_thread::sleep_for(std::chrono::milliseconds(500));
     }
     EXPECT_TRUE(resumed) << server.out();
-    client.stop();
-    server.send("quit\n");
-    EXPECT_EQ(server.waitForExit(), 1) << server.err();
-    EXPECT_FALSE(contains(server.out(), "STREAM_ERROR")) << server.out();
+    scouted.quit();
 }
 
 }  // namespace
