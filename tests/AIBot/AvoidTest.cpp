@@ -19,6 +19,7 @@
 #include "AIBotActionPlan/BAPAMoveToDirect.h"
 #include "AIBotActionPlan/BAPASoldierPose.h"
 #include "AIBotActionPlan/BAPCombinerSerial.h"
+#include "AIBotActionPlan/BAPConObjectSpeed.h"
 #include "AIBotActionPlan/BAPConPosition.h"
 #include "AIBotActionPlan/BAPConTime.h"
 #include "AIBotActionPlan/BAPConTrue.h"
@@ -457,6 +458,43 @@ TEST_F(Avoiding, ASoldierTurnsFallsBackOnItsGoalOrStepsBack) {
         EXPECT_NEAR(move->getFirstPoint()->x, c.target.x, 1e-3f) << c.name;
         EXPECT_NEAR(move->getFirstPoint()->y, c.target.z, 1e-3f) << c.name;
     }
+    EXPECT_EQ(capture.expressions(), "");
+}
+
+// With a goal and the step back inside the box: the soldier first sets off towards the goal, until
+// it moves, then steps back. Moving (3, 4) with the threat on its left it turns left to (99.3, 105);
+// the box (70, 95)-(99, 130) leaves that out but holds the sidestep (75.3, 123) and, facing +x, the
+// point two steps behind (98, 100).
+TEST_F(Avoiding, ASoldierWithAGoalSetsOffBeforeSteppingBack) {
+    ai::BBPAvoidCollisionInfantery generator(7);
+    pathfinding.low = Pos2(70, 95), pathfinding.high = Pos2(99, 130);
+    Thing own = thing(Pos3(100, 0, 100), Vec3(3, 0, 4), 0.5f, 80.0f, ai::ITSoldier);
+    own.body->mTransform[8] = 1.0f, own.body->mTransform[10] = 0.0f;
+    bot.setCurrentEquipment(own.handle);
+    const Pos3 goal(150, 0, 100);
+    bot.setWaypoints(new ai::WPMoveTo(3.0f, 1, std::list<Pos3>{goal}, -1));
+    auto* root = dynamic_cast<ai::BAPCombinerSerial*>(plan(generator, thing(Pos3(110, 0, 102), Vec3(-3, 0, -4)), 2.0f));
+    ASSERT_TRUE(root != nullptr && root->getStatements().size() == 2u);
+    EXPECT_NE(dynamic_cast<ai::BAPASoldierPose*>(root->getStatements().front()), nullptr);
+    auto* both = dynamic_cast<ai::BAPCombinerSerial*>(root->getStatements().back());
+    ASSERT_TRUE(both != nullptr && both->getStatements().size() == 2u);
+    auto* setOff = dynamic_cast<ai::BAPAMoveToDirect*>(both->getStatements().front());
+    ASSERT_NE(setOff, nullptr);
+    EXPECT_EQ(setOff->getMaxSpeed(), 0.0f);
+    EXPECT_EQ(setOff->getFirstPoint()->x, 150.0f);
+    auto* moving = dynamic_cast<ai::BAPConNot*>(setOff->getBreakCondition());
+    ASSERT_TRUE(moving != nullptr && moving->getConditions().size() == 1u);
+    auto* speed = dynamic_cast<ai::BAPConObjectSpeed*>(moving->getConditions().front());
+    ASSERT_NE(speed, nullptr);
+    EXPECT_EQ(speed->getHandle(), own.handle);
+    auto* back = dynamic_cast<ai::BAPAMoveToDirect*>(both->getStatements().back());
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(back->getMaxSpeed(), 5.0f);
+    EXPECT_NEAR(back->getFirstPoint()->x, 98.0f, 1e-4f);
+    EXPECT_NEAR(back->getFirstPoint()->y, 100.0f, 1e-4f);
+    auto* near = dynamic_cast<ai::BAPConPosition*>(back->getBreakCondition());
+    ASSERT_NE(near, nullptr);
+    EXPECT_EQ(near->getRadiusSquared(), 1.0f);  // twice the soldier's radius 0.5
     EXPECT_EQ(capture.expressions(), "");
 }
 
