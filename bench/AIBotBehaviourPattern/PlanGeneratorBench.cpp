@@ -22,6 +22,7 @@
 #include "AIBot/BotMain.h"
 #include "AIBotActionPlan/BotScript.h"
 #include "AIBot/WaypointList.h"
+#include "AIBotBehaviourPattern/BBPAvoidCollision.h"
 #include "AIBotBehaviourPattern/BBPGotoWaypoint.h"
 #include "AIBotBehaviourPattern/BBPBailOut.h"
 #include "AIBotBehaviourPattern/BBPChange.h"
@@ -355,6 +356,21 @@ void waypointRebuild(benchmark::State& state) {
     Rebuilder(stage, generator).run(state, Nodes);
 }
 
+// The evasive plans, built anew at every request, against the stage's other record as the threat:
+// the vehicle's drive with its condition pair (4 nodes), the aircraft's flight (4), the soldier's
+// pose and walk with their conditions (6).
+template <class G, bool Aircraft, int Nodes>
+void avoidRebuild(benchmark::State& state) {
+    Driven stage(Aircraft);
+    G generator(1);
+    vosk::zarn::Vec3 contact(0.0f, 0.0f, 0.0f), relative(0.0f, 0.0f, 0.0f);
+    generator.init(&stage.bot, contact, stage.target, relative, 2.0f);
+    Rebuilder(stage, generator).run(state, Nodes);
+}
+
+BENCHMARK_TEMPLATE(avoidRebuild, BBPAvoidCollision2d, false, 4)->Name("BM_AvoidCollision2dRebuild");
+BENCHMARK_TEMPLATE(avoidRebuild, BBPAvoidCollision3d, true, 4)->Name("BM_AvoidCollision3dRebuild");
+BENCHMARK_TEMPLATE(avoidRebuild, BBPAvoidCollisionInfantery, false, 6)->Name("BM_AvoidCollisionInfanteryRebuild");
 BENCHMARK(groundKeptAfterAGoalMove)->Name("BM_GotoWaypoint2dKept");
 BENCHMARK_TEMPLATE(waypointRebuild, BBPGotoWaypoint2d, false, 6)->Name("BM_GotoWaypoint2dRebuild");
 BENCHMARK_TEMPLATE(waypointRebuild, BBPGotoWaypointBoat, false, 6)->Name("BM_GotoWaypointBoatRebuild");

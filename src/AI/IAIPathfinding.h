@@ -146,6 +146,8 @@ public:
         return trace(vehicleId, from, to, 0, lastValid);
     }
 
+    // The lowest map level of the vehicle's maps; without maps every vehicle has level 0.
+    virtual int getVehicleMinLevel(int /*vehicleId*/) const { return 0; }
     // The free box of the vehicle's map around two points: its corners and the third point; false
     // with all three at `a` when there is none. Without maps there is none.
     virtual bool getBox(int /*vehicleId*/, const zarn::Pos2& a, const zarn::Pos2& /*b*/, zarn::Pos2& corner1,

@@ -13,6 +13,7 @@ public:
     bool evaluate(Bot* bot) override;
     int getConditionType() const override { return 34; }
     float getDeadline() const { return mDeadline; }
+    float getInterval() const { return mInterval; }
 
 private:
     float mDeadline;

@@ -30,7 +30,7 @@ constexpr int kRatedSlots = Bot::SpottedObject::kWeapons;
 
 float gameTime() { return IAITimer::instance != nullptr ? IAITimer::instance->getGameTime() : 0.0f; }
 
-float length(const zarn::Vec3& v) { return std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z); }
+float vectorLength(const zarn::Vec3& v) { return std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z); }
 float dot(const zarn::Vec3& a, const zarn::Vec3& b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
 
 template <class PlugIn>
@@ -303,7 +303,7 @@ bool BBFire::rate(Bot* bot, Evaluation& e, Bot::SpottedObject& spotted, float& r
 
     const zarn::Pos3 q = fire::expectedPosition(*target, spotted.worldPosition);
     zarn::Vec3 towards(q.x - e.position.x, q.y - e.position.y, q.z - e.position.z);
-    const float between = length(towards);
+    const float between = vectorLength(towards);
     const float d = std::max(between, 0.5f);
     if (between > 0.0f) towards = zarn::Vec3(towards.x / between, towards.y / between, towards.z / between);
 
@@ -344,7 +344,7 @@ bool BBFire::rate(Bot* bot, Evaluation& e, Bot::SpottedObject& spotted, float& r
 
     // How well the weapons reach the object, by its kind and motion.
     const zarn::Vec3 targetSpeed = mobile != nullptr ? mobile->getSpeed() : zarn::Vec3(0.0f, 0.0f, 0.0f);
-    const float targetSpeedLength = length(targetSpeed);
+    const float targetSpeedLength = vectorLength(targetSpeed);
     const float ownTop = e.mobile != nullptr ? e.mobile->getMaxSpeed() : 0.0f;
     float range = -1.0f;
     if (target->isOfType(ITAir) && !e.armament->isAntiAircraft()) {

@@ -3,6 +3,7 @@
 // family; their own ratings and plans come with their kinds (until then they rate as the base).
 #include <vector>
 
+#include "AIBotBehaviour/BBAvoid.h"
 #include "AIBotBehaviour/BBBailOut.h"
 #include "AIBotBehaviour/BBChange.h"
 #include "AIBotBehaviour/BBChangeLandingCraft.h"
@@ -32,7 +33,6 @@ namespace vosk::qv::ai {
              UrgeCurve* curve, float* inhibitors)                                                           \
             : BotBehaviour(id, priority, generator, std::move(bits), curve, inhibitors) {}                  \
     }
-KORRIN_BEHAVIOUR_WITH_BITS(BBAvoid, BBPAvoidCollision);
 KORRIN_BEHAVIOUR_WITH_BITS(BBFire3d, BBPFire);
 KORRIN_BEHAVIOUR_WITH_BITS(BBFireArtilleryDriver, BBPFire);
 #undef KORRIN_BEHAVIOUR_WITH_BITS

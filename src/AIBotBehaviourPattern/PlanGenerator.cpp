@@ -130,12 +130,8 @@ float BBPPattern::radiusOf(const Information* vehicle) {
 void BBPPattern::allocationFailed() { zarn::streamError() << "AI::Allocation failed"; }
 
 // Out of line, so that each family's type information lives in this library.
-BotScript* BBPAvoidCollision::createPlan(Bot* bot) { return noPlanYet(bot); }
 #define KORRIN_NO_PLAN_YET(Name) \
     BotScript* Name::createPlan(Bot* bot) { return noPlanYet(bot); }
-KORRIN_NO_PLAN_YET(BBPAvoidCollision2d)
-KORRIN_NO_PLAN_YET(BBPAvoidCollision3d)
-KORRIN_NO_PLAN_YET(BBPAvoidCollisionInfantery)
 KORRIN_NO_PLAN_YET(BBPMedicAssist)
 #undef KORRIN_NO_PLAN_YET
 

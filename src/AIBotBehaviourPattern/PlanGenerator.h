@@ -91,12 +91,8 @@ private:
     int mId;
 };
 
-// Avoiding a collision.
-class BBPAvoidCollision : public BBPPattern {
-public:
-    explicit BBPAvoidCollision(int id) : BBPPattern(id) {}
-    BotScript* createPlan(Bot* bot) override;
-};
+// Avoiding a collision: the vehicles' and the soldier's generators (BBPAvoidCollision.h).
+class BBPAvoidCollision;
 
 // Following the bot's waypoints: the soldier's, the land vehicle's, the boat's and the aircraft's
 // generators (BBPGotoWaypoint.h).
@@ -127,9 +123,6 @@ protected:
         BotScript* createPlan(Bot* bot) override; \
         __VA_ARGS__                               \
     }
-KORRIN_PLAN_GENERATOR(BBPAvoidCollision2d, BBPAvoidCollision);
-KORRIN_PLAN_GENERATOR(BBPAvoidCollision3d, BBPAvoidCollision);
-KORRIN_PLAN_GENERATOR(BBPAvoidCollisionInfantery, BBPAvoidCollision);
 KORRIN_PLAN_GENERATOR(BBPMedicAssist, BBPPattern);
 #undef KORRIN_PLAN_GENERATOR
 

@@ -76,6 +76,8 @@ public:
     float getMaxSpeed() const { return source().maxSpeed; }
     float getTurnRadius() const { return source().turnRadius; }
     float getLodHeight() const { return source().lodHeight; }
+    // Seconds ahead that collision avoidance predicts at the object's speed.
+    float getAvoidCollisionLookAhead() const { return source().avoidCollisionLookAhead; }
 
 private:
     // The plug-in is made only from a mobile template.

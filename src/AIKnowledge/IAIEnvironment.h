@@ -4,8 +4,10 @@
 #include <vector>
 
 #include "AIBot/Bot.h"
+#include "AIKnowledge/IAIInformationGrid.h"
 #include "AIKnowledge/IAIObject.h"
 #include "AIUtils/AISingleton.h"
+#include "Engine/Core/Debug.h"
 #include "Engine/Math/Vector.h"
 
 namespace vosk::zarn {
@@ -85,6 +87,20 @@ public:
     // Appends the handles, as the bot's side knows them, of the cover objects within the cover
     // search radius of the bot's vehicle. Without a world there are none.
     virtual void getCover(Bot* /*bot*/, std::vector<unsigned int>& /*handles*/) const {}
+    // The information grid of a side's units (`unit`) or of its other objects; null, reported as
+    // "Invalid side ID <side>", for a side outside 0 to 2. Until the grids are kept, each grid asks
+    // the radius query above.
+    virtual IAIInformationGrid* getInformationGrid(int side, bool unit) {
+        if (side < 0 || side >= kGridSides) {
+            zarn::streamWarning() << "Invalid side ID " << side;
+            return nullptr;
+        }
+        RadiusGrid& grid = mGrids[side][unit ? 1 : 0];
+        grid.environment = this;
+        grid.side = side;
+        grid.unit = unit;
+        return &grid;
+    }
 
 
     // What the world looks like to a bot's eyes. Without a world nothing is in view, every line is
@@ -119,6 +135,20 @@ public:
     static IAIEnvironment* getInstance() { return instance; }
     // The environment; null until the AI main object is initialised.
     inline static IAIEnvironment* instance = nullptr;
+
+private:
+    struct RadiusGrid final : IAIInformationGrid {
+        void getInformationWithinCircle(const zarn::Vec2& centre, float radius, std::vector<unsigned int>& out,
+                                        IAIInformationGridPredicate* predicate) override {
+            environment->getObjectsWithinRadius(out, zarn::Pos3(centre.x, 0.0f, centre.y), radius, side, unit,
+                                                predicate);
+        }
+        IAIEnvironment* environment = nullptr;
+        int side = 0;
+        bool unit = false;
+    };
+    static constexpr int kGridSides = 3;
+    RadiusGrid mGrids[kGridSides][2];
 };
 
 inline void IAIEnvironment::pickRandomSensePosition(zarn::Pos3& world, zarn::Vec3& local, zarn::Pos3, IAIObject* object) {

@@ -140,6 +140,8 @@ public:
     zarn::LocalBoundingBox getLocalBoundingBox() const;
     // The box of the object's geometry in its own frame; false (corners untouched) without one.
     bool getLocalBoundingBox(zarn::Vec3& minimum, zarn::Vec3& maximum) const;
+    // The mass its physics moves (0 without physics).
+    float getMass() const;
 
 private:
     std::shared_ptr<AITemplatePlugIn> mSource;

@@ -29,6 +29,7 @@
 #include "AIBotActionPlan/PlanNodes.h"
 #include "AIBotBehaviour/Behaviours.h"
 #include "AIBotBehaviour/UrgeCurve.h"
+#include "AIBotBehaviourPattern/BBPAvoidCollision.h"
 #include "AIBotBehaviourPattern/BBPGotoWaypoint.h"
 #include "AIBotBehaviourPattern/BBPFire2d.h"
 #include "AIBotBehaviourPattern/BBPFire2dDriver.h"

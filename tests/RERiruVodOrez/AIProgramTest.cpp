@@ -9,6 +9,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <set>
 #include <sstream>
 #include <string>
@@ -478,8 +479,10 @@ TEST(AIProgram, ASoldierBotWalksToThePointItIsSentTo) {
         playWithoutTheJeep);
     BackgroundServer& server = scout.server;
     ASSERT_TRUE(scout.started()) << server.out();
-    // Nothing else draws it away: the other side's soldiers within sight weigh nothing here.
-    server.send("aiSettings.activeBehaviourModifiers Personality\naiSettings.setBehaviourModifier TakeCover 0\n");
+    // Nothing else draws it away: the other side's soldiers within sight and the soldiers that spawn
+    // beside it weigh nothing here.
+    server.send("aiSettings.activeBehaviourModifiers Personality\naiSettings.setBehaviourModifier TakeCover 0\n"
+                "aiSettings.setBehaviourModifier Avoid 0\n");
     // The soldier settles on the ground after its spawn.
     std::this_thread::sleep_for(std::chrono::seconds(2));
     int asked = 0, askedBehaviour = 0;
@@ -552,30 +555,50 @@ TEST(AIProgram, ASoldierBotWalksToThePointItIsSentTo) {
     EXPECT_FALSE(contains(server.out(), "Step out!")) << server.out();
 }
 
+// A co-operative game without automatic bots whose round starts at once, with one client on side 1
+// (its player "Scout0"), once the client's soldier has spawned.
+struct GameWithoutBots {
+    GameWithoutBots()
+        : game([](const fs::path& dir) {
+              playCooperatively(dir);
+              const fs::path coop = dir / "korrin/levels/Tiny/coop.con";
+              std::string text = readFile(coop);
+              const std::string from = "game.autoSpawnBots 1";
+              text.replace(text.find(from), from.size(), "game.autoSpawnBots 0");
+              std::ofstream(coop, std::ios::trunc) << text;
+              std::ofstream(dir / "mods/KORRIN/Settings/ServerSettings.con", std::ios::app)
+                  << "\ngame.serverGameStartDelay 1\ngame.serverGameRoundStartDelay 1\n";
+          }),
+          server(*game.server) {
+        server.send("game.setMinNrOfPlayers 0\n");
+        client = std::make_unique<korrin_test::ClientsUntilStopped>(
+            game.port,
+            std::string("--team 1 --spawn-group 1 --kit 1 --levelcheck ") + korrin_test::kTinyLevelCheck +
+                " --name Scout",
+            game.files.dir() / "client.pid");
+    }
+    bool started() {
+        return game.port > 0 && client->started() && server.waitForOutput("\nSTREAM_DEBUG: entervehicle NorthUniform");
+    }
+    void quit() {
+        client->stop();
+        server.send("quit\n");
+        EXPECT_EQ(server.waitForExit(), 1) << server.err();
+        EXPECT_FALSE(contains(server.out(), "STREAM_ERROR")) << server.out();
+    }
+    korrin_test::ServedGame game;
+    BackgroundServer& server;
+    std::unique_ptr<korrin_test::ClientsUntilStopped> client;
+};
+
 // A co-operative game without automatic bots: the joined client's player becomes a bot that
 // drives a jeep placed for it. Sent to a point, it takes up the jeep's move-to behaviour and drives
 // towards the point.
 TEST(AIProgram, ABotInAJeepIsSentToAPoint) {
-    korrin_test::ServedGame game([](const fs::path& dir) {
-        playCooperatively(dir);
-        const fs::path coop = dir / "korrin/levels/Tiny/coop.con";
-        std::string text = readFile(coop);
-        const std::string from = "game.autoSpawnBots 1";
-        text.replace(text.find(from), from.size(), "game.autoSpawnBots 0");
-        std::ofstream(coop, std::ios::trunc) << text;
-        std::ofstream(dir / "mods/KORRIN/Settings/ServerSettings.con", std::ios::app)
-            << "\ngame.serverGameStartDelay 1\ngame.serverGameRoundStartDelay 1\n";
-    });
-    BackgroundServer& server = *game.server;
-    server.send("game.setMinNrOfPlayers 0\necho [minimum]\n");
-    ASSERT_TRUE(server.waitForOutput("[minimum]")) << server.out();
-    korrin_test::ClientsUntilStopped client(
-        game.port,
-        std::string("--team 1 --spawn-group 1 --kit 1 --levelcheck ") + korrin_test::kTinyLevelCheck + " --name Scout",
-        game.files.dir() / "client.pid");
-    ASSERT_TRUE(client.started());
+    GameWithoutBots scouted;
+    BackgroundServer& server = scouted.server;
+    ASSERT_TRUE(scouted.started()) << server.out();
     // The client's spawned player leaves its soldier for the jeep, its bot's vehicle.
-    ASSERT_TRUE(server.waitForOutput("\nSTREAM_DEBUG: entervehicle NorthUniform")) << server.out();
     server.send("Object.create Jeep\nObject.absolutePosition 300/8/300\nObject.name BotJeep\n"
                 "echo <add>\nAI.addBot Scout0 1 default Personality BotJeep\necho </add>\n");
     ASSERT_TRUE(server.waitForOutput("</add>")) << server.out();
@@ -618,11 +641,49 @@ TEST(AIProgram, ABotInAJeepIsSentToAPoint) {
     }
     EXPECT_LT(nearest, start - 5.0f) << server.out();
     // The client leaves: its bot lets go of the player the game destroys.
-    client.stop();
+    scouted.client->stop();
     EXPECT_TRUE(server.waitForOutput("\nSTREAM_DEBUG: Bot 0 deactivated")) << server.out();
-    server.send("quit\n");
-    EXPECT_EQ(server.waitForExit(), 1) << server.err();
-    EXPECT_FALSE(contains(server.out(), "STREAM_ERROR")) << server.out();
+    scouted.quit();
+}
+
+// Two bots drive jeeps at each other: as they come near, each predicts the other's jeep hitting it
+// within its look-ahead and takes up its avoid behaviour.
+TEST(AIProgram, TwoJeepsDrivenAtEachOtherAvoidTheCollision) {
+    GameWithoutBots scouted;
+    BackgroundServer& server = scouted.server;
+    ASSERT_TRUE(scouted.started()) << server.out();
+    server.send("Object.create Jeep\nObject.absolutePosition 300/8/300\nObject.name NorthJeep\n"
+                "Object.create Jeep\nObject.absolutePosition 300/8/335\nObject.rotation 180/0/0\nObject.name SouthJeep\n"
+                "game.createAIPlayer North 1 KTAssault 298/8/300\ngame.createAIPlayer South 1 KTAssault 298/8/335\n"
+                "echo <add>\nAI.addBot North 1 default Personality NorthJeep\necho |\n"
+                "AI.addBot South 1 default Personality SouthJeep\necho </add>\n");
+    ASSERT_TRUE(server.waitForOutput("</add>")) << server.out();
+    ASSERT_EQ(between(server.out(), "<add>", "</add>"), "0|1") << server.out();
+    server.send("AI.botMoveTo 10 300/0/400 0\nAI.botMoveTo 10 300/0/230 1\n");
+    bool avoided = false;
+    for (int step = 0; step < 60 && !avoided; ++step) {
+        const std::string open = "<b" + std::to_string(step) + ">", close = "</b" + std::to_string(step) + ">";
+        server.send("echo " + open + "\nAI.getActiveBehaviour 0\necho |\nAI.getActiveBehaviour 1\necho " + close + "\n");
+        ASSERT_TRUE(server.waitForOutput(close)) << server.out();
+        const std::string answer = between(server.out(), open, close);
+        avoided = answer.find('7') != std::string::npos;  // the sample's Avoid
+        if (!avoided) std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    }
+    EXPECT_TRUE(avoided) << server.out();
+    // Once the evasive drive is over, the bots go where they were sent again.
+    bool resumed = false;
+    for (int step = 0; step < 60 && avoided && !resumed; ++step) {
+        const std::string open = "<m" + std::to_string(step) + ">", close = "</m" + std::to_string(step) + ">";
+        server.send("echo " + open + "\nAI.getActiveBehaviour 0\necho |\nAI.getActiveBehaviour 1\necho " + close + "\n");
+        ASSERT_TRUE(server.waitForOutput(close)) << server.out();
+        std::istringstream answer(between(server.out(), open, close));
+        int first = -1, second = -1;
+        char bar = 0;
+        resumed = answer >> first >> bar >> second && first != 7 && second != 7 && (first == 1 || second == 1);
+        if (!resumed) std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    }
+    EXPECT_TRUE(resumed) << server.out();
+    scouted.quit();
 }
 
 }  // namespace

@@ -242,6 +242,9 @@ ConsoleProperty<float> sTurnRadius(
 ConsoleProperty<float> sLodHeight(
     aiCommandList(), "lodHeight", [] { return plugIn<AITemplateMobile>().lodHeight; },
     [](float value) { plugIn<AITemplateMobile>().lodHeight = value; }, kMobile);
+ConsoleProperty<float> sAvoidCollisionLookAhead(
+    aiCommandList(), "avoidCollisionLookAhead", [] { return plugIn<AITemplateMobile>().avoidCollisionLookAhead; },
+    [](float value) { plugIn<AITemplateMobile>().avoidCollisionLookAhead = value; }, kMobile);
 // The control information's tuning and inputs, one property each.
 #define KORRIN_CONTROL_FLOAT(field)                                                                    \
     ConsoleProperty<float> sControl_##field(                                                           \

@@ -8,6 +8,7 @@
 #include "AI/IAISettings.h"
 #include "AIBotBehaviour/Behaviours.h"
 #include "AIBotBehaviour/UrgeCurve.h"
+#include "AIBotBehaviourPattern/BBPAvoidCollision.h"
 #include "AIBotBehaviourPattern/BBPGotoWaypoint.h"
 #include "AIBotBehaviourPattern/BBPFire2d.h"
 #include "AIBotBehaviourPattern/BBPFire2dDriver.h"

@@ -164,6 +164,11 @@ void IPIMobile::getPositionEstimate(float time, zarn::Pos3& out) const {
     out.z += speed.z * (time - now);
 }
 
+float IPIPhysical::getMass() const {
+    const zarn::world::IPhysicsNode* node = physicsOf(mInformation);
+    return node != nullptr ? node->getMass() : 0.0f;
+}
+
 zarn::Vec3 IPIMobile::getSpeed() const {
     const zarn::world::IPhysicsNode* node = physicsOf(mInformation);
     return node != nullptr ? node->getPositionalSpeed() : zarn::Vec3(0.0f, 0.0f, 0.0f);
