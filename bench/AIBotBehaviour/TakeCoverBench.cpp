@@ -64,7 +64,7 @@ struct Stage : standins::CoverWorld {
         informationManager = &table;
         settings.setMaxNBots(kBots);
         coverList = &environment.covers;
-        standins::Spec withDoor;
+        standins::Traits withDoor;
         withDoor.door = true;
         cover(Pos3(220, 0, 200), 2.0f, withDoor);
         for (const Pos3& at : {Pos3(190, 0, 205), Pos3(205, 0, 185), Pos3(180, 0, 180), Pos3(215, 0, 215)})
@@ -73,7 +73,7 @@ struct Stage : standins::CoverWorld {
         for (int i = 0; i < kBots; ++i) {
             bots.push_back(std::make_unique<UnderFire>(unsigned(i)));
             UnderFire& b = *bots.back();
-            standins::Spec soldier;
+            standins::Traits soldier;
             soldier.control = true;
             b.setCurrentEquipment(handle(make(1, Pos3(200.0f + float(i), 0, 200), soldier)));
             const float strengths[6] = {4.0f};

@@ -99,7 +99,7 @@ public:
 };
 
 // Real AI objects on stand-in world objects, known to the side `knowingSide`.
-struct Spec {
+struct Traits {
     int types = 1 << ai::ITUnit | 1 << ai::ITGround;
     float strength = 0.0f;      // battle strength against infantry; no unit plug-in below 0
     float radius = 1.0f;
@@ -116,42 +116,42 @@ struct CoverWorld {
     int enemySide = 2;
     std::vector<unsigned int>* coverList = nullptr;  // where cover() lists its objects
 
-    ai::AIObject* make(int side, const Pos3& at, const Spec& spec = {}, float now = 0.0f) {
+    ai::AIObject* make(int side, const Pos3& at, const Traits& traits = {}, float now = 0.0f) {
         auto t = std::make_shared<ai::AITemplate>("Thing");
-        t->types = spec.types | (spec.coverValue >= 0.0f ? 1 << ai::ITCover : 0);
+        t->types = traits.types | (traits.coverValue >= 0.0f ? 1 << ai::ITCover : 0);
         t->addPlugIn(std::make_shared<ai::AITemplatePhysical>());
-        if (spec.mobile) {
+        if (traits.mobile) {
             auto mobile = std::make_shared<ai::AITemplateMobile>();
             mobile->maxSpeed = 6.0f;
             t->addPlugIn(mobile);
         }
-        if (spec.strength >= 0.0f) {
+        if (traits.strength >= 0.0f) {
             auto unit = std::make_shared<ai::AITemplateUnit>();
-            unit->setBattleStrength(ai::CSTInfantry, int(spec.strength));
+            unit->setBattleStrength(ai::CSTInfantry, int(traits.strength));
             t->addPlugIn(unit);
         }
-        if (spec.coverValue >= 0.0f) {
+        if (traits.coverValue >= 0.0f) {
             auto cover = std::make_shared<ai::AITemplateCover>();
-            cover->coverValue = spec.coverValue;
+            cover->coverValue = traits.coverValue;
             t->addPlugIn(cover);
         }
-        if (spec.control) t->addPlugIn(std::make_shared<ai::AITemplateControlInfo>());
-        if (spec.weaponRange >= 0.0f) t->addPlugIn(std::make_shared<ai::AITemplateArmament>());
+        if (traits.control) t->addPlugIn(std::make_shared<ai::AITemplateControlInfo>());
+        if (traits.weaponRange >= 0.0f) t->addPlugIn(std::make_shared<ai::AITemplateArmament>());
         auto* thing = new Thing();
         thing->setPosition(at.x, at.y, at.z);
-        thing->mRadius = spec.radius;
+        thing->mRadius = traits.radius;
         auto* geometry = new Building();
-        geometry->mBox = zarn::LocalBoundingBox(spec.boxLow, spec.boxHigh);
-        if (spec.door) geometry->addDoor();
+        geometry->mBox = zarn::LocalBoundingBox(traits.boxLow, traits.boxHigh);
+        if (traits.door) geometry->addDoor();
         thing->setComponent(zarn::geom::IID_IGeometry, static_cast<zarn::geom::IGeometry*>(geometry));
         geometry->release();
         things.push_back(thing);
         auto* made = static_cast<ai::AIObject*>(t->createObject(side, thing));
         thing->mAIObjectComp = made;
         objects.push_back(made);
-        if (spec.weaponRange >= 0.0f) {
+        if (traits.weaponRange >= 0.0f) {
             auto weaponTemplate = std::make_shared<ai::WeaponTemplate>(6);
-            weaponTemplate->maxRange = spec.weaponRange;
+            weaponTemplate->maxRange = traits.weaponRange;
             auto* weapon = new ai::AIWeapon(weaponTemplate, thing);
             weapons.push_back(weapon);
             made->weaponFired(weapon, now);
@@ -160,20 +160,20 @@ struct CoverWorld {
     }
     unsigned int handle(ai::AIObject* o) { return o->getInformation(knowingSide); }
     // An enemy soldier of the strength at the place.
-    unsigned int enemy(const Pos3& at, float strength, Spec spec = {}) {
-        spec.strength = strength;
-        return handle(make(enemySide, at, spec));
+    unsigned int enemy(const Pos3& at, float strength, Traits traits = {}) {
+        traits.strength = strength;
+        return handle(make(enemySide, at, traits));
     }
     // A cover object of the value, in the bot's cover list.
-    unsigned int cover(const Pos3& at, float value, Spec spec = {}) {
-        spec.coverValue = value;
-        spec.strength = -1.0f;
-        spec.mobile = false;
-        spec.types = 1 << ai::ITStructure;
-        spec.radius = 2.0f;
-        spec.boxLow = Vec3(-1, 0, -1);
-        spec.boxHigh = Vec3(1, 2, 1);
-        const unsigned int h = handle(make(0, at, spec));
+    unsigned int cover(const Pos3& at, float value, Traits traits = {}) {
+        traits.coverValue = value;
+        traits.strength = -1.0f;
+        traits.mobile = false;
+        traits.types = 1 << ai::ITStructure;
+        traits.radius = 2.0f;
+        traits.boxLow = Vec3(-1, 0, -1);
+        traits.boxHigh = Vec3(1, 2, 1);
+        const unsigned int h = handle(make(0, at, traits));
         if (coverList != nullptr) coverList->push_back(h);
         return h;
     }

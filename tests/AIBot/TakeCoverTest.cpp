@@ -110,7 +110,7 @@ public:
 
 using take_cover_standins::Building;
 using take_cover_standins::Environment;
-using take_cover_standins::Spec;
+using take_cover_standins::Traits;
 using take_cover_standins::Thing;
 
 // A bot of side 1 whose sightings, hearing, incoming fire, attackers, orders and quadrant inertia
@@ -188,11 +188,11 @@ struct TakeCover : ::testing::Test, take_cover_standins::CoverWorld {
     TakeCover(const TakeCover&) = delete;
     TakeCover& operator=(const TakeCover&) = delete;
 
-    Soldier& bot(const Pos3& at = Pos3(0, 0, 0), Spec spec = {}) {
+    Soldier& bot(const Pos3& at = Pos3(0, 0, 0), Traits traits = {}) {
         bots.push_back(std::make_unique<Soldier>(unsigned(bots.size())));
         Soldier& b = *bots.back();
-        spec.control = true;
-        b.setCurrentEquipment(handle(make(kSide, at, spec, clock.now)));
+        traits.control = true;
+        b.setCurrentEquipment(handle(make(kSide, at, traits, clock.now)));
         return b;
     }
 
@@ -289,7 +289,7 @@ TEST_F(Vehicle, SpottedEnemiesCountByStrengthOverDistance) {
         const unsigned int h = enemy(Pos3(0, 0, c.distance), 2.0f);
         b.see(h);
         if (c.sameBuilding) {
-            Spec house;
+            Traits house;
             house.strength = -1.0f;
             zarn::world::IObject* building = thingOf(handle(make(0, Pos3(0, 0, 10), house)));
             thingOf(h)->passing.sector = building;
@@ -316,7 +316,7 @@ TEST_F(Vehicle, TheCoverSearch) {
         Soldier& b = bot();
         environment.covers.clear();
         const unsigned int plain = cover(Pos3(c.plainAt, 0, 0), 1.0f);
-        Spec withDoor;
+        Traits withDoor;
         withDoor.door = true;
         const unsigned int door = cover(Pos3(c.doorAt, 0, 0), 1.0f, withDoor);
         b.see(enemy(Pos3(-30, 0, 0), 1.0f));
@@ -355,7 +355,7 @@ TEST_F(Vehicle, AGeneralOrderDoublesTheTotal) {
 TEST_F(Vehicle, AircraftSumTheirThreatByHowFarAheadTheEnemyIs) {
     auto* air = new ai::BBPTakeCover3d(4);
     ai::BBTakeCover3d aircraft(4, 0, air, {}, nullptr, nullptr);
-    Spec plane;
+    Traits plane;
     plane.types = 1 << ai::ITUnit | 1 << ai::ITAir;
     struct Case {
         Pos3 at;
@@ -370,7 +370,7 @@ TEST_F(Vehicle, AircraftSumTheirThreatByHowFarAheadTheEnemyIs) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.sum);
         Soldier& b = bot();
-        Spec enemySpec;
+        Traits enemySpec;
         enemySpec.types = c.types;
         b.see(enemy(c.at, 3.0f, enemySpec));
         EXPECT_FLOAT_EQ(aircraft.calculateUrgency(&b, true, 2.0f), c.sum * 2.0f * 1.5f);
@@ -421,13 +421,13 @@ TEST_F(Infantry, TheSourcesAndTheirWeights) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Soldier& b = bot();
-        Spec spec;
-        spec.weaponRange = c.weaponRange;
+        Traits traits;
+        traits.weaponRange = c.weaponRange;
         const Pos3 at(10, 0, 0);
         if (c.kind == 0) b.shoot(at, 0.4f, clock.now - c.age, c.direct);
-        if (c.kind == 1) b.heard.push_back(new ai::Bot::SoundEmittingObject(enemy(at, 4.0f, spec), at, true, clock.now));
+        if (c.kind == 1) b.heard.push_back(new ai::Bot::SoundEmittingObject(enemy(at, 4.0f, traits), at, true, clock.now));
         if (c.kind == 2) {
-            ai::Bot::SpottedObject* seen = b.see(enemy(at, 4.0f, spec));
+            ai::Bot::SpottedObject* seen = b.see(enemy(at, 4.0f, traits));
             seen->lost = c.lostFor >= 0.0f;
             seen->lostTime = clock.now - c.lostFor;
         }
@@ -460,7 +460,7 @@ TEST_F(Infantry, InsideABuildingHalfTheUrgency) {
     const float outside = rate(b);
     Soldier& in = bot();
     in.see(enemy(Pos3(0, 0, 30), 1.0f));
-    Spec house;
+    Traits house;
     house.strength = -1.0f;
     thingOf(in.getCurrentEquipment())->passing.sector = thingOf(handle(make(0, Pos3(0, 0, 2), house)));
     EXPECT_FLOAT_EQ(rate(in), outside * 0.5f);
@@ -470,7 +470,7 @@ TEST_F(Infantry, InsideABuildingHalfTheUrgency) {
 // danger; nothing on the danger's side within 60 degrees.
 TEST_F(Infantry, TheCoverSearchGoesThroughADoorOrBehindTheObject) {
     Soldier& b = bot();
-    Spec withDoor;
+    Traits withDoor;
     withDoor.door = true;
     const unsigned int hut = cover(Pos3(0, 0, -10), 1.0f, withDoor);
     unsigned int found = ai::kNoInformation;
@@ -859,7 +859,7 @@ TEST_F(CoverPlans, GoneDangersAndCoversAndMissingPlugIns) {
     EXPECT_EQ(generator->createPlan(soldier), nullptr);
     EXPECT_EQ(soldier->getPlan(), nullptr);
     // A cover record without its cover plug-in.
-    Spec noCover;
+    Traits noCover;
     noCover.strength = -1.0f;
     noCover.mobile = false;
     const unsigned int box = handle(make(0, Pos3(100, 0, 90), noCover));
