@@ -119,7 +119,8 @@ PendingStatement firePlanIf(PendingCondition condition, PendingStatement yes, Pe
 const char* firePlanWeaponName(const AIWeapon* weapon) {
     const zarn::world::IObject* object = weapon->getObject();
     const zarn::world::IObjectTemplate* objectTemplate = object != nullptr ? object->getTemplate() : nullptr;
-    return objectTemplate != nullptr ? objectTemplate->getName().c_str() : "(unnamed)";
+    return objectTemplate != nullptr && !objectTemplate->getName().empty() ? objectTemplate->getName().c_str()
+                                                                           : "(unnamed)";
 }
 
 // How close the shot must come: for an aircraft the larger of 1 and its box's largest extent,
