@@ -301,15 +301,15 @@ TEST_F(FireInfantery, TheFiringPoseIsTheHighestWhoseEyeSeesTheAimPoint) {
         {"lying clear", shooter, false, {false}, true, ai::SPLying, 1},
         {"lying blocked, crouching clear", shooter, false, {true, false}, true, ai::SPCrouching, 2},
         {"only standing clear", shooter, false, {true, true, false}, true, ai::SPStanding, 3},
-        {"every line blocked: the pose stays", shooter, false, {true, true, true}, false, ai::SPNone, 3},
-        {"no soldier: no pose", vehicle, false, {}, false, ai::SPNone, 0},
+        {"every line blocked: the pose stays", shooter, false, {true, true, true}, false, ai::SPCrouching, 3},
+        {"no soldier: no pose", vehicle, false, {}, false, ai::SPCrouching, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         sight.answers = c.answers;
         sight.calls.clear();
         bool found = !c.found;
-        ai::SoldierPose pose = ai::SPNone;
+        ai::SoldierPose pose = c.found ? ai::SPNone : ai::SPCrouching;  // the pose held before
         ai::fire_infantery::getFiringPose(found, pose, c.shooter, target, aim, c.skip);
         EXPECT_EQ(found, c.found);
         EXPECT_EQ(pose, c.pose);
