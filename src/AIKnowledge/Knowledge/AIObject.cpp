@@ -688,6 +688,12 @@ int AIWeapon::getNMags() const {
     return firearm->getTotalAmmo() < 0 ? -1 : static_cast<int>(firearm->getMags().size());
 }
 
+zarn::Pos3 AIWeapon::getPosition() const {
+    if (mObject == nullptr) return zarn::Pos3(0.0f, 0.0f, 0.0f);
+    const zarn::Mat4& m = mObject->getAbsoluteTransformation();
+    return zarn::Pos3(m(3, 0), m(3, 1), m(3, 2));
+}
+
 int AIWeapon::getAmmo() const {
     if (!mKindKnown) {
         mFireArms = dynamic_cast<zarn::world::FireArms*>(mObject);
