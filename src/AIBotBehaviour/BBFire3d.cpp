@@ -23,31 +23,11 @@ namespace {
 
 constexpr const char* kFire3dSource = "AIBotBehaviour/BBFire3d";
 
-float gameTimeNow() { return IAITimer::instance != nullptr ? IAITimer::instance->getGameTime() : 0.0f; }
-
-// The distance (at least 0.5) and the unit direction from the position to the point.
-float distanceTowards(const zarn::Pos3& from, const zarn::Pos3& to, zarn::Vec3& direction) {
-    direction = zarn::Vec3(to.x - from.x, to.y - from.y, to.z - from.z);
-    const float length = std::sqrt(direction.x * direction.x + direction.y * direction.y + direction.z * direction.z);
-    if (length > 0.0f) direction = zarn::Vec3(direction.x / length, direction.y / length, direction.z / length);
-    return std::max(length, 0.5f);
-}
-
 }  // namespace
 
 // What one full evaluation keeps while it rates.
-struct BBFire3d::Evaluation {
-    float now = 0.0f;
-    int side = 0;
-    Information* own = nullptr;
-    zarn::Pos3 position;
-    IPIUnit* unit = nullptr;
-    IPIArmament* armament = nullptr;
+struct BBFire3d::Evaluation : Basis {
     IPIMobile* mobile = nullptr;
-    int ownType = CSTInfantry;
-    AIStrategicArea* area = nullptr;
-    float baseFactor = 1.0f;
-    unsigned int current = kNoInformation;
     fire::OrderMatch* orders = nullptr;
     float best = 0.0f;
     float currentUrgency = 0.0f;
@@ -64,7 +44,7 @@ struct BBFire3d::Evaluation {
 
     // The area factor at the target's expected position.
     float areaFactor(const zarn::Pos3& q) const {
-        const bool outside = mobile != nullptr && !own->isOfType(ITAir) && area != nullptr && !area->isInside(q);
+        const bool outside = mobile != nullptr && !vehicle->isOfType(ITAir) && area != nullptr && !area->isInside(q);
         return outside ? baseFactor * 0.75f : baseFactor;
     }
     void keep(Bot* bot, BBFire3d& fire, unsigned int h, float r) {
@@ -107,41 +87,13 @@ Information* BBFire3d::primaryOf(Information& target, int side) const {
 }
 
 float BBFire3d::calculateUrgency(Bot* bot, bool fullUpdate, float weight) {
-    if (bot == nullptr || slot(bot) < 0) return 0.0f;
-    if (getPlanGenerator() == nullptr) {
-        setUrgency(bot, 0.0f);
-        return 0.0f;
-    }
-    if (!fullUpdate) return keepKnownTarget(bot);
-
     Evaluation e;
-    e.now = gameTimeNow();
-    purge(e.now);
-    if (bot->getBotType() != 0)
-        reportAIAssertion(kFire3dSource, __LINE__, "pRawBot->getBotType() == Bot::BotMain",
-                          "Bot has not BotMain.h implementation");
-    e.side = bot->getSide();
-    e.current = getObject(slot(bot));
-    e.own = informationManager != nullptr ? informationManager->getInformation(bot->getCurrentEquipment()) : nullptr;
-    if (e.own == nullptr) {
-        reportAIAssertion(kFire3dSource, __LINE__, "botEquipment", "Bot equipment missing");
-        return dropTarget(bot, e.current);
-    }
-    e.position = e.own->getPosition();
-    e.unit = static_cast<IPIUnit*>(e.own->getPlugIn(IPTUnit));
-    auto* physical = static_cast<IPIPhysical*>(e.own->getPlugIn(IPTPhysical));
-    e.armament = static_cast<IPIArmament*>(e.own->getPlugIn(IPTArmament));
-    e.mobile = static_cast<IPIMobile*>(e.own->getPlugIn(IPTMobile));
-    if (e.unit == nullptr || physical == nullptr || e.armament == nullptr) {
-        AIObject* ownObject = e.own->getAIObject();
-        zarn::Debug::constdebug(zarn::DTAssert, kFire3dSource, __LINE__, "botUnit && botPhysical && botArmament")
-            << "Bot equipment missing necessary plugins: " << (ownObject != nullptr ? ownObject->getAIName() : "")
-            << " UnitType: " << static_cast<const void*>(e.unit);
-        return dropTarget(bot, e.current);
-    }
-    e.ownType = physical->getStrengthType();
-    e.area = fire::orderedArea(bot);
-    e.baseFactor = e.area != nullptr && !e.area->isInside(e.position) ? 0.75f : 1.0f;
+    float result = 0.0f;
+    if (!openEvaluation(bot, fullUpdate, kFire3dSource, e, result)) return result;
+    Information* own =
+        informationManager != nullptr ? informationManager->getInformation(bot->getCurrentEquipment()) : nullptr;
+    if (!openVehicle(bot, kFire3dSource, own, own, e, result)) return result;
+    e.mobile = static_cast<IPIMobile*>(own->getPlugIn(IPTMobile));
     fire::OrderMatch orders(bot, getId());
     e.orders = &orders;
 
@@ -183,18 +135,18 @@ bool BBFire3d::rateSpotted(Bot* bot, Evaluation& e, Bot::SpottedObject& spotted,
 
     const zarn::Pos3 q = fire::expectedPosition(*primary, spotted.worldPosition);
     zarn::Vec3 towards;
-    const float d = distanceTowards(e.position, q, towards);
+    const float d = fire::distanceTowards(e.position, q, towards);
 
     const int targetType = static_cast<IPIPhysical*>(target->getPlugIn(IPTPhysical))->getStrengthType();
     const fire::WeaponScores scores = fire::rateWeapons(e.armament->getWeapons(), targetType, &spotted);
     if (scores.bestTemplate == nullptr) return false;
     e.ratedSlot = scores.slot;
     const float view = spotted.lost ? 1.0f / (1.0f + 0.05f * (e.now - spotted.lostTime)) : 1.0f;
-    const float range = fire::rangeFactor(*e.own, *e.armament, e.mobile, *primary, d, scores.maxRange, towards);
+    const float range = fire::rangeFactor(*e.vehicle, *e.armament, e.mobile, *primary, d, scores.maxRange, towards);
 
     // A gun that cannot move needs a free line of fire.
     if (d <= 0.89f * scores.maxRange && e.mobile == nullptr &&
-        fire::lineOfFireBlocked(bot, *e.own, *target, *primary, fire::aimPoint(*target, spotted.localOffset), e.now,
+        fire::lineOfFireBlocked(bot, *e.vehicle, *target, *primary, fire::aimPoint(*target, spotted.localOffset), e.now,
                                 bot->getLodLevel() != BLLFull))
         return false;
     const float areaFactor = e.areaFactor(q);
@@ -208,7 +160,7 @@ bool BBFire3d::rateSpotted(Bot* bot, Evaluation& e, Bot::SpottedObject& spotted,
     } else {
         distance = std::min(d / (3.0f * scores.maxRange), 1.0f);
     }
-    float r = distance * fire::facing(*e.own, towards) * scores.best * view * range * attack * parts.value;
+    float r = distance * fire::facing(*e.vehicle, towards) * scores.best * view * range * attack * parts.value;
     if (float(bot->getHarmlessThrsh()) >= parts.threat) r = r * 0.33f;
     rating = r;
     return true;
@@ -225,18 +177,18 @@ void BBFire3d::rateKnown(Bot* bot, Evaluation& e, unsigned int h) {
     zarn::Pos3 q = target->getPosition();
     if (const auto* mobile = static_cast<const IPIMobile*>(primary->getPlugIn(IPTMobile))) mobile->getPositionEstimate(q);
     zarn::Vec3 towards;
-    const float d = distanceTowards(e.position, q, towards);
+    const float d = fire::distanceTowards(e.position, q, towards);
 
     const int targetType = static_cast<IPIPhysical*>(target->getPlugIn(IPTPhysical))->getStrengthType();
     const fire::WeaponScores scores = fire::rateWeapons(e.armament->getWeapons(), targetType, nullptr);
     if (scores.bestTemplate == nullptr) return;
     e.ratedSlot = scores.slot;
-    const float range = fire::rangeFactor(*e.own, *e.armament, e.mobile, *primary, d, scores.maxRange, towards);
+    const float range = fire::rangeFactor(*e.vehicle, *e.armament, e.mobile, *primary, d, scores.maxRange, towards);
     // Far off: only where the aircraft's path search does not reach.
     if (d > 0.89f * scores.maxRange &&
         (e.mobile == nullptr || fire::validPosition(e.mobile->getVehicleNumber(), *target)))
         return;
-    const float face = fire::facing(*e.own, towards);
+    const float face = fire::facing(*e.vehicle, towards);
 
     // Structures and empty vehicles: worth their heat, where the aircraft points.
     const bool hasUnit = target->getPlugIn(IPTUnit) != nullptr;

@@ -23,16 +23,6 @@ namespace {
 
 constexpr const char* kLargeBoreSource = "AIBotBehaviour/BBFireLargeBore";
 
-float largeBoreTime() { return IAITimer::instance != nullptr ? IAITimer::instance->getGameTime() : 0.0f; }
-
-// The distance (at least 0.5) and the unit direction from the position to the point.
-float largeBoreDistance(const zarn::Pos3& from, const zarn::Pos3& to, zarn::Vec3& direction) {
-    direction = zarn::Vec3(to.x - from.x, to.y - from.y, to.z - from.z);
-    const float length = std::sqrt(direction.x * direction.x + direction.y * direction.y + direction.z * direction.z);
-    if (length > 0.0f) direction = zarn::Vec3(direction.x / length, direction.y / length, direction.z / length);
-    return std::max(length, 0.5f);
-}
-
 // The unit vector from one point to another; the zero vector when they coincide.
 zarn::Vec3 unitFromTo(const zarn::Vec3& from, const zarn::Vec3& to) {
     zarn::Vec3 v(to.x - from.x, to.y - from.y, to.z - from.z);
@@ -63,19 +53,9 @@ Information* firstSecondaryOf(Information& vehicle, int side) {
 }  // namespace
 
 // What one full evaluation keeps while it rates.
-struct BBFireLargeBore::Evaluation {
-    float now = 0.0f;
-    int side = 0;
-    Information* vehicle = nullptr;
+struct BBFireLargeBore::Evaluation : Basis {
     IPIMobile* mobile = nullptr;  // null: the gun cannot move
-    zarn::Pos3 position;
-    IPIUnit* unit = nullptr;
-    IPIArmament* armament = nullptr;
     const AIObjectControlInfo* control = nullptr;
-    int ownType = CSTInfantry;
-    AIStrategicArea* area = nullptr;
-    float baseFactor = 1.0f;
-    unsigned int current = kNoInformation;
     fire::OrderMatch* orders = nullptr;
     float currentUrgency = 0.0f;
     bool currentRated = false;
@@ -136,43 +116,13 @@ float BBFireLargeBore::calculateUrgency(Bot* bot, bool fullUpdate, float weight)
 
 float BBFireLargeBore::calculateUrgency(Bot* bot, bool fullUpdate, float weight, Information* vehicle,
                                         IPIMobile* mobile) {
-    if (bot == nullptr || slot(bot) < 0) return 0.0f;
-    if (getPlanGenerator() == nullptr) {
-        setUrgency(bot, 0.0f);
-        return 0.0f;
-    }
-    if (!fullUpdate) return keepKnownTarget(bot);
-
     Evaluation e;
-    e.now = largeBoreTime();
-    purge(e.now);
-    if (bot->getBotType() != 0)
-        reportAIAssertion(kLargeBoreSource, __LINE__, "pRawBot->getBotType() == Bot::BotMain",
-                          "Bot has not BotMain.h implementation");
-    e.side = bot->getSide();
-    e.current = getObject(slot(bot));
-    if (vehicle == nullptr) {
-        reportAIAssertion(kLargeBoreSource, __LINE__, "botEquipment", "Bot equipment missing");
-        return dropTarget(bot, e.current);
-    }
-    e.vehicle = vehicle;
+    float result = 0.0f;
+    if (!openEvaluation(bot, fullUpdate, kLargeBoreSource, e, result)) return result;
+    Information* armed = vehicle != nullptr && mGunPart ? firstSecondaryOf(*vehicle, e.side) : vehicle;
+    if (!openVehicle(bot, kLargeBoreSource, vehicle, armed, e, result)) return result;
     e.mobile = mobile;
-    e.unit = static_cast<IPIUnit*>(vehicle->getPlugIn(IPTUnit));
-    auto* physical = static_cast<IPIPhysical*>(vehicle->getPlugIn(IPTPhysical));
-    Information* armed = mGunPart ? firstSecondaryOf(*vehicle, e.side) : vehicle;
-    e.armament = armed != nullptr ? static_cast<IPIArmament*>(armed->getPlugIn(IPTArmament)) : nullptr;
     e.control = controlInfoOf(*vehicle);
-    if (e.unit == nullptr || physical == nullptr || e.armament == nullptr) {
-        AIObject* object = vehicle->getAIObject();
-        zarn::Debug::constdebug(zarn::DTAssert, kLargeBoreSource, __LINE__, "botUnit && botPhysical && botArmament")
-            << "Bot equipment missing necessary plugins: " << (object != nullptr ? object->getAIName() : "")
-            << " UnitType: " << static_cast<const void*>(e.unit);
-        return dropTarget(bot, e.current);
-    }
-    e.ownType = physical->getStrengthType();
-    e.position = vehicle->getPosition();
-    e.area = fire::orderedArea(bot);
-    e.baseFactor = e.area != nullptr && !e.area->isInside(e.position) ? 0.75f : 1.0f;
     fire::OrderMatch orders(bot, getId());
     e.orders = &orders;
 
@@ -204,7 +154,7 @@ void BBFireLargeBore::rateSpotted(Bot* bot, Evaluation& e, Bot::SpottedObject& s
     const float attack = attackFactor(bot, h, e.now);
     const zarn::Pos3 q = fire::expectedPosition(*target, spotted.worldPosition);
     zarn::Vec3 towards;
-    const float d = largeBoreDistance(e.position, q, towards);
+    const float d = fire::distanceTowards(e.position, q, towards);
 
     const int targetType = static_cast<IPIPhysical*>(target->getPlugIn(IPTPhysical))->getStrengthType();
     const std::vector<AIWeapon*>& weapons = e.armament->getWeapons();
@@ -249,7 +199,7 @@ void BBFireLargeBore::rateKnown(Bot* bot, Evaluation& e, unsigned int h) {
     const zarn::Pos3& at = target->getPosition();
     const zarn::Pos3 q = fire::expectedPosition(*target, zarn::Vec3(at.x, at.y, at.z));
     zarn::Vec3 towards;
-    const float d = largeBoreDistance(e.position, q, towards);
+    const float d = fire::distanceTowards(e.position, q, towards);
 
     const int targetType = static_cast<IPIPhysical*>(target->getPlugIn(IPTPhysical))->getStrengthType();
     const fire::WeaponScores scores = fire::rateWeapons(e.armament->getWeapons(), targetType, nullptr);

@@ -6,6 +6,7 @@
 
 #include "AI/IAIPathfinding.h"
 #include "AI/IAISettings.h"
+#include "AI/IAITimer.h"
 #include "AIBot/SpottedObject.h"
 #include "AIBotBehaviour/FireRatings.h"
 #include "AIBotBehaviourPattern/BBPFire.h"
@@ -13,6 +14,8 @@
 #include "AIKnowledge/AIPlayer.h"
 #include "AIKnowledge/IAIEnvironment.h"
 #include "AIKnowledge/Information.h"
+#include "AIStrategicEntity/AIStrategicArea.h"
+#include "AIUtils/AIAssert.h"
 #include "AIUtils/ResponseCurves.h"
 #include "Engine/Core/Debug.h"
 
@@ -132,6 +135,13 @@ bool lineOfFireBlocked(Bot* bot, Information& own, Information& target, Informat
                                                          lodFlag, 0.7f, true);
 }
 
+float distanceTowards(const zarn::Pos3& from, const zarn::Pos3& to, zarn::Vec3& direction) {
+    direction = zarn::Vec3(to.x - from.x, to.y - from.y, to.z - from.z);
+    const float length = lengthOf(direction);
+    if (length > 0.0f) direction = zarn::Vec3(direction.x / length, direction.y / length, direction.z / length);
+    return std::max(length, 0.5f);
+}
+
 bool validPosition(int vehicleNumber, Information& target) {
     const IAIPathfinding* paths = IAIPathfinding::getInstance();
     if (paths == nullptr) return true;
@@ -170,6 +180,53 @@ BBFireVehicle::BBPFeedback* BBFireVehicle::getBBPFeedback(unsigned int handle) {
     }
     mFeedback.emplace(handle, std::unique_ptr<BBPFeedback>(made));
     return made;
+}
+
+bool BBFireVehicle::openEvaluation(Bot* bot, bool fullUpdate, const char* source, Basis& basis, float& result) {
+    result = 0.0f;
+    if (bot == nullptr || slot(bot) < 0) return false;
+    if (getPlanGenerator() == nullptr) {
+        setUrgency(bot, 0.0f);
+        return false;
+    }
+    if (!fullUpdate) {
+        result = keepKnownTarget(bot);
+        return false;
+    }
+    basis.now = IAITimer::instance != nullptr ? IAITimer::instance->getGameTime() : 0.0f;
+    purge(basis.now);
+    if (bot->getBotType() != 0)
+        reportAIAssertion(source, __LINE__, "pRawBot->getBotType() == Bot::BotMain",
+                          "Bot has not BotMain.h implementation");
+    basis.side = bot->getSide();
+    basis.current = getObject(slot(bot));
+    return true;
+}
+
+bool BBFireVehicle::openVehicle(Bot* bot, const char* source, Information* vehicle, Information* armed, Basis& basis,
+                                float& result) {
+    if (vehicle == nullptr) {
+        reportAIAssertion(source, __LINE__, "botEquipment", "Bot equipment missing");
+        result = dropTarget(bot, basis.current);
+        return false;
+    }
+    basis.vehicle = vehicle;
+    basis.unit = static_cast<IPIUnit*>(vehicle->getPlugIn(IPTUnit));
+    const auto* physical = static_cast<const IPIPhysical*>(vehicle->getPlugIn(IPTPhysical));
+    basis.armament = armed != nullptr ? static_cast<IPIArmament*>(armed->getPlugIn(IPTArmament)) : nullptr;
+    if (basis.unit == nullptr || physical == nullptr || basis.armament == nullptr) {
+        const AIObject* object = vehicle->getAIObject();
+        zarn::Debug::constdebug(zarn::DTAssert, source, __LINE__, "botUnit && botPhysical && botArmament")
+            << "Bot equipment missing necessary plugins: " << (object != nullptr ? object->getAIName() : "")
+            << " UnitType: " << static_cast<const void*>(basis.unit);
+        result = dropTarget(bot, basis.current);
+        return false;
+    }
+    basis.ownType = physical->getStrengthType();
+    basis.position = vehicle->getPosition();
+    basis.area = fire::orderedArea(bot);
+    basis.baseFactor = basis.area != nullptr && !basis.area->isInside(basis.position) ? 0.75f : 1.0f;
+    return true;
 }
 
 float BBFireVehicle::keepKnownTarget(Bot* bot) {

@@ -16,6 +16,7 @@
 
 namespace vosk::qv::ai {
 
+class AIStrategicArea;
 class AIWeapon;
 class BBPFire;
 class IPIArmament;
@@ -76,6 +77,10 @@ bool lineOfFireBlocked(Bot* bot, Information& own, Information& target, Informat
 // path-finding service every position is.
 bool validPosition(int vehicleNumber, Information& target);
 
+// The distance from the position to the point, at least 0.5, and the unit direction there (left
+// as it is when the two coincide).
+float distanceTowards(const zarn::Pos3& from, const zarn::Pos3& to, zarn::Vec3& direction);
+
 }  // namespace fire
 
 class BBFireVehicle : public BotBehaviour {
@@ -96,12 +101,38 @@ public:
     float getLastPurge() const { return mLastPurge; }
 
 protected:
+    // What every full evaluation starts from: the game time, the bot's side and current target,
+    // the rating vehicle with its place, unit, armament and strength type, and the ordered area
+    // with the base factor (0.75 when the vehicle stands outside it).
+    struct Basis {
+        float now = 0.0f;
+        int side = 0;
+        unsigned int current = 0xFFFFFFFFu;
+        Information* vehicle = nullptr;
+        zarn::Pos3 position;
+        IPIUnit* unit = nullptr;
+        IPIArmament* armament = nullptr;
+        int ownType = 0;
+        AIStrategicArea* area = nullptr;
+        float baseFactor = 1.0f;
+    };
+
     BBFireVehicle(unsigned char id, unsigned char priority, BBPFire* generator, std::list<unsigned char> bits,
                   UrgeCurve* curve, float* inhibitors);
 
     // Prepares the generator with the bot's target; `known` tells it the target came from the
     // side's knowledge rather than the bot's own sightings.
     virtual void prepare(Bot* bot, int weaponSlot, bool a, bool b, bool known) = 0;
+
+    // The start of an evaluation: false with its result for a bot outside the tables, a behaviour
+    // without a generator (0) and a short update (the known target kept); else the game time, the
+    // purge, the report of a bot that is no main bot, the side and the current target.
+    bool openEvaluation(Bot* bot, bool fullUpdate, const char* source, Basis& basis, float& result);
+    // The rating vehicle and the armament rated (from the vehicle itself or a part of it): false
+    // after the report, the target dropped, when either is missing or the vehicle lacks a unit or
+    // a physical plug-in; else the basis filled.
+    bool openVehicle(Bot* bot, const char* source, Information* vehicle, Information* armed, Basis& basis,
+                     float& result);
 
     // The short update: a known target keeps its urgency (added to the fire inclination); one
     // that vanished is dropped (changed); 0 while the generator is not initiated.
