@@ -351,7 +351,9 @@ TEST_F(Fire3d, WithoutARatedSightingItFallsBackOnHarmlessUnitsThenOnStructures) 
         }
         const float u = fire.calculateUrgency(&b, true, 0.6f);
         EXPECT_EQ(fire.getObject(int(b.getBotId())), c.target >= 0 ? made[c.target] : ai::kNoInformation);
-        if (c.urgency >= 0.0f) EXPECT_NEAR(u, c.urgency, 1e-5f) << "no weight";
+        if (c.urgency >= 0.0f) {
+            EXPECT_NEAR(u, c.urgency, 1e-5f) << "no weight";
+        }
         if (c.harmless) {
             const float slope = 2.0f * (harmlessRating + 0.5f);
             EXPECT_FLOAT_EQ(u, ai::DecleiningSlopeCurve::calculate(slope) * harmlessRating);
@@ -436,7 +438,9 @@ TEST_F(LargeBore, AFallbackIsUrgentByItsRatingAloneAndAntiAircraftLooksAtSightin
             EXPECT_FALSE(generator->isLargeBore(&b)) << "from the bot's own sightings";
         }
         EXPECT_EQ(field.ranges.empty(), antiAircraft);
-        if (!antiAircraft) EXPECT_FLOAT_EQ(field.ranges.back(), 850.0f);
+        if (!antiAircraft) {
+            EXPECT_FLOAT_EQ(field.ranges.back(), 850.0f);
+        }
     }
 }
 
