@@ -122,6 +122,8 @@ public:
     // The camera's rest pose carried along with the object: the relative base transform times the
     // object's transformation.
     void getCameraBaseTransformation(zarn::Mat4& out) const;
+    // Where that rest pose stands: its translation.
+    void getCameraBasePos(zarn::Vec3& out) const;
     // The yaw and pitch of the camera's direction of fire against its rest pose, as (yaw, pitch, 0).
     void getCameraRelativeRotation(zarn::Vec3& out) const;
     // Whether a world direction lies within the camera's limits (an axis from -pi to pi always
@@ -275,6 +277,8 @@ public:
     void init() override {}
     WeaponTemplate* getTemplate() const { return mTemplate.get(); }
     zarn::world::IObject* getObject() const { return mObject; }
+    // Where the weapon's object is in the world (the origin without one).
+    zarn::Pos3 getPosition() const;
     // The AI game time of the weapon's last shot (-1 before the first).
     float getTimeOfFiring() const { return mTimeOfFiring; }
     void setTimeOfFiring(float time) { mTimeOfFiring = time; }

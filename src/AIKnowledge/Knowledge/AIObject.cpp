@@ -704,6 +704,12 @@ float AIWeapon::getHeat() const {
     return firearm != nullptr ? firearm->getHeat() : 0.0f;
 }
 
+zarn::Pos3 AIWeapon::getPosition() const {
+    if (mObject == nullptr) return zarn::Pos3(0.0f, 0.0f, 0.0f);
+    const zarn::Mat4& m = mObject->getAbsoluteTransformation();
+    return zarn::Pos3(m(3, 0), m(3, 1), m(3, 2));
+}
+
 int AIWeapon::getAmmo() const {
     if (!mKindKnown) {
         mFireArms = dynamic_cast<zarn::world::FireArms*>(mObject);
