@@ -30,6 +30,11 @@ public:
     // By weapon id: damage fired at the object, and damage dealt to it.
     float firedDamage[kWeapons] = {};
     float dealtDamage[kWeapons] = {};
+    // The firing plans' books: bursts fired at the object; and a target the bot's gun cannot
+    // engage is blocked while the block counter is negative.
+    int burstCount = 0;
+    bool engagementBlocked = false;
+    int blockCounter = 0;
 
     AI_POOLED_CLASS;
 

@@ -288,6 +288,13 @@ public:
     // The rounds left in all magazines of the firearm or bundle (-1: unlimited; 0: it cannot fire
     // now, and so for a weapon that is neither).
     int getAmmo() const;
+    // Whether the firearm reloads by itself, whether it heats up when fired steadily (a thrown
+    // weapon never does) and its heat now; false and 0 for a weapon that is no firearm.
+    bool hasAutoReload() const;
+    bool hasHeat() const;
+    float getHeat() const;
+    // Where the weapon's object is in the world ((0, 0, 0) without one).
+    zarn::Pos3 getPosition() const;
 
 private:
     ~AIWeapon() = default;

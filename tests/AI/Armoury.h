@@ -30,6 +30,11 @@ struct Arm {
     bool indirect = false;
     bool healing = false;
     bool thrown = false;
+    bool burst = false;
+    int activate = -1;  // the player inputs that select and fire it (-1: never set)
+    int fire = -1;
+    bool autoReload = false;  // its firearm's template reloads by itself
+    bool heat = false;        // its firearm heats up when fired
 };
 
 // Real AI weapons over real firearms (from the world's object memory, which the object module
@@ -73,8 +78,18 @@ public:
         t->indirect = arm.indirect;
         t->healing = arm.healing;
         t->isThrown = arm.thrown;
+        t->burst = arm.burst;
+        t->weaponActivate = arm.activate;
+        t->weaponFire = arm.fire;
         templates.push_back(t);
-        auto* firearm = new FireArms(&firearmTemplate);
+        FireArmsTemplate* kind = &firearmTemplate;
+        if (arm.autoReload || arm.heat) {
+            kind = ownTemplates.emplace_back(std::make_unique<FireArmsTemplate>()).get();
+            kind->setNumOfMag(1);
+            kind->setAutoReload(arm.autoReload);
+            if (arm.heat) kind->setHeatAddWhenFire(0.1f);
+        }
+        auto* firearm = new FireArms(kind);
         firearm->mags() = {arm.rounds};
         firearms.push_back(firearm);
         weapons.push_back(static_cast<ai::AIWeapon*>(t->createWeapon(true, firearm)));
@@ -92,6 +107,7 @@ private:
     vosk::zarn::world::ObjectManager* mObjects = nullptr;
     vosk::zarn::world::ResponsePhysicsManager mResponses;
     FireArmsTemplate firearmTemplate;
+    std::vector<std::unique_ptr<FireArmsTemplate>> ownTemplates;
     std::vector<std::shared_ptr<ai::WeaponTemplate>> templates;
     std::vector<FireArms*> firearms;
     std::vector<ai::AIWeapon*> weapons;
