@@ -48,10 +48,15 @@
 #include "AIKnowledge/AITemplates.h"
 #include "AIKnowledge/IAIEnvironment.h"
 #include "AIKnowledge/Information.h"
+#include "AIPlanInterpreter/BAPEntry.h"
+#include "AIPlanInterpreter/BAPInterpreter.h"
+#include "AIPlanInterpreter/EntryTrigger.h"
 #include "Armoury.h"
 #include "BotWorld.h"
 #include "Engine/Io/AssertCapture.h"
 #include "Engine/Io/PlayerInput.h"
+#include "QVMaterialSystem/Armor.h"
+#include "WorldObjTemplQV/FireArms.h"
 
 namespace gunner_plan_test {
 
@@ -68,9 +73,10 @@ constexpr int kEnemy = 2;
 // A gunner of side 1 whose sightings are the test's records; a sighting it is told of makes one.
 class Gunner final : public ai::BotMain {
 public:
-    explicit Gunner(unsigned id)
-        : BotMain(nullptr, id, nullptr, 1.0f, 1.0f, 0, 0.5f, nullptr, nullptr, nullptr, nullptr, kSide, nullptr,
+    explicit Gunner(unsigned id, ai::PlanInterpreter* interpreter = nullptr)
+        : BotMain(nullptr, id, nullptr, 1.0f, 1.0f, 0, 0.5f, nullptr, nullptr, nullptr, interpreter, kSide, nullptr,
                   nullptr) {}
+    bool isJustSpawned() override { return false; }
     ~Gunner() override {
         for (SpottedObject* s : seen) delete s;
     }
@@ -274,7 +280,7 @@ struct GunnerPlans : ::testing::Test {
         t.mRadius = radius;
         return t;
     }
-    ai::AIObject* make(korrin_test::Thing& t, int side, std::shared_ptr<ai::AITemplate> aiTemplate) {
+    ai::AIObject* make(standin::ObjectStandIn& t, int side, std::shared_ptr<ai::AITemplate> aiTemplate) {
         world.templates.push_back(aiTemplate);
         t.mAIObjectComp = aiTemplate->createObject(side, &t);
         world.objects.push_back(t.mAIObjectComp);
@@ -650,6 +656,121 @@ TEST(GunnerPrecision, TheMissAcceptedScalesWithDistanceTargetKindAndBore) {
     for (const auto& c : cases)
         EXPECT_NEAR(ai::BBPFire2d::precision(c.distance, c.minR, c.maxR, c.box, c.air, c.largeBore), c.precision, 1e-4f)
             << c.what;
+}
+
+// ---- a stand-in gunner firing ----------------------------------------------------------------------
+
+// Aims without error: the shot lands where the target is.
+class PerfectAim final : public ai::BAPEntry {
+public:
+    bool execute(ai::BotScript* statement, ai::Bot* bot, bool& success, bool& finished) override {
+        auto* aim = dynamic_cast<ai::BAPAAimAtObject*>(statement);
+        ai::Information* target = aim != nullptr ? ai::informationManager->getInformation(aim->getTarget()) : nullptr;
+        success = target != nullptr;
+        finished = !success || (aim->getEndCondition() != nullptr && aim->getEndCondition()->evaluate(bot));
+        if (success)
+            aim->setAim(true, Vec3(1, 0, 0), target->getPosition(), target->getPosition(), 0.1f,
+                        vosk::zarn::Mat4::getIdentity());
+        return success;
+    }
+    ai::BAPStatementType getTargetId() const override { return ai::BAPSTAimAt; }
+};
+
+// Looks until the look's break condition holds.
+class Glance final : public ai::BAPEntry {
+public:
+    bool execute(ai::BotScript* statement, ai::Bot* bot, bool& success, bool& finished) override {
+        auto* look = dynamic_cast<ai::BAPALook*>(statement);
+        success = look != nullptr;
+        finished = !success || (look->getBreakCondition() != nullptr && look->getBreakCondition()->evaluate(bot));
+        return success;
+    }
+    ai::BAPStatementType getTargetId() const override { return ai::BAPSTLookAt; }
+};
+
+// A target with an armour of 100 hit points.
+class Armoured final : public standin::ObjectStandIn {
+public:
+    int32_t addRef() override { return 1; }
+    int32_t release() override { return 1; }
+    vosk::zarn::IBase* queryInterface(uint32_t) const override { return nullptr; }
+    vosk::zarn::IBase* queryComponent(uint32_t component, uint32_t) const override {
+        return component == vosk::zarn::world::IID_IArmor ? armour : nullptr;
+    }
+    vosk::zarn::world::Armor* armour = nullptr;
+};
+
+// A gunner at a fixed gun, the plan run through the interpreter with the real trigger entry and the
+// stand-ins above; the gun fires a round for each press of its fire input and the reload input
+// puts the next magazine in.
+TEST_F(GunnerPlans, AGunnerAtAFixedGunFiresSingleShotsUntilTheMagazineIsEmptyReloadsAndFiresOn) {
+    vosk::zarn::world::Armor::initMemory();
+    ai::BAPInterpreter interpreter(ai::kBAPStatementTypeCount);
+    ai::EntryTrigger trigger;
+    PerfectAim aim;
+    Glance look;
+    for (ai::BAPEntry* entry : {static_cast<ai::BAPEntry*>(&trigger), static_cast<ai::BAPEntry*>(&aim),
+                                static_cast<ai::BAPEntry*>(&look)})
+        interpreter.addEntry(ai::BLLFull, entry);
+    for (int type = 0; type < ai::kBAPStatementTypeCount; ++type)
+        interpreter.activateEntry(static_cast<ai::BAPStatementType>(type), ai::BLLFull);
+
+    Armoured body;
+    body.setAbsolutePosition(Pos3(60, 0, 0));
+    body.armour = new vosk::zarn::world::Armor();
+    body.armour->setMaxHitPoints(100.0f);
+    body.armour->setHitPoints(100.0f);
+    auto t = std::make_shared<ai::AITemplate>("Enemy");
+    t->types = 1 << ai::ITGround;
+    t->addPlugIn(std::make_shared<ai::AITemplatePhysical>());
+    const unsigned int target = make(body, kEnemy, t)->getInformation(kSide);
+
+    const Arm gun{10, 0, 200, 3, false, false, false, false, io::PINone, io::PIFire};
+    Seat fixed;
+    fixed.mobile = false;
+    ai::AIWeapon* weapon = armoury.list({&gun})[0];
+    bots.push_back(std::make_unique<Gunner>(0u, &interpreter));
+    Gunner& b = *bots.back();
+    b.setCurrentEquipment(seat({weapon}, fixed));
+    b.sees(target);
+    gunner.init(&b, target, -1, false, false);
+    auto* firearm = dynamic_cast<vosk::zarn::world::FireArms*>(weapon->getObject());
+    ASSERT_NE(firearm, nullptr);
+    firearm->mags() = {3, 3, 3};  // three magazines of three rounds
+
+    std::string events;
+    bool fireWas = false, reloadWas = false;
+    int pressedSteps = 0;
+    for (int step = 0; step < 400 && events.size() < 11; ++step) {
+        ai::BotScript* running = plan(b);  // the behaviour asks again; the same situation keeps the plan
+        ASSERT_NE(running, nullptr);
+        bool success = false, finished = false;
+        interpreter.execute(running, &b, success, finished);
+        ASSERT_TRUE(success) << step;
+        const bool fire = b.getPlayerInput()->isPressed(io::PIFire);
+        const bool reload = b.getPlayerInput()->isPressed(io::PIReload);
+        pressedSteps += fire ? 1 : 0;
+        if (fire && !fireWas) {
+            events += 'F';
+            --firearm->mags()[0];
+        }
+        if (reload && !reloadWas) {
+            events += 'R';
+            std::vector<int>& mags = firearm->mags();  // the next magazine in
+            mags.erase(mags.begin());
+            mags.push_back(0);
+        }
+        fireWas = fire;
+        reloadWas = reload;
+    }
+    EXPECT_EQ(events, "FFFRFFFRFFF");
+    EXPECT_EQ(pressedSteps, 9) << "each shot one press of one step";
+    EXPECT_EQ(b.getSpottedObjectFromHandle(target)->burstCount, 8) << "a burst counted after each shot but the last";
+    EXPECT_EQ(capture.expressions(), "");
+    b.getPlan()->destroyByOwner(&gunner);
+    b.setPlan(nullptr);
+    body.armour->release();
+    vosk::zarn::world::Armor::closeMemory();
 }
 
 }  // namespace gunner_plan_test
