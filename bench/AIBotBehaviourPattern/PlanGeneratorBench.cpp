@@ -28,6 +28,8 @@
 #include "AIBotBehaviourPattern/BBPChange.h"
 #include "AIBotBehaviourPattern/BBPChangeLandingCraft.h"
 #include "AIBotBehaviourPattern/BBPChangeTeleport.h"
+#include "AIBotBehaviourPattern/BBPFire2d.h"
+#include "AIBot/SpottedObject.h"
 #include "AIBotBehaviourPattern/BBPIdle.h"
 #include "AIBotBehaviourPattern/BBPRoam.h"
 #include "AIBotBehaviourPattern/WeaponChoice.h"
@@ -146,7 +148,7 @@ struct FreeList {
         }
         return sum;
     }
-    Node storage[16];
+    Node storage[64];
     Node* head = nullptr;
 };
 
@@ -520,6 +522,105 @@ void weaponChoice(benchmark::State& state) {
     state.counters["same_choices"] = steps > 0 ? double(agree) / double(steps) : 0.0;
 }
 BENCHMARK(weaponChoice)->Name("BM_WeaponChoice64Bots");
+
+// ---- the gunner --------------------------------------------------------------------------------
+
+// A gunner that sees its target.
+class SightedGunner final : public BotMain {
+public:
+    SightedGunner() : BotMain(nullptr, 0, nullptr, 1.0f, 1.0f, 0, 0.5f, nullptr, nullptr, nullptr, nullptr, 1, nullptr, nullptr) {}
+    bool hasPlan() override { return getPlan() != nullptr; }
+    SpottedObject* getSpottedObjectFromHandle(unsigned int handle) override {
+        return record != nullptr && record->getHandle() == handle ? record.get() : nullptr;
+    }
+    std::unique_ptr<SpottedObject> record;
+};
+
+// A gun seat at the origin with one gun in reach of an enemy 50 away that the gunner sees.
+struct GunStage {
+    GunStage() {
+        informationManager = &table;
+        auto seat = std::make_shared<AITemplate>("Gun");
+        seat->types = 1 << ITGround;
+        seat->addPlugIn(std::make_shared<AITemplatePhysical>());
+        seat->addPlugIn(std::make_shared<AITemplateMobile>());
+        seat->addPlugIn(std::make_shared<AITemplateArmament>());
+        auto control = std::make_shared<AITemplateControlInfo>();
+        control->driveThrottleControl = 3;
+        control->driveTurnControl = 0;
+        control->aimHorizontalControl = 4;
+        control->aimVerticalControl = 5;
+        seat->addPlugIn(control);
+        gun = static_cast<AIObject*>(seat->createObject(1, &gunBody));
+        gunBody.mAIObjectComp = gun;
+        korrin_test::Arm cannon;
+        cannon.maxRange = 200.0f;
+        cannon.activate = 52;
+        cannon.fire = 8;
+        static_cast<AIObjectArmament*>(gun->getPlugIn(AOKArmament))->setWeapon(0, armoury.weapon(cannon));
+        auto enemy = std::make_shared<AITemplate>("Enemy");
+        enemy->types = 1 << ITGround;
+        enemy->addPlugIn(std::make_shared<AITemplatePhysical>());
+        enemyBody.setAbsolutePosition(vosk::zarn::Pos3(50.0f, 0.0f, 0.0f));
+        foe = static_cast<AIObject*>(enemy->createObject(2, &enemyBody));
+        enemyBody.mAIObjectComp = foe;
+        bot.setCurrentEquipment(gun->getInformation(1));
+        target = foe->getInformation(1);
+        bot.record = std::make_unique<Bot::SpottedObject>(target);
+        generator.init(&bot, target, -1, false, false);
+    }
+    ~GunStage() {
+        if (BotScript* plan = bot.getPlan()) plan->destroyByOwner(&generator);
+        bot.setPlan(nullptr);
+        gun->release();
+        foe->release();
+        informationManager = nullptr;
+    }
+    korrin_test::Armoury armoury;
+    AISettings settings;
+    bool sized = (settings.setMaxNBots(4), true);  // before the generator sizes its tables
+    AIPathfinding pathfinding;
+    InformationManager table;
+    Body gunBody, enemyBody;
+    AIObject* gun = nullptr;
+    AIObject* foe = nullptr;
+    SightedGunner bot;
+    BBPFire2d generator{1};
+    unsigned int target = 0;
+};
+
+// The engagement kept while target and fire state stay (reuse), or built anew each time, the bot
+// holding no plan (rebuild: 40 statements and conditions and 9 variables).
+void gunnerPath(benchmark::State& state, bool rebuild) {
+    GunStage stage;
+    FreeList plain;
+    if (!rebuild) stage.bot.setPlan(stage.generator.createPlan(&stage.bot));
+    double made = 0.0, looped = 0.0;
+    uint64_t heap = 0, plans = 0;
+    for (auto _ : state) {
+        const uint64_t before = gAllocations.load();
+        const auto t0 = Clock::now();
+        for (int i = 0; i < kBatch; ++i) {
+            BotScript* plan = stage.generator.createPlan(&stage.bot);
+            benchmark::DoNotOptimize(plan);
+            if (rebuild && plan != nullptr) plan->destroyByOwner(&stage.generator);
+        }
+        const auto t1 = Clock::now();
+        heap += gAllocations.load() - before;
+        for (int i = 0; i < kBatch; ++i)
+            benchmark::DoNotOptimize(plain.plan(stage.table, stage.bot.getCurrentEquipment(), rebuild ? 49 : 0));
+        const auto t2 = Clock::now();
+        made += std::chrono::duration<double>(t1 - t0).count();
+        looped += std::chrono::duration<double>(t2 - t1).count();
+        plans += kBatch;
+    }
+    state.counters["ns_per_bot_step"] = plans > 0 ? made * 1e9 / double(plans) : 0.0;
+    state.counters["ratio_to_plain_loop"] = looped > 0.0 ? made / looped : 0.0;
+    state.counters["goal"] = rebuild ? 3.0 : 1.5;
+    state.counters["heap_calls_per_plan"] = plans > 0 ? double(heap) / double(plans) : 0.0;
+}
+BENCHMARK_CAPTURE(gunnerPath, reuse, false)->Name("BM_Fire2dEngagementReuse");
+BENCHMARK_CAPTURE(gunnerPath, rebuild, true)->Name("BM_Fire2dEngagementRebuild");
 
 }  // namespace
 
