@@ -152,7 +152,8 @@ struct FreeList {
     Node* head = nullptr;
 };
 
-void measure(benchmark::State& state, Stage& stage, PlanGenerator& generator, int nodes, bool reuse,
+template <class S>
+void measure(benchmark::State& state, S& stage, PlanGenerator& generator, int nodes, bool reuse,
              double goal) {
     FreeList plain;
     stage.bot.setPlan(nullptr);
@@ -193,9 +194,10 @@ void measure(benchmark::State& state, Stage& stage, PlanGenerator& generator, in
 }
 
 // The rebuild path of the generators that keep a plan: the bot holds no valid plan of theirs.
+template <class S = Stage>
 class Rebuilder final {
 public:
-    Rebuilder(Stage& stage, PlanGenerator& generator) : mStage(stage), mGenerator(generator) {}
+    Rebuilder(S& stage, PlanGenerator& generator) : mStage(stage), mGenerator(generator) {}
     void run(benchmark::State& state, int nodes) {
         FreeList plain;
         double made = 0.0, looped = 0.0;
@@ -223,7 +225,7 @@ public:
     }
 
 private:
-    Stage& mStage;
+    S& mStage;
     PlanGenerator& mGenerator;
 };
 
@@ -271,7 +273,7 @@ void rebuildPath(benchmark::State& state) {
     Stage stage;
     G generator(1);
     prepare(generator, stage);
-    Rebuilder(stage, generator).run(state, Nodes);
+    Rebuilder<>(stage, generator).run(state, Nodes);
 }
 void roamOnTheGround(benchmark::State& state) {
     // Never reused: every request destroys the held plan and builds a new one (2 nodes).
@@ -355,7 +357,7 @@ void waypointRebuild(benchmark::State& state) {
     Driven stage(Aircraft);
     G generator(1);
     generator.init(&stage.bot);
-    Rebuilder(stage, generator).run(state, Nodes);
+    Rebuilder<>(stage, generator).run(state, Nodes);
 }
 
 // The evasive plans, built anew at every request, against the stage's other record as the threat:
@@ -367,7 +369,7 @@ void avoidRebuild(benchmark::State& state) {
     G generator(1);
     vosk::zarn::Vec3 contact(0.0f, 0.0f, 0.0f), relative(0.0f, 0.0f, 0.0f);
     generator.init(&stage.bot, contact, stage.target, relative, 2.0f);
-    Rebuilder(stage, generator).run(state, Nodes);
+    Rebuilder<>(stage, generator).run(state, Nodes);
 }
 
 BENCHMARK_TEMPLATE(avoidRebuild, BBPAvoidCollision2d, false, 4)->Name("BM_AvoidCollision2dRebuild");
@@ -589,38 +591,18 @@ struct GunStage {
     unsigned int target = 0;
 };
 
-// The engagement kept while target and fire state stay (reuse), or built anew each time, the bot
-// holding no plan (rebuild: 40 statements and conditions and 9 variables).
-void gunnerPath(benchmark::State& state, bool rebuild) {
+// The engagement kept while target and fire state stay, and built anew each time (the bot holding
+// no plan): 40 statements and conditions and 9 variables.
+void gunnerReuse(benchmark::State& state) {
     GunStage stage;
-    FreeList plain;
-    if (!rebuild) stage.bot.setPlan(stage.generator.createPlan(&stage.bot));
-    double made = 0.0, looped = 0.0;
-    uint64_t heap = 0, plans = 0;
-    for (auto _ : state) {
-        const uint64_t before = gAllocations.load();
-        const auto t0 = Clock::now();
-        for (int i = 0; i < kBatch; ++i) {
-            BotScript* plan = stage.generator.createPlan(&stage.bot);
-            benchmark::DoNotOptimize(plan);
-            if (rebuild && plan != nullptr) plan->destroyByOwner(&stage.generator);
-        }
-        const auto t1 = Clock::now();
-        heap += gAllocations.load() - before;
-        for (int i = 0; i < kBatch; ++i)
-            benchmark::DoNotOptimize(plain.plan(stage.table, stage.bot.getCurrentEquipment(), rebuild ? 49 : 0));
-        const auto t2 = Clock::now();
-        made += std::chrono::duration<double>(t1 - t0).count();
-        looped += std::chrono::duration<double>(t2 - t1).count();
-        plans += kBatch;
-    }
-    state.counters["ns_per_bot_step"] = plans > 0 ? made * 1e9 / double(plans) : 0.0;
-    state.counters["ratio_to_plain_loop"] = looped > 0.0 ? made / looped : 0.0;
-    state.counters["goal"] = rebuild ? 3.0 : 1.5;
-    state.counters["heap_calls_per_plan"] = plans > 0 ? double(heap) / double(plans) : 0.0;
+    measure(state, stage, stage.generator, 0, true, 1.5);
 }
-BENCHMARK_CAPTURE(gunnerPath, reuse, false)->Name("BM_Fire2dEngagementReuse");
-BENCHMARK_CAPTURE(gunnerPath, rebuild, true)->Name("BM_Fire2dEngagementRebuild");
+void gunnerRebuild(benchmark::State& state) {
+    GunStage stage;
+    Rebuilder<GunStage>(stage, stage.generator).run(state, 49);
+}
+BENCHMARK(gunnerReuse)->Name("BM_Fire2dEngagementReuse");
+BENCHMARK(gunnerRebuild)->Name("BM_Fire2dEngagementRebuild");
 
 }  // namespace
 

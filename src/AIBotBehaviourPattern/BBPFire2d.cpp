@@ -97,8 +97,9 @@ BotScript* BBPFire2d::createPlan(Bot* bot) {
     // current one stays.
     AIObject* seat = equipment->getAIObject();
     AITemplate* seatTemplate = seat != nullptr ? seat->getTemplate() : nullptr;
+    // The plug-in of the control-information kind is a control-information template.
     const auto* control =
-        seatTemplate != nullptr ? dynamic_cast<const AITemplateControlInfo*>(seatTemplate->getPlugIn(AOKControlInfo))
+        seatTemplate != nullptr ? static_cast<const AITemplateControlInfo*>(seatTemplate->getPlugIn(AOKControlInfo))
                                 : nullptr;
     auto* armament = static_cast<IPIArmament*>(equipment->getPlugIn(IPTArmament));
     const auto* physical = static_cast<const IPIPhysical*>(targetInfo->getPlugIn(IPTPhysical));
@@ -134,9 +135,10 @@ BotScript* BBPFire2d::createPlan(Bot* bot) {
     }
 
     // The plan in hand still fits while its target and fire state are the same.
-    if (bot->hasPlan()) {
-        auto* root = dynamic_cast<BAPStatement*>(bot->getPlan());
-        if (root != nullptr && root->getCreatorId() == getId() && root->getId() == BAPSTInfoWrapper) {
+    if (bot->hasPlan() && bot->getPlan() != nullptr && bot->getPlan()->getCreatorId() == getId()) {
+        // A script with this generator's id is one of its statements.
+        auto* root = static_cast<BAPStatement*>(bot->getPlan());
+        if (root->getId() == BAPSTInfoWrapper) {
             auto* wrapper = static_cast<BAPInfoWrapper*>(root);
             if (wrapper->getInfoType() == 0) {
                 auto* fire = static_cast<BAPIWFire*>(wrapper);
@@ -172,15 +174,7 @@ BotScript* BBPFire2d::createPlan(Bot* bot) {
     }
     if (fireState == 0) {
         auto* approach = new (std::nothrow) BAPCombinerParallel(getId());
-        GroundApproach a;
-        a.target = target;
-        a.equipment = equipment;
-        a.targetInfo = targetInfo;
-        a.distance = distance;
-        a.minRange = minR;
-        a.maxRange = maxR;
-        a.driveControls = driveMask;
-        a.id = getId();
+        const GroundApproach a{target, equipment, targetInfo, distance, minR, maxR, driveMask, getId()};
         BAPStatement* move = moveTowardsTarget(bot, a);
         auto* never = new (std::nothrow) BAPConFalse();
         auto* look = never != nullptr ? new (std::nothrow)
@@ -197,20 +191,8 @@ BotScript* BBPFire2d::createPlan(Bot* bot) {
         }
         body = approach;
     } else {
-        Engagement e;
-        e.target = target;
-        e.index = index;
-        e.weapon = weapon;
-        e.targetInfo = targetInfo;
-        e.distance = distance;
-        e.driveMask = driveMask;
-        e.aimMask = aimMask;
-        e.lookMask = lookMask;
-        e.largeBore = isLargeBore(bot);
-        e.fireInput = fireInput;
-        e.activationInput = activationInput;
-        e.vWeapon = vWeapon;
-        e.vTarget = vTarget;
+        const Engagement e{target,   index,           weapon,    targetInfo,      distance, driveMask, aimMask,
+                           lookMask, isLargeBore(bot), fireInput, activationInput, vWeapon,  vTarget};
         body = engagementPlan(bot, e);
     }
     if (body == nullptr) return nullptr;
