@@ -434,22 +434,24 @@ TEST_F(GunnerPlans, TheApproachDrivesToWithinReachWhileWatchingOrToTheFirstPlace
         const char* what;
         const Arm* arm;
         float distance;
-        bool blocked;
+        int blockedFrom;  // cells from this x up to the target's blocked (none above it)
         const char* listing;
     } cases[] = {
-        {"0.75 of the distance", &gun, 100, false,
+        {"0.75 of the distance", &gun, 100, 1000,
          "Parallel\n  MoveToObject(75,12) False Moved(10) 9\n  LookAt(0.0349066) False c0\n"},
-        {"0.95 of the reach", &gun, 400, false,
+        {"0.95 of the reach", &gun, 400, 1000,
          "Parallel\n  MoveToObject(190,12) False Moved(10) 9\n  LookAt(0.0349066) False c0\n"},
         // Cells 120 to 125 along x are blocked: the first open one towards the gun is 119.
-        {"the target's place blocked", &near, 125, true,
+        {"the target's place blocked", &near, 125, 120,
          "Parallel\n  MoveTo(119/0/0,20) False\n  LookAt(0.0349066) False c0\n"},
+        // No open cell on the whole line: the target's own ground point, never an undefined one.
+        {"the whole line blocked", &near, 125, -1,
+         "Parallel\n  MoveTo(125/0/0,20) False\n  LookAt(0.0349066) False c0\n"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         paths.blocked.clear();
-        if (c.blocked)
-            for (int x = 120; x <= 125; ++x) paths.blocked.insert({x, 0});
+        for (int x = c.blockedFrom; x <= 125; ++x) paths.blocked.insert({x, 0});
         const unsigned int target = enemy(c.distance);
         Gunner& b = bot(seat(armoury.list({c.arm})));
         b.sees(target, true);
