@@ -277,8 +277,6 @@ public:
     void init() override {}
     WeaponTemplate* getTemplate() const { return mTemplate.get(); }
     zarn::world::IObject* getObject() const { return mObject; }
-    // Where the weapon's object is in the world (the origin without one).
-    zarn::Pos3 getPosition() const;
     // The AI game time of the weapon's last shot (-1 before the first).
     float getTimeOfFiring() const { return mTimeOfFiring; }
     void setTimeOfFiring(float time) { mTimeOfFiring = time; }
@@ -291,14 +289,16 @@ public:
     // and their count: -1 when the firearm's ammunition is unlimited.
     const std::vector<int>& getMags() const;
     int getNMags() const;
-    // Whether the firearm reloads by itself, has a heat model, and its heat now (false and 0 for a
-    // weapon that is no firearm).
-    bool hasAutoReload() const;
-    bool hasHeat() const;
-    float getHeat() const;
     // The rounds left in all magazines of the firearm or bundle (-1: unlimited; 0: it cannot fire
     // now, and so for a weapon that is neither).
     int getAmmo() const;
+    // Whether the firearm reloads by itself, whether it heats up when fired steadily (a thrown
+    // weapon never does) and its heat now; false and 0 for a weapon that is no firearm.
+    bool hasAutoReload() const;
+    bool hasHeat() const;
+    float getHeat() const;
+    // Where the weapon's object is in the world ((0, 0, 0) without one).
+    zarn::Pos3 getPosition() const;
 
 private:
     ~AIWeapon() = default;

@@ -688,28 +688,6 @@ int AIWeapon::getNMags() const {
     return firearm->getTotalAmmo() < 0 ? -1 : static_cast<int>(firearm->getMags().size());
 }
 
-bool AIWeapon::hasAutoReload() const {
-    auto* firearm = dynamic_cast<zarn::world::FireArms*>(mObject);
-    const zarn::world::FireArmsTemplate* t = firearm != nullptr ? firearm->getFireArmsTemplate() : nullptr;
-    return t != nullptr && t->getAutoReload();
-}
-
-bool AIWeapon::hasHeat() const {
-    auto* firearm = dynamic_cast<zarn::world::FireArms*>(mObject);
-    return firearm != nullptr && firearm->getHasHeat();
-}
-
-float AIWeapon::getHeat() const {
-    auto* firearm = dynamic_cast<zarn::world::FireArms*>(mObject);
-    return firearm != nullptr ? firearm->getHeat() : 0.0f;
-}
-
-zarn::Pos3 AIWeapon::getPosition() const {
-    if (mObject == nullptr) return zarn::Pos3(0.0f, 0.0f, 0.0f);
-    const zarn::Mat4& m = mObject->getAbsoluteTransformation();
-    return zarn::Pos3(m(3, 0), m(3, 1), m(3, 2));
-}
-
 int AIWeapon::getAmmo() const {
     if (!mKindKnown) {
         mFireArms = dynamic_cast<zarn::world::FireArms*>(mObject);
