@@ -219,10 +219,12 @@ public:
     // The live object's active weapon id (-1 for none, and once the object is gone) and the
     // weapon of an id (null for none).
     int getActiveWeapon() const;
-    AIWeapon* getWeapon(int id) const;
-    // Makes the weapon of the index active when the side is the object's own side; an index
-    // whose slot is empty or outside the slots makes the first weapon active.
+    // The object's own side sets its active slot (see AIObjectArmament::setActiveWeapon).
     void setActiveWeapon(int index, int side);
+    AIWeapon* getWeapon(int id) const;
+    // The slot of a weapon by its template's inputs; the record of an object without armament is
+    // reported first.
+    int getWeaponIdFromActivationId(int activation, int fire) const;
     // The weapon slots in order, empty ones null (none for an object without armament).
     const std::vector<AIWeapon*>& getWeapons() const;
     // The AI weapon the object fired last, or null.

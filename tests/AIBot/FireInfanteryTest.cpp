@@ -801,7 +801,7 @@ TEST_F(FireInfantery, AnAimerOnlyWeaponIsPreciseWhenItPointsAlongTheAim) {
     weapon->getTemplate()->useAimerOnly = true;
     auto* armament = static_cast<ai::AIObjectArmament*>(soldier->getPlugIn(ai::AOKArmament));
     armament->setWeapon(0, weapon);
-    armament->setActiveWeapon(0);
+    armament->setActiveWeapon(0, kSide);
     const unsigned int target = targetOf(Vec3(1, 1, 1));
     ai::BAPAAimAtObject aim(&b, target, Vec3(0, 0, 0), new ai::BAPConFalse, 0x3, 6, false, nullptr, nullptr);
     ai::BAPCConPrecision precise(target, &aim, 1.0f, false);

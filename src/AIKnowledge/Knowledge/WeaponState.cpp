@@ -1,5 +1,4 @@
-// What the firing plans read of a weapon beyond its rounds: its reload and heat, where it is, and
-// which weapon of an armament is the active one.
+// What the firing plans read of a weapon beyond its rounds: its reload and heat, and where it is.
 #include "AIKnowledge/AIObject.h"
 #include "AIKnowledge/AITemplates.h"
 #include "AIKnowledge/Information.h"
@@ -32,19 +31,6 @@ float AIWeapon::getHeat() const {
 
 zarn::Pos3 AIWeapon::getPosition() const {
     return mObject != nullptr ? mObject->getAbsolutePosition() : zarn::Pos3(0.0f, 0.0f, 0.0f);
-}
-
-void IPIArmament::setActiveWeapon(int index, int side) {
-    AIObject* object = mInformation != nullptr ? mInformation->getAIObject() : nullptr;
-    auto* armament = object != nullptr ? dynamic_cast<AIObjectArmament*>(object->getPlugIn(AOKArmament)) : nullptr;
-    if (armament == nullptr || object->getSide() != side) return;
-    if (armament->getWeapon(index) == nullptr) {
-        const std::vector<AIWeapon*>& slots = armament->getWeapons();
-        index = -1;
-        for (size_t i = 0; i < slots.size() && index < 0; ++i)
-            if (slots[i] != nullptr) index = int(i);
-    }
-    armament->setActiveWeapon(index);
 }
 
 }  // namespace vosk::qv::ai
