@@ -1,7 +1,6 @@
 #include "AIBotBehaviourPattern/BBPScout.h"
 
 #include <new>
-#include <string>
 
 #include "AIBot/Bot.h"
 #include "AIBotActionPlan/BAPALookInDir.h"
@@ -19,7 +18,6 @@
 #include "AIBotActionPlan/BAPVariable.h"
 #include "AIBotBehaviourPattern/BBPScoutInfantery.h"
 #include "AIBotBehaviourPattern/CoverPlanParts.h"
-#include "AIKnowledge/AIObject.h"
 #include "AIKnowledge/Information.h"
 #include "AIUtils/AIAssert.h"
 #include "Engine/Core/Debug.h"
@@ -85,13 +83,8 @@ bool BBPScout::prepare(Bot* bot, bool releaseVehicle, BotScript*& kept, Scouting
         zarn::streamDebug() << "No info";
         return false;
     }
-    const AITemplateControlInfo* control =
-        scouting.record->getPlugIn(IPTControlInfo) != nullptr ? controlTemplateOf(*scouting.record) : nullptr;
-    if (control == nullptr) {
-        const AIObject* object = scouting.record->getAIObject();
-        zarn::streamDebug() << "No control info in " << (object != nullptr ? object->getObjectTypeName() : std::string());
-        return false;
-    }
+    const AITemplateControlInfo* control = requiredControlTemplate(*scouting.record);
+    if (control == nullptr) return false;
     scouting.look = widenedControls(control->getLookControls());
     scouting.drive = widenedControls(control->getDriveControls());
     return true;
@@ -139,7 +132,11 @@ BotScript* BBPScout::createPlan(Bot* bot) {
                                                                        direction)),
             scanning, turn, id, true)));
     }
-    auto* root = reportedNode(new (std::nothrow) BAPIWScout(scouting.direction, body, id));
+    return scoutingRoot(body, scouting);
+}
+
+BotScript* BBPScout::scoutingRoot(BAPStatement* body, const Scouting& scouting) {
+    auto* root = reportedNode(new (std::nothrow) BAPIWScout(scouting.direction, body, getId()));
     if (root == nullptr) {
         body->destroyByOwner(nullptr);
         return nullptr;

@@ -35,6 +35,8 @@ protected:
     // Adds the scouting statements to the group: the mark, the look along the direction and the
     // sense once the view is within 10 degrees of it on the ground plane.
     void addScanning(BAPCombiner& group, const Scouting& scouting) const;
+    // The plan's root: the body labelled with the direction, the generator's own.
+    BotScript* scoutingRoot(BAPStatement* body, const Scouting& scouting);
 
 private:
     std::vector<zarn::Vec3> mDirections;

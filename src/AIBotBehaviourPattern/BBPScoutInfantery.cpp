@@ -8,7 +8,6 @@
 #include "AIBotActionPlan/BAPCombinerParallel.h"
 #include "AIBotActionPlan/BAPCombinerSerial.h"
 #include "AIBotActionPlan/BAPConTrue.h"
-#include "AIBotActionPlan/BAPIWScout.h"
 #include "AIBotBehaviourPattern/CoverPlanParts.h"
 #include "Engine/Math/Random.h"
 
@@ -37,12 +36,7 @@ BotScript* BBPScoutInfantery::createPlan(Bot* bot) {
             reportedNode(new (std::nothrow) BAPConTrue), reportedNode(new (std::nothrow) BAPConTrue), id)));
     }
     body->addStatement(scanning);
-    auto* root = reportedNode(new (std::nothrow) BAPIWScout(scouting.direction, body, id));
-    if (root == nullptr) {
-        body->destroyByOwner(nullptr);
-        return nullptr;
-    }
-    return adopt(root);
+    return scoutingRoot(body, scouting);
 }
 
 }  // namespace vosk::qv::ai

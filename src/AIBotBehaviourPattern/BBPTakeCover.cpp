@@ -84,18 +84,10 @@ BotScript* BBPTakeCover::createPlan(Bot* bot) {
         zarn::streamDebug() << "No info";
         return nullptr;
     }
-    const AITemplateControlInfo* control =
-        vehicle->getPlugIn(IPTControlInfo) != nullptr ? controlTemplateOf(*vehicle) : nullptr;
-    if (control == nullptr) {
-        const AIObject* object = vehicle->getAIObject();
-        zarn::streamDebug() << "No control info in " << (object != nullptr ? object->getObjectTypeName() : std::string());
-        return nullptr;
-    }
-    const AITemplateMobile* mobile = vehicle->getPlugIn(IPTMobile) != nullptr ? mobileTemplateOf(*vehicle) : nullptr;
-    if (mobile == nullptr) {
-        zarn::streamDebug() << "No mobile";
-        return nullptr;
-    }
+    const AITemplateControlInfo* control = requiredControlTemplate(*vehicle);
+    if (control == nullptr) return nullptr;
+    const AITemplateMobile* mobile = requiredMobileTemplate(*vehicle);
+    if (mobile == nullptr) return nullptr;
     Information* cover = recordOf(mTargets.getCoverHandle(i));
     if (cover == nullptr) {
         zarn::streamDebug() << "No cover info";

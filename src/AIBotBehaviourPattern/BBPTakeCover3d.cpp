@@ -10,7 +10,6 @@
 #include "AIBotActionPlan/BAPConFalse.h"
 #include "AIBotActionPlan/BAPConPosition.h"
 #include "AIBotBehaviourPattern/CoverPlanParts.h"
-#include "AIKnowledge/AIObject.h"
 #include "AIKnowledge/Information.h"
 #include "AIUtils/AIAssert.h"
 #include "Engine/Core/Debug.h"
@@ -56,18 +55,10 @@ BotScript* BBPTakeCover3d::createPlan(Bot* bot) {
         zarn::streamDebug() << "No info";
         return nullptr;
     }
-    const AITemplateMobile* mobile = aircraft->getPlugIn(IPTMobile) != nullptr ? mobileTemplateOf(*aircraft) : nullptr;
-    if (mobile == nullptr) {
-        zarn::streamDebug() << "No mobile";
-        return nullptr;
-    }
-    const AITemplateControlInfo* control =
-        aircraft->getPlugIn(IPTControlInfo) != nullptr ? controlTemplateOf(*aircraft) : nullptr;
-    if (control == nullptr) {
-        const AIObject* object = aircraft->getAIObject();
-        zarn::streamDebug() << "No control info in " << (object != nullptr ? object->getObjectTypeName() : std::string());
-        return nullptr;
-    }
+    const AITemplateMobile* mobile = requiredMobileTemplate(*aircraft);
+    if (mobile == nullptr) return nullptr;
+    const AITemplateControlInfo* control = requiredControlTemplate(*aircraft);
+    if (control == nullptr) return nullptr;
     // 7., 8. The side, and the target two turn radii along it at the present height.
     const Evasion evasion = evasionSide(aircraft->getFaceing(), zarn::Rand.getUniform());
     const float reach = 2.0f * mobile->turnRadius;

@@ -2,6 +2,7 @@
 
 #include "AIKnowledge/AIObject.h"
 #include "AIKnowledge/Information.h"
+#include "Engine/Core/Debug.h"
 
 namespace vosk::qv::ai {
 
@@ -20,6 +21,21 @@ const AITemplateControlInfo* controlTemplateOf(const Information& record) {
 
 const AITemplateMobile* mobileTemplateOf(const Information& record) {
     return templateOf<AITemplateMobile>(record, AOKMobile);
+}
+
+const AITemplateControlInfo* requiredControlTemplate(const Information& record) {
+    const AITemplateControlInfo* control = record.getPlugIn(IPTControlInfo) != nullptr ? controlTemplateOf(record) : nullptr;
+    if (control == nullptr) {
+        const AIObject* object = record.getAIObject();
+        zarn::streamDebug() << "No control info in " << (object != nullptr ? object->getObjectTypeName() : std::string());
+    }
+    return control;
+}
+
+const AITemplateMobile* requiredMobileTemplate(const Information& record) {
+    const AITemplateMobile* mobile = record.getPlugIn(IPTMobile) != nullptr ? mobileTemplateOf(record) : nullptr;
+    if (mobile == nullptr) zarn::streamDebug() << "No mobile";
+    return mobile;
 }
 
 }  // namespace vosk::qv::ai

@@ -13,6 +13,10 @@ class Information;
 
 const AITemplateControlInfo* controlTemplateOf(const Information& record);
 const AITemplateMobile* mobileTemplateOf(const Information& record);
+// The same for a record that must have them: null after "No control info in " and the object's
+// type name, or after "No mobile", on the debug channel.
+const AITemplateControlInfo* requiredControlTemplate(const Information& record);
+const AITemplateMobile* requiredMobileTemplate(const Information& record);
 inline unsigned long long widenedControls(int mask) {
     return static_cast<unsigned long long>(static_cast<long long>(mask));
 }

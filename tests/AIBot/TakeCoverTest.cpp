@@ -833,20 +833,24 @@ std::vector<Vec3> doorway(float x, float z) {
     return {Vec3(x + 2, 0, z), Vec3(x + 2, 1.5f, z), Vec3(x - 2, 1.5f, z), Vec3(x - 2, 0, z)};
 }
 
+// A take-cover plan is kept while its danger is the same and has moved less than 3 (a place) or 1
+// (an object).
+struct KeptCase {
+    const char* name;
+    float placeMove;  // a place danger moved by this much, or an object danger (below 0)
+    float objectMove;
+    bool kept;
+};
+constexpr KeptCase kKeptCases[] = {{"place moved 2.9", 2.9f, 0, true},
+                                   {"place moved 3.0", 3.0f, 0, false},
+                                   {"object moved 0.9", -1, 0.9f, true},
+                                   {"object moved 1.0", -1, 1.0f, false}};
+
 // The frame: the plan is kept while the danger is the same and has not moved; anything else, or a
 // plan of another kind, is built anew; a danger or cover that has gone is handled as it says.
 TEST_F(CoverPlans, ThePlanIsKeptOnlyForTheSameDanger) {
     const unsigned int hut = cover(Pos3(100, 0, 90), 1.0f);
-    struct Case {
-        const char* name;
-        float placeMove;  // a place danger moved by this much, or an object danger (below 0)
-        float objectMove;
-        bool kept;
-    } cases[] = {{"place moved 2.9", 2.9f, 0, true},
-                 {"place moved 3.0", 3.0f, 0, false},
-                 {"object moved 0.9", -1, 0.9f, true},
-                 {"object moved 1.0", -1, 1.0f, false}};
-    for (const Case& c : cases) {
+    for (const KeptCase& c : kKeptCases) {
         SCOPED_TRACE(c.name);
         const unsigned int enemyHandle = enemy(Pos3(100, 7, 140), 1.0f);
         if (c.placeMove >= 0)
@@ -1229,16 +1233,7 @@ TEST_F(CoverAndScoutPlans, TheVehicleDrivesToTheLastPassablePointTowardsTheCover
 
 TEST_F(CoverAndScoutPlans, TheVehiclesCoverPlanIsKeptForTheSameDangerOnly) {
     const unsigned int hut = cover(Pos3(100, 0, 90), 1.0f);
-    struct Case {
-        const char* name;
-        float placeMove;  // a place danger moved by this much, or an object danger (below 0)
-        float objectMove;
-        bool kept;
-    } cases[] = {{"place moved 2.9", 2.9f, 0, true},
-                 {"place moved 3.0", 3.0f, 0, false},
-                 {"object moved 0.9", -1, 0.9f, true},
-                 {"object moved 1.0", -1, 1.0f, false}};
-    for (const Case& c : cases) {
+    for (const KeptCase& c : kKeptCases) {
         SCOPED_TRACE(c.name);
         Soldier& b = driver(Pos3(100, 0, 60), 10);
         const unsigned int danger = enemy(Pos3(130, 2, 40), 1.0f);
