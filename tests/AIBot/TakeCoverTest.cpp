@@ -867,7 +867,7 @@ TEST_F(CoverPlans, ThePlanIsKeptOnlyForTheSameDanger) {
         // A kept plan stays the bot's; a rebuilt one is dropped from the bot first.
         ai::BotScript* second = generator->createPlan(soldier);
         EXPECT_EQ(soldier->getPlan() == first, c.kept);
-        EXPECT_EQ(second == first, c.kept);
+        EXPECT_NE(second, nullptr);  // a rebuilt plan may take the old one's pool slot
         soldier->setPlan(second);
     }
     // Another object as the danger, the other kind of danger, a plan of another generator or of
@@ -1247,7 +1247,12 @@ TEST_F(CoverAndScoutPlans, TheVehiclesCoverPlanIsKeptForTheSameDangerOnly) {
             vehicleCover.init(&b, Pos3(130 + c.placeMove, 2, 40), Pos3(100, 0, 70), hut);
         else
             thingOf(danger)->setPosition(130 + c.objectMove, 2, 40);
-        EXPECT_EQ(plan(vehicleCover, b) == first, c.kept);
+        // A kept plan stays the bot's; a rebuilt one is dropped from the bot first (its successor may
+        // take the same pool slot, so the pointers alone tell nothing).
+        ai::BotScript* second = vehicleCover.createPlan(&b);
+        EXPECT_EQ(b.getPlan() == first, c.kept);
+        EXPECT_NE(second, nullptr);
+        b.setPlan(second);
     }
     // Another generator's plan, lent to this one as the behaviour lends it, is replaced.
     Soldier& b = driver(Pos3(100, 0, 60), 10);
@@ -1258,7 +1263,11 @@ TEST_F(CoverAndScoutPlans, TheVehiclesCoverPlanIsKeptForTheSameDangerOnly) {
     ASSERT_NE(foreign, nullptr);
     foreign->switchOwner(&other, &vehicleCover);
     b.setPlan(foreign);
-    EXPECT_NE(plan(vehicleCover, b), foreign);
+    ai::BotScript* own = vehicleCover.createPlan(&b);
+    EXPECT_EQ(b.getPlan(), nullptr);
+    ASSERT_NE(own, nullptr);
+    EXPECT_EQ(own->getCreatorId(), 3);
+    b.setPlan(own);
     EXPECT_EQ(capture.expressions(), "");
 }
 
@@ -1356,25 +1365,32 @@ TEST_F(CoverAndScoutPlans, ScoutingKeepsItsPlanForANearlyEqualDirection) {
     Soldier& b = driver(Pos3(10, 0, 10), 5);
     scout.init(Vec3(0, 0, 5), &b);
     EXPECT_EQ(scout.getDirection(&b), Vec3(0, 0, 1));
-    ai::BotScript* first = plan(scout, b);
-    ASSERT_NE(first, nullptr);
+    ASSERT_NE(plan(scout, b), nullptr);
+    // Whether the bot kept its plan: a rebuild drops it first (the new plan may take the old one's
+    // pool slot, so the pointers alone tell nothing).
+    const auto kept = [&] {
+        ai::BotScript* made = scout.createPlan(&b);
+        const bool stayed = b.getPlan() != nullptr;
+        EXPECT_NE(made, nullptr);
+        b.setPlan(made);
+        return stayed;
+    };
     struct Case {
         float dot;
         bool kept;
     } cases[] = {{0.96f, true}, {0.95f, false}};
     for (const Case& c : cases) {
         b.resets.clear();
-        ai::BotScript* held = b.getPlan();
         scout.init(Vec3(std::sqrt(1 - c.dot * c.dot), 0, c.dot), &b);
-        EXPECT_EQ(plan(scout, b) == held, c.kept) << c.dot;
+        EXPECT_EQ(kept(), c.kept) << c.dot;
         EXPECT_EQ(b.resets, (std::vector<std::vector<bool>>{{true, false, true}}));
         scout.init(Vec3(0, 0, 1), &b);
-        plan(scout, b);
+        kept();
     }
     scout.init(Vec3(0, 0, 0), &b);
     EXPECT_EQ(scout.getDirection(&b), Vec3(0, 0, 0));
-    ai::BotScript* zero = plan(scout, b);
-    EXPECT_NE(plan(scout, b), zero);
+    kept();
+    EXPECT_FALSE(kept());
     EXPECT_EQ(capture.expressions(), "");
 }
 
