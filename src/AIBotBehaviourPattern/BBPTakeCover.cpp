@@ -28,9 +28,9 @@ namespace {
 
 constexpr const char* kVehicleCoverPath = "AIBotBehaviourPattern/BBPTakeCover";
 // How far the vehicle's look may stray from the danger.
-constexpr float kWatchDeviation = 0.314f;
+constexpr float kVehicleWatchDeviation = 0.314f;
 
-Information* recordOf(uint32_t handle) {
+Information* coverRecordOf(uint32_t handle) {
     return informationManager != nullptr ? informationManager->getInformation(handle) : nullptr;
 }
 
@@ -79,7 +79,7 @@ BotScript* BBPTakeCover::createPlan(Bot* bot) {
     destroyPlan(bot);
     freshContext(bot);
     // 7. What the plan needs.
-    Information* vehicle = recordOf(bot->getCurrentEquipment());
+    Information* vehicle = coverRecordOf(bot->getCurrentEquipment());
     if (vehicle == nullptr) {
         zarn::streamDebug() << "No info";
         return nullptr;
@@ -88,7 +88,7 @@ BotScript* BBPTakeCover::createPlan(Bot* bot) {
     if (control == nullptr) return nullptr;
     const AITemplateMobile* mobile = requiredMobileTemplate(*vehicle);
     if (mobile == nullptr) return nullptr;
-    Information* cover = recordOf(mTargets.getCoverHandle(i));
+    Information* cover = coverRecordOf(mTargets.getCoverHandle(i));
     if (cover == nullptr) {
         zarn::streamDebug() << "No cover info";
         return nullptr;
@@ -101,7 +101,7 @@ BotScript* BBPTakeCover::createPlan(Bot* bot) {
     if (cover->getPlugIn(IPTCover) == nullptr) zarn::streamDebug() << "No cover plugin";
     // 8. A danger object that is gone: nothing to hide from.
     zarn::Pos3 danger = mTargets.getDangerPosition(i);
-    if (dangerIsObject && recordOf(dangerHandle) == nullptr) return nullptr;
+    if (dangerIsObject && coverRecordOf(dangerHandle) == nullptr) return nullptr;
     // 9. The spot: the last passable point from the hiding point towards a random point of the cover.
     // Without path finding there is no way to it.
     if (pathfinding == nullptr) return nullptr;
@@ -132,9 +132,9 @@ BotScript* BBPTakeCover::createPlan(Bot* bot) {
         BAPStatement* watch = nullptr;
         if (dangerIsObject)
             watch = reportedNode(new (std::nothrow) BAPALookAtObject(
-                bot, dangerHandle, kWatchDeviation, reportedNode(new (std::nothrow) BAPConFalse), look, id));
+                bot, dangerHandle, kVehicleWatchDeviation, reportedNode(new (std::nothrow) BAPConFalse), look, id));
         else
-            watch = reportedNode(new (std::nothrow) BAPALookInDir(danger - vehicle->getPosition(), kWatchDeviation,
+            watch = reportedNode(new (std::nothrow) BAPALookInDir(danger - vehicle->getPosition(), kVehicleWatchDeviation,
                                                                  reportedNode(new (std::nothrow) BAPConFalse), look, id));
         run->addStatement(watch);
     } else if (arrived != nullptr) {
