@@ -122,6 +122,8 @@ public:
     // The camera's rest pose carried along with the object: the relative base transform times the
     // object's transformation.
     void getCameraBaseTransformation(zarn::Mat4& out) const;
+    // Where that rest pose stands: its translation.
+    void getCameraBasePos(zarn::Vec3& out) const;
     // The yaw and pitch of the camera's direction of fire against its rest pose, as (yaw, pitch, 0).
     void getCameraRelativeRotation(zarn::Vec3& out) const;
     // Whether a world direction lies within the camera's limits (an axis from -pi to pi always
@@ -287,14 +289,16 @@ public:
     // and their count: -1 when the firearm's ammunition is unlimited.
     const std::vector<int>& getMags() const;
     int getNMags() const;
-    // Whether the firearm reloads by itself, has a heat model, and its heat now (false and 0 for a
-    // weapon that is no firearm).
-    bool hasAutoReload() const;
-    bool hasHeat() const;
-    float getHeat() const;
     // The rounds left in all magazines of the firearm or bundle (-1: unlimited; 0: it cannot fire
     // now, and so for a weapon that is neither).
     int getAmmo() const;
+    // Whether the firearm reloads by itself, whether it heats up when fired steadily (a thrown
+    // weapon never does) and its heat now; false and 0 for a weapon that is no firearm.
+    bool hasAutoReload() const;
+    bool hasHeat() const;
+    float getHeat() const;
+    // Where the weapon's object is in the world ((0, 0, 0) without one).
+    zarn::Pos3 getPosition() const;
 
 private:
     ~AIWeapon() = default;

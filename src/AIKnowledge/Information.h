@@ -220,6 +220,9 @@ public:
     // weapon of an id (null for none).
     int getActiveWeapon() const;
     AIWeapon* getWeapon(int id) const;
+    // Makes the weapon of the index active when the side is the object's own side; an index
+    // whose slot is empty or outside the slots makes the first weapon active.
+    void setActiveWeapon(int index, int side);
     // The weapon slots in order, empty ones null (none for an object without armament).
     const std::vector<AIWeapon*>& getWeapons() const;
     // The AI weapon the object fired last, or null.

@@ -32,11 +32,12 @@ struct Arm {
     bool indirect = false;
     bool healing = false;
     bool thrown = false;
-    int magazines = 1;
-    bool autoReload = false;
-    float heatPerShot = 0.0f;  // above 0: the firearm has a heat model
     bool burst = false;
+    int activate = -1;  // the player inputs that select and fire it (-1: never set)
     int fireInput = 8;
+    bool autoReload = false;   // its firearm's template reloads by itself
+    float heatPerShot = 0.0f;  // above 0: the firearm has a heat model
+    int magazines = 1;
     const char* name = "";  // the firearm template's
 };
 
@@ -81,6 +82,7 @@ public:
         t->healing = arm.healing;
         t->isThrown = arm.thrown;
         t->burst = arm.burst;
+        t->weaponActivate = arm.activate;
         t->weaponFire = arm.fireInput;
         templates.push_back(t);
         FireArmsTemplate& firearmTemplate = firearmTemplates.emplace_back();

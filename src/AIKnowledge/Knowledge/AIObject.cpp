@@ -688,22 +688,6 @@ int AIWeapon::getNMags() const {
     return firearm->getTotalAmmo() < 0 ? -1 : static_cast<int>(firearm->getMags().size());
 }
 
-bool AIWeapon::hasAutoReload() const {
-    auto* firearm = dynamic_cast<zarn::world::FireArms*>(mObject);
-    const zarn::world::FireArmsTemplate* t = firearm != nullptr ? firearm->getFireArmsTemplate() : nullptr;
-    return t != nullptr && t->getAutoReload();
-}
-
-bool AIWeapon::hasHeat() const {
-    auto* firearm = dynamic_cast<zarn::world::FireArms*>(mObject);
-    return firearm != nullptr && firearm->getHasHeat();
-}
-
-float AIWeapon::getHeat() const {
-    auto* firearm = dynamic_cast<zarn::world::FireArms*>(mObject);
-    return firearm != nullptr ? firearm->getHeat() : 0.0f;
-}
-
 int AIWeapon::getAmmo() const {
     if (!mKindKnown) {
         mFireArms = dynamic_cast<zarn::world::FireArms*>(mObject);
