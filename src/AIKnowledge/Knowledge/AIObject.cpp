@@ -694,6 +694,22 @@ zarn::Pos3 AIWeapon::getPosition() const {
     return zarn::Pos3(m(3, 0), m(3, 1), m(3, 2));
 }
 
+bool AIWeapon::hasAutoReload() const {
+    auto* firearm = dynamic_cast<zarn::world::FireArms*>(mObject);
+    const zarn::world::FireArmsTemplate* t = firearm != nullptr ? firearm->getFireArmsTemplate() : nullptr;
+    return t != nullptr && t->getAutoReload();
+}
+
+bool AIWeapon::hasHeat() const {
+    auto* firearm = dynamic_cast<zarn::world::FireArms*>(mObject);
+    return firearm != nullptr && firearm->getHasHeat();
+}
+
+float AIWeapon::getHeat() const {
+    auto* firearm = dynamic_cast<zarn::world::FireArms*>(mObject);
+    return firearm != nullptr ? firearm->getHeat() : 0.0f;
+}
+
 int AIWeapon::getAmmo() const {
     if (!mKindKnown) {
         mFireArms = dynamic_cast<zarn::world::FireArms*>(mObject);
