@@ -226,6 +226,8 @@ public:
     AIWeapon* getLastFiredWeapon() const;
     // The live object's armament refilled by the fraction, for the object's own side only.
     void rearm(float fraction, int side);
+    // Makes the weapon of the id the live object's active one, for the object's own side only.
+    void setActiveWeapon(int id, int side);
     // Whether the armament's template says it fights aircraft.
     bool isAntiAircraft() const;
 };

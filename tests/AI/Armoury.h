@@ -37,6 +37,7 @@ struct Arm {
     float heatPerShot = 0.0f;  // above 0: the firearm has a heat model
     bool burst = false;
     int fireInput = 8;
+    int activation = -1;  // not given
     const char* name = "";  // the firearm template's
 };
 
@@ -82,6 +83,7 @@ public:
         t->isThrown = arm.thrown;
         t->burst = arm.burst;
         t->weaponFire = arm.fireInput;
+        t->weaponActivate = arm.activation;
         templates.push_back(t);
         FireArmsTemplate& firearmTemplate = firearmTemplates.emplace_back();
         firearmTemplate.setName(arm.name);

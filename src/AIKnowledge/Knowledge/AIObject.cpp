@@ -637,6 +637,12 @@ void IPIArmament::rearm(float fraction, int side) {
     if (armament != nullptr) armament->rearm(fraction, side);
 }
 
+void IPIArmament::setActiveWeapon(int id, int side) {
+    AIObjectArmament* armament = armamentOf(mInformation);
+    const AIObject* object = mInformation->getAIObject();
+    if (armament != nullptr && object != nullptr && object->getSide() == side) armament->setActiveWeapon(id);
+}
+
 int IPIArmament::getActiveWeapon() const {
     const AIObjectArmament* armament = armamentOf(mInformation);
     return armament != nullptr ? armament->getActiveWeapon() : -1;
