@@ -130,6 +130,28 @@ public:
     int harmless = 0;
 };
 
+// Counts the refreshes of the AI object it is part of.
+class Refreshes final : public ai::AIObjectPlugIn {
+public:
+    Refreshes(ai::AIObject* owner, std::shared_ptr<ai::AITemplatePlugIn> t, int& count)
+        : AIObjectPlugIn(owner, std::move(t)), mCount(count) {}
+    void update() override { ++mCount; }
+
+private:
+    int& mCount;
+};
+class RefreshesTemplate final : public ai::AITemplatePlugIn {
+public:
+    explicit RefreshesTemplate(int& count) : mCount(count) {}
+    ai::AIObjectPlugIn* createPlugIn(ai::AIObject* object, ai::AITemplate* t) override {
+        return new Refreshes(object, t->sharedPlugIn(getId()), mCount);
+    }
+    int getId() const override { return ai::AOKCover; }
+
+private:
+    int& mCount;
+};
+
 // What an object of the test is.
 struct Kind {
     int type = ai::ITGround;
@@ -142,6 +164,7 @@ struct Kind {
     float yawLimit = 4.0f;  // beyond pi: unlimited
     bool secondary = false;  // a part of the object made before it
     bool armament = true;
+    bool counted = false;  // its refreshes counted
 };
 
 struct VehicleFiring : ::testing::Test {
@@ -183,6 +206,7 @@ struct VehicleFiring : ::testing::Test {
             armament->isAntiAircraft = kind.antiAircraft;
             t->addPlugIn(armament);
         }
+        if (kind.counted) t->addPlugIn(std::make_shared<RefreshesTemplate>(refreshes));
         auto control = std::make_shared<ai::AITemplateControlInfo>();
         control->cameraRelativeMinRotation.x = -kind.yawLimit;
         control->cameraRelativeMaxRotation.x = kind.yawLimit;
@@ -239,6 +263,7 @@ struct VehicleFiring : ::testing::Test {
     Clock clock;
     Field field;
     ai::AIObject* lastPrimary = nullptr;
+    int refreshes = 0;
     std::vector<ai::AIObject*> objects;
     std::vector<Unit*> units;
     std::vector<std::unique_ptr<Gunner>> bots;
@@ -784,10 +809,11 @@ TEST_F(AircraftPlan, ANeverInitiatedBotGetsNothingAndTheSameTargetKeepsItsPlan) 
     EXPECT_EQ(capture.expressions(), "");
 }
 
-TEST_F(AircraftPlan, WithoutAWeaponForTheTargetThereIsNoPlan) {
-    Gunner& b = bot(thing(kSide, Pos3(1024, 300, 512), Kind{.type = ai::ITAir}));  // no weapons
+TEST_F(AircraftPlan, WithoutAWeaponForTheTargetThereIsNoPlanAndTheAircraftIsRefreshedOnce) {
+    Gunner& b = bot(thing(kSide, Pos3(1024, 300, 512), Kind{.type = ai::ITAir, .counted = true}));  // no weapons
     generator.init(&b, handle(thing(kEnemy, Pos3(1024, 300, 800), Kind{.type = ai::ITAir})), -1, false, false);
     EXPECT_EQ(generator.createPlan(&b), nullptr);
+    EXPECT_EQ(refreshes, 1);
     EXPECT_EQ(capture.output(), "");
 }
 
