@@ -130,28 +130,6 @@ public:
     int harmless = 0;
 };
 
-// Counts the refreshes of the AI object it is part of.
-class Refreshes final : public ai::AIObjectPlugIn {
-public:
-    Refreshes(ai::AIObject* owner, std::shared_ptr<ai::AITemplatePlugIn> t, int& count)
-        : AIObjectPlugIn(owner, std::move(t)), mCount(count) {}
-    void update() override { ++mCount; }
-
-private:
-    int& mCount;
-};
-class RefreshesTemplate final : public ai::AITemplatePlugIn {
-public:
-    explicit RefreshesTemplate(int& count) : mCount(count) {}
-    ai::AIObjectPlugIn* createPlugIn(ai::AIObject* object, ai::AITemplate* t) override {
-        return new Refreshes(object, t->sharedPlugIn(getId()), mCount);
-    }
-    int getId() const override { return ai::AOKCover; }
-
-private:
-    int& mCount;
-};
-
 // What an object of the test is.
 struct Kind {
     int type = ai::ITGround;
@@ -206,7 +184,7 @@ struct VehicleFiring : ::testing::Test {
             armament->isAntiAircraft = kind.antiAircraft;
             t->addPlugIn(armament);
         }
-        if (kind.counted) t->addPlugIn(std::make_shared<RefreshesTemplate>(refreshes));
+        if (kind.counted) t->addPlugIn(std::make_shared<korrin_test::RefreshCounterTemplate>(refreshes));
         auto control = std::make_shared<ai::AITemplateControlInfo>();
         control->cameraRelativeMinRotation.x = -kind.yawLimit;
         control->cameraRelativeMaxRotation.x = kind.yawLimit;
