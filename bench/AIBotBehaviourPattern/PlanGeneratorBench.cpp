@@ -4,6 +4,9 @@
 // a plain free list. Goals: reuse at most 1.5 and rebuild at most 3 times the plain loop, and no
 // heap allocation per plan once the pools are warm (heap_calls_per_plan).
 //
+// The aircraft's fire plan on its reuse path and rebuilt for an air and a ground target, 64 bots a
+// step, with the same goals.
+//
 // The weapon choice of 64 bots a step, each with eight weapon slots and a target: the four choices
 // the firing generators make (by range with and without indirect fire, by strength alone, the
 // thrown weapon), beside a plain loop that applies the same rules to the same values read through
@@ -30,6 +33,7 @@
 #include "AIBotBehaviourPattern/BBPChangeTeleport.h"
 #include "AIBotBehaviourPattern/BBPFire2d.h"
 #include "AIBot/SpottedObject.h"
+#include "AIBotBehaviourPattern/BBPFire3d.h"
 #include "AIBotBehaviourPattern/BBPIdle.h"
 #include "AIBotBehaviourPattern/BBPRoam.h"
 #include "AIBotBehaviourPattern/WeaponChoice.h"
@@ -402,6 +406,60 @@ BENCHMARK_TEMPLATE(rebuildPath, BBPChangeLandingCraft, 6)->Name("BM_ChangeLandin
 BENCHMARK_TEMPLATE(reusePath, BBPChangeTeleport)->Name("BM_ChangeTeleportReuse");
 // Wrapper, parallel, target, the wait and its time condition.
 BENCHMARK_TEMPLATE(rebuildPath, BBPChangeTeleport, 5)->Name("BM_ChangeTeleportExitRebuild");
+
+// ---- the aircraft's fire plans ---------------------------------------------------------------------
+
+// An aircraft with a cannon that reloads itself (no plan variable) and fires bursts, and an
+// occupied target in the air (kind 0: the chase) or on the ground (kind 1: the attack runs).
+struct AircraftStage {
+    explicit AircraftStage(bool groundTarget) {
+        stage.settings.setWorldMapSize(2048.0f, 1024.0f);
+        aircraft = armed(1u << ITAir);
+        enemy = armed(groundTarget ? 1u << ITGround : 1u << ITAir);
+        korrin_test::Arm cannon;
+        cannon.maxRange = 400.0f;
+        cannon.autoReload = true;
+        cannon.burst = true;
+        dynamic_cast<AIObjectArmament*>(aircraft->getPlugIn(AOKArmament))->setWeapon(0, armoury.weapon(cannon));
+        stage.bot.setCurrentEquipment(aircraft->getInformation(1));
+        generator.init(&stage.bot, enemy->getInformation(1), -1, false, false);
+    }
+    ~AircraftStage() {
+        aircraft->release();
+        enemy->release();
+    }
+    static AIObject* armed(uint32_t types) {
+        AIObject* made = Stage::object(types);
+        auto t = std::make_shared<AITemplateArmament>();
+        made->addPlugIn(new AIObjectArmament(made, t));
+        return made;
+    }
+    korrin_test::Armoury armoury;  // first: the firearm's world
+    QuietChannels quiet;
+    Stage stage;
+    AIObject* aircraft = nullptr;
+    AIObject* enemy = nullptr;
+    BBPFire3d generator{1};
+};
+
+void aircraftFireReuse(benchmark::State& state) {
+    AircraftStage aircraft(false);
+    measure(state, aircraft.stage, aircraft.generator, 0, true, 1.5);
+}
+// The chase: 28 nodes (the wrapper, the loop and its three conditions, the two branches with their
+// conditions, the aim-and-fire plan with its trigger conditions, the approach and the way back).
+void aircraftChaseRebuild(benchmark::State& state) {
+    AircraftStage aircraft(false);
+    Rebuilder(aircraft.stage, aircraft.generator).run(state, 28);
+}
+// The attack runs: 34 nodes (as the chase, with the locks, the turn-round and its conditions).
+void aircraftRunsRebuild(benchmark::State& state) {
+    AircraftStage aircraft(true);
+    Rebuilder(aircraft.stage, aircraft.generator).run(state, 34);
+}
+BENCHMARK(aircraftFireReuse)->Name("BM_Fire3dReuse");
+BENCHMARK(aircraftChaseRebuild)->Name("BM_Fire3dChaseRebuild");
+BENCHMARK(aircraftRunsRebuild)->Name("BM_Fire3dAttackRunsRebuild");
 
 // ---- weapon choice -------------------------------------------------------------------------------
 

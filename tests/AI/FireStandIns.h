@@ -1,9 +1,13 @@
 #pragma once
-// A world object for the fire behaviours' tests: a stand-in a player may occupy (the test says
+// What the fire behaviours' tests share. A world object: a stand-in a player may occupy (the test says
 // whether one does), with an armour whose hit points the test sets, placed and turned by the test.
 #include <cmath>
 #include <cstdint>
+#include <memory>
+#include <utility>
 
+#include "AIKnowledge/AIObject.h"
+#include "AIKnowledge/AITemplates.h"
 #include "Engine/WorldObject/WorldStandIns.h"
 #include "QVMaterialSystem/Armor.h"
 #include "WorldObjTemplQV/PlayerControlStandIn.h"
@@ -37,6 +41,28 @@ public:
     }
     bool occupied = true;
     vosk::zarn::world::Armor* armour = nullptr;
+};
+
+// An AI object's part that counts the object's refreshes (`update`), made from its template.
+class RefreshCounter final : public vosk::qv::ai::AIObjectPlugIn {
+public:
+    RefreshCounter(vosk::qv::ai::AIObject* owner, std::shared_ptr<vosk::qv::ai::AITemplatePlugIn> t, int& count)
+        : AIObjectPlugIn(owner, std::move(t)), mCount(count) {}
+    void update() override { ++mCount; }
+
+private:
+    int& mCount;
+};
+class RefreshCounterTemplate final : public vosk::qv::ai::AITemplatePlugIn {
+public:
+    explicit RefreshCounterTemplate(int& count) : mCount(count) {}
+    vosk::qv::ai::AIObjectPlugIn* createPlugIn(vosk::qv::ai::AIObject* object, vosk::qv::ai::AITemplate* t) override {
+        return new RefreshCounter(object, t->sharedPlugIn(getId()), mCount);
+    }
+    int getId() const override { return vosk::qv::ai::AOKCover; }
+
+private:
+    int& mCount;
 };
 
 }  // namespace korrin_test

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <list>
 #include <memory>
 #include <string>
@@ -15,6 +16,33 @@
 #include "AI/IAITimer.h"
 #include "AIBot/BotMain.h"
 #include "AIBot/SpottedObject.h"
+#include "AIBotActionPlan/BAPAAimAtObject3d.h"
+#include "AIBotActionPlan/BAPAMoveTo3d.h"
+#include "AIBotActionPlan/BAPAMoveTo3dDirection.h"
+#include "AIBotActionPlan/BAPAMoveTo3dObject.h"
+#include "AIBotActionPlan/BAPAResetControls.h"
+#include "AIBotActionPlan/BAPATrigger.h"
+#include "AIBotActionPlan/BAPATriggerContinously.h"
+#include "AIBotActionPlan/BAPCConPrecision3d.h"
+#include "AIBotActionPlan/BAPCombinerParallel.h"
+#include "AIBotActionPlan/BAPCombinerSerial.h"
+#include "AIBotActionPlan/BAPConFalse.h"
+#include "AIBotActionPlan/BAPConInsideBattleZone.h"
+#include "AIBotActionPlan/BAPConObjectDistance.h"
+#include "AIBotActionPlan/BAPConObjectExists.h"
+#include "AIBotActionPlan/BAPConObjectHealth.h"
+#include "AIBotActionPlan/BAPConObjectInFront.h"
+#include "AIBotActionPlan/BAPConObjectLineOfFire.h"
+#include "AIBotActionPlan/BAPConObjectOccupied.h"
+#include "AIBotActionPlan/BAPConTrue.h"
+#include "AIBotActionPlan/BAPConWeaponHeat.h"
+#include "AIBotActionPlan/BAPConWeaponMagAmmo.h"
+#include "AIBotActionPlan/BAPContext.h"
+#include "AIBotActionPlan/BAPFlowCIf.h"
+#include "AIBotActionPlan/BAPFlowCWhile.h"
+#include "AIBotActionPlan/BAPICTurnLock.h"
+#include "AIBotActionPlan/BAPIWFire.h"
+#include "AIBotActionPlan/PlanNodes.h"
 #include "AIBotBehaviour/BBFire3d.h"
 #include "AIBotBehaviour/BBFireArtilleryDriver.h"
 #include "AIBotBehaviour/BBFireLargeBore.h"
@@ -87,6 +115,11 @@ public:
     }
     int getHarmlessThrsh() const override { return harmless; }
     void addToFireInclination(float amount) override { added += amount; }
+    bool hasPlan() override { return getPlan() != nullptr; }
+    void resetAllControls(bool move, bool look, bool trigger) override {
+        resets.push_back(std::string(move ? "m" : "-") + (look ? "l" : "-") + (trigger ? "t" : "-"));
+    }
+    std::vector<std::string> resets;
     SpottedObject& see(unsigned int handle, const Pos3& at) {
         spotted.push_back(new SpottedObject(handle));
         spotted.back()->worldPosition = Vec3(at.x, at.y, at.z);
@@ -109,6 +142,7 @@ struct Kind {
     float yawLimit = 4.0f;  // beyond pi: unlimited
     bool secondary = false;  // a part of the object made before it
     bool armament = true;
+    bool counted = false;  // its refreshes counted
 };
 
 struct VehicleFiring : ::testing::Test {
@@ -150,6 +184,7 @@ struct VehicleFiring : ::testing::Test {
             armament->isAntiAircraft = kind.antiAircraft;
             t->addPlugIn(armament);
         }
+        if (kind.counted) t->addPlugIn(std::make_shared<korrin_test::RefreshCounterTemplate>(refreshes));
         auto control = std::make_shared<ai::AITemplateControlInfo>();
         control->cameraRelativeMinRotation.x = -kind.yawLimit;
         control->cameraRelativeMaxRotation.x = kind.yawLimit;
@@ -206,6 +241,7 @@ struct VehicleFiring : ::testing::Test {
     Clock clock;
     Field field;
     ai::AIObject* lastPrimary = nullptr;
+    int refreshes = 0;
     std::vector<ai::AIObject*> objects;
     std::vector<Unit*> units;
     std::vector<std::unique_ptr<Gunner>> bots;
@@ -556,6 +592,261 @@ TEST_F(Driver, AVehicleWithoutAMannableGunPartIsReported) {
         EXPECT_EQ(reports.back().message, c.message);
         EXPECT_EQ(reports.back().path, "AIBotBehaviour/BBFireArtilleryDriver");
     }
+}
+
+}  // namespace vehicle_fire_test
+
+// ---- the aircraft's plans ------------------------------------------------------------------------
+
+namespace vehicle_fire_test {
+
+std::string number(float v) {
+    char text[24];
+    std::snprintf(text, sizeof text, "%g", v);
+    return text;
+}
+
+std::string describe(const ai::BAPCondition* c) {
+    if (c == nullptr) return "none";
+    if (dynamic_cast<const ai::BAPConTrue*>(c)) return "T";
+    if (dynamic_cast<const ai::BAPConFalse*>(c)) return "F";
+    if (auto* list = dynamic_cast<const ai::BAPConList*>(c)) {
+        std::string out = dynamic_cast<const ai::BAPConAnd*>(c) ? "And(" : dynamic_cast<const ai::BAPConNot*>(c) ? "Not(" : "Or(";
+        const char* comma = "";
+        for (const ai::BAPCondition* term : list->getConditions()) out += comma + describe(term), comma = ",";
+        return out + ")";
+    }
+    if (dynamic_cast<const ai::BAPConObjectExists*>(c)) return "Exists";
+    if (dynamic_cast<const ai::BAPConObjectOccupied*>(c)) return "Occupied";
+    if (dynamic_cast<const ai::BAPConObjectHealth*>(c)) return "Dead";
+    if (auto* heat = dynamic_cast<const ai::BAPConWeaponHeat*>(c)) return "Cool(" + number(heat->getLimit()) + ")";
+    if (auto* zone = dynamic_cast<const ai::BAPConInsideBattleZone*>(c)) return "Zone(" + number(zone->getMargin()) + ")";
+    if (auto* d = dynamic_cast<const ai::BAPConObjectDistance*>(c))
+        return std::string(d->isFlat() ? "Flat(" : "Dist(") + number(d->getMinDistance()) + "," +
+               number(d->getMaxDistance()) + ")";
+    if (auto* line = dynamic_cast<const ai::BAPConObjectLineOfFire*>(c))
+        return std::string("Line(") + (line->getFlag() ? "low" : "full") + ")";
+    if (auto* ahead = dynamic_cast<const ai::BAPConObjectInFront*>(c)) return "Ahead(" + number(ahead->getDistance()) + ")";
+    if (auto* mag = dynamic_cast<const ai::BAPConWeaponMagAmmo*>(c))
+        return "Empty(" + std::to_string(mag->getCount() != nullptr ? mag->getCount()->value : -1) + ")";
+    if (auto* p = dynamic_cast<const ai::BAPCConPrecision3d*>(c))
+        return "Precise(" + number(std::sqrt(p->getSquaredPrecision())) + (p->getWaitForBest() ? ",wait)" : ",now)");
+    if (auto* b = dynamic_cast<const ai::BAPCConBombPrecision3d*>(c))
+        return "Bomb(" + number(std::sqrt(b->getSquaredPrecision())) + (b->getWaitForBest() ? ",wait)" : ",now)");
+    return "?";
+}
+
+std::string describe(const ai::BAPStatement* s) {
+    if (s == nullptr) return "none";
+    const auto children = [](const char* name, const ai::BAPCombiner* combiner) {
+        std::string out = name;
+        const char* comma = "[";
+        for (const ai::BAPStatement* child : combiner->getStatements()) out += comma + describe(child), comma = ",";
+        return out + "]";
+    };
+    if (auto* parallel = dynamic_cast<const ai::BAPCombinerParallel*>(s)) return children("Par", parallel);
+    if (auto* serial = dynamic_cast<const ai::BAPCombinerSerial*>(s)) return children("Ser", serial);
+    if (auto* loop = dynamic_cast<const ai::BAPFlowCWhile*>(s))
+        return "While(" + describe(loop->getCondition()) + "){" + describe(loop->getLoopStatement()) + "}";
+    if (auto* branch = dynamic_cast<const ai::BAPFlowCIf*>(s))
+        return std::string(branch->getReevaluate() ? "If(" : "IfOnce(") + describe(branch->getCondition()) + "){" +
+               describe(branch->getTrueStatement()) + "}{" + describe(branch->getFalseStatement()) + "}";
+    if (auto* lock = dynamic_cast<const ai::BAPICTurnLock*>(s)) return lock->getLock() ? "Lock" : "Unlock";
+    if (auto* reset = dynamic_cast<const ai::BAPAResetControls*>(s))
+        return std::string("Reset(") + (reset->resetMove() ? "m" : "-") + (reset->resetLook() ? "l" : "-") +
+               (reset->resetTrigger() ? "t" : "-") + ")";
+    if (auto* press = dynamic_cast<const ai::BAPATrigger*>(s))
+        return "Press(" + std::to_string(int(press->getButton())) + "," + std::to_string(press->getControls()) + ")<" +
+               describe(press->getStartCondition()) + "|" + describe(press->getAbortCondition()) + ">";
+    if (auto* hold = dynamic_cast<const ai::BAPATriggerContinously*>(s))
+        return "Hold(" + std::to_string(int(hold->getButton())) + "," + std::to_string(hold->getControls()) + ")<" +
+               describe(hold->getStartCondition()) + "|" + describe(hold->getStopCondition()) + "|" +
+               describe(hold->getAbortCondition()) + ">";
+    if (auto* aim = dynamic_cast<const ai::BAPAAimAtObject3d*>(s))
+        return "Aim(" + number(aim->getMinAltitude()) + "," + number(aim->getFailedAimAltitude()) + ")<" +
+               describe(aim->getBreakCondition()) + ">";
+    if (auto* move = dynamic_cast<const ai::BAPAMoveTo3d*>(s)) {
+        const Pos3& p = *move->getFirstPoint();
+        return "Fly(" + number(p.x) + "," + number(p.y) + "," + number(p.z) + ";" + number(move->getMinAltitude()) +
+               ")<" + describe(move->getBreakCondition()) + ">";
+    }
+    if (auto* out = dynamic_cast<const ai::BAPAMoveTo3dDirection*>(s))
+        return "Ahead(" + number(out->getDistanceAhead()) + ";" + number(out->getMinAltitude()) + ")<" +
+               describe(out->getBreakCondition()) + ">";
+    if (auto* at = dynamic_cast<const ai::BAPAMoveTo3dObject*>(s))
+        return "FlyAt(" + number(at->getMinDistance()) + "," + number(at->getMaxArriveSpeed()) + ";" +
+               number(at->getMinAltitude()) + ")<" + describe(at->getBreakCondition()) + ">";
+    return "?";
+}
+
+// An aircraft bot of side 1 at the map's middle with one weapon, and an enemy.
+struct AircraftPlan : VehicleFiring {
+    AircraftPlan() { settings.setWorldMapSize(2048.0f, 1024.0f); }
+    ~AircraftPlan() override {
+        for (auto& b : bots)
+            if (ai::BotScript* plan = b->getPlan()) {
+                plan->destroyByOwner(plan->getOwner());
+                b->setPlan(nullptr);
+            }
+    }
+    Gunner& flier(const Arm& arm, bool mobile = true) {
+        Gunner& b = bot(thing(kSide, Pos3(1024, 300, 512), Kind{.type = ai::ITAir, .mobile = mobile}, {&arm}));
+        return b;
+    }
+    // The body the builder makes for the attack kind against the target.
+    std::string body(Gunner& b, unsigned int target, int kind, float precision = 2.0f) {
+        generator.init(&b, target, -1, false, false);
+        ai::BBPFire3d::FireData data;
+        data.weapon = 0;
+        data.attackKind = kind;
+        data.attackDistance = 12.0f;
+        data.precisionRadius = precision;
+        ai::BAPStatement* made = generator.createPlanInternal(&b, data);
+        const std::string text = describe(made);
+        if (made != nullptr) made->destroyByOwner(nullptr);
+        return text;
+    }
+    std::string aimAndFire(Gunner& b, unsigned int target, int kind) {
+        generator.init(&b, target, -1, false, false);
+        ai::BBPFire3d::FireData data;
+        data.weapon = 0;
+        data.attackKind = kind;
+        data.precisionRadius = 2.0f;
+        ai::BAPStatement* made = generator.createMobileLessAttackPlan(&b, data);
+        const std::string text = describe(made);
+        if (made != nullptr) made->destroyByOwner(nullptr);
+        return text;
+    }
+    // The context's variables, by kind and value.
+    static std::string variables(Gunner& b) {
+        std::string out;
+        for (ai::BotScriptVariable* v : b.getScriptContext()->getVariables()) {
+            if (auto* i = dynamic_cast<ai::BAPVariable<int>*>(v)) out += "int" + std::to_string(i->value) + ";";
+            if (dynamic_cast<ai::BAPVariable<ai::AIWeapon*>*>(v)) out += "weapon;";
+        }
+        return out;
+    }
+    ai::BBPFire3d generator{9};
+};
+
+TEST(AircraftFireData, KindsPrecisionRadiiAndAttackDistances) {
+    const struct {
+        bool mobile, ground, indirect;
+        Vec3 extents;
+        int kind;
+        float radius;
+    } cases[] = {
+        {true, true, false, Vec3(2, 3, 4), 1, 5.0f},    {true, true, true, Vec3(2, 3, 4), 2, 10.0f},
+        {true, true, false, Vec3(12, 15, 18), 1, 15.0f}, {true, true, true, Vec3(12, 15, 18), 2, 15.0f},
+        {true, false, false, Vec3(10, 2, 12), 0, 9.6f},  {true, false, true, Vec3(0.2f, 0.3f, 0.1f), 0, 0.5f},
+        {false, true, false, Vec3(10, 2, 12), 3, 9.6f},  // as a target in the air
+    };
+    for (const auto& c : cases) {
+        ai::BBPFire3d::FireData data;
+        ai::BBPFire3d::classify(c.mobile, c.ground, c.indirect, c.extents, data);
+        EXPECT_EQ(data.attackKind, c.kind) << c.extents.x;
+        EXPECT_FLOAT_EQ(data.precisionRadius, c.radius) << c.extents.x;
+    }
+    EXPECT_FLOAT_EQ(ai::BBPFire3d::attackDistance(6.0f, 4.0f, false), 12.0f);
+    EXPECT_FLOAT_EQ(ai::BBPFire3d::attackDistance(6.0f, 4.0f, true), 20.0f);
+}
+
+TEST_F(AircraftPlan, ANeverInitiatedBotGetsNothingAndTheSameTargetKeepsItsPlan) {
+    const Arm cannon{10, 0.0f, 400.0f, 30};
+    Gunner& b = flier(cannon);
+    EXPECT_EQ(generator.createPlan(&b), nullptr);
+    EXPECT_EQ(b.getPlan(), nullptr);
+    EXPECT_EQ(capture.output(), "") << "no message";
+    EXPECT_TRUE(b.resets.empty());
+
+    const unsigned int first = handle(thing(kEnemy, Pos3(1024, 300, 800), Kind{.type = ai::ITAir}));
+    generator.init(&b, first, -1, true, false);
+    ai::BotScript* plan = generator.createPlan(&b);
+    ASSERT_NE(plan, nullptr);
+    auto* root = dynamic_cast<ai::BAPIWFire*>(plan);
+    ASSERT_NE(root, nullptr);
+    EXPECT_EQ(root->getTarget(), first);
+    EXPECT_TRUE(root->targetUnoccupiedAtCreation());
+    EXPECT_EQ(root->getPrimaryChoosenWeaponId(), 0);
+    EXPECT_EQ(root->getSecondaryChoosenWeaponId(), -1);
+    EXPECT_EQ(root->getFireState(), -1);
+    EXPECT_EQ(root->getOwner(), &generator);
+    b.setPlan(plan);
+    EXPECT_EQ(generator.createPlan(&b), plan) << "the same target and flag";
+    EXPECT_EQ(b.resets, (std::vector<std::string>{"-lt", "-lt"})) << "the controls are released each time";
+
+    const unsigned int second = handle(thing(kEnemy, Pos3(1024, 300, 900), Kind{.type = ai::ITAir}));
+    generator.init(&b, second, -1, true, false);
+    const int destroyed = ai::BAPStatement::destroys;
+    ai::BotScript* next = generator.createPlan(&b);
+    ASSERT_NE(next, nullptr);
+    EXPECT_NE(next, plan);
+    EXPECT_GT(ai::BAPStatement::destroys, destroyed) << "the old plan is gone";
+    EXPECT_EQ(b.getPlan(), nullptr);
+    b.setPlan(next);
+    EXPECT_EQ(capture.expressions(), "");
+}
+
+TEST_F(AircraftPlan, WithoutAWeaponForTheTargetThereIsNoPlanAndTheAircraftIsRefreshedOnce) {
+    Gunner& b = bot(thing(kSide, Pos3(1024, 300, 512), Kind{.type = ai::ITAir, .counted = true}));  // no weapons
+    generator.init(&b, handle(thing(kEnemy, Pos3(1024, 300, 800), Kind{.type = ai::ITAir})), -1, false, false);
+    EXPECT_EQ(generator.createPlan(&b), nullptr);
+    EXPECT_EQ(refreshes, 1);
+    EXPECT_EQ(capture.output(), "");
+}
+
+TEST_F(AircraftPlan, AnAirTargetIsChasedAndAGroundTargetGetsLockedRuns) {
+    const Arm cannon{10, 0.0f, 400.0f, 30, false, false, false, true, -1, 8, true, 0.0f};  // reloads itself, bursts
+    Gunner& b = flier(cannon);
+    const unsigned int air = handle(thing(kEnemy, Pos3(1024, 300, 800), Kind{.type = ai::ITAir, .occupied = false}));
+    const std::string fire = "Ser[Reset(-lt),Par[Aim(75,150)<F>,Hold(8,256)<And(Dist(0,400),Precise(2,now))|none|F>]]";
+    const std::string back = "Fly(1024,200,512;200)<Zone(200)>";
+    EXPECT_EQ(body(b, air, 0),
+              "While(And(Exists,Not(Dead))){If(Zone(150)){IfOnce(And(Dist(0.9,400),Line(full))){" + fire +
+                  "}{FlyAt(12,5;50)<And(Dist(0.8,400),Line(full))>}}{" + back + "}}");
+    EXPECT_EQ(body(b, air, 3), fire) << "kind 3 is the aim-and-fire plan alone";
+    EXPECT_EQ(body(b, air, 4), "none");
+
+    const unsigned int ground = handle(thing(kEnemy, Pos3(1024, 0, 900), Kind{}));
+    const std::string runs = "If(Zone(150)){If(And(Ahead(10))){Par[Lock,";
+    EXPECT_EQ(body(b, ground, 1),
+              "Ser[While(And(Exists,Occupied,Not(Dead))){" + runs +
+                  "Ser[Reset(-lt),Par[Aim(50,150)<F>,Hold(8,256)<And(Dist(0,400),Bomb(2,now))|none|F>]]]}{Par[Unlock,"
+                  "Ser[Ahead(600;200)<Not(Flat(0,600))>,FlyAt(12,10;200)<Ahead(0)>]]}}{" + back + "}},Unlock]");
+    EXPECT_EQ(body(b, ground, 2),
+              "Ser[While(And(Exists,Occupied,Not(Dead))){" + runs +
+                  "Ser[Reset(-lt),Par[Aim(75,150)<F>,Hold(8,256)<And(Bomb(2,wait))|none|F>]]]}{Par[Unlock,"
+                  "Ser[Ahead(600;100)<Not(Flat(0,720))>,FlyAt(12,10;100)<Ahead(0)>]]}}{" + back + "}},Unlock]");
+    EXPECT_EQ(variables(b), "") << "a weapon without heat that reloads itself needs no variable";
+    EXPECT_EQ(capture.expressions(), "");
+}
+
+TEST_F(AircraftPlan, HeatReloadActivationAndSingleShotsShapeTheAimAndFire) {
+    const Arm hot{10, 0.0f, 400.0f, 30, false, false, false, false, 8, 9, false, 0.1f};
+    Gunner& b = flier(hot);
+    const unsigned int air = handle(thing(kEnemy, Pos3(1024, 300, 800), Kind{.type = ai::ITAir}));
+    b.getScriptContext()->clear();
+    EXPECT_EQ(aimAndFire(b, air, 0),
+              "Ser[Par[Reset(-lt),Press(8,256)<T|F>],IfOnce(Empty(0)){Press(24,16777216)<T|F>}{none},"
+              "Par[Aim(75,150)<F>,Press(9,512)<And(Dist(0,400),Precise(2,wait))|F>]]");
+    EXPECT_EQ(variables(b), "int0;weapon;") << "the count, then the weapon";
+    b.getScriptContext()->clear();
+    const std::string body = this->body(b, air, 0);
+    EXPECT_EQ(body.substr(0, 47), "While(And(Exists,Occupied,Not(Dead),Cool(0.5)))") << body;
+    EXPECT_EQ(variables(b), "weapon;int0;weapon;") << "the heat's weapon first";
+    const unsigned int ground = handle(thing(kEnemy, Pos3(1024, 0, 900), Kind{}));
+    EXPECT_NE(this->body(b, ground, 1).find("Cool(0.8)))"), std::string::npos);
+}
+
+TEST_F(AircraftPlan, AnInputThatIsNoPlayerInputGivesNoPlanAndOneWarning) {
+    const Arm broken{10, 0.0f, 400.0f, 30, false, false, false, false, -1, 64, true, 0.0f, 1, "Rockets"};
+    Gunner& b = flier(broken);
+    const unsigned int air = handle(thing(kEnemy, Pos3(1024, 300, 800), Kind{.type = ai::ITAir}));
+    EXPECT_EQ(body(b, air, 0), "none");
+    const std::string warning = "\nSTREAM_WARNING: Fire input 64 of weapon Rockets is no player input: no fire plan";
+    const std::string said = capture.output();
+    ASSERT_NE(said.find(warning), std::string::npos) << said;
+    EXPECT_EQ(said.find(warning), said.rfind(warning)) << "once";
 }
 
 }  // namespace vehicle_fire_test
