@@ -12,6 +12,8 @@ public:
     BAPConObjectDistance(unsigned int handle, float minDistance, float maxDistance, bool useEstimate, bool flat);
     bool evaluate(Bot* bot) override;
     int getConditionType() const override { return 14; }
+    float getMinDistanceSquared() const { return mMinDistanceSquared; }
+    float getMaxDistanceSquared() const { return mMaxDistanceSquared; }
 
 private:
     float mMinDistanceSquared;

@@ -287,6 +287,10 @@ public:
     // and their count: -1 when the firearm's ammunition is unlimited.
     const std::vector<int>& getMags() const;
     int getNMags() const;
+    // The kind of weapon: 0 a firearm, 1 a firearm bundle, 2 anything else.
+    int getId() const;
+    // Whether the firearm can fire now (false for a weapon that is no firearm).
+    bool isReadyToFire() const;
     // Whether the firearm reloads by itself, has a heat model, and its heat now (false and 0 for a
     // weapon that is no firearm).
     bool hasAutoReload() const;

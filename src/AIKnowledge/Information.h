@@ -224,6 +224,9 @@ public:
     const std::vector<AIWeapon*>& getWeapons() const;
     // The AI weapon the object fired last, or null.
     AIWeapon* getLastFiredWeapon() const;
+    // Makes the weapon of the id the live object's active one (none for an id without a weapon),
+    // when the side is the object's own.
+    void setActiveWeapon(int id, int side);
     // The live object's armament refilled by the fraction, for the object's own side only.
     void rearm(float fraction, int side);
     // Whether the armament's template says it fights aircraft.

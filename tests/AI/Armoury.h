@@ -38,6 +38,7 @@ struct Arm {
     bool burst = false;
     int fireInput = 8;
     const char* name = "";  // the firearm template's
+    int activation = 52;     // the input that selects it; 52: none
 };
 
 // Real AI weapons over real firearms (from the world's object memory, which the object module
@@ -82,6 +83,7 @@ public:
         t->isThrown = arm.thrown;
         t->burst = arm.burst;
         t->weaponFire = arm.fireInput;
+        t->weaponActivate = arm.activation;
         templates.push_back(t);
         FireArmsTemplate& firearmTemplate = firearmTemplates.emplace_back();
         firearmTemplate.setName(arm.name);

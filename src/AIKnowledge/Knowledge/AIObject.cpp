@@ -637,6 +637,12 @@ void IPIArmament::rearm(float fraction, int side) {
     if (armament != nullptr) armament->rearm(fraction, side);
 }
 
+void IPIArmament::setActiveWeapon(int id, int side) {
+    AIObject* object = mInformation->getAIObject();
+    auto* armament = object != nullptr ? dynamic_cast<AIObjectArmament*>(object->getPlugIn(AOKArmament)) : nullptr;
+    if (armament != nullptr && side == object->getSide()) armament->setActiveWeapon(id);
+}
+
 int IPIArmament::getActiveWeapon() const {
     const AIObjectArmament* armament = armamentOf(mInformation);
     return armament != nullptr ? armament->getActiveWeapon() : -1;
@@ -686,6 +692,16 @@ int AIWeapon::getNMags() const {
     auto* firearm = dynamic_cast<zarn::world::FireArms*>(mObject);
     if (firearm == nullptr) return 0;
     return firearm->getTotalAmmo() < 0 ? -1 : static_cast<int>(firearm->getMags().size());
+}
+
+int AIWeapon::getId() const {
+    if (dynamic_cast<zarn::world::FireArms*>(mObject) != nullptr) return 0;
+    return dynamic_cast<zarn::world::FireArmsBundle*>(mObject) != nullptr ? 1 : 2;
+}
+
+bool AIWeapon::isReadyToFire() const {
+    auto* firearm = dynamic_cast<zarn::world::FireArms*>(mObject);
+    return firearm != nullptr && firearm->isReadyToUseFire();
 }
 
 bool AIWeapon::hasAutoReload() const {

@@ -1,0 +1,30 @@
+#pragma once
+#include "AIBotActionPlan/BAPAction.h"
+#include "AIUtils/MemoryPool.h"
+
+namespace vosk::qv::ai {
+
+class AIWeapon;
+class Bot;
+
+// Selects the weapon of an index in the bot's weapon list by holding the weapon's activation
+// input until it is the active one; then it releases it and ends on the first step on which the
+// weapon is ready to fire, pressing reload meanwhile when its magazine is empty. Fire, alternate
+// fire and reload are released while it works. Its controls are the activation input's bit.
+class BAPAChangeWeapon final : public BAPAction, public AIPooled<BAPAChangeWeapon, 10> {
+public:
+    BAPAChangeWeapon(Bot* bot, int weaponId, int creatorId);
+    bool execute(Bot* bot, bool& success, bool& finished) override;
+    BAPStatementType getId() const override { return BAPSTChangeWeapon; }
+    bool hasDefault() const override { return true; }
+    int getWeaponId() const { return mWeaponId; }
+    AIWeapon* getWeapon() const { return mWeapon; }
+
+private:
+    Bot* m_bot;
+    int mWeaponId;
+    AIWeapon* mWeapon = nullptr;
+    int mActivation = -1;
+};
+
+}  // namespace vosk::qv::ai
