@@ -1148,4 +1148,94 @@ TEST_F(AttackPlan, ThePursuitRunsAfterTheTargetUntilItIsInReachAndThenStandsAndF
     EXPECT_EQ(static_cast<const ai::BAPStatement*>(test->getLook()), around->getTrueStatement());
 }
 
+// The weapon change holds the activation input until the weapon is the active one, then waits for
+// it to be ready, pressing reload for an empty magazine.
+TEST_F(AttackPlan, TheWeaponChangeWorksTheActivationInputUntilTheWeaponIsActiveAndReady) {
+    Arm rifle{10, 10, 40, 30};
+    Soldier& b = soldier(rifle, false);
+    Arm pistol{5, 0, 20, 0};
+    pistol.activation = 20;
+    ai::AIWeapon* second = armoury.weapon(pistol);
+    ai::Information* equipment = info(b.getCurrentEquipment());
+    auto* slots = static_cast<ai::AIObjectArmament*>(equipment->getAIObject()->getPlugIn(ai::AOKArmament));
+    slots->setWeapon(1, second);
+    slots->setActiveWeapon(0);
+    ai::BAPAChangeWeapon change(&b, 1, 6);
+    EXPECT_EQ(change.getControls(), 1ull << 20);
+    zarn::io::PlayerInput& input = *b.getPlayerInput();
+    input.setInput(zarn::io::PIFire, 1.0f);
+    bool success = false, finished = true;
+    EXPECT_TRUE(change.execute(&b, success, finished));
+    EXPECT_TRUE(success);
+    EXPECT_FALSE(finished);
+    EXPECT_EQ(input.value(20), 1.0f);
+    EXPECT_EQ(input.value(zarn::io::PIFire), 0.0f);
+    slots->setActiveWeapon(1);
+    EXPECT_TRUE(change.execute(&b, success, finished));
+    EXPECT_FALSE(finished) << "an empty magazine is not ready";
+    EXPECT_EQ(input.value(20), 0.0f);
+    EXPECT_EQ(input.value(zarn::io::PIReload), 1.0f);
+    EXPECT_EQ(capture.expressions(), "");
+    ai::BAPAChangeWeapon unselectable(&b, 0, 6);
+    EXPECT_EQ(capture.expressions(), "m_weapon->getWeaponActivate() != zarn::io::PINone|Weapon has no activation button;");
+}
+
+// The aim-limit conditions read the aiming wrapper's variables, or aim along the straight line
+// from the weapon to the target themselves; the wrapper publishes that line.
+TEST_F(AttackPlan, TheAimLimitsAndTheAimingWrapperUseTheFiringDirection) {
+    Arm rifle{10, 10, 40, 30};
+    Soldier& b = soldier(rifle, true);
+    ai::Information* equipment = info(b.getCurrentEquipment());
+    auto* slots = static_cast<ai::AIObjectArmament*>(equipment->getAIObject()->getPlugIn(ai::AOKArmament));
+    auto* control = static_cast<ai::AITemplateControlInfo*>(equipment->getAIObject()->getPlugIn(ai::AOKControlInfo)->getTemplate());
+    control->cameraRelativeMinRotation = Vec3(-0.5f, -0.5f, -3.1415927f);
+    control->cameraRelativeMaxRotation = Vec3(0.5f, 0.5f, 3.1415927f);
+    ai::BAPVariable<bool> valid(nullptr, true);
+    ai::BAPVariable<Vec3> direction(nullptr, Vec3(0, 0, 1));
+    const unsigned int shooter = b.getCurrentEquipment();
+    ai::BAPConObjectValidAiming both(enemy, shooter, &valid, &direction);
+    ai::BAPConObjectValidPitchAiming pitch(enemy, shooter, &valid, &direction);
+    ai::BAPConObjectValidYawAiming yaw(enemy, shooter, &valid, &direction);
+    const struct {
+        Vec3 direction;
+        const char* answers;  // both, pitch, yaw
+    } cases[] = {
+        {Vec3(0, 0, 1), "+++"},
+        {Vec3(1, 0, 0), "-+-"},
+        {zarn::normalisedByEngineRule(Vec3(0, 1, 0.2f)), "--+"},
+    };
+    for (const auto& c : cases) {
+        direction.value = c.direction;
+        std::string answers;
+        for (ai::BAPCondition* condition : {static_cast<ai::BAPCondition*>(&both), static_cast<ai::BAPCondition*>(&pitch),
+                                            static_cast<ai::BAPCondition*>(&yaw)})
+            answers += condition->evaluate(&b) ? "+" : "-";
+        EXPECT_EQ(answers, c.answers) << c.direction.x << " " << c.direction.y << " " << c.direction.z;
+    }
+    valid.value = false;
+    EXPECT_FALSE(yaw.evaluate(&b)) << "no valid direction";
+
+    // Its own line: from the weapon at the origin to the target at (30, 0, 0), beside it.
+    ai::BAPConObjectValidAiming own(enemy, nullptr, nullptr);
+    ai::BAPWrapperAiming wrapper(&direction, &valid, shooter, enemy, true);
+    bool success = false, finished = true;
+    EXPECT_FALSE(own.evaluate(&b)) << "no active weapon: no direction";
+    EXPECT_TRUE(wrapper.execute(&b, success, finished));
+    EXPECT_FALSE(success);
+    EXPECT_TRUE(finished);
+    slots->setActiveWeapon(0);
+    EXPECT_FALSE(own.evaluate(&b)) << "90 degrees off the camera's rest";
+    EXPECT_TRUE(wrapper.execute(&b, success, finished));
+    EXPECT_TRUE(success);
+    EXPECT_FALSE(finished) << "it keeps publishing";
+    EXPECT_TRUE(valid.value);
+    EXPECT_NEAR((direction.value - Vec3(1, 0, 0)).getMagnitude(), 0.0f, 1e-3f);
+    control->cameraRelativeMinRotation = Vec3(-3.1415927f, -3.1415927f, -3.1415927f);
+    control->cameraRelativeMaxRotation = Vec3(3.1415927f, 3.1415927f, 3.1415927f);
+    EXPECT_TRUE(own.evaluate(&b));
+    // Without a player there is no view to be inside.
+    ai::BAPConObjectInsideFrustum inView(enemy, ai::BAPConObjectInsideFrustum::TTCamera);
+    EXPECT_FALSE(inView.evaluate(&b));
+}
+
 }  // namespace fire_infantery_test
