@@ -88,7 +88,9 @@ public:
     explicit BBPFireInfantery(int id);
     ~BBPFireInfantery() override;
     int getImplementationType() const override { return 5; }
-    // Stores the bot's target, preferred weapon and the shared pair, then marks the bot initiated.
+    // Stores the bot's target, preferred weapon and the shared pair; for a bot that is not
+    // initiated also starts its decision record afresh (decision and step 0, last throw 0, throw
+    // delay 10) and forgets its firing state's target; then marks the bot initiated.
     void init(Bot* bot, unsigned int target, int preferredWeapon, bool targetUnoccupied, bool flag) override;
     BotScript* createPlan(Bot* bot) override;
 

@@ -293,6 +293,27 @@ TEST_F(FireInfantery, TheGeneratorKeepsBothRecordsPerBot) {
     EXPECT_EQ(generator.getFiringState(&b)->shotCount, -1);
     EXPECT_TRUE(generator.getData(&b)->history.empty());
     EXPECT_EQ(generator.getData(&a)->history[0].decision, 2);
+
+    // init starts the books of a bot that is not initiated afresh and keeps those of one that is.
+    Data& books = *generator.getData(&a);
+    books.decision = 3, books.step = 1, books.lastThrowTime = 50.0f, books.throwDelay = 7.0f;
+    generator.getFiringState(&a)->target = 77;
+    generator.init(&a, 88, 1, false, false);
+    EXPECT_EQ(books.decision, 0);
+    EXPECT_EQ(books.step, 0);
+    EXPECT_EQ(books.lastThrowTime, 0.0f);
+    EXPECT_EQ(books.throwDelay, 10.0f);
+    EXPECT_EQ(books.history.size(), 1) << "the history is not the init's";
+    EXPECT_EQ(generator.getFiringState(&a)->target, 0xFFFFFFFFu);
+    EXPECT_TRUE(generator.isInitiated(&a));
+    EXPECT_EQ(generator.getTarget(&a), 88u);
+    books.decision = 3, books.throwDelay = 7.0f;
+    generator.getFiringState(&a)->target = 77;
+    generator.init(&a, 99, 1, false, false);
+    EXPECT_EQ(books.decision, 3) << "an initiated bot keeps the decision under way";
+    EXPECT_EQ(books.throwDelay, 7.0f);
+    EXPECT_EQ(generator.getFiringState(&a)->target, 77u);
+    EXPECT_EQ(generator.getTarget(&a), 99u);
 }
 
 // ---- where he fires from -------------------------------------------------------------------------
