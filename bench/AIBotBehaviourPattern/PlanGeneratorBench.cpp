@@ -126,7 +126,7 @@ struct FreeList {
         Node* next;
         float values[12];
     };
-    FreeList() {
+    explicit FreeList(size_t size = 16) : storage(size) {
         for (Node& n : storage) {
             n.next = head;
             head = &n;
@@ -137,11 +137,14 @@ struct FreeList {
         const float speed = static_cast<IPIMobile*>(r->getPlugIn(IPTMobile))->getMaxSpeed();
         const float radius = static_cast<IPIPhysical*>(r->getPlugIn(IPTPhysical))->getRadius();
         const vosk::zarn::Pos3& at = r->getPosition();
+        return take(nodes, speed, radius, at.x, at.z);
+    }
+    float take(int nodes, float a = 0.0f, float b = 0.0f, float c = 0.0f, float d = 0.0f) {
         Node* taken = nullptr;
         for (int i = 0; i < nodes; ++i) {
             Node* n = head;
             head = n->next;
-            n->values[0] = speed, n->values[1] = radius, n->values[2] = at.x, n->values[3] = at.z;
+            n->values[0] = a, n->values[1] = b, n->values[2] = c, n->values[3] = d;
             n->next = taken;
             taken = n;
         }
@@ -155,7 +158,7 @@ struct FreeList {
         }
         return sum;
     }
-    Node storage[16];
+    std::vector<Node> storage;
     Node* head = nullptr;
 };
 
@@ -582,38 +585,6 @@ struct Squad {
     std::vector<std::unique_ptr<HeldBot>> bots;
 };
 
-// The plain loop's free list, large enough for one plan's nodes.
-struct NodeList {
-    struct Node {
-        Node* next;
-        float values[12];
-    };
-    NodeList() : storage(256) {
-        for (Node& n : storage) n.next = head, head = &n;
-    }
-    float take(int nodes) {
-        Node* taken = nullptr;
-        for (int i = 0; i < nodes; ++i) {
-            Node* n = head;
-            head = n->next;
-            n->values[0] = float(i);
-            n->next = taken;
-            taken = n;
-        }
-        float sum = 0.0f;
-        while (taken != nullptr) {
-            Node* n = taken;
-            taken = n->next;
-            sum += n->values[0];
-            n->next = head;
-            head = n;
-        }
-        return sum;
-    }
-    std::vector<Node> storage;
-    Node* head = nullptr;
-};
-
 // 0 fire in place, 1 walk to the firing position, 2 the aimed approach, 3 the pursuit.
 void attackPlan(benchmark::State& state) {
     const int tactic = int(state.range(0));
@@ -642,7 +613,7 @@ void attackPlan(benchmark::State& state) {
     if (sample != nullptr) sample->destroyByOwner(&generator);
     for (auto& b : squad.bots)
         if (BAPStatement* plan = generator.createPlanInternal(b.get(), false)) plan->destroyByOwner(&generator);
-    NodeList plain;
+    FreeList plain(256);
     double made = 0.0, looped = 0.0;
     uint64_t heap = 0, plans = 0, missing = 0;
     for (auto _ : state) {
@@ -658,7 +629,7 @@ void attackPlan(benchmark::State& state) {
         }
         const auto t1 = Clock::now();
         heap += gAllocations.load() - before;
-        for (int i = 0; i < kBatch; ++i) benchmark::DoNotOptimize(plain.take(nodes));
+        for (int i = 0; i < kBatch; ++i) benchmark::DoNotOptimize(plain.take(nodes, float(nodes)));
         const auto t2 = Clock::now();
         made += std::chrono::duration<double>(t1 - t0).count();
         looped += std::chrono::duration<double>(t2 - t1).count();
