@@ -38,8 +38,9 @@ BAPAChangeWeapon::BAPAChangeWeapon(Bot* bot, int weaponId, int creatorId)
         return;
     }
     mWeapon = arms->getWeapon(weaponId);
-    mActivation = mWeapon != nullptr && mWeapon->getTemplate() != nullptr ? mWeapon->getTemplate()->weaponActivate
-                                                                          : int(zarn::io::PINone);
+    const WeaponTemplate* t = mWeapon != nullptr ? mWeapon->getTemplate() : nullptr;
+    mActivation = t != nullptr && t->weaponActivate >= 0 && t->weaponActivate < zarn::io::PINone ? t->weaponActivate
+                                                                                                  : int(zarn::io::PINone);
     if (mActivation == zarn::io::PINone)
         reportAIAssertion(kChangeWeaponPath, 34, "m_weapon->getWeaponActivate() != zarn::io::PINone",
                           "Weapon has no activation button");

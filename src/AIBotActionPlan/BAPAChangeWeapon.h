@@ -17,14 +17,16 @@ public:
     bool execute(Bot* bot, bool& success, bool& finished) override;
     BAPStatementType getId() const override { return BAPSTChangeWeapon; }
     bool hasDefault() const override { return true; }
-    int getWeaponId() const { return mWeaponId; }
+    int getWeaponIndex() const { return mWeaponId; }
     AIWeapon* getWeapon() const { return mWeapon; }
+    // The activation input (52, none, for a weapon that cannot be had or needs no selecting).
+    int getActivationInput() const { return mActivation; }
 
 private:
     Bot* m_bot;
     int mWeaponId;
     AIWeapon* mWeapon = nullptr;
-    int mActivation = -1;
+    int mActivation = 52;
 };
 
 }  // namespace vosk::qv::ai

@@ -219,14 +219,16 @@ public:
     // The live object's active weapon id (-1 for none, and once the object is gone) and the
     // weapon of an id (null for none).
     int getActiveWeapon() const;
+    // The object's own side sets its active slot (see AIObjectArmament::setActiveWeapon).
+    void setActiveWeapon(int index, int side);
     AIWeapon* getWeapon(int id) const;
+    // The slot of a weapon by its template's inputs; the record of an object without armament is
+    // reported first.
+    int getWeaponIdFromActivationId(int activation, int fire) const;
     // The weapon slots in order, empty ones null (none for an object without armament).
     const std::vector<AIWeapon*>& getWeapons() const;
     // The AI weapon the object fired last, or null.
     AIWeapon* getLastFiredWeapon() const;
-    // Makes the weapon of the id the live object's active one (none for an id without a weapon),
-    // when the side is the object's own.
-    void setActiveWeapon(int id, int side);
     // The live object's armament refilled by the fraction, for the object's own side only.
     void rearm(float fraction, int side);
     // Whether the armament's template says it fights aircraft.

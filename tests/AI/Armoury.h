@@ -32,13 +32,13 @@ struct Arm {
     bool indirect = false;
     bool healing = false;
     bool thrown = false;
-    int magazines = 1;
-    bool autoReload = false;
-    float heatPerShot = 0.0f;  // above 0: the firearm has a heat model
     bool burst = false;
+    int activate = -1;  // the player inputs that select and fire it (-1: never set)
     int fireInput = 8;
+    bool autoReload = false;   // its firearm's template reloads by itself
+    float heatPerShot = 0.0f;  // above 0: the firearm has a heat model
+    int magazines = 1;
     const char* name = "";  // the firearm template's
-    int activation = 52;     // the input that selects it; 52: none
 };
 
 // Real AI weapons over real firearms (from the world's object memory, which the object module
@@ -82,8 +82,8 @@ public:
         t->healing = arm.healing;
         t->isThrown = arm.thrown;
         t->burst = arm.burst;
+        t->weaponActivate = arm.activate;
         t->weaponFire = arm.fireInput;
-        t->weaponActivate = arm.activation;
         templates.push_back(t);
         FireArmsTemplate& firearmTemplate = firearmTemplates.emplace_back();
         firearmTemplate.setName(arm.name);

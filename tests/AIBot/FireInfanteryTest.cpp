@@ -606,7 +606,7 @@ std::string describe(const ai::BAPStatement* s) {
                std::to_string(label->getSecondaryChoosenWeaponId()) + (label->isMovingAway() ? ",away" : "") + ")[" +
                describe(label->getStatement()) + "]";
     if (auto* take = dynamic_cast<const ai::BAPAChangeWeapon*>(s))
-        return "Take(" + std::to_string(take->getWeaponId()) + "," + hex(take->getControls()) + ")";
+        return "Take(" + std::to_string(take->getWeaponIndex()) + "," + hex(take->getControls()) + ")";
     if (dynamic_cast<const ai::BAPWrapperAiming*>(s)) return "Aiming";
     if (auto* walk = dynamic_cast<const ai::BAPAMoveToFinding*>(s)) {
         char text[48];
@@ -907,7 +907,7 @@ TEST_F(FireInfantery, AnAimerOnlyWeaponIsPreciseWhenItPointsAlongTheAim) {
     weapon->getTemplate()->useAimerOnly = true;
     auto* armament = static_cast<ai::AIObjectArmament*>(soldier->getPlugIn(ai::AOKArmament));
     armament->setWeapon(0, weapon);
-    armament->setActiveWeapon(0);
+    armament->setActiveWeapon(0, kSide);
     const unsigned int target = targetOf(Vec3(1, 1, 1));
     ai::BAPAAimAtObject aim(&b, target, Vec3(0, 0, 0), new ai::BAPConFalse, 0x3, 6, false, nullptr, nullptr);
     ai::BAPCConPrecision precise(target, &aim, 1.0f, false);
@@ -979,7 +979,7 @@ struct AttackPlan : FireInfantery {
 TEST_F(AttackPlan, WithoutAMobilePlugInTheSoldierFiresWhereHeStandsWhateverHisFlags) {
     Arm rifle{10, 10, 40, 30};
     rifle.magazines = 3;
-    rifle.activation = 40;
+    rifle.activate = 40;
     Soldier& b = soldier(rifle, false);
     state(b).approach = state(b).aimCheck = state(b).goToFiringPosition = true;
     state(b).movingAway = true;
@@ -1005,7 +1005,7 @@ TEST_F(AttackPlan, WithoutAMobilePlugInTheSoldierFiresWhereHeStandsWhateverHisFl
     };
     for (const auto& c : drops) {
         Arm arm = rifle;
-        arm.activation = c.activation;
+        arm.activate = c.activation;
         arm.magazines = c.magazines;
         arm.autoReload = c.autoReload;
         Soldier& other = soldier(arm, false);
@@ -1175,12 +1175,12 @@ TEST_F(AttackPlan, TheWeaponChangeWorksTheActivationInputUntilTheWeaponIsActiveA
     Arm rifle{10, 10, 40, 30};
     Soldier& b = soldier(rifle, false);
     Arm pistol{5, 0, 20, 0};
-    pistol.activation = 20;
+    pistol.activate = 20;
     ai::AIWeapon* second = armoury.weapon(pistol);
     ai::Information* equipment = info(b.getCurrentEquipment());
     auto* slots = static_cast<ai::AIObjectArmament*>(equipment->getAIObject()->getPlugIn(ai::AOKArmament));
     slots->setWeapon(1, second);
-    slots->setActiveWeapon(0);
+    slots->setActiveWeapon(0, kSide);
     ai::BAPAChangeWeapon change(&b, 1, 6);
     EXPECT_EQ(change.getControls(), 1ull << 20);
     zarn::io::PlayerInput& input = *b.getPlayerInput();
@@ -1191,7 +1191,7 @@ TEST_F(AttackPlan, TheWeaponChangeWorksTheActivationInputUntilTheWeaponIsActiveA
     EXPECT_FALSE(finished);
     EXPECT_EQ(input.value(20), 1.0f);
     EXPECT_EQ(input.value(zarn::io::PIFire), 0.0f);
-    slots->setActiveWeapon(1);
+    slots->setActiveWeapon(1, kSide);
     EXPECT_TRUE(change.execute(&b, success, finished));
     EXPECT_FALSE(finished) << "an empty magazine is not ready";
     EXPECT_EQ(input.value(20), 0.0f);
@@ -1240,11 +1240,13 @@ TEST_F(AttackPlan, TheAimLimitsAndTheAimingWrapperUseTheFiringDirection) {
     ai::BAPConObjectValidAiming own(enemy, nullptr, nullptr);
     ai::BAPWrapperAiming wrapper(&direction, &valid, shooter, enemy, true);
     bool success = false, finished = true;
-    EXPECT_FALSE(own.evaluate(&b)) << "no active weapon: no direction";
+    slots->setWeapon(0, nullptr);
+    EXPECT_FALSE(own.evaluate(&b)) << "no weapon: no direction";
     EXPECT_TRUE(wrapper.execute(&b, success, finished));
     EXPECT_FALSE(success);
     EXPECT_TRUE(finished);
-    slots->setActiveWeapon(0);
+    slots->setWeapon(0, weapon);
+    slots->setActiveWeapon(0, kSide);
     EXPECT_FALSE(own.evaluate(&b)) << "90 degrees off the camera's rest";
     EXPECT_TRUE(wrapper.execute(&b, success, finished));
     EXPECT_TRUE(success);
