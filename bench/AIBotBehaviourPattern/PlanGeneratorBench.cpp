@@ -12,6 +12,11 @@
 // thrown weapon), beside a plain loop that applies the same rules to the same values read through
 // one pointer per weapon. Goal: at most 2 times the plain loop per bot and step, and no heap
 // allocation.
+//
+// The soldier's attack plan (createPlanInternal) of 64 soldiers a step, for each tactic (fire in
+// place, walk to the firing position, the aimed approach, the pursuit), the plan destroyed again,
+// beside a plain loop that takes as many nodes (statements, conditions, variables) from a plain
+// free list. Goals: at most 3 times the plain loop, and no heap allocation per plan once warm.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -32,6 +37,10 @@
 #include "AIBotBehaviourPattern/BBPChangeLandingCraft.h"
 #include "AIBotBehaviourPattern/BBPChangeTeleport.h"
 #include "AIBotBehaviourPattern/BBPFire2d.h"
+#include "AIBotBehaviourPattern/BBPFireInfantery.h"
+#include "AIBotActionPlan/BAPCondition.h"
+#include "AIBotActionPlan/BAPContext.h"
+#include "AIBotActionPlan/BAPStatement.h"
 #include "AIBot/SpottedObject.h"
 #include "AIBotBehaviourPattern/BBPFire3d.h"
 #include "AIBotBehaviourPattern/BBPIdle.h"
@@ -123,7 +132,7 @@ struct FreeList {
         Node* next;
         float values[12];
     };
-    FreeList() {
+    explicit FreeList(size_t size = 64) : storage(size) {
         for (Node& n : storage) {
             n.next = head;
             head = &n;
@@ -134,11 +143,14 @@ struct FreeList {
         const float speed = static_cast<IPIMobile*>(r->getPlugIn(IPTMobile))->getMaxSpeed();
         const float radius = static_cast<IPIPhysical*>(r->getPlugIn(IPTPhysical))->getRadius();
         const vosk::zarn::Pos3& at = r->getPosition();
+        return take(nodes, speed, radius, at.x, at.z);
+    }
+    float take(int nodes, float a = 0.0f, float b = 0.0f, float c = 0.0f, float d = 0.0f) {
         Node* taken = nullptr;
         for (int i = 0; i < nodes; ++i) {
             Node* n = head;
             head = n->next;
-            n->values[0] = speed, n->values[1] = radius, n->values[2] = at.x, n->values[3] = at.z;
+            n->values[0] = a, n->values[1] = b, n->values[2] = c, n->values[3] = d;
             n->next = taken;
             taken = n;
         }
@@ -152,7 +164,7 @@ struct FreeList {
         }
         return sum;
     }
-    Node storage[64];
+    std::vector<Node> storage;
     Node* head = nullptr;
 };
 
@@ -582,6 +594,117 @@ void weaponChoice(benchmark::State& state) {
     state.counters["same_choices"] = steps > 0 ? double(agree) / double(steps) : 0.0;
 }
 BENCHMARK(weaponChoice)->Name("BM_WeaponChoice64Bots");
+
+// Soldiers with a rifle in slot 0 and an enemy in front, as AI objects of no world object.
+struct Squad {
+    Squad() {
+        MapPos::setSizeInBits(10, 32, 10);
+        MapPos::setScale(1.0f, 1.0f, 1.0f);
+        informationManager = &table;
+        settings.setMaxNBots(kBatch);
+        korrin_test::Arm arm{10, 10, 40, 30};
+        arm.magazines = 3;
+        arm.activate = 40;
+        rifle = armoury.weapon(arm);
+        foe = soldier(2, false);
+        for (int i = 0; i < kBatch; ++i) {
+            AIObject* own = soldier(1, true);
+            bots.push_back(std::make_unique<HeldBot>());
+            bots.back()->setCurrentEquipment(own->getInformation(1));
+        }
+    }
+    ~Squad() {
+        bots.clear();
+        for (AIObject* o : objects) o->release();
+        informationManager = nullptr;
+    }
+    AIObject* soldier(int side, bool armed) {
+        auto t = std::make_shared<AITemplate>("Soldier");
+        t->types = int(1u << ITSoldier | 1u << ITUnit);
+        t->addPlugIn(std::make_shared<AITemplatePhysical>());
+        auto mobile = std::make_shared<AITemplateMobile>();
+        mobile->maxSpeed = 6.0f;
+        mobile->vehicleNumber = 0;
+        mobile->isTurnable = true;
+        t->addPlugIn(mobile);
+        auto control = std::make_shared<AITemplateControlInfo>();
+        control->driveThrottleControl = 2, control->driveTurnControl = 3;
+        control->aimVerticalControl = 1, control->aimHorizontalControl = 0;
+        t->addPlugIn(control);
+        t->addPlugIn(std::make_shared<AITemplateArmament>());
+        auto* made = static_cast<AIObject*>(t->createObject(side, nullptr));
+        if (armed) static_cast<AIObjectArmament*>(made->getPlugIn(AOKArmament))->setWeapon(0, rifle);
+        objects.push_back(made);
+        return made;
+    }
+    korrin_test::Armoury armoury;
+    AISettings settings;
+    AIPathfinding pathfinding;
+    InformationManager table;
+    AIWeapon* rifle = nullptr;
+    AIObject* foe = nullptr;
+    std::vector<AIObject*> objects;
+    std::vector<std::unique_ptr<HeldBot>> bots;
+};
+
+// 0 fire in place, 1 walk to the firing position, 2 the aimed approach, 3 the pursuit.
+void attackPlan(benchmark::State& state) {
+    const int tactic = int(state.range(0));
+    Squad squad;
+    QuietChannels quiet;
+    BBPFireInfantery generator(6);
+    const unsigned int target = squad.foe->getInformation(1);
+    for (auto& b : squad.bots) {
+        BBPFireInfantery::FiringState& s = *generator.getFiringState(b.get());
+        s.target = target;
+        s.weaponIndex = 0;
+        s.shotCount = 3;
+        s.firingPosition = vosk::zarn::Vec3(-20.0f, 0.0f, 0.0f);
+        s.firingPositionSize = 3.0f;
+        s.goToFiringPosition = tactic == 1;
+        s.approach = tactic >= 2;
+        s.aimCheck = tactic == 2;
+        s.lineOfFireCheck = true;
+    }
+    // The nodes of one plan, and a warm-up that fills the pools.
+    HeldBot& first = *squad.bots.front();
+    const int statements = BAPStatement::news, conditions = BAPCondition::news;
+    BAPStatement* sample = generator.createPlanInternal(&first, false);
+    const int nodes = BAPStatement::news - statements + BAPCondition::news - conditions +
+                      int(first.getScriptContext()->getVariables().size());
+    if (sample != nullptr) sample->destroyByOwner(&generator);
+    for (auto& b : squad.bots)
+        if (BAPStatement* plan = generator.createPlanInternal(b.get(), false)) plan->destroyByOwner(&generator);
+    FreeList plain(256);
+    double made = 0.0, looped = 0.0;
+    uint64_t heap = 0, plans = 0, missing = 0;
+    for (auto _ : state) {
+        const uint64_t before = gAllocations.load();
+        const auto t0 = Clock::now();
+        for (auto& b : squad.bots) {
+            BAPStatement* plan = generator.createPlanInternal(b.get(), false);
+            if (plan == nullptr) {
+                ++missing;
+                continue;
+            }
+            plan->destroyByOwner(&generator);
+        }
+        const auto t1 = Clock::now();
+        heap += gAllocations.load() - before;
+        for (int i = 0; i < kBatch; ++i) benchmark::DoNotOptimize(plain.take(nodes, float(nodes)));
+        const auto t2 = Clock::now();
+        made += std::chrono::duration<double>(t1 - t0).count();
+        looped += std::chrono::duration<double>(t2 - t1).count();
+        plans += kBatch;
+    }
+    state.counters["ns_per_bot_step"] = plans > 0 ? made * 1e9 / double(plans) : 0.0;
+    state.counters["nodes_per_plan"] = nodes;
+    state.counters["ratio_to_plain_loop"] = looped > 0.0 ? made / looped : 0.0;
+    state.counters["goal"] = 3.0;
+    state.counters["heap_calls_per_plan"] = plans > 0 ? double(heap) / double(plans) : 0.0;
+    state.counters["plans_missing"] = double(missing);
+}
+BENCHMARK(attackPlan)->Name("BM_FireInfanteryAttack64Bots")->Arg(0)->Arg(1)->Arg(2)->Arg(3);
 
 // ---- the gunner --------------------------------------------------------------------------------
 

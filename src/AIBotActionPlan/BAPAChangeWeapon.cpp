@@ -1,41 +1,75 @@
 #include "AIBotActionPlan/BAPAChangeWeapon.h"
 
 #include "AIBot/Bot.h"
+#include "AIBotActionPlan/BotInput.h"
 #include "AIKnowledge/AIObject.h"
 #include "AIKnowledge/AITemplates.h"
 #include "AIKnowledge/Information.h"
 #include "AIUtils/AIAssert.h"
-#include "AIUtils/Checkpoint.h"
 #include "Engine/Io/PlayerInput.h"
 
 namespace vosk::qv::ai {
 
 namespace {
-AIWeapon* weaponOfEquipment(Bot* bot, int index) {
-    Information* equipment =
-        bot != nullptr && informationManager != nullptr ? informationManager->getInformation(bot->getCurrentEquipment())
-                                                        : nullptr;
-    const auto* armament =
-        equipment != nullptr ? static_cast<const IPIArmament*>(equipment->getPlugIn(IPTArmament)) : nullptr;
-    return armament != nullptr ? armament->getWeapon(index) : nullptr;
+constexpr const char* kChangeWeaponPath = "AIBotActionPlan/BAPAChangeWeapon";
+
+Information* changeWeaponEquipment(Bot* bot) {
+    return bot != nullptr && informationManager != nullptr ? informationManager->getInformation(bot->getCurrentEquipment())
+                                                           : nullptr;
+}
+
+// Writes an input the bot's record has; one outside the player inputs is left alone.
+void changeWeaponInput(Bot* bot, int input, float value) {
+    zarn::io::PlayerInput* record = bot->getPlayerInput();
+    if (record != nullptr && input >= 0 && input < zarn::io::PINumInput) record->setInput(input, value);
 }
 }  // namespace
 
-BAPAChangeWeapon::BAPAChangeWeapon(Bot* bot, int weaponIndex, int creatorId)
-    : BAPAction(creatorId), mWeaponIndex(weaponIndex), m_weapon(weaponOfEquipment(bot, weaponIndex)),
-      mInput(zarn::io::PINone) {
-    const WeaponTemplate* t = m_weapon != nullptr ? m_weapon->getTemplate() : nullptr;
-    if (t != nullptr && t->weaponActivate >= 0 && t->weaponActivate < zarn::io::PINone) mInput = t->weaponActivate;
-    if (mInput == zarn::io::PINone)
-        reportAIAssertion("AIBotActionPlan/BAPAChangeWeapon", __LINE__,
-                          "m_weapon->getWeaponActivate() != zarn::io::PINone", "");
-    else
-        m_controls = 1ull << unsigned(mInput);
+BAPAChangeWeapon::BAPAChangeWeapon(Bot* bot, int weaponId, int creatorId)
+    : BAPAction(creatorId), m_bot(bot), mWeaponId(weaponId) {
+    Information* equipment = changeWeaponEquipment(bot);
+    if (equipment == nullptr) {
+        reportAIAssertion(kChangeWeaponPath, 30, "botInfo", "No information");
+        return;
+    }
+    auto* arms = static_cast<IPIArmament*>(equipment->getPlugIn(IPTArmament));
+    if (arms == nullptr) {
+        reportAIAssertion(kChangeWeaponPath, 32, "botArmament", "No armament plugin");
+        return;
+    }
+    mWeapon = arms->getWeapon(weaponId);
+    const WeaponTemplate* t = mWeapon != nullptr ? mWeapon->getTemplate() : nullptr;
+    mActivation = t != nullptr && t->weaponActivate >= 0 && t->weaponActivate < zarn::io::PINone ? t->weaponActivate
+                                                                                                  : int(zarn::io::PINone);
+    if (mActivation == zarn::io::PINone)
+        reportAIAssertion(kChangeWeaponPath, 34, "m_weapon->getWeaponActivate() != zarn::io::PINone",
+                          "Weapon has no activation button");
+    m_controls = inputMaskBit(mActivation);
 }
 
-bool BAPAChangeWeapon::execute(Bot*, bool& success, bool& finished) {
-    checkpointPassed("AIBotActionPlan/BAPAChangeWeapon", __LINE__);
-    return notRunDirectly(success, finished);
+bool BAPAChangeWeapon::execute(Bot* bot, bool& success, bool& finished) {
+    if (bot != m_bot) reportAIAssertion(kChangeWeaponPath, 49, "bot == m_bot", "BAPAChangeWeapon can't change owner bot");
+    Information* equipment = changeWeaponEquipment(bot);
+    if (equipment == nullptr) {
+        success = false;
+        finished = true;
+        return true;
+    }
+    auto* arms = static_cast<IPIArmament*>(equipment->getPlugIn(IPTArmament));
+    if (arms == nullptr) reportAIAssertion(kChangeWeaponPath, 59, "botArmament", "");
+    for (int input : {int(zarn::io::PIFire), int(zarn::io::PIAltFire), int(zarn::io::PIReload)})
+        changeWeaponInput(bot, input, 0.0f);
+    success = true;
+    if (arms != nullptr && arms->getActiveWeapon() == mWeaponId) {
+        changeWeaponInput(bot, mActivation, 0.0f);
+        finished = mWeapon != nullptr && mWeapon->isReadyToFire();
+        if (!finished && mWeapon != nullptr && !mWeapon->getMags().empty() && mWeapon->getMags().front() == 0)
+            changeWeaponInput(bot, zarn::io::PIReload, 1.0f);
+        return true;
+    }
+    changeWeaponInput(bot, mActivation, 1.0f);
+    finished = false;
+    return true;
 }
 
 }  // namespace vosk::qv::ai

@@ -7,27 +7,26 @@ namespace vosk::qv::ai {
 class AIWeapon;
 class Bot;
 
-// Selects a weapon of the bot's equipment by working the weapon's activation input (its
-// template's "weaponActivate"); its controls are that input's bit. A weapon that needs no
-// selecting (no activation input) is reported: plans do not build one for it. An interpreter entry
-// carries it out: run on its own it fails.
+// Selects the weapon of an index in the bot's weapon list by holding the weapon's activation
+// input until it is the active one; then it releases it and ends on the first step on which the
+// weapon is ready to fire, pressing reload meanwhile when its magazine is empty. Fire, alternate
+// fire and reload are released while it works. Its controls are the activation input's bit.
 class BAPAChangeWeapon final : public BAPAction, public AIPooled<BAPAChangeWeapon, 10> {
 public:
-    BAPAChangeWeapon(Bot* bot, int weaponIndex, int creatorId);
-
+    BAPAChangeWeapon(Bot* bot, int weaponId, int creatorId);
     bool execute(Bot* bot, bool& success, bool& finished) override;
     BAPStatementType getId() const override { return BAPSTChangeWeapon; }
-    bool hasDefault() const override { return false; }
-
-    int getWeaponIndex() const { return mWeaponIndex; }
-    AIWeapon* getWeapon() const { return m_weapon; }
-    // The activation input (52, none, for a weapon that cannot be had).
-    int getActivationInput() const { return mInput; }
+    bool hasDefault() const override { return true; }
+    int getWeaponIndex() const { return mWeaponId; }
+    AIWeapon* getWeapon() const { return mWeapon; }
+    // The activation input (52, none, for a weapon that cannot be had or needs no selecting).
+    int getActivationInput() const { return mActivation; }
 
 private:
-    int mWeaponIndex;
-    AIWeapon* m_weapon = nullptr;
-    int mInput;
+    Bot* m_bot;
+    int mWeaponId;
+    AIWeapon* mWeapon = nullptr;
+    int mActivation = 52;
 };
 
 }  // namespace vosk::qv::ai

@@ -15,6 +15,8 @@ public:
     float getMinDistance() const;
     float getMaxDistance() const;
     bool isFlat() const { return mFlat; }
+    float getMinDistanceSquared() const { return mMinDistanceSquared; }
+    float getMaxDistanceSquared() const { return mMaxDistanceSquared; }
 
 private:
     float mMinDistanceSquared;

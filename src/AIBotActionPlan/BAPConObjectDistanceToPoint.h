@@ -14,6 +14,8 @@ public:
                                 bool useEstimate, bool flat);
     bool evaluate(Bot* bot) override;
     int getConditionType() const override { return 15; }
+    float getMinDistanceSquared() const { return mMinDistanceSquared; }
+    float getMaxDistanceSquared() const { return mMaxDistanceSquared; }
 
 private:
     float mMinDistanceSquared;

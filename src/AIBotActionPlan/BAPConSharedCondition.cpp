@@ -13,7 +13,8 @@ constexpr const char* kSharedPath = "AIBotActionPlan/BAPConSharedCondition";
 }
 
 BAPConSharedCondition::BAPConSharedCondition(BAPCondition* condition)
-    : m_shared(new SharedConditionState), mCondition(condition) {
+    : m_shared(new (std::nothrow) SharedConditionState), mCondition(condition) {
+    if (m_shared == nullptr) zarn::streamError() << "AI::Allocation failed";
     if (mCondition == nullptr)
         reportAIAssertion(kSharedPath, 14, "condition", "");
     else

@@ -27,7 +27,8 @@ public:
     bool sharesWith(const BAPConSharedCondition& other) const { return m_shared == other.m_shared; }
 
 private:
-    struct SharedConditionState {
+    // The group's result and its members, from a pool of its own.
+    struct SharedConditionState : AIPooled<SharedConditionState, 64> {
         bool value = false;
         int count = 1;
     };

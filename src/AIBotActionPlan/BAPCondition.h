@@ -9,7 +9,7 @@ class Bot;
 
 class BAPCondition {
 public:
-    BAPCondition() = default;
+    BAPCondition() { ++news; }
     BAPCondition(const BAPCondition&) = delete;
     BAPCondition& operator=(const BAPCondition&) = delete;
 
@@ -21,6 +21,9 @@ public:
     const void* getOwner() const { return mpOwner; }
     void setOwner(const void* owner);
     void destroyByOwner(const void* destroyer);
+
+    // Conditions made since the program started.
+    static inline int news = 0;
 
 protected:
     const void* mpOwner = nullptr;

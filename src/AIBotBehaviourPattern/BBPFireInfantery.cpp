@@ -12,7 +12,18 @@ BBPFireInfantery::~BBPFireInfantery() {
 }
 
 void BBPFireInfantery::init(Bot* bot, unsigned int target, int preferredWeapon, bool targetUnoccupied, bool flag) {
-    if (storeParameters(bot, target, preferredWeapon, targetUnoccupied, flag)) setInitiated(bot, true);
+    if (!storeParameters(bot, target, preferredWeapon, targetUnoccupied, flag)) return;
+    // A bot taken up again starts its decisions afresh, as for a new target.
+    if (!isInitiated(bot)) {
+        if (Data* data = getData(bot)) {
+            data->decision = 0;
+            data->step = 0;
+            data->lastThrowTime = 0.0f;
+            data->throwDelay = 10.0f;
+        }
+        if (FiringState* state = getFiringState(bot)) state->target = 0xFFFFFFFFu;
+    }
+    setInitiated(bot, true);
 }
 
 // The soldier's plans come with its fire decisions.

@@ -88,7 +88,9 @@ public:
     explicit BBPFireInfantery(int id);
     ~BBPFireInfantery() override;
     int getImplementationType() const override { return 5; }
-    // Stores the bot's target, preferred weapon and the shared pair, then marks the bot initiated.
+    // Stores the bot's target, preferred weapon and the shared pair; for a bot that is not
+    // initiated also starts its decision record afresh (decision and step 0, last throw 0, throw
+    // delay 10) and forgets its firing state's target; then marks the bot initiated.
     void init(Bot* bot, unsigned int target, int preferredWeapon, bool targetUnoccupied, bool flag) override;
     BotScript* createPlan(Bot* bot) override;
 
@@ -107,6 +109,14 @@ public:
                                  BAPVariable<zarn::Vec3>* aimDirection, AIWeapon* weapon, Information* equipment,
                                  IPIControlInfo* controlInfo, Information* target, IPIPhysical* targetPhysical);
 
+    // The soldier's attack plan from his stored firing state, under a fire label owned by the
+    // generator: the controls released, the weapon taken and reloaded when needed, then the tactic
+    // the state asks for (fire in place, walk to the firing position first, close in while aiming,
+    // or chase the target). The option is handed to every line-of-fire test. Null when the bot's
+    // equipment, its armament, body or control information, the target or the weapon is missing,
+    // or when the plan would fire in place without firing.
+    BAPStatement* createPlanInternal(Bot* bot, bool lineOfFire);
+
     // A reachable position `distance` from the target on the line from the target through
     // `from`, turning off it by up to 90 degrees to either side in steps of 15 when the way is
     // blocked on the vehicle's path-finding map; `from` (at height 0) when no trace succeeds.
@@ -114,6 +124,12 @@ public:
                                       zarn::Vec3& position, float distance);
 
 private:
+    struct Attack;
+    // The tactics' parts of the attack plan; null when nothing could be built.
+    BAPStatement* aimedApproach(const Attack& attack);
+    BAPStatement* pursuit(const Attack& attack);
+    BAPStatement* firePlanOf(const Attack& attack, bool withAimVariables);
+
     std::vector<FiringState> mFiringStates;
     std::vector<Data> mData;
 };

@@ -44,6 +44,7 @@
 #include "AIBotActionPlan/BAPWrapperWeapon.h"
 #include "AIBotActionPlan/PlanNodes.h"
 #include "AIBotBehaviourPattern/BBPFireInfantery.h"
+#include "AIBotBehaviourPattern/BBPFireInfanteryNodes.h"
 #include "AIBotBehaviourPattern/PendingNode.h"
 #include "AIKnowledge/AIObject.h"
 #include "AIKnowledge/AITemplates.h"
@@ -58,10 +59,6 @@ namespace vosk::qv::ai {
 
 namespace {
 
-using plan_nodes::make;
-using plan_nodes::PendingCondition;
-using plan_nodes::PendingStatement;
-
 // The last fire input a weapon template may name (no input).
 constexpr int kLastFireInput = zarn::io::PINone;
 // The turn towards the target stops within 5 degrees.
@@ -72,49 +69,6 @@ constexpr float kFireHeatResume = 0.5f;
 // The retreat's probes turn 15 degrees at a time up to a right angle either side.
 constexpr float kAwayStep = 0.2617994f;
 constexpr float kAwayLastAngle = 1.5707964f;
-
-unsigned long long firePlanWidened(int mask) { return static_cast<unsigned long long>(static_cast<long long>(mask)); }
-
-// A plan variable registered with the bot's context, or null after "AI::Allocation failed".
-template <class T>
-BAPVariable<T>* firePlanVariable(BAPContext* context, T value) {
-    if (context == nullptr) return nullptr;
-    auto* variable = new (std::nothrow) BAPVariable<T>(context, value);
-    if (variable == nullptr) {
-        zarn::streamError() << "AI::Allocation failed";
-        return nullptr;
-    }
-    context->addVariable(variable);
-    return variable;
-}
-
-// Hands a child to its combiner; a missing child (or combiner) is left out.
-void firePlanAdd(PendingStatement& combiner, PendingStatement child) {
-    if (combiner && child) combiner.as<BAPCombiner>()->addStatement(child.release<BAPStatement>());
-}
-
-void firePlanAddTerm(PendingCondition& list, PendingCondition term) {
-    if (list && term) list.as<BAPConList>()->addCondition(term.release<BAPCondition>());
-}
-
-PendingCondition firePlanNot(PendingCondition condition) {
-    if (!condition) return PendingCondition();
-    PendingCondition negation = make<BAPConNot>(condition.as<BAPCondition>());
-    if (negation) condition.release<BAPCondition>();
-    return negation;
-}
-
-// `if condition then yes else no`, re-deciding every step.
-PendingStatement firePlanIf(PendingCondition condition, PendingStatement yes, PendingStatement no, int id) {
-    PendingStatement made =
-        make<BAPFlowCIf>(condition.as<BAPCondition>(), yes.as<BAPStatement>(), no.as<BAPStatement>(), id, true);
-    if (made) {
-        condition.release<BAPCondition>();
-        yes.release<BAPStatement>();
-        no.release<BAPStatement>();
-    }
-    return made;
-}
 
 const char* firePlanWeaponName(const AIWeapon* weapon) {
     const zarn::world::IObject* object = weapon->getObject();
@@ -142,6 +96,7 @@ BAPStatement* BBPFireInfantery::createFirePlan(Bot* bot, const FiringState* stat
                                                BAPVariable<zarn::Vec3>* /*aimDirection*/, AIWeapon* weapon,
                                                Information* equipment, IPIControlInfo* controlInfo, Information* target,
                                                IPIPhysical* targetPhysical) {
+    using namespace fire_infantery;
     if (bot == nullptr || state == nullptr || weapon == nullptr || weapon->getTemplate() == nullptr) return nullptr;
     const WeaponTemplate& weaponTemplate = *weapon->getTemplate();
     const int fireInput = weaponTemplate.weaponFire;
@@ -163,23 +118,23 @@ BAPStatement* BBPFireInfantery::createFirePlan(Bot* bot, const FiringState* stat
                                              : nullptr;
     const auto* controlTemplate =
         control != nullptr ? static_cast<const AITemplateControlInfo*>(control->getTemplate()) : nullptr;
-    const unsigned long long aimControls = controlTemplate != nullptr ? firePlanWidened(controlTemplate->getAimControls()) : 0;
+    const unsigned long long aimControls = controlTemplate != nullptr ? widened(controlTemplate->getAimControls()) : 0;
     const unsigned long long lookControls =
-        controlTemplate != nullptr ? firePlanWidened(controlTemplate->getLookControls()) : 0;
-    const unsigned long long fireMask = firePlanWidened(int(1u << unsigned(fireInput % 32)));
+        controlTemplate != nullptr ? widened(controlTemplate->getLookControls()) : 0;
+    const unsigned long long fireMask = widened(int(1u << unsigned(fireInput % 32)));
     const auto fireButton = zarn::io::PlayerInputMap(fireInput);
 
     // The plan's variables, in this order.
     BAPContext* context = bot->getScriptContext();
-    BAPVariable<int>* shotCounter = firePlanVariable(context, 0);
-    BAPVariable<int>* shotLimit = limited ? firePlanVariable(context, state->shotCount) : nullptr;
-    BAPVariable<int>* snapshot = firePlanVariable(context, 0);
-    BAPVariable<int>* pauseMark = reloadable ? firePlanVariable(context, 0) : nullptr;
-    BAPVariable<int>* stopMark = firePlanVariable(context, 0);
-    BAPVariable<int>* afterMark = firePlanVariable(context, 0);
-    BAPVariable<int>* notifyAmount = firePlanVariable(context, 1);
-    BAPVariable<int>* increment = limited ? firePlanVariable(context, 1) : nullptr;
-    BAPVariable<zarn::Vec3>* aimPoint = state->aimAtPoint ? firePlanVariable(context, state->aimPoint) : nullptr;
+    BAPVariable<int>* shotCounter = variable(context, 0);
+    BAPVariable<int>* shotLimit = limited ? variable(context, state->shotCount) : nullptr;
+    BAPVariable<int>* snapshot = variable(context, 0);
+    BAPVariable<int>* pauseMark = reloadable ? variable(context, 0) : nullptr;
+    BAPVariable<int>* stopMark = variable(context, 0);
+    BAPVariable<int>* afterMark = variable(context, 0);
+    BAPVariable<int>* notifyAmount = variable(context, 1);
+    BAPVariable<int>* increment = limited ? variable(context, 1) : nullptr;
+    BAPVariable<zarn::Vec3>* aimPoint = state->aimAtPoint ? variable(context, state->aimPoint) : nullptr;
 
     PendingStatement root = make<BAPCombinerParallel>(id, false);
     if (!root) return nullptr;
@@ -193,18 +148,18 @@ BAPStatement* BBPFireInfantery::createFirePlan(Bot* bot, const FiringState* stat
             run.release<BAPCondition>();
             never.release<BAPCondition>();
         }
-        firePlanAdd(root, std::move(pose));
+        add(root, std::move(pose));
     }
 
     // Go on while the target lives (and fewer shots than the limit have been counted).
-    PendingCondition alive = firePlanNot(make<BAPConObjectHealth>(targetHandle, 0.0f));
+    PendingCondition alive = negated(make<BAPConObjectHealth>(targetHandle, 0.0f));
     PendingCondition goOn;
     if (!limited) {
         goOn = std::move(alive);
     } else {
         goOn = make<BAPConAnd>();
-        firePlanAddTerm(goOn, make<BAPConOpLessThan<int>>(nullptr, shotCounter, nullptr, shotLimit));
-        firePlanAddTerm(goOn, std::move(alive));
+        addTerm(goOn, make<BAPConOpLessThan<int>>(nullptr, shotCounter, nullptr, shotLimit));
+        addTerm(goOn, std::move(alive));
     }
 
     // Pause while the magazine is empty (a weapon the bot reloads) or the weapon is too hot. The
@@ -217,36 +172,36 @@ BAPStatement* BBPFireInfantery::createFirePlan(Bot* bot, const FiringState* stat
         PendingCondition shared = make<BAPConSharedCondition>(empty.as<BAPCondition>());
         if (shared) empty.release<BAPCondition>();
         if (pause && shared) magazineEmpty = shared.as<BAPConSharedCondition>();
-        firePlanAddTerm(pause, std::move(shared));
+        addTerm(pause, std::move(shared));
     }
     if (weapon->hasHeat())
-        firePlanAddTerm(pause, firePlanNot(make<BAPConWeaponHeat>(weaponVariable, kFireHeatLimit, kFireHeatResume)));
+        addTerm(pause, negated(make<BAPConWeaponHeat>(weaponVariable, kFireHeatLimit, kFireHeatResume)));
 
     PendingStatement pauseBranch = make<BAPCombinerParallel>(id);
     if (reloadable && magazineEmpty != nullptr) {
         PendingCondition emptyNow(magazineEmpty->getNewSharedCondition());
-        firePlanAdd(pauseBranch, firePlanIf(std::move(emptyNow),
+        add(pauseBranch, branch(std::move(emptyNow),
                                             plan_nodes::pressOnce(zarn::io::PIReload, 1ull << 24, id),
                                             PendingStatement(), id));
     }
-    firePlanAdd(pauseBranch, make<BAPAResetControls>(fireButton, id));
+    add(pauseBranch, make<BAPAResetControls>(fireButton, id));
     {
         PendingCondition never = make<BAPConFalse>();
         PendingStatement look = make<BAPALookAtObject>(bot, targetHandle, 0.0f, never.as<BAPCondition>(), lookControls, id);
         if (look) never.release<BAPCondition>();
-        firePlanAdd(pauseBranch, std::move(look));
+        add(pauseBranch, std::move(look));
     }
 
     // One trigger action and its books.
     PendingStatement fireBranch = make<BAPCombinerSerial>(id);
-    firePlanAdd(fireBranch, make<BAPWrapperWeapon>(BAPWrapperWeapon::VIMagAmmo, snapshot, weaponVariable, false));
+    add(fireBranch, make<BAPWrapperWeapon>(BAPWrapperWeapon::VIMagAmmo, snapshot, weaponVariable, false));
 
     PendingStatement aimAndFire = make<BAPCombinerParallel>(id, false);
     if (reloadable) {
         PendingStatement release = make<BAPAResetControls>(zarn::io::PIReload, id);
         PendingStatement held = make<BAPWrapperFinished>(release.as<BAPStatement>(), false);
         if (held) release.release<BAPStatement>();
-        firePlanAdd(aimAndFire, std::move(held));
+        add(aimAndFire, std::move(held));
     }
     PendingStatement aim;
     {
@@ -264,10 +219,10 @@ BAPStatement* BBPFireInfantery::createFirePlan(Bot* bot, const FiringState* stat
     PendingCondition precise = make<BAPCConPrecision>(targetHandle, aim.as<BAPAAimAt>(),
                                                       firePlanPrecisionRadius(target, targetPhysical),
                                                       !weaponTemplate.burst);
-    firePlanAdd(aimAndFire, std::move(aim));
+    add(aimAndFire, std::move(aim));
     PendingCondition stop = make<BAPConOr>();
-    firePlanAddTerm(stop, make<BAPConWeaponMagAmmo>(weaponVariable, snapshot, true));
-    firePlanAddTerm(stop, make<BAPConWeaponMagAmmo>(weaponVariable, stopMark, false));
+    addTerm(stop, make<BAPConWeaponMagAmmo>(weaponVariable, snapshot, true));
+    addTerm(stop, make<BAPConWeaponMagAmmo>(weaponVariable, stopMark, false));
     PendingStatement trigger;
     if (weaponTemplate.burst)
         trigger = make<BAPATriggerContinously>(fireButton, precise.as<BAPCondition>(), nullptr, stop.as<BAPCondition>(),
@@ -278,29 +233,29 @@ BAPStatement* BBPFireInfantery::createFirePlan(Bot* bot, const FiringState* stat
         precise.release<BAPCondition>();
         stop.release<BAPCondition>();
     }
-    firePlanAdd(aimAndFire, std::move(trigger));
-    firePlanAdd(fireBranch, std::move(aimAndFire));
+    add(aimAndFire, std::move(trigger));
+    add(fireBranch, std::move(aimAndFire));
 
     PendingStatement afterwards = make<BAPCombinerParallel>(id, false);
     {
         PendingStatement books = make<BAPCombinerParallel>(id);
-        firePlanAdd(books, make<BAPANotifyBot>(BAPANotifyBot::ShotCount, notifyAmount, targetVariable));
+        add(books, make<BAPANotifyBot>(BAPANotifyBot::ShotCount, notifyAmount, targetVariable));
         if (limited) {
-            auto* add = new (std::nothrow) BAPOpAdd<int>(shotCounter, shotCounter, increment);
-            PendingStatement count(add != nullptr ? new (std::nothrow) BAPAEvaluate(add) : nullptr);
+            auto* sum = new (std::nothrow) BAPOpAdd<int>(shotCounter, shotCounter, increment);
+            PendingStatement count(sum != nullptr ? new (std::nothrow) BAPAEvaluate(sum) : nullptr);
             if (!count) {
                 zarn::streamError() << "AI::Allocation failed";
-                delete add;
+                delete sum;
             }
-            firePlanAdd(books, std::move(count));
+            add(books, std::move(count));
         }
-        firePlanAdd(afterwards, firePlanIf(firePlanNot(make<BAPConWeaponMagAmmo>(weaponVariable, afterMark, false)),
+        add(afterwards, branch(negated(make<BAPConWeaponMagAmmo>(weaponVariable, afterMark, false)),
                                            std::move(books), PendingStatement(), id));
     }
-    firePlanAdd(afterwards, make<BAPAResetControls>(false, true, true, id));
-    firePlanAdd(fireBranch, std::move(afterwards));
+    add(afterwards, make<BAPAResetControls>(false, true, true, id));
+    add(fireBranch, std::move(afterwards));
 
-    PendingStatement body = firePlanIf(std::move(pause), std::move(pauseBranch), std::move(fireBranch), id);
+    PendingStatement body = branch(std::move(pause), std::move(pauseBranch), std::move(fireBranch), id);
 
     // A soldier who turns on the spot turns towards the target beside the rest; the turn's
     // controls are the drive-turn input's number itself.
@@ -316,12 +271,12 @@ BAPStatement* BBPFireInfantery::createFirePlan(Bot* bot, const FiringState* stat
             make<BAPATurnTowardsObject>(bot, targetHandle, kFireTurnDeviation, never.as<BAPCondition>(),
                                         static_cast<unsigned long long>(static_cast<unsigned int>(turnControl)), id);
         if (turn) never.release<BAPCondition>();
-        firePlanAdd(turning, std::move(turn));
-        firePlanAdd(turning, std::move(body));
+        add(turning, std::move(turn));
+        add(turning, std::move(body));
         body = std::move(turning);
     }
 
-    firePlanAdd(root, firePlanIf(std::move(goOn), std::move(body),
+    add(root, branch(std::move(goOn), std::move(body),
                                  make<BAPFlowCEnd>(id, BAPFlowCEnd::EndFail, nullptr), id));
     return root.release<BAPStatement>();
 }

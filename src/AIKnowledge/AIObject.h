@@ -314,6 +314,8 @@ public:
     bool hasAutoReload() const;
     bool hasHeat() const;
     float getHeat() const;
+    // Whether the firearm can fire now (false for a weapon that is no firearm).
+    bool isReadyToFire() const;
     // Where the weapon's object is in the world ((0, 0, 0) without one).
     zarn::Pos3 getPosition() const;
 

@@ -20,6 +20,21 @@
 #include "AI/IAITimer.h"
 #include "AIBot/SpottedObject.h"
 #include "AIBot/BotMain.h"
+#include "AIBotActionPlan/BAPAChangeWeapon.h"
+#include "AIBotActionPlan/BAPAMoveToFinding.h"
+#include "AIBotActionPlan/BAPAMoveToObjectFinding.h"
+#include "AIBotActionPlan/BAPCConLookDeviation.h"
+#include "AIBotActionPlan/BAPConObjectDistance.h"
+#include "AIBotActionPlan/BAPConObjectDistanceToPoint.h"
+#include "AIBotActionPlan/BAPConObjectInsideFrustum.h"
+#include "AIBotActionPlan/BAPConObjectLineOfFire.h"
+#include "AIBotActionPlan/BAPConObjectValidAiming.h"
+#include "AIBotActionPlan/BAPConObjectValidPitchAiming.h"
+#include "AIBotActionPlan/BAPConObjectValidYawAiming.h"
+#include "AIBotActionPlan/BAPConPosition.h"
+#include "AIBotActionPlan/BAPConTime.h"
+#include "AIBotActionPlan/BAPIWFire.h"
+#include "AIBotActionPlan/BAPWrapperAiming.h"
 #include "AIBotActionPlan/BAPAAimAtObject.h"
 #include "AIBotActionPlan/BAPAAimAtPoint.h"
 #include "AIBotActionPlan/BAPAEvaluate.h"
@@ -278,6 +293,27 @@ TEST_F(FireInfantery, TheGeneratorKeepsBothRecordsPerBot) {
     EXPECT_EQ(generator.getFiringState(&b)->shotCount, -1);
     EXPECT_TRUE(generator.getData(&b)->history.empty());
     EXPECT_EQ(generator.getData(&a)->history[0].decision, 2);
+
+    // init starts the books of a bot that is not initiated afresh and keeps those of one that is.
+    Data& books = *generator.getData(&a);
+    books.decision = 3, books.step = 1, books.lastThrowTime = 50.0f, books.throwDelay = 7.0f;
+    generator.getFiringState(&a)->target = 77;
+    generator.init(&a, 88, 1, false, false);
+    EXPECT_EQ(books.decision, 0);
+    EXPECT_EQ(books.step, 0);
+    EXPECT_EQ(books.lastThrowTime, 0.0f);
+    EXPECT_EQ(books.throwDelay, 10.0f);
+    EXPECT_EQ(books.history.size(), 1) << "the history is not the init's";
+    EXPECT_EQ(generator.getFiringState(&a)->target, 0xFFFFFFFFu);
+    EXPECT_TRUE(generator.isInitiated(&a));
+    EXPECT_EQ(generator.getTarget(&a), 88u);
+    books.decision = 3, books.throwDelay = 7.0f;
+    generator.getFiringState(&a)->target = 77;
+    generator.init(&a, 99, 1, false, false);
+    EXPECT_EQ(books.decision, 3) << "an initiated bot keeps the decision under way";
+    EXPECT_EQ(books.throwDelay, 7.0f);
+    EXPECT_EQ(generator.getFiringState(&a)->target, 77u);
+    EXPECT_EQ(generator.getTarget(&a), 99u);
 }
 
 // ---- where he fires from -------------------------------------------------------------------------
@@ -506,6 +542,41 @@ std::string describe(const ai::BAPCondition* c) {
         std::snprintf(text, sizeof text, "Cool(%g,%g)", heat->getLimit(), heat->getResumeLevel());
         return text;
     }
+    if (auto* pitch = dynamic_cast<const ai::BAPConObjectValidPitchAiming*>(c)) return pitch->getAimValid() ? "Pitch" : "Pitch?";
+    if (auto* yaw = dynamic_cast<const ai::BAPConObjectValidYawAiming*>(c)) return yaw->getAimValid() ? "Yaw" : "Yaw?";
+    if (auto* aimable = dynamic_cast<const ai::BAPConObjectValidAiming*>(c))
+        return aimable->getAimValid() ? "Aimable" : "Aimable?";
+    if (auto* within = dynamic_cast<const ai::BAPConObjectDistance*>(c)) {
+        char text[48];
+        if (within->getMinDistanceSquared() < 0.0f)
+            std::snprintf(text, sizeof text, "Within(-,%g)", std::sqrt(within->getMaxDistanceSquared()));
+        else
+            std::snprintf(text, sizeof text, "Within(%g,%g)", std::sqrt(within->getMinDistanceSquared()),
+                          std::sqrt(within->getMaxDistanceSquared()));
+        return text;
+    }
+    if (auto* near = dynamic_cast<const ai::BAPConObjectDistanceToPoint*>(c)) {
+        char text[32];
+        std::snprintf(text, sizeof text, "Near(%g)", std::sqrt(near->getMaxDistanceSquared()));
+        return text;
+    }
+    if (auto* at = dynamic_cast<const ai::BAPConPosition*>(c)) {
+        char text[32];
+        std::snprintf(text, sizeof text, "At(%g)", std::sqrt(at->getRadiusSquared()));
+        return text;
+    }
+    if (auto* line = dynamic_cast<const ai::BAPConObjectLineOfFire*>(c)) return line->getFlag() ? "LOF+" : "LOF";
+    if (auto* time = dynamic_cast<const ai::BAPConTime*>(c)) {
+        char text[32];
+        std::snprintf(text, sizeof text, "Every(%g)", time->getInterval());
+        return text;
+    }
+    if (dynamic_cast<const ai::BAPConObjectInsideFrustum*>(c)) return "InView";
+    if (auto* off = dynamic_cast<const ai::BAPCConLookDeviation*>(c)) {
+        char text[32];
+        std::snprintf(text, sizeof text, "LookWithin(%.4f)", std::acos(off->getCosine()));
+        return text;
+    }
     if (auto* precise = dynamic_cast<const ai::BAPCConPrecision*>(c)) {
         char text[40];
         std::snprintf(text, sizeof text, "Precise(%g,%s)", std::sqrt(precise->getSquaredPrecision()),
@@ -515,8 +586,40 @@ std::string describe(const ai::BAPCondition* c) {
     return "?";
 }
 
+// A fire sub-plan inside a larger plan reads as FIRE: a parallel (any) whose last child ends the
+// plan when the target is dead.
+bool fireSubPlan(const ai::BAPStatement* s) {
+    auto* parallel = dynamic_cast<const ai::BAPCombinerParallel*>(s);
+    auto* last = parallel != nullptr && !parallel->getWaitForAll() && !parallel->getStatements().empty()
+                     ? dynamic_cast<const ai::BAPFlowCIf*>(parallel->getStatements().back())
+                     : nullptr;
+    return last != nullptr && dynamic_cast<const ai::BAPFlowCEnd*>(last->getFalseStatement()) != nullptr;
+}
+
+bool gFireAbbreviated = false;
+
 std::string describe(const ai::BAPStatement* s) {
     if (s == nullptr) return "";
+    if (gFireAbbreviated && fireSubPlan(s)) return "FIRE";
+    if (auto* label = dynamic_cast<const ai::BAPIWFire*>(s))
+        return "Fire(" + std::to_string(label->getPrimaryChoosenWeaponId()) + "," +
+               std::to_string(label->getSecondaryChoosenWeaponId()) + (label->isMovingAway() ? ",away" : "") + ")[" +
+               describe(label->getStatement()) + "]";
+    if (auto* take = dynamic_cast<const ai::BAPAChangeWeapon*>(s))
+        return "Take(" + std::to_string(take->getWeaponIndex()) + "," + hex(take->getControls()) + ")";
+    if (dynamic_cast<const ai::BAPWrapperAiming*>(s)) return "Aiming";
+    if (auto* walk = dynamic_cast<const ai::BAPAMoveToFinding*>(s)) {
+        char text[48];
+        std::snprintf(text, sizeof text, "Walk(%g,%g;%s)<", walk->getMaxSpeed(), walk->getMaxArriveSpeed(),
+                      hex(walk->getControls()).c_str());
+        return text + describe(walk->getBreakCondition()) + ">";
+    }
+    if (auto* chase = dynamic_cast<const ai::BAPAMoveToObjectFinding*>(s)) {
+        char text[64];
+        std::snprintf(text, sizeof text, "Chase(%g,%g,%g,%g)<", chase->getMinDistance(), chase->getMaxSpeed(),
+                      chase->getMaxArriveSpeed(), chase->getRadius());
+        return text + describe(chase->getBreakCondition()) + "|" + describe(chase->getReplanCondition()) + ">";
+    }
     if (auto* parallel = dynamic_cast<const ai::BAPCombinerParallel*>(s)) {
         std::string out = parallel->getWaitForAll() ? "All[" : "Any[";
         const char* comma = "";
@@ -548,11 +651,14 @@ std::string describe(const ai::BAPStatement* s) {
         return "Hold(" + std::to_string(int(hold->getButton())) + "," + hex(hold->getControls()) + ")<" +
                describe(hold->getStartCondition()) + "|" + describe(hold->getStopCondition()) + "|" +
                describe(hold->getAbortCondition()) + ">";
-    if (auto* look = dynamic_cast<const ai::BAPALookAtObject*>(s))
-        return "Look(" + hex(look->getControls()) + ")<" + describe(look->getBreakCondition()) + ">";
+    if (auto* look = dynamic_cast<const ai::BAPALookAtObject*>(s)) {
+        char text[64];
+        std::snprintf(text, sizeof text, "Look(%s,%.10g)<", hex(look->getControls()).c_str(), look->getAllowedDeviation());
+        return text + describe(look->getBreakCondition()) + ">";
+    }
     if (auto* turn = dynamic_cast<const ai::BAPATurnTowardsObject*>(s)) {
         char text[64];
-        std::snprintf(text, sizeof text, "Turn(%s,%.8g)<", hex(turn->getControls()).c_str(), turn->getAllowedDeviation());
+        std::snprintf(text, sizeof text, "Turn(%s,%.10g)<", hex(turn->getControls()).c_str(), turn->getAllowedDeviation());
         return text + describe(turn->getBreakCondition()) + ">";
     }
     if (auto* aim = dynamic_cast<const ai::BAPAAimAtObject*>(s))
@@ -630,8 +736,8 @@ TEST_F(FirePlan, AReloadableHotWeaponWithAShotLimitPausesReloadsAndCountsItsShot
     state.pose = ai::SPCrouching;
     EXPECT_EQ(listing(rifle, state, targetOf(Vec3(4, 2, 6)), true),
               "Any[Pose2<T|F>,"
-              "If(And(Less(3),Not(Dead))){All[Turn(0x3,0.08726646)<F>,"
-              "If(Or(Shared(Empty),Not(Cool(0.8,0.5)))){All[If(Copy){Press(24,0x1000000)<T|F>}{},Release(8),Look(0x30)<F>]}"
+              "If(And(Less(3),Not(Dead))){All[Turn(0x3,0.08726646006)<F>,"
+              "If(Or(Shared(Empty),Not(Cool(0.8,0.5)))){All[If(Copy){Press(24,0x1000000)<T|F>}{},Release(8),Look(0x30,0)<F>]}"
               "{Serial[Snapshot,Any[Held(Release(24)),Aim(0x3)<F>,Press(8,0x100)<Precise(3,wait)|Or(Changed,Empty)>],"
               "Any[If(Not(Empty)){All[Notify,Count]}{},Reset(-lt)]]}]}{End0}]");
     EXPECT_EQ(variables, "0 3 0 0 0 0 1 1 ") << "counter, limit, snapshot, three empty marks, amount, increment";
@@ -664,7 +770,7 @@ TEST_F(FirePlan, WithoutReloadOrHeatTheWeaponNeverPausesAndABurstHoldsTheTrigger
     state.aimAtPoint = true;
     state.aimPoint = Vec3(5, 1, 2);
     EXPECT_EQ(listing(rifle, state, targetOf(Vec3(0.5f, 0.5f, 0.5f), true)),
-              "Any[If(Not(Dead)){If(Or()){All[Release(31),Look(0x30)<F>]}"
+              "Any[If(Not(Dead)){If(Or()){All[Release(31),Look(0x30,0)<F>]}"
               "{Serial[Snapshot,Any[AimAt(5,1,2;0x3)<F>,Hold(31,0xffffffff80000000)<Precise(1,now)|null|Or(Changed,Empty)>],"
               "Any[If(Not(Empty)){All[Notify]}{},Reset(-lt)]]}}{End0}]");
     EXPECT_EQ(variables, "0 0 0 0 1 (5,1,2) ") << "counter, snapshot, two empty marks, amount, the aim point";
@@ -686,7 +792,7 @@ TEST_F(FirePlan, OneMagazineReloadsNothingAndTheRadiusFollowsTheTargetsBox) {
     for (const auto& c : radii) {
         const std::string text = listing(single, Firing(), targetOf(c.box, c.air));
         EXPECT_NE(text.find(c.precise), std::string::npos) << text;
-        EXPECT_NE(text.find("If(Or()){All[Release(8),Look(0x30)<F>]}"), std::string::npos) << text;
+        EXPECT_NE(text.find("If(Or()){All[Release(8),Look(0x30,0)<F>]}"), std::string::npos) << text;
         EXPECT_EQ(text.find("Release(24)"), std::string::npos) << text;
         drop();
     }
@@ -815,6 +921,344 @@ TEST_F(FireInfantery, AnAimerOnlyWeaponIsPreciseWhenItPointsAlongTheAim) {
     aim.setSolution(true, Vec3(0, 0, 1), at, 101.0f, farOff, facing);
     EXPECT_FALSE(precise.evaluate(&b));
     EXPECT_EQ(capture.expressions(), "");
+}
+
+// ---- the attack plan -------------------------------------------------------------------------------
+
+struct AttackPlan : FireInfantery {
+    AttackPlan() { gFireAbbreviated = true; }
+    ~AttackPlan() override {
+        gFireAbbreviated = false;
+        drop();
+    }
+    // A soldier at the origin (mobile or not, turnable or not) holding the weapon in slot 0, who
+    // drives with inputs 2 and 3 and aims with 1 and 0; an enemy at (30, 0, 0).
+    Soldier& soldier(const Arm& arm, bool mobile = true, bool turnable = false) {
+        Traits traits;
+        traits.types = 1 << ai::ITSoldier | 1 << ai::ITUnit;
+        traits.control = true;
+        traits.mobile = mobile;
+        traits.weaponRange = 0.0f;
+        ai::AIObject* object = make(kSide, Pos3(0, 0, 0), traits);
+        auto* control = static_cast<ai::AITemplateControlInfo*>(object->getPlugIn(ai::AOKControlInfo)->getTemplate());
+        control->aimVerticalControl = 1;
+        control->aimHorizontalControl = 0;
+        control->driveThrottleControl = 2;
+        control->driveTurnControl = 3;
+        if (mobile) static_cast<ai::AITemplateMobile*>(object->getPlugIn(ai::AOKMobile)->getTemplate())->isTurnable = turnable;
+        weapon = armoury.weapon(arm);
+        static_cast<ai::AIObjectArmament*>(object->getPlugIn(ai::AOKArmament))->setWeapon(0, weapon);
+        Soldier& b = bot(info(handle(object)));
+        enemy = targetOf(Vec3(1, 2, 1));
+        Firing& state = *generator.getFiringState(&b);
+        state = Firing();
+        state.target = enemy;
+        state.weaponIndex = 0;
+        state.shotCount = 3;
+        state.firingPosition = Vec3(-20, 0, 0);
+        state.firingPositionSize = 3.0f;
+        return b;
+    }
+    Firing& state(Soldier& b) { return *generator.getFiringState(&b); }
+    std::string plan(Soldier& b, bool lineOfFire = false) {
+        drop();
+        made = generator.createPlanInternal(&b, lineOfFire);
+        return made != nullptr ? describe(made) : "none";
+    }
+    void drop() {
+        if (made != nullptr) made->destroyByOwner(&generator);
+        made = nullptr;
+    }
+
+    ai::BBPFireInfantery generator{6};
+    ai::BAPStatement* made = nullptr;
+    ai::AIWeapon* weapon = nullptr;
+    unsigned int enemy = 0;
+};
+
+TEST_F(AttackPlan, WithoutAMobilePlugInTheSoldierFiresWhereHeStandsWhateverHisFlags) {
+    Arm rifle{10, 10, 40, 30};
+    rifle.magazines = 3;
+    rifle.activate = 40;
+    Soldier& b = soldier(rifle, false);
+    state(b).approach = state(b).aimCheck = state(b).goToFiringPosition = true;
+    state(b).movingAway = true;
+    EXPECT_EQ(plan(b), "Fire(0,-1,away)[Serial[Reset(m-t),Take(0,0x10000000000),If(Empty){Press(24,0x1000000)<T|F>}{}once,FIRE]]");
+    auto* label = static_cast<ai::BAPIWFire*>(made);
+    EXPECT_EQ(label->getOwner(), &generator);
+    EXPECT_EQ(label->getTarget(), enemy);
+    EXPECT_EQ(label->getCreatorId(), 6);
+    EXPECT_EQ(label->getFireState(), -1);
+    EXPECT_FALSE(label->targetUnoccupiedAtCreation());
+    // The weapon is the active one.
+    EXPECT_EQ(static_cast<ai::IPIArmament*>(info(b.getCurrentEquipment())->getPlugIn(ai::IPTArmament))->getActiveWeapon(), 0);
+
+    // No selection input, automatic reload or one magazine: each drops its statement.
+    const struct {
+        int activation, magazines;
+        bool autoReload;
+        const char* root;
+    } drops[] = {
+        {52, 3, false, "Fire(0,-1)[Serial[Reset(m-t),If(Empty){Press(24,0x1000000)<T|F>}{}once,FIRE]]"},
+        {40, 3, true, "Fire(0,-1)[Serial[Reset(m-t),Take(0,0x10000000000),FIRE]]"},
+        {40, 1, false, "Fire(0,-1)[Serial[Reset(m-t),Take(0,0x10000000000),FIRE]]"},
+    };
+    for (const auto& c : drops) {
+        Arm arm = rifle;
+        arm.activate = c.activation;
+        arm.magazines = c.magazines;
+        arm.autoReload = c.autoReload;
+        Soldier& other = soldier(arm, false);
+        EXPECT_EQ(plan(other), c.root);
+    }
+    EXPECT_EQ(capture.expressions(), "");
+}
+
+TEST_F(AttackPlan, NothingToFireInPlaceGivesNoPlanAndKeepsOnlyThisCallsVariables) {
+    Arm rifle{10, 10, 40, 30};
+    rifle.magazines = 3;
+    Soldier& b = soldier(rifle, false);
+    state(b).shotCount = 0;
+    auto* old = new ai::BAPAResetControls(true, true, true, 6);
+    old->setOwner(&generator);
+    b.setPlan(old);
+    const unsigned before = ai::BAPCombinerSerial::s_pool.countFree();
+    EXPECT_EQ(plan(b), "none");
+    EXPECT_EQ(b.getPlan(), nullptr) << "the old plan is gone";
+    EXPECT_EQ(ai::BAPCombinerSerial::s_pool.countFree(), before) << "the root went back to its pool";
+    EXPECT_EQ(b.getScriptContext()->getVariables().size(), 5u) << "weapon, target, aim valid, aim direction, magazine";
+    EXPECT_FALSE(b.stamps.empty()) << "the precision time is stamped";
+    EXPECT_EQ(capture.expressions(), "");
+}
+
+TEST_F(AttackPlan, MissingPartsGiveNoPlan) {
+    Arm rifle{10, 10, 40, 30};
+    Soldier& b = soldier(rifle, false);
+    b.setCurrentEquipment(0x00050009u);
+    EXPECT_EQ(plan(b), "none");
+    EXPECT_EQ(capture.expressions(), "botEquipment|No equipment available;");
+    Soldier& c = soldier(rifle, false);
+    state(c).target = 0x00050009u;
+    EXPECT_EQ(plan(c), "none");
+    state(c).target = enemy;
+    state(c).weaponIndex = 5;
+    EXPECT_EQ(plan(c), "none") << "an index naming no weapon";
+    state(c).weaponIndex = -1;
+    EXPECT_EQ(plan(c), "none");
+    state(c).weaponIndex = 0;
+    EXPECT_NE(plan(c), "none");
+}
+
+TEST_F(AttackPlan, TheWalkToTheFiringPositionArrivesAtHalfItsSizeAndItsPositionIsRenewedWhenNearlyReached) {
+    Arm rifle{10, 10, 40, 30};
+    rifle.autoReload = true;
+    Soldier& b = soldier(rifle);
+    state(b).goToFiringPosition = true;
+    EXPECT_EQ(plan(b), "Fire(0,-1)[Serial[Reset(m-t),Walk(6,3;0xc)<At(1.5)>,FIRE]]");
+    state(b).shotCount = 0;
+    EXPECT_EQ(plan(b), "Fire(0,-1)[Serial[Reset(m-t),Walk(6,3;0xc)<At(1.5)>]]");
+
+    // The preferred distance from the target: the middle of the range band, at most 50 beyond its
+    // minimum. A firing position closer than 5 is moved there, straight away from the target.
+    const struct {
+        float maxRange;
+        Vec3 firingPosition;
+        Vec3 after;
+    } renewals[] = {
+        {40, Vec3(2.94f, 3.92f, 0), Vec3(5, 0, 0)},     // 4.9 away: 30 - 25
+        {200, Vec3(2.94f, 3.92f, 0), Vec3(-30, 0, 0)},  // 30 - 60
+        {40, Vec3(3, 4, 0), Vec3(3, 4, 0)},             // exactly 5 away: kept
+    };
+    for (const auto& c : renewals) {
+        Arm arm = rifle;
+        arm.maxRange = c.maxRange;
+        Soldier& s = soldier(arm);
+        state(s).goToFiringPosition = true;
+        state(s).firingPosition = c.firingPosition;
+        ASSERT_NE(plan(s), "none");
+        EXPECT_NEAR((state(s).firingPosition - c.after).getMagnitude(), 0.0f, 1e-4f) << c.maxRange;
+    }
+}
+
+TEST_F(AttackPlan, TheAimedApproachSharesItsFireConditionAndTurnsOnlyASoldierWhoTurnsOnTheSpot) {
+    Arm rifle{10, 10, 40, 30};
+    rifle.autoReload = true;
+    const char* turnable =
+        "All[Aiming,Any["
+        "If(Shared(And(Within(10,36),Shared(Pitch),LOF+))){Reset(m--)}"
+        "{If(Within(-,25)){If(Near(16)){End0}{Walk(6,6;0xc)<F>}}{Chase(36,6,3,11)<F|Not(Copy)>}},"
+        "If(Not(Copy)){Look(0x3,0.08726646751)<F>}{If(Yaw){FIRE}{Turn(0x3,0.08726646006)<F>}}]]";
+    const char* fixed =
+        "All[Aiming,Any["
+        "If(Shared(And(Within(10,36),Aimable,LOF+))){Reset(m--)}"
+        "{If(Within(-,25)){If(Near(16)){End0}{Walk(6,6;0xc)<F>}}{Chase(36,6,3,11)<F|Not(Copy)>}},"
+        "If(Not(Copy)){Look(0x3,0.08726646751)<F>}{FIRE}]]";
+    const char* noFire =
+        "All[Aiming,Any["
+        "If(Shared(And(Within(10,36),LOF+))){Reset(m--)}"
+        "{If(Within(-,25)){If(Near(16)){End0}{Walk(6,6;0xc)<F>}}{Chase(36,6,3,11)<F|Not(Copy)>}},"
+        "If(Not(Copy)){Look(0x3,0.08726646751)<F>}{}]]";
+    const struct {
+        bool turnable;
+        int shots;
+        const char* approach;
+    } cases[] = {{true, 3, turnable}, {false, 3, fixed}, {false, 0, noFire}};
+    for (const auto& c : cases) {
+        Soldier& b = soldier(rifle, true, c.turnable);
+        state(b).approach = state(b).aimCheck = true;
+        state(b).shotCount = c.shots;
+        EXPECT_EQ(plan(b, true), std::string("Fire(0,-1)[Serial[Reset(m-t),") + c.approach + "]]");
+    }
+    // The wrapper and every aiming term read the plan's aim variables, made before any statement.
+    Soldier& b = soldier(rifle, true, true);
+    state(b).approach = state(b).aimCheck = true;
+    ASSERT_NE(plan(b), "none");
+    const auto& variables = b.getScriptContext()->getVariables();
+    ASSERT_EQ(variables.size(), 4u + 7u) << "the attack plan's four, then the fire sub-plan's";
+    auto* aimValid = dynamic_cast<ai::BAPVariable<bool>*>(*std::next(variables.begin(), 2));
+    auto* aimDirection = dynamic_cast<ai::BAPVariable<Vec3>*>(*std::next(variables.begin(), 3));
+    ASSERT_TRUE(aimValid && aimDirection);
+    EXPECT_FALSE(aimValid->value);
+    EXPECT_EQ(aimDirection->value, Vec3(0, 1, 0));
+    auto* root = static_cast<ai::BAPCombinerSerial*>(static_cast<ai::BAPIWFire*>(made)->getStatement());
+    auto* aiming = static_cast<ai::BAPCombinerParallel*>(root->getStatements().back());
+    auto* wrapper = static_cast<ai::BAPWrapperAiming*>(aiming->getStatements().front());
+    EXPECT_EQ(wrapper->getAimValid(), aimValid);
+    EXPECT_EQ(wrapper->getAimDirection(), aimDirection);
+    EXPECT_EQ(wrapper->getShooter(), b.getCurrentEquipment());
+    EXPECT_TRUE(wrapper->getRepeat());
+}
+
+TEST_F(AttackPlan, ThePursuitRunsAfterTheTargetUntilItIsInReachAndThenStandsAndFires) {
+    Arm rifle{10, 10, 40, 30};
+    rifle.magazines = 3;
+    const char* reload = "If(Empty){Press(24,0x1000000)<T|F>}{Release(24)}";
+    const char* sequence =
+        "Serial[Chase(36,6,3,11)<And(Every(3),Not(InView))|Not(Copy)>,If(Not(LookWithin(0.5236))){Look(0x3,0)<F>}{}]";
+    const struct {
+        bool lineOfFireCheck, autoReload;
+        int shots;
+        std::string reach, chase, stand;
+    } cases[] = {
+        {true, false, 3, "And(Within(-,36),Aimable?,LOF)", std::string(reload) + "," + sequence, "Reset(m--),FIRE"},
+        {false, false, 3, "And(Within(-,36),Aimable?)", std::string(reload) + "," + sequence, "Reset(m--),FIRE"},
+        {true, false, 0, "And(Within(-,36),LOF)", std::string(reload) + "," + sequence, "Reset(m--)"},
+        {false, true, 3, "And(Within(-,36),Aimable?)", sequence, "Reset(m--),FIRE"},
+    };
+    for (const auto& c : cases) {
+        Arm arm = rifle;
+        arm.autoReload = c.autoReload;
+        Soldier& b = soldier(arm);
+        state(b).approach = true;
+        state(b).lineOfFireCheck = c.lineOfFireCheck;
+        state(b).shotCount = c.shots;
+        const std::string head = c.autoReload ? "Fire(0,-1)[Serial[Reset(m-t)," : "Fire(0,-1)[Serial[Reset(m-t),If(Empty){Press(24,0x1000000)<T|F>}{}once,";
+        EXPECT_EQ(plan(b), head + "If(Not(Shared(" + c.reach + "))){All[" + c.chase + "]}{All[" + c.stand + "]}]]");
+    }
+    // The look-around's look is the one its deviation test watches.
+    Soldier& b = soldier(rifle);
+    state(b).approach = true;
+    ASSERT_NE(plan(b), "none");
+    auto* root = static_cast<ai::BAPCombinerSerial*>(static_cast<ai::BAPIWFire*>(made)->getStatement());
+    auto* pursue = static_cast<ai::BAPFlowCIf*>(root->getStatements().back());
+    auto* chase = static_cast<ai::BAPCombinerParallel*>(pursue->getTrueStatement());
+    auto* run = static_cast<ai::BAPCombinerSerial*>(chase->getStatements().back());
+    auto* around = static_cast<ai::BAPFlowCIf*>(run->getStatements().back());
+    auto* test = static_cast<ai::BAPCConLookDeviation*>(
+        static_cast<ai::BAPConNot*>(around->getCondition())->getConditions().front());
+    EXPECT_EQ(static_cast<const ai::BAPStatement*>(test->getLook()), around->getTrueStatement());
+}
+
+// The weapon change holds the activation input until the weapon is the active one, then waits for
+// it to be ready, pressing reload for an empty magazine.
+TEST_F(AttackPlan, TheWeaponChangeWorksTheActivationInputUntilTheWeaponIsActiveAndReady) {
+    Arm rifle{10, 10, 40, 30};
+    Soldier& b = soldier(rifle, false);
+    Arm pistol{5, 0, 20, 0};
+    pistol.activate = 20;
+    ai::AIWeapon* second = armoury.weapon(pistol);
+    ai::Information* equipment = info(b.getCurrentEquipment());
+    auto* slots = static_cast<ai::AIObjectArmament*>(equipment->getAIObject()->getPlugIn(ai::AOKArmament));
+    slots->setWeapon(1, second);
+    slots->setActiveWeapon(0, kSide);
+    ai::BAPAChangeWeapon change(&b, 1, 6);
+    EXPECT_EQ(change.getControls(), 1ull << 20);
+    zarn::io::PlayerInput& input = *b.getPlayerInput();
+    input.setInput(zarn::io::PIFire, 1.0f);
+    bool success = false, finished = true;
+    EXPECT_TRUE(change.execute(&b, success, finished));
+    EXPECT_TRUE(success);
+    EXPECT_FALSE(finished);
+    EXPECT_EQ(input.value(20), 1.0f);
+    EXPECT_EQ(input.value(zarn::io::PIFire), 0.0f);
+    slots->setActiveWeapon(1, kSide);
+    EXPECT_TRUE(change.execute(&b, success, finished));
+    EXPECT_FALSE(finished) << "an empty magazine is not ready";
+    EXPECT_EQ(input.value(20), 0.0f);
+    EXPECT_EQ(input.value(zarn::io::PIReload), 1.0f);
+    EXPECT_EQ(capture.expressions(), "");
+    ai::BAPAChangeWeapon unselectable(&b, 0, 6);
+    EXPECT_EQ(capture.expressions(), "m_weapon->getWeaponActivate() != zarn::io::PINone|Weapon has no activation button;");
+}
+
+// The aim-limit conditions read the aiming wrapper's variables, or aim along the straight line
+// from the weapon to the target themselves; the wrapper publishes that line.
+TEST_F(AttackPlan, TheAimLimitsAndTheAimingWrapperUseTheFiringDirection) {
+    Arm rifle{10, 10, 40, 30};
+    Soldier& b = soldier(rifle, true);
+    ai::Information* equipment = info(b.getCurrentEquipment());
+    auto* slots = static_cast<ai::AIObjectArmament*>(equipment->getAIObject()->getPlugIn(ai::AOKArmament));
+    auto* control = static_cast<ai::AITemplateControlInfo*>(equipment->getAIObject()->getPlugIn(ai::AOKControlInfo)->getTemplate());
+    control->cameraRelativeMinRotation = Vec3(-0.5f, -0.5f, -3.1415927f);
+    control->cameraRelativeMaxRotation = Vec3(0.5f, 0.5f, 3.1415927f);
+    ai::BAPVariable<bool> valid(nullptr, true);
+    ai::BAPVariable<Vec3> direction(nullptr, Vec3(0, 0, 1));
+    const unsigned int shooter = b.getCurrentEquipment();
+    ai::BAPConObjectValidAiming both(enemy, shooter, &valid, &direction);
+    ai::BAPConObjectValidPitchAiming pitch(enemy, shooter, &valid, &direction);
+    ai::BAPConObjectValidYawAiming yaw(enemy, shooter, &valid, &direction);
+    const struct {
+        Vec3 direction;
+        const char* answers;  // both, pitch, yaw
+    } cases[] = {
+        {Vec3(0, 0, 1), "+++"},
+        {Vec3(1, 0, 0), "-+-"},
+        {zarn::normalisedByEngineRule(Vec3(0, 1, 0.2f)), "--+"},
+    };
+    for (const auto& c : cases) {
+        direction.value = c.direction;
+        std::string answers;
+        for (ai::BAPCondition* condition : {static_cast<ai::BAPCondition*>(&both), static_cast<ai::BAPCondition*>(&pitch),
+                                            static_cast<ai::BAPCondition*>(&yaw)})
+            answers += condition->evaluate(&b) ? "+" : "-";
+        EXPECT_EQ(answers, c.answers) << c.direction.x << " " << c.direction.y << " " << c.direction.z;
+    }
+    valid.value = false;
+    EXPECT_FALSE(yaw.evaluate(&b)) << "no valid direction";
+
+    // Its own line: from the weapon at the origin to the target at (30, 0, 0), beside it.
+    ai::BAPConObjectValidAiming own(enemy, nullptr, nullptr);
+    ai::BAPWrapperAiming wrapper(&direction, &valid, shooter, enemy, true);
+    bool success = false, finished = true;
+    slots->setWeapon(0, nullptr);
+    EXPECT_FALSE(own.evaluate(&b)) << "no weapon: no direction";
+    EXPECT_TRUE(wrapper.execute(&b, success, finished));
+    EXPECT_FALSE(success);
+    EXPECT_TRUE(finished);
+    slots->setWeapon(0, weapon);
+    slots->setActiveWeapon(0, kSide);
+    EXPECT_FALSE(own.evaluate(&b)) << "90 degrees off the camera's rest";
+    EXPECT_TRUE(wrapper.execute(&b, success, finished));
+    EXPECT_TRUE(success);
+    EXPECT_FALSE(finished) << "it keeps publishing";
+    EXPECT_TRUE(valid.value);
+    EXPECT_NEAR((direction.value - Vec3(1, 0, 0)).getMagnitude(), 0.0f, 1e-3f);
+    control->cameraRelativeMinRotation = Vec3(-3.1415927f, -3.1415927f, -3.1415927f);
+    control->cameraRelativeMaxRotation = Vec3(3.1415927f, 3.1415927f, 3.1415927f);
+    EXPECT_TRUE(own.evaluate(&b));
+    // Without a player there is no view to be inside.
+    ai::BAPConObjectInsideFrustum inView(enemy, ai::BAPConObjectInsideFrustum::TTCamera);
+    EXPECT_FALSE(inView.evaluate(&b));
 }
 
 }  // namespace fire_infantery_test

@@ -29,6 +29,11 @@ float AIWeapon::getHeat() const {
     return firearm != nullptr ? firearm->getHeat() : 0.0f;
 }
 
+bool AIWeapon::isReadyToFire() const {
+    zarn::world::FireArms* firearm = firearmOf(mObject);
+    return firearm != nullptr && firearm->isReadyToUseFire();
+}
+
 zarn::Pos3 AIWeapon::getPosition() const {
     return mObject != nullptr ? mObject->getAbsolutePosition() : zarn::Pos3(0.0f, 0.0f, 0.0f);
 }

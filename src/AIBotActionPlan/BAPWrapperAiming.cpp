@@ -1,0 +1,22 @@
+#include "AIBotActionPlan/BAPWrapperAiming.h"
+
+#include "AIBotActionPlan/AimSolution.h"
+
+namespace vosk::qv::ai {
+
+bool BAPWrapperAiming::execute(Bot* bot, bool& success, bool& finished) {
+    zarn::Vec3 direction(0.0f, 0.0f, 0.0f);
+    bool valid = false;
+    if (!aimSolution(bot, mShooter, mTarget, direction, valid)) {
+        success = false;
+        finished = true;
+        return true;
+    }
+    if (mAimDirection != nullptr) mAimDirection->value = direction;
+    if (mAimValid != nullptr) mAimValid->value = valid;
+    success = true;
+    finished = !mRepeat;
+    return true;
+}
+
+}  // namespace vosk::qv::ai

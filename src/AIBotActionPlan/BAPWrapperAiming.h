@@ -1,0 +1,35 @@
+#pragma once
+#include "AIBotActionPlan/BAPStatement.h"
+#include "AIBotActionPlan/BAPVariable.h"
+#include "AIUtils/MemoryPool.h"
+#include "Engine/Math/Vector.h"
+
+namespace vosk::qv::ai {
+
+// Publishes the shooter's firing direction towards the target (AimSolution.h) and whether it is
+// usable in two plan variables, once or (repeating) every step; the aim-limit conditions read
+// them. It fails and ends when the shooter, its control-info or armament plug-in, its active
+// weapon or the target is missing. It claims no inputs.
+class BAPWrapperAiming final : public BAPStatement, public AIPooled<BAPWrapperAiming, 10> {
+public:
+    BAPWrapperAiming(BAPVariable<zarn::Vec3>* aimDirection, BAPVariable<bool>* aimValid, unsigned int shooter,
+                     unsigned int target, bool repeat)
+        : mAimDirection(aimDirection), mAimValid(aimValid), mShooter(shooter), mTarget(target), mRepeat(repeat) {}
+    bool execute(Bot* bot, bool& success, bool& finished) override;
+    BAPStatementType getId() const override { return BAPSTAimingWrapper; }
+    bool hasDefault() const override { return true; }
+    BAPVariable<zarn::Vec3>* getAimDirection() const { return mAimDirection; }
+    BAPVariable<bool>* getAimValid() const { return mAimValid; }
+    unsigned int getShooter() const { return mShooter; }
+    unsigned int getTarget() const { return mTarget; }
+    bool getRepeat() const { return mRepeat; }
+
+private:
+    BAPVariable<zarn::Vec3>* mAimDirection;
+    BAPVariable<bool>* mAimValid;
+    unsigned int mShooter;
+    unsigned int mTarget;
+    bool mRepeat;
+};
+
+}  // namespace vosk::qv::ai
