@@ -12,6 +12,7 @@ public:
     BAPConObjectDistance(unsigned int handle, float minDistance, float maxDistance, bool useEstimate, bool flat);
     bool evaluate(Bot* bot) override;
     int getConditionType() const override { return 14; }
+    float getMaxDistanceSquared() const { return mMaxDistanceSquared; }
 
 private:
     float mMinDistanceSquared;

@@ -73,9 +73,9 @@ bool BBPFire::openResolve(Bot* bot, const char* sourcePath, Opening& opening) co
     return true;
 }
 
-bool BBPFire::openChooseWeapon(Bot* bot, Opening& opening) const {
+bool BBPFire::openChooseWeapon(Bot* bot, Opening& opening, const IPIArmament* armament) const {
     static const std::vector<AIWeapon*> none;
-    const auto* armament = static_cast<const IPIArmament*>(opening.equipment->getPlugIn(IPTArmament));
+    if (armament == nullptr) armament = static_cast<const IPIArmament*>(opening.equipment->getPlugIn(IPTArmament));
     const auto* physical = static_cast<const IPIPhysical*>(opening.target->getPlugIn(IPTPhysical));
     const auto between = opening.target->getPosition() - opening.equipment->getPosition();
     // A target without a physical record has no strength type: no weapon is strong against it.

@@ -16,6 +16,7 @@ namespace vosk::qv::ai {
 
 class BotBehaviour;
 class BAPIWFire;
+class IPIArmament;
 
 class BBPFire : public BBPPattern {
 public:
@@ -66,9 +67,10 @@ protected:
     // The bot's equipment and target records; false after "No target" when the target does not
     // resolve, or after the equipment assertion when the bot operates nothing known.
     bool openResolve(Bot* bot, const char* sourcePath, Opening& opening) const;
-    // The weapon against the target, from the straight-line distance and the target's strength
-    // type; false after "No adequate weapon!" (the equipment's AI object then refreshed).
-    bool openChooseWeapon(Bot* bot, Opening& opening) const;
+    // The weapon against the target from the armament given (the equipment's when none is), by the
+    // straight-line distance and the target's strength type; false after "No adequate weapon!"
+    // (the equipment's AI object then refreshed).
+    bool openChooseWeapon(Bot* bot, Opening& opening, const IPIArmament* armament = nullptr) const;
     // The plan's root: the fire wrapper of the target and weapon, in the fire state, owned by the
     // generator; null (the statement destroyed) when it cannot be had.
     BotScript* fireRoot(const Opening& opening, int fireState, BAPStatement* statement, bool movingAway = false);
