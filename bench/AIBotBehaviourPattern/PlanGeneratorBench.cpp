@@ -540,10 +540,62 @@ public:
     std::unique_ptr<SpottedObject> record;
 };
 
+// Open cells but a ring between 18 and 19 from the origin, which stops every probe of a back-off
+// from near the origin after it has walked most of its way.
+class RingPaths final : public IAIPathfinding {
+public:
+    bool reset() override { return true; }
+    bool requireAStar(int& handle) override {
+        handle = -1;
+        return false;
+    }
+    void releaseAStar(int& handle) override { handle = -1; }
+    bool isValidPosition(int, int x, int z, unsigned) const override {
+        const int r = x * x + z * z;
+        return !ring || r < 18 * 18 || r > 19 * 19;
+    }
+    bool ring = false;
+};
+
+// What the gunner's and the driver's stages share: the settings, the path finding and the table,
+// the crew bot with its generator, and an enemy on the ground the bot sees and is sent at.
+template <class G, class Paths>
+struct CrewStage {
+    CrewStage() { informationManager = &table; }
+    ~CrewStage() {
+        if (BotScript* plan = bot.getPlan()) plan->destroyByOwner(&generator);
+        bot.setPlan(nullptr);
+        if (foe != nullptr) foe->release();
+        informationManager = nullptr;
+    }
+    // The enemy at the place; the bot in the equipment, seeing it and sent at it.
+    void engage(unsigned int equipment, const vosk::zarn::Pos3& at) {
+        auto enemy = std::make_shared<AITemplate>("Enemy");
+        enemy->types = 1 << ITGround;
+        enemy->addPlugIn(std::make_shared<AITemplatePhysical>());
+        enemyBody.setAbsolutePosition(at);
+        foe = static_cast<AIObject*>(enemy->createObject(2, &enemyBody));
+        enemyBody.mAIObjectComp = foe;
+        bot.setCurrentEquipment(equipment);
+        target = foe->getInformation(1);
+        bot.record = std::make_unique<Bot::SpottedObject>(target);
+        generator.init(&bot, target, -1, false, false);
+    }
+    korrin_test::Armoury armoury;
+    AISettings settings;
+    bool sized = (settings.setMaxNBots(4), true);  // before the generator sizes its tables
+    Paths pathfinding;
+    InformationManager table;
+    Body enemyBody;
+    AIObject* foe = nullptr;
+    SightedGunner bot;
+    G generator{1};
+    unsigned int target = 0;
+};
+
 // A gun seat at the origin with one gun in reach of an enemy 50 away that the gunner sees.
-struct GunStage {
+struct GunStage : CrewStage<BBPFire2d, AIPathfinding> {
     GunStage() {
-        informationManager = &table;
         auto seat = std::make_shared<AITemplate>("Gun");
         seat->types = 1 << ITGround;
         seat->addPlugIn(std::make_shared<AITemplatePhysical>());
@@ -562,35 +614,11 @@ struct GunStage {
         cannon.activate = 52;
         cannon.fire = 8;
         static_cast<AIObjectArmament*>(gun->getPlugIn(AOKArmament))->setWeapon(0, armoury.weapon(cannon));
-        auto enemy = std::make_shared<AITemplate>("Enemy");
-        enemy->types = 1 << ITGround;
-        enemy->addPlugIn(std::make_shared<AITemplatePhysical>());
-        enemyBody.setAbsolutePosition(vosk::zarn::Pos3(50.0f, 0.0f, 0.0f));
-        foe = static_cast<AIObject*>(enemy->createObject(2, &enemyBody));
-        enemyBody.mAIObjectComp = foe;
-        bot.setCurrentEquipment(gun->getInformation(1));
-        target = foe->getInformation(1);
-        bot.record = std::make_unique<Bot::SpottedObject>(target);
-        generator.init(&bot, target, -1, false, false);
+        engage(gun->getInformation(1), vosk::zarn::Pos3(50.0f, 0.0f, 0.0f));
     }
-    ~GunStage() {
-        if (BotScript* plan = bot.getPlan()) plan->destroyByOwner(&generator);
-        bot.setPlan(nullptr);
-        gun->release();
-        foe->release();
-        informationManager = nullptr;
-    }
-    korrin_test::Armoury armoury;
-    AISettings settings;
-    bool sized = (settings.setMaxNBots(4), true);  // before the generator sizes its tables
-    AIPathfinding pathfinding;
-    InformationManager table;
-    Body gunBody, enemyBody;
+    ~GunStage() { gun->release(); }
+    Body gunBody;
     AIObject* gun = nullptr;
-    AIObject* foe = nullptr;
-    SightedGunner bot;
-    BBPFire2d generator{1};
-    unsigned int target = 0;
 };
 
 // The engagement kept while target and fire state stay, and built anew each time (the bot holding
@@ -608,28 +636,11 @@ BENCHMARK(gunnerRebuild)->Name("BM_Fire2dEngagementRebuild");
 
 // ---- the driver ----------------------------------------------------------------------------------
 
-// Open cells but a ring between 18 and 19 from the origin, which stops every probe of a back-off
-// from near the origin after it has walked most of its way.
-class RingPaths final : public IAIPathfinding {
-public:
-    bool reset() override { return true; }
-    bool requireAStar(int& handle) override {
-        handle = -1;
-        return false;
-    }
-    void releaseAStar(int& handle) override { handle = -1; }
-    bool isValidPosition(int, int x, int z, unsigned) const override {
-        const int r = x * x + z * z;
-        return !ring || r < 18 * 18 || r > 19 * 19;
-    }
-    bool ring = false;
-};
 
 // A vehicle whose gun position carries a gun of reach 10 to 80, `at` from an enemy at the origin
 // that its driver sees.
-struct DriverStage {
+struct DriverStage : CrewStage<BBPFire2dDriver, RingPaths> {
     explicit DriverStage(float at) {
-        informationManager = &table;
         auto hull = std::make_shared<AITemplate>("Vehicle");
         hull->types = 1 << ITGround;
         hull->addPlugIn(std::make_shared<AITemplatePhysical>());
@@ -659,37 +670,16 @@ struct DriverStage {
         cannon.maxRange = 80.0f;
         static_cast<AIObjectArmament*>(position->getPlugIn(AOKArmament))->setWeapon(0, armoury.weapon(cannon));
         vehicle->init();
-        auto enemy = std::make_shared<AITemplate>("Enemy");
-        enemy->types = 1 << ITGround;
-        enemy->addPlugIn(std::make_shared<AITemplatePhysical>());
-        foe = static_cast<AIObject*>(enemy->createObject(2, &enemyBody));
-        enemyBody.mAIObjectComp = foe;
-        bot.setCurrentEquipment(vehicle->getInformation(1));
-        target = foe->getInformation(1);
-        bot.record = std::make_unique<Bot::SpottedObject>(target);
-        generator.init(&bot, target, -1, false, false);
+        engage(vehicle->getInformation(1), vosk::zarn::Pos3(0.0f, 0.0f, 0.0f));
     }
     ~DriverStage() {
-        if (BotScript* plan = bot.getPlan()) plan->destroyByOwner(&generator);
-        bot.setPlan(nullptr);
         vehicleBody.removeChild(&gunBody);
         position->release();
         vehicle->release();
-        foe->release();
-        informationManager = nullptr;
     }
-    korrin_test::Armoury armoury;
-    AISettings settings;
-    bool sized = (settings.setMaxNBots(4), true);  // before the generator sizes its tables
-    RingPaths pathfinding;
-    InformationManager table;
-    Body vehicleBody, gunBody, enemyBody;
+    Body vehicleBody, gunBody;
     AIObject* vehicle = nullptr;
     AIObject* position = nullptr;
-    AIObject* foe = nullptr;
-    SightedGunner bot;
-    BBPFire2dDriver generator{1};
-    unsigned int target = 0;
 };
 
 // The fire position kept, and built anew (28 statements and conditions and 4 variables).

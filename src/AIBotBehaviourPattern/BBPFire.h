@@ -56,6 +56,12 @@ protected:
     // The vehicle generators' init: the bot initiated, then its target and preferred weapon, then
     // the shared pair.
     bool initVehicle(Bot* bot, unsigned int target, int preferredWeapon, bool targetUnoccupied, bool flag);
+    // The same, with the bot's entry of a per-bot flag table of the generator's own (the ground
+    // generators' large bore) written too; nothing for a bot outside that table.
+    void initVehicle(std::vector<unsigned char>& table, Bot* bot, unsigned int target, int preferredWeapon,
+                     bool targetUnoccupied, bool flag, bool value);
+    // The bot's entry of such a table (false for a bot outside it).
+    bool flagOf(const std::vector<unsigned char>& table, const Bot* bot) const;
 
     // Not initiated for the bot: "Not initiated" on the debug channel, the bot's recorder cleared
     // and its plan dropped (its script context stays). True when it was so.

@@ -32,15 +32,10 @@ void BBPFire2dDriver::init(Bot* bot, unsigned int target, int preferredWeapon, b
 
 void BBPFire2dDriver::init(Bot* bot, unsigned int target, int preferredWeapon, bool targetUnoccupied, bool flag,
                            bool largeBore) {
-    unsigned char* entry = slots().entry(mLargeBore, bot);
-    if (entry == nullptr) return;
-    if (initVehicle(bot, target, preferredWeapon, targetUnoccupied, flag)) *entry = largeBore ? 1 : 0;
+    initVehicle(mLargeBore, bot, target, preferredWeapon, targetUnoccupied, flag, largeBore);
 }
 
-bool BBPFire2dDriver::isLargeBore(const Bot* bot) const {
-    const unsigned char* entry = slots().entry(mLargeBore, bot);
-    return entry != nullptr && *entry != 0;
-}
+bool BBPFire2dDriver::isLargeBore(const Bot* bot) const { return flagOf(mLargeBore, bot); }
 
 BotScript* BBPFire2dDriver::createPlan(Bot* bot) {
     if (openNotInitiated(bot)) return nullptr;

@@ -46,24 +46,9 @@ using vosk::zarn::Vec3;
 // A gun of reach 10 to 80.
 const Arm kGun{10, 10, 80, 30, false, false, false, false, io::PINone, io::PIFire};
 
-struct DriverPlans : ::testing::Test {
-    ~DriverPlans() override {
-        for (auto& b : bots) {
-            if (ai::BotScript* held = b->getPlan()) held->destroyByOwner(driver.get());
-            b->setPlan(nullptr);
-        }
-    }
-    korrin_test::Thing& thing(const Pos3& at) {
-        korrin_test::Thing& t = world.things.emplace_back();
-        t.setAbsolutePosition(at);
-        return t;
-    }
-    ai::AIObject* make(korrin_test::Thing& t, int side, std::shared_ptr<ai::AITemplate> aiTemplate) {
-        world.templates.push_back(aiTemplate);
-        t.mAIObjectComp = aiTemplate->createObject(side, &t);
-        world.objects.push_back(t.mAIObjectComp);
-        return static_cast<ai::AIObject*>(t.mAIObjectComp);
-    }
+struct DriverPlans : ground_fire_world::CrewPlans<ai::BBPFire2dDriver> {
+    std::unique_ptr<ai::BBPFire2dDriver>& driver = generator;
+
     // A vehicle at the place whose gun position (a part of it) carries the weapons.
     unsigned int vehicle(const Pos3& at, const std::vector<ai::AIWeapon*>& weapons, bool turnable = true) {
         auto body = std::make_shared<ai::AITemplate>("Vehicle");
@@ -101,17 +86,6 @@ struct DriverPlans : ::testing::Test {
         t->addPlugIn(std::make_shared<ai::AITemplatePhysical>());
         return make(thing(at), kEnemy, t)->getInformation(kSide);
     }
-    Gunner& bot(unsigned int equipment) {
-        bots.push_back(std::make_unique<Gunner>(unsigned(bots.size())));
-        bots.back()->setCurrentEquipment(equipment);
-        return *bots.back();
-    }
-    // The bot's plan, which it then holds as the behaviour would.
-    ai::BotScript* plan(Gunner& b) {
-        ai::BotScript* made = driver->createPlan(&b);
-        if (made != nullptr) b.setPlan(made);
-        return made;
-    }
     static ai::BAPIWFire* root(ai::BotScript* plan) { return dynamic_cast<ai::BAPIWFire*>(plan); }
     // A driver at the place, its gun seeing (or having lost sight of) the target.
     Gunner& crew(const Pos3& at, unsigned int target, bool lost = false, bool turnable = true) {
@@ -120,16 +94,6 @@ struct DriverPlans : ::testing::Test {
         driver->init(&b, target, -1, false, false);
         return b;
     }
-
-    korrin_test::AssertCapture capture;
-    ai::AISettings settings;
-    bool sized = (settings.setMaxNBots(16), true);  // before the generator sizes its tables
-    korrin_test::SoldierWorld world;
-    Armoury armoury;
-    Paths paths;
-    Environment environment;
-    std::unique_ptr<ai::BBPFire2dDriver> driver = std::make_unique<ai::BBPFire2dDriver>(7);
-    std::vector<std::unique_ptr<Gunner>> bots;
 };
 
 TEST_F(DriverPlans, TheSituationChoosesApproachFirePositionOrBackOff) {
@@ -194,6 +158,12 @@ TEST_F(DriverPlans, TheGuardsStopBeforeAnythingOfTheTargetIsRead) {
         EXPECT_EQ(driver->createPlan(&b), nullptr);
         EXPECT_EQ(capture.output().substr(mark), c.output);
     }
+    // The large-bore flag is kept per bot, false through the behaviours' init.
+    EXPECT_FALSE(driver->isLargeBore(&b));
+    driver->init(&b, target, -1, false, false, true);
+    EXPECT_TRUE(driver->isLargeBore(&b));
+    driver->init(&b, target, -1, false, false);
+    EXPECT_FALSE(driver->isLargeBore(&b));
     EXPECT_EQ(capture.expressions(), "");
 }
 

@@ -2,7 +2,10 @@
 // The stand-ins of the ground-vehicle firing tests: a crew bot whose sightings are the test's
 // records, path finding over open cells but the blocked ones, and an environment that answers
 // arcing lines of fire as it is told and keeps what it was asked.
+#include <gtest/gtest.h>
+
 #include <list>
+#include <memory>
 #include <set>
 #include <sstream>
 #include <string>
@@ -13,7 +16,13 @@
 #include "AIBot/BotMain.h"
 #include "AIBot/SpottedObject.h"
 #include "AIKnowledge/IAIEnvironment.h"
+#include "AIKnowledge/AIObject.h"
+#include "AIKnowledge/AITemplates.h"
 #include "AIKnowledge/Information.h"
+#include "AI/AISettings.h"
+#include "Armoury.h"
+#include "BotWorld.h"
+#include "Engine/Io/AssertCapture.h"
 
 namespace ground_fire_world {
 
@@ -92,6 +101,52 @@ public:
     int asked = 0;
     Pos3 asked_from{0, 0, 0}, asked_to{0, 0, 0};
     std::vector<ai::IAIObject*> ignored;
+};
+
+
+// The world of a generator's tests: settings for 16 bots, the information table, real weapons,
+// the stand-ins above, the generator (id 7) and its crew, whose plans it takes back at the end.
+template <class G>
+struct CrewPlans : ::testing::Test {
+    ~CrewPlans() override {
+        for (auto& b : bots) {
+            if (ai::BotScript* held = b->getPlan()) held->destroyByOwner(generator.get());
+            b->setPlan(nullptr);
+        }
+    }
+    korrin_test::Thing& thing(const Pos3& at, float radius = 1.0f) {
+        korrin_test::Thing& t = world.things.emplace_back();
+        t.setAbsolutePosition(at);
+        t.mRadius = radius;
+        return t;
+    }
+    ai::AIObject* make(standin::ObjectStandIn& t, int side, std::shared_ptr<ai::AITemplate> aiTemplate) {
+        world.templates.push_back(aiTemplate);
+        t.mAIObjectComp = aiTemplate->createObject(side, &t);
+        world.objects.push_back(t.mAIObjectComp);
+        return static_cast<ai::AIObject*>(t.mAIObjectComp);
+    }
+    Gunner& bot(unsigned int equipment) {
+        bots.push_back(std::make_unique<Gunner>(unsigned(bots.size())));
+        bots.back()->setCurrentEquipment(equipment);
+        return *bots.back();
+    }
+    // The bot's plan, which it then holds as the behaviour would.
+    ai::BotScript* plan(Gunner& b) {
+        ai::BotScript* made = generator->createPlan(&b);
+        if (made != nullptr) b.setPlan(made);
+        return made;
+    }
+
+    korrin_test::AssertCapture capture;
+    ai::AISettings settings;
+    bool sized = (settings.setMaxNBots(16), true);  // before the generator sizes its tables
+    korrin_test::SoldierWorld world;
+    korrin_test::Armoury armoury;
+    Paths paths;
+    Environment environment;
+    std::unique_ptr<G> generator = std::make_unique<G>(7);
+    std::vector<std::unique_ptr<Gunner>> bots;
 };
 
 }  // namespace ground_fire_world

@@ -87,26 +87,9 @@ struct Seat {
     int aimHorizontal = io::PIMouseLookX;  // PIYaw shares the drive's turn
 };
 
-struct GunnerPlans : ::testing::Test {
-    ~GunnerPlans() override {
-        for (auto& b : bots) {
-            if (ai::BotScript* held = b->getPlan()) held->destroyByOwner(&gunner);
-            b->setPlan(nullptr);
-        }
-    }
+struct GunnerPlans : ground_fire_world::CrewPlans<ai::BBPFire2d> {
+    ai::BBPFire2d& gunner = *generator;
 
-    korrin_test::Thing& thing(const Pos3& at, float radius) {
-        korrin_test::Thing& t = world.things.emplace_back();
-        t.setAbsolutePosition(at);
-        t.mRadius = radius;
-        return t;
-    }
-    ai::AIObject* make(standin::ObjectStandIn& t, int side, std::shared_ptr<ai::AITemplate> aiTemplate) {
-        world.templates.push_back(aiTemplate);
-        t.mAIObjectComp = aiTemplate->createObject(side, &t);
-        world.objects.push_back(t.mAIObjectComp);
-        return static_cast<ai::AIObject*>(t.mAIObjectComp);
-    }
     // The seat at the origin with its weapons.
     unsigned int seat(const std::vector<ai::AIWeapon*>& weapons, const Seat& s = {}) {
         auto t = std::make_shared<ai::AITemplate>("Gun");
@@ -142,31 +125,10 @@ struct GunnerPlans : ::testing::Test {
         t->addPlugIn(std::make_shared<ai::AITemplatePhysical>());
         return make(thing(Pos3(distance, 0, 0), radius), kEnemy, t)->getInformation(kSide);
     }
-    Gunner& bot(unsigned int equipment) {
-        bots.push_back(std::make_unique<Gunner>(unsigned(bots.size())));
-        bots.back()->setCurrentEquipment(equipment);
-        return *bots.back();
-    }
-    // The bot's plan, which it then holds as the behaviour would.
-    ai::BotScript* plan(Gunner& b) {
-        ai::BotScript* made = gunner.createPlan(&b);
-        if (made != nullptr) b.setPlan(made);
-        return made;
-    }
     int stateOf(ai::BotScript* plan) {
         auto* root = dynamic_cast<ai::BAPIWFire*>(plan);
         return root != nullptr ? root->getFireState() : -1;
     }
-
-    korrin_test::AssertCapture capture;
-    ai::AISettings settings;
-    bool sized = (settings.setMaxNBots(16), true);  // before the generator sizes its tables
-    korrin_test::SoldierWorld world;
-    Armoury armoury;
-    Paths paths;
-    Environment environment;
-    ai::BBPFire2d gunner{7};
-    std::vector<std::unique_ptr<Gunner>> bots;
 };
 
 // A gun in reach, fired single shots by PIFire and selected by PIMenuSelect3.
