@@ -612,7 +612,7 @@ struct GunStage : CrewStage<BBPFire2d, AIPathfinding> {
         korrin_test::Arm cannon;
         cannon.maxRange = 200.0f;
         cannon.activate = 52;
-        cannon.fire = 8;
+        cannon.fireInput = 8;
         static_cast<AIObjectArmament*>(gun->getPlugIn(AOKArmament))->setWeapon(0, armoury.weapon(cannon));
         engage(gun->getInformation(1), vosk::zarn::Pos3(50.0f, 0.0f, 0.0f));
     }

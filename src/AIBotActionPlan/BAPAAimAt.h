@@ -1,10 +1,11 @@
 #pragma once
-// The aim actions: each points the bot's current weapon at its goal through the aim inputs its
-// controls name, predicting where the goal will be when the shot arrives. The interpreter entry
-// aims and leaves the solution in the action (aim valid, the aim vector, the predicted goal, the
-// predicted impact and its time, the aimer's transform), where the precision conditions read it.
-// The action owns its end condition; the two output variables (may be null) belong to the plan's
-// context. Run directly, without an entry, an aim fails and ends.
+// The aim actions: where a weapon is to point, at a known object or at a point held in a plan
+// variable, with an offset. The statement drives no input itself: an interpreter entry solves the
+// firing direction every step and stores the solution here (whether it is valid, the aim vector,
+// where the target will be at the impact time, where a shot fired now would be then, and the
+// weapon's transform with its muzzle position); the precision conditions read it. Run without an
+// entry an aim action fails and ends. The break condition is owned; the two output variables
+// belong to the bot's plan context and may be null.
 #include "AIBotActionPlan/BAPAction.h"
 #include "AIBotActionPlan/BAPVariable.h"
 #include "Engine/Math/Matrix.h"
@@ -16,40 +17,57 @@ class BAPCondition;
 
 class BAPAAimAt : public BAPAction {
 public:
-    BAPAAimAt(const zarn::Pos3& offset, BAPCondition* endCondition, unsigned long long controls, int creatorId,
+    BAPAAimAt(const zarn::Vec3& offset, BAPCondition* breakCondition, unsigned long long controls, int creatorId,
               BAPVariable<bool>* validOut, BAPVariable<zarn::Vec3>* directionOut);
     ~BAPAAimAt() override;
-
     bool execute(Bot* bot, bool& success, bool& finished) override;
     BAPStatementType getId() const override { return BAPSTAimAt; }
     bool hasDefault() const override { return false; }
+    // 1 at an object, 0 at a point.
+    virtual int getAimAtType() const = 0;
 
-    const zarn::Pos3& getOffset() const { return mOffset; }
-    BAPCondition* getEndCondition() const { return mEndCondition; }
+    const zarn::Vec3* getOffset() const { return &mOffset; }
+    BAPCondition* getBreakCondition() const { return mBreakCondition; }
     BAPVariable<bool>* getValidOut() const { return mValidOut; }
     BAPVariable<zarn::Vec3>* getDirectionOut() const { return mDirectionOut; }
+    bool isStarted() const { return true; }
 
-    // The last solution; not valid until an entry has aimed. Storing it also fills the output
-    // variables that are given.
-    bool isAimingValid() const { return mValid; }
-    const zarn::Vec3& getLastAimVec() const { return mAimVec; }
-    const zarn::Pos3& getPredictedPosition() const { return mPredicted; }
-    float getImpactTime() const { return mImpactTime; }
-    const zarn::Pos3& getImpactPosition() const { return mImpact; }
-    const zarn::Mat4& getAimerTransform() const { return mAimerTransform; }
-    void setAim(bool valid, const zarn::Vec3& aimVec, const zarn::Pos3& predicted, const zarn::Pos3& impact,
-                float impactTime, const zarn::Mat4& aimerTransform);
+    // The last solution; the readers copy only a valid one.
+    bool isAimingValid() const { return mAimingValid; }
+    bool getLastAimVec(zarn::Vec3& out) const { return copyWhenValid(mLastAimVec, out); }
+    bool getPredictedPosition(zarn::Vec3& out) const { return copyWhenValid(mPredictedPosition, out); }
+    bool getImpactTime(float& out) const {
+        if (mAimingValid) out = mImpactTime;
+        return mAimingValid;
+    }
+    const zarn::Vec3& getImpactPosition() const { return mImpactPosition; }
+    const zarn::Mat4* getAimerTransform() const { return &mAimerTransform; }
+    // Stores a solution (the entry's work).
+    void setSolution(bool valid, const zarn::Vec3& aimVec, const zarn::Vec3& predicted, float impactTime,
+                     const zarn::Vec3& impactPosition, const zarn::Mat4& aimerTransform);
+
+    float getLastRollAngle() const { return mLastRoll; }
+    void setLastRollAngle(float angle) { mLastRoll = angle; }
+    float getLastPitchAngle() const { return mLastPitch; }
+    void setLastPitchAngle(float angle) { mLastPitch = angle; }
 
 private:
-    zarn::Pos3 mOffset;
-    BAPCondition* mEndCondition;
+    bool copyWhenValid(const zarn::Vec3& value, zarn::Vec3& out) const {
+        if (mAimingValid) out = value;
+        return mAimingValid;
+    }
+
+    zarn::Vec3 mOffset;
+    BAPCondition* mBreakCondition;
     BAPVariable<bool>* mValidOut;
     BAPVariable<zarn::Vec3>* mDirectionOut;
-    bool mValid = false;
-    zarn::Vec3 mAimVec{0.0f, 0.0f, 1.0f};
-    zarn::Pos3 mPredicted{0.0f, 0.0f, 0.0f};
-    zarn::Pos3 mImpact{0.0f, 0.0f, 0.0f};
+    float mLastRoll = 0.0f;
+    float mLastPitch = 0.0f;
+    bool mAimingValid = false;
+    zarn::Vec3 mLastAimVec{0.0f, 0.0f, 0.0f};
+    zarn::Vec3 mPredictedPosition{0.0f, 0.0f, 0.0f};
     float mImpactTime = 0.0f;
+    zarn::Vec3 mImpactPosition{0.0f, 0.0f, 0.0f};
     zarn::Mat4 mAimerTransform = zarn::Mat4::getIdentity();
 };
 

@@ -1,18 +1,17 @@
 #include "AIBotActionPlan/BAPANotifyBot.h"
 
 #include "AIBot/SpottedObject.h"
-#include "AIUtils/Checkpoint.h"
 #include "Engine/Core/Debug.h"
 
 namespace vosk::qv::ai {
 
 bool BAPANotifyBot::execute(Bot* bot, bool& success, bool& finished) {
-    checkpointPassed("AIBotActionPlan/BAPANotifyBot", __LINE__);
-    if (mType != NTBurst) {
+    if (mType == ShotCount) {
+        Bot::SpottedObject* record = bot != nullptr && mObject != nullptr ? bot->getSpottedObjectFromHandle(mObject->value)
+                                                                          : nullptr;
+        if (record != nullptr && mAmount != nullptr) record->shotCount += mAmount->value;
+    } else {
         zarn::streamError() << "Unkown type";
-    } else if (bot != nullptr && mAmount != nullptr && mHandle != nullptr) {
-        if (Bot::SpottedObject* record = bot->getSpottedObjectFromHandle(mHandle->value))
-            record->burstCount += mAmount->value;
     }
     success = true;
     finished = true;

@@ -1,56 +1,62 @@
 #include "AIBotActionPlan/BAPCConPrecision.h"
 
-#include <algorithm>
-#include <limits>
-
 #include "AI/IAITimer.h"
 #include "AIBot/Bot.h"
 #include "AIBotActionPlan/BAPAAimAt.h"
 #include "AIKnowledge/AIObject.h"
-#include "AIKnowledge/AITemplates.h"
 #include "AIKnowledge/Information.h"
+#include "AIUtils/AIAssert.h"
 #include "AIUtils/Checkpoint.h"
+#include "Engine/Math/RigidTransform.h"
 
 namespace vosk::qv::ai {
 
-namespace {
-constexpr float kFarthest = std::numeric_limits<float>::max();
-
-const WeaponTemplate* activeWeaponTemplate(Information* equipment) {
-    const auto* armament =
-        equipment != nullptr ? static_cast<const IPIArmament*>(equipment->getPlugIn(IPTArmament)) : nullptr;
-    const AIWeapon* weapon = armament != nullptr ? armament->getWeapon(armament->getActiveWeapon()) : nullptr;
-    return weapon != nullptr ? weapon->getTemplate() : nullptr;
+BAPCConPrecision::BAPCConPrecision(unsigned int target, BAPAAimAt* aim, float precision, bool waitForBest)
+    : mTarget(target), mSquaredPrecision(precision * precision), mAim(aim), mWaitForBest(waitForBest) {
+    if (!(mSquaredPrecision >= 0.01f)) mSquaredPrecision = 0.01f;
 }
-}  // namespace
 
-BAPCConPrecision::BAPCConPrecision(unsigned int target, BAPAAimAt* aim, float radius, bool waitForClosest)
-    : BAPConObject(target), mAim(aim), mRadiusSquared(std::max(radius * radius, 0.01f)),
-      mWaitForClosest(waitForClosest), mBest(kFarthest) {}
+void BAPCConPrecision::stamp(Bot* bot) const {
+    const IAITimer* timer = IAITimer::getInstance();
+    if (bot != nullptr && timer != nullptr) bot->setHadPrecisionTimeStamp(timer->getGameTime());
+}
 
 bool BAPCConPrecision::evaluate(Bot* bot) {
-    checkpointPassed("AIBotActionPlan/BAPCConPrecision");
-    if (mAim == nullptr || !mAim->isAimingValid() || resolve() == nullptr) return false;
-    bool precise = false;
-    const WeaponTemplate* t = activeWeaponTemplate(equipmentOf(bot));
-    if (t != nullptr && t->useAimerOnly) {
-        const zarn::Mat4& m = mAim->getAimerTransform();
-        const zarn::Vec3& v = mAim->getLastAimVec();
-        precise = v.x * m(2, 0) + v.y * m(2, 1) + v.z * m(2, 2) >= 1.0f;
-    } else {
-        const zarn::Vec3 miss = mAim->getImpactPosition() - mAim->getPredictedPosition();
-        const float squared = miss.x * miss.x + miss.y * miss.y + miss.z * miss.z;
-        if (!mWaitForClosest) {
-            precise = squared < mRadiusSquared;
-        } else if (squared < mBest) {
-            mBest = squared;
+    checkpointPassed("AIBotActionPlan/BAPCConPrecision", 77);
+    if (mAim == nullptr || !mAim->isAimingValid()) return false;
+    if (informationManager == nullptr || informationManager->getInformation(mTarget) == nullptr) return false;
+    zarn::Vec3 aimVec(0.0f, 0.0f, 0.0f);
+    mAim->getLastAimVec(aimVec);
+    Information* equipment = bot != nullptr ? informationManager->getInformation(bot->getCurrentEquipment()) : nullptr;
+    if (equipment != nullptr) {
+        auto* arms = static_cast<IPIArmament*>(equipment->getPlugIn(IPTArmament));
+        if (arms == nullptr) {
+            reportAIAssertion("AIBotActionPlan/BAPCConPrecision", 102, "arms != __null", "");
         } else {
-            precise = mBest <= mRadiusSquared;
-            if (precise) mBest = kFarthest;
+            const AIWeapon* active = arms->getWeapon(arms->getActiveWeapon());
+            if (active != nullptr && active->getTemplate() != nullptr && active->getTemplate()->useAimerOnly &&
+                aimVec.dot(zarn::rigidAxis(*mAim->getAimerTransform(), 2)) >= 1.0f) {
+                stamp(bot);
+                return true;
+            }
         }
     }
-    if (precise && bot != nullptr && IAITimer::getInstance() != nullptr)
-        bot->setHadPrecisionTimeStamp(IAITimer::getInstance()->getGameTime());
+    zarn::Vec3 predicted(0.0f, 0.0f, 0.0f);
+    mAim->getPredictedPosition(predicted);
+    const float miss = (predicted - mAim->getImpactPosition()).getMagnitudeSqr();
+    if (!mWaitForBest) {
+        const bool precise = miss < mSquaredPrecision;
+        if (precise) stamp(bot);
+        return precise;
+    }
+    if (mBest > 0.01f && miss <= mBest) {
+        mBest = miss;
+        if (miss <= mSquaredPrecision) stamp(bot);
+        return false;
+    }
+    const bool precise = mBest <= mSquaredPrecision;
+    mBest = kNoMiss;
+    if (precise) stamp(bot);
     return precise;
 }
 

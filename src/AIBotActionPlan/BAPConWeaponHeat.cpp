@@ -1,21 +1,23 @@
 #include "AIBotActionPlan/BAPConWeaponHeat.h"
 
 #include "AIKnowledge/AIObject.h"
-#include "AIUtils/Checkpoint.h"
 
 namespace vosk::qv::ai {
 
 bool BAPConWeaponHeat::evaluate(Bot*) {
-    checkpointPassed("AIBotActionPlan/BAPConWeaponHeat");
-    const AIWeapon* w = weapon();
-    if (w == nullptr) return true;
-    const float heat = w->getHeat();
+    const AIWeapon* held = weapon();
+    if (held == nullptr) return false;
+    const float heat = held->getHeat();
     if (!mOverheated) {
-        if (heat >= mHigh) mOverheated = true;
-    } else if (heat <= mLow) {
-        mOverheated = false;
+        if (heat < mLimit) return true;
+        mOverheated = true;
+        return false;
     }
-    return !mOverheated;
+    if (heat <= mResume) {
+        mOverheated = false;
+        return true;
+    }
+    return false;
 }
 
 }  // namespace vosk::qv::ai

@@ -4,24 +4,23 @@
 
 namespace vosk::qv::ai {
 
-// Holds while the plan's weapon is cool enough. Once its heat reaches the high mark the weapon
-// counts as overheated (the condition fails) until the heat has fallen to the low mark. The
-// one-mark form uses it for both. Without a weapon it holds.
+// Holds while the weapon is cool enough to fire: it turns false when the heat reaches the limit
+// and stays false until the heat has fallen to the resume level. With one level both are equal.
+// Without a weapon it does not hold.
 class BAPConWeaponHeat final : public BAPConWeapon, public AIPooled<BAPConWeaponHeat, 10> {
 public:
-    BAPConWeaponHeat(BAPVariable<AIWeapon*>* weapon, float threshold) : BAPConWeaponHeat(weapon, threshold, threshold) {}
-    BAPConWeaponHeat(BAPVariable<AIWeapon*>* weapon, float high, float low)
-        : BAPConWeapon(weapon), mHigh(high), mLow(low) {}
+    BAPConWeaponHeat(BAPVariable<AIWeapon*>* weapon, float limit) : BAPConWeaponHeat(weapon, limit, limit) {}
+    BAPConWeaponHeat(BAPVariable<AIWeapon*>* weapon, float limit, float resume)
+        : BAPConWeapon(weapon), mLimit(limit), mResume(resume) {}
     bool evaluate(Bot* bot) override;
-    int getConditionType() const override { return 37; }
-
-    float getHigh() const { return mHigh; }
-    float getLow() const { return mLow; }
+    int getConditionType() const override { return 39; }
+    float getLimit() const { return mLimit; }
+    float getResumeLevel() const { return mResume; }
     bool isOverheated() const { return mOverheated; }
 
 private:
-    float mHigh;
-    float mLow;
+    float mLimit;
+    float mResume;
     bool mOverheated = false;
 };
 

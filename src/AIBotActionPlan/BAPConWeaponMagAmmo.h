@@ -14,7 +14,7 @@ public:
         : BAPConWeapon(weapon), mChangedMode(changedMode), mCount(count) {}
     bool evaluate(Bot* bot) override;
     int getConditionType() const override { return 36; }
-    bool isChangedMode() const { return mChangedMode; }
+    bool getChangedMode() const { return mChangedMode; }
     BAPVariable<int>* getCount() const { return mCount; }
 
 private:

@@ -1,24 +1,32 @@
 #include "AIBotActionPlan/BAPWrapperWeapon.h"
 
 #include "AIKnowledge/AIObject.h"
-#include "AIUtils/Checkpoint.h"
+#include "Engine/Core/Debug.h"
 
 namespace vosk::qv::ai {
 
+BAPWrapperWeapon::BAPWrapperWeapon(ValueId value, BAPVariable<int>* target, BAPVariable<AIWeapon*>* weapon,
+                                   bool keepRunning)
+    : mValue(value), mIntTarget(target), mWeapon(weapon), mKeepRunning(keepRunning) {
+    if (value != VIMagAmmo) zarn::streamError() << "Unknown integer valueId";
+}
+
+BAPWrapperWeapon::BAPWrapperWeapon(ValueId value, BAPVariable<float>* target, BAPVariable<AIWeapon*>* weapon,
+                                   bool keepRunning)
+    : mValue(value), mFloatTarget(target), mWeapon(weapon), mKeepRunning(keepRunning) {
+    if (value != VIHeat) zarn::streamError() << "Unknown float valueId";
+}
+
 bool BAPWrapperWeapon::execute(Bot*, bool& success, bool& finished) {
-    checkpointPassed("AIBotActionPlan/BAPWrapperWeapon", __LINE__);
     const AIWeapon* weapon = mWeapon != nullptr ? mWeapon->value : nullptr;
-    if (weapon != nullptr) {
-        if (mValue == VIMagAmmo) {
-            const std::vector<int>& mags = weapon->getMags();
-            if (!mags.empty()) {
-                if (mIntOut != nullptr) mIntOut->value = mags.front();
-                if (mFloatOut != nullptr) mFloatOut->value = float(mags.front());
-            }
-        } else if (mValue == VIHeat) {
-            if (mFloatOut != nullptr) mFloatOut->value = weapon->getHeat();
-            if (mIntOut != nullptr) mIntOut->value = int(weapon->getHeat());
-        }
+    if (mValue == VIMagAmmo) {
+        // No weapon, or one without magazines, leaves the variable as it was.
+        if (weapon != nullptr && mIntTarget != nullptr && !weapon->getMags().empty())
+            mIntTarget->value = weapon->getMags().front();
+    } else if (mValue == VIHeat) {
+        if (weapon != nullptr && mFloatTarget != nullptr) mFloatTarget->value = weapon->getHeat();
+    } else {
+        zarn::streamError() << "Unknown valueId";
     }
     success = true;
     finished = !mKeepRunning;

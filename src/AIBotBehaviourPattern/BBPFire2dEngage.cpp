@@ -128,7 +128,7 @@ BAPStatement* BBPFire2d::engagementPlan(Bot* bot, const Engagement& e) const {
         fire = groundFireNode<BAPATriggerContinously>(input(e.fireInput), ready, nullptr, stop, triggerMask(e.fireInput), id);
     addTo(aimFire, fire);
     addTo(burstSeq, aimFire);
-    addTo(burstSeq, groundFireNode<BAPANotifyBot>(BAPANotifyBot::NTBurst, vOne, e.vTarget));
+    addTo(burstSeq, groundFireNode<BAPANotifyBot>(BAPANotifyBot::ShotCount, vOne, e.vTarget));
     addTo(fireSeq, groundFireNode<BAPFlowCWhile>(keepGoing, burstSeq, id));
 
     BAPCombiner* body = nullptr;

@@ -75,6 +75,8 @@ public:
     int getVehicleNumber() const { return source().vehicleNumber; }
     float getMaxSpeed() const { return source().maxSpeed; }
     float getTurnRadius() const { return source().turnRadius; }
+    // Whether the object turns on the spot (its template's "isTurnable").
+    bool isTurnable() const { return source().isTurnable; }
     float getLodHeight() const { return source().lodHeight; }
     // Seconds ahead that collision avoidance predicts at the object's speed.
     float getAvoidCollisionLookAhead() const { return source().avoidCollisionLookAhead; }
@@ -120,6 +122,8 @@ public:
     // The camera's rest pose carried along with the object: the relative base transform times the
     // object's transformation.
     void getCameraBaseTransformation(zarn::Mat4& out) const;
+    // Where that rest pose stands: its translation.
+    void getCameraBasePos(zarn::Vec3& out) const;
     // The yaw and pitch of the camera's direction of fire against its rest pose, as (yaw, pitch, 0).
     void getCameraRelativeRotation(zarn::Vec3& out) const;
     // Whether a world direction lies within the camera's limits (an axis from -pi to pi always

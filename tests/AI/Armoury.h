@@ -2,6 +2,7 @@
 // Real AI weapons over real firearms for the AI's tests: the world's object memory and manager a
 // firearm needs, weapon templates with the settings a test gives, and firearms holding the rounds
 // it gives.
+#include <list>
 #include <memory>
 #include <vector>
 
@@ -21,7 +22,8 @@ namespace ai = vosk::qv::ai;
 using vosk::zarn::world::FireArms;
 using vosk::zarn::world::FireArmsTemplate;
 
-// What a weapon of a test list is: its template's settings and the rounds its firearm holds.
+// What a weapon of a test list is: its template's settings and the rounds its firearm holds (in
+// each of its magazines).
 struct Arm {
     int strength = 10;
     float minRange = 0.0f;
@@ -32,9 +34,11 @@ struct Arm {
     bool thrown = false;
     bool burst = false;
     int activate = -1;  // the player inputs that select and fire it (-1: never set)
-    int fire = -1;
-    bool autoReload = false;  // its firearm's template reloads by itself
-    bool heat = false;        // its firearm heats up when fired
+    int fireInput = 8;
+    bool autoReload = false;   // its firearm's template reloads by itself
+    float heatPerShot = 0.0f;  // above 0: the firearm has a heat model
+    int magazines = 1;
+    const char* name = "";  // the firearm template's
 };
 
 // Real AI weapons over real firearms (from the world's object memory, which the object module
@@ -54,7 +58,6 @@ public:
         mObjects = static_cast<world::ObjectManager*>(world::ObjectManager::create(world::IID_IObjectManagerForImpl, nullptr));
         world::objectManager = mObjects;
         world::responsePhysicsManager = &mResponses;
-        firearmTemplate.setNumOfMag(1);
     }
     ~Armoury() {
         for (ai::AIWeapon* w : weapons) w->release();
@@ -80,17 +83,15 @@ public:
         t->isThrown = arm.thrown;
         t->burst = arm.burst;
         t->weaponActivate = arm.activate;
-        t->weaponFire = arm.fire;
+        t->weaponFire = arm.fireInput;
         templates.push_back(t);
-        FireArmsTemplate* kind = &firearmTemplate;
-        if (arm.autoReload || arm.heat) {
-            kind = ownTemplates.emplace_back(std::make_unique<FireArmsTemplate>()).get();
-            kind->setNumOfMag(1);
-            kind->setAutoReload(arm.autoReload);
-            if (arm.heat) kind->setHeatAddWhenFire(0.1f);
-        }
-        auto* firearm = new FireArms(kind);
-        firearm->mags() = {arm.rounds};
+        FireArmsTemplate& firearmTemplate = firearmTemplates.emplace_back();
+        firearmTemplate.setName(arm.name);
+        firearmTemplate.setNumOfMag(arm.magazines);
+        firearmTemplate.setAutoReload(arm.autoReload);
+        firearmTemplate.setHeatAddWhenFire(arm.heatPerShot);
+        auto* firearm = new FireArms(&firearmTemplate);
+        firearm->mags() = std::vector<int>(size_t(arm.magazines > 0 ? arm.magazines : 0), arm.rounds);
         firearms.push_back(firearm);
         weapons.push_back(static_cast<ai::AIWeapon*>(t->createWeapon(true, firearm)));
         return weapons.back();
@@ -106,8 +107,7 @@ private:
     vosk::zarn::world::ObjectModule* mModule = nullptr;
     vosk::zarn::world::ObjectManager* mObjects = nullptr;
     vosk::zarn::world::ResponsePhysicsManager mResponses;
-    FireArmsTemplate firearmTemplate;
-    std::vector<std::unique_ptr<FireArmsTemplate>> ownTemplates;
+    std::list<FireArmsTemplate> firearmTemplates;
     std::vector<std::shared_ptr<ai::WeaponTemplate>> templates;
     std::vector<FireArms*> firearms;
     std::vector<ai::AIWeapon*> weapons;

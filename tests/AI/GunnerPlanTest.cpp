@@ -375,7 +375,7 @@ TEST_F(GunnerPlans, TheEngagementsShapeFollowsTheWeaponAndTheSeat) {
          {"If MagEmpty"}, {"ChangeWeapon"}},
         {"reloads by itself", {10, 0, 200, 30, false, false, false, false, PIMenuSelect3, PIFire, true},
          io::PIMouseLookX, false, {"    If MagEmpty(0)\n      Trigger(24)"}, {"While MagEmpty"}},
-        {"has a heat model", {10, 0, 200, 30, false, false, false, false, PIMenuSelect3, PIFire, false, true},
+        {"has a heat model", {10, 0, 200, 30, false, false, false, false, PIMenuSelect3, PIFire, false, 0.1f},
          io::PIMouseLookX, false, {"CopyMagOnce"}, {"If Heat", "LookAt"}},
         {"aim and drive share the yaw", kCannon, io::PIYaw, false, {"Serial\n  Reset(100)\n  Serial\n"}, {"Parallel\n  Reset"}},
         {"bursts", {10, 0, 200, 30, false, false, false, true, PIMenuSelect3, PIFire}, io::PIMouseLookX, false,
@@ -452,10 +452,10 @@ public:
         auto* aim = dynamic_cast<ai::BAPAAimAtObject*>(statement);
         ai::Information* target = aim != nullptr ? ai::informationManager->getInformation(aim->getTarget()) : nullptr;
         success = target != nullptr;
-        finished = !success || (aim->getEndCondition() != nullptr && aim->getEndCondition()->evaluate(bot));
+        finished = !success || (aim->getBreakCondition() != nullptr && aim->getBreakCondition()->evaluate(bot));
         if (success)
-            aim->setAim(true, Vec3(1, 0, 0), target->getPosition(), target->getPosition(), 0.1f,
-                        vosk::zarn::Mat4::getIdentity());
+            aim->setSolution(true, Vec3(1, 0, 0), target->getPosition(), 0.1f, target->getPosition(),
+                             vosk::zarn::Mat4::getIdentity());
         return success;
     }
     ai::BAPStatementType getTargetId() const override { return ai::BAPSTAimAt; }
@@ -550,7 +550,7 @@ TEST_F(GunnerPlans, AGunnerAtAFixedGunFiresSingleShotsUntilTheMagazineIsEmptyRel
     }
     EXPECT_EQ(events, "FFFRFFFRFFF");
     EXPECT_EQ(pressedSteps, 9) << "each shot one press of one step";
-    EXPECT_EQ(b.getSpottedObjectFromHandle(target)->burstCount, 8) << "a burst counted after each shot but the last";
+    EXPECT_EQ(b.getSpottedObjectFromHandle(target)->shotCount, 8) << "a burst counted after each shot but the last";
     EXPECT_EQ(capture.expressions(), "");
     b.getPlan()->destroyByOwner(&gunner);
     b.setPlan(nullptr);

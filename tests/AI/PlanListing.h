@@ -72,17 +72,17 @@ inline std::string listCondition(const ai::BAPCondition* c) {
         return out.str();
     }
     if (auto* m = dynamic_cast<const ai::BAPConWeaponMagAmmo*>(c)) {
-        out << (m->isChangedMode() ? "MagChanged" : "MagEmpty");
-        if (!m->isChangedMode()) out << "(" << m->getCount()->value << ")";
+        out << (m->getChangedMode() ? "MagChanged" : "MagEmpty");
+        if (!m->getChangedMode()) out << "(" << m->getCount()->value << ")";
         return out.str();
     }
     if (auto* h = dynamic_cast<const ai::BAPConWeaponHeat*>(c)) {
-        out << "Heat(" << h->getHigh() << ")";
+        out << "Heat(" << h->getLimit() << ")";
         return out.str();
     }
     if (dynamic_cast<const ai::BAPConOpLessThan<float>*>(c)) return "HalfBelowHeat";
     if (auto* p = dynamic_cast<const ai::BAPCConPrecision*>(c)) {
-        out << "Precision(" << std::sqrt(p->getRadiusSquared()) << "," << (p->waitsForClosest() ? "closest" : "at once")
+        out << "Precision(" << std::sqrt(p->getSquaredPrecision()) << "," << (p->getWaitForBest() ? "closest" : "at once")
             << ")";
         return out.str();
     }
@@ -143,13 +143,13 @@ inline std::string listStatement(const ai::BAPStatement* s, int depth) {
         return out.str();
     }
     if (auto* a = dynamic_cast<const ai::BAPAAimAtObject*>(s)) {
-        out << "AimAt(" << (a->aimsWithoutSighting() ? "blind" : "sighted") << ") " << listCondition(a->getEndCondition())
+        out << "AimAt(" << (a->getAimWithoutSighting() ? "blind" : "sighted") << ") " << listCondition(a->getBreakCondition())
             << " " << std::hex << a->getControls() << "\n";
         return out.str();
     }
     if (auto* w = dynamic_cast<const ai::BAPWrapperWeapon*>(s)) {
         out << "Copy" << (w->getValueId() == ai::BAPWrapperWeapon::VIMagAmmo ? "Mag" : "Heat")
-            << (w->keepsRunning() ? "Always" : "Once") << "\n";
+            << (w->getKeepRunning() ? "Always" : "Once") << "\n";
         return out.str();
     }
     if (auto* n = dynamic_cast<const ai::BAPANotifyBot*>(s)) {
