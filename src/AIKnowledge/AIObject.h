@@ -75,6 +75,8 @@ public:
     int getVehicleNumber() const { return source().vehicleNumber; }
     float getMaxSpeed() const { return source().maxSpeed; }
     float getTurnRadius() const { return source().turnRadius; }
+    // Whether the object turns on the spot (its template's "isTurnable").
+    bool isTurnable() const { return source().isTurnable; }
     float getLodHeight() const { return source().lodHeight; }
     // Seconds ahead that collision avoidance predicts at the object's speed.
     float getAvoidCollisionLookAhead() const { return source().avoidCollisionLookAhead; }
@@ -302,6 +304,11 @@ public:
     // and their count: -1 when the firearm's ammunition is unlimited.
     const std::vector<int>& getMags() const;
     int getNMags() const;
+    // Whether the firearm reloads by itself, has a heat model, and its heat now (false and 0 for a
+    // weapon that is no firearm).
+    bool hasAutoReload() const;
+    bool hasHeat() const;
+    float getHeat() const;
     // The rounds left in all magazines of the firearm or bundle (-1: unlimited; 0: it cannot fire
     // now, and so for a weapon that is neither).
     int getAmmo() const;

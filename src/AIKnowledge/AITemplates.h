@@ -167,6 +167,8 @@ public:
     virtual int getDriveControls() const;
     // The bit set of the inputs that turn the view up and down and sideways.
     int getLookControls() const { return controlBit(lookVerticalControl) | controlBit(lookHorizontalControl); }
+    // The bit set of the inputs that aim the weapon up and down and sideways.
+    int getAimControls() const { return controlBit(aimVerticalControl) | controlBit(aimHorizontalControl); }
     // The tuning of the vehicle's regulators.
     float throttleSensitivity = 0.0f;
     float pitchSensitivity = 0.0f;

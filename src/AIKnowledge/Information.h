@@ -76,6 +76,8 @@ public:
     // Bit t set for every plug-in of type t; the record takes ownership of the plug-in and lets
     // go of one of the same type.
     uint32_t getPlugInFlags() const { return mPlugInFlags; }
+    // Whether the record has a mobile plug-in.
+    bool isMobile() const { return (mPlugInFlags & (1u << IPTMobile)) != 0; }
     InformationPlugIn* getPlugIn(int type) const;
     void addPlugIn(InformationPlugIn* plugIn);
     // The object goes: the record keeps its last place and no longer reads it.

@@ -639,6 +639,22 @@ int AIWeapon::getId() const {
     return mFireArms != nullptr ? 0 : (mBundle != nullptr ? 1 : 2);
 }
 
+bool AIWeapon::hasAutoReload() const {
+    auto* firearm = dynamic_cast<zarn::world::FireArms*>(mObject);
+    const zarn::world::FireArmsTemplate* t = firearm != nullptr ? firearm->getFireArmsTemplate() : nullptr;
+    return t != nullptr && t->getAutoReload();
+}
+
+bool AIWeapon::hasHeat() const {
+    auto* firearm = dynamic_cast<zarn::world::FireArms*>(mObject);
+    return firearm != nullptr && firearm->getHasHeat();
+}
+
+float AIWeapon::getHeat() const {
+    auto* firearm = dynamic_cast<zarn::world::FireArms*>(mObject);
+    return firearm != nullptr ? firearm->getHeat() : 0.0f;
+}
+
 int AIWeapon::getAmmo() const {
     findKind();
     if (mFireArms != nullptr) return mFireArms->getTotalAmmo();
