@@ -285,7 +285,12 @@ public:
     int32_t addRef() override { return ++mRefs; }
     int32_t release() override;
     zarn::IBase* queryInterface(uint32_t iid) const override;
-    void init() override {}
+    // Once its object is initialised: a firearm tells the weapon of each shot (its time of firing
+    // follows the AI's game time), and the first weapon of a template completes the template from
+    // its firearm (exit velocity while the script gave none, rounds per magazine and in all).
+    void init() override;
+    // Called by the firearm at each shot.
+    void fire();
     // The kind of weapon: 0 over a firearm, 1 over a bundle of firearms, 2 over anything else.
     int getId() const;
     // Live weapons have nothing to refresh.
@@ -304,8 +309,8 @@ public:
     // and their count: -1 when the firearm's ammunition is unlimited.
     const std::vector<int>& getMags() const;
     int getNMags() const;
-    // Whether the firearm reloads by itself, has a heat model, and its heat now (false and 0 for a
-    // weapon that is no firearm).
+    // Whether the firearm reloads by itself, has a heat model (never a thrown weapon), and its heat
+    // now (false and 0 for a weapon that is no firearm).
     bool hasAutoReload() const;
     bool hasHeat() const;
     float getHeat() const;
@@ -313,8 +318,26 @@ public:
     // now, and so for a weapon that is neither).
     int getAmmo() const;
 
+    // What the aim and the plans read of the weapon's object besides: where it is, how long a reload
+    // takes and whether it can fire now. A weapon over no firearm stands where its object stands
+    // (the origin without one), takes no time and is ready.
+    zarn::Mat4 getAbsoluteTransformation() const;
+    zarn::Pos3 getPosition() const;
+    float getReloadTime() const;
+    bool isReadyToFire() const;
+    float getExitVelocity() const { return mTemplate->exitVelocity; }
+    float getGravityModifier() const { return mTemplate->gravityModifier; }
+    // Fake fire: the firearm fires without real projectiles.
+    bool setFakeFire(bool on);
+    bool getFakeFire() const;
+    // The firearm's aiming deviation for a bot of the skill (0 to 1) that has aimed at its target
+    // since `since` (AI game time), plus the share of `extra` the skill leaves.
+    void setBotSkill(float skill, float since, float extra);
+
 private:
-    ~AIWeapon() = default;
+    ~AIWeapon();
+    class FireCallback;
+    FireCallback* mCallback = nullptr;  // owned; made by init
 
     std::shared_ptr<WeaponTemplate> mTemplate;
     zarn::world::IObject* mObject;

@@ -211,6 +211,11 @@ int IPIUnit::getEquipmentType() const {
     return unit != nullptr ? unit->equipmentType : 777;
 }
 
+bool IPIUnit::getAlwaysTargetSoldier() const {
+    const auto* unit = sourceAs<AITemplateUnit>(mSource);
+    return unit != nullptr && unit->alwaysTargetSoldier;
+}
+
 bool IPIUnit::isOccupied() const {
     const AIObjectUnit* unit = unitOf(mInformation);
     return unit != nullptr && unit->isOccupied();
@@ -647,7 +652,7 @@ bool AIWeapon::hasAutoReload() const {
 
 bool AIWeapon::hasHeat() const {
     auto* firearm = dynamic_cast<zarn::world::FireArms*>(mObject);
-    return firearm != nullptr && firearm->getHasHeat();
+    return !mTemplate->isThrown && firearm != nullptr && firearm->getHasHeat();
 }
 
 float AIWeapon::getHeat() const {
