@@ -4,6 +4,7 @@
 #include "AIBotActionPlan/BAPATrigger.h"
 #include "AIBotActionPlan/BAPCondition.h"
 #include "AIBotActionPlan/BotInput.h"
+#include "AIPlanInterpreter/TriggerWeaponSkill.h"
 #include "AIUtils/Checkpoint.h"
 
 namespace vosk::qv::ai {
@@ -22,6 +23,7 @@ bool EntryTrigger::execute(BotScript* statement, Bot* bot, bool& success, bool& 
         return false;
     }
     const int button = trigger->getButton();
+    if (!tellWeaponOfTheAim(bot, button, success, finished)) return true;
     success = true;
     if (holds(trigger->getAbortCondition(), bot)) {
         writeBotInput(*input, button, 0.0f);
