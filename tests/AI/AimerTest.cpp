@@ -63,10 +63,14 @@ TEST(Aimer, TheDirectAndTheLobbedShotMeetTheTarget) {
         Vec3 direction, predicted;
         float impact = 0.0f;
         ASSERT_TRUE(aimer.getFiringDirection(10.0f, 0.5f, c.lob, direction, predicted, &impact));
-        if (c.gravity == 0.0f) EXPECT_NEAR(elevationOf(direction), 0.0f, 0.01f);
+        if (c.gravity == 0.0f) {
+            EXPECT_NEAR(elevationOf(direction), 0.0f, 0.01f);
+        }
         // A lob only starts its search nearer the steepest elevation: from between the two solutions
         // (or below both) the sign search still comes to the flatter one.
-        if (c.gravity != 0.0f) EXPECT_LT(elevationOf(direction), 0.7853982f);
+        if (c.gravity != 0.0f) {
+            EXPECT_LT(elevationOf(direction), 0.7853982f);
+        }
         expectHit(aimer, direction, impact - 10.0f, predicted);
         EXPECT_NEAR(aimer.getVerticalExtreme(), (impact - 10.0f) * 0.5f, 1e-3f);
     }
