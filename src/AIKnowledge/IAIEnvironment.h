@@ -46,6 +46,11 @@ public:
     // the ground lies at 0 and there is no water.
     virtual float getHeight(float /*x*/, float /*z*/) const { return 0.0f; }
     virtual float getWaterLevel(float /*x*/, float /*z*/) const { return -3.4028235e38f; }
+    // The ground's height at a point of the ground plane, its normal written to `normal`.
+    virtual float getHeightAndNormal(float x, float z, zarn::Vec3& normal) const {
+        getNormal(x, z, normal);
+        return getHeight(x, z);
+    }
     // How firmly the bot's side holds the bot's place (control) and how safe the place is
     // (security), from the side's information grids; with no grid kept nothing is known and both
     // are 0.

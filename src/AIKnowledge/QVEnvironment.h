@@ -23,6 +23,7 @@ public:
     // The world's terrain; without one, the defaults.
     float getHeight(float x, float z) const override;
     float getWaterLevel(float x, float z) const override;
+    float getHeightAndNormal(float x, float z, zarn::Vec3& normal) const override;
     // The terrain first (reported when it has no line test, which then counts as clear), then the
     // world objects with the object manager's ray cast or its sphere chance test.
     bool collideLineWithWorld(const zarn::Pos3& from, const zarn::Pos3& to, const std::vector<IAIObject*>& ignore,

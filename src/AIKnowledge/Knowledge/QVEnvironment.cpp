@@ -214,6 +214,11 @@ float QVEnvironment::getWaterLevel(float x, float z) const {
                                               : IAIEnvironment::getWaterLevel(x, z);
 }
 
+float QVEnvironment::getHeightAndNormal(float x, float z, zarn::Vec3& normal) const {
+    return zarn::geom::terrainBase != nullptr ? zarn::geom::terrainBase->getHeightAndNormal(x, z, normal)
+                                              : IAIEnvironment::getHeightAndNormal(x, z, normal);
+}
+
 bool QVEnvironment::collideLineWithWorld(const zarn::Pos3& from, const zarn::Pos3& to,
                                          const std::vector<IAIObject*>& ignore, bool useSpheres, float radius,
                                          bool ignoreTransparent) {

@@ -1,0 +1,40 @@
+#pragma once
+// What the boat's medium-detail moves share: the boat is carried by the entry, not by its physics.
+// Its heading turns towards the point at a rate its turn radius limits, and its hull is set on the
+// water surface at its clearance with an upright frame, or, where the water is too shallow for
+// that, on the ground at half its box's height and tilted with the ground.
+#include "Engine/Math/Matrix.h"
+#include "Engine/Math/Vector.h"
+
+namespace vosk::qv::ai {
+
+class AIObject;
+class BAPAMoveTo;
+class Bot;
+
+// `in` turned about the vertical by the angle (held to [-1000, 1000]): (x cos a - z sin a, 0,
+// x sin a + z cos a); its y is ignored.
+zarn::Vec3 rotate2d(const zarn::Vec3& in, float angle);
+
+// The signed heading error from the unit forward f to the unit direction dn (negative to the
+// right of f), and c = f . dn.
+float headingErrorTowards(const zarn::Vec2& f, const zarn::Vec2& dn, float& c);
+
+// The largest turn of a step of length `step`: step / max(turnRadius, 1), at least pi / 800.
+float turnLimitOfStep(float step, float turnRadius);
+
+// The new forward: straight along `straight` when the turn limit reaches the heading error (or a
+// whole turn), else f turned by the limit towards the error.
+zarn::Vec3 turnedForward(const zarn::Vec2& f, const zarn::Vec3& straight, float headingError, float limit);
+
+// Switches the boat's physics off for its own side; a vehicle whose physics still run is
+// reported under the entry's path.
+void stopPhysicsAtMediumDetail(AIObject& object, const char* path, int line);
+
+// Sets the hull at the point `at` (its x and z) with the forward g (made unit), from the frame
+// `frame` whose fourth column is kept, for the bot's side, and sets the move's status to forward.
+// A frame that is no finite number is not written (reported once).
+void placeBoatHull(AIObject& object, Bot* bot, const zarn::Mat4& frame, zarn::Pos3 at, zarn::Vec3 g, float clearance,
+                   BAPAMoveTo& move);
+
+}  // namespace vosk::qv::ai
