@@ -73,8 +73,10 @@ bool BoatControl::speedControl(Information* info, zarn::Vec2 w, float t, float a
         return false;
     }
     if (statement == nullptr || input == nullptr) return false;
-    const float speed = mobile->getSpeedMagnitude();
     const zarn::Mat4& frame = info->getTransformation();
+    // The speed along the nose, negative while the boat goes astern: with the size alone a boat
+    // going astern faster than its limit would be driven astern harder still.
+    const float speed = mobile->getSpeedMagnitude() * signOf(rowDot(frame, 2, mobile->getSpeed()));
     const float yawRate = rowDot(frame, 1, mobile->getRotationalSpeed());
     const zarn::Vec3 facing = info->getFaceing();
     const zarn::Vec2 f(facing.x, facing.z);
