@@ -6,6 +6,9 @@ namespace vosk::qv::ai {
 class BAPAMoveTo;
 class Information;
 
+// The record of the bot's boat when it has the physical and mobile parts; else null, the move
+// failed and finished.
+Information* boatRecordOf(Bot* bot, bool& success, bool& finished);
 // The point step of the boat's full-detail moves: without a next point the move fails and ends
 // ("Step out!"); within the arrival distance the boat brakes (`endsOnArrival`: the move ends once
 // it has stopped and the bot is at its path's end; else it runs on); else it steers towards the

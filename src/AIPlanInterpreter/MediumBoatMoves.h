@@ -6,11 +6,32 @@
 #include "Engine/Math/Matrix.h"
 #include "Engine/Math/Vector.h"
 
+namespace vosk::zarn::world {
+class IObject;
+}
+
 namespace vosk::qv::ai {
 
 class AIObject;
+class AIObjectMobile;
 class BAPAMoveTo;
 class Bot;
+
+// The AI object of the bot's vehicle with its world object; null (the move failed and finished)
+// when the bot has none.
+AIObject* mediumBoatOf(Bot* bot, zarn::world::IObject*& body, bool& success, bool& finished);
+
+// One step of a boat towards a point at the distance r along d (r above 0) at `share` of its top
+// speed: its frame, unit forward f and unit direction dn, the heading error, the step's length
+// and the largest turn of the step.
+struct MediumBoatStep {
+    zarn::Mat4 frame;
+    zarn::Vec2 f, dn;
+    float headingError = 0.0f, length = 0.0f, turnLimit = 0.0f;
+    float clearance = 0.0f;
+};
+MediumBoatStep mediumBoatStep(const AIObject& object, const zarn::world::IObject& body, const zarn::Vec2& d, float r,
+                              float share);
 
 // `in` turned about the vertical by the angle (held to [-1000, 1000]): (x cos a - z sin a, 0,
 // x sin a + z cos a); its y is ignored.

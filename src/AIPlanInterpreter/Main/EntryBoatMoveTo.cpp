@@ -16,6 +16,14 @@ constexpr const char* kBoatMoveToPath = "AIPlanInterpreter/EntryBoatMoveTo";
 constexpr float kAnySpeed = 1.0e9f;
 }  // namespace
 
+Information* boatRecordOf(Bot* bot, bool& success, bool& finished) {
+    Information* info = vehicleInformationOf(bot);
+    if (info != nullptr && hasPlugInFlags(*info, kPlugInPhysical | kPlugInMobile)) return info;
+    success = false;
+    finished = true;
+    return nullptr;
+}
+
 void boatFollowsPoint(BAPAMoveTo& move, Bot* bot, Information& info, bool endsOnArrival, bool& success,
                       bool& finished) {
     zarn::Vec2 direction;
@@ -38,12 +46,7 @@ bool EntryBoatMoveTo::execute(BotScript* statement, Bot* bot, bool& success, boo
     auto* move = dynamic_cast<BAPAMoveTo*>(statement);
     if (const MoveStart start = startVehicleMove(move, bot, success, finished); start != MoveStart::Go)
         return start == MoveStart::Done;
-    Information* known = vehicleInformationOf(bot);
-    if (known == nullptr || !hasPlugInFlags(*known, kPlugInPhysical | kPlugInMobile)) {
-        success = false;
-        finished = true;
-        return true;
-    }
+    if (boatRecordOf(bot, success, finished) == nullptr) return true;
     Information* info = prepareTrackedVehicle(bot, kBoatMoveToPath, __LINE__, success, finished);
     if (info == nullptr) return true;
     if (!hasPlugInFlags(*info, kPlugInMobile | kPlugInControlInfo)) {

@@ -17,12 +17,7 @@ bool EntryBoatMoveToObject::execute(BotScript* statement, Bot* bot, bool& succes
     auto* move = dynamic_cast<BAPAMoveToObject*>(statement);
     if (const MoveStart start = startVehicleMove(move, bot, success, finished); start != MoveStart::Go)
         return start == MoveStart::Done;
-    Information* known = vehicleInformationOf(bot);
-    if (known == nullptr || !hasPlugInFlags(*known, kPlugInPhysical | kPlugInMobile)) {
-        success = false;
-        finished = true;
-        return true;
-    }
+    if (boatRecordOf(bot, success, finished) == nullptr) return true;
     // A target that has vanished leaves nothing to go to: the move is over.
     if (resolvedInformation(move->getObject()) == nullptr) {
         success = true;

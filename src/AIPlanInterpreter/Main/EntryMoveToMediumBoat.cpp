@@ -32,14 +32,9 @@ bool EntryMoveToMediumBoat::execute(BotScript* statement, Bot* bot, bool& succes
                           "Bot has not BotMain implementation");
     if (const MoveStart start = startVehicleMove(move, bot, success, finished); start != MoveStart::Go)
         return start == MoveStart::Done;
-    Information* info = vehicleInformationOf(bot);
-    AIObject* object = info != nullptr ? info->getAIObject() : nullptr;
-    zarn::world::IObject* body = object != nullptr ? object->getObject() : nullptr;
-    if (body == nullptr) {
-        success = false;
-        finished = true;
-        return true;
-    }
+    zarn::world::IObject* body = nullptr;
+    AIObject* object = mediumBoatOf(bot, body, success, finished);
+    if (object == nullptr) return true;
     if ((object->getFlags() & (1u << AOKPhysical)) == 0)
         reportAIAssertion(kMediumBoatPath, __LINE__, "object->isPhysical()", "Object is not physical.");
     stopPhysicsAtMediumDetail(*object, kMediumBoatPath, __LINE__);
@@ -65,21 +60,11 @@ bool EntryMoveToMediumBoat::execute(BotScript* statement, Bot* bot, bool& succes
     object->releaseObjectFromSpawner();
     if ((object->getFlags() & (1u << AOKMobile)) == 0)
         reportAIAssertion(kMediumBoatPath, __LINE__, "object->isMobile()", "Object is not mobile.");
-    const auto* mobile = dynamic_cast<const AIObjectMobile*>(object->getPlugIn(AOKMobile));
-    const float topSpeed = mobile != nullptr ? mobile->getMaxSpeed() : 0.0f;
-    const float radius = mobile != nullptr ? mobile->getTurnRadius() : 0.0f;
-    const float clearance = mobile != nullptr ? mobile->getLodHeight() : 0.0f;
-
-    const zarn::Mat4 frame = body->getAbsoluteTransformation();
-    const zarn::Vec2 f = normalised2d(zarn::Vec2(frame[8], frame[10]));
-    const zarn::Vec2 dn(d.x / r, d.y / r);
-    float c = 0.0f;
-    const float alpha = headingErrorTowards(f, dn, c);
-    const float speed = std::max(c, 0.2f) * frame[5] * 0.9f * topSpeed;
-    const float step = (IAITimer::instance != nullptr ? IAITimer::instance->getTimeIncrease() : 0.0f) * speed;
-    const float limit = turnLimitOfStep(step, radius);
-    const zarn::Vec3 g = turnedForward(f, zarn::Vec3(d.x, 0.0f, d.y), alpha, limit);
-    if (r < step) {
+    const MediumBoatStep step = mediumBoatStep(*object, *body, d, r, 0.9f);
+    const zarn::Mat4& frame = step.frame;
+    const zarn::Vec2& dn = step.dn;
+    const zarn::Vec3 g = turnedForward(step.f, zarn::Vec3(d.x, 0.0f, d.y), step.headingError, step.turnLimit);
+    if (r < step.length) {
         if (r > kLandingDistance) {
             at.x += d.x;
             at.z += d.y;
@@ -88,17 +73,18 @@ bool EntryMoveToMediumBoat::execute(BotScript* statement, Bot* bot, bool& succes
             at.z += kLandingDistance * frame[10];
         }
     } else {
-        at.x += step * dn.x;
-        at.z += step * dn.y;
+        at.x += step.length * dn.x;
+        at.z += step.length * dn.y;
     }
     if (move->usesPathfinding())
         if (const IAIPathfinding* pathfinding = IAIPathfinding::instance) {
+            const auto* mobile = dynamic_cast<const AIObjectMobile*>(object->getPlugIn(AOKMobile));
             const int vehicle = mobile != nullptr ? mobile->getVehicleNumber() : 0;
             if (!pathfinding->isValidPosition(vehicle, zarn::Pos2(p.x, p.y)) &&
                 !pathfinding->isValidPosition(vehicle, zarn::Pos2(at.x, at.z)))
                 return true;
         }
-    placeBoatHull(*object, bot, frame, at, g, clearance, *move);
+    placeBoatHull(*object, bot, frame, at, g, step.clearance, *move);
     return true;
 }
 

@@ -23,14 +23,9 @@ bool EntryMoveToObjectMediumBoat::execute(BotScript* statement, Bot* bot, bool& 
     auto* move = dynamic_cast<BAPAMoveToObject*>(statement);
     if (const MoveStart start = startVehicleMove(move, bot, success, finished); start != MoveStart::Go)
         return start == MoveStart::Done;
-    Information* info = vehicleInformationOf(bot);
-    AIObject* object = info != nullptr ? info->getAIObject() : nullptr;
-    zarn::world::IObject* body = object != nullptr ? object->getObject() : nullptr;
-    if (body == nullptr) {
-        success = false;
-        finished = true;
-        return true;
-    }
+    zarn::world::IObject* body = nullptr;
+    AIObject* object = mediumBoatOf(bot, body, success, finished);
+    if (object == nullptr) return true;
     if ((object->getFlags() & (1u << AOKMobile)) == 0)
         reportAIAssertion(kMediumBoatObjectPath, __LINE__, "botObject->isMobile()", "No mobile bot");
     if ((object->getFlags() & (1u << AOKPhysical)) == 0)
@@ -41,7 +36,7 @@ bool EntryMoveToObjectMediumBoat::execute(BotScript* statement, Bot* bot, bool& 
         finished = true;
         return true;
     }
-    const zarn::Pos3& position = info->getPosition();
+    const zarn::Pos3& position = vehicleInformationOf(bot)->getPosition();
     const zarn::Vec2 p(position.x, position.z);
     move->update(bot, 0);
     const zarn::Pos2* point = move->getSecondPoint(success);
@@ -57,28 +52,18 @@ bool EntryMoveToObjectMediumBoat::execute(BotScript* statement, Bot* bot, bool& 
         finished = false;
         return true;
     }
-    const auto* mobile = dynamic_cast<const AIObjectMobile*>(object->getPlugIn(AOKMobile));
-    const float topSpeed = mobile != nullptr ? mobile->getMaxSpeed() : 0.0f;
-    const float radius = mobile != nullptr ? mobile->getTurnRadius() : 0.0f;
-    const float clearance = mobile != nullptr ? mobile->getLodHeight() : 0.0f;
-
-    const zarn::Mat4 frame = body->getAbsoluteTransformation();
-    const zarn::Vec2 f = normalised2d(zarn::Vec2(frame[8], frame[10]));
-    const zarn::Vec2 dn(d.x / r, d.y / r);
-    float c = 0.0f;
-    const float alpha = headingErrorTowards(f, dn, c);
-    const float speed = std::max(c, 0.2f) * frame[5] * 0.6f * topSpeed;
-    const float step = (IAITimer::instance != nullptr ? IAITimer::instance->getTimeIncrease() : 0.0f) * speed;
-    const zarn::Vec3 g = turnedForward(f, zarn::Vec3(dn.x, 0.0f, dn.y), alpha, turnLimitOfStep(step, radius));
+    const MediumBoatStep step = mediumBoatStep(*object, *body, d, r, 0.6f);
+    const zarn::Vec3 g = turnedForward(step.f, zarn::Vec3(step.dn.x, 0.0f, step.dn.y), step.headingError,
+                                       step.turnLimit);
     zarn::Pos3 at = position;
-    if (r < step) {
+    if (r < step.length) {
         at.x += d.x;
         at.z += d.y;
     } else {
-        at.x += step * g.x;
-        at.z += step * g.z;
+        at.x += step.length * g.x;
+        at.z += step.length * g.z;
     }
-    placeBoatHull(*object, bot, frame, at, g, clearance, *move);
+    placeBoatHull(*object, bot, step.frame, at, g, step.clearance, *move);
     return true;
 }
 

@@ -3,14 +3,18 @@
 #include <algorithm>
 #include <cmath>
 
+#include "AI/IAITimer.h"
 #include "AIBot/Bot.h"
 #include "AIBotActionPlan/BAPAMoveTo.h"
 #include "AIKnowledge/AIObject.h"
 #include "AIKnowledge/AIObjectPhysical.h"
 #include "AIKnowledge/IAIEnvironment.h"
+#include "AIKnowledge/Information.h"
 #include "AIPlanInterpreter/ControlFunctions.h"
 #include "AIUtils/AIAssert.h"
+#include "AIPlanInterpreter/VehicleEntries.h"
 #include "Engine/Core/Debug.h"
+#include "Engine/WorldObject/IObject.h"
 
 namespace vosk::qv::ai {
 
@@ -32,6 +36,34 @@ void setRow(zarn::Mat4& m, int row, const zarn::Vec3& v) {
 }
 
 }  // namespace
+
+AIObject* mediumBoatOf(Bot* bot, zarn::world::IObject*& body, bool& success, bool& finished) {
+    Information* info = vehicleInformationOf(bot);
+    AIObject* object = info != nullptr ? info->getAIObject() : nullptr;
+    body = object != nullptr ? object->getObject() : nullptr;
+    if (body != nullptr) return object;
+    success = false;
+    finished = true;
+    return nullptr;
+}
+
+MediumBoatStep mediumBoatStep(const AIObject& object, const zarn::world::IObject& body, const zarn::Vec2& d, float r,
+                              float share) {
+    MediumBoatStep step;
+    const auto* mobile = dynamic_cast<const AIObjectMobile*>(object.getPlugIn(AOKMobile));
+    const float topSpeed = mobile != nullptr ? mobile->getMaxSpeed() : 0.0f;
+    const float radius = mobile != nullptr ? mobile->getTurnRadius() : 0.0f;
+    step.clearance = mobile != nullptr ? mobile->getLodHeight() : 0.0f;
+    step.frame = body.getAbsoluteTransformation();
+    step.f = normalised2d(zarn::Vec2(step.frame[8], step.frame[10]));
+    step.dn = zarn::Vec2(d.x / r, d.y / r);
+    float c = 0.0f;
+    step.headingError = headingErrorTowards(step.f, step.dn, c);
+    const float speed = std::max(c, 0.2f) * step.frame[5] * share * topSpeed;
+    step.length = (IAITimer::instance != nullptr ? IAITimer::instance->getTimeIncrease() : 0.0f) * speed;
+    step.turnLimit = turnLimitOfStep(step.length, radius);
+    return step;
+}
 
 zarn::Vec3 rotate2d(const zarn::Vec3& in, float angle) {
     const float a = std::clamp(angle, -1000.0f, 1000.0f);
