@@ -303,7 +303,9 @@ TEST(FireGeneratorTables, WithoutTablesNothingIsStoredAndEveryBotIsReportedOnce)
     }
     gunner.reset();
     soldier.reset();
+    // The gunner's plan opens with its guard, which tells of a bot it was never prepared for.
     EXPECT_EQ(capture.output(), "\nSTREAM_WARNING: Bot id 2 is outside the 0 bots of plan generator 6"
+                                "\nSTREAM_DEBUG: Not initiated"
                                 "\nSTREAM_WARNING: Bot id 2 is outside the 0 bots of plan generator 7");
 }
 
