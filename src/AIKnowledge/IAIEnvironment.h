@@ -82,6 +82,14 @@ public:
     virtual const float* getEnemyStrengths(Bot* /*bot*/) const { return kNoEnemy; }
     virtual const float* getEnemyTypes(Bot* /*bot*/) const { return kNoEnemy; }
     static constexpr float kNoEnemy[10] = {};
+    // The support tasks' candidates, as handles the bot's side knows: objects reported by radio,
+    // fixed weapons to man, damaged friendly objects and supply points near the position. No part
+    // of the game reports them: the lists stay empty.
+    virtual void getRadioedObjects(std::vector<unsigned int>& /*handles*/, Bot* /*bot*/) {}
+    virtual void getFixedWeapons(std::vector<unsigned int>& /*handles*/, const zarn::Pos3& /*position*/, Bot* /*bot*/) {}
+    virtual void getFriendlyObjects(std::vector<unsigned int>& /*handles*/, const zarn::Pos3& /*position*/,
+                                    Bot* /*bot*/) {}
+    virtual void getSuppliesNRepairs(std::vector<unsigned int>& /*handles*/, Bot* /*bot*/) {}
     // The ground's normal at a point of the ground plane; straight up without a terrain.
     virtual void getNormal(float /*x*/, float /*z*/, zarn::Vec3& normal) const { normal = zarn::Vec3(0.0f, 1.0f, 0.0f); }
     // Appends the handles, as the side knows them, of the records of the objects in the frustum
