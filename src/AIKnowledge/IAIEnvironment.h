@@ -90,6 +90,10 @@ public:
     virtual void getFriendlyObjects(std::vector<unsigned int>& /*handles*/, const zarn::Pos3& /*position*/,
                                     Bot* /*bot*/) {}
     virtual void getSuppliesNRepairs(std::vector<unsigned int>& /*handles*/, Bot* /*bot*/) {}
+    // Appends the handles, as the bot's side knows them, of the units of the bot's side within 40
+    // of the position, the bot's own equipment among them. Without a world there are none.
+    virtual void getFriendlyUnits(std::vector<unsigned int>& /*handles*/, const zarn::Pos3& /*position*/,
+                                  Bot* /*bot*/) {}
     // The ground's normal at a point of the ground plane; straight up without a terrain.
     virtual void getNormal(float /*x*/, float /*z*/, zarn::Vec3& normal) const { normal = zarn::Vec3(0.0f, 1.0f, 0.0f); }
     // Appends the handles, as the side knows them, of the records of the objects in the frustum

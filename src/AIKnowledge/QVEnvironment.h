@@ -41,6 +41,9 @@ public:
 
     // The units are the world's root objects with a unit plug-in that touch the sphere.
     float getHardware(std::vector<unsigned int>& result, const zarn::Pos3& position, Bot* bot) override;
+    // The units of the bot's side among them, within 40, the bot's own equipment included.
+    void getFriendlyUnits(std::vector<unsigned int>& handles, const zarn::Pos3& position, Bot* bot) override;
+    static constexpr float kFriendlyRadius = 40.0f;
     // The figures of the side's commander.
     const float* getEnemyStrengths(Bot* bot) const override;
     const float* getEnemyTypes(Bot* bot) const override;
