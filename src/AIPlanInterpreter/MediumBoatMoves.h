@@ -21,6 +21,11 @@ class Bot;
 // when the bot has none.
 AIObject* mediumBoatOf(Bot* bot, zarn::world::IObject*& body, bool& success, bool& finished);
 
+// The statement's next point from p (x, z): `update`, then the way d to the point and its length r
+// (success true). False, the move failed and finished, when the statement has no point.
+bool nextMediumPoint(BAPAMoveTo& move, Bot* bot, const zarn::Vec2& p, zarn::Vec2& d, float& r, bool& success,
+                     bool& finished);
+
 // One step of a boat towards a point at the distance r along d (r above 0) at `share` of its top
 // speed: its frame, unit forward f and unit direction dn, the heading error, the step's length
 // and the largest turn of the step.

@@ -38,16 +38,9 @@ bool EntryMoveToObjectMediumBoat::execute(BotScript* statement, Bot* bot, bool& 
     }
     const zarn::Pos3& position = vehicleInformationOf(bot)->getPosition();
     const zarn::Vec2 p(position.x, position.z);
-    move->update(bot, 0);
-    const zarn::Pos2* point = move->getSecondPoint(success);
-    if (!success || point == nullptr) {
-        success = false;
-        finished = true;
-        return true;
-    }
-    const zarn::Vec2 d(point->x - p.x, point->y - p.y);
-    const float r = std::sqrt(dot2d(d, d));
-    success = true;
+    zarn::Vec2 d(0.0f, 0.0f);
+    float r = 0.0f;
+    if (!nextMediumPoint(*move, bot, p, d, r, success, finished)) return true;
     if (arrivedAt(*move, r)) {
         finished = false;
         return true;

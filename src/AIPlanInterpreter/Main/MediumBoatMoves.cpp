@@ -47,6 +47,21 @@ AIObject* mediumBoatOf(Bot* bot, zarn::world::IObject*& body, bool& success, boo
     return nullptr;
 }
 
+bool nextMediumPoint(BAPAMoveTo& move, Bot* bot, const zarn::Vec2& p, zarn::Vec2& d, float& r, bool& success,
+                     bool& finished) {
+    move.update(bot, 0);
+    const zarn::Pos2* point = move.getSecondPoint(success);
+    if (!success || point == nullptr) {
+        success = false;
+        finished = true;
+        return false;
+    }
+    d = zarn::Vec2(point->x - p.x, point->y - p.y);
+    r = std::sqrt(dot2d(d, d));
+    success = true;
+    return true;
+}
+
 MediumBoatStep mediumBoatStep(const AIObject& object, const zarn::world::IObject& body, const zarn::Vec2& d, float r,
                               float share) {
     MediumBoatStep step;
