@@ -244,6 +244,12 @@ public:
     bool getObjectSpawnerHolding() const { return mHoldingSpawner != nullptr; }
     AIObject* getObjectSpawner() const { return mHoldingSpawner; }
     void setObjectSpawnerHolding(AIObject* spawner) { mHoldingSpawner = spawner; }
+    // Lets the spawner that made the object's player-control object (the object or its nearest
+    // ancestor that is one) stop holding it, when it still counts that object as its last one.
+    void releaseObjectFromSpawner();
+    // Moves the world object, for a caller of the object's own side only: false, nothing moved,
+    // for another side or without a world object.
+    bool setTransformation(const zarn::Mat4& transformation, int side);
     bool isOfType(int type) const {
         return type >= 0 && type < 32 && (static_cast<uint32_t>(mTemplate->types) & (1u << type)) != 0;
     }
