@@ -142,9 +142,8 @@ TEST(VehicleBotProgram, ABotInTheJeepWiredAsATankDrivesItsIdlePlan) {
 }
 
 // Sent 80 behind it, the jeep driven as a tank turns round through the common decision's
-// manoeuvres and halts within 10 of the point within 60 s. It waits for the ground vehicles'
-// waypoint plans, as the drive below.
-TEST(VehicleBotProgram, DISABLED_AJeepDrivenAsATankTurnsRoundToAPointBehindIt) {
+// manoeuvres and comes within 10 of the point within 60 s.
+TEST(VehicleBotProgram, AJeepDrivenAsATankTurnsRoundToAPointBehindIt) {
     JeepBot jeep(cooperativeWithJeepDrivenAsATank);
     const int id = jeep.add();
     ASSERT_GE(id, 0) << jeep.server.out();
@@ -152,8 +151,8 @@ TEST(VehicleBotProgram, DISABLED_AJeepDrivenAsATankTurnsRoundToAPointBehindIt) {
     jeep.quit();
 }
 
-// Sent 80 ahead, the bot drives the jeep there and halts within 10 of the point. It waits for the
-// ground vehicles' waypoint plans (the move-to behaviour of the jeep builds none yet).
+// Sent 80 ahead, the bot drives the jeep there and halts within 10 of the point. It reaches the
+// point, but a jeep let go at its speed rolls on: it does not stay there yet.
 TEST(VehicleBotProgram, DISABLED_ABotDrivesTheJeepToThePointItIsSentTo) {
     JeepBot jeep;
     const int id = jeep.add();
