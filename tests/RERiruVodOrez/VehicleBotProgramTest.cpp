@@ -128,7 +128,10 @@ TEST(VehicleBotProgram, APlayerMadeABotInTheJeepDrivesItsIdlePlan) {
     EXPECT_TRUE(jeep.server.waitForOutput("\nSTREAM_DEBUG: Successfully added bot")) << jeep.server.out();
     EXPECT_EQ(answer(jeep.server, "AI.getBotVehicle " + std::to_string(id) + "\n", jeep.asked), "Jeep")
         << jeep.server.out();
+    // Its jeep whole, it stays in it.
     std::this_thread::sleep_for(std::chrono::seconds(3));
+    EXPECT_EQ(answer(jeep.server, "AI.getBotVehicle " + std::to_string(id) + "\n", jeep.asked), "Jeep")
+        << jeep.server.out();
     jeep.quit();
 }
 
