@@ -52,18 +52,35 @@ float distanceToTheJeep(const std::string& position) {
     return std::hypot(x - 260.0f, z - 256.0f);
 }
 
+// The game of the copy, a client of the second side watching, once the first bot is alive.
+struct GameBesideTheJeep {
+    GameBesideTheJeep()
+        : game(cooperativeBesideTheJeep), server(*game.server),
+          clients(game.port, std::string("--team 2 --levelcheck ") + korrin_test::kTinyLevelCheck + " --name Watcher",
+                  game.files.dir() / "client.pid"),
+          type(server) {}
+    bool started() {
+        return game.port > 0 && clients.started() && server.waitForOutput("\nSTREAM_DEBUG: Bot 0 alive '");
+    }
+    // The server's output after it quit.
+    std::string quit() {
+        clients.stop();
+        server.send("quit\n");
+        EXPECT_EQ(server.waitForExit(), 1) << server.err();
+        EXPECT_FALSE(contains(server.out() + server.err(), "cannot interpret")) << server.err();
+        return server.out();
+    }
+    korrin_test::ServedGame game;
+    BackgroundServer& server;
+    korrin_test::ClientsUntilStopped clients;
+    korrin::test::Typist type;
+};
+
 // A soldier bot away from the empty jeep wants it (the change behaviour, id 5, is the one it acts
 // on), walks to its door, presses use there and sits in it.
 TEST(ChangeVehicleProgram, ASoldierBotWalksToTheEmptyJeepAndGetsIn) {
-    korrin_test::ServedGame game(cooperativeBesideTheJeep);
-    ASSERT_GT(game.port, 0);
-    BackgroundServer& server = *game.server;
-    korrin_test::ClientsUntilStopped clients(
-        game.port, std::string("--team 2 --levelcheck ") + korrin_test::kTinyLevelCheck + " --name Watcher",
-        game.files.dir() / "client.pid");
-    ASSERT_TRUE(clients.started());
-    ASSERT_TRUE(server.waitForOutput("\nSTREAM_DEBUG: Bot 0 alive '")) << server.out();
-    korrin::test::Typist type(server);
+    GameBesideTheJeep g;
+    ASSERT_TRUE(g.started()) << g.server.out();
     // Bots act on the change, and a bot ends in the jeep; nothing but the change's plan presses
     // use. Where each bot was when it was first seen changing tells the walk.
     float startedAt[8] = {-1, -1, -1, -1, -1, -1, -1, -1};
@@ -73,43 +90,32 @@ TEST(ChangeVehicleProgram, ASoldierBotWalksToTheEmptyJeepAndGetsIn) {
     while (std::chrono::steady_clock::now() < until && seated < 0) {
         for (int bot = 0; bot < 8; ++bot) {
             const std::string id = std::to_string(bot);
-            if (startedAt[bot] < 0.0f && type("AI.getActiveBehaviour " + id) == "5")
-                startedAt[bot] = distanceToTheJeep(type("AI.getBotPosition " + id));
+            if (startedAt[bot] < 0.0f && g.type("AI.getActiveBehaviour " + id) == "5")
+                startedAt[bot] = distanceToTheJeep(g.type("AI.getBotPosition " + id));
             anyChanging = anyChanging || startedAt[bot] >= 0.0f;
-            if (seated < 0 && type("AI.getBotVehicle " + id) == "Jeep") seated = bot;
+            if (seated < 0 && g.type("AI.getBotVehicle " + id) == "Jeep") seated = bot;
         }
     }
     std::string bots;  // for the report
     for (int bot = 0; bot < 8; ++bot)
         bots += std::to_string(bot) + " from " + std::to_string(startedAt[bot]) + " " +
-                type("AI.getBotVehicle " + std::to_string(bot)) + "; ";
-    clients.stop();
-    server.send("quit\n");
-    EXPECT_EQ(server.waitForExit(), 1) << server.err();
-    const std::string out = server.out();
+                g.type("AI.getBotVehicle " + std::to_string(bot)) + "; ";
+    const std::string out = g.quit();
     EXPECT_TRUE(anyChanging) << bots << out;
     ASSERT_GE(seated, 0) << bots << out;
     // The bot in the jeep chose it from well beyond the door's reach (2.5) and walked there.
     EXPECT_GT(startedAt[seated], 8.0f) << bots;
     EXPECT_TRUE(contains(out, "\nSTREAM_DEBUG: entervehicle Jeep")) << out;
-    EXPECT_FALSE(contains(out + server.err(), "cannot interpret")) << server.err();
-    EXPECT_FALSE(contains(out + server.err(), "VehicleUrgencyCalculator")) << out;
-    EXPECT_FALSE(contains(out + server.err(), "AIBotBehaviourPattern/BBPChange")) << out;
+    EXPECT_FALSE(contains(out + g.server.err(), "VehicleUrgencyCalculator")) << out;
+    EXPECT_FALSE(contains(out + g.server.err(), "AIBotBehaviourPattern/BBPChange")) << out;
 }
 
 // The same game, with the change weighed 0 once the bots play: the bots weigh it so from their
 // next decision on, and none gets into the jeep.
 TEST(ChangeVehicleProgram, AChangeWeighedNothingOnceTheBotsPlayKeepsThemOutOfTheJeep) {
-    korrin_test::ServedGame game(cooperativeBesideTheJeep);
-    ASSERT_GT(game.port, 0);
-    BackgroundServer& server = *game.server;
-    korrin_test::ClientsUntilStopped clients(
-        game.port, std::string("--team 2 --levelcheck ") + korrin_test::kTinyLevelCheck + " --name Watcher",
-        game.files.dir() / "client.pid");
-    ASSERT_TRUE(clients.started());
-    ASSERT_TRUE(server.waitForOutput("\nSTREAM_DEBUG: Bot 0 alive '")) << server.out();
-    server.send("aiSettings.activeBehaviourModifiers Personality\naiSettings.setBehaviourModifier Change 0\n");
-    korrin::test::Typist type(server);
+    GameBesideTheJeep g;
+    ASSERT_TRUE(g.started()) << g.server.out();
+    g.server.send("aiSettings.activeBehaviourModifiers Personality\naiSettings.setBehaviourModifier Change 0\n");
     // A bot that chose the change at once gives it up at its next decision, before it reaches
     // the door some seconds away.
     std::this_thread::sleep_for(std::chrono::seconds(5));
@@ -118,13 +124,11 @@ TEST(ChangeVehicleProgram, AChangeWeighedNothingOnceTheBotsPlayKeepsThemOutOfThe
     while (std::chrono::steady_clock::now() < until)
         for (int bot = 0; bot < 8; ++bot) {
             const std::string id = std::to_string(bot);
-            if (type("AI.getActiveBehaviour " + id) == "5") changing += id + " ";
+            if (g.type("AI.getActiveBehaviour " + id) == "5") changing += id + " ";
         }
-    clients.stop();
-    server.send("quit\n");
-    EXPECT_EQ(server.waitForExit(), 1) << server.err();
+    const std::string out = g.quit();
     EXPECT_EQ(changing, "");
-    EXPECT_FALSE(contains(server.out(), "\nSTREAM_DEBUG: entervehicle Jeep")) << server.out();
+    EXPECT_FALSE(contains(out, "\nSTREAM_DEBUG: entervehicle Jeep")) << out;
 }
 
 }  // namespace
