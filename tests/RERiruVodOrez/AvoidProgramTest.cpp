@@ -42,9 +42,11 @@ bool groundPlace(const std::string& text, float& x, float& z) {
 }
 
 // A bot of the first side is sent 25 ahead of the jeep onto its line, and waits there; then the
-// client that got into the jeep drives it straight at the bot. The bot steps off the jeep's line.
-// Off for now: the bot stands where it was sent while the jeep comes up to it (it keeps within
-// 1.1 of the line); why its avoid behaviour does not rate the oncoming jeep is still to be found.
+// client that got into the jeep drives it straight at the bot, and the bot walks back along the
+// line towards it. The bot steps off the jeep's line.
+// Off for now: the bot keeps within 0.9 of the line while the jeep comes up to it; why its avoid
+// behaviour does not rate the oncoming jeep is still to be found (a standing bot searches only
+// its own radius, but this one walks).
 TEST(AvoidProgram, DISABLED_ASoldierBotStepsOffTheLineOfAJeepDrivenAtIt) {
     korrin_test::ServedGame game(cooperativeAtTheJeepsDoor);
     ASSERT_GT(game.port, 0);
@@ -79,15 +81,22 @@ TEST(AvoidProgram, DISABLED_ASoldierBotStepsOffTheLineOfAJeepDrivenAtIt) {
     ASSERT_TRUE(placed) << x << "/" << z << " behaviour " << type("AI.getActiveBehaviour " + id) << " goal "
                         << type("AI.getBotGoalPosition " + id) << "\n"
                         << server.out();
-    // Until the jeep (its driver's soldier sits in it) has come up to where the bot stood: the
-    // bot's farthest distance from the jeep's line.
+    // Once the jeep (its driver's soldier sits in it) moves, the bot walks back along the line
+    // towards it; until the jeep has come up to where the bot stood: the bot's farthest distance
+    // from the jeep's line.
     const float stoodAt = x;
     float farthest = 0.0f, jeepX = 0.0f, jeepZ = 0.0f;
+    bool walking = false;
     const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
     while (std::chrono::steady_clock::now() < until && jeepX < stoodAt) {
-        if (groundPlace(type("AI.getBotPosition " + id), x, z)) farthest = std::max(farthest, std::fabs(z - 256.0f));
+        if (walking && groundPlace(type("AI.getBotPosition " + id), x, z))
+            farthest = std::max(farthest, std::fabs(z - 256.0f));
         server.send("Object.active Driver0NorthUniform\n");
         groundPlace(type("Object.absolutePosition"), jeepX, jeepZ);
+        if (!walking && jeepX > 262.0f) {
+            type("AI.botMoveTo 2 240/0/256 " + id);
+            walking = true;
+        }
     }
     driver.stop();
     server.send("quit\n");
