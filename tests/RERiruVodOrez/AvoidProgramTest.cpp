@@ -21,7 +21,9 @@ using korrin::test::contains;
 namespace {
 
 // The jeep stands at 260/256 turned to +x; the copy's first side spawns a metre from its door. Its
-// soldiers weigh neither a change of place nor cover, so that the bot stands where it is sent.
+// soldiers weigh neither a change of place nor cover, so that the bot stands where it is sent, and
+// look 15 s ahead for collisions: a bot searches as far as it walks in its look-ahead, and at the
+// sample's 3 s a walking soldier's circle (about 1.3) finds the jeep only as it touches him.
 void cooperativeAtTheJeepsDoor(const fs::path& dir) {
     korrin_test::replaceInFile(dir / "mods" / "KORRIN" / "Settings" / "ServerSettings.con",
                                "game.serverGamePlayMode GPM_CQ", "game.serverGamePlayMode GPM_COOP");
@@ -34,6 +36,8 @@ void cooperativeAtTheJeepsDoor(const fs::path& dir) {
                             "aiSettings.setVehicleBehaviour Soldier TakeCover BBTakeCoverInfantry "
                             "BBPTakeCoverInfantry 1 0 MoveToUrgency Inhibitors\n"})
         korrin_test::replaceInFile(behaviours, row, "");
+    korrin_test::replaceInFile(dir / "objects/Soldiers/ai/Soldier.con", "AITemplatePlugIn.avoidCollisionLookAhead 3\n",
+                               "AITemplatePlugIn.avoidCollisionLookAhead 15\n");
 }
 
 bool groundPlace(const std::string& text, float& x, float& z) {
@@ -44,9 +48,8 @@ bool groundPlace(const std::string& text, float& x, float& z) {
 // A bot of the first side is sent 25 ahead of the jeep onto its line, and waits there; then the
 // client that got into the jeep drives it straight at the bot, and the bot walks back along the
 // line towards it. The bot steps off the jeep's line.
-// Off for now: the bot keeps within 0.9 of the line while the jeep comes up to it; why its avoid
-// behaviour does not rate the oncoming jeep is still to be found (a standing bot searches only
-// its own radius, but this one walks).
+// Off for now: the bot takes up its avoid behaviour as the jeep comes, but keeps within 0.9 of
+// the line; why its avoid plan does not take it off the line is still to be found.
 TEST(AvoidProgram, DISABLED_ASoldierBotStepsOffTheLineOfAJeepDrivenAtIt) {
     korrin_test::ServedGame game(cooperativeAtTheJeepsDoor);
     ASSERT_GT(game.port, 0);
