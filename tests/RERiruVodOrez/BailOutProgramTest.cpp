@@ -34,52 +34,60 @@ void cooperativeWithADamagedJeep(const fs::path& dir) {
     replaceInCopy(settings, "game.serverMaxPlayers 16", "game.serverMaxPlayers 4");
     replaceInCopy(dir / "korrin/levels/Tiny/StaticObjects.con", "Object.create JeepSpawner\n",
                   "Object.create Jeep\nObject.name BotJeep\n");
-    // The jeep comes with 270 of its 300 hit points.
+    // The jeep comes with 90 of its 100 hit points (an armour's maximum is set up to 128; higher
+    // starting hit points would raise it to themselves).
+    replaceInCopy(dir / "objects/Vehicles/Jeep.con", "ObjectTemplate.hitPoints 300\n", "ObjectTemplate.hitPoints 90\n");
     replaceInCopy(dir / "objects/Vehicles/Jeep.con", "ObjectTemplate.maxHitPoints 300\n",
-                  "ObjectTemplate.maxHitPoints 300\nObjectTemplate.hitPoints 270\n");
+                  "ObjectTemplate.maxHitPoints 100\n");
 }
 
-// The bail-out's urgency is (1 + S(0.1)) times its weight, more than anything else the driver
-// weighs: it presses use and is on foot. Off for now: on the program the bot reads its jeep's
-// health as whole (1), so the copy's lower starting hit points do not reach the live jeep's armour
-// (the cause is still to be found), and nothing else here damages it.
-TEST(BailOutProgram, DISABLED_ABotLeavesTheJeepThatLostATenthOfItsHealth) {
+// A player the game makes becomes a bot in the damaged jeep (with the bail-out weighed 0 first
+// when `bailOut` is false). Answers the bot's vehicle once it is on foot or after `seconds`, with
+// the server's output after it quit.
+struct DamagedJeepRun {
+    std::string vehicle, out;
+};
+DamagedJeepRun driveTheDamagedJeep(bool bailOut, int seconds) {
+    DamagedJeepRun run;
     korrin_test::ServedGame game(cooperativeWithADamagedJeep);
-    ASSERT_GT(game.port, 0);
+    EXPECT_GT(game.port, 0);
+    if (game.port <= 0) return run;
     BackgroundServer& server = *game.server;
     korrin_test::ClientsUntilStopped clients(
         game.port, std::string("--team 1 --levelcheck ") + korrin_test::kTinyLevelCheck + " --name Scout",
         game.files.dir() / "client.pid");
-    ASSERT_TRUE(clients.started());
-    ASSERT_TRUE(server.waitForOutput("\nSTREAM_DEBUG: Bot 2 alive '")) << server.out();
+    EXPECT_TRUE(clients.started());
+    EXPECT_TRUE(server.waitForOutput("\nSTREAM_DEBUG: Bot 2 alive '")) << server.out();
     korrin::test::Typist type(server);
+    if (!bailOut)
+        server.send("aiSettings.activeBehaviourModifiers Personality\naiSettings.setBehaviourModifier BailOut 0\n");
     server.send("game.createAIPlayer Driver 1 KTAssault 262/8/258\n");
     std::istringstream made(type("AI.addBot Driver 1 default Personality BotJeep"));
     int bot = -1;
-    ASSERT_TRUE(made >> bot) << server.out();
+    EXPECT_TRUE(made >> bot) << server.out();
     const std::string id = std::to_string(bot);
-    float urgency = 0.0f, weight = 0.0f;
-    std::string vehicle = "Jeep";
-    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    while (std::chrono::steady_clock::now() < until && vehicle != "NoVehicle") {
-        std::istringstream info(type("AI.getBehaviourInfo 6 " + id));
-        float u = 0.0f, w = 0.0f;
-        if (info >> u >> w && u > urgency) {
-            urgency = u;
-            weight = w;
-        }
-        vehicle = type("AI.getBotVehicle " + id);
-    }
-    const std::string seen = type("AI.getActiveBehaviour " + id) + " | " + type("AI.getBehaviourInfo 0 " + id) + " | " +
-                             type("AI.getBehaviourInfo 5 " + id) + " | " + type("AI.getBotBehaviourList " + id);
+    run.vehicle = type("AI.getBotVehicle " + id);
+    EXPECT_EQ(run.vehicle, "Jeep") << server.out();
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+    while (std::chrono::steady_clock::now() < until && run.vehicle == "Jeep") run.vehicle = type("AI.getBotVehicle " + id);
     clients.stop();
     server.send("quit\n");
     EXPECT_EQ(server.waitForExit(), 1) << server.err();
-    const std::string out = server.out();
-    EXPECT_GT(weight, 0.0f) << seen << out;
-    EXPECT_GE(urgency, 1.01713f * weight * 0.9999f) << seen;
-    EXPECT_EQ(vehicle, "NoVehicle") << out;
-    EXPECT_TRUE(contains(out, "\nSTREAM_DEBUG: exitvehicle Jeep")) << out;
+    run.out = server.out();
+    EXPECT_FALSE(contains(run.out + server.err(), "cannot interpret")) << server.err();
+    return run;
+}
+
+// Its jeep a tenth short of its health, the bot bails out: it presses use and is on foot (the
+// bail-out's urgency, (1 + S(0.1)) times its weight, passes everything else the driver weighs; it
+// lasts only the few steps until the bot is out). With the bail-out weighed 0 it stays in.
+TEST(BailOutProgram, ABotLeavesTheJeepThatLostATenthOfItsHealth) {
+    const DamagedJeepRun bailing = driveTheDamagedJeep(true, 30);
+    EXPECT_EQ(bailing.vehicle, "NoVehicle") << bailing.out;
+    EXPECT_TRUE(contains(bailing.out, "\nSTREAM_DEBUG: exitvehicle Jeep")) << bailing.out;
+    const DamagedJeepRun staying = driveTheDamagedJeep(false, 10);
+    EXPECT_EQ(staying.vehicle, "Jeep") << staying.out;
+    EXPECT_FALSE(contains(staying.out, "\nSTREAM_DEBUG: exitvehicle Jeep")) << staying.out;
 }
 
 }  // namespace

@@ -1,8 +1,10 @@
 // Bots choosing where to sit on the real program: a co-operative game of the sample whose first
-// side spawns beside the empty jeep's door.
+// side spawns some 15 m from the empty jeep.
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -18,8 +20,9 @@ using korrin::test::readFile;
 
 namespace {
 
-// The copy plays co-operatively, the first side's two spawn points stand a metre from the jeep's
-// entry, and its jeep is armed well enough to be worth more than walking.
+// The copy plays co-operatively, the first side's two spawn points stand 15 m behind the jeep
+// (which stands at 260/256 turned to +x, its door on its left), and its jeep is armed well enough
+// to be worth more than walking.
 void cooperativeBesideTheJeep(const fs::path& dir) {
     const fs::path settings = dir / "mods" / "KORRIN" / "Settings" / "ServerSettings.con";
     std::string text = readFile(settings);
@@ -31,7 +34,7 @@ void cooperativeBesideTheJeep(const fs::path& dir) {
     std::string placed = readFile(objects);
     for (const char* point : {"244/7.03125/236", "248/7.03125/232"}) {
         ASSERT_NE(placed.find(point), std::string::npos) << placed;
-        placed.replace(placed.find(point), std::string(point).size(), "260.4/7.03125/258.2");
+        placed.replace(placed.find(point), std::string(point).size(), "246/7.4/250");
     }
     std::ofstream(objects, std::ios::trunc) << placed;
     // The copy's jeep is worth more than a rifleman on foot: it weighs as eight rifles.
@@ -43,45 +46,89 @@ void cooperativeBesideTheJeep(const fs::path& dir) {
     std::ofstream(jeep, std::ios::trunc) << values;
 }
 
-// A soldier bot beside the empty jeep wants it (the change behaviour, id 5, is the one it acts on),
-// presses use at the door and sits in it.
-TEST(ChangeVehicleProgram, ASoldierBotBesideTheEmptyJeepGetsIn) {
-    korrin_test::ServedGame game(cooperativeBesideTheJeep);
-    ASSERT_GT(game.port, 0);
-    BackgroundServer& server = *game.server;
-    korrin_test::ClientsUntilStopped clients(
-        game.port, std::string("--team 2 --levelcheck ") + korrin_test::kTinyLevelCheck + " --name Watcher",
-        game.files.dir() / "client.pid");
-    ASSERT_TRUE(clients.started());
-    ASSERT_TRUE(server.waitForOutput("\nSTREAM_DEBUG: Bot 0 alive '")) << server.out();
-    korrin::test::Typist type(server);
-    // Bots act on the change (one of the first side at the jeep's door may be in already when it
-    // is first asked), and a bot ends in the jeep; nothing but the change's plan presses use.
-    bool changing[8] = {};
+float distanceToTheJeep(const std::string& position) {
+    float x = 0.0f, y = 0.0f, z = 0.0f;
+    if (std::sscanf(position.c_str(), "%f/%f/%f", &x, &y, &z) != 3) return -1.0f;
+    return std::hypot(x - 260.0f, z - 256.0f);
+}
+
+// The game of the copy, a client of the second side watching, once the first bot is alive.
+struct GameBesideTheJeep {
+    GameBesideTheJeep()
+        : game(cooperativeBesideTheJeep), server(*game.server),
+          clients(game.port, std::string("--team 2 --levelcheck ") + korrin_test::kTinyLevelCheck + " --name Watcher",
+                  game.files.dir() / "client.pid"),
+          type(server) {}
+    bool started() {
+        return game.port > 0 && clients.started() && server.waitForOutput("\nSTREAM_DEBUG: Bot 0 alive '");
+    }
+    // The server's output after it quit.
+    std::string quit() {
+        clients.stop();
+        server.send("quit\n");
+        EXPECT_EQ(server.waitForExit(), 1) << server.err();
+        EXPECT_FALSE(contains(server.out() + server.err(), "cannot interpret")) << server.err();
+        return server.out();
+    }
+    korrin_test::ServedGame game;
+    BackgroundServer& server;
+    korrin_test::ClientsUntilStopped clients;
+    korrin::test::Typist type;
+};
+
+// A soldier bot away from the empty jeep wants it (the change behaviour, id 5, is the one it acts
+// on), walks to its door, presses use there and sits in it.
+TEST(ChangeVehicleProgram, ASoldierBotWalksToTheEmptyJeepAndGetsIn) {
+    GameBesideTheJeep g;
+    ASSERT_TRUE(g.started()) << g.server.out();
+    // Bots act on the change, and a bot ends in the jeep; nothing but the change's plan presses
+    // use. Where each bot was when it was first seen changing tells the walk.
+    float startedAt[8] = {-1, -1, -1, -1, -1, -1, -1, -1};
     bool anyChanging = false;
     int seated = -1;
-    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    while (std::chrono::steady_clock::now() < until && (seated < 0 || !anyChanging)) {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(90);
+    while (std::chrono::steady_clock::now() < until && seated < 0) {
         for (int bot = 0; bot < 8; ++bot) {
             const std::string id = std::to_string(bot);
-            changing[bot] = changing[bot] || type("AI.getActiveBehaviour " + id) == "5";
-            anyChanging = anyChanging || changing[bot];
-            if (seated < 0 && type("AI.getBotVehicle " + id) == "Jeep") seated = bot;
+            if (startedAt[bot] < 0.0f && g.type("AI.getActiveBehaviour " + id) == "5")
+                startedAt[bot] = distanceToTheJeep(g.type("AI.getBotPosition " + id));
+            anyChanging = anyChanging || startedAt[bot] >= 0.0f;
+            if (seated < 0 && g.type("AI.getBotVehicle " + id) == "Jeep") seated = bot;
         }
     }
     std::string bots;  // for the report
     for (int bot = 0; bot < 8; ++bot)
-        bots += std::to_string(bot) + (changing[bot] ? " changing " : " ") +
-                type("AI.getBotVehicle " + std::to_string(bot)) + "; ";
-    clients.stop();
-    server.send("quit\n");
-    EXPECT_EQ(server.waitForExit(), 1) << server.err();
-    const std::string out = server.out();
+        bots += std::to_string(bot) + " from " + std::to_string(startedAt[bot]) + " " +
+                g.type("AI.getBotVehicle " + std::to_string(bot)) + "; ";
+    const std::string out = g.quit();
     EXPECT_TRUE(anyChanging) << bots << out;
     ASSERT_GE(seated, 0) << bots << out;
+    // The bot in the jeep chose it from well beyond the door's reach (2.5) and walked there.
+    EXPECT_GT(startedAt[seated], 8.0f) << bots;
     EXPECT_TRUE(contains(out, "\nSTREAM_DEBUG: entervehicle Jeep")) << out;
-    EXPECT_FALSE(contains(out + server.err(), "VehicleUrgencyCalculator")) << out;
-    EXPECT_FALSE(contains(out + server.err(), "AIBotBehaviourPattern/BBPChange")) << out;
+    EXPECT_FALSE(contains(out + g.server.err(), "VehicleUrgencyCalculator")) << out;
+    EXPECT_FALSE(contains(out + g.server.err(), "AIBotBehaviourPattern/BBPChange")) << out;
+}
+
+// The same game, with the change weighed 0 once the bots play: the bots weigh it so from their
+// next decision on, and none gets into the jeep.
+TEST(ChangeVehicleProgram, AChangeWeighedNothingOnceTheBotsPlayKeepsThemOutOfTheJeep) {
+    GameBesideTheJeep g;
+    ASSERT_TRUE(g.started()) << g.server.out();
+    g.server.send("aiSettings.activeBehaviourModifiers Personality\naiSettings.setBehaviourModifier Change 0\n");
+    // A bot that chose the change at once gives it up at its next decision, before it reaches
+    // the door some seconds away.
+    std::this_thread::sleep_for(std::chrono::seconds(5));
+    std::string changing;
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (std::chrono::steady_clock::now() < until)
+        for (int bot = 0; bot < 8; ++bot) {
+            const std::string id = std::to_string(bot);
+            if (g.type("AI.getActiveBehaviour " + id) == "5") changing += id + " ";
+        }
+    const std::string out = g.quit();
+    EXPECT_EQ(changing, "");
+    EXPECT_FALSE(contains(out, "\nSTREAM_DEBUG: entervehicle Jeep")) << out;
 }
 
 }  // namespace

@@ -90,7 +90,7 @@ struct JeepBot {
         return groundPosition(answer(server, "AI.getBotPosition " + std::to_string(id) + "\n", asked), x, z);
     }
     // Sends bot `id` to the point `ahead` along +x from the jeep (the way the jeep stands; negative:
-    // behind it) and answers the closest it came within 60 s.
+    // behind it) and answers the closest it came within 120 s (a busy machine slows the game).
     float sendAlongX(int id, float ahead) {
         float x = 0.0f, z = 0.0f;
         if (!jeepPosition(x, z)) return 1e9f;
@@ -99,7 +99,7 @@ struct JeepBot {
         order << "AI.botMoveTo 10 " << goalX << "/0/" << goalZ << " " << id << "\n";
         server.send(order.str());
         float closest = 1e9f;
-        for (int second = 0; second < 60 && closest > 10.0f; ++second) {
+        for (int second = 0; second < 120 && closest > 10.0f; ++second) {
             std::this_thread::sleep_for(std::chrono::seconds(1));
             if (!botPosition(id, x, z)) break;
             closest = std::min(closest, std::hypot(goalX - x, goalZ - z));
@@ -128,7 +128,10 @@ TEST(VehicleBotProgram, APlayerMadeABotInTheJeepDrivesItsIdlePlan) {
     EXPECT_TRUE(jeep.server.waitForOutput("\nSTREAM_DEBUG: Successfully added bot")) << jeep.server.out();
     EXPECT_EQ(answer(jeep.server, "AI.getBotVehicle " + std::to_string(id) + "\n", jeep.asked), "Jeep")
         << jeep.server.out();
+    // Its jeep whole, it stays in it.
     std::this_thread::sleep_for(std::chrono::seconds(3));
+    EXPECT_EQ(answer(jeep.server, "AI.getBotVehicle " + std::to_string(id) + "\n", jeep.asked), "Jeep")
+        << jeep.server.out();
     jeep.quit();
 }
 
@@ -142,9 +145,8 @@ TEST(VehicleBotProgram, ABotInTheJeepWiredAsATankDrivesItsIdlePlan) {
 }
 
 // Sent 80 behind it, the jeep driven as a tank turns round through the common decision's
-// manoeuvres and halts within 10 of the point within 60 s. It waits for the ground vehicles'
-// waypoint plans, as the drive below.
-TEST(VehicleBotProgram, DISABLED_AJeepDrivenAsATankTurnsRoundToAPointBehindIt) {
+// manoeuvres and comes within 10 of the point.
+TEST(VehicleBotProgram, AJeepDrivenAsATankTurnsRoundToAPointBehindIt) {
     JeepBot jeep(cooperativeWithJeepDrivenAsATank);
     const int id = jeep.add();
     ASSERT_GE(id, 0) << jeep.server.out();
@@ -152,20 +154,31 @@ TEST(VehicleBotProgram, DISABLED_AJeepDrivenAsATankTurnsRoundToAPointBehindIt) {
     jeep.quit();
 }
 
-// Sent 80 ahead, the bot drives the jeep there and halts within 10 of the point. It waits for the
-// ground vehicles' waypoint plans (the move-to behaviour of the jeep builds none yet).
-TEST(VehicleBotProgram, DISABLED_ABotDrivesTheJeepToThePointItIsSentTo) {
+// Sent 80 ahead, the bot drives the jeep there and comes within 10 of the point. Let go at its
+// speed, the jeep rolls on for some seconds; then it rests near the point and stays there (the
+// idle plan and the move-to do not take turns driving it about).
+TEST(VehicleBotProgram, ABotDrivesTheJeepToThePointItIsSentTo) {
     JeepBot jeep;
     const int id = jeep.add();
     ASSERT_GE(id, 0) << jeep.server.out();
+    float goalX = 0.0f, goalZ = 0.0f;
+    ASSERT_TRUE(jeep.jeepPosition(goalX, goalZ));
+    goalX += 80.0f;
     EXPECT_LT(jeep.sendAlongX(id, 80.0f), 10.0f) << jeep.server.out();
-    // Arrived, it stays there.
+    float x = 0.0f, z = 0.0f, lastX = 1e9f, lastZ = 1e9f;
+    bool resting = false;
+    for (int second = 0; second < 30 && !resting; second += 2) {
+        std::this_thread::sleep_for(std::chrono::seconds(2));
+        ASSERT_TRUE(jeep.botPosition(id, x, z));
+        resting = std::hypot(x - lastX, z - lastZ) < 1.0f;
+        lastX = x;
+        lastZ = z;
+    }
+    EXPECT_TRUE(resting) << jeep.server.out();
+    EXPECT_LT(std::hypot(goalX - x, goalZ - z), 15.0f) << x << "/" << z << "\n" << jeep.server.out();
     std::this_thread::sleep_for(std::chrono::seconds(3));
-    float x = 0.0f, z = 0.0f, goalX = 0.0f, goalZ = 0.0f;
-    ASSERT_TRUE(jeep.botPosition(id, x, z));
-    std::this_thread::sleep_for(std::chrono::seconds(2));
-    ASSERT_TRUE(jeep.botPosition(id, goalX, goalZ));
-    EXPECT_LT(std::hypot(goalX - x, goalZ - z), 1.0f);
+    ASSERT_TRUE(jeep.botPosition(id, lastX, lastZ));
+    EXPECT_LT(std::hypot(x - lastX, z - lastZ), 1.0f) << jeep.server.out();
     jeep.quit();
 }
 

@@ -337,7 +337,13 @@ float AIConsole::getBehaviourModifier(const std::string& behaviourName) {
 
 void AIConsole::setBehaviourModifier(const std::string& behaviourName, float value) {
     const int id = activeModifierId(behaviourName);
-    if (id != -1) m_activeBehaviourModifiers->second[id] = value;
+    if (id == -1) return;
+    m_activeBehaviourModifiers->second[id] = value;
+    // The bots hold the set itself, but weigh their decisions with the factors they combined from
+    // it: they combine them again, so a changed value counts from their next decision on.
+    if (IBotManager* bots = IBotManager::instance)
+        for (unsigned int i = 0; i < bots->getBotCount(); ++i)
+            if (auto* bot = dynamic_cast<BotMain*>(bots->getBot(i))) bot->calculateMods();
 }
 
 void AIConsole::setBasicBotWeights(const std::string& name) {

@@ -1,0 +1,113 @@
+// A soldier bot getting out of the way of a jeep a client drives at it, on the real program: a
+// co-operative copy of the sample whose first side spawns at the jeep's door.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <thread>
+
+#include "ClientReport.h"
+#include "ServerProcess.h"
+
+namespace fs = std::filesystem;
+using korrin::test::BackgroundServer;
+using korrin::test::contains;
+
+namespace {
+
+// The jeep stands at 260/256 turned to +x; the copy's first side spawns a metre from its door. Its
+// soldiers weigh neither a change of place nor cover, so that the bot stands where it is sent, and
+// look 15 s ahead for collisions: a bot searches as far as it walks in its look-ahead, and at the
+// sample's 3 s a walking soldier's circle (about 1.3) finds the jeep only as it touches him.
+void cooperativeAtTheJeepsDoor(const fs::path& dir) {
+    korrin_test::replaceInFile(dir / "mods" / "KORRIN" / "Settings" / "ServerSettings.con",
+                               "game.serverGamePlayMode GPM_CQ", "game.serverGamePlayMode GPM_COOP");
+    const fs::path objects = dir / "korrin/levels/Tiny/StaticObjects.con";
+    korrin_test::replaceInFile(objects, "244/7.03125/236", "260.4/7.03125/258.2");
+    korrin_test::replaceInFile(objects, "248/7.03125/232", "260.4/7.03125/258.2");
+    const fs::path behaviours = dir / "korrin" / "Game" / "AIBehaviours.con";
+    for (const char* row : {"aiSettings.setVehicleBehaviour Soldier Change BBChange BBPChange 1 0 MoveToUrgency "
+                            "Inhibitors\n",
+                            "aiSettings.setVehicleBehaviour Soldier TakeCover BBTakeCoverInfantry "
+                            "BBPTakeCoverInfantry 1 0 MoveToUrgency Inhibitors\n"})
+        korrin_test::replaceInFile(behaviours, row, "");
+    korrin_test::replaceInFile(dir / "objects/Soldiers/ai/Soldier.con", "AITemplatePlugIn.avoidCollisionLookAhead 3\n",
+                               "AITemplatePlugIn.avoidCollisionLookAhead 15\n");
+}
+
+bool groundPlace(const std::string& text, float& x, float& z) {
+    float y = 0.0f;
+    return std::sscanf(text.c_str(), "%f/%f/%f", &x, &y, &z) == 3;
+}
+
+// A bot of the first side is sent 25 ahead of the jeep onto its line, and waits there; then the
+// client that got into the jeep drives it straight at the bot, and the bot walks back along the
+// line towards it. The bot steps off the jeep's line.
+// Off for now: the bot takes up its avoid behaviour as the jeep comes, but keeps within 0.9 of
+// the line; why its avoid plan does not take it off the line is still to be found.
+TEST(AvoidProgram, DISABLED_ASoldierBotStepsOffTheLineOfAJeepDrivenAtIt) {
+    korrin_test::ServedGame game(cooperativeAtTheJeepsDoor);
+    ASSERT_GT(game.port, 0);
+    BackgroundServer& server = *game.server;
+    // The driver gets in, waits while the bot walks to its place, then drives for nine seconds.
+    korrin_test::ClientsUntilStopped driver(
+        game.port,
+        std::string("--team 1 --spawn-group 1 --kit 1 --name Driver --levelcheck ") + korrin_test::kTinyLevelCheck +
+            " --send 0:wait-alive:own --send 0:input:c_PIUse=1:0.2 --send 0:wait:45"
+            " --send 0:input:c_PIThrottle=1:9 --send 0:wait:5",
+        game.files.dir() / "driver.pid");
+    ASSERT_TRUE(driver.started());
+    ASSERT_TRUE(server.waitForOutput("\nSTREAM_DEBUG: entervehicle Jeep")) << server.out();
+    korrin::test::Typist type(server);
+    int walker = -1;
+    for (int bot = 0; bot < 8 && walker < 0; ++bot)
+        if (type("AI.getBotSide " + std::to_string(bot)) == "1") walker = bot;
+    ASSERT_GE(walker, 0) << server.out();
+    const std::string id = std::to_string(walker);
+    type("AI.botMoveTo 2 285/0/256 " + id);
+    // Within 45 s it stands on the line at least 12 ahead of the jeep (which is 2 wide), near
+    // the point it was sent to.
+    float x = 0.0f, z = 0.0f, lastX = 0.0f, lastZ = 0.0f;
+    bool placed = false;
+    for (int second = 0; second < 45 && !placed; ++second) {
+        std::this_thread::sleep_for(std::chrono::seconds(1));
+        if (!groundPlace(type("AI.getBotPosition " + id), x, z)) continue;
+        placed = std::hypot(x - lastX, z - lastZ) < 0.2f && std::fabs(z - 256.0f) < 1.2f && x > 274.0f;
+        lastX = x;
+        lastZ = z;
+    }
+    ASSERT_TRUE(placed) << x << "/" << z << " behaviour " << type("AI.getActiveBehaviour " + id) << " goal "
+                        << type("AI.getBotGoalPosition " + id) << "\n"
+                        << server.out();
+    // Once the jeep (its driver's soldier sits in it) moves, the bot walks back along the line
+    // towards it; until the jeep has come up to where the bot stood: the bot's farthest distance
+    // from the jeep's line.
+    const float stoodAt = x;
+    float farthest = 0.0f, jeepX = 0.0f, jeepZ = 0.0f;
+    bool walking = false;
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (std::chrono::steady_clock::now() < until && jeepX < stoodAt) {
+        if (walking && groundPlace(type("AI.getBotPosition " + id), x, z))
+            farthest = std::max(farthest, std::fabs(z - 256.0f));
+        server.send("Object.active Driver0NorthUniform\n");
+        groundPlace(type("Object.absolutePosition"), jeepX, jeepZ);
+        if (!walking && jeepX > 262.0f) {
+            type("AI.botMoveTo 2 240/0/256 " + id);
+            walking = true;
+        }
+    }
+    driver.stop();
+    server.send("quit\n");
+    EXPECT_EQ(server.waitForExit(), 1) << server.err();
+    const std::string out = server.out();
+    EXPECT_GE(jeepX, stoodAt) << "the jeep was driven no farther than " << jeepX << "\n" << out;
+    EXPECT_GT(farthest, 2.0f) << out;
+    EXPECT_FALSE(contains(out + server.err(), "cannot interpret")) << server.err();
+}
+
+}  // namespace
