@@ -99,8 +99,10 @@ struct JeepBot {
         order << "AI.botMoveTo 10 " << goalX << "/0/" << goalZ << " " << id << "\n";
         server.send(order.str());
         float closest = 1e9f;
-        for (int second = 0; second < 120 && closest > 10.0f; ++second) {
-            std::this_thread::sleep_for(std::chrono::seconds(1));
+        // Read four times a second: a jeep passing the point at speed is between two readings for
+        // less than a few metres.
+        for (int reading = 0; reading < 480 && closest > 10.0f; ++reading) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(250));
             if (!botPosition(id, x, z)) break;
             closest = std::min(closest, std::hypot(goalX - x, goalZ - z));
         }
