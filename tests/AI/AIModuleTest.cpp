@@ -206,6 +206,7 @@ TEST_F(AIModule, InterpreterEntriesByName) {
         {"TankMoveToDirection", qv::ai::BAPSTMoveToDirection}, {"TankResetControls", qv::ai::BAPSTResetControls},
         {"TankTurnTo", qv::ai::BAPSTTurn},
         {"TriggerContinously", qv::ai::BAPSTTriggerContinously}, {"MouseTurretLookAt", qv::ai::BAPSTLookAt},
+        {"MouseTurretAimAt", qv::ai::BAPSTAimAt}, {"KeyTurretAimAt", qv::ai::BAPSTAimAt},
     };
     for (const auto& e : vehicleEntries) {
         qv::ai::BAPEntry* entry = console.getBAPEntryFromName(e.name);
