@@ -133,6 +133,8 @@ public:
         centres.emplace_back(o.x, o.z);
         return getSmallestRadius();
     }
+    // The most hit points its armour holds (0 without armour or once the object is gone).
+    float getMaxHealth() const;
     int getStrengthType() const;
     // Whether the object rests on land: its lowest point (its origin less its bounding radius)
     // reaches the ground beneath it, above the water there. `normal` gets the ground's normal.

@@ -32,6 +32,7 @@
 #include "AIPlanInterpreter/EntryTankTurnTo.h"
 #include "AIPlanInterpreter/EntryTrigger.h"
 #include "AIPlanInterpreter/EntryTriggerContinously.h"
+#include "AIPlanInterpreter/EntryInfoWrapper.h"
 #include "AIPlanInterpreter/EntryKeyTurretAimAt.h"
 #include "AIPlanInterpreter/EntryMouseTurretAimAt.h"
 #include "AIPlanInterpreter/EntryMouseTurretLookAt.h"
@@ -61,6 +62,7 @@ AIConsole::AIConsole() {
     m_bapEntries.emplace("MouseTurretLookAt", std::make_unique<EntryMouseTurretLookAt>());
     m_bapEntries.emplace("MouseTurretAimAt", std::make_unique<EntryMouseTurretAimAt>());
     m_bapEntries.emplace("KeyTurretAimAt", std::make_unique<EntryKeyTurretAimAt>());
+    m_bapEntries.emplace("InfoWrapper", std::make_unique<EntryInfoWrapper>());
     m_bapEntries.emplace("SoldierPose", std::make_unique<EntrySoldierPose>());
     // Wheeled vehicles.
     m_bapEntries.emplace("CarMoveTo", std::make_unique<EntryCarMoveTo>());
