@@ -17,7 +17,9 @@
 #include "../AI/Armoury.h"
 #include "AI/AISettings.h"
 #include "AI/IAIPathfinding.h"
+#include "AI/IAICollisionHandler.h"
 #include "AI/IAITimer.h"
+#include "AI/IBotManager.h"
 #include "AIBot/SpottedObject.h"
 #include "AIBot/BotMain.h"
 #include "AIBotActionPlan/BAPAChangeWeapon.h"
@@ -58,6 +60,7 @@
 #include "AIBotActionPlan/BAPContext.h"
 #include "AIBotActionPlan/BAPFlowCEnd.h"
 #include "AIBotActionPlan/BAPFlowCIf.h"
+#include "AIBotActionPlan/BAPIWScout.h"
 #include "AIBotActionPlan/BAPWrapperFinished.h"
 #include "AIBotActionPlan/BAPWrapperWeapon.h"
 #include "AIBotActionPlan/PlanNodes.h"
@@ -65,9 +68,12 @@
 #include "AIBotBehaviourPattern/BBPFireInfanteryPlaces.h"
 #include "AIKnowledge/AIObject.h"
 #include "AIKnowledge/AITemplates.h"
+#include "AIKnowledge/FireObject.h"
 #include "AIKnowledge/IAIEnvironment.h"
 #include "AIKnowledge/Information.h"
+#include "AIPlanInterpreter/EntryInfoWrapper.h"
 #include "AIPlanInterpreter/EntryKeyTurretAimAt.h"
+#include "AIPlanInterpreter/PlanInterpreter.h"
 #include "AIPlanInterpreter/EntryMouseTurretAimAt.h"
 #include "AIPlanInterpreter/MouseControl.h"
 #include "AIPathFinding/MapPos.h"
@@ -1063,6 +1069,131 @@ TEST_F(AimEntries, TheKeyTurretSteersEachAimInputByItsAngleOffTheWeaponsAxis) {
     EXPECT_TRUE(finished);
     EXPECT_EQ(aim.getLastRollAngle(), pi);
     EXPECT_NE(capture.output().find("\nSTREAM_DEBUG: Aim at object."), std::string::npos);
+    EXPECT_EQ(capture.expressions(), "");
+}
+
+// Runs every statement it is given by pressing the fire button, as a trigger would; keeps a count.
+class PressingInterpreter final : public ai::PlanInterpreter {
+public:
+    bool execute(ai::BotScript*, ai::Bot* bot, bool& success, bool& finished) override {
+        ++runs;
+        bot->getPlayerInput()->setInput(zarn::io::PIFire, press);
+        success = true;
+        finished = false;
+        return true;
+    }
+    int runs = 0;
+    float press = 1.0f;
+};
+
+// The bot manager's view of the target bot and the damages registered; the collision handler's
+// calls of simulated shots.
+class Bots final : public ai::IBotManager {
+public:
+    unsigned int getBotCount() const override { return 0; }
+    ai::Bot* getBot(ai::IAIObject* object) const override { return object == targetObject ? targetBot : nullptr; }
+    void registerDamageOnBot(float damage, int botId, int attacker) override {
+        damages.push_back({damage, botId, attacker});
+    }
+    using ai::IBotManager::getBot;
+    ai::IAIObject* targetObject = nullptr;
+    ai::Bot* targetBot = nullptr;
+    struct Damage {
+        float amount;
+        int bot, attacker;
+    };
+    std::vector<Damage> damages;
+};
+
+class Shots final : public ai::IAICollisionHandler {
+public:
+    void handleProjectileFire(const Pos3& at, zarn::world::Projectile* projectile, zarn::world::IPlayer*) override {
+        fired.push_back(at);
+        EXPECT_EQ(projectile, nullptr);
+    }
+    void handleIndirectProjectileHit(zarn::world::IPlayer*, ai::IAIObject*, const Pos3& at, int) override {
+        struck.push_back(at);
+    }
+    using ai::IAICollisionHandler::handleProjectileFire;
+    std::vector<Pos3> fired, struck;
+};
+
+// A fire wrapper runs its statement; at a target bot below full detail the weapon fires without
+// projectiles and each pressed step on a ready weapon is a simulated shot: counted on the bot's
+// record of the target, a hit when the roll allows (this rifle always hits: damage 10 against an
+// unarmed strength of 0.5), damaging the target bot and telling it and the collision handler.
+TEST_F(AimEntries, AFireWrapperSimulatesTheShotsAtATargetBotBelowFullDetail) {
+    Soldier& b = bot(soldier);
+    PressingInterpreter interpreter;
+    b.setPlanInterpreter(&interpreter);
+    const unsigned int target = targetOf(Vec3(1, 2, 1), false, Pos3(30, 0, 0));
+    Soldier& victim = bot(info(target));
+    Bots manager;
+    manager.targetObject = info(target)->getAIObject();
+    manager.targetBot = &victim;
+    Shots shots;
+    ai::EntryInfoWrapper entry;
+    auto wrapper = [&](unsigned int at) {
+        return new ai::BAPIWFire(at, false, false, 0, -1,
+                                 new ai::BAPATrigger(zarn::io::PIFire, new ai::BAPConTrue, new ai::BAPConFalse, 0x100u, 6), 6);
+    };
+    ai::BAPIWFire* fire = wrapper(target);
+    bool success = false, finished = true;
+    // At full detail only the statement runs, and the weapon fires for real.
+    victim.setLodLevel(ai::BLLFull);
+    ASSERT_TRUE(entry.execute(fire, &b, success, finished));
+    EXPECT_TRUE(success);
+    EXPECT_FALSE(finished);
+    EXPECT_EQ(interpreter.runs, 1);
+    EXPECT_FALSE(weapon->getFakeFire());
+    EXPECT_TRUE(shots.fired.empty());
+    // Below full detail without a record of the target: fake fire, and every shot misses.
+    victim.setLodLevel(ai::BLLMedium);
+    ASSERT_TRUE(entry.execute(fire, &b, success, finished));
+    EXPECT_TRUE(weapon->getFakeFire());
+    ASSERT_EQ(shots.fired.size(), 1u) << "the collision handler hears of the shot";
+    EXPECT_EQ(shots.struck.size(), 1u);
+    EXPECT_TRUE(manager.damages.empty());
+    // With a record: the shot is counted and hits.
+    b.seen.push_back(new ai::Bot::SpottedObject(target));
+    ASSERT_TRUE(entry.execute(fire, &b, success, finished));
+    ai::Bot::SpottedObject& record = *b.seen.back();
+    EXPECT_TRUE(record.firedAt);
+    EXPECT_EQ(record.shotCount, 1);
+    EXPECT_EQ(record.hitCount, 1);
+    EXPECT_EQ(record.firedDamage[0], 10.0f);
+    EXPECT_EQ(record.dealtDamage[0], 10.0f);
+    ASSERT_EQ(manager.damages.size(), 1u);
+    EXPECT_EQ(manager.damages[0].bot, int(victim.getBotId()));
+    EXPECT_EQ(manager.damages[0].attacker, int(b.getBotId()));
+    EXPECT_NEAR(shots.fired.back().x, 30.0f, 1e-3f);
+    ASSERT_EQ(victim.getIncommingFire().size(), 1u) << "the target bot is told of the fire";
+    EXPECT_EQ(victim.getIncommingFire().front().second, b.getCurrentEquipment());
+    EXPECT_NEAR(victim.getIncommingFire().front().first->getTo().x, 30.0f, 1e-3f);
+    // The fire button released: nothing is simulated.
+    interpreter.press = 0.0f;
+    ASSERT_TRUE(entry.execute(fire, &b, success, finished));
+    EXPECT_EQ(record.shotCount, 1);
+    EXPECT_EQ(shots.fired.size(), 2u);
+    // A human's object (no target bot): fake fire off, the statement runs.
+    manager.targetBot = nullptr;
+    interpreter.press = 1.0f;
+    ASSERT_TRUE(entry.execute(fire, &b, success, finished));
+    EXPECT_FALSE(weapon->getFakeFire());
+    EXPECT_EQ(record.shotCount, 1);
+    fire->destroyByOwner(nullptr);
+    // A target that no longer resolves fails the wrapper at once, without running its statement.
+    ai::BAPIWFire* lost = wrapper(0x00050009u);
+    const int runs = interpreter.runs;
+    ASSERT_TRUE(entry.execute(lost, &b, success, finished));
+    EXPECT_FALSE(success);
+    EXPECT_TRUE(finished);
+    EXPECT_EQ(interpreter.runs, runs);
+    lost->destroyByOwner(nullptr);
+    // Other labels only run their statement.
+    ai::BAPIWScout scout(Vec3(0, 0, 1), new ai::BAPATrigger(zarn::io::PIFire, new ai::BAPConTrue, new ai::BAPConFalse, 0x100u, 6), 6);
+    ASSERT_TRUE(entry.execute(&scout, &b, success, finished));
+    EXPECT_EQ(interpreter.runs, runs + 1);
     EXPECT_EQ(capture.expressions(), "");
 }
 
