@@ -21,6 +21,21 @@ constexpr int kMostPasses = 1024;
 
 float horizontalLength(const zarn::Vec3& v) { return std::sqrt(v.x * v.x + v.z * v.z); }
 
+// One pass of the elevation search: up while the shot passes below, down while it passes above or
+// through, in full steps until the miss first changes sign and halving the step from then on.
+// False when the elevation already stands at its limit in the direction it must go.
+bool searchStep(float miss, float& theta, float& step, int& sign, bool& bracketed) {
+    const int wanted = miss < 0.0f ? 1 : -1;
+    if (theta * float(wanted) >= kSteepest) return false;
+    if (sign == 0)
+        sign = wanted;
+    else if (sign != wanted)
+        bracketed = true;
+    if (bracketed) step *= 0.5f;
+    theta = std::fmax(std::fmin(theta + float(wanted) * step, kSteepest), -kSteepest);
+    return true;
+}
+
 }  // namespace
 
 bool Aimer::addTargetSample(const zarn::Vec3& position, const zarn::Vec3& velocity, float time) {
@@ -87,24 +102,7 @@ bool Aimer::getFiringDirection(float now, float precision, bool lob, zarn::Vec3&
         d = horizontalLength(p);
         if (!std::isfinite(d) || !std::isfinite(p.y)) return false;
         checkpointPassed(kAimerPath, 183);
-        const float miss = y - p.y;
-        if (miss < 0.0f) {
-            if (theta >= kSteepest) return false;
-            if (sign == 0)
-                sign = 1;
-            else if (sign < 0)
-                bracketed = true;
-            if (bracketed) step *= 0.5f;
-            theta = std::fmin(theta + step, kSteepest);
-        } else {
-            if (theta <= -kSteepest) return false;
-            if (sign == 0)
-                sign = -1;
-            else if (sign > 0)
-                bracketed = true;
-            if (bracketed) step *= 0.5f;
-            theta = std::fmax(theta - step, -kSteepest);
-        }
+        if (!searchStep(y - p.y, theta, step, sign, bracketed)) return false;
         if (++mPasses > kMostPasses) {
             zarn::streamDebug() << "Breaking aim loop at too many iterations";
             break;
@@ -179,24 +177,7 @@ bool Aimer::aimAt(const zarn::Vec3& position, const zarn::Vec3& velocity, float 
         p = zarn::Vec3(position.x + velocity.x * t, position.y + velocity.y * t, position.z + velocity.z * t);
         d = horizontalLength(p);
         if (!std::isfinite(t) || !std::isfinite(y) || !std::isfinite(d) || !std::isfinite(p.y)) return false;
-        const float miss = y - p.y;
-        if (miss < 0.0f) {
-            if (theta >= kSteepest) return false;
-            if (sign == 0)
-                sign = 1;
-            else if (sign < 0)
-                bracketed = true;
-            if (bracketed) step *= 0.5f;
-            theta = std::fmin(theta + step, kSteepest);
-        } else {
-            if (theta <= -kSteepest) return false;
-            if (sign == 0)
-                sign = -1;
-            else if (sign > 0)
-                bracketed = true;
-            if (bracketed) step *= 0.5f;
-            theta = std::fmax(theta - step, -kSteepest);
-        }
+        if (!searchStep(y - p.y, theta, step, sign, bracketed)) return false;
         ++mPasses;
         if (bracketed) ++refined;
     }

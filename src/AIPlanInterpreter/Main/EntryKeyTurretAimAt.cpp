@@ -12,6 +12,7 @@
 #include "AIPlanInterpreter/AimVector.h"
 #include "AIPlanInterpreter/ControlFunctions.h"
 #include "AIPlanInterpreter/GroundDriving.h"
+#include "AIPlanInterpreter/TurretEntryOpening.h"
 #include "AIUtils/AIAssert.h"
 #include "AIUtils/Checkpoint.h"
 #include "Engine/Core/Debug.h"
@@ -40,21 +41,9 @@ bool EntryKeyTurretAimAt::execute(BotScript* statement, Bot* bot, bool& success,
         finished = true;
         return false;
     }
-    if (bot->getBotType() != 0)
-        reportAIAssertion(kKeyAimPath, __LINE__, "pRawBot->getBotType() == Bot::BotMain", "Bot has not BotMain implementation");
     zarn::streamDebug() << "Aim at object.";
-    if (BAPCondition* done = aim->getBreakCondition(); done != nullptr && done->evaluate(bot)) {
-        success = true;
-        finished = true;
-        zarn::streamDebug() << "Condition true.";
-        aim->setLastRollAngle(kPi);
-        return true;
-    }
-    finished = false;
-    Information* vehicle = informationManager != nullptr ? informationManager->getInformation(bot->getCurrentEquipment()) : nullptr;
-    if (vehicle == nullptr) {
-        success = false;
-        finished = true;
+    Information* vehicle = nullptr;
+    if (turretEntryEnds({kKeyAimPath, "Condition true."}, bot, aim->getBreakCondition(), success, finished, vehicle)) {
         aim->setLastRollAngle(kPi);
         return true;
     }

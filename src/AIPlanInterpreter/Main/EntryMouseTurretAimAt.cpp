@@ -7,6 +7,7 @@
 #include "AIKnowledge/Information.h"
 #include "AIPlanInterpreter/AimVector.h"
 #include "AIPlanInterpreter/MouseControl.h"
+#include "AIPlanInterpreter/TurretEntryOpening.h"
 #include "AIUtils/AIAssert.h"
 #include "AIUtils/Checkpoint.h"
 
@@ -25,19 +26,8 @@ bool EntryMouseTurretAimAt::execute(BotScript* statement, Bot* bot, bool& succes
         finished = true;
         return false;
     }
-    if (bot->getBotType() != 0)
-        reportAIAssertion(kMouseAimPath, __LINE__, "pRawBot->getBotType() == Bot::BotMain", "Bot has not BotMain implementation");
-    if (BAPCondition* done = aim->getBreakCondition(); done != nullptr && done->evaluate(bot)) {
-        success = true;
-        finished = true;
-        aim->setLastRollAngle(kPi);
-        return true;
-    }
-    finished = false;
-    Information* vehicle = informationManager != nullptr ? informationManager->getInformation(bot->getCurrentEquipment()) : nullptr;
-    if (vehicle == nullptr) {
-        success = false;
-        finished = true;
+    Information* vehicle = nullptr;
+    if (turretEntryEnds({kMouseAimPath}, bot, aim->getBreakCondition(), success, finished, vehicle)) {
         aim->setLastRollAngle(kPi);
         return true;
     }
