@@ -43,13 +43,13 @@ public:
 
     // The shooter fired from the position; the projectile may be null (simulated fire).
     void handleProjectileFire(const zarn::Pos3& position, zarn::world::Projectile* projectile,
-                              zarn::world::IPlayer* shooter);
+                              zarn::world::IPlayer* shooter) override;
     // Enemy bots within 10 m of the ground line from the shooter's object to the impact learn of
     // the fire; the last argument has no effect.
     void handleIndirectProjectileHit(zarn::world::IPlayer* shooter, IAIObject* shooterObject,
                                      zarn::world::Projectile* projectile, int playerId);
     void handleIndirectProjectileHit(zarn::world::IPlayer* shooter, IAIObject* shooterObject,
-                                     const zarn::Pos3& impact, int playerId);
+                                     const zarn::Pos3& impact, int playerId) override;
 
     // Tracking of a bot's projectile; bot ids outside the records are ignored (and read as an
     // inactive record).

@@ -9,9 +9,13 @@
 
 namespace vosk::zarn::world {
 class IObject;
-}
+class IPlayer;
+class Projectile;
+}  // namespace vosk::zarn::world
 
 namespace vosk::qv::ai {
+
+class IAIObject;
 
 class IAICollisionHandler {
 public:
@@ -32,6 +36,13 @@ public:
                                         unsigned int /*projectileTemplateId*/, zarn::Vec3 /*position*/) {}
     // The player's projectile (its object id) struck ground or water at the position.
     virtual void handleProjectileMiss(int /*playerId*/, int /*projectileId*/, const zarn::Vec3& /*position*/) {}
+    // A shot of the player landed at the position (the projectile may be null for a shot the AI
+    // only simulated): the bots near it learn of the fire.
+    virtual void handleProjectileFire(const zarn::Pos3& /*position*/, zarn::world::Projectile* /*projectile*/,
+                                      zarn::world::IPlayer* /*shooter*/) {}
+    // An arcing or simulated shot of the shooter's object struck at the impact.
+    virtual void handleIndirectProjectileHit(zarn::world::IPlayer* /*shooter*/, IAIObject* /*shooterObject*/,
+                                             const zarn::Pos3& /*impact*/, int /*playerId*/) {}
     // Once per AI frame: follows every tracked projectile.
     virtual void updateBotProjectiles() {}
     // Stops every tracking; true.

@@ -24,6 +24,7 @@ namespace vosk::qv::ai {
 
 class AIPlayer;
 class BAPContext;
+struct FireCorrectionData;
 class BotScriptDebugger;
 class PlanInterpreter;
 class BotMemory;
@@ -182,6 +183,8 @@ public:
 
     // The absolute transformation of the camera its player looks through; the identity without one.
     virtual zarn::Mat4 getCameraTransformation() { return zarn::Mat4::getIdentity(); }
+    // The outcome of the bot's last tracked shot, which its aim corrects by (none for this interface).
+    virtual FireCorrectionData* getFireCorrectionData() const { return nullptr; }
 
     // The bot's simulated input, which its AI player hands to the game.
     zarn::io::PlayerInput* getPlayerInput() const { return mPlayerInput; }

@@ -320,7 +320,7 @@ public:
     std::list<zarn::Pos3>& getAiming() { return m_aiming; }
     std::map<unsigned int, FireObject*>& getAttackers() { return m_attackers; }
     const std::map<unsigned int, FireObject*>* getAttackerMap() const override { return &m_attackers; }
-    FireCorrectionData* getFireCorrectionData() const { return m_fireCorrectionData; }
+    FireCorrectionData* getFireCorrectionData() const override { return m_fireCorrectionData; }
     float getTimeOfLastFire() const { return m_timeOfLastFire; }
     float getHadPrecisionTimeStamp() const { return m_hadPrecisionTimeStamp; }
     void setHadPrecisionTimeStamp(float time) override { m_hadPrecisionTimeStamp = time; }

@@ -143,7 +143,12 @@ public:
     // direction, and neither the line from `from` to the top of that flight nor the line from
     // there to `to` is blocked (the listed objects and cover one sees through excepted).
     virtual bool hasIndirectLineOfFire(AIWeapon* weapon, const zarn::Pos3& from, const zarn::Pos3& to,
-                                       const std::vector<IAIObject*>& ignore);
+                                       const std::vector<IAIObject*>& ignore) {
+        return lobbedLineOfFire(weapon, from, to, ignore);
+    }
+    // The test itself, through the weapon's aimer and the world's line test.
+    bool lobbedLineOfFire(AIWeapon* weapon, const zarn::Pos3& from, const zarn::Pos3& to,
+                          const std::vector<IAIObject*>& ignore);
     // A random point of the object to look at, in the world and in the object's own frame.
     virtual void pickRandomSensePosition(zarn::Pos3& world, zarn::Vec3& local, zarn::Pos3 /*eye*/, IAIObject* object);
     // A random one of a soldier's body points, with its index; false for anything else.

@@ -133,6 +133,8 @@ public:
         centres.emplace_back(o.x, o.z);
         return getSmallestRadius();
     }
+    // The most hit points its armour holds (0 without armour or once the object is gone).
+    float getMaxHealth() const;
     int getStrengthType() const;
     // The armour at a place of the object (1 everywhere) and the best armour of its template (1
     // until the templates read their objects' armour).

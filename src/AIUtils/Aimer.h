@@ -29,6 +29,21 @@ public:
                             float* impactTime);
     // Where a shot fired along the unit direction is, relative to the muzzle, after t seconds.
     void getImpactPosition(zarn::Vec3& out, const zarn::Vec3& direction, float t) const;
+    // Where a shot fired along the unit direction passes closest to the target, relative to the
+    // muzzle, and when (seconds after the sample); false when it is never closer than at the start
+    // of its flight.
+    bool getNearestImpactPoint(const zarn::Vec3& direction, zarn::Vec3& point, float& time) const;
+    // Solves as getFiringDirection with the given target and projectile instead of the sample and
+    // the fields: drag up to 0.01 counts as none, more follows the exact linear drag. `flightTime`
+    // (may be null) gets the flight time. An elevation that reached its limit fails on its next pass.
+    bool aimAt(const zarn::Vec3& position, const zarn::Vec3& velocity, float drag, float gravity, float speed,
+               float precision, bool lob, zarn::Vec3& direction, float* flightTime);
+    // Flies a shot at the elevation from (x0, y0) in the vertical plane, in steps of dt, until it
+    // is at xTarget or 5 s have passed, with the fields' speed, gravity and drag; writes the time
+    // and the height then. Without gravity and drag the answer is exact. A step that is not
+    // positive flies nowhere: time 0 at y0.
+    void iterationTargeting(float elevation, float x0, float y0, float xTarget, float dt, float& time,
+                            float& y) const;
     // Half the flight time of the last trajectory found: when it turns (0 before the first).
     float getVerticalExtreme() const { return mVerticalExtreme; }
     // The passes the last solve took (for the tests).

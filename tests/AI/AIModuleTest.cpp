@@ -209,6 +209,7 @@ TEST_F(AIModule, InterpreterEntriesByName) {
         {"BoatMoveTo", qv::ai::BAPSTMoveTo},          {"BoatMoveToObject", qv::ai::BAPSTMoveToObject},
         {"BoatMoveToDirection", qv::ai::BAPSTMoveToDirection}, {"BoatResetControls", qv::ai::BAPSTResetControls},
         {"MoveToMediumBoat", qv::ai::BAPSTMoveTo},    {"MoveToObjectMediumBoat", qv::ai::BAPSTMoveToObject},
+        {"MouseTurretAimAt", qv::ai::BAPSTAimAt}, {"KeyTurretAimAt", qv::ai::BAPSTAimAt},
     };
     for (const auto& e : vehicleEntries) {
         qv::ai::BAPEntry* entry = console.getBAPEntryFromName(e.name);

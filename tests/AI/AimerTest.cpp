@@ -92,6 +92,117 @@ TEST(Aimer, ATargetOutOfReachFailsWithinAFewPasses) {
     EXPECT_EQ(capture.output().find("Breaking aim loop"), std::string::npos) << capture.output();
 }
 
+// Where a shot passes closest to the target: a target moving along the line of fire is met (the
+// slope's cubic degenerates to a line); one beside the line is passed at the foot of the
+// perpendicular; one behind the muzzle is closest at the start, which is no pass.
+TEST(Aimer, TheNearestPassOfAShotAlongADirection) {
+    const struct {
+        const char* name;
+        Vec3 position, velocity;
+        float gravity;
+        bool found;
+        Vec3 point;
+        float time;
+    } cases[] = {
+        {"along the line of fire", Vec3(0, 0, 40), Vec3(0, 0, 10), 0.0f, true, Vec3(0, 0, 50), 1.0f},
+        {"beside the line", Vec3(3, 0, 40), Vec3(0, 0, 0), 0.0f, true, Vec3(0, 0, 40), 0.8f},
+        {"dropping onto a target below", Vec3(0, -4.905f, 50), Vec3(0, 0, 0), -9.81f, true, Vec3(0, -4.905f, 50), 1.0f},
+        {"behind the muzzle", Vec3(0, 0, -40), Vec3(0, 0, 0), 0.0f, false, Vec3(0, 0, 0), 0.0f},
+    };
+    for (const auto& c : cases) {
+        ai::Aimer aimer;
+        aimer.speed = 50.0f;
+        aimer.gravity = c.gravity;
+        aimer.addTargetSample(c.position, c.velocity, 3.0f);
+        Vec3 point(0, 0, 0);
+        float time = 0.0f;
+        EXPECT_EQ(aimer.getNearestImpactPoint(Vec3(0, 0, 1), point, time), c.found) << c.name;
+        if (!c.found) continue;
+        EXPECT_NEAR(time, c.time, 1e-3f) << c.name;
+        EXPECT_NEAR(point.x, c.point.x, 1e-2f) << c.name;
+        EXPECT_NEAR(point.y, c.point.y, 2e-2f) << c.name;
+        EXPECT_NEAR(point.z, c.point.z, 2e-2f) << c.name;
+    }
+}
+
+// The solver with its own target and projectile: without drag it gives the answer of the sampled
+// solver; with drag the exact flight of its model meets the target; out of reach it fails on the
+// pass after the steepest elevation, in a few passes.
+TEST(Aimer, AimAtSolvesWithItsOwnTargetAndProjectile) {
+    const struct {
+        Vec3 position, velocity;
+        float drag;
+        bool lob;
+    } cases[] = {
+        {Vec3(100, 0, 0), Vec3(0, 0, 0), 0.0f, false},
+        {Vec3(100, 0, 0), Vec3(0, 0, 0), 0.0f, true},
+        {Vec3(60, 5, 30), Vec3(0, 0, 4), 0.0f, false},
+        {Vec3(0, 2, 80), Vec3(1, 0, 0), 0.2f, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.position.x) + " drag " + std::to_string(c.drag) + (c.lob ? " lob" : ""));
+        ai::Aimer aimer;
+        Vec3 direction(0, 0, 0);
+        float flight = 0.0f;
+        ASSERT_TRUE(aimer.aimAt(c.position, c.velocity, c.drag, -9.81f, 50.0f, 0.5f, c.lob, direction, &flight));
+        EXPECT_NEAR(aimer.getVerticalExtreme(), flight * 0.5f, 1e-4f);
+        const Vec3 target(c.position.x + c.velocity.x * flight, c.position.y + c.velocity.y * flight,
+                          c.position.z + c.velocity.z * flight);
+        if (c.drag == 0.0f) {
+            ai::Aimer sampled;
+            sampled.speed = 50.0f;
+            sampled.gravity = -9.81f;
+            sampled.addTargetSample(c.position, c.velocity, 0.0f);
+            Vec3 same, predicted;
+            float impact = 0.0f;
+            ASSERT_TRUE(sampled.getFiringDirection(0.0f, 0.5f, c.lob, same, predicted, &impact));
+            EXPECT_NEAR(same.x, direction.x, 1e-4f);
+            EXPECT_NEAR(same.y, direction.y, 1e-4f);
+            EXPECT_NEAR(same.z, direction.z, 1e-4f);
+            EXPECT_NEAR(impact, flight, 1e-4f);
+            expectHit(sampled, direction, flight, target);
+        } else {
+            // Linear drag: x(t) = v cos(e) (1 - exp(-k t)) / k, y(t) as the solver's model.
+            const float k = c.drag, g = -9.81f;
+            const float across = 50.0f * std::sqrt(direction.x * direction.x + direction.z * direction.z);
+            const float up = 50.0f * direction.y;
+            const float reach = across * (1.0f - std::exp(-k * flight)) / k;
+            const float height = ((up - g / k) * (1.0f - std::exp(-k * flight)) + g * flight) / k;
+            EXPECT_NEAR(reach, std::sqrt(target.x * target.x + target.z * target.z), 0.5f);
+            EXPECT_NEAR(height, target.y, 0.5f);
+        }
+    }
+    ai::Aimer weak;
+    Vec3 direction(0, 0, 0);
+    EXPECT_FALSE(weak.aimAt(Vec3(40, 0, 0), Vec3(0, 0, 0), 0.0f, -8.84f, 5.0f, 0.5f, false, direction, nullptr));
+    EXPECT_LT(weak.getLastPassCount(), 50);
+}
+
+// Step by step in the vertical plane: exact without gravity and drag, near the closed form with
+// gravity, slowed by drag, stopped after 5 s, and a step that is not positive flies nowhere.
+TEST(Aimer, IterationTargetingFliesTheShotInSteps) {
+    ai::Aimer aimer;
+    aimer.speed = 50.0f;
+    float time = 0.0f, y = 0.0f;
+    aimer.iterationTargeting(0.1f, 0.0f, 1.0f, 100.0f, 0.01f, time, y);
+    EXPECT_FLOAT_EQ(time, 100.0f / (50.0f * std::cos(0.1f)));
+    EXPECT_FLOAT_EQ(y, 1.0f + 50.0f * std::sin(0.1f) * time);
+    aimer.gravity = -9.81f;
+    aimer.iterationTargeting(0.1f, 0.0f, 0.0f, 100.0f, 0.001f, time, y);
+    const float t = 100.0f / (50.0f * std::cos(0.1f));
+    EXPECT_NEAR(time, t, 0.002f);
+    EXPECT_NEAR(y, 50.0f * std::sin(0.1f) * t - 0.5f * 9.81f * t * t, 0.05f);
+    aimer.drag = 0.1f;
+    float slowed = 0.0f;
+    aimer.iterationTargeting(0.1f, 0.0f, 0.0f, 100.0f, 0.001f, slowed, y);
+    EXPECT_GT(slowed, t);
+    aimer.iterationTargeting(0.1f, 0.0f, 0.0f, 1000.0f, 0.01f, time, y);
+    EXPECT_NEAR(time, 5.0f, 0.011f) << "the flight stops after 5 s";
+    aimer.iterationTargeting(0.1f, 0.0f, 2.0f, 100.0f, 0.0f, time, y);
+    EXPECT_EQ(time, 0.0f);
+    EXPECT_EQ(y, 2.0f);
+}
+
 class Clock final : public ai::IAITimer {
 public:
     float getGameTime() const override { return 20.0f; }

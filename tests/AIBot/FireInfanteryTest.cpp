@@ -17,7 +17,9 @@
 #include "../AI/Armoury.h"
 #include "AI/AISettings.h"
 #include "AI/IAIPathfinding.h"
+#include "AI/IAICollisionHandler.h"
 #include "AI/IAITimer.h"
+#include "AI/IBotManager.h"
 #include "AIBot/SpottedObject.h"
 #include "AIBot/BotMain.h"
 #include "AIBotActionPlan/BAPAChangeWeapon.h"
@@ -58,6 +60,7 @@
 #include "AIBotActionPlan/BAPContext.h"
 #include "AIBotActionPlan/BAPFlowCEnd.h"
 #include "AIBotActionPlan/BAPFlowCIf.h"
+#include "AIBotActionPlan/BAPIWScout.h"
 #include "AIBotActionPlan/BAPWrapperFinished.h"
 #include "AIBotActionPlan/BAPWrapperWeapon.h"
 #include "AIBotActionPlan/PlanNodes.h"
@@ -65,12 +68,19 @@
 #include "AIBotBehaviourPattern/BBPFireInfanteryPlaces.h"
 #include "AIKnowledge/AIObject.h"
 #include "AIKnowledge/AITemplates.h"
+#include "AIKnowledge/FireObject.h"
 #include "AIKnowledge/IAIEnvironment.h"
 #include "AIKnowledge/Information.h"
+#include "AIPlanInterpreter/EntryInfoWrapper.h"
+#include "AIPlanInterpreter/EntryKeyTurretAimAt.h"
+#include "AIPlanInterpreter/PlanInterpreter.h"
+#include "AIPlanInterpreter/EntryMouseTurretAimAt.h"
+#include "AIPlanInterpreter/MouseControl.h"
 #include "AIPathFinding/MapPos.h"
 #include "Engine/Io/AssertCapture.h"
 #include "Engine/Io/PlayerInput.h"
 #include "Engine/Math/Random.h"
+#include "Engine/Math/RigidTransform.h"
 #include "TakeCoverStandIns.h"
 
 namespace fire_infantery_test {
@@ -920,6 +930,270 @@ TEST_F(FireInfantery, AnAimerOnlyWeaponIsPreciseWhenItPointsAlongTheAim) {
     weapon->getTemplate()->useAimerOnly = false;
     aim.setSolution(true, Vec3(0, 0, 1), at, 101.0f, farOff, facing);
     EXPECT_FALSE(precise.evaluate(&b));
+    EXPECT_EQ(capture.expressions(), "");
+}
+
+// ---- the aim entries ----------------------------------------------------------------------------
+
+// A soldier at the origin aiming at an enemy 30 ahead to his right: the mouse aim turns his view
+// towards the straight shot (no gravity here) and stores the solution; the key turret steers the
+// aim inputs by the angles off the weapon's axes, the short way round for a target behind it.
+struct AimEntries : FireInfantery {
+    AimEntries() {
+        Traits traits;
+        traits.types = 1 << ai::ITSoldier | 1 << ai::ITUnit;
+        traits.control = true;
+        traits.weaponRange = 100.0f;
+        ai::AIObject* object = make(kSide, Pos3(0, 0, 0), traits);
+        auto* control = static_cast<ai::AITemplateControlInfo*>(object->getPlugIn(ai::AOKControlInfo)->getTemplate());
+        control->aimVerticalControl = 1;
+        control->aimHorizontalControl = 0;
+        control->lookVerticalControl = 4;
+        control->lookHorizontalControl = 5;
+        control->pitchSensitivity = control->rollSensitivity = 1.0f;
+        control->pitchScale = control->rollScale = 1.0f;
+        soldier = info(handle(object));
+        const Arm rifle{10, 0, 100, 30};
+        weapon = armoury.weapon(rifle);
+        weapon->getTemplate()->exitVelocity = 400.0f;
+        auto* armament = static_cast<ai::AIObjectArmament*>(soldier->getAIObject()->getPlugIn(ai::AOKArmament));
+        armament->setWeapon(0, weapon);
+        armament->setActiveWeapon(0, kSide);
+    }
+    ai::Information* soldier = nullptr;
+    ai::AIWeapon* weapon = nullptr;
+};
+
+TEST_F(AimEntries, TheMouseAimTurnsTheViewAlongTheSolvedShotUntilItsBreakConditionHolds) {
+    Soldier& b = bot(soldier);
+    const unsigned int target = targetOf(Vec3(1, 1, 1), false, Pos3(30, 0, 30));
+    bool broken = false;
+    struct Switch final : ai::BAPCondition {
+        explicit Switch(const bool& on) : on(on) {}
+        bool evaluate(ai::Bot*) override { return on; }
+        int getConditionType() const override { return 35; }
+        const bool& on;
+    };
+    ai::BAPAAimAtObject aim(&b, target, Vec3(0, 0, 0), new Switch(broken), 0x3, 6, true, nullptr, nullptr);
+    zarn::io::PlayerInput& input = *b.getPlayerInput();
+    ai::EntryMouseTurretAimAt entry;
+    bool success = false, finished = true;
+    ASSERT_TRUE(entry.execute(&aim, &b, success, finished));
+    EXPECT_TRUE(success);
+    EXPECT_FALSE(finished);
+    Vec3 solved(0, 0, 0), predicted(0, 0, 0);
+    ASSERT_TRUE(aim.getLastAimVec(solved));
+    const Vec3 muzzle = zarn::rigidTranslation(weapon->getAbsoluteTransformation());
+    const Vec3 line = zarn::normalisedByEngineRule(Vec3(30, 0, 30) - muzzle);
+    EXPECT_NEAR(solved.x, line.x, 1e-3f);
+    EXPECT_NEAR(solved.y, line.y, 2e-2f);
+    EXPECT_NEAR(solved.z, line.z, 1e-3f);
+    ASSERT_TRUE(aim.getPredictedPosition(predicted));
+    EXPECT_NEAR(predicted.x, 30.0f, 1e-2f);
+    EXPECT_NEAR(predicted.z, 30.0f, 1e-2f);
+    float impact = 0.0f;
+    ASSERT_TRUE(aim.getImpactTime(impact));
+    EXPECT_GT(impact, clock.now) << "the shot lands after it is fired";
+    // The view turns as the mouse look towards the solved direction does.
+    zarn::io::PlayerInput alone = input;
+    float vertical = 0.0f, horizontal = 0.0f;
+    ai::mouseControlLookAtDirection(solved, b.getCameraTransformation(), vertical, horizontal, 0.0f,
+                                    static_cast<ai::IPIControlInfo*>(soldier->getPlugIn(ai::IPTControlInfo)), &alone,
+                                    nullptr);
+    EXPECT_EQ(input.mValues[5], alone.mValues[5]);
+    EXPECT_NE(input.mValues[5], 0.0f) << "the target is off to the right";
+    EXPECT_EQ(aim.getLastRollAngle(), horizontal);
+    EXPECT_EQ(aim.getLastPitchAngle(), vertical);
+    // The break ends it before any input; a target gone, or no equipment, fails it and ends it.
+    broken = true;
+    input.mValues[5] = 0.25f;
+    ASSERT_TRUE(entry.execute(&aim, &b, success, finished));
+    EXPECT_TRUE(success && finished);
+    EXPECT_EQ(input.mValues[5], 0.25f);
+    EXPECT_EQ(aim.getLastRollAngle(), 3.1415927f);
+    broken = false;
+    ai::BAPAAimAtObject gone(&b, 0x00050009u, Vec3(0, 0, 0), new ai::BAPConFalse, 0x3, 6, true, nullptr, nullptr);
+    ASSERT_TRUE(entry.execute(&gone, &b, success, finished));
+    EXPECT_FALSE(success);
+    EXPECT_TRUE(finished);
+    EXPECT_EQ(gone.getLastRollAngle(), 3.1415927f);
+    b.setCurrentEquipment(ai::kNoInformation);
+    ASSERT_TRUE(entry.execute(&aim, &b, success, finished));
+    EXPECT_FALSE(success);
+    EXPECT_TRUE(finished);
+    EXPECT_EQ(capture.expressions(), "");
+}
+
+TEST_F(AimEntries, TheKeyTurretSteersEachAimInputByItsAngleOffTheWeaponsAxis) {
+    Soldier& b = bot(soldier);
+    zarn::io::PlayerInput& input = *b.getPlayerInput();
+    ai::EntryKeyTurretAimAt entry;
+    const float pi = 3.1415927f;
+    // The weapon's axes are the world's: right +x, up +y, forward +z.
+    const struct {
+        const char* where;
+        Pos3 at;
+        float roll;
+    } cases[] = {
+        {"ahead", Pos3(0, 0, 40), 0.0f},
+        {"ahead to the right", Pos3(40, 0, 40), -pi / 4},
+        {"straight behind", Pos3(0, 0, -40), pi},
+        {"behind to the right", Pos3(40, 0, -40), -3 * pi / 4},
+        {"behind to the left", Pos3(-40, 0, -40), 3 * pi / 4},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.where);
+        const unsigned int target = targetOf(Vec3(1, 1, 1), false, c.at);
+        ai::BAPAAimAtObject aim(&b, target, Vec3(0, 0, 0), new ai::BAPConFalse, 0x3, 6, true, nullptr, nullptr);
+        input.mValues[0] = input.mValues[1] = 0.0f;
+        bool success = false, finished = true;
+        ASSERT_TRUE(entry.execute(&aim, &b, success, finished));
+        EXPECT_TRUE(success);
+        EXPECT_FALSE(finished);
+        const float muzzleHeight = zarn::rigidTranslation(weapon->getAbsoluteTransformation()).y;
+        EXPECT_NEAR(aim.getLastRollAngle(), c.roll, 2e-2f);
+        EXPECT_NEAR(std::sin(aim.getLastPitchAngle()), (muzzleHeight - 0.0f) / std::hypot(c.at.x, c.at.z, muzzleHeight),
+                    2e-2f)
+            << "the pitch error is the elevation the shot needs, opposite in sign";
+        if (c.roll != 0.0f) {
+            EXPECT_NE(input.mValues[0], 0.0f) << "the horizontal aim input moves";
+        }
+    }
+    // After a failure the last roll is pi, so the next step sees that change.
+    b.setCurrentEquipment(ai::kNoInformation);
+    ai::BAPAAimAtObject aim(&b, targetOf(Vec3(1, 1, 1)), Vec3(0, 0, 0), new ai::BAPConFalse, 0x3, 6, true, nullptr,
+                            nullptr);
+    bool success = true, finished = false;
+    ASSERT_TRUE(entry.execute(&aim, &b, success, finished));
+    EXPECT_FALSE(success);
+    EXPECT_TRUE(finished);
+    EXPECT_EQ(aim.getLastRollAngle(), pi);
+    EXPECT_NE(capture.output().find("\nSTREAM_DEBUG: Aim at object."), std::string::npos);
+    EXPECT_EQ(capture.expressions(), "");
+}
+
+// Runs every statement it is given by pressing the fire button, as a trigger would; keeps a count.
+class PressingInterpreter final : public ai::PlanInterpreter {
+public:
+    bool execute(ai::BotScript*, ai::Bot* bot, bool& success, bool& finished) override {
+        ++runs;
+        bot->getPlayerInput()->setInput(zarn::io::PIFire, press);
+        success = true;
+        finished = false;
+        return true;
+    }
+    int runs = 0;
+    float press = 1.0f;
+};
+
+// The bot manager's view of the target bot and the damages registered; the collision handler's
+// calls of simulated shots.
+class Bots final : public ai::IBotManager {
+public:
+    unsigned int getBotCount() const override { return 0; }
+    ai::Bot* getBot(ai::IAIObject* object) const override { return object == targetObject ? targetBot : nullptr; }
+    void registerDamageOnBot(float damage, int botId, int attacker) override {
+        damages.push_back({damage, botId, attacker});
+    }
+    using ai::IBotManager::getBot;
+    ai::IAIObject* targetObject = nullptr;
+    ai::Bot* targetBot = nullptr;
+    struct Damage {
+        float amount;
+        int bot, attacker;
+    };
+    std::vector<Damage> damages;
+};
+
+class Shots final : public ai::IAICollisionHandler {
+public:
+    void handleProjectileFire(const Pos3& at, zarn::world::Projectile* projectile, zarn::world::IPlayer*) override {
+        fired.push_back(at);
+        EXPECT_EQ(projectile, nullptr);
+    }
+    void handleIndirectProjectileHit(zarn::world::IPlayer*, ai::IAIObject*, const Pos3& at, int) override {
+        struck.push_back(at);
+    }
+    using ai::IAICollisionHandler::handleProjectileFire;
+    std::vector<Pos3> fired, struck;
+};
+
+// A fire wrapper runs its statement; at a target bot below full detail the weapon fires without
+// projectiles and each pressed step on a ready weapon is a simulated shot: counted on the bot's
+// record of the target, a hit when the roll allows (this rifle always hits: damage 10 against an
+// unarmed strength of 0.5), damaging the target bot and telling it and the collision handler.
+TEST_F(AimEntries, AFireWrapperSimulatesTheShotsAtATargetBotBelowFullDetail) {
+    Soldier& b = bot(soldier);
+    PressingInterpreter interpreter;
+    b.setPlanInterpreter(&interpreter);
+    const unsigned int target = targetOf(Vec3(1, 2, 1), false, Pos3(30, 0, 0));
+    Soldier& victim = bot(info(target));
+    Bots manager;
+    manager.targetObject = info(target)->getAIObject();
+    manager.targetBot = &victim;
+    Shots shots;
+    ai::EntryInfoWrapper entry;
+    auto wrapper = [&](unsigned int at) {
+        return new ai::BAPIWFire(at, false, false, 0, -1,
+                                 new ai::BAPATrigger(zarn::io::PIFire, new ai::BAPConTrue, new ai::BAPConFalse, 0x100u, 6), 6);
+    };
+    ai::BAPIWFire* fire = wrapper(target);
+    bool success = false, finished = true;
+    // At full detail only the statement runs, and the weapon fires for real.
+    victim.setLodLevel(ai::BLLFull);
+    ASSERT_TRUE(entry.execute(fire, &b, success, finished));
+    EXPECT_TRUE(success);
+    EXPECT_FALSE(finished);
+    EXPECT_EQ(interpreter.runs, 1);
+    EXPECT_FALSE(weapon->getFakeFire());
+    EXPECT_TRUE(shots.fired.empty());
+    // Below full detail without a record of the target: fake fire, and every shot misses.
+    victim.setLodLevel(ai::BLLMedium);
+    ASSERT_TRUE(entry.execute(fire, &b, success, finished));
+    EXPECT_TRUE(weapon->getFakeFire());
+    ASSERT_EQ(shots.fired.size(), 1u) << "the collision handler hears of the shot";
+    EXPECT_EQ(shots.struck.size(), 1u);
+    EXPECT_TRUE(manager.damages.empty());
+    // With a record: the shot is counted and hits.
+    b.seen.push_back(new ai::Bot::SpottedObject(target));
+    ASSERT_TRUE(entry.execute(fire, &b, success, finished));
+    ai::Bot::SpottedObject& record = *b.seen.back();
+    EXPECT_TRUE(record.firedAt);
+    EXPECT_EQ(record.shotCount, 1);
+    EXPECT_EQ(record.hitCount, 1);
+    EXPECT_EQ(record.firedDamage[0], 10.0f);
+    EXPECT_EQ(record.dealtDamage[0], 10.0f);
+    ASSERT_EQ(manager.damages.size(), 1u);
+    EXPECT_EQ(manager.damages[0].bot, int(victim.getBotId()));
+    EXPECT_EQ(manager.damages[0].attacker, int(b.getBotId()));
+    EXPECT_NEAR(shots.fired.back().x, 30.0f, 1e-3f);
+    ASSERT_EQ(victim.getIncommingFire().size(), 1u) << "the target bot is told of the fire";
+    EXPECT_EQ(victim.getIncommingFire().front().second, b.getCurrentEquipment());
+    EXPECT_NEAR(victim.getIncommingFire().front().first->getTo().x, 30.0f, 1e-3f);
+    // The fire button released: nothing is simulated.
+    interpreter.press = 0.0f;
+    ASSERT_TRUE(entry.execute(fire, &b, success, finished));
+    EXPECT_EQ(record.shotCount, 1);
+    EXPECT_EQ(shots.fired.size(), 2u);
+    // A human's object (no target bot): fake fire off, the statement runs.
+    manager.targetBot = nullptr;
+    interpreter.press = 1.0f;
+    ASSERT_TRUE(entry.execute(fire, &b, success, finished));
+    EXPECT_FALSE(weapon->getFakeFire());
+    EXPECT_EQ(record.shotCount, 1);
+    fire->destroyByOwner(nullptr);
+    // A target that no longer resolves fails the wrapper at once, without running its statement.
+    ai::BAPIWFire* lost = wrapper(0x00050009u);
+    const int runs = interpreter.runs;
+    ASSERT_TRUE(entry.execute(lost, &b, success, finished));
+    EXPECT_FALSE(success);
+    EXPECT_TRUE(finished);
+    EXPECT_EQ(interpreter.runs, runs);
+    lost->destroyByOwner(nullptr);
+    // Other labels only run their statement.
+    ai::BAPIWScout scout(Vec3(0, 0, 1), new ai::BAPATrigger(zarn::io::PIFire, new ai::BAPConTrue, new ai::BAPConFalse, 0x100u, 6), 6);
+    ASSERT_TRUE(entry.execute(&scout, &b, success, finished));
+    EXPECT_EQ(interpreter.runs, runs + 1);
     EXPECT_EQ(capture.expressions(), "");
 }
 

@@ -855,12 +855,13 @@ namespace {
 // With no enemy to take cover from and no vehicle near (the copy's jeep spawner is gone), a soldier
 // bot idles where it spawned: Idle (id 0) is its behaviour, rated at a tenth of its weight by Idle's
 // curve, and the idle loop runs without a report. The two sides' bases lie some 35 apart, within each
-// other's sight, so taking cover is weighed 0.
+// other's sight, so taking cover and firing (the bots carry rifles) are weighed 0.
 TEST(AIProgram, ASoldierBotWithNoEnemyNearIdlesWhereItSpawned) {
     korrin_test::ServedGame game(playWithoutTheJeep);
     ASSERT_GT(game.port, 0);
     BackgroundServer& server = *game.server;
-    server.send("aiSettings.activeBehaviourModifiers Personality\naiSettings.setBehaviourModifier TakeCover 0\n");
+    server.send("aiSettings.activeBehaviourModifiers Personality\naiSettings.setBehaviourModifier TakeCover 0\n"
+                "aiSettings.setBehaviourModifier Fire 0\n");
     korrin_test::ClientsUntilStopped clients(
         game.port, std::string("--team 1 --levelcheck ") + korrin_test::kTinyLevelCheck + " --name Scout",
         game.files.dir() / "client.pid");

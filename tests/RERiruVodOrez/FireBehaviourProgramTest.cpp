@@ -32,9 +32,9 @@ void playFireCooperatively(const fs::path& dir) {
     std::ofstream(settings, std::ios::trunc) << text;
 }
 
-// The co-operative copy with one bot, which spawns armed: bots spawn with the first kit type (no
-// kit of the sample's), so the copy gives each team's assault kit under that type too. The jeep
-// spawner goes (a bot near the jeep would rather get into it).
+// The co-operative copy with one bot, which spawns armed: bots spawn with the first kit type, which
+// the sample's co-operative level gives each team's assault kit. The jeep spawner goes (a bot near
+// the jeep would rather get into it).
 void playFireArmed(const fs::path& dir) {
     playFireCooperatively(dir);
     const fs::path defaults = dir / "korrin/Game/AIDefault.con";
@@ -43,8 +43,6 @@ void playFireArmed(const fs::path& dir) {
     ASSERT_NE(bots, std::string::npos) << ai;
     ai.replace(bots, std::string("aiSettings.setMaxNBots 8").size(), "aiSettings.setMaxNBots 1");
     std::ofstream(defaults, std::ios::trunc) << ai;
-    const fs::path level = dir / "korrin/levels/Tiny/coop.con";
-    std::ofstream(level, std::ios::app) << "Game.setKit 1 Scout NorthAssaultKit\nGame.setKit 2 Scout SouthAssaultKit\n";
     const fs::path objects = dir / "korrin/levels/Tiny/StaticObjects.con";
     std::string placed = readFile(objects);
     const size_t spawner = placed.find("Object.create JeepSpawner");

@@ -38,6 +38,9 @@
 #include "AIPlanInterpreter/EntryTankTurnTo.h"
 #include "AIPlanInterpreter/EntryTrigger.h"
 #include "AIPlanInterpreter/EntryTriggerContinously.h"
+#include "AIPlanInterpreter/EntryInfoWrapper.h"
+#include "AIPlanInterpreter/EntryKeyTurretAimAt.h"
+#include "AIPlanInterpreter/EntryMouseTurretAimAt.h"
 #include "AIPlanInterpreter/EntryMouseTurretLookAt.h"
 #include "AI/StrategyManager.h"
 #include "AIStrategic/SAI.h"
@@ -63,6 +66,9 @@ AIConsole::AIConsole() {
     m_bapEntries.emplace("Trigger", std::make_unique<EntryTrigger>());
     m_bapEntries.emplace("TriggerContinously", std::make_unique<EntryTriggerContinously>());
     m_bapEntries.emplace("MouseTurretLookAt", std::make_unique<EntryMouseTurretLookAt>());
+    m_bapEntries.emplace("MouseTurretAimAt", std::make_unique<EntryMouseTurretAimAt>());
+    m_bapEntries.emplace("KeyTurretAimAt", std::make_unique<EntryKeyTurretAimAt>());
+    m_bapEntries.emplace("InfoWrapper", std::make_unique<EntryInfoWrapper>());
     m_bapEntries.emplace("SoldierPose", std::make_unique<EntrySoldierPose>());
     // Wheeled vehicles.
     m_bapEntries.emplace("CarMoveTo", std::make_unique<EntryCarMoveTo>());

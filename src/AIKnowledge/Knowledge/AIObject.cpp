@@ -100,6 +100,15 @@ float IPIPhysical::getHealth() const {
     return armour->getHitPoints() / armour->getMaxHitPoints();
 }
 
+float IPIPhysical::getMaxHealth() const {
+    AIObject* object = mInformation->getAIObject();
+    zarn::world::IObject* world = object != nullptr ? object->getObject() : nullptr;
+    const auto* armour = world != nullptr ? static_cast<const zarn::world::IArmor*>(world->queryComponent(
+                                                zarn::world::IID_IArmor, zarn::world::IID_IArmor))
+                                          : nullptr;
+    return armour != nullptr ? armour->getMaxHitPoints() : 0.0f;
+}
+
 int IPIPhysical::getStrengthType() const {
     const auto* physical = sourceAs<AITemplatePhysical>(mSource);
     return physical != nullptr ? physical->strengthType : CSTInfantry;

@@ -14,8 +14,8 @@ float IAIEnvironment::getGravity() const {
     return zarn::world::basicPhysicsSystem != nullptr ? zarn::world::basicPhysicsSystem->getGravity() : 0.0f;
 }
 
-bool IAIEnvironment::hasIndirectLineOfFire(AIWeapon* weapon, const zarn::Pos3& from, const zarn::Pos3& to,
-                                           const std::vector<IAIObject*>& ignore) {
+bool IAIEnvironment::lobbedLineOfFire(AIWeapon* weapon, const zarn::Pos3& from, const zarn::Pos3& to,
+                                      const std::vector<IAIObject*>& ignore) {
     if (weapon == nullptr || weapon->getTemplate() == nullptr) return false;
     const WeaponTemplate& t = *weapon->getTemplate();
     Aimer aimer;

@@ -5,6 +5,7 @@
 #include "AIBotActionPlan/BAPConObject.h"
 #include "AIKnowledge/Information.h"
 #include "AIPlanInterpreter/MouseControl.h"
+#include "AIPlanInterpreter/TurretEntryOpening.h"
 #include "AIUtils/AIAssert.h"
 #include "AIUtils/Checkpoint.h"
 #include "Engine/Core/Debug.h"
@@ -20,22 +21,10 @@ bool EntryMouseTurretLookAt::execute(BotScript* statement, Bot* bot, bool& succe
         finished = true;
         return false;
     }
-    if (bot->getBotType() != 0)
-        reportAIAssertion("AIPlanInterpreter/EntryMouseTurretLookAt", __LINE__, "pRawBot->getBotType() == Bot::BotMain",
-                          "Bot has not BotMain implementation");
-    if (BAPCondition* done = look->getBreakCondition(); done != nullptr && done->evaluate(bot)) {
-        success = true;
-        finished = true;
+    Information* vehicle = nullptr;
+    if (turretEntryEnds({"AIPlanInterpreter/EntryMouseTurretLookAt", nullptr, "No Eqipment."}, bot,
+                        look->getBreakCondition(), success, finished, vehicle)) {
         look->setLastRollAngle(kPi);
-        return true;
-    }
-    finished = false;
-    Information* vehicle = informationManager != nullptr ? informationManager->getInformation(bot->getCurrentEquipment()) : nullptr;
-    if (vehicle == nullptr) {
-        success = false;
-        finished = true;
-        look->setLastRollAngle(kPi);
-        zarn::streamDebug() << "No Eqipment.";
         return true;
     }
     bool valid = false;

@@ -26,8 +26,16 @@ public:
     Polynom& operator*=(const Polynom& b);
     Polynom operator*(const Polynom& b) const;
 
+    // The real roots for degrees 0 to 3 (trailing zero coefficients lower the degree): none for a
+    // constant, a double root of a quadratic once, a cubic with three real roots all three, even
+    // when they coincide. A higher degree throws the text "Polynom::findRoots() unhandled polynom
+    // degree".
+    std::vector<float> findRoots() const;
+
 private:
     std::vector<float> mCoeffs;
 };
+
+Polynom operator*(float k, const Polynom& p);
 
 }  // namespace vosk::zarn

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <climits>
 #include <cmath>
 #include <sstream>
@@ -273,6 +275,50 @@ TEST(MathPolynom, SumAndProduct)
     Polynom self{1, 1};
     self *= self;
     EXPECT_EQ(self.coefficients(), (std::vector<float>{1, 2, 1}));
+}
+
+// The real roots up to cubics: trailing zeros lower the degree, a nearly double root of a quadratic
+// counts once, a cubic with three real roots gives all three (each a root of the polynomial).
+TEST(MathPolynom, RealRootsUpToCubics)
+{
+    struct Case {
+        const char* name;
+        Polynom p;
+        std::vector<float> roots;
+    };
+    const Case cases[] = {
+        {"no coefficients", {}, {}},
+        {"a constant", {3}, {}},
+        {"trailing zeros make it linear", {-6, 2, 0, 0}, {3}},
+        {"two roots, the lower first", {-2, -1, 1}, {-1, 2}},
+        {"a square's double root once", {1, -2, 1}, {1}},
+        {"a discriminant below 1e-5 gives one root", {0.25f - 1e-6f, -1, 1}, {0.5f}},
+        {"no real root", {1, 0, 1}, {}},
+        {"a cubic with one real root", {-8, 0, 0, 1}, {2}},
+        {"(x - 1)(x - 2)(x + 3)", {6, -7, 0, 1}, {1, 2, -3}},
+        {"(x + 1)(x - 2)(x - 4), shifted", {8, 2, -5, 1}, {-1, 2, 4}},
+    };
+    for (const Case& c : cases) {
+        std::vector<float> roots = c.p.findRoots();
+        ASSERT_EQ(roots.size(), c.roots.size()) << c.name;
+        if (c.p.size() == 4 && c.roots.size() == 3) {
+            std::sort(roots.begin(), roots.end());
+            std::vector<float> wanted = c.roots;
+            std::sort(wanted.begin(), wanted.end());
+            for (std::size_t i = 0; i < roots.size(); ++i) EXPECT_NEAR(roots[i], wanted[i], 1e-3f) << c.name;
+        } else {
+            for (std::size_t i = 0; i < roots.size(); ++i) EXPECT_NEAR(roots[i], c.roots[i], 1e-3f) << c.name;
+        }
+        for (float r : roots) EXPECT_NEAR(c.p.evaluate(r), 0.0f, 1e-2f) << c.name;
+    }
+    bool thrown = false;
+    try {
+        (void)Polynom{1, 0, 0, 0, 1}.findRoots();
+    } catch (const char* what) {
+        thrown = std::string(what) == "Polynom::findRoots() unhandled polynom degree";
+    }
+    EXPECT_TRUE(thrown) << "a quartic is refused";
+    EXPECT_EQ((2.0f * Polynom{1, -3}).coefficients(), (std::vector<float>{2, -6}));
 }
 
 TEST(MathMatrix, InverseByCofactorsUndoesAScaledTurnedMovedMatrix)

@@ -1,0 +1,51 @@
+#pragma once
+// The firing direction of an aim statement: the weapon's transform, the projectile's origin in the
+// weapon's frame, the shooter's velocity and the projectile's ballistics give the direction that
+// leads the target and makes up for the drop. The solution is stored in the statement (its aim
+// vector, the target's predicted world place, the impact time, the weapon's transform with the
+// muzzle as its position), where the precision conditions read it.
+#include "Engine/Math/Matrix.h"
+#include "Engine/Math/Vector.h"
+
+namespace vosk::qv::ai {
+
+class BAPAAimAt;
+class Bot;
+class Information;
+
+struct AimBallistics {
+    float precision = 0.5f;
+    float drag = 0.0f;
+    float exitVelocity = 1.0f;
+    float gravityModifier = 0.0f;
+    bool indirect = false;
+};
+
+// False when the statement's target no longer resolves, it is not seen and may not be aimed at
+// unseen (a debug line), or no elevation meets it; `aim` is then untouched. A statement whose two
+// output variables are set answers their values instead.
+bool getAimVec(BAPAAimAt& statement, Bot* bot, const zarn::Mat4& weapon, const zarn::Vec3& origin,
+               const zarn::Vec3& shooterVelocity, zarn::Vec3& aim, const AimBallistics& ballistics);
+
+// The line from `from` to the statement's target (the object's known place or the point); false
+// when an object target no longer resolves.
+bool getVectorToTarget(const BAPAAimAt& statement, const zarn::Vec3& from, zarn::Vec3& out);
+
+// The velocity of the object the record stands for: its mobile plug-in's, or for a part without
+// one that of its primary object as the side knows it; zero without either.
+zarn::Vec3 informationVelocity(Information* information, int side);
+
+}  // namespace vosk::qv::ai
+
+namespace vosk::qv::ai {
+
+class AIWeapon;
+
+// The firing direction the two turret aim entries turn into input: the statement's solution for
+// the vehicle's active weapon, or without one the line from the weapon to the target. False when
+// there is neither (no armament, no active weapon, or the target is gone); `weapon` gets the
+// active weapon (null without one).
+bool turretFiringDirection(BAPAAimAt& statement, Bot* bot, Information* vehicle, zarn::Vec3& aim,
+                           const AIWeapon*& weapon);
+
+}  // namespace vosk::qv::ai

@@ -1,0 +1,142 @@
+#include "AIPlanInterpreter/AimVector.h"
+
+#include "AI/IAITimer.h"
+#include "AIBot/Bot.h"
+#include "AIBot/SpottedObject.h"
+#include "AIBotActionPlan/BAPAAimAt.h"
+#include "AIBotActionPlan/BAPAAimAtObject.h"
+#include "AIBotActionPlan/BAPAAimAtPoint.h"
+#include "AIKnowledge/AIObject.h"
+#include "AIKnowledge/AITemplates.h"
+#include "AIKnowledge/IAIEnvironment.h"
+#include "AIKnowledge/Information.h"
+#include "AIUtils/AIAssert.h"
+#include "AIUtils/Aimer.h"
+#include "AIUtils/Checkpoint.h"
+#include "Engine/Core/Debug.h"
+#include "Engine/Math/RigidTransform.h"
+
+namespace vosk::qv::ai {
+
+namespace {
+
+Information* resolve(unsigned int handle) {
+    return informationManager != nullptr ? informationManager->getInformation(handle) : nullptr;
+}
+
+}  // namespace
+
+zarn::Vec3 informationVelocity(Information* information, int side) {
+    if (information == nullptr) return zarn::Vec3(0.0f, 0.0f, 0.0f);
+    if (auto* mobile = static_cast<IPIMobile*>(information->getPlugIn(IPTMobile))) return mobile->getSpeed();
+    AIObject* object = information->getAIObject();
+    if (object != nullptr && !object->isPrimary() && object->getPrimaryObject() != nullptr) {
+        Information* primary = resolve(object->getPrimaryObject()->getInformation(side));
+        if (auto* mobile = primary != nullptr ? static_cast<IPIMobile*>(primary->getPlugIn(IPTMobile)) : nullptr)
+            return mobile->getSpeed();
+    }
+    return zarn::Vec3(0.0f, 0.0f, 0.0f);
+}
+
+bool getVectorToTarget(const BAPAAimAt& statement, const zarn::Vec3& from, zarn::Vec3& out) {
+    if (const auto* object = dynamic_cast<const BAPAAimAtObject*>(&statement)) {
+        Information* target = resolve(object->getTarget());
+        if (target == nullptr) return false;
+        out = zarn::Vec3(target->getPosition()) - from;
+        return true;
+    }
+    const auto* point = dynamic_cast<const BAPAAimAtPoint*>(&statement);
+    if (point == nullptr || point->getPoint() == nullptr) return false;
+    out = point->getPoint()->value - from;
+    return true;
+}
+
+bool getAimVec(BAPAAimAt& statement, Bot* bot, const zarn::Mat4& weapon, const zarn::Vec3& origin,
+               const zarn::Vec3& shooterVelocity, zarn::Vec3& aim, const AimBallistics& ballistics) {
+    auto* object = dynamic_cast<BAPAAimAtObject*>(&statement);
+    auto* point = dynamic_cast<BAPAAimAtPoint*>(&statement);
+    if (object == nullptr && point == nullptr) return false;
+    if (object != nullptr) {
+        checkpointPassed("AIBotActionPlan/BAPAAimAtObject", 132);
+        if (statement.getValidOut() != nullptr && statement.getDirectionOut() != nullptr) {
+            aim = statement.getDirectionOut()->value;
+            return statement.getValidOut()->value;
+        }
+    }
+    Information* target = object != nullptr ? resolve(object->getTarget()) : nullptr;
+    if (object != nullptr && target == nullptr) return false;
+    if (bot == nullptr || resolve(bot->getCurrentEquipment()) == nullptr)
+        reportAIAssertion(object != nullptr ? "AIBotActionPlan/BAPAAimAtObject" : "AIBotActionPlan/BAPAAimAtPoint",
+                          object != nullptr ? 157 : 116, "botInfo", "No bot equipment information");
+
+    // The muzzle: the weapon's position moved by the projectile's origin along its axes.
+    zarn::Mat4 transform = weapon;
+    const zarn::Vec3 muzzle = zarn::pointOutOfRigid(weapon, origin);
+    transform[12] = muzzle.x;
+    transform[13] = muzzle.y;
+    transform[14] = muzzle.z;
+
+    Aimer aimer;
+    aimer.drag = ballistics.drag;
+    aimer.inverseDrag = ballistics.drag != 0.0f ? 1.0f / ballistics.drag : 0.0f;
+    aimer.speed = ballistics.exitVelocity;
+    const float gravity = IAIEnvironment::instance != nullptr ? IAIEnvironment::instance->getGravity() : 0.0f;
+    aimer.gravity = gravity * ballistics.gravityModifier * 0.9f;
+
+    zarn::Vec3 place(0.0f, 0.0f, 0.0f);
+    zarn::Vec3 velocity(0.0f, 0.0f, 0.0f);
+    if (object != nullptr) {
+        const Bot::SpottedObject* seen = bot != nullptr ? bot->getSpottedObjectFromHandle(object->getTarget()) : nullptr;
+        if (seen != nullptr) {
+            place = zarn::pointOutOfRigid(target->getTransformation(), seen->localOffset);
+        } else if (!object->getAimWithoutSighting()) {
+            AIObject* unseen = target->getAIObject();
+            zarn::streamDebug() << "Skipping aiming... No SpottedObject! "
+                                << (unseen != nullptr ? unseen->getObjectTypeName() : std::string());
+            return false;
+        } else {
+            place = zarn::Vec3(target->getPosition());
+        }
+        velocity = informationVelocity(target, bot != nullptr ? bot->getSide() : 0) - shooterVelocity;
+    } else {
+        if (point->getPoint() != nullptr) place = point->getPoint()->value;
+        velocity = zarn::Vec3(0.0f, 0.0f, 0.0f) - shooterVelocity;
+    }
+    const zarn::Vec3 relative = place - muzzle + *statement.getOffset();
+
+    const float now = IAITimer::instance != nullptr ? IAITimer::instance->getGameTime() : 0.0f;
+    aimer.addTargetSample(relative, velocity, now);
+    zarn::Vec3 direction(0.0f, 0.0f, 0.0f);
+    zarn::Vec3 predicted(0.0f, 0.0f, 0.0f);
+    float impactTime = now;
+    const bool valid =
+        aimer.getFiringDirection(now, ballistics.precision, ballistics.indirect, direction, predicted, &impactTime);
+    // Where a shot fired now along the weapon's forward axis would be at the impact time.
+    zarn::Vec3 flown(0.0f, 0.0f, 0.0f);
+    aimer.getImpactPosition(flown, zarn::rigidAxis(transform, 2), impactTime - now);
+    statement.setSolution(valid, direction, predicted + muzzle, impactTime, flown + muzzle, transform);
+    if (valid) aim = direction;
+    return valid;
+}
+
+}  // namespace vosk::qv::ai
+
+namespace vosk::qv::ai {
+
+bool turretFiringDirection(BAPAAimAt& statement, Bot* bot, Information* vehicle, zarn::Vec3& aim,
+                           const AIWeapon*& weapon) {
+    auto* arms = vehicle != nullptr ? static_cast<IPIArmament*>(vehicle->getPlugIn(IPTArmament)) : nullptr;
+    weapon = arms != nullptr ? arms->getWeapon(arms->getActiveWeapon()) : nullptr;
+    if (weapon == nullptr || weapon->getTemplate() == nullptr) return false;
+    const zarn::Mat4 transform = weapon->getAbsoluteTransformation();
+    AimBallistics ballistics;
+    ballistics.drag = weapon->getTemplate()->drag;
+    ballistics.exitVelocity = weapon->getExitVelocity();
+    ballistics.gravityModifier = weapon->getGravityModifier();
+    ballistics.indirect = weapon->getTemplate()->indirect;
+    const zarn::Vec3 velocity = informationVelocity(vehicle, bot != nullptr ? bot->getSide() : 0);
+    if (getAimVec(statement, bot, transform, zarn::Vec3(0.0f, 0.0f, 0.0f), velocity, aim, ballistics)) return true;
+    return getVectorToTarget(statement, zarn::rigidTranslation(transform), aim);
+}
+
+}  // namespace vosk::qv::ai

@@ -1,0 +1,138 @@
+#include "AIPlanInterpreter/EntryInfoWrapper.h"
+
+#include <algorithm>
+#include <cmath>
+#include <new>
+
+#include "AI/IAICollisionHandler.h"
+#include "AI/IAISettings.h"
+#include "AI/IAITimer.h"
+#include "AI/IBotManager.h"
+#include "AIBot/Bot.h"
+#include "AIBot/SpottedObject.h"
+#include "AIBotActionPlan/BAPIWFire.h"
+#include "AIBotActionPlan/PlanNodes.h"
+#include "AIKnowledge/AIObject.h"
+#include "AIKnowledge/AIPlayer.h"
+#include "AIKnowledge/AITemplates.h"
+#include "AIKnowledge/FireObject.h"
+#include "AIKnowledge/Information.h"
+#include "AIPlanInterpreter/PlanInterpreter.h"
+#include "AIUtils/AIAssert.h"
+#include "Engine/Core/Debug.h"
+#include "Engine/Io/PlayerInput.h"
+#include "Engine/Math/Random.h"
+
+namespace vosk::qv::ai {
+
+namespace {
+
+constexpr const char* kInfoWrapperPath = "AIPlanInterpreter/EntryInfoWrapper";
+
+Information* resolveInformation(unsigned int handle) {
+    return informationManager != nullptr ? informationManager->getInformation(handle) : nullptr;
+}
+
+// One simulated shot of the bot's active weapon at the fire wrapper's target bot.
+void simulateShot(Bot* bot, const BAPIWFire& fire, Information* vehicle, Information* target, Bot* targetBot,
+                  int weaponId, const AIWeapon& weapon) {
+    const WeaponTemplate& kind = *weapon.getTemplate();
+    auto* targetPhysical = static_cast<IPIPhysical*>(target->getPlugIn(IPTPhysical));
+    auto* shooterPhysical = static_cast<IPIPhysical*>(vehicle->getPlugIn(IPTPhysical));
+    auto* targetUnit = static_cast<IPIUnit*>(target->getPlugIn(IPTUnit));
+    float strength = targetUnit != nullptr && shooterPhysical != nullptr
+                         ? targetUnit->getBattleStrength(shooterPhysical->getStrengthType())
+                         : 0.0f;
+    if (strength == 0.0f) strength = 0.5f;
+    const float damage =
+        targetPhysical != nullptr ? float(kind.getStrengthAgainst(targetPhysical->getStrengthType())) : 0.0f;
+    const float skill = IAISettings::instance != nullptr ? IAISettings::instance->getBotSkill() : 0.0f;
+
+    float u = 0.0f, x = 0.0f;
+    Bot::SpottedObject* record = bot->getSpottedObjectFromHandle(fire.getTarget());
+    const bool known = record != nullptr && weaponId >= 0 && weaponId < Bot::SpottedObject::kWeapons;
+    if (known) {
+        record->firedAt = true;
+        ++record->shotCount;
+        record->firedDamage[weaponId] += damage;
+        u = zarn::Rand.getUniform();
+        x = (skill * 0.5f + 0.5f) * (damage / strength * 0.1f) - u;
+    }
+    const zarn::Pos3 shooterAt = vehicle->getPosition();
+    const zarn::Pos3 targetAt = target->getPosition();
+    // Only a positive roll hits: a hit always does some damage.
+    if (known && x > 0.0f && targetPhysical != nullptr) {
+        float dealt = 2.0f * x * targetPhysical->getMaxHealth();
+        if (target->isOfType(ITNaval)) dealt = std::max(1.0f, 0.2f * x * targetPhysical->getMaxHealth());
+        if (IBotManager::instance != nullptr)
+            IBotManager::instance->registerDamageOnBot(dealt, int(targetBot->getBotId()), int(bot->getBotId()));
+        ++record->hitCount;
+        record->dealtDamage[weaponId] += damage;
+        float strengths[FireObject::kStrengthTypes] = {};
+        if (auto* shooterUnit = static_cast<IPIUnit*>(vehicle->getPlugIn(IPTUnit))) {
+            const std::vector<float> battle = shooterUnit->getBattleStrengths();
+            std::copy_n(battle.begin(), std::min(battle.size(), size_t(FireObject::kStrengthTypes)), strengths);
+        }
+        const float now = IAITimer::instance != nullptr ? IAITimer::instance->getGameTime() : 0.0f;
+        if (auto* told = new (std::nothrow) FireObject(shooterAt, targetAt, strengths, true, now, 1.0f))
+            targetBot->event_projectile(told, bot->getCurrentEquipment());
+        else
+            zarn::streamError() << "AI::Allocation failed";
+    } else {
+        // A miss: two draws of the shared sequence place its impact within 4 of the target; the
+        // game has no effect the AI could show there, so only the draws are taken.
+        (void)zarn::Rand.getUniform();
+        (void)zarn::Rand.getUniform();
+    }
+    if (IAICollisionHandler::instance != nullptr) {
+        AIPlayer* player = bot->getPlayer();
+        zarn::world::IPlayer* shooter = player != nullptr ? player->getPlayer() : nullptr;
+        IAICollisionHandler::instance->handleProjectileFire(targetAt, nullptr, shooter);
+        IAICollisionHandler::instance->handleIndirectProjectileHit(shooter, vehicle->getAIObject(), targetAt,
+                                                                   bot->getPlayerId());
+    }
+}
+
+}  // namespace
+
+bool EntryInfoWrapper::execute(BotScript* statement, Bot* bot, bool& success, bool& finished) {
+    auto* wrapper = dynamic_cast<BAPInfoWrapper*>(statement);
+    PlanInterpreter* interpreter = bot != nullptr ? bot->getPlanInterpreter() : nullptr;
+    if (wrapper == nullptr || interpreter == nullptr) {
+        success = false;
+        finished = true;
+        return false;
+    }
+    auto* fire = wrapper->getInfoType() == 0 ? dynamic_cast<BAPIWFire*>(wrapper) : nullptr;
+    if (fire == nullptr) return interpreter->execute(wrapper->getStatement(), bot, success, finished);
+
+    Information* target = resolveInformation(fire->getTarget());
+    if (target == nullptr) {
+        success = false;
+        finished = true;
+        return true;
+    }
+    Bot* targetBot = IBotManager::instance != nullptr ? IBotManager::instance->getBot(target->getAIObject()) : nullptr;
+    Information* vehicle = resolveInformation(bot->getCurrentEquipment());
+    const bool result = interpreter->execute(fire->getStatement(), bot, success, finished);
+
+    auto* arms = vehicle != nullptr ? static_cast<IPIArmament*>(vehicle->getPlugIn(IPTArmament)) : nullptr;
+    if (arms == nullptr) {
+        reportAIAssertion(kInfoWrapperPath, __LINE__, "myArmament", "");
+        return result;
+    }
+    const int weaponId = arms->getActiveWeapon();
+    AIWeapon* weapon = weaponId != -1 ? arms->getWeapon(weaponId) : nullptr;
+    if (weapon == nullptr || weapon->getTemplate() == nullptr) return result;
+    const bool simulated = targetBot != nullptr && !vehicle->isOfType(ITAir) && targetBot->getLodLevel() != BLLFull &&
+                           !weapon->getTemplate()->indirect;
+    weapon->setFakeFire(simulated);
+    if (!simulated) return result;
+    const zarn::io::PlayerInput* input = bot->getPlayerInput();
+    const float pressed = input != nullptr ? input->value(weapon->getTemplate()->weaponFire) : 0.0f;
+    if (pressed == 0.0f || !weapon->isReadyToFire()) return result;
+    simulateShot(bot, *fire, vehicle, target, targetBot, weaponId, *weapon);
+    return result;
+}
+
+}  // namespace vosk::qv::ai
