@@ -287,7 +287,12 @@ public:
     int32_t addRef() override { return ++mRefs; }
     int32_t release() override;
     zarn::IBase* queryInterface(uint32_t iid) const override;
-    void init() override {}
+    // Once its object is initialised: a firearm tells the weapon of each shot (its time of firing
+    // follows the AI's game time), and the first weapon of a template completes the template from
+    // its firearm (exit velocity while the script gave none, rounds per magazine and in all).
+    void init() override;
+    // Called by the firearm at each shot.
+    void fire();
     // The kind of weapon: 0 over a firearm, 1 over a bundle of firearms, 2 over anything else.
     int getId() const;
     // Live weapons have nothing to refresh.
@@ -319,8 +324,26 @@ public:
     // Where the weapon's object is in the world ((0, 0, 0) without one).
     zarn::Pos3 getPosition() const;
 
+    // What the aim and the plans read of the weapon's object besides: where it is, how long a reload
+    // takes and whether it can fire now. A weapon over no firearm stands where its object stands
+    // (the origin without one), takes no time and is ready.
+    zarn::Mat4 getAbsoluteTransformation() const;
+    zarn::Pos3 getPosition() const;
+    float getReloadTime() const;
+    bool isReadyToFire() const;
+    float getExitVelocity() const { return mTemplate->exitVelocity; }
+    float getGravityModifier() const { return mTemplate->gravityModifier; }
+    // Fake fire: the firearm fires without real projectiles.
+    bool setFakeFire(bool on);
+    bool getFakeFire() const;
+    // The firearm's aiming deviation for a bot of the skill (0 to 1) that has aimed at its target
+    // since `since` (AI game time), plus the share of `extra` the skill leaves.
+    void setBotSkill(float skill, float since, float extra);
+
 private:
-    ~AIWeapon() = default;
+    ~AIWeapon();
+    class FireCallback;
+    FireCallback* mCallback = nullptr;  // owned; made by init
 
     std::shared_ptr<WeaponTemplate> mTemplate;
     zarn::world::IObject* mObject;

@@ -5,12 +5,14 @@
 // queue, encoded exactly as a human's input is.
 #include <string>
 
+#include "AIKnowledge/AIObject.h"
 #include "AIKnowledge/IAIObject.h"
 #include "AIUtils/AIAssert.h"
 #include "Engine/Io/PlayerInput.h"
 #include "Engine/Math/Matrix.h"
 #include "Engine/RendMisc/IRenderView.h"
 #include "Engine/WorldObject/ICameraObject.h"
+#include "Engine/WorldObject/IObjectTemplate.h"
 #include "RERiruVodOrez/IGame.h"
 #include "RERiruVodOrez/QVPlayer.h"
 #include "REZudizUruruz/ActionBuffer.h"
@@ -91,6 +93,17 @@ public:
             return identity;
         }
         return object->getAbsoluteTransformation();
+    }
+
+    // The shots the player fired with weapons of the weapon's object template (its statistics of
+    // fired bullets by template id); 0 without a player, a weapon or an entry.
+    int getNumShotsFired(const AIWeapon* weapon) const {
+        zarn::world::IObject* object = weapon != nullptr ? weapon->getObject() : nullptr;
+        zarn::world::IObjectTemplate* objectTemplate = object != nullptr ? object->getTemplate() : nullptr;
+        if (mPlayer == nullptr || objectTemplate == nullptr) return 0;
+        const auto& fired = mPlayer->getBulletsFired();
+        const auto found = fired.find(objectTemplate->getId());
+        return found != fired.end() ? found->second : 0;
     }
 
     float getFieldOfView() const { return view() != nullptr ? view()->getFieldOfView() : 0.0f; }

@@ -290,9 +290,15 @@ public:
     float maxRange = 0.0f;
     float soundSphereRadius = 0.0f;
     float exitVelocity = 0.0f;
+    float gravityModifier = 0.0f;
     float deviation = 5.0f;
     float deviationCorrectionTime = 10.0f;
     float deviationCorrectionTimeInverse = 0.1f;
+    // Set by the first weapon made from the template (see AIWeapon::init): its rounds per magazine
+    // and in all.
+    bool initialised = false;
+    int ammunition = 0;
+    int fullAmmunition = 0;
     // The player inputs that select and fire the weapon; none (PINone, 52) until a script gives them.
     static constexpr int kNoInput = 52;
     int weaponActivate = kNoInput;

@@ -120,13 +120,13 @@ public:
                                       float /*radius*/, bool /*ignoreTransparent*/) {
         return false;
     }
-    // Whether the weapon can lob a shot from `from` to `to`: its aimer finds an arcing direction,
-    // and neither the line up to the arc's top nor the line down from it meets the world (the
-    // objects in `ignore` excepted). Without the weapon's aimer no arc is found.
-    virtual bool hasIndirectLineOfFire(AIWeapon* /*weapon*/, const zarn::Pos3& /*from*/, const zarn::Pos3& /*to*/,
-                                       const std::vector<IAIObject*>& /*ignore*/) {
-        return false;
-    }
+    // The physics system's gravity (0 without one).
+    float getGravity() const;
+    // Whether a lobbed shot of the weapon from `from` reaches `to`: its aimer finds a high firing
+    // direction, and neither the line from `from` to the top of that flight nor the line from
+    // there to `to` is blocked (the listed objects and cover one sees through excepted).
+    virtual bool hasIndirectLineOfFire(AIWeapon* weapon, const zarn::Pos3& from, const zarn::Pos3& to,
+                                       const std::vector<IAIObject*>& ignore);
     // A random point of the object to look at, in the world and in the object's own frame.
     virtual void pickRandomSensePosition(zarn::Pos3& world, zarn::Vec3& local, zarn::Pos3 /*eye*/, IAIObject* object);
     // A random one of a soldier's body points, with its index; false for anything else.

@@ -198,6 +198,8 @@ public:
     // strength types (it comes from content) reads 0, reported the first time for the record.
     float getBattleStrength(int type) const;
     int getEquipmentType() const;
+    // Whether those who attack the unit aim at its occupier (false without a unit template).
+    bool getAlwaysTargetSoldier() const;
     // Live from the object's unit capability: whether it is occupied, whether its occupier sits
     // exposed, and the handles, for the side, of the occupier and of what a soldier occupies
     // (none for either when there is nothing).

@@ -205,6 +205,7 @@ TEST_F(AIModule, InterpreterEntriesByName) {
         {"TankMoveTo", qv::ai::BAPSTMoveTo},          {"TankMoveToObject", qv::ai::BAPSTMoveToObject},
         {"TankMoveToDirection", qv::ai::BAPSTMoveToDirection}, {"TankResetControls", qv::ai::BAPSTResetControls},
         {"TankTurnTo", qv::ai::BAPSTTurn},
+        {"TriggerContinously", qv::ai::BAPSTTriggerContinously}, {"MouseTurretLookAt", qv::ai::BAPSTLookAt},
     };
     for (const auto& e : vehicleEntries) {
         qv::ai::BAPEntry* entry = console.getBAPEntryFromName(e.name);

@@ -204,6 +204,7 @@ TEST_F(AITemplates, CommandsAreRegisteredAsDeclared) {
         {"aITemplatePlugIn", "selectKey", P, 0, 1, "io::PlayerInputMap", "io::PlayerInputMap"},
         {"aITemplatePlugIn", "setUseNoPathfindingToGetToObject", M, 1, 1, "bool", "void"},
         {"aITemplatePlugIn", "setHasExposedSoldier", M, 1, 1, "bool", "void"},
+        {"aITemplatePlugIn", "setAlwaysTargetSoldier", M, 1, 1, "bool", "void"},
         {"aITemplatePlugIn", "turnRadius", P, 0, 1, "float", "float"},
         {"aITemplatePlugIn", "lodHeight", P, 0, 1, "float", "float"},
         {"aITemplatePlugIn", "avoidCollisionLookAhead", P, 0, 1, "float", "float"},

@@ -616,9 +616,9 @@ TEST(PlanNodes, ATreeKeepsItsArgumentsAndFreesItsChildren) {
         parallel->addStatement(new BAPFlowCWait(new BAPConOr, 7));
         parallel->addStatement(new BAPASoldierPose(SPCrouching, new BAPConTrue, 7));
         parallel->addStatement(
-            new BAPAMoveToDirect(nullptr, zarn::Pos3(1.0f, 0.0f, 5.0f), 4.0f, 2.0f, new BAPConFalse, 0x400, 7, true));
+            new BAPAMoveToDirect(nullptr, vosk::zarn::Pos3(1.0f, 0.0f, 5.0f), 4.0f, 2.0f, new BAPConFalse, 0x400, 7, true));
         serial->addStatement(new BAPFlowCIf(new BAPConOr, parallel, nullptr, 7, true));
-        BotScript* plan = new BAPIWMoveTo(zarn::Pos3(12.0f, 0.0f, 3.0f), serial, 7);
+        BotScript* plan = new BAPIWMoveTo(vosk::zarn::Pos3(12.0f, 0.0f, 3.0f), serial, 7);
         plan->setOwner(&owner);
         return plan;
     };

@@ -39,6 +39,8 @@
 #include "AIPlanInterpreter/BAPInterpreter.h"
 #include "AIPlanInterpreter/EntryInfanteryResetControls.h"
 #include "AIPlanInterpreter/EntryTrigger.h"
+#include "AIPlanInterpreter/EntryTriggerContinously.h"
+#include "AIBotActionPlan/BAPATriggerContinously.h"
 #include "AIStrategic/SAI.h"
 #include "ConsoleLine.h"
 #include "Engine/Io/AssertCapture.h"
@@ -770,6 +772,55 @@ TEST_F(World, TheInterpreterRunsTheEntryOfThePlansKindAtTheBotsLevel) {
     EXPECT_EQ(run(&again), "-f");
     b.setLodLevel(ai::BLLFull);
     EXPECT_EQ(run(&again), "s-");
+}
+
+// A condition the test switches on and off.
+class Switch final : public ai::BAPCondition {
+public:
+    explicit Switch(const bool& on) : mOn(on) {}
+    bool evaluate(ai::Bot*) override { return mOn; }
+    int getConditionType() const override { return 35; }
+
+private:
+    const bool& mOn;
+};
+
+// A held trigger presses while its start condition holds and, with a stop condition, from its
+// first press until the stop holds; only its abort ends it, leaving the button as it is.
+TEST_F(World, AHeldTriggerPressesFromItsStartUntilItsStopAndEndsOnlyWhenAborted) {
+    ai::BotMain& b = makeBot();
+    ai::EntryTriggerContinously held;
+    bool start = false, stop = false, abort = false;
+    auto run = [&](ai::BAPATriggerContinously& trigger) {
+        bool success = false, finished = false;
+        EXPECT_TRUE(held.execute(&trigger, &b, success, finished));
+        return std::string(success ? "s" : "-") + (finished ? "f" : "-") + (input(io::PIAltFire) == 1.0f ? "1" : "0");
+    };
+    // Without a stop: pressed exactly while the start holds.
+    ai::BAPATriggerContinously plain(io::PIAltFire, new Switch(start), nullptr, new Switch(abort), 1ull << io::PIAltFire, -1);
+    const struct {
+        bool start, abort;
+        const char* step;
+    } plainSteps[] = {{false, false, "s-0"}, {true, false, "s-1"}, {true, false, "s-1"}, {false, false, "s-0"}};
+    for (const auto& c : plainSteps) {
+        start = c.start, abort = c.abort;
+        EXPECT_EQ(run(plain), c.step);
+    }
+    // With a stop: held on after the start until the stop holds; the abort keeps the button.
+    ai::BAPATriggerContinously latched(io::PIAltFire, new Switch(start), new Switch(stop), new Switch(abort),
+                                       1ull << io::PIAltFire, -1);
+    const struct {
+        bool start, stop, abort;
+        const char* step;
+    } latchedSteps[] = {
+        {false, false, false, "s-0"}, {true, false, false, "s-1"}, {false, false, false, "s-1"},
+        {false, true, false, "s-0"},  {true, true, false, "s-1"},  {false, false, true, "sf1"},
+    };
+    for (const auto& c : latchedSteps) {
+        start = c.start, stop = c.stop, abort = c.abort;
+        EXPECT_EQ(run(latched), c.step);
+    }
+    EXPECT_EQ(held.getTargetId(), ai::BAPSTTriggerContinously);
 }
 
 // The table of one interpreter: adds fill a level and the coarser ones up to the first taken

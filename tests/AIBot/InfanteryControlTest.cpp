@@ -22,6 +22,8 @@
 #include "AIPlanInterpreter/EntryInfanteryMoveToDirection.h"
 #include "AIPlanInterpreter/EntryInfanteryResetControls.h"
 #include "AIPlanInterpreter/EntrySoldierPose.h"
+#include "AIPlanInterpreter/EntryMouseTurretLookAt.h"
+#include "AIBotActionPlan/BAPALookInDir.h"
 #include "AIPlanInterpreter/InfanteryControl.h"
 #include "AIPlanInterpreter/MouseControl.h"
 #include "Engine/Io/AssertCapture.h"
@@ -183,6 +185,52 @@ TEST_F(InfanteryControls, TheMouseLookIsCompressedScaledHeldToFourAndRespectsThe
     ai::mouseControlLookAtDirection(ahead(40), bot.view, vertical, horizontal, 0.0f, controlInfo(), &input(), nullptr);
     EXPECT_NE(capture.output().find("\nSTREAM_ERROR: 1 setInput out of range: 52. Max is: 52"), std::string::npos)
         << capture.output();
+}
+
+// A look statement turns the view by the mouse look until its break condition holds; the statement
+// keeps the last horizontal angle (pi after an end or failure) and the view's forward row.
+TEST_F(InfanteryControls, AMouseLookTurnsTheViewUntilItsBreakConditionHolds) {
+    ai::EntryMouseTurretLookAt entry;
+    bool broken = false;
+    struct Switch final : ai::BAPCondition {
+        explicit Switch(const bool& on) : on(on) {}
+        bool evaluate(ai::Bot*) override { return on; }
+        int getConditionType() const override { return 35; }
+        const bool& on;
+    };
+    const Vec3 unit = ahead(30);
+    ai::BAPALookInDir right(Vec3(unit.x * 5.0f, unit.y * 5.0f, unit.z * 5.0f), 0.0f, new Switch(broken), 0, -1);
+    bool success = false, finished = true;
+    input().mValues[io::PIMouseLookX] = 0.0f;
+    EXPECT_TRUE(entry.execute(&right, &bot, success, finished));
+    EXPECT_TRUE(success);
+    EXPECT_FALSE(finished);
+    float vertical = 0.0f, horizontal = 0.0f;
+    io::PlayerInput alone = input();
+    ai::mouseControlLookAtDirection(ahead(30), bot.view, vertical, horizontal, 0.0f, controlInfo(), &alone, nullptr);
+    EXPECT_EQ(value(io::PIMouseLookX), alone.mValues[io::PIMouseLookX]) << "as the mouse look towards the unit direction";
+    EXPECT_NE(value(io::PIMouseLookX), 0.0f);
+    EXPECT_EQ(right.getLastRollAngle(), horizontal);
+    EXPECT_EQ(right.getLastDir().z, 1.0f) << "the view's forward row";
+    // Within the allowed deviation both inputs are released.
+    ai::BAPALookInDir nearlyAhead(ahead(2), 0.2f, new Switch(broken), 0, -1);
+    EXPECT_TRUE(entry.execute(&nearlyAhead, &bot, success, finished));
+    EXPECT_EQ(value(io::PIMouseLookX), 0.0f);
+    EXPECT_EQ(value(io::PIMouseLookY), 0.0f);
+    // The break condition ends it before any input; without equipment it fails and ends.
+    broken = true;
+    input().mValues[io::PIMouseLookX] = 0.5f;
+    EXPECT_TRUE(entry.execute(&right, &bot, success, finished));
+    EXPECT_TRUE(success && finished);
+    EXPECT_EQ(value(io::PIMouseLookX), 0.5f);
+    EXPECT_EQ(right.getLastRollAngle(), 3.1415927f);
+    broken = false;
+    bot.setCurrentEquipment(ai::kNoInformation);
+    EXPECT_TRUE(entry.execute(&right, &bot, success, finished));
+    EXPECT_FALSE(success);
+    EXPECT_TRUE(finished);
+    EXPECT_NE(capture.output().find("No Eqipment."), std::string::npos);
+    EXPECT_EQ(capture.expressions(), "");
 }
 
 TEST_F(InfanteryControls, ThePoseKeysToggleFromEachPoseToEachOther) {

@@ -31,6 +31,8 @@
 #include "AIPlanInterpreter/EntryTankResetControls.h"
 #include "AIPlanInterpreter/EntryTankTurnTo.h"
 #include "AIPlanInterpreter/EntryTrigger.h"
+#include "AIPlanInterpreter/EntryTriggerContinously.h"
+#include "AIPlanInterpreter/EntryMouseTurretLookAt.h"
 #include "AI/StrategyManager.h"
 #include "AIStrategic/SAI.h"
 #include "Engine/Core/Debug.h"
@@ -53,6 +55,8 @@ AIConsole::AIConsole() {
     m_bapEntries.emplace("InfanteryMoveToDirection", std::make_unique<EntryInfanteryMoveToDirection>());
     m_bapEntries.emplace("InfanteryResetControls", std::make_unique<EntryInfanteryResetControls>());
     m_bapEntries.emplace("Trigger", std::make_unique<EntryTrigger>());
+    m_bapEntries.emplace("TriggerContinously", std::make_unique<EntryTriggerContinously>());
+    m_bapEntries.emplace("MouseTurretLookAt", std::make_unique<EntryMouseTurretLookAt>());
     m_bapEntries.emplace("SoldierPose", std::make_unique<EntrySoldierPose>());
     // Wheeled vehicles.
     m_bapEntries.emplace("CarMoveTo", std::make_unique<EntryCarMoveTo>());

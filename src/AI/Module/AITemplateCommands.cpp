@@ -236,6 +236,9 @@ ConsoleMethod<void(bool)> sSetUseNoPathfindingToGetToObject(
     [](bool on) { plugIn<AITemplateUnit>().useNoPathfindingToGetToObject = on; }, kUnit);
 ConsoleMethod<void(bool)> sSetHasExposedSoldier(
     aiCommandList(), "setHasExposedSoldier", [](bool on) { plugIn<AITemplateUnit>().hasExposedSoldier = on; }, kUnit);
+// Bots that attack the unit aim at the soldier who occupies it.
+ConsoleMethod<void(bool)> sSetAlwaysTargetSoldier(
+    aiCommandList(), "setAlwaysTargetSoldier", [](bool on) { plugIn<AITemplateUnit>().alwaysTargetSoldier = on; }, kUnit);
 ConsoleProperty<float> sTurnRadius(
     aiCommandList(), "turnRadius", [] { return plugIn<AITemplateMobile>().turnRadius; },
     [](float value) { plugIn<AITemplateMobile>().turnRadius = value; }, kMobile);

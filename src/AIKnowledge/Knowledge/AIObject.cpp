@@ -211,6 +211,11 @@ int IPIUnit::getEquipmentType() const {
     return unit != nullptr ? unit->equipmentType : 777;
 }
 
+bool IPIUnit::getAlwaysTargetSoldier() const {
+    const auto* unit = sourceAs<AITemplateUnit>(mSource);
+    return unit != nullptr && unit->alwaysTargetSoldier;
+}
+
 bool IPIUnit::isOccupied() const {
     const AIObjectUnit* unit = unitOf(mInformation);
     return unit != nullptr && unit->isOccupied();

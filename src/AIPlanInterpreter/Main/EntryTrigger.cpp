@@ -1,36 +1,27 @@
 #include "AIPlanInterpreter/EntryTrigger.h"
 
-#include "AIBot/Bot.h"
 #include "AIBotActionPlan/BAPATrigger.h"
-#include "AIBotActionPlan/BAPCondition.h"
 #include "AIBotActionPlan/BotInput.h"
-#include "AIUtils/Checkpoint.h"
+#include "AIPlanInterpreter/TriggerWeaponSkill.h"
 
 namespace vosk::qv::ai {
 
-namespace {
-bool holds(BAPCondition* condition, Bot* bot) { return condition != nullptr && condition->evaluate(bot); }
-}  // namespace
-
 bool EntryTrigger::execute(BotScript* statement, Bot* bot, bool& success, bool& finished) {
-    checkpointPassed("AIPlanInterpreter/EntryTrigger", __LINE__);
-    auto* trigger = dynamic_cast<BAPATrigger*>(statement);
-    zarn::io::PlayerInput* input = bot != nullptr ? bot->getPlayerInput() : nullptr;
-    if (trigger == nullptr || input == nullptr) {
-        success = false;
-        finished = true;
-        return false;
-    }
+    zarn::io::PlayerInput* input = nullptr;
+    bool result = false;
+    auto* trigger = startTrigger<BAPATrigger>("AIPlanInterpreter/EntryTrigger", __LINE__, statement, bot, input, success,
+                                              finished, result);
+    if (trigger == nullptr) return result;
     const int button = trigger->getButton();
     success = true;
-    if (holds(trigger->getAbortCondition(), bot)) {
+    if (triggerConditionHolds(trigger->getAbortCondition(), bot)) {
         writeBotInput(*input, button, 0.0f);
         finished = true;
     } else if (trigger->isTriggered()) {
         writeBotInput(*input, button, 0.0f);
         trigger->setIsTriggered(false);
         finished = true;
-    } else if (holds(trigger->getStartCondition(), bot)) {
+    } else if (triggerConditionHolds(trigger->getStartCondition(), bot)) {
         writeBotInput(*input, button, 1.0f);
         trigger->setIsTriggered(true);
         finished = false;

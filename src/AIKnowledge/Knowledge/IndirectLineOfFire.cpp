@@ -1,0 +1,44 @@
+// The environment's test of a lobbed shot: the weapon's aimer finds the high solution, and the two
+// straight legs of its flight, up to its top and down to the target, must be clear.
+#include <cmath>
+
+#include "AI/IAITimer.h"
+#include "AIKnowledge/AIObject.h"
+#include "AIKnowledge/IAIEnvironment.h"
+#include "AIUtils/Aimer.h"
+#include "Engine/WorldObject/IPhysics.h"
+
+namespace vosk::qv::ai {
+
+float IAIEnvironment::getGravity() const {
+    return zarn::world::basicPhysicsSystem != nullptr ? zarn::world::basicPhysicsSystem->getGravity() : 0.0f;
+}
+
+bool IAIEnvironment::hasIndirectLineOfFire(AIWeapon* weapon, const zarn::Pos3& from, const zarn::Pos3& to,
+                                           const std::vector<IAIObject*>& ignore) {
+    if (weapon == nullptr || weapon->getTemplate() == nullptr) return false;
+    const WeaponTemplate& t = *weapon->getTemplate();
+    Aimer aimer;
+    aimer.speed = weapon->getExitVelocity();
+    aimer.drag = t.drag;
+    aimer.inverseDrag = t.drag != 0.0f ? 1.0f / t.drag : 0.0f;
+    const float g = getGravity();
+    aimer.gravity = weapon->getGravityModifier() * g * 0.9f;
+    const float now = IAITimer::instance != nullptr ? IAITimer::instance->getGameTime() : 0.0f;
+    const zarn::Vec3 target(to.x - from.x, to.y - from.y, to.z - from.z);
+    const zarn::Vec3 still(0.0f, 0.0f, 0.0f);
+    aimer.addTargetSample(target, still, now - 0.1f);
+    aimer.addTargetSample(target, still, now);
+    zarn::Vec3 direction, predicted;
+    if (!aimer.getFiringDirection(now, 0.5f, true, direction, predicted, nullptr)) return false;
+    const float length = std::sqrt(direction.x * direction.x + direction.y * direction.y + direction.z * direction.z);
+    const float scale = length > 1e-6f ? aimer.speed / length : 0.0f;
+    const zarn::Vec3 v(direction.x * scale, direction.y * scale, direction.z * scale);
+    const float top = aimer.getVerticalExtreme();
+    const zarn::Pos3 muzzle = weapon->getPosition();
+    const zarn::Pos3 apex(muzzle.x + v.x * top, muzzle.y + v.y * top + 0.5f * g * top * top, muzzle.z + v.z * top);
+    if (collideLineWithWorld(from, apex, ignore, false, 0.0f, true)) return false;
+    return !collideLineWithWorld(apex, to, ignore, false, 0.0f, true);
+}
+
+}  // namespace vosk::qv::ai

@@ -1,0 +1,58 @@
+#include "AIPlanInterpreter/EntryMouseTurretLookAt.h"
+
+#include "AIBot/Bot.h"
+#include "AIBotActionPlan/BAPALook.h"
+#include "AIBotActionPlan/BAPConObject.h"
+#include "AIKnowledge/Information.h"
+#include "AIPlanInterpreter/MouseControl.h"
+#include "AIUtils/AIAssert.h"
+#include "AIUtils/Checkpoint.h"
+#include "Engine/Core/Debug.h"
+
+namespace vosk::qv::ai {
+
+bool EntryMouseTurretLookAt::execute(BotScript* statement, Bot* bot, bool& success, bool& finished) {
+    constexpr float kPi = 3.1415927f;
+    checkpointPassed("AIPlanInterpreter/EntryMouseTurretLookAt", __LINE__);
+    auto* look = dynamic_cast<BAPALook*>(statement);
+    if (look == nullptr || bot == nullptr) {
+        success = false;
+        finished = true;
+        return false;
+    }
+    if (bot->getBotType() != 0)
+        reportAIAssertion("AIPlanInterpreter/EntryMouseTurretLookAt", __LINE__, "pRawBot->getBotType() == Bot::BotMain",
+                          "Bot has not BotMain implementation");
+    if (BAPCondition* done = look->getBreakCondition(); done != nullptr && done->evaluate(bot)) {
+        success = true;
+        finished = true;
+        look->setLastRollAngle(kPi);
+        return true;
+    }
+    finished = false;
+    Information* vehicle = informationManager != nullptr ? informationManager->getInformation(bot->getCurrentEquipment()) : nullptr;
+    if (vehicle == nullptr) {
+        success = false;
+        finished = true;
+        look->setLastRollAngle(kPi);
+        zarn::streamDebug() << "No Eqipment.";
+        return true;
+    }
+    bool valid = false;
+    const zarn::Vec3 wanted = look->getLookDirection(valid);
+    success = valid;
+    if (!valid) {
+        look->setLastRollAngle(kPi);
+        return true;
+    }
+    const zarn::Mat4 view = bot->getCameraTransformation();
+    float vertical = 0.0f, horizontal = 0.0f;
+    mouseControlLookAtDirection(normaliseForCondition(wanted), view, vertical, horizontal, look->getAllowedDeviation(),
+                                static_cast<IPIControlInfo*>(vehicle->getPlugIn(IPTControlInfo)), bot->getPlayerInput(),
+                                nullptr);
+    look->setLastRollAngle(horizontal);
+    look->setLastDir(zarn::Vec3(view[8], view[9], view[10]));
+    return true;
+}
+
+}  // namespace vosk::qv::ai
