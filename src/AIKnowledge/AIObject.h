@@ -324,13 +324,11 @@ public:
     // Where the weapon's object is in the world ((0, 0, 0) without one).
     zarn::Pos3 getPosition() const;
 
-    // What the aim and the plans read of the weapon's object besides: where it is, how long a reload
-    // takes and whether it can fire now. A weapon over no firearm stands where its object stands
-    // (the origin without one), takes no time and is ready.
+    // What the aim and the plans read of the weapon's object besides: how it stands in the world and
+    // how long a reload takes. A weapon over no firearm stands where its object stands (identity
+    // without one) and takes no time.
     zarn::Mat4 getAbsoluteTransformation() const;
-    zarn::Pos3 getPosition() const;
     float getReloadTime() const;
-    bool isReadyToFire() const;
     float getExitVelocity() const { return mTemplate->exitVelocity; }
     float getGravityModifier() const { return mTemplate->gravityModifier; }
     // Fake fire: the firearm fires without real projectiles.

@@ -45,19 +45,10 @@ zarn::Mat4 AIWeapon::getAbsoluteTransformation() const {
     return mObject != nullptr ? mObject->getAbsoluteTransformation() : zarn::Mat4::getIdentity();
 }
 
-zarn::Pos3 AIWeapon::getPosition() const {
-    return mObject != nullptr ? mObject->getAbsolutePosition() : zarn::Pos3(0.0f, 0.0f, 0.0f);
-}
-
 float AIWeapon::getReloadTime() const {
     findKind();
     const zarn::world::FireArmsTemplate* t = mFireArms != nullptr ? mFireArms->getFireArmsTemplate() : nullptr;
     return t != nullptr ? t->getReloadTime() : 0.0f;
-}
-
-bool AIWeapon::isReadyToFire() const {
-    findKind();
-    return mFireArms == nullptr || mFireArms->isReadyToUse();
 }
 
 bool AIWeapon::setFakeFire(bool on) {
