@@ -1,7 +1,9 @@
 // 64 bots each driving a jeep towards its path point on flat ground: one step of the car's and of
 // the tank's move entry for all of them (the shared decision, the terrain probe of both wheel lines,
 // the speed and throttle laws), and of the tank's move in a direction (its own heading and speed
-// plan through the regulators), beside a plain loop that steers each jeep by the angle to its point
+// plan through the regulators), and the jeeps driven as boats: the boat's move entry at full detail
+// (the shared decision and the boat's speed control) and at medium detail (the entry carries the
+// hull over the water itself), beside a plain loop that steers each jeep by the angle to its point
 // and writes full throttle. Reported as the ratio to that loop.
 #include <benchmark/benchmark.h>
 
@@ -21,7 +23,10 @@
 #include "AIKnowledge/AIPlayer.h"
 #include "AIKnowledge/AITemplates.h"
 #include "AIKnowledge/Information.h"
+#include "AIKnowledge/IAIEnvironment.h"
+#include "AIPlanInterpreter/EntryBoatMoveTo.h"
 #include "AIPlanInterpreter/EntryCarMoveTo.h"
+#include "AIPlanInterpreter/EntryMoveToMediumBoat.h"
 #include "AIPlanInterpreter/EntryTankMoveTo.h"
 #include "AIPlanInterpreter/EntryTankMoveToDirection.h"
 #include "../BaselineRatioReporter.h"
@@ -182,6 +187,36 @@ void BM_JeepsTankMoveInADirectionStep(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_JeepsTankMoveInADirectionStep);
+
+void BM_JeepsBoatMoveToStep(benchmark::State& state) { movesStep<EntryBoatMoveTo>(state); }
+BENCHMARK(BM_JeepsBoatMoveToStep);
+
+// Water at 4 over flat ground at 0.
+struct Lake final : IAIEnvironment {
+    float getHeightAndNormal(float, float, Vec3& normal) const override {
+        normal = Vec3(0.0f, 1.0f, 0.0f);
+        return 0.0f;
+    }
+    float getWaterLevel(float, float) const override { return 4.0f; }
+};
+
+void BM_JeepsMediumBoatMoveToStep(benchmark::State& state) {
+    Jeeps all;
+    Lake lake;
+    EntryMoveToMediumBoat entry;
+    std::vector<Mat4> start;
+    for (auto& jeep : all.jeeps) start.push_back(jeep->body.getAbsoluteTransformation());
+    for (auto _ : state) {
+        for (size_t i = 0; i < all.jeeps.size(); ++i) {
+            bool success = true, finished = false;
+            entry.execute(all.jeeps[i]->move.get(), &all.jeeps[i]->bot, success, finished);
+            // Back to the start, so that every step is one along the way.
+            all.jeeps[i]->body.setAbsoluteTransformation(start[i]);
+        }
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_JeepsMediumBoatMoveToStep);
 
 }  // namespace
 

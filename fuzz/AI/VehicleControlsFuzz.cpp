@@ -1,11 +1,14 @@
 // Vehicle states of any kind (standing, huge speeds, axes of no length, any heading and spin), goals,
 // AI time steps (0 among them) and control values (sensitivities, top speed, turn radius, fall-off,
-// input numbers -1 to 52 and beyond) through the common driving decision, the car and tank controls
-// and the car and tank entries (a move in a direction of the input's own among them), on walled and open maps and bumpy ground. Every value written must be a finite
-// number, every value held to a range must stay in it, every manoeuvre status must be one of those
-// the decision knows, and every terrain query must ask at finite coordinates.
+// water clearance, input numbers -1 to 52 and beyond) through the common driving decision, the car,
+// tank and boat controls and the car, tank and boat entries (a move in a direction of the input's
+// own among them, the boat's medium-detail moves on water of any level), on walled and open maps
+// and bumpy ground. Every value written must be a finite number, every value held to a range must
+// stay in it, every manoeuvre status must be one of those the decision knows, every terrain query
+// must ask at finite coordinates, and a boat moved at medium detail keeps a finite place.
 #include <fuzzer/FuzzedDataProvider.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -25,8 +28,14 @@
 #include "AIKnowledge/AIPlayer.h"
 #include "AIKnowledge/AITemplates.h"
 #include "AIKnowledge/Information.h"
+#include "AIKnowledge/IAIEnvironment.h"
+#include "AIPlanInterpreter/BoatControl.h"
 #include "AIPlanInterpreter/CarControl.h"
 #include "AIPlanInterpreter/CommonControls.h"
+#include "AIPlanInterpreter/EntryBoatMoveTo.h"
+#include "AIPlanInterpreter/EntryBoatMoveToDirection.h"
+#include "AIPlanInterpreter/EntryBoatMoveToObject.h"
+#include "AIPlanInterpreter/EntryBoatResetControls.h"
 #include "AIPlanInterpreter/EntryCarMoveTo.h"
 #include "AIPlanInterpreter/EntryCarMoveToDirection.h"
 #include "AIPlanInterpreter/EntryCarMoveToObject.h"
@@ -35,6 +44,8 @@
 #include "AIPlanInterpreter/EntryTankMoveToDirection.h"
 #include "AIPlanInterpreter/EntryTankMoveToObject.h"
 #include "AIPlanInterpreter/EntryTankResetControls.h"
+#include "AIPlanInterpreter/EntryMoveToMediumBoat.h"
+#include "AIPlanInterpreter/EntryMoveToObjectMediumBoat.h"
 #include "AIPlanInterpreter/EntryTankTurnTo.h"
 #include "AIPlanInterpreter/TankControl.h"
 #include "AIBotActionPlan/BAPAMoveToDirection.h"
@@ -90,6 +101,21 @@ struct Ground final : standin::Terrain {
     float bumps = 0.0f;
 };
 
+// Water over ground of the input's levels, the ground tilted as the terrain above.
+struct Lake final : ai::IAIEnvironment {
+    float getHeightAndNormal(float x, float z, Vec3& normal) const override {
+        require(std::isfinite(x) && std::isfinite(z));
+        normal = tilt;
+        return ground;
+    }
+    float getWaterLevel(float x, float z) const override {
+        require(std::isfinite(x) && std::isfinite(z));
+        return water;
+    }
+    float ground = 0.0f, water = 0.0f;
+    Vec3 tilt{0.0f, 1.0f, 0.0f};
+};
+
 struct Body final : standin::ObjectStandIn {
     int32_t addRef() override { return 1; }
     int32_t release() override { return 1; }
@@ -142,6 +168,7 @@ struct World {
     Clock clock;
     Map map;
     Ground ground;
+    Lake lake;
     ai::InformationManager table;
     Body jeep, crate;
     vosk::zarn::world::PhysicsNode motion;
@@ -176,6 +203,18 @@ void checkInputs(World& w) {
     if (w.control->driveTurnControl == io::PIYaw) require(std::fabs(input.mValues[io::PIYaw]) <= 11.0f);
 }
 
+// The boat steers within one; its reset brakes harder the faster it goes, so its throttle is only
+// finite (and held to one afterwards for the other controls' checks). A boat moved at medium
+// detail has a finite place.
+void checkBoat(World& w) {
+    io::PlayerInput& input = *w.bot.getPlayerInput();
+    for (float v : input.mValues) require(std::isfinite(v));
+    require(std::fabs(input.mValues[io::PIYaw]) <= 1.0f);
+    input.mValues[io::PIThrottle] = std::clamp(input.mValues[io::PIThrottle], -1.0f, 1.0f);
+    const Mat4& m = w.jeep.getAbsoluteTransformation();
+    for (int i = 0; i < 16; ++i) require(std::isfinite(m[i]));
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -197,6 +236,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     w.control->driveThrottleControl = anyInput(in);
     w.control->driveTurnControl = anyInput(in);
     w.jeep.mRadius = std::fabs(anyValue(in));
+    w.mobile->lodHeight = anyValue(in);
+    w.lake.ground = anyValue(in);
+    w.lake.water = anyValue(in);
+    w.lake.tilt = in.ConsumeBool() ? Vec3(0.0f, 1.0f, 0.0f) : Vec3(anyValue(in), anyValue(in), anyValue(in));
     // Where it stands, how it is turned (axes of any length, none included) and how it moves.
     Mat4 m = Mat4::getIdentity();
     const float yaw = anyValue(in), length = in.ConsumeBool() ? 1.0f : anyValue(in);
@@ -229,6 +272,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     ai::EntryTankMoveToDirection tankDirection;
     ai::EntryTankResetControls tankReset;
     ai::EntryTankTurnTo tankTurn;
+    ai::EntryBoatMoveTo boatMoveTo;
+    ai::EntryBoatMoveToObject boatToObject;
+    ai::EntryBoatMoveToDirection boatDirection;
+    ai::EntryBoatResetControls boatReset;
+    ai::EntryMoveToMediumBoat mediumBoat;
+    ai::EntryMoveToObjectMediumBoat mediumBoatToObject;
     vehicle_test::DirectionMoveStandIn direct;
     direct.turnInPlace = in.ConsumeBool();
     direct.hasSecond = in.ConsumeBool();
@@ -271,9 +320,23 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                                                   static_cast<ai::IPIControlInfo*>(info->getPlugIn(ai::IPTControlInfo)),
                                                   &input, nullptr);
             checkInputs(w);
+            ai::BoatControl::speedControl(info, wanted, throttle, angle, &move, anyValue(in), &input, sign);
+            checkBoat(w);
         }
         bool success = true, finished = false;
-        switch (in.ConsumeIntegralInRange<int>(0, 8)) {
+        switch (in.ConsumeIntegralInRange<int>(0, 14)) {
+        case 9: boatMoveTo.execute(&move, &w.bot, success, finished); checkBoat(w); break;
+        case 10: boatToObject.execute(&toObject, &w.bot, success, finished); checkBoat(w); break;
+        case 11: boatDirection.execute(&direct, &w.bot, success, finished); checkBoat(w); break;
+        case 12: {
+            ai::BAPAResetControls groups(in.ConsumeBool(), in.ConsumeBool(), in.ConsumeBool(), 1);
+            boatReset.execute(&groups, &w.bot, success, finished);
+            require(success);
+            checkBoat(w);
+            break;
+        }
+        case 13: mediumBoat.execute(&move, &w.bot, success, finished); checkBoat(w); break;
+        case 14: mediumBoatToObject.execute(&toObject, &w.bot, success, finished); checkBoat(w); break;
         case 4: tankMoveTo.execute(&move, &w.bot, success, finished); break;
         case 5: tankToObject.execute(&toObject, &w.bot, success, finished); break;
         case 6: tankDirection.execute(&direct, &w.bot, success, finished); break;

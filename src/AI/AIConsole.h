@@ -94,7 +94,9 @@ public:
     // The interpreter entries by their names (case-sensitive), made with the console: "Trigger",
     // "InfanteryMoveTo", "InfanteryResetControls" and the car entries "CarMoveTo",
     // "CarMoveToDirection", "CarMoveToObject" and "CarResetControls" and the tank entries "TankMoveTo",
-    // "TankMoveToObject", "TankMoveToDirection", "TankResetControls" and "TankTurnTo" so far. Null for any other name.
+    // "TankMoveToObject", "TankMoveToDirection", "TankResetControls" and "TankTurnTo" and the boat entries
+    // "BoatMoveTo", "BoatMoveToObject", "BoatMoveToDirection", "BoatResetControls", "MoveToMediumBoat" and
+    // "MoveToObjectMediumBoat" so far. Null for any other name.
     BAPEntry* getBAPEntryFromName(const std::string& name) const;
     // Attach an entry of the table to a vehicle type's interpreter at a level (full without one)
     // and the levels below, detach it, or make a kind of statement acceptable without an entry.

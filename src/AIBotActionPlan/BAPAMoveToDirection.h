@@ -3,7 +3,8 @@
 // on the spot and break conditions, the direction, the path points ahead and a pose policy. No
 // plan builds such a move yet; the soldier's entry for it is built against these operations.
 // For a vehicle it also keeps its top speed, the entry's memory of the last speed and direction,
-// and whether the point lies behind (false when the move is made).
+// whether the point lies behind (false when the move is made) and the entry's move status (0 when
+// the move is made), held as a move-to statement holds its own.
 #include "AIBotActionPlan/BAPAComponentSoldierPose.h"
 #include "AIBotActionPlan/BAPAction.h"
 #include "Engine/Math/Vector.h"
@@ -35,6 +36,8 @@ public:
     void setLastDir(const zarn::Vec2& direction) { mLastDir = direction; }
     bool isBehind() const { return mBehind; }
     void setIsBehind(bool behind) { mBehind = behind; }
+    int getStatus() const { return mStatus; }
+    void setStatus(int status) { mStatus = status; }
 
 protected:
     BAPAMoveToDirection(const BAPAComponentSoldierPose& pose, int creatorId, unsigned long long controls)
@@ -44,6 +47,7 @@ private:
     float mLastSpeed = 0.0f;
     zarn::Vec2 mLastDir{1.0f, 0.0f};
     bool mBehind = false;
+    int mStatus = 0;
 };
 
 }  // namespace vosk::qv::ai

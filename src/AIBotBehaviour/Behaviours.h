@@ -12,6 +12,7 @@
 #include "AIBotBehaviour/BBFire3d.h"
 #include "AIBotBehaviour/BBFireArtilleryDriver.h"
 #include "AIBotBehaviour/BBFireInfantery.h"
+#include "AIBotBehaviour/BBMedicAssist.h"
 #include "AIBotBehaviour/BBFireLargeBore.h"
 #include "AIBotBehaviour/BBFireUnarmed.h"
 #include "AIBotBehaviour/BBIdle.h"
@@ -54,16 +55,5 @@ public:
 private:
     std::vector<float> mFixedUrgency;
 };
-
-// The kinds without a bit list.
-#define KORRIN_BEHAVIOUR_WITHOUT_BITS(Name, Generator)                                                      \
-    class Name : public BotBehaviour {                                                                      \
-    public:                                                                                                 \
-        Name(unsigned char id, unsigned char priority, Generator* generator, UrgeCurve* curve,              \
-             float* inhibitors)                                                                             \
-            : BotBehaviour(id, priority, generator, {}, curve, inhibitors) {}                               \
-    }
-KORRIN_BEHAVIOUR_WITHOUT_BITS(BBMedicAssist, PlanGenerator);
-#undef KORRIN_BEHAVIOUR_WITHOUT_BITS
 
 }  // namespace vosk::qv::ai

@@ -129,10 +129,4 @@ float BBPPattern::radiusOf(const Information* vehicle) {
 
 void BBPPattern::allocationFailed() { zarn::streamError() << "AI::Allocation failed"; }
 
-// Out of line, so that each family's type information lives in this library.
-#define KORRIN_NO_PLAN_YET(Name) \
-    BotScript* Name::createPlan(Bot* bot) { return noPlanYet(bot); }
-KORRIN_NO_PLAN_YET(BBPMedicAssist)
-#undef KORRIN_NO_PLAN_YET
-
 }  // namespace vosk::qv::ai

@@ -123,7 +123,6 @@ protected:
         BotScript* createPlan(Bot* bot) override; \
         __VA_ARGS__                               \
     }
-KORRIN_PLAN_GENERATOR(BBPMedicAssist, BBPPattern);
 #undef KORRIN_PLAN_GENERATOR
 
 }  // namespace vosk::qv::ai

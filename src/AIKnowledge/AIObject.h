@@ -244,6 +244,12 @@ public:
     bool getObjectSpawnerHolding() const { return mHoldingSpawner != nullptr; }
     AIObject* getObjectSpawner() const { return mHoldingSpawner; }
     void setObjectSpawnerHolding(AIObject* spawner) { mHoldingSpawner = spawner; }
+    // Lets the spawner that made the object's player-control object (the object or its nearest
+    // ancestor that is one) stop holding it, when it still counts that object as its last one.
+    void releaseObjectFromSpawner();
+    // Moves the world object, for a caller of the object's own side only: false, nothing moved,
+    // for another side or without a world object.
+    bool setTransformation(const zarn::Mat4& transformation, int side);
     bool isOfType(int type) const {
         return type >= 0 && type < 32 && (static_cast<uint32_t>(mTemplate->types) & (1u << type)) != 0;
     }
@@ -324,9 +330,8 @@ public:
     // Where the weapon's object is in the world ((0, 0, 0) without one).
     zarn::Pos3 getPosition() const;
 
-    // What the aim and the plans read of the weapon's object besides: how it stands in the world and
-    // how long a reload takes. A weapon over no firearm stands where its object stands (identity
-    // without one) and takes no time.
+    // What the aim and the plans read of the weapon's object besides: its frame (the identity
+    // without one) and how long a reload takes (no time for a weapon over no firearm).
     zarn::Mat4 getAbsoluteTransformation() const;
     float getReloadTime() const;
     float getExitVelocity() const { return mTemplate->exitVelocity; }

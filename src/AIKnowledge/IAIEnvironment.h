@@ -47,6 +47,11 @@ public:
     // the ground lies at 0 and there is no water.
     virtual float getHeight(float /*x*/, float /*z*/) const { return 0.0f; }
     virtual float getWaterLevel(float /*x*/, float /*z*/) const { return -3.4028235e38f; }
+    // The ground's height at a point of the ground plane, its normal written to `normal`.
+    virtual float getHeightAndNormal(float x, float z, zarn::Vec3& normal) const {
+        getNormal(x, z, normal);
+        return getHeight(x, z);
+    }
     // How firmly the bot's side holds the bot's place (control) and how safe the place is
     // (security), from the side's information grids; with no grid kept nothing is known and both
     // are 0.
@@ -77,6 +82,18 @@ public:
     virtual const float* getEnemyStrengths(Bot* /*bot*/) const { return kNoEnemy; }
     virtual const float* getEnemyTypes(Bot* /*bot*/) const { return kNoEnemy; }
     static constexpr float kNoEnemy[10] = {};
+    // The support tasks' candidates, as handles the bot's side knows: objects reported by radio,
+    // fixed weapons to man, damaged friendly objects and supply points near the position. No part
+    // of the game reports them: the lists stay empty.
+    virtual void getRadioedObjects(std::vector<unsigned int>& /*handles*/, Bot* /*bot*/) {}
+    virtual void getFixedWeapons(std::vector<unsigned int>& /*handles*/, const zarn::Pos3& /*position*/, Bot* /*bot*/) {}
+    virtual void getFriendlyObjects(std::vector<unsigned int>& /*handles*/, const zarn::Pos3& /*position*/,
+                                    Bot* /*bot*/) {}
+    virtual void getSuppliesNRepairs(std::vector<unsigned int>& /*handles*/, Bot* /*bot*/) {}
+    // Appends the handles, as the bot's side knows them, of the units of the bot's side within 40
+    // of the position, the bot's own equipment among them. Without a world there are none.
+    virtual void getFriendlyUnits(std::vector<unsigned int>& /*handles*/, const zarn::Pos3& /*position*/,
+                                  Bot* /*bot*/) {}
     // The ground's normal at a point of the ground plane; straight up without a terrain.
     virtual void getNormal(float /*x*/, float /*z*/, zarn::Vec3& normal) const { normal = zarn::Vec3(0.0f, 1.0f, 0.0f); }
     // Appends the handles, as the side knows them, of the records of the objects in the frustum

@@ -134,6 +134,10 @@ public:
         return getSmallestRadius();
     }
     int getStrengthType() const;
+    // The armour at a place of the object (1 everywhere) and the best armour of its template (1
+    // until the templates read their objects' armour).
+    float getArmour(const zarn::Pos3& /*where*/) const { return 1.0f; }
+    float getBestArmour() const { return 1.0f; }
     // Whether the object rests on land: its lowest point (its origin less its bounding radius)
     // reaches the ground beneath it, above the water there. `normal` gets the ground's normal.
     bool isTouchingLand(zarn::Vec3& normal) const;
@@ -200,6 +204,10 @@ public:
     int getEquipmentType() const;
     // Whether those who attack the unit aim at its occupier (false without a unit template).
     bool getAlwaysTargetSoldier() const;
+    // The unit's ammunition as a share of its full load at the game time: 1 without an armament
+    // record or with a weapon of unlimited rounds; until the templates keep the full load of their
+    // first object, 1 as well.
+    float getAmmo(float /*time*/) const { return 1.0f; }
     // Live from the object's unit capability: whether it is occupied, whether its occupier sits
     // exposed, and the handles, for the side, of the occupier and of what a soldier occupies
     // (none for either when there is nothing).

@@ -23,6 +23,7 @@ public:
     // The world's terrain; without one, the defaults.
     float getHeight(float x, float z) const override;
     float getWaterLevel(float x, float z) const override;
+    float getHeightAndNormal(float x, float z, zarn::Vec3& normal) const override;
     // The terrain first (reported when it has no line test, which then counts as clear), then the
     // world objects with the object manager's ray cast or its sphere chance test.
     bool collideLineWithWorld(const zarn::Pos3& from, const zarn::Pos3& to, const std::vector<IAIObject*>& ignore,
@@ -40,6 +41,9 @@ public:
 
     // The units are the world's root objects with a unit plug-in that touch the sphere.
     float getHardware(std::vector<unsigned int>& result, const zarn::Pos3& position, Bot* bot) override;
+    // The units of the bot's side among them, within 40, the bot's own equipment included.
+    void getFriendlyUnits(std::vector<unsigned int>& handles, const zarn::Pos3& position, Bot* bot) override;
+    static constexpr float kFriendlyRadius = 40.0f;
     // The figures of the side's commander.
     const float* getEnemyStrengths(Bot* bot) const override;
     const float* getEnemyTypes(Bot* bot) const override;

@@ -53,6 +53,10 @@ void enableVehiclePhysics(Information& info, AIObjectPlugIn& physical);
 // move failed and finished, without one); a vehicle object without the physical capability is
 // reported under the entry's path, and the physics are switched on when they are off.
 Information* prepareTrackedVehicle(Bot* bot, const char* path, int line, bool& success, bool& finished);
+// The plug-in flags of a record: bit 0 physical, bit 2 mobile, bit 5 control information. Whether
+// the record has every part of the mask.
+inline constexpr unsigned kPlugInPhysical = 1u << 0, kPlugInMobile = 1u << 2, kPlugInControlInfo = 1u << 5;
+bool hasPlugInFlags(const Information& info, unsigned mask);
 // Whether the record has the parts driving needs: physical, mobile and control information.
 bool hasDriveParts(Information& info);
 // The middle, relative to `from`, of the two corners of the box (cornerA, cornerB) with the

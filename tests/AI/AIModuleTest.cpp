@@ -195,7 +195,7 @@ TEST_F(AIModule, InterpreterEntriesByName) {
     EXPECT_EQ(trigger->getTargetId(), qv::ai::BAPSTTrigger);
     EXPECT_EQ(reset->getTargetId(), qv::ai::BAPSTResetControls);
     EXPECT_EQ(console.getBAPEntryFromName("trigger"), nullptr);
-    // The wheeled and tracked vehicles' entries, each for its kind of statement.
+    // The wheeled and tracked vehicles' and the boats' entries, each for its kind of statement.
     const struct {
         const char* name;
         qv::ai::BAPStatementType kind;
@@ -206,6 +206,9 @@ TEST_F(AIModule, InterpreterEntriesByName) {
         {"TankMoveToDirection", qv::ai::BAPSTMoveToDirection}, {"TankResetControls", qv::ai::BAPSTResetControls},
         {"TankTurnTo", qv::ai::BAPSTTurn},
         {"TriggerContinously", qv::ai::BAPSTTriggerContinously}, {"MouseTurretLookAt", qv::ai::BAPSTLookAt},
+        {"BoatMoveTo", qv::ai::BAPSTMoveTo},          {"BoatMoveToObject", qv::ai::BAPSTMoveToObject},
+        {"BoatMoveToDirection", qv::ai::BAPSTMoveToDirection}, {"BoatResetControls", qv::ai::BAPSTResetControls},
+        {"MoveToMediumBoat", qv::ai::BAPSTMoveTo},    {"MoveToObjectMediumBoat", qv::ai::BAPSTMoveToObject},
     };
     for (const auto& e : vehicleEntries) {
         qv::ai::BAPEntry* entry = console.getBAPEntryFromName(e.name);

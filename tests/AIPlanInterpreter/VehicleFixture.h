@@ -60,11 +60,14 @@ public:
     bool isValidPosition(int, int x, int z, unsigned) const override {
         return x >= 0 && z >= 0 && x < 1024 && z < 1024 && walls.count({x, z}) == 0;
     }
+    // Every open cell lies on the map level `level`.
+    int getLevel(int, const Pos3&) const override { return level; }
     // A wall across x at z from x0 to x1.
     void wallAtZ(int z, int x0 = 0, int x1 = 1023) {
         for (int x = x0; x <= x1; ++x) walls.insert({x, z});
     }
     std::set<std::pair<int, int>> walls;
+    int level = 0;
 };
 
 // Ground whose normal the test gives as a function of (x, z); the points asked are kept.

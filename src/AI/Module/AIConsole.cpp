@@ -29,6 +29,12 @@
 #include "AIPlanInterpreter/EntryTankMoveToDirection.h"
 #include "AIPlanInterpreter/EntryTankMoveToObject.h"
 #include "AIPlanInterpreter/EntryTankResetControls.h"
+#include "AIPlanInterpreter/EntryBoatMoveTo.h"
+#include "AIPlanInterpreter/EntryBoatMoveToDirection.h"
+#include "AIPlanInterpreter/EntryBoatMoveToObject.h"
+#include "AIPlanInterpreter/EntryBoatResetControls.h"
+#include "AIPlanInterpreter/EntryMoveToMediumBoat.h"
+#include "AIPlanInterpreter/EntryMoveToObjectMediumBoat.h"
 #include "AIPlanInterpreter/EntryTankTurnTo.h"
 #include "AIPlanInterpreter/EntryTrigger.h"
 #include "AIPlanInterpreter/EntryTriggerContinously.h"
@@ -69,6 +75,13 @@ AIConsole::AIConsole() {
     m_bapEntries.emplace("TankMoveToDirection", std::make_unique<EntryTankMoveToDirection>());
     m_bapEntries.emplace("TankResetControls", std::make_unique<EntryTankResetControls>());
     m_bapEntries.emplace("TankTurnTo", std::make_unique<EntryTankTurnTo>());
+    // Boats, at full and at medium detail.
+    m_bapEntries.emplace("BoatMoveTo", std::make_unique<EntryBoatMoveTo>());
+    m_bapEntries.emplace("BoatMoveToObject", std::make_unique<EntryBoatMoveToObject>());
+    m_bapEntries.emplace("BoatMoveToDirection", std::make_unique<EntryBoatMoveToDirection>());
+    m_bapEntries.emplace("BoatResetControls", std::make_unique<EntryBoatResetControls>());
+    m_bapEntries.emplace("MoveToMediumBoat", std::make_unique<EntryMoveToMediumBoat>());
+    m_bapEntries.emplace("MoveToObjectMediumBoat", std::make_unique<EntryMoveToObjectMediumBoat>());
 }
 
 BAPEntry* AIConsole::getBAPEntryFromName(const std::string& name) const {

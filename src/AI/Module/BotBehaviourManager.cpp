@@ -10,6 +10,7 @@
 #include "AIBotBehaviour/UrgeCurve.h"
 #include "AIBotBehaviourPattern/BBPAvoidCollision.h"
 #include "AIBotBehaviourPattern/BBPGotoWaypoint.h"
+#include "AIBotBehaviourPattern/BBPMedicAssist.h"
 #include "AIBotBehaviourPattern/BBPFire2d.h"
 #include "AIBotBehaviourPattern/BBPFire2dDriver.h"
 #include "AIBotBehaviourPattern/BBPFire3d.h"

@@ -17,6 +17,9 @@
 #include "WorldObjTemplQV/FireArms.h"
 #include "WorldObjTemplQV/FireArmsBundle.h"
 #include "WorldObjTemplQV/FireArmsTemplate.h"
+#include "WorldObjTemplQV/ObjectSpawner.h"
+#include "Engine/WorldObject/IObjectManager.h"
+#include "Engine/WorldObjTemplBase/IObjectSpawner.h"
 #include "WorldObjTemplQV/QVSoldierTemplate.h"
 #include "Engine/WorldObject/IPlayerControlObject.h"
 #include "Engine/WorldObject/SoldierFace.h"
@@ -588,6 +591,22 @@ zarn::Vec3 AIObject::getSoldierPoseCameraPosition(int pose) const {
                                                     : nullptr;
     if (soldier == nullptr || pose < 1 || pose > 3) return zarn::Vec3(0.0f, 0.0f, 0.0f);
     return soldier->getPoseCameraPosition(pose - 1);
+}
+
+void AIObject::releaseObjectFromSpawner() {
+    zarn::world::IPlayerControlObject* control = playerControlObjectOf(mObject);
+    if (control == nullptr || zarn::world::objectManager == nullptr) return;
+    auto* spawner = dynamic_cast<zarn::world::ObjectSpawner*>(
+        zarn::world::objectManager->getObjectSpawner(control->getObjectSpawnerId()));
+    const zarn::world::IObjectTemplate* kind = spawner != nullptr ? spawner->getTemplate() : nullptr;
+    if (kind == nullptr || kind->getClassID() != zarn::world::CID_ObjectSpawnerTemplate) return;
+    if (spawner->getLastSpawned() == static_cast<int>(mObject->getId())) spawner->dropSpawnedObject();
+}
+
+bool AIObject::setTransformation(const zarn::Mat4& transformation, int side) {
+    if (side != mSide || mObject == nullptr) return false;
+    mObject->setAbsoluteTransformation(transformation);
+    return true;
 }
 
 std::string AIObject::getName() const { return mObject != nullptr ? mObject->getName() : std::string(); }

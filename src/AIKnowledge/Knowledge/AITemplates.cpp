@@ -5,6 +5,7 @@
 
 #include "AI/IAISettings.h"
 #include "AIKnowledge/AIObject.h"
+#include "AIKnowledge/AIObjectPhysical.h"
 #include "Engine/Core/Debug.h"
 
 namespace vosk::qv::ai {
@@ -41,7 +42,7 @@ void writeEntry(Table& table, int index, int value) {
 
 AIObjectPlugIn* AITemplateCover::createPlugIn(AIObject* object, AITemplate*) { return makeObjectPlugIn(this, object); }
 AIObjectPlugIn* AITemplatePhysical::createPlugIn(AIObject* object, AITemplate*) {
-    return makeObjectPlugIn(this, object);
+    return makeObjectPlugIn<AIObjectPhysical>(this, object);
 }
 AIObjectPlugIn* AITemplateMobile::createPlugIn(AIObject* object, AITemplate*) {
     return makeObjectPlugIn<AIObjectMobile>(this, object);

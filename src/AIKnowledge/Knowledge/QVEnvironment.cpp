@@ -177,6 +177,23 @@ float QVEnvironment::getHardware(std::vector<unsigned int>& result, const zarn::
     return kHardwareRadius;
 }
 
+void QVEnvironment::getFriendlyUnits(std::vector<unsigned int>& handles, const zarn::Pos3& position, Bot* bot) {
+    if (bot == nullptr) return;
+    mObjects.clear();
+    if (zarn::world::objectManager != nullptr) {
+        AIPredWrapper roots(nullptr);
+        zarn::world::objectManager->getObjectsFromGrid(position, kFriendlyRadius, mObjects, &roots);
+    }
+    const float r2 = kFriendlyRadius * kFriendlyRadius;
+    const int side = bot->getSide();
+    recordsOf(mObjects, handles, side, true, nullptr, [&](Information* record) {
+        const zarn::Pos3& at = record->getPosition();
+        const float dx = at.x - position.x, dy = at.y - position.y, dz = at.z - position.z;
+        return record->getSide() == side && dx * dx + dy * dy + dz * dz <= r2;
+    });
+    mObjects.clear();
+}
+
 const float* QVEnvironment::getEnemyStrengths(Bot* bot) const {
     const SAI* commander = bot != nullptr && IAIMain::instance != nullptr ? IAIMain::instance->getSAI(bot->getSide()) : nullptr;
     return commander != nullptr ? commander->getEnemyStrengths(int(bot->getBotId())) : kNoEnemy;
@@ -212,6 +229,11 @@ float QVEnvironment::getHeight(float x, float z) const {
 float QVEnvironment::getWaterLevel(float x, float z) const {
     return zarn::geom::terrainBase != nullptr ? zarn::geom::terrainBase->getWaterLevel(x, z)
                                               : IAIEnvironment::getWaterLevel(x, z);
+}
+
+float QVEnvironment::getHeightAndNormal(float x, float z, zarn::Vec3& normal) const {
+    return zarn::geom::terrainBase != nullptr ? zarn::geom::terrainBase->getHeightAndNormal(x, z, normal)
+                                              : IAIEnvironment::getHeightAndNormal(x, z, normal);
 }
 
 bool QVEnvironment::collideLineWithWorld(const zarn::Pos3& from, const zarn::Pos3& to,

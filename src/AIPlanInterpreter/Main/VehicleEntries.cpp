@@ -68,6 +68,8 @@ Information* prepareTrackedVehicle(Bot* bot, const char* path, int line, bool& s
     return info;
 }
 
+bool hasPlugInFlags(const Information& info, unsigned mask) { return (info.getPlugInFlags() & mask) == mask; }
+
 bool hasDriveParts(Information& info) {
     return info.getPlugIn(IPTPhysical) != nullptr && info.getPlugIn(IPTMobile) != nullptr &&
            info.getPlugIn(IPTControlInfo) != nullptr;

@@ -262,6 +262,11 @@ bool SimpleObjectTemplate::makeSimpleObjectScript(io::IStream* stream) {
         writeVec3(out, mInertiaModifier);
         out << "\n";
     }
+    if (const Vec3& centre = getCenterOfMassOffset(); centre.x != 0.0f || centre.y != 0.0f || centre.z != 0.0f) {
+        out << "ObjectTemplate.centerOfMassOffset ";
+        writeVec3(out, centre);
+        out << "\n";
+    }
     if (getHasCollisionPhysics()) out << "ObjectTemplate.hasCollisionPhysics 1\n";
     if (getHasResponsePhysics()) out << "ObjectTemplate.hasResponsePhysics 1\n";
     if (getHasDecalEmitter()) out << "ObjectTemplate.hasDecalEmitter 1\n";

@@ -41,7 +41,7 @@ TEST(VehicleProgram, SampleVehiclesRunAndTheBoatFloatsOnTheLake) {
     EXPECT_FALSE(contains(out, "Unknown object or method!")) << out;
     EXPECT_TRUE(contains(out, "0 JeepEntry\n1 JeepDriverCamera\n2 JeepGunner\n3 JeepEngine\n4 JeepWheel\n5 JeepWheel\n6 JeepWheel\n"
                               "7 JeepWheel\n8 JeepDriverSeat\n|"
-                              "0 BoatHull\n1 BoatEngine\n|1|"))
+                              "0 BoatEntry\n1 BoatDriverCamera\n2 BoatHull\n3 BoatEngine\n4 BoatDriverSeat\n5 BoatRudder\n|1|"))
         << out;
     // The boat rides on the lake whose surface lies at 4.
     const std::vector<std::string> m = korrin_test::firstMatch(out, R"(\|448/([-0-9.e]+)/448\|)");

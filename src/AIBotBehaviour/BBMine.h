@@ -1,0 +1,17 @@
+#pragma once
+#include <list>
+#include <utility>
+
+#include "AIBotBehaviour/BotBehaviour.h"
+
+namespace vosk::qv::ai {
+
+// Laying mines: rated 0 always; it keeps no object.
+class BBMine final : public BotBehaviour {
+public:
+    BBMine(unsigned char id, unsigned char priority, PlanGenerator* generator, UrgeCurve* curve, float* inhibitors)
+        : BotBehaviour(id, priority, generator, {}, curve, inhibitors) {}
+    float calculateUrgency(Bot* bot, bool fullUpdate, float weight) override;
+};
+
+}  // namespace vosk::qv::ai

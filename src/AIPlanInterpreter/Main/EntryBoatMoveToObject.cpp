@@ -1,0 +1,33 @@
+#include "AIPlanInterpreter/EntryBoatMoveToObject.h"
+
+#include "AIBotActionPlan/BAPAMoveToObject.h"
+#include "AIKnowledge/Information.h"
+#include "AIPlanInterpreter/EntryBoatMoveTo.h"
+#include "AIPlanInterpreter/VehicleEntries.h"
+#include "AIUtils/Checkpoint.h"
+
+namespace vosk::qv::ai {
+
+namespace {
+constexpr const char* kBoatObjectPath = "AIPlanInterpreter/EntryBoatMoveToObject";
+}  // namespace
+
+bool EntryBoatMoveToObject::execute(BotScript* statement, Bot* bot, bool& success, bool& finished) {
+    checkpointPassed(kBoatObjectPath, __LINE__);
+    auto* move = dynamic_cast<BAPAMoveToObject*>(statement);
+    if (const MoveStart start = startVehicleMove(move, bot, success, finished); start != MoveStart::Go)
+        return start == MoveStart::Done;
+    if (boatRecordOf(bot, success, finished) == nullptr) return true;
+    // A target that has vanished leaves nothing to go to: the move is over.
+    if (resolvedInformation(move->getObject()) == nullptr) {
+        success = true;
+        finished = true;
+        return true;
+    }
+    Information* info = prepareTrackedVehicle(bot, kBoatObjectPath, __LINE__, success, finished);
+    if (info == nullptr) return true;
+    boatFollowsPoint(*move, bot, *info, false, success, finished);
+    return true;
+}
+
+}  // namespace vosk::qv::ai

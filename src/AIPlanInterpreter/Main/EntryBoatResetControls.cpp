@@ -1,0 +1,20 @@
+#include "AIPlanInterpreter/EntryBoatResetControls.h"
+
+#include "AIBotActionPlan/BAPAResetControls.h"
+#include "AIPlanInterpreter/BoatControl.h"
+#include "AIPlanInterpreter/VehicleEntries.h"
+#include "AIUtils/Checkpoint.h"
+
+namespace vosk::qv::ai {
+
+bool EntryBoatResetControls::execute(BotScript* statement, Bot* bot, bool& success, bool& finished) {
+    checkpointPassed("AIPlanInterpreter/EntryBoatResetControls", __LINE__);
+    auto* reset = dynamic_cast<BAPAResetControls*>(statement);
+    if (reset == nullptr || !botCanBeDriven(bot) || reset->hasSingleInput())
+        return resetVehicleControls(statement, bot, success, finished);
+    // The statement runs on while the boat still brakes.
+    success = BoatControl::resetControls(bot, reset->resetMove(), reset->resetLook(), reset->resetTrigger(), finished);
+    return true;
+}
+
+}  // namespace vosk::qv::ai

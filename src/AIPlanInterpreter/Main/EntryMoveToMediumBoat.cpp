@@ -1,0 +1,84 @@
+#include "AIPlanInterpreter/EntryMoveToMediumBoat.h"
+
+#include <cmath>
+
+#include "AI/IAIPathfinding.h"
+#include "AI/IAITimer.h"
+#include "AIBot/Bot.h"
+#include "AIBotActionPlan/BAPAMoveTo.h"
+#include "AIKnowledge/AIObject.h"
+#include "AIKnowledge/Information.h"
+#include "AIPlanInterpreter/BoatControl.h"
+#include "AIPlanInterpreter/ControlFunctions.h"
+#include "AIPlanInterpreter/MediumBoatMoves.h"
+#include "AIPlanInterpreter/VehicleEntries.h"
+#include "AIUtils/AIAssert.h"
+#include "AIUtils/Checkpoint.h"
+#include "Engine/WorldObject/IObject.h"
+
+namespace vosk::qv::ai {
+
+namespace {
+constexpr const char* kMediumBoatPath = "AIPlanInterpreter/EntryMoveToMediumBoat";
+// Within this distance the boat is set on the point; closer it creeps on along its nose.
+constexpr float kLandingDistance = 0.5f;
+}  // namespace
+
+bool EntryMoveToMediumBoat::execute(BotScript* statement, Bot* bot, bool& success, bool& finished) {
+    checkpointPassed(kMediumBoatPath, __LINE__);
+    auto* move = dynamic_cast<BAPAMoveTo*>(statement);
+    if (bot != nullptr && bot->getBotType() != 0)
+        reportAIAssertion(kMediumBoatPath, __LINE__, "pRawBot->getBotType() == Bot::BotMain",
+                          "Bot has not BotMain implementation");
+    if (const MoveStart start = startVehicleMove(move, bot, success, finished); start != MoveStart::Go)
+        return start == MoveStart::Done;
+    zarn::world::IObject* body = nullptr;
+    AIObject* object = mediumBoatOf(bot, body, success, finished);
+    if (object == nullptr) return true;
+    if ((object->getFlags() & (1u << AOKPhysical)) == 0)
+        reportAIAssertion(kMediumBoatPath, __LINE__, "object->isPhysical()", "Object is not physical.");
+    stopPhysicsAtMediumDetail(*object, kMediumBoatPath, __LINE__);
+    bool stopped = true;
+    BoatControl::resetControls(bot, true, false, false, stopped);
+
+    zarn::Pos3 at = body->getAbsolutePosition();
+    const zarn::Vec2 p(at.x, at.z);
+    zarn::Vec2 d(0.0f, 0.0f);
+    float r = 0.0f;
+    if (!nextMediumPoint(*move, bot, p, d, r, success, finished)) return true;
+    if (arrivedAt(*move, r)) {
+        finished = bot->reachedEndOfPath();
+        return true;
+    }
+    object->releaseObjectFromSpawner();
+    if ((object->getFlags() & (1u << AOKMobile)) == 0)
+        reportAIAssertion(kMediumBoatPath, __LINE__, "object->isMobile()", "Object is not mobile.");
+    const MediumBoatStep step = mediumBoatStep(*object, *body, d, r, 0.9f);
+    const zarn::Mat4& frame = step.frame;
+    const zarn::Vec2& dn = step.dn;
+    const zarn::Vec3 g = turnedForward(step.f, zarn::Vec3(d.x, 0.0f, d.y), step.headingError, step.turnLimit);
+    if (r < step.length) {
+        if (r > kLandingDistance) {
+            at.x += d.x;
+            at.z += d.y;
+        } else {
+            at.x += kLandingDistance * frame[8];
+            at.z += kLandingDistance * frame[10];
+        }
+    } else {
+        at.x += step.length * dn.x;
+        at.z += step.length * dn.y;
+    }
+    if (move->usesPathfinding())
+        if (const IAIPathfinding* pathfinding = IAIPathfinding::instance) {
+            const auto* mobile = dynamic_cast<const AIObjectMobile*>(object->getPlugIn(AOKMobile));
+            const int vehicle = mobile != nullptr ? mobile->getVehicleNumber() : 0;
+            if (!pathfinding->isValidPosition(vehicle, zarn::Pos2(p.x, p.y)) &&
+                !pathfinding->isValidPosition(vehicle, zarn::Pos2(at.x, at.z)))
+                return true;
+        }
+    placeBoatHull(*object, bot, frame, at, g, step.clearance, *move);
+    return true;
+}
+
+}  // namespace vosk::qv::ai
