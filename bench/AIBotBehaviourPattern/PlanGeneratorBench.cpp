@@ -20,6 +20,7 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <cmath>
 #include <climits>
 #include <functional>
 #include <memory>
@@ -49,12 +50,14 @@
 #include "AIBotBehaviourPattern/BBPRoam.h"
 #include "AIBotBehaviourPattern/WeaponChoice.h"
 #include "AIKnowledge/AIObject.h"
+#include "AIKnowledge/AIPlayer.h"
 #include "WorldObjTemplQV/FireArms.h"
 #include "WorldObjTemplQV/FireArmsTemplate.h"
 #include "AIKnowledge/AITemplates.h"
 #include "AIKnowledge/Information.h"
 #include "AIPathFinding/MapPos.h"
 #include "Engine/WorldObject/ObjectStandIn.h"
+#include "Engine/WorldObject/WorldStandIns.h"
 #include "../AllocationCount.h"
 #include "../BaselineRatioReporter.h"
 #include "Armoury.h"
@@ -707,6 +710,134 @@ void attackPlan(benchmark::State& state) {
     state.counters["plans_missing"] = double(missing);
 }
 BENCHMARK(attackPlan)->Name("BM_FireInfanteryAttack64Bots")->Arg(0)->Arg(1)->Arg(2)->Arg(3);
+
+// The plan entry of 64 soldiers who see an enemy 30 ahead, standing where they are (so their firing
+// position stays put): on its reuse path a thrower in the middle of his throw gets the plan he
+// holds, on its rebuild path a rifleman firing gets a new plan at every call. Beside it, a plain
+// loop works out the same situation values from flat arrays and, for the rebuild, takes the plan's
+// number of nodes from a free list.
+class EntryBot final : public BotMain {
+public:
+    explicit EntryBot(unsigned int id)
+        : BotMain(new AIPlayer(), id, nullptr, 1.0f, 1.0f, 0, 0.5f, nullptr, nullptr, nullptr, nullptr, 1, nullptr,
+                  nullptr) {}
+    bool hasPlan() override { return getPlan() != nullptr; }
+    SpottedObject* getSpottedObjectFromHandle(unsigned int handle) override {
+        return seen != nullptr && seen->getHandle() == handle ? seen.get() : nullptr;
+    }
+    std::unique_ptr<SpottedObject> seen;
+};
+
+struct PlainSoldier {
+    float x, y, z, tx, ty, tz, sx, sy, sz, ox, oy, oz;
+    float fpx, fpz, minRange;
+    int target, weapon, shots;
+};
+
+void planEntry(benchmark::State& state) {
+    const bool rebuild = state.range(0) != 0;
+    MapPos::setSizeInBits(10, 32, 10);
+    MapPos::setScale(1.0f, 1.0f, 1.0f);
+    InformationManager table;
+    informationManager = &table;
+    AISettings settings;
+    settings.setMaxNBots(kBatch);
+    korrin_test::Armoury armoury;
+    korrin_test::Arm arm{10, 0, 100, 1000000};
+    arm.thrown = arm.indirect = !rebuild;
+    arm.magazines = 3;
+    AIWeapon* weapon = armoury.weapon(arm);
+    QuietChannels quiet;
+    std::vector<AIObject*> objects;
+    std::vector<standin::Object*> things;
+    auto make = [&](int side, bool armed, float x) {
+        auto t = std::make_shared<AITemplate>("Soldier");
+        t->types = int(1u << ITSoldier | 1u << ITUnit);
+        t->addPlugIn(std::make_shared<AITemplatePhysical>());
+        t->addPlugIn(std::make_shared<AITemplateControlInfo>());
+        t->addPlugIn(std::make_shared<AITemplateArmament>());
+        auto* thing = new standin::Object(nullptr, nullptr);
+        thing->setPosition(x, 0.0f, 0.0f);
+        auto* made = static_cast<AIObject*>(t->createObject(side, thing));
+        things.push_back(thing);
+        if (armed) static_cast<AIObjectArmament*>(made->getPlugIn(AOKArmament))->setWeapon(0, weapon);
+        objects.push_back(made);
+        return made;
+    };
+    const unsigned int target = make(2, false, 30.0f)->getInformation(1);
+    BBPFireInfantery generator(6);
+    std::vector<std::unique_ptr<EntryBot>> bots;
+    for (int i = 0; i < kBatch; ++i) {
+        bots.push_back(std::make_unique<EntryBot>(unsigned(i)));
+        bots.back()->setCurrentEquipment(make(1, true, 0.0f)->getInformation(1));
+        bots.back()->seen = std::make_unique<Bot::SpottedObject>(target);
+        bots.back()->seen->worldPosition = vosk::zarn::Vec3(30.0f, 0.0f, 0.0f);
+        generator.init(bots.back().get(), target, -1, false, false);
+    }
+    // The first call decides (fire or throw) and builds; the second is the path measured.
+    EntryBot& first = *bots.front();
+    const int statements = BAPStatement::news, conditions = BAPCondition::news;
+    first.setPlan(generator.createPlan(&first));
+    const int nodes = BAPStatement::news - statements + BAPCondition::news - conditions +
+                      int(first.getScriptContext()->getVariables().size());
+    for (auto& b : bots) {
+        if (b.get() != &first) b->setPlan(generator.createPlan(b.get()));
+        b->setPlan(generator.createPlan(b.get()));
+    }
+    std::vector<PlainSoldier> plain(kBatch);
+    for (int i = 0; i < kBatch; ++i) plain[size_t(i)] = {0, 0, 0, 30, 0, 0, 30, 0, 0, 0, 1, 0, 0, 0, 0, int(target), 0, 3};
+    FreeList list(256);
+    double entry = 0.0, looped = 0.0;
+    uint64_t heap = 0, calls = 0, same = 0, missing = 0;
+    for (auto _ : state) {
+        const uint64_t before = gAllocations.load();
+        const auto t0 = Clock::now();
+        for (auto& b : bots) {
+            BotScript* held = b->getPlan();
+            BotScript* answer = generator.createPlan(b.get());
+            if (answer == nullptr) ++missing;
+            if (answer == held) ++same;
+            b->setPlan(answer);
+        }
+        const auto t1 = Clock::now();
+        heap += gAllocations.load() - before;
+        float sum = 0.0f;
+        for (PlainSoldier& p : plain) {
+            const float dx = p.tx - p.x, dy = p.ty - p.y, dz = p.tz - p.z;
+            const float distance = std::sqrt(dx * dx + dy * dy + dz * dz);
+            const float sx = p.sx - p.x, sy = p.sy - p.y, sz = p.sz - p.z;
+            const float sighting = std::sqrt(sx * sx + sy * sy + sz * sz);
+            const float aim = p.tx + p.ox + p.ty + p.oy + p.tz + p.oz;
+            const bool inRange = p.minRange < distance && distance < 100.0f;
+            const float moved = (p.fpx - p.x) * (p.fpx - p.x) + (p.fpz - p.z) * (p.fpz - p.z);
+            const bool replan = p.target != int(target) || p.weapon != 0 || moved < 1.55f * p.minRange + 1.0f;
+            sum += distance + sighting / (sighting > 0.0f ? sighting : 1.0f) + aim + (inRange ? 1.0f : 0.0f);
+            if (rebuild && replan) sum += list.take(nodes, distance);
+        }
+        benchmark::DoNotOptimize(sum);
+        const auto t2 = Clock::now();
+        entry += std::chrono::duration<double>(t1 - t0).count();
+        looped += std::chrono::duration<double>(t2 - t1).count();
+        calls += kBatch;
+    }
+    for (auto& b : bots)
+        if (BotScript* p = b->getPlan()) {
+            p->destroyByOwner(&generator);
+            b->setPlan(nullptr);
+        }
+    bots.clear();
+    for (AIObject* o : objects) o->release();
+    for (standin::Object* t : things) t->release();
+    informationManager = nullptr;
+    state.counters["ns_per_bot_step"] = calls > 0 ? entry * 1e9 / double(calls) : 0.0;
+    state.counters["ratio_to_plain_loop"] = looped > 0.0 ? entry / looped : 0.0;
+    state.counters["goal"] = rebuild ? 3.0 : 1.5;
+    state.counters["heap_calls_per_call"] = calls > 0 ? double(heap) / double(calls) : 0.0;
+    state.counters["same_plan_share"] = calls > 0 ? double(same) / double(calls) : 0.0;
+    state.counters["plans_missing"] = double(missing);
+    state.counters["nodes_per_plan"] = nodes;
+}
+BENCHMARK(planEntry)->Name("BM_FireInfanteryPlanEntry64Bots")->Arg(0)->Arg(1);
 
 // ---- the gunner --------------------------------------------------------------------------------
 

@@ -3,7 +3,9 @@
 namespace vosk::qv::ai {
 
 BBPFireInfantery::BBPFireInfantery(int id)
-    : BBPFire(id), mFiringStates(slots().tableOrNone(FiringState())), mData(slots().tableOrNone(Data())) {}
+    : BBPFire(id), mFiringStates(slots().tableOrNone(FiringState())), mData(slots().tableOrNone(Data())) {
+    mIgnore.reserve(3);
+}
 
 BBPFireInfantery::~BBPFireInfantery() {
     // The firing states first, then the data records from the last to the first.
@@ -25,9 +27,6 @@ void BBPFireInfantery::init(Bot* bot, unsigned int target, int preferredWeapon, 
     }
     setInitiated(bot, true);
 }
-
-// The soldier's plans come with its fire decisions.
-BotScript* BBPFireInfantery::createPlan(Bot* bot) { return noPlanYet(bot); }
 
 BBPFireInfantery::FiringState* BBPFireInfantery::getFiringState(const Bot* bot) {
     return slots().entry(mFiringStates, bot);

@@ -15,6 +15,7 @@ namespace vosk::qv::ai {
 
 class AIWeapon;
 class BAPStatement;
+class IAIObject;
 class Information;
 class IPIControlInfo;
 class IPIPhysical;
@@ -125,6 +126,14 @@ public:
 
 private:
     struct Attack;
+    struct Situation;
+    // The decision machine: updates the bot's data record, writes the new firing state and tells
+    // whether the soldier gives the target up (false) or wants a plan for the state (true).
+    bool decide(Situation& s, Data& d, const FiringState& previous, FiringState& next);
+    // Whether the new state needs another plan than the one the bot runs.
+    bool needsNewPlan(Bot* bot, const FiringState& previous, const FiringState& next, const AIWeapon* primary) const;
+    // Destroys the bot's plan and answers none.
+    BotScript* giveUp(Bot* bot);
     // The tactics' parts of the attack plan; null when nothing could be built.
     BAPStatement* aimedApproach(const Attack& attack);
     BAPStatement* pursuit(const Attack& attack);
@@ -132,6 +141,9 @@ private:
 
     std::vector<FiringState> mFiringStates;
     std::vector<Data> mData;
+    // The objects a plan call's line tests pass by (the soldier, the target, the vehicle the target
+    // sits in): kept between calls so that no call allocates.
+    std::vector<IAIObject*> mIgnore;
 };
 
 }  // namespace vosk::qv::ai

@@ -47,6 +47,12 @@ void validPointOrStart(int vehicle, const zarn::Pos2& from, const zarn::Pos2& to
 
 }  // namespace
 
+bool getPortalWorldCentre(zarn::Vec3& centre, Information* coverSector, IPICover* cover, int portal) {
+    if (coverSector == nullptr || !coverHasPortal(cover, portal)) return false;
+    centre = portalInWorld(coverSector, *cover, portal).centre;
+    return true;
+}
+
 void getFiringPose(bool& found, SoldierPose& pose, Information* shooter, Information* target, zarn::Vec3 aimPoint,
                    bool skipCheck) {
     found = false;

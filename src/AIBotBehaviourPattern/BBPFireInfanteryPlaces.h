@@ -56,6 +56,10 @@ bool getIndirectWeaponCloseToFiringPositions(zarn::Vec3& position, zarn::Vec3& a
                                              IPIMobile* mobile, AIWeapon* weapon, Information* target,
                                              const zarn::Vec3& point);
 
+// The world centre of a portal of the cover; false, touching nothing, for a portal the cover does
+// not have.
+bool getPortalWorldCentre(zarn::Vec3& centre, Information* coverSector, IPICover* cover, int portal);
+
 // Never: no aiming failure is told to the fire behaviour.
 bool detectAimingFailure(Bot* bot);
 

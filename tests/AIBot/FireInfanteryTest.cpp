@@ -67,6 +67,7 @@
 #include "AIBotBehaviourPattern/BBPFireInfantery.h"
 #include "AIBotBehaviourPattern/BBPFireInfanteryPlaces.h"
 #include "AIKnowledge/AIObject.h"
+#include "AIKnowledge/AIPlayer.h"
 #include "AIKnowledge/AITemplates.h"
 #include "AIKnowledge/FireObject.h"
 #include "AIKnowledge/IAIEnvironment.h"
@@ -112,6 +113,13 @@ public:
         answers.pop_front();
         return blocked;
     }
+    // A lobbed shot reaches its goal while `lobbable`; the goals asked for are kept.
+    bool hasIndirectLineOfFire(ai::AIWeapon*, const Pos3&, const Pos3& to, const std::vector<ai::IAIObject*>&) override {
+        lobbed.push_back(Vec3(to.x, to.y, to.z));
+        return lobbable;
+    }
+    bool lobbable = false;
+    std::vector<Vec3> lobbed;
     std::deque<bool> answers;
     std::string calls;
 };
@@ -179,8 +187,10 @@ public:
 // A soldier of side 1 with the sightings the test gives it; it keeps its precision stamps.
 class Soldier final : public ai::BotMain {
 public:
-    explicit Soldier(unsigned id)
-        : BotMain(nullptr, id, nullptr, 1.0f, 1.0f, 0, 0.5f, nullptr, nullptr, nullptr, nullptr, kSide, nullptr,
+    // With `player`, the bot plays an AI player bound to no game player (camera at the origin, no
+    // shots counted).
+    explicit Soldier(unsigned id, bool player = false)
+        : BotMain(player ? new ai::AIPlayer() : nullptr, id, nullptr, 1.0f, 1.0f, 0, 0.5f, nullptr, nullptr, nullptr, nullptr, kSide, nullptr,
                   nullptr) {}
     ~Soldier() override {
         for (SpottedObject* s : seen) delete s;
@@ -236,11 +246,12 @@ struct FireInfantery : ::testing::Test, take_cover_standins::CoverWorld {
         return handle(make(kEnemy, at, traits));
     }
     Soldier& bot(ai::Information* equipment) {
-        bots.push_back(std::make_unique<Soldier>(unsigned(bots.size())));
+        bots.push_back(std::make_unique<Soldier>(unsigned(bots.size()), players));
         bots.back()->setCurrentEquipment(handle(equipment->getAIObject()));
         return *bots.back();
     }
 
+    bool players = false;  // bots made from here on play an AI player
     korrin_test::AssertCapture capture;
     ai::InformationManager table;
     ai::AISettings settings;
@@ -1533,6 +1544,275 @@ TEST_F(AttackPlan, TheAimLimitsAndTheAimingWrapperUseTheFiringDirection) {
     // Without a player there is no view to be inside.
     ai::BAPConObjectInsideFrustum inView(enemy, ai::BAPConObjectInsideFrustum::TTCamera);
     EXPECT_FALSE(inView.evaluate(&b));
+}
+
+
+// ---- the plan entry and the fire decisions -------------------------------------------------------
+
+struct PlanEntry : AttackPlan {
+    PlanEntry() {
+        players = true;
+        zarn::Rand.setSeed(zarn::Random::StartSeed);
+    }
+    ~PlanEntry() override {
+        for (auto& b : bots)
+            if (ai::BotScript* p = b->getPlan()) {
+                p->destroyByOwner(&generator);
+                b->setPlan(nullptr);
+            }
+    }
+    // A soldier at the origin with the arms in his first slots, who sees the enemy at (30, 0, 0)
+    // clearly and is set on it.
+    Soldier& armed(const std::vector<Arm>& arms, bool mobile = true) {
+        Soldier& b = soldier(arms.front(), mobile);
+        auto* armament = static_cast<ai::AIObjectArmament*>(
+            info(b.getCurrentEquipment())->getAIObject()->getPlugIn(ai::AOKArmament));
+        for (size_t i = 1; i < arms.size(); ++i) armament->setWeapon(int(i), armoury.weapon(arms[i]));
+        state(b) = Firing();
+        auto* seen = new ai::Bot::SpottedObject(enemy);
+        seen->worldPosition = Vec3(30, 0, 0);
+        seen->localOffset = Vec3(0, 1, 0);
+        b.seen.push_back(seen);
+        generator.init(&b, enemy, -1, false, false);
+        return b;
+    }
+    Data& data(Soldier& b) { return *generator.getData(&b); }
+    ai::Bot::SpottedObject& seen(Soldier& b) { return *b.seen.front(); }
+    ai::WeaponTemplate& weaponTemplate(Soldier& b, int slot) {
+        return *static_cast<ai::IPIArmament*>(info(b.getCurrentEquipment())->getPlugIn(ai::IPTArmament))
+                    ->getWeapon(slot)
+                    ->getTemplate();
+    }
+    // One plan call as the fire behaviour makes it: the plan it answers becomes the bot's.
+    ai::BotScript* call(Soldier& b) {
+        ai::BotScript* answer = generator.createPlan(&b);
+        if (answer != b.getPlan()) b.setPlan(answer);
+        return answer;
+    }
+};
+
+TEST_F(PlanEntry, WithTheStartSeedAnIdleSoldierFiresAtOnceAndAThrowerThrowsInTheSameCall) {
+    Arm single{10, 0, 100, 30};
+    Arm burst = single;
+    burst.burst = true;
+    Arm grenade{10, 0, 100, 3};
+    grenade.thrown = grenade.indirect = true;
+    const struct {
+        Arm arm;
+        int magazine;  // the burst weapon's rounds per magazine
+        bool lobbable;
+        int decision, shots;
+        float throwDelay;
+    } cases[] = {
+        {single, 30, false, 1, 3, 0.0f}, {burst, 30, false, 1, 6, 0.0f},          {burst, 4, false, 1, 2, 0.0f},
+        {burst, 0, false, 1, 6, 0.0f},   {grenade, 0, true, 2, 1, 8.0679274f}, {grenade, 0, false, 2, 1, 8.0679274f},
+    };
+    for (const auto& c : cases) {
+        Soldier& b = armed({c.arm});
+        weaponTemplate(b, 0).ammunition = c.magazine;
+        sight.lobbable = c.lobbable;
+        sight.lobbed.clear();
+        zarn::Rand.setSeed(zarn::Random::StartSeed);
+        ai::BotScript* plan = call(b);
+        ASSERT_NE(plan, nullptr);
+        const Firing& n = state(b);
+        EXPECT_EQ(data(b).decision, c.decision);
+        EXPECT_EQ(data(b).step, 3) << "firing or throwing at once";
+        EXPECT_EQ(n.shotCount, c.shots);
+        EXPECT_EQ(n.target, enemy);
+        EXPECT_EQ(n.weaponIndex, 0);
+        EXPECT_TRUE(n.approach);
+        EXPECT_EQ(n.lineOfFireCheck, c.decision == 1);
+        EXPECT_FALSE(n.goToFiringPosition);
+        if (c.decision == 2) {
+            EXPECT_FLOAT_EQ(data(b).throwDelay, c.throwDelay);
+            EXPECT_FLOAT_EQ(data(b).lastThrowTime, clock.now);
+            // The first lobbed shot asked for is the throw at the aim point.
+            ASSERT_FALSE(sight.lobbed.empty());
+            EXPECT_FLOAT_EQ(sight.lobbed[0].y, 1.0f);
+        }
+        EXPECT_TRUE(seen(b).engagementBlocked);
+        EXPECT_EQ(static_cast<ai::BAPIWFire*>(plan)->getCreatorId(), 6);
+    }
+    EXPECT_EQ(capture.expressions(), "");
+}
+
+TEST_F(PlanEntry, RecentThrowsHoldBackTheThrowingCandidatesAndTheHistoryKeepsEight) {
+    Arm rifle{10, 0, 100, 30};
+    Arm grenade{10, 0, 100, 3};
+    grenade.thrown = grenade.indirect = true;
+    sight.lobbable = true;
+    // Advancing (a moving decision): the fire candidate is weighed down to 0.2 and the first draw
+    // rejects it; the throwing candidates are then examined, asking for a lobbed shot, unless the
+    // history forbids them.
+    const struct {
+        std::vector<int> history;  // newest first
+        bool throwsAllowed;
+    } cases[] = {
+        {{}, true},        {{5, 4}, true},    {{5, 2, 5}, true}, {{2, 2}, false},
+        {{3}, false},      {{4, 5, 5}, false}, {{5, 5, 5, 5, 5, 5, 5, 5, 2}, true},
+    };
+    for (const auto& c : cases) {
+        Soldier& b = armed({rifle, grenade});
+        call(b);
+        ASSERT_EQ(data(b).decision, 1);
+        Data& d = data(b);
+        d.decision = 5;
+        d.step = 1;
+        d.history.clear();
+        for (auto i = c.history.rbegin(); i != c.history.rend(); ++i) d.history.pushFront({*i});
+        d.lastThrowTime = 0.0f;
+        state(b).goToFiringPosition = false;
+        zarn::Rand.setSeed(zarn::Random::StartSeed);
+        sight.lobbed.clear();
+        call(b);
+        EXPECT_EQ(!sight.lobbed.empty(), c.throwsAllowed) << c.history.size();
+        EXPECT_LE(d.history.size(), 8);
+    }
+}
+
+TEST_F(PlanEntry, ATargetTooCloseSendsTheSoldierAwayAndAStandingThrowerThrowsWhereHeIs) {
+    Arm rifle{10, 10, 100, 30};
+    Soldier& b = armed({rifle});
+    thingOf(enemy)->setPosition(6, 0, 0);
+    seen(b).worldPosition = Vec3(6, 0, 0);
+    ASSERT_NE(call(b), nullptr);
+    EXPECT_EQ(data(b).decision, 1);
+    EXPECT_EQ(data(b).step, 2);
+    EXPECT_TRUE(state(b).movingAway);
+    EXPECT_TRUE(state(b).aimAtPoint);
+    const Vec3 away = state(b).firingPosition - Vec3(6, 0, 0);
+    EXPECT_NEAR(std::sqrt(away.x * away.x + away.z * away.z), 2 * 10 + 5, 1e-3);
+    EXPECT_LT(state(b).firingPosition.x, 0.0f) << "away from the target";
+
+    Arm grenade{10, 0, 100, 3};
+    grenade.thrown = grenade.indirect = true;
+    sight.lobbable = true;
+    Soldier& t = armed({grenade}, false);
+    ASSERT_NE(call(t), nullptr);
+    EXPECT_EQ(data(t).decision, 2);
+    EXPECT_EQ(data(t).step, 3);
+    EXPECT_EQ(state(t).shotCount, 1);
+    EXPECT_FALSE(state(t).approach);
+    EXPECT_FALSE(state(t).goToFiringPosition);
+}
+
+TEST_F(PlanEntry, EnteringOwnCoverNeedsAPortalOfIt) {
+    Arm grenade{10, 0, 100, 3};
+    grenade.thrown = grenade.indirect = true;
+    for (bool door : {false, true}) {
+        Traits traits;
+        traits.door = door;
+        const unsigned int building = cover(Pos3(0, 0, 0), 1.0f, traits);
+        Soldier& b = armed({grenade});
+        thingOf(b.getCurrentEquipment())->passing.sector = thingOf(building);
+        // Too soon to throw: entering his own cover is the only thing he may do.
+        call(b);
+        data(b).decision = 0;
+        data(b).lastThrowTime = clock.now;
+        data(b).throwDelay = 10.0f;
+        ai::BotScript* plan = call(b);
+        EXPECT_EQ(data(b).decision, 7);
+        if (door) {
+            EXPECT_NE(plan, nullptr);
+            EXPECT_EQ(data(b).step, 1);
+            EXPECT_EQ(data(b).attackPortal, 0);
+            EXPECT_TRUE(state(b).goToFiringPosition);
+        } else {
+            EXPECT_EQ(plan, nullptr) << "a cover without portals gives the decision up";
+            EXPECT_EQ(b.getPlan(), nullptr);
+        }
+    }
+}
+
+TEST_F(PlanEntry, TheEntryResolvesTheSoldierAndTheTargetOrKeepsThePlanItHas) {
+    Arm rifle{10, 0, 100, 30};
+    // Never initiated: the books are cleared, the plan goes.
+    Soldier& fresh = soldier(rifle);
+    auto* old = new ai::BAPAResetControls(true, true, true, 6);
+    old->setOwner(&generator);
+    fresh.setPlan(old);
+    fresh.getScriptContext()->addVariable(new ai::BAPVariable<int>(fresh.getScriptContext(), 1));
+    EXPECT_EQ(generator.createPlan(&fresh), nullptr);
+    EXPECT_EQ(fresh.getPlan(), nullptr);
+    EXPECT_TRUE(fresh.getScriptContext()->getVariables().empty());
+
+    // No usable weapon: the record is blocked, the bot stays initiated and keeps its plan.
+    Arm useless = rifle;
+    useless.strength = 0;
+    Soldier& unarmed = armed({useless});
+    auto* kept = new ai::BAPAResetControls(true, true, true, 6);
+    kept->setOwner(&generator);
+    unarmed.setPlan(kept);
+    EXPECT_EQ(generator.createPlan(&unarmed), kept);
+    EXPECT_EQ(seen(unarmed).blockCounter, -100);
+    EXPECT_TRUE(seen(unarmed).engagementBlocked);
+    EXPECT_TRUE(generator.isInitiated(&unarmed));
+
+    // A target never seen: not initiated any more, the plan kept.
+    Soldier& blind = armed({rifle});
+    delete blind.seen.front();
+    blind.seen.clear();
+    EXPECT_EQ(generator.createPlan(&blind), nullptr);
+    EXPECT_FALSE(generator.isInitiated(&blind));
+
+    // The records stay for the same target up to 5 s after the last decision.
+    const struct {
+        float later;
+        bool otherTarget, kept;
+    } memory[] = {{5.0f, false, true}, {5.1f, false, false}, {1.0f, true, false}};
+    for (const auto& m : memory) {
+        Soldier& b = armed({rifle});
+        call(b);
+        data(b).history.pushFront({6});
+        data(b).throwDelay = 7.0f;
+        if (m.otherTarget) state(b).target = enemy + 1;
+        clock.now += m.later;
+        call(b);
+        EXPECT_EQ(data(b).history.size(), m.kept ? 1 : 0) << m.later;
+        EXPECT_FLOAT_EQ(data(b).throwDelay, m.kept ? 7.0f : 0.0f) << m.later;
+        EXPECT_FLOAT_EQ(data(b).decisionTime, clock.now);
+    }
+}
+
+TEST_F(PlanEntry, APlanIsKeptForAnUnchangedStateWithoutAPrimaryAndRebuiltWithOne) {
+    Arm grenade{10, 0, 100, 3};
+    grenade.thrown = grenade.indirect = true;
+    Soldier& thrower = armed({grenade});
+    ai::BotScript* first = call(thrower);
+    ASSERT_NE(first, nullptr);
+    // Each plan built stamps the bot's precision time.
+    const size_t built = thrower.stamps.size();
+    EXPECT_EQ(call(thrower), first) << "the same firing state keeps the plan";
+    EXPECT_EQ(thrower.stamps.size(), built);
+
+    // A soldier who cannot move keeps his own place as the firing position (the attack plan renews
+    // a mobile soldier's).
+    Arm rifle{10, 0, 100, 30};
+    Soldier& rifleman = armed({rifle}, false);
+    ASSERT_NE(call(rifleman), nullptr);
+    const size_t rebuilt = rifleman.stamps.size();
+    EXPECT_NE(call(rifleman), nullptr);
+    EXPECT_EQ(rifleman.stamps.size(), rebuilt + 1) << "a firing position that stays put is a new plan each time";
+    EXPECT_EQ(data(rifleman).decision, 1);
+    EXPECT_FLOAT_EQ(state(rifleman).firingPositionSize, rifleman.getMaxPathPosRemovalDistance() + 1.0f);
+}
+
+TEST_F(PlanEntry, AVehicleThatSaysSoIsAttackedThroughItsOccupantOnceHeIsSeen) {
+    Arm rifle{10, 0, 100, 30};
+    Soldier& b = armed({rifle});
+    ai::AIObject* vehicle = info(enemy)->getAIObject();
+    static_cast<ai::AITemplateUnit*>(vehicle->getTemplate()->getPlugIn(ai::AOKUnit))->alwaysTargetSoldier = true;
+    Traits crew;
+    crew.types = 1 << ai::ITSoldier | 1 << ai::ITUnit;
+    ai::AIObject* driver = make(kEnemy, Pos3(30, 1, 0), crew);
+    thingOf(enemy)->mOccupingObject = driver->getObject();
+    const unsigned int occupant = handle(driver);
+    call(b);
+    EXPECT_EQ(state(b).target, enemy) << "the occupant is not seen yet";
+    b.seen.push_back(new ai::Bot::SpottedObject(occupant));
+    call(b);
+    EXPECT_EQ(state(b).target, occupant);
 }
 
 }  // namespace fire_infantery_test
