@@ -5,6 +5,7 @@
 #include <list>
 
 #include "AIBotActionPlan/BAPStatement.h"
+#include "AIBotActionPlan/PlanList.h"
 
 namespace vosk::qv::ai {
 
@@ -18,7 +19,7 @@ public:
     bool hasDefault() const override { return true; }
     virtual void addStatement(BAPStatement* child) = 0;
 
-    const std::list<BAPStatement*>& getStatements() const { return mChildren; }
+    const PlanList<BAPStatement*>& getStatements() const { return mChildren; }
     bool getWaitForAll() const { return m_waitForAll; }
 
 protected:
@@ -26,8 +27,8 @@ protected:
     void adopt(BAPStatement* child);
     void destroyChildren();
 
-    std::list<BAPStatement*> mChildren;
-    std::list<BAPStatement*>::iterator mCurrent = mChildren.begin();
+    PlanList<BAPStatement*> mChildren;
+    PlanList<BAPStatement*>::iterator mCurrent = mChildren.begin();
     bool m_waitForAll;
 };
 

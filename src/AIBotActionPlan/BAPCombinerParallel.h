@@ -18,10 +18,10 @@ public:
     BAPStatementType getId() const override { return BAPSTParallel; }
     void addStatement(BAPStatement* child) override;
     // What each child reported the last time it ran, in child order.
-    const std::list<bool>& getIsFinished() const { return mFinished; }
+    const PlanList<bool>& getIsFinished() const { return mFinished; }
 
 private:
-    std::list<bool> mFinished;
+    PlanList<bool> mFinished;
 };
 
 }  // namespace vosk::qv::ai

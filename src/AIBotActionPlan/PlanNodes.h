@@ -8,6 +8,7 @@
 #include "AIBotActionPlan/BAPAction.h"
 #include "AIBotActionPlan/BAPCondition.h"
 #include "AIBotActionPlan/BAPStatement.h"
+#include "AIBotActionPlan/PlanList.h"
 #include "AIUtils/MemoryPool.h"
 #include "Engine/Math/Vector.h"
 
@@ -96,10 +97,10 @@ public:
     explicit BAPConList(std::list<BAPCondition*>& conditions);
     ~BAPConList() override;
     void addCondition(BAPCondition* condition);
-    const std::list<BAPCondition*>& getConditions() const { return mConditions; }
+    const PlanList<BAPCondition*>& getConditions() const { return mConditions; }
 
 protected:
-    std::list<BAPCondition*> mConditions;
+    PlanList<BAPCondition*> mConditions;
 };
 
 // Every child holds (none: true).
