@@ -13,6 +13,7 @@ class BAPCombiner : public BAPStatement {
 public:
     explicit BAPCombiner(int creatorId, bool waitForAll = true) : BAPStatement(creatorId), m_waitForAll(waitForAll) {}
     BAPCombiner(std::list<BAPStatement*>& children, int creatorId, bool waitForAll);
+    BAPCombiner(PlanList<BAPStatement*>& children, int creatorId, bool waitForAll);
     // Each child is destroyed by the derived combiner; the base only lets go of the list.
     ~BAPCombiner() override = default;
 

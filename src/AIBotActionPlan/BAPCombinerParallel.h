@@ -12,6 +12,7 @@ class BAPCombinerParallel final : public BAPCombiner, public AIPooled<BAPCombine
 public:
     explicit BAPCombinerParallel(int creatorId, bool waitForAll = true) : BAPCombiner(creatorId, waitForAll) {}
     BAPCombinerParallel(std::list<BAPStatement*>& children, int creatorId, bool waitForAll = true);
+    BAPCombinerParallel(PlanList<BAPStatement*>& children, int creatorId, bool waitForAll = true);
     ~BAPCombinerParallel() override { destroyChildren(); }
 
     bool execute(Bot* bot, bool& success, bool& finished) override;
@@ -21,6 +22,9 @@ public:
     const PlanList<bool>& getIsFinished() const { return mFinished; }
 
 private:
+    // The children's inputs and one flag for each child, for the constructors that take a list.
+    void takeControlsAndFlags();
+
     PlanList<bool> mFinished;
 };
 

@@ -40,6 +40,7 @@ bool BAPInfoWrapper::execute(Bot* bot, bool& success, bool& finished) {
 }
 
 BAPConList::BAPConList(std::list<BAPCondition*>& conditions) : mConditions(conditions.begin(), conditions.end()) { takeAll(mConditions, this); }
+BAPConList::BAPConList(PlanList<BAPCondition*>& conditions) : mConditions(conditions) { takeAll(mConditions, this); }
 BAPConList::~BAPConList() { destroyAll(mConditions, this); }
 void BAPConList::addCondition(BAPCondition* condition) { mConditions.push_back(take(condition, this)); }
 

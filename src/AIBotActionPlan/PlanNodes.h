@@ -95,6 +95,7 @@ class BAPConList : public BAPCondition {
 public:
     BAPConList() = default;
     explicit BAPConList(std::list<BAPCondition*>& conditions);
+    explicit BAPConList(PlanList<BAPCondition*>& conditions);
     ~BAPConList() override;
     void addCondition(BAPCondition* condition);
     const PlanList<BAPCondition*>& getConditions() const { return mConditions; }
@@ -124,6 +125,7 @@ class BAPConNot final : public BAPConList, public AIPooled<BAPConNot, 10> {
 public:
     explicit BAPConNot(BAPCondition* condition) { addCondition(condition); }
     explicit BAPConNot(std::list<BAPCondition*>& conditions) : BAPConList(conditions) {}
+    explicit BAPConNot(PlanList<BAPCondition*>& conditions) : BAPConList(conditions) {}
     bool evaluate(Bot* bot) override;
     int getConditionType() const override { return 12; }
 };
