@@ -41,6 +41,8 @@
 #include "AIBotActionPlan/BAPCondition.h"
 #include "AIBotActionPlan/BAPContext.h"
 #include "AIBotActionPlan/BAPStatement.h"
+#include "AIBotBehaviourPattern/BBPFire2dDriver.h"
+#include "AIBot/TraceUtils.h"
 #include "AIBot/SpottedObject.h"
 #include "AIBotBehaviourPattern/BBPFire3d.h"
 #include "AIBotBehaviourPattern/BBPIdle.h"
@@ -719,10 +721,62 @@ public:
     std::unique_ptr<SpottedObject> record;
 };
 
+// Open cells but a ring between 18 and 19 from the origin, which stops every probe of a back-off
+// from near the origin after it has walked most of its way.
+class RingPaths final : public IAIPathfinding {
+public:
+    bool reset() override { return true; }
+    bool requireAStar(int& handle) override {
+        handle = -1;
+        return false;
+    }
+    void releaseAStar(int& handle) override { handle = -1; }
+    bool isValidPosition(int, int x, int z, unsigned) const override {
+        const int r = x * x + z * z;
+        return !ring || r < 18 * 18 || r > 19 * 19;
+    }
+    bool ring = false;
+};
+
+// What the gunner's and the driver's stages share: the settings, the path finding and the table,
+// the crew bot with its generator, and an enemy on the ground the bot sees and is sent at.
+template <class G, class Paths>
+struct CrewStage {
+    CrewStage() { informationManager = &table; }
+    ~CrewStage() {
+        if (BotScript* plan = bot.getPlan()) plan->destroyByOwner(&generator);
+        bot.setPlan(nullptr);
+        if (foe != nullptr) foe->release();
+        informationManager = nullptr;
+    }
+    // The enemy at the place; the bot in the equipment, seeing it and sent at it.
+    void engage(unsigned int equipment, const vosk::zarn::Pos3& at) {
+        auto enemy = std::make_shared<AITemplate>("Enemy");
+        enemy->types = 1 << ITGround;
+        enemy->addPlugIn(std::make_shared<AITemplatePhysical>());
+        enemyBody.setAbsolutePosition(at);
+        foe = static_cast<AIObject*>(enemy->createObject(2, &enemyBody));
+        enemyBody.mAIObjectComp = foe;
+        bot.setCurrentEquipment(equipment);
+        target = foe->getInformation(1);
+        bot.record = std::make_unique<Bot::SpottedObject>(target);
+        generator.init(&bot, target, -1, false, false);
+    }
+    korrin_test::Armoury armoury;
+    AISettings settings;
+    bool sized = (settings.setMaxNBots(4), true);  // before the generator sizes its tables
+    Paths pathfinding;
+    InformationManager table;
+    Body enemyBody;
+    AIObject* foe = nullptr;
+    SightedGunner bot;
+    G generator{1};
+    unsigned int target = 0;
+};
+
 // A gun seat at the origin with one gun in reach of an enemy 50 away that the gunner sees.
-struct GunStage {
+struct GunStage : CrewStage<BBPFire2d, AIPathfinding> {
     GunStage() {
-        informationManager = &table;
         auto seat = std::make_shared<AITemplate>("Gun");
         seat->types = 1 << ITGround;
         seat->addPlugIn(std::make_shared<AITemplatePhysical>());
@@ -741,35 +795,11 @@ struct GunStage {
         cannon.activate = 52;
         cannon.fireInput = 8;
         static_cast<AIObjectArmament*>(gun->getPlugIn(AOKArmament))->setWeapon(0, armoury.weapon(cannon));
-        auto enemy = std::make_shared<AITemplate>("Enemy");
-        enemy->types = 1 << ITGround;
-        enemy->addPlugIn(std::make_shared<AITemplatePhysical>());
-        enemyBody.setAbsolutePosition(vosk::zarn::Pos3(50.0f, 0.0f, 0.0f));
-        foe = static_cast<AIObject*>(enemy->createObject(2, &enemyBody));
-        enemyBody.mAIObjectComp = foe;
-        bot.setCurrentEquipment(gun->getInformation(1));
-        target = foe->getInformation(1);
-        bot.record = std::make_unique<Bot::SpottedObject>(target);
-        generator.init(&bot, target, -1, false, false);
+        engage(gun->getInformation(1), vosk::zarn::Pos3(50.0f, 0.0f, 0.0f));
     }
-    ~GunStage() {
-        if (BotScript* plan = bot.getPlan()) plan->destroyByOwner(&generator);
-        bot.setPlan(nullptr);
-        gun->release();
-        foe->release();
-        informationManager = nullptr;
-    }
-    korrin_test::Armoury armoury;
-    AISettings settings;
-    bool sized = (settings.setMaxNBots(4), true);  // before the generator sizes its tables
-    AIPathfinding pathfinding;
-    InformationManager table;
-    Body gunBody, enemyBody;
+    ~GunStage() { gun->release(); }
+    Body gunBody;
     AIObject* gun = nullptr;
-    AIObject* foe = nullptr;
-    SightedGunner bot;
-    BBPFire2d generator{1};
-    unsigned int target = 0;
 };
 
 // The engagement kept while target and fire state stay, and built anew each time (the bot holding
@@ -784,6 +814,107 @@ void gunnerRebuild(benchmark::State& state) {
 }
 BENCHMARK(gunnerReuse)->Name("BM_Fire2dEngagementReuse");
 BENCHMARK(gunnerRebuild)->Name("BM_Fire2dEngagementRebuild");
+
+// ---- the driver ----------------------------------------------------------------------------------
+
+
+// A vehicle whose gun position carries a gun of reach 10 to 80, `at` from an enemy at the origin
+// that its driver sees.
+struct DriverStage : CrewStage<BBPFire2dDriver, RingPaths> {
+    explicit DriverStage(float at) {
+        auto hull = std::make_shared<AITemplate>("Vehicle");
+        hull->types = 1 << ITGround;
+        hull->addPlugIn(std::make_shared<AITemplatePhysical>());
+        auto mobile = std::make_shared<AITemplateMobile>();
+        mobile->maxSpeed = 10.0f;
+        mobile->vehicleNumber = 0;
+        mobile->isTurnable = true;
+        hull->addPlugIn(mobile);
+        auto control = std::make_shared<AITemplateControlInfo>();
+        control->driveThrottleControl = 3;
+        control->driveTurnControl = 0;
+        hull->addPlugIn(control);
+        auto gun = std::make_shared<AITemplate>("Gun");
+        gun->types = 1 << ITGround;
+        gun->secondary = true;
+        gun->addPlugIn(std::make_shared<AITemplateArmament>());
+        gun->addPlugIn(std::make_shared<AITemplateControlInfo>());
+        vehicleBody.setAbsolutePosition(vosk::zarn::Pos3(at, 0.0f, 0.0f));
+        gunBody.setAbsolutePosition(vosk::zarn::Pos3(at, 0.0f, 0.0f));
+        vehicleBody.addChild(&gunBody);
+        vehicle = static_cast<AIObject*>(hull->createObject(1, &vehicleBody));
+        vehicleBody.mAIObjectComp = vehicle;
+        position = static_cast<AIObject*>(gun->createObject(1, &gunBody));
+        gunBody.mAIObjectComp = position;
+        korrin_test::Arm cannon;
+        cannon.minRange = 10.0f;
+        cannon.maxRange = 80.0f;
+        static_cast<AIObjectArmament*>(position->getPlugIn(AOKArmament))->setWeapon(0, armoury.weapon(cannon));
+        vehicle->init();
+        engage(vehicle->getInformation(1), vosk::zarn::Pos3(0.0f, 0.0f, 0.0f));
+    }
+    ~DriverStage() {
+        vehicleBody.removeChild(&gunBody);
+        position->release();
+        vehicle->release();
+    }
+    Body vehicleBody, gunBody;
+    AIObject* vehicle = nullptr;
+    AIObject* position = nullptr;
+};
+
+// The fire position kept, and built anew (28 statements and conditions and 4 variables).
+void driverReuse(benchmark::State& state) {
+    DriverStage stage(40.0f);
+    measure(state, stage, stage.generator, 0, true, 1.5);
+}
+void driverFirePositionRebuild(benchmark::State& state) {
+    DriverStage stage(40.0f);
+    Rebuilder<DriverStage>(stage, stage.generator).run(state, 32);
+}
+BENCHMARK(driverReuse)->Name("BM_Fire2dDriverReuse");
+BENCHMARK(driverFirePositionRebuild)->Name("BM_Fire2dDriverFirePositionRebuild");
+
+// The back-off from a target 5 away, every one of the 13 probes stopped by the ring, beside a plain
+// loop making the same 13 probes and taking the plan's 4 nodes from a free list.
+void driverBackOffRebuild(benchmark::State& state) {
+    DriverStage stage(5.0f);
+    stage.pathfinding.ring = true;
+    FreeList plain;
+    double made = 0.0, looped = 0.0;
+    uint64_t heap = 0, plans = 0;
+    const vosk::zarn::Vec2 direction(1.0f, 0.0f), centre(0.0f, 0.0f), start(5.0f, 0.0f);
+    for (auto _ : state) {
+        const uint64_t before = gAllocations.load();
+        const auto t0 = Clock::now();
+        for (int i = 0; i < kBatch; ++i) {
+            BotScript* plan = stage.generator.createPlan(&stage.bot);
+            if (plan != nullptr) plan->destroyByOwner(&stage.generator);
+        }
+        const auto t1 = Clock::now();
+        heap += gAllocations.load() - before;
+        for (int i = 0; i < kBatch; ++i) {
+            float angle = 0.0f, sum = 0.0f;
+            for (int probe = 0; probe < 13; ++probe) {
+                vosk::zarn::Pos2 out(0.0f, 0.0f);
+                sum += TraceUtils::tracePointOnCircle(direction, centre, start, 0, angle, 25.0f, out) ? 1.0f : out.x;
+                angle = -angle;
+                if (angle >= 0.0f) angle += 0.2617994f;
+            }
+            benchmark::DoNotOptimize(sum);
+            benchmark::DoNotOptimize(plain.plan(stage.table, stage.bot.getCurrentEquipment(), 4));
+        }
+        const auto t2 = Clock::now();
+        made += std::chrono::duration<double>(t1 - t0).count();
+        looped += std::chrono::duration<double>(t2 - t1).count();
+        plans += kBatch;
+    }
+    state.counters["ns_per_bot_step"] = plans > 0 ? made * 1e9 / double(plans) : 0.0;
+    state.counters["ratio_to_plain_loop"] = looped > 0.0 ? made / looped : 0.0;
+    state.counters["goal"] = 3.0;
+    state.counters["heap_calls_per_plan"] = plans > 0 ? double(heap) / double(plans) : 0.0;
+}
+BENCHMARK(driverBackOffRebuild)->Name("BM_Fire2dDriverBackOffRebuild");
 
 }  // namespace
 

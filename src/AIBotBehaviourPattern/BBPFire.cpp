@@ -43,6 +43,18 @@ bool BBPFire::initVehicle(Bot* bot, unsigned int target, int preferredWeapon, bo
     return storeParameters(bot, target, preferredWeapon, targetUnoccupied, flag);
 }
 
+void BBPFire::initVehicle(std::vector<unsigned char>& table, Bot* bot, unsigned int target, int preferredWeapon,
+                          bool targetUnoccupied, bool flag, bool value) {
+    unsigned char* entry = slots().entry(table, bot);
+    if (entry == nullptr) return;
+    if (initVehicle(bot, target, preferredWeapon, targetUnoccupied, flag)) *entry = value ? 1 : 0;
+}
+
+bool BBPFire::flagOf(const std::vector<unsigned char>& table, const Bot* bot) const {
+    const unsigned char* entry = slots().entry(table, bot);
+    return entry != nullptr && *entry != 0;
+}
+
 bool BBPFire::openNotInitiated(Bot* bot) {
     if (isInitiated(bot)) return false;
     zarn::streamDebug() << "Not initiated";
@@ -73,9 +85,9 @@ bool BBPFire::openResolve(Bot* bot, const char* sourcePath, Opening& opening) co
     return true;
 }
 
-bool BBPFire::openChooseWeapon(Bot* bot, Opening& opening) const {
+bool BBPFire::openChooseWeapon(Bot* bot, Opening& opening, const IPIArmament* armament) const {
     static const std::vector<AIWeapon*> none;
-    const auto* armament = static_cast<const IPIArmament*>(opening.equipment->getPlugIn(IPTArmament));
+    if (armament == nullptr) armament = static_cast<const IPIArmament*>(opening.equipment->getPlugIn(IPTArmament));
     const auto* physical = static_cast<const IPIPhysical*>(opening.target->getPlugIn(IPTPhysical));
     const auto between = opening.target->getPosition() - opening.equipment->getPosition();
     // A target without a physical record has no strength type: no weapon is strong against it.

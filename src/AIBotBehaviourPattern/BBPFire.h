@@ -16,6 +16,7 @@ namespace vosk::qv::ai {
 
 class BotBehaviour;
 class BAPIWFire;
+class IPIArmament;
 
 class BBPFire : public BBPPattern {
 public:
@@ -55,6 +56,12 @@ protected:
     // The vehicle generators' init: the bot initiated, then its target and preferred weapon, then
     // the shared pair.
     bool initVehicle(Bot* bot, unsigned int target, int preferredWeapon, bool targetUnoccupied, bool flag);
+    // The same, with the bot's entry of a per-bot flag table of the generator's own (the ground
+    // generators' large bore) written too; nothing for a bot outside that table.
+    void initVehicle(std::vector<unsigned char>& table, Bot* bot, unsigned int target, int preferredWeapon,
+                     bool targetUnoccupied, bool flag, bool value);
+    // The bot's entry of such a table (false for a bot outside it).
+    bool flagOf(const std::vector<unsigned char>& table, const Bot* bot) const;
 
     // Not initiated for the bot: "Not initiated" on the debug channel, the bot's recorder cleared
     // and its plan dropped (its script context stays). True when it was so.
@@ -66,9 +73,10 @@ protected:
     // The bot's equipment and target records; false after "No target" when the target does not
     // resolve, or after the equipment assertion when the bot operates nothing known.
     bool openResolve(Bot* bot, const char* sourcePath, Opening& opening) const;
-    // The weapon against the target, from the straight-line distance and the target's strength
-    // type; false after "No adequate weapon!" (the equipment's AI object then refreshed).
-    bool openChooseWeapon(Bot* bot, Opening& opening) const;
+    // The weapon against the target from the armament given (the equipment's when none is), by the
+    // straight-line distance and the target's strength type; false after "No adequate weapon!"
+    // (the equipment's AI object then refreshed).
+    bool openChooseWeapon(Bot* bot, Opening& opening, const IPIArmament* armament = nullptr) const;
     // The plan's root: the fire wrapper of the target and weapon, in the fire state, owned by the
     // generator; null (the statement destroyed) when it cannot be had.
     BotScript* fireRoot(const Opening& opening, int fireState, BAPStatement* statement, bool movingAway = false);

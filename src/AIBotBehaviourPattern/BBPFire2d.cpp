@@ -52,18 +52,6 @@ std::string weaponName(const AIWeapon& weapon) {
     return t != nullptr ? t->getName() : std::string();
 }
 
-template <class T>
-BAPVariable<T>* contextVariable(Bot* bot, T value) {
-    BAPContext* context = bot->getScriptContext();
-    auto* variable = new (std::nothrow) BAPVariable<T>(context, value);
-    if (variable == nullptr) {
-        zarn::streamError() << "AI::Allocation failed";
-        return nullptr;
-    }
-    if (context != nullptr)
-        context->addVariable(variable);
-    return variable;
-}
 }  // namespace
 
 BBPFire2d::BBPFire2d(int id) : BBPFire(id), mLargeBore(slots().tableOrNone<unsigned char>(0)) {}
@@ -74,15 +62,10 @@ void BBPFire2d::init(Bot* bot, unsigned int target, int preferredWeapon, bool ta
 
 void BBPFire2d::init(Bot* bot, unsigned int target, int preferredWeapon, bool targetUnoccupied, bool flag,
                      bool largeBore) {
-    unsigned char* entry = slots().entry(mLargeBore, bot);
-    if (entry == nullptr) return;
-    if (initVehicle(bot, target, preferredWeapon, targetUnoccupied, flag)) *entry = largeBore ? 1 : 0;
+    initVehicle(mLargeBore, bot, target, preferredWeapon, targetUnoccupied, flag, largeBore);
 }
 
-bool BBPFire2d::isLargeBore(const Bot* bot) const {
-    const unsigned char* entry = slots().entry(mLargeBore, bot);
-    return entry != nullptr && *entry != 0;
-}
+bool BBPFire2d::isLargeBore(const Bot* bot) const { return flagOf(mLargeBore, bot); }
 
 BotScript* BBPFire2d::createPlan(Bot* bot) {
     if (openNotInitiated(bot)) return nullptr;
@@ -164,8 +147,8 @@ BotScript* BBPFire2d::createPlan(Bot* bot) {
     if (BotScriptDebugger* debugger = bot->getDebugger()) debugger->clear();
     if (bot->hasPlan()) destroyPlan(bot);
     if (BAPContext* context = bot->getScriptContext()) context->clear();
-    BAPVariable<AIWeapon*>* vWeapon = contextVariable<AIWeapon*>(bot, weapon);
-    BAPVariable<unsigned int>* vTarget = contextVariable<unsigned int>(bot, target);
+    BAPVariable<AIWeapon*>* vWeapon = groundFireVariable<AIWeapon*>(bot, weapon);
+    BAPVariable<unsigned int>* vTarget = groundFireVariable<unsigned int>(bot, target);
 
     BAPStatement* body = nullptr;
     if (fireState == 3) {

@@ -28,6 +28,7 @@
 #include "AIBotActionPlan/BAPWrapperWeapon.h"
 #include "AIBotActionPlan/PlanNodes.h"
 #include "AIBotBehaviourPattern/BBPFire2d.h"
+#include "AIBotBehaviourPattern/BBPFire2dApproach.h"
 #include "AIKnowledge/AIObject.h"
 #include "AIKnowledge/AITemplates.h"
 #include "AIKnowledge/Information.h"
@@ -37,22 +38,6 @@
 namespace vosk::qv::ai {
 
 namespace {
-// A plan node from its pool; a failed allocation is reported and the plan is built on without it.
-template <class T, class... Args>
-T* gunnerNode(Args&&... args) {
-    T* made = new (std::nothrow) T(std::forward<Args>(args)...);
-    if (made == nullptr) zarn::streamError() << "AI::Allocation failed";
-    return made;
-}
-
-template <class T>
-BAPVariable<T>* gunnerVariable(Bot* bot, T value) {
-    BAPContext* context = bot->getScriptContext();
-    auto* variable = gunnerNode<BAPVariable<T>>(context, value);
-    if (variable != nullptr && context != nullptr) context->addVariable(variable);
-    return variable;
-}
-
 void addTo(BAPCombiner* combiner, BAPStatement* statement) {
     if (combiner != nullptr && statement != nullptr) combiner->addStatement(statement);
 }
@@ -81,77 +66,77 @@ BAPStatement* BBPFire2d::engagementPlan(Bot* bot, const Engagement& e) const {
     const WeaponTemplate& t = *e.weapon->getTemplate();
     const auto input = [](int n) { return static_cast<zarn::io::PlayerInputMap>(n); };
     const auto reloadPress = [&] {
-        return gunnerNode<BAPATrigger>(zarn::io::PIReload, gunnerNode<BAPConTrue>(), gunnerNode<BAPConFalse>(),
+        return groundFireNode<BAPATrigger>(zarn::io::PIReload, groundFireNode<BAPConTrue>(), groundFireNode<BAPConFalse>(),
                                        kReloadMask, id);
     };
     const auto magazineEmpty = [&] {
-        return gunnerNode<BAPConWeaponMagAmmo>(e.vWeapon, gunnerVariable<int>(bot, 0), false);
+        return groundFireNode<BAPConWeaponMagAmmo>(e.vWeapon, groundFireVariable<int>(bot, 0), false);
     };
 
-    auto* fireSeq = gunnerNode<BAPCombinerSerial>(id);
-    if (e.activationInput != zarn::io::PINone) addTo(fireSeq, gunnerNode<BAPAChangeWeapon>(bot, e.index, id));
+    auto* fireSeq = groundFireNode<BAPCombinerSerial>(id);
+    if (e.activationInput != zarn::io::PINone) addTo(fireSeq, groundFireNode<BAPAChangeWeapon>(bot, e.index, id));
     // Load first: one press of reload when the magazine in use is empty.
-    addTo(fireSeq, gunnerNode<BAPFlowCIf>(magazineEmpty(), reloadPress(), nullptr, id, false));
+    addTo(fireSeq, groundFireNode<BAPFlowCIf>(magazineEmpty(), reloadPress(), nullptr, id, false));
 
-    auto* dead = gunnerNode<BAPConObjectHealth>(e.target, 0.0f);
-    auto* stopping = gunnerNode<BAPConOr>();
+    auto* dead = groundFireNode<BAPConObjectHealth>(e.target, 0.0f);
+    auto* stopping = groundFireNode<BAPConOr>();
     if (stopping != nullptr) {
         stopping->addCondition(dead);
         stopping->addCondition(magazineEmpty());
     }
-    auto* keepGoing = gunnerNode<BAPConNot>(stopping);
+    auto* keepGoing = groundFireNode<BAPConNot>(stopping);
 
-    auto* burstSeq = gunnerNode<BAPCombinerSerial>(id);
+    auto* burstSeq = groundFireNode<BAPCombinerSerial>(id);
     if (!e.weapon->hasAutoReload())
-        addTo(burstSeq, gunnerNode<BAPFlowCWhile>(magazineEmpty(), reloadPress(), id));
+        addTo(burstSeq, groundFireNode<BAPFlowCWhile>(magazineEmpty(), reloadPress(), id));
     if (!e.weapon->hasHeat()) {
-        auto* pause = gunnerNode<BAPCombinerSerial>(id);
-        addTo(pause, gunnerNode<BAPALookAtObject>(bot, e.target, 0.1f, gunnerNode<BAPConWeaponHeat>(e.vWeapon, 0.7f),
+        auto* pause = groundFireNode<BAPCombinerSerial>(id);
+        addTo(pause, groundFireNode<BAPALookAtObject>(bot, e.target, 0.1f, groundFireNode<BAPConWeaponHeat>(e.vWeapon, 0.7f),
                                                   e.lookMask, id));
-        addTo(pause, gunnerNode<BAPAResetControls>(false, false, true, id));
-        addTo(burstSeq, gunnerNode<BAPFlowCIf>(gunnerNode<BAPConWeaponHeat>(e.vWeapon, 0.8f), pause, nullptr, id, false));
+        addTo(pause, groundFireNode<BAPAResetControls>(false, false, true, id));
+        addTo(burstSeq, groundFireNode<BAPFlowCIf>(groundFireNode<BAPConWeaponHeat>(e.vWeapon, 0.8f), pause, nullptr, id, false));
     }
-    BAPVariable<int>* vMag = gunnerVariable<int>(bot, 0);
-    BAPVariable<float>* vHeat = gunnerVariable<float>(bot, 0.0f);
-    BAPVariable<float>* vHalf = gunnerVariable<float>(bot, 0.5f);
-    BAPVariable<int>* vOne = gunnerVariable<int>(bot, 1);
-    addTo(burstSeq, gunnerNode<BAPWrapperWeapon>(BAPWrapperWeapon::VIMagAmmo, vMag, e.vWeapon, false));
+    BAPVariable<int>* vMag = groundFireVariable<int>(bot, 0);
+    BAPVariable<float>* vHeat = groundFireVariable<float>(bot, 0.0f);
+    BAPVariable<float>* vHalf = groundFireVariable<float>(bot, 0.5f);
+    BAPVariable<int>* vOne = groundFireVariable<int>(bot, 1);
+    addTo(burstSeq, groundFireNode<BAPWrapperWeapon>(BAPWrapperWeapon::VIMagAmmo, vMag, e.vWeapon, false));
 
-    auto* aimFire = gunnerNode<BAPCombinerParallel>(id, false);
+    auto* aimFire = groundFireNode<BAPCombinerParallel>(id, false);
     zarn::Pos3 offset(0.0f, 0.0f, 0.0f);
-    auto* aim = gunnerNode<BAPAAimAtObject>(bot, e.target, offset, gunnerNode<BAPConFalse>(), e.aimMask, id, e.largeBore,
+    auto* aim = groundFireNode<BAPAAimAtObject>(bot, e.target, offset, groundFireNode<BAPConFalse>(), e.aimMask, id, e.largeBore,
                                             nullptr, nullptr);
     addTo(aimFire, aim);
-    addTo(aimFire, gunnerNode<BAPWrapperWeapon>(BAPWrapperWeapon::VIHeat, vHeat, e.vWeapon, true));
+    addTo(aimFire, groundFireNode<BAPWrapperWeapon>(BAPWrapperWeapon::VIHeat, vHeat, e.vWeapon, true));
 
     const auto* physical = static_cast<const IPIPhysical*>(e.targetInfo->getPlugIn(IPTPhysical));
     const float radius = precision(e.distance, t.minRange, t.maxRange, physical->getLocalBoundingBox(),
                                    e.targetInfo->isOfType(ITAir), e.largeBore);
-    auto* ready = gunnerNode<BAPCConPrecision>(e.target, aim, radius, !t.burst);
-    auto* stop = gunnerNode<BAPConOr>();
+    auto* ready = groundFireNode<BAPCConPrecision>(e.target, aim, radius, !t.burst);
+    auto* stop = groundFireNode<BAPConOr>();
     if (stop != nullptr) {
-        stop->addCondition(gunnerNode<BAPConWeaponMagAmmo>(e.vWeapon, vMag, true));
-        stop->addCondition(gunnerNode<BAPConOpLessThan<float>>(nullptr, vHalf, nullptr, vHeat));
+        stop->addCondition(groundFireNode<BAPConWeaponMagAmmo>(e.vWeapon, vMag, true));
+        stop->addCondition(groundFireNode<BAPConOpLessThan<float>>(nullptr, vHalf, nullptr, vHeat));
     }
     BAPStatement* fire = nullptr;
     if (!t.burst)
-        fire = gunnerNode<BAPFlowCWhile>(
-            gunnerNode<BAPConNot>(stop),
-            gunnerNode<BAPATrigger>(input(e.fireInput), ready, gunnerNode<BAPConFalse>(), triggerMask(e.fireInput), id),
+        fire = groundFireNode<BAPFlowCWhile>(
+            groundFireNode<BAPConNot>(stop),
+            groundFireNode<BAPATrigger>(input(e.fireInput), ready, groundFireNode<BAPConFalse>(), triggerMask(e.fireInput), id),
             id);
     else
-        fire = gunnerNode<BAPATriggerContinously>(input(e.fireInput), ready, nullptr, stop, triggerMask(e.fireInput), id);
+        fire = groundFireNode<BAPATriggerContinously>(input(e.fireInput), ready, nullptr, stop, triggerMask(e.fireInput), id);
     addTo(aimFire, fire);
     addTo(burstSeq, aimFire);
-    addTo(burstSeq, gunnerNode<BAPANotifyBot>(BAPANotifyBot::ShotCount, vOne, e.vTarget));
-    addTo(fireSeq, gunnerNode<BAPFlowCWhile>(keepGoing, burstSeq, id));
+    addTo(burstSeq, groundFireNode<BAPANotifyBot>(BAPANotifyBot::ShotCount, vOne, e.vTarget));
+    addTo(fireSeq, groundFireNode<BAPFlowCWhile>(keepGoing, burstSeq, id));
 
     BAPCombiner* body = nullptr;
     if ((e.driveMask & e.aimMask) == 0)
-        body = gunnerNode<BAPCombinerParallel>(id);
+        body = groundFireNode<BAPCombinerParallel>(id);
     else
-        body = gunnerNode<BAPCombinerSerial>(id);
-    addTo(body, gunnerNode<BAPAResetControls>(true, false, false, id));
+        body = groundFireNode<BAPCombinerSerial>(id);
+    addTo(body, groundFireNode<BAPAResetControls>(true, false, false, id));
     addTo(body, fireSeq);
     return body;
 }

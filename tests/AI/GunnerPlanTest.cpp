@@ -52,6 +52,8 @@
 #include "AIPlanInterpreter/BAPInterpreter.h"
 #include "AIPlanInterpreter/EntryTrigger.h"
 #include "Armoury.h"
+#include "GroundFireWorld.h"
+#include "PlanListing.h"
 #include "BotWorld.h"
 #include "Engine/Io/AssertCapture.h"
 #include "Engine/Io/PlayerInput.h"
@@ -67,194 +69,13 @@ using korrin_test::Armoury;
 using vosk::zarn::Pos3;
 using vosk::zarn::Vec3;
 
-constexpr int kSide = 1;
-constexpr int kEnemy = 2;
+using ground_fire_world::kEnemy;
+using ground_fire_world::kSide;
 
-// A gunner of side 1 whose sightings are the test's records; a sighting it is told of makes one.
-class Gunner final : public ai::BotMain {
-public:
-    explicit Gunner(unsigned id, ai::PlanInterpreter* interpreter = nullptr)
-        : BotMain(nullptr, id, nullptr, 1.0f, 1.0f, 0, 0.5f, nullptr, nullptr, nullptr, interpreter, kSide, nullptr,
-                  nullptr) {}
-    bool isJustSpawned() override { return false; }
-    ~Gunner() override {
-        for (SpottedObject* s : seen) delete s;
-    }
-    void resetAllControls(bool, bool, bool) override {}
-    bool hasPlan() override { return getPlan() != nullptr; }
-    SpottedObject* getSpottedObjectFromHandle(unsigned int handle) override {
-        for (SpottedObject* s : seen)
-            if (s->getHandle() == handle) return s;
-        return nullptr;
-    }
-    void event_SpottedEnemyObject(unsigned int handle, const Vec3& point, unsigned int index,
-                                  ai::Information*) override {
-        std::ostringstream out;
-        out << handle << "@" << point.x << "/" << point.y << "/" << point.z << "#" << std::hex << index << ";";
-        told += out.str();
-        if (getSpottedObjectFromHandle(handle) == nullptr) seen.push_back(new SpottedObject(handle));
-    }
-    SpottedObject& sees(unsigned int handle, bool lost = false) {
-        seen.push_back(new SpottedObject(handle));
-        seen.back()->lost = lost;
-        return *seen.back();
-    }
-    std::list<SpottedObject*> seen;
-    std::string told;
-};
-
-// Every cell passable but the blocked ones.
-class Paths final : public ai::IAIPathfinding {
-public:
-    bool isValidPosition(int, int x, int z, unsigned) const override { return blocked.count({x, z}) == 0; }
-    bool reset() override { return true; }
-    bool requireAStar(int& handle) override {
-        handle = -1;
-        return false;
-    }
-    void releaseAStar(int& handle) override { handle = -1; }
-    std::set<std::pair<int, int>> blocked;
-};
-
-// Answers arcing lines of fire as told and keeps what it was asked.
-class Environment final : public ai::IAIEnvironment {
-public:
-    bool hasIndirectLineOfFire(ai::AIWeapon*, const Pos3& from, const Pos3& to,
-                               const std::vector<ai::IAIObject*>& ignore) override {
-        ++asked;
-        asked_from = from;
-        asked_to = to;
-        ignored = ignore;
-        return indirect;
-    }
-    bool indirect = false;
-    int asked = 0;
-    Pos3 asked_from{0, 0, 0}, asked_to{0, 0, 0};
-    std::vector<ai::IAIObject*> ignored;
-};
-
-// ---- the plan as a listing -----------------------------------------------------------------------
-
-std::string listCondition(const ai::BAPCondition* c);
-
-std::string listConditions(const std::list<ai::BAPCondition*>& list) {
-    std::string out;
-    for (const ai::BAPCondition* c : list) out += (out.empty() ? "" : ",") + listCondition(c);
-    return out;
-}
-
-std::string listCondition(const ai::BAPCondition* c) {
-    std::ostringstream out;
-    if (c == nullptr) return "null";
-    if (dynamic_cast<const ai::BAPConTrue*>(c)) return "True";
-    if (dynamic_cast<const ai::BAPConFalse*>(c)) return "False";
-    if (auto* n = dynamic_cast<const ai::BAPConNot*>(c)) return "Not(" + listConditions(n->getConditions()) + ")";
-    if (auto* o = dynamic_cast<const ai::BAPConOr*>(c)) return "Or(" + listConditions(o->getConditions()) + ")";
-    if (dynamic_cast<const ai::BAPConObjectHealth*>(c)) return "Health";
-    if (auto* m = dynamic_cast<const ai::BAPConObjectMoved*>(c)) {
-        out << "Moved(" << std::sqrt(m->getDistanceSquared()) << ")";
-        return out.str();
-    }
-    if (auto* m = dynamic_cast<const ai::BAPConWeaponMagAmmo*>(c)) {
-        out << (m->getChangedMode() ? "MagChanged" : "MagEmpty");
-        if (!m->getChangedMode()) out << "(" << m->getCount()->value << ")";
-        return out.str();
-    }
-    if (auto* h = dynamic_cast<const ai::BAPConWeaponHeat*>(c)) {
-        out << "Heat(" << h->getLimit() << ")";
-        return out.str();
-    }
-    if (dynamic_cast<const ai::BAPConOpLessThan<float>*>(c)) return "HalfBelowHeat";
-    if (auto* p = dynamic_cast<const ai::BAPCConPrecision*>(c)) {
-        out << "Precision(" << std::sqrt(p->getSquaredPrecision()) << "," << (p->getWaitForBest() ? "closest" : "at once")
-            << ")";
-        return out.str();
-    }
-    return "?";
-}
-
-std::string listStatement(const ai::BAPStatement* s, int depth) {
-    std::ostringstream out;
-    out << std::string(size_t(depth) * 2, ' ');
-    if (s == nullptr) return out.str() + "none\n";
-    const auto children = [&](const std::list<ai::BAPStatement*>& list) {
-        std::string all;
-        for (const ai::BAPStatement* child : list) all += listStatement(child, depth + 1);
-        return all;
-    };
-    if (auto* p = dynamic_cast<const ai::BAPCombinerParallel*>(s)) {
-        out << (p->getWaitForAll() ? "Parallel" : "ParallelAny") << "\n";
-        return out.str() + children(p->getStatements());
-    }
-    if (auto* c = dynamic_cast<const ai::BAPCombinerSerial*>(s)) {
-        out << "Serial\n";
-        return out.str() + children(c->getStatements());
-    }
-    if (auto* w = dynamic_cast<const ai::BAPFlowCWhile*>(s)) {
-        out << "While " << listCondition(w->getCondition()) << "\n";
-        return out.str() + listStatement(w->getLoopStatement(), depth + 1);
-    }
-    if (auto* i = dynamic_cast<const ai::BAPFlowCIf*>(s)) {
-        out << "If " << listCondition(i->getCondition()) << "\n";
-        return out.str() + listStatement(i->getTrueStatement(), depth + 1) + listStatement(i->getFalseStatement(), depth + 1);
-    }
-    if (auto* r = dynamic_cast<const ai::BAPAResetControls*>(s)) {
-        out << "Reset(" << r->resetMove() << r->resetLook() << r->resetTrigger() << ")\n";
-        return out.str();
-    }
-    if (auto* c = dynamic_cast<const ai::BAPAChangeWeapon*>(s)) {
-        out << "ChangeWeapon(" << c->getWeaponIndex() << ") " << std::hex << c->getControls() << "\n";
-        return out.str();
-    }
-    if (auto* t = dynamic_cast<const ai::BAPATrigger*>(s)) {
-        out << "Trigger(" << int(t->getButton()) << ") " << listCondition(t->getStartCondition()) << " "
-            << listCondition(t->getAbortCondition()) << " " << std::hex << t->getControls() << "\n";
-        return out.str();
-    }
-    if (auto* t = dynamic_cast<const ai::BAPATriggerContinously*>(s)) {
-        out << "TriggerHeld(" << int(t->getButton()) << ") " << listCondition(t->getStartCondition()) << " "
-            << listCondition(t->getStopCondition()) << " " << listCondition(t->getAbortCondition()) << " " << std::hex
-            << t->getControls() << "\n";
-        return out.str();
-    }
-    if (auto* l = dynamic_cast<const ai::BAPALookAtObject*>(s)) {
-        out << "LookAt(" << l->getAllowedDeviation() << ") " << listCondition(l->getBreakCondition()) << " " << std::hex
-            << l->getControls() << "\n";
-        return out.str();
-    }
-    if (auto* a = dynamic_cast<const ai::BAPAAimAtObject*>(s)) {
-        out << "AimAt(" << (a->getAimWithoutSighting() ? "blind" : "sighted") << ") " << listCondition(a->getBreakCondition())
-            << " " << std::hex << a->getControls() << "\n";
-        return out.str();
-    }
-    if (auto* w = dynamic_cast<const ai::BAPWrapperWeapon*>(s)) {
-        out << "Copy" << (w->getValueId() == ai::BAPWrapperWeapon::VIMagAmmo ? "Mag" : "Heat")
-            << (w->getKeepRunning() ? "Always" : "Once") << "\n";
-        return out.str();
-    }
-    if (auto* n = dynamic_cast<const ai::BAPANotifyBot*>(s)) {
-        out << "NotifyBurst(+" << n->getAmount()->value << ")\n";
-        return out.str();
-    }
-    if (auto* m = dynamic_cast<const ai::BAPAMoveToObjectFinding*>(s)) {
-        out << "MoveToObject(" << m->getMinDistance() << "," << m->getMaxSpeed() << ") "
-            << listCondition(m->getBreakCondition()) << " " << listCondition(m->getReplanCondition()) << " " << std::hex
-            << m->getControls() << "\n";
-        return out.str();
-    }
-    if (auto* m = dynamic_cast<const ai::BAPAMoveToFinding*>(s)) {
-        out << "MoveTo(" << m->getCoordinate()->x << "/" << m->getCoordinate()->y << "/" << m->getCoordinate()->z << ","
-            << m->getRadius() << ") " << listCondition(m->getBreakCondition()) << "\n";
-        return out.str();
-    }
-    return out.str() + "?\n";
-}
-
-// The body under the fire wrapper.
-std::string listBody(ai::BotScript* plan) {
-    auto* root = dynamic_cast<ai::BAPIWFire*>(plan);
-    return root != nullptr ? listStatement(root->getStatement(), 0) : "no fire wrapper\n";
-}
+using ground_fire_world::Environment;
+using ground_fire_world::Gunner;
+using ground_fire_world::Paths;
+using fire_plan_listing::listBody;
 
 // ---- the world -------------------------------------------------------------------------------------
 
@@ -266,26 +87,9 @@ struct Seat {
     int aimHorizontal = io::PIMouseLookX;  // PIYaw shares the drive's turn
 };
 
-struct GunnerPlans : ::testing::Test {
-    ~GunnerPlans() override {
-        for (auto& b : bots) {
-            if (ai::BotScript* held = b->getPlan()) held->destroyByOwner(&gunner);
-            b->setPlan(nullptr);
-        }
-    }
+struct GunnerPlans : ground_fire_world::CrewPlans<ai::BBPFire2d> {
+    ai::BBPFire2d& gunner = *generator;
 
-    korrin_test::Thing& thing(const Pos3& at, float radius) {
-        korrin_test::Thing& t = world.things.emplace_back();
-        t.setAbsolutePosition(at);
-        t.mRadius = radius;
-        return t;
-    }
-    ai::AIObject* make(standin::ObjectStandIn& t, int side, std::shared_ptr<ai::AITemplate> aiTemplate) {
-        world.templates.push_back(aiTemplate);
-        t.mAIObjectComp = aiTemplate->createObject(side, &t);
-        world.objects.push_back(t.mAIObjectComp);
-        return static_cast<ai::AIObject*>(t.mAIObjectComp);
-    }
     // The seat at the origin with its weapons.
     unsigned int seat(const std::vector<ai::AIWeapon*>& weapons, const Seat& s = {}) {
         auto t = std::make_shared<ai::AITemplate>("Gun");
@@ -321,31 +125,10 @@ struct GunnerPlans : ::testing::Test {
         t->addPlugIn(std::make_shared<ai::AITemplatePhysical>());
         return make(thing(Pos3(distance, 0, 0), radius), kEnemy, t)->getInformation(kSide);
     }
-    Gunner& bot(unsigned int equipment) {
-        bots.push_back(std::make_unique<Gunner>(unsigned(bots.size())));
-        bots.back()->setCurrentEquipment(equipment);
-        return *bots.back();
-    }
-    // The bot's plan, which it then holds as the behaviour would.
-    ai::BotScript* plan(Gunner& b) {
-        ai::BotScript* made = gunner.createPlan(&b);
-        if (made != nullptr) b.setPlan(made);
-        return made;
-    }
     int stateOf(ai::BotScript* plan) {
         auto* root = dynamic_cast<ai::BAPIWFire*>(plan);
         return root != nullptr ? root->getFireState() : -1;
     }
-
-    korrin_test::AssertCapture capture;
-    ai::AISettings settings;
-    bool sized = (settings.setMaxNBots(16), true);  // before the generator sizes its tables
-    korrin_test::SoldierWorld world;
-    Armoury armoury;
-    Paths paths;
-    Environment environment;
-    ai::BBPFire2d gunner{7};
-    std::vector<std::unique_ptr<Gunner>> bots;
 };
 
 // A gun in reach, fired single shots by PIFire and selected by PIMenuSelect3.
