@@ -1,13 +1,14 @@
 #pragma once
 // Evaluates its expression, which it owns, and ends. Without an expression it evaluates nothing
-// and ends all the same.
+// and ends all the same. Plans that count shots make one per plan, so it has a pool of its own.
 #include "AIBotActionPlan/BAPStatement.h"
+#include "AIUtils/MemoryPool.h"
 
 namespace vosk::qv::ai {
 
 class BAPExpression;
 
-class BAPAEvaluate final : public BAPStatement {
+class BAPAEvaluate final : public BAPStatement, public AIPooled<BAPAEvaluate, 20> {
 public:
     explicit BAPAEvaluate(BAPExpression* expression);
     ~BAPAEvaluate() override;

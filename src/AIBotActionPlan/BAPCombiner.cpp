@@ -8,6 +8,12 @@ BAPCombiner::BAPCombiner(std::list<BAPStatement*>& children, int creatorId, bool
     mCurrent = mChildren.begin();
 }
 
+BAPCombiner::BAPCombiner(PlanList<BAPStatement*>& children, int creatorId, bool waitForAll)
+    : BAPStatement(creatorId), m_waitForAll(waitForAll) {
+    for (BAPStatement* child : children) adopt(child);
+    mCurrent = mChildren.begin();
+}
+
 void BAPCombiner::adopt(BAPStatement* child) {
     if (child != nullptr) child->setOwner(this);
     mChildren.push_back(child);

@@ -5,6 +5,7 @@
 #include <list>
 
 #include "AIBotActionPlan/BAPStatement.h"
+#include "AIBotActionPlan/PlanList.h"
 
 namespace vosk::qv::ai {
 
@@ -12,13 +13,14 @@ class BAPCombiner : public BAPStatement {
 public:
     explicit BAPCombiner(int creatorId, bool waitForAll = true) : BAPStatement(creatorId), m_waitForAll(waitForAll) {}
     BAPCombiner(std::list<BAPStatement*>& children, int creatorId, bool waitForAll);
+    BAPCombiner(PlanList<BAPStatement*>& children, int creatorId, bool waitForAll);
     // Each child is destroyed by the derived combiner; the base only lets go of the list.
     ~BAPCombiner() override = default;
 
     bool hasDefault() const override { return true; }
     virtual void addStatement(BAPStatement* child) = 0;
 
-    const std::list<BAPStatement*>& getStatements() const { return mChildren; }
+    const PlanList<BAPStatement*>& getStatements() const { return mChildren; }
     bool getWaitForAll() const { return m_waitForAll; }
 
 protected:
@@ -26,8 +28,8 @@ protected:
     void adopt(BAPStatement* child);
     void destroyChildren();
 
-    std::list<BAPStatement*> mChildren;
-    std::list<BAPStatement*>::iterator mCurrent = mChildren.begin();
+    PlanList<BAPStatement*> mChildren;
+    PlanList<BAPStatement*>::iterator mCurrent = mChildren.begin();
     bool m_waitForAll;
 };
 

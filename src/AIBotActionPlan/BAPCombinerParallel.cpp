@@ -6,6 +6,15 @@ namespace vosk::qv::ai {
 
 BAPCombinerParallel::BAPCombinerParallel(std::list<BAPStatement*>& children, int creatorId, bool waitForAll)
     : BAPCombiner(children, creatorId, waitForAll) {
+    takeControlsAndFlags();
+}
+
+BAPCombinerParallel::BAPCombinerParallel(PlanList<BAPStatement*>& children, int creatorId, bool waitForAll)
+    : BAPCombiner(children, creatorId, waitForAll) {
+    takeControlsAndFlags();
+}
+
+void BAPCombinerParallel::takeControlsAndFlags() {
     for (BAPStatement* child : mChildren) {
         if (child != nullptr) m_controls |= child->getControls();
         mFinished.push_back(false);

@@ -12,16 +12,20 @@ class BAPCombinerParallel final : public BAPCombiner, public AIPooled<BAPCombine
 public:
     explicit BAPCombinerParallel(int creatorId, bool waitForAll = true) : BAPCombiner(creatorId, waitForAll) {}
     BAPCombinerParallel(std::list<BAPStatement*>& children, int creatorId, bool waitForAll = true);
+    BAPCombinerParallel(PlanList<BAPStatement*>& children, int creatorId, bool waitForAll = true);
     ~BAPCombinerParallel() override { destroyChildren(); }
 
     bool execute(Bot* bot, bool& success, bool& finished) override;
     BAPStatementType getId() const override { return BAPSTParallel; }
     void addStatement(BAPStatement* child) override;
     // What each child reported the last time it ran, in child order.
-    const std::list<bool>& getIsFinished() const { return mFinished; }
+    const PlanList<bool>& getIsFinished() const { return mFinished; }
 
 private:
-    std::list<bool> mFinished;
+    // The children's inputs and one flag for each child, for the constructors that take a list.
+    void takeControlsAndFlags();
+
+    PlanList<bool> mFinished;
 };
 
 }  // namespace vosk::qv::ai

@@ -12,6 +12,7 @@ class BAPCombinerSerial final : public BAPCombiner, public AIPooled<BAPCombinerS
 public:
     explicit BAPCombinerSerial(int creatorId, bool waitForAll = true) : BAPCombiner(creatorId, waitForAll) {}
     BAPCombinerSerial(std::list<BAPStatement*>& children, int creatorId) : BAPCombiner(children, creatorId, true) {}
+    BAPCombinerSerial(PlanList<BAPStatement*>& children, int creatorId) : BAPCombiner(children, creatorId, true) {}
     ~BAPCombinerSerial() override { destroyChildren(); }
 
     bool execute(Bot* bot, bool& success, bool& finished) override;

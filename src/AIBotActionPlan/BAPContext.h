@@ -1,7 +1,7 @@
 #pragma once
 // A bot's plan variables. The plan generator clears the context before it builds a plan and
 // registers each variable it makes for the plan; the context owns what it lists.
-#include <list>
+#include "AIBotActionPlan/PlanList.h"
 
 namespace vosk::qv::ai {
 
@@ -18,10 +18,10 @@ public:
     void addVariable(BotScriptVariable* variable);
     // Deletes every variable, then empties the list.
     void clear();
-    const std::list<BotScriptVariable*>& getVariables() const { return mVariables; }
+    const PlanList<BotScriptVariable*>& getVariables() const { return mVariables; }
 
 private:
-    std::list<BotScriptVariable*> mVariables;
+    PlanList<BotScriptVariable*> mVariables;
 };
 
 }  // namespace vosk::qv::ai

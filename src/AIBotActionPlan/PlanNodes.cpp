@@ -12,13 +12,13 @@ namespace vosk::qv::ai {
 
 namespace {
 template <class T>
-void takeAll(std::list<T*>& nodes, const void* owner) {
+void takeAll(PlanList<T*>& nodes, const void* owner) {
     for (T* node : nodes)
         if (node != nullptr) node->setOwner(owner);
 }
 
 template <class T>
-void destroyAll(std::list<T*>& nodes, const void* owner) {
+void destroyAll(PlanList<T*>& nodes, const void* owner) {
     for (T* node : nodes) destroyOwned(node, owner);
     nodes.clear();
 }
@@ -39,7 +39,8 @@ bool BAPInfoWrapper::execute(Bot* bot, bool& success, bool& finished) {
     return runChild(interpreter, mStatement, bot, success, finished);
 }
 
-BAPConList::BAPConList(std::list<BAPCondition*>& conditions) : mConditions(conditions) { takeAll(mConditions, this); }
+BAPConList::BAPConList(std::list<BAPCondition*>& conditions) : mConditions(conditions.begin(), conditions.end()) { takeAll(mConditions, this); }
+BAPConList::BAPConList(PlanList<BAPCondition*>& conditions) : mConditions(conditions) { takeAll(mConditions, this); }
 BAPConList::~BAPConList() { destroyAll(mConditions, this); }
 void BAPConList::addCondition(BAPCondition* condition) { mConditions.push_back(take(condition, this)); }
 

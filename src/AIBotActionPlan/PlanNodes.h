@@ -8,6 +8,7 @@
 #include "AIBotActionPlan/BAPAction.h"
 #include "AIBotActionPlan/BAPCondition.h"
 #include "AIBotActionPlan/BAPStatement.h"
+#include "AIBotActionPlan/PlanList.h"
 #include "AIUtils/MemoryPool.h"
 #include "Engine/Math/Vector.h"
 
@@ -94,12 +95,13 @@ class BAPConList : public BAPCondition {
 public:
     BAPConList() = default;
     explicit BAPConList(std::list<BAPCondition*>& conditions);
+    explicit BAPConList(PlanList<BAPCondition*>& conditions);
     ~BAPConList() override;
     void addCondition(BAPCondition* condition);
-    const std::list<BAPCondition*>& getConditions() const { return mConditions; }
+    const PlanList<BAPCondition*>& getConditions() const { return mConditions; }
 
 protected:
-    std::list<BAPCondition*> mConditions;
+    PlanList<BAPCondition*> mConditions;
 };
 
 // Every child holds (none: true).
@@ -123,6 +125,7 @@ class BAPConNot final : public BAPConList, public AIPooled<BAPConNot, 10> {
 public:
     explicit BAPConNot(BAPCondition* condition) { addCondition(condition); }
     explicit BAPConNot(std::list<BAPCondition*>& conditions) : BAPConList(conditions) {}
+    explicit BAPConNot(PlanList<BAPCondition*>& conditions) : BAPConList(conditions) {}
     bool evaluate(Bot* bot) override;
     int getConditionType() const override { return 12; }
 };

@@ -52,7 +52,7 @@ BotScript* BBPAvoidCollision3d::createPlan(Bot* bot) {
 
     auto* late = new (std::nothrow) BAPConTime(1.1f * t, false, false);
     auto* there = new (std::nothrow) BAPConPosition(target, 5.0f);
-    std::list<BAPCondition*> either;
+    PlanList<BAPCondition*> either;
     if (late != nullptr) either.push_back(late);
     if (there != nullptr) either.push_back(there);
     auto* stop = new (std::nothrow) BAPConOr(either);

@@ -3,7 +3,6 @@
 // else two steps back (first setting off towards the goal when there is one and the step back is
 // free).
 #include <cmath>
-#include <list>
 #include <new>
 
 #include "AI/IAIPathfinding.h"
@@ -16,6 +15,7 @@
 #include "AIBotActionPlan/BAPConPosition.h"
 #include "AIBotActionPlan/BAPConTime.h"
 #include "AIBotActionPlan/BAPConTrue.h"
+#include "AIBotActionPlan/PlanList.h"
 #include "AIBotActionPlan/PlanNodes.h"
 #include "AIBotBehaviourPattern/BBPAvoidCollision.h"
 #include "AIKnowledge/Information.h"
@@ -91,7 +91,7 @@ BotScript* BBPAvoidCollisionInfantery::createPlan(Bot* bot) {
 
     const int id = getId();
     Nodes nodes;
-    std::list<BAPStatement*> steps;
+    PlanList<BAPStatement*> steps;
     steps.push_back(nodes.make<BAPASoldierPose>(SPStanding, nodes.make<BAPConTrue>(), id));
     const zarn::Pos2 turned(pb.x + turn.turn.x, pb.y + turn.turn.y);
     const float q = 2.0f * ownPhysical->getRadius();
@@ -104,7 +104,7 @@ BotScript* BBPAvoidCollisionInfantery::createPlan(Bot* bot) {
     };
     const auto time = [&](float factor) { return nodes.make<BAPConTime>(factor * t, false, false); };
     const auto either = [&](BAPCondition* first, BAPCondition* second) {
-        std::list<BAPCondition*> conditions;
+        PlanList<BAPCondition*> conditions;
         for (BAPCondition* c : {first, second})
             if (c != nullptr) conditions.push_back(c);
         return nodes.make<BAPConOr>(conditions);
@@ -133,7 +133,7 @@ BotScript* BBPAvoidCollisionInfantery::createPlan(Bot* bot) {
             } else if (!isInBox(zarn::Pos2(back.x, back.z), low, high)) {
                 steps.push_back(walk(goal, towardsGoal, within(goal, q)));
             } else {
-                std::list<BAPStatement*> away;
+                PlanList<BAPStatement*> away;
                 auto* standing = nodes.make<BAPConNot>(nodes.make<BAPConObjectSpeed>(bot->getCurrentEquipment(), 0.1f));
                 away.push_back(walk(goal, 0.0f, standing));
                 away.push_back(walk(back, 0.5f * v, within(back, q)));

@@ -2,7 +2,6 @@
 // reaches and can aim (turning it when only the gun's sideways limit is in the way), and backing
 // off to a circle around a target that came too close.
 #include <cmath>
-#include <list>
 
 #include "AIBot/TraceUtils.h"
 #include "AIBotActionPlan/BAPAMoveToFinding.h"
@@ -19,6 +18,7 @@
 #include "AIBotActionPlan/BAPFlowCIf.h"
 #include "AIBotActionPlan/BAPFlowCWhile.h"
 #include "AIBotActionPlan/BAPWrapperAiming.h"
+#include "AIBotActionPlan/PlanList.h"
 #include "AIBotActionPlan/PlanNodes.h"
 #include "AIBotBehaviourPattern/BBPFire2dApproach.h"
 #include "AIBotBehaviourPattern/BBPFire2dDriver.h"
@@ -43,9 +43,9 @@ BAPStatement* BBPFire2dDriver::firePositionPlan(Bot* bot, const Situation& s) co
 
     // The vehicle stands, its inputs released, while the target is outside the minimum range, alive
     // and the gun position manned.
-    std::list<BAPCondition*> lost{groundFireNode<BAPConObjectHealth>(s.target, 0.0f),
+    PlanList<BAPCondition*> lost{groundFireNode<BAPConObjectHealth>(s.target, 0.0f),
                                   groundFireNode<BAPConNot>(groundFireNode<BAPConObjectOccupied>(s.gun))};
-    std::list<BAPCondition*> over{groundFireNode<BAPConOr>(lost)};
+    PlanList<BAPCondition*> over{groundFireNode<BAPConOr>(lost)};
     lost.clear();
     auto* keepHolding = groundFireNode<BAPConAnd>();
     if (keepHolding != nullptr) {

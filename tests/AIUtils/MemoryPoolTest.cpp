@@ -4,10 +4,12 @@
 
 #include <atomic>
 #include <cstdlib>
+#include <list>
 #include <new>
 #include <vector>
 
 #include "AIUtils/MemoryPool.h"
+#include "AIUtils/PoolAllocator.h"
 #include "Engine/Io/AssertCapture.h"
 
 using vosk::qv::ai::MemoryPool;
@@ -152,6 +154,41 @@ struct Pooled : vosk::qv::ai::AIPooled<Pooled, 5> {
 struct Larger final : Pooled {
     char more[100] = {};
 };
+
+// A list on the pool allocator fills and empties again without a heap call once its nodes' pool is
+// warm; a request for more than one element at a time goes to the global allocator.
+TEST(AIMemoryPool, AListOnThePoolAllocatorMakesNoHeapCallOnceWarm) {
+    using List = std::list<int, vosk::qv::ai::PoolAllocator<int>>;
+    {
+        List warm;
+        for (int i = 0; i < 100; ++i) warm.push_back(i);
+    }
+    sHeapCalls = 0;
+    sCounting = true;
+    List kept;
+    for (int round = 0; round < 50; ++round) {
+        List list;
+        for (int i = 0; i < 100; ++i) list.push_back(i);
+        list.remove_if([](int value) { return value % 3 == 0; });
+        list.insert(std::next(list.begin()), 7);
+        if (round == 49) kept.splice(kept.end(), list);
+    }
+    sCounting = false;
+    EXPECT_EQ(sHeapCalls.load(), 0);
+    ASSERT_EQ(kept.size(), 67u);
+    EXPECT_EQ(kept.front(), 1);
+    EXPECT_EQ(*std::next(kept.begin()), 7);
+    EXPECT_EQ(kept.back(), 98);
+
+    vosk::qv::ai::PoolAllocator<int> allocator;
+    sHeapCalls = 0;
+    sCounting = true;
+    int* three = allocator.allocate(3);
+    sCounting = false;
+    EXPECT_EQ(sHeapCalls.load(), 1);
+    three[2] = 5;
+    allocator.deallocate(three, 3);
+}
 
 TEST(AIMemoryPool, AClassTakesItsPoolFromOneBase) {
     auto& pool = Pooled::s_pool;
