@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "REZudizUruruz/IGameServerHost.h"
+#include "RERiruVodOrez/IGameServerHost.h"
 
 namespace korrin_test {
 

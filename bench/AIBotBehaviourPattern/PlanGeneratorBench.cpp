@@ -4,6 +4,9 @@
 // a plain free list. Goals: reuse at most 1.5 and rebuild at most 3 times the plain loop, and no
 // heap allocation per plan once the pools are warm (heap_calls_per_plan).
 //
+// The aircraft's fire plan on its reuse path and rebuilt for an air and a ground target, 64 bots a
+// step, with the same goals.
+//
 // The weapon choice of 64 bots a step, each with eight weapon slots and a target: the four choices
 // the firing generators make (by range with and without indirect fire, by strength alone, the
 // thrown weapon), beside a plain loop that applies the same rules to the same values read through
@@ -28,6 +31,9 @@
 #include "AIBotBehaviourPattern/BBPChange.h"
 #include "AIBotBehaviourPattern/BBPChangeLandingCraft.h"
 #include "AIBotBehaviourPattern/BBPChangeTeleport.h"
+#include "AIBotBehaviourPattern/BBPFire2d.h"
+#include "AIBot/SpottedObject.h"
+#include "AIBotBehaviourPattern/BBPFire3d.h"
 #include "AIBotBehaviourPattern/BBPIdle.h"
 #include "AIBotBehaviourPattern/BBPRoam.h"
 #include "AIBotBehaviourPattern/WeaponChoice.h"
@@ -146,11 +152,12 @@ struct FreeList {
         }
         return sum;
     }
-    Node storage[16];
+    Node storage[64];
     Node* head = nullptr;
 };
 
-void measure(benchmark::State& state, Stage& stage, PlanGenerator& generator, int nodes, bool reuse,
+template <class S>
+void measure(benchmark::State& state, S& stage, PlanGenerator& generator, int nodes, bool reuse,
              double goal) {
     FreeList plain;
     stage.bot.setPlan(nullptr);
@@ -191,9 +198,10 @@ void measure(benchmark::State& state, Stage& stage, PlanGenerator& generator, in
 }
 
 // The rebuild path of the generators that keep a plan: the bot holds no valid plan of theirs.
+template <class S = Stage>
 class Rebuilder final {
 public:
-    Rebuilder(Stage& stage, PlanGenerator& generator) : mStage(stage), mGenerator(generator) {}
+    Rebuilder(S& stage, PlanGenerator& generator) : mStage(stage), mGenerator(generator) {}
     void run(benchmark::State& state, int nodes) {
         FreeList plain;
         double made = 0.0, looped = 0.0;
@@ -221,7 +229,7 @@ public:
     }
 
 private:
-    Stage& mStage;
+    S& mStage;
     PlanGenerator& mGenerator;
 };
 
@@ -269,7 +277,7 @@ void rebuildPath(benchmark::State& state) {
     Stage stage;
     G generator(1);
     prepare(generator, stage);
-    Rebuilder(stage, generator).run(state, Nodes);
+    Rebuilder<>(stage, generator).run(state, Nodes);
 }
 void roamOnTheGround(benchmark::State& state) {
     // Never reused: every request destroys the held plan and builds a new one (2 nodes).
@@ -353,7 +361,7 @@ void waypointRebuild(benchmark::State& state) {
     Driven stage(Aircraft);
     G generator(1);
     generator.init(&stage.bot);
-    Rebuilder(stage, generator).run(state, Nodes);
+    Rebuilder<>(stage, generator).run(state, Nodes);
 }
 
 // The evasive plans, built anew at every request, against the stage's other record as the threat:
@@ -365,7 +373,7 @@ void avoidRebuild(benchmark::State& state) {
     G generator(1);
     vosk::zarn::Vec3 contact(0.0f, 0.0f, 0.0f), relative(0.0f, 0.0f, 0.0f);
     generator.init(&stage.bot, contact, stage.target, relative, 2.0f);
-    Rebuilder(stage, generator).run(state, Nodes);
+    Rebuilder<>(stage, generator).run(state, Nodes);
 }
 
 BENCHMARK_TEMPLATE(avoidRebuild, BBPAvoidCollision2d, false, 4)->Name("BM_AvoidCollision2dRebuild");
@@ -398,6 +406,60 @@ BENCHMARK_TEMPLATE(rebuildPath, BBPChangeLandingCraft, 6)->Name("BM_ChangeLandin
 BENCHMARK_TEMPLATE(reusePath, BBPChangeTeleport)->Name("BM_ChangeTeleportReuse");
 // Wrapper, parallel, target, the wait and its time condition.
 BENCHMARK_TEMPLATE(rebuildPath, BBPChangeTeleport, 5)->Name("BM_ChangeTeleportExitRebuild");
+
+// ---- the aircraft's fire plans ---------------------------------------------------------------------
+
+// An aircraft with a cannon that reloads itself (no plan variable) and fires bursts, and an
+// occupied target in the air (kind 0: the chase) or on the ground (kind 1: the attack runs).
+struct AircraftStage {
+    explicit AircraftStage(bool groundTarget) {
+        stage.settings.setWorldMapSize(2048.0f, 1024.0f);
+        aircraft = armed(1u << ITAir);
+        enemy = armed(groundTarget ? 1u << ITGround : 1u << ITAir);
+        korrin_test::Arm cannon;
+        cannon.maxRange = 400.0f;
+        cannon.autoReload = true;
+        cannon.burst = true;
+        dynamic_cast<AIObjectArmament*>(aircraft->getPlugIn(AOKArmament))->setWeapon(0, armoury.weapon(cannon));
+        stage.bot.setCurrentEquipment(aircraft->getInformation(1));
+        generator.init(&stage.bot, enemy->getInformation(1), -1, false, false);
+    }
+    ~AircraftStage() {
+        aircraft->release();
+        enemy->release();
+    }
+    static AIObject* armed(uint32_t types) {
+        AIObject* made = Stage::object(types);
+        auto t = std::make_shared<AITemplateArmament>();
+        made->addPlugIn(new AIObjectArmament(made, t));
+        return made;
+    }
+    korrin_test::Armoury armoury;  // first: the firearm's world
+    QuietChannels quiet;
+    Stage stage;
+    AIObject* aircraft = nullptr;
+    AIObject* enemy = nullptr;
+    BBPFire3d generator{1};
+};
+
+void aircraftFireReuse(benchmark::State& state) {
+    AircraftStage aircraft(false);
+    measure(state, aircraft.stage, aircraft.generator, 0, true, 1.5);
+}
+// The chase: 28 nodes (the wrapper, the loop and its three conditions, the two branches with their
+// conditions, the aim-and-fire plan with its trigger conditions, the approach and the way back).
+void aircraftChaseRebuild(benchmark::State& state) {
+    AircraftStage aircraft(false);
+    Rebuilder(aircraft.stage, aircraft.generator).run(state, 28);
+}
+// The attack runs: 34 nodes (as the chase, with the locks, the turn-round and its conditions).
+void aircraftRunsRebuild(benchmark::State& state) {
+    AircraftStage aircraft(true);
+    Rebuilder(aircraft.stage, aircraft.generator).run(state, 34);
+}
+BENCHMARK(aircraftFireReuse)->Name("BM_Fire3dReuse");
+BENCHMARK(aircraftChaseRebuild)->Name("BM_Fire3dChaseRebuild");
+BENCHMARK(aircraftRunsRebuild)->Name("BM_Fire3dAttackRunsRebuild");
 
 // ---- weapon choice -------------------------------------------------------------------------------
 
@@ -520,6 +582,85 @@ void weaponChoice(benchmark::State& state) {
     state.counters["same_choices"] = steps > 0 ? double(agree) / double(steps) : 0.0;
 }
 BENCHMARK(weaponChoice)->Name("BM_WeaponChoice64Bots");
+
+// ---- the gunner --------------------------------------------------------------------------------
+
+// A gunner that sees its target.
+class SightedGunner final : public BotMain {
+public:
+    SightedGunner() : BotMain(nullptr, 0, nullptr, 1.0f, 1.0f, 0, 0.5f, nullptr, nullptr, nullptr, nullptr, 1, nullptr, nullptr) {}
+    bool hasPlan() override { return getPlan() != nullptr; }
+    SpottedObject* getSpottedObjectFromHandle(unsigned int handle) override {
+        return record != nullptr && record->getHandle() == handle ? record.get() : nullptr;
+    }
+    std::unique_ptr<SpottedObject> record;
+};
+
+// A gun seat at the origin with one gun in reach of an enemy 50 away that the gunner sees.
+struct GunStage {
+    GunStage() {
+        informationManager = &table;
+        auto seat = std::make_shared<AITemplate>("Gun");
+        seat->types = 1 << ITGround;
+        seat->addPlugIn(std::make_shared<AITemplatePhysical>());
+        seat->addPlugIn(std::make_shared<AITemplateMobile>());
+        seat->addPlugIn(std::make_shared<AITemplateArmament>());
+        auto control = std::make_shared<AITemplateControlInfo>();
+        control->driveThrottleControl = 3;
+        control->driveTurnControl = 0;
+        control->aimHorizontalControl = 4;
+        control->aimVerticalControl = 5;
+        seat->addPlugIn(control);
+        gun = static_cast<AIObject*>(seat->createObject(1, &gunBody));
+        gunBody.mAIObjectComp = gun;
+        korrin_test::Arm cannon;
+        cannon.maxRange = 200.0f;
+        cannon.activate = 52;
+        cannon.fireInput = 8;
+        static_cast<AIObjectArmament*>(gun->getPlugIn(AOKArmament))->setWeapon(0, armoury.weapon(cannon));
+        auto enemy = std::make_shared<AITemplate>("Enemy");
+        enemy->types = 1 << ITGround;
+        enemy->addPlugIn(std::make_shared<AITemplatePhysical>());
+        enemyBody.setAbsolutePosition(vosk::zarn::Pos3(50.0f, 0.0f, 0.0f));
+        foe = static_cast<AIObject*>(enemy->createObject(2, &enemyBody));
+        enemyBody.mAIObjectComp = foe;
+        bot.setCurrentEquipment(gun->getInformation(1));
+        target = foe->getInformation(1);
+        bot.record = std::make_unique<Bot::SpottedObject>(target);
+        generator.init(&bot, target, -1, false, false);
+    }
+    ~GunStage() {
+        if (BotScript* plan = bot.getPlan()) plan->destroyByOwner(&generator);
+        bot.setPlan(nullptr);
+        gun->release();
+        foe->release();
+        informationManager = nullptr;
+    }
+    korrin_test::Armoury armoury;
+    AISettings settings;
+    bool sized = (settings.setMaxNBots(4), true);  // before the generator sizes its tables
+    AIPathfinding pathfinding;
+    InformationManager table;
+    Body gunBody, enemyBody;
+    AIObject* gun = nullptr;
+    AIObject* foe = nullptr;
+    SightedGunner bot;
+    BBPFire2d generator{1};
+    unsigned int target = 0;
+};
+
+// The engagement kept while target and fire state stay, and built anew each time (the bot holding
+// no plan): 40 statements and conditions and 9 variables.
+void gunnerReuse(benchmark::State& state) {
+    GunStage stage;
+    measure(state, stage, stage.generator, 0, true, 1.5);
+}
+void gunnerRebuild(benchmark::State& state) {
+    GunStage stage;
+    Rebuilder<GunStage>(stage, stage.generator).run(state, 49);
+}
+BENCHMARK(gunnerReuse)->Name("BM_Fire2dEngagementReuse");
+BENCHMARK(gunnerRebuild)->Name("BM_Fire2dEngagementRebuild");
 
 }  // namespace
 

@@ -23,13 +23,17 @@ public:
     bool lost = false;
     float lostTime = 0.0f;
     zarn::Vec3 worldPosition{0.0f, 0.0f, 0.0f};
-    // Set by the plan interpreter's firing entries.
+    // Set by the plan interpreter's firing entries; the firing plans count their bursts in the shot
+    // count too.
     bool firedAt = false;
     int shotCount = 0;
     int hitCount = 0;
     // By weapon id: damage fired at the object, and damage dealt to it.
     float firedDamage[kWeapons] = {};
     float dealtDamage[kWeapons] = {};
+    // A target the bot's gun cannot engage is blocked while the block counter is negative.
+    bool engagementBlocked = false;
+    int blockCounter = 0;
 
     AI_POOLED_CLASS;
 

@@ -1,5 +1,7 @@
 #include "AIBotActionPlan/BAPConObjectDistance.h"
 
+#include <cmath>
+
 #include "AIUtils/Checkpoint.h"
 
 namespace vosk::qv::ai {
@@ -16,6 +18,12 @@ BAPConObjectDistance::BAPConObjectDistance(unsigned int handle, float minDistanc
                                            bool useEstimate, bool flat)
     : BAPConObject(handle), mMinDistanceSquared(minDistance * minDistance),
       mMaxDistanceSquared(maxDistance * maxDistance), mUseEstimate(useEstimate), mFlat(flat) {}
+
+float BAPConObjectDistance::getMinDistance() const {
+    return mMinDistanceSquared < 0.0f ? 0.0f : std::sqrt(mMinDistanceSquared);
+}
+
+float BAPConObjectDistance::getMaxDistance() const { return std::sqrt(mMaxDistanceSquared); }
 
 bool BAPConObjectDistance::evaluate(Bot* bot) {
     checkpointPassed(kDistancePath);

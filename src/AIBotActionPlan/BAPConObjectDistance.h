@@ -12,6 +12,9 @@ public:
     BAPConObjectDistance(unsigned int handle, float minDistance, float maxDistance, bool useEstimate, bool flat);
     bool evaluate(Bot* bot) override;
     int getConditionType() const override { return 14; }
+    float getMinDistance() const;
+    float getMaxDistance() const;
+    bool isFlat() const { return mFlat; }
 
 private:
     float mMinDistanceSquared;

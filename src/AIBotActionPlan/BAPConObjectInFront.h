@@ -11,6 +11,7 @@ public:
     BAPConObjectInFront(unsigned int handle, float distance) : BAPConObject(handle), mDistance(distance) {}
     bool evaluate(Bot* bot) override;
     int getConditionType() const override { return 19; }
+    float getDistance() const { return mDistance; }
 
 private:
     float mDistance;

@@ -31,6 +31,8 @@ public:
         return mLeft->value < mRight->value;
     }
     int getConditionType() const override { return 40; }
+    BAPVariable<T>* getLeft() const { return mLeft; }
+    BAPVariable<T>* getRight() const { return mRight; }
 
 private:
     BAPExpression* mLeftExpression;

@@ -12,6 +12,8 @@ class BAPConWeapon : public BAPCondition {
 public:
     explicit BAPConWeapon(BAPVariable<AIWeapon*>* weapon) : mWeapon(weapon) {}
 
+    BAPVariable<AIWeapon*>* getWeaponVariable() const { return mWeapon; }
+
 protected:
     // The variable's weapon, null for none.
     AIWeapon* weapon() const { return mWeapon != nullptr ? mWeapon->value : nullptr; }

@@ -14,6 +14,8 @@ public:
         : BAPConWeapon(weapon), mChangedMode(changedMode), mCount(count) {}
     bool evaluate(Bot* bot) override;
     int getConditionType() const override { return 36; }
+    bool getChangedMode() const { return mChangedMode; }
+    BAPVariable<int>* getCount() const { return mCount; }
 
 private:
     bool mChangedMode;

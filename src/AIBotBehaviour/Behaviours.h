@@ -9,7 +9,10 @@
 #include "AIBotBehaviour/BBChangeLandingCraft.h"
 #include "AIBotBehaviour/BBChangeTeleport.h"
 #include "AIBotBehaviour/BBFire.h"
+#include "AIBotBehaviour/BBFire3d.h"
+#include "AIBotBehaviour/BBFireArtilleryDriver.h"
 #include "AIBotBehaviour/BBFireInfantery.h"
+#include "AIBotBehaviour/BBFireLargeBore.h"
 #include "AIBotBehaviour/BBFireUnarmed.h"
 #include "AIBotBehaviour/BBIdle.h"
 #include "AIBotBehaviour/BBRoam.h"
@@ -24,18 +27,6 @@
 #include "AIBotBehaviourPattern/PlanGenerator.h"
 
 namespace vosk::qv::ai {
-
-// The kinds that take the bit list.
-#define KORRIN_BEHAVIOUR_WITH_BITS(Name, Generator)                                                         \
-    class Name : public BotBehaviour {                                                                      \
-    public:                                                                                                 \
-        Name(unsigned char id, unsigned char priority, Generator* generator, std::list<unsigned char> bits, \
-             UrgeCurve* curve, float* inhibitors)                                                           \
-            : BotBehaviour(id, priority, generator, std::move(bits), curve, inhibitors) {}                  \
-    }
-KORRIN_BEHAVIOUR_WITH_BITS(BBFire3d, BBPFire);
-KORRIN_BEHAVIOUR_WITH_BITS(BBFireArtilleryDriver, BBPFire);
-#undef KORRIN_BEHAVIOUR_WITH_BITS
 
 // Following the bot's waypoint list: as urgent as the list is for the bot's position, scaled by
 // the radio's local go, hold-position and wait orders, by the memory's order factor when the bot
@@ -62,17 +53,6 @@ public:
 
 private:
     std::vector<float> mFixedUrgency;
-};
-
-class BBFireLargeBore : public BotBehaviour {
-public:
-    BBFireLargeBore(unsigned char id, unsigned char priority, BBPFire* generator, std::list<unsigned char> bits,
-                    UrgeCurve* curve, float* inhibitors, bool flag)
-        : BotBehaviour(id, priority, generator, std::move(bits), curve, inhibitors), mFlag(flag) {}
-    bool getFlag() const { return mFlag; }
-
-private:
-    bool mFlag;
 };
 
 // The kinds without a bit list.

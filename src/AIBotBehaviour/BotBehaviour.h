@@ -83,6 +83,9 @@ protected:
     // The short update of the kinds that keep their rating while their generator stays
     // initiated: the target counts unchanged; 0 once the generator is not initiated.
     float keepWhileInitiated(Bot* bot);
+    // For a behaviour that lends its plan generator to a member behaviour it owns: the member lets
+    // go of it, so that only the owner destroys it.
+    static void releasePlanGenerator(BotBehaviour& member) { member.mpGenerator = nullptr; }
 
 private:
     unsigned char mId;

@@ -1,11 +1,154 @@
 #include "AIBotBehaviourPattern/BBPTakeCover.h"
 
+#include <new>
+
+#include "AI/IAIPathfinding.h"
+#include "AIBot/Bot.h"
+#include "AIBotActionPlan/BAPALookAtObject.h"
+#include "AIBotActionPlan/BAPALookInDir.h"
+#include "AIBotActionPlan/BAPAMoveToFinding.h"
+#include "AIBotActionPlan/BAPAResetControls.h"
+#include "AIBotActionPlan/BAPCombinerParallel.h"
+#include "AIBotActionPlan/BAPCombinerSerial.h"
+#include "AIBotActionPlan/BAPConEndOfPath.h"
+#include "AIBotActionPlan/BAPConFalse.h"
+#include "AIBotActionPlan/BAPConPosition.h"
+#include "AIBotActionPlan/BAPIWTakeCover.h"
+#include "AIBotActionPlan/PlanNodes.h"
+#include "AIBotBehaviourPattern/CoverPlanParts.h"
+#include "AIKnowledge/AIObject.h"
+#include "AIKnowledge/IAIEnvironment.h"
+#include "AIKnowledge/Information.h"
+#include "AIUtils/AIAssert.h"
+#include "Engine/Core/Debug.h"
+
 namespace vosk::qv::ai {
 
+namespace {
+
+constexpr const char* kVehicleCoverPath = "AIBotBehaviourPattern/BBPTakeCover";
+// How far the vehicle's look may stray from the danger.
+constexpr float kVehicleWatchDeviation = 0.314f;
+
+Information* coverRecordOf(uint32_t handle) {
+    return informationManager != nullptr ? informationManager->getInformation(handle) : nullptr;
+}
+
+}  // namespace
+
+BBPTakeCover::BBPTakeCover(int id) : BBPPattern(id), mTargets(slots()) {}
+
+void BBPTakeCover::init(Bot* bot, const zarn::Pos3& dangerPosition, const zarn::Pos3& hidingPoint,
+                        unsigned int coverHandle) {
+    const int i = slots().index(bot);
+    if (i < 0) return;
+    mTargets.setDanger(i, dangerPosition, hidingPoint, coverHandle);
+    setInitiated(bot, true);
+}
+
+void BBPTakeCover::init(Bot* bot, unsigned int dangerHandle, const zarn::Pos3& hidingPoint, unsigned int coverHandle) {
+    const int i = slots().index(bot);
+    if (i < 0) return;
+    setInitiated(bot, mTargets.setDanger(i, dangerHandle, hidingPoint, coverHandle));
+}
+
 BotScript* BBPTakeCover::createPlan(Bot* bot) {
-    if (dropPlanIfNotInitiated(bot)) return nullptr;
-    checkBotKind(bot, "AIBotBehaviourPattern/BBPTakeCover");
-    return moveToCover(bot, driveControlsOf(vehicleOf(bot)), false);
+    if (bot == nullptr) return nullptr;
+    // 1.
+    if (!isInitiated(bot)) {
+        zarn::streamDebug() << "Is not initiated";
+        dropPlanIfNotInitiated(bot);
+        return nullptr;
+    }
+    // 2.
+    const IAIPathfinding* pathfinding = IAIPathfinding::getInstance();
+    if (pathfinding == nullptr) reportAIAssertion(kVehicleCoverPath, __LINE__, "pathfinding", "");
+    if (bot->getBotType() != 0)
+        reportAIAssertion(kVehicleCoverPath, __LINE__, "rawBot->getBotType() == Bot::BotMain",
+                          "Bot has not BotMain implementation");
+    // 3.
+    const int i = slots().index(bot);
+    if (i < 0) return nullptr;
+    const int id = getId();
+    const bool dangerIsObject = mTargets.isDangerObject(i);
+    const uint32_t dangerHandle = mTargets.getDangerHandle(i);
+    const zarn::Pos3 hiding = mTargets.getCoverPoint(i);
+    // 4.
+    if (BotScript* kept = mTargets.keptPlan(bot, i, id, kVehicleCoverPath)) return kept;
+    // 5., 6.
+    destroyPlan(bot);
+    freshContext(bot);
+    // 7. What the plan needs.
+    Information* vehicle = coverRecordOf(bot->getCurrentEquipment());
+    if (vehicle == nullptr) {
+        zarn::streamDebug() << "No info";
+        return nullptr;
+    }
+    const AITemplateControlInfo* control = requiredControlTemplate(*vehicle);
+    if (control == nullptr) return nullptr;
+    const AITemplateMobile* mobile = requiredMobileTemplate(*vehicle);
+    if (mobile == nullptr) return nullptr;
+    Information* cover = coverRecordOf(mTargets.getCoverHandle(i));
+    if (cover == nullptr) {
+        zarn::streamDebug() << "No cover info";
+        return nullptr;
+    }
+    if (cover->getPlugIn(IPTPhysical) == nullptr) {
+        zarn::streamDebug() << "No physical plugin";
+        return nullptr;
+    }
+    // The cover object stands all the same: only its place is needed.
+    if (cover->getPlugIn(IPTCover) == nullptr) zarn::streamDebug() << "No cover plugin";
+    // 8. A danger object that is gone: nothing to hide from.
+    zarn::Pos3 danger = mTargets.getDangerPosition(i);
+    if (dangerIsObject && coverRecordOf(dangerHandle) == nullptr) return nullptr;
+    // 9. The spot: the last passable point from the hiding point towards a random point of the cover.
+    // Without path finding there is no way to it.
+    if (pathfinding == nullptr) return nullptr;
+    zarn::Pos3 onCover = cover->getPosition();
+    zarn::Vec3 local(0.0f, 0.0f, 0.0f);
+    if (IAIEnvironment* environment = IAIEnvironment::getInstance())
+        environment->pickRandomSensePosition(onCover, local, zarn::Pos3(0.0f, 0.0f, 0.0f), cover->getAIObject());
+    zarn::Pos2 goal(hiding.x, hiding.z);
+    pathfinding->trace(mobile->vehicleNumber, zarn::Pos2(hiding.x, hiding.z), zarn::Pos2(onCover.x, onCover.z), &goal);
+    // 10.
+    const float speed = mobile->maxSpeed;
+    const float radius = coverArrivalRadius(speed);
+    // 11. Reset the movement, then drive there while watching the danger.
+    const unsigned long long drive = widenedControls(control->getDriveControls());
+    const unsigned long long look = widenedControls(control->getLookControls());
+    auto* body = reportedNode(new (std::nothrow) BAPCombinerSerial(id));
+    if (body == nullptr) return nullptr;
+    body->addStatement(reportedNode(new (std::nothrow) BAPAResetControls(true, false, false, id)));
+    auto* arrived = reportedNode(new (std::nothrow) BAPConAnd);
+    if (arrived != nullptr) {
+        arrived->addCondition(reportedNode(new (std::nothrow) BAPConEndOfPath));
+        arrived->addCondition(reportedNode(new (std::nothrow) BAPConPosition(goal, radius)));
+    }
+    auto* run = reportedNode(new (std::nothrow) BAPCombinerParallel(id, false));
+    if (run != nullptr) {
+        run->addStatement(reportedNode(new (std::nothrow) BAPAMoveToFinding(
+            bot, zarn::Pos3(goal.x, 0.0f, goal.y), speed, speed, arrived, drive, id, false, 0.0f)));
+        BAPStatement* watch = nullptr;
+        if (dangerIsObject)
+            watch = reportedNode(new (std::nothrow) BAPALookAtObject(
+                bot, dangerHandle, kVehicleWatchDeviation, reportedNode(new (std::nothrow) BAPConFalse), look, id));
+        else
+            watch = reportedNode(new (std::nothrow) BAPALookInDir(danger - vehicle->getPosition(), kVehicleWatchDeviation,
+                                                                 reportedNode(new (std::nothrow) BAPConFalse), look, id));
+        run->addStatement(watch);
+    } else if (arrived != nullptr) {
+        arrived->destroyByOwner(nullptr);
+    }
+    body->addStatement(run);
+    BAPIWTakeCover* root = dangerIsObject ? new (std::nothrow) BAPIWTakeCover(dangerHandle, body, id)
+                                          : new (std::nothrow) BAPIWTakeCover(danger, body, id);
+    if (root == nullptr) {
+        allocationFailed();
+        body->destroyByOwner(nullptr);
+        return nullptr;
+    }
+    return adopt(root);
 }
 
 }  // namespace vosk::qv::ai

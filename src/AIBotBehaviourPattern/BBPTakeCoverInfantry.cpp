@@ -28,6 +28,7 @@
 #include "AIKnowledge/AIObject.h"
 #include "AIKnowledge/IAIEnvironment.h"
 #include "AIKnowledge/Information.h"
+#include "AIBotBehaviourPattern/CoverPlanParts.h"
 #include "AIUtils/AIAssert.h"
 #include "AIUtils/PlaneTools.h"
 #include "Engine/Core/Debug.h"
@@ -47,9 +48,6 @@ constexpr float kOpeningAngle = 716.1972f;
 constexpr float kOpeningObjectAngle = 859.4366f;
 // The watching look's deviation.
 constexpr float kWatchDeviation = 0.01f;
-// A kept plan's danger may have moved less than these (squared).
-constexpr float kPlaceMovedSquared = 9.0f;
-constexpr float kObjectMovedSquared = 1.0f;
 // The dip search: half the box's width across the danger, its depth away from it, its grid.
 constexpr int kDipHalfWidth = 50;
 constexpr int kDipDepth = 100;
@@ -64,11 +62,8 @@ Information* resolved(uint32_t handle) {
 // A node of the plan, reported when its pool gave none; the plan is built on without it.
 template <class Node>
 Node* made(Node* node) {
-    if (node == nullptr) zarn::streamError() << "AI::Allocation failed";
-    return node;
+    return reportedNode(node);
 }
-
-unsigned long long widened(int mask) { return static_cast<unsigned long long>(static_cast<long long>(mask)); }
 
 }  // namespace
 
@@ -103,7 +98,7 @@ void BBPTakeCoverInfantry::init(Bot* bot, unsigned int dangerHandle, const zarn:
     setInitiated(bot, mTargets.setDanger(i, dangerHandle, hidingPoint, coverHandle));
 }
 
-float BBPTakeCoverInfantry::arrivalRadius(float maxSpeed) { return maxSpeed < 4.0f ? 4.0f : maxSpeed * 0.5f; }
+float BBPTakeCoverInfantry::arrivalRadius(float maxSpeed) { return coverArrivalRadius(maxSpeed); }
 
 bool BBPTakeCoverInfantry::coverGoal(Information& cover, const IPICover& plugIn, const zarn::Pos3& danger,
                                      const zarn::Pos2& hidingPoint, int vehicle, zarn::Pos2& goal) {
@@ -192,35 +187,6 @@ zarn::Pos3 BBPTakeCoverInfantry::dipGoal(const zarn::Pos3& soldier, const zarn::
         }
     }
     return goal;
-}
-
-BotScript* BBPTakeCoverInfantry::reusable(Bot* bot, int i) {
-    if (!bot->hasPlan()) return nullptr;
-    BotScript* plan = bot->getPlan();
-    if (plan == nullptr) {
-        reportAIAssertion(kInfantryPlanPath, __LINE__, "statement", "");
-        return nullptr;
-    }
-    if (plan->getCreatorId() != getId()) return nullptr;
-    auto* root = static_cast<BAPStatement*>(plan);
-    auto* info = root->getId() == BAPSTInfoWrapper ? static_cast<BAPInfoWrapper*>(root) : nullptr;
-    if (info == nullptr || info->getInfoType() != 6) return nullptr;
-    auto* wrapper = dynamic_cast<BAPIWTakeCover*>(info);
-    if (wrapper == nullptr) {
-        reportAIAssertion(kInfantryPlanPath, __LINE__, "takeCover", "");
-        return nullptr;
-    }
-    const bool dangerIsObject = mTargets.isDangerObject(i);
-    if (wrapper->hasInfoHandle() != dangerIsObject) return nullptr;
-    if (!dangerIsObject) {
-        const zarn::Vec3 moved = wrapper->getDangerPosition() - mTargets.getDangerPosition(i);
-        return moved.dot(moved) < kPlaceMovedSquared ? plan : nullptr;
-    }
-    Information* danger = resolved(mTargets.getDangerHandle(i));
-    Information* labelled = resolved(wrapper->getDangerObject());
-    if (danger == nullptr || labelled == nullptr || danger->getAIObject() != labelled->getAIObject()) return nullptr;
-    const zarn::Vec3 moved = wrapper->getDangerPosition() - labelled->getPosition();
-    return moved.dot(moved) < kObjectMovedSquared ? plan : nullptr;
 }
 
 BAPStatement* BBPTakeCoverInfantry::opening(const Plan& plan) {
@@ -337,7 +303,7 @@ BotScript* BBPTakeCoverInfantry::createPlan(Bot* bot) {
     plan.dangerHandle = mTargets.getDangerHandle(i);
     const zarn::Pos3 hiding = mTargets.getCoverPoint(i);
     // 4.
-    if (BotScript* kept = reusable(bot, i)) return kept;
+    if (BotScript* kept = mTargets.keptPlan(bot, i, getId(), kInfantryPlanPath)) return kept;
     // 5., 6.
     destroyPlan(bot);
     freshContext(bot);
@@ -371,8 +337,8 @@ BotScript* BBPTakeCoverInfantry::createPlan(Bot* bot) {
             return nullptr;
         }
     }
-    plan.look = widened(controlTemplate->getLookControls());
-    plan.drive = widened(controlTemplate->getDriveControls());
+    plan.look = widenedControls(controlTemplate->getLookControls());
+    plan.drive = widenedControls(controlTemplate->getDriveControls());
     plan.vehicle = mobile->getVehicleNumber();
     plan.maxSpeed = mobile->getMaxSpeed();
     plan.position = own->getPosition();

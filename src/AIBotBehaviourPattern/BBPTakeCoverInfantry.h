@@ -49,7 +49,6 @@ public:
 
 private:
     struct Plan;
-    BotScript* reusable(Bot* bot, int i);
     BAPStatement* opening(const Plan& plan);
     BAPStatement* watch(const Plan& plan);
     BAPStatement* coverBody(const Plan& plan, const zarn::Pos2& goal, float radius);

@@ -1,8 +1,21 @@
 #include "AIBotBehaviourPattern/TakeCoverTargets.h"
 
+#include "AIBot/Bot.h"
+#include "AIBotActionPlan/BAPIWTakeCover.h"
 #include "AIKnowledge/Information.h"
+#include "AIUtils/AIAssert.h"
 
 namespace vosk::qv::ai {
+
+namespace {
+// A kept plan's danger may have moved less than these (squared).
+constexpr float kPlaceMovedSquared = 9.0f;
+constexpr float kObjectMovedSquared = 1.0f;
+
+Information* resolvedDanger(uint32_t handle) {
+    return informationManager != nullptr ? informationManager->getInformation(handle) : nullptr;
+}
+}  // namespace
 
 TakeCoverTargets::TakeCoverTargets(const BotSlots& slots)
     : mCoverHandles(slots.table(kNoInformation)),
@@ -32,6 +45,35 @@ bool TakeCoverTargets::setDanger(int slot, uint32_t dangerHandle, const zarn::Po
     if (danger == nullptr) return false;
     mDangerPositions[i] = danger->getPosition();
     return true;
+}
+
+BotScript* TakeCoverTargets::keptPlan(Bot* bot, int slot, int creatorId, const char* path) const {
+    if (!bot->hasPlan()) return nullptr;
+    BotScript* plan = bot->getPlan();
+    if (plan == nullptr) {
+        reportAIAssertion(path, __LINE__, "statement", "");
+        return nullptr;
+    }
+    if (plan->getCreatorId() != creatorId) return nullptr;
+    auto* root = static_cast<BAPStatement*>(plan);
+    auto* info = root->getId() == BAPSTInfoWrapper ? static_cast<BAPInfoWrapper*>(root) : nullptr;
+    if (info == nullptr || info->getInfoType() != 6) return nullptr;
+    auto* wrapper = dynamic_cast<BAPIWTakeCover*>(info);
+    if (wrapper == nullptr) {
+        reportAIAssertion(path, __LINE__, "takeCover", "");
+        return nullptr;
+    }
+    const bool dangerIsObject = isDangerObject(slot);
+    if (wrapper->hasInfoHandle() != dangerIsObject) return nullptr;
+    if (!dangerIsObject) {
+        const zarn::Vec3 moved = wrapper->getDangerPosition() - getDangerPosition(slot);
+        return moved.dot(moved) < kPlaceMovedSquared ? plan : nullptr;
+    }
+    Information* danger = resolvedDanger(getDangerHandle(slot));
+    Information* labelled = resolvedDanger(wrapper->getDangerObject());
+    if (danger == nullptr || labelled == nullptr || danger->getAIObject() != labelled->getAIObject()) return nullptr;
+    const zarn::Vec3 moved = wrapper->getDangerPosition() - labelled->getPosition();
+    return moved.dot(moved) < kObjectMovedSquared ? plan : nullptr;
 }
 
 }  // namespace vosk::qv::ai

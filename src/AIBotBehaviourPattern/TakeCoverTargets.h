@@ -11,6 +11,7 @@
 namespace vosk::qv::ai {
 
 class Bot;
+class BotScript;
 
 class TakeCoverTargets {
 public:
@@ -26,6 +27,12 @@ public:
     zarn::Pos3 getDangerPosition(int slot) const { return at(mDangerPositions, slot, zarn::Pos3(0.0f, 0.0f, 0.0f)); }
     uint32_t getDangerHandle(int slot) const { return at(mDangerHandles, slot, 0xFFFFFFFFu); }
     bool isDangerObject(int slot) const { return slot >= 0 && size_t(slot) < mDangerIsObject.size() && mDangerIsObject[size_t(slot)]; }
+
+    // The bot's current plan when it may go on: a take-cover plan of the generator `creatorId`
+    // labelled with the slot's danger, of the same kind and still where it was (a place moved less
+    // than 3 from the one given now; an object of the same record moved less than 1 since the plan
+    // was made). Else null; a plan the bot reports but does not give is reported from `path`.
+    BotScript* keptPlan(Bot* bot, int slot, int creatorId, const char* path) const;
 
 private:
     template <class T>

@@ -75,6 +75,8 @@ public:
     int getVehicleNumber() const { return source().vehicleNumber; }
     float getMaxSpeed() const { return source().maxSpeed; }
     float getTurnRadius() const { return source().turnRadius; }
+    // Whether the object turns on the spot (its template's "isTurnable").
+    bool isTurnable() const { return source().isTurnable; }
     float getLodHeight() const { return source().lodHeight; }
     // Seconds ahead that collision avoidance predicts at the object's speed.
     float getAvoidCollisionLookAhead() const { return source().avoidCollisionLookAhead; }
@@ -120,6 +122,8 @@ public:
     // The camera's rest pose carried along with the object: the relative base transform times the
     // object's transformation.
     void getCameraBaseTransformation(zarn::Mat4& out) const;
+    // Where that rest pose stands: its translation.
+    void getCameraBasePos(zarn::Vec3& out) const;
     // The yaw and pitch of the camera's direction of fire against its rest pose, as (yaw, pitch, 0).
     void getCameraRelativeRotation(zarn::Vec3& out) const;
     // Whether a world direction lies within the camera's limits (an axis from -pi to pi always
@@ -139,8 +143,9 @@ private:
 
 class AIWeapon;
 
-// The armament of an object: its weapons by weapon id (0 to 7) and the active one. Who fills it is
-// the object's game side; the AI reads which weapon a shot or a damage came from.
+// The armament of an object: its weapons in eight slots (0 to 7) and the active one. `init` and
+// `update` fill the slots from the weapons of the object's player-control object, each in the
+// slot its template's activation and fire inputs give; a weapon holds a reference while in a slot.
 class AIObjectArmament final : public AIObjectPlugIn {
 public:
     static constexpr int kWeaponSlots = 8;
@@ -149,22 +154,34 @@ public:
     AIObjectArmament(const AIObjectArmament&) = delete;
     AIObjectArmament& operator=(const AIObjectArmament&) = delete;
 
+    // Empties the slots and fills them from the player-control object's weapons in list order (a
+    // later weapon of the same slot replaces an earlier one); an object that is no player-control
+    // object is reported and keeps no weapon.
+    void init() override;
+    // The slots follow the weapons the object carries now.
+    void update() override;
+    void traverseObject(zarn::world::IObject* object);
+
     // Holds a reference to the weapon (null empties the slot); an id outside 0 to 7 is ignored.
     void setWeapon(int id, AIWeapon* weapon);
     AIWeapon* getWeapon(int id) const;
     // The eight slots in order, empty ones null.
     const std::vector<AIWeapon*>& getWeapons() const { return mWeapons; }
-    // -1 for none; an id whose slot is empty or outside the slots makes none active.
-    void setActiveWeapon(int id);
-    int getActiveWeapon() const { return mActive; }
-    // The id of the first weapon whose template's activation and fire inputs are these, or -1.
-    int getWeaponIdFromActivationId(int activation, int fire) const;
+    // For the object's own side only: the slot (0 for one outside 0 to 7).
+    void setActiveWeapon(int index, int side);
+    // A vehicle's: the set slot when it holds a weapon, else the lowest filled one (-1 for none). A
+    // soldier's: the item in his hand less 1 (-1 for none). An object without a template (a
+    // stand-in) answers its set slot while that holds a weapon, else -1.
+    int getActiveWeapon() const;
+    // The slot of a weapon by its template's inputs: PIMenuSelect1 to 8 give 0 to 7, PINone gives 0
+    // with PIFire and 1 with any other fire input; any other activation is reported and gives -1.
+    static int getWeaponIdFromActivationId(int activation, int fire);
     // For the object's own side only: refills every weapon by the fraction of its full ammunition.
     void rearm(float fraction, int side);
 
 private:
     std::vector<AIWeapon*> mWeapons = std::vector<AIWeapon*>(kWeaponSlots, nullptr);
-    int mActive = -1;
+    int mActive = 0;
 };
 
 
@@ -271,6 +288,10 @@ public:
     int32_t release() override;
     zarn::IBase* queryInterface(uint32_t iid) const override;
     void init() override {}
+    // The kind of weapon: 0 over a firearm, 1 over a bundle of firearms, 2 over anything else.
+    int getId() const;
+    // Live weapons have nothing to refresh.
+    bool update() { return true; }
     WeaponTemplate* getTemplate() const { return mTemplate.get(); }
     zarn::world::IObject* getObject() const { return mObject; }
     // The AI game time of the weapon's last shot (-1 before the first).
@@ -288,6 +309,13 @@ public:
     // The rounds left in all magazines of the firearm or bundle (-1: unlimited; 0: it cannot fire
     // now, and so for a weapon that is neither).
     int getAmmo() const;
+    // Whether the firearm reloads by itself, whether it heats up when fired steadily (a thrown
+    // weapon never does) and its heat now; false and 0 for a weapon that is no firearm.
+    bool hasAutoReload() const;
+    bool hasHeat() const;
+    float getHeat() const;
+    // Where the weapon's object is in the world ((0, 0, 0) without one).
+    zarn::Pos3 getPosition() const;
 
 private:
     ~AIWeapon() = default;
@@ -302,6 +330,7 @@ private:
     mutable zarn::world::FireArms* mFireArms = nullptr;
     mutable zarn::world::FireArmsBundle* mBundle = nullptr;
     mutable bool mKindKnown = false;
+    void findKind() const;
 };
 
 }  // namespace vosk::qv::ai

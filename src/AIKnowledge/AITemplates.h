@@ -146,7 +146,13 @@ class AITemplateArmament final : public AITemplatePlugIn {
 public:
     AIObjectPlugIn* createPlugIn(AIObject* object, AITemplate* aiTemplate) override;
     int getId() const override { return AOKArmament; }
+    // Set once the first object of the template has been looked at.
+    bool isInitiatedFromObject() const { return mInitiatedFromObject; }
+    void markInitiatedFromObject() { mInitiatedFromObject = true; }
     bool isAntiAircraft = false;
+
+private:
+    bool mInitiatedFromObject = false;
 };
 
 class AITemplateControlInfo : public AITemplatePlugIn {
@@ -161,6 +167,8 @@ public:
     virtual int getDriveControls() const;
     // The bit set of the inputs that turn the view up and down and sideways.
     int getLookControls() const { return controlBit(lookVerticalControl) | controlBit(lookHorizontalControl); }
+    // The bit set of the inputs that aim the weapon up and down and sideways.
+    int getAimControls() const { return controlBit(aimVerticalControl) | controlBit(aimHorizontalControl); }
     // The tuning of the vehicle's regulators.
     float throttleSensitivity = 0.0f;
     float pitchSensitivity = 0.0f;
@@ -285,9 +293,10 @@ public:
     float deviation = 5.0f;
     float deviationCorrectionTime = 10.0f;
     float deviationCorrectionTimeInverse = 0.1f;
-    // The player inputs that activate and fire the weapon; -1 until they are given.
-    int weaponActivate = -1;
-    int weaponFire = -1;
+    // The player inputs that select and fire the weapon; none (PINone, 52) until a script gives them.
+    static constexpr int kNoInput = 52;
+    int weaponActivate = kNoInput;
+    int weaponFire = kNoInput;
 
 private:
     int strengthOutsideTable(int type) const;

@@ -16,6 +16,7 @@ class Frustum;
 
 namespace vosk::qv::ai {
 
+class AIWeapon;
 class Bot;
 class IAIInformationGridPredicate;
 class Information;
@@ -117,6 +118,13 @@ public:
     virtual bool collideLineWithWorld(const zarn::Pos3& /*from*/, const zarn::Pos3& /*to*/,
                                       const std::vector<IAIObject*>& /*ignore*/, bool /*useSpheres*/,
                                       float /*radius*/, bool /*ignoreTransparent*/) {
+        return false;
+    }
+    // Whether the weapon can lob a shot from `from` to `to`: its aimer finds an arcing direction,
+    // and neither the line up to the arc's top nor the line down from it meets the world (the
+    // objects in `ignore` excepted). Without the weapon's aimer no arc is found.
+    virtual bool hasIndirectLineOfFire(AIWeapon* /*weapon*/, const zarn::Pos3& /*from*/, const zarn::Pos3& /*to*/,
+                                       const std::vector<IAIObject*>& /*ignore*/) {
         return false;
     }
     // A random point of the object to look at, in the world and in the object's own frame.

@@ -76,6 +76,8 @@ public:
     // Bit t set for every plug-in of type t; the record takes ownership of the plug-in and lets
     // go of one of the same type.
     uint32_t getPlugInFlags() const { return mPlugInFlags; }
+    // Whether the record has a mobile plug-in.
+    bool isMobile() const { return (mPlugInFlags & (1u << IPTMobile)) != 0; }
     InformationPlugIn* getPlugIn(int type) const;
     void addPlugIn(InformationPlugIn* plugIn);
     // The object goes: the record keeps its last place and no longer reads it.
@@ -217,7 +219,12 @@ public:
     // The live object's active weapon id (-1 for none, and once the object is gone) and the
     // weapon of an id (null for none).
     int getActiveWeapon() const;
+    // The object's own side sets its active slot (see AIObjectArmament::setActiveWeapon).
+    void setActiveWeapon(int index, int side);
     AIWeapon* getWeapon(int id) const;
+    // The slot of a weapon by its template's inputs; the record of an object without armament is
+    // reported first.
+    int getWeaponIdFromActivationId(int activation, int fire) const;
     // The weapon slots in order, empty ones null (none for an object without armament).
     const std::vector<AIWeapon*>& getWeapons() const;
     // The AI weapon the object fired last, or null.

@@ -5,7 +5,7 @@
 #include "Engine/WorldObject/IPlayerManager.h"
 #include "Matchmaking/IHostedGame.h"
 #include "REZudizUruruz/IGameServer.h"
-#include "REZudizUruruz/IGameServerHost.h"
+#include "RERiruVodOrez/IGameServerHost.h"
 #include "RERiruVodOrez/ConsoleAccess.h"
 #include "RERiruVodOrez/Game.h"
 #include "RERiruVodOrez/QVPlayer.h"

@@ -18,7 +18,7 @@
 #include "Engine/WorldObjTemplBase/FreeCamera.h"
 #include "RERiruVodOrez/SimpleParser.h"
 #include "Matchmaking/IHostedGame.h"
-#include "REZudizUruruz/IGameServerHost.h"
+#include "RERiruVodOrez/IGameServerHost.h"
 
 namespace vosk::qv {
 

@@ -11,7 +11,7 @@
 #include "REZudizUruruz/ClientConnection.h"
 #include "REZudizUruruz/GameServer.h"
 #include "QvMenu/QvMenu.h"
-#include "REZudizUruruz/IGameServerHost.h"
+#include "RERiruVodOrez/IGameServerHost.h"
 #include "RERiruVodOrez/QVPlayer.h"
 
 namespace vosk::qv {

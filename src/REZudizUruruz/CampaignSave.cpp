@@ -10,7 +10,7 @@
 #include "QvMenu/GeneralOptions.h"
 #include "QvMenu/QvMenu.h"
 #include "REZudizUruruz/GameServer.h"
-#include "REZudizUruruz/IGameServerHost.h"
+#include "RERiruVodOrez/IGameServerHost.h"
 #include "REZudizUruruz/RuleHelpers.h"
 
 namespace vosk::qv {

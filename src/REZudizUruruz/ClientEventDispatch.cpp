@@ -8,7 +8,7 @@
 #include "REZudizUruruz/ConnectionEvents.h"
 #include "REZudizUruruz/GameEvent.h"
 #include "REZudizUruruz/GameServer.h"
-#include "REZudizUruruz/IGameServerHost.h"
+#include "RERiruVodOrez/IGameServerHost.h"
 #include "REZudizUruruz/LevelEvents.h"
 #include "REZudizUruruz/MatchEvents.h"
 #include "REZudizUruruz/PlayerEvents.h"

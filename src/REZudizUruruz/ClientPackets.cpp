@@ -23,7 +23,7 @@
 #include "REZudizUruruz/ConnectionEvents.h"
 #include "REZudizUruruz/GameEventManager.h"
 #include "REZudizUruruz/GameServer.h"
-#include "REZudizUruruz/IGameServerHost.h"
+#include "RERiruVodOrez/IGameServerHost.h"
 #include "REZudizUruruz/MatchEvents.h"
 
 namespace vosk::qv {

@@ -30,7 +30,7 @@
 #include "REZudizUruruz/ClientConnection.h"
 #include "REZudizUruruz/ConnectionEvents.h"
 #include "REZudizUruruz/GameEvent.h"
-#include "REZudizUruruz/IGameServerHost.h"
+#include "RERiruVodOrez/IGameServerHost.h"
 #include "REZudizUruruz/GameEventManager.h"
 #include "REZudizUruruz/GhostManager.h"
 #include "REZudizUruruz/LevelEvents.h"

@@ -17,7 +17,7 @@
 #include "REZudizUruruz/DescriptorObjects.h"
 #include "REZudizUruruz/GameServer.h"
 #include "REZudizUruruz/GhostManager.h"
-#include "REZudizUruruz/IGameServerHost.h"
+#include "RERiruVodOrez/IGameServerHost.h"
 
 namespace vosk::qv {
 

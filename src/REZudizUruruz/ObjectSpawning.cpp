@@ -16,7 +16,7 @@
 #include "REZudizUruruz/GameEventManager.h"
 #include "REZudizUruruz/GameServer.h"
 #include "REZudizUruruz/RuleHelpers.h"
-#include "WorldObjTemplQV/IItemObject.h"
+#include "Engine/WorldObjTemplBase/IItemObject.h"
 
 namespace vosk::qv {
 

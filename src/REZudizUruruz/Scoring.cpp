@@ -8,7 +8,7 @@
 #include "QVScoreSystem/IScoreManager.h"
 #include "QvMenu/QvMenu.h"
 #include "REZudizUruruz/GameServer.h"
-#include "REZudizUruruz/IGameServerHost.h"
+#include "RERiruVodOrez/IGameServerHost.h"
 #include "REZudizUruruz/RuleHelpers.h"
 #include "REZudizUruruz/ScoreEvents.h"
 #include "engine/console/RemoteConsoleServices.h"

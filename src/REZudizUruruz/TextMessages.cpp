@@ -10,7 +10,7 @@
 #include "REZudizUruruz/ClientConnection.h"
 #include "REZudizUruruz/GameEventManager.h"
 #include "REZudizUruruz/GameServer.h"
-#include "REZudizUruruz/IGameServerHost.h"
+#include "RERiruVodOrez/IGameServerHost.h"
 #include "REZudizUruruz/PlayerEvents.h"
 #include "REZudizUruruz/StringManager.h"
 

@@ -11,7 +11,7 @@
 #include "Engine/Math/Vector.h"
 #include "Engine/GeomBase/Distributions.h"
 #include "WorldObjTemplQV/AnimatedBundleTemplate.h"
-#include "WorldObjTemplQV/IItemObject.h"
+#include "Engine/WorldObjTemplBase/IItemObject.h"
 #include "Engine/WorldObject/ObjectEnums.h"
 
 namespace vosk::zarn::world {

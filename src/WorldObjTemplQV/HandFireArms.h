@@ -9,7 +9,7 @@
 #include <cstdint>
 
 #include "WorldObjTemplQV/FireArms.h"
-#include "WorldObjTemplQV/IItemObject.h"
+#include "Engine/WorldObjTemplBase/IItemObject.h"
 
 namespace vosk::zarn::world {
 

@@ -12,7 +12,7 @@
 #include "Engine/WorldObjTemplBase/Bundle.h"
 #include "Engine/WorldObjTemplBase/BundleTemplate.h"
 #include "RERiruVodOrez/GameEnums.h"
-#include "WorldObjTemplQV/IItemObject.h"
+#include "Engine/WorldObjTemplBase/IItemObject.h"
 
 namespace vosk::zarn::world {
 

@@ -22,7 +22,7 @@
 #include "QVMaterialSystem/IArmor.h"
 #include "WorldObjTemplQV/FireArms.h"
 #include "WorldObjTemplQV/GameObjectHost.h"
-#include "WorldObjTemplQV/IItemObject.h"
+#include "Engine/WorldObjTemplBase/IItemObject.h"
 #include "WorldObjTemplQV/QVSoldierTemplate.h"
 #include "WorldObjTemplQV/QVfindEntryPoint.h"
 #include "Engine/IoNetwork/NetworkManager.h"

@@ -15,7 +15,7 @@
 #include "WorldObjTemplQV/FireArms.h"
 #include "WorldObjTemplQV/FireArmsTemplate.h"
 #include "WorldObjTemplQV/IAnimatedBundle.h"
-#include "WorldObjTemplQV/IItemObject.h"
+#include "Engine/WorldObjTemplBase/IItemObject.h"
 #include "WorldObjTemplQV/QVSoldier.h"
 #include "WorldObjTemplQV/QVSoldierTemplate.h"
 

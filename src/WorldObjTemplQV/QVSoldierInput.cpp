@@ -14,7 +14,7 @@
 #include "WorldObjTemplQV/AngleRotation.h"
 #include "WorldObjTemplQV/FireArms.h"
 #include "WorldObjTemplQV/FireArmsTemplate.h"
-#include "WorldObjTemplQV/IItemObject.h"
+#include "Engine/WorldObjTemplBase/IItemObject.h"
 #include "WorldObjTemplQV/QVSoldier.h"
 #include "WorldObjTemplQV/QVSoldierTemplate.h"
 

@@ -18,7 +18,7 @@
 #include "WorldObjTemplQV/FireArms.h"
 #include "WorldObjTemplQV/FireArmsTemplate.h"
 #include "WorldObjTemplQV/GameObjectHost.h"
-#include "WorldObjTemplQV/IItemObject.h"
+#include "Engine/WorldObjTemplBase/IItemObject.h"
 #include "WorldObjTemplQV/Item.h"
 #include "WorldObjTemplQV/PcoTreeWalks.h"
 #include "WorldObjTemplQV/QVSoldier.h"

@@ -17,7 +17,7 @@
 #include "WorldObjTemplQV/FireArms.h"
 #include "WorldObjTemplQV/FireArmsTemplate.h"
 #include "WorldObjTemplQV/IAnimatedBundle.h"
-#include "WorldObjTemplQV/IItemObject.h"
+#include "Engine/WorldObjTemplBase/IItemObject.h"
 #include "Engine/WorldObject/IPlayerControlObject.h"
 #include "WorldObjTemplQV/Projectile.h"
 #include "WorldObjTemplQV/QVSoldier.h"

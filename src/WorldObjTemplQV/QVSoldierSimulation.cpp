@@ -14,7 +14,7 @@
 #include "QVMaterialSystem/IArmor.h"
 #include "WorldObjTemplQV/FireArms.h"
 #include "WorldObjTemplQV/GameObjectHost.h"
-#include "WorldObjTemplQV/IItemObject.h"
+#include "Engine/WorldObjTemplBase/IItemObject.h"
 #include "WorldObjTemplQV/QVSoldier.h"
 #include "WorldObjTemplQV/QVSoldierTemplate.h"
 #include "WorldObjTemplQV/SeatObject.h"

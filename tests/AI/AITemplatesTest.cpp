@@ -239,9 +239,21 @@ TEST_F(AITemplates, CommandsAreRegisteredAsDeclared) {
         {"aITemplatePlugIn", "drivePitchControl", P, 0, 1, "io::PlayerInputMap", "io::PlayerInputMap"},
         {"weaponTemplate", "create", M, 1, 1, "_STL::string", "_STL::string"},
         {"weaponTemplate", "active", P, 0, 1, "_STL::string", "_STL::string"},
+        {"weaponTemplate", "burst", P, 0, 1, "bool", "bool"},
+        {"weaponTemplate", "deviation", P, 0, 1, "float", "float"},
+        {"weaponTemplate", "deviationCorrectionTime", P, 0, 1, "float", "float"},
+        {"weaponTemplate", "indirect", P, 0, 1, "bool", "bool"},
+        {"weaponTemplate", "healing", P, 0, 1, "bool", "bool"},
+        {"weaponTemplate", "useAimerOnly", P, 0, 1, "bool", "bool"},
+        {"weaponTemplate", "drag", P, 0, 1, "float", "float"},
         {"weaponTemplate", "minRange", P, 0, 1, "float", "float"},
-        {"weaponTemplate", "soundSphereRadius", P, 0, 1, "float", "float"},
         {"weaponTemplate", "maxRange", P, 0, 1, "float", "float"},
+        {"weaponTemplate", "weaponActivate", P, 0, 1, "io::PlayerInputMap", "io::PlayerInputMap"},
+        {"weaponTemplate", "weaponFire", P, 0, 1, "io::PlayerInputMap", "io::PlayerInputMap"},
+        {"weaponTemplate", "isThrown", P, 0, 1, "bool", "bool"},
+        {"weaponTemplate", "soundSphereRadius", P, 0, 1, "float", "float"},
+        {"weaponTemplate", "exitVelocity", P, 0, 1, "float", "float"},
+        {"weaponTemplate", "getStrength", M, 1, 1, "CombatStrengthType", "int"},
         {"weaponTemplate", "setStrength", M, 2, 2, "CombatStrengthType int", "void"},
         {"kitTemplate", "create", M, 2, 2, "_STL::string KitType", "_STL::string"},
         {"kitTemplate", "active", P, 0, 1, "_STL::string", "_STL::string"},
@@ -285,7 +297,17 @@ TEST_F(AITemplates, WeaponAndKitCommands) {
         {"weaponTemplate.soundSphereRadius", "60"},
         {"weaponTemplate.maxRange 150", ""},
         {"weaponTemplate.maxRange", "150"},
+        {"weaponTemplate.weaponActivate", "PINone"},
+        {"weaponTemplate.weaponActivate PIMenuSelect3", ""},
+        {"weaponTemplate.weaponActivate", "PIMenuSelect3"},
+        {"weaponTemplate.weaponFire PIFire", ""},
+        {"weaponTemplate.weaponFire", "PIFire"},
+        {"weaponTemplate.deviationCorrectionTime 4", ""},
+        {"weaponTemplate.deviationCorrectionTime", "4"},
+        {"weaponTemplate.burst 1", ""},
+        {"weaponTemplate.burst", "1"},
         {"weaponTemplate.setStrength Air 3", ""},
+        {"weaponTemplate.getStrength Air", "3"},
         {"weaponTemplate.create Rifle",
          "Error: Template 'Rifle' already exists\nSTREAM_WARNING: Template 'Rifle' already exists"},
         {"weaponTemplate.active", ""},
@@ -307,6 +329,8 @@ TEST_F(AITemplates, WeaponAndKitCommands) {
     ASSERT_NE(rifle, nullptr);
     EXPECT_EQ(rifle->getNStrengths(), 6);
     EXPECT_EQ(rifle->getStrength(qv::ai::CSTAir), 3);
+    EXPECT_EQ(rifle->deviationCorrectionTimeInverse, 0.25f);
+    EXPECT_TRUE(rifle->burst);
     EXPECT_EQ(qv::ai::weaponTemplateManager->getTemplate("AssaultKit"), nullptr);
 
     qv::ai::KitTemplateManager& kits = *qv::ai::kitTemplateManager;

@@ -2,6 +2,7 @@
 // Real AI weapons over real firearms for the AI's tests: the world's object memory and manager a
 // firearm needs, weapon templates with the settings a test gives, and firearms holding the rounds
 // it gives.
+#include <list>
 #include <memory>
 #include <vector>
 
@@ -21,7 +22,8 @@ namespace ai = vosk::qv::ai;
 using vosk::zarn::world::FireArms;
 using vosk::zarn::world::FireArmsTemplate;
 
-// What a weapon of a test list is: its template's settings and the rounds its firearm holds.
+// What a weapon of a test list is: its template's settings and the rounds its firearm holds (in
+// each of its magazines).
 struct Arm {
     int strength = 10;
     float minRange = 0.0f;
@@ -30,6 +32,13 @@ struct Arm {
     bool indirect = false;
     bool healing = false;
     bool thrown = false;
+    bool burst = false;
+    int activate = -1;  // the player inputs that select and fire it (-1: never set)
+    int fireInput = 8;
+    bool autoReload = false;   // its firearm's template reloads by itself
+    float heatPerShot = 0.0f;  // above 0: the firearm has a heat model
+    int magazines = 1;
+    const char* name = "";  // the firearm template's
 };
 
 // Real AI weapons over real firearms (from the world's object memory, which the object module
@@ -49,7 +58,6 @@ public:
         mObjects = static_cast<world::ObjectManager*>(world::ObjectManager::create(world::IID_IObjectManagerForImpl, nullptr));
         world::objectManager = mObjects;
         world::responsePhysicsManager = &mResponses;
-        firearmTemplate.setNumOfMag(1);
     }
     ~Armoury() {
         for (ai::AIWeapon* w : weapons) w->release();
@@ -73,9 +81,17 @@ public:
         t->indirect = arm.indirect;
         t->healing = arm.healing;
         t->isThrown = arm.thrown;
+        t->burst = arm.burst;
+        t->weaponActivate = arm.activate;
+        t->weaponFire = arm.fireInput;
         templates.push_back(t);
+        FireArmsTemplate& firearmTemplate = firearmTemplates.emplace_back();
+        firearmTemplate.setName(arm.name);
+        firearmTemplate.setNumOfMag(arm.magazines);
+        firearmTemplate.setAutoReload(arm.autoReload);
+        firearmTemplate.setHeatAddWhenFire(arm.heatPerShot);
         auto* firearm = new FireArms(&firearmTemplate);
-        firearm->mags() = {arm.rounds};
+        firearm->mags() = std::vector<int>(size_t(arm.magazines > 0 ? arm.magazines : 0), arm.rounds);
         firearms.push_back(firearm);
         weapons.push_back(static_cast<ai::AIWeapon*>(t->createWeapon(true, firearm)));
         return weapons.back();
@@ -91,7 +107,7 @@ private:
     vosk::zarn::world::ObjectModule* mModule = nullptr;
     vosk::zarn::world::ObjectManager* mObjects = nullptr;
     vosk::zarn::world::ResponsePhysicsManager mResponses;
-    FireArmsTemplate firearmTemplate;
+    std::list<FireArmsTemplate> firearmTemplates;
     std::vector<std::shared_ptr<ai::WeaponTemplate>> templates;
     std::vector<FireArms*> firearms;
     std::vector<ai::AIWeapon*> weapons;

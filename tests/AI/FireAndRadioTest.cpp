@@ -23,6 +23,7 @@
 #include "AIKnowledge/FireObject.h"
 #include "BotWorld.h"
 #include "Engine/Io/AssertCapture.h"
+#include "Engine/Io/PlayerInput.h"
 #include "Engine/WorldObjTemplBase/SimpleWorld.h"
 #include "Engine/WorldObject/PlayerManager.h"
 #include "WorldObjTemplQV/Projectile.h"
@@ -297,8 +298,8 @@ TEST_F(Field, FiredAndDealtDamageFollowTheStrengthTypes) {
     WeaponTemplate* rifle = weapons.getTemplate("Rifle");
     ASSERT_NE(rifle, nullptr);
     for (int k = 0; k < 6; ++k) rifle->setStrength(k, 1 << k);  // 1, 2, 4, 8, 16, 32
-    rifle->weaponActivate = 12;
-    rifle->weaponFire = 3;
+    rifle->weaponActivate = zarn::io::PIMenuSelect3;
+    rifle->weaponFire = zarn::io::PIFire;
     auto* damageTemplate = world.createTemplate("SimpleObject", "rifleDamage");
     damageTemplate->setAITemplate("Rifle");
 
@@ -310,7 +311,7 @@ TEST_F(Field, FiredAndDealtDamageFollowTheStrengthTypes) {
     IWeapon* weapon = rifle->createWeapon(true, &gun);
     armament->setWeapon(2, static_cast<AIWeapon*>(weapon));
     weapon->release();
-    armament->setActiveWeapon(2);
+    armament->setActiveWeapon(2, 1);
 
     const struct {
         int strengthType;

@@ -26,12 +26,11 @@
 #include "AIKnowledge/Information.h"
 #include "AIUtils/ResponseCurves.h"
 #include "Armoury.h"
+#include "FireStandIns.h"
 #include "Engine/Io/AssertCapture.h"
 #include "Engine/Math/Random.h"
-#include "Engine/WorldObject/WorldStandIns.h"
 #include "QVMaterialSystem/Armor.h"
 #include "QvMenu/RadioMessage.h"
-#include "WorldObjTemplQV/PlayerControlStandIn.h"
 
 namespace fire_behaviour_test {
 
@@ -59,28 +58,7 @@ public:
     float water = -100.0f;
 };
 
-// A world object a player may occupy, with an armour.
-class Unit final : public standin::Object, public korrin_test::PlayerControlStandIn {
-public:
-    Unit() : standin::Object(nullptr, nullptr) {}
-    ~Unit() override {
-        if (armour != nullptr) armour->release();
-    }
-    vosk::zarn::IBase* queryComponent(uint32_t component, uint32_t wanted) const override {
-        if (component == vosk::zarn::world::IID_IArmor) return armour;
-        return standin::Object::queryComponent(component, wanted);
-    }
-    int32_t addRef() override { return standin::Object::addRef(); }
-    int32_t release() override { return standin::Object::release(); }
-    vosk::zarn::IBase* queryInterface(uint32_t iid) const override {
-        if (iid == vosk::zarn::world::IID_IPlayerControlObject)
-            return static_cast<vosk::zarn::world::IPlayerControlObject*>(const_cast<Unit*>(this));
-        return standin::Object::queryInterface(iid);
-    }
-    bool isOccupied() const override { return occupied; }
-    bool occupied = true;
-    vosk::zarn::world::Armor* armour = nullptr;
-};
+using Unit = korrin_test::ArmouredUnit;
 
 // A main bot of side 1 with the spotted enemies, attacks and harmless threshold the test gives.
 class Shooter final : public ai::BotMain {

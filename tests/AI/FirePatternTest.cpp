@@ -23,6 +23,7 @@
 #include "AIKnowledge/AITemplates.h"
 #include "AIKnowledge/Information.h"
 #include "Armoury.h"
+#include "FireStandIns.h"
 #include "BotWorld.h"
 #include "Engine/Core/MemoryPool.h"
 #include "Engine/Io/AssertCapture.h"
@@ -159,27 +160,7 @@ public:
     std::string releases;
 };
 
-// Counts the refreshes of the AI object it is part of.
-class RefreshCounter final : public ai::AIObjectPlugIn {
-public:
-    RefreshCounter(ai::AIObject* owner, std::shared_ptr<ai::AITemplatePlugIn> t, int& count)
-        : AIObjectPlugIn(owner, std::move(t)), mCount(count) {}
-    void update() override { ++mCount; }
-
-private:
-    int& mCount;
-};
-class RefreshCounterTemplate final : public ai::AITemplatePlugIn {
-public:
-    explicit RefreshCounterTemplate(int& count) : mCount(count) {}
-    ai::AIObjectPlugIn* createPlugIn(ai::AIObject* object, ai::AITemplate* t) override {
-        return new RefreshCounter(object, t->sharedPlugIn(getId()), mCount);
-    }
-    int getId() const override { return ai::AOKCover; }
-
-private:
-    int& mCount;
-};
+using korrin_test::RefreshCounterTemplate;
 
 // The vehicle generators' opening and nothing after it: a plan of one reset under the fire
 // wrapper, in fire state 1.
@@ -303,7 +284,9 @@ TEST(FireGeneratorTables, WithoutTablesNothingIsStoredAndEveryBotIsReportedOnce)
     }
     gunner.reset();
     soldier.reset();
+    // The gunner's plan opens with its guard, which tells of a bot it was never prepared for.
     EXPECT_EQ(capture.output(), "\nSTREAM_WARNING: Bot id 2 is outside the 0 bots of plan generator 6"
+                                "\nSTREAM_DEBUG: Not initiated"
                                 "\nSTREAM_WARNING: Bot id 2 is outside the 0 bots of plan generator 7");
 }
 

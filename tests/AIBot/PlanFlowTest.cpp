@@ -14,6 +14,7 @@
 #include "AIBotActionPlan/BAPCombinerSerial.h"
 #include "AIBotActionPlan/BAPConFalse.h"
 #include "AIBotActionPlan/BAPConOpLessThan.h"
+#include "AIBotActionPlan/BAPConSharedCondition.h"
 #include "AIBotActionPlan/BAPConTrue.h"
 #include "AIBotActionPlan/BAPContext.h"
 #include "AIBotActionPlan/BAPFlowCEnd.h"
@@ -25,6 +26,7 @@
 #include "AIBotActionPlan/BAPICTurnLock.h"
 #include "AIBotActionPlan/BAPOpAdd.h"
 #include "AIBotActionPlan/BAPVariable.h"
+#include "AIBotActionPlan/BAPWrapperFinished.h"
 #include "AIPlanInterpreter/BAPInterpreter.h"
 #include "Engine/Io/AssertCapture.h"
 
@@ -327,6 +329,46 @@ TEST_F(Plans, ConditionsComparePlanVariablesThatTheContextOwns) {
     holds->setOwner(&context);
     ai::BAPFlowCWait second(holds, 1);
     EXPECT_EQ(capture.get().back().message, "Old owner not NULL: 35");
+}
+
+// A shared condition's copies answer what its holder evaluated last, and outlive it; a finished
+// wrapper runs its statement and reports its own finished flag, claiming no inputs.
+TEST_F(Plans, SharedConditionsAndFinishedWrappers) {
+    bool on = true;
+    auto* holder = new ai::BAPConSharedCondition(new Switch(on));
+    ai::BAPConSharedCondition* copy = holder->getNewSharedCondition();
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(copy->getOwner(), nullptr);
+    EXPECT_TRUE(copy->sharesWith(*holder));
+    EXPECT_FALSE(copy->evaluate(&bot)) << "nothing evaluated yet";
+    EXPECT_TRUE(holder->evaluate(&bot));
+    on = false;
+    EXPECT_TRUE(copy->evaluate(&bot)) << "the holder's last answer, not the condition's";
+    EXPECT_FALSE(holder->evaluate(&bot));
+    EXPECT_FALSE(copy->evaluate(&bot));
+    on = true;
+    holder->evaluate(&bot);
+    holder->destroyByOwner(nullptr);
+    EXPECT_TRUE(copy->evaluate(&bot)) << "the last answer stays with the copies";
+    EXPECT_EQ(copy->getConditionType(), 33);
+    copy->destroyByOwner(nullptr);
+    {
+        korrin_test::AssertCapture capture;
+        ai::BAPConSharedCondition empty(nullptr);
+        EXPECT_EQ(capture.expressions(), "condition|;");
+        EXPECT_FALSE(empty.evaluate(&bot));
+    }
+
+    auto* ends = new Step(trace, 'a', 1, 0x10);
+    ai::BAPWrapperFinished held(ends, false);
+    EXPECT_EQ(ends->getOwner(), &held);
+    EXPECT_EQ(runs(held, 2), "s-r s-r");
+    EXPECT_EQ(trace, "aa");
+    EXPECT_EQ(held.getControls(), 0u);
+    ai::BAPWrapperFinished ended(new Step(trace, 'b', 0, 0, true), true);
+    EXPECT_EQ(run(ended), "-fr") << "its statement's failure passes on";
+    ai::BAPWrapperFinished nothing(nullptr, true);
+    EXPECT_EQ(run(nothing), "sfr");
 }
 
 }  // namespace

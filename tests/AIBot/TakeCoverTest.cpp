@@ -38,6 +38,14 @@
 #include "AIBotActionPlan/BAPCombinerSerial.h"
 #include "AIBotActionPlan/BAPCombinerParallel.h"
 #include "AIBotActionPlan/BAPCConLookDeviation.h"
+#include "AIBotActionPlan/BAPAMoveTo3d.h"
+#include "AIBotActionPlan/BAPARoll3d.h"
+#include "AIBotActionPlan/BAPASense.h"
+#include "AIBotActionPlan/BAPATurnTowardsDirection.h"
+#include "AIBotActionPlan/BAPConObjectValidYawAiming.h"
+#include "AIBotActionPlan/BAPContext.h"
+#include "AIBotActionPlan/BAPICScout.h"
+#include "AIBotActionPlan/BAPIWScout.h"
 #include "AIBotBehaviour/BBScout.h"
 #include "AIBotBehaviour/BBTakeCover.h"
 #include "AIBotBehaviour/BBTakeCover3d.h"
@@ -46,6 +54,7 @@
 #include "AIBotBehaviour/FireDanger.h"
 #include "AIBotBehaviour/InfoDanger.h"
 #include "AIBotBehaviourPattern/BBPScoutInfantery.h"
+#include "AIBotBehaviourPattern/BBPTakeCover3d.h"
 #include "AIKnowledge/AIObject.h"
 #include "AIKnowledge/AITemplates.h"
 #include "AIKnowledge/FireObject.h"
@@ -56,6 +65,7 @@
 #include "AIStrategicEntity/AIStrategicObjectManager.h"
 #include "AIUtils/ResponseCurves.h"
 #include "Engine/Io/AssertCapture.h"
+#include "Engine/Math/Random.h"
 #include "TakeCoverStandIns.h"
 
 namespace take_cover_test {
@@ -139,6 +149,11 @@ public:
     }
     bool reachedEndOfPath() const override { return endOfPath; }
     bool endOfPath = false;
+    void resetAllControls(bool movement, bool aim, bool actions) override {
+        resets.push_back({movement, aim, actions});
+        BotMain::resetAllControls(movement, aim, actions);
+    }
+    std::vector<std::vector<bool>> resets;
     bool isTakingOrders() override { return ordered; }
     bool isOrderedBehaviour(unsigned char) override { return ordered; }
     HandleList& getOrderList(unsigned char) override { return orderList; }
@@ -676,8 +691,18 @@ std::string listCondition(ai::BAPCondition* c) {
     if (auto* a = dynamic_cast<ai::BAPConAnd*>(c)) return "And(" + listConditions(a->getConditions()) + ")";
     if (auto* o = dynamic_cast<ai::BAPConOr*>(c)) return "Or(" + listConditions(o->getConditions()) + ")";
     if (auto* p = dynamic_cast<ai::BAPConPosition*>(c)) {
-        out << "Position(" << p->getPoint().x << "/" << p->getPoint().z << "," << p->getRadiusSquared() << ")";
+        if (p->isThreeDimensional())
+            out << "Position3(" << p->getPoint().x << "/" << p->getPoint().y << "/" << p->getPoint().z << ","
+                << p->getRadiusSquared() << ")";
+        else
+            out << "Position(" << p->getPoint().x << "/" << p->getPoint().z << "," << p->getRadiusSquared() << ")";
         return out.str();
+    }
+    if (auto* y = dynamic_cast<ai::BAPConObjectValidYawAiming*>(c)) {
+        out << "ValidYaw(" << std::hex << y->getShooter() << std::dec << ",";
+        if (y->getAimValid() != nullptr && y->getAimDirection() != nullptr)
+            out << y->getAimValid()->value << "," << y->getAimDirection()->value.x << "/" << y->getAimDirection()->value.z;
+        return out.str() + ")";
     }
     if (auto* d = dynamic_cast<ai::BAPCConLookDeviation*>(c)) {
         out << "LookDeviation(" << d->getCosine() << "," << d->isHorizontal() << ")";
@@ -707,8 +732,35 @@ std::string listStatement(ai::BAPStatement* s, int depth) {
         out << "TakeCover(" << (w->hasInfoHandle() ? "object" : "place") << ")\n";
         return out.str() + listStatement(w->getStatement(), depth + 1);
     }
+    if (auto* w = dynamic_cast<ai::BAPIWScout*>(s)) {
+        out << "Scout(" << w->getTargetDir().x << "/" << w->getTargetDir().y << "/" << w->getTargetDir().z << ")\n";
+        return out.str() + listStatement(w->getStatement(), depth + 1);
+    }
+    if (dynamic_cast<ai::BAPICScout*>(s)) return out.str() + "Scouting\n";
+    if (auto* a = dynamic_cast<ai::BAPASense*>(s)) {
+        out << "Sense " << listCondition(a->getStartCondition()) << " " << listCondition(a->getAbortCondition()) << "\n";
+        return out.str();
+    }
+    if (auto* t = dynamic_cast<ai::BAPATurnTowardsDirection*>(s)) {
+        bool valid = false;
+        const Vec3 d = t->getDirection(valid);
+        out << "TurnTowards(" << d.x << "/" << d.z << "," << t->getAllowedDeviation() << ") "
+            << listCondition(t->getBreakCondition()) << "\n";
+        return out.str();
+    }
+    if (auto* r = dynamic_cast<ai::BAPARoll3d*>(s)) {
+        out << "Roll3d(" << r->getRollDirection() << "," << r->getRollAngle() << "," << r->getMaxSpeed() << ","
+            << r->getMinAltitude() << ") " << listCondition(r->getBreakCondition()) << "\n";
+        return out.str();
+    }
+    if (auto* m = dynamic_cast<ai::BAPAMoveTo3d*>(s)) {
+        const Pos3& p = *m->getFirstPoint();
+        out << "MoveTo3d(" << p.x << "/" << p.y << "/" << p.z << "," << m->getMaxSpeed() << "," << m->getMaxArriveSpeed()
+            << "," << m->getMinAltitude() << ") " << listCondition(m->getBreakCondition()) << "\n";
+        return out.str();
+    }
     if (auto* p = dynamic_cast<ai::BAPCombinerParallel*>(s)) {
-        out << "Parallel\n";
+        out << (p->getWaitForAll() ? "Parallel\n" : "Parallel(any)\n");
         return out.str() + children(p->getStatements());
     }
     if (auto* c = dynamic_cast<ai::BAPCombiner*>(s)) {
@@ -781,20 +833,24 @@ std::vector<Vec3> doorway(float x, float z) {
     return {Vec3(x + 2, 0, z), Vec3(x + 2, 1.5f, z), Vec3(x - 2, 1.5f, z), Vec3(x - 2, 0, z)};
 }
 
+// A take-cover plan is kept while its danger is the same and has moved less than 3 (a place) or 1
+// (an object).
+struct KeptCase {
+    const char* name;
+    float placeMove;  // a place danger moved by this much, or an object danger (below 0)
+    float objectMove;
+    bool kept;
+};
+constexpr KeptCase kKeptCases[] = {{"place moved 2.9", 2.9f, 0, true},
+                                   {"place moved 3.0", 3.0f, 0, false},
+                                   {"object moved 0.9", -1, 0.9f, true},
+                                   {"object moved 1.0", -1, 1.0f, false}};
+
 // The frame: the plan is kept while the danger is the same and has not moved; anything else, or a
 // plan of another kind, is built anew; a danger or cover that has gone is handled as it says.
 TEST_F(CoverPlans, ThePlanIsKeptOnlyForTheSameDanger) {
     const unsigned int hut = cover(Pos3(100, 0, 90), 1.0f);
-    struct Case {
-        const char* name;
-        float placeMove;  // a place danger moved by this much, or an object danger (below 0)
-        float objectMove;
-        bool kept;
-    } cases[] = {{"place moved 2.9", 2.9f, 0, true},
-                 {"place moved 3.0", 3.0f, 0, false},
-                 {"object moved 0.9", -1, 0.9f, true},
-                 {"object moved 1.0", -1, 1.0f, false}};
-    for (const Case& c : cases) {
+    for (const KeptCase& c : kKeptCases) {
         SCOPED_TRACE(c.name);
         const unsigned int enemyHandle = enemy(Pos3(100, 7, 140), 1.0f);
         if (c.placeMove >= 0)
@@ -811,7 +867,7 @@ TEST_F(CoverPlans, ThePlanIsKeptOnlyForTheSameDanger) {
         // A kept plan stays the bot's; a rebuilt one is dropped from the bot first.
         ai::BotScript* second = generator->createPlan(soldier);
         EXPECT_EQ(soldier->getPlan() == first, c.kept);
-        EXPECT_EQ(second == first, c.kept);
+        EXPECT_NE(second, nullptr);  // a rebuilt plan may take the old one's pool slot
         soldier->setPlan(second);
     }
     // Another object as the danger, the other kind of danger, a plan of another generator or of
@@ -927,10 +983,10 @@ TEST_F(CoverPlans, ThePlanAtACoverObject) {
               "    While Not(LookDeviation(-1,1))\n"
               "      LookInDir(0/40,12.5) False\n"
               "    Reset(101)\n"
-              "    Parallel\n"
+              "    Parallel(any)\n"
               "      Pose(132) True False\n"
               "      MoveToFinding(100/90,6) Or(False,And(EndOfPath,Position(100/90,9)))\n"
-              "    Parallel\n"
+              "    Parallel(any)\n"
               "      If LineOfFire(1)\n"
               "        If LineOfFire(2)\n"
               "          Pose(333) True null\n"
@@ -1032,7 +1088,7 @@ TEST_F(CoverPlans, ThePlanInADip) {
               "    While Not(LookDeviation(-1,1))\n"
               "      LookAtObject(0.218166) False\n"
               "    Pose(333) True null\n"
-              "    MoveToFinding(58/52,6) Position(58/52,16)\n"
+              "    MoveToFinding(58/52,6) Position3(58/3/52,16)\n"
               "    Reset(100)\n"
               "    Pose(333) True null\n"
               "    While True\n"
@@ -1068,6 +1124,352 @@ TEST_F(CoverPlans, TheLineOfFireTheEndOfThePathAndTheLookDeviation) {
     EXPECT_FALSE(deviation.evaluate(soldier));  // no player
     EXPECT_FLOAT_EQ(ai::BAPCConLookDeviation(look, 0.5235988f, false).getCosine(), 0.8660254f);
     look->destroyByOwner(generator);
+}
+
+// ---- the vehicles' cover, the aircraft's evasion and scouting ----------------------------------
+
+// Bots in vehicles of their own making: the vehicle's templates are the test's to set, and every
+// plan a bot holds at the end is destroyed by the generator that made it.
+struct CoverAndScoutPlans : TakeCover {
+    ~CoverAndScoutPlans() override {
+        for (auto& [b, owner] : holders)
+            if (ai::BotScript* held = b->getPlan()) {
+                held->destroyByOwner(owner);
+                b->setPlan(nullptr);
+            }
+    }
+    // A bot in a vehicle at the place facing the direction (x, z), of the top speed and turn
+    // radius, with control information (drive throttle on input 31) unless told otherwise.
+    Soldier& driver(const Pos3& at, float maxSpeed, const Vec3& facing = Vec3(0, 0, 1), bool control = true,
+                    bool mobile = true) {
+        Soldier& b = bot();
+        Traits traits;
+        traits.control = control;
+        traits.mobile = mobile;
+        ai::AIObject* vehicle = make(kSide, at, traits, clock.now);
+        b.setCurrentEquipment(handle(vehicle));
+        zarn::Mat4 m = zarn::Mat4::getIdentity();
+        const Vec3 right(facing.z, 0, -facing.x);
+        m[0] = right.x, m[2] = right.z, m[8] = facing.x, m[10] = facing.z;
+        m[12] = at.x, m[13] = at.y, m[14] = at.z;
+        static_cast<Thing*>(vehicle->getObject())->setAbsoluteTransformation(m);
+        if (auto* t = mobileOf(b)) t->maxSpeed = maxSpeed;
+        if (auto* c = controlOf(b)) c->driveThrottleControl = 31;
+        return b;
+    }
+    ai::AITemplateMobile* mobileOf(Soldier& b) {
+        return dynamic_cast<ai::AITemplateMobile*>(objectOf(b)->getTemplate()->getPlugIn(ai::AOKMobile));
+    }
+    ai::AITemplateControlInfo* controlOf(Soldier& b) {
+        return dynamic_cast<ai::AITemplateControlInfo*>(objectOf(b)->getTemplate()->getPlugIn(ai::AOKControlInfo));
+    }
+    ai::AIObject* objectOf(Soldier& b) { return table.getInformation(b.getCurrentEquipment())->getAIObject(); }
+    // The generator's plan for the bot, held by the bot.
+    ai::BotScript* plan(ai::PlanGenerator& generator, Soldier& b) {
+        ai::BotScript* made = generator.createPlan(&b);
+        b.setPlan(made);
+        holders.emplace_back(&b, &generator);
+        return made;
+    }
+    static std::string listed(ai::BotScript* made) { return listStatement(static_cast<ai::BAPStatement*>(made), 0); }
+    std::vector<std::pair<Soldier*, ai::PlanGenerator*>> holders;
+    ai::BBPTakeCover vehicleCover{3};
+    ai::BBPTakeCover3d evasion{4};
+    ai::BBPScout scout{7};
+    ai::BBPScoutInfantery soldierScout{8};
+};
+
+// The drive into cover: the last passable point from the hiding point towards the cover object
+// (here its place), reached within 4 below a top speed of 4 and half of it above, while the
+// vehicle watches the danger.
+TEST_F(CoverAndScoutPlans, TheVehicleDrivesToTheLastPassablePointTowardsTheCover) {
+    const unsigned int hut = cover(Pos3(100, 0, 90), 1.0f);
+    struct Case {
+        float speed;
+        std::set<std::pair<int, int>> blocked;
+        const char* move;
+    } cases[] = {
+        {2, {}, "MoveToFinding(100/90,2) And(EndOfPath,Position(100/90,16))"},
+        {3.9f, {}, "MoveToFinding(100/90,3.9) And(EndOfPath,Position(100/90,16))"},
+        {4, {}, "MoveToFinding(100/90,4) And(EndOfPath,Position(100/90,4))"},
+        {10, {{100, 86}}, "MoveToFinding(100/85,10) And(EndOfPath,Position(100/85,25))"},  // the last before the block
+        {10, {{100, 70}}, "MoveToFinding(100.5/70.5,10) And(EndOfPath,Position(100.5/70.5,25))"},  // hiding point blocked
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.move);
+        pathfinding.blocked = c.blocked;
+        Soldier& b = driver(Pos3(100, 0, 60), c.speed);
+        vehicleCover.init(&b, Pos3(130, 2, 40), Pos3(100.5f, 0, 70.5f), hut);
+        ai::BotScript* made = plan(vehicleCover, b);
+        ASSERT_NE(made, nullptr) << capture.output();
+        EXPECT_EQ(made->getCreatorId(), 3);
+        EXPECT_EQ(listed(made),
+                  "TakeCover(place)\n"
+                  "  Serial\n"
+                  "    Reset(100)\n"
+                  "    Parallel(any)\n"
+                  "      " + std::string(c.move) + "\n"
+                  "      LookInDir(30/-20,0.314) False\n");
+    }
+    // An object as the danger is watched as it moves; the drive takes the throttle's mask widened
+    // with its sign.
+    pathfinding.blocked.clear();
+    Soldier& b = driver(Pos3(100, 0, 60), 10);
+    vehicleCover.init(&b, enemy(Pos3(130, 2, 40), 1.0f), Pos3(100.5f, 0, 70.5f), hut);
+    ai::BotScript* made = plan(vehicleCover, b);
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(listed(made),
+              "TakeCover(object)\n"
+              "  Serial\n"
+              "    Reset(100)\n"
+              "    Parallel(any)\n"
+              "      MoveToFinding(100/90,10) And(EndOfPath,Position(100/90,25))\n"
+              "      LookAtObject(0.314) False\n");
+    auto* serial = static_cast<ai::BAPCombiner*>(static_cast<ai::BAPInfoWrapper*>(made)->getStatement());
+    auto* run = static_cast<ai::BAPCombiner*>(serial->getStatements().back());
+    EXPECT_EQ(run->getStatements().front()->getControls(), 0xFFFFFFFF80000000ull);
+    EXPECT_EQ(capture.expressions(), "");
+}
+
+TEST_F(CoverAndScoutPlans, TheVehiclesCoverPlanIsKeptForTheSameDangerOnly) {
+    const unsigned int hut = cover(Pos3(100, 0, 90), 1.0f);
+    for (const KeptCase& c : kKeptCases) {
+        SCOPED_TRACE(c.name);
+        Soldier& b = driver(Pos3(100, 0, 60), 10);
+        const unsigned int danger = enemy(Pos3(130, 2, 40), 1.0f);
+        if (c.placeMove >= 0)
+            vehicleCover.init(&b, Pos3(130, 2, 40), Pos3(100, 0, 70), hut);
+        else
+            vehicleCover.init(&b, danger, Pos3(100, 0, 70), hut);
+        ai::BotScript* first = plan(vehicleCover, b);
+        ASSERT_NE(first, nullptr);
+        if (c.placeMove >= 0)
+            vehicleCover.init(&b, Pos3(130 + c.placeMove, 2, 40), Pos3(100, 0, 70), hut);
+        else
+            thingOf(danger)->setPosition(130 + c.objectMove, 2, 40);
+        // A kept plan stays the bot's; a rebuilt one is dropped from the bot first (its successor may
+        // take the same pool slot, so the pointers alone tell nothing).
+        ai::BotScript* second = vehicleCover.createPlan(&b);
+        EXPECT_EQ(b.getPlan() == first, c.kept);
+        EXPECT_NE(second, nullptr);
+        b.setPlan(second);
+    }
+    // Another generator's plan, lent to this one as the behaviour lends it, is replaced.
+    Soldier& b = driver(Pos3(100, 0, 60), 10);
+    ai::BBPTakeCover other(9);
+    other.init(&b, Pos3(130, 2, 40), Pos3(100, 0, 70), hut);
+    vehicleCover.init(&b, Pos3(130, 2, 40), Pos3(100, 0, 70), hut);
+    ai::BotScript* foreign = other.createPlan(&b);
+    ASSERT_NE(foreign, nullptr);
+    foreign->switchOwner(&other, &vehicleCover);
+    b.setPlan(foreign);
+    ai::BotScript* own = vehicleCover.createPlan(&b);
+    EXPECT_EQ(b.getPlan(), nullptr);
+    ASSERT_NE(own, nullptr);
+    EXPECT_EQ(own->getCreatorId(), 3);
+    b.setPlan(own);
+    EXPECT_EQ(capture.expressions(), "");
+}
+
+// What the vehicle needs and may lack; only a cover object without its cover plug-in still gives a
+// plan (from its place). A danger gone at `init` leaves the bot not initiated.
+TEST_F(CoverAndScoutPlans, WhatTheVehiclesCoverPlanNeeds) {
+    const unsigned int hut = cover(Pos3(100, 0, 90), 1.0f);
+    Traits bare;
+    bare.strength = -1.0f;
+    bare.mobile = false;
+    const unsigned int box = handle(make(0, Pos3(100, 0, 90), bare));
+    struct Case {
+        const char* says;
+        bool control, mobile, plugInCover;
+        bool built;
+    } cases[] = {{"No control info in ", false, true, true, false},
+                 {"No mobile", true, false, true, false},
+                 {"No cover info", true, true, true, false},
+                 {"No cover plugin", true, true, false, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.says);
+        const size_t mark = capture.output().size();
+        Soldier& b = driver(Pos3(100, 0, 60), 10, Vec3(0, 0, 1), c.control, c.mobile);
+        const unsigned int target = std::string(c.says) == "No cover info" ? ai::kNoInformation : c.plugInCover ? hut : box;
+        vehicleCover.init(&b, Pos3(130, 2, 40), Pos3(100, 0, 70), target);
+        EXPECT_EQ(plan(vehicleCover, b) != nullptr, c.built);
+        EXPECT_NE(capture.output().find(std::string("\nSTREAM_DEBUG: ") + c.says, mark), std::string::npos) << capture.output();
+    }
+    // A danger object gone when it is given: not initiated, and the next request says so, drops
+    // the bot's plan and gives none.
+    Soldier& b = driver(Pos3(100, 0, 60), 10);
+    vehicleCover.init(&b, Pos3(130, 2, 40), Pos3(100, 0, 70), hut);
+    ASSERT_NE(plan(vehicleCover, b), nullptr);
+    vehicleCover.init(&b, 0xFFFFFFFEu, Pos3(100, 0, 70), hut);
+    EXPECT_FALSE(vehicleCover.isInitiated(&b));
+    const size_t mark = capture.output().size();
+    EXPECT_EQ(vehicleCover.createPlan(&b), nullptr);
+    EXPECT_EQ(b.getPlan(), nullptr);
+    EXPECT_EQ(capture.output().substr(mark), "\nSTREAM_DEBUG: Is not initiated");
+}
+
+// The aircraft's evasion: the side of the first draw of the start seed (0.40052795) along the
+// normal (fz, -fx) of its facing, two turn radii at its height, arrived within a quarter of its top
+// speed; a draw of 0.5 keeps the normal, one above turns it round.
+TEST_F(CoverAndScoutPlans, TheAircraftRollsAwayToADrawnSideAndFliesTwoTurnRadiiThatWay) {
+    Soldier& b = driver(Pos3(200, 300, 400), 40, Vec3(1, 0, 0));
+    mobileOf(b)->turnRadius = 50;
+    evasion.init(&b);
+    zarn::Rand.setSeed(zarn::Random::StartSeed);
+    ai::BotScript* made = plan(evasion, b);
+    ASSERT_NE(made, nullptr) << capture.output();
+    EXPECT_EQ(listed(made),
+              "Serial\n"
+              "  Reset(011)\n"
+              "  Roll3d(0,4.71239,40,100) False\n"
+              "  MoveTo3d(200/300/300,40,40,100) Position3(200/300/300,100)\n");
+    auto* serial = static_cast<ai::BAPCombiner*>(made);
+    auto* roll = static_cast<ai::BAPARoll3d*>(*std::next(serial->getStatements().begin()));
+    EXPECT_EQ(roll->getControls(), 0xFFFFFFFF80000000ull);
+    EXPECT_EQ(serial->getStatements().back()->getControls(), 0xFFFFFFFF80000000ull);
+    EXPECT_EQ(roll->getOriginalDof().x, 1.0f);
+    EXPECT_EQ(roll->getOriginalRight().z, -1.0f);
+    EXPECT_EQ(roll->getOriginalUp().y, 1.0f);
+    // Its own plan goes on whatever it holds; a bot not prepared loses it without a word.
+    EXPECT_EQ(plan(evasion, b), made);
+    evasion.unInit(&b);
+    const size_t mark = capture.output().size();
+    EXPECT_EQ(evasion.createPlan(&b), nullptr);
+    EXPECT_EQ(b.getPlan(), nullptr);
+    EXPECT_EQ(capture.output().size(), mark);
+    struct Side {
+        float draw;
+        float x, z;
+        int direction;
+    } sides[] = {{0.40052795f, 0, -1, 0}, {0.5f, 0, -1, 0}, {0.50001f, 0, 1, 1}, {1.0f, 0, 1, 1}};
+    for (const Side& c : sides) {
+        const auto side = ai::BBPTakeCover3d::evasionSide(Vec3(1, 0, 0), c.draw);
+        EXPECT_EQ(side.side.x, c.x);
+        EXPECT_EQ(side.side.y, c.z);
+        EXPECT_EQ(side.rollDirection, c.direction);
+    }
+    // A bot that flies nothing known gets no plan.
+    Soldier& lost = bot();
+    lost.setCurrentEquipment(0xFFFFFFFEu);
+    evasion.init(&lost);
+    EXPECT_EQ(plan(evasion, lost), nullptr);
+    EXPECT_NE(capture.output().find("\nSTREAM_DEBUG: No info"), std::string::npos);
+    EXPECT_EQ(capture.expressions(), "");
+}
+
+// The scouting direction is kept normalised, zero as zero; a running scouting plan stays while
+// its direction's dot product with the one given is above 0.95; the vehicle's move and trigger are
+// released on every request, also when the plan stays.
+TEST_F(CoverAndScoutPlans, ScoutingKeepsItsPlanForANearlyEqualDirection) {
+    Soldier& b = driver(Pos3(10, 0, 10), 5);
+    scout.init(Vec3(0, 0, 5), &b);
+    EXPECT_EQ(scout.getDirection(&b), Vec3(0, 0, 1));
+    ASSERT_NE(plan(scout, b), nullptr);
+    // Whether the bot kept its plan: a rebuild drops it first (the new plan may take the old one's
+    // pool slot, so the pointers alone tell nothing).
+    const auto kept = [&] {
+        ai::BotScript* made = scout.createPlan(&b);
+        const bool stayed = b.getPlan() != nullptr;
+        EXPECT_NE(made, nullptr);
+        b.setPlan(made);
+        return stayed;
+    };
+    struct Case {
+        float dot;
+        bool kept;
+    } cases[] = {{0.96f, true}, {0.95f, false}};
+    for (const Case& c : cases) {
+        b.resets.clear();
+        scout.init(Vec3(std::sqrt(1 - c.dot * c.dot), 0, c.dot), &b);
+        EXPECT_EQ(kept(), c.kept) << c.dot;
+        EXPECT_EQ(b.resets, (std::vector<std::vector<bool>>{{true, false, true}}));
+        scout.init(Vec3(0, 0, 1), &b);
+        kept();
+    }
+    scout.init(Vec3(0, 0, 0), &b);
+    EXPECT_EQ(scout.getDirection(&b), Vec3(0, 0, 0));
+    kept();
+    EXPECT_FALSE(kept());
+    EXPECT_EQ(capture.expressions(), "");
+}
+
+// The vehicle's scouting plan: released movement beside the scanning (the mark, the look along the
+// direction, the sense once the view is within 10 degrees of it); a vehicle that turns on the spot
+// turns towards the direction while its camera cannot yaw there, with the two plan variables the
+// yaw test reads in the bot's context.
+TEST_F(CoverAndScoutPlans, TheVehiclesScoutingPlanTurnsOnlyATurnableVehicle) {
+    const std::string scanning =
+        "Scouting\n"
+        "LookInDir(1/0,0) False\n"
+        "Sense LookDeviation(0.984808,1) False\n";
+    const auto indented = [](const std::string& lines, int depth) {
+        std::string out, line;
+        std::istringstream in(lines);
+        while (std::getline(in, line)) out += std::string(size_t(depth) * 2, ' ') + line + "\n";
+        return out;
+    };
+    Soldier& fixed = driver(Pos3(10, 0, 10), 5);
+    scout.init(Vec3(1, 0, 0), &fixed);
+    ai::BotScript* plain = plan(scout, fixed);
+    ASSERT_NE(plain, nullptr);
+    EXPECT_EQ(listed(plain), "Scout(1/0/0)\n  Parallel\n    Reset(100)\n    Parallel\n" + indented(scanning, 3));
+    EXPECT_TRUE(fixed.getScriptContext()->getVariables().empty());
+
+    Soldier& tank = driver(Pos3(10, 0, 10), 5);
+    mobileOf(tank)->isTurnable = true;
+    scout.init(Vec3(1, 0, 0), &tank);
+    ai::BotScript* turning = plan(scout, tank);
+    ASSERT_NE(turning, nullptr);
+    EXPECT_EQ(listed(turning), "Scout(1/0/0)\n  Parallel\n    Reset(100)\n    If ValidYaw(ffffffff,1,1/0)\n"
+                               "      Parallel\n" +
+                                   indented(scanning, 4) + "      TurnTowards(1/0,0.0872665) False\n");
+    EXPECT_EQ(tank.getScriptContext()->getVariables().size(), 2u);
+    // The camera's yaw of +-0.5 from the vehicle's facing (+z) does not reach +x; unlimited it does.
+    auto* body = static_cast<ai::BAPCombiner*>(static_cast<ai::BAPInfoWrapper*>(turning)->getStatement());
+    ai::BAPCondition* canLook = static_cast<ai::BAPFlowCIf*>(body->getStatements().back())->getCondition();
+    EXPECT_TRUE(canLook->evaluate(&tank));
+    controlOf(tank)->cameraRelativeMinRotation.x = -0.5f;
+    controlOf(tank)->cameraRelativeMaxRotation.x = 0.5f;
+    EXPECT_FALSE(canLook->evaluate(&tank));
+    // The turn steers with the drive controls.
+    auto* turn = static_cast<ai::BAPFlowCIf*>(body->getStatements().back())->getFalseStatement();
+    EXPECT_EQ(turn->getControls(), 0xFFFFFFFF80000000ull);
+    // The stand-in vehicle has no camera: its rest pose is its own frame.
+    EXPECT_EQ(capture.expressions(), "!cameras.empty()|No camera attached to pco....Thing;");
+}
+
+// The soldier scouts standing, lying under the fire of N objects (N = 1 + 9 r of one draw per
+// plan: 4 for the start seed's first) and crouching at danger; his move and trigger are released
+// by the plan, not at once.
+TEST_F(CoverAndScoutPlans, TheSoldierScoutsStandingAndDropsUnderFire) {
+    Soldier& b = driver(Pos3(10, 0, 10), 1.5f);
+    soldierScout.init(Vec3(0, 0, -2), &b);
+    zarn::Rand.setSeed(zarn::Random::StartSeed);
+    ai::BotScript* made = plan(soldierScout, b);
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(listed(made),
+              "Scout(0/0/-1)\n"
+              "  Serial\n"
+              "    Reset(101)\n"
+              "    Parallel\n"
+              "      Scouting\n"
+              "      LookInDir(0/-1,0) False\n"
+              "      Sense LookDeviation(0.984808,1) False\n"
+              "      Pose(132) True True\n");
+    auto* body = static_cast<ai::BAPCombiner*>(static_cast<ai::BAPInfoWrapper*>(made)->getStatement());
+    auto* group = static_cast<ai::BAPCombiner*>(body->getStatements().back());
+    // The pose statement spreads its threshold by a draw of its own, the next one: N (1 + 5 r').
+    zarn::Random sequence;
+    EXPECT_EQ(sequence.getUniform(), 0.40052795f);
+    const float spread = sequence.getUniform();
+    EXPECT_FLOAT_EQ(static_cast<ai::BAPASoldierPose*>(group->getStatements().back())->getFireObjectsThreshold(),
+                    4.0f + 5.0f * 4.0f * spread);
+    EXPECT_TRUE(b.resets.empty());
+    for (const auto& [draw, n] : {std::pair{0.40052795f, 4}, std::pair{5.9604645e-8f, 1}, std::pair{0.99999994f, 9},
+                                  std::pair{1.0f, 10}})
+        EXPECT_EQ(ai::BBPScoutInfantery::fireObjectsThreshold(draw), n) << draw;
+    EXPECT_EQ(capture.expressions(), "");
 }
 
 }  // namespace take_cover_test

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -29,6 +30,28 @@ void playFireCooperatively(const fs::path& dir) {
     ASSERT_NE(at, std::string::npos) << text;
     text.replace(at, from.size(), "game.serverGamePlayMode GPM_COOP");
     std::ofstream(settings, std::ios::trunc) << text;
+}
+
+// The co-operative copy with one bot, which spawns armed: bots spawn with the first kit type (no
+// kit of the sample's), so the copy gives each team's assault kit under that type too. The jeep
+// spawner goes (a bot near the jeep would rather get into it).
+void playFireArmed(const fs::path& dir) {
+    playFireCooperatively(dir);
+    const fs::path defaults = dir / "korrin/Game/AIDefault.con";
+    std::string ai = readFile(defaults);
+    const size_t bots = ai.find("aiSettings.setMaxNBots 8");
+    ASSERT_NE(bots, std::string::npos) << ai;
+    ai.replace(bots, std::string("aiSettings.setMaxNBots 8").size(), "aiSettings.setMaxNBots 1");
+    std::ofstream(defaults, std::ios::trunc) << ai;
+    const fs::path level = dir / "korrin/levels/Tiny/coop.con";
+    std::ofstream(level, std::ios::app) << "Game.setKit 1 Scout NorthAssaultKit\nGame.setKit 2 Scout SouthAssaultKit\n";
+    const fs::path objects = dir / "korrin/levels/Tiny/StaticObjects.con";
+    std::string placed = readFile(objects);
+    const size_t spawner = placed.find("Object.create JeepSpawner");
+    const size_t team = placed.find("Object.setTeam 1\n", spawner);
+    ASSERT_TRUE(spawner != std::string::npos && team != std::string::npos) << placed;
+    placed.erase(spawner, team + std::string("Object.setTeam 1\n").size() - spawner);
+    std::ofstream(objects, std::ios::trunc) << placed;
 }
 
 // The text the server printed between the last `open` and the `close` after it.
@@ -78,33 +101,87 @@ TEST(FireBehaviourProgram, TheFireRowsMakeTheirFiringGenerators) {
     EXPECT_FALSE(contains(server.out(), "ASSERT")) << server.out();
 }
 
-// The sample's soldiers carry the fire behaviour, weighed 0 by their personality until the AI
-// gathers their rifles: with an enemy client in the game it stays at 0 and reports nothing.
-// (Weighed at 1.0 in the sample's personality, the full rating runs at every decision; taking
-// the control records out of the soldiers' template then shows its plug-in assertion here.)
-TEST(FireBehaviourProgram, TheSoldiersCarryTheFireBehaviourWithoutAReport) {
-    korrin_test::ServedGame game(playFireCooperatively);
+// What the server answers to the command, between two markers of its own.
+std::string askFire(BackgroundServer& server, const std::string& command, int& asked) {
+    const std::string open = "<f" + std::to_string(asked) + ">", close = "</f" + std::to_string(asked++) + ">";
+    server.send("echo " + open + "\n" + command + "\necho " + close + "\n");
+    if (!server.waitForOutput(close)) return "";
+    return printedBetween(server.out(), open, close);
+}
+
+// A soldier bot of the first side that spots an enemy soldier 20 away rates him with the rifle it
+// carries and turns to firing; once the enemy has gone, its fire urgency falls back to 0. The bot's
+// facing is not known from outside, so the enemy is put in front of it, then to its sides and behind.
+TEST(FireBehaviourProgram, ASoldierBotChoosesFireAtAnEnemySoldierInSight) {
+    korrin_test::ServedGame game(playFireArmed);
     ASSERT_GT(game.port, 0);
     BackgroundServer& server = *game.server;
-    korrin_test::ClientsUntilStopped clients(
-        game.port, std::string("--team 2 --levelcheck ") + korrin_test::kTinyLevelCheck + " --name Target",
-        game.files.dir() / "client.pid");
-    ASSERT_TRUE(clients.started());
-    ASSERT_TRUE(server.waitForOutput("\nSTREAM_DEBUG: Bot 0 alive '")) << server.out();
-    std::this_thread::sleep_for(std::chrono::seconds(4));
-    server.send("echo <l\nAI.getBotBehaviourList 0\necho l>\necho <i\nAI.getBehaviourInfo 4 0\necho i>\n");
-    ASSERT_TRUE(server.waitForOutput("i>")) << server.out();
-    clients.stop();
+    // The one bot lives; the enemy joins the other side.
+    const int bot = 0;
+    int asked = 0, side = 0;
+    for (int second = 0; second < 60 && side == 0; ++second) {
+        std::istringstream sides(askFire(server, "AI.getBotSide 0", asked));
+        std::istringstream at(askFire(server, "AI.getBotPosition 0", asked));
+        float x = 0;
+        if (!(sides >> side && at >> x)) side = 0;
+        if (side == 0) std::this_thread::sleep_for(std::chrono::seconds(1));
+    }
+    ASSERT_TRUE(side == 1 || side == 2) << server.out();
+    const int enemySide = 3 - side;
+    const std::string soldier = std::string("Target0") + (enemySide == 1 ? "NorthUniform" : "SouthUniform");
+    korrin_test::ClientsUntilStopped target(game.port,
+                                            "--team " + std::to_string(enemySide) + " --spawn-group " + std::to_string(enemySide) +
+                                                " --kit 1 --levelcheck " + korrin_test::kTinyLevelCheck + " --name Target",
+                                            game.files.dir() / "target.pid");
+    ASSERT_TRUE(target.started());
+    bool targetLives = false;
+    for (int second = 0; second < 60 && !targetLives; ++second) {
+        std::istringstream at(askFire(server, "Object.active " + soldier + "\nObject.absolutePosition", asked));
+        float x = 0, y = 0, z = 0;
+        char slash = 0;
+        targetLives = bool(at >> x >> slash >> y >> slash >> z);
+        if (!targetLives) std::this_thread::sleep_for(std::chrono::seconds(1));
+    }
+    ASSERT_TRUE(targetLives) << server.out();
+    const std::string id = std::to_string(bot);
+    // The bot knows its rifle: the fire behaviour is one of its own.
+    EXPECT_TRUE(contains(askFire(server, "AI.getBotBehaviourList " + id, asked), "4")) << server.out();
+    float urgency = 0.0f;
+    int active = -1;
+    for (int turn = 0; turn < 16 && !(urgency > 0.0f && active == 4); ++turn) {
+        std::istringstream at(askFire(server, "AI.getBotPosition " + id, asked));
+        float x = 0, y = 0, z = 0;
+        char slash = 0;
+        if (!(at >> x >> slash >> y >> slash >> z)) continue;
+        const float angle = 1.5707964f * float(turn % 4);
+        std::ostringstream place;
+        place << "Object.active " << soldier << "\nObject.absolutePosition " << x + 20.0f * std::sin(angle) << "/" << y + 0.5f
+              << "/" << z + 20.0f * std::cos(angle);
+        server.send(place.str() + "\n");
+        for (int second = 0; second < 3 && !(urgency > 0.0f && active == 4); ++second) {
+            std::this_thread::sleep_for(std::chrono::seconds(1));
+            std::istringstream info(askFire(server, "AI.getBehaviourInfo 4 " + id, asked));
+            info >> urgency;
+            std::istringstream chosen(askFire(server, "AI.getActiveBehaviour " + id, asked));
+            chosen >> active;
+        }
+    }
+    EXPECT_GT(urgency, 0.0f) << server.out();
+    EXPECT_EQ(active, 4) << server.out();
+    // The enemy leaves the game: nothing is left to fire at.
+    target.stop();
+    for (int second = 0; second < 30 && urgency > 0.0f; ++second) {
+        std::this_thread::sleep_for(std::chrono::seconds(1));
+        std::istringstream info(askFire(server, "AI.getBehaviourInfo 4 " + id, asked));
+        info >> urgency;
+    }
+    EXPECT_EQ(urgency, 0.0f) << server.out();
     server.send("quit\n");
     EXPECT_EQ(server.waitForExit(), 1) << server.err();
     const std::string out = server.out();
-    EXPECT_TRUE(contains(printedBetween(out, "<l", "l>"), "4")) << out;
-    std::istringstream info(printedBetween(out, "<i", "i>"));
-    float urgency = -1.0f, active = -1.0f;
-    ASSERT_TRUE(info >> urgency >> active) << out;
-    EXPECT_EQ(urgency, 0.0f) << out;
     const std::string reports = out + server.err();
-    for (const char* report : {"Bot equipment missing", "has same side as", "botUnit && botPhysical", "ASSERT"})
+    for (const char* report : {"Bot equipment missing", "has same side as", "botUnit && botPhysical", "ASSERT",
+                               "unknown activation Id", "pPCObject"})
         EXPECT_FALSE(contains(reports, report)) << report << reports;
     EXPECT_FALSE(contains(out, "STREAM_ERROR")) << out;
 }

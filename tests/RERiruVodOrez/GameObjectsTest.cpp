@@ -14,7 +14,7 @@
 #include "RERiruVodOrez/GameBindings.h"
 #include "RERiruVodOrez/Setup.h"
 #include "TestPlayerRecord.h"
-#include "WorldObjTemplQV/IItemObject.h"
+#include "Engine/WorldObjTemplBase/IItemObject.h"
 #include "Engine/WorldObject/SoldierFace.h"
 
 using namespace simple_world;

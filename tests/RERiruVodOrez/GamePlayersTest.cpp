@@ -18,7 +18,7 @@
 #include "Engine/WorldObject/PlayerManager.h"
 #include "Engine/WorldObject/PlayerModule.h"
 #include "RERiruVodOrez/QVPlayer.h"
-#include "REZudizUruruz/IGameServerHost.h"
+#include "RERiruVodOrez/IGameServerHost.h"
 #include "TestGame.h"
 
 using namespace vosk::zarn;

@@ -5,9 +5,9 @@
 
 #include "AI/IAIMain.h"
 #include "Engine/Geom/IVectorCollider.h"
-#include "Engine/WorldObjTemplFx/EffectBundle.h"
+#include "Engine/WorldObject/EffectBundleCollision.h"
 #include "Engine/WorldObject/EffectBundleLod.h"
-#include "REZudizUruruz/IGameServerHost.h"
+#include "RERiruVodOrez/IGameServerHost.h"
 #include "TestServerHost.h"
 #include "REZudizUruruz/ProbeWorld.h"
 #include "REZudizUruruz/BundleProbe.h"

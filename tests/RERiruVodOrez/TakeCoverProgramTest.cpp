@@ -1,9 +1,11 @@
-// Bots under fire on the real program: a client's soldier fires near a soldier bot of the other
+// Bots under fire on the real program: a client's soldier fires just past a soldier bot of the other
 // side by the sample's hut (the second side's base is some 35 away, within the reach at which bots
-// hear a shooter), and the bot's take-cover behaviour rates the danger and wins its decision.
+// hear a shooter), the bot's take-cover behaviour rates the danger and wins its decision, and the
+// bot walks to the hut's doorway that faces the danger.
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -64,53 +66,60 @@ Place botPlace(BackgroundServer& server, int bot, int& asked) {
     return place;
 }
 
+float distance(const Place& a, const Place& b) { return std::hypot(a.x - b.x, a.z - b.z); }
+
 TEST(TakeCoverProgram, ASoldierBotUnderFireByTheHutRatesTakingCoverAndTakesItUp) {
     korrin_test::ServedGame game(cooperative);
     BackgroundServer& server = *game.server;
-    // The shooter is of the second side; it fires for a minute once its soldier lives.
+    // The shooter is of the second side. Its rifle's 90 rounds last some 10 s, so it starts firing
+    // only 20 s after its soldier lives, by when the test has placed it.
     korrin_test::ClientsUntilStopped shooter(game.port,
                                              std::string("--team 2 --spawn-group 2 --kit 1 --levelcheck ") + korrin_test::kTinyLevelCheck +
-                                                 " --name Shooter --send 0:wait-alive:own --send 0:input:c_PIFire=1:60",
+                                                 " --name Shooter --send 0:wait-alive:own --send 0:wait:20 --send 0:input:c_PIFire=1:20",
                                              game.files.dir() / "shooter.pid");
     ASSERT_TRUE(game.port > 0 && shooter.started());
-    // The shooter's own soldier lives (the second side's bots enter soldiers of its kind too).
-    int asked = 0;
-    bool shooterLives = false;
-    for (int second = 0; second < 60 && !shooterLives; ++second) {
-        std::istringstream at(ask(server, "Object.active Shooter0SouthUniform\nObject.absolutePosition", asked));
-        float x = 0, y = 0, z = 0;
-        char slash = 0;
-        shooterLives = bool(at >> x >> slash >> y >> slash >> z);
-        if (!shooterLives) std::this_thread::sleep_for(std::chrono::seconds(1));
-    }
-    ASSERT_TRUE(shooterLives) << server.out();
     // A bot of the first side that lives, by its base with the hut at (256, 244).
+    int asked = 0;
+    const Place hut{256.0f, 0.0f, 244.0f, true};
     int bot = -1;
-    Place at;
-    for (int second = 0; second < 30 && bot < 0; ++second) {
+    for (int second = 0; second < 60 && bot < 0; ++second) {
         for (int id = 0; id < 8 && bot < 0; ++id) {
             std::istringstream side(ask(server, "AI.getBotSide " + std::to_string(id), asked));
             int s = 0;
             if (!(side >> s) || s != 1) continue;
             const Place p = botPlace(server, id, asked);
-            if (p.found && std::hypot(p.x - 256.0f, p.z - 244.0f) < 30.0f) {
-                bot = id;
-                at = p;
-            }
+            if (p.found && distance(p, hut) < 30.0f) bot = id;
         }
         if (bot < 0) std::this_thread::sleep_for(std::chrono::seconds(1));
     }
     ASSERT_GE(bot, 0) << server.out();
-    // The shooter stands 30 away from the bot, on the far side from the hut.
-    const float dx = at.x - 256.0f, dz = at.z - 244.0f;
+    // The shooter's own soldier lives (the second side's bots enter soldiers of its kind too).
+    bool shooterLives = false;
+    for (int tick = 0; tick < 240 && !shooterLives; ++tick) {
+        std::istringstream at(ask(server, "Object.active Shooter0SouthUniform\nObject.absolutePosition", asked));
+        float x = 0, y = 0, z = 0;
+        char slash = 0;
+        shooterLives = bool(at >> x >> slash >> y >> slash >> z);
+        if (!shooterLives) std::this_thread::sleep_for(std::chrono::milliseconds(250));
+    }
+    const auto lived = std::chrono::steady_clock::now();
+    ASSERT_TRUE(shooterLives) << server.out();
+    // The shooter stands 30 away from the bot, on the far side from the hut, turned to fire just past
+    // it (3 beside it at its distance): the shots come near without killing it.
+    const Place at = botPlace(server, bot, asked);
+    ASSERT_TRUE(at.found) << server.out();
+    const float dx = at.x - hut.x, dz = at.z - hut.z;
     const float length = std::max(std::hypot(dx, dz), 0.001f);
+    const Place from{at.x + 30.0f * dx / length, at.y + 1.0f, at.z + 30.0f * dz / length, true};
     std::ostringstream place;
-    place << "Object.active Shooter0SouthUniform\nObject.absolutePosition " << at.x + 30.0f * dx / length << "/"
-          << at.y + 1.0f << "/" << at.z + 30.0f * dz / length;
+    place << "Object.active Shooter0SouthUniform\nObject.absolutePosition " << from.x << "/" << from.y << "/" << from.z
+          << "\nObject.rotation " << (std::atan2(-dx, -dz) + std::atan2(3.0f, 30.0f)) * 57.29578f << "/0/0";
     server.send(place.str() + "\n");
+    ASSERT_LT(std::chrono::steady_clock::now() - lived, std::chrono::seconds(15)) << server.out();
+    // Under fire the bot rates taking cover and takes it up.
     float urgency = 0.0f;
     int active = -1;
-    for (int second = 0; second < 30 && !(urgency > 0.0f && active == 8); ++second) {
+    for (int second = 0; second < 45 && !(urgency > 0.0f && active == 8); ++second) {
         std::this_thread::sleep_for(std::chrono::seconds(1));
         std::istringstream info(ask(server, "AI.getBehaviourInfo 8 " + std::to_string(bot), asked));
         info >> urgency;
@@ -118,7 +127,30 @@ TEST(TakeCoverProgram, ASoldierBotUnderFireByTheHutRatesTakingCoverAndTakesItUp)
         chosen >> active;
     }
     EXPECT_GT(urgency, 0.0f) << server.out();
-    EXPECT_EQ(active, 8) << server.out();
+    ASSERT_EQ(active, 8) << server.out();
+    // It walks to the hut, away from the shooter, while it takes cover, and halts by the doorway.
+    const Place start = botPlace(server, bot, asked);
+    ASSERT_TRUE(start.found) << server.out();
+    Place last = start;
+    float walked = 0.0f;  // while taking cover
+    bool halted = false;
+    for (int second = 0; second < 40 && !halted; ++second) {
+        std::this_thread::sleep_for(std::chrono::seconds(1));
+        const Place now = botPlace(server, bot, asked);
+        ASSERT_TRUE(now.found) << server.out();
+        std::istringstream chosen(ask(server, "AI.getActiveBehaviour " + std::to_string(bot), asked));
+        chosen >> active;
+        if (active == 8) walked = std::max(walked, distance(now, start));
+        halted = walked > 3.0f && distance(now, last) < 0.3f;
+        last = now;
+    }
+    EXPECT_GT(walked, 3.0f) << server.out();
+    EXPECT_TRUE(halted) << server.out();
+    EXPECT_LT(distance(last, hut), distance(start, hut) - 3.0f) << last.x << "/" << last.z << " from " << start.x << "/"
+                                                                << start.z;
+    // Its spot lies a few metres out from the doorway; it halts within 4 of it.
+    EXPECT_LT(distance(last, hut), 11.0f) << last.x << "/" << last.z;
+    EXPECT_GT(distance(last, from), distance(start, from) + 3.0f) << last.x << "/" << last.z;
     shooter.stop();
     server.send("quit\n");
     EXPECT_EQ(server.waitForExit(), 1) << server.err();

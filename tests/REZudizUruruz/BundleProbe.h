@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "Engine/WorldObjTemplFx/EffectBundle.h"
+#include "Engine/WorldObject/EffectBundleCollision.h"
 #include "Engine/WorldObject/EffectBundleLod.h"
 #include "REZudizUruruz/ProbeWorld.h"
 

@@ -24,7 +24,7 @@
 #include "REZudizUruruz/GameEventManager.h"
 #include "REZudizUruruz/GameServer.h"
 #include "REZudizUruruz/GhostManager.h"
-#include "REZudizUruruz/IGameServerHost.h"
+#include "RERiruVodOrez/IGameServerHost.h"
 #include "REZudizUruruz/MatchEvents.h"
 #include "REZudizUruruz/PlayerEvents.h"
 #include "REZudizUruruz/ScoreEvents.h"

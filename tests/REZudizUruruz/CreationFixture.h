@@ -32,7 +32,7 @@
 #include "WorldObjTemplQV/Item.h"
 #include "REZudizUruruz/GameEventManager.h"
 #include "REZudizUruruz/GameServer.h"
-#include "REZudizUruruz/IGameServerHost.h"
+#include "RERiruVodOrez/IGameServerHost.h"
 #include "REZudizUruruz/LevelEvents.h"
 #include "REZudizUruruz/ObjectEvents.h"
 #include "REZudizUruruz/PlayerEvents.h"

@@ -10,7 +10,7 @@
 #include "Engine/WorldObject/WorldPref.h"
 #include "QVScoreSystem/IScoreManager.h"
 #include "REZudizUruruz/GameServer.h"
-#include "REZudizUruruz/IGameServerHost.h"
+#include "RERiruVodOrez/IGameServerHost.h"
 #include "REZudizUruruz/InfoBuffer.h"
 #include "TestEvents.h"
 #include "engine/world-networkable/NetworkableBase.h"

@@ -12,7 +12,7 @@
 #include "Engine/WorldObject/PlayerManager.h"
 #include "QVScoreSystem/ScoreManager.h"
 #include "REZudizUruruz/GameServer.h"
-#include "REZudizUruruz/IGameServerHost.h"
+#include "RERiruVodOrez/IGameServerHost.h"
 #include "TestEvents.h"
 #include "TestPlayerRecord.h"
 

@@ -11,7 +11,7 @@
 #include "Engine/WorldObject/PlayerManager.h"
 #include "QVScoreSystem/ScoreManager.h"
 #include "RERiruVodOrez/IGame.h"
-#include "REZudizUruruz/IGameServerHost.h"
+#include "RERiruVodOrez/IGameServerHost.h"
 
 namespace korrin_test {
 

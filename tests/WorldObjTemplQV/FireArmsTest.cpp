@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -22,7 +23,9 @@
 #include "WorldObjTemplQV/Projectile.h"
 #include "WorldObjTemplQV/QVSoldier.h"
 #include "Engine/WorldObject/WorldModule.h"
+#include "AIBotActionPlan/BAPConWeaponHeat.h"
 #include "AIBotActionPlan/BAPConWeaponMagAmmo.h"
+#include "AIBotActionPlan/BAPWrapperWeapon.h"
 #include "AIKnowledge/AIObject.h"
 #include "AIKnowledge/AITemplates.h"
 #include "Engine/Io/AssertCapture.h"
@@ -893,6 +896,74 @@ TEST_F(FireArmsWorld, APlansMagazineConditionReadsTheFirearmsMagazines) {
     EXPECT_FALSE(plain.evaluate(nullptr));
     EXPECT_EQ(plain.getConditionType(), 36);
     unlimited->release();
+    weapon->release();
+}
+
+// The plan's heat condition and weapon wrapper read the firearm through its AI weapon: the
+// condition turns false when the heat reaches 0.8 and true again only at 0.5 or below; the wrapper
+// copies the magazine in use, or the heat, into a plan variable.
+TEST_F(FireArmsWorld, APlansHeatConditionAndWeaponWrapperReadTheFirearm) {
+    bullet("HeatRound");
+    FireArmsTemplate* warm = gun("warm", {"projectileTemplate HeatRound", "heatAddWhenFire 0.3", "coolDownPerSec 0",
+                                          "roundOfFire 100", "autoReload 1"});
+    FireArms* f = make(warm);
+    auto weaponTemplate = std::make_shared<vosk::qv::ai::WeaponTemplate>(6);
+    auto* weapon = static_cast<vosk::qv::ai::AIWeapon*>(weaponTemplate->createWeapon(true, f));
+    EXPECT_TRUE(weapon->hasHeat());
+    EXPECT_TRUE(weapon->hasAutoReload());
+    vosk::qv::ai::BAPVariable<vosk::qv::ai::AIWeapon*> held(nullptr, weapon);
+    vosk::qv::ai::BAPConWeaponHeat cool(&held, 0.8f, 0.5f);
+    std::string seen;
+    auto look = [&](vosk::qv::ai::BAPConWeaponHeat& c) {
+        char text[16];
+        std::snprintf(text, sizeof text, "%.2f%s ", f->getHeat(), c.evaluate(nullptr) ? "+" : "-");
+        seen += text;
+    };
+    for (int shot = 0; shot < 3; ++shot) {
+        look(cool);
+        f->Fire(nullptr);
+        f->handleUpdate(0.05f, 0);
+    }
+    look(cool);
+    // Cooling by 0.15 a step: 0.6 after the pause is still too hot, where 0.6 before it fired.
+    warm->setCoolDownPerSec(4.5f);
+    for (int step = 0; step < 3; ++step) {
+        f->handleUpdate(1.0f / 30.0f, 0);
+        look(cool);
+    }
+    EXPECT_EQ(seen, "0.00+ 0.30+ 0.60+ 0.90- 0.75- 0.60- 0.45+ ");
+    vosk::qv::ai::BAPConWeaponHeat fresh(&held, 0.8f, 0.5f);
+    held.value = nullptr;
+    EXPECT_FALSE(fresh.evaluate(nullptr)) << "no weapon is no cool weapon";
+    EXPECT_EQ(fresh.getConditionType(), 39);
+    held.value = weapon;
+
+    // The wrapper copies once and ends, or keeps copying; an id that does not fit is reported.
+    f->mags() = {30, 30};
+    vosk::qv::ai::BAPVariable<int> rounds(nullptr, -7);
+    vosk::qv::ai::BAPVariable<float> heat(nullptr, -7.0f);
+    vosk::qv::ai::BAPWrapperWeapon once(vosk::qv::ai::BAPWrapperWeapon::VIMagAmmo, &rounds, &held, false);
+    vosk::qv::ai::BAPWrapperWeapon always(vosk::qv::ai::BAPWrapperWeapon::VIHeat, &heat, &held, true);
+    bool success = false, finished = false;
+    EXPECT_TRUE(once.execute(nullptr, success, finished));
+    EXPECT_TRUE(success && finished);
+    EXPECT_EQ(rounds.value, 30);
+    EXPECT_TRUE(always.execute(nullptr, success, finished));
+    EXPECT_TRUE(success && !finished);
+    EXPECT_FLOAT_EQ(heat.value, f->getHeat());
+    EXPECT_EQ(once.getControls(), 0u);
+    {
+        korrin_test::AssertCapture capture;
+        vosk::qv::ai::BAPWrapperWeapon wrong(vosk::qv::ai::BAPWrapperWeapon::VIHeat, &rounds, &held, false);
+        rounds.value = -7;
+        EXPECT_TRUE(wrong.execute(nullptr, success, finished));
+        EXPECT_EQ(rounds.value, -7) << "it writes no variable it was not given";
+        EXPECT_EQ(capture.output(), "\nSTREAM_ERROR: Unknown integer valueId");
+    }
+    // A magazine list that is empty leaves the variable alone.
+    f->mags() = {};
+    EXPECT_TRUE(once.execute(nullptr, success, finished));
+    EXPECT_EQ(rounds.value, -7);
     weapon->release();
 }
 

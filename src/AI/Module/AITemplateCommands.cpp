@@ -318,15 +318,40 @@ ConsoleMethod<std::string(Text)> sWeaponCreate(
 ConsoleProperty<std::string> sWeaponActive(
     aiCommandList(), "active", [] { return weapons().getActive(); }, [](std::string name) { weapons().setActive(name); },
     kWeapons);
-ConsoleProperty<float> sWeaponMinRange(
-    aiCommandList(), "minRange", [] { return activeWeapon().minRange; },
-    [](float value) { activeWeapon().minRange = value; }, kWeapon);
-ConsoleProperty<float> sSoundSphereRadius(
-    aiCommandList(), "soundSphereRadius", [] { return activeWeapon().soundSphereRadius; },
-    [](float value) { activeWeapon().soundSphereRadius = value; }, kWeapon);
-ConsoleProperty<float> sMaxRange(
-    aiCommandList(), "maxRange", [] { return activeWeapon().maxRange; },
-    [](float value) { activeWeapon().maxRange = value; }, kWeapon);
+// The active template's settings, in the order the commands are registered.
+#define KORRIN_WEAPON_PROPERTY(type, field)                                                            \
+    ConsoleProperty<type> sWeapon_##field(                                                             \
+        aiCommandList(), #field, [] { return activeWeapon().field; },                                  \
+        [](type value) { activeWeapon().field = value; }, kWeapon);
+#define KORRIN_WEAPON_INPUT(field)                                                                     \
+    ConsoleProperty<zarn::io::PlayerInputMap> sWeapon_##field(                                         \
+        aiCommandList(), #field, [] { return static_cast<zarn::io::PlayerInputMap>(activeWeapon().field); }, \
+        [](zarn::io::PlayerInputMap value) { activeWeapon().field = value; }, kWeapon);
+KORRIN_WEAPON_PROPERTY(bool, burst)
+KORRIN_WEAPON_PROPERTY(float, deviation)
+// Setting the time also sets its reciprocal (0 for a time of 0).
+ConsoleProperty<float> sWeaponDeviationCorrectionTime(
+    aiCommandList(), "deviationCorrectionTime", [] { return activeWeapon().deviationCorrectionTime; },
+    [](float value) {
+        activeWeapon().deviationCorrectionTime = value;
+        activeWeapon().deviationCorrectionTimeInverse = value != 0.0f ? 1.0f / value : 0.0f;
+    },
+    kWeapon);
+KORRIN_WEAPON_PROPERTY(bool, indirect)
+KORRIN_WEAPON_PROPERTY(bool, healing)
+KORRIN_WEAPON_PROPERTY(bool, useAimerOnly)
+KORRIN_WEAPON_PROPERTY(float, drag)
+KORRIN_WEAPON_PROPERTY(float, minRange)
+KORRIN_WEAPON_PROPERTY(float, maxRange)
+KORRIN_WEAPON_INPUT(weaponActivate)
+KORRIN_WEAPON_INPUT(weaponFire)
+KORRIN_WEAPON_PROPERTY(bool, isThrown)
+KORRIN_WEAPON_PROPERTY(float, soundSphereRadius)
+KORRIN_WEAPON_PROPERTY(float, exitVelocity)
+#undef KORRIN_WEAPON_PROPERTY
+#undef KORRIN_WEAPON_INPUT
+ConsoleMethod<int(CombatStrengthType)> sWeaponGetStrength(
+    aiCommandList(), "getStrength", [](CombatStrengthType type) { return activeWeapon().getStrength(type); }, kWeapon);
 ConsoleMethod<void(CombatStrengthType, int)> sWeaponSetStrength(
     aiCommandList(), "setStrength", [](CombatStrengthType type, int value) { activeWeapon().setStrength(type, value); },
     kWeapon);

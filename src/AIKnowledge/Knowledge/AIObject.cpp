@@ -505,6 +505,9 @@ AIObject* AIObject::getSecondaryObject(int& iterator) const {
 }
 
 void AIObject::init() {
+    // The armament gathers the weapons the object carries. (The control information takes its
+    // camera's rest pose when it is first asked for it.)
+    if (AIObjectPlugIn* armament = getPlugIn(AOKArmament)) armament->init();
     if (!isPrimary() || mObject == nullptr) return;
     linkSecondaries(mObject->getNextSibling());
     linkSecondaries(mObject->getChild());
@@ -589,70 +592,6 @@ std::string AIObject::getObjectTypeName() const {
     return objectTemplate != nullptr ? objectTemplate->getName() : std::string();
 }
 
-// ---- Armament -------------------------------------------------------------------------------------
-
-namespace {
-AIObjectArmament* armamentOf(const Information* information) {
-    AIObject* object = information != nullptr ? information->getAIObject() : nullptr;
-    return object != nullptr ? dynamic_cast<AIObjectArmament*>(object->getPlugIn(AOKArmament)) : nullptr;
-}
-}  // namespace
-
-AIObjectArmament::~AIObjectArmament() {
-    for (AIWeapon*& weapon : mWeapons)
-        if (weapon != nullptr) weapon->release();
-}
-
-void AIObjectArmament::setWeapon(int id, AIWeapon* weapon) {
-    if (id < 0 || id >= kWeaponSlots) return;
-    if (weapon != nullptr) weapon->addRef();
-    if (mWeapons[size_t(id)] != nullptr) mWeapons[size_t(id)]->release();
-    mWeapons[size_t(id)] = weapon;
-    if (weapon == nullptr && mActive == id) mActive = -1;
-}
-
-AIWeapon* AIObjectArmament::getWeapon(int id) const {
-    return id >= 0 && id < kWeaponSlots ? mWeapons[size_t(id)] : nullptr;
-}
-
-void AIObjectArmament::setActiveWeapon(int id) { mActive = getWeapon(id) != nullptr ? id : -1; }
-
-int AIObjectArmament::getWeaponIdFromActivationId(int activation, int fire) const {
-    for (int id = 0; id < kWeaponSlots; ++id) {
-        const WeaponTemplate* t = mWeapons[size_t(id)] != nullptr ? mWeapons[size_t(id)]->getTemplate() : nullptr;
-        if (t != nullptr && t->weaponActivate == activation && t->weaponFire == fire) return id;
-    }
-    return -1;
-}
-
-void AIObjectArmament::rearm(float fraction, int side) {
-    if (mOwner == nullptr || side != mOwner->getSide()) return;
-    for (AIWeapon* weapon : mWeapons)
-        if (weapon != nullptr) weapon->refillAmmo(fraction);
-}
-
-void IPIArmament::rearm(float fraction, int side) {
-    AIObject* object = mInformation->getAIObject();
-    auto* armament = object != nullptr ? dynamic_cast<AIObjectArmament*>(object->getPlugIn(AOKArmament)) : nullptr;
-    if (armament != nullptr) armament->rearm(fraction, side);
-}
-
-int IPIArmament::getActiveWeapon() const {
-    const AIObjectArmament* armament = armamentOf(mInformation);
-    return armament != nullptr ? armament->getActiveWeapon() : -1;
-}
-
-AIWeapon* IPIArmament::getWeapon(int id) const {
-    const AIObjectArmament* armament = armamentOf(mInformation);
-    return armament != nullptr ? armament->getWeapon(id) : nullptr;
-}
-
-const std::vector<AIWeapon*>& IPIArmament::getWeapons() const {
-    static const std::vector<AIWeapon*> none;
-    const AIObjectArmament* armament = armamentOf(mInformation);
-    return armament != nullptr ? armament->getWeapons() : none;
-}
-
 // ---- AI weapons -----------------------------------------------------------------------------------
 
 int32_t AIWeapon::release() {
@@ -688,12 +627,20 @@ int AIWeapon::getNMags() const {
     return firearm->getTotalAmmo() < 0 ? -1 : static_cast<int>(firearm->getMags().size());
 }
 
+void AIWeapon::findKind() const {
+    if (mKindKnown) return;
+    mFireArms = dynamic_cast<zarn::world::FireArms*>(mObject);
+    mBundle = mFireArms == nullptr ? dynamic_cast<zarn::world::FireArmsBundle*>(mObject) : nullptr;
+    mKindKnown = true;
+}
+
+int AIWeapon::getId() const {
+    findKind();
+    return mFireArms != nullptr ? 0 : (mBundle != nullptr ? 1 : 2);
+}
+
 int AIWeapon::getAmmo() const {
-    if (!mKindKnown) {
-        mFireArms = dynamic_cast<zarn::world::FireArms*>(mObject);
-        mBundle = mFireArms == nullptr ? dynamic_cast<zarn::world::FireArmsBundle*>(mObject) : nullptr;
-        mKindKnown = true;
-    }
+    findKind();
     if (mFireArms != nullptr) return mFireArms->getTotalAmmo();
     return mBundle != nullptr ? mBundle->getTotalAmmo() : 0;
 }

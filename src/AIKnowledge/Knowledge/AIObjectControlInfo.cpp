@@ -121,6 +121,12 @@ void AIObjectControlInfo::getCameraBaseTransformation(zarn::Mat4& out) const {
     zarn::affineProduct(controls.getRelativeBaseTransform(), objectTransformation(), out);
 }
 
+void AIObjectControlInfo::getCameraBasePos(zarn::Vec3& out) const {
+    zarn::Mat4 base;
+    getCameraBaseTransformation(base);
+    out = zarn::Vec3(base(3, 0), base(3, 1), base(3, 2));
+}
+
 float AIObjectControlInfo::yawAgainst(const zarn::Mat4& base, const zarn::Vec3& direction) {
     float yaw = std::asin(clampUnit(dot(row(base, 0), direction)));
     // Carried over to the far side when it points backwards: straight back is half a turn, not

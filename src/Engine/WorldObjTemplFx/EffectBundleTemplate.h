@@ -13,7 +13,7 @@
 #include "Engine/WorldObjTemplBase/Bundle.h"
 #include "Engine/WorldObjTemplBase/BundleTemplate.h"
 #include "Engine/GeomBase/Distributions.h"
-#include "Engine/WorldObjTemplFx/EffectBundle.h"
+#include "Engine/WorldObject/EffectBundleCollision.h"
 #include "Engine/WorldObject/EffectBundleLod.h"
 
 namespace vosk::zarn {

@@ -1,6 +1,6 @@
 #pragma once
 // The two parameters of an effect bundle played as a collision effect, as the game sets them. Every
-// EffectBundle (EffectBundleTemplate.h) carries them.
+// EffectBundle (Engine/WorldObjTemplFx/EffectBundleTemplate.h) carries them.
 namespace vosk::zarn::world {
 
 class EffectBundleCollision {

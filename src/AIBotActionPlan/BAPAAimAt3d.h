@@ -1,0 +1,65 @@
+#pragma once
+// The aircraft's aim actions: where a weapon on an aircraft is to point, at a known object plus an
+// offset. Like the ground aim actions the statement drives no input itself: the aircraft's
+// interpreter entry flies the aim and stores its solution here (whether it is valid, the aim
+// vector, where the target will be, where a shot fired now would be then, and the weapon's
+// transform), keeping the minimum altitude and, after a failed aim, the failed-aim altitude. The
+// precision conditions read the solution. Run without an entry it fails and ends. The break
+// condition is owned.
+#include "AIBotActionPlan/BAPAction.h"
+#include "AIBotActionPlan/BAPFlightMemory.h"
+#include "Engine/Math/Matrix.h"
+#include "Engine/Math/Vector.h"
+
+namespace vosk::qv::ai {
+
+class BAPCondition;
+
+class BAPAAimAt3d : public BAPAction, public BAPFlightMemory {
+public:
+    BAPAAimAt3d(const zarn::Vec3& offset, BAPCondition* breakCondition, unsigned long long controls, int creatorId,
+                float minAltitude, float failedAimAltitude);
+    ~BAPAAimAt3d() override;
+    bool execute(Bot* bot, bool& success, bool& finished) override;
+    BAPStatementType getId() const override { return BAPSTAimAt; }
+    bool hasDefault() const override { return false; }
+    // 1 at an object, 0 at a point.
+    virtual int getAimAtType() const = 0;
+
+    zarn::Vec3 getOffset() const { return mOffset; }
+    BAPCondition* getBreakCondition() const { return mBreakCondition; }
+    float getMinAltitude() const { return mMinAltitude; }
+    void setMinAltitude(float altitude) { mMinAltitude = altitude; }
+    float getFailedAimAltitude() const { return mFailedAimAltitude; }
+    void setFailedAimAltitude(float altitude) { mFailedAimAltitude = altitude; }
+    bool isStarted() const { return true; }
+
+    // The last solution.
+    bool isAimVecValid() const { return mValid; }
+    bool getLastAimVec(zarn::Vec3& out) const {
+        out = mLastAimVec;
+        return mValid;
+    }
+    bool getPredictedPosition(zarn::Vec3& out) const {
+        out = mPredicted;
+        return mValid;
+    }
+    const zarn::Vec3& getImpactPosition() const { return mImpact; }
+    const zarn::Mat4* getAimerTransform() const { return &mAimerTransform; }
+    // Stores a solution (the entry's work).
+    void setSolution(bool valid, const zarn::Vec3& aimVec, const zarn::Vec3& predicted, const zarn::Vec3& impact,
+                     const zarn::Mat4& aimerTransform);
+
+private:
+    BAPCondition* mBreakCondition;
+    zarn::Vec3 mOffset;
+    float mMinAltitude;
+    float mFailedAimAltitude;
+    bool mValid = false;
+    zarn::Vec3 mLastAimVec{0.0f, 0.0f, 0.0f};
+    zarn::Vec3 mPredicted{0.0f, 0.0f, 0.0f};
+    zarn::Vec3 mImpact{0.0f, 0.0f, 0.0f};
+    zarn::Mat4 mAimerTransform = zarn::Mat4::getIdentity();
+};
+
+}  // namespace vosk::qv::ai

@@ -1,0 +1,52 @@
+#pragma once
+// Fires an aircraft's weapon when its aim is good enough: it watches an aircraft aim action (which
+// it does not own) and holds when the shot the aim last solved would land within the precision
+// radius of where the target will be (the radius itself included). Waiting for the best, it holds
+// once, on the first evaluation after the predicted miss stopped shrinking, when the closest miss
+// was within the radius. Each time it holds it stamps the bot's precision time.
+#include "AIBotActionPlan/BAPCondition.h"
+#include "AIUtils/MemoryPool.h"
+
+namespace vosk::qv::ai {
+
+class BAPAAimAt3d;
+
+class BAPCConPrecision3d final : public BAPCondition, public AIPooled<BAPCConPrecision3d, 10> {
+public:
+    static constexpr float kNoMiss = 3.4028235e+38f;
+    // The radius below 0.1 counts as 0.1.
+    BAPCConPrecision3d(unsigned int target, BAPAAimAt3d* aim, float precision, bool waitForBest);
+    bool evaluate(Bot* bot) override;
+    int getConditionType() const override { return 2; }
+    unsigned int getTarget() const { return mTarget; }
+    BAPAAimAt3d* getAim() const { return mAim; }
+    float getSquaredPrecision() const { return mSquaredPrecision; }
+    bool getWaitForBest() const { return mWaitForBest; }
+
+private:
+    unsigned int mTarget;
+    float mSquaredPrecision;
+    BAPAAimAt3d* mAim;
+    bool mWaitForBest;
+    float mBest = kNoMiss;
+};
+
+// The same for a bomb: the miss of where the bomb would land against where the target will be.
+// Waiting for the best, it holds once the miss stopped shrinking within the radius.
+class BAPCConBombPrecision3d final : public BAPCondition, public AIPooled<BAPCConBombPrecision3d, 5> {
+public:
+    BAPCConBombPrecision3d(BAPAAimAt3d* aim, float precision, bool waitForBest);
+    bool evaluate(Bot* bot) override;
+    int getConditionType() const override { return 3; }
+    BAPAAimAt3d* getAim() const { return mAim; }
+    float getSquaredPrecision() const { return mSquaredPrecision; }
+    bool getWaitForBest() const { return mWaitForBest; }
+
+private:
+    float mSquaredPrecision;
+    BAPAAimAt3d* mAim;
+    float mBest = BAPCConPrecision3d::kNoMiss;
+    bool mWaitForBest;
+};
+
+}  // namespace vosk::qv::ai

@@ -1,0 +1,23 @@
+#include "AIBotActionPlan/BAPConWeaponHeat.h"
+
+#include "AIKnowledge/AIObject.h"
+
+namespace vosk::qv::ai {
+
+bool BAPConWeaponHeat::evaluate(Bot*) {
+    const AIWeapon* held = weapon();
+    if (held == nullptr) return false;
+    const float heat = held->getHeat();
+    if (!mOverheated) {
+        if (heat < mLimit) return true;
+        mOverheated = true;
+        return false;
+    }
+    if (heat <= mResume) {
+        mOverheated = false;
+        return true;
+    }
+    return false;
+}
+
+}  // namespace vosk::qv::ai

@@ -1,0 +1,20 @@
+#pragma once
+#include "AIBotActionPlan/PlanNodes.h"
+#include "AIUtils/MemoryPool.h"
+#include "Engine/Math/Vector.h"
+
+namespace vosk::qv::ai {
+
+// Labels a plan of scouting with the direction looked in.
+class BAPIWScout final : public BAPInfoWrapper, public AIPooled<BAPIWScout, 10> {
+public:
+    BAPIWScout(const zarn::Vec3& targetDir, BAPStatement* statement, int creatorId)
+        : BAPInfoWrapper(statement, creatorId), mTargetDir(targetDir) {}
+    int getInfoType() const override { return 5; }
+    const zarn::Vec3& getTargetDir() const { return mTargetDir; }
+
+private:
+    zarn::Vec3 mTargetDir;
+};
+
+}  // namespace vosk::qv::ai

@@ -1,0 +1,31 @@
+#pragma once
+// The drive of a ground vehicle towards a target it is to fire at, which the gunner's and the
+// driver's firing plans share: along a searched path to within reach of the target while the
+// vehicle may stand at the target's place (searched again once the target has moved on 10 units),
+// else to the first place it may stand on the line from the target back to the vehicle.
+#include "Engine/Math/Vector.h"
+
+namespace vosk::qv::ai {
+
+class Bot;
+class BAPStatement;
+class Information;
+
+struct GroundApproach {
+    unsigned int target = 0;
+    Information* equipment = nullptr;
+    Information* targetInfo = nullptr;
+    float distance = 0.0f;   // from the vehicle to the target
+    float minRange = 0.0f;   // the chosen weapon's
+    float maxRange = 0.0f;
+    unsigned long long driveControls = 0;
+    int id = 0;
+};
+
+// The drive; null (reported) when it cannot be made.
+BAPStatement* moveTowardsTarget(Bot* bot, const GroundApproach& approach);
+// min(0.75 x distance, 0.95 x maximum range): how near the drive comes to a target whose place
+// the vehicle may stand on.
+float approachStopDistance(float distance, float maxRange);
+
+}  // namespace vosk::qv::ai

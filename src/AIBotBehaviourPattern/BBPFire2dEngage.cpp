@@ -1,0 +1,159 @@
+// The gunner's engagement: select and load the weapon, then bursts while the target lives and
+// the magazine holds rounds, each reloading when needed, letting an overheated gun cool, aiming,
+// and pulling the trigger only when the aim is good enough; the vehicle stops driving meanwhile.
+#include <algorithm>
+#include <new>
+#include <utility>
+
+#include "AIBot/Bot.h"
+#include "AIBotActionPlan/BAPAAimAtObject.h"
+#include "AIBotActionPlan/BAPAChangeWeapon.h"
+#include "AIBotActionPlan/BAPALookAtObject.h"
+#include "AIBotActionPlan/BAPANotifyBot.h"
+#include "AIBotActionPlan/BAPAResetControls.h"
+#include "AIBotActionPlan/BAPATrigger.h"
+#include "AIBotActionPlan/BAPATriggerContinously.h"
+#include "AIBotActionPlan/BAPCConPrecision.h"
+#include "AIBotActionPlan/BAPCombinerParallel.h"
+#include "AIBotActionPlan/BAPCombinerSerial.h"
+#include "AIBotActionPlan/BAPConFalse.h"
+#include "AIBotActionPlan/BAPConObjectHealth.h"
+#include "AIBotActionPlan/BAPConOpLessThan.h"
+#include "AIBotActionPlan/BAPConTrue.h"
+#include "AIBotActionPlan/BAPConWeaponHeat.h"
+#include "AIBotActionPlan/BAPConWeaponMagAmmo.h"
+#include "AIBotActionPlan/BAPContext.h"
+#include "AIBotActionPlan/BAPFlowCIf.h"
+#include "AIBotActionPlan/BAPFlowCWhile.h"
+#include "AIBotActionPlan/BAPWrapperWeapon.h"
+#include "AIBotActionPlan/PlanNodes.h"
+#include "AIBotBehaviourPattern/BBPFire2d.h"
+#include "AIKnowledge/AIObject.h"
+#include "AIKnowledge/AITemplates.h"
+#include "AIKnowledge/Information.h"
+#include "Engine/Core/Debug.h"
+#include "Engine/Io/PlayerInput.h"
+
+namespace vosk::qv::ai {
+
+namespace {
+// A plan node from its pool; a failed allocation is reported and the plan is built on without it.
+template <class T, class... Args>
+T* gunnerNode(Args&&... args) {
+    T* made = new (std::nothrow) T(std::forward<Args>(args)...);
+    if (made == nullptr) zarn::streamError() << "AI::Allocation failed";
+    return made;
+}
+
+template <class T>
+BAPVariable<T>* gunnerVariable(Bot* bot, T value) {
+    BAPContext* context = bot->getScriptContext();
+    auto* variable = gunnerNode<BAPVariable<T>>(context, value);
+    if (variable != nullptr && context != nullptr) context->addVariable(variable);
+    return variable;
+}
+
+void addTo(BAPCombiner* combiner, BAPStatement* statement) {
+    if (combiner != nullptr && statement != nullptr) combiner->addStatement(statement);
+}
+
+// The trigger's mask: the bit of the input's number modulo 32, widened with its sign.
+unsigned long long triggerMask(int input) {
+    return static_cast<unsigned long long>(static_cast<long long>(static_cast<int>(1u << (unsigned(input) % 32u))));
+}
+
+constexpr unsigned long long kReloadMask = 1ull << 24;
+}  // namespace
+
+float BBPFire2d::precision(float distance, float minRange, float maxRange, const zarn::LocalBoundingBox& box,
+                           bool aircraft, bool largeBore) {
+    // A range of no width would make 0/0: such a weapon demands its tightest aim.
+    const float t = maxRange > minRange ? (distance - minRange) / (maxRange - minRange) : 0.0f;
+    const float scale = (1.0f - t) * 0.1f + t * 5.0f;
+    const float extent = std::max({box.max.x - box.min.x, box.max.y - box.min.y, box.max.z - box.min.z});
+    const float k = aircraft ? 0.8f : largeBore ? 2.5f : 1.5f;
+    const float floor = aircraft ? 0.5f : largeBore ? 10.0f : 5.0f;
+    return std::max(floor, k * extent) * scale;
+}
+
+BAPStatement* BBPFire2d::engagementPlan(Bot* bot, const Engagement& e) const {
+    const int id = getId();
+    const WeaponTemplate& t = *e.weapon->getTemplate();
+    const auto input = [](int n) { return static_cast<zarn::io::PlayerInputMap>(n); };
+    const auto reloadPress = [&] {
+        return gunnerNode<BAPATrigger>(zarn::io::PIReload, gunnerNode<BAPConTrue>(), gunnerNode<BAPConFalse>(),
+                                       kReloadMask, id);
+    };
+    const auto magazineEmpty = [&] {
+        return gunnerNode<BAPConWeaponMagAmmo>(e.vWeapon, gunnerVariable<int>(bot, 0), false);
+    };
+
+    auto* fireSeq = gunnerNode<BAPCombinerSerial>(id);
+    if (e.activationInput != zarn::io::PINone) addTo(fireSeq, gunnerNode<BAPAChangeWeapon>(bot, e.index, id));
+    // Load first: one press of reload when the magazine in use is empty.
+    addTo(fireSeq, gunnerNode<BAPFlowCIf>(magazineEmpty(), reloadPress(), nullptr, id, false));
+
+    auto* dead = gunnerNode<BAPConObjectHealth>(e.target, 0.0f);
+    auto* stopping = gunnerNode<BAPConOr>();
+    if (stopping != nullptr) {
+        stopping->addCondition(dead);
+        stopping->addCondition(magazineEmpty());
+    }
+    auto* keepGoing = gunnerNode<BAPConNot>(stopping);
+
+    auto* burstSeq = gunnerNode<BAPCombinerSerial>(id);
+    if (!e.weapon->hasAutoReload())
+        addTo(burstSeq, gunnerNode<BAPFlowCWhile>(magazineEmpty(), reloadPress(), id));
+    if (!e.weapon->hasHeat()) {
+        auto* pause = gunnerNode<BAPCombinerSerial>(id);
+        addTo(pause, gunnerNode<BAPALookAtObject>(bot, e.target, 0.1f, gunnerNode<BAPConWeaponHeat>(e.vWeapon, 0.7f),
+                                                  e.lookMask, id));
+        addTo(pause, gunnerNode<BAPAResetControls>(false, false, true, id));
+        addTo(burstSeq, gunnerNode<BAPFlowCIf>(gunnerNode<BAPConWeaponHeat>(e.vWeapon, 0.8f), pause, nullptr, id, false));
+    }
+    BAPVariable<int>* vMag = gunnerVariable<int>(bot, 0);
+    BAPVariable<float>* vHeat = gunnerVariable<float>(bot, 0.0f);
+    BAPVariable<float>* vHalf = gunnerVariable<float>(bot, 0.5f);
+    BAPVariable<int>* vOne = gunnerVariable<int>(bot, 1);
+    addTo(burstSeq, gunnerNode<BAPWrapperWeapon>(BAPWrapperWeapon::VIMagAmmo, vMag, e.vWeapon, false));
+
+    auto* aimFire = gunnerNode<BAPCombinerParallel>(id, false);
+    zarn::Pos3 offset(0.0f, 0.0f, 0.0f);
+    auto* aim = gunnerNode<BAPAAimAtObject>(bot, e.target, offset, gunnerNode<BAPConFalse>(), e.aimMask, id, e.largeBore,
+                                            nullptr, nullptr);
+    addTo(aimFire, aim);
+    addTo(aimFire, gunnerNode<BAPWrapperWeapon>(BAPWrapperWeapon::VIHeat, vHeat, e.vWeapon, true));
+
+    const auto* physical = static_cast<const IPIPhysical*>(e.targetInfo->getPlugIn(IPTPhysical));
+    const float radius = precision(e.distance, t.minRange, t.maxRange, physical->getLocalBoundingBox(),
+                                   e.targetInfo->isOfType(ITAir), e.largeBore);
+    auto* ready = gunnerNode<BAPCConPrecision>(e.target, aim, radius, !t.burst);
+    auto* stop = gunnerNode<BAPConOr>();
+    if (stop != nullptr) {
+        stop->addCondition(gunnerNode<BAPConWeaponMagAmmo>(e.vWeapon, vMag, true));
+        stop->addCondition(gunnerNode<BAPConOpLessThan<float>>(nullptr, vHalf, nullptr, vHeat));
+    }
+    BAPStatement* fire = nullptr;
+    if (!t.burst)
+        fire = gunnerNode<BAPFlowCWhile>(
+            gunnerNode<BAPConNot>(stop),
+            gunnerNode<BAPATrigger>(input(e.fireInput), ready, gunnerNode<BAPConFalse>(), triggerMask(e.fireInput), id),
+            id);
+    else
+        fire = gunnerNode<BAPATriggerContinously>(input(e.fireInput), ready, nullptr, stop, triggerMask(e.fireInput), id);
+    addTo(aimFire, fire);
+    addTo(burstSeq, aimFire);
+    addTo(burstSeq, gunnerNode<BAPANotifyBot>(BAPANotifyBot::ShotCount, vOne, e.vTarget));
+    addTo(fireSeq, gunnerNode<BAPFlowCWhile>(keepGoing, burstSeq, id));
+
+    BAPCombiner* body = nullptr;
+    if ((e.driveMask & e.aimMask) == 0)
+        body = gunnerNode<BAPCombinerParallel>(id);
+    else
+        body = gunnerNode<BAPCombinerSerial>(id);
+    addTo(body, gunnerNode<BAPAResetControls>(true, false, false, id));
+    addTo(body, fireSeq);
+    return body;
+}
+
+}  // namespace vosk::qv::ai

@@ -1,0 +1,358 @@
+// The soldier's fire sub-plan, and the retreat point away from a target.
+//
+// root: parallel (any)
+//   [pose]
+//   if the target lives [and fewer shots than the limit]
+//     then: [parallel (all) with the turn towards the target first, then] if a pause is due
+//       (the magazine is empty and the weapon can be reloaded, or the weapon is too hot)
+//       then: parallel (all): [reload press when the magazine is empty], release the fire input, look at the target
+//       else: serial: remember the magazine's rounds;
+//             parallel (any): [hold reload released], aim, trigger when precise (until a round left);
+//             parallel (any): [if the magazine is not empty: tell the bot, [count the shot]], release look and buttons
+//     else: end (failure)
+#include <algorithm>
+#include <cmath>
+#include <new>
+
+#include "AI/IAIPathfinding.h"
+#include "AIBot/TraceUtils.h"
+#include "AIBotActionPlan/BAPAAimAtObject.h"
+#include "AIBotActionPlan/BAPAAimAtPoint.h"
+#include "AIBotActionPlan/BAPAEvaluate.h"
+#include "AIBotActionPlan/BAPALookAtObject.h"
+#include "AIBotActionPlan/BAPANotifyBot.h"
+#include "AIBotActionPlan/BAPAResetControls.h"
+#include "AIBotActionPlan/BAPASoldierPose.h"
+#include "AIBotActionPlan/BAPATrigger.h"
+#include "AIBotActionPlan/BAPATriggerContinously.h"
+#include "AIBotActionPlan/BAPATurnTowardsObject.h"
+#include "AIBotActionPlan/BAPCConPrecision.h"
+#include "AIBotActionPlan/BAPCombinerParallel.h"
+#include "AIBotActionPlan/BAPCombinerSerial.h"
+#include "AIBotActionPlan/BAPConFalse.h"
+#include "AIBotActionPlan/BAPConObjectHealth.h"
+#include "AIBotActionPlan/BAPConOpLessThan.h"
+#include "AIBotActionPlan/BAPConSharedCondition.h"
+#include "AIBotActionPlan/BAPConTrue.h"
+#include "AIBotActionPlan/BAPConWeaponHeat.h"
+#include "AIBotActionPlan/BAPConWeaponMagAmmo.h"
+#include "AIBotActionPlan/BAPContext.h"
+#include "AIBotActionPlan/BAPFlowCEnd.h"
+#include "AIBotActionPlan/BAPFlowCIf.h"
+#include "AIBotActionPlan/BAPOpAdd.h"
+#include "AIBotActionPlan/BAPWrapperFinished.h"
+#include "AIBotActionPlan/BAPWrapperWeapon.h"
+#include "AIBotActionPlan/PlanNodes.h"
+#include "AIBotBehaviourPattern/BBPFireInfantery.h"
+#include "AIBotBehaviourPattern/PendingNode.h"
+#include "AIKnowledge/AIObject.h"
+#include "AIKnowledge/AITemplates.h"
+#include "AIKnowledge/Information.h"
+#include "AIUtils/PlaneTools.h"
+#include "Engine/Core/Debug.h"
+#include "Engine/Io/PlayerInput.h"
+#include "Engine/WorldObject/IObject.h"
+#include "Engine/WorldObject/IObjectTemplate.h"
+
+namespace vosk::qv::ai {
+
+namespace {
+
+using plan_nodes::make;
+using plan_nodes::PendingCondition;
+using plan_nodes::PendingStatement;
+
+// The last fire input a weapon template may name (no input).
+constexpr int kLastFireInput = zarn::io::PINone;
+// The turn towards the target stops within 5 degrees.
+constexpr float kFireTurnDeviation = 0.08726646f;
+// A pause ends the fire while the heat is at 0.8 until it has fallen to 0.5.
+constexpr float kFireHeatLimit = 0.8f;
+constexpr float kFireHeatResume = 0.5f;
+// The retreat's probes turn 15 degrees at a time up to a right angle either side.
+constexpr float kAwayStep = 0.2617994f;
+constexpr float kAwayLastAngle = 1.5707964f;
+
+unsigned long long firePlanWidened(int mask) { return static_cast<unsigned long long>(static_cast<long long>(mask)); }
+
+// A plan variable registered with the bot's context, or null after "AI::Allocation failed".
+template <class T>
+BAPVariable<T>* firePlanVariable(BAPContext* context, T value) {
+    if (context == nullptr) return nullptr;
+    auto* variable = new (std::nothrow) BAPVariable<T>(context, value);
+    if (variable == nullptr) {
+        zarn::streamError() << "AI::Allocation failed";
+        return nullptr;
+    }
+    context->addVariable(variable);
+    return variable;
+}
+
+// Hands a child to its combiner; a missing child (or combiner) is left out.
+void firePlanAdd(PendingStatement& combiner, PendingStatement child) {
+    if (combiner && child) combiner.as<BAPCombiner>()->addStatement(child.release<BAPStatement>());
+}
+
+void firePlanAddTerm(PendingCondition& list, PendingCondition term) {
+    if (list && term) list.as<BAPConList>()->addCondition(term.release<BAPCondition>());
+}
+
+PendingCondition firePlanNot(PendingCondition condition) {
+    if (!condition) return PendingCondition();
+    PendingCondition negation = make<BAPConNot>(condition.as<BAPCondition>());
+    if (negation) condition.release<BAPCondition>();
+    return negation;
+}
+
+// `if condition then yes else no`, re-deciding every step.
+PendingStatement firePlanIf(PendingCondition condition, PendingStatement yes, PendingStatement no, int id) {
+    PendingStatement made =
+        make<BAPFlowCIf>(condition.as<BAPCondition>(), yes.as<BAPStatement>(), no.as<BAPStatement>(), id, true);
+    if (made) {
+        condition.release<BAPCondition>();
+        yes.release<BAPStatement>();
+        no.release<BAPStatement>();
+    }
+    return made;
+}
+
+const char* firePlanWeaponName(const AIWeapon* weapon) {
+    const zarn::world::IObject* object = weapon->getObject();
+    const zarn::world::IObjectTemplate* objectTemplate = object != nullptr ? object->getTemplate() : nullptr;
+    return objectTemplate != nullptr && !objectTemplate->getName().empty() ? objectTemplate->getName().c_str()
+                                                                           : "(unnamed)";
+}
+
+// How close the shot must come: for an aircraft the larger of 1 and its box's largest extent,
+// for anything else the larger of 0.4 and a quarter of the sum of the extents.
+float firePlanPrecisionRadius(Information* target, IPIPhysical* physical) {
+    zarn::Vec3 low(0.0f, 0.0f, 0.0f), high(0.0f, 0.0f, 0.0f);
+    if (physical != nullptr) physical->getLocalBoundingBox(low, high);
+    const float dx = high.x - low.x, dy = high.y - low.y, dz = high.z - low.z;
+    if (target != nullptr && target->isOfType(ITAir)) return std::max(1.0f, std::max(dx, std::max(dy, dz)));
+    return std::max(0.4f, (dx + dy + dz) * 0.25f);
+}
+
+}  // namespace
+
+BAPStatement* BBPFireInfantery::createFirePlan(Bot* bot, const FiringState* state,
+                                               BAPVariable<AIWeapon*>* weaponVariable,
+                                               BAPVariable<unsigned int>* targetVariable,
+                                               BAPVariable<bool>* /*aimValid*/,
+                                               BAPVariable<zarn::Vec3>* /*aimDirection*/, AIWeapon* weapon,
+                                               Information* equipment, IPIControlInfo* controlInfo, Information* target,
+                                               IPIPhysical* targetPhysical) {
+    if (bot == nullptr || state == nullptr || weapon == nullptr || weapon->getTemplate() == nullptr) return nullptr;
+    const WeaponTemplate& weaponTemplate = *weapon->getTemplate();
+    const int fireInput = weaponTemplate.weaponFire;
+    if (fireInput < 0 || fireInput > kLastFireInput) {
+        zarn::streamWarning() << "Fire input " << fireInput << " of weapon " << firePlanWeaponName(weapon)
+                              << " is no player input: no fire plan";
+        return nullptr;
+    }
+    const int id = getId();
+    const unsigned int targetHandle = state->target;
+    const bool reloadable = !weapon->hasAutoReload() && weapon->getNMags() != 1;
+    const bool limited = state->shotCount >= 0;
+
+    // The controls of the soldier's control template.
+    AIObject* controlObject =
+        controlInfo != nullptr && controlInfo->getInformation() != nullptr ? controlInfo->getInformation()->getAIObject()
+                                                                           : nullptr;
+    auto* control = controlObject != nullptr ? static_cast<AIObjectControlInfo*>(controlObject->getPlugIn(AOKControlInfo))
+                                             : nullptr;
+    const auto* controlTemplate =
+        control != nullptr ? static_cast<const AITemplateControlInfo*>(control->getTemplate()) : nullptr;
+    const unsigned long long aimControls = controlTemplate != nullptr ? firePlanWidened(controlTemplate->getAimControls()) : 0;
+    const unsigned long long lookControls =
+        controlTemplate != nullptr ? firePlanWidened(controlTemplate->getLookControls()) : 0;
+    const unsigned long long fireMask = firePlanWidened(int(1u << unsigned(fireInput % 32)));
+    const auto fireButton = zarn::io::PlayerInputMap(fireInput);
+
+    // The plan's variables, in this order.
+    BAPContext* context = bot->getScriptContext();
+    BAPVariable<int>* shotCounter = firePlanVariable(context, 0);
+    BAPVariable<int>* shotLimit = limited ? firePlanVariable(context, state->shotCount) : nullptr;
+    BAPVariable<int>* snapshot = firePlanVariable(context, 0);
+    BAPVariable<int>* pauseMark = reloadable ? firePlanVariable(context, 0) : nullptr;
+    BAPVariable<int>* stopMark = firePlanVariable(context, 0);
+    BAPVariable<int>* afterMark = firePlanVariable(context, 0);
+    BAPVariable<int>* notifyAmount = firePlanVariable(context, 1);
+    BAPVariable<int>* increment = limited ? firePlanVariable(context, 1) : nullptr;
+    BAPVariable<zarn::Vec3>* aimPoint = state->aimAtPoint ? firePlanVariable(context, state->aimPoint) : nullptr;
+
+    PendingStatement root = make<BAPCombinerParallel>(id, false);
+    if (!root) return nullptr;
+
+    // The pose holds for the life of the plan.
+    if (state->setPose) {
+        PendingCondition run = make<BAPConTrue>();
+        PendingCondition never = make<BAPConFalse>();
+        PendingStatement pose = make<BAPASoldierPose>(state->pose, run.as<BAPCondition>(), never.as<BAPCondition>(), id);
+        if (pose) {
+            run.release<BAPCondition>();
+            never.release<BAPCondition>();
+        }
+        firePlanAdd(root, std::move(pose));
+    }
+
+    // Go on while the target lives (and fewer shots than the limit have been counted).
+    PendingCondition alive = firePlanNot(make<BAPConObjectHealth>(targetHandle, 0.0f));
+    PendingCondition goOn;
+    if (!limited) {
+        goOn = std::move(alive);
+    } else {
+        goOn = make<BAPConAnd>();
+        firePlanAddTerm(goOn, make<BAPConOpLessThan<int>>(nullptr, shotCounter, nullptr, shotLimit));
+        firePlanAddTerm(goOn, std::move(alive));
+    }
+
+    // Pause while the magazine is empty (a weapon the bot reloads) or the weapon is too hot. The
+    // magazine test is the first term, so it is evaluated every step and its copy in the pause
+    // branch reads this step's answer.
+    PendingCondition pause = make<BAPConOr>();
+    BAPConSharedCondition* magazineEmpty = nullptr;
+    if (reloadable) {
+        PendingCondition empty = make<BAPConWeaponMagAmmo>(weaponVariable, pauseMark, false);
+        PendingCondition shared = make<BAPConSharedCondition>(empty.as<BAPCondition>());
+        if (shared) empty.release<BAPCondition>();
+        if (pause && shared) magazineEmpty = shared.as<BAPConSharedCondition>();
+        firePlanAddTerm(pause, std::move(shared));
+    }
+    if (weapon->hasHeat())
+        firePlanAddTerm(pause, firePlanNot(make<BAPConWeaponHeat>(weaponVariable, kFireHeatLimit, kFireHeatResume)));
+
+    PendingStatement pauseBranch = make<BAPCombinerParallel>(id);
+    if (reloadable && magazineEmpty != nullptr) {
+        PendingCondition emptyNow(magazineEmpty->getNewSharedCondition());
+        firePlanAdd(pauseBranch, firePlanIf(std::move(emptyNow),
+                                            plan_nodes::pressOnce(zarn::io::PIReload, 1ull << 24, id),
+                                            PendingStatement(), id));
+    }
+    firePlanAdd(pauseBranch, make<BAPAResetControls>(fireButton, id));
+    {
+        PendingCondition never = make<BAPConFalse>();
+        PendingStatement look = make<BAPALookAtObject>(bot, targetHandle, 0.0f, never.as<BAPCondition>(), lookControls, id);
+        if (look) never.release<BAPCondition>();
+        firePlanAdd(pauseBranch, std::move(look));
+    }
+
+    // One trigger action and its books.
+    PendingStatement fireBranch = make<BAPCombinerSerial>(id);
+    firePlanAdd(fireBranch, make<BAPWrapperWeapon>(BAPWrapperWeapon::VIMagAmmo, snapshot, weaponVariable, false));
+
+    PendingStatement aimAndFire = make<BAPCombinerParallel>(id, false);
+    if (reloadable) {
+        PendingStatement release = make<BAPAResetControls>(zarn::io::PIReload, id);
+        PendingStatement held = make<BAPWrapperFinished>(release.as<BAPStatement>(), false);
+        if (held) release.release<BAPStatement>();
+        firePlanAdd(aimAndFire, std::move(held));
+    }
+    PendingStatement aim;
+    {
+        PendingCondition never = make<BAPConFalse>();
+        const zarn::Vec3 noOffset(0.0f, 0.0f, 0.0f);
+        if (state->aimAtPoint)
+            aim = make<BAPAAimAtPoint>(bot, aimPoint, noOffset, never.as<BAPCondition>(), aimControls, id, nullptr,
+                                       nullptr);
+        else
+            aim = make<BAPAAimAtObject>(bot, targetHandle, noOffset, never.as<BAPCondition>(), aimControls, id, false,
+                                        nullptr, nullptr);
+        if (aim) never.release<BAPCondition>();
+    }
+    // The precision test watches the aim statement; the combiner owns the aim.
+    PendingCondition precise = make<BAPCConPrecision>(targetHandle, aim.as<BAPAAimAt>(),
+                                                      firePlanPrecisionRadius(target, targetPhysical),
+                                                      !weaponTemplate.burst);
+    firePlanAdd(aimAndFire, std::move(aim));
+    PendingCondition stop = make<BAPConOr>();
+    firePlanAddTerm(stop, make<BAPConWeaponMagAmmo>(weaponVariable, snapshot, true));
+    firePlanAddTerm(stop, make<BAPConWeaponMagAmmo>(weaponVariable, stopMark, false));
+    PendingStatement trigger;
+    if (weaponTemplate.burst)
+        trigger = make<BAPATriggerContinously>(fireButton, precise.as<BAPCondition>(), nullptr, stop.as<BAPCondition>(),
+                                               fireMask, id);
+    else
+        trigger = make<BAPATrigger>(fireButton, precise.as<BAPCondition>(), stop.as<BAPCondition>(), fireMask, id);
+    if (trigger) {
+        precise.release<BAPCondition>();
+        stop.release<BAPCondition>();
+    }
+    firePlanAdd(aimAndFire, std::move(trigger));
+    firePlanAdd(fireBranch, std::move(aimAndFire));
+
+    PendingStatement afterwards = make<BAPCombinerParallel>(id, false);
+    {
+        PendingStatement books = make<BAPCombinerParallel>(id);
+        firePlanAdd(books, make<BAPANotifyBot>(BAPANotifyBot::ShotCount, notifyAmount, targetVariable));
+        if (limited) {
+            auto* add = new (std::nothrow) BAPOpAdd<int>(shotCounter, shotCounter, increment);
+            PendingStatement count(add != nullptr ? new (std::nothrow) BAPAEvaluate(add) : nullptr);
+            if (!count) {
+                zarn::streamError() << "AI::Allocation failed";
+                delete add;
+            }
+            firePlanAdd(books, std::move(count));
+        }
+        firePlanAdd(afterwards, firePlanIf(firePlanNot(make<BAPConWeaponMagAmmo>(weaponVariable, afterMark, false)),
+                                           std::move(books), PendingStatement(), id));
+    }
+    firePlanAdd(afterwards, make<BAPAResetControls>(false, true, true, id));
+    firePlanAdd(fireBranch, std::move(afterwards));
+
+    PendingStatement body = firePlanIf(std::move(pause), std::move(pauseBranch), std::move(fireBranch), id);
+
+    // A soldier who turns on the spot turns towards the target beside the rest; the turn's
+    // controls are the drive-turn input's number itself.
+    AIObject* equipmentObject = equipment != nullptr ? equipment->getAIObject() : nullptr;
+    const auto* mobile =
+        equipmentObject != nullptr ? static_cast<const AIObjectMobile*>(equipmentObject->getPlugIn(AOKMobile)) : nullptr;
+    if (equipment != nullptr && equipment->isMobile() && equipmentObject->isPrimary() && mobile != nullptr &&
+        mobile->isTurnable()) {
+        const int turnControl = control != nullptr ? control->getDriveTurnControl() : AITemplateControlInfo::kNoInput;
+        PendingStatement turning = make<BAPCombinerParallel>(id);
+        PendingCondition never = make<BAPConFalse>();
+        PendingStatement turn =
+            make<BAPATurnTowardsObject>(bot, targetHandle, kFireTurnDeviation, never.as<BAPCondition>(),
+                                        static_cast<unsigned long long>(static_cast<unsigned int>(turnControl)), id);
+        if (turn) never.release<BAPCondition>();
+        firePlanAdd(turning, std::move(turn));
+        firePlanAdd(turning, std::move(body));
+        body = std::move(turning);
+    }
+
+    firePlanAdd(root, firePlanIf(std::move(goOn), std::move(body),
+                                 make<BAPFlowCEnd>(id, BAPFlowCEnd::EndFail, nullptr), id));
+    return root.release<BAPStatement>();
+}
+
+void BBPFireInfantery::calculateAwayPosition(const zarn::Pos3& from, const zarn::Pos3& target, int vehicleNumber,
+                                             zarn::Vec3& position, float distance) {
+    const zarn::Pos2 a = zarn::pos3ToPos2XZ(from);
+    const zarn::Pos2 b = zarn::pos3ToPos2XZ(target);
+    const float dx = a.x - b.x, dz = a.y - b.y;
+    const zarn::Vec2 direction = dx * dx + dz * dz > 0.1f ? zarn::normalisedXZ(dx, dz) : zarn::Vec2(1.0f, 0.0f);
+    zarn::Pos2 best = a;
+    float bestSquared = 0.0f;
+    const float limit = distance - 1.0f;
+    const float limitSquared = limit * limit;
+    float angle = 0.0f;
+    while (bestSquared <= limitSquared && angle <= kAwayLastAngle) {
+        zarn::Pos2 reached = a;
+        const bool traced = TraceUtils::tracePointOnCircle(direction, zarn::Vec2(b.x, b.y), zarn::Vec2(a.x, a.y),
+                                                           vehicleNumber, angle, distance, reached);
+        angle = -angle;
+        if (angle >= 0.0f) angle += kAwayStep;
+        if (traced) {
+            const float rx = reached.x - b.x, rz = reached.y - b.y;
+            const float s = rx * rx + rz * rz;
+            if (s > bestSquared) {
+                best = reached;
+                bestSquared = s;
+            }
+        }
+    }
+    position = zarn::Vec3(best.x, 0.0f, best.y);
+}
+
+}  // namespace vosk::qv::ai

@@ -1,0 +1,157 @@
+// The armament capability: the eight weapon slots of an object, filled from the weapons its
+// player-control object carries, each weapon in the slot its template's activation and fire
+// inputs give.
+#include <algorithm>
+#include <string>
+
+#include "AIKnowledge/AIObject.h"
+#include "AIUtils/AIAssert.h"
+#include "Engine/Core/IBase.h"
+#include "Engine/Io/PlayerInput.h"
+#include "Engine/WorldObject/IObject.h"
+#include "Engine/WorldObject/IObjectTemplate.h"
+#include "Engine/WorldObject/IPlayerControlObject.h"
+#include "Engine/WorldObject/SoldierFace.h"
+
+namespace vosk::qv::ai {
+
+namespace {
+
+constexpr const char* kArmamentPath = "AIKnowledge/AIObjectArmament";
+
+AIObjectArmament* armamentOf(const Information* information) {
+    AIObject* object = information != nullptr ? information->getAIObject() : nullptr;
+    return object != nullptr ? dynamic_cast<AIObjectArmament*>(object->getPlugIn(AOKArmament)) : nullptr;
+}
+
+}  // namespace
+
+AIObjectArmament::~AIObjectArmament() {
+    for (AIWeapon*& weapon : mWeapons)
+        if (weapon != nullptr) weapon->release();
+}
+
+void AIObjectArmament::setWeapon(int id, AIWeapon* weapon) {
+    if (id < 0 || id >= kWeaponSlots) return;
+    if (weapon != nullptr) weapon->addRef();
+    if (mWeapons[size_t(id)] != nullptr) mWeapons[size_t(id)]->release();
+    mWeapons[size_t(id)] = weapon;
+}
+
+AIWeapon* AIObjectArmament::getWeapon(int id) const {
+    return id >= 0 && id < kWeaponSlots ? mWeapons[size_t(id)] : nullptr;
+}
+
+void AIObjectArmament::setActiveWeapon(int index, int side) {
+    if (mOwner == nullptr || side != mOwner->getSide()) return;
+    mActive = index >= 0 && index < kWeaponSlots ? index : 0;
+}
+
+int AIObjectArmament::getActiveWeapon() const {
+    zarn::world::IObject* world = mOwner != nullptr ? mOwner->getObject() : nullptr;
+    zarn::world::IObjectTemplate* objectTemplate = world != nullptr ? world->getTemplate() : nullptr;
+    if (objectTemplate != nullptr && objectTemplate->queryImplementation(zarn::world::CID_PlayerControlObjectTemplate) != nullptr) {
+        if (getWeapon(mActive) != nullptr) return mActive;
+        for (int id = 0; id < kWeaponSlots; ++id)
+            if (mWeapons[size_t(id)] != nullptr) return id;
+        return -1;
+    }
+    if (objectTemplate != nullptr && objectTemplate->queryImplementation(zarn::world::CID_QVSoldierTemplate) != nullptr) {
+        const auto* soldier = dynamic_cast<const zarn::world::SoldierFace*>(world);
+        if (soldier == nullptr) {
+            reportAIAssertion(kArmamentPath, __LINE__, "soldier", "");
+            return -1;
+        }
+        return std::max(soldier->getActiveItemIndex() - 1, -1);
+    }
+    if (objectTemplate != nullptr) {
+        reportAIAssertion(kArmamentPath, __LINE__, "false", "Unknown implementation of playercontrolobject");
+        return 0;
+    }
+    // An object without a template (gone, or a stand-in) keeps the slot it was given while that
+    // holds a weapon.
+    return getWeapon(mActive) != nullptr ? mActive : -1;
+}
+
+int AIObjectArmament::getWeaponIdFromActivationId(int activation, int fire) {
+    if (activation >= zarn::io::PIMenuSelect1 && activation <= zarn::io::PIMenuSelect1 + 7)
+        return activation - zarn::io::PIMenuSelect1;
+    if (activation == zarn::io::PINone) return fire == zarn::io::PIFire ? 0 : 1;
+    reportAIAssertion(kArmamentPath, __LINE__, "false", (std::to_string(activation) + " is an unknown activation Id.").c_str());
+    return -1;
+}
+
+void AIObjectArmament::traverseObject(zarn::world::IObject* object) {
+    if (object == nullptr || object->queryInterface(zarn::world::IID_IObject) == nullptr) return;
+    for (AIWeapon*& weapon : mWeapons) {
+        if (weapon != nullptr) weapon->release();
+        weapon = nullptr;
+    }
+    auto* pco = static_cast<zarn::world::IPlayerControlObject*>(object->queryInterface(zarn::world::IID_IPlayerControlObject));
+    if (pco == nullptr) {
+        reportAIAssertion(kArmamentPath, __LINE__, "pPCObject", "");
+        return;
+    }
+    for (zarn::world::IObject* carried : pco->getWeapons()) {
+        if (carried == nullptr) continue;
+        auto* weapon = dynamic_cast<AIWeapon*>(
+            static_cast<IWeapon*>(carried->queryComponent(IID_IWeapon, IID_IWeapon)));
+        const WeaponTemplate* weaponTemplate = weapon != nullptr ? weapon->getTemplate() : nullptr;
+        if (weaponTemplate == nullptr) continue;
+        weapon->update();
+        const int slot = getWeaponIdFromActivationId(weaponTemplate->weaponActivate, weaponTemplate->weaponFire);
+        if (slot < 0 || slot >= kWeaponSlots) {
+            reportAIAssertion(kArmamentPath, __LINE__, "tempIndex >= 0 && tempIndex < mWeapons.size()", "");
+            continue;
+        }
+        setWeapon(slot, weapon);
+    }
+}
+
+void AIObjectArmament::init() {
+    traverseObject(mOwner != nullptr ? mOwner->getObject() : nullptr);
+    auto* armamentTemplate = static_cast<AITemplateArmament*>(mTemplate.get());
+    if (!armamentTemplate->isInitiatedFromObject()) armamentTemplate->markInitiatedFromObject();
+}
+
+void AIObjectArmament::update() { init(); }
+
+void AIObjectArmament::rearm(float fraction, int side) {
+    if (mOwner == nullptr || side != mOwner->getSide()) return;
+    for (AIWeapon* weapon : mWeapons)
+        if (weapon != nullptr) weapon->refillAmmo(fraction);
+}
+
+// ---- What a side knows of an armament --------------------------------------------------------------
+
+void IPIArmament::rearm(float fraction, int side) {
+    if (AIObjectArmament* armament = armamentOf(mInformation)) armament->rearm(fraction, side);
+}
+
+int IPIArmament::getActiveWeapon() const {
+    const AIObjectArmament* armament = armamentOf(mInformation);
+    return armament != nullptr ? armament->getActiveWeapon() : -1;
+}
+
+void IPIArmament::setActiveWeapon(int index, int side) {
+    if (AIObjectArmament* armament = armamentOf(mInformation)) armament->setActiveWeapon(index, side);
+}
+
+AIWeapon* IPIArmament::getWeapon(int id) const {
+    const AIObjectArmament* armament = armamentOf(mInformation);
+    return armament != nullptr ? armament->getWeapon(id) : nullptr;
+}
+
+const std::vector<AIWeapon*>& IPIArmament::getWeapons() const {
+    static const std::vector<AIWeapon*> none;
+    const AIObjectArmament* armament = armamentOf(mInformation);
+    return armament != nullptr ? armament->getWeapons() : none;
+}
+
+int IPIArmament::getWeaponIdFromActivationId(int activation, int fire) const {
+    if (armamentOf(mInformation) == nullptr)
+        reportAIAssertion("Fendral/AIKnowledge/IPIArmament", __LINE__, "objArm", "IPIArmament, AIObjectArmament parent missing.");
+    return AIObjectArmament::getWeaponIdFromActivationId(activation, fire);
+}
+
+}  // namespace vosk::qv::ai

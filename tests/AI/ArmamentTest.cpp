@@ -1,0 +1,137 @@
+// The armament of an AI object: its eight weapon slots filled from the weapons its carrier holds,
+// each in the slot its template's selecting and firing inputs give. Real AI weapons over real
+// firearms; the carrier is a stand-in player-control object.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "AIKnowledge/AIObject.h"
+#include "AIKnowledge/AITemplates.h"
+#include "Armoury.h"
+#include "Engine/Io/AssertCapture.h"
+#include "Engine/Io/PlayerInput.h"
+#include "Engine/WorldObject/WorldStandIns.h"
+#include "WorldObjTemplQV/PlayerControlStandIn.h"
+
+namespace armament_test {
+
+namespace ai = vosk::qv::ai;
+namespace io = vosk::zarn::io;
+
+// A world object whose weapon list the test gives; with `controls` false it is no player-control
+// object.
+class Carrier final : public standin::Object, public korrin_test::PlayerControlStandIn {
+public:
+    explicit Carrier(bool controls = true) : standin::Object(nullptr, nullptr), mControls(controls) {}
+    int32_t addRef() override { return standin::Object::addRef(); }
+    int32_t release() override { return standin::Object::release(); }
+    vosk::zarn::IBase* queryInterface(uint32_t iid) const override {
+        if (iid == vosk::zarn::world::IID_IPlayerControlObject && mControls)
+            return static_cast<vosk::zarn::world::IPlayerControlObject*>(const_cast<Carrier*>(this));
+        return standin::Object::queryInterface(iid);
+    }
+
+private:
+    bool mControls;
+};
+
+struct Armed : ::testing::Test {
+    // A weapon over a firearm that carries it as its AI component, with the template's inputs.
+    vosk::zarn::world::IObject* weapon(int activate, int fire) {
+        ai::AIWeapon* made = armoury.weapon(korrin_test::Arm{});
+        made->getTemplate()->weaponActivate = activate;
+        made->getTemplate()->weaponFire = fire;
+        made->getObject()->setComponent(ai::IID_IWeapon, made);
+        return made->getObject();
+    }
+    ai::AIObjectArmament* armamentOf(Carrier& carrier) {
+        aiTemplate->addPlugIn(std::make_shared<ai::AITemplateArmament>());
+        objects.emplace_back(static_cast<ai::AIObject*>(aiTemplate->createObject(1, &carrier)),
+                             [](ai::AIObject* o) { o->release(); });
+        return dynamic_cast<ai::AIObjectArmament*>(objects.back()->getPlugIn(ai::AOKArmament));
+    }
+    ai::AIWeapon* aiWeaponOf(vosk::zarn::world::IObject* object) {
+        return static_cast<ai::AIWeapon*>(static_cast<ai::IWeapon*>(object->queryComponent(ai::IID_IWeapon, ai::IID_IWeapon)));
+    }
+
+    korrin_test::Armoury armoury;
+    std::shared_ptr<ai::AITemplate> aiTemplate = std::make_shared<ai::AITemplate>("Carrier");
+    std::vector<std::unique_ptr<ai::AIObject, void (*)(ai::AIObject*)>> objects;
+};
+
+TEST(ArmamentSlots, TheSlotOfAWeaponFollowsItsSelectingAndFiringInputs) {
+    const struct {
+        int activate, fire, slot;
+    } cases[] = {
+        {io::PIMenuSelect1, io::PIFire, 0}, {io::PIMenuSelect2, io::PIAltFire, 1}, {io::PIMenuSelect3, io::PIFire, 2},
+        {io::PIMenuSelect8, io::PIFire, 7}, {io::PINone, io::PIFire, 0},           {io::PINone, io::PIAltFire, 1},
+        {io::PINone, io::PINone, 1},
+    };
+    korrin_test::AssertCapture asserts;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.activate) + "/" + std::to_string(c.fire));
+        EXPECT_EQ(ai::AIObjectArmament::getWeaponIdFromActivationId(c.activate, c.fire), c.slot);
+    }
+    EXPECT_TRUE(asserts.get().empty());
+    // The ninth item key (or any input that selects nothing) is no slot.
+    EXPECT_EQ(ai::AIObjectArmament::getWeaponIdFromActivationId(io::PIMenuSelect8 + 1, io::PIFire), -1);
+    ASSERT_EQ(asserts.get().size(), 1u);
+    EXPECT_EQ(asserts.get()[0].expression, "false");
+    EXPECT_EQ(asserts.get()[0].message, std::to_string(io::PIMenuSelect8 + 1) + " is an unknown activation Id.");
+}
+
+// Filled in list order (a later weapon of a slot replaces the earlier), again at every update, and
+// a weapon without a slot or without an AI weapon is left out.
+TEST_F(Armed, TheSlotsFollowTheWeaponsTheCarrierHolds) {
+    Carrier carrier;
+    auto* first = weapon(io::PIMenuSelect1, io::PIFire);
+    auto* second = weapon(io::PIMenuSelect1, io::PIFire);
+    auto* pistol = weapon(io::PINone, io::PIAltFire);
+    auto* eighth = weapon(io::PIMenuSelect8, io::PIFire);
+    auto* unknown = weapon(io::PIReload, io::PIFire);
+    standin::Object plain(nullptr, nullptr);  // carries no AI weapon
+    carrier.getWeapons() = {first, second, &plain, pistol, eighth, unknown};
+    ai::AIObjectArmament* armament = armamentOf(carrier);
+    ASSERT_NE(armament, nullptr);
+    korrin_test::AssertCapture asserts;
+    objects.back()->init();
+    const std::vector<ai::AIWeapon*> filled = {aiWeaponOf(second), aiWeaponOf(pistol), nullptr, nullptr,
+                                               nullptr,            nullptr,            nullptr, aiWeaponOf(eighth)};
+    EXPECT_EQ(armament->getWeapons(), filled);
+    ASSERT_EQ(asserts.get().size(), 2u);
+    EXPECT_EQ(asserts.get()[0].message, std::to_string(io::PIReload) + " is an unknown activation Id.");
+    EXPECT_EQ(asserts.get()[1].expression, "tempIndex >= 0 && tempIndex < mWeapons.size()");
+    // The carrier drops the eighth weapon: the next update empties its slot.
+    carrier.getWeapons() = {first, pistol};
+    objects.back()->update();
+    EXPECT_EQ(armament->getWeapon(0), aiWeaponOf(first));
+    EXPECT_EQ(armament->getWeapon(1), aiWeaponOf(pistol));
+    EXPECT_EQ(armament->getWeapon(7), nullptr);
+    EXPECT_EQ(armament->getWeapon(8), nullptr);
+    EXPECT_EQ(armament->getWeapon(-1), nullptr);
+    // The own side sets the active slot (0 for one outside the slots); another side changes nothing.
+    armament->setActiveWeapon(1, 1);
+    EXPECT_EQ(armament->getActiveWeapon(), 1);
+    armament->setActiveWeapon(0, 2);
+    EXPECT_EQ(armament->getActiveWeapon(), 1);
+    armament->setActiveWeapon(9, 1);
+    EXPECT_EQ(armament->getActiveWeapon(), 0);
+}
+
+// An object that controls nothing carries nothing: its slots are emptied and it is reported.
+TEST_F(Armed, AnObjectThatIsNoPlayerControlObjectKeepsNoWeapon) {
+    Carrier carrier(false);
+    ai::AIObjectArmament* armament = armamentOf(carrier);
+    ASSERT_NE(armament, nullptr);
+    armament->setWeapon(3, aiWeaponOf(weapon(io::PIMenuSelect4, io::PIFire)));
+    korrin_test::AssertCapture asserts;
+    objects.back()->init();
+    for (ai::AIWeapon* w : armament->getWeapons()) EXPECT_EQ(w, nullptr);
+    ASSERT_EQ(asserts.get().size(), 1u);
+    EXPECT_EQ(asserts.get()[0].expression, "pPCObject");
+    EXPECT_EQ(armament->getActiveWeapon(), -1);
+}
+
+}  // namespace armament_test
